@@ -1,11 +1,85 @@
 // Runs what the suite can already do and says what it did.
 #include "core/MissingValue.h"
+#include "core/text/CodePages.h"
+#include "core/text/NumberText.h"
+#include "core/text/String.h"
+#include "core/text/Strings.h"
+#include "core/text/Variant.h"
 
 #include <cstdio>
 
+namespace {
+
+// The terminal speaks UTF-8; the program's texts are code-page bytes.
+void Show(const char* label, const String& text) { std::printf("  %-22s %s\n", label, text.ToUTF8().GetText()); }
+
+String Hex(const String& bytes)
+{
+    String out;
+    char two[4];
+    for (int i = 0; i < bytes.GetLength(); i++)
+    {
+        std::snprintf(two, sizeof two, i ? " %02X" : "%02X", static_cast<unsigned char>(bytes[i]));
+        out.AppendText(two);
+    }
+    return out;
+}
+
+void ShowTexts()
+{
+    String label = Literal("Libellé de la question :\tÂge à l'été\r\n(en années)");
+    std::printf("A French label, held as windows-1252 bytes (%d bytes):\n", label.GetLength());
+    Show("single line", label.ToSingleLine());
+    Show("upper, no accents", label.ToSingleLine().ToUpperNoAccents());
+    Show("caret form", label.EscapeCaret());
+    Show("caret form read back", label.EscapeCaret().UnescapeCaret().ToSingleLine());
+    String utf8 = Literal("été").ToUTF8();
+    std::printf("  %-22s %s -> %s\n", "bytes, then UTF-8", Hex(Literal("été")).GetText(), Hex(utf8).GetText());
+    std::printf("  %-22s %d\n", "finds \"AGE A L'ETE\"", label.Find("AGE A L'ETE", false));
+    std::printf("  %-22s %s\n", "base-36 of \"abc\"", String("abc").ToBase36Groups().GetText());
+    String message = Literal("Le fichier %s contient %s réponses (100%%).");
+    Show("message", message.Format2("enquete.rep", FormatInteger(1234, true)));
+}
+
+void ShowNumbers()
+{
+    SetDecimalChars('*', ',');
+    std::printf("\nNumbers shown with ',' as the language's decimal character:\n");
+    const double values[] = {1234567.891, 2.675, 0.001, -0.125, 1e20, 0.1 + 0.2, MissingValue};
+    const int decimals[] = {2, 2, 2, 2, -1, -1, 2};
+    for (int i = 0; i < 7; i++)
+    {
+        String text = FormatNumber(values[i], decimals[i], true, true);
+        String plain = FormatNumber(values[i], decimals[i], false, false);
+        double back = 0;
+        bool read = ParseNumber(plain.GetText(), back);
+        std::printf("  %-22.17g -> \"%s\" (file form \"%s\", read back: %s%s)\n", values[i],
+                    text.ToUTF8().GetText(), plain.GetText(), read ? "" : "no",
+                    read ? FormatReal("%.12lg", back).GetText() : "");
+    }
+    SetDecimalChars('*', '.');
+}
+
+void ShowLists()
+{
+    StringTokens parts(Literal("Oui;Non;;Ne sait pas").GetText(), ';');
+    std::printf("\nCategories split at ';': %d parts\n", parts.GetCount());
+    for (int i = 0; i < parts.GetCount(); i++)
+        Show("part", "[" + parts.GetAt(i) + "]");
+    Variant values[] = {Variant(2.5), Variant(" 42 "), Variant(MissingValue), Variant(255)};
+    std::printf("Values: ");
+    for (const Variant& v : values)
+        std::printf("[%s -> %d] ", v.ToString().GetText(), v.ToInt());
+    std::printf("\n255 as \"%%04X\": %s\n", values[3].Format("%04X").GetText());
+}
+
+} // namespace
+
 int main()
 {
-    std::printf("missing value: %.9g (recognised: %s)\n", MissingValue,
-                IsMissingValue(3.402823466e38) ? "yes" : "no");
+    std::printf("Code page: %s\n", GetCodePageName());
+    ShowTexts();
+    ShowNumbers();
+    ShowLists();
     return 0;
 }
