@@ -1,5 +1,7 @@
 #include "core/containers/Array.h"
 
+#include "core/containers/Growth.h"
+
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -67,16 +69,18 @@ ArrayTemplate::~ArrayTemplate()
 
 bool ArrayTemplate::Reserve(int n)
 {
-    if (n <= capacity)
-        return true;
+    return n <= capacity || GrowBuffer(buffer, capacity, elementSize, n);
+}
+
+bool GrowBuffer(char*& buffer, int& capacity, int elementSize, long needed)
+{
     long wanted = static_cast<long>(capacity) * 2;
-    if (wanted < n)
-        wanted = n;
+    if (wanted < needed)
+        wanted = needed;
     if (wanted < MinimumCapacity)
         wanted = MinimumCapacity;
     if (wanted > INT_MAX)
-        wanted = n;
-    // The whole old capacity is kept, the rest starts as zero bytes.
+        wanted = needed;
     char* grown = static_cast<char*>(std::calloc(static_cast<size_t>(wanted), static_cast<size_t>(elementSize)));
     if (!grown)
         return false;

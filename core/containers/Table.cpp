@@ -1,13 +1,10 @@
 #include "core/containers/Table.h"
 
+#include "core/containers/Growth.h"
+
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-
-namespace
-{
-constexpr int MinimumCapacity = 32;
-} // namespace
 
 TableTemplate::TableTemplate(int elementSize) : elementSize(elementSize)
 {
@@ -66,24 +63,7 @@ TableTemplate::~TableTemplate()
 
 bool TableTemplate::Reserve(long cells)
 {
-    if (cells <= capacity)
-        return true;
-    long wanted = static_cast<long>(capacity) * 2;
-    if (wanted < cells)
-        wanted = cells;
-    if (wanted < MinimumCapacity)
-        wanted = MinimumCapacity;
-    if (wanted > INT_MAX)
-        wanted = cells;
-    char* grown = static_cast<char*>(std::calloc(static_cast<size_t>(wanted), static_cast<size_t>(elementSize)));
-    if (!grown)
-        return false;
-    if (buffer)
-        std::memcpy(grown, buffer, static_cast<size_t>(capacity) * static_cast<size_t>(elementSize));
-    std::free(buffer);
-    buffer = grown;
-    capacity = static_cast<int>(wanted);
-    return true;
+    return cells <= capacity || GrowBuffer(buffer, capacity, elementSize, cells);
 }
 
 bool TableTemplate::SetSize(int newRows, int newColumns)
