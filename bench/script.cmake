@@ -1,0 +1,1 @@
+suite_bench(script DEPS script core)

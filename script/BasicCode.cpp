@@ -1,0 +1,8 @@
+#include "script/BasicCode.h"
+
+BasicCode::~BasicCode() = default;
+
+BasicCodes::~BasicCodes()
+{
+    RemoveAll();
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/text/String.h"
+
+// The string-table texts of the script language: the records of the keywords
+// ("name;other name;syntax;help") and the error messages, by string id. Held
+// here, in both interface languages, until the program's string table serves
+// them; this file is the one to swap.
+
+enum class ScriptTextLanguage { French, English };
+
+// The interface language of the texts. Set before the first program is built:
+// the keyword and error tables keep the texts of that moment.
+void SetScriptTextLanguage(ScriptTextLanguage language);
+ScriptTextLanguage GetScriptTextLanguage();
+
+// The text of a string id in the interface language (windows-1252), empty for
+// an unknown id.
+String LoadScriptText(int id);
+
+// The string id of the message of error code 1 to 34, 0 outside.
+int ErrorTextId(int code);
