@@ -1,0 +1,1 @@
+suite_bench(core_io DEPS core)

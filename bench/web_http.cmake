@@ -1,0 +1,1 @@
+suite_bench(web_http DEPS web)

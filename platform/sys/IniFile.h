@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The profile-file functions: ini files of Windows-1252 bytes and CR LF lines,
+// shared by both programs, the web server and the tools. Sections and keys are
+// compared without regard to case and accents (a key typed in UTF-8 on Linux
+// matches its Windows-1252 spelling). Every call goes to the file: nothing is
+// cached. A write rewrites the file through a temporary file and a rename
+// under an advisory lock, keeping every other line as it is.
+namespace platform
+{
+
+class IniFile
+{
+public:
+    // The value of section/key with blanks around it removed (and one pair of
+    // matching quotes); defaultValue when the file, section or key is absent.
+    // An empty stored value is "", not the default.
+    static std::string ReadString(const std::string& path, std::string_view section, std::string_view key,
+                                  std::string_view defaultValue);
+    static bool HasKey(const std::string& path, std::string_view section, std::string_view key);
+
+    // Sets section/key, adding the section or the key when missing. A value
+    // holding CR, LF or NUL is refused (it would make lines of its own).
+    // New files get the given mode.
+    [[nodiscard]] static bool WriteString(const std::string& path, std::string_view section, std::string_view key,
+                                          std::string_view value, unsigned mode = 0600);
+    // Removes the key line; true also when there was nothing to remove.
+    [[nodiscard]] static bool DeleteKey(const std::string& path, std::string_view section, std::string_view key,
+                                        unsigned mode = 0600);
+    // Removes the section line and its keys.
+    [[nodiscard]] static bool DeleteSection(const std::string& path, std::string_view section, unsigned mode = 0600);
+
+    static std::vector<std::string> ReadSectionNames(const std::string& path);
+    static std::vector<std::string> ReadKeyNames(const std::string& path, std::string_view section);
+};
+
+} // namespace platform

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Facts about the machine the program runs on. The tick count is in
+// core/time/Clock.h.
+namespace platform
+{
+
+// The machine's host name; "localhost" when the system gives none.
+std::string GetHostName();
+
+// A 32-bit number that identifies the file system holding the program folder
+// and stays the same from run to run: its file-system id, or when the system
+// gives none, a hash of the machine id and the device number. Never 0.
+std::uint32_t GetVolumeSerial();
+// The same for the file system holding path; 0 when path cannot be read.
+std::uint32_t GetVolumeSerialOf(const std::string& path);
+
+// The processor's time-stamp counter, or nanoseconds of a monotonic clock
+// where there is none.
+std::uint64_t ReadTimeStampCounter();
+
+// Sounds the user's bell: through the display when one has installed a
+// handler, else a BEL on a standard error that is a terminal, else nothing.
+void Beep();
+using BeepHandler = void (*)();
+void SetBeepHandler(BeepHandler handler);
+
+} // namespace platform

@@ -1,0 +1,182 @@
+#include "core/io/InputStream.h"
+
+#include "core/io/DebugLog.h"
+#include "core/io/IoSettings.h"
+#include "tests/core/io/ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+String Bytes(const std::string& bytes)
+{
+    return String::FromBytes(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+std::string Text(const String& s)
+{
+    return std::string(s.GetText(), static_cast<size_t>(s.GetLength()));
+}
+
+// Sets the process-wide block size for one test.
+class BlockSize
+{
+public:
+    explicit BlockSize(int bytes) { SetWriteBufferSize(bytes); }
+    ~BlockSize() { SetWriteBufferSize(DefaultWriteBufferSize); }
+};
+
+std::vector<std::string> ReadAllLines(const std::string& data, int blockSize, bool& lastResult)
+{
+    BlockSize block(blockSize);
+    String source = Bytes(data);
+    BufferInputStream input(source);
+    TextInputStream lines(input);
+    std::vector<std::string> out;
+    String line("left over");
+    while (lines.ReadLine(line))
+        out.push_back(Text(line));
+    lastResult = line.IsEmpty();
+    return out;
+}
+}
+
+TEST(InputStreamTest, ReadLineEndsLinesAtCrLfLfAndLoneCr)
+{
+    struct Case
+    {
+        std::string data;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"a\r\nb\nc", {"a", "b", "c"}},
+        {"a\r\n\r\nb\r\n", {"a", "", "b"}},
+        {"a\rb", {"a", "b"}},
+        {"a\r\r\nb", {"a", "", "b"}},
+        {"a\n\rb\r", {"a", "", "b"}},
+        {std::string("x\0y\n", 4), {std::string("x\0y", 3)}},
+        {"", {}},
+        {std::string(300, 'z') + "\n", {std::string(300, 'z')}},
+    };
+    // Tiny blocks put the CR and the LF of a pair in different blocks.
+    for (int blockSize : {1, 2, 3, DefaultWriteBufferSize})
+    {
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << "block " << blockSize << " data " << c.data.substr(0, 12));
+            bool emptyAtEnd = false;
+            EXPECT_EQ(ReadAllLines(c.data, blockSize, emptyAtEnd), c.lines);
+            EXPECT_TRUE(emptyAtEnd);
+        }
+    }
+}
+
+TEST(InputStreamTest, MarkedFieldsDropZeroBytesIntoTheDebugLog)
+{
+    ScratchFolder folder;
+    SetDebugLogPath(String((folder / "debug.log").c_str()));
+    String source = Bytes(std::string("x|y\0z|\r\n|w", 10));
+    BufferInputStream input(source);
+    MarkInputStream fields(input);
+    String field;
+    ASSERT_TRUE(fields.ReadUntil(field, '|'));
+    EXPECT_EQ(Text(field), "x");
+    ASSERT_TRUE(fields.ReadUntil(field, '|'));
+    EXPECT_EQ(Text(field), "yz");
+    EXPECT_EQ(Text(fields.ReadField('|')), "\r\n");
+    EXPECT_EQ(Text(fields.ReadField('|')), "w");
+    EXPECT_FALSE(fields.ReadUntil(field, '|'));
+    EXPECT_TRUE(field.IsEmpty());
+    EXPECT_EQ(Text(fields.ReadField('|')), "");
+    SetDebugLogPath(String());
+    EXPECT_EQ(ScratchFolder::ReadAll(folder / "debug.log"),
+              Text(Literal("NULL dans le fichier des réponses textes")) + "\r\n");
+}
+
+TEST(InputStreamTest, PushedBackBytesComeFirst)
+{
+    String source("cdef");
+    BufferInputStream input(source);
+    PushBackInputStream stream(input);
+    stream.PushBack("ab", 2);
+    EXPECT_EQ(stream.Available(), 6);
+    char buffer[8] = {};
+    EXPECT_EQ(stream.Read(buffer, 3), 3);
+    EXPECT_EQ(std::string(buffer, 3), "abc");
+
+    stream.PushBack("x", 1);
+    stream.PushBack("y", 1);
+    EXPECT_EQ(stream.Read(buffer, 8), 4);
+    EXPECT_EQ(std::string(buffer, 4), "ydef");
+
+    stream.PushBack("zz", 2);
+    EXPECT_EQ(stream.Skip(3), 2);
+    stream.Reset();
+    EXPECT_EQ(stream.Available(), 4);
+    EXPECT_EQ(stream.Read(buffer, 8), 4);
+    EXPECT_EQ(std::string(buffer, 4), "cdef");
+}
+
+TEST(InputStreamTest, BufferedFileStream)
+{
+    ScratchFolder folder;
+    std::string path = folder.Write("ten.txt", "0123456789");
+    FileInputStream file;
+    ASSERT_TRUE(file.Open(String(path.c_str())));
+    BufferedInputStream buffered(file);
+    char buffer[16] = {};
+    EXPECT_EQ(buffered.Read(buffer, 4), 4);
+    EXPECT_EQ(buffered.Available(), 6) << "0 left in the file, 6 in the read-ahead buffer";
+    EXPECT_EQ(file.Available(), 0);
+    EXPECT_EQ(buffered.Skip(2), 2);
+    EXPECT_EQ(buffered.Read(buffer, 16), 4);
+    EXPECT_EQ(std::string(buffer, 4), "6789");
+    EXPECT_EQ(buffered.Read(buffer, 16), 0);
+    buffered.Reset();
+    EXPECT_EQ(buffered.Available(), 10);
+    EXPECT_EQ(buffered.Read(buffer, 3), 3);
+    EXPECT_EQ(std::string(buffer, 3), "012");
+}
+
+TEST(InputStreamTest, FileStreamSkipAndFailures)
+{
+    ScratchFolder folder;
+    std::string path = folder.Write("ten.txt", "0123456789");
+    FileInputStream file;
+    ASSERT_TRUE(file.Open(String(path.c_str())));
+    EXPECT_EQ(file.Skip(15), 15);
+    EXPECT_EQ(file.Available(), -5) << "a skip past the end is allowed";
+    char c;
+    EXPECT_EQ(file.Read(&c, 1), 0);
+    file.Reset();
+    EXPECT_EQ(file.Read(&c, 1), 1);
+    EXPECT_EQ(c, '0');
+    file.Close();
+
+    FileInputStream missing;
+    EXPECT_FALSE(missing.Open(String((folder / "none").c_str())));
+    EXPECT_EQ(missing.Read(&c, 1), 0);
+    EXPECT_EQ(missing.Available(), 0);
+    TextInputStream lines(missing);
+    String line;
+    EXPECT_FALSE(lines.ReadLine(line));
+}
+
+TEST(InputStreamTest, BufferStreamBounds)
+{
+    String empty;
+    BufferInputStream none(empty);
+    char buffer[4];
+    EXPECT_EQ(none.Read(buffer, 4), 0);
+    EXPECT_EQ(none.Available(), 0);
+    EXPECT_EQ(none.Skip(3), 0);
+
+    String source("abc");
+    BufferInputStream input(source);
+    EXPECT_EQ(input.Skip(2), 2);
+    EXPECT_EQ(input.Skip(5), 1);
+    EXPECT_EQ(input.Read(buffer, 4), 0);
+    input.Reset();
+    EXPECT_EQ(input.Read(buffer, 4), 3);
+}

@@ -1,0 +1,393 @@
+#include "web/http/HTTPRequest.h"
+#include "web/http/HTTPServer.h"
+#include "web/http/HttpDate.h"
+
+#include "platform/sys/PasswordHash.h"
+#include "tests/web/ServerTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// Records the generated pages it is asked for.
+class RecordingServer : public HTTPServer
+{
+public:
+    bool HandleQuery(HTTPRequest& request, const std::string& file) override
+    {
+        generatedFiles.push_back(file);
+        request.WriteStatusLine(200);
+        request.EndHead();
+        request.WriteText("generated");
+        return true;
+    }
+    std::vector<std::string> generatedFiles;
+};
+
+class Dispatch : public ::testing::Test
+{
+protected:
+    Dispatch()
+    {
+        site.Configure(server);
+        server.SetClock(&clock);
+        server.users = {"u"};
+        server.passwords = {"p"};
+    }
+
+    // Feeds the bytes to a request of the server and serves it on this thread.
+    std::string Serve(const std::string& bytes)
+    {
+        std::unique_ptr<HTTPRequest> request(new HTTPRequest(server, -1));
+        request->clientAddress = "127.0.0.1";
+        if (!request->AddReceived(bytes))
+            return "(incomplete)";
+        server.ServeInline(*request);
+        lastStatus = request->status;
+        lastFile = request->file;
+        return request->reply;
+    }
+
+    std::string Head(const std::string& status) const
+    {
+        return "HTTP/1.0 " + status + "\r\nServer: talvek\r\nDate: " + FormatHttpDate(clock.seconds) + "\r\n";
+    }
+
+    SiteTree site;
+    FakeClock clock;
+    RecordingServer server;
+    int lastStatus = 0;
+    std::string lastFile;
+};
+
+TEST_F(Dispatch, StaticFileHasTheExactHead)
+{
+    site.Write("Pages/index.htm", "0123456789");
+    site.SetModified("Pages/index.htm", 1277000000);
+    const std::string head = Head("200 OK") + "Content-type: text/html\r\nContent-length: 10\r\nLast-Modified: " +
+                             FormatHttpDate(1277000000) + "\r\n\r\n";
+    EXPECT_EQ(Serve("GET / HTTP/1.0\r\n\r\n"), head + "0123456789");
+    EXPECT_EQ(Serve("HEAD / HTTP/1.0\r\n\r\n"), head);
+    EXPECT_EQ(Serve("POST /index.htm HTTP/1.0\r\nContent-Length: 3\r\n\r\na=1"), head);
+    EXPECT_EQ(Serve("GET /index.htm HTTP/1.0\r\nIf-Modified-Since: " + FormatHttpDate(1277000000) + "\r\n\r\n"),
+              Head("304 Not modified") + "\r\n");
+    EXPECT_EQ(Serve("GET /index.htm HTTP/1.0\r\nif-modified-since: " + FormatHttpDate(1276999999) + "\r\n\r\n"),
+              head + "0123456789");
+    // A date that cannot be read is no condition.
+    EXPECT_EQ(Serve("GET /index.htm HTTP/1.0\r\nIf-Modified-Since: never\r\n\r\n"), head + "0123456789");
+}
+
+TEST_F(Dispatch, RefusalsAndMissingFiles)
+{
+    site.Write("secret.txt", "s");
+    site.Write("Pages2/x.htm", "x");
+    site.Write("Pages/.hidden/a.htm", "h");
+    site.Write("Pages/.profile", "h");
+    site.Write("Pages/empty/readme.txt", "r");
+    std::filesystem::create_symlink(site.Path("secret.txt"), site.Path("Pages/link.txt"));
+    struct Case
+    {
+        const char* request;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"GET /../secret.txt HTTP/1.0\r\n\r\n", "400 Bad request"},
+        {"GET /%2E%2E/secret.txt HTTP/1.0\r\n\r\n", "400 Bad request"},
+        {"GET /%2e%2e/%2e%2e/secret.txt HTTP/1.0\r\n\r\n", "400 Bad request"},
+        {"GET /../Pages2/x.htm HTTP/1.0\r\n\r\n", "400 Bad request"},
+        {"GET /a%00.htm HTTP/1.0\r\n\r\n", "400 Bad request"},
+        {"GET /a%01b.htm HTTP/1.0\r\n\r\n", "400 Bad request"},
+        {"GET /link.txt HTTP/1.0\r\n\r\n", "400 Bad request"},
+        {"GET /missing.htm HTTP/1.0\r\n\r\n", "404 Not found"},
+        {"GET /.hidden/a.htm HTTP/1.0\r\n\r\n", "403 Forbidden"},
+        {"GET /.profile HTTP/1.0\r\n\r\n", "403 Forbidden"},
+        {"GET /empty HTTP/1.0\r\n\r\n", "403 Forbidden"},
+        {"GET / HTTP/1.0\r\n\r\n", "403 Forbidden"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.request);
+        EXPECT_EQ(Serve(c.request), Head(c.status) + "\r\n");
+    }
+}
+
+TEST_F(Dispatch, LimitsGive400)
+{
+    server.limits.maxHeadBytes = 100;
+    server.limits.maxContentLength = 10;
+    EXPECT_EQ(Serve("GET / HTTP/1.0\r\nX: " + std::string(200, 'x')), Head("400 Bad request") + "\r\n");
+    EXPECT_EQ(Serve("PUT /u/f.txt HTTP/1.0\r\nContent-Length: 11\r\n\r\n"), Head("400 Bad request") + "\r\n");
+}
+
+TEST_F(Dispatch, EmptyPagesFolderGives400)
+{
+    server.pagesFolder.clear();
+    EXPECT_EQ(Serve("GET / HTTP/1.0\r\n\r\n"), Head("400 Bad request") + "\r\n");
+}
+
+TEST_F(Dispatch, RoutingToTheSiteFolders)
+{
+    site.Write("Modules/talvek.css", "m");
+    site.Write("Pages/styles/talvek.css", "p");
+    site.Write("charts/swf/pie.swf", "c");
+    site.Write("Pages/etude/index.htm", "folder");
+    site.Write("Etudes/etude.qvnx", "<study/>");
+    struct Case
+    {
+        const char* request;
+        std::string file;
+        int status;
+    };
+    const Case cases[] = {
+        {"GET /talvek.css HTTP/1.0\r\n\r\n", site.Path("Modules/talvek.css"), 200},
+        {"GET /styles/talvek.css HTTP/1.0\r\n\r\n", site.Path("Pages/styles/talvek.css"), 200},
+        {"GET /charts/swf/pie.swf HTTP/1.0\r\n\r\n", site.Path("charts/swf/pie.swf"), 200},
+        {"GET /etude HTTP/1.0\r\n\r\n", site.Path("Etudes/etude.qvnx"), 200},
+        {"GET /autre.hyp HTTP/1.0\r\n\r\n", site.Path("Etudes/autre.hyp"), 200},
+        {"GET /etude.hyp?query=home HTTP/1.0\r\n\r\n", site.Path("Etudes/etude.qvnx"), 200},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.request);
+        Serve(c.request);
+        EXPECT_EQ(lastFile, c.file);
+        EXPECT_EQ(lastStatus, c.status);
+    }
+    EXPECT_EQ(server.generatedFiles.size(), 3u);
+    // Without the study, the path is the folder of the pages.
+    std::filesystem::remove(site.Path("Etudes/etude.qvnx"));
+    EXPECT_EQ(Serve("GET /etude HTTP/1.0\r\n\r\n").substr(0, 15), "HTTP/1.0 200 OK");
+    EXPECT_EQ(lastFile, site.Path("Pages/etude/index.htm"));
+}
+
+TEST_F(Dispatch, PutUploads)
+{
+    const std::string stored = std::string("u:p:pages:FR:ID::0") + '\0' + "abc\r\n";
+    const auto put = [](const std::string& target, const std::string& body) {
+        return "PUT " + target + " HTTP/1.0\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    };
+    EXPECT_EQ(Serve(put("/u/s/f.txt", stored)), Head("200 OK") + "\r\n");
+    EXPECT_EQ(site.Read("Pages/u/s/f.txt"), "abc");
+
+    struct Case
+    {
+        const char* name;
+        std::string target;
+        std::string fields;
+        const char* status;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"password differs in case", "/u/g.txt", "u:P:pages", "401 Unauthorized", "Pages/u/g.txt"},
+        {"unknown user", "/x/g.txt", "x:p:pages", "401 Unauthorized", "Pages/x/g.txt"},
+        {"another account's folder", "/v/g.txt", "u:p:pages", "401 Unauthorized", "Pages/v/g.txt"},
+        {"user differs in case", "/u/h.txt", "U:p:pages", "200 OK", "Pages/u/h.txt"},
+        {"studies folder", "/u/e.que", "u:p:scripts", "200 OK", "Etudes/u/e.que"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Serve(put(c.target, c.fields + '\0' + "data")), Head(c.status) + "\r\n");
+        EXPECT_EQ(site.Exists(c.file), std::string(c.status) == "200 OK");
+    }
+    // Any other "where" is no upload: an ordinary request of the pages.
+    EXPECT_EQ(Serve(put("/u/z.txt", std::string("u:p:elsewhere") + '\0' + "data")), Head("404 Not found") + "\r\n");
+}
+
+TEST_F(Dispatch, PostUploadKeepsTrailingBlanks)
+{
+    const std::string body = std::string("method=PUT&user=u&password=p%26q&where=pages&ext=txt&lang=FR&id=I&mail=&nq=0") +
+                             '\0' + "line  \t\r\n";
+    server.passwords = {platform::HashPassword("p&q", 1000)};
+    EXPECT_EQ(Serve("POST /u/s/f.hyp HTTP/1.0\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body),
+              Head("200 OK") + "\r\n");
+    EXPECT_EQ(site.Read("Pages/u/s/f.txt"), "line  \t");
+    // An extension may not lead out of the folder.
+    const std::string evil = std::string("method=PUT&user=u&password=p%26q&where=pages&ext=/../../../x&nq=0") + '\0' + "x";
+    EXPECT_EQ(Serve("POST /u/f.hyp HTTP/1.0\r\nContent-Length: " + std::to_string(evil.size()) + "\r\n\r\n" + evil),
+              Head("400 Bad request") + "\r\n");
+}
+
+TEST_F(Dispatch, UploadThatCannotBeWrittenGives500)
+{
+    site.Write("Pages/u/blocked", "a file where a folder is needed");
+    const std::string body = std::string("u:p:pages") + '\0' + "abc";
+    EXPECT_EQ(Serve("PUT /u/blocked/f.txt HTTP/1.0\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body),
+              Head("500 Internal server error") + "\r\n");
+}
+
+class AnsweringServer : public HTTPServer
+{
+public:
+    bool CheckAccount(const std::string&, const std::string&, const std::string&, const std::string&,
+                      const std::string&, const std::string&, int, std::string& answer) override
+    {
+        answer = "Compte refus\xE9";
+        return false;
+    }
+};
+
+TEST(DispatchAnswer, RefusedAccountAnswerIsUtf8Text)
+{
+    SiteTree site;
+    FakeClock clock;
+    AnsweringServer server;
+    site.Configure(server);
+    server.SetClock(&clock);
+    std::unique_ptr<HTTPRequest> request(new HTTPRequest(server, -1));
+    const std::string body = std::string("u:p:pages") + '\0';
+    ASSERT_TRUE(request->AddReceived("PUT /u/f.txt HTTP/1.0\r\nContent-Length: " + std::to_string(body.size()) +
+                                     "\r\n\r\n" + body));
+    server.ServeInline(*request);
+    EXPECT_EQ(request->reply, "HTTP/1.0 401 Unauthorized\r\nServer: talvek\r\nDate: " + FormatHttpDate(clock.seconds) +
+                                  "\r\nContent-type: text/plain\r\n\r\nCompte refus\xC3\xA9");
+}
+
+TEST_F(Dispatch, ReplyWriters)
+{
+    HTTPRequest request(server, -1);
+    request.WriteStatusLine(418);
+    EXPECT_EQ(request.reply, Head(""));
+    request.reply.clear();
+    request.Redirect("/next?a=1\r\nSet-Cookie: x");
+    EXPECT_EQ(request.reply, Head("302 Redirection") + "Location: /next?a=1Set-Cookie: x\r\n\r\n");
+    EXPECT_EQ(request.status, 302);
+}
+
+TEST_F(Dispatch, TrafficLogLineHasElevenRedactedFields)
+{
+    site.Write("Pages/index.htm", "0123456789");
+    Serve("GET /index.htm?a=1&pwd=secret&Login=me HTTP/1.0\r\n\r\n");
+    const std::string body = std::string("method=PUT&user=u&password=p&where=pages&nq=0") + '\0' + "upload-bytes";
+    Serve("POST /u/up.txt?keypwd=k HTTP/1.0\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+    server.Housekeeping();
+    const std::string log = site.Read("Logs/" + LogFileDate(UnixToLocal(clock.seconds), false));
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.find("secret"), std::string::npos);
+    EXPECT_EQ(log.find("upload-bytes"), std::string::npos);
+    EXPECT_EQ(log.find("password=p"), std::string::npos);
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < log.size();)
+    {
+        const std::size_t end = log.find("\r\n", start);
+        ASSERT_NE(end, std::string::npos);
+        lines.push_back(log.substr(start, end - start));
+        start = end + 2;
+    }
+    ASSERT_EQ(lines.size(), 2u);
+    std::vector<std::string> fields;
+    for (std::size_t start = 0;;)
+    {
+        const std::size_t tab = lines[0].find('\t', start);
+        fields.push_back(lines[0].substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+        if (tab == std::string::npos)
+            break;
+        start = tab + 1;
+    }
+    ASSERT_EQ(fields.size(), 11u);
+    const std::string bytesIn = std::to_string(std::string("GET /index.htm?a=1&pwd=secret&Login=me HTTP/1.0\r\n").size());
+    EXPECT_EQ(fields[0], "200");
+    EXPECT_EQ(fields[1], FormatLogDate(UnixToLocal(clock.seconds)));
+    EXPECT_EQ(fields[2], "127.0.0.1");
+    EXPECT_EQ(fields[3], "/index.htm");
+    EXPECT_EQ(fields[4], "&a=1&pwd=***&Login=***");
+    EXPECT_EQ(fields[7], bytesIn);
+    EXPECT_EQ(std::stoll(fields[5]), std::stoll(fields[7]) + std::stoll(fields[8]));
+    EXPECT_EQ(fields[10], "1"); // the request itself is still open while its line is built
+    EXPECT_NE(lines[1].find("\t&keypwd=***\t"), std::string::npos);
+    EXPECT_TRUE(server.pendingLogLines.empty());
+}
+
+TEST_F(Dispatch, NoLogsFolderDropsThePendingLines)
+{
+    std::filesystem::remove_all(site.Path("Logs"));
+    site.Write("Pages/index.htm", "x");
+    Serve("GET /index.htm HTTP/1.0\r\n\r\n");
+    EXPECT_EQ(server.pendingLogLines.size(), 1u);
+    server.Housekeeping();
+    EXPECT_TRUE(server.pendingLogLines.empty());
+    EXPECT_FALSE(site.Exists("Logs"));
+}
+
+TEST_F(Dispatch, StatisticsExpireAfterAnHour)
+{
+    server.statTimes = {clock.seconds - 3601, clock.seconds - 3600, clock.seconds};
+    server.statWorkTimes = {1, 2, 3};
+    server.statBytesIn = {1, 2, 3};
+    server.statBytesOut = {1, 2, 3};
+    server.Housekeeping();
+    EXPECT_EQ(server.statTimes, (std::vector<std::int64_t>{clock.seconds - 3600, clock.seconds}));
+    EXPECT_EQ(server.statWorkTimes, (std::vector<std::int64_t>{2, 3}));
+}
+
+TEST_F(Dispatch, BaseAccountCheck)
+{
+    server.users = {"\xC9lise", "bob"};
+    server.passwords = {"Secret", platform::HashPassword("pw", 1000)};
+    std::string answer;
+    struct Case
+    {
+        const char* path;
+        const char* user;
+        const char* password;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"/elise/a.txt", "ELISE", "Secret", true},
+        {"/\xC9lise/a.txt", "elise", "Secret", true},
+        {"/elise/a.txt", "elise", "secret", false},
+        {"/bob/a.txt", "bob", "pw", true},
+        {"/bob/a.txt", "bob", "PW", false},
+        {"/bob/a.txt", "carol", "pw", false},
+        {"/elise/a.txt", "bob", "pw", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.user) + " " + c.path);
+        EXPECT_EQ(server.CheckAccount(c.path, c.user, c.password, "", "", "", 0, answer), c.accepted);
+    }
+}
+
+TEST_F(Dispatch, GeneratedPageAlsoLogsBesideTheStudy)
+{
+    site.Write("Etudes/etude.qvnx", "<study/>");
+    EXPECT_EQ(Serve("GET /etude?query=home HTTP/1.0\r\n\r\n"), Head("200 OK") + "\r\ngenerated");
+    const std::string log = site.Read("Etudes/Logs/" + LogFileDate(UnixToLocal(clock.seconds), false));
+    EXPECT_EQ(log.substr(0, 4), "200\t");
+    EXPECT_NE(log.find("\t/etude\t&query=home\t"), std::string::npos);
+}
+
+TEST_F(Dispatch, DebugLogsOnlyWhenAsked)
+{
+    site.Write("Pages/index.htm", "x");
+    Serve("GET /index.htm?pwd=x HTTP/1.0\r\n\r\n");
+    const std::string name = LogFileDate(UnixToLocal(clock.seconds), false);
+    EXPECT_FALSE(site.Exists("Logs/http-" + name));
+    server.debugHTTP = true;
+    server.debugLog = true;
+    Serve("GET /index.htm HTTP/1.0\r\n\r\n");
+    const std::string received = site.Read("Logs/http-" + name);
+    EXPECT_EQ(received.substr(0, 13), "------------ ");
+    EXPECT_NE(received.find(" ------------\r\nGET /index.htm HTTP/1.0\r\n\r\n\r\n"), std::string::npos);
+    // The examination pre-log: status 0, nothing sent yet.
+    EXPECT_EQ(site.Read("Logs/~" + name).substr(0, 2), "0\t");
+}
+
+TEST(RequestFromText, ParameterReaders)
+{
+    HTTPRequest request("query=home&lang=FR&Lang=EN&x=a%20b");
+    EXPECT_EQ(request.GetParameter("LANG").GetTextValue(), "FR");
+    EXPECT_EQ(request.GetParameter("x").GetTextValue(), "a b");
+    EXPECT_TRUE(request.GetParameter("absent").IsEmpty());
+    EXPECT_EQ(request.RemoveParameter("query"), "lang=FR&Lang=EN&x=a+b");
+    EXPECT_FALSE(request.HasParameter("query"));
+    EXPECT_EQ(request.RemoveParameter("absent"), "lang=FR&Lang=EN&x=a+b");
+}
+
+} // namespace

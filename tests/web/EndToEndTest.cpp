@@ -1,0 +1,273 @@
+#include "web/http/HTTPRequest.h"
+#include "web/http/HTTPServer.h"
+
+#include "platform/net/Socket.h"
+#include "tests/web/ServerTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+// Generated pages wait at "/gate" until the test opens it, so that other
+// requests pile up in the queue meanwhile.
+class GateServer : public HTTPServer
+{
+public:
+    bool HandleQuery(HTTPRequest& request, const std::string&) override
+    {
+        {
+            std::unique_lock<std::mutex> guard(mutex);
+            served.push_back(request.path);
+            condition.notify_all();
+            if (request.path == "/gate")
+                condition.wait_for(guard, std::chrono::seconds(5), [&] { return open; });
+        }
+        request.WriteStatusLine(200);
+        request.EndHead();
+        if (request.path == "/big")
+            for (int i = 0; i < 100000; ++i)
+                request.WriteText(std::string(1, static_cast<char>('a' + i % 26)));
+        else
+            request.WriteText(request.path);
+        return true;
+    }
+
+    void Open()
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        open = true;
+        condition.notify_all();
+    }
+
+    std::vector<std::string> Served()
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        return served;
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable condition;
+    std::vector<std::string> served;
+    bool open = false;
+};
+
+class EndToEnd : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        site.Configure(server);
+        server.SetClock(&clock);
+        server.bindAddress = "127.0.0.1";
+        server.port = 0;
+        ASSERT_EQ(server.Start(), HTTPServer::StartOk);
+        port = server.ListeningPort();
+        ASSERT_GT(port, 0);
+    }
+
+    int Connect()
+    {
+        const int fd = platform::ConnectTo("127.0.0.1", port);
+        EXPECT_GE(fd, 0);
+        return fd;
+    }
+
+    // Runs the loop on this thread until the condition holds (bounded).
+    template <typename Condition>
+    bool PollUntil(Condition condition)
+    {
+        for (int i = 0; i < 500; ++i)
+        {
+            if (condition())
+                return true;
+            server.Poll(10);
+        }
+        return condition();
+    }
+
+    std::string Exchange(const std::string& bytes)
+    {
+        const std::size_t before = Exchanges();
+        const int fd = Connect();
+        EXPECT_EQ(send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
+        EXPECT_TRUE(PollUntil([&] { return Exchanges() > before && server.OpenRequestCount() == 0; }));
+        const std::string reply = ReadUntilClosed(fd);
+        platform::CloseSocket(fd);
+        return reply;
+    }
+
+    std::size_t Exchanges()
+    {
+        std::lock_guard<std::mutex> guard(server.lock);
+        return server.statTimes.size();
+    }
+
+    SiteTree site;
+    FakeClock clock;
+    GateServer server;
+    int port = 0;
+};
+
+TEST_F(EndToEnd, StaticFileAndBrokenRequests)
+{
+    site.Write("Pages/index.htm", "<p>hello</p>");
+    EXPECT_EQ(Exchange("GET / HTTP/1.0\r\n\r\n").substr(0, 17), "HTTP/1.0 200 OK\r\n");
+    const std::string broken[] = {
+        "GET /a%00b HTTP/1.0\r\n\r\n",
+        "GET /../../etc/passwd HTTP/1.0\r\n\r\n",
+        "GET / HTTP/1.0\r\nX: " + std::string(70 * 1024, 'x'),
+    };
+    for (const std::string& request : broken)
+    {
+        SCOPED_TRACE(request.substr(0, 30));
+        const std::string reply = Exchange(request);
+        ASSERT_GE(reply.size(), 30u);
+        EXPECT_EQ(reply.substr(0, 26), "HTTP/1.0 400 Bad request\r\n");
+        EXPECT_EQ(reply.substr(reply.size() - 4), "\r\n\r\n");
+    }
+}
+
+TEST_F(EndToEnd, IdleConnectionIsClosedAfter300Seconds)
+{
+    const int fd = Connect();
+    ASSERT_TRUE(PollUntil([&] { return server.OpenRequestCount() == 1; }));
+    clock.milliseconds += HTTPServer::ReceiveTimeLimitMs;
+    server.Poll(0);
+    EXPECT_EQ(server.OpenRequestCount(), 1u);
+    clock.milliseconds += 1;
+    server.Poll(0);
+    EXPECT_EQ(server.OpenRequestCount(), 0u);
+    EXPECT_EQ(ReadUntilClosed(fd), "");
+    platform::CloseSocket(fd);
+}
+
+TEST_F(EndToEnd, RequestsOfOneQueueAreServedInOrder)
+{
+    for (const char* study : {"Etudes/gate.qvnx", "Etudes/a.qvnx", "Etudes/b.qvnx"})
+        site.Write(study, "<study/>");
+    const int gate = Connect();
+    ASSERT_GT(send(gate, "GET /gate HTTP/1.0\r\n\r\n", 22, MSG_NOSIGNAL), 0);
+    ASSERT_TRUE(PollUntil([&] { return server.Served().size() == 1; }));
+    const int a = Connect();
+    ASSERT_GT(send(a, "GET /a HTTP/1.0\r\n\r\n", 19, MSG_NOSIGNAL), 0);
+    ASSERT_TRUE(PollUntil([&] { return server.OpenRequestCount() == 2; }));
+    const int b = Connect();
+    ASSERT_GT(send(b, "GET /b HTTP/1.0\r\n\r\n", 19, MSG_NOSIGNAL), 0);
+    // Both wait in the queue of generated pages behind the gate.
+    ASSERT_TRUE(PollUntil([&] {
+        std::lock_guard<std::mutex> guard(server.lock);
+        int waiting = 0;
+        for (HTTPRequest* request : server.requests)
+            waiting += !request->receiving && request->queue == HTTPRequest::QueueGenerated ? 1 : 0;
+        return waiting == 3;
+    }));
+    server.Open();
+    ASSERT_TRUE(PollUntil([&] { return server.OpenRequestCount() == 0; }));
+    EXPECT_EQ(server.Served(), (std::vector<std::string>{"/gate", "/a", "/b"}));
+    const std::string replyA = ReadUntilClosed(a);
+    ASSERT_GE(replyA.size(), 2u);
+    EXPECT_EQ(replyA.substr(replyA.size() - 2), "/a");
+    for (int fd : {gate, a, b})
+        platform::CloseSocket(fd);
+}
+
+TEST_F(EndToEnd, PortInUseAndRestart)
+{
+    HTTPServer other;
+    other.bindAddress = "127.0.0.1";
+    other.port = port;
+    const int result = other.Start();
+    EXPECT_TRUE(result == HTTPServer::StartAddressInUse || result == HTTPServer::StartCannotCreate) << result;
+    EXPECT_FALSE(other.IsStarted());
+    // Starting again closes the first listening socket before making the next.
+    server.port = port;
+    ASSERT_EQ(server.Start(), HTTPServer::StartOk);
+    EXPECT_EQ(server.ListeningPort(), port);
+    server.Stop();
+    EXPECT_FALSE(server.IsStarted());
+    EXPECT_LT(platform::ConnectTo("127.0.0.1", port), 0);
+    // A restart that fails leaves the server stopped, and it still ends cleanly.
+    ASSERT_EQ(server.Start(), HTTPServer::StartOk);
+    HTTPServer holder;
+    holder.bindAddress = "127.0.0.1";
+    holder.port = 0;
+    ASSERT_EQ(holder.Start(), HTTPServer::StartOk);
+    server.port = holder.ListeningPort();
+    EXPECT_NE(server.Start(), HTTPServer::StartOk);
+    EXPECT_FALSE(server.IsStarted());
+}
+
+TEST_F(EndToEnd, PeerGoneWhileInAWorkersHands)
+{
+    site.Write("Etudes/gate.qvnx", "<study/>");
+    const int gate = Connect();
+    ASSERT_GT(send(gate, "GET /gate HTTP/1.0\r\n\r\n", 22, MSG_NOSIGNAL), 0);
+    ASSERT_TRUE(PollUntil([&] { return server.Served().size() == 1; }));
+    platform::CloseSocket(gate);
+    for (int i = 0; i < 5; ++i)
+        server.Poll(10);
+    EXPECT_EQ(server.OpenRequestCount(), 1u); // kept while the worker has it
+    server.Open();
+    ASSERT_TRUE(PollUntil([&] { return server.OpenRequestCount() == 0; }));
+    EXPECT_EQ(Exchanges(), 1u);
+}
+
+TEST_F(EndToEnd, LargeReplyToASlowReaderArrivesWholeAndInOrder)
+{
+    site.Write("Etudes/big.qvnx", "<study/>");
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    int small = 4096;
+    setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_GT(send(fd, "GET /big HTTP/1.0\r\n\r\n", 21, MSG_NOSIGNAL), 0);
+    std::string reply;
+    char buffer[1024];
+    for (int i = 0; i < 20000 && (server.OpenRequestCount() > 0 || reply.empty()); ++i)
+    {
+        server.Poll(1);
+        const ssize_t n = recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (n > 0)
+            reply.append(buffer, static_cast<std::size_t>(n));
+    }
+    reply += ReadUntilClosed(fd);
+    platform::CloseSocket(fd);
+    const std::size_t bodyStart = reply.find("\r\n\r\n");
+    ASSERT_NE(bodyStart, std::string::npos);
+    const std::string body = reply.substr(bodyStart + 4);
+    ASSERT_EQ(body.size(), 100000u);
+    bool ordered = true;
+    for (std::size_t i = 0; i < body.size(); ++i)
+        ordered = ordered && body[i] == static_cast<char>('a' + i % 26);
+    EXPECT_TRUE(ordered);
+}
+
+TEST_F(EndToEnd, ConnectionsOverTheLimitAreClosedAtOnce)
+{
+    server.maxConnections = 1;
+    const int first = Connect();
+    ASSERT_TRUE(PollUntil([&] { return server.OpenRequestCount() == 1; }));
+    const int second = Connect();
+    for (int i = 0; i < 5; ++i)
+        server.Poll(10);
+    EXPECT_EQ(server.OpenRequestCount(), 1u);
+    EXPECT_EQ(ReadUntilClosed(second), "");
+    platform::CloseSocket(second);
+    platform::CloseSocket(first);
+}
+
+} // namespace

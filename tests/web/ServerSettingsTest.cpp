@@ -1,0 +1,126 @@
+#include "web/ServerSettings.h"
+
+#include "platform/sys/IniFile.h"
+#include "platform/sys/PasswordHash.h"
+#include "tests/web/ServerTestSupport.h"
+#include "web/http/HTTPServer.h"
+
+#include "core/text/String.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace
+{
+
+class Settings : public ::testing::Test
+{
+protected:
+    std::string Ini() const { return site.Path("Talvek.ini"); }
+    void Load() { LoadServerSettings(store, site.root, settings); }
+
+    SiteTree site;
+    IniSettingsStore store{site.Path("Talvek.ini")};
+    ServerSettings settings;
+};
+
+TEST_F(Settings, DefaultsWithoutAFile)
+{
+    settings.host = "machine";
+    Load();
+    EXPECT_EQ(settings.host, "machine");
+    EXPECT_EQ(settings.port, 80);
+    EXPECT_EQ(settings.scripts, site.Path("Etudes"));
+    EXPECT_EQ(settings.pages, site.Path("Pages"));
+    EXPECT_TRUE(settings.users.empty());
+    EXPECT_EQ(settings.scriptFiles, (std::vector<std::string>{"talvek.js"}));
+    EXPECT_EQ(settings.cryptQueries.size(), 9u);
+    EXPECT_EQ(settings.cacheDelay, 30);
+    EXPECT_EQ(settings.saveDelay, 3);
+}
+
+TEST_F(Settings, AccountsStopAtTheFirstGapAndOldPasswordsBecomeHashes)
+{
+    // An older file: the password packed in base-36 groups, and a gap before account 3.
+    const String packed = String("Secret").ToBase36Groups();
+    site.Write("Talvek.ini", "[Serveur]\r\nPort=8080\r\nUtilisateur1=anne\r\nMotDePasse1=" +
+                                 std::string(packed.GetText()) + "\r\nUtilisateur3=carl\r\nMotDePasse3=x\r\n");
+    Load();
+    EXPECT_EQ(settings.port, 8080);
+    ASSERT_EQ(settings.users, (std::vector<std::string>{"anne"}));
+    ASSERT_EQ(settings.passwords.size(), 1u);
+    EXPECT_TRUE(platform::IsPasswordHash(settings.passwords[0]));
+    EXPECT_TRUE(platform::VerifyPassword(settings.passwords[0], "Secret"));
+    EXPECT_FALSE(platform::VerifyPassword(settings.passwords[0], "secret"));
+
+    ASSERT_TRUE(SaveServerSettings(store, site.root, settings));
+    const std::string saved = platform::IniFile::ReadString(Ini(), "Serveur", "MotDePasse1", "");
+    EXPECT_EQ(saved, settings.passwords[0]);
+    EXPECT_EQ(platform::IniFile::ReadString(Ini(), "Serveur", "Utilisateur3", "none"), "none");
+    EXPECT_EQ(platform::IniFile::ReadString(Ini(), "Serveur", "Scripts", ""), "Etudes");
+    struct stat info;
+    ASSERT_EQ(stat(Ini().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    // A second load keeps the stored hash as it is.
+    ServerSettings again;
+    LoadServerSettings(store, site.root, again);
+    EXPECT_EQ(again.passwords, settings.passwords);
+}
+
+TEST_F(Settings, ThreeNamesTwoPasswords)
+{
+    site.Write("Talvek.ini", "[Serveur]\r\nUtilisateur1=a\r\nUtilisateur2=b\r\nUtilisateur3=c\r\n"
+                             "MotDePasse1=1\r\nMotDePasse2=2\r\n");
+    Load();
+    EXPECT_EQ(settings.users.size(), 3u);
+    EXPECT_EQ(settings.passwords.size(), 2u);
+    ASSERT_TRUE(SaveServerSettings(store, site.root, settings));
+    EXPECT_TRUE(platform::IniFile::HasKey(Ini(), "Serveur", "Utilisateur3"));
+    EXPECT_TRUE(platform::IniFile::HasKey(Ini(), "Serveur", "MotDePasse2"));
+    EXPECT_FALSE(platform::IniFile::HasKey(Ini(), "Serveur", "MotDePasse3"));
+}
+
+TEST_F(Settings, SecureValuesAreReadOnlyWhenSet)
+{
+    settings.secure = false;
+    settings.certificate = site.Path("cert.pem");
+    settings.keyPassPhrase = "phrase";
+    settings.scripts = site.Path("Etudes");
+    settings.pages = site.Path("Pages");
+    ASSERT_TRUE(SaveServerSettings(store, site.root, settings));
+    EXPECT_FALSE(platform::IniFile::HasKey(Ini(), "Serveur", "Certificat"));
+
+    settings.secure = true;
+    ASSERT_TRUE(SaveServerSettings(store, site.root, settings));
+    EXPECT_EQ(platform::IniFile::ReadString(Ini(), "Serveur", "Certificat", ""), "cert.pem");
+    // The pass phrase goes to the TLS library, so it stays packed, not hashed.
+    const std::string packed = platform::IniFile::ReadString(Ini(), "Serveur", "MotDePasse", "");
+    EXPECT_NE(packed, "phrase");
+    EXPECT_FALSE(packed.empty());
+    ServerSettings read;
+    LoadServerSettings(store, site.root, read);
+    EXPECT_TRUE(read.secure);
+    EXPECT_EQ(read.certificate, site.Path("cert.pem"));
+    EXPECT_EQ(read.keyPassPhrase, "phrase");
+}
+
+TEST_F(Settings, ListsRoundTripAndApply)
+{
+    site.Write("Talvek.ini", "[Serveur]\r\nJS= a.js ; b.js;A.JS;;c.js\r\nCryptListe=key;id\r\n"
+                             "TailleMaxCorps=1000\r\nMaxConnexions=7\r\n[MiseAuPoint]\r\nLog1Heure=1\r\n");
+    Load();
+    EXPECT_EQ(settings.scriptFiles, (std::vector<std::string>{"a.js", "b.js", "c.js"}));
+    EXPECT_EQ(settings.cryptList, (std::vector<std::string>{"key", "id"}));
+    EXPECT_EQ(JoinStrings(settings.scriptFiles), "a.js ; b.js ; c.js");
+    EXPECT_TRUE(settings.hourlyLogs);
+    HTTPServer server;
+    ApplyServerSettings(settings, site.root, server);
+    EXPECT_EQ(server.limits.maxContentLength, 1000);
+    EXPECT_EQ(server.maxConnections, 7u);
+    EXPECT_TRUE(server.hourlyLogs);
+    EXPECT_EQ(server.pagesFolder, site.Path("Pages"));
+}
+
+} // namespace

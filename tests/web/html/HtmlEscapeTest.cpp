@@ -1,0 +1,103 @@
+#include "web/html/HtmlEscape.h"
+
+#include "web/html/HtmlCharset.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+struct EscapeCase
+{
+    const char* input;
+    bool breaks;
+    const char* expected;
+};
+
+TEST(HtmlEscape, TextTable)
+{
+    const EscapeCase cases[] = {
+        {"  a<b ", true, "&nbsp;&nbsp;a&lt;b&nbsp;"},
+        {"   ", true, "&nbsp;&nbsp;&nbsp;"},
+        {"", true, ""},
+        {"a \"q\" & b>c", true, "a &quot;q&quot; &amp; b&gt;c"},
+        {"l1\r\nl2\nl3\rl4", true, "l1&#13;&#10;l2&#13;&#10;l3&#13;&#10;l4"},
+        {"l1\r\nl2", false, "l1\r\nl2"},
+        {" a b ", false, "&nbsp;a b&nbsp;"},
+    };
+    for (const EscapeCase& c : cases)
+    {
+        SCOPED_TRACE(c.input);
+        EXPECT_EQ(std::string(EscapeHtmlText(c.input, c.breaks).GetText()), c.expected);
+    }
+}
+
+TEST(HtmlEscape, AttributeTable)
+{
+    const EscapeCase cases[] = {
+        {"a&b", false, "a&b"},
+        {"say \"<hi>\"", false, "say &quot;&lt;hi&gt;&quot;"},
+        {"x\r\ny\nz", false, "x&#13;&#10;y&#13;&#10;z"},
+        {"  kept  ", false, "  kept  "},
+        {"it's", false, "it's"},
+    };
+    for (const EscapeCase& c : cases)
+    {
+        SCOPED_TRACE(c.input);
+        EXPECT_EQ(std::string(EscapeHtmlAttribute(c.input).GetText()), c.expected);
+    }
+}
+
+TEST(HtmlEscape, DecodeTable)
+{
+    struct Case
+    {
+        const char* input;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"&eacute;t&#233;", "\xE9t\xE9"},
+        {"&nosuch;x", "x"},
+        {"plain text", "plain text"},
+        {"&lt;b&gt; &amp; &quot;", "<b> & \""},
+        {"a&nbsp;b", "a b"},
+        {"&#x41;&#X42;&#67", "ABC"},
+        {"&#0;z", "z"},
+        {"&#321;", "A"}, // low eight bits of 321
+        {"&#;x", "&#;x"},
+        {"a & b", "a & b"},
+        {"&AElig;&yuml;&copy;&reg;", "\xC6\xFF\xA9\xAE"},
+        {"&Eacute", "\xC9"},
+        {"&EACUTE;", ""},
+        {"&#99999999999999999999;", "\xFF"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.input);
+        EXPECT_EQ(std::string(DecodeHtmlEntities(c.input).GetText()), c.expected);
+    }
+}
+
+TEST(HtmlCharset, MetaTagAndUtf8Output)
+{
+    SetHtmlCharset("UTF-8");
+    EXPECT_TRUE(IsHtmlUtf8Output());
+    EXPECT_EQ(std::string(GetHtmlCharsetMetaTag().GetText()),
+              "<meta http-equiv=\"content-type\" content=\"text/html; charset=UTF-8\"/>\r\n");
+    EXPECT_EQ(std::string(EscapeHtmlText("\xE9", true).GetText()), "\xC3\xA9");
+    // Text already in UTF-8 is left as it is.
+    EXPECT_EQ(std::string(EscapeHtmlText("\xC3\xA9", true).GetText()), "\xC3\xA9");
+    SetHtmlCharset("utf-8");
+    EXPECT_TRUE(IsHtmlUtf8Output());
+    SetHtmlCharset("");
+    EXPECT_FALSE(IsHtmlUtf8Output());
+    EXPECT_EQ(std::string(GetHtmlCharset().GetText()), "windows-1252");
+    EXPECT_EQ(std::string(EscapeHtmlText("\xE9", true).GetText()), "\xE9");
+    // A hostile name cannot break out of the tag.
+    SetHtmlCharset("x\"><script>");
+    EXPECT_EQ(std::string(GetHtmlCharsetMetaTag().GetText()),
+              "<meta http-equiv=\"content-type\" content=\"text/html; charset=xscript\"/>\r\n");
+    SetHtmlCharset("");
+}
+
+} // namespace

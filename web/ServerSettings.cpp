@@ -1,0 +1,252 @@
+#include "web/ServerSettings.h"
+
+#include "core/text/String.h"
+#include "core/text/Variant.h"
+#include "platform/sys/IniFile.h"
+#include "platform/sys/PasswordHash.h"
+#include "web/http/HTTPServer.h"
+#include "web/http/RequestParser.h"
+#include "web/http/SiteFiles.h"
+
+namespace
+{
+
+// Section and key names in Windows-1252 bytes.
+constexpr char Section[] = "Serveur";
+constexpr char DebugSection[] = "MiseAuPoint";
+constexpr char KeyHost[] = "H\xF4te";                 // Hôte
+constexpr char KeyCacheDelay[] = "D\xE9laiCache";     // DélaiCache
+constexpr char KeySaveDelay[] = "D\xE9laiSauve";      // DélaiSauve
+constexpr char KeySecure[] = "S\xE9" "curis\xE9";     // Sécurisé
+constexpr char KeyCryptQueries[] = "CryptRequ\xEAtes"; // CryptRequêtes
+constexpr char KeyMaxBody[] = "TailleMaxCorps";
+constexpr char KeyMaxConnections[] = "MaxConnexions";
+
+std::string ToStd(const String& text) { return std::string(text.GetText(), static_cast<std::size_t>(text.GetLength())); }
+String ToCore(std::string_view text) { return String::FromBytes(text.data(), static_cast<int>(text.size())); }
+
+std::string Pack(const std::string& clear) { return ToStd(ToCore(clear).ToBase36Groups()); }
+std::string Unpack(const std::string& packed) { return ToStd(ToCore(packed).FromBase36Groups()); }
+
+int ToInt(const std::string& text) { return Variant(ToCore(text)).ToInt(); }
+
+class Reader
+{
+public:
+    explicit Reader(SettingsStore& store) : store(store) {}
+
+    std::string Text(const char* key, const std::string& current, const char* section = Section)
+    {
+        std::string value;
+        return store.Read(section, key, value) ? value : current;
+    }
+    int Int(const char* key, int current, const char* section = Section)
+    {
+        std::string value;
+        return store.Read(section, key, value) ? ToInt(value) : current;
+    }
+    bool Flag(const char* key, bool current, const char* section = Section)
+    {
+        return Int(key, current ? 1 : 0, section) != 0;
+    }
+
+private:
+    SettingsStore& store;
+};
+
+class Writer
+{
+public:
+    explicit Writer(SettingsStore& store) : store(store) {}
+
+    void Text(const std::string& key, std::string_view value) { ok = store.Write(Section, key, value) && ok; }
+    void Int(const std::string& key, std::int64_t value) { Text(key, std::to_string(value)); }
+    void Flag(const std::string& key, bool value) { Text(key, value ? "1" : "0"); }
+
+    bool ok = true;
+
+private:
+    SettingsStore& store;
+};
+
+std::string MakeProgramPath(const std::string& programFolder, const std::string& path)
+{
+    if (path.empty() || path[0] == '/')
+        return path.empty() ? path : site_files::Normalize(path);
+    return site_files::MakeAbsolute(programFolder, path);
+}
+
+std::string MakeProgramRelativePath(const std::string& programFolder, const std::string& path)
+{
+    const std::string base = site_files::Normalize(programFolder);
+    if (path.size() > base.size() + 1 && path.compare(0, base.size(), base) == 0 && path[base.size()] == '/')
+        return path.substr(base.size() + 1);
+    return path;
+}
+
+} // namespace
+
+bool IniSettingsStore::Read(std::string_view section, std::string_view key, std::string& value)
+{
+    const std::string stored = platform::IniFile::ReadString(path, section, key, "^");
+    if (stored == "^")
+        return false;
+    value = stored.find('^') == std::string::npos ? stored : ToStd(ToCore(stored).UnescapeCaret());
+    return true;
+}
+
+bool IniSettingsStore::Write(std::string_view section, std::string_view key, std::string_view value)
+{
+    return platform::IniFile::WriteString(path, section, key, ToStd(ToCore(value).EscapeCaret()), 0600);
+}
+
+bool IniSettingsStore::DeleteSection(std::string_view section)
+{
+    return platform::IniFile::DeleteSection(path, section, 0600);
+}
+
+std::vector<std::string> SplitDistinctTokens(std::string_view text)
+{
+    std::vector<std::string> entries;
+    std::size_t start = 0;
+    while (start <= text.size())
+    {
+        std::size_t end = text.find(';', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view entry = text.substr(start, end - start);
+        while (!entry.empty() && IsWhiteSpace(entry.front()))
+            entry.remove_prefix(1);
+        while (!entry.empty() && IsWhiteSpace(entry.back()))
+            entry.remove_suffix(1);
+        bool seen = entry.empty();
+        for (const std::string& earlier : entries)
+            seen = seen || EqualFolded(earlier, entry);
+        if (!seen)
+            entries.emplace_back(entry);
+        start = end + 1;
+    }
+    return entries;
+}
+
+std::string JoinStrings(const std::vector<std::string>& entries)
+{
+    std::string text;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        text += (i > 0 ? " ; " : "") + entries[i];
+    return text;
+}
+
+void LoadServerSettings(SettingsStore& store, const std::string& programFolder, ServerSettings& settings)
+{
+    Reader read(store);
+    settings.host = read.Text(KeyHost, settings.host);
+    settings.ip = read.Text("IP", settings.ip);
+    settings.port = read.Int("Port", settings.port);
+    settings.scripts = MakeProgramPath(programFolder, read.Text("Scripts", "Etudes"));
+    settings.pages = MakeProgramPath(programFolder, read.Text("Pages", "Pages"));
+
+    settings.users.clear();
+    settings.passwords.clear();
+    for (int i = 1;; ++i)
+    {
+        const std::string name = read.Text(("Utilisateur" + std::to_string(i)).c_str(), "");
+        if (name.empty())
+            break;
+        settings.users.push_back(name);
+    }
+    for (std::size_t i = 1; i <= settings.users.size(); ++i)
+    {
+        std::string stored;
+        if (!store.Read(Section, "MotDePasse" + std::to_string(i), stored))
+            break;
+        // An older file packs the clear password: keep only its hash.
+        settings.passwords.push_back(platform::IsPasswordHash(stored) ? stored
+                                                                      : platform::HashPassword(Unpack(stored)));
+    }
+
+    settings.rights = read.Text("Droits", settings.rights);
+    settings.smtp = read.Text("SMTP", settings.smtp);
+    settings.scriptFiles = SplitDistinctTokens(read.Text("JS", "talvek.js"));
+    settings.navigation = read.Flag("Navigation", settings.navigation);
+    settings.cacheDelay = read.Int(KeyCacheDelay, settings.cacheDelay);
+    settings.saveDelay = read.Int(KeySaveDelay, settings.saveDelay);
+    settings.maxPages = read.Int("MaxPages", settings.maxPages);
+    settings.debug = read.Flag("Debug", settings.debug);
+    settings.startUrl = read.Text("StartURL", settings.startUrl);
+    settings.accountsUrl = read.Text("URLComptesASPX", settings.accountsUrl);
+    settings.secure = read.Flag(KeySecure, settings.secure);
+    if (settings.secure)
+    {
+        const std::string certificate = read.Text("Certificat", "");
+        settings.certificate = certificate.empty() ? std::string() : MakeProgramPath(programFolder, certificate);
+        settings.keyPassPhrase = Unpack(read.Text("MotDePasse", Pack(settings.keyPassPhrase)));
+    }
+    settings.cryptList = SplitDistinctTokens(read.Text("CryptListe", JoinStrings(settings.cryptList)));
+    settings.cryptPass = Unpack(read.Text("CryptPasse", Pack(settings.cryptPass)));
+    settings.cryptQueries = SplitDistinctTokens(read.Text(KeyCryptQueries, JoinStrings(settings.cryptQueries)));
+
+    std::string text;
+    if (store.Read(Section, KeyMaxBody, text) && ParseDecimal(text) > 0)
+        settings.maxContentLength = ParseDecimal(text);
+    settings.maxConnections = read.Int(KeyMaxConnections, settings.maxConnections);
+    if (settings.maxConnections < 1)
+        settings.maxConnections = 1;
+
+    settings.hourlyLogs = read.Flag("Log1Heure", settings.hourlyLogs, DebugSection);
+    settings.debugHTTP = read.Flag("DebugHTTP", settings.debugHTTP, DebugSection);
+}
+
+bool SaveServerSettings(SettingsStore& store, const std::string& programFolder, const ServerSettings& settings)
+{
+    Writer write(store);
+    write.ok = store.DeleteSection(Section);
+    write.Text(KeyHost, settings.host);
+    write.Text("IP", settings.ip);
+    write.Int("Port", settings.port);
+    write.Text("Scripts", MakeProgramRelativePath(programFolder, settings.scripts));
+    write.Text("Pages", MakeProgramRelativePath(programFolder, settings.pages));
+    for (std::size_t i = 0; i < settings.users.size(); ++i)
+        write.Text("Utilisateur" + std::to_string(i + 1), settings.users[i]);
+    for (std::size_t i = 0; i < settings.passwords.size(); ++i)
+        write.Text("MotDePasse" + std::to_string(i + 1), settings.passwords[i]);
+    write.Text("Droits", settings.rights);
+    write.Text("SMTP", settings.smtp);
+    write.Text("JS", JoinStrings(settings.scriptFiles));
+    write.Flag("Navigation", settings.navigation);
+    write.Int(KeyCacheDelay, settings.cacheDelay);
+    write.Int(KeySaveDelay, settings.saveDelay);
+    write.Int("MaxPages", settings.maxPages);
+    write.Flag("Debug", settings.debug);
+    write.Text("StartURL", settings.startUrl);
+    write.Text("URLComptesASPX", settings.accountsUrl);
+    write.Flag(KeySecure, settings.secure);
+    if (settings.secure)
+    {
+        write.Text("Certificat", MakeProgramRelativePath(programFolder, settings.certificate));
+        write.Text("MotDePasse", Pack(settings.keyPassPhrase));
+    }
+    write.Text("CryptListe", JoinStrings(settings.cryptList));
+    write.Text("CryptPasse", Pack(settings.cryptPass));
+    write.Int(KeyMaxBody, settings.maxContentLength);
+    write.Int(KeyMaxConnections, settings.maxConnections);
+    return write.ok;
+}
+
+void ApplyServerSettings(const ServerSettings& settings, const std::string& programFolder, HTTPServer& server)
+{
+    if (!settings.host.empty())
+        server.hostName = settings.host;
+    server.bindAddress = settings.ip;
+    server.port = settings.port;
+    server.studiesFolder = settings.scripts;
+    server.pagesFolder = settings.pages;
+    server.programFolder = programFolder;
+    server.users = settings.users;
+    server.passwords = settings.passwords;
+    server.debugLog = settings.debug;
+    server.hourlyLogs = settings.hourlyLogs;
+    server.debugHTTP = settings.debugHTTP;
+    server.limits.maxContentLength = settings.maxContentLength;
+    server.maxConnections = static_cast<std::size_t>(settings.maxConnections);
+}

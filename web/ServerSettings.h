@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class HTTPServer;
+
+// The settings-file access the shell gives (read with a missing marker, write,
+// delete a section); the web server reads and writes its section through it.
+class SettingsStore
+{
+public:
+    virtual ~SettingsStore() = default;
+    // False when the key is absent.
+    virtual bool Read(std::string_view section, std::string_view key, std::string& value) = 0;
+    [[nodiscard]] virtual bool Write(std::string_view section, std::string_view key, std::string_view value) = 0;
+    [[nodiscard]] virtual bool DeleteSection(std::string_view section) = 0;
+};
+
+// A store over one ini file: caret escapes on values, "^" as the missing
+// marker, the file kept private (mode 0600) since it holds pass phrases.
+class IniSettingsStore : public SettingsStore
+{
+public:
+    explicit IniSettingsStore(std::string path) : path(std::move(path)) {}
+    bool Read(std::string_view section, std::string_view key, std::string& value) override;
+    [[nodiscard]] bool Write(std::string_view section, std::string_view key, std::string_view value) override;
+    [[nodiscard]] bool DeleteSection(std::string_view section) override;
+
+private:
+    std::string path;
+};
+
+// The section "Serveur" of the settings file, with the two debugging flags of
+// "MiseAuPoint" the server reads. Folders are held absolute.
+struct ServerSettings
+{
+    std::string host;
+    std::string ip;
+    int port = 80;
+    std::string scripts;
+    std::string pages;
+    std::vector<std::string> users;
+    // Per user: a salted hash. A clear value read from an older file is hashed
+    // at once and the hash is what the next save writes.
+    std::vector<std::string> passwords;
+    std::string rights;
+    std::string smtp;
+    std::vector<std::string> scriptFiles{"talvek.js"};
+    bool navigation = false;
+    int cacheDelay = 30;
+    int saveDelay = 3;
+    int maxPages = 10;
+    bool debug = false;
+    std::string startUrl;
+    std::string accountsUrl;
+    bool secure = false;
+    std::string certificate;
+    std::string keyPassPhrase; // clear in memory, packed in the file: the TLS library needs it
+    std::vector<std::string> cryptList;
+    std::string cryptPass; // clear in memory, packed in the file: compared with requests
+    std::vector<std::string> cryptQueries{"home", "infos", "close", "flush", "exist2",
+                                          "download", "settranslations", "gettranslations", "style"};
+    // Bounds of what one connection may make the server hold.
+    std::int64_t maxContentLength = 256LL * 1024 * 1024;
+    int maxConnections = 4096;
+    // Section "MiseAuPoint": read only.
+    bool hourlyLogs = false;
+    bool debugHTTP = false;
+};
+
+// Reads the sections; the values already in settings are the defaults.
+void LoadServerSettings(SettingsStore& store, const std::string& programFolder, ServerSettings& settings);
+// Rewrites the section "Serveur"; false when the file could not be written.
+[[nodiscard]] bool SaveServerSettings(SettingsStore& store, const std::string& programFolder,
+                                      const ServerSettings& settings);
+// Writes the values into the server object, before HTTPServer::Start.
+void ApplyServerSettings(const ServerSettings& settings, const std::string& programFolder, HTTPServer& server);
+
+// The list forms of the settings file: entries cut at ";", trimmed, empty ones
+// and later duplicates (without regard to case and accents) dropped; written
+// joined with " ; ".
+std::vector<std::string> SplitDistinctTokens(std::string_view text);
+std::string JoinStrings(const std::vector<std::string>& entries);

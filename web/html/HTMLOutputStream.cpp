@@ -1,0 +1,321 @@
+#include "web/html/HTMLOutputStream.h"
+
+#include "web/html/HtmlEscape.h"
+
+#include <algorithm>
+#include <string>
+
+namespace
+{
+
+String Number(int value)
+{
+    return String(std::to_string(value).c_str());
+}
+
+// Appends " " and the attribute text when it is not empty.
+void AppendAttributes(String& out, const String& attributes)
+{
+    if (!attributes.IsEmpty())
+        out += " " + attributes;
+}
+
+void AppendOnClick(String& out, const String& onclick)
+{
+    if (!onclick.IsEmpty())
+        out += " " + HtmlAttribute("onClick", onclick);
+}
+
+String WideStyle(const String& style)
+{
+    return style.IsEmpty() ? String("width: 100%") : style + "; width: 100%";
+}
+
+} // namespace
+
+String HtmlAttribute(const char* name, const String& value)
+{
+    return String(name) + "=\"" + EscapeHtmlAttribute(value) + "\"";
+}
+
+HTMLOutputStream::HTMLOutputStream(OutputStream& stream) : TextOutputStream(stream) {}
+
+void HTMLOutputStream::WriteRaw(const String& bytes)
+{
+    if (bytes.GetLength())
+        Write(bytes.GetText(), bytes.GetLength());
+}
+
+void HTMLOutputStream::WriteTag(const String& name, bool newline)
+{
+    WriteRaw("<" + name + (newline ? ">\r\n" : ">"));
+}
+
+void HTMLOutputStream::WriteTagWithAttributes(const String& name, const String& attributes, bool newline)
+{
+    String out = "<" + name;
+    AppendAttributes(out, attributes);
+    out.AppendText(newline ? ">\r\n" : ">");
+    WriteRaw(out);
+}
+
+void HTMLOutputStream::WriteText(const String& text)
+{
+    WriteRaw(EscapeHtmlText(text, true));
+}
+
+void HTMLOutputStream::WriteFormattedText(const String& text, int flags)
+{
+    if (flags & HtmlBold)
+        WriteTag("b", false);
+    if (flags & HtmlItalic)
+        WriteTag("i", false);
+    if (flags & HtmlUnderline)
+        WriteTag("u", false);
+    if (flags & HtmlCenter)
+        WriteTag("center", false);
+    WriteText(text);
+    if (flags & HtmlCenter)
+        WriteTag("/center", false);
+    if (flags & HtmlUnderline)
+        WriteTag("/u", false);
+    if (flags & HtmlItalic)
+        WriteTag("/i", false);
+    if (flags & HtmlBold)
+        WriteTag("/b", false);
+}
+
+void HTMLOutputStream::WriteHeading(int level, const String& text, int flags)
+{
+    WriteTag("h" + Number(level), false);
+    WriteFormattedText(text, flags);
+    WriteTag("/h" + Number(level), true);
+}
+
+void HTMLOutputStream::BeginPage(const String& title, const String& headText,
+                                 const std::optional<String>& bodyAttributes, const String& htmlAttributes)
+{
+    WriteTagWithAttributes("html", htmlAttributes, true);
+    WriteTag("head", true);
+    if (!title.IsEmpty())
+    {
+        WriteTag("title", false);
+        WriteText(title);
+        WriteTag("/title", true);
+    }
+    WriteRaw(headText);
+    WriteTag("/head", true);
+    if (bodyAttributes)
+        WriteTagWithAttributes("body", *bodyAttributes, true);
+}
+
+void HTMLOutputStream::EndPage(bool body)
+{
+    if (body)
+        WriteTag("/body", true);
+    WriteTag("/html", true);
+}
+
+void HTMLOutputStream::WriteRefreshPage(const String& url, const String& title, const String& headText,
+                                        const String& bodyText)
+{
+    String head = headText + "<meta " + HtmlAttribute("http-equiv", "refresh") + " " +
+                  HtmlAttribute("content", "0; url='" + url + "'") + "/>\r\n";
+    bool body = !bodyText.IsEmpty();
+    BeginPage(title, head, body ? std::optional<String>(String()) : std::nullopt, String());
+    WriteRaw(bodyText);
+    EndPage(body);
+}
+
+void HTMLOutputStream::WriteImage(const String& src, const String& alt, const String& attributes)
+{
+    String out = HtmlAttribute("src", src) + " " + HtmlAttribute("alt", alt);
+    AppendAttributes(out, attributes);
+    WriteTagWithAttributes("img", out + "/", false);
+}
+
+void HTMLOutputStream::WriteRule(const String& attributes)
+{
+    if (attributes.IsEmpty())
+        WriteTag("hr/", true);
+    else
+        WriteTagWithAttributes("hr", attributes + "/", true);
+}
+
+void HTMLOutputStream::WriteScriptLink(const String& src)
+{
+    WriteTagWithAttributes("script", HtmlAttribute("type", "text/javascript") + " " + HtmlAttribute("src", src),
+                           false);
+    WriteTag("/script", true);
+}
+
+void HTMLOutputStream::WriteParam(const String& name, const String& value)
+{
+    String flat = value;
+    flat.Replace("\r\n", "\\n", true);
+    flat.Replace("\n", "\\n", true);
+    WriteTagWithAttributes("param", HtmlAttribute("name", name) + " " + HtmlAttribute("value", flat) + "/", true);
+}
+
+void HTMLOutputStream::WriteInput(const String& attributes)
+{
+    WriteTagWithAttributes("input", attributes + "/", true);
+}
+
+void HTMLOutputStream::WriteHiddenInput(const String& name, const String& value)
+{
+    WriteInput(HtmlAttribute("type", "hidden") + " " + HtmlAttribute("name", name) + " " +
+               HtmlAttribute("value", value));
+}
+
+void HTMLOutputStream::WriteButton(const String& name, const String& value, const String& onclick,
+                                   const String& attributes)
+{
+    String out = HtmlAttribute("type", "button") + " " + HtmlAttribute("name", name) + " " +
+                 HtmlAttribute("value", value);
+    AppendOnClick(out, onclick);
+    AppendAttributes(out, attributes);
+    WriteInput(out);
+}
+
+void HTMLOutputStream::WriteSubmit(const String& name, const String& value, const String& onclick,
+                                   const String& attributes)
+{
+    String out = HtmlAttribute("type", "submit") + " " + HtmlAttribute("name", name) + " " +
+                 HtmlAttribute("value", value);
+    AppendOnClick(out, onclick);
+    AppendAttributes(out, attributes);
+    WriteInput(out);
+}
+
+void HTMLOutputStream::WriteImageButton(const String& name, const String& value, const String& src, int width,
+                                        int height, const String& onclick)
+{
+    String out = HtmlAttribute("type", "image") + " " + HtmlAttribute("name", name) + " " +
+                 HtmlAttribute("value", value) + " " + HtmlAttribute("src", src) + " " +
+                 HtmlAttribute("width", Number(width) + "px") + " " + HtmlAttribute("height", Number(height) + "px") +
+                 " " + HtmlAttribute("border", "0");
+    AppendOnClick(out, onclick);
+    WriteInput(out);
+}
+
+void HTMLOutputStream::WriteTextField(const char* type, const String& name, const String& value, int size,
+                                      int maxlength, bool readOnly, const String* style, const String& attributes)
+{
+    String out = HtmlAttribute("type", type) + " " + HtmlAttribute("name", name);
+    if (!value.IsEmpty())
+        out += " " + HtmlAttribute("value", value);
+    if (size)
+        out += " " + HtmlAttribute("size", Number(size));
+    if (maxlength)
+        out += " " + HtmlAttribute("maxlength", Number(maxlength));
+    if (readOnly)
+        out += " " + HtmlAttribute("readonly", "readonly");
+    if (style)
+        out += " " + HtmlAttribute("style", WideStyle(*style));
+    AppendAttributes(out, attributes);
+    WriteInput(out);
+}
+
+void HTMLOutputStream::WriteTextInput(const String& name, const String& value, int size, int maxlength,
+                                      bool readOnly, const String& attributes)
+{
+    WriteTextField("text", name, value, size, maxlength, readOnly, nullptr, attributes);
+}
+
+void HTMLOutputStream::WriteWideTextInput(const String& name, const String& value, int size, int maxlength,
+                                          bool readOnly, const String& style, const String& attributes)
+{
+    WriteTextField("text", name, value, size, maxlength, readOnly, &style, attributes);
+}
+
+void HTMLOutputStream::WritePasswordInput(const String& name, const String& value, int size, int maxlength,
+                                          const String& attributes)
+{
+    WriteTextField("password", name, value, size, maxlength, false, nullptr, attributes);
+}
+
+void HTMLOutputStream::WriteTextArea(const String& name, const String& text, int rows, int cols,
+                                     const String& style, const String& attributes)
+{
+    String out = HtmlAttribute("name", name);
+    if (rows)
+        out += " " + HtmlAttribute("rows", Number(rows));
+    if (cols)
+        out += " " + HtmlAttribute("cols", Number(cols));
+    if (rows > 1)
+        out += " " + HtmlAttribute("wrap", "soft");
+    out += " " + HtmlAttribute("style", WideStyle(style));
+    AppendAttributes(out, attributes);
+    WriteTagWithAttributes("textarea", out, true);
+    WriteRaw(EscapeHtmlText(text, false));
+    WriteTag("/textarea", true);
+}
+
+void HTMLOutputStream::WriteLabel(const String& id, const String& label)
+{
+    WriteTagWithAttributes("label", HtmlAttribute("for", id), false);
+    WriteText(label);
+    WriteTag("/label", true);
+}
+
+void HTMLOutputStream::WriteChoice(const char* type, const String& name, const String& value, const String& label,
+                                   bool checked, int labelPlace, const String& onclick)
+{
+    String id = value + "-" + name;
+    if (labelPlace == HtmlLabelBefore || labelPlace == HtmlLabelAboveBreak)
+        WriteLabel(id, label);
+    if (labelPlace == HtmlLabelAboveBreak)
+        WriteTag("br/", true);
+    String out = HtmlAttribute("type", type) + " " + HtmlAttribute("name", name) + " " +
+                 HtmlAttribute("value", value) + " " + HtmlAttribute("id", id);
+    if (checked)
+        out.AppendText(" checked");
+    AppendOnClick(out, onclick);
+    WriteInput(out);
+    if (labelPlace == HtmlLabelBelowBreak)
+        WriteTag("br/", true);
+    if (labelPlace == HtmlLabelAfter || labelPlace == HtmlLabelBelowBreak)
+        WriteLabel(id, label);
+}
+
+void HTMLOutputStream::WriteCheckbox(const String& name, const String& value, const String& label, bool checked,
+                                     int labelPlace, const String& onclick)
+{
+    WriteChoice("checkbox", name, value, label, checked, labelPlace, onclick);
+}
+
+void HTMLOutputStream::WriteRadio(const String& name, const String& value, const String& label, bool checked,
+                                  int labelPlace, const String& onclick)
+{
+    WriteChoice("radio", name, value, label, checked, labelPlace, onclick);
+}
+
+void HTMLOutputStream::WriteSelect(const String& name, const Strings& values, const Strings& texts, int size,
+                                   bool multiple, int selectedIndex, const std::vector<int>& selectedSet,
+                                   const String& attributes)
+{
+    String out;
+    if (!name.IsEmpty())
+        out = HtmlAttribute("name", name);
+    if (size > 1)
+    {
+        out += (out.IsEmpty() ? "" : " ") + HtmlAttribute("size", Number(size));
+        if (multiple)
+            out.AppendText(" multiple");
+    }
+    if (!attributes.IsEmpty())
+        out += (out.IsEmpty() ? "" : " ") + attributes;
+    WriteTagWithAttributes("select", out, true);
+    for (int i = 0; i < texts.GetCount(); i++)
+    {
+        String value = i < values.GetCount() ? values.GetAt(i) : Number(i);
+        String option = HtmlAttribute("value", value);
+        if (i == selectedIndex || std::find(selectedSet.begin(), selectedSet.end(), i) != selectedSet.end())
+            option.AppendText(" selected");
+        WriteTagWithAttributes("option", option, false);
+        WriteText(texts.GetAt(i));
+        WriteTag("/option", true);
+    }
+    WriteTag("/select", true);
+}

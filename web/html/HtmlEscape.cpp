@@ -1,0 +1,197 @@
+#include "web/html/HtmlEscape.h"
+
+#include "web/html/HtmlCharset.h"
+
+#include <cstring>
+
+namespace
+{
+
+String PrepareText(const String& text)
+{
+    return IsHtmlUtf8Output() ? text.ToUTF8() : text;
+}
+
+// Appends the line break at position i (CR, LF or CR LF) and answers the
+// position after it.
+int AppendBreak(String& out, const String& text, int i)
+{
+    out.AppendText("&#13;&#10;");
+    if (text[i] == '\r' && i + 1 < text.GetLength() && text[i + 1] == '\n')
+        return i + 2;
+    return i + 1;
+}
+
+struct Entity
+{
+    const char* name;
+    unsigned char byte;
+};
+
+// Latin-1 letters give their windows-1252 bytes, which are the same values.
+const Entity EntityTable[] = {
+    {"nbsp", ' '},     {"lt", '<'},       {"gt", '>'},       {"amp", '&'},      {"quot", '"'},
+    {"reg", 0xAE},     {"copy", 0xA9},    {"Aacute", 0xC1},  {"Agrave", 0xC0},  {"Acirc", 0xC2},
+    {"Atilde", 0xC3},  {"Aring", 0xC5},   {"Auml", 0xC4},    {"AElig", 0xC6},   {"Ccedil", 0xC7},
+    {"Eacute", 0xC9},  {"Egrave", 0xC8},  {"Ecirc", 0xCA},   {"Euml", 0xCB},    {"Iacute", 0xCD},
+    {"Igrave", 0xCC},  {"Icirc", 0xCE},   {"Iuml", 0xCF},    {"Ntilde", 0xD1},  {"Oacute", 0xD3},
+    {"Ograve", 0xD2},  {"Ocirc", 0xD4},   {"Otilde", 0xD5},  {"Ouml", 0xD6},    {"Oslash", 0xD8},
+    {"Uacute", 0xDA},  {"Ugrave", 0xD9},  {"Ucirc", 0xDB},   {"Uuml", 0xDC},    {"Yacute", 0xDD},
+    {"aacute", 0xE1},  {"agrave", 0xE0},  {"acirc", 0xE2},   {"atilde", 0xE3},  {"aring", 0xE5},
+    {"auml", 0xE4},    {"aelig", 0xE6},   {"ccedil", 0xE7},  {"eacute", 0xE9},  {"egrave", 0xE8},
+    {"ecirc", 0xEA},   {"euml", 0xEB},    {"iacute", 0xED},  {"igrave", 0xEC},  {"icirc", 0xEE},
+    {"iuml", 0xEF},    {"ntilde", 0xF1},  {"oacute", 0xF3},  {"ograve", 0xF2},  {"ocirc", 0xF4},
+    {"otilde", 0xF5},  {"ouml", 0xF6},    {"oslash", 0xF8},  {"uacute", 0xFA},  {"ugrave", 0xF9},
+    {"ucirc", 0xFB},   {"uuml", 0xFC},    {"yacute", 0xFD},  {"yuml", 0xFF},
+};
+static_assert(sizeof(EntityTable) / sizeof(EntityTable[0]) == 64);
+
+bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsAsciiAlnum(char c) { return IsAsciiDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+int HexValue(char c)
+{
+    if (IsAsciiDigit(c))
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// A numeric reference at text[i] == '&', text[i + 1] == '#'. Answers the
+// position after it, or -1 when no digits follow (the "&" then stays).
+int DecodeNumber(const String& text, int i, String& out)
+{
+    int n = text.GetLength();
+    int p = i + 2;
+    bool hex = p < n && (text[p] == 'x' || text[p] == 'X');
+    if (hex)
+        p++;
+    unsigned value = 0;
+    int digits = 0;
+    for (; p < n; p++, digits++)
+    {
+        int d = hex ? HexValue(text[p]) : (IsAsciiDigit(text[p]) ? text[p] - '0' : -1);
+        if (d < 0)
+            break;
+        // Only the low eight bits count, so reduce as we go and never overflow.
+        value = (value * (hex ? 16 : 10) + static_cast<unsigned>(d)) & 0xFF;
+    }
+    if (!digits)
+        return -1;
+    if (p < n && text[p] == ';')
+        p++;
+    if (value)
+        out.AppendChar(static_cast<char>(value));
+    return p;
+}
+
+// A named reference at text[i] == '&'; -1 when no name follows.
+int DecodeName(const String& text, int i, String& out)
+{
+    int n = text.GetLength();
+    int p = i + 1;
+    while (p < n && IsAsciiAlnum(text[p]))
+        p++;
+    int length = p - i - 1;
+    if (!length)
+        return -1;
+    for (const Entity& e : EntityTable)
+    {
+        if (static_cast<int>(std::strlen(e.name)) == length && std::memcmp(e.name, text.GetText() + i + 1, length) == 0)
+        {
+            out.AppendChar(static_cast<char>(e.byte));
+            break;
+        }
+    }
+    if (p < n && text[p] == ';')
+        p++;
+    return p;
+}
+
+} // namespace
+
+String EscapeHtmlText(const String& source, bool breaks)
+{
+    String text = PrepareText(source);
+    int n = text.GetLength();
+    int first = 0;
+    while (first < n && text[first] == ' ')
+        first++;
+    int last = n;
+    while (last > first && text[last - 1] == ' ')
+        last--;
+    String out;
+    for (int i = 0; i < first; i++)
+        out.AppendText("&nbsp;");
+    for (int i = first; i < last;)
+    {
+        char c = text[i];
+        if (breaks && (c == '\r' || c == '\n'))
+        {
+            i = AppendBreak(out, text, i);
+            continue;
+        }
+        switch (c)
+        {
+        case '<': out.AppendText("&lt;"); break;
+        case '>': out.AppendText("&gt;"); break;
+        case '"': out.AppendText("&quot;"); break;
+        case '&': out.AppendText("&amp;"); break;
+        default: out.AppendChar(c); break;
+        }
+        i++;
+    }
+    for (int i = last; i < n; i++)
+        out.AppendText("&nbsp;");
+    return out;
+}
+
+String EscapeHtmlAttribute(const String& source)
+{
+    String text = PrepareText(source);
+    String out;
+    for (int i = 0; i < text.GetLength();)
+    {
+        char c = text[i];
+        if (c == '\r' || c == '\n')
+        {
+            i = AppendBreak(out, text, i);
+            continue;
+        }
+        switch (c)
+        {
+        case '<': out.AppendText("&lt;"); break;
+        case '>': out.AppendText("&gt;"); break;
+        case '"': out.AppendText("&quot;"); break;
+        default: out.AppendChar(c); break;
+        }
+        i++;
+    }
+    return out;
+}
+
+String DecodeHtmlEntities(const String& text)
+{
+    if (text.FindChar('&') < 0)
+        return text;
+    String out;
+    int n = text.GetLength();
+    for (int i = 0; i < n;)
+    {
+        if (text[i] == '&')
+        {
+            int next = (i + 1 < n && text[i + 1] == '#') ? DecodeNumber(text, i, out) : DecodeName(text, i, out);
+            if (next >= 0)
+            {
+                i = next;
+                continue;
+            }
+        }
+        out.AppendChar(text[i]);
+        i++;
+    }
+    return out;
+}

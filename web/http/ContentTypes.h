@@ -1,0 +1,7 @@
+#pragma once
+
+#include <string>
+
+// The "Content-type" of a static file by its extension, compared byte for byte;
+// empty when the extension is not known (no header is then written).
+std::string ContentTypeOf(const std::string& extension);

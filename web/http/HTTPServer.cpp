@@ -1,0 +1,316 @@
+#include "web/http/HTTPServer.h"
+
+#include "platform/net/Socket.h"
+#include "platform/sys/PasswordHash.h"
+#include "web/http/HTTPRequest.h"
+#include "web/http/HttpDate.h"
+#include "web/http/ServerClock.h"
+#include "web/http/SiteFiles.h"
+
+namespace
+{
+
+// The first component of a URL path ("/u/s/f.txt" gives "u").
+std::string FirstComponent(const std::string& path)
+{
+    std::size_t start = 0;
+    while (start < path.size() && path[start] == '/')
+        ++start;
+    const std::size_t end = path.find('/', start);
+    return path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+} // namespace
+
+HTTPServer::HTTPServer() : clock(&SystemClock::Instance())
+{
+    hostName = platform::HostName();
+}
+
+HTTPServer::~HTTPServer()
+{
+    Stop();
+    // Requests still open belong to this server's loop: close them with it.
+    for (;;)
+    {
+        HTTPRequest* request = nullptr;
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            if (requests.empty())
+                break;
+            request = requests.front();
+        }
+        request->CloseAndDelete();
+    }
+}
+
+void HTTPServer::SetClock(const ServerClock* newClock)
+{
+    clock = newClock != nullptr ? newClock : &SystemClock::Instance();
+}
+
+HTTPRequest* HTTPServer::NewRequest(int socket, const std::string& peerAddress)
+{
+    auto* request = new HTTPRequest(*this, socket);
+    request->clientAddress = peerAddress;
+    if (!reactor.Add(socket, request, platform::InterestRead | platform::InterestHangUp))
+    {
+        request->CloseAndDelete();
+        return nullptr;
+    }
+    return request;
+}
+
+bool HTTPServer::CheckAccount(const std::string& path, const std::string& user, const std::string& password,
+                              const std::string&, const std::string&, const std::string&, int, std::string&)
+{
+    std::size_t index = 0;
+    while (index < users.size() && !EqualFolded(users[index], user))
+        ++index;
+    if (index >= users.size() || index >= passwords.size())
+        return false;
+    // An account writes only below its own folder.
+    if (!EqualFolded(FirstComponent(path), users[index]))
+        return false;
+    return platform::VerifyPassword(passwords[index], password);
+}
+
+bool HTTPServer::HandleQuery(HTTPRequest&, const std::string&) { return false; }
+
+bool HTTPServer::ErrorPage(HTTPRequest&, int) { return false; }
+
+int HTTPServer::Start()
+{
+    if (listenFd >= 0)
+    {
+        reactor.Remove(listenFd);
+        platform::CloseSocket(listenFd);
+        listenFd = -1;
+    }
+    if (!reactor.IsValid())
+        return StartCannotCreate;
+    int fd = -1;
+    const platform::ListenResult result = platform::OpenListener(bindAddress, port, fd);
+    if (result != platform::ListenResult::Ok)
+        return static_cast<int>(result);
+    if (!reactor.Add(fd, this, platform::InterestRead))
+    {
+        platform::CloseSocket(fd);
+        return StartCannotCreate;
+    }
+    listenFd = fd;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        startTime = clock->UnixSeconds();
+        statTimes.clear();
+        statWorkTimes.clear();
+        statBytesIn.clear();
+        statBytesOut.clear();
+        pendingLogLines.clear();
+    }
+    if (!workers[0].joinable())
+    {
+        stopping = false;
+        for (int q = 0; q < 4; ++q)
+        {
+            {
+                std::lock_guard<std::mutex> guard(events[q].mutex);
+                // Requests left waiting by an earlier Stop are taken up at once.
+                events[q].signalled = true;
+            }
+            workers[q] = std::thread(&HTTPServer::RequestWorker, this, q);
+        }
+    }
+    return StartOk;
+}
+
+void HTTPServer::Stop()
+{
+    // The workers end even when a failed restart has already closed the listener.
+    if (workers[0].joinable())
+    {
+        stopping = true;
+        for (int q = 0; q < 4; ++q)
+            SignalQueue(q);
+        for (std::thread& worker : workers)
+            if (worker.joinable())
+                worker.join();
+    }
+    if (listenFd >= 0)
+    {
+        reactor.Remove(listenFd);
+        platform::CloseSocket(listenFd);
+        listenFd = -1;
+    }
+}
+
+int HTTPServer::ListeningPort() const { return listenFd >= 0 ? platform::LocalPort(listenFd) : -1; }
+
+std::size_t HTTPServer::OpenRequestCount()
+{
+    std::lock_guard<std::mutex> guard(lock);
+    return requests.size();
+}
+
+void HTTPServer::SignalQueue(int q)
+{
+    WorkerEvent& event = events[q];
+    {
+        std::lock_guard<std::mutex> guard(event.mutex);
+        event.signalled = true;
+    }
+    event.condition.notify_one();
+}
+
+HTTPRequest* HTTPServer::FindWork(int q)
+{
+    std::lock_guard<std::mutex> guard(lock);
+    for (HTTPRequest* request : requests)
+        if (!request->receiving && !request->done && request->queue == q)
+            return request;
+    return nullptr;
+}
+
+void HTTPServer::RequestWorker(int q)
+{
+    WorkerEvent& event = events[q];
+    for (;;)
+    {
+        {
+            std::unique_lock<std::mutex> guard(event.mutex);
+            event.condition.wait(guard, [&] { return event.signalled || stopping; });
+            event.signalled = false;
+        }
+        if (stopping)
+            return;
+        while (HTTPRequest* request = FindWork(q))
+        {
+            HandleByQueue(*request);
+            if (stopping)
+                return;
+        }
+    }
+}
+
+void HTTPServer::HandleByQueue(HTTPRequest& request)
+{
+    switch (request.queue)
+    {
+    case HTTPRequest::QueueExamine: request.Examine(); break;
+    case HTTPRequest::QueueStatic: request.SendFile(); break;
+    case HTTPRequest::QueueUpload: request.WriteUpload(); break;
+    case HTTPRequest::QueueGenerated: request.Generate(); break;
+    default: break;
+    }
+}
+
+void HTTPServer::ServeInline(HTTPRequest& request)
+{
+    request.receiving = false;
+    for (int step = 0; step < 4 && !request.done; ++step)
+        HandleByQueue(request);
+}
+
+void HTTPServer::OnReadable()
+{
+    // Bounded per notification so that open connections are served meanwhile.
+    for (int i = 0; i < 64 && listenFd >= 0; ++i)
+    {
+        std::string peer;
+        const int fd = platform::AcceptConnection(listenFd, peer);
+        if (fd < 0)
+            return;
+        if (OpenRequestCount() >= maxConnections)
+        {
+            platform::CloseSocket(fd);
+            continue;
+        }
+        NewRequest(fd, peer);
+    }
+}
+
+void HTTPServer::Poll(int timeoutMs)
+{
+    reactor.Wait(timeoutMs);
+    Housekeeping();
+}
+
+void HTTPServer::WakeLoop() { reactor.Wake(); }
+
+void HTTPServer::Housekeeping()
+{
+    std::unique_lock<std::mutex> guard(lock);
+    const std::int64_t now = clock->Milliseconds();
+    std::vector<HTTPRequest*> armed;
+    for (std::size_t i = 0; i < requests.size();)
+    {
+        HTTPRequest* request = requests[i];
+        const bool receiving = request->receiving;
+        const bool done = request->done;
+        if (!request->closed && !receiving && done && !request->sendArmed)
+        {
+            request->sendArmed = true;
+            if (request->Socket() >= 0)
+            {
+                (void)reactor.SetInterest(request->Socket(), platform::InterestWrite | platform::InterestHangUp);
+                armed.push_back(request);
+            }
+            ++i;
+            continue;
+        }
+        bool close = false;
+        if (request->closed && (receiving || done))
+            close = true;
+        else if (receiving && now - request->receiveStart > ReceiveTimeLimitMs)
+        {
+            request->WriteDebugLog("", true);
+            close = true;
+        }
+        else if (request->HasTLSWork() && !request->PumpTLS())
+            close = true;
+        if (!close)
+        {
+            ++i;
+            continue;
+        }
+        // The destructor takes the lock to leave the list; the position stays.
+        guard.unlock();
+        request->CloseAndDelete();
+        guard.lock();
+    }
+
+    const std::int64_t limit = clock->UnixSeconds() - StatisticsSeconds;
+    std::size_t expired = 0;
+    while (expired < statTimes.size() && statTimes[expired] < limit)
+        ++expired;
+    if (expired > 0)
+    {
+        const auto count = static_cast<std::ptrdiff_t>(expired);
+        statTimes.erase(statTimes.begin(), statTimes.begin() + count);
+        statWorkTimes.erase(statWorkTimes.begin(), statWorkTimes.begin() + count);
+        statBytesIn.erase(statBytesIn.begin(), statBytesIn.begin() + count);
+        statBytesOut.erase(statBytesOut.begin(), statBytesOut.begin() + count);
+    }
+    if (!pendingLogLines.empty())
+        WriteTrafficLog();
+    guard.unlock();
+    // A socket that can take the reply now need not wait for its notification;
+    // one that cannot stays armed. Only this thread deletes requests, and none
+    // of these was closed by the pass above.
+    for (HTTPRequest* request : armed)
+        request->OnSend();
+}
+
+void HTTPServer::WriteTrafficLog()
+{
+    // Best effort: without the folder "Logs" the lines are lost.
+    const std::string logs = site_files::ToOsPath(programFolder) + "/Logs";
+    if (!programFolder.empty() && site_files::Read(logs).kind == site_files::Kind::Folder)
+    {
+        std::string text;
+        for (const std::string& line : pendingLogLines)
+            text += line + "\r\n";
+        (void)site_files::AppendToFile(logs + "/" + LogFileDate(UnixToLocal(clock->UnixSeconds()), hourlyLogs), text);
+    }
+    pendingLogLines.clear();
+}

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "platform/net/Reactor.h"
+#include "web/http/RequestParser.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class HTTPRequest;
+class ServerClock;
+
+// The embedded HTTP/1.0 server: the listening socket, the open requests, four
+// workers each serving one queue (0 examination, 1 static files, 2 uploads,
+// 3 generated pages), the statistics of the last hour and the log lines not
+// yet written. All sockets belong to the thread that calls Poll.
+class HTTPServer : public platform::ReactorHandler
+{
+public:
+    enum StartResult : int
+    {
+        StartOk = 0,
+        StartCannotCreate = 1,
+        StartAddressInUse = 2,
+        StartCannotListen = 3,
+        StartCertificate = 4,
+        StartPrivateKey = 5,
+    };
+
+    HTTPServer();
+    ~HTTPServer() override;
+    HTTPServer(const HTTPServer&) = delete;
+    HTTPServer& operator=(const HTTPServer&) = delete;
+
+    virtual HTTPRequest* NewRequest(int socket, const std::string& peerAddress);
+    // Upload account check; answer may receive a message for a refused client
+    // (at most 1,024 bytes).
+    virtual bool CheckAccount(const std::string& path, const std::string& user, const std::string& password,
+                              const std::string& lang, const std::string& id, const std::string& mail, int nq,
+                              std::string& answer);
+    virtual bool HandleQuery(HTTPRequest& request, const std::string& file);
+    virtual bool ErrorPage(HTTPRequest& request, int status);
+    [[nodiscard]] virtual int Start();
+    virtual void Stop();
+    virtual void Housekeeping();
+
+    // One turn of the server loop: waits up to timeoutMs for socket
+    // notifications, dispatches them, then runs the housekeeping pass.
+    void Poll(int timeoutMs);
+    // Ends a Poll early (any thread).
+    void WakeLoop();
+
+    // Serves a request to completion on the calling thread, without workers
+    // (requests fed by hand, offline pages).
+    void ServeInline(HTTPRequest& request);
+
+    // The first complete, unfinished request of queue q, under the lock.
+    HTTPRequest* FindWork(int q);
+    void SignalQueue(int q);
+
+    bool IsStarted() const { return listenFd >= 0; }
+    int ListeningPort() const;
+    std::size_t OpenRequestCount();
+    platform::Reactor& GetReactor() { return reactor; }
+    const ServerClock& Clock() const { return *clock; }
+    // Not owned; must outlive the server.
+    void SetClock(const ServerClock* newClock);
+
+    // Settings, written by the settings loader before Start.
+    std::string hostName;
+    std::string bindAddress;
+    int port = 80;
+    std::string modulesFolder;
+    std::string studiesFolder;
+    std::string pagesFolder;
+    std::string programFolder;
+    std::string programName = "talvek"; // the "Server" header
+    std::vector<std::string> users;
+    // Per user: a salted hash, or the clear text read from an older file.
+    std::vector<std::string> passwords;
+    bool debugLog = false;    // examination pre-log
+    bool hourlyLogs = false;  // one traffic log per hour
+    bool debugHTTP = false;   // raw received data and idle drops (hold secrets)
+    RequestLimits limits;
+    std::size_t maxConnections = 4096;
+
+    // Statistics and pending log lines, guarded by `lock`.
+    std::int64_t startTime = 0;
+    std::vector<std::int64_t> statTimes;
+    std::vector<std::int64_t> statWorkTimes;
+    std::vector<std::int64_t> statBytesIn;
+    std::vector<std::int64_t> statBytesOut;
+    std::vector<std::string> pendingLogLines;
+
+    // Guards `requests`, the four statistics arrays and `pendingLogLines`.
+    std::mutex lock;
+    // Every open request in order of creation; not owning.
+    std::vector<HTTPRequest*> requests;
+
+    // The idle limit of a request still being received.
+    static constexpr std::int64_t ReceiveTimeLimitMs = 300000;
+    static constexpr std::int64_t StatisticsSeconds = 3600;
+
+private:
+    // One auto-reset event per queue.
+    struct WorkerEvent
+    {
+        std::mutex mutex;
+        std::condition_variable condition;
+        bool signalled = false;
+    };
+
+    void OnReadable() override; // the listener: accept
+    void OnWritable() override {}
+    void OnHangUp() override {}
+    void RequestWorker(int q);
+    void HandleByQueue(HTTPRequest& request);
+    void WriteTrafficLog();
+
+    platform::Reactor reactor;
+    int listenFd = -1;
+    const ServerClock* clock;
+    WorkerEvent events[4];
+    std::thread workers[4];
+    std::atomic<bool> stopping{false};
+};

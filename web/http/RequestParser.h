@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Reading of one HTTP/1.0 request as pure functions over bytes: the head
+// (request line and header fields), the body of Content-Length bytes and the
+// parameters of the query string and of a posted form.
+
+// Bounds on what one connection may make the server hold.
+struct RequestLimits
+{
+    std::size_t maxHeadBytes = 64 * 1024;
+    std::int64_t maxContentLength = 256LL * 1024 * 1024;
+};
+
+// Case- and accent-insensitive equality through the folding table.
+bool EqualFolded(std::string_view a, std::string_view b);
+
+// The parameters of a request, in order of arrival; a name given twice is
+// listed twice and lookups find the first.
+class ParameterList
+{
+public:
+    // Adds the parameters of a query text; flag marks each of them.
+    void Parse(std::string_view text, bool flag);
+    void Add(std::string name, std::string value, bool flag);
+
+    // The value of the first parameter of that name; null when absent.
+    const std::string* Find(std::string_view name) const;
+    // Removes the first parameter of that name and rebuilds the query text
+    // from the rest; answers the query text (unchanged when absent).
+    const std::string& Remove(std::string_view name);
+
+    std::size_t Count() const { return names.size(); }
+    const std::string& NameAt(std::size_t i) const { return names[i]; }
+    const std::string& ValueAt(std::size_t i) const { return values[i]; }
+    bool FlagAt(std::size_t i) const { return flags[i]; }
+    // Every parameter text as received, each after "&".
+    const std::string& Query() const { return query; }
+
+private:
+    std::vector<std::string> names;
+    std::vector<std::string> values;
+    std::vector<bool> flags;
+    std::string query;
+};
+
+struct RequestHead
+{
+    std::string method;
+    std::string path;    // decoded, with a leading "/" and no "//"
+    std::string version; // empty when the request line has none
+    std::string queryString; // text after the first "?" of the target, as received
+    std::vector<std::string> headers; // name at even index, value at the next
+    bool hasRequestLine = false;
+
+    // The value of the first field of that name (case- and accent-insensitive).
+    const std::string* FindHeader(std::string_view name) const;
+};
+
+// Reads the request line and header fields of a head text; the query string
+// goes to parameters.
+void ParseHead(std::string_view headText, RequestHead& head, ParameterList& parameters);
+
+// A decimal integer as the settings and headers give it: leading blanks, an
+// optional sign; a text that is not a number gives 0. Saturates far outside.
+std::int64_t ParseDecimal(std::string_view text);
+
+enum class ReceiveState
+{
+    Incomplete,
+    Complete,
+    // Complete as far as reading goes, but to be answered 400 and closed
+    // (head or body over the limits, a body coding the server does not read).
+    Refused,
+};
+
+// Collects the chunks of one request.
+class RequestAssembler
+{
+public:
+    explicit RequestAssembler(RequestLimits limits = RequestLimits()) : limits(limits) {}
+
+    ReceiveState AddReceived(std::string_view chunk);
+
+    bool HeadRead() const { return headRead; }
+    ReceiveState State() const { return state; }
+    std::int64_t ContentLength() const { return contentLength; }
+
+    RequestHead head;
+    ParameterList parameters;
+    std::string headerText; // up to and including the CR LF of the last header line
+    std::string body;       // every byte after the blank line
+
+private:
+    ReceiveState Finish();
+
+    RequestLimits limits;
+    bool headRead = false;
+    std::int64_t contentLength = 0;
+    ReceiveState state = ReceiveState::Incomplete;
+};

@@ -1,0 +1,276 @@
+#include "web/http/SiteFiles.h"
+
+#include "core/text/String.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace site_files
+{
+
+namespace
+{
+
+// The deepest existing ancestor of path resolved through its links, followed by
+// the components that do not exist yet.
+std::string ResolveLinks(const std::string& path)
+{
+    std::string existing = path;
+    std::string rest;
+    for (;;)
+    {
+        char resolved[PATH_MAX];
+        if (realpath(existing.c_str(), resolved) != nullptr)
+        {
+            std::string result = resolved;
+            if (!rest.empty())
+                result = Normalize(result + "/" + rest);
+            return result;
+        }
+        const std::size_t slash = existing.find_last_of('/');
+        if (slash == std::string::npos || existing == "/")
+            return Normalize(path);
+        rest = existing.substr(slash + 1) + (rest.empty() ? "" : "/" + rest);
+        existing = slash == 0 ? "/" : existing.substr(0, slash);
+    }
+}
+
+bool LexicallyInside(const std::string& folder, const std::string& path)
+{
+    if (path == folder)
+        return true;
+    if (folder == "/")
+        return !path.empty() && path[0] == '/';
+    return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/';
+}
+
+} // namespace
+
+std::string ToOsPath(const std::string& path)
+{
+    for (unsigned char c : path)
+        if (c >= 0x80)
+        {
+            const String converted = String::FromBytes(path.data(), static_cast<int>(path.size())).ToUTF8();
+            return std::string(converted.GetText(), static_cast<std::size_t>(converted.GetLength()));
+        }
+    return path;
+}
+
+std::string Normalize(const std::string& path)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= path.size())
+    {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        const std::string part = path.substr(start, end - start);
+        if (part == "..")
+        {
+            if (!parts.empty())
+                parts.pop_back();
+        }
+        else if (!part.empty() && part != ".")
+            parts.push_back(part);
+        start = end + 1;
+    }
+    std::string result;
+    for (const std::string& part : parts)
+        result += "/" + part;
+    return result.empty() ? std::string("/") : result;
+}
+
+std::string MakeAbsolute(const std::string& folder, const std::string& relative)
+{
+    if (!relative.empty() && relative[0] == '/')
+        return Normalize(relative);
+    return Normalize(folder + "/" + relative);
+}
+
+bool IsInside(const std::string& folder, const std::string& path)
+{
+    const std::string base = Normalize(folder);
+    if (!LexicallyInside(base, Normalize(path)))
+        return false;
+    return LexicallyInside(ResolveLinks(base), ResolveLinks(Normalize(path)));
+}
+
+bool HasHiddenComponent(const std::string& folder, const std::string& path)
+{
+    const std::string base = Normalize(folder);
+    const std::string full = Normalize(path);
+    if (!LexicallyInside(base, full) || full == base)
+        return false;
+    std::size_t position = base == "/" ? 0 : base.size();
+    while (position < full.size())
+    {
+        if (full[position] == '/' && position + 1 < full.size() && full[position + 1] == '.')
+            return true;
+        ++position;
+    }
+    return false;
+}
+
+Attributes Read(const std::string& path)
+{
+    Attributes attributes;
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0)
+        return attributes;
+    attributes.kind = S_ISDIR(info.st_mode) ? Kind::Folder : Kind::File;
+    attributes.size = static_cast<std::int64_t>(info.st_size);
+    attributes.modified = static_cast<std::int64_t>(info.st_mtime);
+    return attributes;
+}
+
+std::string Extension(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return std::string();
+    return path.substr(dot + 1);
+}
+
+std::string WithoutExtension(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return path;
+    return path.substr(0, dot);
+}
+
+std::string Directory(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return std::string();
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+bool CreateDirectories(const std::string& path)
+{
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0)
+        return S_ISDIR(info.st_mode);
+    const std::string parent = Directory(path);
+    if (!parent.empty() && parent != path && !CreateDirectories(parent))
+        return false;
+    if (mkdir(path.c_str(), 0777) == 0)
+        return true;
+    return errno == EEXIST && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+int OpenForReading(const std::string& path, Attributes& attributes)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode))
+    {
+        close(fd);
+        return -1;
+    }
+    attributes.kind = Kind::File;
+    attributes.size = static_cast<std::int64_t>(info.st_size);
+    attributes.modified = static_cast<std::int64_t>(info.st_mtime);
+    return fd;
+}
+
+bool AppendOpenFile(int fd, std::string& out)
+{
+    struct stat info;
+    if (fstat(fd, &info) == 0 && info.st_size > 0)
+        out.reserve(out.size() + static_cast<std::size_t>(info.st_size));
+    char buffer[65536];
+    for (;;)
+    {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n == 0)
+            return true;
+        if (n < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        out.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+void CloseFile(int fd)
+{
+    if (fd >= 0)
+        close(fd);
+}
+
+bool AppendFileTo(const std::string& path, std::string& out)
+{
+    Attributes attributes;
+    const int fd = OpenForReading(path, attributes);
+    if (fd < 0)
+        return false;
+    const bool ok = AppendOpenFile(fd, out);
+    close(fd);
+    return ok;
+}
+
+namespace
+{
+
+bool WriteAll(int fd, const char* bytes, std::size_t size)
+{
+    while (size > 0)
+    {
+        const ssize_t n = write(fd, bytes, size);
+        if (n < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+bool WriteFile(const std::string& path, const char* bytes, std::size_t size)
+{
+    std::string temporary = path + ".XXXXXX";
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0)
+        return false;
+    fchmod(fd, 0644);
+    bool ok = WriteAll(fd, bytes, size);
+    ok = fsync(fd) == 0 && ok;
+    ok = close(fd) == 0 && ok;
+    if (ok)
+        ok = rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok)
+        unlink(temporary.c_str());
+    return ok;
+}
+
+bool AppendToFile(const std::string& path, const std::string& bytes)
+{
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const bool ok = WriteAll(fd, bytes.data(), bytes.size());
+    return close(fd) == 0 && ok;
+}
+
+} // namespace site_files
