@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <curl/curl.h>
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -13,6 +14,16 @@ namespace
 {
 
 std::once_flag curlInitialised;
+
+// Guards proxyPasswordPrompt.
+std::mutex proxyPromptLock;
+std::function<bool()> proxyPasswordPrompt;
+
+std::function<bool()> GetProxyPasswordPrompt()
+{
+    std::lock_guard<std::mutex> hold(proxyPromptLock);
+    return proxyPasswordPrompt;
+}
 
 CURL* Easy(void* handle)
 {
@@ -74,6 +85,12 @@ bool HasLineBreak(const String& text)
 }
 
 } // namespace
+
+void SetProxyPasswordPrompt(std::function<bool()> prompt)
+{
+    std::lock_guard<std::mutex> hold(proxyPromptLock);
+    proxyPasswordPrompt = std::move(prompt);
+}
 
 // ---- Internet
 
@@ -245,6 +262,7 @@ int HTTP::Send(const URL& url, const char* verb, const String& extraHeaders, con
 bool HTTP::Request(const URL& url, const char* verb, const String& extraHeaders, const char* data, int dataSize,
                    int* status, String* answer)
 {
+    proxyPromptsLeft = MaxProxyPrompts;
     return RequestOnce(url, verb, extraHeaders, data, dataSize, status, answer, MaxRedirects);
 }
 
@@ -308,8 +326,19 @@ bool HTTP::RequestOnce(const URL& url, const char* verb, const String& extraHead
         }
         return RequestOnce(next, verb, extraHeaders, data, dataSize, status, answer, redirectsLeft - 1);
     }
-    if (got == 407 && status)
-        *status = -1; // no password dialog here: the caller reports the failure
+    if (got == 407)
+    {
+        // The shell may ask the user for the proxy's password (settings
+        // updated by the dialog); the server mode has no prompt and fails.
+        std::function<bool()> prompt = GetProxyPasswordPrompt();
+        if (prompt && proxyPromptsLeft > 0 && prompt())
+        {
+            proxyPromptsLeft--;
+            return RequestOnce(url, verb, extraHeaders, data, dataSize, status, answer, redirectsLeft);
+        }
+        if (status)
+            *status = -1;
+    }
     Close();
     return false;
 }

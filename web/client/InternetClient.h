@@ -4,6 +4,8 @@
 #include "core/io/InputStream.h"
 #include "web/client/URL.h"
 
+#include <functional>
+
 // The HTTP and FTP client over libcurl. One exchange is made at a time on the
 // caller's thread; the body it brings is held in memory and handed out by
 // Read, so that streams can rewind and skip.
@@ -61,12 +63,22 @@ public:
                                int dataSize, int* status, String* answer);
 
     static constexpr int MaxRedirects = 10;
+    // Times one Request asks again for the proxy's password after a 407.
+    static constexpr int MaxProxyPrompts = 3;
 
 private:
     bool RequestOnce(const URL& url, const char* verb, const String& extraHeaders, const char* data, int dataSize,
                      int* status, String* answer, int redirectsLeft);
     int Send(const URL& url, const char* verb, const String& extraHeaders, const char* data, int dataSize);
+
+    int proxyPromptsLeft = MaxProxyPrompts;
 };
+
+// What a 407 (proxy authentication required) does: the prompt, when set,
+// asks the user for the proxy's user and password (storing them in the
+// settings) and answers true to send the request again. None is set in
+// server mode, where a 407 fails the exchange.
+void SetProxyPasswordPrompt(std::function<bool()> prompt);
 
 class FTP : public Internet
 {

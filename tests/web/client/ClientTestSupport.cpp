@@ -1,4 +1,4 @@
-#include "ClientTestSupport.h"
+#include "tests/web/client/ClientTestSupport.h"
 
 #include "core/io/OutputStream.h"
 #include "web/client/InternetClient.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TestPeers.h"
+#include "tests/web/client/TestPeers.h"
 #include "core/io/File.h"
 #include "web/client/ClientSettings.h"
 

@@ -1,6 +1,6 @@
-#include "FakeFtpServer.h"
+#include "tests/web/client/FakeFtpServer.h"
 
-#include "TestPeers.h"
+#include "tests/web/client/TestPeers.h"
 
 #include <poll.h>
 #include <sys/socket.h>

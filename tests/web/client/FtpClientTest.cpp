@@ -1,7 +1,7 @@
 #include "web/client/InternetClient.h"
 
-#include "ClientTestSupport.h"
-#include "FakeFtpServer.h"
+#include "tests/web/client/ClientTestSupport.h"
+#include "tests/web/client/FakeFtpServer.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "web/client/InternetClient.h"
 
-#include "ClientTestSupport.h"
+#include "tests/web/client/ClientTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -133,6 +133,40 @@ TEST(HTTPClient, StatusTable)
         EXPECT_EQ(status, c.status);
         EXPECT_EQ(Std(answer), c.answer);
     }
+}
+
+TEST(HTTPClient, ProxyPasswordPromptSendsAgain)
+{
+    ClientSettingsScope scope;
+    LocalServer server(
+        [](const std::string& request) {
+            if (request.find("Proxy-Authorization:") == std::string::npos)
+                return Reply("407 Proxy Authentication Required", "");
+            return Reply("200 OK", "through");
+        },
+        2);
+    ProxySettings proxy;
+    proxy.on = true;
+    proxy.host = "127.0.0.1";
+    proxy.port = server.GetPort();
+    ClientSettings settings = GetClientSettings();
+    settings.proxy = proxy;
+    SetClientSettings(settings);
+    int prompts = 0;
+    SetProxyPasswordPrompt([&prompts] {
+        prompts++;
+        ClientSettings typed = GetClientSettings();
+        typed.proxy.user = "u";
+        typed.proxy.password = "p";
+        SetClientSettings(typed);
+        return true;
+    });
+    EXPECT_EQ(Std(ReadHTTP("http://example.invalid/x")), "through");
+    SetProxyPasswordPrompt(nullptr);
+    EXPECT_EQ(prompts, 1);
+    std::vector<std::string> requests = server.GetRequests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_NE(requests[1].find("\r\nProxy-Authorization: Basic dTpw\r\n"), std::string::npos);
 }
 
 TEST(HTTPClient, UploadsCarryPrefixNulAndFile)

@@ -1,6 +1,6 @@
 #include "web/mail/Mail.h"
 
-#include "ClientTestSupport.h"
+#include "tests/web/client/ClientTestSupport.h"
 
 #include <gtest/gtest.h>
 

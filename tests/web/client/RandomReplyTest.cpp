@@ -1,5 +1,6 @@
 #include "web/client/HttpReplyDecoder.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>

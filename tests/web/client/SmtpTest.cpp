@@ -1,6 +1,6 @@
 #include "web/mail/SMTP.h"
 
-#include "ClientTestSupport.h"
+#include "tests/web/client/ClientTestSupport.h"
 #include "platform/net/Socket.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
-#include "TestPeers.h"
+#include "tests/web/client/TestPeers.h"
 
 #include <arpa/inet.h>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>

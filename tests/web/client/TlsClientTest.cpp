@@ -1,6 +1,6 @@
 #include "web/client/TlsClient.h"
 
-#include "ClientTestSupport.h"
+#include "tests/web/client/ClientTestSupport.h"
 
 #include <cstdlib>
 #include <unistd.h>
