@@ -1,0 +1,1 @@
+suite_bench(platform_gdi DEPS platform_gdi platform_image)

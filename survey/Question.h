@@ -1,0 +1,146 @@
+#pragma once
+
+#include "core/containers/Array.h"
+#include "core/que/QuestionnaireRecords.h"
+#include "core/text/Strings.h"
+#include "survey/QuestionTypes.h"
+
+#include <cstdint>
+
+class Question;
+class Survey;
+class Translation;
+
+// A list of questions; it owns them only where its owner says so (the survey).
+class Questions : public ArrayList<Question>
+{
+public:
+    // Deletes every question of the list and empties it.
+    void DeleteAll();
+};
+
+// The candidate types of a question being created from values, each 0 once
+// ruled out (the creating code starts them at 1 and reads 2 or 3 as likely).
+struct TypeCandidates
+{
+    int date = 1;
+    int numeric = 1;
+    int closed = 1;
+    int code = 1;
+};
+
+// Numeric missing value of survey data; dates use 0, closed answers 0, texts "".
+inline constexpr double MissingNumber = 32767.0;
+
+// One variable of a survey: its questionnaire record and the value of every
+// observation. Observations are numbered from 0; callers check them
+// (Survey::IsValidRecord); a position is -1 or 0 <= p < GetPositions().
+class Question
+{
+public:
+    explicit Question(Survey* owner);
+    Question(const Question&) = delete;
+    Question& operator=(const Question&) = delete;
+    ~Question();
+
+    Survey* GetOwner() const { return owner; }
+    void SetOwner(Survey* survey) { owner = survey; }
+    QuestionRecord& GetRecord() { return record; }
+    const QuestionRecord& GetRecord() const { return record; }
+    unsigned GetType() const { return type; }
+    bool IsClosed() const { return (type & ClosedTypes) != 0; }
+    bool HasSeveralPositions() const { return (type & SeveralPositionTypes) != 0; }
+    int GetPositions() const { return positions; }
+    int GetModalityCount() const { return modalities.GetCount(); }
+    const Strings& GetOwnModalities() const { return modalities; }
+    int GetRecordCount() const;
+
+    // The name; numbered: the 1-based place in the survey, ". " and the name.
+    String GetName(bool numbered = false) const;
+    void SetNameText(const String& text);
+    String GetTypeCode(bool withModalities) const;
+    // Both empty the values, then size them to the survey's observation count.
+    void SetType(unsigned bit);
+    void SetMaxAnswers(int n);
+
+    // Values of one observation.
+    int GetClosedAnswer(int o, int p) const;
+    void SetClosedAnswer(int o, int code, int p);
+    void SetNumericValue(int o, double x, int p);
+    double GetNumericValue(int o, int p) const;
+    String GetValueText(int o, int p) const;
+    void SetValueText(int o, const String& text, int p);
+    void SetClosedAnswersText(int o, const String& text, bool replace);
+    void ClearValue(int o);
+    bool IsMissing(int o, bool closedAsNumeric) const;
+    Array<int> GetAnswerCodes(int o) const;
+    void SetText(int o, const String& text);
+
+    // Observations, called by the survey for every question.
+    void InsertRecord(int o);
+    void DeleteRecord(int o);
+    void SetRecordCount(int n);
+
+    Array<int> GetScoredModalities() const;
+    int GetValueSize() const;
+    int GetIndexedValueSize() const;
+    int GetEntryWidth(bool digits) const;
+    int FindRecordWithValue(const String& text, int except) const;
+    // Sorts observation numbers by this question (then by keys[1], keys[2] ...);
+    // missing values last in both directions. keys may be null.
+    void SortRecords(Array<int>& list, bool ascending, int p, const Questions* keys) const;
+    bool IsBefore(int x, int y, bool ascending, int p, const Questions* keys, int depth) const;
+
+    // Texts in the current questionnaire language (Survey::GetLanguageIndex).
+    String GetLabel(const Translation* tr = nullptr) const;
+    String GetShortLabel(const Translation* tr = nullptr) const;
+    String GetInstruction() const;
+    void SetLabel(const String& text);
+    void SetInstruction(const String& text);
+    Strings GetModalities() const;
+    void SetModalities(const Strings& list);
+    void AddModality(const String& label);
+    String GetGroupColumnLabel(const Translation* tr = nullptr) const;
+    String GetGroupRowLabel(const Translation* tr = nullptr) const;
+
+    // Narrows the candidates by one sample value; closed candidates gather the
+    // values as categories and widen the maximum number of answers.
+    void GuessTypeFromValue(const String& value, TypeCandidates& candidates);
+
+    // Record conversion.
+    void SetFromRecord(const QuestionRecord& source);
+    void ToRecord(QuestionRecord& target, bool firstOfGroup);
+
+private:
+    // The language entry of the current language, or null.
+    const LanguageEntry* GetCurrentEntry() const;
+    LanguageEntry* GetCurrentEntry();
+    int FindModalityIndex(const String& text) const;
+    void SizeValues(int n);
+    void EmptyValues();
+    int CodeAt(int o, int p) const { return codes[o * positions + p]; }
+
+    Survey* owner;
+    QuestionRecord record;
+    String name;
+    Strings modalities;
+    unsigned type = TypeClosed;
+    int positions = 1;
+    Array<std::int16_t> codes;
+    Array<double> numbers;
+    Strings texts;
+};
+
+// The text cut at ';' into trimmed, non-empty tokens; of equal tokens (exact
+// comparison) only the last stays, in its place.
+Strings SplitDistinctTokens(const String& text);
+// The texts joined with " ; ".
+String JoinStrings(const Strings& list);
+// The value of the first line "n=value" of the text; empty when none.
+String GetNumberedLine(const String& text, int n);
+// The categories typed by a user (lines, tabs, ';'), without repeats, joined.
+String NormalizeModalitiesText(const String& text);
+
+inline constexpr int MaxModalityLabel = 511;
+inline constexpr int MaxModalitiesText = 10000;
+inline constexpr int MaxTextValue = 32000;

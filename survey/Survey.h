@@ -1,0 +1,121 @@
+#pragma once
+
+#include "core/containers/Array.h"
+#include "core/que/QuestionnaireRecords.h"
+#include "survey/Question.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class Translation;
+
+// A questionnaire with its answer data: the questions in order (owned), the
+// questionnaire description, and one record header per observation.
+// Invariants: the description's question table has the questions' records in
+// the same order; every question and the record headers hold GetRecordCount()
+// values.
+class Survey : public Questions
+{
+public:
+#pragma pack(push, 1)
+    // Kept per observation, laid out as the indexed answers file stores it.
+    struct RecordHeader
+    {
+        std::int32_t value = 0;
+        std::int64_t words[3] = {0, 0, 0};
+        std::uint8_t byte = 0;
+        std::uint8_t status = 0;
+        std::int16_t flag = 0;
+    };
+#pragma pack(pop)
+    static_assert(sizeof(RecordHeader) == 32, "a record header takes 32 bytes in the files");
+
+    Survey();
+    Survey(const Survey&) = delete;
+    Survey& operator=(const Survey&) = delete;
+    virtual ~Survey();
+
+    void Clear();
+
+    QuestionnaireDescription& GetHeader() { return *header; }
+    const QuestionnaireDescription& GetHeader() const { return *header; }
+    int GetRecordCount() const { return recordCount; }
+    int GetDataVersion() const { return header->Version; }
+    int GetQuestionCount() const { return GetCount(); }
+    Question* GetQuestion(int place) const { return (*this)[place]; }
+
+    // Builds one question per record of the description (which a reader filled)
+    // and points the description's table at the questions' records.
+    void TakeQuestionsFromHeader();
+    // Brings every question's record up to date (before the description is written).
+    void StoreQuestionsInHeader();
+
+    // Questions.
+    void InsertQuestion(Question* question, int place);
+    void DeleteQuestion(int place);
+    Question* FindQuestionByVariable(const String& text) const;
+    Question* FindFirstQuestion(unsigned typeMask) const;
+    void CollectQuestions(unsigned typeMask, Questions& list) const;
+    bool HasDistinctNames() const;
+    int GetRecordSize() const;
+    int GetIndexedRecordSize(int prefixSize) const;
+
+    // Observations.
+    int InsertRecord(int place);
+    void DeleteRecord(int o);
+    void SetRecordCount(int n);
+    bool IsValidRecord(int o) const { return o >= 0 && o < recordCount; }
+    RecordHeader& GetRecordHeader(int o) { return recordHeaders[o]; }
+    String GetRecordText(int o) const;
+    void SetRecordFromText(int o, const String& text);
+    bool ConditionMatches(const FilterCondition& condition, int o) const;
+    bool RecordMatchesSample(const FilterRecord& sample, int o) const;
+    String GetRecordFingerprint(bool withModalities, bool asNumber) const;
+
+    // Questionnaire languages and texts.
+    int GetLanguageIndex() const;
+    int FindLanguage(const String& code) const;
+    String GetTitle(const Translation* tr = nullptr) const;
+    String GetComment(const Translation* tr = nullptr) const;
+    String GetOrganisation(const Translation* tr = nullptr) const;
+    String GetPeriod(const Translation* tr = nullptr) const;
+    String GetPartLabel(const titrerec& part, const Translation* tr = nullptr) const;
+    String GetPartInstruction(const titrerec& part, const Translation* tr = nullptr) const;
+    String GetGroupLabel(const grouperec& group, const Translation* tr = nullptr) const;
+    std::vector<const titrerec*> GetPartsAt(const Question* question, bool exact) const;
+    const titrerec* FindPartById(int id) const;
+
+    // Questionnaire lookups.
+    Question* FindQuestion(const String& name) const;
+    String MakeUniqueQuestionName(const String& base, int start, const Question* ignore) const;
+    const grouperec* FindGroupOfQuestion(const Question* question, bool firstMemberOnly) const;
+    std::vector<const titrerec*> GetSubParts(const titrerec* part) const;
+    void GetJumpsFrom(const Question* question, std::vector<const JumpRecord*>& list) const;
+    void GetSingleConditionJumps(const Question* question, std::vector<const JumpRecord*>& jumps,
+                                 std::vector<const FilterCondition*>& conditions) const;
+
+    // The survey password (the header's Pwd): a salted hash, or a clear value
+    // read from an older file. Checking a clear value that matches replaces it
+    // by its hash, so that the next save stores no clear password.
+    [[nodiscard]] bool SetPassword(const String& password);
+    bool HasPassword() const { return !header->Pwd.IsEmpty(); }
+    [[nodiscard]] bool CheckPassword(const String& password);
+
+    String versionText;
+    String lockPath;
+    bool utf8 = false;
+    String restrictionContent;
+    // Blocks kept as they stand from the older questionnaire file.
+    std::vector<char> filterBlock;
+    std::vector<char> optionsBlock;
+    std::vector<char> acceleratorBlock;
+
+private:
+    void RenumberRecords();
+    String LanguageText(int slot, const FixedText<512>& own, const Translation* tr) const;
+
+    std::unique_ptr<QuestionnaireDescription> header;
+    int recordCount = 0;
+    Array<RecordHeader> recordHeaders;
+};
