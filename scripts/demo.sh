@@ -1,6 +1,17 @@
 #!/usr/bin/env bash
-# Runs the main job on the bundled sample. Until the study server exists, this is the
-# demonstration program of tools/demo, which grows with every subsystem that lands.
+# Shows the core work on the sample texts, then starts the study server on 127.0.0.1:8080 with the shipped settings
+# (data/settings) and the small site of data/site; Ctrl+C stops it.
 set -euo pipefail
 build=${1:-build}
-exec "$build/tools/demo/suite_demo"
+repo=$(cd "$(dirname "$0")/.." && pwd)
+case "$build" in /*) ;; *) build="$repo/$build" ;; esac
+root="$build/demo-server"
+# What the libraries do that the server does not show yet: texts, numbers, survey files.
+"$build/tools/demo/suite_demo"
+echo
+# The server root holds the pages and a writable Logs folder.
+rm -rf "$root/Pages"
+mkdir -p "$root/Logs" "$root/Etudes"
+cp -r "$repo/data/site" "$root/Pages"
+echo "Serveur d'études : http://127.0.0.1:8080/  (Ctrl+C pour arrêter)"
+XDG_CONFIG_HOME="$repo/data/settings" TALVEK_SERVER_ROOT="$root" exec "$build/apps/talvek/talvek"

@@ -44,6 +44,9 @@ int Spawn(const std::vector<std::string>& arguments, const ProcessOptions& optio
         SetError(error, "no program to start");
         return -1;
     }
+    // The child gets no descriptor of ours beyond the standard three: an
+    // inherited file would keep its sharing lock alive as long as the child runs.
+    posix_spawn_file_actions_addclosefrom_np(actions, 3);
     if (!options.workingFolder.empty())
     {
         const int rc = posix_spawn_file_actions_addchdir_np(actions, options.workingFolder.c_str());

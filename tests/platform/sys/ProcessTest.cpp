@@ -2,6 +2,7 @@
 
 #include "tests/platform/sys/SysTestFolder.h"
 
+#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -115,4 +116,22 @@ TEST(Process, OpenGivesTheOpenerOneAbsoluteArgument)
         std::getline(in, written);
     }
     EXPECT_EQ(written, "1|" + document + "|");
+}
+
+TEST(Process, ChildrenInheritNoDescriptorOfOurs)
+{
+    SysTestFolder folder;
+    const std::string file = folder.Path() + "/held.que";
+    std::ofstream(file) << "x";
+    const int held = ::open(file.c_str(), O_RDONLY); // without O_CLOEXEC, as a library might
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::dup2(held, 57), 57);
+    int exitCode = -1;
+    std::string output;
+    ASSERT_TRUE(RunProcess({"ls", "-1", "/proc/self/fd"}, ProcessOptions{}, &exitCode, &output));
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(output.find("57\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("1\n"), std::string::npos) << output; // its output still reaches us
+    ::close(57);
+    ::close(held);
 }

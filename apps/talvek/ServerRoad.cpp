@@ -1,0 +1,127 @@
+#include "apps/talvek/ServerRoad.h"
+
+#include "core/io/FileSystem.h"
+#include "platform/sys/DaemonSignals.h"
+#include "platform/sys/KnownFolders.h"
+#include "platform/sys/ServiceStatus.h"
+#include "platform/sys/SupervisorNotify.h"
+#include "platform/sys/SystemLog.h"
+#include "web/ServerSettings.h"
+#include "web/client/InternetClient.h"
+#include "web/client/URL.h"
+#include "web/server/HTTPSServer.h"
+#include "web/server/ServerLoop.h"
+#include "web/server/TlsSettings.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <thread>
+
+namespace
+{
+
+bool IsFolder(const std::string& path)
+{
+    struct stat info{};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+int ReadInt(SettingsStore& store, const char* section, const char* key)
+{
+    std::string value;
+    return store.Read(section, key, value) ? std::atoi(value.c_str()) : 0;
+}
+
+void PrintLine(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
+
+// The program around the loop, with no study server yet: messages to the
+// console and the system log, the start URL read once on a helper thread.
+class DaemonHost : public ServerLoopHost
+{
+public:
+    explicit DaemonHost(std::string startUrl) : startUrl(std::move(startUrl)) {}
+    ~DaemonHost() override
+    {
+        if (startCall.joinable())
+            startCall.join();
+    }
+
+    void OnServerStarted() override
+    {
+        // Once: the address tells an outside site that the server is up; its
+        // answer is not used. A slow host must not hold the loop.
+        if (startUrl.empty() || startCall.joinable())
+            return;
+        const std::string url = startUrl;
+        startCall = std::thread([url] { (void)ReadHTTP(URL(String::FromBytes(url.data(), static_cast<int>(url.size())))); });
+    }
+    void CloseStudies() override {}
+    void ShowMessage(const std::string& text) override { PrintLine(text); }
+    void ReportEvent(const std::string& serviceName, const std::string& text) override
+    {
+        platform::WriteSystemLog(serviceName, platform::SystemLogLevel::Error, text);
+        if (!platform::StandardErrorIsJournal())
+            PrintLine(serviceName + ": " + text);
+    }
+
+private:
+    std::string startUrl;
+    std::thread startCall;
+};
+
+} // namespace
+
+std::string LocateSettingsFile()
+{
+    const std::string folder = platform::GetSettingsFolder();
+    return (IsFolder(folder) ? folder : platform::GetProgramFolder()) + "/Talvek.ini";
+}
+
+std::string ServerRootFolder()
+{
+    const char* root = std::getenv("TALVEK_SERVER_ROOT");
+    if (root != nullptr && root[0] == '/')
+        return root;
+    return platform::GetProgramFolder();
+}
+
+int RunServerRoad()
+{
+    const std::string root = ServerRootFolder();
+    platform::SetProgramFolder(root);
+    const std::string settingsPath = LocateSettingsFile();
+    IniSettingsStore store(settingsPath);
+    if (ReadInt(store, "Version", "Serveur") == 0)
+    {
+        PrintLine("talvek : le mode serveur n'est pas activ\xC3\xA9 (cl\xC3\xA9 Serveur de la section Version de "
+                  + settingsPath + ").");
+        return ExitNotServerMode;
+    }
+    const bool foreground = ReadInt(store, "Version", "Serveur98") != 0;
+
+    ServerSettings settings;
+    LoadServerSettings(store, root, settings);
+    HTTPSServer server;
+    ApplyServerSettings(settings, root, server);
+    ApplyTlsSettings(store, root, settings, server);
+
+    platform::DaemonSignals events;
+    const bool haveEvents = events.Install(!foreground);
+    ServerLoopOptions options;
+    options.events = haveEvents ? &events : nullptr;
+    DaemonHost host(settings.startUrl);
+    int result = 0;
+    if (foreground)
+        result = RunServerLoop(server, host, options);
+    else
+    {
+        options.name = platform::ServiceNameForPort(settings.port);
+        platform::ServiceStatus status(options.name, settings.port);
+        options.status = &status;
+        (void)status.Report(platform::ServiceState::StartPending, 5000, 0);
+        result = RunServerLoop(server, host, options);
+    }
+    CleanTempFiles();
+    return result;
+}

@@ -1,0 +1,3 @@
+#include "apps/talvek/ServerRoad.h"
+
+int main() { return RunServerRoad(); }
