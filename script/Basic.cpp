@@ -3,6 +3,7 @@
 #include "core/text/Strings.h"
 #include "script/BasicBlocks.h"
 #include "script/BasicErrors.h"
+#include "script/BasicFunctions.h"
 #include "script/BasicTokens.h"
 #include "script/BasicVariable.h"
 #include "script/BasicVariant.h"
@@ -71,8 +72,8 @@ void FillTables()
     if (KeywordTable().IsEmpty())
         for (const KeywordRecord& k : KeywordRecords)
             Basic::RegisterKeyword(k.code, LoadScriptText(k.recordId), k.spacing);
-    // The base built-ins (indices 0 to 58) are registered here by the built-in
-    // functions of the base language when they join the library.
+    if (FunctionTable().IsEmpty())
+        RegisterBaseFunctions();
     Strings& errors = ErrorTexts();
     if (errors.IsEmpty())
     {
@@ -102,7 +103,7 @@ Basic::~Basic()
 
 int Basic::NumberOfFunctions() const
 {
-    return 59;
+    return BaseFunctionCount;
 }
 
 void Basic::InitializeTables()

@@ -1,8 +1,10 @@
 #include "script/BasicOperators.h"
 
-#include "core/MissingValue.h"
+#include "script/BasicArguments.h"
+#include "script/BasicDates.h"
 #include "script/BasicErrors.h"
-#include "script/BasicMatching.h"
+#include "script/BasicIntervals.h"
+#include "script/BasicPatterns.h"
 #include "script/BasicTokens.h"
 #include "script/BasicVariant.h"
 
@@ -20,20 +22,7 @@ bool IsText(const BasicVariant& v)
 
 bool IsDate(const BasicVariant& v)
 {
-    const BasicMatching* matching = GetBasicMatching();
-    return matching != nullptr && !v.IsEmpty() && matching->IsDateText(v.ToString());
-}
-
-void SetTruth(BasicVariant& out, bool value)
-{
-    out.SetInt(value ? 1 : 0);
-}
-
-// A real result; an undefined one (NaN) becomes the missing value, which a
-// Variant holds as empty.
-void SetReal(BasicVariant& out, double value)
-{
-    out.SetDouble(std::isnan(value) ? MissingValue : value);
+    return !v.IsEmpty() && IsDateText(v.ToString());
 }
 
 int Wrap(std::uint32_t value)
@@ -118,7 +107,7 @@ int Add(const BasicVariant& a, const BasicVariant& b, BasicVariant& out)
     }
     if (IsDate(a) && b.IsNumeric())
     {
-        out.SetString(GetBasicMatching()->AddDaysToDateText(a.ToString(), b.ToDouble()));
+        out.SetString(AddDaysToDateText(a.ToString(), b.ToDouble()));
         return BasicErrorNone;
     }
     return BasicErrorNumberExpected;
@@ -138,12 +127,12 @@ int Subtract(const BasicVariant& a, const BasicVariant& b, BasicVariant& out)
     }
     if (IsDate(a) && b.IsNumeric())
     {
-        out.SetString(GetBasicMatching()->AddDaysToDateText(a.ToString(), -b.ToDouble()));
+        out.SetString(AddDaysToDateText(a.ToString(), -b.ToDouble()));
         return BasicErrorNone;
     }
     if (IsDate(a) && IsDate(b))
     {
-        SetReal(out, GetBasicMatching()->DateTextDifference(a.ToString(), b.ToString()));
+        SetReal(out, DateTextDifference(a.ToString(), b.ToString()));
         return BasicErrorNone;
     }
     return BasicErrorNumberExpected;
@@ -177,7 +166,7 @@ int Order(const BasicVariant& a, const BasicVariant& b, int& order)
     }
     if (IsDate(a) && IsDate(b))
     {
-        order = GetBasicMatching()->CompareDateTexts(a.ToString(), b.ToString());
+        order = CompareDateTexts(a.ToString(), b.ToString());
         return BasicErrorNone;
     }
     if (IsText(a) && IsText(b))
@@ -253,27 +242,30 @@ int Concatenate(const BasicVariant& a, const BasicVariant& b, BasicVariant& out)
 {
     if (a.IsEmpty() || b.IsEmpty())
         return BasicErrorTextExpected;
-    out.SetString(a.ToString() + b.ToString());
+    String left = a.ToString();
+    String right = b.ToString();
+    if (static_cast<long long>(left.GetLength()) + right.GetLength() > MaxScriptTextLength)
+        return BasicErrorOutOfMemory;
+    out.SetString(left + right);
     return BasicErrorNone;
 }
 
 int MatchText(int code, const BasicVariant& a, const BasicVariant& b, BasicVariant& out)
 {
-    const BasicMatching* matching = GetBasicMatching();
-    if (!IsText(a) || !IsText(b) || matching == nullptr)
+    if (!IsText(a) || !IsText(b))
         return BasicErrorTextExpected;
     const String& text = a.GetTextValue();
     const String& pattern = b.GetTextValue();
     switch (code)
     {
     case TokenContaining:
-        out.SetInt(matching->FindPatternPosition(1, text, pattern, true));
+        out.SetInt(FindPatternPosition(1, text, pattern, false));
         break;
     case TokenLike:
-        SetTruth(out, matching->MatchLikePattern(text, pattern, true));
+        SetTruth(out, MatchLikePattern(text, pattern, false));
         break;
     default:
-        SetTruth(out, matching->MatchWithList(text, pattern, true, code == TokenWithWords));
+        SetTruth(out, MatchWithList(text, pattern, false, code == TokenWithWords));
         break;
     }
     return BasicErrorNone;
@@ -281,17 +273,16 @@ int MatchText(int code, const BasicVariant& a, const BasicVariant& b, BasicVaria
 
 int In(const BasicVariant& a, const BasicVariant& b, BasicVariant& out)
 {
-    const BasicMatching* matching = GetBasicMatching();
-    if (!IsText(b) || matching == nullptr)
+    if (!IsText(b))
         return BasicErrorTextExpected;
     const String& list = b.GetTextValue();
     if (a.IsNumeric())
-        SetTruth(out, matching->MatchIntervalList(a.ToDouble(), list));
+        SetTruth(out, MatchIntervalList(a.ToDouble(), list));
     else if (IsDate(a))
-        SetTruth(out, matching->MatchDateIntervalList(a.ToString(), list));
+        SetTruth(out, MatchDateIntervalList(a.ToString(), list));
     else if (IsText(a))
-        SetTruth(out, matching->MatchTextList(a.GetTextValue(), list, true) ||
-                          (a.hasAlternate && matching->MatchTextList(a.alternate, list, false)));
+        SetTruth(out, MatchTextList(a.GetTextValue(), list, false) ||
+                          (a.hasAlternate && MatchTextList(a.alternate, list, true)));
     else if (a.IsEmpty())
         SetTruth(out, false);
     else

@@ -3,7 +3,7 @@
 #include "core/text/String.h"
 
 // The string-table texts of the script language: the records of the keywords
-// ("name;other name;syntax;help") and the error messages, by string id. Held
+// and built-in functions ("name;other name;syntax;help") and the error messages, by string id. Held
 // here, in both interface languages, until the program's string table serves
 // them; this file is the one to swap.
 

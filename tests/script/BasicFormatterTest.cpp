@@ -86,7 +86,10 @@ TEST(BasicFormatter, QuoteScriptName)
         {"Q1", "Q1"},
         {"Q1.2", "Q1.2"},
         {"q_1", "q_1"},
-        {"Âge", "Âge"},
+        {"Ménage", "Ménage"},
+        // The lexer reads these as the built-ins Age and Gauche: bracketed.
+        {"Âge", "[Âge]"},
+        {"gauche", "[gauche]"},
         {"12", "12"},
         {"", ""},
         {"Question 1", "[Question 1]"},

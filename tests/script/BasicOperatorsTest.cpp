@@ -20,7 +20,6 @@ struct OperatorCase
 
 void CheckCases(const OperatorCase* cases, size_t count)
 {
-    ScopedMatching matching;
     for (size_t i = 0; i < count; i++)
     {
         const OperatorCase& c = cases[i];
@@ -138,17 +137,55 @@ TEST(BasicOperators, TextsAndDates)
     CheckCases(cases, std::size(cases));
 }
 
-TEST(BasicOperators, WithoutMatchingRoutinesNoTextIsADate)
+TEST(BasicOperators, DateArms)
 {
-    TestBasic program;
-    BasicVariables table;
-    EXPECT_EQ(RunScript(program, "r = #03/02/2010# - 1", table).error, BasicErrorNumberExpected);
-    EXPECT_EQ(RunScript(program, "r = \"a\" Comme \"a\"", table).error, BasicErrorTextExpected);
+    const OperatorCase cases[] = {
+        {"r = \"28/02/2011\" + 1", 0, "3:01/03/2011"},
+        {"r = \"01/03/2011\" - 1", 0, "3:28/02/2011"},
+        {"r = \"01/02/10\" + 1", 0, "3:02/02/10"},
+        {"r = \"01/02/2010 10:00\" + 0.5", 0, "3:01/02/2010 22:00"},
+        {"r = #01/02/2010# - #03/02/2010#", 0, "2:-2"},
+        {"r = \"01/02/2010 12:00\" - \"01/02/2010\"", 0, "2:0.5"},
+        {"r = \"01/02/2010 14:00\" = \"01/02/2010\"", 0, "1:1"},
+        {"r = \"01/02/2010 14:00\" > \"01/02/2010 09:30\"", 0, "1:1"},
+        {"r = \"31/12/2009\" < \"01/01/2010\"", 0, "1:1"},
+        {"r = #15/06/2010# Parmi \"01/01/2010-31/12/2010\"", 0, "1:1"},
+        {"r = #31/12/2010# Parmi \"01/01/2010-31/12/2010\"", 0, "1:0"},
+        {"r = #31/12/2010# Parmi \"[01/01/2010-31/12/2010]\"", 0, "1:1"},
+        {"r = #15/06/2010# Parmi \"01/01/2011-*\"", 0, "1:0"},
+        {"r = #15/06/2010# Parmi \"01/01/2000 ; 15/06/2010\"", 0, "1:1"},
+        {"r = #01/01/2010# Parmi \"01-01-2010\"", 0, "1:0"},
+    };
+    CheckCases(cases, std::size(cases));
+}
+
+TEST(BasicOperators, TextMatchingArms)
+{
+    const OperatorCase cases[] = {
+        {"r = \"Été\" Contient \"ete\"", 0, "1:1"},
+        {"r = \"Bonjour\" Contient \"J.U\"", 0, "1:4"},
+        {"r = \"abc\" Contient \"(\"", 0, "1:0"},
+        {"r = \"abc\" Comme \"A.C\"", 0, "1:1"},
+        {"r = \"abc\" Comme \"b\"", 0, "1:0"},
+        {"r = \"École\" Comme \"ecole\"", 0, "1:1"},
+        {"r = \"abc\" Comme \"a(\"", 0, "1:0"},
+        {"r = \"le chaton\" Avec \"chien;CHAT\"", 0, "1:1"},
+        {"r = \"le chaton\" AvecMots \"chat\"", 0, "1:0"},
+        {"r = \"le chat noir\" AvecMots \"chien; CHAT\"", 0, "1:1"},
+        {"r = \"le chat\" AvecMots \"ch.t\"", 0, "1:1"},
+        {"r = \"le chaton\" AvecMots \"ch.t\"", 0, "1:0"},
+        {"r = \"l'été\" AvecMots \"ETE\"", 0, "1:1"},
+        {"r = \"b\" Parmi \"a; b\"", 0, "1:1"},
+        {"r = \"a;b\" Parmi \"x;b\"", 0, "1:1"},
+        {"r = 15 Parmi \"10-20\"", 0, "1:1"},
+        {"r = \"15\" Parmi \"[10-15]\"", 0, "1:1"},
+        {"r = 20 Parmi \"10-20\"", 0, "1:0"},
+    };
+    CheckCases(cases, std::size(cases));
 }
 
 TEST(BasicOperators, AlternateFormOfSurveyAnswers)
 {
-    ScopedMatching matching;
     BasicVariant answer;
     answer.SetString("Oui");
     answer.SetAlternate(1);

@@ -24,7 +24,6 @@ const char* const Pieces[] = {
 TEST(BasicRobustness, RandomScriptsNeverCrash)
 {
     RegisterTestBuiltins();
-    ScopedMatching matching;
     std::mt19937 random(20261215);
     std::uniform_int_distribution<int> piece(0, static_cast<int>(std::size(Pieces)) - 1);
     std::uniform_int_distribution<int> length(1, 60);
@@ -154,7 +153,6 @@ private:
 
 TEST(BasicRobustness, GeneratedProgramsRunAndWriteBack)
 {
-    ScopedMatching matching;
     ProgramGenerator generator(4711);
     int succeeded = 0;
     for (int round = 0; round < 500; round++)

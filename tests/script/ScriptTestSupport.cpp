@@ -1,10 +1,8 @@
 #include "ScriptTestSupport.h"
 
-#include "core/text/NumberText.h"
 #include "core/text/Strings.h"
 #include "script/BasicErrors.h"
 
-#include <cstdlib>
 #include <mutex>
 
 namespace
@@ -29,44 +27,6 @@ int TestTrace(Basic&, BasicVariant* result, BasicVariant* const* arguments, int 
         return BasicErrorSyntax; // a command gets no result value
     TraceLog().push_back(count == 0 ? "()" : Str(arguments[0]->ToString()));
     return BasicErrorNone;
-}
-
-// dd/mm/yyyy as a day number, -1 when the text is not of that form.
-int DayNumber(const String& text)
-{
-    std::string s = Str(text);
-    if (s.size() != 10 || s[2] != '/' || s[5] != '/')
-        return -1;
-    for (int i : {0, 1, 3, 4, 6, 7, 8, 9})
-        if (s[i] < '0' || s[i] > '9')
-            return -1;
-    int d = std::atoi(s.substr(0, 2).c_str());
-    int m = std::atoi(s.substr(3, 2).c_str());
-    int y = std::atoi(s.substr(6, 4).c_str());
-    return ((y - 2000) * 12 + (m - 1)) * 31 + (d - 1);
-}
-
-String DayText(int n)
-{
-    int d = n % 31 + 1;
-    int m = (n / 31) % 12 + 1;
-    int y = n / 31 / 12 + 2000;
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%02d/%02d/%04d", d, m, y);
-    return String(buffer);
-}
-
-bool InList(const String& text, const String& list, bool ignoreCase)
-{
-    StringTokens parts(list.GetText(), ';');
-    for (int i = 0; i < parts.GetCount(); i++)
-    {
-        String part = parts.GetAt(i);
-        part.Trim();
-        if (part.Compare(text, !ignoreCase) == 0)
-            return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -99,77 +59,6 @@ int RecordingVariables::CloseSurvey()
 {
     calls.push_back("close");
     return closeAnswer;
-}
-
-bool FakeMatching::IsDateText(const String& text) const
-{
-    return DayNumber(text) >= 0;
-}
-
-String FakeMatching::AddDaysToDateText(const String& text, double days) const
-{
-    return DayText(DayNumber(text) + static_cast<int>(days));
-}
-
-double FakeMatching::DateTextDifference(const String& first, const String& second) const
-{
-    return DayNumber(first) - DayNumber(second);
-}
-
-int FakeMatching::CompareDateTexts(const String& first, const String& second) const
-{
-    int a = DayNumber(first), b = DayNumber(second);
-    return a < b ? -1 : a > b ? 1 : 0;
-}
-
-bool FakeMatching::MatchDateIntervalList(const String& date, const String& list) const
-{
-    return InList(date, list, false);
-}
-
-int FakeMatching::FindPatternPosition(int start, const String& text, const String& pattern, bool ignoreCase) const
-{
-    String t = ignoreCase ? text.ToLowerNoAccents() : text;
-    String p = ignoreCase ? pattern.ToLowerNoAccents() : pattern;
-    int found = t.FindText(p.GetText(), start - 1);
-    return found < 0 ? 0 : found + 1;
-}
-
-bool FakeMatching::MatchLikePattern(const String& text, const String& pattern, bool ignoreCase) const
-{
-    return text.Compare(pattern, !ignoreCase) == 0;
-}
-
-bool FakeMatching::MatchWithList(const String& text, const String& list, bool ignoreCase, bool wholeWords) const
-{
-    return wholeWords ? InList(text, list, ignoreCase) : FindPatternPosition(1, text, list, ignoreCase) > 0;
-}
-
-bool FakeMatching::MatchTextList(const String& text, const String& list, bool ignoreCase) const
-{
-    return InList(text, list, ignoreCase);
-}
-
-bool FakeMatching::MatchIntervalList(double value, const String& list) const
-{
-    StringTokens parts(list.GetText(), ';');
-    for (int i = 0; i < parts.GetCount(); i++)
-    {
-        double bound = 0;
-        if (ParseNumber(parts.GetAt(i).GetText(), bound) && bound == value)
-            return true;
-    }
-    return false;
-}
-
-ScopedMatching::ScopedMatching()
-{
-    SetBasicMatching(&matching);
-}
-
-ScopedMatching::~ScopedMatching()
-{
-    SetBasicMatching(nullptr);
 }
 
 std::string Str(const String& text)

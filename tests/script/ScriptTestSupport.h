@@ -2,7 +2,6 @@
 
 #include "core/text/String.h"
 #include "script/Basic.h"
-#include "script/BasicMatching.h"
 #include "script/BasicVariable.h"
 #include "script/BasicVariant.h"
 
@@ -35,35 +34,6 @@ public:
     std::vector<std::string> calls;
     int openAnswer = 0;
     int closeAnswer = 0;
-};
-
-// Plain-text stand-ins for the date and matching routines: a date is a text
-// "dd/mm/yyyy" read as a day number (days from 1 Jan 2000, months of 31 days,
-// enough to order and move within one month); lists are ";" separated.
-class FakeMatching : public BasicMatching
-{
-public:
-    bool IsDateText(const String& text) const override;
-    String AddDaysToDateText(const String& text, double days) const override;
-    double DateTextDifference(const String& first, const String& second) const override;
-    int CompareDateTexts(const String& first, const String& second) const override;
-    bool MatchDateIntervalList(const String& date, const String& list) const override;
-    int FindPatternPosition(int start, const String& text, const String& pattern, bool ignoreCase) const override;
-    bool MatchLikePattern(const String& text, const String& pattern, bool ignoreCase) const override;
-    bool MatchWithList(const String& text, const String& list, bool ignoreCase, bool wholeWords) const override;
-    bool MatchTextList(const String& text, const String& list, bool ignoreCase) const override;
-    bool MatchIntervalList(double value, const String& list) const override;
-};
-
-// Installs a FakeMatching for the lifetime of the object.
-class ScopedMatching
-{
-public:
-    ScopedMatching();
-    ~ScopedMatching();
-
-private:
-    FakeMatching matching;
 };
 
 // The codes of a program as "type:text" separated by blanks; CR and LF shown

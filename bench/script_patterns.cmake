@@ -1,0 +1,1 @@
+suite_bench(script_patterns DEPS script core)
