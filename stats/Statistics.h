@@ -1,0 +1,98 @@
+#pragma once
+
+#include "core/containers/Array.h"
+#include "core/text/Strings.h"
+#include "stats/Statistic.h"
+#include "survey/Dictionary.h"
+
+#include <memory>
+#include <vector>
+
+class StatisticF;
+class StatisticFi;
+class StatisticN;
+
+// The statistics of one study: a statistic asked for again under the same
+// question, samples and rules is the one already computed. Owns its
+// statistics, its category samples and its dictionaries.
+class Statistics : public ArrayList<Statistic>
+{
+public:
+    // The hooks (not owned, may be null) give the script's samples and
+    // conditions; without them only category samples exist.
+    explicit Statistics(const ScriptHooks* hooks = nullptr);
+    Statistics(const Statistics&) = delete;
+    Statistics& operator=(const Statistics&) = delete;
+    ~Statistics() override;
+
+    // The statistic of the question's kind, reused or made and computed; null
+    // for a kind this engine does not count (texts, codes and dates).
+    Statistic* GetStatisticX(const Samples& samples, const Question& question, const StatisticRules& rules);
+    // Null when the rules read the question as numbers.
+    StatisticF* GetStatisticF(const Samples& samples, const Question& question, const StatisticRules& rules);
+    // Null unless the rules read the question as numbers.
+    StatisticN* GetStatisticN(const Samples& samples, const Question& question, const StatisticRules& rules);
+    // One chosen category of each question, counted as items.
+    StatisticFi* GetStatisticFi(const Samples& samples, const Questions& questions, const Array<int>& codes,
+                                const Strings& labels, const ArrayList<StatisticRules>& rules);
+    // The equal statistic of the list (the new one is then dropped), else the
+    // new one appended, computed and finished.
+    Statistic* FindOrAdd(std::unique_ptr<Statistic> statistic);
+
+    Sample* GetSample(const Survey& survey, const String& expression, int mode);
+    // One sample per category of the question; out receives them in category
+    // order and labels a copy of the categories' labels. The rules are changed
+    // in place so that every kind is counted in categories. False when the
+    // question gives no category statistic.
+    bool GetCategorySamples(Samples& out, const Survey& survey, const Question& question, StatisticRules& rules,
+                            Strings& labels, const Samples& in);
+    void ForgetDictionary(const String& file);
+    // Drops every statistic and category sample and copies the settings.
+    void Reset(int compatible);
+
+    // The weights of the records under the rules' weighting question, kept
+    // until Reset; null when they cannot be had.
+    const double* GetWeightsOfRecords(const StatisticRules& rules, int count);
+
+    double GetOtherFF() const;
+    double GetOtherFN() const;
+    double GetOtherNN() const;
+
+    Dictionaries& GetDictionaries() { return dictionaries; }
+    const ScriptHooks* GetScriptHooks() const { return hooks; }
+    void SetScriptHooks(const ScriptHooks* value) { hooks = value; }
+    const Samples& GetCategorySamplesList() const { return categorySamples; }
+    int GetCompatible() const { return compatible; }
+
+    // FF, FN, NN current thresholds, then the FF, FN and NN levels 1 to 3.
+    double thresholds[12] = {};
+    int strict = 0;
+    int strictMinimumTotal = 30;
+    double strictMaximumPercentage = 20;
+    int principalElements[4] = {0, 10, 0, 3};
+    double significantCells[2] = {60.0, 95.0};
+
+    const double* GetFFLevels() const { return thresholds + 3; }
+    const double* GetFNLevels() const { return thresholds + 6; }
+    const double* GetNNLevels() const { return thresholds + 9; }
+
+private:
+    void DeleteCategorySamples();
+
+    const ScriptHooks* hooks;
+    Samples categorySamples; // owned
+    Dictionaries dictionaries;
+    int compatible = 1;
+    int nextSerial = 1;
+    struct RecordWeights
+    {
+        const Question* question;
+        Vector weights;
+    };
+    std::vector<std::unique_ptr<RecordWeights>> recordWeights;
+};
+
+// The one-variable statistic of a kind, not computed; null for a kind that is
+// not counted here.
+std::unique_ptr<Statistic> MakeStatisticX(Statistics* owner, int kind, const Samples& samples,
+                                          const Question& question, const StatisticRules& rules);
