@@ -1,0 +1,68 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The clipboard of the process. Text and HTML are kept as UTF-8 and, when a
+// display with a system clipboard is installed, offered to other programs
+// and read from them; the program's own formats (known by name) never leave
+// the process. Without such a display the clipboard lives in the process.
+// User-interface thread only, like the display.
+namespace platform
+{
+
+enum class ClipboardFormat
+{
+    Text,
+    Html,
+};
+
+// What a display does for the clipboard of its system.
+class ClipboardBackend
+{
+public:
+    virtual ~ClipboardBackend() = default;
+    // The process put new contents on the clipboard: make them the system's.
+    virtual void Claim() = 0;
+    // True while the process's contents are the system's clipboard.
+    virtual bool OwnsClipboard() = 0;
+    // Another program's clipboard contents in a format, as UTF-8; false when
+    // it has none (or does not answer in time).
+    virtual bool Fetch(ClipboardFormat format, std::string* utf8) = 0;
+};
+
+class Clipboard
+{
+public:
+    // Empties the clipboard (the contents of other programs too, once the
+    // next Set claims it).
+    static void Empty();
+    // Each adds one format to what the clipboard holds, as one Windows
+    // clipboard session adds formats after emptying it.
+    [[nodiscard]] static bool SetText(std::string_view utf8);
+    [[nodiscard]] static bool SetHtml(std::string_view utf8);
+    // A format of the program's own, by name; never offered outside.
+    [[nodiscard]] static bool SetPrivate(std::string_view formatName, std::string_view bytes);
+
+    // False when the clipboard has nothing in the format.
+    static bool GetText(std::string* utf8);
+    static bool GetHtml(std::string* utf8);
+    static bool GetPrivate(std::string_view formatName, std::string* bytes);
+    static bool HasText();
+
+    // For the display: what the process itself holds (served to other
+    // programs), and the news that another program took the clipboard.
+    static bool ReadOwn(ClipboardFormat format, std::string* utf8);
+    static void OwnershipLost();
+    // The display's backend (null: the clipboard of the process only). The
+    // display keeps it alive until it sets null again.
+    static void SetBackend(ClipboardBackend* backend);
+    static ClipboardBackend* GetBackend();
+};
+
+// The Windows "HTML Format" block around a UTF-8 fragment: the header with
+// the byte offsets of the document and the fragment, then the fragment
+// between its comments.
+std::string MakeHtmlClipboardBlock(std::string_view fragment);
+
+} // namespace platform

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/framework/DialogBase.h"
+
+// Property pages and the sheet that shows them: a row of tabs, OK, Cancel and
+// Apply; or, in wizard mode, Back, Next, Finish and Cancel. Pages are made
+// when first shown; OK and Apply validate the current page (OnKillActive)
+// and apply every page that was shown.
+
+namespace platform {
+
+class PropertySheetBase;
+
+class PropertyPageBase : public DialogBase
+{
+public:
+    explicit PropertyPageBase(const char* templateName, const char* title = nullptr);
+    // The tab's text: the one set, or the template's caption.
+    std::string GetTitle() const;
+    // The tab's text (a translation changes it); the sheet shows it at once.
+    void SetTitle(const std::string& title);
+    PropertySheetBase* GetSheet() const { return m_sheet; }
+    bool IsMade() const { return m_hwnd != nullptr; }
+    // Enables the sheet's Apply button.
+    void SetModified(bool modified = true);
+    bool IsModified() const { return m_modified; }
+
+    // False keeps the sheet from showing the page.
+    virtual bool OnSetActive() { return true; }
+    // False (invalid input) keeps the page active.
+    virtual bool OnKillActive() { return true; }
+    // False keeps the sheet open on this page.
+    virtual bool OnApply()
+    {
+        m_modified = false;
+        return true;
+    }
+    virtual void OnReset() {}
+    virtual bool OnQueryCancel() { return true; }
+    // 0 goes to the previous (next) page, -1 stays, another value is the index of the page to go to, plus 1.
+    virtual int OnWizardBack() { return 0; }
+    virtual int OnWizardNext() { return 0; }
+    // False keeps the wizard open.
+    virtual bool OnWizardFinish() { return true; }
+
+private:
+    friend class PropertySheetBase;
+    [[nodiscard]] bool MakeIn(PropertySheetBase& sheet, const Rect& area);
+    PropertySheetBase* m_sheet = nullptr;
+    std::string m_title;
+    bool m_titleSet = false;
+    bool m_modified = false;
+    DialogTemplate m_childTemplate;
+};
+
+class PropertySheetBase : public DialogBase
+{
+public:
+    explicit PropertySheetBase(const char* caption, int startPage = 0);
+    // Pages are not owned; they must outlive the sheet's window.
+    void AddPage(PropertyPageBase* page);
+    void SetWizardMode(bool wizard = true) { m_wizard = wizard; }
+    bool IsWizard() const { return m_wizard; }
+
+    INT_PTR DoModal(HWND owner = nullptr) override;
+    [[nodiscard]] bool SetActivePage(int index);
+    int GetActiveIndex() const { return m_active; }
+    PropertyPageBase* GetActivePage() const;
+    int GetPageCount() const { return static_cast<int>(m_pages.size()); }
+    PropertyPageBase* GetPage(int index) const;
+    // PSWIZB_BACK, PSWIZB_NEXT, PSWIZB_FINISH, PSWIZB_DISABLEDFINISH.
+    void SetWizardButtons(DWORD flags);
+    // Acts as if the button were pressed (IDOK, IDCANCEL, ID_APPLY_NOW, ID_WIZBACK ...).
+    void PressButton(UINT id);
+    // The tab rectangles in the sheet's client coordinates (not in wizard mode).
+    std::vector<Rect> GetTabRects() const;
+    void PageModified();
+    void RedrawTabs();
+
+protected:
+    bool OnInitDialog() override;
+    bool OnPaint(HDC dc, const Rect& area) override;
+    bool OnMouse(UINT message, UINT keys, Point at) override;
+    bool PreTranslateMessage(MSG& msg) override;
+    void OnOK() override;
+    void OnCancel() override;
+
+private:
+    bool ApplyAll();
+    void BuildTemplate();
+    Rect PageArea() const;
+
+    std::string m_caption;
+    int m_start = 0;
+    int m_active = -1;
+    bool m_wizard = false;
+    std::vector<PropertyPageBase*> m_pages;
+    DialogTemplate m_sheetTemplate;
+    std::vector<DialogItemTemplate> m_buttons;
+    std::vector<std::string> m_buttonTexts;
+    int m_pageCx = 0;
+    int m_pageCy = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,28 @@
+#include "platform/framework/ViewBase.h"
+
+#include "platform/framework/DocumentBase.h"
+#include "platform/win/Windows.h"
+
+namespace platform {
+
+ViewBase::~ViewBase()
+{
+    if (m_document)
+        m_document->RemoveView(this);
+}
+
+bool ViewBase::Create(HWND frame, UINT id)
+{
+    Rect client;
+    GetClientRect(frame, &client);
+    return CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, client, frame, id);
+}
+
+bool ViewBase::RouteCommand(UINT id, CommandState* update)
+{
+    if (OnCmdMsg(id, update))
+        return true;
+    return m_document && m_document->OnCmdMsg(id, update);
+}
+
+} // namespace platform

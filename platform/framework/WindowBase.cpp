@@ -1,0 +1,307 @@
+#include "platform/framework/WindowBase.h"
+
+#include <mutex>
+
+#include "platform/win/Dialogs.h"
+#include "platform/win/Input.h"
+#include "platform/win/Messages.h"
+#include "platform/win/Windows.h"
+
+namespace platform {
+
+namespace {
+
+constexpr const char* FrameworkClass = "SuiteWindow";
+
+// The object being created: its window gets it at WM_NCCREATE.
+thread_local WindowBase* creating = nullptr;
+
+} // namespace
+
+WindowBase::~WindowBase()
+{
+    *m_alive = false;
+    if (m_hwnd && IsWindow(m_hwnd))
+    {
+        HWND h = m_hwnd;
+        Detach();
+        platform::DestroyWindow(h);
+    }
+}
+
+void WindowBase::EnsureClass()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        WNDCLASS wc;
+        wc.style = CS_DBLCLKS;
+        wc.lpfnWndProc = &WindowBase::StartProc;
+        wc.hCursor = LoadCursor(nullptr, MAKEINTRESOURCE(IDC_ARROW));
+        wc.hbrBackground = COLOR_WINDOW + 1;
+        wc.lpszClassName = FrameworkClass;
+        (void)RegisterClass(wc);
+    });
+}
+
+bool WindowBase::CreateEx(DWORD exStyle, const char* className, const char* text, DWORD style, const Rect& rect,
+                          HWND parent, UINT id)
+{
+    if (m_hwnd)
+        return false;
+    EnsureClass();
+    creating = this;
+    HWND h = CreateWindowEx(exStyle, className ? className : FrameworkClass, text, style, rect.left, rect.top,
+                            rect.Width(), rect.Height(), parent,
+                            (style & WS_CHILD) ? reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(id)) : nullptr,
+                            nullptr, this);
+    creating = nullptr;
+    // A window of another class is bound once made (it has already had WM_CREATE).
+    if (h && !m_hwnd && !Attach(h))
+    {
+        platform::DestroyWindow(h);
+        return false;
+    }
+    return h != nullptr && m_hwnd == h;
+}
+
+LRESULT WindowBase::StartProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    WindowBase* self = creating;
+    if (!self || self->m_hwnd)
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    creating = nullptr;
+    self->m_hwnd = hwnd;
+    SetWindowObject(hwnd, self);
+    self->m_previous = DefWindowProc;
+    SetWindowLongPtr(hwnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&ObjectProc));
+    return ObjectProc(hwnd, message, wParam, lParam);
+}
+
+bool WindowBase::Attach(HWND hwnd)
+{
+    if (m_hwnd || !IsWindow(hwnd) || FromHandle(hwnd))
+        return false;
+    m_hwnd = hwnd;
+    SetWindowObject(hwnd, this);
+    m_previous = reinterpret_cast<WNDPROC>(SetWindowLongPtr(hwnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&ObjectProc)));
+    return true;
+}
+
+HWND WindowBase::Detach()
+{
+    HWND h = m_hwnd;
+    if (h && IsWindow(h))
+    {
+        if (m_previous)
+            SetWindowLongPtr(h, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(m_previous));
+        SetWindowObject(h, nullptr);
+    }
+    m_hwnd = nullptr;
+    m_previous = nullptr;
+    return h;
+}
+
+bool WindowBase::DestroyWindow() { return m_hwnd && platform::DestroyWindow(m_hwnd); }
+
+WindowBase* WindowBase::FromHandle(HWND hwnd) { return static_cast<WindowBase*>(GetWindowObject(hwnd)); }
+
+LRESULT WindowBase::ObjectProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    WindowBase* self = FromHandle(hwnd);
+    if (!self)
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    std::shared_ptr<bool> alive = self->m_alive;
+    MSG saved = self->m_message;
+    const MSG* savedCurrent = self->m_current;
+    self->m_message = MSG{hwnd, message, wParam, lParam, 0, Point{}};
+    self->m_current = &self->m_message;
+    LRESULT r = self->WindowProc(message, wParam, lParam);
+    if (!*alive)
+        return r;
+    self->m_message = saved;
+    self->m_current = savedCurrent;
+    if (message == WM_NCDESTROY)
+    {
+        self->m_hwnd = nullptr;
+        self->m_previous = nullptr;
+        SetWindowObject(hwnd, nullptr);
+        self->PostNcDestroy(); // may delete self
+    }
+    return r;
+}
+
+LRESULT WindowBase::Default()
+{
+    if (!m_current)
+        return 0;
+    WNDPROC previous = m_previous ? m_previous : DefWindowProc;
+    return CallWindowProc(previous, m_current->hwnd, m_current->message, m_current->wParam, m_current->lParam);
+}
+
+bool WindowBase::PreTranslateMessage(MSG&) { return false; }
+
+bool WindowBase::PreTranslateTree(MSG& msg)
+{
+    for (HWND h = msg.hwnd; h; h = (GetWindowLongPtr(h, GWL_STYLE) & WS_CHILD) ? GetParent(h) : nullptr)
+        if (WindowBase* w = FromHandle(h))
+            if (w->PreTranslateMessage(msg))
+                return true;
+    return false;
+}
+
+bool WindowBase::RouteCommand(UINT id, CommandState* update) { return OnCmdMsg(id, update); }
+
+LRESULT WindowBase::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) const
+{
+    return platform::SendMessage(m_hwnd, message, wParam, lParam);
+}
+
+bool WindowBase::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) const
+{
+    return platform::PostMessage(m_hwnd, message, wParam, lParam);
+}
+
+void WindowBase::SetText(const char* text) const { SetWindowText(m_hwnd, text); }
+
+std::string WindowBase::GetText() const
+{
+    int n = GetWindowTextLength(m_hwnd);
+    std::string s(static_cast<size_t>(n) + 1, '\0');
+    n = GetWindowText(m_hwnd, s.data(), n + 1);
+    s.resize(static_cast<size_t>(n));
+    return s;
+}
+
+bool WindowBase::ControlNotification(UINT id, UINT code)
+{
+    auto it = m_controls.find(Key(id, code));
+    if (it == m_controls.end())
+        return false;
+    auto handler = it->second;
+    handler();
+    return true;
+}
+
+bool WindowBase::NotifyNotification(const NMHDR& header, LRESULT& result)
+{
+    auto it = m_notifies.find(Key(static_cast<UINT>(header.idFrom), header.code));
+    if (it == m_notifies.end())
+        return false;
+    auto handler = it->second;
+    result = handler(header);
+    return true;
+}
+
+HWND WindowBase::GetItem(int id) const { return GetDlgItem(m_hwnd, id); }
+
+LRESULT WindowBase::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message)
+    {
+    case WM_CREATE:
+        if (!OnCreate(*reinterpret_cast<const CREATESTRUCT*>(lParam)))
+            return -1;
+        return Default();
+    case WM_DESTROY:
+        OnDestroy();
+        return Default();
+    case WM_CLOSE:
+        if (OnClose())
+            return 0;
+        return Default();
+    case WM_SIZE:
+        OnSize(static_cast<UINT>(wParam), LOWORD(static_cast<std::uintptr_t>(lParam)), HIWORD(static_cast<std::uintptr_t>(lParam)));
+        return Default();
+    case WM_MOVE:
+        OnMove(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        return Default();
+    case WM_PAINT:
+    {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(m_hwnd, &ps);
+        bool painted = dc && OnPaint(dc, ps.rcPaint);
+        EndPaint(m_hwnd, &ps);
+        (void)painted;
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        if (OnEraseBackground(reinterpret_cast<HDC>(wParam)))
+            return 1;
+        return Default();
+    case WM_SETFOCUS:
+        OnSetFocus(reinterpret_cast<HWND>(wParam));
+        return Default();
+    case WM_KILLFOCUS:
+        OnKillFocus(reinterpret_cast<HWND>(wParam));
+        return Default();
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        if (OnKeyDown(static_cast<UINT>(wParam), LOWORD(static_cast<std::uintptr_t>(lParam)), HIWORD(static_cast<std::uintptr_t>(lParam))))
+            return 0;
+        return Default();
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        if (OnKeyUp(static_cast<UINT>(wParam), LOWORD(static_cast<std::uintptr_t>(lParam)), HIWORD(static_cast<std::uintptr_t>(lParam))))
+            return 0;
+        return Default();
+    case WM_CHAR:
+        if (OnChar(static_cast<UINT>(wParam), LOWORD(static_cast<std::uintptr_t>(lParam)), HIWORD(static_cast<std::uintptr_t>(lParam))))
+            return 0;
+        return Default();
+    case WM_MOUSEWHEEL:
+        if (OnMouseWheel(GET_KEYSTATE_WPARAM(wParam), GET_WHEEL_DELTA_WPARAM(wParam), Point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}))
+            return 0;
+        return Default();
+    case WM_TIMER:
+        if (OnTimer(wParam))
+            return 0;
+        return Default();
+    case WM_CONTEXTMENU:
+        if (OnContextMenu(reinterpret_cast<HWND>(wParam), Point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}))
+            return 0;
+        return Default();
+    case WM_SETCURSOR:
+        if (OnSetCursor(reinterpret_cast<HWND>(wParam), LOWORD(static_cast<std::uintptr_t>(lParam)), HIWORD(static_cast<std::uintptr_t>(lParam))))
+            return 1;
+        return Default();
+    case WM_COMMAND:
+    {
+        UINT id = LOWORD(wParam), code = HIWORD(wParam);
+        HWND control = reinterpret_cast<HWND>(lParam);
+        if (control && ControlNotification(id, code))
+            return 0;
+        if (OnCommand(id, code, control))
+            return 0;
+        // Menus, accelerators and clicked buttons go along the command route.
+        if ((!control || code == BN_CLICKED) && RouteCommand(id, nullptr))
+            return 0;
+        return Default();
+    }
+    case WM_NOTIFY:
+    {
+        LRESULT result = 0;
+        if (lParam && NotifyNotification(*reinterpret_cast<const NMHDR*>(lParam), result))
+            return result;
+        if (lParam && OnNotify(*reinterpret_cast<const NMHDR*>(lParam), result))
+            return result;
+        return Default();
+    }
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        if (OnScroll(message, LOWORD(wParam), static_cast<std::int16_t>(HIWORD(wParam)), reinterpret_cast<HWND>(lParam)))
+            return 0;
+        return Default();
+    case WM_INITMENUPOPUP:
+        OnInitMenuPopup(reinterpret_cast<HMENU>(wParam), LOWORD(static_cast<std::uintptr_t>(lParam)));
+        return Default();
+    default:
+        if (message >= WM_MOUSEFIRST && message <= WM_MBUTTONDBLCLK)
+        {
+            if (OnMouse(message, static_cast<UINT>(wParam), Point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}))
+                return 0;
+        }
+        return Default();
+    }
+}
+
+} // namespace platform

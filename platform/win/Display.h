@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/win/WinTypes.h"
+
+// The display the window layer runs on, chosen once at start-up: the headless
+// one (windows exist and paint on demand into images) or a real one. The
+// layer tells it what happens to windows; it turns its own input into
+// messages when the queue asks for them.
+
+namespace platform {
+
+class Display
+{
+public:
+    virtual ~Display() = default;
+    virtual const char* GetName() const = 0;
+    virtual bool IsHeadless() const = 0;
+    virtual Size GetScreenSize() const = 0;
+    // Turns waiting input (native events) into messages. True when it did
+    // something, so the queue looks again.
+    virtual bool PumpEvents() = 0;
+    // The program has nothing left to do and is about to wait for input: a
+    // display may give input now (a test's scripted steps); true when it did.
+    virtual bool OnQueueWaiting() { return false; }
+    virtual void WindowCreated(HWND) {}
+    virtual void WindowDestroyed(HWND) {}
+    virtual void WindowShown(HWND, bool) {}
+    virtual void WindowMoved(HWND) {}
+    // A top-level window's buffer changed (after painting).
+    virtual void WindowPainted(HWND) {}
+    virtual void CursorChanged(HCURSOR) {}
+    // A real display shows the message box and gives the chosen id; the
+    // layer has already recorded it. -1 lets the layer answer as when headless.
+    virtual int ShowMessageBox(HWND, const char*, const char*, UINT) { return -1; }
+};
+
+// The display in use. Until one is installed, a plain headless one without
+// scripted input serves.
+Display& GetDisplay();
+void SetDisplay(std::unique_ptr<Display> display);
+
+} // namespace platform

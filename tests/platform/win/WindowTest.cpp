@@ -1,0 +1,449 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "TestWindows.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/win/DropFiles.h"
+#include "platform/win/Input.h"
+#include "platform/win/Messages.h"
+#include "platform/win/Paint.h"
+#include "platform/win/Windows.h"
+
+using namespace platform;
+using testwin::Join;
+using testwin::Log;
+using testwin::Name;
+using testwin::Trace;
+
+namespace {
+
+class WindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { testwin::Reset(); }
+    void TearDown() override { testwin::Reset(); }
+
+    HWND Top(const char* name, DWORD style = WS_OVERLAPPEDWINDOW | WS_VISIBLE)
+    {
+        HWND h = CreateWindowEx(0, "Recorder", name, style, 100, 100, 300, 200, nullptr, nullptr, nullptr, nullptr);
+        Name(h, name);
+        return h;
+    }
+    HWND Child(HWND parent, const char* name, int id, DWORD style = WS_CHILD | WS_VISIBLE)
+    {
+        HWND h = CreateWindowEx(0, "Recorder", name, style, 10, 10, 50, 20, parent,
+                                reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(id)), nullptr, nullptr);
+        Name(h, name);
+        return h;
+    }
+};
+
+TEST_F(WindowTest, CreationSendsCreateThenSizeAndMove)
+{
+    HWND top = Top("top", WS_OVERLAPPED);
+    ASSERT_NE(top, nullptr);
+    std::vector<std::string> expected = {"top:" + std::to_string(WM_NCCREATE), "top:" + std::to_string(WM_CREATE),
+                                         "top:" + std::to_string(WM_SIZE), "top:" + std::to_string(WM_MOVE)};
+    EXPECT_EQ(Join(Trace({WM_NCCREATE, WM_CREATE, WM_SIZE, WM_MOVE})), Join(expected));
+    EXPECT_FALSE(IsWindowVisible(top));
+}
+
+TEST_F(WindowTest, UnknownClassOrMissingParentFails)
+{
+    EXPECT_EQ(CreateWindowEx(0, "NoSuchClass", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr), nullptr);
+    EXPECT_EQ(CreateWindowEx(0, "Recorder", "", WS_CHILD, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr), nullptr);
+    EXPECT_EQ(CreateWindowEx(0, "Recorder", "", WS_CHILD, 0, 0, 10, 10, reinterpret_cast<HWND>(0x1234), nullptr,
+                             nullptr, nullptr),
+              nullptr);
+}
+
+TEST_F(WindowTest, DestructionSendsDestroyTopDownAndNcDestroyBottomUp)
+{
+    HWND top = Top("top");
+    HWND a = Child(top, "a", 1);
+    Child(a, "a1", 11);
+    Child(top, "b", 2);
+    Log().clear();
+    ASSERT_TRUE(DestroyWindow(top));
+    std::vector<std::string> expected = {
+        "top:2", "a:2", "a1:2", "b:2", // WM_DESTROY, parents first, children in z-order
+        "a1:130", "a:130", "b:130", "top:130", // WM_NCDESTROY, children first
+    };
+    EXPECT_EQ(Join(Trace({WM_DESTROY, WM_NCDESTROY})), Join(expected));
+    EXPECT_FALSE(IsWindow(top));
+    EXPECT_FALSE(IsWindow(a));
+    // A stale handle is refused everywhere.
+    EXPECT_FALSE(DestroyWindow(top));
+    EXPECT_FALSE(SetWindowText(a, "x"));
+    Rect r;
+    EXPECT_FALSE(GetWindowRect(a, &r));
+}
+
+TEST_F(WindowTest, OwnedWindowsGoBeforeTheirOwner)
+{
+    HWND owner = Top("owner");
+    HWND owned = CreateWindowEx(0, "Recorder", "owned", WS_POPUP, 0, 0, 10, 10, owner, nullptr, nullptr, nullptr);
+    Name(owned, "owned");
+    EXPECT_EQ(GetWindow(owned, GW_OWNER), owner);
+    Log().clear();
+    DestroyWindow(owner);
+    EXPECT_EQ(Join(Trace({WM_DESTROY})), Join({"owned:2", "owner:2"}));
+}
+
+TEST_F(WindowTest, TreeTextAndGeometry)
+{
+    HWND top = Top("top", WS_POPUP | WS_BORDER | WS_VISIBLE);
+    HWND child = Child(top, "c", 7);
+    EXPECT_EQ(GetParent(child), top);
+    EXPECT_TRUE(IsChild(top, child));
+    EXPECT_EQ(GetDlgCtrlID(child), 7);
+    EXPECT_EQ(GetWindow(top, GW_CHILD), child);
+
+    ASSERT_TRUE(SetWindowText(child, "Libell\xE9"));
+    char text[32];
+    EXPECT_EQ(GetWindowText(child, text, sizeof text), 7);
+    EXPECT_STREQ(text, "Libell\xE9");
+    EXPECT_EQ(GetWindowText(child, text, 4), 3); // cut to the buffer
+    EXPECT_STREQ(text, "Lib");
+
+    Rect client;
+    GetClientRect(top, &client);
+    EXPECT_EQ(client, (Rect{0, 0, 298, 198})); // a one-pixel border on each side
+    Rect childRect;
+    GetWindowRect(child, &childRect);
+    EXPECT_EQ(childRect, (Rect{111, 111, 161, 131}));
+    Point p{0, 0};
+    ClientToScreen(child, &p);
+    EXPECT_EQ(p, (Point{111, 111}));
+    EXPECT_EQ(WindowFromPoint(Point{120, 120}), child);
+    EXPECT_EQ(WindowFromPoint(Point{200, 200}), top);
+
+    Log().clear();
+    MoveWindow(child, 20, 30, 80, 40, true);
+    EXPECT_EQ(Join(Trace({WM_SIZE, WM_MOVE})), Join({"c:5", "c:3"}));
+    const auto& size = Log()[0];
+    (void)size;
+    GetClientRect(child, &client);
+    EXPECT_EQ(client, (Rect{0, 0, 80, 40}));
+}
+
+TEST_F(WindowTest, PostedMessagesKeepTheirOrderAndSentOnesComeFirst)
+{
+    HWND top = Top("top");
+    testwin::PumpPending();
+    Log().clear();
+    for (unsigned i = 0; i < 5; ++i)
+        ASSERT_TRUE(PostMessage(top, WM_USER + i, i, 0));
+    SendMessage(top, WM_USER + 100, 0, 0); // sent: handled at once
+    testwin::PumpPending();
+    std::vector<std::string> expected;
+    expected.push_back("top:" + std::to_string(WM_USER + 100));
+    for (unsigned i = 0; i < 5; ++i)
+        expected.push_back("top:" + std::to_string(WM_USER + i));
+    std::vector<UINT> wanted;
+    for (unsigned i = 0; i <= 100; ++i)
+        wanted.push_back(WM_USER + i);
+    EXPECT_EQ(Join(Trace(wanted)), Join(expected));
+    EXPECT_FALSE(PostMessage(reinterpret_cast<HWND>(0x999), WM_USER, 0, 0));
+}
+
+std::atomic<bool> answered{false};
+
+TEST_F(WindowTest, MessageFromAnotherThreadRunsOnTheWindowsThread)
+{
+    HWND top = Top("top");
+    LRESULT result = 0;
+    bool postedFromThere = false;
+    answered = false;
+    std::thread other([&] {
+        postedFromThere = PostMessage(top, WM_USER + 7, 0, 0);
+        result = SendMessage(top, WM_GETTEXTLENGTH, 0, 0);
+        answered = true;
+    });
+    // The sender waits until this thread takes messages.
+    EXPECT_TRUE(testwin::PumpUntil([] { return answered.load(); }, 10000));
+    other.join();
+    EXPECT_TRUE(postedFromThere);
+    EXPECT_EQ(result, 3);
+    testwin::PumpPending();
+    EXPECT_EQ(Trace({WM_USER + 7}).size(), 1u);
+}
+
+TEST_F(WindowTest, QuitEndsGetMessageAfterPostedMessages)
+{
+    HWND top = Top("top");
+    testwin::PumpPending();
+    ASSERT_TRUE(PostMessage(top, WM_USER, 0, 0));
+    PostQuitMessage(3);
+    MSG msg;
+    ASSERT_EQ(GetMessage(&msg, nullptr, 0, 0), 1);
+    EXPECT_EQ(msg.message, WM_USER);
+    while (msg.message == WM_PAINT || msg.message == WM_USER)
+        if (GetMessage(&msg, nullptr, 0, 0) == 0)
+            break;
+    EXPECT_EQ(msg.message, WM_QUIT);
+    EXPECT_EQ(msg.wParam, 3u);
+}
+
+int timerTicks = 0;
+
+TEST_F(WindowTest, TimersFireInTheLoopUntilKilled)
+{
+    HWND top = Top("top");
+    timerTicks = 0;
+    ASSERT_EQ(SetTimer(top, 513, 10, nullptr), 513u);
+    ASSERT_TRUE(testwin::PumpUntil([] {
+        timerTicks = 0;
+        for (const auto& s : Log())
+            if (s.message == WM_TIMER && s.wParam == 513)
+                ++timerTicks;
+        return timerTicks >= 3;
+    }));
+    EXPECT_TRUE(KillTimer(top, 513));
+    EXPECT_FALSE(KillTimer(top, 513));
+    Log().clear();
+    testwin::PumpUntil([] { return false; }, 60);
+    EXPECT_TRUE(Trace({WM_TIMER}).empty());
+}
+
+TEST_F(WindowTest, TimerProcedureIsCalled)
+{
+    static int calls = 0;
+    calls = 0;
+    UINT_PTR id = SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR, DWORD) { ++calls; });
+    ASSERT_NE(id, 0u);
+    EXPECT_TRUE(testwin::PumpUntil([] { return calls >= 2; }));
+    KillTimer(nullptr, id);
+}
+
+TEST_F(WindowTest, FocusMovesWithKillAndSetFocus)
+{
+    HWND top = Top("top");
+    HWND a = Child(top, "a", 1);
+    HWND b = Child(top, "b", 2);
+    SetFocus(a);
+    Log().clear();
+    EXPECT_EQ(SetFocus(b), a);
+    EXPECT_EQ(GetFocus(), b);
+    EXPECT_EQ(Join(Trace({WM_KILLFOCUS, WM_SETFOCUS})), Join({"a:8", "b:7"}));
+    // A disabled window cannot take the focus; disabling the focus window takes it away.
+    EnableWindow(a, false);
+    EXPECT_EQ(SetFocus(a), nullptr);
+    EXPECT_EQ(GetFocus(), b);
+    EnableWindow(b, false);
+    EXPECT_EQ(GetFocus(), nullptr);
+    // Destroying the focus window moves the focus away first.
+    EnableWindow(a, true);
+    SetFocus(a);
+    DestroyWindow(a);
+    EXPECT_NE(GetFocus(), a);
+}
+
+TEST_F(WindowTest, CaptureTakesTheMouseAndIsReleasedWithNotice)
+{
+    HWND top = Top("top");
+    HWND a = Child(top, "a", 1);
+    HWND b = Child(top, "b", 2);
+    MoveWindow(b, 100, 10, 50, 20, true);
+    testwin::PumpPending();
+    SetCapture(a);
+    Log().clear();
+    // The press lands over b but goes to a, in a's coordinates.
+    Point inB{10, 5};
+    ClientToScreen(b, &inB);
+    InjectMouse(WM_LBUTTONDOWN, inB);
+    testwin::PumpPending();
+    auto downs = Trace({WM_LBUTTONDOWN});
+    ASSERT_EQ(downs.size(), 1u);
+    EXPECT_EQ(downs[0], "a:" + std::to_string(WM_LBUTTONDOWN));
+    Point expected = inB;
+    ScreenToClient(a, &expected);
+    for (const auto& s : Log())
+        if (s.message == WM_LBUTTONDOWN)
+        {
+            EXPECT_EQ(GET_X_LPARAM(s.lParam), expected.x);
+            EXPECT_EQ(GET_Y_LPARAM(s.lParam), expected.y);
+        }
+    ReleaseCapture();
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(Join(Trace({WM_CAPTURECHANGED})), Join({"a:533"}));
+    InjectMouse(WM_LBUTTONUP, inB);
+    testwin::PumpPending();
+    EXPECT_EQ(Trace({WM_LBUTTONUP}).back(), "b:" + std::to_string(WM_LBUTTONUP));
+    // Destroying the capture window releases the capture.
+    SetCapture(b);
+    DestroyWindow(b);
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(WindowTest, KeysBecomeCharactersWithShiftState)
+{
+    HWND top = Top("top");
+    HWND a = Child(top, "a", 1);
+    SetFocus(a);
+    Log().clear();
+    HeadlessDisplay::TypeText("aB1");
+    HeadlessDisplay::PressKey('C', KeyControl);
+    testwin::PumpPending();
+    std::string chars;
+    for (const auto& s : Log())
+        if (s.message == WM_CHAR && s.hwnd == a)
+            chars += static_cast<char>(s.wParam);
+    EXPECT_EQ(chars, std::string("aB1\x03"));
+    // Alt makes system keys, and Alt+F4 closes a top-level window.
+    SetFocus(nullptr);
+    SetActiveWindow(top);
+    HeadlessDisplay::PressKey(VK_F4, KeyAlt);
+    testwin::PumpPending();
+    EXPECT_FALSE(IsWindow(top));
+}
+
+TEST_F(WindowTest, DoubleClickNeedsTheClassStyle)
+{
+    HWND top = Top("top");
+    testwin::PumpPending();
+    Log().clear();
+    HeadlessDisplay::DoubleClickWindow(top, Point{50, 50});
+    testwin::PumpPending();
+    EXPECT_EQ(Trace({WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}).size(), 2u);
+    EXPECT_EQ(Trace({WM_LBUTTONDBLCLK}).size(), 1u);
+}
+
+TEST_F(WindowTest, WheelGoesToTheFocusIn120Steps)
+{
+    HWND top = Top("top");
+    SetFocus(top);
+    Log().clear();
+    HeadlessDisplay::Wheel(Point{150, 150}, -2);
+    testwin::PumpPending();
+    bool seen = false;
+    for (const auto& s : Log())
+        if (s.message == WM_MOUSEWHEEL)
+        {
+            seen = true;
+            EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(s.wParam), -240);
+        }
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(WindowTest, LeaveAndHoverByRequest)
+{
+    HWND top = Top("top");
+    HWND a = Child(top, "a", 1);
+    testwin::PumpPending();
+    Point inA{5, 5};
+    ClientToScreen(a, &inA);
+    HeadlessDisplay::MoveMouse(inA);
+    TRACKMOUSEEVENT t;
+    t.dwFlags = TME_LEAVE | TME_HOVER;
+    t.hwndTrack = a;
+    t.dwHoverTime = 10;
+    ASSERT_TRUE(TrackMouseEvent(&t));
+    ASSERT_TRUE(testwin::PumpUntil([] { return !Trace({WM_MOUSEHOVER}).empty(); }));
+    HeadlessDisplay::MoveMouse(Point{inA.x + 200, inA.y + 100});
+    testwin::PumpPending();
+    EXPECT_EQ(Trace({WM_MOUSELEAVE}).size(), 1u);
+}
+
+TEST_F(WindowTest, PaintingComesWhenTheQueueIsEmptyAndValidates)
+{
+    HWND top = Top("top");
+    testwin::PumpPending();
+    Log().clear();
+    Rect r{0, 0, 10, 10};
+    InvalidateRect(top, &r, true);
+    ASSERT_TRUE(PostMessage(top, WM_USER, 0, 0));
+    testwin::PumpPending();
+    EXPECT_EQ(Join(Trace({WM_USER, WM_PAINT})), Join({"top:1024", "top:15"}));
+    Rect update;
+    EXPECT_FALSE(GetUpdateRect(top, &update, false));
+}
+
+TEST_F(WindowTest, DroppedFilesGoToTheWindowThatAcceptsThem)
+{
+    HWND top = Top("top");
+    HWND a = Child(top, "a", 1);
+    testwin::PumpPending();
+    EXPECT_FALSE(HeadlessDisplay::DropFiles(a, Point{5, 5}, {"/tmp/x.que"})); // nobody accepts files
+    DragAcceptFiles(top, true);
+    Log().clear();
+    ASSERT_TRUE(HeadlessDisplay::DropFiles(a, Point{5, 5}, {"/tmp/x.que", "/tmp/\xE9t\xE9.hyp"}));
+    testwin::PumpPending();
+    HDROP drop = nullptr;
+    for (const auto& s : Log())
+        if (s.message == WM_DROPFILES && s.hwnd == top)
+            drop = reinterpret_cast<HDROP>(s.wParam);
+    ASSERT_NE(drop, nullptr);
+    // DefWindowProc let the drop go: the handle is no longer readable.
+    EXPECT_EQ(DragQueryFile(drop, 0xFFFFFFFFu, nullptr, 0), 0u);
+}
+
+TEST_F(WindowTest, DropHandleGivesTheFilesAndThePoint)
+{
+    static std::vector<std::string> files;
+    static Point at;
+    files.clear();
+    WNDCLASS wc;
+    wc.lpszClassName = "DropTarget";
+    wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+        if (m != WM_DROPFILES)
+            return DefWindowProc(h, m, w, l);
+        auto drop = reinterpret_cast<HDROP>(w);
+        UINT n = DragQueryFile(drop, 0xFFFFFFFFu, nullptr, 0);
+        for (UINT i = 0; i < n; ++i)
+        {
+            char path[64];
+            DragQueryFile(drop, i, path, sizeof path);
+            files.push_back(path);
+        }
+        DragQueryPoint(drop, &at);
+        DragFinish(drop);
+        return 0;
+    };
+    (void)RegisterClass(wc);
+    HWND target = CreateWindowEx(WS_EX_ACCEPTFILES, "DropTarget", "", WS_POPUP | WS_VISIBLE, 10, 10, 100, 100, nullptr,
+                                 nullptr, nullptr, nullptr);
+    ASSERT_TRUE(HeadlessDisplay::DropFiles(target, Point{7, 8}, {"a.que", "b.hyp"}));
+    testwin::PumpPending();
+    EXPECT_EQ(files, (std::vector<std::string>{"a.que", "b.hyp"}));
+    EXPECT_EQ(at, (Point{7, 8}));
+    DestroyWindow(target);
+}
+
+TEST_F(WindowTest, ContextMenuFromMouseAndKeyboard)
+{
+    HWND top = Top("top");
+    HWND a = Child(top, "a", 1);
+    SetFocus(a);
+    testwin::PumpPending();
+    Log().clear();
+    Point p{3, 4};
+    ClientToScreen(a, &p);
+    HeadlessDisplay::Click(p, WM_RBUTTONDOWN);
+    HeadlessDisplay::PressKey(VK_APPS);
+    testwin::PumpPending();
+    std::vector<LPARAM> points;
+    for (const auto& s : Log())
+        if (s.message == WM_CONTEXTMENU && s.hwnd == a)
+            points.push_back(s.lParam);
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(GET_X_LPARAM(points[0]), p.x);
+    EXPECT_EQ(GET_Y_LPARAM(points[0]), p.y);
+    EXPECT_EQ(points[1], -1); // from the keyboard
+    // A child that does not take it passes it to its parent.
+    EXPECT_FALSE(Trace({WM_CONTEXTMENU}).empty());
+    EXPECT_EQ(Trace({WM_CONTEXTMENU}).back(), "top:123");
+}
+
+TEST_F(WindowTest, RegisteredMessagesAreStableByName)
+{
+    UINT a = RegisterWindowMessage("SuiteTestMessage");
+    EXPECT_GE(a, 0xC000u);
+    EXPECT_EQ(RegisterWindowMessage("suitetestmessage"), a);
+    EXPECT_NE(RegisterWindowMessage("OtherMessage"), a);
+    EXPECT_EQ(RegisterWindowMessage(""), 0u);
+}
+
+} // namespace

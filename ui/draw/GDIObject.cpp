@@ -1,0 +1,39 @@
+#include "ui/draw/GDIObject.h"
+
+GDIObject::~GDIObject()
+{
+    DeleteHandle();
+}
+
+GDIHandle GDIObject::Acquire()
+{
+    useCount++;
+    return handle;
+}
+
+int GDIObject::Release()
+{
+    int before = useCount--;
+    if (before != 1)
+        return 0;
+    int result = 0;
+    if (handle)
+    {
+        GDIHandleFactory* factory = GetGDIHandleFactory();
+        result = factory ? factory->DeleteHandle(handle) : 0;
+    }
+    handle = nullptr;
+    useCount = 0;
+    return result;
+}
+
+void GDIObject::DeleteHandle()
+{
+    if (handle)
+    {
+        if (GDIHandleFactory* factory = GetGDIHandleFactory())
+            factory->DeleteHandle(handle);
+    }
+    handle = nullptr;
+    useCount = 0;
+}
