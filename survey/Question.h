@@ -6,6 +6,7 @@
 #include "survey/QuestionTypes.h"
 
 #include <cstdint>
+#include <string>
 
 class Question;
 class Survey;
@@ -107,11 +108,34 @@ public:
     // values as categories and widen the maximum number of answers.
     void GuessTypeFromValue(const String& value, TypeCandidates& candidates);
 
+    // Answers-file fields (AnswersFile.cpp): one field of GetValueSize bytes.
+    void WriteValue(std::string& out, int o) const;
+    void SetValueFromRecord(int o, const unsigned char* field);
+    // The text of an open answer converted by the survey's UTF-8 flag.
+    void WriteOpenAnswer(std::string& out, int o) const;
+    // SetText from bytes (trimmed), without the copies of a String argument.
+    void SetTextBytes(int o, const char* bytes, int length);
+
+    // Answer checks (AnswerValidation.cpp): the empty text when the answer may
+    // be stored, else the message to show. p is -1 for the whole answer.
+    String ValidateValueText(int o, const String& text, int p, bool checkBounds, const Translation* tr) const;
+    String GetMessage(const String& builtIn, const Translation* tr) const;
+    String GetAlert(const Translation* tr) const;
+
+    // System variables (SystemVariables.cpp): kinds by index, -1 for none.
+    int GetSystemKind() const;
+    void SetSystemKind(int index);
+    void FillSystemValue(int o, bool saving, double start, const String& identity);
+    // Stores a respondent key: 4 symbols, '-', 4 symbols, never '0' or 'O'.
+    void GenerateKey(int o, unsigned number);
+
     // Record conversion.
     void SetFromRecord(const QuestionRecord& source);
     void ToRecord(QuestionRecord& target, bool firstOfGroup);
 
 private:
+    // The collector of evidence sets the kind and positions it decided on.
+    friend class NewQuestion;
     // The language entry of the current language, or null.
     const LanguageEntry* GetCurrentEntry() const;
     LanguageEntry* GetCurrentEntry();

@@ -13,8 +13,8 @@ Survey::~Survey()
 
 void Survey::Clear()
 {
-    // The lock file itself is released by the survey database before this.
-    lockPath.Clear();
+    // A cleared survey no longer counts among the users of its lock file.
+    Unlock();
     // A table that points into the questions is forgotten before they go; one
     // that a reader filled is freed with the header.
     if (!header->ownsQuestionRecords)

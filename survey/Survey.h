@@ -6,8 +6,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
+class File;
+class FileHandle;
 class Translation;
 
 // A questionnaire with its answer data: the questions in order (owned), the
@@ -102,8 +105,55 @@ public:
     bool HasPassword() const { return !header->Pwd.IsEmpty(); }
     [[nodiscard]] bool CheckPassword(const String& password);
 
+    // Answers file and open answers file (AnswersFile.cpp, OpenAnswersFile.cpp).
+    // The data version that the answers are written with; may raise the
+    // questionnaire's version to 5000.
+    int DecideDataVersion();
+    void WriteDataHeader(std::string& out);
+    [[nodiscard]] bool ReadDataHeader(FileHandle& file);
+    void WriteRecord(std::string& out, int o) const;
+    void DecodeRecord(int o, const unsigned char* bytes);
+    // False when a file cannot be written whole, or when the answers on disk
+    // could not be read (answersUnread) and would be overwritten.
+    [[nodiscard]] bool WriteDataFile(const File& file);
+    // 0 read (or answers absent), 2 questionnaire missing, 3 not opened.
+    [[nodiscard]] int ReadDataFile(const File& file, bool checkQuestionnaire);
+    [[nodiscard]] bool SaveRecord(const File& file, int o, bool append, bool countFromFile);
+    void WriteOpenAnswers(std::string& out, int o, const Questions& textQuestions) const;
+    void SetOpenAnswers(int o, const Questions& textQuestions, const char* block, int length);
+    [[nodiscard]] bool WriteOpenAnswersFile(const File& file);
+    void ReadOpenAnswersFile(const File& file);
+    [[nodiscard]] bool RebuildOpenAnswersFile(const File& file, int count, int target, int o);
+
+    // Questionnaire file (OldQuestionnaire.cpp): 0 read, 1 lock refused,
+    // 2 missing, 3 not opened, 5 no question read. The older sectioned form
+    // reads as 0 or 4 (version outside 1000 to 2999).
+    [[nodiscard]] int ReadQuestionnaireFile(const File& file, int lockMode, bool takeOver);
+    [[nodiscard]] int ReadOlderQuestionnaire(const std::string& bytes);
+    std::string WriteOlderQuestionnaire(int dataVersion) const;
+    [[nodiscard]] bool WriteQuestionnaireFile(const File& file, bool withAnswers);
+
+    // System variables and respondent keys (SystemVariables.cpp).
+    Question* FindQuestionBySystemKind(int kind) const;
+    int FindRecordByKey(const String& key) const;
+    int GetKeySum(int o) const;
+    [[nodiscard]] bool GenerateKeys(bool all);
+    void FillSystemValues(int o, bool saving, double start, const String& identity);
+
+    // Lock file (LockFile.cpp): mode 0 none, 1 shared, 2 exclusive.
+    [[nodiscard]] bool LockFile(const File& file, int mode, bool takeOver);
+    void Unlock();
+
+    // Set when answer files existed but could not be read whole (refused
+    // header, damaged or held file): a save then asks before replacing them.
+    bool answersUnread = false;
+
     String versionText;
     String lockPath;
+    // The identity of the lock file this survey counted itself in, so that a
+    // release never decrements a file that someone re-created meanwhile.
+    std::uint64_t lockDevice = 0;
+    std::uint64_t lockInode = 0;
     bool utf8 = false;
     String restrictionContent;
     // Blocks kept as they stand from the older questionnaire file.

@@ -5,6 +5,7 @@
 #include "core/text/String.h"
 #include "core/text/Strings.h"
 #include "core/text/Variant.h"
+#include "survey/DBase.h"
 
 #include <cstdio>
 
@@ -73,6 +74,32 @@ void ShowLists()
     std::printf("\n255 as \"%%04X\": %s\n", values[3].Format("%04X").GetText());
 }
 
+// The sample survey of data/samples, written by our own survey writer.
+void ShowSampleSurvey()
+{
+    File path(SUITE_SOURCE_DIR "/data/samples/enquete.que");
+    DBase survey(path, "enquete");
+    std::printf("\nSample survey %s:\n", path.GetText());
+    if (!survey.Open(0, false, nullptr))
+    {
+        std::printf("  could not be opened\n");
+        return;
+    }
+    Show("title", survey.GetTitle());
+    for (int i = 0; i < survey.GetQuestionCount(); i++)
+    {
+        const Question* q = survey.GetQuestion(i);
+        // Padded by characters: the code page has one byte per character, UTF-8 not.
+        String type = QuestionTypeName(q->GetType());
+        std::printf("  %2d. %-10s %s%*s %s\n", i + 1, q->GetName().GetText(), type.ToUTF8().GetText(),
+                    17 - type.GetLength(), "", q->GetLabel().ToUTF8().GetText());
+    }
+    std::printf("  %d observations; first: ", survey.GetRecordCount());
+    for (int i = 0; i < survey.GetQuestionCount() && survey.GetRecordCount() > 0; i++)
+        std::printf("%s[%s]", i ? " " : "", survey.GetQuestion(i)->GetValueText(0, -1).ToUTF8().GetText());
+    std::printf("\n");
+}
+
 } // namespace
 
 int main()
@@ -81,5 +108,6 @@ int main()
     ShowTexts();
     ShowNumbers();
     ShowLists();
+    ShowSampleSurvey();
     return 0;
 }

@@ -1,0 +1,1 @@
+suite_bench(survey_files DEPS survey)

@@ -1,0 +1,348 @@
+#include "survey/AnswersFile.h"
+
+#include "core/io/FileHandle.h"
+#include "core/io/IoSettings.h"
+#include "survey/Survey.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace
+{
+
+constexpr double FirstDay1900 = 693595.0;
+constexpr double StoredMissing = 32767.0;
+
+File WithExtension(const File& file, const char* extension)
+{
+    File path = file.GetPathWithoutExtension();
+    path += extension;
+    return path;
+}
+
+template <typename T> void Append(std::string& out, T value)
+{
+    char bytes[sizeof(T)];
+    std::memcpy(bytes, &value, sizeof(T));
+    out.append(bytes, sizeof(T));
+}
+
+template <typename T> T Load(const unsigned char* bytes)
+{
+    T value;
+    std::memcpy(&value, bytes, sizeof(T));
+    return value;
+}
+
+// Integer kinds keep the value truncated toward zero; what does not fit (and
+// the missing value) is stored as the missing marker rather than wrapped.
+template <typename T> T ToStoredInteger(double v)
+{
+    if (v == MissingNumber || !std::isfinite(v))
+        return static_cast<T>(StoredMissing);
+    double t = std::trunc(v);
+    if (t < static_cast<double>(std::numeric_limits<T>::min()) ||
+        t > static_cast<double>(std::numeric_limits<T>::max()))
+        return static_cast<T>(StoredMissing);
+    return static_cast<T>(t);
+}
+
+bool WriteAll(FileHandle& file, const std::string& bytes)
+{
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0)
+    {
+        int n = left > (1u << 30) ? (1 << 30) : static_cast<int>(left);
+        if (file.Write(p, n) != n)
+            return false;
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return !file.HasFailed();
+}
+
+bool DeleteIfPresent(const File& path)
+{
+    return !path.Exists() || path.Delete();
+}
+
+} // namespace
+
+File MakeOpenAnswersPath(const File& file) { return WithExtension(file, ".ouv"); }
+File MakeQuestionnairePath(const File& file) { return WithExtension(file, ".que"); }
+File MakeAnswersPath(const File& file) { return WithExtension(file, ".rep"); }
+File MakeIndexedAnswersPath(const File& file) { return WithExtension(file, ".qvnd"); }
+File MakeXMLStudyPath(const File& file) { return WithExtension(file, ".qvnx"); }
+File MakeLockPath(const File& file) { return WithExtension(file, ".lck"); }
+
+void Question::WriteValue(std::string& out, int o) const
+{
+    if (IsClosed())
+    {
+        for (int p = 0; p < positions; p++)
+        {
+            int code = CodeAt(o, p);
+            out.push_back(static_cast<char>(code >= 0 && code <= 255 ? code : 0));
+        }
+        return;
+    }
+    switch (type)
+    {
+    case TypeNumeric:
+    {
+        double v = numbers[o];
+        switch (record.TypeNombre)
+        {
+        case 1: Append(out, ToStoredInteger<std::int16_t>(v)); break;
+        case 2: Append(out, ToStoredInteger<std::int32_t>(v)); break;
+        case 3: Append(out, static_cast<float>(v == MissingNumber ? StoredMissing : v)); break;
+        case 4: Append(out, v == MissingNumber ? StoredMissing : v); break;
+        default: break;
+        }
+        break;
+    }
+    case TypeText: out.append(10, '\0'); break;
+    case TypeCode:
+    {
+        const String& code = *texts[o];
+        int width = record.NbCarCode > 0 ? record.NbCarCode : 0;
+        int n = code.GetLength() < width ? code.GetLength() : width;
+        out.append(code.GetText(), static_cast<std::size_t>(n));
+        out.append(static_cast<std::size_t>(width - n), '\0');
+        break;
+    }
+    case TypeDate:
+    {
+        double d = numbers[o];
+        Append(out, d > FirstDay1900 ? d - FirstDay1900 : 0.0);
+        break;
+    }
+    default: break;
+    }
+}
+
+void Question::SetValueFromRecord(int o, const unsigned char* field)
+{
+    if (IsClosed())
+    {
+        for (int p = 0; p < positions; p++)
+            codes[o * positions + p] = field[p];
+        return;
+    }
+    switch (type)
+    {
+    case TypeNumeric:
+        switch (record.TypeNombre)
+        {
+        case 1: numbers[o] = Load<std::int16_t>(field); break;
+        case 2: numbers[o] = Load<std::int32_t>(field); break;
+        case 3: numbers[o] = Load<float>(field); break;
+        case 4: numbers[o] = Load<double>(field); break;
+        default: return;
+        }
+        // Every width stores the missing value as 32767.
+        if (numbers[o] == StoredMissing)
+            numbers[o] = MissingNumber;
+        break;
+    case TypeCode:
+    {
+        const char* text = reinterpret_cast<const char*>(field);
+        int width = record.NbCarCode > 0 ? record.NbCarCode : 0;
+        const void* zero = std::memchr(text, 0, static_cast<std::size_t>(width));
+        int n = zero ? static_cast<int>(static_cast<const char*>(zero) - text) : width;
+        texts[o]->Clear();
+        texts[o]->AppendBytes(text, n);
+        break;
+    }
+    case TypeDate:
+    {
+        double d = Load<double>(field);
+        numbers[o] = std::isfinite(d) ? d + FirstDay1900 : 0;
+        break;
+    }
+    default: break;
+    }
+}
+
+int Survey::DecideDataVersion()
+{
+    int v = header->Version;
+    if (v != 0 && (v >= 4000 || (recordCount <= 32000 && !FindFirstQuestion(TypeDate))))
+        return v;
+    header->Version = 5000;
+    return 5000;
+}
+
+void Survey::WriteDataHeader(std::string& out)
+{
+    std::int16_t version = static_cast<std::int16_t>(DecideDataVersion() & 0xFFFF);
+    out.append(300, '\0');
+    out.append(2, '\0');
+    out.append(4, '\0');
+    out.append(2, '\0');
+    Append(out, version);
+    out.append(10, '\0');
+}
+
+bool Survey::ReadDataHeader(FileHandle& file)
+{
+    unsigned char bytes[AnswersHeaderSize];
+    if (file.Read(bytes, AnswersHeaderSize) != AnswersHeaderSize)
+        return false;
+    int version = Load<std::int16_t>(bytes + DataVersionOffset);
+    return version / 1000 <= 5;
+}
+
+void Survey::WriteRecord(std::string& out, int o) const
+{
+    const RecordHeader& h = recordHeaders[o];
+    Append(out, static_cast<std::uint16_t>(h.status));
+    out.push_back(static_cast<char>(h.flag & 0xFF));
+    out.append(13, '\0');
+    for (const Question* q : *this)
+        q->WriteValue(out, o);
+}
+
+void Survey::DecodeRecord(int o, const unsigned char* bytes)
+{
+    RecordHeader& h = recordHeaders[o];
+    h.status = bytes[0];
+    h.flag = static_cast<std::int8_t>(bytes[2]);
+    const unsigned char* field = bytes + AnswersRecordHeaderSize;
+    for (Question* q : *this)
+    {
+        q->SetValueFromRecord(o, field);
+        field += q->GetValueSize();
+    }
+}
+
+bool Survey::WriteDataFile(const File& file)
+{
+    // Answers that could not be read are never replaced unasked: the caller
+    // clears the flag once the user agreed.
+    if (answersUnread)
+        return false;
+    File answersPath = MakeAnswersPath(file);
+    if (recordCount == 0)
+        return DeleteIfPresent(answersPath) && DeleteIfPresent(MakeOpenAnswersPath(file));
+    FileHandle out;
+    if (!out.Create(answersPath))
+        return false;
+    std::size_t limit = static_cast<std::size_t>(GetWriteBufferSize());
+    std::string buffer;
+    buffer.reserve(limit + static_cast<std::size_t>(GetRecordSize()));
+    WriteDataHeader(buffer);
+    for (int o = 0; o < recordCount; o++)
+    {
+        WriteRecord(buffer, o);
+        if (buffer.size() > limit)
+        {
+            if (!WriteAll(out, buffer))
+                return false;
+            buffer.clear();
+        }
+    }
+    bool written = WriteAll(out, buffer);
+    out.Close();
+    if (!written)
+        return false;
+    return WriteOpenAnswersFile(file);
+}
+
+int Survey::ReadDataFile(const File& file, bool checkQuestionnaire)
+{
+    FileHandle questionnaire;
+    if (checkQuestionnaire && !questionnaire.OpenRead(MakeQuestionnairePath(file)))
+        return questionnaire.GetLastError() == ENOENT ? 2 : 3;
+    answersUnread = false;
+    File answersPath = MakeAnswersPath(file);
+    FileHandle in;
+    if (!in.OpenRead(answersPath))
+    {
+        // A missing file is a survey without answers; any other failure
+        // (held by a writer past the retries, unreadable) keeps them on disk.
+        answersUnread = in.GetLastError() != ENOENT;
+        return 0;
+    }
+    if (!ReadDataHeader(in))
+    {
+        answersUnread = true;
+        return 0;
+    }
+    int size = GetRecordSize();
+    std::int64_t fileSize = in.GetSize();
+    std::int64_t count = fileSize > AnswersHeaderSize ? (fileSize - AnswersHeaderSize) / size : 0;
+    if (count > 0x7FFFFFFF)
+        count = 0x7FFFFFFF;
+    // A partial record at the end is left on disk; it is not an answer.
+    SetRecordCount(static_cast<int>(count));
+    int perChunk = GetWriteBufferSize() / size;
+    if (perChunk < 1)
+        perChunk = 1;
+    std::vector<unsigned char> buffer(static_cast<std::size_t>(perChunk) * static_cast<std::size_t>(size));
+    int o = 0;
+    while (o < count)
+    {
+        int want = static_cast<int>(count - o < perChunk ? count - o : perChunk);
+        int got = in.Read(buffer.data(), want * size);
+        int whole = got / size;
+        for (int i = 0; i < whole; i++)
+            DecodeRecord(o + i, buffer.data() + static_cast<std::size_t>(i) * size);
+        o += whole;
+        if (whole < want)
+        {
+            answersUnread = true;
+            break;
+        }
+    }
+    in.Close();
+    ReadOpenAnswersFile(file);
+    return 0;
+}
+
+bool Survey::SaveRecord(const File& file, int o, bool append, bool countFromFile)
+{
+    // A file that could not be read is not ours to patch: its header and
+    // layout may be another program's.
+    if (answersUnread)
+        return false;
+    // The exclusive open of the questionnaire serialises the writers.
+    FileHandle questionnaire;
+    // Opened only when present: a missing questionnaire is not created empty.
+    if (!questionnaire.Open(MakeQuestionnairePath(file), FileHandle::AccessReadWrite, FileHandle::ShareNone,
+                            FileHandle::OpenExisting, 1))
+        return false;
+    FileHandle answers;
+    if (!answers.OpenReadWrite(MakeAnswersPath(file)))
+        return false;
+    std::string bytes;
+    WriteDataHeader(bytes);
+    int size = GetRecordSize();
+    int target = o;
+    int count = recordCount;
+    if (countFromFile)
+    {
+        std::int64_t fileSize = answers.GetSize();
+        std::int64_t n = fileSize > AnswersHeaderSize ? (fileSize - AnswersHeaderSize) / size : 0;
+        count = static_cast<int>(n);
+        if (append)
+            target = count++;
+    }
+    if (answers.Seek(0) != 0 || !WriteAll(answers, bytes))
+        return false;
+    bytes.clear();
+    WriteRecord(bytes, o);
+    std::int64_t offset = AnswersHeaderSize + static_cast<std::int64_t>(target) * size;
+    if (answers.Seek(offset) != offset || !WriteAll(answers, bytes))
+        return false;
+    answers.Close();
+    if (answers.HasFailed())
+        return false;
+    if (FindFirstQuestion(TypeText) && !RebuildOpenAnswersFile(file, count, target, o))
+        return false;
+    return true;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/io/File.h"
+
+// The files of a survey beside its questionnaire: the same path with another
+// extension.
+File MakeOpenAnswersPath(const File& file);
+File MakeQuestionnairePath(const File& file);
+File MakeAnswersPath(const File& file);
+File MakeIndexedAnswersPath(const File& file);
+File MakeXMLStudyPath(const File& file);
+File MakeLockPath(const File& file);
+
+inline constexpr int AnswersHeaderSize = 320;
+inline constexpr int AnswersRecordHeaderSize = 16;
+inline constexpr int DataVersionOffset = 308;

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/io/File.h"
+#include "survey/Survey.h"
+
+// The survey database of a study: a survey that knows where it comes from and
+// where it is stored. Opening takes the lock beside the data and reads the
+// questionnaire and its answers; saving retries while the user asks to.
+class DBase : public Survey
+{
+public:
+    DBase(const File& source, const String& name);
+    ~DBase() override;
+
+    const File& GetSource() const { return source; }
+    void SetDatabaseFile(const File& file) { databaseFile = file; }
+    File GetFile() const;
+    File BuildDefaultFile() const;
+    String GetName() const;
+    String GetDisplayName() const;
+    bool IsExternalDatabase() const;
+    bool IsQuestionnaireFile() const;
+    bool IsWebSource(const char* prefix = nullptr) const;
+    bool IsNativeDatabase() const;
+
+    // lockMode 0 none, 1 shared, 2 exclusive. True when the survey was read;
+    // cancelled is set when the user declined to share the survey.
+    [[nodiscard]] bool Open(int lockMode, bool takeOver, bool* cancelled);
+    [[nodiscard]] bool ReadAnswers();
+    // False when the user gave up (or nobody could be asked) after a failure.
+    [[nodiscard]] bool Save();
+    [[nodiscard]] bool SaveAnswers(const File& file);
+    [[nodiscard]] bool SaveRecord(int o, bool append, bool countFromFile);
+
+private:
+    // Asks before answer files that could not be read are replaced.
+    bool MayReplaceUnreadAnswers(const File& file);
+    bool RetryWhileAsked(const String& question, bool (DBase::*write)(const File&), const File& file);
+    bool WriteAll(const File& file);
+    bool WriteAnswersOnly(const File& file);
+
+    File source;
+    String name;
+    File databaseFile;
+};

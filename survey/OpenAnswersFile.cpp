@@ -1,0 +1,218 @@
+// The open answers file: the texts of the text questions, one block per
+// observation, texts separated by '|', each block ended by '*'.
+#include "survey/AnswersFile.h"
+
+#include "core/io/FileHandle.h"
+#include "core/io/IoSettings.h"
+#include "survey/Survey.h"
+
+#include <cstring>
+#include <vector>
+
+namespace
+{
+
+const char ByteOrderMark[] = "\xEF\xBB\xBF";
+
+bool WriteBytes(FileHandle& file, const std::string& bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size())
+    {
+        std::size_t left = bytes.size() - done;
+        int n = left > (1u << 30) ? (1 << 30) : static_cast<int>(left);
+        if (file.Write(bytes.data() + done, n) != n)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return !file.HasFailed();
+}
+
+// The whole file in memory, zero bytes dropped (they never belong to a text).
+// False when the file does not open.
+bool LoadBlocks(const File& path, std::string& bytes, bool& withMark)
+{
+    withMark = false;
+    FileHandle in;
+    if (!in.OpenRead(path))
+        return false;
+    std::int64_t size = in.GetSize();
+    if (size < 0 || size > 0x7FFFFFFF)
+        return false;
+    bytes.resize(static_cast<std::size_t>(size));
+    int got = in.Read(bytes.data(), static_cast<int>(size));
+    bytes.resize(static_cast<std::size_t>(got > 0 ? got : 0));
+    std::size_t start = 0;
+    if (bytes.size() >= 3 && std::memcmp(bytes.data(), ByteOrderMark, 3) == 0)
+    {
+        withMark = true;
+        start = 3;
+    }
+    bytes.erase(0, start);
+    std::erase(bytes, '\0');
+    return true;
+}
+
+// Hands out the blocks one after the other.
+class BlockReader
+{
+public:
+    explicit BlockReader(const std::string& bytes) : bytes(bytes) {}
+    bool Next(const char*& block, int& length)
+    {
+        if (at >= bytes.size())
+            return false;
+        std::size_t end = bytes.find('*', at);
+        if (end == std::string::npos)
+            end = bytes.size();
+        block = bytes.data() + at;
+        length = static_cast<int>(end - at);
+        at = end + 1;
+        return true;
+    }
+
+private:
+    const std::string& bytes;
+    std::size_t at = 0;
+};
+
+} // namespace
+
+void Question::WriteOpenAnswer(std::string& out, int o) const
+{
+    if (type != TypeText)
+        return;
+    const String& text = *texts[o];
+    bool utf8 = owner && owner->utf8;
+    String converted = utf8 ? text.ToUTF8() : text.FromUTF8();
+    out.append(converted.GetText(), static_cast<std::size_t>(converted.GetLength()));
+}
+
+void Question::SetTextBytes(int o, const char* bytes, int length)
+{
+    if (type != TypeText && type != TypeCode)
+        return;
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (length > 0 && blank(bytes[0]))
+    {
+        bytes++;
+        length--;
+    }
+    while (length > 0 && blank(bytes[length - 1]))
+        length--;
+    String& text = *texts[o];
+    text.Clear();
+    if (length > 0)
+        text.AppendBytes(bytes, length);
+}
+
+void Survey::WriteOpenAnswers(std::string& out, int o, const Questions& textQuestions) const
+{
+    for (int i = 0; i < textQuestions.GetCount(); i++)
+    {
+        if (i > 0)
+            out.push_back('|');
+        textQuestions[i]->WriteOpenAnswer(out, o);
+    }
+}
+
+void Survey::SetOpenAnswers(int o, const Questions& textQuestions, const char* block, int length)
+{
+    int at = 0;
+    for (int i = 0; i < textQuestions.GetCount(); i++)
+    {
+        int end = at;
+        while (end < length && block[end] != '|')
+            end++;
+        textQuestions[i]->SetTextBytes(o, block + at, at < length ? end - at : 0);
+        at = end < length ? end + 1 : length;
+    }
+}
+
+bool Survey::WriteOpenAnswersFile(const File& file)
+{
+    File path = MakeOpenAnswersPath(file);
+    Questions textQuestions;
+    CollectQuestions(TypeText, textQuestions);
+    if (textQuestions.IsEmpty() || recordCount == 0)
+        return !path.Exists() || path.Delete();
+    FileHandle out;
+    if (!out.Create(path))
+        return false;
+    std::size_t limit = static_cast<std::size_t>(GetWriteBufferSize());
+    std::string buffer;
+    if (utf8)
+        buffer.append(ByteOrderMark, 3);
+    for (int o = 0; o < recordCount; o++)
+    {
+        WriteOpenAnswers(buffer, o, textQuestions);
+        buffer.push_back('*');
+        if (buffer.size() > limit)
+        {
+            if (!WriteBytes(out, buffer))
+                return false;
+            buffer.clear();
+        }
+    }
+    return WriteBytes(out, buffer);
+}
+
+void Survey::ReadOpenAnswersFile(const File& file)
+{
+    Questions textQuestions;
+    CollectQuestions(TypeText, textQuestions);
+    if (textQuestions.IsEmpty())
+        return;
+    std::string bytes;
+    bool withMark = false;
+    if (!LoadBlocks(MakeOpenAnswersPath(file), bytes, withMark))
+    {
+        // Texts that exist but cannot be read are not answers to replace.
+        if (MakeOpenAnswersPath(file).Exists())
+            answersUnread = true;
+        return;
+    }
+    utf8 = withMark;
+    BlockReader reader(bytes);
+    const char* block = nullptr;
+    int length = 0;
+    for (int o = 0; o < recordCount && reader.Next(block, length); o++)
+        SetOpenAnswers(o, textQuestions, block, length);
+}
+
+bool Survey::RebuildOpenAnswersFile(const File& file, int count, int target, int o)
+{
+    Questions textQuestions;
+    CollectQuestions(TypeText, textQuestions);
+    File path = MakeOpenAnswersPath(file);
+    std::string old;
+    bool withMark = false;
+    bool opened = LoadBlocks(path, old, withMark);
+    if (!opened && path.Exists())
+        return false; // held or unreadable: rebuilding would lose its texts
+    utf8 = withMark;
+    std::string buffer;
+    if (utf8)
+        buffer.append(ByteOrderMark, 3);
+    BlockReader reader(old);
+    std::string empty(static_cast<std::size_t>(textQuestions.GetCount() - 1), '|');
+    // A target beyond the count still gets its block, as its record does.
+    int total = count > target ? count : target + 1;
+    for (int i = 0; i < total; i++)
+    {
+        const char* block = nullptr;
+        int length = 0;
+        bool found = reader.Next(block, length);
+        if (i == target)
+            WriteOpenAnswers(buffer, o, textQuestions);
+        else if (found)
+            buffer.append(block, static_cast<std::size_t>(length));
+        else
+            buffer += empty;
+        buffer.push_back('*');
+    }
+    FileHandle out;
+    if (!out.Create(path))
+        return false;
+    return WriteBytes(out, buffer);
+}
