@@ -6,6 +6,9 @@
 #include "core/text/Strings.h"
 #include "core/text/Variant.h"
 #include "survey/DBase.h"
+#include "stats/FlatTable.h"
+#include "stats/StatisticF.h"
+#include "stats/Statistics.h"
 
 #include <cstdio>
 
@@ -74,6 +77,28 @@ void ShowLists()
     std::printf("\n255 as \"%%04X\": %s\n", values[3].Format("%04X").GetText());
 }
 
+// The flat table of the first closed question, counted by the statistics engine.
+void ShowFlatTable(const Survey& survey)
+{
+    for (int i = 0; i < survey.GetQuestionCount(); i++)
+    {
+        const Question* question = survey.GetQuestion(i);
+        if (!question->IsClosed())
+            continue;
+        Statistics statistics;
+        Samples all;
+        StatisticRules rules;
+        StatisticF* frequencies = statistics.GetStatisticF(all, *question, rules);
+        if (!frequencies)
+            return;
+        std::printf("\nFlat table of %s (%s):\n", question->GetName().GetText(), question->GetLabel().ToUTF8().GetText());
+        String table = FormatFlatTable(*frequencies, 0);
+        table.Replace("\r\n", "\n", true);
+        std::printf("%s", table.ToUTF8().GetText());
+        return;
+    }
+}
+
 // The sample survey of data/samples, written by our own survey writer.
 void ShowSampleSurvey()
 {
@@ -98,6 +123,7 @@ void ShowSampleSurvey()
     for (int i = 0; i < survey.GetQuestionCount() && survey.GetRecordCount() > 0; i++)
         std::printf("%s[%s]", i ? " " : "", survey.GetQuestion(i)->GetValueText(0, -1).ToUTF8().GetText());
     std::printf("\n");
+    ShowFlatTable(survey);
 }
 
 } // namespace
