@@ -1,0 +1,51 @@
+#include "ui/sys/ShellServices.h"
+
+#include "core/io/FileSystem.h"
+#include "platform/sys/Process.h"
+
+namespace
+{
+
+struct SmoothingState
+{
+    bool enabled = true;
+    bool saved = true;
+};
+
+SmoothingState& Smoothing()
+{
+    static SmoothingState state;
+    return state;
+}
+
+std::string& Opener()
+{
+    static std::string opener = "xdg-open";
+    return opener;
+}
+
+} // namespace
+
+void SetShellOpener(const String& program)
+{
+    Opener() = program.IsEmpty() ? std::string("xdg-open") : ToNativePath(program);
+}
+
+bool ShellOpen(const String& file)
+{
+    // Addresses are passed as they are; files in the system's form.
+    const String text(file.GetText());
+    const bool address = text.FindText("://") > 0 || text.Left(7).Compare("mailto:", false) == 0;
+    const std::string target = address ? std::string(text.ToUTF8().GetText()) : ToNativePath(text);
+    return platform::OpenDocument(target, Opener()) == platform::OpenResult::Opened;
+}
+
+void DisableFontSmoothing()
+{
+    Smoothing().saved = Smoothing().enabled;
+    Smoothing().enabled = false;
+}
+
+void RestoreFontSmoothing() { Smoothing().enabled = Smoothing().saved; }
+
+bool IsFontSmoothingEnabled() { return Smoothing().enabled; }

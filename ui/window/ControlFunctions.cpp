@@ -1,0 +1,187 @@
+#include "ui/window/ControlFunctions.h"
+
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/Menus.h"
+#include "platform/win/Messages.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace
+{
+
+// CBN_SELCHANGE and LBN_SELCHANGE.
+constexpr unsigned SelectionChange = 1;
+
+// The combo-box and list-box messages (their Windows values).
+struct BoxMessages
+{
+    unsigned addString, insertString, deleteString, resetContent, getText, getTextLength, getItemData, setItemData,
+        findStringExact, setCurrentSelection;
+};
+constexpr BoxMessages ComboMessages{0x0143, 0x014A, 0x0144, 0x014B, 0x0148, 0x0149, 0x0150, 0x0151, 0x0158, 0x014E};
+constexpr BoxMessages ListMessages{0x0180, 0x0181, 0x0182, 0x0184, 0x0189, 0x018A, 0x0199, 0x019A, 0x01A2, 0x0186};
+constexpr unsigned ComboSetDroppedWidth = 0x0160;
+constexpr unsigned ListSetHorizontalExtent = 0x0194;
+constexpr unsigned ListSetSelection = 0x0185;
+constexpr unsigned ListGetCaretIndex = 0x019F;
+constexpr unsigned ListSetCaretIndex = 0x019E;
+constexpr long ListMultipleSelection = 0x0008; // LBS_MULTIPLESEL
+constexpr long ListExtendedSelection = 0x0800; // LBS_EXTENDEDSEL
+
+platform::LPARAM TextParameter(const String& text) { return reinterpret_cast<platform::LPARAM>(text.GetText()); }
+
+// The width of a text in the box's own font, trailing blanks included.
+int MeasureInBoxFont(platform::HWND box, const String& text)
+{
+    const std::unique_ptr<platform::DeviceContext> dc = platform::DeviceContext::CreateScreen();
+    if (!dc)
+        return 0;
+    if (auto font = reinterpret_cast<platform::HFONT>(platform::SendMessage(box, platform::WM_GETFONT, 0, 0)))
+        dc->SelectFont(platform::FontHandle(font, [](const platform::Font*) {})); // the box keeps its font
+    return dc->GetTextExtent(text.GetText()).cx;
+}
+
+// Fills a box and gives the width of its widest text.
+int Fill(platform::HWND box, const BoxMessages& m, const Strings& texts)
+{
+    platform::SendMessage(box, m.resetContent, 0, 0);
+    int widest = 0;
+    for (int i = 0; i < texts.GetCount(); i++)
+    {
+        const String& text = *texts[i];
+        platform::SendMessage(box, m.addString, 0, TextParameter(text));
+        widest = std::max(widest, MeasureInBoxFont(box, text));
+    }
+    return widest;
+}
+
+String GetBoxText(platform::HWND box, const BoxMessages& m, int index)
+{
+    const auto length = platform::SendMessage(box, m.getTextLength, static_cast<platform::WPARAM>(index), 0);
+    if (!box || length <= 0)
+        return String();
+    String text;
+    char* buffer = text.GetBuffer(static_cast<int>(length) + 1);
+    const auto copied = platform::SendMessage(box, m.getText, static_cast<platform::WPARAM>(index),
+                                              reinterpret_cast<platform::LPARAM>(buffer));
+    text.ReleaseBuffer(copied < 0 ? 0 : static_cast<int>(std::min<platform::LRESULT>(copied, length)));
+    return text;
+}
+
+// Replaces an entry's text with its item data kept; false when nothing changed.
+bool ReplaceBoxText(platform::HWND box, const BoxMessages& m, int index, const String& text)
+{
+    if (!box || GetBoxText(box, m, index) == text)
+        return false;
+    const auto item = static_cast<platform::WPARAM>(index);
+    const platform::LRESULT data = platform::SendMessage(box, m.getItemData, item, 0);
+    platform::SendMessage(box, m.deleteString, item, 0);
+    platform::SendMessage(box, m.insertString, item, TextParameter(text));
+    platform::SendMessage(box, m.setItemData, item, data);
+    return true;
+}
+
+bool ClassIs(platform::HWND control, const char* name)
+{
+    char className[64] = {};
+    platform::GetClassName(control, className, sizeof className);
+    return String(className).Compare(name, false) == 0;
+}
+
+} // namespace
+
+void FillComboBox(platform::HWND comboBox, const Strings& texts)
+{
+    const int widest = Fill(comboBox, ComboMessages, texts);
+    platform::SendMessage(comboBox, ComboSetDroppedWidth, static_cast<platform::WPARAM>(widest + 30), 0);
+}
+
+void FillListBox(platform::HWND listBox, const Strings& texts)
+{
+    const int widest = Fill(listBox, ListMessages, texts);
+    platform::SendMessage(listBox, ListSetHorizontalExtent, static_cast<platform::WPARAM>(widest + 4), 0);
+}
+
+int SelectComboString(platform::HWND comboBox, const String& text)
+{
+    if (!comboBox)
+        return -1;
+    const auto index = static_cast<int>(platform::SendMessage(
+        comboBox, ComboMessages.findStringExact, static_cast<platform::WPARAM>(-1), TextParameter(text)));
+    platform::SendMessage(comboBox, ComboMessages.setCurrentSelection, static_cast<platform::WPARAM>(index), 0);
+    return index;
+}
+
+String GetComboBoxText(platform::HWND comboBox, int index) { return GetBoxText(comboBox, ComboMessages, index); }
+
+String GetListBoxText(platform::HWND listBox, int index) { return GetBoxText(listBox, ListMessages, index); }
+
+void SetComboBoxText(platform::HWND comboBox, int index, const String& text)
+{
+    (void)ReplaceBoxText(comboBox, ComboMessages, index, text);
+}
+
+void SetListBoxText(platform::HWND listBox, int index, const String& text, bool select)
+{
+    const auto caret = static_cast<int>(platform::SendMessage(listBox, ListGetCaretIndex, 0, 0));
+    if (!ReplaceBoxText(listBox, ListMessages, index, text))
+        return;
+    const auto item = static_cast<platform::WPARAM>(index);
+    if (caret == index)
+        platform::SendMessage(listBox, ListSetCaretIndex, item, 0);
+    if (!select)
+        return;
+    const long style = platform::GetWindowLong(listBox, platform::GWL_STYLE);
+    if (style & (ListMultipleSelection | ListExtendedSelection))
+        platform::SendMessage(listBox, ListSetSelection, 1, static_cast<platform::LPARAM>(index));
+    else
+        platform::SendMessage(listBox, ListMessages.setCurrentSelection, item, 0);
+}
+
+String GetMenuText(platform::HMENU menu, int position)
+{
+    const auto item = static_cast<platform::UINT>(position);
+    const int length = platform::GetMenuString(menu, item, nullptr, 0, platform::MF_BYPOSITION);
+    if (length <= 0)
+        return String();
+    String text;
+    char* buffer = text.GetBuffer(length + 1);
+    const int copied = platform::GetMenuString(menu, item, buffer, length + 1, platform::MF_BYPOSITION);
+    text.ReleaseBuffer(std::clamp(copied, 0, length));
+    return text;
+}
+
+void SetMenuCommandText(platform::HMENU menu, unsigned commandId, const String& text)
+{
+    platform::ModifyMenu(menu, commandId, platform::MF_BYCOMMAND | platform::MF_STRING, commandId, text.GetText());
+}
+
+bool IsChangeNotification(const Window& page, unsigned code, platform::HWND control)
+{
+    if (!platform::IsWindowVisible(page.GetHandle()) || !control)
+        return false;
+    if (ClassIs(control, "Edit"))
+        return code == platform::EN_CHANGE;
+    if (ClassIs(control, "Button"))
+        return code == platform::BN_CLICKED;
+    if (ClassIs(control, "ComboBox") || ClassIs(control, "ListBox"))
+        return code == SelectionChange;
+    return false;
+}
+
+void PumpMessages()
+{
+    platform::MSG msg;
+    while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE))
+    {
+        if (msg.hwnd && platform::IsDialogMessage(msg.hwnd, &msg))
+            continue;
+        platform::TranslateMessage(&msg);
+        platform::DispatchMessage(&msg);
+    }
+}

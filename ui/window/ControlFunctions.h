@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/text/Strings.h"
+#include "platform/win/WinTypes.h"
+#include "ui/window/Window.h"
+
+// Free functions the dialogs use on their controls and on the message queue.
+
+// Combo boxes and list boxes by handle. Texts are in the current code page.
+// Fills the box; a combo box's drop-down becomes as wide as its widest text
+// plus 30, a list box scrolls as far as its widest text plus 4.
+void FillComboBox(platform::HWND comboBox, const Strings& texts);
+void FillListBox(platform::HWND listBox, const Strings& texts);
+// Selects the entry of exactly that text (none when absent); gives its index or -1.
+int SelectComboString(platform::HWND comboBox, const String& text);
+String GetComboBoxText(platform::HWND comboBox, int index);
+String GetListBoxText(platform::HWND listBox, int index);
+// Replace an entry's text, keeping its item data; nothing at all happens when
+// the text is the same (no flicker, the selection stays).
+void SetComboBoxText(platform::HWND comboBox, int index, const String& text);
+// Also puts the caret back when it was on the entry, and selects it when asked.
+void SetListBoxText(platform::HWND listBox, int index, const String& text, bool select);
+
+// The text of a menu item by position (empty when there is none).
+String GetMenuText(platform::HMENU menu, int position);
+// Gives the item of that command a new text, keeping its id.
+void SetMenuCommandText(platform::HMENU menu, unsigned commandId, const String& text);
+
+// Whether a WM_COMMAND notification is a change the page must react to: never
+// while the page is hidden; else EN_CHANGE of an edit, BN_CLICKED of a button,
+// or a selection change (1) of a combo box or list box.
+bool IsChangeNotification(const Window& page, unsigned code, platform::HWND control);
+
+// Handles every message waiting in the thread's queue, the dialog manager
+// first, and returns once the queue is empty (long operations call it).
+void PumpMessages();
