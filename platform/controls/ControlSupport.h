@@ -1,0 +1,96 @@
+#pragma once
+
+#include <string>
+
+#include "platform/gdi/GdiObjects.h"
+#include "platform/win/Paint.h"
+#include "platform/win/WinTypes.h"
+#include "platform/win/Windows.h"
+
+// What every standard control needs: its state object, its font, its
+// notifications to the parent and the owner-draw record.
+
+namespace platform {
+
+// The record of WM_DRAWITEM (its lParam).
+struct DRAWITEMSTRUCT
+{
+    UINT CtlType = 0;
+    UINT CtlID = 0;
+    UINT itemID = 0;
+    UINT itemAction = 0;
+    UINT itemState = 0;
+    HWND hwndItem = nullptr;
+    HDC hDC = nullptr;
+    Rect rcItem;
+    std::uintptr_t itemData = 0;
+};
+
+// The record of WM_MEASUREITEM (its lParam); the owner fills itemHeight.
+struct MEASUREITEMSTRUCT
+{
+    UINT CtlType = 0;
+    UINT CtlID = 0;
+    UINT itemID = 0;
+    UINT itemWidth = 0;
+    UINT itemHeight = 0;
+    std::uintptr_t itemData = 0;
+};
+
+namespace controls {
+
+// The extra bytes every control class reserves for its state pointer.
+constexpr int StateSlot = 0;
+
+template <class T>
+T* StateOf(HWND hwnd)
+{
+    return reinterpret_cast<T*>(GetWindowLongPtr(hwnd, StateSlot));
+}
+
+template <class T>
+T* CreateState(HWND hwnd)
+{
+    T* state = new T();
+    SetWindowLongPtr(hwnd, StateSlot, reinterpret_cast<LONG_PTR>(state));
+    return state;
+}
+
+template <class T>
+void DestroyState(HWND hwnd)
+{
+    delete StateOf<T>(hwnd);
+    SetWindowLongPtr(hwnd, StateSlot, 0);
+}
+
+DWORD StyleOf(HWND hwnd);
+// WM_COMMAND with the control's id and the code, to the parent.
+void NotifyParent(HWND hwnd, unsigned code);
+// The font set with WM_SETFONT, or the UI font.
+FontHandle ControlFont(HWND hwnd);
+// A context on the client area with the control's font, released when it goes.
+class ClientDC
+{
+public:
+    explicit ClientDC(HWND hwnd);
+    ~ClientDC();
+    ClientDC(const ClientDC&) = delete;
+    ClientDC& operator=(const ClientDC&) = delete;
+    HDC Get() const { return m_dc; }
+    explicit operator bool() const { return m_dc != nullptr; }
+    DeviceContext* operator->() const { return m_dc; }
+
+private:
+    HWND m_hwnd;
+    HDC m_dc;
+};
+bool ShiftDown();
+bool ControlDown();
+// Registers a control class with a state slot; true when it exists with this procedure already.
+bool RegisterControlClass(const char* name, WNDPROC proc, UINT style);
+// Case-insensitive comparison of code-page bytes, as lists sort and find.
+int CompareNoCase(const std::string& a, const std::string& b);
+bool StartsWithNoCase(const std::string& text, const std::string& prefix);
+
+} // namespace controls
+} // namespace platform

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/win/WinTypes.h"
+
+// The "ListBox" class: single, multiple (LBS_MULTIPLESEL) and extended
+// (LBS_EXTENDEDSEL: Shift extends from the anchor, Ctrl toggles) selection,
+// the caret item, the top index and vertical scrolling, item rectangles, the
+// horizontal extent, item data, sorted insertion (without regard to case) and
+// owner-drawn fixed items (one WM_MEASUREITEM, WM_DRAWITEM per item).
+// LBN_SELCHANGE and LBN_DBLCLK go to the parent with LBS_NOTIFY, and only for
+// the user's changes.
+
+namespace platform {
+
+constexpr const char* ListBoxClassName = "ListBox";
+// The window that hears the list's notifications and owner-draw requests in
+// place of its parent (a combo box's drop-down list); wParam is the window, 0 = the parent.
+constexpr unsigned LBM_SETNOTIFYWINDOW = 0x01AF;
+LRESULT ListBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+[[nodiscard]] bool RegisterListBoxClass();
+
+} // namespace platform

@@ -1,0 +1,29 @@
+#include "platform/controls/StandardControls.h"
+
+#include "platform/controls/Button.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/Edit.h"
+#include "platform/controls/ListBox.h"
+#include "platform/controls/ProgressBar.h"
+#include "platform/controls/ScrollBarControl.h"
+#include "platform/controls/Static.h"
+#include "platform/controls/TabControl.h"
+#include "platform/controls/Tooltip.h"
+
+namespace platform {
+
+bool RegisterStandardControls()
+{
+    bool ok = RegisterStaticClass();
+    ok = RegisterButtonClass() && ok;
+    ok = RegisterEditClass() && ok;
+    ok = RegisterListBoxClass() && ok;
+    ok = RegisterComboBoxClass() && ok;
+    ok = RegisterScrollBarClass() && ok;
+    ok = RegisterTabControlClass() && ok;
+    ok = RegisterProgressBarClass() && ok;
+    ok = RegisterTooltipClass() && ok;
+    return ok;
+}
+
+} // namespace platform

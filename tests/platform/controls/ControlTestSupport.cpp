@@ -1,0 +1,176 @@
+#include "ControlTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <memory>
+
+#include "platform/controls/StandardControls.h"
+#include "platform/controls/Tooltip.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/win/Messages.h"
+#include "platform/win/Windows.h"
+
+using namespace platform;
+
+namespace controltest {
+
+namespace {
+
+LRESULT ParentProc(HWND h, UINT m, WPARAM w, LPARAM l)
+{
+    switch (m)
+    {
+    case WM_COMMAND:
+        Notices().push_back({LOWORD(w), HIWORD(w)});
+        return 0;
+    case WM_DRAWITEM:
+    {
+        auto* d = reinterpret_cast<const DRAWITEMSTRUCT*>(l);
+        DrawnItems().push_back({d->CtlType, d->CtlID, d->itemID, d->itemAction, d->itemState});
+        d->hDC->FillRect(d->rcItem, (d->itemState & ODS_SELECTED) ? 0x0000FF : 0x00FF00);
+        return 1;
+    }
+    case WM_NOTIFY:
+    {
+        int code = static_cast<int>(reinterpret_cast<const NMHDR*>(l)->code);
+        NotifyCodes().push_back(code);
+        if (code == TTN_GETDISPINFO)
+        {
+            // A long answer, to show that the buffer's end holds.
+            auto* info = reinterpret_cast<NMTTDISPINFO*>(l);
+            std::string text = "Aide " + std::to_string(info->hdr.idFrom) + std::string(100, '.');
+            std::snprintf(info->szText, sizeof info->szText, "%s", text.c_str());
+        }
+        return code == RefuseNotifyCode() ? 1 : 0;
+    }
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        Scrolls().push_back({LOWORD(w), static_cast<int>(static_cast<std::int16_t>(HIWORD(w)))});
+        return 0;
+    case WM_MEASUREITEM:
+        reinterpret_cast<MEASUREITEMSTRUCT*>(l)->itemHeight = MeasuredHeight;
+        return 1;
+    default:
+        return DefWindowProc(h, m, w, l);
+    }
+}
+
+} // namespace
+
+std::vector<Notice>& Notices()
+{
+    static std::vector<Notice> notices;
+    return notices;
+}
+
+std::vector<int>& NotifyCodes()
+{
+    static std::vector<int> codes;
+    return codes;
+}
+
+int& RefuseNotifyCode()
+{
+    static int code = 0;
+    return code;
+}
+
+std::vector<Scroll>& Scrolls()
+{
+    static std::vector<Scroll> scrolls;
+    return scrolls;
+}
+
+std::vector<DrawnItem>& DrawnItems()
+{
+    static std::vector<DrawnItem> items;
+    return items;
+}
+
+std::vector<unsigned> CodesOf(int id)
+{
+    std::vector<unsigned> codes;
+    for (const Notice& n : Notices())
+        if (n.id == id)
+            codes.push_back(n.code);
+    return codes;
+}
+
+HWND MakeParent()
+{
+    while (HWND top = GetTopWindow(nullptr))
+        DestroyWindow(top);
+    auto display = std::make_unique<HeadlessDisplay>();
+    display->SetStallLimit(10000);
+    SetDisplay(std::move(display));
+    EXPECT_TRUE(RegisterStandardControls());
+    WNDCLASS wc;
+    if (!GetClassInfo("ControlTestParent", &wc))
+    {
+        wc.lpfnWndProc = ParentProc;
+        wc.lpszClassName = "ControlTestParent";
+        wc.hbrBackground = COLOR_3DFACE + 1;
+        (void)RegisterClass(wc);
+    }
+    HWND parent = CreateWindowEx(0, "ControlTestParent", "Controls", WS_OVERLAPPED | WS_VISIBLE | WS_CLIPCHILDREN,
+                                 0, 0, 640, 480, nullptr, nullptr, nullptr, nullptr);
+    Pump();
+    Notices().clear();
+    DrawnItems().clear();
+    Scrolls().clear();
+    NotifyCodes().clear();
+    RefuseNotifyCode() = 0;
+    return parent;
+}
+
+HWND MakeControl(const char* className, const char* text, DWORD style, int id, Rect r, HWND parent)
+{
+    HWND h = CreateWindowEx(0, className, text, style | WS_CHILD | WS_VISIBLE, r.left, r.top, r.Width(), r.Height(),
+                            parent, reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(id)), nullptr, nullptr);
+    Pump();
+    return h;
+}
+
+void Pump()
+{
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+    {
+        if (msg.message == WM_QUIT)
+            continue;
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+}
+
+bool PumpUntil(bool (*done)(), int milliseconds)
+{
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!done())
+    {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        MSG msg;
+        if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+std::string TextOf(HWND hwnd)
+{
+    char buffer[1024];
+    int n = GetWindowText(hwnd, buffer, sizeof buffer);
+    return std::string(buffer, static_cast<size_t>(n));
+}
+
+} // namespace controltest
