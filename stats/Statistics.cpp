@@ -1,11 +1,19 @@
 #include "stats/Statistics.h"
 
+#include "stats/PrincipalComponents.h"
 #include "stats/StatisticF.h"
+#include "stats/StatisticFF.h"
+#include "stats/MeansByCategory.h"
+#include "stats/StatisticFFi.h"
 #include "stats/StatisticFi.h"
 #include "stats/StatisticFm.h"
 #include "stats/StatisticFn.h"
+#include "stats/StatisticFc.h"
+#include "stats/StatisticFd.h"
+#include "stats/StatisticFt.h"
 #include "stats/StatisticKinds.h"
 #include "stats/StatisticN.h"
+#include "stats/StatisticNN.h"
 #include "stats/StatisticsSettings.h"
 #include "core/text/NumberText.h"
 #include "survey/Survey.h"
@@ -20,6 +28,9 @@ std::unique_ptr<Statistic> MakeStatisticX(Statistics* owner, int kind, const Sam
     case KindFn: return std::make_unique<StatisticFn>(owner, kind, samples, &question, rules);
     case KindN: return std::make_unique<StatisticN>(owner, kind, samples, &question, rules);
     case KindNt: return std::make_unique<StatisticNt>(owner, kind, samples, &question, rules);
+    case KindFt: return std::make_unique<StatisticFt>(owner, kind, samples, &question, rules);
+    case KindFc: return std::make_unique<StatisticFc>(owner, kind, samples, &question, rules);
+    case KindFd: return std::make_unique<StatisticFd>(owner, kind, samples, &question, rules);
     default: return nullptr;
     }
 }
@@ -83,6 +94,76 @@ StatisticFi* Statistics::GetStatisticFi(const Samples& samples, const Questions&
 {
     return dynamic_cast<StatisticFi*>(
         FindOrAdd(std::make_unique<StatisticFi>(this, samples, questions, codes, labels, rules)));
+}
+
+StatisticXX* Statistics::GetStatisticXX(const Samples& samples, const Question& first, const Question& second,
+                                        const StatisticRules& firstRules, const StatisticRules& secondRules)
+{
+    bool firstNumeric = firstRules.IsNumeric(first);
+    bool secondNumeric = secondRules.IsNumeric(second);
+    std::unique_ptr<Statistic> candidate;
+    if (firstNumeric && secondNumeric)
+        candidate = std::make_unique<StatisticNN>(this, samples, &first, &second, firstRules, secondRules);
+    else if (firstNumeric)
+        candidate = std::make_unique<StatisticFN>(this, samples, &second, &first, secondRules, firstRules);
+    else if (secondNumeric)
+        candidate = std::make_unique<StatisticFN>(this, samples, &first, &second, firstRules, secondRules);
+    else
+        candidate = std::make_unique<StatisticFF>(this, samples, &first, &second, firstRules, secondRules);
+    return dynamic_cast<StatisticXX*>(FindOrAdd(std::move(candidate)));
+}
+
+StatisticXXX* Statistics::GetStatisticXXX(const Samples& samples, const Questions& questions,
+                                          const ArrayList<StatisticRules>& rules, const FactorAnalysisOptions& o)
+{
+    if (questions.IsEmpty())
+        return nullptr;
+    for (const Question* q : questions)
+    {
+        if (!q)
+            return nullptr;
+    }
+    std::unique_ptr<Statistic> candidate;
+    switch (SelectFactorAnalysis(questions, rules, o.multiple))
+    {
+    case KindAFC:
+        candidate = std::make_unique<StatisticAFC>(this, samples, questions, rules, o.columnQuestions);
+        break;
+    case KindAFCm:
+        candidate = std::make_unique<StatisticAFCm>(this, samples, questions, rules, o.labelQuestion, o.codeQuestion,
+                                                    o.supplementaryQuestion);
+        break;
+    case KindACP:
+        candidate = std::make_unique<StatisticACP>(this, KindACP, samples, questions, rules, o.valueType);
+        break;
+    case KindACP2:
+        candidate = std::make_unique<StatisticACP2>(this, KindACP2, samples, questions, rules, o.valueType);
+        break;
+    case KindACPm:
+        candidate = std::make_unique<StatisticACPm>(this, KindACPm, samples, questions, rules, o.labelQuestion,
+                                                    o.codeQuestion, o.supplementaryQuestion);
+        break;
+    default:
+        candidate = std::make_unique<StatisticACP2m>(this, samples, questions, rules, o.labelQuestion, o.codeQuestion);
+        break;
+    }
+    return dynamic_cast<StatisticXXX*>(FindOrAdd(std::move(candidate)));
+}
+
+StatisticFFN* Statistics::GetStatisticFFN(const Samples& samples, const Question& first, const Question& second,
+                                          const Question& numeric, const StatisticRules& firstRules,
+                                          const StatisticRules& secondRules, const StatisticRules& numericRules)
+{
+    return dynamic_cast<StatisticFFN*>(FindOrAdd(std::make_unique<StatisticFFN>(
+        this, samples, &first, &second, &numeric, firstRules, secondRules, numericRules)));
+}
+
+StatisticFFi* Statistics::GetStatisticFFi(const Samples& samples, const StatisticFFi::Items& rows,
+                                          const StatisticFFi::Items& columns)
+{
+    if (rows.questions.IsEmpty() || columns.questions.IsEmpty())
+        return nullptr;
+    return dynamic_cast<StatisticFFi*>(FindOrAdd(std::make_unique<StatisticFFi>(this, samples, rows, columns)));
 }
 
 Sample* Statistics::GetSample(const Survey& survey, const String& expression, int mode)

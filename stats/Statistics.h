@@ -3,6 +3,7 @@
 #include "core/containers/Array.h"
 #include "core/text/Strings.h"
 #include "stats/Statistic.h"
+#include "stats/StatisticFFi.h"
 #include "survey/Dictionary.h"
 
 #include <memory>
@@ -11,6 +12,10 @@
 class StatisticF;
 class StatisticFi;
 class StatisticN;
+class StatisticXX;
+class StatisticFFN;
+class StatisticXXX;
+struct FactorAnalysisOptions;
 
 // The statistics of one study: a statistic asked for again under the same
 // question, samples and rules is the one already computed. Owns its
@@ -35,6 +40,22 @@ public:
     // One chosen category of each question, counted as items.
     StatisticFi* GetStatisticFi(const Samples& samples, const Questions& questions, const Array<int>& codes,
                                 const Strings& labels, const ArrayList<StatisticRules>& rules);
+    // The statistic of the pair: a cross table of two closed questions, the
+    // means of the numeric one by the categories of the closed one (whatever
+    // their order), or the regression of two numeric ones.
+    StatisticXX* GetStatisticXX(const Samples& samples, const Question& first, const Question& second,
+                                const StatisticRules& firstRules, const StatisticRules& secondRules);
+    // The means of the numeric question by the cells of the two closed ones.
+    StatisticFFN* GetStatisticFFN(const Samples& samples, const Question& first, const Question& second,
+                                  const Question& numeric, const StatisticRules& firstRules,
+                                  const StatisticRules& secondRules, const StatisticRules& numericRules);
+    // The cross table of two item lists.
+    StatisticFFi* GetStatisticFFi(const Samples& samples, const StatisticFFi::Items& rows,
+                                  const StatisticFFi::Items& columns);
+    // The factor analysis that SelectFactorAnalysis picks for the questions;
+    // null without question.
+    StatisticXXX* GetStatisticXXX(const Samples& samples, const Questions& questions,
+                                  const ArrayList<StatisticRules>& rules, const FactorAnalysisOptions& options);
     // The equal statistic of the list (the new one is then dropped), else the
     // new one appended, computed and finished.
     Statistic* FindOrAdd(std::unique_ptr<Statistic> statistic);

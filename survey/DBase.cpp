@@ -124,14 +124,47 @@ bool DBase::Open(int lockMode, bool takeOver, bool* cancelled)
             ShowErrorMessage(WithPath(IDS_DB_OPEN_FAILED, file));
             return false;
         }
-        if (!HasDistinctNames())
-            ShowWarningMessage(WithPath(IDS_DB_DUPLICATE_NAMES, file) + "\n" + StringID(IDS_DB_DUPLICATE_RISK));
+        WarnOfDuplicateNames(file);
         return true;
     }
 }
 
-bool DBase::ReadAnswers()
+void DBase::WarnOfDuplicateNames(const File& file)
 {
+    if (!HasDistinctNames())
+        ShowWarningMessage(WithPath(IDS_DB_DUPLICATE_NAMES, file) + "\n" + StringID(IDS_DB_DUPLICATE_RISK));
+}
+
+bool DBase::OpenXML(XMLPropertyReader& reader, int lockMode, bool takeOver, bool indexed)
+{
+    File file = GetFile();
+    for (;;)
+    {
+        // A refused lock returns before the element is read, so the reader
+        // still stands on it for the retry.
+        int code = ReadXMLQuestionnaireLocked(reader, file, lockMode, takeOver);
+        bool server = IsServerMode();
+        if (code == 1 && !server)
+        {
+            if (!AskUser(WithPath(IDS_DB_SHARED_USE, file), true))
+                return false;
+            (void)MakeLockPath(file).Delete();
+            continue;
+        }
+        // Answers belong to questions: a survey left without any reads none.
+        if (code != 0)
+            return false;
+        (void)ReadAnswers(indexed);
+        if (!server)
+            WarnOfDuplicateNames(file);
+        return true;
+    }
+}
+
+bool DBase::ReadAnswers(bool indexed)
+{
+    if (indexed)
+        return ReadIndexedDataFile(GetFile(), false) == 0;
     return ReadDataFile(GetFile(), false) == 0;
 }
 
@@ -163,6 +196,11 @@ bool DBase::WriteAnswersOnly(const File& file)
     return WriteDataFile(file);
 }
 
+bool DBase::WriteIndexedAnswersOnly(const File& file)
+{
+    return WriteIndexedDataFile(file);
+}
+
 bool DBase::Save()
 {
     File file = GetFile();
@@ -171,17 +209,22 @@ bool DBase::Save()
     return RetryWhileAsked(WithPath(IDS_DB_SAVE_FAILED, file), &DBase::WriteAll, file);
 }
 
-bool DBase::SaveAnswers(const File& file)
+bool DBase::SaveAnswers(const File& file, bool indexed)
 {
     if (!MayReplaceUnreadAnswers(file))
         return false;
-    return RetryWhileAsked(WithPath(IDS_DB_SAVE_FAILED, file), &DBase::WriteAnswersOnly, file);
+    return RetryWhileAsked(WithPath(IDS_DB_SAVE_FAILED, file),
+                           indexed ? &DBase::WriteIndexedAnswersOnly : &DBase::WriteAnswersOnly, file);
 }
 
-bool DBase::SaveRecord(int o, bool append, bool countFromFile)
+bool DBase::SaveRecord(int o, bool append, bool countFromFile, bool indexed)
 {
     File file = GetFile();
-    while (!Survey::SaveRecord(file, o, append, countFromFile))
+    auto write = [&] {
+        return indexed ? WriteIndexedRecord(file, o, append, countFromFile)
+                       : Survey::SaveRecord(file, o, append, countFromFile);
+    };
+    while (!write())
         if (!AskUser(String(StringID(IDS_DB_SAVE_RECORD_FAILED)), false))
             return false;
     return true;

@@ -3,6 +3,8 @@
 #include "core/io/File.h"
 #include "survey/Survey.h"
 
+class XMLPropertyReader;
+
 // The survey database of a study: a survey that knows where it comes from and
 // where it is stored. Opening takes the lock beside the data and reads the
 // questionnaire and its answers; saving retries while the user asks to.
@@ -26,11 +28,18 @@ public:
     // lockMode 0 none, 1 shared, 2 exclusive. True when the survey was read;
     // cancelled is set when the user declined to share the survey.
     [[nodiscard]] bool Open(int lockMode, bool takeOver, bool* cancelled);
-    [[nodiscard]] bool ReadAnswers();
+    // The questionnaire from the XML study file (the reader on its
+    // "questionnaire" start tag), the answers from the plain or (indexed) the
+    // indexed answers file. True exactly when a questionnaire with questions
+    // was read; a failed open leaves the survey cleared.
+    [[nodiscard]] bool OpenXML(XMLPropertyReader& reader, int lockMode, bool takeOver, bool indexed);
+    [[nodiscard]] bool ReadAnswers(bool indexed = false);
     // False when the user gave up (or nobody could be asked) after a failure.
     [[nodiscard]] bool Save();
-    [[nodiscard]] bool SaveAnswers(const File& file);
-    [[nodiscard]] bool SaveRecord(int o, bool append, bool countFromFile);
+    [[nodiscard]] bool SaveAnswers(const File& file, bool indexed = false);
+    // With indexed, the two flags are Survey::WriteIndexedRecord's append and
+    // rebuild, else Survey::SaveRecord's append and countFromFile.
+    [[nodiscard]] bool SaveRecord(int o, bool append, bool countFromFile, bool indexed = false);
 
 private:
     // Asks before answer files that could not be read are replaced.
@@ -38,6 +47,8 @@ private:
     bool RetryWhileAsked(const String& question, bool (DBase::*write)(const File&), const File& file);
     bool WriteAll(const File& file);
     bool WriteAnswersOnly(const File& file);
+    bool WriteIndexedAnswersOnly(const File& file);
+    void WarnOfDuplicateNames(const File& file);
 
     File source;
     String name;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+class FileHandle;
 class Question;
 class Survey;
 class Translation;
@@ -111,6 +112,15 @@ public:
     // Answers-file fields (AnswersFile.cpp): one field of GetValueSize bytes.
     void WriteValue(std::string& out, int o) const;
     void SetValueFromRecord(int o, const unsigned char* field);
+    // Indexed answers file fields (IndexedAnswersFile.cpp), GetIndexedValueSize
+    // bytes each. WriteIndexedValue returns the text length it announced.
+    std::uint32_t WriteIndexedValue(std::string& out, int o, std::int64_t textOffset) const;
+    void WriteIndexedText(std::string& out, int o) const;
+    // Text and code fields keep their offset and length for ReadText.
+    void SetValueFromIndexedRecord(int o, const unsigned char* field, std::uint32_t& offset,
+                                   std::uint32_t& length);
+    // A text that cannot be read whole becomes the empty text.
+    void ReadText(FileHandle& file, int o, std::uint32_t offset, std::uint32_t length);
     // The text of an open answer converted by the survey's UTF-8 flag.
     void WriteOpenAnswer(std::string& out, int o) const;
     // SetText from bytes (trimmed), without the copies of a String argument.

@@ -26,6 +26,9 @@ void Survey::Clear()
     optionsBlock.clear();
     acceleratorBlock.clear();
     restrictionContent.Clear();
+    restrictionAttributes.Clear();
+    objects.clear();
+    indexedHeader = IndexedHeader();
     recordHeaders.SetCount(0);
     recordCount = 0;
 }

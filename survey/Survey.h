@@ -2,16 +2,34 @@
 
 #include "core/containers/Array.h"
 #include "core/que/QuestionnaireRecords.h"
+#include "core/xml/XMLAttributes.h"
 #include "survey/Question.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class File;
 class FileHandle;
 class Translation;
+class XMLPropertyReader;
+class XMLPropertyWriter;
+
+// An element of the XML questionnaire kept as it stands and placed between
+// questions: before question questionPosition (the question count: after the
+// last) of the part at partPosition (0 the top level, else the 1-based place
+// in the parts table).
+struct SurveyObject
+{
+    String type;
+    int id = 0;
+    String name;
+    String content;
+    int partPosition = 0;
+    int questionPosition = 0;
+};
 
 // A questionnaire with its answer data: the questions in order (owned), the
 // questionnaire description, and one record header per observation.
@@ -33,6 +51,22 @@ public:
     };
 #pragma pack(pop)
     static_assert(sizeof(RecordHeader) == 32, "a record header takes 32 bytes in the files");
+
+    // The header fields of the indexed answers file last read or written.
+    struct IndexedHeader
+    {
+        std::uint8_t version[4] = {'1', '.', '1', 0};
+        std::uint8_t reserved[4] = {0, 0, 0, 0};
+        std::uint16_t headerSize = 0;
+        std::uint16_t prefixSize = 0;
+        // Kind and width of each value of the record prefix.
+        std::vector<std::pair<std::uint8_t, std::uint8_t>> descriptions;
+        std::int32_t count = 0;
+        std::int32_t capacity = 0;
+        std::int64_t created = 0;
+        std::int64_t modified = 0;
+        std::int32_t questionCount = 0;
+    };
 
     Survey();
     Survey(const Survey&) = delete;
@@ -125,6 +159,35 @@ public:
     void ReadOpenAnswersFile(const File& file);
     [[nodiscard]] bool RebuildOpenAnswersFile(const File& file, int count, int target, int o);
 
+    // Indexed answers file (IndexedAnswersFile.cpp).
+    [[nodiscard]] bool WriteIndexedHeader(FileHandle& file);
+    // False for a short header, a negative description count, a count that is
+    // negative or not below the capacity, a capacity that is not a power of two
+    // of at least 1024, or a table past the end of the file; nothing changes.
+    [[nodiscard]] bool ReadIndexedHeader(FileHandle& file);
+    [[nodiscard]] bool WriteIndexedRecords(FileHandle& file);
+    std::int64_t WriteIndexedRecordData(std::string& out, int o, std::int64_t textOffset) const;
+    [[nodiscard]] bool ReadIndexedRecords(FileHandle& file);
+    void DecodeDescribedRecord(FileHandle& file, int o, const unsigned char* bytes);
+    [[nodiscard]] bool WriteIndexedDataFile(const File& file);
+    // 0 read (or absent), 2 study file missing, 3 study file not opened,
+    // 4 indexed file refused as damaged (the survey unchanged).
+    [[nodiscard]] int ReadIndexedDataFile(const File& file, bool checkStudyFile);
+    [[nodiscard]] bool WriteIndexedRecord(const File& file, int o, bool append, bool rebuild);
+    const IndexedHeader& GetIndexedHeader() const { return indexedHeader; }
+
+    // XML questionnaire (xml/QuestionnaireXML.cpp). The writer gives the
+    // questionnaire the language "FR" when it has none; false when a language
+    // code was refused (the texts in it are left out).
+    [[nodiscard]] bool WriteQuestionnaireXML(XMLPropertyWriter& writer);
+    // The reader stands on the "questionnaire" start tag; false when it does not.
+    [[nodiscard]] bool ReadQuestionnaireXML(XMLPropertyReader& reader);
+    // Clears, takes the lock beside file, reads the element: 0 read with at
+    // least one question, 1 lock refused, 5 no question (the survey cleared).
+    [[nodiscard]] int ReadXMLQuestionnaireLocked(XMLPropertyReader& reader, const File& file, int lockMode,
+                                                 bool takeOver);
+    std::vector<const SurveyObject*> GetObjectsOfPart(int partPosition) const;
+
     // Questionnaire file (OldQuestionnaire.cpp): 0 read, 1 lock refused,
     // 2 missing, 3 not opened, 5 no question read. The older sectioned form
     // reads as 0 or 4 (version outside 1000 to 2999).
@@ -156,6 +219,8 @@ public:
     std::uint64_t lockInode = 0;
     bool utf8 = false;
     String restrictionContent;
+    XMLAttributes restrictionAttributes;
+    std::vector<SurveyObject> objects;
     // Blocks kept as they stand from the older questionnaire file.
     std::vector<char> filterBlock;
     std::vector<char> optionsBlock;
@@ -168,4 +233,5 @@ private:
     std::unique_ptr<QuestionnaireDescription> header;
     int recordCount = 0;
     Array<RecordHeader> recordHeaders;
+    IndexedHeader indexedHeader;
 };

@@ -6,7 +6,9 @@
 #include "core/text/Strings.h"
 #include "core/text/Variant.h"
 #include "survey/DBase.h"
+#include "stats/CrossTableText.h"
 #include "stats/FlatTable.h"
+#include "stats/StatisticFF.h"
 #include "stats/StatisticF.h"
 #include "stats/Statistics.h"
 
@@ -99,6 +101,30 @@ void ShowFlatTable(const Survey& survey)
     }
 }
 
+// The cross table of the first two single-answer closed questions, with its chi-square.
+void ShowCrossTable(const Survey& survey)
+{
+    const Question* pair[2] = {nullptr, nullptr};
+    for (int i = 0, found = 0; i < survey.GetQuestionCount() && found < 2; i++)
+    {
+        const Question* question = survey.GetQuestion(i);
+        if (question->GetType() == 1)
+            pair[found++] = question;
+    }
+    if (!pair[1])
+        return;
+    Statistics statistics;
+    Samples all;
+    StatisticRules rules;
+    auto* table = dynamic_cast<StatisticFF*>(statistics.GetStatisticXX(all, *pair[0], *pair[1], rules, rules));
+    if (!table)
+        return;
+    std::printf("\nCross table of %s by %s:\n", pair[0]->GetName().GetText(), pair[1]->GetName().GetText());
+    String text = DescribeCrossTable(*table);
+    text.Replace("\r\n", "\n", true);
+    std::printf("%s\n", text.ToUTF8().GetText());
+}
+
 // The sample survey of data/samples, written by our own survey writer.
 void ShowSampleSurvey()
 {
@@ -124,6 +150,7 @@ void ShowSampleSurvey()
         std::printf("%s[%s]", i ? " " : "", survey.GetQuestion(i)->GetValueText(0, -1).ToUTF8().GetText());
     std::printf("\n");
     ShowFlatTable(survey);
+    ShowCrossTable(survey);
 }
 
 } // namespace

@@ -14,8 +14,9 @@
 namespace
 {
 
-// CBN_SELCHANGE and LBN_SELCHANGE.
-constexpr unsigned SelectionChange = 1;
+// CBN_SELCHANGE and LBN_SELCHANGE have the same value.
+static_assert(platform::CBN_SELCHANGE == platform::LBN_SELCHANGE);
+constexpr unsigned SelectionChange = platform::CBN_SELCHANGE;
 
 // The combo-box and list-box messages (their Windows values).
 struct BoxMessages
@@ -23,15 +24,18 @@ struct BoxMessages
     unsigned addString, insertString, deleteString, resetContent, getText, getTextLength, getItemData, setItemData,
         findStringExact, setCurrentSelection;
 };
-constexpr BoxMessages ComboMessages{0x0143, 0x014A, 0x0144, 0x014B, 0x0148, 0x0149, 0x0150, 0x0151, 0x0158, 0x014E};
-constexpr BoxMessages ListMessages{0x0180, 0x0181, 0x0182, 0x0184, 0x0189, 0x018A, 0x0199, 0x019A, 0x01A2, 0x0186};
-constexpr unsigned ComboSetDroppedWidth = 0x0160;
-constexpr unsigned ListSetHorizontalExtent = 0x0194;
-constexpr unsigned ListSetSelection = 0x0185;
-constexpr unsigned ListGetCaretIndex = 0x019F;
-constexpr unsigned ListSetCaretIndex = 0x019E;
-constexpr long ListMultipleSelection = 0x0008; // LBS_MULTIPLESEL
-constexpr long ListExtendedSelection = 0x0800; // LBS_EXTENDEDSEL
+using namespace platform;
+constexpr BoxMessages ComboMessages{CB_ADDSTRING, CB_INSERTSTRING, CB_DELETESTRING, CB_RESETCONTENT, CB_GETLBTEXT,
+                                    CB_GETLBTEXTLEN, CB_GETITEMDATA, CB_SETITEMDATA, CB_FINDSTRINGEXACT, CB_SETCURSEL};
+constexpr BoxMessages ListMessages{LB_ADDSTRING, LB_INSERTSTRING, LB_DELETESTRING, LB_RESETCONTENT, LB_GETTEXT,
+                                   LB_GETTEXTLEN, LB_GETITEMDATA, LB_SETITEMDATA, LB_FINDSTRINGEXACT, LB_SETCURSEL};
+constexpr unsigned ComboSetDroppedWidth = CB_SETDROPPEDWIDTH;
+constexpr unsigned ListSetHorizontalExtent = LB_SETHORIZONTALEXTENT;
+constexpr unsigned ListSetSelection = LB_SETSEL;
+constexpr unsigned ListGetCaretIndex = LB_GETCARETINDEX;
+constexpr unsigned ListSetCaretIndex = LB_SETCARETINDEX;
+constexpr long ListMultipleSelection = LBS_MULTIPLESEL;
+constexpr long ListExtendedSelection = LBS_EXTENDEDSEL;
 
 platform::LPARAM TextParameter(const String& text) { return reinterpret_cast<platform::LPARAM>(text.GetText()); }
 

@@ -19,11 +19,10 @@ namespace
 constexpr int CheckBoxWidth = 20;
 // Labels from this height up are multi-line: their width stays.
 constexpr int OneLineStaticHeight = 20;
-// CB_GETCURSEL, CB_SETCURSEL, LB_SETCURSEL and LB_GETCURSEL.
-constexpr unsigned ComboGetSelection = 0x0147;
-constexpr unsigned ComboSetSelection = 0x014E;
-constexpr unsigned ListSetSelection = 0x0186;
-constexpr unsigned ListGetSelection = 0x0188;
+constexpr unsigned ComboGetSelection = platform::CB_GETCURSEL;
+constexpr unsigned ComboSetSelection = platform::CB_SETCURSEL;
+constexpr unsigned ListSetSelection = platform::LB_SETCURSEL;
+constexpr unsigned ListGetSelection = platform::LB_GETCURSEL;
 
 bool IsClass(platform::HWND handle, const char* name)
 {

@@ -1,0 +1,1 @@
+suite_bench(stats_crosstables DEPS stats)

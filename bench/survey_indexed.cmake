@@ -1,0 +1,1 @@
+suite_bench(survey_indexed DEPS survey)

@@ -1,0 +1,1 @@
+suite_bench(ui_grid DEPS ui)

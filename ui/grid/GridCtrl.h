@@ -1,0 +1,326 @@
+#pragma once
+
+#include "ui/grid/GridCell.h"
+#include "ui/grid/GridDefines.h"
+
+#include "platform/framework/WindowBase.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The editable grid: a child window showing a table of cells, whose first rows
+// and columns may be fixed headers. The grid owns its cells (none in virtual
+// mode, where the owner answers for each cell on demand). Texts are UTF-8.
+// What a print loop and the grid share about one print job.
+struct GridPrintInfo
+{
+    int maxPage = 0;
+    int currentPage = 1;
+    platform::Rect drawRect;
+};
+
+class GridCtrl : public platform::WindowBase
+{
+public:
+    GridCtrl(int rows = 0, int cols = 0, int fixedRows = 0, int fixedCols = 0);
+    ~GridCtrl() override;
+
+    // Registers the window class "GridCtrl" once; false when that fails.
+    [[nodiscard]] static bool RegisterWindowClass();
+    // Creates the grid as a child window; false when the class or the window cannot be made.
+    [[nodiscard]] bool Create(const platform::Rect& rect, platform::HWND parent, unsigned id,
+                              platform::DWORD style = platform::WS_CHILD | platform::WS_BORDER | platform::WS_TABSTOP |
+                                                      platform::WS_VISIBLE);
+    // Binds a dialog's item of class "GridCtrl".
+    [[nodiscard]] bool SubclassDlgItem(unsigned id, platform::HWND parent);
+
+    // ---- Model ----
+    void RemoveAll();
+    [[nodiscard]] bool SetRowCount(int rows);
+    [[nodiscard]] bool SetColumnCount(int cols);
+    [[nodiscard]] bool SetFixedRowCount(int fixedRows);
+    [[nodiscard]] bool SetFixedColumnCount(int fixedCols);
+    int GetRowCount() const { return m_rows; }
+    int GetColumnCount() const { return m_cols; }
+    int GetFixedRowCount() const { return m_fixedRows; }
+    int GetFixedColumnCount() const { return m_fixedCols; }
+    bool IsValid(int row, int col) const { return row >= 0 && row < m_rows && col >= 0 && col < m_cols; }
+    bool IsValid(const GridCellID& cell) const { return IsValid(cell.row, cell.col); }
+    bool IsValid(const GridCellRange& range) const;
+
+    GridCellBase* GetCell(int row, int col) const;
+    [[nodiscard]] bool SetCell(int row, int col, std::unique_ptr<GridCellBase> cell);
+    virtual std::unique_ptr<GridCellBase> CreateCell(int row, int col);
+    virtual void DestroyCell(int row, int col);
+    void SetCellClass(GridCellFactory factory) { m_cellFactory = factory; }
+    [[nodiscard]] bool ReplaceCellClass(int row, int col, GridCellFactory factory);
+
+    [[nodiscard]] bool SetCellText(int row, int col, const std::string& text);
+    std::string GetCellText(int row, int col) const;
+    [[nodiscard]] bool SetCellData(int row, int col, int data);
+    int GetCellData(int row, int col) const;
+    int GetCellState(int row, int col) const;
+    bool SetCellState(int row, int col, int state);
+    [[nodiscard]] bool SetCellBackColour(int row, int col, platform::ColorRef colour);
+    bool IsCellEditable(int row, int col) const;
+    bool IsCellFixed(int row, int col) const { return row < m_fixedRows || col < m_fixedCols; }
+
+    void SetModified(bool modified = true, int row = -1, int col = -1);
+    bool IsModified(int row = -1, int col = -1) const;
+    void SetSortColumn(int col);
+    int GetSortColumn() const { return m_sortColumn; }
+    void SetSortAscending(bool ascending) { m_sortAscending = ascending; }
+    bool GetSortAscending() const { return m_sortAscending; }
+    void SetRowMode(bool rowMode);
+    bool GetRowMode() const { return m_rowMode; }
+
+    int GetRowHeight(int row) const;
+    int GetColumnWidth(int col) const;
+    [[nodiscard]] bool SetRowHeight(int row, int height);
+    [[nodiscard]] bool SetColumnWidth(int col, int width);
+    int GetFixedRowHeight() const;
+    int GetFixedColumnWidth() const;
+    int GetVirtualHeight() const;
+    int GetVirtualWidth() const;
+
+    // The defaults of normal, fixed-column, fixed-row and corner cells.
+    GridDefaultCell* GetDefaultCell(bool fixedRow, bool fixedCol) const;
+    void ApplyFont(const platform::LogFont& font);
+
+    void SetVirtualMode(bool on);
+    bool GetVirtualMode() const { return m_virtualMode; }
+    void SetCallbackFunc(GridCallback callback, platform::LPARAM userWord);
+
+    // ---- Options ----
+    void SetEditable(bool on) { m_editable = on; }
+    bool IsEditable() const { return m_editable; }
+    void EnableSelection(bool on);
+    bool IsSelectable() const { return m_selectionEnabled; }
+    void SetSingleRowSelection(bool on) { m_singleRowSelection = on; }
+    void SetSingleColSelection(bool on) { m_singleColSelection = on; }
+    void SetFixedRowSelection(bool on) { m_fixedRowSelection = on; }
+    void SetFixedColumnSelection(bool on) { m_fixedColumnSelection = on; }
+    void SetHeaderSort(bool on) { m_headerSort = on; }
+    bool GetHeaderSort() const { return m_headerSort; }
+    void SetHandleTabKey(bool on) { m_handleTabKey = on; }
+    void EnableTitleTips(bool on) { m_titleTips = on; }
+    void SetGridLines(int mode) { m_gridLines = mode; }
+    int GetGridLines() const { return m_gridLines; }
+    void SetGridLineColour(platform::ColorRef colour) { m_gridLineColour = colour; }
+    platform::ColorRef GetGridLineColour() const { return m_gridLineColour; }
+    void SetGridBkColour(platform::ColorRef colour) { m_backColour = colour; }
+    platform::ColorRef GetGridBkColour() const { return m_backColour; }
+    void SetRowResize(bool on) { m_allowRowResize = on; }
+    void SetColumnResize(bool on) { m_allowColumnResize = on; }
+    void SetAllowColHide(bool on) { m_allowColHide = on; }
+    void SetAllowRowHide(bool on) { m_allowRowHide = on; }
+    void SetFrameFocusCell(bool on) { m_frameFocusCell = on; }
+    bool GetFrameFocusCell() const { return m_frameFocusCell; }
+    void SetSunkenFocusHeaders(bool on) { m_sunkenFocusHeaders = on; }
+    bool GetSunkenFocusHeaders() const { return m_sunkenFocusHeaders; }
+    void SetAutoSizeScope(int scope) { m_autoSizeScope = scope; }
+    // Drawing may be switched off during bulk changes.
+    void SetDrawingAllowed(bool allow);
+    bool IsDrawingAllowed() const { return m_allowDraw; }
+    void Invalidate() const;
+
+    // ---- Layout, scrolling and sizing ----
+    bool GetCellOrigin(int row, int col, platform::Point* point) const;
+    bool GetCellRect(int row, int col, platform::Rect* rect) const;
+    GridCellID CellFromPoint(platform::Point point, bool allowFixed = true) const;
+    platform::Point PointInCell(int row, int col, platform::Point point) const;
+    GridCellID FirstVisibleCell(bool force = false) const;
+    GridCellRange VisibleCellRange(platform::Rect* rect = nullptr, bool force = false) const;
+    bool IsCellVisible(int row, int col) const;
+    void EnsureVisible(int row, int col);
+    void UpdateScrollBars();
+    void ShowScrollBars(int bar, bool show);
+    int GetScrollPosition(int bar, bool thumb = false) const;
+    bool SetScrollPosition(int bar, int pos, bool redraw = true);
+    int GetScrollMax(int bar) const { return bar == platform::SB_HORZ ? m_hScrollMax : m_vScrollMax; }
+    int GetShownScrollBars() const { return m_shownScrollBars; }
+    static int GetWheelScrollLines();
+    [[nodiscard]] bool AutoSizeColumn(int col, int scope = 0, bool updateScrollBars = true);
+    [[nodiscard]] bool AutoSizeRow(int row, bool updateScrollBars = true);
+    void AutoSize(int scope = 0);
+    void FitColumnsToWidth(bool includeFixed = true);
+    void StretchLastColumn();
+    // The client area; an empty rectangle without a window.
+    platform::Rect GetClientArea() const;
+
+    // ---- Selection, focus and notifications ----
+    GridCellID SetFocusCell(int row, int col);
+    GridCellID SetFocusCell(const GridCellID& cell) { return SetFocusCell(cell.row, cell.col); }
+    GridCellID GetFocusCell() const { return m_focusCell; }
+    void SelectRange(int minRow, int minCol, int maxRow, int maxCol, bool redrawNow = false,
+                          bool select = true);
+    void SelectAllCells();
+    void SelectColumns(GridCellID cell, bool redrawNow = false, bool select = true);
+    void SelectRows(GridCellID cell, bool redrawNow = false, bool select = true);
+    void SelectCells(GridCellID cell, bool redrawNow = false, bool select = true);
+    void ExtendSelection(const GridCellID& cell);
+    void ClearSelection();
+    bool IsCellSelected(int row, int col) const;
+    int GetSelectedCount() const { return static_cast<int>(m_selectedCells.size()); }
+    GridCellRange GetSelectedCellRange() const;
+    void SetSelectionStart(const GridCellID& cell) { m_selectionStart = cell; }
+    void SetMouseMode(int mode) { m_mouseMode = mode; }
+    int GetMouseMode() const { return m_mouseMode; }
+    // Copies the selection so that the next selection step keeps it (Ctrl held).
+    void KeepPreviousSelection(bool keep);
+    virtual void OnSelectAll();
+    virtual void OnHeaderRowClick(GridCellID cell);
+    virtual void OnHeaderColumnClick(GridCellID cell);
+    // WM_NOTIFY to the owner (or parent); the owner's answer, 0 without one.
+    platform::LRESULT SendMessageToParent(int row, int col, int code) const;
+    platform::LRESULT SendCacheHintToParent(const GridCellRange& range) const;
+    platform::LRESULT SendDisplayRequestToParent(GridDispInfo* info) const;
+
+    // ---- Drawing ----
+    virtual void OnDraw(platform::DeviceContext& dc);
+    bool RedrawCell(int row, int col);
+    bool RedrawCell(int row, int col, platform::DeviceContext* dc);
+
+    // ---- Printing: a print loop calls BeginPrinting, PrintPage for each page, EndPrinting ----
+    void SetPrintLayout(int headerLines, int footerLines, int leftMargin, int rightMargin, int unused1, int unused2,
+                        int gapLines);
+    void SetPrintColour(bool on) { m_printColour = on; }
+    void SetPrintThreeQuarterScale(bool on) { m_printThreeQuarter = on; }
+    virtual void BeginPrinting(platform::DeviceContext* dc, GridPrintInfo* info);
+    virtual void PrintPage(platform::DeviceContext* dc, GridPrintInfo* info);
+    virtual void EndPrinting(platform::DeviceContext* dc, GridPrintInfo* info);
+    // The footer's page text, "Page n of N".
+    static std::string PageText(int page, int pageCount);
+
+    // ---- Editing ----
+    // Asks the owner (GRIDN_BEGINEDIT) and opens the cell's editor; false when none opened.
+    virtual bool BeginCellEdit(int row, int col, platform::Point point, unsigned firstChar);
+    virtual void EndFocusEdit();
+    // Stores an edited text after the cell and the owner (GRIDN_ENDEDIT) agreed; the cell stops editing.
+    virtual void FinishCellEdit(int row, int col, const std::string& text);
+    virtual bool ValidateCellText(int row, int col, const std::string& text);
+
+    // Enter is the grid's own (it moves down and ends an edit), so a dialog's default button does not take it.
+    bool PreTranslateMessage(platform::MSG& msg) override;
+
+protected:
+    platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) override;
+
+private:
+    using CellRow = std::vector<std::unique_ptr<GridCellBase>>;
+    static std::uint32_t SelectionKey(int row, int col)
+    {
+        return (static_cast<std::uint32_t>(col) << 16) | (static_cast<std::uint32_t>(row) & 0xFFFF);
+    }
+    void MarkCacheStale() const { m_topLeftCache = GridCellID(-1, -1); }
+    void SetupDefaultCells();
+    void FillBackground(platform::DeviceContext& dc, const platform::Rect& clip, const platform::Rect& visible,
+                        int fixedWidth, int fixedHeight);
+    void DrawCellAt(platform::DeviceContext& dc, int row, int col, const platform::Rect& rect);
+    void DrawGridLines(platform::DeviceContext& dc, const GridCellRange& visible, const platform::Rect& visRect,
+                       int fixedWidth, int fixedHeight, const GridCellID& topLeft);
+    void ScrollBy(int bar, unsigned request);
+    void PrintHeaderColumns(platform::DeviceContext& dc, int firstRow);
+    void PrintHeaderRows(platform::DeviceContext& dc, int firstCol);
+    void PrintBody(platform::DeviceContext& dc, int firstRow, int firstCol);
+    void PrintPageHeader(platform::DeviceContext& dc, GridPrintInfo& info);
+    void PrintPageFooter(platform::DeviceContext& dc, GridPrintInfo& info);
+    void PrintCellLines(platform::DeviceContext& dc, const platform::Rect& rect, int row, int col, bool firstRowOfPage);
+    void OnLButtonDown(unsigned flags, platform::Point point);
+    void OnMouseMove(unsigned flags, platform::Point point);
+    void OnLButtonUp(platform::Point point);
+    void OnLButtonDblClk(platform::Point point);
+    void OnRButtonUp(platform::Point point);
+    // False when the key was not used (default processing follows).
+    bool OnKeyDownMessage(unsigned key);
+    bool OverColumnDivider(platform::Point point) const;
+    bool OverRowDivider(platform::Point point) const;
+    void InvertSizingLine(platform::Point point, bool column);
+    bool ShiftDown() const;
+    bool CtrlDown() const;
+    void OnPaintMessage();
+    void OnMouseWheelMessage(int delta);
+
+    // Colours and options.
+    platform::ColorRef m_backColour;
+    platform::ColorRef m_gridLineColour = 0xC0C0C0;
+    bool m_virtualMode = false;
+    GridCallback m_callback = nullptr;
+    platform::LPARAM m_callbackWord = 0;
+    int m_gridLines = GRIDLINES_BOTH;
+    bool m_editable = true;
+    bool m_modified = false;
+    bool m_rowMode = false;
+    bool m_singleRowSelection = false;
+    bool m_singleColSelection = false;
+    bool m_selectionEnabled = true;
+    bool m_fixedColumnSelection = true;
+    bool m_fixedRowSelection = true;
+    bool m_headerSort = false;
+    bool m_handleTabKey = true;
+    bool m_titleTips = true;
+    int m_shownScrollBars = 0;
+    bool m_allowColHide = true;
+    bool m_allowRowHide = true;
+    bool m_allowColZero = true;
+    bool m_allowRowZero = true;
+    bool m_sunkenFocusHeaders = true;
+    bool m_frameFocusCell = true;
+    int m_autoSizeScope = GRIDSIZE_BOTH;
+    bool m_allowDraw = true;
+
+    // Table.
+    int m_rows = 0;
+    int m_fixedRows = 0;
+    int m_cols = 0;
+    int m_fixedCols = 0;
+    std::vector<unsigned> m_rowHeights;
+    std::vector<unsigned> m_colWidths;
+    int m_vScrollMax = 0;
+    int m_hScrollMax = 0;
+    GridCellFactory m_cellFactory = &MakeGridCell<GridCell>;
+    std::unique_ptr<GridDefaultCell> m_defaults[4]; // normal, fixed column, fixed row, corner
+    std::vector<CellRow> m_rowData;
+
+    // Interaction.
+    int m_mouseMode = GRIDMOUSE_NONE;
+    bool m_leftButtonDown = false;
+    platform::Point m_buttonDownPoint;
+    platform::Point m_lastSizingPoint;
+    platform::UINT_PTR m_timerId = 0;
+    GridCellID m_clickDownCell;
+    GridCellID m_selectionStart;
+    GridCellID m_focusCell;
+    mutable GridCellID m_topLeftCache;
+    bool m_allowRowResize = true;
+    bool m_allowColumnResize = true;
+    std::map<std::uint32_t, GridCellID> m_selectedCells;
+    std::map<std::uint32_t, GridCellID> m_previousSelection;
+    bool m_sortAscending = true;
+    int m_sortColumn = -1;
+
+    // Printing state, set by BeginPrinting.
+    platform::FontHandle m_printFont;
+    int m_charWidth = 0;
+    int m_charHeight = 0;
+    int m_pageHeight = 0;
+    platform::Size m_logicalPage;
+    platform::Size m_devicePage;
+    int m_pageWidth = 0;
+    int m_pagesDown = 0;
+    int m_pagesAcross = 0;
+    bool m_printColour = true;
+    bool m_printThreeQuarter = false;
+    int m_headerLines = 2;
+    int m_footerLines = 2;
+    int m_leftMargin = 4;
+    int m_rightMargin = 4;
+    int m_gapLines = 1;
+
+    // Virtual mode: one record and one cell shared by every GetCell; valid until the next call.
+    mutable GridDispInfo m_dispInfo;
+    mutable GridCell m_virtualCell;
+};

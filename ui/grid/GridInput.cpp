@@ -1,0 +1,670 @@
+// Mouse and keyboard of the grid, and its window procedure.
+#include "ui/grid/GridCtrl.h"
+
+#include "platform/gdi/DeviceContext.h"
+#include "platform/win/Input.h"
+#include "platform/win/Messages.h"
+#include "platform/win/Paint.h"
+#include "platform/win/ScrollBars.h"
+#include "platform/win/Windows.h"
+
+using namespace platform;
+
+namespace
+{
+
+constexpr UINT_PTR kAutoScrollTimer = 513;
+constexpr UINT kAutoScrollInterval = 25;
+constexpr int kResizeCaptureRange = 3;
+
+void SetSystemCursor(unsigned id)
+{
+    SetCursor(LoadCursor(nullptr, MAKEINTRESOURCE(id)));
+}
+
+} // namespace
+
+bool GridCtrl::ShiftDown() const
+{
+    return (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+}
+
+bool GridCtrl::CtrlDown() const
+{
+    return (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+}
+
+bool GridCtrl::BeginCellEdit(int row, int col, Point point, unsigned firstChar)
+{
+    if (!IsCellEditable(row, col))
+        return false;
+    GridCellBase* cell = GetCell(row, col);
+    Rect rect;
+    if (!cell || !GetCellRect(row, col, &rect))
+        return false;
+    if (SendMessageToParent(row, col, GRIDN_BEGINEDIT) < 0)
+        return false;
+    EnsureVisible(row, col);
+    if (!GetCellRect(row, col, &rect))
+        return false;
+    return cell->Edit(row, col, rect, point, GRID_EDIT_ID, firstChar);
+}
+
+void GridCtrl::EndFocusEdit()
+{
+    if (GridCellBase* cell = GetCell(m_focusCell.row, m_focusCell.col))
+        if (cell->IsEditing())
+            cell->EndEdit();
+}
+
+bool GridCtrl::ValidateCellText(int row, int col, const std::string& text)
+{
+    GridCellBase* cell = GetCell(row, col);
+    return cell ? cell->ValidateEdit(text) : true;
+}
+
+void GridCtrl::FinishCellEdit(int row, int col, const std::string& text)
+{
+    const std::string old = GetCellText(row, col);
+    if (text != old && SetCellText(row, col, text))
+    {
+        if (!ValidateCellText(row, col, text) || SendMessageToParent(row, col, GRIDN_ENDEDIT) < 0)
+            (void)SetCellText(row, col, old);
+        else
+        {
+            SetModified(true, row, col);
+            RedrawCell(row, col, nullptr);
+        }
+    }
+    if (GridCellBase* cell = GetCell(row, col))
+        cell->OnEndEdit();
+}
+
+bool GridCtrl::OverColumnDivider(Point point) const
+{
+    if (point.y >= GetFixedRowHeight())
+        return false;
+    const GridCellID cell = CellFromPoint(point, true);
+    Point origin;
+    if (!IsValid(cell) || !GetCellOrigin(cell.row, cell.col, &origin))
+        return false;
+    return (point.x - origin.x < kResizeCaptureRange && cell.col != 0) ||
+           (origin.x + GetColumnWidth(cell.col) - point.x < kResizeCaptureRange);
+}
+
+bool GridCtrl::OverRowDivider(Point point) const
+{
+    if (point.x >= GetFixedColumnWidth())
+        return false;
+    const GridCellID cell = CellFromPoint(point, true);
+    Point origin;
+    if (!IsValid(cell) || !GetCellOrigin(cell.row, cell.col, &origin))
+        return false;
+    return (point.y - origin.y < kResizeCaptureRange && cell.row != 0) ||
+           (origin.y + GetRowHeight(cell.row) - point.y < kResizeCaptureRange);
+}
+
+void GridCtrl::InvertSizingLine(Point point, bool column)
+{
+    HDC dc = GetDC(GetHandle());
+    if (!dc)
+        return;
+    const Rect client = GetClientArea();
+    dc->InvertRect(column ? Rect{point.x, client.top, point.x + 2, client.bottom}
+                          : Rect{client.left, point.y, client.right, point.y + 2});
+    ReleaseDC(GetHandle(), dc);
+}
+
+void GridCtrl::OnLButtonDown(unsigned flags, Point point)
+{
+    SetFocus(GetHandle());
+    m_buttonDownPoint = point;
+    m_leftButtonDown = true;
+    m_clickDownCell = CellFromPoint(point, true);
+    if (!IsValid(m_clickDownCell))
+        return;
+    const bool shift = (flags & MK_SHIFT) != 0;
+    const bool ctrl = (flags & MK_CONTROL) != 0;
+    if (!shift)
+        m_selectionStart = m_clickDownCell;
+    else if (!IsValid(m_selectionStart))
+        m_selectionStart = m_focusCell;
+    EndFocusEdit();
+    if (GridCellBase* cell = GetCell(m_clickDownCell.row, m_clickDownCell.col))
+        cell->OnClickDown(PointInCell(m_clickDownCell.row, m_clickDownCell.col, point));
+
+    if (!ctrl && m_mouseMode == GRIDMOUSE_NONE && !IsCellFixed(m_clickDownCell.row, m_clickDownCell.col))
+    {
+        Rect rect;
+        GridCellBase* cell = GetCell(m_clickDownCell.row, m_clickDownCell.col);
+        if (cell && GetCellRect(m_clickDownCell.row, m_clickDownCell.col, &rect) && cell->GetTextRect(rect) &&
+            point.x >= rect.left && point.x <= rect.right && point.y >= rect.top && point.y <= rect.bottom &&
+            IsCellEditable(m_clickDownCell.row, m_clickDownCell.col))
+        {
+            m_focusCell = m_clickDownCell;
+            m_mouseMode = GRIDMOUSE_PREPAREEDIT;
+            return;
+        }
+    }
+
+    if (IsCellSelected(m_clickDownCell.row, m_clickDownCell.col))
+    {
+        SetFocusCell(m_clickDownCell);
+        if (ctrl)
+        {
+            if (m_rowMode)
+                SelectRows(m_clickDownCell, true, false);
+            else
+                SelectCells(m_clickDownCell, true, false);
+            return;
+        }
+    }
+    else if (m_mouseMode != GRIDMOUSE_OVERCOLDIVIDER && m_mouseMode != GRIDMOUSE_OVERROWDIVIDER)
+        SetFocusCell(IsCellFixed(m_clickDownCell.row, m_clickDownCell.col) ? GridCellID() : m_clickDownCell);
+
+    SetCapture(GetHandle());
+    if (m_mouseMode == GRIDMOUSE_NONE)
+    {
+        if (m_allowColumnResize && OverColumnDivider(point))
+        {
+            SetSystemCursor(IDC_SIZEWE);
+            m_mouseMode = GRIDMOUSE_OVERCOLDIVIDER;
+        }
+        else if (m_allowRowResize && OverRowDivider(point))
+        {
+            SetSystemCursor(IDC_SIZENS);
+            m_mouseMode = GRIDMOUSE_OVERROWDIVIDER;
+        }
+    }
+    if (m_mouseMode == GRIDMOUSE_OVERCOLDIVIDER)
+    {
+        m_mouseMode = GRIDMOUSE_SIZINGCOL;
+        int col = m_clickDownCell.col;
+        Point origin;
+        GetCellOrigin(m_clickDownCell.row, col, &origin);
+        if (point.x - origin.x < kResizeCaptureRange && col > 0)
+            --col;
+        while (!m_allowColHide && col > 0 && GetColumnWidth(col) == 0)
+            --col;
+        m_clickDownCell.col = col;
+        InvertSizingLine(point, true);
+    }
+    else if (m_mouseMode == GRIDMOUSE_OVERROWDIVIDER)
+    {
+        m_mouseMode = GRIDMOUSE_SIZINGROW;
+        int row = m_clickDownCell.row;
+        Point origin;
+        GetCellOrigin(row, m_clickDownCell.col, &origin);
+        if (point.y - origin.y < kResizeCaptureRange && row > 0)
+            --row;
+        while (!m_allowRowHide && row > 0 && GetRowHeight(row) == 0)
+            --row;
+        m_clickDownCell.row = row;
+        InvertSizingLine(point, false);
+    }
+    else
+    {
+        SendMessageToParent(m_clickDownCell.row, m_clickDownCell.col, GRIDN_SELCHANGING);
+        KeepPreviousSelection(ctrl);
+        if (m_clickDownCell.row < m_fixedRows)
+            OnHeaderRowClick(m_clickDownCell);
+        else if (m_clickDownCell.col < m_fixedCols)
+            OnHeaderColumnClick(m_clickDownCell);
+        else
+        {
+            m_mouseMode = m_rowMode ? GRIDMOUSE_SELECTROWS : GRIDMOUSE_SELECTCELLS;
+            ExtendSelection(m_clickDownCell);
+            m_timerId = SetTimer(GetHandle(), kAutoScrollTimer, kAutoScrollInterval, nullptr);
+        }
+    }
+    m_lastSizingPoint = point;
+}
+
+void GridCtrl::OnMouseMove(unsigned, Point point)
+{
+    if (!m_leftButtonDown || m_mouseMode == GRIDMOUSE_NONE)
+    {
+        if (m_allowColumnResize && OverColumnDivider(point))
+        {
+            SetSystemCursor(IDC_SIZEWE);
+            m_mouseMode = GRIDMOUSE_OVERCOLDIVIDER;
+        }
+        else if (m_allowRowResize && OverRowDivider(point))
+        {
+            SetSystemCursor(IDC_SIZENS);
+            m_mouseMode = GRIDMOUSE_OVERROWDIVIDER;
+        }
+        else if (m_mouseMode != GRIDMOUSE_NONE && !m_leftButtonDown)
+        {
+            SetSystemCursor(IDC_ARROW);
+            m_mouseMode = GRIDMOUSE_NONE;
+        }
+        if (m_mouseMode == GRIDMOUSE_NONE && !(m_virtualMode && !m_titleTips))
+        {
+            const GridCellID id = CellFromPoint(point, true);
+            if (GridCellBase* cell = GetCell(id.row, id.col))
+                cell->OnMouseOver();
+        }
+        m_lastSizingPoint = point;
+        return;
+    }
+    if (!IsValid(m_clickDownCell))
+        return;
+    switch (m_mouseMode)
+    {
+    case GRIDMOUSE_SELECTCOLS:
+    case GRIDMOUSE_SELECTROWS:
+    case GRIDMOUSE_SELECTCELLS: {
+        const GridCellID id = CellFromPoint(point, true);
+        if (IsValid(id) && !(id == m_focusCell))
+        {
+            ExtendSelection(id);
+            if (!IsCellFixed(id.row, id.col) || m_mouseMode != GRIDMOUSE_SELECTCELLS)
+                SetFocusCell(id);
+        }
+        break;
+    }
+    case GRIDMOUSE_SIZINGROW:
+        InvertSizingLine(m_lastSizingPoint, false);
+        InvertSizingLine(point, false);
+        break;
+    case GRIDMOUSE_SIZINGCOL:
+        InvertSizingLine(m_lastSizingPoint, true);
+        InvertSizingLine(point, true);
+        break;
+    default:
+        break;
+    }
+    m_lastSizingPoint = point;
+}
+
+void GridCtrl::OnLButtonUp(Point point)
+{
+    m_leftButtonDown = false;
+    ClipCursor(nullptr);
+    if (GetCapture() == GetHandle())
+    {
+        ReleaseCapture();
+        if (m_timerId)
+            KillTimer(GetHandle(), m_timerId);
+        m_timerId = 0;
+    }
+    switch (m_mouseMode)
+    {
+    case GRIDMOUSE_PREPAREEDIT:
+        BeginCellEdit(m_focusCell.row, m_focusCell.col, PointInCell(m_focusCell.row, m_focusCell.col, point),
+                      VK_LBUTTON);
+        break;
+    case GRIDMOUSE_SIZINGCOL: {
+        InvertSizingLine(m_lastSizingPoint, true);
+        Point origin;
+        if (!(point == m_buttonDownPoint) && !(point == Point{0, 0}) &&
+            GetCellOrigin(m_clickDownCell.row, m_clickDownCell.col, &origin))
+            (void)SetColumnWidth(m_clickDownCell.col, std::max(point.x - origin.x, m_allowColZero ? 0 : 1));
+        UpdateScrollBars();
+        Invalidate();
+        break;
+    }
+    case GRIDMOUSE_SIZINGROW: {
+        InvertSizingLine(m_lastSizingPoint, false);
+        Point origin;
+        if (!(point == m_buttonDownPoint) && !(point == Point{0, 0}) &&
+            GetCellOrigin(m_clickDownCell.row, m_clickDownCell.col, &origin))
+            (void)SetRowHeight(m_clickDownCell.row, std::max(point.y - origin.y, m_allowRowZero ? 0 : 1));
+        UpdateScrollBars();
+        Invalidate();
+        break;
+    }
+    default:
+        SendMessageToParent(m_focusCell.row, m_focusCell.col, GRIDN_SELCHANGED);
+        if (GridCellBase* cell = GetCell(m_focusCell.row, m_focusCell.col))
+            cell->OnClick(PointInCell(m_focusCell.row, m_focusCell.col, point));
+        SendMessageToParent(m_clickDownCell.row, m_clickDownCell.col, NM_CLICK);
+        break;
+    }
+    m_mouseMode = GRIDMOUSE_NONE;
+    SetSystemCursor(IDC_ARROW);
+    if (IsValid(m_clickDownCell))
+    {
+        const HWND target = GetParent(GetHandle());
+        if (target)
+            (void)platform::PostMessage(target, WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(GetHandle())),
+                                        reinterpret_cast<LPARAM>(GetHandle()));
+    }
+}
+
+void GridCtrl::OnLButtonDblClk(Point point)
+{
+    const GridCellID id = CellFromPoint(point, true);
+    if (!IsValid(id))
+        return;
+    if (m_mouseMode == GRIDMOUSE_OVERCOLDIVIDER)
+    {
+        int col = id.col;
+        Point origin;
+        if (GetCellOrigin(id.row, col, &origin) && point.x - origin.x < kResizeCaptureRange && col > 0)
+            --col;
+        while (col > 0 && GetColumnWidth(col) == 0)
+            --col;
+        (void)AutoSizeColumn(col, m_autoSizeScope, true);
+        Invalidate();
+    }
+    else if (m_mouseMode == GRIDMOUSE_OVERROWDIVIDER)
+    {
+        int row = id.row;
+        Point origin;
+        if (GetCellOrigin(row, id.col, &origin) && point.y - origin.y < kResizeCaptureRange && row > 0)
+            --row;
+        while (row > 0 && GetRowHeight(row) == 0)
+            --row;
+        (void)AutoSizeRow(row, true);
+        Invalidate();
+    }
+    else if (m_mouseMode == GRIDMOUSE_NONE)
+    {
+        if (!IsCellFixed(id.row, id.col) && IsValid(m_clickDownCell))
+            BeginCellEdit(id.row, id.col, PointInCell(id.row, id.col, point), VK_LBUTTON);
+        if (GridCellBase* cell = GetCell(id.row, id.col))
+            cell->OnDoubleClick(PointInCell(id.row, id.col, point));
+        SendMessageToParent(id.row, id.col, NM_DBLCLK);
+    }
+}
+
+void GridCtrl::OnRButtonUp(Point point)
+{
+    const GridCellID id = CellFromPoint(point, true);
+    EndFocusEdit();
+    if (!IsValid(id))
+    {
+        SendMessageToParent(-1, -1, NM_RCLICK);
+        return;
+    }
+    SetFocusCell(-1, -1);
+    SetFocusCell(std::max(id.row, m_fixedRows), std::max(id.col, m_fixedCols));
+    if (GridCellBase* cell = GetCell(id.row, id.col))
+        cell->OnRightClick(PointInCell(id.row, id.col, point));
+    SendMessageToParent(id.row, id.col, NM_RCLICK);
+}
+
+bool GridCtrl::OnKeyDownMessage(unsigned key)
+{
+    if (!IsValid(m_focusCell))
+        return false;
+    EndFocusEdit();
+    const bool shift = ShiftDown();
+    const bool ctrl = CtrlDown();
+    if (ctrl && key == 'A')
+    {
+        OnSelectAll();
+        return false;
+    }
+    GridCellID next = m_focusCell;
+    bool passOn = false;
+    bool wrapped = false;
+    bool isTab = key == VK_TAB && m_handleTabKey;
+    auto prevCol = [&](int from) {
+        for (int c = from - 1; c >= m_fixedCols; --c)
+            if (GetColumnWidth(c) > 0)
+                return c;
+        return -1;
+    };
+    auto nextCol = [&](int from) {
+        for (int c = from + 1; c < m_cols; ++c)
+            if (GetColumnWidth(c) > 0)
+                return c;
+        return -1;
+    };
+    auto prevRow = [&](int from) {
+        for (int r = from - 1; r >= m_fixedRows; --r)
+            if (GetRowHeight(r) > 0)
+                return r;
+        return -1;
+    };
+    auto nextRow = [&](int from) {
+        for (int r = from + 1; r < m_rows; ++r)
+            if (GetRowHeight(r) > 0)
+                return r;
+        return -1;
+    };
+    if (key == VK_LEFT || (isTab && shift))
+    {
+        const int c = prevCol(next.col);
+        if (c >= 0)
+        {
+            next.col = c;
+            passOn = isTab;
+        }
+        else if (isTab)
+        {
+            const int r = prevRow(next.row);
+            if (r < 0)
+                return false;
+            next = GridCellID(r, m_cols - 1);
+            wrapped = true;
+        }
+    }
+    else if (key == VK_RIGHT || isTab)
+    {
+        const int c = nextCol(next.col);
+        if (c >= 0)
+        {
+            next.col = c;
+            passOn = isTab;
+        }
+        else if (isTab)
+        {
+            const int r = nextRow(next.row);
+            if (r < 0)
+                return false; // the dialog moves the keyboard focus on
+            next = GridCellID(r, m_fixedCols);
+            wrapped = true;
+        }
+    }
+    else if (key == VK_UP || (key == VK_RETURN && shift))
+    {
+        const int r = prevRow(next.row);
+        if (r >= 0)
+            next.row = r;
+    }
+    else if (key == VK_DOWN || key == VK_RETURN)
+    {
+        const int r = nextRow(next.row);
+        if (r >= 0)
+            next.row = r;
+    }
+    else if (key == VK_PRIOR || key == VK_NEXT)
+    {
+        const int before = FirstVisibleCell().row;
+        SendMessage(WM_VSCROLL, key == VK_PRIOR ? SB_PAGEUP : SB_PAGEDOWN, 0);
+        const int after = FirstVisibleCell(true).row;
+        if (after == before)
+            next.row = key == VK_PRIOR ? m_fixedRows : m_rows - 1;
+        else
+            next.row = std::clamp(next.row + after - before, m_fixedRows, m_rows - 1);
+    }
+    else if (key == VK_END)
+    {
+        if (ctrl)
+        {
+            SendMessage(WM_VSCROLL, SB_BOTTOM, 0);
+            next.row = m_rows - 1;
+        }
+        SendMessage(WM_HSCROLL, SB_RIGHT, 0);
+        next.col = m_cols - 1;
+        while (next.col > m_fixedCols + 1 && GetColumnWidth(next.col) == 0)
+            --next.col;
+        while (next.row > m_fixedRows + 1 && GetRowHeight(next.row) == 0)
+            --next.row;
+    }
+    else if (key == VK_HOME)
+    {
+        if (ctrl)
+        {
+            SendMessage(WM_VSCROLL, SB_TOP, 0);
+            next.row = m_fixedRows;
+        }
+        SendMessage(WM_HSCROLL, SB_LEFT, 0);
+        next.col = m_fixedCols;
+        while (next.col < m_cols - 1 && GetColumnWidth(next.col) == 0)
+            ++next.col;
+        while (next.row < m_rows - 1 && GetRowHeight(next.row) == 0)
+            ++next.row;
+    }
+    else if (key == VK_F2)
+    {
+        BeginCellEdit(m_focusCell.row, m_focusCell.col, Point{-1, -1}, VK_LBUTTON);
+        return true;
+    }
+    else
+        return false;
+
+    if (next == m_focusCell)
+        return !passOn;
+    if (m_mouseMode == GRIDMOUSE_NONE)
+    {
+        m_previousSelection.clear();
+        m_mouseMode = m_rowMode ? GRIDMOUSE_SELECTROWS : GRIDMOUSE_SELECTCELLS;
+        if (!shift || isTab)
+            m_selectionStart = next;
+        SendMessageToParent(next.row, next.col, GRIDN_SELCHANGING);
+        ExtendSelection(next);
+        SendMessageToParent(next.row, next.col, GRIDN_SELCHANGED);
+        m_mouseMode = GRIDMOUSE_NONE;
+    }
+    SetFocusCell(next);
+    if (!IsCellVisible(next.row, next.col))
+    {
+        if (wrapped)
+        {
+            const bool forward = !(shift && isTab);
+            SendMessage(WM_VSCROLL, forward ? SB_LINEDOWN : SB_LINEUP, 0);
+            SetScrollPosition(SB_HORZ, forward ? 0 : m_hScrollMax);
+        }
+        else if (key == VK_LEFT || (isTab && shift))
+            SendMessage(WM_HSCROLL, SB_LINELEFT, 0);
+        else if (key == VK_RIGHT || isTab)
+            SendMessage(WM_HSCROLL, SB_LINERIGHT, 0);
+        else if (key == VK_UP)
+            SendMessage(WM_VSCROLL, SB_LINEUP, 0);
+        else if (key == VK_DOWN)
+            SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
+        EnsureVisible(next.row, next.col);
+        Invalidate();
+    }
+    EnsureVisible(next.row, next.col);
+    return !passOn;
+}
+
+bool GridCtrl::PreTranslateMessage(MSG& msg)
+{
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN)
+    {
+        if (!OnKeyDownMessage(VK_RETURN))
+            EndFocusEdit();
+        return true;
+    }
+    return WindowBase::PreTranslateMessage(msg);
+}
+
+LRESULT GridCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const Point point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    switch (message)
+    {
+    case WM_PAINT:
+        OnPaintMessage();
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_GETDLGCODE: {
+        unsigned code = DLGC_WANTARROWS | DLGC_WANTCHARS;
+        if (m_handleTabKey && !CtrlDown())
+            code |= DLGC_WANTTAB;
+        return static_cast<LRESULT>(code);
+    }
+    case WM_HSCROLL:
+        ScrollBy(SB_HORZ, LOWORD(wParam));
+        return 0;
+    case WM_VSCROLL:
+        ScrollBy(SB_VERT, LOWORD(wParam));
+        return 0;
+    case WM_MOUSEWHEEL:
+        OnMouseWheelMessage(GET_WHEEL_DELTA_WPARAM(wParam));
+        return Default();
+    case WM_SIZE: {
+        static bool inside = false;
+        if (inside)
+            return Default();
+        inside = true;
+        EndFocusEdit();
+        const LRESULT result = Default();
+        UpdateScrollBars();
+        inside = false;
+        return result;
+    }
+    case WM_SETFONT: {
+        const LRESULT result = Default();
+        if (wParam)
+            ApplyFont(reinterpret_cast<HFONT>(wParam)->Description());
+        return result;
+    }
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(m_defaults[0]->GetFontObject().get());
+    case WM_LBUTTONDOWN:
+        OnLButtonDown(static_cast<unsigned>(wParam), point);
+        return 0;
+    case WM_MOUSEMOVE:
+        OnMouseMove(static_cast<unsigned>(wParam), point);
+        return 0;
+    case WM_LBUTTONUP: {
+        const LRESULT result = Default();
+        OnLButtonUp(point);
+        return result;
+    }
+    case WM_LBUTTONDBLCLK:
+        OnLButtonDblClk(point);
+        return Default();
+    case WM_RBUTTONUP: {
+        const LRESULT result = Default();
+        OnRButtonUp(point);
+        return result;
+    }
+    case WM_CAPTURECHANGED:
+        if (m_timerId)
+            KillTimer(GetHandle(), m_timerId);
+        m_timerId = 0;
+        return Default();
+    case WM_KEYDOWN:
+        if (OnKeyDownMessage(static_cast<unsigned>(wParam)))
+            return 0;
+        return Default();
+    case WM_CHAR:
+        if (!CtrlDown() && m_mouseMode == GRIDMOUSE_NONE && wParam != VK_ESCAPE &&
+            !(wParam == VK_TAB && m_handleTabKey) && IsValid(m_focusCell))
+            BeginCellEdit(m_focusCell.row, m_focusCell.col, Point{-1, -1}, static_cast<unsigned>(wParam));
+        return Default();
+    case WM_NOTIFY: {
+        const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+        if (hdr && hdr->idFrom == static_cast<UINT_PTR>(GRID_EDIT_ID) && static_cast<int>(hdr->code) == GRIDN_ENDEDIT)
+        {
+            const auto* info = reinterpret_cast<const GridDispInfo*>(lParam);
+            FinishCellEdit(info->row, info->column, info->text);
+            const int key = info->data;
+            if (key == static_cast<int>(VK_TAB) || (key >= static_cast<int>(VK_PRIOR) && key <= static_cast<int>(VK_DOWN)))
+                (void)OnKeyDownMessage(static_cast<unsigned>(key));
+            return 0;
+        }
+        break;
+    }
+    case WM_COMMAND:
+        if (LOWORD(wParam) == ID_EDIT_SELECT_ALL && m_selectionEnabled)
+        {
+            OnSelectAll();
+            return 0;
+        }
+        break;
+    default:
+        break;
+    }
+    return WindowBase::WindowProc(message, wParam, lParam);
+}

@@ -1,0 +1,296 @@
+// Printing the grid over pages, with a title band and a "Page n of N" footer.
+#include "ui/grid/GridCtrl.h"
+
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/GdiConstants.h"
+#include "platform/win/Paint.h"
+#include "platform/win/Windows.h"
+
+#include <ctime>
+
+using namespace platform;
+
+namespace
+{
+
+void Line(DeviceContext& dc, int x1, int y1, int x2, int y2)
+{
+    dc.MoveTo(x1, y1);
+    dc.LineTo(x2, y2);
+}
+
+} // namespace
+
+std::string GridCtrl::PageText(int page, int pageCount)
+{
+    return "Page " + std::to_string(page) + " of " + std::to_string(pageCount);
+}
+
+void GridCtrl::SetPrintLayout(int headerLines, int footerLines, int leftMargin, int rightMargin, int, int,
+                              int gapLines)
+{
+    if (headerLines >= 0)
+        m_headerLines = headerLines;
+    if (footerLines >= 0)
+        m_footerLines = footerLines;
+    if (leftMargin >= 0)
+        m_leftMargin = leftMargin;
+    if (rightMargin >= 0)
+        m_rightMargin = rightMargin;
+    if (gapLines >= 0)
+        m_gapLines = gapLines;
+}
+
+void GridCtrl::BeginPrinting(DeviceContext* dc, GridPrintInfo* info)
+{
+    if (!dc || !info)
+        return;
+    HDC screen = GetDC(GetHandle());
+    if (!screen)
+        return;
+    LogFont description;
+    description.height = -10;
+    description.faceName = "Arial";
+    m_printFont = CreateFontIndirect(description);
+    const FontHandle previous = dc->SelectFont(m_printFont);
+    const Size letters = dc->GetTextExtent("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    m_charWidth = letters.cx / 52;
+    m_charHeight = letters.cy;
+    m_devicePage = Size{dc->GetDeviceCaps(HORZRES), dc->GetDeviceCaps(VERTRES)};
+    const int margins = (m_leftMargin + m_rightMargin) * m_charWidth;
+    if (m_printThreeQuarter)
+    {
+        m_logicalPage.cx = m_devicePage.cx * screen->GetDeviceCaps(LOGPIXELSX) /
+                           std::max(1, dc->GetDeviceCaps(LOGPIXELSX)) * 3 / 4;
+        m_logicalPage.cy = m_devicePage.cy * screen->GetDeviceCaps(LOGPIXELSY) /
+                           std::max(1, dc->GetDeviceCaps(LOGPIXELSY)) * 3 / 4;
+    }
+    else
+    {
+        m_logicalPage.cx = margins + GetVirtualWidth();
+        m_logicalPage.cy = static_cast<int>(static_cast<long long>(m_logicalPage.cx) * m_devicePage.cy /
+                                            std::max(1, m_devicePage.cx));
+    }
+    m_pageHeight = m_logicalPage.cy - (m_footerLines + 2 * m_gapLines + m_headerLines) * m_charHeight -
+                   GetFixedRowHeight();
+    m_pagesDown = 1;
+    int sum = 0;
+    for (int row = m_fixedRows; row < m_rows; ++row)
+    {
+        sum += GetRowHeight(row);
+        if (sum > m_pageHeight)
+        {
+            ++m_pagesDown;
+            sum = GetRowHeight(row);
+        }
+    }
+    m_pageWidth = m_logicalPage.cx - GetFixedColumnWidth() - margins;
+    m_pagesAcross = 1;
+    if (m_printThreeQuarter)
+    {
+        sum = 0;
+        for (int col = m_fixedCols; col < m_cols; ++col)
+        {
+            sum += GetColumnWidth(col);
+            if (sum > m_pageWidth)
+            {
+                ++m_pagesAcross;
+                sum = GetColumnWidth(col);
+            }
+        }
+    }
+    info->maxPage = m_pagesDown * m_pagesAcross;
+    info->currentPage = 1;
+    ReleaseDC(GetHandle(), screen);
+    dc->SelectFont(previous);
+}
+
+void GridCtrl::EndPrinting(DeviceContext*, GridPrintInfo*)
+{
+    m_printFont.reset();
+}
+
+void GridCtrl::PrintCellLines(DeviceContext& dc, const Rect& rect, int row, int col, bool firstRowOfPage)
+{
+    if (m_gridLines & GRIDLINES_HORZ)
+    {
+        Line(dc, rect.left - (col == 0 ? 0 : 1), rect.bottom, rect.right, rect.bottom);
+        if (row == 0)
+            Line(dc, rect.left - (col == 0 ? 0 : 1), rect.top, rect.right, rect.top);
+    }
+    if (m_gridLines & GRIDLINES_VERT)
+    {
+        Line(dc, rect.right, rect.top - (firstRowOfPage ? 0 : 1), rect.right, rect.bottom);
+        if (col == 0)
+            Line(dc, rect.left, rect.top - (firstRowOfPage ? 0 : 1), rect.left, rect.bottom);
+    }
+}
+
+void GridCtrl::PrintHeaderColumns(DeviceContext& dc, int firstRow)
+{
+    int left = -1;
+    for (int col = 0; col < m_fixedCols; ++col)
+    {
+        const int width = GetColumnWidth(col);
+        int top = -1;
+        for (int row = firstRow; row < m_rows; ++row)
+        {
+            const int height = GetRowHeight(row);
+            if (top + height > m_pageHeight)
+                break;
+            const Rect rect{left, top, left + width, top + height};
+            if (GridCellBase* cell = GetCell(row, col))
+                cell->PrintCell(&dc, row, col, rect);
+            PrintCellLines(dc, rect, row, col, row == firstRow);
+            top += height;
+        }
+        left += width;
+    }
+}
+
+void GridCtrl::PrintHeaderRows(DeviceContext& dc, int firstCol)
+{
+    const int fixedWidth = GetFixedColumnWidth();
+    int top = -1;
+    for (int row = 0; row < m_fixedRows; ++row)
+    {
+        const int height = GetRowHeight(row);
+        int left = -1;
+        auto printColumn = [&](int col) {
+            const int width = GetColumnWidth(col);
+            const Rect rect{left, top, left + width, top + height};
+            if (GridCellBase* cell = GetCell(row, col))
+                cell->PrintCell(&dc, row, col, rect);
+            PrintCellLines(dc, rect, row, col, row == 0);
+            left += width;
+        };
+        for (int col = 0; col < m_fixedCols; ++col)
+            printColumn(col);
+        for (int col = firstCol; col < m_cols && left + GetColumnWidth(col) <= m_pageWidth + fixedWidth; ++col)
+            printColumn(col);
+        top += height;
+    }
+}
+
+void GridCtrl::PrintBody(DeviceContext& dc, int firstRow, int firstCol)
+{
+    int top = -1;
+    for (int row = firstRow; row < m_rows; ++row)
+    {
+        const int height = GetRowHeight(row);
+        if (top + height > m_pageHeight)
+            break;
+        int left = GetFixedColumnWidth() - 1;
+        for (int col = firstCol; col < m_cols; ++col)
+        {
+            const int width = GetColumnWidth(col);
+            if (left + width > m_pageWidth + GetFixedColumnWidth())
+                break;
+            const Rect rect{left, top, left + width, top + height};
+            if (GridCellBase* cell = GetCell(row, col))
+                cell->PrintCell(&dc, row, col, rect);
+            PrintCellLines(dc, rect, row, col, row == firstRow);
+            left += width;
+        }
+        top += height;
+    }
+}
+
+void GridCtrl::PrintPageHeader(DeviceContext& dc, GridPrintInfo& info)
+{
+    std::string title;
+    for (HWND w = GetParent(GetHandle()); w && title.empty(); w = GetParent(w))
+    {
+        char buffer[512] = {};
+        GetWindowText(w, buffer, sizeof buffer);
+        title = buffer;
+    }
+    LogFont bold = m_printFont ? m_printFont->Description() : LogFont{};
+    bold.weight = 700;
+    const FontHandle previous = dc.SelectFont(CreateFontIndirect(bold));
+    const int mode = dc.SetBkMode(TRANSPARENT);
+    if (!title.empty())
+        dc.DrawText(title, info.drawRect, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    dc.SetBkMode(mode);
+    dc.SelectFont(previous);
+    const PenHandle pen = dc.SelectPen(GetStockPen(BLACK_PEN));
+    Line(dc, info.drawRect.left, info.drawRect.bottom, info.drawRect.right, info.drawRect.bottom);
+    dc.SelectPen(pen);
+}
+
+void GridCtrl::PrintPageFooter(DeviceContext& dc, GridPrintInfo& info)
+{
+    const std::string page = PageText(info.currentPage, info.maxPage);
+    char date[128] = {};
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (localtime_r(&now, &local))
+        std::strftime(date, sizeof date, "%c", &local);
+    const PenHandle pen = dc.SelectPen(GetStockPen(BLACK_PEN));
+    Line(dc, info.drawRect.left, info.drawRect.top, info.drawRect.right, info.drawRect.top);
+    dc.SelectPen(pen);
+    LogFont bold = m_printFont ? m_printFont->Description() : LogFont{};
+    bold.weight = 700;
+    const FontHandle previous = dc.SelectFont(CreateFontIndirect(bold));
+    const int mode = dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(0);
+    dc.DrawText(page, info.drawRect, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    if (date[0])
+        dc.DrawText(date, info.drawRect, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    dc.SetBkMode(mode);
+    dc.SelectFont(previous);
+}
+
+void GridCtrl::PrintPage(DeviceContext* dc, GridPrintInfo* info)
+{
+    if (!dc || !info || m_pagesAcross <= 0)
+        return;
+    const FontHandle previous = dc->SelectFont(m_printFont);
+    dc->SetMapMode(MM_ANISOTROPIC);
+    dc->SetWindowExt(m_logicalPage.cx, m_logicalPage.cy);
+    dc->SetViewportExt(m_devicePage.cx, m_devicePage.cy);
+    dc->SetWindowOrg(-(m_leftMargin * m_charWidth), 0);
+    const int bandWidth = m_logicalPage.cx - (m_leftMargin + m_rightMargin) * m_charWidth;
+    info->drawRect = Rect{0, 0, bandWidth, m_headerLines * m_charHeight};
+    PrintPageHeader(*dc, *info);
+    dc->OffsetWindowOrg(0, -m_headerLines * m_charHeight);
+    dc->OffsetWindowOrg(0, -m_gapLines * m_charHeight);
+    dc->OffsetWindowOrg(0, -GetFixedRowHeight());
+
+    const int page = info->currentPage;
+    const int down = (page + m_pagesAcross - 1) / m_pagesAcross;
+    const int across = (page % m_pagesAcross == 0 ? m_pagesAcross : page % m_pagesAcross) - 1;
+    int firstRow = m_fixedRows;
+    int sum = 0;
+    for (int row = m_fixedRows, current = 1; row < m_rows && current < down; ++row)
+    {
+        sum += GetRowHeight(row);
+        if (sum > m_pageHeight)
+        {
+            ++current;
+            sum = GetRowHeight(row);
+            firstRow = row;
+        }
+    }
+    if (down == 1)
+        firstRow = m_fixedRows;
+    int firstCol = m_fixedCols;
+    for (int step = 0; step < across; ++step)
+    {
+        sum = 0;
+        while (firstCol < m_cols && sum + GetColumnWidth(firstCol) <= m_pageWidth)
+            sum += GetColumnWidth(firstCol++);
+    }
+    PrintHeaderColumns(*dc, firstRow);
+    // The header rows sit above logical y = 0.
+    dc->OffsetWindowOrg(0, GetFixedRowHeight());
+    PrintHeaderRows(*dc, firstCol);
+    dc->OffsetWindowOrg(0, -GetFixedRowHeight());
+    PrintBody(*dc, firstRow, firstCol);
+
+    dc->SetWindowOrg(-(m_leftMargin * m_charWidth), m_footerLines * m_charHeight - m_logicalPage.cy);
+    info->drawRect = Rect{0, 0, bandWidth, m_footerLines * m_charHeight};
+    PrintPageFooter(*dc, *info);
+    dc->SetWindowOrg(0, 0);
+    dc->SelectFont(previous);
+}
