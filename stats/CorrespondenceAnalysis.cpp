@@ -1,5 +1,7 @@
 #include "stats/CorrespondenceAnalysis.h"
 
+#include "core/MissingValue.h"
+#include "stats/StatisticCompound.h"
 #include "stats/StatisticF.h"
 #include "stats/StatisticFF.h"
 #include "stats/StatisticKinds.h"
@@ -62,6 +64,37 @@ StatisticAFC::StatisticAFC(Statistics* owner, const ArrayList<StatisticFF>& tabl
     }
     if (selection)
         mask = *selection;
+}
+
+StatisticAFC::StatisticAFC(Statistics* owner, const StatisticCompound& compound)
+    : StatisticXXX(owner, KindAFC, NoSamples(), Questions(), ArrayList<StatisticRules>())
+{
+    Matrix table = compound.GetCells();
+    for (int i = 0; i < table.GetRowCount(); i++)
+    {
+        for (int j = 0; j < table.GetColumnCount(); j++)
+        {
+            if (table(i, j) == MissingValue)
+                table(i, j) = 0;
+        }
+    }
+    for (int j = 0; j < table.GetColumnCount(); j++)
+    {
+        elementLabels.AddString(compound.GetColumnLabels().GetAt(j));
+        elementQuestions.Add(0);
+        elementCategories.Add(j + 1);
+    }
+    for (int i = 0; i < table.GetRowCount(); i++)
+    {
+        rowLabels.AddString(compound.GetRowLabels().GetAt(i));
+        rowQuestions.Add(1);
+        rowCategories.Add(i + 1);
+    }
+    marks = Table<std::int8_t>(table.GetRowCount(), table.GetColumnCount());
+    Vector rowSums;
+    Vector columnSums;
+    compound.GetTotals(rowSums, columnSums);
+    Analyse(std::move(table), std::move(rowSums), std::move(columnSums));
 }
 
 std::unique_ptr<Statistic> StatisticAFC::Clone() const

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+class StatisticCompound;
 class StatisticF;
 class StatisticFF;
 
@@ -21,6 +22,9 @@ public:
     // The tables (not owned; they outlive the analysis) as one block column;
     // with a mask, only the rows and columns that have a set flag.
     StatisticAFC(Statistics* owner, const ArrayList<StatisticFF>& tables, const Table<bool>* mask);
+    // The numeric cells of a compound table, analysed at once; a cell without
+    // a number counts as 0.
+    StatisticAFC(Statistics* owner, const StatisticCompound& compound);
     StatisticAFC(const StatisticAFC& other) = default;
 
     [[nodiscard]] std::unique_ptr<Statistic> Clone() const override;

@@ -2,6 +2,7 @@
 
 #include "core/MissingValue.h"
 #include "stats/MeansByCategory.h"
+#include "stats/StatisticCompound.h"
 #include "stats/StatisticF.h"
 #include "stats/StatisticKinds.h"
 #include "stats/StatisticNN.h"
@@ -12,6 +13,44 @@ StatisticACP::StatisticACP(Statistics* owner, int kind, const Samples& samples, 
                            const ArrayList<StatisticRules>& rules, int valueType)
     : StatisticXXX(owner, kind, samples, questions, rules), valueType(valueType)
 {
+}
+
+StatisticACP::StatisticACP(Statistics* owner, int kind, const StatisticCompound& compound, const Survey& survey)
+    : StatisticXXX(owner, kind, Samples(), Questions(), ArrayList<StatisticRules>()), valueType(0)
+{
+    const Matrix& cells = compound.GetCells();
+    int p = cells.GetColumnCount();
+    std::vector<int> kept;
+    for (int i = 0; i < cells.GetRowCount(); i++)
+    {
+        bool complete = true;
+        for (int v = 0; v < p; v++)
+            complete = complete && cells(i, v) != MissingValue;
+        if (!complete)
+            continue;
+        Samples rowSamples;
+        for (Sample* s : compound.GetSamples())
+            rowSamples.Add(s);
+        if (i < compound.GetRowSamples().GetCount() && compound.GetRowSamples()[i])
+            rowSamples.Add(compound.GetRowSamples()[i]);
+        elementLabels.AddString(compound.GetRowLabels().GetAt(i));
+        elementQuestions.Add(i);
+        elementCategories.Add(i + 1);
+        elementMasses.Add(rowSamples.CountRecords(survey));
+        kept.push_back(i);
+    }
+    if (kept.empty())
+    {
+        message = Literal("le nombre de modalités effectives est insuffisant");
+        return;
+    }
+    Matrix table(static_cast<int>(kept.size()), p);
+    for (size_t i = 0; i < kept.size(); i++)
+    {
+        for (int v = 0; v < p; v++)
+            table(static_cast<int>(i), v) = cells(kept[i], v);
+    }
+    AnalyseTable(table);
 }
 
 std::unique_ptr<Statistic> StatisticACP::Clone() const
@@ -96,7 +135,12 @@ void StatisticACP::Compute()
         for (int v = 0; v < p; v++)
             table(i, v) = rows[static_cast<size_t>(i)][static_cast<size_t>(v)];
     }
-    if (p == 2)
+    AnalyseTable(table);
+}
+
+void StatisticACP::AnalyseTable(const Matrix& table)
+{
+    if (table.GetColumnCount() == 2)
     {
         elementCoordinates = table;
         return;
@@ -104,6 +148,7 @@ void StatisticACP::Compute()
     if (!PrincipalComponents(table, elementCoordinates))
         return;
     SquaredCosinesAndContributions(elementCoordinates, elementCosines, elementContributions);
+    int n = table.GetRowCount();
     for (int i = 0; i < n; i++)
     {
         for (int a = 0; a < elementContributions.GetColumnCount(); a++)

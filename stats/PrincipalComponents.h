@@ -1,7 +1,9 @@
 #pragma once
 
 #include "stats/CorrespondenceAnalysis.h"
+#include "stats/StatisticKinds.h"
 
+class StatisticCompound;
 class StatisticNN;
 
 // Principal components of closed and numeric questions mixed: the
@@ -13,6 +15,10 @@ class StatisticACP : public StatisticXXX
 public:
     StatisticACP(Statistics* owner, int kind, const Samples& samples, const Questions& questions,
                  const ArrayList<StatisticRules>& rules, int valueType);
+    // The rows of a compound table as individuals and its columns as
+    // variables, analysed at once; rows with a cell without a number are left
+    // out. A row's mass is the number of records of the survey in it.
+    StatisticACP(Statistics* owner, int kind, const StatisticCompound& compound, const Survey& survey);
     StatisticACP(const StatisticACP& other) = default;
 
     [[nodiscard]] std::unique_ptr<Statistic> Clone() const override;
@@ -26,6 +32,8 @@ public:
 
 protected:
     int CountLeadingClosed() const;
+    // Coordinates of the elements of the table (elements x variables).
+    void AnalyseTable(const Matrix& table);
 
     int valueType;
 };
@@ -36,6 +44,10 @@ class StatisticACP2 : public StatisticACP
 {
 public:
     using StatisticACP::StatisticACP;
+    StatisticACP2(Statistics* owner, const StatisticCompound& compound, const Survey& survey)
+        : StatisticACP(owner, KindACP2, compound, survey)
+    {
+    }
     StatisticACP2(const StatisticACP2& other) = default;
 
     [[nodiscard]] std::unique_ptr<Statistic> Clone() const override;

@@ -54,6 +54,7 @@ public:
 
     int GetRowCount() const { return rowSamples.GetCount(); }
     int GetColumnCount() const { return columnSamples.GetCount(); }
+    const Samples& GetRowSamples() const { return rowSamples; }
     const Strings& GetRowLabels() const { return rowLabels; }
     const Strings& GetColumnLabels() const { return columnLabels; }
     const StatisticRules& GetRowRules() const { return rowRules; }

@@ -51,6 +51,12 @@ public:
     void SwapCategories(int i, int j);
     void GroupByItems(const String& text);
     void SortRange(int mode, int first, int last);
+    // Replace the categories outright (tables built from other statistics);
+    // the caller keeps labels, counts and the map the same length.
+    void SetLabels(const Strings& value) { labels = value; }
+    void SetCounts(const Vector& value) { counts = value; }
+    void SetCategoryMap(const Array<int>& value) { categoryMap = value; }
+    void SetMissingShown(bool value) { missingShown = value ? 1 : 0; }
 
     int GetCategoryCount() const { return labels.GetCount(); }
     const Strings& GetLabels() const { return labels; }

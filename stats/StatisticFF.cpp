@@ -7,8 +7,10 @@
 #include "stats/Statistics.h"
 #include "survey/Question.h"
 #include "survey/QuestionTypes.h"
+#include "ui/texts/StringID.h"
 
 #include <cmath>
+#include <string>
 #include <typeinfo>
 
 std::unique_ptr<StatisticF> CloneFrequencies(const StatisticF* f)
@@ -64,6 +66,103 @@ StatisticFF::StatisticFF(Statistics* owner, int kind, const Samples& samples, co
 {
 }
 
+namespace
+{
+// The labels of the frequencies without their no-answer category.
+Strings AnsweredLabels(const StatisticF& f)
+{
+    Strings out;
+    for (int k = f.IsMissingShown() ? 1 : 0; k < f.GetCategoryCount(); k++)
+        out.AddString(f.GetLabels().GetAt(k));
+    return out;
+}
+
+Array<int> Identity(int n)
+{
+    Array<int> map;
+    for (int i = 0; i < n; i++)
+        map.Add(i);
+    return map;
+}
+} // namespace
+
+StatisticFF::StatisticFF(Statistics* owner, const Samples& samples, const ArrayList<StatisticF>& list,
+                         const Strings& rowLabels)
+    : StatisticFF(owner, KindFF, samples, nullptr, nullptr, StatisticRules(), StatisticRules())
+{
+    if (list.GetCount() == 0 || !list[0])
+        return;
+    ownedRow = CloneFrequencies(list[0]);
+    ownedColumn = CloneFrequencies(list[0]);
+    rowStatistic = ownedRow.get();
+    columnStatistic = ownedColumn.get();
+    rowStatistic->SetLabels(rowLabels);
+    rowStatistic->SetCategoryMap(Identity(rowLabels.GetCount()));
+    rowStatistic->SetMissingShown(false);
+
+    Strings columns = AnsweredLabels(*list[0]);
+    bool same = true;
+    bool anyMissing = false;
+    int widest = 0;
+    for (const StatisticF* f : list)
+    {
+        if (!f)
+            continue;
+        Strings own = AnsweredLabels(*f);
+        same = same && own.Equals(columns, true);
+        anyMissing = anyMissing || f->IsMissingShown();
+        widest = own.GetCount() > widest ? own.GetCount() : widest;
+    }
+    if (!same)
+    {
+        columns.RemoveAll();
+        for (int k = 1; k <= widest; k++)
+            columns.Add(std::to_string(k).c_str());
+    }
+    Array<int> map = columnStatistic->GetCategoryMap();
+    if (anyMissing)
+    {
+        columns.InsertCopy(0, StringID(Literal("Non réponse").GetText()));
+        if (!columnStatistic->IsMissingShown())
+        {
+            for (int& e : map)
+                e = e >= 0 ? e + 1 : e;
+        }
+    }
+    columnStatistic->SetLabels(columns);
+    columnStatistic->SetCategoryMap(map);
+    columnStatistic->SetMissingShown(anyMissing);
+    FillFromList(list, anyMissing);
+}
+
+void StatisticFF::FillFromList(const ArrayList<StatisticF>& list, bool noAnswerColumn)
+{
+    int rows = rowStatistic->GetCategoryCount();
+    int columns = columnStatistic->GetCategoryCount();
+    counts = Matrix(rows, columns);
+    rowTotals = Vector(rows);
+    columnTotals = Vector(columns);
+    total = 0;
+    for (int m = 0; m < rows && m < list.GetCount(); m++)
+    {
+        const StatisticF* f = list[m];
+        if (!f)
+            continue;
+        rowTotals[m] = f->GetTotalWeight();
+        int shift = noAnswerColumn && !f->IsMissingShown() ? 1 : 0;
+        const Vector& own = f->GetCounts();
+        for (int k = 0; k < own.GetCount() && k + shift < columns; k++)
+        {
+            counts(m, k + shift) = own[k];
+            columnTotals[k + shift] += own[k];
+            total += own[k];
+        }
+    }
+    // The copies' counts follow the table so that their readers agree with it.
+    rowStatistic->SetCounts(rowTotals);
+    columnStatistic->SetCounts(columnTotals);
+}
+
 StatisticFF::StatisticFF(const StatisticFF& other)
     : StatisticXX(other), ownedRow(CloneFrequencies(other.rowStatistic)),
       ownedColumn(CloneFrequencies(other.columnStatistic)), counts(other.counts), rowTotals(other.rowTotals),
@@ -92,6 +191,9 @@ void StatisticFF::PrepareTable()
 
 void StatisticFF::Compute()
 {
+    // A group table has no questions to count: it is complete when built.
+    if (!first && !second && ownedRow)
+        return;
     rowStatistic = FrequenciesOf(first, firstRules, ownedRow);
     columnStatistic = FrequenciesOf(second, secondRules, ownedColumn);
     PrepareTable();

@@ -21,6 +21,12 @@ class StatisticFF : public StatisticXX
 public:
     StatisticFF(Statistics* owner, const Samples& samples, const Question* first, const Question* second,
                 const StatisticRules& firstRules, const StatisticRules& secondRules);
+    // The table of a group card: row m holds the category counts of the m-th
+    // frequencies; the columns are the first one's categories when all share
+    // them, else numbered. The table owns copies of the frequencies and is
+    // complete at once (no questions to count).
+    StatisticFF(Statistics* owner, const Samples& samples, const ArrayList<StatisticF>& list,
+                const Strings& rowLabels);
     StatisticFF(const StatisticFF& other);
     ~StatisticFF() override;
 
@@ -82,6 +88,7 @@ protected:
     Array<int> OrderByContribution(const Matrix& contributions, const Matrix& expected, bool filter) const;
     bool UsesStoredTotals(bool storedTotals) const;
     void MakeOwnCopies();
+    void FillFromList(const ArrayList<StatisticF>& list, bool noAnswerColumn);
     void SortRows(const StatisticRules& rules);
     void SortColumns(const StatisticRules& rules);
     void SwapRows(int i, int j);

@@ -3,6 +3,7 @@
 #include "core/MissingValue.h"
 #include "stats/Probability.h"
 #include "stats/StatisticF.h"
+#include "stats/StatisticKinds.h"
 #include "stats/MeansByCategory.h"
 #include "stats/StatisticN.h"
 #include "stats/Statistics.h"
@@ -11,6 +12,7 @@
 #include "survey/Survey.h"
 
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -430,4 +432,80 @@ double StatisticNNN::CronbachAlpha(const Samples& samples) const
             variances += var;
     }
     return k / (k - 1.0) * (1.0 - variances / (d / w));
+}
+
+Vector StatisticNNN::RegroupCounts(int type, const StatisticRules& rules) const
+{
+    int n = categories.GetCount();
+    Vector out(n);
+    if ((rules.simplifyFlags & 8) == 0)
+    {
+        for (int k = 0; k < n; k++)
+            out[k] = GetCategoryWeight(k);
+        return out;
+    }
+    // Wins in the pairwise comparison: the row limit then keeps the highest.
+    for (int a = 0; a < n; a++)
+    {
+        for (int b = a + 1; b < n; b++)
+        {
+            if (GetCategoryValue(type, a) > GetCategoryValue(type, b))
+                out[a] += 1;
+            else
+                out[b] += 1;
+        }
+    }
+    return out;
+}
+
+void StatisticNNN::RegroupCategories(int type, const StatisticRules& rules, const Strings& names)
+{
+    StatisticRules own = rules;
+    own.ignoreMissing = 1;
+    Samples none;
+    StatisticF f(nullptr, KindF, none, nullptr, own);
+    int n = categories.GetCount();
+    Strings fLabels = f.GetLabels(); // the no-answer category first
+    Vector fCounts(n + 1);
+    Vector wins = RegroupCounts(type, rules);
+    for (int k = 0; k < n; k++)
+    {
+        fLabels.AddString(names.GetAt(k));
+        fCounts[k + 1] = wins[k];
+    }
+    f.SetLabels(fLabels);
+    f.SetCounts(fCounts);
+    f.Finish();
+    labels = f.GetLabels();
+    if ((rules.simplifyFlags & 15) == 0)
+        return;
+    int groups = f.GetCategoryCount();
+    std::vector<StatisticN*> merged(static_cast<size_t>(groups), nullptr);
+    for (int k = 0; k < n; k++)
+    {
+        int g = f.GetShownCategory(k + 1);
+        if (g < 0 || g >= groups || !categories[k])
+            continue;
+        StatisticN*& target = merged[static_cast<size_t>(g)];
+        if (!target)
+        {
+            target = new StatisticN(*categories[k]);
+            continue;
+        }
+        const Vector& values = categories[k]->GetValues();
+        const Vector& weights = categories[k]->GetWeights();
+        for (int v = 0; v < values.GetCount(); v++)
+            target->Add(values[v], weights[v]);
+    }
+    Clear();
+    Strings groupLabels = labels;
+    labels.RemoveAll();
+    for (int g = 0; g < groups; g++)
+    {
+        if (!merged[static_cast<size_t>(g)])
+            continue;
+        categories.Add(merged[static_cast<size_t>(g)]);
+        labels.AddString(groupLabels.GetAt(g));
+    }
+    owns = 1;
 }

@@ -3,6 +3,7 @@
 #include "core/containers/Array.h"
 #include "core/containers/Table.h"
 #include "core/text/Strings.h"
+#include "stats/Vector.h"
 #include "stats/hooks/Sample.h"
 
 #include <cstdint>
@@ -62,6 +63,10 @@ public:
     int CountBelow(int type, int i) const;
     int GetRank(int type, int i) const;
     void SortCategories(int type, const StatisticRules& rules);
+    // Groups and simplifies the categories (named by labels) as the rules do
+    // for frequencies; with a row limit, the categories of the highest values
+    // of the type stay. Grouped categories are merged into owned summaries.
+    void RegroupCategories(int type, const StatisticRules& rules, const Strings& names);
     // Alpha of the items (one summary per item question) over the records of
     // the samples that answer every item.
     double CronbachAlpha(const Samples& samples) const;
@@ -73,6 +78,8 @@ public:
 
 protected:
     void CloneCategoriesFrom(const StatisticNNN& other);
+    // The count of each category that the regrouping ranks by.
+    Vector RegroupCounts(int type, const StatisticRules& rules) const;
 
     Strings labels;
     int owns = 0;

@@ -1,6 +1,8 @@
 #include "stats/StatisticCompound.h"
 
 #include "core/MissingValue.h"
+#include "stats/CorrespondenceAnalysis.h"
+#include "stats/PrincipalComponents.h"
 #include "stats/StatisticKinds.h"
 #include "stats/Statistics.h"
 #include "stats/hooks/FormulaEngine.h"
@@ -8,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -226,5 +229,133 @@ TEST_F(CompoundStatisticTest, EqualityAndClone)
     // The script mode is no part of the equality.
     EXPECT_EQ(Get("n", true, false), s);
     EXPECT_FALSE(s->UsesFile("x.dic"));
+}
+
+// A compound grid of four rows (records 0-1, 0-3, 0-5, 0-7 of 12) and three
+// columns, for the factor analyses of its numeric cells.
+class CompoundAnalysisTest : public ::testing::Test
+{
+protected:
+    CompoundAnalysisTest()
+    {
+        survey.SetRecordCount(12);
+        for (int i = 0; i < 4; i++)
+        {
+            std::string name = "r" + std::to_string(i + 1);
+            rowSample.push_back(std::make_unique<PredicateSample>(&survey, name.c_str(),
+                                                                  [i](int r) { return r < (i + 1) * 2; }));
+            rows.Add(rowSample.back().get());
+            rowLabels.Add(name.c_str());
+        }
+        for (int j = 0; j < 3; j++)
+        {
+            std::string name = "c" + std::to_string(j + 1);
+            columnSample.push_back(
+                std::make_unique<PredicateSample>(&survey, name.c_str(), [](int) { return true; }));
+            columns.Add(columnSample.back().get());
+            columnLabels.Add(name.c_str());
+        }
+        SetFormulaEngine(&engine);
+    }
+    ~CompoundAnalysisTest() override { SetFormulaEngine(nullptr); }
+
+    StatisticCompound* Get(const char* formulas)
+    {
+        StatisticCompound::Context context;
+        context.survey = &survey;
+        return GetStatisticCompound(list, none, rows, columns, rowLabels, columnLabels, StatisticRules(),
+                                    StatisticRules(), formulas, true, true, context);
+    }
+
+    Survey survey;
+    Statistics list;
+    Samples none;
+    std::vector<std::unique_ptr<PredicateSample>> rowSample, columnSample;
+    Samples rows, columns;
+    Strings rowLabels, columnLabels;
+    FakeEngine engine;
+};
+
+TEST_F(CompoundAnalysisTest, CorrespondenceAnalysisOfTheCells)
+{
+    StatisticCompound* s = Get("v=10;v=2;v=1\nv=1;v=10;v=2\nv=2;v=1;v=10\nerr");
+    ASSERT_NE(s, nullptr);
+    StatisticAFC afc(&list, *s);
+    EXPECT_EQ(afc.GetKind(), KindAFC);
+    EXPECT_TRUE(afc.GetMessage().IsEmpty());
+    ASSERT_EQ(afc.GetEigenvalues().GetCount(), 2);
+    EXPECT_NEAR(afc.GetInertiaPercentage(0) + afc.GetInertiaPercentage(1), 100, 1e-9);
+    // The row without a number is left out with its label.
+    ASSERT_EQ(afc.GetRowLabels().GetCount(), 3);
+    EXPECT_EQ(afc.GetRowLabels().GetAt(2), "r3");
+    ASSERT_EQ(afc.GetElementLabels().GetCount(), 3);
+    for (int k = 0; k < 3; k++)
+    {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(afc.GetElementLabels().GetAt(k), columnLabels.GetAt(k));
+        EXPECT_EQ(afc.GetElementQuestions()[k], 0);
+        EXPECT_EQ(afc.GetElementCategories()[k], k + 1);
+        EXPECT_EQ(afc.GetRowQuestions()[k], 1);
+        EXPECT_EQ(afc.GetRowCategories()[k], k + 1);
+        EXPECT_DOUBLE_EQ(afc.GetRowMasses()[k], 13);
+        EXPECT_DOUBLE_EQ(afc.GetElementMasses()[k], 13);
+    }
+    EXPECT_EQ(afc.GetRowCoordinates().GetRowCount(), 3);
+    EXPECT_EQ(afc.GetQuestionCount(), 0);
+}
+
+TEST_F(CompoundAnalysisTest, CellWithoutNumberCountsAsZero)
+{
+    StatisticCompound* withZero = Get("v=10;v=2;v=0\nv=1;v=10;v=2\nv=2;v=1;v=10\nv=3;v=3;v=5");
+    StatisticCompound* withMissing = Get("v=10;v=2;err\nv=1;v=10;v=2\nv=2;v=1;v=10\nv=3;v=3;v=5");
+    ASSERT_NE(withZero, nullptr);
+    ASSERT_NE(withMissing, nullptr);
+    StatisticAFC a(&list, *withZero);
+    StatisticAFC b(&list, *withMissing);
+    ASSERT_TRUE(a.GetMessage().IsEmpty());
+    ASSERT_TRUE(b.GetMessage().IsEmpty());
+    ASSERT_EQ(a.GetElementCoordinates().GetRowCount(), b.GetElementCoordinates().GetRowCount());
+    ASSERT_EQ(a.GetElementCoordinates().GetColumnCount(), b.GetElementCoordinates().GetColumnCount());
+    for (int j = 0; j < a.GetElementCoordinates().GetRowCount(); j++)
+    {
+        for (int k = 0; k < a.GetElementCoordinates().GetColumnCount(); k++)
+            EXPECT_NEAR(a.GetElementCoordinates()(j, k), b.GetElementCoordinates()(j, k), 1e-12);
+    }
+}
+
+TEST_F(CompoundAnalysisTest, PrincipalComponentsOfTheRows)
+{
+    StatisticCompound* s = Get("v=1;v=2;v=4\nv=2;v=1;v=3\nerr\nv=3;v=5;v=1");
+    ASSERT_NE(s, nullptr);
+    StatisticACP acp(&list, KindACP, *s, survey);
+    EXPECT_EQ(acp.GetKind(), KindACP);
+    ASSERT_TRUE(acp.GetMessage().IsEmpty());
+    ASSERT_EQ(acp.GetElementLabels().GetCount(), 3);
+    const char* labels[] = {"r1", "r2", "r4"};
+    const double masses[] = {2, 4, 8};
+    const int ids[] = {0, 1, 3};
+    for (int i = 0; i < 3; i++)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(acp.GetElementLabels().GetAt(i), labels[i]);
+        EXPECT_DOUBLE_EQ(acp.GetElementMasses()[i], masses[i]);
+        EXPECT_EQ(acp.GetElementQuestions()[i], ids[i]);
+        EXPECT_EQ(acp.GetElementCategories()[i], ids[i] + 1);
+    }
+    double sum = 0;
+    for (double v : acp.GetEigenvalues())
+        sum += v;
+    EXPECT_NEAR(sum, 3, 1e-9);
+    EXPECT_EQ(acp.GetElementCoordinates().GetRowCount(), 3);
+}
+
+TEST_F(CompoundAnalysisTest, PrincipalComponentsWithoutCompleteRow)
+{
+    StatisticCompound* s = Get("err");
+    ASSERT_NE(s, nullptr);
+    StatisticACP2 acp(&list, *s, survey);
+    EXPECT_EQ(acp.GetKind(), KindACP2);
+    EXPECT_EQ(acp.GetMessage(), Literal("le nombre de modalités effectives est insuffisant"));
+    EXPECT_EQ(acp.GetElementLabels().GetCount(), 0);
 }
 } // namespace

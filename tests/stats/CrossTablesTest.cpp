@@ -441,4 +441,134 @@ TEST_F(CrossTablesTest, ItemListsCountEveryRecordOnce)
     ASSERT_NE(copy, nullptr);
     EXPECT_TRUE(copy->Equals(*table));
 }
+
+// Tables of group cards: one row per frequency statistic of A (x 2, y 1, one
+// record without answer), B (x 1, y 3) and C (three categories).
+class GroupTableTest : public CrossTablesTest
+{
+protected:
+    GroupTableTest()
+    {
+        survey.SetRecordCount(4);
+        a = AddQuestion(survey, TypeClosed, "A", "x;y");
+        b = AddQuestion(survey, TypeClosed, "B", "x;y");
+        c = AddQuestion(survey, TypeClosed, "C", "p;q;r");
+        SetCodes(*a, {1, 1, 2, 0});
+        SetCodes(*b, {2, 2, 2, 1});
+        SetCodes(*c, {1, 2, 3, 3});
+    }
+    StatisticF* Frequencies(const Question* q, bool showMissing)
+    {
+        StatisticRules own;
+        own.ignoreMissing = showMissing ? 0 : 1;
+        return dynamic_cast<StatisticF*>(list.GetStatisticX(none, *q, own));
+    }
+    std::unique_ptr<StatisticFF> Table(std::initializer_list<StatisticF*> frequencies)
+    {
+        ArrayList<StatisticF> group;
+        Strings names;
+        for (StatisticF* f : frequencies)
+        {
+            group.Add(f);
+            names.AddString(f->GetQuestion()->GetName());
+        }
+        auto table = std::make_unique<StatisticFF>(&list, none, group, names);
+        group.SetCount(0); // the list keeps its statistics
+        return table;
+    }
+    void ExpectCounts(const StatisticFF& t, const std::vector<std::vector<double>>& expected)
+    {
+        ASSERT_EQ(t.GetCounts().GetRowCount(), static_cast<int>(expected.size()));
+        for (size_t i = 0; i < expected.size(); i++)
+        {
+            ASSERT_EQ(t.GetCounts().GetColumnCount(), static_cast<int>(expected[i].size()));
+            for (size_t j = 0; j < expected[i].size(); j++)
+            {
+                SCOPED_TRACE(testing::Message() << "cell " << i << ", " << j);
+                EXPECT_EQ(t.GetCounts()(static_cast<int>(i), static_cast<int>(j)), expected[i][j]);
+            }
+        }
+    }
+    Question* a = nullptr;
+    Question* b = nullptr;
+    Question* c = nullptr;
+};
+
+TEST_F(GroupTableTest, SameCategoriesGiveTheirLabels)
+{
+    StatisticF* fa = Frequencies(a, false);
+    StatisticF* fb = Frequencies(b, false);
+    ASSERT_TRUE(fa && fb);
+    auto t = Table({fa, fb});
+    EXPECT_EQ(t->GetKind(), KindFF);
+    EXPECT_TRUE(t->OwnsStatistics());
+    EXPECT_EQ(t->GetRowStatistic()->GetLabels().GetAt(1), "B");
+    EXPECT_EQ(t->GetRowStatistic()->GetCategoryMap()[1], 1);
+    ASSERT_EQ(t->GetColumnStatistic()->GetCategoryCount(), 2);
+    EXPECT_EQ(t->GetColumnStatistic()->GetLabels().GetAt(1), "y");
+    ExpectCounts(*t, {{2, 1}, {1, 3}});
+    EXPECT_EQ(t->GetRowTotals()[0], 4); // every record fed, the unanswered one too
+    EXPECT_EQ(t->GetColumnTotals()[1], 4);
+    EXPECT_EQ(t->GetTotal(), 7);
+    // The list's statistics keep their own labels.
+    EXPECT_EQ(fa->GetLabels().GetAt(0), "x");
+    std::unique_ptr<Statistic> copy = t->Clone();
+    EXPECT_NE(copy, nullptr);
+    // Computing it again keeps the table.
+    t->Compute();
+    ExpectCounts(*t, {{2, 1}, {1, 3}});
+}
+
+TEST_F(GroupTableTest, DifferentCategoriesAreNumbered)
+{
+    auto t = Table({Frequencies(a, false), Frequencies(c, false)});
+    const Strings& labels = t->GetColumnStatistic()->GetLabels();
+    ASSERT_EQ(labels.GetCount(), 3);
+    EXPECT_EQ(labels.GetAt(0), "1");
+    EXPECT_EQ(labels.GetAt(2), "3");
+    ExpectCounts(*t, {{2, 1, 0}, {1, 1, 2}});
+}
+
+TEST_F(GroupTableTest, NoAnswerColumnShiftsTheStatisticsWithoutOne)
+{
+    StatisticF* fa = Frequencies(a, true);
+    StatisticF* fb = Frequencies(b, false);
+    ASSERT_TRUE(fa && fb);
+    ASSERT_TRUE(fa->IsMissingShown());
+    struct Case
+    {
+        const char* name;
+        bool noAnswerFirst;
+    };
+    for (const Case& k : {Case{"first shows it", true}, Case{"second shows it", false}})
+    {
+        SCOPED_TRACE(k.name);
+        auto t = k.noAnswerFirst ? Table({fa, fb}) : Table({fb, fa});
+        const StatisticF* columns = t->GetColumnStatistic();
+        ASSERT_EQ(columns->GetCategoryCount(), 3);
+        EXPECT_TRUE(columns->IsMissingShown());
+        EXPECT_EQ(columns->GetLabels().GetAt(0), fa->GetLabels().GetAt(0));
+        EXPECT_EQ(columns->GetLabels().GetAt(1), "x");
+        // Code 1 of the question is the table's column 1 after the no-answer one.
+        EXPECT_EQ(columns->GetShownCategory(1), 1);
+        std::vector<double> rowA = {1, 2, 1};
+        std::vector<double> rowB = {0, 1, 3};
+        if (k.noAnswerFirst)
+            ExpectCounts(*t, {rowA, rowB});
+        else
+            ExpectCounts(*t, {rowB, rowA});
+        EXPECT_EQ(t->GetTotal(), 8);
+        EXPECT_EQ(t->GetColumnTotals()[0], 1);
+    }
+}
+
+TEST_F(GroupTableTest, EmptyListGivesAnEmptyTable)
+{
+    ArrayList<StatisticF> group;
+    Strings names;
+    StatisticFF t(&list, none, group, names);
+    EXPECT_FALSE(t.OwnsStatistics());
+    EXPECT_EQ(t.GetCounts().GetRowCount(), 0);
+    EXPECT_EQ(t.ChiSquare(), 0);
+}
 } // namespace

@@ -168,4 +168,66 @@ TEST_F(CronbachAlphaTest, RecordsMissingAnItemAreLeftOut)
     // Item variances over their own records: 9.6875 and 2/3; scores variance 8/3.
     EXPECT_NEAR(alpha, 2.0 * (1.0 - (9.6875 + 2.0 / 3.0) / (8.0 / 3.0)), 1e-9);
 }
+
+// Three categories {1, 2, 3}, {10}, {4, 5} named g1 to g3. By mean, g2 wins
+// both of its comparisons and g3 one, so a limit of one row keeps g2 and
+// collects g1 and g3; by weight (3, 1, 2) a minimum count of 2 collects g2.
+TEST(NumericSummaryListsTest, RegroupCategoriesUnderTheRules)
+{
+    struct Case
+    {
+        const char* name;
+        int flags;
+        int maxRows;
+        int minCount;
+        const char* other;
+        std::vector<std::string> labels;
+        std::vector<double> weights;
+        std::vector<double> means;
+    };
+    const Case cases[] = {
+        {"row limit by wins", 8, 1, 0, "Autres", {"g2", "Autres"}, {1, 5}, {10, 3}},
+        {"minimum count", 2, 255, 2, "Autres", {"g1", "g3", "Autres"}, {3, 2, 1}, {2, 4.5, 10}},
+        {"minimum count, no collecting label", 2, 255, 2, "", {"g1", "g3"}, {3, 2}, {2, 4.5}},
+        {"no simplification keeps the list", 0, 255, 0, "", {"g1", "g2", "g3"}, {3, 1, 2}, {2, 10, 4.5}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        StatisticNNN list;
+        Fill(list, {{1, 2, 3}, {10}, {4, 5}});
+        StatisticRules rules;
+        rules.simplifyFlags = c.flags;
+        rules.maxRows = c.maxRows;
+        rules.minCount = c.minCount;
+        rules.otherLabel = c.other;
+        Strings names = list.GetCategoryLabels();
+        list.RegroupCategories(0, rules, names);
+        ASSERT_EQ(list.GetCategoryCount(), static_cast<int>(c.labels.size()));
+        ASSERT_EQ(list.GetCategoryLabels().GetCount(), static_cast<int>(c.labels.size()));
+        EXPECT_TRUE(list.OwnsCategories());
+        for (int k = 0; k < list.GetCategoryCount(); k++)
+        {
+            SCOPED_TRACE(k);
+            EXPECT_EQ(list.GetCategoryLabels().GetAt(k), c.labels[static_cast<size_t>(k)].c_str());
+            EXPECT_DOUBLE_EQ(list.GetCategoryWeight(k), c.weights[static_cast<size_t>(k)]);
+            EXPECT_DOUBLE_EQ(list.GetCategoryValue(0, k), c.means[static_cast<size_t>(k)]);
+        }
+    }
+}
+
+TEST(NumericSummaryListsTest, RegroupWithoutSimplificationTakesTheGivenNames)
+{
+    StatisticNNN list;
+    Fill(list, {{1}, {2}});
+    Strings names;
+    names.Add("un");
+    names.Add("deux");
+    StatisticRules rules;
+    rules.simplifyFlags = 0;
+    const StatisticN* first = list.GetCategory(0);
+    list.RegroupCategories(0, rules, names);
+    EXPECT_EQ(list.GetCategoryLabels().GetAt(1), "deux");
+    EXPECT_EQ(list.GetCategory(0), first);
+}
 } // namespace
