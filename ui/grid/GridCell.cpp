@@ -1,6 +1,8 @@
 #include "ui/grid/GridCell.h"
 
 #include "ui/grid/GridCtrl.h"
+#include "ui/grid/GridEdit.h"
+#include "ui/grid/GridList.h"
 
 #include "core/text/String.h"
 #include "platform/gdi/DeviceContext.h"
@@ -196,15 +198,37 @@ void GridCell::Reset()
     m_backColour = CLR_DEFAULT;
 }
 
-bool GridCell::Edit(int, int, Rect, Point, unsigned, unsigned)
+bool GridCell::Edit(int row, int col, Rect rect, Point, unsigned id, unsigned ch)
 {
-    // The in-place editor needs the edit control; until it is bound the cell stays read-only here.
-    return false;
+    if (m_editing)
+    {
+        if (m_editWnd)
+            SendMessage(m_editWnd, WM_CHAR, ch, 0);
+        return true;
+    }
+    if (!m_grid || !m_grid->GetHandle())
+        return false;
+    const int format = GetFormat();
+    DWORD style = ES_LEFT;
+    if (format & DT_RIGHT)
+        style = ES_RIGHT;
+    else if (format & DT_CENTER)
+        style = ES_CENTER;
+    m_editing = true;
+    // The editor deletes itself when its window goes.
+    m_editWnd = GridEdit::Open(m_grid->GetHandle(), rect, style, id, row, col, GetText(), ch);
+    if (!m_editWnd)
+        m_editing = false;
+    return m_editWnd != nullptr;
 }
 
 void GridCell::EndEdit()
 {
-    if (m_editWnd)
+    if (!m_editWnd)
+        return;
+    if (auto* editor = dynamic_cast<GridEdit*>(WindowBase::FromHandle(m_editWnd)))
+        editor->EndEdit();
+    else
         SendMessage(m_editWnd, WM_CLOSE, 0, 0);
 }
 
@@ -260,4 +284,27 @@ HWND GridCellCombo::GetEditWnd() const
     if (!m_editWnd || m_comboStyle == 3)
         return nullptr;
     return GetWindow(m_editWnd, GW_CHILD);
+}
+
+bool GridCellCombo::Edit(int row, int col, Rect rect, Point, unsigned id, unsigned ch)
+{
+    if (m_editing)
+        return true;
+    if (!m_grid || !m_grid->GetHandle())
+        return false;
+    m_editing = true;
+    // The editor deletes itself when its window goes.
+    m_editWnd = GridList::Open(m_grid->GetHandle(), rect, static_cast<DWORD>(m_comboStyle), id, row, col,
+                               GetTextColour(), GetBackColour(), m_options, GetText(), ch);
+    if (!m_editWnd)
+        m_editing = false;
+    return m_editWnd != nullptr;
+}
+
+void GridCellCombo::EndEdit()
+{
+    if (!m_editWnd)
+        return;
+    if (auto* editor = dynamic_cast<GridList*>(WindowBase::FromHandle(m_editWnd)))
+        editor->EndEdit();
 }

@@ -171,6 +171,8 @@ public:
     int GetStyle() const { return m_comboStyle; }
 
     platform::HWND GetEditWnd() const override;
+    bool Edit(int row, int col, platform::Rect rect, platform::Point point, unsigned id, unsigned ch) override;
+    void EndEdit() override;
 
 protected:
     std::string DrawnText() const override { return m_editing ? std::string() : GetText(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/grid/CTitleTip.h"
 #include "ui/grid/GridCell.h"
 #include "ui/grid/GridDefines.h"
 
@@ -107,6 +108,8 @@ public:
     bool GetHeaderSort() const { return m_headerSort; }
     void SetHandleTabKey(bool on) { m_handleTabKey = on; }
     void EnableTitleTips(bool on) { m_titleTips = on; }
+    // The title tip, for those who need to know whether it shows.
+    const CTitleTip& GetTitleTip() const { return m_titleTip; }
     void SetGridLines(int mode) { m_gridLines = mode; }
     int GetGridLines() const { return m_gridLines; }
     void SetGridLineColour(platform::ColorRef colour) { m_gridLineColour = colour; }
@@ -243,6 +246,7 @@ private:
     bool CtrlDown() const;
     void OnPaintMessage();
     void OnMouseWheelMessage(int delta);
+    void ShowTitleTip(const GridCellID& id);
 
     // Colours and options.
     platform::ColorRef m_backColour;
@@ -319,6 +323,9 @@ private:
     int m_leftMargin = 4;
     int m_rightMargin = 4;
     int m_gapLines = 1;
+
+    // Shows the whole text of a cell too narrow for it; made at the first hover.
+    CTitleTip m_titleTip;
 
     // Virtual mode: one record and one cell shared by every GetCell; valid until the next call.
     mutable GridDispInfo m_dispInfo;

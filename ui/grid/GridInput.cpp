@@ -36,6 +36,7 @@ bool GridCtrl::CtrlDown() const
 
 bool GridCtrl::BeginCellEdit(int row, int col, Point point, unsigned firstChar)
 {
+    m_titleTip.Hide();
     if (!IsCellEditable(row, col))
         return false;
     GridCellBase* cell = GetCell(row, col);
@@ -115,8 +116,26 @@ void GridCtrl::InvertSizingLine(Point point, bool column)
     ReleaseDC(GetHandle(), dc);
 }
 
+void GridCtrl::ShowTitleTip(const GridCellID& id)
+{
+    GridCellBase* cell = GetCell(id.row, id.col);
+    if (!cell || cell->IsEditing() || id.row < m_fixedRows)
+        return;
+    const std::string tip = cell->GetTipText();
+    Rect rect;
+    if (tip.empty() || !GetCellRect(id.row, id.col, &rect))
+        return;
+    Rect textRect = rect;
+    if (!cell->GetTipTextRect(textRect))
+        return;
+    if (!m_titleTip.Create(GetHandle()))
+        return;
+    m_titleTip.Show(textRect, tip, 0, rect, cell->GetFont(), CLR_DEFAULT, CLR_DEFAULT);
+}
+
 void GridCtrl::OnLButtonDown(unsigned flags, Point point)
 {
+    m_titleTip.Hide();
     SetFocus(GetHandle());
     m_buttonDownPoint = point;
     m_leftButtonDown = true;
@@ -244,6 +263,8 @@ void GridCtrl::OnMouseMove(unsigned, Point point)
             const GridCellID id = CellFromPoint(point, true);
             if (GridCellBase* cell = GetCell(id.row, id.col))
                 cell->OnMouseOver();
+            if (m_titleTips)
+                ShowTitleTip(id);
         }
         m_lastSizingPoint = point;
         return;
@@ -388,6 +409,7 @@ void GridCtrl::OnRButtonUp(Point point)
 
 bool GridCtrl::OnKeyDownMessage(unsigned key)
 {
+    m_titleTip.Hide();
     if (!IsValid(m_focusCell))
         return false;
     EndFocusEdit();

@@ -217,6 +217,7 @@ void GridCtrl::OnPaintMessage()
 
 void GridCtrl::ScrollBy(int bar, unsigned request)
 {
+    m_titleTip.Hide();
     EndFocusEdit();
     const bool horizontal = bar == SB_HORZ;
     const int position = GetScrollPosition(bar);
