@@ -4,11 +4,13 @@
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/Edit.h"
 #include "platform/controls/ListBox.h"
+#include "platform/controls/ListView.h"
 #include "platform/controls/ProgressBar.h"
 #include "platform/controls/ScrollBarControl.h"
 #include "platform/controls/Static.h"
 #include "platform/controls/TabControl.h"
 #include "platform/controls/Tooltip.h"
+#include "platform/controls/TreeView.h"
 
 namespace platform {
 
@@ -23,6 +25,8 @@ bool RegisterStandardControls()
     ok = RegisterTabControlClass() && ok;
     ok = RegisterProgressBarClass() && ok;
     ok = RegisterTooltipClass() && ok;
+    ok = RegisterListViewClass() && ok;
+    ok = RegisterTreeViewClass() && ok;
     return ok;
 }
 

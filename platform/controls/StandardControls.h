@@ -2,7 +2,8 @@
 
 // Registers the standard control classes ("Static", "Button", "Edit",
 // "ListBox", "ComboBox", "ScrollBar"), the tab control ("SysTabControl32")
-// the progress bar ("msctls_progress32") and the tooltip ("tooltips_class32")
+// the progress bar ("msctls_progress32"), the tooltip ("tooltips_class32"),
+// the list view ("SysListView32") and the tree view ("SysTreeView32")
 // once for the process. False when a class of one of
 // these names exists with another procedure.
 

@@ -1,0 +1,811 @@
+#include "platform/controls/ListView.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/controls/ControlSupport.h"
+#include "platform/controls/LabelEditor.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/win/Input.h"
+#include "platform/win/Messages.h"
+#include "platform/win/SystemMetrics.h"
+
+namespace platform {
+
+namespace {
+
+using namespace controls;
+
+constexpr int CellMargin = 4;
+constexpr int ListColumnWidth = 120;
+
+struct Column
+{
+    std::string text;
+    int width = 100;
+    int format = LVCFMT_LEFT;
+};
+
+struct Item
+{
+    std::vector<std::string> texts{std::string()};  // [0] is the label
+    LPARAM data = 0;
+    UINT state = 0;
+    int image = -1;
+};
+
+struct ListState
+{
+    std::vector<Column> columns;
+    std::vector<Item> items;
+    int top = 0;
+    int anchor = -1;
+    int measured = 0;  // owner-drawn row height, 0 until asked
+    bool focused = false;
+    HWND edit = nullptr;
+    int editItem = -1;
+};
+
+int Count(const ListState& s) { return static_cast<int>(s.items.size()); }
+bool Valid(const ListState& s, int i) { return i >= 0 && i < Count(s); }
+bool Report(HWND hwnd) { return (StyleOf(hwnd) & LVS_TYPEMASK) == LVS_REPORT; }
+bool SingleSel(HWND hwnd) { return (StyleOf(hwnd) & LVS_SINGLESEL) != 0; }
+void Redraw(HWND hwnd) { InvalidateRect(hwnd, nullptr, true); }
+
+int FontHeight(HWND hwnd)
+{
+    ClientDC dc(hwnd);
+    if (dc)
+        dc->SelectFont(ControlFont(hwnd));
+    return dc ? dc->GetTextMetrics().height : 13;
+}
+
+int RowHeight(HWND hwnd, ListState& s)
+{
+    if ((StyleOf(hwnd) & LVS_OWNERDRAWFIXED) && s.measured == 0)
+    {
+        MEASUREITEMSTRUCT m;
+        m.CtlType = ODT_LISTVIEW;
+        m.CtlID = static_cast<UINT>(GetDlgCtrlID(hwnd));
+        m.itemHeight = static_cast<UINT>(FontHeight(hwnd) + 4);
+        SendMessage(GetParent(hwnd), WM_MEASUREITEM, m.CtlID, reinterpret_cast<LPARAM>(&m));
+        s.measured = std::max(1, static_cast<int>(m.itemHeight));
+    }
+    return s.measured > 0 ? s.measured : FontHeight(hwnd) + 4;
+}
+
+int HeaderHeight(HWND hwnd)
+{
+    if (!Report(hwnd) || (StyleOf(hwnd) & LVS_NOCOLUMNHEADER))
+        return 0;
+    return FontHeight(hwnd) + 6;
+}
+
+Rect Client(HWND hwnd)
+{
+    Rect r;
+    GetClientRect(hwnd, &r);
+    return r;
+}
+
+int RowsPerColumn(HWND hwnd, ListState& s)
+{
+    return std::max(1, (Client(hwnd).bottom - HeaderHeight(hwnd)) / RowHeight(hwnd, s));
+}
+
+int TotalWidth(const ListState& s)
+{
+    int w = 0;
+    for (const Column& c : s.columns)
+        w += c.width;
+    return w;
+}
+
+// The whole item's rectangle, where it stands now (outside the client when scrolled away).
+Rect ItemRect(HWND hwnd, ListState& s, int i)
+{
+    int h = RowHeight(hwnd, s);
+    if (Report(hwnd))
+    {
+        int y = HeaderHeight(hwnd) + (i - s.top) * h;
+        return Rect{0, y, std::max(TotalWidth(s), 1), y + h};
+    }
+    int rows = RowsPerColumn(hwnd, s);
+    int column = i / rows - s.top / rows;
+    int y = (i % rows) * h;
+    return Rect{column * ListColumnWidth, y, (column + 1) * ListColumnWidth, y + h};
+}
+
+Rect LabelRect(HWND hwnd, ListState& s, int i)
+{
+    Rect r = ItemRect(hwnd, s, i);
+    if (Report(hwnd) && !s.columns.empty())
+        r.right = r.left + s.columns[0].width;
+    return r;
+}
+
+int HitItem(HWND hwnd, ListState& s, Point pt, int* subItem)
+{
+    for (int i = s.top; i < Count(s); ++i)
+    {
+        Rect r = ItemRect(hwnd, s, i);
+        if (r.top >= Client(hwnd).bottom && Report(hwnd))
+            break;
+        if (!r.Contains(pt))
+            continue;
+        int x = 0;
+        *subItem = 0;
+        for (size_t c = 0; Report(hwnd) && c < s.columns.size(); ++c)
+        {
+            if (pt.x >= x && pt.x < x + s.columns[c].width)
+                *subItem = static_cast<int>(c);
+            x += s.columns[c].width;
+        }
+        return i;
+    }
+    return -1;
+}
+
+int HitColumn(HWND hwnd, const ListState& s, Point pt)
+{
+    if (pt.y < 0 || pt.y >= HeaderHeight(hwnd))
+        return -1;
+    int x = 0;
+    for (size_t c = 0; c < s.columns.size(); ++c)
+    {
+        if (pt.x >= x && pt.x < x + s.columns[c].width)
+            return static_cast<int>(c);
+        x += s.columns[c].width;
+    }
+    return -1;
+}
+
+LRESULT Notify(HWND hwnd, NMHDR& header, int code)
+{
+    header.hwndFrom = hwnd;
+    header.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(hwnd));
+    header.code = static_cast<UINT>(code);
+    return SendMessage(GetParent(hwnd), WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+}
+
+void NotifyItem(HWND hwnd, const ListState& s, int code, int i, UINT oldState, UINT newState)
+{
+    NMLISTVIEW info;
+    info.iItem = i;
+    info.uOldState = oldState;
+    info.uNewState = newState;
+    info.uChanged = LVIF_STATE;
+    if (Valid(s, i))
+        info.lParam = s.items[static_cast<size_t>(i)].data;
+    Notify(hwnd, info.hdr, code);
+}
+
+// Sets the masked state bits of one item, telling the parent when they change.
+void SetState(HWND hwnd, ListState& s, int i, UINT state, UINT mask)
+{
+    UINT old = s.items[static_cast<size_t>(i)].state;
+    UINT now = (old & ~mask) | (state & mask);
+    if (now == old)
+        return;
+    if ((now & LVIS_FOCUSED) && !(old & LVIS_FOCUSED))
+        for (int j = 0; j < Count(s); ++j)
+            if (j != i)
+                SetState(hwnd, s, j, 0, LVIS_FOCUSED);
+    if ((now & LVIS_SELECTED) && !(old & LVIS_SELECTED) && SingleSel(hwnd))
+        for (int j = 0; j < Count(s); ++j)
+            if (j != i)
+                SetState(hwnd, s, j, 0, LVIS_SELECTED);
+    s.items[static_cast<size_t>(i)].state = now;
+    Redraw(hwnd);
+    NotifyItem(hwnd, s, LVN_ITEMCHANGED, i, old, now);
+}
+
+void SetStateAll(HWND hwnd, ListState& s, UINT state, UINT mask)
+{
+    for (int i = 0; i < Count(s); ++i)
+        SetState(hwnd, s, i, state, mask);
+}
+
+int Focused(const ListState& s)
+{
+    for (int i = 0; i < Count(s); ++i)
+        if (s.items[static_cast<size_t>(i)].state & LVIS_FOCUSED)
+            return i;
+    return -1;
+}
+
+void EnsureVisible(HWND hwnd, ListState& s, int i)
+{
+    if (!Valid(s, i))
+        return;
+    int rows = RowsPerColumn(hwnd, s);
+    if (!Report(hwnd))
+        rows *= std::max(1, Client(hwnd).right / ListColumnWidth);
+    if (i < s.top)
+        s.top = Report(hwnd) ? i : i - i % RowsPerColumn(hwnd, s);
+    else if (i >= s.top + rows)
+        s.top = Report(hwnd) ? i - rows + 1 : s.top + RowsPerColumn(hwnd, s) * ((i - s.top - rows) / RowsPerColumn(hwnd, s) + 1);
+    Redraw(hwnd);
+}
+
+void CopyText(const std::string& text, char* buffer, int size)
+{
+    if (!buffer || size <= 0)
+        return;
+    size_t n = std::min(text.size(), static_cast<size_t>(size - 1));
+    std::memcpy(buffer, text.data(), n);
+    buffer[n] = 0;
+}
+
+std::string& SubText(Item& item, int sub)
+{
+    if (item.texts.size() <= static_cast<size_t>(sub))
+        item.texts.resize(static_cast<size_t>(sub) + 1);
+    return item.texts[static_cast<size_t>(sub)];
+}
+
+void FillItem(const ListState& s, LVITEM* item)
+{
+    const Item& it = s.items[static_cast<size_t>(item->iItem)];
+    if (item->mask & LVIF_TEXT)
+    {
+        size_t sub = static_cast<size_t>(item->iSubItem);
+        CopyText(sub < it.texts.size() ? it.texts[sub] : std::string(), item->pszText, item->cchTextMax);
+    }
+    if (item->mask & LVIF_STATE)
+        item->state = it.state & item->stateMask;
+    if (item->mask & LVIF_PARAM)
+        item->lParam = it.data;
+    if (item->mask & LVIF_IMAGE)
+        item->iImage = it.image;
+}
+
+bool ApplyItem(HWND hwnd, ListState& s, const LVITEM& item)
+{
+    if (!Valid(s, item.iItem) || item.iSubItem < 0 || item.iSubItem > 255)
+        return false;
+    Item& it = s.items[static_cast<size_t>(item.iItem)];
+    if ((item.mask & LVIF_TEXT) && item.pszText)
+        SubText(it, item.iSubItem) = item.pszText;
+    if (item.iSubItem == 0 && (item.mask & LVIF_PARAM))
+        it.data = item.lParam;
+    if (item.iSubItem == 0 && (item.mask & LVIF_IMAGE))
+        it.image = item.iImage;
+    if (item.iSubItem == 0 && (item.mask & LVIF_STATE))
+        SetState(hwnd, s, item.iItem, item.state, item.stateMask);
+    Redraw(hwnd);
+    return true;
+}
+
+int InsertItem(HWND hwnd, ListState& s, const LVITEM* item)
+{
+    if (!item || item->iSubItem != 0)
+        return -1;
+    int index = std::clamp(item->iItem, 0, Count(s));
+    Item it;
+    if ((item->mask & LVIF_TEXT) && item->pszText)
+        it.texts[0] = item->pszText;
+    if (item->mask & LVIF_PARAM)
+        it.data = item->lParam;
+    if (item->mask & LVIF_IMAGE)
+        it.image = item->iImage;
+    s.items.insert(s.items.begin() + index, it);
+    if (s.anchor >= index)
+        ++s.anchor;
+    NotifyItem(hwnd, s, LVN_INSERTITEM, index, 0, 0);
+    if (item->mask & LVIF_STATE)
+        SetState(hwnd, s, index, item->state, item->stateMask);
+    Redraw(hwnd);
+    return index;
+}
+
+bool DeleteItem(HWND hwnd, ListState& s, int i)
+{
+    if (!Valid(s, i))
+        return false;
+    NotifyItem(hwnd, s, LVN_DELETEITEM, i, 0, 0);
+    s.items.erase(s.items.begin() + i);
+    if (s.anchor == i)
+        s.anchor = -1;
+    else if (s.anchor > i)
+        --s.anchor;
+    s.top = std::clamp(s.top, 0, std::max(0, Count(s) - 1));
+    Redraw(hwnd);
+    return true;
+}
+
+// Label editing ---------------------------------------------------------------
+
+void EndEdit(HWND hwnd, ListState& s, bool keep)
+{
+    if (!s.edit)
+        return;
+    HWND edit = s.edit;
+    s.edit = nullptr;  // the edit's loss of focus below must not end it twice
+    int i = s.editItem;
+    std::string text = LabelEditorText(edit);
+    NMLVDISPINFO info;
+    info.item.iItem = i;
+    info.item.mask = LVIF_TEXT | LVIF_PARAM;
+    info.item.pszText = keep ? text.data() : nullptr;
+    info.item.cchTextMax = static_cast<int>(text.size()) + 1;
+    if (Valid(s, i))
+        info.item.lParam = s.items[static_cast<size_t>(i)].data;
+    bool accepted = Notify(hwnd, info.hdr, LVN_ENDLABELEDIT) != 0;
+    if (keep && accepted && Valid(s, i))
+        s.items[static_cast<size_t>(i)].texts[0] = text;
+    bool hadFocus = GetFocus() == edit;
+    DestroyWindow(edit);
+    if (hadFocus && IsWindow(hwnd))
+        SetFocus(hwnd);
+    Redraw(hwnd);
+}
+
+HWND BeginEdit(HWND hwnd, ListState& s, int i)
+{
+    EndEdit(hwnd, s, true);
+    if (!Valid(s, i))
+        return nullptr;
+    EnsureVisible(hwnd, s, i);
+    NMLVDISPINFO info;
+    info.item.iItem = i;
+    info.item.mask = LVIF_TEXT | LVIF_PARAM;
+    std::string text = s.items[static_cast<size_t>(i)].texts[0];
+    info.item.pszText = text.data();
+    info.item.cchTextMax = static_cast<int>(text.size()) + 1;
+    info.item.lParam = s.items[static_cast<size_t>(i)].data;
+    if (Notify(hwnd, info.hdr, LVN_BEGINLABELEDIT))
+        return nullptr;
+    s.editItem = i;
+    s.edit = OpenLabelEditor(hwnd, LabelRect(hwnd, s, i), s.items[static_cast<size_t>(i)].texts[0]);
+    return s.edit;
+}
+
+// Painting --------------------------------------------------------------------
+
+void PaintHeader(HWND hwnd, const ListState& s, DeviceContext& dc)
+{
+    int h = HeaderHeight(hwnd);
+    if (h == 0)
+        return;
+    int x = 0;
+    for (const Column& c : s.columns)
+    {
+        Rect r{x, 0, x + c.width, h};
+        dc.FillRect(r, GetSysColor(COLOR_BTNFACE));
+        Rect edge = r;
+        dc.DrawEdge(edge, EDGE_RAISED, BF_RECT | BF_SOFT);
+        Rect text{r.left + CellMargin, r.top, r.right - CellMargin, r.bottom};
+        unsigned align = c.format == LVCFMT_RIGHT ? DT_RIGHT : c.format == LVCFMT_CENTER ? DT_CENTER : DT_LEFT;
+        dc.SetTextColor(GetSysColor(COLOR_BTNTEXT));
+        dc.DrawText(c.text, text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS | align);
+        x += c.width;
+    }
+}
+
+void PaintOwnerDrawn(HWND hwnd, ListState& s, HDC dc, int i, const Rect& r)
+{
+    const Item& it = s.items[static_cast<size_t>(i)];
+    DRAWITEMSTRUCT d;
+    d.CtlType = ODT_LISTVIEW;
+    d.CtlID = static_cast<UINT>(GetDlgCtrlID(hwnd));
+    d.itemID = static_cast<UINT>(i);
+    d.itemAction = ODA_DRAWENTIRE;
+    d.itemState = ((it.state & LVIS_SELECTED) ? ODS_SELECTED : 0u) | ((it.state & LVIS_FOCUSED) && s.focused ? ODS_FOCUS : 0u);
+    d.hwndItem = hwnd;
+    d.hDC = dc;
+    d.rcItem = r;
+    d.itemData = static_cast<std::uintptr_t>(it.data);
+    SendMessage(GetParent(hwnd), WM_DRAWITEM, d.CtlID, reinterpret_cast<LPARAM>(&d));
+}
+
+void PaintItem(HWND hwnd, ListState& s, DeviceContext& dc, int i, const Rect& r)
+{
+    const Item& it = s.items[static_cast<size_t>(i)];
+    bool selected = (it.state & LVIS_SELECTED) && (s.focused || (StyleOf(hwnd) & LVS_SHOWSELALWAYS));
+    if (selected)
+        dc.FillRect(r, GetSysColor(s.focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
+    dc.SetTextColor(GetSysColor(selected && s.focused ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    size_t columns = Report(hwnd) ? std::max<size_t>(1, s.columns.size()) : 1;
+    int x = r.left;
+    for (size_t c = 0; c < columns; ++c)
+    {
+        int w = Report(hwnd) && c < s.columns.size() ? s.columns[c].width : r.right - r.left;
+        Rect cell{x + CellMargin, r.top, x + w - CellMargin, r.bottom};
+        int format = c < s.columns.size() && Report(hwnd) ? s.columns[c].format : LVCFMT_LEFT;
+        unsigned align = format == LVCFMT_RIGHT ? DT_RIGHT : format == LVCFMT_CENTER ? DT_CENTER : DT_LEFT;
+        if (c < it.texts.size())
+            dc.DrawText(it.texts[c], cell, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS | align);
+        x += w;
+    }
+    if ((it.state & LVIS_FOCUSED) && s.focused)
+        dc.DrawFocusRect(r);
+}
+
+void Paint(HWND hwnd, ListState& s)
+{
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    if (!dc)
+        return;
+    Rect client = Client(hwnd);
+    dc->FillRect(client, GetSysColor(COLOR_WINDOW));
+    dc->SelectFont(ControlFont(hwnd));
+    dc->SetBkMode(TRANSPARENT);
+    PaintHeader(hwnd, s, *dc);
+    int header = HeaderHeight(hwnd);
+    for (int i = s.top; i < Count(s); ++i)
+    {
+        Rect r = ItemRect(hwnd, s, i);
+        if (r.left >= client.right || (Report(hwnd) && r.top >= client.bottom))
+            break;
+        if (r.top < header)
+            continue;
+        if (StyleOf(hwnd) & LVS_OWNERDRAWFIXED)
+            PaintOwnerDrawn(hwnd, s, dc, i, r);
+        else
+            PaintItem(hwnd, s, *dc, i, r);
+    }
+    EndPaint(hwnd, &ps);
+}
+
+// Input -----------------------------------------------------------------------
+
+void SelectRange(HWND hwnd, ListState& s, int from, int to)
+{
+    int lo = std::min(from, to);
+    int hi = std::max(from, to);
+    for (int i = 0; i < Count(s); ++i)
+        SetState(hwnd, s, i, (i >= lo && i <= hi) ? LVIS_SELECTED : 0u, LVIS_SELECTED);
+}
+
+// A user's move to an item: Shift extends from the anchor, Ctrl toggles (both only with multiple selection).
+void UserSelect(HWND hwnd, ListState& s, int i, bool shift, bool control)
+{
+    if (!Valid(s, i))
+        return;
+    bool multi = !SingleSel(hwnd);
+    if (multi && shift && Valid(s, s.anchor))
+        SelectRange(hwnd, s, s.anchor, i);
+    else if (multi && control)
+    {
+        SetState(hwnd, s, i, s.items[static_cast<size_t>(i)].state ^ LVIS_SELECTED, LVIS_SELECTED);
+        s.anchor = i;
+    }
+    else
+    {
+        for (int j = 0; j < Count(s); ++j)
+            if (j != i)
+                SetState(hwnd, s, j, 0, LVIS_SELECTED);
+        SetState(hwnd, s, i, LVIS_SELECTED, LVIS_SELECTED);
+        s.anchor = i;
+    }
+    SetState(hwnd, s, i, LVIS_FOCUSED, LVIS_FOCUSED);
+    EnsureVisible(hwnd, s, i);
+}
+
+void NotifyActivate(HWND hwnd, const ListState& s, int code, int i, int sub, Point pt)
+{
+    NMITEMACTIVATE info;
+    info.iItem = i;
+    info.iSubItem = sub;
+    info.ptAction = pt;
+    if (Valid(s, i))
+        info.lParam = s.items[static_cast<size_t>(i)].data;
+    Notify(hwnd, info.hdr, code);
+}
+
+void Click(HWND hwnd, ListState& s, LPARAM lParam)
+{
+    EndEdit(hwnd, s, true);
+    if (GetFocus() != hwnd)
+        SetFocus(hwnd);
+    Point pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    int column = HitColumn(hwnd, s, pt);
+    if (column >= 0)
+    {
+        NMLISTVIEW info;
+        info.iSubItem = column;
+        Notify(hwnd, info.hdr, LVN_COLUMNCLICK);
+        return;
+    }
+    int sub = 0;
+    int i = HitItem(hwnd, s, pt, &sub);
+    // A click on the label of the only selected, focused item starts editing it.
+    bool edit = Valid(s, i) && (StyleOf(hwnd) & LVS_EDITLABELS) && sub == 0 && !ShiftDown() && !ControlDown() &&
+                (s.items[static_cast<size_t>(i)].state & (LVIS_SELECTED | LVIS_FOCUSED)) == (LVIS_SELECTED | LVIS_FOCUSED);
+    if (Valid(s, i))
+        UserSelect(hwnd, s, i, ShiftDown(), ControlDown());
+    else if (!ShiftDown() && !ControlDown())
+        SetStateAll(hwnd, s, 0, LVIS_SELECTED);
+    NotifyActivate(hwnd, s, NM_CLICK, i, sub, pt);
+    if (edit && IsWindow(hwnd))
+        BeginEdit(hwnd, s, i);
+}
+
+void Key(HWND hwnd, ListState& s, WPARAM key)
+{
+    struct NMLVKEYDOWN
+    {
+        NMHDR hdr;
+        unsigned short wVKey;
+        UINT flags;
+    } info{};
+    info.wVKey = static_cast<unsigned short>(key);
+    Notify(hwnd, info.hdr, LVN_KEYDOWN);
+    int focus = Focused(s);
+    int page = Report(hwnd) ? RowsPerColumn(hwnd, s) : 1;
+    int target = -1;
+    switch (key)
+    {
+    case VK_UP: target = std::max(0, focus - 1); break;
+    case VK_DOWN: target = std::min(Count(s) - 1, focus + 1); break;
+    case VK_LEFT: target = Report(hwnd) ? -1 : std::max(0, focus - RowsPerColumn(hwnd, s)); break;
+    case VK_RIGHT: target = Report(hwnd) ? -1 : std::min(Count(s) - 1, focus + RowsPerColumn(hwnd, s)); break;
+    case VK_PRIOR: target = std::max(0, focus - page); break;
+    case VK_NEXT: target = std::min(Count(s) - 1, focus + page); break;
+    case VK_HOME: target = 0; break;
+    case VK_END: target = Count(s) - 1; break;
+    case VK_SPACE:
+        if (Valid(s, focus))
+            UserSelect(hwnd, s, focus, false, ControlDown());
+        return;
+    case VK_F2:
+        if (StyleOf(hwnd) & LVS_EDITLABELS)
+            BeginEdit(hwnd, s, focus);
+        return;
+    default: return;
+    }
+    if (focus < 0 && Count(s) > 0 && target != -1)
+        target = 0;
+    UserSelect(hwnd, s, target, ShiftDown(), false);
+}
+
+// Messages --------------------------------------------------------------------
+
+LRESULT ColumnMessage(HWND hwnd, ListState& s, UINT message, int index, LPARAM lParam)
+{
+    bool valid = index >= 0 && index < static_cast<int>(s.columns.size());
+    auto* column = reinterpret_cast<LVCOLUMN*>(lParam);
+    switch (message)
+    {
+    case LVM_INSERTCOLUMN:
+    {
+        if (!column || index < 0)
+            return -1;
+        index = std::min(index, static_cast<int>(s.columns.size()));
+        Column c;
+        if ((column->mask & LVCF_TEXT) && column->pszText)
+            c.text = column->pszText;
+        if (column->mask & LVCF_WIDTH)
+            c.width = std::max(0, column->cx);
+        if (column->mask & LVCF_FMT)
+            c.format = column->fmt;
+        s.columns.insert(s.columns.begin() + index, c);
+        // Sub-item texts follow their column.
+        for (Item& it : s.items)
+            if (index > 0 && it.texts.size() > static_cast<size_t>(index))
+                it.texts.insert(it.texts.begin() + index, std::string());
+        Redraw(hwnd);
+        return index;
+    }
+    case LVM_SETCOLUMN:
+        if (!valid || !column)
+            return 0;
+        if ((column->mask & LVCF_TEXT) && column->pszText)
+            s.columns[static_cast<size_t>(index)].text = column->pszText;
+        if (column->mask & LVCF_WIDTH)
+            s.columns[static_cast<size_t>(index)].width = std::max(0, column->cx);
+        if (column->mask & LVCF_FMT)
+            s.columns[static_cast<size_t>(index)].format = column->fmt;
+        Redraw(hwnd);
+        return 1;
+    case LVM_GETCOLUMN:
+        if (!valid || !column)
+            return 0;
+        if (column->mask & LVCF_TEXT)
+            CopyText(s.columns[static_cast<size_t>(index)].text, column->pszText, column->cchTextMax);
+        if (column->mask & LVCF_WIDTH)
+            column->cx = s.columns[static_cast<size_t>(index)].width;
+        if (column->mask & LVCF_FMT)
+            column->fmt = s.columns[static_cast<size_t>(index)].format;
+        if (column->mask & LVCF_SUBITEM)
+            column->iSubItem = index;
+        return 1;
+    case LVM_DELETECOLUMN:
+        if (!valid)
+            return 0;
+        s.columns.erase(s.columns.begin() + index);
+        for (Item& it : s.items)
+            if (index > 0 && it.texts.size() > static_cast<size_t>(index))
+                it.texts.erase(it.texts.begin() + index);
+        Redraw(hwnd);
+        return 1;
+    case LVM_GETCOLUMNWIDTH:
+        if (!Report(hwnd))
+            return ListColumnWidth;
+        return valid ? s.columns[static_cast<size_t>(index)].width : 0;
+    case LVM_SETCOLUMNWIDTH:
+        if (!valid)
+            return 0;
+        s.columns[static_cast<size_t>(index)].width = std::max(0, static_cast<int>(lParam));
+        Redraw(hwnd);
+        return 1;
+    default: return 0;
+    }
+}
+
+int NextItem(const ListState& s, int start, UINT flags)
+{
+    for (int i = std::max(-1, start) + 1; i < Count(s); ++i)
+    {
+        UINT state = s.items[static_cast<size_t>(i)].state;
+        if ((flags & LVNI_SELECTED) && !(state & LVIS_SELECTED))
+            continue;
+        if ((flags & LVNI_FOCUSED) && !(state & LVIS_FOCUSED))
+            continue;
+        return i;
+    }
+    return -1;
+}
+
+bool Sort(HWND hwnd, ListState& s, LPARAM sortData, PFNLVCOMPARE compare)
+{
+    if (!compare)
+        return false;
+    EndEdit(hwnd, s, false);
+    std::stable_sort(s.items.begin(), s.items.end(),
+                     [&](const Item& a, const Item& b) { return compare(a.data, b.data, sortData) < 0; });
+    s.anchor = -1;
+    Redraw(hwnd);
+    return true;
+}
+
+LRESULT ItemRectMessage(HWND hwnd, ListState& s, int index, Rect* r)
+{
+    if (!Valid(s, index) || !r)
+        return 0;
+    *r = r->left == LVIR_LABEL ? LabelRect(hwnd, s, index) : ItemRect(hwnd, s, index);
+    return 1;
+}
+
+LRESULT HitTest(HWND hwnd, ListState& s, LVHITTESTINFO* info)
+{
+    if (!info)
+        return -1;
+    info->iItem = HitItem(hwnd, s, info->pt, &info->iSubItem);
+    info->flags = info->iItem >= 0 ? LVHT_ONITEMLABEL : LVHT_NOWHERE;
+    return info->iItem;
+}
+
+LRESULT ItemMessage(HWND hwnd, ListState& s, UINT message, int index, LPARAM lParam)
+{
+    auto* item = reinterpret_cast<LVITEM*>(lParam);
+    switch (message)
+    {
+    case LVM_INSERTITEM: return InsertItem(hwnd, s, item);
+    case LVM_SETITEM: return item ? ApplyItem(hwnd, s, *item) : 0;
+    case LVM_GETITEM:
+        if (!item || !Valid(s, item->iItem) || item->iSubItem < 0)
+            return 0;
+        FillItem(s, item);
+        return 1;
+    case LVM_GETITEMTEXT:
+        if (!item || !Valid(s, index) || item->iSubItem < 0)
+            return 0;
+        item->iItem = index;
+        item->mask = LVIF_TEXT;
+        FillItem(s, item);
+        return static_cast<LRESULT>(std::strlen(item->pszText ? item->pszText : ""));
+    case LVM_SETITEMTEXT:
+        if (!item || !Valid(s, index) || item->iSubItem < 0 || item->iSubItem > 255)
+            return 0;
+        SubText(s.items[static_cast<size_t>(index)], item->iSubItem) = item->pszText ? item->pszText : "";
+        Redraw(hwnd);
+        return 1;
+    case LVM_SETITEMSTATE:
+        if (!item || (index != -1 && !Valid(s, index)))
+            return 0;
+        if (index == -1)
+            SetStateAll(hwnd, s, item->state, item->stateMask);
+        else
+            SetState(hwnd, s, index, item->state, item->stateMask);
+        return 1;
+    case LVM_GETITEMSTATE:
+        return Valid(s, index) ? static_cast<LRESULT>(s.items[static_cast<size_t>(index)].state & static_cast<UINT>(lParam)) : 0;
+    default: return 0;
+    }
+}
+
+LRESULT Handle(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    int index = static_cast<int>(static_cast<std::intptr_t>(wParam));
+    switch (message)
+    {
+    case LVM_GETITEMCOUNT: return Count(s);
+    case LVM_INSERTITEM:
+    case LVM_SETITEM:
+    case LVM_GETITEM:
+    case LVM_GETITEMTEXT:
+    case LVM_SETITEMTEXT:
+    case LVM_SETITEMSTATE:
+    case LVM_GETITEMSTATE: return ItemMessage(hwnd, s, message, index, lParam);
+    case LVM_DELETEITEM: EndEdit(hwnd, s, false); return DeleteItem(hwnd, s, index);
+    case LVM_DELETEALLITEMS:
+    {
+        EndEdit(hwnd, s, false);
+        NMLISTVIEW info;
+        Notify(hwnd, info.hdr, LVN_DELETEALLITEMS);
+        s.items.clear();
+        s.top = 0;
+        s.anchor = -1;
+        Redraw(hwnd);
+        return 1;
+    }
+    case LVM_INSERTCOLUMN:
+    case LVM_SETCOLUMN:
+    case LVM_GETCOLUMN:
+    case LVM_DELETECOLUMN:
+    case LVM_GETCOLUMNWIDTH:
+    case LVM_SETCOLUMNWIDTH: return ColumnMessage(hwnd, s, message, index, lParam);
+    case LVM_GETHEADER: return 0;  // the header is drawn by the list itself
+    case LVM_GETNEXTITEM: return NextItem(s, index, static_cast<UINT>(lParam));
+    case LVM_GETSELECTEDCOUNT:
+        return std::count_if(s.items.begin(), s.items.end(), [](const Item& it) { return (it.state & LVIS_SELECTED) != 0; });
+    case LVM_GETITEMRECT: return ItemRectMessage(hwnd, s, index, reinterpret_cast<Rect*>(lParam));
+    case LVM_HITTEST: return HitTest(hwnd, s, reinterpret_cast<LVHITTESTINFO*>(lParam));
+    case LVM_ENSUREVISIBLE: EnsureVisible(hwnd, s, index); return Valid(s, index);
+    case LVM_GETTOPINDEX: return s.top;
+    case LVM_GETCOUNTPERPAGE:
+        return RowsPerColumn(hwnd, s) * (Report(hwnd) ? 1 : std::max(1, Client(hwnd).right / ListColumnWidth));
+    case LVM_SORTITEMS: return Sort(hwnd, s, static_cast<LPARAM>(wParam), reinterpret_cast<PFNLVCOMPARE>(lParam));
+    case LVM_EDITLABEL: return reinterpret_cast<LRESULT>(BeginEdit(hwnd, s, index));
+    case LVM_GETEDITCONTROL: return reinterpret_cast<LRESULT>(s.edit);
+    case LVM_CANCELEDITLABEL: EndEdit(hwnd, s, false); return 0;
+    case LabelEditorDone: EndEdit(hwnd, s, wParam != 0); return 0;
+    case WM_COMMAND:
+        if (s.edit && reinterpret_cast<HWND>(lParam) == s.edit && HIWORD(wParam) == EN_KILLFOCUS)
+            EndEdit(hwnd, s, true);
+        return 0;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_LBUTTONDOWN: Click(hwnd, s, lParam); return 0;
+    case WM_LBUTTONDBLCLK:
+    {
+        Point pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        int sub = 0;
+        int i = HitItem(hwnd, s, pt, &sub);
+        NotifyActivate(hwnd, s, NM_DBLCLK, i, sub, pt);
+        return 0;
+    }
+    case WM_KEYDOWN: Key(hwnd, s, wParam); return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: s.focused = message == WM_SETFOCUS; Redraw(hwnd); return 0;
+    case WM_SETFONT: s.measured = 0; return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_PAINT: Paint(hwnd, s); return 0;
+    case WM_ERASEBKGND: return 1;
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+}
+
+} // namespace
+
+LRESULT ListViewWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE)
+        CreateState<ListState>(hwnd);
+    auto* s = StateOf<ListState>(hwnd);
+    if (message == WM_NCDESTROY || !s)
+    {
+        LRESULT r = DefWindowProc(hwnd, message, wParam, lParam);
+        if (message == WM_NCDESTROY)
+            DestroyState<ListState>(hwnd);
+        return r;
+    }
+    return Handle(hwnd, *s, message, wParam, lParam);
+}
+
+bool RegisterListViewClass() { return RegisterControlClass(ListViewClassName, ListViewWindowProc, CS_DBLCLKS); }
+
+} // namespace platform
