@@ -470,17 +470,7 @@ LRESULT Handle(HWND hwnd, ButtonState& s, UINT message, WPARAM wParam, LPARAM lP
 
 LRESULT ButtonWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_NCCREATE)
-        CreateState<ButtonState>(hwnd);
-    auto* s = StateOf<ButtonState>(hwnd);
-    if (message == WM_NCDESTROY || !s)
-    {
-        LRESULT r = DefWindowProc(hwnd, message, wParam, lParam);
-        if (message == WM_NCDESTROY)
-            DestroyState<ButtonState>(hwnd);
-        return r;
-    }
-    return Handle(hwnd, *s, message, wParam, lParam);
+    return DispatchWithState<ButtonState>(hwnd, message, wParam, lParam, Handle);
 }
 
 bool RegisterButtonClass() { return RegisterControlClass(ButtonClassName, ButtonWindowProc, CS_DBLCLKS | CS_PARENTDC); }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/gdi/GdiObjects.h"
+#include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
 #include "platform/win/WinTypes.h"
 #include "platform/win/Windows.h"
@@ -61,6 +62,25 @@ void DestroyState(HWND hwnd)
 {
     delete StateOf<T>(hwnd);
     SetWindowLongPtr(hwnd, StateSlot, 0);
+}
+
+// The window procedure of a control whose state sits in the state slot: the
+// state lives from WM_NCCREATE to WM_NCDESTROY, and every message in between
+// goes to handle(hwnd, state, message, wParam, lParam).
+template <class T, class Handler>
+LRESULT DispatchWithState(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, Handler handle)
+{
+    if (message == WM_NCCREATE)
+        CreateState<T>(hwnd);
+    T* state = StateOf<T>(hwnd);
+    if (message == WM_NCDESTROY || !state)
+    {
+        LRESULT result = DefWindowProc(hwnd, message, wParam, lParam);
+        if (message == WM_NCDESTROY)
+            DestroyState<T>(hwnd);
+        return result;
+    }
+    return handle(hwnd, *state, message, wParam, lParam);
 }
 
 DWORD StyleOf(HWND hwnd);

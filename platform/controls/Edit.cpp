@@ -720,17 +720,7 @@ LRESULT Handle(HWND hwnd, EditState& s, UINT message, WPARAM wParam, LPARAM lPar
 
 LRESULT EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_NCCREATE)
-        CreateState<EditState>(hwnd);
-    auto* s = StateOf<EditState>(hwnd);
-    if (message == WM_NCDESTROY || !s)
-    {
-        LRESULT r = DefWindowProc(hwnd, message, wParam, lParam);
-        if (message == WM_NCDESTROY)
-            DestroyState<EditState>(hwnd);
-        return r;
-    }
-    return Handle(hwnd, *s, message, wParam, lParam);
+    return DispatchWithState<EditState>(hwnd, message, wParam, lParam, Handle);
 }
 
 bool RegisterEditClass() { return RegisterControlClass(EditClassName, EditWindowProc, CS_DBLCLKS | CS_PARENTDC); }

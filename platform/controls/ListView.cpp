@@ -793,17 +793,7 @@ LRESULT Handle(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPARAM lPar
 
 LRESULT ListViewWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_NCCREATE)
-        CreateState<ListState>(hwnd);
-    auto* s = StateOf<ListState>(hwnd);
-    if (message == WM_NCDESTROY || !s)
-    {
-        LRESULT r = DefWindowProc(hwnd, message, wParam, lParam);
-        if (message == WM_NCDESTROY)
-            DestroyState<ListState>(hwnd);
-        return r;
-    }
-    return Handle(hwnd, *s, message, wParam, lParam);
+    return DispatchWithState<ListState>(hwnd, message, wParam, lParam, Handle);
 }
 
 bool RegisterListViewClass() { return RegisterControlClass(ListViewClassName, ListViewWindowProc, CS_DBLCLKS); }

@@ -126,17 +126,7 @@ LRESULT Handle(HWND hwnd, ProgressState& s, UINT message, WPARAM wParam, LPARAM 
 
 LRESULT ProgressBarWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_NCCREATE)
-        CreateState<ProgressState>(hwnd);
-    auto* s = StateOf<ProgressState>(hwnd);
-    if (message == WM_NCDESTROY || !s)
-    {
-        LRESULT r = DefWindowProc(hwnd, message, wParam, lParam);
-        if (message == WM_NCDESTROY)
-            DestroyState<ProgressState>(hwnd);
-        return r;
-    }
-    return Handle(hwnd, *s, message, wParam, lParam);
+    return DispatchWithState<ProgressState>(hwnd, message, wParam, lParam, Handle);
 }
 
 bool RegisterProgressBarClass() { return RegisterControlClass(ProgressBarClassName, ProgressBarWindowProc, CS_PARENTDC); }

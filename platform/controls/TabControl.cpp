@@ -277,17 +277,7 @@ LRESULT Handle(HWND hwnd, TabState& s, UINT message, WPARAM wParam, LPARAM lPara
 
 LRESULT TabControlWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_NCCREATE)
-        CreateState<TabState>(hwnd);
-    auto* s = StateOf<TabState>(hwnd);
-    if (message == WM_NCDESTROY || !s)
-    {
-        LRESULT r = DefWindowProc(hwnd, message, wParam, lParam);
-        if (message == WM_NCDESTROY)
-            DestroyState<TabState>(hwnd);
-        return r;
-    }
-    return Handle(hwnd, *s, message, wParam, lParam);
+    return DispatchWithState<TabState>(hwnd, message, wParam, lParam, Handle);
 }
 
 bool RegisterTabControlClass() { return RegisterControlClass(TabControlClassName, TabControlWindowProc, CS_DBLCLKS | CS_PARENTDC); }

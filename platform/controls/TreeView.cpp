@@ -717,17 +717,7 @@ LRESULT Handle(HWND hwnd, TreeState& s, UINT message, WPARAM wParam, LPARAM lPar
 
 LRESULT TreeViewWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_NCCREATE)
-        CreateState<TreeState>(hwnd);
-    auto* s = StateOf<TreeState>(hwnd);
-    if (message == WM_NCDESTROY || !s)
-    {
-        LRESULT r = DefWindowProc(hwnd, message, wParam, lParam);
-        if (message == WM_NCDESTROY)
-            DestroyState<TreeState>(hwnd);
-        return r;
-    }
-    return Handle(hwnd, *s, message, wParam, lParam);
+    return DispatchWithState<TreeState>(hwnd, message, wParam, lParam, Handle);
 }
 
 bool RegisterTreeViewClass() { return RegisterControlClass(TreeViewClassName, TreeViewWindowProc, CS_DBLCLKS); }
