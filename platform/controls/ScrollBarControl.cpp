@@ -377,20 +377,8 @@ LRESULT Handle(HWND hwnd, BarState& s, UINT message, WPARAM wParam, LPARAM lPara
 
 LRESULT ScrollBarWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_NCCREATE)
-        CreateState<BarState>(hwnd);
-    auto* s = StateOf<BarState>(hwnd);
-    if (message == WM_NCDESTROY || !s)
-    {
-        LRESULT r = DefWindowProc(hwnd, message, wParam, lParam);
-        if (message == WM_NCDESTROY)
-        {
-            KillTimer(hwnd, RepeatTimer);
-            DestroyState<BarState>(hwnd);
-        }
-        return r;
-    }
-    return Handle(hwnd, *s, message, wParam, lParam);
+    // The window layer drops a window's timers when it is destroyed.
+    return DispatchWithState<BarState>(hwnd, message, wParam, lParam, Handle);
 }
 
 bool RegisterScrollBarClass() { return RegisterControlClass(ScrollBarClassName, ScrollBarWindowProc, CS_DBLCLKS | CS_PARENTDC); }

@@ -299,21 +299,8 @@ LRESULT Handle(HWND tip, TipState& s, UINT message, WPARAM wParam, LPARAM lParam
 
 LRESULT TooltipWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_NCCREATE)
-        CreateState<TipState>(hwnd);
-    auto* s = StateOf<TipState>(hwnd);
-    if (message == WM_NCDESTROY || !s)
-    {
-        LRESULT r = DefWindowProc(hwnd, message, wParam, lParam);
-        if (message == WM_NCDESTROY)
-        {
-            KillTimer(hwnd, ShowTimer);
-            KillTimer(hwnd, HideTimer);
-            DestroyState<TipState>(hwnd);
-        }
-        return r;
-    }
-    return Handle(hwnd, *s, message, wParam, lParam);
+    // The window layer drops a window's timers when it is destroyed.
+    return DispatchWithState<TipState>(hwnd, message, wParam, lParam, Handle);
 }
 
 bool RegisterTooltipClass() { return RegisterControlClass(TooltipClassName, TooltipWindowProc, CS_SAVEBITS); }
