@@ -430,6 +430,11 @@ LRESULT Handle(HWND hwnd, ButtonState& s, UINT message, WPARAM wParam, LPARAM lP
         if (IsWindowEnabled(hwnd) && TypeOf(hwnd) != BS_GROUPBOX)
             Clicked(hwnd);
         return 0;
+    case WM_NCHITTEST:
+        // A group box lets clicks through to the buttons it frames.
+        if (TypeOf(hwnd) == BS_GROUPBOX)
+            return HTTRANSPARENT;
+        return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     case WM_MOUSEMOVE:

@@ -21,4 +21,10 @@ std::string ResolveFontFamily(const std::string& face);
 // The families that can be chosen, sorted, without duplicates.
 std::vector<std::string> ListFontFamilies();
 
+// Whether device contexts draw their (hinted) text smoothed. The program turns
+// it off for its own drawing while it runs; anti-aliased graphics text keeps
+// its smoothing. Taken by each device context when it first draws text.
+void SetRasterTextSmoothing(bool smooth);
+bool RasterTextSmoothing();
+
 } // namespace platform

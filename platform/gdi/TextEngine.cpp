@@ -1,10 +1,12 @@
 #include "platform/gdi/TextEngine.h"
 
+#include "platform/gdi/FontSystem.h"
 #include "platform/gdi/FontSystemImpl.h"
 
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <list>
 #include <mutex>
@@ -15,10 +17,13 @@ namespace {
 
 constexpr std::size_t CacheSize = 64;
 
+std::atomic<bool> rasterSmoothing{true};
+
 cairo_font_options_t* FontOptions(bool hintMetrics)
 {
     cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    const bool smooth = !hintMetrics || rasterSmoothing.load();
+    cairo_font_options_set_antialias(options, smooth ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
     cairo_font_options_set_hint_style(options, hintMetrics ? CAIRO_HINT_STYLE_SLIGHT : CAIRO_HINT_STYLE_NONE);
     cairo_font_options_set_hint_metrics(options, hintMetrics ? CAIRO_HINT_METRICS_ON : CAIRO_HINT_METRICS_OFF);
     return options;
@@ -88,6 +93,10 @@ std::shared_ptr<FontInstance> Build(const FontKey& key)
 }
 
 } // namespace
+
+void SetRasterTextSmoothing(bool smooth) { rasterSmoothing = smooth; }
+
+bool RasterTextSmoothing() { return rasterSmoothing; }
 
 FontInstance::~FontInstance()
 {

@@ -142,18 +142,24 @@ HWND SetFocus(HWND hwnd)
         return nullptr;
     if (hwnd == old)
         return old;
+    HWND loser = old;
     if (hwnd)
     {
         HWND top = GetAncestorRoot(hwnd);
         if (top != t.active)
             SetActiveWindow(top);
+        // Activation may have given the focus to another window (a dialog's
+        // first control): that one is the window losing it now.
+        if (t.focus == hwnd)
+            return old;
+        loser = t.focus;
     }
     t.focus = hwnd;
-    if (old && IsWindow(old))
-        SendMessage(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
+    if (loser && IsWindow(loser))
+        SendMessage(loser, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
     // The focus may have moved again while the old window heard of it.
     if (hwnd && IsWindow(hwnd) && t.focus == hwnd)
-        SendMessage(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
+        SendMessage(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(loser), 0);
     return old;
 }
 

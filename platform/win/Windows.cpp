@@ -847,8 +847,15 @@ HWND DeepestAt(HWND hwnd, Point screen)
             continue;
         Rect r;
         GetWindowRect(c, &r);
-        if (r.Contains(screen))
-            return DeepestAt(c, screen);
+        if (!r.Contains(screen))
+            continue;
+        // A window of this thread may let the point through to the ones
+        // below it (a group box over its buttons, a tooltip).
+        if (cw->thread == std::this_thread::get_id() &&
+            SendMessage(c, WM_NCHITTEST, 0, MAKELPARAM(static_cast<unsigned>(screen.x), static_cast<unsigned>(screen.y))) ==
+                HTTRANSPARENT)
+            continue;
+        return DeepestAt(c, screen);
     }
     return hwnd;
 }

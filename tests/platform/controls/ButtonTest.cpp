@@ -89,6 +89,26 @@ TEST(Button, AutomaticRadioButtonsClearTheirGroupOnly)
     EXPECT_EQ(Check(c), BST_CHECKED);
 }
 
+TEST(Button, ClicksReachButtonsInsideAGroupBoxMadeBeforeThem)
+{
+    HWND parent = MakeParent();
+    // The group box comes first, so it lies above the buttons it frames.
+    MakeControl(ButtonClassName, "Orientation", BS_GROUPBOX, 20, {0, 0, 200, 90}, parent);
+    HWND portrait = MakeControl(ButtonClassName, "Portrait", BS_AUTORADIOBUTTON | WS_GROUP, 21, {10, 20, 150, 40}, parent);
+    HWND landscape = MakeControl(ButtonClassName, "Paysage", BS_AUTORADIOBUTTON, 22, {10, 50, 150, 70}, parent);
+    Point inside{5, 5};
+    ClientToScreen(landscape, &inside);
+    EXPECT_EQ(WindowFromPoint(inside), landscape);
+    HeadlessDisplay::ClickWindow(landscape, Point{5, 5});
+    Pump();
+    EXPECT_EQ(Check(landscape), BST_CHECKED);
+    EXPECT_EQ(Check(portrait), BST_UNCHECKED);
+    // On the frame itself, outside every button, the point goes to the parent.
+    Point frame{100, 85};
+    ClientToScreen(parent, &frame);
+    EXPECT_EQ(WindowFromPoint(frame), parent);
+}
+
 TEST(Button, ReleaseOutsideDoesNotClick)
 {
     HWND parent = MakeParent();

@@ -88,6 +88,32 @@ TEST(TextDrawing, ExtentsAreStableAndGrowWithSize)
     EXPECT_GT(s.dc->GetTextExtent("Adresses e-mail").cx, large.cx);
 }
 
+// Pixels of drawn text that are neither the text colour nor the background.
+int BlendedTextPixels()
+{
+    Surface s(200, 24);
+    s.dc->SelectFont(MakeFont("Arial", 10));
+    s.dc->SetBkMode(TRANSPARENT);
+    s.dc->TextOut(2, 2, "Satisfaction globale");
+    int blended = 0;
+    for (int y = 0; y < s.bitmap->Height(); ++y)
+        for (int x = 0; x < s.bitmap->Width(); ++x) {
+            const std::uint32_t p = s.At(x, y) & 0xFFFFFF;
+            blended += p != (Black & 0xFFFFFF) && p != (White & 0xFFFFFF);
+        }
+    return blended;
+}
+
+TEST(TextDrawing, SmoothingCanBeSwitchedOffForDeviceContexts)
+{
+    ASSERT_TRUE(RasterTextSmoothing());
+    EXPECT_GT(BlendedTextPixels(), 0);
+    SetRasterTextSmoothing(false);
+    EXPECT_EQ(BlendedTextPixels(), 0);
+    SetRasterTextSmoothing(true);
+    EXPECT_GT(BlendedTextPixels(), 0);
+}
+
 TEST(TextDrawing, AccentedWindows1252TextDrawsItsGlyphs)
 {
     auto draw = [](std::string_view text) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -239,6 +240,24 @@ TEST_F(WindowTest, FocusMovesWithKillAndSetFocus)
     SetFocus(a);
     DestroyWindow(a);
     EXPECT_NE(GetFocus(), a);
+}
+
+TEST_F(WindowTest, FocusIntoAnotherTopLevelWindowTellsEachLoserOnce)
+{
+    HWND one = Top("one");
+    HWND a = Child(one, "a", 1);
+    HWND two = Top("two");
+    HWND b = Child(two, "b", 2);
+    SetFocus(a);
+    Log().clear();
+    // Activating "two" hands its focus to "two" itself first; that window,
+    // not "a" a second time, is the one losing it to "b".
+    EXPECT_EQ(SetFocus(b), a);
+    EXPECT_EQ(GetFocus(), b);
+    auto trace = Trace({WM_KILLFOCUS, WM_SETFOCUS});
+    EXPECT_EQ(std::count_if(trace.begin(), trace.end(), [](const std::string& e) { return e.rfind("a:", 0) == 0; }), 1);
+    EXPECT_EQ(trace.back(), "b:7");
+    EXPECT_NE(std::find(trace.begin(), trace.end(), "two:8"), trace.end());
 }
 
 TEST_F(WindowTest, CaptureTakesTheMouseAndIsReleasedWithNotice)
