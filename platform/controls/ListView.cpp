@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "platform/controls/ControlSupport.h"
+#include "platform/controls/ImageList.h"
 #include "platform/controls/LabelEditor.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
+#include "platform/win/ScrollBars.h"
 #include "platform/win/SystemMetrics.h"
 
 namespace platform {
@@ -20,6 +22,10 @@ using namespace controls;
 
 constexpr int CellMargin = 4;
 constexpr int ListColumnWidth = 120;
+constexpr int IconSpacing = 75;      // the narrowest cell of the icon view
+constexpr int ScrollStep = 16;       // pixels of a horizontal line in the report view
+
+enum class View { Report, List, Icon, SmallIcon };
 
 struct Column
 {
@@ -46,11 +52,36 @@ struct ListState
     bool focused = false;
     HWND edit = nullptr;
     int editItem = -1;
+    // The image lists are the caller's (LVSIL_NORMAL, LVSIL_SMALL, LVSIL_STATE).
+    HIMAGELIST images[3] = {nullptr, nullptr, nullptr};
+    int scrollX = 0;          // report view: pixels scrolled to the left
+    int wheel = 0;            // wheel delta not yet a whole notch
+    bool updatingBars = false;
+    View view = View::Report; // the view the scroll bars were set for
 };
 
 int Count(const ListState& s) { return static_cast<int>(s.items.size()); }
 bool Valid(const ListState& s, int i) { return i >= 0 && i < Count(s); }
 bool Report(HWND hwnd) { return (StyleOf(hwnd) & LVS_TYPEMASK) == LVS_REPORT; }
+View ViewOf(HWND hwnd)
+{
+    switch (StyleOf(hwnd) & LVS_TYPEMASK)
+    {
+    case LVS_REPORT: return View::Report;
+    case LVS_LIST: return View::List;
+    case LVS_SMALLICON: return View::SmallIcon;
+    default: return View::Icon;
+    }
+}
+// Icon views fill rows left to right; the list view fills columns downwards.
+bool RowWise(HWND hwnd) { return ViewOf(hwnd) == View::Icon || ViewOf(hwnd) == View::SmallIcon; }
+Size ImageSize(HIMAGELIST list)
+{
+    Size size;
+    if (!list || !ImageList_GetIconSize(list, &size.cx, &size.cy))
+        return Size{};
+    return size;
+}
 bool SingleSel(HWND hwnd) { return (StyleOf(hwnd) & LVS_SINGLESEL) != 0; }
 void Redraw(HWND hwnd) { InvalidateRect(hwnd, nullptr, true); }
 
@@ -73,7 +104,10 @@ int RowHeight(HWND hwnd, ListState& s)
         SendMessage(GetParent(hwnd), WM_MEASUREITEM, m.CtlID, reinterpret_cast<LPARAM>(&m));
         s.measured = std::max(1, static_cast<int>(m.itemHeight));
     }
-    return s.measured > 0 ? s.measured : FontHeight(hwnd) + 4;
+    if (s.measured > 0)
+        return s.measured;
+    int images = std::max(ImageSize(s.images[LVSIL_SMALL]).cy, ImageSize(s.images[LVSIL_STATE]).cy);
+    return std::max(FontHeight(hwnd) + 4, images > 0 ? images + 2 : 0);
 }
 
 int HeaderHeight(HWND hwnd)
@@ -103,6 +137,50 @@ int TotalWidth(const ListState& s)
     return w;
 }
 
+// The cell of an item in the icon views.
+Size CellSize(HWND hwnd, ListState& s)
+{
+    if (ViewOf(hwnd) == View::SmallIcon)
+        return Size{ListColumnWidth, RowHeight(hwnd, s)};
+    Size icon = ImageSize(s.images[LVSIL_NORMAL]);
+    if (icon.cx == 0)
+        icon = Size{32, 32};
+    return Size{std::max(IconSpacing, icon.cx + 2 * CellMargin), icon.cy + 10 + 2 * FontHeight(hwnd)};
+}
+
+// Items are laid out in lines: rows of the report view, columns of the list
+// view, rows of cells of the icon views. These give the items per line, the
+// lines there are and the whole lines the client shows.
+int PerLine(HWND hwnd, ListState& s)
+{
+    switch (ViewOf(hwnd))
+    {
+    case View::Report: return 1;
+    case View::List: return RowsPerColumn(hwnd, s);
+    default: return std::max(1, Client(hwnd).right / CellSize(hwnd, s).cx);
+    }
+}
+
+int TotalLines(HWND hwnd, ListState& s)
+{
+    int per = PerLine(hwnd, s);
+    return (Count(s) + per - 1) / per;
+}
+
+int VisibleLines(HWND hwnd, ListState& s)
+{
+    switch (ViewOf(hwnd))
+    {
+    case View::Report: return RowsPerColumn(hwnd, s);
+    case View::List: return std::max(1, Client(hwnd).right / ListColumnWidth);
+    default: return std::max(1, Client(hwnd).bottom / CellSize(hwnd, s).cy);
+    }
+}
+
+int TopLine(HWND hwnd, ListState& s) { return s.top / PerLine(hwnd, s); }
+int MaxTopLine(HWND hwnd, ListState& s) { return std::max(0, TotalLines(hwnd, s) - VisibleLines(hwnd, s)); }
+int MaxScrollX(HWND hwnd, const ListState& s) { return Report(hwnd) ? std::max(0, TotalWidth(s) - Client(hwnd).right) : 0; }
+
 // The whole item's rectangle, where it stands now (outside the client when scrolled away).
 Rect ItemRect(HWND hwnd, ListState& s, int i)
 {
@@ -110,32 +188,73 @@ Rect ItemRect(HWND hwnd, ListState& s, int i)
     if (Report(hwnd))
     {
         int y = HeaderHeight(hwnd) + (i - s.top) * h;
-        return Rect{0, y, std::max(TotalWidth(s), 1), y + h};
+        return Rect{-s.scrollX, y, -s.scrollX + std::max(TotalWidth(s), 1), y + h};
     }
-    int rows = RowsPerColumn(hwnd, s);
-    int column = i / rows - s.top / rows;
-    int y = (i % rows) * h;
-    return Rect{column * ListColumnWidth, y, (column + 1) * ListColumnWidth, y + h};
+    int per = PerLine(hwnd, s);
+    int line = i / per - s.top / per;
+    if (RowWise(hwnd))
+    {
+        Size cell = CellSize(hwnd, s);
+        int x = (i % per) * cell.cx;
+        return Rect{x, line * cell.cy, x + cell.cx, (line + 1) * cell.cy};
+    }
+    int y = (i % per) * h;
+    return Rect{line * ListColumnWidth, y, (line + 1) * ListColumnWidth, y + h};
 }
 
-Rect LabelRect(HWND hwnd, ListState& s, int i)
+// True once an item stands past the client's end (items after it too).
+bool PastEnd(HWND hwnd, const Rect& r)
 {
-    Rect r = ItemRect(hwnd, s, i);
-    if (Report(hwnd) && !s.columns.empty())
-        r.right = r.left + s.columns[0].width;
-    return r;
+    Rect client = Client(hwnd);
+    return ViewOf(hwnd) == View::List ? r.left >= client.right : r.top >= client.bottom;
 }
+
+// Where an item's state image, image and label go.
+struct Parts
+{
+    Rect state;
+    Rect icon;
+    Rect label;
+};
+
+Parts PartsOf(HWND hwnd, ListState& s, int i, const Rect& item)
+{
+    Parts p;
+    Size state = ImageSize(s.images[LVSIL_STATE]);
+    if (ViewOf(hwnd) == View::Icon)
+    {
+        Size icon = ImageSize(s.images[LVSIL_NORMAL]);
+        int x = item.left + (item.Width() - icon.cx) / 2;
+        p.icon = Rect{x, item.top + 2, x + icon.cx, item.top + 2 + icon.cy};
+        p.state = Rect{p.icon.left - state.cx, p.icon.bottom - state.cy, p.icon.left, p.icon.bottom};
+        p.label = Rect{item.left + 1, p.icon.bottom + 2, item.right - 1, item.bottom - 2};
+        return p;
+    }
+    int x = item.left + ((state.cx > 0 || s.images[LVSIL_SMALL]) ? 2 : 0);
+    int middle = (item.top + item.bottom) / 2;
+    p.state = Rect{x, middle - state.cy / 2, x + state.cx, middle - state.cy / 2 + state.cy};
+    x += state.cx;
+    Size small = ImageSize(s.images[LVSIL_SMALL]);
+    p.icon = Rect{x, middle - small.cy / 2, x + small.cx, middle - small.cy / 2 + small.cy};
+    x += small.cx > 0 ? small.cx + 2 : 0;
+    int right = Report(hwnd) && !s.columns.empty() ? item.left + s.columns[0].width : item.right;
+    p.label = Rect{x, item.top, std::max(x, right), item.bottom};
+    (void)i;
+    return p;
+}
+
+Rect LabelRect(HWND hwnd, ListState& s, int i) { return PartsOf(hwnd, s, i, ItemRect(hwnd, s, i)).label; }
 
 int HitItem(HWND hwnd, ListState& s, Point pt, int* subItem)
 {
     for (int i = s.top; i < Count(s); ++i)
     {
         Rect r = ItemRect(hwnd, s, i);
-        if (r.top >= Client(hwnd).bottom && Report(hwnd))
+        if (PastEnd(hwnd, r))
             break;
         if (!r.Contains(pt))
             continue;
-        int x = 0;
+        int x = -s.scrollX;
         *subItem = 0;
         for (size_t c = 0; Report(hwnd) && c < s.columns.size(); ++c)
         {
@@ -152,7 +271,7 @@ int HitColumn(HWND hwnd, const ListState& s, Point pt)
 {
     if (pt.y < 0 || pt.y >= HeaderHeight(hwnd))
         return -1;
-    int x = 0;
+    int x = -s.scrollX;
     for (size_t c = 0; c < s.columns.size(); ++c)
     {
         if (pt.x >= x && pt.x < x + s.columns[c].width)
@@ -216,18 +335,148 @@ int Focused(const ListState& s)
     return -1;
 }
 
+// Scrolling -------------------------------------------------------------------
+
+void SetBar(HWND hwnd, int bar, int total, int page, int pos)
+{
+    SCROLLINFO info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMin = 0;
+    info.nMax = std::max(0, total - 1);
+    info.nPage = static_cast<UINT>(total > 0 ? std::max(0, page) : 0);
+    info.nPos = pos;
+    SetScrollInfo(hwnd, bar, &info, true);
+}
+
+// Keeps the first line and the horizontal offset in range and the window's
+// scroll bars telling them; a bar that comes or goes changes the client, so
+// this runs again until the bars stay.
+void UpdateScrollBars(HWND hwnd, ListState& s)
+{
+    if (s.updatingBars)
+        return;
+    s.updatingBars = true;
+    s.view = ViewOf(hwnd);
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        DWORD before = StyleOf(hwnd) & (WS_VSCROLL | WS_HSCROLL);
+        int per = PerLine(hwnd, s);
+        s.top = std::clamp(TopLine(hwnd, s), 0, MaxTopLine(hwnd, s)) * per;
+        s.scrollX = std::clamp(s.scrollX, 0, MaxScrollX(hwnd, s));
+        if (StyleOf(hwnd) & LVS_NOSCROLL)
+            break;
+        int lines = TotalLines(hwnd, s), visible = VisibleLines(hwnd, s), top = TopLine(hwnd, s);
+        bool across = ViewOf(hwnd) == View::List;
+        SetBar(hwnd, SB_VERT, across ? 0 : lines, visible, top);
+        if (across)
+            SetBar(hwnd, SB_HORZ, lines, visible, top);
+        else
+            SetBar(hwnd, SB_HORZ, Report(hwnd) ? TotalWidth(s) : 0, Client(hwnd).right, s.scrollX);
+        if ((StyleOf(hwnd) & (WS_VSCROLL | WS_HSCROLL)) == before)
+            break;
+    }
+    s.updatingBars = false;
+}
+
+void SetTopLine(HWND hwnd, ListState& s, int line)
+{
+    int top = std::clamp(line, 0, MaxTopLine(hwnd, s)) * PerLine(hwnd, s);
+    if (top != s.top)
+    {
+        s.top = top;
+        Redraw(hwnd);
+    }
+    UpdateScrollBars(hwnd, s);
+}
+
+void SetScrollX(HWND hwnd, ListState& s, int x)
+{
+    x = std::clamp(x, 0, MaxScrollX(hwnd, s));
+    if (x != s.scrollX)
+    {
+        s.scrollX = x;
+        Redraw(hwnd);
+    }
+    UpdateScrollBars(hwnd, s);
+}
+
 void EnsureVisible(HWND hwnd, ListState& s, int i)
 {
     if (!Valid(s, i))
         return;
-    int rows = RowsPerColumn(hwnd, s);
-    if (!Report(hwnd))
-        rows *= std::max(1, Client(hwnd).right / ListColumnWidth);
-    if (i < s.top)
-        s.top = Report(hwnd) ? i : i - i % RowsPerColumn(hwnd, s);
-    else if (i >= s.top + rows)
-        s.top = Report(hwnd) ? i - rows + 1 : s.top + RowsPerColumn(hwnd, s) * ((i - s.top - rows) / RowsPerColumn(hwnd, s) + 1);
+    int line = i / PerLine(hwnd, s);
+    int top = TopLine(hwnd, s);
+    int visible = VisibleLines(hwnd, s);
+    if (line < top)
+        SetTopLine(hwnd, s, line);
+    else if (line >= top + visible)
+        SetTopLine(hwnd, s, line - visible + 1);
     Redraw(hwnd);
+}
+
+// WM_VSCROLL and WM_HSCROLL: the bar that crosses the lines moves them, the
+// report view's horizontal bar moves the columns by pixels.
+void Scroll(HWND hwnd, ListState& s, int bar, WPARAM wParam)
+{
+    bool lines = (bar == SB_VERT) != (ViewOf(hwnd) == View::List);
+    if (!lines && !Report(hwnd))
+        return;
+    SCROLLINFO info;
+    info.fMask = SIF_ALL;
+    GetScrollInfo(hwnd, bar, &info);
+    int pos = lines ? TopLine(hwnd, s) : s.scrollX;
+    int step = lines ? 1 : ScrollStep;
+    int page = lines ? VisibleLines(hwnd, s) : Client(hwnd).right;
+    // Positions past 16 bits come from the bar itself.
+    int thumb = info.nMax > 0xFFFF ? info.nTrackPos : HIWORD(wParam);
+    switch (LOWORD(wParam))
+    {
+    case SB_LINEUP: pos -= step; break;
+    case SB_LINEDOWN: pos += step; break;
+    case SB_PAGEUP: pos -= std::max(1, page); break;
+    case SB_PAGEDOWN: pos += std::max(1, page); break;
+    case SB_TOP: pos = 0; break;
+    case SB_BOTTOM: pos = lines ? TotalLines(hwnd, s) : TotalWidth(s); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: pos = thumb; break;
+    default: return;
+    }
+    if (lines)
+        SetTopLine(hwnd, s, pos);
+    else
+        SetScrollX(hwnd, s, pos);
+}
+
+void Wheel(HWND hwnd, ListState& s, WPARAM wParam)
+{
+    s.wheel += GET_WHEEL_DELTA_WPARAM(wParam);
+    int notches = s.wheel / WHEEL_DELTA;
+    s.wheel -= notches * WHEEL_DELTA;
+    int perNotch = Report(hwnd) || ViewOf(hwnd) == View::SmallIcon ? 3 : 1;
+    if (notches != 0)
+        SetTopLine(hwnd, s, TopLine(hwnd, s) - notches * perNotch);
+}
+
+// Whole lines towards the given pixels, rounded away from zero.
+int LinesOf(int pixels, int line)
+{
+    if (line <= 0)
+        return 0;
+    return pixels >= 0 ? (pixels + line - 1) / line : -((-pixels + line - 1) / line);
+}
+
+// LVM_SCROLL: pixels across and down.
+bool ScrollBy(HWND hwnd, ListState& s, int dx, int dy)
+{
+    switch (ViewOf(hwnd))
+    {
+    case View::Report:
+        SetScrollX(hwnd, s, s.scrollX + dx);
+        SetTopLine(hwnd, s, TopLine(hwnd, s) + LinesOf(dy, RowHeight(hwnd, s)));
+        return true;
+    case View::List: SetTopLine(hwnd, s, TopLine(hwnd, s) + LinesOf(dx, ListColumnWidth)); return true;
+    default: SetTopLine(hwnd, s, TopLine(hwnd, s) + LinesOf(dy, CellSize(hwnd, s).cy)); return true;
+    }
 }
 
 void CopyText(const std::string& text, char* buffer, int size)
@@ -297,6 +546,7 @@ int InsertItem(HWND hwnd, ListState& s, const LVITEM* item)
     NotifyItem(hwnd, s, LVN_INSERTITEM, index, 0, 0);
     if (item->mask & LVIF_STATE)
         SetState(hwnd, s, index, item->state, item->stateMask);
+    UpdateScrollBars(hwnd, s);
     Redraw(hwnd);
     return index;
 }
@@ -311,7 +561,7 @@ bool DeleteItem(HWND hwnd, ListState& s, int i)
         s.anchor = -1;
     else if (s.anchor > i)
         --s.anchor;
-    s.top = std::clamp(s.top, 0, std::max(0, Count(s) - 1));
+    UpdateScrollBars(hwnd, s);
     Redraw(hwnd);
     return true;
 }
@@ -370,7 +620,7 @@ void PaintHeader(HWND hwnd, const ListState& s, DeviceContext& dc)
     int h = HeaderHeight(hwnd);
     if (h == 0)
         return;
-    int x = 0;
+    int x = -s.scrollX;
     for (const Column& c : s.columns)
     {
         Rect r{x, 0, x + c.width, h};
@@ -382,6 +632,13 @@ void PaintHeader(HWND hwnd, const ListState& s, DeviceContext& dc)
         dc.SetTextColor(GetSysColor(COLOR_BTNTEXT));
         dc.DrawText(c.text, text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS | align);
         x += c.width;
+    }
+    // The header goes on past the last column, empty.
+    Rect rest{x, 0, Client(hwnd).right, h};
+    if (rest.left < rest.right)
+    {
+        dc.FillRect(rest, GetSysColor(COLOR_BTNFACE));
+        dc.DrawEdge(rest, EDGE_RAISED, BF_RECT | BF_SOFT);
     }
 }
 
@@ -401,19 +658,39 @@ void PaintOwnerDrawn(HWND hwnd, ListState& s, HDC dc, int i, const Rect& r)
     SendMessage(GetParent(hwnd), WM_DRAWITEM, d.CtlID, reinterpret_cast<LPARAM>(&d));
 }
 
+bool ShowsSelected(HWND hwnd, const ListState& s, const Item& it)
+{
+    return (it.state & LVIS_SELECTED) && (s.focused || (StyleOf(hwnd) & LVS_SHOWSELALWAYS));
+}
+
+// The state image (1-based in the state bits) and the item's image.
+void PaintImages(const ListState& s, DeviceContext& dc, const Item& it, const Parts& p, int list, bool selected)
+{
+    unsigned stateImage = (it.state & LVIS_STATEIMAGEMASK) >> 12;
+    if (s.images[LVSIL_STATE] && stateImage > 0)
+        ImageList_Draw(s.images[LVSIL_STATE], static_cast<int>(stateImage) - 1, &dc, p.state.left, p.state.top,
+                       ILD_TRANSPARENT);
+    if (s.images[list] && it.image >= 0)
+        ImageList_Draw(s.images[list], it.image, &dc, p.icon.left, p.icon.top,
+                       ILD_TRANSPARENT | (selected && s.focused ? ILD_SELECTED : 0u));
+}
+
 void PaintItem(HWND hwnd, ListState& s, DeviceContext& dc, int i, const Rect& r)
 {
     const Item& it = s.items[static_cast<size_t>(i)];
-    bool selected = (it.state & LVIS_SELECTED) && (s.focused || (StyleOf(hwnd) & LVS_SHOWSELALWAYS));
+    Parts p = PartsOf(hwnd, s, i, r);
+    bool selected = ShowsSelected(hwnd, s, it);
+    Rect band{p.label.left, r.top, r.right, r.bottom};
     if (selected)
-        dc.FillRect(r, GetSysColor(s.focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
+        dc.FillRect(band, GetSysColor(s.focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
+    PaintImages(s, dc, it, p, LVSIL_SMALL, selected);
     dc.SetTextColor(GetSysColor(selected && s.focused ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
     size_t columns = Report(hwnd) ? std::max<size_t>(1, s.columns.size()) : 1;
     int x = r.left;
     for (size_t c = 0; c < columns; ++c)
     {
         int w = Report(hwnd) && c < s.columns.size() ? s.columns[c].width : r.right - r.left;
-        Rect cell{x + CellMargin, r.top, x + w - CellMargin, r.bottom};
+        Rect cell{(c == 0 ? p.label.left : x) + CellMargin, r.top, x + w - CellMargin, r.bottom};
         int format = c < s.columns.size() && Report(hwnd) ? s.columns[c].format : LVCFMT_LEFT;
         unsigned align = format == LVCFMT_RIGHT ? DT_RIGHT : format == LVCFMT_CENTER ? DT_CENTER : DT_LEFT;
         if (c < it.texts.size())
@@ -421,11 +698,34 @@ void PaintItem(HWND hwnd, ListState& s, DeviceContext& dc, int i, const Rect& r)
         x += w;
     }
     if ((it.state & LVIS_FOCUSED) && s.focused)
-        dc.DrawFocusRect(r);
+        dc.DrawFocusRect(band);
+}
+
+// The icon view: the image centred at the top of the cell, the label wrapped under it.
+void PaintIconItem(HWND hwnd, ListState& s, DeviceContext& dc, int i, const Rect& r)
+{
+    const Item& it = s.items[static_cast<size_t>(i)];
+    Parts p = PartsOf(hwnd, s, i, r);
+    bool selected = ShowsSelected(hwnd, s, it);
+    PaintImages(s, dc, it, p, LVSIL_NORMAL, selected);
+    Rect text = p.label;
+    dc.DrawText(it.texts[0], text, DT_CALCRECT | DT_WORDBREAK | DT_CENTER | DT_NOPREFIX);
+    int width = std::min(text.Width(), p.label.Width());
+    int left = p.label.left + (p.label.Width() - width) / 2;
+    Rect band{left - 1, p.label.top, left + width + 1, std::min(p.label.bottom, text.bottom + 1)};
+    if (selected)
+        dc.FillRect(band, GetSysColor(s.focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
+    dc.SetTextColor(GetSysColor(selected && s.focused ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    Rect inside{band.left + 1, band.top, band.right - 1, band.bottom};
+    dc.DrawText(it.texts[0], inside, DT_WORDBREAK | DT_CENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+    if ((it.state & LVIS_FOCUSED) && s.focused)
+        dc.DrawFocusRect(band);
 }
 
 void Paint(HWND hwnd, ListState& s)
 {
+    if (s.view != ViewOf(hwnd))
+        UpdateScrollBars(hwnd, s);  // the view style changed since
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
     if (!dc)
@@ -434,20 +734,22 @@ void Paint(HWND hwnd, ListState& s)
     dc->FillRect(client, GetSysColor(COLOR_WINDOW));
     dc->SelectFont(ControlFont(hwnd));
     dc->SetBkMode(TRANSPARENT);
-    PaintHeader(hwnd, s, *dc);
     int header = HeaderHeight(hwnd);
     for (int i = s.top; i < Count(s); ++i)
     {
         Rect r = ItemRect(hwnd, s, i);
-        if (r.left >= client.right || (Report(hwnd) && r.top >= client.bottom))
+        if (PastEnd(hwnd, r))
             break;
         if (r.top < header)
             continue;
         if (StyleOf(hwnd) & LVS_OWNERDRAWFIXED)
             PaintOwnerDrawn(hwnd, s, dc, i, r);
+        else if (ViewOf(hwnd) == View::Icon)
+            PaintIconItem(hwnd, s, *dc, i, r);
         else
             PaintItem(hwnd, s, *dc, i, r);
     }
+    PaintHeader(hwnd, s, *dc);
     EndPaint(hwnd, &ps);
 }
 
@@ -536,14 +838,28 @@ void Key(HWND hwnd, ListState& s, WPARAM key)
     info.wVKey = static_cast<unsigned short>(key);
     Notify(hwnd, info.hdr, LVN_KEYDOWN);
     int focus = Focused(s);
-    int page = Report(hwnd) ? RowsPerColumn(hwnd, s) : 1;
+    View view = ViewOf(hwnd);
+    // The steps of the arrows: icon views have rows of cells, the list view columns.
+    int vertical = RowWise(hwnd) ? PerLine(hwnd, s) : 1;
+    int horizontal = view == View::List ? PerLine(hwnd, s) : 1;
+    int page = view == View::Report ? RowsPerColumn(hwnd, s)
+               : RowWise(hwnd)      ? PerLine(hwnd, s) * VisibleLines(hwnd, s)
+                                    : 1;
     int target = -1;
     switch (key)
     {
-    case VK_UP: target = std::max(0, focus - 1); break;
-    case VK_DOWN: target = std::min(Count(s) - 1, focus + 1); break;
-    case VK_LEFT: target = Report(hwnd) ? -1 : std::max(0, focus - RowsPerColumn(hwnd, s)); break;
-    case VK_RIGHT: target = Report(hwnd) ? -1 : std::min(Count(s) - 1, focus + RowsPerColumn(hwnd, s)); break;
+    case VK_UP: target = std::max(0, focus - vertical); break;
+    case VK_DOWN: target = std::min(Count(s) - 1, focus + vertical); break;
+    case VK_LEFT:
+    case VK_RIGHT:
+        if (view == View::Report)
+        {
+            // The report view's columns move instead.
+            SetScrollX(hwnd, s, s.scrollX + (key == VK_LEFT ? -ScrollStep : ScrollStep));
+            return;
+        }
+        target = key == VK_LEFT ? std::max(0, focus - horizontal) : std::min(Count(s) - 1, focus + horizontal);
+        break;
     case VK_PRIOR: target = std::max(0, focus - page); break;
     case VK_NEXT: target = std::min(Count(s) - 1, focus + page); break;
     case VK_HOME: target = 0; break;
@@ -667,7 +983,14 @@ LRESULT ItemRectMessage(HWND hwnd, ListState& s, int index, Rect* r)
 {
     if (!Valid(s, index) || !r)
         return 0;
-    *r = r->left == LVIR_LABEL ? LabelRect(hwnd, s, index) : ItemRect(hwnd, s, index);
+    Rect item = ItemRect(hwnd, s, index);
+    Parts parts = PartsOf(hwnd, s, index, item);
+    switch (r->left)
+    {
+    case LVIR_LABEL: *r = parts.label; break;
+    case LVIR_ICON: *r = parts.icon; break;
+    default: *r = item; break;
+    }
     return 1;
 }
 
@@ -676,7 +999,13 @@ LRESULT HitTest(HWND hwnd, ListState& s, LVHITTESTINFO* info)
     if (!info)
         return -1;
     info->iItem = HitItem(hwnd, s, info->pt, &info->iSubItem);
-    info->flags = info->iItem >= 0 ? LVHT_ONITEMLABEL : LVHT_NOWHERE;
+    info->flags = LVHT_NOWHERE;
+    if (info->iItem >= 0)
+    {
+        Parts parts = PartsOf(hwnd, s, info->iItem, ItemRect(hwnd, s, info->iItem));
+        bool state = s.images[LVSIL_STATE] && parts.state.Contains(info->pt);
+        info->flags = state ? LVHT_ONITEMSTATEICON : parts.icon.Contains(info->pt) ? LVHT_ONITEMICON : LVHT_ONITEMLABEL;
+    }
     return info->iItem;
 }
 
@@ -741,6 +1070,7 @@ LRESULT Handle(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPARAM lPar
         s.items.clear();
         s.top = 0;
         s.anchor = -1;
+        UpdateScrollBars(hwnd, s);
         Redraw(hwnd);
         return 1;
     }
@@ -749,7 +1079,12 @@ LRESULT Handle(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPARAM lPar
     case LVM_GETCOLUMN:
     case LVM_DELETECOLUMN:
     case LVM_GETCOLUMNWIDTH:
-    case LVM_SETCOLUMNWIDTH: return ColumnMessage(hwnd, s, message, index, lParam);
+    case LVM_SETCOLUMNWIDTH:
+    {
+        LRESULT result = ColumnMessage(hwnd, s, message, index, lParam);
+        UpdateScrollBars(hwnd, s);
+        return result;
+    }
     case LVM_GETHEADER: return 0;  // the header is drawn by the list itself
     case LVM_GETNEXTITEM: return NextItem(s, index, static_cast<UINT>(lParam));
     case LVM_GETSELECTEDCOUNT:
@@ -758,8 +1093,35 @@ LRESULT Handle(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPARAM lPar
     case LVM_HITTEST: return HitTest(hwnd, s, reinterpret_cast<LVHITTESTINFO*>(lParam));
     case LVM_ENSUREVISIBLE: EnsureVisible(hwnd, s, index); return Valid(s, index);
     case LVM_GETTOPINDEX: return s.top;
-    case LVM_GETCOUNTPERPAGE:
-        return RowsPerColumn(hwnd, s) * (Report(hwnd) ? 1 : std::max(1, Client(hwnd).right / ListColumnWidth));
+    case LVM_GETCOUNTPERPAGE: return PerLine(hwnd, s) * VisibleLines(hwnd, s);
+    case LVM_SCROLL:
+        return ScrollBy(hwnd, s, static_cast<int>(static_cast<std::intptr_t>(wParam)), static_cast<int>(lParam));
+    case LVM_GETORIGIN:
+    {
+        auto* origin = reinterpret_cast<Point*>(lParam);
+        if (!origin || !RowWise(hwnd))
+            return 0;
+        *origin = Point{0, TopLine(hwnd, s) * CellSize(hwnd, s).cy};
+        return 1;
+    }
+    case LVM_SETIMAGELIST:
+    case LVM_GETIMAGELIST:
+    {
+        if (index < LVSIL_NORMAL || index > LVSIL_STATE)
+            return 0;
+        HIMAGELIST old = s.images[index];
+        if (message == LVM_SETIMAGELIST)
+        {
+            s.images[index] = reinterpret_cast<HIMAGELIST>(lParam);
+            UpdateScrollBars(hwnd, s);
+            Redraw(hwnd);
+        }
+        return reinterpret_cast<LRESULT>(old);
+    }
+    case WM_VSCROLL:
+    case WM_HSCROLL: EndEdit(hwnd, s, true); Scroll(hwnd, s, message == WM_VSCROLL ? SB_VERT : SB_HORZ, wParam); return 0;
+    case WM_MOUSEWHEEL: EndEdit(hwnd, s, true); Wheel(hwnd, s, wParam); return 0;
+    case WM_SIZE: UpdateScrollBars(hwnd, s); Redraw(hwnd); return 0;
     case LVM_SORTITEMS: return Sort(hwnd, s, static_cast<LPARAM>(wParam), reinterpret_cast<PFNLVCOMPARE>(lParam));
     case LVM_EDITLABEL: return reinterpret_cast<LRESULT>(BeginEdit(hwnd, s, index));
     case LVM_GETEDITCONTROL: return reinterpret_cast<LRESULT>(s.edit);
@@ -782,7 +1144,13 @@ LRESULT Handle(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPARAM lPar
     case WM_KEYDOWN: Key(hwnd, s, wParam); return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS: s.focused = message == WM_SETFOCUS; Redraw(hwnd); return 0;
-    case WM_SETFONT: s.measured = 0; return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_SETFONT:
+    {
+        s.measured = 0;
+        LRESULT result = DefWindowProc(hwnd, message, wParam, lParam);
+        UpdateScrollBars(hwnd, s);
+        return result;
+    }
     case WM_PAINT: Paint(hwnd, s); return 0;
     case WM_ERASEBKGND: return 1;
     default: return DefWindowProc(hwnd, message, wParam, lParam);

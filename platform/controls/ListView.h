@@ -12,6 +12,14 @@
 // answer to LVN_BEGINLABELEDIT refuses; a non-zero answer to LVN_ENDLABELEDIT
 // keeps the new text. LVM_SORTITEMS orders items by a comparison of their data.
 // LVS_OWNERDRAWFIXED rows are measured once and drawn by the parent (ODT_LISTVIEW).
+// LVS_ICON lays items out in rows of cells (the LVSIL_NORMAL image over a
+// wrapped label), LVS_SMALLICON in rows and LVS_LIST in columns with the
+// LVSIL_SMALL image before the label, as report rows have it; the LVSIL_STATE
+// image (LVIS_STATEIMAGEMASK, 1-based) comes first. The image lists stay the
+// caller's. The window scroll bars (unless LVS_NOSCROLL) move rows, cells'
+// rows or columns by line, page, thumb and wheel; the report view's columns
+// and their header scroll across by pixels (LVM_SCROLL too); keys keep the
+// focused item in view.
 
 namespace platform {
 

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "platform/controls/ControlSupport.h"
+#include "platform/controls/ImageList.h"
 #include "platform/controls/LabelEditor.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
+#include "platform/win/ScrollBars.h"
 #include "platform/win/SystemMetrics.h"
 
 namespace platform {
@@ -23,6 +25,7 @@ using Id = std::intptr_t;
 static_assert(sizeof(Rect) >= sizeof(HTREEITEM), "TVM_GETITEMRECT passes the handle inside the rectangle");
 constexpr Id RootId = 0;
 constexpr int ButtonSize = 9;
+constexpr int ScrollStep = 16;  // pixels of a horizontal line
 
 struct Node
 {
@@ -34,6 +37,7 @@ struct Node
     int image = -1;
     int selectedImage = -1;
     int declaredChildren = 0;  // TVIF_CHILDREN: shows a button before any child exists
+    mutable int textWidth = -1;  // measured once with the control's font, -1 until then
 };
 
 struct TreeState
@@ -46,7 +50,22 @@ struct TreeState
     bool focused = false;
     HWND edit = nullptr;
     Id editItem = RootId;
+    // The image lists are the caller's (TVSIL_NORMAL, TVSIL_STATE).
+    HIMAGELIST images[3] = {nullptr, nullptr, nullptr};
+    int scrollX = 0;  // pixels scrolled to the left
+    int wheel = 0;    // wheel delta not yet a whole notch
+    bool updatingBars = false;
+    bool barsStale = false;     // insertions leave the bars to the next other message
+    mutable int rowHeight = 0;  // 0 until measured; the font and the image lists change it
 };
+
+// After a new font or image list, rows and labels are measured again.
+void Remeasure(TreeState& s)
+{
+    s.rowHeight = 0;
+    for (auto& [id, node] : s.nodes)
+        node.textWidth = -1;
+}
 
 HTREEITEM HandleOf(Id id) { return id == RootId ? nullptr : TreeItemOf(id); }
 Id IdOf(HTREEITEM h) { return reinterpret_cast<Id>(h); }
@@ -57,12 +76,24 @@ bool Expanded(const TreeState& s, Id id) { return id == RootId || (NodeOf(s, id)
 bool HasChildren(const TreeState& s, Id id) { return !NodeOf(s, id).children.empty() || NodeOf(s, id).declaredChildren > 0; }
 void Redraw(HWND hwnd) { InvalidateRect(hwnd, nullptr, true); }
 
-int RowHeight(HWND hwnd)
+Size ImageSize(HIMAGELIST list)
 {
+    Size size;
+    if (!list || !ImageList_GetIconSize(list, &size.cx, &size.cy))
+        return Size{};
+    return size;
+}
+
+int RowHeight(HWND hwnd, const TreeState& s)
+{
+    if (s.rowHeight > 0)
+        return s.rowHeight;
     ClientDC dc(hwnd);
     if (dc)
         dc->SelectFont(ControlFont(hwnd));
-    return (dc ? dc->GetTextMetrics().height : 13) + 4;
+    int images = std::max(ImageSize(s.images[TVSIL_NORMAL]).cy, ImageSize(s.images[TVSIL_STATE]).cy);
+    s.rowHeight = std::max((dc ? dc->GetTextMetrics().height : 13) + 4, images > 0 ? images + 2 : 0);
+    return s.rowHeight;
 }
 
 int Depth(const TreeState& s, Id id)
@@ -99,30 +130,55 @@ int RowOf(const std::vector<Id>& rows, Id id)
 
 int TopRow(const TreeState& s, const std::vector<Id>& rows) { return std::max(0, RowOf(rows, s.top)); }
 
+// Where the item's state image, image and label begin (the button sits in the indent before).
 int LeftOf(HWND hwnd, const TreeState& s, Id id)
 {
     bool rootButtons = (StyleOf(hwnd) & TVS_LINESATROOT) != 0;
-    return 2 + (Depth(s, id) + (rootButtons ? 1 : 0)) * s.indent;
+    return 2 + (Depth(s, id) + (rootButtons ? 1 : 0)) * s.indent - s.scrollX;
+}
+
+Rect StateRect(const TreeState& s, int left, const Rect& row)
+{
+    Size state = ImageSize(s.images[TVSIL_STATE]);
+    int top = (row.top + row.bottom - state.cy) / 2;
+    return Rect{left, top, left + state.cx, top + state.cy};
+}
+
+Rect IconRect(const TreeState& s, int left, const Rect& row)
+{
+    left = StateRect(s, left, row).right;
+    Size icon = ImageSize(s.images[TVSIL_NORMAL]);
+    int top = (row.top + row.bottom - icon.cy) / 2;
+    return Rect{left, top, left + icon.cx, top + icon.cy};
+}
+
+int TextLeft(const TreeState& s, int left, const Rect& row)
+{
+    Rect icon = IconRect(s, left, row);
+    return icon.right + (icon.Width() > 0 ? 3 : 0);
 }
 
 Rect RowRect(HWND hwnd, const TreeState& s, const std::vector<Id>& rows, int row)
 {
     Rect client;
     GetClientRect(hwnd, &client);
-    int h = RowHeight(hwnd);
+    int h = RowHeight(hwnd, s);
     int y = (row - TopRow(s, rows)) * h;
     return Rect{0, y, client.right, y + h};
 }
 
 Rect LabelRect(HWND hwnd, const TreeState& s, Id id, const Rect& row)
 {
-    int left = LeftOf(hwnd, s, id);
-    ClientDC dc(hwnd);
-    if (dc)
-        dc->SelectFont(ControlFont(hwnd));
-    const std::string& text = NodeOf(s, id).text;
-    int w = (dc ? dc->GetTextExtent(text).cx : 8 * static_cast<int>(text.size())) + 4;
-    return Rect{left, row.top, left + std::max(w, 8), row.bottom};
+    int left = TextLeft(s, LeftOf(hwnd, s, id), row);
+    const Node& node = NodeOf(s, id);
+    if (node.textWidth < 0)
+    {
+        ClientDC dc(hwnd);
+        if (dc)
+            dc->SelectFont(ControlFont(hwnd));
+        node.textWidth = dc ? dc->GetTextExtent(node.text).cx : 8 * static_cast<int>(node.text.size());
+    }
+    return Rect{left, row.top, left + std::max(node.textWidth + 4, 8), row.bottom};
 }
 
 Rect ButtonRect(HWND hwnd, const TreeState& s, Id id, const Rect& row)
@@ -168,6 +224,7 @@ void CopyText(const std::string& text, char* buffer, int size)
 }
 
 void EnsureVisible(HWND hwnd, TreeState& s, Id id);
+void UpdateScrollBars(HWND hwnd, TreeState& s);
 void EndEdit(HWND hwnd, TreeState& s, bool keep);
 
 // Selection -------------------------------------------------------------------
@@ -242,8 +299,90 @@ bool Expand(HWND hwnd, TreeState& s, Id id, UINT how, UINT action)
     // A selection hidden under the collapsed item moves up to it.
     if (!want && IsAncestor(s, id, s.selected))
         Select(hwnd, s, id, action);
+    UpdateScrollBars(hwnd, s);
     Redraw(hwnd);
     return true;
+}
+
+// Scrolling -------------------------------------------------------------------
+
+int VisibleCount(HWND hwnd, const TreeState& s)
+{
+    Rect client;
+    GetClientRect(hwnd, &client);
+    return std::max(1, client.bottom / RowHeight(hwnd, s));
+}
+
+// The widest visible row's right end, scrolling aside.
+int ContentWidth(HWND hwnd, const TreeState& s, const std::vector<Id>& rows)
+{
+    int width = 0;
+    for (size_t row = 0; row < rows.size(); ++row)
+        width = std::max(width, LabelRect(hwnd, s, rows[row], Rect{0, 0, 0, RowHeight(hwnd, s)}).right + s.scrollX + 2);
+    return width;
+}
+
+void SetBar(HWND hwnd, int bar, int total, int page, int pos)
+{
+    SCROLLINFO info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMax = std::max(0, total - 1);
+    info.nPage = static_cast<UINT>(total > 0 ? std::max(0, page) : 0);
+    info.nPos = pos;
+    SetScrollInfo(hwnd, bar, &info, true);
+}
+
+// Keeps the first row and the horizontal offset in range and the scroll bars
+// telling them; a bar that comes or goes changes the client, so this runs again.
+void UpdateScrollBars(HWND hwnd, TreeState& s)
+{
+    if (s.updatingBars)
+        return;
+    s.updatingBars = true;
+    s.barsStale = false;
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        DWORD before = StyleOf(hwnd) & (WS_VSCROLL | WS_HSCROLL);
+        auto rows = VisibleRows(s);
+        int visible = VisibleCount(hwnd, s);
+        int top = std::clamp(TopRow(s, rows), 0, std::max(0, static_cast<int>(rows.size()) - visible));
+        s.top = rows.empty() ? RootId : rows[static_cast<size_t>(top)];
+        Rect client;
+        GetClientRect(hwnd, &client);
+        int width = ContentWidth(hwnd, s, rows);
+        s.scrollX = std::clamp(s.scrollX, 0, std::max(0, width - client.right));
+        if (StyleOf(hwnd) & TVS_NOSCROLL)
+            break;
+        SetBar(hwnd, SB_VERT, static_cast<int>(rows.size()), visible, top);
+        SetBar(hwnd, SB_HORZ, width, client.right, s.scrollX);
+        if ((StyleOf(hwnd) & (WS_VSCROLL | WS_HSCROLL)) == before)
+            break;
+    }
+    s.updatingBars = false;
+}
+
+void SetTopRow(HWND hwnd, TreeState& s, int row)
+{
+    auto rows = VisibleRows(s);
+    if (rows.empty())
+        return;
+    row = std::clamp(row, 0, std::max(0, static_cast<int>(rows.size()) - VisibleCount(hwnd, s)));
+    if (rows[static_cast<size_t>(row)] != s.top)
+    {
+        s.top = rows[static_cast<size_t>(row)];
+        Redraw(hwnd);
+    }
+    UpdateScrollBars(hwnd, s);
+}
+
+void SetScrollX(HWND hwnd, TreeState& s, int x)
+{
+    if (std::max(0, x) != s.scrollX)
+    {
+        s.scrollX = std::max(0, x);
+        Redraw(hwnd);
+    }
+    UpdateScrollBars(hwnd, s);
 }
 
 void EnsureVisible(HWND hwnd, TreeState& s, Id id)
@@ -255,14 +394,53 @@ void EnsureVisible(HWND hwnd, TreeState& s, Id id)
     auto rows = VisibleRows(s);
     int row = RowOf(rows, id);
     int top = TopRow(s, rows);
-    Rect client;
-    GetClientRect(hwnd, &client);
-    int perPage = std::max(1, client.bottom / RowHeight(hwnd));
+    int perPage = VisibleCount(hwnd, s);
     if (row < top)
         s.top = id;
     else if (row >= top + perPage)
         s.top = rows[static_cast<size_t>(row - perPage + 1)];
+    UpdateScrollBars(hwnd, s);
     Redraw(hwnd);
+}
+
+void Scroll(HWND hwnd, TreeState& s, int bar, WPARAM wParam)
+{
+    auto rows = VisibleRows(s);
+    bool vertical = bar == SB_VERT;
+    SCROLLINFO info;
+    info.fMask = SIF_ALL;
+    GetScrollInfo(hwnd, bar, &info);
+    Rect client;
+    GetClientRect(hwnd, &client);
+    int pos = vertical ? TopRow(s, rows) : s.scrollX;
+    int step = vertical ? 1 : ScrollStep;
+    int page = std::max(1, vertical ? VisibleCount(hwnd, s) : client.right);
+    int thumb = info.nMax > 0xFFFF ? info.nTrackPos : HIWORD(wParam);
+    switch (LOWORD(wParam))
+    {
+    case SB_LINEUP: pos -= step; break;
+    case SB_LINEDOWN: pos += step; break;
+    case SB_PAGEUP: pos -= page; break;
+    case SB_PAGEDOWN: pos += page; break;
+    case SB_TOP: pos = 0; break;
+    case SB_BOTTOM: pos = vertical ? static_cast<int>(rows.size()) : ContentWidth(hwnd, s, rows); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: pos = thumb; break;
+    default: return;
+    }
+    if (vertical)
+        SetTopRow(hwnd, s, pos);
+    else
+        SetScrollX(hwnd, s, pos);
+}
+
+void Wheel(HWND hwnd, TreeState& s, WPARAM wParam)
+{
+    s.wheel += GET_WHEEL_DELTA_WPARAM(wParam);
+    int notches = s.wheel / WHEEL_DELTA;
+    s.wheel -= notches * WHEEL_DELTA;
+    if (notches != 0)
+        SetTopRow(hwnd, s, TopRow(s, VisibleRows(s)) - notches * 3);
 }
 
 // Items -----------------------------------------------------------------------
@@ -270,7 +448,10 @@ void EnsureVisible(HWND hwnd, TreeState& s, Id id)
 void Apply(Node& node, const TVITEM& item)
 {
     if ((item.mask & TVIF_TEXT) && item.pszText)
+    {
         node.text = item.pszText;
+        node.textWidth = -1;
+    }
     if (item.mask & TVIF_PARAM)
         node.data = item.lParam;
     if (item.mask & TVIF_IMAGE)
@@ -316,6 +497,7 @@ HTREEITEM Insert(HWND hwnd, TreeState& s, const TVINSERTSTRUCT* insert)
     Id id = s.next++;
     siblings.insert(where, id);
     s.nodes.emplace(id, std::move(node));
+    s.barsStale = true;  // a long run of insertions measures once, after
     Redraw(hwnd);
     return HandleOf(id);
 }
@@ -361,6 +543,7 @@ bool Delete(HWND hwnd, TreeState& s, HTREEITEM handle)
     if (Known(s, s.selected) && (s.selected == id || IsAncestor(s, id, s.selected)))
         s.selected = RootId;  // the parent refused the move; the selection goes anyway
     DeleteSubtree(hwnd, s, id);
+    UpdateScrollBars(hwnd, s);
     Redraw(hwnd);
     return true;
 }
@@ -447,10 +630,14 @@ Id Hit(HWND hwnd, const TreeState& s, Point pt, UINT* flags)
         if (pt.y < r.top || pt.y >= r.bottom)
             continue;
         Id id = rows[static_cast<size_t>(row)];
+        Rect icon = IconRect(s, LeftOf(hwnd, s, id), r);
+        icon.left = LeftOf(hwnd, s, id);  // the state image counts as the icon
         if (ShowsButton(hwnd, s, id) && ButtonRect(hwnd, s, id, r).Contains(pt))
             *flags = TVHT_ONITEMBUTTON;
         else if (LabelRect(hwnd, s, id, r).Contains(pt))
             *flags = TVHT_ONITEMLABEL;
+        else if (icon.Contains(pt))
+            *flags = TVHT_ONITEMICON;
         else
             return RootId;
         return id;
@@ -475,7 +662,10 @@ void EndEdit(HWND hwnd, TreeState& s, bool keep)
     info.item.cchTextMax = static_cast<int>(text.size()) + 1;
     bool accepted = Notify(hwnd, info.hdr, TVN_ENDLABELEDIT) != 0;
     if (keep && accepted && Known(s, id))
+    {
         NodeOf(s, id).text = text;
+        NodeOf(s, id).textWidth = -1;
+    }
     bool hadFocus = GetFocus() == edit;
     DestroyWindow(edit);
     if (hadFocus && IsWindow(hwnd))
@@ -531,6 +721,20 @@ void PaintRow(HWND hwnd, const TreeState& s, DeviceContext& dc, Id id, const Rec
     const Node& node = NodeOf(s, id);
     if (ShowsButton(hwnd, s, id))
         PaintButton(dc, ButtonRect(hwnd, s, id, row), (node.state & TVIS_EXPANDED) != 0);
+    int left = LeftOf(hwnd, s, id);
+    unsigned stateImage = (node.state & TVIS_STATEIMAGEMASK) >> 12;
+    if (s.images[TVSIL_STATE] && stateImage > 0)
+    {
+        Rect r = StateRect(s, left, row);
+        ImageList_Draw(s.images[TVSIL_STATE], static_cast<int>(stateImage) - 1, &dc, r.left, r.top, ILD_TRANSPARENT);
+    }
+    // The selected item shows its selected image, when it has one.
+    int image = id == s.selected && node.selectedImage >= 0 ? node.selectedImage : node.image;
+    if (s.images[TVSIL_NORMAL] && image >= 0)
+    {
+        Rect r = IconRect(s, left, row);
+        ImageList_Draw(s.images[TVSIL_NORMAL], image, &dc, r.left, r.top, ILD_TRANSPARENT);
+    }
     Rect label = LabelRect(hwnd, s, id, row);
     bool selected = id == s.selected && (s.focused || (StyleOf(hwnd) & TVS_SHOWSELALWAYS));
     if (selected)
@@ -651,6 +855,8 @@ void Key(HWND hwnd, TreeState& s, WPARAM key)
 
 LRESULT Handle(HWND hwnd, TreeState& s, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (s.barsStale && message != TVM_INSERTITEM && message != WM_DESTROY)
+        UpdateScrollBars(hwnd, s);
     Id id = IdOf(reinterpret_cast<HTREEITEM>(lParam));
     switch (message)
     {
@@ -659,7 +865,34 @@ LRESULT Handle(HWND hwnd, TreeState& s, UINT message, WPARAM wParam, LPARAM lPar
     case TVM_EXPAND: return Expand(hwnd, s, id, static_cast<UINT>(wParam), TVC_UNKNOWN);
     case TVM_GETCOUNT: return static_cast<LRESULT>(s.nodes.size() - 1);
     case TVM_GETINDENT: return s.indent;
-    case TVM_SETINDENT: s.indent = std::max(4, static_cast<int>(wParam)); Redraw(hwnd); return 1;
+    case TVM_SETINDENT: s.indent = std::max(4, static_cast<int>(wParam)); UpdateScrollBars(hwnd, s); Redraw(hwnd); return 1;
+    case TVM_GETVISIBLECOUNT: return VisibleCount(hwnd, s);
+    case TVM_SETIMAGELIST:
+    case TVM_GETIMAGELIST:
+    {
+        if (wParam != static_cast<WPARAM>(TVSIL_NORMAL) && wParam != static_cast<WPARAM>(TVSIL_STATE))
+            return 0;
+        HIMAGELIST old = s.images[wParam];
+        if (message == TVM_SETIMAGELIST)
+        {
+            s.images[wParam] = reinterpret_cast<HIMAGELIST>(lParam);
+            Remeasure(s);
+            UpdateScrollBars(hwnd, s);
+            Redraw(hwnd);
+        }
+        return reinterpret_cast<LRESULT>(old);
+    }
+    case WM_VSCROLL:
+    case WM_HSCROLL: EndEdit(hwnd, s, true); Scroll(hwnd, s, message == WM_VSCROLL ? SB_VERT : SB_HORZ, wParam); return 0;
+    case WM_MOUSEWHEEL: EndEdit(hwnd, s, true); Wheel(hwnd, s, wParam); return 0;
+    case WM_SIZE: UpdateScrollBars(hwnd, s); Redraw(hwnd); return 0;
+    case WM_SETFONT:
+    {
+        LRESULT result = DefWindowProc(hwnd, message, wParam, lParam);
+        Remeasure(s);
+        UpdateScrollBars(hwnd, s);
+        return result;
+    }
     case TVM_GETNEXTITEM: return reinterpret_cast<LRESULT>(HandleOf(NextOf(s, id, static_cast<UINT>(wParam))));
     case TVM_SELECTITEM:
         if (wParam != TVGN_CARET && wParam != TVGN_FIRSTVISIBLE)
@@ -670,6 +903,7 @@ LRESULT Handle(HWND hwnd, TreeState& s, UINT message, WPARAM wParam, LPARAM lPar
                 return 0;
             EnsureVisible(hwnd, s, id);
             s.top = id;
+            UpdateScrollBars(hwnd, s);
             return 1;
         }
         return Select(hwnd, s, lParam ? id : RootId, TVC_UNKNOWN);
@@ -680,6 +914,7 @@ LRESULT Handle(HWND hwnd, TreeState& s, UINT message, WPARAM wParam, LPARAM lPar
         if (!item || !Known(s, IdOf(item->hItem)))
             return 0;
         Apply(NodeOf(s, IdOf(item->hItem)), *item);
+        UpdateScrollBars(hwnd, s);
         Redraw(hwnd);
         return 1;
     }

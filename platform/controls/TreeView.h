@@ -12,6 +12,10 @@
 // Clicks, the +/- buttons (TVS_HASBUTTONS), arrows and double clicks drive it;
 // labels are edited in place as in the list view (TVS_EDITLABELS, F2 or
 // TVM_EDITLABEL; a non-zero answer to TVN_ENDLABELEDIT keeps the text).
+// Rows show the TVSIL_STATE image (TVIS_STATEIMAGEMASK, 1-based), then the
+// TVSIL_NORMAL image (the selected image on the selected item, when it has
+// one); the image lists stay the caller's. The window scroll bars (unless
+// TVS_NOSCROLL) move rows and, for deep or long rows, pixels across.
 // Item handles are checked: an unknown one gets a failure, never a crash.
 
 namespace platform {

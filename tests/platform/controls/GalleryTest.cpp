@@ -6,6 +6,15 @@
 #include "platform/controls/Button.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/Edit.h"
+#include "platform/controls/Header.h"
+#include "platform/controls/ImageList.h"
+#include "platform/controls/ListView.h"
+#include "platform/controls/RichEdit.h"
+#include "platform/controls/StatusBar.h"
+#include "platform/controls/Toolbar.h"
+#include "platform/controls/Trackbar.h"
+#include "platform/controls/TreeView.h"
+#include "platform/controls/UpDown.h"
 #include "platform/controls/ListBox.h"
 #include "platform/controls/ProgressBar.h"
 #include "platform/controls/ScrollBarControl.h"
@@ -18,6 +27,7 @@
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
 #include "platform/win/ScrollBars.h"
+#include "platform/win/SystemMetrics.h"
 #include "platform/win/Windows.h"
 
 using namespace platform;
@@ -124,6 +134,200 @@ TEST(Gallery, RendersEveryStandardControl)
         for (int x = 2; x < 12 && !marked; ++x)
             marked = at(check, x, y) == 0;
     EXPECT_TRUE(marked);
+}
+
+// A strip of 16 x 16 pictures on the classic grey key: a coloured square each.
+std::shared_ptr<Bitmap> PictureStrip(int count)
+{
+    auto strip = Bitmap::Create(16 * count, 16);
+    strip->Fill(0xFFC0C0C0);
+    const std::uint32_t colours[] = {0xFF2060C0, 0xFFC04020, 0xFF30A040, 0xFFD0A020, 0xFF8040A0, 0xFF404040};
+    for (int k = 0; k < count; ++k)
+        for (int y = 3; y < 13; ++y)
+            for (int x = 3; x < 13; ++x)
+                strip->SetPixel(k * 16 + x, y, colours[k % 6]);
+    return strip;
+}
+
+// The common controls together: toolbar, header, list and tree views with
+// pictures, up-down, trackbar, wrapping and rich edits, status bar.
+TEST(Gallery, RendersTheCommonControls)
+{
+    HWND parent = MakeParent();
+    SetWindowLongPtr(parent, GWL_STYLE, static_cast<LONG_PTR>(WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE | WS_CLIPCHILDREN));
+    SetWindowText(parent, "Contr\xF4les communs");
+    MoveWindow(parent, 0, 0, 660, 520, true);
+    auto make = [&](const char* cls, const char* text, DWORD style, int id, Rect r) {
+        HWND h = MakeControl(cls, text, style, id, r, parent);
+        SendMessage(h, WM_SETFONT, reinterpret_cast<WPARAM>(GetUIFont()), 0);
+        return h;
+    };
+    auto strip = PictureStrip(6);
+    HIMAGELIST images = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 6, 4);
+    ASSERT_TRUE(images);
+    ASSERT_EQ(ImageList_AddMasked(images, strip.get(), 0xC0C0C0), 0);
+
+    HWND bar = make(ToolbarClassName, "", TBSTYLE_FLAT | CCS_NORESIZE | CCS_NOPARENTALIGN, 40, {0, 0, 640, 28});
+    SendMessage(bar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+    TBADDBITMAP add;
+    add.nID = reinterpret_cast<UINT_PTR>(strip.get());
+    SendMessage(bar, TB_ADDBITMAP, 6, reinterpret_cast<LPARAM>(&add));
+    TBBUTTON buttons[6];
+    const BYTE styles[6] = {TBSTYLE_BUTTON, TBSTYLE_BUTTON, TBSTYLE_SEP, TBSTYLE_CHECK, TBSTYLE_CHECK, TBSTYLE_BUTTON};
+    for (int i = 0; i < 6; ++i)
+    {
+        buttons[i].iBitmap = styles[i] == TBSTYLE_SEP ? 8 : i;
+        buttons[i].idCommand = 100 + i;
+        buttons[i].fsState = TBSTATE_ENABLED;
+        buttons[i].fsStyle = styles[i];
+    }
+    buttons[3].fsState |= TBSTATE_CHECKED;
+    buttons[5].fsState = 0; // disabled: drawn greyed
+    SendMessage(bar, TB_ADDBUTTONS, 6, reinterpret_cast<LPARAM>(buttons));
+
+    HWND header = make(HeaderClassName, "", HDS_BUTTONS, 41, {10, 36, 410, 58});
+    const char* titles[] = {"Question", "Effectif", "%"};
+    for (int i = 0; i < 3; ++i)
+    {
+        HDITEM item;
+        item.mask = HDI_TEXT | HDI_WIDTH | HDI_FORMAT;
+        std::string text = titles[i];
+        item.pszText = text.data();
+        item.cxy = i == 0 ? 200 : 100;
+        item.fmt = (i == 0 ? HDF_LEFT : HDF_RIGHT) | (i == 1 ? HDF_SORTDOWN : 0);
+        SendMessage(header, HDM_INSERTITEM, i, reinterpret_cast<LPARAM>(&item));
+    }
+
+    HWND list = make(ListViewClassName, "", LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER, 42, {10, 66, 410, 196});
+    SendMessage(list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images));
+    for (int c = 0; c < 2; ++c)
+    {
+        LVCOLUMN column;
+        column.mask = LVCF_TEXT | LVCF_WIDTH;
+        std::string text = c == 0 ? "Variable" : "Libell\xE9";
+        column.pszText = text.data();
+        column.cx = c == 0 ? 120 : 260;
+        SendMessage(list, LVM_INSERTCOLUMN, c, reinterpret_cast<LPARAM>(&column));
+    }
+    const char* labels[] = {"Sexe", "\xC2ge", "R\xE9gion", "Profession", "Revenu", "Satisfaction", "Commentaire",
+                            "Date", "Poids"};
+    for (int i = 0; i < 9; ++i)
+    {
+        LVITEM item;
+        item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_STATE;
+        item.iItem = i;
+        std::string text = "Q" + std::to_string(i + 1);
+        item.pszText = text.data();
+        item.iImage = i % 6;
+        item.state = i == 2 ? LVIS_SELECTED : 0u;
+        item.stateMask = LVIS_SELECTED;
+        SendMessage(list, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item));
+        LVITEM sub;
+        sub.iSubItem = 1;
+        std::string label = labels[i];
+        sub.pszText = label.data();
+        SendMessage(list, LVM_SETITEMTEXT, i, reinterpret_cast<LPARAM>(&sub));
+    }
+
+    HWND tree = make(TreeViewClassName, "", TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | WS_BORDER, 43,
+                     {420, 36, 640, 196});
+    SendMessage(tree, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(images));
+    auto insert = [&](HTREEITEM under, const char* text, int image) {
+        TVINSERTSTRUCT in;
+        in.hParent = under;
+        in.hInsertAfter = TVI_LAST;
+        in.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+        std::string copy = text;
+        in.item.pszText = copy.data();
+        in.item.iImage = image;
+        in.item.iSelectedImage = image;
+        return reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&in)));
+    };
+    HTREEITEM study = insert(nullptr, "Enqu\xEAte", 0);
+    HTREEITEM partA = insert(study, "Partie A", 1);
+    insert(partA, "Q1 Sexe", 2);
+    insert(partA, "Q2 \xC2ge", 2);
+    insert(study, "Partie B", 1);
+    SendMessage(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(study));
+    SendMessage(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(partA));
+    SendMessage(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(partA));
+
+    make(StaticClassName, "Nombre de vagues :", SS_LEFT, 44, {10, 212, 130, 228});
+    HWND spinEdit = make(EditClassName, "", WS_BORDER, 45, {130, 208, 210, 230});
+    HWND spin = make(UpDownClassName, "", UDS_AUTOBUDDY | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS, 46,
+                     {0, 0, 16, 1});
+    SendMessage(spin, UDM_SETRANGE32, 0, 5000);
+    SendMessage(spin, UDM_SETPOS32, 0, 1250);
+    HWND track = make(TrackbarClassName, "", TBS_AUTOTICKS, 47, {230, 204, 640, 236});
+    SendMessage(track, TBM_SETRANGE, 0, MAKELPARAM(0, 100));
+    SendMessage(track, TBM_SETTICFREQ, 10, 0);
+    SendMessage(track, TBM_SETPOS, 1, 30);
+
+    HWND wrap = make(EditClassName,
+                     "Un texte assez long pour passer \xE0 la ligne dans le champ, mot apr\xE8s mot, sans barre "
+                     "horizontale.",
+                     WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_WANTRETURN, 48, {10, 246, 310, 316});
+    HWND rich = make(RichEditClassName, "Centr\xE9\r\n\xC0 droite\r\n\xC0 gauche", WS_BORDER | ES_MULTILINE, 49,
+                     {320, 246, 640, 316});
+    auto align = [&](int at, WORD alignment) {
+        SendMessage(rich, EM_SETSEL, at, at);
+        PARAFORMAT format;
+        format.dwMask = PFM_ALIGNMENT;
+        format.wAlignment = alignment;
+        SendMessage(rich, EM_SETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&format));
+    };
+    align(0, PFA_CENTER);
+    align(9, PFA_RIGHT);
+
+    HWND status = make(StatusBarClassName, "Pr\xEAt", SBARS_SIZEGRIP, 50, {0, 0, 10, 10});
+    int edges[] = {200, 400, -1};
+    SendMessage(status, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(edges));
+    SendMessage(status, SB_SETTEXT, 1, reinterpret_cast<LPARAM>("120 observations"));
+    SendMessage(status, SB_SETTEXT, 2, reinterpret_cast<LPARAM>("\tPage 1"));
+    Pump();
+
+    std::filesystem::create_directories(SUITE_TEST_OUTPUT_DIR);
+    std::string path = std::string(SUITE_TEST_OUTPUT_DIR) + "/common_controls_gallery.png";
+    ASSERT_TRUE(HeadlessDisplay::SaveWindowPng(parent, path));
+    EXPECT_TRUE(std::filesystem::file_size(path) > 1000);
+
+    // What the controls hold after being set up and drawn together.
+    EXPECT_EQ(SendMessage(spin, UDM_GETPOS32, 0, 0), 1250);
+    EXPECT_EQ(TextOf(spinEdit), "1 250");
+    EXPECT_EQ(SendMessage(track, TBM_GETPOS, 0, 0), 30);
+    // One paragraph, wrapped onto two lines.
+    EXPECT_EQ(SendMessage(wrap, EM_GETLINECOUNT, 0, 0), 2);
+    EXPECT_TRUE(SendMessage(bar, TB_ISBUTTONCHECKED, 103, 0));
+    EXPECT_FALSE(SendMessage(bar, TB_ISBUTTONENABLED, 105, 0));
+    Rect statusRect, parentClient;
+    GetWindowRect(status, &statusRect);
+    GetClientRect(parent, &parentClient);
+    Point bottom{0, parentClient.bottom};
+    ClientToScreen(parent, &bottom);
+    EXPECT_EQ(statusRect.bottom, bottom.y);
+
+    auto image = RenderWindowImage(parent);
+    ASSERT_TRUE(image);
+    auto at = [&](HWND h, int x, int y) {
+        Point p{x, y};
+        MapWindowPoints(h, parent, &p, 1);
+        Rect frame;
+        GetWindowRect(parent, &frame);
+        Point origin{0, 0};
+        ClientToScreen(parent, &origin);
+        return image->GetPixel(p.x + origin.x - frame.left, p.y + origin.y - frame.top) & 0xFFFFFF;
+    };
+    // The selected row of the list without the focus keeps a face-coloured
+    // band (always-shown selection), and its picture comes from the image list.
+    Rect row;
+    row.left = LVIR_BOUNDS;
+    SendMessage(list, LVM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&row));
+    EXPECT_EQ(at(list, row.right - 20, row.top + 3), GetSysColor(COLOR_3DFACE) & 0xFFFFFF);
+    Rect icon;
+    icon.left = LVIR_ICON;
+    SendMessage(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&icon));
+    EXPECT_EQ(at(list, icon.left + 8, icon.top + (icon.bottom - icon.top) / 2), 0x2060C0u);
+    ImageList_Destroy(images);
 }
 
 } // namespace
