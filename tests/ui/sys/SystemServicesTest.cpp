@@ -3,19 +3,23 @@
 #include "ui/sys/PrinterPaper.h"
 #include "ui/sys/ShellServices.h"
 #include "ui/sys/VersionInfo.h"
+#include "ui/window/Window.h"
 
 #include "core/ProgramVersion.h"
 #include "core/io/FileSystem.h"
 #include "platform/display/Clipboard.h"
+#include "platform/gdi/FontSystem.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/WinConstants.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -109,6 +113,14 @@ TEST(ClipboardServicesTest, TextGoesOutAsUnicode)
     std::string text;
     ASSERT_TRUE(platform::Clipboard::GetText(&text));
     EXPECT_EQ(text, "caf\xc3\xa9\tx");
+    // The same through a window, as the dialogs copy.
+    const Window window;
+    ASSERT_TRUE(window.CopyTextToClipboard("deux", true));
+    ASSERT_TRUE(platform::Clipboard::GetText(&text));
+    EXPECT_EQ(text, "deux");
+    ASSERT_TRUE(window.CopyHtmlToClipboard("<i>x</i>", false));
+    ASSERT_TRUE(platform::Clipboard::GetHtml(&text));
+    EXPECT_EQ(text, "<i>x</i>");
 }
 
 TEST(ClipboardServicesTest, HtmlBlockHasTheByteOffsets)
@@ -175,16 +187,55 @@ TEST(PrinterPaperTest, SizesAndDefaults)
 
 TEST(ShellServicesTest, OpensDocumentsRefusesProgramsAndMissingFiles)
 {
-    const std::string folder = std::string(GetRunTempFolder().GetText());
-    const std::string document = folder + "/report.txt";
-    std::ofstream(document) << "x";
+    const std::string folder = std::string(GetRunTempFolder().GetText()) + "/shell-open";
+    std::filesystem::create_directories(folder);
     const std::string program = folder + "/run.sh";
     std::ofstream(program) << "#!/bin/sh\n";
     std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    std::ofstream(folder + "/report.txt") << "x";
+    std::ofstream(folder + "/launch.desktop") << "[Desktop Entry]\nExec=true\n";
     SetShellOpener("/bin/true");
-    EXPECT_TRUE(ShellOpen(document.c_str()));
-    EXPECT_FALSE(ShellOpen(program.c_str()));
-    EXPECT_FALSE(ShellOpen((folder + "/missing.txt").c_str()));
+    struct Case
+    {
+        std::string target;
+        bool opened;
+    } cases[] = {
+        {folder + "/report.txt", true},
+        {"https://example.org/page?a=1", true},
+        {program, false},                   // a program
+        {folder + "/launch.desktop", false}, // a launcher
+        {folder + "/missing.txt", false},
+        {"", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.target);
+        EXPECT_EQ(ShellOpen(c.target.c_str()), c.opened);
+    }
+    SetShellOpener("");
+}
+
+// The opener gets the file as one argument, never through a shell.
+TEST(ShellServicesTest, TheFileIsOneArgumentOfTheOpener)
+{
+    const std::string folder = std::string(GetRunTempFolder().GetText()) + "/shell-argument";
+    std::filesystem::create_directories(folder);
+    const std::string opener = folder + "/opener.sh";
+    const std::string heard = folder + "/heard.txt";
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > " << heard << ".part && mv " << heard
+                          << ".part " << heard << "\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    const std::string document = folder + "/a b;touch hacked $(id).txt";
+    std::ofstream(document) << "x";
+    SetShellOpener(opener.c_str());
+    ASSERT_TRUE(ShellOpen(document.c_str()));
+    for (int i = 0; i < 200 && !std::filesystem::exists(heard); i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream in(heard);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "1|" + document);
+    EXPECT_FALSE(std::filesystem::exists(folder + "/hacked"));
     SetShellOpener("");
 }
 
@@ -193,8 +244,10 @@ TEST(ShellServicesTest, FontSmoothingOffForOwnDrawingThenRestored)
     const bool before = IsFontSmoothingEnabled();
     DisableFontSmoothing();
     EXPECT_FALSE(IsFontSmoothingEnabled());
+    EXPECT_FALSE(platform::RasterTextSmoothing());
     RestoreFontSmoothing();
     EXPECT_EQ(IsFontSmoothingEnabled(), before);
+    EXPECT_EQ(platform::RasterTextSmoothing(), before);
 }
 
 } // namespace
