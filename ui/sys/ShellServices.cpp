@@ -1,21 +1,17 @@
 #include "ui/sys/ShellServices.h"
 
 #include "core/io/FileSystem.h"
+#include "platform/gdi/FontSystem.h"
 #include "platform/sys/Process.h"
 
 namespace
 {
 
-struct SmoothingState
+// The setting as it was when the program switched it off.
+bool& SavedSmoothing()
 {
-    bool enabled = true;
-    bool saved = true;
-};
-
-SmoothingState& Smoothing()
-{
-    static SmoothingState state;
-    return state;
+    static bool saved = true;
+    return saved;
 }
 
 std::string& Opener()
@@ -42,10 +38,10 @@ bool ShellOpen(const String& file)
 
 void DisableFontSmoothing()
 {
-    Smoothing().saved = Smoothing().enabled;
-    Smoothing().enabled = false;
+    SavedSmoothing() = platform::RasterTextSmoothing();
+    platform::SetRasterTextSmoothing(false);
 }
 
-void RestoreFontSmoothing() { Smoothing().enabled = Smoothing().saved; }
+void RestoreFontSmoothing() { platform::SetRasterTextSmoothing(SavedSmoothing()); }
 
-bool IsFontSmoothingEnabled() { return Smoothing().enabled; }
+bool IsFontSmoothingEnabled() { return platform::RasterTextSmoothing(); }

@@ -1,5 +1,7 @@
 #include "ui/window/ControlFunctions.h"
 
+#include "platform/controls/ListView.h"
+#include "platform/controls/TabControl.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/win/Dialogs.h"
@@ -9,7 +11,9 @@
 #include "platform/win/Windows.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -90,6 +94,59 @@ bool ReplaceBoxText(platform::HWND box, const BoxMessages& m, int index, const S
     return true;
 }
 
+// The longest tab text, as the tab messages are used with a fixed buffer.
+constexpr int TabTextCapacity = 256;
+// Cell and tree texts are read into a buffer that doubles while they fill it.
+constexpr int FirstTextCapacity = 256;
+constexpr int LastTextCapacity = 1 << 24;
+
+// Reads a text through a call that fills a buffer of the given size with a
+// zero-terminated text (truncating it) and returns false on failure.
+template <typename Fill> String ReadGrowingText(Fill fill)
+{
+    for (int size = FirstTextCapacity;; size *= 2)
+    {
+        std::vector<char> buffer(static_cast<std::size_t>(size), '\0');
+        if (!fill(buffer.data(), size))
+            return String();
+        const int length = static_cast<int>(strnlen(buffer.data(), buffer.size()));
+        if (length < size - 1 || size >= LastTextCapacity)
+            return String::FromBytes(buffer.data(), length);
+    }
+}
+
+// A writable copy of a text for the item structures, which take char*.
+std::vector<char> TextCopy(const String& text)
+{
+    const char* bytes = text.GetText();
+    return std::vector<char>(bytes, bytes + std::strlen(bytes) + 1);
+}
+
+String GetTreeItemText(platform::HWND tree, platform::HTREEITEM item)
+{
+    return ReadGrowingText([&](char* buffer, int size) {
+        platform::TVITEM info;
+        info.mask = platform::TVIF_TEXT | platform::TVIF_HANDLE;
+        info.hItem = item;
+        info.pszText = buffer;
+        info.cchTextMax = size;
+        return platform::SendMessage(tree, platform::TVM_GETITEM, 0, reinterpret_cast<platform::LPARAM>(&info)) != 0;
+    });
+}
+
+platform::HTREEITEM NextSibling(platform::HWND tree, platform::HTREEITEM item)
+{
+    return reinterpret_cast<platform::HTREEITEM>(platform::SendMessage(
+        tree, platform::TVM_GETNEXTITEM, platform::TVGN_NEXT, reinterpret_cast<platform::LPARAM>(item)));
+}
+
+// Never with a null item: the tree takes that for the root and empties itself.
+void DeleteTreeItem(platform::HWND tree, platform::HTREEITEM item)
+{
+    if (item)
+        platform::SendMessage(tree, platform::TVM_DELETEITEM, 0, reinterpret_cast<platform::LPARAM>(item));
+}
+
 bool ClassIs(platform::HWND control, const char* name)
 {
     char className[64] = {};
@@ -145,6 +202,107 @@ void SetListBoxText(platform::HWND listBox, int index, const String& text, bool 
         platform::SendMessage(listBox, ListSetSelection, 1, static_cast<platform::LPARAM>(index));
     else
         platform::SendMessage(listBox, ListMessages.setCurrentSelection, item, 0);
+}
+
+String GetListCtrlText(platform::HWND listView, int item, int subItem)
+{
+    if (!listView || item < 0 || subItem < 0)
+        return String();
+    return ReadGrowingText([&](char* buffer, int size) {
+        platform::LVITEM info;
+        info.iSubItem = subItem;
+        info.pszText = buffer;
+        info.cchTextMax = size;
+        platform::SendMessage(listView, platform::LVM_GETITEMTEXT, static_cast<platform::WPARAM>(item),
+                              reinterpret_cast<platform::LPARAM>(&info));
+        return true; // a missing cell leaves the buffer empty
+    });
+}
+
+bool SetListViewItem(platform::HWND listView, int item, int subItem, const String& text, int image)
+{
+    if (!listView)
+        return false;
+    std::vector<char> copy = TextCopy(text);
+    platform::LVITEM info;
+    info.mask = platform::LVIF_TEXT | (image != -1 ? platform::LVIF_IMAGE : 0);
+    info.iItem = item;
+    info.iSubItem = subItem;
+    info.pszText = copy.data();
+    info.iImage = image;
+    return platform::SendMessage(listView, platform::LVM_SETITEM, 0, reinterpret_cast<platform::LPARAM>(&info)) != 0;
+}
+
+int GetListViewItemImage(platform::HWND listView, int item)
+{
+    if (!listView)
+        return -1;
+    platform::LVITEM info;
+    info.mask = platform::LVIF_IMAGE;
+    info.iItem = item;
+    info.iImage = -1;
+    if (!platform::SendMessage(listView, platform::LVM_GETITEM, 0, reinterpret_cast<platform::LPARAM>(&info)))
+        return -1;
+    return info.iImage;
+}
+
+int GetListViewSelection(platform::HWND listView)
+{
+    if (!listView)
+        return -1;
+    return static_cast<int>(platform::SendMessage(listView, platform::LVM_GETNEXTITEM, static_cast<platform::WPARAM>(-1),
+                                                  platform::LVNI_SELECTED));
+}
+
+String GetTabText(platform::HWND tabControl, int index)
+{
+    if (!tabControl)
+        return String();
+    char buffer[TabTextCapacity] = {};
+    platform::TCITEM info;
+    info.mask = platform::TCIF_TEXT;
+    info.pszText = buffer;
+    info.cchTextMax = TabTextCapacity;
+    if (!platform::SendMessage(tabControl, platform::TCM_GETITEM, static_cast<platform::WPARAM>(index),
+                               reinterpret_cast<platform::LPARAM>(&info)))
+        return String();
+    return String::FromBytes(buffer, static_cast<int>(strnlen(buffer, sizeof buffer - 1)));
+}
+
+bool SetTabText(platform::HWND tabControl, int index, const String& text)
+{
+    if (!tabControl)
+        return false;
+    std::vector<char> copy = TextCopy(text);
+    platform::TCITEM info;
+    info.mask = platform::TCIF_TEXT;
+    info.pszText = copy.data();
+    return platform::SendMessage(tabControl, platform::TCM_SETITEM, static_cast<platform::WPARAM>(index),
+                                 reinterpret_cast<platform::LPARAM>(&info)) != 0;
+}
+
+void DeleteTreeItems(platform::HWND tree, platform::HTREEITEM item)
+{
+    while (tree && item)
+    {
+        const platform::HTREEITEM next = NextSibling(tree, item);
+        DeleteTreeItem(tree, item);
+        item = next;
+    }
+}
+
+bool DeleteTreeItemsUntil(platform::HWND tree, platform::HTREEITEM& item, const String& text)
+{
+    while (tree && item)
+    {
+        if (GetTreeItemText(tree, item) == text)
+            return false;
+        const platform::HTREEITEM next = NextSibling(tree, item);
+        DeleteTreeItem(tree, item);
+        item = next;
+    }
+    item = nullptr;
+    return true;
 }
 
 String GetMenuText(platform::HMENU menu, int position)

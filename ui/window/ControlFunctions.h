@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/text/Strings.h"
+#include "platform/controls/TreeView.h"
 #include "platform/win/WinTypes.h"
 #include "ui/window/Window.h"
 
@@ -20,6 +21,25 @@ String GetListBoxText(platform::HWND listBox, int index);
 void SetComboBoxText(platform::HWND comboBox, int index, const String& text);
 // Also puts the caret back when it was on the entry, and selects it when asked.
 void SetListBoxText(platform::HWND listBox, int index, const String& text, bool select);
+
+// List views, tab controls and trees by handle; a bad index reads as empty
+// (or -1) and changes nothing.
+// The text of a cell (sub-item 0 is the item's label), however long.
+String GetListCtrlText(platform::HWND listView, int item, int subItem);
+// Sets the cell's text, and the item's image unless image is -1.
+bool SetListViewItem(platform::HWND listView, int item, int subItem, const String& text, int image);
+int GetListViewItemImage(platform::HWND listView, int item);
+// The first selected item, -1 when none.
+int GetListViewSelection(platform::HWND listView);
+// A tab's text, up to 255 characters.
+String GetTabText(platform::HWND tabControl, int index);
+bool SetTabText(platform::HWND tabControl, int index, const String& text);
+// Deletes the item and every sibling after it (nothing for a null item).
+void DeleteTreeItems(platform::HWND tree, platform::HTREEITEM item);
+// Deletes the item and the siblings after it up to the first one whose text
+// is exactly the given one, which is kept and becomes the item. True when the
+// end was reached without a match (the item is then null).
+bool DeleteTreeItemsUntil(platform::HWND tree, platform::HTREEITEM& item, const String& text);
 
 // The text of a menu item by position (empty when there is none).
 String GetMenuText(platform::HMENU menu, int position);

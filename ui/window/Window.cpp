@@ -1,5 +1,6 @@
 #include "ui/window/Window.h"
 
+#include "core/draw/ScreenUnits.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/win/Dialogs.h"
@@ -8,8 +9,11 @@
 #include "platform/win/Paint.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
+#include "ui/draw/PlatformObjects.h"
+#include "ui/sys/ClipboardServices.h"
 #include "ui/texts/Translation.h"
 
+#include <map>
 #include <memory>
 
 namespace
@@ -29,6 +33,44 @@ bool IsClass(platform::HWND handle, const char* name)
     char className[64] = {};
     platform::GetClassName(handle, className, sizeof className);
     return String(className).Compare(name, false) == 0;
+}
+
+// A window holds its font as a bare handle: the platform font it points to is
+// kept here until the window gets another font or is gone, so that a Font
+// copied over or destroyed never leaves a window drawing with a freed font.
+std::map<platform::HWND, platform::FontHandle>& KeptFonts()
+{
+    static std::map<platform::HWND, platform::FontHandle> fonts;
+    return fonts;
+}
+
+void KeepFont(platform::HWND window, platform::FontHandle font)
+{
+    auto& fonts = KeptFonts();
+    for (auto it = fonts.begin(); it != fonts.end();)
+        it = platform::IsWindow(it->first) ? std::next(it) : fonts.erase(it);
+    if (font)
+        fonts[window] = std::move(font);
+    else
+        fonts.erase(window);
+}
+
+// The description of a platform font handle that the drawing objects did not
+// make (a dialog's own font): points from the pixel height as Font::FromHandle
+// converts them, bold from weight 700 up.
+Font DescribePlatformFont(platform::HFONT font)
+{
+    const platform::LogFont& log = font->Description();
+    int style = 0;
+    if (log.weight >= 700)
+        style |= FontStyleBold;
+    if (log.italic)
+        style |= FontStyleItalic;
+    if (log.underline)
+        style |= FontStyleUnderline;
+    if (log.strikeOut)
+        style |= FontStyleStrikeOut;
+    return Font(String(log.faceName.c_str()), -MulDiv(log.height, 72, GetScreenPixelsPerInchY()), style);
 }
 
 bool IsCheckOrRadio(unsigned long style)
@@ -124,6 +166,26 @@ void Window::SetText(const String& text) const
 
 void Window::Show(bool show) const { platform::ShowWindow(handle, show ? platform::SW_SHOW : platform::SW_HIDE); }
 
+void Window::SetFont(Font& font) const
+{
+    if (!handle)
+        return;
+    const GDIHandle fontHandle = font.Acquire();
+    KeepFont(handle, PlatformFont(fontHandle));
+    platform::SendMessage(handle, platform::WM_SETFONT, reinterpret_cast<platform::WPARAM>(fontHandle), 0);
+}
+
+Font Window::GetFont() const
+{
+    if (!handle)
+        return Font();
+    const auto font = reinterpret_cast<platform::HFONT>(platform::SendMessage(handle, platform::WM_GETFONT, 0, 0));
+    if (!font)
+        return Font();
+    Font known = Font::FromHandle(const_cast<platform::Font*>(font));
+    return known.face.IsEmpty() ? DescribePlatformFont(font) : known;
+}
+
 platform::Rect Window::GetWindowRect() const
 {
     platform::Rect rect;
@@ -206,6 +268,10 @@ void Window::InvalidateItem(int id, bool erase) const
     platform::InvalidateRect(handle, &rect, erase);
 }
 
+Font Window::GetItemFont(int id) const { return GetItem(id).GetFont(); }
+
+void Window::SetItemFont(int id, Font& font) const { GetItem(id).SetFont(font); }
+
 bool Window::IsItemChecked(int id) const { return GetCheckState(id) == 1; }
 
 int Window::GetCheckState(int id) const
@@ -273,4 +339,14 @@ void Window::SetListSelection(int id, int index) const
     const Window item = GetItem(id);
     if (item.handle)
         platform::SendMessage(item.handle, ListSetSelection, static_cast<platform::WPARAM>(index), 0);
+}
+
+bool Window::CopyTextToClipboard(const String& text, bool emptyFirst) const
+{
+    return ::CopyTextToClipboard(text, emptyFirst);
+}
+
+bool Window::CopyHtmlToClipboard(const String& fragment, bool emptyFirst) const
+{
+    return ::CopyHtmlToClipboard(fragment, emptyFirst);
 }

@@ -3,6 +3,7 @@
 #include "core/text/String.h"
 #include "platform/gdi/Geometry.h"
 #include "platform/win/WinTypes.h"
+#include "ui/draw/Font.h"
 
 #include <vector>
 
@@ -35,6 +36,12 @@ public:
     // Only when the text differs byte for byte (no flicker).
     void SetText(const String& text) const;
     void Show(bool show) const;
+    // WM_SETFONT without redraw. The font stays acquired and the window keeps
+    // the platform font alive, so its handle stays valid even after the Font
+    // is changed or destroyed.
+    void SetFont(Font& font) const;
+    // The window's font (an empty description when it has none).
+    Font GetFont() const;
     platform::Rect GetWindowRect() const;
     platform::Rect GetClientRect() const;
     // The window's rectangle in its parent's client coordinates.
@@ -54,6 +61,8 @@ public:
     platform::Rect GetItemRect(int id) const;
     void MoveItem(int id, const platform::Rect& rect) const;
     void InvalidateItem(int id, bool erase) const;
+    Font GetItemFont(int id) const;
+    void SetItemFont(int id, Font& font) const;
 
     bool IsItemChecked(int id) const;
     // 0, 1 or 2 (indeterminate).
@@ -68,6 +77,11 @@ public:
     void SetComboSelection(int id, int index) const;
     int GetListSelection(int id) const;
     void SetListSelection(int id, int index) const;
+
+    // The clipboard for this window: a text as Unicode text, an HTML fragment
+    // as HTML and as the "HTML Format" block. False when the clipboard refused.
+    bool CopyTextToClipboard(const String& text, bool emptyFirst) const;
+    bool CopyHtmlToClipboard(const String& fragment, bool emptyFirst) const;
 
 protected:
     // Widens this control after its text became r percent as wide.

@@ -5,9 +5,11 @@
 
 #include "core/io/FileSystem.h"
 #include "platform/win/Messages.h"
+#include "platform/win/Paint.h"
 #include "platform/win/Resources.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
+#include "ui/draw/PlatformObjects.h"
 #include "ui/texts/Translation.h"
 
 #include <gtest/gtest.h>
@@ -143,6 +145,43 @@ TEST_F(WindowTest, TextsAndItems)
     EXPECT_EQ(DesktopWindow().GetHandle(), GetDesktopWindow());
 }
 
+TEST_F(WindowTest, FontsStayValidAfterTheFontChanges)
+{
+    StartDrawingObjects(96);
+    const Window w(parent);
+    Child(parent, "Static", "Un", 7, SS_LEFT, 10, 20, 40, 13);
+    platform::ValidateRect(w.GetItem(7).GetHandle(), nullptr);
+    EXPECT_TRUE(w.GetItemFont(7).face.IsEmpty()) << "no font yet";
+    {
+        ::Font bold(String("Liberation Sans"), 12, FontStyleBold);
+        w.SetItemFont(7, bold);
+        EXPECT_EQ(bold.GetUseCount(), 1) << "the font stays acquired";
+        const ::Font read = w.GetItemFont(7);
+        EXPECT_EQ(read.face, "Liberation Sans");
+        EXPECT_EQ(read.size, 12);
+        EXPECT_EQ(read.style, FontStyleBold);
+        Rect update;
+        EXPECT_FALSE(platform::GetUpdateRect(w.GetItem(7).GetHandle(), &update, false)) << "set without redraw";
+        bold = ::Font(String("Liberation Serif"), 9, 0); // gives the old handle back
+    }
+    // The window still holds the font it was given, and reads it.
+    const ::Font kept = w.GetItemFont(7);
+    EXPECT_EQ(kept.face, "Liberation Sans");
+    EXPECT_EQ(kept.size, 12);
+    EXPECT_EQ(kept.style, FontStyleBold);
+    {
+        ::Font italic(String("Liberation Mono"), 10, FontStyleItalic);
+        w.SetFont(italic);
+        EXPECT_EQ(w.GetFont().face, "Liberation Mono");
+        EXPECT_EQ(w.GetFont().style, FontStyleItalic);
+        // A missing control has no font and takes none.
+        w.SetItemFont(4242, italic);
+        EXPECT_EQ(italic.GetUseCount(), 1);
+        EXPECT_TRUE(w.GetItemFont(4242).face.IsEmpty());
+    }
+    StopDrawingObjects();
+}
+
 // The help key goes to the writer with the dialog's window and no parent.
 class RecordingHelp : public WindowHelpWriter
 {
@@ -179,6 +218,7 @@ TEST_F(WindowTest, DialogTranslatesOnOpeningAndAnswersTheHelpKey)
     EXPECT_EQ(dialog.Window::GetHandle(), dialog.platform::DialogBase::GetHandle());
     EXPECT_EQ(dialog.GetText(), "PagePage");
     EXPECT_EQ(dialog.GetItemText(5), "AbAb");
+    EXPECT_FALSE(dialog.GetItemFont(5).face.IsEmpty()) << "the dialog's own font is described too";
 
     RecordingHelp help;
     SetWindowHelpWriter(&help);
