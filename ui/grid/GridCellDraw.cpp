@@ -96,10 +96,10 @@ bool GridCellBase::Draw(DeviceContext* dc, int row, int col, Rect rect, bool era
             BringBack(rect);
         if (grid->GetFrameFocusCell())
         {
-            // The frame covers the cell's inclusive rectangle.
+            // Inside the grid lines when there are some; over the whole cell, last pixels included, without.
             const BrushHandle frame = CreateSolidBrush(text);
             if (frame)
-                dc->FrameRect(Rect{rect.left, rect.top, rect.right + 1, rect.bottom + 1}, *frame);
+                dc->FrameRect(rect, *frame);
         }
         dc->SetTextColor(text);
         if (!gridLines)
@@ -170,7 +170,12 @@ bool GridCellBase::PrintCell(DeviceContext* dc, int, int, Rect rect)
         text = def->GetTextColour();
     ColorRef back = GetBackColour();
     bool fill = true;
-    if (IsFixed())
+    if (!grid->GetPrintColour())
+    {
+        text = 0; // black on the paper
+        fill = false;
+    }
+    else if (IsFixed())
     {
         if (back == CLR_DEFAULT)
             back = def->GetBackColour();
@@ -183,7 +188,7 @@ bool GridCellBase::PrintCell(DeviceContext* dc, int, int, Rect rect)
         dc->FillRect(rect, back);
         BringBack(rect);
     }
-    else if (dc->GetDeviceCaps(NUMCOLORS) == 2)
+    else if (grid->GetPrintColour() && dc->GetDeviceCaps(NUMCOLORS) == 2)
         text = MakeColorRef(static_cast<int>(RedOf(text) * 0.30), static_cast<int>(GreenOf(text) * 0.59),
                             static_cast<int>(BlueOf(text) * 0.11));
     dc->SetTextColor(text);

@@ -27,7 +27,10 @@ enum DefaultIndex
 
 } // namespace
 
-GridCtrl::GridCtrl(int rows, int cols, int fixedRows, int fixedCols) : m_backColour(GetSysColor(COLOR_BTNSHADOW))
+GridCtrl::GridCtrl(int rows, int cols, int fixedRows, int fixedCols)
+    : m_backColour(GetSysColor(COLOR_BTNSHADOW)), m_sysWindowText(GetSysColor(COLOR_WINDOWTEXT)),
+      m_sysWindow(GetSysColor(COLOR_WINDOW)), m_sysFace(GetSysColor(COLOR_BTNFACE)),
+      m_sysShadow(GetSysColor(COLOR_BTNSHADOW))
 {
     SetupDefaultCells();
     // A class that cannot be registered shows at Create, which answers false.
@@ -57,6 +60,28 @@ void GridCtrl::SetupDefaultCells()
     m_defaults[kFixedCol]->SetState(GRIDSTATE_FIXED | GRIDSTATE_FIXEDCOL);
     m_defaults[kFixedRow]->SetState(GRIDSTATE_FIXED | GRIDSTATE_FIXEDROW);
     m_defaults[kCorner]->SetState(GRIDSTATE_FIXED | GRIDSTATE_FIXEDROW | GRIDSTATE_FIXEDCOL);
+}
+
+void GridCtrl::OnSysColorChange()
+{
+    // Colours the user chose stay; those still equal to the old system colours take the new ones.
+    const ColorRef window = GetSysColor(COLOR_WINDOW);
+    const ColorRef face = GetSysColor(COLOR_BTNFACE);
+    for (auto& def : m_defaults)
+    {
+        const ColorRef back = def->GetBackColour();
+        if (back == m_sysWindow)
+            def->SetBackColour(window);
+        else if (back == m_sysFace)
+            def->SetBackColour(face);
+    }
+    if (m_backColour == m_sysShadow)
+        m_backColour = GetSysColor(COLOR_BTNSHADOW);
+    m_sysWindowText = GetSysColor(COLOR_WINDOWTEXT);
+    m_sysWindow = window;
+    m_sysFace = face;
+    m_sysShadow = GetSysColor(COLOR_BTNSHADOW);
+    Invalidate();
 }
 
 bool GridCtrl::RegisterWindowClass()
@@ -89,6 +114,8 @@ bool GridCtrl::SubclassDlgItem(unsigned id, HWND parent)
     if (!item || !Attach(item))
         return false;
     SetWindowLong(item, GWL_EXSTYLE, GetWindowLong(item, GWL_EXSTYLE) | static_cast<long>(WS_EX_CLIENTEDGE));
+    // The new frame takes effect at once.
+    SetWindowPos(item, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     UpdateScrollBars();
     return true;
 }

@@ -191,6 +191,7 @@ public:
     void SetPrintLayout(int headerLines, int footerLines, int leftMargin, int rightMargin, int unused1, int unused2,
                         int gapLines);
     void SetPrintColour(bool on) { m_printColour = on; }
+    bool GetPrintColour() const { return m_printColour; }
     void SetPrintThreeQuarterScale(bool on) { m_printThreeQuarter = on; }
     virtual void BeginPrinting(platform::DeviceContext* dc, GridPrintInfo* info);
     virtual void PrintPage(platform::DeviceContext* dc, GridPrintInfo* info);
@@ -239,6 +240,17 @@ private:
     void OnRButtonUp(platform::Point point);
     // False when the key was not used (default processing follows).
     bool OnKeyDownMessage(unsigned key);
+    // The column or row that a button down on a divider sizes.
+    int SizedColumn(const GridCellID& cell, platform::Point point) const;
+    int SizedRow(const GridCellID& cell, platform::Point point) const;
+    void ConfineSizingCursor(bool column);
+    void OnAutoScrollTimer();
+    // False for hit codes outside the client area (default processing).
+    bool OnSetCursorMessage(unsigned hitTest);
+    void OnSysColorChange();
+    // Whether Tab (Shift+Tab when backwards) has another cell to go to.
+    bool TabMovesInside(bool backwards) const;
+    unsigned DialogCode(const platform::MSG* msg) const;
     bool OverColumnDivider(platform::Point point) const;
     bool OverRowDivider(platform::Point point) const;
     void InvertSizingLine(platform::Point point, bool column);
@@ -250,6 +262,11 @@ private:
 
     // Colours and options.
     platform::ColorRef m_backColour;
+    // The system colours as last read, to tell which colours still follow them.
+    platform::ColorRef m_sysWindowText;
+    platform::ColorRef m_sysWindow;
+    platform::ColorRef m_sysFace;
+    platform::ColorRef m_sysShadow;
     platform::ColorRef m_gridLineColour = 0xC0C0C0;
     bool m_virtualMode = false;
     GridCallback m_callback = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/gdi/Color.h"
+#include "platform/win/WinConstants.h"
 #include "platform/win/WinTypes.h"
 
 #include "ui/grid/GridCellID.h"
@@ -18,8 +19,8 @@ constexpr int GRIDSTATE_FIXEDROW = 0x20;
 constexpr int GRIDSTATE_FIXEDCOL = 0x40;
 constexpr int GRIDSTATE_MODIFIED = 0x80;
 
-// A colour that means "take the default cell's".
-constexpr platform::ColorRef CLR_DEFAULT = 0xFF000000u;
+// A colour that means "take the default cell's": the platform's own constant.
+using platform::CLR_DEFAULT;
 
 constexpr int GRIDN_SELCHANGING = -100;
 constexpr int GRIDN_SELCHANGED = -101;

@@ -1,12 +1,17 @@
 // Mouse and keyboard of the grid, and its window procedure.
 #include "ui/grid/GridCtrl.h"
 
+#include "ui/grid/GridList.h"
+
 #include "platform/gdi/DeviceContext.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
 #include "platform/win/ScrollBars.h"
 #include "platform/win/Windows.h"
+
+#include <algorithm>
+#include <cstdlib>
 
 using namespace platform;
 
@@ -105,6 +110,149 @@ bool GridCtrl::OverRowDivider(Point point) const
            (origin.y + GetRowHeight(cell.row) - point.y < kResizeCaptureRange);
 }
 
+int GridCtrl::SizedColumn(const GridCellID& cell, Point point) const
+{
+    // A last column narrower than the capture range is grabbed at the right end of the cells.
+    const int last = m_cols - 1;
+    const bool narrowLast = GetColumnWidth(last) < kResizeCaptureRange;
+    Rect visible;
+    VisibleCellRange(&visible);
+    int col = cell.col;
+    Point origin;
+    if (narrowLast && std::abs(point.x - visible.right) < kResizeCaptureRange)
+        col = last;
+    else if (GetCellOrigin(cell.row, col, &origin) && point.x - origin.x < kResizeCaptureRange && col > 0 &&
+             !(col == last && narrowLast))
+        --col;
+    while (!m_allowColHide && col > 0 && GetColumnWidth(col) == 0)
+        --col;
+    return col;
+}
+
+int GridCtrl::SizedRow(const GridCellID& cell, Point point) const
+{
+    const int last = m_rows - 1;
+    const bool narrowLast = GetRowHeight(last) < kResizeCaptureRange;
+    Rect visible;
+    VisibleCellRange(&visible);
+    int row = cell.row;
+    Point origin;
+    if (narrowLast && std::abs(point.y - visible.bottom) < kResizeCaptureRange)
+        row = last;
+    else if (GetCellOrigin(row, cell.col, &origin) && point.y - origin.y < kResizeCaptureRange && row > 0 &&
+             !(row == last && narrowLast))
+        --row;
+    while (!m_allowRowHide && row > 0 && GetRowHeight(row) == 0)
+        --row;
+    return row;
+}
+
+void GridCtrl::ConfineSizingCursor(bool column)
+{
+    // The sized line may shrink to nothing (or to one pixel when 0 is not allowed), never past its start.
+    Point origin;
+    const bool found = column ? GetCellOrigin(0, m_clickDownCell.col, &origin)
+                              : GetCellOrigin(m_clickDownCell.row, 0, &origin);
+    if (!found)
+        return;
+    Rect area = GetClientArea();
+    if (column)
+        area.left = origin.x + (m_allowColZero ? 0 : 1);
+    else
+        area.top = origin.y + (m_allowRowZero ? 0 : 1);
+    Point topLeft{area.left, area.top};
+    Point bottomRight{area.right, area.bottom};
+    if (!ClientToScreen(GetHandle(), &topLeft) || !ClientToScreen(GetHandle(), &bottomRight))
+        return;
+    const Rect screen{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+    ClipCursor(&screen);
+}
+
+void GridCtrl::OnAutoScrollTimer()
+{
+    Point cursor;
+    if (!GetCursorPos(&cursor) || !ScreenToClient(GetHandle(), &cursor))
+        return;
+    const Rect client = GetClientArea();
+    const int fixedWidth = GetFixedColumnWidth();
+    const int fixedHeight = GetFixedRowHeight();
+    const int heldX = std::clamp(cursor.x, client.left, client.right);
+    const int heldY = std::clamp(cursor.y, client.top, client.bottom);
+    // The key handler moves the focus and scrolls; the selection follows the cell at the edge.
+    auto step = [&](unsigned key, Point edge) {
+        SendMessage(WM_KEYDOWN, key, 0);
+        const GridCellID cell = CellFromPoint(edge, true);
+        if (IsValid(cell))
+            ExtendSelection(cell);
+    };
+    if (cursor.y > client.bottom)
+        step(VK_DOWN, Point{heldX, client.bottom});
+    else if (cursor.y < fixedHeight)
+        step(VK_UP, Point{heldX, fixedHeight + 1});
+    if (cursor.x > client.right)
+        step(VK_RIGHT, Point{client.right, heldY});
+    else if (cursor.x < fixedWidth)
+        step(VK_LEFT, Point{fixedWidth + 1, heldY});
+}
+
+bool GridCtrl::OnSetCursorMessage(unsigned hitTest)
+{
+    if (hitTest != static_cast<unsigned>(HTCLIENT))
+        return false;
+    if (m_mouseMode == GRIDMOUSE_OVERROWDIVIDER)
+        SetSystemCursor(IDC_SIZENS);
+    else if (m_mouseMode == GRIDMOUSE_OVERCOLDIVIDER)
+        SetSystemCursor(IDC_SIZEWE);
+    else
+    {
+        GridCellBase* cell = nullptr;
+        Point point;
+        if (!m_virtualMode && GetCursorPos(&point) && ScreenToClient(GetHandle(), &point))
+        {
+            const GridCellID id = CellFromPoint(point, true);
+            cell = GetCell(id.row, id.col);
+        }
+        if (!cell || !cell->OnSetCursor())
+            SetSystemCursor(IDC_ARROW);
+    }
+    return true;
+}
+
+bool GridCtrl::TabMovesInside(bool backwards) const
+{
+    if (!m_handleTabKey || CtrlDown() || !IsValid(m_focusCell))
+        return false;
+    auto shown = [](int size) { return size > 0; };
+    if (backwards)
+    {
+        for (int c = m_focusCell.col - 1; c >= m_fixedCols; --c)
+            if (shown(GetColumnWidth(c)))
+                return true;
+        for (int r = m_focusCell.row - 1; r >= m_fixedRows; --r)
+            if (shown(GetRowHeight(r)))
+                return true;
+        return false;
+    }
+    for (int c = m_focusCell.col + 1; c < m_cols; ++c)
+        if (shown(GetColumnWidth(c)))
+            return true;
+    for (int r = m_focusCell.row + 1; r < m_rows; ++r)
+        if (shown(GetRowHeight(r)))
+            return true;
+    return false;
+}
+
+unsigned GridCtrl::DialogCode(const MSG* msg) const
+{
+    unsigned code = DLGC_WANTARROWS | DLGC_WANTCHARS;
+    if (!m_handleTabKey || CtrlDown())
+        return code;
+    // A Tab that cannot move to another cell is the dialog's, which moves the keyboard focus on.
+    if (msg && msg->message == WM_KEYDOWN && msg->wParam == VK_TAB && !TabMovesInside(ShiftDown()))
+        return code;
+    return code | DLGC_WANTTAB;
+}
+
 void GridCtrl::InvertSizingLine(Point point, bool column)
 {
     HDC dc = GetDC(GetHandle());
@@ -198,28 +346,16 @@ void GridCtrl::OnLButtonDown(unsigned flags, Point point)
     if (m_mouseMode == GRIDMOUSE_OVERCOLDIVIDER)
     {
         m_mouseMode = GRIDMOUSE_SIZINGCOL;
-        int col = m_clickDownCell.col;
-        Point origin;
-        GetCellOrigin(m_clickDownCell.row, col, &origin);
-        if (point.x - origin.x < kResizeCaptureRange && col > 0)
-            --col;
-        while (!m_allowColHide && col > 0 && GetColumnWidth(col) == 0)
-            --col;
-        m_clickDownCell.col = col;
+        m_clickDownCell.col = SizedColumn(m_clickDownCell, point);
         InvertSizingLine(point, true);
+        ConfineSizingCursor(true);
     }
     else if (m_mouseMode == GRIDMOUSE_OVERROWDIVIDER)
     {
         m_mouseMode = GRIDMOUSE_SIZINGROW;
-        int row = m_clickDownCell.row;
-        Point origin;
-        GetCellOrigin(row, m_clickDownCell.col, &origin);
-        if (point.y - origin.y < kResizeCaptureRange && row > 0)
-            --row;
-        while (!m_allowRowHide && row > 0 && GetRowHeight(row) == 0)
-            --row;
-        m_clickDownCell.row = row;
+        m_clickDownCell.row = SizedRow(m_clickDownCell, point);
         InvertSizingLine(point, false);
+        ConfineSizingCursor(false);
     }
     else
     {
@@ -598,11 +734,23 @@ LRESULT GridCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_ERASEBKGND:
         return 1;
-    case WM_GETDLGCODE: {
-        unsigned code = DLGC_WANTARROWS | DLGC_WANTCHARS;
-        if (m_handleTabKey && !CtrlDown())
-            code |= DLGC_WANTTAB;
-        return static_cast<LRESULT>(code);
+    case WM_GETDLGCODE:
+        return static_cast<LRESULT>(DialogCode(reinterpret_cast<const MSG*>(lParam)));
+    case WM_TIMER:
+        if (wParam == kAutoScrollTimer)
+        {
+            OnAutoScrollTimer();
+            return 0;
+        }
+        break;
+    case WM_SETCURSOR:
+        if (OnSetCursorMessage(LOWORD(lParam)))
+            return 1;
+        return Default();
+    case WM_SYSCOLORCHANGE: {
+        const LRESULT result = Default();
+        OnSysColorChange();
+        return result;
     }
     case WM_HSCROLL:
         ScrollBy(SB_HORZ, LOWORD(wParam));
@@ -655,6 +803,8 @@ LRESULT GridCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (m_timerId)
             KillTimer(GetHandle(), m_timerId);
         m_timerId = 0;
+        if (m_mouseMode == GRIDMOUSE_SIZINGCOL || m_mouseMode == GRIDMOUSE_SIZINGROW)
+            ClipCursor(nullptr); // a sizing cut short must not keep the mouse penned in
         return Default();
     case WM_KEYDOWN:
         if (OnKeyDownMessage(static_cast<unsigned>(wParam)))
@@ -665,6 +815,10 @@ LRESULT GridCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             !(wParam == VK_TAB && m_handleTabKey) && IsValid(m_focusCell))
             BeginCellEdit(m_focusCell.row, m_focusCell.col, Point{-1, -1}, static_cast<unsigned>(wParam));
         return Default();
+    case WM_IME_CHAR:
+        if (!CtrlDown() && m_mouseMode == GRIDMOUSE_NONE && wParam != VK_ESCAPE && IsValid(m_focusCell))
+            BeginCellEdit(m_focusCell.row, m_focusCell.col, Point{-1, -1}, static_cast<unsigned>(wParam));
+        return 0;
     case WM_NOTIFY: {
         const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
         if (hdr && hdr->idFrom == static_cast<UINT_PTR>(GRID_EDIT_ID) && static_cast<int>(hdr->code) == GRIDN_ENDEDIT)
@@ -684,6 +838,13 @@ LRESULT GridCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             OnSelectAll();
             return 0;
         }
+        // The in-place list sizes its drop-down again each time it opens.
+        if (HIWORD(wParam) == CBN_DROPDOWN)
+            if (auto* list = dynamic_cast<GridList*>(WindowBase::FromHandle(reinterpret_cast<HWND>(lParam))))
+            {
+                list->OnDropDown();
+                return 0;
+            }
         break;
     default:
         break;

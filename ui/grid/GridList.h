@@ -35,6 +35,8 @@ public:
     // Tab, Enter, Escape or a Ctrl+arrow: remembers the key and gives the focus back to the grid.
     void LeaveTo(unsigned key);
     int GetLastKey() const { return m_lastKey; }
+    // The list is dropping down (CBN_DROPDOWN, passed on by the grid): its width is measured again.
+    void OnDropDown() { SetDroppedWidth(); }
 
 protected:
     platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) override;

@@ -4,6 +4,7 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiConstants.h"
 #include "platform/win/Paint.h"
+#include "platform/win/Resources.h"
 #include "platform/win/Windows.h"
 
 #include <ctime>
@@ -205,12 +206,16 @@ void GridCtrl::PrintPageHeader(DeviceContext& dc, GridPrintInfo& info)
         GetWindowText(w, buffer, sizeof buffer);
         title = buffer;
     }
+    // The program's name, when its resources give one.
+    const std::string application = LoadStringText(AFX_IDS_APP_TITLE);
     LogFont bold = m_printFont ? m_printFont->Description() : LogFont{};
     bold.weight = 700;
     const FontHandle previous = dc.SelectFont(CreateFontIndirect(bold));
     const int mode = dc.SetBkMode(TRANSPARENT);
     if (!title.empty())
         dc.DrawText(title, info.drawRect, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    if (!application.empty())
+        dc.DrawText(application, info.drawRect, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     dc.SetBkMode(mode);
     dc.SelectFont(previous);
     const PenHandle pen = dc.SelectPen(GetStockPen(BLACK_PEN));

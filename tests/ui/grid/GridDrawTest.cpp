@@ -90,6 +90,74 @@ TEST_F(GridDrawTest, SortArrowAppearsInTheSortHeader)
     EXPECT_GT(countShadow(), before);
 }
 
+TEST_F(GridDrawTest, HeaderClicksFlipTheSortArrow)
+{
+    grid->SetHeaderSort(true);
+    grid->SetEditable(false);
+    // The header has no text, whose smoothed edges could take the shadow colour. The shadow pixels of each line of the sort header (0, 2), inside its border.
+    const auto arrowLines = [&] {
+        auto bitmap = Bitmap::Create(300, 200);
+        auto dc = DeviceContext::CreateForBitmap(bitmap);
+        grid->OnDraw(*dc);
+        dc->Flush();
+        std::vector<int> lines;
+        for (int y = 2; y < 18; ++y)
+        {
+            int n = 0;
+            for (int x = 110; x < 148; ++x)
+                n += ColorRefFromArgb(bitmap->GetPixel(x, y)) == GetSysColor(COLOR_BTNSHADOW);
+            if (n > 0)
+                lines.push_back(n);
+        }
+        return lines;
+    };
+    const auto click = [&] {
+        grid->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(125, 10));
+        grid->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(125, 10));
+    };
+    EXPECT_TRUE(arrowLines().empty());
+    click();
+    ASSERT_TRUE(grid->GetSortAscending());
+    const std::vector<int> up = arrowLines();
+    ASSERT_GE(up.size(), 3u);
+    EXPECT_GT(up.back(), up.front()); // the base of an upward triangle is at the bottom
+    click();
+    ASSERT_FALSE(grid->GetSortAscending());
+    const std::vector<int> down = arrowLines();
+    ASSERT_GE(down.size(), 3u);
+    EXPECT_GT(down.front(), down.back());
+}
+
+TEST_F(GridDrawTest, WithoutGridLinesTheFocusFrameCoversTheWholeCell)
+{
+    grid->SetFocusCell(2, 2); // x 100 to 149, y 40 to 59
+    const ColorRef text = GetSysColor(COLOR_WINDOWTEXT);
+    const ColorRef window = GetSysColor(COLOR_WINDOW);
+    struct Case
+    {
+        const char* what;
+        int lines;
+        Point point;
+        ColorRef expected;
+    };
+    const Case cases[] = {
+        {"lines: the last column of the focus cell is a line", GRIDLINES_BOTH, {149, 50}, 0xC0C0C0},
+        {"lines: the frame lies inside", GRIDLINES_BOTH, {148, 50}, text},
+        {"no lines: the frame takes the last column", GRIDLINES_NONE, {149, 50}, text},
+        {"no lines: the frame takes the last row", GRIDLINES_NONE, {120, 59}, text},
+        {"no lines between other cells", GRIDLINES_NONE, {99, 30}, window},
+        {"no horizontal line either", GRIDLINES_NONE, {75, 39}, window},
+        {"horizontal lines only", GRIDLINES_HORZ, {99, 30}, window},
+        {"vertical lines only", GRIDLINES_VERT, {75, 39}, window},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        grid->SetGridLines(c.lines);
+        EXPECT_EQ(PaintAndRead(c.point), c.expected);
+    }
+}
+
 TEST_F(GridDrawTest, WindowPaintsAndSavesAPicture)
 {
     for (int row = 1; row < 8; ++row)

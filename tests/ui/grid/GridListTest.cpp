@@ -147,6 +147,36 @@ TEST_F(GridListTest, EndFocusEditStoresTheChoice)
     EXPECT_FALSE(combo->IsEditing());
 }
 
+TEST_F(GridListTest, EachDropDownMeasuresTheListAgain)
+{
+    combo->SetOptions({"Alpha", "Une option bien plus longue que sa cellule", "Bravo"});
+    Press(VK_F2);
+    const HWND box = ComboBox();
+    ASSERT_NE(box, nullptr);
+    Rect frame;
+    ASSERT_TRUE(GetWindowRect(box, &frame));
+    const auto measured = SendMessage(box, CB_GETDROPPEDWIDTH, 0, 0);
+    // The long option makes the list wider than the cell, up to 200 pixels.
+    EXPECT_GT(measured, frame.Width());
+    EXPECT_EQ(measured, 200);
+    struct Case
+    {
+        const char* what;
+        WPARAM width;
+    };
+    const Case cases[] = {{"made wider", 400}, {"made narrower", 10}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SendMessage(box, CB_SETDROPPEDWIDTH, c.width, 0);
+        SendMessage(box, CB_SHOWDROPDOWN, 0, 0);
+        SendMessage(box, CB_SHOWDROPDOWN, 1, 0);
+        PumpAsApplication();
+        ASSERT_EQ(ComboBox(), box); // still editing
+        EXPECT_EQ(SendMessage(box, CB_GETDROPPEDWIDTH, 0, 0), measured);
+    }
+}
+
 // ---- Title tips ----
 
 class TitleTipTest : public gridtest::GridFixture

@@ -1,6 +1,10 @@
 #include "GridTestSupport.h"
 
+#include "platform/gdi/DeviceContext.h"
+#include "platform/image/Bitmap.h"
 #include "platform/print/PrintJob.h"
+#include "platform/win/Resources.h"
+#include "platform/win/SystemMetrics.h"
 
 #include <filesystem>
 
@@ -57,6 +61,138 @@ TEST_F(GridPrintTest, TallTablePrintsOnAsManyPagesAsItsRowsNeed)
     grid->BeginPrinting(second.GetDeviceContext(), &small);
     EXPECT_EQ(small.maxPage, 1);
     second.AbortDoc();
+}
+
+// A page printed into a white picture of letter size at 100 dots per inch.
+class GridPagePictureTest : public gridtest::GridFixture
+{
+protected:
+    static constexpr int kWidth = 850;
+    static constexpr int kHeight = 1100;
+    std::shared_ptr<Bitmap> PrintPage(int page, int* pageCount = nullptr)
+    {
+        auto bitmap = Bitmap::Create(kWidth, kHeight);
+        bitmap->Fill(0xFFFFFFFF);
+        auto dc = DeviceContext::CreateForBitmap(bitmap, 100);
+        GridPrintInfo info;
+        grid->BeginPrinting(dc.get(), &info);
+        if (pageCount)
+            *pageCount = info.maxPage;
+        info.currentPage = page;
+        grid->PrintPage(dc.get(), &info);
+        grid->EndPrinting(dc.get(), &info);
+        dc->Flush();
+        return bitmap;
+    }
+    struct Difference
+    {
+        int count = 0;
+        Rect bounds{kWidth, kHeight, -1, -1};
+    };
+    // Where two pictures differ, within the rows [top, bottom).
+    static Difference Compare(const Bitmap& a, const Bitmap& b, int top = 0, int bottom = kHeight)
+    {
+        Difference d;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (a.GetPixel(x, y) != b.GetPixel(x, y))
+                {
+                    ++d.count;
+                    d.bounds = Rect{std::min(d.bounds.left, x), std::min(d.bounds.top, y),
+                                    std::max(d.bounds.right, x), std::max(d.bounds.bottom, y)};
+                }
+        return d;
+    }
+};
+
+TEST_F(GridPagePictureTest, HeaderShowsTheApplicationTitleOnTheRight)
+{
+    MakeGrid(30, 4, 1, 1);
+    for (int row = 1; row < 30; ++row)
+        ASSERT_TRUE(grid->SetCellText(row, 1, std::to_string(row)));
+    // A later bundle wins: first one without a title, then one with it.
+    static const StringResource none[] = {{AFX_IDS_APP_TITLE, ""}};
+    static const StringResource named[] = {{AFX_IDS_APP_TITLE, "Quorin"}};
+    ResourceBundle withoutTitle;
+    withoutTitle.name = "grid-print-test-none";
+    withoutTitle.strings = none;
+    withoutTitle.stringCount = 1;
+    ResourceBundle withTitle = withoutTitle;
+    withTitle.name = "grid-print-test-named";
+    withTitle.strings = named;
+    RegisterResourceBundle(&withoutTitle);
+    const auto plain = PrintPage(1);
+    RegisterResourceBundle(&withTitle);
+    const auto titled = PrintPage(1);
+    UnregisterResourceBundle(&withTitle);
+    UnregisterResourceBundle(&withoutTitle);
+
+    const Difference d = Compare(*plain, *titled);
+    ASSERT_GT(d.count, 20);
+    // Only the right end of the header band changed.
+    EXPECT_GT(d.bounds.left, kWidth * 3 / 4);
+    EXPECT_LT(d.bounds.bottom, kHeight / 10);
+}
+
+TEST_F(GridPagePictureTest, FooterNumbersThePages)
+{
+    MakeGrid(160, 3, 1, 1);
+    int pages = 0;
+    const auto first = PrintPage(1, &pages);
+    ASSERT_GE(pages, 3); // pages 1 and 2 are full
+    const auto second = PrintPage(2);
+    // The empty cells print alike on both pages; the footer's page text on the left does not.
+    const int footerTop = kHeight * 93 / 100;
+    const Difference footer = Compare(*first, *second, footerTop, kHeight);
+    ASSERT_GT(footer.count, 0);
+    EXPECT_LT(footer.bounds.left, kWidth / 4);
+    // The body above it is the same: empty cells, the same lines.
+    EXPECT_EQ(Compare(*first, *second, kHeight / 10, kHeight * 8 / 10).count, 0);
+}
+
+TEST_F(GridPrintTest, PrintedFillsFollowTheCellsOwnBackground)
+{
+    MakeGrid(4, 4, 1, 1);
+    const ColorRef paper = 0xFFFFFF;
+    const ColorRef cream = 0xC0FFFF;
+    const ColorRef red = 0x0000FF;
+    grid->GetDefaultCell(false, false)->SetBackColour(cream);
+    ASSERT_TRUE(grid->SetCellBackColour(1, 1, cream)); // the default's own colour
+    ASSERT_TRUE(grid->SetCellBackColour(1, 3, red));
+    ASSERT_TRUE(grid->SetCellBackColour(2, 3, red));
+    grid->SelectRange(2, 2, 2, 3);
+    grid->SetFocusCell(2, 2);
+    struct Case
+    {
+        const char* what;
+        int row;
+        int col;
+        bool colour;
+        ColorRef expected;
+    };
+    const Case cases[] = {
+        {"background equal to the default's", 1, 1, true, paper},
+        {"default background", 1, 2, true, paper},
+        {"own background", 1, 3, true, red},
+        {"selected cell with its own background", 2, 3, true, red},
+        {"selected focus cell", 2, 2, true, paper},
+        {"fixed cell", 0, 1, true, GetSysColor(COLOR_BTNFACE)},
+        {"own background, printing in black", 1, 3, false, paper},
+        {"fixed cell, printing in black", 0, 1, false, paper},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        grid->SetPrintColour(c.colour);
+        auto bitmap = Bitmap::Create(80, 30);
+        bitmap->Fill(0xFFFFFFFF);
+        auto dc = DeviceContext::CreateForBitmap(bitmap);
+        GridCellBase* cell = grid->GetCell(c.row, c.col);
+        ASSERT_NE(cell, nullptr);
+        ASSERT_TRUE(cell->PrintCell(dc.get(), c.row, c.col, Rect{0, 0, 60, 20}));
+        dc->Flush();
+        EXPECT_EQ(ColorRefFromArgb(bitmap->GetPixel(30, 10)), c.expected);
+    }
 }
 
 TEST_F(GridPrintTest, NothingWithoutAContext)
