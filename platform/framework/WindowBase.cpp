@@ -219,10 +219,14 @@ LRESULT WindowBase::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(m_hwnd, &ps);
-        bool painted = dc && OnPaint(dc, ps.rcPaint);
+        const bool painted = dc && OnPaint(dc, ps.rcPaint);
+        // An attached control that the object does not paint paints itself:
+        // its own procedure gets the area back to paint.
+        const bool controlPaints = !painted && m_previous && m_previous != DefWindowProc;
+        if (controlPaints)
+            InvalidateRect(m_hwnd, &ps.rcPaint, ps.fErase);
         EndPaint(m_hwnd, &ps);
-        (void)painted;
-        return 0;
+        return controlPaints ? Default() : 0;
     }
     case WM_ERASEBKGND:
         if (OnEraseBackground(reinterpret_cast<HDC>(wParam)))

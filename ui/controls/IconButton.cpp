@@ -87,9 +87,6 @@ LRESULT IconButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     {
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT:
-        // The button's own painting sends the owner-draw record; the framework's would swallow it.
-        return Default();
     case WM_MOUSEMOVE:
         if (!hot)
         {

@@ -119,9 +119,6 @@ LRESULT ListBoxToolTip::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_MOUSELEAVE:
         FollowMouse(message, wParam, lParam);
         break;
-    case WM_PAINT:
-        // The list paints itself; the framework's handler would swallow it.
-        return Default();
     case WM_DESTROY:
         if (tip && IsWindow(tip))
             platform::DestroyWindow(tip);

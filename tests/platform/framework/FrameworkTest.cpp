@@ -10,6 +10,8 @@
 #include "platform/framework/FrameWindow.h"
 #include "platform/framework/ViewBase.h"
 #include "platform/framework/WaitCursor.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/win/Paint.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Input.h"
 #include "platform/win/Menus.h"
@@ -262,6 +264,54 @@ TEST_F(FrameworkTest, WaitCursorRestoresTheCursor)
     }
     EXPECT_EQ(GetCursor(), arrow);
     EXPECT_FALSE(WaitCursor::IsWaiting());
+}
+
+} // namespace
+
+namespace {
+
+// A control of its own class that paints itself, counting what it was asked to paint.
+int controlPaints = 0;
+Rect controlPaintArea;
+
+LRESULT SelfPaintingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_PAINT)
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    PAINTSTRUCT ps;
+    if (HDC dc = BeginPaint(hwnd, &ps))
+    {
+        dc->FillRect(ps.rcPaint, MakeColorRef(255, 0, 0));
+        controlPaintArea = ps.rcPaint;
+        ++controlPaints;
+    }
+    EndPaint(hwnd, &ps);
+    return 0;
+}
+
+class PlainObject : public WindowBase
+{
+};
+
+TEST_F(FrameworkTest, AnAttachedControlStillPaintsItself)
+{
+    WNDCLASS wc;
+    wc.lpfnWndProc = SelfPaintingProc;
+    wc.lpszClassName = "SelfPainting";
+    ASSERT_TRUE(RegisterClass(wc) || GetClassInfo("SelfPainting", &wc));
+    HWND control = CreateWindowEx(0, "SelfPainting", "", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 80, 40, nullptr, nullptr,
+                                  nullptr, nullptr);
+    UpdateWindow(control);
+    PlainObject object;
+    ASSERT_TRUE(object.Attach(control));
+    controlPaints = 0;
+    Rect area{5, 5, 30, 20};
+    InvalidateRect(control, &area, true);
+    UpdateWindow(control);
+    EXPECT_EQ(controlPaints, 1);
+    EXPECT_EQ(controlPaintArea, area);
+    object.Detach();
+    DestroyWindow(control);
 }
 
 } // namespace
