@@ -33,7 +33,19 @@ struct ComboState
     int listHeight = 0;
     int droppedWidth = 0;
     int selectionAtDrop = -1;
+    // Set while the box itself writes its edit: only the user's typing is an edit change.
+    bool settingEdit = false;
 };
+
+// Writes the edit's text without reporting it as the user's change.
+LRESULT SetEditText(ComboState& s, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const bool before = s.settingEdit;
+    s.settingEdit = true;
+    LRESULT r = SendMessage(s.edit, message, wParam, lParam);
+    s.settingEdit = before;
+    return r;
+}
 
 DWORD Kind(HWND hwnd) { return StyleOf(hwnd) & 3u; }
 bool IsOwnerDrawn(HWND hwnd) { return (StyleOf(hwnd) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0; }
@@ -64,7 +76,7 @@ void ShowSelection(HWND hwnd, ComboState& s)
     {
         int sel = Current(s);
         std::string text = sel >= 0 ? ItemText(s, sel) : std::string();
-        SetWindowText(s.edit, text.c_str());
+        SetEditText(s, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
         SendMessage(s.edit, EM_SETSEL, 0, -1);
     }
     InvalidateRect(hwnd, nullptr, true);
@@ -404,9 +416,9 @@ LRESULT Command(HWND hwnd, ComboState& s, WPARAM wParam, LPARAM lParam)
         NotifyParent(hwnd, CBN_DBLCLK);
     else if (from == s.edit)
     {
-        if (code == EN_CHANGE)
+        if (code == EN_CHANGE && !s.settingEdit)
             NotifyParent(hwnd, CBN_EDITCHANGE);
-        else if (code == EN_UPDATE)
+        else if (code == EN_UPDATE && !s.settingEdit)
             NotifyParent(hwnd, CBN_EDITUPDATE);
         else if (code == EN_SETFOCUS && !s.focused)
         {
@@ -520,7 +532,8 @@ LRESULT FieldMessage(HWND hwnd, ComboState& s, UINT message, WPARAM wParam, LPAR
 LRESULT Text(HWND hwnd, ComboState& s, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (s.edit)
-        return SendMessage(s.edit, message, wParam, lParam);
+        return message == WM_SETTEXT ? SetEditText(s, message, wParam, lParam)
+                                     : SendMessage(s.edit, message, wParam, lParam);
     if (message == WM_SETTEXT)
     {
         // A drop-down list shows only its items: the text must be one of them.

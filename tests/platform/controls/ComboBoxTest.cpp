@@ -122,6 +122,12 @@ TEST(ComboBox, DropDownEditsFreelyAndFollowsTheList)
     EXPECT_EQ(CodesOf(Id).back(), CBN_SELCHANGE);
     SetWindowText(c, "free text");
     EXPECT_EQ(TextOf(edit), "free text");
+    // The program's own changes of the text (and the list's arrow key above)
+    // are not the user's edits: no edit change for them.
+    SendMessage(c, CB_SETCURSEL, 0, 0);
+    codes = CodesOf(Id);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), CBN_EDITCHANGE), 6);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), CBN_EDITUPDATE), 6);
 }
 
 TEST(ComboBox, DropDownListRefusesTextThatIsNoItem)
