@@ -161,9 +161,7 @@ void IconButton::DrawItem(const DRAWITEMSTRUCT& item)
 {
     if (!item.hDC)
         return;
-    OwnerDrawItem owner{static_cast<int>(item.CtlID), static_cast<int>(item.itemID), item.itemState, item.hDC,
-                        item.rcItem};
-    DC dc(owner, false);
+    DC dc(ToOwnerDrawItem(item), false);
     const bool selected = (item.itemState & ODS_SELECTED) != 0;
     const bool disabled = (item.itemState & ODS_DISABLED) != 0;
     const bool sunken = selected || down;

@@ -4,6 +4,7 @@
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
+#include "ui/draw/DC.h"
 
 #include <map>
 
@@ -61,4 +62,10 @@ bool ReflectOwnerDraw(HWND parent)
     Previous()[parent] = current;
     SetWindowLongPtr(parent, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&ReflectingProc));
     return true;
+}
+
+OwnerDrawItem ToOwnerDrawItem(const DRAWITEMSTRUCT& item)
+{
+    return OwnerDrawItem{static_cast<int>(item.CtlID), static_cast<int>(item.itemID), item.itemState, item.hDC,
+                         item.rcItem};
 }

@@ -106,9 +106,7 @@ void SelectColor::DrawItem(const DRAWITEMSTRUCT& item)
     IconButton::DrawItem(item);
     if (!item.hDC)
         return;
-    OwnerDrawItem owner{static_cast<int>(item.CtlID), static_cast<int>(item.itemID), item.itemState, item.hDC,
-                        item.rcItem};
-    DC dc(owner, false);
+    DC dc(ToOwnerDrawItem(item), false);
     const bool selected = (item.itemState & ODS_SELECTED) != 0;
     if (GetImage())
         DrawBand(dc, item.rcItem);

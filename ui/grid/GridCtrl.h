@@ -240,9 +240,8 @@ private:
     void OnRButtonUp(platform::Point point);
     // False when the key was not used (default processing follows).
     bool OnKeyDownMessage(unsigned key);
-    // The column or row that a button down on a divider sizes.
-    int SizedColumn(const GridCellID& cell, platform::Point point) const;
-    int SizedRow(const GridCellID& cell, platform::Point point) const;
+    // The column (or row) that a button down on a divider sizes.
+    int SizedLine(const GridCellID& cell, platform::Point point, bool column) const;
     void ConfineSizingCursor(bool column);
     void OnAutoScrollTimer();
     // False for hit codes outside the client area (default processing).

@@ -110,41 +110,27 @@ bool GridCtrl::OverRowDivider(Point point) const
            (origin.y + GetRowHeight(cell.row) - point.y < kResizeCaptureRange);
 }
 
-int GridCtrl::SizedColumn(const GridCellID& cell, Point point) const
+int GridCtrl::SizedLine(const GridCellID& cell, Point point, bool column) const
 {
-    // A last column narrower than the capture range is grabbed at the right end of the cells.
-    const int last = m_cols - 1;
-    const bool narrowLast = GetColumnWidth(last) < kResizeCaptureRange;
+    auto size = [&](int line) { return column ? GetColumnWidth(line) : GetRowHeight(line); };
+    // A last line narrower than the capture range is grabbed at the far end of the cells.
+    const int last = (column ? m_cols : m_rows) - 1;
+    const bool narrowLast = size(last) < kResizeCaptureRange;
     Rect visible;
     VisibleCellRange(&visible);
-    int col = cell.col;
+    const int at = column ? point.x : point.y;
+    const int end = column ? visible.right : visible.bottom;
+    int line = column ? cell.col : cell.row;
     Point origin;
-    if (narrowLast && std::abs(point.x - visible.right) < kResizeCaptureRange)
-        col = last;
-    else if (GetCellOrigin(cell.row, col, &origin) && point.x - origin.x < kResizeCaptureRange && col > 0 &&
-             !(col == last && narrowLast))
-        --col;
-    while (!m_allowColHide && col > 0 && GetColumnWidth(col) == 0)
-        --col;
-    return col;
-}
-
-int GridCtrl::SizedRow(const GridCellID& cell, Point point) const
-{
-    const int last = m_rows - 1;
-    const bool narrowLast = GetRowHeight(last) < kResizeCaptureRange;
-    Rect visible;
-    VisibleCellRange(&visible);
-    int row = cell.row;
-    Point origin;
-    if (narrowLast && std::abs(point.y - visible.bottom) < kResizeCaptureRange)
-        row = last;
-    else if (GetCellOrigin(row, cell.col, &origin) && point.y - origin.y < kResizeCaptureRange && row > 0 &&
-             !(row == last && narrowLast))
-        --row;
-    while (!m_allowRowHide && row > 0 && GetRowHeight(row) == 0)
-        --row;
-    return row;
+    if (narrowLast && std::abs(at - end) < kResizeCaptureRange)
+        line = last;
+    else if (GetCellOrigin(cell.row, cell.col, &origin) && at - (column ? origin.x : origin.y) < kResizeCaptureRange &&
+             line > 0 && !(line == last && narrowLast))
+        --line;
+    const bool allowHide = column ? m_allowColHide : m_allowRowHide;
+    while (!allowHide && line > 0 && size(line) == 0)
+        --line;
+    return line;
 }
 
 void GridCtrl::ConfineSizingCursor(bool column)
@@ -346,14 +332,14 @@ void GridCtrl::OnLButtonDown(unsigned flags, Point point)
     if (m_mouseMode == GRIDMOUSE_OVERCOLDIVIDER)
     {
         m_mouseMode = GRIDMOUSE_SIZINGCOL;
-        m_clickDownCell.col = SizedColumn(m_clickDownCell, point);
+        m_clickDownCell.col = SizedLine(m_clickDownCell, point, true);
         InvertSizingLine(point, true);
         ConfineSizingCursor(true);
     }
     else if (m_mouseMode == GRIDMOUSE_OVERROWDIVIDER)
     {
         m_mouseMode = GRIDMOUSE_SIZINGROW;
-        m_clickDownCell.row = SizedRow(m_clickDownCell, point);
+        m_clickDownCell.row = SizedLine(m_clickDownCell, point, false);
         InvertSizingLine(point, false);
         ConfineSizingCursor(false);
     }

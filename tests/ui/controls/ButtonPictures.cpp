@@ -51,22 +51,18 @@ const std::vector<std::string> Underline = {
     ".....#..........", "......####......", "..........#.....", "...........#....", "....#......#....",
     ".....######.....", "................", "...##########...", "................", "................",
     "................"};
-// Text lines set left, centred and right.
-const std::vector<std::string> Left = {
-    "................", "................", "..############..", "................", "..########......",
-    "................", "..############..", "................", "..########......", "................",
-    "..############..", "................", "..########......", "................", "................",
-    "................"};
-const std::vector<std::string> Centre = {
-    "................", "................", "..############..", "................", "....########....",
-    "................", "..############..", "................", "....########....", "................",
-    "..############..", "................", "....########....", "................", "................",
-    "................"};
-const std::vector<std::string> Right = {
-    "................", "................", "..############..", "................", "......########..",
-    "................", "..############..", "................", "......########..", "................",
-    "..############..", "................", "......########..", "................", "................",
-    "................"};
+// Text lines set left, centred or right: long lines of 12 and, between them,
+// short ones of 8 starting at column 2, 4 or 6.
+std::vector<std::string> TextLines(size_t shortStart)
+{
+    std::vector<std::string> rows(16, std::string(16, '.'));
+    for (size_t row = 2; row <= 12; row += 4)
+    {
+        rows[row].replace(2, 12, 12, '#');
+        rows[row + 2].replace(shortStart, 8, 8, '#');
+    }
+    return rows;
+}
 // "F" (fond) for the background colour, "A" for the text colour; the colour band goes under them.
 const std::vector<std::string> ColourA = {
     "................", "....########....", "....##..........", "....##..........", "....##..........",
@@ -89,9 +85,9 @@ std::vector<Picture> MakePictures()
         {33179, "PNG", "bold.png", Glyph(Bold)},
         {33210, "PNG", "italic.png", Glyph(Italic)},
         {33260, "PNG", "underline.png", Glyph(Underline)},
-        {32924, "PNG", "left.png", Glyph(Left)},
-        {32923, "PNG", "centre.png", Glyph(Centre)},
-        {32925, "PNG", "right.png", Glyph(Right)},
+        {32924, "PNG", "left.png", Glyph(TextLines(2))},
+        {32923, "PNG", "centre.png", Glyph(TextLines(4))},
+        {32925, "PNG", "right.png", Glyph(TextLines(6))},
         {33190, "PNG", "colour-a.png", Glyph(ColourA)},
         {33193, "PNG", "colour-b.png", Glyph(ColourB)},
     };

@@ -20,10 +20,7 @@ protected:
     {
         GridFixture::SetUp();
         MakeGrid(8, 4, 1, 1);
-        for (int col = 0; col < 4; ++col)
-            ASSERT_TRUE(grid->SetColumnWidth(col, 50));
-        for (int row = 0; row < 8; ++row)
-            ASSERT_TRUE(grid->SetRowHeight(row, 20));
+        ASSERT_TRUE(SizeCells(50, 20));
     }
     // Paints the grid into a bitmap of its client size and answers the colour at a point.
     ColorRef PaintAndRead(Point point)

@@ -27,10 +27,7 @@ protected:
     {
         GridFixture::SetUp();
         MakeGrid(50, 12, 1, 1);
-        for (int col = 0; col < 12; ++col)
-            ASSERT_TRUE(grid->SetColumnWidth(col, 40));
-        for (int row = 0; row < 50; ++row)
-            ASSERT_TRUE(grid->SetRowHeight(row, 20));
+        ASSERT_TRUE(SizeCells(40, 20));
         grid->UpdateScrollBars();
         grid->SetEditable(false); // a click then selects
     }
@@ -178,6 +175,20 @@ TEST_F(GridInputTest, ANarrowLastColumnIsGrabbedAtTheEnd)
     grid->SendMessage(WM_LBUTTONUP, 0, At(150, 10));
     EXPECT_EQ(grid->GetColumnWidth(3), 30);
     EXPECT_EQ(grid->GetColumnWidth(2), 40);
+}
+
+TEST_F(GridInputTest, ANarrowLastRowIsGrabbedAtTheEnd)
+{
+    MakeGrid(4, 4, 1, 1);
+    ASSERT_TRUE(SizeCells(40, 20));
+    ASSERT_TRUE(grid->SetRowHeight(3, 1));
+    // Row 3 spans y = 60 only; y = 59, at the bottom edge of row 2, is within reach of it too.
+    grid->SendMessage(WM_MOUSEMOVE, 0, At(10, 59));
+    ASSERT_EQ(grid->GetMouseMode(), GRIDMOUSE_OVERROWDIVIDER);
+    grid->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(10, 59));
+    grid->SendMessage(WM_LBUTTONUP, 0, At(10, 90));
+    EXPECT_EQ(grid->GetRowHeight(3), 30);
+    EXPECT_EQ(grid->GetRowHeight(2), 20);
 }
 
 // A cell that shows a hand over itself.

@@ -15,10 +15,7 @@ protected:
     void Uniform(int rows, int cols, int fixedRows, int fixedCols)
     {
         MakeGrid(rows, cols, fixedRows, fixedCols);
-        for (int col = 0; col < cols; ++col)
-            ASSERT_TRUE(grid->SetColumnWidth(col, 40));
-        for (int row = 0; row < rows; ++row)
-            ASSERT_TRUE(grid->SetRowHeight(row, 20));
+        ASSERT_TRUE(SizeCells(40, 20));
     }
 };
 

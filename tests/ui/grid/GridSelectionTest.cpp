@@ -13,10 +13,7 @@ protected:
     {
         GridFixture::SetUp();
         MakeGrid(6, 5, 1, 1);
-        for (int col = 0; col < 5; ++col)
-            ASSERT_TRUE(grid->SetColumnWidth(col, 40));
-        for (int row = 0; row < 6; ++row)
-            ASSERT_TRUE(grid->SetRowHeight(row, 20));
+        ASSERT_TRUE(SizeCells(40, 20));
         grid->SetEditable(false); // a click then selects instead of opening an editor
     }
     static LPARAM At(int row, int col) { return MAKELPARAM(col * 40 + 10, row * 20 + 10); }

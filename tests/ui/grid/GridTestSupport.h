@@ -101,6 +101,17 @@ protected:
                                platform::SWP_NOZORDER | platform::SWP_FRAMECHANGED);
         Pump();
     }
+    // Every column that wide and every row that high; false at the first that cannot be set.
+    [[nodiscard]] bool SizeCells(int columnWidth, int rowHeight)
+    {
+        for (int col = 0; col < grid->GetColumnCount(); ++col)
+            if (!grid->SetColumnWidth(col, columnWidth))
+                return false;
+        for (int row = 0; row < grid->GetRowCount(); ++row)
+            if (!grid->SetRowHeight(row, rowHeight))
+                return false;
+        return true;
+    }
     std::vector<int> Codes() const
     {
         std::vector<int> codes;
