@@ -67,8 +67,6 @@ void ClearOtherRadios(HWND hwnd)
     }
 }
 
-void Redraw(HWND hwnd) { InvalidateRect(hwnd, nullptr, true); }
-
 void SetPushed(HWND hwnd, ButtonState& s, bool pushed)
 {
     if (s.pushed == pushed)
@@ -265,17 +263,12 @@ void DrawGroup(HWND hwnd, HDC dc, const Rect& r)
 
 void Paint(HWND hwnd)
 {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd, &ps);
+    PaintScope paint(hwnd);
     auto* s = StateOf<ButtonState>(hwnd);
-    if (!dc || !s)
-    {
-        if (dc)
-            EndPaint(hwnd, &ps);
+    if (!paint || !s)
         return;
-    }
-    Rect r;
-    GetClientRect(hwnd, &r);
+    HDC dc = paint.Dc();
+    Rect r = paint.Client();
     DWORD style = StyleOf(hwnd);
     DWORD type = style & BS_TYPEMASK;
     dc->SelectFont(ControlFont(hwnd));
@@ -293,7 +286,6 @@ void Paint(HWND hwnd)
         else
             DrawBox(hwnd, *s, dc, r, IsRadio(type));
     }
-    EndPaint(hwnd, &ps);
 }
 
 LRESULT DialogCode(DWORD type)

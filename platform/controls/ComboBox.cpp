@@ -346,19 +346,17 @@ void DrawArrow(HDC dc, const Rect& r, bool enabled)
 
 void Paint(HWND hwnd, ComboState& s)
 {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd, &ps);
-    if (!dc)
+    PaintScope paint(hwnd);
+    if (!paint)
         return;
-    Rect client;
-    GetClientRect(hwnd, &client);
+    HDC dc = paint.Dc();
+    Rect client = paint.Client();
     dc->SelectFont(ControlFont(hwnd));
     Rect box{0, 0, client.right, std::min(client.bottom, s.fieldHeight)};
     dc->FillRect(client, GetSysColor(COLOR_3DFACE));
     if (Kind(hwnd) == CBS_SIMPLE)
     {
         dc->DrawEdge(box, EDGE_SUNKEN, BF_RECT);
-        EndPaint(hwnd, &ps);
         return;
     }
     Rect inner = box;
@@ -374,7 +372,6 @@ void Paint(HWND hwnd, ComboState& s)
         Rect field{inner.left + 1, inner.top + 1, button.left - 1, inner.bottom - 1};
         DrawField(hwnd, s, dc, field);
     }
-    EndPaint(hwnd, &ps);
 }
 
 // Owner-draw requests of the list come to the combo box; its parent answers them as the combo box's.
@@ -652,21 +649,10 @@ LRESULT Handle(HWND hwnd, ComboState& s, UINT message, WPARAM wParam, LPARAM lPa
 
 LRESULT ComboBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // The scroll bar styles are the list's, not the box's.
     if (message == WM_NCCREATE)
-    {
-        CreateState<ComboState>(hwnd);
-        // The scroll bar styles are the list's, not the box's.
         SetWindowLongPtr(hwnd, GWL_STYLE, static_cast<LONG_PTR>(StyleOf(hwnd) & ~(WS_VSCROLL | WS_HSCROLL)));
-    }
-    auto* s = StateOf<ComboState>(hwnd);
-    if (message == WM_NCDESTROY || !s)
-    {
-        LRESULT r = DefWindowProc(hwnd, message, wParam, lParam);
-        if (message == WM_NCDESTROY)
-            DestroyState<ComboState>(hwnd);
-        return r;
-    }
-    return Handle(hwnd, *s, message, wParam, lParam);
+    return DispatchWithState<ComboState>(hwnd, message, wParam, lParam, Handle);
 }
 
 bool RegisterComboBoxClass() { return RegisterControlClass(ComboBoxClassName, ComboBoxWindowProc, CS_DBLCLKS | CS_PARENTDC); }

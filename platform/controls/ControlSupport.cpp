@@ -11,6 +11,8 @@ namespace platform::controls {
 
 DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE)); }
 
+void Redraw(HWND hwnd) { InvalidateRect(hwnd, nullptr, true); }
+
 void NotifyParent(HWND hwnd, unsigned code)
 {
     HWND parent = GetParent(hwnd);
@@ -18,6 +20,15 @@ void NotifyParent(HWND hwnd, unsigned code)
         return;
     SendMessage(parent, WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(GetDlgCtrlID(hwnd)), code),
                 reinterpret_cast<LPARAM>(hwnd));
+}
+
+LRESULT SendNotify(HWND hwnd, NMHDR& header, int code)
+{
+    header.hwndFrom = hwnd;
+    header.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(hwnd));
+    header.code = static_cast<UINT>(code);
+    HWND parent = GetParent(hwnd);
+    return parent ? SendMessage(parent, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header)) : 0;
 }
 
 FontHandle ControlFont(HWND hwnd)
@@ -39,6 +50,18 @@ ClientDC::~ClientDC()
 {
     if (m_dc)
         ReleaseDC(m_hwnd, m_dc);
+}
+
+PaintScope::PaintScope(HWND hwnd) : m_hwnd(hwnd), m_dc(BeginPaint(hwnd, &m_paint))
+{
+    if (m_dc)
+        GetClientRect(hwnd, &m_client);
+}
+
+PaintScope::~PaintScope()
+{
+    if (m_dc)
+        EndPaint(m_hwnd, &m_paint);
 }
 
 bool ShiftDown() { return (GetKeyState(VK_SHIFT) & 0x8000) != 0; }

@@ -8,8 +8,8 @@
 #include "platform/win/WinTypes.h"
 #include "platform/win/Windows.h"
 
-// What every standard control needs: its state object, its font, its
-// notifications to the parent and the owner-draw record.
+// What every standard control needs: its state object, its font, its painting,
+// its notifications to the parent and the owner-draw record.
 
 namespace platform {
 
@@ -84,8 +84,13 @@ LRESULT DispatchWithState(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
 }
 
 DWORD StyleOf(HWND hwnd);
+// Invalidates the whole client area, background included.
+void Redraw(HWND hwnd);
 // WM_COMMAND with the control's id and the code, to the parent.
 void NotifyParent(HWND hwnd, unsigned code);
+// WM_NOTIFY to the parent with the header (the first member of a larger
+// record) filled in for this control and code; 0 without a parent.
+LRESULT SendNotify(HWND hwnd, NMHDR& header, int code);
 // The font set with WM_SETFONT, or the UI font.
 FontHandle ControlFont(HWND hwnd);
 // A context on the client area with the control's font, released when it goes.
@@ -103,6 +108,25 @@ public:
 private:
     HWND m_hwnd;
     HDC m_dc;
+};
+// BeginPaint to EndPaint around a control's WM_PAINT, with its client
+// rectangle; false when there is nothing to paint on.
+class PaintScope
+{
+public:
+    explicit PaintScope(HWND hwnd);
+    ~PaintScope();
+    PaintScope(const PaintScope&) = delete;
+    PaintScope& operator=(const PaintScope&) = delete;
+    explicit operator bool() const { return m_dc != nullptr; }
+    HDC Dc() const { return m_dc; }
+    const Rect& Client() const { return m_client; }
+
+private:
+    HWND m_hwnd;
+    PAINTSTRUCT m_paint;
+    HDC m_dc;
+    Rect m_client;
 };
 bool ShiftDown();
 bool ControlDown();

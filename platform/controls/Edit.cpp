@@ -113,7 +113,7 @@ LRESULT SetTabStops(HWND hwnd, EditState& s, WPARAM count, LPARAM lParam)
     s.tabStopsDlu.assign(stops, stops + count);
     std::sort(s.tabStopsDlu.begin(), s.tabStopsDlu.end());
     s.linesValid = false;
-    RedrawEdit(hwnd);
+    Redraw(hwnd);
     return 1;
 }
 
@@ -126,7 +126,7 @@ LRESULT LineScroll(HWND hwnd, EditState& s, WPARAM chars, LPARAM lines)
     {
         EditView view(hwnd, s);
         s.scrollX = std::max(0, s.scrollX + columns * std::max(1, view.Dc().GetTextMetrics().aveCharWidth));
-        RedrawEdit(hwnd);
+        Redraw(hwnd);
     }
     ScrollLines(hwnd, s, static_cast<int>(lines));
     return 1;
@@ -146,7 +146,7 @@ void Relayout(HWND hwnd, EditState& s, bool redraw)
     s.linesValid = false;
     UpdateScrollBar(hwnd, s);
     if (redraw)
-        RedrawEdit(hwnd);
+        Redraw(hwnd);
 }
 
 LRESULT SetSel(HWND hwnd, EditState& s, WPARAM wParam, LPARAM lParam)
@@ -189,7 +189,7 @@ LRESULT Focus(HWND hwnd, EditState& s, bool gained)
     s.focused = gained;
     if (gained && !IsMultiLine(hwnd))
         SetSelection(hwnd, s, s.anchor, s.caret);
-    RedrawEdit(hwnd);
+    Redraw(hwnd);
     NotifyParent(hwnd, gained ? EN_SETFOCUS : EN_KILLFOCUS);
     return 0;
 }
@@ -207,7 +207,7 @@ LRESULT SetReadOnly(HWND hwnd, WPARAM on)
 {
     DWORD style = StyleOf(hwnd);
     SetWindowLongPtr(hwnd, GWL_STYLE, static_cast<LONG_PTR>(on ? (style | ES_READONLY) : (style & ~ES_READONLY)));
-    RedrawEdit(hwnd);
+    Redraw(hwnd);
     return 1;
 }
 
@@ -241,7 +241,7 @@ LRESULT ScrollMessage(HWND hwnd, EditState& s, UINT message, WPARAM wParam, LPAR
     case WM_MOUSEWHEEL: return EditWheel(hwnd, s, wParam);
     case EM_LINESCROLL: return LineScroll(hwnd, s, wParam, lParam);
     case EM_SCROLL: return Scroll(hwnd, s, wParam);
-    case EM_SCROLLCARET: ScrollToCaret(hwnd, s); RedrawEdit(hwnd); return 1;
+    case EM_SCROLLCARET: ScrollToCaret(hwnd, s); Redraw(hwnd); return 1;
     default: return 0;
     }
 }
@@ -295,7 +295,7 @@ LRESULT HandleEditMessage(HWND hwnd, EditState& s, UINT message, WPARAM wParam, 
     case EM_SETMODIFY: s.modified = wParam != 0; return 0;
     case EM_SETLIMITTEXT: s.limit = wParam == 0 ? 0x7FFFFFFE : static_cast<int>(std::min<WPARAM>(wParam, 0x7FFFFFFE)); return 0;
     case EM_GETLIMITTEXT: return s.limit;
-    case EM_SETPASSWORDCHAR: s.passwordChar = static_cast<char>(wParam); s.linesValid = false; RedrawEdit(hwnd); return 0;
+    case EM_SETPASSWORDCHAR: s.passwordChar = static_cast<char>(wParam); s.linesValid = false; Redraw(hwnd); return 0;
     case EM_GETPASSWORDCHAR: return static_cast<unsigned char>(s.passwordChar);
     case EM_SETREADONLY: return SetReadOnly(hwnd, wParam);
     case EM_FMTLINES: s.formatLines = wParam != 0; return wParam != 0;
@@ -322,7 +322,7 @@ LRESULT HandleEditMessage(HWND hwnd, EditState& s, UINT message, WPARAM wParam, 
         return 0;
     case WM_PAINT: PaintEdit(hwnd, s); return 0;
     case WM_ERASEBKGND: return 1;
-    case WM_ENABLE: RedrawEdit(hwnd); return 0;
+    case WM_ENABLE: Redraw(hwnd); return 0;
     default: return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }

@@ -54,7 +54,7 @@ void Changed(HWND hwnd, EditState& s)
     Notify(hwnd, s, EN_UPDATE);
     ScrollToCaret(hwnd, s);
     UpdateScrollBar(hwnd, s);
-    RedrawEdit(hwnd);
+    Redraw(hwnd);
     Notify(hwnd, s, EN_CHANGE);
     SelectionMoved(hwnd, s);
 }
@@ -129,7 +129,7 @@ void SetSelection(HWND hwnd, EditState& s, int anchor, int caret, bool afterWrap
             --*p;
     s.caretAfterWrap = afterWrap;
     ScrollToCaret(hwnd, s);
-    RedrawEdit(hwnd);
+    Redraw(hwnd);
     SelectionMoved(hwnd, s);
 }
 
@@ -170,7 +170,7 @@ void SetText(HWND hwnd, EditState& s, const char* text)
     s.modified = false;
     Notify(hwnd, s, EN_UPDATE);
     UpdateScrollBar(hwnd, s);
-    RedrawEdit(hwnd);
+    Redraw(hwnd);
     Notify(hwnd, s, EN_CHANGE);
     SelectionMoved(hwnd, s);
 }

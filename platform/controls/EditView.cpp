@@ -170,8 +170,6 @@ int EditView::PositionAt(Point p, bool* afterWrap) const
     return pos;
 }
 
-void RedrawEdit(HWND hwnd) { InvalidateRect(hwnd, nullptr, true); }
-
 void ScrollToCaret(HWND hwnd, EditState& s)
 {
     Rect client;
@@ -233,7 +231,7 @@ int ScrollLines(HWND hwnd, EditState& s, int delta)
     if (moved != 0)
     {
         s.firstLine = first;
-        RedrawEdit(hwnd);
+        Redraw(hwnd);
         UpdateScrollBar(hwnd, s);
     }
     return moved;
@@ -299,12 +297,11 @@ ColorRef Background(HWND hwnd, const EditState& s)
 
 void PaintEdit(HWND hwnd, EditState& s)
 {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd, &ps);
-    if (!dc)
+    PaintScope paint(hwnd);
+    if (!paint)
         return;
-    Rect client;
-    GetClientRect(hwnd, &client);
+    HDC dc = paint.Dc();
+    Rect client = paint.Client();
     dc->FillRect(client, Background(hwnd, s));
     EditView view(hwnd, s, dc);
     DeviceContext& draw = view.Dc();
@@ -323,7 +320,6 @@ void PaintEdit(HWND hwnd, EditState& s)
         draw.FillRect(Rect{cx, cy, cx + 1, cy + view.LineHeight()}, GetSysColor(COLOR_WINDOWTEXT));
     }
     (void)draw.RestoreDC(-1);
-    EndPaint(hwnd, &ps);
 }
 
 } // namespace platform::controls

@@ -65,7 +65,6 @@ private:
     int m_lineHeight = 1;
 };
 
-void RedrawEdit(HWND hwnd);
 // Scrolls so that the caret can be seen (where the styles let the text scroll).
 void ScrollToCaret(HWND hwnd, EditState& s);
 void UpdateScrollBar(HWND hwnd, EditState& s);

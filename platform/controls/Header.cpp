@@ -52,7 +52,6 @@ struct HeaderState
 
 int Count(const HeaderState& s) { return static_cast<int>(s.items.size()); }
 bool Valid(const HeaderState& s, int i) { return i >= 0 && i < Count(s); }
-void Redraw(HWND hwnd) { InvalidateRect(hwnd, nullptr, true); }
 
 int BandHeight(HWND hwnd)
 {
@@ -130,13 +129,9 @@ int HitTestAt(HWND hwnd, const HeaderState& s, Point p, UINT* flags)
 LRESULT Notify(HWND hwnd, int code, int item, HDITEM* record)
 {
     NMHEADER nm;
-    nm.hdr.hwndFrom = hwnd;
-    nm.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(hwnd));
-    nm.hdr.code = static_cast<UINT>(code);
     nm.iItem = item;
     nm.pitem = record;
-    HWND parent = GetParent(hwnd);
-    return parent ? SendMessage(parent, WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm)) : 0;
+    return SendNotify(hwnd, nm.hdr, code);
 }
 
 LRESULT NotifyWidth(HWND hwnd, int code, int item, int width)
@@ -276,12 +271,11 @@ void PaintItem(HWND hwnd, HDC dc, const HeaderState& s, int index)
 
 void Paint(HWND hwnd, const HeaderState& s)
 {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd, &ps);
-    if (!dc)
+    PaintScope paint(hwnd);
+    if (!paint)
         return;
-    Rect client;
-    GetClientRect(hwnd, &client);
+    HDC dc = paint.Dc();
+    Rect client = paint.Client();
     dc->FillRect(client, GetSysColor(COLOR_3DFACE));
     dc->SelectFont(ControlFont(hwnd));
     dc->SetBkMode(TRANSPARENT);
@@ -299,7 +293,6 @@ void Paint(HWND hwnd, const HeaderState& s)
         int x = LeftOf(s, s.item) + s.trackWidth;
         dc->FillRect(Rect{x - 1, 0, x + 1, client.bottom}, GetSysColor(COLOR_BTNTEXT));
     }
-    EndPaint(hwnd, &ps);
 }
 
 void EndMode(HWND hwnd, HeaderState& s)

@@ -88,8 +88,6 @@ int VisibleCount(HWND hwnd, ListState& s)
     return std::max(1, client.Height() / ItemHeight(hwnd, s));
 }
 
-void Redraw(HWND hwnd) { InvalidateRect(hwnd, nullptr, true); }
-
 void UpdateScrollBar(HWND hwnd, ListState& s)
 {
     if (!s.hasVScroll)
@@ -421,12 +419,11 @@ void PaintItem(HWND hwnd, ListState& s, HDC dc, int index, const Rect& r)
 
 void Paint(HWND hwnd, ListState& s)
 {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd, &ps);
-    if (!dc)
+    PaintScope paint(hwnd);
+    if (!paint)
         return;
-    Rect client;
-    GetClientRect(hwnd, &client);
+    HDC dc = paint.Dc();
+    Rect client = paint.Client();
     dc->FillRect(client, GetSysColor(COLOR_WINDOW));
     dc->SelectFont(ControlFont(hwnd));
     for (int i = s.top; i < Count(s); ++i)
@@ -436,7 +433,6 @@ void Paint(HWND hwnd, ListState& s)
             break;
         PaintItem(hwnd, s, dc, i, r);
     }
-    EndPaint(hwnd, &ps);
 }
 
 LRESULT SelectionMessage(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPARAM lParam)

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/controls/ControlScroll.h"
 #include "platform/controls/ControlSupport.h"
 #include "platform/controls/ImageList.h"
 #include "platform/controls/LabelEditor.h"
@@ -83,7 +84,6 @@ Size ImageSize(HIMAGELIST list)
     return size;
 }
 bool SingleSel(HWND hwnd) { return (StyleOf(hwnd) & LVS_SINGLESEL) != 0; }
-void Redraw(HWND hwnd) { InvalidateRect(hwnd, nullptr, true); }
 
 int FontHeight(HWND hwnd)
 {
@@ -281,14 +281,6 @@ int HitColumn(HWND hwnd, const ListState& s, Point pt)
     return -1;
 }
 
-LRESULT Notify(HWND hwnd, NMHDR& header, int code)
-{
-    header.hwndFrom = hwnd;
-    header.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(hwnd));
-    header.code = static_cast<UINT>(code);
-    return SendMessage(GetParent(hwnd), WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
-}
-
 void NotifyItem(HWND hwnd, const ListState& s, int code, int i, UINT oldState, UINT newState)
 {
     NMLISTVIEW info;
@@ -298,7 +290,7 @@ void NotifyItem(HWND hwnd, const ListState& s, int code, int i, UINT oldState, U
     info.uChanged = LVIF_STATE;
     if (Valid(s, i))
         info.lParam = s.items[static_cast<size_t>(i)].data;
-    Notify(hwnd, info.hdr, code);
+    SendNotify(hwnd, info.hdr, code);
 }
 
 // Sets the masked state bits of one item, telling the parent when they change.
@@ -337,45 +329,27 @@ int Focused(const ListState& s)
 
 // Scrolling -------------------------------------------------------------------
 
-void SetBar(HWND hwnd, int bar, int total, int page, int pos)
-{
-    SCROLLINFO info;
-    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    info.nMin = 0;
-    info.nMax = std::max(0, total - 1);
-    info.nPage = static_cast<UINT>(total > 0 ? std::max(0, page) : 0);
-    info.nPos = pos;
-    SetScrollInfo(hwnd, bar, &info, true);
-}
-
 // Keeps the first line and the horizontal offset in range and the window's
 // scroll bars telling them; a bar that comes or goes changes the client, so
 // this runs again until the bars stay.
 void UpdateScrollBars(HWND hwnd, ListState& s)
 {
-    if (s.updatingBars)
-        return;
-    s.updatingBars = true;
-    s.view = ViewOf(hwnd);
-    for (int pass = 0; pass < 3; ++pass)
-    {
-        DWORD before = StyleOf(hwnd) & (WS_VSCROLL | WS_HSCROLL);
+    FitScrollBars(hwnd, s.updatingBars, [&] {
+        s.view = ViewOf(hwnd);
         int per = PerLine(hwnd, s);
         s.top = std::clamp(TopLine(hwnd, s), 0, MaxTopLine(hwnd, s)) * per;
         s.scrollX = std::clamp(s.scrollX, 0, MaxScrollX(hwnd, s));
         if (StyleOf(hwnd) & LVS_NOSCROLL)
-            break;
+            return false;
         int lines = TotalLines(hwnd, s), visible = VisibleLines(hwnd, s), top = TopLine(hwnd, s);
         bool across = ViewOf(hwnd) == View::List;
-        SetBar(hwnd, SB_VERT, across ? 0 : lines, visible, top);
+        SetScrollBar(hwnd, SB_VERT, across ? 0 : lines, visible, top);
         if (across)
-            SetBar(hwnd, SB_HORZ, lines, visible, top);
+            SetScrollBar(hwnd, SB_HORZ, lines, visible, top);
         else
-            SetBar(hwnd, SB_HORZ, Report(hwnd) ? TotalWidth(s) : 0, Client(hwnd).right, s.scrollX);
-        if ((StyleOf(hwnd) & (WS_VSCROLL | WS_HSCROLL)) == before)
-            break;
-    }
-    s.updatingBars = false;
+            SetScrollBar(hwnd, SB_HORZ, Report(hwnd) ? TotalWidth(s) : 0, Client(hwnd).right, s.scrollX);
+        return true;
+    });
 }
 
 void SetTopLine(HWND hwnd, ListState& s, int line)
@@ -421,26 +395,14 @@ void Scroll(HWND hwnd, ListState& s, int bar, WPARAM wParam)
     bool lines = (bar == SB_VERT) != (ViewOf(hwnd) == View::List);
     if (!lines && !Report(hwnd))
         return;
-    SCROLLINFO info;
-    info.fMask = SIF_ALL;
-    GetScrollInfo(hwnd, bar, &info);
-    int pos = lines ? TopLine(hwnd, s) : s.scrollX;
-    int step = lines ? 1 : ScrollStep;
-    int page = lines ? VisibleLines(hwnd, s) : Client(hwnd).right;
-    // Positions past 16 bits come from the bar itself.
-    int thumb = info.nMax > 0xFFFF ? info.nTrackPos : HIWORD(wParam);
-    switch (LOWORD(wParam))
-    {
-    case SB_LINEUP: pos -= step; break;
-    case SB_LINEDOWN: pos += step; break;
-    case SB_PAGEUP: pos -= std::max(1, page); break;
-    case SB_PAGEDOWN: pos += std::max(1, page); break;
-    case SB_TOP: pos = 0; break;
-    case SB_BOTTOM: pos = lines ? TotalLines(hwnd, s) : TotalWidth(s); break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: pos = thumb; break;
-    default: return;
-    }
+    ScrollMove move;
+    move.pos = lines ? TopLine(hwnd, s) : s.scrollX;
+    move.step = lines ? 1 : ScrollStep;
+    move.page = lines ? VisibleLines(hwnd, s) : Client(hwnd).right;
+    move.end = lines ? TotalLines(hwnd, s) : TotalWidth(s);
+    int pos = 0;
+    if (!ScrollTarget(hwnd, bar, wParam, move, pos))
+        return;
     if (lines)
         SetTopLine(hwnd, s, pos);
     else
@@ -449,9 +411,7 @@ void Scroll(HWND hwnd, ListState& s, int bar, WPARAM wParam)
 
 void Wheel(HWND hwnd, ListState& s, WPARAM wParam)
 {
-    s.wheel += GET_WHEEL_DELTA_WPARAM(wParam);
-    int notches = s.wheel / WHEEL_DELTA;
-    s.wheel -= notches * WHEEL_DELTA;
+    int notches = WheelNotches(s.wheel, wParam);
     int perNotch = Report(hwnd) || ViewOf(hwnd) == View::SmallIcon ? 3 : 1;
     if (notches != 0)
         SetTopLine(hwnd, s, TopLine(hwnd, s) - notches * perNotch);
@@ -583,7 +543,7 @@ void EndEdit(HWND hwnd, ListState& s, bool keep)
     info.item.cchTextMax = static_cast<int>(text.size()) + 1;
     if (Valid(s, i))
         info.item.lParam = s.items[static_cast<size_t>(i)].data;
-    bool accepted = Notify(hwnd, info.hdr, LVN_ENDLABELEDIT) != 0;
+    bool accepted = SendNotify(hwnd, info.hdr, LVN_ENDLABELEDIT) != 0;
     if (keep && accepted && Valid(s, i))
         s.items[static_cast<size_t>(i)].texts[0] = text;
     bool hadFocus = GetFocus() == edit;
@@ -606,7 +566,7 @@ HWND BeginEdit(HWND hwnd, ListState& s, int i)
     info.item.pszText = text.data();
     info.item.cchTextMax = static_cast<int>(text.size()) + 1;
     info.item.lParam = s.items[static_cast<size_t>(i)].data;
-    if (Notify(hwnd, info.hdr, LVN_BEGINLABELEDIT))
+    if (SendNotify(hwnd, info.hdr, LVN_BEGINLABELEDIT))
         return nullptr;
     s.editItem = i;
     s.edit = OpenLabelEditor(hwnd, LabelRect(hwnd, s, i), s.items[static_cast<size_t>(i)].texts[0]);
@@ -726,11 +686,11 @@ void Paint(HWND hwnd, ListState& s)
 {
     if (s.view != ViewOf(hwnd))
         UpdateScrollBars(hwnd, s);  // the view style changed since
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd, &ps);
-    if (!dc)
+    PaintScope paint(hwnd);
+    if (!paint)
         return;
-    Rect client = Client(hwnd);
+    HDC dc = paint.Dc();
+    Rect client = paint.Client();
     dc->FillRect(client, GetSysColor(COLOR_WINDOW));
     dc->SelectFont(ControlFont(hwnd));
     dc->SetBkMode(TRANSPARENT);
@@ -750,7 +710,6 @@ void Paint(HWND hwnd, ListState& s)
             PaintItem(hwnd, s, *dc, i, r);
     }
     PaintHeader(hwnd, s, *dc);
-    EndPaint(hwnd, &ps);
 }
 
 // Input -----------------------------------------------------------------------
@@ -796,7 +755,7 @@ void NotifyActivate(HWND hwnd, const ListState& s, int code, int i, int sub, Poi
     info.ptAction = pt;
     if (Valid(s, i))
         info.lParam = s.items[static_cast<size_t>(i)].data;
-    Notify(hwnd, info.hdr, code);
+    SendNotify(hwnd, info.hdr, code);
 }
 
 void Click(HWND hwnd, ListState& s, LPARAM lParam)
@@ -810,7 +769,7 @@ void Click(HWND hwnd, ListState& s, LPARAM lParam)
     {
         NMLISTVIEW info;
         info.iSubItem = column;
-        Notify(hwnd, info.hdr, LVN_COLUMNCLICK);
+        SendNotify(hwnd, info.hdr, LVN_COLUMNCLICK);
         return;
     }
     int sub = 0;
@@ -836,7 +795,7 @@ void Key(HWND hwnd, ListState& s, WPARAM key)
         UINT flags;
     } info{};
     info.wVKey = static_cast<unsigned short>(key);
-    Notify(hwnd, info.hdr, LVN_KEYDOWN);
+    SendNotify(hwnd, info.hdr, LVN_KEYDOWN);
     int focus = Focused(s);
     View view = ViewOf(hwnd);
     // The steps of the arrows: icon views have rows of cells, the list view columns.
@@ -1066,7 +1025,7 @@ LRESULT Handle(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPARAM lPar
     {
         EndEdit(hwnd, s, false);
         NMLISTVIEW info;
-        Notify(hwnd, info.hdr, LVN_DELETEALLITEMS);
+        SendNotify(hwnd, info.hdr, LVN_DELETEALLITEMS);
         s.items.clear();
         s.top = 0;
         s.anchor = -1;

@@ -43,12 +43,11 @@ LRESULT SetRange(HWND hwnd, ProgressState& s, int low, int high)
 
 void Paint(HWND hwnd, const ProgressState& s)
 {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd, &ps);
-    if (!dc)
+    PaintScope paint(hwnd);
+    if (!paint)
         return;
-    Rect r;
-    GetClientRect(hwnd, &r);
+    HDC dc = paint.Dc();
+    Rect r = paint.Client();
     dc->FillRect(r, GetSysColor(COLOR_3DFACE));
     Rect inside = r;
     dc->DrawEdge(inside, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
@@ -79,7 +78,6 @@ void Paint(HWND hwnd, const ProgressState& s)
             dc->FillRect(part, bar);
         }
     }
-    EndPaint(hwnd, &ps);
 }
 
 LRESULT Handle(HWND hwnd, ProgressState& s, UINT message, WPARAM wParam, LPARAM lParam)

@@ -26,17 +26,11 @@ constexpr std::int32_t TabPositionMask = 0x00FFFFFF;
 
 void SendSelectionChange(HWND hwnd, EditState& s)
 {
-    HWND parent = GetParent(hwnd);
-    if (!parent)
-        return;
     SELCHANGE change;
-    change.nmhdr.hwndFrom = hwnd;
-    change.nmhdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(hwnd));
-    change.nmhdr.code = EN_SELCHANGE;
     change.chrg = CHARRANGE{SelStart(s), SelEnd(s)};
     int length = SelEnd(s) - SelStart(s);
     change.seltyp = static_cast<WORD>(length == 0 ? SEL_EMPTY : (length > 1 ? SEL_TEXT | SEL_MULTICHAR : SEL_TEXT));
-    SendMessage(parent, WM_NOTIFY, change.nmhdr.idFrom, reinterpret_cast<LPARAM>(&change));
+    SendNotify(hwnd, change.nmhdr, EN_SELCHANGE);
 }
 
 void Start(EditState& s)
@@ -85,7 +79,7 @@ LRESULT SetBackground(HWND hwnd, EditState& s, WPARAM useSystem, LPARAM color)
     s.systemBackground = useSystem != 0;
     if (!useSystem)
         s.background = static_cast<ColorRef>(color);
-    RedrawEdit(hwnd);
+    Redraw(hwnd);
     return static_cast<LRESULT>(previous);
 }
 
@@ -149,7 +143,7 @@ LRESULT SetParaFormat(HWND hwnd, EditState& s, const PARAFORMAT* format)
     }
     s.linesValid = false;
     UpdateScrollBar(hwnd, s);
-    RedrawEdit(hwnd);
+    Redraw(hwnd);
     return 1;
 }
 
@@ -181,16 +175,24 @@ LRESULT GetParaFormat(const EditState& s, PARAFORMAT* format)
 
 bool PlainText(WPARAM format) { return (format & (SF_TEXT | SF_RTF)) == SF_TEXT; }
 
-// Reads the stream up to the limit; an error of the callback changes nothing.
-LRESULT StreamIn(HWND hwnd, EditState& s, WPARAM format, EDITSTREAM* stream)
+// A stream with a callback, in plain text; any other format is marked as an error in the stream.
+bool CanStream(WPARAM format, EDITSTREAM* stream)
 {
     if (!stream || !stream->pfnCallback)
-        return 0;
+        return false;
     if (!PlainText(format))
     {
         stream->dwError = UnsupportedStream;
-        return 0;
+        return false;
     }
+    return true;
+}
+
+// Reads the stream up to the limit; an error of the callback changes nothing.
+LRESULT StreamIn(HWND hwnd, EditState& s, WPARAM format, EDITSTREAM* stream)
+{
+    if (!CanStream(format, stream))
+        return 0;
     bool selection = (format & SFF_SELECTION) != 0;
     size_t room = static_cast<size_t>(std::max(0, selection ? s.limit - (Size(s) - (SelEnd(s) - SelStart(s))) : s.limit));
     std::string in;
@@ -223,13 +225,8 @@ LRESULT StreamIn(HWND hwnd, EditState& s, WPARAM format, EDITSTREAM* stream)
 
 LRESULT StreamOut(const EditState& s, WPARAM format, EDITSTREAM* stream)
 {
-    if (!stream || !stream->pfnCallback)
+    if (!CanStream(format, stream))
         return 0;
-    if (!PlainText(format))
-    {
-        stream->dwError = UnsupportedStream;
-        return 0;
-    }
     bool selection = (format & SFF_SELECTION) != 0;
     int from = selection ? SelStart(s) : 0, to = selection ? SelEnd(s) : Size(s);
     int pos = from;

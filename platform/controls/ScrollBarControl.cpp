@@ -133,8 +133,6 @@ int TrackFromPoint(HWND hwnd, const BarState& s, Point p)
     return s.min + static_cast<int>((static_cast<long long>(start) * travel + room / 2) / room);
 }
 
-void Redraw(HWND hwnd) { InvalidateRect(hwnd, nullptr, true); }
-
 LRESULT Mouse(HWND hwnd, BarState& s, UINT message, LPARAM lParam)
 {
     Point p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
@@ -240,12 +238,11 @@ void DrawArrow(HDC dc, Rect r, bool vertical, bool down, bool pressed, bool enab
 
 void Paint(HWND hwnd, BarState& s)
 {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd, &ps);
-    if (!dc)
+    PaintScope paint(hwnd);
+    if (!paint)
         return;
-    Rect r;
-    GetClientRect(hwnd, &r);
+    HDC dc = paint.Dc();
+    Rect r = paint.Client();
     bool vertical = IsVertical(hwnd);
     bool enabled = IsWindowEnabled(hwnd) && !s.arrowsDisabled;
     Layout l = LayoutOf(hwnd, s);
@@ -265,7 +262,6 @@ void Paint(HWND hwnd, BarState& s)
         dc->FillRect(thumb, GetSysColor(COLOR_3DFACE));
         dc->DrawEdge(thumb, EDGE_RAISED, BF_RECT);
     }
-    EndPaint(hwnd, &ps);
 }
 
 LRESULT SetInfo(HWND hwnd, BarState& s, const SCROLLINFO* info, bool redraw)

@@ -61,12 +61,11 @@ void DrawTextStatic(HWND hwnd, HDC dc, Rect r, DWORD style)
 
 void Paint(HWND hwnd)
 {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd, &ps);
-    if (!dc)
+    PaintScope paint(hwnd);
+    if (!paint)
         return;
-    Rect r;
-    GetClientRect(hwnd, &r);
+    HDC dc = paint.Dc();
+    Rect r = paint.Client();
     DWORD style = StyleOf(hwnd);
     DWORD type = style & SS_TYPEMASK;
     // Frames and etched lines leave what they surround alone.
@@ -103,7 +102,6 @@ void Paint(HWND hwnd)
         break;
     default: DrawTextStatic(hwnd, dc, r, style); break;
     }
-    EndPaint(hwnd, &ps);
 }
 
 } // namespace

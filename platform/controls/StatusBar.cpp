@@ -42,7 +42,6 @@ struct StatusState
     Rect windowStart;       // the top-level window when the drag began
 };
 
-void Redraw(HWND hwnd) { InvalidateRect(hwnd, nullptr, true); }
 int Count(const StatusState& s) { return static_cast<int>(s.edges.size()); }
 
 int BandHeight(HWND hwnd, const StatusState& s)
@@ -261,11 +260,11 @@ void DrawGrip(HDC dc, Rect g)
 
 void Paint(HWND hwnd, const StatusState& s)
 {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd, &ps);
-    if (!dc)
+    PaintScope paint(hwnd);
+    if (!paint)
         return;
-    Rect client = Client(hwnd);
+    HDC dc = paint.Dc();
+    Rect client = paint.Client();
     dc->FillRect(client, GetSysColor(COLOR_3DFACE));
     dc->SelectFont(ControlFont(hwnd));
     dc->SetBkMode(TRANSPARENT);
@@ -281,7 +280,6 @@ void Paint(HWND hwnd, const StatusState& s)
         dc->FillRect(g, GetSysColor(COLOR_3DFACE));
         DrawGrip(dc, g);
     }
-    EndPaint(hwnd, &ps);
 }
 
 // ---- The size grip --------------------------------------------------------------

@@ -57,15 +57,10 @@ std::vector<Rect> TabRects(HWND hwnd, const TabState& s)
     return rects;
 }
 
-void Redraw(HWND hwnd) { InvalidateRect(hwnd, nullptr, true); }
-
 LRESULT Notify(HWND hwnd, int code)
 {
     NMHDR header;
-    header.hwndFrom = hwnd;
-    header.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(hwnd));
-    header.code = static_cast<UINT>(code);
-    return SendMessage(GetParent(hwnd), WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+    return SendNotify(hwnd, header, code);
 }
 
 // A user's choice of a tab: the parent may refuse the change.
@@ -106,12 +101,11 @@ void Apply(Tab& t, const TCITEM& item)
 
 void Paint(HWND hwnd, TabState& s)
 {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd, &ps);
-    if (!dc)
+    PaintScope paint(hwnd);
+    if (!paint)
         return;
-    Rect client;
-    GetClientRect(hwnd, &client);
+    HDC dc = paint.Dc();
+    Rect client = paint.Client();
     dc->FillRect(client, GetSysColor(COLOR_3DFACE));
     dc->SelectFont(ControlFont(hwnd));
     int h = RowHeight(hwnd);
@@ -142,7 +136,6 @@ void Paint(HWND hwnd, TabState& s)
             dc->DrawFocusRect(f);
         }
     }
-    EndPaint(hwnd, &ps);
 }
 
 LRESULT AdjustRect(HWND hwnd, WPARAM larger, Rect* r)

@@ -43,7 +43,6 @@ struct ToolbarState
     }
 };
 
-void Redraw(HWND hwnd) { InvalidateRect(hwnd, nullptr, true); }
 int Count(const ToolbarState& s) { return static_cast<int>(s.buttons.size()); }
 bool Valid(const ToolbarState& s, int i) { return i >= 0 && i < Count(s); }
 bool IsSeparator(const TBBUTTON& b) { return (b.fsStyle & TBSTYLE_SEP) != 0; }
@@ -328,12 +327,11 @@ void PaintButton(HWND hwnd, const ToolbarState& s, DeviceContext& dc, int i)
 
 void Paint(HWND hwnd, const ToolbarState& s)
 {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd, &ps);
-    if (!dc)
+    PaintScope paint(hwnd);
+    if (!paint)
         return;
-    Rect client;
-    GetClientRect(hwnd, &client);
+    HDC dc = paint.Dc();
+    Rect client = paint.Client();
     dc->FillRect(client, GetSysColor(COLOR_BTNFACE));
     if (!(StyleOf(hwnd) & CCS_NODIVIDER))
     {
@@ -343,7 +341,6 @@ void Paint(HWND hwnd, const ToolbarState& s)
     for (int i = 0; i < Count(s) && i < static_cast<int>(s.rects.size()); ++i)
         if (s.rects[static_cast<size_t>(i)].Width() > 0)
             PaintButton(hwnd, s, *dc, i);
-    EndPaint(hwnd, &ps);
 }
 
 // Mouse -----------------------------------------------------------------------

@@ -168,12 +168,11 @@ void Relay(HWND tip, TipState& s, const MSG* msg)
 
 void Paint(HWND tip)
 {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(tip, &ps);
-    if (!dc)
+    PaintScope paint(tip);
+    if (!paint)
         return;
-    Rect r;
-    GetClientRect(tip, &r);
+    HDC dc = paint.Dc();
+    Rect r = paint.Client();
     dc->FillRect(r, GetSysColor(COLOR_INFOBK));
     dc->FrameRect(r, Brush(LogBrush{BS_SOLID, GetSysColor(COLOR_INFOTEXT), 0}));
     dc->SelectFont(ControlFont(tip));
@@ -184,7 +183,6 @@ void Paint(HWND tip)
     Rect inner = r;
     inner.Inflate(-4, -2);
     dc->DrawText(text, inner, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    EndPaint(tip, &ps);
 }
 
 LRESULT CopyText(HWND tip, const TipState& s, WPARAM size, LPARAM lParam)

@@ -47,7 +47,6 @@ struct TrackState
 };
 
 bool Vertical(HWND hwnd) { return (StyleOf(hwnd) & TBS_VERT) != 0; }
-void Redraw(HWND hwnd) { InvalidateRect(hwnd, nullptr, true); }
 int Clamp(const TrackState& s, long long v) { return static_cast<int>(std::clamp<long long>(v, s.min, std::max(s.min, s.max))); }
 
 // The geometry along the channel (x when horizontal, y when vertical) and across it.
@@ -256,12 +255,11 @@ void DrawThumb(HWND hwnd, HDC dc, const TrackState& s)
 
 void Paint(HWND hwnd, const TrackState& s)
 {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd, &ps);
-    if (!dc)
+    PaintScope paint(hwnd);
+    if (!paint)
         return;
-    Rect client;
-    GetClientRect(hwnd, &client);
+    HDC dc = paint.Dc();
+    Rect client = paint.Client();
     dc->FillRect(client, GetSysColor(COLOR_3DFACE));
     Geometry g = GeometryOf(hwnd);
     Rect channel = ChannelRect(hwnd);
@@ -275,7 +273,6 @@ void Paint(HWND hwnd, const TrackState& s)
         Rect f = client;
         dc->DrawFocusRect(f);
     }
-    EndPaint(hwnd, &ps);
 }
 
 // ---- Mouse and keys ------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/controls/ControlScroll.h"
 #include "platform/controls/ControlSupport.h"
 #include "platform/controls/ImageList.h"
 #include "platform/controls/LabelEditor.h"
@@ -74,7 +75,6 @@ Node& NodeOf(TreeState& s, Id id) { return s.nodes.at(id); }
 const Node& NodeOf(const TreeState& s, Id id) { return s.nodes.at(id); }
 bool Expanded(const TreeState& s, Id id) { return id == RootId || (NodeOf(s, id).state & TVIS_EXPANDED); }
 bool HasChildren(const TreeState& s, Id id) { return !NodeOf(s, id).children.empty() || NodeOf(s, id).declaredChildren > 0; }
-void Redraw(HWND hwnd) { InvalidateRect(hwnd, nullptr, true); }
 
 Size ImageSize(HIMAGELIST list)
 {
@@ -195,14 +195,6 @@ bool ShowsButton(HWND hwnd, const TreeState& s, Id id)
     return NodeOf(s, id).parent != RootId || (StyleOf(hwnd) & TVS_LINESATROOT);
 }
 
-LRESULT Notify(HWND hwnd, NMHDR& header, int code)
-{
-    header.hwndFrom = hwnd;
-    header.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(hwnd));
-    header.code = static_cast<UINT>(code);
-    return SendMessage(GetParent(hwnd), WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
-}
-
 void Describe(const TreeState& s, Id id, TVITEM& item)
 {
     item.mask = TVIF_HANDLE | TVIF_PARAM | TVIF_STATE;
@@ -243,7 +235,7 @@ bool Select(HWND hwnd, TreeState& s, Id id, UINT action)
     info.action = action;
     Describe(s, s.selected, info.itemOld);
     Describe(s, id, info.itemNew);
-    if (Notify(hwnd, info.hdr, TVN_SELCHANGING))
+    if (SendNotify(hwnd, info.hdr, TVN_SELCHANGING))
         return false;
     if (!Known(s, id) && id != RootId)
         return false;  // the parent deleted it meanwhile
@@ -257,7 +249,7 @@ bool Select(HWND hwnd, TreeState& s, Id id, UINT action)
     Redraw(hwnd);
     Describe(s, old, info.itemOld);
     Describe(s, id, info.itemNew);
-    Notify(hwnd, info.hdr, TVN_SELCHANGED);
+    SendNotify(hwnd, info.hdr, TVN_SELCHANGED);
     return true;
 }
 
@@ -284,7 +276,7 @@ bool Expand(HWND hwnd, TreeState& s, Id id, UINT how, UINT action)
     NMTREEVIEW info;
     info.action = want ? TVE_EXPAND : TVE_COLLAPSE;
     Describe(s, id, info.itemNew);
-    if (Notify(hwnd, info.hdr, TVN_ITEMEXPANDING))
+    if (SendNotify(hwnd, info.hdr, TVN_ITEMEXPANDING))
         return false;
     if (!Known(s, id))
         return false;
@@ -295,7 +287,7 @@ bool Expand(HWND hwnd, TreeState& s, Id id, UINT how, UINT action)
     if (!want && IsAncestor(s, id, s.top))
         s.top = id;
     Describe(s, id, info.itemNew);
-    Notify(hwnd, info.hdr, TVN_ITEMEXPANDED);
+    SendNotify(hwnd, info.hdr, TVN_ITEMEXPANDED);
     // A selection hidden under the collapsed item moves up to it.
     if (!want && IsAncestor(s, id, s.selected))
         Select(hwnd, s, id, action);
@@ -322,27 +314,12 @@ int ContentWidth(HWND hwnd, const TreeState& s, const std::vector<Id>& rows)
     return width;
 }
 
-void SetBar(HWND hwnd, int bar, int total, int page, int pos)
-{
-    SCROLLINFO info;
-    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    info.nMax = std::max(0, total - 1);
-    info.nPage = static_cast<UINT>(total > 0 ? std::max(0, page) : 0);
-    info.nPos = pos;
-    SetScrollInfo(hwnd, bar, &info, true);
-}
-
 // Keeps the first row and the horizontal offset in range and the scroll bars
 // telling them; a bar that comes or goes changes the client, so this runs again.
 void UpdateScrollBars(HWND hwnd, TreeState& s)
 {
-    if (s.updatingBars)
-        return;
-    s.updatingBars = true;
-    s.barsStale = false;
-    for (int pass = 0; pass < 3; ++pass)
-    {
-        DWORD before = StyleOf(hwnd) & (WS_VSCROLL | WS_HSCROLL);
+    FitScrollBars(hwnd, s.updatingBars, [&] {
+        s.barsStale = false;
         auto rows = VisibleRows(s);
         int visible = VisibleCount(hwnd, s);
         int top = std::clamp(TopRow(s, rows), 0, std::max(0, static_cast<int>(rows.size()) - visible));
@@ -352,13 +329,11 @@ void UpdateScrollBars(HWND hwnd, TreeState& s)
         int width = ContentWidth(hwnd, s, rows);
         s.scrollX = std::clamp(s.scrollX, 0, std::max(0, width - client.right));
         if (StyleOf(hwnd) & TVS_NOSCROLL)
-            break;
-        SetBar(hwnd, SB_VERT, static_cast<int>(rows.size()), visible, top);
-        SetBar(hwnd, SB_HORZ, width, client.right, s.scrollX);
-        if ((StyleOf(hwnd) & (WS_VSCROLL | WS_HSCROLL)) == before)
-            break;
-    }
-    s.updatingBars = false;
+            return false;
+        SetScrollBar(hwnd, SB_VERT, static_cast<int>(rows.size()), visible, top);
+        SetScrollBar(hwnd, SB_HORZ, width, client.right, s.scrollX);
+        return true;
+    });
 }
 
 void SetTopRow(HWND hwnd, TreeState& s, int row)
@@ -407,27 +382,16 @@ void Scroll(HWND hwnd, TreeState& s, int bar, WPARAM wParam)
 {
     auto rows = VisibleRows(s);
     bool vertical = bar == SB_VERT;
-    SCROLLINFO info;
-    info.fMask = SIF_ALL;
-    GetScrollInfo(hwnd, bar, &info);
     Rect client;
     GetClientRect(hwnd, &client);
-    int pos = vertical ? TopRow(s, rows) : s.scrollX;
-    int step = vertical ? 1 : ScrollStep;
-    int page = std::max(1, vertical ? VisibleCount(hwnd, s) : client.right);
-    int thumb = info.nMax > 0xFFFF ? info.nTrackPos : HIWORD(wParam);
-    switch (LOWORD(wParam))
-    {
-    case SB_LINEUP: pos -= step; break;
-    case SB_LINEDOWN: pos += step; break;
-    case SB_PAGEUP: pos -= page; break;
-    case SB_PAGEDOWN: pos += page; break;
-    case SB_TOP: pos = 0; break;
-    case SB_BOTTOM: pos = vertical ? static_cast<int>(rows.size()) : ContentWidth(hwnd, s, rows); break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: pos = thumb; break;
-    default: return;
-    }
+    ScrollMove move;
+    move.pos = vertical ? TopRow(s, rows) : s.scrollX;
+    move.step = vertical ? 1 : ScrollStep;
+    move.page = vertical ? VisibleCount(hwnd, s) : client.right;
+    move.end = vertical ? static_cast<int>(rows.size()) : ContentWidth(hwnd, s, rows);
+    int pos = 0;
+    if (!ScrollTarget(hwnd, bar, wParam, move, pos))
+        return;
     if (vertical)
         SetTopRow(hwnd, s, pos);
     else
@@ -436,9 +400,7 @@ void Scroll(HWND hwnd, TreeState& s, int bar, WPARAM wParam)
 
 void Wheel(HWND hwnd, TreeState& s, WPARAM wParam)
 {
-    s.wheel += GET_WHEEL_DELTA_WPARAM(wParam);
-    int notches = s.wheel / WHEEL_DELTA;
-    s.wheel -= notches * WHEEL_DELTA;
+    int notches = WheelNotches(s.wheel, wParam);
     if (notches != 0)
         SetTopRow(hwnd, s, TopRow(s, VisibleRows(s)) - notches * 3);
 }
@@ -511,7 +473,7 @@ void DeleteSubtree(HWND hwnd, TreeState& s, Id id)
         return;
     NMTREEVIEW info;
     Describe(s, id, info.itemOld);
-    Notify(hwnd, info.hdr, TVN_DELETEITEM);
+    SendNotify(hwnd, info.hdr, TVN_DELETEITEM);
     auto& siblings = NodeOf(s, NodeOf(s, id).parent).children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), id), siblings.end());
     s.nodes.erase(id);
@@ -660,7 +622,7 @@ void EndEdit(HWND hwnd, TreeState& s, bool keep)
     info.item.mask |= TVIF_TEXT;
     info.item.pszText = keep ? text.data() : nullptr;
     info.item.cchTextMax = static_cast<int>(text.size()) + 1;
-    bool accepted = Notify(hwnd, info.hdr, TVN_ENDLABELEDIT) != 0;
+    bool accepted = SendNotify(hwnd, info.hdr, TVN_ENDLABELEDIT) != 0;
     if (keep && accepted && Known(s, id))
     {
         NodeOf(s, id).text = text;
@@ -688,7 +650,7 @@ HWND BeginEdit(HWND hwnd, TreeState& s, Id id)
     info.item.mask |= TVIF_TEXT;
     info.item.pszText = text.data();
     info.item.cchTextMax = static_cast<int>(text.size()) + 1;
-    if (Notify(hwnd, info.hdr, TVN_BEGINLABELEDIT) || !Known(s, id))
+    if (SendNotify(hwnd, info.hdr, TVN_BEGINLABELEDIT) || !Known(s, id))
         return nullptr;
     auto rows = VisibleRows(s);
     Rect label = LabelRect(hwnd, s, id, RowRect(hwnd, s, rows, RowOf(rows, id)));
@@ -748,12 +710,11 @@ void PaintRow(HWND hwnd, const TreeState& s, DeviceContext& dc, Id id, const Rec
 
 void Paint(HWND hwnd, const TreeState& s)
 {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd, &ps);
-    if (!dc)
+    PaintScope paint(hwnd);
+    if (!paint)
         return;
-    Rect client;
-    GetClientRect(hwnd, &client);
+    HDC dc = paint.Dc();
+    Rect client = paint.Client();
     dc->FillRect(client, GetSysColor(COLOR_WINDOW));
     dc->SelectFont(ControlFont(hwnd));
     dc->SetBkMode(TRANSPARENT);
@@ -765,7 +726,6 @@ void Paint(HWND hwnd, const TreeState& s)
             break;
         PaintRow(hwnd, s, *dc, rows[static_cast<size_t>(row)], r);
     }
-    EndPaint(hwnd, &ps);
 }
 
 // Input -----------------------------------------------------------------------
@@ -773,7 +733,7 @@ void Paint(HWND hwnd, const TreeState& s)
 void NotifyClick(HWND hwnd, int code)
 {
     NMHDR header;
-    Notify(hwnd, header, code);
+    SendNotify(hwnd, header, code);
 }
 
 void Click(HWND hwnd, TreeState& s, LPARAM lParam)
@@ -804,7 +764,7 @@ void DoubleClick(HWND hwnd, TreeState& s, LPARAM lParam)
     Id id = Hit(hwnd, s, Point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, &flags);
     NMHDR header;
     // The parent may act on the double click itself (a non-zero answer keeps the item as it is).
-    if (Notify(hwnd, header, NM_DBLCLK) == 0 && flags == TVHT_ONITEMLABEL)
+    if (SendNotify(hwnd, header, NM_DBLCLK) == 0 && flags == TVHT_ONITEMLABEL)
         Expand(hwnd, s, id, TVE_TOGGLE, TVC_BYMOUSE);
 }
 
@@ -817,7 +777,7 @@ void Key(HWND hwnd, TreeState& s, WPARAM key)
         UINT flags;
     } info{};
     info.wVKey = static_cast<unsigned short>(key);
-    Notify(hwnd, info.hdr, TVN_KEYDOWN);
+    SendNotify(hwnd, info.hdr, TVN_KEYDOWN);
     auto rows = VisibleRows(s);
     if (rows.empty())
         return;

@@ -222,13 +222,9 @@ void Step(HWND hwnd, UpDownState& s, Arrow arrow)
     bool towardMax = arrow == Arrow::Up;
     int delta = (towardMax == (s.max >= s.min)) ? inc : -inc;
     NMUPDOWN nm;
-    nm.hdr.hwndFrom = hwnd;
-    nm.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(hwnd));
-    nm.hdr.code = static_cast<UINT>(UDN_DELTAPOS);
     nm.iPos = s.pos;
     nm.iDelta = delta;
-    HWND parent = GetParent(hwnd);
-    if (parent && SendMessage(parent, WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm)))
+    if (SendNotify(hwnd, nm.hdr, UDN_DELTAPOS))
         return;
     long long next = static_cast<long long>(s.pos) + nm.iDelta;
     if (StyleOf(hwnd) & UDS_WRAP)
@@ -307,8 +303,6 @@ Arrow ArrowAt(HWND hwnd, Point p)
         return p.y < r.Height() / 2 ? Arrow::Up : Arrow::Down;
     return p.x >= r.Width() / 2 ? Arrow::Up : Arrow::Down;
 }
-
-void Redraw(HWND hwnd) { InvalidateRect(hwnd, nullptr, true); }
 
 void Release(HWND hwnd, UpDownState& s)
 {
@@ -419,12 +413,11 @@ void DrawArrowButton(HDC dc, Rect r, bool vertical, bool up, bool pressed, bool 
 
 void Paint(HWND hwnd, const UpDownState& s)
 {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd, &ps);
-    if (!dc)
+    PaintScope paint(hwnd);
+    if (!paint)
         return;
-    Rect r;
-    GetClientRect(hwnd, &r);
+    HDC dc = paint.Dc();
+    Rect r = paint.Client();
     bool vertical = Vertical(hwnd);
     bool enabled = IsWindowEnabled(hwnd);
     Rect up = r, down = r;
@@ -435,7 +428,6 @@ void Paint(HWND hwnd, const UpDownState& s)
     bool upPressed = s.pressed == Arrow::Up && s.inside, downPressed = s.pressed == Arrow::Down && s.inside;
     DrawArrowButton(dc, up, vertical, true, upPressed, enabled);
     DrawArrowButton(dc, down, vertical, false, downPressed, enabled);
-    EndPaint(hwnd, &ps);
 }
 
 // ---- Messages ------------------------------------------------------------------

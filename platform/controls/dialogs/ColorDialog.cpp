@@ -11,6 +11,7 @@
 #include "platform/controls/StandardControls.h"
 #include "platform/controls/Static.h"
 #include "platform/controls/dialogs/ColorPickers.h"
+#include "platform/controls/dialogs/DialogTemplateBuilder.h"
 #include "platform/controls/dialogs/HlsColor.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/win/Dialogs.h"
@@ -374,16 +375,7 @@ bool ChooseColor(CHOOSECOLOR* choose)
         std::copy(choose->lpCustColors, choose->lpCustColors + CustomCount, state.custom.begin());
     else
         state.custom.fill(0xFFFFFF);
-    DialogTemplate dialog;
-    dialog.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE;
-    dialog.cx = FullWidth;
-    dialog.cy = 184;
-    dialog.x = 20;
-    dialog.y = 20;
-    dialog.caption = "Couleur";
-    dialog.items = Items;
-    dialog.itemCount = static_cast<int>(std::size(Items));
-    return DialogBoxIndirectParam(nullptr, &dialog, choose->hwndOwner, ColorDialogProc, reinterpret_cast<LPARAM>(&state)) == IDOK;
+    return RunPlacedDialog(choose->hwndOwner, "Couleur", FullWidth, 184, Items, ColorDialogProc, &state);
 }
 
 } // namespace platform

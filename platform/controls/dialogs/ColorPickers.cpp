@@ -32,6 +32,37 @@ Rect InnerRect(HWND hwnd, int rightReserve = 0)
     return r;
 }
 
+// The input and painting the field and the bar share: a click or a drag with
+// the button down picks the point under the mouse, the arrows step the value.
+template <class State, class Track, class Key, class Paint>
+LRESULT HandleDragInput(HWND hwnd, State& s, UINT message, WPARAM wParam, LPARAM lParam, Track track, Key key, Paint paint)
+{
+    switch (message)
+    {
+    case WM_GETDLGCODE: return DLGC_WANTARROWS;
+    case WM_LBUTTONDOWN:
+        SetFocus(hwnd);
+        SetCapture(hwnd);
+        track(hwnd, s, PointOf(lParam));
+        return 0;
+    case WM_MOUSEMOVE:
+        if (GetCapture() == hwnd)
+            track(hwnd, s, PointOf(lParam));
+        return 0;
+    case WM_LBUTTONUP:
+        if (GetCapture() == hwnd)
+            ReleaseCapture();
+        return 0;
+    case WM_KEYDOWN:
+        if (key(hwnd, s, static_cast<UINT>(wParam)))
+            return 0;
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_PAINT: paint(hwnd, s); return 0;
+    case WM_ERASEBKGND: return 1;
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+}
+
 // ---- Grid of cells -------------------------------------------------------
 
 struct GridState
@@ -300,27 +331,7 @@ LRESULT HandleField(HWND hwnd, FieldState& s, UINT message, WPARAM wParam, LPARA
         const Point p = FieldPoint(InnerRect(hwnd), static_cast<int>(LOWORD(wParam)), static_cast<int>(HIWORD(wParam)));
         return static_cast<LRESULT>(MAKELONG(static_cast<unsigned>(p.x), static_cast<unsigned>(p.y)));
     }
-    case WM_GETDLGCODE: return DLGC_WANTARROWS;
-    case WM_LBUTTONDOWN:
-        SetFocus(hwnd);
-        SetCapture(hwnd);
-        FieldFromPoint(hwnd, s, PointOf(lParam));
-        return 0;
-    case WM_MOUSEMOVE:
-        if (GetCapture() == hwnd)
-            FieldFromPoint(hwnd, s, PointOf(lParam));
-        return 0;
-    case WM_LBUTTONUP:
-        if (GetCapture() == hwnd)
-            ReleaseCapture();
-        return 0;
-    case WM_KEYDOWN:
-        if (FieldKey(hwnd, s, static_cast<UINT>(wParam)))
-            return 0;
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    case WM_PAINT: PaintField(hwnd, s); return 0;
-    case WM_ERASEBKGND: return 1;
-    default: return DefWindowProc(hwnd, message, wParam, lParam);
+    default: return HandleDragInput(hwnd, s, message, wParam, lParam, FieldFromPoint, FieldKey, PaintField);
     }
 }
 
@@ -407,27 +418,7 @@ LRESULT HandleBar(HWND hwnd, BarState& s, UINT message, WPARAM wParam, LPARAM lP
         return 1;
     case CLM_GETLUM: return s.luminosity;
     case CLM_POINTOF: return BarY(InnerRect(hwnd, ArrowRoom), std::clamp(static_cast<int>(wParam), 0, HlsMax));
-    case WM_GETDLGCODE: return DLGC_WANTARROWS;
-    case WM_LBUTTONDOWN:
-        SetFocus(hwnd);
-        SetCapture(hwnd);
-        BarFromPoint(hwnd, s, PointOf(lParam));
-        return 0;
-    case WM_MOUSEMOVE:
-        if (GetCapture() == hwnd)
-            BarFromPoint(hwnd, s, PointOf(lParam));
-        return 0;
-    case WM_LBUTTONUP:
-        if (GetCapture() == hwnd)
-            ReleaseCapture();
-        return 0;
-    case WM_KEYDOWN:
-        if (BarKey(hwnd, s, static_cast<UINT>(wParam)))
-            return 0;
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    case WM_PAINT: PaintBar(hwnd, s); return 0;
-    case WM_ERASEBKGND: return 1;
-    default: return DefWindowProc(hwnd, message, wParam, lParam);
+    default: return HandleDragInput(hwnd, s, message, wParam, lParam, BarFromPoint, BarKey, PaintBar);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "platform/controls/ListBox.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/controls/Static.h"
+#include "platform/controls/dialogs/DialogTemplateBuilder.h"
 #include "platform/controls/dialogs/FileDialogModel.h"
 #include "platform/controls/dialogs/FileGlyphs.h"
 #include "platform/gdi/DeviceContext.h"
@@ -407,14 +408,7 @@ DialogTemplate MakeTemplate(bool save, bool multi, std::array<DialogItemTemplate
          WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON | WS_GROUP, 0, 222, 149, 51, 14},
         {ButtonClassName, "Annuler", IDCANCEL, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 222, 167, 51, 14},
     }};
-    DialogTemplate dialog;
-    dialog.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
-    dialog.cx = 280;
-    dialog.cy = 190;
-    dialog.items = items.data();
-    dialog.itemCount = static_cast<int>(items.size());
-    dialog.utf8 = true;
-    return dialog;
+    return CenteredDialogTemplate(280, 190, items);
 }
 
 // The chosen names in the record's form; false when the buffer cannot hold them.

@@ -47,6 +47,22 @@ bool Glob(const char* name, const char* pattern)
     return *pattern == '\0';
 }
 
+// The texts between the separators, empty ones included: "a;;b;" gives a, "", b, "".
+std::vector<std::string> PartsOf(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= text.size())
+    {
+        size_t end = text.find(separator, start);
+        if (end == std::string::npos)
+            end = text.size();
+        parts.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
 std::string Trimmed(const std::string& text)
 {
     size_t first = text.find_first_not_of(" \t");
@@ -136,17 +152,9 @@ bool MatchesAnyPattern(const std::string& name, const std::vector<std::string>& 
 std::vector<std::string> SplitPatterns(const std::string& text)
 {
     std::vector<std::string> patterns;
-    size_t start = 0;
-    while (start <= text.size())
-    {
-        size_t semi = text.find(';', start);
-        if (semi == std::string::npos)
-            semi = text.size();
-        std::string one = Trimmed(text.substr(start, semi - start));
-        if (!one.empty())
+    for (const std::string& part : PartsOf(text, ';'))
+        if (std::string one = Trimmed(part); !one.empty())
             patterns.push_back(one);
-        start = semi + 1;
-    }
     return patterns;
 }
 
@@ -192,13 +200,8 @@ std::string ResolvePath(const std::string& folder, const std::string& name)
 {
     std::string joined = (!name.empty() && name[0] == '/') ? name : folder + "/" + name;
     std::vector<std::string> parts;
-    size_t start = 0;
-    while (start <= joined.size())
+    for (const std::string& part : PartsOf(joined, '/'))
     {
-        size_t slash = joined.find('/', start);
-        if (slash == std::string::npos)
-            slash = joined.size();
-        std::string part = joined.substr(start, slash - start);
         if (part == "..")
         {
             if (!parts.empty())
@@ -206,7 +209,6 @@ std::string ResolvePath(const std::string& folder, const std::string& name)
         }
         else if (!part.empty() && part != ".")
             parts.push_back(part);
-        start = slash + 1;
     }
     std::string path;
     for (const std::string& part : parts)

@@ -12,6 +12,7 @@
 #include "platform/controls/StandardControls.h"
 #include "platform/controls/Static.h"
 #include "platform/controls/TreeView.h"
+#include "platform/controls/dialogs/DialogTemplateBuilder.h"
 #include "platform/controls/dialogs/FileDialogModel.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Input.h"
@@ -255,13 +256,7 @@ std::string SHBrowseForFolder(BROWSEINFO* info)
         {ButtonClassName, "OK", IDOK, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON | WS_GROUP, 0, 107, 206, 50, 14},
         {ButtonClassName, "Annuler", IDCANCEL, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 163, 206, 50, 14},
     }};
-    DialogTemplate dialog;
-    dialog.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
-    dialog.cx = 220;
-    dialog.cy = 228;
-    dialog.items = items.data();
-    dialog.itemCount = static_cast<int>(items.size());
-    dialog.utf8 = true;
+    const DialogTemplate dialog = CenteredDialogTemplate(220, 228, items);
     INT_PTR result = DialogBoxIndirectParam(nullptr, &dialog, info->hwndOwner, BrowseProc, reinterpret_cast<LPARAM>(&s));
     if (result != IDOK || s.chosen.empty())
         return {};

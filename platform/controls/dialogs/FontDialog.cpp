@@ -14,6 +14,7 @@
 #include "platform/controls/ControlSupport.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/controls/Static.h"
+#include "platform/controls/dialogs/DialogTemplateBuilder.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/FontSystem.h"
 #include "platform/win/Dialogs.h"
@@ -453,16 +454,7 @@ bool ChooseFont(CHOOSEFONT* choose)
     FontDialogState state;
     state.choose = choose;
     state.families = ChoosableFamilies();
-    DialogTemplate dialog;
-    dialog.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE;
-    dialog.x = 20;
-    dialog.y = 20;
-    dialog.cx = 264;
-    dialog.cy = 160;
-    dialog.caption = "Police";
-    dialog.items = Items;
-    dialog.itemCount = static_cast<int>(std::size(Items));
-    return DialogBoxIndirectParam(nullptr, &dialog, choose->hwndOwner, FontDialogProc, reinterpret_cast<LPARAM>(&state)) == IDOK;
+    return RunPlacedDialog(choose->hwndOwner, "Police", 264, 160, Items, FontDialogProc, &state);
 }
 
 } // namespace platform

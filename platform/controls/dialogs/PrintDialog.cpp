@@ -11,6 +11,7 @@
 #include "platform/controls/Edit.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/controls/Static.h"
+#include "platform/controls/dialogs/DialogTemplateBuilder.h"
 #include "platform/controls/dialogs/FileDialog.h"
 #include "platform/print/PaperSizes.h"
 #include "platform/win/Dialogs.h"
@@ -358,16 +359,7 @@ bool PrintDlg(PRINTDLG* print)
     PrintDialogState state;
     state.print = print;
     state.printers = PrinterSource() ? PrinterSource()() : SystemPrinters();
-    DialogTemplate dialog;
-    dialog.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE;
-    dialog.x = 20;
-    dialog.y = 20;
-    dialog.cx = 260;
-    dialog.cy = 150;
-    dialog.caption = "Imprimer";
-    dialog.items = Items;
-    dialog.itemCount = static_cast<int>(std::size(Items));
-    return DialogBoxIndirectParam(nullptr, &dialog, print->hwndOwner, PrintDialogProc, reinterpret_cast<LPARAM>(&state)) == IDOK;
+    return RunPlacedDialog(print->hwndOwner, "Imprimer", 260, 150, Items, PrintDialogProc, &state);
 }
 
 } // namespace platform

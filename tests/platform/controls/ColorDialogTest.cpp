@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ControlTestSupport.h"
+#include "DialogTestSupport.h"
 #include "platform/controls/dialogs/ColorDialog.h"
 #include "platform/controls/dialogs/ColorPickers.h"
 #include "platform/controls/dialogs/HlsColor.h"
@@ -20,12 +21,6 @@ using namespace controltest;
 
 namespace {
 
-HeadlessDisplay& Screen() { return static_cast<HeadlessDisplay&>(GetDisplay()); }
-
-// The dialog is the active window while its modal loop runs the steps.
-HWND Dialog() { return GetActiveWindow(); }
-HWND Item(int id) { return GetDlgItem(Dialog(), id); }
-
 Point CellCentre(int gridId, int cell)
 {
     Rect r;
@@ -36,25 +31,6 @@ Point CellCentre(int gridId, int cell)
 void QueueClickCell(int gridId, int cell)
 {
     Screen().QueueStep([gridId, cell] { HeadlessDisplay::ClickWindow(Item(gridId), CellCentre(gridId, cell)); });
-}
-
-void QueueClickButton(int id)
-{
-    Screen().QueueStep([id] {
-        Rect r;
-        GetClientRect(Item(id), &r);
-        HeadlessDisplay::ClickWindow(Item(id), Point{r.Width() / 2, r.Height() / 2});
-    });
-}
-
-// Replaces a field's text by typing, as a user would.
-void QueueTypeInto(int id, const std::string& text)
-{
-    Screen().QueueStep([id] {
-        SetFocus(Item(id));
-        SendMessage(Item(id), EM_SETSEL, 0, -1);
-    });
-    Screen().QueueText(text);
 }
 
 int FieldValue(int id) { return GetDlgItemInt(Dialog(), id, nullptr, false); }
@@ -150,7 +126,7 @@ TEST_F(ColorDialogTest, WithoutRgbInitStartsOnBlack)
 TEST_F(ColorDialogTest, ClickedBasicColourIsReturned)
 {
     QueueClickCell(ColorIdBasic, 8);
-    QueueClickButton(IDOK);
+    QueueClick(IDOK);
     ASSERT_TRUE(ChooseColor(&choose));
     EXPECT_EQ(choose.rgbResult, BasicColors()[8]);
 }
@@ -172,12 +148,12 @@ TEST_F(ColorDialogTest, AddedCustomColourIsKeptOnOk)
     QueueTypeInto(ColorIdGreen, "300"); // above the maximum: taken as 255
     int greenShown = 0;
     Screen().QueueStep([&] { greenShown = FieldValue(ColorIdGreen); });
-    QueueClickButton(ColorIdAdd);
+    QueueClick(ColorIdAdd);
     // A chosen custom cell gives its colour and is the next one replaced.
     QueueClickCell(ColorIdCustom, 5);
     QueueTypeInto(ColorIdBlue, "7");
-    QueueClickButton(ColorIdAdd);
-    QueueClickButton(IDOK);
+    QueueClick(ColorIdAdd);
+    QueueClick(IDOK);
     ASSERT_TRUE(ChooseColor(&choose));
     EXPECT_EQ(greenShown, 255);
     auto expected = SomeCustomColors();
@@ -192,7 +168,7 @@ TEST_F(ColorDialogTest, CancelChangesNothing)
     choose.rgbResult = MakeColorRef(9, 9, 9);
     choose.Flags = CC_RGBINIT | CC_FULLOPEN;
     QueueClickCell(ColorIdBasic, 3);
-    QueueClickButton(ColorIdAdd);
+    QueueClick(ColorIdAdd);
     Screen().QueueKey(VK_ESCAPE);
     EXPECT_FALSE(ChooseColor(&choose));
     EXPECT_EQ(choose.rgbResult, MakeColorRef(9, 9, 9));
@@ -252,7 +228,7 @@ TEST_F(ColorDialogTest, DefineButtonOpensTheMixer)
             GetWindowRect(Dialog(), &r);
             narrow = r.Width();
         });
-        QueueClickButton(ColorIdDefine);
+        QueueClick(ColorIdDefine);
         Screen().QueueStep([&] {
             after = IsWindowVisible(Item(ColorIdField));
             Rect r;
@@ -272,8 +248,8 @@ TEST_F(ColorDialogTest, WorksWithoutCustomColours)
 {
     choose.lpCustColors = nullptr;
     choose.Flags = CC_FULLOPEN;
-    QueueClickButton(ColorIdAdd);
-    QueueClickButton(IDOK);
+    QueueClick(ColorIdAdd);
+    QueueClick(IDOK);
     EXPECT_TRUE(ChooseColor(&choose));
     EXPECT_FALSE(ChooseColor(nullptr));
 }
@@ -306,14 +282,7 @@ TEST_F(ColorDialogTest, RendersForALook)
 {
     choose.rgbResult = MakeColorRef(255, 128, 64);
     choose.Flags = CC_RGBINIT | CC_FULLOPEN;
-    std::filesystem::create_directories(SUITE_TEST_OUTPUT_DIR);
-    const std::string path = std::string(SUITE_TEST_OUTPUT_DIR) + "/color_dialog.png";
-    bool saved = false;
-    Screen().QueueStep([&] { saved = HeadlessDisplay::SaveWindowPng(Dialog(), path); });
-    Screen().QueueKey(VK_ESCAPE);
-    EXPECT_FALSE(ChooseColor(&choose));
-    ASSERT_TRUE(saved);
-    EXPECT_GT(std::filesystem::file_size(path), 1000u);
+    ExpectDialogPicture("color_dialog.png", [&] { return ChooseColor(&choose); });
 }
 
 

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 #include <memory>
 
@@ -11,6 +12,7 @@
 #include "platform/controls/Tooltip.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/image/Bitmap.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Windows.h"
 
@@ -171,6 +173,56 @@ std::string TextOf(HWND hwnd)
     char buffer[1024];
     int n = GetWindowText(hwnd, buffer, sizeof buffer);
     return std::string(buffer, static_cast<size_t>(n));
+}
+
+std::uint32_t PixelAt(const Bitmap& image, HWND shown, HWND h, Point p)
+{
+    MapWindowPoints(h, shown, &p, 1);
+    Rect frame;
+    GetWindowRect(shown, &frame);
+    Point origin{0, 0};
+    ClientToScreen(shown, &origin);
+    return image.GetPixel(p.x + origin.x - frame.left, p.y + origin.y - frame.top);
+}
+
+HIMAGELIST SquareImages(int side, std::initializer_list<std::uint32_t> colours)
+{
+    HIMAGELIST list = ImageList_Create(side, side, ILC_COLOR32 | ILC_MASK, 2, 2);
+    for (std::uint32_t c : colours)
+    {
+        auto square = Bitmap::Create(side, side);
+        square->Fill(c);
+        EXPECT_GE(ImageList_AddIcon(list, square.get()), 0);
+    }
+    return list;
+}
+
+HTREEITEM AddTreeItem(HWND tree, HTREEITEM parent, const std::string& text, int image, int selectedImage)
+{
+    TVINSERTSTRUCT insert;
+    insert.hParent = parent;
+    insert.hInsertAfter = TVI_LAST;
+    insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+    std::string copy = text;
+    insert.item.pszText = copy.data();
+    insert.item.iImage = image;
+    insert.item.iSelectedImage = selectedImage;
+    return reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&insert)));
+}
+
+std::shared_ptr<Bitmap> SavePicture(HWND window, const std::string& fileName)
+{
+    std::filesystem::create_directories(SUITE_TEST_OUTPUT_DIR);
+    std::string path = std::string(SUITE_TEST_OUTPUT_DIR) + "/" + fileName;
+    if (!HeadlessDisplay::SaveWindowPng(window, path))
+    {
+        ADD_FAILURE() << "could not save " << path;
+        return nullptr;
+    }
+    auto image = RenderWindowImage(window);
+    if (!image)
+        ADD_FAILURE() << "could not render the window of " << fileName;
+    return image;
 }
 
 } // namespace controltest

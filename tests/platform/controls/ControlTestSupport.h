@@ -1,9 +1,15 @@
 #pragma once
 
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/controls/ControlSupport.h"
+#include "platform/controls/ImageList.h"
+#include "platform/controls/TreeView.h"
+#include "platform/gdi/Forward.h"
 #include "platform/win/WinTypes.h"
 
 // A parent window that records the notifications of its controls, and the
@@ -51,5 +57,16 @@ void Pump();
 // Runs the loop (timers included) until the predicate holds or the time is up.
 bool PumpUntil(bool (*done)(), int milliseconds = 2000);
 std::string TextOf(platform::HWND hwnd);
+// The pixel (0xAARRGGBB) at a point of h's client area, in an image that
+// RenderWindowImage took of the window shown (its frame included).
+std::uint32_t PixelAt(const platform::Bitmap& image, platform::HWND shown, platform::HWND h, platform::Point p);
+// An image list of side x side squares, one of each colour (0xAARRGGBB).
+platform::HIMAGELIST SquareImages(int side, std::initializer_list<std::uint32_t> colours);
+// Adds an item at the end of parent's children, with its image and selected image (-1: none).
+platform::HTREEITEM AddTreeItem(platform::HWND tree, platform::HTREEITEM parent, const std::string& text,
+                                int image = -1, int selectedImage = -1);
+// Saves the window as a picture in the build's test output folder and gives
+// what it shows; null, with a failure, when either step fails.
+std::shared_ptr<platform::Bitmap> SavePicture(platform::HWND window, const std::string& fileName);
 
 } // namespace controltest

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ControlTestSupport.h"
+#include "DialogTestSupport.h"
 #include "core/io/File.h"
 #include "core/io/FileSystem.h"
 #include "platform/controls/dialogs/FileDialog.h"
@@ -23,12 +24,6 @@ using namespace controltest;
 namespace fs = std::filesystem;
 
 namespace {
-
-HeadlessDisplay& Screen() { return static_cast<HeadlessDisplay&>(GetDisplay()); }
-
-// The dialog is the active window while its modal loop runs the steps.
-HWND Dialog() { return GetActiveWindow(); }
-HWND Item(int id) { return GetDlgItem(Dialog(), id); }
 
 std::vector<std::string> ListItems()
 {
@@ -71,16 +66,7 @@ std::string ComboText(int id)
 }
 
 // Types into the name field, as a user would, then Enter.
-void QueueTypeName(const std::string& text)
-{
-    Screen().QueueStep([text] {
-        HWND edit = Item(FileDialogNameId);
-        GotoDlgCtrl(Dialog(), edit);
-        SendMessage(edit, EM_SETSEL, 0, -1);
-        HeadlessDisplay::TypeText(text);
-        HeadlessDisplay::PressKey(VK_RETURN);
-    });
-}
+void QueueTypeName(const std::string& text) { QueueTypeAndEnter(FileDialogNameId, text); }
 
 void QueueKey(UINT key) { Screen().QueueKey(key); }
 
@@ -92,9 +78,7 @@ protected:
     void SetUp() override
     {
         parent = MakeParent();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root = (fs::path(GetRunTempFolder().GetText()) / (std::string("filedialog-") + info->name())).string();
-        fs::remove_all(root);
+        root = FreshTestFolder("filedialog-");
         for (const char* folder : {"alpha", "Beta", ".cache"})
             fs::create_directories(fs::path(root) / folder);
         for (const char* file : {"b.que", "A.que", "notes.txt", "liste.csv", ".hidden.que", "alpha/inner.que"})
@@ -140,8 +124,7 @@ TEST_F(FileDialogTest, ListsTheFolderFilteredByTypeAndRendersIt)
         caption = TextOf(Dialog());
         // The name field has the focus, as the user types there first.
         EXPECT_EQ(GetFocus(), Item(FileDialogNameId));
-        fs::create_directories(SUITE_TEST_OUTPUT_DIR);
-        EXPECT_TRUE(HeadlessDisplay::SaveWindowPng(Dialog(), std::string(SUITE_TEST_OUTPUT_DIR) + "/file_dialog_open.png"));
+        EXPECT_TRUE(HeadlessDisplay::SaveWindowPng(Dialog(), OutputPicturePath("file_dialog_open.png")));
         // The second type, chosen with the keyboard in its combo box.
         GotoDlgCtrl(Dialog(), Item(FileDialogTypeComboId));
         HeadlessDisplay::PressKey(VK_DOWN);
@@ -214,9 +197,7 @@ TEST_F(FileDialogTest, SaveAsksBeforeReplacingAndHonoursTheAnswer)
             caption = TextOf(Dialog());
             if (&c == &cases[0])
             {
-                fs::create_directories(SUITE_TEST_OUTPUT_DIR);
-                std::string png = std::string(SUITE_TEST_OUTPUT_DIR) + "/file_dialog_save.png";
-                EXPECT_TRUE(HeadlessDisplay::SaveWindowPng(Dialog(), png));
+                EXPECT_TRUE(HeadlessDisplay::SaveWindowPng(Dialog(), OutputPicturePath("file_dialog_save.png")));
             }
         });
         if (c.answer)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ControlTestSupport.h"
+#include "DialogTestSupport.h"
 #include "core/io/FileSystem.h"
 #include "platform/controls/TreeView.h"
 #include "platform/controls/dialogs/FolderDialog.h"
@@ -22,10 +23,6 @@ using namespace controltest;
 namespace fs = std::filesystem;
 
 namespace {
-
-HeadlessDisplay& Screen() { return static_cast<HeadlessDisplay&>(GetDisplay()); }
-HWND Dialog() { return GetActiveWindow(); }
-HWND Item(int id) { return GetDlgItem(Dialog(), id); }
 
 HTREEITEM Next(HTREEITEM item, UINT how)
 {
@@ -77,9 +74,7 @@ protected:
     void SetUp() override
     {
         MakeParent();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root = (fs::path(GetRunTempFolder().GetText()) / (std::string("folders-") + info->name())).string();
-        fs::remove_all(root);
+        root = FreshTestFolder("folders-");
         for (const char* folder : {"a/y", "a/x", "b", ".cache/z"})
             fs::create_directories(fs::path(root) / folder);
         std::ofstream(fs::path(root) / "fichier.txt") << "x";
@@ -110,8 +105,7 @@ TEST_F(FolderDialogTest, ReturnsTheChosenFolderAndRendersIt)
     Screen().QueueStep([&] {
         HTREEITEM a = Next(nullptr, TVGN_CARET);
         underA = ChildLabels(a);
-        fs::create_directories(SUITE_TEST_OUTPUT_DIR);
-        EXPECT_TRUE(HeadlessDisplay::SaveWindowPng(Dialog(), std::string(SUITE_TEST_OUTPUT_DIR) + "/folder_dialog.png"));
+        EXPECT_TRUE(HeadlessDisplay::SaveWindowPng(Dialog(), OutputPicturePath("folder_dialog.png")));
         if (HTREEITEM y = ChildNamed(a, "y"))
             ClickTreeItem(y);
     });
@@ -178,15 +172,7 @@ TEST_F(FolderDialogTest, TypedPathMustBeAnExistingFolder)
     info.pszInitialFolder = root.c_str();
     info.ulFlags = BIF_EDITBOX;
     bool stillOpen = false;
-    auto type = [](const std::string& text) {
-        Screen().QueueStep([text] {
-            HWND edit = Item(FolderDialogPathId);
-            GotoDlgCtrl(Dialog(), edit);
-            SendMessage(edit, EM_SETSEL, 0, -1);
-            HeadlessDisplay::TypeText(text);
-            HeadlessDisplay::PressKey(VK_RETURN);
-        });
-    };
+    auto type = [](const std::string& text) { QueueTypeAndEnter(FolderDialogPathId, text); };
     type("absent");
     Screen().QueueStep([&] { stillOpen = Item(FolderDialogTreeId) != nullptr; });
     type("b");

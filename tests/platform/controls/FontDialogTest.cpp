@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ControlTestSupport.h"
+#include "DialogTestSupport.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/dialogs/FontDialog.h"
 #include "platform/display/HeadlessDisplay.h"
@@ -20,19 +21,8 @@ using namespace controltest;
 
 namespace {
 
-HeadlessDisplay& Screen() { return static_cast<HeadlessDisplay&>(GetDisplay()); }
-HWND Dialog() { return GetActiveWindow(); }
-HWND Item(int id) { return GetDlgItem(Dialog(), id); }
-
-std::string ComboText(int id)
-{
-    char buffer[256] = {};
-    GetDlgItemText(Dialog(), id, buffer, sizeof buffer);
-    return buffer;
-}
-
 // Types into the edit of a simple combo box, replacing its text.
-void QueueTypeInto(int comboId, const std::string& text)
+void QueueTypeIntoCombo(int comboId, const std::string& text)
 {
     Screen().QueueStep([comboId] {
         HWND edit = GetDlgItem(Item(comboId), ComboEditId);
@@ -40,15 +30,6 @@ void QueueTypeInto(int comboId, const std::string& text)
         SendMessage(edit, EM_SETSEL, 0, -1);
     });
     Screen().QueueText(text);
-}
-
-void QueueClickOk()
-{
-    Screen().QueueStep([] {
-        Rect r;
-        GetClientRect(Item(IDOK), &r);
-        HeadlessDisplay::ClickWindow(Item(IDOK), Point{r.Width() / 2, r.Height() / 2});
-    });
 }
 
 class FontDialogTest : public ::testing::Test
@@ -66,14 +47,6 @@ protected:
         EXPECT_EQ(Screen().PendingSteps(), 0u);
         SetMessageBoxEcho(true);
     }
-    std::vector<std::string> Boxes()
-    {
-        std::vector<std::string> texts;
-        for (const MessageBoxRecord& r : GetMessageBoxLog())
-            texts.push_back(r.text);
-        return texts;
-    }
-
     LogFont font;
     CHOOSEFONT choose;
 };
@@ -83,16 +56,7 @@ TEST_F(FontDialogTest, ListsTheInstalledFamilies)
     const std::vector<std::string> installed = ListFontFamilies();
     ASSERT_FALSE(installed.empty());
     std::vector<std::string> listed;
-    Screen().QueueStep([&] {
-        HWND combo = Item(FontIdFamily);
-        const int count = static_cast<int>(SendMessage(combo, CB_GETCOUNT, 0, 0));
-        for (int i = 0; i < count; ++i)
-        {
-            char name[256] = {};
-            SendMessage(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(name));
-            listed.emplace_back(name);
-        }
-    });
+    Screen().QueueStep([&] { listed = ComboItems(FontIdFamily); });
     Screen().QueueKey(VK_ESCAPE);
     EXPECT_FALSE(ChooseFont(&choose));
     // The families here have plain names, which the code page writes as they are.
@@ -112,7 +76,7 @@ TEST_F(FontDialogTest, ShowsAndReturnsTheInitialFont)
     choose.rgbColors = MakeColorRef(0, 0, 128);
     std::vector<std::string> shown;
     Screen().QueueStep([&] {
-        shown = {ComboText(FontIdFamily), ComboText(FontIdStyle), ComboText(FontIdSize), ComboText(FontIdColor)};
+        shown = {ItemText(FontIdFamily), ItemText(FontIdStyle), ItemText(FontIdSize), ItemText(FontIdColor)};
     });
     Screen().QueueKey(VK_RETURN);
     ASSERT_TRUE(ChooseFont(&choose));
@@ -134,7 +98,7 @@ TEST_F(FontDialogTest, AFaceNameFindsTheFamilyItResolvesTo)
     font.height = -13;
     choose.Flags = CF_INITTOLOGFONTSTRUCT;
     std::string shown;
-    Screen().QueueStep([&] { shown = ComboText(FontIdFamily); });
+    Screen().QueueStep([&] { shown = ItemText(FontIdFamily); });
     Screen().QueueKey(VK_RETURN);
     ASSERT_TRUE(ChooseFont(&choose));
     EXPECT_EQ(shown, ResolveFontFamily("Arial"));
@@ -147,13 +111,13 @@ TEST_F(FontDialogTest, ChoiceTypedAndClickedIsReturned)
 {
     const std::string family = ListFontFamilies().front();
     choose.Flags = CF_EFFECTS;
-    QueueTypeInto(FontIdFamily, family);
-    QueueTypeInto(FontIdStyle, "Italique");
-    QueueTypeInto(FontIdSize, "10,5");
+    QueueTypeIntoCombo(FontIdFamily, family);
+    QueueTypeIntoCombo(FontIdStyle, "Italique");
+    QueueTypeIntoCombo(FontIdSize, "10,5");
     Screen().QueueStep([] { HeadlessDisplay::ClickWindow(Item(FontIdStrikeOut), Point{5, 5}); });
     Screen().QueueStep([] { SetFocus(Item(FontIdColor)); });
     Screen().QueueKey(VK_DOWN); // from black to the next colour
-    QueueClickOk();
+    QueueClick(IDOK);
     ASSERT_TRUE(ChooseFont(&choose));
     EXPECT_EQ(font.faceName, family);
     EXPECT_EQ(font.weight, 400);
@@ -196,16 +160,16 @@ TEST_F(FontDialogTest, WrongFieldsAreRefusedWithAMessage)
         choose.nSizeMax = 12;
         choose.iPointSize = 7;
         if (*c.typed)
-            QueueTypeInto(c.field, c.typed);
+            QueueTypeIntoCombo(c.field, c.typed);
         else
             Screen().QueueStep([] { SetDlgItemText(Dialog(), FontIdFamily, ""); });
-        QueueClickOk();
+        QueueClick(IDOK);
         bool stillOpen = false;
         Screen().QueueStep([&] { stillOpen = IsWindow(Dialog()) && GetDlgItem(Dialog(), FontIdSample); });
         Screen().QueueKey(VK_ESCAPE);
         EXPECT_FALSE(ChooseFont(&choose));
         EXPECT_TRUE(stillOpen);
-        const auto boxes = Boxes();
+        const auto boxes = MessageBoxTexts();
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].rfind(c.message, 0), 0u) << boxes[0];
         EXPECT_EQ(font.faceName, before.faceName);
@@ -216,11 +180,11 @@ TEST_F(FontDialogTest, WrongFieldsAreRefusedWithAMessage)
 
 TEST_F(FontDialogTest, UnlistedFamilyIsTakenWithoutForceFontExist)
 {
-    QueueTypeInto(FontIdFamily, "Ma police");
-    QueueClickOk();
+    QueueTypeIntoCombo(FontIdFamily, "Ma police");
+    QueueClick(IDOK);
     ASSERT_TRUE(ChooseFont(&choose));
     EXPECT_EQ(font.faceName, "Ma police");
-    EXPECT_TRUE(Boxes().empty());
+    EXPECT_TRUE(MessageBoxTexts().empty());
 }
 
 TEST_F(FontDialogTest, LimitedSizesListOnlyThoseAllowed)
@@ -229,15 +193,7 @@ TEST_F(FontDialogTest, LimitedSizesListOnlyThoseAllowed)
     choose.nSizeMin = 10;
     choose.nSizeMax = 14;
     std::vector<std::string> sizes;
-    Screen().QueueStep([&] {
-        HWND combo = Item(FontIdSize);
-        for (int i = 0; i < static_cast<int>(SendMessage(combo, CB_GETCOUNT, 0, 0)); ++i)
-        {
-            char text[16] = {};
-            SendMessage(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-            sizes.emplace_back(text);
-        }
-    });
+    Screen().QueueStep([&] { sizes = ComboItems(FontIdSize); });
     Screen().QueueKey(VK_ESCAPE);
     EXPECT_FALSE(ChooseFont(&choose));
     EXPECT_EQ(sizes, (std::vector<std::string>{"10", "11", "12", "14"}));
@@ -249,7 +205,7 @@ TEST_F(FontDialogTest, CancelAndMissingFontChangeNothing)
     font.height = -20;
     choose.Flags = CF_INITTOLOGFONTSTRUCT | CF_EFFECTS;
     choose.rgbColors = MakeColorRef(1, 2, 3);
-    QueueTypeInto(FontIdSize, "30");
+    QueueTypeIntoCombo(FontIdSize, "30");
     Screen().QueueKey(VK_ESCAPE);
     EXPECT_FALSE(ChooseFont(&choose));
     EXPECT_EQ(font.faceName, "Liberation Mono");
@@ -286,14 +242,7 @@ TEST_F(FontDialogTest, RendersForALook)
     font.italic = true;
     choose.Flags = CF_INITTOLOGFONTSTRUCT | CF_EFFECTS;
     choose.rgbColors = MakeColorRef(128, 0, 0);
-    std::filesystem::create_directories(SUITE_TEST_OUTPUT_DIR);
-    const std::string path = std::string(SUITE_TEST_OUTPUT_DIR) + "/font_dialog.png";
-    bool saved = false;
-    Screen().QueueStep([&] { saved = HeadlessDisplay::SaveWindowPng(Dialog(), path); });
-    Screen().QueueKey(VK_ESCAPE);
-    EXPECT_FALSE(ChooseFont(&choose));
-    ASSERT_TRUE(saved);
-    EXPECT_GT(std::filesystem::file_size(path), 1000u);
+    ExpectDialogPicture("font_dialog.png", [&] { return ChooseFont(&choose); });
 }
 
 } // namespace

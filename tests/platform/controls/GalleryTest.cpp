@@ -114,15 +114,7 @@ TEST(Gallery, RendersEveryStandardControl)
     ASSERT_TRUE(image);
     // Spot checks: the selected list item is in the highlight colour, the
     // edit's unselected part is white, and the check box holds its mark.
-    auto at = [&](HWND h, int x, int y) {
-        Point p{x, y};
-        MapWindowPoints(h, parent, &p, 1);
-        Rect frame, client;
-        GetWindowRect(parent, &frame);
-        Point origin{0, 0};
-        ClientToScreen(parent, &origin);
-        return image->GetPixel(p.x + origin.x - frame.left, p.y + origin.y - frame.top) & 0xFFFFFF;
-    };
+    auto at = [&](HWND h, int x, int y) { return PixelAt(*image, parent, h, Point{x, y}) & 0xFFFFFF; };
     Rect item;
     SendMessage(list, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&item));
     EXPECT_EQ(at(list, item.right - 3, item.top + 2), 0x000080u);
@@ -232,17 +224,7 @@ TEST(Gallery, RendersTheCommonControls)
     HWND tree = make(TreeViewClassName, "", TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | WS_BORDER, 43,
                      {420, 36, 640, 196});
     SendMessage(tree, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(images));
-    auto insert = [&](HTREEITEM under, const char* text, int image) {
-        TVINSERTSTRUCT in;
-        in.hParent = under;
-        in.hInsertAfter = TVI_LAST;
-        in.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
-        std::string copy = text;
-        in.item.pszText = copy.data();
-        in.item.iImage = image;
-        in.item.iSelectedImage = image;
-        return reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&in)));
-    };
+    auto insert = [&](HTREEITEM under, const char* text, int image) { return AddTreeItem(tree, under, text, image, image); };
     HTREEITEM study = insert(nullptr, "Enqu\xEAte", 0);
     HTREEITEM partA = insert(study, "Partie A", 1);
     insert(partA, "Q1 Sexe", 2);
@@ -308,15 +290,7 @@ TEST(Gallery, RendersTheCommonControls)
 
     auto image = RenderWindowImage(parent);
     ASSERT_TRUE(image);
-    auto at = [&](HWND h, int x, int y) {
-        Point p{x, y};
-        MapWindowPoints(h, parent, &p, 1);
-        Rect frame;
-        GetWindowRect(parent, &frame);
-        Point origin{0, 0};
-        ClientToScreen(parent, &origin);
-        return image->GetPixel(p.x + origin.x - frame.left, p.y + origin.y - frame.top) & 0xFFFFFF;
-    };
+    auto at = [&](HWND h, int x, int y) { return PixelAt(*image, parent, h, Point{x, y}) & 0xFFFFFF; };
     // The selected row of the list without the focus keeps a face-coloured
     // band (always-shown selection), and its picture comes from the image list.
     Rect row;

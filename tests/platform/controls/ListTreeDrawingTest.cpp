@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "ControlTestSupport.h"
 #include "platform/controls/ListView.h"
 #include "platform/controls/TreeView.h"
-#include "platform/display/HeadlessDisplay.h"
 #include "platform/image/Bitmap.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
@@ -63,19 +61,9 @@ TEST(ListTreeDrawing, SelectedRowsAndLabelsAreHighlighted)
     SetFocus(tree);
     Pump();
 
-    std::filesystem::create_directories(SUITE_TEST_OUTPUT_DIR);
-    ASSERT_TRUE(HeadlessDisplay::SaveWindowPng(parent, std::string(SUITE_TEST_OUTPUT_DIR) + "/list_tree_views.png"));
-    auto image = RenderWindowImage(parent);
+    auto image = SavePicture(parent, "list_tree_views.png");
     ASSERT_TRUE(image);
-    auto at = [&](HWND h, int x, int y) {
-        Point p{x, y};
-        MapWindowPoints(h, parent, &p, 1);
-        Rect frame;
-        GetWindowRect(parent, &frame);
-        Point origin{0, 0};
-        ClientToScreen(parent, &origin);
-        return image->GetPixel(p.x + origin.x - frame.left, p.y + origin.y - frame.top) & 0xFFFFFF;
-    };
+    auto at = [&](HWND h, int x, int y) { return PixelAt(*image, parent, h, Point{x, y}) & 0xFFFFFF; };
     Rect row;
     row.left = LVIR_BOUNDS;
     ASSERT_TRUE(SendMessage(list, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&row)));

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -216,36 +215,17 @@ TEST(ListViewScrolling, NoScrollKeepsTheBarsAway)
     EXPECT_GT(Top(list), 0);  // the program may still move it
 }
 
-// An image list of 16 x 16 squares: red, then blue.
-HIMAGELIST Squares(int side, std::initializer_list<std::uint32_t> colours)
-{
-    HIMAGELIST list = ImageList_Create(side, side, ILC_COLOR32 | ILC_MASK, 2, 2);
-    for (std::uint32_t c : colours)
-    {
-        auto square = Bitmap::Create(side, side);
-        square->Fill(c);
-        EXPECT_GE(ImageList_AddIcon(list, square.get()), 0);
-    }
-    return list;
-}
-
 ColorRef PixelOf(HWND parent, const std::shared_ptr<Bitmap>& image, HWND h, int x, int y)
 {
-    Point p{x, y};
-    MapWindowPoints(h, parent, &p, 1);
-    Rect frame;
-    GetWindowRect(parent, &frame);
-    Point origin{0, 0};
-    ClientToScreen(parent, &origin);
-    return ColorRefFromArgb(image->GetPixel(p.x + origin.x - frame.left, p.y + origin.y - frame.top));
+    return ColorRefFromArgb(PixelAt(*image, parent, h, Point{x, y}));
 }
 
 TEST(ListViewImages, ReportRowsShowStateAndSmallImagesBeforeTheLabel)
 {
     HWND list = MakeItems(LVS_REPORT, 3);
     HWND parent = GetParent(list);
-    HIMAGELIST small = Squares(16, {0xFFFF0000, 0xFF0000FF});
-    HIMAGELIST states = Squares(12, {0xFF00FF00});
+    HIMAGELIST small = SquareImages(16, {0xFFFF0000, 0xFF0000FF});
+    HIMAGELIST states = SquareImages(12, {0xFF00FF00});
     EXPECT_EQ(SendMessage(list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(small)), 0);
     EXPECT_EQ(SendMessage(list, LVM_SETIMAGELIST, LVSIL_STATE, reinterpret_cast<LPARAM>(states)), 0);
     EXPECT_EQ(SendMessage(list, LVM_GETIMAGELIST, LVSIL_SMALL, 0), reinterpret_cast<LRESULT>(small));
@@ -264,9 +244,7 @@ TEST(ListViewImages, ReportRowsShowStateAndSmallImagesBeforeTheLabel)
     EXPECT_GE(label.left, icon.right);
     UpdateWindow(parent);
     Pump();
-    std::filesystem::create_directories(SUITE_TEST_OUTPUT_DIR);
-    ASSERT_TRUE(HeadlessDisplay::SaveWindowPng(parent, std::string(SUITE_TEST_OUTPUT_DIR) + "/list_view_report_images.png"));
-    auto image = RenderWindowImage(parent);
+    auto image = SavePicture(parent, "list_view_report_images.png");
     ASSERT_TRUE(image);
     EXPECT_EQ(PixelOf(parent, image, list, icon.left + 8, icon.top + 8), MakeColorRef(255, 0, 0));
     Rect second = ItemRectOf(list, 1, LVIR_ICON);
@@ -300,7 +278,7 @@ TEST(ListViewImages, TheIconViewFillsRowsOfCellsAndScrollsDown)
 {
     HWND list = MakeItems(LVS_ICON, 60);
     HWND parent = GetParent(list);
-    HIMAGELIST large = Squares(32, {0xFFFF0000, 0xFF0000FF});
+    HIMAGELIST large = SquareImages(32, {0xFFFF0000, 0xFF0000FF});
     SendMessage(list, LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(large));
     Rect first = ItemRectOf(list, 0), second = ItemRectOf(list, 1);
     EXPECT_EQ(second.top, first.top);  // rows, left to right
@@ -319,9 +297,7 @@ TEST(ListViewImages, TheIconViewFillsRowsOfCellsAndScrollsDown)
     EXPECT_FALSE(HasStyle(list, WS_HSCROLL));
     UpdateWindow(parent);
     Pump();
-    std::filesystem::create_directories(SUITE_TEST_OUTPUT_DIR);
-    ASSERT_TRUE(HeadlessDisplay::SaveWindowPng(parent, std::string(SUITE_TEST_OUTPUT_DIR) + "/list_view_icons.png"));
-    auto image = RenderWindowImage(parent);
+    auto image = SavePicture(parent, "list_view_icons.png");
     ASSERT_TRUE(image);
     EXPECT_EQ(PixelOf(parent, image, list, icon.left + 16, icon.top + 16), MakeColorRef(255, 0, 0));
     // Down goes a row down; scrolling moves whole rows.

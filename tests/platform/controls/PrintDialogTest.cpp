@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ControlTestSupport.h"
+#include "DialogTestSupport.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/dialogs/FileDialog.h"
 #include "platform/controls/dialogs/PrintDialog.h"
@@ -20,38 +21,6 @@ using namespace platform;
 using namespace controltest;
 
 namespace {
-
-HeadlessDisplay& Screen() { return static_cast<HeadlessDisplay&>(GetDisplay()); }
-HWND Dialog() { return GetActiveWindow(); }
-HWND Item(int id) { return GetDlgItem(Dialog(), id); }
-
-std::string ItemText(int id)
-{
-    char buffer[512] = {};
-    GetDlgItemText(Dialog(), id, buffer, sizeof buffer);
-    return buffer;
-}
-
-void QueueTypeInto(int id, const std::string& text)
-{
-    Screen().QueueStep([id] {
-        SetFocus(Item(id));
-        SendMessage(Item(id), EM_SETSEL, 0, -1);
-    });
-    if (!text.empty())
-        Screen().QueueText(text);
-    else
-        Screen().QueueKey(VK_DELETE);
-}
-
-void QueueClick(int id)
-{
-    Screen().QueueStep([id] {
-        Rect r;
-        GetClientRect(Item(id), &r);
-        HeadlessDisplay::ClickWindow(Item(id), Point{r.Width() / 2, r.Height() / 2});
-    });
-}
 
 // The last printer of the list is "Fichier PDF".
 void QueueChoosePdf()
@@ -81,13 +50,6 @@ protected:
         SetPrintDialogPrinters(nullptr);
         SetMessageBoxEcho(true);
     }
-    std::vector<std::string> Boxes()
-    {
-        std::vector<std::string> texts;
-        for (const MessageBoxRecord& r : GetMessageBoxLog())
-            texts.push_back(r.text);
-        return texts;
-    }
     PRINTDLG print;
 };
 
@@ -96,13 +58,7 @@ TEST_F(PrintDialogTest, OffersThePrintersAndAPdfFile)
     std::vector<std::string> printers;
     std::string shown;
     Screen().QueueStep([&] {
-        HWND combo = Item(PrintIdPrinter);
-        for (int i = 0; i < static_cast<int>(SendMessage(combo, CB_GETCOUNT, 0, 0)); ++i)
-        {
-            char name[128] = {};
-            SendMessage(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(name));
-            printers.emplace_back(name);
-        }
+        printers = ComboItems(PrintIdPrinter);
         shown = ItemText(PrintIdPrinter);
     });
     Screen().QueueKey(VK_RETURN);
@@ -151,7 +107,7 @@ TEST_F(PrintDialogTest, PageRangeIsCheckedAgainstTheDocument)
         EXPECT_EQ(ok, c.message == nullptr);
         if (c.message)
         {
-            EXPECT_EQ(Boxes(), std::vector<std::string>{c.message});
+            EXPECT_EQ(MessageBoxTexts(), std::vector<std::string>{c.message});
             EXPECT_EQ(print.nFromPage, 1);
             EXPECT_EQ(print.nToPage, 10);
             EXPECT_EQ(print.settings.lastPage, 0);
@@ -159,7 +115,7 @@ TEST_F(PrintDialogTest, PageRangeIsCheckedAgainstTheDocument)
         }
         else
         {
-            EXPECT_TRUE(Boxes().empty());
+            EXPECT_TRUE(MessageBoxTexts().empty());
             EXPECT_EQ(print.Flags & PD_PAGENUMS, PD_PAGENUMS);
             EXPECT_EQ(print.nFromPage, std::stoi(c.from));
             EXPECT_EQ(print.nToPage, std::stoi(c.to));
@@ -234,7 +190,7 @@ TEST_F(PrintDialogTest, WrongCopiesAreRefused)
         QueueClick(IDOK);
         Screen().QueueKey(VK_ESCAPE);
         EXPECT_FALSE(PrintDlg(&print));
-        EXPECT_EQ(Boxes(), std::vector<std::string>{"Le nombre de copies doit \xEAtre compris entre 1 et 999."});
+        EXPECT_EQ(MessageBoxTexts(), std::vector<std::string>{"Le nombre de copies doit \xEAtre compris entre 1 et 999."});
         EXPECT_EQ(print.settings.copies, 1);
     }
 }
@@ -345,14 +301,7 @@ TEST_F(PrintDialogTest, RendersForALook)
     print.Flags = PD_PAGENUMS;
     print.nFromPage = 2;
     print.nToPage = 5;
-    std::filesystem::create_directories(SUITE_TEST_OUTPUT_DIR);
-    const std::string path = std::string(SUITE_TEST_OUTPUT_DIR) + "/print_dialog.png";
-    bool saved = false;
-    Screen().QueueStep([&] { saved = HeadlessDisplay::SaveWindowPng(Dialog(), path); });
-    Screen().QueueKey(VK_ESCAPE);
-    EXPECT_FALSE(PrintDlg(&print));
-    ASSERT_TRUE(saved);
-    EXPECT_GT(std::filesystem::file_size(path), 1000u);
+    ExpectDialogPicture("print_dialog.png", [&] { return PrintDlg(&print); });
 }
 
 } // namespace

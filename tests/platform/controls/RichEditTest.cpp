@@ -305,11 +305,7 @@ TEST(RichEdit, TheBackgroundTakesTheColourSet)
     SetFocus(GetParent(e));
     auto pixel = [&] {
         auto image = RenderWindowImage(e);
-        Rect frame;
-        GetWindowRect(e, &frame);
-        Point origin{0, 0};
-        ClientToScreen(e, &origin);
-        return image->GetPixel(origin.x - frame.left + 20, origin.y - frame.top + 20) & 0xFFFFFF;
+        return PixelAt(*image, e, e, Point{20, 20}) & 0xFFFFFF;
     };
     EXPECT_EQ(pixel(), GetSysColor(COLOR_WINDOW) & 0xFFFFFF);
     EXPECT_EQ(static_cast<ColorRef>(SendMessage(e, EM_SETBKGNDCOLOR, 0, 0x00C0FF)), GetSysColor(COLOR_WINDOW));

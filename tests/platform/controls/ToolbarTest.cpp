@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -224,20 +223,12 @@ TEST(Toolbar, DrawsRaisedCheckedAndGreyedButtons)
     HWND parent = MakeParent();
     HWND bar = MakeToolbar(parent, 0);
     Pump();
-    std::filesystem::create_directories(SUITE_TEST_OUTPUT_DIR);
-    ASSERT_TRUE(HeadlessDisplay::SaveWindowPng(parent, std::string(SUITE_TEST_OUTPUT_DIR) + "/toolbar.png"));
-    auto image = RenderWindowImage(parent);
+    auto image = SavePicture(parent, "toolbar.png");
     ASSERT_TRUE(image);
     auto at = [&](int command, int dx, int dy) {
         Rect r;
         SendMessage(bar, TB_GETRECT, command, reinterpret_cast<LPARAM>(&r));
-        Point p{r.left + dx, r.top + dy};
-        MapWindowPoints(bar, parent, &p, 1);
-        Rect frame;
-        GetWindowRect(parent, &frame);
-        Point origin{0, 0};
-        ClientToScreen(parent, &origin);
-        return ColorRefFromArgb(image->GetPixel(p.x + origin.x - frame.left, p.y + origin.y - frame.top));
+        return ColorRefFromArgb(PixelAt(*image, parent, bar, Point{r.left + dx, r.top + dy}));
     };
     int cx = 0, cy = 0;
     ASSERT_TRUE(ImageList_GetIconSize(reinterpret_cast<HIMAGELIST>(SendMessage(bar, TB_GETIMAGELIST, 0, 0)), &cx, &cy));

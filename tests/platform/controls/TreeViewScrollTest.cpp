@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,19 +21,6 @@ using namespace platform;
 using namespace controltest;
 
 namespace {
-
-HTREEITEM Add(HWND tree, HTREEITEM parent, const std::string& text, int image = -1, int selectedImage = -1)
-{
-    TVINSERTSTRUCT insert;
-    insert.hParent = parent;
-    insert.hInsertAfter = TVI_LAST;
-    insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
-    std::string copy = text;
-    insert.item.pszText = copy.data();
-    insert.item.iImage = image;
-    insert.item.iSelectedImage = selectedImage;
-    return reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&insert)));
-}
 
 Rect RowOf(HWND tree, HTREEITEM item, bool textOnly = false)
 {
@@ -65,7 +51,7 @@ TEST(TreeViewScrolling, ManyRowsScrollByBarWheelAndSelection)
     HWND tree = MakeControl(TreeViewClassName, "", TVS_HASBUTTONS | TVS_LINESATROOT, 92, {10, 10, 250, 210}, parent);
     std::vector<HTREEITEM> items;
     for (int i = 0; i < 50; ++i)
-        items.push_back(Add(tree, TVI_ROOT, "Variable " + std::to_string(i + 1)));
+        items.push_back(AddTreeItem(tree, TVI_ROOT, "Variable " + std::to_string(i + 1)));
     int visible = static_cast<int>(SendMessage(tree, TVM_GETVISIBLECOUNT, 0, 0));
     ASSERT_GT(visible, 3);
     ASSERT_LT(visible, 50);
@@ -113,7 +99,7 @@ TEST(TreeViewScrolling, DeepRowsScrollAcross)
     HWND tree = MakeControl(TreeViewClassName, "", TVS_HASBUTTONS | TVS_LINESATROOT, 93, {10, 10, 160, 210}, parent);
     HTREEITEM item = TVI_ROOT;
     for (int depth = 0; depth < 8; ++depth)
-        item = Add(tree, item, "Niveau " + std::to_string(depth + 1));
+        item = AddTreeItem(tree, item, "Niveau " + std::to_string(depth + 1));
     SendMessage(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item));
     EXPECT_TRUE(HasStyle(tree, WS_HSCROLL));
     Rect client;
@@ -128,47 +114,25 @@ TEST(TreeViewScrolling, DeepRowsScrollAcross)
     EXPECT_EQ(RowOf(tree, item, true).left, label.left);
 }
 
-HIMAGELIST Squares(int side, std::initializer_list<std::uint32_t> colours)
-{
-    HIMAGELIST list = ImageList_Create(side, side, ILC_COLOR32 | ILC_MASK, 2, 2);
-    for (std::uint32_t c : colours)
-    {
-        auto square = Bitmap::Create(side, side);
-        square->Fill(c);
-        EXPECT_GE(ImageList_AddIcon(list, square.get()), 0);
-    }
-    return list;
-}
-
 TEST(TreeViewImages, ItemsShowTheirImageAndTheSelectedOneItsSelectedImage)
 {
     HWND parent = MakeParent();
     HWND tree = MakeControl(TreeViewClassName, "", TVS_HASBUTTONS | TVS_LINESATROOT, 94, {10, 10, 300, 200}, parent);
-    HIMAGELIST images = Squares(16, {0xFFFF0000, 0xFF0000FF, 0xFF00FF00});
+    HIMAGELIST images = SquareImages(16, {0xFFFF0000, 0xFF0000FF, 0xFF00FF00});
     EXPECT_EQ(SendMessage(tree, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(images)), 0);
     EXPECT_EQ(SendMessage(tree, TVM_GETIMAGELIST, TVSIL_NORMAL, 0), reinterpret_cast<LRESULT>(images));
     EXPECT_EQ(SendMessage(tree, TVM_SETIMAGELIST, 5, reinterpret_cast<LPARAM>(images)), 0);
-    HTREEITEM folder = Add(tree, TVI_ROOT, "Questionnaire", 0, 1);
-    HTREEITEM plain = Add(tree, TVI_ROOT, "Annexe", 2);
+    HTREEITEM folder = AddTreeItem(tree, TVI_ROOT, "Questionnaire", 0, 1);
+    HTREEITEM plain = AddTreeItem(tree, TVI_ROOT, "Annexe", 2);
     SendMessage(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(folder));
     Rect row = RowOf(tree, folder);
     Rect label = RowOf(tree, folder, true);
     EXPECT_GE(row.Height(), 18);
     UpdateWindow(parent);
     Pump();
-    std::filesystem::create_directories(SUITE_TEST_OUTPUT_DIR);
-    ASSERT_TRUE(HeadlessDisplay::SaveWindowPng(parent, std::string(SUITE_TEST_OUTPUT_DIR) + "/tree_view_images.png"));
-    auto image = RenderWindowImage(parent);
+    auto image = SavePicture(parent, "tree_view_images.png");
     ASSERT_TRUE(image);
-    auto at = [&](int x, int y) {
-        Point p{x, y};
-        MapWindowPoints(tree, parent, &p, 1);
-        Rect frame;
-        GetWindowRect(parent, &frame);
-        Point origin{0, 0};
-        ClientToScreen(parent, &origin);
-        return ColorRefFromArgb(image->GetPixel(p.x + origin.x - frame.left, p.y + origin.y - frame.top));
-    };
+    auto at = [&](int x, int y) { return ColorRefFromArgb(PixelAt(*image, parent, tree, Point{x, y})); };
     int iconX = label.left - 3 - 8;  // the image ends 3 pixels before the label
     EXPECT_EQ(at(iconX, (row.top + row.bottom) / 2), MakeColorRef(0, 0, 255));  // selected: its selected image
     Rect other = RowOf(tree, plain);

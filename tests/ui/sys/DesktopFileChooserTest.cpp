@@ -1,5 +1,6 @@
 #include "ui/sys/DesktopFileChooser.h"
 
+#include "DialogTestScreen.h"
 #include "core/io/FileSystem.h"
 #include "platform/controls/dialogs/FileDialog.h"
 #include "platform/display/HeadlessDisplay.h"
@@ -17,13 +18,11 @@
 #include <string>
 
 using namespace platform;
+using namespace dialogtest;
 namespace fs = std::filesystem;
 
 namespace
 {
-
-HeadlessDisplay& Screen() { return static_cast<HeadlessDisplay&>(GetDisplay()); }
-HWND Dialog() { return GetActiveWindow(); }
 
 std::string FieldText(int id)
 {
@@ -49,11 +48,7 @@ class DesktopFileChooserTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        while (HWND top = GetTopWindow(nullptr))
-            DestroyWindow(top);
-        auto display = std::make_unique<HeadlessDisplay>();
-        display->SetStallLimit(10000);
-        SetDisplay(std::move(display));
+        FreshScreen();
         root = std::string(GetRunTempFolder().GetText()) + "/desktop-chooser";
         fs::remove_all(root);
         fs::create_directories(root + "/start");

@@ -1,5 +1,6 @@
 #include "ui/sys/DesktopPrintDialog.h"
 
+#include "DialogTestScreen.h"
 #include "core/io/FileSystem.h"
 #include "platform/controls/dialogs/FileDialog.h"
 #include "platform/controls/dialogs/PrintDialog.h"
@@ -19,9 +20,7 @@ namespace
 {
 
 using namespace platform;
-
-HeadlessDisplay& Screen() { return static_cast<HeadlessDisplay&>(GetDisplay()); }
-HWND Item(int id) { return GetDlgItem(GetActiveWindow(), id); }
+using namespace dialogtest;
 
 std::string Lines(int count)
 {
@@ -36,11 +35,7 @@ class DesktopPrintDialogTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        while (HWND top = GetTopWindow(nullptr))
-            DestroyWindow(top);
-        auto display = std::make_unique<HeadlessDisplay>();
-        display->SetStallLimit(10000);
-        SetDisplay(std::move(display));
+        FreshScreen();
         // Only "Fichier PDF": the tests do not depend on the machine's printers.
         SetPrintDialogPrinters([] { return PrinterChoice{}; });
         SetPrintDialog(&dialog);
@@ -75,17 +70,9 @@ TEST_F(DesktopPrintDialogTest, PrintsTheChosenPagesToAPdf)
     // Two pages and a half of text.
     const std::string text = Lines(150);
     int maxShown = 0;
-    Screen().QueueStep([&] {
-        maxShown = GetDlgItemInt(GetActiveWindow(), PrintIdTo, nullptr, false);
-        SetFocus(Item(PrintIdFrom));
-        SendMessage(Item(PrintIdFrom), EM_SETSEL, 0, -1);
-    });
-    Screen().QueueText("2");
-    Screen().QueueStep([] {
-        SetFocus(Item(PrintIdTo));
-        SendMessage(Item(PrintIdTo), EM_SETSEL, 0, -1);
-    });
-    Screen().QueueText("2");
+    Screen().QueueStep([&] { maxShown = GetDlgItemInt(Dialog(), PrintIdTo, nullptr, false); });
+    QueueTypeInto(PrintIdFrom, "2");
+    QueueTypeInto(PrintIdTo, "2");
     Screen().QueueKey(VK_RETURN);
     QueuePdfPath();
     RichTextPrintResult result;
@@ -99,11 +86,7 @@ TEST_F(DesktopPrintDialogTest, PrintsTheChosenPagesToAPdf)
 
 TEST_F(DesktopPrintDialogTest, RefusedRangeThenCancelPrintsNothing)
 {
-    Screen().QueueStep([] {
-        SetFocus(Item(PrintIdFrom));
-        SendMessage(Item(PrintIdFrom), EM_SETSEL, 0, -1);
-    });
-    Screen().QueueText("9"); // beyond the one page of the text
+    QueueTypeInto(PrintIdFrom, "9"); // beyond the one page of the text
     Screen().QueueKey(VK_RETURN);
     Screen().QueueKey(VK_ESCAPE);
     RichTextPrintResult result;
