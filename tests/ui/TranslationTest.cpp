@@ -3,6 +3,7 @@
 #include "core/io/FileSystem.h"
 #include "ui/texts/StringID.h"
 #include "ui/texts/StringTable.h"
+#include "platform/win/Resources.h"
 
 #include <gtest/gtest.h>
 
@@ -216,6 +217,20 @@ TEST_F(TranslationTest, StringBufferDoublesWhileTheTextFillsIt)
     char small[4];
     EXPECT_EQ(LoadStringTableText(IDS_VARIABLE, small, 4), 3);
     EXPECT_STREQ(small, "VAR");
+}
+
+TEST_F(TranslationTest, TheProgramTableIsThePlatformsStringTable)
+{
+    RegisterStringTable();
+    // The platform's loads (window titles, document strings) and StringID read
+    // one table, both in the current code page.
+    bool found = false;
+    EXPECT_EQ(String(platform::LoadStringText(IDS_TYPE_CLOSED, &found).c_str()), LoadStringID(IDS_TYPE_CLOSED));
+    EXPECT_TRUE(found);
+    EXPECT_EQ(LoadStringID(IDS_TYPE_CLOSED), Literal("Fermée"));
+    EXPECT_EQ(LoadStringID(IDS_DESCRIPTION_PROMPT), "<taper ici la description>");
+    EXPECT_EQ(LoadStringID(-1), "");
+    EXPECT_EQ(LoadStringID(999999), "");
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "ui/sys/SettingsFiles.h"
 
+#include "ui/texts/StringTable.h"
+
 #include "core/io/FileSystem.h"
 #include "platform/sys/IniFile.h"
 #include "platform/sys/KnownFolders.h"
@@ -60,6 +62,7 @@ File LocateSettingsFile(const String& settingsFileName)
 
 void InitUiToolkit(const String& settingsFileName)
 {
+    RegisterStringTable(); // the platform's own loads (window titles) read it too
     if (SettingsStack().empty())
         PushSettingsFile(LocateSettingsFile(settingsFileName));
 }

@@ -15,8 +15,7 @@ String LoadStringID(int id)
         buffer.resize(buffer.size() * 2);
         length = LoadStringTableText(id, buffer.data(), static_cast<int>(buffer.size()));
     }
-    // The table is UTF-8; the program's strings are in the current code page.
-    return String::FromBytes(buffer.data(), length).FromUTF8();
+    return String::FromBytes(buffer.data(), length);
 }
 
 StringID::StringID(int id) : String(LoadStringID(id))

@@ -1,8 +1,10 @@
 #include "ui/texts/StringTable.h"
 
-#include <algorithm>
-#include <cstring>
+#include "platform/win/Resources.h"
+
 #include <iterator>
+#include <mutex>
+#include <vector>
 
 namespace
 {
@@ -19,25 +21,31 @@ const StringTableEntry Entries[] = {
 
 } // namespace
 
-const char* FindStringTableText(int id)
+void RegisterStringTable()
 {
-    for (const StringTableEntry& entry : Entries)
-        if (entry.id == id)
-            return entry.text;
-    return nullptr;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        static std::vector<platform::StringResource> strings;
+        for (const StringTableEntry& entry : Entries)
+            strings.push_back({static_cast<unsigned>(entry.id), entry.text});
+        static platform::ResourceBundle bundle;
+        bundle.name = "strings";
+        bundle.strings = strings.data();
+        bundle.stringCount = static_cast<int>(strings.size());
+        platform::RegisterResourceBundle(&bundle);
+    });
 }
 
 int LoadStringTableText(int id, char* buffer, int bufferSize)
 {
-    if (bufferSize <= 0)
+    RegisterStringTable();
+    if (id < 0)
+    {
+        if (buffer && bufferSize > 0)
+            buffer[0] = 0;
         return 0;
-    const char* text = FindStringTableText(id);
-    int length = text ? static_cast<int>(std::strlen(text)) : 0;
-    length = std::min(length, bufferSize - 1);
-    if (length > 0)
-        std::memcpy(buffer, text, static_cast<size_t>(length));
-    buffer[length] = 0;
-    return length;
+    }
+    return platform::LoadString(nullptr, static_cast<platform::UINT>(id), buffer, bufferSize);
 }
 
 int StringBufferSizeFor(int length)
