@@ -79,7 +79,7 @@ void ShowSelection(HWND hwnd, ComboState& s)
         SetEditText(s, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
         SendMessage(s.edit, EM_SETSEL, 0, -1);
     }
-    InvalidateRect(hwnd, nullptr, true);
+    Redraw(hwnd);
 }
 
 Rect ListRectOnScreen(HWND hwnd, ComboState& s)
@@ -122,7 +122,7 @@ void Drop(HWND hwnd, ComboState& s, bool drop)
         }
         NotifyParent(hwnd, CBN_CLOSEUP);
     }
-    InvalidateRect(hwnd, nullptr, true);
+    Redraw(hwnd);
 }
 
 void CloseUp(HWND hwnd, ComboState& s, bool accept)
@@ -582,7 +582,7 @@ LRESULT Handle(HWND hwnd, ComboState& s, UINT message, WPARAM wParam, LPARAM lPa
             SetFocus(s.edit);
             return 0;
         }
-        InvalidateRect(hwnd, nullptr, true);
+        Redraw(hwnd);
         if (!s.focused)
         {
             s.focused = true;
@@ -596,7 +596,7 @@ LRESULT Handle(HWND hwnd, ComboState& s, UINT message, WPARAM wParam, LPARAM lPa
             return 0;
         s.focused = false;
         CloseUp(hwnd, s, true);
-        InvalidateRect(hwnd, nullptr, true);
+        Redraw(hwnd);
         NotifyParent(hwnd, CBN_KILLFOCUS);
         return 0;
     case WM_LBUTTONDOWN:
@@ -637,7 +637,7 @@ LRESULT Handle(HWND hwnd, ComboState& s, UINT message, WPARAM wParam, LPARAM lPa
     case WM_ENABLE:
         if (s.edit)
             EnableWindow(s.edit, wParam != 0);
-        InvalidateRect(hwnd, nullptr, true);
+        Redraw(hwnd);
         return 0;
     case WM_PAINT: Paint(hwnd, s); return 0;
     case WM_ERASEBKGND: return 1;

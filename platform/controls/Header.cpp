@@ -338,6 +338,9 @@ void Track(HWND hwnd, HeaderState& s, Point p)
         FinishTracking(hwnd, s);
         return;
     }
+    // The parent may have deleted the column while it heard of the move.
+    if (s.mode != Mode::Tracking)
+        return;
     if (StyleOf(hwnd) & HDS_FULLDRAG)
         ChangeWidth(hwnd, s, s.item, width);
     else
@@ -353,7 +356,9 @@ LRESULT ButtonDown(HWND hwnd, HeaderState& s, Point p)
     if (flags & (HHT_ONDIVIDER | HHT_ONDIVOPEN))
     {
         int width = s.items[static_cast<size_t>(hit)].width;
-        if (NotifyWidth(hwnd, HDN_BEGINTRACK, hit, width))
+        int count = Count(s);
+        // Columns the parent deleted while it heard of the start leave nothing to track.
+        if (NotifyWidth(hwnd, HDN_BEGINTRACK, hit, width) || Count(s) != count)
             return 0;
         s.mode = Mode::Tracking;
         s.item = hit;

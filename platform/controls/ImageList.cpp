@@ -290,6 +290,12 @@ bool ImageList_DrawEx(HIMAGELIST list, int index, HDC dc, int x, int y, int dx, 
     if (!(style & ILD_TRANSPARENT) && back != CLR_NONE)
         dc->FillRect(Rect{x, y, x + w, y + h}, back);
     int amount = (style & ILD_BLEND50) ? 128 : (style & ILD_BLEND25) ? 64 : 0;
+    // Drawn for every item on every paint: a whole unblended image needs no copy.
+    if (amount == 0 && w == d->cx && h == d->cy)
+    {
+        dc->DrawBitmap(image, x, y);
+        return true;
+    }
     ColorRef with = foreground == CLR_DEFAULT ? GetSysColor(COLOR_HIGHLIGHT) : foreground;
     if (auto part = Blended(image, w, h, with, amount))
         dc->DrawBitmap(*part, x, y);

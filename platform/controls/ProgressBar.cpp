@@ -27,7 +27,7 @@ LRESULT Move(HWND hwnd, ProgressState& s, long long to)
     int old = s.pos;
     s.pos = static_cast<int>(std::clamp<long long>(to, std::min(s.low, s.high), std::max(s.low, s.high)));
     if (s.pos != old)
-        InvalidateRect(hwnd, nullptr, true);
+        Redraw(hwnd);
     return old;
 }
 
@@ -37,7 +37,7 @@ LRESULT SetRange(HWND hwnd, ProgressState& s, int low, int high)
     s.low = low;
     s.high = high;
     Move(hwnd, s, s.pos);
-    InvalidateRect(hwnd, nullptr, true);
+    Redraw(hwnd);
     return old;
 }
 

@@ -126,11 +126,11 @@ LRESULT StaticWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SETTEXT:
     {
         LRESULT done = DefWindowProc(hwnd, message, wParam, lParam);
-        InvalidateRect(hwnd, nullptr, true);
+        Redraw(hwnd);
         return done;
     }
     case WM_ENABLE:
-        InvalidateRect(hwnd, nullptr, true);
+        Redraw(hwnd);
         return 0;
     case STM_SETIMAGE:
     {
@@ -139,7 +139,7 @@ LRESULT StaticWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         const Bitmap* old = s->image;
         s->image = reinterpret_cast<const Bitmap*>(lParam);
-        InvalidateRect(hwnd, nullptr, true);
+        Redraw(hwnd);
         return reinterpret_cast<LRESULT>(old);
     }
     case STM_GETIMAGE:

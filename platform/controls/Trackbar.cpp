@@ -194,14 +194,25 @@ void DrawTicks(HWND hwnd, HDC dc, const TrackState& s, const Geometry& g)
     if (!(style & TBS_AUTOTICKS) || IntermediateTicks(s) == 0)
         return;
     // Ticks closer than two pixels would merge: one every other pixel at most.
+    // After each tick the loop jumps to the first one two pixels on, so that a
+    // wide range costs the channel's length, not the range's.
+    const long long span = static_cast<long long>(s.max) - s.min, length = g.last - g.first;
+    if (length <= 0)
+        return;
     int lastDrawn = g.first;
-    for (long long v = static_cast<long long>(s.min) + s.ticFreq; v < s.max; v += s.ticFreq)
+    for (long long k = 1;;)
     {
+        long long v = s.min + k * s.ticFreq;
+        if (v >= s.max)
+            break;
         int at = PixelOf(s, g, v);
-        if (at - lastDrawn < 2)
-            continue;
-        tick(at, false);
-        lastDrawn = at;
+        if (at - lastDrawn >= 2)
+        {
+            tick(at, false);
+            lastDrawn = at;
+        }
+        long long need = ((lastDrawn + 2 - g.first) * span + length - 1) / length;
+        k = std::max(k + 1, (need + s.ticFreq - 1) / s.ticFreq);
     }
 }
 

@@ -449,7 +449,7 @@ LRESULT SetAccel(UpDownState& s, WPARAM count, const UDACCEL* table)
     return 1;
 }
 
-LRESULT RangeMessage(HWND hwnd, UpDownState& s, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT RangeMessage(UpDownState& s, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message)
     {
@@ -471,7 +471,6 @@ LRESULT RangeMessage(HWND hwnd, UpDownState& s, UINT message, WPARAM wParam, LPA
         return 0;
     }
     s.pos = Clamp(s, s.pos);
-    (void)hwnd;
     return 0;
 }
 
@@ -482,7 +481,7 @@ LRESULT Handle(HWND hwnd, UpDownState& s, UINT message, WPARAM wParam, LPARAM lP
     case UDM_SETRANGE:
     case UDM_SETRANGE32:
     case UDM_GETRANGE:
-    case UDM_GETRANGE32: return RangeMessage(hwnd, s, message, wParam, lParam);
+    case UDM_GETRANGE32: return RangeMessage(s, message, wParam, lParam);
     case UDM_SETPOS: return SetPosition(hwnd, s, static_cast<std::int16_t>(LOWORD(static_cast<std::uintptr_t>(lParam))));
     case UDM_SETPOS32: return SetPosition(hwnd, s, static_cast<int>(lParam));
     case UDM_GETPOS:

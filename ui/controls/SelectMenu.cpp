@@ -49,7 +49,7 @@ int SelectMenu::Pick(HWND parent, int atX, int atY)
 
 bool SelectMenu::OnInitDialog()
 {
-    const bool result = Dialog::OnInitDialog();
+    (void)Dialog::OnInitDialog();
     Rect all;
     for (int i = 0;; ++i)
     {
@@ -61,7 +61,6 @@ bool SelectMenu::OnInitDialog()
     MoveWindow(m_hwnd, x, y, all.Width() + 6, all.Height() + 6, true);
     SetCapture(m_hwnd);
     // No control takes the focus: the popup keeps it, so that Escape closes it.
-    (void)result;
     SetFocus(m_hwnd);
     return false;
 }

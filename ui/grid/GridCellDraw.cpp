@@ -188,7 +188,7 @@ bool GridCellBase::PrintCell(DeviceContext* dc, int, int, Rect rect)
         dc->FillRect(rect, back);
         BringBack(rect);
     }
-    else if (grid->GetPrintColour() && dc->GetDeviceCaps(NUMCOLORS) == 2)
+    else if (dc->GetDeviceCaps(NUMCOLORS) == 2) // black (no colour printing) stays black
         text = MakeColorRef(static_cast<int>(RedOf(text) * 0.30), static_cast<int>(GreenOf(text) * 0.59),
                             static_cast<int>(BlueOf(text) * 0.11));
     dc->SetTextColor(text);

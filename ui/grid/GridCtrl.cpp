@@ -28,9 +28,8 @@ enum DefaultIndex
 } // namespace
 
 GridCtrl::GridCtrl(int rows, int cols, int fixedRows, int fixedCols)
-    : m_backColour(GetSysColor(COLOR_BTNSHADOW)), m_sysWindowText(GetSysColor(COLOR_WINDOWTEXT)),
-      m_sysWindow(GetSysColor(COLOR_WINDOW)), m_sysFace(GetSysColor(COLOR_BTNFACE)),
-      m_sysShadow(GetSysColor(COLOR_BTNSHADOW))
+    : m_backColour(GetSysColor(COLOR_BTNSHADOW)), m_sysWindow(GetSysColor(COLOR_WINDOW)),
+      m_sysFace(GetSysColor(COLOR_BTNFACE)), m_sysShadow(GetSysColor(COLOR_BTNSHADOW))
 {
     SetupDefaultCells();
     // A class that cannot be registered shows at Create, which answers false.
@@ -77,7 +76,6 @@ void GridCtrl::OnSysColorChange()
     }
     if (m_backColour == m_sysShadow)
         m_backColour = GetSysColor(COLOR_BTNSHADOW);
-    m_sysWindowText = GetSysColor(COLOR_WINDOWTEXT);
     m_sysWindow = window;
     m_sysFace = face;
     m_sysShadow = GetSysColor(COLOR_BTNSHADOW);

@@ -261,8 +261,8 @@ private:
 
     // Colours and options.
     platform::ColorRef m_backColour;
-    // The system colours as last read, to tell which colours still follow them.
-    platform::ColorRef m_sysWindowText;
+    // The system colours as last read, to tell which colours still follow them
+    // (text colours are read from the system at each drawing).
     platform::ColorRef m_sysWindow;
     platform::ColorRef m_sysFace;
     platform::ColorRef m_sysShadow;

@@ -27,6 +27,7 @@ constexpr int CustomCount = 16;
 constexpr int BasicCount = 48;
 constexpr short ShortWidth = 150;
 constexpr short FullWidth = 300;
+constexpr short DialogHeight = 184;
 
 constexpr std::array<ColorRef, BasicCount> Basic = {
     MakeColorRef(255, 128, 128), MakeColorRef(255, 255, 128), MakeColorRef(128, 255, 128), MakeColorRef(0, 255, 128),
@@ -99,10 +100,9 @@ ColorDialogState* StateOf(HWND dialog) { return reinterpret_cast<ColorDialogStat
 
 void SetField(HWND dialog, int id, int value)
 {
+    // An empty field reads as 0, so it is written even when the value is 0.
     HWND edit = GetDlgItem(dialog, id);
-    if (edit && GetDlgItemInt(dialog, id, nullptr, false) != value)
-        SetDlgItemInt(dialog, id, value, false);
-    else if (edit && GetWindowTextLength(edit) == 0)
+    if (edit && (GetDlgItemInt(dialog, id, nullptr, false) != value || GetWindowTextLength(edit) == 0))
         SetDlgItemInt(dialog, id, value, false);
 }
 
@@ -178,7 +178,7 @@ void OpenMixer(HWND dialog, ColorDialogState& s, bool open)
         if (p.x >= boundary.left)
             ShowWindow(child, open ? SW_SHOW : SW_HIDE);
     }
-    Rect size{0, 0, open ? FullWidth : ShortWidth, 184};
+    Rect size{0, 0, open ? FullWidth : ShortWidth, DialogHeight};
     MapDialogRect(dialog, &size);
     Rect outer{0, 0, size.right, size.bottom};
     AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongPtr(dialog, GWL_STYLE)), false,
@@ -375,7 +375,7 @@ bool ChooseColor(CHOOSECOLOR* choose)
         std::copy(choose->lpCustColors, choose->lpCustColors + CustomCount, state.custom.begin());
     else
         state.custom.fill(0xFFFFFF);
-    return RunPlacedDialog(choose->hwndOwner, "Couleur", FullWidth, 184, Items, ColorDialogProc, &state);
+    return RunPlacedDialog(choose->hwndOwner, "Couleur", FullWidth, DialogHeight, Items, ColorDialogProc, &state);
 }
 
 } // namespace platform

@@ -77,6 +77,9 @@ struct GridState
     int Count() const { return columns * rows; }
 };
 
+// A cell index taken from a message: unsigned, so that a "negative" one is refused too.
+bool IsCell(const GridState& s, WPARAM cell) { return cell < static_cast<WPARAM>(s.Count()); }
+
 Rect CellRect(HWND hwnd, const GridState& s, int cell)
 {
     Rect r;
@@ -97,13 +100,11 @@ int HitCell(HWND hwnd, const GridState& s, Point p)
 
 void PaintGrid(HWND hwnd, const GridState& s)
 {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd, &ps);
-    if (!dc)
+    PaintScope paint(hwnd);
+    if (!paint)
         return;
-    Rect all;
-    GetClientRect(hwnd, &all);
-    dc->FillRect(all, GetSysColor(COLOR_3DFACE));
+    HDC dc = paint.Dc();
+    dc->FillRect(paint.Client(), GetSysColor(COLOR_3DFACE));
     for (int i = 0; i < s.Count(); ++i)
     {
         Rect cell = CellRect(hwnd, s, i);
@@ -123,7 +124,6 @@ void PaintGrid(HWND hwnd, const GridState& s)
             dc->DrawFocusRect(focus);
         }
     }
-    EndPaint(hwnd, &ps);
 }
 
 void SelectCell(HWND hwnd, GridState& s, int cell, bool notify)
@@ -170,12 +170,12 @@ LRESULT HandleGrid(HWND hwnd, GridState& s, UINT message, WPARAM wParam, LPARAM 
         return 1;
     }
     case CGM_SETCOLOR:
-        if (static_cast<int>(wParam) >= s.Count())
+        if (!IsCell(s, wParam))
             return 0;
         s.colors[wParam] = static_cast<ColorRef>(lParam);
         InvalidateRect(hwnd, nullptr, false);
         return 1;
-    case CGM_GETCOLOR: return static_cast<int>(wParam) < s.Count() ? static_cast<LRESULT>(s.colors[wParam]) : 0;
+    case CGM_GETCOLOR: return IsCell(s, wParam) ? static_cast<LRESULT>(s.colors[wParam]) : 0;
     case CGM_SETSEL:
     {
         const int cell = static_cast<int>(static_cast<std::intptr_t>(wParam));
@@ -188,7 +188,7 @@ LRESULT HandleGrid(HWND hwnd, GridState& s, UINT message, WPARAM wParam, LPARAM 
     case CGM_GETSEL: return s.selected;
     case CGM_HITTEST: return HitCell(hwnd, s, PointOf(lParam));
     case CGM_GETCELLRECT:
-        if (auto* out = reinterpret_cast<Rect*>(lParam); out && static_cast<int>(wParam) < s.Count())
+        if (auto* out = reinterpret_cast<Rect*>(lParam); out && IsCell(s, wParam))
         {
             *out = CellRect(hwnd, s, static_cast<int>(wParam));
             return 1;
@@ -268,12 +268,11 @@ const Bitmap& Spectrum(FieldState& s, int width, int height)
 
 void PaintField(HWND hwnd, FieldState& s)
 {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd, &ps);
-    if (!dc)
+    PaintScope paint(hwnd);
+    if (!paint)
         return;
-    Rect r;
-    GetClientRect(hwnd, &r);
+    HDC dc = paint.Dc();
+    Rect r = paint.Client();
     dc->DrawEdge(r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
     if (r.Width() > 1 && r.Height() > 1)
     {
@@ -292,7 +291,6 @@ void PaintField(HWND hwnd, FieldState& s)
             }
         }
     }
-    EndPaint(hwnd, &ps);
 }
 
 bool FieldKey(HWND hwnd, FieldState& s, UINT key)
@@ -365,12 +363,11 @@ void BarFromPoint(HWND hwnd, BarState& s, Point p)
 
 void PaintBar(HWND hwnd, const BarState& s)
 {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd, &ps);
-    if (!dc)
+    PaintScope paint(hwnd);
+    if (!paint)
         return;
-    Rect all;
-    GetClientRect(hwnd, &all);
+    HDC dc = paint.Dc();
+    const Rect& all = paint.Client();
     dc->FillRect(all, GetSysColor(COLOR_3DFACE));
     Rect well = all;
     well.right -= ArrowRoom;
@@ -385,7 +382,6 @@ void PaintBar(HWND hwnd, const BarState& s)
     const int x = well.right + 3;
     for (int i = 0; i < 6 && x + i < all.right; ++i)
         dc->FillRect(Rect{x + i, y - i, x + i + 1, y + i + 1}, GetSysColor(COLOR_BTNTEXT));
-    EndPaint(hwnd, &ps);
 }
 
 bool BarKey(HWND hwnd, BarState& s, UINT key)

@@ -49,39 +49,33 @@ struct DialogState
     std::vector<FileFilter> filters;
     int filter = 0;
     std::string typedPattern; // a pattern typed as the name: it replaces the type's
+    std::string proposed; // the record's name or path as given
     std::string folder;
     std::vector<std::string> chain;   // the look-in combo's folders
     std::vector<FolderEntry> shown;   // one per list item
     // The answer, written to the record only once the dialog has ended with OK.
     std::string folderOfResult;
     std::vector<std::string> names;
-    DWORD error = 0;
 };
 
 DialogState* StateOf(HWND dialog) { return reinterpret_cast<DialogState*>(GetWindowLongPtr(dialog, GWL_USERDATA)); }
 
-std::string TextOf(HWND dialog, int id)
+std::string WindowTextOf(HWND window)
 {
-    HWND control = GetDlgItem(dialog, id);
-    int n = GetWindowTextLength(control);
+    int n = GetWindowTextLength(window);
     std::string text(static_cast<size_t>(std::max(0, n)) + 1, '\0');
-    int got = GetWindowText(control, text.data(), static_cast<int>(text.size()));
+    int got = GetWindowText(window, text.data(), static_cast<int>(text.size()));
     text.resize(static_cast<size_t>(std::max(0, got)));
     return text;
 }
 
-std::string Caption(HWND dialog)
-{
-    char caption[256];
-    int n = GetWindowText(dialog, caption, sizeof caption);
-    return std::string(caption, static_cast<size_t>(std::max(0, n)));
-}
+std::string TextOf(HWND dialog, int id) { return WindowTextOf(GetDlgItem(dialog, id)); }
 
 // A message about one name: the UTF-8 text's "%s" gets the code-page name.
 int Tell(HWND dialog, const char* utf8, const std::string& name, UINT type)
 {
     String text = String(ResourceText(utf8).c_str()).Format1(String(name.c_str()));
-    return MessageBox(dialog, text.GetText(), Caption(dialog).c_str(), type);
+    return MessageBox(dialog, text.GetText(), WindowTextOf(dialog).c_str(), type);
 }
 
 std::vector<std::string> CurrentPatterns(const DialogState& s)
@@ -351,7 +345,7 @@ void OnInit(HWND dialog, DialogState& s)
     for (const FileFilter& f : s.filters)
         SendMessage(types, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(f.label.c_str()));
     SendMessage(types, CB_SETCURSEL, static_cast<WPARAM>(s.filter), 0);
-    std::string proposed(s.ofn->lpstrFile, strnlen(s.ofn->lpstrFile, s.ofn->nMaxFile));
+    const std::string& proposed = s.proposed;
     if (HasWildcard(proposed))
         s.typedPattern = NameOf(proposed);
     SetDlgItemText(dialog, FileDialogNameId, proposed.find('/') == std::string::npos ? proposed.c_str()
@@ -491,8 +485,8 @@ bool RunFileDialog(OPENFILENAME* ofn, bool save)
     if (!s.filters.empty())
         s.filter = std::clamp(static_cast<int>(ofn->nFilterIndex == 0 ? 1 : ofn->nFilterIndex), 1,
                               static_cast<int>(s.filters.size())) - 1;
-    std::string proposed(ofn->lpstrFile, strnlen(ofn->lpstrFile, ofn->nMaxFile));
-    s.folder = StartFolder(ofn->lpstrInitialDir, proposed);
+    s.proposed.assign(ofn->lpstrFile, strnlen(ofn->lpstrFile, ofn->nMaxFile));
+    s.folder = StartFolder(ofn->lpstrInitialDir, s.proposed);
     std::array<DialogItemTemplate, 9> items;
     DialogTemplate dialog = MakeTemplate(save, s.multi, items);
     INT_PTR result = DialogBoxIndirectParam(nullptr, &dialog, ofn->hwndOwner, FileDialogProc, reinterpret_cast<LPARAM>(&s));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <sys/stat.h>
 
 #include "core/io/File.h"
@@ -11,11 +12,9 @@ namespace platform::filedialog {
 
 namespace {
 
-std::string Lower(const std::string& text)
-{
-    String lower = String(text.c_str()).ToLower();
-    return std::string(lower.GetText(), static_cast<size_t>(lower.GetLength()));
-}
+std::string BytesOf(const String& text) { return std::string(text.GetText(), static_cast<size_t>(text.GetLength())); }
+
+std::string Lower(const std::string& text) { return BytesOf(String(text.c_str()).ToLower()); }
 
 // Iterative glob with one back-track point: linear enough for names.
 bool Glob(const char* name, const char* pattern)
@@ -72,11 +71,6 @@ std::string Trimmed(const std::string& text)
     return text.substr(first, last - first + 1);
 }
 
-bool StatOf(const std::string& path, struct stat& info)
-{
-    return !path.empty() && stat(ToNativePath(String(path.c_str())).c_str(), &info) == 0;
-}
-
 bool SortsBefore(const FolderEntry& a, const FolderEntry& b)
 {
     if (a.folder != b.folder)
@@ -86,10 +80,19 @@ bool SortsBefore(const FolderEntry& a, const FolderEntry& b)
     return c != 0 ? c < 0 : a.name < b.name;
 }
 
-std::string NameOfListed(const String* full)
+// The visible entries of one kind (hidden ones start with a dot), sorted;
+// files only when they match one of the patterns.
+std::vector<FolderEntry> VisibleEntries(const Strings& paths, bool folders, const std::vector<std::string>& patterns)
 {
-    File name = File(*full).GetName();
-    return std::string(name.GetText(), static_cast<size_t>(name.GetLength()));
+    std::vector<FolderEntry> entries;
+    for (int i = 0; i < paths.GetCount(); ++i)
+    {
+        std::string name = BytesOf(File(*paths[i]).GetName());
+        if (!name.empty() && name[0] != '.' && (folders || MatchesAnyPattern(name, patterns)))
+            entries.push_back({name, folders});
+    }
+    std::sort(entries.begin(), entries.end(), SortsBefore);
+    return entries;
 }
 
 } // namespace
@@ -162,39 +165,29 @@ bool HasWildcard(const std::string& text) { return text.find_first_of("*?") != s
 
 std::vector<FolderEntry> ListFolder(const std::string& folder, const std::vector<std::string>& patterns)
 {
-    std::vector<FolderEntry> entries;
     if (!IsFolder(folder))
-        return entries;
+        return {};
     File base(folder.c_str());
-    Strings folders = base.ListDirectories(false);
-    for (int i = 0; i < folders.GetCount(); ++i)
-    {
-        std::string name = NameOfListed(folders[i]);
-        if (!name.empty() && name[0] != '.')
-            entries.push_back({name, true});
-    }
-    Strings files = base.ListFiles(false);
-    for (int i = 0; i < files.GetCount(); ++i)
-    {
-        std::string name = NameOfListed(files[i]);
-        if (!name.empty() && name[0] != '.' && MatchesAnyPattern(name, patterns))
-            entries.push_back({name, false});
-    }
-    std::sort(entries.begin(), entries.end(), SortsBefore);
+    std::vector<FolderEntry> entries = VisibleEntries(base.ListDirectories(false), true, {});
+    std::vector<FolderEntry> files = VisibleEntries(base.ListFiles(false), false, patterns);
+    entries.insert(entries.end(), std::make_move_iterator(files.begin()), std::make_move_iterator(files.end()));
     return entries;
+}
+
+std::vector<FolderEntry> ListSubFolders(const std::string& folder)
+{
+    if (!IsFolder(folder))
+        return {};
+    return VisibleEntries(File(folder.c_str()).ListDirectories(false), true, {});
 }
 
 bool IsFolder(const std::string& path)
 {
     struct stat info;
-    return StatOf(path, info) && S_ISDIR(info.st_mode);
+    return !path.empty() && stat(ToNativePath(String(path.c_str())).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool IsExistingFile(const std::string& path)
-{
-    struct stat info;
-    return StatOf(path, info) && !S_ISDIR(info.st_mode);
-}
+bool IsExistingFile(const std::string& path) { return File(path.c_str()).Exists(); }
 
 std::string ResolvePath(const std::string& folder, const std::string& name)
 {
@@ -290,11 +283,15 @@ std::string JoinNameList(const std::vector<std::string>& names)
     return text;
 }
 
-std::string StartFolder(const char* initialFolder, const std::string& proposed)
+std::string CurrentFolder()
 {
     File current = File::GetCurrentDirectory();
-    const std::string here =
-        current.IsEmpty() ? std::string(1, '/') : std::string(current.GetText(), static_cast<size_t>(current.GetLength()));
+    return current.IsEmpty() ? std::string(1, '/') : ResolvePath("/", BytesOf(current));
+}
+
+std::string StartFolder(const char* initialFolder, const std::string& proposed)
+{
+    const std::string here = CurrentFolder();
     if (initialFolder && *initialFolder)
     {
         std::string folder = ResolvePath(here, initialFolder);
@@ -307,7 +304,7 @@ std::string StartFolder(const char* initialFolder, const std::string& proposed)
         if (IsFolder(folder))
             return folder;
     }
-    return ResolvePath("/", here);
+    return here;
 }
 
 } // namespace platform::filedialog

@@ -39,6 +39,8 @@ struct FolderEntry
 // none), each sorted without regard to case. Hidden entries (a leading dot)
 // are left out. An unreadable folder gives nothing.
 std::vector<FolderEntry> ListFolder(const std::string& folder, const std::vector<std::string>& patterns);
+// The sub-folders alone, sorted and filtered the same way.
+std::vector<FolderEntry> ListSubFolders(const std::string& folder);
 
 bool IsFolder(const std::string& path);
 bool IsExistingFile(const std::string& path);
@@ -60,6 +62,9 @@ std::string ExtensionOf(const std::string& name);
 std::vector<std::string> SplitNameList(const std::string& text);
 // The field's text for the names chosen in the list.
 std::string JoinNameList(const std::vector<std::string>& names);
+
+// The current folder made plain; "/" when it cannot be known.
+std::string CurrentFolder();
 
 // The folder where a dialog opens: the initial folder when it is one, else the
 // folder of the proposed path, else the current folder.

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <vector>
 
-#include "core/io/File.h"
 #include "core/text/String.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/Edit.h"
@@ -42,6 +41,9 @@ struct BrowseState
     std::string chosen;
 };
 
+// A tree item's lParam that names one of the nodes.
+bool IsNode(const BrowseState& s, LPARAM index) { return index >= 0 && index < static_cast<LPARAM>(s.nodes.size()); }
+
 BrowseState* StateOf(HWND dialog) { return reinterpret_cast<BrowseState*>(GetWindowLongPtr(dialog, GWL_USERDATA)); }
 
 HWND Tree(HWND dialog) { return GetDlgItem(dialog, FolderDialogTreeId); }
@@ -73,22 +75,16 @@ LPARAM ParamOf(HWND dialog, HTREEITEM item)
 // Lists the sub-folders under the item the first time it opens; false when it has none.
 bool LoadChildren(HWND dialog, BrowseState& s, HTREEITEM item, LPARAM index)
 {
-    if (index < 0 || index >= static_cast<LPARAM>(s.nodes.size()))
+    if (!IsNode(s, index))
         return false;
     if (!s.nodes[static_cast<size_t>(index)].loaded)
     {
         s.nodes[static_cast<size_t>(index)].loaded = true;
         std::string path = s.nodes[static_cast<size_t>(index)].path;
-        int count = 0;
-        for (const FolderEntry& entry : ListFolder(path, {"\x01"})) // a pattern no file matches: folders only
-        {
-            if (entry.folder)
-            {
-                (void)InsertFolder(dialog, s, item, ResolvePath(path, entry.name));
-                ++count;
-            }
-        }
-        if (count == 0)
+        const std::vector<FolderEntry> folders = ListSubFolders(path);
+        for (const FolderEntry& entry : folders)
+            (void)InsertFolder(dialog, s, item, ResolvePath(path, entry.name));
+        if (folders.empty())
         {
             TVITEM none;
             none.mask = TVIF_HANDLE | TVIF_CHILDREN;
@@ -107,7 +103,7 @@ HTREEITEM ChildNamed(HWND dialog, const BrowseState& s, HTREEITEM parent, const 
          child; child = reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(child))))
     {
         LPARAM index = ParamOf(dialog, child);
-        if (index >= 0 && s.nodes[static_cast<size_t>(index)].path == path)
+        if (IsNode(s, index) && s.nodes[static_cast<size_t>(index)].path == path)
             return child;
     }
     return nullptr;
@@ -138,7 +134,7 @@ std::string SelectedPath(HWND dialog, const BrowseState& s)
 {
     auto item = reinterpret_cast<HTREEITEM>(SendMessage(Tree(dialog), TVM_GETNEXTITEM, TVGN_CARET, 0));
     LPARAM index = ParamOf(dialog, item);
-    if (index < 0 || index >= static_cast<LPARAM>(s.nodes.size()))
+    if (!IsNode(s, index))
         return {};
     return s.nodes[static_cast<size_t>(index)].path;
 }
@@ -226,11 +222,9 @@ INT_PTR BrowseProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 
 std::string HereOr(const char* path, const std::string& fallback)
 {
-    File current = File::GetCurrentDirectory();
-    std::string here = current.IsEmpty() ? std::string(1, '/') : std::string(current.GetText(), static_cast<size_t>(current.GetLength()));
     if (!path || !*path)
-        return fallback.empty() ? ResolvePath("/", here) : fallback;
-    return ResolvePath(here, path);
+        return fallback.empty() ? CurrentFolder() : fallback;
+    return ResolvePath(CurrentFolder(), path);
 }
 
 } // namespace

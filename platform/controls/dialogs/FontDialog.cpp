@@ -293,8 +293,12 @@ void DrawColorItem(const DRAWITEMSTRUCT& item)
     Rect inner = swatch;
     inner.Inflate(-1, -1);
     dc.FillRect(inner, static_cast<ColorRef>(item.itemData) & 0xFFFFFF);
-    char name[64] = {};
-    SendMessage(item.hwndItem, CB_GETLBTEXT, item.itemID, reinterpret_cast<LPARAM>(name));
+    // Sized by the item's own length: the list could hold a longer name than ours.
+    const LRESULT length = SendMessage(item.hwndItem, CB_GETLBTEXTLEN, item.itemID, 0);
+    std::string name(static_cast<size_t>(std::max<LRESULT>(length, 0)) + 1, '\0');
+    if (length > 0)
+        SendMessage(item.hwndItem, CB_GETLBTEXT, item.itemID, reinterpret_cast<LPARAM>(name.data()));
+    name.resize(std::char_traits<char>::length(name.c_str()));
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
     Rect text{swatch.right + 4, item.rcItem.top, item.rcItem.right, item.rcItem.bottom};

@@ -249,14 +249,13 @@ int SelectedPaper(HWND dialog, int fallback)
     return at == CB_ERR ? fallback : static_cast<int>(SendDlgItemMessage(dialog, PrintIdPaper, CB_GETITEMDATA, static_cast<WPARAM>(at), 0));
 }
 
+// The list holds the printers in their order (unsorted), then "Fichier PDF".
 std::string SelectedPrinter(HWND dialog, const PrintDialogState& s)
 {
-    char text[512] = {};
-    GetDlgItemText(dialog, PrintIdPrinter, text, sizeof text);
-    for (const std::string& printer : s.printers.printers)
-        if (CodePageText(printer) == text)
-            return printer;
-    return {};
+    const auto at = SendDlgItemMessage(dialog, PrintIdPrinter, CB_GETCURSEL, 0, 0);
+    if (at < 0 || at >= static_cast<LRESULT>(s.printers.printers.size()))
+        return {};
+    return s.printers.printers[static_cast<size_t>(at)];
 }
 
 // Checks every field, then asks for the PDF's path; the record changes only when all is right.

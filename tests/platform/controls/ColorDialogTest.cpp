@@ -79,6 +79,27 @@ TEST(HlsColor, RoundTripStaysClose)
     EXPECT_EQ(ColorRefFromHls({-5, 999, 999}), MakeColorRef(255, 255, 255));
 }
 
+TEST(ColorGrid, RefusesCellsOutsideItsLayout)
+{
+    HWND parent = MakeParent();
+    ASSERT_TRUE(RegisterColorPickerClasses());
+    HWND grid = MakeControl(ColorGridClassName, "", WS_VISIBLE, 1, Rect{0, 0, 80, 20}, parent);
+    ASSERT_EQ(SendMessage(grid, CGM_SETLAYOUT, 8, 2), 1);
+    Rect r{1, 2, 3, 4};
+    // A "negative" cell arrives as a huge unsigned index.
+    for (WPARAM cell : {static_cast<WPARAM>(16), static_cast<WPARAM>(-1), static_cast<WPARAM>(0x80000000u)})
+    {
+        SCOPED_TRACE(cell);
+        EXPECT_EQ(SendMessage(grid, CGM_SETCOLOR, cell, MakeColorRef(1, 2, 3)), 0);
+        EXPECT_EQ(SendMessage(grid, CGM_GETCOLOR, cell, 0), 0);
+        EXPECT_EQ(SendMessage(grid, CGM_GETCELLRECT, cell, reinterpret_cast<LPARAM>(&r)), 0);
+    }
+    EXPECT_EQ(r, (Rect{1, 2, 3, 4}));
+    EXPECT_EQ(SendMessage(grid, CGM_SETCOLOR, 15, MakeColorRef(1, 2, 3)), 1);
+    EXPECT_EQ(static_cast<ColorRef>(SendMessage(grid, CGM_GETCOLOR, 15, 0)), MakeColorRef(1, 2, 3));
+    DestroyWindow(parent);
+}
+
 class ColorDialogTest : public ::testing::Test
 {
 protected:
@@ -110,6 +131,7 @@ TEST_F(ColorDialogTest, ShowsAndReturnsTheInitialColour)
     Screen().QueueKey(VK_RETURN);
     ASSERT_TRUE(ChooseColor(&choose));
     EXPECT_EQ(choose.rgbResult, teal);
+    ASSERT_GE(basicSelected, 0);
     EXPECT_EQ(BasicColors()[basicSelected], teal);
     EXPECT_EQ(rgbShown, (std::array<int, 3>{0, 128, 128}));
     EXPECT_EQ(custom, SomeCustomColors());

@@ -142,11 +142,18 @@ TEST(FileDialogModel, ListsFoldersFirstWithoutHiddenEntries)
     EXPECT_EQ(names({"*.que"}), (std::vector<std::string>{"[Alpha]", "[zeta]", "A.QUE", "b.que", "\xC9tude.que"}));
     EXPECT_EQ(names({}), (std::vector<std::string>{"[Alpha]", "[zeta]", "A.QUE", "b.que", "c.txt", "\xC9tude.que"}));
     EXPECT_TRUE(ListFolder(folder + "/absent", {}).empty());
+    std::vector<std::string> subFolders;
+    for (const FolderEntry& e : ListSubFolders(folder))
+        subFolders.push_back(e.folder ? e.name : "not a folder: " + e.name);
+    EXPECT_EQ(subFolders, (std::vector<std::string>{"Alpha", "zeta"}));
+    EXPECT_TRUE(ListSubFolders(folder + "/b.que").empty());
     EXPECT_TRUE(IsFolder(folder + "/Alpha"));
     EXPECT_FALSE(IsFolder(folder + "/b.que"));
     EXPECT_TRUE(IsExistingFile(folder + "/b.que"));
     EXPECT_FALSE(IsExistingFile(folder + "/Alpha"));
     EXPECT_EQ(StartFolder(folder.c_str(), ""), folder);
+    EXPECT_EQ(StartFolder(nullptr, "x.que"), CurrentFolder());
+    EXPECT_EQ(CurrentFolder(), ResolvePath("/", std::filesystem::current_path().string()));
     EXPECT_EQ(StartFolder((folder + "/absent").c_str(), folder + "/zeta/x.que"), folder + "/zeta");
 }
 

@@ -255,4 +255,59 @@ TEST(Header, OwnerDrawnTitlesAreDrawnByTheParent)
     EXPECT_EQ(DrawnItems()[0].state, 0u);
 }
 
+// A parent that deletes the first column when it hears the code given.
+int& DeleteOnCode()
+{
+    static int code = 0;
+    return code;
+}
+
+LRESULT DeletingParentProc(HWND h, UINT m, WPARAM w, LPARAM l)
+{
+    if (m == WM_NOTIFY)
+    {
+        auto* header = reinterpret_cast<const NMHDR*>(l);
+        NotifyCodes().push_back(static_cast<int>(header->code));
+        if (static_cast<int>(header->code) == DeleteOnCode())
+            SendMessage(header->hwndFrom, HDM_DELETEITEM, 0, 0);
+        return 0;
+    }
+    return DefWindowProc(h, m, w, l);
+}
+
+TEST(Header, AColumnDeletedByTheParentDuringADragEndsTheDrag)
+{
+    for (DWORD style : {DWORD{HDS_BUTTONS}, DWORD{HDS_BUTTONS | HDS_FULLDRAG}})
+        for (int code : {HDN_BEGINTRACK, HDN_TRACK})
+        {
+            SCOPED_TRACE(std::to_string(style) + " " + std::to_string(code));
+            (void)MakeParent();
+            WNDCLASS wc;
+            if (!GetClassInfo("HeaderDeletingParent", &wc))
+            {
+                wc.lpfnWndProc = DeletingParentProc;
+                wc.lpszClassName = "HeaderDeletingParent";
+                (void)RegisterClass(wc);
+            }
+            HWND parent = CreateWindowEx(0, "HeaderDeletingParent", "", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 640, 480,
+                                         nullptr, nullptr, nullptr, nullptr);
+            HWND header = MakeControl(HeaderClassName, "", style, HeaderId, {10, 10, 410, 34}, parent);
+            for (int width : {100, 80})
+            {
+                HDITEM item;
+                item.mask = HDI_WIDTH;
+                item.cxy = width;
+                SendMessage(header, HDM_INSERTITEM, 9, reinterpret_cast<LPARAM>(&item));
+            }
+            DeleteOnCode() = code;
+            NotifyCodes().clear();
+            Drag(header, {99, 10}, {150, 10});
+            EXPECT_EQ(SendMessage(header, HDM_GETITEMCOUNT, 0, 0), 1);
+            EXPECT_EQ(WidthOf(header, 0), 80);
+            EXPECT_EQ(GetCapture(), nullptr);
+            EXPECT_EQ(NotifyCodes().back(), code);
+            DeleteOnCode() = 0;
+        }
+}
+
 } // namespace

@@ -6,7 +6,10 @@
 #include "platform/controls/Trackbar.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Input.h"
+#include "platform/image/Bitmap.h"
 #include "platform/win/Messages.h"
+#include "platform/win/Paint.h"
+#include "platform/win/SystemMetrics.h"
 #include "platform/win/Windows.h"
 
 using namespace platform;
@@ -82,6 +85,47 @@ TEST(Trackbar, RangeSizesAndTicks)
     EXPECT_EQ(SendMessage(bar, TBM_GETNUMTICS, 0, 0), 11);
     EXPECT_EQ(SendMessage(MakeTrack(0), TBM_GETNUMTICS, 0, 0), 2);
     EXPECT_EQ(SendMessage(MakeTrack(TBS_NOTICKS), TBM_GETNUMTICS, 0, 0), 0);
+}
+
+TEST(Trackbar, TicksOfAWideRangeStayTwoPixelsApart)
+{
+    struct Case
+    {
+        const char* name;
+        DWORD style;
+        Rect rect;
+    };
+    const Case cases[] = {
+        {"horizontal", TBS_AUTOTICKS, {10, 10, 230, 40}},
+        {"vertical", TBS_AUTOTICKS | TBS_VERT, {10, 10, 40, 230}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        HWND bar = MakeTrack(c.style, c.rect);
+        SendMessage(bar, TBM_SETRANGEMAX, 1, 1000000);
+        Pump();
+        Rect thumb;
+        SendMessage(bar, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
+        auto image = RenderWindowImage(GetParent(bar));
+        ASSERT_TRUE(image);
+        // The ticks' first row (column) just beyond the thumb, along the whole control.
+        const bool vertical = (c.style & TBS_VERT) != 0;
+        const int across = (vertical ? thumb.right : thumb.bottom) + 2;
+        const int along = vertical ? c.rect.Height() : c.rect.Width();
+        const std::uint32_t ink = ArgbFromColorRef(GetSysColor(COLOR_BTNTEXT));
+        std::vector<int> ticks;
+        for (int i = 0; i < along; ++i)
+            if (PixelAt(*image, GetParent(bar), bar, vertical ? Point{across, i} : Point{i, across}) == ink)
+                ticks.push_back(i);
+        ASSERT_GE(ticks.size(), static_cast<size_t>(along / 3));
+        // The end ticks stand where they are; every other one is two or three pixels after the last.
+        for (size_t i = 1; i + 1 < ticks.size(); ++i)
+        {
+            EXPECT_GE(ticks[i] - ticks[i - 1], 2) << ticks[i];
+            EXPECT_LE(ticks[i] - ticks[i - 1], 3) << ticks[i];
+        }
+    }
 }
 
 TEST(Trackbar, KeysMoveByLinesPagesAndToTheEnds)

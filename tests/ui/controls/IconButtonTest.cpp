@@ -198,4 +198,32 @@ TEST_F(IconButtonTest, BackgroundIsNeverErased)
     EXPECT_EQ(SendMessage(button.GetHandle(), WM_ERASEBKGND, 0, 0), 1);
 }
 
+// A parent bound to an object after a first picture button hooked it.
+class LateParent : public platform::WindowBase
+{
+};
+
+TEST_F(IconButtonTest, ParentBoundBetweenTwoButtonsStillAnswers)
+{
+    IconButton first;
+    Bind(first, 100);
+    LateParent late;
+    ASSERT_TRUE(late.Attach(parent));
+    IconButton second;
+    ASSERT_NE(MakeOwnerDrawButton(101, Rect{60, 10, 96, 46}), nullptr);
+    ASSERT_TRUE(second.Attach(101, parent));
+    // Messages still reach the parent's own procedure, and both buttons draw themselves.
+    EXPECT_EQ(SendMessage(parent, WM_GETTEXTLENGTH, 0, 0), static_cast<LRESULT>(GetWindowTextLength(parent)));
+    ParentDrawItems() = 0;
+    first.SetButtonColor(0x00FF00);
+    second.SetButtonColor(0xFF0000);
+    Pump();
+    const auto image = Capture();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(ColourAt(*image, 28, 28), 0x00FF00);
+    EXPECT_EQ(ColourAt(*image, 78, 28), 0xFF0000);
+    EXPECT_EQ(ParentDrawItems(), 0);
+    late.Detach();
+}
+
 } // namespace
