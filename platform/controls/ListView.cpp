@@ -50,6 +50,7 @@ struct ListState
     int top = 0;
     int anchor = -1;
     int measured = 0;  // owner-drawn row height, 0 until asked
+    int fontHeight = 0; // of the control's font, 0 until measured (rows and header ask on every paint)
     bool focused = false;
     HWND edit = nullptr;
     int editItem = -1;
@@ -87,10 +88,16 @@ bool SingleSel(HWND hwnd) { return (StyleOf(hwnd) & LVS_SINGLESEL) != 0; }
 
 int FontHeight(HWND hwnd)
 {
+    ListState* s = StateOf<ListState>(hwnd);
+    if (s && s->fontHeight > 0)
+        return s->fontHeight;
     ClientDC dc(hwnd);
     if (dc)
         dc->SelectFont(ControlFont(hwnd));
-    return dc ? dc->GetTextMetrics().height : 13;
+    const int height = dc ? dc->GetTextMetrics().height : 13;
+    if (s && dc)
+        s->fontHeight = height;
+    return height;
 }
 
 int RowHeight(HWND hwnd, ListState& s)
@@ -1106,6 +1113,7 @@ LRESULT Handle(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPARAM lPar
     case WM_SETFONT:
     {
         s.measured = 0;
+        s.fontHeight = 0;
         LRESULT result = DefWindowProc(hwnd, message, wParam, lParam);
         UpdateScrollBars(hwnd, s);
         return result;

@@ -330,3 +330,27 @@ TEST(ListView, ListViewLaysItemsOutInColumnsAndOwnerDrawnRowsAreMeasured)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ListView, RowsFollowANewFont)
+{
+    HWND list = MakeList(LVS_REPORT, Questions);
+    auto rowHeight = [&] {
+        Rect r;
+        r.left = LVIR_BOUNDS;
+        SendMessage(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r));
+        return r.Height();
+    };
+    const int before = rowHeight();
+    LogFont big;
+    big.height = -28;
+    big.faceName = "DejaVu Sans";
+    FontHandle font = CreateFontIndirect(big);
+    SendMessage(list, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), 1);
+    EXPECT_GT(rowHeight(), before + 10);
+    SendMessage(list, WM_SETFONT, 0, 0);
+    EXPECT_EQ(rowHeight(), before);
+}
+
+} // namespace
