@@ -1,6 +1,7 @@
 #include "ui/grid/GridEdit.h"
 
 #include "ui/grid/GridDefines.h"
+#include "ui/grid/GridEditorSupport.h"
 
 #include "core/text/String.h"
 #include "platform/controls/ControlSupport.h"
@@ -13,27 +14,6 @@
 #include "platform/win/Windows.h"
 
 using namespace platform;
-
-namespace
-{
-
-// The window text shown for a cell's UTF-8 text, and back.
-std::string ToWindowText(const std::string& utf8)
-{
-    return String(utf8.c_str()).FromUTF8().GetText();
-}
-
-std::string FromWindowText(const std::string& text)
-{
-    return String(text.c_str()).ToUTF8().GetText();
-}
-
-bool IsLeavingKey(WPARAM key)
-{
-    return key == VK_PRIOR || key == VK_NEXT || (key >= VK_LEFT && key <= VK_DOWN);
-}
-
-} // namespace
 
 GridEdit::GridEdit(HWND grid, const Rect& rect, int row, int col, const std::string& utf8Text, unsigned firstChar)
     : m_row(row), m_col(col), m_initText(utf8Text), m_exitOnArrows(firstChar != VK_LBUTTON), m_rect(rect), m_grid(grid)
@@ -114,20 +94,7 @@ void GridEdit::EndEdit()
         return;
     ending = true;
     const HWND self = GetHandle();
-    GridDispInfo info;
-    info.hdr.hwndFrom = self;
-    info.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(self));
-    info.hdr.code = static_cast<UINT>(GRIDN_ENDEDIT);
-    info.row = m_row;
-    info.column = m_col;
-    info.mask = 5;
-    info.data = m_lastKey;
-    info.text = FromWindowText(GetText());
-    HWND owner = GetWindow(self, GW_OWNER);
-    if (!owner)
-        owner = GetParent(self);
-    if (owner)
-        platform::SendMessage(owner, WM_NOTIFY, info.hdr.idFrom, reinterpret_cast<LPARAM>(&info));
+    SendEndEditNotice(self, m_row, m_col, m_lastKey, GetText());
     // The object is deleted with its window: nothing of it is touched after this.
     if (IsWindow(self))
         platform::SendMessage(self, WM_CLOSE, 0, 0);

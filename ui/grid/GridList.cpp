@@ -1,6 +1,7 @@
 #include "ui/grid/GridList.h"
 
 #include "ui/grid/GridDefines.h"
+#include "ui/grid/GridEditorSupport.h"
 
 #include "core/text/String.h"
 #include "platform/controls/ComboBox.h"
@@ -21,22 +22,6 @@ namespace
 
 constexpr int kMaxListedOptions = 12;
 constexpr int kMaxDroppedWidth = 200;
-
-// Cell texts are UTF-8; the combo box shows the current code page.
-std::string ToWindowText(const std::string& utf8)
-{
-    return String(utf8.c_str()).FromUTF8().GetText();
-}
-
-std::string FromWindowText(const std::string& text)
-{
-    return String(text.c_str()).ToUTF8().GetText();
-}
-
-bool IsLeavingKey(WPARAM key)
-{
-    return key == VK_PRIOR || key == VK_NEXT || (key >= VK_LEFT && key <= VK_DOWN);
-}
 
 bool CtrlHeld()
 {
@@ -216,20 +201,7 @@ void GridList::EndEdit()
         return;
     m_ended = true;
     const HWND self = GetHandle();
-    GridDispInfo info;
-    info.hdr.hwndFrom = self;
-    info.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(self));
-    info.hdr.code = static_cast<UINT>(GRIDN_ENDEDIT);
-    info.row = m_row;
-    info.column = m_col;
-    info.mask = 5;
-    info.data = m_lastKey;
-    info.text = FromWindowText(GetText());
-    HWND owner = GetWindow(self, GW_OWNER);
-    if (!owner)
-        owner = GetParent(self);
-    if (owner && IsWindow(owner))
-        platform::SendMessage(owner, WM_NOTIFY, info.hdr.idFrom, reinterpret_cast<LPARAM>(&info));
+    SendEndEditNotice(self, m_row, m_col, m_lastKey, GetText());
     if (IsWindow(self))
         (void)platform::PostMessage(self, WM_CLOSE, 0, 0);
 }
