@@ -127,11 +127,12 @@ TEST_F(GridPagePictureTest, HeaderShowsTheApplicationTitleOnTheRight)
     UnregisterResourceBundle(&withTitle);
     UnregisterResourceBundle(&withoutTitle);
 
-    const Difference d = Compare(*plain, *titled);
+    // Only the right end of the header band changed (the footer's clock may
+    // tick between the two prints, so it is left out).
+    const Difference d = Compare(*plain, *titled, 0, kHeight / 10);
     ASSERT_GT(d.count, 20);
-    // Only the right end of the header band changed.
     EXPECT_GT(d.bounds.left, kWidth * 3 / 4);
-    EXPECT_LT(d.bounds.bottom, kHeight / 10);
+    EXPECT_EQ(Compare(*plain, *titled, kHeight / 10, kHeight * 8 / 10).count, 0);
 }
 
 TEST_F(GridPagePictureTest, FooterNumbersThePages)
