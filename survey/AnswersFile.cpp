@@ -50,21 +50,6 @@ template <typename T> T ToStoredInteger(double v)
     return static_cast<T>(t);
 }
 
-bool WriteAll(FileHandle& file, const std::string& bytes)
-{
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0)
-    {
-        int n = left > (1u << 30) ? (1 << 30) : static_cast<int>(left);
-        if (file.Write(p, n) != n)
-            return false;
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return !file.HasFailed();
-}
-
 bool DeleteIfPresent(const File& path)
 {
     return !path.Exists() || path.Delete();
@@ -241,12 +226,12 @@ bool Survey::WriteDataFile(const File& file)
         WriteRecord(buffer, o);
         if (buffer.size() > limit)
         {
-            if (!WriteAll(out, buffer))
+            if (!out.WriteAll(buffer.data(), buffer.size()))
                 return false;
             buffer.clear();
         }
     }
-    bool written = WriteAll(out, buffer);
+    bool written = out.WriteAll(buffer.data(), buffer.size());
     out.Close();
     if (!written)
         return false;
@@ -332,12 +317,12 @@ bool Survey::SaveRecord(const File& file, int o, bool append, bool countFromFile
         if (append)
             target = count++;
     }
-    if (answers.Seek(0) != 0 || !WriteAll(answers, bytes))
+    if (answers.Seek(0) != 0 || !answers.WriteAll(bytes.data(), bytes.size()))
         return false;
     bytes.clear();
     WriteRecord(bytes, o);
     std::int64_t offset = AnswersHeaderSize + static_cast<std::int64_t>(target) * size;
-    if (answers.Seek(offset) != offset || !WriteAll(answers, bytes))
+    if (answers.Seek(offset) != offset || !answers.WriteAll(bytes.data(), bytes.size()))
         return false;
     answers.Close();
     if (answers.HasFailed())

@@ -39,21 +39,6 @@ template <typename T> T Load(const unsigned char* bytes)
     return value;
 }
 
-bool WriteBytes(FileHandle& file, const std::string& bytes)
-{
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0)
-    {
-        int n = left > (1u << 30) ? (1 << 30) : static_cast<int>(left);
-        if (file.Write(p, n) != n)
-            return false;
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return !file.HasFailed();
-}
-
 bool ReadAt(FileHandle& file, std::int64_t offset, void* buffer, int n)
 {
     return file.Seek(offset) == offset && file.Read(buffer, n) == n;
@@ -131,7 +116,7 @@ bool WriteHeaderBytes(FileHandle& file, const Survey::IndexedHeader& h, const Qu
             Append(out, static_cast<std::uint16_t>(q->GetIndexedValueSize()));
         }
     }
-    return WriteBytes(file, out);
+    return file.WriteAll(out.data(), out.size());
 }
 
 } // namespace
@@ -321,12 +306,12 @@ bool Survey::WriteIndexedRecords(FileHandle& file)
         at = next;
         if (buffer.size() > limit)
         {
-            if (!WriteBytes(file, buffer))
+            if (!file.WriteAll(buffer.data(), buffer.size()))
                 return false;
             buffer.clear();
         }
     }
-    if (!WriteBytes(file, buffer))
+    if (!file.WriteAll(buffer.data(), buffer.size()))
         return false;
     return file.Seek(tableOffset) == tableOffset && file.Write(table.data(), tableBytes) == tableBytes &&
            !file.HasFailed();
@@ -481,7 +466,7 @@ bool Survey::WriteIndexedRecord(const File& file, int o, bool append, bool rebui
     std::string bytes;
     if (WriteIndexedRecordData(bytes, o, end + recordSize) > MaxOffset)
         return false;
-    if (data.Seek(end) != end || !WriteBytes(data, bytes))
+    if (data.Seek(end) != end || !data.WriteAll(bytes.data(), bytes.size()))
         return false;
     std::uint32_t entry = static_cast<std::uint32_t>(end);
     std::int64_t entryOffset = indexedHeader.headerSize + 4 * static_cast<std::int64_t>(target);

@@ -14,20 +14,6 @@ namespace
 
 const char ByteOrderMark[] = "\xEF\xBB\xBF";
 
-bool WriteBytes(FileHandle& file, const std::string& bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size())
-    {
-        std::size_t left = bytes.size() - done;
-        int n = left > (1u << 30) ? (1 << 30) : static_cast<int>(left);
-        if (file.Write(bytes.data() + done, n) != n)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return !file.HasFailed();
-}
-
 // The whole file in memory, zero bytes dropped (they never belong to a text).
 // False when the file does not open.
 bool LoadBlocks(const File& path, std::string& bytes, bool& withMark)
@@ -149,12 +135,12 @@ bool Survey::WriteOpenAnswersFile(const File& file)
         buffer.push_back('*');
         if (buffer.size() > limit)
         {
-            if (!WriteBytes(out, buffer))
+            if (!out.WriteAll(buffer.data(), buffer.size()))
                 return false;
             buffer.clear();
         }
     }
-    return WriteBytes(out, buffer);
+    return out.WriteAll(buffer.data(), buffer.size());
 }
 
 void Survey::ReadOpenAnswersFile(const File& file)
@@ -214,5 +200,5 @@ bool Survey::RebuildOpenAnswersFile(const File& file, int count, int target, int
     FileHandle out;
     if (!out.Create(path))
         return false;
-    return WriteBytes(out, buffer);
+    return out.WriteAll(buffer.data(), buffer.size());
 }

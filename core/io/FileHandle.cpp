@@ -201,6 +201,21 @@ int FileHandle::Write(const void* buffer, int n)
     return done;
 }
 
+bool FileHandle::WriteAll(const void* buffer, std::size_t size)
+{
+    constexpr std::size_t Piece = std::size_t(1) << 30; // a Write takes an int
+    const char* in = static_cast<const char*>(buffer);
+    while (size > 0)
+    {
+        const int n = static_cast<int>(size > Piece ? Piece : size);
+        if (Write(in, n) != n)
+            return false;
+        in += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return !failed;
+}
+
 std::int64_t FileHandle::Seek(std::int64_t position)
 {
     if (failed)

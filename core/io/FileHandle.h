@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include <cstdint>
 
 class DateTime;
@@ -42,6 +44,8 @@ public:
     int Read(void* buffer, int n);
     // Bytes written; 0 on error.
     int Write(const void* buffer, int n);
+    // Every byte of the block, in pieces of at most 1 GiB; false on error.
+    [[nodiscard]] bool WriteAll(const void* buffer, std::size_t size);
     // The new position counted from the start, or -1 on error.
     std::int64_t Seek(std::int64_t position);
     std::int64_t GetPosition();

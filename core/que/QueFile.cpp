@@ -54,17 +54,7 @@ int WriteQuestionnaireDescription(FileHandle* file, const QuestionnaireDescripti
             return QueWriteFailed;
         target = &own;
     }
-    bool written = true;
-    std::size_t done = 0;
-    while (done < bytes.size() && written)
-    {
-        std::size_t piece = bytes.size() - done;
-        if (piece > (1u << 30))
-            piece = 1u << 30;
-        int n = target->Write(bytes.data() + done, static_cast<int>(piece));
-        written = n == static_cast<int>(piece);
-        done += piece;
-    }
+    const bool written = target->WriteAll(bytes.data(), bytes.size());
     if (target == &own)
         own.Close();
     return written ? 0 : QueWriteFailed;

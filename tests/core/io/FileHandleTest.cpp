@@ -74,7 +74,8 @@ TEST(FileHandleTest, ReadWriteSeekAndSize)
     String path = PathOf(folder / "f.bin");
     FileHandle handle;
     ASSERT_TRUE(handle.Create(path));
-    EXPECT_EQ(handle.Write("0123456789", 10), 10);
+    EXPECT_TRUE(handle.WriteAll("01234", 5));
+    EXPECT_EQ(handle.Write("56789", 5), 5);
     EXPECT_EQ(handle.GetPosition(), 10);
     EXPECT_EQ(handle.GetSize(), 10);
     EXPECT_EQ(handle.Seek(4), 4);
@@ -105,6 +106,7 @@ TEST(FileHandleTest, FailureIsStickyUntilClose)
     EXPECT_EQ(handle.Seek(-1), -1);
     EXPECT_TRUE(handle.HasFailed());
     EXPECT_EQ(handle.Write("d", 1), 0);
+    EXPECT_FALSE(handle.WriteAll("d", 1));
     EXPECT_EQ(handle.GetSize(), 0);
     EXPECT_EQ(handle.GetPosition(), 0);
     handle.Close();

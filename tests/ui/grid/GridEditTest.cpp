@@ -11,6 +11,8 @@
 #include <string>
 
 using namespace platform;
+using gridtest::Press;
+using gridtest::PumpAsApplication;
 
 namespace
 {
@@ -30,26 +32,6 @@ LRESULT AnsweringParentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     return result;
 }
 
-// Like the application's loop: the window chain sees each message first.
-void PumpAsApplication()
-{
-    MSG msg;
-    for (int i = 0; i < 2000 && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++i)
-    {
-        if (WindowBase::PreTranslateTree(msg))
-            continue;
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-}
-
-void Press(unsigned key)
-{
-    InjectKey(key, true);
-    PumpAsApplication();
-    InjectKey(key, false);
-    PumpAsApplication();
-}
 
 void Type(const std::string& letters)
 {

@@ -10,29 +10,12 @@
 #include <string>
 
 using namespace platform;
+using gridtest::Press;
+using gridtest::PumpAsApplication;
 
 namespace
 {
 
-void PumpAsApplication()
-{
-    MSG msg;
-    for (int i = 0; i < 2000 && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++i)
-    {
-        if (WindowBase::PreTranslateTree(msg))
-            continue;
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-}
-
-void Press(unsigned key)
-{
-    InjectKey(key, true);
-    PumpAsApplication();
-    InjectKey(key, false);
-    PumpAsApplication();
-}
 
 std::string ClassOf(HWND hwnd)
 {

@@ -3,6 +3,7 @@
 #include "ui/grid/GridCtrl.h"
 
 #include "platform/display/HeadlessDisplay.h"
+#include "platform/win/Input.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Windows.h"
 
@@ -122,5 +123,26 @@ protected:
     platform::HWND parent = nullptr;
     std::unique_ptr<GridCtrl> grid;
 };
+
+// Like the application's loop: the window chain sees each message first.
+inline void PumpAsApplication()
+{
+    platform::MSG msg;
+    for (int i = 0; i < 2000 && platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE); ++i)
+    {
+        if (platform::WindowBase::PreTranslateTree(msg))
+            continue;
+        platform::TranslateMessage(&msg);
+        platform::DispatchMessage(&msg);
+    }
+}
+
+inline void Press(unsigned key)
+{
+    platform::InjectKey(key, true);
+    PumpAsApplication();
+    platform::InjectKey(key, false);
+    PumpAsApplication();
+}
 
 } // namespace gridtest
