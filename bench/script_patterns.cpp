@@ -5,7 +5,7 @@
 #include "core/text/String.h"
 #include "script/Basic.h"
 #include "script/BasicDates.h"
-#include "script/BasicPatterns.h"
+#include "core/text/TextPatterns.h"
 #include "script/BasicVariable.h"
 #include "script/BasicVariant.h"
 

@@ -17,6 +17,16 @@
 //
 // Slots are process-wide and may be read from any thread; installing is done
 // at start-up or by a test, before the readers run.
+//
+// Two kinds of setter stay outside this idiom on purpose:
+// - values that the settings hand down (SetDecimalChars, SetCodePage,
+//   SetWriteBufferSize, SetFontCharSet, SetStatisticsSettings,
+//   SetStopWordFile, SetScriptDecimals, the server-mode flag SetServerMode):
+//   they hold a value with a shipped default, not an implementation;
+// - the answers that tests give to the platform's common dialogs
+//   and the printers they offer (SetColorDialogAnswer, SetPrintDialogAnswer,
+//   SetPrintDialogPrinters, QueueMessageBoxAnswer ...):
+//   test hooks of a headless run, which a real program never sets.
 
 #include <atomic>
 #include <cstdio>

@@ -3,7 +3,7 @@
 #include "core/text/Strings.h"
 #include "core/text/Variant.h"
 #include "core/time/DateTime.h"
-#include "script/BasicIntervals.h"
+#include "core/text/NumberIntervals.h"
 
 #include <cmath>
 

@@ -3,8 +3,8 @@
 #include "script/BasicArguments.h"
 #include "script/BasicDates.h"
 #include "script/BasicErrors.h"
-#include "script/BasicIntervals.h"
-#include "script/BasicPatterns.h"
+#include "core/text/NumberIntervals.h"
+#include "core/text/TextPatterns.h"
 #include "script/BasicTokens.h"
 #include "script/BasicVariant.h"
 

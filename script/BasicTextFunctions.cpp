@@ -4,8 +4,8 @@
 #include "core/text/Strings.h"
 #include "script/BasicArguments.h"
 #include "script/BasicErrors.h"
-#include "script/BasicIntervals.h"
-#include "script/BasicPatterns.h"
+#include "core/text/NumberIntervals.h"
+#include "core/text/TextPatterns.h"
 #include "script/BasicVariant.h"
 
 #include <cstring>
@@ -159,7 +159,7 @@ String TrimSeparatorsRight(const String& text)
     return text.Left(end);
 }
 
-int CountWords(const String& text)
+int CountSeparatedWords(const String& text)
 {
     int words = 0;
     bool inWord = false;
@@ -215,7 +215,7 @@ int NumWds(Basic&, BasicVariant* result, BasicVariant* const* arguments, int)
     String text;
     if (int code = ArgumentText(*arguments[0], text))
         return code;
-    result->SetInt(CountWords(text));
+    result->SetInt(CountSeparatedWords(text));
     return BasicErrorNone;
 }
 

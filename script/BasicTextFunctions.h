@@ -47,4 +47,4 @@ int Bounds(Basic&, BasicVariant* result, BasicVariant* const* arguments, int cou
 // The trimming and word count of the built-ins, over WordSeparators.
 String TrimSeparatorsLeft(const String& text);
 String TrimSeparatorsRight(const String& text);
-int CountWords(const String& text);
+int CountSeparatedWords(const String& text);

@@ -1,5 +1,6 @@
 #include "script/BasicVariant.h"
 
+#include "core/Service.h"
 #include "core/text/NumberText.h"
 #include "script/ScriptSettings.h"
 
@@ -8,7 +9,9 @@ String BasicVariant::ToString() const
     int decimals = GetScriptDecimals();
     if (GetType() == TypeReal && decimals >= 0)
     {
-        const ScriptSettings* settings = GetScriptSettings();
+        // Optional: a program that reads no settings file writes reals
+        // without grouping, as the shipped settings do.
+        const ScriptSettings* settings = Service<ScriptSettings>::Find();
         bool grouping = settings != nullptr && settings->GroupThousands();
         return FormatNumber(GetRealValue(), decimals, true, grouping);
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the script language reads of the program settings. The shell installs
-// its implementation at start-up; without one, defaults apply.
+// its implementation at start-up as Service<ScriptSettings>.
 class ScriptSettings
 {
 public:
@@ -10,11 +10,8 @@ public:
     virtual bool GroupThousands() const = 0;
 };
 
-// The settings in force (null: defaults). The caller keeps the object alive.
-void SetScriptSettings(const ScriptSettings* settings);
-const ScriptSettings* GetScriptSettings();
-
 // The number of decimals with which script reals become text: -1 for the
-// default format. Set by every run and kept until the next one sets it.
+// default format. Set by every run and kept until the next one sets it; a
+// value, not a service.
 void SetScriptDecimals(int decimals);
 int GetScriptDecimals();

@@ -1,25 +1,17 @@
 #include "stats/Lexicon.h"
 
 #include "core/io/InputStream.h"
+#include "core/text/TextPatterns.h"
 #include "survey/Dictionary.h"
-#include "survey/hooks/PatternMatching.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace
 {
-// The script engine's test; without one installed, only ".*" and plain text
-// compare, and a regular expression matches nothing.
 bool MatchesPattern(const String& word, const String& pattern)
 {
-    if (const PatternMatching* matching = GetPatternMatching())
-        return matching->MatchPattern(word, pattern, true);
-    if (pattern == ".*")
-        return true;
-    if (HasPatternCharacter(pattern))
-        return false;
-    return word.Compare(pattern, true) == 0;
+    return MatchLikePattern(word, pattern, true);
 }
 
 // An entry with its decoded key, for sorting without decoding at every step.

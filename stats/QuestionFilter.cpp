@@ -1,5 +1,6 @@
 #include "stats/QuestionFilter.h"
 
+#include "core/Service.h"
 #include "core/text/Strings.h"
 #include "survey/Survey.h"
 
@@ -22,10 +23,10 @@ int PlaceOf(const Survey& survey, const Question& question)
 }
 } // namespace
 
-std::unique_ptr<SampleConditions> QuestionFilterConditions(const Question& question, const ScriptHooks* hooks)
+std::unique_ptr<SampleConditions> QuestionFilterConditions(const Question& question)
 {
     const Survey* survey = question.GetOwner();
-    if (!hooks || !survey)
+    if (!survey)
         return nullptr;
     int place = PlaceOf(*survey, question);
     if (place > 0)
@@ -34,20 +35,22 @@ std::unique_ptr<SampleConditions> QuestionFilterConditions(const Question& quest
         Strings labels = previous.GetModalities();
         if (previous.IsClosed() && (previous.GetRecord().Attributs & RoutesOnLastCategory) && !labels.IsEmpty())
         {
-            String text = hooks->QuoteScriptName(previous.GetName());
+            const ScriptHooks& hooks = Service<ScriptHooks>::Get();
+            String text = hooks.QuoteScriptName(previous.GetName());
             text += " ";
-            text += hooks->GetKeywordName(KeywordIn);
+            text += hooks.GetKeywordName(KeywordIn);
             text += " \"";
             text += *labels[labels.GetCount() - 1];
             text += "\"";
-            if (auto conditions = hooks->ParseConditions(*survey, text))
+            if (auto conditions = hooks.ParseConditions(*survey, text))
                 return conditions;
         }
     }
     const auto& restriction = question.GetRecord().Restriction;
-    if (restriction && !restriction->conditions.empty())
-        return hooks->ParseConditions(*survey, hooks->ConditionToExpression(*survey, *restriction));
-    return nullptr;
+    if (!restriction || restriction->conditions.empty())
+        return nullptr;
+    const ScriptHooks& hooks = Service<ScriptHooks>::Get();
+    return hooks.ParseConditions(*survey, hooks.ConditionToExpression(*survey, *restriction));
 }
 
 bool IsQuestionReached(const Question& question, int record)

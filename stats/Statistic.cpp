@@ -54,13 +54,12 @@ void Statistic::Sort(const StatisticRules&)
 {
 }
 
-RecordFilter::RecordFilter(const Samples& samples, const Question* question, const StatisticRules& rules,
-                           const ScriptHooks* hooks)
+RecordFilter::RecordFilter(const Samples& samples, const Question* question, const StatisticRules& rules)
     : samples(samples), question(question), routing(false)
 {
     if (question && rules.ignoreNotConcerned)
     {
-        conditions = QuestionFilterConditions(*question, hooks);
+        conditions = QuestionFilterConditions(*question);
         const Survey* survey = question->GetOwner();
         routing = survey && !survey->GetHeader().jumps.empty();
     }
@@ -135,11 +134,6 @@ const double* StatisticX::GetWeightsOfRecords(int count) const
     if (!owner || !rules.weightQuestion)
         return nullptr;
     return owner->GetWeightsOfRecords(rules, count);
-}
-
-const ScriptHooks* StatisticX::GetHooks() const
-{
-    return owner ? owner->GetScriptHooks() : nullptr;
 }
 
 String GetSignificanceText(int significanceClass)

@@ -54,8 +54,7 @@ protected:
 class RecordFilter
 {
 public:
-    RecordFilter(const Samples& samples, const Question* question, const StatisticRules& rules,
-                 const ScriptHooks* hooks);
+    RecordFilter(const Samples& samples, const Question* question, const StatisticRules& rules);
     RecordFilter(const RecordFilter&) = delete;
     RecordFilter& operator=(const RecordFilter&) = delete;
     ~RecordFilter();
@@ -98,7 +97,6 @@ public:
 
 protected:
     int GetRecordCount() const;
-    const ScriptHooks* GetHooks() const;
     // The weight of every record under the rules, shared by the statistics of
     // the owner list; null without weighting question or owner.
     const double* GetWeightsOfRecords(int count) const;
@@ -107,7 +105,7 @@ protected:
     template <class Count>
     void ForEachRecord(Count count)
     {
-        RecordFilter filter(samples, question, rules, GetHooks());
+        RecordFilter filter(samples, question, rules);
         int n = GetRecordCount();
         weights = GetWeightsOfRecords(n);
         for (int r = 0; r < n; r++)
@@ -121,7 +119,7 @@ protected:
     template <class Visit>
     void ForEachRecordConst(Visit visit) const
     {
-        RecordFilter filter(samples, question, rules, GetHooks());
+        RecordFilter filter(samples, question, rules);
         int n = GetRecordCount();
         for (int r = 0; r < n; r++)
         {

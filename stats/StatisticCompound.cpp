@@ -1,6 +1,7 @@
 #include "stats/StatisticCompound.h"
 
 #include "core/MissingValue.h"
+#include "core/Service.h"
 #include "core/io/InputStream.h"
 #include "core/text/NumberText.h"
 #include "stats/StatisticF.h"
@@ -25,12 +26,12 @@ Strings SplitFormulaLine(const String& line)
 
 using Formulas = std::vector<std::unique_ptr<CompiledFormula>>;
 
-void CompileLine(const FormulaEngine* engine, const String& line, Formulas& formulas)
+void CompileLine(const FormulaEngine& engine, const String& line, Formulas& formulas)
 {
     formulas.clear();
     Strings parts = SplitFormulaLine(line);
     for (const String* part : parts)
-        formulas.push_back(engine ? engine->CompileCondition(*part) : nullptr);
+        formulas.push_back(engine.CompileCondition(*part));
 }
 } // namespace
 
@@ -91,7 +92,7 @@ void StatisticCompound::Compute(const Survey* survey, const Question* question, 
     int columns = GetColumnCount();
     cells = numericCells ? Matrix(rows, columns) : Matrix();
     cellTexts.RemoveAll();
-    const FormulaEngine* engine = GetFormulaEngine();
+    const FormulaEngine& engine = Service<FormulaEngine>::Get();
     BufferInputStream input(formulas);
     TextInputStream lines(input);
     Formulas rowFormulas;
@@ -117,8 +118,7 @@ void StatisticCompound::ComputeCell(int row, int column, const Samples& cellSamp
         cells(row, column) = MissingValue;
     else
         cellTexts.AddString(String());
-    const FormulaEngine* engine = GetFormulaEngine();
-    if (!formula || !engine || !context.survey)
+    if (!formula || !context.survey)
         return;
     FormulaContext run;
     run.survey = context.survey;
@@ -129,7 +129,7 @@ void StatisticCompound::ComputeCell(int row, int column, const Samples& cellSamp
     run.record = context.first;
     run.argument = context.second;
     FormulaResult result;
-    if (!engine->Execute(*formula, run, result))
+    if (!Service<FormulaEngine>::Get().Execute(*formula, run, result))
         return;
     if (numericCells)
     {

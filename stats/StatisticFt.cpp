@@ -1,11 +1,28 @@
 #include "stats/StatisticFt.h"
 
+#include "core/Service.h"
 #include "stats/Lexicon.h"
 #include "stats/Statistics.h"
+#include "stats/hooks/MediaFiles.h"
+#include "survey/DBase.h"
 #include "survey/Dictionary.h"
 #include "survey/Question.h"
 
 #include <memory>
+
+namespace
+{
+// The stop-word file is found like a media file of the study: beside the
+// survey file, in its "multimedia" folder, the settings' media folders, then
+// the program folder. Empty when it exists nowhere.
+File LocateStopWordFile(const Question* question)
+{
+    String studyFolder;
+    if (const auto* database = question ? dynamic_cast<const DBase*>(question->GetOwner()) : nullptr)
+        studyFolder = database->GetFile().GetDirectory();
+    return File(Service<MediaFileLookup>::Get().FindMediaFile(GetStopWordFile(), studyFolder));
+}
+} // namespace
 
 StatisticFt::StatisticFt(Statistics* owner, int kind, const Samples& samples, const Question* question,
                          const StatisticRules& rules)
@@ -14,7 +31,11 @@ StatisticFt::StatisticFt(Statistics* owner, int kind, const Samples& samples, co
     if (this->rules.textMode != 1)
         return;
     if (this->rules.ignoreStopWords && !GetStopWordFile().IsEmpty())
-        stopWords = GetLexicons().Get(File(GetStopWordFile()), true);
+    {
+        File stopWordFile = LocateStopWordFile(question);
+        if (!stopWordFile.IsEmpty())
+            stopWords = GetLexicons().Get(stopWordFile, true);
+    }
     if (owner && this->rules.textDictionaryMode != 0 && !this->rules.textDictionary.IsEmpty())
     {
         const Dictionary* d = owner->GetDictionaries().Get(File(this->rules.textDictionary), false);

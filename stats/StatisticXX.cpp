@@ -84,11 +84,6 @@ int StatisticXX::GetRecordCount() const
     return survey ? survey->GetRecordCount() : 0;
 }
 
-const ScriptHooks* StatisticXX::GetHooks() const
-{
-    return owner ? owner->GetScriptHooks() : nullptr;
-}
-
 const double* StatisticXX::GetWeightsOfRecords(int count) const
 {
     if (!owner || !firstRules.weightQuestion)

@@ -66,10 +66,9 @@ protected:
     template <class Count>
     void ForEachRecord(Count count)
     {
-        const ScriptHooks* hooks = GetHooks();
-        RecordFilter firstFilter(samples, first, firstRules, hooks);
+        RecordFilter firstFilter(samples, first, firstRules);
         Samples none;
-        RecordFilter secondFilter(none, second, secondRules, hooks);
+        RecordFilter secondFilter(none, second, secondRules);
         int n = GetRecordCount();
         weights = GetWeightsOfRecords(n);
         for (int r = 0; r < n; r++)
@@ -84,7 +83,6 @@ protected:
         if ((first && first->IsMissing(record, false)) || (second && second->IsMissing(record, false)))
             noAnswerWeight += w;
     }
-    const ScriptHooks* GetHooks() const;
     // The frequencies of the question from the list; without list, its own
     // computed copy held by own.
     StatisticF* FrequenciesOf(const Question* question, const StatisticRules& rules,

@@ -15,7 +15,9 @@
 #include "stats/StatisticN.h"
 #include "stats/StatisticNN.h"
 #include "stats/StatisticsSettings.h"
+#include "core/Service.h"
 #include "core/text/NumberText.h"
+#include "stats/hooks/ScriptHooks.h"
 #include "survey/Survey.h"
 
 std::unique_ptr<Statistic> MakeStatisticX(Statistics* owner, int kind, const Samples& samples,
@@ -35,7 +37,7 @@ std::unique_ptr<Statistic> MakeStatisticX(Statistics* owner, int kind, const Sam
     }
 }
 
-Statistics::Statistics(const ScriptHooks* hooks) : hooks(hooks)
+Statistics::Statistics()
 {
     Reset(1);
 }
@@ -170,7 +172,7 @@ Sample* Statistics::GetSample(const Survey& survey, const String& expression, in
 {
     if (Sample* found = categorySamples.Find(expression, mode))
         return found;
-    std::unique_ptr<Sample> made = hooks ? hooks->MakeSample(survey, *this, expression, mode) : nullptr;
+    std::unique_ptr<Sample> made = Service<ScriptHooks>::Get().MakeSample(survey, *this, expression, mode);
     if (!made)
         made = std::make_unique<Sample>(&survey, expression, mode);
     if (!categorySamples.Add(made.get()))

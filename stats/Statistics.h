@@ -23,9 +23,8 @@ struct FactorAnalysisOptions;
 class Statistics : public ArrayList<Statistic>
 {
 public:
-    // The hooks (not owned, may be null) give the script's samples and
-    // conditions; without them only category samples exist.
-    explicit Statistics(const ScriptHooks* hooks = nullptr);
+    // The script's samples and conditions come from Service<ScriptHooks>.
+    Statistics();
     Statistics(const Statistics&) = delete;
     Statistics& operator=(const Statistics&) = delete;
     ~Statistics() override;
@@ -80,8 +79,6 @@ public:
     double GetOtherNN() const;
 
     Dictionaries& GetDictionaries() { return dictionaries; }
-    const ScriptHooks* GetScriptHooks() const { return hooks; }
-    void SetScriptHooks(const ScriptHooks* value) { hooks = value; }
     const Samples& GetCategorySamplesList() const { return categorySamples; }
     int GetCompatible() const { return compatible; }
 
@@ -100,7 +97,6 @@ public:
 private:
     void DeleteCategorySamples();
 
-    const ScriptHooks* hooks;
     Samples categorySamples; // owned
     Dictionaries dictionaries;
     int compatible = 1;

@@ -1,11 +1,11 @@
 // The checks of an answer against its question before it is stored.
 #include "survey/Question.h"
 
+#include "core/text/TextPatterns.h"
 #include "core/text/Variant.h"
 #include "core/time/DateTime.h"
 #include "survey/Survey.h"
 #include "survey/SystemVariables.h"
-#include "survey/hooks/PatternMatching.h"
 #include "ui/texts/StringID.h"
 #include "ui/texts/Translation.h"
 
@@ -158,8 +158,7 @@ String CheckCode(const Question& q, const String& text)
     String format(r.Format.Get());
     if (format.Compare("mail", false) == 0)
         return IsValidMailAddress(text) ? String() : Message(IDS_BAD_MAIL);
-    const PatternMatching* matching = GetPatternMatching();
-    if (matching && matching->MatchPattern(text, format, false))
+    if (MatchLikePattern(text, format, false))
         return String();
     return Message(IDS_BAD_FORMAT).Format1(format);
 }

@@ -1,23 +1,13 @@
 #include "survey/Dictionary.h"
 
 #include "core/io/InputStream.h"
-#include "survey/hooks/PatternMatching.h"
+#include "core/text/TextPatterns.h"
 
 namespace
 {
-const char PatternCharacters[] = "()[]{}*/+-?.^";
-
-// The script engine's pattern test; without one installed, only "*" and the
-// plain-text comparison are available and a regular expression matches nothing.
 bool Matches(const String& text, const String& pattern)
 {
-    if (const PatternMatching* matching = GetPatternMatching())
-        return matching->MatchPattern(text, pattern, false);
-    if (pattern.Compare("*", true) == 0)
-        return true;
-    if (HasPatternCharacter(pattern))
-        return false;
-    return text.FromUTF8().Compare(pattern.FromUTF8(), false) == 0;
+    return MatchLikePattern(text, pattern, false);
 }
 
 bool BeginsWithNull(const String& key)
@@ -28,7 +18,7 @@ bool BeginsWithNull(const String& key)
 
 bool HasPatternCharacter(const String& text)
 {
-    return text.FindAnyOf(PatternCharacters) >= 0;
+    return !IsPlainPattern(text);
 }
 
 DictionaryEntry::DictionaryEntry(const String& key) : HashTableStringEntry(key, false)

@@ -1,7 +1,8 @@
 // The test of one sample condition on an observation, and of a whole sample.
 #include "survey/Survey.h"
 
-#include "survey/hooks/PatternMatching.h"
+#include "core/text/NumberIntervals.h"
+#include "core/text/TextPatterns.h"
 
 namespace
 {
@@ -43,14 +44,11 @@ bool TextTest(const Question& q, const FilterCondition& c, int o)
     String list = c.Parmi.ToString();
     if (list.IsEmpty())
         return value.IsEmpty();
-    const PatternMatching* matching = GetPatternMatching();
-    if (!matching)
-        return false;
     if (c.Rang != 0)
-        return matching->MatchesPatternList(value, list, false, true);
+        return MatchWithList(value, list, false, true);
     if (list.FindChar(';') >= 0)
-        return matching->MatchesPatternList(value, list, false, false);
-    return matching->MatchPattern(value, list, false);
+        return MatchWithList(value, list, false, false);
+    return MatchLikePattern(value, list, false);
 }
 
 } // namespace
@@ -72,11 +70,7 @@ bool Survey::ConditionMatches(const FilterCondition& c, int o) const
         case 0:
             return !q.IsMissing(o, false) && (c.BorneInf == UnsetNumber || c.BorneInf <= value) &&
                    (c.BorneSup == UnsetNumber || value < c.BorneSup);
-        case 1:
-        {
-            const PatternMatching* matching = GetPatternMatching();
-            return matching && !q.IsMissing(o, false) && matching->MatchesNumberList(value, c.Parmi.ToString());
-        }
+        case 1: return !q.IsMissing(o, false) && MatchIntervalList(value, c.Parmi.ToString());
         case 2: return q.IsMissing(o, false);
         default: return false;
         }

@@ -2,6 +2,7 @@
 // texts of the header, parts and groups in that language.
 #include "survey/Survey.h"
 
+#include "core/Service.h"
 #include "survey/hooks/LanguageCodes.h"
 #include "ui/texts/Translation.h"
 
@@ -26,7 +27,9 @@ const OwnedText* EntrySlot(const std::vector<LanguageEntry>& entries, int index,
 
 int Survey::GetLanguageIndex() const
 {
-    const LanguageCodes* codes = GetLanguageCodes();
+    // Optional: a program that reads no settings file shows every
+    // questionnaire in its own language.
+    const LanguageCodes* codes = Service<LanguageCodes>::Find();
     if (!codes)
         return -1;
     for (int which = 0; which < 3; which++)

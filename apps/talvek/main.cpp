@@ -1,3 +1,21 @@
 #include "apps/talvek/ServerRoad.h"
 
-int main() { return RunServerRoad(); }
+#include "script/ScriptServices.h"
+
+namespace
+{
+
+// Every service that the libraries reach from above (core/Service.h), installed
+// before anything else runs.
+void InstallServices()
+{
+    InstallScriptServices();
+}
+
+} // namespace
+
+int main()
+{
+    InstallServices();
+    return RunServerRoad();
+}

@@ -39,7 +39,8 @@ struct FormulaContext
 };
 
 // What the statistics need of the script language to evaluate formulas; the
-// script subsystem, which sits above them, installs its implementation.
+// script subsystem, which sits above them, installs its implementation as
+// Service<FormulaEngine> (required: a formula cell without it is a defect).
 class FormulaEngine
 {
 public:
@@ -50,7 +51,3 @@ public:
     [[nodiscard]] virtual bool Execute(const CompiledFormula& formula, const FormulaContext& context,
                                        FormulaResult& result) const = 0;
 };
-
-// Not owned; null to remove it. Without one, every formula cell stays empty.
-void SetFormulaEngine(const FormulaEngine* engine);
-const FormulaEngine* GetFormulaEngine();

@@ -3,8 +3,8 @@
 #include "core/text/String.h"
 
 // The language codes of the application's settings, which the survey reads to
-// pick the questionnaire language. The settings install their implementation;
-// without one every code is empty (the questionnaire's own language).
+// pick the questionnaire language. The settings install their implementation
+// as Service<LanguageCodes>.
 class LanguageCodes
 {
 public:
@@ -12,7 +12,3 @@ public:
     // which 0 and 1: the two current-language codes; 2: the default language code.
     virtual String GetLanguageCode(int which) const = 0;
 };
-
-// Not owned; null to remove it.
-void SetLanguageCodes(const LanguageCodes* codes);
-const LanguageCodes* GetLanguageCodes();

@@ -3,7 +3,7 @@
 #include "ScriptTestSupport.h"
 #include "core/MissingValue.h"
 #include "core/text/Strings.h"
-#include "script/BasicIntervals.h"
+#include "core/text/NumberIntervals.h"
 
 #include <gtest/gtest.h>
 

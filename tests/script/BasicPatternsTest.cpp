@@ -1,8 +1,8 @@
-#include "script/BasicPatterns.h"
+#include "core/text/TextPatterns.h"
 
 #include "ScriptTestSupport.h"
 #include "core/MissingValue.h"
-#include "script/BasicIntervals.h"
+#include "core/text/NumberIntervals.h"
 
 #include <gtest/gtest.h>
 

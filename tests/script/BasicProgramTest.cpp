@@ -1,6 +1,7 @@
 #include "script/Basic.h"
 
 #include "ScriptTestSupport.h"
+#include "core/Service.h"
 #include "core/text/NumberText.h"
 #include "script/BasicErrors.h"
 #include "script/BasicTokens.h"
@@ -34,10 +35,11 @@ TEST(BasicProgram, DecimalsOfRealsInTexts)
     ASSERT_EQ(RunScript(program, "s = x & \"\"", table, -1).error, 0);
     EXPECT_EQ(ValueOf(table, "s"), "3:0.333333333333");
 
-    GroupingSettings grouping;
-    SetScriptSettings(&grouping);
-    ASSERT_EQ(RunScript(program, "s = 1234567.5 & \"\"", table, 1).error, 0);
-    SetScriptSettings(nullptr);
+    {
+        GroupingSettings grouping;
+        ScopedService<ScriptSettings> installed(&grouping);
+        ASSERT_EQ(RunScript(program, "s = 1234567.5 & \"\"", table, 1).error, 0);
+    }
     EXPECT_EQ(ValueOf(table, "s"), "3:" + Str(FormatNumber(1234567.5, 1, true, true)));
     SetScriptDecimals(-1);
 }

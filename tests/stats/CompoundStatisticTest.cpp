@@ -1,6 +1,7 @@
 #include "stats/StatisticCompound.h"
 
 #include "core/MissingValue.h"
+#include "core/Service.h"
 #include "stats/CorrespondenceAnalysis.h"
 #include "stats/PrincipalComponents.h"
 #include "stats/StatisticKinds.h"
@@ -83,9 +84,7 @@ protected:
         rowLabels.Add("impair");
         columnLabels.Add("bas");
         columnLabels.Add("haut");
-        SetFormulaEngine(&engine);
     }
-    ~CompoundStatisticTest() override { SetFormulaEngine(nullptr); }
 
     StatisticCompound* Get(const char* formulas, bool numeric, bool scriptMode = true)
     {
@@ -102,6 +101,7 @@ protected:
     Samples rows, columns;
     Strings rowLabels, columnLabels;
     FakeEngine engine;
+    ScopedService<FormulaEngine> installed{&engine};
 };
 
 TEST_F(CompoundStatisticTest, OneLineServesEveryRow)
@@ -255,9 +255,7 @@ protected:
             columns.Add(columnSample.back().get());
             columnLabels.Add(name.c_str());
         }
-        SetFormulaEngine(&engine);
     }
-    ~CompoundAnalysisTest() override { SetFormulaEngine(nullptr); }
 
     StatisticCompound* Get(const char* formulas)
     {
@@ -274,6 +272,7 @@ protected:
     Samples rows, columns;
     Strings rowLabels, columnLabels;
     FakeEngine engine;
+    ScopedService<FormulaEngine> installed{&engine};
 };
 
 TEST_F(CompoundAnalysisTest, CorrespondenceAnalysisOfTheCells)

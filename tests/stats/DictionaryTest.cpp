@@ -1,6 +1,5 @@
 #include "survey/Dictionary.h"
 
-#include "survey/hooks/PatternMatching.h"
 
 
 #include <gtest/gtest.h>
@@ -147,28 +146,9 @@ TEST(DictionaryTest, ListLoadsOncePerPath)
 
 namespace
 {
-// A star at the end of a pattern means any ending; nothing else is special.
-class StarPatterns : public PatternMatching
+TEST(DictionaryTest, PatternTokensMatchTheWholeTokenAsRegularExpressions)
 {
-public:
-    bool MatchPattern(const String& text, const String& pattern, bool) const override
-    {
-        if (pattern.Compare("*", true) == 0)
-            return true;
-        int star = pattern.FindChar('*');
-        if (star < 0)
-            return text.Compare(pattern, false) == 0;
-        return text.GetLength() >= star && text.Left(star).Compare(pattern.Left(star), false) == 0;
-    }
-    bool MatchesPatternList(const String&, const String&, bool, bool) const override { return false; }
-    bool MatchesNumberList(double, const String&) const override { return false; }
-};
-
-TEST(DictionaryTest, PatternTokensGoThroughTheScriptMatching)
-{
-    StarPatterns patterns;
-    SetPatternMatching(&patterns);
-    Dictionary d(String("Rouge=rouge*\tvermillon\nBleu*\n"), false);
+    Dictionary d(String("Rouge=rouge.*\tvermillon\nBleu.*\nVert=v[ie]rt\n"), false);
     struct Case
     {
         const char* text;
@@ -179,7 +159,10 @@ TEST(DictionaryTest, PatternTokensGoThroughTheScriptMatching)
         {"rougeoyant", true, "Rouge"},
         {"VERMILLON", true, "Rouge"},
         {"bleuet", true, "bleuet"},
-        {"vert", false, "vert"},
+        {"vert", true, "Vert"},
+        {"virt", true, "Vert"},
+        {"avert", false, "avert"},
+        {"rose", false, "rose"},
     };
     for (const Case& c : cases)
     {
@@ -189,6 +172,6 @@ TEST(DictionaryTest, PatternTokensGoThroughTheScriptMatching)
         EXPECT_STREQ(text.GetText(), c.after);
     }
     EXPECT_TRUE(d.ContainsMatchingKey("bleuâtre"));
-    SetPatternMatching(nullptr);
+    EXPECT_FALSE(d.ContainsMatchingKey("violet"));
 }
 } // namespace

@@ -6,6 +6,8 @@
 #include "stats/StatisticFd.h"
 #include "stats/StatisticFt.h"
 #include "stats/StatisticKinds.h"
+#include "stats/hooks/MediaFiles.h"
+#include "survey/DBase.h"
 #include "stats/Statistics.h"
 #include "survey/Dictionary.h"
 #include "tests/stats/StatsTestSupport.h"
@@ -149,12 +151,29 @@ TEST(SplitWordsTest, SeparatorsAndFilters)
     EXPECT_EQ(Join(dropped), "le|et|le|");
 }
 
+// Media files as a test places them: one answer for every name, and each
+// question remembered.
+class FixedMediaFiles : public MediaFileLookup
+{
+public:
+    String FindMediaFile(const String& name, const String& studyFolder) const override
+    {
+        names.emplace_back(name.GetText());
+        folders.emplace_back(studyFolder.GetText());
+        return found;
+    }
+    String found;
+    mutable std::vector<std::string> names, folders;
+};
+
 class OpenAnswerFrequenciesTest : public ::testing::Test
 {
 protected:
     Survey survey;
     Statistics list;
     Samples none;
+    FixedMediaFiles media;
+    ScopedService<MediaFileLookup> installed{&media};
 };
 
 TEST_F(OpenAnswerFrequenciesTest, WordsByDecreasingWeight)
@@ -203,8 +222,7 @@ TEST_F(OpenAnswerFrequenciesTest, StopWordsAndKeepDictionary)
 {
     TempFile stopFile("stop.dic", "et le\n");
     TempFile dictionaryFile("couleurs.dic", "couleur=rouge=vert\n");
-    String saved = GetStopWordFile();
-    SetStopWordFile(stopFile.path.c_str());
+    media.found = stopFile.path.c_str();
     survey.SetRecordCount(1);
     Question* q = AddQuestion(survey, TypeText, "T");
     q->SetValueText(0, "le rouge et le vert et le bleu", -1);
@@ -216,6 +234,9 @@ TEST_F(OpenAnswerFrequenciesTest, StopWordsAndKeepDictionary)
     ASSERT_NE(plain, nullptr);
     EXPECT_NE(plain->GetStopWords(), nullptr);
     EXPECT_EQ(Join(plain->GetLabels()), "bleu|rouge|vert|");
+    ASSERT_EQ(media.names.size(), 1u);
+    EXPECT_EQ(media.names[0], "Mots-outils.dic") << "the setting's default name, looked up as a media file";
+    EXPECT_EQ(media.folders[0], "") << "a survey without a file has no study folder";
     rules.textDictionaryMode = 1;
     rules.textDictionary = dictionaryFile.path.c_str();
     auto* kept = dynamic_cast<StatisticFt*>(list.GetStatisticX(none, *q, rules));
@@ -223,7 +244,40 @@ TEST_F(OpenAnswerFrequenciesTest, StopWordsAndKeepDictionary)
     EXPECT_NE(kept, plain);
     EXPECT_EQ(Join(kept->GetLabels()), "couleur|");
     EXPECT_EQ(kept->GetCounts()[0], 2);
-    SetStopWordFile(saved);
+}
+
+TEST_F(OpenAnswerFrequenciesTest, StopWordFileIsLookedUpBesideTheStudy)
+{
+    TempFile stopFile("mots.dic", "et le\n");
+    struct Case
+    {
+        const char* what;
+        const char* found; // what the lookup answers
+        const char* labels;
+    } cases[] = {
+        {"found among the media folders", stopFile.path.c_str(), "bleu|rouge|"},
+        {"found nowhere: no stop words", "", "le|bleu|et|rouge|"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        DBase study(File("/tmp/etude/enquete.que"), "enquete");
+        study.SetRecordCount(1);
+        Question* q = AddQuestion(study, TypeText, "T");
+        q->SetValueText(0, "le rouge et le bleu", -1);
+        media.found = c.found;
+        media.folders.clear();
+        Statistics statistics;
+        StatisticRules rules;
+        rules.textMode = 1;
+        rules.wordSeparators = " ";
+        rules.ignoreStopWords = 1;
+        auto* ft = dynamic_cast<StatisticFt*>(statistics.GetStatisticX(none, *q, rules));
+        ASSERT_NE(ft, nullptr);
+        EXPECT_EQ(Join(ft->GetLabels()), c.labels);
+        ASSERT_EQ(media.folders.size(), 1u);
+        EXPECT_EQ(media.folders[0], "/tmp/etude");
+    }
 }
 
 TEST_F(OpenAnswerFrequenciesTest, CodeCharactersAndEmptyCodes)

@@ -147,7 +147,8 @@ TEST_F(StatisticsListTest, SortModeOfRules)
 TEST_F(StatisticsListTest, NotConcernedWithoutFilterCountsEverySampledRecord)
 {
     FakeScriptHooks hooks;
-    Statistics list(&hooks);
+    ScopedService<ScriptHooks> installed(&hooks);
+    Statistics list;
     StatisticRules rules;
     rules.ignoreNotConcerned = 1;
     auto* f = dynamic_cast<StatisticF*>(list.GetStatisticX(none, *closed, rules));
@@ -161,7 +162,8 @@ TEST_F(StatisticsListTest, NotConcernedUsesTheQuestionFilterAndRouting)
     FakeScriptHooks hooks;
     hooks.accepts = [](int r) { return r != 1; };
     closed->GetRecord().Attributs |= 2; // the next question routes on its last category
-    Statistics list(&hooks);
+    ScopedService<ScriptHooks> installed(&hooks);
+    Statistics list;
     StatisticRules rules;
     rules.ignoreNotConcerned = 1;
     auto* n = list.GetStatisticN(none, *numeric, rules);
@@ -181,7 +183,7 @@ TEST_F(StatisticsListTest, NotConcernedUsesTheQuestionFilterAndRouting)
     condition.Modalites[1] = 1;
     jump.condition.conditions.push_back(condition);
     survey.GetHeader().jumps.push_back(jump);
-    Statistics routed(&hooks);
+    Statistics routed;
     hooks.accepts = [](int) { return true; };
     auto* m = routed.GetStatisticN(none, *numeric, rules);
     ASSERT_NE(m, nullptr);

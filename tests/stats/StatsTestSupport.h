@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Service.h"
 #include "stats/Statistics.h"
 #include "stats/hooks/Sample.h"
 #include "stats/hooks/ScriptHooks.h"

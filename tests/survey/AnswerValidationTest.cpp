@@ -151,12 +151,9 @@ TEST(AnswerValidation, CodeLengthAndFormat)
     EXPECT_EQ(Check(*q, "123"), "Le code doit être de longueur 4.");
     EXPECT_EQ(Check(*q, "1234"), "");
     EXPECT_EQ(Check(*q, "123", 0, -1, false), "");
-    surveytest::SimplePatterns patterns;
-    SetPatternMatching(&patterns);
     q->GetRecord().Format.Set("oui");
     EXPECT_EQ(Check(*q, "OUI"), "");
     EXPECT_EQ(Check(*q, "non"), "Format incorrect : oui");
-    SetPatternMatching(nullptr);
 }
 
 TEST(AnswerValidation, AlertReplacesEveryMessage)

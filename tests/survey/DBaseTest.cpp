@@ -51,7 +51,7 @@ TEST(DBase, SavesAndOpensBothQuestionnaireForms)
         EXPECT_STREQ(db.GetQuestion(1)->GetValueText(1, -1).GetText(), "bien");
         EXPECT_EQ(db.GetHeader().Version, version);
         EXPECT_EQ(ReadBytes(dir.File("e.lck")), std::string("\1\1", 2));
-        EXPECT_TRUE(prompts.errors.empty());
+        EXPECT_TRUE(prompts.Errors().empty());
     }
 }
 
@@ -74,8 +74,8 @@ TEST(DBase, OpenErrorsShowTheMessage)
         bool cancelled = false;
         EXPECT_FALSE(db.Open(0, false, &cancelled));
         EXPECT_FALSE(cancelled);
-        ASSERT_EQ(prompts.errors.size(), 1u);
-        EXPECT_EQ(prompts.errors[0], "Ouverture de l'enquête \"" + path + "\" impossible.");
+        ASSERT_EQ(prompts.Errors().size(), 1u);
+        EXPECT_EQ(prompts.Errors()[0], "Ouverture de l'enquête \"" + path + "\" impossible.");
         EXPECT_EQ(db.GetQuestionCount(), 0);
     }
 }
@@ -92,25 +92,25 @@ TEST(DBase, SharedUseQuestion)
         bool cancelled = false;
         EXPECT_FALSE(db.Open(1, false, &cancelled));
         EXPECT_TRUE(cancelled);
-        ASSERT_EQ(prompts.questions.size(), 1u);
-        EXPECT_TRUE(prompts.defaults[0]);
-        EXPECT_EQ(prompts.questions[0], "Il y a d'autres utilisateurs connectés à l'enquête \"" + path +
+        ASSERT_EQ(prompts.Questions().size(), 1u);
+        EXPECT_TRUE(prompts.Defaults()[0]);
+        EXPECT_EQ(prompts.Questions()[0], "Il y a d'autres utilisateurs connectés à l'enquête \"" + path +
                                             "\".\nL'ouverture de l'enquête risque de l'endommager. "
                                             "Souhaitez-vous continuer ?");
         EXPECT_EQ(db.GetQuestionCount(), 0);
     }
     {
         RecordingPrompts prompts;
-        prompts.serverMode = true;
+        SetServerMode(true);
         DBase db(File(path.c_str()), "p");
         EXPECT_FALSE(db.Open(1, false, nullptr));
-        EXPECT_TRUE(prompts.questions.empty());
+        EXPECT_TRUE(prompts.Questions().empty());
     }
     RecordingPrompts prompts;
-    prompts.answers = {true};
+    prompts.Answer({true});
     DBase db(File(path.c_str()), "p");
     ASSERT_TRUE(db.Open(1, false, nullptr));
-    EXPECT_EQ(prompts.questions.size(), 1u);
+    EXPECT_EQ(prompts.Questions().size(), 1u);
     EXPECT_EQ(ReadBytes(dir.File("p.lck")), std::string("\1\1", 2));
 }
 
@@ -127,8 +127,8 @@ TEST(DBase, DuplicateNamesWarn)
     RecordingPrompts prompts;
     DBase db(File(path.c_str()), "d");
     ASSERT_TRUE(db.Open(0, false, nullptr));
-    ASSERT_EQ(prompts.warnings.size(), 1u);
-    EXPECT_EQ(prompts.warnings[0], "L'enquête \"" + path +
+    ASSERT_EQ(prompts.Warnings().size(), 1u);
+    EXPECT_EQ(prompts.Warnings()[0], "L'enquête \"" + path +
                                        "\" contient des identificateurs de variable dupliqués.\n"
                                        "Cette situation risque de provoquer des dysfonctionnements.");
 }
@@ -140,22 +140,22 @@ TEST(DBase, SaveRetriesWhileTheUserSaysYes)
     std::string path = dir.File("r.que");
     ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
     RecordingPrompts prompts;
-    prompts.answers = {true, true, false};
+    prompts.Answer({true, true, false});
     DBase db(File(path.c_str()), "r");
     AddQuestion(db, TypeClosed, "q", "a");
     EXPECT_FALSE(db.Save());
-    ASSERT_EQ(prompts.questions.size(), 3u);
-    EXPECT_FALSE(prompts.defaults[0]);
-    EXPECT_EQ(prompts.questions[0], "Enregistrement de l'enquête \"" + path + "\" impossible. Essayer encore ?");
+    ASSERT_EQ(prompts.Questions().size(), 3u);
+    EXPECT_FALSE(prompts.Defaults()[0]);
+    EXPECT_EQ(prompts.Questions()[0], "Enregistrement de l'enquête \"" + path + "\" impossible. Essayer encore ?");
     db.SetRecordCount(1);
-    prompts.questions.clear();
+    prompts.Clear();
     EXPECT_FALSE(db.SaveRecord(0, false, false));
-    ASSERT_EQ(prompts.questions.size(), 1u);
-    EXPECT_EQ(prompts.questions[0], "Enregistrement de l'observation impossible. Essayer encore ?");
-    prompts.serverMode = true;
-    prompts.questions.clear();
+    ASSERT_EQ(prompts.Questions().size(), 1u);
+    EXPECT_EQ(prompts.Questions()[0], "Enregistrement de l'observation impossible. Essayer encore ?");
+    SetServerMode(true);
+    prompts.Clear();
     EXPECT_FALSE(db.Save());
-    EXPECT_TRUE(prompts.questions.empty());
+    EXPECT_TRUE(prompts.Questions().empty());
 }
 
 TEST(DBase, UnreadAnswersAreReplacedOnlyWhenTheUserAgrees)
@@ -173,8 +173,8 @@ TEST(DBase, UnreadAnswersAreReplacedOnlyWhenTheUserAgrees)
     EXPECT_EQ(db.GetRecordCount(), 0);
     EXPECT_FALSE(db.Save());
     EXPECT_EQ(ReadBytes(dir.File("u.rep")), damaged);
-    ASSERT_EQ(prompts.questions.size(), 1u);
-    prompts.answers = {true};
+    ASSERT_EQ(prompts.Questions().size(), 1u);
+    prompts.Answer({true});
     EXPECT_TRUE(db.Save());
     EXPECT_FALSE(File(dir.File("u.rep").c_str()).Exists());
 }

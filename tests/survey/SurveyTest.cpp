@@ -117,8 +117,6 @@ TEST(Survey, RecordTextRoundTrip)
 TEST(Survey, ConditionsByQuestionType)
 {
     Survey survey;
-    surveytest::SimplePatterns patterns;
-    SetPatternMatching(&patterns);
     survey.SetRecordCount(3);
     Question* number = AddQuestion(survey, TypeNumeric, "N");
     Question* multiple = AddQuestion(survey, TypeMultiple, "M", "a;b;c");
@@ -201,8 +199,7 @@ TEST(Survey, ConditionsByQuestionType)
     const bool joined[] = {true, false, true};
     for (int o = 0; o < 3; o++)
         EXPECT_EQ(survey.RecordMatchesSample(sample, o), joined[o]) << o;
-    SetPatternMatching(nullptr);
-    EXPECT_FALSE(survey.ConditionMatches(word, 0)) << "without the script's patterns no text condition holds";
+
 }
 
 TEST(Survey, FingerprintDescribesTheLayout)

@@ -15,7 +15,6 @@ class SurveyTextsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        SetLanguageCodes(&codes);
         QuestionnaireDescription& h = survey.GetHeader();
         h.Langue.Set("FR");
         h.Titre.Set("Titre");
@@ -29,9 +28,9 @@ protected:
         h.Traductions.push_back(fr);
         h.Traductions.push_back(en);
     }
-    void TearDown() override { SetLanguageCodes(nullptr); }
 
     surveytest::FixedLanguageCodes codes;
+    ScopedService<LanguageCodes> installed{&codes};
     Survey survey;
 };
 

@@ -11,6 +11,7 @@
 #include "stats/StatisticFF.h"
 #include "stats/StatisticF.h"
 #include "stats/Statistics.h"
+#include "script/ScriptServices.h"
 
 #include <cstdio>
 
@@ -153,10 +154,19 @@ void ShowSampleSurvey()
     ShowCrossTable(survey);
 }
 
+// Every service that the libraries reach from above (core/Service.h). The demo
+// reads no settings file, draws nothing and asks nothing: the script is all
+// it installs.
+void InstallServices()
+{
+    InstallScriptServices();
+}
+
 } // namespace
 
 int main()
 {
+    InstallServices();
     std::printf("Code page: %s\n", GetCodePageName());
     ShowTexts();
     ShowNumbers();

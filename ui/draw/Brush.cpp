@@ -23,7 +23,7 @@ GDIHandle Brush::Acquire()
     GDIHandle result = GDIObject::Acquire();
     if (result)
         return result;
-    if (GDIHandleFactory* factory = GetGDIHandleFactory())
+    if (GDIHandleFactory* factory = Service<GDIHandleFactory>::Find())
         handle = factory->CreateBrush(style, color | PaletteRelativeColorBit, 0);
     return handle;
 }

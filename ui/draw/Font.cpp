@@ -20,7 +20,7 @@ Font Font::FromHandle(GDIHandle fontHandle)
 {
     Font font;
     FontCreation creation;
-    GDIHandleFactory* factory = GetGDIHandleFactory();
+    GDIHandleFactory* factory = Service<GDIHandleFactory>::Find();
     if (!fontHandle || !factory || !factory->DescribeFont(fontHandle, creation))
         return font;
     font.face = creation.face;
@@ -68,7 +68,7 @@ GDIHandle Font::AcquireWithEscapement(int escapement)
     GDIHandle result = GDIObject::Acquire();
     if (result)
         return result;
-    if (GDIHandleFactory* factory = GetGDIHandleFactory())
+    if (GDIHandleFactory* factory = Service<GDIHandleFactory>::Find())
         handle = factory->CreateFont(GetCreation(escapement));
     return handle;
 }

@@ -4,12 +4,8 @@
 
 namespace
 {
-GDIHandleFactory* installedFactory = nullptr;
 int fontCharSet = 1;
 } // namespace
-
-void SetGDIHandleFactory(GDIHandleFactory* factory) { installedFactory = factory; }
-GDIHandleFactory* GetGDIHandleFactory() { return installedFactory; }
 
 void SetFontCharSet(int charSet) { fontCharSet = charSet; }
 int GetFontCharSet() { return fontCharSet; }

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "core/Service.h"
 #include "core/text/String.h"
 
 // The drawing objects hold descriptions and ask this factory for a system
 // handle only while something draws with them. The drawing layer installs the
-// factory at start-up; without one every acquire yields a null handle, which
-// keeps descriptions usable (copied, stored, saved) in programs without a
-// screen. Used on the user-interface thread only.
+// factory at start-up as Service<GDIHandleFactory> (StartDrawingObjects). It
+// is optional on purpose: without one every acquire yields a null handle,
+// which keeps descriptions usable (copied, stored, saved) in programs without
+// a screen. Used on the user-interface thread only.
 
 using GDIHandle = void*;
 
@@ -48,12 +50,9 @@ public:
     virtual int DeleteHandle(GDIHandle handle) = 0;
 };
 
-// The factory stays the caller's; null removes it.
-void SetGDIHandleFactory(GDIHandleFactory* factory);
-GDIHandleFactory* GetGDIHandleFactory();
-
 // The character set given to every created font: that of the interface
-// language, set by the settings code; 1 (the default set) until then.
+// language, set by the settings code; 1 (the default set) until then. A
+// value, not a service.
 void SetFontCharSet(int charSet);
 int GetFontCharSet();
 

@@ -19,7 +19,7 @@ int GDIObject::Release()
     int result = 0;
     if (handle)
     {
-        GDIHandleFactory* factory = GetGDIHandleFactory();
+        GDIHandleFactory* factory = Service<GDIHandleFactory>::Find();
         result = factory ? factory->DeleteHandle(handle) : 0;
     }
     handle = nullptr;
@@ -31,7 +31,7 @@ void GDIObject::DeleteHandle()
 {
     if (handle)
     {
-        if (GDIHandleFactory* factory = GetGDIHandleFactory())
+        if (GDIHandleFactory* factory = Service<GDIHandleFactory>::Find())
             factory->DeleteHandle(handle);
     }
     handle = nullptr;

@@ -41,7 +41,7 @@ GDIHandle Pen::Acquire()
     GDIHandle result = GDIObject::Acquire();
     if (result)
         return result;
-    if (GDIHandleFactory* factory = GetGDIHandleFactory())
+    if (GDIHandleFactory* factory = Service<GDIHandleFactory>::Find())
         handle = factory->CreatePen(GetCreation());
     return handle;
 }

@@ -140,7 +140,7 @@ void StartDrawingObjects(int screenDpi)
         objects = std::make_unique<DrawingObjects>();
     objects->screen = platform::DeviceContext::CreateScreen(screenDpi);
     SetScreenPixelsPerInch(screenDpi, screenDpi);
-    SetGDIHandleFactory(&objects->factory);
+    Service<GDIHandleFactory>::Install(&objects->factory);
 }
 
 void StopDrawingObjects()
@@ -151,8 +151,8 @@ void StopDrawingObjects()
     objects->blackPen.DeleteHandle();
     objects->uiFont.DeleteHandle();
     objects->uiBoldFont.DeleteHandle();
-    if (GetGDIHandleFactory() == &objects->factory)
-        SetGDIHandleFactory(nullptr);
+    if (Service<GDIHandleFactory>::Find() == &objects->factory)
+        Service<GDIHandleFactory>::Install(nullptr);
     objects.reset();
 }
 

@@ -4,7 +4,7 @@
 #include "ui/sys/FileQuestions.h"
 
 // The file questions asked through the desktop's own open and save dialog;
-// the program installs one with SetFileChooser.
+// the program installs one as Service<FileChooser>.
 class DesktopFileChooser : public FileChooser
 {
 public:

@@ -4,8 +4,8 @@
 #include "ui/sys/RichTextPrinter.h"
 
 // The print question asked through the desktop's own print dialog (printers,
-// "Fichier PDF", page range, copies, paper); the program installs one with
-// SetPrintDialog.
+// "Fichier PDF", page range, copies, paper); the program installs one as
+// Service<PrintDialog>.
 class DesktopPrintDialog : public PrintDialog
 {
 public:

@@ -5,12 +5,6 @@
 namespace
 {
 
-FileChooser*& InstalledChooser()
-{
-    static FileChooser* chooser = nullptr;
-    return chooser;
-}
-
 // Puts the current folder back when the question is over, whatever its answer.
 class CurrentFolderKeeper
 {
@@ -30,7 +24,7 @@ private:
 
 bool Ask(const FileQuestion& question, File* chosen)
 {
-    FileChooser* chooser = InstalledChooser();
+    FileChooser* chooser = Service<FileChooser>::Find();
     if (!chooser)
         return false;
     File answer;
@@ -42,7 +36,6 @@ bool Ask(const FileQuestion& question, File* chosen)
 
 } // namespace
 
-void SetFileChooser(FileChooser* chooser) { InstalledChooser() = chooser; }
 
 File AskOpenFileName(int titleId, int filterId, File* startFolder)
 {

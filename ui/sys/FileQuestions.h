@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Service.h"
 #include "core/io/File.h"
 #include "core/text/String.h"
 
@@ -27,8 +28,8 @@ public:
     virtual bool Choose(const FileQuestion& question, File* chosen) = 0;
 };
 
-// The chooser used from now on (not owned; null: every question is cancelled).
-void SetFileChooser(FileChooser* chooser);
+// The questions go to Service<FileChooser>. Optional on purpose: a program
+// without a desktop (the server road) answers every question "cancel".
 
 // The path of an existing file, or empty on cancel. startFolder, when given,
 // is where the question opens and becomes the chosen file's folder on OK.

@@ -20,12 +20,6 @@ constexpr int ScreenDpi = 96;
 constexpr int MaximumTabStops = 32;
 constexpr int UnknownPageCount = 65535;
 
-PrintDialog*& InstalledDialog()
-{
-    static PrintDialog* dialog = nullptr;
-    return dialog;
-}
-
 struct Fonts
 {
     platform::FontHandle body;
@@ -309,15 +303,13 @@ int CountPages(const std::string& text, const String& title, const TextStyle& st
 
 } // namespace
 
-void SetPrintDialog(PrintDialog* dialog) { InstalledDialog() = dialog; }
-
 bool PrintRichText(const String& text, const String& title, const String& faceName, int size, int tabSetting,
                    const int* tabPositions, platform::HWND parent, RichTextPrintResult* result)
 {
     RichTextPrintResult local;
     RichTextPrintResult& out = result ? *result : local;
     out = RichTextPrintResult();
-    PrintDialog* dialog = InstalledDialog();
+    PrintDialog* dialog = Service<PrintDialog>::Find();
     PrintQuestion question;
     question.settings.documentName = ParentText(parent).ToUTF8().GetText();
     if (!dialog)

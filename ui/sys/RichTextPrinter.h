@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Service.h"
 #include "core/text/String.h"
 #include "platform/print/PrintJob.h"
 #include "platform/win/WinTypes.h"
@@ -31,8 +32,8 @@ public:
     virtual bool Ask(PrintQuestion& question) = 0;
 };
 
-// The print question used from now on (not owned; null: every print is cancelled).
-void SetPrintDialog(PrintDialog* dialog);
+// The print question is asked by Service<PrintDialog>. Optional on purpose: a
+// program without a desktop cancels every print.
 
 // What a print did, page by page of the output.
 struct RichTextPrintResult

@@ -6,21 +6,13 @@
 namespace
 {
 
-WindowHelpWriter*& HelpWriter()
-{
-    static WindowHelpWriter* writer = nullptr;
-    return writer;
-}
-
 void WriteHelp(Window& window, Window* parent)
 {
-    if (HelpWriter())
-        HelpWriter()->WriteWindowHelpPage(window, parent);
+    if (WindowHelpWriter* writer = Service<WindowHelpWriter>::Find())
+        writer->WriteWindowHelpPage(window, parent);
 }
 
 } // namespace
-
-void SetWindowHelpWriter(WindowHelpWriter* writer) { HelpWriter() = writer; }
 
 bool IsHelpKey(const platform::MSG& msg) { return msg.message == platform::WM_KEYDOWN && msg.wParam == platform::VK_F12; }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Service.h"
 #include "platform/framework/DialogBase.h"
 #include "platform/framework/PropertySheet.h"
 #include "ui/window/Window.h"
@@ -16,8 +17,8 @@ public:
     virtual void WriteWindowHelpPage(Window& window, Window* parent) = 0;
 };
 
-// The writer F12 calls from now on (not owned; null: F12 is still consumed).
-void SetWindowHelpWriter(WindowHelpWriter* writer);
+// F12 calls Service<WindowHelpWriter>. Optional on purpose: a program without
+// generated help (the server, the tools) still consumes the key.
 
 class Dialog : public platform::DialogBase, public Window
 {

@@ -394,7 +394,7 @@ TEST(QuestionnaireXML, SampleSurveyRoundTripsKeyedAndXML)
     }
     EXPECT_EQ(Keyed(opened), keyed);
     EXPECT_EQ(Records(opened), records);
-    EXPECT_TRUE(prompts.warnings.empty());
+    EXPECT_TRUE(prompts.Warnings().empty());
 }
 
 TEST(QuestionnaireXML, OpenXMLWithoutQuestionsFailsCleared)
@@ -440,8 +440,8 @@ TEST(QuestionnaireXML, OpenXMLFollowsTheLockRules)
         surveyfiles::WriteBytes(dir.File("s.lck"), std::string("\2\1", 2));
         File study(dir.File("s.qvnx").c_str());
         surveyfiles::RecordingPrompts prompts;
-        prompts.serverMode = c.server;
-        prompts.answers = {c.answerYes};
+        SetServerMode(c.server);
+        prompts.Answer({c.answerYes});
         DBase db(study, "s");
         String text = String::FromBytes(xml.data(), static_cast<int>(xml.size()));
         BufferInputStream input(text);
@@ -450,8 +450,8 @@ TEST(QuestionnaireXML, OpenXMLFollowsTheLockRules)
         {
         }
         EXPECT_EQ(db.OpenXML(reader, 1, false, false), c.opened);
-        EXPECT_EQ(prompts.questions.size(), c.questions);
-        EXPECT_EQ(prompts.warnings.size(), c.warnings);
+        EXPECT_EQ(prompts.Questions().size(), c.questions);
+        EXPECT_EQ(prompts.Warnings().size(), c.warnings);
         EXPECT_EQ(db.GetQuestionCount(), c.opened ? 2 : 0);
         if (c.opened)
         {

@@ -54,10 +54,10 @@ private:
 class DrawingObjectsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { SetGDIHandleFactory(&factory); }
+    void SetUp() override { Service<GDIHandleFactory>::Install(&factory); }
     void TearDown() override
     {
-        SetGDIHandleFactory(nullptr);
+        Service<GDIHandleFactory>::Install(nullptr);
         SetScreenPixelsPerInch(96, 96);
     }
     RecordingFactory factory;
@@ -198,7 +198,7 @@ TEST_F(DrawingObjectsTest, FontFromHandle)
 
 TEST_F(DrawingObjectsTest, WithoutFactoryHandlesStayNull)
 {
-    SetGDIHandleFactory(nullptr);
+    Service<GDIHandleFactory>::Install(nullptr);
     Font font(String("Arial"), 8, 0);
     EXPECT_EQ(font.Acquire(), nullptr);
     EXPECT_EQ(font.GetUseCount(), 1);

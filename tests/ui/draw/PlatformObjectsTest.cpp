@@ -122,7 +122,7 @@ TEST_F(DrawingTest, SharedObjectsExist)
 TEST(DrawingWithoutStart, DescriptionsStillDraw)
 {
     // No factory and no screen: the drawing code makes its objects itself.
-    ASSERT_EQ(GetGDIHandleFactory(), nullptr);
+    ASSERT_EQ(Service<GDIHandleFactory>::Find(), nullptr);
     DC dc(20, 20);
     dc.FillRectangle({0, 0, 20, 20}, 0xFFFFFF);
     dc.SetGdiPlusMode(false);

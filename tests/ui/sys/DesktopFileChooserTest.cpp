@@ -58,11 +58,11 @@ protected:
         before = File::GetCurrentDirectory();
         ClearMessageBoxLog();
         SetMessageBoxEcho(false);
-        SetFileChooser(&chooser);
+        Service<FileChooser>::Install(&chooser);
     }
     void TearDown() override
     {
-        SetFileChooser(nullptr);
+        Service<FileChooser>::Install(nullptr);
         SetMessageBoxEcho(true);
         (void)before.SetCurrentDirectory();
     }

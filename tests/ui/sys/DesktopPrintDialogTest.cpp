@@ -38,7 +38,7 @@ protected:
         FreshScreen();
         // Only "Fichier PDF": the tests do not depend on the machine's printers.
         SetPrintDialogPrinters([] { return PrinterChoice{}; });
-        SetPrintDialog(&dialog);
+        Service<PrintDialog>::Install(&dialog);
         output = std::string(GetRunTempFolder().GetText()) + "/desktop-" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove(output + ".pdf");
@@ -46,7 +46,7 @@ protected:
     void TearDown() override
     {
         EXPECT_EQ(Screen().PendingSteps(), 0u);
-        SetPrintDialog(nullptr);
+        Service<PrintDialog>::Install(nullptr);
         SetPrintDialogPrinters(nullptr);
         SetPrintDialogAnswer(nullptr);
     }

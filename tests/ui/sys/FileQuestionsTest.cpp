@@ -37,11 +37,11 @@ protected:
         std::filesystem::create_directories(root + "/start");
         std::filesystem::create_directories(root + "/other");
         before = File::GetCurrentDirectory();
-        SetFileChooser(&chooser);
+        Service<FileChooser>::Install(&chooser);
     }
     void TearDown() override
     {
-        SetFileChooser(nullptr);
+        Service<FileChooser>::Install(nullptr);
         (void)before.SetCurrentDirectory();
     }
     std::string root;
@@ -101,7 +101,7 @@ TEST_F(FileQuestionsTest, SaveProposesTheNameAndAddsTheExtension)
 
 TEST_F(FileQuestionsTest, WithoutChooserEveryQuestionIsCancelled)
 {
-    SetFileChooser(nullptr);
+    Service<FileChooser>::Install(nullptr);
     File start((root + "/start").c_str());
     EXPECT_TRUE(AskOpenFileName(0, 0, &start).IsEmpty());
     EXPECT_EQ(std::string(start.GetText()), root + "/start");

@@ -63,9 +63,9 @@ protected:
         dialog.output = std::string(GetRunTempFolder().GetText()) + "/rich-" +
                         ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".pdf";
         std::filesystem::remove(dialog.output);
-        SetPrintDialog(&dialog);
+        Service<PrintDialog>::Install(&dialog);
     }
-    void TearDown() override { SetPrintDialog(nullptr); }
+    void TearDown() override { Service<PrintDialog>::Install(nullptr); }
 
     // Lines of one page at the default size: enough to find how many make three pages.
     int LinesPerPage()
@@ -139,7 +139,7 @@ TEST_F(RichTextPrinterTest, CancelPrintsNothing)
     EXPECT_TRUE(result.cancelled);
     EXPECT_TRUE(result.printedPages.empty());
     EXPECT_FALSE(std::filesystem::exists(dialog.output));
-    SetPrintDialog(nullptr);
+    Service<PrintDialog>::Install(nullptr);
     EXPECT_TRUE(PrintRichText("x", "", "Sans", 10, 0, nullptr, nullptr, &result));
     EXPECT_TRUE(result.cancelled);
 }

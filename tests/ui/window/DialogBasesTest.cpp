@@ -63,11 +63,11 @@ protected:
         const std::string table = std::string(GetRunTempFolder().GetText()) + "/sheet-translation.txt";
         std::ofstream(table, std::ios::binary) << "Page\tSeite\nFeuille\tBlatt\n";
         LoadMainTranslation(table.c_str());
-        SetWindowHelpWriter(&help);
+        Service<WindowHelpWriter>::Install(&help);
     }
     void TearDown() override
     {
-        SetWindowHelpWriter(nullptr);
+        Service<WindowHelpWriter>::Install(nullptr);
         UnregisterResourceBundle(&TestBundle);
         ResetTranslations();
     }

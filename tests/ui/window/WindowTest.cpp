@@ -221,7 +221,7 @@ TEST_F(WindowTest, DialogTranslatesOnOpeningAndAnswersTheHelpKey)
     EXPECT_FALSE(dialog.GetItemFont(5).face.IsEmpty()) << "the dialog's own font is described too";
 
     RecordingHelp help;
-    SetWindowHelpWriter(&help);
+    Service<WindowHelpWriter>::Install(&help);
     MSG key;
     key.hwnd = dialog.GetItem(5).GetHandle();
     key.message = WM_KEYDOWN;
@@ -233,7 +233,7 @@ TEST_F(WindowTest, DialogTranslatesOnOpeningAndAnswersTheHelpKey)
     key.wParam = VK_F11;
     EXPECT_FALSE(WindowBase::PreTranslateTree(key));
     EXPECT_EQ(help.calls, 1);
-    SetWindowHelpWriter(nullptr);
+    Service<WindowHelpWriter>::Install(nullptr);
     dialog.DestroyWindow();
 }
 

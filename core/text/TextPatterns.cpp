@@ -1,4 +1,4 @@
-#include "script/BasicPatterns.h"
+#include "core/text/TextPatterns.h"
 
 #include "core/text/Strings.h"
 

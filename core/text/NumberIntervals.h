@@ -29,6 +29,7 @@ using BasicBoundReader = bool (*)(const String& text, double& value);
 [[nodiscard]] bool ParseIntervals(const String& list, BasicBoundReader readBound, bool negativeLower,
                                   std::vector<BasicInterval>& out);
 
-// The number interval lists of the built-ins and the Parmi operator.
+// The number interval lists of the script's built-ins, its Parmi operator and
+// the survey's numeric Parmi conditions.
 [[nodiscard]] bool ParseIntervalList(const String& list, std::vector<BasicInterval>& out);
 bool MatchIntervalList(double x, const String& list);

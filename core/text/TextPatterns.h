@@ -4,8 +4,9 @@
 
 #include <vector>
 
-// The text matching shared by the pattern built-ins, the operators Contient,
-// Comme, Avec, AvecMots and Parmi, and the sample conditions. A pattern
+// The text matching shared by the script's pattern built-ins and operators
+// (Contient, Comme, Avec, AvecMots, Parmi), the survey's sample conditions,
+// answer formats and dictionary keys, and the lexicons. A pattern
 // without any of "()[]{}*/+-?.^" is plain text; any other is a Perl-syntax
 // regular expression, matched on the 8-bit text. A pattern that does not
 // compile, or whose match runs past the matcher's limits, counts as no match.

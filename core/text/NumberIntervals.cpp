@@ -1,4 +1,4 @@
-#include "script/BasicIntervals.h"
+#include "core/text/NumberIntervals.h"
 
 #include "core/MissingValue.h"
 #include "core/text/NumberText.h"

@@ -1,0 +1,8 @@
+#include "script/ScriptServices.h"
+
+#include "script/Basic.h"
+
+void InstallScriptServices()
+{
+    Basic::InitializeTables();
+}
