@@ -61,11 +61,14 @@ void StatisticXXX::AxisText(String& out, int axis) const
 {
     out = "Axe ";
     out += FormatRoundedNumber(axis + 1, false);
-    out += " (";
+    // The share as a percentage text; an axis without one keeps its number only.
     double p = GetInertiaPercentage(axis);
-    if (p != MissingValue)
-        out += FormatNumber(p, 0, true, false);
-    out += " %)";
+    String share = p != MissingValue ? FormatNumber(p, 0, true, false) : String();
+    if (share.IsEmpty())
+        return;
+    out += " (";
+    out += share;
+    out += "%)";
 }
 
 void StatisticXXX::ElementText(String& out, int index) const
@@ -168,11 +171,6 @@ int StatisticXXX::GetRecordCount() const
 {
     const Survey* survey = !questions.empty() && questions[0] ? questions[0]->GetOwner() : nullptr;
     return survey ? survey->GetRecordCount() : 0;
-}
-
-const ScriptHooks* StatisticXXX::GetHooks() const
-{
-    return owner ? owner->GetScriptHooks() : nullptr;
 }
 
 bool StatisticXXX::KeepAxes()

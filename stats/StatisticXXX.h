@@ -26,7 +26,7 @@ public:
     bool Equals(const Statistic& other) const override;
     bool UsesFile(const String& file) const override;
     void Compute() override;
-    // "Axe n (p %)".
+    // "Axe n (p%)", or "Axe n" when the axis has no share of the inertia.
     virtual void AxisText(String& out, int axis) const;
     // The name of the question of that index.
     virtual void ElementText(String& out, int index) const;
@@ -68,7 +68,7 @@ protected:
         Samples none;
         for (size_t i = 0; i < questions.size(); i++)
             filters.push_back(
-                std::make_unique<RecordFilter>(i == 0 ? samples : none, questions[i], rules[i], GetHooks()));
+                std::make_unique<RecordFilter>(i == 0 ? samples : none, questions[i], rules[i]));
         int n = GetRecordCount();
         for (int r = 0; r < n; r++)
         {
@@ -80,7 +80,6 @@ protected:
         }
     }
     int GetRecordCount() const;
-    const ScriptHooks* GetHooks() const;
     // Keeps the leading eigenvalues above 0.0001; false (message set) when
     // fewer than two remain.
     bool KeepAxes();

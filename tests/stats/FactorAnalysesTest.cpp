@@ -1,6 +1,7 @@
 #include "stats/CorrespondenceAnalysis.h"
 
 #include "core/MissingValue.h"
+#include "core/text/NumberText.h"
 #include "stats/PrincipalComponents.h"
 #include "stats/StatisticFF.h"
 #include "stats/StatisticKinds.h"
@@ -119,9 +120,22 @@ TEST_F(FactorAnalysesTest, CorrespondenceAnalysisOfACrossTable)
     }
     EXPECT_EQ(afc->GetElementLabels().GetAt(0), String("c1"));
     EXPECT_EQ(afc->GetRowLabels().GetAt(2), String("r3"));
-    String axis;
-    afc->AxisText(axis, 0);
-    EXPECT_EQ(axis, String("Axe 1 (82 %)"));
+    struct AxisCase
+    {
+        int axis;
+        const char* text;
+    } axes[] = {
+        {0, "Axe 1 (82%)"},
+        {afc->GetEigenvalues().GetCount(), nullptr}, // past the last axis: no share
+    };
+    for (const AxisCase& c : axes)
+    {
+        SCOPED_TRACE(c.axis);
+        String axis;
+        afc->AxisText(axis, c.axis);
+        String expected = c.text ? String(c.text) : "Axe " + FormatRoundedNumber(c.axis + 1, false);
+        EXPECT_EQ(axis, expected);
+    }
     std::unique_ptr<Statistic> copy = afc->Clone();
     ASSERT_NE(copy, nullptr);
     EXPECT_TRUE(copy->Equals(*afc));
