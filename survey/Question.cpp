@@ -413,11 +413,7 @@ void Question::SizeValues(int n)
     else if (type == TypeText || type == TypeCode)
     {
         while (texts.GetCount() > n)
-        {
-            int last = texts.GetCount() - 1;
-            delete texts[last];
-            texts.RemoveAt(last);
-        }
+            texts.RemoveAndDelete(texts.GetCount() - 1);
         while (texts.GetCount() < n)
             texts.Add("");
     }
@@ -449,10 +445,7 @@ void Question::DeleteRecord(int o)
     else if (type == TypeNumeric || type == TypeDate)
         numbers.RemoveAt(o);
     else if (type == TypeText || type == TypeCode)
-    {
-        delete texts[o];
-        texts.RemoveAt(o);
-    }
+        texts.RemoveAndDelete(o);
 }
 
 void Question::SetRecordCount(int n)

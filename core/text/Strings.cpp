@@ -81,6 +81,15 @@ void Strings::Assign(const Strings& other)
 
 void Strings::RemoveAll() { ArrayList<String>::RemoveAll(); }
 
+void Strings::RemoveAndDelete(int index)
+{
+    if (index < 0 || index >= GetCount())
+        return;
+    String* removed = (*this)[index];
+    RemoveAt(index);
+    delete removed;
+}
+
 namespace {
 
 template <class IsSeparator>

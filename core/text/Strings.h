@@ -27,6 +27,8 @@ public:
     void AppendCopies(const Strings& other);
     void Assign(const Strings& other);
     void RemoveAll();
+    // Removes the string at index and deletes it; nothing outside 0..count-1.
+    void RemoveAndDelete(int index);
 
     // Replaces the content by the parts of text cut at each separator; empty
     // parts are kept, an empty text gives an empty list.

@@ -62,6 +62,24 @@ TEST(Strings, AddInsertAndGetAt)
     EXPECT_EQ(list.GetAt(4), "e");
 }
 
+TEST(Strings, RemoveAndDeleteClosesTheGap)
+{
+    struct Case
+    {
+        int index;
+        std::vector<std::string> left;
+    } cases[] = {
+        {0, {"b", "c"}}, {1, {"a", "c"}}, {2, {"a", "b"}}, {3, {"a", "b", "c"}}, {-1, {"a", "b", "c"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.index);
+        StringTokens list("a;b;c", ';');
+        list.RemoveAndDelete(c.index);
+        EXPECT_EQ(Items(list), c.left);
+    }
+}
+
 TEST(Strings, IndexOfAndEquals)
 {
     Strings list;
