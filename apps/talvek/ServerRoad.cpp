@@ -2,10 +2,12 @@
 
 #include "core/io/FileSystem.h"
 #include "platform/sys/DaemonSignals.h"
+#include "platform/sys/IniFile.h"
 #include "platform/sys/KnownFolders.h"
 #include "platform/sys/ServiceStatus.h"
 #include "platform/sys/SupervisorNotify.h"
 #include "platform/sys/SystemLog.h"
+#include "ui/sys/MessageBoxes.h"
 #include "web/ServerSettings.h"
 #include "web/client/InternetClient.h"
 #include "web/client/URL.h"
@@ -15,8 +17,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -34,6 +38,9 @@ int ReadInt(SettingsStore& store, const char* section, const char* key)
 }
 
 void PrintLine(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
+
+constexpr std::string_view ServerSection = "Serveur";
+constexpr std::string_view ProcessIDKey = "ProcessID";
 
 // The program around the loop, with no study server yet: messages to the
 // console and the system log, the start URL read once on a helper thread.
@@ -70,6 +77,24 @@ private:
     std::thread startCall;
 };
 
+// The running server's process id, for the tools that stop or watch it. A
+// settings file that cannot be written does not stop the server.
+bool WriteProcessID(const std::string& settingsPath)
+{
+    if (platform::IniFile::WriteString(settingsPath, ServerSection, ProcessIDKey, std::to_string(::getpid())))
+        return true;
+    PrintLine("talvek : ProcessID n'a pas pu \xC3\xAAtre \xC3\xA9" "crit dans " + settingsPath + ".");
+    return false;
+}
+
+// A clean stop takes the key away again, so that nobody reads the id of a
+// process that has ended.
+void RemoveProcessID(const std::string& settingsPath)
+{
+    if (!platform::IniFile::DeleteKey(settingsPath, ServerSection, ProcessIDKey))
+        PrintLine("talvek : ProcessID n'a pas pu \xC3\xAAtre retir\xC3\xA9 de " + settingsPath + ".");
+}
+
 } // namespace
 
 std::string LocateSettingsFile()
@@ -99,6 +124,8 @@ int RunServerRoad()
         return ExitNotServerMode;
     }
     const bool foreground = ReadInt(store, "Version", "Serveur98") != 0;
+    // Nobody sits at a server: no library may ask a question from now on.
+    SetServerMode(true);
 
     ServerSettings settings;
     LoadServerSettings(store, root, settings);
@@ -111,6 +138,7 @@ int RunServerRoad()
     ServerLoopOptions options;
     options.events = haveEvents ? &events : nullptr;
     DaemonHost host(settings.startUrl);
+    const bool wroteProcessID = WriteProcessID(settingsPath);
     int result = 0;
     if (foreground)
         result = RunServerLoop(server, host, options);
@@ -122,6 +150,8 @@ int RunServerRoad()
         (void)status.Report(platform::ServiceState::StartPending, 5000, 0);
         result = RunServerLoop(server, host, options);
     }
+    if (wroteProcessID)
+        RemoveProcessID(settingsPath);
     CleanTempFiles();
     return result;
 }

@@ -171,6 +171,23 @@ TEST_F(TalvekServerProcessTest, ReadyPauseContinueStop)
     EXPECT_EQ(logs, 1);
 }
 
+TEST_F(TalvekServerProcessTest, ProcessIDIsWrittenWhileServingAndRemovedAtAStop)
+{
+    ASSERT_TRUE(notify.bound);
+    WriteSettings("Serveur=1\r\nServeur98=0\r\n", "Inconnue=garde\r\n; un commentaire\r\n");
+    Start();
+    ASSERT_TRUE(notify.WaitFor("READY=1")) << Errors();
+    const std::string running = site.Read("config/Quorin/Talvek.ini");
+    EXPECT_NE(running.find("\r\nProcessID=" + std::to_string(pid) + "\r\n"), std::string::npos) << running;
+
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(WaitExit(), 0) << Errors();
+    const std::string stopped = site.Read("config/Quorin/Talvek.ini");
+    EXPECT_EQ(stopped.find("ProcessID"), std::string::npos) << stopped;
+    for (const char* kept : {"Inconnue=garde\r\n", "; un commentaire\r\n", "Port="})
+        EXPECT_NE(stopped.find(kept), std::string::npos) << kept;
+}
+
 TEST_F(TalvekServerProcessTest, FailedStartsExitWithTheirResultAndText)
 {
     const std::string secure = "S\xE9" "curis\xE9=1\r\n";
