@@ -145,6 +145,9 @@ void StatisticF::SwapCategories(int i, int j)
     }
 }
 
+// Every closed question counted by its own categories (single, multiple,
+// ordered and scales as categories). Classes of numbers (Fn) and items (Fi)
+// are no categories of the question, so a category score says nothing of them.
 void StatisticF::DropUnscoredCategories()
 {
     if (!rules.ignoreNotConcerned || !question || !question->IsClosed() || (kind != KindF && kind != KindFm))
