@@ -248,9 +248,10 @@ int Basic::Run(BasicVariables& table, int decimals, const BasicCode** stopCode)
     // Cancel and the time budget are looked at every few lines: often enough
     // to stop at once, seldom enough to cost nothing.
     constexpr unsigned StopCheckLines = 64;
-    for (unsigned line = 0; (current >= 0 || jumpTarget >= 0) && error == 0; line++)
+    for (unsigned long long line = 0; (current >= 0 || jumpTarget >= 0) && error == 0; line++)
     {
-        if (stop && line % StopCheckLines == 0 && stop->ShouldStop())
+        if (stop && ((line % StopCheckLines == 0 && stop->ShouldStop()) ||
+                     (stop->GetLineLimit() != 0 && line >= stop->GetLineLimit())))
         {
             error = BasicErrorStopped;
             break;

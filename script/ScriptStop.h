@@ -16,6 +16,11 @@ public:
     // A stop whose time runs out after the budget (0 or less: no limit).
     explicit ScriptStop(std::chrono::milliseconds budget);
 
+    // At most that many lines per run (0: no cap); a test or a fuzzer sets it
+    // so that runs end the same way on every machine.
+    void SetLineLimit(unsigned long long lines) { lineLimit = lines; }
+    unsigned long long GetLineLimit() const { return lineLimit; }
+
     void Cancel() { cancelled.store(true, std::memory_order_relaxed); }
     bool IsCancelled() const { return cancelled.load(std::memory_order_relaxed); }
     // True once cancelled or out of time.
@@ -24,6 +29,7 @@ public:
 private:
     std::atomic<bool> cancelled{false};
     bool timed = false;
+    unsigned long long lineLimit = 0;
     Clock::time_point deadline{};
 };
 

@@ -91,6 +91,20 @@ TEST(ScriptStop, UnlimitedStopLetsShortRunsEnd)
     EXPECT_EQ(program.Run(table, -1), BasicErrorStopped);
 }
 
+TEST(ScriptStop, LineLimitStopsAtTheSameLineEveryTime)
+{
+    ScriptStop stop;
+    stop.SetLineLimit(500);
+    TestBasic program;
+    program.Compile(String("n = 0\nPour i = 1 \xE0 1000\nn = n + 1\nSuivant\n"));
+    program.SetStop(&stop);
+    RecordingVariables table;
+    EXPECT_EQ(program.Run(table, -1), BasicErrorStopped);
+    EXPECT_EQ(program.Run(table, -1), BasicErrorStopped);
+    stop.SetLineLimit(0);
+    EXPECT_EQ(program.Run(table, -1), 0);
+}
+
 TEST(ScriptStop, RequestBudgetDefaultsToTenSeconds)
 {
     EXPECT_EQ(ScriptSettings::DefaultRequestScriptSeconds, 10);
