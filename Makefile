@@ -3,7 +3,10 @@ BUILD ?= build
 JOBS  ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 
-.PHONY: deps configure build test demo bench check-layers clean
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+
+.PHONY: deps configure build test demo bench check-layers clean fuzz
 
 deps:
 	@bash scripts/deps.sh
@@ -25,6 +28,10 @@ demo: deps build
 
 bench: deps build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+# Each fuzz driver for FUZZ_SECONDS under libFuzzer with ASan and UBSan (clang).
+fuzz:
+	@bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(JOBS)
 
 clean:
 	rm -rf $(BUILD) $(BUILD).configure.log

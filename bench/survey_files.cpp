@@ -1,6 +1,8 @@
 // A survey of 50 questions of every type and 1,000,000 observations: writing
 // the answers and open answers files, opening them, and reading every value.
 #include "core/io/File.h"
+#include "core/io/FileHandle.h"
+#include "core/io/IoSettings.h"
 #include "survey/AnswersFile.h"
 #include "survey/Survey.h"
 
@@ -113,6 +115,60 @@ void BM_Write(benchmark::State& state)
     state.counters["record bytes"] = static_cast<double>(s->GetRecordSize());
 }
 
+// The same bytes written the plain way: each file truncated and written in
+// place, nothing flushed to disk. The yardstick of the durable save above.
+bool PlainWrite(Survey& s, const File& file)
+{
+    std::size_t limit = static_cast<std::size_t>(GetWriteBufferSize());
+    FileHandle out;
+    if (!out.Create(MakeAnswersPath(file)))
+        return false;
+    std::string buffer;
+    s.WriteDataHeader(buffer);
+    for (int o = 0; o < s.GetRecordCount(); o++)
+    {
+        s.WriteRecord(buffer, o);
+        if (buffer.size() > limit && !out.WriteAll(buffer.data(), buffer.size()))
+            return false;
+        if (buffer.size() > limit)
+            buffer.clear();
+    }
+    if (!out.WriteAll(buffer.data(), buffer.size()))
+        return false;
+    out.Close();
+    Questions texts;
+    s.CollectQuestions(TypeText, texts);
+    FileHandle open;
+    if (!open.Create(MakeOpenAnswersPath(file)))
+        return false;
+    buffer.clear();
+    for (int o = 0; o < s.GetRecordCount(); o++)
+    {
+        s.WriteOpenAnswers(buffer, o, texts);
+        buffer.push_back('*');
+        if (buffer.size() > limit && !open.WriteAll(buffer.data(), buffer.size()))
+            return false;
+        if (buffer.size() > limit)
+            buffer.clear();
+    }
+    return open.WriteAll(buffer.data(), buffer.size());
+}
+
+void BM_PlainWrite(benchmark::State& state)
+{
+    auto s = MakeSurvey(Observations);
+    Fill(*s);
+    File file((folder.path + "/plain.que").c_str());
+    for (auto _ : state)
+    {
+        bool written = PlainWrite(*s, file);
+        benchmark::DoNotOptimize(written);
+    }
+    double bytes = static_cast<double>(MakeAnswersPath(file).GetSize() + MakeOpenAnswersPath(file).GetSize());
+    state.counters["MB/s"] = benchmark::Counter(bytes / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["obs/s"] = benchmark::Counter(Observations, benchmark::Counter::kIsIterationInvariantRate);
+}
+
 void BM_Open(benchmark::State& state)
 {
     double peak = 0;
@@ -161,7 +217,10 @@ void BM_ReadEveryValue(benchmark::State& state)
     state.counters["obs/s"] = benchmark::Counter(Observations, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// BM_Write is the durable save (temporary files, flushed, renamed, folder
+// flushed); BM_PlainWrite writes the same bytes in place without flushing.
 BENCHMARK(BM_Write)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PlainWrite)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ReadEveryValue)->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -61,8 +61,30 @@ void OneRecord(benchmark::State& state)
         benchmark::DoNotOptimize(s.WriteIndexedRecord(file, 0, false, false));
 }
 
+// Single observations appended one after the other, as data entry saves
+// them: each save puts its record on disk before the header counts it.
+void AppendOne(benchmark::State& state)
+{
+    Folder dir;
+    Survey s;
+    Build(s, static_cast<int>(state.range(0)));
+    File file((dir.path + "/e.qvnx").c_str());
+    std::system(("touch '" + dir.path + "/e.qvnx'").c_str());
+    if (!s.WriteIndexedDataFile(file))
+        state.SkipWithError("file not written");
+    for (auto _ : state)
+    {
+        int o = s.InsertRecord(s.GetRecordCount());
+        s.GetQuestion(0)->SetValueText(o, String("1"), -1);
+        if (!s.WriteIndexedRecord(file, o, true, false))
+            state.SkipWithError("record not saved");
+    }
+    state.counters["saves/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 } // namespace
 
+BENCHMARK(AppendOne)->Arg(1000)->Arg(20000)->Iterations(3000);
 BENCHMARK(WholeFile)->Arg(1000)->Arg(20000);
 BENCHMARK(OneRecord)->Arg(1000)->Arg(20000);
 BENCHMARK_MAIN();

@@ -8,6 +8,7 @@
 #include "script/BasicVariable.h"
 #include "script/BasicVariant.h"
 #include "script/ScriptLock.h"
+#include "script/ScriptStop.h"
 #include "script/ScriptSettings.h"
 #include "script/ScriptTexts.h"
 
@@ -244,8 +245,19 @@ int Basic::Run(BasicVariables& table, int decimals, const BasicCode** stopCode)
     blocks = new BasicBlocks();
     lastToken = 0;
     error = 0;
-    while ((current >= 0 || jumpTarget >= 0) && error == 0)
+    // Cancel and the time budget are looked at every few lines: often enough
+    // to stop at once, seldom enough to cost nothing.
+    constexpr unsigned StopCheckLines = 64;
+    for (unsigned long long line = 0; (current >= 0 || jumpTarget >= 0) && error == 0; line++)
+    {
+        if (stop && ((line % StopCheckLines == 0 && stop->ShouldStop()) ||
+                     (stop->GetLineLimit() != 0 && line >= stop->GetLineLimit())))
+        {
+            error = BasicErrorStopped;
+            break;
+        }
         Step();
+    }
     if (error == 0 && !blocks->IsEmpty())
         error = blocks->Top()->GetKind();
     delete blocks;

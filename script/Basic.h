@@ -7,6 +7,7 @@
 #include <vector>
 
 class BasicBlocks;
+class ScriptStop;
 class BasicVariables;
 class BasicVariant;
 
@@ -37,6 +38,9 @@ public:
     // texts (-1: default format). Answers 0 or the error code; on an error,
     // *stopCode (when given) is the code at which reading stood, else null.
     [[nodiscard]] int Run(BasicVariables& table, int decimals, const BasicCode** stopCode = nullptr);
+    // What the next runs check between lines (null: nothing stops them but
+    // their own end or error); the caller keeps it alive during the runs.
+    void SetStop(const ScriptStop* stop) { this->stop = stop; }
 
     // Built-in lookup within the visible part of the table.
     const BasicFunction* GetFunction(int index) const;
@@ -86,6 +90,7 @@ private:
     int lastToken = 0;
     int error = 0;
     bool running = false;
+    const ScriptStop* stop = nullptr;
 
     // Values of the line being executed; kept for reuse by the next lines.
     std::vector<BasicVariant*> values;

@@ -1,6 +1,6 @@
 #pragma once
 
-// The 34 error codes of the script language (0: none). Their messages are
+// The 35 error codes of the script language (0: none). Their messages are
 // string-table texts (script/ScriptTexts.h, ErrorTextId); Basic::GetErrorText
 // gives the text of a code.
 enum BasicError : int
@@ -40,5 +40,7 @@ enum BasicError : int
     BasicErrorSurveyOpen = 32,
     BasicErrorSyntax = 33,
     BasicErrorAccessDenied = 34,
-    BasicErrorCount = 34
+    // Stopped from outside: cancelled by the user or out of its time.
+    BasicErrorStopped = 35,
+    BasicErrorCount = 35
 };

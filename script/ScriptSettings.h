@@ -8,6 +8,10 @@ public:
     virtual ~ScriptSettings();
     // The setting "SéparateurMilliers": reals written with thousands grouping.
     virtual bool GroupThousands() const = 0;
+    // The setting "DuréeMaxScript": the seconds a script may run for one web
+    // request in server mode (0: no limit).
+    static constexpr int DefaultRequestScriptSeconds = 10;
+    virtual int GetRequestScriptSeconds() const { return DefaultRequestScriptSeconds; }
 };
 
 // The number of decimals with which script reals become text: -1 for the

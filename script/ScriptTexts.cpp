@@ -250,6 +250,7 @@ const ScriptTextRecord Errors[] = {
     {34345, "Ouverture de l'enquête impossible", "Cannot open the survey"},
     {33904, "Erreur de syntaxe", "Syntax error"},
     {33540, "Accès à la variable non autorisée", "Access to the variable not allowed"},
+    {34736, "Exécution du script interrompue (annulée ou durée maximale dépassée)", "Script stopped (cancelled or out of time)"},
 };
 
 std::atomic<ScriptTextLanguage> textLanguage{ScriptTextLanguage::French};

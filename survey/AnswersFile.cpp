@@ -1,7 +1,9 @@
 #include "survey/AnswersFile.h"
 
+#include "core/io/DurableFile.h"
 #include "core/io/FileHandle.h"
 #include "core/io/IoSettings.h"
+#include "survey/AnswersFingerprint.h"
 #include "survey/Survey.h"
 
 #include <cerrno>
@@ -53,6 +55,49 @@ template <typename T> T ToStoredInteger(double v)
 bool DeleteIfPresent(const File& path)
 {
     return !path.Exists() || path.Delete();
+}
+
+void StoreFingerprint(std::string& header, std::uint64_t fingerprint)
+{
+    std::memcpy(header.data() + AnswersFingerprintOffset, &fingerprint, sizeof fingerprint);
+}
+
+bool IsZero(const unsigned char* bytes, int n)
+{
+    for (int i = 0; i < n; i++)
+        if (bytes[i] != 0)
+            return false;
+    return true;
+}
+
+// Why the answers files cannot be trusted, or nothing when they can. Checked
+// before anything is decoded, so that a refused set leaves the survey as it was.
+const char* RefuseAnswersFiles(const Survey& survey, FileHandle& in, const File& file)
+{
+    if (!survey.HasValidRecordLayout())
+        return "record layout";
+    unsigned char header[AnswersHeaderSize];
+    std::int64_t fileSize = in.GetSize();
+    if (in.Seek(0) != 0 || in.Read(header, AnswersHeaderSize) != AnswersHeaderSize)
+        return "short header";
+    std::int64_t size = survey.GetRecordSize();
+    // The analysis program gives the count of its records at offset 300.
+    std::int64_t announced = Load<std::uint16_t>(header + 300);
+    if (announced > 0 && fileSize < AnswersHeaderSize + announced * size)
+        return "shorter than its header says";
+    // Only the main program's own files carry a fingerprint; the analysis
+    // program writes its signature in front and keeps these bytes as read.
+    std::uint64_t fingerprint = Load<std::uint64_t>(header + AnswersFingerprintOffset);
+    if (fingerprint == AnswersFingerprint::None || !IsZero(header, 302))
+        return nullptr;
+    if (fingerprint == AnswersFingerprint::Pending)
+        return "save interrupted";
+    if ((fileSize - AnswersHeaderSize) % size != 0)
+        return "cut record";
+    AnswersFingerprint expected(survey, (fileSize - AnswersHeaderSize) / size);
+    if (survey.FindFirstQuestion(TypeText) && !expected.AddFile(MakeOpenAnswersPath(file)))
+        return "open answers unreadable";
+    return expected.Get() == fingerprint ? nullptr : "files do not match";
 }
 
 } // namespace
@@ -214,28 +259,32 @@ bool Survey::WriteDataFile(const File& file)
     File answersPath = MakeAnswersPath(file);
     if (recordCount == 0)
         return DeleteIfPresent(answersPath) && DeleteIfPresent(MakeOpenAnswersPath(file));
-    FileHandle out;
-    if (!out.Create(answersPath))
+    if (!HasValidRecordLayout())
+        return false;
+    // The open answers go first: until the answers file is replaced too, its
+    // fingerprint refuses the new open answers, so the pair never reads mixed.
+    AnswersFingerprint fingerprint(*this, recordCount);
+    if (!WriteOpenAnswersFile(file, &fingerprint))
+        return false;
+    DurableFileWriter out;
+    if (!out.Open(answersPath))
         return false;
     std::size_t limit = static_cast<std::size_t>(GetWriteBufferSize());
     std::string buffer;
     buffer.reserve(limit + static_cast<std::size_t>(GetRecordSize()));
     WriteDataHeader(buffer);
+    StoreFingerprint(buffer, fingerprint.Get());
     for (int o = 0; o < recordCount; o++)
     {
         WriteRecord(buffer, o);
         if (buffer.size() > limit)
         {
-            if (!out.WriteAll(buffer.data(), buffer.size()))
+            if (!out.Write(buffer.data(), buffer.size()))
                 return false;
             buffer.clear();
         }
     }
-    bool written = out.WriteAll(buffer.data(), buffer.size());
-    out.Close();
-    if (!written)
-        return false;
-    return WriteOpenAnswersFile(file);
+    return out.Write(buffer.data(), buffer.size()) && out.Commit();
 }
 
 int Survey::ReadDataFile(const File& file, bool checkQuestionnaire)
@@ -244,6 +293,7 @@ int Survey::ReadDataFile(const File& file, bool checkQuestionnaire)
     if (checkQuestionnaire && !questionnaire.OpenRead(MakeQuestionnairePath(file)))
         return questionnaire.GetLastError() == ENOENT ? 2 : 3;
     answersUnread = false;
+    answersRefused = false;
     File answersPath = MakeAnswersPath(file);
     FileHandle in;
     if (!in.OpenRead(answersPath))
@@ -257,6 +307,14 @@ int Survey::ReadDataFile(const File& file, bool checkQuestionnaire)
     {
         answersUnread = true;
         return 0;
+    }
+    if (RefuseAnswersFiles(*this, in, file))
+    {
+        // Cut, mixed or beyond the format: nothing is read, the files stay,
+        // and a save asks before replacing them.
+        answersUnread = true;
+        answersRefused = true;
+        return 4;
     }
     int size = GetRecordSize();
     std::int64_t fileSize = in.GetSize();
@@ -293,7 +351,7 @@ bool Survey::SaveRecord(const File& file, int o, bool append, bool countFromFile
 {
     // A file that could not be read is not ours to patch: its header and
     // layout may be another program's.
-    if (answersUnread)
+    if (answersUnread || !HasValidRecordLayout())
         return false;
     // The exclusive open of the questionnaire serialises the writers.
     FileHandle questionnaire;
@@ -304,8 +362,8 @@ bool Survey::SaveRecord(const File& file, int o, bool append, bool countFromFile
     FileHandle answers;
     if (!answers.OpenReadWrite(MakeAnswersPath(file)))
         return false;
-    std::string bytes;
-    WriteDataHeader(bytes);
+    std::string header;
+    WriteDataHeader(header);
     int size = GetRecordSize();
     int target = o;
     int count = recordCount;
@@ -317,17 +375,25 @@ bool Survey::SaveRecord(const File& file, int o, bool append, bool countFromFile
         if (append)
             target = count++;
     }
-    if (answers.Seek(0) != 0 || !answers.WriteAll(bytes.data(), bytes.size()))
+    // The header says a save is under way until the record and the open
+    // answers agree again, so a save cut short is refused, never read mixed.
+    StoreFingerprint(header, AnswersFingerprint::Pending);
+    if (answers.Seek(0) != 0 || !answers.WriteAll(header.data(), header.size()))
         return false;
-    bytes.clear();
+    std::string bytes;
     WriteRecord(bytes, o);
     std::int64_t offset = AnswersHeaderSize + static_cast<std::int64_t>(target) * size;
     if (answers.Seek(offset) != offset || !answers.WriteAll(bytes.data(), bytes.size()))
         return false;
-    answers.Close();
-    if (answers.HasFailed())
+    bool texts = FindFirstQuestion(TypeText) != nullptr;
+    if (texts && !RebuildOpenAnswersFile(file, count, target, o))
         return false;
-    if (FindFirstQuestion(TypeText) && !RebuildOpenAnswersFile(file, count, target, o))
+    std::int64_t records = (answers.GetSize() - AnswersHeaderSize) / size;
+    AnswersFingerprint fingerprint(*this, records);
+    if (texts && !fingerprint.AddFile(MakeOpenAnswersPath(file)))
         return false;
-    return true;
+    StoreFingerprint(header, fingerprint.Get());
+    if (answers.Seek(0) != 0 || !answers.WriteAll(header.data(), header.size()))
+        return false;
+    return !answers.HasFailed();
 }

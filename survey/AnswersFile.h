@@ -14,3 +14,7 @@ File MakeLockPath(const File& file);
 inline constexpr int AnswersHeaderSize = 320;
 inline constexpr int AnswersRecordHeaderSize = 16;
 inline constexpr int DataVersionOffset = 308;
+// What the answers files can hold: the widest code answer (as long as the
+// longest text answer) and the largest record, in either answers file.
+inline constexpr int MaxCodeWidth = 32000;
+inline constexpr int MaxRecordSize = 16 * 1024 * 1024;

@@ -146,9 +146,16 @@ bool DBase::Open(int lockMode, bool takeOver, bool* cancelled)
             ShowErrorMessage(WithPath(IDS_DB_OPEN_FAILED, file));
             return false;
         }
+        WarnOfRefusedAnswers(file);
         WarnOfDuplicateNames(file);
         return true;
     }
+}
+
+void DBase::WarnOfRefusedAnswers(const File& file)
+{
+    if (answersRefused)
+        ShowWarningMessage(WithPath(IDS_DB_ANSWERS_REFUSED, file));
 }
 
 void DBase::WarnOfDuplicateNames(const File& file)
@@ -177,6 +184,7 @@ bool DBase::OpenXML(XMLPropertyReader& reader, int lockMode, bool takeOver, bool
         if (code != 0)
             return false;
         (void)ReadAnswers(indexed);
+        WarnOfRefusedAnswers(file);
         if (!server)
             WarnOfDuplicateNames(file);
         return true;

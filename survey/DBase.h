@@ -49,6 +49,8 @@ private:
     bool WriteAnswersOnly(const File& file);
     bool WriteIndexedAnswersOnly(const File& file);
     void WarnOfDuplicateNames(const File& file);
+    // Says that answer files were refused as cut, mixed or damaged.
+    void WarnOfRefusedAnswers(const File& file);
 
     File source;
     String name;

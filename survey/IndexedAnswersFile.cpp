@@ -3,6 +3,7 @@
 // appending it and repointing its entry.
 #include "survey/Survey.h"
 
+#include "core/io/DurableFile.h"
 #include "core/io/FileHandle.h"
 #include "core/io/IoSettings.h"
 #include "core/time/DateTime.h"
@@ -87,7 +88,7 @@ void StorePrefixValue(Survey::RecordHeader& h, int kind, std::uint64_t v)
 
 // The first 15 + 2p bytes, then the counts and times, then (when asked) the
 // question descriptions.
-bool WriteHeaderBytes(FileHandle& file, const Survey::IndexedHeader& h, const Questions* questions)
+std::string HeaderBytes(const Survey::IndexedHeader& h, const Questions* questions)
 {
     int p = static_cast<int>(h.descriptions.size());
     std::string out;
@@ -116,7 +117,21 @@ bool WriteHeaderBytes(FileHandle& file, const Survey::IndexedHeader& h, const Qu
             Append(out, static_cast<std::uint16_t>(q->GetIndexedValueSize()));
         }
     }
+    return out;
+}
+
+bool WriteHeaderBytes(FileHandle& file, const Survey::IndexedHeader& h, const Questions* questions)
+{
+    std::string out = HeaderBytes(h, questions);
     return file.WriteAll(out.data(), out.size());
+}
+
+// The whole file replaced at once, so that a save cut at any moment leaves
+// the old file or the new one.
+bool WriteWholeFile(Survey& survey, const File& path)
+{
+    DurableFileWriter out;
+    return out.Open(path) && survey.WriteIndexedHeader(out) && survey.WriteIndexedRecords(out) && out.Commit();
 }
 
 } // namespace
@@ -216,7 +231,7 @@ void Question::ReadText(FileHandle& file, int o, std::uint32_t offset, std::uint
     *texts[o] = text.FromUTF8();
 }
 
-bool Survey::WriteIndexedHeader(FileHandle& file)
+void Survey::FillIndexedHeader()
 {
     IndexedHeader& h = indexedHeader;
     std::memcpy(h.version, "1.1", 4);
@@ -234,8 +249,19 @@ bool Survey::WriteIndexedHeader(FileHandle& file)
     h.questionCount = GetCount();
     int p = static_cast<int>(h.descriptions.size());
     h.headerSize = static_cast<std::uint16_t>(FixedHeaderPart + 2 * p + CountsPart + 3 * h.questionCount);
+}
 
-    return WriteHeaderBytes(file, h, this);
+bool Survey::WriteIndexedHeader(FileHandle& file)
+{
+    FillIndexedHeader();
+    return WriteHeaderBytes(file, indexedHeader, this);
+}
+
+bool Survey::WriteIndexedHeader(DurableFileWriter& file)
+{
+    FillIndexedHeader();
+    std::string out = HeaderBytes(indexedHeader, this);
+    return file.Write(out.data(), out.size());
 }
 
 bool Survey::ReadIndexedHeader(FileHandle& file)
@@ -266,6 +292,8 @@ bool Survey::ReadIndexedHeader(FileHandle& file)
     h.questionCount = Load<std::int32_t>(counts + 24);
     if (h.count < 0 || h.capacity < MinimumCapacity || !IsPowerOfTwo(h.capacity) || h.count >= h.capacity)
         return false;
+    if (h.headerSize < FixedHeaderPart + 2 * p + CountsPart)
+        return false;
     if (h.headerSize + 4 * static_cast<std::int64_t>(h.capacity) > file.GetSize())
         return false;
     indexedHeader = std::move(h);
@@ -284,16 +312,16 @@ std::int64_t Survey::WriteIndexedRecordData(std::string& out, int o, std::int64_
     return at;
 }
 
-bool Survey::WriteIndexedRecords(FileHandle& file)
+bool Survey::WriteIndexedRecords(DurableFileWriter& file)
 {
     const IndexedHeader& h = indexedHeader;
     std::vector<std::uint32_t> table(static_cast<std::size_t>(h.capacity), 0);
     std::int64_t tableOffset = h.headerSize;
-    int tableBytes = 4 * h.capacity;
-    if (file.Seek(tableOffset) != tableOffset || file.Write(table.data(), tableBytes) != tableBytes)
+    std::size_t tableBytes = 4 * table.size();
+    if (file.GetSize() != tableOffset || !file.Write(table.data(), tableBytes))
         return false;
     std::int64_t recordSize = GetIndexedRecordSize(h.prefixSize);
-    std::int64_t at = tableOffset + tableBytes;
+    std::int64_t at = tableOffset + static_cast<std::int64_t>(tableBytes);
     std::size_t limit = static_cast<std::size_t>(GetWriteBufferSize());
     std::string buffer;
     for (int o = 0; o < recordCount; o++)
@@ -306,15 +334,12 @@ bool Survey::WriteIndexedRecords(FileHandle& file)
         at = next;
         if (buffer.size() > limit)
         {
-            if (!file.WriteAll(buffer.data(), buffer.size()))
+            if (!file.Write(buffer.data(), buffer.size()))
                 return false;
             buffer.clear();
         }
     }
-    if (!file.WriteAll(buffer.data(), buffer.size()))
-        return false;
-    return file.Seek(tableOffset) == tableOffset && file.Write(table.data(), tableBytes) == tableBytes &&
-           !file.HasFailed();
+    return file.Write(buffer.data(), buffer.size()) && file.WriteAt(tableOffset, table.data(), tableBytes);
 }
 
 void Survey::DecodeDescribedRecord(FileHandle& file, int o, const unsigned char* bytes)
@@ -353,16 +378,28 @@ void Survey::DecodeDescribedRecord(FileHandle& file, int o, const unsigned char*
 bool Survey::ReadIndexedRecords(FileHandle& file)
 {
     const IndexedHeader h = indexedHeader;
-    SetRecordCount(h.count);
+    if (!HasValidRecordLayout())
+        return false;
     std::vector<std::uint32_t> table(static_cast<std::size_t>(h.capacity), 0);
     if (!ReadAt(file, h.headerSize, table.data(), 4 * h.capacity))
         return false;
-    int recordSize = GetIndexedRecordSize(h.prefixSize);
+    // Every record must lie whole after the table: a file cut short, or a
+    // table pointing elsewhere, is refused before anything changes.
+    std::int64_t recordSize = GetIndexedRecordSize(h.prefixSize);
+    std::int64_t first = h.headerSize + 4 * static_cast<std::int64_t>(h.capacity);
+    std::int64_t size = file.GetSize();
+    for (int o = 0; o < h.count; o++)
+    {
+        std::int64_t offset = table[static_cast<std::size_t>(o)];
+        if (offset < first || offset + recordSize > size)
+            return false;
+    }
+    SetRecordCount(h.count);
     std::vector<unsigned char> record(static_cast<std::size_t>(recordSize));
     bool whole = true;
     for (int o = 0; o < h.count; o++)
     {
-        if (!ReadAt(file, table[static_cast<std::size_t>(o)], record.data(), recordSize))
+        if (!ReadAt(file, table[static_cast<std::size_t>(o)], record.data(), static_cast<int>(recordSize)))
         {
             whole = false;
             continue;
@@ -381,12 +418,7 @@ bool Survey::WriteIndexedDataFile(const File& file)
     File path = MakeIndexedAnswersPath(file);
     if (recordCount == 0)
         return !path.Exists() || path.Delete();
-    FileHandle out;
-    if (!out.Create(path))
-        return false;
-    bool written = WriteIndexedHeader(out) && WriteIndexedRecords(out);
-    out.Close();
-    return written;
+    return HasValidRecordLayout() && WriteWholeFile(*this, path);
 }
 
 int Survey::ReadIndexedDataFile(const File& file, bool checkStudyFile)
@@ -394,20 +426,22 @@ int Survey::ReadIndexedDataFile(const File& file, bool checkStudyFile)
     FileHandle study;
     if (checkStudyFile && !study.OpenRead(MakeXMLStudyPath(file)))
         return study.GetLastError() == ENOENT ? 2 : 3;
+    answersRefused = false;
     FileHandle in;
     if (!in.OpenRead(MakeIndexedAnswersPath(file)))
     {
         answersUnread = in.GetLastError() != ENOENT;
         return 0;
     }
-    if (!ReadIndexedHeader(in))
+    // A damaged or cut file is refused whole: the survey stays as it was, and
+    // a save asks before replacing the file.
+    if (!ReadIndexedHeader(in) || !ReadIndexedRecords(in))
     {
-        // A damaged file is refused whole: the survey stays as it was, and a
-        // save asks before replacing the file.
         answersUnread = true;
+        answersRefused = true;
         return 4;
     }
-    answersUnread = !ReadIndexedRecords(in);
+    answersUnread = false;
     return 0;
 }
 
@@ -421,10 +455,13 @@ bool Survey::WriteIndexedRecord(const File& file, int o, bool append, bool rebui
     if (!study.Open(MakeXMLStudyPath(file), FileHandle::AccessReadWrite, FileHandle::ShareNone,
                     FileHandle::OpenExisting, 1))
         return false;
+    // A missing file is not created empty here: it appears whole, by a rename.
     FileHandle data;
-    if (!data.OpenReadWrite(MakeIndexedAnswersPath(file)))
+    if (!data.Open(MakeIndexedAnswersPath(file), FileHandle::AccessReadWrite, FileHandle::ShareNone,
+                   FileHandle::OpenExisting, 1) &&
+        data.GetLastError() != ENOENT)
         return false;
-    bool empty = data.GetSize() == 0;
+    bool empty = !data.IsOpen() || data.GetSize() == 0;
     if (!empty && (data.Seek(0) != 0 || !ReadIndexedHeader(data)))
         return false; // a damaged file is not patched
     // Records are appended with this program's prefix; a file laid out
@@ -447,31 +484,40 @@ bool Survey::WriteIndexedRecord(const File& file, int o, bool append, bool rebui
                 return false;
             SetRecordFromText(target, kept);
         }
-        return data.Seek(0) == 0 && WriteIndexedHeader(data) && WriteIndexedRecords(data);
+        // The study file still keeps other writers out while the file is
+        // replaced; the handle on the old file would refuse the replacement.
+        data.Close();
+        return HasValidRecordLayout() && WriteWholeFile(*this, MakeIndexedAnswersPath(file));
     }
-    int target = o;
-    if (append)
-    {
-        // The new record goes after those of every user, in the file's table.
-        target = indexedHeader.count;
-        indexedHeader.count++;
-        indexedHeader.modified = DateTime().ToTicks();
-        if (data.Seek(0) != 0 || !WriteHeaderBytes(data, indexedHeader, nullptr))
-            return false;
-    }
-    else if (target >= indexedHeader.count)
+    int target = append ? indexedHeader.count : o;
+    if (!append && target >= indexedHeader.count)
         return false;
     std::int64_t end = data.GetSize();
     std::int64_t recordSize = GetIndexedRecordSize(indexedHeader.prefixSize);
     std::string bytes;
     if (WriteIndexedRecordData(bytes, o, end + recordSize) > MaxOffset)
         return false;
-    if (data.Seek(end) != end || !data.WriteAll(bytes.data(), bytes.size()))
-        return false;
+    // The record and its table entry reach the disk before the header counts
+    // the record, so a save cut short leaves the file as it was, with at most
+    // an unreferenced record at its end.
     std::uint32_t entry = static_cast<std::uint32_t>(end);
     std::int64_t entryOffset = indexedHeader.headerSize + 4 * static_cast<std::int64_t>(target);
-    if (data.Seek(entryOffset) != entryOffset || data.Write(&entry, 4) != 4)
+    if (data.Seek(end) != end || !data.WriteAll(bytes.data(), bytes.size()))
         return false;
-    data.Close();
-    return !data.HasFailed();
+    if (!append)
+    {
+        // A replaced record: the entry is flipped once the new copy is there.
+        if (!data.Flush())
+            return false;
+        return data.Seek(entryOffset) == entryOffset && data.Write(&entry, 4) == 4 && !data.HasFailed();
+    }
+    if (data.Seek(entryOffset) != entryOffset || data.Write(&entry, 4) != 4 || !data.Flush())
+        return false;
+    IndexedHeader counted = indexedHeader;
+    counted.count++;
+    counted.modified = DateTime().ToTicks();
+    if (data.Seek(0) != 0 || !WriteHeaderBytes(data, counted, nullptr) || data.HasFailed())
+        return false;
+    indexedHeader = counted;
+    return true;
 }

@@ -2,6 +2,7 @@
 // the older sectioned form (NUL-ended text fields, then named binary sections).
 #include "survey/AnswersFile.h"
 
+#include "core/io/DurableFile.h"
 #include "core/io/FileHandle.h"
 #include "core/que/QueCodec.h"
 #include "core/text/Variant.h"
@@ -392,6 +393,12 @@ int Survey::ReadQuestionnaireFile(const File& file, int lockMode, bool takeOver)
         Clear();
         return 5;
     }
+    if (!HasValidRecordLayout())
+    {
+        Unlock();
+        Clear();
+        return 6;
+    }
     header->filePath = path;
     (void)ReadDataFile(file, false);
     return 0;
@@ -405,13 +412,7 @@ bool Survey::WriteQuestionnaireFile(const File& file, bool withAnswers)
     int version = DecideDataVersion();
     std::string bytes = version < 3000 ? WriteOlderQuestionnaire(version)
                                        : WriteQuestionnaireDescriptionBytes(*header);
-    FileHandle out;
-    if (!out.Create(path))
-        return false;
-    bool written = out.Write(bytes.data(), static_cast<int>(bytes.size())) == static_cast<int>(bytes.size()) &&
-                   !out.HasFailed();
-    out.Close();
-    if (!written)
+    if (!WriteFileDurably(path, bytes.data(), bytes.size()))
         return false;
     return !withAnswers || WriteDataFile(file);
 }

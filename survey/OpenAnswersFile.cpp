@@ -2,8 +2,10 @@
 // observation, texts separated by '|', each block ended by '*'.
 #include "survey/AnswersFile.h"
 
+#include "core/io/DurableFile.h"
 #include "core/io/FileHandle.h"
 #include "core/io/IoSettings.h"
+#include "survey/AnswersFingerprint.h"
 #include "survey/Survey.h"
 
 #include <cstring>
@@ -115,32 +117,35 @@ void Survey::SetOpenAnswers(int o, const Questions& textQuestions, const char* b
     }
 }
 
-bool Survey::WriteOpenAnswersFile(const File& file)
+bool Survey::WriteOpenAnswersFile(const File& file, AnswersFingerprint* fingerprint)
 {
     File path = MakeOpenAnswersPath(file);
     Questions textQuestions;
     CollectQuestions(TypeText, textQuestions);
     if (textQuestions.IsEmpty() || recordCount == 0)
         return !path.Exists() || path.Delete();
-    FileHandle out;
-    if (!out.Create(path))
+    DurableFileWriter out;
+    if (!out.Open(path))
         return false;
     std::size_t limit = static_cast<std::size_t>(GetWriteBufferSize());
     std::string buffer;
     if (utf8)
         buffer.append(ByteOrderMark, 3);
+    auto flush = [&] {
+        if (fingerprint)
+            fingerprint->Add(buffer.data(), buffer.size());
+        bool written = out.Write(buffer.data(), buffer.size());
+        buffer.clear();
+        return written;
+    };
     for (int o = 0; o < recordCount; o++)
     {
         WriteOpenAnswers(buffer, o, textQuestions);
         buffer.push_back('*');
-        if (buffer.size() > limit)
-        {
-            if (!out.WriteAll(buffer.data(), buffer.size()))
-                return false;
-            buffer.clear();
-        }
+        if (buffer.size() > limit && !flush())
+            return false;
     }
-    return out.WriteAll(buffer.data(), buffer.size());
+    return flush() && out.Commit();
 }
 
 void Survey::ReadOpenAnswersFile(const File& file)
@@ -197,8 +202,5 @@ bool Survey::RebuildOpenAnswersFile(const File& file, int count, int target, int
             buffer += empty;
         buffer.push_back('*');
     }
-    FileHandle out;
-    if (!out.Create(path))
-        return false;
-    return out.WriteAll(buffer.data(), buffer.size());
+    return WriteFileDurably(path, buffer.data(), buffer.size());
 }

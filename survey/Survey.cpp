@@ -1,5 +1,7 @@
 #include "survey/Survey.h"
 
+#include "survey/AnswersFile.h"
+
 #include "core/text/Variant.h"
 
 #include <cstdio>
@@ -145,6 +147,21 @@ int Survey::GetRecordSize() const
     for (Question* q : *this)
         size += q->GetValueSize();
     return size;
+}
+
+bool Survey::HasValidRecordLayout() const
+{
+    std::int64_t size = AnswersRecordHeaderSize;
+    std::int64_t indexed = sizeof(RecordHeader);
+    for (const Question* q : *this)
+    {
+        if (q->GetType() == TypeCode &&
+            (q->GetRecord().NbCarCode < 0 || q->GetRecord().NbCarCode > MaxCodeWidth))
+            return false;
+        size += q->GetValueSize();
+        indexed += q->GetIndexedValueSize();
+    }
+    return size <= MaxRecordSize && indexed <= MaxRecordSize;
 }
 
 int Survey::GetIndexedRecordSize(int prefixSize) const

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+class AnswersFingerprint;
+class DurableFileWriter;
 class File;
 class FileHandle;
 class Translation;
@@ -96,6 +98,9 @@ public:
     void CollectQuestions(unsigned typeMask, Questions& list) const;
     bool HasDistinctNames() const;
     int GetRecordSize() const;
+    // False when a width, a count or the record size that they make lies
+    // outside what the answers files can hold (sizes counted in 64 bits).
+    bool HasValidRecordLayout() const;
     int GetIndexedRecordSize(int prefixSize) const;
 
     // Observations.
@@ -150,23 +155,29 @@ public:
     // False when a file cannot be written whole, or when the answers on disk
     // could not be read (answersUnread) and would be overwritten.
     [[nodiscard]] bool WriteDataFile(const File& file);
-    // 0 read (or answers absent), 2 questionnaire missing, 3 not opened.
+    // 0 read (or answers absent), 2 questionnaire missing, 3 not opened,
+    // 4 answers refused as cut, mixed or damaged (the survey unchanged).
     [[nodiscard]] int ReadDataFile(const File& file, bool checkQuestionnaire);
     [[nodiscard]] bool SaveRecord(const File& file, int o, bool append, bool countFromFile);
     void WriteOpenAnswers(std::string& out, int o, const Questions& textQuestions) const;
     void SetOpenAnswers(int o, const Questions& textQuestions, const char* block, int length);
-    [[nodiscard]] bool WriteOpenAnswersFile(const File& file);
+    // The bytes written are added to the fingerprint when one is given.
+    [[nodiscard]] bool WriteOpenAnswersFile(const File& file, AnswersFingerprint* fingerprint = nullptr);
     void ReadOpenAnswersFile(const File& file);
     [[nodiscard]] bool RebuildOpenAnswersFile(const File& file, int count, int target, int o);
 
     // Indexed answers file (IndexedAnswersFile.cpp).
     [[nodiscard]] bool WriteIndexedHeader(FileHandle& file);
+    [[nodiscard]] bool WriteIndexedHeader(DurableFileWriter& file);
     // False for a short header, a negative description count, a count that is
     // negative or not below the capacity, a capacity that is not a power of two
     // of at least 1024, or a table past the end of the file; nothing changes.
     [[nodiscard]] bool ReadIndexedHeader(FileHandle& file);
-    [[nodiscard]] bool WriteIndexedRecords(FileHandle& file);
+    // Follows WriteIndexedHeader in the same new file.
+    [[nodiscard]] bool WriteIndexedRecords(DurableFileWriter& file);
     std::int64_t WriteIndexedRecordData(std::string& out, int o, std::int64_t textOffset) const;
+    // False, with nothing changed, when a record of the table lies outside the
+    // file (cut, or pointing into the header or the table).
     [[nodiscard]] bool ReadIndexedRecords(FileHandle& file);
     void DecodeDescribedRecord(FileHandle& file, int o, const unsigned char* bytes);
     [[nodiscard]] bool WriteIndexedDataFile(const File& file);
@@ -189,7 +200,8 @@ public:
     std::vector<const SurveyObject*> GetObjectsOfPart(int partPosition) const;
 
     // Questionnaire file (OldQuestionnaire.cpp): 0 read, 1 lock refused,
-    // 2 missing, 3 not opened, 5 no question read. The older sectioned form
+    // 2 missing, 3 not opened, 5 no question read, 6 widths or record size
+    // beyond the answers files' limits. The older sectioned form
     // reads as 0 or 4 (version outside 1000 to 2999).
     [[nodiscard]] int ReadQuestionnaireFile(const File& file, int lockMode, bool takeOver);
     [[nodiscard]] int ReadOlderQuestionnaire(const std::string& bytes);
@@ -210,6 +222,9 @@ public:
     // Set when answer files existed but could not be read whole (refused
     // header, damaged or held file): a save then asks before replacing them.
     bool answersUnread = false;
+    // Set by the last read when it refused the answer files as cut, mixed or
+    // damaged; answersUnread is then set too.
+    bool answersRefused = false;
 
     String versionText;
     String lockPath;
@@ -228,6 +243,7 @@ public:
 
 private:
     void RenumberRecords();
+    void FillIndexedHeader();
     String LanguageText(int slot, const FixedText<512>& own, const Translation* tr) const;
 
     std::unique_ptr<QuestionnaireDescription> header;

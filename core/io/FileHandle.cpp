@@ -142,6 +142,16 @@ bool FileHandle::Open(const String& path, Access access, Sharing sharing, Dispos
     }
 }
 
+bool FileHandle::Flush()
+{
+    if (handle < 0 || failed)
+        return false;
+    if (fdatasync(handle) == 0 || errno == EINVAL)
+        return true;
+    failed = true;
+    return false;
+}
+
 bool FileHandle::OpenRead(const String& path, int firstWait)
 {
     return Open(path, AccessRead, ShareRead, OpenExisting, firstWait);

@@ -46,6 +46,9 @@ public:
     int Write(const void* buffer, int n);
     // Every byte of the block, in pieces of at most 1 GiB; false on error.
     [[nodiscard]] bool WriteAll(const void* buffer, std::size_t size);
+    // Puts what was written on the disk before returning (the data, and the
+    // size when it grew); false on error.
+    [[nodiscard]] bool Flush();
     // The new position counted from the start, or -1 on error.
     std::int64_t Seek(std::int64_t position);
     std::int64_t GetPosition();

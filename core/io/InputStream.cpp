@@ -233,9 +233,14 @@ int BufferedInputStream::Skip(int n)
 
 int BufferedInputStream::Refill()
 {
-    int block = GetWriteBufferSize();
+    // The buffer grows with what is read: a short input, or the end of one,
+    // never costs a whole block.
+    int limit = GetWriteBufferSize();
+    int block = nextBlock < limit ? nextBlock : limit;
+    if (block < 1)
+        block = 1;
     // A source that knows it holds less (a string, a small file) gets a buffer
-    // of its size rather than a whole block.
+    // of its size.
     int available = stream->Available();
     if (available > 0 && available < block)
         block = available;
@@ -243,6 +248,8 @@ int BufferedInputStream::Refill()
     int got = stream->Read(space, block);
     readAhead.SetLength(got > 0 ? got : 0);
     readAheadReader.Reset();
+    if (got == block && block == nextBlock && nextBlock < limit)
+        nextBlock = nextBlock > limit / 2 ? limit : 2 * nextBlock;
     return got;
 }
 

@@ -107,6 +107,10 @@ private:
     // Reads the next block of the wrapped stream into the read-ahead buffer.
     int Refill();
 
+    // Starts small and doubles while whole blocks keep coming, up to the
+    // write-buffer size.
+    static constexpr int FirstBlock = 4096;
+    int nextBlock = FirstBlock;
     String readAhead;
     BufferInputStream readAheadReader;
 };

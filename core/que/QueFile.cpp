@@ -1,5 +1,6 @@
 #include "core/que/QueCodec.h"
 
+#include "core/io/DurableFile.h"
 #include "core/io/FileHandle.h"
 #include "core/text/String.h"
 
@@ -46,16 +47,12 @@ int ReadQuestionnaireDescription(FileHandle* file, QuestionnaireDescription& des
 int WriteQuestionnaireDescription(FileHandle* file, const QuestionnaireDescription& description)
 {
     std::string bytes = WriteQuestionnaireDescriptionBytes(description);
-    FileHandle own;
-    FileHandle* target = file;
-    if (!target)
+    if (!file)
     {
-        if (description.filePath.IsEmpty() || !own.Create(description.filePath))
+        // A file of its own is replaced whole or not at all.
+        if (description.filePath.IsEmpty() || !WriteFileDurably(description.filePath, bytes.data(), bytes.size()))
             return QueWriteFailed;
-        target = &own;
+        return 0;
     }
-    const bool written = target->WriteAll(bytes.data(), bytes.size());
-    if (target == &own)
-        own.Close();
-    return written ? 0 : QueWriteFailed;
+    return file->WriteAll(bytes.data(), bytes.size()) ? 0 : QueWriteFailed;
 }

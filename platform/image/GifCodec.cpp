@@ -77,6 +77,11 @@ ImageError ReadFirstFrame(GifFileType* gif, IndexedBitmap& out)
             static_cast<std::int64_t>(width) * height > Bitmap::MaxPixels ||
             static_cast<std::int64_t>(d.Width) * d.Height > Bitmap::MaxPixels)
             return ImageError::TooLarge;
+        // An LZW code stands for at most 4096 pixels and takes at least two
+        // bits: a frame larger than what the file can hold is refused before
+        // its raster is allocated.
+        if (static_cast<std::uint64_t>(d.Width) * d.Height > 4096ull * 4 * static_cast<const MemoryReader*>(gif->UserData)->bytes.size())
+            return ImageError::BadFormat;
         std::vector<GifPixelType> raster(static_cast<std::size_t>(d.Width) * d.Height);
         if (d.Interlace) {
             static const int start[4] = {0, 4, 2, 1};

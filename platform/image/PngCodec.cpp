@@ -5,9 +5,17 @@
 
 #include <png.h>
 
+#include <cstdint>
 #include <cstring>
 
 namespace platform::codecs {
+
+namespace {
+// Deflate expands a byte to at most 1032 bytes, and a byte holds at most 8
+// pixels: a file whose size cannot hold the declared picture is refused
+// before the picture is allocated.
+constexpr std::uint64_t MaxPixelsPerByte = 1032 * 8;
+} // namespace
 
 ImageError ReadPng(std::span<const std::uint8_t> bytes, std::shared_ptr<Bitmap>& out)
 {
@@ -19,6 +27,10 @@ ImageError ReadPng(std::span<const std::uint8_t> bytes, std::shared_ptr<Bitmap>&
     if (image.width == 0 || image.height == 0 || image.width > Bitmap::MaxSide || image.height > Bitmap::MaxSide) {
         png_image_free(&image);
         return ImageError::TooLarge;
+    }
+    if (std::uint64_t(image.width) * image.height > MaxPixelsPerByte * bytes.size()) {
+        png_image_free(&image);
+        return ImageError::BadFormat;
     }
     auto bitmap = Bitmap::Create(static_cast<int>(image.width), static_cast<int>(image.height));
     if (!bitmap) {

@@ -83,6 +83,53 @@ TIFF* OpenStream(MemoryStream& stream, const char* mode)
                           StreamMap, StreamUnmap);
 }
 
+// The most that a compressed strip or tile is taken to expand to; beyond it the
+// file cannot hold the image it declares.
+constexpr std::uint64_t MaxCompressionRatio = 4096;
+
+// Whether the strip or tile table can hold the declared image, checked
+// before anything is allocated for it: enough strips or tiles to cover it,
+// each lying inside the file, and enough bytes for the pixels.
+bool TableCoversImage(TIFF* tiff, std::uint32_t width, std::uint32_t height, std::uint64_t fileSize)
+{
+    std::uint64_t pieces = 0;
+    std::uint64_t needed = 0;
+    std::uint64_t rawSize = 0;
+    std::uint16_t planar = PLANARCONFIG_CONTIG, samples = 1;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    const std::uint64_t planes = planar == PLANARCONFIG_SEPARATE ? std::max<std::uint16_t>(samples, 1) : 1;
+    if (TIFFIsTiled(tiff)) {
+        std::uint32_t tw = 0, th = 0;
+        if (!TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &tw) || !TIFFGetField(tiff, TIFFTAG_TILELENGTH, &th) || !tw || !th)
+            return false;
+        pieces = TIFFNumberOfTiles(tiff);
+        needed = ((width + std::uint64_t(tw) - 1) / tw) * ((height + std::uint64_t(th) - 1) / th) * planes;
+        rawSize = needed * TIFFTileSize64(tiff);
+    } else {
+        std::uint32_t rows = height;
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rows);
+        rows = std::max<std::uint32_t>(1, std::min(rows, height));
+        pieces = TIFFNumberOfStrips(tiff);
+        needed = ((height + std::uint64_t(rows) - 1) / rows) * planes;
+        rawSize = TIFFScanlineSize64(tiff) * height * (planar == PLANARCONFIG_SEPARATE ? planes : 1);
+    }
+    if (pieces < needed || rawSize == 0)
+        return false;
+    std::uint64_t present = 0;
+    for (std::uint32_t i = 0; i < needed; ++i) {
+        const std::uint64_t offset = TIFFGetStrileOffset(tiff, i);
+        const std::uint64_t count = TIFFGetStrileByteCount(tiff, i);
+        if (count == 0 || offset > fileSize || count > fileSize - offset)
+            return false;
+        present += count;
+    }
+    std::uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+    const std::uint64_t ratio = compression == COMPRESSION_NONE ? 1 : MaxCompressionRatio;
+    return present * ratio >= rawSize;
+}
+
 } // namespace
 
 ImageError ReadTiff(std::span<const std::uint8_t> bytes, std::shared_ptr<Bitmap>& out)
@@ -99,6 +146,14 @@ ImageError ReadTiff(std::span<const std::uint8_t> bytes, std::shared_ptr<Bitmap>
         TIFFClose(tiff);
         return ImageError::BadFormat;
     }
+    if (static_cast<std::uint64_t>(width) * height > static_cast<std::uint64_t>(Bitmap::MaxPixels)) {
+        TIFFClose(tiff);
+        return ImageError::TooLarge;
+    }
+    if (!TableCoversImage(tiff, width, height, bytes.size())) {
+        TIFFClose(tiff);
+        return ImageError::BadFormat;
+    }
     auto bitmap = width <= static_cast<std::uint32_t>(Bitmap::MaxSide) && height <= static_cast<std::uint32_t>(Bitmap::MaxSide)
                       ? Bitmap::Create(static_cast<int>(width), static_cast<int>(height))
                       : nullptr;
@@ -106,15 +161,16 @@ ImageError ReadTiff(std::span<const std::uint8_t> bytes, std::shared_ptr<Bitmap>
         TIFFClose(tiff);
         return ImageError::TooLarge;
     }
-    // The RGBA reader gives associated (premultiplied) alpha, red in the low byte.
-    std::vector<std::uint32_t> raster(static_cast<std::size_t>(width) * height);
-    const int ok = TIFFReadRGBAImageOriented(tiff, width, height, raster.data(), ORIENTATION_TOPLEFT, 0);
+    // The RGBA reader gives associated (premultiplied) alpha, red in the low
+    // byte; it reads into the bitmap itself, which is then reordered in place.
+    std::uint32_t* dst = bitmap->Data();
+    const int ok = TIFFReadRGBAImageOriented(tiff, width, height, dst, ORIENTATION_TOPLEFT, 0);
     TIFFClose(tiff);
     if (!ok)
         return ImageError::BadFormat;
-    std::uint32_t* dst = bitmap->Data();
-    for (std::size_t i = 0; i < raster.size(); ++i) {
-        const std::uint32_t p = raster[i];
+    const std::size_t count = static_cast<std::size_t>(width) * height;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t p = dst[i];
         dst[i] = (TIFFGetA(p) << 24) | (TIFFGetR(p) << 16) | (TIFFGetG(p) << 8) | TIFFGetB(p);
     }
     out = std::move(bitmap);

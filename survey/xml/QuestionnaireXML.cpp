@@ -505,6 +505,11 @@ int Survey::ReadXMLQuestionnaireLocked(XMLPropertyReader& reader, const File& fi
         Clear();
         return 5;
     }
+    if (!HasValidRecordLayout())
+    {
+        Clear();
+        return 6;
+    }
     return 0;
 }
 

@@ -76,7 +76,8 @@ TEST(BasicProgram, ErrorTexts)
     EXPECT_EQ(Str(Basic::GetErrorText(BasicErrorSyntax)), "Erreur de syntaxe");
     EXPECT_EQ(Str(Basic::GetErrorText(BasicErrorDivisionByZero)), "Division par z\xE9ro");
     EXPECT_EQ(Str(Basic::GetErrorText(BasicErrorSurveyWithoutEnd)), "AvecEnquete sans FinAvecEnquete");
-    EXPECT_EQ(Str(Basic::GetErrorText(35)), "");
+    EXPECT_EQ(Str(Basic::GetErrorText(BasicErrorStopped)).substr(0, 19), "Ex\xE9" "cution du script");
+    EXPECT_EQ(Str(Basic::GetErrorText(36)), "");
     for (int code = 1; code <= BasicErrorCount; code++)
     {
         SCOPED_TRACE(code);
@@ -95,7 +96,8 @@ TEST(BasicProgram, TextsInBothLanguages)
     EXPECT_EQ(Str(LoadScriptText(1)), "");
     EXPECT_EQ(ErrorTextId(33), 33904);
     EXPECT_EQ(ErrorTextId(0), 0);
-    EXPECT_EQ(ErrorTextId(35), 0);
+    EXPECT_EQ(ErrorTextId(35), 34736);
+    EXPECT_EQ(ErrorTextId(36), 0);
     SetScriptTextLanguage(before);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/MissingValue.h"
 #include "core/io/FileHandle.h"
+#include "survey/AnswersFingerprint.h"
 #include "survey/Survey.h"
 #include "tests/survey/SurveyFilesSupport.h"
 #include "tests/survey/SurveyTestSupport.h"
@@ -88,7 +89,11 @@ TEST(AnswersFile, MixedSurveyBytesFollowTheLayout)
     ASSERT_EQ(s.GetRecordSize(), size);
     ASSERT_EQ(bytes.size(), static_cast<std::size_t>(320 + 2 * size));
     EXPECT_EQ(bytes.substr(0, 308), std::string(308, '\0'));
-    EXPECT_EQ(bytes.substr(310, 10), std::string(10, '\0'));
+    EXPECT_EQ(bytes.substr(310, 2), std::string(2, '\0'));
+    // The last eight bytes tie the file to its questionnaire and open answers.
+    AnswersFingerprint fingerprint(s, 2);
+    ASSERT_TRUE(fingerprint.AddFile(MakeOpenAnswersPath(file)));
+    EXPECT_EQ(At<std::uint64_t>(bytes, 312), fingerprint.Get());
     EXPECT_EQ(At<std::int16_t>(bytes, 308), 5000);
     std::size_t r = 320;
     EXPECT_EQ(At<std::uint16_t>(bytes, r), 7);

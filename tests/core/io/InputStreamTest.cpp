@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -179,4 +180,51 @@ TEST(InputStreamTest, BufferStreamBounds)
     EXPECT_EQ(input.Read(buffer, 4), 0);
     input.Reset();
     EXPECT_EQ(input.Read(buffer, 4), 3);
+}
+
+namespace
+{
+// A source that does not know its size (as a socket or a pipe) and records
+// how much each read asked for.
+class RecordingSource : public InputStream
+{
+public:
+    explicit RecordingSource(std::size_t size) : size(size) {}
+    int Available() override { return 0; }
+    void Close() override {}
+    int Read(void*, int n) override
+    {
+        requests.push_back(n);
+        int given = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(n), size - at));
+        at += static_cast<std::size_t>(given);
+        return given;
+    }
+    void Reset() override { at = 0; }
+    int Skip(int) override { return 0; }
+
+    std::size_t size;
+    std::size_t at = 0;
+    std::vector<int> requests;
+};
+} // namespace
+
+TEST(InputStreamTest, BufferGrowsWithWhatIsRead)
+{
+    struct Case
+    {
+        std::size_t size;
+        int largestRequest;
+    } cases[] = {{0, 4096}, {229, 4096}, {4096, 8192}, {5000, 8192}, {3 * 1024 * 1024, GetWriteBufferSize()}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.size);
+        RecordingSource source(c.size);
+        BufferedInputStream buffered(source);
+        std::vector<char> out(c.size + 10);
+        EXPECT_EQ(buffered.Read(out.data(), static_cast<int>(out.size())), static_cast<int>(c.size));
+        // Reading again at the end asks for a small block, never a large one.
+        EXPECT_EQ(buffered.Read(out.data(), 1), 0);
+        EXPECT_EQ(*std::max_element(source.requests.begin(), source.requests.end()), c.largestRequest);
+        EXPECT_LE(source.requests.front(), 4096);
+    }
 }

@@ -1,0 +1,201 @@
+#include "core/io/DurableFile.h"
+
+#include "core/io/FileSystem.h"
+#include "core/text/String.h"
+#include "core/time/Clock.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+constexpr int LongestWait = 4000;
+
+std::string FolderOf(const std::string& path)
+{
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path)
+{
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A link keeps pointing where it did: the file it names is the one replaced.
+std::string ResolveLink(const std::string& path)
+{
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+        return path;
+    char resolved[PATH_MAX];
+    return realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+}
+
+// The exclusive lock of an existing target, held while the new content is
+// written; -1 with errno set when it cannot be had (ENOENT: no target).
+int LockTarget(const std::string& path, int firstWait)
+{
+    for (int wait = firstWait;; wait *= 2)
+    {
+        int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd < 0)
+            return -1;
+        struct flock lock{};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        if (fcntl(fd, F_OFD_SETLK, &lock) == 0 || errno == ENOLCK || errno == EINVAL || errno == EOPNOTSUPP)
+            return fd;
+        int error = errno;
+        close(fd);
+        if ((error != EAGAIN && error != EACCES) || wait < 1 || wait > LongestWait)
+        {
+            errno = error == EAGAIN || error == EACCES ? EBUSY : error;
+            return -1;
+        }
+        SleepMilliseconds(wait);
+    }
+}
+
+bool SyncFolder(const std::string& folder)
+{
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // Some file systems cannot flush a folder; the rename itself still holds.
+    bool synced = fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
+    close(fd);
+    return synced;
+}
+
+mode_t NewFileMode(const std::string& target)
+{
+    struct stat info;
+    if (stat(target.c_str(), &info) == 0)
+        return info.st_mode & 07777;
+    mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+} // namespace
+
+DurableFileWriter::~DurableFileWriter()
+{
+    Discard();
+}
+
+bool DurableFileWriter::Fail(int error)
+{
+    if (!failed)
+        lastError = error;
+    failed = true;
+    return false;
+}
+
+bool DurableFileWriter::Open(const String& path, int firstWait)
+{
+    Discard();
+    failed = false;
+    lastError = 0;
+    size = 0;
+    target = ResolveLink(ToNativePath(path));
+    targetLock = LockTarget(target, firstWait);
+    if (targetLock < 0 && errno != ENOENT)
+        return Fail(errno);
+    temporary = FolderOf(target) + "/." + NameOf(target) + ".XXXXXX";
+    descriptor = mkostemp(temporary.data(), O_CLOEXEC);
+    if (descriptor < 0)
+    {
+        int error = errno;
+        temporary.clear();
+        Discard();
+        return Fail(error);
+    }
+    if (fchmod(descriptor, NewFileMode(target)) != 0)
+    {
+        int error = errno;
+        Discard();
+        return Fail(error);
+    }
+    return true;
+}
+
+bool DurableFileWriter::Write(const void* bytes, std::size_t count)
+{
+    return WriteAt(size, bytes, count);
+}
+
+bool DurableFileWriter::WriteAt(std::int64_t offset, const void* bytes, std::size_t count)
+{
+    if (failed || descriptor < 0 || offset < 0 || offset > size)
+        return Fail(EBADF);
+    const char* at = static_cast<const char*>(bytes);
+    while (count > 0)
+    {
+        ssize_t n = pwrite(descriptor, at, count, offset);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return Fail(n < 0 ? errno : EIO);
+        at += n;
+        offset += n;
+        count -= static_cast<std::size_t>(n);
+    }
+    if (offset > size)
+        size = offset;
+    return true;
+}
+
+bool DurableFileWriter::Commit()
+{
+    if (failed || descriptor < 0)
+        return Fail(EBADF);
+    bool flushed = fsync(descriptor) == 0;
+    int error = errno;
+    bool closed = close(descriptor) == 0;
+    descriptor = -1;
+    if (!flushed || !closed)
+    {
+        Discard();
+        return Fail(flushed ? EIO : error);
+    }
+    if (rename(temporary.c_str(), target.c_str()) != 0)
+    {
+        error = errno;
+        Discard();
+        return Fail(error);
+    }
+    temporary.clear();
+    bool synced = SyncFolder(FolderOf(target));
+    error = errno;
+    Discard();
+    // The new content is in place; a folder that could not be flushed is
+    // still reported, since the rename might not outlast a power cut.
+    return synced || Fail(error);
+}
+
+void DurableFileWriter::Discard()
+{
+    if (descriptor >= 0)
+        close(descriptor);
+    descriptor = -1;
+    if (!temporary.empty())
+        unlink(temporary.c_str());
+    temporary.clear();
+    if (targetLock >= 0)
+        close(targetLock);
+    targetLock = -1;
+}
+
+bool WriteFileDurably(const String& path, const void* bytes, std::size_t size, int firstWait)
+{
+    DurableFileWriter writer;
+    return writer.Open(path, firstWait) && writer.Write(bytes, size) && writer.Commit();
+}

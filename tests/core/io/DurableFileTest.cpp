@@ -1,0 +1,121 @@
+#include "core/io/DurableFile.h"
+
+#include "core/io/FileHandle.h"
+#include "core/text/String.h"
+#include "tests/core/io/ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+
+std::string Read(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+int EntryCount(const std::string& folder)
+{
+    int n = 0;
+    DIR* dir = opendir(folder.c_str());
+    while (dirent* e = readdir(dir))
+        n += e->d_name[0] != '.' || (e->d_name[1] != 0 && e->d_name[1] != '.') ? 1 : 0;
+    closedir(dir);
+    return n;
+}
+
+TEST(DurableFile, ReplacesTheWholeFileAndLeavesNoTemporary)
+{
+    ScratchFolder dir;
+    std::string path = (dir / "a.rep");
+    ASSERT_TRUE(WriteFileDurably(String(path.c_str()), "old", 3));
+    chmod(path.c_str(), 0640);
+    DurableFileWriter writer;
+    ASSERT_TRUE(writer.Open(String(path.c_str())));
+    ASSERT_TRUE(writer.Write("new ", 4));
+    ASSERT_TRUE(writer.Write("content", 7));
+    // Until the commit the old file stands as it was.
+    EXPECT_EQ(Read(path), "old");
+    ASSERT_TRUE(writer.WriteAt(0, "N", 1));
+    EXPECT_EQ(writer.GetSize(), 11);
+    ASSERT_TRUE(writer.Commit());
+    EXPECT_EQ(Read(path), "New content");
+    struct stat info;
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    EXPECT_EQ(EntryCount(dir / "."), 1);
+}
+
+TEST(DurableFile, FailuresLeaveTheOldFile)
+{
+    struct Case
+    {
+        const char* what;
+        bool commit;
+        bool badWrite;
+    } cases[] = {{"discarded", false, false}, {"write past the end", true, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ScratchFolder dir;
+        std::string path = (dir / "b.que");
+        ASSERT_TRUE(WriteFileDurably(String(path.c_str()), "keep", 4));
+        {
+            DurableFileWriter writer;
+            ASSERT_TRUE(writer.Open(String(path.c_str())));
+            ASSERT_TRUE(writer.Write("lost", 4));
+            if (c.badWrite)
+            {
+                EXPECT_FALSE(writer.WriteAt(100, "x", 1));
+            }
+            if (c.commit)
+            {
+                EXPECT_FALSE(writer.Commit());
+            }
+        }
+        EXPECT_EQ(Read(path), "keep");
+        EXPECT_EQ(EntryCount(dir / "."), 1);
+    }
+    // A folder that does not exist: nothing is made anywhere.
+    ScratchFolder dir;
+    EXPECT_FALSE(WriteFileDurably(String((dir / "none/c.rep").c_str()), "x", 1));
+}
+
+TEST(DurableFile, AHolderOfTheFileRefusesTheWriter)
+{
+    ScratchFolder dir;
+    std::string path = (dir / "held.rep");
+    ASSERT_TRUE(WriteFileDurably(String(path.c_str()), "held", 4));
+    FileHandle holder;
+    ASSERT_TRUE(holder.OpenRead(String(path.c_str())));
+    DurableFileWriter writer;
+    EXPECT_FALSE(writer.Open(String(path.c_str()), 0));
+    EXPECT_EQ(writer.GetLastError(), EBUSY);
+    holder.Close();
+    EXPECT_TRUE(WriteFileDurably(String(path.c_str()), "free", 4, 0));
+    EXPECT_EQ(Read(path), "free");
+}
+
+TEST(DurableFile, ALinkKeepsPointingAtTheReplacedFile)
+{
+    ScratchFolder dir;
+    std::string real = (dir / "real.que");
+    std::string link = (dir / "link.que");
+    ASSERT_TRUE(WriteFileDurably(String(real.c_str()), "1", 1));
+    ASSERT_EQ(symlink(real.c_str(), link.c_str()), 0);
+    ASSERT_TRUE(WriteFileDurably(String(link.c_str()), "2", 1));
+    struct stat info;
+    ASSERT_EQ(lstat(link.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(Read(real), "2");
+}
+
+} // namespace
