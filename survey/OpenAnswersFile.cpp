@@ -6,6 +6,7 @@
 #include "core/io/IoSettings.h"
 #include "survey/Survey.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -68,7 +69,14 @@ void Question::WriteOpenAnswer(std::string& out, int o) const
 {
     if (type != TypeText)
         return;
-    const String& text = *texts[o];
+    std::string_view bytes = values.GetText(o);
+    // Plain ASCII reads the same in both encodings: no conversion needed.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    {
+        out.append(bytes.data(), bytes.size());
+        return;
+    }
+    String text = TextAt(o);
     bool utf8 = owner && owner->utf8;
     String converted = utf8 ? text.ToUTF8() : text.FromUTF8();
     out.append(converted.GetText(), static_cast<std::size_t>(converted.GetLength()));
@@ -86,10 +94,7 @@ void Question::SetTextBytes(int o, const char* bytes, int length)
     }
     while (length > 0 && blank(bytes[length - 1]))
         length--;
-    String& text = *texts[o];
-    text.Clear();
-    if (length > 0)
-        text.AppendBytes(bytes, length);
+    values.SetText(o, bytes, static_cast<std::size_t>(length));
 }
 
 void Survey::WriteOpenAnswers(std::string& out, int o, const Questions& textQuestions) const

@@ -147,6 +147,11 @@ public:
     [[nodiscard]] bool ReadDataHeader(FileHandle& file);
     void WriteRecord(std::string& out, int o) const;
     void DecodeRecord(int o, const unsigned char* bytes);
+    // n whole records from observation o on, one after the other in bytes.
+    void DecodeRecords(int o, int n, const unsigned char* bytes);
+    // Warns, question by question, of the numbers of observations first to
+    // end - 1 that the answers file would turn into missing values; their count.
+    int ReportMarkerCollisions(int first, int end) const;
     // False when a file cannot be written whole, or when the answers on disk
     // could not be read (answersUnread) and would be overwritten.
     [[nodiscard]] bool WriteDataFile(const File& file);
@@ -233,5 +238,7 @@ private:
     std::unique_ptr<QuestionnaireDescription> header;
     int recordCount = 0;
     Array<RecordHeader> recordHeaders;
+    // Per question, the answered 32767 of the indexed answers file being read.
+    std::vector<int> importedMarkers;
     IndexedHeader indexedHeader;
 };
