@@ -6,7 +6,6 @@
 #include "survey/hooks/UserPrompts.h"
 #include "ui/texts/StringID.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -19,7 +18,6 @@ namespace
 
 constexpr double FirstDay1900 = 693595.0;
 constexpr double StoredMissing = 32767.0;
-constexpr int ReadBlockBytes = 4 << 20;
 
 File WithExtension(const File& file, const char* extension)
 {
@@ -192,7 +190,8 @@ void Question::DecodeValues(int o, int n, const unsigned char* field, std::size_
         for (int i = 0; i < n; i++)
         {
             double d = Load<double>(field + static_cast<std::size_t>(i) * stride);
-            numbers[i] = std::isfinite(d) ? d + FirstDay1900 : 0;
+            // 0 is what the writer gives a missing date: it stays missing.
+            numbers[i] = d != 0 && std::isfinite(d) ? d + FirstDay1900 : 0;
         }
         break;
     default: break;
@@ -363,8 +362,8 @@ int Survey::ReadDataFile(const File& file, bool checkQuestionnaire)
         count = 0x7FFFFFFF;
     // A partial record at the end is left on disk; it is not an answer.
     SetRecordCount(static_cast<int>(count));
-    // Blocks of a few megabytes: few reads, and a buffer small beside the values.
-    int perChunk = std::max(GetWriteBufferSize(), ReadBlockBytes) / size;
+    // Blocks of the buffer size: few reads, and a buffer small beside the values.
+    int perChunk = GetWriteBufferSize() / size;
     if (perChunk < 1)
         perChunk = 1;
     std::vector<unsigned char> buffer(static_cast<std::size_t>(perChunk) * static_cast<std::size_t>(size));
