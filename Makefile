@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS  ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 
-.PHONY: deps configure build test demo bench check-layers clean
+.PHONY: deps configure build test demo bench bench-compare check-layers clean
 
 deps:
 	@bash scripts/deps.sh
@@ -25,6 +25,10 @@ demo: deps build
 
 bench: deps build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+# Side by side with the reference statistics package (installed by the script).
+bench-compare: deps configure
+	@bash bench/compare/compare.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(BUILD).configure.log

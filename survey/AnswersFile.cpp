@@ -121,13 +121,22 @@ void Question::SetValueFromRecord(int o, const unsigned char* field)
 namespace
 {
 
-template <typename T> void DecodeNumbers(double* to, int n, const unsigned char* field, std::size_t stride)
+// The fields straight into the store when it holds their form, else value by value.
+template <typename T>
+void DecodeNumbers(ValueStore& values, T* same, int o, int n, const unsigned char* field, std::size_t stride)
 {
     // Every width stores the missing value as 32767, the number that stands
     // for it in memory too.
     static_assert(StoredMissing == MissingNumber);
+    if (same)
+    {
+        T* to = same + o;
+        for (int i = 0; i < n; i++)
+            to[i] = Load<T>(field + static_cast<std::size_t>(i) * stride);
+        return;
+    }
     for (int i = 0; i < n; i++)
-        to[i] = static_cast<double>(Load<T>(field + static_cast<std::size_t>(i) * stride));
+        values.SetNumber(o + i, static_cast<double>(Load<T>(field + static_cast<std::size_t>(i) * stride)));
 }
 
 void DecodeCodes(ValueStore& values, int o, int n, int width, const unsigned char* field, std::size_t stride)
@@ -161,16 +170,15 @@ void Question::DecodeValues(int o, int n, const unsigned char* field, std::size_
         DecodeCodes(values, o, n, positions, field, stride);
         return;
     }
-    double* numbers = values.GetKind() == ValueStore::Kind::Numbers ? values.GetNumbers() + o : nullptr;
     switch (type)
     {
     case TypeNumeric:
         switch (record.TypeNombre)
         {
-        case 1: DecodeNumbers<std::int16_t>(numbers, n, field, stride); break;
-        case 2: DecodeNumbers<std::int32_t>(numbers, n, field, stride); break;
-        case 3: DecodeNumbers<float>(numbers, n, field, stride); break;
-        case 4: DecodeNumbers<double>(numbers, n, field, stride); break;
+        case 1: DecodeNumbers(values, values.GetShortsForWriting(), o, n, field, stride); break;
+        case 2: DecodeNumbers(values, values.GetIntsForWriting(), o, n, field, stride); break;
+        case 3: DecodeNumbers(values, values.GetFloatsForWriting(), o, n, field, stride); break;
+        case 4: DecodeNumbers(values, values.GetDoublesForWriting(), o, n, field, stride); break;
         default: break;
         }
         break;
@@ -191,7 +199,7 @@ void Question::DecodeValues(int o, int n, const unsigned char* field, std::size_
         {
             double d = Load<double>(field + static_cast<std::size_t>(i) * stride);
             // 0 is what the writer gives a missing date: it stays missing.
-            numbers[i] = d != 0 && std::isfinite(d) ? d + FirstDay1900 : 0;
+            values.SetNumber(o + i, d != 0 && std::isfinite(d) ? d + FirstDay1900 : 0);
         }
         break;
     default: break;

@@ -112,9 +112,8 @@ void Survey::SetOpenAnswers(int o, const Questions& textQuestions, const char* b
     int at = 0;
     for (int i = 0; i < textQuestions.GetCount(); i++)
     {
-        int end = at;
-        while (end < length && block[end] != '|')
-            end++;
+        const void* bar = at < length ? std::memchr(block + at, '|', static_cast<std::size_t>(length - at)) : nullptr;
+        int end = bar ? static_cast<int>(static_cast<const char*>(bar) - block) : length;
         textQuestions[i]->SetTextBytes(o, block + at, at < length ? end - at : 0);
         at = end < length ? end + 1 : length;
     }
@@ -164,11 +163,34 @@ void Survey::ReadOpenAnswersFile(const File& file)
         return;
     }
     utf8 = withMark;
+    ReserveOpenAnswers(textQuestions, bytes);
     BlockReader reader(bytes);
     const char* block = nullptr;
     int length = 0;
     for (int o = 0; o < recordCount && reader.Next(block, length); o++)
         SetOpenAnswers(o, textQuestions, block, length);
+}
+
+void Survey::ReserveOpenAnswers(const Questions& textQuestions, const std::string& bytes)
+{
+    // One pass that only measures, so that each arena is allocated once.
+    std::vector<std::size_t> sizes(static_cast<std::size_t>(textQuestions.GetCount()), 0);
+    BlockReader reader(bytes);
+    const char* block = nullptr;
+    int length = 0;
+    for (int o = 0; o < recordCount && reader.Next(block, length); o++)
+    {
+        int at = 0;
+        for (std::size_t i = 0; i < sizes.size() && at < length; i++)
+        {
+            const void* bar = std::memchr(block + at, '|', static_cast<std::size_t>(length - at));
+            int end = bar ? static_cast<int>(static_cast<const char*>(bar) - block) : length;
+            sizes[i] += static_cast<std::size_t>(end - at);
+            at = end + 1;
+        }
+    }
+    for (std::size_t i = 0; i < sizes.size(); i++)
+        textQuestions[static_cast<int>(i)]->ReserveTextBytes(sizes[i]);
 }
 
 bool Survey::RebuildOpenAnswersFile(const File& file, int count, int target, int o)

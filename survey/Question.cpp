@@ -105,7 +105,14 @@ void Question::EmptyValues()
     if (IsClosed())
         values.Reset(ValueStore::Kind::Codes, positions, 0);
     else if (type == TypeNumeric)
-        values.Reset(ValueStore::Kind::Numbers, 1, MissingNumber);
+    {
+        // Numbers start in the form of their field; any other value widens them.
+        const ValueStore::NumberForm forms[] = {ValueStore::NumberForm::Int16, ValueStore::NumberForm::Int32,
+                                                ValueStore::NumberForm::Float};
+        int kind = record.TypeNombre;
+        values.Reset(ValueStore::Kind::Numbers, 1, MissingNumber,
+                     kind >= 1 && kind <= 3 ? forms[kind - 1] : ValueStore::NumberForm::Double);
+    }
     else if (type == TypeDate)
         values.Reset(ValueStore::Kind::Numbers, 1, 0);
     else if (type == TypeText || type == TypeCode)

@@ -162,6 +162,7 @@ public:
     void SetOpenAnswers(int o, const Questions& textQuestions, const char* block, int length);
     [[nodiscard]] bool WriteOpenAnswersFile(const File& file);
     void ReadOpenAnswersFile(const File& file);
+    void ReserveOpenAnswers(const Questions& textQuestions, const std::string& bytes);
     [[nodiscard]] bool RebuildOpenAnswersFile(const File& file, int count, int target, int o);
 
     // Indexed answers file (IndexedAnswersFile.cpp).

@@ -1,8 +1,12 @@
 #include "survey/ValueStore.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/mman.h>
+#include <type_traits>
 
 namespace
 {
@@ -11,14 +15,101 @@ namespace
 // are squeezed out.
 constexpr std::size_t CompactFloor = 1 << 16;
 
+constexpr std::size_t LargePage = 2u << 20;
+
 } // namespace
 
-void ValueStore::Reset(Kind newKind, int newWidth, double newFill)
+void* AllocateValueMemory(std::size_t bytes)
+{
+    if (bytes < LargePage)
+        return std::malloc(bytes > 0 ? bytes : 1);
+    void* block = nullptr;
+    std::size_t rounded = (bytes + LargePage - 1) / LargePage * LargePage;
+    if (posix_memalign(&block, LargePage, rounded) != 0)
+        return nullptr;
+    // Only a hint: without large pages the block works the same.
+    madvise(block, rounded, MADV_HUGEPAGE);
+    return block;
+}
+
+void FreeValueMemory(void* block, std::size_t)
+{
+    std::free(block);
+}
+
+void ValueStore::Reset(Kind newKind, int newWidth, double newFill, NumberForm newForm)
 {
     *this = ValueStore();
     kind = newKind;
     width = newWidth > 0 ? newWidth : 1;
     fill = newFill;
+    form = newForm;
+    if (!Holds(form, fill))
+        form = NumberForm::Double;
+}
+
+// The one vector of the current form, whatever its element type.
+template <typename Visit> void ValueStore::ForNumbers(Visit visit)
+{
+    switch (form)
+    {
+    case NumberForm::Int16: visit(shorts); break;
+    case NumberForm::Int32: visit(ints); break;
+    case NumberForm::Float: visit(floats); break;
+    default: visit(numbers); break;
+    }
+}
+
+bool ValueStore::Holds(NumberForm f, double x) const
+{
+    // -0 and NaN keep their bits only as doubles (floats keep -0 too).
+    switch (f)
+    {
+    case NumberForm::Int16:
+        return x >= -32768.0 && x <= 32767.0 && x == std::trunc(x) && !(x == 0 && std::signbit(x));
+    case NumberForm::Int32:
+        return x >= -2147483648.0 && x <= 2147483647.0 && x == std::trunc(x) && !(x == 0 && std::signbit(x));
+    case NumberForm::Float:
+        return std::isfinite(x) ? static_cast<double>(static_cast<float>(x)) == x
+                                : std::isinf(x);
+    default: return true;
+    }
+}
+
+void ValueStore::SetNumber(int o, double x)
+{
+    std::size_t i = static_cast<std::size_t>(o);
+    if (form != NumberForm::Double && !Holds(form, x))
+        WidenNumbers(Holds(NumberForm::Float, x) && form != NumberForm::Int32 ? NumberForm::Float
+                                                                               : NumberForm::Double);
+    switch (form)
+    {
+    case NumberForm::Int16: shorts[i] = static_cast<std::int16_t>(x); break;
+    case NumberForm::Int32: ints[i] = static_cast<std::int32_t>(x); break;
+    case NumberForm::Float: floats[i] = static_cast<float>(x); break;
+    default: numbers[i] = x; break;
+    }
+}
+
+void ValueStore::WidenNumbers(NumberForm to)
+{
+    // Every value of the narrower form is exactly a value of the wider one
+    // (16-bit integers are floats exactly; 32-bit integers go to doubles).
+    ValueVector<double> wide;
+    ValueVector<float> single;
+    auto copy = [&](auto& from) {
+        if (to == NumberForm::Float)
+            single.assign(from.begin(), from.end());
+        else
+            wide.assign(from.begin(), from.end());
+        std::remove_reference_t<decltype(from)>().swap(from);
+    };
+    ForNumbers(copy);
+    form = to;
+    if (to == NumberForm::Float)
+        floats.swap(single);
+    else
+        numbers.swap(wide);
 }
 
 void ValueStore::Resize(int n)
@@ -34,7 +125,12 @@ void ValueStore::Resize(int n)
         else
             wideCodes.resize(size * static_cast<std::size_t>(width), 0);
         break;
-    case Kind::Numbers: numbers.resize(size, fill); break;
+    case Kind::Numbers:
+        ForNumbers([&](auto& v) {
+            using T = typename std::remove_reference_t<decltype(v)>::value_type;
+            v.resize(size, static_cast<T>(fill));
+        });
+        break;
     case Kind::Texts:
         if (size < offsets.size())
         {
@@ -66,7 +162,12 @@ void ValueStore::Insert(int o)
         else
             wideCodes.insert(wideCodes.begin() + static_cast<std::ptrdiff_t>(at * w), w, 0);
         break;
-    case Kind::Numbers: numbers.insert(numbers.begin() + static_cast<std::ptrdiff_t>(at), fill); break;
+    case Kind::Numbers:
+        ForNumbers([&](auto& v) {
+            using T = typename std::remove_reference_t<decltype(v)>::value_type;
+            v.insert(v.begin() + static_cast<std::ptrdiff_t>(at), static_cast<T>(fill));
+        });
+        break;
     case Kind::Texts:
         offsets.insert(offsets.begin() + static_cast<std::ptrdiff_t>(at), 0);
         lengths.insert(lengths.begin() + static_cast<std::ptrdiff_t>(at), 0);
@@ -94,7 +195,7 @@ void ValueStore::Remove(int o)
             wideCodes.erase(first, first + static_cast<std::ptrdiff_t>(w));
         }
         break;
-    case Kind::Numbers: numbers.erase(numbers.begin() + static_cast<std::ptrdiff_t>(at)); break;
+    case Kind::Numbers: ForNumbers([&](auto& v) { v.erase(v.begin() + static_cast<std::ptrdiff_t>(at)); }); break;
     case Kind::Texts:
         unused += lengths[at];
         offsets.erase(offsets.begin() + static_cast<std::ptrdiff_t>(at));
@@ -119,7 +220,7 @@ void ValueStore::SetCode(int o, int p, int code)
 void ValueStore::Widen()
 {
     wideCodes.assign(narrowCodes.begin(), narrowCodes.end());
-    std::vector<std::uint8_t>().swap(narrowCodes);
+    ValueVector<std::uint8_t>().swap(narrowCodes);
 }
 
 void ValueStore::SetText(int o, const char* bytes, std::size_t length)
@@ -155,7 +256,7 @@ void ValueStore::SetText(int o, const char* bytes, std::size_t length)
 
 void ValueStore::CompactTexts()
 {
-    std::vector<char> packed;
+    ValueVector<char> packed;
     packed.reserve(arena.size() - unused);
     for (std::size_t i = 0; i < offsets.size(); i++)
     {
@@ -175,6 +276,7 @@ void ValueStore::ReserveText(std::size_t bytes)
 std::size_t ValueStore::GetMemoryBytes() const
 {
     return narrowCodes.capacity() + wideCodes.capacity() * sizeof(std::int16_t) +
-           numbers.capacity() * sizeof(double) + arena.capacity() + offsets.capacity() * sizeof(std::uint64_t) +
+           shorts.capacity() * sizeof(std::int16_t) + ints.capacity() * sizeof(std::int32_t) +
+           floats.capacity() * sizeof(float) + numbers.capacity() * sizeof(double) + arena.capacity() + offsets.capacity() * sizeof(std::uint64_t) +
            lengths.capacity() * sizeof(std::uint32_t);
 }
