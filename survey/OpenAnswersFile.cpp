@@ -17,7 +17,7 @@ const char ByteOrderMark[] = "\xEF\xBB\xBF";
 
 // The whole file in memory, zero bytes dropped (they never belong to a text).
 // False when the file does not open.
-bool LoadBlocks(const File& path, std::string& bytes, bool& withMark)
+bool LoadBlocks(const File& path, ValueVector<char>& bytes, bool& withMark)
 {
     withMark = false;
     FileHandle in;
@@ -35,8 +35,12 @@ bool LoadBlocks(const File& path, std::string& bytes, bool& withMark)
         withMark = true;
         start = 3;
     }
-    bytes.erase(0, start);
-    std::erase(bytes, '\0');
+    // The mark and the zero bytes out, in one pass.
+    std::size_t kept = 0;
+    for (std::size_t i = start; i < bytes.size(); i++)
+        if (bytes[i] != '\0')
+            bytes[kept++] = bytes[i];
+    bytes.resize(kept);
     return true;
 }
 
@@ -44,13 +48,13 @@ bool LoadBlocks(const File& path, std::string& bytes, bool& withMark)
 class BlockReader
 {
 public:
-    explicit BlockReader(const std::string& bytes) : bytes(bytes) {}
+    explicit BlockReader(std::string_view bytes) : bytes(bytes) {}
     bool Next(const char*& block, int& length)
     {
         if (at >= bytes.size())
             return false;
         std::size_t end = bytes.find('*', at);
-        if (end == std::string::npos)
+        if (end == std::string_view::npos)
             end = bytes.size();
         block = bytes.data() + at;
         length = static_cast<int>(end - at);
@@ -59,7 +63,7 @@ public:
     }
 
 private:
-    const std::string& bytes;
+    std::string_view bytes;
     std::size_t at = 0;
 };
 
@@ -153,7 +157,7 @@ void Survey::ReadOpenAnswersFile(const File& file)
     CollectQuestions(TypeText, textQuestions);
     if (textQuestions.IsEmpty())
         return;
-    std::string bytes;
+    ValueVector<char> bytes;
     bool withMark = false;
     if (!LoadBlocks(MakeOpenAnswersPath(file), bytes, withMark))
     {
@@ -163,15 +167,16 @@ void Survey::ReadOpenAnswersFile(const File& file)
         return;
     }
     utf8 = withMark;
-    ReserveOpenAnswers(textQuestions, bytes);
-    BlockReader reader(bytes);
+    std::string_view blocks(bytes.data(), bytes.size());
+    ReserveOpenAnswers(textQuestions, blocks);
+    BlockReader reader(blocks);
     const char* block = nullptr;
     int length = 0;
     for (int o = 0; o < recordCount && reader.Next(block, length); o++)
         SetOpenAnswers(o, textQuestions, block, length);
 }
 
-void Survey::ReserveOpenAnswers(const Questions& textQuestions, const std::string& bytes)
+void Survey::ReserveOpenAnswers(const Questions& textQuestions, std::string_view bytes)
 {
     // One pass that only measures, so that each arena is allocated once.
     std::vector<std::size_t> sizes(static_cast<std::size_t>(textQuestions.GetCount()), 0);
@@ -198,7 +203,7 @@ bool Survey::RebuildOpenAnswersFile(const File& file, int count, int target, int
     Questions textQuestions;
     CollectQuestions(TypeText, textQuestions);
     File path = MakeOpenAnswersPath(file);
-    std::string old;
+    ValueVector<char> old;
     bool withMark = false;
     bool opened = LoadBlocks(path, old, withMark);
     if (!opened && path.Exists())
@@ -207,7 +212,7 @@ bool Survey::RebuildOpenAnswersFile(const File& file, int count, int target, int
     std::string buffer;
     if (utf8)
         buffer.append(ByteOrderMark, 3);
-    BlockReader reader(old);
+    BlockReader reader(std::string_view(old.data(), old.size()));
     std::string empty(static_cast<std::size_t>(textQuestions.GetCount() - 1), '|');
     // A target beyond the count still gets its block, as its record does.
     int total = count > target ? count : target + 1;

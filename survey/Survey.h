@@ -162,7 +162,7 @@ public:
     void SetOpenAnswers(int o, const Questions& textQuestions, const char* block, int length);
     [[nodiscard]] bool WriteOpenAnswersFile(const File& file);
     void ReadOpenAnswersFile(const File& file);
-    void ReserveOpenAnswers(const Questions& textQuestions, const std::string& bytes);
+    void ReserveOpenAnswers(const Questions& textQuestions, std::string_view bytes);
     [[nodiscard]] bool RebuildOpenAnswersFile(const File& file, int count, int target, int o);
 
     // Indexed answers file (IndexedAnswersFile.cpp).
@@ -238,7 +238,8 @@ private:
 
     std::unique_ptr<QuestionnaireDescription> header;
     int recordCount = 0;
-    Array<RecordHeader> recordHeaders;
+    // Held like the values: millions of them are read at once.
+    ValueVector<RecordHeader> recordHeaders;
     // Per question, the answered 32767 of the indexed answers file being read.
     std::vector<int> importedMarkers;
     IndexedHeader indexedHeader;

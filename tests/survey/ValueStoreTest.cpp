@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,44 @@ TEST(ValueStore, NewNumbersTakeTheFillValue)
         EXPECT_EQ(s.GetNumber(o), expected[o]) << o;
     s.Remove(1);
     EXPECT_EQ(s.GetNumber(1), 32767);
+}
+
+TEST(ValueStore, NumbersKeepTheirFieldFormUntilAValueNeedsAWiderOne)
+{
+    using Form = ValueStore::NumberForm;
+    struct Case
+    {
+        Form start;
+        double value;
+        Form after;
+    };
+    const Case cases[] = {
+        {Form::Int16, -32768, Form::Int16},     {Form::Int16, 32767, Form::Int16},
+        {Form::Int16, 32768, Form::Float},      {Form::Int16, 2.5, Form::Float},
+        {Form::Int16, -0.0, Form::Float},       {Form::Int16, 0.1, Form::Double},
+        {Form::Int32, 2147483647, Form::Int32}, {Form::Int32, 0.5, Form::Double},
+        {Form::Int32, 3e9, Form::Double},       {Form::Float, 16777216, Form::Float},
+        {Form::Float, 16777217, Form::Double},  {Form::Float, -1.0 / 0.0, Form::Float},
+        {Form::Float, 0.0 / 0.0, Form::Double}, {Form::Double, 1e300, Form::Double},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.start)) + " " + std::to_string(c.value));
+        ValueStore s;
+        s.Reset(ValueStore::Kind::Numbers, 1, 32767, c.start);
+        s.Resize(3);
+        s.SetNumber(0, -7);
+        s.SetNumber(2, c.value);
+        EXPECT_EQ(s.GetNumberForm(), c.after);
+        // Every value reads back with its own bits, the earlier ones too.
+        double v = s.GetNumber(2);
+        EXPECT_EQ(std::memcmp(&v, &c.value, sizeof v), 0) << v;
+        EXPECT_EQ(s.GetNumber(0), -7);
+        EXPECT_EQ(s.GetNumber(1), 32767);
+        s.Insert(0);
+        EXPECT_EQ(s.GetNumber(0), 32767);
+        EXPECT_EQ(s.GetNumber(1), -7);
+    }
 }
 
 TEST(ValueStore, TextsReplacedInAnyOrderReadBackWhole)
