@@ -16,13 +16,31 @@ namespace
 constexpr std::size_t CompactFloor = 1 << 16;
 
 constexpr std::size_t LargePage = 2u << 20;
+constexpr std::size_t SmallPage = 4096;
+constexpr std::size_t PopulatedBlock = 256u << 10;
+#ifdef MADV_POPULATE_WRITE
+constexpr int PopulateWrite = MADV_POPULATE_WRITE;
+#else
+constexpr int PopulateWrite = 23; // older headers; older kernels refuse it, harmlessly
+#endif
 
 } // namespace
 
 void* AllocateValueMemory(std::size_t bytes)
 {
-    if (bytes < LargePage)
+    if (bytes < PopulatedBlock)
         return std::malloc(bytes > 0 ? bytes : 1);
+    if (bytes < LargePage)
+    {
+        // Too small for a large page: its pages are faulted in by one call
+        // instead of one fault each (the caller fills the block right away).
+        void* block = nullptr;
+        std::size_t rounded = (bytes + SmallPage - 1) / SmallPage * SmallPage;
+        if (posix_memalign(&block, SmallPage, rounded) != 0)
+            return nullptr;
+        madvise(block, rounded, PopulateWrite);
+        return block;
+    }
     void* block = nullptr;
     std::size_t rounded = (bytes + LargePage - 1) / LargePage * LargePage;
     if (posix_memalign(&block, LargePage, rounded) != 0)
