@@ -6,7 +6,7 @@ MAKEFLAGS += --no-print-directory
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps configure build test demo bench check-layers clean fuzz
+.PHONY: deps configure build test demo bench bench-compare check-layers clean fuzz
 
 deps:
 	@bash scripts/deps.sh
@@ -32,6 +32,10 @@ bench: deps build
 # Each fuzz driver for FUZZ_SECONDS under libFuzzer with ASan and UBSan (clang).
 fuzz:
 	@bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(JOBS)
+
+# Side by side with the reference statistics package (installed by the script).
+bench-compare: deps configure
+	@bash bench/compare/compare.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(BUILD).configure.log

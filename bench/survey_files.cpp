@@ -192,7 +192,13 @@ void BM_Open(benchmark::State& state)
     state.counters["MB/s"] = benchmark::Counter(bytes / 1e6, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["obs/s"] = benchmark::Counter(Observations, benchmark::Counter::kIsIterationInvariantRate);
     // Peak resident memory of the process over the answers file's record data.
-    state.counters["peak/record data"] = peak / static_cast<double>(MakeAnswersPath(SurveyFile()).GetSize());
+    double recordData = static_cast<double>(MakeAnswersPath(SurveyFile()).GetSize() - AnswersHeaderSize);
+    state.counters["peak/record data"] = peak / recordData;
+    // What the values and record headers take in memory, per byte of record data.
+    double held = static_cast<double>(s->GetRecordCount()) * sizeof(Survey::RecordHeader);
+    for (int i = 0; i < s->GetQuestionCount(); i++)
+        held += static_cast<double>(s->GetQuestion(i)->GetValues().GetMemoryBytes());
+    state.counters["memory/record data"] = held / recordData;
 }
 
 void BM_ReadEveryValue(benchmark::State& state)

@@ -2,6 +2,8 @@
 
 #include "script/ScriptSettings.h"
 
+#include "core/Service.h"
+
 ScriptStop::ScriptStop(std::chrono::milliseconds budget)
 {
     if (budget.count() > 0)
@@ -18,7 +20,8 @@ bool ScriptStop::ShouldStop() const
 
 ScriptStop MakeRequestScriptStop()
 {
-    const ScriptSettings* settings = GetScriptSettings();
+    // Optional: without settings the shipped default budget applies.
+    const ScriptSettings* settings = Service<ScriptSettings>::Find();
     int seconds = settings ? settings->GetRequestScriptSeconds() : ScriptSettings::DefaultRequestScriptSeconds;
     return ScriptStop(std::chrono::seconds(seconds));
 }

@@ -541,7 +541,7 @@ void StatisticAFCm::ComputeSupplementary()
     supplementaryCoordinates = Matrix(codes, k);
     for (size_t r = 0; r < indicator.size(); r++)
     {
-        for (int code : supplementaryQuestion->GetAnswerCodes(indicator[r].record))
+        for (int code : supplementaryQuestion->GetAnswerCodeList(indicator[r].record))
         {
             if (code < 1 || code > codes)
                 continue;

@@ -465,7 +465,7 @@ void StatisticF::GetCategoriesOfRecord(int record, Array<int>& list)
         AppendShown(question->GetClosedAnswer(record, rank - 1), list);
         return;
     }
-    for (int code : question->GetAnswerCodes(record))
+    for (int code : question->GetAnswerCodeList(record))
         AppendShown(code, list);
 }
 

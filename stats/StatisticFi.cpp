@@ -55,7 +55,7 @@ bool StatisticFi::ItemMatches(int item, int record) const
     int code = itemCodes[item];
     int rank = itemRules[static_cast<size_t>(item)].answerRank;
     if (rank < 1 || rank > q->GetPositions())
-        return q->GetAnswerCodes(record).IndexOf(code) >= 0;
+        return q->GetAnswerCodeList(record).IndexOf(code) >= 0;
     return q->GetClosedAnswer(record, rank - 1) == code;
 }
 

@@ -84,10 +84,8 @@ StatisticRules::StatisticRules()
 {
 }
 
-double StatisticRules::GetWeight(int record) const
+double StatisticRules::GetQuestionWeight(int record) const
 {
-    if (!weightQuestion)
-        return 1.0;
     // A numeric weight is missing exactly when its value is the missing number.
     if (weightQuestion->GetType() == TypeNumeric)
     {

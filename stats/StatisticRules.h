@@ -46,7 +46,13 @@ struct StatisticRules
     int sortMode = 0;
 
     // 1 without weighting question, 0 when it has no answer in the record.
-    double GetWeight(int record) const;
+    double GetWeight(int record) const
+    {
+        // Inline: counting calls it for every record, mostly with no weighting.
+        return weightQuestion ? GetQuestionWeight(record) : 1.0;
+    }
+    // The weight that the weighting question gives a record (one is set).
+    double GetQuestionWeight(int record) const;
     bool IsNumeric(const Question& question) const;
     // Whether two statistics of the question under these rules count the same.
     bool Equals(const StatisticRules& other, const Question* question) const;

@@ -5,9 +5,12 @@
 #include "core/io/IoSettings.h"
 #include "survey/AnswersFingerprint.h"
 #include "survey/Survey.h"
+#include "survey/SurveyMessages.h"
+#include "ui/texts/StringID.h"
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -124,7 +127,7 @@ void Question::WriteValue(std::string& out, int o) const
     {
     case TypeNumeric:
     {
-        double v = numbers[o];
+        double v = values.GetNumber(o);
         switch (record.TypeNombre)
         {
         case 1: Append(out, ToStoredInteger<std::int16_t>(v)); break;
@@ -138,16 +141,16 @@ void Question::WriteValue(std::string& out, int o) const
     case TypeText: out.append(10, '\0'); break;
     case TypeCode:
     {
-        const String& code = *texts[o];
-        int width = record.NbCarCode > 0 ? record.NbCarCode : 0;
-        int n = code.GetLength() < width ? code.GetLength() : width;
-        out.append(code.GetText(), static_cast<std::size_t>(n));
-        out.append(static_cast<std::size_t>(width - n), '\0');
+        std::string_view code = values.GetText(o);
+        std::size_t width = record.NbCarCode > 0 ? static_cast<std::size_t>(record.NbCarCode) : 0;
+        std::size_t n = code.size() < width ? code.size() : width;
+        out.append(code.data(), n);
+        out.append(width - n, '\0');
         break;
     }
     case TypeDate:
     {
-        double d = numbers[o];
+        double d = values.GetNumber(o);
         Append(out, d > FirstDay1900 ? d - FirstDay1900 : 0.0);
         break;
     }
@@ -157,10 +160,59 @@ void Question::WriteValue(std::string& out, int o) const
 
 void Question::SetValueFromRecord(int o, const unsigned char* field)
 {
+    DecodeValues(o, 1, field, 0);
+}
+
+namespace
+{
+
+// The fields straight into the store when it holds their form, else value by value.
+template <typename T>
+void DecodeNumbers(ValueStore& values, T* same, int o, int n, const unsigned char* field, std::size_t stride)
+{
+    // Every width stores the missing value as 32767, the number that stands
+    // for it in memory too.
+    static_assert(StoredMissing == MissingNumber);
+    if (same)
+    {
+        T* to = same + o;
+        for (int i = 0; i < n; i++)
+            to[i] = Load<T>(field + static_cast<std::size_t>(i) * stride);
+        return;
+    }
+    for (int i = 0; i < n; i++)
+        values.SetNumber(o + i, static_cast<double>(Load<T>(field + static_cast<std::size_t>(i) * stride)));
+}
+
+void DecodeCodes(ValueStore& values, int o, int n, int width, const unsigned char* field, std::size_t stride)
+{
+    std::uint8_t* narrow = values.GetNarrowCodesForWriting();
+    if (!narrow)
+    {
+        for (int i = 0; i < n; i++)
+            for (int p = 0; p < width; p++)
+                values.SetCode(o + i, p, field[static_cast<std::size_t>(i) * stride + static_cast<std::size_t>(p)]);
+        return;
+    }
+    std::uint8_t* to = narrow + static_cast<std::size_t>(o) * static_cast<std::size_t>(width);
+    if (width == 1)
+    {
+        for (int i = 0; i < n; i++)
+            to[i] = field[static_cast<std::size_t>(i) * stride];
+        return;
+    }
+    for (int i = 0; i < n; i++)
+        std::memcpy(to + static_cast<std::size_t>(i) * static_cast<std::size_t>(width),
+                    field + static_cast<std::size_t>(i) * stride, static_cast<std::size_t>(width));
+}
+
+} // namespace
+
+void Question::DecodeValues(int o, int n, const unsigned char* field, std::size_t stride)
+{
     if (IsClosed())
     {
-        for (int p = 0; p < positions; p++)
-            codes[o * positions + p] = field[p];
+        DecodeCodes(values, o, n, positions, field, stride);
         return;
     }
     switch (type)
@@ -168,34 +220,59 @@ void Question::SetValueFromRecord(int o, const unsigned char* field)
     case TypeNumeric:
         switch (record.TypeNombre)
         {
-        case 1: numbers[o] = Load<std::int16_t>(field); break;
-        case 2: numbers[o] = Load<std::int32_t>(field); break;
-        case 3: numbers[o] = Load<float>(field); break;
-        case 4: numbers[o] = Load<double>(field); break;
-        default: return;
+        case 1: DecodeNumbers(values, values.GetShortsForWriting(), o, n, field, stride); break;
+        case 2: DecodeNumbers(values, values.GetIntsForWriting(), o, n, field, stride); break;
+        case 3: DecodeNumbers(values, values.GetFloatsForWriting(), o, n, field, stride); break;
+        case 4: DecodeNumbers(values, values.GetDoublesForWriting(), o, n, field, stride); break;
+        default: break;
         }
-        // Every width stores the missing value as 32767.
-        if (numbers[o] == StoredMissing)
-            numbers[o] = MissingNumber;
         break;
     case TypeCode:
     {
-        const char* text = reinterpret_cast<const char*>(field);
-        int width = record.NbCarCode > 0 ? record.NbCarCode : 0;
-        const void* zero = std::memchr(text, 0, static_cast<std::size_t>(width));
-        int n = zero ? static_cast<int>(static_cast<const char*>(zero) - text) : width;
-        texts[o]->Clear();
-        texts[o]->AppendBytes(text, n);
+        std::size_t width = record.NbCarCode > 0 ? static_cast<std::size_t>(record.NbCarCode) : 0;
+        for (int i = 0; i < n; i++)
+        {
+            const char* text = reinterpret_cast<const char*>(field + static_cast<std::size_t>(i) * stride);
+            const void* zero = std::memchr(text, 0, width);
+            std::size_t length = zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - text) : width;
+            values.SetText(o + i, text, length);
+        }
         break;
     }
     case TypeDate:
-    {
-        double d = Load<double>(field);
-        numbers[o] = std::isfinite(d) ? d + FirstDay1900 : 0;
+        for (int i = 0; i < n; i++)
+        {
+            double d = Load<double>(field + static_cast<std::size_t>(i) * stride);
+            // 0 is what the writer gives a missing date: it stays missing.
+            values.SetNumber(o + i, d != 0 && std::isfinite(d) ? d + FirstDay1900 : 0);
+        }
         break;
-    }
     default: break;
     }
+}
+
+int Question::CountMarkerCollisions(int first, int end) const
+{
+    if (type != TypeNumeric)
+        return 0;
+    int found = 0;
+    for (int o = first; o < end; o++)
+    {
+        double v = values.GetNumber(o);
+        if (v == MissingNumber)
+            continue;
+        bool marker = false;
+        switch (record.TypeNombre)
+        {
+        case 1: marker = ToStoredInteger<std::int16_t>(v) == static_cast<std::int16_t>(StoredMissing); break;
+        case 2: marker = ToStoredInteger<std::int32_t>(v) == static_cast<std::int32_t>(StoredMissing); break;
+        case 3: marker = static_cast<float>(v) == static_cast<float>(StoredMissing); break;
+        default: break;
+        }
+        if (marker)
+            found++;
+    }
+    return found;
 }
 
 int Survey::DecideDataVersion()
@@ -239,15 +316,42 @@ void Survey::WriteRecord(std::string& out, int o) const
 
 void Survey::DecodeRecord(int o, const unsigned char* bytes)
 {
-    RecordHeader& h = recordHeaders[o];
-    h.status = bytes[0];
-    h.flag = static_cast<std::int8_t>(bytes[2]);
-    const unsigned char* field = bytes + AnswersRecordHeaderSize;
+    DecodeRecords(o, 1, bytes);
+}
+
+void Survey::DecodeRecords(int o, int n, const unsigned char* bytes)
+{
+    std::size_t size = static_cast<std::size_t>(GetRecordSize());
+    for (int i = 0; i < n; i++)
+    {
+        const unsigned char* record = bytes + static_cast<std::size_t>(i) * size;
+        RecordHeader& h = recordHeaders[o + i];
+        h.status = record[0];
+        h.flag = static_cast<std::int8_t>(record[2]);
+    }
+    // Question by question: each decoder runs its own tight loop over the block.
+    std::size_t offset = AnswersRecordHeaderSize;
     for (Question* q : *this)
     {
-        q->SetValueFromRecord(o, field);
-        field += q->GetValueSize();
+        q->DecodeValues(o, n, bytes + offset, size);
+        offset += static_cast<std::size_t>(q->GetValueSize());
     }
+}
+
+int Survey::ReportMarkerCollisions(int first, int end) const
+{
+    int total = 0;
+    for (const Question* q : *this)
+    {
+        int n = q->CountMarkerCollisions(first, end);
+        if (n == 0)
+            continue;
+        total += n;
+        char count[16];
+        std::snprintf(count, sizeof count, "%d", n);
+        ShowWarningMessage(String(StringID(IDS_MARKER_WRITTEN)).Format2(q->GetName(), String(count)));
+    }
+    return total;
 }
 
 bool Survey::WriteDataFile(const File& file)
@@ -269,6 +373,7 @@ bool Survey::WriteDataFile(const File& file)
     DurableFileWriter out;
     if (!out.Open(answersPath))
         return false;
+    ReportMarkerCollisions(0, recordCount);
     std::size_t limit = static_cast<std::size_t>(GetWriteBufferSize());
     std::string buffer;
     buffer.reserve(limit + static_cast<std::size_t>(GetRecordSize()));
@@ -323,6 +428,7 @@ int Survey::ReadDataFile(const File& file, bool checkQuestionnaire)
         count = 0x7FFFFFFF;
     // A partial record at the end is left on disk; it is not an answer.
     SetRecordCount(static_cast<int>(count));
+    // Blocks of the buffer size: few reads, and a buffer small beside the values.
     int perChunk = GetWriteBufferSize() / size;
     if (perChunk < 1)
         perChunk = 1;
@@ -333,8 +439,7 @@ int Survey::ReadDataFile(const File& file, bool checkQuestionnaire)
         int want = static_cast<int>(count - o < perChunk ? count - o : perChunk);
         int got = in.Read(buffer.data(), want * size);
         int whole = got / size;
-        for (int i = 0; i < whole; i++)
-            DecodeRecord(o + i, buffer.data() + static_cast<std::size_t>(i) * size);
+        DecodeRecords(o, whole, buffer.data());
         o += whole;
         if (whole < want)
         {
@@ -381,6 +486,7 @@ bool Survey::SaveRecord(const File& file, int o, bool append, bool countFromFile
     if (answers.Seek(0) != 0 || !answers.WriteAll(header.data(), header.size()))
         return false;
     std::string bytes;
+    ReportMarkerCollisions(o, o + 1);
     WriteRecord(bytes, o);
     std::int64_t offset = AnswersHeaderSize + static_cast<std::int64_t>(target) * size;
     if (answers.Seek(offset) != offset || !answers.WriteAll(bytes.data(), bytes.size()))

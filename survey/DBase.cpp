@@ -3,6 +3,7 @@
 #include "platform/sys/KnownFolders.h"
 #include "platform/win/WinConstants.h"
 #include "survey/AnswersFile.h"
+#include "survey/SurveyMessages.h"
 #include "ui/sys/MessageBoxes.h"
 #include "ui/texts/StringID.h"
 
@@ -23,27 +24,6 @@ bool ExtensionIs(const File& file, const char* const* list)
 String WithPath(int id, const File& file)
 {
     return String(StringID(id)).Format1(file);
-}
-
-// In server mode nobody is there: every question is answered No and no
-// message is shown.
-bool AskUser(const String& text, bool defaultNo)
-{
-    if (IsServerMode())
-        return false;
-    return (defaultNo ? AskYesNoDefaultNo(text) : AskYesNo(text)) == platform::IDYES;
-}
-
-void ShowErrorMessage(const String& text)
-{
-    if (!IsServerMode())
-        (void)ShowError(text);
-}
-
-void ShowWarningMessage(const String& text)
-{
-    if (!IsServerMode())
-        (void)ShowWarning(text);
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "core/io/IoSettings.h"
 #include "core/time/DateTime.h"
 #include "survey/AnswersFile.h"
+#include "survey/SurveyMessages.h"
+#include "ui/texts/StringID.h"
 
 #include <cerrno>
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include <iterator>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace
@@ -148,14 +151,15 @@ std::uint32_t Question::WriteIndexedValue(std::string& out, int o, std::int64_t 
     {
     case TypeNumeric:
     {
-        bool missing = numbers[o] == MissingNumber;
+        double v = values.GetNumber(o);
+        bool missing = v == MissingNumber;
         out.push_back(missing ? 1 : 0);
-        Append(out, missing ? 0.0 : numbers[o]);
+        Append(out, missing ? 0.0 : v);
         return 0;
     }
     case TypeDate:
     {
-        double days = numbers[o];
+        double days = values.GetNumber(o);
         bool missing = days == 0 || !std::isfinite(days);
         out.push_back(missing ? 1 : 0);
         Append(out, missing ? std::int64_t{0} : static_cast<std::int64_t>(std::trunc(days * TicksPerDay)));
@@ -164,7 +168,7 @@ std::uint32_t Question::WriteIndexedValue(std::string& out, int o, std::int64_t 
     case TypeText:
     case TypeCode:
     {
-        std::uint32_t length = static_cast<std::uint32_t>(texts[o]->ToUTF8().GetLength());
+        std::uint32_t length = static_cast<std::uint32_t>(TextAt(o).ToUTF8().GetLength());
         Append(out, static_cast<std::uint32_t>(textOffset));
         Append(out, length);
         return length;
@@ -177,7 +181,7 @@ void Question::WriteIndexedText(std::string& out, int o) const
 {
     if (type != TypeText && type != TypeCode)
         return;
-    String bytes = texts[o]->ToUTF8();
+    String bytes = TextAt(o).ToUTF8();
     out.append(bytes.GetText(), static_cast<std::size_t>(bytes.GetLength()));
 }
 
@@ -189,7 +193,7 @@ void Question::SetValueFromIndexedRecord(int o, const unsigned char* field, std:
     if (IsClosed())
     {
         for (int p = 0; p < positions; p++)
-            codes[o * positions + p] = Load<std::int16_t>(field + 2 * p);
+            values.SetCode(o, p, Load<std::int16_t>(field + 2 * p));
         return;
     }
     switch (type)
@@ -197,13 +201,13 @@ void Question::SetValueFromIndexedRecord(int o, const unsigned char* field, std:
     case TypeNumeric:
     {
         double v = Load<double>(field + 1);
-        numbers[o] = field[0] != 0 || !std::isfinite(v) ? MissingNumber : v;
+        values.SetNumber(o, field[0] != 0 || !std::isfinite(v) ? MissingNumber : v);
         break;
     }
     case TypeDate:
     {
         std::int64_t ticks = Load<std::int64_t>(field + 1);
-        numbers[o] = field[0] != 0 ? 0 : static_cast<double>(ticks) / TicksPerDay;
+        values.SetNumber(o, field[0] != 0 ? 0 : static_cast<double>(ticks) / TicksPerDay);
         break;
     }
     case TypeText:
@@ -219,7 +223,7 @@ void Question::ReadText(FileHandle& file, int o, std::uint32_t offset, std::uint
 {
     if (type != TypeText && type != TypeCode)
         return;
-    texts[o]->Clear();
+    values.ClearText(o);
     if (length == 0 || static_cast<std::int64_t>(offset) + length > file.GetSize())
         return;
     std::vector<char> bytes(length);
@@ -228,7 +232,7 @@ void Question::ReadText(FileHandle& file, int o, std::uint32_t offset, std::uint
     // Texts are stored in UTF-8; the questions hold them in the code page.
     String text;
     text.AppendBytes(bytes.data(), static_cast<int>(length));
-    *texts[o] = text.FromUTF8();
+    StoreText(o, text.FromUTF8());
 }
 
 void Survey::FillIndexedHeader()
@@ -362,10 +366,16 @@ void Survey::DecodeDescribedRecord(FileHandle& file, int o, const unsigned char*
         std::uint32_t length;
     };
     std::vector<Pending> pending;
+    std::size_t index = 0;
     for (Question* q : *this)
     {
         std::uint32_t offset = 0;
         std::uint32_t length = 0;
+        // An answered 32767 becomes the missing value it stands for in memory.
+        if (q->GetType() == TypeNumeric && field[0] == 0 && Load<double>(field + 1) == MissingNumber &&
+            index < importedMarkers.size())
+            importedMarkers[index]++;
+        index++;
         q->SetValueFromIndexedRecord(o, field, offset, length);
         if (q->GetType() == TypeText || q->GetType() == TypeCode)
             pending.push_back({q, offset, length});
@@ -397,6 +407,7 @@ bool Survey::ReadIndexedRecords(FileHandle& file)
     SetRecordCount(h.count);
     std::vector<unsigned char> record(static_cast<std::size_t>(recordSize));
     bool whole = true;
+    importedMarkers.assign(static_cast<std::size_t>(GetCount()), 0);
     for (int o = 0; o < h.count; o++)
     {
         if (!ReadAt(file, table[static_cast<std::size_t>(o)], record.data(), static_cast<int>(recordSize)))
@@ -406,6 +417,14 @@ bool Survey::ReadIndexedRecords(FileHandle& file)
         }
         DecodeDescribedRecord(file, o, record.data());
     }
+    for (int i = 0; i < GetCount(); i++)
+    {
+        int n = importedMarkers[static_cast<std::size_t>(i)];
+        if (n > 0)
+            ShowWarningMessage(
+                String(StringID(IDS_MARKER_IMPORTED)).Format2((*this)[i]->GetName(), String(std::to_string(n).c_str())));
+    }
+    importedMarkers.clear();
     return whole;
 }
 

@@ -76,6 +76,7 @@ void NewQuestion::DecideType(const Question* from)
     int kept = positions;
     type = decided;
     positions = kept;
+    EmptyValues();
 }
 
 Question* NewQuestion::CreateQuestion(Survey& survey) const

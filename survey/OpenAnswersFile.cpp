@@ -8,6 +8,7 @@
 #include "survey/AnswersFingerprint.h"
 #include "survey/Survey.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -18,7 +19,7 @@ const char ByteOrderMark[] = "\xEF\xBB\xBF";
 
 // The whole file in memory, zero bytes dropped (they never belong to a text).
 // False when the file does not open.
-bool LoadBlocks(const File& path, std::string& bytes, bool& withMark)
+bool LoadBlocks(const File& path, ValueVector<char>& bytes, bool& withMark)
 {
     withMark = false;
     FileHandle in;
@@ -36,8 +37,12 @@ bool LoadBlocks(const File& path, std::string& bytes, bool& withMark)
         withMark = true;
         start = 3;
     }
-    bytes.erase(0, start);
-    std::erase(bytes, '\0');
+    // The mark and the zero bytes out, in one pass.
+    std::size_t kept = 0;
+    for (std::size_t i = start; i < bytes.size(); i++)
+        if (bytes[i] != '\0')
+            bytes[kept++] = bytes[i];
+    bytes.resize(kept);
     return true;
 }
 
@@ -45,13 +50,13 @@ bool LoadBlocks(const File& path, std::string& bytes, bool& withMark)
 class BlockReader
 {
 public:
-    explicit BlockReader(const std::string& bytes) : bytes(bytes) {}
+    explicit BlockReader(std::string_view bytes) : bytes(bytes) {}
     bool Next(const char*& block, int& length)
     {
         if (at >= bytes.size())
             return false;
         std::size_t end = bytes.find('*', at);
-        if (end == std::string::npos)
+        if (end == std::string_view::npos)
             end = bytes.size();
         block = bytes.data() + at;
         length = static_cast<int>(end - at);
@@ -60,7 +65,7 @@ public:
     }
 
 private:
-    const std::string& bytes;
+    std::string_view bytes;
     std::size_t at = 0;
 };
 
@@ -70,7 +75,14 @@ void Question::WriteOpenAnswer(std::string& out, int o) const
 {
     if (type != TypeText)
         return;
-    const String& text = *texts[o];
+    std::string_view bytes = values.GetText(o);
+    // Plain ASCII reads the same in both encodings: no conversion needed.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    {
+        out.append(bytes.data(), bytes.size());
+        return;
+    }
+    String text = TextAt(o);
     bool utf8 = owner && owner->utf8;
     String converted = utf8 ? text.ToUTF8() : text.FromUTF8();
     out.append(converted.GetText(), static_cast<std::size_t>(converted.GetLength()));
@@ -88,10 +100,7 @@ void Question::SetTextBytes(int o, const char* bytes, int length)
     }
     while (length > 0 && blank(bytes[length - 1]))
         length--;
-    String& text = *texts[o];
-    text.Clear();
-    if (length > 0)
-        text.AppendBytes(bytes, length);
+    values.SetText(o, bytes, static_cast<std::size_t>(length));
 }
 
 void Survey::WriteOpenAnswers(std::string& out, int o, const Questions& textQuestions) const
@@ -109,9 +118,8 @@ void Survey::SetOpenAnswers(int o, const Questions& textQuestions, const char* b
     int at = 0;
     for (int i = 0; i < textQuestions.GetCount(); i++)
     {
-        int end = at;
-        while (end < length && block[end] != '|')
-            end++;
+        const void* bar = at < length ? std::memchr(block + at, '|', static_cast<std::size_t>(length - at)) : nullptr;
+        int end = bar ? static_cast<int>(static_cast<const char*>(bar) - block) : length;
         textQuestions[i]->SetTextBytes(o, block + at, at < length ? end - at : 0);
         at = end < length ? end + 1 : length;
     }
@@ -154,7 +162,7 @@ void Survey::ReadOpenAnswersFile(const File& file)
     CollectQuestions(TypeText, textQuestions);
     if (textQuestions.IsEmpty())
         return;
-    std::string bytes;
+    ValueVector<char> bytes;
     bool withMark = false;
     if (!LoadBlocks(MakeOpenAnswersPath(file), bytes, withMark))
     {
@@ -164,11 +172,35 @@ void Survey::ReadOpenAnswersFile(const File& file)
         return;
     }
     utf8 = withMark;
-    BlockReader reader(bytes);
+    std::string_view blocks(bytes.data(), bytes.size());
+    ReserveOpenAnswers(textQuestions, blocks);
+    BlockReader reader(blocks);
     const char* block = nullptr;
     int length = 0;
     for (int o = 0; o < recordCount && reader.Next(block, length); o++)
         SetOpenAnswers(o, textQuestions, block, length);
+}
+
+void Survey::ReserveOpenAnswers(const Questions& textQuestions, std::string_view bytes)
+{
+    // One pass that only measures, so that each arena is allocated once.
+    std::vector<std::size_t> sizes(static_cast<std::size_t>(textQuestions.GetCount()), 0);
+    BlockReader reader(bytes);
+    const char* block = nullptr;
+    int length = 0;
+    for (int o = 0; o < recordCount && reader.Next(block, length); o++)
+    {
+        int at = 0;
+        for (std::size_t i = 0; i < sizes.size() && at < length; i++)
+        {
+            const void* bar = std::memchr(block + at, '|', static_cast<std::size_t>(length - at));
+            int end = bar ? static_cast<int>(static_cast<const char*>(bar) - block) : length;
+            sizes[i] += static_cast<std::size_t>(end - at);
+            at = end + 1;
+        }
+    }
+    for (std::size_t i = 0; i < sizes.size(); i++)
+        textQuestions[static_cast<int>(i)]->ReserveTextBytes(sizes[i]);
 }
 
 bool Survey::RebuildOpenAnswersFile(const File& file, int count, int target, int o)
@@ -176,7 +208,7 @@ bool Survey::RebuildOpenAnswersFile(const File& file, int count, int target, int
     Questions textQuestions;
     CollectQuestions(TypeText, textQuestions);
     File path = MakeOpenAnswersPath(file);
-    std::string old;
+    ValueVector<char> old;
     bool withMark = false;
     bool opened = LoadBlocks(path, old, withMark);
     if (!opened && path.Exists())
@@ -185,7 +217,7 @@ bool Survey::RebuildOpenAnswersFile(const File& file, int count, int target, int
     std::string buffer;
     if (utf8)
         buffer.append(ByteOrderMark, 3);
-    BlockReader reader(old);
+    BlockReader reader(std::string_view(old.data(), old.size()));
     std::string empty(static_cast<std::size_t>(textQuestions.GetCount() - 1), '|');
     // A target beyond the count still gets its block, as its record does.
     int total = count > target ? count : target + 1;

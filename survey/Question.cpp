@@ -50,6 +50,7 @@ void Questions::DeleteAll()
 Question::Question(Survey* owner) : owner(owner)
 {
     SetQuestionRecordDefaults(record);
+    EmptyValues();
 }
 
 Question::~Question() = default;
@@ -101,37 +102,51 @@ String Question::GetTypeCode(bool withModalities) const
 
 void Question::EmptyValues()
 {
-    codes.SetCount(0);
-    numbers.SetCount(0);
-    texts.RemoveAll();
+    if (IsClosed())
+        values.Reset(ValueStore::Kind::Codes, positions, 0);
+    else if (type == TypeNumeric)
+    {
+        // Numbers start in the form of their field; any other value widens them.
+        const ValueStore::NumberForm forms[] = {ValueStore::NumberForm::Int16, ValueStore::NumberForm::Int32,
+                                                ValueStore::NumberForm::Float};
+        int kind = record.TypeNombre;
+        values.Reset(ValueStore::Kind::Numbers, 1, MissingNumber,
+                     kind >= 1 && kind <= 3 ? forms[kind - 1] : ValueStore::NumberForm::Double);
+    }
+    else if (type == TypeDate)
+        values.Reset(ValueStore::Kind::Numbers, 1, 0);
+    else if (type == TypeText || type == TypeCode)
+        values.Reset(ValueStore::Kind::Texts, 1, 0);
+    else
+        values.Reset(ValueStore::Kind::None, 1, 0);
+}
+
+String Question::TextAt(int o) const
+{
+    std::string_view bytes = values.GetText(o);
+    String text;
+    if (!bytes.empty())
+        text.AppendBytes(bytes.data(), static_cast<int>(bytes.size()));
+    return text;
 }
 
 void Question::SetType(unsigned bit)
 {
-    EmptyValues();
     type = bit;
     // Only the kinds with several positions keep more than one.
     int n = std::clamp(record.MaxReponses, 1, MaxAnswerPositions);
     positions = HasSeveralPositions() ? n : 1;
+    EmptyValues();
     SizeValues(GetRecordCount());
 }
 
 void Question::SetMaxAnswers(int n)
 {
-    EmptyValues();
     n = std::clamp(n, 1, MaxAnswerPositions);
     record.MaxReponses = n;
     positions = HasSeveralPositions() ? n : 1;
+    EmptyValues();
     SizeValues(GetRecordCount());
-}
-
-int Question::GetClosedAnswer(int o, int p) const
-{
-    if (!IsClosed())
-        return 0;
-    int position = positions > 1 ? (p < 0 ? 0 : p) : 0;
-    int code = CodeAt(o, position);
-    return code >= 1 && code <= GetModalityCount() ? code : 0;
 }
 
 void Question::SetClosedAnswer(int o, int code, int p)
@@ -148,13 +163,13 @@ void Question::SetClosedAnswer(int o, int code, int p)
         if (p < 0)
         {
             for (int i = 0; i < positions; i++)
-                codes[o * positions + i] = 0;
+                values.SetCode(o, i, 0);
             p = 0;
         }
-        codes[o * positions + p] = static_cast<std::int16_t>(code);
+        values.SetCode(o, p, code);
     }
     else
-        codes[o] = static_cast<std::int16_t>(code);
+        values.SetCode(o, 0, code);
 }
 
 void Question::SetNumericValue(int o, double x, int p)
@@ -162,9 +177,9 @@ void Question::SetNumericValue(int o, double x, int p)
     if (IsClosed())
         SetClosedAnswer(o, ToCode(x), p);
     else if (type == TypeNumeric || type == TypeDate)
-        numbers[o] = x;
+        values.SetNumber(o, x);
     else if (type == TypeText)
-        *texts[o] = Variant(x).ToString();
+        StoreText(o, Variant(x).ToString());
     else if (type == TypeCode)
         SetValueText(o, Variant(x).ToString(), -1);
 }
@@ -194,7 +209,7 @@ double Question::GetNumericValue(int o, int p) const
     }
     if (type == TypeNumeric)
     {
-        double v = numbers[o];
+        double v = values.GetNumber(o);
         if ((record.TypeNombre == 1 || record.TypeNombre == 2) && std::isfinite(v))
             v = std::trunc(v);
         return v;
@@ -202,11 +217,11 @@ double Question::GetNumericValue(int o, int p) const
     if (type == TypeText || type == TypeCode)
     {
         double v = 0;
-        return FirstNumber(*texts[o], v) ? v : MissingNumber;
+        return FirstNumber(TextAt(o), v) ? v : MissingNumber;
     }
     if (type == TypeDate)
     {
-        double d = numbers[o];
+        double d = values.GetNumber(o);
         return d > FirstDay1900 && d < LastValidDay ? d : 0;
     }
     return MissingNumber;
@@ -241,7 +256,7 @@ String Question::GetValueText(int o, int p) const
     }
     if (type == TypeNumeric)
     {
-        double v = numbers[o];
+        double v = values.GetNumber(o);
         if (v == MissingNumber)
             return String();
         bool integerKind = record.TypeNombre == 1 || record.TypeNombre == 2;
@@ -250,10 +265,10 @@ String Question::GetValueText(int o, int p) const
         return Variant(v).ToString();
     }
     if (type == TypeText || type == TypeCode)
-        return *texts[o];
+        return TextAt(o);
     if (type == TypeDate)
     {
-        double d = numbers[o];
+        double d = values.GetNumber(o);
         if (d == 0)
             return String();
         return DateTime(d).Format(record.Format.Get());
@@ -282,7 +297,7 @@ void Question::SetValueText(int o, const String& text, int p)
             return;
         }
         int code = FindModalityIndex(text) + 1;
-        codes[o * positions + (positions > 1 ? p : 0)] = static_cast<std::int16_t>(code);
+        values.SetCode(o, positions > 1 ? p : 0, code);
         return;
     }
     if (type == TypeText)
@@ -291,20 +306,20 @@ void Question::SetValueText(int o, const String& text, int p)
         value.ReplaceChar('*', ' ');
         value.ReplaceChar('|', ' ');
         value.Trim();
-        *texts[o] = value.Left(MaxTextValue);
+        StoreText(o, value.Left(MaxTextValue));
     }
     else if (type == TypeCode)
-        *texts[o] = text.Left(record.NbCarCode - 1);
+        StoreText(o, text.Left(record.NbCarCode - 1));
     else if (type == TypeDate)
     {
         DateTime date;
-        numbers[o] = date.Parse(text.GetText()) ? date.ToDays() : 0;
+        values.SetNumber(o, date.Parse(text.GetText()) ? date.ToDays() : 0);
     }
     else if (type == TypeNumeric)
     {
         double v = MissingNumber;
         FirstNumber(text, v);
-        numbers[o] = v;
+        values.SetNumber(o, v);
     }
 }
 
@@ -328,7 +343,7 @@ void Question::SetClosedAnswersText(int o, const String& text, bool replace)
         Variant token(*tokens[i]);
         int code = token.IsInteger() ? token.ToInt() : FindModalityIndex(*tokens[i]) + 1;
         if (code >= 1 && code <= GetModalityCount())
-            codes[o * positions + next++] = static_cast<std::int16_t>(code);
+            values.SetCode(o, next++, code);
     }
 }
 
@@ -336,13 +351,13 @@ void Question::ClearValue(int o)
 {
     if (IsClosed())
         for (int i = 0; i < positions; i++)
-            codes[o * positions + i] = 0;
+            values.SetCode(o, i, 0);
     else if (type == TypeNumeric)
-        numbers[o] = MissingNumber;
+        values.SetNumber(o, MissingNumber);
     else if (type == TypeText || type == TypeCode)
-        texts[o]->Clear();
+        values.ClearText(o);
     else if (type == TypeDate)
-        numbers[o] = 0;
+        values.SetNumber(o, 0);
 }
 
 bool Question::IsMissing(int o, bool closedAsNumeric) const
@@ -361,7 +376,7 @@ bool Question::IsMissing(int o, bool closedAsNumeric) const
     if (IsClosed())
         return GetClosedAnswer(o, -1) == 0;
     if (type == TypeText || type == TypeCode)
-        return texts[o]->IsEmpty();
+        return values.GetText(o).empty();
     if (type == TypeDate)
         return GetNumericValue(o, -1) == 0;
     return true;
@@ -370,6 +385,14 @@ bool Question::IsMissing(int o, bool closedAsNumeric) const
 Array<int> Question::GetAnswerCodes(int o) const
 {
     Array<int> list;
+    for (int code : GetAnswerCodeList(o))
+        list.Add(code);
+    return list;
+}
+
+AnswerCodes Question::GetAnswerCodeList(int o) const
+{
+    AnswerCodes list;
     if (!IsClosed())
         return list;
     for (int i = 0; i < positions; i++)
@@ -389,63 +412,22 @@ void Question::SetText(int o, const String& text)
         return;
     String value = text;
     value.Trim();
-    *texts[o] = value;
+    StoreText(o, value);
 }
 
 void Question::SizeValues(int n)
 {
-    if (n < 0)
-        n = 0;
-    if (IsClosed())
-    {
-        int old = codes.GetCount();
-        codes.SetCount(n * positions);
-        for (int i = old; i < n * positions; i++)
-            codes[i] = 0;
-    }
-    else if (type == TypeNumeric || type == TypeDate)
-    {
-        int old = numbers.GetCount();
-        numbers.SetCount(n);
-        for (int i = old; i < n; i++)
-            numbers[i] = type == TypeNumeric ? MissingNumber : 0;
-    }
-    else if (type == TypeText || type == TypeCode)
-    {
-        while (texts.GetCount() > n)
-            texts.RemoveAndDelete(texts.GetCount() - 1);
-        while (texts.GetCount() < n)
-            texts.Add("");
-    }
+    values.Resize(n);
 }
 
 void Question::InsertRecord(int o)
 {
-    if (IsClosed())
-    {
-        std::int16_t zero = 0;
-        for (int i = 0; i < positions; i++)
-            codes.Insert(o * positions, zero);
-    }
-    else if (type == TypeNumeric)
-        numbers.Insert(o, MissingNumber);
-    else if (type == TypeDate)
-        numbers.Insert(o, 0.0);
-    else if (type == TypeText || type == TypeCode)
-        texts.InsertCopy(o, String());
+    values.Insert(o);
 }
 
 void Question::DeleteRecord(int o)
 {
-    if (IsClosed())
-    {
-        for (int i = 0; i < positions; i++)
-            codes.RemoveAt(o * positions);
-    }
-    else if (type == TypeNumeric || type == TypeDate)
-        numbers.RemoveAt(o);
-    else if (type == TypeText || type == TypeCode)
-        texts.RemoveAndDelete(o);
+    values.Remove(o);
 }
 
 void Question::SetRecordCount(int n)

@@ -4,9 +4,11 @@
 #include "core/que/QuestionnaireRecords.h"
 #include "core/text/Strings.h"
 #include "survey/QuestionTypes.h"
+#include "survey/ValueStore.h"
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class FileHandle;
 class Question;
@@ -33,6 +35,30 @@ struct TypeCandidates
 
 // Numeric missing value of survey data; dates use 0, closed answers 0, texts "".
 inline constexpr double MissingNumber = 32767.0;
+
+// The codes given in one observation, without allocation: the non-zero codes
+// in position order, or the single code 0 when there is none.
+class AnswerCodes
+{
+public:
+    void Add(int code) { codes[count++] = code; }
+    int GetCount() const { return count; }
+    bool IsEmpty() const { return count == 0; }
+    int operator[](int i) const { return codes[i]; }
+    int IndexOf(int code) const
+    {
+        for (int i = 0; i < count; i++)
+            if (codes[i] == code)
+                return i;
+        return -1;
+    }
+    const int* begin() const { return codes; }
+    const int* end() const { return codes + count; }
+
+private:
+    int count = 0;
+    int codes[MaxAnswerPositions];
+};
 
 // One variable of a survey: its questionnaire record and the value of every
 // observation. Observations are numbered from 0; callers check them
@@ -66,7 +92,14 @@ public:
     void SetMaxAnswers(int n);
 
     // Values of one observation.
-    int GetClosedAnswer(int o, int p) const;
+    // The code at a position (p < 0: the first), 0 outside the categories.
+    int GetClosedAnswer(int o, int p) const
+    {
+        if (!IsClosed())
+            return 0;
+        int code = values.GetCode(o, positions > 1 && p > 0 ? p : 0);
+        return code >= 1 && code <= modalities.GetCount() ? code : 0;
+    }
     void SetClosedAnswer(int o, int code, int p);
     void SetNumericValue(int o, double x, int p);
     double GetNumericValue(int o, int p) const;
@@ -76,6 +109,10 @@ public:
     void ClearValue(int o);
     bool IsMissing(int o, bool closedAsNumeric) const;
     Array<int> GetAnswerCodes(int o) const;
+    // The same codes, for callers that read every observation.
+    AnswerCodes GetAnswerCodeList(int o) const;
+    // The stored values, for readers of whole columns (statistics, files).
+    const ValueStore& GetValues() const { return values; }
     void SetText(int o, const String& text);
 
     // Observations, called by the survey for every question.
@@ -112,6 +149,13 @@ public:
     // Answers-file fields (AnswersFile.cpp): one field of GetValueSize bytes.
     void WriteValue(std::string& out, int o) const;
     void SetValueFromRecord(int o, const unsigned char* field);
+    // The fields of n observations from o on: the first at field, the next
+    // ones stride bytes apart (the record size).
+    void DecodeValues(int o, int n, const unsigned char* field, std::size_t stride);
+    // Numbers that are answers in memory but that the answers file can only
+    // hold as its missing marker 32767 (the marker itself, or out of range
+    // for the field): they would read back as missing. Observations first to end - 1.
+    int CountMarkerCollisions(int first, int end) const;
     // Indexed answers file fields (IndexedAnswersFile.cpp), GetIndexedValueSize
     // bytes each. WriteIndexedValue returns the text length it announced.
     std::uint32_t WriteIndexedValue(std::string& out, int o, std::int64_t textOffset) const;
@@ -125,6 +169,8 @@ public:
     void WriteOpenAnswer(std::string& out, int o) const;
     // SetText from bytes (trimmed), without the copies of a String argument.
     void SetTextBytes(int o, const char* bytes, int length);
+    // Room for this many more text bytes, ahead of a reader that sets them.
+    void ReserveTextBytes(std::size_t bytes) { values.ReserveText(bytes); }
 
     // Answer checks (AnswerValidation.cpp): the empty text when the answer may
     // be stored, else the message to show. p is -1 for the whole answer.
@@ -152,7 +198,10 @@ private:
     int FindModalityIndex(const String& text) const;
     void SizeValues(int n);
     void EmptyValues();
-    int CodeAt(int o, int p) const { return codes[o * positions + p]; }
+    int CodeAt(int o, int p) const { return values.GetCode(o, p); }
+    // The stored text of a text or code question.
+    String TextAt(int o) const;
+    void StoreText(int o, const String& text) { values.SetText(o, text.GetText(), static_cast<std::size_t>(text.GetLength())); }
 
     Survey* owner;
     QuestionRecord record;
@@ -160,9 +209,7 @@ private:
     Strings modalities;
     unsigned type = TypeClosed;
     int positions = 1;
-    Array<std::int16_t> codes;
-    Array<double> numbers;
-    Strings texts;
+    ValueStore values;
 };
 
 // The text cut at ';' into trimmed, non-empty tokens; of equal tokens (exact

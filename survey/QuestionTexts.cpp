@@ -222,13 +222,13 @@ void Question::SetFromRecord(const QuestionRecord& source)
         record = source;
     name = record.Variable.ToString();
     modalities = SplitDistinctTokens(record.Modalites.ToString());
-    EmptyValues();
     type = LegacyCodeToQuestionType(record.Type);
     if (type == TypeDate && record.Format.IsEmpty())
         record.Format.Set("jj/mm/aaaa");
     // A count from a damaged file must not size the values beyond what a field holds.
     record.MaxReponses = std::clamp(record.MaxReponses, 0, MaxAnswerPositions);
     positions = HasSeveralPositions() ? std::max(record.MaxReponses, 1) : 1;
+    EmptyValues();
     SizeValues(GetRecordCount());
 }
 

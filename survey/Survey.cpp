@@ -31,7 +31,7 @@ void Survey::Clear()
     restrictionAttributes.Clear();
     objects.clear();
     indexedHeader = IndexedHeader();
-    recordHeaders.SetCount(0);
+    recordHeaders.clear();
     recordCount = 0;
 }
 
@@ -178,7 +178,7 @@ int Survey::InsertRecord(int place)
         place = recordCount;
     for (Question* q : *this)
         q->InsertRecord(place);
-    recordHeaders.Insert(place, RecordHeader());
+    recordHeaders.insert(recordHeaders.begin() + place, RecordHeader());
     recordCount++;
     header->observationCount = recordCount;
     return place;
@@ -188,7 +188,7 @@ void Survey::DeleteRecord(int o)
 {
     for (Question* q : *this)
         q->DeleteRecord(o);
-    recordHeaders.RemoveAt(o);
+    recordHeaders.erase(recordHeaders.begin() + o);
     recordCount--;
     header->observationCount = recordCount;
 }
@@ -199,10 +199,7 @@ void Survey::SetRecordCount(int n)
         n = 0;
     for (Question* q : *this)
         q->SetRecordCount(n);
-    int old = recordHeaders.GetCount();
-    recordHeaders.SetCount(n);
-    for (int i = old; i < n; i++)
-        recordHeaders[i] = RecordHeader();
+    recordHeaders.resize(static_cast<std::size_t>(n));
     recordCount = n;
     header->observationCount = n;
 }

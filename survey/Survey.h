@@ -152,6 +152,11 @@ public:
     [[nodiscard]] bool ReadDataHeader(FileHandle& file);
     void WriteRecord(std::string& out, int o) const;
     void DecodeRecord(int o, const unsigned char* bytes);
+    // n whole records from observation o on, one after the other in bytes.
+    void DecodeRecords(int o, int n, const unsigned char* bytes);
+    // Warns, question by question, of the numbers of observations first to
+    // end - 1 that the answers file would turn into missing values; their count.
+    int ReportMarkerCollisions(int first, int end) const;
     // False when a file cannot be written whole, or when the answers on disk
     // could not be read (answersUnread) and would be overwritten.
     [[nodiscard]] bool WriteDataFile(const File& file);
@@ -164,6 +169,7 @@ public:
     // The bytes written are added to the fingerprint when one is given.
     [[nodiscard]] bool WriteOpenAnswersFile(const File& file, AnswersFingerprint* fingerprint = nullptr);
     void ReadOpenAnswersFile(const File& file);
+    void ReserveOpenAnswers(const Questions& textQuestions, std::string_view bytes);
     [[nodiscard]] bool RebuildOpenAnswersFile(const File& file, int count, int target, int o);
 
     // Indexed answers file (IndexedAnswersFile.cpp).
@@ -248,6 +254,9 @@ private:
 
     std::unique_ptr<QuestionnaireDescription> header;
     int recordCount = 0;
-    Array<RecordHeader> recordHeaders;
+    // Held like the values: millions of them are read at once.
+    ValueVector<RecordHeader> recordHeaders;
+    // Per question, the answered 32767 of the indexed answers file being read.
+    std::vector<int> importedMarkers;
     IndexedHeader indexedHeader;
 };

@@ -172,12 +172,12 @@ TEST(HostileFiles, MixedOrCutAnswerSetsAreRefused)
         ASSERT_TRUE(db.Open(0, false, nullptr));
         EXPECT_TRUE(db.answersRefused);
         EXPECT_EQ(db.GetRecordCount(), 0);
-        ASSERT_EQ(prompts.warnings.size(), 1u);
-        EXPECT_NE(prompts.warnings[0].find("incomplets"), std::string::npos);
+        ASSERT_EQ(prompts.Warnings().size(), 1u);
+        EXPECT_NE(prompts.Warnings()[0].find("incomplets"), std::string::npos);
         EXPECT_EQ(ReadBytes(dir.File("m.rep")), answers);
         // Saving asks before the refused files are replaced; No keeps them.
         EXPECT_FALSE(db.SaveAnswers(file));
-        EXPECT_EQ(prompts.questions.size(), 1u);
+        EXPECT_EQ(prompts.Questions().size(), 1u);
         EXPECT_EQ(ReadBytes(dir.File("m.rep")), answers);
     }
 }

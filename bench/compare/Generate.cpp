@@ -1,0 +1,100 @@
+// Writes the benchmark survey of a given size twice: in our questionnaire and
+// answers files (survey.que, .rep, .ouv) and as an SPSS system file
+// (survey.sav) for the reference package. Usage: compare_generate N FOLDER
+#include "bench/compare/SyntheticSurvey.h"
+
+#include "core/io/File.h"
+#include "survey/Survey.h"
+
+#include <readstat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+ssize_t WriteBytes(const void* data, size_t length, void* context)
+{
+    return static_cast<ssize_t>(std::fwrite(data, 1, length, static_cast<FILE*>(context)));
+}
+
+bool Check(readstat_error_t error, const char* what)
+{
+    if (error == READSTAT_OK)
+        return true;
+    std::fprintf(stderr, "compare_generate: %s: %s\n", what, readstat_error_message(error));
+    return false;
+}
+
+bool InsertValue(readstat_writer_t* writer, const readstat_variable_t* variable, const Question& q, int o)
+{
+    if (q.GetType() == TypeText)
+    {
+        String text = q.GetValueText(o, -1);
+        return Check(readstat_insert_string_value(writer, variable, text.GetText()), "text");
+    }
+    if (q.IsMissing(o, false))
+        return Check(readstat_insert_missing_value(writer, variable), "missing");
+    double v = q.IsClosed() ? q.GetClosedAnswer(o, -1) : q.GetNumericValue(o, -1);
+    return Check(readstat_insert_double_value(writer, variable, v), "number");
+}
+
+bool WriteSav(const Survey& s, const std::string& path)
+{
+    FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out)
+        return false;
+    readstat_writer_t* writer = readstat_writer_init();
+    readstat_set_data_writer(writer, WriteBytes);
+    std::vector<readstat_variable_t*> variables;
+    for (int i = 0; i < s.GetQuestionCount(); i++)
+    {
+        const Question* q = s.GetQuestion(i);
+        bool text = q->GetType() == TypeText;
+        readstat_variable_t* v =
+            readstat_add_variable(writer, q->GetName().GetText(), text ? READSTAT_TYPE_STRING : READSTAT_TYPE_DOUBLE,
+                                  text ? 20 : 0);
+        readstat_variable_set_measure(v, q->IsClosed() ? READSTAT_MEASURE_NOMINAL : READSTAT_MEASURE_SCALE);
+        variables.push_back(v);
+    }
+    bool ok = Check(readstat_begin_writing_sav(writer, out, s.GetRecordCount()), "begin");
+    for (int o = 0; ok && o < s.GetRecordCount(); o++)
+    {
+        ok = Check(readstat_begin_row(writer), "row");
+        for (int i = 0; ok && i < s.GetQuestionCount(); i++)
+            ok = InsertValue(writer, variables[static_cast<std::size_t>(i)], *s.GetQuestion(i), o);
+        ok = ok && Check(readstat_end_row(writer), "row end");
+    }
+    ok = ok && Check(readstat_end_writing(writer), "end");
+    readstat_writer_free(writer);
+    return std::fclose(out) == 0 && ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3)
+    {
+        std::fprintf(stderr, "usage: compare_generate OBSERVATIONS FOLDER\n");
+        return 2;
+    }
+    int observations = std::atoi(argv[1]);
+    std::string folder = argv[2];
+    auto s = synthetic::MakeSurvey(observations);
+    if (!s->WriteQuestionnaireFile(File((folder + "/survey.que").c_str()), true))
+    {
+        std::fprintf(stderr, "compare_generate: survey.que not written\n");
+        return 1;
+    }
+    if (!WriteSav(*s, folder + "/survey.sav"))
+    {
+        std::fprintf(stderr, "compare_generate: survey.sav not written\n");
+        return 1;
+    }
+    std::printf("%d observations, record %d bytes\n", observations, s->GetRecordSize());
+    return 0;
+}

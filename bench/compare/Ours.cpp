@@ -1,0 +1,96 @@
+// Our side of the side-by-side benchmark, one task per process as a user runs
+// it: "open" opens the survey, "freq" opens it and counts the 40 frequency
+// tables, "cross" opens it and counts the 10 cross tables with their
+// chi-square. Prints the in-process times, the counting rates and, for cross,
+// the chi-square of the first two pairs. Usage: compare_ours MODE FOLDER
+#include "bench/compare/SyntheticSurvey.h"
+
+#include "core/io/File.h"
+#include "stats/StatisticF.h"
+#include "stats/StatisticFF.h"
+#include "stats/Statistics.h"
+#include "survey/Survey.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace
+{
+
+double Seconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+double CountFrequencies(const Survey& s)
+{
+    StatisticRules rules;
+    Samples none;
+    Statistics list;
+    double total = 0;
+    for (int i = 0; i < synthetic::ClosedCount; i++)
+        total += list.GetStatisticF(none, *s.GetQuestion(i), rules)->GetTotal(1);
+    return total;
+}
+
+double CountCrossTables(const Survey& s)
+{
+    StatisticRules rules;
+    Samples none;
+    Statistics list;
+    double sum = 0;
+    for (int pair = 0; pair < synthetic::CrossPairs; pair++)
+    {
+        const Question* a = s.GetQuestion(2 * pair);
+        const Question* b = s.GetQuestion(2 * pair + 1);
+        StatisticFF table(&list, none, a, b, rules, rules);
+        table.Compute();
+        double chi = table.ChiSquare();
+        sum += chi;
+        if (pair < 2)
+            std::printf("chisq %s %s %.6f %d\n", a->GetName().GetText(), b->GetName().GetText(), chi,
+                        table.GetDegreesOfFreedom());
+    }
+    return sum;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3 || (std::strcmp(argv[1], "open") && std::strcmp(argv[1], "freq") && std::strcmp(argv[1], "cross")))
+    {
+        std::fprintf(stderr, "usage: compare_ours open|freq|cross FOLDER\n");
+        return 2;
+    }
+    std::string mode = argv[1];
+    Survey s;
+    auto start = std::chrono::steady_clock::now();
+    if (s.ReadQuestionnaireFile(File((std::string(argv[2]) + "/survey.que").c_str()), 0, false) != 0 ||
+        s.answersUnread)
+    {
+        std::fprintf(stderr, "compare_ours: survey not opened\n");
+        return 1;
+    }
+    double open = Seconds(start);
+    double n = s.GetRecordCount();
+    std::printf("open %.4f s, %.0f observations\n", open, n);
+    start = std::chrono::steady_clock::now();
+    if (mode == "freq")
+    {
+        double check = CountFrequencies(s);
+        double t = Seconds(start);
+        std::printf("freq %.4f s, %.1f million increments/s (check %.0f)\n", t,
+                    synthetic::ClosedCount * n / t / 1e6, check);
+    }
+    else if (mode == "cross")
+    {
+        double check = CountCrossTables(s);
+        double t = Seconds(start);
+        std::printf("cross %.4f s, %.1f million records/s (check %.3f)\n", t, synthetic::CrossPairs * n / t / 1e6,
+                    check);
+    }
+    return 0;
+}
