@@ -5,7 +5,25 @@
 #include "survey/Dictionary.h"
 #include "survey/Question.h"
 
+#include "core/Service.h"
+#include "stats/hooks/MediaFiles.h"
+
 #include <memory>
+
+namespace
+{
+
+// Located like a media file of the study; as named when no lookup is installed.
+File FindStopWordFile(const Statistics* owner)
+{
+    const MediaFileLookup* lookup = Service<MediaFileLookup>::Find();
+    if (!lookup)
+        return File(GetStopWordFile());
+    const String found = lookup->FindMediaFile(GetStopWordFile(), owner ? owner->GetStudyFolder() : String());
+    return File(found.IsEmpty() ? GetStopWordFile() : found);
+}
+
+} // namespace
 
 StatisticFt::StatisticFt(Statistics* owner, int kind, const Samples& samples, const Question* question,
                          const StatisticRules& rules)
@@ -14,7 +32,7 @@ StatisticFt::StatisticFt(Statistics* owner, int kind, const Samples& samples, co
     if (this->rules.textMode != 1)
         return;
     if (this->rules.ignoreStopWords && !GetStopWordFile().IsEmpty())
-        stopWords = GetLexicons().Get(File(GetStopWordFile()), true);
+        stopWords = GetLexicons().Get(FindStopWordFile(owner), true);
     if (owner && this->rules.textDictionaryMode != 0 && !this->rules.textDictionary.IsEmpty())
     {
         const Dictionary* d = owner->GetDictionaries().Get(File(this->rules.textDictionary), false);

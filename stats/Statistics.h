@@ -61,6 +61,10 @@ public:
     Statistic* FindOrAdd(std::unique_ptr<Statistic> statistic);
 
     Sample* GetSample(const Survey& survey, const String& expression, int mode);
+    // The folder of the study these statistics belong to (empty when none):
+    // its files, such as the stop-word file, are looked up there first.
+    void SetStudyFolder(const String& folder) { studyFolder = folder; }
+    const String& GetStudyFolder() const { return studyFolder; }
     // One sample per category of the question; out receives them in category
     // order and labels a copy of the categories' labels. The rules are changed
     // in place so that every kind is counted in categories. False when the
@@ -101,6 +105,7 @@ private:
     void DeleteCategorySamples();
 
     const ScriptHooks* hooks;
+    String studyFolder;
     Samples categorySamples; // owned
     Dictionaries dictionaries;
     int compatible = 1;
