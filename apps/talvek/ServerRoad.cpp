@@ -5,8 +5,13 @@
 #include "platform/sys/KnownFolders.h"
 #include "platform/sys/ServiceStatus.h"
 #include "platform/sys/SupervisorNotify.h"
+#include "core/Service.h"
 #include "platform/sys/SystemLog.h"
+#include "shell/settings/SettingsServices.h"
+#include "shell/settings/Setup.h"
+#include "ui/sys/SettingsFiles.h"
 #include "web/ServerSettings.h"
+#include "web/ServerSettingsSection.h"
 #include "web/client/InternetClient.h"
 #include "web/client/URL.h"
 #include "web/server/HTTPSServer.h"
@@ -15,17 +20,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <sys/stat.h>
 #include <thread>
 
 namespace
 {
-
-bool IsFolder(const std::string& path)
-{
-    struct stat info{};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
 
 int ReadInt(SettingsStore& store, const char* section, const char* key)
 {
@@ -40,7 +38,7 @@ void PrintLine(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_st
 class DaemonHost : public ServerLoopHost
 {
 public:
-    explicit DaemonHost(std::string startUrl) : startUrl(std::move(startUrl)) {}
+    DaemonHost(std::string startUrl, Setup& setup) : startUrl(std::move(startUrl)), setup(setup) {}
     ~DaemonHost() override
     {
         if (startCall.joinable())
@@ -49,6 +47,9 @@ public:
 
     void OnServerStarted() override
     {
+        // The one write of a server run; a failure only loses the marker.
+        if (!processIdSaved)
+            processIdSaved = setup.SaveProcessID();
         // Once: the address tells an outside site that the server is up; its
         // answer is not used. A slow host must not hold the loop.
         if (startUrl.empty() || startCall.joinable())
@@ -67,16 +68,12 @@ public:
 
 private:
     std::string startUrl;
+    Setup& setup;
+    bool processIdSaved = false;
     std::thread startCall;
 };
 
 } // namespace
-
-std::string LocateSettingsFile()
-{
-    const std::string folder = platform::GetSettingsFolder();
-    return (IsFolder(folder) ? folder : platform::GetProgramFolder()) + "/Talvek.ini";
-}
 
 std::string ServerRootFolder()
 {
@@ -90,7 +87,15 @@ int RunServerRoad()
 {
     const std::string root = ServerRootFolder();
     platform::SetProgramFolder(root);
-    const std::string settingsPath = LocateSettingsFile();
+    // The settings object reads the whole file; the web server's section
+    // comes through its step.
+    InitUiToolkit("Talvek.ini");
+    ServerSettingsSection serverSection;
+    ScopedService<ServerSettingsStep> serverStep(&serverSection);
+    Setup setup;
+    setup.Load();
+    InstallSettingsServices(setup);
+    const std::string settingsPath = ToNativePath(GetMainSettingsFile());
     IniSettingsStore store(settingsPath);
     if (ReadInt(store, "Version", "Serveur") == 0)
     {
@@ -100,8 +105,7 @@ int RunServerRoad()
     }
     const bool foreground = ReadInt(store, "Version", "Serveur98") != 0;
 
-    ServerSettings settings;
-    LoadServerSettings(store, root, settings);
+    const ServerSettings& settings = serverSection.settings;
     HTTPSServer server;
     ApplyServerSettings(settings, root, server);
     ApplyTlsSettings(store, root, settings, server);
@@ -110,7 +114,7 @@ int RunServerRoad()
     const bool haveEvents = events.Install(!foreground);
     ServerLoopOptions options;
     options.events = haveEvents ? &events : nullptr;
-    DaemonHost host(settings.startUrl);
+    DaemonHost host(settings.startUrl, setup);
     int result = 0;
     if (foreground)
         result = RunServerLoop(server, host, options);
