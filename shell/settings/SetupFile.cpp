@@ -340,6 +340,8 @@ bool Setup::Save()
     if (file.IsEmpty())
         return false;
     const std::string path = ToNativePath(file);
+    // Hundreds of keys: one rewrite of the file instead of one per key.
+    platform::IniFileBatch batch(path);
     bool ok = true;
     for (const char* section : GetObsoleteSections())
         ok = platform::IniFile::DeleteSection(path, SettingName(section).GetText()) && ok;
@@ -350,7 +352,7 @@ bool Setup::Save()
         ok = server->SaveServerSection(ToNativePath(GetMainSettingsFile()), platform::GetProgramFolder()) && ok;
     for (const char* section : GetSectionsAfterServer())
         ok = WriteSection(section) && ok;
-    return ok;
+    return batch.Commit() && ok;
 }
 
 bool Setup::SaveProcessID()
