@@ -6,6 +6,8 @@
 #include "web/http/HTTPServer.h"
 #include "web/server/HTTPSServer.h"
 #include "web/server/TlsSettings.h"
+#include "web/ServerSettingsSection.h"
+#include "web/client/ClientSettings.h"
 
 #include "core/text/String.h"
 
@@ -180,6 +182,35 @@ TEST_F(Settings, AccountsDroppedInMemoryStayDropped)
     LoadServerSettings(store, site.root, again);
     EXPECT_EQ(again.users, (std::vector<std::string>{"a", "b"}));
     EXPECT_FALSE(platform::IniFile::HasKey(Ini(), "Serveur", "MotDePasse3"));
+}
+
+TEST_F(Settings, TheSettingsObjectsStepReadsWritesAndFeedsTheClients)
+{
+    site.Write("phrase.txt", "du fichier\r\n");
+    site.Write("Talvek.ini", "[Serveur]\r\nPort=8081\r\nS\xE9" "curis\xE9=1\r\nCertificat=server.pem\r\n"
+                             "FichierMotDePasse=phrase.txt\r\nProcessID=12\r\n"
+                             "[Proxy]\r\nProxy=1\r\nH\xF4te=proxy.local\r\nPort=3128\r\n"
+                             "[MiseAuPoint]\r\nTimeOutPublication=77\r\n");
+    const ClientSettings before = GetClientSettings();
+    ServerSettingsSection section;
+    section.LoadServerSection(Ini(), site.root);
+    EXPECT_EQ(section.settings.port, 8081);
+    const ClientSettings clients = GetClientSettings();
+    SetClientSettings(before);
+    EXPECT_TRUE(clients.proxy.on);
+    EXPECT_EQ(std::string(clients.proxy.host.GetText()), "proxy.local");
+    EXPECT_EQ(clients.proxy.port, 3128);
+    EXPECT_EQ(clients.timeOutPublication, 77);
+
+    // A desktop exit: HTTPS still finds its pass phrase at the next start.
+    ASSERT_TRUE(section.SaveServerSection(Ini(), site.root));
+    EXPECT_FALSE(platform::IniFile::HasKey(Ini(), "Serveur", "ProcessID"));
+    ServerSettingsSection next;
+    next.LoadServerSection(Ini(), site.root);
+    HTTPSServer server;
+    ApplyTlsSettings(store, site.root, next.settings, server);
+    EXPECT_EQ(server.keyPassPhrase, "du fichier");
+    EXPECT_EQ(server.certificateFile, site.Path("server.pem"));
 }
 
 } // namespace

@@ -272,4 +272,28 @@ TEST(FileLookupsTest, MediaFilesAndTheirShortestForm)
     EXPECT_EQ(Text(MakeDataPathRelative(folders, folder.CorePath("Fichiers/FR/Styles.hys"))), "Styles.hys");
 }
 
+TEST(FileLookupsTest, EarliestOfEquallyShortFormsWins)
+{
+    DataFolders folders;
+    folders.programFolder = "/p/";
+    // Both forms have 11 characters: "../ab/f.png" and "../../f.png".
+    folders.mediaFolders = {File("/s/z")};
+    EXPECT_EQ(Text(MakeMediaPathRelative(folders, "/s/ab/f.png", "/s/ab/q/r")), "../ab/f.png");
+    folders.mediaFolders = {File("/s/ab/q/r")};
+    EXPECT_EQ(Text(MakeMediaPathRelative(folders, "/s/ab/f.png", "/s/z")), "../../f.png");
+    // A strictly shorter later form replaces an earlier one.
+    EXPECT_EQ(Text(MakeMediaPathRelative(folders, "/s/ab/f.png", "/s/ab")), "f.png");
+}
+
+TEST(FileLookupsTest, RootedMediaNameFoundByItsBareNameBesideTheStudy)
+{
+    ScratchFolder folder;
+    DataFolders folders;
+    folders.programFolder = folder.CorePath("");
+    folder.Write("etude/son.wav", "x");
+    folder.Write("etude/multimedia/son.wav", "y");
+    EXPECT_EQ(ToNativePath(FindMediaFile(folders, "C:\\ancien\\son.wav", folder.CorePath("etude"))),
+              folder.Path("etude/son.wav"));
+}
+
 } // namespace
