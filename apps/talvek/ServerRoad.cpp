@@ -1,11 +1,11 @@
 #include "apps/talvek/ServerRoad.h"
 
+#include "core/Service.h"
 #include "core/io/FileSystem.h"
 #include "platform/sys/DaemonSignals.h"
 #include "platform/sys/KnownFolders.h"
 #include "platform/sys/ServiceStatus.h"
 #include "platform/sys/SupervisorNotify.h"
-#include "core/Service.h"
 #include "platform/sys/SystemLog.h"
 #include "shell/settings/SettingsServices.h"
 #include "shell/settings/Setup.h"
