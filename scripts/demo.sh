@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Shows the core work on the sample texts, then starts the study server on 127.0.0.1:8080 with the shipped settings
-# (data/settings) and the small site of data/site; Ctrl+C stops it.
+# Shows the core work on the sample texts, then starts the study server on 127.0.0.1:8080 with a copy of the shipped
+# settings (data/settings) and the small site of data/site; Ctrl+C stops it.
 set -euo pipefail
 build=${1:-build}
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,5 +13,8 @@ echo
 rm -rf "$root/Pages"
 mkdir -p "$root/Logs" "$root/Etudes"
 cp -r "$repo/data/site" "$root/Pages"
+# The server writes into its settings (its process id), so it runs on a copy in the build tree.
+rm -rf "$build/demo-settings"
+cp -r "$repo/data/settings" "$build/demo-settings"
 echo "Serveur d'études : http://127.0.0.1:8080/  (Ctrl+C pour arrêter)"
-XDG_CONFIG_HOME="$repo/data/settings" TALVEK_SERVER_ROOT="$root" exec "$build/apps/talvek/talvek"
+XDG_CONFIG_HOME="$build/demo-settings" TALVEK_SERVER_ROOT="$root" exec "$build/apps/talvek/talvek"

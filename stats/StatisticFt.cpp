@@ -12,14 +12,16 @@
 
 namespace
 {
-// The stop-word file is found like a media file of the study: beside the
-// survey file, in its "multimedia" folder, the settings' media folders, then
-// the program folder. Empty when it exists nowhere.
-File LocateStopWordFile(const Question* question)
+// The stop-word file is found like a media file of the study: in the study
+// folder (the survey's folder when the list names none), its "multimedia"
+// folder, the settings' media folders, then the program folder. Empty when it
+// exists nowhere.
+File LocateStopWordFile(const Statistics* owner, const Question* question)
 {
-    String studyFolder;
-    if (const auto* database = question ? dynamic_cast<const DBase*>(question->GetOwner()) : nullptr)
-        studyFolder = database->GetFile().GetDirectory();
+    String studyFolder = owner ? owner->GetStudyFolder() : String();
+    if (studyFolder.IsEmpty())
+        if (const auto* database = question ? dynamic_cast<const DBase*>(question->GetOwner()) : nullptr)
+            studyFolder = database->GetFile().GetDirectory();
     return File(Service<MediaFileLookup>::Get().FindMediaFile(GetStopWordFile(), studyFolder));
 }
 } // namespace
@@ -32,7 +34,7 @@ StatisticFt::StatisticFt(Statistics* owner, int kind, const Samples& samples, co
         return;
     if (this->rules.ignoreStopWords && !GetStopWordFile().IsEmpty())
     {
-        File stopWordFile = LocateStopWordFile(question);
+        File stopWordFile = LocateStopWordFile(owner, question);
         if (!stopWordFile.IsEmpty())
             stopWords = GetLexicons().Get(stopWordFile, true);
     }

@@ -60,6 +60,10 @@ public:
     Statistic* FindOrAdd(std::unique_ptr<Statistic> statistic);
 
     Sample* GetSample(const Survey& survey, const String& expression, int mode);
+    // The folder of the study these statistics belong to (empty when none):
+    // its files, such as the stop-word file, are looked up there first.
+    void SetStudyFolder(const String& folder) { studyFolder = folder; }
+    const String& GetStudyFolder() const { return studyFolder; }
     // One sample per category of the question; out receives them in category
     // order and labels a copy of the categories' labels. The rules are changed
     // in place so that every kind is counted in categories. False when the
@@ -97,6 +101,7 @@ public:
 private:
     void DeleteCategorySamples();
 
+    String studyFolder;
     Samples categorySamples; // owned
     Dictionaries dictionaries;
     int compatible = 1;

@@ -4,9 +4,13 @@
 #include "core/text/Variant.h"
 #include "platform/sys/IniFile.h"
 #include "platform/sys/PasswordHash.h"
+#include "platform/sys/SettingsValues.h"
 #include "web/http/HTTPServer.h"
 #include "web/http/RequestParser.h"
 #include "web/http/SiteFiles.h"
+
+using platform::JoinStrings;
+using platform::SplitDistinctTokens;
 
 namespace
 {
@@ -62,6 +66,12 @@ public:
     void Text(const std::string& key, std::string_view value) { ok = store.Write(Section, key, value) && ok; }
     void Int(const std::string& key, std::int64_t value) { Text(key, std::to_string(value)); }
     void Flag(const std::string& key, bool value) { Text(key, value ? "1" : "0"); }
+    void Delete(const std::string& key) { ok = store.DeleteKey(Section, key) && ok; }
+    bool Has(const std::string& key)
+    {
+        std::string value;
+        return store.Read(Section, key, value);
+    }
 
     bool ok = true;
 
@@ -84,57 +94,52 @@ std::string MakeProgramRelativePath(const std::string& programFolder, const std:
     return path;
 }
 
+// The accounts the reader would read after those held (a shorter list than
+// the file's) are dropped, and so is a password without an account. An
+// account after a gap is not read, so it is not this writer's to delete.
+void RemoveDroppedAccounts(Writer& write, const ServerSettings& settings)
+{
+    std::size_t n = settings.users.size() + 1;
+    for (; write.Has("Utilisateur" + std::to_string(n)); ++n)
+    {
+        write.Delete("Utilisateur" + std::to_string(n));
+        write.Delete("MotDePasse" + std::to_string(n));
+    }
+    for (std::size_t i = settings.passwords.size() + 1; i < n; ++i)
+        write.Delete("MotDePasse" + std::to_string(i));
+    for (;; ++n)
+    {
+        const std::string password = "MotDePasse" + std::to_string(n);
+        if (!write.Has(password) || write.Has("Utilisateur" + std::to_string(n)))
+            break;
+        write.Delete(password);
+    }
+}
+
 } // namespace
 
 bool IniSettingsStore::Read(std::string_view section, std::string_view key, std::string& value)
 {
-    const std::string stored = platform::IniFile::ReadString(path, section, key, "^");
-    if (stored == "^")
+    const std::string stored = platform::IniFile::ReadString(path, section, key, platform::NoSettingValue);
+    if (stored == platform::NoSettingValue)
         return false;
-    value = stored.find('^') == std::string::npos ? stored : ToStd(ToCore(stored).UnescapeCaret());
+    value = platform::UnescapeSettingValue(stored);
     return true;
 }
 
 bool IniSettingsStore::Write(std::string_view section, std::string_view key, std::string_view value)
 {
-    return platform::IniFile::WriteString(path, section, key, ToStd(ToCore(value).EscapeCaret()), 0600);
+    return platform::IniFile::WriteString(path, section, key, platform::EscapeSettingValue(value), 0600);
+}
+
+bool IniSettingsStore::DeleteKey(std::string_view section, std::string_view key)
+{
+    return platform::IniFile::DeleteKey(path, section, key, 0600);
 }
 
 bool IniSettingsStore::DeleteSection(std::string_view section)
 {
     return platform::IniFile::DeleteSection(path, section, 0600);
-}
-
-std::vector<std::string> SplitDistinctTokens(std::string_view text)
-{
-    std::vector<std::string> entries;
-    std::size_t start = 0;
-    while (start <= text.size())
-    {
-        std::size_t end = text.find(';', start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view entry = text.substr(start, end - start);
-        while (!entry.empty() && IsWhiteSpace(entry.front()))
-            entry.remove_prefix(1);
-        while (!entry.empty() && IsWhiteSpace(entry.back()))
-            entry.remove_suffix(1);
-        bool seen = entry.empty();
-        for (const std::string& earlier : entries)
-            seen = seen || EqualFolded(earlier, entry);
-        if (!seen)
-            entries.emplace_back(entry);
-        start = end + 1;
-    }
-    return entries;
-}
-
-std::string JoinStrings(const std::vector<std::string>& entries)
-{
-    std::string text;
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        text += (i > 0 ? " ; " : "") + entries[i];
-    return text;
 }
 
 void LoadServerSettings(SettingsStore& store, const std::string& programFolder, ServerSettings& settings)
@@ -200,7 +205,6 @@ void LoadServerSettings(SettingsStore& store, const std::string& programFolder, 
 bool SaveServerSettings(SettingsStore& store, const std::string& programFolder, const ServerSettings& settings)
 {
     Writer write(store);
-    write.ok = store.DeleteSection(Section);
     write.Text(KeyHost, settings.host);
     write.Text("IP", settings.ip);
     write.Int("Port", settings.port);
@@ -210,6 +214,7 @@ bool SaveServerSettings(SettingsStore& store, const std::string& programFolder, 
         write.Text("Utilisateur" + std::to_string(i + 1), settings.users[i]);
     for (std::size_t i = 0; i < settings.passwords.size(); ++i)
         write.Text("MotDePasse" + std::to_string(i + 1), settings.passwords[i]);
+    RemoveDroppedAccounts(write, settings);
     write.Text("Droits", settings.rights);
     write.Text("SMTP", settings.smtp);
     write.Text("JS", JoinStrings(settings.scriptFiles));
@@ -226,10 +231,17 @@ bool SaveServerSettings(SettingsStore& store, const std::string& programFolder, 
         write.Text("Certificat", MakeProgramRelativePath(programFolder, settings.certificate));
         write.Text("MotDePasse", Pack(settings.keyPassPhrase));
     }
+    else
+    {
+        write.Delete("Certificat");
+        write.Delete("MotDePasse");
+    }
     write.Text("CryptListe", JoinStrings(settings.cryptList));
     write.Text("CryptPasse", Pack(settings.cryptPass));
     write.Int(KeyMaxBody, settings.maxContentLength);
     write.Int(KeyMaxConnections, settings.maxConnections);
+    // Written by the server process at its start, never by a save.
+    write.Delete("ProcessID");
     return write.ok;
 }
 

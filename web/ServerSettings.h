@@ -5,10 +5,14 @@
 #include <string_view>
 #include <vector>
 
+// The list forms (SplitDistinctTokens, JoinStrings) are those of every settings file.
+#include "platform/sys/SettingsValues.h"
+
 class HTTPServer;
 
 // The settings-file access the shell gives (read with a missing marker, write,
-// delete a section); the web server reads and writes its section through it.
+// delete a key or a section); the web server reads and writes its section
+// through it.
 class SettingsStore
 {
 public:
@@ -16,6 +20,7 @@ public:
     // False when the key is absent.
     virtual bool Read(std::string_view section, std::string_view key, std::string& value) = 0;
     [[nodiscard]] virtual bool Write(std::string_view section, std::string_view key, std::string_view value) = 0;
+    [[nodiscard]] virtual bool DeleteKey(std::string_view section, std::string_view key) = 0;
     [[nodiscard]] virtual bool DeleteSection(std::string_view section) = 0;
 };
 
@@ -27,6 +32,7 @@ public:
     explicit IniSettingsStore(std::string path) : path(std::move(path)) {}
     bool Read(std::string_view section, std::string_view key, std::string& value) override;
     [[nodiscard]] bool Write(std::string_view section, std::string_view key, std::string_view value) override;
+    [[nodiscard]] bool DeleteKey(std::string_view section, std::string_view key) override;
     [[nodiscard]] bool DeleteSection(std::string_view section) override;
 
 private:
@@ -73,14 +79,11 @@ struct ServerSettings
 
 // Reads the sections; the values already in settings are the defaults.
 void LoadServerSettings(SettingsStore& store, const std::string& programFolder, ServerSettings& settings);
-// Rewrites the section "Serveur"; false when the file could not be written.
+// Writes the keys of the section "Serveur" that it knows, in their order, and
+// removes the known keys it has no value for (passwords of accounts no longer
+// held, the certificate and its pass phrase without HTTPS, "ProcessID");
+// every other key of the section stays. False when the file could not be written.
 [[nodiscard]] bool SaveServerSettings(SettingsStore& store, const std::string& programFolder,
                                       const ServerSettings& settings);
 // Writes the values into the server object, before HTTPServer::Start.
 void ApplyServerSettings(const ServerSettings& settings, const std::string& programFolder, HTTPServer& server);
-
-// The list forms of the settings file: entries cut at ";", trimmed, empty ones
-// and later duplicates (without regard to case and accents) dropped; written
-// joined with " ; ".
-std::vector<std::string> SplitDistinctTokens(std::string_view text);
-std::string JoinStrings(const std::vector<std::string>& entries);

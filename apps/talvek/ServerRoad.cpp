@@ -1,5 +1,6 @@
 #include "apps/talvek/ServerRoad.h"
 
+#include "core/Service.h"
 #include "core/io/FileSystem.h"
 #include "platform/sys/DaemonSignals.h"
 #include "platform/sys/IniFile.h"
@@ -7,8 +8,12 @@
 #include "platform/sys/ServiceStatus.h"
 #include "platform/sys/SupervisorNotify.h"
 #include "platform/sys/SystemLog.h"
+#include "shell/settings/SettingsServices.h"
+#include "shell/settings/Setup.h"
 #include "ui/sys/MessageBoxes.h"
+#include "ui/sys/SettingsFiles.h"
 #include "web/ServerSettings.h"
+#include "web/ServerSettingsSection.h"
 #include "web/client/InternetClient.h"
 #include "web/client/URL.h"
 #include "web/server/HTTPSServer.h"
@@ -18,18 +23,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
-#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
 namespace
 {
-
-bool IsFolder(const std::string& path)
-{
-    struct stat info{};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
 
 int ReadInt(SettingsStore& store, const char* section, const char* key)
 {
@@ -77,16 +75,6 @@ private:
     std::thread startCall;
 };
 
-// The running server's process id, for the tools that stop or watch it. A
-// settings file that cannot be written does not stop the server.
-bool WriteProcessID(const std::string& settingsPath)
-{
-    if (platform::IniFile::WriteString(settingsPath, ServerSection, ProcessIDKey, std::to_string(::getpid())))
-        return true;
-    PrintLine("talvek : ProcessID n'a pas pu \xC3\xAAtre \xC3\xA9" "crit dans " + settingsPath + ".");
-    return false;
-}
-
 // A clean stop takes the key away again, so that nobody reads the id of a
 // process that has ended.
 void RemoveProcessID(const std::string& settingsPath)
@@ -96,12 +84,6 @@ void RemoveProcessID(const std::string& settingsPath)
 }
 
 } // namespace
-
-std::string LocateSettingsFile()
-{
-    const std::string folder = platform::GetSettingsFolder();
-    return (IsFolder(folder) ? folder : platform::GetProgramFolder()) + "/Talvek.ini";
-}
 
 std::string ServerRootFolder()
 {
@@ -115,7 +97,15 @@ int RunServerRoad()
 {
     const std::string root = ServerRootFolder();
     platform::SetProgramFolder(root);
-    const std::string settingsPath = LocateSettingsFile();
+    // The settings object reads the whole file; the web server's section
+    // comes through its step.
+    InitUiToolkit("Talvek.ini");
+    ServerSettingsSection serverSection;
+    ScopedService<ServerSettingsStep> serverStep(&serverSection);
+    Setup setup;
+    setup.Load();
+    InstallSettingsServices(setup);
+    const std::string settingsPath = ToNativePath(GetMainSettingsFile());
     IniSettingsStore store(settingsPath);
     if (ReadInt(store, "Version", "Serveur") == 0)
     {
@@ -127,8 +117,7 @@ int RunServerRoad()
     // Nobody sits at a server: no library may ask a question from now on.
     SetServerMode(true);
 
-    ServerSettings settings;
-    LoadServerSettings(store, root, settings);
+    const ServerSettings& settings = serverSection.settings;
     HTTPSServer server;
     ApplyServerSettings(settings, root, server);
     ApplyTlsSettings(store, root, settings, server);
@@ -138,7 +127,11 @@ int RunServerRoad()
     ServerLoopOptions options;
     options.events = haveEvents ? &events : nullptr;
     DaemonHost host(settings.startUrl);
-    const bool wroteProcessID = WriteProcessID(settingsPath);
+    // The one write of a server run, before it serves, so that whoever sees it
+    // ready finds its id; a failure only loses the marker.
+    const bool savedProcessID = setup.SaveProcessID();
+    if (!savedProcessID)
+        PrintLine("talvek : ProcessID n'a pas pu \xC3\xAAtre \xC3\xA9" "crit dans " + settingsPath + ".");
     int result = 0;
     if (foreground)
         result = RunServerLoop(server, host, options);
@@ -150,7 +143,7 @@ int RunServerRoad()
         (void)status.Report(platform::ServiceState::StartPending, 5000, 0);
         result = RunServerLoop(server, host, options);
     }
-    if (wroteProcessID)
+    if (savedProcessID)
         RemoveProcessID(settingsPath);
     CleanTempFiles();
     return result;

@@ -6,9 +6,8 @@
 // and read as far as the server needs, then the server loop. Never opens a
 // display; every message goes to the console or the system log.
 
-// The settings file: "Talvek.ini" in the suite's settings folder when that
-// folder exists, else in the program folder.
-std::string LocateSettingsFile();
+// The settings file is "Talvek.ini" of the user's settings folder when it
+// exists there, else the one of the program folder (LocateSettingsFile).
 
 // The folder the server's relative paths and its "Logs" folder are taken
 // from: $TALVEK_SERVER_ROOT when it is an absolute path, else the program folder.

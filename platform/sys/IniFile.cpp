@@ -3,6 +3,7 @@
 #include "core/text/String.h"
 
 #include <cerrno>
+#include <functional>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -115,7 +116,39 @@ bool KeyOf(const std::string& text, std::string& key, std::string& value)
     return true;
 }
 
+using Edit = std::function<bool(std::vector<Line>&)>;
+
+} // namespace
+
+// The changes of an IniFileBatch: the file as this thread sees it, and the
+// edits to replay over the file at the commit.
+struct PendingEdits
+{
+    std::string path;
+    std::string content;
+    bool exists = false;
+    unsigned mode = 0600;
+    std::vector<Edit> edits;
+};
+
+namespace
+{
+
+thread_local PendingEdits* pending = nullptr;
+
+bool ReadFile(const std::string& path, std::string& content);
+
 bool ReadAll(const std::string& path, std::string& content)
+{
+    if (pending && pending->path == path)
+    {
+        content = pending->content;
+        return pending->exists;
+    }
+    return ReadFile(path, content);
+}
+
+bool ReadFile(const std::string& path, std::string& content)
 {
     content.clear();
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -255,9 +288,20 @@ bool Replace(const std::string& path, const std::string& content, unsigned mode)
     return ok;
 }
 
-template <typename Edit>
-bool Modify(const std::string& path, unsigned mode, Edit edit)
+bool Modify(const std::string& path, unsigned mode, const Edit& edit)
 {
+    if (pending && pending->path == path)
+    {
+        std::vector<Line> lines = SplitLines(pending->content);
+        if (edit(lines))
+        {
+            pending->content = Join(lines);
+            pending->exists = true;
+            pending->mode = mode;
+            pending->edits.push_back(edit);
+        }
+        return true;
+    }
     FolderLock lock(path);
     std::string content;
     if (!ReadAll(path, content) && errno != ENOENT)
@@ -305,7 +349,9 @@ bool IniFile::WriteString(const std::string& path, std::string_view section, std
     if (Trim(section).empty() || Trim(key).empty() || HoldsLineBreak(section) || HoldsLineBreak(key) ||
         HoldsLineBreak(value) || key.find('=') != std::string_view::npos || section.find(']') != std::string_view::npos)
         return false;
-    return Modify(path, mode, [&](std::vector<Line>& lines) {
+    // Owned copies: a batch replays the edit later.
+    return Modify(path, mode, [section = std::string(section), key = std::string(key),
+                               value = std::string(value)](std::vector<Line>& lines) {
         const SectionRange range = FindSection(lines, section);
         const std::size_t index = FindKey(lines, range, key);
         if (index != std::string::npos)
@@ -340,7 +386,7 @@ bool IniFile::WriteString(const std::string& path, std::string_view section, std
 
 bool IniFile::DeleteKey(const std::string& path, std::string_view section, std::string_view key, unsigned mode)
 {
-    return Modify(path, mode, [&](std::vector<Line>& lines) {
+    return Modify(path, mode, [section = std::string(section), key = std::string(key)](std::vector<Line>& lines) {
         const std::size_t index = FindKey(lines, FindSection(lines, section), key);
         if (index == std::string::npos)
             return false;
@@ -351,13 +397,45 @@ bool IniFile::DeleteKey(const std::string& path, std::string_view section, std::
 
 bool IniFile::DeleteSection(const std::string& path, std::string_view section, unsigned mode)
 {
-    return Modify(path, mode, [&](std::vector<Line>& lines) {
+    return Modify(path, mode, [section = std::string(section)](std::vector<Line>& lines) {
         const SectionRange range = FindSection(lines, section);
         if (range.header == std::string::npos)
             return false;
         lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(range.header),
                     lines.begin() + static_cast<std::ptrdiff_t>(range.end));
         return true;
+    });
+}
+
+IniFileBatch::IniFileBatch(const std::string& path)
+{
+    if (pending)
+        return; // the outer batch gathers these changes too
+    edits = std::make_unique<PendingEdits>();
+    edits->path = path;
+    edits->exists = ReadFile(path, edits->content);
+    pending = edits.get();
+}
+
+IniFileBatch::~IniFileBatch()
+{
+    if (pending == edits.get())
+        pending = nullptr;
+}
+
+bool IniFileBatch::Commit()
+{
+    if (!edits || pending != edits.get())
+        return true;
+    pending = nullptr;
+    if (edits->edits.empty())
+        return true;
+    const PendingEdits& done = *edits;
+    return Modify(done.path, done.mode, [&done](std::vector<Line>& lines) {
+        bool changed = false;
+        for (const Edit& edit : done.edits)
+            changed = edit(lines) || changed;
+        return changed;
     });
 }
 

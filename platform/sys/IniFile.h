@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,8 +9,9 @@
 // shared by both programs, the web server and the tools. Sections and keys are
 // compared without regard to case and accents (a key typed in UTF-8 on Linux
 // matches its Windows-1252 spelling). Every call goes to the file: nothing is
-// cached. A write rewrites the file through a temporary file and a rename
-// under an advisory lock, keeping every other line as it is.
+// cached, except inside an IniFileBatch. A write rewrites the file through a
+// temporary file and a rename under an advisory lock, keeping every other
+// line as it is.
 namespace platform
 {
 
@@ -36,6 +38,28 @@ public:
 
     static std::vector<std::string> ReadSectionNames(const std::string& path);
     static std::vector<std::string> ReadKeyNames(const std::string& path, std::string_view section);
+};
+
+struct PendingEdits;
+
+// Gathers the changes that this thread makes to one file while it lives, so
+// that a save of many keys rewrites the file once: the calls above on that
+// path see the changes at once, and Commit replays them, under the lock, over
+// what the file holds by then (keys that another program changed meanwhile
+// stay). Without Commit the changes are dropped. A batch made while another
+// is open on this thread does nothing: the outer one gathers everything.
+class IniFileBatch
+{
+public:
+    explicit IniFileBatch(const std::string& path);
+    ~IniFileBatch();
+    IniFileBatch(const IniFileBatch&) = delete;
+    IniFileBatch& operator=(const IniFileBatch&) = delete;
+
+    [[nodiscard]] bool Commit();
+
+private:
+    std::unique_ptr<PendingEdits> edits;
 };
 
 } // namespace platform

@@ -3,7 +3,7 @@
 #include "core/text/String.h"
 #include "core/time/DateTime.h"
 #include "script/BasicDates.h"
-#include "script/BasicIntervals.h"
+#include "core/text/NumberIntervals.h"
 #include "tests/fuzz/FuzzDriver.h"
 
 #include <string>

@@ -1,6 +1,7 @@
 #include "stats/Lexicon.h"
 
 #include "core/MissingValue.h"
+#include "core/Service.h"
 #include "core/time/DateTime.h"
 #include "stats/StatisticFc.h"
 #include "stats/StatisticFd.h"
@@ -9,6 +10,7 @@
 #include "stats/hooks/MediaFiles.h"
 #include "survey/DBase.h"
 #include "stats/Statistics.h"
+#include "stats/hooks/MediaFiles.h"
 #include "survey/Dictionary.h"
 #include "tests/stats/StatsTestSupport.h"
 
@@ -278,6 +280,46 @@ TEST_F(OpenAnswerFrequenciesTest, StopWordFileIsLookedUpBesideTheStudy)
         ASSERT_EQ(media.folders.size(), 1u);
         EXPECT_EQ(media.folders[0], "/tmp/etude");
     }
+}
+
+// The settings' lookup, answering one file for one name and study folder.
+class OneMediaFile : public MediaFileLookup
+{
+public:
+    OneMediaFile(std::string name, std::string folder, std::string path)
+        : name(std::move(name)), folder(std::move(folder)), path(std::move(path))
+    {
+    }
+    String FindMediaFile(const String& wanted, const String& studyFolder) const override
+    {
+        ++calls;
+        return wanted == name.c_str() && studyFolder == folder.c_str() ? String(path.c_str()) : String();
+    }
+    std::string name, folder, path;
+    mutable int calls = 0;
+};
+
+TEST_F(OpenAnswerFrequenciesTest, StopWordFileIsLookedUpLikeAStudyMediaFile)
+{
+    TempFile stopFile("beside.dic", "le\n");
+    OneMediaFile lookup("mots-test.dic", "/etudes/enquete", stopFile.path);
+    ScopedService<MediaFileLookup> installed(&lookup);
+    String saved = GetStopWordFile();
+    SetStopWordFile("mots-test.dic");
+    list.SetStudyFolder("/etudes/enquete");
+    survey.SetRecordCount(1);
+    Question* q = AddQuestion(survey, TypeText, "T");
+    q->SetValueText(0, "le rouge le vert", -1);
+    StatisticRules rules;
+    rules.textMode = 1;
+    rules.wordSeparators = " ";
+    rules.ignoreStopWords = 1;
+    auto* ft = dynamic_cast<StatisticFt*>(list.GetStatisticX(none, *q, rules));
+    SetStopWordFile(saved);
+    ASSERT_NE(ft, nullptr);
+    EXPECT_GE(lookup.calls, 1);
+    EXPECT_NE(ft->GetStopWords(), nullptr);
+    EXPECT_EQ(Join(ft->GetLabels()), "rouge|vert|");
 }
 
 TEST_F(OpenAnswerFrequenciesTest, CodeCharactersAndEmptyCodes)

@@ -4,6 +4,10 @@
 #include "platform/sys/PasswordHash.h"
 #include "tests/web/ServerTestSupport.h"
 #include "web/http/HTTPServer.h"
+#include "web/server/HTTPSServer.h"
+#include "web/server/TlsSettings.h"
+#include "web/ServerSettingsSection.h"
+#include "web/client/ClientSettings.h"
 
 #include "core/text/String.h"
 
@@ -57,7 +61,9 @@ TEST_F(Settings, AccountsStopAtTheFirstGapAndOldPasswordsBecomeHashes)
     ASSERT_TRUE(SaveServerSettings(store, site.root, settings));
     const std::string saved = platform::IniFile::ReadString(Ini(), "Serveur", "MotDePasse1", "");
     EXPECT_EQ(saved, settings.passwords[0]);
-    EXPECT_EQ(platform::IniFile::ReadString(Ini(), "Serveur", "Utilisateur3", "none"), "none");
+    // The account after the gap is not read, so the save leaves it to whoever wrote it.
+    EXPECT_EQ(platform::IniFile::ReadString(Ini(), "Serveur", "Utilisateur3", "none"), "carl");
+    EXPECT_EQ(platform::IniFile::ReadString(Ini(), "Serveur", "MotDePasse3", "none"), "x");
     EXPECT_EQ(platform::IniFile::ReadString(Ini(), "Serveur", "Scripts", ""), "Etudes");
     struct stat info;
     ASSERT_EQ(stat(Ini().c_str(), &info), 0);
@@ -113,7 +119,7 @@ TEST_F(Settings, ListsRoundTripAndApply)
     Load();
     EXPECT_EQ(settings.scriptFiles, (std::vector<std::string>{"a.js", "b.js", "c.js"}));
     EXPECT_EQ(settings.cryptList, (std::vector<std::string>{"key", "id"}));
-    EXPECT_EQ(JoinStrings(settings.scriptFiles), "a.js ; b.js ; c.js");
+    EXPECT_EQ(platform::JoinStrings(settings.scriptFiles), "a.js ; b.js ; c.js");
     EXPECT_TRUE(settings.hourlyLogs);
     HTTPServer server;
     ApplyServerSettings(settings, site.root, server);
@@ -121,6 +127,90 @@ TEST_F(Settings, ListsRoundTripAndApply)
     EXPECT_EQ(server.maxConnections, 7u);
     EXPECT_TRUE(server.hourlyLogs);
     EXPECT_EQ(server.pagesFolder, site.Path("Pages"));
+}
+
+TEST_F(Settings, SaveKeepsWhatItDoesNotKnowAndDropsWhatItNoLongerHolds)
+{
+    site.Write("phrase.txt", "du fichier\r\n");
+    const std::string packed = String("phrase").ToBase36Groups().GetText();
+    site.Write("Talvek.ini", "[Serveur]\r\nAutreProgramme=garde\r\nFichierMotDePasse=phrase.txt\r\n"
+                             "S\xE9" "curis\xE9=1\r\nCertificat=server.pem\r\nMotDePasse=" + packed +
+                             "\r\nCryptRequ\xEAtes=home;infos\r\nUtilisateur1=a\r\nUtilisateur2=b\r\n"
+                             "MotDePasse1=1\r\nMotDePasse2=2\r\nMotDePasse3=orphelin\r\nProcessID=4242\r\n"
+                             "[Autre]\r\nCl\xE9=1\r\n");
+    Load();
+    settings.startUrl = "http://127.0.0.1/ ";
+    ASSERT_TRUE(SaveServerSettings(store, site.root, settings));
+    for (const char* kept : {"AutreProgramme", "FichierMotDePasse", "CryptRequ\xEAtes", "Certificat", "MotDePasse"})
+    {
+        SCOPED_TRACE(kept);
+        EXPECT_TRUE(platform::IniFile::HasKey(Ini(), "Serveur", kept));
+    }
+    EXPECT_FALSE(platform::IniFile::HasKey(Ini(), "Serveur", "ProcessID"));
+    EXPECT_FALSE(platform::IniFile::HasKey(Ini(), "Serveur", "MotDePasse3"));
+    EXPECT_TRUE(platform::IniFile::HasKey(Ini(), "Autre", "Cl\xE9"));
+
+    // The next start reads what this exit wrote, blank included, and HTTPS
+    // takes its pass phrase from the file again.
+    ServerSettings again;
+    LoadServerSettings(store, site.root, again);
+    EXPECT_EQ(again.startUrl, "http://127.0.0.1/ ");
+    EXPECT_EQ(again.cryptQueries, (std::vector<std::string>{"home", "infos"}));
+    HTTPSServer server;
+    ApplyTlsSettings(store, site.root, again, server);
+    EXPECT_EQ(server.keyPassPhrase, "du fichier");
+    EXPECT_EQ(server.certificateFile, site.Path("server.pem"));
+
+    // Without HTTPS the certificate and its pass phrase go; the phrase file is not ours.
+    again.secure = false;
+    ASSERT_TRUE(SaveServerSettings(store, site.root, again));
+    EXPECT_FALSE(platform::IniFile::HasKey(Ini(), "Serveur", "Certificat"));
+    EXPECT_FALSE(platform::IniFile::HasKey(Ini(), "Serveur", "MotDePasse"));
+    EXPECT_TRUE(platform::IniFile::HasKey(Ini(), "Serveur", "FichierMotDePasse"));
+}
+
+TEST_F(Settings, AccountsDroppedInMemoryStayDropped)
+{
+    site.Write("Talvek.ini", "[Serveur]\r\nUtilisateur1=a\r\nUtilisateur2=b\r\nUtilisateur3=c\r\n"
+                             "MotDePasse1=1\r\nMotDePasse2=2\r\nMotDePasse3=3\r\n");
+    Load();
+    ASSERT_EQ(settings.users.size(), 3u);
+    settings.users.pop_back();
+    settings.passwords.pop_back();
+    ASSERT_TRUE(SaveServerSettings(store, site.root, settings));
+    ServerSettings again;
+    LoadServerSettings(store, site.root, again);
+    EXPECT_EQ(again.users, (std::vector<std::string>{"a", "b"}));
+    EXPECT_FALSE(platform::IniFile::HasKey(Ini(), "Serveur", "MotDePasse3"));
+}
+
+TEST_F(Settings, TheSettingsObjectsStepReadsWritesAndFeedsTheClients)
+{
+    site.Write("phrase.txt", "du fichier\r\n");
+    site.Write("Talvek.ini", "[Serveur]\r\nPort=8081\r\nS\xE9" "curis\xE9=1\r\nCertificat=server.pem\r\n"
+                             "FichierMotDePasse=phrase.txt\r\nProcessID=12\r\n"
+                             "[Proxy]\r\nProxy=1\r\nH\xF4te=proxy.local\r\nPort=3128\r\n"
+                             "[MiseAuPoint]\r\nTimeOutPublication=77\r\n");
+    const ClientSettings before = GetClientSettings();
+    ServerSettingsSection section;
+    section.LoadServerSection(Ini(), site.root);
+    EXPECT_EQ(section.settings.port, 8081);
+    const ClientSettings clients = GetClientSettings();
+    SetClientSettings(before);
+    EXPECT_TRUE(clients.proxy.on);
+    EXPECT_EQ(std::string(clients.proxy.host.GetText()), "proxy.local");
+    EXPECT_EQ(clients.proxy.port, 3128);
+    EXPECT_EQ(clients.timeOutPublication, 77);
+
+    // A desktop exit: HTTPS still finds its pass phrase at the next start.
+    ASSERT_TRUE(section.SaveServerSection(Ini(), site.root));
+    EXPECT_FALSE(platform::IniFile::HasKey(Ini(), "Serveur", "ProcessID"));
+    ServerSettingsSection next;
+    next.LoadServerSection(Ini(), site.root);
+    HTTPSServer server;
+    ApplyTlsSettings(store, site.root, next.settings, server);
+    EXPECT_EQ(server.keyPassPhrase, "du fichier");
+    EXPECT_EQ(server.certificateFile, site.Path("server.pem"));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "core/io/FileSystem.h"
 #include "platform/sys/IniFile.h"
 #include "platform/sys/KnownFolders.h"
+#include "platform/sys/SettingsValues.h"
 
 #include <string>
 #include <vector>
@@ -12,28 +13,10 @@
 namespace
 {
 
-// The value that means "nothing stored": EscapeCaret never produces it on its
-// own (a caret is written "^^").
-constexpr const char* NoValue = "^";
-
 std::vector<File>& SettingsStack()
 {
     static std::vector<File> stack;
     return stack;
-}
-
-// The ini reader drops blanks around a value and one pair of matching quotes.
-// Both are kept by escaping them further: "^w" for a last blank, and a caret
-// before a first quote; UnescapeCaret turns either back, in every program.
-String ProtectFromIniTrimming(const String& escaped)
-{
-    String value = escaped;
-    const int length = value.GetLength();
-    if (length > 0 && IsWhiteSpace(value[length - 1]))
-        value = value.Left(length - 1) + "^w";
-    if (value.GetLength() >= 2 && (value[0] == '"' || value[0] == '\''))
-        value = "^" + value;
-    return value;
 }
 
 File ProgramFolder()
@@ -86,10 +69,11 @@ Variant ReadSetting(const char* section, const char* key, const Variant& default
     const File file = GetSettingsFile();
     if (file.IsEmpty())
         return defaultValue;
-    const std::string value = platform::IniFile::ReadString(ToNativePath(file), section, key, NoValue);
-    if (value == NoValue)
+    const std::string value = platform::IniFile::ReadString(ToNativePath(file), section, key, platform::NoSettingValue);
+    if (value == platform::NoSettingValue)
         return defaultValue;
-    return Variant(String::FromBytes(value.data(), static_cast<int>(value.size())).UnescapeCaret());
+    const std::string clear = platform::UnescapeSettingValue(value);
+    return Variant(String::FromBytes(clear.data(), static_cast<int>(clear.size())));
 }
 
 bool WriteSetting(const char* section, const char* key, const Variant& value)
@@ -97,8 +81,9 @@ bool WriteSetting(const char* section, const char* key, const Variant& value)
     const File file = GetSettingsFile();
     if (file.IsEmpty())
         return false;
-    const String escaped = ProtectFromIniTrimming(value.ToString().EscapeCaret());
-    return platform::IniFile::WriteString(ToNativePath(file), section, key, escaped.GetText());
+    const String text = value.ToString();
+    const std::string escaped = platform::EscapeSettingValue(std::string_view(text.GetText(), static_cast<std::size_t>(text.GetLength())));
+    return platform::IniFile::WriteString(ToNativePath(file), section, key, escaped);
 }
 
 File GetModulePath()

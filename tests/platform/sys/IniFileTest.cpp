@@ -121,4 +121,38 @@ TEST_F(Ini, UnwritableFolderFailsAndChangesNothing)
     EXPECT_FALSE(IniFile::WriteString(folder + "/no/such/folder/x.ini", "S", "K", "V"));
 }
 
+TEST_F(Ini, BatchWritesOnceOverWhatTheFileHoldsThen)
+{
+    Write("; note\r\n[A]\r\nk=1\r\nold=x\r\n[B]\r\nb=2\r\n");
+    {
+        platform::IniFileBatch batch(path);
+        ASSERT_TRUE(IniFile::WriteString(path, "A", "k", "10"));
+        ASSERT_TRUE(IniFile::DeleteKey(path, "A", "old"));
+        ASSERT_TRUE(IniFile::WriteString(path, "C", "c", "3"));
+        ASSERT_TRUE(IniFile::DeleteSection(path, "B"));
+        // Reads see the changes; the file does not yet.
+        EXPECT_EQ(IniFile::ReadString(path, "A", "k", ""), "10");
+        EXPECT_FALSE(IniFile::HasKey(path, "A", "old"));
+        EXPECT_EQ(IniFile::ReadSectionNames(path), (std::vector<std::string>{"A", "C"}));
+        EXPECT_EQ(Read(), "; note\r\n[A]\r\nk=1\r\nold=x\r\n[B]\r\nb=2\r\n");
+        // Another program writes meanwhile; its key stays.
+        Write("; note\r\n[A]\r\nk=1\r\nold=x\r\nother=7\r\n[B]\r\nb=2\r\n");
+        platform::IniFileBatch inner(path); // gathers into the outer one
+        ASSERT_TRUE(IniFile::WriteString(path, "A", "inner", "i"));
+        EXPECT_TRUE(inner.Commit());
+        EXPECT_TRUE(batch.Commit());
+    }
+    EXPECT_EQ(Read(), "; note\r\n[A]\r\nk=10\r\nother=7\r\ninner=i\r\n[C]\r\nc=3\r\n");
+    struct stat info;
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    // Without Commit nothing reaches the file.
+    {
+        platform::IniFileBatch dropped(path);
+        ASSERT_TRUE(IniFile::WriteString(path, "A", "k", "lost"));
+    }
+    EXPECT_EQ(IniFile::ReadString(path, "A", "k", ""), "10");
+}
+
 } // namespace

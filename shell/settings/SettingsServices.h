@@ -1,0 +1,8 @@
+#pragma once
+
+class Setup;
+
+// Installs the settings object as every receiver of the lower layers that it
+// implements: the script's and the survey's settings, the media-file lookup
+// of the statistics and the script. The object must outlive the run.
+void InstallSettingsServices(Setup& setup);
