@@ -22,7 +22,7 @@ int PlaceOf(const Survey& survey, const Question& question)
 }
 } // namespace
 
-std::unique_ptr<SampleConditions> QuestionFilterConditions(const Question& question, const ScriptHooks* hooks)
+std::unique_ptr<SimpleConditions> QuestionFilterConditions(const Question& question, const ScriptHooks* hooks)
 {
     const Survey* survey = question.GetOwner();
     if (!hooks || !survey)
