@@ -159,7 +159,7 @@ String TrimSeparatorsRight(const String& text)
     return text.Left(end);
 }
 
-int CountWords(const String& text)
+int CountSeparatedWords(const String& text)
 {
     int words = 0;
     bool inWord = false;
@@ -215,7 +215,7 @@ int NumWds(Basic&, BasicVariant* result, BasicVariant* const* arguments, int)
     String text;
     if (int code = ArgumentText(*arguments[0], text))
         return code;
-    result->SetInt(CountWords(text));
+    result->SetInt(CountSeparatedWords(text));
     return BasicErrorNone;
 }
 

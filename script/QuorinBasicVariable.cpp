@@ -23,13 +23,19 @@ bool ReadCode(const String& token, int& code)
     return true;
 }
 
+// A number (not a text) with an integral value.
+bool IsIntegerNumber(const Variant& value)
+{
+    return (value.GetType() == Variant::TypeInteger || value.GetType() == Variant::TypeReal) && value.IsInteger();
+}
+
 // The text a closed question stores for an assigned value: codes become labels.
 String ClosedValueText(const Question& question, const BasicVariant& value)
 {
     int count = question.GetModalityCount();
-    if (value.GetType() == Variant::TypeInteger)
+    if (IsIntegerNumber(value))
     {
-        int k = value.GetIntValue();
+        int k = IntegerOf(value);
         if (k == 0)
             return String();
         if (k >= 1 && k <= count)
@@ -173,9 +179,9 @@ int QuorinBasicVariable::SetElement(int n, const BasicVariant& value)
     while (tokens.GetCount() < n)
         tokens.Add("");
     String text = value.ToString();
-    if (value.GetType() == Variant::TypeInteger)
+    if (IsIntegerNumber(value))
     {
-        int k = value.GetIntValue();
+        int k = IntegerOf(value);
         if (k == 0)
             text.Clear();
         else if (k >= 1 && k <= question->GetModalityCount())
