@@ -6,6 +6,7 @@
 #include "script/BasicErrors.h"
 #include "script/QuorinBasicVariable.h"
 #include "script/SampleConditions.h"
+#include "script/ScriptSample.h"
 #include "stats/Statistic.h"
 #include "stats/StatisticF.h"
 #include "stats/StatisticN.h"
@@ -152,12 +153,25 @@ std::unique_ptr<Samples> QuorinBasicVariables::GetSamples(const String& expressi
     auto list = std::make_unique<Samples>();
     for (Sample* s : *samples)
         list->Add(s);
-    if (!expression.IsEmpty() && survey && statistics)
+    if (expression.IsEmpty() || !survey)
+        return list;
+    int record = viewRecord != -1 ? viewRecord : currentRecord;
+    Sample* sample = nullptr;
+    if (statistics)
+        sample = statistics->GetSample(*survey, expression, record);
+    else
     {
-        int record = viewRecord != -1 ? viewRecord : currentRecord;
-        if (Sample* sample = statistics->GetSample(*survey, expression, record))
-            list->Add(sample);
+        for (const auto& own : ownSamples)
+            if (own->GetMode() == record && own->GetExpression().Compare(expression, true) == 0)
+                sample = own.get();
+        if (!sample)
+        {
+            ownSamples.push_back(std::make_unique<ScriptSample>(*survey, nullptr, expression, record));
+            sample = ownSamples.back().get();
+        }
     }
+    if (sample)
+        list->Add(sample);
     return list;
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+class Sample;
 class Samples;
 class Statistics;
 class Survey;
@@ -94,6 +95,8 @@ private:
     std::vector<Statistics*> statisticsStack;
     std::vector<std::unique_ptr<FileSurvey>> fileSurveys;
     std::vector<std::unique_ptr<StringQuestions>> stringQuestions;
+    // Profile samples of a table that has no statistics cache to keep them.
+    std::vector<std::unique_ptr<Sample>> ownSamples;
 };
 
 // The file path of a survey that knows it (a study's database), else empty.
