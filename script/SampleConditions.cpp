@@ -46,6 +46,8 @@ bool ResolveCodes(const Question& q, const String& value, Array<int>& codes)
 {
     Strings items;
     SplitSemicolonList(value, items);
+    if (items.IsEmpty())
+        items.Add("");
     Strings labels = q.GetModalities();
     int count = q.GetModalityCount();
     for (int i = 0; i < items.GetCount(); i++)
@@ -345,7 +347,8 @@ bool SampleCondition::AcceptsText(int record) const
     switch (op)
     {
     case TokenEqual:
-        return answer.Compare(value, false) == 0;
+        // As the script's "=" compares texts: in UTF-8, without case.
+        return answer.ToUTF8().Compare(value.ToUTF8(), false) == 0;
     case TokenLike:
         return MatchLikePattern(answer, value, false);
     case TokenWith:

@@ -20,6 +20,7 @@ Question* AddQuestion(Survey& survey, unsigned type, const char* name, const cha
 {
     auto* q = new Question(&survey);
     q->SetNameText(name);
+    q->SetLabel(name);
     q->GetRecord().MaxReponses = maxAnswers;
     q->SetType(type);
     if (*modalities)
@@ -67,6 +68,7 @@ StudySurvey::StudySurvey() : statistics(&GetStudyScriptHooks())
     age = AddQuestion(survey, TypeNumeric, "Age");
     date = AddQuestion(survey, TypeDate, "D");
     text = AddQuestion(survey, TypeText, "T");
+    date->GetRecord().Format.Set("jj/mm/aaaa");
     SetCodes(*q1, {1, 1, 2, 3, 0});
     SetCodes(*q2, {1, 3, 2, 1, 1});
     SetCodes(*q3, {3, 3, 3, 2, 2});
