@@ -33,33 +33,33 @@ enum MemberIndex
 };
 
 const char* const QuestionMemberRecords[] = {
-    "Libellé;MemberLabel;Variable.Libellé;Renvoie la description de 'Variable'.",
-    "Modalités;MemberModalities;Variable.Modalités;Renvoie les modalités de 'Variable'.",
+    "Libellé;Label;Variable.Libellé;Renvoie la description de 'Variable'.",
+    "Modalités;Modalities;Variable.Modalités;Renvoie les modalités de 'Variable'.",
     "Chaîne;String;Variable.Chaîne;Renvoie la réponse de 'Variable' sous forme de chaîne.",
-    "Nombre;MemberNumber;Variable.Nombre;Renvoie la réponse de 'Variable' sous forme de nombre.",
-    "Observation;MemberRecord;Variable.Observation;Renvoie la réponse de 'Variable' pour l'observation courante de la vue.",
-    "EstNonRéponse;MemberIsNull;Variable.EstNonRéponse;Vérifie si la réponse de 'Variable' est une non-réponse.",
+    "Nombre;Number;Variable.Nombre;Renvoie la réponse de 'Variable' sous forme de nombre.",
+    "Observation;Record;Variable.Observation;Renvoie la réponse de 'Variable' pour l'observation courante de la vue.",
+    "EstNonRéponse;IsNull;Variable.EstNonRéponse;Vérifie si la réponse de 'Variable' est une non-réponse.",
     "NbRéponsesPossibles;NbPossibleResponses;Var.NbRéponsesPossibles;Renvoie le nombre de réponses possibles de 'Variable'.",
     "RéponseQuiz;QuizResponse;Variable.RéponseQuiz;Renvoie la ou les bonnes réponses possibles au quiz de 'Variable'.",
     "NbRéponsesEffectives;NbEffectiveResponses;Var.NbRéponsesEffectives;Renvoie le nombre de réponses effectives de 'Variable'.",
     "CatCode;CatCode;Variable.CatCode(catégorie[, masque]);Renvoie le nom de la 'catégorie' du code de 'Variable' après l'application éventuelle d'un 'masque'.",
-    "MemberMinimum;Min;Variable.Minimum;Renvoie la valeur minimale des réponses de 'Variable'.",
-    "MemberMaximum;Max;Variable.Maximum;Renvoie la valeur maximale des réponses de 'Variable'.",
-    "Moyenne;MemberMean;Variable.Moyenne;Renvoie la moyenne des valeurs des réponses de 'Variable'.",
-    "EcartType;MemberStDev;Variable.EcartType;Renvoie l'écart type des valeurs des réponses de 'Variable'.",
-    "Médiane;MemberMedian;Variable.Médiane;Renvoie la valeur médiane des réponses de 'Variable'.",
-    "Somme;MemberSum;Variable.Somme;Renvoie la somme des valeurs des réponses de 'Variable'.",
-    "MemberMode;MemberMode;Variable.Mode;Renvoie le numéro de la modalité de 'Variable' citée le plus grand nombre de fois.",
-    "Valeurs;MemberValues;Variable.Valeurs;Renvoie les valeurs différentes prises par 'Variable'.",
-    "NbValeurs;MemberNbValues;Variable.NbValeurs;Renvoie le nombre de valeurs différentes prises par 'Variable'.",
+    "Minimum;Min;Variable.Minimum;Renvoie la valeur minimale des réponses de 'Variable'.",
+    "Maximum;Max;Variable.Maximum;Renvoie la valeur maximale des réponses de 'Variable'.",
+    "Moyenne;Mean;Variable.Moyenne;Renvoie la moyenne des valeurs des réponses de 'Variable'.",
+    "EcartType;StDev;Variable.EcartType;Renvoie l'écart type des valeurs des réponses de 'Variable'.",
+    "Médiane;Median;Variable.Médiane;Renvoie la valeur médiane des réponses de 'Variable'.",
+    "Somme;Sum;Variable.Somme;Renvoie la somme des valeurs des réponses de 'Variable'.",
+    "Mode;Mode;Variable.Mode;Renvoie le numéro de la modalité de 'Variable' citée le plus grand nombre de fois.",
+    "Valeurs;Values;Variable.Valeurs;Renvoie les valeurs différentes prises par 'Variable'.",
+    "NbValeurs;NbValues;Variable.NbValeurs;Renvoie le nombre de valeurs différentes prises par 'Variable'.",
     "EffectifMoyen;MeanFreq;Variable.EffectifMoyen;Renvoie l'effectif moyen de 'Variable'.",
-    "TauxRéponse;MemberResponseRate;Variable.TauxRéponse;Renvoie le taux de réponse de 'Variable'.",
-    "Effectif;MemberFrequency;Variable.Effectif(modalité);Renvoie l'effectif de la 'modalité' de 'Variable'.",
-    "Pourcentage;MemberPercentage;Variable.Pourcentage(modalité);Renvoie le pourcentage de la 'modalité' de 'Variable'.",
-    "MemberPercentile;MemberPercentile;Variable.Percentile(n);Renvoie le percentile à la 'n' de 'Variable'.",
-    "RangMoyen;MemberMeanRank;Variable.RangMoyen(modalité);Renvoie le rang moyen de la 'modalité' de 'Variable'.",
-    "Rang;MemberRank;Variable.Rang(ordre);Renvoie le rang de l'observation selon 'Variable' et 'ordre'.",
-    "Corrélation;MemberCorrelation;Variable1.Corrélation(variable2);Renvoie le coefficient de corrélation de 'Variable1' avec 'variable2'.",
+    "TauxRéponse;ResponseRate;Variable.TauxRéponse;Renvoie le taux de réponse de 'Variable'.",
+    "Effectif;Frequency;Variable.Effectif(modalité);Renvoie l'effectif de la 'modalité' de 'Variable'.",
+    "Pourcentage;Percentage;Variable.Pourcentage(modalité);Renvoie le pourcentage de la 'modalité' de 'Variable'.",
+    "Percentile;Percentile;Variable.Percentile(n);Renvoie le percentile à la 'n' de 'Variable'.",
+    "RangMoyen;MeanRank;Variable.RangMoyen(modalité);Renvoie le rang moyen de la 'modalité' de 'Variable'.",
+    "Rang;Rank;Variable.Rang(ordre);Renvoie le rang de l'observation selon 'Variable' et 'ordre'.",
+    "Corrélation;Correlation;Variable1.Corrélation(variable2);Renvoie le coefficient de corrélation de 'Variable1' avec 'variable2'.",
 };
 
 const char* const SurveyMemberRecords[] = {
@@ -579,9 +579,12 @@ int QuorinBasicVariable::Rank(int order, BasicVariant& out)
         out.SetInt(0);
         return BasicErrorNone;
     }
-    // Records that compare equal share the smallest rank.
-    while (place > 0 && !question->IsBefore(list[place - 1], record, ascending, -1, nullptr, 0) &&
-           !question->IsBefore(record, list[place - 1], ascending, -1, nullptr, 0))
+    // Records whose values are equal share the smallest rank.
+    auto same = [&](int other) {
+        return question->GetNumericValue(other, -1) == question->GetNumericValue(record, -1) &&
+               question->GetValueText(other, -1) == question->GetValueText(record, -1);
+    };
+    while (place > 0 && same(list[place - 1]))
         place--;
     out.SetInt(place + 1);
     return BasicErrorNone;
