@@ -1,3 +1,8 @@
 #include "apps/talvek/ServerRoad.h"
+#include "script/ScriptServices.h"
 
-int main() { return RunServerRoad(); }
+int main()
+{
+    InstallScriptServices();
+    return RunServerRoad();
+}
