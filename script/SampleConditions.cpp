@@ -92,6 +92,9 @@ bool Validate(SampleCondition& c)
             return false;
         if (!ResolveCodes(q, c.value, c.codes))
             return false;
+        c.codeSet.assign(static_cast<size_t>(q.GetModalityCount()) + 1, 0);
+        for (int i = 0; i < c.codes.GetCount(); i++)
+            c.codeSet[static_cast<size_t>(c.codes[i])] = 1;
         return c.codes.GetCount() == 1 || c.op == TokenIn || (q.HasSeveralPositions() && c.rank == 0);
     }
     if (c.rank != 0)
@@ -227,11 +230,14 @@ bool SampleConditions::Accepts(int record) const
 {
     if (conditions.empty())
         return false;
+    // Conditions only read the answers, so a condition whose join cannot
+    // change the running result is not evaluated.
     bool result = conditions[0].Accepts(record);
     for (size_t i = 1; i < conditions.size(); i++)
     {
-        bool current = conditions[i].Accepts(record);
-        result = conditions[i].join == TokenOr ? (result || current) : (result && current);
+        const SampleCondition& c = conditions[i];
+        if (c.join == TokenOr ? !result : result)
+            result = c.Accepts(record);
     }
     return result;
 }
@@ -255,7 +261,7 @@ bool SampleCondition::Accepts(int record) const
 bool SampleCondition::AcceptsClosed(int record) const
 {
     const Question& q = *question;
-    auto isCode = [this](int code) { return codes.IndexOf(code) >= 0; };
+    auto isCode = [this](int code) { return HasCode(code); };
     if (q.IsMissing(record, false))
         return isCode(0);
     if (q.HasSeveralPositions() && rank == 0)

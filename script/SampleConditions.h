@@ -42,9 +42,15 @@ public:
     Array<int> codes;   // closed kinds: the codes of the value, 0 for no answer
     double number = 0;  // numeric comparisons
     std::vector<BasicInterval> intervals; // numeric Parmi
+    // codeSet[c] is 1 when c is among codes: the per-record test reads no list.
+    std::vector<unsigned char> codeSet;
 
 private:
     bool AcceptsClosed(int record) const;
+    bool HasCode(int code) const
+    {
+        return code >= 0 && code < static_cast<int>(codeSet.size()) && codeSet[static_cast<size_t>(code)] != 0;
+    }
     bool AcceptsNumeric(int record) const;
     bool AcceptsDate(int record) const;
     bool AcceptsText(int record) const;

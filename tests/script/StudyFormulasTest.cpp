@@ -117,8 +117,12 @@ TEST(StudyFormulas, DeferredWritingKeepsOneResultPerRecordWithMarkersForSkipped)
     QuorinBasicVariables table(&survey, nullptr, nullptr, 1, true);
     table.Reset(y, -1);
     while (table.WriteBack(false))
+    {
         if (table.currentRecord % 2 == 0) // a sample that takes the even records
+        {
             ASSERT_EQ(Basic::Execute(program, table, -1), 0);
+        }
+    }
     ASSERT_EQ(table.results.size(), 100u);
     EXPECT_EQ(Str(table.results[4]->values.GetAt(0)), "8");
     EXPECT_EQ(Str(table.results[5]->values.GetAt(0)), "\x07");
