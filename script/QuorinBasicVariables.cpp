@@ -13,7 +13,10 @@
 #include "stats/Statistics.h"
 #include "stats/hooks/Sample.h"
 #include "survey/DBase.h"
+#include "survey/NewQuestion.h"
 #include "survey/Survey.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -255,6 +258,34 @@ void QuorinBasicVariables::ApplyResults()
 {
     for (int i = 0; i < static_cast<int>(results.size()); i++)
         WriteValues(i, results[i]->questions, results[i]->values);
+}
+
+void QuorinBasicVariables::InferResultQuestion(NewQuestion& made, const Question* target)
+{
+    made.Reset(target);
+    TypeCandidates candidates;
+    int answers = 1;
+    for (const auto& result : results)
+    {
+        if (result->values.IsEmpty())
+            continue;
+        String value = result->values.GetAt(0);
+        if (value == UnassignedMarker)
+            continue;
+        made.GuessTypeFromValue(value, candidates);
+        answers = std::max(answers, SplitDistinctTokens(value).GetCount());
+    }
+    made.dateEvidence = candidates.date;
+    made.numberEvidence = candidates.numeric >= 2 ? 2 : candidates.numeric;
+    made.closedEvidence = candidates.closed;
+    made.codeEvidence = candidates.code;
+    made.SetPositions(answers);
+    made.DecideType(target);
+    if (target)
+    {
+        made.SetType(target->GetType());
+        made.SetPositions(target->GetPositions());
+    }
 }
 
 void QuorinBasicVariables::StoreResults(Question& newQuestion, Question& target, const String* script)

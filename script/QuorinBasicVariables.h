@@ -9,6 +9,7 @@
 #include <vector>
 
 class Sample;
+class NewQuestion;
 class Samples;
 class Statistics;
 class Survey;
@@ -52,8 +53,10 @@ public:
     bool WriteBack(bool write);
     // Writes each stored result into its record.
     void ApplyResults();
-    // Prepares the new question from the first value of every result.
-    void InferResultQuestion(Question& newQuestion, Question* target);
+    // Decides the new question's type, categories and format from the first
+    // value of every result, starting from the target's categories; with a
+    // target, the new question takes the target's type.
+    void InferResultQuestion(NewQuestion& newQuestion, const Question* target);
     // Copies the results into the target (and its script, when given).
     void StoreResults(Question& newQuestion, Question& target, const String* script);
 

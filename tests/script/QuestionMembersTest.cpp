@@ -33,7 +33,9 @@ void Check(QuorinBasicVariables& table, const std::vector<Case>& cases)
         std::string value = Evaluate(table, Str(Literal(c.expression)).c_str(), &error);
         EXPECT_EQ(error, c.error);
         if (c.error == 0)
+        {
             EXPECT_EQ(value, Str(Literal(c.expected)));
+        }
     }
 }
 

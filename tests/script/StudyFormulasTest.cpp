@@ -3,6 +3,7 @@
 #include "script/BasicTokens.h"
 #include "script/BasicVariable.h"
 #include "script/SampleConditions.h"
+#include "survey/NewQuestion.h"
 #include "tests/script/StudyTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -204,4 +205,35 @@ TEST(StudyFormulas, ExecuteMakesTheTableCurrentAndNests)
     // NombreObservations with a profile runs the profile's condition inside this run.
     EXPECT_EQ(Evaluate(outer, "NombreObservations(\"Q1 <> \\\"1\\\"\") * 10 + Observation()"), "1:33");
     EXPECT_EQ(Basic::GetCurrentTable(), nullptr);
+}
+
+TEST(StudyFormulas, ResultQuestionInferredFromTheValues)
+{
+    struct Case
+    {
+        const char* formula;
+        unsigned type;
+    };
+    const Case cases[] = {
+        {"[Age] * 2", TypeNumeric},
+        {"Si(Q1 = \"a\", \"oui\", \"non\")", TypeClosed},
+        {"\"01/02/2020\"", TypeDate},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.formula);
+        StudySurvey s;
+        QuorinBasic program;
+        Basic::LoadFormula(program, c.formula);
+        QuorinBasicVariables table(&s.survey, &s.statistics, nullptr, 1, true);
+        table.Reset(s.text, -1);
+        while (table.WriteBack(false))
+            ASSERT_EQ(Basic::Execute(program, table, -1), 0);
+        NewQuestion made;
+        table.InferResultQuestion(made, nullptr);
+        EXPECT_EQ(made.GetType(), c.type);
+        NewQuestion forTarget;
+        table.InferResultQuestion(forTarget, s.q1);
+        EXPECT_EQ(forTarget.GetType(), static_cast<unsigned>(TypeClosed));
+    }
 }
