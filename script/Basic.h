@@ -71,6 +71,19 @@ public:
     // The message of an error code (empty for 0 or an unknown code).
     static String GetErrorText(int code);
 
+    // Formulas and conditions of the study (BasicFormulas.cpp). LoadFormula
+    // compiles the text, with "V = " in front when no statement of it begins
+    // with a name and "="; *prefix (when given) receives what was put in front.
+    static void LoadFormula(Basic& program, const String& text, String* prefix = nullptr);
+    // Compiles "_V_=" + text + LF.
+    static void LoadCondition(Basic& program, const String& text);
+    // Runs the program with the table made current for the study built-ins
+    // (runs nest: the outer table is current again afterwards).
+    [[nodiscard]] static int Execute(Basic& program, BasicVariables& table, int decimals,
+                                     const BasicCode** stopCode = nullptr);
+    // The table of the innermost Execute in progress, null outside.
+    static BasicVariables* GetCurrentTable();
+
     // Parses and executes one line: 0 accepted, 1 abandoned after an error,
     // 2 parser stack overflow (error 30).
     int Step();

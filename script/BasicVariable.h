@@ -74,6 +74,9 @@ public:
     [[nodiscard]] int ReadMemberTextText(const String& name, const String& member, const String& t,
                                          const String& p, BasicVariant& out);
 
+    // The value of "_V_" (made empty when missing); false when it cannot be read.
+    static bool GetResult(BasicVariables& table, Variant& out);
+
     // Removes the variable from the table and deletes it.
     void RemoveVariable(BasicVariable* variable);
     // Puts a variable at the front (position 0), hiding any of the same name.

@@ -1,8 +1,14 @@
 #include "script/ScriptServices.h"
 
-#include "script/Basic.h"
+#include "core/Service.h"
+#include "script/QuorinBasic.h"
+#include "script/StudyScriptHooks.h"
 
 void InstallScriptServices()
 {
-    Basic::InitializeTables();
+    // Never destroyed: workers may still evaluate conditions while the process exits.
+    static auto* formulas = new StudyFormulaEngine();
+    QuorinBasic::InitializeTables();
+    Service<FormulaEngine>::Install(formulas);
+    Service<ScriptHooks>::Install(&GetStudyScriptHooks());
 }

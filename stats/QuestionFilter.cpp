@@ -23,7 +23,7 @@ int PlaceOf(const Survey& survey, const Question& question)
 }
 } // namespace
 
-std::unique_ptr<SampleConditions> QuestionFilterConditions(const Question& question)
+std::unique_ptr<SimpleConditions> QuestionFilterConditions(const Question& question)
 {
     const Survey* survey = question.GetOwner();
     if (!survey)

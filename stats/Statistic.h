@@ -66,7 +66,7 @@ private:
 
     const Samples& samples;
     const Question* question;
-    std::unique_ptr<SampleConditions> conditions;
+    std::unique_ptr<SimpleConditions> conditions;
     bool routing;
     bool acceptsAll;
 };

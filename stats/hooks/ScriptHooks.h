@@ -11,10 +11,10 @@ struct FilterRecord;
 
 // Simple conditions (question, operator, values) read from a script
 // expression, combined left to right.
-class SampleConditions
+class SimpleConditions
 {
 public:
-    virtual ~SampleConditions() = default;
+    virtual ~SimpleConditions() = default;
     // False for an empty list.
     virtual bool Accepts(int record) const = 0;
 };
@@ -29,7 +29,7 @@ public:
     virtual std::unique_ptr<Sample> MakeSample(const Survey& survey, Statistics& owner, const String& expression,
                                                int mode) const = 0;
     // Null when the expression is not a conjunction of simple conditions.
-    virtual std::unique_ptr<SampleConditions> ParseConditions(const Survey& survey,
+    virtual std::unique_ptr<SimpleConditions> ParseConditions(const Survey& survey,
                                                               const String& expression) const = 0;
     virtual String ConditionToExpression(const Survey& survey, const FilterRecord& filter) const = 0;
     virtual String QuoteScriptName(const String& name) const = 0;

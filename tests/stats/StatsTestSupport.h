@@ -61,7 +61,7 @@ private:
     std::function<bool(int)> predicate;
 };
 
-class PredicateConditions : public SampleConditions
+class PredicateConditions : public SimpleConditions
 {
 public:
     explicit PredicateConditions(std::function<bool(int)> predicate) : predicate(std::move(predicate)) {}
@@ -85,7 +85,7 @@ public:
     {
         return std::make_unique<Sample>(&survey, expression, mode);
     }
-    std::unique_ptr<SampleConditions> ParseConditions(const Survey&, const String& expression) const override
+    std::unique_ptr<SimpleConditions> ParseConditions(const Survey&, const String& expression) const override
     {
         parsed.emplace_back(expression.GetText());
         if (!parses)

@@ -5,6 +5,13 @@
 #include "core/text/String.h"
 #include "core/text/Strings.h"
 #include "core/text/Variant.h"
+#include "script/BasicFormulas.h"
+#include "script/BasicVariable.h"
+#include "script/ConditionText.h"
+#include "script/QuorinBasic.h"
+#include "script/QuorinBasicVariables.h"
+#include "script/ScriptServices.h"
+#include "script/StudyScriptHooks.h"
 #include "survey/DBase.h"
 #include "stats/CrossTableText.h"
 #include "stats/FlatTable.h"
@@ -126,6 +133,32 @@ void ShowCrossTable(const Survey& survey)
     std::printf("%s\n", text.ToUTF8().GetText());
 }
 
+// A profile on the first category of the first single-answer question, and a
+// study script that reads the survey through its variables and members.
+void ShowStudyScripts(DBase& survey)
+{
+    const Question* question = survey.FindFirstQuestion(1);
+    if (!question)
+        return;
+    String condition = WriteSingleCodeCondition(*question, 1, false);
+    Statistics statistics;
+    Sample* sample = statistics.GetSample(survey, condition, -1);
+    std::printf("\nProfile %s: %d of %d observations\n", condition.ToUTF8().GetText(),
+                sample ? sample->CountRecords() : 0, survey.GetRecordCount());
+    String script = "\"" + question->GetName() + " : \" & " + question->GetName() + ".Mode & \" (\" & " +
+                    question->GetName() + ".Effectif(1) & \" / \" & NombreObservations() & \")\"";
+    QuorinBasic program;
+    Basic::LoadCondition(program, script);
+    QuorinBasicVariables table(&survey, &statistics, nullptr, 3, false);
+    table.Reset(nullptr, 0);
+    Variant result;
+    int error = Basic::Execute(program, table, 0);
+    if (error == 0 && BasicVariables::GetResult(table, result))
+        Show("most cited", result.ToString());
+    else
+        Show("script error", Basic::GetErrorText(error));
+}
+
 // The sample survey of data/samples, written by our own survey writer.
 void ShowSampleSurvey()
 {
@@ -152,6 +185,7 @@ void ShowSampleSurvey()
     std::printf("\n");
     ShowFlatTable(survey);
     ShowCrossTable(survey);
+    ShowStudyScripts(survey);
 }
 
 // Every service that the libraries reach from above (core/Service.h). The demo

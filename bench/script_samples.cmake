@@ -1,0 +1,1 @@
+suite_bench(script_samples DEPS script stats survey core)

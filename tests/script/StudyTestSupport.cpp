@@ -1,0 +1,107 @@
+#include "tests/script/StudyTestSupport.h"
+
+#include "core/Service.h"
+#include "script/BasicFormulas.h"
+#include "script/BasicVariable.h"
+#include "script/StudyScriptHooks.h"
+
+namespace
+{
+
+// The study built-ins take their places in the built-in table before any
+// test registers built-ins of its own; the statistics lists of the tests
+// take the study's script hooks, as in the programs.
+const bool studyTables =
+    (QuorinBasic::InitializeTables(), Service<ScriptHooks>::Install(&GetStudyScriptHooks()), true);
+
+} // namespace
+
+namespace studytest
+{
+
+Question* AddQuestion(Survey& survey, unsigned type, const char* name, const char* modalities, int maxAnswers)
+{
+    auto* q = new Question(&survey);
+    q->SetNameText(name);
+    q->SetLabel(name);
+    q->GetRecord().MaxReponses = maxAnswers;
+    q->SetType(type);
+    if (*modalities)
+        q->SetModalities(SplitDistinctTokens(modalities));
+    if (maxAnswers > 1)
+        q->SetMaxAnswers(maxAnswers);
+    survey.InsertQuestion(q, -1);
+    return q;
+}
+
+void SetCodes(Question& q, const std::vector<int>& codes)
+{
+    for (size_t r = 0; r < codes.size(); r++)
+        q.SetClosedAnswer(static_cast<int>(r), codes[r], 0);
+}
+
+void SetCodeLists(Question& q, const std::vector<std::vector<int>>& codes)
+{
+    for (size_t r = 0; r < codes.size(); r++)
+        for (size_t p = 0; p < codes[r].size(); p++)
+            q.SetClosedAnswer(static_cast<int>(r), codes[r][p], static_cast<int>(p));
+}
+
+void SetNumbers(Question& q, const std::vector<double>& values)
+{
+    for (size_t r = 0; r < values.size(); r++)
+        q.SetNumericValue(static_cast<int>(r), values[r], 0);
+}
+
+void SetScores(Question& q, const std::vector<double>& scores)
+{
+    q.GetRecord().weightsPresent = 1;
+    for (size_t i = 0; i < scores.size(); i++)
+        q.GetRecord().Ponderations[i + 1] = scores[i];
+}
+
+StudySurvey::StudySurvey()
+{
+    (void)studyTables;
+    survey.SetRecordCount(5);
+    q1 = AddQuestion(survey, TypeClosed, "Q1", "a;b;c");
+    q2 = AddQuestion(survey, TypeClosed, "Q2", "a;b;c");
+    q3 = AddQuestion(survey, TypeClosed, "Q3", "a;b;c");
+    q5 = AddQuestion(survey, TypeMultiple, "Q5", "a;b;c", 4);
+    age = AddQuestion(survey, TypeNumeric, "Age");
+    date = AddQuestion(survey, TypeDate, "D");
+    text = AddQuestion(survey, TypeText, "T");
+    date->GetRecord().Format.Set("jj/mm/aaaa");
+    SetCodes(*q1, {1, 1, 2, 3, 0});
+    SetCodes(*q2, {1, 3, 2, 1, 1});
+    SetCodes(*q3, {3, 3, 3, 2, 2});
+    SetCodeLists(*q5, {{1, 2}, {2, 1}, {3}, {}, {1, 3}});
+    SetNumbers(*age, {20, 35, 32767, 50, 17});
+}
+
+int RunStudy(QuorinBasicVariables& table, const char* script)
+{
+    QuorinBasic program;
+    program.Compile(script);
+    return Basic::Execute(program, table, -1);
+}
+
+std::string Str(const String& text)
+{
+    return std::string(text.GetText(), static_cast<size_t>(text.GetLength()));
+}
+
+std::string Evaluate(QuorinBasicVariables& table, const char* expression, int* error)
+{
+    QuorinBasic program;
+    Basic::LoadCondition(program, expression);
+    int code = Basic::Execute(program, table, -1);
+    if (error)
+        *error = code;
+    Variant value;
+    if (!BasicVariables::GetResult(table, value))
+        return "none";
+    return std::to_string(static_cast<int>(value.GetType())) + ":" + Str(value.ToString());
+}
+
+} // namespace studytest
