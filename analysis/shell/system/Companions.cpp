@@ -30,6 +30,12 @@ namespace quorin
 namespace
 {
 
+// The registry stand-in has no unnamed value: a key's default value is kept
+// under "@", the name registry exports give it.
+constexpr const char* DefaultValueName = "@";
+
+std::string ValueName(const std::string& name) { return name.empty() ? DefaultValueName : name; }
+
 int& StartedProcessId()
 {
     static int id = 0;
@@ -301,7 +307,7 @@ int ReadRegistryString(platform::RegistryRoot root, const std::string& subKey, c
         return 0;
     std::string value;
     std::uint32_t number = 0;
-    if (key.ReadValue(valueName, &value, &number) != platform::RegistryKind::String)
+    if (key.ReadValue(ValueName(valueName), &value, &number) != platform::RegistryKind::String)
         return 0;
     if (value.size() > platform::RegistryKey::StringCapacity)
         value.resize(platform::RegistryKey::StringCapacity);
@@ -330,9 +336,9 @@ int RegisterQueAssociation()
     platform::RegistryKey extension;
     platform::RegistryKey command;
     const std::string program = "\"" + platform::GetExecutablePath() + "\" %1";
-    const bool ok = extension.Create(platform::RegistryRoot::ClassesRoot, ".que") && extension.WriteString("", "Quorin")
+    const bool ok = extension.Create(platform::RegistryRoot::ClassesRoot, ".que") && extension.WriteString(DefaultValueName, "Quorin")
                     && command.Create(platform::RegistryRoot::ClassesRoot, "Quorin\\Shell\\Open\\Command")
-                    && command.WriteString("", program);
+                    && command.WriteString(DefaultValueName, program);
     return ok ? 1 : 0;
 }
 
