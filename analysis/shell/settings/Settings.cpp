@@ -3,6 +3,7 @@
 #include "analysis/shell/settings/IniAccess.h"
 #include "analysis/shell/settings/Preferences.h"
 #include "analysis/shell/settings/ShellPaths.h"
+#include "analysis/shell/util/Dates.h"
 #include "analysis/shell/util/FileNames.h"
 #include "analysis/shell/util/FileUtilities.h"
 #include "analysis/shell/util/Regional.h"
@@ -15,8 +16,6 @@
 #include "core/text/String.h"
 #include "platform/sys/KnownFolders.h"
 
-#include <cstdio>
-#include <ctime>
 
 namespace quorin
 {
@@ -381,17 +380,7 @@ void AddRecentFile()
     SaveSettings();
 }
 
-std::string FormatNowStamp()
-{
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    const bool dayFirst = Display().dayFirstDates;
-    char text[64];
-    std::snprintf(text, sizeof text, "%02d/%02d/%02d %02d:%02d", dayFirst ? local.tm_mday : local.tm_mon + 1,
-                  dayFirst ? local.tm_mon + 1 : local.tm_mday, local.tm_year % 100, local.tm_hour, local.tm_min);
-    return text;
-}
+std::string FormatNowStamp() { return FormatNowDateTime(); }
 
 void RecordSurveyInHistory()
 {

@@ -366,6 +366,50 @@ std::string FormatDateMask(const DateParts& p, const char* mask)
     return out;
 }
 
+namespace
+{
+
+std::tm LocalNow()
+{
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
+
+} // namespace
+
+std::string FormatTodayDate()
+{
+    const std::tm now = LocalNow();
+    const bool dayFirst = Display().dayFirstDates;
+    return Printed("%02d/%02d/%d", dayFirst ? now.tm_mday : now.tm_mon + 1, dayFirst ? now.tm_mon + 1 : now.tm_mday,
+                   now.tm_year + 1900);
+}
+
+std::string FormatNowTime(bool withSeconds)
+{
+    const std::tm now = LocalNow();
+    return withSeconds ? Printed("%02d:%02d:%02d", now.tm_hour, now.tm_min, now.tm_sec)
+                       : Printed("%02dh%02d", now.tm_hour, now.tm_min);
+}
+
+std::string FormatNowDateTime()
+{
+    const std::tm now = LocalNow();
+    const bool dayFirst = Display().dayFirstDates;
+    return Printed("%02d/%02d/%02d %02d:%02d", dayFirst ? now.tm_mday : now.tm_mon + 1,
+                   dayFirst ? now.tm_mon + 1 : now.tm_mday, now.tm_year % 100, now.tm_hour, now.tm_min);
+}
+
+long long StoreCurrentTime(long long* out)
+{
+    const long long now = static_cast<long long>(std::time(nullptr));
+    if (out != nullptr)
+        *out = now;
+    return now;
+}
+
 double GetCurrentDateValue()
 {
     std::time_t now = std::time(nullptr);

@@ -52,6 +52,14 @@ std::string MonthName(int month);
 std::string NormalizeCompactDate(const char* text);
 int FindFirstOf(const char* set, const char* text);
 
+// The current local date and time as the program writes them: "dd/mm/yyyy"
+// (month first when the locale says so), "hhhmm" or "hh:mm:ss", and
+// "dd/mm/yy hh:mm"; StoreCurrentTime gives the calendar time in seconds.
+std::string FormatTodayDate();
+std::string FormatNowTime(bool withSeconds);
+std::string FormatNowDateTime();
+long long StoreCurrentTime(long long* out = nullptr);
+
 // The day number of a local date and time, without checking it.
 double DayNumberOf(int year, int month, int day, int hours, int minutes, int seconds);
 

@@ -184,3 +184,30 @@ TEST_F(DatesTest, AgreesWithTheMainProgramsDayCount)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(DatesTest, CurrentDateTexts)
+{
+    const long long before = StoreCurrentTime();
+    const std::string today = FormatTodayDate();
+    const std::string stamp = FormatNowDateTime();
+    long long stored = 0;
+    EXPECT_GE(StoreCurrentTime(&stored), before);
+    EXPECT_EQ(stored, StoreCurrentTime());
+    ASSERT_EQ(today.size(), 10u);
+    EXPECT_EQ(today.substr(6), std::to_string(CurrentYear()));
+    // The stamp is the same day, with a two-digit year.
+    EXPECT_EQ(stamp.substr(0, 6), today.substr(0, 6));
+    EXPECT_EQ(stamp.substr(6, 2), today.substr(8, 2));
+    EXPECT_EQ(FormatNowTime(false).size(), 5u);
+    EXPECT_EQ(FormatNowTime(false)[2], 'h');
+    EXPECT_EQ(FormatNowTime(true)[5], ':');
+    int result = 0;
+    const double now = Parse((today + " " + FormatNowTime(true)).c_str(), 5, &result);
+    EXPECT_EQ(result, 0);
+    EXPECT_NEAR(GetCurrentDateValue(), now, 2.0 / 86400);
+}
+
+} // namespace
