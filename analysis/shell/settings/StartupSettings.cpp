@@ -97,7 +97,10 @@ void SelectSettingsFiles(bool migrationAllowed)
     {
         (void)File(String(paths.appDataFolder.c_str())).CreateDirectories();
         const CarriedLists lists = ReadLists(user);
-        CopyFileOver(user, installed); // a failed copy leaves the user's file as it was
+        // A failed copy leaves the user's file as it was. The copy may hold
+        // passwords: only its owner reads it, as the ini engine's own writes.
+        if (CopyFileOver(user, installed))
+            ::chmod(NativePath(user).c_str(), 0600);
         WriteLists(lists, user);
     }
     paths.quorinIniPath = FileExists(user) ? user : installed;

@@ -42,6 +42,9 @@ TEST_F(StartupSettingsTest, AFirstStartCopiesTheInstalledSettings)
     EXPECT_EQ(Paths().appDataFolder, settingsFolder);
     EXPECT_EQ(QuorinIni(), User());
     EXPECT_EQ(ReadFile(User()), "[OPTIONS]\r\nNBDECPOURC=3\r\n");
+    struct stat info{};
+    ASSERT_EQ(::stat(User().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
 TEST_F(StartupSettingsTest, WithoutMigrationOrUserCopyTheInstalledFileIsUsed)
