@@ -1,0 +1,1 @@
+suite_bench(analysis_shell DEPS analysis_shell)
