@@ -74,7 +74,8 @@ TEST_F(Dispatch, StaticFileHasTheExactHead)
                              FormatHttpDate(1277000000) + "\r\n\r\n";
     EXPECT_EQ(Serve("GET / HTTP/1.0\r\n\r\n"), head + "0123456789");
     EXPECT_EQ(Serve("HEAD / HTTP/1.0\r\n\r\n"), head);
-    EXPECT_EQ(Serve("POST /index.htm HTTP/1.0\r\nContent-Length: 3\r\n\r\na=1"), head);
+    // A form posted to a page gets the page whole, never a head without its body.
+    EXPECT_EQ(Serve("POST /index.htm HTTP/1.0\r\nContent-Length: 3\r\n\r\na=1"), head + "0123456789");
     EXPECT_EQ(Serve("GET /index.htm HTTP/1.0\r\nIf-Modified-Since: " + FormatHttpDate(1277000000) + "\r\n\r\n"),
               Head("304 Not modified") + "\r\n");
     EXPECT_EQ(Serve("GET /index.htm HTTP/1.0\r\nif-modified-since: " + FormatHttpDate(1276999999) + "\r\n\r\n"),

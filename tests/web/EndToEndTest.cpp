@@ -99,11 +99,16 @@ protected:
     std::string Exchange(const std::string& bytes)
     {
         const std::size_t before = Exchanges();
+        const std::size_t open = server.OpenRequestCount();
         const int fd = Connect();
         EXPECT_EQ(send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
-        EXPECT_TRUE(PollUntil([&] { return Exchanges() > before && server.OpenRequestCount() == 0; }));
+        EXPECT_TRUE(PollUntil([&] { return Exchanges() > before; }));
+        // The reply is sent in the pass that arms it; the server then shuts the
+        // socket for writing and waits for this side to close.
+        server.Poll(0);
         const std::string reply = ReadUntilClosed(fd);
         platform::CloseSocket(fd);
+        EXPECT_TRUE(PollUntil([&] { return server.OpenRequestCount() <= open; }));
         return reply;
     }
 
@@ -173,7 +178,8 @@ TEST_F(EndToEnd, RequestsOfOneQueueAreServedInOrder)
         return waiting == 3;
     }));
     server.Open();
-    ASSERT_TRUE(PollUntil([&] { return server.OpenRequestCount() == 0; }));
+    ASSERT_TRUE(PollUntil([&] { return Exchanges() == 3; }));
+    server.Poll(0);
     EXPECT_EQ(server.Served(), (std::vector<std::string>{"/gate", "/a", "/b"}));
     const std::string replyA = ReadUntilClosed(a);
     ASSERT_GE(replyA.size(), 2u);
@@ -237,14 +243,16 @@ TEST_F(EndToEnd, LargeReplyToASlowReaderArrivesWholeAndInOrder)
     ASSERT_GT(send(fd, "GET /big HTTP/1.0\r\n\r\n", 21, MSG_NOSIGNAL), 0);
     std::string reply;
     char buffer[1024];
-    for (int i = 0; i < 20000 && (server.OpenRequestCount() > 0 || reply.empty()); ++i)
+    bool ended = false;
+    for (int i = 0; i < 20000 && !ended; ++i)
     {
         server.Poll(1);
         const ssize_t n = recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
         if (n > 0)
             reply.append(buffer, static_cast<std::size_t>(n));
+        ended = n == 0;
     }
-    reply += ReadUntilClosed(fd);
+    EXPECT_TRUE(ended);
     platform::CloseSocket(fd);
     const std::size_t bodyStart = reply.find("\r\n\r\n");
     ASSERT_NE(bodyStart, std::string::npos);
@@ -256,18 +264,41 @@ TEST_F(EndToEnd, LargeReplyToASlowReaderArrivesWholeAndInOrder)
     EXPECT_TRUE(ordered);
 }
 
-TEST_F(EndToEnd, ConnectionsOverTheLimitAreClosedAtOnce)
+TEST_F(EndToEnd, AtTheLimitTheOldestIdleConnectionMakesRoom)
 {
-    server.maxConnections = 1;
+    server.maxConnections = 2;
     const int first = Connect();
     ASSERT_TRUE(PollUntil([&] { return server.OpenRequestCount() == 1; }));
+    clock.milliseconds += 10;
+    const int second = Connect();
+    ASSERT_TRUE(PollUntil([&] { return server.OpenRequestCount() == 2; }));
+    clock.milliseconds += 10;
+    // A third closes the first, the oldest idle one, and is served.
+    site.Write("Pages/index.htm", "x");
+    const std::string reply = Exchange("GET /index.htm HTTP/1.0\r\n\r\n");
+    EXPECT_EQ(reply.substr(0, 15), "HTTP/1.0 200 OK");
+    EXPECT_EQ(ReadUntilClosed(first), "");
+    EXPECT_TRUE(PollUntil([&] { return server.OpenRequestCount() == 1; }));
+    platform::CloseSocket(first);
+    platform::CloseSocket(second);
+}
+
+TEST_F(EndToEnd, AtTheLimitWithNoIdleConnectionTheNewOneIsRefused)
+{
+    server.maxConnections = 1;
+    site.Write("Etudes/gate.qvnx", "<study/>");
+    const int gate = Connect();
+    ASSERT_GT(send(gate, "GET /gate HTTP/1.0\r\n\r\n", 22, MSG_NOSIGNAL), 0);
+    ASSERT_TRUE(PollUntil([&] { return server.Served().size() == 1; }));
     const int second = Connect();
     for (int i = 0; i < 5; ++i)
         server.Poll(10);
     EXPECT_EQ(server.OpenRequestCount(), 1u);
     EXPECT_EQ(ReadUntilClosed(second), "");
+    server.Open();
+    ASSERT_TRUE(PollUntil([&] { return Exchanges() == 1; }));
     platform::CloseSocket(second);
-    platform::CloseSocket(first);
+    platform::CloseSocket(gate);
 }
 
 } // namespace

@@ -30,7 +30,7 @@ TEST(RequestAssembler, CompletesOnlyOnceHeadAndBodyAreThere)
          {"POST /f HTTP/1.0\r\nContent-Length: 5\r\n\r\nab", "cde"}, ReceiveState::Complete, 1},
         {"body one byte short", {"POST /f HTTP/1.0\r\nContent-Length: 5\r\n\r\nabcd"}, ReceiveState::Incomplete, -1},
         {"Content-Length 0", {"POST /f HTTP/1.0\r\nContent-Length: 0\r\n\r\n"}, ReceiveState::Complete, 0},
-        {"Content-Length not a number", {"POST /f HTTP/1.0\r\nContent-Length: x\r\n\r\n"}, ReceiveState::Complete, 0},
+        {"Content-Length not a number", {"POST /f HTTP/1.0\r\nContent-Length: x\r\n\r\n"}, ReceiveState::Refused, 0},
         {"Content-Length over the limit",
          {"PUT /f HTTP/1.0\r\nContent-Length: 999999999999\r\n\r\n"}, ReceiveState::Refused, 0},
         {"chunked body coding", {"POST /f HTTP/1.0\r\nTransfer-Encoding: chunked\r\n\r\n"}, ReceiveState::Refused, 0},

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <mutex>
+#include <sys/socket.h>
 
 namespace
 {
@@ -142,7 +143,7 @@ HTTPRequest::HTTPRequest(HTTPServer& owner, int socketFd)
 {
     id = NextRequestId();
     time = owner.Clock().UnixSeconds();
-    receiveStart = totalTime = owner.Clock().Milliseconds();
+    receiveStart = totalTime = lastReceive = owner.Clock().Milliseconds();
     std::lock_guard<std::mutex> guard(owner.lock);
     owner.requests.push_back(this);
 }
@@ -171,6 +172,7 @@ HTTPRequest::~HTTPRequest()
         }
         if (socket >= 0)
             server->GetReactor().Remove(socket);
+        server->ReleaseBodyBytes(reservedBody);
     }
     if (socket >= 0)
     {
@@ -187,15 +189,46 @@ void HTTPRequest::OnHangUp() { OnClose(); }
 
 void HTTPRequest::OnClose()
 {
+    if (lingering)
+        return CloseAndDelete();
     closed = true;
     // Nothing more to hear from the peer: keep only what the reply needs.
     if (server != nullptr && socket >= 0)
         (void)server->GetReactor().SetInterest(socket, sendArmed ? platform::InterestWrite : platform::InterestNone);
 }
 
+void HTTPRequest::DropInput()
+{
+    char buffer[4096];
+    for (;;)
+    {
+        const platform::IoResult result = platform::ReceiveBytes(socket, buffer, sizeof buffer);
+        if (result.status == platform::IoStatus::WouldBlock)
+            return;
+        if (result.status == platform::IoStatus::Failed || result.count == 0)
+        {
+            CloseAndDelete();
+            return;
+        }
+    }
+}
+
+void HTTPRequest::StartLinger()
+{
+    // Closing with unread bytes would reset the connection and the client
+    // could lose the reply: say we are done and let the peer close first.
+    ::shutdown(socket, SHUT_WR);
+    lingering = true;
+    lingerStart = server->Clock().Milliseconds();
+    if (!server->GetReactor().SetInterest(socket, platform::InterestRead | platform::InterestHangUp))
+        CloseAndDelete();
+}
+
 void HTTPRequest::OnReceive()
 {
     constexpr long MaxChunk = 256 * 1024;
+    if (lingering)
+        return DropInput();
     const long waiting = platform::BytesWaiting(socket);
     // A request in a worker's hands is never deleted here; the housekeeping
     // pass closes it once its reply is finished.
@@ -241,7 +274,7 @@ void HTTPRequest::OnSend()
     {
         if (sentBytes >= reply.size())
         {
-            CloseAndDelete();
+            StartLinger();
             return;
         }
         const platform::IoResult result =
@@ -259,15 +292,41 @@ void HTTPRequest::OnSend()
 
 bool HTTPRequest::AddReceived(std::string_view chunk)
 {
-    WriteDebugLog(chunk, false);
-    const ReceiveState state = reading.AddReceived(chunk);
-    if (state == ReceiveState::Incomplete)
+    if (!receiving || refusal != 0)
         return false;
-    refused = state == ReceiveState::Refused;
+    WriteDebugLog(chunk, false);
+    if (server != nullptr)
+        lastReceive = server->Clock().Milliseconds();
+    const bool headBefore = reading.HeadRead();
+    const ReceiveState state = reading.AddReceived(chunk);
+    if (state == ReceiveState::Refused)
+        refusal = 400;
+    else if (!headBefore && reading.HeadRead() && reading.ContentLength() > 0 && server != nullptr)
+    {
+        // Bodies held across all connections are bounded: a new one beyond
+        // the cap is answered at once instead of being read.
+        if (server->ReserveBodyBytes(reading.ContentLength()))
+            reservedBody = reading.ContentLength();
+        else
+            refusal = 503;
+    }
+    if (state == ReceiveState::Incomplete && refusal == 0)
+        return false;
     method = reading.head.method;
     version = reading.head.version;
     path = reading.head.path;
     return true;
+}
+
+void HTTPRequest::RefuseAtDeadline()
+{
+    refusal = 400;
+    method = reading.head.method;
+    version = reading.head.version;
+    path = reading.head.path;
+    receiving = false;
+    (void)server->GetReactor().SetInterest(socket, platform::InterestHangUp);
+    server->SignalQueue(QueueExamine);
 }
 
 String HTTPRequest::GetHeader(std::string_view name) const
@@ -320,20 +379,21 @@ void HTTPRequest::Examine()
         workTime = clock.Milliseconds();
         Complete(false);
     };
-    // Over the limits, or a path holding NUL or another control byte.
-    if (refused || HasControlByte(path))
+    // Malformed or over the limits, or a path holding NUL or another control byte.
+    if (refusal != 0)
+        return refuse(refusal);
+    if (path.empty() || path[0] != '/' || HasControlByte(path))
         return refuse(400);
 
     // Upload test.
     upload = method == "PUT" || (method == "POST" && GetParameterText("method") == "PUT");
-    UploadFields fields;
     std::string folder;
     if (upload)
     {
-        ReadUploadFields(fields);
-        if (fields.where == "scripts")
+        ReadUploadFields(uploadFields);
+        if (uploadFields.where == "scripts")
             folder = server->studiesFolder;
-        else if (fields.where == "pages")
+        else if (uploadFields.where == "pages")
             folder = server->pagesFolder;
         else
             upload = false;
@@ -345,7 +405,7 @@ void HTTPRequest::Examine()
         return refuse(400);
     folder = site_files::Normalize(folder);
     file = file.empty() ? folder : site_files::MakeAbsolute(folder, file);
-    if (!site_files::IsInside(site_files::ToOsPath(folder), site_files::ToOsPath(file)))
+    if (!server->PathIsInside(folder, file))
         return refuse(400);
     siteFolder = folder;
 
@@ -353,8 +413,27 @@ void HTTPRequest::Examine()
         return MoveTo(QueueGenerated);
     if (!upload)
         return MoveTo(QueueStatic);
+    if (const int status = CheckUploadTarget(folder))
+    {
+        if (status == 401)
+        {
+            WriteAccountRefusal(std::string());
+            workTime = clock.Milliseconds();
+            return Complete(false);
+        }
+        return refuse(status);
+    }
+    // The password is verified where the upload is written, so that its
+    // hash never holds up the examination of other requests.
+    MoveTo(QueueUpload);
+}
 
-    const std::string& ext = fields.ext;
+int HTTPRequest::CheckUploadTarget(const std::string& folder)
+{
+    // Without the NUL between fields and content nothing can be written.
+    if (reading.body.find('\0') == std::string::npos)
+        return 400;
+    const std::string& ext = uploadFields.ext;
     if (!ext.empty())
     {
         const std::size_t dot = path.find_last_of('.');
@@ -362,14 +441,26 @@ void HTTPRequest::Examine()
             path = path.substr(0, dot + 1) + ext;
         file = site_files::WithoutExtension(file) + "." + ext;
         // The extension comes from the request: it may not lead elsewhere.
-        if (HasControlByte(ext) || ext.find('/') != std::string::npos ||
-            !site_files::IsInside(site_files::ToOsPath(folder), site_files::ToOsPath(file)))
-            return refuse(400);
+        if (HasControlByte(ext) || ext.find('/') != std::string::npos || !server->PathIsInside(folder, file))
+            return 400;
     }
-    std::string answer;
-    if (server->CheckAccount(path, fields.user, fields.password, fields.lang, fields.id, fields.mail, fields.nq,
-                             answer))
-        return MoveTo(QueueUpload);
+    // The account writes only below its own folder: the first component of
+    // the normalised path, links resolved, must be the account's name.
+    if (file.size() <= folder.size() + 1)
+        return 401;
+    accountPath = file.substr(folder == "/" ? 0 : folder.size());
+    const std::size_t slash = accountPath.find('/', 1);
+    if (slash == std::string::npos)
+        return 401;
+    const std::string accountFolder = accountPath.substr(1, slash - 1);
+    if (!EqualFolded(accountFolder, uploadFields.user) ||
+        !server->PathIsInside(site_files::MakeAbsolute(folder, accountFolder), file))
+        return 401;
+    return 0;
+}
+
+void HTTPRequest::WriteAccountRefusal(const std::string& answer)
+{
     WriteStatusLine(401);
     if (!answer.empty())
     {
@@ -379,8 +470,6 @@ void HTTPRequest::Examine()
     }
     else
         EndHead();
-    workTime = clock.Milliseconds();
-    Complete(false);
 }
 
 void HTTPRequest::ReadUploadFields(UploadFields& fields) const
@@ -476,7 +565,7 @@ void HTTPRequest::SendFile()
             WriteError(403);
             return Complete(false);
         }
-        if (!site_files::IsInside(site_files::ToOsPath(siteFolder), site_files::ToOsPath(file)))
+        if (!server->PathIsInside(siteFolder, file))
         {
             WriteError(400);
             return Complete(false);
@@ -488,7 +577,8 @@ void HTTPRequest::SendFile()
         WriteError(503);
         return Complete(false);
     }
-    if (WriteFileHead(attributes.size, attributes.modified) && method == "GET" &&
+    // A form posted to a static page gets the page, as a GET would.
+    if (WriteFileHead(attributes.size, attributes.modified) && (method == "GET" || method == "POST") &&
         !site_files::AppendOpenFile(fd, reply))
     {
         // A read error must not pass for the whole file.
@@ -524,23 +614,37 @@ bool HTTPRequest::WriteFileHead(std::int64_t size, std::int64_t modified)
 void HTTPRequest::WriteUpload()
 {
     workTime = server->Clock().Milliseconds();
+    const UploadFields& fields = uploadFields;
+    std::string answer;
+    if (!server->CheckAccount(accountPath, fields.user, fields.password, fields.lang, fields.id, fields.mail, fields.nq,
+                              answer))
+    {
+        WriteAccountRefusal(answer);
+        return Complete(false);
+    }
     const std::string& body = reading.body;
-    const std::size_t zero = body.find('\0');
-    std::string_view content;
-    if (zero != std::string::npos)
-        content = std::string_view(body).substr(zero + 1);
+    std::string_view content = std::string_view(body).substr(body.find('\0') + 1);
     if (content.size() >= 2 && content.substr(content.size() - 2) == "\r\n")
         content.remove_suffix(2);
     const std::string target = site_files::ToOsPath(file);
-    if (site_files::CreateDirectories(site_files::Directory(target)) &&
-        site_files::WriteFile(target, content.data(), content.size()))
+    if (!site_files::CreateDirectories(site_files::Directory(target)))
     {
-        WriteStatusLine(200);
-        EndHead();
-    }
-    else
         WriteError(500);
-    Complete(false);
+        return Complete(false);
+    }
+    // The flush runs on the writer's pool; the answer waits for it, the
+    // upload worker does not.
+    queue = QueueFlushing;
+    server->Durable().Write(target, content, [this](bool written) {
+        if (written)
+        {
+            WriteStatusLine(200);
+            EndHead();
+        }
+        else
+            WriteError(500);
+        Complete(false);
+    });
 }
 
 void HTTPRequest::Generate()
