@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -378,6 +381,163 @@ TEST_F(Dispatch, DebugLogsOnlyWhenAsked)
     EXPECT_NE(received.find(" ------------\r\nGET /index.htm HTTP/1.0\r\n\r\n\r\n"), std::string::npos);
     // The examination pre-log: status 0, nothing sent yet.
     EXPECT_EQ(site.Read("Logs/~" + name).substr(0, 2), "0\t");
+}
+
+std::string Fixture(const char* name)
+{
+    std::ifstream in(std::string(SUITE_FIXTURES_DIR) + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(Dispatch, HostileRequestsGetTheir4xxAndChangeNothing)
+{
+    site.Write("Pages/index.htm", "home");
+    server.users = {"alice"};
+    server.passwords = {"secret"};
+    struct Case
+    {
+        const char* fixture;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"server-empty-request-line.req", "400 Bad request"},
+        {"server-method-only.req", "400 Bad request"},
+        {"server-upload-dotdot.req", "401 Unauthorized"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.fixture);
+        const std::string bytes = Fixture(c.fixture);
+        ASSERT_FALSE(bytes.empty());
+        EXPECT_EQ(Serve(bytes), Head(c.status) + "\r\n");
+    }
+    EXPECT_EQ(site.Read("Pages/index.htm"), "home");
+}
+
+TEST_F(Dispatch, UploadAccountCheckRunsOnTheNormalisedPath)
+{
+    site.Write("Pages/index.htm", "home");
+    site.Write("Pages/v/keep.txt", "v");
+    std::filesystem::create_directories(site.Path("Pages/u"));
+    std::filesystem::create_directory_symlink(site.Path("Pages/v"), site.Path("Pages/u/link"));
+    struct Case
+    {
+        const char* target;
+        const char* status;
+        const char* written; // the file the upload creates, or null
+    };
+    const Case cases[] = {
+        {"/u/../index.htm", "401 Unauthorized", nullptr},
+        {"/u/%2e%2e/index.htm", "401 Unauthorized", nullptr},
+        {"/u/%2E%2E/v/x.txt", "401 Unauthorized", nullptr},
+        {"/u/link/x.txt", "401 Unauthorized", nullptr},
+        {"/u/%2e%2e%2f%2e%2e/x.txt", "400 Bad request", nullptr},
+        {"/x.txt", "401 Unauthorized", nullptr},
+        {"/u", "401 Unauthorized", nullptr},
+        {"/u/./s/a.txt", "200 OK", "Pages/u/s/a.txt"},
+        {"/./u//b.txt", "200 OK", "Pages/u/b.txt"},
+        {"/v/../u/c.txt", "200 OK", "Pages/u/c.txt"},
+        {"/u/%64.txt", "200 OK", "Pages/u/d.txt"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.target);
+        const std::string body = std::string("u:p:pages") + '\0' + "new";
+        EXPECT_EQ(Serve(std::string("PUT ") + c.target + " HTTP/1.0\r\nContent-Length: " +
+                        std::to_string(body.size()) + "\r\n\r\n" + body),
+                  Head(c.status) + "\r\n");
+        if (c.written != nullptr)
+        {
+            EXPECT_EQ(site.Read(c.written), "new");
+        }
+    }
+    EXPECT_EQ(site.Read("Pages/index.htm"), "home");
+    EXPECT_FALSE(site.Exists("Pages/v/x.txt"));
+    EXPECT_FALSE(site.Exists("Pages/x.txt"));
+}
+
+TEST_F(Dispatch, UploadBodyWithoutSeparatorWritesNothing)
+{
+    const std::string put = "u:p:pages";
+    const std::string form = "method=PUT&user=u&password=p&where=pages&ext=txt&nq=0";
+    EXPECT_EQ(Serve("PUT /u/f.txt HTTP/1.0\r\nContent-Length: " + std::to_string(put.size()) + "\r\n\r\n" + put),
+              Head("400 Bad request") + "\r\n");
+    EXPECT_EQ(Serve("POST /u/g.hyp HTTP/1.0\r\nContent-Length: " + std::to_string(form.size()) + "\r\n\r\n" + form),
+              Head("400 Bad request") + "\r\n");
+    EXPECT_FALSE(site.Exists("Pages/u/f.txt"));
+    EXPECT_FALSE(site.Exists("Pages/u/g.txt"));
+}
+
+TEST_F(Dispatch, UploadTemporaryFilesAreHiddenAndRemovedAtStart)
+{
+    site.Write("Pages/u/.upload-big.htm.Ab12Cd", "half");
+    site.Write("Etudes/u/.upload-e.que.Zz99Yy", "half");
+    site.Write("Pages/u/.profile", "kept");
+    EXPECT_EQ(Serve("GET /u/.upload-big.htm.Ab12Cd HTTP/1.0\r\n\r\n"), Head("403 Forbidden") + "\r\n");
+    server.bindAddress = "127.0.0.1";
+    server.port = 0;
+    ASSERT_EQ(server.Start(), HTTPServer::StartOk);
+    server.Stop();
+    EXPECT_FALSE(site.Exists("Pages/u/.upload-big.htm.Ab12Cd"));
+    EXPECT_FALSE(site.Exists("Etudes/u/.upload-e.que.Zz99Yy"));
+    EXPECT_TRUE(site.Exists("Pages/u/.profile"));
+    // A finished upload leaves only its file.
+    const std::string body = std::string("u:p:pages") + '\0' + "abc";
+    EXPECT_EQ(Serve("PUT /u/t.txt HTTP/1.0\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body),
+              Head("200 OK") + "\r\n");
+    std::size_t entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(site.Path("Pages/u")))
+        entries += entry.path().filename().string().rfind(".upload-", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(entries, 0u);
+}
+
+TEST_F(Dispatch, BodiesOverTheSharedCapGet503)
+{
+    server.maxHeldBodyBytes = 10;
+    std::unique_ptr<HTTPRequest> holder(new HTTPRequest(server, -1));
+    ASSERT_FALSE(holder->AddReceived("PUT /u/a.txt HTTP/1.0\r\nContent-Length: 8\r\n\r\nab"));
+    EXPECT_EQ(server.HeldBodyBytes(), 8);
+    EXPECT_EQ(Serve("PUT /u/b.txt HTTP/1.0\r\nContent-Length: 3\r\n\r\nabc"),
+              Head("503 Service Unavailable") + "\r\n");
+    holder.reset();
+    EXPECT_EQ(server.HeldBodyBytes(), 0);
+    const std::string body = std::string("u:p:pages") + '\0';
+    EXPECT_EQ(Serve("PUT /u/b.txt HTTP/1.0\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body),
+              Head("200 OK") + "\r\n");
+    EXPECT_EQ(server.HeldBodyBytes(), 0);
+}
+
+class ThrowingServer : public RecordingServer
+{
+public:
+    bool HandleQuery(HTTPRequest& request, const std::string&) override
+    {
+        request.WriteStatusLine(200);
+        throw std::runtime_error("page generator failed");
+    }
+};
+
+TEST(DispatchGuard, AFailingHandlerGives500AndTheServerGoesOn)
+{
+    SiteTree site;
+    FakeClock clock;
+    ThrowingServer server;
+    site.Configure(server);
+    server.SetClock(&clock);
+    site.Write("Etudes/etude.qvnx", "<study/>");
+    site.Write("Pages/index.htm", "x");
+    for (const char* bytes : {"GET /etude HTTP/1.0\r\n\r\n", "GET /index.htm HTTP/1.0\r\n\r\n"})
+    {
+        SCOPED_TRACE(bytes);
+        std::unique_ptr<HTTPRequest> request(new HTTPRequest(server, -1));
+        ASSERT_TRUE(request->AddReceived(bytes));
+        server.ServeInline(*request);
+        EXPECT_TRUE(request->done);
+        EXPECT_EQ(request->reply.substr(0, 21), std::string(bytes).find("etude") != std::string::npos
+                                                    ? "HTTP/1.0 500 Internal"
+                                                    : "HTTP/1.0 200 OK\r\nServ");
+    }
+    EXPECT_EQ(server.pendingLogLines.size(), 2u);
 }
 
 TEST(RequestFromText, ParameterReaders)
