@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <thread>
 #include <vector>
@@ -299,6 +301,153 @@ TEST_F(EndToEnd, AtTheLimitWithNoIdleConnectionTheNewOneIsRefused)
     ASSERT_TRUE(PollUntil([&] { return Exchanges() == 1; }));
     platform::CloseSocket(second);
     platform::CloseSocket(gate);
+}
+
+TEST_F(EndToEnd, SlowHeadAndStalledBodyAreAnswered400AtTheirDeadlines)
+{
+    struct Case
+    {
+        const char* name;
+        const char* bytes;
+        std::int64_t deadlineMs;
+    };
+    const Case cases[] = {
+        {"head begun, never ended", "GET /index.htm HT", server.headDeadlineMs},
+        {"body announced, never sent", "PUT /u/f.txt HTTP/1.0\r\nContent-Length: 10\r\n\r\n", server.bodyIdleMs},
+        {"body stopped half-way", "POST /f.htm HTTP/1.0\r\nContent-Length: 10\r\n\r\nabc", server.bodyIdleMs},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const int fd = Connect();
+        ASSERT_GT(send(fd, c.bytes, std::string(c.bytes).size(), MSG_NOSIGNAL), 0);
+        ASSERT_TRUE(PollUntil([&] {
+            std::lock_guard<std::mutex> guard(server.lock);
+            return server.requests.size() == 1 && server.requests[0]->ReceivedAnything();
+        }));
+        clock.milliseconds += c.deadlineMs;
+        server.Poll(0);
+        EXPECT_EQ(Exchanges(), 0u);
+        clock.milliseconds += 1;
+        ASSERT_TRUE(PollUntil([&] { return Exchanges() == 1; }));
+        server.Poll(0);
+        EXPECT_EQ(ReadUntilClosed(fd).substr(0, 26), "HTTP/1.0 400 Bad request\r\n");
+        platform::CloseSocket(fd);
+        ASSERT_TRUE(PollUntil([&] { return server.OpenRequestCount() == 0; }));
+        std::lock_guard<std::mutex> guard(server.lock);
+        server.statTimes.clear();
+    }
+}
+
+TEST_F(EndToEnd, ReplyToAnUploadIsNeverFollowedByAReset)
+{
+    server.users = {"u"};
+    server.passwords = {"p"};
+    const std::string body = std::string("u:p:pages") + '\0' + "content";
+    // Bytes past the announced body stay unread: closing over them would reset.
+    const std::string bytes = "PUT /u/f.txt HTTP/1.0\r\nContent-Length: " + std::to_string(body.size()) +
+                              "\r\n\r\n" + body + std::string(200000, 'z');
+    const int fd = Connect();
+    std::thread client([&] { (void)send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL); });
+    ASSERT_TRUE(PollUntil([&] { return Exchanges() == 1; }));
+    std::string reply;
+    int error = 0;
+    char buffer[4096];
+    for (int i = 0; i < 2000; ++i)
+    {
+        server.Poll(1);
+        const ssize_t n = recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (n > 0)
+            reply.append(buffer, static_cast<std::size_t>(n));
+        else if (n == 0)
+            break;
+        else if (errno != EAGAIN && errno != EWOULDBLOCK)
+        {
+            error = errno;
+            break;
+        }
+    }
+    client.join();
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(reply.substr(0, 17), "HTTP/1.0 200 OK\r\n");
+    EXPECT_EQ(reply.substr(reply.size() - 4), "\r\n\r\n");
+    EXPECT_TRUE(site.Read("Pages/u/f.txt") == "content") << site.Read("Pages/u/f.txt").size() << " bytes";
+    platform::CloseSocket(fd);
+    EXPECT_TRUE(PollUntil([&] { return server.OpenRequestCount() == 0; }));
+}
+
+// Runs the server loop on a thread of its own for tests with many clients.
+class LoopThread
+{
+public:
+    explicit LoopThread(HTTPServer& server) : thread([this, &server] {
+        while (!stop)
+            server.Poll(5);
+    })
+    {
+    }
+    ~LoopThread()
+    {
+        stop = true;
+        thread.join();
+    }
+
+private:
+    std::atomic<bool> stop{false};
+    std::thread thread;
+};
+
+TEST_F(EndToEnd, NormalClientIsServedPastAFloodOfIdleAndSlowConnections)
+{
+    constexpr rlim_t Needed = 12000;
+    rlimit files{};
+    getrlimit(RLIMIT_NOFILE, &files);
+    if (files.rlim_cur < Needed && files.rlim_max >= Needed)
+    {
+        files.rlim_cur = Needed;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
+    getrlimit(RLIMIT_NOFILE, &files);
+    if (files.rlim_cur < Needed)
+        GTEST_SKIP() << "needs " << Needed << " file descriptors";
+    site.Write("Pages/index.htm", "hello");
+    struct Case
+    {
+        const char* name;
+        std::size_t perAddress;
+    };
+    // Every client here shares one address: the first limit met is that of
+    // the address, the second the global one.
+    const Case cases[] = {{"per-address limit", 256}, {"global limit", 100000}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        server.maxConnectionsPerAddress = c.perAddress;
+        server.maxConnections = 4096;
+        std::vector<int> flood;
+        {
+            LoopThread loop(server);
+            for (int i = 0; i < 5000; ++i)
+                flood.push_back(Connect());
+            for (int i = 0; i < 200; ++i)
+            {
+                flood.push_back(Connect());
+                (void)send(flood.back(), "GET /index.htm HT", 17, MSG_NOSIGNAL);
+            }
+            const auto start = std::chrono::steady_clock::now();
+            const int fd = Connect();
+            ASSERT_GT(send(fd, "GET /index.htm HTTP/1.0\r\n\r\n", 28, MSG_NOSIGNAL), 0);
+            const std::string reply = ReadUntilClosed(fd);
+            const auto elapsed = std::chrono::steady_clock::now() - start;
+            platform::CloseSocket(fd);
+            EXPECT_EQ(reply.substr(0, 15), "HTTP/1.0 200 OK");
+            EXPECT_LT(elapsed, std::chrono::seconds(1));
+            EXPECT_LE(server.OpenRequestCount(), std::min<std::size_t>(c.perAddress, 4096) + 1);
+        }
+        for (int fd : flood)
+            platform::CloseSocket(fd);
+        ASSERT_TRUE(PollUntil([&] { return server.OpenRequestCount() == 0; }));
+    }
 }
 
 } // namespace

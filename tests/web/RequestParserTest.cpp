@@ -87,6 +87,13 @@ TEST(RequestAssembler, MalformedHeadsAreRefused)
         {"absolute target", "GET http://h/x HTTP/1.1\r\n\r\n", ReceiveState::Complete},
         {"bare LF inside the body", "PUT /f HTTP/1.0\r\nContent-Length: 3\r\n\r\na\nb", ReceiveState::Complete},
     };
+    // The body is the announced bytes, whatever follows them.
+    RequestAssembler longer;
+    EXPECT_EQ(longer.AddReceived("PUT /f HTTP/1.0\r\nContent-Length: 3\r\n\r\nabcdef"), ReceiveState::Complete);
+    EXPECT_EQ(longer.body, "abc");
+    RequestAssembler none;
+    EXPECT_EQ(none.AddReceived("GET /f HTTP/1.0\r\n\r\nGET /g HTTP/1.0\r\n\r\n"), ReceiveState::Complete);
+    EXPECT_EQ(none.body, "");
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);

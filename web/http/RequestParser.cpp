@@ -300,6 +300,9 @@ ReceiveState RequestAssembler::Finish()
 {
     if (contentLength > 0 && static_cast<std::int64_t>(body.size()) < contentLength)
         return state = ReceiveState::Incomplete;
+    // Bytes past the announced length are no part of this request.
+    if (static_cast<std::int64_t>(body.size()) > contentLength)
+        body.resize(static_cast<std::size_t>(contentLength));
     if (head.method == "POST")
     {
         // Only the copy read for parameters is trimmed: an upload keeps its bytes.
