@@ -264,7 +264,7 @@ void HTTPRequest::OnReceive()
     {
         receiving = false;
         (void)server->GetReactor().SetInterest(socket, platform::InterestHangUp);
-        server->SignalQueue(QueueExamine);
+        server->Enqueue(*this, QueueExamine);
     }
 }
 
@@ -326,7 +326,7 @@ void HTTPRequest::RefuseAtDeadline()
     path = reading.head.path;
     receiving = false;
     (void)server->GetReactor().SetInterest(socket, platform::InterestHangUp);
-    server->SignalQueue(QueueExamine);
+    server->Enqueue(*this, QueueExamine);
 }
 
 String HTTPRequest::GetHeader(std::string_view name) const
@@ -361,9 +361,10 @@ String HTTPRequest::RemoveParameter(std::string_view name)
 
 void HTTPRequest::MoveTo(int nextQueue)
 {
-    HTTPServer* owner = server;
     queue = nextQueue;
-    owner->SignalQueue(nextQueue);
+    // Served inline, the caller runs the next step itself.
+    if (!servedInline)
+        server->Enqueue(*this, nextQueue);
 }
 
 void HTTPRequest::Examine()

@@ -139,6 +139,8 @@ public:
     std::atomic<int> queue{QueueExamine};
 
     int Socket() const { return socket; }
+    // The steps of this request run on the caller's thread, not on the workers.
+    void ServeInline() { servedInline = true; }
 
 private:
     struct UploadFields
@@ -172,4 +174,5 @@ private:
     std::int64_t reservedBody = 0; // body bytes counted against the server's cap
     bool lingering = false;
     std::int64_t lingerStart = 0;
+    bool servedInline = false;
 };

@@ -45,6 +45,8 @@ HTTPServer::~HTTPServer()
         }
         request->CloseAndDelete();
     }
+    for (WorkerEvent& event : events)
+        event.waiting.clear();
 }
 
 void HTTPServer::SetClock(const ServerClock* newClock)
@@ -149,11 +151,7 @@ int HTTPServer::Start()
         stopping = false;
         for (int q = 0; q < 4; ++q)
         {
-            {
-                std::lock_guard<std::mutex> guard(events[q].mutex);
-                // Requests left waiting by an earlier Stop are taken up at once.
-                events[q].signalled = true;
-            }
+            // Requests left waiting by an earlier Stop are taken up at once.
             workers[q] = std::thread(&HTTPServer::RequestWorker, this, q);
         }
     }
@@ -195,18 +193,29 @@ void HTTPServer::SignalQueue(int q)
     WorkerEvent& event = events[q];
     {
         std::lock_guard<std::mutex> guard(event.mutex);
-        event.signalled = true;
+    }
+    event.condition.notify_one();
+}
+
+void HTTPServer::Enqueue(HTTPRequest& request, int q)
+{
+    WorkerEvent& event = events[q];
+    {
+        std::lock_guard<std::mutex> guard(event.mutex);
+        event.waiting.push_back(&request);
     }
     event.condition.notify_one();
 }
 
 HTTPRequest* HTTPServer::FindWork(int q)
 {
-    std::lock_guard<std::mutex> guard(lock);
-    for (HTTPRequest* request : requests)
-        if (!request->receiving && !request->done && request->queue == q)
-            return request;
-    return nullptr;
+    WorkerEvent& event = events[q];
+    std::lock_guard<std::mutex> guard(event.mutex);
+    if (event.waiting.empty())
+        return nullptr;
+    HTTPRequest* request = event.waiting.front();
+    event.waiting.pop_front();
+    return request;
 }
 
 void HTTPServer::RequestWorker(int q)
@@ -216,8 +225,7 @@ void HTTPServer::RequestWorker(int q)
     {
         {
             std::unique_lock<std::mutex> guard(event.mutex);
-            event.condition.wait(guard, [&] { return event.signalled || stopping; });
-            event.signalled = false;
+            event.condition.wait(guard, [&] { return !event.waiting.empty() || stopping; });
         }
         if (stopping)
             return;
@@ -268,6 +276,7 @@ void HTTPServer::AnswerFailure(HTTPRequest& request, const char* what)
 
 void HTTPServer::ServeInline(HTTPRequest& request)
 {
+    request.ServeInline();
     request.receiving = false;
     for (int step = 0; step < 4 && !request.done; ++step)
         HandleByQueue(request);

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -62,8 +63,12 @@ public:
     // (requests fed by hand, offline pages).
     void ServeInline(HTTPRequest& request);
 
-    // The first complete, unfinished request of queue q, under the lock.
+    // Hands a request to the worker of queue q (any thread); the request
+    // then belongs to that worker until it moves on or is done.
+    void Enqueue(HTTPRequest& request, int q);
+    // The next request waiting in queue q, taken off it; null when none.
     HTTPRequest* FindWork(int q);
+    // Wakes the worker of queue q.
     void SignalQueue(int q);
 
     // True when path (a server path) is folder or lies below it, lexically and
@@ -130,12 +135,13 @@ public:
     static constexpr std::int64_t StatisticsSeconds = 3600;
 
 private:
-    // One auto-reset event per queue.
+    // One queue per worker, guarded by its own mutex: handing a request on
+    // never takes the server's lock.
     struct WorkerEvent
     {
         std::mutex mutex;
         std::condition_variable condition;
-        bool signalled = false;
+        std::deque<HTTPRequest*> waiting;
     };
 
     void OnReadable() override; // the listener: accept
