@@ -540,6 +540,55 @@ TEST(DispatchGuard, AFailingHandlerGives500AndTheServerGoesOn)
     EXPECT_EQ(server.pendingLogLines.size(), 2u);
 }
 
+TEST(DispatchRouter, QueryCommandsAreHandlersRegisteredOnTheRouter)
+{
+    SiteTree site;
+    FakeClock clock;
+    HTTPServer server;
+    site.Configure(server);
+    server.SetClock(&clock);
+    site.Write("Etudes/etude.qvnx", "<study/>");
+    std::vector<std::string> files;
+    server.GetRouter().Add("home", [&](HTTPRequest& request, const std::string& file) {
+        files.push_back(file);
+        request.WriteStatusLine(200);
+        request.EndHead();
+        request.WriteText("home page");
+        return true;
+    });
+    server.GetRouter().Add("declined", [](HTTPRequest&, const std::string&) { return false; });
+    const auto serve = [&](const std::string& target) {
+        std::unique_ptr<HTTPRequest> request(new HTTPRequest(server, -1));
+        EXPECT_TRUE(request->AddReceived("GET " + target + " HTTP/1.0\r\n\r\n"));
+        server.ServeInline(*request);
+        return request->reply;
+    };
+    struct Case
+    {
+        const char* target;
+        const char* start;
+    };
+    const Case cases[] = {
+        {"/etude?query=home", "HTTP/1.0 200 OK"},
+        {"/etude?QUERY=Home", "HTTP/1.0 200 OK"},
+        {"/etude?query=declined", "HTTP/1.0 404 Not found"},
+        {"/etude?query=unknown", "HTTP/1.0 404 Not found"},
+        {"/etude", "HTTP/1.0 404 Not found"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.target);
+        EXPECT_EQ(serve(c.target).substr(0, std::string(c.start).size()), c.start);
+    }
+    EXPECT_EQ(files, (std::vector<std::string>{site.Path("Etudes/etude.qvnx"), site.Path("Etudes/etude.qvnx")}));
+    server.GetRouter().SetFallback([](HTTPRequest& request, const std::string&) {
+        request.WriteStatusLine(200);
+        request.EndHead();
+        return true;
+    });
+    EXPECT_EQ(serve("/etude?query=unknown").substr(0, 15), "HTTP/1.0 200 OK");
+}
+
 TEST(RequestFromText, ParameterReaders)
 {
     HTTPRequest request("query=home&lang=FR&Lang=EN&x=a%20b");

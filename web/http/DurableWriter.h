@@ -21,7 +21,7 @@
 class DurableWriter
 {
 public:
-    explicit DurableWriter(std::size_t threads = 8);
+    explicit DurableWriter(std::size_t threads = 32);
     ~DurableWriter();
     DurableWriter(const DurableWriter&) = delete;
     DurableWriter& operator=(const DurableWriter&) = delete;

@@ -108,6 +108,8 @@ public:
     // The traffic log line of this exchange.
     std::string LogLine(std::int64_t bytesReceived, std::int64_t bytesSent) const;
     void WriteDebugLog(std::string_view text, bool ghost);
+    // The examination pre-log line ("~" file of the program's Logs folder).
+    void WriteExaminationLog();
 
     // Request fields (read by the study server on the worker of queue 3).
     HTTPServer* server = nullptr;

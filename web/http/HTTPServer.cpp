@@ -109,7 +109,7 @@ void HTTPServer::ReleaseBodyBytes(std::int64_t bytes)
         heldBodyBytes -= bytes;
 }
 
-bool HTTPServer::HandleQuery(HTTPRequest&, const std::string&) { return false; }
+bool HTTPServer::HandleQuery(HTTPRequest& request, const std::string& file) { return router.Route(request, file); }
 
 bool HTTPServer::ErrorPage(HTTPRequest&, int) { return false; }
 

@@ -5,6 +5,7 @@
 #include "web/http/DurableWriter.h"
 #include "web/http/PathGuard.h"
 #include "web/http/RequestParser.h"
+#include "web/http/Router.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -47,6 +48,8 @@ public:
     virtual bool CheckAccount(const std::string& path, const std::string& user, const std::string& password,
                               const std::string& lang, const std::string& id, const std::string& mail, int nq,
                               std::string& answer);
+    // A generated page, on the worker of queue 3: by default the handler the
+    // router picks; true when the reply was written.
     virtual bool HandleQuery(HTTPRequest& request, const std::string& file);
     virtual bool ErrorPage(HTTPRequest& request, int status);
     [[nodiscard]] virtual int Start();
@@ -80,6 +83,8 @@ public:
     void ReleaseBodyBytes(std::int64_t bytes);
     std::int64_t HeldBodyBytes() const { return heldBodyBytes; }
     DurableWriter& Durable() { return durable; }
+    // Where the handlers of generated pages are registered (before Start).
+    Router& GetRouter() { return router; }
 
     bool IsStarted() const { return listenFd >= 0; }
     int ListeningPort() const;
@@ -167,6 +172,7 @@ private:
     std::atomic<bool> stopping{false};
     std::atomic<std::int64_t> heldBodyBytes{0};
     PathGuard pathGuard;
+    Router router;
     CredentialCache credentials;
     DurableWriter durable;
 };
