@@ -113,7 +113,33 @@ bool DurableWriter::Finish(Job& job)
         return false;
     }
     // The rename itself is durable only once its folder is.
-    return SyncFolder(FolderOf(job.path));
+    return SyncFolderShared(FolderOf(job.path));
+}
+
+bool DurableWriter::SyncFolderShared(const std::string& folder)
+{
+    std::unique_lock<std::mutex> guard(folderLock);
+    FolderSync& state = folders[folder];
+    const std::uint64_t ticket = ++state.requested;
+    while (state.synced < ticket)
+    {
+        if (state.running)
+        {
+            folderSynced.wait(guard);
+            continue;
+        }
+        // Every rename counted so far happened before this flush begins.
+        state.running = true;
+        const std::uint64_t covered = state.requested;
+        guard.unlock();
+        const bool ok = SyncFolder(folder);
+        guard.lock();
+        state.running = false;
+        state.synced = covered;
+        state.lastOk = ok;
+        folderSynced.notify_all();
+    }
+    return state.lastOk;
 }
 
 void DurableWriter::Run()

@@ -2,12 +2,14 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 // Whole-file replacement that survives a crash: the bytes go to a hidden
@@ -50,7 +52,18 @@ private:
     };
 
     void Run();
-    static bool Finish(Job& job);
+    bool Finish(Job& job);
+    // Flushes a folder after a rename into it; renames that wait together
+    // share one flush, started after the last of them.
+    bool SyncFolderShared(const std::string& folder);
+
+    struct FolderSync
+    {
+        std::uint64_t requested = 0; // renames that asked for a flush
+        std::uint64_t synced = 0;    // of which the flushes done cover this many
+        bool running = false;
+        bool lastOk = true;
+    };
 
     std::size_t threadCount;
     std::vector<std::thread> threads;
@@ -61,4 +74,8 @@ private:
     std::deque<Job> jobs;
     std::size_t active = 0;
     bool stopping = false;
+    // Guards folders.
+    std::mutex folderLock;
+    std::condition_variable folderSynced;
+    std::unordered_map<std::string, FolderSync> folders;
 };
