@@ -62,6 +62,12 @@ protected:
         return "HTTP/1.0 " + status + "\r\nServer: talvek\r\nDate: " + FormatHttpDate(clock.seconds) + "\r\n";
     }
 
+    // An answer without body; an upload's 200 says its body is empty.
+    std::string UploadAnswer(const std::string& status) const
+    {
+        return Head(status) + (status == "200 OK" ? "Content-length: 0\r\n" : "") + "\r\n";
+    }
+
     SiteTree site;
     FakeClock clock;
     RecordingServer server;
@@ -117,7 +123,7 @@ TEST_F(Dispatch, RefusalsAndMissingFiles)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.request);
-        EXPECT_EQ(Serve(c.request), Head(c.status) + "\r\n");
+        EXPECT_EQ(Serve(c.request), UploadAnswer(c.status));
     }
 }
 
@@ -176,7 +182,7 @@ TEST_F(Dispatch, PutUploads)
     const auto put = [](const std::string& target, const std::string& body) {
         return "PUT " + target + " HTTP/1.0\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
     };
-    EXPECT_EQ(Serve(put("/u/s/f.txt", stored)), Head("200 OK") + "\r\n");
+    EXPECT_EQ(Serve(put("/u/s/f.txt", stored)), UploadAnswer("200 OK"));
     EXPECT_EQ(site.Read("Pages/u/s/f.txt"), "abc");
 
     struct Case
@@ -197,7 +203,7 @@ TEST_F(Dispatch, PutUploads)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Serve(put(c.target, c.fields + '\0' + "data")), Head(c.status) + "\r\n");
+        EXPECT_EQ(Serve(put(c.target, c.fields + '\0' + "data")), UploadAnswer(c.status));
         EXPECT_EQ(site.Exists(c.file), std::string(c.status) == "200 OK");
     }
     // Any other "where" is no upload: an ordinary request of the pages.
@@ -210,7 +216,7 @@ TEST_F(Dispatch, PostUploadKeepsTrailingBlanks)
                              '\0' + "line  \t\r\n";
     server.passwords = {platform::HashPassword("p&q", 1000)};
     EXPECT_EQ(Serve("POST /u/s/f.hyp HTTP/1.0\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body),
-              Head("200 OK") + "\r\n");
+              UploadAnswer("200 OK"));
     EXPECT_EQ(site.Read("Pages/u/s/f.txt"), "line  \t");
     // An extension may not lead out of the folder.
     const std::string evil = std::string("method=PUT&user=u&password=p%26q&where=pages&ext=/../../../x&nq=0") + '\0' + "x";
@@ -409,7 +415,7 @@ TEST_F(Dispatch, HostileRequestsGetTheir4xxAndChangeNothing)
         SCOPED_TRACE(c.fixture);
         const std::string bytes = Fixture(c.fixture);
         ASSERT_FALSE(bytes.empty());
-        EXPECT_EQ(Serve(bytes), Head(c.status) + "\r\n");
+        EXPECT_EQ(Serve(bytes), UploadAnswer(c.status));
     }
     EXPECT_EQ(site.Read("Pages/index.htm"), "home");
 }
@@ -445,7 +451,7 @@ TEST_F(Dispatch, UploadAccountCheckRunsOnTheNormalisedPath)
         const std::string body = std::string("u:p:pages") + '\0' + "new";
         EXPECT_EQ(Serve(std::string("PUT ") + c.target + " HTTP/1.0\r\nContent-Length: " +
                         std::to_string(body.size()) + "\r\n\r\n" + body),
-                  Head(c.status) + "\r\n");
+                  UploadAnswer(c.status));
         if (c.written != nullptr)
         {
             EXPECT_EQ(site.Read(c.written), "new");
@@ -484,7 +490,7 @@ TEST_F(Dispatch, UploadTemporaryFilesAreHiddenAndRemovedAtStart)
     // A finished upload leaves only its file.
     const std::string body = std::string("u:p:pages") + '\0' + "abc";
     EXPECT_EQ(Serve("PUT /u/t.txt HTTP/1.0\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body),
-              Head("200 OK") + "\r\n");
+              UploadAnswer("200 OK"));
     std::size_t entries = 0;
     for (const auto& entry : std::filesystem::directory_iterator(site.Path("Pages/u")))
         entries += entry.path().filename().string().rfind(".upload-", 0) == 0 ? 1 : 0;
@@ -503,7 +509,7 @@ TEST_F(Dispatch, BodiesOverTheSharedCapGet503)
     EXPECT_EQ(server.HeldBodyBytes(), 0);
     const std::string body = std::string("u:p:pages") + '\0';
     EXPECT_EQ(Serve("PUT /u/b.txt HTTP/1.0\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body),
-              Head("200 OK") + "\r\n");
+              UploadAnswer("200 OK"));
     EXPECT_EQ(server.HeldBodyBytes(), 0);
 }
 

@@ -57,7 +57,9 @@ void HTTPRequest::WriteUpload()
     server->Durable().Write(target, content, [this](bool written) {
         if (written)
         {
+            // An empty body said so: a client need not wait for the close to know the answer is whole.
             WriteStatusLine(200);
+            WriteHeader("Content-length", "0");
             EndHead();
         }
         else
