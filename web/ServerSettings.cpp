@@ -25,6 +25,10 @@ constexpr char KeySecure[] = "S\xE9" "curis\xE9";     // Sécurisé
 constexpr char KeyCryptQueries[] = "CryptRequ\xEAtes"; // CryptRequêtes
 constexpr char KeyMaxBody[] = "TailleMaxCorps";
 constexpr char KeyMaxConnections[] = "MaxConnexions";
+constexpr char KeyMaxPerAddress[] = "MaxConnexionsParAdresse";
+constexpr char KeyHeadDeadline[] = "D\xE9laiEnt\xEAte"; // DélaiEntête
+constexpr char KeyBodyIdle[] = "D\xE9laiCorps";         // DélaiCorps
+constexpr char KeyMaxHeldBody[] = "TailleMaxCorpsTotale";
 
 std::string ToStd(const String& text) { return std::string(text.GetText(), static_cast<std::size_t>(text.GetLength())); }
 String ToCore(std::string_view text) { return String::FromBytes(text.data(), static_cast<int>(text.size())); }
@@ -197,6 +201,14 @@ void LoadServerSettings(SettingsStore& store, const std::string& programFolder, 
     settings.maxConnections = read.Int(KeyMaxConnections, settings.maxConnections);
     if (settings.maxConnections < 1)
         settings.maxConnections = 1;
+    const int perAddress = read.Int(KeyMaxPerAddress, settings.maxConnectionsPerAddress);
+    settings.maxConnectionsPerAddress = perAddress < 1 ? 1 : perAddress;
+    const int headDeadline = read.Int(KeyHeadDeadline, settings.headDeadlineSeconds);
+    settings.headDeadlineSeconds = headDeadline < 1 ? settings.headDeadlineSeconds : headDeadline;
+    const int bodyIdle = read.Int(KeyBodyIdle, settings.bodyIdleSeconds);
+    settings.bodyIdleSeconds = bodyIdle < 1 ? settings.bodyIdleSeconds : bodyIdle;
+    if (store.Read(Section, KeyMaxHeldBody, text) && ParseDecimal(text) > 0)
+        settings.maxHeldBodyBytes = ParseDecimal(text);
 
     settings.hourlyLogs = read.Flag("Log1Heure", settings.hourlyLogs, DebugSection);
     settings.debugHTTP = read.Flag("DebugHTTP", settings.debugHTTP, DebugSection);
@@ -261,4 +273,8 @@ void ApplyServerSettings(const ServerSettings& settings, const std::string& prog
     server.debugHTTP = settings.debugHTTP;
     server.limits.maxContentLength = settings.maxContentLength;
     server.maxConnections = static_cast<std::size_t>(settings.maxConnections);
+    server.maxConnectionsPerAddress = static_cast<std::size_t>(settings.maxConnectionsPerAddress);
+    server.headDeadlineMs = settings.headDeadlineSeconds * 1000LL;
+    server.bodyIdleMs = settings.bodyIdleSeconds * 1000LL;
+    server.maxHeldBodyBytes = settings.maxHeldBodyBytes;
 }

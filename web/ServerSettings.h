@@ -72,6 +72,11 @@ struct ServerSettings
     // Bounds of what one connection may make the server hold.
     std::int64_t maxContentLength = 256LL * 1024 * 1024;
     int maxConnections = 4096;
+    // Limits that keep the server serving under slow or hostile clients.
+    int maxConnectionsPerAddress = 256;
+    int headDeadlineSeconds = 10;
+    int bodyIdleSeconds = 60;
+    std::int64_t maxHeldBodyBytes = 256LL * 1024 * 1024;
     // Section "MiseAuPoint": read only.
     bool hourlyLogs = false;
     bool debugHTTP = false;

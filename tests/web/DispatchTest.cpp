@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -59,6 +62,12 @@ protected:
         return "HTTP/1.0 " + status + "\r\nServer: talvek\r\nDate: " + FormatHttpDate(clock.seconds) + "\r\n";
     }
 
+    // An answer without body; an upload's 200 says its body is empty.
+    std::string UploadAnswer(const std::string& status) const
+    {
+        return Head(status) + (status == "200 OK" ? "Content-length: 0\r\n" : "") + "\r\n";
+    }
+
     SiteTree site;
     FakeClock clock;
     RecordingServer server;
@@ -74,7 +83,8 @@ TEST_F(Dispatch, StaticFileHasTheExactHead)
                              FormatHttpDate(1277000000) + "\r\n\r\n";
     EXPECT_EQ(Serve("GET / HTTP/1.0\r\n\r\n"), head + "0123456789");
     EXPECT_EQ(Serve("HEAD / HTTP/1.0\r\n\r\n"), head);
-    EXPECT_EQ(Serve("POST /index.htm HTTP/1.0\r\nContent-Length: 3\r\n\r\na=1"), head);
+    // A form posted to a page gets the page whole, never a head without its body.
+    EXPECT_EQ(Serve("POST /index.htm HTTP/1.0\r\nContent-Length: 3\r\n\r\na=1"), head + "0123456789");
     EXPECT_EQ(Serve("GET /index.htm HTTP/1.0\r\nIf-Modified-Since: " + FormatHttpDate(1277000000) + "\r\n\r\n"),
               Head("304 Not modified") + "\r\n");
     EXPECT_EQ(Serve("GET /index.htm HTTP/1.0\r\nif-modified-since: " + FormatHttpDate(1276999999) + "\r\n\r\n"),
@@ -113,7 +123,7 @@ TEST_F(Dispatch, RefusalsAndMissingFiles)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.request);
-        EXPECT_EQ(Serve(c.request), Head(c.status) + "\r\n");
+        EXPECT_EQ(Serve(c.request), UploadAnswer(c.status));
     }
 }
 
@@ -172,7 +182,7 @@ TEST_F(Dispatch, PutUploads)
     const auto put = [](const std::string& target, const std::string& body) {
         return "PUT " + target + " HTTP/1.0\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
     };
-    EXPECT_EQ(Serve(put("/u/s/f.txt", stored)), Head("200 OK") + "\r\n");
+    EXPECT_EQ(Serve(put("/u/s/f.txt", stored)), UploadAnswer("200 OK"));
     EXPECT_EQ(site.Read("Pages/u/s/f.txt"), "abc");
 
     struct Case
@@ -193,7 +203,7 @@ TEST_F(Dispatch, PutUploads)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Serve(put(c.target, c.fields + '\0' + "data")), Head(c.status) + "\r\n");
+        EXPECT_EQ(Serve(put(c.target, c.fields + '\0' + "data")), UploadAnswer(c.status));
         EXPECT_EQ(site.Exists(c.file), std::string(c.status) == "200 OK");
     }
     // Any other "where" is no upload: an ordinary request of the pages.
@@ -206,7 +216,7 @@ TEST_F(Dispatch, PostUploadKeepsTrailingBlanks)
                              '\0' + "line  \t\r\n";
     server.passwords = {platform::HashPassword("p&q", 1000)};
     EXPECT_EQ(Serve("POST /u/s/f.hyp HTTP/1.0\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body),
-              Head("200 OK") + "\r\n");
+              UploadAnswer("200 OK"));
     EXPECT_EQ(site.Read("Pages/u/s/f.txt"), "line  \t");
     // An extension may not lead out of the folder.
     const std::string evil = std::string("method=PUT&user=u&password=p%26q&where=pages&ext=/../../../x&nq=0") + '\0' + "x";
@@ -377,6 +387,212 @@ TEST_F(Dispatch, DebugLogsOnlyWhenAsked)
     EXPECT_NE(received.find(" ------------\r\nGET /index.htm HTTP/1.0\r\n\r\n\r\n"), std::string::npos);
     // The examination pre-log: status 0, nothing sent yet.
     EXPECT_EQ(site.Read("Logs/~" + name).substr(0, 2), "0\t");
+}
+
+std::string Fixture(const char* name)
+{
+    std::ifstream in(std::string(SUITE_FIXTURES_DIR) + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(Dispatch, HostileRequestsGetTheir4xxAndChangeNothing)
+{
+    site.Write("Pages/index.htm", "home");
+    server.users = {"alice"};
+    server.passwords = {"secret"};
+    struct Case
+    {
+        const char* fixture;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"server-empty-request-line.req", "400 Bad request"},
+        {"server-method-only.req", "400 Bad request"},
+        {"server-upload-dotdot.req", "401 Unauthorized"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.fixture);
+        const std::string bytes = Fixture(c.fixture);
+        ASSERT_FALSE(bytes.empty());
+        EXPECT_EQ(Serve(bytes), UploadAnswer(c.status));
+    }
+    EXPECT_EQ(site.Read("Pages/index.htm"), "home");
+}
+
+TEST_F(Dispatch, UploadAccountCheckRunsOnTheNormalisedPath)
+{
+    site.Write("Pages/index.htm", "home");
+    site.Write("Pages/v/keep.txt", "v");
+    std::filesystem::create_directories(site.Path("Pages/u"));
+    std::filesystem::create_directory_symlink(site.Path("Pages/v"), site.Path("Pages/u/link"));
+    struct Case
+    {
+        const char* target;
+        const char* status;
+        const char* written; // the file the upload creates, or null
+    };
+    const Case cases[] = {
+        {"/u/../index.htm", "401 Unauthorized", nullptr},
+        {"/u/%2e%2e/index.htm", "401 Unauthorized", nullptr},
+        {"/u/%2E%2E/v/x.txt", "401 Unauthorized", nullptr},
+        {"/u/link/x.txt", "401 Unauthorized", nullptr},
+        {"/u/%2e%2e%2f%2e%2e/x.txt", "400 Bad request", nullptr},
+        {"/x.txt", "401 Unauthorized", nullptr},
+        {"/u", "401 Unauthorized", nullptr},
+        {"/u/./s/a.txt", "200 OK", "Pages/u/s/a.txt"},
+        {"/./u//b.txt", "200 OK", "Pages/u/b.txt"},
+        {"/v/../u/c.txt", "200 OK", "Pages/u/c.txt"},
+        {"/u/%64.txt", "200 OK", "Pages/u/d.txt"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.target);
+        const std::string body = std::string("u:p:pages") + '\0' + "new";
+        EXPECT_EQ(Serve(std::string("PUT ") + c.target + " HTTP/1.0\r\nContent-Length: " +
+                        std::to_string(body.size()) + "\r\n\r\n" + body),
+                  UploadAnswer(c.status));
+        if (c.written != nullptr)
+        {
+            EXPECT_EQ(site.Read(c.written), "new");
+        }
+    }
+    EXPECT_EQ(site.Read("Pages/index.htm"), "home");
+    EXPECT_FALSE(site.Exists("Pages/v/x.txt"));
+    EXPECT_FALSE(site.Exists("Pages/x.txt"));
+}
+
+TEST_F(Dispatch, UploadBodyWithoutSeparatorWritesNothing)
+{
+    const std::string put = "u:p:pages";
+    const std::string form = "method=PUT&user=u&password=p&where=pages&ext=txt&nq=0";
+    EXPECT_EQ(Serve("PUT /u/f.txt HTTP/1.0\r\nContent-Length: " + std::to_string(put.size()) + "\r\n\r\n" + put),
+              Head("400 Bad request") + "\r\n");
+    EXPECT_EQ(Serve("POST /u/g.hyp HTTP/1.0\r\nContent-Length: " + std::to_string(form.size()) + "\r\n\r\n" + form),
+              Head("400 Bad request") + "\r\n");
+    EXPECT_FALSE(site.Exists("Pages/u/f.txt"));
+    EXPECT_FALSE(site.Exists("Pages/u/g.txt"));
+}
+
+TEST_F(Dispatch, UploadTemporaryFilesAreHiddenAndRemovedAtStart)
+{
+    site.Write("Pages/u/.upload-big.htm.Ab12Cd", "half");
+    site.Write("Etudes/u/.upload-e.que.Zz99Yy", "half");
+    site.Write("Pages/u/.profile", "kept");
+    EXPECT_EQ(Serve("GET /u/.upload-big.htm.Ab12Cd HTTP/1.0\r\n\r\n"), Head("403 Forbidden") + "\r\n");
+    server.bindAddress = "127.0.0.1";
+    server.port = 0;
+    ASSERT_EQ(server.Start(), HTTPServer::StartOk);
+    server.Stop();
+    EXPECT_FALSE(site.Exists("Pages/u/.upload-big.htm.Ab12Cd"));
+    EXPECT_FALSE(site.Exists("Etudes/u/.upload-e.que.Zz99Yy"));
+    EXPECT_TRUE(site.Exists("Pages/u/.profile"));
+    // A finished upload leaves only its file.
+    const std::string body = std::string("u:p:pages") + '\0' + "abc";
+    EXPECT_EQ(Serve("PUT /u/t.txt HTTP/1.0\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body),
+              UploadAnswer("200 OK"));
+    std::size_t entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(site.Path("Pages/u")))
+        entries += entry.path().filename().string().rfind(".upload-", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(entries, 0u);
+}
+
+TEST_F(Dispatch, BodiesOverTheSharedCapGet503)
+{
+    server.maxHeldBodyBytes = 10;
+    std::unique_ptr<HTTPRequest> holder(new HTTPRequest(server, -1));
+    ASSERT_FALSE(holder->AddReceived("PUT /u/a.txt HTTP/1.0\r\nContent-Length: 8\r\n\r\nab"));
+    EXPECT_EQ(server.HeldBodyBytes(), 8);
+    EXPECT_EQ(Serve("PUT /u/b.txt HTTP/1.0\r\nContent-Length: 3\r\n\r\nabc"),
+              Head("503 Service Unavailable") + "\r\n");
+    holder.reset();
+    EXPECT_EQ(server.HeldBodyBytes(), 0);
+    const std::string body = std::string("u:p:pages") + '\0';
+    EXPECT_EQ(Serve("PUT /u/b.txt HTTP/1.0\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body),
+              UploadAnswer("200 OK"));
+    EXPECT_EQ(server.HeldBodyBytes(), 0);
+}
+
+class ThrowingServer : public RecordingServer
+{
+public:
+    bool HandleQuery(HTTPRequest& request, const std::string&) override
+    {
+        request.WriteStatusLine(200);
+        throw std::runtime_error("page generator failed");
+    }
+};
+
+TEST(DispatchGuard, AFailingHandlerGives500AndTheServerGoesOn)
+{
+    SiteTree site;
+    FakeClock clock;
+    ThrowingServer server;
+    site.Configure(server);
+    server.SetClock(&clock);
+    site.Write("Etudes/etude.qvnx", "<study/>");
+    site.Write("Pages/index.htm", "x");
+    for (const char* bytes : {"GET /etude HTTP/1.0\r\n\r\n", "GET /index.htm HTTP/1.0\r\n\r\n"})
+    {
+        SCOPED_TRACE(bytes);
+        std::unique_ptr<HTTPRequest> request(new HTTPRequest(server, -1));
+        ASSERT_TRUE(request->AddReceived(bytes));
+        server.ServeInline(*request);
+        EXPECT_TRUE(request->done);
+        EXPECT_EQ(request->reply.substr(0, 21), std::string(bytes).find("etude") != std::string::npos
+                                                    ? "HTTP/1.0 500 Internal"
+                                                    : "HTTP/1.0 200 OK\r\nServ");
+    }
+    EXPECT_EQ(server.pendingLogLines.size(), 2u);
+}
+
+TEST(DispatchRouter, QueryCommandsAreHandlersRegisteredOnTheRouter)
+{
+    SiteTree site;
+    FakeClock clock;
+    HTTPServer server;
+    site.Configure(server);
+    server.SetClock(&clock);
+    site.Write("Etudes/etude.qvnx", "<study/>");
+    std::vector<std::string> files;
+    server.GetRouter().Add("home", [&](HTTPRequest& request, const std::string& file) {
+        files.push_back(file);
+        request.WriteStatusLine(200);
+        request.EndHead();
+        request.WriteText("home page");
+        return true;
+    });
+    server.GetRouter().Add("declined", [](HTTPRequest&, const std::string&) { return false; });
+    const auto serve = [&](const std::string& target) {
+        std::unique_ptr<HTTPRequest> request(new HTTPRequest(server, -1));
+        EXPECT_TRUE(request->AddReceived("GET " + target + " HTTP/1.0\r\n\r\n"));
+        server.ServeInline(*request);
+        return request->reply;
+    };
+    struct Case
+    {
+        const char* target;
+        const char* start;
+    };
+    const Case cases[] = {
+        {"/etude?query=home", "HTTP/1.0 200 OK"},
+        {"/etude?QUERY=Home", "HTTP/1.0 200 OK"},
+        {"/etude?query=declined", "HTTP/1.0 404 Not found"},
+        {"/etude?query=unknown", "HTTP/1.0 404 Not found"},
+        {"/etude", "HTTP/1.0 404 Not found"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.target);
+        EXPECT_EQ(serve(c.target).substr(0, std::string(c.start).size()), c.start);
+    }
+    EXPECT_EQ(files, (std::vector<std::string>{site.Path("Etudes/etude.qvnx"), site.Path("Etudes/etude.qvnx")}));
+    server.GetRouter().SetFallback([](HTTPRequest& request, const std::string&) {
+        request.WriteStatusLine(200);
+        request.EndHead();
+        return true;
+    });
+    EXPECT_EQ(serve("/etude?query=unknown").substr(0, 15), "HTTP/1.0 200 OK");
 }
 
 TEST(RequestFromText, ParameterReaders)

@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <thread>
 #include <vector>
@@ -99,11 +101,16 @@ protected:
     std::string Exchange(const std::string& bytes)
     {
         const std::size_t before = Exchanges();
+        const std::size_t open = server.OpenRequestCount();
         const int fd = Connect();
         EXPECT_EQ(send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
-        EXPECT_TRUE(PollUntil([&] { return Exchanges() > before && server.OpenRequestCount() == 0; }));
+        EXPECT_TRUE(PollUntil([&] { return Exchanges() > before; }));
+        // The reply is sent in the pass that arms it; the server then shuts the
+        // socket for writing and waits for this side to close.
+        server.Poll(0);
         const std::string reply = ReadUntilClosed(fd);
         platform::CloseSocket(fd);
+        EXPECT_TRUE(PollUntil([&] { return server.OpenRequestCount() <= open; }));
         return reply;
     }
 
@@ -173,7 +180,8 @@ TEST_F(EndToEnd, RequestsOfOneQueueAreServedInOrder)
         return waiting == 3;
     }));
     server.Open();
-    ASSERT_TRUE(PollUntil([&] { return server.OpenRequestCount() == 0; }));
+    ASSERT_TRUE(PollUntil([&] { return Exchanges() == 3; }));
+    server.Poll(0);
     EXPECT_EQ(server.Served(), (std::vector<std::string>{"/gate", "/a", "/b"}));
     const std::string replyA = ReadUntilClosed(a);
     ASSERT_GE(replyA.size(), 2u);
@@ -237,14 +245,16 @@ TEST_F(EndToEnd, LargeReplyToASlowReaderArrivesWholeAndInOrder)
     ASSERT_GT(send(fd, "GET /big HTTP/1.0\r\n\r\n", 21, MSG_NOSIGNAL), 0);
     std::string reply;
     char buffer[1024];
-    for (int i = 0; i < 20000 && (server.OpenRequestCount() > 0 || reply.empty()); ++i)
+    bool ended = false;
+    for (int i = 0; i < 20000 && !ended; ++i)
     {
         server.Poll(1);
         const ssize_t n = recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
         if (n > 0)
             reply.append(buffer, static_cast<std::size_t>(n));
+        ended = n == 0;
     }
-    reply += ReadUntilClosed(fd);
+    EXPECT_TRUE(ended);
     platform::CloseSocket(fd);
     const std::size_t bodyStart = reply.find("\r\n\r\n");
     ASSERT_NE(bodyStart, std::string::npos);
@@ -256,18 +266,188 @@ TEST_F(EndToEnd, LargeReplyToASlowReaderArrivesWholeAndInOrder)
     EXPECT_TRUE(ordered);
 }
 
-TEST_F(EndToEnd, ConnectionsOverTheLimitAreClosedAtOnce)
+TEST_F(EndToEnd, AtTheLimitTheOldestIdleConnectionMakesRoom)
 {
-    server.maxConnections = 1;
+    server.maxConnections = 2;
     const int first = Connect();
     ASSERT_TRUE(PollUntil([&] { return server.OpenRequestCount() == 1; }));
+    clock.milliseconds += 10;
+    const int second = Connect();
+    ASSERT_TRUE(PollUntil([&] { return server.OpenRequestCount() == 2; }));
+    clock.milliseconds += 10;
+    // A third closes the first, the oldest idle one, and is served.
+    site.Write("Pages/index.htm", "x");
+    const std::string reply = Exchange("GET /index.htm HTTP/1.0\r\n\r\n");
+    EXPECT_EQ(reply.substr(0, 15), "HTTP/1.0 200 OK");
+    EXPECT_EQ(ReadUntilClosed(first), "");
+    EXPECT_TRUE(PollUntil([&] { return server.OpenRequestCount() == 1; }));
+    platform::CloseSocket(first);
+    platform::CloseSocket(second);
+}
+
+TEST_F(EndToEnd, AtTheLimitWithNoIdleConnectionTheNewOneIsRefused)
+{
+    server.maxConnections = 1;
+    site.Write("Etudes/gate.qvnx", "<study/>");
+    const int gate = Connect();
+    ASSERT_GT(send(gate, "GET /gate HTTP/1.0\r\n\r\n", 22, MSG_NOSIGNAL), 0);
+    ASSERT_TRUE(PollUntil([&] { return server.Served().size() == 1; }));
     const int second = Connect();
     for (int i = 0; i < 5; ++i)
         server.Poll(10);
     EXPECT_EQ(server.OpenRequestCount(), 1u);
     EXPECT_EQ(ReadUntilClosed(second), "");
+    server.Open();
+    ASSERT_TRUE(PollUntil([&] { return Exchanges() == 1; }));
     platform::CloseSocket(second);
-    platform::CloseSocket(first);
+    platform::CloseSocket(gate);
+}
+
+TEST_F(EndToEnd, SlowHeadAndStalledBodyAreAnswered400AtTheirDeadlines)
+{
+    struct Case
+    {
+        const char* name;
+        const char* bytes;
+        std::int64_t deadlineMs;
+    };
+    const Case cases[] = {
+        {"head begun, never ended", "GET /index.htm HT", server.headDeadlineMs},
+        {"body announced, never sent", "PUT /u/f.txt HTTP/1.0\r\nContent-Length: 10\r\n\r\n", server.bodyIdleMs},
+        {"body stopped half-way", "POST /f.htm HTTP/1.0\r\nContent-Length: 10\r\n\r\nabc", server.bodyIdleMs},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const int fd = Connect();
+        ASSERT_GT(send(fd, c.bytes, std::string(c.bytes).size(), MSG_NOSIGNAL), 0);
+        ASSERT_TRUE(PollUntil([&] {
+            std::lock_guard<std::mutex> guard(server.lock);
+            return server.requests.size() == 1 && server.requests[0]->ReceivedAnything();
+        }));
+        clock.milliseconds += c.deadlineMs;
+        server.Poll(0);
+        EXPECT_EQ(Exchanges(), 0u);
+        clock.milliseconds += 1;
+        ASSERT_TRUE(PollUntil([&] { return Exchanges() == 1; }));
+        server.Poll(0);
+        EXPECT_EQ(ReadUntilClosed(fd).substr(0, 26), "HTTP/1.0 400 Bad request\r\n");
+        platform::CloseSocket(fd);
+        ASSERT_TRUE(PollUntil([&] { return server.OpenRequestCount() == 0; }));
+        std::lock_guard<std::mutex> guard(server.lock);
+        server.statTimes.clear();
+    }
+}
+
+TEST_F(EndToEnd, ReplyToAnUploadIsNeverFollowedByAReset)
+{
+    server.users = {"u"};
+    server.passwords = {"p"};
+    const std::string body = std::string("u:p:pages") + '\0' + "content";
+    // Bytes past the announced body stay unread: closing over them would reset.
+    const std::string bytes = "PUT /u/f.txt HTTP/1.0\r\nContent-Length: " + std::to_string(body.size()) +
+                              "\r\n\r\n" + body + std::string(200000, 'z');
+    const int fd = Connect();
+    std::thread client([&] { (void)send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL); });
+    ASSERT_TRUE(PollUntil([&] { return Exchanges() == 1; }));
+    std::string reply;
+    int error = 0;
+    char buffer[4096];
+    for (int i = 0; i < 2000; ++i)
+    {
+        server.Poll(1);
+        const ssize_t n = recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (n > 0)
+            reply.append(buffer, static_cast<std::size_t>(n));
+        else if (n == 0)
+            break;
+        else if (errno != EAGAIN && errno != EWOULDBLOCK)
+        {
+            error = errno;
+            break;
+        }
+    }
+    client.join();
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(reply.substr(0, 17), "HTTP/1.0 200 OK\r\n");
+    EXPECT_EQ(reply.substr(reply.size() - 4), "\r\n\r\n");
+    EXPECT_TRUE(site.Read("Pages/u/f.txt") == "content") << site.Read("Pages/u/f.txt").size() << " bytes";
+    platform::CloseSocket(fd);
+    EXPECT_TRUE(PollUntil([&] { return server.OpenRequestCount() == 0; }));
+}
+
+// Runs the server loop on a thread of its own for tests with many clients.
+class LoopThread
+{
+public:
+    explicit LoopThread(HTTPServer& server) : thread([this, &server] {
+        while (!stop)
+            server.Poll(5);
+    })
+    {
+    }
+    ~LoopThread()
+    {
+        stop = true;
+        thread.join();
+    }
+
+private:
+    std::atomic<bool> stop{false};
+    std::thread thread;
+};
+
+TEST_F(EndToEnd, NormalClientIsServedPastAFloodOfIdleAndSlowConnections)
+{
+    constexpr rlim_t Needed = 12000;
+    rlimit files{};
+    getrlimit(RLIMIT_NOFILE, &files);
+    if (files.rlim_cur < Needed && files.rlim_max >= Needed)
+    {
+        files.rlim_cur = Needed;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
+    getrlimit(RLIMIT_NOFILE, &files);
+    if (files.rlim_cur < Needed)
+        GTEST_SKIP() << "needs " << Needed << " file descriptors";
+    site.Write("Pages/index.htm", "hello");
+    struct Case
+    {
+        const char* name;
+        std::size_t perAddress;
+    };
+    // Every client here shares one address: the first limit met is that of
+    // the address, the second the global one.
+    const Case cases[] = {{"per-address limit", 256}, {"global limit", 100000}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        server.maxConnectionsPerAddress = c.perAddress;
+        server.maxConnections = 4096;
+        std::vector<int> flood;
+        {
+            LoopThread loop(server);
+            for (int i = 0; i < 5000; ++i)
+                flood.push_back(Connect());
+            for (int i = 0; i < 200; ++i)
+            {
+                flood.push_back(Connect());
+                (void)send(flood.back(), "GET /index.htm HT", 17, MSG_NOSIGNAL);
+            }
+            const auto start = std::chrono::steady_clock::now();
+            const int fd = Connect();
+            ASSERT_GT(send(fd, "GET /index.htm HTTP/1.0\r\n\r\n", 28, MSG_NOSIGNAL), 0);
+            const std::string reply = ReadUntilClosed(fd);
+            const auto elapsed = std::chrono::steady_clock::now() - start;
+            platform::CloseSocket(fd);
+            EXPECT_EQ(reply.substr(0, 15), "HTTP/1.0 200 OK");
+            EXPECT_LT(elapsed, std::chrono::seconds(1));
+            EXPECT_LE(server.OpenRequestCount(), std::min<std::size_t>(c.perAddress, 4096) + 1);
+        }
+        for (int fd : flood)
+            platform::CloseSocket(fd);
+        ASSERT_TRUE(PollUntil([&] { return server.OpenRequestCount() == 0; }));
+    }
 }
 
 } // namespace

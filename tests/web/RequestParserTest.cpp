@@ -30,7 +30,7 @@ TEST(RequestAssembler, CompletesOnlyOnceHeadAndBodyAreThere)
          {"POST /f HTTP/1.0\r\nContent-Length: 5\r\n\r\nab", "cde"}, ReceiveState::Complete, 1},
         {"body one byte short", {"POST /f HTTP/1.0\r\nContent-Length: 5\r\n\r\nabcd"}, ReceiveState::Incomplete, -1},
         {"Content-Length 0", {"POST /f HTTP/1.0\r\nContent-Length: 0\r\n\r\n"}, ReceiveState::Complete, 0},
-        {"Content-Length not a number", {"POST /f HTTP/1.0\r\nContent-Length: x\r\n\r\n"}, ReceiveState::Complete, 0},
+        {"Content-Length not a number", {"POST /f HTTP/1.0\r\nContent-Length: x\r\n\r\n"}, ReceiveState::Refused, 0},
         {"Content-Length over the limit",
          {"PUT /f HTTP/1.0\r\nContent-Length: 999999999999\r\n\r\n"}, ReceiveState::Refused, 0},
         {"chunked body coding", {"POST /f HTTP/1.0\r\nTransfer-Encoding: chunked\r\n\r\n"}, ReceiveState::Refused, 0},
@@ -50,6 +50,71 @@ TEST(RequestAssembler, CompletesOnlyOnceHeadAndBodyAreThere)
         EXPECT_EQ(state, c.expected);
         EXPECT_EQ(completedAt, c.completeAfter);
     }
+}
+
+TEST(RequestAssembler, MalformedHeadsAreRefused)
+{
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        ReceiveState expected;
+    };
+    const Case cases[] = {
+        {"empty request line", "\r\n\r\n", ReceiveState::Refused},
+        {"method alone", "GET\r\n\r\n", ReceiveState::Refused},
+        {"method and path, no version (HTTP/0.9)", "GET /\r\n", ReceiveState::Refused},
+        {"partial request line ended", "GET / HTTP/\r\n\r\n", ReceiveState::Refused},
+        {"unknown method", "BREW / HTTP/1.0\r\n\r\n", ReceiveState::Refused},
+        {"lower-case method", "get / HTTP/1.0\r\n\r\n", ReceiveState::Refused},
+        {"version 2", "GET / HTTP/2.0\r\n\r\n", ReceiveState::Refused},
+        {"target without slash", "GET index.htm HTTP/1.0\r\n\r\n", ReceiveState::Refused},
+        {"two blanks", "GET  / HTTP/1.0\r\n\r\n", ReceiveState::Refused},
+        {"bare LF head", "GET / HTTP/1.0\n\n", ReceiveState::Refused},
+        {"bare LF in a header", "GET / HTTP/1.0\r\nHost: h\n\r\n", ReceiveState::Refused},
+        {"negative Content-Length", "POST / HTTP/1.0\r\nContent-Length: -1\r\n\r\n", ReceiveState::Refused},
+        {"signed Content-Length", "POST / HTTP/1.0\r\nContent-Length: +1\r\n\r\nx", ReceiveState::Refused},
+        {"garbage after digits", "POST / HTTP/1.0\r\nContent-Length: 1x\r\n\r\nx", ReceiveState::Refused},
+        {"empty Content-Length", "POST / HTTP/1.0\r\nContent-Length:\r\n\r\n", ReceiveState::Refused},
+        {"two different Content-Length",
+         "POST / HTTP/1.0\r\nContent-Length: 1\r\ncontent-length: 2\r\n\r\nxy", ReceiveState::Refused},
+        {"list of Content-Length", "POST / HTTP/1.0\r\nContent-Length: 1, 1\r\n\r\nx", ReceiveState::Refused},
+        // Accepted edges.
+        {"the same Content-Length twice",
+         "POST / HTTP/1.0\r\nContent-Length: 1\r\nContent-Length: 1\r\n\r\nx", ReceiveState::Complete},
+        {"Content-Length with trailing blank", "POST / HTTP/1.0\r\nContent-Length: 1 \r\n\r\nx",
+         ReceiveState::Complete},
+        {"absolute target", "GET http://h/x HTTP/1.1\r\n\r\n", ReceiveState::Complete},
+        {"bare LF inside the body", "PUT /f HTTP/1.0\r\nContent-Length: 3\r\n\r\na\nb", ReceiveState::Complete},
+    };
+    // The body is the announced bytes, whatever follows them.
+    RequestAssembler longer;
+    EXPECT_EQ(longer.AddReceived("PUT /f HTTP/1.0\r\nContent-Length: 3\r\n\r\nabcdef"), ReceiveState::Complete);
+    EXPECT_EQ(longer.body, "abc");
+    RequestAssembler none;
+    EXPECT_EQ(none.AddReceived("GET /f HTTP/1.0\r\n\r\nGET /g HTTP/1.0\r\n\r\n"), ReceiveState::Complete);
+    EXPECT_EQ(none.body, "");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        RequestAssembler whole;
+        EXPECT_EQ(whole.AddReceived(c.bytes), c.expected);
+        // The same bytes one at a time reach the same verdict.
+        RequestAssembler bytewise;
+        ReceiveState state = ReceiveState::Incomplete;
+        for (char byte : c.bytes)
+            state = bytewise.AddReceived(std::string_view(&byte, 1));
+        EXPECT_EQ(state, c.expected);
+    }
+}
+
+TEST(RequestAssembler, BadRequestLineIsRefusedBeforeTheHeadEnds)
+{
+    // No need to wait for a blank line that a simple request never sends.
+    RequestAssembler assembler;
+    EXPECT_EQ(assembler.AddReceived("GET /index.htm\r\n"), ReceiveState::Refused);
+    RequestAssembler good;
+    EXPECT_EQ(good.AddReceived("GET /index.htm HTTP/1.0\r\n"), ReceiveState::Incomplete);
 }
 
 TEST(RequestAssembler, OversizeHeadIsRefused)

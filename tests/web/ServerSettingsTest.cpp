@@ -213,4 +213,26 @@ TEST_F(Settings, TheSettingsObjectsStepReadsWritesAndFeedsTheClients)
     EXPECT_EQ(server.certificateFile, site.Path("server.pem"));
 }
 
+TEST_F(Settings, ServingLimitsAreReadAndApplied)
+{
+    Load();
+    EXPECT_EQ(settings.maxConnectionsPerAddress, 256);
+    EXPECT_EQ(settings.headDeadlineSeconds, 10);
+    EXPECT_EQ(settings.bodyIdleSeconds, 60);
+    EXPECT_EQ(settings.maxHeldBodyBytes, 256LL * 1024 * 1024);
+    site.Write("Talvek.ini", "[Serveur]\r\nMaxConnexionsParAdresse=12\r\nD\xE9laiEnt\xEAte=3\r\n"
+                             "D\xE9laiCorps=0\r\nTailleMaxCorpsTotale=5000\r\n");
+    Load();
+    EXPECT_EQ(settings.maxConnectionsPerAddress, 12);
+    EXPECT_EQ(settings.headDeadlineSeconds, 3);
+    EXPECT_EQ(settings.bodyIdleSeconds, 60); // 0 is no deadline at all: the default stays
+    EXPECT_EQ(settings.maxHeldBodyBytes, 5000);
+    HTTPServer server;
+    ApplyServerSettings(settings, site.root, server);
+    EXPECT_EQ(server.maxConnectionsPerAddress, 12u);
+    EXPECT_EQ(server.headDeadlineMs, 3000);
+    EXPECT_EQ(server.bodyIdleMs, 60000);
+    EXPECT_EQ(server.maxHeldBodyBytes, 5000);
+}
+
 } // namespace

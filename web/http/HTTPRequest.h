@@ -28,6 +28,8 @@ public:
         QueueStatic = 1,
         QueueUpload = 2,
         QueueGenerated = 3,
+        // Not a worker's: an upload waiting for its file to reach the disk.
+        QueueFlushing = 4,
     };
 
     // A request for a connection of server; appends itself to the server's
@@ -52,8 +54,19 @@ public:
     virtual void OnSend();
     void OnClose();
 
-    // Adds one received chunk; true when the request is complete.
+    // Adds one received chunk; true when the request is complete. Bytes that
+    // come once the request is complete (or refused) are ignored.
     bool AddReceived(std::string_view chunk);
+    // Ends reception at a deadline: the request is answered 400.
+    void RefuseAtDeadline();
+    bool ReceivedAnything() const { return !reading.headerText.empty(); }
+    bool HeadRead() const { return reading.HeadRead(); }
+    // The millisecond clock at the last byte received (at construction before).
+    std::int64_t LastActivity() const { return lastReceive; }
+    // True once the whole reply is sent and the server only waits for the
+    // peer to close (reading and dropping what it still sends).
+    bool IsLingering() const { return lingering; }
+    std::int64_t LingerStart() const { return lingerStart; }
 
     // The value of the first header field of that name (case- and
     // accent-insensitive); empty when absent.
@@ -95,6 +108,8 @@ public:
     // The traffic log line of this exchange.
     std::string LogLine(std::int64_t bytesReceived, std::int64_t bytesSent) const;
     void WriteDebugLog(std::string_view text, bool ghost);
+    // The examination pre-log line ("~" file of the program's Logs folder).
+    void WriteExaminationLog();
 
     // Request fields (read by the study server on the worker of queue 3).
     HTTPServer* server = nullptr;
@@ -126,6 +141,8 @@ public:
     std::atomic<int> queue{QueueExamine};
 
     int Socket() const { return socket; }
+    // The steps of this request run on the caller's thread, not on the workers.
+    void ServeInline() { servedInline = true; }
 
 private:
     struct UploadFields
@@ -135,6 +152,13 @@ private:
     };
 
     void ReadUploadFields(UploadFields& fields) const;
+    // Lexical checks of an upload on the examining worker: 0 when it may go
+    // on to the upload worker, else the refusal status.
+    int CheckUploadTarget(const std::string& folder);
+    void WriteAccountRefusal(const std::string& answer);
+    // The reply is sent: shut the socket for writing and wait for the peer.
+    void StartLinger();
+    void DropInput();
     // Chooses the site folder of a request that is no upload; true for a generated page.
     bool RouteOrdinaryRequest(std::string& folder);
     void MoveTo(int nextQueue);
@@ -142,7 +166,15 @@ private:
 
     RequestAssembler reading;
     std::string siteFolder; // the folder the examination chose
+    UploadFields uploadFields;
+    // The upload's path below its site folder, normalised ("/user/...").
+    std::string accountPath;
     int socket = -1;
     std::size_t sentBytes = 0;
-    bool refused = false;
+    int refusal = 0; // the status of a request refused while received
+    std::int64_t lastReceive = 0;
+    std::int64_t reservedBody = 0; // body bytes counted against the server's cap
+    bool lingering = false;
+    std::int64_t lingerStart = 0;
+    bool servedInline = false;
 };

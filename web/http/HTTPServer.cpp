@@ -7,6 +7,9 @@
 #include "web/http/ServerClock.h"
 #include "web/http/SiteFiles.h"
 
+#include <cstdio>
+#include <exception>
+
 namespace
 {
 
@@ -42,6 +45,8 @@ HTTPServer::~HTTPServer()
         }
         request->CloseAndDelete();
     }
+    for (WorkerEvent& event : events)
+        event.waiting.clear();
 }
 
 void HTTPServer::SetClock(const ServerClock* newClock)
@@ -72,10 +77,39 @@ bool HTTPServer::CheckAccount(const std::string& path, const std::string& user, 
     // An account writes only below its own folder.
     if (!EqualFolded(FirstComponent(path), users[index]))
         return false;
-    return platform::VerifyPassword(passwords[index], password);
+    const std::int64_t now = clock->Milliseconds();
+    if (credentials.Remembers(users[index], password, passwords[index], now))
+        return true;
+    if (!platform::VerifyPassword(passwords[index], password))
+        return false;
+    credentials.Remember(users[index], password, passwords[index], now);
+    return true;
 }
 
-bool HTTPServer::HandleQuery(HTTPRequest&, const std::string&) { return false; }
+bool HTTPServer::PathIsInside(const std::string& folder, const std::string& path)
+{
+    return pathGuard.IsInside(site_files::ToOsPath(site_files::Normalize(folder)),
+                              site_files::ToOsPath(site_files::Normalize(path)));
+}
+
+bool HTTPServer::ReserveBodyBytes(std::int64_t bytes)
+{
+    std::int64_t held = heldBodyBytes.load();
+    do
+    {
+        if (held + bytes > maxHeldBodyBytes)
+            return false;
+    } while (!heldBodyBytes.compare_exchange_weak(held, held + bytes));
+    return true;
+}
+
+void HTTPServer::ReleaseBodyBytes(std::int64_t bytes)
+{
+    if (bytes > 0)
+        heldBodyBytes -= bytes;
+}
+
+bool HTTPServer::HandleQuery(HTTPRequest& request, const std::string& file) { return router.Route(request, file); }
 
 bool HTTPServer::ErrorPage(HTTPRequest&, int) { return false; }
 
@@ -99,6 +133,10 @@ int HTTPServer::Start()
         return StartCannotCreate;
     }
     listenFd = fd;
+    // An upload cut by a crash leaves its hidden temporary file: none may stay.
+    for (const std::string* folder : {&pagesFolder, &studiesFolder})
+        if (!folder->empty())
+            (void)DurableWriter::RemoveLeftovers(site_files::ToOsPath(*folder));
     {
         std::lock_guard<std::mutex> guard(lock);
         startTime = clock->UnixSeconds();
@@ -113,11 +151,7 @@ int HTTPServer::Start()
         stopping = false;
         for (int q = 0; q < 4; ++q)
         {
-            {
-                std::lock_guard<std::mutex> guard(events[q].mutex);
-                // Requests left waiting by an earlier Stop are taken up at once.
-                events[q].signalled = true;
-            }
+            // Requests left waiting by an earlier Stop are taken up at once.
             workers[q] = std::thread(&HTTPServer::RequestWorker, this, q);
         }
     }
@@ -136,6 +170,8 @@ void HTTPServer::Stop()
             if (worker.joinable())
                 worker.join();
     }
+    // Uploads being flushed still belong to their requests: let them finish.
+    durable.Drain();
     if (listenFd >= 0)
     {
         reactor.Remove(listenFd);
@@ -157,18 +193,29 @@ void HTTPServer::SignalQueue(int q)
     WorkerEvent& event = events[q];
     {
         std::lock_guard<std::mutex> guard(event.mutex);
-        event.signalled = true;
+    }
+    event.condition.notify_one();
+}
+
+void HTTPServer::Enqueue(HTTPRequest& request, int q)
+{
+    WorkerEvent& event = events[q];
+    {
+        std::lock_guard<std::mutex> guard(event.mutex);
+        event.waiting.push_back(&request);
     }
     event.condition.notify_one();
 }
 
 HTTPRequest* HTTPServer::FindWork(int q)
 {
-    std::lock_guard<std::mutex> guard(lock);
-    for (HTTPRequest* request : requests)
-        if (!request->receiving && !request->done && request->queue == q)
-            return request;
-    return nullptr;
+    WorkerEvent& event = events[q];
+    std::lock_guard<std::mutex> guard(event.mutex);
+    if (event.waiting.empty())
+        return nullptr;
+    HTTPRequest* request = event.waiting.front();
+    event.waiting.pop_front();
+    return request;
 }
 
 void HTTPServer::RequestWorker(int q)
@@ -178,8 +225,7 @@ void HTTPServer::RequestWorker(int q)
     {
         {
             std::unique_lock<std::mutex> guard(event.mutex);
-            event.condition.wait(guard, [&] { return event.signalled || stopping; });
-            event.signalled = false;
+            event.condition.wait(guard, [&] { return !event.waiting.empty() || stopping; });
         }
         if (stopping)
             return;
@@ -194,21 +240,48 @@ void HTTPServer::RequestWorker(int q)
 
 void HTTPServer::HandleByQueue(HTTPRequest& request)
 {
-    switch (request.queue)
+    const int queue = request.queue;
+    try
     {
-    case HTTPRequest::QueueExamine: request.Examine(); break;
-    case HTTPRequest::QueueStatic: request.SendFile(); break;
-    case HTTPRequest::QueueUpload: request.WriteUpload(); break;
-    case HTTPRequest::QueueGenerated: request.Generate(); break;
-    default: break;
+        switch (queue)
+        {
+        case HTTPRequest::QueueExamine: request.Examine(); break;
+        case HTTPRequest::QueueStatic: request.SendFile(); break;
+        case HTTPRequest::QueueUpload: request.WriteUpload(); break;
+        case HTTPRequest::QueueGenerated: request.Generate(); break;
+        default: break;
+        }
     }
+    catch (const std::exception& failure)
+    {
+        // A request handed on belongs to its next worker; only one still here is answered.
+        if (!request.done && request.queue == queue)
+            AnswerFailure(request, failure.what());
+    }
+    catch (...)
+    {
+        if (!request.done && request.queue == queue)
+            AnswerFailure(request, "unknown failure");
+    }
+}
+
+void HTTPServer::AnswerFailure(HTTPRequest& request, const char* what)
+{
+    std::fprintf(stderr, "talvek: request %s %s failed: %s\n", request.method.c_str(), request.id.c_str(), what);
+    request.reply.clear();
+    request.WriteStatusLine(500);
+    request.EndHead();
+    request.Complete(false);
 }
 
 void HTTPServer::ServeInline(HTTPRequest& request)
 {
+    request.ServeInline();
     request.receiving = false;
     for (int step = 0; step < 4 && !request.done; ++step)
         HandleByQueue(request);
+    if (!request.done)
+        durable.Drain();
 }
 
 void HTTPServer::OnReadable()
@@ -220,13 +293,53 @@ void HTTPServer::OnReadable()
         const int fd = platform::AcceptConnection(listenFd, peer);
         if (fd < 0)
             return;
-        if (OpenRequestCount() >= maxConnections)
+        if (!MakeRoomFor(peer))
         {
             platform::CloseSocket(fd);
             continue;
         }
         NewRequest(fd, peer);
     }
+}
+
+bool HTTPServer::MakeRoomFor(const std::string& peer)
+{
+    // Twice at most: once for the address's limit, once for the global one.
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        HTTPRequest* oldest = nullptr;
+        HTTPRequest* oldestOfPeer = nullptr;
+        std::size_t ofPeer = 0;
+        std::size_t total = 0;
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            total = requests.size();
+            for (HTTPRequest* request : requests)
+            {
+                const bool mine = request->clientAddress == peer;
+                ofPeer += mine ? 1 : 0;
+                // Idle: still waiting for its request, or only for the peer's close.
+                if (!request->receiving && !request->IsLingering())
+                    continue;
+                if (oldest == nullptr || request->LastActivity() < oldest->LastActivity())
+                    oldest = request;
+                if (mine && (oldestOfPeer == nullptr || request->LastActivity() < oldestOfPeer->LastActivity()))
+                    oldestOfPeer = request;
+            }
+        }
+        HTTPRequest* victim = nullptr;
+        if (ofPeer >= maxConnectionsPerAddress)
+            victim = oldestOfPeer;
+        else if (total >= maxConnections)
+            victim = oldest;
+        else
+            return true;
+        if (victim == nullptr)
+            return false;
+        victim->CloseAndDelete();
+    }
+    std::lock_guard<std::mutex> guard(lock);
+    return requests.size() < maxConnections;
 }
 
 void HTTPServer::Poll(int timeoutMs)
@@ -258,17 +371,7 @@ void HTTPServer::Housekeeping()
             ++i;
             continue;
         }
-        bool close = false;
-        if (request->closed && (receiving || done))
-            close = true;
-        else if (receiving && now - request->receiveStart > ReceiveTimeLimitMs)
-        {
-            request->WriteDebugLog("", true);
-            close = true;
-        }
-        else if (request->HasTLSWork() && !request->PumpTLS())
-            close = true;
-        if (!close)
+        if (!DueToClose(*request, now))
         {
             ++i;
             continue;
@@ -299,6 +402,28 @@ void HTTPServer::Housekeeping()
     // of these was closed by the pass above.
     for (HTTPRequest* request : armed)
         request->OnSend();
+}
+
+bool HTTPServer::DueToClose(HTTPRequest& request, std::int64_t now)
+{
+    const bool receiving = request.receiving;
+    if (request.closed && (receiving || request.done))
+        return true;
+    if (request.IsLingering())
+        return now - request.LingerStart() > LingerMs;
+    if (receiving && !request.ReceivedAnything() && now - request.receiveStart > ReceiveTimeLimitMs)
+    {
+        request.WriteDebugLog("", true);
+        return true;
+    }
+    // A head begun too long ago, or a body that stopped coming: answered 400.
+    if (receiving && request.ReceivedAnything() &&
+        (request.HeadRead() ? now - request.LastActivity() > bodyIdleMs : now - request.receiveStart > headDeadlineMs))
+    {
+        request.RefuseAtDeadline();
+        return false;
+    }
+    return request.HasTLSWork() && !request.PumpTLS();
 }
 
 void HTTPServer::WriteTrafficLog()

@@ -1,11 +1,16 @@
 #pragma once
 
 #include "platform/net/Reactor.h"
+#include "web/http/CredentialCache.h"
+#include "web/http/DurableWriter.h"
+#include "web/http/PathGuard.h"
 #include "web/http/RequestParser.h"
+#include "web/http/Router.h"
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -37,11 +42,14 @@ public:
     HTTPServer& operator=(const HTTPServer&) = delete;
 
     virtual HTTPRequest* NewRequest(int socket, const std::string& peerAddress);
-    // Upload account check; answer may receive a message for a refused client
-    // (at most 1,024 bytes).
+    // Upload account check, on the upload worker; path is the upload's path
+    // below its site folder, normalised ("/user/..."). answer may receive a
+    // message for a refused client (at most 1,024 bytes).
     virtual bool CheckAccount(const std::string& path, const std::string& user, const std::string& password,
                               const std::string& lang, const std::string& id, const std::string& mail, int nq,
                               std::string& answer);
+    // A generated page, on the worker of queue 3: by default the handler the
+    // router picks; true when the reply was written.
     virtual bool HandleQuery(HTTPRequest& request, const std::string& file);
     virtual bool ErrorPage(HTTPRequest& request, int status);
     [[nodiscard]] virtual int Start();
@@ -58,9 +66,25 @@ public:
     // (requests fed by hand, offline pages).
     void ServeInline(HTTPRequest& request);
 
-    // The first complete, unfinished request of queue q, under the lock.
+    // Hands a request to the worker of queue q (any thread); the request
+    // then belongs to that worker until it moves on or is done.
+    void Enqueue(HTTPRequest& request, int q);
+    // The next request waiting in queue q, taken off it; null when none.
     HTTPRequest* FindWork(int q);
+    // Wakes the worker of queue q.
     void SignalQueue(int q);
+
+    // True when path (a server path) is folder or lies below it, lexically and
+    // once symbolic links are resolved.
+    bool PathIsInside(const std::string& folder, const std::string& path);
+    // Counts body bytes against maxHeldBodyBytes; false (nothing counted) when
+    // they would pass it.
+    [[nodiscard]] bool ReserveBodyBytes(std::int64_t bytes);
+    void ReleaseBodyBytes(std::int64_t bytes);
+    std::int64_t HeldBodyBytes() const { return heldBodyBytes; }
+    DurableWriter& Durable() { return durable; }
+    // Where the handlers of generated pages are registered (before Start).
+    Router& GetRouter() { return router; }
 
     bool IsStarted() const { return listenFd >= 0; }
     int ListeningPort() const;
@@ -86,7 +110,15 @@ public:
     bool hourlyLogs = false;  // one traffic log per hour
     bool debugHTTP = false;   // raw received data and idle drops (hold secrets)
     RequestLimits limits;
+    // Beyond it a new connection closes the oldest idle one, or is refused.
     std::size_t maxConnections = 4096;
+    // The same per client address, so that one client cannot take them all.
+    std::size_t maxConnectionsPerAddress = 256;
+    // A head begun must end within this time, a body must not pause longer.
+    std::int64_t headDeadlineMs = 10000;
+    std::int64_t bodyIdleMs = 60000;
+    // The bytes of bodies held across all connections; a new body beyond gets 503.
+    std::int64_t maxHeldBodyBytes = 256LL * 1024 * 1024;
 
     // Statistics and pending log lines, guarded by `lock`.
     std::int64_t startTime = 0;
@@ -101,17 +133,20 @@ public:
     // Every open request in order of creation; not owning.
     std::vector<HTTPRequest*> requests;
 
-    // The idle limit of a request still being received.
+    // The idle limit of a connection that has sent nothing.
     static constexpr std::int64_t ReceiveTimeLimitMs = 300000;
+    // How long a connection whose reply is sent waits for the peer to close.
+    static constexpr std::int64_t LingerMs = 2000;
     static constexpr std::int64_t StatisticsSeconds = 3600;
 
 private:
-    // One auto-reset event per queue.
+    // One queue per worker, guarded by its own mutex: handing a request on
+    // never takes the server's lock.
     struct WorkerEvent
     {
         std::mutex mutex;
         std::condition_variable condition;
-        bool signalled = false;
+        std::deque<HTTPRequest*> waiting;
     };
 
     void OnReadable() override; // the listener: accept
@@ -119,7 +154,15 @@ private:
     void OnHangUp() override {}
     void RequestWorker(int q);
     void HandleByQueue(HTTPRequest& request);
+    // An unexpected failure of a handler: 500 for that request and a log line.
+    void AnswerFailure(HTTPRequest& request, const char* what);
     void WriteTrafficLog();
+    // Makes room for a connection from peer within the limits, closing the
+    // oldest idle connection when one must go; false when none can.
+    bool MakeRoomFor(const std::string& peer);
+    // Whether the housekeeping pass must close the request; may also answer
+    // a request past its deadline. Called under lock.
+    bool DueToClose(HTTPRequest& request, std::int64_t now);
 
     platform::Reactor reactor;
     int listenFd = -1;
@@ -127,4 +170,9 @@ private:
     WorkerEvent events[4];
     std::thread workers[4];
     std::atomic<bool> stopping{false};
+    std::atomic<std::int64_t> heldBodyBytes{0};
+    PathGuard pathGuard;
+    Router router;
+    CredentialCache credentials;
+    DurableWriter durable;
 };

@@ -203,6 +203,64 @@ std::int64_t ParseDecimal(std::string_view text)
     return negative ? -value : value;
 }
 
+bool IsWellFormedRequestLine(std::string_view line)
+{
+    const std::size_t first = line.find(' ');
+    if (first == std::string_view::npos)
+        return false;
+    const std::size_t second = line.find(' ', first + 1);
+    if (second == std::string_view::npos || line.find(' ', second + 1) != std::string_view::npos)
+        return false;
+    const std::string_view method = line.substr(0, first);
+    const std::string_view target = line.substr(first + 1, second - first - 1);
+    const std::string_view version = line.substr(second + 1);
+    if (method != "GET" && method != "HEAD" && method != "POST" && method != "PUT")
+        return false;
+    if (target.empty() || (target[0] != '/' && target.compare(0, 7, "http://") != 0))
+        return false;
+    return version.size() == 8 && version.compare(0, 7, "HTTP/1.") == 0 && version[7] >= '0' && version[7] <= '9';
+}
+
+bool ReadContentLength(const RequestHead& head, std::int64_t& length)
+{
+    length = 0;
+    bool seen = false;
+    for (std::size_t i = 0; i + 1 < head.headers.size(); i += 2)
+    {
+        if (!EqualFolded(head.headers[i], "Content-Length"))
+            continue;
+        std::string_view text = head.headers[i + 1];
+        while (!text.empty() && IsBlankOrTab(text.back()))
+            text.remove_suffix(1);
+        if (text.empty() || text.size() > 18)
+            return false;
+        std::int64_t value = 0;
+        for (char c : text)
+        {
+            if (c < '0' || c > '9')
+                return false;
+            value = value * 10 + (c - '0');
+        }
+        if (seen && value != length)
+            return false;
+        seen = true;
+        length = value;
+    }
+    return true;
+}
+
+bool RequestAssembler::HeadStartIsMalformed(std::size_t from, std::size_t until) const
+{
+    // Lines end with CR LF: a LF alone would leave the head without its end.
+    for (std::size_t i = from; i < until; ++i)
+        if (headerText[i] == '\n' && (i == 0 || headerText[i - 1] != '\r'))
+            return true;
+    const std::size_t lineEnd = headerText.find("\r\n");
+    if (lineEnd != std::string::npos && from <= lineEnd + 1)
+        return !IsWellFormedRequestLine(std::string_view(headerText).substr(0, lineEnd));
+    return false;
+}
+
 ReceiveState RequestAssembler::AddReceived(std::string_view chunk)
 {
     if (state != ReceiveState::Incomplete)
@@ -213,8 +271,11 @@ ReceiveState RequestAssembler::AddReceived(std::string_view chunk)
         return Finish();
     }
     const std::size_t searchFrom = headerText.size() >= 3 ? headerText.size() - 3 : 0;
+    const std::size_t checkFrom = headerText.size();
     headerText.append(chunk);
     const std::size_t end = headerText.find("\r\n\r\n", searchFrom);
+    if (HeadStartIsMalformed(checkFrom, end == std::string::npos ? headerText.size() : end + 4))
+        return state = ReceiveState::Refused;
     if (end == std::string::npos)
     {
         if (headerText.size() > limits.maxHeadBytes)
@@ -230,9 +291,7 @@ ReceiveState RequestAssembler::AddReceived(std::string_view chunk)
     if (const std::string* coding = head.FindHeader("Transfer-Encoding"))
         if (!EqualFolded(TrimLeadingBlanks(*coding), "identity"))
             return state = ReceiveState::Refused;
-    if (const std::string* length = head.FindHeader("Content-Length"))
-        contentLength = ParseDecimal(*length);
-    if (contentLength > limits.maxContentLength)
+    if (!ReadContentLength(head, contentLength) || contentLength > limits.maxContentLength)
         return state = ReceiveState::Refused;
     return Finish();
 }
@@ -241,6 +300,9 @@ ReceiveState RequestAssembler::Finish()
 {
     if (contentLength > 0 && static_cast<std::int64_t>(body.size()) < contentLength)
         return state = ReceiveState::Incomplete;
+    // Bytes past the announced length are no part of this request.
+    if (static_cast<std::int64_t>(body.size()) > contentLength)
+        body.resize(static_cast<std::size_t>(contentLength));
     if (head.method == "POST")
     {
         // Only the copy read for parameters is trimmed: an upload keeps its bytes.

@@ -75,9 +75,19 @@ enum class ReceiveState
     Incomplete,
     Complete,
     // Complete as far as reading goes, but to be answered 400 and closed
-    // (head or body over the limits, a body coding the server does not read).
+    // (head or body over the limits, a body coding the server does not read,
+    // a malformed head).
     Refused,
 };
+
+// True when the request line is "METHOD target HTTP/1.x" with a method the
+// server serves (GET, HEAD, POST, PUT) and a target that is a path or an
+// absolute "http://" address.
+bool IsWellFormedRequestLine(std::string_view line);
+
+// The Content-Length of a head: false when a value is not a plain decimal or
+// two fields disagree. length is 0 when the field is absent.
+[[nodiscard]] bool ReadContentLength(const RequestHead& head, std::int64_t& length);
 
 // Collects the chunks of one request.
 class RequestAssembler
@@ -98,6 +108,9 @@ public:
 
 private:
     ReceiveState Finish();
+    // Refuses what can already be told malformed before the head ends: a
+    // bare LF, a bad request line.
+    bool HeadStartIsMalformed(std::size_t from, std::size_t until) const;
 
     RequestLimits limits;
     bool headRead = false;

@@ -14,11 +14,6 @@
 namespace site_files
 {
 
-namespace
-{
-
-// The deepest existing ancestor of path resolved through its links, followed by
-// the components that do not exist yet.
 std::string ResolveLinks(const std::string& path)
 {
     std::string existing = path;
@@ -49,8 +44,6 @@ bool LexicallyInside(const std::string& folder, const std::string& path)
         return !path.empty() && path[0] == '/';
     return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/';
 }
-
-} // namespace
 
 std::string ToOsPath(const std::string& path)
 {
@@ -225,51 +218,26 @@ bool AppendFileTo(const std::string& path, std::string& out)
     return ok;
 }
 
-namespace
-{
-
-bool WriteAll(int fd, const char* bytes, std::size_t size)
-{
-    while (size > 0)
-    {
-        const ssize_t n = write(fd, bytes, size);
-        if (n < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        bytes += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-} // namespace
-
-bool WriteFile(const std::string& path, const char* bytes, std::size_t size)
-{
-    std::string temporary = path + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0)
-        return false;
-    fchmod(fd, 0644);
-    bool ok = WriteAll(fd, bytes, size);
-    ok = fsync(fd) == 0 && ok;
-    ok = close(fd) == 0 && ok;
-    if (ok)
-        ok = rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok)
-        unlink(temporary.c_str());
-    return ok;
-}
-
 bool AppendToFile(const std::string& path, const std::string& bytes)
 {
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;
-    const bool ok = WriteAll(fd, bytes.data(), bytes.size());
+    const char* data = bytes.data();
+    std::size_t size = bytes.size();
+    bool ok = true;
+    while (ok && size > 0)
+    {
+        const ssize_t n = write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        if (ok)
+        {
+            data += n;
+            size -= static_cast<std::size_t>(n);
+        }
+    }
     return close(fd) == 0 && ok;
 }
 

@@ -23,6 +23,13 @@ std::string MakeAbsolute(const std::string& folder, const std::string& relative)
 // symbolic links are resolved (a link leading out of the folder is outside).
 bool IsInside(const std::string& folder, const std::string& path);
 
+// The deepest existing ancestor of path resolved through its links, followed by
+// the components that do not exist yet.
+std::string ResolveLinks(const std::string& path);
+
+// True when path is folder or below it, comparing the texts only.
+bool LexicallyInside(const std::string& folder, const std::string& path);
+
 // True when a component of path below folder begins with "." (hidden).
 bool HasHiddenComponent(const std::string& folder, const std::string& path);
 
@@ -59,10 +66,6 @@ void CloseFile(int fd);
 
 // Appends the whole file to out; false when it cannot be opened or read.
 [[nodiscard]] bool AppendFileTo(const std::string& path, std::string& out);
-
-// Replaces path by the bytes, through a temporary file in the same folder and a
-// rename, so that a failure never leaves half a file; false on any failure.
-[[nodiscard]] bool WriteFile(const std::string& path, const char* bytes, std::size_t size);
 
 // Appends to path, creating it when missing (its folder must exist).
 [[nodiscard]] bool AppendToFile(const std::string& path, const std::string& bytes);

@@ -84,7 +84,7 @@ bool HTTPSRequest::PumpTLS()
             receiving = false;
             // Only a hang-up matters now; the reply is sent when the housekeeping arms it.
             (void)server->GetReactor().SetInterest(Socket(), platform::InterestHangUp);
-            server->SignalQueue(QueueExamine);
+            server->Enqueue(*this, QueueExamine);
             return true;
         }
     }

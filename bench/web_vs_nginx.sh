@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Side-by-side throughput of the embedded server (talvek in server mode) and
+# nginx on 127.0.0.1: the same 2 KB page under the same wrk load (64
+# connections), both closing the connection after each answer, then durable
+# uploads (PUT and form POST) with the server on 2 cores, then a SIGKILL in the
+# middle of uploads. Installs nginx and wrk from Debian's packages when missing.
+# Usage: bench/web_vs_nginx.sh [build folder] [seconds per run]
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-build}
+case "$build" in /*) ;; *) build="$repo/$build" ;; esac
+seconds=${2:-10}
+connections=64
+
+need=()
+command -v nginx > /dev/null || [ -x /usr/sbin/nginx ] || need+=(nginx)
+command -v wrk > /dev/null || need+=(wrk)
+if [ ${#need[@]} -gt 0 ]; then
+    apt-get -o DPkg::Lock::Timeout=300 install -y --no-install-recommends "${need[@]}" > /dev/null
+fi
+nginx_bin=$(command -v nginx || echo /usr/sbin/nginx)
+cmake --build "$build" -j4 --target talvek > /dev/null
+
+root=$(mktemp -d /tmp/web-vs-nginx.XXXXXX)
+chmod 755 "$root"
+pids=()
+cleanup()
+{
+    for pid in "${pids[@]}"; do kill "$pid" 2> /dev/null || true; done
+    wait 2> /dev/null || true
+    rm -rf "$root"
+}
+trap cleanup EXIT
+
+mkdir -p "$root/Pages/u" "$root/Etudes" "$root/config/Quorin" "$root/nginx-body"
+head -c 2048 /dev/zero | tr '\0' 'x' > "$root/Pages/page.htm"
+chmod -R a+rX "$root/Pages"
+free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
+ours_port=$(free_port)
+nginx_port=$(free_port)
+hash=$(python3 -c 'import hashlib,os; s=os.urandom(16); print("$pbkdf2-sha256$100000$%s$%s" % (s.hex(), hashlib.pbkdf2_hmac("sha256", b"p", s, 100000).hex()))')
+printf '[Version]\r\nServeur=1\r\nServeur98=1\r\n\r\n[Serveur]\r\nIP=127.0.0.1\r\nPort=%s\r\nPages=Pages\r\nScripts=Etudes\r\nUtilisateur1=u\r\nMotDePasse1=%s\r\n' \
+    "$ours_port" "$hash" > "$root/config/Quorin/Talvek.ini"
+sed -e "s|@ROOT@|$root|g" -e "s|@PORT@|$nginx_port|g" "$repo/bench/nginx-bench.conf" > "$root/nginx.conf"
+
+wait_port() { for _ in $(seq 100); do (exec 3<> "/dev/tcp/127.0.0.1/$1") 2> /dev/null && return 0; sleep 0.1; done; return 1; }
+start_ours()
+{
+    # $1: the cores to run on ("" for all)
+    if [ -n "$1" ]; then
+        XDG_CONFIG_HOME="$root/config" TALVEK_SERVER_ROOT="$root" taskset -c "$1" "$build/apps/talvek/talvek" 2> "$root/talvek.log" &
+    else
+        XDG_CONFIG_HOME="$root/config" TALVEK_SERVER_ROOT="$root" "$build/apps/talvek/talvek" 2> "$root/talvek.log" &
+    fi
+    ours_pid=$!
+    pids+=("$ours_pid")
+    wait_port "$ours_port"
+}
+stop_ours() { kill "$ours_pid"; wait "$ours_pid" 2> /dev/null || true; }
+rate() { awk '/Requests\/sec/ { print int($2) }'; }
+errors() { awk '/Non-2xx|Socket errors/ { sub(/^ +/, ""); printf "%s; ", $0 }'; }
+load() { wrk -t4 -c"$connections" -d"${seconds}s" "$@"; }
+
+start_ours ""
+"$nginx_bin" -p "$root" -c "$root/nginx.conf" 2> /dev/null &
+pids+=($!)
+wait_port "$nginx_port"
+
+url_ours="http://127.0.0.1:$ours_port/page.htm"
+url_nginx="http://127.0.0.1:$nginx_port/page.htm"
+load "$url_ours" > /dev/null 2>&1 || true # warm-up
+ours_out=$(load -H "Connection: close" "$url_ours")
+nginx_out=$(load -H "Connection: close" "$url_nginx")
+nginx_keep_out=$(load "$url_nginx")
+ours_static=$(rate <<< "$ours_out")
+nginx_static=$(rate <<< "$nginx_out")
+nginx_keep=$(rate <<< "$nginx_keep_out")
+stop_ours
+
+start_ours "0,1"
+put_out=$(load -s "$repo/bench/web_upload.lua" "http://127.0.0.1:$ours_port/")
+post_out=$(UPLOAD_FORM=1 load -s "$repo/bench/web_upload.lua" "http://127.0.0.1:$ours_port/")
+put_rate=$(rate <<< "$put_out")
+post_rate=$(rate <<< "$post_out")
+kill_out=$(python3 "$repo/bench/web_kill_check.py" "$ours_port" "$ours_pid" "$root/Pages" || true)
+wait "$ours_pid" 2> /dev/null || true
+
+echo "Static GET of a 2 KB page, $connections connections, ${seconds} s each, connection closed after each answer:"
+printf '  ours   %8d req/s   %s\n' "$ours_static" "$(errors <<< "$ours_out")"
+printf '  nginx  %8d req/s   %s\n' "$nginx_static" "$(errors <<< "$nginx_out")"
+printf '  ratio  %8s        (target >= 0.50)\n' "$(awk -v a="$ours_static" -v b="$nginx_static" 'BEGIN { printf "%.2f", b ? a / b : 0 }')"
+printf '  nginx with keep-alive, for reference: %d req/s\n' "$nginx_keep"
+echo "Durable uploads of 1 KB, server on 2 cores (target >= 2000/s each):"
+printf '  PUT        %8d req/s   %s\n' "$put_rate" "$(errors <<< "$put_out")"
+printf '  form POST  %8d req/s   %s\n' "$post_rate" "$(errors <<< "$post_out")"
+echo "  $kill_out"
