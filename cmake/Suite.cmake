@@ -7,7 +7,8 @@
 #
 # suite_test(NAME [DEPS dep...])
 #   A GoogleTest binary of every .cpp below the current folder, registered with
-#   gtest_discover_tests.
+#   gtest_discover_tests. Pictures and files a test leaves for a person to look
+#   at go under SUITE_OUTPUT_DIR, in the build folder: the checkout may be read-only.
 
 function(suite_sources out dir)
   file(GLOB_RECURSE all CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
@@ -45,8 +46,10 @@ function(suite_test name)
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  set(output_dir ${CMAKE_BINARY_DIR}/test-output/${name})
   target_compile_definitions(${name} PRIVATE SUITE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-                                             SUITE_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
+                                             SUITE_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
+                                             SUITE_OUTPUT_DIR="${output_dir}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "SUITE_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+                       PROPERTIES ENVIRONMENT "SUITE_SOURCE_DIR=${CMAKE_SOURCE_DIR};SUITE_OUTPUT_DIR=${output_dir}")
 endfunction()
