@@ -12,8 +12,8 @@
 #   gtest_discover_tests. Pictures and files a test leaves for a person to look
 #   at go under SUITE_OUTPUT_DIR, in the build folder: the checkout may be read-only.
 
-# Build speed. Every library and test precompiles the standard headers most of
-# its files include (tests also GoogleTest); UNITY targets compile in batches.
+# Build speed. Every library precompiles the standard headers most of its files
+# include; UNITY targets compile in batches.
 # Off for the whole tree with -DSUITE_PCH=OFF / -DSUITE_UNITY=OFF, or for one
 # target with set_target_properties(<target> PROPERTIES UNITY_BUILD OFF
 # DISABLE_PRECOMPILE_HEADERS ON).
@@ -67,7 +67,11 @@ function(suite_test name)
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
-  suite_speedups(${name} "${ARG_UNITY}" <gtest/gtest.h>)
+  # No precompiled header for tests: with one, GCC 12 reports false -Warray-bounds
+  # in std::string copies of the tests.
+  if(ARG_UNITY AND SUITE_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
   set(output_dir ${CMAKE_BINARY_DIR}/test-output/${name})
   target_compile_definitions(${name} PRIVATE SUITE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                              SUITE_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
