@@ -6,7 +6,7 @@ MAKEFLAGS += --no-print-directory
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps configure build test demo bench bench-compare check-layers clean fuzz
+.PHONY: deps configure build test test-asan demo bench bench-compare check-layers clean fuzz
 
 deps:
 	@bash scripts/deps.sh
@@ -23,6 +23,14 @@ check-layers:
 test: deps build check-layers
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
+# The same suites on a tree built with ASan and UBSan, in a build folder of its own.
+ASAN_BUILD ?= $(BUILD)-asan
+test-asan: deps check-layers
+	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Release -DSUITE_SANITIZE=ON > $(ASAN_BUILD).configure.log 2>&1 || (cat $(ASAN_BUILD).configure.log; exit 1)
+	@cmake --build $(ASAN_BUILD) -j $(JOBS)
+	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --output-on-failure -j $(JOBS) --timeout 1800
+
 demo: deps build
 	@bash scripts/demo.sh $(BUILD)
 
@@ -38,4 +46,4 @@ bench-compare: deps configure
 	@bash bench/compare/compare.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(BUILD).configure.log
+	rm -rf $(BUILD) $(BUILD).configure.log $(BUILD)-asan $(BUILD)-asan.configure.log

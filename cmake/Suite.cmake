@@ -1,13 +1,34 @@
 # Helpers shared by every folder.
 #
-# suite_library(NAME [PUBLIC dep...] [PRIVATE dep...])
+# suite_library(NAME [UNITY] [PUBLIC dep...] [PRIVATE dep...])
 #   A static library of every .cpp below the current folder, leaving out
 #   sub-folders that have a CMakeLists.txt of their own (they are libraries too).
 #   Headers are included from the project root: #include "core/String.h".
+#   UNITY compiles its sources in batches (CMake's UNITY_BUILD): only for folders
+#   whose files compile cleanly together (no clashing names in anonymous namespaces).
 #
-# suite_test(NAME [DEPS dep...])
+# suite_test(NAME [UNITY] [DEPS dep...])
 #   A GoogleTest binary of every .cpp below the current folder, registered with
-#   gtest_discover_tests.
+#   gtest_discover_tests. Pictures and files a test leaves for a person to look
+#   at go under SUITE_OUTPUT_DIR, in the build folder: the checkout may be read-only.
+
+# Build speed. Every library precompiles the standard headers most of its files
+# include; UNITY targets compile in batches.
+# Off for the whole tree with -DSUITE_PCH=OFF / -DSUITE_UNITY=OFF, or for one
+# target with set_target_properties(<target> PROPERTIES UNITY_BUILD OFF
+# DISABLE_PRECOMPILE_HEADERS ON).
+option(SUITE_PCH "Precompile the heavy shared headers" ON)
+option(SUITE_UNITY "Unity builds for the folders marked UNITY" ON)
+set(SUITE_PCH_HEADERS <algorithm> <functional> <map> <memory> <string> <string_view> <vector>)
+
+function(suite_speedups name unity)
+  if(SUITE_PCH)
+    target_precompile_headers(${name} PRIVATE ${SUITE_PCH_HEADERS} ${ARGN})
+  endif()
+  if(SUITE_UNITY AND unity)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
+endfunction()
 
 function(suite_sources out dir)
   file(GLOB_RECURSE all CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
@@ -20,7 +41,7 @@ function(suite_sources out dir)
 endfunction()
 
 function(suite_library name)
-  cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE" ${ARGN})
+  cmake_parse_arguments(ARG "UNITY" "" "PUBLIC;PRIVATE" ${ARGN})
   suite_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR})
   if(NOT srcs)
     # A folder with headers only so far: keep an empty library so that others can link it.
@@ -34,10 +55,11 @@ function(suite_library name)
   if(ARG_PRIVATE)
     target_link_libraries(${name} PRIVATE ${ARG_PRIVATE})
   endif()
+  suite_speedups(${name} "${ARG_UNITY}")
 endfunction()
 
 function(suite_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "UNITY" "" "DEPS" ${ARGN})
   suite_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR})
   if(NOT srcs)
     return()  # a test folder whose files are not written yet
@@ -45,8 +67,15 @@ function(suite_test name)
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  # No precompiled header for tests: with one, GCC 12 reports false -Warray-bounds
+  # in std::string copies of the tests.
+  if(ARG_UNITY AND SUITE_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
+  set(output_dir ${CMAKE_BINARY_DIR}/test-output/${name})
   target_compile_definitions(${name} PRIVATE SUITE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-                                             SUITE_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
+                                             SUITE_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
+                                             SUITE_OUTPUT_DIR="${output_dir}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "SUITE_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+                       PROPERTIES ENVIRONMENT "SUITE_SOURCE_DIR=${CMAKE_SOURCE_DIR};SUITE_OUTPUT_DIR=${output_dir}")
 endfunction()

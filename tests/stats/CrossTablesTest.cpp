@@ -8,6 +8,7 @@
 #include "stats/StatisticKinds.h"
 #include "stats/Statistics.h"
 #include "tests/stats/StatsTestSupport.h"
+#include "tests/support/CellCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -27,21 +28,12 @@ protected:
     void Fill(const std::vector<std::vector<int>>& cells, const char* rowLabels = "r1;r2;r3;r4",
               const char* columnLabels = "c1;c2;c3;c4")
     {
-        std::vector<int> a;
-        std::vector<int> b;
-        for (size_t i = 0; i < cells.size(); i++)
-        {
-            for (size_t j = 0; j < cells[i].size(); j++)
-            {
-                a.insert(a.end(), static_cast<size_t>(cells[i][j]), static_cast<int>(i) + 1);
-                b.insert(b.end(), static_cast<size_t>(cells[i][j]), static_cast<int>(j) + 1);
-            }
-        }
-        survey.SetRecordCount(static_cast<int>(a.size()));
+        const testsupport::CellCodes codes = testsupport::CodesOfCells(cells);
+        survey.SetRecordCount(static_cast<int>(codes.rows.size()));
         rowQuestion = AddQuestion(survey, TypeClosed, "A", rowLabels);
         columnQuestion = AddQuestion(survey, TypeClosed, "B", columnLabels);
-        SetCodes(*rowQuestion, a);
-        SetCodes(*columnQuestion, b);
+        SetCodes(*rowQuestion, codes.rows);
+        SetCodes(*columnQuestion, codes.columns);
     }
     StatisticFF* CrossTable()
     {

@@ -8,6 +8,7 @@
 #include "stats/StatisticNN.h"
 #include "stats/Statistics.h"
 #include "tests/stats/StatsTestSupport.h"
+#include "tests/support/CellCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -26,21 +27,12 @@ protected:
     void FillTable(const std::vector<std::vector<int>>& cells, const char* rowLabels = "r1;r2;r3",
                    const char* columnLabels = "c1;c2;c3")
     {
-        std::vector<int> a;
-        std::vector<int> b;
-        for (size_t i = 0; i < cells.size(); i++)
-        {
-            for (size_t j = 0; j < cells[i].size(); j++)
-            {
-                a.insert(a.end(), static_cast<size_t>(cells[i][j]), static_cast<int>(i) + 1);
-                b.insert(b.end(), static_cast<size_t>(cells[i][j]), static_cast<int>(j) + 1);
-            }
-        }
-        survey.SetRecordCount(static_cast<int>(a.size()));
+        const testsupport::CellCodes codes = testsupport::CodesOfCells(cells);
+        survey.SetRecordCount(static_cast<int>(codes.rows.size()));
         columnQuestion = AddQuestion(survey, TypeClosed, "B", columnLabels);
         rowQuestion = AddQuestion(survey, TypeClosed, "A", rowLabels);
-        SetCodes(*rowQuestion, a);
-        SetCodes(*columnQuestion, b);
+        SetCodes(*rowQuestion, codes.rows);
+        SetCodes(*columnQuestion, codes.columns);
     }
     StatisticXXX* Analysis(std::initializer_list<Question*> list, const FactorAnalysisOptions& options)
     {

@@ -1,6 +1,6 @@
 #include "ui/texts/StringTable.h"
 
-#include "platform/win/Resources.h"
+#include "platform/resources/ResourceBundle.h"
 
 #include <iterator>
 #include <mutex>

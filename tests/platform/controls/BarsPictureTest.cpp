@@ -93,8 +93,8 @@ protected:
 
 TEST_F(BarsPicture, RendersAndShowsArrowsThumbsAndTheGrip)
 {
-    std::filesystem::create_directories(SUITE_TEST_OUTPUT_DIR);
-    std::string path = std::string(SUITE_TEST_OUTPUT_DIR) + "/common_bars.png";
+    std::filesystem::create_directories(SUITE_OUTPUT_DIR);
+    std::string path = std::string(SUITE_OUTPUT_DIR) + "/common_bars.png";
     ASSERT_TRUE(HeadlessDisplay::SaveWindowPng(parent, path));
     EXPECT_GT(std::filesystem::file_size(path), 1000u);
 

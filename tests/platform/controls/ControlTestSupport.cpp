@@ -15,6 +15,7 @@
 #include "platform/image/Bitmap.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Windows.h"
+#include "tests/support/MessagePump.h"
 
 using namespace platform;
 
@@ -139,33 +140,12 @@ HWND MakeControl(const char* className, const char* text, DWORD style, int id, R
 
 void Pump()
 {
-    MSG msg;
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
-    {
-        if (msg.message == WM_QUIT)
-            continue;
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
+    testsupport::PumpPending();
 }
 
 bool PumpUntil(bool (*done)(), int milliseconds)
 {
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (!done())
-    {
-        if (std::chrono::steady_clock::now() > until)
-            return false;
-        MSG msg;
-        if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
-        {
-            TranslateMessage(&msg);
-            DispatchMessage(&msg);
-        }
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
+    return testsupport::PumpUntil(done, milliseconds);
 }
 
 std::string TextOf(HWND hwnd)
@@ -212,8 +192,8 @@ HTREEITEM AddTreeItem(HWND tree, HTREEITEM parent, const std::string& text, int 
 
 std::shared_ptr<Bitmap> SavePicture(HWND window, const std::string& fileName)
 {
-    std::filesystem::create_directories(SUITE_TEST_OUTPUT_DIR);
-    std::string path = std::string(SUITE_TEST_OUTPUT_DIR) + "/" + fileName;
+    std::filesystem::create_directories(SUITE_OUTPUT_DIR);
+    std::string path = std::string(SUITE_OUTPUT_DIR) + "/" + fileName;
     if (!HeadlessDisplay::SaveWindowPng(window, path))
     {
         ADD_FAILURE() << "could not save " << path;

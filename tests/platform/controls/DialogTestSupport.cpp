@@ -93,8 +93,8 @@ std::string FreshTestFolder(const std::string& prefix)
 
 std::string OutputPicturePath(const std::string& fileName)
 {
-    fs::create_directories(SUITE_TEST_OUTPUT_DIR);
-    return std::string(SUITE_TEST_OUTPUT_DIR) + "/" + fileName;
+    fs::create_directories(SUITE_OUTPUT_DIR);
+    return std::string(SUITE_OUTPUT_DIR) + "/" + fileName;
 }
 
 void ExpectDialogPicture(const std::string& fileName, const std::function<bool()>& open)

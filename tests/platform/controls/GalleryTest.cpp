@@ -105,8 +105,8 @@ TEST(Gallery, RendersEveryStandardControl)
     make(StaticClassName, "", SS_GRAYRECT, 21, {440, 44, 620, 60});
     Pump();
 
-    std::filesystem::create_directories(SUITE_TEST_OUTPUT_DIR);
-    std::string path = std::string(SUITE_TEST_OUTPUT_DIR) + "/controls_gallery.png";
+    std::filesystem::create_directories(SUITE_OUTPUT_DIR);
+    std::string path = std::string(SUITE_OUTPUT_DIR) + "/controls_gallery.png";
     ASSERT_TRUE(HeadlessDisplay::SaveWindowPng(parent, path));
     EXPECT_TRUE(std::filesystem::file_size(path) > 1000);
 
@@ -268,8 +268,8 @@ TEST(Gallery, RendersTheCommonControls)
     SendMessage(status, SB_SETTEXT, 2, reinterpret_cast<LPARAM>("\tPage 1"));
     Pump();
 
-    std::filesystem::create_directories(SUITE_TEST_OUTPUT_DIR);
-    std::string path = std::string(SUITE_TEST_OUTPUT_DIR) + "/common_controls_gallery.png";
+    std::filesystem::create_directories(SUITE_OUTPUT_DIR);
+    std::string path = std::string(SUITE_OUTPUT_DIR) + "/common_controls_gallery.png";
     ASSERT_TRUE(HeadlessDisplay::SaveWindowPng(parent, path));
     EXPECT_TRUE(std::filesystem::file_size(path) > 1000);
 

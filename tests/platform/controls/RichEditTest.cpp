@@ -465,8 +465,8 @@ TEST(RichEdit, EditsATextBoxInPlace)
     EXPECT_GT(SendMessage(e, EM_GETLINECOUNT, 0, 0), 3);
     SetRange(e, 0, 7);
     Pump();
-    std::filesystem::create_directories(SUITE_TEST_OUTPUT_DIR);
-    EXPECT_TRUE(HeadlessDisplay::SaveWindowPng(parent, std::string(SUITE_TEST_OUTPUT_DIR) + "/richedit_textbox.png"));
+    std::filesystem::create_directories(SUITE_OUTPUT_DIR);
+    EXPECT_TRUE(HeadlessDisplay::SaveWindowPng(parent, std::string(SUITE_OUTPUT_DIR) + "/richedit_textbox.png"));
     SendMessage(e, WM_SETFONT, 0, 0);
 }
 

@@ -431,8 +431,8 @@ TEST_F(X11DisplayTest, DialogGetsTheMessagesOfTheHeadlessRun)
     platform::Rect frame;
     platform::GetWindowRect(dialog, &frame);
     EXPECT_EQ(shown->GetPixel(button.x - frame.left, button.y - frame.top) & 0xFFFFFF, 0xCC6633u); // BGR of 0x3366CC
-    std::filesystem::create_directories(DISPLAY_TEST_OUTPUT_DIR);
-    const std::string png = std::string(DISPLAY_TEST_OUTPUT_DIR) + "/x11-dialog.png";
+    std::filesystem::create_directories(SUITE_OUTPUT_DIR);
+    const std::string png = std::string(SUITE_OUTPUT_DIR) + "/x11-dialog.png";
     ASSERT_EQ(platform::SavePng(*shown, png), platform::ImageError::None);
     EXPECT_GT(std::filesystem::file_size(png), 100u);
 }
@@ -789,7 +789,7 @@ TEST_F(X11DisplayTest, MessageBoxWaitsForTheUsersChoice)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
             if (box && c.expected == platform::IDNO)
-                SaveScreenshot(client, box, std::string(DISPLAY_TEST_OUTPUT_DIR) + "/x11-messagebox.png");
+                SaveScreenshot(client, box, std::string(SUITE_OUTPUT_DIR) + "/x11-messagebox.png");
             for (KeySym symbol : c.keys)
             {
                 const KeyCode code = XKeysymToKeycode(client, symbol);

@@ -102,8 +102,8 @@ TEST_F(PropertySheetTest, TabsSwitchPagesAndOkAppliesThePagesShown)
         EXPECT_EQ(sheet.GetActiveIndex(), 2);
         EXPECT_FALSE(IsWindowVisible(one.GetHandle()));
         EXPECT_FALSE(two.IsMade()); // never shown: never made
-        std::filesystem::create_directories(SUITE_TEST_OUTPUT_DIR);
-        EXPECT_TRUE(HeadlessDisplay::SaveWindowPng(sheet.GetHandle(), std::string(SUITE_TEST_OUTPUT_DIR) + "/sheet.png"));
+        std::filesystem::create_directories(SUITE_OUTPUT_DIR);
+        EXPECT_TRUE(HeadlessDisplay::SaveWindowPng(sheet.GetHandle(), std::string(SUITE_OUTPUT_DIR) + "/sheet.png"));
         HeadlessDisplay::PressKey(VK_TAB, KeyControl); // wraps to the first page
     });
     Display().QueueStep([this] {

@@ -329,8 +329,8 @@ TEST_F(DialogTest, LayoutFollowsTheDialogUnitsAndRendersToPng)
     Point inEdit{r.right - 3, r.bottom - 2};
     ClientToScreen(dlg, &inEdit);
     EXPECT_EQ(colorAt(inEdit), 0xFFFFFFu);
-    std::filesystem::create_directories(SUITE_TEST_OUTPUT_DIR);
-    EXPECT_TRUE(HeadlessDisplay::SaveWindowPng(dlg, std::string(SUITE_TEST_OUTPUT_DIR) + "/dialog.png"));
+    std::filesystem::create_directories(SUITE_OUTPUT_DIR);
+    EXPECT_TRUE(HeadlessDisplay::SaveWindowPng(dlg, std::string(SUITE_OUTPUT_DIR) + "/dialog.png"));
     DestroyWindow(dlg);
 }
 

@@ -141,8 +141,8 @@ TEST_F(MenuTest, MenuBarOpensByMnemonicAndByClick)
     HeadlessDisplay::Click(Point{origin.x + 8, origin.y - GetSystemMetrics(SM_CYMENU) / 2}); // "&Fichier"
     testwin::PumpPending();
     EXPECT_EQ(commands(), (std::vector<int>{ID_FILE_OPEN}));
-    std::filesystem::create_directories(SUITE_TEST_OUTPUT_DIR);
-    EXPECT_TRUE(HeadlessDisplay::SaveWindowPng(frame, std::string(SUITE_TEST_OUTPUT_DIR) + "/frame.png"));
+    std::filesystem::create_directories(SUITE_OUTPUT_DIR);
+    EXPECT_TRUE(HeadlessDisplay::SaveWindowPng(frame, std::string(SUITE_OUTPUT_DIR) + "/frame.png"));
     DestroyWindow(frame);
     EXPECT_EQ(GetTrackedPopupCount() >= 2, true);
 }

@@ -14,6 +14,7 @@
 #include "platform/win/Paint.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/Windows.h"
+#include "tests/support/MessagePump.h"
 
 using namespace platform;
 
@@ -257,33 +258,12 @@ void Reset()
 
 bool PumpUntil(bool (*done)(), int milliseconds)
 {
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (!done())
-    {
-        if (std::chrono::steady_clock::now() > until)
-            return false;
-        MSG msg;
-        if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
-        {
-            TranslateMessage(&msg);
-            DispatchMessage(&msg);
-        }
-        else
-            WaitMessage();
-    }
-    return true;
+    return testsupport::PumpUntil(done, milliseconds);
 }
 
 void PumpPending()
 {
-    MSG msg;
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
-    {
-        if (msg.message == WM_QUIT)
-            continue;
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
+    testsupport::PumpPending();
 }
 
 } // namespace testwin

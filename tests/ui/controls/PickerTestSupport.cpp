@@ -8,6 +8,7 @@
 #include "platform/win/Paint.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
+#include "tests/support/MessagePump.h"
 #include "ui/draw/PlatformObjects.h"
 
 #include <chrono>
@@ -148,36 +149,17 @@ Rect PickerTest::BoundsOf(const Bitmap& image, int colour)
 
 void PickerTest::Pump()
 {
-    MSG msg;
-    for (int i = 0; i < 2000 && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++i)
-    {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
+    testsupport::PumpPending();
 }
 
 bool PickerTest::PumpUntil(const std::function<bool()>& done, int milliseconds)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (!done())
-    {
-        if (std::chrono::steady_clock::now() > until)
-            return false;
-        MSG msg;
-        if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
-        {
-            TranslateMessage(&msg);
-            DispatchMessage(&msg);
-        }
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
+    return testsupport::PumpUntil(done, milliseconds);
 }
 
 void PickerTest::SavePicture(HWND hwnd, const char* name)
 {
-    const std::string folder = std::string(SUITE_SOURCE_DIR) + "/tests/output";
+    const std::string folder = std::string(SUITE_OUTPUT_DIR);
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(HeadlessDisplay::SaveWindowPng(hwnd, folder + "/" + name));
 }

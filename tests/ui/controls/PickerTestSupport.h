@@ -40,7 +40,7 @@ protected:
     static platform::Rect BoundsOf(const platform::Bitmap& image, int colour);
     static void Pump();
     static bool PumpUntil(const std::function<bool()>& done, int milliseconds = 2000);
-    // Saves a window's picture under tests/output for a person to look at.
+    // Saves a window's picture under the build folder for a person to look at.
     static void SavePicture(platform::HWND hwnd, const char* name);
     // A solid picture of that size and colour.
     static std::shared_ptr<platform::Bitmap> SolidPicture(int width, int height, int colour);

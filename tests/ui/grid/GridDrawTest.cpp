@@ -163,7 +163,7 @@ TEST_F(GridDrawTest, WindowPaintsAndSavesAPicture)
     ASSERT_TRUE(grid->SetCellText(0, 1, "Question"));
     auto image = RenderWindowImage(parent);
     ASSERT_TRUE(image);
-    const std::string folder = std::string(SUITE_SOURCE_DIR) + "/tests/output";
+    const std::string folder = std::string(SUITE_OUTPUT_DIR);
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(HeadlessDisplay::SaveWindowPng(parent, folder + "/grid.png"));
 }

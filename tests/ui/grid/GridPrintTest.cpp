@@ -29,7 +29,7 @@ TEST_F(GridPrintTest, TallTablePrintsOnAsManyPagesAsItsRowsNeed)
     for (int row = 1; row < 81; ++row)
         for (int col = 1; col < 4; ++col)
             ASSERT_TRUE(grid->SetCellText(row, col, std::to_string(row * 10 + col)));
-    const std::string folder = std::string(SUITE_SOURCE_DIR) + "/tests/output";
+    const std::string folder = std::string(SUITE_OUTPUT_DIR);
     std::filesystem::create_directories(folder);
     PrintSettings settings;
     settings.documentName = "Grille";

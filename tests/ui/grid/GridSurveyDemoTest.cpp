@@ -121,7 +121,7 @@ TEST(GridSurveyDemoTest, DialogShowsTheSampleSurveysAnswers)
                 << "observation " << row << ", column " << col;
     EXPECT_TRUE(grid.IsCellVisible(1, 1));
 
-    const std::string folder = std::string(SUITE_SOURCE_DIR) + "/tests/output";
+    const std::string folder = std::string(SUITE_OUTPUT_DIR);
     std::filesystem::create_directories(folder);
     const std::string path = folder + "/grid_survey_demo.png";
     std::filesystem::remove(path);

@@ -6,6 +6,7 @@
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Windows.h"
+#include "tests/support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -57,12 +58,7 @@ inline platform::LRESULT ParentProc(platform::HWND hwnd, platform::UINT message,
 // Takes every waiting message, with a bound so that a repeating timer cannot hold the test.
 inline void Pump()
 {
-    platform::MSG msg;
-    for (int i = 0; i < 2000 && platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE); ++i)
-    {
-        platform::TranslateMessage(&msg);
-        platform::DispatchMessage(&msg);
-    }
+    testsupport::PumpPending();
 }
 
 // A top-level window holding one grid of the given client size.
