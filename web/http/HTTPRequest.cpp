@@ -320,8 +320,9 @@ void HTTPRequest::Examine()
         workTime = clock.Milliseconds();
         Complete(false);
     };
-    // Over the limits, or a path holding NUL or another control byte.
-    if (refused || HasControlByte(path))
+    // Over the limits, a head without a request line or a path, or a path
+    // holding NUL or another control byte.
+    if (refused || path.empty() || path[0] != '/' || HasControlByte(path))
         return refuse(400);
 
     // Upload test.
