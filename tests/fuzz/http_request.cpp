@@ -1,6 +1,7 @@
 // One HTTP request as the server receives it: the head, the body, the
 // parameters, and where its path would lead inside the site folder.
 #include "tests/fuzz/FuzzDriver.h"
+#include "web/http/HttpDate.h"
 #include "web/http/RequestParser.h"
 #include "web/http/SiteFiles.h"
 #include "web/http/UrlCoding.h"
@@ -29,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)form.Find("method");
         (void)request.head.FindHeader("Content-Type");
     }
-    (void)UrlDecode(bytes);
+    (void)UrlEncode(UrlDecode(bytes));
+    (void)ParseHttpDate(bytes);
     (void)ParseDecimal(bytes);
     return 0;
 }
