@@ -85,14 +85,11 @@ int Sum(Basic&, BasicVariant* result, BasicVariant* const* arguments, int)
 
 int Mean(Basic&, BasicVariant* result, BasicVariant* const* arguments, int)
 {
-    QuorinBasicVariables* table = CurrentStudyTable();
-    if (!table)
-        return BasicErrorAccessDenied;
-    if (table->currentRecord < 0)
-    {
-        result->SetInt(0);
-        return BasicErrorNone;
-    }
+    QuorinBasicVariables* table = nullptr;
+    // The list's type is checked once a record is current (by CollectValues).
+    int start = Begin(result, arguments, table, false);
+    if (start >= 0)
+        return start;
     std::vector<double> values;
     if (int error = CollectValues(*table, *arguments[0], values))
         return error;
@@ -110,14 +107,11 @@ int Mean(Basic&, BasicVariant* result, BasicVariant* const* arguments, int)
 
 int StandardDeviation(Basic&, BasicVariant* result, BasicVariant* const* arguments, int)
 {
-    QuorinBasicVariables* table = CurrentStudyTable();
-    if (!table)
-        return BasicErrorAccessDenied;
-    if (table->currentRecord < 0)
-    {
-        result->SetInt(0);
-        return BasicErrorNone;
-    }
+    QuorinBasicVariables* table = nullptr;
+    // The list's type is checked once a record is current (by CollectValues).
+    int start = Begin(result, arguments, table, false);
+    if (start >= 0)
+        return start;
     std::vector<double> values;
     if (int error = CollectValues(*table, *arguments[0], values))
         return error;
