@@ -101,11 +101,16 @@ bool DurableFileWriter::Fail(int error)
 
 bool DurableFileWriter::Open(const String& path, int firstWait)
 {
+    return OpenNative(ToNativePath(path), firstWait);
+}
+
+bool DurableFileWriter::OpenNative(const std::string& nativePath, int firstWait)
+{
     Discard();
     failed = false;
     lastError = 0;
     size = 0;
-    target = ResolveLink(ToNativePath(path));
+    target = ResolveLink(nativePath);
     targetLock = LockTarget(target, firstWait);
     if (targetLock < 0 && errno != ENOENT)
         return Fail(errno);
@@ -198,4 +203,10 @@ bool WriteFileDurably(const String& path, const void* bytes, std::size_t size, i
 {
     DurableFileWriter writer;
     return writer.Open(path, firstWait) && writer.Write(bytes, size) && writer.Commit();
+}
+
+bool WriteNativeFileDurably(const std::string& nativePath, const void* bytes, std::size_t size, int firstWait)
+{
+    DurableFileWriter writer;
+    return writer.OpenNative(nativePath, firstWait) && writer.Write(bytes, size) && writer.Commit();
 }

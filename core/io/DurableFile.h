@@ -27,6 +27,8 @@ public:
     // Starts the new content of path. A target held by another user is
     // retried as FileHandle::Open does, from firstWait ms.
     [[nodiscard]] bool Open(const String& path, int firstWait = 1);
+    // The same for a path already in the system's form (UTF-8).
+    [[nodiscard]] bool OpenNative(const std::string& nativePath, int firstWait = 1);
     // Appends bytes to the new content; false (and failed from then on) on error.
     [[nodiscard]] bool Write(const void* bytes, std::size_t size);
     // Writes bytes at a place of the new content already written or just
@@ -57,3 +59,5 @@ private:
 
 // The whole content of path replaced durably in one call.
 [[nodiscard]] bool WriteFileDurably(const String& path, const void* bytes, std::size_t size, int firstWait = 1);
+[[nodiscard]] bool WriteNativeFileDurably(const std::string& nativePath, const void* bytes, std::size_t size,
+                                          int firstWait = 1);

@@ -2,7 +2,7 @@
 
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/util/Dates.h"
-#include "analysis/shell/util/DurableWrite.h"
+#include "core/io/DurableFile.h"
 #include "analysis/shell/util/TextEditing.h"
 
 #include "core/io/FileSystem.h"
@@ -256,7 +256,7 @@ int CopyFileOver(const std::string& destination, const std::string& source)
     in.Close();
     if (read != length)
         return 0;
-    return WriteFileDurably(NativePath(destination), data.data(), static_cast<std::size_t>(length)) ? 1 : 0;
+    return WriteNativeFileDurably(NativePath(destination), data.data(), static_cast<std::size_t>(length)) ? 1 : 0;
 }
 
 int DeleteNamedFile(const std::string& path)
@@ -406,7 +406,7 @@ int ReplaceInFile(const std::string& path, const char* find, const char* replace
     const int count = ReplaceText(text, find, replacement, 0, exact);
     if (count == 0)
         return 0;
-    if (!WriteFileDurably(NativePath(path), text.data(), text.size()))
+    if (!WriteNativeFileDurably(NativePath(path), text.data(), text.size()))
         return -1;
     return count;
 }

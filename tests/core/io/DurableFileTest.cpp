@@ -119,3 +119,13 @@ TEST(DurableFile, ALinkKeepsPointingAtTheReplacedFile)
 }
 
 } // namespace
+
+TEST(DurableFile, ASystemPathIsTakenAsItIs)
+{
+    // A UTF-8 name that the program's own character set cannot hold.
+    ScratchFolder dir;
+    std::string path = dir / "\xD0\xB6urnal.txt";
+    ASSERT_TRUE(WriteNativeFileDurably(path, "abc", 3));
+    EXPECT_EQ(Read(path), "abc");
+    EXPECT_EQ(EntryCount(dir / "."), 1);
+}
