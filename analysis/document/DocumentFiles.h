@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+// Small file helpers of the survey document: whole reads, durable
+// replacements and the encoding of the open answers file.
+namespace quorin
+{
+
+struct SurveyDocument;
+
+std::string WithExtension(const std::string& path, const char* extension);
+std::string FolderOf(const std::string& path);
+bool PathExists(const std::string& path);
+long long SizeOfFile(const std::string& path);
+// False when the file is missing or cannot be read whole.
+bool ReadWholeFile(const std::string& path, std::string& bytes);
+// The bytes replace the file through a temporary file beside it.
+bool ReplaceFileDurably(const std::string& path, const std::string& bytes);
+
+// The open answers file as the program holds it (Windows-1252): a file
+// written for a UTF-8 survey is decoded and its form remembered, so that
+// what is written back keeps the form it was found in.
+bool LoadOpenAnswers(SurveyDocument& doc, std::string& text);
+std::string EncodeOpenAnswers(const SurveyDocument& doc, const std::string& text, bool wholeFile);
+
+} // namespace quorin
