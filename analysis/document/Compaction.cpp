@@ -6,7 +6,6 @@
 #include "analysis/document/DocumentFiles.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/shell/ShellMessages.h"
-#include "core/io/DurableFile.h"
 #include "core/io/FileHandle.h"
 #include "survey/AnswerRecordLayout.h"
 
@@ -46,13 +45,13 @@ void ClearAllAnswers(SurveyDocument& doc)
 // The two new files, built in full before either replaces its old one.
 struct Replacement
 {
-    DurableFileWriter answers;
-    DurableFileWriter texts;
+    FileReplacement answers;
+    FileReplacement texts;
     bool withAnswers = false;
     bool withTexts = false;
 };
 
-bool CopyRecords(FileHandle& in, SurveyDocument& doc, int first, int count, DurableFileWriter& out,
+bool CopyRecords(FileHandle& in, SurveyDocument& doc, int first, int count, FileReplacement& out,
                  std::vector<unsigned char>& buffer)
 {
     std::size_t size = static_cast<std::size_t>(doc.recordSize);
@@ -124,7 +123,7 @@ bool BuildReplacement(SurveyDocument& doc, Replacement& r)
         texts += side;
         textAt += doc.textLengths[static_cast<std::size_t>(i++)];
     }
-    return !r.withTexts || r.texts.Write(texts.data(), texts.size()) || texts.empty();
+    return !r.withTexts || r.texts.Write(texts.data(), texts.size());
 }
 
 long long NeededSpace(const SurveyDocument& doc)
@@ -147,7 +146,7 @@ long long NeededSpace(const SurveyDocument& doc)
 // answers file is in place, and put back when it could not be.
 bool Commit(SurveyDocument& doc, Replacement& r)
 {
-    if (doc.compactionCommitCheck && !doc.compactionCommitCheck())
+    if (doc.replacementCheck && !doc.replacementCheck())
         return false;
     if (!r.withTexts)
         return r.answers.Commit();
@@ -202,8 +201,8 @@ bool CompactAnswers(SurveyDocument& doc)
     }
     int kept = doc.observationCount - doc.deletedCount;
     answer_layout::FillAnswersHeader(doc.answersHeader.data(), doc.signature, kept, doc.version);
-    if ((r.withAnswers && !r.answers.Open(doc.answersFileName.c_str())) ||
-        (r.withTexts && !r.texts.Open(doc.openAnswersFileName.c_str())) || !BuildReplacement(doc, r) ||
+    if ((r.withAnswers && !r.answers.Open(doc.answersFileName)) ||
+        (r.withTexts && !r.texts.Open(doc.openAnswersFileName)) || !BuildReplacement(doc, r) ||
         !Commit(doc, r))
     {
         // Both files stay as they were, and so does what is known of them.

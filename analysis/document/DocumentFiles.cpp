@@ -6,7 +6,12 @@
 #include "core/text/String.h"
 
 #include <cstring>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace quorin
 {
@@ -62,6 +67,73 @@ bool ReadWholeFile(const std::string& path, std::string& bytes)
 bool ReplaceFileDurably(const std::string& path, const std::string& bytes)
 {
     return WriteFileDurably(path.c_str(), bytes.data(), bytes.size());
+}
+
+bool FileReplacement::Open(const std::string& path)
+{
+    Discard();
+    target = path;
+    temporary = path + ".tmpXXXXXX";
+    descriptor = mkstemp(temporary.data());
+    failed = descriptor < 0;
+    if (failed)
+        temporary.clear();
+    return !failed;
+}
+
+bool FileReplacement::Write(const void* bytes, std::size_t size)
+{
+    const char* at = static_cast<const char*>(bytes);
+    while (!failed && size > 0)
+    {
+        ssize_t n = ::write(descriptor, at, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            failed = true;
+        else
+        {
+            at += n;
+            size -= static_cast<std::size_t>(n);
+        }
+    }
+    return !failed;
+}
+
+bool FileReplacement::Commit()
+{
+    if (descriptor < 0 || failed || fsync(descriptor) != 0)
+        return false;
+    struct stat old{};
+    if (stat(target.c_str(), &old) == 0)
+        (void)fchmod(descriptor, old.st_mode & 07777);
+    if (close(descriptor) != 0)
+    {
+        descriptor = -1;
+        return false;
+    }
+    descriptor = -1;
+    if (rename(temporary.c_str(), target.c_str()) != 0)
+        return false;
+    temporary.clear();
+    int folder = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY);
+    if (folder >= 0)
+    {
+        (void)fsync(folder);
+        close(folder);
+    }
+    return true;
+}
+
+void FileReplacement::Discard()
+{
+    if (descriptor >= 0)
+        close(descriptor);
+    descriptor = -1;
+    if (!temporary.empty())
+        unlink(temporary.c_str());
+    temporary.clear();
+    failed = false;
 }
 
 bool LoadOpenAnswers(SurveyDocument& doc, std::string& text)

@@ -224,7 +224,7 @@ void PrepareObservations(SurveyDocument& doc)
                 ReportRepair(repair.reason);
             // A repair that cannot be written leaves the old file; the texts
             // are then read from the repaired copy held here.
-            if (repair.changed)
+            if (repair.changed && (!doc.replacementCheck || doc.replacementCheck()))
                 (void)ReplaceFileDurably(doc.openAnswersFileName, EncodeOpenAnswers(doc, repair.text, true));
             HoldOpenAnswers(doc, std::move(repair.text));
         }

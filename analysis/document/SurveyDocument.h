@@ -149,8 +149,9 @@ struct SurveyDocument
 
     // Free bytes where a path lies; the real file system unless a test says.
     std::function<long long(const std::string&)> freeSpace;
-    // A test's way to make a compaction fail once its new files are written.
-    std::function<bool()> compactionCommitCheck;
+    // A test's way to make a replacement of the answer files (a compaction, a
+    // repair of the open answers) fail once the new content is ready.
+    std::function<bool()> replacementCheck;
 };
 
 // The program's open survey.
