@@ -10,6 +10,13 @@
 #include "analysis/shell/ShellMessages.h"
 #include "survey/AnswerRecordLayout.h"
 
+#include <array>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace quorin
 {
 
@@ -24,17 +31,24 @@ const char* const ReasonTooLong = "r\xE9ponses trop longues";
 const char* const ReasonIncorrect = "fichier incorrect";
 const char* const ReasonIncomplete = "fichier incomplet";
 
-std::string ReplaceAll(const std::string& text, const std::string& from, const std::string& to)
+// In place; the text is copied only when it holds what is replaced.
+void ReplaceAll(std::string& text, const char* from, const char* to)
 {
-    if (text.find(from) == std::string::npos)
-        return text;
+    std::size_t first = text.find(from);
+    if (first == std::string::npos)
+        return;
+    std::size_t fromSize = std::strlen(from);
     std::string out;
     out.reserve(text.size());
-    std::size_t at = 0;
-    for (std::size_t found; (found = text.find(from, at)) != std::string::npos; at = found + from.size())
+    out.append(text, 0, first);
+    std::size_t at = first;
+    for (std::size_t found = first; found != std::string::npos; found = text.find(from, at))
+    {
         out.append(text, at, found - at).append(to);
+        at = found + fromSize;
+    }
     out.append(text, at, std::string::npos);
-    return out;
+    text.swap(out);
 }
 
 std::size_t CountLineBreaks(const std::string& text)
@@ -53,18 +67,19 @@ bool NormaliseSeparators(std::string& text)
     bool anyBreak = text.find_first_of("\r\n") != std::string::npos;
     if (anyBreak)
     {
-        std::string cr = ReplaceAll(ReplaceAll(text, "\r\n", "\r"), "\n", "\r");
-        text = ReplaceAll(cr, "\r", "\r\n");
+        ReplaceAll(text, "\r\n", "\r");
+        ReplaceAll(text, "\n", "\r");
+        ReplaceAll(text, "\r", "\r\n");
     }
     bool corrected = anyBreak && CountLineBreaks(text) != before;
-    text = ReplaceAll(text, "| ", "|");
-    text = ReplaceAll(text, " |", "|");
+    ReplaceAll(text, "| ", "|");
+    ReplaceAll(text, " |", "|");
     if (anyBreak)
     {
-        text = ReplaceAll(text, "\r\n|", "|");
-        text = ReplaceAll(text, "|\r\n", "|");
-        text = ReplaceAll(text, "\r\n*", "*");
-        text = ReplaceAll(text, " \r\n", "\r\n");
+        ReplaceAll(text, "\r\n|", "|");
+        ReplaceAll(text, "|\r\n", "|");
+        ReplaceAll(text, "\r\n*", "*");
+        ReplaceAll(text, " \r\n", "\r\n");
     }
     if (text.empty() || text.back() != End)
         text.push_back(End);
@@ -160,6 +175,84 @@ void FillWithEmptyObservations(SurveyDocument& doc, int k)
         (void)ReplaceFileDurably(doc.openAnswersFileName, all);
 }
 
+// The common case, checked without copying the file: every observation has
+// its k - 1 separators, no text is too long, and nothing would be normalised
+// (no line break, no blank beside a separator, no byte 1..9). The lengths of
+// the first count observations are filled in.
+bool IsCanonical(const char* p, std::size_t n, int k, int count, std::vector<std::int32_t>& lengths)
+{
+    // 0 ordinary, 1 blank, 2 separator, 3 end, 4 a byte that a repair changes.
+    static const auto Kinds = [] {
+        std::array<unsigned char, 256> kinds{};
+        for (int c = 1; c <= 9; c++)
+            kinds[static_cast<std::size_t>(c)] = 4;
+        kinds['\r'] = kinds['\n'] = 4;
+        kinds[' '] = 1;
+        kinds[static_cast<unsigned char>(Separator)] = 2;
+        kinds[static_cast<unsigned char>(End)] = 3;
+        return kinds;
+    }();
+    if (n == 0 || p[n - 1] != End)
+        return false;
+    int found = 0;
+    int fields = 0;
+    std::size_t start = 0;
+    std::size_t fieldStart = 0;
+    for (std::size_t i = 0; i < n; i++)
+    {
+        switch (Kinds[static_cast<unsigned char>(p[i])])
+        {
+        case 0: break;
+        case 1:
+            if ((i > 0 && p[i - 1] == Separator) || (i + 1 < n && p[i + 1] == Separator))
+                return false;
+            break;
+        case 2:
+            if (i - fieldStart > static_cast<std::size_t>(answer_layout::LongestText) || ++fields > k - 1)
+                return false;
+            fieldStart = i + 1;
+            break;
+        case 3:
+            if (i - fieldStart > static_cast<std::size_t>(answer_layout::LongestText) || fields != k - 1)
+                return false;
+            if (found < count)
+                lengths[static_cast<std::size_t>(found)] = static_cast<std::int32_t>(i + 1 - start);
+            found++;
+            fields = 0;
+            start = fieldStart = i + 1;
+            break;
+        default: return false;
+        }
+    }
+    return found >= count;
+}
+
+// The file mapped rather than read: a clean file is checked in place.
+bool CheckCleanFile(SurveyDocument& doc, int k)
+{
+    int fd = ::open(doc.openAnswersFileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info{};
+    bool clean = false;
+    if (fstat(fd, &info) == 0 && info.st_size > 0)
+    {
+        std::size_t n = static_cast<std::size_t>(info.st_size);
+        void* map = mmap(nullptr, n, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+        if (map != MAP_FAILED)
+        {
+            const char* p = static_cast<const char*>(map);
+            bool marked = n >= 3 && std::memcmp(p, answer_layout::Utf8Mark, 3) == 0;
+            clean = !marked && IsCanonical(p, n, k, doc.observationCount, doc.textLengths);
+            if (clean)
+                doc.openAnswersUtf8 = false;
+            munmap(map, n);
+        }
+    }
+    close(fd);
+    return clean;
+}
+
 void ReportRepair(const std::string& reason)
 {
     ShowShellMessage(16013, "# (#).", {"Le fichier des r\xE9ponses ouvertes a \xE9t\xE9 corrig\xE9", reason});
@@ -179,24 +272,35 @@ OpenAnswersRepair RepairOpenAnswersText(const std::string& original, int k, int 
     return result;
 }
 
-void ReleaseObservationArrays(SurveyDocument& doc)
+namespace
 {
-    if (!doc.answersLoaded)
-        return;
+
+void ClearArrays(SurveyDocument& doc, bool keepRoom)
+{
     doc.answersLoaded = false;
     for (auto* array : {&doc.textLengths, &doc.stratumMask, &doc.filterMask, &doc.deletedFlags,
                         &doc.changedTextIndex, &doc.entryMarks})
     {
         array->clear();
-        array->shrink_to_fit();
+        if (!keepRoom)
+            array->shrink_to_fit();
     }
+}
+
+} // namespace
+
+void ReleaseObservationArrays(SurveyDocument& doc)
+{
+    if (doc.answersLoaded)
+        ClearArrays(doc, false);
 }
 
 void PrepareObservations(SurveyDocument& doc)
 {
     if (DocumentHooks* hooks = FindDocumentHooks())
         hooks->ReleaseSpreadsheetEntry();
-    ReleaseObservationArrays(doc);
+    // Arrays made again at once keep their room: they are as long as before.
+    ClearArrays(doc, true);
     doc.answersLoaded = true;
     DropOpenAnswersCache(doc);
     std::size_t n = static_cast<std::size_t>(doc.observationCount);
@@ -215,7 +319,9 @@ void PrepareObservations(SurveyDocument& doc)
         if (size < k)
             FillWithEmptyObservations(doc, k);
         std::string text;
-        if (LoadOpenAnswers(doc, text))
+        if (CheckCleanFile(doc, k))
+            ; // nothing to repair: the texts are read on first use
+        else if (LoadOpenAnswers(doc, text))
         {
             OpenAnswersRepair repair = RepairOpenAnswersText(text, k, doc.observationCount);
             for (std::size_t j = 0; j < n; j++)

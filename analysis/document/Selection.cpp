@@ -140,52 +140,109 @@ std::vector<int> CompleteConditions(SurveyDocument& doc, FilterRecord& record)
     return kept;
 }
 
-int EvaluateFilter(SurveyDocument& doc, FilterRecord& record, std::vector<int>& flags)
+namespace
 {
-    std::vector<int> kept = CompleteConditions(doc, record);
-    flags.assign(static_cast<std::size_t>(doc.observationCount), 0);
+
+// A condition made ready for a pass: the common forms (a closed single
+// answer, numeric bounds) are tested here without the general dispatch.
+struct PassCondition
+{
+    enum Form { ClosedSingle, NumericBounds, General };
+    Form form = General;
+    const FilterCondition* condition = nullptr;
+    int offset = 0;
+    int numberKind = 0;
+    bool negate = false;
+    double low = Unset;
+    double high = Unset;
+};
+
+PassCondition Prepare(const SurveyDocument& doc, const FilterCondition& c)
+{
+    PassCondition p;
+    p.condition = &c;
+    const QuestionRecord& q = doc.Question(c.Variable);
+    p.offset = q.fieldOffset;
+    p.negate = c.Compris == 2;
+    if ((q.Type == 1 || q.Type == 5) && q.fieldWidth == 1)
+        p.form = PassCondition::ClosedSingle;
+    else if (q.Type == 4 && c.Numerique == 0 && q.fieldWidth > 0)
+    {
+        p.form = PassCondition::NumericBounds;
+        p.numberKind = q.TypeNombre;
+        p.low = c.BorneInf;
+        p.high = c.BorneSup;
+    }
+    return p;
+}
+
+bool Holds(SurveyDocument& doc, const PassCondition& p, const unsigned char* record, int observation)
+{
+    switch (p.form)
+    {
+    case PassCondition::ClosedSingle: return (p.condition->Modalites[record[p.offset]] != 0) != p.negate;
+    case PassCondition::NumericBounds:
+    {
+        double v = answer_layout::LoadNumericField(record + p.offset, p.numberKind);
+        return v != Unset && (p.low == Unset || v >= p.low) && (p.high == Unset || v < p.high);
+    }
+    default: return EvaluateCondition(doc, *p.condition, record, observation) != 0;
+    }
+}
+
+} // namespace
+
+int EvaluateFilter(SurveyDocument& doc, FilterRecord& record, std::vector<std::int32_t>& flags)
+{
+    std::vector<PassCondition> kept;
+    for (int i : CompleteConditions(doc, record))
+        kept.push_back(Prepare(doc, record.conditions[static_cast<std::size_t>(i)]));
+    // Every flag is written below: a kept array of the same length is not cleared first.
+    flags.resize(static_cast<std::size_t>(doc.observationCount));
     if (doc.observationCount == 0)
         return 0;
     PassProgress* progress = Service<PassProgress>::Find();
     if (progress)
         progress->Open("D\xE9pouillement en cours...", false);
+    auto evaluate = [&](const unsigned char* rec, int observation) {
+        bool result = true;
+        for (const PassCondition& p : kept)
+        {
+            bool holds = Holds(doc, p, rec, observation);
+            switch (p.condition->Operateur)
+            {
+            case -1: result = holds; break;
+            case 0: result = result && holds; break;
+            case 1: result = result || holds; break;
+            case 2: result = result && !holds; break;
+            default: break;
+            }
+        }
+        flags[static_cast<std::size_t>(observation)] = result ? 1 : 0;
+        return result ? 1 : 0;
+    };
     int perBlock = SurveyDocument::AnswerBufferBytes / doc.recordSize;
-    if (perBlock < 1)
-        perBlock = 1;
+    perBlock = perBlock < 1 ? 1 : perBlock;
     std::vector<unsigned char> block(static_cast<std::size_t>(perBlock) * static_cast<std::size_t>(doc.recordSize));
     FileHandle in;
     bool opened = in.OpenRead(doc.answersFileName.c_str()) && in.Seek(answer_layout::HeaderSize) == answer_layout::HeaderSize;
     int passed = 0;
-    for (int next = 0; opened && next < doc.observationCount;)
+    int done = 0;
+    while (opened && done < doc.observationCount)
     {
-        int want = doc.observationCount - next < perBlock ? doc.observationCount - next : perBlock;
+        int want = doc.observationCount - done < perBlock ? doc.observationCount - done : perBlock;
         int n = in.Read(block.data(), want * doc.recordSize) / doc.recordSize;
         if (n == 0)
             break;
-        for (int r = 0; r < n; r++)
-        {
-            const unsigned char* rec = block.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(doc.recordSize);
-            bool result = true;
-            for (int i : kept)
-            {
-                const FilterCondition& c = record.conditions[static_cast<std::size_t>(i)];
-                bool holds = EvaluateCondition(doc, c, rec, next + r) != 0;
-                switch (c.Operateur)
-                {
-                case -1: result = holds; break;
-                case 0: result = result && holds; break;
-                case 1: result = result || holds; break;
-                case 2: result = result && !holds; break;
-                default: break;
-                }
-            }
-            flags[static_cast<std::size_t>(next + r)] = result ? 1 : 0;
-            passed += result ? 1 : 0;
-        }
-        next += n;
+        const unsigned char* rec = block.data();
+        for (int r = 0; r < n; r++, rec += doc.recordSize)
+            passed += evaluate(rec, done + r);
+        done += n;
         if (progress)
-            (void)progress->Step(next, doc.observationCount);
+            (void)progress->Step(done, doc.observationCount);
     }
+    for (int i = done; i < doc.observationCount; i++)
+        flags[static_cast<std::size_t>(i)] = 0;
     if (progress)
         progress->Close();
     return passed;
@@ -196,10 +253,7 @@ namespace
 
 int FillMask(SurveyDocument& doc, FilterRecord& record, std::vector<std::int32_t>& mask)
 {
-    std::vector<int> flags;
-    int passed = EvaluateFilter(doc, record, flags);
-    mask.assign(flags.begin(), flags.end());
-    return passed;
+    return EvaluateFilter(doc, record, mask);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,7 @@ int EvaluateCondition(SurveyDocument& doc, const FilterCondition& condition, con
 // The conditions of a filter that take part (complete ones), for a pass.
 std::vector<int> CompleteConditions(SurveyDocument& doc, FilterRecord& record);
 // Evaluates the record over every observation into flags; the number passing.
-int EvaluateFilter(SurveyDocument& doc, FilterRecord& record, std::vector<int>& flags);
+int EvaluateFilter(SurveyDocument& doc, FilterRecord& record, std::vector<std::int32_t>& flags);
 int ComputeFilterMembership(SurveyDocument& doc);
 int ComputeStratumMembership(SurveyDocument& doc);
 

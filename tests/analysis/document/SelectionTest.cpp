@@ -263,13 +263,13 @@ TEST_F(SelectionTest, ConnectorsJoinLeftToRight)
         doc.currentTexts = "*";
         ASSERT_TRUE(WriteObservation(doc, i));
     }
-    std::vector<int> flags;
+    std::vector<std::int32_t> flags;
     EXPECT_EQ(EvaluateFilter(doc, f, flags), 2);
-    EXPECT_EQ(flags, (std::vector<int>{1, 1, 0, 0, 0}));
+    EXPECT_EQ(flags, (std::vector<std::int32_t>{1, 1, 0, 0, 0}));
     // A second -1 throws away what came before it.
     f.conditions[2].Operateur = -1;
     EvaluateFilter(doc, f, flags);
-    EXPECT_EQ(flags, (std::vector<int>{1, 1, 0, 1, 0}));
+    EXPECT_EQ(flags, (std::vector<std::int32_t>{1, 1, 0, 1, 0}));
     EXPECT_EQ(DescribeFilter(doc, f), "50 <= AGE  ou V = \"lab2\"AGE < 70");
 }
 
