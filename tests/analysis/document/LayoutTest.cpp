@@ -56,6 +56,10 @@ TEST_F(LayoutTest, MixedQuestionnaireGivesSignatureOffsetsAndSlots)
     std::string header = ReadFile(doc.answersFileName);
     ASSERT_EQ(header.size(), 320u);
     EXPECT_EQ(header.substr(0, 9), std::string("\x01\x02\x03\x04\x04\x06\x07\x08\x00", 9));
+
+    // A partial record at the end is no observation.
+    WriteFile(doc.answersFileName, header + std::string(3 * 95 + 50, '\0'));
+    EXPECT_EQ(ObservationCountOfFile(doc, doc.answersFileName), 3);
 }
 
 TEST_F(LayoutTest, EmptyQuestionnaireHasTerminatorOnly)
