@@ -174,21 +174,28 @@ bool WriteObservation(SurveyDocument& doc, int i)
     return doc.lastWriteOk;
 }
 
-int IsObservationInFilter(const SurveyDocument& doc, int i)
+namespace
 {
-    return doc.filterMask[static_cast<std::size_t>(i)];
+
+// 0 for an observation outside the array (arrays released, or a bad index).
+int FlagOf(const std::vector<std::int32_t>& array, int i)
+{
+    return i >= 0 && static_cast<std::size_t>(i) < array.size() ? array[static_cast<std::size_t>(i)] : 0;
 }
+
+} // namespace
+
+int IsObservationInFilter(const SurveyDocument& doc, int i) { return FlagOf(doc.filterMask, i); }
 
 int IsObservationSelected(const SurveyDocument& doc, int i)
 {
-    std::size_t at = static_cast<std::size_t>(i);
-    if (doc.selection.filterActive && doc.filterMask[at] == 0)
+    if (doc.selection.filterActive && FlagOf(doc.filterMask, i) == 0)
         return 0;
     if (doc.selection.currentStratum != 0)
-        return doc.stratumMask[at];
-    return 1;
+        return FlagOf(doc.stratumMask, i);
+    return i >= 0 && i < doc.observationCount ? 1 : 0;
 }
 
-int GetEntryMark(const SurveyDocument& doc, int i) { return doc.entryMarks[static_cast<std::size_t>(i)]; }
+int GetEntryMark(const SurveyDocument& doc, int i) { return FlagOf(doc.entryMarks, i); }
 
 } // namespace quorin
