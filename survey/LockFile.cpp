@@ -2,56 +2,11 @@
 #include "survey/AnswersFile.h"
 
 #include "core/io/FileHandle.h"
+#include "survey/LockFileRoutines.h"
 #include "survey/Survey.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 
-namespace
-{
-
-constexpr int MaxUsers = 255;
-
-// The file's identity: the inode, mixed with its creation time where the file
-// system keeps one, since a deleted file's inode number is soon reused.
-bool Identify(const FileHandle& file, std::uint64_t& device, std::uint64_t& inode)
-{
-    struct statx info{};
-    if (statx(file.GetDescriptor(), "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME, &info) != 0)
-        return false;
-    device = (static_cast<std::uint64_t>(info.stx_dev_major) << 32) | info.stx_dev_minor;
-    inode = info.stx_ino;
-    if (info.stx_mask & STATX_BTIME)
-        inode ^= (static_cast<std::uint64_t>(info.stx_btime.tv_sec) * 1000000007u + info.stx_btime.tv_nsec) << 1;
-    return true;
-}
-
-// The new bytes for a request, or false when it is refused.
-bool Grant(int got, const unsigned char* bytes, int mode, bool takeOver, unsigned char* result)
-{
-    result[0] = static_cast<unsigned char>(mode);
-    if (got == 0 || (got >= 2 && bytes[1] == 0))
-    {
-        result[1] = 1;
-        return true;
-    }
-    if (got < 2 || bytes[0] != mode)
-        return false;
-    if (mode == 2)
-    {
-        if (!takeOver)
-            return false;
-        result[1] = 1;
-        return true;
-    }
-    // The count has one byte: a further user past the limit is refused.
-    if (bytes[1] >= MaxUsers)
-        return false;
-    result[1] = static_cast<unsigned char>(bytes[1] + 1);
-    return true;
-}
-
-} // namespace
+using lock_file::Grant;
 
 bool Survey::LockFile(const File& file, int mode, bool takeOver)
 {
@@ -70,16 +25,15 @@ bool Survey::LockFile(const File& file, int mode, bool takeOver)
         return false;
     if (lock.Seek(0) != 0 || lock.Write(result, 2) != 2 || lock.HasFailed())
         return false;
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-    Identify(lock, device, inode);
+    lock_file::Identity identity;
+    (void)lock_file::Identify(lock, identity);
     lock.Close();
     // A lock already held by this survey is released first: one survey counts once.
     if (!lockPath.IsEmpty())
         Unlock();
     lockPath = path;
-    lockDevice = device;
-    lockInode = inode;
+    lockDevice = identity.device;
+    lockInode = identity.inode;
     return true;
 }
 
@@ -98,9 +52,8 @@ void Survey::Unlock()
     FileHandle lock;
     if (!lock.OpenReadWrite(path))
         return;
-    std::uint64_t nowDevice = 0;
-    std::uint64_t nowInode = 0;
-    if (!Identify(lock, nowDevice, nowInode) || nowDevice != device || nowInode != inode)
+    lock_file::Identity now;
+    if (!lock_file::Identify(lock, now) || now.device != device || now.inode != inode)
         return; // deleted and re-created by another user: not ours to count down
     unsigned char bytes[2] = {0, 0};
     if (lock.Read(bytes, 2) != 2 || bytes[1] == 0)

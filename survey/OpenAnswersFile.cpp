@@ -5,6 +5,7 @@
 #include "core/io/DurableFile.h"
 #include "core/io/FileHandle.h"
 #include "core/io/IoSettings.h"
+#include "survey/AnswerRecordLayout.h"
 #include "survey/AnswersFingerprint.h"
 #include "survey/Survey.h"
 
@@ -15,7 +16,7 @@
 namespace
 {
 
-const char ByteOrderMark[] = "\xEF\xBB\xBF";
+const char* const ByteOrderMark = answer_layout::Utf8Mark;
 
 // The whole file in memory, zero bytes dropped (they never belong to a text).
 // False when the file does not open.

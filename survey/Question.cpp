@@ -2,6 +2,7 @@
 
 #include "core/text/Variant.h"
 #include "core/time/DateTime.h"
+#include "survey/AnswerRecordLayout.h"
 #include "survey/Survey.h"
 
 #include <algorithm>
@@ -453,15 +454,7 @@ int Question::GetValueSize() const
         return positions;
     switch (type)
     {
-    case TypeNumeric:
-        switch (record.TypeNombre)
-        {
-        case 1: return 2;
-        case 2: return 4;
-        case 3: return 4;
-        case 4: return 8;
-        default: return 0;
-        }
+    case TypeNumeric: return answer_layout::NumericFieldWidth(record.TypeNombre);
     case TypeText: return 10;
     case TypeCode: return record.NbCarCode;
     case TypeDate: return 8;

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The answers file (.rep), the open answers file (.ouv) and the lock file
+// (.lck) of the open survey, the per-observation arrays beside them, reading
+// and writing one observation, the repair made on opening and the compaction.
+namespace quorin
+{
+
+struct SurveyDocument;
+
+inline constexpr int GetAnswersHeaderSize() { return 320; }
+long long ObservationCountOfFile(const SurveyDocument& doc, const std::string& path);
+
+// When the answers file exists: fills the header (signature, count, 0 at
+// 308, version; the other bytes as last read) and writes it. False when it
+// could not be written.
+bool WriteAnswersHeader(SurveyDocument& doc);
+bool CreateAnswersFile(SurveyDocument& doc);
+bool CreateOpenAnswersFile(SurveyDocument& doc);
+// Reads the header, takes the count from the file's size (bit 2 of flags:
+// from the header when it gives one). Always 1.
+int CheckAnswersFile(SurveyDocument& doc, int flags);
+
+void PrepareObservations(SurveyDocument& doc);
+void ReleaseObservationArrays(SurveyDocument& doc);
+
+// Record i into currentRecord and its texts into currentTexts; false when it
+// cannot be read (the record is then zeroed).
+bool ReadObservation(SurveyDocument& doc, int i);
+// currentRecord (and currentTexts) as observation i; i = observationCount
+// appends. The result is also left in lastWriteOk.
+bool WriteObservation(SurveyDocument& doc, int i);
+
+int IsObservationInFilter(const SurveyDocument& doc, int i);
+int IsObservationSelected(const SurveyDocument& doc, int i);
+int GetEntryMark(const SurveyDocument& doc, int i);
+
+// Removes the observations marked deleted and moves rewritten texts back into
+// the open answers file; false when the files were left as they were.
+bool CompactAnswers(SurveyDocument& doc);
+
+// 0 refused, 1 allowed (write: take the lock too).
+int LockSurvey(SurveyDocument& doc, bool write);
+void UnlockSurvey(SurveyDocument& doc);
+
+// The outcome of checking the open answers text of a survey with k text
+// questions and count observations (exposed for the repair's tests).
+struct OpenAnswersRepair
+{
+    std::string text;
+    std::vector<int> lengths;
+    // "" when nothing was reported; else the reason shown.
+    std::string reason;
+    bool changed = false;
+};
+OpenAnswersRepair RepairOpenAnswersText(const std::string& original, int k, int count);
+
+} // namespace quorin

@@ -1,0 +1,32 @@
+#pragma once
+
+// What the survey document asks of the subsystems above it when the
+// questionnaire or the answers change: the tabulation engine's counts, the
+// questionnaire designer's references and derived results, the spreadsheet
+// entry's held answers, saving the questionnaire. Each program installs the
+// subsystems it has; with none installed there is nothing to bring up to date.
+namespace quorin
+{
+
+class DocumentHooks
+{
+public:
+    virtual ~DocumentHooks() = default;
+    // The per-question counts of the tabulation engine no longer hold.
+    virtual void ClearEngineCounts() = 0;
+    // Questions moved or were added: the designer brings its references up to date.
+    virtual void UpdateQuestionReferences() = 0;
+    // The designer's derived results are out of date; it rebuilds its groups.
+    virtual void RefreshDesignerState() = 0;
+    // The spreadsheet entry drops what it holds before the answers are reread.
+    virtual void ReleaseSpreadsheetEntry() = 0;
+    // Saves the questionnaire of the open survey.
+    virtual void SaveSurvey() = 0;
+    // The open questionnaire file is a question library.
+    virtual bool IsQuestionLibraryOpen() = 0;
+};
+
+// The installed hooks, or null.
+DocumentHooks* FindDocumentHooks();
+
+} // namespace quorin

@@ -1,0 +1,160 @@
+#pragma once
+
+#include "core/que/QuestionnaireRecords.h"
+#include "survey/AnswerRecordLayout.h"
+#include "survey/LockFileRoutines.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The open survey of the analysis program: one process-wide record with the
+// questionnaire, the names of its files, the layout and count of its answers,
+// the per-observation arrays and the selection of observations. The
+// operations live beside it by concern (QuestionTable.h, SurveyState.h,
+// AnswerFiles.h, AnswerPaging.h, Selection.h) and take it as their first
+// argument; the program's one instance is TheSurvey().
+namespace quorin
+{
+
+// Run-time fields of a question that the questionnaire files never store.
+// Its field offset and width are the record's fieldOffset and fieldWidth.
+struct QuestionRuntime
+{
+    int firstSlot = 0;
+    // The question's part of the current observation's texts (SplitOpenTexts).
+    const char* openText = nullptr;
+    int openTextLength = -1;
+    int selected = 0;
+    std::array<int, 2> marks = {};
+    int listExclusion = 0;
+    int dateFormatKind = 0;
+};
+
+// The buffer of whole records that the analyses read through GetAnswerField.
+struct AnswerPage
+{
+    std::vector<unsigned char> bytes; // empty: no page
+    int first = 0;
+    int end = 0;
+    bool toFill = false;
+};
+
+// The open answers file held in memory for GetOpenAnswerText.
+struct OpenAnswersCache
+{
+    bool loaded = false;
+    std::string text;
+    std::vector<std::int64_t> starts;
+    std::string current;
+};
+
+struct SelectionState
+{
+    std::unique_ptr<FilterRecord> activeFilter;
+    // What the condition editor works on; points at the active filter, a
+    // stratum or a new record, owned elsewhere (or by pendingFilter).
+    FilterRecord* currentFilter = nullptr;
+    std::unique_ptr<FilterRecord> pendingFilter;
+    bool filterActive = false;
+    // Stratum n is strata[n - 1]; 0 is the whole sample.
+    std::vector<std::unique_ptr<FilterRecord>> strata;
+    int currentStratum = 0;
+    int selectedCount = 0;
+    bool countsValid = false;
+};
+
+struct SurveyDocument
+{
+    static constexpr int AnswerBufferBytes = 640000;
+    static constexpr int CompactionBufferBytes = 128000;
+
+    SurveyDocument();
+    ~SurveyDocument();
+    SurveyDocument(const SurveyDocument&) = delete;
+    SurveyDocument& operator=(const SurveyDocument&) = delete;
+
+    int QuestionCount() const { return static_cast<int>(questions.size()); }
+    QuestionRecord& Question(int i) { return *questions[static_cast<std::size_t>(i)]; }
+    const QuestionRecord& Question(int i) const { return *questions[static_cast<std::size_t>(i)]; }
+    QuestionRuntime& Runtime(int i) { return runtime[static_cast<std::size_t>(i)]; }
+
+    // Questionnaire (in questionnaire order; runtime beside it, same size).
+    std::vector<std::unique_ptr<QuestionRecord>> questions;
+    std::vector<QuestionRuntime> runtime;
+    QuestionRecord questionTemplate;
+    std::array<int, 9> questionTypeCounts = {};
+    int slotCount = 0;
+    int version = 0;
+    bool modified = false;
+
+    // Files.
+    std::string surveyFileName;
+    std::string surveyName;
+    std::string surveyFolder;
+    std::string answersFileName;
+    std::string openAnswersFileName;
+    std::string changedTextsFileName;
+
+    // Answers.
+    int observationCount = 0;
+    int recordSize = answer_layout::RecordHeaderSize;
+    int textReserve = 0;
+    int textQuestionCount = 0;
+    long long diskCapacity = 0;
+    std::string signature; // without its terminator
+    std::array<unsigned char, answer_layout::HeaderSize> answersHeader = {};
+    long long openAnswersSize = 0;
+    bool byteSwapped = false;
+    // The open answers file carries the UTF-8 mark (a UTF-8 survey of the main program).
+    bool openAnswersUtf8 = false;
+    bool answersLoaded = false;
+
+    // Per observation (observationCount entries while answersLoaded).
+    std::vector<std::int32_t> filterMask;
+    std::vector<std::int32_t> stratumMask;
+    std::vector<std::int32_t> deletedFlags;
+    std::vector<std::int32_t> textLengths;
+    std::vector<std::int32_t> changedTextIndex;
+    std::vector<std::int32_t> entryMarks;
+    std::vector<std::int32_t> changedTextLengths;
+    int deletedCount = 0;
+
+    std::vector<unsigned char> currentRecord;
+    std::string currentTexts;
+    // Set by the data-entry window when it changed the texts of an existing
+    // observation: they go to the side file until the next compaction.
+    bool currentTextsChanged = false;
+    bool lastWriteOk = false;
+    double lastWriteTime = 0;
+
+    bool hasNumericOrDate = false;
+    bool hasTextQuestion = false;
+    bool hasCategoryValues = false;
+    bool categoryValuesOn = false;
+
+    int workStage = -1;
+    bool surveyOpen = false;
+    bool lockWritten = false;
+    lock_file::Identity lockIdentity;
+    int weightQuestion = -1;
+    bool weightingOn = false;
+
+    AnswerPage page;
+    OpenAnswersCache openAnswers;
+    SelectionState selection;
+
+    // Free bytes where a path lies; the real file system unless a test says.
+    std::function<long long(const std::string&)> freeSpace;
+    // A test's way to make a replacement of the answer files (a compaction, a
+    // repair of the open answers) fail once the new content is ready.
+    std::function<bool()> replacementCheck;
+};
+
+// The program's open survey.
+SurveyDocument& TheSurvey();
+
+} // namespace quorin

@@ -1,0 +1,1 @@
+suite_bench(analysis_document DEPS analysis_document survey)
