@@ -3,12 +3,15 @@
 #include "core/Service.h"
 #include "script/QuorinBasic.h"
 #include "script/StudyScriptHooks.h"
+#include "script/StudyVariableComputation.h"
 
 void InstallScriptServices()
 {
     // Never destroyed: workers may still evaluate conditions while the process exits.
     static auto* formulas = new StudyFormulaEngine();
+    static auto* computation = new StudyVariableComputation();
     QuorinBasic::InitializeTables();
     Service<FormulaEngine>::Install(formulas);
     Service<ScriptHooks>::Install(&GetStudyScriptHooks());
+    Service<VariableComputation>::Install(computation);
 }

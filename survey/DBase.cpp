@@ -1,5 +1,6 @@
 #include "survey/DBase.h"
 
+#include "core/BusyCursor.h"
 #include "platform/sys/KnownFolders.h"
 #include "platform/win/WinConstants.h"
 #include "survey/AnswersFile.h"
@@ -103,6 +104,7 @@ bool DBase::IsNativeDatabase() const
 
 bool DBase::Open(int lockMode, bool takeOver, bool* cancelled)
 {
+    ScopedBusyCursor busy;
     if (cancelled)
         *cancelled = false;
     File file = GetFile();
@@ -146,6 +148,7 @@ void DBase::WarnOfDuplicateNames(const File& file)
 
 bool DBase::OpenXML(XMLPropertyReader& reader, int lockMode, bool takeOver, bool indexed)
 {
+    ScopedBusyCursor busy;
     File file = GetFile();
     for (;;)
     {
@@ -173,6 +176,7 @@ bool DBase::OpenXML(XMLPropertyReader& reader, int lockMode, bool takeOver, bool
 
 bool DBase::ReadAnswers(bool indexed)
 {
+    ScopedBusyCursor busy;
     if (indexed)
         return ReadIndexedDataFile(GetFile(), false) == 0;
     return ReadDataFile(GetFile(), false) == 0;
@@ -213,6 +217,7 @@ bool DBase::WriteIndexedAnswersOnly(const File& file)
 
 bool DBase::Save()
 {
+    ScopedBusyCursor busy;
     File file = GetFile();
     if (!MayReplaceUnreadAnswers(file))
         return false;
@@ -221,6 +226,7 @@ bool DBase::Save()
 
 bool DBase::SaveAnswers(const File& file, bool indexed)
 {
+    ScopedBusyCursor busy;
     if (!MayReplaceUnreadAnswers(file))
         return false;
     return RetryWhileAsked(WithPath(IDS_DB_SAVE_FAILED, file),
@@ -229,6 +235,7 @@ bool DBase::SaveAnswers(const File& file, bool indexed)
 
 bool DBase::SaveRecord(int o, bool append, bool countFromFile, bool indexed)
 {
+    ScopedBusyCursor busy;
     File file = GetFile();
     auto write = [&] {
         return indexed ? WriteIndexedRecord(file, o, append, countFromFile)

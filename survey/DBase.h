@@ -3,6 +3,9 @@
 #include "core/io/File.h"
 #include "survey/Survey.h"
 
+class Sample;
+class Samples;
+class Statistics;
 class XMLPropertyReader;
 
 // The survey database of a study: a survey that knows where it comes from and
@@ -40,6 +43,15 @@ public:
     // With indexed, the two flags are Survey::WriteIndexedRecord's append and
     // rebuild, else Survey::SaveRecord's append and countFromFile.
     [[nodiscard]] bool SaveRecord(int o, bool append, bool countFromFile, bool indexed = false);
+    // Computes again, in order, every question that has a script
+    // (DBaseCompute.cpp), through Service<VariableComputation>: the samples
+    // (may be null) and the statistics (their weighting) serve the scripts'
+    // built-ins, a record is computed when the filter (may be null) accepts
+    // it. With progress, a cancellable "Recalculer tout" dialog counts the
+    // questions. False when the user stopped it or a question's script failed
+    // (that question keeps its answers).
+    [[nodiscard]] bool RecomputeVariables(const Samples* samples, Statistics* statistics, Sample* filter,
+                                          bool showProgress);
 
 private:
     // Asks before answer files that could not be read are replaced.

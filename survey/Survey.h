@@ -16,6 +16,7 @@ class DurableFileWriter;
 class File;
 class FileHandle;
 class Translation;
+struct QuestionnaireXMLPieces;
 class XMLPropertyReader;
 class XMLPropertyWriter;
 
@@ -204,6 +205,23 @@ public:
     [[nodiscard]] int ReadXMLQuestionnaireLocked(XMLPropertyReader& reader, const File& file, int lockMode,
                                                  bool takeOver);
     std::vector<const SurveyObject*> GetObjectsOfPart(int partPosition) const;
+    // The pieces of the element, each also used alone (xml/QuestionnaireXML.cpp).
+    // Writers: false when a language code was refused. WriteItemsXML writes
+    // the items of a part, or of the whole questionnaire for null.
+    [[nodiscard]] bool WriteItemsXML(XMLPropertyWriter& writer, const titrerec* part);
+    [[nodiscard]] bool WriteQuestionItem(XMLPropertyWriter& writer, int n);
+    [[nodiscard]] bool WritePartXML(XMLPropertyWriter& writer, const titrerec& part);
+    [[nodiscard]] bool WriteGroupXML(XMLPropertyWriter& writer, const grouperec& group);
+    void WriteObjectXML(XMLPropertyWriter& writer, const SurveyObject& object) const;
+    // Readers: the reader stands on the piece's start tag; partPosition is
+    // that of the enclosing part (0 for the top level). The parts, groups and
+    // question records are appended to the description, the objects to the
+    // survey; ConvertXMLPieces builds the questions once every piece is read.
+    void ReadItemXML(XMLPropertyReader& reader, QuestionnaireXMLPieces& pieces, int level, int partPosition);
+    void ReadPartXML(XMLPropertyReader& reader, QuestionnaireXMLPieces& pieces, int level);
+    void ReadGroupXML(XMLPropertyReader& reader, QuestionnaireXMLPieces& pieces);
+    void ReadObjectXML(XMLPropertyReader& reader, int partPosition);
+    void ConvertXMLPieces(QuestionnaireXMLPieces& pieces);
 
     // Questionnaire file (OldQuestionnaire.cpp): 0 read, 1 lock refused,
     // 2 missing, 3 not opened, 5 no question read, 6 widths or record size

@@ -29,4 +29,29 @@ void WaitCursor::Restore() { SetCursor(LoadCursor(nullptr, MAKEINTRESOURCE(IDC_W
 
 bool WaitCursor::IsWaiting() { return waiting > 0; }
 
+void WaitCursorIndicator::Begin()
+{
+    std::lock_guard guard(lock);
+    if (depth++ == 0)
+    {
+        ++waiting;
+        previous = SetCursor(LoadCursor(nullptr, MAKEINTRESOURCE(IDC_WAIT)));
+    }
+}
+
+void WaitCursorIndicator::End()
+{
+    std::lock_guard guard(lock);
+    if (depth == 0 || --depth > 0)
+        return;
+    --waiting;
+    SetCursor(previous);
+}
+
+int WaitCursorIndicator::GetDepth() const
+{
+    std::lock_guard guard(lock);
+    return depth;
+}
+
 } // namespace platform

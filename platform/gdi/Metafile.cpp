@@ -42,6 +42,24 @@ std::shared_ptr<Metafile> Metafile::Create(int width, int height, int dpi)
     return std::shared_ptr<Metafile>(new Metafile(std::move(impl)));
 }
 
+std::shared_ptr<Metafile> Metafile::FromBitmap(const Bitmap& picture, int dpi)
+{
+    auto metafile = Create(picture.Width(), picture.Height(), dpi);
+    if (!metafile)
+        return nullptr;
+    // Cairo reads the pixels without writing them.
+    auto* pixels = reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(picture.Data()));
+    cairo_surface_t* source = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, picture.Width(),
+                                                                  picture.Height(), picture.Stride());
+    cairo_t* cr = cairo_create(metafile->m_impl->recording);
+    cairo_set_source_surface(cr, source, 0, 0);
+    cairo_paint(cr);
+    const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+    cairo_destroy(cr);
+    cairo_surface_destroy(source);
+    return drawn ? metafile : nullptr;
+}
+
 int Metafile::Width() const { return m_impl->width; }
 int Metafile::Height() const { return m_impl->height; }
 int Metafile::Dpi() const { return m_impl->dpi; }

@@ -17,6 +17,8 @@ class Metafile {
 public:
     // Width and height in pixels at the dpi: the frame the picture is made for.
     static std::shared_ptr<Metafile> Create(int width, int height, int dpi = 96);
+    // A picture of the bitmap at its own size; null when it cannot be recorded.
+    static std::shared_ptr<Metafile> FromBitmap(const Bitmap& picture, int dpi = 96);
     ~Metafile();
     Metafile(const Metafile&) = delete;
     Metafile& operator=(const Metafile&) = delete;

@@ -6,6 +6,7 @@
 #include "core/persist/XMLPropertyReader.h"
 #include "core/persist/XMLPropertyWriter.h"
 #include "survey/xml/QuestionXML.h"
+#include "survey/xml/QuestionnaireXMLPieces.h"
 #include "survey/xml/SampleXML.h"
 #include "survey/xml/TranslatedTextsXML.h"
 
@@ -32,6 +33,14 @@ public:
     }
 
     bool Write();
+    // The pieces; Succeeded tells whether every language code was written.
+    void Items(const titrerec* part);
+    void QuestionItem(int n);
+    void Question(int n, bool firstOfGroup);
+    void Part(const titrerec& part);
+    void Group(const grouperec& group);
+    void Object(const SurveyObject& object);
+    bool Succeeded() const { return ok; }
 
 private:
     void Texts(const char* name, const String& text, const std::vector<LanguageEntry>& entries, int slot)
@@ -39,12 +48,6 @@ private:
         ok = WriteTranslatedTexts(writer, name, languages, text, GetSlotTexts(entries, slot)) && ok;
     }
     void Header();
-    void Items(const titrerec* part);
-    void QuestionItem(int n);
-    void Question(int n, bool firstOfGroup);
-    void Part(const titrerec& part);
-    void Group(const grouperec& group);
-    void Object(const SurveyObject& object);
     int PartPosition(const titrerec* part) const
     {
         return part ? static_cast<int>(part - header.parts.data()) + 1 : 0;
@@ -212,11 +215,7 @@ void QuestionnaireWriting::Group(const grouperec& group)
 
 void QuestionnaireWriting::Object(const SurveyObject& object)
 {
-    XMLAttributes attributes;
-    attributes.AddString("type", object.type);
-    attributes.AddInt("id", object.id);
-    attributes.AddString("name", object.name);
-    writer.WriteRawElement("object", attributes, object.content);
+    survey.WriteObjectXML(writer, object);
 }
 
 bool Named(const XMLPropertyReader& reader, const char* name)
@@ -241,13 +240,19 @@ template <class F> void ForEachChild(XMLPropertyReader& reader, F child)
 class QuestionnaireReading
 {
 public:
-    QuestionnaireReading(Survey& survey, XMLPropertyReader& reader)
-        : survey(survey), header(survey.GetHeader()), reader(reader)
+    QuestionnaireReading(Survey& survey, XMLPropertyReader& reader, QuestionnaireXMLPieces& pieces)
+        : survey(survey), header(survey.GetHeader()), reader(reader), pieces(pieces),
+          languages(pieces.languages)
     {
+        if (languages.current.IsEmpty())
+            languages = GetQuestionnaireLanguages(header);
     }
 
     void Read();
-    void Convert();
+    void Item(int level, int partPosition);
+    void Part(int level);
+    void Group();
+    void Object(int partPosition);
 
 private:
     void Header();
@@ -260,19 +265,13 @@ private:
         field.Set(text);
         SetSlotTexts(entries, slot, texts);
     }
-    void Item(int level, int partPosition);
-    void Part(int level);
-    void Group();
     int Variable();
-    void Object(int partPosition);
 
     Survey& survey;
     QuestionnaireDescription& header;
     XMLPropertyReader& reader;
-    QuestionnaireLanguages languages;
-    std::vector<std::unique_ptr<XMLSample>> partSamples;
-    std::vector<std::unique_ptr<XMLSample>> questionSamples;
-    std::vector<std::unique_ptr<XMLJump>> jumps;
+    QuestionnaireXMLPieces& pieces;
+    QuestionnaireLanguages& languages;
 };
 
 void QuestionnaireReading::Read()
@@ -362,8 +361,8 @@ void QuestionnaireReading::Part(int level)
 {
     header.parts.emplace_back();
     size_t place = header.parts.size() - 1;
-    partSamples.push_back(std::make_unique<XMLSample>());
-    XMLSample& sample = *partSamples.back();
+    pieces.partSamples.push_back(std::make_unique<XMLSample>());
+    XMLSample& sample = *pieces.partSamples.back();
     // The table grows while sub-parts are read: the part is reached by place.
     auto part = [&]() -> titrerec& { return header.parts[place]; };
     part().Niveau = level;
@@ -425,8 +424,9 @@ void QuestionnaireReading::Group()
 
 int QuestionnaireReading::Variable()
 {
-    questionSamples.push_back(std::make_unique<XMLSample>());
-    std::unique_ptr<QuestionRecord> read = ReadQuestionXML(reader, survey, *questionSamples.back(), jumps);
+    pieces.questionSamples.push_back(std::make_unique<XMLSample>());
+    std::unique_ptr<QuestionRecord> read =
+        ReadQuestionXML(reader, survey, *pieces.questionSamples.back(), pieces.jumps);
     QuestionRecord* record = header.AddOwnedQuestion();
     *record = std::move(*read);
     return static_cast<int>(header.questions.size()) - 1;
@@ -448,33 +448,6 @@ void QuestionnaireReading::Object(int partPosition)
     survey.objects.push_back(object);
 }
 
-void QuestionnaireReading::Convert()
-{
-    survey.TakeQuestionsFromHeader();
-    for (size_t i = 0; i < header.parts.size() && i < partSamples.size(); i++)
-    {
-        if (partSamples[i]->GetCount() == 0)
-            continue;
-        FilterRecord record;
-        ConvertSample(survey, *partSamples[i], record);
-        header.parts[i].Restriction = std::move(record);
-    }
-    for (int i = 0; i < survey.GetQuestionCount() && i < static_cast<int>(questionSamples.size()); i++)
-    {
-        if (questionSamples[static_cast<size_t>(i)]->GetCount() == 0)
-            continue;
-        FilterRecord record;
-        ConvertSample(survey, *questionSamples[static_cast<size_t>(i)], record);
-        survey.GetQuestion(i)->GetRecord().Restriction = std::move(record);
-    }
-    for (const auto& jump : jumps)
-    {
-        JumpRecord record;
-        if (header.jumps.size() < static_cast<size_t>(MaxJumps) && ConvertJump(survey, *jump, record))
-            header.jumps.push_back(std::move(record));
-    }
-}
-
 } // namespace
 
 bool Survey::WriteQuestionnaireXML(XMLPropertyWriter& writer)
@@ -489,10 +462,102 @@ bool Survey::ReadQuestionnaireXML(XMLPropertyReader& reader)
 {
     if (reader.GetStartName().Compare("questionnaire", false) != 0)
         return false;
-    QuestionnaireReading reading(*this, reader);
+    QuestionnaireXMLPieces pieces;
+    QuestionnaireReading reading(*this, reader, pieces);
     reading.Read();
-    reading.Convert();
+    ConvertXMLPieces(pieces);
     return true;
+}
+
+bool Survey::WriteItemsXML(XMLPropertyWriter& writer, const titrerec* part)
+{
+    QuestionnaireWriting writing(*this, writer);
+    writing.Items(part);
+    return writing.Succeeded();
+}
+
+bool Survey::WriteQuestionItem(XMLPropertyWriter& writer, int n)
+{
+    if (n < 0 || n >= GetQuestionCount())
+        return true;
+    QuestionnaireWriting writing(*this, writer);
+    writing.QuestionItem(n);
+    return writing.Succeeded();
+}
+
+bool Survey::WritePartXML(XMLPropertyWriter& writer, const titrerec& part)
+{
+    QuestionnaireWriting writing(*this, writer);
+    writing.Part(part);
+    return writing.Succeeded();
+}
+
+bool Survey::WriteGroupXML(XMLPropertyWriter& writer, const grouperec& group)
+{
+    QuestionnaireWriting writing(*this, writer);
+    writing.Group(group);
+    return writing.Succeeded();
+}
+
+void Survey::WriteObjectXML(XMLPropertyWriter& writer, const SurveyObject& object) const
+{
+    XMLAttributes attributes;
+    attributes.AddString("type", object.type);
+    attributes.AddInt("id", object.id);
+    attributes.AddString("name", object.name);
+    writer.WriteRawElement("object", attributes, object.content);
+}
+
+void Survey::ReadItemXML(XMLPropertyReader& reader, QuestionnaireXMLPieces& pieces, int level, int partPosition)
+{
+    QuestionnaireReading(*this, reader, pieces).Item(level, partPosition);
+}
+
+void Survey::ReadPartXML(XMLPropertyReader& reader, QuestionnaireXMLPieces& pieces, int level)
+{
+    QuestionnaireReading(*this, reader, pieces).Part(level);
+}
+
+void Survey::ReadGroupXML(XMLPropertyReader& reader, QuestionnaireXMLPieces& pieces)
+{
+    QuestionnaireReading(*this, reader, pieces).Group();
+}
+
+void Survey::ReadObjectXML(XMLPropertyReader& reader, int partPosition)
+{
+    QuestionnaireXMLPieces none;
+    QuestionnaireReading(*this, reader, none).Object(partPosition);
+}
+
+void Survey::ConvertXMLPieces(QuestionnaireXMLPieces& pieces)
+{
+    TakeQuestionsFromHeader();
+    QuestionnaireDescription& header = GetHeader();
+    for (size_t i = 0; i < header.parts.size() && i < pieces.partSamples.size(); i++)
+    {
+        if (pieces.partSamples[i]->GetCount() == 0)
+            continue;
+        FilterRecord record;
+        ConvertSample(*this, *pieces.partSamples[i], record);
+        header.parts[i].Restriction = std::move(record);
+    }
+    for (int i = 0; i < GetQuestionCount() && i < static_cast<int>(pieces.questionSamples.size()); i++)
+    {
+        if (pieces.questionSamples[static_cast<size_t>(i)]->GetCount() == 0)
+            continue;
+        FilterRecord record;
+        ConvertSample(*this, *pieces.questionSamples[static_cast<size_t>(i)], record);
+        GetQuestion(i)->GetRecord().Restriction = std::move(record);
+    }
+    for (const auto& jump : pieces.jumps)
+    {
+        JumpRecord record;
+        if (header.jumps.size() < static_cast<size_t>(MaxJumps) && ConvertJump(*this, *jump, record))
+            header.jumps.push_back(std::move(record));
+    }
+    pieces.partSamples.clear();
+    pieces.questionSamples.clear();
+    pieces.jumps.clear();
 }
 
 int Survey::ReadXMLQuestionnaireLocked(XMLPropertyReader& reader, const File& file, int lockMode, bool takeOver)

@@ -1,7 +1,9 @@
 #include "ui/draw/Images.h"
 
 #include "platform/gdi/FontSystem.h"
+#include "platform/gdi/Metafile.h"
 #include "platform/image/Bitmap.h"
+#include "platform/image/EmfReader.h"
 #include "platform/image/IndexedBitmap.h"
 #include "platform/win/Resources.h"
 
@@ -165,6 +167,18 @@ std::shared_ptr<platform::Bitmap> LoadImageFile(const std::string& path)
     if (platform::LoadImageFile(path, image) != platform::ImageError::None)
         return nullptr;
     return image;
+}
+
+std::shared_ptr<platform::Metafile> LoadMetafileFile(const std::string& path)
+{
+    std::vector<std::uint8_t> bytes;
+    if (platform::ReadImageBytes(path, bytes) != platform::ImageError::None)
+        return nullptr;
+    std::shared_ptr<platform::Bitmap> picture;
+    int dpi = 96;
+    if (platform::DecodeEmf(bytes, picture, dpi) != platform::ImageError::None)
+        return nullptr;
+    return platform::Metafile::FromBitmap(*picture, dpi);
 }
 
 std::shared_ptr<platform::Bitmap> LoadResourceBitmap(unsigned id)

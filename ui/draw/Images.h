@@ -8,6 +8,7 @@
 namespace platform
 {
 class Bitmap;
+class Metafile;
 struct IndexedBitmap;
 }
 
@@ -24,6 +25,9 @@ void DeleteImage(std::shared_ptr<platform::Bitmap>& image);
 
 // Null on failure (missing or damaged file, unknown resource).
 std::shared_ptr<platform::Bitmap> LoadImageFile(const std::string& path);
+// The metafile pictures this suite writes (one bitmap over the frame); null
+// for other metafiles, which are not read, and for a missing or damaged file.
+std::shared_ptr<platform::Metafile> LoadMetafileFile(const std::string& path);
 std::shared_ptr<platform::Bitmap> LoadResourceBitmap(unsigned id);
 std::shared_ptr<platform::Bitmap> LoadPngResource(unsigned id);
 // The 32-bit entry of the icon resource nearest to the size; null when it has none.

@@ -266,6 +266,31 @@ TEST_F(FrameworkTest, WaitCursorRestoresTheCursor)
     EXPECT_FALSE(WaitCursor::IsWaiting());
 }
 
+TEST_F(FrameworkTest, WaitCursorOfTheLibrariesShowsFromFirstBeginToLastEnd)
+{
+    HCURSOR arrow = LoadCursor(nullptr, MAKEINTRESOURCE(IDC_ARROW));
+    SetCursor(arrow);
+    WaitCursorIndicator indicator;
+    indicator.End(); // an unmatched end changes nothing
+    EXPECT_EQ(GetCursor(), arrow);
+    indicator.Begin();
+    indicator.Begin();
+    EXPECT_EQ(GetCursorId(GetCursor()), IDC_WAIT);
+    EXPECT_TRUE(WaitCursor::IsWaiting());
+    indicator.End();
+    EXPECT_EQ(GetCursorId(GetCursor()), IDC_WAIT);
+    indicator.End();
+    EXPECT_EQ(GetCursor(), arrow);
+    EXPECT_FALSE(WaitCursor::IsWaiting());
+    EXPECT_EQ(indicator.GetDepth(), 0);
+    {
+        ScopedService<BusyCursor> use(&indicator);
+        ScopedBusyCursor busy;
+        EXPECT_EQ(GetCursorId(GetCursor()), IDC_WAIT);
+    }
+    EXPECT_EQ(GetCursor(), arrow);
+}
+
 } // namespace
 
 namespace {

@@ -1,5 +1,6 @@
 #include "ui/draw/Images.h"
 
+#include "platform/gdi/Metafile.h"
 #include "platform/image/Bitmap.h"
 #include "platform/image/IndexedBitmap.h"
 #include "platform/win/Resources.h"
@@ -306,6 +307,38 @@ TEST(ImagesTest, MissingFilesGiveNull)
     EXPECT_EQ(LoadImageFile(path), nullptr);
     std::remove(path.c_str());
     EXPECT_EQ(LoadPngResource(61999), nullptr);
+}
+
+TEST(ImagesTest, MetafilesOfOurOwnWriterReadBack)
+{
+    // A picture recorded here and saved as EMF, as the sheets export it.
+    auto picture = platform::Bitmap::Create(6, 4);
+    picture->Fill(0xFF2040C0);
+    picture->SetPixel(5, 3, 0xFF00FF00);
+    auto recorded = platform::Metafile::FromBitmap(*picture, 96);
+    ASSERT_TRUE(recorded);
+    const std::string path = TempPath("picture.emf");
+    ASSERT_TRUE(recorded->SaveEmf(path));
+    auto loaded = LoadMetafileFile(path);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->Width(), 6);
+    EXPECT_EQ(loaded->Height(), 4);
+    auto rendered = loaded->Render(1);
+    ASSERT_NE(rendered, nullptr);
+    EXPECT_EQ(rendered->Width(), 6);
+    EXPECT_EQ(rendered->GetPixel(1, 1), 0xFF2040C0u);
+    EXPECT_EQ(rendered->GetPixel(5, 3), 0xFF00FF00u);
+    std::remove(path.c_str());
+
+    // Missing, damaged and other pictures give null.
+    EXPECT_EQ(LoadMetafileFile(TempPath("does-not-exist.emf")), nullptr);
+    const std::string other = TempPath("other.wmf");
+    {
+        std::ofstream out(other, std::ios::binary);
+        out << "\xD7\xCD\xC6\x9A placeable metafile";
+    }
+    EXPECT_EQ(LoadMetafileFile(other), nullptr);
+    std::remove(other.c_str());
 }
 
 TEST(ImagesTest, CloneIsIndependent)
