@@ -1,10 +1,10 @@
 #include "survey/DBase.h"
 
+#include "core/ServerMode.h"
 #include "platform/sys/KnownFolders.h"
 #include "platform/win/WinConstants.h"
 #include "survey/AnswersFile.h"
 #include "survey/SurveyMessages.h"
-#include "ui/sys/MessageBoxes.h"
 #include "ui/texts/StringID.h"
 
 #include <cstring>

@@ -1,6 +1,8 @@
 #include "apps/talvek/ServerRoad.h"
 
+#include "core/Service.h"
 #include "script/ScriptServices.h"
+#include "ui/sys/MessageBoxPrompts.h"
 
 namespace
 {
@@ -10,6 +12,8 @@ namespace
 void InstallServices()
 {
     InstallScriptServices();
+    static MessageBoxPrompts prompts;
+    Service<UserPrompts>::Install(&prompts);
 }
 
 } // namespace
