@@ -180,7 +180,7 @@ void BM_Open(benchmark::State& state)
         s.reset();
         s = MakeSurvey(0);
         state.ResumeTiming();
-        int code = s->ReadDataFile(SurveyFile(), false);
+        SurveyReadResult code = s->ReadDataFile(SurveyFile(), false);
         benchmark::DoNotOptimize(code);
         state.PauseTiming();
         rusage usage{};
@@ -204,7 +204,7 @@ void BM_Open(benchmark::State& state)
 void BM_ReadEveryValue(benchmark::State& state)
 {
     auto s = MakeSurvey(0);
-    if (s->ReadDataFile(SurveyFile(), false) != 0)
+    if (s->ReadDataFile(SurveyFile(), false) != SurveyReadResult::Read)
         state.SkipWithError("answers not read");
     for (auto _ : state)
     {

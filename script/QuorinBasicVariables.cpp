@@ -113,7 +113,7 @@ int QuorinBasicVariables::OpenSurvey(const String& path)
     auto entry = std::make_unique<FileSurvey>();
     entry->path = full;
     entry->survey = std::make_unique<Survey>();
-    if (entry->survey->ReadQuestionnaireFile(full, 0, false) != 0)
+    if (entry->survey->ReadQuestionnaireFile(full, 0, false) != SurveyReadResult::Read)
     {
         survey = surveyStack.back();
         statistics = statisticsStack.back();

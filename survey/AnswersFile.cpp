@@ -4,6 +4,7 @@
 #include "core/io/FileHandle.h"
 #include "core/io/IoSettings.h"
 #include "survey/AnswersFingerprint.h"
+#include "survey/FileByteOrder.h"
 #include "survey/Survey.h"
 #include "survey/SurveyMessages.h"
 #include "ui/texts/StringID.h"
@@ -28,19 +29,8 @@ File WithExtension(const File& file, const char* extension)
     return path;
 }
 
-template <typename T> void Append(std::string& out, T value)
-{
-    char bytes[sizeof(T)];
-    std::memcpy(bytes, &value, sizeof(T));
-    out.append(bytes, sizeof(T));
-}
-
-template <typename T> T Load(const unsigned char* bytes)
-{
-    T value;
-    std::memcpy(&value, bytes, sizeof(T));
-    return value;
-}
+using filebytes::Append;
+using filebytes::Load;
 
 // Integer kinds keep the value truncated toward zero; what does not fit (and
 // the missing value) is stored as the missing marker rather than wrapped.
@@ -392,11 +382,11 @@ bool Survey::WriteDataFile(const File& file)
     return out.Write(buffer.data(), buffer.size()) && out.Commit();
 }
 
-int Survey::ReadDataFile(const File& file, bool checkQuestionnaire)
+SurveyReadResult Survey::ReadDataFile(const File& file, bool checkQuestionnaire)
 {
     FileHandle questionnaire;
     if (checkQuestionnaire && !questionnaire.OpenRead(MakeQuestionnairePath(file)))
-        return questionnaire.GetLastError() == ENOENT ? 2 : 3;
+        return questionnaire.GetLastError() == ENOENT ? SurveyReadResult::Missing : SurveyReadResult::NotOpened;
     answersUnread = false;
     answersRefused = false;
     File answersPath = MakeAnswersPath(file);
@@ -406,12 +396,12 @@ int Survey::ReadDataFile(const File& file, bool checkQuestionnaire)
         // A missing file is a survey without answers; any other failure
         // (held by a writer past the retries, unreadable) keeps them on disk.
         answersUnread = in.GetLastError() != ENOENT;
-        return 0;
+        return SurveyReadResult::Read;
     }
     if (!ReadDataHeader(in))
     {
         answersUnread = true;
-        return 0;
+        return SurveyReadResult::Read;
     }
     if (RefuseAnswersFiles(*this, in, file))
     {
@@ -419,7 +409,7 @@ int Survey::ReadDataFile(const File& file, bool checkQuestionnaire)
         // and a save asks before replacing them.
         answersUnread = true;
         answersRefused = true;
-        return 4;
+        return SurveyReadResult::Refused;
     }
     int size = GetRecordSize();
     std::int64_t fileSize = in.GetSize();
@@ -449,7 +439,7 @@ int Survey::ReadDataFile(const File& file, bool checkQuestionnaire)
     }
     in.Close();
     ReadOpenAnswersFile(file);
-    return 0;
+    return SurveyReadResult::Read;
 }
 
 bool Survey::SaveRecord(const File& file, int o, bool append, bool countFromFile)

@@ -1,11 +1,11 @@
 #include "survey/DBase.h"
 
 #include "core/BusyCursor.h"
+#include "core/ServerMode.h"
 #include "platform/sys/KnownFolders.h"
 #include "platform/win/WinConstants.h"
 #include "survey/AnswersFile.h"
 #include "survey/SurveyMessages.h"
-#include "ui/sys/MessageBoxes.h"
 #include "ui/texts/StringID.h"
 
 #include <cstring>
@@ -110,8 +110,8 @@ bool DBase::Open(int lockMode, bool takeOver, bool* cancelled)
     File file = GetFile();
     for (;;)
     {
-        int code = ReadQuestionnaireFile(file, lockMode, takeOver);
-        if (code == 1)
+        SurveyReadResult code = ReadQuestionnaireFile(file, lockMode, takeOver);
+        if (code == SurveyReadResult::LockRefused)
         {
             // In server mode nobody is asked: the open fails and the caller reports it.
             if (!AskUser(WithPath(IDS_DB_SHARED_USE, file), true))
@@ -123,7 +123,7 @@ bool DBase::Open(int lockMode, bool takeOver, bool* cancelled)
             (void)MakeLockPath(file).Delete();
             continue;
         }
-        if (code != 0)
+        if (code != SurveyReadResult::Read)
         {
             ShowErrorMessage(WithPath(IDS_DB_OPEN_FAILED, file));
             return false;
@@ -154,9 +154,9 @@ bool DBase::OpenXML(XMLPropertyReader& reader, int lockMode, bool takeOver, bool
     {
         // A refused lock returns before the element is read, so the reader
         // still stands on it for the retry.
-        int code = ReadXMLQuestionnaireLocked(reader, file, lockMode, takeOver);
+        SurveyReadResult code = ReadXMLQuestionnaireLocked(reader, file, lockMode, takeOver);
         bool server = IsServerMode();
-        if (code == 1 && !server)
+        if (code == SurveyReadResult::LockRefused && !server)
         {
             if (!AskUser(WithPath(IDS_DB_SHARED_USE, file), true))
                 return false;
@@ -164,7 +164,7 @@ bool DBase::OpenXML(XMLPropertyReader& reader, int lockMode, bool takeOver, bool
             continue;
         }
         // Answers belong to questions: a survey left without any reads none.
-        if (code != 0)
+        if (code != SurveyReadResult::Read)
             return false;
         (void)ReadAnswers(indexed);
         WarnOfRefusedAnswers(file);
@@ -178,8 +178,8 @@ bool DBase::ReadAnswers(bool indexed)
 {
     ScopedBusyCursor busy;
     if (indexed)
-        return ReadIndexedDataFile(GetFile(), false) == 0;
-    return ReadDataFile(GetFile(), false) == 0;
+        return ReadIndexedDataFile(GetFile(), false) == SurveyReadResult::Read;
+    return ReadDataFile(GetFile(), false) == SurveyReadResult::Read;
 }
 
 bool DBase::MayReplaceUnreadAnswers(const File& file)

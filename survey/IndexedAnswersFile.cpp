@@ -8,6 +8,7 @@
 #include "core/io/IoSettings.h"
 #include "core/time/DateTime.h"
 #include "survey/AnswersFile.h"
+#include "survey/FileByteOrder.h"
 #include "survey/SurveyMessages.h"
 #include "ui/texts/StringID.h"
 
@@ -29,19 +30,8 @@ constexpr int CountsPart = 28;
 constexpr int MinimumCapacity = 1024;
 constexpr std::int64_t MaxOffset = std::numeric_limits<std::uint32_t>::max();
 
-template <typename T> void Append(std::string& out, T value)
-{
-    char bytes[sizeof(T)];
-    std::memcpy(bytes, &value, sizeof(T));
-    out.append(bytes, sizeof(T));
-}
-
-template <typename T> T Load(const unsigned char* bytes)
-{
-    T value;
-    std::memcpy(&value, bytes, sizeof(T));
-    return value;
-}
+using filebytes::Append;
+using filebytes::Load;
 
 bool ReadAt(FileHandle& file, std::int64_t offset, void* buffer, int n)
 {
@@ -440,17 +430,17 @@ bool Survey::WriteIndexedDataFile(const File& file)
     return HasValidRecordLayout() && WriteWholeFile(*this, path);
 }
 
-int Survey::ReadIndexedDataFile(const File& file, bool checkStudyFile)
+SurveyReadResult Survey::ReadIndexedDataFile(const File& file, bool checkStudyFile)
 {
     FileHandle study;
     if (checkStudyFile && !study.OpenRead(MakeXMLStudyPath(file)))
-        return study.GetLastError() == ENOENT ? 2 : 3;
+        return study.GetLastError() == ENOENT ? SurveyReadResult::Missing : SurveyReadResult::NotOpened;
     answersRefused = false;
     FileHandle in;
     if (!in.OpenRead(MakeIndexedAnswersPath(file)))
     {
         answersUnread = in.GetLastError() != ENOENT;
-        return 0;
+        return SurveyReadResult::Read;
     }
     // A damaged or cut file is refused whole: the survey stays as it was, and
     // a save asks before replacing the file.
@@ -458,10 +448,10 @@ int Survey::ReadIndexedDataFile(const File& file, bool checkStudyFile)
     {
         answersUnread = true;
         answersRefused = true;
-        return 4;
+        return SurveyReadResult::Refused;
     }
     answersUnread = false;
-    return 0;
+    return SurveyReadResult::Read;
 }
 
 bool Survey::WriteIndexedRecord(const File& file, int o, bool append, bool rebuild)

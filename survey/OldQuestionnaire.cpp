@@ -1,15 +1,10 @@
-// The questionnaire file: the description form of versions 3000 and up, and
-// the older sectioned form (NUL-ended text fields, then named binary sections).
-#include "survey/AnswersFile.h"
-
-#include "core/io/DurableFile.h"
-#include "core/io/FileHandle.h"
-#include "core/que/QueCodec.h"
-#include "core/text/Variant.h"
+// The older sectioned form of the questionnaire file (NUL-ended text fields,
+// then named binary sections), versions 1000 to 2999.
 #include "survey/Survey.h"
 
+#include "core/text/Variant.h"
+
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 namespace
@@ -237,27 +232,16 @@ void WriteGroupBlock(std::string& out, const grouperec& g)
     out.append(block, GroupBlockSize);
 }
 
-bool ReadWhole(FileHandle& file, std::string& bytes)
-{
-    std::int64_t size = file.GetSize();
-    if (size < 0 || size > 0x7FFFFFFF || file.Seek(0) != 0)
-        return false;
-    bytes.resize(static_cast<std::size_t>(size));
-    int got = file.Read(bytes.data(), static_cast<int>(size));
-    bytes.resize(static_cast<std::size_t>(got > 0 ? got : 0));
-    return true;
-}
-
 } // namespace
 
-int Survey::ReadOlderQuestionnaire(const std::string& bytes)
+SurveyReadResult Survey::ReadOlderQuestionnaire(const std::string& bytes)
 {
     FieldReader in(bytes);
     QuestionnaireDescription& d = *header;
     Strings version = in.List();
     d.Version = version.GetCount() < 2 ? 0 : Variant(*version[0]).ToInt();
     if (d.Version < 1000 || d.Version > 2999)
-        return 4;
+        return SurveyReadResult::Refused;
     SetText(d.Titre, in.Field());
     SetText(d.Commentaire, in.Field());
     SetText(d.Periode, in.Field());
@@ -315,7 +299,7 @@ int Survey::ReadOlderQuestionnaire(const std::string& bytes)
                     d.questions[i]->Basic = script;
             }
         else
-            return 0;
+            return SurveyReadResult::Read;
     }
 }
 
@@ -362,57 +346,4 @@ std::string Survey::WriteOlderQuestionnaire(int dataVersion) const
     // The empty field that ends the sections.
     out.push_back('\0');
     return out;
-}
-
-int Survey::ReadQuestionnaireFile(const File& file, int lockMode, bool takeOver)
-{
-    Unlock();
-    Clear();
-    File path = MakeQuestionnairePath(file);
-    FileHandle in;
-    if (!in.OpenRead(path))
-        return in.GetLastError() == ENOENT ? 2 : 3;
-    if (!LockFile(file, lockMode, takeOver))
-        return 1;
-    header->filePath = path;
-    std::string bytes;
-    int code = 5;
-    if (ReadWhole(in, bytes))
-    {
-        code = ReadQuestionnaireDescriptionBytes(bytes.data(), bytes.size(), *header, QueReadAll);
-        if (code != QueReadDone)
-        {
-            header->ReleaseQuestions();
-            code = ReadOlderQuestionnaire(bytes);
-        }
-    }
-    TakeQuestionsFromHeader();
-    if (code != 0 || GetCount() == 0)
-    {
-        Unlock();
-        Clear();
-        return 5;
-    }
-    if (!HasValidRecordLayout())
-    {
-        Unlock();
-        Clear();
-        return 6;
-    }
-    header->filePath = path;
-    (void)ReadDataFile(file, false);
-    return 0;
-}
-
-bool Survey::WriteQuestionnaireFile(const File& file, bool withAnswers)
-{
-    File path = MakeQuestionnairePath(file);
-    StoreQuestionsInHeader();
-    header->filePath = path;
-    int version = DecideDataVersion();
-    std::string bytes = version < 3000 ? WriteOlderQuestionnaire(version)
-                                       : WriteQuestionnaireDescriptionBytes(*header);
-    if (!WriteFileDurably(path, bytes.data(), bytes.size()))
-        return false;
-    return !withAnswers || WriteDataFile(file);
 }

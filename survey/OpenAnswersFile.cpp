@@ -19,19 +19,13 @@ namespace
 const char* const ByteOrderMark = answer_layout::Utf8Mark;
 
 // The whole file in memory, zero bytes dropped (they never belong to a text).
-// False when the file does not open.
+// False when the file does not open or cannot be read whole.
 bool LoadBlocks(const File& path, ValueVector<char>& bytes, bool& withMark)
 {
     withMark = false;
     FileHandle in;
-    if (!in.OpenRead(path))
+    if (!in.OpenRead(path) || !in.ReadAll(bytes))
         return false;
-    std::int64_t size = in.GetSize();
-    if (size < 0 || size > 0x7FFFFFFF)
-        return false;
-    bytes.resize(static_cast<std::size_t>(size));
-    int got = in.Read(bytes.data(), static_cast<int>(size));
-    bytes.resize(static_cast<std::size_t>(got > 0 ? got : 0));
     std::size_t start = 0;
     if (bytes.size() >= 3 && std::memcmp(bytes.data(), ByteOrderMark, 3) == 0)
     {

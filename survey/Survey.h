@@ -4,6 +4,7 @@
 #include "core/que/QuestionnaireRecords.h"
 #include "core/xml/XMLAttributes.h"
 #include "survey/Question.h"
+#include "survey/SurveyReadResult.h"
 
 #include <cstdint>
 #include <memory>
@@ -161,9 +162,9 @@ public:
     // False when a file cannot be written whole, or when the answers on disk
     // could not be read (answersUnread) and would be overwritten.
     [[nodiscard]] bool WriteDataFile(const File& file);
-    // 0 read (or answers absent), 2 questionnaire missing, 3 not opened,
-    // 4 answers refused as cut, mixed or damaged (the survey unchanged).
-    [[nodiscard]] int ReadDataFile(const File& file, bool checkQuestionnaire);
+    // Read (or answers absent), Missing or NotOpened (the questionnaire), or
+    // Refused: answers cut, mixed or damaged (the survey unchanged).
+    [[nodiscard]] SurveyReadResult ReadDataFile(const File& file, bool checkQuestionnaire);
     [[nodiscard]] bool SaveRecord(const File& file, int o, bool append, bool countFromFile);
     void WriteOpenAnswers(std::string& out, int o, const Questions& textQuestions) const;
     void SetOpenAnswers(int o, const Questions& textQuestions, const char* block, int length);
@@ -188,9 +189,9 @@ public:
     [[nodiscard]] bool ReadIndexedRecords(FileHandle& file);
     void DecodeDescribedRecord(FileHandle& file, int o, const unsigned char* bytes);
     [[nodiscard]] bool WriteIndexedDataFile(const File& file);
-    // 0 read (or absent), 2 study file missing, 3 study file not opened,
-    // 4 indexed file refused as damaged (the survey unchanged).
-    [[nodiscard]] int ReadIndexedDataFile(const File& file, bool checkStudyFile);
+    // Read (or absent), Missing or NotOpened (the study file), or Refused:
+    // the indexed file damaged (the survey unchanged).
+    [[nodiscard]] SurveyReadResult ReadIndexedDataFile(const File& file, bool checkStudyFile);
     [[nodiscard]] bool WriteIndexedRecord(const File& file, int o, bool append, bool rebuild);
     const IndexedHeader& GetIndexedHeader() const { return indexedHeader; }
 
@@ -200,10 +201,11 @@ public:
     [[nodiscard]] bool WriteQuestionnaireXML(XMLPropertyWriter& writer);
     // The reader stands on the "questionnaire" start tag; false when it does not.
     [[nodiscard]] bool ReadQuestionnaireXML(XMLPropertyReader& reader);
-    // Clears, takes the lock beside file, reads the element: 0 read with at
-    // least one question, 1 lock refused, 5 no question (the survey cleared).
-    [[nodiscard]] int ReadXMLQuestionnaireLocked(XMLPropertyReader& reader, const File& file, int lockMode,
-                                                 bool takeOver);
+    // Clears, takes the lock beside file, reads the element: Read with at
+    // least one question, LockRefused, NoQuestion (the survey cleared) or
+    // BeyondLimits.
+    [[nodiscard]] SurveyReadResult ReadXMLQuestionnaireLocked(XMLPropertyReader& reader, const File& file,
+                                                              int lockMode, bool takeOver);
     std::vector<const SurveyObject*> GetObjectsOfPart(int partPosition) const;
     // The pieces of the element, each also used alone (xml/QuestionnaireXML.cpp).
     // Writers: false when a language code was refused. WriteItemsXML writes
@@ -223,12 +225,12 @@ public:
     void ReadObjectXML(XMLPropertyReader& reader, int partPosition);
     void ConvertXMLPieces(QuestionnaireXMLPieces& pieces);
 
-    // Questionnaire file (OldQuestionnaire.cpp): 0 read, 1 lock refused,
-    // 2 missing, 3 not opened, 5 no question read, 6 widths or record size
-    // beyond the answers files' limits. The older sectioned form
-    // reads as 0 or 4 (version outside 1000 to 2999).
-    [[nodiscard]] int ReadQuestionnaireFile(const File& file, int lockMode, bool takeOver);
-    [[nodiscard]] int ReadOlderQuestionnaire(const std::string& bytes);
+    // Questionnaire file (QuestionnaireFile.cpp): Read, LockRefused, Missing,
+    // NotOpened, NoQuestion, or BeyondLimits (widths or record size beyond
+    // the answers files' limits). The older sectioned form (OldQuestionnaire.cpp)
+    // reads as Read or Refused (version outside 1000 to 2999).
+    [[nodiscard]] SurveyReadResult ReadQuestionnaireFile(const File& file, int lockMode, bool takeOver);
+    [[nodiscard]] SurveyReadResult ReadOlderQuestionnaire(const std::string& bytes);
     std::string WriteOlderQuestionnaire(int dataVersion) const;
     [[nodiscard]] bool WriteQuestionnaireFile(const File& file, bool withAnswers);
 

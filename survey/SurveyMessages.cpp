@@ -1,7 +1,8 @@
 #include "survey/SurveyMessages.h"
 
-#include "platform/win/WinConstants.h"
-#include "ui/sys/MessageBoxes.h"
+#include "core/Service.h"
+#include "core/ServerMode.h"
+#include "core/UserPrompts.h"
 
 // In server mode nobody is there: every question is answered No and no
 // message is shown.
@@ -9,17 +10,17 @@ bool AskUser(const String& text, bool defaultNo)
 {
     if (IsServerMode())
         return false;
-    return (defaultNo ? AskYesNoDefaultNo(text) : AskYesNo(text)) == platform::IDYES;
+    return Service<UserPrompts>::Get().Ask(text, defaultNo);
 }
 
 void ShowErrorMessage(const String& text)
 {
     if (!IsServerMode())
-        (void)ShowError(text);
+        Service<UserPrompts>::Get().ShowError(text);
 }
 
 void ShowWarningMessage(const String& text)
 {
     if (!IsServerMode())
-        (void)ShowWarning(text);
+        Service<UserPrompts>::Get().ShowWarning(text);
 }

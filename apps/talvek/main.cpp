@@ -1,7 +1,9 @@
 #include "apps/talvek/ServerRoad.h"
 
+#include "core/Service.h"
 #include "script/ScriptServices.h"
 #include "shell/util/WaitServices.h"
+#include "ui/sys/MessageBoxPrompts.h"
 
 namespace
 {
@@ -12,6 +14,8 @@ void InstallServices()
 {
     InstallScriptServices();
     InstallWaitServices();
+    static MessageBoxPrompts prompts;
+    Service<UserPrompts>::Install(&prompts);
 }
 
 } // namespace

@@ -68,7 +68,7 @@ int main(int argc, char** argv)
     std::string mode = argv[1];
     Survey s;
     auto start = std::chrono::steady_clock::now();
-    if (s.ReadQuestionnaireFile(File((std::string(argv[2]) + "/survey.que").c_str()), 0, false) != 0 ||
+    if (s.ReadQuestionnaireFile(File((std::string(argv[2]) + "/survey.que").c_str()), 0, false) != SurveyReadResult::Read ||
         s.answersUnread)
     {
         std::fprintf(stderr, "compare_ours: survey not opened\n");

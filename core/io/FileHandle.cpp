@@ -211,6 +211,22 @@ int FileHandle::Write(const void* buffer, int n)
     return done;
 }
 
+std::size_t FileHandle::ReadBlock(void* buffer, std::size_t size)
+{
+    constexpr std::size_t Piece = std::size_t(1) << 30; // a Read takes an int
+    char* out = static_cast<char*>(buffer);
+    std::size_t done = 0;
+    while (done < size)
+    {
+        const int n = static_cast<int>(size - done > Piece ? Piece : size - done);
+        const int got = Read(out + done, n);
+        done += static_cast<std::size_t>(got);
+        if (got < n)
+            break;
+    }
+    return done;
+}
+
 bool FileHandle::WriteAll(const void* buffer, std::size_t size)
 {
     constexpr std::size_t Piece = std::size_t(1) << 30; // a Write takes an int

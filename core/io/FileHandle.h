@@ -42,6 +42,24 @@ public:
 
     // Bytes read, fewer than n only at the end of the file; 0 on error.
     int Read(void* buffer, int n);
+    // Bytes read into the block, in pieces of at most 1 GiB; fewer than size
+    // only at the end of the file or on error.
+    std::size_t ReadBlock(void* buffer, std::size_t size);
+    // The whole file from its start into bytes (a std::string or a vector of
+    // char); false, with bytes empty, on error or for a file above maxSize.
+    template <class Bytes>
+    [[nodiscard]] bool ReadAll(Bytes& bytes, std::int64_t maxSize = 0x7FFFFFFF)
+    {
+        bytes.clear();
+        std::int64_t size = GetSize();
+        if (failed || size > maxSize || Seek(0) != 0)
+            return false;
+        bytes.resize(static_cast<std::size_t>(size));
+        bytes.resize(ReadBlock(bytes.data(), bytes.size()));
+        if (failed)
+            bytes.clear();
+        return !failed;
+    }
     // Bytes written; 0 on error.
     int Write(const void* buffer, int n);
     // Every byte of the block, in pieces of at most 1 GiB; false on error.

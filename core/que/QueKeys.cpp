@@ -1,5 +1,6 @@
 #include "core/que/QueKeys.h"
 
+#include "core/text/StdString.h"
 #include "core/text/String.h"
 
 namespace
@@ -8,7 +9,7 @@ namespace
 std::string Key(const char* utf8)
 {
     String bytes = Literal(utf8);
-    return std::string(bytes.GetText(), static_cast<size_t>(bytes.GetLength()));
+    return ToStdString(bytes);
 }
 
 QueKeys MakeKeys()

@@ -1,6 +1,7 @@
 #include "core/que/QueCodec.h"
 
 #include "core/que/QueKeys.h"
+#include "core/text/StdString.h"
 
 #include <charconv>
 #include <climits>
@@ -206,7 +207,7 @@ private:
     static void SetText(OwnedText& field, std::string_view value)
     {
         std::string text = DecodeText(value);
-        field = String::FromBytes(text.data(), static_cast<int>(text.size()));
+        field = FromStdString(text);
     }
 
     void ReadTranslations(std::vector<LanguageEntry>& entries, const std::string* const* slotKeys);

@@ -1,5 +1,6 @@
 #include "core/text/TextPatterns.h"
 
+#include "core/text/StdString.h"
 #include "core/text/Strings.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
@@ -180,7 +181,7 @@ bool SearchPattern(const String& text, const String& pattern, bool caseSensitive
                    std::vector<PatternMatch>& matches, bool every)
 {
     matches.clear();
-    std::string source = caseSensitive ? std::string(pattern.GetText(), static_cast<std::size_t>(pattern.GetLength()))
+    std::string source = caseSensitive ? ToStdString(pattern)
                                        : FoldPattern(pattern);
     String subject = caseSensitive ? text : text.ToUpperNoAccents();
     Matcher& matcher = ThreadMatcher();

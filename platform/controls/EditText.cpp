@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "core/text/StdString.h"
 #include "core/text/String.h"
 #include "platform/controls/ControlSupport.h"
 #include "platform/controls/EditView.h"
@@ -195,9 +196,9 @@ bool Copy(HWND, EditState& s)
     if (s.passwordChar || SelStart(s) == SelEnd(s))
         return false;
     std::string part = s.text.substr(static_cast<size_t>(SelStart(s)), static_cast<size_t>(SelEnd(s) - SelStart(s)));
-    String utf8 = String::FromBytes(part.data(), static_cast<int>(part.size())).ToUTF8();
+    String utf8 = FromStdString(part).ToUTF8();
     Clipboard::Empty();
-    return Clipboard::SetText(std::string(utf8.GetText(), static_cast<size_t>(utf8.GetLength())));
+    return Clipboard::SetText(ToStdString(utf8));
 }
 
 void Cut(HWND hwnd, EditState& s)
@@ -213,7 +214,7 @@ void Paste(HWND hwnd, EditState& s)
     if (IsReadOnly(hwnd) || !Clipboard::GetText(&utf8))
         return;
     String text = String(utf8.c_str()).FromUTF8();
-    ReplaceSelection(hwnd, s, std::string(text.GetText(), static_cast<size_t>(text.GetLength())), true, false);
+    ReplaceSelection(hwnd, s, ToStdString(text), true, false);
 }
 
 bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) >= 0xC0; }

@@ -1,5 +1,6 @@
 #include "platform/gdi/TextConversion.h"
 
+#include "core/text/StdString.h"
 #include "core/text/String.h"
 
 #include <climits>
@@ -12,8 +13,8 @@ std::string TextToUtf8(std::string_view text)
         return {};
     if (text.size() > static_cast<std::size_t>(INT_MAX / 3))
         text = text.substr(0, INT_MAX / 3); // far beyond any text drawn in one call
-    const String converted = String::FromBytes(text.data(), static_cast<int>(text.size())).ToUTF8();
-    return std::string(converted.GetText(), static_cast<std::size_t>(converted.GetLength()));
+    const String converted = FromStdString(text).ToUTF8();
+    return ToStdString(converted);
 }
 
 } // namespace platform

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/text/StdString.h"
 #include "core/text/String.h"
 
 namespace platform {
@@ -80,7 +81,7 @@ std::string ResourceText(const char* utf8)
     if (!utf8)
         return {};
     String converted = String(utf8).FromUTF8();
-    return std::string(converted.GetText(), static_cast<size_t>(converted.GetLength()));
+    return ToStdString(converted);
 }
 
 const DialogTemplate* FindDialogTemplate(const char* nameOrId)

@@ -1,5 +1,6 @@
 #include "platform/sys/IniFile.h"
 
+#include "core/text/StdString.h"
 #include "core/text/String.h"
 
 #include <cerrno>
@@ -61,7 +62,7 @@ std::string NameKey(std::string_view name)
     std::string bytes(Trim(name));
     if (IsUtf8Text(bytes))
     {
-        String converted = String::FromBytes(bytes.data(), static_cast<int>(bytes.size())).FromUTF8();
+        String converted = FromStdString(bytes).FromUTF8();
         bytes.assign(converted.GetText(), static_cast<std::size_t>(converted.GetLength()));
     }
     for (char& c : bytes)

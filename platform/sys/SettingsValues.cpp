@@ -1,5 +1,6 @@
 #include "platform/sys/SettingsValues.h"
 
+#include "core/text/StdString.h"
 #include "core/text/String.h"
 
 namespace platform
@@ -7,9 +8,6 @@ namespace platform
 
 namespace
 {
-
-std::string ToStd(const String& text) { return std::string(text.GetText(), static_cast<std::size_t>(text.GetLength())); }
-String ToCore(std::string_view text) { return String::FromBytes(text.data(), static_cast<int>(text.size())); }
 
 bool EqualFolded(std::string_view a, std::string_view b)
 {
@@ -25,7 +23,7 @@ bool EqualFolded(std::string_view a, std::string_view b)
 
 std::string EscapeSettingValue(std::string_view value)
 {
-    std::string escaped = ToStd(ToCore(value).EscapeCaret());
+    std::string escaped = ToStdString(FromStdString(value).EscapeCaret());
     // The ini reader drops blanks around a value and one pair of matching
     // quotes; UnescapeCaret turns either protection back.
     if (!escaped.empty() && IsWhiteSpace(escaped.back()))
@@ -39,7 +37,7 @@ std::string UnescapeSettingValue(std::string_view stored)
 {
     if (stored.find('^') == std::string_view::npos)
         return std::string(stored);
-    return ToStd(ToCore(stored).UnescapeCaret());
+    return ToStdString(FromStdString(stored).UnescapeCaret());
 }
 
 std::vector<std::string> SplitDistinctTokens(std::string_view text)

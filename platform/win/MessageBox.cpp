@@ -5,6 +5,7 @@
 #include <deque>
 #include <mutex>
 
+#include "core/text/StdString.h"
 #include "core/text/String.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiObjects.h"
@@ -46,8 +47,8 @@ const char* IconName(UINT type)
 
 std::string Utf8(const std::string& bytes)
 {
-    String s = String::FromBytes(bytes.data(), static_cast<int>(bytes.size())).ToUTF8();
-    return std::string(s.GetText(), static_cast<size_t>(s.GetLength()));
+    String s = FromStdString(bytes).ToUTF8();
+    return ToStdString(s);
 }
 
 // The button texts, in the code page.

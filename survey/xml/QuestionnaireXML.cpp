@@ -560,22 +560,23 @@ void Survey::ConvertXMLPieces(QuestionnaireXMLPieces& pieces)
     pieces.jumps.clear();
 }
 
-int Survey::ReadXMLQuestionnaireLocked(XMLPropertyReader& reader, const File& file, int lockMode, bool takeOver)
+SurveyReadResult Survey::ReadXMLQuestionnaireLocked(XMLPropertyReader& reader, const File& file, int lockMode,
+                                                    bool takeOver)
 {
     Clear();
     if (!LockFile(file, lockMode, takeOver))
-        return 1;
+        return SurveyReadResult::LockRefused;
     if (!ReadQuestionnaireXML(reader) || GetQuestionCount() == 0)
     {
         Clear();
-        return 5;
+        return SurveyReadResult::NoQuestion;
     }
     if (!HasValidRecordLayout())
     {
         Clear();
-        return 6;
+        return SurveyReadResult::BeyondLimits;
     }
-    return 0;
+    return SurveyReadResult::Read;
 }
 
 std::vector<const SurveyObject*> Survey::GetObjectsOfPart(int partPosition) const

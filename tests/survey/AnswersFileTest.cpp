@@ -132,7 +132,7 @@ TEST(AnswersFile, ReadsBackValuesAndMissingValues)
     Survey s;
     BuildMixed(s);
     s.SetRecordCount(0);
-    ASSERT_EQ(s.ReadDataFile(file, false), 0);
+    ASSERT_EQ(s.ReadDataFile(file, false), SurveyReadResult::Read);
     ASSERT_EQ(s.GetRecordCount(), 2);
     EXPECT_FALSE(s.answersUnread);
     EXPECT_EQ(s.GetQuestion(0)->GetClosedAnswer(0, -1), 2);
@@ -194,7 +194,7 @@ TEST(AnswersFile, HeaderVersionTest)
         WriteBytes(dir.File("v.rep"), bytes);
         Survey s;
         AddQuestion(s, TypeClosed, "q", "a");
-        ASSERT_EQ(s.ReadDataFile(File(dir.File("v.que").c_str()), false), 0);
+        ASSERT_EQ(s.ReadDataFile(File(dir.File("v.que").c_str()), false), SurveyReadResult::Read);
         EXPECT_EQ(s.GetRecordCount(), c.accepted ? 1 : 0);
         EXPECT_EQ(s.answersUnread, !c.accepted);
     }
@@ -210,13 +210,13 @@ TEST(AnswersFile, PartialRecordsAreIgnoredAndShortHeadersRefused)
     WriteBytes(dir.File("p.rep"), bytes);
     Survey s;
     AddQuestion(s, TypeClosed, "q", "a;b");
-    ASSERT_EQ(s.ReadDataFile(file, false), 0);
+    ASSERT_EQ(s.ReadDataFile(file, false), SurveyReadResult::Read);
     EXPECT_EQ(s.GetRecordCount(), 3);
     EXPECT_EQ(s.GetQuestion(0)->GetClosedAnswer(1, -1), 2);
     WriteBytes(dir.File("p.rep"), std::string(100, '\0'));
     Survey t;
     AddQuestion(t, TypeClosed, "q", "a;b");
-    ASSERT_EQ(t.ReadDataFile(file, false), 0);
+    ASSERT_EQ(t.ReadDataFile(file, false), SurveyReadResult::Read);
     EXPECT_EQ(t.GetRecordCount(), 0);
     EXPECT_TRUE(t.answersUnread);
 }
@@ -249,7 +249,7 @@ TEST(AnswersFile, ReadsTheAnalysisProgramsLayout)
     Survey s;
     AddQuestion(s, TypeClosed, "c", "x;y");
     AddNumeric(s, "n", 3);
-    ASSERT_EQ(s.ReadDataFile(File(dir.File("a.que").c_str()), false), 0);
+    ASSERT_EQ(s.ReadDataFile(File(dir.File("a.que").c_str()), false), SurveyReadResult::Read);
     ASSERT_EQ(s.GetRecordCount(), 2);
     EXPECT_EQ(s.GetRecordHeader(1).status, 2);
     EXPECT_EQ(s.GetRecordHeader(1).flag, 0);
@@ -262,10 +262,10 @@ TEST(AnswersFile, QuestionnaireCheckCodes)
     TempFolder dir;
     Survey s;
     AddQuestion(s, TypeClosed, "q", "a");
-    EXPECT_EQ(s.ReadDataFile(File(dir.File("none.que").c_str()), true), 2);
+    EXPECT_EQ(s.ReadDataFile(File(dir.File("none.que").c_str()), true), SurveyReadResult::Missing);
     std::string folderAsQue = dir.File("dir.que");
     ASSERT_EQ(mkdir(folderAsQue.c_str(), 0700), 0);
-    EXPECT_EQ(s.ReadDataFile(File(dir.File("dir.que").c_str()), true), 3);
+    EXPECT_EQ(s.ReadDataFile(File(dir.File("dir.que").c_str()), true), SurveyReadResult::NotOpened);
 }
 
 TEST(AnswersFile, NoObservationDeletesBothFiles)
@@ -290,7 +290,7 @@ TEST(AnswersFile, UnreadAnswersAreNeverOverwritten)
     WriteBytes(dir.File("u.rep"), damaged);
     Survey s;
     AddQuestion(s, TypeClosed, "q", "a");
-    ASSERT_EQ(s.ReadDataFile(file, false), 0);
+    ASSERT_EQ(s.ReadDataFile(file, false), SurveyReadResult::Read);
     ASSERT_TRUE(s.answersUnread);
     s.SetRecordCount(0);
     EXPECT_FALSE(s.WriteDataFile(file));
@@ -317,7 +317,7 @@ TEST(AnswersFile, CodeOfFullWidthAndTruncatedIntegers)
     std::string bytes = ReadBytes(dir.File("k.rep"));
     EXPECT_EQ(bytes.substr(336, 3), "XYZ");
     s.SetRecordCount(0);
-    ASSERT_EQ(s.ReadDataFile(file, false), 0);
+    ASSERT_EQ(s.ReadDataFile(file, false), SurveyReadResult::Read);
     EXPECT_STREQ(k->GetValueText(0, -1).GetText(), "XYZ");
     EXPECT_EQ(n->GetNumericValue(0, -1), 3.0);
 }

@@ -169,7 +169,7 @@ TEST(AnswersStore, WidestSurveyOfEveryTypeRoundTripsByteForByte)
     ASSERT_TRUE(first.WriteQuestionnaireFile(one, true));
 
     Survey second;
-    ASSERT_EQ(second.ReadQuestionnaireFile(one, 0, false), 0);
+    ASSERT_EQ(second.ReadQuestionnaireFile(one, 0, false), SurveyReadResult::Read);
     EXPECT_FALSE(second.answersUnread);
     ExpectSameValues(first, second);
     File two(dir.File("deux.que").c_str());
@@ -207,7 +207,7 @@ TEST(AnswersStore, FixtureQuestionnaireWithAnswersRoundTrips)
 
     Survey second;
     open(second);
-    ASSERT_EQ(second.ReadDataFile(file, true), 0);
+    ASSERT_EQ(second.ReadDataFile(file, true), SurveyReadResult::Read);
     ExpectSameValues(first, second);
     ASSERT_TRUE(second.WriteDataFile(file));
     EXPECT_TRUE(rep == ReadBytes(dir.File("fixture.rep")));
@@ -238,7 +238,7 @@ TEST(AnswersStore, ReadingByBlocksEqualsReadingByRecords)
         SmallBlocks blocks(bytes);
         Survey byBlock;
         BuildWidest(byBlock);
-        ASSERT_EQ(byBlock.ReadDataFile(file, false), 0);
+        ASSERT_EQ(byBlock.ReadDataFile(file, false), SurveyReadResult::Read);
         for (int i = 0; i < byBlock.GetQuestionCount(); i++)
             if (byBlock.GetQuestion(i)->GetType() == TypeText)
                 for (int o = 0; o < 57; o++)
@@ -290,7 +290,7 @@ TEST(AnswersStore, NumbersTheFileWouldTurnIntoMissingAreReported)
         Question* b = AddQuestion(back, TypeNumeric, "poids");
         b->GetRecord().TypeNombre = c.kind;
         b->SetType(TypeNumeric);
-        ASSERT_EQ(back.ReadDataFile(file, false), 0);
+        ASSERT_EQ(back.ReadDataFile(file, false), SurveyReadResult::Read);
         EXPECT_EQ(b->IsMissing(1, false), c.reported || c.value == MissingNumber);
     }
 }
@@ -323,7 +323,7 @@ TEST(AnswersStore, AnAnswered32767OfTheIndexedFileIsReportedAsRead)
     Survey back;
     AddQuestion(back, TypeNumeric, "revenu")->GetRecord().TypeNombre = 4;
     AddQuestion(back, TypeNumeric, "autre")->GetRecord().TypeNombre = 4;
-    ASSERT_EQ(back.ReadIndexedDataFile(file, false), 0);
+    ASSERT_EQ(back.ReadIndexedDataFile(file, false), SurveyReadResult::Read);
     ASSERT_EQ(prompts.Warnings().size(), 1u);
     EXPECT_NE(prompts.Warnings()[0].find("revenu"), std::string::npos) << prompts.Warnings()[0];
     EXPECT_NE(prompts.Warnings()[0].find(" 2 "), std::string::npos) << prompts.Warnings()[0];

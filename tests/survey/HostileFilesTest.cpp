@@ -52,7 +52,7 @@ TEST(HostileFiles, QuestionnairesBeyondTheLimitsAreRefused)
             WriteBytes(dir.File("q.rep"), Fixture("que-code-width-wrap.rep"));
         std::string before = ReadBytes(dir.File("q.que"));
         Survey s;
-        EXPECT_EQ(s.ReadQuestionnaireFile(File(dir.File("q.que").c_str()), 0, false), 6);
+        EXPECT_EQ(s.ReadQuestionnaireFile(File(dir.File("q.que").c_str()), 0, false), SurveyReadResult::BeyondLimits);
         EXPECT_EQ(s.GetQuestionCount(), 0);
         EXPECT_EQ(ReadBytes(dir.File("q.que")), before);
     }
@@ -88,7 +88,7 @@ TEST(HostileFiles, IndexedFileCutAfterItsHeaderIsRefused)
     Survey s;
     BuildTexts(s, 2);
     std::string before = ReadBytes(dir.File("k.qvnd"));
-    EXPECT_EQ(s.ReadIndexedDataFile(File(dir.File("k.que").c_str()), true), 4);
+    EXPECT_EQ(s.ReadIndexedDataFile(File(dir.File("k.que").c_str()), true), SurveyReadResult::Refused);
     EXPECT_TRUE(s.answersRefused);
     EXPECT_TRUE(s.answersUnread);
     EXPECT_EQ(s.GetRecordCount(), 2);
@@ -125,7 +125,7 @@ TEST(HostileFiles, IndexedRecordsOutsideTheFileAreRefused)
         WriteBytes(dir.File("i.qvnd"), bytes);
         Survey r;
         BuildTexts(r, 1);
-        EXPECT_EQ(r.ReadIndexedDataFile(file, false), 4);
+        EXPECT_EQ(r.ReadIndexedDataFile(file, false), SurveyReadResult::Refused);
         EXPECT_EQ(r.GetRecordCount(), 1);
     }
 }
@@ -195,7 +195,7 @@ TEST(HostileFiles, WholeSetsAndSingleSavesReadBack)
     s.GetQuestion(1)->SetValueText(1, "remplace", -1);
     ASSERT_TRUE(s.SaveRecord(file, 1, false, false));
     Survey r;
-    ASSERT_EQ(r.ReadQuestionnaireFile(file, 0, false), 0);
+    ASSERT_EQ(r.ReadQuestionnaireFile(file, 0, false), SurveyReadResult::Read);
     EXPECT_FALSE(r.answersRefused);
     ASSERT_EQ(r.GetRecordCount(), 4);
     EXPECT_STREQ(r.GetQuestion(1)->GetValueText(3, -1).GetText(), "ajout");
@@ -219,7 +219,7 @@ TEST(HostileFiles, AnalysisProgramFilesShorterThanTheirCountAreRefused)
     std::memcpy(answers.data() + 300, &count, 2);
     WriteBytes(dir.File("a.rep"), answers);
     Survey r;
-    EXPECT_EQ(r.ReadQuestionnaireFile(file, 0, false), 0);
+    EXPECT_EQ(r.ReadQuestionnaireFile(file, 0, false), SurveyReadResult::Read);
     EXPECT_TRUE(r.answersRefused);
     EXPECT_EQ(r.GetRecordCount(), 0);
     // The count it gives holds: read as before.
@@ -227,7 +227,7 @@ TEST(HostileFiles, AnalysisProgramFilesShorterThanTheirCountAreRefused)
     std::memcpy(answers.data() + 300, &count, 2);
     WriteBytes(dir.File("a.rep"), answers);
     Survey again;
-    EXPECT_EQ(again.ReadQuestionnaireFile(file, 0, false), 0);
+    EXPECT_EQ(again.ReadQuestionnaireFile(file, 0, false), SurveyReadResult::Read);
     EXPECT_FALSE(again.answersRefused);
     EXPECT_EQ(again.GetRecordCount(), 3);
 }

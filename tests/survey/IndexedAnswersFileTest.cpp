@@ -177,7 +177,7 @@ TEST(IndexedAnswersFile, MixedSurveyReadsBackEveryField)
 
     Survey r;
     BuildMixed(r, 0);
-    ASSERT_EQ(r.ReadIndexedDataFile(st.file, true), 0);
+    ASSERT_EQ(r.ReadIndexedDataFile(st.file, true), SurveyReadResult::Read);
     ASSERT_EQ(r.GetRecordCount(), 3);
     ExpectObservation(r, 0, 0);
     ExpectObservation(r, 1, 1);
@@ -214,7 +214,7 @@ TEST(IndexedAnswersFile, FieldsHoldTheirStoredForms)
     AddQuestion(r, TypeDate, "d");
     AddQuestion(r, TypeText, "t");
     AddQuestion(r, TypeNumeric, "n");
-    ASSERT_EQ(r.ReadIndexedDataFile(st.file, false), 0);
+    ASSERT_EQ(r.ReadIndexedDataFile(st.file, false), SurveyReadResult::Read);
     EXPECT_EQ(r.GetQuestion(0)->GetNumericValue(0, -1), 0.0);
     EXPECT_STREQ(r.GetQuestion(1)->GetValueText(0, -1).ToUTF8().GetText(), "éèà");
     EXPECT_EQ(r.GetQuestion(2)->GetNumericValue(0, -1), MissingNumber);
@@ -253,7 +253,7 @@ TEST(IndexedAnswersFile, ReplacingAnObservationAppendsACopy)
 
     Survey r;
     BuildMixed(r, 0);
-    ASSERT_EQ(r.ReadIndexedDataFile(st.file, true), 0);
+    ASSERT_EQ(r.ReadIndexedDataFile(st.file, true), SurveyReadResult::Read);
     ASSERT_EQ(r.GetRecordCount(), 10);
     ExpectObservation(r, 5, 50);
     ExpectObservation(r, 4, 4);
@@ -279,7 +279,7 @@ TEST(IndexedAnswersFile, AppendingWritesTheRecordAndOneEntry)
 
     Survey r;
     BuildMixed(r, 0);
-    ASSERT_EQ(r.ReadIndexedDataFile(st.file, true), 0);
+    ASSERT_EQ(r.ReadIndexedDataFile(st.file, true), SurveyReadResult::Read);
     ASSERT_EQ(r.GetRecordCount(), 4);
     ExpectObservation(r, 3, 7);
     ExpectObservation(r, 0, 0);
@@ -304,7 +304,7 @@ TEST(IndexedAnswersFile, AppendingToAFullTableRebuildsTheFile)
 
     Survey r;
     AddQuestion(r, TypeNumeric, "n");
-    ASSERT_EQ(r.ReadIndexedDataFile(st.file, true), 0);
+    ASSERT_EQ(r.ReadIndexedDataFile(st.file, true), SurveyReadResult::Read);
     ASSERT_EQ(r.GetRecordCount(), 1024);
     EXPECT_EQ(r.GetQuestion(0)->GetNumericValue(1023, -1), 4242);
     EXPECT_EQ(r.GetQuestion(0)->GetNumericValue(1000, -1), 1000);
@@ -318,7 +318,7 @@ TEST(IndexedAnswersFile, SavingNeedsTheStudyFile)
     s.SetRecordCount(1);
     File file(dir.File("absent.qvnx").c_str());
     EXPECT_FALSE(s.WriteIndexedRecord(file, 0, true, false));
-    EXPECT_EQ(s.ReadIndexedDataFile(file, true), 2);
+    EXPECT_EQ(s.ReadIndexedDataFile(file, true), SurveyReadResult::Missing);
     EXPECT_FALSE(File(dir.File("absent.qvnx").c_str()).Exists());
 }
 
@@ -376,7 +376,7 @@ TEST(IndexedAnswersFile, DamagedFilesAreRefusedAndChangeNothing)
         AddQuestion(r, TypeNumeric, "n");
         r.SetRecordCount(1);
         r.GetQuestion(0)->SetNumericValue(0, 99, -1);
-        EXPECT_EQ(r.ReadIndexedDataFile(st.file, true), 4);
+        EXPECT_EQ(r.ReadIndexedDataFile(st.file, true), SurveyReadResult::Refused);
         EXPECT_EQ(r.GetRecordCount(), 1);
         EXPECT_EQ(r.GetQuestion(0)->GetNumericValue(0, -1), 99);
         EXPECT_FALSE(r.WriteIndexedRecord(st.file, 0, false, false));
@@ -426,7 +426,7 @@ TEST(IndexedAnswersFile, UnknownPrefixKindsAreSkipped)
     WriteBytes(st.data, b);
     Survey r;
     AddQuestion(r, TypeNumeric, "n")->GetRecord().TypeNombre = 4;
-    ASSERT_EQ(r.ReadIndexedDataFile(st.file, true), 0);
+    ASSERT_EQ(r.ReadIndexedDataFile(st.file, true), SurveyReadResult::Read);
     ASSERT_EQ(r.GetRecordCount(), 1);
     const Survey::RecordHeader& h = r.GetRecordHeader(0);
     EXPECT_EQ(h.value, 77);
@@ -458,7 +458,7 @@ TEST(IndexedAnswersFile, TextsPastTheEndReadAsEmpty)
     Survey r;
     AddQuestion(r, TypeText, "t");
     AddQuestion(r, TypeText, "u");
-    ASSERT_EQ(r.ReadIndexedDataFile(st.file, true), 0);
+    ASSERT_EQ(r.ReadIndexedDataFile(st.file, true), SurveyReadResult::Read);
     EXPECT_STREQ(r.GetQuestion(0)->GetValueText(0, -1).GetText(), "premier");
     EXPECT_STREQ(r.GetQuestion(1)->GetValueText(0, -1).GetText(), "");
 }

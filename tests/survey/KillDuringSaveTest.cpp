@@ -111,7 +111,7 @@ void KillRepeatedly(bool indexed, Outcome& outcome)
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer failed on its own";
 
         Survey r;
-        int code = 0;
+        SurveyReadResult code = SurveyReadResult::Read;
         if (indexed)
         {
             BuildVersion(r, 0);
@@ -126,7 +126,7 @@ void KillRepeatedly(bool indexed, Outcome& outcome)
             outcome.refused++;
             continue;
         }
-        ASSERT_EQ(code, 0);
+        ASSERT_EQ(code, SurveyReadResult::Read);
         std::string got = Content(r);
         if (got == expected[0])
             outcome.old++;
@@ -177,7 +177,7 @@ TEST(KillDuringSave, IndexedAppendsKeepAWholePrefix)
         {
             Survey s;
             build(s);
-            if (s.ReadIndexedDataFile(file, true) != 0)
+            if (s.ReadIndexedDataFile(file, true) != SurveyReadResult::Read)
                 _exit(3);
             for (;;)
             {
@@ -195,7 +195,7 @@ TEST(KillDuringSave, IndexedAppendsKeepAWholePrefix)
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer failed on its own";
         Survey r;
         build(r);
-        ASSERT_EQ(r.ReadIndexedDataFile(file, true), 0);
+        ASSERT_EQ(r.ReadIndexedDataFile(file, true), SurveyReadResult::Read);
         for (int o = 0; o < r.GetRecordCount(); o++)
         {
             ASSERT_STREQ(r.GetQuestion(0)->GetValueText(o, -1).GetText(), ("obs " + std::to_string(o)).c_str());

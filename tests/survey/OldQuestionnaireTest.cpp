@@ -71,7 +71,7 @@ TEST(OldQuestionnaire, ReadsSectionsInAnyOrder)
                         Field("ATTRIBUTS") + Word(0xFFFF) + Word(2) + Field("GROUPES") + Word(1) + group +
                         Field("FILTRES") + Word(0) + Field("FIN") + Field("ATTRIBUTS") + Word(9) + Word(9);
     Survey s;
-    ASSERT_EQ(s.ReadOlderQuestionnaire(bytes), 0);
+    ASSERT_EQ(s.ReadOlderQuestionnaire(bytes), SurveyReadResult::Read);
     s.TakeQuestionsFromHeader();
     ASSERT_EQ(s.GetQuestionCount(), 2);
     const QuestionRecord& age = s.GetQuestion(0)->GetRecord();
@@ -102,7 +102,7 @@ TEST(OldQuestionnaire, VersionOutsideTheRangeIsRefused)
     {
         SCOPED_TRACE(version);
         Survey s;
-        EXPECT_EQ(s.ReadOlderQuestionnaire(Field(version) + Field("T")), 4);
+        EXPECT_EQ(s.ReadOlderQuestionnaire(Field(version) + Field("T")), SurveyReadResult::Refused);
     }
 }
 
@@ -119,7 +119,7 @@ TEST(OldQuestionnaire, BlocksAreWrittenBackAsRead)
         ASSERT_TRUE(s.WriteQuestionnaireFile(file, false));
     }
     Survey s;
-    ASSERT_EQ(s.ReadQuestionnaireFile(file, 0, false), 0);
+    ASSERT_EQ(s.ReadQuestionnaireFile(file, 0, false), SurveyReadResult::Read);
     EXPECT_EQ(s.GetHeader().Version, 2500);
     EXPECT_EQ(s.filterBlock, std::vector<char>(7940, '\x05'));
     EXPECT_EQ(s.acceleratorBlock, std::vector<char>(2551, '\x07'));

@@ -44,7 +44,7 @@ TEST(OpenAnswersFile, BlocksWithAndWithoutTheMark)
         BuildTexts(t);
         t.SetRecordCount(0);
         t.utf8 = !mark;
-        ASSERT_EQ(t.ReadDataFile(file, false), 0);
+        ASSERT_EQ(t.ReadDataFile(file, false), SurveyReadResult::Read);
         EXPECT_EQ(t.utf8, mark);
         EXPECT_STREQ(t.GetQuestion(0)->GetValueText(0, -1).GetText(), "a");
         EXPECT_STREQ(t.GetQuestion(2)->GetValueText(0, -1).GetText(), "");

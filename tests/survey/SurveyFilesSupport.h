@@ -1,8 +1,9 @@
 #pragma once
 
+#include "core/ServerMode.h"
+#include "core/Service.h"
+#include "core/UserPrompts.h"
 #include "core/text/String.h"
-#include "platform/win/MessageBox.h"
-#include "ui/sys/MessageBoxes.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -40,78 +41,70 @@ inline void WriteBytes(const std::string& path, const std::string& bytes)
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-// Reads the message boxes shown since it was made (texts in UTF-8, as the
-// tests are written) and answers questions from a list, then No; clears the
-// server-mode flag when it goes.
-class RecordingPrompts
+// Records the questions and warnings shown while it lives (texts in UTF-8,
+// as the tests are written), installed as the program's UserPrompts, and
+// answers questions from a list, then No; clears the server-mode flag when
+// it goes.
+class RecordingPrompts : public UserPrompts
 {
 public:
-    RecordingPrompts()
-    {
-        platform::SetMessageBoxEcho(false);
-        Answer({});
-    }
-    ~RecordingPrompts()
-    {
-        SetServerMode(false);
-        platform::ClearMessageBoxLog();
-        platform::SetMessageBoxEcho(true);
-    }
+    RecordingPrompts() : installed(this) {}
+    ~RecordingPrompts() override { SetServerMode(false); }
     RecordingPrompts(const RecordingPrompts&) = delete;
     RecordingPrompts& operator=(const RecordingPrompts&) = delete;
 
-    void Answer(std::initializer_list<bool> answers)
-    {
-        std::vector<platform::MessageBoxRecord> log = platform::GetMessageBoxLog();
-        shown.insert(shown.end(), log.begin(), log.end());
-        platform::ClearMessageBoxLog();
-        for (bool yes : answers)
-            platform::QueueMessageBoxAnswer(yes ? platform::IDYES : platform::IDNO);
-        for (int i = 0; i < 16; i++)
-            platform::QueueMessageBoxAnswer(platform::IDNO);
-    }
+    void Answer(std::initializer_list<bool> list) { answers.assign(list.begin(), list.end()); }
     void Clear()
     {
-        Answer({});
+        answers.clear();
         shown.clear();
     }
-    std::vector<std::string> Errors() const { return Texts([](unsigned type) { return IsIcon(type, platform::MB_ICONSTOP); }); }
-    std::vector<std::string> Warnings() const
-    {
-        return Texts([](unsigned type) { return !IsQuestion(type) && IsIcon(type, platform::MB_ICONEXCLAMATION); });
-    }
-    std::vector<std::string> Questions() const { return Texts(IsQuestion); }
+    std::vector<std::string> Errors() const { return Texts(Kind::Error); }
+    std::vector<std::string> Warnings() const { return Texts(Kind::Warning); }
+    std::vector<std::string> Questions() const { return Texts(Kind::Question); }
     // Whether each question made No its default button.
     std::vector<bool> Defaults() const
     {
         std::vector<bool> out;
-        for (const platform::MessageBoxRecord& r : All())
-            if (IsQuestion(r.type))
-                out.push_back(platform::MessageBoxDefault(r.type) == platform::IDNO);
+        for (const Shown& s : shown)
+            if (s.kind == Kind::Question)
+                out.push_back(s.defaultNo);
         return out;
     }
+
+    bool Ask(const String& text, bool defaultNo) override
+    {
+        shown.push_back({Kind::Question, Utf8(text), defaultNo});
+        if (answers.empty())
+            return false;
+        bool yes = answers.front();
+        answers.erase(answers.begin());
+        return yes;
+    }
+    void ShowError(const String& text) override { shown.push_back({Kind::Error, Utf8(text), false}); }
+    void ShowWarning(const String& text) override { shown.push_back({Kind::Warning, Utf8(text), false}); }
 
 private:
-    static bool IsIcon(unsigned type, unsigned icon) { return (type & platform::MB_ICONMASK) == icon; }
-    static bool IsQuestion(unsigned type) { return (type & platform::MB_TYPEMASK) == platform::MB_YESNO; }
-    std::vector<platform::MessageBoxRecord> All() const
+    enum class Kind { Question, Error, Warning };
+    struct Shown
     {
-        std::vector<platform::MessageBoxRecord> all = shown;
-        std::vector<platform::MessageBoxRecord> log = platform::GetMessageBoxLog();
-        all.insert(all.end(), log.begin(), log.end());
-        return all;
-    }
-    template <class Test>
-    std::vector<std::string> Texts(Test test) const
+        Kind kind;
+        std::string text;
+        bool defaultNo;
+    };
+    static std::string Utf8(const String& text) { return text.ToUTF8().GetText(); }
+    std::vector<std::string> Texts(Kind kind) const
     {
         std::vector<std::string> out;
-        for (const platform::MessageBoxRecord& r : All())
-            if (test(r.type))
-                out.emplace_back(String::FromBytes(r.text.data(), static_cast<int>(r.text.size())).ToUTF8().GetText());
+        for (const Shown& s : shown)
+            if (s.kind == kind)
+                out.push_back(s.text);
         return out;
     }
 
-    std::vector<platform::MessageBoxRecord> shown;
+    std::vector<Shown> shown;
+    std::vector<bool> answers;
+    ScopedService<UserPrompts> installed;
 };
 
 } // namespace surveyfiles

@@ -1,5 +1,6 @@
 // Runs what the suite can already do and says what it did.
 #include "core/MissingValue.h"
+#include "core/Service.h"
 #include "core/text/CodePages.h"
 #include "core/text/NumberText.h"
 #include "core/text/String.h"
@@ -18,7 +19,7 @@
 #include "stats/StatisticFF.h"
 #include "stats/StatisticF.h"
 #include "stats/Statistics.h"
-#include "script/ScriptServices.h"
+#include "tools/demo/ConsolePrompts.h"
 
 #include <cstdio>
 
@@ -194,6 +195,8 @@ void ShowSampleSurvey()
 void InstallServices()
 {
     InstallScriptServices();
+    static ConsolePrompts prompts;
+    Service<UserPrompts>::Install(&prompts);
 }
 
 } // namespace

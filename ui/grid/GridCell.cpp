@@ -1,5 +1,6 @@
 #include "ui/grid/GridCell.h"
 
+#include "core/text/StdString.h"
 #include "ui/grid/GridCtrl.h"
 #include "ui/grid/GridEdit.h"
 #include "ui/grid/GridList.h"
@@ -27,7 +28,7 @@ std::string ToCodePage(const std::string& utf8)
     if (utf8.empty())
         return utf8;
     const String converted = String(utf8.c_str()).FromUTF8();
-    return std::string(converted.GetText(), static_cast<size_t>(converted.GetLength()));
+    return ToStdString(converted);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/text/StdString.h"
 #include "platform/controls/dialogs/FileDialog.h"
 
 namespace
@@ -11,8 +12,6 @@ namespace
 // Room for a long path: the dialog refuses rather than cut a longer one.
 constexpr platform::DWORD PathBufferSize = 4096;
 
-std::string TextOf(const String& text) { return std::string(text.GetText(), static_cast<size_t>(text.GetLength())); }
-
 } // namespace
 
 bool DesktopFileChooser::Choose(const FileQuestion& question, File* chosen)
@@ -20,13 +19,13 @@ bool DesktopFileChooser::Choose(const FileQuestion& question, File* chosen)
     if (!chosen)
         return false;
     std::vector<char> buffer(PathBufferSize, '\0');
-    std::string proposed = TextOf(question.proposedName);
+    std::string proposed = ToStdString(question.proposedName);
     if (proposed.size() < buffer.size())
         proposed.copy(buffer.data(), proposed.size());
-    std::string filter = TextOf(question.filter);
-    std::string title = TextOf(question.title);
-    std::string folder = TextOf(question.initialFolder);
-    std::string extension = TextOf(question.defaultExtension);
+    std::string filter = ToStdString(question.filter);
+    std::string title = ToStdString(question.title);
+    std::string folder = ToStdString(question.initialFolder);
+    std::string extension = ToStdString(question.defaultExtension);
 
     platform::OPENFILENAME ofn;
     ofn.hwndOwner = owner;

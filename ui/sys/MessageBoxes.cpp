@@ -3,13 +3,6 @@
 #include "platform/win/MessageBox.h"
 #include "ui/sys/VersionInfo.h"
 
-#include <atomic>
-
-namespace
-{
-std::atomic<bool> serverMode{false};
-} // namespace
-
 int ShowMessage(const String& text, unsigned type)
 {
     return platform::MessageBox(nullptr, text.GetText(), GetApplicationName().GetText(), type);
@@ -26,6 +19,3 @@ int AskOkCancelDefaultCancel(const String& text)
 int AskYesNo(const String& text) { return ShowMessage(text, platform::MB_YESNO | platform::MB_ICONQUESTION); }
 int AskYesNoCancel(const String& text) { return ShowMessage(text, platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION); }
 int AskYesNoDefaultNo(const String& text) { return ShowMessage(text, platform::MB_YESNO | platform::MB_ICONEXCLAMATION | platform::MB_DEFBUTTON2); }
-
-void SetServerMode(bool value) { serverMode.store(value); }
-bool IsServerMode() { return serverMode.load(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ServerMode.h"
 #include "core/text/String.h"
 
 // Message boxes on a text, captioned with the application name. Each returns
@@ -13,9 +14,3 @@ int AskOkCancelDefaultCancel(const String& text);
 int AskYesNo(const String& text);                   // question, Yes default
 int AskYesNoCancel(const String& text);
 int AskYesNoDefaultNo(const String& text);          // exclamation, No default
-
-// Set at start-up while the program runs the study server without a main
-// window: then no question may be asked at all, and the callers that would
-// ask take the answer No and show nothing. A process flag, not a service.
-void SetServerMode(bool serverMode);
-bool IsServerMode();

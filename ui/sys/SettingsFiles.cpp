@@ -1,5 +1,6 @@
 #include "ui/sys/SettingsFiles.h"
 
+#include "core/text/StdString.h"
 #include "ui/texts/StringTable.h"
 
 #include "core/io/FileSystem.h"
@@ -73,7 +74,7 @@ Variant ReadSetting(const char* section, const char* key, const Variant& default
     if (value == platform::NoSettingValue)
         return defaultValue;
     const std::string clear = platform::UnescapeSettingValue(value);
-    return Variant(String::FromBytes(clear.data(), static_cast<int>(clear.size())));
+    return Variant(FromStdString(clear));
 }
 
 bool WriteSetting(const char* section, const char* key, const Variant& value)

@@ -7,14 +7,13 @@
 
 #include "core/io/File.h"
 #include "core/io/FileSystem.h"
+#include "core/text/StdString.h"
 
 namespace platform::filedialog {
 
 namespace {
 
-std::string BytesOf(const String& text) { return std::string(text.GetText(), static_cast<size_t>(text.GetLength())); }
-
-std::string Lower(const std::string& text) { return BytesOf(String(text.c_str()).ToLower()); }
+std::string Lower(const std::string& text) { return ToStdString(String(text.c_str()).ToLower()); }
 
 // Iterative glob with one back-track point: linear enough for names.
 bool Glob(const char* name, const char* pattern)
@@ -87,7 +86,7 @@ std::vector<FolderEntry> VisibleEntries(const Strings& paths, bool folders, cons
     std::vector<FolderEntry> entries;
     for (int i = 0; i < paths.GetCount(); ++i)
     {
-        std::string name = BytesOf(File(*paths[i]).GetName());
+        std::string name = ToStdString(File(*paths[i]).GetName());
         if (!name.empty() && name[0] != '.' && (folders || MatchesAnyPattern(name, patterns)))
             entries.push_back({name, folders});
     }
@@ -286,7 +285,7 @@ std::string JoinNameList(const std::vector<std::string>& names)
 std::string CurrentFolder()
 {
     File current = File::GetCurrentDirectory();
-    return current.IsEmpty() ? std::string(1, '/') : ResolvePath("/", BytesOf(current));
+    return current.IsEmpty() ? std::string(1, '/') : ResolvePath("/", ToStdString(current));
 }
 
 std::string StartFolder(const char* initialFolder, const std::string& proposed)

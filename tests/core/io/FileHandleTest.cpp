@@ -10,9 +10,11 @@
 #include <csignal>
 #include <ctime>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -87,6 +89,41 @@ TEST(FileHandleTest, ReadWriteSeekAndSize)
     EXPECT_EQ(std::string(buffer, 6), "456789");
     EXPECT_EQ(handle.Read(buffer, 8), 0);
     EXPECT_FALSE(handle.HasFailed());
+}
+
+TEST(FileHandleTest, ReadAllTakesTheWholeFileFromItsStart)
+{
+    ScratchFolder folder;
+    String path = PathOf(folder / "f.bin");
+    FileHandle handle;
+    ASSERT_TRUE(handle.Create(path));
+    ASSERT_TRUE(handle.WriteAll("0123\0" "56789", 10));
+    handle.Close();
+
+    ASSERT_TRUE(handle.OpenRead(path));
+    char c;
+    EXPECT_EQ(handle.Read(&c, 1), 1);
+    std::string text = "left over";
+    ASSERT_TRUE(handle.ReadAll(text));
+    EXPECT_EQ(text, std::string("0123\0" "56789", 10));
+    std::vector<char> bytes;
+    ASSERT_TRUE(handle.ReadAll(bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), text);
+
+    // A file above the limit is refused, and so is a failed handle.
+    text = "left over";
+    EXPECT_FALSE(handle.ReadAll(text, 9));
+    EXPECT_TRUE(text.empty());
+    EXPECT_EQ(handle.Seek(-1), -1);
+    text = "left over";
+    EXPECT_FALSE(handle.ReadAll(text));
+    EXPECT_TRUE(text.empty());
+    handle.Close();
+
+    ASSERT_TRUE(handle.Create(PathOf(folder / "empty")));
+    text = "left over";
+    EXPECT_TRUE(handle.ReadAll(text));
+    EXPECT_TRUE(text.empty());
 }
 
 TEST(FileHandleTest, FailureIsStickyUntilClose)
