@@ -34,7 +34,7 @@ void HTTPRequest::Examine()
     const ServerClock& clock = server->Clock();
     if (server->debugLog)
         WriteExaminationLog();
-    reply.clear();
+    response.Clear();
 
     auto refuse = [&](int code) {
         WriteError(code);
@@ -93,7 +93,7 @@ void HTTPRequest::Examine()
 int HTTPRequest::CheckUploadTarget(const std::string& folder)
 {
     // Without the NUL between fields and content nothing can be written.
-    if (reading.body.find('\0') == std::string::npos)
+    if (reading.request.body.find('\0') == std::string::npos)
         return 400;
     const std::string& ext = uploadFields.ext;
     if (!ext.empty())
@@ -136,7 +136,7 @@ void HTTPRequest::ReadUploadFields(UploadFields& fields) const
         return;
     }
     // A PUT: the text before the first NUL of the body, cut at ":" (no ext).
-    const std::string& body = reading.body;
+    const std::string& body = reading.request.body;
     const std::string text = body.substr(0, body.find('\0'));
     std::string* targets[] = {&fields.user, &fields.password, &fields.where, &fields.lang, &fields.id, &fields.mail};
     std::size_t start = 0;

@@ -94,8 +94,9 @@ void HTTPRequest::Complete(bool writeStudyLog)
     const std::int64_t now = owner->Clock().Milliseconds();
     totalTime = now - totalTime;
     workTime = now - workTime;
-    const std::int64_t bytesIn = static_cast<std::int64_t>(reading.headerText.size() + reading.body.size());
-    const std::int64_t bytesOut = static_cast<std::int64_t>(reply.size());
+    const Request& data = reading.request;
+    const std::int64_t bytesIn = static_cast<std::int64_t>(data.headerText.size() + data.body.size());
+    const std::int64_t bytesOut = static_cast<std::int64_t>(response.Size());
     std::string line = LogLine(bytesIn, bytesOut);
     if (writeStudyLog)
     {
@@ -119,14 +120,16 @@ void HTTPRequest::Complete(bool writeStudyLog)
 std::string HTTPRequest::LogQuery() const
 {
     // An upload's body is never recorded: only its query string.
-    std::string query = upload ? (reading.head.queryString.empty() ? std::string() : "&" + reading.head.queryString)
-                               : reading.parameters.Query();
+    const Request& data = reading.request;
+    std::string query = upload ? (data.head.queryString.empty() ? std::string() : "&" + data.head.queryString)
+                               : data.parameters.Query();
     return LogField(RedactQuery(query));
 }
 
 std::string HTTPRequest::LogLine(std::int64_t bytesReceived, std::int64_t bytesSent) const
 {
-    const std::size_t open = server != nullptr ? server->OpenRequestCount() : 0;
+    // The open requests, this one included even when fed by hand.
+    const std::size_t open = server != nullptr ? server->OpenRequestCount() + (connection == nullptr ? 1 : 0) : 0;
     std::string line;
     line += std::to_string(status) + "\t";
     line += FormatLogDate(UnixToLocal(time)) + "\t";
@@ -155,6 +158,7 @@ void HTTPRequest::WriteDebugLog(std::string_view text, bool ghost)
 void HTTPRequest::WriteExaminationLog()
 {
     // Status 0 and nothing sent: the request as it reached the examination.
-    const auto received = static_cast<std::int64_t>(reading.headerText.size() + reading.body.size());
+    const Request& data = reading.request;
+    const auto received = static_cast<std::int64_t>(data.headerText.size() + data.body.size());
     (void)site_files::AppendToFile(ProgramLogPath(*server, "~", time), LogLine(received, 0) + "\r\n");
 }

@@ -41,7 +41,7 @@ void HTTPRequest::WriteUpload()
         WriteAccountRefusal(answer);
         return Complete(false);
     }
-    const std::string& body = reading.body;
+    const std::string& body = reading.request.body;
     std::string_view content = std::string_view(body).substr(body.find('\0') + 1);
     if (content.size() >= 2 && content.substr(content.size() - 2) == "\r\n")
         content.remove_suffix(2);
@@ -73,7 +73,7 @@ void HTTPRequest::Generate()
     workTime = server->Clock().Milliseconds();
     const bool handled = server->HandleQuery(*this, file);
     // Nothing served it and nothing was written: say so rather than close in silence.
-    if (!handled && reply.empty())
+    if (!handled && response.Size() == 0)
         WriteError(404);
     Complete(handled);
 }

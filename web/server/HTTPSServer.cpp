@@ -2,7 +2,7 @@
 
 #include "platform/net/Socket.h"
 #include "web/http/SiteFiles.h"
-#include "web/server/HTTPSRequest.h"
+#include "web/server/HTTPSConnection.h"
 
 #include <openssl/err.h>
 #include <openssl/ssl.h>
@@ -96,22 +96,21 @@ void HTTPSServer::Stop()
     HTTPServer::Stop();
 }
 
-HTTPRequest* HTTPSServer::NewRequest(int socket, const std::string& peerAddress)
+Connection* HTTPSServer::NewConnection(int socket, const std::string& peerAddress)
 {
     if (certificateFile.empty() || tlsContext == nullptr)
-        return HTTPServer::NewRequest(socket, peerAddress);
-    auto* request = new HTTPSRequest(*this, socket);
-    request->clientAddress = peerAddress;
-    if (!request->Attach(tlsContext)
-        || !GetReactor().Add(socket, request, platform::InterestRead | platform::InterestHangUp))
+        return HTTPServer::NewConnection(socket, peerAddress);
+    auto connection = std::make_unique<HTTPSConnection>(*this, socket, peerAddress);
+    if (!connection->Attach(tlsContext))
+        return nullptr;
+    HTTPSConnection* added = connection.get();
+    if (!Adopt(std::move(connection)))
+        return nullptr;
+    // The client may have spoken already.
+    if (!added->Pump())
     {
-        request->CloseAndDelete();
+        Close(*added);
         return nullptr;
     }
-    if (!request->PumpTLS())
-    {
-        request->CloseAndDelete();
-        return nullptr;
-    }
-    return request;
+    return added;
 }
