@@ -4,7 +4,7 @@
 #include "web/http/HttpDate.h"
 #include "web/http/RequestAssembler.h"
 #include "web/http/RequestParser.h"
-#include "web/http/SiteFiles.h"
+#include "core/io/PosixFiles.h"
 #include "web/http/UrlCoding.h"
 
 #include <string_view>
@@ -23,9 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (reader.State() == ReceiveState::Complete)
     {
         const std::string folder = "/srv/site";
-        std::string path = site_files::MakeAbsolute(folder, reader.request.head.path);
-        (void)site_files::IsInside(folder, path);
-        (void)site_files::HasHiddenComponent(folder, path);
+        std::string path = posix_files::MakeAbsolute(folder, reader.request.head.path);
+        (void)posix_files::IsInside(folder, path);
+        (void)posix_files::HasHiddenComponent(folder, path);
         ParameterList form;
         form.Parse(reader.request.body, true);
         (void)form.Find("method");

@@ -6,7 +6,7 @@
 #include "web/http/HTTPRequest.h"
 #include "web/http/HttpDate.h"
 #include "web/http/ServerClock.h"
-#include "web/http/SiteFiles.h"
+#include "core/io/PosixFiles.h"
 
 #include <cstdio>
 #include <exception>
@@ -142,8 +142,8 @@ bool HTTPServer::CheckAccount(const std::string& path, const std::string& user, 
 
 bool HTTPServer::PathIsInside(const std::string& folder, const std::string& path)
 {
-    return pathGuard.IsInside(site_files::ToOsPath(site_files::Normalize(folder)),
-                              site_files::ToOsPath(site_files::Normalize(path)));
+    return pathGuard.IsInside(posix_files::ToOsPath(posix_files::Normalize(folder)),
+                              posix_files::ToOsPath(posix_files::Normalize(path)));
 }
 
 bool HTTPServer::ReserveBodyBytes(std::int64_t bytes)
@@ -190,7 +190,7 @@ int HTTPServer::Start()
     // An upload cut by a crash leaves its hidden temporary file: none may stay.
     for (const std::string* folder : {&pagesFolder, &studiesFolder})
         if (!folder->empty())
-            (void)DurableWriter::RemoveLeftovers(site_files::ToOsPath(*folder));
+            (void)DurableWriter::RemoveLeftovers(posix_files::ToOsPath(*folder));
     {
         std::lock_guard<std::mutex> guard(lock);
         startTime = clock->UnixSeconds();
@@ -434,13 +434,13 @@ void HTTPServer::Housekeeping()
 void HTTPServer::WriteTrafficLog()
 {
     // Best effort: without the folder "Logs" the lines are lost.
-    const std::string logs = site_files::ToOsPath(programFolder) + "/Logs";
-    if (!programFolder.empty() && site_files::Read(logs).kind == site_files::Kind::Folder)
+    const std::string logs = posix_files::ToOsPath(programFolder) + "/Logs";
+    if (!programFolder.empty() && posix_files::Read(logs).kind == posix_files::Kind::Folder)
     {
         std::string text;
         for (const std::string& line : pendingLogLines)
             text += line + "\r\n";
-        (void)site_files::AppendToFile(logs + "/" + LogFileDate(UnixToLocal(clock->UnixSeconds()), hourlyLogs), text);
+        (void)posix_files::AppendToFile(logs + "/" + LogFileDate(UnixToLocal(clock->UnixSeconds()), hourlyLogs), text);
     }
     pendingLogLines.clear();
 }

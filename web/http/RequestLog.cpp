@@ -3,7 +3,7 @@
 #include "web/http/HTTPServer.h"
 #include "web/http/HttpDate.h"
 #include "web/http/ServerClock.h"
-#include "web/http/SiteFiles.h"
+#include "core/io/PosixFiles.h"
 #include "web/http/UrlCoding.h"
 
 #include <mutex>
@@ -77,7 +77,7 @@ std::string RedactQuery(const std::string& query)
 
 std::string ProgramLogPath(const HTTPServer& server, const std::string& prefix, std::int64_t time)
 {
-    return site_files::ToOsPath(server.programFolder) + "/Logs/" + prefix + LogFileDate(UnixToLocal(time), server.hourlyLogs);
+    return posix_files::ToOsPath(server.programFolder) + "/Logs/" + prefix + LogFileDate(UnixToLocal(time), server.hourlyLogs);
 }
 
 } // namespace
@@ -100,9 +100,9 @@ void HTTPRequest::Complete(bool writeStudyLog)
     std::string line = LogLine(bytesIn, bytesOut);
     if (writeStudyLog)
     {
-        const std::string logs = site_files::Directory(site_files::ToOsPath(file)) + "/Logs";
-        if (site_files::CreateDirectories(logs))
-            (void)site_files::AppendToFile(logs + "/" + LogFileDate(UnixToLocal(time), owner->hourlyLogs),
+        const std::string logs = posix_files::Directory(posix_files::ToOsPath(file)) + "/Logs";
+        if (posix_files::CreateDirectories(logs))
+            (void)posix_files::AppendToFile(logs + "/" + LogFileDate(UnixToLocal(time), owner->hourlyLogs),
                                            line + "\r\n");
     }
     {
@@ -152,7 +152,7 @@ void HTTPRequest::WriteDebugLog(std::string_view text, bool ghost)
     std::string entry = "------------ " + FormatLogClock(UnixToLocal(time)) + " - " + id + " ------------\r\n";
     entry.append(text);
     entry += "\r\n";
-    (void)site_files::AppendToFile(ProgramLogPath(*server, ghost ? "ghost-" : "http-", time), entry);
+    (void)posix_files::AppendToFile(ProgramLogPath(*server, ghost ? "ghost-" : "http-", time), entry);
 }
 
 void HTTPRequest::WriteExaminationLog()
@@ -160,5 +160,5 @@ void HTTPRequest::WriteExaminationLog()
     // Status 0 and nothing sent: the request as it reached the examination.
     const Request& data = reading.request;
     const auto received = static_cast<std::int64_t>(data.headerText.size() + data.body.size());
-    (void)site_files::AppendToFile(ProgramLogPath(*server, "~", time), LogLine(received, 0) + "\r\n");
+    (void)posix_files::AppendToFile(ProgramLogPath(*server, "~", time), LogLine(received, 0) + "\r\n");
 }

@@ -4,7 +4,7 @@
 #include "web/http/HTTPServer.h"
 #include "web/http/ServerClock.h"
 #include "web/http/HttpDate.h"
-#include "web/http/SiteFiles.h"
+#include "core/io/PosixFiles.h"
 
 // The handler of static files (queue 1): the file and its head fields come
 // from the server's cache of open files; the connection sends the body.
@@ -12,31 +12,31 @@
 void HTTPRequest::SendFile()
 {
     workTime = server->Clock().Milliseconds();
-    site_files::Attributes attributes = site_files::Read(site_files::ToOsPath(file));
-    if (attributes.kind == site_files::Kind::Missing)
+    posix_files::Attributes attributes = posix_files::Read(posix_files::ToOsPath(file));
+    if (attributes.kind == posix_files::Kind::Missing)
     {
         WriteError(404);
         return Complete(false);
     }
-    if (site_files::HasHiddenComponent(site_files::ToOsPath(siteFolder), site_files::ToOsPath(file)))
+    if (posix_files::HasHiddenComponent(posix_files::ToOsPath(siteFolder), posix_files::ToOsPath(file)))
     {
         WriteError(403);
         return Complete(false);
     }
-    if (attributes.kind == site_files::Kind::Folder)
+    if (attributes.kind == posix_files::Kind::Folder)
     {
         for (const char* name : {"index.htm", "default.htm"})
         {
             const std::string candidate = file + "/" + name;
-            const site_files::Attributes found = site_files::Read(site_files::ToOsPath(candidate));
-            if (found.kind == site_files::Kind::File)
+            const posix_files::Attributes found = posix_files::Read(posix_files::ToOsPath(candidate));
+            if (found.kind == posix_files::Kind::File)
             {
                 file = candidate;
                 attributes = found;
                 break;
             }
         }
-        if (attributes.kind == site_files::Kind::Folder)
+        if (attributes.kind == posix_files::Kind::Folder)
         {
             WriteError(403);
             return Complete(false);
@@ -48,7 +48,7 @@ void HTTPRequest::SendFile()
         }
     }
     std::shared_ptr<const CachedFile> cached =
-        server->FileCache().Open(site_files::ToOsPath(file), ContentTypeOf(site_files::Extension(file)));
+        server->FileCache().Open(posix_files::ToOsPath(file), ContentTypeOf(posix_files::Extension(file)));
     if (cached == nullptr)
     {
         WriteError(503);

@@ -1,7 +1,7 @@
 #include "web/server/HTTPSServer.h"
 
 #include "platform/net/Socket.h"
-#include "web/http/SiteFiles.h"
+#include "core/io/PosixFiles.h"
 #include "web/server/HTTPSConnection.h"
 
 #include <openssl/err.h>
@@ -63,7 +63,7 @@ int HTTPSServer::Start()
     if (tlsContext == nullptr)
         return StartCertificate;
     SSL_CTX_set_min_proto_version(tlsContext, TLS1_2_VERSION);
-    const std::string path = site_files::ToOsPath(certificateFile);
+    const std::string path = posix_files::ToOsPath(certificateFile);
     if (SSL_CTX_use_certificate_chain_file(tlsContext, path.c_str()) != 1)
     {
         ERR_clear_error();
