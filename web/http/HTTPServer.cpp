@@ -414,7 +414,8 @@ void HTTPServer::Housekeeping()
             Close(*connection);
     }
 
-    std::lock_guard<std::mutex> guard(lock);
+    std::vector<std::string> lines;
+    std::unique_lock<std::mutex> guard(lock);
     const std::int64_t limit = clock->UnixSeconds() - StatisticsSeconds;
     std::size_t expired = 0;
     while (expired < statTimes.size() && statTimes[expired] < limit)
@@ -427,20 +428,22 @@ void HTTPServer::Housekeeping()
         statBytesIn.erase(statBytesIn.begin(), statBytesIn.begin() + count);
         statBytesOut.erase(statBytesOut.begin(), statBytesOut.begin() + count);
     }
-    if (!pendingLogLines.empty())
-        WriteTrafficLog();
+    lines.swap(pendingLogLines);
+    guard.unlock();
+    // Written outside the lock: the workers finishing requests meanwhile never wait for the disk.
+    if (!lines.empty())
+        WriteTrafficLog(lines);
 }
 
-void HTTPServer::WriteTrafficLog()
+void HTTPServer::WriteTrafficLog(const std::vector<std::string>& lines)
 {
     // Best effort: without the folder "Logs" the lines are lost.
     const std::string logs = posix_files::ToOsPath(programFolder) + "/Logs";
     if (!programFolder.empty() && posix_files::Read(logs).kind == posix_files::Kind::Folder)
     {
         std::string text;
-        for (const std::string& line : pendingLogLines)
+        for (const std::string& line : lines)
             text += line + "\r\n";
         (void)posix_files::AppendToFile(logs + "/" + LogFileDate(UnixToLocal(clock->UnixSeconds()), hourlyLogs), text);
     }
-    pendingLogLines.clear();
 }

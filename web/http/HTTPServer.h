@@ -169,7 +169,7 @@ private:
     void HandleByQueue(HTTPRequest& request);
     // An unexpected failure of a handler: 500 for that request and a log line.
     void AnswerFailure(HTTPRequest& request, const char* what);
-    void WriteTrafficLog();
+    void WriteTrafficLog(const std::vector<std::string>& lines);
     // Makes room for a connection from peer within the limits, closing the
     // oldest idle connection when one must go; false when none can.
     bool MakeRoomFor(const std::string& peer);

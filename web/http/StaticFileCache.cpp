@@ -19,7 +19,7 @@ long CachedFile::ReadAt(std::size_t offset, char* buffer, std::size_t count) con
         return 0;
     if (count > size - offset)
         count = size - offset;
-    if (!bytes.empty())
+    if (InMemory())
     {
         bytes.copy(buffer, count, offset);
         return static_cast<long>(count);
@@ -66,7 +66,12 @@ std::shared_ptr<const CachedFile> StaticFileCache::Open(const std::string& path,
 {
     struct stat info;
     if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    {
+        // Gone: its open file must not keep the disk space.
+        std::lock_guard<std::mutex> guard(lock);
+        entries.erase(path);
         return nullptr;
+    }
     {
         std::lock_guard<std::mutex> guard(lock);
         const auto found = entries.find(path);
@@ -101,8 +106,14 @@ std::shared_ptr<const CachedFile> StaticFileCache::Load(const std::string& path,
     file->modifiedNs = static_cast<std::int64_t>(info.st_mtim.tv_nsec);
     file->device = static_cast<std::uint64_t>(info.st_dev);
     file->inode = static_cast<std::uint64_t>(info.st_ino);
-    if (file->size > 0 && file->size <= InMemoryBytes && !ReadWhole(file->fd, file->bytes, file->size))
-        return nullptr;
+    if (file->size > 0 && file->size <= InMemoryBytes)
+    {
+        if (!ReadWhole(file->fd, file->bytes, file->size))
+            return nullptr;
+        // Its bytes are here: only large files hold a descriptor.
+        close(file->fd);
+        file->fd = -1;
+    }
     if (!contentType.empty())
         file->headFields = "Content-type: " + contentType + "\r\n";
     file->headFields += "Content-length: " + std::to_string(file->size) + "\r\n";

@@ -16,6 +16,7 @@ public:
     CachedFile(const CachedFile&) = delete;
     CachedFile& operator=(const CachedFile&) = delete;
 
+    // Open only for a file too large to be held in memory.
     int Fd() const { return fd; }
     std::size_t Size() const { return size; }
     std::int64_t Modified() const { return modified; }
@@ -48,7 +49,7 @@ private:
 class StaticFileCache
 {
 public:
-    explicit StaticFileCache(std::size_t maxEntries = 512) : maxEntries(maxEntries) {}
+    explicit StaticFileCache(std::size_t maxEntries = 256) : maxEntries(maxEntries) {}
 
     // The file at path (a system path), opened or taken from the cache; null
     // when it is no regular file or cannot be opened or read. contentType is
