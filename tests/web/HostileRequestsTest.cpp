@@ -46,7 +46,7 @@ TEST(HostileRequests, ReproducersAreRefused)
         SCOPED_TRACE(name);
         std::string bytes = Fixture(name);
         ASSERT_FALSE(bytes.empty());
-        std::unique_ptr<HTTPRequest> request(new HTTPRequest(server));
+        std::unique_ptr<HTTPRequest> request(new HTTPRequest(server, -1));
         request->clientAddress = "127.0.0.1";
         if (!request->AddReceived(bytes))
             continue; // still waiting for the rest: nothing served

@@ -40,6 +40,12 @@ public:
     // A request of server, carried by connection (null for a request fed by
     // hand, as in tests and offline pages).
     explicit HTTPRequest(HTTPServer& server, Connection* connection = nullptr);
+    // The same fed by hand, as callers wrote it when a request held its
+    // socket: noSocket is -1 (connections hold their sockets now).
+    HTTPRequest(HTTPServer& server, int noSocket) : HTTPRequest(server, static_cast<Connection*>(nullptr))
+    {
+        (void)noSocket;
+    }
     // A parameter set from a query text, without connection or server.
     explicit HTTPRequest(std::string_view queryText);
     ~HTTPRequest();
