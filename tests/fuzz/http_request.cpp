@@ -2,8 +2,9 @@
 // parameters, and where its path would lead inside the site folder.
 #include "tests/fuzz/FuzzDriver.h"
 #include "web/http/HttpDate.h"
+#include "web/http/RequestAssembler.h"
 #include "web/http/RequestParser.h"
-#include "web/http/SiteFiles.h"
+#include "core/io/PosixFiles.h"
 #include "web/http/UrlCoding.h"
 
 #include <string_view>
@@ -16,19 +17,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RequestLimits limits;
     limits.maxHeadBytes = 4096;
     limits.maxContentLength = 1 << 16;
-    RequestAssembler request(limits);
-    for (std::size_t at = 0; at < size && request.State() == ReceiveState::Incomplete; at += piece)
-        (void)request.AddReceived(bytes.substr(at, piece));
-    if (request.State() == ReceiveState::Complete)
+    RequestAssembler reader(limits);
+    for (std::size_t at = 0; at < size && reader.State() == ReceiveState::Incomplete; at += piece)
+        (void)reader.AddReceived(bytes.substr(at, piece));
+    if (reader.State() == ReceiveState::Complete)
     {
         const std::string folder = "/srv/site";
-        std::string path = site_files::MakeAbsolute(folder, request.head.path);
-        (void)site_files::IsInside(folder, path);
-        (void)site_files::HasHiddenComponent(folder, path);
+        std::string path = posix_files::MakeAbsolute(folder, reader.request.head.path);
+        (void)posix_files::IsInside(folder, path);
+        (void)posix_files::HasHiddenComponent(folder, path);
         ParameterList form;
-        form.Parse(request.body, true);
+        form.Parse(reader.request.body, true);
         (void)form.Find("method");
-        (void)request.head.FindHeader("Content-Type");
+        (void)reader.request.head.FindHeader("Content-Type");
     }
     (void)UrlEncode(UrlDecode(bytes));
     (void)ParseHttpDate(bytes);

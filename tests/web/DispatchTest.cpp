@@ -47,7 +47,7 @@ protected:
     // Feeds the bytes to a request of the server and serves it on this thread.
     std::string Serve(const std::string& bytes)
     {
-        std::unique_ptr<HTTPRequest> request(new HTTPRequest(server, -1));
+        std::unique_ptr<HTTPRequest> request(new HTTPRequest(server));
         request->clientAddress = "127.0.0.1";
         if (!request->AddReceived(bytes))
             return "(incomplete)";
@@ -250,7 +250,7 @@ TEST(DispatchAnswer, RefusedAccountAnswerIsUtf8Text)
     AnsweringServer server;
     site.Configure(server);
     server.SetClock(&clock);
-    std::unique_ptr<HTTPRequest> request(new HTTPRequest(server, -1));
+    std::unique_ptr<HTTPRequest> request(new HTTPRequest(server));
     const std::string body = std::string("u:p:pages") + '\0';
     ASSERT_TRUE(request->AddReceived("PUT /u/f.txt HTTP/1.0\r\nContent-Length: " + std::to_string(body.size()) +
                                      "\r\n\r\n" + body));
@@ -261,7 +261,7 @@ TEST(DispatchAnswer, RefusedAccountAnswerIsUtf8Text)
 
 TEST_F(Dispatch, ReplyWriters)
 {
-    HTTPRequest request(server, -1);
+    HTTPRequest request(server);
     request.WriteStatusLine(418);
     EXPECT_EQ(request.reply, Head(""));
     request.reply.clear();
@@ -500,7 +500,7 @@ TEST_F(Dispatch, UploadTemporaryFilesAreHiddenAndRemovedAtStart)
 TEST_F(Dispatch, BodiesOverTheSharedCapGet503)
 {
     server.maxHeldBodyBytes = 10;
-    std::unique_ptr<HTTPRequest> holder(new HTTPRequest(server, -1));
+    std::unique_ptr<HTTPRequest> holder(new HTTPRequest(server));
     ASSERT_FALSE(holder->AddReceived("PUT /u/a.txt HTTP/1.0\r\nContent-Length: 8\r\n\r\nab"));
     EXPECT_EQ(server.HeldBodyBytes(), 8);
     EXPECT_EQ(Serve("PUT /u/b.txt HTTP/1.0\r\nContent-Length: 3\r\n\r\nabc"),
@@ -535,7 +535,7 @@ TEST(DispatchGuard, AFailingHandlerGives500AndTheServerGoesOn)
     for (const char* bytes : {"GET /etude HTTP/1.0\r\n\r\n", "GET /index.htm HTTP/1.0\r\n\r\n"})
     {
         SCOPED_TRACE(bytes);
-        std::unique_ptr<HTTPRequest> request(new HTTPRequest(server, -1));
+        std::unique_ptr<HTTPRequest> request(new HTTPRequest(server));
         ASSERT_TRUE(request->AddReceived(bytes));
         server.ServeInline(*request);
         EXPECT_TRUE(request->done);
@@ -564,7 +564,7 @@ TEST(DispatchRouter, QueryCommandsAreHandlersRegisteredOnTheRouter)
     });
     server.GetRouter().Add("declined", [](HTTPRequest&, const std::string&) { return false; });
     const auto serve = [&](const std::string& target) {
-        std::unique_ptr<HTTPRequest> request(new HTTPRequest(server, -1));
+        std::unique_ptr<HTTPRequest> request(new HTTPRequest(server));
         EXPECT_TRUE(request->AddReceived("GET " + target + " HTTP/1.0\r\n\r\n"));
         server.ServeInline(*request);
         return request->reply;

@@ -1,3 +1,4 @@
+#include "web/http/Connection.h"
 #include "web/http/HTTPRequest.h"
 #include "web/http/HTTPServer.h"
 
@@ -173,10 +174,10 @@ TEST_F(EndToEnd, RequestsOfOneQueueAreServedInOrder)
     ASSERT_GT(send(b, "GET /b HTTP/1.0\r\n\r\n", 19, MSG_NOSIGNAL), 0);
     // Both wait in the queue of generated pages behind the gate.
     ASSERT_TRUE(PollUntil([&] {
-        std::lock_guard<std::mutex> guard(server.lock);
         int waiting = 0;
-        for (HTTPRequest* request : server.requests)
-            waiting += !request->receiving && request->queue == HTTPRequest::QueueGenerated ? 1 : 0;
+        server.VisitConnections([&](const Connection& connection) {
+            waiting += !connection.IsReceiving() && connection.Exchange().queue == HTTPRequest::QueueGenerated ? 1 : 0;
+        });
         return waiting == 3;
     }));
     server.Open();
@@ -322,8 +323,9 @@ TEST_F(EndToEnd, SlowHeadAndStalledBodyAreAnswered400AtTheirDeadlines)
         const int fd = Connect();
         ASSERT_GT(send(fd, c.bytes, std::string(c.bytes).size(), MSG_NOSIGNAL), 0);
         ASSERT_TRUE(PollUntil([&] {
-            std::lock_guard<std::mutex> guard(server.lock);
-            return server.requests.size() == 1 && server.requests[0]->ReceivedAnything();
+            bool begun = false;
+            server.VisitConnections([&](const Connection& connection) { begun = connection.Exchange().ReceivedAnything(); });
+            return server.OpenRequestCount() == 1 && begun;
         }));
         clock.milliseconds += c.deadlineMs;
         server.Poll(0);
@@ -451,3 +453,89 @@ TEST_F(EndToEnd, NormalClientIsServedPastAFloodOfIdleAndSlowConnections)
 }
 
 } // namespace
+
+TEST_F(EndToEnd, ClientThatHalfClosesAfterSendingGetsItsReply)
+{
+    site.Write("Etudes/gate.qvnx", "<study/>");
+    const int fd = Connect();
+    ASSERT_GT(send(fd, "GET /gate HTTP/1.0\r\n\r\n", 22, MSG_NOSIGNAL), 0);
+    ASSERT_EQ(shutdown(fd, SHUT_WR), 0);
+    // The end of the client's side reaches the server while the worker holds the request.
+    ASSERT_TRUE(PollUntil([&] { return server.Served().size() == 1; }));
+    for (int i = 0; i < 20; ++i)
+        server.Poll(5);
+    EXPECT_EQ(server.OpenRequestCount(), 1u);
+    server.Open();
+    ASSERT_TRUE(PollUntil([&] { return Exchanges() == 1; }));
+    server.Poll(0);
+    const std::string reply = ReadUntilClosed(fd);
+    EXPECT_EQ(reply.substr(0, 17), "HTTP/1.0 200 OK\r\n");
+    EXPECT_EQ(reply.substr(reply.size() - 5), "/gate");
+    platform::CloseSocket(fd);
+    EXPECT_TRUE(PollUntil([&] { return server.OpenRequestCount() == 0; }));
+}
+
+TEST_F(EndToEnd, StopClosesEveryOpenConnection)
+{
+    site.Write("Pages/index.htm", "0123456789");
+    const int idle = Connect();
+    const int partial = Connect();
+    const int answered = Connect();
+    ASSERT_GT(send(partial, "GET /index.htm HT", 17, MSG_NOSIGNAL), 0);
+    ASSERT_GT(send(answered, "GET /index.htm HTTP/1.0\r\n\r\n", 27, MSG_NOSIGNAL), 0);
+    ASSERT_TRUE(PollUntil([&] { return Exchanges() == 1 && server.OpenRequestCount() == 3; }));
+    server.Stop();
+    EXPECT_EQ(server.OpenRequestCount(), 0u);
+    // Nobody is left waiting: every client hears the close, a finished reply first.
+    EXPECT_EQ(ReadUntilClosed(idle), "");
+    EXPECT_EQ(ReadUntilClosed(partial), "");
+    const std::string reply = ReadUntilClosed(answered);
+    EXPECT_EQ(reply.substr(0, 17), "HTTP/1.0 200 OK\r\n");
+    EXPECT_EQ(reply.substr(reply.size() - 10), "0123456789");
+    for (int fd : {idle, partial, answered})
+        platform::CloseSocket(fd);
+    // Started again, the server serves new clients.
+    ASSERT_EQ(server.Start(), HTTPServer::StartOk);
+    port = server.ListeningPort();
+    EXPECT_EQ(Exchange("GET /index.htm HTTP/1.0\r\n\r\n").substr(0, 17), "HTTP/1.0 200 OK\r\n");
+}
+
+TEST_F(EndToEnd, StaticFilesComeFromTheCacheUntilTheyChange)
+{
+    struct Case
+    {
+        const char* name;
+        std::size_t size; // below and above what the cache keeps in memory
+    };
+    const Case cases[] = {{"empty", 0}, {"small", 2048}, {"large", StaticFileCache::InMemoryBytes * 3 + 17}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string content(c.size, '\0');
+        for (std::size_t i = 0; i < content.size(); ++i)
+            content[i] = static_cast<char>('a' + i % 26);
+        site.Write("Pages/f.htm", content);
+        site.SetModified("Pages/f.htm", 1277000000);
+        for (int round = 0; round < 2; ++round)
+        {
+            const std::string reply = Exchange("GET /f.htm HTTP/1.0\r\n\r\n");
+            const std::size_t end = reply.find("\r\n\r\n");
+            ASSERT_NE(end, std::string::npos);
+            EXPECT_NE(reply.find("Content-length: " + std::to_string(c.size) + "\r\n"), std::string::npos);
+            EXPECT_TRUE(reply.substr(end + 4) == content) << reply.size() - end - 4 << " bytes of body";
+        }
+        EXPECT_GE(server.FileCache().Count(), 1u);
+        // Changed on disk with the same size: served new at once.
+        std::string changed = content;
+        if (!changed.empty())
+            changed[0] = 'Z';
+        site.Write("Pages/f.htm", changed);
+        const std::string reply = Exchange("GET /f.htm HTTP/1.0\r\n\r\n");
+        ASSERT_NE(reply.find("\r\n\r\n"), std::string::npos);
+        EXPECT_TRUE(reply.substr(reply.find("\r\n\r\n") + 4) == changed);
+        // A head only, as before.
+        const std::string head = Exchange("HEAD /f.htm HTTP/1.0\r\n\r\n");
+        EXPECT_EQ(head.substr(head.size() - 4), "\r\n\r\n");
+        EXPECT_EQ(head.find("\r\n\r\n"), head.size() - 4);
+    }
+}

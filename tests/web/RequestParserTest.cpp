@@ -1,3 +1,4 @@
+#include "web/http/RequestAssembler.h"
 #include "web/http/RequestParser.h"
 
 #include "web/http/HttpDate.h"
@@ -90,10 +91,10 @@ TEST(RequestAssembler, MalformedHeadsAreRefused)
     // The body is the announced bytes, whatever follows them.
     RequestAssembler longer;
     EXPECT_EQ(longer.AddReceived("PUT /f HTTP/1.0\r\nContent-Length: 3\r\n\r\nabcdef"), ReceiveState::Complete);
-    EXPECT_EQ(longer.body, "abc");
+    EXPECT_EQ(longer.request.body, "abc");
     RequestAssembler none;
     EXPECT_EQ(none.AddReceived("GET /f HTTP/1.0\r\n\r\nGET /g HTTP/1.0\r\n\r\n"), ReceiveState::Complete);
-    EXPECT_EQ(none.body, "");
+    EXPECT_EQ(none.request.body, "");
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -138,11 +139,11 @@ TEST(RequestAssembler, PostBodyIsParsedTrimmedButKept)
     RequestAssembler assembler;
     ASSERT_EQ(assembler.AddReceived("POST /f HTTP/1.0\r\nContent-Length: 10\r\n\r\na=1&b=2 \r\n"),
               ReceiveState::Complete);
-    ASSERT_NE(assembler.parameters.Find("b"), nullptr);
-    EXPECT_EQ(*assembler.parameters.Find("b"), "2");
+    ASSERT_NE(assembler.request.parameters.Find("b"), nullptr);
+    EXPECT_EQ(*assembler.request.parameters.Find("b"), "2");
     // The stored body keeps every byte.
-    EXPECT_EQ(assembler.body, "a=1&b=2 \r\n");
-    EXPECT_EQ(assembler.headerText, "POST /f HTTP/1.0\r\nContent-Length: 10\r\n");
+    EXPECT_EQ(assembler.request.body, "a=1&b=2 \r\n");
+    EXPECT_EQ(assembler.request.headerText, "POST /f HTTP/1.0\r\nContent-Length: 10\r\n");
 }
 
 struct HeadCase

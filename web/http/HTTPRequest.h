@@ -2,24 +2,29 @@
 
 #include "core/text/String.h"
 #include "core/text/Variant.h"
-#include "platform/net/Reactor.h"
-#include "web/http/RequestParser.h"
+#include "web/http/Reply.h"
+#include "web/http/ReplyWriter.h"
+#include "web/http/Request.h"
+#include "web/http/RequestAssembler.h"
 
 #include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+class Connection;
 class HTTPServer;
 
-// One connection of the embedded HTTP/1.0 server with the one request it
-// carries and the reply built for it in memory. Also a plain parameter set when
-// built from a query text without a connection.
+// One exchange as the handlers see it: the Request the reader produced, the
+// Reply they write through its ReplyWriter, and what the server learnt of the
+// request on its way (site folder, file, times, status). The Connection that
+// carries it (none for a request fed by hand) sends the reply. Also a plain
+// parameter set when built from a query text without a server.
 //
-// Threads: the server loop thread receives, sends and deletes; a worker holds
-// the request between the end of reception and `done`. The hand-over goes
-// through the atomic flags below, in the order the server documents.
-class HTTPRequest : public platform::ReactorHandler
+// Threads: the server loop thread feeds the request while it is received; a
+// worker holds it from then on until `done`, after which only the loop thread
+// touches it again.
+class HTTPRequest
 {
 public:
     enum Queue : int
@@ -32,41 +37,28 @@ public:
         QueueFlushing = 4,
     };
 
-    // A request for a connection of server; appends itself to the server's
-    // list. socket may be -1 (a request fed by hand, as in tests).
-    HTTPRequest(HTTPServer& server, int socket);
+    // A request of server, carried by connection (null for a request fed by
+    // hand, as in tests and offline pages).
+    explicit HTTPRequest(HTTPServer& server, Connection* connection = nullptr);
+    // The same fed by hand, as callers wrote it when a request held its
+    // socket: noSocket is -1 (connections hold their sockets now).
+    HTTPRequest(HTTPServer& server, int noSocket) : HTTPRequest(server, static_cast<Connection*>(nullptr))
+    {
+        (void)noSocket;
+    }
     // A parameter set from a query text, without connection or server.
     explicit HTTPRequest(std::string_view queryText);
-    ~HTTPRequest() override;
+    ~HTTPRequest();
     HTTPRequest(const HTTPRequest&) = delete;
     HTTPRequest& operator=(const HTTPRequest&) = delete;
 
-    // Closes the socket and deletes the request.
-    virtual void CloseAndDelete();
-    virtual bool PumpTLS() { return false; }
-    virtual bool HasTLSWork() { return false; }
-
-    // Socket notifications, on the server loop thread.
-    void OnReadable() override;
-    void OnWritable() override;
-    void OnHangUp() override;
-    void OnReceive();
-    virtual void OnSend();
-    void OnClose();
-
-    // Adds one received chunk; true when the request is complete. Bytes that
-    // come once the request is complete (or refused) are ignored.
+    // Adds one received chunk; true when the request is complete (or refused,
+    // to be answered so). Bytes that come afterwards are ignored.
     bool AddReceived(std::string_view chunk);
-    // Ends reception at a deadline: the request is answered 400.
+    // Ends reception at a deadline: the request is to be answered 400.
     void RefuseAtDeadline();
-    bool ReceivedAnything() const { return !reading.headerText.empty(); }
+    bool ReceivedAnything() const { return !reading.request.headerText.empty(); }
     bool HeadRead() const { return reading.HeadRead(); }
-    // The millisecond clock at the last byte received (at construction before).
-    std::int64_t LastActivity() const { return lastReceive; }
-    // True once the whole reply is sent and the server only waits for the
-    // peer to close (reading and dropping what it still sends).
-    bool IsLingering() const { return lingering; }
-    std::int64_t LingerStart() const { return lingerStart; }
 
     // The value of the first header field of that name (case- and
     // accent-insensitive); empty when absent.
@@ -80,8 +72,8 @@ public:
     bool HasParameter(std::string_view name) const;
     // Removes the parameter and answers the rebuilt query text.
     String RemoveParameter(std::string_view name);
-    void ParseParameters(std::string_view text, bool flag) { reading.parameters.Parse(text, flag); }
-    const ParameterList& Parameters() const { return reading.parameters; }
+    void ParseParameters(std::string_view text, bool flag) { reading.request.parameters.Parse(text, flag); }
+    const ParameterList& Parameters() const { return reading.request.parameters; }
 
     // Queue handlers, on the worker of their queue (requests of a server only).
     void Examine();
@@ -89,21 +81,25 @@ public:
     void WriteUpload();
     void Generate();
 
-    // Reply writers: each appends to `reply`.
-    void WriteStatusLine(int code);
-    void WriteHeader(std::string_view name, std::string_view value);
-    void WriteContentType(std::string_view type);
-    void WriteDateHeader(std::string_view name, std::int64_t unixSeconds);
-    void EndHead();
-    void WriteLine(std::string_view text);
-    void WriteText(std::string_view text);
+    // Reply writers, through the request's ReplyWriter.
+    void WriteStatusLine(int code) { writer.StatusLine(code); }
+    void WriteHeader(std::string_view name, std::string_view value) { writer.Header(name, value); }
+    void WriteContentType(std::string_view type) { writer.ContentType(type); }
+    void WriteDateHeader(std::string_view name, std::int64_t unixSeconds) { writer.DateHeader(name, unixSeconds); }
+    void EndHead() { writer.EndHead(); }
+    void WriteLine(std::string_view text) { writer.Line(text); }
+    void WriteText(std::string_view text) { writer.Text(text); }
+    // The server's error page for code, or the bare status.
     void WriteError(int code);
-    void Redirect(std::string_view url);
+    void Redirect(std::string_view url) { writer.Redirect(url); }
+    ReplyWriter& Writer() { return writer; }
+    Reply& GetReply() { return response; }
+    const Reply& GetReply() const { return response; }
     // The last thing a worker does with the request.
     void Complete(bool writeStudyLog);
 
-    // The head of a static reply for the open file; true when a body must follow.
-    bool WriteFileHead(std::int64_t size, std::int64_t modified);
+    // The head of a static reply for the file; true when its body must follow.
+    bool WriteFileHead(const CachedFile& cached);
 
     // The traffic log line of this exchange.
     std::string LogLine(std::int64_t bytesReceived, std::int64_t bytesSent) const;
@@ -120,27 +116,25 @@ public:
     std::string file;
     std::string method;
     std::string version;
-    std::string reply;
-    int status = 0;
+    // The reply's bytes in memory and its status, as the handlers wrote them.
+    std::string& reply;
+    int& status;
     std::int64_t totalTime = 0;
     std::int64_t workTime = 0;
     // Whether the examination took the request as an upload.
     bool upload = false;
 
-    const std::string& HeaderText() const { return reading.headerText; }
-    const std::string& Body() const { return reading.body; }
-    const std::vector<std::string>& Headers() const { return reading.head.headers; }
-    const std::string& Query() const { return reading.parameters.Query(); }
+    const Request& Data() const { return reading.request; }
+    const std::string& HeaderText() const { return reading.request.headerText; }
+    const std::string& Body() const { return reading.request.body; }
+    const std::vector<std::string>& Headers() const { return reading.request.head.headers; }
+    const std::string& Query() const { return reading.request.parameters.Query(); }
 
     // Hand-over state.
-    std::atomic<bool> receiving{true};
-    std::int64_t receiveStart = 0; // millisecond clock at construction
     std::atomic<bool> done{false};
-    std::atomic<bool> closed{false};
-    std::atomic<bool> sendArmed{false};
     std::atomic<int> queue{QueueExamine};
 
-    int Socket() const { return socket; }
+    Connection* GetConnection() const { return connection; }
     // The steps of this request run on the caller's thread, not on the workers.
     void ServeInline() { servedInline = true; }
 
@@ -156,25 +150,20 @@ private:
     // on to the upload worker, else the refusal status.
     int CheckUploadTarget(const std::string& folder);
     void WriteAccountRefusal(const std::string& answer);
-    // The reply is sent: shut the socket for writing and wait for the peer.
-    void StartLinger();
-    void DropInput();
     // Chooses the site folder of a request that is no upload; true for a generated page.
     bool RouteOrdinaryRequest(std::string& folder);
     void MoveTo(int nextQueue);
     std::string LogQuery() const;
 
+    Connection* connection = nullptr;
     RequestAssembler reading;
+    Reply response;
+    ReplyWriter writer;
     std::string siteFolder; // the folder the examination chose
     UploadFields uploadFields;
     // The upload's path below its site folder, normalised ("/user/...").
     std::string accountPath;
-    int socket = -1;
-    std::size_t sentBytes = 0;
     int refusal = 0; // the status of a request refused while received
-    std::int64_t lastReceive = 0;
     std::int64_t reservedBody = 0; // body bytes counted against the server's cap
-    bool lingering = false;
-    std::int64_t lingerStart = 0;
     bool servedInline = false;
 };

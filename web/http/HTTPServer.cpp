@@ -2,10 +2,11 @@
 
 #include "platform/net/Socket.h"
 #include "platform/sys/PasswordHash.h"
+#include "web/http/Connection.h"
 #include "web/http/HTTPRequest.h"
 #include "web/http/HttpDate.h"
 #include "web/http/ServerClock.h"
-#include "web/http/SiteFiles.h"
+#include "core/io/PosixFiles.h"
 
 #include <cstdio>
 #include <exception>
@@ -33,20 +34,8 @@ HTTPServer::HTTPServer() : clock(&SystemClock::Instance())
 HTTPServer::~HTTPServer()
 {
     Stop();
-    // Requests still open belong to this server's loop: close them with it.
-    for (;;)
-    {
-        HTTPRequest* request = nullptr;
-        {
-            std::lock_guard<std::mutex> guard(lock);
-            if (requests.empty())
-                break;
-            request = requests.front();
-        }
-        request->CloseAndDelete();
-    }
-    for (WorkerEvent& event : events)
-        event.waiting.clear();
+    // A Stop overridden by a derived server has already run its own part.
+    CloseAll();
 }
 
 void HTTPServer::SetClock(const ServerClock* newClock)
@@ -54,16 +43,81 @@ void HTTPServer::SetClock(const ServerClock* newClock)
     clock = newClock != nullptr ? newClock : &SystemClock::Instance();
 }
 
-HTTPRequest* HTTPServer::NewRequest(int socket, const std::string& peerAddress)
+Connection* HTTPServer::NewConnection(int socket, const std::string& peerAddress)
 {
-    auto* request = new HTTPRequest(*this, socket);
-    request->clientAddress = peerAddress;
-    if (!reactor.Add(socket, request, platform::InterestRead | platform::InterestHangUp))
+    auto connection = std::make_unique<Connection>(*this, socket, peerAddress);
+    Connection* added = connection.get();
+    return Adopt(std::move(connection)) ? added : nullptr;
+}
+
+bool HTTPServer::Adopt(std::unique_ptr<Connection> connection)
+{
+    // Refused, the connection's end closes its socket.
+    if (!reactor.Add(connection->Socket(), connection.get(), platform::InterestRead | platform::InterestHangUp))
+        return false;
+    std::lock_guard<std::mutex> guard(connectionsLock);
+    connections.push_back(std::move(connection));
+    ++connectionCount;
+    return true;
+}
+
+void HTTPServer::Close(Connection& connection)
+{
+    connection.BeforeClose();
+    if (connection.Socket() >= 0)
+        reactor.Remove(connection.Socket());
+    std::unique_ptr<Connection> closing;
     {
-        request->CloseAndDelete();
-        return nullptr;
+        std::lock_guard<std::mutex> guard(connectionsLock);
+        for (auto it = connections.begin(); it != connections.end(); ++it)
+            if (it->get() == &connection)
+            {
+                closing = std::move(*it);
+                connections.erase(it);
+                --connectionCount;
+                break;
+            }
     }
-    return request;
+    // Deleted outside the lock: its end drains and closes the socket.
+}
+
+void HTTPServer::VisitConnections(const std::function<void(const Connection&)>& visit)
+{
+    std::lock_guard<std::mutex> guard(connectionsLock);
+    for (const std::unique_ptr<Connection>& connection : connections)
+        visit(*connection);
+}
+
+void HTTPServer::CloseAll()
+{
+    // Replies already finished still leave, as far as the sockets take them at once.
+    std::vector<Connection*> open;
+    {
+        std::lock_guard<std::mutex> guard(connectionsLock);
+        for (const std::unique_ptr<Connection>& connection : connections)
+            open.push_back(connection.get());
+    }
+    for (Connection* connection : open)
+    {
+        if (connection->ArmReply() || connection->IsSending())
+            connection->Send();
+    }
+    for (;;)
+    {
+        Connection* first = nullptr;
+        {
+            std::lock_guard<std::mutex> guard(connectionsLock);
+            if (connections.empty())
+                break;
+            first = connections.front().get();
+        }
+        Close(*first);
+    }
+    for (WorkerEvent& event : events)
+    {
+        std::lock_guard<std::mutex> guard(event.mutex);
+        event.waiting.clear();
+    }
 }
 
 bool HTTPServer::CheckAccount(const std::string& path, const std::string& user, const std::string& password,
@@ -88,8 +142,8 @@ bool HTTPServer::CheckAccount(const std::string& path, const std::string& user, 
 
 bool HTTPServer::PathIsInside(const std::string& folder, const std::string& path)
 {
-    return pathGuard.IsInside(site_files::ToOsPath(site_files::Normalize(folder)),
-                              site_files::ToOsPath(site_files::Normalize(path)));
+    return pathGuard.IsInside(posix_files::ToOsPath(posix_files::Normalize(folder)),
+                              posix_files::ToOsPath(posix_files::Normalize(path)));
 }
 
 bool HTTPServer::ReserveBodyBytes(std::int64_t bytes)
@@ -136,7 +190,7 @@ int HTTPServer::Start()
     // An upload cut by a crash leaves its hidden temporary file: none may stay.
     for (const std::string* folder : {&pagesFolder, &studiesFolder})
         if (!folder->empty())
-            (void)DurableWriter::RemoveLeftovers(site_files::ToOsPath(*folder));
+            (void)DurableWriter::RemoveLeftovers(posix_files::ToOsPath(*folder));
     {
         std::lock_guard<std::mutex> guard(lock);
         startTime = clock->UnixSeconds();
@@ -150,10 +204,7 @@ int HTTPServer::Start()
     {
         stopping = false;
         for (int q = 0; q < 4; ++q)
-        {
-            // Requests left waiting by an earlier Stop are taken up at once.
             workers[q] = std::thread(&HTTPServer::RequestWorker, this, q);
-        }
     }
     return StartOk;
 }
@@ -178,15 +229,12 @@ void HTTPServer::Stop()
         platform::CloseSocket(listenFd);
         listenFd = -1;
     }
+    // Nothing serves them until a restart: a connection left open would hold
+    // its client without an answer.
+    CloseAll();
 }
 
 int HTTPServer::ListeningPort() const { return listenFd >= 0 ? platform::LocalPort(listenFd) : -1; }
-
-std::size_t HTTPServer::OpenRequestCount()
-{
-    std::lock_guard<std::mutex> guard(lock);
-    return requests.size();
-}
 
 void HTTPServer::SignalQueue(int q)
 {
@@ -268,7 +316,7 @@ void HTTPServer::HandleByQueue(HTTPRequest& request)
 void HTTPServer::AnswerFailure(HTTPRequest& request, const char* what)
 {
     std::fprintf(stderr, "talvek: request %s %s failed: %s\n", request.method.c_str(), request.id.c_str(), what);
-    request.reply.clear();
+    request.GetReply().Clear();
     request.WriteStatusLine(500);
     request.EndHead();
     request.Complete(false);
@@ -277,11 +325,16 @@ void HTTPServer::AnswerFailure(HTTPRequest& request, const char* what)
 void HTTPServer::ServeInline(HTTPRequest& request)
 {
     request.ServeInline();
-    request.receiving = false;
     for (int step = 0; step < 4 && !request.done; ++step)
         HandleByQueue(request);
     if (!request.done)
         durable.Drain();
+    // The caller reads the whole reply in memory.
+    if (!request.GetReply().Flatten())
+    {
+        request.GetReply().Clear();
+        request.WriteError(503);
+    }
 }
 
 void HTTPServer::OnReadable()
@@ -298,48 +351,42 @@ void HTTPServer::OnReadable()
             platform::CloseSocket(fd);
             continue;
         }
-        NewRequest(fd, peer);
+        NewConnection(fd, peer);
     }
 }
 
 bool HTTPServer::MakeRoomFor(const std::string& peer)
 {
+    // Only this thread changes the list: it is read here without its lock.
     // Twice at most: once for the address's limit, once for the global one.
     for (int pass = 0; pass < 2; ++pass)
     {
-        HTTPRequest* oldest = nullptr;
-        HTTPRequest* oldestOfPeer = nullptr;
+        Connection* oldest = nullptr;
+        Connection* oldestOfPeer = nullptr;
         std::size_t ofPeer = 0;
-        std::size_t total = 0;
+        for (const std::unique_ptr<Connection>& connection : connections)
         {
-            std::lock_guard<std::mutex> guard(lock);
-            total = requests.size();
-            for (HTTPRequest* request : requests)
-            {
-                const bool mine = request->clientAddress == peer;
-                ofPeer += mine ? 1 : 0;
-                // Idle: still waiting for its request, or only for the peer's close.
-                if (!request->receiving && !request->IsLingering())
-                    continue;
-                if (oldest == nullptr || request->LastActivity() < oldest->LastActivity())
-                    oldest = request;
-                if (mine && (oldestOfPeer == nullptr || request->LastActivity() < oldestOfPeer->LastActivity()))
-                    oldestOfPeer = request;
-            }
+            const bool mine = connection->PeerAddress() == peer;
+            ofPeer += mine ? 1 : 0;
+            if (!connection->IsIdle())
+                continue;
+            if (oldest == nullptr || connection->LastActivity() < oldest->LastActivity())
+                oldest = connection.get();
+            if (mine && (oldestOfPeer == nullptr || connection->LastActivity() < oldestOfPeer->LastActivity()))
+                oldestOfPeer = connection.get();
         }
-        HTTPRequest* victim = nullptr;
+        Connection* victim = nullptr;
         if (ofPeer >= maxConnectionsPerAddress)
             victim = oldestOfPeer;
-        else if (total >= maxConnections)
+        else if (connections.size() >= maxConnections)
             victim = oldest;
         else
             return true;
         if (victim == nullptr)
             return false;
-        victim->CloseAndDelete();
+        Close(*victim);
     }
-    std::lock_guard<std::mutex> guard(lock);
-    return requests.size() < maxConnections;
+    return connections.size() < maxConnections;
 }
 
 void HTTPServer::Poll(int timeoutMs)
@@ -352,36 +399,23 @@ void HTTPServer::WakeLoop() { reactor.Wake(); }
 
 void HTTPServer::Housekeeping()
 {
-    std::unique_lock<std::mutex> guard(lock);
     const std::int64_t now = clock->Milliseconds();
-    std::vector<HTTPRequest*> armed;
-    for (std::size_t i = 0; i < requests.size();)
+    // Only this thread changes the list; closing changes it, so go by a copy.
+    std::vector<Connection*> open;
+    open.reserve(connections.size());
+    for (const std::unique_ptr<Connection>& connection : connections)
+        open.push_back(connection.get());
+    for (Connection* connection : open)
     {
-        HTTPRequest* request = requests[i];
-        const bool receiving = request->receiving;
-        const bool done = request->done;
-        if (!request->closed && !receiving && done && !request->sendArmed)
-        {
-            request->sendArmed = true;
-            if (request->Socket() >= 0)
-            {
-                (void)reactor.SetInterest(request->Socket(), platform::InterestWrite | platform::InterestHangUp);
-                armed.push_back(request);
-            }
-            ++i;
-            continue;
-        }
-        if (!DueToClose(*request, now))
-        {
-            ++i;
-            continue;
-        }
-        // The destructor takes the lock to leave the list; the position stays.
-        guard.unlock();
-        request->CloseAndDelete();
-        guard.lock();
+        // A reply that the socket can take now need not wait for its notification.
+        if (connection->ArmReply())
+            connection->Send();
+        else if (connection->DueToClose(now))
+            Close(*connection);
     }
 
+    std::vector<std::string> lines;
+    std::unique_lock<std::mutex> guard(lock);
     const std::int64_t limit = clock->UnixSeconds() - StatisticsSeconds;
     std::size_t expired = 0;
     while (expired < statTimes.size() && statTimes[expired] < limit)
@@ -394,48 +428,22 @@ void HTTPServer::Housekeeping()
         statBytesIn.erase(statBytesIn.begin(), statBytesIn.begin() + count);
         statBytesOut.erase(statBytesOut.begin(), statBytesOut.begin() + count);
     }
-    if (!pendingLogLines.empty())
-        WriteTrafficLog();
+    lines.swap(pendingLogLines);
     guard.unlock();
-    // A socket that can take the reply now need not wait for its notification;
-    // one that cannot stays armed. Only this thread deletes requests, and none
-    // of these was closed by the pass above.
-    for (HTTPRequest* request : armed)
-        request->OnSend();
+    // Written outside the lock: the workers finishing requests meanwhile never wait for the disk.
+    if (!lines.empty())
+        WriteTrafficLog(lines);
 }
 
-bool HTTPServer::DueToClose(HTTPRequest& request, std::int64_t now)
-{
-    const bool receiving = request.receiving;
-    if (request.closed && (receiving || request.done))
-        return true;
-    if (request.IsLingering())
-        return now - request.LingerStart() > LingerMs;
-    if (receiving && !request.ReceivedAnything() && now - request.receiveStart > ReceiveTimeLimitMs)
-    {
-        request.WriteDebugLog("", true);
-        return true;
-    }
-    // A head begun too long ago, or a body that stopped coming: answered 400.
-    if (receiving && request.ReceivedAnything() &&
-        (request.HeadRead() ? now - request.LastActivity() > bodyIdleMs : now - request.receiveStart > headDeadlineMs))
-    {
-        request.RefuseAtDeadline();
-        return false;
-    }
-    return request.HasTLSWork() && !request.PumpTLS();
-}
-
-void HTTPServer::WriteTrafficLog()
+void HTTPServer::WriteTrafficLog(const std::vector<std::string>& lines)
 {
     // Best effort: without the folder "Logs" the lines are lost.
-    const std::string logs = site_files::ToOsPath(programFolder) + "/Logs";
-    if (!programFolder.empty() && site_files::Read(logs).kind == site_files::Kind::Folder)
+    const std::string logs = posix_files::ToOsPath(programFolder) + "/Logs";
+    if (!programFolder.empty() && posix_files::Read(logs).kind == posix_files::Kind::Folder)
     {
         std::string text;
-        for (const std::string& line : pendingLogLines)
+        for (const std::string& line : lines)
             text += line + "\r\n";
-        (void)site_files::AppendToFile(logs + "/" + LogFileDate(UnixToLocal(clock->UnixSeconds()), hourlyLogs), text);
+        (void)posix_files::AppendToFile(logs + "/" + LogFileDate(UnixToLocal(clock->UnixSeconds()), hourlyLogs), text);
     }
-    pendingLogLines.clear();
 }

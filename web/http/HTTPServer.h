@@ -6,23 +6,28 @@
 #include "web/http/PathGuard.h"
 #include "web/http/RequestParser.h"
 #include "web/http/Router.h"
+#include "web/http/StaticFileCache.h"
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+class Connection;
 class HTTPRequest;
 class ServerClock;
 
-// The embedded HTTP/1.0 server: the listening socket, the open requests, four
-// workers each serving one queue (0 examination, 1 static files, 2 uploads,
-// 3 generated pages), the statistics of the last hour and the log lines not
-// yet written. All sockets belong to the thread that calls Poll.
+// The embedded HTTP/1.0 server: the listening socket, the open connections
+// (owned), four workers each serving one queue (0 examination, 1 static files,
+// 2 uploads, 3 generated pages), the statistics of the last hour and the log
+// lines not yet written. All sockets belong to the thread that calls Poll,
+// which alone creates and deletes connections.
 class HTTPServer : public platform::ReactorHandler
 {
 public:
@@ -41,7 +46,14 @@ public:
     HTTPServer(const HTTPServer&) = delete;
     HTTPServer& operator=(const HTTPServer&) = delete;
 
-    virtual HTTPRequest* NewRequest(int socket, const std::string& peerAddress);
+    // A connection for an accepted socket, registered with the reactor and
+    // owned by the server; null (socket closed) when it cannot be served.
+    virtual Connection* NewConnection(int socket, const std::string& peerAddress);
+    // Registers a new connection and takes it over; false (connection
+    // deleted, socket closed) when the reactor refuses it.
+    [[nodiscard]] bool Adopt(std::unique_ptr<Connection> connection);
+    // Closes and deletes the connection (the server loop thread only).
+    void Close(Connection& connection);
     // Upload account check, on the upload worker; path is the upload's path
     // below its site folder, normalised ("/user/..."). answer may receive a
     // message for a refused client (at most 1,024 bytes).
@@ -88,7 +100,10 @@ public:
 
     bool IsStarted() const { return listenFd >= 0; }
     int ListeningPort() const;
-    std::size_t OpenRequestCount();
+    std::size_t OpenRequestCount() const { return connectionCount; }
+    // Calls visit with every open connection, under the list's lock (tests, status).
+    void VisitConnections(const std::function<void(const Connection&)>& visit);
+    StaticFileCache& FileCache() { return fileCache; }
     platform::Reactor& GetReactor() { return reactor; }
     const ServerClock& Clock() const { return *clock; }
     // Not owned; must outlive the server.
@@ -128,10 +143,8 @@ public:
     std::vector<std::int64_t> statBytesOut;
     std::vector<std::string> pendingLogLines;
 
-    // Guards `requests`, the four statistics arrays and `pendingLogLines`.
+    // Guards the four statistics arrays and `pendingLogLines`.
     std::mutex lock;
-    // Every open request in order of creation; not owning.
-    std::vector<HTTPRequest*> requests;
 
     // The idle limit of a connection that has sent nothing.
     static constexpr std::int64_t ReceiveTimeLimitMs = 300000;
@@ -156,13 +169,12 @@ private:
     void HandleByQueue(HTTPRequest& request);
     // An unexpected failure of a handler: 500 for that request and a log line.
     void AnswerFailure(HTTPRequest& request, const char* what);
-    void WriteTrafficLog();
+    void WriteTrafficLog(const std::vector<std::string>& lines);
     // Makes room for a connection from peer within the limits, closing the
     // oldest idle connection when one must go; false when none can.
     bool MakeRoomFor(const std::string& peer);
-    // Whether the housekeeping pass must close the request; may also answer
-    // a request past its deadline. Called under lock.
-    bool DueToClose(HTTPRequest& request, std::int64_t now);
+    // Closes every open connection, sending first what is ready (Stop).
+    void CloseAll();
 
     platform::Reactor reactor;
     int listenFd = -1;
@@ -171,7 +183,13 @@ private:
     std::thread workers[4];
     std::atomic<bool> stopping{false};
     std::atomic<std::int64_t> heldBodyBytes{0};
+    // Every open connection, in order of creation. Changed only by the loop
+    // thread, under connectionsLock so that other threads may read it.
+    std::vector<std::unique_ptr<Connection>> connections;
+    std::mutex connectionsLock;
+    std::atomic<std::size_t> connectionCount{0};
     PathGuard pathGuard;
+    StaticFileCache fileCache;
     Router router;
     CredentialCache credentials;
     DurableWriter durable;

@@ -1,6 +1,6 @@
 #include "web/http/PathGuard.h"
 
-#include "web/http/SiteFiles.h"
+#include "core/io/PosixFiles.h"
 
 #include <sys/stat.h>
 
@@ -14,7 +14,7 @@ std::string PathGuard::ResolvedFolder(const std::string& folder)
     Resolved& entry = folders[folder];
     if (entry.path.empty() || entry.modified != modified || entry.modifiedNs != modifiedNs)
     {
-        entry.path = site_files::ResolveLinks(folder);
+        entry.path = posix_files::ResolveLinks(folder);
         entry.modified = modified;
         entry.modifiedNs = modifiedNs;
     }
@@ -23,7 +23,7 @@ std::string PathGuard::ResolvedFolder(const std::string& folder)
 
 bool PathGuard::IsInside(const std::string& folder, const std::string& path)
 {
-    if (!site_files::LexicallyInside(folder, path))
+    if (!posix_files::LexicallyInside(folder, path))
         return false;
     // Walk the components below the folder; without a link among them the
     // path is inside as written.
@@ -36,7 +36,7 @@ bool PathGuard::IsInside(const std::string& folder, const std::string& path)
         if (lstat(prefix.c_str(), &info) != 0)
             return true; // the rest does not exist: no link can lead out
         if (S_ISLNK(info.st_mode))
-            return site_files::LexicallyInside(ResolvedFolder(folder), site_files::ResolveLinks(path));
+            return posix_files::LexicallyInside(ResolvedFolder(folder), posix_files::ResolveLinks(path));
         if (next == std::string::npos)
             break;
         position = next;

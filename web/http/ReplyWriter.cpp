@@ -1,15 +1,14 @@
-#include "web/http/HTTPRequest.h"
+#include "web/http/ReplyWriter.h"
 
-#include "web/http/HTTPServer.h"
 #include "web/http/HttpDate.h"
 #include "web/http/ServerClock.h"
 
-// The reply writers: every handler writes its answer through them.
-
-namespace
+ReplyWriter::ReplyWriter(Reply& reply, const std::string& serverName, const ServerClock& clock)
+    : reply(reply), serverName(serverName), clock(clock)
 {
+}
 
-const char* StatusText(int code)
+const char* ReplyWriter::StatusText(int code)
 {
     switch (code)
     {
@@ -28,6 +27,7 @@ const char* StatusText(int code)
     case 402: return "402 Payment required";
     case 403: return "403 Forbidden";
     case 404: return "404 Not found";
+    case 405: return "405 Method not allowed";
     case 500: return "500 Internal server error";
     case 501: return "501 Not supported";
     case 502: return "502 Bad Gateway";
@@ -36,59 +36,49 @@ const char* StatusText(int code)
     }
 }
 
-} // namespace
-
-void HTTPRequest::WriteStatusLine(int code)
+void ReplyWriter::StatusLine(int code)
 {
-    status = code;
-    reply += "HTTP/1.0 ";
-    reply += StatusText(code);
-    reply += "\r\n";
-    WriteHeader("Server", server != nullptr ? server->programName : std::string("talvek"));
-    WriteDateHeader("Date", server != nullptr ? server->Clock().UnixSeconds() : SystemClock::Instance().UnixSeconds());
+    reply.status = code;
+    reply.text += "HTTP/1.0 ";
+    reply.text += StatusText(code);
+    reply.text += "\r\n";
+    Header("Server", serverName);
+    DateHeader("Date", clock.UnixSeconds());
 }
 
-void HTTPRequest::WriteHeader(std::string_view name, std::string_view value)
+void ReplyWriter::Header(std::string_view name, std::string_view value)
 {
-    reply.append(name);
-    reply += ": ";
-    reply.append(value);
-    reply += "\r\n";
+    reply.text.append(name);
+    reply.text += ": ";
+    reply.text.append(value);
+    reply.text += "\r\n";
 }
 
-void HTTPRequest::WriteContentType(std::string_view type) { WriteHeader("Content-type", type); }
-
-void HTTPRequest::WriteDateHeader(std::string_view name, std::int64_t unixSeconds)
+void ReplyWriter::DateHeader(std::string_view name, std::int64_t unixSeconds)
 {
-    WriteHeader(name, FormatHttpDate(unixSeconds));
+    Header(name, FormatHttpDate(unixSeconds));
 }
 
-void HTTPRequest::EndHead() { reply += "\r\n"; }
-
-void HTTPRequest::WriteLine(std::string_view text)
+void ReplyWriter::Line(std::string_view text)
 {
-    reply.append(text);
-    reply += "\r\n";
+    reply.text.append(text);
+    reply.text += "\r\n";
 }
 
-void HTTPRequest::WriteText(std::string_view text) { reply.append(text); }
-
-void HTTPRequest::WriteError(int code)
-{
-    if (server != nullptr && server->ErrorPage(*this, code))
-        return;
-    WriteStatusLine(code);
-    EndHead();
-}
-
-void HTTPRequest::Redirect(std::string_view url)
+void ReplyWriter::Redirect(std::string_view url)
 {
     // A line break in the address would start a header of the requester's choosing.
     std::string location;
     for (char c : url)
         if (c != '\r' && c != '\n' && c != '\0')
             location.push_back(c);
-    WriteStatusLine(302);
-    WriteHeader("Location", location);
+    StatusLine(302);
+    Header("Location", location);
+    EndHead();
+}
+
+void ReplyWriter::Status(int code)
+{
+    StatusLine(code);
     EndHead();
 }

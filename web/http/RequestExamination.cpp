@@ -2,7 +2,7 @@
 
 #include "web/http/HTTPServer.h"
 #include "web/http/ServerClock.h"
-#include "web/http/SiteFiles.h"
+#include "core/io/PosixFiles.h"
 
 // The examination of a complete request (queue 0): the site folder and file it
 // names, what it may not reach, whether it is an upload, and the queue that
@@ -34,7 +34,7 @@ void HTTPRequest::Examine()
     const ServerClock& clock = server->Clock();
     if (server->debugLog)
         WriteExaminationLog();
-    reply.clear();
+    response.Clear();
 
     auto refuse = [&](int code) {
         WriteError(code);
@@ -65,8 +65,8 @@ void HTTPRequest::Examine()
 
     if (folder.empty())
         return refuse(400);
-    folder = site_files::Normalize(folder);
-    file = file.empty() ? folder : site_files::MakeAbsolute(folder, file);
+    folder = posix_files::Normalize(folder);
+    file = file.empty() ? folder : posix_files::MakeAbsolute(folder, file);
     if (!server->PathIsInside(folder, file))
         return refuse(400);
     siteFolder = folder;
@@ -93,7 +93,7 @@ void HTTPRequest::Examine()
 int HTTPRequest::CheckUploadTarget(const std::string& folder)
 {
     // Without the NUL between fields and content nothing can be written.
-    if (reading.body.find('\0') == std::string::npos)
+    if (reading.request.body.find('\0') == std::string::npos)
         return 400;
     const std::string& ext = uploadFields.ext;
     if (!ext.empty())
@@ -101,7 +101,7 @@ int HTTPRequest::CheckUploadTarget(const std::string& folder)
         const std::size_t dot = path.find_last_of('.');
         if (dot != std::string::npos)
             path = path.substr(0, dot + 1) + ext;
-        file = site_files::WithoutExtension(file) + "." + ext;
+        file = posix_files::WithoutExtension(file) + "." + ext;
         // The extension comes from the request: it may not lead elsewhere.
         if (HasControlByte(ext) || ext.find('/') != std::string::npos || !server->PathIsInside(folder, file))
             return 400;
@@ -116,7 +116,7 @@ int HTTPRequest::CheckUploadTarget(const std::string& folder)
         return 401;
     const std::string accountFolder = accountPath.substr(1, slash - 1);
     if (!EqualFolded(accountFolder, uploadFields.user) ||
-        !server->PathIsInside(site_files::MakeAbsolute(folder, accountFolder), file))
+        !server->PathIsInside(posix_files::MakeAbsolute(folder, accountFolder), file))
         return 401;
     return 0;
 }
@@ -136,7 +136,7 @@ void HTTPRequest::ReadUploadFields(UploadFields& fields) const
         return;
     }
     // A PUT: the text before the first NUL of the body, cut at ":" (no ext).
-    const std::string& body = reading.body;
+    const std::string& body = reading.request.body;
     const std::string text = body.substr(0, body.find('\0'));
     std::string* targets[] = {&fields.user, &fields.password, &fields.where, &fields.lang, &fields.id, &fields.mail};
     std::size_t start = 0;
@@ -156,14 +156,14 @@ void HTTPRequest::ReadUploadFields(UploadFields& fields) const
 
 bool HTTPRequest::RouteOrdinaryRequest(std::string& folder)
 {
-    const std::string ext = site_files::Extension(file);
+    const std::string ext = posix_files::Extension(file);
     if (!file.empty() && (ext.empty() || ext == "hyp" || ext == "que" || ext == "qvnx"))
     {
         folder = server->studiesFolder;
         const std::string study =
             folder.empty() ? std::string()
-                           : site_files::MakeAbsolute(folder, site_files::WithoutExtension(file) + ".qvnx");
-        if (!study.empty() && site_files::Read(site_files::ToOsPath(study)).kind == site_files::Kind::File)
+                           : posix_files::MakeAbsolute(folder, posix_files::WithoutExtension(file) + ".qvnx");
+        if (!study.empty() && posix_files::Read(posix_files::ToOsPath(study)).kind == posix_files::Kind::File)
         {
             file = study;
             return true;

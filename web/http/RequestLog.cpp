@@ -3,7 +3,7 @@
 #include "web/http/HTTPServer.h"
 #include "web/http/HttpDate.h"
 #include "web/http/ServerClock.h"
-#include "web/http/SiteFiles.h"
+#include "core/io/PosixFiles.h"
 #include "web/http/UrlCoding.h"
 
 #include <mutex>
@@ -77,7 +77,7 @@ std::string RedactQuery(const std::string& query)
 
 std::string ProgramLogPath(const HTTPServer& server, const std::string& prefix, std::int64_t time)
 {
-    return site_files::ToOsPath(server.programFolder) + "/Logs/" + prefix + LogFileDate(UnixToLocal(time), server.hourlyLogs);
+    return posix_files::ToOsPath(server.programFolder) + "/Logs/" + prefix + LogFileDate(UnixToLocal(time), server.hourlyLogs);
 }
 
 } // namespace
@@ -94,14 +94,15 @@ void HTTPRequest::Complete(bool writeStudyLog)
     const std::int64_t now = owner->Clock().Milliseconds();
     totalTime = now - totalTime;
     workTime = now - workTime;
-    const std::int64_t bytesIn = static_cast<std::int64_t>(reading.headerText.size() + reading.body.size());
-    const std::int64_t bytesOut = static_cast<std::int64_t>(reply.size());
+    const Request& data = reading.request;
+    const std::int64_t bytesIn = static_cast<std::int64_t>(data.headerText.size() + data.body.size());
+    const std::int64_t bytesOut = static_cast<std::int64_t>(response.Size());
     std::string line = LogLine(bytesIn, bytesOut);
     if (writeStudyLog)
     {
-        const std::string logs = site_files::Directory(site_files::ToOsPath(file)) + "/Logs";
-        if (site_files::CreateDirectories(logs))
-            (void)site_files::AppendToFile(logs + "/" + LogFileDate(UnixToLocal(time), owner->hourlyLogs),
+        const std::string logs = posix_files::Directory(posix_files::ToOsPath(file)) + "/Logs";
+        if (posix_files::CreateDirectories(logs))
+            (void)posix_files::AppendToFile(logs + "/" + LogFileDate(UnixToLocal(time), owner->hourlyLogs),
                                            line + "\r\n");
     }
     {
@@ -119,14 +120,16 @@ void HTTPRequest::Complete(bool writeStudyLog)
 std::string HTTPRequest::LogQuery() const
 {
     // An upload's body is never recorded: only its query string.
-    std::string query = upload ? (reading.head.queryString.empty() ? std::string() : "&" + reading.head.queryString)
-                               : reading.parameters.Query();
+    const Request& data = reading.request;
+    std::string query = upload ? (data.head.queryString.empty() ? std::string() : "&" + data.head.queryString)
+                               : data.parameters.Query();
     return LogField(RedactQuery(query));
 }
 
 std::string HTTPRequest::LogLine(std::int64_t bytesReceived, std::int64_t bytesSent) const
 {
-    const std::size_t open = server != nullptr ? server->OpenRequestCount() : 0;
+    // The open requests, this one included even when fed by hand.
+    const std::size_t open = server != nullptr ? server->OpenRequestCount() + (connection == nullptr ? 1 : 0) : 0;
     std::string line;
     line += std::to_string(status) + "\t";
     line += FormatLogDate(UnixToLocal(time)) + "\t";
@@ -149,12 +152,13 @@ void HTTPRequest::WriteDebugLog(std::string_view text, bool ghost)
     std::string entry = "------------ " + FormatLogClock(UnixToLocal(time)) + " - " + id + " ------------\r\n";
     entry.append(text);
     entry += "\r\n";
-    (void)site_files::AppendToFile(ProgramLogPath(*server, ghost ? "ghost-" : "http-", time), entry);
+    (void)posix_files::AppendToFile(ProgramLogPath(*server, ghost ? "ghost-" : "http-", time), entry);
 }
 
 void HTTPRequest::WriteExaminationLog()
 {
     // Status 0 and nothing sent: the request as it reached the examination.
-    const auto received = static_cast<std::int64_t>(reading.headerText.size() + reading.body.size());
-    (void)site_files::AppendToFile(ProgramLogPath(*server, "~", time), LogLine(received, 0) + "\r\n");
+    const Request& data = reading.request;
+    const auto received = static_cast<std::int64_t>(data.headerText.size() + data.body.size());
+    (void)posix_files::AppendToFile(ProgramLogPath(*server, "~", time), LogLine(received, 0) + "\r\n");
 }

@@ -70,16 +70,6 @@ void ParseHead(std::string_view headText, RequestHead& head, ParameterList& para
 // optional sign; a text that is not a number gives 0. Saturates far outside.
 std::int64_t ParseDecimal(std::string_view text);
 
-enum class ReceiveState
-{
-    Incomplete,
-    Complete,
-    // Complete as far as reading goes, but to be answered 400 and closed
-    // (head or body over the limits, a body coding the server does not read,
-    // a malformed head).
-    Refused,
-};
-
 // True when the request line is "METHOD target HTTP/1.x" with a method the
 // server serves (GET, HEAD, POST, PUT) and a target that is a path or an
 // absolute "http://" address.
@@ -88,32 +78,3 @@ bool IsWellFormedRequestLine(std::string_view line);
 // The Content-Length of a head: false when a value is not a plain decimal or
 // two fields disagree. length is 0 when the field is absent.
 [[nodiscard]] bool ReadContentLength(const RequestHead& head, std::int64_t& length);
-
-// Collects the chunks of one request.
-class RequestAssembler
-{
-public:
-    explicit RequestAssembler(RequestLimits limits = RequestLimits()) : limits(limits) {}
-
-    ReceiveState AddReceived(std::string_view chunk);
-
-    bool HeadRead() const { return headRead; }
-    ReceiveState State() const { return state; }
-    std::int64_t ContentLength() const { return contentLength; }
-
-    RequestHead head;
-    ParameterList parameters;
-    std::string headerText; // up to and including the CR LF of the last header line
-    std::string body;       // every byte after the blank line
-
-private:
-    ReceiveState Finish();
-    // Refuses what can already be told malformed before the head ends: a
-    // bare LF, a bad request line.
-    bool HeadStartIsMalformed(std::size_t from, std::size_t until) const;
-
-    RequestLimits limits;
-    bool headRead = false;
-    std::int64_t contentLength = 0;
-    ReceiveState state = ReceiveState::Incomplete;
-};

@@ -1,73 +1,7 @@
 #pragma once
 
-#include <cstdint>
-#include <string>
+// The server's path and file helpers live in core/io; this name stays for the
+// callers that use it.
+#include "core/io/PosixFiles.h"
 
-// The file-system calls of the server transport, on Linux paths ("/" separated,
-// UTF-8 bytes as the operating system takes them). Kept in one place so that
-// they move onto the core file classes in one step.
-namespace site_files
-{
-
-// A code-page path (as the server holds it) in the UTF-8 bytes the system takes.
-std::string ToOsPath(const std::string& path);
-
-// An absolute path with ".", ".." and empty components applied.
-std::string Normalize(const std::string& path);
-
-// relative resolved against folder ("." and ".." applied); an absolute path
-// stays as it is (normalised).
-std::string MakeAbsolute(const std::string& folder, const std::string& relative);
-
-// True when path is folder itself or lies inside it, lexically and once
-// symbolic links are resolved (a link leading out of the folder is outside).
-bool IsInside(const std::string& folder, const std::string& path);
-
-// The deepest existing ancestor of path resolved through its links, followed by
-// the components that do not exist yet.
-std::string ResolveLinks(const std::string& path);
-
-// True when path is folder or below it, comparing the texts only.
-bool LexicallyInside(const std::string& folder, const std::string& path);
-
-// True when a component of path below folder begins with "." (hidden).
-bool HasHiddenComponent(const std::string& folder, const std::string& path);
-
-enum class Kind
-{
-    Missing,
-    File,
-    Folder,
-};
-
-struct Attributes
-{
-    Kind kind = Kind::Missing;
-    std::int64_t size = 0;
-    std::int64_t modified = 0; // seconds since 1970, UTC
-};
-
-Attributes Read(const std::string& path);
-
-// The text after the last "." of the last component, or empty.
-std::string Extension(const std::string& path);
-// The path less its extension and its dot.
-std::string WithoutExtension(const std::string& path);
-std::string Directory(const std::string& path);
-
-// Creates a folder and its missing parents; true when it exists afterwards.
-[[nodiscard]] bool CreateDirectories(const std::string& path);
-
-// Opens a file for reading and reads its attributes; -1 when it cannot be opened.
-int OpenForReading(const std::string& path, Attributes& attributes);
-// Appends what is left of an open file to out; false on a read error.
-[[nodiscard]] bool AppendOpenFile(int fd, std::string& out);
-void CloseFile(int fd);
-
-// Appends the whole file to out; false when it cannot be opened or read.
-[[nodiscard]] bool AppendFileTo(const std::string& path, std::string& out);
-
-// Appends to path, creating it when missing (its folder must exist).
-[[nodiscard]] bool AppendToFile(const std::string& path, const std::string& bytes);
-
-} // namespace site_files
+namespace site_files = posix_files;

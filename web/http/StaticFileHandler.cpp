@@ -4,38 +4,39 @@
 #include "web/http/HTTPServer.h"
 #include "web/http/ServerClock.h"
 #include "web/http/HttpDate.h"
-#include "web/http/SiteFiles.h"
+#include "core/io/PosixFiles.h"
 
-// The handler of static files (queue 1).
+// The handler of static files (queue 1): the file and its head fields come
+// from the server's cache of open files; the connection sends the body.
 
 void HTTPRequest::SendFile()
 {
     workTime = server->Clock().Milliseconds();
-    site_files::Attributes attributes = site_files::Read(site_files::ToOsPath(file));
-    if (attributes.kind == site_files::Kind::Missing)
+    posix_files::Attributes attributes = posix_files::Read(posix_files::ToOsPath(file));
+    if (attributes.kind == posix_files::Kind::Missing)
     {
         WriteError(404);
         return Complete(false);
     }
-    if (site_files::HasHiddenComponent(site_files::ToOsPath(siteFolder), site_files::ToOsPath(file)))
+    if (posix_files::HasHiddenComponent(posix_files::ToOsPath(siteFolder), posix_files::ToOsPath(file)))
     {
         WriteError(403);
         return Complete(false);
     }
-    if (attributes.kind == site_files::Kind::Folder)
+    if (attributes.kind == posix_files::Kind::Folder)
     {
         for (const char* name : {"index.htm", "default.htm"})
         {
             const std::string candidate = file + "/" + name;
-            const site_files::Attributes found = site_files::Read(site_files::ToOsPath(candidate));
-            if (found.kind == site_files::Kind::File)
+            const posix_files::Attributes found = posix_files::Read(posix_files::ToOsPath(candidate));
+            if (found.kind == posix_files::Kind::File)
             {
                 file = candidate;
                 attributes = found;
                 break;
             }
         }
-        if (attributes.kind == site_files::Kind::Folder)
+        if (attributes.kind == posix_files::Kind::Folder)
         {
             WriteError(403);
             return Complete(false);
@@ -46,30 +47,25 @@ void HTTPRequest::SendFile()
             return Complete(false);
         }
     }
-    const int fd = site_files::OpenForReading(site_files::ToOsPath(file), attributes);
-    if (fd < 0)
+    std::shared_ptr<const CachedFile> cached =
+        server->FileCache().Open(posix_files::ToOsPath(file), ContentTypeOf(posix_files::Extension(file)));
+    if (cached == nullptr)
     {
         WriteError(503);
         return Complete(false);
     }
     // A form posted to a static page gets the page, as a GET would.
-    if (WriteFileHead(attributes.size, attributes.modified) && (method == "GET" || method == "POST") &&
-        !site_files::AppendOpenFile(fd, reply))
-    {
-        // A read error must not pass for the whole file.
-        reply.clear();
-        WriteError(503);
-    }
-    site_files::CloseFile(fd);
+    if (WriteFileHead(*cached) && (method == "GET" || method == "POST"))
+        writer.FileBody(std::move(cached));
     Complete(false);
 }
 
-bool HTTPRequest::WriteFileHead(std::int64_t size, std::int64_t modified)
+bool HTTPRequest::WriteFileHead(const CachedFile& cached)
 {
-    if (HasHeader("If-Modified-Since"))
+    if (const std::string* condition = reading.request.head.FindHeader("If-Modified-Since"))
     {
         std::int64_t since = 0;
-        if (GmtToUnix(ParseHttpDate(*reading.head.FindHeader("If-Modified-Since")), since) && modified <= since)
+        if (GmtToUnix(ParseHttpDate(*condition), since) && cached.Modified() <= since)
         {
             WriteStatusLine(304);
             EndHead();
@@ -77,11 +73,8 @@ bool HTTPRequest::WriteFileHead(std::int64_t size, std::int64_t modified)
         }
     }
     WriteStatusLine(200);
-    const std::string type = ContentTypeOf(site_files::Extension(file));
-    if (!type.empty())
-        WriteContentType(type);
-    WriteHeader("Content-length", std::to_string(size));
-    WriteDateHeader("Last-Modified", modified);
+    // The head fields of the file come with it from the cache.
+    writer.Text(cached.HeadFields());
     EndHead();
     return true;
 }

@@ -2,7 +2,7 @@
 
 #include "web/http/HTTPServer.h"
 #include "web/http/ServerClock.h"
-#include "web/http/SiteFiles.h"
+#include "core/io/PosixFiles.h"
 
 // The handler of uploads (queue 2) and of generated pages (queue 3).
 
@@ -41,12 +41,12 @@ void HTTPRequest::WriteUpload()
         WriteAccountRefusal(answer);
         return Complete(false);
     }
-    const std::string& body = reading.body;
+    const std::string& body = reading.request.body;
     std::string_view content = std::string_view(body).substr(body.find('\0') + 1);
     if (content.size() >= 2 && content.substr(content.size() - 2) == "\r\n")
         content.remove_suffix(2);
-    const std::string target = site_files::ToOsPath(file);
-    if (!site_files::CreateDirectories(site_files::Directory(target)))
+    const std::string target = posix_files::ToOsPath(file);
+    if (!posix_files::CreateDirectories(posix_files::Directory(target)))
     {
         WriteError(500);
         return Complete(false);
@@ -73,7 +73,7 @@ void HTTPRequest::Generate()
     workTime = server->Clock().Milliseconds();
     const bool handled = server->HandleQuery(*this, file);
     // Nothing served it and nothing was written: say so rather than close in silence.
-    if (!handled && reply.empty())
+    if (!handled && response.Size() == 0)
         WriteError(404);
     Complete(handled);
 }

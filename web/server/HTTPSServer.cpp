@@ -1,8 +1,8 @@
 #include "web/server/HTTPSServer.h"
 
 #include "platform/net/Socket.h"
-#include "web/http/SiteFiles.h"
-#include "web/server/HTTPSRequest.h"
+#include "core/io/PosixFiles.h"
+#include "web/server/HTTPSConnection.h"
 
 #include <openssl/err.h>
 #include <openssl/ssl.h>
@@ -63,7 +63,7 @@ int HTTPSServer::Start()
     if (tlsContext == nullptr)
         return StartCertificate;
     SSL_CTX_set_min_proto_version(tlsContext, TLS1_2_VERSION);
-    const std::string path = site_files::ToOsPath(certificateFile);
+    const std::string path = posix_files::ToOsPath(certificateFile);
     if (SSL_CTX_use_certificate_chain_file(tlsContext, path.c_str()) != 1)
     {
         ERR_clear_error();
@@ -96,22 +96,21 @@ void HTTPSServer::Stop()
     HTTPServer::Stop();
 }
 
-HTTPRequest* HTTPSServer::NewRequest(int socket, const std::string& peerAddress)
+Connection* HTTPSServer::NewConnection(int socket, const std::string& peerAddress)
 {
     if (certificateFile.empty() || tlsContext == nullptr)
-        return HTTPServer::NewRequest(socket, peerAddress);
-    auto* request = new HTTPSRequest(*this, socket);
-    request->clientAddress = peerAddress;
-    if (!request->Attach(tlsContext)
-        || !GetReactor().Add(socket, request, platform::InterestRead | platform::InterestHangUp))
+        return HTTPServer::NewConnection(socket, peerAddress);
+    auto connection = std::make_unique<HTTPSConnection>(*this, socket, peerAddress);
+    if (!connection->Attach(tlsContext))
+        return nullptr;
+    HTTPSConnection* added = connection.get();
+    if (!Adopt(std::move(connection)))
+        return nullptr;
+    // The client may have spoken already.
+    if (!added->Pump())
     {
-        request->CloseAndDelete();
+        Close(*added);
         return nullptr;
     }
-    if (!request->PumpTLS())
-    {
-        request->CloseAndDelete();
-        return nullptr;
-    }
-    return request;
+    return added;
 }

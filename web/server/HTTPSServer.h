@@ -15,7 +15,7 @@ public:
     HTTPSServer() = default;
     ~HTTPSServer() override;
 
-    HTTPRequest* NewRequest(int socket, const std::string& peerAddress) override;
+    Connection* NewConnection(int socket, const std::string& peerAddress) override;
     // Adds to the plain start: 4 when the certificate chain cannot be loaded,
     // 5 when the private key cannot (wrong or too long pass phrase, no key).
     [[nodiscard]] int Start() override;

@@ -1,7 +1,7 @@
 #include "web/server/TlsSettings.h"
 
 #include "web/ServerSettings.h"
-#include "web/http/SiteFiles.h"
+#include "core/io/PosixFiles.h"
 #include "web/server/HTTPSServer.h"
 
 #include <fstream>
@@ -17,7 +17,7 @@ constexpr std::size_t MaxPassPhraseFile = 64 * 1024;
 
 bool ReadPassPhraseFile(const std::string& path, std::string& passPhrase)
 {
-    std::ifstream file(site_files::ToOsPath(path), std::ios::binary);
+    std::ifstream file(posix_files::ToOsPath(path), std::ios::binary);
     if (!file)
         return false;
     std::string text(MaxPassPhraseFile + 1, '\0');
@@ -42,7 +42,7 @@ void ApplyTlsSettings(SettingsStore& store, const std::string& programFolder, co
     std::string file;
     if (store.Read("Serveur", KeyPassPhraseFile, file) && !file.empty())
     {
-        const std::string path = file[0] == '/' ? file : site_files::MakeAbsolute(programFolder, file);
+        const std::string path = file[0] == '/' ? file : posix_files::MakeAbsolute(programFolder, file);
         std::string phrase;
         if (ReadPassPhraseFile(path, phrase))
             server.keyPassPhrase = phrase;

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <sys/socket.h>
+#include <thread>
+
 namespace
 {
 
@@ -78,6 +82,78 @@ TEST_F(HTTPSServerTest, LargeReplyArrivesWholeAndInOrder)
     ASSERT_NE(bodyStart, std::string::npos) << reply.substr(0, 200);
     EXPECT_NE(reply.find("Content-length: 100000"), std::string::npos);
     EXPECT_TRUE(reply.substr(bodyStart + 4) == big) << "body of " << reply.size() - bodyStart - 4 << " bytes";
+}
+
+TEST_F(HTTPSServerTest, ReplyEndsWithACloseAlertNeverAReset)
+{
+    server.certificateFile = Pem("server.pem", {});
+    ASSERT_EQ(server.Start(), HTTPServer::StartOk);
+    const int port = server.ListeningPort();
+    struct Case
+    {
+        const char* name;
+        std::string request;
+    };
+    // Bytes past the request stay unread by the server: closing over them would reset.
+    const Case cases[] = {
+        {"page", "GET /index.htm HTTP/1.0\r\n\r\n"},
+        {"page and unread bytes", "GET /index.htm HTTP/1.0\r\n\r\n" + std::string(60000, 'z')},
+        {"refused head and unread bytes", "GET /../x HTTP/1.0\r\n\r\n" + std::string(60000, 'z')},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string ending;
+        const std::string reply =
+            ServeWhile(server, [&] { return TlsExchange(port, c.request, 0, &ending); });
+        EXPECT_EQ(reply.rfind("HTTP/1.0 ", 0), 0u) << reply;
+        EXPECT_EQ(ending, "close alert");
+        EXPECT_TRUE(PollUntil(server, [&] { return server.OpenRequestCount() == 0; }));
+    }
+}
+
+TEST_F(HTTPSServerTest, AfterARefusalTheServerHearsTheRestOutBeforeClosing)
+{
+    server.certificateFile = Pem("server.pem", {});
+    server.limits.maxContentLength = 1000;
+    ASSERT_EQ(server.Start(), HTTPServer::StartOk);
+    const int port = server.ListeningPort();
+    std::string ending;
+    int failedWrites = -1;
+    const std::string reply = ServeWhile(server, [&] {
+        SSL_CTX* context = SSL_CTX_new(TLS_client_method());
+        SSL_CTX_set_verify(context, SSL_VERIFY_NONE, nullptr);
+        const int fd = platform::ConnectTo("127.0.0.1", port);
+        SSL* tls = SSL_new(context);
+        SSL_set_fd(tls, fd);
+        std::string answer;
+        if (SSL_connect(tls) == 1)
+        {
+            const std::string head = "PUT /u/f.txt HTTP/1.0\r\nContent-Length: 500000\r\n\r\n";
+            (void)SSL_write(tls, head.data(), static_cast<int>(head.size()));
+            char buffer[4096];
+            int n;
+            while ((n = SSL_read(tls, buffer, sizeof buffer)) > 0)
+                answer.append(buffer, static_cast<std::size_t>(n));
+            ending = SSL_get_error(tls, n) == SSL_ERROR_ZERO_RETURN ? "close alert" : "reset or cut";
+            // The body the client had begun still comes; a server closed over it would reset.
+            failedWrites = 0;
+            const std::string chunk(16384, 'b');
+            for (int i = 0; i < 10; ++i)
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                failedWrites += send(fd, chunk.data(), chunk.size(), MSG_NOSIGNAL) < 0 ? 1 : 0;
+            }
+        }
+        SSL_free(tls);
+        platform::CloseSocket(fd);
+        SSL_CTX_free(context);
+        return answer;
+    });
+    EXPECT_EQ(reply.rfind("HTTP/1.0 400 Bad request\r\n", 0), 0u) << reply;
+    EXPECT_EQ(ending, "close alert");
+    EXPECT_EQ(failedWrites, 0);
+    EXPECT_TRUE(PollUntil(server, [&] { return server.OpenRequestCount() == 0; }));
 }
 
 TEST_F(HTTPSServerTest, RequestSentInPiecesIsServed)

@@ -8,6 +8,7 @@
 #include <openssl/x509.h>
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <cstdio>
 #include <future>
 #include <memory>
@@ -92,7 +93,7 @@ bool WriteTestPem(const std::string& path, const TestPemOptions& options)
     return std::fclose(file) == 0 && ok;
 }
 
-std::string TlsExchange(int port, const std::string& request, int maxVersion)
+std::string TlsExchange(int port, const std::string& request, int maxVersion, std::string* ending)
 {
     SSL_CTX* context = SSL_CTX_new(TLS_client_method());
     if (context == nullptr)
@@ -123,7 +124,14 @@ std::string TlsExchange(int port, const std::string& request, int maxVersion)
         {
             const int n = SSL_read(tls, buffer, sizeof buffer);
             if (n <= 0)
+            {
+                const int error = SSL_get_error(tls, n);
+                if (ending != nullptr)
+                    *ending = error == SSL_ERROR_ZERO_RETURN                   ? "close alert"
+                              : error == SSL_ERROR_SYSCALL && errno == ECONNRESET ? "reset"
+                                                                                 : "cut";
                 break;
+            }
             answer.append(buffer, static_cast<std::size_t>(n));
         }
     }

@@ -19,8 +19,9 @@ struct TestPemOptions
 
 // The reply a TLS client gets for request on 127.0.0.1:port, read until the
 // server closes; "<handshake failed>" when the handshake fails. maxVersion 0
-// lets the library choose.
-std::string TlsExchange(int port, const std::string& request, int maxVersion = 0);
+// lets the library choose. ending, when given, says how the reply ended:
+// "close alert" (a clean TLS close), "reset" or "cut" (no alert).
+std::string TlsExchange(int port, const std::string& request, int maxVersion = 0, std::string* ending = nullptr);
 // The same over plain TCP.
 std::string PlainExchange(int port, const std::string& request);
 

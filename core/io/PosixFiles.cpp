@@ -1,4 +1,4 @@
-#include "web/http/SiteFiles.h"
+#include "core/io/PosixFiles.h"
 
 #include "core/text/String.h"
 
@@ -11,7 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace site_files
+namespace posix_files
 {
 
 std::string ResolveLinks(const std::string& path)
@@ -163,61 +163,6 @@ bool CreateDirectories(const std::string& path)
     return errno == EEXIST && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-int OpenForReading(const std::string& path, Attributes& attributes)
-{
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    struct stat info;
-    if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode))
-    {
-        close(fd);
-        return -1;
-    }
-    attributes.kind = Kind::File;
-    attributes.size = static_cast<std::int64_t>(info.st_size);
-    attributes.modified = static_cast<std::int64_t>(info.st_mtime);
-    return fd;
-}
-
-bool AppendOpenFile(int fd, std::string& out)
-{
-    struct stat info;
-    if (fstat(fd, &info) == 0 && info.st_size > 0)
-        out.reserve(out.size() + static_cast<std::size_t>(info.st_size));
-    char buffer[65536];
-    for (;;)
-    {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n == 0)
-            return true;
-        if (n < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        out.append(buffer, static_cast<std::size_t>(n));
-    }
-}
-
-void CloseFile(int fd)
-{
-    if (fd >= 0)
-        close(fd);
-}
-
-bool AppendFileTo(const std::string& path, std::string& out)
-{
-    Attributes attributes;
-    const int fd = OpenForReading(path, attributes);
-    if (fd < 0)
-        return false;
-    const bool ok = AppendOpenFile(fd, out);
-    close(fd);
-    return ok;
-}
-
 bool AppendToFile(const std::string& path, const std::string& bytes)
 {
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
@@ -241,4 +186,4 @@ bool AppendToFile(const std::string& path, const std::string& bytes)
     return close(fd) == 0 && ok;
 }
 
-} // namespace site_files
+} // namespace posix_files

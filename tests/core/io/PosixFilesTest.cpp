@@ -1,0 +1,58 @@
+#include "core/io/PosixFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+
+struct PathCase
+{
+    const char* folder;
+    const char* relative;
+    const char* absolute; // MakeAbsolute(folder, relative)
+    bool inside;          // LexicallyInside(folder, absolute)
+};
+
+TEST(PosixFiles, PathsResolveLexicallyAndBackslashIsAnOrdinaryByte)
+{
+    const PathCase cases[] = {
+        {"/srv/site", "a/b.htm", "/srv/site/a/b.htm", true},
+        {"/srv/site/", "./a//b.htm", "/srv/site/a/b.htm", true},
+        {"/srv/site", "", "/srv/site", true},
+        {"/srv/site", "../other/x", "/srv/other/x", false},
+        {"/srv/site", "a/../../site2/x", "/srv/site2/x", false},
+        {"/srv/site", "../../../../etc/passwd", "/etc/passwd", false},
+        {"/srv/site", "/etc/passwd", "/etc/passwd", false},
+        // Neither a drive nor a separator on this system.
+        {"/srv/site", "C:\\x\\..\\..\\y", "/srv/site/C:\\x\\..\\..\\y", true},
+        {"/", "a", "/a", true},
+    };
+    for (const PathCase& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.folder) + " + " + c.relative);
+        const std::string absolute = posix_files::MakeAbsolute(c.folder, c.relative);
+        EXPECT_EQ(absolute, c.absolute);
+        EXPECT_EQ(posix_files::LexicallyInside(posix_files::Normalize(c.folder), absolute), c.inside);
+    }
+    EXPECT_EQ(posix_files::Normalize(""), "/");
+    EXPECT_FALSE(posix_files::LexicallyInside("/srv/site", "/srv/sitex/a"));
+}
+
+TEST(PosixFiles, HiddenComponentsAndNameParts)
+{
+    EXPECT_TRUE(posix_files::HasHiddenComponent("/s", "/s/.upload-a.txt.XYZ"));
+    EXPECT_TRUE(posix_files::HasHiddenComponent("/s", "/s/a/.git/config"));
+    EXPECT_FALSE(posix_files::HasHiddenComponent("/s/.site", "/s/.site/a.htm")); // only below the folder
+    EXPECT_FALSE(posix_files::HasHiddenComponent("/s", "/s/a.b/c"));
+    EXPECT_EQ(posix_files::Extension("/a.b/c"), "");
+    EXPECT_EQ(posix_files::Extension("/a/c.tar.gz"), "gz");
+    EXPECT_EQ(posix_files::WithoutExtension("/a.b/c"), "/a.b/c");
+    EXPECT_EQ(posix_files::WithoutExtension("/a/c.htm"), "/a/c");
+    EXPECT_EQ(posix_files::Directory("/a/c.htm"), "/a");
+    EXPECT_EQ(posix_files::Directory("/c.htm"), "/");
+    EXPECT_EQ(posix_files::Directory("c.htm"), "");
+}
+
+} // namespace

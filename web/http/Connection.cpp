@@ -1,0 +1,255 @@
+#include "web/http/Connection.h"
+
+#include "platform/net/Socket.h"
+#include "web/http/HTTPServer.h"
+#include "web/http/ServerClock.h"
+
+#include <cerrno>
+#include <sys/sendfile.h>
+#include <sys/socket.h>
+#include <sys/uio.h>
+
+Connection::Connection(HTTPServer& owner, int socketFd, const std::string& peerAddress)
+    : server(owner), socket(socketFd), exchange(owner, this)
+{
+    exchange.clientAddress = peerAddress;
+    receiveStart = lastReceive = owner.Clock().Milliseconds();
+}
+
+Connection::~Connection()
+{
+    if (socket >= 0)
+    {
+        // Unread bytes at the close would reset the connection.
+        platform::DrainInput(socket);
+        platform::CloseSocket(socket);
+    }
+}
+
+void Connection::Close() { server.Close(*this); }
+
+Connection::ReadResult Connection::ReadChunk()
+{
+    constexpr long MaxChunk = 256 * 1024;
+    const long waiting = platform::BytesWaiting(socket);
+    if (waiting < 0)
+        return ReadResult::Failed;
+    std::string chunk(static_cast<std::size_t>(waiting > 0 ? (waiting < MaxChunk ? waiting : MaxChunk) : 4096), '\0');
+    const platform::IoResult result = platform::ReceiveBytes(socket, chunk.data(), chunk.size());
+    if (result.status == platform::IoStatus::WouldBlock)
+        return ReadResult::Nothing;
+    if (result.status == platform::IoStatus::Failed)
+        return ReadResult::Failed;
+    if (result.count == 0)
+        return ReadResult::Ended;
+    chunk.resize(result.count);
+    Feed(chunk);
+    return ReadResult::Data;
+}
+
+Connection::ReadResult Connection::ReadAvailable()
+{
+    // Bounded so that one busy peer does not hold up the others.
+    for (int i = 0; i < 64 && receiving; ++i)
+    {
+        const ReadResult result = ReadChunk();
+        if (result != ReadResult::Data)
+            return result;
+    }
+    return ReadResult::Data;
+}
+
+void Connection::Feed(std::string_view chunk)
+{
+    if (!receiving)
+        return;
+    lastReceive = server.Clock().Milliseconds();
+    if (exchange.AddReceived(chunk))
+        HandOver();
+}
+
+void Connection::HandOver()
+{
+    receiving = false;
+    // Only the peer's end matters now; the reply is sent when the exchange is done.
+    (void)server.GetReactor().SetInterest(socket, platform::InterestHangUp);
+    server.Enqueue(exchange, HTTPRequest::QueueExamine);
+}
+
+void Connection::OnReadable()
+{
+    if (lingering)
+        return DropInput();
+    if (!receiving)
+        return CheckBroken();
+    const ReadResult result = ReadAvailable();
+    // A request cut short can never be answered: nobody is left to hear it.
+    if (receiving && (result == ReadResult::Ended || result == ReadResult::Failed))
+        return Close();
+    if (result == ReadResult::Failed)
+        return MarkBroken();
+    if (result == ReadResult::Ended)
+        EndInput();
+}
+
+void Connection::OnHangUp()
+{
+    if (lingering)
+        return Close();
+    if (receiving)
+    {
+        // What the peer sent before it ended its side still counts.
+        (void)ReadAvailable();
+        if (receiving)
+            return Close();
+    }
+    EndInput();
+}
+
+void Connection::EndInput()
+{
+    if (inputEnded || broken)
+        return;
+    inputEnded = true;
+    // A half-closed peer still waits for its reply: keep only the writing.
+    (void)server.GetReactor().SetInterest(socket, sending ? platform::InterestWrite : platform::InterestNone);
+}
+
+void Connection::CheckBroken()
+{
+    int error = 0;
+    socklen_t size = sizeof error;
+    if (getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0)
+        MarkBroken();
+}
+
+void Connection::MarkBroken()
+{
+    if (exchange.done || sending)
+        return Close();
+    broken = true;
+    // No more notifications: the housekeeping closes it once the worker is done.
+    server.GetReactor().Remove(socket);
+}
+
+void Connection::DropInput()
+{
+    char buffer[4096];
+    for (;;)
+    {
+        const platform::IoResult result = platform::ReceiveBytes(socket, buffer, sizeof buffer);
+        if (result.status == platform::IoStatus::WouldBlock)
+            return;
+        if (result.status == platform::IoStatus::Failed || result.count == 0)
+            return Close();
+    }
+}
+
+bool Connection::ArmReply()
+{
+    if (receiving || sending || broken || !exchange.done)
+        return false;
+    sending = true;
+    const unsigned interest = platform::InterestWrite | (inputEnded ? 0u : static_cast<unsigned>(platform::InterestHangUp));
+    (void)server.GetReactor().SetInterest(socket, interest);
+    return true;
+}
+
+long Connection::SendSome()
+{
+    const Reply& reply = exchange.GetReply();
+    const std::string& text = reply.text;
+    const CachedFile* file = reply.file.get();
+    constexpr int flags = MSG_NOSIGNAL | MSG_DONTWAIT;
+    if (file == nullptr || file->Size() == 0)
+        return ::send(socket, text.data() + sent, text.size() - sent, flags);
+    if (file->InMemory())
+    {
+        // Head and body in one write.
+        const std::string& bytes = file->Bytes();
+        const std::size_t fromText = sent < text.size() ? text.size() - sent : 0;
+        const std::size_t intoBody = sent < text.size() ? 0 : sent - text.size();
+        iovec parts[2] = {{const_cast<char*>(text.data() + (text.size() - fromText)), fromText},
+                          {const_cast<char*>(bytes.data() + intoBody), bytes.size() - intoBody}};
+        msghdr message{};
+        message.msg_iov = fromText > 0 ? parts : parts + 1;
+        message.msg_iovlen = fromText > 0 ? 2 : 1;
+        return ::sendmsg(socket, &message, flags);
+    }
+    if (sent < text.size())
+        return ::send(socket, text.data() + sent, text.size() - sent, flags | MSG_MORE);
+    off_t offset = static_cast<off_t>(sent - text.size());
+    const ssize_t n = ::sendfile(socket, file->Fd(), &offset, file->Size() - (sent - text.size()));
+    // A file cut since it was opened must not pass for the whole one.
+    if (n == 0)
+    {
+        errno = EIO;
+        return -1;
+    }
+    return n;
+}
+
+void Connection::Send()
+{
+    const std::size_t total = exchange.GetReply().Size();
+    while (sent < total)
+    {
+        const long n = SendSome();
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return; // the write interest stays armed: the next notification goes on
+        if (n <= 0)
+            return Close();
+        sent += static_cast<std::size_t>(n);
+    }
+    Finish();
+}
+
+void Connection::Finish()
+{
+    // The reply is whole; the peer hears that nothing more comes.
+    ::shutdown(socket, SHUT_WR);
+    if (inputEnded)
+        return Close();
+    StartLinger();
+}
+
+void Connection::StartLinger()
+{
+    // Closing with unread bytes would reset the connection and the client
+    // could lose the reply: wait for the peer to close first.
+    lingering = true;
+    lingerStart = server.Clock().Milliseconds();
+    if (!server.GetReactor().SetInterest(socket, platform::InterestRead | platform::InterestHangUp))
+        Close();
+}
+
+bool Connection::DueToClose(std::int64_t now)
+{
+    if (broken)
+        return exchange.done;
+    if (lingering)
+        return now - lingerStart > HTTPServer::LingerMs;
+    if (receiving && !exchange.ReceivedAnything() && now - receiveStart > HTTPServer::ReceiveTimeLimitMs)
+    {
+        exchange.WriteDebugLog("", true);
+        return true;
+    }
+    // A head begun too long ago, or a body that stopped coming: answered 400.
+    if (receiving && exchange.ReceivedAnything() &&
+        (exchange.HeadRead() ? now - lastReceive > server.bodyIdleMs : now - receiveStart > server.headDeadlineMs))
+    {
+        exchange.RefuseAtDeadline();
+        HandOver();
+        return false;
+    }
+    if (!HasTLSWork())
+        return false;
+    const ReadResult result = ReadAvailable();
+    if (receiving)
+        return result == ReadResult::Ended || result == ReadResult::Failed;
+    if (result == ReadResult::Ended)
+        EndInput();
+    return false;
+}

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "platform/net/Reactor.h"
+#include "web/http/HTTPRequest.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class HTTPServer;
+
+// One client connection of the embedded server: its socket and reactor
+// registration, what it has received and sent, its deadlines, and the one
+// exchange (HTTP/1.0) it carries. Owned by the server, which creates it on
+// accept and deletes it in Close; only the server loop thread touches it,
+// except for its exchange while a worker holds that.
+class Connection : public platform::ReactorHandler
+{
+public:
+    Connection(HTTPServer& server, int socket, const std::string& peerAddress);
+    ~Connection() override;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Socket notifications, on the server loop thread.
+    void OnReadable() override;
+    void OnWritable() override { Send(); }
+    void OnHangUp() override;
+
+    // Sends what is left of the reply, then closes cleanly; called once the
+    // exchange is done and again on each write notification.
+    virtual void Send();
+    // TLS: a handshake or reading the library may hold bytes of; the
+    // housekeeping then reads on, as no notification may come for them.
+    virtual bool HasTLSWork() const { return false; }
+    // The last words before the socket is closed (a TLS close alert).
+    virtual void BeforeClose() {}
+
+    HTTPRequest& Exchange() { return exchange; }
+    const HTTPRequest& Exchange() const { return exchange; }
+    int Socket() const { return socket; }
+    const std::string& PeerAddress() const { return exchange.clientAddress; }
+
+    // Still reading the request (before it is complete or refused).
+    bool IsReceiving() const { return receiving; }
+    // The peer has ended its side (its input is over); the reply may still go.
+    bool InputEnded() const { return inputEnded; }
+    // The connection is broken: nothing more can be sent.
+    bool IsBroken() const { return broken; }
+    // The reply is on its way (write interest armed).
+    bool IsSending() const { return sending; }
+    // The whole reply is sent and the server only waits for the peer to close
+    // (reading and dropping what it still sends).
+    bool IsLingering() const { return lingering; }
+    std::int64_t LingerStart() const { return lingerStart; }
+    std::int64_t ReceiveStart() const { return receiveStart; }
+    // The millisecond clock at the last byte received (at construction before).
+    std::int64_t LastActivity() const { return lastReceive; }
+    // Idle: waiting for its request, or only for the peer's close.
+    bool IsIdle() const { return receiving || lingering; }
+
+    // The housekeeping's view: arms the reply of a finished exchange; true
+    // when it did (the caller then sends at once).
+    bool ArmReply();
+    // Whether the housekeeping pass must close the connection now; may also
+    // refuse a request past its deadline.
+    bool DueToClose(std::int64_t now);
+
+    // Reading has ended: hands the exchange to the examining worker.
+    void HandOver();
+
+protected:
+    enum class ReadResult
+    {
+        Data,    // a chunk was read and fed to the exchange
+        Nothing, // nothing more for now
+        Ended,   // the peer has ended its side
+        Failed,
+    };
+
+    // Reads one chunk from the peer and feeds it (TLS: one step of the
+    // handshake or one record).
+    virtual ReadResult ReadChunk();
+    // Reads while there is something and the request is not complete.
+    ReadResult ReadAvailable();
+    // Adds one received chunk to the exchange; hands it over when complete.
+    void Feed(std::string_view chunk);
+    // The reply is whole: says so to the peer, then waits for its close.
+    void Finish();
+    // Asks the server to close and delete this connection; nothing may touch
+    // it afterwards.
+    void Close();
+    // The peer's side ended while the exchange is in a worker's hands or its
+    // reply is being sent: only the reply's writing goes on.
+    void EndInput();
+
+    HTTPServer& server;
+    // The reply's bytes already sent (text first, then the file body).
+    std::size_t sent = 0;
+
+private:
+    void StartLinger();
+    void DropInput();
+    // An error notification: the connection is broken if the socket says so.
+    void CheckBroken();
+    void MarkBroken();
+    // One write of what is left of the reply; as ::send answers.
+    long SendSome();
+
+    int socket = -1;
+    HTTPRequest exchange;
+    bool receiving = true;
+    bool inputEnded = false;
+    bool broken = false;
+    bool sending = false;
+    bool lingering = false;
+    std::int64_t receiveStart = 0;
+    std::int64_t lastReceive = 0;
+    std::int64_t lingerStart = 0;
+};
