@@ -91,11 +91,18 @@ Survey* Study::GetSurvey() const
 
 void Study::SetDatabase(std::unique_ptr<DBase> replacement)
 {
+    // The reports name their variables: written out and read back, they
+    // find them again in the new survey instead of keeping the old ones.
+    String kept;
+    if (reports.GetCount() > 0)
+        reports.ToXMLText(kept);
     SetCurrentProfile(nullptr);
     statistics.Reset(compatible);
     globalSample = nullptr;
     activeSample = nullptr;
     database = std::move(replacement);
+    if (!kept.IsEmpty())
+        (void)reports.FromXMLText(kept, this);
 }
 
 void Study::DeleteMails()
@@ -118,12 +125,14 @@ void Study::Clear()
     temporaryProfile = nullptr;
     id.Clear();
 
-    const StudySettings& settings = GetStudySettings();
+    // The destructor clears too, possibly after the settings left at exit:
+    // then the shipped defaults stand.
+    const StudySettings* settings = Service<StudySettings>::Find();
     version = GetFileVersion();
     compatible = 1;
-    decimals = settings.GetValueDecimals();
-    percentDecimals = settings.GetPercentDecimals();
-    thousandsSeparator = settings.GetThousandsSeparator() ? 1 : 0;
+    decimals = settings ? settings->GetValueDecimals() : 2;
+    percentDecimals = settings ? settings->GetPercentDecimals() : 1;
+    thousandsSeparator = settings && settings->GetThousandsSeparator() ? 1 : 0;
 
     computeScript.Clear();
     publishUrl.Clear();
@@ -140,7 +149,7 @@ void Study::Clear()
     skin.Clear();
 
     identifierSource = 0;
-    if (!identifierFile.IsEmpty())
+    if (!identifierFile.IsEmpty() && settings)
         statistics.GetDictionaries().Remove(ResolvePath(identifierFile, false));
     identifierFile.Clear();
     identifierUrl.Clear();
@@ -161,7 +170,8 @@ void Study::Clear()
     afterSaveParam1 = -1;
     afterSaveParam2.Clear();
     confirmText.Clear();
-    FitLanguageTexts(messages);
+    if (settings)
+        FitLanguageTexts(messages);
     afterSaveUrl.Clear();
     showKey = 0;
     saveButtonText.Clear();

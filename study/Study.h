@@ -70,7 +70,8 @@ public:
     // Records an answer change: saved now, or (deferred) marked for the
     // server's next pass.
     void AnswersChanged(bool deferred);
-    // Takes the database (owned); the former one is deleted.
+    // Takes the database (owned); the former one is deleted and the reports
+    // look their variables up again in the new one.
     void SetDatabase(std::unique_ptr<DBase> database);
     Survey* GetSurvey() const;
 

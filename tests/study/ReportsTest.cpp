@@ -109,7 +109,9 @@ TEST_F(ReportsTest, StrataOfEachMode)
         EXPECT_EQ(report.GetProfiles(strata), c.strata > 0);
         EXPECT_EQ(strata.GetCount(), c.strata);
         if (c.strata > 0)
+        {
             EXPECT_TRUE(strata[0]->expression.IsEmpty());
+        }
         study.EnableSampleFilter(false);
     }
 }
@@ -197,4 +199,17 @@ TEST(ReportRules, NewReportsCountScalesAsCategoriesAndNumbersInClasses)
     EXPECT_EQ(rules.scalesAsNumbers, 0);
     EXPECT_EQ(rules.numbersInClasses, 1);
     EXPECT_EQ(rules.ignoreMissing, StatisticRules().ignoreMissing);
+}
+
+TEST_F(ReportsTest, ReportsFindTheirVariableInAReplacingDatabase)
+{
+    auto* report = new Report(&study);
+    report->name = "R";
+    report->samplesMode = 2;
+    report->variable = study.GetSurvey()->FindQuestion("Q2");
+    study.reports.Add(report);
+    study.SetDatabase(MakeDatabase("/tmp/replaced.que"));
+    ASSERT_EQ(study.reports.GetCount(), 1);
+    EXPECT_EQ(Str(study.reports[0]->name), "R");
+    EXPECT_EQ(study.reports[0]->variable, study.GetSurvey()->FindQuestion("Q2"));
 }
