@@ -4,6 +4,7 @@
 #include "script/ScriptServices.h"
 #include "shell/util/WaitServices.h"
 #include "ui/sys/MessageBoxPrompts.h"
+#include "web/client/StudyUrlReader.h"
 
 namespace
 {
@@ -16,6 +17,7 @@ void InstallServices()
     InstallWaitServices();
     static MessageBoxPrompts prompts;
     Service<UserPrompts>::Install(&prompts);
+    InstallUrlReader();
 }
 
 } // namespace
