@@ -4,7 +4,7 @@
 #include "web/http/HttpDate.h"
 #include "web/http/RequestParser.h"
 #include "web/http/SiteFiles.h"
-#include "web/http/UrlCoding.h"
+#include "web/html/UrlCoding.h"
 
 #include <string_view>
 

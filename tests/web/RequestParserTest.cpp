@@ -1,7 +1,7 @@
 #include "web/http/RequestParser.h"
 
 #include "web/http/HttpDate.h"
-#include "web/http/UrlCoding.h"
+#include "web/html/UrlCoding.h"
 
 #include <gtest/gtest.h>
 

@@ -2,18 +2,9 @@
 
 #include "core/io/File.h"
 #include "core/io/InputStream.h"
+#include "web/html/UrlText.h"
 
 #include <memory>
-
-// Splits a URL text. schemeAndHost gets "http://host" (empty when the text has
-// no "scheme://"), path the part after the "/" that follows the host and port,
-// up to a ":" followed by a digit; port the port after the host, else the one
-// after that ":", else 0. Any out may be null. A text without "://" (a local
-// path such as "C:\dir\f.txt") is all path.
-void SplitURL(const String& text, String* schemeAndHost, File* path, int* port);
-
-// The path part of a URL text (see SplitURL).
-File GetURLPath(const String& text);
 
 // A resource address: a path whose separator is "/".
 class URL : public File
@@ -34,10 +25,6 @@ public:
     // the open fails.
     static std::unique_ptr<InputStream> OpenStream(const URL& url);
 };
-
-// The text lower-cased without accents, keeping only ASCII letters, digits
-// and the characters ".", "&", "-" and "_".
-URL MakeUrlName(const String& text);
 
 // The body of a resource: the TLS client for "https", else the HTTP client.
 // Empty when the exchange fails.

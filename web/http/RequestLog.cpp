@@ -4,7 +4,7 @@
 #include "web/http/HttpDate.h"
 #include "web/http/ServerClock.h"
 #include "web/http/SiteFiles.h"
-#include "web/http/UrlCoding.h"
+#include "web/html/UrlCoding.h"
 
 #include <mutex>
 

@@ -1,4 +1,4 @@
-#include "web/mail/Mail.h"
+#include "web/html/Mail.h"
 
 #include "tests/web/client/ClientTestSupport.h"
 

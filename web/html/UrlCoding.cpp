@@ -1,4 +1,4 @@
-#include "web/http/UrlCoding.h"
+#include "web/html/UrlCoding.h"
 
 #include "core/text/String.h"
 

@@ -1,0 +1,242 @@
+#pragma once
+
+#include "core/containers/Array.h"
+#include "core/io/File.h"
+#include "core/text/Strings.h"
+#include "core/xml/XMLAttributes.h"
+#include "stats/Statistics.h"
+#include "study/LanguageTexts.h"
+#include "study/Profile.h"
+#include "study/Quotas.h"
+#include "study/Report.h"
+#include "study/StudyServices.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class DBase;
+class Mail;
+class Question;
+class Sample;
+class Samples;
+class Translation;
+struct KeptRequest;
+
+// A raw XML block the study keeps without reading it.
+struct RawXMLBlock
+{
+    XMLAttributes attributes;
+    String content;
+};
+
+// One open study: its survey database, sheets, profiles, quotas and reports,
+// the settings of its statistics and number display, its on-line
+// publication and the state the web server keeps for it. Every study is in
+// the program-wide list of open studies (Studies) from its construction to
+// its destruction. The user-interface thread owns it; the web server reaches
+// it through the study server.
+class Study
+{
+public:
+    Study();
+    Study(const Study&) = delete;
+    Study& operator=(const Study&) = delete;
+    virtual ~Study();
+
+    // The study file's path, else the default path of the database.
+    virtual File GetFilePath() const;
+    // With a sheet, that sheet's flag; without one and false, every sheet's.
+    virtual void SetModified(bool modified, Sheet* sheet);
+    // Asked by Studies::CloseAll: false when the user keeps the study open.
+    // A study without document has nothing to ask.
+    virtual bool CloseIfAllowed();
+
+    // Every field back to its default; the database is deleted.
+    void Clear();
+    // Recomputes what derives from the survey and the settings.
+    void Refresh();
+    // The study file's name without folder and extension.
+    String GetName() const;
+    // Gives id its value (volume serial and seconds, "%X%X") when it has none.
+    void MakeStudyId();
+    bool UsesXMLFormat() const;
+    // Saves the answers when forced or when a change is pending; false when
+    // the save failed (the change then stays pending).
+    bool FlushAnswers(bool force);
+    // Records an answer change: saved now, or (deferred) marked for the
+    // server's next pass.
+    void AnswersChanged(bool deferred);
+    // Takes the database (owned); the former one is deleted.
+    void SetDatabase(std::unique_ptr<DBase> database);
+    Survey* GetSurvey() const;
+
+    // Profiles and samples.
+    void SetupProfiles();
+    void SetCurrentProfile(Profile* profile);
+    void SetGlobalSample(Sample* sample);
+    void DeleteProfile(Profile* profile);
+    void ClearTemporaryProfile();
+    // The sample of one web request: 0 none, n profile n, -1 a condition (or
+    // "-1"). Only a single expression is compiled as a condition.
+    int SelectSample(const String& condition, const String& description);
+    int GetProfileCount() const;
+    // The cached sample of the condition; null without survey.
+    Sample* GetSample(const String& condition, int record);
+    // The sample in force while filtering (on), or null (off).
+    Sample* EnableSampleFilter(bool enable);
+    void GetActiveSamples(Samples& list) const;
+    int FindObservation(int start, int step, const Samples& samples) const;
+    int FindActiveObservation(int start, int step) const;
+    void ListActiveObservations(Array<int>& list) const;
+    int CountObservations() const;
+
+    // Descriptions.
+    String DescribeSample(const Profile* profile, bool labels) const;
+    String GetCurrentSampleTitle(bool labels) const;
+    String GetTitle() const;
+    String GetTitleWithFolder() const;
+    String GetOnlineName() const;
+    String GetObservationKey(int observation) const;
+
+    // Number formats.
+    String FormatNumber(double value) const;
+    String FormatPercent(double value) const;
+    String FormatValue(double value, const Question* question) const;
+    String GetCellFormatStyle(const ResultCell& cell, int context, int rows,
+                              const StudyCellFormats* objectFormats) const;
+
+    // Paths: relative to (or found from) the database's folder with
+    // fromSurvey, else the study's folder.
+    String MakeRelativePath(const String& path, bool fromSurvey) const;
+    File ResolvePath(const String& storedPath, bool fromSurvey) const;
+    void CollectFiles(Strings& files, std::int64_t& total) const;
+    // True (and an empty message) when the answer is accepted; checkOption
+    // is the form sheet's checking option, else the questionnaire's.
+    bool ValidateAnswer(const Question& question, int observation, const String& text, int count,
+                        int checkOption, String& message);
+
+    // Languages.
+    void RefreshLanguages();
+    void SetLanguage(const String& code);
+
+    void InvalidateSheets(bool samplesOnly);
+
+    // Identity, file and survey.
+    File path;
+    std::unique_ptr<DBase> database;
+    String id;
+    String version;
+    int compatible = 1;
+    int decimals = 2;
+    int percentDecimals = 1;
+    int thousandsSeparator = 0;
+    String computeScript;
+
+    // Profiles and samples.
+    Profiles profiles;
+    Profile* currentProfile = nullptr;   // in profiles
+    Profile* temporaryProfile = nullptr; // the last of profiles
+    String sampleText;
+    Sample* globalSample = nullptr; // in the statistics cache
+    Sample* activeSample = nullptr; // in the statistics cache
+    Statistics statistics;
+
+    // Pages and results (null parts: no layer above installed a factory).
+    std::unique_ptr<StudySheets> sheets;
+    Reports reports;
+    Quotas quota;
+    std::unique_ptr<StudyCellFormats> cellFormats;
+    std::unique_ptr<StudyMedias> medias;
+    Strings structuredLists;
+    Strings urls;
+
+    // Publication.
+    String publishUrl;
+    String onlineName;
+    int accessMask = -1;
+    String accessPasswords[4];
+    String accessLinks[4];
+    String forbiddenPages;
+    int cryptOnly = 0;
+    String model;
+    String skin;
+    int identifierSource = 0;
+    String identifierFile;
+    String identifierUrl;
+    String identifierAccount;
+    String identifierStudy;
+    String identifierVariable;
+    int identifierUnique = 0;
+    double periodBegin = 0;
+    double periodEnd = 0;
+    String periodLink;
+    int timeOutSeconds = 0;
+    String timeOutLink;
+    String linkBefore;
+    String linkAfter;
+    int afterSaveType = 1;
+    int afterSaveParam1 = -1;
+    String afterSaveParam2;
+    String afterSaveUrl;
+    int showKey = 0;
+    String confirmText;
+    LanguageTexts messages;
+    String saveButtonText;
+    String saveErrorText;
+    ArrayList<Mail> mails; // owned
+    Strings mailConditions;
+    Strings pages;
+    Strings requests;
+    int autoShortcuts = 1;
+    int identForms[3] = {0, 0, 0};
+    Strings languages;
+    String languageCode;
+    const Translation* translation = nullptr; // in the process-wide cache
+
+    // On-line collection, never stored.
+    std::uint32_t openedTick = 0;
+    std::int64_t referenceCounter = 0;
+    Strings seenNames;
+    std::vector<std::unique_ptr<KeptRequest>> pendingRequests;
+    int maxReplies = 0;
+    double expiry = 0;
+    Strings signatures;
+    std::uint32_t answersModifiedTick = 0; // 0: no change pending
+    std::mutex answersLock;                // guards the saving of answers
+
+    RawXMLBlock modules;
+    RawXMLBlock varsets;
+    RawXMLBlock notes;
+    RawXMLBlock forms;
+    RawXMLBlock skins;
+    RawXMLBlock boards;
+
+private:
+    void DeleteMails();
+    File GetBaseFolder(bool fromSurvey) const;
+};
+
+// The open studies of the program, in order of opening (not owned while the
+// program runs: they belong to their documents or the study server).
+class Studies : public ArrayList<Study>
+{
+public:
+    Studies() = default;
+    Studies(const Studies&) = delete;
+    Studies& operator=(const Studies&) = delete;
+    // Program exit: deletes the studies still open.
+    ~Studies() override;
+
+    Study* FindByPath(const String& path) const;
+    // Closes the studies in order; false when one stays open.
+    bool CloseAll();
+    void RefreshAll();
+};
+
+// The program-wide list.
+Studies& GetStudies();
+
+// The volume serial and the time in seconds in the form of a study id.
+String FormatStudyId(std::uint32_t volumeSerial, std::int64_t seconds);

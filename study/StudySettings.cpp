@@ -1,0 +1,8 @@
+#include "study/StudySettings.h"
+
+#include "core/Service.h"
+
+StudySettings& GetStudySettings()
+{
+    return Service<StudySettings>::Get();
+}
