@@ -3,6 +3,9 @@
 #include "objects/Object.h"
 #include "objects/ObjectServices.h"
 
+#include "core/text/Variant.h"
+#include "survey/Survey.h"
+
 #include <map>
 #include <set>
 #include <vector>
@@ -92,4 +95,43 @@ public:
 
     std::map<int, Variant> values;
     std::set<int> set;
+};
+
+// A study for object tests: a survey it does not own, a title, the default thresholds.
+class FakeStudy : public ObjectStudy
+{
+public:
+    Survey* GetSurvey() const override { return survey; }
+    const Translation* GetTranslation() const override { return nullptr; }
+    String GetName() const override { return "etude"; }
+    String GetTitle() const override { return title; }
+    String GetDatabaseDisplayName() const override { return "enquete.que"; }
+    int CountRecords(const Samples*) const override { return records; }
+    bool UsesThousandsGrouping() const override { return false; }
+    String FormatNumber(double value) const override { return Variant(value).ToString(); }
+    String FormatPercent(double value) const override { return Variant(value).ToString() + "%"; }
+    String FormatValue(double value, const Question*) const override { return Variant(value).ToString(); }
+    String ResolvePath(const String& storedPath) const override { return storedPath; }
+    String DescribeSample(bool labels) const override { return labels ? "\"Sexe\" = Homme" : sample; }
+    bool HasCurrentProfile() const override { return currentProfile; }
+    const Samples* GetActiveSamples() const override { return nullptr; }
+    Statistics* GetStatistics() const override { return nullptr; }
+    void GetThresholds(double chiSquare[4], double anova[4], double correlation[4]) const override
+    {
+        for (int i = 0; i < 4; ++i)
+        {
+            chiSquare[i] = ff[i];
+            anova[i] = fn[i];
+            correlation[i] = nn[i];
+        }
+    }
+
+    Survey* survey = nullptr;
+    String title = "Mon étude";
+    String sample = "Echantillon total";
+    bool currentProfile = false;
+    int records = 0;
+    double ff[4] = {5, 1, 5, 15};
+    double fn[4] = {5, 1, 5, 15};
+    double nn[4] = {0.6, 0.8, 0.6, 0.4};
 };
