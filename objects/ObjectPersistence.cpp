@@ -139,7 +139,8 @@ bool Object::ReadCommonProperty(PropertyInputStream& stream, LegacyLink& link)
     const int* version = stream.GetVersionNumbers();
     if (!stream.HasValue())
     {
-        const String visibilityName = IsAtLeast(version, 5, 0, 0, 11) ? Literal("Visibilité") : String("Profil");
+        // Files of 5.0.0.11 and 5.0.0.12 still hold "Profil", with their action links.
+        const String visibilityName = IsAtLeast(version, 5, 0, 0, 13) ? Literal("Visibilité") : String("Profil");
         if (stream.IsSection(visibilityName))
         {
             ReadVisibilityBlock(stream, visibility);
