@@ -156,7 +156,7 @@ String Object::RenderToImage(const String& fileBase, int record, int background)
 {
     DC dc(std::max(rect.Width(), 1), std::max(rect.Height(), 1));
     dc.SetGdiPlusMode(sheet ? sheet->UsesAntiAliasing() : true);
-    dc.SetOrigin(rect.left, rect.top);
+    dc.SetOrigin(-rect.left, -rect.top);
     const int window = static_cast<int>(platform::GetSysColor(platform::COLOR_WINDOW) & 0xFFFFFF);
     dc.FillRectangle(rect, window);
     const int wasSelected = selected;

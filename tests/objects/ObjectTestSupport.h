@@ -7,8 +7,15 @@
 #include "survey/Survey.h"
 
 #include <map>
+#include <ostream>
 #include <set>
 #include <vector>
+
+// Test failures show texts as texts.
+inline void PrintTo(const String& text, std::ostream* out)
+{
+    *out << '"' << text.GetText() << '"';
+}
 
 // A sheet of fixed pages for object tests.
 class FakeSheet : public ObjectSheet
@@ -52,7 +59,7 @@ public:
     bool IsWeightingRounded() const override { return false; }
     void Repaint() override { ++repaints; }
     bool IsLoginPage() const override { return loginPage; }
-    int FindViewPosition(const String& view) const override { return view == "Résultats" ? 2 : -1; }
+    int FindViewPosition(const String& view) const override { return view == Literal("Résultats") ? 2 : -1; }
 
     int kind = 0;
     String name = "Vue 1";
