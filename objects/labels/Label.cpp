@@ -70,6 +70,14 @@ void ApplyTag(const MarkupToken& token, const Style& base, Style& current)
         current.colour = base.colour;
 }
 
+// Entries kept before the cache starts again, so that changing texts cannot make it grow without end.
+constexpr std::size_t MaximumMeasures = 512;
+
+std::string FontKey(const Font& font)
+{
+    return std::string(font.face.GetText()) + '\x01' + std::to_string(font.size) + '\x01' + std::to_string(font.style);
+}
+
 String RepeatIndex(char index, int count)
 {
     return count > 0 ? String(index, count) : String();
@@ -95,6 +103,51 @@ Label::FontHold::~FontHold()
     label.font.Release();
     for (auto& extra : label.fonts)
         extra->Release();
+}
+
+Label::Measures& Label::MeasuresFor(DC& dc)
+{
+    if (measures.dc != &dc || measures.gdiPlus != dc.IsGdiPlusMode() || measures.documentUnits != dc.IsDocumentPage() ||
+        measures.widths.size() > MaximumMeasures)
+    {
+        measures.widths.clear();
+        measures.metrics.clear();
+        measures.dc = &dc;
+        measures.gdiPlus = dc.IsGdiPlusMode();
+        measures.documentUnits = dc.IsDocumentPage();
+    }
+    return measures;
+}
+
+int Label::MeasureRun(DC& dc, Font& runFont, const String& run)
+{
+    Measures& cache = MeasuresFor(dc);
+    const std::string key = FontKey(runFont) + '\x02' + std::string(run.GetText(), static_cast<std::size_t>(run.GetLength()));
+    auto found = cache.widths.find(key);
+    if (found != cache.widths.end())
+        return found->second;
+    const int width = dc.MeasureTextWidth(runFont, run);
+    cache.widths.emplace(key, width);
+    return width;
+}
+
+int Label::FontHeight(DC& dc, Font& runFont)
+{
+    Measures& cache = MeasuresFor(dc);
+    const std::string key = FontKey(runFont);
+    auto found = cache.metrics.find(key);
+    if (found == cache.metrics.end())
+    {
+        const platform::TextMetrics metrics = dc.GetTextMetrics(runFont);
+        found = cache.metrics.emplace(key, std::make_pair(metrics.height, metrics.ascent)).first;
+    }
+    return found->second.first;
+}
+
+int Label::FontAscent(DC& dc, Font& runFont)
+{
+    FontHeight(dc, runFont);
+    return measures.metrics.find(FontKey(runFont))->second.second;
 }
 
 void Label::SetText(const String& source, const Translation* table)
@@ -205,7 +258,7 @@ int Label::RangeWidth(DC& dc, int line, int from, int to)
     if (to <= from)
         return 0;
     if (isHtml)
-        return dc.MeasureTextWidth(font, content.Mid(from, to - from));
+        return MeasureRun(dc, font, content.Mid(from, to - from));
     const String indexes = lineFonts.GetAt(line);
     int width = 0;
     int start = from;
@@ -214,7 +267,7 @@ int Label::RangeWidth(DC& dc, int line, int from, int to)
         int end = start + 1;
         while (end < to && indexes[end] == indexes[start])
             ++end;
-        width += dc.MeasureTextWidth(RunFont(indexes[start]), content.Mid(start, end - start));
+        width += MeasureRun(dc, RunFont(indexes[start]), content.Mid(start, end - start));
         start = end;
     }
     return width;
@@ -222,7 +275,7 @@ int Label::RangeWidth(DC& dc, int line, int from, int to)
 
 int Label::LineHeight(DC& dc, int line)
 {
-    int height = dc.GetTextMetrics(font).height;
+    int height = FontHeight(dc, font);
     if (isHtml)
         return height;
     const String indexes = lineFonts.GetAt(line);
@@ -233,7 +286,7 @@ int Label::LineHeight(DC& dc, int line)
         if (n == 0 || n > static_cast<int>(fonts.size()) || seen[static_cast<std::size_t>(n)])
             continue;
         seen[static_cast<std::size_t>(n)] = true;
-        height = std::max(height, dc.GetTextMetrics(*fonts[static_cast<std::size_t>(n - 1)]).height);
+        height = std::max(height, FontHeight(dc, *fonts[static_cast<std::size_t>(n - 1)]));
     }
     return height;
 }
@@ -379,7 +432,7 @@ void Label::Layout(DC& dc)
     int height = 0;
     for (int i = 0; i < lines.GetCount(); ++i)
         height += LineHeight(dc, i);
-    height = std::max(height, dc.GetTextMetrics(font).height);
+    height = std::max(height, FontHeight(dc, font));
     rect.bottom = rect.top + height;
 }
 
@@ -388,7 +441,7 @@ void Label::PaintLine(DC& dc, int line, int x, int y)
     const String content = lines.GetAt(line);
     if (isHtml)
     {
-        dc.DrawText(font, colour, content, x, y + dc.GetTextMetrics(font).ascent);
+        dc.DrawText(font, colour, content, x, y + FontAscent(dc, font));
         return;
     }
     const String indexes = lineFonts.GetAt(line);
@@ -399,8 +452,8 @@ void Label::PaintLine(DC& dc, int line, int x, int y)
             ++end;
         Font& runFont = RunFont(indexes[start]);
         const String run = content.Mid(start, end - start);
-        dc.DrawText(runFont, RunColour(indexes[start]), run, x, y + dc.GetTextMetrics(runFont).ascent);
-        x += dc.MeasureTextWidth(runFont, run);
+        dc.DrawText(runFont, RunColour(indexes[start]), run, x, y + FontAscent(dc, runFont));
+        x += MeasureRun(dc, runFont, run);
         start = end;
     }
 }

@@ -7,7 +7,14 @@
 #include "core/text/Strings.h"
 
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
+
+namespace platform
+{
+struct TextMetrics;
+}
 
 class HTMLOutputStream;
 class Translation;
@@ -82,6 +89,12 @@ protected:
     void PaintLine(DC& dc, int line, int x, int y);
     void WriteLineHTML(HTMLOutputStream& html, int line);
 
+    // Widths and metrics through a cache, so that what layout measured is not
+    // measured again by painting; valid for one drawing context and mode.
+    int MeasureRun(DC& dc, Font& runFont, const String& run);
+    int FontHeight(DC& dc, Font& runFont);
+    int FontAscent(DC& dc, Font& runFont);
+
     // Holds the handles of every font of the label for one operation.
     class FontHold
     {
@@ -95,6 +108,17 @@ protected:
         Label& label;
     };
 
+    struct Measures
+    {
+        const DC* dc = nullptr;
+        bool gdiPlus = true;
+        bool documentUnits = false;
+        std::unordered_map<std::string, int> widths;
+        std::unordered_map<std::string, std::pair<int, int>> metrics; // height, ascent
+    };
+    Measures& MeasuresFor(DC& dc);
+
+    Measures measures;
     Strings lines;
     Strings lineFonts;
     std::vector<std::unique_ptr<Font>> fonts;
