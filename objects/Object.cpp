@@ -8,6 +8,8 @@
 #include "ui/texts/Translation.h"
 
 #include "core/io/File.h"
+#include "core/text/NumberText.h"
+#include "survey/Question.h"
 #include "platform/sys/SystemInfo.h"
 #include "script/SampleConditions.h"
 #include "survey/Survey.h"
@@ -356,4 +358,44 @@ bool Object::ExpandText(String& result, const String& text, Label* label, int re
             label->Layout(*dc);
     }
     return replaced;
+}
+
+bool Object::HasSimpleVisibility(SampleConditions& conditions) const
+{
+    return visibility.active && !visibility.expression.IsEmpty() && survey &&
+           conditions.Parse(*survey, visibility.expression);
+}
+
+String Object::FormatNumberForSheet(double value) const
+{
+    if (!study)
+        return String();
+    if (sheet && !sheet->GetWeightingName().IsEmpty() && !sheet->IsWeightingRounded())
+        return study->FormatNumber(value);
+    return ::FormatNumber(value, study->GetDefaultDecimals(), true, study->UsesThousandsGrouping());
+}
+
+void Object::FormatQuestionCaption(String& caption, int mode, const Question& question) const
+{
+    const Translation* translation = study ? study->GetTranslation() : nullptr;
+    switch (mode)
+    {
+    case 1: caption = question.GetLabel(translation); break;
+    case 2:
+        caption = question.GetShortLabel(translation);
+        if (caption.IsEmpty())
+            caption = question.GetLabel(translation);
+        break;
+    case 3:
+    {
+        int place = 0;
+        if (const Survey* owner = question.GetOwner())
+            for (int i = 0; i < owner->GetQuestionCount(); ++i)
+                if (owner->GetQuestion(i) == &question)
+                    place = i + 1;
+        caption = "V" + Variant(place).ToString();
+        break;
+    }
+    default: caption = question.GetName(); break;
+    }
 }

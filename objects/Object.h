@@ -16,6 +16,7 @@ class ObjectStudy;
 class PropertyInputStream;
 class PropertyOutputStream;
 class Question;
+class SampleConditions;
 class Survey;
 class XMLPropertyReader;
 class XMLPropertyWriter;
@@ -126,6 +127,8 @@ public:
     virtual void GetQuestionCaption(String& caption) const { caption.Clear(); }
     virtual void GetPlainText(int, String& text) const { text.Clear(); }
     virtual Variant GetProperty(int number) const;
+    // Slot 31: an active visibility whose expression reads as simple conditions, into the list.
+    virtual bool HasSimpleVisibility(SampleConditions& conditions) const;
     virtual bool IntersectsRect(const platform::Rect& other) const;
     virtual void MarkModified();
     virtual void Invalidate();
@@ -176,6 +179,9 @@ public:
     // The key naming the object's script in the submit call of form pages.
     String GetScriptKey() const;
     String FormatNumberForSheet(double value) const;
+    // The caption of a question in results: mode 1 its label, 2 its short
+    // label (or its label), 3 "V" and its place from 1, any other its name.
+    void FormatQuestionCaption(String& caption, int mode, const Question& question) const;
 
     // HTML shared by the kinds: the table that holds the object, its frame
     // class and border style, and the behaviour of its action.

@@ -76,8 +76,9 @@ public:
     virtual String GetDatabaseDisplayName() const = 0;
     // The records that every sample of the list accepts (all for null or an empty list).
     virtual int CountRecords(const Samples* samples) const = 0;
-    // The thousands grouping of the settings.
+    // The thousands grouping and the default count of decimals of the settings.
     virtual bool UsesThousandsGrouping() const = 0;
+    virtual int GetDefaultDecimals() const = 0;
     virtual String FormatNumber(double value) const = 0;
     virtual String FormatPercent(double value) const = 0;
     virtual String FormatValue(double value, const Question* question) const = 0;

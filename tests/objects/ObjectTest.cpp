@@ -3,6 +3,10 @@
 #include "tests/objects/MeasuringDC.h"
 #include "tests/objects/ObjectTestSupport.h"
 
+#include "objects/RenderFlags.h"
+#include "script/SampleConditions.h"
+#include "survey/Question.h"
+#include "survey/QuestionTypes.h"
 #include "survey/Survey.h"
 
 #include <gtest/gtest.h>
@@ -255,4 +259,68 @@ TEST(Object, SelectionRepaintsOnlyOnChange)
     object.SetSelected(true);
     object.SetSelected(true);
     EXPECT_EQ(sheet.repaints, 1);
+}
+
+TEST(Object, NumbersForTheSheetAndQuestionCaptions)
+{
+    FakeSheet sheet;
+    FakeStudy study;
+    Survey survey;
+    TestObject object(&sheet, KindVariableCard);
+    object.study = &study;
+    EXPECT_EQ(object.FormatNumberForSheet(2.345), "2.3");
+    sheet.weighting = "Poids";
+    EXPECT_EQ(object.FormatNumberForSheet(2.345), "2.345");
+
+    auto* question = new Question(&survey);
+    question->SetNameText("Age");
+    question->SetLabel("Age in years");
+    survey.InsertQuestion(new Question(&survey), -1);
+    survey.InsertQuestion(question, -1);
+    String caption;
+    struct Case
+    {
+        int mode;
+        const char* caption;
+    };
+    for (const Case& c : {Case{1, "Age in years"}, Case{2, "Age in years"}, Case{3, "V2"}, Case{0, "Age"}})
+    {
+        SCOPED_TRACE(c.mode);
+        object.FormatQuestionCaption(caption, c.mode, *question);
+        EXPECT_EQ(caption, c.caption);
+    }
+}
+
+TEST(Object, VisibilityProfileDecidesPerRecord)
+{
+    Survey survey;
+    survey.SetRecordCount(2);
+    auto* question = new Question(&survey);
+    question->SetNameText("Q1");
+    question->SetType(TypeClosed);
+    Strings modalities;
+    modalities.Add("oui");
+    modalities.Add("non");
+    question->SetModalities(modalities);
+    survey.InsertQuestion(question, -1);
+    question->SetClosedAnswer(0, 1, 0);
+    question->SetClosedAnswer(1, 2, 0);
+    FakeSheet sheet;
+    TestObject object(&sheet, KindShape);
+    object.survey = &survey;
+    object.visibility = {1, "Q1 = 1", {}};
+    EXPECT_TRUE(object.IsVisibleFor(0));
+    EXPECT_FALSE(object.IsVisibleFor(1));
+    EXPECT_TRUE(object.IsVisibleFor(-1));
+    {
+        ScopedOutputRendering output;
+        SetScriptVisibility(true);
+        EXPECT_TRUE(object.IsVisibleFor(1));
+        SetScriptVisibility(false);
+    }
+    SampleConditions conditions;
+    EXPECT_TRUE(object.HasSimpleVisibility(conditions));
+    object.visibility.active = 0;
+    EXPECT_TRUE(object.IsVisibleFor(1));
+    EXPECT_FALSE(object.HasSimpleVisibility(conditions));
 }

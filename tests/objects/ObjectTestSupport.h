@@ -115,6 +115,7 @@ public:
     String GetDatabaseDisplayName() const override { return "enquete.que"; }
     int CountRecords(const Samples*) const override { return records; }
     bool UsesThousandsGrouping() const override { return false; }
+    int GetDefaultDecimals() const override { return 1; }
     String FormatNumber(double value) const override { return Variant(value).ToString(); }
     String FormatPercent(double value) const override { return Variant(value).ToString() + "%"; }
     String FormatValue(double value, const Question*) const override { return Variant(value).ToString(); }
