@@ -24,7 +24,3 @@ void WriteStatisticRulesXML(XMLPropertyWriter& writer, const Study* study, const
                             bool writeAll, const StatisticRules& defaults);
 // False when the current element is not "rules".
 bool ReadStatisticRulesXML(XMLPropertyReader& reader, const Study* study, StatisticRules& rules);
-
-// The default word and response separators of the settings.
-const char* DefaultWordSeparators();
-const char* DefaultAnswerSeparators();

@@ -61,6 +61,8 @@ public:
     String GetName() const;
     // Gives id its value (volume serial and seconds, "%X%X") when it has none.
     void MakeStudyId();
+    // The same with a given serial (0: none could be read) and local time.
+    void MakeStudyIdFrom(std::uint32_t volumeSerial, std::int64_t seconds);
     bool UsesXMLFormat() const;
     // Saves the answers when forced or when a change is pending; false when
     // the save failed (the change then stays pending).
@@ -112,8 +114,9 @@ public:
     String MakeRelativePath(const String& path, bool fromSurvey) const;
     File ResolvePath(const String& storedPath, bool fromSurvey) const;
     void CollectFiles(Strings& files, std::int64_t& total) const;
-    // True (and an empty message) when the answer is accepted; checkOption
-    // is the form sheet's checking option, else the questionnaire's.
+    // True (and an empty message) when the answer is accepted; count is the
+    // answer position (-1 the whole answer), checkOption the form sheet's
+    // checking option, else the questionnaire's.
     bool ValidateAnswer(const Question& question, int observation, const String& text, int count,
                         int checkOption, String& message);
 

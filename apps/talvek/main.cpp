@@ -1,6 +1,7 @@
 #include "apps/talvek/ServerRoad.h"
 
 #include "script/ScriptServices.h"
+#include "web/client/StudyUrlReader.h"
 
 namespace
 {
@@ -10,6 +11,7 @@ namespace
 void InstallServices()
 {
     InstallScriptServices();
+    InstallUrlReader();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "core/Service.h"
 #include "shell/datafiles/FileLookups.h"
 #include "shell/settings/Setup.h"
+#include "shell/settings/SetupStudySettings.h"
 #include "stats/hooks/MediaFiles.h"
 
 namespace
@@ -32,6 +33,9 @@ void InstallSettingsServices(Setup& setup)
 {
     static std::unique_ptr<SetupMediaFiles> mediaFiles;
     mediaFiles = std::make_unique<SetupMediaFiles>(setup);
+    static std::unique_ptr<SetupStudySettings> studySettings;
+    studySettings = std::make_unique<SetupStudySettings>(setup);
+    Service<StudySettings>::Install(studySettings.get());
     Service<ScriptSettings>::Install(&setup);
     Service<LanguageCodes>::Install(&setup);
     Service<MediaFileLookup>::Install(mediaFiles.get());

@@ -7,6 +7,7 @@
 #include "script/ScriptSettings.h"
 #include "shell/settings/ServerSettingsStep.h"
 #include "shell/settings/SettingsServices.h"
+#include "study/StudySettings.h"
 #include "stats/Lexicon.h"
 #include "stats/StatisticsSettings.h"
 #include "stats/hooks/MediaFiles.h"
@@ -293,6 +294,16 @@ TEST_F(SetupTest, ReceiversHoldTheFileValues)
     EXPECT_EQ(ToNativePath(lookup.FindMediaFile(GetStopWordFile(), folder.CorePath("etude"))),
               folder.Path("etude/multimedia/mots.dic"));
     EXPECT_EQ(Text(lookup.FindMediaFile("absent.dic", folder.CorePath("etude"))), "");
+    // The study reads the same values.
+    StudySettings& study = Service<StudySettings>::Get();
+    EXPECT_TRUE(study.GetThousandsSeparator());
+    EXPECT_EQ(study.GetValueDecimals(), 2);
+    EXPECT_EQ(study.GetPercentDecimals(), 1);
+    EXPECT_FALSE(study.UsesXMLFormat());
+    EXPECT_EQ(Text(study.FormatPercent(12.345, 1)), "12.3%");
+    EXPECT_EQ(ToNativePath(study.FindMediaFile(GetStopWordFile(), folder.CorePath("etude"))),
+              folder.Path("etude/multimedia/mots.dic"));
+    EXPECT_EQ(Text(study.MakeRelativePath("multimedia\\mots.dic", folder.CorePath("etude"))), "multimedia\\mots.dic");
 }
 
 TEST_F(SetupTest, LanguagesFromTheDataFolder)

@@ -1,0 +1,180 @@
+#include "tests/study/StudyTestSupport.h"
+
+#include "core/Service.h"
+#include "core/io/File.h"
+#include "core/text/NumberText.h"
+#include "script/QuorinBasic.h"
+#include "script/StudyScriptHooks.h"
+#include "study/Study.h"
+#include "survey/DBase.h"
+#include "survey/Question.h"
+#include "survey/QuestionTypes.h"
+
+#include <filesystem>
+
+namespace studytest
+{
+
+std::string Str(const String& text)
+{
+    return std::string(text.GetText(), static_cast<size_t>(text.GetLength()));
+}
+
+String FakeStudySettings::GetLanguageCode(int index) const
+{
+    if (index < 0 || index >= GetLanguageCount())
+        return String();
+    return String(codes[static_cast<size_t>(index)].c_str());
+}
+
+String FakeStudySettings::FormatPercent(double value, int decimals) const
+{
+    String text = FormatNumber(value, decimals, true, false);
+    return text.IsEmpty() ? text : text + "%";
+}
+
+String FakeStudySettings::MakeRelativePath(const String& path, const String& baseFolder) const
+{
+    if (baseFolder.IsEmpty())
+        return path;
+    String folder = baseFolder;
+    if (folder[folder.GetLength() - 1] != '/')
+        folder += "/";
+    if (path.Left(folder.GetLength()) == folder)
+        return path.MidToEnd(folder.GetLength());
+    return path;
+}
+
+String FakeStudySettings::FindMediaFile(const String& path, const String& baseFolder) const
+{
+    if (!path.IsEmpty() && path[0] == '/')
+        return path;
+    File inBase = File(path).MakeAbsolute(File(baseFolder));
+    return inBase.Exists() ? String(inBase) : String();
+}
+
+Sheet* FakeSheets::FindByName(const String& name) const
+{
+    for (Sheet* sheet : sheets)
+        if (sheet->name.Compare(name, false) == 0)
+            return sheet;
+    return nullptr;
+}
+
+bool FakeSheets::Contains(const Sheet* sheet) const
+{
+    for (const Sheet* own : sheets)
+        if (own == sheet)
+            return true;
+    return false;
+}
+
+void FakeSheets::SetModified(Sheet* sheet, bool modified)
+{
+    if (sheet)
+        sheet->modified = modified;
+    else
+        for (Sheet* own : sheets)
+            own->modified = modified;
+}
+
+FakeSheets& Sheets(Study& study)
+{
+    return *static_cast<FakeSheets*>(study.sheets.get());
+}
+
+bool FakePrinter::PrintSheet(Sheet& sheet, int, int, bool continuation)
+{
+    printed.push_back(Str(sheet.name));
+    continuations.push_back(continuation);
+    return cancelAt == 0 || static_cast<int>(printed.size()) != cancelAt;
+}
+
+StudyEnvironment::StudyEnvironment()
+    : previousSettings(Service<StudySettings>::Install(&settings)),
+      previousParts(Service<StudyPartsFactory>::Install(&parts)),
+      previousPrinter(Service<SheetPrinter>::Install(&printer))
+{
+    QuorinBasic::InitializeTables();
+    Service<ScriptHooks>::Install(&GetStudyScriptHooks());
+    SetDecimalChars('.', '.');
+}
+
+StudyEnvironment::~StudyEnvironment()
+{
+    Service<StudySettings>::Install(previousSettings);
+    Service<StudyPartsFactory>::Install(previousParts);
+    Service<SheetPrinter>::Install(previousPrinter);
+}
+
+Question* AddQuestion(Survey& survey, unsigned type, const char* name, const char* modalities, int maxAnswers)
+{
+    auto* q = new Question(&survey);
+    q->SetNameText(name);
+    q->SetLabel(name);
+    q->GetRecord().MaxReponses = maxAnswers;
+    q->SetType(type);
+    if (*modalities)
+        q->SetModalities(SplitDistinctTokens(modalities));
+    if (maxAnswers > 1)
+        q->SetMaxAnswers(maxAnswers);
+    survey.InsertQuestion(q, -1);
+    return q;
+}
+
+void SetCodes(Question& q, const std::vector<int>& codes)
+{
+    for (size_t r = 0; r < codes.size(); r++)
+        q.SetClosedAnswer(static_cast<int>(r), codes[r], 0);
+}
+
+void SetCodeLists(Question& q, const std::vector<std::vector<int>>& codes)
+{
+    for (size_t r = 0; r < codes.size(); r++)
+        for (size_t p = 0; p < codes[r].size(); p++)
+            q.SetClosedAnswer(static_cast<int>(r), codes[r][p], static_cast<int>(p));
+}
+
+void SetNumbers(Question& q, const std::vector<double>& values)
+{
+    for (size_t r = 0; r < values.size(); r++)
+        q.SetNumericValue(static_cast<int>(r), values[r], 0);
+}
+
+std::unique_ptr<DBase> MakeDatabase(const String& questionnairePath)
+{
+    auto database = std::make_unique<DBase>(File(questionnairePath), "test");
+    database->SetDatabaseFile(File(questionnairePath));
+    database->SetRecordCount(5);
+    Question* q1 = AddQuestion(*database, TypeClosed, "Q1", "a;b;c");
+    Question* q2 = AddQuestion(*database, TypeClosed, "Q2", "a;b");
+    Question* age = AddQuestion(*database, TypeNumeric, "Age");
+    SetCodes(*q1, {1, 1, 2, 3, 0});
+    SetCodes(*q2, {1, 2, 2, 1, 1});
+    SetNumbers(*age, {20, 35, 32767, 50, 17});
+    return database;
+}
+
+std::string KeyedBody(const String& bytes)
+{
+    std::string all = Str(bytes);
+    size_t end = all.find("\r\n");
+    return end == std::string::npos ? all : all.substr(end + 2);
+}
+
+std::string XMLBody(const String& bytes)
+{
+    std::string all = Str(bytes);
+    size_t end = all.find("?>\r\n");
+    return end == std::string::npos ? all : all.substr(end + 4);
+}
+
+std::string TestFolder(const char* name)
+{
+    std::filesystem::path folder = std::filesystem::path(SUITE_OUTPUT_DIR) / name;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder.string();
+}
+
+} // namespace studytest

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "core/text/Strings.h"
+#include "study/StudyServices.h"
+#include "study/StudySettings.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class DBase;
+class Question;
+class Survey;
+
+// A page as the study sees it; the sheets layer defines the real one.
+class Sheet
+{
+public:
+    Sheet(const char* name, bool form) : name(name), form(form) {}
+    String name;
+    bool form;
+    bool modified = false;
+};
+
+namespace studytest
+{
+
+std::string Str(const String& text);
+
+// The program's settings as a test sets them: the languages FR EN DE PO ES,
+// the interface in French, two value decimals, one percent decimal.
+class FakeStudySettings : public StudySettings
+{
+public:
+    int GetLanguageCount() const override { return static_cast<int>(codes.size()); }
+    String GetLanguageCode(int index) const override;
+    int GetLanguageIndex() const override { return current; }
+    String GetCurrentLanguageCode() const override { return GetLanguageCode(current); }
+    bool UsesDefaultLanguage() const override { return useDefault; }
+    int GetDefaultLanguageIndex() const override { return defaultIndex; }
+    void SelectLanguages(const String& code) override { selected.push_back(Str(code)); }
+    void SetSurveyTextLanguage(const String& code) override { surveyTextLanguage = Str(code); }
+    int GetValueDecimals() const override { return 2; }
+    int GetPercentDecimals() const override { return 1; }
+    bool GetThousandsSeparator() const override { return false; }
+    String FormatPercent(double value, int decimals) const override;
+    bool UsesXMLFormat() const override { return xmlFormat; }
+    // Relative to the base folder when the path lies in it; else unchanged.
+    String MakeRelativePath(const String& path, const String& baseFolder) const override;
+    // A rooted path kept; else the base folder's file when it exists.
+    String FindMediaFile(const String& path, const String& baseFolder) const override;
+
+    std::vector<std::string> codes = {"FR", "EN", "DE", "PO", "ES"};
+    int current = 0;
+    bool useDefault = false;
+    int defaultIndex = -1;
+    bool xmlFormat = false;
+    std::vector<std::string> selected;
+    std::string surveyTextLanguage;
+};
+
+// Sheets held by name; the study owns the list, the test the sheets.
+class FakeSheets : public StudySheets
+{
+public:
+    void DeleteAll() override { sheets.clear(); }
+    int GetCount() const override { return static_cast<int>(sheets.size()); }
+    Sheet* GetAt(int index) const override { return sheets[static_cast<size_t>(index)]; }
+    Sheet* FindByName(const String& name) const override;
+    bool Contains(const Sheet* sheet) const override;
+    String GetName(const Sheet* sheet) const override { return sheet->name; }
+    bool IsForm(const Sheet* sheet) const override { return sheet->form; }
+    void Invalidate(bool samplesOnly) override { samplesOnly ? samplesInvalidated++ : allInvalidated++; }
+    void SetModified(Sheet* sheet, bool modified) override;
+    void CollectFiles(Strings&, std::int64_t&) const override {}
+
+    std::vector<Sheet*> sheets;
+    int samplesInvalidated = 0;
+    int allInvalidated = 0;
+};
+
+// Gives every new study a FakeSheets (reachable through Sheets()).
+class FakeParts : public StudyPartsFactory
+{
+public:
+    std::unique_ptr<StudySheets> MakeSheets(Study&) override { return std::make_unique<FakeSheets>(); }
+    std::unique_ptr<StudyMedias> MakeMedias(Study&) override { return std::make_unique<StudyMedias>(); }
+    std::unique_ptr<StudyCellFormats> MakeCellFormats(Study&) override { return nullptr; }
+};
+
+FakeSheets& Sheets(Study& study);
+
+// Records each printed sheet; the user cancels during the print numbered cancelAt (from 1).
+class FakePrinter : public SheetPrinter
+{
+public:
+    bool PrintSheet(Sheet& sheet, int firstPage, int lastPage, bool continuation) override;
+    void ResetPageCounter() override { resets++; }
+
+    std::vector<std::string> printed;
+    std::vector<bool> continuations;
+    int cancelAt = 0;
+    int resets = 0;
+};
+
+// The settings, script hooks, parts and printer installed for one test, with
+// '.' as the decimal point.
+class StudyEnvironment
+{
+public:
+    StudyEnvironment();
+    ~StudyEnvironment();
+
+    FakeStudySettings settings;
+    FakeParts parts;
+    FakePrinter printer;
+
+private:
+    StudySettings* previousSettings;
+    StudyPartsFactory* previousParts;
+    SheetPrinter* previousPrinter;
+};
+
+// A question of the given type appended to the survey.
+Question* AddQuestion(Survey& survey, unsigned type, const char* name, const char* modalities = "",
+                      int maxAnswers = 1);
+void SetCodes(Question& q, const std::vector<int>& codes);
+void SetCodeLists(Question& q, const std::vector<std::vector<int>>& codes);
+void SetNumbers(Question& q, const std::vector<double>& values);
+
+// A database of five records: Q1 closed "a;b;c" 1 1 2 3 0, Q2 closed "a;b"
+// 1 2 2 1 1, Age numeric 20 35 missing 50 17.
+std::unique_ptr<DBase> MakeDatabase(const String& questionnairePath);
+
+// The texts written by a keyed writer after its version line.
+std::string KeyedBody(const String& bytes);
+// The texts written by an XML writer after its declaration.
+std::string XMLBody(const String& bytes);
+
+// A folder under the build's test output, emptied first.
+std::string TestFolder(const char* name);
+
+} // namespace studytest
