@@ -1,6 +1,7 @@
 #pragma once
 
 #include "objects/layout/Container.h"
+#include "study/Profile.h"
 #include "ui/draw/Pen.h"
 
 #include "core/text/String.h"
@@ -73,16 +74,6 @@ enum FrameStyle : int
 
 // The program's move cursor; handles 1 to 8 use the system's resize cursors.
 inline constexpr int MoveCursorId = 32775;
-
-// The visibility condition of an object: a profile of the study of which
-// the active flag and the script expression are used.
-struct ObjectVisibility
-{
-    int active = 0;
-    String expression;
-    // Keyed name lines of the profile ("Nom..." key, value ...), kept as read.
-    Strings names;
-};
 
 // The base of everything placed on a sheet. It lays out, paints and hit-tests
 // its children like any container and adds what every kind shares: kind and
@@ -250,7 +241,8 @@ public:
     int selected = 0;
     int pageIndex = 0;
     Pen border;
-    ObjectVisibility visibility;
+    // The visibility condition: its active flag and expression are used.
+    Profile visibility;
     int action = ActionNone;
     String param1;
     String param2;

@@ -49,25 +49,6 @@ void SplitLink(const String& value, int& number, String& text)
     text = end < value.GetLength() ? value.MidToEnd(end + 1) : String();
 }
 
-// The visibility: one untracked profile, written only when active.
-void ReadVisibilityBlock(PropertyInputStream& stream, ObjectVisibility& visibility)
-{
-    visibility.active = 1;
-    visibility.expression.Clear();
-    visibility.names.RemoveAll();
-    while (!stream.NextLine())
-    {
-        if (!stream.HasValue())
-            stream.SkipSection();
-        else if (stream.GetKey().Compare("Expression", false) == 0)
-            visibility.expression = stream.GetValue();
-        else if (stream.GetKey().Left(3).Compare("Nom", false) == 0)
-        {
-            visibility.names.AddString(stream.GetKey());
-            visibility.names.AddString(stream.GetValue());
-        }
-    }
-}
 } // namespace
 
 bool Object::HasDefaultBorder() const
@@ -86,14 +67,8 @@ void Object::WriteIdentityProperties(PropertyOutputStream& stream, bool style) c
 
 void Object::WriteVisibilityProperties(PropertyOutputStream& stream) const
 {
-    if (!visibility.active)
-        return;
-    stream.BeginSection(Literal("Visibilité"));
-    for (int i = 0; i + 1 < visibility.names.GetCount(); i += 2)
-        stream.WriteString(visibility.names.GetAt(i), visibility.names.GetAt(i + 1));
-    if (!visibility.expression.IsEmpty())
-        stream.WriteString("Expression", visibility.expression);
-    stream.EndSection();
+    // An untracked profile: nothing when inactive, no "Actif" when active.
+    visibility.WriteProperties(stream, Literal("Visibilité"), nullptr, false);
 }
 
 void Object::WriteActionProperties(PropertyOutputStream& stream) const
@@ -141,11 +116,8 @@ bool Object::ReadCommonProperty(PropertyInputStream& stream, LegacyLink& link)
     {
         // Files of 5.0.0.11 and 5.0.0.12 still hold "Profil", with their action links.
         const String visibilityName = IsAtLeast(version, 5, 0, 0, 13) ? Literal("Visibilité") : String("Profil");
-        if (stream.IsSection(visibilityName))
-        {
-            ReadVisibilityBlock(stream, visibility);
+        if (visibility.ReadProperties(stream, visibilityName, nullptr, false))
             return true;
-        }
         if (IsAtLeast(version, 5, 0, 0, 13) && stream.IsSection("Action"))
         {
             while (!stream.NextLine())
@@ -240,12 +212,7 @@ void Object::WriteMaskXML(XMLPropertyWriter& writer) const
 
 void Object::WriteVisibilityXML(XMLPropertyWriter& writer) const
 {
-    if (!visibility.active)
-        return;
-    writer.BeginElement("visibility");
-    if (!visibility.expression.IsEmpty())
-        writer.WriteText("expression", visibility.expression);
-    writer.EndElement();
+    visibility.WriteXML(writer, "visibility", nullptr, false);
 }
 
 void Object::WriteActionXML(XMLPropertyWriter& writer) const
@@ -288,17 +255,8 @@ void Object::WriteRectangleXML(XMLPropertyWriter& writer) const
 bool Object::ReadCommonXML(XMLPropertyReader& reader)
 {
     const String visibilityName = reader.IsVersionAtLeast(5, 0, 0, 11) ? "visibility" : "profile";
-    if (reader.EnterElement(visibilityName))
-    {
-        visibility.active = 1;
-        visibility.expression.Clear();
-        while (!reader.PopClosedElement() && reader.ReadNode() && !reader.PopClosedElement())
-        {
-            reader.GetText("expression", visibility.expression);
-            reader.SkipElement();
-        }
+    if (visibility.ReadXML(reader, visibilityName, nullptr, false))
         return true;
-    }
     if (reader.ReadElementValue("action"))
     {
         String type;

@@ -191,7 +191,8 @@ TEST(ObjectPersistence, KeyedRoundTripLeavesOutDefaults)
     object.calculate = "x = 1";
     object.script = "ignored";
     object.selected = 1;
-    object.visibility = {1, "Q1 = 2", {}};
+    object.visibility.active = 1;
+    object.visibility.expression = "Q1 = 2";
     const std::string full = WriteKeyed(object, false);
     FakeSheet other;
     BlockObject read(&other);
@@ -231,7 +232,8 @@ TEST(ObjectPersistence, XmlSharedElementsReadBack)
     object.action = ActionPageNumber;
     object.param1 = "3";
     object.script = "s\"<";
-    object.visibility = {1, "Q1 = 1", {}};
+    object.visibility.active = 1;
+    object.visibility.expression = "Q1 = 1";
     std::string xml = WriteXml(object, false);
     String source = String::FromBytes(xml.data(), static_cast<int>(xml.size()));
     BufferInputStream input(source);

@@ -308,7 +308,8 @@ TEST(Object, VisibilityProfileDecidesPerRecord)
     FakeSheet sheet;
     TestObject object(&sheet, KindShape);
     object.survey = &survey;
-    object.visibility = {1, "Q1 = 1", {}};
+    object.visibility.active = 1;
+    object.visibility.expression = "Q1 = 1";
     EXPECT_TRUE(object.IsVisibleFor(0));
     EXPECT_FALSE(object.IsVisibleFor(1));
     EXPECT_TRUE(object.IsVisibleFor(-1));
