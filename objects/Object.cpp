@@ -12,6 +12,7 @@
 #include "survey/Question.h"
 #include "platform/sys/SystemInfo.h"
 #include "script/SampleConditions.h"
+#include "stats/hooks/Sample.h"
 #include "survey/Survey.h"
 
 #include <algorithm>
@@ -263,9 +264,13 @@ bool Object::IsVisibleFor(int record) const
     if ((IsOutputRendering() && IsScriptVisibility()) || record < 0 || record >= records)
         return true;
     if (visibility.active && !visibility.expression.IsEmpty())
-        return EvaluateProfileCondition(*survey, study ? study->GetStatistics() : nullptr,
-                                        sheet ? sheet->GetProfileSamples() : nullptr, record,
+    {
+        Samples samples; // borrowed
+        if (sheet)
+            sheet->GetProfiles(samples);
+        return EvaluateProfileCondition(*survey, study ? study->GetStatistics() : nullptr, &samples, record,
                                         visibility.expression);
+    }
     if (action == ActionPreviousPage && pageIndex == 0)
         return false;
     if (action == ActionNextPage && sheet && pageIndex == sheet->GetPageCount() - 1)

@@ -42,9 +42,8 @@ public:
     virtual int CountObjects(unsigned kindMask) const = 0;
     // The objects of the kinds on that page (header and footer excluded), in reading order.
     virtual void CollectPageObjects(unsigned kindMask, int page, std::vector<Object*>& objects) const = 0;
-    // The study's active profiles and the sheet's own profile, as samples the
-    // sheet keeps; null for none.
-    virtual const Samples* GetProfileSamples() const = 0;
+    // Appends the samples of the study's active profiles and of the sheet's own profile.
+    virtual void GetProfiles(Samples& samples) const = 0;
     // The description of the sheet's own profile; empty when it has none.
     virtual String GetPopulationText(bool labels) const = 0;
     virtual String GetThresholdsText() const = 0;
@@ -74,7 +73,7 @@ public:
     virtual String GetTitle() const = 0;
     // The database file for display: its name and its folder cut to 60 characters.
     virtual String GetDatabaseDisplayName() const = 0;
-    // The records that every sample of the list accepts (all for null or an empty list).
+    // The records that every sample of the list accepts (all for an empty list).
     virtual int CountRecords(const Samples* samples) const = 0;
     // The thousands grouping and the default count of decimals of the settings.
     virtual bool UsesThousandsGrouping() const = 0;
@@ -87,8 +86,8 @@ public:
     // The description of the current sample (labels: questions by their labels).
     virtual String DescribeSample(bool labels) const = 0;
     virtual bool HasCurrentProfile() const = 0;
-    // The study's active samples, kept by the study; null for none.
-    virtual const Samples* GetActiveSamples() const = 0;
+    // Appends the study's active samples (the list does not own them).
+    virtual void GetActiveSamples(Samples& samples) const = 0;
     // The statistics cache of the study's scripts; null for none.
     virtual Statistics* GetStatistics() const = 0;
     // The four values of each test (chi-square, analysis of variance, correlations).

@@ -12,6 +12,7 @@
 #include "script/QuorinBasic.h"
 #include "script/QuorinBasicVariables.h"
 #include "script/ScriptLock.h"
+#include "stats/hooks/Sample.h"
 #include "stats/StatisticFd.h"
 #include "survey/Question.h"
 #include "survey/QuestionTypes.h"
@@ -201,8 +202,12 @@ String ScriptValue(const String& expression, ObjectStudy* study, ObjectSheet* sh
     std::lock_guard<std::recursive_mutex> lock(ScriptLock());
     QuorinBasic program;
     Basic::LoadCondition(program, expression);
-    const Samples* samples = sheet ? sheet->GetProfileSamples() : study->GetActiveSamples();
-    QuorinBasicVariables table(survey, study->GetStatistics(), samples, 3, false);
+    Samples samples; // borrowed
+    if (sheet)
+        sheet->GetProfiles(samples);
+    else
+        study->GetActiveSamples(samples);
+    QuorinBasicVariables table(survey, study->GetStatistics(), &samples, 3, false);
     table.Reset(nullptr, record);
     if (Basic::Execute(program, table, -1) != 0)
         return String();
@@ -326,8 +331,14 @@ String Expand::ExpandNamedField(int number, ObjectStudy* study, ObjectSheet* she
     {
         if (!study)
             return String();
-        const Samples* list = samples ? samples : sheet ? sheet->GetProfileSamples() : study->GetActiveSamples();
-        return Number(study->CountRecords(list));
+        if (samples)
+            return Number(study->CountRecords(samples));
+        Samples list; // borrowed
+        if (sheet)
+            sheet->GetProfiles(list);
+        else
+            study->GetActiveSamples(list);
+        return Number(study->CountRecords(&list));
     }
     case FieldPageCount: return sheet ? Number(sheet->GetPageCount()) : String();
     case FieldSymbols: return Symbols(study, sheet);

@@ -52,7 +52,7 @@ public:
             if ((object->GetKind() & kindMask) && object->GetPageIndex() == page)
                 list.push_back(object);
     }
-    const Samples* GetProfileSamples() const override { return nullptr; }
+    void GetProfiles(Samples&) const override {}
     String GetPopulationText(bool) const override { return population; }
     String GetThresholdsText() const override { return thresholds; }
     String GetWeightingName() const override { return weighting; }
@@ -122,7 +122,7 @@ public:
     String ResolvePath(const String& storedPath) const override { return storedPath; }
     String DescribeSample(bool labels) const override { return labels ? "\"Sexe\" = Homme" : sample; }
     bool HasCurrentProfile() const override { return currentProfile; }
-    const Samples* GetActiveSamples() const override { return nullptr; }
+    void GetActiveSamples(Samples&) const override {}
     Statistics* GetStatistics() const override { return nullptr; }
     void GetThresholds(double chiSquare[4], double anova[4], double correlation[4]) const override
     {
