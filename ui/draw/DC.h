@@ -83,7 +83,10 @@ public:
     // The DC takes the region over; null: no clip.
     void SetClipRegion(std::unique_ptr<platform::Region> region);
     void SetClipRect(const platform::Rect& rect);
-    int MeasureTextWidth(Font& font, const String& text);
+    // Virtual, with GetTextMetrics, so that layout code can be measured with fixed metrics.
+    virtual int MeasureTextWidth(Font& font, const String& text);
+    // The font's metrics as the screen draws it (GetFontTextMetrics).
+    virtual platform::TextMetrics GetTextMetrics(Font& font);
 
     // Owner-drawn items.
     void FillItemBackground();

@@ -92,6 +92,11 @@ int DC::MeasureTextWidth(Font& font, const String& text)
     return SVG::MeasureTextWidth(measured.GetText(), measured.GetLength());
 }
 
+platform::TextMetrics DC::GetTextMetrics(Font& font)
+{
+    return GetFontTextMetrics(font);
+}
+
 void DC::FillItemBackground()
 {
     FillRectangle(itemRect, itemBackground);

@@ -1,0 +1,1 @@
+suite_bench(objects_labels DEPS objects ui)

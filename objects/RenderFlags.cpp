@@ -1,0 +1,38 @@
+#include "objects/RenderFlags.h"
+
+#include <atomic>
+
+namespace
+{
+std::atomic<bool> outputRendering{false};
+std::atomic<bool> scriptVisibility{false};
+} // namespace
+
+void SetOutputRendering(bool on)
+{
+    outputRendering = on;
+}
+
+bool IsOutputRendering()
+{
+    return outputRendering;
+}
+
+void SetScriptVisibility(bool on)
+{
+    scriptVisibility = on;
+}
+
+bool IsScriptVisibility()
+{
+    return scriptVisibility;
+}
+
+ScopedOutputRendering::ScopedOutputRendering(bool on) : previous(outputRendering.exchange(on))
+{
+}
+
+ScopedOutputRendering::~ScopedOutputRendering()
+{
+    outputRendering = previous;
+}

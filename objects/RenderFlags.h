@@ -1,0 +1,28 @@
+#pragma once
+
+// Program-wide flags that steer painting and page writing. Set by the page
+// writers and printing around their work; read by every object.
+
+// While a sheet is rendered for output (printing, HTML pages, pictures, the
+// XML form description, the clipboard): no handles or veils, record 0 for a
+// record outside the survey.
+void SetOutputRendering(bool on);
+bool IsOutputRendering();
+
+// While the web form writer writes objects whose visibility the page's script
+// evaluates: with the output flag, every object is then visible.
+void SetScriptVisibility(bool on);
+bool IsScriptVisibility();
+
+// Sets a flag for the lifetime of the object, then puts back what it was.
+class ScopedOutputRendering
+{
+public:
+    explicit ScopedOutputRendering(bool on = true);
+    ~ScopedOutputRendering();
+    ScopedOutputRendering(const ScopedOutputRendering&) = delete;
+    ScopedOutputRendering& operator=(const ScopedOutputRendering&) = delete;
+
+private:
+    bool previous;
+};

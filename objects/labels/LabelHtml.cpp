@@ -1,0 +1,80 @@
+// The HTML form of labels.
+#include "objects/labels/Label.h"
+
+#include "ui/texts/Translation.h"
+
+#include "core/text/Variant.h"
+
+#include "web/html/HTMLOutputStream.h"
+#include "web/html/HtmlCharset.h"
+#include "web/html/HtmlColour.h"
+
+#include <cstdint>
+
+namespace
+{
+// Bold and italic win over underline, which is written only on its own.
+int HtmlFlags(int style)
+{
+    const int flags = style & (HtmlBold | HtmlItalic);
+    return flags != 0 ? flags : (style & HtmlUnderline);
+}
+} // namespace
+
+void Label::WriteLineHTML(HTMLOutputStream& html, int line)
+{
+    const String content = lines.GetAt(line);
+    const String indexes = lineFonts.GetAt(line);
+    for (int start = 0; start < content.GetLength();)
+    {
+        int end = start + 1;
+        while (end < content.GetLength() && indexes[end] == indexes[start])
+            ++end;
+        const Font& runFont = RunFont(indexes[start]);
+        const int runColour = RunColour(indexes[start]);
+        const bool sized = runFont.size != font.size;
+        const bool coloured = runColour != colour;
+        if (sized)
+            html.WriteTagWithAttributes("span", "style=\"font-size: " + Variant(runFont.size).ToString() + "pt\"", true);
+        if (coloured)
+            html.WriteTagWithAttributes("font", "color=\"" + FormatHtmlColour(static_cast<std::uint32_t>(runColour)) + "\"", false);
+        html.WriteFormattedText(content.Mid(start, end - start), HtmlFlags(runFont.style));
+        if (coloured)
+            html.WriteTag("/font", true);
+        if (sized)
+            html.WriteTag("/span", true);
+        start = end;
+    }
+}
+
+void Label::WriteHTML(HTMLOutputStream& html, const Translation* table)
+{
+    if (isHtml)
+    {
+        html.WriteRaw(IsHtmlUtf8Output() ? text.ToUTF8() : text);
+        return;
+    }
+    String source = text;
+    if (table)
+        table->TranslateInPlace(source);
+    // The laid-out lines stay as they were.
+    Strings savedLines = lines;
+    Strings savedLineFonts = lineFonts;
+    std::vector<std::unique_ptr<Font>> savedFonts = std::move(fonts);
+    std::vector<int> savedColours = std::move(fontColours);
+    ParseMarkup(source);
+    if (IsVertical())
+        html.WriteTagWithAttributes("span", "style=\"writing-mode:tb-rl\"", true);
+    for (int i = 0; i < lines.GetCount(); ++i)
+    {
+        if (i > 0)
+            html.WriteTag("br/", true);
+        WriteLineHTML(html, i);
+    }
+    if (IsVertical())
+        html.WriteTag("/span", true);
+    lines = savedLines;
+    lineFonts = savedLineFonts;
+    fonts = std::move(savedFonts);
+    fontColours = std::move(savedColours);
+}
