@@ -112,4 +112,7 @@ public:
     virtual void LoadTranslations(const std::string& language) = 0;
     // The settings' display text of a language code ("EN - English").
     virtual std::string GetLanguageName(const std::string& code) const = 0;
+    // The html tag's attributes for the interface language's direction
+    // (' dir="RTL" lang="AR"'), empty for a left-to-right language.
+    virtual std::string GetPageDirection() const = 0;
 };

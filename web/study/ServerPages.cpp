@@ -1,5 +1,6 @@
 #include "web/study/Server.h"
 
+#include "core/Service.h"
 #include "web/http/HTTPRequest.h"
 #include "web/study/PageWrapper.h"
 #include "web/study/ParameterReaders.h"
@@ -137,6 +138,11 @@ std::string Server::WrapPage(const StudySheet* sheet, const std::string& body, i
     parts.scriptLinks = ScriptLinks(scriptFiles);
     parts.pageTemplate = context.pageTemplate;
     parts.sheet = sheet;
+    {
+        std::lock_guard<std::mutex> guard(translationsLock);
+        if (const QueryTranslations* translations = Service<QueryTranslations>::Find())
+            parts.direction = translations->GetPageDirection();
+    }
     if (study != nullptr)
     {
         parts.title = study->GetTitle();
