@@ -9,6 +9,8 @@
 #include "web/study/QueryTable.h"
 #include "web/study/StudyText.h"
 
+#include <cstdio>
+
 namespace
 {
 
@@ -171,6 +173,67 @@ std::string ConsultLink(const LinkSettings& settings, int answerForm, const Cons
     AddIf(settings, "key", fields.key, link);
     if (fields.print)
         AddLinkParameter(settings, "print", "1", link);
+    return link.Finish();
+}
+
+std::string ConsultKeyLink(const LinkSettings& settings, int answerForm, const std::string& form,
+                           const std::string& key, bool print, bool anchor, const std::string& extraQuery)
+{
+    QueryLink link;
+    StartQueryLink(settings, QueryConsultKey, answerForm, LayoutDefault, true, link);
+    AddIf(settings, "form", form, link);
+    AddIf(settings, "key", key, link);
+    if (print)
+        AddLinkParameter(settings, "print", "1", link);
+    if (anchor)
+        AddLinkParameter(settings, "anchor", "1", link);
+    if (!extraQuery.empty())
+        link.plain += "&" + extraQuery;
+    return link.Finish();
+}
+
+std::string DownloadLink(const LinkSettings& settings, const std::string& user, const std::string& password,
+                         const std::string& id)
+{
+    QueryLink link;
+    StartQueryLink(settings, QueryDownload, AnswerText, LayoutImages, true, link);
+    AddLinkParameter(settings, "usr", user, link);
+    AddLinkParameter(settings, "pwd", password, link);
+    AddLinkParameter(settings, "id", id, link);
+    return link.Finish();
+}
+
+std::string PageLink(const LinkSettings& settings, int answerForm, int layout, const PageLinkFields& fields)
+{
+    const QueryContext& context = *settings.context;
+    QueryLink link;
+    StartQueryLink(settings, -1, answerForm, layout, true, link);
+    AddIf(settings, "target", fields.target, link);
+    AddLinkParameter(settings, "id", fields.id, link);
+    AddLinkParameter(settings, "rid", fields.rid, link);
+    AddIf(settings, "key", context.key, link);
+    AddIf(settings, "keyid", context.keyid, link);
+    AddIf(settings, "keypwd", context.keypwd, link);
+    AddIf(settings, "aspxid", context.aspxid, link);
+    AddIf(settings, "ref", fields.ref, link);
+    AddIf(settings, "form", fields.form, link);
+    AddConditions(settings, fields.conditions, link);
+    AddNumberIf(settings, "auto", fields.autoValue, link);
+    if (fields.startTime != 0)
+    {
+        char number[32];
+        std::snprintf(number, sizeof number, "%.15g", fields.startTime);
+        AddLinkParameter(settings, "starttime", number, link);
+    }
+    AddIf(settings, "options", fields.options, link);
+    AddIf(settings, "linkafter", fields.linkafter, link);
+    if (!context.linktype.empty())
+    {
+        AddLinkParameter(settings, "linktype", context.linktype, link);
+        AddNumberIf(settings, "linkparam", context.linkparam, link);
+        AddIf(settings, "linkparam2", context.linkparam2, link);
+        AddIf(settings, "linkurl", context.linkurl, link);
+    }
     return link.Finish();
 }
 

@@ -58,6 +58,20 @@ struct ConsultLinkFields
     int variable = 0;
 };
 std::string ConsultLink(const LinkSettings& settings, int answerForm, const ConsultLinkFields& fields);
+std::string ConsultKeyLink(const LinkSettings& settings, int answerForm, const std::string& form,
+                           const std::string& key, bool print, bool anchor, const std::string& extraQuery);
+// The parameters of a download: meant for the body of a POST to the study's
+// address, never for an address a browser, proxy or log would keep.
+std::string DownloadLink(const LinkSettings& settings, const std::string& user, const std::string& password,
+                         const std::string& id);
+struct PageLinkFields
+{
+    std::string target, id, rid, ref, form, options, linkafter;
+    bool conditions = true;
+    int autoValue = 0;
+    double startTime = 0;
+};
+std::string PageLink(const LinkSettings& settings, int answerForm, int layout, const PageLinkFields& fields);
 std::string InputLink(const LinkSettings& settings, int answerForm, const std::string& form, bool conditions,
                       const std::string& keyid);
 std::string ModifyLink(const LinkSettings& settings, int answerForm, const std::string& form, bool conditions,

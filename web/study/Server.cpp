@@ -1,6 +1,7 @@
 #include "web/study/Server.h"
 
 #include "core/Service.h"
+#include "platform/sys/PasswordHash.h"
 #include "web/ServerSettings.h"
 #include "web/client/URL.h"
 #include "web/html/HtmlCharset.h"
@@ -262,7 +263,7 @@ bool Server::PlainParameterRefused()
 {
     if (!study->GetAccess().cryptOnly)
         return false;
-    if (!cryptPass.empty() && request->GetParameterText("cryptonly") == cryptPass)
+    if (!cryptPass.empty() && platform::ConstantTimeEquals(request->GetParameterText("cryptonly"), cryptPass))
         return false;
     const ParameterList& parameters = request->Parameters();
     for (std::size_t i = 0; i < parameters.Count(); ++i)

@@ -56,6 +56,47 @@ TEST(QueryLinks, StartQueryLinkCarriesTheSharedParameters)
     EXPECT_EQ(RecordLinkSuffix(0, 0), "&record=1");
 }
 
+TEST(QueryLinks, BuildersAddTheirParametersInOrder)
+{
+    QueryContext context;
+    context.lang = "FR";
+    context.key = "K1";
+    context.aspxid = "S";
+    context.linktype = "url";
+    context.linkurl = "http://x/";
+    LinkSettings settings{&context, {"pwd"}, ""};
+    PageLinkFields page;
+    page.id = "ID";
+    page.form = "F";
+    page.conditions = false;
+    page.autoValue = 2;
+    page.startTime = 12.5;
+    struct Case
+    {
+        const char* name;
+        std::string link;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"page", PageLink(settings, AnswerHtml, LayoutNone, page),
+         "lang=FR&layout=no&id=ID&rid=&key=K1&aspxid=S&form=F&conditions=no&auto=2&starttime=12%2E5"
+         "&linktype=url&linkurl=http%3A%2F%2Fx%2F"},
+        {"consultkey", ConsultKeyLink(settings, AnswerHtml, "F", "K2", true, true, "x=1"),
+         "lang=FR&query=consultkey&form=F&key=K2&print=1&anchor=1&x=1"},
+        {"download: the password encoded", DownloadLink(settings, "u", "p", ""),
+         "lang=FR&query=download&usr=u&id=" + EncodedLinkPart("pwd=p")},
+        {"home", HomeLink(settings), "lang=FR&query=home&asp=1"},
+        {"input", InputLink(settings, AnswerJava, "", true, "k"), "lang=FR&query=input&format=java&keyid=k"},
+        {"deleterecord", DeleteRecordLink(settings, AnswerHtml, LayoutFull, "K3", "r.htm"),
+         "lang=FR&query=deleterecord&layout=yes&key=K3&linktype=url&linkurl=r%2Ehtm"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.link, c.expected);
+    }
+}
+
 TEST(QueryLinks, ReadersGiveTheProtocolsValues)
 {
     struct Case
