@@ -5,6 +5,7 @@
 #include "web/study/LoginThrottle.h"
 #include "web/study/QueryContext.h"
 #include "web/study/QueryLinks.h"
+#include "web/study/QueryTable.h"
 #include "web/study/StudyCache.h"
 #include "web/study/WorkQueues.h"
 
@@ -149,7 +150,7 @@ private:
     StudyCache studies;
     WorkQueues queues;
     LoginThrottle throttle;
-    Command commands[39];
+    Command commands[QueryCount];
     UrlCaller urlCaller;
     MailSender mailSender;
     std::unique_ptr<OutsideCallThread> outsideCalls;
