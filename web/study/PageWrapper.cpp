@@ -54,14 +54,22 @@ std::string BodyParts(const WrapParts& parts)
     return parts.styleLinks + parts.scriptLinks + ToPageCharset(parts.headText) + parts.body + parts.signature;
 }
 
-// Replaces the first placeholder of the line by what it stands for.
-void ReplacePlaceholder(std::string& line, std::string& out, const char* placeholder, const std::string& value)
+// A piece of a template line with its first title and direction
+// placeholders replaced.
+std::string ReplacePlaceholders(std::string line, const WrapParts& parts)
 {
-    const std::size_t at = FindFolded(line, placeholder);
-    if (at == std::string::npos)
-        return;
-    out += line.substr(0, at) + value;
-    line = line.substr(at + std::char_traits<char>::length(placeholder));
+    std::string out;
+    const std::pair<const char*, std::string> placeholders[] = {{"TitreQuorin", EscapeText(parts.title)},
+                                                                 {"OrientationQuorin", parts.direction}};
+    for (const auto& [placeholder, value] : placeholders)
+    {
+        const std::size_t at = FindFolded(line, placeholder);
+        if (at == std::string::npos)
+            continue;
+        out += line.substr(0, at) + value;
+        line = line.substr(at + std::char_traits<char>::length(placeholder));
+    }
+    return out + line;
 }
 
 std::string WrapInTemplate(const WrapParts& parts)
@@ -83,14 +91,13 @@ std::string WrapInTemplate(const WrapParts& parts)
             }
             if (at != std::string::npos)
             {
-                out += line.substr(0, at) + BodyParts(parts);
+                // A title before the body on the same line is filled in as well.
+                out += ReplacePlaceholders(line.substr(0, at), parts) + BodyParts(parts);
                 line = line.substr(at + skip);
                 placed = true;
             }
         }
-        ReplacePlaceholder(line, out, "TitreQuorin", EscapeText(parts.title));
-        ReplacePlaceholder(line, out, "OrientationQuorin", parts.direction);
-        out += line + Crlf;
+        out += ReplacePlaceholders(line, parts) + Crlf;
     }
     if (!placed)
         out += BodyParts(parts);

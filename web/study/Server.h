@@ -83,6 +83,9 @@ public:
     // The page wrapper and the study's files.
     std::string WrapPage(const StudySheet* sheet, const std::string& body, int form, const std::string& headText,
                          const std::string& styleLinks);
+    // Each body of the list replaced by its wrapped page.
+    void WrapPages(const StudySheet* sheet, std::vector<std::string>& bodies, int form, const std::string& headText,
+                   const std::string& styleLinks);
     std::string LoadPageTemplate(int forQuery);
     std::string ReadTemplate(const std::string& name, bool fromRequest);
     void LoadSheetTemplate(const StudySheet& sheet);

@@ -154,3 +154,10 @@ std::string Server::WrapPage(const StudySheet* sheet, const std::string& body, i
     }
     return ::WrapPage(parts);
 }
+
+void Server::WrapPages(const StudySheet* sheet, std::vector<std::string>& bodies, int form,
+                       const std::string& headText, const std::string& styleLinks)
+{
+    for (std::string& body : bodies)
+        body = WrapPage(sheet, body, form, headText, styleLinks);
+}

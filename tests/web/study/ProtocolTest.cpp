@@ -146,6 +146,20 @@ TEST_F(Protocol, RequestModelIsAPlainFileOfTheStudyFolders)
     EXPECT_NE(escaped.find("<table>"), std::string::npos);
 }
 
+TEST_F(Protocol, PagesOfAListAreWrappedOneByOne)
+{
+    site.Write("Etudes/m.htm", "<title>TitreQuorin</title>PageQuorin");
+    configure = [](StudyDouble& study) { study.title = "A & B"; };
+    server.SetCommand(QueryConsult, [](Server& s) {
+        std::vector<std::string> pages = {"un", "deux"};
+        s.WrapPages(nullptr, pages, s.answerForm, "", "");
+        return pages[0] + "|" + pages[1];
+    });
+    const std::string body = Body(Get("query=consult&model=m.htm"));
+    EXPECT_EQ(body, "<title>A &amp; B</title><script type=\"text/javascript\" src=\"/talvek.js\"></script>\r\nun\r\n|"
+                    "<title>A &amp; B</title><script type=\"text/javascript\" src=\"/talvek.js\"></script>\r\ndeux\r\n");
+}
+
 TEST_F(Protocol, CloseQueryThenPassClosesAndReopens)
 {
     site.Write("Pages/_etude1.csv", "x");
