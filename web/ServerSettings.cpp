@@ -194,6 +194,8 @@ void LoadServerSettings(SettingsStore& store, const std::string& programFolder, 
     settings.cryptList = SplitDistinctTokens(read.Text("CryptListe", JoinStrings(settings.cryptList)));
     settings.cryptPass = Unpack(read.Text("CryptPasse", Pack(settings.cryptPass)));
     settings.cryptQueries = SplitDistinctTokens(read.Text(KeyCryptQueries, JoinStrings(settings.cryptQueries)));
+    const std::string admin = read.Text("MotDePasseAdmin", settings.adminPassword);
+    settings.adminPassword = admin.empty() || platform::IsPasswordHash(admin) ? admin : platform::HashPassword(admin);
 
     std::string text;
     if (store.Read(Section, KeyMaxBody, text) && ParseDecimal(text) > 0)
@@ -250,6 +252,7 @@ bool SaveServerSettings(SettingsStore& store, const std::string& programFolder, 
     }
     write.Text("CryptListe", JoinStrings(settings.cryptList));
     write.Text("CryptPasse", Pack(settings.cryptPass));
+    write.Text("MotDePasseAdmin", settings.adminPassword);
     write.Int(KeyMaxBody, settings.maxContentLength);
     write.Int(KeyMaxConnections, settings.maxConnections);
     // Written by the server process at its start, never by a save.

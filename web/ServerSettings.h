@@ -67,6 +67,10 @@ struct ServerSettings
     std::string keyPassPhrase; // clear in memory, packed in the file: the TLS library needs it
     std::vector<std::string> cryptList;
     std::string cryptPass; // clear in memory, packed in the file: compared with requests
+    // The administrator's password as a salted hash ("MotDePasseAdmin"); a
+    // clear value read from an older file is hashed at once. Empty disables
+    // the administrator account.
+    std::string adminPassword;
     std::vector<std::string> cryptQueries{"home", "infos", "close", "flush", "exist2",
                                           "download", "settranslations", "gettranslations", "style"};
     // Bounds of what one connection may make the server hold.

@@ -16,9 +16,11 @@
 #include "web/ServerSettingsSection.h"
 #include "web/client/InternetClient.h"
 #include "web/client/URL.h"
-#include "web/server/HTTPSServer.h"
 #include "web/server/ServerLoop.h"
 #include "web/server/TlsSettings.h"
+#include "web/study/ServedStudy.h"
+#include "web/study/StudyText.h"
+#include "web/study/Server.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -40,12 +42,38 @@ void PrintLine(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_st
 constexpr std::string_view ServerSection = "Serveur";
 constexpr std::string_view ProcessIDKey = "ProcessID";
 
-// The program around the loop, with no study server yet: messages to the
-// console and the system log, the start URL read once on a helper thread.
+// The program's text translations as the study server switches them per query.
+class SetupTranslations : public QueryTranslations
+{
+public:
+    explicit SetupTranslations(Setup& setup) : setup(setup) {}
+
+    std::string GetLanguageCode() const override
+    {
+        const String extra = setup.GetLanguageCode(0);
+        return ToStd(extra.IsEmpty() ? setup.GetLanguageCode(1) : extra);
+    }
+    void LoadTranslations(const std::string& language) override
+    {
+        setup.SetLanguages(setup.GetLanguageCode(1), ToCore(language));
+    }
+    std::string GetLanguageName(const std::string& code) const override
+    {
+        return ToStd(setup.GetLanguageName(ToCore(code)));
+    }
+    std::string GetPageDirection() const override { return ToStd(setup.tagAttributes); }
+
+private:
+    Setup& setup;
+};
+
+// The program around the loop: messages to the console and the system log,
+// the start URL read once on a helper thread, the open studies closed when
+// the server pauses or stops.
 class DaemonHost : public ServerLoopHost
 {
 public:
-    explicit DaemonHost(std::string startUrl) : startUrl(std::move(startUrl)) {}
+    DaemonHost(std::string startUrl, Server& server) : startUrl(std::move(startUrl)), server(server) {}
     ~DaemonHost() override
     {
         if (startCall.joinable())
@@ -61,7 +89,7 @@ public:
         const std::string url = startUrl;
         startCall = std::thread([url] { (void)ReadHTTP(URL(String::FromBytes(url.data(), static_cast<int>(url.size())))); });
     }
-    void CloseStudies() override {}
+    void CloseStudies() override { server.CloseIdleStudies(true); }
     void ShowMessage(const std::string& text) override { PrintLine(text); }
     void ReportEvent(const std::string& serviceName, const std::string& text) override
     {
@@ -72,6 +100,7 @@ public:
 
 private:
     std::string startUrl;
+    Server& server;
     std::thread startCall;
 };
 
@@ -118,15 +147,18 @@ int RunServerRoad()
     SetServerMode(true);
 
     const ServerSettings& settings = serverSection.settings;
-    HTTPSServer server;
+    Server server;
     ApplyServerSettings(settings, root, server);
+    ApplyStudyServerSettings(settings, server);
     ApplyTlsSettings(store, root, settings, server);
+    SetupTranslations translations(setup);
+    ScopedService<QueryTranslations> installedTranslations(&translations);
 
     platform::DaemonSignals events;
     const bool haveEvents = events.Install(!foreground);
     ServerLoopOptions options;
     options.events = haveEvents ? &events : nullptr;
-    DaemonHost host(settings.startUrl);
+    DaemonHost host(settings.startUrl, server);
     // The one write of a server run, before it serves, so that whoever sees it
     // ready finds its id; a failure only loses the marker.
     const bool savedProcessID = setup.SaveProcessID();

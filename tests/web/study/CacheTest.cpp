@@ -1,0 +1,149 @@
+#include "tests/web/study/StudyServerFixture.h"
+
+#include "web/study/QueryTable.h"
+#include "web/study/StudyText.h"
+
+#include <atomic>
+#include <thread>
+
+namespace
+{
+
+using Cache = StudyServerTest;
+
+constexpr std::int64_t Minute = 60000;
+
+TEST_F(Cache, IdleStudyIsClosedAndItsWorkingFilesGo)
+{
+    (void)Get("query=home");
+    ASSERT_EQ(opener.opened.size(), 1u);
+    site.Write("Pages/_etude12ab.csv", "x");
+    site.Write("Pages/_etude.txt", "x");
+    site.Write("Pages/page.htm", "y");
+    Opened().pendingSince = clock.milliseconds.load();
+    StudyDouble& study = Opened();
+    const auto destroyed = opener.destroyedFlags.at(0);
+    clock.milliseconds += 30 * Minute;
+    server.Housekeeping();
+    EXPECT_FALSE(*destroyed) << "30 minutes is not more than the idle time";
+    // The pass saved the answers pending longer than 3 minutes as it went.
+    EXPECT_EQ(study.answerSaves, 1);
+    clock.milliseconds += Minute;
+    server.Housekeeping();
+    EXPECT_TRUE(*destroyed);
+    EXPECT_FALSE(site.Exists("Pages/_etude12ab.csv"));
+    EXPECT_FALSE(site.Exists("Pages/_etude.txt"));
+    EXPECT_TRUE(site.Exists("Pages/page.htm"));
+    EXPECT_EQ(server.Studies().Count(), 0u);
+}
+
+TEST_F(Cache, StudyQueriedEveryMinuteStays)
+{
+    for (int i = 0; i < 45; ++i)
+    {
+        (void)Get("query=home");
+        clock.milliseconds += Minute;
+        server.Housekeeping();
+    }
+    EXPECT_EQ(opener.opened.size(), 1u);
+    EXPECT_FALSE(*opener.destroyedFlags.at(0));
+}
+
+TEST_F(Cache, PendingAnswersAreSavedAfterTheDelay)
+{
+    (void)Get("query=home");
+    StudyDouble& study = Opened();
+    study.pendingSince = clock.milliseconds.load();
+    clock.milliseconds += 3 * Minute;
+    server.SaveIdleAnswers();
+    EXPECT_EQ(study.answerSaves, 0);
+    clock.milliseconds += 1;
+    server.SaveIdleAnswers();
+    EXPECT_EQ(study.answerSaves, 1);
+    EXPECT_EQ(study.pendingSince, 0);
+}
+
+TEST_F(Cache, StopClosesEveryStudyAfterSavingItsAnswers)
+{
+    (void)Get("query=home");
+    Opened().pendingSince = clock.milliseconds.load();
+    server.CloseIdleStudies(false);
+    EXPECT_EQ(server.Studies().Count(), 1u);
+    EXPECT_EQ(*opener.savedCounts.at(0), 0);
+    server.CloseIdleStudies(true);
+    EXPECT_TRUE(*opener.destroyedFlags.at(0));
+    EXPECT_EQ(*opener.savedCounts.at(0), 1);
+}
+
+TEST_F(Cache, QueuesDrainOneItemPerPassInOrder)
+{
+    std::vector<std::string> taken;
+    server.SetOutsideWork([&taken](const std::string& url) { taken.push_back("url " + url); },
+                          [&taken](std::unique_ptr<Mail> mail) { taken.push_back("mail " + ToStd(mail->subject)); });
+    for (const char* url : {"http://a/1", "http://a/2", "http://a/3"})
+        server.Queues().QueueURL(url);
+    for (const char* subject : {"m1", "m2"})
+    {
+        auto mail = std::make_unique<Mail>();
+        mail->subject = ToCore(subject);
+        server.Queues().QueueMail(std::move(mail));
+    }
+    server.Queues().QueueAspx({"acc", "s", "", true});
+    const std::vector<std::string> expected = {"url http://a/1", "url http://a/2", "url http://a/3", "mail m1",
+                                               "mail m2"};
+    for (std::size_t pass = 0; pass < expected.size(); ++pass)
+    {
+        server.Housekeeping();
+        ASSERT_EQ(taken.size(), pass + 1);
+        EXPECT_EQ(taken.back(), expected[pass]);
+    }
+    // The session goes without a call when no library is bound.
+    server.Housekeeping();
+    EXPECT_EQ(server.Queues().Count(), 0u);
+    EXPECT_EQ(taken.size(), expected.size());
+}
+
+TEST_F(Cache, StudyInUseIsNeverClosed)
+{
+    (void)Get("query=home");
+    const std::string file = site.Path("Etudes/etude.hyp");
+    {
+        StudyLease lease = server.Studies().Find(file, clock.milliseconds);
+        ASSERT_TRUE(lease);
+        server.CloseIdleStudies(true);
+        EXPECT_FALSE(*opener.destroyedFlags.at(0));
+    }
+    server.CloseIdleStudies(true);
+    EXPECT_TRUE(*opener.destroyedFlags.at(0));
+}
+
+// Queries on one thread while the passes close everything they may on
+// another: a study is never deleted under a query.
+TEST_F(Cache, PassesAndQueriesRunTogether)
+{
+    std::atomic<int> brokenUses{0};
+    server.SetCommand(QueryConsult, [&brokenUses](Server& s) {
+        auto* study = static_cast<StudyDouble*>(s.study);
+        for (int i = 0; i < 50; ++i)
+            if (*study->destroyed || study->GetName() != "etude")
+                ++brokenUses;
+        return std::string("ok");
+    });
+    std::atomic<bool> stop{false};
+    std::thread passes([&] {
+        while (!stop)
+        {
+            clock.milliseconds += 31 * Minute;
+            server.CloseIdleStudies(false);
+            server.SaveIdleAnswers();
+        }
+    });
+    for (int i = 0; i < 300; ++i)
+        EXPECT_EQ(Body(Get("query=consult")), "ok");
+    stop = true;
+    passes.join();
+    EXPECT_EQ(brokenUses, 0);
+    EXPECT_GT(opener.opened.size(), 1u);
+}
+
+} // namespace

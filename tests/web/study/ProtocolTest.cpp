@@ -1,0 +1,179 @@
+#include "tests/web/study/StudyServerFixture.h"
+
+#include "web/html/HtmlCharset.h"
+#include "web/http/HTTPRequest.h"
+#include "web/study/QueryLinks.h"
+#include "web/study/QueryTable.h"
+
+namespace
+{
+
+using Protocol = StudyServerTest;
+
+TEST_F(Protocol, UnknownQueryIsRedirectedWithStatus450)
+{
+    const std::string reply = Get("query=Consult");
+    EXPECT_EQ(reply.substr(0, 26), "HTTP/1.0 302 Redirection\r\n");
+    EXPECT_EQ(Location(reply), "/_messages/index.htm?lang=FR&status=450&url=%2Fetude%2Ehyp%3Fquery%3DConsult");
+    EXPECT_EQ(RedirectStatus(Get("query=report")), 450);
+    EXPECT_EQ(lastStatus, 450);
+}
+
+TEST_F(Protocol, LanguageStarShowsTheChoiceAndRunsNothing)
+{
+    bool ran = false;
+    server.SetCommand(QueryConsult, [&ran](Server&) {
+        ran = true;
+        return std::string("consulted");
+    });
+    const std::string reply = Get("lang=*&query=consult&title=Choisir");
+    EXPECT_EQ(reply.substr(0, 17), "HTTP/1.0 200 OK\r\n");
+    EXPECT_FALSE(ran);
+    const std::string body = Body(reply);
+    EXPECT_NE(body.find("Choisir"), std::string::npos);
+    EXPECT_NE(body.find("<td class=\"culture\">"), std::string::npos);
+    EXPECT_NE(body.find("<a href=\"etude.hyp?query=consult&title=Choisir&lang=EN\">"), std::string::npos) << body;
+    // The title is written escaped.
+    EXPECT_EQ(Body(Get("lang=*&query=home&title=%3Cscript%3E")).find("<script>"), std::string::npos);
+}
+
+TEST_F(Protocol, AnswersWithoutStudy)
+{
+    site.Write("Etudes/texte.hyp", "hello");
+    struct Case
+    {
+        const char* query;
+        const char* file;
+        int status; // -1: a 200 answer
+    };
+    const Case cases[] = {
+        {"query=home", "absente.hyp", 404},   {"query=download", "absente.hyp", 500},
+        {"query=home", "texte.hyp", 501},     {"query=exist", "texte.hyp", -1},
+        {"query=exist2", "absente.hyp", -1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.file) + "?" + c.query);
+        const std::string reply = Get(c.query, c.file);
+        EXPECT_EQ(RedirectStatus(reply), c.status);
+        if (c.status == -1)
+        {
+            EXPECT_NE(reply.find("Content-type: text/plain\r\n"), std::string::npos);
+            EXPECT_EQ(Body(reply), "");
+        }
+    }
+}
+
+TEST_F(Protocol, WithoutOpenerNoFileIsAStudy)
+{
+    ScopedService<StudyOpener> none(nullptr);
+    EXPECT_EQ(RedirectStatus(Get("query=home")), 501);
+}
+
+TEST_F(Protocol, EncodedParametersActAsPlainOnes)
+{
+    server.SetCommand(QueryConsult, [](Server& s) { return "key=" + s.context.key + " style=" + std::to_string(s.context.style); });
+    const std::string plain = Body(Get("query=consult&key=K9&style=2"));
+    EXPECT_EQ(plain, "key=K9 style=2");
+    EXPECT_EQ(Body(Get("cc=" + EncodedLinkPart("query=consult&key=K9&style=2").substr(4))), plain);
+}
+
+TEST_F(Protocol, Utf8ChangesTheCharsetForOneAnswerOnly)
+{
+    SetHtmlCharset("windows-1252");
+    EXPECT_NE(Get("query=home&utf8=1").find("charset=UTF-8"), std::string::npos);
+    const std::string after = Get("query=home");
+    EXPECT_EQ(after.find("charset=UTF-8"), std::string::npos);
+    EXPECT_NE(after.find("charset=windows-1252"), std::string::npos);
+}
+
+TEST_F(Protocol, StaticErrorsRedirectToTheMessagePage)
+{
+    EXPECT_EQ(Location(Serve("GET /x.htm HTTP/1.0\r\n\r\n")),
+              "/_messages/index.htm?lang=FR&status=404&url=%2Fx%2Ehtm%3F");
+    // A line break in lang never reaches the head.
+    const std::string reply = Get("query=Consult&lang=EN%0D%0ASet-Cookie:+x%3D1");
+    EXPECT_EQ(reply.find("\r\nSet-Cookie"), std::string::npos) << reply;
+    EXPECT_EQ(Location(reply).substr(0, 29), "/_messages/index.htm?lang=FR&");
+    EXPECT_EQ(Location(Get("query=Consult&lang=EN")).substr(0, 29), "/_messages/index.htm?lang=EN&");
+}
+
+TEST_F(Protocol, ErrorAddressRepeatsNoSecret)
+{
+    const std::string location = Location(Get("query=nope&usr=bob&pwd=secret&keypwd=k2&login=c3&cryptonly=c4"));
+    EXPECT_NE(location.find("usr%3Dbob%26pwd%3D%26keypwd%3D%26login%3D%26cryptonly%3D"), std::string::npos)
+        << location;
+    for (const char* secret : {"secret", "k2", "c3", "c4"})
+        EXPECT_EQ(location.find(secret), std::string::npos) << secret;
+}
+
+TEST_F(Protocol, SameStudyInAnotherCaseAndByItsAnswersFile)
+{
+    configure = [this](StudyDouble& study) { study.answersFile = site.Path("Etudes/etude.rep"); };
+    server.SetCommand(QueryConsult, [](Server& s) { return s.study->GetName(); });
+    EXPECT_EQ(Body(Get("query=consult")), "etude");
+    // The transport routes only ".hyp" in lower case to the server: ask it directly.
+    for (const char* file : {"Etudes/ETUDE.HYP", "Etudes/etude.rep"})
+    {
+        HTTPRequest direct("query=consult");
+        EXPECT_TRUE(server.HandleQuery(direct, site.Path(file)));
+        EXPECT_EQ(Body(direct.reply), "etude") << file;
+    }
+    EXPECT_EQ(opener.opened.size(), 1u);
+}
+
+TEST_F(Protocol, HomePageAndAccountsSite)
+{
+    const std::string home = Body(Get("query=home"));
+    EXPECT_NE(home.find("<h2>Etude &quot;etude&quot;</h2>"), std::string::npos) << home;
+    EXPECT_NE(home.find("12 variables"), std::string::npos);
+    EXPECT_NE(home.find("3 observations"), std::string::npos);
+    server.accountsURL = "https://comptes.example/entree";
+    // Without the library the query goes unchanged; no pwd part when it is empty.
+    const std::string account = site.root.substr(site.root.find_last_of('/') + 1);
+    EXPECT_EQ(Location(Get("query=home&asp=1")), "https://comptes.example/entree?login=" + account + "&survey=Etudes");
+    EXPECT_EQ(Location(Get("query=home&asp=1&pwd=p1")),
+              "https://comptes.example/entree?login=" + account + "&survey=Etudes&pwd=p1");
+}
+
+TEST_F(Protocol, RequestModelIsAPlainFileOfTheStudyFolders)
+{
+    site.Write("Etudes/ok.htm", "<h1>MODELE</h1>PageQuorin");
+    site.Write("x.htm", "SECRET PageQuorin");
+    EXPECT_NE(Get("lang=*&model=ok.htm").find("<h1>MODELE</h1>"), std::string::npos);
+    const std::string escaped = Get("lang=*&model=..%2Fx.htm");
+    EXPECT_EQ(escaped.find("SECRET"), std::string::npos);
+    EXPECT_NE(escaped.find("<table>"), std::string::npos);
+}
+
+TEST_F(Protocol, PagesOfAListAreWrappedOneByOne)
+{
+    site.Write("Etudes/m.htm", "<title>TitreQuorin</title>PageQuorin");
+    configure = [](StudyDouble& study) { study.title = "A & B"; };
+    server.SetCommand(QueryConsult, [](Server& s) {
+        std::vector<std::string> pages = {"un", "deux"};
+        s.WrapPages(nullptr, pages, s.answerForm, "", "");
+        return pages[0] + "|" + pages[1];
+    });
+    const std::string body = Body(Get("query=consult&model=m.htm"));
+    EXPECT_EQ(body, "<title>A &amp; B</title><script type=\"text/javascript\" src=\"/talvek.js\"></script>\r\nun\r\n|"
+                    "<title>A &amp; B</title><script type=\"text/javascript\" src=\"/talvek.js\"></script>\r\ndeux\r\n");
+}
+
+TEST_F(Protocol, CloseQueryThenPassClosesAndReopens)
+{
+    site.Write("Pages/_etude1.csv", "x");
+    site.Write("Pages/garde.htm", "y");
+    // Not open yet: a close opens nothing.
+    EXPECT_EQ(RedirectStatus(Get("query=close")), 501);
+    (void)Get("query=home");
+    EXPECT_EQ(Body(Get("query=close")).find("<h2>ok</h2>") != std::string::npos, true);
+    server.Housekeeping();
+    EXPECT_TRUE(*opener.destroyedFlags.at(0));
+    EXPECT_FALSE(site.Exists("Pages/_etude1.csv"));
+    EXPECT_TRUE(site.Exists("Pages/garde.htm"));
+    (void)Get("query=home");
+    EXPECT_EQ(opener.opened.size(), 2u);
+}
+
+} // namespace

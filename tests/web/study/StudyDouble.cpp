@@ -1,0 +1,68 @@
+#include "tests/web/study/StudyDouble.h"
+
+#include "web/study/StudyFiles.h"
+
+#include <fstream>
+#include <iterator>
+
+std::string StudyDouble::GetName() const { return StemOf(file); }
+
+int StudyDouble::FindRecordByKey(const std::string& key) const
+{
+    const auto found = keys.find(key);
+    return found == keys.end() ? -1 : found->second;
+}
+
+void StudyDouble::SetAccess(int level, int state, const std::string& code)
+{
+    if (state == 0)
+        access.mask &= ~(1 << level);
+    else
+        access.mask |= 1 << level;
+    access.codes[level] = state == 2 ? code : std::string();
+}
+
+bool StudyDouble::SaveAnswers(bool force)
+{
+    if (force || pendingSince != 0)
+    {
+        ++answerSaves;
+        ++*savedCount;
+        pendingSince = 0;
+    }
+    return true;
+}
+
+std::string StudyDouble::GetSignature(const std::string& lang) const
+{
+    const auto found = signatures.find(lang);
+    return found == signatures.end() ? std::string() : found->second;
+}
+
+std::string StudyDouble::ResolvePath(const std::string& name) const
+{
+    return !name.empty() && name[0] == '/' ? name : FolderOf(file) + "/" + name;
+}
+
+std::optional<StudySheet> StudyDouble::FindQuerySheet(const std::string& value) const
+{
+    for (const StudySheet& sheet : sheets)
+        if (sheet.name == value)
+            return sheet;
+    return std::nullopt;
+}
+
+std::unique_ptr<ServedStudy> StudyOpenerDouble::OpenFromFile(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.rfind("STUDY", 0) != 0)
+        return nullptr;
+    auto study = std::make_unique<StudyDouble>(file);
+    if (setup)
+        setup(*study);
+    opened.push_back(study.get());
+    destroyedFlags.push_back(study->destroyed);
+    savedCounts.push_back(study->savedCount);
+    return study;
+}

@@ -1,0 +1,170 @@
+#include "web/study/Server.h"
+
+#include "core/Service.h"
+#include "web/html/HTMLOutputStream.h"
+#include "web/html/HtmlCharset.h"
+#include "web/http/HTTPRequest.h"
+#include "web/http/ServerClock.h"
+#include "web/study/PageWrapper.h"
+#include "web/study/ServedStudy.h"
+#include "web/study/StudyFiles.h"
+#include "web/study/StudyText.h"
+
+#include <ctime>
+#include <filesystem>
+
+namespace
+{
+
+constexpr const char* DayNames[] = {"dimanche", "lundi", "mardi", "mercredi", "jeudi", "vendredi", "samedi"};
+constexpr const char* MonthNames[] = {"janvier", "f\xE9vrier", "mars",    "avril",   "mai",      "juin",
+                                      "juillet", "ao\xFBt",    "septembre", "octobre", "novembre", "d\xE9" "cembre"};
+
+std::string TodayText(std::int64_t unixSeconds)
+{
+    const std::time_t seconds = static_cast<std::time_t>(unixSeconds);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    return std::string(DayNames[local.tm_wday]) + " " + std::to_string(local.tm_mday) + " "
+           + MonthNames[local.tm_mon] + " " + std::to_string(local.tm_year + 1900);
+}
+
+} // namespace
+
+std::string Server::WriteMessagePage(const std::string& message, int newStatus)
+{
+    status = newStatus;
+    const std::string head = ToStd(GetHtmlCharsetMetaTag()) + "<meta http-equiv=\"expires\" content=\"0\"/>\r\n"
+                             "<meta http-equiv=\"pragma\" content=\"no-cache\"/>\r\n"
+                             "<meta http-equiv=\"Cache-Control\" content=\"no-cache, no-store, must-revalidate\"/>\r\n"
+                             + StyleSheetLinks(nullptr, context.css);
+    return WriteHtml([&](HTMLOutputStream& html) {
+        html.BeginPage(ToCore(GetServerURL()), ToCore(head), String(), String());
+        html.WriteHeading(2, ToCore(message), 0);
+        html.EndPage(true);
+    });
+}
+
+std::string Server::WriteHomePage(bool asp, const std::string& password)
+{
+    const std::string studyFolder = FolderOf(study->GetFile());
+    const std::string account = StemOf(FolderOf(studyFolder));
+    if (asp && !accountsURL.empty())
+    {
+        std::string address = accountsURL;
+        if (address.find('?') == std::string::npos)
+            address += "?";
+        std::string queryText = "login=" + account + "&survey=" + LeafOf(studyFolder);
+        if (!password.empty())
+            queryText += "&pwd=" + password;
+        request->Redirect(address + EncryptQuery(queryText));
+        return "*";
+    }
+    const std::string head = ToStd(GetHtmlCharsetMetaTag()) + StyleSheetLinks(nullptr, context.css)
+                             + "<script language=\"javaScript\" src=\"/button.js\"></script>\r\n";
+    return WriteHtml([&](HTMLOutputStream& html) {
+        html.BeginPage(ToCore(study->GetTitle()), ToCore(head), String(), String());
+        html.WriteHeading(2, ToCore("Etude \"" + study->GetName() + "\""), 0);
+        html.WriteText(ToCore(TodayText(Clock().UnixSeconds())));
+        html.WriteRaw("\r\n");
+        html.WriteTag("br/", true);
+        html.WriteText(ToCore("Serveur d'enqu\xEAtes \"" + GetServerURL() + "\" (" + account + "/"
+                              + LeafOf(studyFolder) + ")"));
+        html.WriteTag("br/", true);
+        html.WriteTag("br/", true);
+        html.WriteText(ToCore(std::to_string(study->GetQuestionCount()) + " variables"));
+        html.WriteTag("br/", true);
+        html.WriteText(ToCore(std::to_string(study->GetRecordCount()) + " observations"));
+        html.EndPage(true);
+    });
+}
+
+std::string Server::WriteLanguageChoice(const std::string& sheetValue, const std::string& title, bool showFlags)
+{
+    const std::optional<StudySheet> sheet = study->FindQuerySheet(sheetValue);
+    if (sheet)
+        LoadSheetTemplate(*sheet);
+    const String charset = GetHtmlCharset();
+    SetHtmlCharset("UTF-8");
+    QueryTranslations* translations = Service<QueryTranslations>::Find();
+    const LinkSettings links = Links();
+    const std::string query = request->Query().empty() ? std::string() : request->Query().substr(1);
+    std::string body = WriteHtml([&](HTMLOutputStream& html) {
+        html.WriteRaw(ToCore(EscapeText(title) + "\r\n"));
+        html.WriteTag("table", true);
+        for (const std::string& code : study->GetLanguages())
+        {
+            std::string text = translations != nullptr ? translations->GetLanguageName(code) : code;
+            if (text.empty())
+                continue;
+            html.WriteTag("tr", false);
+            html.WriteTagWithAttributes("td", "class=\"culture\"", false);
+            const std::size_t dash = text.find(" - ");
+            if (showFlags)
+            {
+                const std::string flag = (dash == std::string::npos ? text : text.substr(0, dash)) + ".gif";
+                std::error_code error;
+                const bool local = SafeLeafName(flag) && std::filesystem::exists(StudyPagesFile(flag), error);
+                html.WriteImage(ToCore(local ? FileURL(flag) : siteImagesURL + flag), ToCore(code), String());
+                html.WriteRaw(" ");
+            }
+            if (dash != std::string::npos)
+                text = text.substr(dash + 3);
+            const std::string href = StudyURL(study->GetFile()) + ReplaceLinkParameter(links, query, "lang", code);
+            html.WriteTagWithAttributes("a", ToCore("href=\"" + EscapeAttribute(href) + "\""), false);
+            html.WriteRaw(ToCore(EscapeText(text)));
+            html.WriteTag("/a", false);
+            html.WriteTag("/td", false);
+            html.WriteTag("/tr", true);
+        }
+        html.WriteTag("/table", true);
+    });
+    const StudySheet* found = sheet ? &*sheet : nullptr;
+    std::string page = WrapPage(found, body, answerForm, std::string(), StyleSheetLinks(found, context.css));
+    SetHtmlCharset(charset);
+    return page;
+}
+
+std::string Server::WriteKeyForm(const StudySheet* sheet, bool bare)
+{
+    const std::optional<std::string> keyLabel = study->GetKeyQuestionLabel();
+    if (!keyLabel)
+        return WriteMessagePage("Requ\xEAte impossible, l'enqu\xEAte ne poss\xE8" "de pas de cl\xE9 !", 457);
+    if (sheet != nullptr)
+        LoadSheetTemplate(*sheet);
+    const std::string hidden = WriteHiddenParameters(Links(), *request, {{"key", nullptr}});
+    const std::string ownForm = study->WriteIdentificationForm(2, std::string(), "key");
+    const std::string action = StudyURL(study->GetFile());
+    const bool wrongKey = !context.key.empty();
+    const std::string form = WriteHtml([&](HTMLOutputStream& html) {
+        if (wrongKey)
+            html.WriteRaw("Cl\xE9 de l'observation incorrecte !\r\n");
+        html.WriteTagWithAttributes("form", ToCore("method=\"post\" name=\"quorin\" action=\"" + action + "\""), true);
+        html.WriteRaw(ToCore(hidden));
+        if (!ownForm.empty())
+            html.WriteRaw(ToCore(ownForm));
+        else
+        {
+            html.WriteTag("b", false);
+            html.WriteText(ToCore(*keyLabel));
+            html.WriteTag("/b", false);
+            html.WriteTag("br/", true);
+            html.WritePasswordInput("key", String(), 0, 0, String());
+            html.WriteTag("p", true);
+            html.WriteSubmit(String(), "Valider", String(), "class=\"button_navigation\"");
+        }
+        html.WriteTag("/form", true);
+    });
+    if (bare)
+        return form;
+    return WrapPage(sheet, form, answerForm, std::string(), StyleSheetLinks(sheet, context.css));
+}
+
+std::string Server::AnswerLinkOk()
+{
+    const std::string linkok = request->GetParameterText("linkok");
+    if (linkok.empty())
+        return WriteMessagePage("ok", 200);
+    request->Redirect(study != nullptr ? ExpandRequestFields(linkok) : linkok);
+    return "*";
+}

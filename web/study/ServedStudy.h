@@ -1,0 +1,118 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The study as the study server reaches it: one open study document, and the
+// opener of study files. The study document implements them; until then tests
+// give doubles. Called on the worker of generated pages, except SaveAnswers
+// (also the housekeeping pass) and the file names (read under the cache's lock).
+
+// The access settings a study keeps.
+struct StudyAccess
+{
+    int mask = 0;                  // bit n set: level n is not closed
+    std::string codes[4];          // empty for an open level
+    std::string refusalLinks[4];   // where a refused browser goes; may be empty
+    std::string forbidden;         // query names separated by ";"
+    bool cryptOnly = false;        // the CryptListe parameters must come encoded
+};
+
+// A sheet that a query names, as far as the wrapper needs it.
+struct StudySheet
+{
+    std::string name;
+    int kind = 0;                  // 3 view, 4 printed form, 5 screen form
+    std::string skinStyleSheet;    // the form skin's style sheet, may be empty
+    std::string skinTemplate;      // the form skin's template file, may be empty
+    int backgroundColour = -1;     // 0xRRGGBB, -1 when none
+    std::string backgroundPicture; // a file the study names, may be empty
+    bool centred = false;
+};
+
+class ServedStudy
+{
+public:
+    virtual ~ServedStudy() = default;
+
+    // The study file, its survey's data-source file and its answers file.
+    virtual std::string GetFile() const = 0;
+    virtual std::string GetDataSourceFile() const = 0;
+    virtual std::string GetAnswersFile() const = 0;
+    // The study file's name without folder and extension; the survey's title.
+    virtual std::string GetName() const = 0;
+    virtual std::string GetTitle() const = 0;
+    virtual std::string GetOnlineId() const = 0;
+    virtual int GetQuestionCount() const = 0;
+    virtual int GetRecordCount() const = 0;
+    // The label of the key question; none when the survey has none.
+    virtual std::optional<std::string> GetKeyQuestionLabel() const = 0;
+    virtual bool HasSheets() const = 0;
+    // The record whose key question holds key; -1 when none.
+    virtual int FindRecordByKey(const std::string& key) const = 0;
+
+    virtual StudyAccess GetAccess() const = 0;
+    // state: 0 closed, 1 open, 2 guarded by code.
+    virtual void SetAccess(int level, int state, const std::string& code) = 0;
+    [[nodiscard]] virtual bool Save() = 0;
+    // Whether a request reference has the form the study issues, and whether
+    // it was already used.
+    virtual bool IsValidReference(const std::string& reference) const = 0;
+    virtual bool IsReferenceUsed(const std::string& reference) const = 0;
+
+    // The tick of the first answer change not yet saved; 0 when all is saved.
+    virtual std::int64_t PendingAnswersSince() const = 0;
+    // Writes the answers when forced or pending, under the study's own lock.
+    [[nodiscard]] virtual bool SaveAnswers(bool force) = 0;
+
+    virtual void ReadCompanionSettings() = 0;
+    virtual void SetHostedInfo(const std::string& xml) = 0;
+    virtual void SetLanguage(const std::string& code) = 0;
+    virtual std::vector<std::string> GetLanguages() const = 0;
+    virtual std::string GetSignature(const std::string& language) const = 0;
+    // The study's own model template setting and its resolution of a name.
+    virtual std::string GetModel() const = 0;
+    virtual std::string ResolvePath(const std::string& name) const = 0;
+    // Makes a request's "sample" value the current stratum; false when the
+    // value is refused (a condition that is not a single expression).
+    [[nodiscard]] virtual bool SelectSample(const std::string& sample) = 0;
+
+    // The screen form named or numbered by the value, else the view.
+    virtual std::optional<StudySheet> FindQuerySheet(const std::string& value) const = 0;
+    // The study's identification form `which` (0 access code, 1 answer input,
+    // 2 key) written with the text and a field of that name; empty when the
+    // study has none.
+    virtual std::string WriteIdentificationForm(int which, const std::string& text,
+                                                const std::string& fieldName) = 0;
+    // Gives the study the sheets a query needs (a screen form, a tables sheet).
+    virtual void EnsureQuerySheets(int query, const std::string& xstyle, int content, const std::string& variables,
+                                   const std::string& objects, bool place) = 0;
+};
+
+// Opens study files for the server.
+class StudyOpener
+{
+public:
+    virtual ~StudyOpener() = default;
+    // The study of the requested file (the study file of that name, ".hyp" or
+    // the XML form); null when there is none or it does not open.
+    virtual std::unique_ptr<ServedStudy> OpenFromFile(const std::string& file) = 0;
+};
+
+// The program's text translations, which a query switches to its language.
+class QueryTranslations
+{
+public:
+    virtual ~QueryTranslations() = default;
+    // The interface language's code now in force.
+    virtual std::string GetLanguageCode() const = 0;
+    virtual void LoadTranslations(const std::string& language) = 0;
+    // The settings' display text of a language code ("EN - English").
+    virtual std::string GetLanguageName(const std::string& code) const = 0;
+    // The html tag's attributes for the interface language's direction
+    // (' dir="RTL" lang="AR"'), empty for a left-to-right language.
+    virtual std::string GetPageDirection() const = 0;
+};

@@ -1,0 +1,348 @@
+#include "web/study/Server.h"
+
+#include "core/Service.h"
+#include "platform/sys/PasswordHash.h"
+#include "web/ServerSettings.h"
+#include "web/client/URL.h"
+#include "web/html/HtmlCharset.h"
+#include "web/http/HTTPRequest.h"
+#include "web/http/RequestParser.h"
+#include "web/http/ServerClock.h"
+#include "web/http/UrlCoding.h"
+#include "web/mail/SMTP.h"
+#include "web/study/ParameterReaders.h"
+#include "web/study/QueryTable.h"
+#include "web/study/ServedStudy.h"
+#include "web/study/StudyFiles.h"
+#include "web/study/StudyText.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace
+{
+
+// Parameters whose values the error page's address never repeats.
+bool IsSecretParameter(const std::string& name)
+{
+    for (const char* secret : {"pwd", "password", "keypwd", "login", "cryptonly"})
+        if (EqualFolded(name, secret))
+            return true;
+    return false;
+}
+
+bool HasExtension(const std::string& file, std::string_view extension)
+{
+    const std::string leaf = LeafOf(file);
+    const std::size_t dot = leaf.find_last_of('.');
+    return dot != std::string::npos && EqualFolded(std::string_view(leaf).substr(dot + 1), extension);
+}
+
+bool NeedsQuerySheets(int query)
+{
+    switch (query)
+    {
+    case QueryConsult: case QueryConsultKey: case QueryInput: case QueryModify: case QueryOffice: case QueryPage:
+    case QueryPageGet: case QuerySave: case QuerySaveGet: case QueryResults:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+Server::Server()
+{
+    modulesFolder = programFolder.empty() ? std::string() : programFolder + "/Modules";
+}
+
+Server::~Server()
+{
+    // The workers go first: no query may run while the studies go.
+    Stop();
+    outsideCalls.reset();
+}
+
+void Server::SetOutsideWork(UrlCaller newUrlCaller, MailSender newMailSender)
+{
+    urlCaller = std::move(newUrlCaller);
+    mailSender = std::move(newMailSender);
+}
+
+void Server::SetCommand(int forQuery, Command command)
+{
+    if (forQuery >= 0 && forQuery < QueryCount)
+        commands[forQuery] = std::move(command);
+}
+
+std::string Server::LoadedLanguage()
+{
+    std::lock_guard<std::mutex> guard(translationsLock);
+    return loadedLanguage;
+}
+
+LinkSettings Server::Links() const
+{
+    LinkSettings links;
+    links.context = &context;
+    links.cryptList = cryptList;
+    links.loadedLanguage = const_cast<Server*>(this)->LoadedLanguage();
+    return links;
+}
+
+bool Server::ErrorPage(HTTPRequest& failed, int errorStatus)
+{
+    std::string language = SafeLanguage(failed.GetParameterText("lang"));
+    if (language.empty() || language == "*")
+        language = GetQueryLanguage({}, LoadedLanguage());
+    std::string url = failed.path + "?";
+    const ParameterList& parameters = failed.Parameters();
+    bool first = true;
+    for (std::size_t i = 0; i < parameters.Count(); ++i)
+    {
+        if (parameters.FlagAt(i))
+            continue; // it came encoded: not repeated in clear
+        const std::string& name = parameters.NameAt(i);
+        url += (first ? "" : "&") + UrlEncode(name) + "="
+               + (IsSecretParameter(name) ? std::string() : UrlEncode(parameters.ValueAt(i)));
+        first = false;
+    }
+    failed.Redirect("/_messages/index.htm?lang=" + language + "&status=" + std::to_string(errorStatus)
+                    + "&url=" + UrlEncode(url));
+    failed.status = errorStatus;
+    return true;
+}
+
+bool Server::HandleQuery(HTTPRequest& current, const std::string& file)
+{
+    status = 200;
+    request = &current;
+    study = nullptr;
+    const std::string c = current.GetParameterText("c");
+    if (current.HasParameter("c"))
+        (void)current.RemoveParameter("c");
+    if (!c.empty())
+        current.ParseParameters(DecryptQuery(c), true);
+    DecodeCCParameter(current);
+    query = GetQueryIndex(current);
+    ReadQueryContext(current, context);
+    answerForm = ReadAnswerFormat(current);
+    layout = ReadLayout(current);
+    imageTables = ReadImageTables(current);
+    frames = ReadFrames(current);
+    target = current.GetParameterText("target");
+    if (context.lang.empty())
+        context.lang = "FR";
+    sheetParameter = GetSheetParameter(current, query);
+    sample = current.GetParameterText("sample");
+    SwitchTranslations();
+
+    StudyLease lease;
+    if (!FindOrOpenStudy(file, lease))
+    {
+        AnswerWithoutStudy(current, file);
+        request = nullptr;
+        return false;
+    }
+    study = lease.Get();
+    if (HasExtension(file, "que") || !study->HasSheets())
+        if (NeedsQuerySheets(query))
+            study->EnsureQuerySheets(query, current.GetParameterText("xstyle"), ParameterInteger(current, "content"),
+                                     current.GetParameterText("variables"), current.GetParameterText("objects"),
+                                     ReadPlace(current));
+    context.pageTemplate = LoadPageTemplate(query);
+    const String charset = GetHtmlCharset();
+    if (context.utf8 || context.pageTemplate.find("charset=UTF-8") != std::string::npos)
+        SetHtmlCharset("UTF-8");
+    fileContents.clear();
+    fileNames.clear();
+    std::string answer = RunQuery();
+    WriteListedFiles();
+    SetHtmlCharset(charset);
+    if (answer != "*")
+        SendAnswer(current, answer);
+    study = nullptr;
+    request = nullptr;
+    return true;
+}
+
+void Server::SwitchTranslations()
+{
+    if (context.lang == "*")
+        return;
+    std::lock_guard<std::mutex> guard(translationsLock);
+    QueryTranslations* translations = Service<QueryTranslations>::Find();
+    if (translations == nullptr)
+        return;
+    if (loadedLanguage.empty())
+        loadedLanguage = translations->GetLanguageCode();
+    if (EqualFolded(context.lang, loadedLanguage))
+        return;
+    translations->LoadTranslations(context.lang);
+    loadedLanguage = context.lang;
+}
+
+bool Server::FindOrOpenStudy(const std::string& file, StudyLease& lease)
+{
+    const std::int64_t now = Clock().Milliseconds();
+    lease = studies.Find(file, now);
+    if (!lease && query != QueryClose)
+    {
+        StudyOpener* opener = Service<StudyOpener>::Find();
+        std::unique_ptr<ServedStudy> opened = opener != nullptr ? opener->OpenFromFile(file) : nullptr;
+        if (opened)
+        {
+            opened->ReadCompanionSettings();
+            std::string xml;
+            const std::string account = LeafOf(FolderOf(FolderOf(opened->GetFile())));
+            if (BindAccountsLibrary() && accounts.GetInfos(account, file, xml))
+                opened->SetHostedInfo(xml);
+            lease = studies.Add(std::move(opened), now);
+        }
+    }
+    if (lease && context.lang != "*")
+        lease->SetLanguage(context.lang);
+    return static_cast<bool>(lease);
+}
+
+std::string Server::RunQuery()
+{
+    std::string answer;
+    if (PlainParameterRefused())
+        return WriteMessagePage("Requ\xEAte ill\xE9gale", 462);
+    if (context.lang == "*")
+        return WriteLanguageChoice(sheetParameter, request->GetParameterText("title"),
+                                   request->GetParameterText("flags") != "no");
+    if (!CheckQueryAllowed(request->GetParameterText("query"), answer))
+        return answer;
+    if (query < 0)
+        return WriteMessagePage("Requ\xEAte incompl\xE8te !", 450);
+    bool ran = false;
+    answer = RunCommand(ran);
+    if (answer.empty())
+        answer = WriteMessagePage("Requ\xEAte incompl\xE8te !", 450);
+    return answer;
+}
+
+std::string Server::RunCommand(bool& ran)
+{
+    std::string answer;
+    const QueryLevel level = GetQueryLevel(query, request->GetParameterText("mode"));
+    if (level.loginRequired)
+    {
+        std::string message;
+        if (!CheckLogin(message))
+            return WriteMessagePage(message, 453);
+    }
+    const bool keyNamesRecord = query == QueryConsult && !context.key.empty()
+                                && study->FindRecordByKey(context.key) >= 0;
+    if (level.level >= 0 && !keyNamesRecord
+        && !CheckAccessLevel(level.level, sheetParameter, answer, level.codeRequired))
+        return answer;
+    ran = true;
+    switch (query)
+    {
+    case QueryAccess:
+        return SetAccess(ParameterInteger(*request, "access") - 1);
+    case QueryHome:
+        return WriteHomePage(ParameterInteger(*request, "asp") != 0, request->GetParameterText("pwd"));
+    case QueryReport:
+        return {};
+    case QueryClose:
+        if (commands[query])
+            return commands[query](*this);
+        studies.MarkClosed(study);
+        return AnswerLinkOk();
+    default:
+        return commands[query] ? commands[query](*this) : std::string();
+    }
+}
+
+bool Server::PlainParameterRefused()
+{
+    if (!study->GetAccess().cryptOnly)
+        return false;
+    if (!cryptPass.empty() && platform::ConstantTimeEquals(request->GetParameterText("cryptonly"), cryptPass))
+        return false;
+    const ParameterList& parameters = request->Parameters();
+    for (std::size_t i = 0; i < parameters.Count(); ++i)
+    {
+        if (parameters.FlagAt(i))
+            continue;
+        const std::string& name = parameters.NameAt(i);
+        if (!ListHolds(cryptList, name) || name == "login")
+            continue;
+        if (name == "query")
+        {
+            bool allowed = false;
+            for (const std::string& plainQuery : cryptQueries)
+                allowed = allowed || plainQuery == parameters.ValueAt(i);
+            if (allowed)
+                continue;
+        }
+        return true;
+    }
+    return false;
+}
+
+void Server::WriteListedFiles()
+{
+    for (std::size_t i = 0; i < fileNames.size() && i < fileContents.size(); ++i)
+    {
+        std::ofstream out(fileNames[i], std::ios::binary | std::ios::trunc);
+        if (out)
+            out.write(fileContents[i].data(), static_cast<std::streamsize>(fileContents[i].size()));
+    }
+}
+
+void Server::SendAnswer(HTTPRequest& current, const std::string& answer)
+{
+    if (status != 200)
+    {
+        ErrorPage(current, status);
+        return;
+    }
+    const char* type = !fileNames.empty()          ? "text/html"
+                       : answerForm == AnswerXml  ? "text/xml"
+                       : answerForm == AnswerText ? "text/plain"
+                                                  : "text/html";
+    current.WriteStatusLine(200);
+    current.WriteContentType(type);
+    current.EndHead();
+    current.WriteText(answer);
+    current.status = 200;
+}
+
+void Server::AnswerWithoutStudy(HTTPRequest& current, const std::string& file)
+{
+    if (query == QueryExist || query == QueryExist2)
+    {
+        current.WriteStatusLine(200);
+        current.WriteContentType("text/plain");
+        current.EndHead();
+        return;
+    }
+    std::error_code error;
+    const bool exists = !file.empty() && std::filesystem::exists(file, error);
+    current.WriteError(exists ? 501 : query == QueryDownload ? 500 : 404);
+}
+
+bool Server::InFramedTablePage() const { return frames && (query == QueryResults || query == QueryTableQuery); }
+
+void ApplyStudyServerSettings(const ServerSettings& settings, Server& server)
+{
+    server.accounts.SetName(settings.rights);
+    server.idleMinutes = settings.cacheDelay;
+    server.saveMinutes = settings.saveDelay;
+    server.smtpHost = settings.smtp;
+    server.startURL = settings.startUrl;
+    server.accountsURL = settings.accountsUrl;
+    server.adminPassword = settings.adminPassword;
+    server.cryptList = settings.cryptList;
+    server.cryptPass = settings.cryptPass;
+    server.cryptQueries = settings.cryptQueries;
+    server.scriptFiles = settings.scriptFiles;
+    server.modulesFolder = server.programFolder + "/Modules";
+    server.mediaFolders = {server.programFolder + "/data", server.programFolder + "/data/media"};
+}

@@ -1,0 +1,166 @@
+#pragma once
+
+#include "web/server/HTTPSServer.h"
+#include "web/study/AccountsLibrary.h"
+#include "web/study/LoginThrottle.h"
+#include "web/study/QueryContext.h"
+#include "web/study/QueryLinks.h"
+#include "web/study/QueryTable.h"
+#include "web/study/StudyCache.h"
+#include "web/study/WorkQueues.h"
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class HTTPRequest;
+class ServedStudy;
+struct ServerSettings;
+struct StudySheet;
+
+// The study server: the embedded server that answers generated-page requests
+// by finding or opening the study the path names and running one query
+// command on it. Around that it keeps the open studies, the queues of
+// outside work, the error page and the account check.
+//
+// Threads: HandleQuery runs on the one worker of generated pages, one query at
+// a time, so the current query's fields below (context to files) belong to it
+// without a lock. Housekeeping runs on the loop thread; it shares the open
+// studies (StudyCache's lock, a query leases its study), the queues (their
+// lock) and the loaded language (translationsLock).
+class Server : public HTTPSServer
+{
+public:
+    // A command's page builder: reads the current query's fields and answers
+    // the page text ("*" once it has answered by a redirect itself).
+    using Command = std::function<std::string(Server& server)>;
+    // What the housekeeping hands a URL call and a mail to.
+    using UrlCaller = std::function<void(const std::string& url)>;
+    using MailSender = std::function<void(std::unique_ptr<Mail> mail)>;
+
+    Server();
+    ~Server() override;
+
+    bool CheckAccount(const std::string& path, const std::string& user, const std::string& password,
+                      const std::string& lang, const std::string& id, const std::string& mail, int nq,
+                      std::string& answer) override;
+    bool HandleQuery(HTTPRequest& request, const std::string& file) override;
+    bool ErrorPage(HTTPRequest& request, int status) override;
+    void Housekeeping() override;
+
+    // The open studies: idle ones (or all) closed, pending answers saved.
+    void CloseIdleStudies(bool all);
+    void CloseStudy(ServedStudy& study);
+    void SaveIdleAnswers();
+    StudyCache& Studies() { return studies; }
+    WorkQueues& Queues() { return queues; }
+    // Replaces the real URL caller (the outside-call thread) and mail sender.
+    void SetOutsideWork(UrlCaller urlCaller, MailSender mailSender);
+
+    // Accounts and access (the current query's).
+    bool BindAccountsLibrary();
+    bool CheckLogin(std::string& message);
+    std::string DecryptQuery(const std::string& text);
+    std::string EncryptQuery(const std::string& text);
+    bool CheckAccessLevel(int level, const std::string& sheetParameter, std::string& answer, bool codeRequired);
+    bool CheckQueryAllowed(const std::string& name, std::string& answer);
+    bool CheckOnceOnly(ServedStudy& onStudy, const std::string& reference, std::string& answer);
+    std::string SetAccess(int level);
+    bool InFramedTablePage() const;
+    // Counts a failed code, login or record key of the current client.
+    void RecordFailure();
+    bool ClientIsBlocked();
+
+    // The small shared pages.
+    std::string WriteHomePage(bool asp, const std::string& password);
+    std::string WriteLanguageChoice(const std::string& sheetValue, const std::string& title, bool showFlags);
+    std::string WriteMessagePage(const std::string& message, int newStatus);
+    std::string WriteKeyForm(const StudySheet* sheet, bool bare);
+    std::string AnswerLinkOk();
+
+    // The page wrapper and the study's files.
+    std::string WrapPage(const StudySheet* sheet, const std::string& body, int form, const std::string& headText,
+                         const std::string& styleLinks);
+    // Each body of the list replaced by its wrapped page.
+    void WrapPages(const StudySheet* sheet, std::vector<std::string>& bodies, int form, const std::string& headText,
+                   const std::string& styleLinks);
+    std::string LoadPageTemplate(int forQuery);
+    std::string ReadTemplate(const std::string& name, bool fromRequest);
+    void LoadSheetTemplate(const StudySheet& sheet);
+    std::string StudyPagesFolder() const;
+    std::string StudyPagesFile(const std::string& name) const;
+    std::string NewStudyWorkFile(const std::string& extension) const;
+    std::string GetServerURL() const;
+    std::string ExpandRequestFields(const std::string& text) const;
+    // The context, the settings and the loaded language for the link builders.
+    LinkSettings Links() const;
+    // The language of the loaded translations (a copy, under its lock).
+    std::string LoadedLanguage();
+
+    // The handler of a query number; a command without one answers nothing (450).
+    void SetCommand(int forQuery, Command command);
+
+    // Settings ([Serveur]), written before Start.
+    AccountsLibrary accounts;
+    int idleMinutes = 30;
+    int saveMinutes = 3;
+    std::string smtpHost;
+    std::string startURL;
+    std::string accountsURL;
+    // A salted hash; empty disables the administrator account.
+    std::string adminPassword;
+    std::vector<std::string> cryptList;
+    std::string cryptPass;
+    std::vector<std::string> cryptQueries{"home", "infos", "close", "flush", "exist2",
+                                          "download", "settranslations", "gettranslations", "style"};
+    std::vector<std::string> scriptFiles{"talvek.js"};
+    // Where a study's background pictures may come from besides the study's
+    // folder and its "multimedia" folder.
+    std::vector<std::string> mediaFolders;
+    std::string siteImagesURL = "/images/";
+
+    // The current query (worker of generated pages only).
+    QueryContext context;
+    int status = 200;
+    int query = -1;
+    int answerForm = 1;
+    int layout = 0;
+    bool imageTables = false;
+    bool frames = true;
+    std::string target;
+    ServedStudy* study = nullptr;
+    HTTPRequest* request = nullptr;
+    std::string sample;
+    std::string sheetParameter;
+    std::vector<std::string> fileContents;
+    std::vector<std::string> fileNames;
+
+private:
+    bool FindOrOpenStudy(const std::string& file, StudyLease& lease);
+    void SwitchTranslations();
+    std::string RunQuery();
+    std::string RunCommand(bool& ran);
+    bool PlainParameterRefused();
+    void SendAnswer(HTTPRequest& request, const std::string& answer);
+    void AnswerWithoutStudy(HTTPRequest& request, const std::string& file);
+    void WriteListedFiles();
+    std::string CodeForm(const std::string& sheetValue);
+    std::string CopyBackground(const StudySheet& sheet);
+    void HandleQueueItem();
+
+    StudyCache studies;
+    WorkQueues queues;
+    LoginThrottle throttle;
+    Command commands[QueryCount];
+    UrlCaller urlCaller;
+    MailSender mailSender;
+    std::unique_ptr<OutsideCallThread> outsideCalls;
+    // Guards loadedLanguage: the error page reads it from any worker.
+    std::mutex translationsLock;
+    std::string loadedLanguage;
+};
+
+// The study server's settings of [Serveur] into the server (after ApplyServerSettings).
+void ApplyStudyServerSettings(const ServerSettings& settings, Server& server);

@@ -1,0 +1,138 @@
+#include "web/study/StudyCache.h"
+
+#include "web/http/RequestParser.h"
+
+StudyLease::StudyLease(StudyLease&& other) noexcept : cache(other.cache), study(other.study)
+{
+    other.cache = nullptr;
+    other.study = nullptr;
+}
+
+StudyLease& StudyLease::operator=(StudyLease&& other) noexcept
+{
+    if (this != &other)
+    {
+        Release();
+        cache = other.cache;
+        study = other.study;
+        other.cache = nullptr;
+        other.study = nullptr;
+    }
+    return *this;
+}
+
+StudyLease::~StudyLease() { Release(); }
+
+void StudyLease::Release()
+{
+    if (cache != nullptr && study != nullptr)
+        cache->Release(study);
+    cache = nullptr;
+    study = nullptr;
+}
+
+StudyLease StudyCache::Find(const std::string& file, std::int64_t now)
+{
+    std::lock_guard<std::mutex> guard(lock);
+    for (const std::unique_ptr<Entry>& entry : entries)
+        for (const std::string& name : entry->files)
+            if (!name.empty() && EqualFolded(name, file))
+            {
+                if (!entry->closeRequested)
+                    entry->lastAccess = now;
+                ++entry->inUse;
+                return StudyLease(this, entry->study.get());
+            }
+    return {};
+}
+
+StudyLease StudyCache::Add(std::unique_ptr<ServedStudy> study, std::int64_t now)
+{
+    auto entry = std::make_unique<Entry>();
+    entry->files[0] = study->GetFile();
+    entry->files[1] = study->GetDataSourceFile();
+    entry->files[2] = study->GetAnswersFile();
+    entry->lastAccess = now;
+    entry->inUse = 1;
+    entry->study = std::move(study);
+    ServedStudy* added = entry->study.get();
+    std::lock_guard<std::mutex> guard(lock);
+    entries.push_back(std::move(entry));
+    return StudyLease(this, added);
+}
+
+void StudyCache::MarkClosed(const ServedStudy* study)
+{
+    std::lock_guard<std::mutex> guard(lock);
+    if (Entry* entry = FindEntry(study))
+        entry->closeRequested = true;
+}
+
+void StudyCache::CloseIdle(std::int64_t now, std::int64_t idleMs, bool all, const Closer& closer)
+{
+    std::vector<std::unique_ptr<ServedStudy>> closing;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        for (auto it = entries.begin(); it != entries.end();)
+        {
+            Entry& entry = **it;
+            const bool due = all || entry.closeRequested || now - entry.lastAccess > idleMs;
+            if (due && entry.inUse == 0)
+            {
+                closing.push_back(std::move(entry.study));
+                it = entries.erase(it);
+            }
+            else
+                ++it;
+        }
+    }
+    // Out of the list, so no query can reach them: closed without the lock.
+    for (std::unique_ptr<ServedStudy>& study : closing)
+        closer(*study);
+}
+
+void StudyCache::SaveIdle(std::int64_t now, std::int64_t saveMs)
+{
+    std::vector<StudyLease> due;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        for (const std::unique_ptr<Entry>& entry : entries)
+        {
+            const std::int64_t since = entry->study->PendingAnswersSince();
+            if (since != 0 && now - since > saveMs)
+            {
+                ++entry->inUse;
+                due.push_back(StudyLease(this, entry->study.get()));
+            }
+        }
+    }
+    for (StudyLease& lease : due)
+        (void)lease->SaveAnswers(false);
+}
+
+std::size_t StudyCache::Count()
+{
+    std::lock_guard<std::mutex> guard(lock);
+    return entries.size();
+}
+
+bool StudyCache::IsOpen(const ServedStudy* study)
+{
+    std::lock_guard<std::mutex> guard(lock);
+    return FindEntry(study) != nullptr;
+}
+
+void StudyCache::Release(ServedStudy* study)
+{
+    std::lock_guard<std::mutex> guard(lock);
+    if (Entry* entry = FindEntry(study))
+        --entry->inUse;
+}
+
+StudyCache::Entry* StudyCache::FindEntry(const ServedStudy* study)
+{
+    for (const std::unique_ptr<Entry>& entry : entries)
+        if (entry->study.get() == study)
+            return entry.get();
+    return nullptr;
+}
