@@ -48,6 +48,15 @@ platform::BOOL TranslateChild(platform::HWND child, platform::LPARAM)
 
 } // namespace
 
+void RegisterQuorinBundle()
+{
+    static const bool registered = [] {
+        resources::RegisterQuorinResources();
+        return true;
+    }();
+    (void)registered;
+}
+
 bool FindQuorinText(int id, std::string* text)
 {
     const auto& texts = QuorinTexts();

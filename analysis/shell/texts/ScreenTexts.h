@@ -13,6 +13,8 @@ namespace quorin
 inline constexpr int PaperTextBase = 20000;
 inline constexpr const char* MissingText = "???";
 
+// Makes the program's templates and menus findable by name (once).
+void RegisterQuorinBundle();
 // The French text of the string table, or false when the id has none.
 bool FindQuorinText(int id, std::string* text);
 // Text base + index, translated into the screen language; "???" when missing.
