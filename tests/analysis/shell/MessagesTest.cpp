@@ -1,5 +1,6 @@
 #include "ShellTestSupport.h"
 
+#include "analysis/shell/ShellServices.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "platform/sys/SystemInfo.h"
@@ -216,6 +217,23 @@ TEST_F(MessagesTest, TheTraceLineHasItsForm)
     const std::string content = ReadFile(documentsFolder + "/trace.txt");
     const std::regex line("\r\nouverture\t\\d\\d/\\d\\d/\\d\\d \\d\\d:\\d\\d\r\nfermeture\t\\d\\d/\\d\\d/\\d\\d \\d\\d:\\d\\d");
     EXPECT_TRUE(std::regex_match(content, line)) << content;
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(MessagesTest, TheUtilitiesMessagesGoThroughTheProgramsTextsAndBoxes)
+{
+    quorin::DesktopShellMessages desktop;
+    ScopedService<quorin::ShellMessages> real(&desktop);
+    quorin::ShowShellMessage(13044, "Impossible de lancer le butineur Internet", {});
+    quorin::ShowShellMessage(55555, "Le fichier # est vide", {"a.txt"}, quorin::MessageIcon::Warning);
+    ASSERT_EQ(platform::GetMessageBoxLog().size(), 2u);
+    EXPECT_EQ(platform::GetMessageBoxLog()[0].text, quorin::LoadScreenString(13044));
+    EXPECT_EQ(platform::GetMessageBoxLog()[1].text, "Le fichier a.txt est vide");
+    EXPECT_EQ(platform::GetMessageBoxLog()[1].type, platform::MB_OK | platform::MB_ICONEXCLAMATION);
 }
 
 } // namespace
