@@ -4,6 +4,7 @@
 #include "analysis/shell/progress/KeyPolling.h"
 #include "analysis/shell/settings/Preferences.h"
 #include "platform/win/Dialogs.h"
+#include "platform/win/Display.h"
 #include "platform/win/Input.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
@@ -22,8 +23,16 @@ platform::HWND& Centered()
     return window;
 }
 
+platform::Rect DesktopRect()
+{
+    const platform::Size screen = platform::GetDisplay().GetScreenSize();
+    return platform::Rect{0, 0, screen.cx, screen.cy};
+}
+
 platform::Rect ScreenRectOf(platform::HWND window)
 {
+    if (window == nullptr || window == platform::GetDesktopWindow())
+        return DesktopRect();
     platform::Rect rect{};
     platform::GetWindowRect(window, &rect);
     return rect;
@@ -41,10 +50,10 @@ void CenterWindow(platform::HWND window, int mode)
     const int height = own.bottom - own.top;
     if (mode == 2)
     {
-        platform::HWND parent = platform::GetParent(window);
+        platform::HWND parent = platform::GetWindow(window, platform::GW_OWNER);
         if (parent == nullptr)
-            parent = platform::GetWindow(window, platform::GW_OWNER);
-        const platform::Rect desktop = ScreenRectOf(platform::GetDesktopWindow());
+            parent = platform::GetParent(window);
+        const platform::Rect desktop = DesktopRect();
         const platform::Rect around = parent != nullptr ? ScreenRectOf(parent) : desktop;
         int x = around.left + (around.right - around.left - width) / 2;
         int y = around.top + (around.bottom - around.top - height) / 2;
@@ -66,7 +75,7 @@ void CenterWindow(platform::HWND window, int mode)
         area = platform::Rect{origin.x, origin.y, origin.x + area.right, origin.y + area.bottom};
     }
     else
-        area = ScreenRectOf(platform::GetDesktopWindow());
+        area = DesktopRect();
     const int x = std::max(0, area.left + (area.right - area.left - width) / 2);
     const int y = std::max(0, area.top + (area.bottom - area.top - height) / 2);
     platform::SetWindowPos(window, nullptr, x, y, 0, 0, platform::SWP_NOSIZE | platform::SWP_NOZORDER);
