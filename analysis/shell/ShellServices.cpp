@@ -5,6 +5,7 @@
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/progress/KeyPolling.h"
 #include "analysis/shell/texts/ScreenTexts.h"
+#include "analysis/shell/transfer/ClipboardTransfer.h"
 #include "core/Service.h"
 #include "core/text/String.h"
 #include "platform/win/MessageBox.h"
@@ -52,9 +53,11 @@ void InstallShellServices()
     static DesktopShellMessages messages;
     static PlatformFileDialogs fileDialogs;
     static DesktopLinkOpener links;
+    static DesktopClipboardSession clipboard;
     Service<ShellMessages>::Install(&messages);
     Service<FileDialogRunner>::Install(&fileDialogs);
     Service<LinkOpener>::Install(&links);
+    Service<ClipboardSession>::Install(&clipboard);
 }
 
 } // namespace quorin
