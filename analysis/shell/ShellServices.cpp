@@ -1,7 +1,9 @@
 #include "analysis/shell/ShellServices.h"
 
 #include "analysis/shell/dialogs/DialogOwner.h"
+#include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/FileDialogs.h"
+#include "analysis/shell/help/Help.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/progress/KeyPolling.h"
 #include "analysis/shell/texts/ScreenTexts.h"
@@ -58,6 +60,7 @@ void InstallShellServices()
     Service<FileDialogRunner>::Install(&fileDialogs);
     Service<LinkOpener>::Install(&links);
     Service<ClipboardSession>::Install(&clipboard);
+    SetDialogKeyFilter(HelpKeyFilter);
 }
 
 } // namespace quorin
