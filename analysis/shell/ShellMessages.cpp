@@ -21,7 +21,7 @@ std::string FillPlaceholders(const std::string& text, const std::vector<std::str
     std::size_t next = 0;
     for (char c : text)
     {
-        if (c == '#' && next < arguments.size())
+        if (c == '#' && next < arguments.size() && next < MaximumPlaceholders)
             out += arguments[next++];
         else
             out += c;

@@ -41,8 +41,11 @@ public:
 void ShowShellMessage(int textId, const char* frenchText, std::vector<std::string> arguments,
                       MessageIcon icon = MessageIcon::None);
 
+// The most placeholders one text fills.
+inline constexpr std::size_t MaximumPlaceholders = 256;
+
 // The text with each '#' replaced by the next argument (a '#' past the last
-// argument stays as it is).
+// argument, or past the 256th, stays as it is).
 std::string FillPlaceholders(const std::string& text, const std::vector<std::string>& arguments);
 
 } // namespace quorin

@@ -147,8 +147,31 @@ void Clipboard::SetBackend(ClipboardBackend* backend)
 
 ClipboardBackend* Clipboard::GetBackend() { return Backend(); }
 
-std::string MakeHtmlClipboardBlock(std::string_view fragment)
+namespace {
+
+std::string MakeBareHtmlBlock(std::string_view fragment)
 {
+    // The header's own length is where the fragment starts; every end is the block's end.
+    const char* lines[] = {"StartHTML:%09zu\r\n", "EndHTML:%09zu\r\n", "StartFragment:%09zu\r\n",
+                           "EndFragment:%09zu\r\n", "StartSelection:%09zu\r\n", "EndSelection:%09zu\r\n"};
+    constexpr std::size_t headerSize = 151;
+    std::string block = "Version:1.0\r\n";
+    for (int i = 0; i < 6; i++)
+    {
+        char line[40];
+        std::snprintf(line, sizeof line, lines[i], i % 2 == 0 ? headerSize : headerSize + fragment.size());
+        block += line;
+    }
+    block.append(fragment);
+    return block;
+}
+
+} // namespace
+
+std::string MakeHtmlClipboardBlock(std::string_view fragment, HtmlBlockLayout layout)
+{
+    if (layout == HtmlBlockLayout::Bare)
+        return MakeBareHtmlBlock(fragment);
     const std::string header = "Version:0.9\r\nStartHTML:00000000\r\nEndHTML:00000000\r\n"
                                "StartFragment:00000000\r\nEndFragment:00000000\r\n";
     std::string block = header + "<html><body>\r\n<!--StartFragment -->\r\n";

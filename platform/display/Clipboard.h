@@ -62,7 +62,14 @@ public:
 
 // The Windows "HTML Format" block around a UTF-8 fragment: the header with
 // the byte offsets of the document and the fragment, then the fragment
-// between its comments.
-std::string MakeHtmlClipboardBlock(std::string_view fragment);
+// between its comments. The bare layout is the analysis program's: version
+// 1.0, nine-digit offsets with the selection lines (a 151-byte header), and
+// the fragment right after the header without document or comments.
+enum class HtmlBlockLayout
+{
+    Document,
+    Bare,
+};
+std::string MakeHtmlClipboardBlock(std::string_view fragment, HtmlBlockLayout layout = HtmlBlockLayout::Document);
 
 } // namespace platform

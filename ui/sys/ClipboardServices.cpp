@@ -23,12 +23,27 @@ bool CopyTextToClipboard(const String& text, bool emptyFirst)
     return platform::Clipboard::SetText(Bytes(utf8));
 }
 
-bool CopyHtmlToClipboard(const String& fragment, bool emptyFirst)
+namespace
+{
+
+bool CopyHtmlBlock(const String& fragment, bool emptyFirst, platform::HtmlBlockLayout layout)
 {
     if (emptyFirst)
         platform::Clipboard::Empty();
-    const std::string block = platform::MakeHtmlClipboardBlock(Bytes(fragment));
+    const std::string block = platform::MakeHtmlClipboardBlock(Bytes(fragment), layout);
     const bool html = platform::Clipboard::SetHtml(Bytes(fragment));
     const bool windowsBlock = platform::Clipboard::SetPrivate(HtmlClipboardFormatName, block);
     return html && windowsBlock;
+}
+
+} // namespace
+
+bool CopyHtmlToClipboard(const String& fragment, bool emptyFirst)
+{
+    return CopyHtmlBlock(fragment, emptyFirst, platform::HtmlBlockLayout::Document);
+}
+
+bool CopyBareHtmlToClipboard(const String& fragment, bool emptyFirst)
+{
+    return CopyHtmlBlock(fragment, emptyFirst, platform::HtmlBlockLayout::Bare);
 }

@@ -12,3 +12,5 @@ bool CopyTextToClipboard(const String& text, bool emptyFirst);
 // as HTML for other programs and as the "HTML Format" block with its byte
 // offsets, kept exactly as Windows programs read it.
 bool CopyHtmlToClipboard(const String& fragment, bool emptyFirst);
+// The same with the analysis program's bare block (platform::HtmlBlockLayout::Bare).
+bool CopyBareHtmlToClipboard(const String& fragment, bool emptyFirst);

@@ -3,7 +3,12 @@
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/settings/ShellPaths.h"
 
+#include "analysis/shell/texts/ScreenTexts.h"
+#include "platform/controls/StandardControls.h"
+#include "platform/display/HeadlessDisplay.h"
 #include "platform/sys/KnownFolders.h"
+#include "platform/win/Display.h"
+#include "platform/win/MessageBox.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -78,4 +83,21 @@ std::string ShellFixture::ReadFile(const std::string& path) const
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+void HeadlessShellFixture::SetUp()
+{
+    ShellFixture::SetUp();
+    platform::SetDisplay(std::make_unique<platform::HeadlessDisplay>());
+    ASSERT_TRUE(platform::RegisterStandardControls());
+    quorin::RegisterQuorinBundle();
+    platform::ClearMessageBoxLog();
+    platform::SetMessageBoxEcho(false);
+}
+
+void HeadlessShellFixture::TearDown()
+{
+    platform::ClearMessageBoxLog();
+    platform::SetMessageBoxEcho(true);
+    ShellFixture::TearDown();
 }

@@ -65,3 +65,12 @@ private:
     ScopedService<quorin::ShellMessages>* installed = nullptr;
     std::vector<std::pair<std::string, std::string>> savedEnvironment;
 };
+
+// The shell fixture on a fresh headless display, with the standard controls
+// and the program's templates registered; message boxes are recorded quietly.
+class HeadlessShellFixture : public ShellFixture
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};

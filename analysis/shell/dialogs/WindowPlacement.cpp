@@ -1,0 +1,139 @@
+#include "analysis/shell/dialogs/WindowPlacement.h"
+
+#include "analysis/shell/dialogs/DialogOwner.h"
+#include "analysis/shell/progress/KeyPolling.h"
+#include "analysis/shell/settings/Preferences.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/Display.h"
+#include "platform/win/Input.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
+
+#include <algorithm>
+
+namespace quorin
+{
+
+namespace
+{
+
+platform::HWND& Centered()
+{
+    static platform::HWND window = nullptr;
+    return window;
+}
+
+platform::Rect DesktopRect()
+{
+    const platform::Size screen = platform::GetDisplay().GetScreenSize();
+    return platform::Rect{0, 0, screen.cx, screen.cy};
+}
+
+platform::Rect ScreenRectOf(platform::HWND window)
+{
+    if (window == nullptr || window == platform::GetDesktopWindow())
+        return DesktopRect();
+    platform::Rect rect{};
+    platform::GetWindowRect(window, &rect);
+    return rect;
+}
+
+} // namespace
+
+void CenterWindow(platform::HWND window, int mode)
+{
+    if (!platform::IsWindow(window))
+        return;
+    Centered() = window;
+    const platform::Rect own = ScreenRectOf(window);
+    const int width = own.right - own.left;
+    const int height = own.bottom - own.top;
+    if (mode == 2)
+    {
+        platform::HWND parent = platform::GetWindow(window, platform::GW_OWNER);
+        if (parent == nullptr)
+            parent = platform::GetParent(window);
+        const platform::Rect desktop = DesktopRect();
+        const platform::Rect around = parent != nullptr ? ScreenRectOf(parent) : desktop;
+        int x = around.left + (around.right - around.left - width) / 2;
+        int y = around.top + (around.bottom - around.top - height) / 2;
+        if (x + width > desktop.right || y + height > desktop.bottom)
+        {
+            x = desktop.left + (desktop.right - desktop.left - width) / 2;
+            y = desktop.top + (desktop.bottom - desktop.top - height) / 2;
+        }
+        platform::SetWindowPos(window, nullptr, x, y, 0, 0, platform::SWP_NOSIZE | platform::SWP_NOZORDER);
+        DiscardKeyboardInput();
+        return;
+    }
+    platform::Rect area{};
+    if (MainWindow() != nullptr)
+    {
+        platform::GetClientRect(MainWindow(), &area);
+        platform::Point origin{0, 0};
+        platform::ClientToScreen(MainWindow(), &origin);
+        area = platform::Rect{origin.x, origin.y, origin.x + area.right, origin.y + area.bottom};
+    }
+    else
+        area = DesktopRect();
+    const int x = std::max(0, area.left + (area.right - area.left - width) / 2);
+    const int y = std::max(0, area.top + (area.bottom - area.top - height) / 2);
+    platform::SetWindowPos(window, nullptr, x, y, 0, 0, platform::SWP_NOSIZE | platform::SWP_NOZORDER);
+}
+
+platform::HWND LastCenteredWindow() { return Centered(); }
+
+void FitWindowToMainArea(platform::HWND window)
+{
+    platform::Rect area{};
+    if (MainWindow() != nullptr)
+        platform::GetClientRect(MainWindow(), &area);
+    const int width = std::max(630, area.right - area.left) + 1;
+    const int height = std::max(415, area.bottom - area.top) + 1;
+    platform::MoveWindow(window, area.left - 1, area.top - 1, width, height, false);
+}
+
+platform::Rect& LayoutRect()
+{
+    static platform::Rect rect{};
+    return rect;
+}
+
+void GetClientGrowth(platform::HWND window, platform::Size* growth)
+{
+    platform::Rect client{};
+    platform::GetClientRect(window, &client);
+    growth->cx = (client.right - client.left) - (LayoutRect().right - LayoutRect().left);
+    growth->cy = (client.bottom - client.top) - (LayoutRect().bottom - LayoutRect().top);
+}
+
+void KeepWindowInPlace(platform::WINDOWPOS* position)
+{
+    position->flags |= platform::SWP_NOMOVE;
+    position->flags &= ~platform::SWP_FRAMECHANGED;
+}
+
+void BringWindowToFront(platform::HWND window)
+{
+    const platform::HWND active = platform::GetActiveWindow();
+    if (active != nullptr && platform::GetWindow(active, platform::GW_OWNER) == window)
+    {
+        platform::BringWindowToTop(active);
+        platform::SetForegroundWindow(active);
+    }
+    platform::BringWindowToTop(window);
+    platform::SetForegroundWindow(window);
+}
+
+void DisableOrHideItem(platform::HWND dialog, int id)
+{
+    const platform::HWND item = platform::GetDlgItem(dialog, id);
+    if (item == nullptr)
+        return;
+    if (Prefs().cacheougrise == 1)
+        platform::ShowWindow(item, platform::SW_HIDE);
+    else
+        platform::EnableWindow(item, false);
+}
+
+} // namespace quorin

@@ -1,0 +1,1 @@
+suite_bench(analysis_texts DEPS analysis_shell platform_display platform_controls)
