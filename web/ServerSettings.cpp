@@ -7,7 +7,7 @@
 #include "platform/sys/SettingsValues.h"
 #include "web/http/HTTPServer.h"
 #include "web/http/RequestParser.h"
-#include "web/http/SiteFiles.h"
+#include "core/io/PosixFiles.h"
 
 using platform::JoinStrings;
 using platform::SplitDistinctTokens;
@@ -86,13 +86,13 @@ private:
 std::string MakeProgramPath(const std::string& programFolder, const std::string& path)
 {
     if (path.empty() || path[0] == '/')
-        return path.empty() ? path : site_files::Normalize(path);
-    return site_files::MakeAbsolute(programFolder, path);
+        return path.empty() ? path : posix_files::Normalize(path);
+    return posix_files::MakeAbsolute(programFolder, path);
 }
 
 std::string MakeProgramRelativePath(const std::string& programFolder, const std::string& path)
 {
-    const std::string base = site_files::Normalize(programFolder);
+    const std::string base = posix_files::Normalize(programFolder);
     if (path.size() > base.size() + 1 && path.compare(0, base.size(), base) == 0 && path[base.size()] == '/')
         return path.substr(base.size() + 1);
     return path;

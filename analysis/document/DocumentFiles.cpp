@@ -3,6 +3,7 @@
 #include "analysis/document/SurveyDocument.h"
 #include "core/io/DurableFile.h"
 #include "core/io/FileHandle.h"
+#include "core/io/FileSystem.h"
 #include "core/text/String.h"
 
 #include <cstring>
@@ -34,13 +35,13 @@ std::string FolderOf(const std::string& path)
 bool PathExists(const std::string& path)
 {
     struct stat info{};
-    return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    return !path.empty() && stat(ToNativePath(String(path.c_str())).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 long long SizeOfFile(const std::string& path)
 {
     struct stat info{};
-    if (path.empty() || stat(path.c_str(), &info) != 0)
+    if (path.empty() || stat(ToNativePath(String(path.c_str())).c_str(), &info) != 0)
         return -1;
     return static_cast<long long>(info.st_size);
 }
@@ -72,8 +73,10 @@ bool ReplaceFileDurably(const std::string& path, const std::string& bytes)
 bool FileReplacement::Open(const std::string& path)
 {
     Discard();
-    target = path;
-    temporary = path + ".tmpXXXXXX";
+    // The document names its files in the program's character set, as
+    // FileHandle takes them; the system calls below want the system's form.
+    target = ToNativePath(String(path.c_str()));
+    temporary = target + ".tmpXXXXXX";
     descriptor = mkstemp(temporary.data());
     failed = descriptor < 0;
     if (failed)

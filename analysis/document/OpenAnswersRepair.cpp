@@ -8,6 +8,8 @@
 #include "analysis/document/Selection.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/shell/ShellMessages.h"
+#include "core/io/FileSystem.h"
+#include "core/text/String.h"
 #include "survey/AnswerRecordLayout.h"
 
 #include <array>
@@ -230,7 +232,7 @@ bool IsCanonical(const char* p, std::size_t n, int k, int count, std::vector<std
 // The file mapped rather than read: a clean file is checked in place.
 bool CheckCleanFile(SurveyDocument& doc, int k)
 {
-    int fd = ::open(doc.openAnswersFileName.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(ToNativePath(String(doc.openAnswersFileName.c_str())).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat info{};

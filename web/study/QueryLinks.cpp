@@ -3,7 +3,7 @@
 #include "web/html/HTMLOutputStream.h"
 #include "web/http/HTTPRequest.h"
 #include "web/http/RequestParser.h"
-#include "web/http/UrlCoding.h"
+#include "web/html/UrlCoding.h"
 #include "web/study/ParameterReaders.h"
 #include "web/study/QueryContext.h"
 #include "web/study/QueryTable.h"

@@ -8,7 +8,7 @@
 #include "web/http/HTTPRequest.h"
 #include "web/http/RequestParser.h"
 #include "web/http/ServerClock.h"
-#include "web/http/UrlCoding.h"
+#include "web/html/UrlCoding.h"
 #include "web/mail/SMTP.h"
 #include "web/study/ParameterReaders.h"
 #include "web/study/QueryTable.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "web/mail/Mail.h"
+#include "web/html/Mail.h"
 
 #include <condition_variable>
 #include <deque>

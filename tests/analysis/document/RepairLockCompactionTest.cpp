@@ -4,6 +4,8 @@
 #include "analysis/document/AnswerPaging.h"
 #include "analysis/document/DocumentFiles.h"
 
+#include <filesystem>
+#include <iterator>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -201,6 +203,24 @@ TEST_F(CompactionTest, DeletedObservationsGoAndTheRestKeepsItsOrder)
     EXPECT_EQ(ReadFile(doc.openAnswersFileName), "t0*t2*t4*");
     EXPECT_EQ(doc.observationCount, 3);
     EXPECT_EQ(doc.deletedCount, 0);
+}
+
+TEST_F(CompactionTest, ASurveyInAFolderWithAnAccentedNameIsCompactedInPlace)
+{
+    // The document's paths are in the program's character set ("\xE9" for
+    // the accented e), the folder on disk in the system's (UTF-8).
+    const std::string native = folder + "/r\xC3\xA9sultats";
+    ASSERT_TRUE(std::filesystem::create_directory(native));
+    const std::string kept = folder;
+    folder += "/r\xE9sultats";
+    FiveObservations();
+    folder = kept;
+    doc.deletedFlags[0] = 1;
+    doc.deletedCount = 1;
+    ASSERT_TRUE(CompactAnswers(doc));
+    EXPECT_EQ(ReadFile(native + "/s.rep").size(), 320u + 4u * static_cast<std::size_t>(doc.recordSize));
+    EXPECT_EQ(ReadFile(native + "/s.ouv"), "t1*t2*t3*t4*");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(native), std::filesystem::directory_iterator()), 2);
 }
 
 TEST_F(CompactionTest, OnlyRewrittenTextsLeaveTheAnswersFileAlone)

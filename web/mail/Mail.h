@@ -1,3 +1,0 @@
-#pragma once
-// Moved to web/html; kept while callers move.
-#include "web/html/Mail.h"
