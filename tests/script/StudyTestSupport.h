@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/SurveyAnswers.h"
+
 #include "script/QuorinBasic.h"
 #include "script/QuorinBasicVariables.h"
 #include "stats/Statistics.h"
@@ -12,13 +14,6 @@
 namespace studytest
 {
 
-// A question of the given type appended to the survey (which already has its records).
-Question* AddQuestion(Survey& survey, unsigned type, const char* name, const char* modalities = "",
-                      int maxAnswers = 1);
-void SetCodes(Question& q, const std::vector<int>& codes);
-// Several positions per record.
-void SetCodeLists(Question& q, const std::vector<std::vector<int>>& codes);
-void SetNumbers(Question& q, const std::vector<double>& values);
 void SetScores(Question& q, const std::vector<double>& scores);
 
 // A survey of five records:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/SurveyAnswers.h"
+
 #include "core/text/Strings.h"
 #include "study/StudyServices.h"
 #include "study/StudySettings.h"
@@ -122,11 +124,6 @@ private:
 };
 
 // A question of the given type appended to the survey.
-Question* AddQuestion(Survey& survey, unsigned type, const char* name, const char* modalities = "",
-                      int maxAnswers = 1);
-void SetCodes(Question& q, const std::vector<int>& codes);
-void SetCodeLists(Question& q, const std::vector<std::vector<int>>& codes);
-void SetNumbers(Question& q, const std::vector<double>& values);
 
 // A database of five records: Q1 closed "a;b;c" 1 1 2 3 0, Q2 closed "a;b"
 // 1 2 2 1 1, Age numeric 20 35 missing 50 17.
