@@ -1,6 +1,6 @@
 #include "script/BasicTextFunctions.h"
 
-#include "core/text/NumberText.h"
+#include "core/text/NumberPattern.h"
 #include "core/text/Strings.h"
 #include "script/BasicArguments.h"
 #include "script/BasicErrors.h"
@@ -388,9 +388,7 @@ int Str2(Basic&, BasicVariant* result, BasicVariant* const* arguments, int)
         return code;
     if (int code = ArgumentText(*arguments[1], format))
         return code;
-    // The number-pattern formatter is not in the suite yet: the plain number
-    // text stands in for the formatted one.
-    return SetText(result, FormatNumber(value, -1, false, false));
+    return SetText(result, FormatNumberByPattern(value, format));
 }
 
 int StrComp2(Basic&, BasicVariant* result, BasicVariant* const* arguments, int)

@@ -55,6 +55,17 @@ TEST(BasicFunctions, TheBaseTableHoldsEveryEntryOnce)
     EXPECT_EQ(Str(mid->syntax), Str(Literal("SousChaîne(chaîne, début, [longueur])")));
 }
 
+TEST(BasicFunctions, NumChaineWithAFormatWritesTheNumberAfterIt)
+{
+    const FunctionCase cases[] = {
+        {"r = NumChaîne(1234.5, \"# ##0,00\")", 0, "3:1 234,50"},
+        {"r = Str(-5, \"0.00 €\")", 0, "3:-5.00 €"},
+        {"r = NumChaîne(\"2.5\", \"0\")", 0, "3:2"},
+        {"r = NumChaîne(1, \"0.00.0\")", 0, "3:###"},
+    };
+    CheckCases(cases, sizeof cases / sizeof cases[0]);
+}
+
 TEST(BasicFunctions, Strings)
 {
     const FunctionCase cases[] = {
