@@ -14,33 +14,15 @@ namespace
 
 constexpr int Edit = 101, MultiList = 102, List = 103, Combo = 104, Check = 105, Field = 107, Absent = 999;
 
-platform::INT_PTR PlainProc(HWND, platform::UINT message, platform::WPARAM, platform::LPARAM)
-{
-    return message == platform::WM_INITDIALOG ? 1 : 0;
-}
-
-class ControlWrappersTest : public HeadlessShellFixture
+class ControlWrappersTest : public ControlsDialogFixture
 {
 protected:
-    void SetUp() override
-    {
-        HeadlessShellFixture::SetUp();
-        resources::RegisterTestShellResources();
-        dialog = platform::CreateDialogParam(nullptr, "IDD_TEST_CONTROLS", nullptr, PlainProc, 0);
-        ASSERT_NE(dialog, nullptr);
-    }
-    void TearDown() override
-    {
-        platform::DestroyWindow(dialog);
-        HeadlessShellFixture::TearDown();
-    }
     std::string Text(int id)
     {
         std::string text;
         GetDlgItemString(dialog, id, &text, 40000);
         return text;
     }
-    HWND dialog = nullptr;
 };
 
 TEST_F(ControlWrappersTest, LongTextsAreCutWithDots)

@@ -24,17 +24,6 @@ using platform::HWND;
 namespace
 {
 
-class RecordingOpener : public LinkOpener
-{
-public:
-    bool OpenLink(const std::string& address) override
-    {
-        opened.push_back(address);
-        return true;
-    }
-    std::vector<std::string> opened;
-};
-
 class CountingViewers : public HelpViewers
 {
 public:

@@ -23,33 +23,15 @@ namespace
 
 constexpr int Edit = 101, ListView = 106;
 
-platform::INT_PTR PlainProc(HWND, platform::UINT message, platform::WPARAM, platform::LPARAM)
-{
-    return message == platform::WM_INITDIALOG ? 1 : 0;
-}
-
-class MenusAndViewsTest : public HeadlessShellFixture
+class MenusAndViewsTest : public ControlsDialogFixture
 {
 protected:
-    void SetUp() override
-    {
-        HeadlessShellFixture::SetUp();
-        resources::RegisterTestShellResources();
-        dialog = platform::CreateDialogParam(nullptr, "IDD_TEST_CONTROLS", nullptr, PlainProc, 0);
-        ASSERT_NE(dialog, nullptr);
-    }
-    void TearDown() override
-    {
-        platform::DestroyWindow(dialog);
-        HeadlessShellFixture::TearDown();
-    }
     std::string EditText()
     {
         std::string text;
         GetDlgItemString(dialog, Edit, &text, 40000);
         return text;
     }
-    HWND dialog = nullptr;
 };
 
 TEST_F(MenusAndViewsTest, TextFilesShowWholeOrCut)

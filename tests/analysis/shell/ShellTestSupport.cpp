@@ -3,12 +3,15 @@
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/settings/ShellPaths.h"
 
+#include "TestShellResources.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/sys/KnownFolders.h"
 #include "platform/win/Display.h"
+#include "platform/win/Dialogs.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/WinConstants.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -100,4 +103,23 @@ void HeadlessShellFixture::TearDown()
     platform::ClearMessageBoxLog();
     platform::SetMessageBoxEcho(true);
     ShellFixture::TearDown();
+}
+
+platform::INT_PTR PlainDialogProc(platform::HWND, platform::UINT message, platform::WPARAM, platform::LPARAM)
+{
+    return message == platform::WM_INITDIALOG ? 1 : 0;
+}
+
+void ControlsDialogFixture::SetUp()
+{
+    HeadlessShellFixture::SetUp();
+    resources::RegisterTestShellResources();
+    dialog = platform::CreateDialogParam(nullptr, "IDD_TEST_CONTROLS", nullptr, PlainDialogProc, 0);
+    ASSERT_NE(dialog, nullptr);
+}
+
+void ControlsDialogFixture::TearDown()
+{
+    platform::DestroyWindow(dialog);
+    HeadlessShellFixture::TearDown();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "analysis/shell/ShellMessages.h"
+#include "analysis/shell/ShellServices.h"
+#include "platform/win/Windows.h"
 
 #include "core/Service.h"
 
@@ -73,4 +75,30 @@ class HeadlessShellFixture : public ShellFixture
 protected:
     void SetUp() override;
     void TearDown() override;
+};
+
+// Opens nothing; keeps the addresses it was asked to open.
+class RecordingOpener : public quorin::LinkOpener
+{
+public:
+    bool OpenLink(const std::string& address) override
+    {
+        opened.push_back(address);
+        return true;
+    }
+    std::vector<std::string> opened;
+};
+
+// A dialog procedure that only accepts the initialisation.
+platform::INT_PTR PlainDialogProc(platform::HWND, platform::UINT message, platform::WPARAM, platform::LPARAM);
+
+// The headless fixture with the test template "IDD_TEST_CONTROLS" open
+// as a modeless dialog.
+class ControlsDialogFixture : public HeadlessShellFixture
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    platform::HWND dialog = nullptr;
 };

@@ -21,22 +21,6 @@ using platform::HWND;
 namespace
 {
 
-platform::INT_PTR PlainProc(HWND, platform::UINT message, platform::WPARAM, platform::LPARAM)
-{
-    return message == platform::WM_INITDIALOG ? 1 : 0;
-}
-
-class RecordingOpener : public LinkOpener
-{
-public:
-    bool OpenLink(const std::string& address) override
-    {
-        opened.push_back(address);
-        return true;
-    }
-    std::vector<std::string> opened;
-};
-
 class RecordingCommands : public ResultWindowCommands
 {
 public:
@@ -75,8 +59,8 @@ protected:
 
 TEST_F(WindowHelpersTest, ADialogPassingTheDesktopIsCentredOnIt)
 {
-    HWND parent = platform::CreateDialogParam(nullptr, "IDD_TEST_CONTROLS", nullptr, PlainProc, 0);
-    HWND child = platform::CreateDialogParam(nullptr, "IDD_TEST_CONTROLS", parent, PlainProc, 0);
+    HWND parent = platform::CreateDialogParam(nullptr, "IDD_TEST_CONTROLS", nullptr, PlainDialogProc, 0);
+    HWND child = platform::CreateDialogParam(nullptr, "IDD_TEST_CONTROLS", parent, PlainDialogProc, 0);
     platform::MoveWindow(child, 0, 0, 200, 100, false);
     platform::MoveWindow(parent, 400, 300, 300, 200, false);
     CenterWindow(child, 2);
@@ -94,8 +78,8 @@ TEST_F(WindowHelpersTest, ADialogPassingTheDesktopIsCentredOnIt)
 
 TEST_F(WindowHelpersTest, ViewsFillTheMainAreaAtALeastTheMinimum)
 {
-    HWND main = platform::CreateDialogParam(nullptr, "IDD_TEST_CONTROLS", nullptr, PlainProc, 0);
-    HWND view = platform::CreateDialogParam(nullptr, "IDD_TEST_CONTROLS", main, PlainProc, 0);
+    HWND main = platform::CreateDialogParam(nullptr, "IDD_TEST_CONTROLS", nullptr, PlainDialogProc, 0);
+    HWND view = platform::CreateDialogParam(nullptr, "IDD_TEST_CONTROLS", main, PlainDialogProc, 0);
     MainWindow() = main;
     struct Case
     {
@@ -154,7 +138,7 @@ TEST_F(WindowHelpersTest, FunctionKeysGiveTheirCommands)
 
 TEST_F(WindowHelpersTest, OnlyDownAndPageKeysScroll)
 {
-    HWND window = platform::CreateDialogParam(nullptr, "IDD_TEST_CONTROLS", nullptr, PlainProc, 0);
+    HWND window = platform::CreateDialogParam(nullptr, "IDD_TEST_CONTROLS", nullptr, PlainDialogProc, 0);
     static std::vector<platform::UINT> seen;
     seen.clear();
     platform::SetWindowLongPtr(window, platform::GWL_WNDPROC,
@@ -223,7 +207,7 @@ TEST_F(WindowHelpersTest, OnlyWebLinksAreOpened)
 
 TEST_F(WindowHelpersTest, TheLinkViewerOpensTheLinkOfTheClickedLine)
 {
-    HWND dialog = platform::CreateDialogParam(nullptr, "IDD_TEST_CONTROLS", nullptr, PlainProc, 0);
+    HWND dialog = platform::CreateDialogParam(nullptr, "IDD_TEST_CONTROLS", nullptr, PlainDialogProc, 0);
     platform::ShowWindow(dialog, platform::SW_SHOW);
     platform::SetDlgItemText(dialog, 101, "Notre site :\r\nwww.exemple.fr\r\nfin");
     SubclassLinkEdit(dialog, 101);
