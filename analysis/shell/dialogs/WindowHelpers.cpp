@@ -5,6 +5,7 @@
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/progress/KeyPolling.h"
+#include "analysis/shell/system/Companions.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "core/Service.h"
 #include "platform/win/Dialogs.h"
@@ -207,18 +208,11 @@ void AppendSampleInfo(std::string& title, const SampleDescription& sample)
 
 bool SafeLinkInText(const std::string& text, std::string* link)
 {
-    // Addresses first, as FindUrlInText looks for them; "https:" too.
-    std::size_t at = std::min(text.find("http://"), text.find("https://"));
-    const bool address = at != std::string::npos;
-    if (!address)
-        at = text.find("www.");
-    if (at == std::string::npos)
+    std::string found;
+    bool isAddress = false;
+    if (!FindLinkInText(text, &found, &isAddress))
         return false;
-    const std::size_t end = text.find_first_of(" \t\r\n", at);
-    const std::string found = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
-    if (found == "http://" || found == "https://" || found == "www.")
-        return false;
-    *link = address ? found : "http://" + found;
+    *link = isAddress ? found : "http://" + found;
     return true;
 }
 

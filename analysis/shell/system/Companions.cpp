@@ -17,6 +17,7 @@
 #include "platform/sys/KnownFolders.h"
 #include "platform/sys/Process.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -278,16 +279,28 @@ void OpenInBrowser(const std::string& page)
         ShowShellMessage(13044, "Impossible de lancer le butineur Internet", {});
 }
 
+bool FindLinkInText(const std::string& text, std::string* found, bool* isAddress)
+{
+    std::size_t at = std::min(text.find("http://"), text.find("https://"));
+    *isAddress = at != std::string::npos;
+    if (!*isAddress)
+        at = text.find("www.");
+    if (at == std::string::npos)
+        return false;
+    const std::size_t end = text.find_first_of(" \t\r\n", at);
+    std::string link = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    if (link == "http://" || link == "https://" || link == "www.")
+        return false;
+    *found = std::move(link);
+    return true;
+}
+
 int FindUrlInText(const std::string& text, std::string* link)
 {
-    std::size_t at = text.find("http:");
-    if (at == std::string::npos)
-        at = text.find("www");
-    if (at == std::string::npos)
-        return text.find(".htm") != std::string::npos ? 1 : 0;
-    const std::size_t end = text.find_first_of(" \r", at);
-    *link = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
-    return 1;
+    bool isAddress = false;
+    if (FindLinkInText(text, link, &isAddress))
+        return 1;
+    return text.find(".htm") != std::string::npos ? 1 : 0;
 }
 
 int HasProgramForExtension(const std::string&, std::string* program)

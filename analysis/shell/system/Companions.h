@@ -43,8 +43,13 @@ int WaitForProgram(int processId);
 int RunCommandLine(const std::string& commandLine);
 // Opens a page or a file with the desktop's opener; a message when it cannot.
 void OpenInBrowser(const std::string& page);
-// 1 with the link from the first "http:" or else "www" up to a blank, CR or
-// the end; 1 without a link when the text holds ".htm"; else 0.
+// The first address of a text as it stands there: from the first "http://"
+// or "https://" (isAddress true), else from the first "www.", up to a blank,
+// tab, line end or the end of the text. False when there is none, or only
+// the bare prefix.
+bool FindLinkInText(const std::string& text, std::string* found, bool* isAddress);
+// 1 with the link FindLinkInText finds; 1 without a link when the text holds
+// ".htm"; else 0.
 int FindUrlInText(const std::string& text, std::string* link);
 // 1 with the program that opens files of that extension.
 int HasProgramForExtension(const std::string& extension, std::string* program);
