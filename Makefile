@@ -11,8 +11,10 @@ FUZZ_SECONDS ?= 60
 deps:
 	@bash scripts/deps.sh
 
+# The configure log stays inside the build folder: the checkout may be read-only.
 configure:
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release > $(BUILD).configure.log 2>&1 || (cat $(BUILD).configure.log; exit 1)
+	@mkdir -p $(BUILD)
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release > $(BUILD)/configure.log 2>&1 || (cat $(BUILD)/configure.log; exit 1)
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -20,13 +22,20 @@ build: configure
 check-layers:
 	@bash scripts/check_layers.sh
 
-test: deps build check-layers
+# The build and the tests write only into $(BUILD): a run fails if the
+# checkout shows more changes after it than before it.
+test: deps
+	@mkdir -p $(BUILD)
+	@bash scripts/check_checkout.sh snapshot $(BUILD)/checkout-before.txt
+	@$(MAKE) build check-layers
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
+	@bash scripts/check_checkout.sh compare $(BUILD)/checkout-before.txt
 
 # The same suites on a tree built with ASan and UBSan, in a build folder of its own.
 ASAN_BUILD ?= $(BUILD)-asan
 test-asan: deps check-layers
-	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Release -DSUITE_SANITIZE=ON > $(ASAN_BUILD).configure.log 2>&1 || (cat $(ASAN_BUILD).configure.log; exit 1)
+	@mkdir -p $(ASAN_BUILD)
+	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Release -DSUITE_SANITIZE=ON > $(ASAN_BUILD)/configure.log 2>&1 || (cat $(ASAN_BUILD)/configure.log; exit 1)
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS) --timeout 1800
@@ -46,4 +55,4 @@ bench-compare: deps configure
 	@bash bench/compare/compare.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(BUILD).configure.log $(BUILD)-asan $(BUILD)-asan.configure.log
+	rm -rf $(BUILD) $(BUILD)-asan
