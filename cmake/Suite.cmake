@@ -12,21 +12,55 @@
 #   gtest_discover_tests. Pictures and files a test leaves for a person to look
 #   at go under SUITE_OUTPUT_DIR, in the build folder: the checkout may be read-only.
 
-# Build speed. Every library precompiles the standard headers most of its files
-# include; UNITY targets compile in batches.
+# Build speed. One precompiled header, built once by `suite_pch` and reused by
+# every library: the standard headers most files include and the few project
+# headers nearly every file reaches (a count of includes picked them; the
+# standard headers weigh far more than ours). UNITY targets compile in batches.
 # Off for the whole tree with -DSUITE_PCH=OFF / -DSUITE_UNITY=OFF, or for one
 # target with set_target_properties(<target> PROPERTIES UNITY_BUILD OFF
 # DISABLE_PRECOMPILE_HEADERS ON).
 option(SUITE_PCH "Precompile the heavy shared headers" ON)
 option(SUITE_UNITY "Unity builds for the folders marked UNITY" ON)
-set(SUITE_PCH_HEADERS <algorithm> <functional> <map> <memory> <string> <string_view> <vector>)
+# Only headers that add types and templates: none whose overloads could change
+# which function an unqualified call picks (<cmath>, <cstdlib>) in a file that
+# does not include them.
+set(SUITE_PCH_HEADERS
+  <algorithm> <array> <atomic> <chrono> <cstdint> <cstring> <deque> <filesystem> <fstream>
+  <functional> <map> <memory> <mutex> <optional> <set> <span> <sstream> <string> <string_view>
+  <thread> <unordered_map> <utility> <vector>
+  "${CMAKE_SOURCE_DIR}/core/text/String.h" "${CMAKE_SOURCE_DIR}/core/containers/Array.h")
+
+if(SUITE_PCH)
+  add_library(suite_pch STATIC ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  target_include_directories(suite_pch PRIVATE ${CMAKE_SOURCE_DIR})
+  target_precompile_headers(suite_pch PRIVATE ${SUITE_PCH_HEADERS})
+endif()
+
+# A batch is one translation unit: a file-scope `using namespace` in one file
+# would change what names mean in the files after it, so a file with a
+# `using namespace` line is compiled on its own.
+function(suite_unity name)
+  if(NOT SUITE_UNITY)
+    return()
+  endif()
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  get_target_property(srcs ${name} SOURCES)
+  foreach(src IN LISTS srcs)
+    if(src MATCHES "\\.(cpp|c)$" AND EXISTS "${src}")
+      file(STRINGS "${src}" directives REGEX "^[ \t]*using namespace ")
+      if(directives)
+        set_source_files_properties("${src}" TARGET_DIRECTORY ${name} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endif()
+  endforeach()
+endfunction()
 
 function(suite_speedups name unity)
   if(SUITE_PCH)
-    target_precompile_headers(${name} PRIVATE ${SUITE_PCH_HEADERS} ${ARGN})
+    target_precompile_headers(${name} REUSE_FROM suite_pch)
   endif()
-  if(SUITE_UNITY AND unity)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  if(unity)
+    suite_unity(${name})
   endif()
 endfunction()
 
@@ -69,8 +103,8 @@ function(suite_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   # No precompiled header for tests: with one, GCC 12 reports false -Warray-bounds
   # in std::string copies of the tests.
-  if(ARG_UNITY AND SUITE_UNITY)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  if(ARG_UNITY)
+    suite_unity(${name})
   endif()
   set(output_dir ${CMAKE_BINARY_DIR}/test-output/${name})
   target_compile_definitions(${name} PRIVATE SUITE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"

@@ -1,5 +1,6 @@
 // The checks of an answer against its question before it is stored.
 #include "survey/Question.h"
+#include "survey/AnswerRecordLayout.h"
 
 #include "core/text/TextPatterns.h"
 #include "core/text/Variant.h"
@@ -12,7 +13,6 @@
 namespace
 {
 
-constexpr double FirstDay1900 = 693595.0;
 constexpr double UnsetBound = 32767.0;
 constexpr int UniqueValueAttribute = 0x40000;
 
@@ -28,7 +28,7 @@ String NumberText(double v)
 
 String DateText(double day, const char* format)
 {
-    return DateTime(day + FirstDay1900).Format(format);
+    return DateTime(day + answer_layout::FirstDay1900).Format(format);
 }
 
 } // namespace
@@ -129,7 +129,7 @@ String CheckDate(const QuestionRecord& r, const String& text, bool checkBounds)
         return Message(IDS_BAD_DATE);
     if (!checkBounds)
         return String();
-    double d = date.ToDays() - FirstDay1900;
+    double d = date.ToDays() - answer_layout::FirstDay1900;
     const char* format = r.Format.Get();
     bool hasMin = r.MinDate != 0;
     bool hasMax = r.MaxDate != 0;

@@ -1,4 +1,5 @@
 #include "survey/AnswersFile.h"
+#include "survey/AnswerRecordLayout.h"
 
 #include "core/io/DurableFile.h"
 #include "core/io/FileHandle.h"
@@ -19,7 +20,6 @@
 namespace
 {
 
-constexpr double FirstDay1900 = 693595.0;
 constexpr double StoredMissing = 32767.0;
 
 File WithExtension(const File& file, const char* extension)
@@ -141,7 +141,7 @@ void Question::WriteValue(std::string& out, int o) const
     case TypeDate:
     {
         double d = values.GetNumber(o);
-        Append(out, d > FirstDay1900 ? d - FirstDay1900 : 0.0);
+        Append(out, d > answer_layout::FirstDay1900 ? d - answer_layout::FirstDay1900 : 0.0);
         break;
     }
     default: break;
@@ -234,7 +234,7 @@ void Question::DecodeValues(int o, int n, const unsigned char* field, std::size_
         {
             double d = Load<double>(field + static_cast<std::size_t>(i) * stride);
             // 0 is what the writer gives a missing date: it stays missing.
-            values.SetNumber(o + i, d != 0 && std::isfinite(d) ? d + FirstDay1900 : 0);
+            values.SetNumber(o + i, d != 0 && std::isfinite(d) ? d + answer_layout::FirstDay1900 : 0);
         }
         break;
     default: break;

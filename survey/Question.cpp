@@ -14,7 +14,6 @@
 namespace
 {
 
-constexpr double FirstDay1900 = 693595.0;
 constexpr double LastValidDay = 6935950.0;
 
 // A double as a closed code; values outside the int range give 0 (no answer).
@@ -223,7 +222,7 @@ double Question::GetNumericValue(int o, int p) const
     if (type == TypeDate)
     {
         double d = values.GetNumber(o);
-        return d > FirstDay1900 && d < LastValidDay ? d : 0;
+        return d > answer_layout::FirstDay1900 && d < LastValidDay ? d : 0;
     }
     return MissingNumber;
 }

@@ -1,5 +1,6 @@
 // The test of one sample condition on an observation, and of a whole sample.
 #include "survey/Survey.h"
+#include "survey/AnswerRecordLayout.h"
 
 #include "core/text/NumberIntervals.h"
 #include "core/text/TextPatterns.h"
@@ -7,7 +8,6 @@
 namespace
 {
 
-constexpr double FirstDay1900 = 693595.0;
 
 bool Flag(const FilterCondition& c, int code)
 {
@@ -81,7 +81,7 @@ bool Survey::ConditionMatches(const FilterCondition& c, int o) const
     {
         if (c.Numerique == 0)
         {
-            double d = q.GetNumericValue(o, -1) - FirstDay1900;
+            double d = q.GetNumericValue(o, -1) - answer_layout::FirstDay1900;
             t = (c.BorneInf == 0 || c.BorneInf <= d) && (c.BorneSup == 0 || d < c.BorneSup);
         }
         else if (c.Numerique == 2)

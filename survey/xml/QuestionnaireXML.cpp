@@ -218,7 +218,7 @@ void QuestionnaireWriting::Object(const SurveyObject& object)
     survey.WriteObjectXML(writer, object);
 }
 
-bool Named(const XMLPropertyReader& reader, const char* name)
+bool ElementNamed(const XMLPropertyReader& reader, const char* name)
 {
     return reader.GetStartName().Compare(name, false) == 0;
 }
@@ -281,13 +281,13 @@ void QuestionnaireReading::Read()
     header.Langue.Set("FR");
     languages = GetQuestionnaireLanguages(header);
     ForEachChild(reader, [&] {
-        if (Named(reader, "header"))
+        if (ElementNamed(reader, "header"))
             Header();
-        else if (Named(reader, "items"))
+        else if (ElementNamed(reader, "items"))
             ForEachChild(reader, [&] { Item(0, 0); });
-        else if (Named(reader, "options"))
+        else if (ElementNamed(reader, "options"))
             ForEachChild(reader, [&] {
-                if (!Named(reader, "active"))
+                if (!ElementNamed(reader, "active"))
                     return;
                 reader.GetAttributeInt("groups", header.GroupesActifs);
                 reader.GetAttributeInt("jumps", header.RenvoisActifs);
@@ -303,19 +303,19 @@ void QuestionnaireReading::Header()
     ForEachChild(reader, [&] {
         if (reader.ReadElementText("history", header.Historique.text, sizeof(header.Historique.text)))
             return;
-        if (Named(reader, "langs"))
+        if (ElementNamed(reader, "langs"))
             Languages();
-        else if (Named(reader, "title"))
+        else if (ElementNamed(reader, "title"))
             Texts(header.Titre, header.Traductions, 1);
-        else if (Named(reader, "comments"))
+        else if (ElementNamed(reader, "comments"))
             Texts(header.Commentaire, header.Traductions, 2);
-        else if (Named(reader, "organism"))
+        else if (ElementNamed(reader, "organism"))
             Texts(header.Organisme, header.Traductions, 3);
-        else if (Named(reader, "period"))
+        else if (ElementNamed(reader, "period"))
             Texts(header.Periode, header.Traductions, 4);
-        else if (Named(reader, "panel"))
+        else if (ElementNamed(reader, "panel"))
             (void)reader.ReadElementInt("panel", header.Panneau);
-        else if (Named(reader, "style"))
+        else if (ElementNamed(reader, "style"))
         {
             String style;
             if (reader.ReadElementCData("style", style))
@@ -347,11 +347,11 @@ void QuestionnaireReading::Languages()
 
 void QuestionnaireReading::Item(int level, int partPosition)
 {
-    if (Named(reader, "part"))
+    if (ElementNamed(reader, "part"))
         Part(level);
-    else if (Named(reader, "group"))
+    else if (ElementNamed(reader, "group"))
         Group();
-    else if (Named(reader, "variable"))
+    else if (ElementNamed(reader, "variable"))
         (void)Variable();
     else
         Object(partPosition);
@@ -372,17 +372,17 @@ void QuestionnaireReading::Part(int level)
     reader.GetAttributeInt("pagebreak", part().SautPage);
     part().Traductions.resize(header.Traductions.size());
     ForEachChild(reader, [&] {
-        if (Named(reader, "label"))
+        if (ElementNamed(reader, "label"))
             Texts(part().Libelle, part().Traductions, PartLabelSlot);
-        else if (Named(reader, "shortlabel"))
+        else if (ElementNamed(reader, "shortlabel"))
             Texts(part().LibelleCourt, part().Traductions, PartShortLabelSlot);
-        else if (Named(reader, "instruction"))
+        else if (ElementNamed(reader, "instruction"))
             Texts(part().Consigne, part().Traductions, PartInstructionSlot);
-        else if (Named(reader, "restrictions"))
+        else if (ElementNamed(reader, "restrictions"))
             ReadSampleXML(reader, sample);
-        else if (Named(reader, "status"))
+        else if (ElementNamed(reader, "status"))
             reader.GetAttributeInt("hidden", part().hidden);
-        else if (Named(reader, "style"))
+        else if (ElementNamed(reader, "style"))
         {
             String style;
             if (reader.ReadElementCData("style", style))
@@ -404,20 +404,20 @@ void QuestionnaireReading::Group()
     reader.GetAttributeText("name", group().Nom.text, sizeof(group().Nom.text));
     group().Traductions.resize(header.Traductions.size());
     ForEachChild(reader, [&] {
-        if (Named(reader, "label"))
+        if (ElementNamed(reader, "label"))
             Texts(group().Libelle, group().Traductions, PartLabelSlot);
-        else if (Named(reader, "shortlabel"))
+        else if (ElementNamed(reader, "shortlabel"))
             Texts(group().LibelleCourt, group().Traductions, PartShortLabelSlot);
-        else if (Named(reader, "variable"))
+        else if (ElementNamed(reader, "variable"))
         {
             int index = Variable();
             // The record holds no more members: the question stays, ungrouped.
             if (group().NbCriteres < MaxGroupMembers)
                 group().Criteres[static_cast<size_t>(group().NbCriteres++)] = index;
         }
-        else if (Named(reader, "nbcolumns"))
+        else if (ElementNamed(reader, "nbcolumns"))
             (void)reader.ReadElementInt("nbcolumns", group().NbColonnes);
-        else if (Named(reader, "plan"))
+        else if (ElementNamed(reader, "plan"))
             (void)reader.ReadElementInt("plan", group().Plan);
     });
 }
@@ -434,7 +434,7 @@ int QuestionnaireReading::Variable()
 
 void QuestionnaireReading::Object(int partPosition)
 {
-    if (!Named(reader, "object"))
+    if (!ElementNamed(reader, "object"))
         return;
     SurveyObject object;
     object.partPosition = partPosition;

@@ -16,7 +16,7 @@ ClientSettings currentSettings;
 std::atomic<bool> proxyDisabledForRun{false};
 
 constexpr char ProxySection[] = "Proxy";
-constexpr char DebugSection[] = "MiseAuPoint";
+constexpr char ClientDebugSection[] = "MiseAuPoint";
 
 String ToCore(const std::string& text)
 {
@@ -64,9 +64,9 @@ void LoadClientSettings(SettingsStore& store)
     ReadText(store, ProxySection, "MotDePasse", packed);
     if (!packed.IsEmpty())
         settings.proxy.password = packed.FromBase36Groups();
-    ReadInt(store, DebugSection, "TimeOutHTTPS", settings.timeOutHTTPS);
-    ReadInt(store, DebugSection, "TimeOutPublication", settings.timeOutPublication);
-    ReadInt(store, DebugSection, "TimeOutSMTP", settings.timeOutSMTP);
+    ReadInt(store, ClientDebugSection, "TimeOutHTTPS", settings.timeOutHTTPS);
+    ReadInt(store, ClientDebugSection, "TimeOutPublication", settings.timeOutPublication);
+    ReadInt(store, ClientDebugSection, "TimeOutSMTP", settings.timeOutSMTP);
     if (settings.timeOutHTTPS < 1)
         settings.timeOutHTTPS = 1;
     if (settings.timeOutPublication < 1)

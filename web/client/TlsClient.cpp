@@ -17,7 +17,7 @@ namespace
 
 constexpr int MaxProxyReply = 4096;
 
-String Number(long long value)
+String NumberText(long long value)
 {
     return String(std::to_string(value).c_str());
 }
@@ -82,7 +82,7 @@ int StatusOf(const String& reply)
     return blank < 0 ? 0 : std::atoi(reply.GetText() + blank + 1);
 }
 
-String RequestHead(const char* verb, const URL& url, const String& extraLines)
+String RequestHeadText(const char* verb, const URL& url, const String& extraLines)
 {
     return String(verb) + " /" + url.GetPath() + " HTTP/1.1\r\n" + "Accept: */*\r\n" + "User-Agent: *\r\n" +
            "Host: " + url.GetHost() + "\r\n" + "Cache-Control: no-cache\r\n" + extraLines +
@@ -104,7 +104,7 @@ bool TlsConnection::ConnectThroughProxy(const String& host, int port)
     socket = ConnectTcp(proxy.host, proxy.port, waitLimit);
     if (socket < 0)
         return false; // an unreachable proxy fails the exchange
-    String target = host + ":" + Number(port);
+    String target = host + ":" + NumberText(port);
     String request = "CONNECT " + target + " HTTP/1.0\r\nHOST " + target + "\r\n";
     if (!proxy.user.IsEmpty())
         request += "Proxy-Authorization: Basic " + (proxy.user + ":" + proxy.password).ToBase64() + "\r\n";
@@ -303,7 +303,7 @@ bool HTTPSInputStream::Get(const URL& url)
         ended = true;
         return false;
     }
-    String head = RequestHead("GET", url, String());
+    String head = RequestHeadText("GET", url, String());
     if (connection.Write(head.GetText(), head.GetLength()) < 0)
     {
         Close();
@@ -380,7 +380,7 @@ bool PutHTTPS(const File& file, const URL& url, const String& prefix, int& statu
     TlsConnection connection;
     if (!connection.Open(url))
         return false;
-    String head = RequestHead("PUT", url, "Content-Length: " + Number(body.GetLength()) + "\r\n");
+    String head = RequestHeadText("PUT", url, "Content-Length: " + NumberText(body.GetLength()) + "\r\n");
     if (connection.Write(head.GetText(), head.GetLength()) < 0 ||
         connection.Write(body.GetText(), body.GetLength()) < 0)
         return false;

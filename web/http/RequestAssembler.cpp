@@ -3,7 +3,7 @@
 namespace
 {
 
-std::string_view TrimLeadingBlanks(std::string_view text)
+std::string_view SkipLeadingBlanks(std::string_view text)
 {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
@@ -53,7 +53,7 @@ ReceiveState RequestAssembler::AddReceived(std::string_view chunk)
         return state = ReceiveState::Refused;
     ParseHead(request.headerText, request.head, request.parameters);
     if (const std::string* coding = request.head.FindHeader("Transfer-Encoding"))
-        if (!EqualFolded(TrimLeadingBlanks(*coding), "identity"))
+        if (!EqualFolded(SkipLeadingBlanks(*coding), "identity"))
             return state = ReceiveState::Refused;
     if (!ReadContentLength(request.head, contentLength) || contentLength > limits.maxContentLength)
         return state = ReceiveState::Refused;

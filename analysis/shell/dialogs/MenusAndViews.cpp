@@ -35,7 +35,7 @@ SavedShape& Saved()
     return saved;
 }
 
-long Send(HWND list, unsigned message, platform::WPARAM wParam = 0, platform::LPARAM lParam = 0)
+long SendToList(HWND list, unsigned message, platform::WPARAM wParam = 0, platform::LPARAM lParam = 0)
 {
     return static_cast<long>(platform::SendMessage(list, message, wParam, lParam));
 }
@@ -177,12 +177,12 @@ void DrawPolygonShape(platform::DeviceContext& dc, std::span<const platform::Poi
 
 void ClearListView(HWND list)
 {
-    Send(list, platform::WM_SETREDRAW, 0);
-    Send(list, platform::LVM_DELETEALLITEMS);
-    while (Send(list, platform::LVM_DELETECOLUMN, 0))
+    SendToList(list, platform::WM_SETREDRAW, 0);
+    SendToList(list, platform::LVM_DELETEALLITEMS);
+    while (SendToList(list, platform::LVM_DELETECOLUMN, 0))
     {
     }
-    Send(list, platform::WM_SETREDRAW, 1);
+    SendToList(list, platform::WM_SETREDRAW, 1);
 }
 
 int InsertListViewColumn(HWND list, const std::string& title, int format, int index)
@@ -193,29 +193,29 @@ int InsertListViewColumn(HWND list, const std::string& title, int format, int in
     column.cx = 0;
     std::string text = title;
     column.pszText = text.data();
-    return static_cast<int>(Send(list, platform::LVM_INSERTCOLUMN, static_cast<platform::WPARAM>(index),
+    return static_cast<int>(SendToList(list, platform::LVM_INSERTCOLUMN, static_cast<platform::WPARAM>(index),
                                  reinterpret_cast<platform::LPARAM>(&column)));
 }
 
 int AppendListViewItemText(HWND list, const std::string& text)
 {
-    platform::LVITEM item = ItemOf(static_cast<int>(Send(list, platform::LVM_GETITEMCOUNT)), platform::LVIF_TEXT);
+    platform::LVITEM item = ItemOf(static_cast<int>(SendToList(list, platform::LVM_GETITEMCOUNT)), platform::LVIF_TEXT);
     std::string copy = text;
     item.pszText = copy.data();
-    return static_cast<int>(Send(list, platform::LVM_INSERTITEM, 0, reinterpret_cast<platform::LPARAM>(&item)));
+    return static_cast<int>(SendToList(list, platform::LVM_INSERTITEM, 0, reinterpret_cast<platform::LPARAM>(&item)));
 }
 
 int AppendListViewItemData(HWND list, platform::LPARAM value)
 {
-    platform::LVITEM item = ItemOf(static_cast<int>(Send(list, platform::LVM_GETITEMCOUNT)), platform::LVIF_PARAM);
+    platform::LVITEM item = ItemOf(static_cast<int>(SendToList(list, platform::LVM_GETITEMCOUNT)), platform::LVIF_PARAM);
     item.lParam = value;
-    return static_cast<int>(Send(list, platform::LVM_INSERTITEM, 0, reinterpret_cast<platform::LPARAM>(&item)));
+    return static_cast<int>(SendToList(list, platform::LVM_INSERTITEM, 0, reinterpret_cast<platform::LPARAM>(&item)));
 }
 
 platform::LPARAM GetListViewItemData(HWND list, int index)
 {
     platform::LVITEM item = ItemOf(index, platform::LVIF_PARAM);
-    Send(list, platform::LVM_GETITEM, 0, reinterpret_cast<platform::LPARAM>(&item));
+    SendToList(list, platform::LVM_GETITEM, 0, reinterpret_cast<platform::LPARAM>(&item));
     return item.lParam;
 }
 
@@ -223,7 +223,7 @@ void SetListViewItemData(HWND list, int index, platform::LPARAM value)
 {
     platform::LVITEM item = ItemOf(index, platform::LVIF_PARAM);
     item.lParam = value;
-    Send(list, platform::LVM_SETITEM, 0, reinterpret_cast<platform::LPARAM>(&item));
+    SendToList(list, platform::LVM_SETITEM, 0, reinterpret_cast<platform::LPARAM>(&item));
 }
 
 void GetListViewColumnTitle(HWND list, int index, std::string* title)
@@ -233,7 +233,7 @@ void GetListViewColumnTitle(HWND list, int index, std::string* title)
     column.mask = platform::LVCF_TEXT;
     column.pszText = buffer;
     column.cchTextMax = sizeof buffer;
-    *title = Send(list, platform::LVM_GETCOLUMN, static_cast<platform::WPARAM>(index), reinterpret_cast<platform::LPARAM>(&column))
+    *title = SendToList(list, platform::LVM_GETCOLUMN, static_cast<platform::WPARAM>(index), reinterpret_cast<platform::LPARAM>(&column))
                  ? std::string(buffer)
                  : std::string();
 }
@@ -253,15 +253,15 @@ void WidenListViewColumns(HWND list, int change)
     {
         platform::LVCOLUMN probe;
         probe.mask = platform::LVCF_WIDTH;
-        if (!Send(list, platform::LVM_GETCOLUMN, static_cast<platform::WPARAM>(column), reinterpret_cast<platform::LPARAM>(&probe)))
+        if (!SendToList(list, platform::LVM_GETCOLUMN, static_cast<platform::WPARAM>(column), reinterpret_cast<platform::LPARAM>(&probe)))
             break;
-        Send(list, platform::LVM_SETCOLUMNWIDTH, static_cast<platform::WPARAM>(column), std::max(5, probe.cx + change));
+        SendToList(list, platform::LVM_SETCOLUMNWIDTH, static_cast<platform::WPARAM>(column), std::max(5, probe.cx + change));
     }
 }
 
 int GetListViewSelection(HWND list)
 {
-    return static_cast<int>(Send(list, platform::LVM_GETNEXTITEM, static_cast<platform::WPARAM>(-1), platform::LVNI_SELECTED));
+    return static_cast<int>(SendToList(list, platform::LVM_GETNEXTITEM, static_cast<platform::WPARAM>(-1), platform::LVNI_SELECTED));
 }
 
 void SelectListViewItem(HWND list, int index, bool select)
@@ -269,7 +269,7 @@ void SelectListViewItem(HWND list, int index, bool select)
     platform::LVITEM item = ItemOf(index, platform::LVIF_STATE);
     item.stateMask = platform::LVIS_SELECTED;
     item.state = select ? platform::LVIS_SELECTED : 0;
-    Send(list, platform::LVM_SETITEMSTATE, static_cast<platform::WPARAM>(index), reinterpret_cast<platform::LPARAM>(&item));
+    SendToList(list, platform::LVM_SETITEMSTATE, static_cast<platform::WPARAM>(index), reinterpret_cast<platform::LPARAM>(&item));
 }
 
 void SelectListViewItemOnly(HWND list, int index)
@@ -278,15 +278,15 @@ void SelectListViewItemOnly(HWND list, int index)
     {
         platform::LVITEM item = ItemOf(selected, platform::LVIF_STATE);
         item.stateMask = platform::LVIS_SELECTED | platform::LVIS_FOCUSED;
-        Send(list, platform::LVM_SETITEMSTATE, static_cast<platform::WPARAM>(selected), reinterpret_cast<platform::LPARAM>(&item));
+        SendToList(list, platform::LVM_SETITEMSTATE, static_cast<platform::WPARAM>(selected), reinterpret_cast<platform::LPARAM>(&item));
     }
-    Send(list, platform::LVM_ENSUREVISIBLE, static_cast<platform::WPARAM>(index), 0);
+    SendToList(list, platform::LVM_ENSUREVISIBLE, static_cast<platform::WPARAM>(index), 0);
     SelectListViewItem(list, index, true);
 }
 
 int IsListViewItemSelected(HWND list, int index)
 {
-    return static_cast<int>(Send(list, platform::LVM_GETITEMSTATE, static_cast<platform::WPARAM>(index), platform::LVIS_SELECTED));
+    return static_cast<int>(SendToList(list, platform::LVM_GETITEMSTATE, static_cast<platform::WPARAM>(index), platform::LVIS_SELECTED));
 }
 
 platform::HFONT& FixedTextFont()
