@@ -12,7 +12,7 @@ namespace
 {
 
 // Day numbers of the record count from 1 January 1900.
-constexpr double DayNumberOffset = 693595.0;
+constexpr double SampleDayOffset = 693595.0;
 
 bool FitsBounds(const std::vector<BasicInterval>& list)
 {
@@ -33,7 +33,7 @@ bool DayNumberOf(const String& text, double& out)
     DateTime date;
     if (!ParseDateText(text, date))
         return false;
-    out = date.ToDays() - DayNumberOffset;
+    out = date.ToDays() - SampleDayOffset;
     return true;
 }
 
@@ -54,8 +54,8 @@ bool FillBounds(const SampleCondition& c, bool date, FilterCondition& out)
         bool parsed = date ? ParseDateIntervalList(c.value, list) : ParseIntervalList(c.value, list);
         if (parsed && FitsBounds(list))
         {
-            out.BorneInf = date ? list[0].lower - DayNumberOffset : list[0].lower;
-            out.BorneSup = date ? list[0].upper - DayNumberOffset : list[0].upper;
+            out.BorneInf = date ? list[0].lower - SampleDayOffset : list[0].lower;
+            out.BorneSup = date ? list[0].upper - SampleDayOffset : list[0].upper;
             return true;
         }
         out.Numerique = 1;

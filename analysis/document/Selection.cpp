@@ -24,7 +24,7 @@ namespace quorin
 namespace
 {
 
-constexpr double Unset = 32767.0;
+constexpr double UnsetBound = 32767.0;
 
 bool Truth(int compris, bool holds) { return compris == 2 ? !holds : holds; }
 
@@ -48,12 +48,12 @@ bool ClosedHolds(const QuestionRecord& q, const FilterCondition& c, const unsign
 bool NumberHolds(const FilterCondition& c, double v)
 {
     if (c.Numerique == 2)
-        return v == Unset;
+        return v == UnsetBound;
     if (c.Numerique == 1)
         return IsValueInList(v, c.Parmi.Get()) != 0;
-    if (v == Unset)
+    if (v == UnsetBound)
         return false;
-    return (c.BorneInf == Unset || v >= c.BorneInf) && (c.BorneSup == Unset || v < c.BorneSup);
+    return (c.BorneInf == UnsetBound || v >= c.BorneInf) && (c.BorneSup == UnsetBound || v < c.BorneSup);
 }
 
 std::string CodeOf(const QuestionRecord& q, const unsigned char* field)
@@ -84,7 +84,7 @@ void ResetCondition(FilterCondition& c)
     c.Operateur = -1;
     c.Variable = -1;
     c.Compris = 1;
-    c.BorneInf = c.BorneSup = Unset;
+    c.BorneInf = c.BorneSup = UnsetBound;
     c.Rang = 32767;
 }
 
@@ -153,8 +153,8 @@ struct PassCondition
     int offset = 0;
     int numberKind = 0;
     bool negate = false;
-    double low = Unset;
-    double high = Unset;
+    double low = UnsetBound;
+    double high = UnsetBound;
 };
 
 PassCondition Prepare(const SurveyDocument& doc, const FilterCondition& c)
@@ -184,7 +184,7 @@ bool Holds(SurveyDocument& doc, const PassCondition& p, const unsigned char* rec
     case PassCondition::NumericBounds:
     {
         double v = answer_layout::LoadNumericField(record + p.offset, p.numberKind);
-        return v != Unset && (p.low == Unset || v >= p.low) && (p.high == Unset || v < p.high);
+        return v != UnsetBound && (p.low == UnsetBound || v >= p.low) && (p.high == UnsetBound || v < p.high);
     }
     default: return EvaluateCondition(doc, *p.condition, record, observation) != 0;
     }
@@ -389,8 +389,8 @@ int EvaluateDateCondition(double date, int maskKind, const FilterCondition& c)
         return date == 0 ? 1 : 0;
     if (c.Numerique == 1)
         return IsValueInList(date, c.Parmi.Get());
-    double low = c.BorneInf == Unset ? 0 : c.BorneInf;
-    double high = c.BorneSup == Unset ? 0 : c.BorneSup;
+    double low = c.BorneInf == UnsetBound ? 0 : c.BorneInf;
+    double high = c.BorneSup == UnsetBound ? 0 : c.BorneSup;
     return (low == 0 || low <= date) && (high == 0 || date < high) ? 1 : 0;
 }
 

@@ -13,7 +13,7 @@
 
 namespace
 {
-constexpr int LongestWait = 4000;
+constexpr int LongestLockWait = 4000;
 
 int OpenFlags(FileHandle::Access access, FileHandle::Disposition disposition)
 {
@@ -132,7 +132,7 @@ bool FileHandle::Open(const String& path, Access access, Sharing sharing, Dispos
         }
         int error = errno;
         close(fd);
-        if (lock == LockResult::Failed || wait < 1 || wait > LongestWait)
+        if (lock == LockResult::Failed || wait < 1 || wait > LongestLockWait)
         {
             lastError = lock == LockResult::Failed ? error : EBUSY;
             failed = true;

@@ -7,7 +7,7 @@
 
 namespace
 {
-constexpr int SmallestFontSize = 6;
+constexpr int MinimumFontSize = 6;
 
 // A damaged file's huge width must not overflow the edge it is added to.
 int Clamp(long long sum)
@@ -124,8 +124,8 @@ bool XMLPropertyReader::GetFont(const String& name, FontDescription& font, int* 
         GetColor("bkcolor", *bkcolor);
     if (bkcolor2)
         GetColor("bkcolor2", *bkcolor2);
-    if (font.size < SmallestFontSize)
-        font.size = SmallestFontSize;
+    if (font.size < MinimumFontSize)
+        font.size = MinimumFontSize;
     return true;
 }
 

@@ -39,7 +39,7 @@ String Text(const char* french)
     return text;
 }
 
-String Number(int value)
+String NumberText(int value)
 {
     return Variant(value).ToString();
 }
@@ -56,8 +56,8 @@ String LongDate()
 {
     DateTime now;
     now.SetNow();
-    return GetDayName(now.GetDayOfWeek()) + " " + Number(now.day) + " " + GetMonthName(now.month) + " " +
-           Number(now.year);
+    return GetDayName(now.GetDayOfWeek()) + " " + NumberText(now.day) + " " + GetMonthName(now.month) + " " +
+           NumberText(now.year);
 }
 
 String TimeNow()
@@ -155,7 +155,7 @@ String ObjectCounts(const ObjectSheet* sheet)
             continue;
         if (!text.IsEmpty())
             text += ", ";
-        text += Bold(Number(count)) + " " + Text(count == 1 ? word.singular : word.plural);
+        text += Bold(NumberText(count)) + " " + Text(count == 1 ? word.singular : word.plural);
     }
     return text.IsEmpty() ? Text("Aucun objet") : text;
 }
@@ -332,25 +332,25 @@ String Expand::ExpandNamedField(int number, ObjectStudy* study, ObjectSheet* she
         if (!study)
             return String();
         if (samples)
-            return Number(study->CountRecords(samples));
+            return NumberText(study->CountRecords(samples));
         Samples list; // borrowed
         if (sheet)
             sheet->GetProfiles(list);
         else
             study->GetActiveSamples(list);
-        return Number(study->CountRecords(&list));
+        return NumberText(study->CountRecords(&list));
     }
-    case FieldPageCount: return sheet ? Number(sheet->GetPageCount()) : String();
+    case FieldPageCount: return sheet ? NumberText(sheet->GetPageCount()) : String();
     case FieldSymbols: return Symbols(study, sheet);
     case FieldThresholds: return sheet && !sheet->IsForm() ? sheet->GetThresholdsText() : String();
     case FieldObjects: return ObjectCounts(sheet);
-    case FieldObservation: return record < 0 ? String("###") : Number(record + 1);
+    case FieldObservation: return record < 0 ? String("###") : NumberText(record + 1);
     case FieldPage:
         if (page < 0)
             return "###";
         if (reportPagesBefore >= 0)
-            return Number(reportPagesBefore + page + 1);
-        return Number(page + 1);
+            return NumberText(reportPagesBefore + page + 1);
+        return NumberText(page + 1);
     case FieldCurrentSection: return CurrentSection(study, sheet, page);
     default: return String();
     }

@@ -27,7 +27,7 @@ struct BoxState
     bool echo = true;
 };
 
-BoxState& State()
+BoxState& CurrentBoxState()
 {
     static BoxState state;
     return state;
@@ -203,7 +203,7 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type)
         if (answer < 0)
             answer = RunBoxDialog(owner, record.text, record.caption, type);
     }
-    BoxState& s = State();
+    BoxState& s = CurrentBoxState();
     bool echo;
     {
         std::lock_guard guard(s.lock);
@@ -226,27 +226,27 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type)
 
 void QueueMessageBoxAnswer(int answer)
 {
-    std::lock_guard guard(State().lock);
-    State().answers.push_back(answer);
+    std::lock_guard guard(CurrentBoxState().lock);
+    CurrentBoxState().answers.push_back(answer);
 }
 
 std::vector<MessageBoxRecord> GetMessageBoxLog()
 {
-    std::lock_guard guard(State().lock);
-    return State().log;
+    std::lock_guard guard(CurrentBoxState().lock);
+    return CurrentBoxState().log;
 }
 
 void ClearMessageBoxLog()
 {
-    std::lock_guard guard(State().lock);
-    State().log.clear();
-    State().answers.clear();
+    std::lock_guard guard(CurrentBoxState().lock);
+    CurrentBoxState().log.clear();
+    CurrentBoxState().answers.clear();
 }
 
 void SetMessageBoxEcho(bool echo)
 {
-    std::lock_guard guard(State().lock);
-    State().echo = echo;
+    std::lock_guard guard(CurrentBoxState().lock);
+    CurrentBoxState().echo = echo;
 }
 
 } // namespace platform
