@@ -12,7 +12,7 @@
 
 namespace
 {
-String Text(const char* utf8)
+String FnText(const char* utf8)
 {
     return StringID(Literal(utf8).GetText());
 }
@@ -188,7 +188,7 @@ void StatisticFn::AddPairLabel(double lo, double hi)
     if (hi == lo)
         labels.AddString(FormatValue(lo));
     else
-        labels.AddString(Text("De %s à %s").Format2(FormatValue(lo), FormatValue(hi)));
+        labels.AddString(FnText("De %s à %s").Format2(FormatValue(lo), FormatValue(hi)));
 }
 
 void StatisticFn::MakeLimitClasses(const Strings& texts)
@@ -206,11 +206,11 @@ void StatisticFn::MakeLimitClasses(const Strings& texts)
     }
     if (limits.IsEmpty())
         return;
-    labels.AddString(Text("Moins de %s").Format1(FormatValue(limits[0])));
+    labels.AddString(FnText("Moins de %s").Format1(FormatValue(limits[0])));
     limits.Insert(0, Minimum());
     for (int i = 1; i + 1 < limits.GetCount(); i++)
         AddPairLabel(limits[i], limits[i + 1]);
-    labels.AddString(Text("%s et plus").Format1(FormatValue(limits[limits.GetCount() - 1])));
+    labels.AddString(FnText("%s et plus").Format1(FormatValue(limits[limits.GetCount() - 1])));
 }
 
 void StatisticFn::MakeLimitLabels()
@@ -218,10 +218,10 @@ void StatisticFn::MakeLimitLabels()
     int n = limits.GetCount();
     if (n < 2)
         return;
-    labels.AddString(Text("Moins de %s").Format1(FormatValue(limits[1])));
+    labels.AddString(FnText("Moins de %s").Format1(FormatValue(limits[1])));
     for (int i = 1; i <= n - 2; i++)
         AddPairLabel(limits[i], limits[i + 1]);
-    labels.AddString(Text("%s et plus").Format1(FormatValue(limits[n - 1])));
+    labels.AddString(FnText("%s et plus").Format1(FormatValue(limits[n - 1])));
 }
 
 void StatisticFn::MakeEqualWidthClasses(int n)

@@ -158,7 +158,7 @@ void PutText(std::string& out, const char* text)
     out.push_back('\0');
 }
 
-String NumberText(double v)
+String OldNumberText(double v)
 {
     return Variant(v).ToString();
 }
@@ -172,23 +172,23 @@ void PutWord(std::string& out, int v)
 void WriteTypePart(std::string& out, const QuestionRecord& r)
 {
     if (r.Type == 4)
-        PutField(out, NumberText(r.TypeNombre) + " " + NumberText(r.MinNombre) + " " + NumberText(r.MaxNombre));
+        PutField(out, OldNumberText(r.TypeNombre) + " " + OldNumberText(r.MinNombre) + " " + OldNumberText(r.MaxNombre));
     else if (r.Type == 6)
-        PutField(out, NumberText(r.NbLignes));
+        PutField(out, OldNumberText(r.NbLignes));
     else if (r.Type == 7)
         PutText(out, r.FichierCodes.Get());
     else if (r.Type == 1 || r.Type == 2 || r.Type == 3 || r.Type == 5)
     {
-        PutField(out, NumberText(r.NbModalites));
+        PutField(out, OldNumberText(r.NbModalites));
         PutText(out, r.Modalites.Get());
         if (r.Type == 2 || r.Type == 3)
-            PutField(out, NumberText(r.MaxReponses));
+            PutField(out, OldNumberText(r.MaxReponses));
         String weights;
         for (int i = 0; i < ModalityArraySize; i++)
         {
             if (i > 0)
                 weights += " ";
-            weights += NumberText(r.Ponderations[i]);
+            weights += OldNumberText(r.Ponderations[i]);
         }
         PutField(out, weights);
     }
@@ -198,19 +198,19 @@ void WriteQuestionBlock(std::string& out, const QuestionRecord& r)
 {
     PutText(out, r.Libelle.Get());
     PutText(out, r.Variable.Get());
-    PutField(out, NumberText(r.Type));
+    PutField(out, OldNumberText(r.Type));
     WriteTypePart(out, r);
     PutText(out, r.Theme.Get());
     PutText(out, r.SousTheme.Get());
     PutText(out, r.Consigne.Get());
-    PutField(out, NumberText(r.Calculee) + " " + NumberText(r.NbCarCode) + " " + NumberText(r.olderFormWord) +
-                      " " + NumberText(r.Plan));
+    PutField(out, OldNumberText(r.Calculee) + " " + OldNumberText(r.NbCarCode) + " " + OldNumberText(r.olderFormWord) +
+                      " " + OldNumberText(r.Plan));
     String classes;
     for (int i = 0; i < ModalityArraySize && r.Classes[i] != 0; i++)
     {
         if (i > 0)
             classes += " ";
-        classes += NumberText(r.Classes[i]);
+        classes += OldNumberText(r.Classes[i]);
     }
     PutField(out, classes);
 }
@@ -307,12 +307,12 @@ std::string Survey::WriteOlderQuestionnaire(int dataVersion) const
 {
     const QuestionnaireDescription& d = *header;
     std::string out;
-    PutField(out, NumberText(dataVersion) + " 0 0");
+    PutField(out, OldNumberText(dataVersion) + " 0 0");
     PutText(out, d.Titre.Get());
     PutText(out, d.Commentaire.Get());
     PutText(out, d.Periode.Get());
     PutText(out, d.Organisme.Get());
-    PutField(out, NumberText(GetCount()));
+    PutField(out, OldNumberText(GetCount()));
     for (const Question* q : *this)
         WriteQuestionBlock(out, q->GetRecord());
     if (!filterBlock.empty())

@@ -9,7 +9,7 @@
 namespace
 {
 
-String Translated(const String& text, const Translation* tr)
+String TranslatedText(const String& text, const Translation* tr)
 {
     return tr ? tr->Translate(text) : text;
 }
@@ -60,7 +60,7 @@ int Survey::FindLanguage(const String& code) const
 String Survey::LanguageText(int slot, const FixedText<512>& own, const Translation* tr) const
 {
     const OwnedText* text = EntrySlot(header->Traductions, GetLanguageIndex(), slot);
-    return Translated(text ? **text : own.ToString(), tr);
+    return TranslatedText(text ? **text : own.ToString(), tr);
 }
 
 String Survey::GetTitle(const Translation* tr) const
@@ -76,31 +76,31 @@ String Survey::GetComment(const Translation* tr) const
 String Survey::GetOrganisation(const Translation* tr) const
 {
     const OwnedText* text = EntrySlot(header->Traductions, GetLanguageIndex(), 3);
-    return Translated(text ? **text : header->Organisme.ToString(), tr);
+    return TranslatedText(text ? **text : header->Organisme.ToString(), tr);
 }
 
 String Survey::GetPeriod(const Translation* tr) const
 {
     const OwnedText* text = EntrySlot(header->Traductions, GetLanguageIndex(), 4);
-    return Translated(text ? **text : header->Periode.ToString(), tr);
+    return TranslatedText(text ? **text : header->Periode.ToString(), tr);
 }
 
 String Survey::GetPartLabel(const titrerec& part, const Translation* tr) const
 {
     const OwnedText* text = EntrySlot(part.Traductions, GetLanguageIndex(), 1);
-    return Translated(text ? **text : part.Libelle.ToString(), tr);
+    return TranslatedText(text ? **text : part.Libelle.ToString(), tr);
 }
 
 String Survey::GetPartInstruction(const titrerec& part, const Translation* tr) const
 {
     const OwnedText* text = EntrySlot(part.Traductions, GetLanguageIndex(), 2);
-    return Translated(text ? **text : part.Consigne.ToString(), tr);
+    return TranslatedText(text ? **text : part.Consigne.ToString(), tr);
 }
 
 String Survey::GetGroupLabel(const grouperec& group, const Translation* tr) const
 {
     const OwnedText* text = EntrySlot(group.Traductions, GetLanguageIndex(), 1);
-    return Translated(text ? **text : group.Libelle.ToString(), tr);
+    return TranslatedText(text ? **text : group.Libelle.ToString(), tr);
 }
 
 std::vector<const titrerec*> Survey::GetPartsAt(const Question* question, bool exact) const
