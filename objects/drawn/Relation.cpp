@@ -63,6 +63,25 @@ String Signed(double value)
     return value < 0 ? String("- ") : String("+ ");
 }
 
+// The card property that a relation's rule property 20-56 mirrors; 0 for the
+// rule values that cards give no number (the intervals, "OC", "DicCode",
+// "Dates" and "Modalités" texts).
+int CardRuleProperty(int number)
+{
+    if (number >= 20 && number <= 30)
+        return number + 162;
+    if (number >= 32 && number <= 37)
+        return number + 161;
+    if (number == 42 || number == 43)
+        return number + 157;
+    if (number >= 45 && number <= 54)
+        return number + 157;
+    return number == 56 ? 212 : 0;
+}
+
+// Kept by the cards in hundredths.
+constexpr int HundredthsRule = 29;
+
 int Channel(int colour, int shift)
 {
     return (colour >> shift) & 0xFF;
@@ -437,8 +456,46 @@ Variant RelationObject::GetProperty(int number) const
     default:
         if (number >= 15 && number <= 19)
             return Variant(values[number - 15]);
+        if (number >= 20 && number <= 56)
+            return GetRuleProperty(number);
         return Object::GetProperty(number);
     }
+}
+
+Variant RelationObject::GetRuleProperty(int number) const
+{
+    const int card = CardRuleProperty(number);
+    if (card == 0)
+        return Variant();
+    const auto read = [&](const Object* end) {
+        Variant value = end->GetProperty(card);
+        if (number == HundredthsRule && !value.IsEmpty())
+            value = Variant(value.ToDouble() / 100);
+        return value;
+    };
+    const bool first = end1 && end1->GetKind() == KindVariableCard;
+    const bool second = end2 && end2->GetKind() == KindVariableCard;
+    // The ends answer together: a value where they agree, nothing where they differ.
+    if (!first)
+        return Variant();
+    const Variant value = read(end1);
+    if (second && !read(end2).Equals(value))
+        return Variant();
+    return value;
+}
+
+void RelationObject::SetRuleProperty(int number, const Variant& value)
+{
+    const int card = CardRuleProperty(number);
+    if (card == 0)
+        return;
+    const Variant stored = number == HundredthsRule ? Variant(static_cast<int>(std::lround(value.ToDouble() * 100))) : value;
+    for (Object* end : {end1, end2})
+        if (end && end->GetKind() == KindVariableCard)
+        {
+            end->SetProperty(card, stored);
+            end->MarkModified();
+        }
 }
 
 void RelationObject::SetProperty(int number, const Variant& value)
@@ -461,6 +518,8 @@ void RelationObject::SetProperty(int number, const Variant& value)
     default:
         if (number >= 15 && number <= 19)
             values[number - 15] = n;
+        else if (number >= 20 && number <= 56)
+            SetRuleProperty(number, value);
         break;
     }
     Object::SetProperty(number, value);

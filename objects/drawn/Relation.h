@@ -65,6 +65,9 @@ public:
 
 private:
     bool HiddenInOutput() const;
+    // The recoding rules of the variable cards at the ends (properties 20-56).
+    Variant GetRuleProperty(int number) const;
+    void SetRuleProperty(int number, const Variant& value);
     bool HasDefaultProperties(int first, int last) const;
     void AppendDetails(String& text) const;
     void AppendTest(String& text) const;

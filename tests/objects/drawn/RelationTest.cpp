@@ -218,7 +218,7 @@ TEST_F(RelationTest, VerdictSentenceFollowsTheSignSetting)
 {
     RelationFigures f = ClosedFigures(4);
     f.ownText = "+";
-    f.verdict = "Très significatif";
+    f.verdict = Literal("Très significatif");
     RelationObject& relation = NewRelation(f);
     relation.values[3] = 3;
     EXPECT_EQ(relation.BuildLabelText(), Literal("<B>+ Très significatif</B>") + "\r\n");
@@ -293,4 +293,29 @@ TEST_F(RelationTest, RegisteredForItsKind)
     RegisterDrawnObjectKinds();
     std::unique_ptr<Object> made = MakeObject(KindRelation, &sheet);
     ASSERT_NE(dynamic_cast<RelationObject*>(made.get()), nullptr);
+}
+
+TEST_F(RelationTest, RulePropertiesMirrorTheVariableCards)
+{
+    TestObject group(&sheet, KindGroupCard);
+    RelationObject& relation = NewRelation(std::nullopt);
+    first.SetProperty(182, Variant(7));
+    second.SetProperty(182, Variant(7));
+    EXPECT_EQ(relation.GetProperty(20).ToInt(), 7);
+    second.SetProperty(182, Variant(8));
+    EXPECT_TRUE(relation.GetProperty(20).IsEmpty());
+    relation.end2 = &group;
+    EXPECT_EQ(relation.GetProperty(20).ToInt(), 7);
+    relation.end1 = &group;
+    relation.end2 = &first;
+    EXPECT_TRUE(relation.GetProperty(20).IsEmpty());
+
+    relation.SetProperty(29, Variant(1.25));
+    EXPECT_EQ(first.values[191].ToInt(), 125);
+    EXPECT_EQ(group.set.count(191), 0u);
+    relation.end1 = &first;
+    relation.end2 = &second;
+    relation.SetProperty(45, Variant(1));
+    EXPECT_EQ(second.values[202].ToInt(), 1);
+    EXPECT_TRUE(relation.GetProperty(31).IsEmpty());
 }
