@@ -328,7 +328,9 @@ bool LegendObject::RunCalculation(int record, String& result)
             sheet->GetProfiles(samples);
         QuorinBasicVariables variables(survey, study ? study->GetStatistics() : nullptr, &samples, 0, false);
         variables.Reset(nullptr, record);
-        if (Basic::Execute(program, variables, 2) == 0)
+        // A click's formula may assign any question of the record.
+        variables.anyQuestionWritable = true;
+        if (Basic::Execute(program, variables, -1) == 0)
             (void)variables.WriteBack(true);
         return true;
     }

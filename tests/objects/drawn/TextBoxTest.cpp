@@ -1,4 +1,6 @@
 #include "objects/drawn/TextBox.h"
+#include "objects/drawn/InPlaceEditor.h"
+#include "script/QuorinBasic.h"
 
 #include "objects/ObjectFactory.h"
 #include "objects/drawn/DrawnObjectKinds.h"
@@ -474,4 +476,73 @@ TEST_F(TextBoxTest, RegisteredForItsKind)
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->GetKind(), static_cast<unsigned>(KindTextBox));
     EXPECT_NE(dynamic_cast<LegendObject*>(made.get()), nullptr);
+}
+
+namespace
+{
+class FakeEditor : public InPlaceEditor
+{
+public:
+    bool Open(const platform::Rect& r, const Font& f, int a, const String& t, int c) override
+    {
+        area = r;
+        size = f.size;
+        alignment = a;
+        text = t;
+        caret = c;
+        open = true;
+        return true;
+    }
+    String GetText() const override { return typed; }
+    void Close() override { open = false; }
+
+    platform::Rect area;
+    int size = 0;
+    int alignment = -1;
+    String text;
+    int caret = -1;
+    bool open = false;
+    String typed;
+};
+} // namespace
+
+TEST_F(TextBoxTest, InPlaceEditingOverTheLabel)
+{
+    LegendObject& box = NewBox("Ligne 1\r\n");
+    box.font.Copy({"Arial", 10, 1});
+    box.alignment = 1;
+    MeasuringDC dc;
+    box.Layout(dc);
+    FakeEditor editor;
+    ASSERT_TRUE(box.BeginEdit(editor));
+    const platform::Rect cell = box.GetLabel()->cell;
+    EXPECT_EQ(editor.area, (platform::Rect{cell.left - 6, cell.top - 1, cell.right + 6, cell.bottom + 1}));
+    EXPECT_EQ(editor.size, 10);
+    EXPECT_EQ(editor.alignment, 1);
+    EXPECT_EQ(editor.text, "Ligne 1\r\n");
+    EXPECT_EQ(editor.caret, 7);
+    editor.typed = "Nouveau";
+    box.EndEdit(editor);
+    EXPECT_FALSE(editor.open);
+    EXPECT_EQ(box.GetText(), "Nouveau");
+}
+
+TEST_F(TextBoxTest, FormulaOfAClickWritesIntoTheRecord)
+{
+    QuorinBasic::InitializeTables();
+    Survey survey;
+    auto* question = new Question(&survey);
+    question->SetNameText("x");
+    question->SetType(TypeNumeric);
+    survey.InsertQuestion(question, -1);
+    survey.SetRecordCount(1);
+    LegendObject& box = NewBox("Calculer");
+    box.survey = &survey;
+    box.calculate = "x = 5";
+    String result;
+    EXPECT_TRUE(box.RunCalculation(0, result));
+    EXPECT_EQ(question->GetNumericValue(0, -1), 5);
+    box.calculate.Clear();
+    box.script = "externe";
+    EXPECT_FALSE(box.RunCalculation(0, result));
 }
