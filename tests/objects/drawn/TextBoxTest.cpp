@@ -546,3 +546,38 @@ TEST_F(TextBoxTest, FormulaOfAClickWritesIntoTheRecord)
     box.script = "externe";
     EXPECT_FALSE(box.RunCalculation(0, result));
 }
+
+namespace
+{
+class FillingDC : public MeasuringDC
+{
+public:
+    void FillRectangle(const platform::Rect& r, int colour) override { fills.push_back({r, colour}); }
+    void FillRoundRectangle(const platform::Rect&, int, int, int) override { ++rounded; }
+    std::vector<std::pair<platform::Rect, int>> fills;
+    int rounded = 0;
+};
+} // namespace
+
+TEST_F(TextBoxTest, ButtonHasAGreyFaceAndNoShadow)
+{
+    LegendObject& box = NewBox("OK");
+    box.action = ActionAddress;
+    box.linkStyle = 0;
+    box.border.Copy({0, FrameRoundedShadow, 1});
+    box.background = 0xFF;
+    MeasuringDC layout;
+    box.Layout(layout);
+    FillingDC dc;
+    box.DrawShadow(dc);
+    EXPECT_EQ(dc.rounded, 0);
+    box.PaintFor(dc, -1);
+    ASSERT_FALSE(dc.fills.empty());
+    EXPECT_EQ(dc.fills[0].second, 0xC0C0C0);
+    EXPECT_EQ(dc.fills[0].first, (platform::Rect{box.rect.left + 1, box.rect.top + 1, box.rect.right - 1,
+                                                 box.rect.bottom - 1}));
+    box.linkStyle = 1;
+    FillingDC link;
+    box.DrawShadow(link);
+    EXPECT_GT(link.rounded, 0);
+}
