@@ -57,6 +57,28 @@ public:
     // The position of a sheet named so among the study's sheets of kinds 0
     // to 3; -1 when no sheet has that name.
     virtual int FindViewPosition(const String& name) const = 0;
+
+    // For the drawn kinds (text boxes, titles, relations).
+    // The names of the login page's entry fields; empty when not set.
+    virtual String GetLoginFieldName() const { return String(); }
+    virtual String GetPasswordFieldName() const { return String(); }
+    // Called by a text box written editable: the page needs the editing script.
+    virtual void SetNeedsEditScript() {}
+    // The sheet's number among the study's sheets (the "view" of its queries); -1 unknown.
+    virtual int GetSheetNumber() const { return -1; }
+    // The routing option: forms of the sheet follow the questionnaire's filters.
+    virtual bool FollowsRouting() const { return false; }
+    // The fifth and sixth values of the sheet's automatic format: the colouring
+    // mode of relations, and whether their lines get the width of their significance.
+    virtual int GetRelationColouring() const { return 0; }
+    virtual bool UsesWidthBySignificance() const { return false; }
+    // The ends of relations after loading: the object at a position among the
+    // sheet's saved objects, and the object with an identifier; null when none.
+    virtual Object* GetSavedObject(int) const { return nullptr; }
+    virtual Object* FindObject(const String&) const { return nullptr; }
+    // The position of an object among those being written (only the selection
+    // counted when only it is written); -1 when it is not written.
+    virtual int GetWrittenPosition(const Object*, bool) const { return -1; }
 };
 
 // What page objects use of their study. The study model implements it.
