@@ -2,11 +2,17 @@
 
 #include "objects/ObjectFactory.h"
 #include "objects/embedded/OLEObject.h"
+#include "objects/media/MediaObject.h"
 
 #include <memory>
 
 namespace
 {
+std::unique_ptr<Object> MakeMediaObject(ObjectSheet* sheet)
+{
+    return std::make_unique<MediaObject>(sheet, File());
+}
+
 std::unique_ptr<Object> MakeOLEObject(ObjectSheet* sheet)
 {
     return std::make_unique<OLEObject>(sheet);
@@ -15,5 +21,6 @@ std::unique_ptr<Object> MakeOLEObject(ObjectSheet* sheet)
 
 void RegisterMediaObjectKinds()
 {
+    RegisterObjectKind(KindMedia, MakeMediaObject);
     RegisterObjectKind(KindOLE, MakeOLEObject);
 }
