@@ -2,6 +2,7 @@
 
 #include "objects/ObjectFactory.h"
 #include "objects/embedded/OLEObject.h"
+#include "objects/external/ExternObject.h"
 #include "objects/media/MediaObject.h"
 
 #include <memory>
@@ -11,6 +12,11 @@ namespace
 std::unique_ptr<Object> MakeMediaObject(ObjectSheet* sheet)
 {
     return std::make_unique<MediaObject>(sheet, File());
+}
+
+std::unique_ptr<Object> MakeExternObject(ObjectSheet* sheet)
+{
+    return std::make_unique<ExternObject>(sheet, File());
 }
 
 std::unique_ptr<Object> MakeOLEObject(ObjectSheet* sheet)
@@ -23,4 +29,5 @@ void RegisterMediaObjectKinds()
 {
     RegisterObjectKind(KindMedia, MakeMediaObject);
     RegisterObjectKind(KindOLE, MakeOLEObject);
+    RegisterObjectKind(KindExternal, MakeExternObject);
 }
