@@ -5,6 +5,7 @@
 
 #include <vector>
 
+class Medias;
 class Object;
 class Question;
 class Samples;
@@ -114,6 +115,9 @@ public:
     virtual Statistics* GetStatistics() const = 0;
     // The four values of each test (chi-square, analysis of variance, correlations).
     virtual void GetThresholds(double chiSquare[4], double anova[4], double correlation[4]) const = 0;
+
+    // Media objects: the study's list of loaded media; null loads each media on its own.
+    virtual Medias* GetMedias() const { return nullptr; }
 };
 
 // The state of the study server that pages of objects depend on. The web

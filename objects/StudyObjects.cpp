@@ -1,5 +1,7 @@
 #include "objects/StudyObjects.h"
 
+#include "objects/media/Media.h"
+
 #include "study/Study.h"
 #include "study/StudySettings.h"
 
@@ -102,4 +104,10 @@ void StudyObjectServices::GetThresholds(double chiSquare[4], double anova[4], do
     chiSquare[0] = thresholds[0];
     anova[0] = thresholds[1];
     correlation[0] = thresholds[2];
+}
+
+Medias* StudyObjectServices::GetMedias() const
+{
+    // The factory of the sheets layer makes the study's list as a Medias.
+    return dynamic_cast<Medias*>(study.medias.get());
 }

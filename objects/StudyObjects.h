@@ -29,6 +29,7 @@ public:
     void GetActiveSamples(Samples& samples) const override;
     Statistics* GetStatistics() const override;
     void GetThresholds(double chiSquare[4], double anova[4], double correlation[4]) const override;
+    Medias* GetMedias() const override;
 
 private:
     Study& study;

@@ -1,6 +1,7 @@
 #include "apps/talvek/ServerRoad.h"
 
 #include "core/Service.h"
+#include "platform/media/GstMediaDevice.h"
 #include "script/ScriptServices.h"
 #include "shell/util/WaitServices.h"
 #include "ui/sys/MessageBoxPrompts.h"
@@ -18,6 +19,8 @@ void InstallServices()
     static MessageBoxPrompts prompts;
     Service<UserPrompts>::Install(&prompts);
     InstallUrlReader();
+    static platform::GstMediaDeviceFactory mediaDevices;
+    Service<platform::MediaDeviceFactory>::Install(&mediaDevices);
 }
 
 } // namespace

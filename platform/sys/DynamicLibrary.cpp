@@ -2,6 +2,8 @@
 
 #include "platform/sys/KnownFolders.h"
 
+#include <climits>
+#include <cstdlib>
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <utility>
@@ -59,6 +61,40 @@ LibraryError DynamicLibrary::Load(const std::string& name)
         return LibraryError::NotFound;
     }
     handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle)
+    {
+        const char* message = ::dlerror();
+        errorText = message ? message : "cannot load";
+        return LibraryError::LoadFailed;
+    }
+    return LibraryError::None;
+}
+
+LibraryError DynamicLibrary::LoadApproved(const std::string& path, const std::vector<std::string>& approved)
+{
+    Free();
+    errorText.clear();
+    const auto canonical = [](const std::string& file) {
+        char resolved[PATH_MAX];
+        return !file.empty() && file[0] == '/' && ::realpath(file.c_str(), resolved) ? std::string(resolved)
+                                                                                    : std::string();
+    };
+    const std::string wanted = canonical(path);
+    bool found = false;
+    for (const std::string& entry : approved)
+        found = found || (!wanted.empty() && canonical(entry) == wanted);
+    if (!found)
+    {
+        errorText = path + ": not an approved library";
+        return LibraryError::BadName;
+    }
+    struct stat info{};
+    if (::stat(wanted.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    {
+        errorText = path + ": not found";
+        return LibraryError::NotFound;
+    }
+    handle = ::dlopen(wanted.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle)
     {
         const char* message = ::dlerror();

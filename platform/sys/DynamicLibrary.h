@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // A plug-in library loaded by the name the program gives ("Lumeth.dll"). The
 // name becomes the Linux one ("Lumeth.so") and is looked up in the program's
@@ -29,6 +30,10 @@ public:
 
     // Frees what was loaded, then loads name from the Modules folder.
     [[nodiscard]] LibraryError Load(const std::string& name);
+    // Frees what was loaded, then loads the library at an absolute path that
+    // is on the approved list (the user's own choices, from the settings);
+    // both are compared after resolving links. Anything else is BadName.
+    [[nodiscard]] LibraryError LoadApproved(const std::string& path, const std::vector<std::string>& approved);
     // The entry point of that name, null when absent or nothing is loaded.
     void* GetSymbol(const char* name) const;
     template <typename Function> Function GetFunction(const char* name) const

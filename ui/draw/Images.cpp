@@ -1,10 +1,14 @@
 #include "ui/draw/Images.h"
 
+#include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/FontSystem.h"
+#include "platform/gdi/GdiConstants.h"
+#include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/Metafile.h"
 #include "platform/image/Bitmap.h"
 #include "platform/image/EmfReader.h"
 #include "platform/image/IndexedBitmap.h"
+#include "platform/image/MetafilePlayer.h"
 #include "platform/win/Resources.h"
 
 #include <algorithm>
@@ -15,6 +19,74 @@
 namespace
 {
 bool running = false;
+
+// Plays metafile records onto a device context.
+class DeviceCanvas : public platform::MetafileCanvas
+{
+public:
+    explicit DeviceCanvas(platform::DeviceContext& dc) : dc(dc)
+    {
+        SetPen(0, 0, 0);
+        SetBrush(0, 0xFFFFFF);
+    }
+    void SetPen(int style, int width, std::uint32_t colour) override
+    {
+        pen = style == 5 ? platform::GetStockPen(platform::NULL_PEN) : platform::CreatePen(style, width, colour);
+        dc.SelectPen(pen);
+    }
+    void SetBrush(int style, std::uint32_t colour) override
+    {
+        brush = style == 1 ? platform::GetStockBrush(platform::NULL_BRUSH) : platform::CreateSolidBrush(colour);
+        dc.SelectBrush(brush);
+    }
+    void SetFillMode(int mode) override { dc.SetPolyFillMode(mode); }
+    void Polyline(std::span<const platform::MetafilePoint> points) override { dc.Polyline(Convert(points)); }
+    void Polygon(std::span<const platform::MetafilePoint> points) override { dc.Polygon(Convert(points)); }
+    void Rectangle(int left, int top, int right, int bottom) override { dc.Rectangle(left, top, right, bottom); }
+    void Ellipse(int left, int top, int right, int bottom) override { dc.Ellipse(left, top, right, bottom); }
+    void RoundRect(int left, int top, int right, int bottom, int width, int height) override
+    {
+        dc.RoundRect(left, top, right, bottom, width, height);
+    }
+    void DrawBitmap(const platform::Bitmap& bitmap, int left, int top, int right, int bottom) override
+    {
+        dc.DrawBitmap(bitmap, platform::Rect{left, top, right, bottom});
+    }
+
+private:
+    static std::vector<platform::Point> Convert(std::span<const platform::MetafilePoint> points)
+    {
+        std::vector<platform::Point> out;
+        out.reserve(points.size());
+        for (const auto& p : points)
+            out.push_back(platform::Point{p.x, p.y});
+        return out;
+    }
+
+    platform::DeviceContext& dc;
+    platform::PenHandle pen;
+    platform::BrushHandle brush;
+};
+
+// Any other metafile, played record by record into a new picture.
+std::shared_ptr<platform::Metafile> PlayMetafileBytes(const std::vector<std::uint8_t>& bytes)
+{
+    platform::MetafileHeader header;
+    if (platform::PlayMetafile(bytes, header, nullptr) != platform::ImageError::None)
+        return nullptr;
+    auto picture = platform::Metafile::Create(header.width, header.height, header.dpi);
+    if (!picture)
+        return nullptr;
+    {
+        auto dc = platform::DeviceContext::CreateForMetafile(picture);
+        if (!dc)
+            return nullptr;
+        DeviceCanvas canvas(*dc);
+        if (platform::PlayMetafile(bytes, header, &canvas) != platform::ImageError::None)
+            return nullptr;
+    }
+    return picture;
+}
 
 std::shared_ptr<platform::Bitmap> LoadResourceImage(unsigned id, const char* type)
 {
@@ -176,9 +248,10 @@ std::shared_ptr<platform::Metafile> LoadMetafileFile(const std::string& path)
         return nullptr;
     std::shared_ptr<platform::Bitmap> picture;
     int dpi = 96;
-    if (platform::DecodeEmf(bytes, picture, dpi) != platform::ImageError::None)
-        return nullptr;
-    return platform::Metafile::FromBitmap(*picture, dpi);
+    // The pictures of our own writer keep the resolution they were made for.
+    if (platform::DecodeEmf(bytes, picture, dpi) == platform::ImageError::None)
+        return platform::Metafile::FromBitmap(*picture, dpi);
+    return PlayMetafileBytes(bytes);
 }
 
 std::shared_ptr<platform::Bitmap> LoadResourceBitmap(unsigned id)

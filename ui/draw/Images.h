@@ -25,8 +25,8 @@ void DeleteImage(std::shared_ptr<platform::Bitmap>& image);
 
 // Null on failure (missing or damaged file, unknown resource).
 std::shared_ptr<platform::Bitmap> LoadImageFile(const std::string& path);
-// The metafile pictures this suite writes (one bitmap over the frame); null
-// for other metafiles, which are not read, and for a missing or damaged file.
+// A WMF or EMF picture, its records played (those of unknown kinds skipped);
+// null for a missing file or one with a damaged record.
 std::shared_ptr<platform::Metafile> LoadMetafileFile(const std::string& path);
 std::shared_ptr<platform::Bitmap> LoadResourceBitmap(unsigned id);
 std::shared_ptr<platform::Bitmap> LoadPngResource(unsigned id);
