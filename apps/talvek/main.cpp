@@ -2,6 +2,7 @@
 
 #include "core/Service.h"
 #include "script/ScriptServices.h"
+#include "sheets/SheetList.h"
 #include "shell/util/WaitServices.h"
 #include "ui/sys/MessageBoxPrompts.h"
 #include "web/client/StudyUrlReader.h"
@@ -18,6 +19,7 @@ void InstallServices()
     static MessageBoxPrompts prompts;
     Service<UserPrompts>::Install(&prompts);
     InstallUrlReader();
+    InstallSheetPartsFactory();
 }
 
 } // namespace
