@@ -1,7 +1,7 @@
 #include "sheets/Sheet.h"
 
 #include "core/draw/ScreenUnits.h"
-#include "platform/win/Windows.h"
+#include "platform/win/Display.h"
 #include "ui/sys/PrinterPaper.h"
 
 #include <algorithm>
@@ -157,9 +157,8 @@ platform::Rect Sheet::GetVisibleRect() const
         visible = view->GetVisibleRect();
     else
     {
-        platform::Rect desktop;
-        platform::GetClientRect(platform::GetDesktopWindow(), &desktop);
-        visible = {0, 0, desktop.Width() * 3 / 4, desktop.Height() * 3 / 4};
+        const platform::Size desktop = platform::GetDisplay().GetScreenSize();
+        visible = {0, 0, desktop.cx * 3 / 4, desktop.cy * 3 / 4};
     }
     return platform::IntersectRects(visible, GetPagesRect());
 }
