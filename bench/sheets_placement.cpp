@@ -6,6 +6,7 @@
 
 #include "core/Service.h"
 #include "objects/Object.h"
+#include "study/StudySettings.h"
 #include "ui/draw/PlatformObjects.h"
 
 #include <benchmark/benchmark.h>
@@ -24,6 +25,26 @@ public:
     int GetLastFormNumber() const override { return 128; }
     void SetLastFormNumber(int) override {}
     int GetJpegQuality() const override { return 80; }
+};
+
+class BenchStudySettings : public StudySettings
+{
+public:
+    int GetLanguageCount() const override { return 1; }
+    String GetLanguageCode(int index) const override { return index == 0 ? "FR" : ""; }
+    int GetLanguageIndex() const override { return 0; }
+    String GetCurrentLanguageCode() const override { return "FR"; }
+    bool UsesDefaultLanguage() const override { return false; }
+    int GetDefaultLanguageIndex() const override { return -1; }
+    void SelectLanguages(const String&) override {}
+    void SetSurveyTextLanguage(const String&) override {}
+    int GetValueDecimals() const override { return 2; }
+    int GetPercentDecimals() const override { return 1; }
+    bool GetThousandsSeparator() const override { return false; }
+    String FormatPercent(double, int) const override { return String(); }
+    bool UsesXMLFormat() const override { return false; }
+    String MakeRelativePath(const String& path, const String&) const override { return path; }
+    String FindMediaFile(const String& path, const String&) const override { return path; }
 };
 
 // The same mixed sizes every run.
@@ -46,7 +67,7 @@ struct PlacementSheet
     {
         StartDrawingObjects(96);
         sheet.placementQuestionnaireOrder = false;
-        for (const platform::Rect& size : Sizes())
+        for (std::size_t i = 0; i < Sizes().size(); ++i)
         {
             auto object = std::make_unique<Object>(&sheet, KindTextBox);
             objects.push_back(object.get());
@@ -66,7 +87,9 @@ struct PlacementSheet
     }
 
     BenchSettings settings;
+    BenchStudySettings studySettings;
     ScopedService<SheetSettings> installed{&settings};
+    ScopedService<StudySettings> studyInstalled{&studySettings};
     Sheet sheet{nullptr};
     std::vector<Object*> objects;
 };

@@ -7,7 +7,6 @@
 #include "objects/StudyObjects.h"
 #include "stats/hooks/Sample.h"
 #include "study/Study.h"
-#include "study/StudySettings.h"
 #include "survey/Survey.h"
 
 #include <algorithm>
@@ -66,8 +65,7 @@ void Sheet::Reset()
 {
     while (!objects.empty())
         RemoveObject(objects.front().get());
-    if (Service<StudySettings>::IsInstalled())
-        FitLanguageTexts(names); // a style sheet read before the settings keeps its names as read
+    FitLanguageTexts(names);
     folder.Clear();
     commentary.Clear();
     styleName.Clear();
