@@ -7,6 +7,7 @@
 #include "objects/StudyObjects.h"
 #include "stats/hooks/Sample.h"
 #include "study/Study.h"
+#include "study/StudySettings.h"
 #include "survey/Survey.h"
 
 #include <algorithm>
@@ -149,6 +150,27 @@ String Sheet::GetNameText() const
 {
     LanguageTexts copy = names;
     return GetLanguageText(copy, survey);
+}
+
+String Sheet::GetNameInCurrentLanguage() const
+{
+    const int index = GetStudySettings().GetLanguageIndex();
+    return index >= 0 && index < names.GetCount() ? names.GetAt(index) : String();
+}
+
+int Sheet::FindObservation(int start, int step) const
+{
+    if (!study)
+        return -1;
+    Samples samples; // borrowed
+    GetProfiles(samples);
+    return study->FindObservation(start, step, samples);
+}
+
+void Sheet::AddActionFiles(Strings& files, std::int64_t& total)
+{
+    for (const auto& object : objects)
+        object->AddActionFile(files, total);
 }
 
 int Sheet::GetElapsedSeconds(double start) const
@@ -365,6 +387,53 @@ bool Sheet::CollectObjectsUsingQuestion(const Question& question, ObjectList& li
     return found;
 }
 
+Object* Sheet::FindSelectedInput() const
+{
+    return FindObject(KindEntry, true, false);
+}
+
+void Sheet::ResolveLinks()
+{
+    for (const auto& object : objects)
+        object->RestoreLinks();
+}
+
+void Sheet::RenameQuestion(Question& question, const String& newName)
+{
+    profile.RenameVariable(question, newName);
+    for (Profile* constraint : constraints)
+        constraint->RenameVariable(question, newName);
+    for (const auto& object : objects)
+        object->RenameQuestion(question, newName);
+    MarkObjectsForLayout();
+}
+
+void Sheet::QuestionNameChanged(Question& question, const String& oldName)
+{
+    for (const auto& object : objects)
+        object->RenameReference(oldName, question.GetName());
+    MarkObjectsModified();
+}
+
+void Sheet::CodeLabelsChanged(Question& question, const Strings& labels)
+{
+    if (survey)
+    {
+        profile.RelabelCodes(*survey, question, labels);
+        for (Profile* constraint : constraints)
+            constraint->RelabelCodes(*survey, question, labels);
+    }
+    for (const auto& object : objects)
+        object->UpdateCategoryLabels(question, labels);
+    MarkObjectsModified();
+}
+
+void Sheet::MarkObjectsModified()
+{
+    for (const auto& object : objects)
+        object->MarkModified();
+}
+
 void Sheet::ClearHiddenQuestions(int observation)
 {
     if (!survey || !survey->IsValidRecord(observation))
@@ -577,7 +646,7 @@ void Sheet::GetProfiles(Samples& samples) const
             samples.Add(own);
 }
 
-String Sheet::GetPopulationText(bool labels) const
+String Sheet::GetProfileDescription(bool labels) const
 {
     if (!profile.active)
         return String();

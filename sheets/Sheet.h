@@ -57,6 +57,13 @@ public:
     void Reset();
     bool UsesAntiAliasing() const override;
     String GetNameText() const;
+    // The entry of the interface language only.
+    String GetNameInCurrentLanguage() const;
+    // Empty when the sheet's profile is inactive.
+    String GetProfileDescription(bool labels) const;
+    // The study's observation search with the samples of GetProfiles; -1 without study.
+    int FindObservation(int start, int step) const;
+    void AddActionFiles(Strings& files, std::int64_t& total);
     int GetElapsedSeconds(double start) const;
     // Adds the existing files the sheet uses (background picture, objects' files) not listed yet.
     void ListUsedFiles(Strings& files, std::int64_t& total) const;
@@ -81,6 +88,12 @@ public:
     void GetRelationsOf(const Object* object, ObjectList& list) const;
     void GetLinkedObjects(const Object* object, ObjectList& list, unsigned kindMask, bool selectedOnly) const;
     bool CollectObjectsUsingQuestion(const Question& question, ObjectList& list) const;
+    Object* FindSelectedInput() const;
+    void ResolveLinks();
+    void RenameQuestion(Question& question, const String& newName);
+    void QuestionNameChanged(Question& question, const String& oldName);
+    void CodeLabelsChanged(Question& question, const Strings& labels);
+    void MarkObjectsModified();
     void ClearHiddenQuestions(int observation);
     void MarkRelationsOfModified();
     void MarkRelationsForLayout();
@@ -172,7 +185,7 @@ public:
     int CountObjects(unsigned kindMask) const override { return CountObjects(kindMask, false, false); }
     void CollectPageObjects(unsigned kindMask, int page, std::vector<Object*>& list) const override;
     void GetProfiles(Samples& samples) const override;
-    String GetPopulationText(bool labels) const override;
+    String GetPopulationText(bool labels) const override { return GetProfileDescription(labels); }
     String GetThresholdsText() const override { return thresholds; }
     String GetWeightingName() const override { return weightingVariable; }
     bool IsWeightingRounded() const override { return weightingRounded; }

@@ -2,6 +2,9 @@
 
 #include "core/time/DateTime.h"
 #include "objects/ObjectFactory.h"
+#include "survey/QuestionTypes.h"
+#include "survey/Survey.h"
+#include "tests/support/SurveyAnswers.h"
 
 #include <algorithm>
 
@@ -206,4 +209,42 @@ TEST_F(SheetObjectsTest, ElapsedSeconds)
     const int elapsed = sheet.GetElapsedSeconds(now - 90.0 / 86400);
     EXPECT_GE(elapsed, 89);
     EXPECT_LE(elapsed, 91);
+}
+
+TEST_F(SheetObjectsTest, RenamingsReachEveryObject)
+{
+    Survey survey;
+    survey.SetRecordCount(1);
+    Question* question = studytest::AddQuestion(survey, TypeClosed, "nouveau", "a;b");
+    sheet.profile.active = 1;
+    sheet.profile.expression = "ancien = 1";
+    PageObject* a = Add(KindTextBox, {0, 0, 10, 10});
+    PageObject* b = Add(KindVariableCard, {0, 0, 10, 10}, true);
+    a->needsLayout = b->modified = false;
+    sheet.QuestionNameChanged(*question, "ancien");
+    EXPECT_EQ(a->renames, (std::vector<std::string>{"reference ancien nouveau"}));
+    EXPECT_TRUE(b->modified);
+    sheet.RenameQuestion(*question, "autre");
+    EXPECT_EQ(b->renames.back(), "condition autre");
+    EXPECT_TRUE(a->needsLayout);
+    Strings labels;
+    labels.Add("x");
+    labels.Add("y");
+    sheet.CodeLabelsChanged(*question, labels);
+    EXPECT_EQ(a->relabelled, 2);
+}
+
+TEST_F(SheetObjectsTest, SelectedInputAndNames)
+{
+    PageObject* input = Add(KindEntry, {0, 0, 10, 10});
+    Add(KindEntry, {0, 0, 10, 10}, true)->selected = 1; // mask objects are not taken
+    EXPECT_EQ(sheet.FindSelectedInput(), nullptr);
+    input->selected = 1;
+    EXPECT_EQ(sheet.FindSelectedInput(), input);
+
+    SetLanguageText(sheet.names, "Feuille 1");
+    EXPECT_EQ(Text(sheet.GetNameInCurrentLanguage()), "Feuille 1");
+    EXPECT_EQ(Text(sheet.GetName()), "Feuille 1");
+    EXPECT_TRUE(sheet.GetProfileDescription(false).IsEmpty());
+    EXPECT_EQ(sheet.FindObservation(0, 1), -1); // no study
 }

@@ -22,6 +22,11 @@
 namespace sheettest
 {
 
+inline std::string Text(const String& text)
+{
+    return std::string(text.GetText(), static_cast<std::size_t>(text.GetLength()));
+}
+
 class FakeSheetSettings : public SheetSettings
 {
 public:
@@ -108,6 +113,15 @@ public:
         Object::PaintFor(dc, record);
     }
     void Paint(DC& dc) override;
+    void RenameQuestion(Question&, const String& name) override { renames.push_back("condition " + Text(name)); }
+    void RenameReference(const String& from, const String& to) override
+    {
+        renames.push_back("reference " + Text(from) + " " + Text(to));
+    }
+    void UpdateCategoryLabels(Question&, const Strings& labels) override { relabelled = labels.GetCount(); }
+
+    std::vector<std::string> renames;
+    int relabelled = -1;
 
     std::map<int, Variant> values;
     std::function<void()> onLayout;
@@ -241,10 +255,5 @@ protected:
     Sheet sheet{nullptr};
     Sheet* target = &sheet; // the sheet Add and IndexOf work on
 };
-
-inline std::string Text(const String& text)
-{
-    return std::string(text.GetText(), static_cast<std::size_t>(text.GetLength()));
-}
 
 } // namespace sheettest
