@@ -1,6 +1,7 @@
 #include "tests/sheets/SheetTestSupport.h"
 
 #include "objects/RenderFlags.h"
+#include "tests/objects/MeasuringDC.h"
 #include "platform/image/Bitmap.h"
 #include "ui/draw/DC.h"
 
@@ -197,4 +198,33 @@ TEST_F(SheetPaintTest, ObjectParametersOfEveryPageWithTheMaskObjectsRepeated)
     sheet.WriteObjectParameters(sink, counter, -1, 0);
     ASSERT_EQ(sink.lines.size(), 1u);
     EXPECT_EQ(sink.lines[0].rfind("link1=1;100;20;", 0), 0u) << sink.lines[0];
+}
+
+TEST_F(SheetPaintTest, CodeTextsStandAboveTheirCodes)
+{
+    MeasuringDC measuring; // 10 pixels a character, descent 3
+    sheet.kind = 4;
+    sheet.scanner = true;
+    sheet.scannerVariable = "#";
+    sheet.pageCount = 3;
+    sheet.scannerId = 42;
+    sheet.PaintReadingFrame(measuring, 6, 1);
+    const platform::Rect form = sheet.GetCodeRect(2, 1);
+    const platform::Rect identifier = sheet.GetCodeRect(1, 1);
+    const platform::Rect page = sheet.GetCodeRect(3, 1);
+    const int baseline = form.top - 2 - 3; // 5 tenths above, less the descent
+    ASSERT_EQ(measuring.drawn.size(), 3u);
+    EXPECT_EQ(measuring.drawn[0].text, "42");
+    EXPECT_EQ(measuring.drawn[0].x, form.left + (form.Width() - 20) / 2);
+    EXPECT_EQ(measuring.drawn[0].y, baseline);
+    EXPECT_EQ(measuring.drawn[1].text, "Observation n\xB0" "7");
+    EXPECT_EQ(measuring.drawn[1].x, identifier.left);
+    EXPECT_EQ(measuring.drawn[2].text, "Page 2 / 3");
+    EXPECT_EQ(measuring.drawn[2].x, page.right - 100);
+    EXPECT_EQ(measuring.drawn[2].y, baseline);
+
+    measuring.drawn.clear();
+    sheet.progress = 0; // no page text without the page-number progress
+    sheet.PaintReadingFrame(measuring, 6, 1);
+    EXPECT_EQ(measuring.drawn.size(), 2u);
 }
