@@ -190,7 +190,7 @@ public:
     String GetWeightingName() const override { return weightingVariable; }
     bool IsWeightingRounded() const override { return weightingRounded; }
     void Repaint() override;
-    bool IsLoginPage() const override { return false; }
+    bool IsLoginPage() const override { return writingLoginPage; }
     int FindViewPosition(const String& name) const override;
 
     Study* GetStudy() const { return study; }
@@ -283,6 +283,7 @@ public:
     SheetView* view = nullptr; // not owned; set while a view shows the sheet
     int pageCount = 0;
     bool modified = false;
+    bool writingLoginPage = false; // set by the page writers while they write a login page
 
 private:
     bool Matches(const Object& object, unsigned kindMask, bool selectedOnly, bool includeMask) const;
