@@ -160,10 +160,11 @@ void Sheet::PaintObjects(DC& dc, const platform::Rect& clip, int observation, in
     ObjectList list;
     CollectObjectsInOrder(0, selectedOnly, false, list);
     auto onPage = [pageFilter](const Object& o) { return pageFilter == -1 || o.pageIndex == pageFilter; };
-    const bool relations = std::any_of(list.begin(), list.end(), [](Object* o) {
+    // Relations and nodes are read through the roles of their kinds.
+    const bool linked = std::any_of(list.begin(), list.end(), [](Object* o) {
         return o->GetKind() == KindRelation || o->GetKind() == KindTreeNode;
     });
-    const SheetObjectRoles* roles = relations ? &Service<SheetObjectRoles>::Get() : nullptr;
+    const SheetObjectRoles* roles = linked ? &Service<SheetObjectRoles>::Get() : nullptr;
     auto bothEndsSelected = [&](const Object& relation) {
         const Object* first = roles->GetRelationEnd(relation, 1);
         const Object* second = roles->GetRelationEnd(relation, 2);
