@@ -3,6 +3,7 @@
 #include "core/Service.h"
 #include "platform/media/GstMediaDevice.h"
 #include "script/ScriptServices.h"
+#include "sheets/SheetList.h"
 #include "shell/util/WaitServices.h"
 #include "ui/sys/MessageBoxPrompts.h"
 #include "web/client/StudyUrlReader.h"
@@ -21,6 +22,7 @@ void InstallServices()
     InstallUrlReader();
     static platform::GstMediaDeviceFactory mediaDevices;
     Service<platform::MediaDeviceFactory>::Install(&mediaDevices);
+    InstallSheetPartsFactory();
 }
 
 } // namespace

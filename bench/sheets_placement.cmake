@@ -1,0 +1,1 @@
+suite_bench(sheets_placement DEPS sheets objects ui)

@@ -1,0 +1,310 @@
+#pragma once
+
+#include "objects/ObjectServices.h"
+#include "sheets/SheetServices.h"
+
+#include "core/io/File.h"
+#include "core/text/Strings.h"
+#include "core/text/String.h"
+#include "core/text/Variant.h"
+#include "study/LanguageTexts.h"
+#include "study/Profile.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class DC;
+class Object;
+class Question;
+class Statistics;
+class Study;
+class StudyObjectServices;
+class Survey;
+
+using ObjectList = std::vector<Object*>;
+
+// Masks of object kinds with a fixed meaning for the sheet.
+inline constexpr unsigned ContentKinds = 7918;      // what automatic placement moves
+inline constexpr int AllButRelations = -257;        // every kind but relations
+inline constexpr unsigned CardKinds = 40;           // what relation graphs connect
+inline constexpr unsigned ActionKinds = 3075;       // shapes, text boxes, external objects, media
+
+// Receives the name/value pairs of the clickable objects (applet parameters
+// and the collection file's lines share one pass).
+class ParameterSink
+{
+public:
+    virtual ~ParameterSink() = default;
+    virtual void Add(const String& name, const String& value) = 0;
+};
+
+// One page set of a study: the page objects in drawing order (the first is
+// drawn first, the last is topmost), the sheet's kind, page geometry and
+// options, and one default-style object per object kind. Pages are stacked
+// vertically: page n starts at n times the page height. Lengths of the page
+// geometry are tenths of a millimetre; rectangles are pixels of the
+// reference device.
+class Sheet : public ObjectSheet
+{
+public:
+    explicit Sheet(Study* study);
+    Sheet(const Sheet&) = delete;
+    Sheet& operator=(const Sheet&) = delete;
+    ~Sheet() override;
+
+    void Reset();
+    bool UsesAntiAliasing() const override;
+    String GetNameText() const;
+    // The entry of the interface language only.
+    String GetNameInCurrentLanguage() const;
+    // Empty when the sheet's profile is inactive.
+    String GetProfileDescription(bool labels) const;
+    // The study's observation search with the samples of GetProfiles; -1 without study.
+    int FindObservation(int start, int step) const;
+    void AddActionFiles(Strings& files, std::int64_t& total);
+    int GetElapsedSeconds(double start) const;
+    // Adds the existing files the sheet uses (background picture, objects' files) not listed yet.
+    void ListUsedFiles(Strings& files, std::int64_t& total) const;
+
+    // Objects (the filter: kind mask, 0 all; selected only; mask objects included).
+    void AttachObject(std::unique_ptr<Object> object);
+    void RemoveObject(Object* object);
+    void RemoveEmptyObjects();
+    Object* FindObjectByName(const String& identifier) const;
+    Object* FindFirstObject(unsigned kindMask, bool selectedOnly, bool includeMask) const;
+    Object* FindObject(unsigned kindMask, bool selectedOnly, bool includeMask) const;
+    void CollectObjects(unsigned kindMask, bool selectedOnly, bool includeMask, ObjectList& list) const;
+    void CollectObjectsInOrder(unsigned kindMask, bool selectedOnly, bool includeMask, ObjectList& list) const;
+    Object* FindObjects(unsigned kindMask, bool selectedOnly, bool includeMask, ObjectList& list) const;
+    int CountObjects(unsigned kindMask, bool selectedOnly, bool includeMask) const;
+    platform::Rect GetObjectsRect(unsigned kindMask, bool selectedOnly, bool includeMask) const;
+    bool HasSelectedObjects(unsigned kindMask, bool includeMask) const;
+    bool HasSelection() const;
+    bool OnlyMaskObjectsSelected() const;
+    void SelectObjects(unsigned kindMask, bool includeMask, bool selected);
+    void DeselectAll();
+    void GetRelationsOf(const Object* object, ObjectList& list) const;
+    void GetLinkedObjects(const Object* object, ObjectList& list, unsigned kindMask, bool selectedOnly) const;
+    bool CollectObjectsUsingQuestion(const Question& question, ObjectList& list) const;
+    Object* FindSelectedInput() const;
+    void ResolveLinks();
+    void RenameQuestion(Question& question, const String& newName);
+    void QuestionNameChanged(Question& question, const String& oldName);
+    void CodeLabelsChanged(Question& question, const Strings& labels);
+    void MarkObjectsModified();
+    void ClearHiddenQuestions(int observation);
+    void MarkRelationsOfModified();
+    void MarkRelationsForLayout();
+    void MarkObjectsForLayout();
+    Variant GetObjectsProperty(unsigned kind, int number, bool fromStyle, bool selectedOnly, bool includeMask) const;
+    void SetObjectsProperty(unsigned kind, int number, const Variant& value, bool toStyle, bool selectedOnly,
+                            bool includeMask);
+    void ResizeObjects(unsigned kindMask, bool selectedOnly, bool includeMask, int size);
+    void ResizeObjectsToLargest(unsigned kindMask, bool selectedOnly, bool includeMask);
+    bool FindCycles(Object* start, ObjectList& result, ObjectList& path, bool selectedOnly) const;
+    bool FindPendants(Object* object, ObjectList& result, bool pairOnly, bool selectedOnly) const;
+    const std::vector<std::unique_ptr<Object>>& GetObjects() const { return objects; }
+
+    // Geometry (SheetGeometry.cpp).
+    void GetPaperSize(int& width, int& height) const;
+    platform::Rect GetPageRect() const;
+    platform::Rect GetFullPageRect(int page) const;
+    platform::Rect GetPageAreaRect(int page) const;
+    platform::Rect GetContentRect(int page) const;
+    platform::Rect GetHeaderRect(int page) const;
+    platform::Rect GetTrailerRect(int page) const;
+    platform::Rect GetBodyRect(int page) const override;
+    int PageOfY(int y) const;
+    platform::Rect GetPagesRect() const;
+    platform::Rect GetVisibleRect() const;
+    void GetSpacing(int h, int v, int& sx, int& sy) const;
+    platform::Rect GetNextPageBody(int page, const platform::Rect& rect) const;
+
+    // Recalculation and placement (SheetRecalculate.cpp, SheetPlacement.cpp).
+    bool Recalculate(bool notify);
+    platform::Rect GetPlacementArea(int mode, int defaultMode, int y, bool includeMask, bool fullHeight) const;
+    void PlaceObjects(int mode, int y, bool selectedOnly);
+    void PlaceBestFit(int mode, int y, bool selectedOnly);
+    void PlaceOneBestFit(int mode, int y, Object* object, const ObjectList* pending);
+    void PlaceOnePerPage(int mode, int y, bool selectedOnly);
+    void PlaceInColumnsOrRows(int mode, int y, bool selectedOnly);
+    void FlowColumns(ObjectList& list, const platform::Rect& area, int width, platform::Point& cursor);
+    void FlowRows(ObjectList& list, const platform::Rect& area, int width, platform::Point& cursor);
+    void PlaceInCircle(int mode, int y, bool selectedOnly);
+    void SortForPlacement(ObjectList& list) const;
+    void ShiftObjectsBelow(int dy, int y, bool select, bool graph);
+    void InsertPageBreak(int y, bool select, bool graph);
+    void RemoveEmptyPages();
+    void RemovePage(int y);
+    void MoveObjects(int dx, int dy, bool selectedOnly);
+
+    // Page queries (SheetPageQueries.cpp).
+    void CollectPageObjects(unsigned kindMask, bool selectedOnly, int page, ObjectList& list) const;
+    static void ReverseList(ObjectList& list);
+    static void SortByPage(ObjectList& list);
+    void CollectFormFields(ObjectList& list) const;
+    String GetPageText(int flags, int page, bool selectedOnly) const;
+    // Null for no skip; routedToEnd true for the end of the questionnaire.
+    Object* GetRoutingTarget(int observation, Object& input, bool& routedToEnd) const;
+    Object* FindNextEntryPage(int observation, int& page, bool& routedToEnd) const;
+
+    // Printed-form marks and small drawing operations (SheetScannerMarks.cpp).
+    platform::Rect GetCodeRect(int code, int page) const;
+    static void DrawCode(DC& dc, const platform::Rect& rect, int value);
+    int GetObservationCode(int observation) const;
+    String GetObservationCaption(int observation) const;
+    int GetScannerFormNumber() const;
+    void CollectScannerItems(ScannerItems& items, int observation, int page) const;
+    int GetBackgroundColour() const override;
+    static void FillWindowColour(DC& dc, const platform::Rect& rect);
+    void DrawEntryProgress(DC& dc, const platform::Rect& rect, int page) const;
+
+    // Painting (SheetPaint.cpp).
+    void PaintReadingFrame(DC& dc, int observation, int page);
+    void PaintBackground(DC& dc, int page);
+    void PaintMaskObjects(DC& dc, int observation, int page, bool veil);
+    void PaintObjects(DC& dc, const platform::Rect& clip, int observation, int pageFilter, bool selectedOnly);
+    // The view's painting order for the pages the area meets: each page's
+    // reading frame, background and mask objects (veiled after the first
+    // page when asked), then the objects of every page.
+    void PaintPages(DC& dc, const platform::Rect& area, int observation, bool veil);
+    bool UpdateReadingFrameId(bool checkOnly, int observation);
+    void WriteObjectParameters(ParameterSink& output, int& counter, int observation, int pageFilter);
+
+    // ObjectSheet.
+    int GetKind() const override { return kind; }
+    String GetName() const override { return GetNameText(); }
+    int GetPageCount() const override { return pageCount; }
+    platform::Rect GetContentRect() const override { return GetContentRect(0); }
+    int GetPageHeight() const override;
+    int GetImageFormat() const override { return imageFormat; }
+    int GetImageQuality() const override;
+    Object* GetDefaultObject(unsigned kind) const override;
+    int CountObjects(unsigned kindMask) const override { return CountObjects(kindMask, false, false); }
+    void CollectPageObjects(unsigned kindMask, int page, std::vector<Object*>& list) const override;
+    void GetProfiles(Samples& samples) const override;
+    String GetPopulationText(bool labels) const override { return GetProfileDescription(labels); }
+    String GetThresholdsText() const override { return thresholds; }
+    String GetWeightingName() const override { return weightingVariable; }
+    bool IsWeightingRounded() const override { return weightingRounded; }
+    void Repaint() override;
+    bool IsLoginPage() const override { return writingLoginPage; }
+    int FindViewPosition(const String& name) const override;
+
+    Study* GetStudy() const { return study; }
+    Survey* GetSurvey() const { return survey; }
+
+    // Fields, in the order of the sheet's description.
+    int kind = 0;
+    String identifier;
+    bool fromOnlineForms = false;
+    LanguageTexts names;
+    String folder;
+    String commentary;
+    String styleName;
+    int paper = 9;
+    int width = 2100;
+    int height = 2970;
+    int orientation = 1;
+    bool antiAliasing = false;
+    platform::Rect margins;
+    int headerHeight = 0;
+    int trailerHeight = 0;
+    int zoom[2] = {-1, 50};
+    int backgroundMode = 1;
+    int backgroundColour = 0xFFFFFF;
+    File backgroundImage;
+    unsigned char backgroundImageFlag = 0;
+    int toolbar = 0;
+    int progress = 1;
+    int placementMethod = 0;
+    int placementColumns = 3;
+    int placementSpacing[2] = {50, 50};
+    int placementSize = 0;
+    bool placementQuestionnaireOrder = true;
+    bool placementRestartAtPart = true;
+    int organiseMode = 0;
+    int organiseStructuring = 3;
+    int organiseSpacing[2] = {50, 50};
+    int treeDirection = 0;
+    int colourVariablesBy = 0;
+    bool showRelationCounts = false;
+    int colourTreesBy = 0;
+    bool showDecomposition = false;
+    int colourRelationsBy = 0;
+    bool relationWidthBySignificance = false;
+    int autoformat7 = 1;
+    int autoformat8 = 1;
+    int tickMode = 2;
+    int browseFirst = 0;
+    bool twoCharacterCodes = false;
+    bool noReturnInTexts = false;
+    bool enableRouting = true;
+    bool enableChecks = true;
+    int afterSaving = 0;
+    bool noGoingBack = false;
+    bool confirmChanges = true;
+    bool askAccessKey = false;
+    bool singlePage = false;
+    int imageFormat = 0;
+    bool exactLayout = true;
+    bool centreInBrowser = false;
+    String skinName;
+    bool showElapsedTime = false;
+    int autoCancelSeconds = 0;
+    String inputLibrary;
+    String inputLibraryOptions;
+    int linkAction = -1;
+    int linkParam1 = -1;
+    String linkParam2;
+    String linkEditText;
+    LanguageTexts linkEditTexts;
+    String linkURL;
+    bool linkShowKey = false;
+    bool scanner = false;
+    platform::Rect scannerMargins;
+    bool scannerCodes = true;
+    String scannerVariable;
+    int scannerId = 0;
+    platform::Rect scannerFrame;
+    platform::Rect scannerCode1;
+    platform::Rect scannerCode2;
+    platform::Rect scannerCode3;
+    ScannerItems scannerItems;
+    platform::Rect viewRect{-1, -1, -1, -1};
+    Profile profile;
+    String weightingVariable;
+    Question* weightingQuestion = nullptr;
+    bool weightingRounded = true;
+    Profiles constraints;
+    String thresholds;
+    SheetView* view = nullptr; // not owned; set while a view shows the sheet
+    int pageCount = 0;
+    bool modified = false;
+    bool writingLoginPage = false; // set by the page writers while they write a login page
+
+private:
+    bool Matches(const Object& object, unsigned kindMask, bool selectedOnly, bool includeMask) const;
+    void RemoveRelationsAndChildren(Object* object);
+    void CollectContentObjects(bool selectedOnly, ObjectList& list) const;
+    void SortQuestionnaireOrder(ObjectList& list, bool pageFirst) const;
+    bool RelationJoins(const Object& relation, const Object& object) const;
+    bool OnPathEdge(const ObjectList& path, const Object* a, const Object* b) const;
+    void ClearWithMarks(int observation, std::vector<int>& marks) const;
+    void PaintCodeBand(DC& dc, int observation, int page);
+
+    std::vector<std::unique_ptr<Object>> objects;
+    // One per kind bit, in the construction order; empty where no maker is registered.
+    std::array<std::unique_ptr<Object>, 13> defaults;
+    Study* study = nullptr;
+    Survey* survey = nullptr;
+    Statistics* statistics = nullptr;
+    std::unique_ptr<StudyObjectServices> studyServices;
+    bool recalculating = false;
+};
+
+// The placement orders shared by placement, page queries and the page writers.
+void SortReadingOrder(ObjectList& list);
+void SortColumnOrder(ObjectList& list);

@@ -1,0 +1,146 @@
+#include "sheets/Sheet.h"
+
+#include "core/draw/ScreenUnits.h"
+#include "objects/Object.h"
+#include "study/Study.h"
+#include "survey/Survey.h"
+#include "ui/draw/ScreenDC.h"
+
+#include <algorithm>
+
+namespace
+{
+
+constexpr int CustomPaper = 74;
+
+// Clears the flag of the objects of one group (relations or the others) and
+// runs the step on them; the number of objects the step ran on.
+template <class Flag, class Step>
+int RunMarked(const std::vector<std::unique_ptr<Object>>& objects, bool relations, Flag flag, Step step)
+{
+    int count = 0;
+    // By index: a step may add objects at the end.
+    for (std::size_t i = 0; i < objects.size(); ++i)
+    {
+        Object& object = *objects[i];
+        if ((object.GetKind() == KindRelation) != relations || !(object.*flag))
+            continue;
+        object.*flag = false;
+        step(object);
+        ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+bool Sheet::Recalculate(bool notify)
+{
+    if (recalculating)
+        return false;
+    recalculating = true;
+
+    const platform::Rect content = GetContentRect(0);
+    if (content.Width() < 1 || content.Height() < 1)
+    {
+        // A page that holds nothing becomes a custom page whose content area is one pixel square.
+        paper = CustomPaper;
+        width = height = 0;
+        const platform::Rect measured = GetContentRect(0);
+        width = ScreenPixelsToMmTenthsX(1 - measured.Width());
+        height = ScreenPixelsToMmTenthsY(1 - measured.Height());
+    }
+
+    weightingQuestion = weightingVariable.IsEmpty() || !survey ? nullptr : survey->FindQuestion(weightingVariable);
+
+    MarkRelationsOfModified();
+    auto recompute = [](Object& object) { object.Recompute(); };
+    RunMarked(objects, false, &Object::modified, recompute);
+    RunMarked(objects, true, &Object::modified, recompute);
+
+    MarkRelationsForLayout();
+    ScreenDC dc;
+    dc.SetGdiPlusMode(UsesAntiAliasing());
+    auto layout = [&dc](Object& object) {
+        object.BuildChildren();
+        object.Layout(dc);
+    };
+    int laidOut = RunMarked(objects, false, &Object::needsLayout, layout);
+    laidOut += RunMarked(objects, true, &Object::needsLayout, layout);
+
+    if (laidOut > 0 && notify && study)
+        study->SetModified(true, this);
+
+    pageCount = PageOfY(GetObjectsRect(0, false, false).bottom) + 1;
+    recalculating = false;
+    return true;
+}
+
+void Sheet::ShiftObjectsBelow(int dy, int y, bool select, bool graph)
+{
+    const bool arrange = kind == 2 ? graph : select;
+    if (arrange)
+        DeselectAll();
+    ObjectList moved;
+    for (const auto& object : objects)
+        if (object->rect.bottom > y)
+            moved.push_back(object.get());
+    for (Object* object : moved)
+    {
+        object->MoveBy(0, dy, true);
+        if (arrange)
+            object->SetSelected(true);
+    }
+    // Graph sheets are organised by their own layouts; the others are placed again.
+    if (arrange && kind != 2)
+        PlaceObjects(-1, y + dy, true);
+}
+
+void Sheet::InsertPageBreak(int y, bool select, bool graph)
+{
+    const int next = GetBodyRect(PageOfY(y) + 1).top;
+    int first = next;
+    for (const auto& object : objects)
+        if (object->rect.bottom > y)
+            first = std::min(first, object->rect.top);
+    ShiftObjectsBelow(next - first, y, select, graph);
+}
+
+void Sheet::RemoveEmptyPages()
+{
+    const int pageHeight = GetPageHeight();
+    // Each removal takes one page away, so no more removals than pages.
+    int removals = pageCount;
+    for (int page = 0; page < pageCount - 1 && removals > 0;)
+    {
+        const bool used = std::any_of(objects.begin(), objects.end(), [page](const auto& object) {
+            return !object->mask && object->pageIndex == page;
+        });
+        if (used)
+        {
+            ++page;
+            continue;
+        }
+        const int bottom = GetFullPageRect(page).bottom;
+        const bool below = std::any_of(objects.begin(), objects.end(),
+                                       [bottom](const auto& object) { return object->rect.bottom > bottom; });
+        if (!below)
+            break;
+        ShiftObjectsBelow(-pageHeight, bottom, false, false);
+        --removals;
+        (void)Recalculate(true);
+    }
+}
+
+void Sheet::RemovePage(int y)
+{
+    ShiftObjectsBelow(-GetPageHeight(), GetBodyRect(PageOfY(y)).top, false, false);
+}
+
+void Sheet::MoveObjects(int dx, int dy, bool selectedOnly)
+{
+    ObjectList list;
+    CollectObjectsInOrder(0, selectedOnly, true, list);
+    for (Object* object : list)
+        object->MoveBy(dx, dy, true);
+}

@@ -1,0 +1,230 @@
+#include "tests/sheets/SheetTestSupport.h"
+
+#include "objects/RenderFlags.h"
+#include "tests/objects/MeasuringDC.h"
+#include "platform/image/Bitmap.h"
+#include "ui/draw/DC.h"
+
+using namespace sheettest;
+
+// A custom page 756 pixels wide and 1000 high, painted on a bitmap of two pages.
+class SheetPaintTest : public SheetTest
+{
+protected:
+    void SetUp() override
+    {
+        SheetTest::SetUp();
+        sheet.paper = 74;
+        sheet.width = 2000;
+        sheet.height = 2646;
+        ASSERT_EQ(sheet.GetPageHeight(), 1000);
+        dc.FillRectangle({0, 0, 756, 2000}, 0xFFFFFF);
+    }
+    std::uint32_t Pixel(int x, int y) { return dc.GetBitmap()->GetPixel(x, y) & 0xFFFFFF; }
+    int CountDark(const platform::Rect& r)
+    {
+        int count = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                count += Pixel(x, y) == 0 ? 1 : 0;
+        return count;
+    }
+    int CountNonWhite(const platform::Rect& r)
+    {
+        int count = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                count += Pixel(x, y) != 0xFFFFFF ? 1 : 0;
+        return count;
+    }
+    DC dc{756, 2000};
+};
+
+TEST_F(SheetPaintTest, MaskObjectsAreDrawnOnEachPageAndPutBack)
+{
+    PageObject* mask = Add(KindTextBox, {50, 100, 150, 150}, true);
+    sheet.PaintMaskObjects(dc, -1, 1, false);
+    ASSERT_EQ(mask->paintedAt.size(), 1u);
+    EXPECT_EQ(mask->paintedAt[0], (platform::Rect{50, 1100, 150, 1150}));
+    EXPECT_EQ(mask->paintedPages[0], 1);
+    EXPECT_TRUE(mask->paintedForOutput[0]); // later pages are drawn as for a picture
+    EXPECT_EQ(mask->rect, (platform::Rect{50, 100, 150, 150}));
+    EXPECT_EQ(mask->pageIndex, 0);
+    EXPECT_FALSE(IsOutputRendering());
+    EXPECT_EQ(Pixel(100, 1120), 0u);
+    EXPECT_EQ(Pixel(100, 120), 0xFFFFFFu); // page 0 was not asked for
+
+    sheet.PaintMaskObjects(dc, -1, 0, false);
+    EXPECT_FALSE(mask->paintedForOutput[1]);
+    EXPECT_EQ(Pixel(100, 120), 0u);
+}
+
+TEST_F(SheetPaintTest, TheVeilCoversMaskObjectsAfterTheFirstPageOnly)
+{
+    Add(KindTextBox, {50, 100, 150, 150}, true);
+    PageObject* ordinary = Add(KindTextBox, {300, 1100, 400, 1150});
+    sheet.pageCount = 2;
+    sheet.backgroundMode = 0;
+    sheet.PaintPages(dc, {0, 0, 756, 2000}, -1, true);
+    const platform::Rect onFirst{50, 100, 150, 150};
+    const platform::Rect onSecond{50, 1100, 150, 1150};
+    EXPECT_EQ(CountDark(onFirst), 100 * 50);
+    const int veiled = CountDark(onSecond);
+    EXPECT_GT(veiled, 100 * 50 / 4);
+    EXPECT_LT(veiled, 100 * 50 * 3 / 4);
+    EXPECT_EQ(CountDark(ordinary->rect), 100 * 50); // ordinary objects are never veiled
+
+    dc.FillRectangle({0, 0, 756, 2000}, 0xFFFFFF);
+    sheet.PaintPages(dc, {0, 0, 756, 2000}, -1, false); // pictures: no veil
+    EXPECT_EQ(CountDark(onSecond), 100 * 50);
+}
+
+TEST_F(SheetPaintTest, BackgroundFillsTheContentInColourMode)
+{
+    sheet.margins = {100, 100, 100, 100};
+    sheet.backgroundColour = 0x0000FF;
+    sheet.PaintBackground(dc, 1);
+    const platform::Rect content = sheet.GetContentRect(1);
+    EXPECT_EQ(Pixel(content.left, content.top), 0xFF0000u);
+    EXPECT_EQ(Pixel(content.left - 1, content.top), 0xFFFFFFu);
+    EXPECT_EQ(Pixel(content.left, 500), 0xFFFFFFu);
+    sheet.backgroundMode = 0;
+    dc.FillRectangle({0, 0, 756, 2000}, 0xFFFFFF);
+    sheet.PaintBackground(dc, 1);
+    EXPECT_EQ(CountNonWhite({0, 1000, 756, 2000}), 0);
+}
+
+TEST_F(SheetPaintTest, ReadingFrameOfPrintedForms)
+{
+    sheet.kind = 4;
+    sheet.PaintReadingFrame(dc, -1, 0);
+    EXPECT_EQ(CountNonWhite({0, 0, 756, 1000}), 0); // no scanner: no frame
+
+    sheet.scanner = true;
+    sheet.scannerCodes = false;
+    sheet.PaintReadingFrame(dc, -1, 0);
+    const platform::Rect area = sheet.GetPageAreaRect(0);
+    EXPECT_EQ(Pixel(area.left, 500), 0u);
+    EXPECT_EQ(Pixel((area.left + area.right) / 2, area.top), 0u);
+    EXPECT_EQ(CountNonWhite({area.left + 3, area.top + 3, area.right - 3, area.bottom - 3}), 0);
+
+    sheet.scannerCodes = true;
+    sheet.scannerId = 5; // squares 1 and 3 from the right
+    sheet.PaintReadingFrame(dc, -1, 0);
+    const platform::Rect form = sheet.GetCodeRect(2, 0);
+    const int h = form.Height();
+    EXPECT_EQ(Pixel(form.right - h / 2, form.top + h / 2), 0u);
+    EXPECT_EQ(Pixel(form.right - h - h / 2, form.top + h / 2), 0xFFFFFFu);
+    EXPECT_EQ(Pixel(form.right - 2 * h - h / 2, form.top + h / 2), 0u);
+    EXPECT_GT(CountNonWhite({form.left, form.top - 20, form.right, form.top - 1}), 0); // the number's text
+
+    sheet.kind = 5; // only printed forms have one
+    dc.FillRectangle({0, 0, 756, 2000}, 0xFFFFFF);
+    sheet.PaintReadingFrame(dc, -1, 0);
+    EXPECT_EQ(CountNonWhite({0, 0, 756, 1000}), 0);
+}
+
+TEST_F(SheetPaintTest, ClipboardPassDrawsARelationOnlyWhenBothEndsAreSelected)
+{
+    PageObject* a = Add(KindVariableCard, {10, 10, 60, 60});
+    PageObject* b = Add(KindVariableCard, {200, 10, 260, 60});
+    PageObject* c = Add(KindVariableCard, {400, 10, 460, 60});
+    PageObject* joined = Relate(a, b);
+    PageObject* half = Relate(a, c);
+    joined->rect = {60, 30, 200, 40};
+    half->rect = {60, 40, 400, 50};
+    for (PageObject* o : {a, b, joined, half})
+        o->selected = 1;
+    sheet.PaintObjects(dc, sheet.GetObjectsRect(0, true, false), -1, -1, true);
+    EXPECT_EQ(joined->paintedAt.size(), 1u);
+    EXPECT_TRUE(half->paintedAt.empty());
+    EXPECT_EQ(a->paintedAt.size(), 1u);
+    EXPECT_TRUE(c->paintedAt.empty());
+
+    sheet.PaintObjects(dc, {0, 0, 756, 1000}, -1, -1, false);
+    EXPECT_EQ(half->paintedAt.size(), 1u);
+    EXPECT_EQ(c->paintedAt.size(), 1u);
+}
+
+TEST_F(SheetPaintTest, PageFilterAndClipAndNodeLinks)
+{
+    PageObject* first = Add(KindTextBox, {10, 10, 60, 60});
+    PageObject* second = Add(KindTextBox, {10, 1010, 60, 1060});
+    PageObject* node = Add(KindTreeNode, {100, 1010, 160, 1060});
+    sheet.PaintObjects(dc, {0, 0, 756, 2000}, -1, 1, false);
+    EXPECT_TRUE(first->paintedAt.empty());
+    EXPECT_EQ(second->paintedAt.size(), 1u);
+    EXPECT_EQ(roles.linksPainted, (std::vector<Object*>{node}));
+    sheet.PaintObjects(dc, {0, 0, 756, 500}, -1, -1, false);
+    EXPECT_EQ(first->paintedAt.size(), 1u);
+    EXPECT_EQ(second->paintedAt.size(), 1u);
+}
+
+namespace
+{
+
+struct RecordingSink : ParameterSink
+{
+    void Add(const String& name, const String& value) override
+    {
+        lines.push_back(Text(name) + "=" + Text(value));
+    }
+    std::vector<std::string> lines;
+};
+
+} // namespace
+
+TEST_F(SheetPaintTest, ObjectParametersOfEveryPageWithTheMaskObjectsRepeated)
+{
+    sheet.pageCount = 2;
+    PageObject* button = Add(KindTextBox, {10, 1010, 60, 1060});
+    button->action = ActionPageNumber;
+    PageObject* mask = Add(KindTextBox, {100, 20, 150, 40}, true);
+    mask->action = ActionFinish;
+    Add(KindTextBox, {10, 10, 60, 60}); // no action, no parameter
+    RecordingSink sink;
+    int counter = 0;
+    sheet.WriteObjectParameters(sink, counter, -1, -1);
+    EXPECT_EQ(counter, 3);
+    ASSERT_EQ(sink.lines.size(), 3u);
+    EXPECT_EQ(sink.lines[0].rfind("link1=2;10;10;50;50;", 0), 0u) << sink.lines[0];
+    EXPECT_EQ(sink.lines[1].rfind("link2=1;100;20;50;20;", 0), 0u) << sink.lines[1];
+    EXPECT_EQ(sink.lines[2].rfind("link3=2;100;20;50;20;", 0), 0u) << sink.lines[2];
+    EXPECT_EQ(mask->rect, (platform::Rect{100, 20, 150, 40}));
+    EXPECT_EQ(mask->pageIndex, 0);
+
+    sink.lines.clear();
+    counter = 0;
+    sheet.WriteObjectParameters(sink, counter, -1, 0);
+    ASSERT_EQ(sink.lines.size(), 1u);
+    EXPECT_EQ(sink.lines[0].rfind("link1=1;100;20;", 0), 0u) << sink.lines[0];
+}
+
+TEST_F(SheetPaintTest, CodeTextsStandAboveTheirCodes)
+{
+    MeasuringDC measuring; // 10 pixels a character, descent 3
+    sheet.kind = 4;
+    sheet.scanner = true;
+    sheet.scannerVariable = "#";
+    sheet.pageCount = 3;
+    sheet.scannerId = 42;
+    sheet.PaintReadingFrame(measuring, 6, 1);
+    const platform::Rect form = sheet.GetCodeRect(2, 1);
+    const platform::Rect identifier = sheet.GetCodeRect(1, 1);
+    const platform::Rect page = sheet.GetCodeRect(3, 1);
+    const int baseline = form.top - 2 - 3; // 5 tenths above, less the descent
+    ASSERT_EQ(measuring.drawn.size(), 3u);
+    EXPECT_EQ(measuring.drawn[0].text, "42");
+    EXPECT_EQ(measuring.drawn[0].x, form.left + (form.Width() - 20) / 2);
+    EXPECT_EQ(measuring.drawn[0].y, baseline);
+    EXPECT_EQ(measuring.drawn[1].text, "Observation n\xB0" "7");
+    EXPECT_EQ(measuring.drawn[1].x, identifier.left);
+    EXPECT_EQ(measuring.drawn[2].text, "Page 2 / 3");
+    EXPECT_EQ(measuring.drawn[2].x, page.right - 100);
+    EXPECT_EQ(measuring.drawn[2].y, baseline);
+
+    measuring.drawn.clear();
+    sheet.progress = 0; // no page text without the page-number progress
+    sheet.PaintReadingFrame(measuring, 6, 1);
+    EXPECT_EQ(measuring.drawn.size(), 2u);
+}
