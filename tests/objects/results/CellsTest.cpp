@@ -322,6 +322,33 @@ TEST_F(CellsWidths, ColumnWidthsFixCellsAndMinimumIsThreeFontHeights)
     EXPECT_EQ(first->GetMinimumWidth(dc), 55);
 }
 
+TEST_F(CellsWidths, FramesAreDrawnAfterTheCellBordersOnlyWithoutAStyle)
+{
+    for (bool styled : {false, true})
+    {
+        Cells table(0x00FF00);
+        TableStyle style;
+        if (styled)
+            table.SetStyle(&style);
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 2; ++c)
+                table.BodyCell(TextCell(""), r, c, 1, 1)->rect = platform::Rect{c * 10, r * 10, c * 10 + 10, r * 10 + 10};
+        table.frames = {CellFrame{0, 0, 0, 1}, CellFrame{1, 0, 1, 1}};
+        RecordingDC dc;
+        table.Paint(dc);
+        if (styled)
+        {
+            EXPECT_EQ(dc.outlines.size(), 4u);
+            continue;
+        }
+        ASSERT_EQ(dc.outlines.size(), 6u);
+        EXPECT_EQ(dc.outlines[0], (platform::Rect{0, 0, 11, 11}));
+        EXPECT_EQ(dc.outlines[4], (platform::Rect{1, 1, 10, 20}));
+        EXPECT_EQ(dc.outlines[5], (platform::Rect{10, 1, 20, 20}));
+        EXPECT_EQ(dc.outlineColours[5], 0x00FF00);
+    }
+}
+
 TEST(TableStyleFile, ReadsAttributesPartsBorderSidesAndFontStyle)
 {
     const char* xml =

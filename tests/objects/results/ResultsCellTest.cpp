@@ -62,7 +62,14 @@ TEST_F(ResultsCells, ANegativeMarkerPaintsAndWritesItsAbsoluteValue)
     EXPECT_EQ(html.rfind("<td style=\"border-style: solid; border-width: .5pt; border-color: #000000\">", 0), 0u)
         << html;
     EXPECT_NE(html.find("</td><td align=\"right\" width=\"50px\">12</td>"), std::string::npos) << html;
-    EXPECT_EQ(html.find("style", 10), html.find("style=\"font:")) << html;
+    // Two style attributes only: the outer cell's and the inner table's font.
+    std::size_t styles = 0;
+    for (std::size_t at = html.find("style=\""); at != std::string::npos; at = html.find("style=\"", at + 1))
+        ++styles;
+    EXPECT_EQ(styles, 2u) << html;
+    EXPECT_NE(html.find("<table border=\"0\" width=\"100%\" height=\"100%\" cellspacing=\"0\" style=\"font: 8pt Arial"),
+              std::string::npos)
+        << html;
 }
 
 TEST_F(ResultsCells, AShownMarkerAddsEightPixelsOfMinimumWidth)
