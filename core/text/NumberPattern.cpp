@@ -3,7 +3,9 @@
 #include "core/MissingValue.h"
 #include "core/text/NumberText.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace
 {
@@ -85,12 +87,12 @@ struct DecimalDigits
         point++;
     }
 
-    void ReadGeneralText(const String& text);
+    void ReadGeneralText(const char* text);
     void Set(double value, int budget, bool fixedPoint);
 };
 
 // Reads the "%.12lg" text of a non-negative real.
-void DecimalDigits::ReadGeneralText(const String& text)
+void DecimalDigits::ReadGeneralText(const char* text)
 {
     point = 0;
     count = 0;
@@ -98,7 +100,7 @@ void DecimalDigits::ReadGeneralText(const String& text)
     bool nonZeroSeen = false;
     int skippedFractionZeros = 0;
     int exponent = 0;
-    for (int i = 0; i < text.GetLength(); i++)
+    for (int i = 0; text[i] != '\0'; i++)
     {
         char c = text[i];
         if (c == '.' || c == ',')
@@ -108,7 +110,7 @@ void DecimalDigits::ReadGeneralText(const String& text)
         }
         else if (c == 'e' || c == 'E')
         {
-            exponent = std::atoi(text.GetText() + i + 1);
+            exponent = std::atoi(text + i + 1);
             break;
         }
         else if (c >= '0' && c <= '9')
@@ -133,7 +135,11 @@ void DecimalDigits::ReadGeneralText(const String& text)
 // budget: fraction digits when fixedPoint, else significant digits.
 void DecimalDigits::Set(double value, int budget, bool fixedPoint)
 {
-    ReadGeneralText(FormatNumber(value, -1, false, false));
+    // The digits of FormatNumber's general form ("%.12lg"), read straight
+    // from the C text: only the digits and the exponent's value matter here.
+    char text[64];
+    std::snprintf(text, sizeof text, "%.12g", value);
+    ReadGeneralText(text);
     if (fixedPoint && -point > budget)
     {
         count = 0;
@@ -346,7 +352,12 @@ bool PatternReader::Finish(Counts& counts, NumberPattern& out, bool negative)
     return true;
 }
 
-void WritePlain(const NumberPattern& p, const DecimalDigits& digits, String& out)
+void Append(std::string& out, const String& text)
+{
+    out.append(text.GetText(), static_cast<std::size_t>(text.GetLength()));
+}
+
+void WritePlain(const NumberPattern& p, const DecimalDigits& digits, std::string& out)
 {
     int integerDigits = p.minimumIntegerDigits > digits.point ? p.minimumIntegerDigits : digits.point;
     int next = 0;
@@ -357,27 +368,27 @@ void WritePlain(const NumberPattern& p, const DecimalDigits& digits, String& out
     }
     for (int i = integerDigits - 1; i >= 0; i--)
     {
-        out.AppendChar(i < digits.point && next < digits.count ? digits.digits[next++] : '0');
+        out.push_back(i < digits.point && next < digits.count ? digits.digits[next++] : '0');
         if (p.groupingUsed && i > 0 && p.groupingSize != 0 && i % p.groupingSize == 0)
-            out.AppendChar(' ');
+            out.push_back(' ');
     }
     bool fraction = p.minimumFractionDigits > 0 || next < digits.count;
     if (!fraction && integerDigits <= 0)
-        out.AppendChar('0');
+        out.push_back('0');
     if (fraction || p.alwaysShowDecimal)
-        out.AppendChar(p.decimalChar);
+        out.push_back(p.decimalChar);
     for (int i = 0; i < p.maximumFractionDigits; i++)
     {
         if (i >= p.minimumFractionDigits && next >= digits.count)
             break;
         if (i < -digits.point)
-            out.AppendChar('0');
+            out.push_back('0');
         else
-            out.AppendChar(next < digits.count ? digits.digits[next++] : '0');
+            out.push_back(next < digits.count ? digits.digits[next++] : '0');
     }
 }
 
-void WriteExponent(const NumberPattern& p, const DecimalDigits& digits, bool zero, String& out)
+void WriteExponent(const NumberPattern& p, const DecimalDigits& digits, bool zero, std::string& out)
 {
     int m = p.maximumIntegerDigits;
     int point = digits.point;
@@ -395,21 +406,21 @@ void WriteExponent(const NumberPattern& p, const DecimalDigits& digits, bool zer
     for (int i = 0; i < total; i++)
     {
         if (i == integerDigits)
-            out.AppendChar(p.decimalChar);
-        out.AppendChar(i < digits.count ? digits.digits[i] : '0');
+            out.push_back(p.decimalChar);
+        out.push_back(i < digits.count ? digits.digits[i] : '0');
     }
     if (zero)
         exponent = 0;
-    out.AppendChar('e');
+    out.push_back('e');
     // The exponent is written as a signed number of its own, literals included.
-    out.AppendString(p.positivePrefix);
+    Append(out, p.positivePrefix);
     if (exponent < 0)
-        out.AppendChar('-');
+        out.push_back('-');
     String magnitude = FormatInteger(exponent < 0 ? -exponent : exponent, false);
     for (int i = magnitude.GetLength(); i < p.minimumExponentDigits; i++)
-        out.AppendChar('0');
-    out.AppendString(magnitude);
-    out.AppendString(p.positiveSuffix);
+        out.push_back('0');
+    Append(out, magnitude);
+    Append(out, p.positiveSuffix);
 }
 
 } // namespace
@@ -430,13 +441,16 @@ String FormatNumberByPattern(double value, const String& pattern)
     bool zero = digits.IsZero();
     if (zero)
         digits.point = 0;
-    String out = p.positivePrefix;
+    // Built in a reserved buffer: one allocation for the usual lengths.
+    std::string out;
+    out.reserve(64);
+    Append(out, p.positivePrefix);
     if (negative)
-        out.AppendChar('-');
+        out.push_back('-');
     if (p.exponentUsed)
         WriteExponent(p, digits, zero, out);
     else
         WritePlain(p, digits, out);
-    out.AppendString(p.positiveSuffix);
-    return out;
+    Append(out, p.positiveSuffix);
+    return String::FromBytes(out.data(), static_cast<int>(out.size()));
 }

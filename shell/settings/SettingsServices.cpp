@@ -3,6 +3,7 @@
 #include "core/Service.h"
 #include "shell/datafiles/FileLookups.h"
 #include "shell/settings/Setup.h"
+#include "shell/settings/SetupResultSettings.h"
 #include "shell/settings/SetupStudySettings.h"
 #include "stats/hooks/MediaFiles.h"
 
@@ -39,5 +40,8 @@ void InstallSettingsServices(Setup& setup)
     Service<ScriptSettings>::Install(&setup);
     Service<LanguageCodes>::Install(&setup);
     Service<MediaFileLookup>::Install(mediaFiles.get());
+    static std::unique_ptr<SetupResultSettings> resultSettings;
+    resultSettings = std::make_unique<SetupResultSettings>(setup);
+    Service<ResultSettings>::Install(resultSettings.get());
     setup.PublishSettings();
 }

@@ -4,6 +4,6 @@ class Setup;
 
 // Installs the settings object as every receiver of the lower layers that it
 // implements: the script's and the survey's settings, the media-file lookup
-// of the statistics and the script, the study's settings. The object must
-// outlive the run.
+// of the statistics and the script, the study's settings, the settings of
+// result presentation. The object must outlive the run.
 void InstallSettingsServices(Setup& setup);

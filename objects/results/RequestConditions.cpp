@@ -1,0 +1,48 @@
+#include "objects/results/RequestConditions.h"
+
+#include "script/Basic.h"
+#include "script/BasicFormulas.h"
+#include "script/BasicTokens.h"
+#include "script/ScriptLock.h"
+
+#include <mutex>
+
+namespace
+{
+
+bool IsAllowedToken(int type)
+{
+    switch (type)
+    {
+    case TokenName:
+    case TokenNumber:
+    case TokenString:
+    case TokenLeftParenthesis:
+    case TokenRightParenthesis:
+        return true;
+    default:
+        // And, Or, Xor, Not; the six comparisons; + - ^ * / \ Mod.
+        return type >= TokenAnd && type <= TokenMod;
+    }
+}
+
+} // namespace
+
+bool IsSafeRequestCondition(const String& text)
+{
+    std::lock_guard<std::recursive_mutex> hold(ScriptLock());
+    if (!IsSingleExpression(text))
+        return false;
+    Basic program;
+    program.Compile(text);
+    int previous = TokenNone;
+    for (const BasicCode* code : program)
+    {
+        if (!IsAllowedToken(code->type))
+            return false;
+        if (previous == TokenName && code->type == TokenLeftParenthesis)
+            return false;
+        previous = code->type;
+    }
+    return true;
+}
