@@ -19,6 +19,7 @@
 #include "platform/win/Menus.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
+#include "platform/win/SystemMetrics.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 
@@ -47,9 +48,7 @@ std::vector<platform::HWND>& Modeless()
 
 platform::Rect Desktop()
 {
-    platform::Rect desktop{};
-    platform::GetWindowRect(platform::GetDesktopWindow(), &desktop);
-    return desktop;
+    return {0, 0, platform::GetSystemMetrics(platform::SM_CXSCREEN), platform::GetSystemMetrics(platform::SM_CYSCREEN)};
 }
 
 bool IsAcceptable(const platform::Rect& r, const platform::Rect& desktop)
