@@ -2,6 +2,7 @@
 
 #include "analysis/shell/app/Accelerators.h"
 #include "analysis/shell/app/CommonCommands.h"
+#include "analysis/shell/app/CompanionBridge.h"
 #include "analysis/shell/app/ExitProgram.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/DialogOwner.h"
@@ -248,6 +249,7 @@ platform::LRESULT MainWindowProc(platform::HWND window, platform::UINT message, 
         return 0;
     case platform::WM_MOVE:
         (void)ForwardToActiveView(message, wParam, lParam);
+        (void)Quorin2TalvekSetWindowSize(window);
         return 0;
     case platform::WM_SIZE:
         state.heldShow = (platform::GetWindowLong(window, platform::GWL_STYLE) & static_cast<long>(platform::WS_MAXIMIZE)) != 0 ||
@@ -257,6 +259,7 @@ platform::LRESULT MainWindowProc(platform::HWND window, platform::UINT message, 
         if (Handlers().survey.getActiveView)
             if (const platform::HWND view = Handlers().survey.getActiveView())
                 FitWindowToMainArea(view);
+        (void)Quorin2TalvekSetWindowSize(window);
         return 0;
     case platform::WM_PAINT:
     {

@@ -1,6 +1,7 @@
 #include "analysis/shell/app/QuorinStartup.h"
 
 #include "analysis/shell/app/AppInit.h"
+#include "analysis/shell/app/CompanionBridge.h"
 #include "analysis/shell/app/ExitProgram.h"
 #include "analysis/shell/app/MainProgramSettings.h"
 #include "analysis/shell/app/MainWindow.h"
@@ -87,13 +88,22 @@ StartOutcome RunQuorin(const std::string& commandLine)
     WriteMainProgramSettings(ReadDeploymentSettings(), Program().versionText);
     MainState().productTitle = Program().productTitle;
     SaveWorkStateHook() = [] { SaveWorkState(); };
+    CompanionExit() = [] {
+        (void)Quorin2TalvekExit();
+        UnloadCompanionBridge();
+    };
     Channel().StartListening([](const std::string& text) { QueueHandOver(text); });
+    (void)LoadCompanionBridge();
+    (void)Quorin2TalvekSetTitle(Program().productTitle);
+    HostWindow() = Quorin2TalvekGetWindow();
     // The start-up goes on when the window cannot be made, as if it had been.
-    (void)CreateMainWindow(nullptr, StartupAfterMainWindow);
+    (void)CreateMainWindow(HostWindow(), StartupAfterMainWindow);
+    (void)Quorin2TalvekSetTitle(Program().productTitle);
     while (RunMessageStep())
     {
     }
     ReleaseResources();
+    UnloadCompanionBridge();
     PublishLanguages();
     Channel().Close();
     return StartOutcome::Ran;

@@ -33,6 +33,12 @@ protected:
     }
     void TearDown() override
     {
+        for (pid_t pid : started)
+            if (WaitFor(pid, 0) == -1)
+            {
+                kill(pid, SIGKILL);
+                (void)WaitFor(pid, 5000);
+            }
         std::error_code ignored;
         std::filesystem::remove_all(root, ignored);
     }
@@ -48,6 +54,7 @@ protected:
         envp.push_back(nullptr);
         pid_t pid = -1;
         EXPECT_EQ(posix_spawn(&pid, QUORIN_PROGRAM, nullptr, nullptr, argv.data(), envp.data()), 0);
+        started.push_back(pid);
         return pid;
     }
     // The exit status, or -1 when the process had not ended within the time.
@@ -62,6 +69,11 @@ protected:
         }
         return -1;
     }
+    static std::string Read(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     bool WaitForFile(const std::string& path)
     {
         for (int i = 0; i < 1000 && !std::filesystem::exists(path); ++i)
@@ -71,6 +83,7 @@ protected:
 
     std::string root;
     std::vector<std::string> environment;
+    std::vector<pid_t> started; // ended at tear-down when still running
 };
 
 TEST_F(QuorinProgramTest, SecondStartHandsOverAndEndsWithoutTouchingTheSettings)
@@ -78,22 +91,26 @@ TEST_F(QuorinProgramTest, SecondStartHandsOverAndEndsWithoutTouchingTheSettings)
     const pid_t first = Start({});
     ASSERT_GT(first, 0);
     ASSERT_TRUE(WaitForFile(root + "/runtime/quorin.sock"));
-    const std::string talvekIni = root + "/config/Quorin/Talvek.ini";
-    ASSERT_TRUE(WaitForFile(talvekIni));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const auto before = std::filesystem::last_write_time(talvekIni);
-    const bool quorinIniBefore = std::filesystem::exists(root + "/config/Quorin/Quorin.ini");
+    // The settings for the main program are written right after the socket is made.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    // Both programs share the Talvek.ini beside them when that folder may be written.
+    const std::string besideProgram = std::filesystem::path(QUORIN_PROGRAM).parent_path().string() + "/Talvek.ini";
+    const std::string talvekIni = std::filesystem::exists(besideProgram) ? besideProgram : root + "/config/Quorin/Talvek.ini";
+    ASSERT_TRUE(std::filesystem::exists(talvekIni));
+    const std::string before = Read(talvekIni);
+    const std::string quorinIniBefore = Read(root + "/config/Quorin/Quorin.ini");
 
     const std::string file = root + "/a.que";
     std::ofstream(file) << "Q";
     const pid_t second = Start({file});
     EXPECT_EQ(WaitFor(second, 10000), 0);
-    EXPECT_EQ(std::filesystem::last_write_time(talvekIni), before);
-    EXPECT_EQ(std::filesystem::exists(root + "/config/Quorin/Quorin.ini"), quorinIniBefore);
+    EXPECT_EQ(Read(talvekIni), before);
+    EXPECT_EQ(Read(root + "/config/Quorin/Quorin.ini"), quorinIniBefore);
     // The first is still running; it is ended here.
     EXPECT_EQ(WaitFor(first, 0), -1);
     kill(first, SIGTERM);
     EXPECT_NE(WaitFor(first, 10000), -1);
+    started.clear();
 }
 
 } // namespace

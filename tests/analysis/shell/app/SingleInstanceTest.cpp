@@ -119,6 +119,9 @@ TEST_F(SingleInstanceTest, SecondProcessMakesTheFirstReopen)
     {
         platform::SetDisplay(std::make_unique<platform::HeadlessDisplay>());
         quorin::SurveyOperations& survey = quorin::Handlers().survey;
+        // Called once the start-up is done: no start screen comes back while a survey counts as open.
+        survey.isSurveyOpen = [] { return true; };
+        survey.runStartScreen = [log] { std::ofstream(log, std::ios::app) << "ready\n"; };
         survey.closeSurvey = [log] {
             std::ofstream(log, std::ios::app) << "CloseSurvey\n";
             return 1;
@@ -132,15 +135,15 @@ TEST_F(SingleInstanceTest, SecondProcessMakesTheFirstReopen)
         ::_exit(outcome == quorin::StartOutcome::Ran ? 0 : 3);
     }
     ASSERT_TRUE(WaitForFile(runtime + "/quorin.sock"));
-    // The first has written its settings for the main program by now.
+    for (int i = 0; i < 1000 && ReadFile(log).empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(ReadFile(log), "ready\n");
     quorin::SelectSettingsFiles(false);
     const std::string talvekIni = quorin::Paths().talvekIniPath;
-    const std::string quorinIni = settingsFolder + "/Quorin.ini";
-    ASSERT_TRUE(WaitForFile(talvekIni));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    const auto talvekBefore = std::filesystem::last_write_time(talvekIni);
-    const bool quorinIniBefore = std::filesystem::exists(quorinIni);
-
+    const std::string quorinIni = quorin::Paths().quorinIniPath;
+    const std::string talvekBefore = ReadFile(talvekIni);
+    const std::string quorinIniBefore = ReadFile(quorinIni);
+    const auto talvekTime = std::filesystem::last_write_time(talvekIni);
     const pid_t second = ::fork();
     ASSERT_GE(second, 0);
     if (second == 0)
@@ -152,15 +155,17 @@ TEST_F(SingleInstanceTest, SecondProcessMakesTheFirstReopen)
     ASSERT_EQ(::waitpid(second, &status, 0), second);
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(std::filesystem::last_write_time(talvekIni), talvekBefore);
-    EXPECT_EQ(std::filesystem::exists(quorinIni), quorinIniBefore);
+    EXPECT_FALSE(talvekBefore.empty());
+    EXPECT_EQ(ReadFile(talvekIni), talvekBefore);
+    EXPECT_EQ(std::filesystem::last_write_time(talvekIni), talvekTime);
+    EXPECT_EQ(ReadFile(quorinIni), quorinIniBefore);
 
     for (int i = 0; i < 500 && ReadFile(log).find("OpenSurvey") == std::string::npos; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     // The first instance stays until it is told to go; it is ended here.
     ::kill(first, SIGKILL);
     ASSERT_EQ(::waitpid(first, &status, 0), first);
-    EXPECT_EQ(ReadFile(log), "CloseSurvey\nOpenSurvey " + file + "\n");
+    EXPECT_EQ(ReadFile(log), "ready\nCloseSurvey\nOpenSurvey " + file + "\n");
 }
 
 } // namespace
