@@ -2,6 +2,7 @@
 
 #include "analysis/shell/app/Accelerators.h"
 #include "analysis/shell/app/CommonCommands.h"
+#include "analysis/shell/app/ModuleLanguages.h"
 #include "analysis/shell/settings/ShellPaths.h"
 #include "analysis/shell/system/Companions.h"
 #include "analysis/shell/texts/Languages.h"
@@ -70,6 +71,7 @@ int InitApplication()
 {
     const int screen = Languages().screenLanguage;
     PanelFontSwitch() = screen == 2 || screen == 3;
+    PropagateLanguageToModules();
     (void)LoadAcceleratorTable();
     DeriveRegionalSettings();
     return 0;
