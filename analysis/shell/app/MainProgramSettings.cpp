@@ -4,6 +4,8 @@
 #include "analysis/shell/settings/ShellPaths.h"
 #include "analysis/shell/system/Companions.h"
 #include "analysis/shell/texts/Languages.h"
+#include "analysis/shell/util/FileUtilities.h"
+#include "platform/sys/IniFile.h"
 
 #include <cstdlib>
 #include <sys/stat.h>
@@ -48,6 +50,8 @@ DeploymentSettings ReadDeploymentSettings()
 
 void WriteMainProgramSettings(const DeploymentSettings& deployment, std::string& versionText)
 {
+    // One rewrite of the file for all the keys; keys the main program changes meanwhile stay.
+    platform::IniFileBatch batch(NativePath(Paths().talvekIniPath));
     const std::string language = GetLanguageCode(Languages().screenLanguage);
     if (ReadProfileString("MiseAuPoint", "FormatXML", "0", Paths().talvekIniPath).starts_with('1'))
         versionText += " - XML";
@@ -85,8 +89,9 @@ void WriteMainProgramSettings(const DeploymentSettings& deployment, std::string&
         if (width < 250 || width > 500)
             Write("BarresOutils", "Tailleexplorateur", "250");
     }
+    (void)batch.Commit();
     // It may hold the test account's password: the owner's only.
-    ::chmod(Paths().talvekIniPath.c_str(), S_IRUSR | S_IWUSR);
+    ::chmod(NativePath(Paths().talvekIniPath).c_str(), S_IRUSR | S_IWUSR);
 }
 
 } // namespace quorin
