@@ -91,8 +91,17 @@ TEST_F(QuorinProgramTest, SecondStartHandsOverAndEndsWithoutTouchingTheSettings)
     const pid_t first = Start({});
     ASSERT_GT(first, 0);
     ASSERT_TRUE(WaitForFile(root + "/runtime/quorin.sock"));
-    // The settings for the main program are written right after the socket is made.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    // The first writes its settings after making the socket: wait until both files stay as they are.
+    const std::string userIni = root + "/config/Quorin/Quorin.ini";
+    std::string last;
+    for (int i = 0; i < 40; ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const std::string now = Read(userIni) + Read(std::filesystem::path(QUORIN_PROGRAM).parent_path().string() + "/Talvek.ini");
+        if (!now.empty() && now == last)
+            break;
+        last = now;
+    }
     // Both programs share the Talvek.ini beside them when that folder may be written.
     const std::string besideProgram = std::filesystem::path(QUORIN_PROGRAM).parent_path().string() + "/Talvek.ini";
     const std::string talvekIni = std::filesystem::exists(besideProgram) ? besideProgram : root + "/config/Quorin/Talvek.ini";
