@@ -1,0 +1,41 @@
+#include "analysis/shell/app/ShellHandlers.h"
+
+namespace quorin
+{
+
+int& WorkStage()
+{
+    static int stage = static_cast<int>(Stage::None);
+    return stage;
+}
+
+ShellHandlers& Handlers()
+{
+    static ShellHandlers handlers;
+    return handlers;
+}
+
+StageHandlers& HandlersOfStage(Stage stage)
+{
+    ShellHandlers& all = Handlers();
+    switch (stage)
+    {
+    case Stage::Questionnaire:
+        return all.questionnaire;
+    case Stage::Entry:
+        return all.entry;
+    case Stage::Analysis:
+        return all.analysis;
+    case Stage::None:
+        break;
+    }
+    return all.home;
+}
+
+int CloseSurveyIfAny()
+{
+    const auto& close = Handlers().survey.closeSurvey;
+    return close ? close() : 1;
+}
+
+} // namespace quorin

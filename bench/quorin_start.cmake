@@ -1,0 +1,1 @@
+suite_bench(quorin_start DEPS analysis_shell platform_display platform_controls)

@@ -1,0 +1,335 @@
+#include "tests/analysis/shell/app/AppTestSupport.h"
+
+#include "analysis/shell/app/Accelerators.h"
+#include "analysis/shell/app/CommonCommands.h"
+#include "analysis/shell/app/MainWindow.h"
+#include "analysis/shell/dialogs/DialogOwner.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/Input.h"
+#include "platform/win/Menus.h"
+#include "platform/win/Messages.h"
+#include "platform/win/SystemMetrics.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
+
+#include <filesystem>
+
+namespace
+{
+
+using MainWindowTest = AppFixture;
+
+std::string TitleOf(platform::HWND window)
+{
+    char text[256] = {};
+    platform::GetWindowText(window, text, static_cast<int>(sizeof text));
+    return text;
+}
+
+TEST_F(MainWindowTest, PlacementIsCheckedAgainstTheDesktop)
+{
+    const platform::Rect desktop{0, 0, platform::GetSystemMetrics(platform::SM_CXSCREEN),
+                                 platform::GetSystemMetrics(platform::SM_CYSCREEN)};
+    struct Case
+    {
+        const char* show;
+        const char* rectangle;
+        int expectedShow;
+        platform::Rect expected;
+    };
+    const Case cases[] = {
+        {"5", "10 20 660 620", 5, {0, 0, 750, 550}},       // 650 x 600 is too narrow
+        {"5", "10 20 810 620", 5, {10, 20, 810, 620}},     // 800 x 600 fits
+        {"0", "10 20 810 620", 3, {10, 20, 810, 620}},     // 0 opens maximised
+        {"1", "x", 1, {desktop.left + 100, desktop.top + 100, desktop.right - 100, desktop.bottom - 100}},
+        {"1", "a b c d", 1, {0, 0, 750, 550}},
+        {"1", "5000 5000 6000 6000", 1, {0, 0, 750, 550}}, // outside the desktop
+        {"1", "900 20 10 620", 1, {0, 0, 750, 550}},        // left past right
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.show) + " / " + c.rectangle);
+        WriteQuorinIni("MAINWINDOW", "CMDSHOW", c.show);
+        WriteQuorinIni("MAINWINDOW", "RECTANGLE", c.rectangle);
+        int show = -1;
+        platform::Rect rect{};
+        quorin::GetMainWindowPlacement(&show, &rect);
+        EXPECT_EQ(show, c.expectedShow);
+        EXPECT_EQ(rect.left, c.expected.left);
+        EXPECT_EQ(rect.top, c.expected.top);
+        EXPECT_EQ(rect.right, c.expected.right);
+        EXPECT_EQ(rect.bottom, c.expected.bottom);
+    }
+}
+
+TEST_F(MainWindowTest, OpenRequestClosesThenOpensTheNamedFile)
+{
+    RecordSurveyOperations();
+    const std::string file = WriteFile("surveys/a.que", "Q");
+    const platform::HWND main = CreateMain();
+    platform::SetWindowText(main, ("\"" + file + "\"").c_str());
+    platform::SendMessage(main, quorin::WM_OPEN_REQUEST, 0, 0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"CloseSurvey", "OpenSurvey " + file}));
+    EXPECT_EQ(TitleOf(main), quorin::MainState().productTitle);
+}
+
+TEST_F(MainWindowTest, OpenRequestsThatOpenNothing)
+{
+    RecordSurveyOperations();
+    const std::string file = WriteFile("surveys/a.que", "Q");
+    const platform::HWND main = CreateMain();
+
+    // An empty hand-over restores the title and opens nothing.
+    platform::SetWindowText(main, "");
+    platform::SendMessage(main, quorin::WM_OPEN_REQUEST, 0, 0);
+    EXPECT_EQ(TitleOf(main), quorin::MainState().productTitle);
+    // A file that does not exist.
+    platform::SetWindowText(main, (file + ".absent").c_str());
+    platform::SendMessage(main, quorin::WM_OPEN_REQUEST, 0, 0);
+    // While a companion action runs.
+    quorin::MainState().companionActionRunning = true;
+    platform::SetWindowText(main, file.c_str());
+    platform::SendMessage(main, quorin::WM_OPEN_REQUEST, 0, 0);
+    quorin::MainState().companionActionRunning = false;
+    EXPECT_TRUE(calls.empty());
+    // A survey that refuses to close stays.
+    closeAnswer = 0;
+    platform::SetWindowText(main, file.c_str());
+    platform::SendMessage(main, quorin::WM_OPEN_REQUEST, 0, 0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"CloseSurvey"}));
+}
+
+TEST_F(MainWindowTest, OpenRequestUnderAModalDialogIsRefused)
+{
+    RecordSurveyOperations();
+    const std::string file = WriteFile("surveys/a.que", "Q");
+    const platform::HWND main = CreateMain();
+    const platform::HWND dialog = platform::CreateDialogParam(nullptr, "IDD_003_CHAINE", main, PlainDialogProc, 0);
+    ASSERT_NE(dialog, nullptr);
+    platform::ShowWindow(dialog, platform::SW_SHOW);
+    platform::SetActiveWindow(dialog);
+    ASSERT_EQ(quorin::GetDialogOwner(), dialog);
+    platform::SetWindowText(main, file.c_str());
+    platform::SendMessage(main, quorin::WM_OPEN_REQUEST, 0, 0);
+    EXPECT_TRUE(calls.empty());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, "Impossible d'ouvrir '" + file + "' maintenant");
+    platform::DestroyWindow(dialog);
+}
+
+TEST_F(MainWindowTest, DestroyedMaximisedKeepsTheSavedRectangle)
+{
+    WriteQuorinIni("MAINWINDOW", "CMDSHOW", "0");
+    WriteQuorinIni("MAINWINDOW", "RECTANGLE", "10 20 810 620");
+    const platform::HWND main = CreateMain();
+    platform::SendMessage(main, platform::WM_SIZE, platform::SIZE_MAXIMIZED, 0);
+    EXPECT_EQ(quorin::MainState().heldShow, quorin::ShowMaximised);
+    platform::DestroyWindow(main);
+    const platform::Rect& saved = quorin::MainState().savedRect;
+    EXPECT_EQ(saved.left, 10);
+    EXPECT_EQ(saved.right, 810);
+    EXPECT_EQ(exitCodes, std::vector<int>{0});
+    quorin::MainWindow() = nullptr;
+}
+
+TEST_F(MainWindowTest, DestroyedNormalSavesItsRectangle)
+{
+    WriteQuorinIni("MAINWINDOW", "CMDSHOW", "1");
+    WriteQuorinIni("MAINWINDOW", "RECTANGLE", "10 20 810 620");
+    const platform::HWND main = CreateMain();
+    platform::MoveWindow(main, 30, 40, 800, 600, false);
+    platform::SendMessage(main, platform::WM_SIZE, 0, 0);
+    platform::DestroyWindow(main);
+    EXPECT_EQ(quorin::MainState().savedRect.left, 30);
+    EXPECT_EQ(quorin::MainState().savedRect.right, 830);
+    quorin::MainWindow() = nullptr;
+}
+
+// A window that records the keys it is sent.
+std::vector<platform::WPARAM> viewKeys;
+platform::LRESULT RecordKeysProc(platform::HWND window, platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
+{
+    if (message == platform::WM_KEYDOWN)
+        viewKeys.push_back(wParam);
+    return platform::DefWindowProc(window, message, wParam, lParam);
+}
+
+TEST_F(MainWindowTest, FunctionKeysGoToTheActiveViewBeforeTheAccelerators)
+{
+    const platform::HWND main = CreateMain();
+    platform::WNDCLASS viewClass;
+    viewClass.lpfnWndProc = RecordKeysProc;
+    viewClass.lpszClassName = "QUORIN TEST VIEW";
+    platform::UnregisterClass("QUORIN TEST VIEW");
+    ASSERT_NE(platform::RegisterClass(viewClass), 0);
+    const platform::HWND view = platform::CreateWindow("QUORIN TEST VIEW", "", platform::WS_CHILD | platform::WS_VISIBLE,
+                                                       0, 0, 100, 100, main, nullptr, nullptr, nullptr);
+    // An accelerator that uses F5, as a results window's table may.
+    const platform::ACCEL f5{platform::FVIRTKEY, platform::VK_F5, 777};
+    const platform::HACCEL previous = quorin::MainAccelerators();
+    quorin::MainAccelerators() = platform::CreateAcceleratorTable(&f5, 1);
+    std::vector<int> commands;
+    quorin::Handlers().home.command = [&commands](int command) {
+        commands.push_back(command);
+        return 1;
+    };
+    platform::HWND active = view;
+    quorin::Handlers().survey.getActiveView = [&active] { return active; };
+    viewKeys.clear();
+
+    (void)platform::PostMessage(main, platform::WM_KEYDOWN, platform::VK_F5, 0);
+    EXPECT_TRUE(quorin::RunMessageStep());
+    EXPECT_EQ(viewKeys, std::vector<platform::WPARAM>{platform::VK_F5});
+    EXPECT_TRUE(commands.empty());
+
+    active = nullptr;
+    (void)platform::PostMessage(main, platform::WM_KEYDOWN, platform::VK_F5, 0);
+    EXPECT_TRUE(quorin::RunMessageStep());
+    while (!platform::IsQueueEmpty())
+        EXPECT_TRUE(quorin::RunMessageStep());
+    EXPECT_EQ(commands, std::vector<int>{777});
+    EXPECT_EQ(viewKeys.size(), 1u);
+
+    platform::DestroyAcceleratorTable(quorin::MainAccelerators());
+    quorin::MainAccelerators() = previous;
+    platform::DestroyWindow(view);
+}
+
+TEST_F(MainWindowTest, AcceleratorTable)
+{
+    struct Case
+    {
+        platform::BYTE modifiers;
+        platform::WORD key;
+        platform::WORD command;
+    };
+    constexpr platform::BYTE ctrl = platform::FVIRTKEY | platform::FCONTROL;
+    const Case cases[] = {
+        {ctrl, 'N', 1},
+        {ctrl, 'Q', 9},
+        {ctrl | platform::FSHIFT, 'C', 16},
+        {ctrl, '1', 21},
+        {ctrl, '3', 23},
+        {ctrl, platform::VK_DELETE, 36},
+        {ctrl | platform::FSHIFT, 'W', 100},
+        {ctrl | platform::FALT, 'T', 1610},
+        {ctrl | platform::FALT, 'F', 1789},
+        {ctrl, platform::VK_ADD, 12000},
+        {ctrl | platform::FSHIFT, 'M', 12001},
+        {platform::FVIRTKEY | platform::FALT, platform::VK_OEM_1, 12002},
+        {platform::FVIRTKEY | platform::FALT, platform::VK_OEM_COMMA, 12003},
+    };
+    const auto entries = quorin::MainAcceleratorEntries();
+    EXPECT_EQ(entries.size(), 33u);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.command);
+        int found = 0;
+        for (const platform::ACCEL& entry : entries)
+            if (entry.fVirt == c.modifiers && entry.key == c.key)
+            {
+                EXPECT_EQ(entry.cmd, c.command);
+                ++found;
+            }
+        EXPECT_EQ(found, 1);
+    }
+}
+
+TEST_F(MainWindowTest, CtrlAltFReachesTheSpecificFunctionsThroughTheLoop)
+{
+    const platform::HWND main = CreateMain();
+    (void)quorin::LoadAcceleratorTable();
+    int taken = 0;
+    quorin::Handlers().actions[1789] = [&taken](int command) { return taken = command; };
+    // The key state follows the key messages as the loop takes them.
+    (void)platform::PostMessage(main, platform::WM_KEYDOWN, platform::VK_CONTROL, 0);
+    (void)platform::PostMessage(main, platform::WM_KEYDOWN, platform::VK_MENU, 0);
+    (void)platform::PostMessage(main, platform::WM_KEYDOWN, 'F', 0);
+    (void)platform::PostMessage(main, platform::WM_KEYUP, platform::VK_MENU, 0);
+    (void)platform::PostMessage(main, platform::WM_KEYUP, platform::VK_CONTROL, 0);
+    while (!platform::IsQueueEmpty())
+        EXPECT_TRUE(quorin::RunMessageStep());
+    EXPECT_EQ(taken, 1789);
+}
+
+TEST_F(MainWindowTest, QuitRefusedBySurveyLeavesTheProgramRunning)
+{
+    RecordSurveyOperations();
+    const platform::HWND main = CreateMain();
+    closeAnswer = 0;
+    platform::SendMessage(main, platform::WM_COMMAND, 9, 0);
+    EXPECT_TRUE(platform::IsWindow(main));
+    EXPECT_TRUE(exitCodes.empty());
+    platform::SendMessage(main, platform::WM_CLOSE, 0, 0);
+    EXPECT_TRUE(platform::IsWindow(main));
+    closeAnswer = 1;
+    platform::SendMessage(main, platform::WM_COMMAND, 9, 0);
+    EXPECT_FALSE(platform::IsWindow(main));
+    EXPECT_EQ(exitCodes, std::vector<int>{0});
+    quorin::MainWindow() = nullptr;
+}
+
+TEST_F(MainWindowTest, StageSwitchRefusedByTheViewLeavesTheStage)
+{
+    const platform::HWND main = CreateMain();
+    std::vector<std::string> steps;
+    bool viewAgrees = false;
+    quorin::SurveyOperations& survey = quorin::Handlers().survey;
+    survey.closeActiveView = [&](bool ask) {
+        steps.push_back(ask ? "close view asking" : "close view");
+        return viewAgrees ? 1 : 0;
+    };
+    survey.setSidePanelKind = [&](int kind) { steps.push_back("panel " + std::to_string(kind)); };
+    survey.switchStage = [&](int from, int to) {
+        steps.push_back("switch " + std::to_string(from) + " " + std::to_string(to));
+        return 1;
+    };
+    quorin::WorkStage() = 2;
+    platform::SendMessage(main, platform::WM_COMMAND, 21, 0);
+    EXPECT_EQ(steps, std::vector<std::string>{"close view asking"});
+    viewAgrees = true;
+    steps.clear();
+    platform::SendMessage(main, platform::WM_COMMAND, 22, 0);
+    EXPECT_EQ(steps, (std::vector<std::string>{"close view asking", "panel 0", "switch 2 1"}));
+}
+
+TEST_F(MainWindowTest, StageHandlerGetsWhatTheCommonCommandsLeave)
+{
+    const platform::HWND main = CreateMain();
+    std::vector<std::string> got;
+    quorin::Handlers().survey.hideSidePanel = [&got] { got.push_back("hide"); };
+    quorin::Handlers().entry.command = [&got](int command) {
+        got.push_back("entry " + std::to_string(command));
+        return 1;
+    };
+    quorin::Handlers().analysis.command = [&got](int command) {
+        got.push_back("analysis " + std::to_string(command));
+        return 1;
+    };
+    quorin::WorkStage() = 1;
+    platform::SendMessage(main, platform::WM_COMMAND, 4242, 0);
+    quorin::WorkStage() = 2;
+    platform::SendMessage(main, platform::WM_COMMAND, 4243, 0);
+    // A common command never reaches the stage.
+    platform::SendMessage(main, platform::WM_COMMAND, 101, 0);
+    EXPECT_EQ(got, (std::vector<std::string>{"hide", "entry 4242", "hide", "analysis 4243", "hide"}));
+    EXPECT_TRUE(quorin::MainState().sidePanelPending);
+}
+
+TEST_F(MainWindowTest, EmptySlotsGreyTheirItemsAndAnswerZero)
+{
+    const platform::HMENU menu = platform::CreatePopupMenu();
+    platform::AppendMenu(menu, platform::MF_STRING, 2, "Ouvrir");
+    platform::AppendMenu(menu, platform::MF_STRING, 15, "Options");
+    platform::AppendMenu(menu, platform::MF_STRING, 833, "Aide");
+    EXPECT_EQ(quorin::OnCommonCommand(15), 0);
+    quorin::DispatchMenuInit(menu);
+    EXPECT_NE(platform::GetMenuState(menu, 2, platform::MF_BYCOMMAND) & platform::MF_GRAYED, 0u);
+    EXPECT_NE(platform::GetMenuState(menu, 15, platform::MF_BYCOMMAND) & platform::MF_GRAYED, 0u);
+    EXPECT_EQ(platform::GetMenuState(menu, 833, platform::MF_BYCOMMAND) & platform::MF_GRAYED, 0u);
+    quorin::Handlers().actions[15] = [](int) { return 1; };
+    EXPECT_EQ(quorin::OnCommonCommand(15), 1);
+    platform::DestroyMenu(menu);
+}
+
+} // namespace
