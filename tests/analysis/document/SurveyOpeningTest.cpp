@@ -1,0 +1,381 @@
+#include "tests/analysis/document/DocumentTestSupport.h"
+
+#include "analysis/document/AnswerFiles.h"
+#include "analysis/document/DocumentFiles.h"
+#include "analysis/document/QuestionTable.h"
+#include "analysis/document/QuestionnaireFiles.h"
+#include "analysis/document/SurveyOpening.h"
+#include "analysis/document/SurveyOpeningServices.h"
+#include "analysis/document/SurveyPasswordDialogs.h"
+#include "analysis/document/SurveyState.h"
+#include "core/que/QuestionnaireRecords.h"
+#include "platform/sys/PasswordHash.h"
+
+#include <deque>
+#include <filesystem>
+
+using namespace quorin;
+
+namespace
+{
+
+class RecordingOpeningServices : public SurveyOpeningServices
+{
+public:
+    bool ChooseSurveyToOpen(const std::string&, std::string& path, bool& dos) override
+    {
+        path = toOpen;
+        dos = false;
+        return !toOpen.empty();
+    }
+    bool ChooseSaveName(SaveDialogKind, const std::string&, const std::string& proposed, SaveChoice& choice) override
+    {
+        proposals.push_back(proposed);
+        choice.path = saveName;
+        choice.replaceConfirmed = replaceConfirmed;
+        return !saveName.empty();
+    }
+    int AskYesNoCancel(const char* text) override
+    {
+        asked.push_back(text);
+        return yesNoCancel;
+    }
+    void SwitchToStage(int stage) override
+    {
+        stages.push_back(stage);
+        current = stage;
+    }
+    int CurrentStage() override { return current; }
+    void AddRecentFile(const std::string& path) override { recent.push_back(path); }
+    std::string UserName() override { return "testeur"; }
+
+    std::string toOpen;
+    std::string saveName;
+    bool replaceConfirmed = false;
+    int yesNoCancel = 1;
+    int current = -1;
+    std::vector<std::string> asked;
+    std::vector<int> stages;
+    std::vector<std::string> recent;
+    std::vector<std::string> proposals;
+};
+
+class TypedPasswords : public SurveyPasswordDialogs
+{
+public:
+    PasswordSetAnswer AskNewPassword(bool, bool) override { return {}; }
+    std::optional<std::string> AskPassword(const std::string&, bool) override
+    {
+        asked++;
+        if (typed.empty())
+            return std::nullopt;
+        std::string next = typed.front();
+        typed.pop_front();
+        return next;
+    }
+    std::deque<std::string> typed;
+    int asked = 0;
+};
+
+// Answers yes/no questions from a queue (yes when empty) and records them.
+class QueuedPrompts : public DocumentPrompts
+{
+public:
+    bool AskOpenLockedSurvey() override { return openLocked; }
+    bool AskYesNo(int, const char* text) override
+    {
+        asked.push_back(text);
+        if (answers.empty())
+            return true;
+        bool answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    bool openLocked = false;
+    std::deque<bool> answers;
+    std::vector<std::string> asked;
+};
+
+} // namespace
+
+class SurveyOpeningTest : public DocumentFixture
+{
+protected:
+    void SetUp() override
+    {
+        DocumentFixture::SetUp();
+        installedServices = std::make_unique<ScopedService<SurveyOpeningServices>>(&services);
+        installedPasswords = std::make_unique<ScopedService<SurveyPasswordDialogs>>(&passwords);
+        installedPrompts = std::make_unique<ScopedService<DocumentPrompts>>(&queued);
+        opened.freeSpace = doc.freeSpace;
+    }
+    void TearDown() override
+    {
+        (void)CloseSurvey(opened);
+        installedPrompts.reset();
+        installedPasswords.reset();
+        installedServices.reset();
+        DocumentFixture::TearDown();
+    }
+
+    // Survey "s" with a closed and a text question, saved by SaveSurvey.
+    void SaveSmallSurvey(int stage = 10)
+    {
+        AddQuestion({.type = 1, .name = "C", .categories = "a;b;c", .categoryCount = 3});
+        AddQuestion({.type = 6, .name = "T"});
+        Open();
+        doc.questionnaire.Titre.Set("Petite");
+        doc.questionnaire.Langue.Set("FR");
+        doc.questionnaire.StadePanneau = stage;
+        WriteFile(doc.surveyFileName, "");
+        ASSERT_EQ(1, SaveSurvey(doc));
+    }
+    void OpenNamedSurvey(const std::string& path)
+    {
+        opened.surveyFileName = path;
+        OpenSurvey(opened, OpenNamed);
+    }
+
+    SurveyDocument opened;
+    RecordingOpeningServices services;
+    TypedPasswords passwords;
+    QueuedPrompts queued;
+
+private:
+    std::unique_ptr<ScopedService<SurveyOpeningServices>> installedServices;
+    std::unique_ptr<ScopedService<SurveyPasswordDialogs>> installedPasswords;
+    std::unique_ptr<ScopedService<DocumentPrompts>> installedPrompts;
+};
+
+TEST_F(SurveyOpeningTest, OpensASavedSurveyWithItsAnswers)
+{
+    SaveSmallSurvey(30);
+    AppendObservation({2}, "texte*");
+    AppendObservation({3}, "*");
+    (void)WriteAnswersHeader(doc);
+    WriteFile(Path("s.log"), "log");
+    WriteFile(Path(".hyp"), "x");
+    OpenNamedSurvey(Path("s.que"));
+    ASSERT_TRUE(opened.surveyOpen);
+    EXPECT_EQ(2, opened.QuestionCount());
+    EXPECT_EQ(2, opened.observationCount);
+    EXPECT_EQ("s", opened.surveyName);
+    EXPECT_STREQ("Petite", opened.questionnaire.Titre.Get());
+    EXPECT_EQ(30, services.stages.back());
+    EXPECT_EQ(Path("s.que"), services.recent.back());
+    EXPECT_FALSE(PathExists(Path("s.log")));
+    EXPECT_FALSE(PathExists(Path(".hyp")));
+    EXPECT_EQ(0, passwords.asked);
+    EXPECT_NE(std::string::npos, std::string(opened.questionnaire.Historique.Get()).find("(testeur);"));
+}
+
+TEST_F(SurveyOpeningTest, AnalysisStageWithoutObservationsOpensInDataEntry)
+{
+    SaveSmallSurvey(30);
+    // An answers file with its header only is deleted.
+    WriteFile(Path("s.rep"), std::string(320, '\0'));
+    OpenNamedSurvey(Path("s.que"));
+    ASSERT_TRUE(opened.surveyOpen);
+    EXPECT_EQ(0, opened.observationCount);
+    EXPECT_TRUE(opened.answersFileName.empty());
+    EXPECT_FALSE(PathExists(Path("s.rep")));
+    EXPECT_EQ(20, services.stages.back());
+}
+
+TEST_F(SurveyOpeningTest, FilesThatAreNotQuestionnaires)
+{
+    SaveSmallSurvey();
+    struct Case
+    {
+        const char* name;
+        std::string content;
+        const char* messageStart;
+    };
+    const Case cases[] = {
+        {"s.rep", "", "Les fichiers s.rep, s.ouv, s.tri contiennent"},
+        {"x.doc", "", "Impossible d'ouvrir ce fichier avec Le Quorin."},
+        {"v.que", "3100 0 0", "Ce fichier n'est pas un fichier cr\xE9\xE9 avec le Quorin"},
+        {"n.que", "Version=6000\r\n", "Ce fichier a \xE9t\xE9 cr\xE9\xE9 avec une version post\xE9rieure"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (!c.content.empty() || !PathExists(Path(c.name)))
+            WriteFile(Path(c.name), c.content);
+        messages.shown.clear();
+        OpenNamedSurvey(Path(c.name));
+        EXPECT_FALSE(opened.surveyOpen);
+        EXPECT_EQ(0, opened.QuestionCount());
+        ASSERT_EQ(1u, messages.shown.size());
+        EXPECT_EQ(0u, messages.shown[0].find(c.messageStart)) << messages.shown[0];
+    }
+    // The read errors end with CR LF and the path.
+    EXPECT_NE(std::string::npos, messages.shown[0].find("impossible.\r\n" + Path("n.que")));
+}
+
+TEST_F(SurveyOpeningTest, LockOfAnotherUser)
+{
+    SaveSmallSurvey();
+    WriteFile(Path("s.lck"), std::string("\x02\x01", 2));
+    OpenNamedSurvey(Path("s.que"));
+    EXPECT_FALSE(opened.surveyOpen);
+    queued.openLocked = true;
+    OpenNamedSurvey(Path("s.que"));
+    EXPECT_TRUE(opened.surveyOpen);
+}
+
+TEST_F(SurveyOpeningTest, TextFileBecomesAQuestionnaire)
+{
+    WriteFile(Path("q.txt"), "AGE\tVotre \xE2ge\r\nSEXE\tSexe\tHomme\tFemme\tAutre\n\r\n  \n;;\nNOM\n");
+    OpenNamedSurvey(Path("q.txt"));
+    ASSERT_EQ(3, opened.QuestionCount());
+    EXPECT_EQ(6, opened.Question(0).Type);
+    EXPECT_STREQ("Votre \xE2ge", opened.Question(0).Libelle.Get());
+    EXPECT_EQ(1, opened.Question(1).Type);
+    EXPECT_EQ(3, opened.Question(1).NbModalites);
+    EXPECT_STREQ("Homme;Femme;Autre", opened.Question(1).Modalites.Get());
+    EXPECT_STREQ("NOM", opened.Question(2).Variable.Get());
+    EXPECT_TRUE(opened.modified);
+    EXPECT_EQ(10, services.stages.back());
+    opened.modified = false;
+    // Answered no, nothing is made.
+    SurveyDocument other;
+    queued.answers = {false};
+    other.surveyFileName = Path("q.txt");
+    OpenSurvey(other, OpenNamed);
+    EXPECT_EQ(0, other.QuestionCount());
+}
+
+TEST_F(SurveyOpeningTest, NewerFormatWithoutConverter)
+{
+    WriteFile(Path("n.qvnx"), "<survey/>");
+    WriteFile(Path("n.qvnd"), "data");
+    OpenNamedSurvey(Path("n.qvnx"));
+    EXPECT_FALSE(opened.surveyOpen);
+    ASSERT_FALSE(messages.shown.empty());
+    EXPECT_EQ("Convertisseur absent !", messages.shown.back());
+    EXPECT_TRUE(PathExists(Path("n.qvnx")));
+    EXPECT_TRUE(PathExists(Path("n.qvnd")));
+}
+
+TEST_F(SurveyOpeningTest, PasswordAskedAndOlderFormReplaced)
+{
+    SaveSmallSurvey();
+    (void)CloseSurvey(doc);
+    // An older file whose stored password is the grouped form of "abc".
+    QuestionnaireDescription d;
+    d.filePath = String(Path("s.que").c_str());
+    DescriptionLayout layout;
+    ASSERT_EQ(SurveyFileRead, ReadSurveyFile(d, 0, layout));
+    d.Pwd.Set("LNLV3");
+    ASSERT_EQ(5100, WriteSurveyFile(d, {}, 5100));
+
+    // Cancel loads nothing and shows nothing more.
+    OpenNamedSurvey(Path("s.que"));
+    EXPECT_FALSE(opened.surveyOpen);
+    EXPECT_EQ(1, passwords.asked);
+    EXPECT_TRUE(messages.shown.empty());
+
+    passwords.typed = {"abd", "abc"};
+    OpenNamedSurvey(Path("s.que"));
+    ASSERT_TRUE(opened.surveyOpen);
+    EXPECT_EQ(3, passwords.asked);
+    ASSERT_EQ(1, SaveSurvey(opened));
+    QuestionnaireDescription saved;
+    saved.filePath = d.filePath;
+    ASSERT_EQ(SurveyFileRead, ReadSurveyFile(saved, 1, layout));
+    EXPECT_TRUE(platform::IsPasswordHash(saved.Pwd.Get()));
+    EXPECT_EQ(std::string::npos, ReadFile(Path("s.que")).find("LNLV3"));
+}
+
+TEST_F(SurveyOpeningTest, SaveKeepsTheStudyFileInStep)
+{
+    SaveSmallSurvey();
+    OpenNamedSurvey(Path("s.que"));
+    ASSERT_TRUE(opened.surveyOpen);
+    std::string study = "[Etude]\r\nCompatible=1\r\nVariable=C\r\nFormule=[C]+[CC]\r\n<variable>C</variable>\r\n"
+                        "Variable=T\r\n[T2]\r\nCompatible=0\r\nAutre=\xE9\r\n";
+    WriteFile(Path("s.hyp"), study);
+    opened.Question(0).Variable.Set("C2");
+    // T's new name already occurs in the bracketed form: that form stays.
+    opened.Question(1).Variable.Set("T2");
+    ASSERT_EQ(1, SaveSurvey(opened));
+    EXPECT_EQ("[Etude]\r\nVariable=C2\r\nFormule=[C2]+[CC]\r\n<variable>C2</variable>\r\nVariable=T2\r\n[T2]\r\n"
+              "Autre=\xE9\r\n",
+              ReadFile(Path("s.hyp")));
+    EXPECT_FALSE(opened.modified);
+}
+
+TEST_F(SurveyOpeningTest, NewSurveyNamedWithoutExtensionGetsAFolder)
+{
+    AddQuestion({.type = 6, .name = "T"});
+    RefreshSurveyState(doc);
+    doc.questionnaire.Titre.Set("Ma grande: enqu\xEAte");
+    services.saveName = Path("neuve");
+    ASSERT_EQ(1, SaveSurvey(doc));
+    EXPECT_EQ("Ma grande", services.proposals.back());
+    EXPECT_EQ(Path("neuve/neuve.que"), doc.surveyFileName);
+    EXPECT_TRUE(PathExists(Path("neuve/neuve.que")));
+    EXPECT_EQ("neuve", doc.surveyName);
+    // Cancelled: nothing is saved and the survey stays modified.
+    SurveyDocument other;
+    other.questions.push_back(InitQuestion());
+    other.questions.back()->Type = 6;
+    other.runtime.emplace_back();
+    other.modified = true;
+    services.saveName.clear();
+    EXPECT_EQ(0, SaveSurvey(other));
+    EXPECT_TRUE(other.modified);
+}
+
+TEST_F(SurveyOpeningTest, SaveAsAndClose)
+{
+    SaveSmallSurvey();
+    AppendObservation({1}, "a*");
+    OpenNamedSurvey(Path("s.que"));
+    ASSERT_TRUE(opened.surveyOpen);
+
+    // Same name refused.
+    ProposedSurveyName() = Path("s.que");
+    EXPECT_EQ(0, SaveSurveyAs(opened, 5, false, CopyQuestionnaire, false));
+    EXPECT_EQ("Impossible d'enregistrer une copie d'une enqu\xEAte sous le m\xEAme nom.", messages.shown.back());
+
+    // A questionnaire copy over a survey with answers asks first; refused, nothing is deleted.
+    WriteFile(Path("t.que"), "x");
+    WriteFile(Path("t.rep"), std::string(400, '\1'));
+    ProposedSurveyName() = Path("t.que");
+    queued.answers = {false};
+    EXPECT_EQ(0, SaveSurveyAs(opened, 5, false, CopyQuestionnaire, false));
+    EXPECT_EQ("x", ReadFile(Path("t.que")));
+    EXPECT_TRUE(PathExists(Path("t.rep")));
+    ProposedSurveyName() = Path("t.que");
+    EXPECT_EQ(1, SaveSurveyAs(opened, 5, false, CopyQuestionnaire, false));
+    EXPECT_FALSE(PathExists(Path("t.rep")));
+    EXPECT_EQ(ReadFile(Path("s.que")), ReadFile(Path("t.que")));
+
+    // A copy with answers.
+    ProposedSurveyName() = Path("u.que");
+    EXPECT_EQ(1, SaveSurveyAs(opened, 5, false, CopyQuestionnaire | CopyAnswers, false));
+    EXPECT_EQ(ReadFile(Path("s.rep")), ReadFile(Path("u.rep")));
+
+    // Closing without changes asks nothing.
+    services.asked.clear();
+    EXPECT_EQ(1, CloseSurvey(opened));
+    EXPECT_TRUE(services.asked.empty());
+    EXPECT_FALSE(PathExists(Path("s.lck")));
+}
+
+TEST_F(SurveyOpeningTest, CloseAsksForAModifiedSurveyWithoutObservations)
+{
+    SaveSmallSurvey();
+    OpenNamedSurvey(Path("s.que"));
+    ASSERT_TRUE(opened.surveyOpen);
+    opened.modified = true;
+    services.yesNoCancel = -1;
+    EXPECT_EQ(0, CloseSurvey(opened));
+    EXPECT_TRUE(opened.surveyOpen);
+    ASSERT_EQ(1u, services.asked.size());
+    services.yesNoCancel = 0;
+    EXPECT_EQ(1, CloseSurvey(opened));
+    EXPECT_FALSE(opened.surveyOpen);
+}
