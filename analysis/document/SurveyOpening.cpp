@@ -7,11 +7,14 @@
 #include "analysis/document/DocumentFiles.h"
 #include "analysis/document/DocumentHooks.h"
 #include "analysis/document/DocumentPrompts.h"
+#include "analysis/document/OlderGenerations.h"
 #include "analysis/document/QuestionTable.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/SurveyOpeningServices.h"
 #include "analysis/document/SurveyState.h"
 #include "analysis/shell/ShellMessages.h"
+#include "analysis/shell/settings/IniAccess.h"
+#include "analysis/shell/settings/ShellPaths.h"
 #include "analysis/shell/system/Companions.h"
 #include "core/Service.h"
 #include "core/io/FileSystem.h"
@@ -19,6 +22,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -79,14 +83,26 @@ bool Archive(const std::string& source, const std::string& copy)
     return RemoveFile(source);
 }
 
+// The converter: where [FICHIERS] QvnConvert says, else in the program's
+// Modules folder or the program folder (programs carry no extension here).
+std::string FindConverter()
+{
+    std::string stored = ReadIniString("FICHIERS", "QvnConvert", "", QuorinIni(), 4096);
+    for (const std::string& candidate : {stored, Paths().programFolder + "/Modules/QvnConvert",
+                                         Paths().programFolder + "/QvnConvert"})
+        if (!candidate.empty() && access(Native(candidate).c_str(), X_OK) == 0 && PathExists(candidate))
+            return candidate;
+    return "";
+}
+
 // The newer-format survey D/N.qvnx becomes D/N.que through the converter;
 // false when the opening stops.
 bool ConvertNewerSurvey(SurveyDocument& doc)
 {
     if (!AskYes("L'enqu\xEAte a \xE9t\xE9 r\xE9" "alis\xE9" "e avec Quorin V6. Convertir ?"))
         return false;
-    std::string converter;
-    if (!FindProgramFile("QvnConvert", "", &converter, false) || converter.empty())
+    std::string converter = FindConverter();
+    if (converter.empty())
     {
         Warn("Convertisseur absent !");
         return false;
@@ -191,6 +207,24 @@ bool PrepareOpenedSurvey(SurveyDocument& doc, int mode, const std::string& path)
     return true;
 }
 
+// The DOS survey imported into a new survey, which is then opened in the analysis stage.
+void OpenDosSurvey(SurveyDocument& doc, const std::string& chosen)
+{
+    if (!ImportDosSurvey(doc, chosen))
+    {
+        (void)CloseSurvey(doc);
+        doc.surveyFileName.clear();
+        return;
+    }
+    std::string imported = doc.surveyFileName;
+    Services().AddRecentFile(imported);
+    doc.modified = false;
+    (void)CloseSurvey(doc);
+    doc.surveyFileName = imported;
+    OpenSurvey(doc, OpenNamed);
+    Services().SwitchToStage(30);
+}
+
 void DeleteLeftovers(const std::string& path)
 {
     (void)RemoveFile(WithExtension(path, ".log"));
@@ -261,6 +295,11 @@ void OpenSurvey(SurveyDocument& doc, int mode)
         if (!CloseSurvey(doc))
             return;
         doc.surveyFileName = chosen;
+        if (dos)
+        {
+            OpenDosSurvey(doc, chosen);
+            return;
+        }
     }
     else
     {
@@ -317,6 +356,8 @@ void OpenSurvey(SurveyDocument& doc, int mode)
     }
     if (!PrepareOpenedSurvey(doc, mode, path))
         return;
+    if (doc.byteSwapped)
+        (void)ConvertByteOrder(doc);
     doc.surveyOpen = true;
     DeleteLeftovers(path);
 }

@@ -2,6 +2,7 @@
 
 #include "analysis/document/AnswerFiles.h"
 #include "analysis/document/DocumentFiles.h"
+#include "analysis/document/OlderConversion.h"
 #include "analysis/document/QuestionTable.h"
 #include "analysis/document/QuestionnaireFiles.h"
 #include "analysis/document/SurveyOpening.h"
@@ -9,7 +10,12 @@
 #include "analysis/document/SurveyPasswordDialogs.h"
 #include "analysis/document/SurveyState.h"
 #include "core/que/QuestionnaireRecords.h"
+#include "analysis/shell/settings/ShellPaths.h"
+#include "core/io/File.h"
+#include "core/io/OutputStream.h"
+#include "core/persist/XMLPropertyWriter.h"
 #include "platform/sys/PasswordHash.h"
+#include "survey/DBase.h"
 
 #include <deque>
 #include <filesystem>
@@ -378,4 +384,109 @@ TEST_F(SurveyOpeningTest, CloseAsksForAModifiedSurveyWithoutObservations)
     services.yesNoCancel = 0;
     EXPECT_EQ(1, CloseSurvey(opened));
     EXPECT_FALSE(opened.surveyOpen);
+}
+
+class SampleSurveyTest : public SurveyOpeningTest
+{
+protected:
+    void SetUp() override
+    {
+        SurveyOpeningTest::SetUp();
+        savedIni = Paths().quorinIniPath;
+        Paths().quorinIniPath = Path("Quorin.ini");
+        WriteFile(Paths().quorinIniPath, std::string("[FICHIERS]\r\nQvnConvert=") + QVNCONVERT_PATH + "\r\n");
+        std::string shipped = std::string(SUITE_SOURCE_DIR) + "/data/samples/enquete";
+        for (const char* extension : {".que", ".rep", ".ouv"})
+            WriteFile(Path(std::string("enquete") + extension), ReadFile(shipped + extension));
+    }
+    void TearDown() override
+    {
+        Paths().quorinIniPath = savedIni;
+        SurveyOpeningTest::TearDown();
+    }
+    std::string savedIni;
+};
+
+TEST_F(SampleSurveyTest, TheMainProgramsSampleOpensHere)
+{
+    DBase original(File(Path("enquete.que").c_str()), "enquete");
+    ASSERT_TRUE(original.Open(0, false, nullptr));
+    int questions = original.GetQuestionCount();
+    int observations = original.GetRecordCount();
+    original.Unlock();
+    OpenNamedSurvey(Path("enquete.que"));
+    ASSERT_TRUE(opened.surveyOpen);
+    EXPECT_EQ(questions, opened.QuestionCount());
+    EXPECT_EQ(observations, opened.observationCount);
+}
+
+TEST_F(SampleSurveyTest, NewerFormatIsConvertedAndArchived)
+{
+    int questions = 0;
+    int observations = 0;
+    {
+        DBase original(File(Path("enquete.que").c_str()), "enquete");
+        ASSERT_TRUE(original.Open(0, false, nullptr));
+        questions = original.GetQuestionCount();
+        observations = original.GetRecordCount();
+        String xml;
+        {
+            BufferOutputStream output(xml);
+            XMLPropertyWriter writer(output, false);
+            ASSERT_TRUE(original.WriteQuestionnaireXML(writer));
+        }
+        WriteFile(Path("v6.qvnx"), "<study>" + std::string(xml.GetText(), static_cast<std::size_t>(xml.GetLength())) +
+                                       "</study>");
+        ASSERT_TRUE(original.WriteIndexedDataFile(File(Path("v6.qvnx").c_str())));
+        original.Unlock();
+    }
+    ASSERT_TRUE(PathExists(Path("v6.qvnd")));
+    long long studySize = SizeOfFile(Path("v6.qvnx"));
+    OpenNamedSurvey(Path("v6.qvnx"));
+    ASSERT_TRUE(opened.surveyOpen) << (messages.shown.empty() ? "" : messages.shown.back());
+    EXPECT_EQ(Path("v6.que"), opened.surveyFileName);
+    EXPECT_EQ(questions, opened.QuestionCount());
+    EXPECT_EQ(observations, opened.observationCount);
+    EXPECT_FALSE(PathExists(Path("v6.qvnx")));
+    EXPECT_FALSE(PathExists(Path("v6.qvnd")));
+    EXPECT_EQ(studySize, SizeOfFile(Path("Archives/v6/v6.qvnx")));
+    EXPECT_TRUE(PathExists(Path("Archives/v6/v6.qvnd")));
+}
+
+TEST_F(SampleSurveyTest, StratumCopyKeepsTheSelectedObservations)
+{
+    OpenNamedSurvey(Path("enquete.que"));
+    ASSERT_TRUE(opened.surveyOpen);
+    ASSERT_GE(opened.observationCount, 10);
+    opened.selection.currentStratum = 1;
+    int kept = 0;
+    for (int i = 0; i < opened.observationCount; i++)
+    {
+        opened.stratumMask[static_cast<std::size_t>(i)] = i % 3 == 0 ? 0 : 1;
+        kept += IsObservationSelected(opened, i);
+    }
+    ASSERT_GT(kept, 0);
+    ASSERT_LT(kept, opened.observationCount);
+    ProposedSurveyName() = Path("strate.que");
+    ASSERT_EQ(1, SaveCurrentStratum(opened));
+    EXPECT_EQ(Path("strate.que"), opened.surveyFileName);
+    EXPECT_EQ(kept, opened.observationCount);
+}
+
+TEST_F(SampleSurveyTest, ConversionForGeneration4000RefusesManyCategories)
+{
+    OpenNamedSurvey(Path("enquete.que"));
+    ASSERT_TRUE(opened.surveyOpen);
+    std::string labels;
+    for (int i = 1; i <= 120; i++)
+        labels += "m" + std::to_string(i) + ";";
+    opened.Question(0).Type = 1;
+    opened.Question(0).Modalites.Set(labels.c_str());
+    opened.Question(0).NbModalites = 120;
+    EXPECT_EQ("Impossible de convertir pour le Quorin 4.x :\r\ndes questions (1, ) ont plus de 100 modalit\xE9s.",
+              OlderConversionRefusal(opened, OlderTarget::Generation4000));
+    EXPECT_EQ(0, ConvertForOlderGeneration(opened, OlderTarget::Generation4000));
+    EXPECT_EQ(0u, messages.shown.back().find("Impossible de convertir pour le Quorin 4.x :"));
+    EXPECT_NE(std::string::npos,
+              OlderConversionRefusal(opened, OlderTarget::Macintosh).find("non convertibles"));
 }
