@@ -13,6 +13,7 @@
 #include "analysis/document/SurveyPasswordDialogs.h"
 #include "analysis/document/SurveyState.h"
 #include "analysis/shell/ShellMessages.h"
+#include "analysis/shell/system/Companions.h"
 #include "core/Service.h"
 #include "core/ProgramVersion.h"
 #include "core/io/FileSystem.h"
@@ -315,7 +316,7 @@ int LoadSurvey(SurveyDocument& doc, const std::string& path)
     std::string code = doc.questionnaire.Langue.Get();
     if (code.empty() || code.size() > 2)
     {
-        doc.questionnaire.Langue.Set("FR");
+        doc.questionnaire.Langue.Set(ScreenLanguageCode().c_str());
         doc.modified = true;
     }
     if (ReadStudyValue(doc, "Compatible", "Compatible").empty())
