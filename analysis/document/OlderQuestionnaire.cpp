@@ -343,10 +343,14 @@ int ReadOlderSurveyBytes(const char* bytes, std::size_t size, QuestionnaireDescr
     d.ownsQuestionRecords = true;
     for (int i = 0; i < count; i++)
     {
-        QuestionRecord work;
-        if (!ReadOlderQuestion(in, d.Version, work))
+        // Read in place: a record is large, and a copy would double the work.
+        QuestionRecord* record = d.AddOwnedQuestion();
+        if (!ReadOlderQuestion(in, d.Version, *record))
+        {
+            delete record;
+            d.questions.pop_back();
             return 1;
-        *d.AddOwnedQuestion() = std::move(work);
+        }
     }
     return 0;
 }
