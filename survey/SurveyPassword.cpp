@@ -2,6 +2,7 @@
 #include "survey/Survey.h"
 
 #include "platform/sys/PasswordHash.h"
+#include "survey/PasswordCheck.h"
 
 #include <string>
 #include <string_view>
@@ -33,10 +34,10 @@ bool Survey::SetPassword(const String& password)
 bool Survey::CheckPassword(const String& password)
 {
     std::string_view stored(header->Pwd.Get());
-    if (!platform::VerifyPassword(stored, View(password)))
+    if (!survey_password::MatchesStoredPassword(stored, View(password)))
         return false;
-    // A clear value of an older file: store its hash from now on.
-    if (!platform::IsPasswordHash(stored))
+    // An older stored form: store its hash from now on.
+    if (survey_password::IsOlderStoredForm(stored))
         (void)SetPassword(password);
     return true;
 }

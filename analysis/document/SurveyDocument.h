@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/document/QuestionnaireFiles.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "survey/AnswerRecordLayout.h"
 #include "survey/LockFileRoutines.h"
@@ -32,6 +33,10 @@ struct QuestionRuntime
     std::array<int, 2> marks = {};
     int listExclusion = 0;
     int dateFormatKind = 0;
+    // The variable name as loaded or last saved (40 characters at most).
+    std::string loadedVariable;
+    // 1 to 9 for an automatic variable (VariableAutomatique), else 0.
+    int automaticKind = 0;
 };
 
 // The buffer of whole records that the analyses read through GetAnswerField.
@@ -152,6 +157,18 @@ struct SurveyDocument
     // A test's way to make a replacement of the answer files (a compaction, a
     // repair of the open answers) fail once the new content is ready.
     std::function<bool()> replacementCheck;
+
+    // The questionnaire-level items of the questionnaire file (header texts,
+    // stored password, languages, parts, groups, samples, analyses, plans,
+    // routings, cross tables). Its question table stays empty: the questions
+    // are the records above.
+    QuestionnaireDescription questionnaire;
+    // Set only by the code that reopens the survey after a companion program
+    // ran, never from a file, a setting or the command line: the password was
+    // checked when the survey was first opened.
+    bool reopenedByCompanion = false;
+    // Set only while the survey is converted for an older program.
+    OlderSaveFlags saveFlags;
 };
 
 // The program's open survey.

@@ -1,0 +1,181 @@
+#include "analysis/document/AnswersMatrix.h"
+
+#include "analysis/document/AnswerFiles.h"
+#include "analysis/document/AnswerPaging.h"
+#include "analysis/document/DocumentFiles.h"
+#include "analysis/document/QuestionTable.h"
+#include "analysis/document/SurveyDocument.h"
+#include "core/que/QuestionnaireRecords.h"
+#include "survey/AnswerRecordLayout.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace quorin
+{
+
+namespace
+{
+
+void LoadCell(SurveyDocument& doc, int q, int i, const unsigned char* field, AnswerCell& cell, bool withTexts)
+{
+    const QuestionRecord& r = doc.Question(q);
+    switch (r.Type)
+    {
+    case 1:
+    case 5:
+        cell.category = field[0];
+        break;
+    case 2:
+    case 3:
+        for (std::size_t k = 0; k < cell.categories.size(); k++)
+            cell.categories[k] = field[k];
+        break;
+    case 4:
+        cell.number = answer_layout::LoadNumericField(field, r.TypeNombre);
+        break;
+    case 6:
+        if (withTexts && GetOpenAnswerText(doc, q, i) > 0)
+        {
+            cell.text = doc.openAnswers.current.substr(0, MatrixTextLimit);
+            for (char& c : cell.text)
+                if (c >= 1 && c <= 8)
+                    c = '_';
+        }
+        break;
+    case 7:
+        cell.text.assign(reinterpret_cast<const char*>(field),
+                         strnlen(reinterpret_cast<const char*>(field), static_cast<std::size_t>(std::max(r.NbCarCode, 0))));
+        break;
+    case 8:
+        cell.number = answer_layout::LoadDouble(field);
+        break;
+    default:
+        break;
+    }
+}
+
+void StoreCell(const QuestionRecord& r, const AnswerCell& cell, unsigned char* field)
+{
+    switch (r.Type)
+    {
+    case 1:
+    case 5:
+        field[0] = cell.category;
+        break;
+    case 2:
+    case 3:
+        for (int k = 0; k < r.MaxReponses && k < static_cast<int>(cell.categories.size()); k++)
+            field[k] = cell.categories[static_cast<std::size_t>(k)];
+        break;
+    case 4:
+        answer_layout::StoreNumericField(field, r.TypeNombre, cell.number);
+        break;
+    case 7:
+        std::memcpy(field, cell.text.data(), std::min(cell.text.size(), static_cast<std::size_t>(r.fieldWidth)));
+        break;
+    case 8:
+        answer_layout::StoreDouble(field, cell.number);
+        break;
+    default:
+        break;
+    }
+}
+
+bool Replace(const std::string& path, const std::string& first, const std::string& second)
+{
+    FileReplacement out;
+    return out.Open(path) && out.Write(first.data(), first.size()) && out.Write(second.data(), second.size()) &&
+           out.Commit();
+}
+
+} // namespace
+
+AnswersMatrix& TheAnswersMatrix()
+{
+    static AnswersMatrix matrix;
+    return matrix;
+}
+
+void AllocAnswersMatrix(SurveyDocument& doc, AnswersMatrix& matrix)
+{
+    matrix.rows.assign(static_cast<std::size_t>(std::max(doc.observationCount, 0)), {});
+    for (auto& row : matrix.rows)
+    {
+        row.resize(doc.questions.size());
+        for (std::size_t q = 0; q < row.size(); q++)
+        {
+            const QuestionRecord& r = *doc.questions[q];
+            if (r.Type == 2 || r.Type == 3)
+                row[q].categories.assign(static_cast<std::size_t>(std::max(r.MaxReponses, 0)), 0);
+        }
+    }
+}
+
+void LoadAnswersMatrix(SurveyDocument& doc, AnswersMatrix& matrix, bool withTexts)
+{
+    int rows = std::min(doc.observationCount, static_cast<int>(matrix.rows.size()));
+    for (int i = 0; i < rows; i++)
+        for (int q = 0; q < doc.QuestionCount() && q < static_cast<int>(matrix.rows[static_cast<std::size_t>(i)].size());
+             q++)
+        {
+            const unsigned char* field = GetAnswerField(doc, q, i);
+            if (field)
+                LoadCell(doc, q, i, field, matrix.rows[static_cast<std::size_t>(i)][static_cast<std::size_t>(q)],
+                         withTexts);
+        }
+}
+
+bool SaveAnswersMatrix(SurveyDocument& doc, const AnswersMatrix& matrix, bool withTexts)
+{
+    AssignRecordOffsets(doc);
+    BuildStructureSignature(doc);
+    std::size_t size = static_cast<std::size_t>(doc.recordSize);
+    std::string records(matrix.rows.size() * size, '\0');
+    bool texts = withTexts && std::any_of(doc.questions.begin(), doc.questions.end(),
+                                          [](const auto& q) { return q->Type == 6; });
+    std::string openTexts;
+    for (std::size_t i = 0; i < matrix.rows.size(); i++)
+    {
+        unsigned char* record = reinterpret_cast<unsigned char*>(records.data() + i * size);
+        const auto& row = matrix.rows[i];
+        for (std::size_t q = 0; q < doc.questions.size() && q < row.size(); q++)
+        {
+            const QuestionRecord& r = *doc.questions[q];
+            StoreCell(r, row[q], record + r.fieldOffset);
+            if (r.Type == 6 && texts)
+                openTexts += row[q].text + '|';
+        }
+        if (texts && !openTexts.empty() && openTexts.back() == '|')
+            openTexts.back() = '*';
+    }
+    doc.observationCount = static_cast<int>(matrix.rows.size());
+    if (doc.answersFileName.empty())
+        doc.answersFileName = WithExtension(doc.surveyFileName, ".rep");
+    std::string header(static_cast<std::size_t>(GetAnswersHeaderSize()), '\0');
+    std::memcpy(header.data(), doc.answersHeader.data(), std::min(header.size(), doc.answersHeader.size()));
+    answer_layout::FillAnswersHeader(reinterpret_cast<unsigned char*>(header.data()), doc.signature,
+                                     doc.observationCount, doc.version);
+    if (!Replace(doc.answersFileName, header, records))
+        return false;
+    if (texts && doc.textQuestionCount != 0)
+    {
+        if (doc.openAnswersFileName.empty())
+            doc.openAnswersFileName = WithExtension(doc.surveyFileName, ".ouv");
+        if (!Replace(doc.openAnswersFileName, EncodeOpenAnswers(doc, openTexts, true), ""))
+            return false;
+        doc.openAnswersSize = SizeOfFile(doc.openAnswersFileName);
+    }
+    return true;
+}
+
+void FreeAnswersMatrix(SurveyDocument& doc, AnswersMatrix& matrix)
+{
+    matrix.rows.clear();
+    matrix.rows.shrink_to_fit();
+    DropAnswerPage(doc);
+    DropOpenAnswersCache(doc);
+    doc.selection.countsValid = false;
+}
+
+} // namespace quorin

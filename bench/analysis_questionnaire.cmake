@@ -1,0 +1,1 @@
+suite_bench(analysis_questionnaire DEPS analysis_document survey)

@@ -1,0 +1,157 @@
+// The questionnaire files of the analysis program: the older text form read
+// for a questionnaire of 2,000 questions, and the answers matrix loaded and
+// saved for 100,000 observations of 20 closed, 8 numeric and 2 text questions.
+#include "analysis/document/AnswerFiles.h"
+#include "analysis/document/AnswersMatrix.h"
+#include "analysis/document/OlderQuestionnaire.h"
+#include "analysis/document/QuestionTable.h"
+#include "analysis/document/SurveyDocument.h"
+#include "analysis/document/SurveyState.h"
+#include "analysis/shell/ShellMessages.h"
+#include "core/Service.h"
+#include "core/que/QuestionnaireRecords.h"
+#include "survey/AnswerRecordLayout.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+
+using namespace quorin;
+
+class QuietMessages : public ShellMessages
+{
+public:
+    void ShowMessage(const ShellMessage&) override {}
+    bool ChooseFileToOpen(const std::string&, const std::string&, const std::string&, const std::string&,
+                          std::string*) override
+    {
+        return false;
+    }
+    bool IsLocateKeyHeld() override { return false; }
+};
+
+std::string OlderImage(int questions)
+{
+    QuestionnaireDescription d;
+    d.Titre.Set("Banc");
+    for (int i = 0; i < questions; i++)
+    {
+        QuestionRecord* q = d.AddOwnedQuestion();
+        SetQuestionRecordDefaults(*q);
+        q->Type = i % 3 == 0 ? 1 : (i % 3 == 1 ? 4 : 6);
+        q->NbModalites = 5;
+        q->Modalites.Set("tout \xE0 fait;plut\xF4t;ni l'un ni l'autre;plut\xF4t pas;pas du tout");
+        q->Libelle.Set("Que pensez-vous de cette proposition, sur une \xE9" "chelle de cinq degr\xE9s ?");
+        q->Variable.Set(("Q" + std::to_string(i)).c_str());
+        q->Ponderations.fill(UnsetNumber);
+    }
+    return WriteOlderSurveyBytes(d, 1010);
+}
+
+void OlderFormRead(benchmark::State& state)
+{
+    std::string image = OlderImage(2000);
+    for (auto _ : state)
+    {
+        QuestionnaireDescription d;
+        benchmark::DoNotOptimize(ReadOlderSurveyBytes(image.data(), image.size(), d, 0));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(image.size()));
+}
+BENCHMARK(OlderFormRead)->Unit(benchmark::kMillisecond);
+
+struct MatrixSurvey
+{
+    MatrixSurvey()
+    {
+        static QuietMessages quiet;
+        Service<ShellMessages>::Install(&quiet);
+        char pattern[] = "/tmp/bench-analysis-questionnaire-XXXXXX";
+        folder = mkdtemp(pattern) ? pattern : "/tmp";
+        for (int i = 0; i < 30; i++)
+        {
+            auto q = InitQuestion();
+            q->Type = i < 20 ? 1 : (i < 28 ? 4 : 6);
+            q->TypeNombre = 4;
+            q->NbModalites = 5;
+            q->Variable.Set(("V" + std::to_string(i)).c_str());
+            q->index = i;
+            doc.questions.push_back(std::move(q));
+            doc.runtime.emplace_back();
+        }
+        doc.surveyFileName = folder + "/b.que";
+        doc.answersFileName = folder + "/b.rep";
+        doc.openAnswersFileName = folder + "/b.ouv";
+        RefreshSurveyState(doc);
+        std::string records(static_cast<std::size_t>(Observations) * static_cast<std::size_t>(doc.recordSize), '\0');
+        std::string texts;
+        for (int o = 0; o < Observations; o++)
+        {
+            unsigned char* r = reinterpret_cast<unsigned char*>(records.data()) + static_cast<std::size_t>(o) * doc.recordSize;
+            for (int i = 0; i < 20; i++)
+                r[doc.Question(i).fieldOffset] = static_cast<unsigned char>(1 + (o + i) % 5);
+            for (int i = 20; i < 28; i++)
+                answer_layout::StoreDouble(r + doc.Question(i).fieldOffset, o * 0.5 + i);
+            texts += "oui|non*";
+        }
+        std::string header(320, '\0');
+        answer_layout::FillAnswersHeader(reinterpret_cast<unsigned char*>(header.data()), doc.signature, Observations,
+                                         5108);
+        std::ofstream(doc.answersFileName, std::ios::binary) << header << records;
+        std::ofstream(doc.openAnswersFileName, std::ios::binary) << texts;
+        (void)CheckAnswersFile(doc, 127);
+        PrepareObservations(doc);
+    }
+    ~MatrixSurvey()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    static constexpr int Observations = 100000;
+    SurveyDocument doc;
+    std::string folder;
+};
+
+MatrixSurvey& Matrix()
+{
+    static MatrixSurvey survey;
+    return survey;
+}
+
+void MatrixLoad(benchmark::State& state)
+{
+    MatrixSurvey& s = Matrix();
+    for (auto _ : state)
+    {
+        AnswersMatrix matrix;
+        AllocAnswersMatrix(s.doc, matrix);
+        LoadAnswersMatrix(s.doc, matrix, true);
+        benchmark::DoNotOptimize(matrix.rows.data());
+        FreeAnswersMatrix(s.doc, matrix);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * MatrixSurvey::Observations *
+                            s.doc.recordSize);
+}
+BENCHMARK(MatrixLoad)->Unit(benchmark::kMillisecond);
+
+void MatrixSave(benchmark::State& state)
+{
+    MatrixSurvey& s = Matrix();
+    AnswersMatrix matrix;
+    AllocAnswersMatrix(s.doc, matrix);
+    LoadAnswersMatrix(s.doc, matrix, true);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SaveAnswersMatrix(s.doc, matrix, true));
+    FreeAnswersMatrix(s.doc, matrix);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * MatrixSurvey::Observations *
+                            s.doc.recordSize);
+}
+BENCHMARK(MatrixSave)->Unit(benchmark::kMillisecond);
+
+} // namespace
