@@ -1,5 +1,6 @@
 #include "web/ServerSettings.h"
 
+#include "core/text/StdString.h"
 #include "core/text/String.h"
 #include "core/text/Variant.h"
 #include "platform/sys/IniFile.h"
@@ -30,13 +31,10 @@ constexpr char KeyHeadDeadline[] = "D\xE9laiEnt\xEAte"; // DélaiEntête
 constexpr char KeyBodyIdle[] = "D\xE9laiCorps";         // DélaiCorps
 constexpr char KeyMaxHeldBody[] = "TailleMaxCorpsTotale";
 
-std::string ToStd(const String& text) { return std::string(text.GetText(), static_cast<std::size_t>(text.GetLength())); }
-String ToCore(std::string_view text) { return String::FromBytes(text.data(), static_cast<int>(text.size())); }
+std::string Pack(const std::string& clear) { return ToStdString(FromStdString(clear).ToBase36Groups()); }
+std::string Unpack(const std::string& packed) { return ToStdString(FromStdString(packed).FromBase36Groups()); }
 
-std::string Pack(const std::string& clear) { return ToStd(ToCore(clear).ToBase36Groups()); }
-std::string Unpack(const std::string& packed) { return ToStd(ToCore(packed).FromBase36Groups()); }
-
-int ToInt(const std::string& text) { return Variant(ToCore(text)).ToInt(); }
+int ToInt(const std::string& text) { return Variant(FromStdString(text)).ToInt(); }
 
 class Reader
 {

@@ -51,17 +51,17 @@ public:
     std::string GetLanguageCode() const override
     {
         const String extra = setup.GetLanguageCode(0);
-        return ToStd(extra.IsEmpty() ? setup.GetLanguageCode(1) : extra);
+        return ToStdString(extra.IsEmpty() ? setup.GetLanguageCode(1) : extra);
     }
     void LoadTranslations(const std::string& language) override
     {
-        setup.SetLanguages(setup.GetLanguageCode(1), ToCore(language));
+        setup.SetLanguages(setup.GetLanguageCode(1), FromStdString(language));
     }
     std::string GetLanguageName(const std::string& code) const override
     {
-        return ToStd(setup.GetLanguageName(ToCore(code)));
+        return ToStdString(setup.GetLanguageName(FromStdString(code)));
     }
-    std::string GetPageDirection() const override { return ToStd(setup.tagAttributes); }
+    std::string GetPageDirection() const override { return ToStdString(setup.tagAttributes); }
 
 private:
     Setup& setup;

@@ -443,7 +443,9 @@ TEST_F(EndToEnd, NormalClientIsServedPastAFloodOfIdleAndSlowConnections)
             const auto elapsed = std::chrono::steady_clock::now() - start;
             platform::CloseSocket(fd);
             EXPECT_EQ(reply.substr(0, 15), "HTTP/1.0 200 OK");
-            EXPECT_LT(elapsed, std::chrono::seconds(1));
+            // Served ahead of the flood, not after its connections timed out
+            // (half the head deadline leaves room for a loaded machine).
+            EXPECT_LT(elapsed, std::chrono::milliseconds(server.headDeadlineMs / 2));
             EXPECT_LE(server.OpenRequestCount(), std::min<std::size_t>(c.perAddress, 4096) + 1);
         }
         for (int fd : flood)

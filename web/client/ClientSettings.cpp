@@ -1,5 +1,6 @@
 #include "web/client/ClientSettings.h"
 
+#include "core/text/StdString.h"
 #include "core/text/Variant.h"
 #include "web/ServerSettings.h"
 
@@ -18,23 +19,18 @@ std::atomic<bool> proxyDisabledForRun{false};
 constexpr char ProxySection[] = "Proxy";
 constexpr char ClientDebugSection[] = "MiseAuPoint";
 
-String ToCore(const std::string& text)
-{
-    return String::FromBytes(text.data(), static_cast<int>(text.size()));
-}
-
 void ReadText(SettingsStore& store, const char* section, const char* key, String& value)
 {
     std::string text;
     if (store.Read(section, key, text))
-        value = ToCore(text);
+        value = FromStdString(text);
 }
 
 void ReadInt(SettingsStore& store, const char* section, const char* key, int& value)
 {
     std::string text;
     if (store.Read(section, key, text))
-        value = Variant(ToCore(text)).ToInt();
+        value = Variant(FromStdString(text)).ToInt();
 }
 
 } // namespace

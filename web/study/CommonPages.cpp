@@ -34,13 +34,13 @@ std::string TodayText(std::int64_t unixSeconds)
 std::string Server::WriteMessagePage(const std::string& message, int newStatus)
 {
     status = newStatus;
-    const std::string head = ToStd(GetHtmlCharsetMetaTag()) + "<meta http-equiv=\"expires\" content=\"0\"/>\r\n"
+    const std::string head = ToStdString(GetHtmlCharsetMetaTag()) + "<meta http-equiv=\"expires\" content=\"0\"/>\r\n"
                              "<meta http-equiv=\"pragma\" content=\"no-cache\"/>\r\n"
                              "<meta http-equiv=\"Cache-Control\" content=\"no-cache, no-store, must-revalidate\"/>\r\n"
                              + StyleSheetLinks(nullptr, context.css);
     return WriteHtml([&](HTMLOutputStream& html) {
-        html.BeginPage(ToCore(GetServerURL()), ToCore(head), String(), String());
-        html.WriteHeading(2, ToCore(message), 0);
+        html.BeginPage(FromStdString(GetServerURL()), FromStdString(head), String(), String());
+        html.WriteHeading(2, FromStdString(message), 0);
         html.EndPage(true);
     });
 }
@@ -60,21 +60,21 @@ std::string Server::WriteHomePage(bool asp, const std::string& password)
         request->Redirect(address + EncryptQuery(queryText));
         return "*";
     }
-    const std::string head = ToStd(GetHtmlCharsetMetaTag()) + StyleSheetLinks(nullptr, context.css)
+    const std::string head = ToStdString(GetHtmlCharsetMetaTag()) + StyleSheetLinks(nullptr, context.css)
                              + "<script language=\"javaScript\" src=\"/button.js\"></script>\r\n";
     return WriteHtml([&](HTMLOutputStream& html) {
-        html.BeginPage(ToCore(study->GetTitle()), ToCore(head), String(), String());
-        html.WriteHeading(2, ToCore("Etude \"" + study->GetName() + "\""), 0);
-        html.WriteText(ToCore(TodayText(Clock().UnixSeconds())));
+        html.BeginPage(FromStdString(study->GetTitle()), FromStdString(head), String(), String());
+        html.WriteHeading(2, FromStdString("Etude \"" + study->GetName() + "\""), 0);
+        html.WriteText(FromStdString(TodayText(Clock().UnixSeconds())));
         html.WriteRaw("\r\n");
         html.WriteTag("br/", true);
-        html.WriteText(ToCore("Serveur d'enqu\xEAtes \"" + GetServerURL() + "\" (" + account + "/"
+        html.WriteText(FromStdString("Serveur d'enqu\xEAtes \"" + GetServerURL() + "\" (" + account + "/"
                               + LeafOf(studyFolder) + ")"));
         html.WriteTag("br/", true);
         html.WriteTag("br/", true);
-        html.WriteText(ToCore(std::to_string(study->GetQuestionCount()) + " variables"));
+        html.WriteText(FromStdString(std::to_string(study->GetQuestionCount()) + " variables"));
         html.WriteTag("br/", true);
-        html.WriteText(ToCore(std::to_string(study->GetRecordCount()) + " observations"));
+        html.WriteText(FromStdString(std::to_string(study->GetRecordCount()) + " observations"));
         html.EndPage(true);
     });
 }
@@ -90,7 +90,7 @@ std::string Server::WriteLanguageChoice(const std::string& sheetValue, const std
     const LinkSettings links = Links();
     const std::string query = request->Query().empty() ? std::string() : request->Query().substr(1);
     std::string body = WriteHtml([&](HTMLOutputStream& html) {
-        html.WriteRaw(ToCore(EscapeText(title) + "\r\n"));
+        html.WriteRaw(FromStdString(EscapeText(title) + "\r\n"));
         html.WriteTag("table", true);
         for (const std::string& code : study->GetLanguages())
         {
@@ -105,14 +105,14 @@ std::string Server::WriteLanguageChoice(const std::string& sheetValue, const std
                 const std::string flag = (dash == std::string::npos ? text : text.substr(0, dash)) + ".gif";
                 std::error_code error;
                 const bool local = SafeLeafName(flag) && std::filesystem::exists(StudyPagesFile(flag), error);
-                html.WriteImage(ToCore(local ? FileURL(flag) : siteImagesURL + flag), ToCore(code), String());
+                html.WriteImage(FromStdString(local ? FileURL(flag) : siteImagesURL + flag), FromStdString(code), String());
                 html.WriteRaw(" ");
             }
             if (dash != std::string::npos)
                 text = text.substr(dash + 3);
             const std::string href = StudyURL(study->GetFile()) + ReplaceLinkParameter(links, query, "lang", code);
-            html.WriteTagWithAttributes("a", ToCore("href=\"" + EscapeAttribute(href) + "\""), false);
-            html.WriteRaw(ToCore(EscapeText(text)));
+            html.WriteTagWithAttributes("a", FromStdString("href=\"" + EscapeAttribute(href) + "\""), false);
+            html.WriteRaw(FromStdString(EscapeText(text)));
             html.WriteTag("/a", false);
             html.WriteTag("/td", false);
             html.WriteTag("/tr", true);
@@ -139,14 +139,14 @@ std::string Server::WriteKeyForm(const StudySheet* sheet, bool bare)
     const std::string form = WriteHtml([&](HTMLOutputStream& html) {
         if (wrongKey)
             html.WriteRaw("Cl\xE9 de l'observation incorrecte !\r\n");
-        html.WriteTagWithAttributes("form", ToCore("method=\"post\" name=\"quorin\" action=\"" + action + "\""), true);
-        html.WriteRaw(ToCore(hidden));
+        html.WriteTagWithAttributes("form", FromStdString("method=\"post\" name=\"quorin\" action=\"" + action + "\""), true);
+        html.WriteRaw(FromStdString(hidden));
         if (!ownForm.empty())
-            html.WriteRaw(ToCore(ownForm));
+            html.WriteRaw(FromStdString(ownForm));
         else
         {
             html.WriteTag("b", false);
-            html.WriteText(ToCore(*keyLabel));
+            html.WriteText(FromStdString(*keyLabel));
             html.WriteTag("/b", false);
             html.WriteTag("br/", true);
             html.WritePasswordInput("key", String(), 0, 0, String());

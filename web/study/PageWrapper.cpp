@@ -127,7 +127,7 @@ std::string BodyAttributes(const WrapParts& parts)
 
 std::string FixedHeadLines()
 {
-    return ToStd(GetHtmlCharsetMetaTag()) + "<meta http-equiv=\"expires\" content=\"0\"/>\r\n"
+    return ToStdString(GetHtmlCharsetMetaTag()) + "<meta http-equiv=\"expires\" content=\"0\"/>\r\n"
            "<meta http-equiv=\"pragma\" content=\"no-cache\"/>\r\n"
            "<meta http-equiv=\"Cache-Control\" content=\"no-cache, no-store, must-revalidate\"/>\r\n"
            "<meta name=\"robots\" content=\"noindex, nofollow\"/>\r\n"
@@ -180,7 +180,7 @@ std::string GetServerURL(const std::string& host, int port)
 
 std::string ToPageCharset(const std::string& text)
 {
-    return IsHtmlUtf8Output() ? ToStd(ToCore(text).ToUTF8()) : text;
+    return IsHtmlUtf8Output() ? ToStdString(FromStdString(text).ToUTF8()) : text;
 }
 
 std::string WrapPage(const WrapParts& parts)
@@ -196,8 +196,8 @@ std::string WrapPage(const WrapParts& parts)
         return WrapInTemplate(parts);
     const std::string head = FixedHeadLines() + parts.styleLinks + parts.scriptLinks + ToPageCharset(parts.headText);
     return WriteHtml([&](HTMLOutputStream& html) {
-        html.BeginPage(ToCore(parts.title), ToCore(head), ToCore(BodyAttributes(parts)), ToCore(parts.direction));
-        html.WriteRaw(ToCore(parts.body + parts.signature));
+        html.BeginPage(FromStdString(parts.title), FromStdString(head), FromStdString(BodyAttributes(parts)), FromStdString(parts.direction));
+        html.WriteRaw(FromStdString(parts.body + parts.signature));
         html.EndPage(true);
     });
 }

@@ -1,5 +1,7 @@
 #include "web/study/ParameterReaders.h"
 
+#include "core/text/StdString.h"
+#include "survey/Survey.h"
 #include "web/http/HTTPRequest.h"
 #include "web/http/RequestParser.h"
 #include "web/study/QueryTable.h"
@@ -96,6 +98,23 @@ bool ReadTransactions(const HTTPRequest& request, bool defaultValue)
 {
     const std::string value = request.GetParameterText("transactions");
     return value.empty() ? defaultValue : !Is(value, "no");
+}
+
+int ReadQuestionIndex(const HTTPRequest& request, std::string_view name, const Survey& survey)
+{
+    const std::string value = request.GetParameterText(name);
+    const bool digits = !value.empty() && value.size() <= 9
+                        && value.find_first_not_of("0123456789") == std::string::npos;
+    if (digits)
+    {
+        const int place = std::stoi(value);
+        if (place >= 1 && place <= survey.GetQuestionCount())
+            return place;
+    }
+    if (value.empty())
+        return 0;
+    const Question* question = survey.FindQuestion(FromStdString(value));
+    return question ? survey.IndexOf(question) + 1 : 0;
 }
 
 std::string GetSheetParameter(const HTTPRequest& request, int query)

@@ -4,6 +4,7 @@
 #include <string_view>
 
 class HTTPRequest;
+class Survey;
 
 // Readers of the request parameters that every command shares. A missing
 // parameter reads as empty text; texts are compared without regard to case
@@ -34,6 +35,11 @@ int ReadAuto(const HTTPRequest& request);
 bool ReadConditions(const HTTPRequest& request);
 int ReadItemMode(const HTTPRequest& request);
 bool ReadTransactions(const HTTPRequest& request, bool defaultValue);
+// The question a parameter names, as its place plus one: a whole number n
+// from 1 to the question count is taken as that place, any other text as a
+// question name (so a question named "3" is found in a survey of two); 0
+// when none matches.
+int ReadQuestionIndex(const HTTPRequest& request, std::string_view name, const Survey& survey);
 // The value of the parameter the query's sheet kind names; empty when none.
 std::string GetSheetParameter(const HTTPRequest& request, int query);
 

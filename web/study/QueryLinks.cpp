@@ -121,10 +121,10 @@ void StartQueryLink(const LinkSettings& settings, int query, int answerForm, int
 
 std::string EncodedLinkPart(const std::string& encoded)
 {
-    return encoded.empty() ? std::string() : "&cc=" + ToStd(ToCore(encoded).ToBase36Groups());
+    return encoded.empty() ? std::string() : "&cc=" + ToStdString(FromStdString(encoded).ToBase36Groups());
 }
 
-std::string DecodeEncodedPart(const std::string& groups) { return ToStd(ToCore(groups).FromBase36Groups()); }
+std::string DecodeEncodedPart(const std::string& groups) { return ToStdString(FromStdString(groups).FromBase36Groups()); }
 
 void DecodeCCParameter(HTTPRequest& request)
 {
@@ -407,9 +407,9 @@ std::string WriteHiddenParameters(const LinkSettings& settings, HTTPRequest& req
             if (ListHolds(settings.cryptList, name) || (answerFieldsEncoded && IsAnswerField(name)))
                 AddPart(encoded, name, parameters.ValueAt(i));
             else
-                html.WriteHiddenInput(ToCore(name), ToCore(parameters.ValueAt(i)));
+                html.WriteHiddenInput(FromStdString(name), FromStdString(parameters.ValueAt(i)));
         }
         if (!encoded.empty())
-            html.WriteHiddenInput("cc", ToCore(encoded).ToBase36Groups());
+            html.WriteHiddenInput("cc", FromStdString(encoded).ToBase36Groups());
     });
 }

@@ -130,10 +130,10 @@ std::string Server::CodeForm(const std::string& sheetValue)
             html.WriteText("Code incorrect !");
             html.WriteTag("br/", true);
         }
-        html.WriteTagWithAttributes("form", ToCore("method=\"post\" name=\"quorin\" action=\"" + action + "\""), true);
-        html.WriteRaw(ToCore(hidden));
+        html.WriteTagWithAttributes("form", FromStdString("method=\"post\" name=\"quorin\" action=\"" + action + "\""), true);
+        html.WriteRaw(FromStdString(hidden));
         if (!ownForm.empty())
-            html.WriteRaw(ToCore(ownForm));
+            html.WriteRaw(FromStdString(ownForm));
         else
         {
             html.WriteText("Code :");

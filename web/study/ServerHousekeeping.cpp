@@ -29,7 +29,7 @@ void Server::HandleQueueItem()
             // A slow host must never stall the sockets: the call has a thread of its own.
             if (!outsideCalls)
                 outsideCalls = std::make_unique<OutsideCallThread>(
-                    [](const std::string& address) { (void)ReadURL(URL(ToCore(address))); });
+                    [](const std::string& address) { (void)ReadURL(URL(FromStdString(address))); });
             outsideCalls->Post(*url);
         }
     }
@@ -38,7 +38,7 @@ void Server::HandleQueueItem()
         if (mailSender)
             mailSender(std::move(*mail));
         else
-            (void)SMTP::Start(std::move(*mail), ToCore(smtpHost), 25, GetReactor());
+            (void)SMTP::Start(std::move(*mail), FromStdString(smtpHost), 25, GetReactor());
     }
     else if (auto* session = std::get_if<Aspx>(&item))
         accounts.CallbackAspx(session->account, session->studyFolder, session->session, session->complete);

@@ -93,7 +93,7 @@ std::string StudyPagesFolder(const std::string& studyFile, const std::string& st
 std::string NewStudyWorkFileName(const std::string& studyName, const std::string& extension)
 {
     const std::string prefix = "_" + studyName;
-    return ToStd(File::MakeUniqueName(prefix.c_str())) + "." + extension;
+    return ToStdString(File::MakeUniqueName(prefix.c_str())) + "." + extension;
 }
 
 std::string FileURL(const std::string& file) { return LeafOf(file); }

@@ -12,9 +12,9 @@ std::string WriteHtml(const std::function<void(HTMLOutputStream&)>& write)
         HTMLOutputStream html(buffer);
         write(html);
     }
-    return ToStd(text);
+    return ToStdString(text);
 }
 
-std::string EscapeText(const std::string& text) { return ToStd(EscapeHtmlText(ToCore(text), false)); }
+std::string EscapeText(const std::string& text) { return ToStdString(EscapeHtmlText(FromStdString(text), false)); }
 
-std::string EscapeAttribute(const std::string& text) { return ToStd(EscapeHtmlAttribute(ToCore(text))); }
+std::string EscapeAttribute(const std::string& text) { return ToStdString(EscapeHtmlAttribute(FromStdString(text))); }

@@ -79,13 +79,13 @@ TEST_F(Cache, QueuesDrainOneItemPerPassInOrder)
 {
     std::vector<std::string> taken;
     server.SetOutsideWork([&taken](const std::string& url) { taken.push_back("url " + url); },
-                          [&taken](std::unique_ptr<Mail> mail) { taken.push_back("mail " + ToStd(mail->subject)); });
+                          [&taken](std::unique_ptr<Mail> mail) { taken.push_back("mail " + ToStdString(mail->subject)); });
     for (const char* url : {"http://a/1", "http://a/2", "http://a/3"})
         server.Queues().QueueURL(url);
     for (const char* subject : {"m1", "m2"})
     {
         auto mail = std::make_unique<Mail>();
-        mail->subject = ToCore(subject);
+        mail->subject = FromStdString(subject);
         server.Queues().QueueMail(std::move(mail));
     }
     server.Queues().QueueAspx({"acc", "s", "", true});

@@ -1,6 +1,8 @@
 #include "web/study/QueryLinks.h"
 
 #include "web/http/HTTPRequest.h"
+#include "survey/QuestionTypes.h"
+#include "tests/support/SurveyAnswers.h"
 #include "web/study/ParameterReaders.h"
 #include "web/study/QueryContext.h"
 #include "web/study/QueryTable.h"
@@ -134,6 +136,30 @@ TEST(QueryLinks, ReadersGiveTheProtocolsValues)
     EXPECT_EQ(GetSheetParameter(HTTPRequest("form=F1&view=V"), QueryConsult), "F1");
     EXPECT_EQ(GetSheetParameter(HTTPRequest("form=F1&view=V"), QueryResults), "V");
     EXPECT_EQ(GetSheetParameter(HTTPRequest("form=F1"), QueryHome), "");
+}
+
+TEST(QueryLinks, QuestionIndexIsAPlaceOrAName)
+{
+    Survey survey;
+    studytest::AddQuestion(survey, TypeNumeric, "Age");
+    studytest::AddQuestion(survey, TypeNumeric, "Q2");
+    struct Case
+    {
+        const char* query;
+        int index;
+    };
+    const Case cases[] = {
+        {"q=1", 1}, {"q=2", 2}, {"q=Q2", 2}, {"q=age", 1}, {"q=3", 0}, {"q=0", 0},
+        {"q=", 0},  {"q=x", 0}, {"q=2x", 0}, {"other=1", 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.query);
+        EXPECT_EQ(ReadQuestionIndex(HTTPRequest(c.query), "q", survey), c.index);
+    }
+    // Past the count, a number is a name like any other.
+    studytest::AddQuestion(survey, TypeNumeric, "7");
+    EXPECT_EQ(ReadQuestionIndex(HTTPRequest("q=7"), "q", survey), 3);
 }
 
 TEST(QueryLinks, LanguageIsLettersOrStar)
