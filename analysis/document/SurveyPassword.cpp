@@ -9,7 +9,11 @@ namespace quorin
 
 int SetSurveyPassword(SurveyDocument& doc)
 {
-    SurveyPasswordDialogs& dialogs = Service<SurveyPasswordDialogs>::Get();
+    // Without the program's dialogs nothing can be asked: the password stays as it is.
+    SurveyPasswordDialogs* found = Service<SurveyPasswordDialogs>::Find();
+    if (!found)
+        return 0;
+    SurveyPasswordDialogs& dialogs = *found;
     bool protectedNow = !doc.questionnaire.Pwd.IsEmpty();
     bool showError = false;
     for (;;)
@@ -48,7 +52,11 @@ int VerifySurveyPassword(const SurveyDocument& doc, const std::string& stored, c
 {
     if (stored.empty() || doc.reopenedByCompanion)
         return 1;
-    SurveyPasswordDialogs& dialogs = Service<SurveyPasswordDialogs>::Get();
+    // Without the program's dialogs no password can be typed: a protected survey stays closed.
+    SurveyPasswordDialogs* found = Service<SurveyPasswordDialogs>::Find();
+    if (!found)
+        return 0;
+    SurveyPasswordDialogs& dialogs = *found;
     bool showError = false;
     for (;;)
     {

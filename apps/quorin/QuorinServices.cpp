@@ -1,19 +1,28 @@
 #include "apps/quorin/QuorinServices.h"
 
+#include "analysis/document/DocumentHooks.h"
 #include "analysis/document/DocumentPrompts.h"
+#include "analysis/document/SurveyDocument.h"
+#include "analysis/document/SurveyOpening.h"
+#include "analysis/document/SurveyOpeningServices.h"
+#include "analysis/document/SurveyPasswordDialogs.h"
 #include "analysis/document/PassProgress.h"
 #include "analysis/document/ViewRegistry.h"
 #include "analysis/shell/ShellServices.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/DialogOwner.h"
+#include "analysis/shell/dialogs/FileDialogs.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/progress/WaitDialog.h"
+#include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "core/Service.h"
 #include "platform/win/Menus.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
+
+#include <cstdlib>
 
 namespace
 {
@@ -99,6 +108,80 @@ public:
     }
 };
 
+// The program as opening, saving and closing a survey see it: its file
+// dialogs, its three-answer boxes, its stages and its recent files.
+class ProgramOpeningServices : public quorin::SurveyOpeningServices
+{
+public:
+    bool ChooseSurveyToOpen(const std::string& folder, std::string& path, bool& dosSurvey) override
+    {
+        std::string start = folder;
+        dosSurvey = false; // the open dialog has no DOS entry
+        return quorin::ChooseFileToOpen(path, SurveyOpenKind, start) == 1;
+    }
+    bool ChooseSaveName(quorin::SaveDialogKind kind, const std::string& folder, const std::string& proposed,
+                        quorin::SaveChoice& choice) override
+    {
+        std::string start = folder;
+        std::string path = proposed;
+        if (quorin::ChooseFileToSave(path, static_cast<int>(kind), start) != 1)
+            return false;
+        choice.path = path;
+        choice.replaceConfirmed = false; // the opener asks itself before replacing
+        return true;
+    }
+    int AskYesNoCancel(const char* frenchText) override
+    {
+        const std::string text = quorin::TranslateScreenText(quorin::FrenchText(frenchText));
+        const int answer = platform::MessageBox(quorin::GetDialogOwner(), text.c_str(),
+                                                quorin::Messages().programTitle.c_str(), platform::MB_YESNOCANCEL);
+        return answer == platform::IDYES ? 1 : answer == platform::IDNO ? 0 : -1;
+    }
+    void SwitchToStage(int stage) override
+    {
+        quorin::SurveyOperations& survey = quorin::Handlers().survey;
+        if (survey.switchStage)
+            survey.switchStage(CurrentStage(), stage);
+    }
+    int CurrentStage() override
+    {
+        switch (static_cast<quorin::Stage>(quorin::WorkStage()))
+        {
+        case quorin::Stage::Questionnaire: return 10;
+        case quorin::Stage::Entry: return 20;
+        case quorin::Stage::Analysis: return 30;
+        default: return -1;
+        }
+    }
+    void AddRecentFile(const std::string& path) override
+    {
+        quorin::CurrentSettings().openSurveyPath = path;
+        quorin::AddRecentFile();
+    }
+    std::string UserName() override
+    {
+        const char* user = std::getenv("USER");
+        return user != nullptr ? user : "";
+    }
+
+private:
+    static constexpr int SurveyOpenKind = 14;
+};
+
+// What the document asks of the subsystems above it. Of those only saving
+// the questionnaire exists in this program yet; the others have nothing to
+// bring up to date.
+class ProgramDocumentHooks : public quorin::DocumentHooks
+{
+public:
+    void ClearEngineCounts() override {}
+    void UpdateQuestionReferences() override {}
+    void RefreshDesignerState() override {}
+    void ReleaseSpreadsheetEntry() override {}
+    void SaveSurvey() override { (void)quorin::SaveSurvey(quorin::TheSurvey()); }
+    bool IsQuestionLibraryOpen() override { return false; }
+};
+
 } // namespace
 
 void InstallQuorinServices()
@@ -110,6 +193,10 @@ void InstallQuorinServices()
     Service<quorin::PassProgress>::Install(&progress);
     Service<quorin::DocumentPrompts>::Install(&prompts);
     Service<quorin::SurveyViews>::Install(&views);
+    static ProgramOpeningServices opening;
+    static ProgramDocumentHooks hooks;
+    Service<quorin::SurveyOpeningServices>::Install(&opening);
+    Service<quorin::DocumentHooks>::Install(&hooks);
 }
 
 void FillShellHandlers()
@@ -118,5 +205,20 @@ void FillShellHandlers()
     // and the stage handlers are filled here as their subsystems land; until
     // then their commands are greyed and answer 0.
     quorin::ShellHandlers& handlers = quorin::Handlers();
-    handlers.home.command = nullptr;
+    quorin::SurveyOperations& survey = handlers.survey;
+    survey.isSurveyOpen = [] { return quorin::TheSurvey().surveyOpen; };
+    survey.openSurvey = [](const std::string& path) {
+        quorin::SurveyDocument& doc = quorin::TheSurvey();
+        if (path.empty())
+            quorin::OpenSurvey(doc, quorin::OpenAsking);
+        else
+        {
+            doc.surveyFileName = path;
+            quorin::OpenSurvey(doc, quorin::OpenNamed);
+        }
+        return doc.surveyOpen ? 1 : 0;
+    };
+    survey.saveSurvey = [] { return quorin::SaveSurvey(quorin::TheSurvey()); };
+    survey.closeSurvey = [] { return quorin::CloseSurvey(quorin::TheSurvey()); };
+    survey.protectSurvey = [] { return quorin::SetSurveyPassword(quorin::TheSurvey()); };
 }

@@ -1,8 +1,10 @@
 #include "apps/talvek/ServerRoad.h"
 
 #include "core/Service.h"
+#include "objects/drawn/DrawnObjectKinds.h"
 #include "platform/media/GstMediaDevice.h"
 #include "script/ScriptServices.h"
+#include "sheets/DrawnObjectRoles.h"
 #include "sheets/SheetList.h"
 #include "shell/util/WaitServices.h"
 #include "ui/sys/MessageBoxPrompts.h"
@@ -22,7 +24,9 @@ void InstallServices()
     InstallUrlReader();
     static platform::GstMediaDeviceFactory mediaDevices;
     Service<platform::MediaDeviceFactory>::Install(&mediaDevices);
+    RegisterDrawnObjectKinds();
     InstallSheetPartsFactory();
+    InstallSheetObjectRoles();
 }
 
 } // namespace

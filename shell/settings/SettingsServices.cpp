@@ -43,5 +43,6 @@ void InstallSettingsServices(Setup& setup)
     static std::unique_ptr<SetupResultSettings> resultSettings;
     resultSettings = std::make_unique<SetupResultSettings>(setup);
     Service<ResultSettings>::Install(resultSettings.get());
+    InstallPageSettingsServices(setup);
     setup.PublishSettings();
 }

@@ -7,3 +7,7 @@ class Setup;
 // of the statistics and the script, the study's settings, the settings of
 // result presentation. The object must outlive the run.
 void InstallSettingsServices(Setup& setup);
+
+// The settings that the sheets and the page objects read (smoothing, the
+// printed forms' numbering, picture quality, how relations print).
+void InstallPageSettingsServices(Setup& setup);

@@ -1,0 +1,62 @@
+#include "sheets/DrawnObjectRoles.h"
+
+#include "core/Service.h"
+#include "objects/drawn/Relation.h"
+#include "objects/drawn/Title.h"
+#include "objects/labels/Label.h"
+#include "survey/Survey.h"
+
+Object* DrawnObjectRoles::GetRelationEnd(const Object& relation, int end) const
+{
+    const auto* drawn = dynamic_cast<const RelationObject*>(&relation);
+    if (!drawn)
+        return nullptr;
+    return end == 1 ? drawn->end1 : end == 2 ? drawn->end2 : nullptr;
+}
+
+bool DrawnObjectRoles::RelationLabelIntersects(const Object& relation, const platform::Rect& clip) const
+{
+    const auto* drawn = dynamic_cast<const RelationObject*>(&relation);
+    const Label* label = drawn ? drawn->GetLabel() : nullptr;
+    return label && !platform::IntersectRects(label->rect, clip).IsEmpty();
+}
+
+void DrawnObjectRoles::PaintRelationLabel(Object& relation, DC& dc) const
+{
+    if (auto* drawn = dynamic_cast<RelationObject*>(&relation))
+        drawn->PaintLabel(dc, false);
+}
+
+std::vector<Object*> DrawnObjectRoles::GetChildNodes(const Object&) const { return {}; }
+
+platform::Rect DrawnObjectRoles::GetNodeExtent(const Object& node) const { return node.rect; }
+
+void DrawnObjectRoles::PaintNodeLinks(Object&, DC&) const {}
+
+const Question* DrawnObjectRoles::GetOrderQuestion(const Object& object, int& titleIndex) const
+{
+    titleIndex = -1;
+    const auto* title = dynamic_cast<const TitleObject*>(&object);
+    if (!title)
+        return nullptr;
+    titleIndex = title->index < 0 ? 0 : title->index;
+    const titrerec* part = title->GetPart();
+    const Survey* survey = title->survey;
+    if (!part || !survey || part->Premiere < 0 || part->Premiere >= survey->GetQuestionCount())
+        return nullptr;
+    return survey->GetQuestion(part->Premiere);
+}
+
+bool DrawnObjectRoles::StartsNewPage(const Object& title) const
+{
+    const auto* drawn = dynamic_cast<const TitleObject*>(&title);
+    return drawn && drawn->StartsNewPage();
+}
+
+SheetInput* DrawnObjectRoles::AsInput(Object&) const { return nullptr; }
+
+void InstallSheetObjectRoles()
+{
+    static DrawnObjectRoles roles;
+    Service<SheetObjectRoles>::Install(&roles);
+}

@@ -1,0 +1,79 @@
+#include "sheets/DrawnObjectRoles.h"
+
+#include "objects/drawn/Relation.h"
+#include "objects/drawn/Title.h"
+#include "survey/QuestionTypes.h"
+#include "survey/Survey.h"
+#include "tests/support/SurveyAnswers.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+class DrawnObjectRolesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        studytest::AddQuestion(survey, TypeNumeric, "Age");
+        studytest::AddQuestion(survey, TypeNumeric, "Revenu");
+        titrerec part;
+        part.Id = 12;
+        part.Premiere = 1;
+        survey.GetHeader().parts.push_back(part);
+    }
+    void Bind(TitleObject& title)
+    {
+        title.survey = &survey;
+        title.Recompute();
+    }
+
+    Survey survey;
+    DrawnObjectRoles roles;
+};
+
+TEST_F(DrawnObjectRolesTest, RelationEndsAreItsOwn)
+{
+    TitleObject a(nullptr, 12, String(), 0);
+    TitleObject b(nullptr, 13, String(), 0);
+    RelationObject relation(nullptr, &a, &b);
+    EXPECT_EQ(roles.GetRelationEnd(relation, 1), &a);
+    EXPECT_EQ(roles.GetRelationEnd(relation, 2), &b);
+    EXPECT_EQ(roles.GetRelationEnd(relation, 3), nullptr);
+    EXPECT_EQ(roles.GetRelationEnd(a, 1), nullptr);
+    // No label is built before the relation's children are.
+    EXPECT_FALSE(roles.RelationLabelIntersects(relation, {0, 0, 1000, 1000}));
+}
+
+TEST_F(DrawnObjectRolesTest, TitleOrdersByItsPartsFirstQuestion)
+{
+    TitleObject bound(nullptr, 12, String(), 0);
+    TitleObject unbound(nullptr, 99, String(), 0);
+    Bind(bound);
+    Bind(unbound);
+    RelationObject relation(nullptr, &bound, &unbound);
+    int index = 5;
+    EXPECT_EQ(roles.GetOrderQuestion(bound, index), survey.GetQuestion(1));
+    EXPECT_EQ(index, 0);
+    index = 5;
+    EXPECT_EQ(roles.GetOrderQuestion(unbound, index), nullptr);
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(roles.GetOrderQuestion(relation, index), nullptr);
+    EXPECT_EQ(index, -1);
+}
+
+TEST_F(DrawnObjectRolesTest, NewPageFollowsThePartsSetting)
+{
+    TitleObject title(nullptr, 12, String(), 0);
+    Bind(title);
+    survey.GetHeader().parts.front().SautPage = 1;
+    EXPECT_TRUE(roles.StartsNewPage(title));
+    survey.GetHeader().parts.front().SautPage = -1;
+    EXPECT_FALSE(roles.StartsNewPage(title));
+    RelationObject relation(nullptr, &title, &title);
+    EXPECT_FALSE(roles.StartsNewPage(relation));
+    EXPECT_EQ(roles.AsInput(title), nullptr);
+}
+
+} // namespace
