@@ -18,6 +18,8 @@ public:
     ~DBase() override;
 
     const File& GetSource() const { return source; }
+    // The method or parameters text that came with the source.
+    const String& GetParameters() const { return name; }
     void SetDatabaseFile(const File& file) { databaseFile = file; }
     File GetFile() const;
     File BuildDefaultFile() const;

@@ -11,6 +11,10 @@
 #include <vector>
 
 class DBase;
+class PropertyInputStream;
+class PropertyOutputStream;
+class XMLPropertyReader;
+class XMLPropertyWriter;
 class Question;
 class Survey;
 
@@ -75,8 +79,23 @@ public:
     void Invalidate(bool samplesOnly) override { samplesOnly ? samplesInvalidated++ : allInvalidated++; }
     void SetModified(Sheet* sheet, bool modified) override;
     void CollectFiles(Strings&, std::int64_t&) const override {}
+    // Section "Vues" and element "views": one "Feuille" per sheet name.
+    void WriteProperties(PropertyOutputStream& stream) const override;
+    bool ReadProperties(PropertyInputStream& stream) override;
+    void WriteXML(XMLPropertyWriter& writer) const override;
+    bool ReadXML(XMLPropertyReader& reader) override;
+    void RenameVariable(const String& oldName, const String& newName) override;
+    void ToXMLText(String& out) const override;
+    bool FromXMLText(const String& text) override;
+    void AddTranslatableTexts(std::vector<Strings>& lists) const override;
 
     std::vector<Sheet*> sheets;
+    // The sheets that reading made.
+    std::vector<std::unique_ptr<Sheet>> read;
+    std::vector<std::string> renames;
+    std::vector<std::string> rebound;
+    // Rows of translatable texts, one entry per language.
+    std::vector<std::vector<std::string>> texts;
     int samplesInvalidated = 0;
     int allInvalidated = 0;
 };
