@@ -153,6 +153,12 @@ public:
     // of a whole file; false, with nothing changed, when seeking finds none.
     [[nodiscard]] bool ReadPublishXML(XMLPropertyReader& reader, bool seek);
 
+    // Opens a study file without document or dialog (StudyLoad.cpp): read
+    // as XML when it starts with the declaration, else as keyed text with
+    // its header; the survey is loaded with the load flag. False when the
+    // file cannot be read or is not a usable study.
+    [[nodiscard]] bool Load(const File& file);
+
     // Saving (StudySave.cpp): the files are named from target without its
     // extension. False when a study file could not be written; the file that
     // stood there is then unchanged.

@@ -78,7 +78,7 @@ void WriteIfSet(PropertyOutputStream& stream, const String& key, const String& v
 
 void WriteAccess(PropertyOutputStream& stream, const Study& study)
 {
-    stream.WriteInt("Accès", study.accessMask);
+    stream.WriteInt(Literal("Accès"), study.accessMask);
     for (int n = 0; n < 4; n++)
         WriteIfSet(stream, LevelKey("Login", n), ProtectPassword(study.accessPasswords[n]));
     for (int n = 0; n < 4; n++)

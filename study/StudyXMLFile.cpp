@@ -374,8 +374,16 @@ bool ReadTalvekChild(XMLPropertyReader& reader, Study& study, bool load, bool& r
         result = ReadOlderSurvey(reader, study, load);
         return true;
     }
-    if (reader.GetText("data", text) || reader.GetText("parameters", text))
-        return true; // the database that the questionnaire came with holds them
+    if (reader.GetText("data", text))
+    {
+        study.database->SetSource(File(text), study.database->GetParameters());
+        return true;
+    }
+    if (reader.GetText("parameters", text))
+    {
+        study.database->SetSource(study.database->GetSource(), text);
+        return true;
+    }
     if (reader.GetText("id", study.id) || reader.GetInt("compatible", study.compatible) ||
         reader.GetNumbers("decimals", {study.decimals, study.percentDecimals, study.thousandsSeparator}) ||
         reader.GetText("compute", study.computeScript))

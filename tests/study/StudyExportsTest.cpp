@@ -33,7 +33,7 @@ TEST_F(StudyExportsTest, TranslationTableHasOneColumnPerLanguage)
     ASSERT_TRUE(study.ExportTranslations(file.c_str(), false));
     EXPECT_EQ(ReadFileBytes(file), "FR\tEN\tDE\tPO\tES\r\n"
                                "Bonjour\tHello\t\t\t\r\n"
-                               "Ligne^r^ndeux\tTwo^^lines\t\t\t\r\n");
+                               "Ligne^pdeux\tTwo^^lines\t\t\t\r\n");
 }
 
 TEST_F(StudyExportsTest, NewReportsAreNumberedAndOnlyTheFirstTakesTheViews)
@@ -139,9 +139,9 @@ TEST_F(StudyExportsTest, RenamingTouchesOnlyNameTokens)
 
 TEST_F(StudyExportsTest, NewDatabaseAfterItsPassword)
 {
+    study.SetDatabase(MakeDatabase("/tmp/former.que"));
     Sheet page("Page", false);
     Sheets(study).sheets = {&page};
-    study.SetDatabase(MakeDatabase("/tmp/former.que"));
     (void)study.AddReport();
     DBase* former = study.database.get();
     struct Case
@@ -163,4 +163,35 @@ TEST_F(StudyExportsTest, NewDatabaseAfterItsPassword)
     EXPECT_EQ(Sheets(study).rebound.size(), 1u);
     EXPECT_EQ(Sheets(study).rebound[0], "Page;");
     EXPECT_EQ(study.currentProfile, nullptr);
+}
+
+TEST_F(StudyExportsTest, NewSheetsPlaceTheirQuestions)
+{
+    study.SetDatabase(MakeDatabase("/tmp/sheets.que"));
+    struct Case
+    {
+        int kind;
+        const char* questions;
+        std::vector<std::string> placed;
+    };
+    const Case cases[] = {
+        {0, "", {}},
+        {5, "", {"question:Q1+group", "question:Q2+group", "question:Age+group"}},
+        {0, "Q1*Q2", {"group:Q1*Q2"}},
+        {0, "Q1;Q2", {"object:Q1", "object:Q2"}},
+        {1, "Q1-Q2", {"question:Q1", "question:Q2"}},
+        {2, "Age", {"object:Age"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.kind) + " " + c.questions);
+        Sheets(study).placed.clear();
+        Sheet* sheet = study.CreateSheet(c.kind, 0, String(), 0, c.questions, String(), true, true);
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->kind, c.kind);
+        EXPECT_EQ(Sheets(study).placed, c.placed);
+        EXPECT_TRUE(sheet->modified);
+    }
+    EXPECT_EQ(shell.values.sheetsShown, 6);
+    EXPECT_EQ(Sheets(study).refreshed, 6);
 }

@@ -1,4 +1,6 @@
+#include "core/ServerMode.h"
 #include "core/io/File.h"
+#include "platform/win/MessageBox.h"
 #include "study/Study.h"
 #include "survey/DBase.h"
 #include "tests/study/StudyFileTestSupport.h"
@@ -136,4 +138,74 @@ TEST_F(StudySaveTest, ProfilesGoToTheQuestionnaireFilters)
     ASSERT_TRUE(study.Save());
     ASSERT_EQ(study.database->GetHeader().samples.size(), 1u);
     EXPECT_EQ(ReadFileBytes(folder + "/etude.hyp").find("Jeunes"), std::string::npos);
+}
+
+TEST_F(StudySaveTest, SavedStudyLoadsBackInEitherForm)
+{
+    struct Case
+    {
+        const char* name;
+        const char* extension;
+    };
+    for (const Case& c : {Case{"load_keyed", "hyp"}, Case{"load_xml", "qvnx"}})
+    {
+        SCOPED_TRACE(c.name);
+        Study saved;
+        Sheet view("Vue", false);
+        Sheets(saved).sheets = {&view};
+        const std::string where = TestFolder(c.name);
+        saved.path = File((where + "/etude." + c.extension).c_str());
+        saved.SetDatabase(MakeDatabase((where + "/etude.que").c_str()));
+        saved.onlineName = "enligne";
+        ASSERT_TRUE(saved.Save());
+        saved.database->Unlock();
+
+        Study loaded;
+        ASSERT_TRUE(loaded.Load(saved.path));
+        EXPECT_EQ(Str(loaded.id), Str(saved.id));
+        EXPECT_EQ(Str(loaded.onlineName), "enligne");
+        ASSERT_TRUE(loaded.database);
+        EXPECT_EQ(loaded.database->GetQuestionCount(), 3);
+        EXPECT_EQ(loaded.database->GetRecordCount(), 5);
+        EXPECT_EQ(Sheets(loaded).GetCount(), 1);
+    }
+}
+
+TEST_F(StudySaveTest, LoadRefusesWhatIsNoStudy)
+{
+    const std::string where = TestFolder("load_refused");
+    std::ofstream(where + "/vide.hyp", std::ios::binary) << "rien";
+    for (const std::string& name : {where + "/absent.hyp", where + "/vide.hyp"})
+    {
+        SCOPED_TRACE(name);
+        Study loaded;
+        EXPECT_FALSE(loaded.Load(File(name.c_str())));
+    }
+}
+
+TEST_F(StudySaveTest, ProfilesBeyondTheFiltersAreSaidOnceOutsideServerMode)
+{
+    platform::SetMessageBoxEcho(false);
+    for (bool server : {false, true})
+    {
+        SCOPED_TRACE(server);
+        Prepare(server ? "save_many_server" : "save_many", "hyp", false);
+        study.profiles.RemoveAll();
+        for (int i = 0; i < 257; i++)
+        {
+            auto* profile = new Profile();
+            profile->expression = "Q1 = 1";
+            study.profiles.Add(profile);
+        }
+        platform::ClearMessageBoxLog();
+        SetServerMode(server);
+        const bool ok = study.Save();
+        SetServerMode(false);
+        EXPECT_TRUE(ok);
+        const std::vector<platform::MessageBoxRecord> log = platform::GetMessageBoxLog();
+        ASSERT_EQ(log.size(), server ? 0u : 1u);
+        if (!server)
+            EXPECT_NE(log[0].text.find("2 strate(s)"), std::string::npos) << log[0].text;
+    }
+    platform::SetMessageBoxEcho(true);
 }

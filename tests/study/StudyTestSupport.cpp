@@ -148,6 +148,34 @@ void FakeSheets::AddTranslatableTexts(std::vector<Strings>& lists) const
             lists[i].Add(row[i].c_str());
 }
 
+Sheet* FakeSheets::AppendSheet(int kind)
+{
+    read.push_back(std::make_unique<Sheet>("Nouvelle", kind >= 4));
+    read.back()->kind = kind;
+    sheets.push_back(read.back().get());
+    return sheets.back();
+}
+
+void FakeSheets::AddObjects(Sheet&, const std::vector<Question*>& questions)
+{
+    for (const Question* question : questions)
+        placed.push_back("object:" + Str(question->GetName(false)));
+}
+
+void FakeSheets::AddQuestions(Sheet&, const std::vector<Question*>& questions, bool grouping)
+{
+    for (const Question* question : questions)
+        placed.push_back("question:" + Str(question->GetName(false)) + (grouping ? "+group" : ""));
+}
+
+void FakeSheets::AddGroupObject(Sheet&, const std::vector<Question*>& questions)
+{
+    std::string names;
+    for (const Question* question : questions)
+        names += (names.empty() ? "" : "*") + Str(question->GetName(false));
+    placed.push_back("group:" + names);
+}
+
 void FakeSheets::SetModified(Sheet* sheet, bool modified)
 {
     if (sheet)

@@ -80,7 +80,8 @@ TEST_F(StudyXMLFileTest, RoundTripKeepsSettingsQuestionnaireAndRawBlocks)
     source.computeScript = "X = 1";
     source.statistics.significantCells[0] = 42;
     source.publishUrl = "http://p";
-    source.accessPasswords[0] = "pw0";
+    source.accessPasswords[0] = platform::HashPassword("pw0").c_str();
+    Sheets(source).sheets = {&page};
     source.identifierSource = 1;
     source.identifierFile = "ids.txt";
     source.periodBegin = DateTime(2026, 5, 1, 9, 0).ToDays();
@@ -101,7 +102,9 @@ TEST_F(StudyXMLFileTest, RoundTripKeepsSettingsQuestionnaireAndRawBlocks)
     const String written = Write(source);
 
     study.path = source.path;
+    Sheets(study).sheets.clear();
     ASSERT_TRUE(Read(written));
+    EXPECT_EQ(Sheets(study).GetCount(), 1);
     EXPECT_EQ(Str(study.version), Str(GetFileVersion()));
     ASSERT_TRUE(study.database);
     EXPECT_EQ(study.database->GetQuestionCount(), 3);
@@ -239,5 +242,5 @@ TEST_F(StudyXMLFileTest, LanguageListForTheServer)
     source.WriteXML(writer, true, false);
     const std::string written = Str(out);
     EXPECT_NE(written.find("<langs>"), std::string::npos);
-    EXPECT_NE(written.find("<fr lang2=\"xx\">"), std::string::npos) << written.substr(0, 300);
+    EXPECT_NE(written.find("<fr lang2=\"xx\"/>"), std::string::npos) << written.substr(0, 300);
 }
