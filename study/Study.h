@@ -83,6 +83,8 @@ public:
     // The question's new name in the profiles, the sheets and the computation
     // scripts (name tokens only), then in the question.
     void RenameVariable(Question& question, const String& newName);
+    // The question's new categories in the profiles, the sheets, then the question.
+    void SetModalities(Question& question, const Strings& labels);
     Survey* GetSurvey() const;
 
     // Profiles and samples.

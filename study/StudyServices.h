@@ -57,6 +57,8 @@ public:
     // The whole list as XML text and back (a new survey binds by name).
     virtual void ToXMLText(String&) const {}
     virtual bool FromXMLText(const String&) { return false; }
+    // Before the question takes its new categories: each sheet's own update.
+    virtual void ChangeModalities(Question&, const Strings& /*newLabels*/) {}
 
     // The sheet an opened study shows first: the current view, else the
     // current form, else the first sheet; null when there is none.

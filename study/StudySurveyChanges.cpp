@@ -72,3 +72,14 @@ void Study::RenameVariable(Question& question, const String& newName)
         }
     question.SetNameText(newName);
 }
+
+void Study::SetModalities(Question& question, const Strings& labels)
+{
+    if (Survey* survey = GetSurvey())
+        for (Profile* profile : profiles)
+            profile->RelabelCodes(*survey, question, labels);
+    if (sheets)
+        sheets->ChangeModalities(question, labels);
+    question.SetModalities(labels);
+    Refresh();
+}

@@ -191,6 +191,19 @@ TEST_F(DocumentTest, MatchingOlderMethodLineIsAccepted)
     EXPECT_EQ(document.compatible, 0);
 }
 
+TEST_F(DocumentTest, OldestHeaderNamesTheQuestionnaireOnce)
+{
+    Prepare("document_oldest");
+    const std::string file = folder + "/etude.hyp";
+    std::string oldest = Str(Literal("Version=1.2.0.0\r\nBaseDeDonnées=etude.que\r\n"));
+    oldest += keyed.substr(keyed.find("ID="));
+    WriteBytes(file, oldest);
+    Document document;
+    ASSERT_TRUE(document.OnOpenDocument(file)) << testing::PrintToString(Messages());
+    EXPECT_EQ(Str(document.database->GetFile()), folder + "/etude.que");
+    EXPECT_EQ(Str(document.database->GetSource()), folder + "/etude.que");
+}
+
 TEST_F(DocumentTest, CancelledStageDialogLeavesNoStudyOpen)
 {
     Prepare("document_stage");

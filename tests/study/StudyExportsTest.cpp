@@ -195,3 +195,25 @@ TEST_F(StudyExportsTest, NewSheetsPlaceTheirQuestions)
     EXPECT_EQ(shell.values.sheetsShown, 6);
     EXPECT_EQ(Sheets(study).refreshed, 6);
 }
+
+TEST_F(StudyExportsTest, NewCategoriesReachProfilesAndTheQuestion)
+{
+    study.SetDatabase(MakeDatabase("/tmp/modalities.que"));
+    Question* q1 = study.database->FindQuestion("Q1");
+    ASSERT_NE(q1, nullptr);
+    auto* profile = new Profile();
+    profile->expression = "Q1 = 2";
+    study.profiles.Add(profile);
+    Strings labels;
+    labels.Add("b");
+    labels.Add("a");
+    labels.Add("c");
+    labels.Add("d");
+    // What the profile's own relabelling makes of it, on the old categories.
+    Profile alone;
+    alone.expression = profile->expression;
+    alone.RelabelCodes(*study.database, *q1, labels);
+    study.SetModalities(*q1, labels);
+    EXPECT_EQ(q1->GetModalityCount(), 4);
+    EXPECT_EQ(Str(profile->expression), Str(alone.expression));
+}
