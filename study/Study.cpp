@@ -96,11 +96,17 @@ void Study::SetDatabase(std::unique_ptr<DBase> replacement)
     String kept;
     if (reports.GetCount() > 0)
         reports.ToXMLText(kept);
+    // The sheets' objects too, so that they bind to the new questions by name.
+    String keptSheets;
+    if (sheets)
+        sheets->ToXMLText(keptSheets);
     SetCurrentProfile(nullptr);
     statistics.Reset(compatible);
     globalSample = nullptr;
     activeSample = nullptr;
     database = std::move(replacement);
+    if (!keptSheets.IsEmpty())
+        (void)sheets->FromXMLText(keptSheets);
     if (!kept.IsEmpty())
         (void)reports.FromXMLText(kept, this);
 }

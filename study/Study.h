@@ -18,10 +18,14 @@
 
 class DBase;
 class Mail;
+class PropertyInputStream;
+class PropertyOutputStream;
 class Question;
 class Sample;
 class Samples;
 class Translation;
+class XMLPropertyReader;
+class XMLPropertyWriter;
 struct KeptRequest;
 
 // A raw XML block the study keeps without reading it.
@@ -73,6 +77,14 @@ public:
     // Takes the database (owned); the former one is deleted and the reports
     // look their variables up again in the new one.
     void SetDatabase(std::unique_ptr<DBase> database);
+    // The same once the new survey's password was asked (when checkPassword
+    // is set and it has one); false, with nothing changed, when refused.
+    [[nodiscard]] bool SetDatabase(std::unique_ptr<DBase> database, bool checkPassword);
+    // The question's new name in the profiles, the sheets and the computation
+    // scripts (name tokens only), then in the question.
+    void RenameVariable(Question& question, const String& newName);
+    // The question's new categories in the profiles, the sheets, then the question.
+    void SetModalities(Question& question, const Strings& labels);
     Survey* GetSurvey() const;
 
     // Profiles and samples.
@@ -126,6 +138,50 @@ public:
     void SetLanguage(const String& code);
 
     void InvalidateSheets(bool samplesOnly);
+
+    // The keyed study file (StudyKeyedFile.cpp). With the header, reading
+    // starts at the version line and opens the survey; without it the caller
+    // has read the header and loaded the survey. True when the study is
+    // usable: read through and holding at least one sheet.
+    void WriteKeyed(PropertyOutputStream& stream);
+    [[nodiscard]] bool ReadKeyed(PropertyInputStream& stream, bool withHeader);
+    // The XML study file (StudyXMLFile.cpp). The language list is written
+    // for a client of the server only; the access passwords and the
+    // identifiers' settings are left out unless forAdministrator is set.
+    void WriteXML(XMLPropertyWriter& writer, bool withLanguages, bool forAdministrator = true);
+    // The reader stands after the declaration; load is handed to the survey.
+    [[nodiscard]] bool ReadXML(XMLPropertyReader& reader, bool load);
+    // The children of "publish": inside it already, or (seek) from the start
+    // of a whole file; false, with nothing changed, when seeking finds none.
+    [[nodiscard]] bool ReadPublishXML(XMLPropertyReader& reader, bool seek);
+
+    // Opens a study file without document or dialog (StudyLoad.cpp): read
+    // as XML when it starts with the declaration, else as keyed text with
+    // its header; the survey is loaded with the load flag. False when the
+    // file cannot be read or is not a usable study.
+    [[nodiscard]] bool Load(const File& file);
+
+    // Saving (StudySave.cpp): the files are named from target without its
+    // extension. False when a study file could not be written; the file that
+    // stood there is then unchanged.
+    [[nodiscard]] bool SaveFile(const File& target, bool keepData, bool keyedBeside, bool xmlAllowed);
+    [[nodiscard]] bool Save();
+
+    // Sheets (StudySheetsMaking.cpp). kind 0 page, 1 tables, 2 graph, 3 tree,
+    // 4 printed form, 5 screen form; questions is a ";" list of question
+    // lists, "*" joining the parts of one object. Null when the sheets'
+    // layer made none.
+    Sheet* CreateSheet(int kind, int styleNumber, const String& settingsXML, int optionBits, const String& questions,
+                       const String& objectsXML, bool layOut, bool show);
+    void OpenSheet(Sheet& sheet, bool show);
+
+    // Reports and exports (StudyExports.cpp).
+    Report* AddReport();
+    // False when the file cannot be created; it is then left as it was.
+    bool ExportTranslations(const String& file, bool utf8);
+    static String JoinExportEntries(const Strings& names, const Strings& values, const Strings& extras);
+    static void PadList(const String& text, Strings& list, const Strings& other);
+    static bool IsExportKindWanted(int kind, int askedKind, const bool flags[3], const bool askedFlags[3]);
 
     // Identity, file and survey.
     File path;

@@ -4,12 +4,18 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 // What a study owns or calls that lies above it (sheets, media, printing,
 // result cells, URL reading). The layers above implement these interfaces
 // and each program installs the factory and services at start-up
 // (core/Service.h); tests install doubles.
 
+class PropertyInputStream;
+class PropertyOutputStream;
+class XMLPropertyReader;
+class XMLPropertyWriter;
+class Question;
 class ResultCell; // a cell of a result table (objects)
 class Sheet;      // one page of a study (sheets)
 class Study;
@@ -34,6 +40,63 @@ public:
     virtual void SetModified(Sheet* sheet, bool modified) = 0;
     // Adds the existing files the sheets use that are not listed yet.
     virtual void CollectFiles(Strings& files, std::int64_t& total) const = 0;
+
+    // The study files: the keyed section "Vues" (the sheets, the current view
+    // and form), and the XML elements "views" and "forms". The readers are
+    // called on every section or element that the study does not know and
+    // return true when it was theirs (then they have read it whole).
+    virtual void WriteProperties(PropertyOutputStream&) const {}
+    virtual bool ReadProperties(PropertyInputStream&) { return false; }
+    virtual void WriteXML(XMLPropertyWriter&) const {}
+    virtual bool ReadXML(XMLPropertyReader&) { return false; }
+    // Older study files: the forms' transactions option (kinds 4 and 5).
+    virtual void SetFormTransactions(bool) {}
+
+    // Survey changes: every object that names the question names the new name.
+    virtual void RenameVariable(const String& /*oldName*/, const String& /*newName*/) {}
+    // The whole list as XML text and back (a new survey binds by name).
+    virtual void ToXMLText(String&) const {}
+    virtual bool FromXMLText(const String&) { return false; }
+    // Before the question takes its new categories: each sheet's own update.
+    virtual void ChangeModalities(Question&, const Strings& /*newLabels*/) {}
+
+    // The sheet an opened study shows first: the current view, else the
+    // current form, else the first sheet; null when there is none.
+    virtual Sheet* GetStartSheet() const { return GetCount() > 0 ? GetAt(0) : nullptr; }
+
+    // Making a sheet, step by step (Study::CreateSheet holds the order).
+    // Kinds: 0 page, 1 tables, 2 graph, 3 tree, 4 printed form, 5 screen form.
+    // A new sheet of the kind with a default name, appended; null when none
+    // can be made.
+    virtual Sheet* AppendSheet(int /*kind*/) { return nullptr; }
+    virtual int GetKind(const Sheet*) const { return 0; }
+    // The style sheet of that number among the program's style sheets of the
+    // kind (else number 1, else 0), every setting group but the first and
+    // the third; then, when not 0, bits 0 and 1 of the options on the
+    // default result and group cards.
+    virtual void ApplyStyle(Sheet&, int /*styleNumber*/, int /*optionBits*/) {}
+    // The sheet's settings from an XML text (with its declaration).
+    virtual void ReadSettingsXML(Sheet&, const String& /*xml*/) {}
+    // A form: every top element of the questionnaire's form description.
+    virtual void ReadFormDescription(Sheet&) {}
+    // A tree: its root node.
+    virtual void MakeRootNode(Sheet&) {}
+    // The questions as one object each (pages and graphs), as questions
+    // (gathered by group on forms or with the grouping option), or all as
+    // one object.
+    virtual void AddObjects(Sheet&, const std::vector<Question*>&) {}
+    virtual void AddQuestions(Sheet&, const std::vector<Question*>&, bool /*grouping*/) {}
+    virtual void AddGroupObject(Sheet&, const std::vector<Question*>&) {}
+    // Every top element of the XML text as an object.
+    virtual void AddObjectsXML(Sheet&, const String& /*xml*/) {}
+    // Entry objects reloaded from their questions (forms), recalculation,
+    // every object selected, and with layOut the objects arranged.
+    virtual void FinishNewSheet(Sheet&, bool /*layOut*/) {}
+    // Every object marked for a new layout.
+    virtual void RefreshObjects(Sheet&) {}
+
+    // Exports: appends every translatable text, one entry per language list.
+    virtual void AddTranslatableTexts(std::vector<Strings>& /*lists*/) const {}
 };
 
 // The study's media list, owned by it.
@@ -51,6 +114,13 @@ public:
     virtual bool IsEmpty() const = 0;
     // The style text of the first format that applies; false when none does.
     virtual bool FindStyle(const ResultCell& cell, int context, int rows, String& style) const = 0;
+
+    // The study files: "FormatsTableur" and "spreadsheetformats". The
+    // readers return true when the line or element was theirs.
+    virtual void WriteProperties(PropertyOutputStream&) const {}
+    virtual bool ReadProperties(PropertyInputStream&) { return false; }
+    virtual void WriteXML(XMLPropertyWriter&) const {}
+    virtual bool ReadXML(XMLPropertyReader&) { return false; }
 };
 
 // Makes the parts above for each new study.

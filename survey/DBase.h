@@ -18,6 +18,15 @@ public:
     ~DBase() override;
 
     const File& GetSource() const { return source; }
+    // The method or parameters text that came with the source.
+    const String& GetParameters() const { return name; }
+    // The source and parameters that a study file names (its XML form holds
+    // them after the questionnaire).
+    void SetSource(const File& newSource, const String& parameters)
+    {
+        source = newSource;
+        name = parameters;
+    }
     void SetDatabaseFile(const File& file) { databaseFile = file; }
     File GetFile() const;
     File BuildDefaultFile() const;

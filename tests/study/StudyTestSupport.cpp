@@ -2,6 +2,10 @@
 
 #include "core/Service.h"
 #include "core/io/File.h"
+#include "core/persist/PropertyInputStream.h"
+#include "core/persist/PropertyOutputStream.h"
+#include "core/persist/XMLPropertyReader.h"
+#include "core/persist/XMLPropertyWriter.h"
 #include "core/text/NumberText.h"
 #include "script/QuorinBasic.h"
 #include "script/StudyScriptHooks.h"
@@ -67,6 +71,109 @@ bool FakeSheets::Contains(const Sheet* sheet) const
         if (own == sheet)
             return true;
     return false;
+}
+
+void FakeSheets::WriteProperties(PropertyOutputStream& stream) const
+{
+    stream.BeginSection("Vues");
+    for (const Sheet* sheet : sheets)
+        stream.WriteString("Feuille", sheet->name);
+    stream.EndSection();
+}
+
+bool FakeSheets::ReadProperties(PropertyInputStream& stream)
+{
+    if (!stream.IsSection("Vues"))
+        return false;
+    while (!stream.NextLine())
+    {
+        String name;
+        if (stream.GetString("Feuille", name))
+        {
+            read.push_back(std::make_unique<Sheet>(name.GetText(), false));
+            sheets.push_back(read.back().get());
+        }
+    }
+    return true;
+}
+
+void FakeSheets::WriteXML(XMLPropertyWriter& writer) const
+{
+    writer.BeginElement("views");
+    for (const Sheet* sheet : sheets)
+        writer.WriteText("feuille", sheet->name);
+    writer.EndElement();
+}
+
+bool FakeSheets::ReadXML(XMLPropertyReader& reader)
+{
+    if (!reader.EnterElement("views"))
+        return false;
+    while (!reader.PopClosedElement() && reader.ReadNode() && !reader.PopClosedElement())
+    {
+        String name;
+        if (reader.GetText("feuille", name))
+        {
+            read.push_back(std::make_unique<Sheet>(name.GetText(), false));
+            sheets.push_back(read.back().get());
+        }
+        reader.SkipElement();
+    }
+    return true;
+}
+
+void FakeSheets::RenameVariable(const String& oldName, const String& newName)
+{
+    renames.push_back(Str(oldName) + ">" + Str(newName));
+}
+
+void FakeSheets::ToXMLText(String& out) const
+{
+    for (const Sheet* sheet : sheets)
+        out += sheet->name + ";";
+}
+
+bool FakeSheets::FromXMLText(const String& text)
+{
+    // The real list reads its sheets anew; the double keeps its own and
+    // records the text it was given back.
+    rebound.push_back(Str(text));
+    return true;
+}
+
+void FakeSheets::AddTranslatableTexts(std::vector<Strings>& lists) const
+{
+    for (const std::vector<std::string>& row : texts)
+        for (size_t i = 0; i < lists.size() && i < row.size(); i++)
+            lists[i].Add(row[i].c_str());
+}
+
+Sheet* FakeSheets::AppendSheet(int kind)
+{
+    read.push_back(std::make_unique<Sheet>("Nouvelle", kind >= 4));
+    read.back()->kind = kind;
+    sheets.push_back(read.back().get());
+    return sheets.back();
+}
+
+void FakeSheets::AddObjects(Sheet&, const std::vector<Question*>& questions)
+{
+    for (const Question* question : questions)
+        placed.push_back("object:" + Str(question->GetName(false)));
+}
+
+void FakeSheets::AddQuestions(Sheet&, const std::vector<Question*>& questions, bool grouping)
+{
+    for (const Question* question : questions)
+        placed.push_back("question:" + Str(question->GetName(false)) + (grouping ? "+group" : ""));
+}
+
+void FakeSheets::AddGroupObject(Sheet&, const std::vector<Question*>& questions)
+{
+    std::string names;
+    for (const Question* question : questions)
+        names += (names.empty() ? "" : "*") + Str(question->GetName(false));
+    placed.push_back("group:" + names);
 }
 
 void FakeSheets::SetModified(Sheet* sheet, bool modified)

@@ -11,6 +11,10 @@
 #include <vector>
 
 class DBase;
+class PropertyInputStream;
+class PropertyOutputStream;
+class XMLPropertyReader;
+class XMLPropertyWriter;
 class Question;
 class Survey;
 
@@ -22,6 +26,7 @@ public:
     String name;
     bool form;
     bool modified = false;
+    int kind = 0;
 };
 
 namespace studytest
@@ -75,8 +80,33 @@ public:
     void Invalidate(bool samplesOnly) override { samplesOnly ? samplesInvalidated++ : allInvalidated++; }
     void SetModified(Sheet* sheet, bool modified) override;
     void CollectFiles(Strings&, std::int64_t&) const override {}
+    // Section "Vues" and element "views": one "Feuille" per sheet name.
+    void WriteProperties(PropertyOutputStream& stream) const override;
+    bool ReadProperties(PropertyInputStream& stream) override;
+    void WriteXML(XMLPropertyWriter& writer) const override;
+    bool ReadXML(XMLPropertyReader& reader) override;
+    void RenameVariable(const String& oldName, const String& newName) override;
+    void ToXMLText(String& out) const override;
+    bool FromXMLText(const String& text) override;
+    void AddTranslatableTexts(std::vector<Strings>& lists) const override;
+    // Making sheets: each placing step is recorded as "object:Q1",
+    // "question:Q1" (with "+group" when grouped) or "group:Q1*Q2".
+    Sheet* AppendSheet(int kind) override;
+    int GetKind(const Sheet* sheet) const override { return sheet->kind; }
+    void AddObjects(Sheet&, const std::vector<Question*>& questions) override;
+    void AddQuestions(Sheet&, const std::vector<Question*>& questions, bool grouping) override;
+    void AddGroupObject(Sheet&, const std::vector<Question*>& questions) override;
+    void RefreshObjects(Sheet&) override { refreshed++; }
 
     std::vector<Sheet*> sheets;
+    // The sheets that reading made.
+    std::vector<std::unique_ptr<Sheet>> read;
+    std::vector<std::string> renames;
+    std::vector<std::string> rebound;
+    std::vector<std::string> placed;
+    int refreshed = 0;
+    // Rows of translatable texts, one entry per language.
+    std::vector<std::vector<std::string>> texts;
     int samplesInvalidated = 0;
     int allInvalidated = 0;
 };

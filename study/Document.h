@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/framework/DocumentBase.h"
+#include "study/Study.h"
+
+#include <string>
+
+// A study as a document of the framework: the framework's steps (new, open,
+// save, save as, close) become the study's own, and the study's modified
+// state is the document's. The study server and the shell reach it as a Study.
+class Document : public platform::DocumentBase, public Study
+{
+public:
+    Document() = default;
+    ~Document() override = default;
+
+    void DeleteContents() override;
+    bool OnNewDocument() override;
+    bool OnOpenDocument(const std::string& path) override;
+    bool OnSaveDocument(const std::string& path) override;
+    bool SaveModified() override;
+    // Save as when the path is empty; the chosen path becomes the document's.
+    bool DoSave(const std::string& path) override;
+    // With replace, the path saved to becomes the document's path.
+    bool DoSave(const std::string& path, bool replace);
+
+    // Study's own.
+    void SetModified(bool modified, Sheet* sheet) override;
+    bool CloseIfAllowed() override;
+
+    // 6 when the document may close (saved, not modified, or not the
+    // exclusive user), 7 or 2 as answered, 2 when the save failed.
+    int QuerySave(bool silent);
+
+    // The import wizard on a copy of the database's settings; the study
+    // takes the new database when the wizard and the password succeed.
+    bool ReassociateDatabase();
+    // The source the next new study takes without asking (a questionnaire
+    // being opened, a start-up source).
+    static void SetPendingSource(const File& source, const String& parameters);
+
+private:
+    bool ReadStudyFile(const String& file);
+    bool ReadKeyedStudy(const String& bytes, const String& file);
+    bool FinishOpening();
+};

@@ -1,0 +1,77 @@
+#include "study/Study.h"
+
+#include "core/ServerMode.h"
+#include "core/io/DebugLog.h"
+#include "core/io/DurableFile.h"
+#include "core/persist/PropertyOutputStream.h"
+#include "core/persist/XMLPropertyWriter.h"
+#include "core/text/Variant.h"
+#include "study/StudySettings.h"
+#include "survey/DBase.h"
+#include "ui/sys/MessageBoxes.h"
+#include "ui/texts/StringID.h"
+
+namespace
+{
+
+// The profiles that the questionnaire's filters could not keep are said once
+// per save; in server mode nobody reads a message, so it is logged.
+void ReportProfilesLeftOut(int count)
+{
+    if (count <= 0)
+        return;
+    const String text = String(StringID(IDS_STUDY_PROFILES_LEFT_OUT)).Format1(Variant(count).ToString());
+    if (IsServerMode())
+        WriteDebugLog(Variant(text));
+    else
+        (void)ShowWarning(text);
+}
+
+bool WriteWhole(const File& file, const String& text)
+{
+    return WriteFileDurably(file, text.GetText(), static_cast<std::size_t>(text.GetLength()));
+}
+
+} // namespace
+
+bool Study::SaveFile(const File& target, bool keepData, bool keyedBeside, bool xmlAllowed)
+{
+    MakeStudyId();
+    const File base = target.GetPathWithoutExtension();
+    const bool keep = keepData && database && database->GetFile().Exists();
+    const bool beside = keyedBeside && (target.GetExtension().Compare("hyp", false) == 0 ||
+                                        File(path.GetPathWithoutExtension() + ".hyp").Exists());
+    const bool xml = xmlAllowed && (GetStudySettings().UsesXMLFormat() ||
+                                    target.GetExtension().Compare("qvnx", false) == 0);
+    if (database)
+        ReportProfilesLeftOut(profiles.WriteQuestionnaireFilters(*database));
+    // A database save that the user gives up does not fail the study's save:
+    // the database has said so itself.
+    if (database && (!xml || keep))
+        (void)database->Save();
+    if (!xml || beside)
+    {
+        String text;
+        BufferOutputStream buffer(text);
+        PropertyOutputStream stream(buffer);
+        WriteKeyed(stream);
+        if (!WriteWhole(File(base + ".hyp"), text))
+            return false;
+    }
+    if (!xml)
+        return true;
+    String text;
+    BufferOutputStream buffer(text);
+    XMLPropertyWriter writer(buffer, true);
+    WriteXML(writer, false);
+    if (!WriteWhole(File(base + ".qvnx"), text))
+        return false;
+    if (database && (!keep || UsesXMLFormat()))
+        (void)database->SaveAnswers(File(base + ".qvnd"), true);
+    return true;
+}
+
+bool Study::Save()
+{
+    return SaveFile(path, true, true, true);
+}

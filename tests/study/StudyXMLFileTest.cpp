@@ -1,0 +1,246 @@
+#include "core/ProgramVersion.h"
+#include "core/io/InputStream.h"
+#include "core/io/OutputStream.h"
+#include "core/persist/XMLPropertyReader.h"
+#include "core/persist/XMLPropertyWriter.h"
+#include "core/time/DateTime.h"
+#include "platform/sys/PasswordHash.h"
+#include "study/Study.h"
+#include "survey/DBase.h"
+#include "tests/study/StudyFileTestSupport.h"
+#include "tests/study/StudyTestSupport.h"
+#include "web/html/Mail.h"
+
+#include <gtest/gtest.h>
+
+using namespace studytest;
+
+namespace
+{
+
+class StudyXMLFileTest : public ::testing::Test
+{
+protected:
+    StudyXMLFileTest() { Sheets(study).sheets = {&page}; }
+
+    static String Write(Study& source, bool forAdministrator = true)
+    {
+        String out;
+        BufferOutputStream buffer(out);
+        XMLPropertyWriter writer(buffer, true);
+        source.WriteXML(writer, false, forAdministrator);
+        return out;
+    }
+
+    bool Read(const String& bytes)
+    {
+        text = bytes;
+        BufferInputStream input(text);
+        XMLPropertyReader reader(input);
+        (void)reader.ReadDeclaration();
+        return study.ReadXML(reader, false);
+    }
+
+    // A hand-made file: the declaration, then quorin holding talvek.
+    static String MakeFile(const char* version, const char* talvekContent)
+    {
+        std::string bytes = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<quorin>\r\n<talvek";
+        if (version)
+            bytes += std::string(" version=\"") + version + "\"";
+        bytes += std::string(">") + talvekContent + "</talvek>\r\n</quorin>\r\n";
+        return String(bytes.c_str());
+    }
+
+    StudyEnvironment environment;
+    ShellValuesScope shell;
+    Sheet page{"Page", false};
+    String text;
+    Study study;
+};
+
+} // namespace
+
+TEST_F(StudyXMLFileTest, StartsWithByteOrderMarkAndDeclaration)
+{
+    Study source;
+    const std::string written = Str(Write(source));
+    EXPECT_EQ(written.rfind("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>", 0), 0u) << written.substr(0, 60);
+    EXPECT_NE(written.find("<quorin>"), std::string::npos);
+    EXPECT_NE(written.find("<talvek version=\"" + Str(GetFileVersion()) + "\">"), std::string::npos);
+}
+
+TEST_F(StudyXMLFileTest, RoundTripKeepsSettingsQuestionnaireAndRawBlocks)
+{
+    const std::string folder = TestFolder("xml_round_trip");
+    Study source;
+    source.path = File((folder + "/etude.qvnx").c_str());
+    source.SetDatabase(MakeDatabase((folder + "/etude.que").c_str()));
+    source.id = "XID";
+    source.decimals = 4;
+    source.computeScript = "X = 1";
+    source.statistics.significantCells[0] = 42;
+    source.publishUrl = "http://p";
+    source.accessPasswords[0] = platform::HashPassword("pw0").c_str();
+    Sheets(source).sheets = {&page};
+    source.identifierSource = 1;
+    source.identifierFile = "ids.txt";
+    source.periodBegin = DateTime(2026, 5, 1, 9, 0).ToDays();
+    source.timeOutSeconds = 30;
+    source.timeOutLink = "t.htm";
+    source.afterSaveType = 5;
+    source.afterSaveUrl = "u";
+    source.showKey = 1;
+    Mail* mail = source.mails.Add(new Mail());
+    mail->to = "x@y";
+    source.mailConditions.Add("Q1 = 2");
+    source.pages.Add("p1");
+    source.requests.Add("r1");
+    source.structuredLists.Add("liste");
+    source.modules.attributes.AddText("kind", "a");
+    source.modules.content = "\r\n\t<module name=\"m\">x &amp; y</module>\r\n";
+    source.boards.content = "<b/>";
+    const String written = Write(source);
+
+    study.path = source.path;
+    Sheets(study).sheets.clear();
+    ASSERT_TRUE(Read(written));
+    EXPECT_EQ(Sheets(study).GetCount(), 1);
+    EXPECT_EQ(Str(study.version), Str(GetFileVersion()));
+    ASSERT_TRUE(study.database);
+    EXPECT_EQ(study.database->GetQuestionCount(), 3);
+    EXPECT_EQ(Str(study.id), "XID");
+    EXPECT_EQ(study.decimals, 4);
+    EXPECT_EQ(Str(study.computeScript), "X = 1");
+    EXPECT_EQ(study.statistics.significantCells[0], 42);
+    EXPECT_EQ(Str(study.publishUrl), "http://p");
+    EXPECT_TRUE(platform::VerifyPassword(Str(study.accessPasswords[0]), "pw0"));
+    EXPECT_EQ(study.identifierSource, 1);
+    EXPECT_EQ(Str(study.identifierFile), "ids.txt");
+    EXPECT_DOUBLE_EQ(study.periodBegin, source.periodBegin);
+    EXPECT_EQ(study.periodEnd, 0);
+    EXPECT_EQ(study.timeOutSeconds, 30);
+    EXPECT_EQ(Str(study.timeOutLink), "t.htm");
+    EXPECT_EQ(study.afterSaveType, 5);
+    EXPECT_EQ(Str(study.afterSaveUrl), "u");
+    EXPECT_EQ(study.showKey, 1);
+    ASSERT_EQ(study.mails.GetCount(), 1);
+    EXPECT_EQ(Str(study.mails[0]->to), "x@y");
+    EXPECT_EQ(Str(study.mailConditions.GetAt(0)), "Q1 = 2");
+    EXPECT_EQ(Str(study.pages.GetAt(0)), "p1");
+    EXPECT_EQ(Str(study.structuredLists.GetAt(0)), "liste");
+    EXPECT_EQ(Str(study.modules.content), Str(source.modules.content));
+    String kind;
+    study.modules.attributes.GetString("kind", kind);
+    EXPECT_EQ(Str(kind), "a");
+    EXPECT_EQ(Str(study.boards.content), "<b/>");
+    // Written again, the file is the same.
+    EXPECT_EQ(Str(Write(study)), Str(written));
+}
+
+TEST_F(StudyXMLFileTest, LinkAndShowKeyByVersion)
+{
+    struct Case
+    {
+        const char* version;
+        const char* link;
+        int type;
+        int showKey;
+    };
+    const Case cases[] = {
+        {"5.0.0.100", "<link param1=\"3\"/>", 1, 0},
+        {"5.0.0.100", "<link type=\"url\" showkey=\"0\"/>", 3, 0},
+        {"5.0.0.100", "<link type=\"nimporte\"/>", 1, 0},
+        {"5.0.0.81", "<link type=\"confirm\" showkey=\"0\"/>", 0, 1},
+        {"5.0.0.82", "<link type=\"confirm\"/>", 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.version) + " " + c.link);
+        study.afterSaveType = 0;
+        study.showKey = 0;
+        const std::string content = std::string("<publish>") + c.link + "</publish>";
+        ASSERT_TRUE(Read(MakeFile(c.version, content.c_str())));
+        EXPECT_EQ(study.afterSaveType, c.type);
+        EXPECT_EQ(study.showKey, c.showKey);
+    }
+}
+
+TEST_F(StudyXMLFileTest, MailWithCapitalIsRead)
+{
+    ASSERT_TRUE(Read(MakeFile("5.0.0.100", "<publish><Mail from=\"a\" to=\"b\" condition=\"Q1=1\"/>"
+                                           "<mail to=\"c\"/></publish>")));
+    ASSERT_EQ(study.mails.GetCount(), 2);
+    EXPECT_EQ(Str(study.mails[0]->from), "a");
+    EXPECT_EQ(Str(study.mails[1]->to), "c");
+    EXPECT_EQ(Str(study.mailConditions.GetAt(0)), "Q1=1");
+    EXPECT_TRUE(study.mailConditions.GetAt(1).IsEmpty());
+}
+
+TEST_F(StudyXMLFileTest, TalvekWithoutVersionFails)
+{
+    EXPECT_FALSE(Read(MakeFile(nullptr, "<id>A</id>")));
+}
+
+TEST_F(StudyXMLFileTest, UnknownElementsAreSkippedAnywhere)
+{
+    ASSERT_TRUE(Read(MakeFile("5.0.0.100", "<autre><id>NON</id></autre><id>OUI</id>"
+                                           "<publish><bizarre><url>non</url></bizarre><study>s</study></publish>")));
+    EXPECT_EQ(Str(study.id), "OUI");
+    EXPECT_TRUE(study.publishUrl.IsEmpty());
+    EXPECT_EQ(Str(study.onlineName), "s");
+}
+
+TEST_F(StudyXMLFileTest, ReadPublishWithSeek)
+{
+    struct Case
+    {
+        const char* talvek;
+        bool found;
+    };
+    const Case cases[] = {
+        {"<id>A</id>", false},
+        {"<publish><url>http://n</url><page>1</page><page>2</page><request>a</request></publish>", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.talvek);
+        study.publishUrl = "avant";
+        study.pages.RemoveAll();
+        study.requests.RemoveAll();
+        text = MakeFile("5.0.0.100", c.talvek);
+        BufferInputStream input(text);
+        XMLPropertyReader reader(input);
+        EXPECT_EQ(study.ReadPublishXML(reader, true), c.found);
+        EXPECT_EQ(Str(study.publishUrl), c.found ? "http://n" : "avant");
+        EXPECT_EQ(study.pages.GetCount(), c.found ? 1 : 0);
+    }
+}
+
+TEST_F(StudyXMLFileTest, ClientFormLeavesOutLoginsAndIdentifiers)
+{
+    Study source;
+    source.accessPasswords[2] = "pw";
+    source.accessLinks[2] = "lien";
+    source.identifierSource = 1;
+    source.identifierAccount = "compte";
+    const std::string client = Str(Write(source, false));
+    EXPECT_EQ(client.find("login2"), std::string::npos);
+    EXPECT_EQ(client.find("identifiers"), std::string::npos);
+    EXPECT_NE(client.find("linkaccess2"), std::string::npos);
+    const std::string full = Str(Write(source, true));
+    EXPECT_NE(full.find("<login2>$"), std::string::npos);
+    EXPECT_NE(full.find("<identifiers source=\"1\">"), std::string::npos);
+    EXPECT_EQ(full.find(">pw<"), std::string::npos);
+}
+
+TEST_F(StudyXMLFileTest, LanguageListForTheServer)
+{
+    Study source;
+    String out;
+    BufferOutputStream buffer(out);
+    XMLPropertyWriter writer(buffer, true);
+    source.WriteXML(writer, true, false);
+    const std::string written = Str(out);
+    EXPECT_NE(written.find("<langs>"), std::string::npos);
+    EXPECT_NE(written.find("<fr lang2=\"xx\"/>"), std::string::npos) << written.substr(0, 300);
+}
