@@ -2,6 +2,7 @@
 #include "objects/Object.h"
 
 #include "core/Service.h"
+#include "core/text/NumberText.h"
 #include "core/text/Variant.h"
 #include "objects/ObjectServices.h"
 #include "objects/fields/Expand.h"
@@ -21,21 +22,16 @@
 
 namespace
 {
-String Number(int value)
-{
-    return Variant(value).ToString();
-}
-
 String SizeAttributes(int width, int height)
 {
-    return "width=\"" + Number(width) + "px\" height=\"" + Number(height) + "px\" border=\"0\"";
+    return "width=\"" + IntegerText(width) + "px\" height=\"" + IntegerText(height) + "px\" border=\"0\"";
 }
 
 String RecordQuery(int record, int change)
 {
-    String query = "&record=" + Number(record + 1);
+    String query = "&record=" + IntegerText(record + 1);
     if (change != 0)
-        query += "&change=" + Number(change);
+        query += "&change=" + IntegerText(change);
     return query;
 }
 
@@ -75,7 +71,7 @@ String Object::GetHTMLTableAttributes(bool fillCell) const
 {
     if (fillCell)
         return "width=\"100%\" height=\"100%\" cellspacing=\"0\"";
-    return "width=\"" + Number(rect.Width()) + "px\"";
+    return "width=\"" + IntegerText(rect.Width()) + "px\"";
 }
 
 String Object::GetFrameClass()
@@ -97,7 +93,7 @@ String Object::GetBorderCSS()
     if (IsButton() || style == FrameNone || style == FrameHidden || border.color == -1)
         return String();
     const int width = border.width > 0 ? border.width : 1;
-    return "border: " + Number(width) + "px " + FormatHtmlColour(static_cast<std::uint32_t>(border.color)) + " solid";
+    return "border: " + IntegerText(width) + "px " + FormatHtmlColour(static_cast<std::uint32_t>(border.color)) + " solid";
 }
 
 String Object::GetClickScript() const
@@ -117,7 +113,7 @@ String Object::GetNextPageScript() const
     case ActionPreviousPage: return "document.quorin.nextpage.value='-1'";
     case ActionNextPage: return "document.quorin.nextpage.value='0'";
     // A page number, whatever the file held, so that nothing leaves the literal.
-    case ActionPageNumber: return "document.quorin.nextpage.value='" + Number(Variant(param1).ToInt()) + "'";
+    case ActionPageNumber: return "document.quorin.nextpage.value='" + IntegerText(Variant(param1).ToInt()) + "'";
     default: return String();
     }
 }
@@ -133,22 +129,22 @@ String Object::GetSetItemAttributes(HTMLOutputStream& html, int record) const
     for (int i = 0; i < survey->GetQuestionCount(); ++i)
         if (survey->GetQuestion(i) == question)
             place = i;
-    const String field = "v" + Number(place + 1);
+    const String field = "v" + IntegerText(place + 1);
     const int code = Variant(param2).ToInt();
-    const String codeText = Number(code);
+    const String codeText = IntegerText(code);
     int position = -1;
     if (survey->IsValidRecord(record))
         for (int answer = 0; answer < question->GetPositions(); ++answer)
             if (question->GetClosedAnswer(record, answer) == code)
                 position = answer + 1;
-    html.WriteHiddenInput(field + "_" + codeText, position > 0 ? Number(position) : String());
+    html.WriteHiddenInput(field + "_" + codeText, position > 0 ? IntegerText(position) : String());
     String attributes = " id=\"" + field + "-" + codeText + "\"";
     if (position > 0)
         attributes += " class=\"checked\"";
     if (border.color != -1)
         attributes += " style=\"border-color: " + FormatHtmlColour(static_cast<std::uint32_t>(border.color)) + "\"";
     attributes += " onClick=\"OnClickImageFO('" + field + "', " + codeText + ", " +
-                  Number(question->GetModalityCount()) + ", " + Number(question->GetPositions()) + ");OnChange()\"";
+                  IntegerText(question->GetModalityCount()) + ", " + IntegerText(question->GetPositions()) + ");OnChange()\"";
     return attributes;
 }
 
@@ -177,7 +173,7 @@ void Object::WriteAsImage(HTMLOutputStream& html, int record, bool fillCell, con
 {
     if (!IsVisibleFor(record))
         return;
-    const String path = RenderToImage(fileBase + Number(counter), record, -1);
+    const String path = RenderToImage(fileBase + IntegerText(counter), record, -1);
     html.WriteTagWithAttributes("table", GetHTMLTableAttributes(fillCell), true);
     html.WriteTag("tr", true);
     html.WriteTagWithAttributes("td", "align=\"center\"", false);
@@ -274,15 +270,15 @@ String Object::GetActionURL(const String& baseQuery, int record) const
     case ActionPreviousPage:
         if (!online || baseQuery.IsEmpty() || pageIndex == 0)
             return String();
-        return asQuery("&page=" + Number(pageIndex));
+        return asQuery("&page=" + IntegerText(pageIndex));
     case ActionNextPage:
         if (!online || baseQuery.IsEmpty() || !sheet || pageIndex >= sheet->GetPageCount() - 1)
             return String();
-        return asQuery("&page=" + Number(pageIndex + 2));
+        return asQuery("&page=" + IntegerText(pageIndex + 2));
     case ActionPageNumber:
         if (!online || baseQuery.IsEmpty())
             return String();
-        return asQuery("&page=" + Number(Variant(param1).ToInt()));
+        return asQuery("&page=" + IntegerText(Variant(param1).ToInt()));
     case ActionGoToView:
     {
         const int position = online && sheet ? sheet->FindViewPosition(param1) : -1;
@@ -309,14 +305,14 @@ void Object::GetLinkParameters(int& counter, const String& baseQuery, int record
     platform::Rect moved = rect;
     moved.Offset(-originX, -originY);
     const String address = GetActionURL(baseQuery, record);
-    String value = Number(page + 1) + ";" + Number(moved.left) + ";" + Number(moved.top) + ";" +
-                   Number(moved.Width()) + ";" + Number(moved.Height()) + ";" + Number(code) + ";";
+    String value = IntegerText(page + 1) + ";" + IntegerText(moved.left) + ";" + IntegerText(moved.top) + ";" +
+                   IntegerText(moved.Width()) + ";" + IntegerText(moved.Height()) + ";" + IntegerText(code) + ";";
     if (address.IsEmpty())
         value += param1;
     value += ";" + param2;
     if (!address.IsEmpty())
         value += ";" + address;
-    names.AddString("link" + Number(counter + 1));
+    names.AddString("link" + IntegerText(counter + 1));
     values.AddString(value);
     ++counter;
 }

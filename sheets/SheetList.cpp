@@ -2,6 +2,8 @@
 
 #include "core/Service.h"
 #include "objects/Object.h"
+#include "objects/media/Media.h"
+#include "objects/results/TableCellFormats.h"
 #include "sheets/Sheet.h"
 
 #include <algorithm>
@@ -91,12 +93,12 @@ std::unique_ptr<StudySheets> SheetPartsFactory::MakeSheets(Study&)
 
 std::unique_ptr<StudyMedias> SheetPartsFactory::MakeMedias(Study&)
 {
-    return nullptr;
+    return std::make_unique<Medias>();
 }
 
 std::unique_ptr<StudyCellFormats> SheetPartsFactory::MakeCellFormats(Study&)
 {
-    return nullptr;
+    return std::make_unique<TableCellFormats>();
 }
 
 void InstallSheetPartsFactory()

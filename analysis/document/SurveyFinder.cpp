@@ -4,6 +4,7 @@
 #include "analysis/document/QuestionnaireFiles.h"
 #include "analysis/shell/settings/IniAccess.h"
 #include "analysis/shell/util/Dates.h"
+#include "analysis/shell/util/FileUtilities.h"
 #include "analysis/shell/util/Folding.h"
 #include "core/io/FileSystem.h"
 #include "core/que/QuestionnaireRecords.h"
@@ -30,8 +31,6 @@ bool ContainsFolded(const std::string& text, const std::string& word)
     };
     return std::search(text.begin(), text.end(), word.begin(), word.end(), same) != text.end();
 }
-
-std::string Native(const std::string& path) { return ToNativePath(String(path.c_str())); }
 
 std::string Join(const std::string& folder, const std::string& name) { return folder + "/" + name; }
 
@@ -111,7 +110,7 @@ bool AddFoundSurvey(SurveyFinder& finder, const std::string& folder, const std::
     entry.folder = folder;
     entry.state = AnswersState(folder, entry.name);
     struct stat info{};
-    if (stat(Native(path).c_str(), &info) == 0)
+    if (stat(NativePath(path).c_str(), &info) == 0)
         entry.fileTime = static_cast<std::int64_t>(info.st_mtime);
     entry.dateText = FormatFinderTime(entry.fileTime);
     finder.list.push_back(entry);
@@ -122,7 +121,7 @@ bool AddFoundSurvey(SurveyFinder& finder, const std::string& folder, const std::
 
 void SearchSurveyFolder(SurveyFinder& finder, const std::string& folder)
 {
-    DIR* dir = opendir(Native(folder).c_str());
+    DIR* dir = opendir(NativePath(folder).c_str());
     if (!dir)
         return;
     std::vector<std::string> names;
@@ -139,7 +138,7 @@ void SearchSurveyFolder(SurveyFinder& finder, const std::string& folder)
         std::string path = Join(folder, name);
         struct stat info{};
         // lstat: a symbolic link is neither followed nor listed.
-        if (lstat(Native(path).c_str(), &info) != 0 || S_ISLNK(info.st_mode))
+        if (lstat(NativePath(path).c_str(), &info) != 0 || S_ISLNK(info.st_mode))
             continue;
         if (S_ISDIR(info.st_mode))
         {

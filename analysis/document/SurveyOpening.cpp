@@ -16,6 +16,7 @@
 #include "analysis/shell/settings/IniAccess.h"
 #include "analysis/shell/settings/ShellPaths.h"
 #include "analysis/shell/system/Companions.h"
+#include "analysis/shell/util/FileUtilities.h"
 #include "core/Service.h"
 #include "core/io/FileSystem.h"
 
@@ -52,18 +53,16 @@ std::string LowerExtension(const std::string& path)
     return extension;
 }
 
-std::string Native(const std::string& path) { return ToNativePath(String(path.c_str())); }
-
 bool RemoveFile(const std::string& path)
 {
     std::error_code ignored;
-    return !path.empty() && fs::remove(Native(path), ignored);
+    return !path.empty() && fs::remove(NativePath(path), ignored);
 }
 
 void MakeFolders(const std::string& path)
 {
     std::error_code ignored;
-    fs::create_directories(Native(path), ignored);
+    fs::create_directories(NativePath(path), ignored);
 }
 
 // Copies a file whole, through a temporary file beside the target.
@@ -90,7 +89,7 @@ std::string FindConverter()
     std::string stored = ReadIniString("FICHIERS", "QvnConvert", "", QuorinIni(), 4096);
     for (const std::string& candidate : {stored, Paths().programFolder + "/Modules/QvnConvert",
                                          Paths().programFolder + "/QvnConvert"})
-        if (!candidate.empty() && access(Native(candidate).c_str(), X_OK) == 0 && PathExists(candidate))
+        if (!candidate.empty() && access(NativePath(candidate).c_str(), X_OK) == 0 && PathExists(candidate))
             return candidate;
     return "";
 }
@@ -436,7 +435,7 @@ int SaveSurveyAs(SurveyDocument& doc, int kind, bool reopen, int flags, bool asF
         replaceConfirmed = choice.replaceConfirmed;
     }
     std::error_code ignored;
-    if (fs::weakly_canonical(Native(target), ignored) == fs::weakly_canonical(Native(doc.surveyFileName), ignored))
+    if (fs::weakly_canonical(NativePath(target), ignored) == fs::weakly_canonical(NativePath(doc.surveyFileName), ignored))
     {
         ShowShellMessage(0, "Impossible d'enregistrer une copie d'une enqu\xEAte sous le m\xEAme nom.", {});
         return 0;

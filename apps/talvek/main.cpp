@@ -2,6 +2,7 @@
 
 #include "core/Service.h"
 #include "objects/drawn/DrawnObjectKinds.h"
+#include "objects/media/MediaObjectKinds.h"
 #include "platform/media/GstMediaDevice.h"
 #include "script/ScriptServices.h"
 #include "sheets/DrawnObjectRoles.h"
@@ -25,6 +26,7 @@ void InstallServices()
     static platform::GstMediaDeviceFactory mediaDevices;
     Service<platform::MediaDeviceFactory>::Install(&mediaDevices);
     RegisterDrawnObjectKinds();
+    RegisterMediaObjectKinds();
     InstallSheetPartsFactory();
     InstallSheetObjectRoles();
 }

@@ -10,6 +10,8 @@
 // localDecimal: the first '.' becomes GetDecimalChar(); grouping: GroupThousands.
 String FormatNumber(double value, int decimals, bool localDecimal, bool grouping);
 String FormatInteger(int value, bool grouping);
+// The integer in plain digits, as files, pages and scripts write it.
+inline String IntegerText(int value) { return FormatInteger(value, false); }
 // Rounded as RoundToInt and shown by FormatInteger; the missing value gives "".
 String FormatRoundedNumber(double value, bool grouping);
 // A blank before every third digit, from the end, of the first run of digits.

@@ -1,6 +1,7 @@
 // Text boxes in generated pages and in the XML form description.
 #include "objects/drawn/TextBox.h"
 
+#include "core/text/NumberText.h"
 #include "objects/ObjectServices.h"
 #include "objects/drawn/DrawnTexts.h"
 #include "objects/labels/Label.h"
@@ -15,11 +16,6 @@
 namespace
 {
 const String ButtonClass = "class=\"button_link\"";
-
-String Number(int value)
-{
-    return Variant(value).ToString();
-}
 
 // 'text' inside a script call.
 String Quoted(const String& text)
@@ -104,11 +100,11 @@ void LegendObject::WriteEditableHTML(HTMLOutputStream& html)
     {
         const int view = sheet ? sheet->GetSheetNumber() : -1;
         address = server->StudyQueryAddress(*study) +
-                  server->AddConnectionParameters("query=editlegend&view=" + Number(view) + "&id=" + id, false);
+                  server->AddConnectionParameters("query=editlegend&view=" + IntegerText(view) + "&id=" + id, false);
     }
     const String call = "javascript:OpenEditLegend(" + Quoted(id) + ", " + Quoted(address) + ", " +
                         Quoted(DrawnText(34326, "OK")) + ", " + Quoted(DrawnText(33582, "Annuler")) + ", " +
-                        Number(rect.Width()) + ", " + Number(rect.Height()) + ")";
+                        IntegerText(rect.Width()) + ", " + IntegerText(rect.Height()) + ")";
     html.WriteTagWithAttributes("a",
                                 "href=\"" + EscapeHtmlAttribute(call) + "\" " + ButtonClass + " title=\"" +
                                     EscapeHtmlAttribute(DrawnText(33702, "Cliquer pour modifier")) + "\"",
@@ -131,7 +127,7 @@ void LegendObject::WriteContentHTML(HTMLOutputStream& html)
     const bool login = text.Equals(DrawnText(33407, "identifiant"), false);
     const bool password = text.Equals(DrawnText(33452, "mot de passe"), false);
     const String style = "style=\"" +
-                         EscapeHtmlAttribute(label->GetCssStyle(false) + "; width: " + Number(label->rect.Width()) +
+                         EscapeHtmlAttribute(label->GetCssStyle(false) + "; width: " + IntegerText(label->rect.Width()) +
                                              "px; border: none") +
                          "\"";
     if (login && !loginName.IsEmpty())

@@ -1,5 +1,6 @@
 #include "objects/external/ExternObject.h"
 
+#include "core/text/NumberText.h"
 #include "objects/ObjectServices.h"
 #include "objects/external/ExternLibrary.h"
 #include "objects/media/Media.h"
@@ -11,16 +12,6 @@
 #include "web/html/HtmlEscape.h"
 
 #include <cstdio>
-
-namespace
-{
-String Number(int value)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", value);
-    return String(text);
-}
-} // namespace
 
 ExternObject::ExternObject(ObjectSheet* sheet, const File& library) : Object(sheet, KindExternal), library(library)
 {
@@ -102,7 +93,7 @@ void ExternObject::WriteHTML(HTMLOutputStream& html, DC*, const String& baseQuer
 {
     if (!IsVisibleFor(record) || !media)
         return;
-    const String written = media->ExportImage(imageBase + Number(counter),
+    const String written = media->ExportImage(imageBase + IntegerText(counter),
                                               sheet ? sheet->GetBackgroundColour() : 0xFFFFFF, true,
                                               sheet ? sheet->GetImageFormat() : 0, sheet ? sheet->GetImageQuality() : 75);
     if (written.IsEmpty())
@@ -116,7 +107,7 @@ void ExternObject::WriteHTML(HTMLOutputStream& html, DC*, const String& baseQuer
                                              (param2.IsEmpty() ? "" : " target=\"_blank\""),
                                     false);
     html.WriteImage(File(written).GetName(), File(media->name.GetName()).GetNameWithoutExtension(),
-                    "width=\"" + Number(rect.right - rect.left) + "px\" height=\"" + Number(rect.bottom - rect.top) +
+                    "width=\"" + IntegerText(rect.right - rect.left) + "px\" height=\"" + IntegerText(rect.bottom - rect.top) +
                         "px\"");
     if (!link.IsEmpty())
         html.WriteTag("/a", true);

@@ -39,11 +39,6 @@ String Text(const char* french)
     return text;
 }
 
-String NumberText(int value)
-{
-    return Variant(value).ToString();
-}
-
 String Translated(const String& text, const ObjectStudy* study)
 {
     String result = text;
@@ -56,8 +51,8 @@ String LongDate()
 {
     DateTime now;
     now.SetNow();
-    return GetDayName(now.GetDayOfWeek()) + " " + NumberText(now.day) + " " + GetMonthName(now.month) + " " +
-           NumberText(now.year);
+    return GetDayName(now.GetDayOfWeek()) + " " + IntegerText(now.day) + " " + GetMonthName(now.month) + " " +
+           IntegerText(now.year);
 }
 
 String TimeNow()
@@ -155,7 +150,7 @@ String ObjectCounts(const ObjectSheet* sheet)
             continue;
         if (!text.IsEmpty())
             text += ", ";
-        text += Bold(NumberText(count)) + " " + Text(count == 1 ? word.singular : word.plural);
+        text += Bold(IntegerText(count)) + " " + Text(count == 1 ? word.singular : word.plural);
     }
     return text.IsEmpty() ? Text("Aucun objet") : text;
 }
@@ -332,25 +327,25 @@ String Expand::ExpandNamedField(int number, ObjectStudy* study, ObjectSheet* she
         if (!study)
             return String();
         if (samples)
-            return NumberText(study->CountRecords(samples));
+            return IntegerText(study->CountRecords(samples));
         Samples list; // borrowed
         if (sheet)
             sheet->GetProfiles(list);
         else
             study->GetActiveSamples(list);
-        return NumberText(study->CountRecords(&list));
+        return IntegerText(study->CountRecords(&list));
     }
-    case FieldPageCount: return sheet ? NumberText(sheet->GetPageCount()) : String();
+    case FieldPageCount: return sheet ? IntegerText(sheet->GetPageCount()) : String();
     case FieldSymbols: return Symbols(study, sheet);
     case FieldThresholds: return sheet && !sheet->IsForm() ? sheet->GetThresholdsText() : String();
     case FieldObjects: return ObjectCounts(sheet);
-    case FieldObservation: return record < 0 ? String("###") : NumberText(record + 1);
+    case FieldObservation: return record < 0 ? String("###") : IntegerText(record + 1);
     case FieldPage:
         if (page < 0)
             return "###";
         if (reportPagesBefore >= 0)
-            return NumberText(reportPagesBefore + page + 1);
-        return NumberText(page + 1);
+            return IntegerText(reportPagesBefore + page + 1);
+        return IntegerText(page + 1);
     case FieldCurrentSection: return CurrentSection(study, sheet, page);
     default: return String();
     }

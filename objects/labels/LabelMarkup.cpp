@@ -118,25 +118,6 @@ void ReadLines(const String& text, Strings& lines)
         lines.AddString(text.MidToEnd(start));
 }
 
-String ConvertBoldToggles(const String& text)
-{
-    String result;
-    bool open = false;
-    const int length = text.GetLength();
-    for (int i = 0; i < length; ++i)
-    {
-        if (text[i] == '\\' && i + 1 < length && text[i + 1] == 'b')
-        {
-            result += open ? "</B>" : "<B>";
-            open = !open;
-            ++i;
-        }
-        else
-            result += text[i];
-    }
-    return result;
-}
-
 void SplitAtBoldMarks(const String& text, Strings& pieces)
 {
     pieces.RemoveAll();

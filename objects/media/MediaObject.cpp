@@ -1,5 +1,6 @@
 #include "objects/media/MediaObject.h"
 
+#include "core/text/NumberText.h"
 #include "objects/ObjectServices.h"
 #include "objects/RenderFlags.h"
 #include "objects/fields/Expand.h"
@@ -29,13 +30,6 @@ String FourText(int a, int b, int c, int d)
 {
     char text[64];
     std::snprintf(text, sizeof text, "%d %d %d %d", a, b, c, d);
-    return String(text);
-}
-
-String Number(int value)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", value);
     return String(text);
 }
 
@@ -259,7 +253,7 @@ void MediaObject::WriteHTML(HTMLOutputStream& html, DC*, const String& baseQuery
     const bool changed = ApplyDynamicFile(nullptr, record, false);
     if (changed || exportedFile.IsEmpty() || !IsServerMode())
     {
-        const String target = imageBase + Number(counter);
+        const String target = imageBase + IntegerText(counter);
         String made = media->ExportMediaFile(target);
         if (made.IsEmpty() && sheet)
             made = media->ExportImage(target, sheet->GetBackgroundColour(), sheet->UsesAntiAliasing(),
@@ -278,8 +272,8 @@ void MediaObject::WriteHTML(HTMLOutputStream& html, DC*, const String& baseQuery
     if (media->IsPlayer())
     {
         html.WriteTagWithAttributes("script", "type=\"text/javascript\"", false);
-        html.WriteRaw("AC_RunContent('" + EscapeJsString(source) + "', " + Number(rect.right - rect.left) + ", " +
-                      Number(rect.bottom - rect.top) + ", " + (autoPlay ? "true" : "false") + ", '');");
+        html.WriteRaw("AC_RunContent('" + EscapeJsString(source) + "', " + IntegerText(rect.right - rect.left) + ", " +
+                      IntegerText(rect.bottom - rect.top) + ", " + (autoPlay ? "true" : "false") + ", '');");
         html.WriteTag("/script", true);
     }
     else

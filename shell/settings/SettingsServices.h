@@ -8,6 +8,7 @@ class Setup;
 // result presentation. The object must outlive the run.
 void InstallSettingsServices(Setup& setup);
 
-// The settings that the sheets and the page objects read (smoothing, the
-// printed forms' numbering, picture quality, how relations print).
+// The settings that the study files, the sheets and the page objects read
+// (open mode, languages, smoothing, the printed forms' numbering, picture
+// quality, how relations print).
 void InstallPageSettingsServices(Setup& setup);

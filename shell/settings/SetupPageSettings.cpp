@@ -4,7 +4,9 @@
 #include "core/text/NumberText.h"
 #include "objects/drawn/RelationServices.h"
 #include "sheets/SheetServices.h"
+#include "shell/datafiles/Languages.h"
 #include "shell/settings/Setup.h"
+#include "study/StudyShellValues.h"
 
 #include <memory>
 
@@ -41,12 +43,48 @@ private:
     const Setup& setup;
 };
 
+// The program-wide values that the study files read. Without a main frame
+// (the server road) there are no editing tools to turn on and no view to show.
+class SetupStudyShellValues : public StudyShellValues
+{
+public:
+    explicit SetupStudyShellValues(const Setup& setup) : setup(setup) {}
+    // Every stage is allowed until the shell narrows them: exclusive.
+    int GetSurveyOpenMode() const override { return 2; }
+    bool IsRecomputeAsked() const override { return recomputeAsked; }
+    void ClearRecomputeAsked() override { recomputeAsked = false; }
+    String GetOfficeSetting() const override { return setup.GetSetting("MiseAuPoint", "Office"); }
+    void EnableEditing() override {}
+    XMLAttributes GetLanguageAttributes(const String& code) const override
+    {
+        XMLAttributes attributes;
+        const LangParams* row = setup.FindLanguage(code);
+        if (!row)
+            return attributes;
+        attributes.AddString("lang2", row->resourceCode);
+        attributes.AddString("charset1", row->codePage);
+        attributes.AddInt("charset2", row->charset);
+        static const char* const NameAttributes[] = {"fr", "en", "de", "po", "es"};
+        for (std::size_t i = 0; i < row->names.size(); i++)
+            attributes.AddString(NameAttributes[i], row->names[i]);
+        return attributes;
+    }
+    void ShowSheet(Study&, Sheet&) override {}
+
+private:
+    const Setup& setup;
+    bool recomputeAsked = false;
+};
+
 } // namespace
 
 void InstallPageSettingsServices(Setup& setup)
 {
     static std::unique_ptr<SetupSheetSettings> sheetSettings;
     static std::unique_ptr<SetupRelationSettings> relationSettings;
+    static std::unique_ptr<SetupStudyShellValues> shellValues;
+    shellValues = std::make_unique<SetupStudyShellValues>(setup);
+    Service<StudyShellValues>::Install(shellValues.get());
     sheetSettings = std::make_unique<SetupSheetSettings>(setup);
     relationSettings = std::make_unique<SetupRelationSettings>(setup);
     Service<SheetSettings>::Install(sheetSettings.get());

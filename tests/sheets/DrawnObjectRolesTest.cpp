@@ -1,3 +1,5 @@
+#include "tests/sheets/SheetTestSupport.h"
+
 #include "sheets/DrawnObjectRoles.h"
 
 #include "objects/drawn/Relation.h"
@@ -11,11 +13,12 @@
 namespace
 {
 
-class DrawnObjectRolesTest : public ::testing::Test
+class DrawnObjectRolesTest : public sheettest::SheetTest
 {
 protected:
     void SetUp() override
     {
+        SheetTest::SetUp();
         studytest::AddQuestion(survey, TypeNumeric, "Age");
         studytest::AddQuestion(survey, TypeNumeric, "Revenu");
         titrerec part;
@@ -30,7 +33,7 @@ protected:
     }
 
     Survey survey;
-    DrawnObjectRoles roles;
+    DrawnObjectRoles drawnRoles;
 };
 
 TEST_F(DrawnObjectRolesTest, RelationEndsAreItsOwn)
@@ -38,12 +41,12 @@ TEST_F(DrawnObjectRolesTest, RelationEndsAreItsOwn)
     TitleObject a(nullptr, 12, String(), 0);
     TitleObject b(nullptr, 13, String(), 0);
     RelationObject relation(nullptr, &a, &b);
-    EXPECT_EQ(roles.GetRelationEnd(relation, 1), &a);
-    EXPECT_EQ(roles.GetRelationEnd(relation, 2), &b);
-    EXPECT_EQ(roles.GetRelationEnd(relation, 3), nullptr);
-    EXPECT_EQ(roles.GetRelationEnd(a, 1), nullptr);
+    EXPECT_EQ(drawnRoles.GetRelationEnd(relation, 1), &a);
+    EXPECT_EQ(drawnRoles.GetRelationEnd(relation, 2), &b);
+    EXPECT_EQ(drawnRoles.GetRelationEnd(relation, 3), nullptr);
+    EXPECT_EQ(drawnRoles.GetRelationEnd(a, 1), nullptr);
     // No label is built before the relation's children are.
-    EXPECT_FALSE(roles.RelationLabelIntersects(relation, {0, 0, 1000, 1000}));
+    EXPECT_FALSE(drawnRoles.RelationLabelIntersects(relation, {0, 0, 1000, 1000}));
 }
 
 TEST_F(DrawnObjectRolesTest, TitleOrdersByItsPartsFirstQuestion)
@@ -54,12 +57,12 @@ TEST_F(DrawnObjectRolesTest, TitleOrdersByItsPartsFirstQuestion)
     Bind(unbound);
     RelationObject relation(nullptr, &bound, &unbound);
     int index = 5;
-    EXPECT_EQ(roles.GetOrderQuestion(bound, index), survey.GetQuestion(1));
+    EXPECT_EQ(drawnRoles.GetOrderQuestion(bound, index), survey.GetQuestion(1));
     EXPECT_EQ(index, 0);
     index = 5;
-    EXPECT_EQ(roles.GetOrderQuestion(unbound, index), nullptr);
+    EXPECT_EQ(drawnRoles.GetOrderQuestion(unbound, index), nullptr);
     EXPECT_EQ(index, 0);
-    EXPECT_EQ(roles.GetOrderQuestion(relation, index), nullptr);
+    EXPECT_EQ(drawnRoles.GetOrderQuestion(relation, index), nullptr);
     EXPECT_EQ(index, -1);
 }
 
@@ -68,12 +71,12 @@ TEST_F(DrawnObjectRolesTest, NewPageFollowsThePartsSetting)
     TitleObject title(nullptr, 12, String(), 0);
     Bind(title);
     survey.GetHeader().parts.front().SautPage = 1;
-    EXPECT_TRUE(roles.StartsNewPage(title));
+    EXPECT_TRUE(drawnRoles.StartsNewPage(title));
     survey.GetHeader().parts.front().SautPage = -1;
-    EXPECT_FALSE(roles.StartsNewPage(title));
+    EXPECT_FALSE(drawnRoles.StartsNewPage(title));
     RelationObject relation(nullptr, &title, &title);
-    EXPECT_FALSE(roles.StartsNewPage(relation));
-    EXPECT_EQ(roles.AsInput(title), nullptr);
+    EXPECT_FALSE(drawnRoles.StartsNewPage(relation));
+    EXPECT_EQ(drawnRoles.AsInput(title), nullptr);
 }
 
 } // namespace

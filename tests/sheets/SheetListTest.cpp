@@ -1,6 +1,9 @@
 #include "tests/sheets/SheetTestSupport.h"
 
 #include "sheets/SheetList.h"
+
+#include "objects/media/Media.h"
+#include "objects/results/TableCellFormats.h"
 #include "study/Study.h"
 
 using namespace sheettest;
@@ -23,11 +26,12 @@ protected:
     Study study;
 };
 
-TEST_F(SheetListTest, TheStudyGetsASheetListAndNoOtherParts)
+TEST_F(SheetListTest, TheStudyGetsItsSheetsMediasAndCellFormats)
 {
     ASSERT_NE(study.sheets, nullptr);
     EXPECT_NE(dynamic_cast<SheetList*>(study.sheets.get()), nullptr);
-    EXPECT_EQ(study.medias, nullptr);
+    EXPECT_NE(dynamic_cast<Medias*>(study.medias.get()), nullptr);
+    EXPECT_NE(dynamic_cast<TableCellFormats*>(study.cellFormats.get()), nullptr);
     EXPECT_EQ(study.sheets->GetCount(), 0);
 }
 
