@@ -40,28 +40,28 @@ FontHandle ControlFont(HWND hwnd)
     return FontHandle(font, [](const Font*) {});
 }
 
-ClientDC::ClientDC(HWND hwnd) : m_hwnd(hwnd), m_dc(GetDC(hwnd))
+ClientDC::ClientDC(HWND hwnd) : hwnd(hwnd), dc(GetDC(hwnd))
 {
-    if (m_dc)
-        m_dc->SelectFont(ControlFont(hwnd));
+    if (dc)
+        dc->SelectFont(ControlFont(hwnd));
 }
 
 ClientDC::~ClientDC()
 {
-    if (m_dc)
-        ReleaseDC(m_hwnd, m_dc);
+    if (dc)
+        ReleaseDC(hwnd, dc);
 }
 
-PaintScope::PaintScope(HWND hwnd) : m_hwnd(hwnd), m_dc(BeginPaint(hwnd, &m_paint))
+PaintScope::PaintScope(HWND hwnd) : hwnd(hwnd), dc(BeginPaint(hwnd, &paint))
 {
-    if (m_dc)
-        GetClientRect(hwnd, &m_client);
+    if (dc)
+        GetClientRect(hwnd, &client);
 }
 
 PaintScope::~PaintScope()
 {
-    if (m_dc)
-        EndPaint(m_hwnd, &m_paint);
+    if (dc)
+        EndPaint(hwnd, &paint);
 }
 
 bool ShiftDown() { return (GetKeyState(VK_SHIFT) & 0x8000) != 0; }

@@ -101,13 +101,13 @@ public:
     ~ClientDC();
     ClientDC(const ClientDC&) = delete;
     ClientDC& operator=(const ClientDC&) = delete;
-    HDC Get() const { return m_dc; }
-    explicit operator bool() const { return m_dc != nullptr; }
-    DeviceContext* operator->() const { return m_dc; }
+    HDC Get() const { return dc; }
+    explicit operator bool() const { return dc != nullptr; }
+    DeviceContext* operator->() const { return dc; }
 
 private:
-    HWND m_hwnd;
-    HDC m_dc;
+    HWND hwnd;
+    HDC dc;
 };
 // BeginPaint to EndPaint around a control's WM_PAINT, with its client
 // rectangle; false when there is nothing to paint on.
@@ -118,15 +118,15 @@ public:
     ~PaintScope();
     PaintScope(const PaintScope&) = delete;
     PaintScope& operator=(const PaintScope&) = delete;
-    explicit operator bool() const { return m_dc != nullptr; }
-    HDC Dc() const { return m_dc; }
-    const Rect& Client() const { return m_client; }
+    explicit operator bool() const { return dc != nullptr; }
+    HDC Dc() const { return dc; }
+    const Rect& Client() const { return client; }
 
 private:
-    HWND m_hwnd;
-    PAINTSTRUCT m_paint;
-    HDC m_dc;
-    Rect m_client;
+    HWND hwnd;
+    PAINTSTRUCT paint;
+    HDC dc;
+    Rect client;
 };
 bool ShiftDown();
 bool ControlDown();

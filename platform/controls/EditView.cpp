@@ -76,34 +76,34 @@ TextLayout::LookOf MakeLook(HWND hwnd, const EditState& s, const DeviceContext& 
     return [look](int) { return look; };
 }
 
-EditView::EditView(HWND hwnd, EditState& s, HDC dc) : m_hwnd(hwnd), m_s(s), m_context(dc)
+EditView::EditView(HWND hwnd, EditState& s, HDC dc) : hwnd(hwnd), s(s), context(dc)
 {
-    if (m_context)
-        m_context->SelectFont(ControlFont(hwnd));
+    if (context)
+        context->SelectFont(ControlFont(hwnd));
     else
     {
-        m_dc.emplace(hwnd);
-        m_context = m_dc->Get();
+        this->dc.emplace(hwnd);
+        context = this->dc->Get();
     }
-    if (!m_context)
+    if (!context)
     {
-        m_fallback = DeviceContext::CreateScreen();
-        m_fallback->SelectFont(ControlFont(hwnd));
-        m_context = m_fallback.get();
+        fallback = DeviceContext::CreateScreen();
+        fallback->SelectFont(ControlFont(hwnd));
+        context = fallback.get();
     }
-    GetClientRect(hwnd, &m_client);
-    m_lineHeight = std::max(1, m_context->GetTextMetrics().height);
-    m_view = s.text;
+    GetClientRect(hwnd, &client);
+    lineHeight = std::max(1, context->GetTextMetrics().height);
+    view = s.text;
     if (s.passwordChar && !IsMultiLine(hwnd))
     {
-        m_shown.assign(s.text.size(), s.passwordChar);
-        m_view = m_shown;
+        shown.assign(s.text.size(), s.passwordChar);
+        view = shown;
     }
-    int wrap = WrapWidth(hwnd, m_client);
-    m_layout = std::make_unique<TextLayout>(*m_context, m_view, wrap, MakeLook(hwnd, s, *m_context));
+    int wrap = WrapWidth(hwnd, client);
+    layout = std::make_unique<TextLayout>(*context, view, wrap, MakeLook(hwnd, s, *context));
     if (!s.linesValid || s.linesWrapWidth != wrap || s.lines.empty())
     {
-        s.lines = m_layout->AllLines();
+        s.lines = layout->AllLines();
         s.linesValid = true;
         s.linesWrapWidth = wrap;
     }
@@ -113,38 +113,38 @@ EditView::~EditView() = default;
 
 const TextLine& EditView::Line(int index) const
 {
-    return m_s.lines[static_cast<size_t>(std::clamp(index, 0, Count() - 1))];
+    return s.lines[static_cast<size_t>(std::clamp(index, 0, Count() - 1))];
 }
 
 int EditView::LineOf(int pos) const
 {
-    auto after = std::upper_bound(m_s.lines.begin(), m_s.lines.end(), pos,
+    auto after = std::upper_bound(s.lines.begin(), s.lines.end(), pos,
                                   [](int p, const TextLine& line) { return p < line.start; });
-    return std::max(0, static_cast<int>(after - m_s.lines.begin()) - 1);
+    return std::max(0, static_cast<int>(after - s.lines.begin()) - 1);
 }
 
 int EditView::CaretLine() const
 {
-    int li = LineOf(m_s.caret);
-    if (m_s.caretAfterWrap && li > 0 && Line(li - 1).wrapped && Line(li).start == m_s.caret)
+    int li = LineOf(s.caret);
+    if (s.caretAfterWrap && li > 0 && Line(li - 1).wrapped && Line(li).start == s.caret)
         return li - 1;
     return li;
 }
 
-int EditView::VisibleLines() const { return std::max(1, (m_client.Height() - 2) / m_lineHeight); }
+int EditView::VisibleLines() const { return std::max(1, (client.Height() - 2) / lineHeight); }
 
-std::vector<int> EditView::Ends(int line) const { return m_layout->Ends(Line(line)); }
+std::vector<int> EditView::Ends(int line) const { return layout->Ends(Line(line)); }
 
 int EditView::LineLeft(int line) const
 {
-    return m_client.left + EditMargin + m_layout->Indent(Line(line), BandWidth(m_client)) - m_s.scrollX;
+    return client.left + EditMargin + layout->Indent(Line(line), BandWidth(client)) - s.scrollX;
 }
 
 int EditView::LineTop(int line) const
 {
-    if (IsMultiLine(m_hwnd))
-        return m_client.top + 1 + (line - m_s.firstLine) * m_lineHeight;
-    return m_client.top + std::max(0, (m_client.Height() - m_lineHeight) / 2) + line * m_lineHeight;
+    if (IsMultiLine(hwnd))
+        return client.top + 1 + (line - s.firstLine) * lineHeight;
+    return client.top + std::max(0, (client.Height() - lineHeight) / 2) + line * lineHeight;
 }
 
 Point EditView::PointOf(int pos) const
@@ -156,10 +156,10 @@ Point EditView::PointOf(int pos) const
 int EditView::PositionAt(Point p, bool* afterWrap) const
 {
     int li = 0;
-    if (IsMultiLine(m_hwnd))
+    if (IsMultiLine(hwnd))
     {
-        int dy = p.y - LineTop(m_s.firstLine);
-        li = std::clamp(m_s.firstLine + (dy < 0 ? (dy - m_lineHeight + 1) / m_lineHeight : dy / m_lineHeight), 0,
+        int dy = p.y - LineTop(s.firstLine);
+        li = std::clamp(s.firstLine + (dy < 0 ? (dy - lineHeight + 1) / lineHeight : dy / lineHeight), 0,
                         Count() - 1);
     }
     const TextLine& line = Line(li);

@@ -32,16 +32,16 @@ public:
     EditView(const EditView&) = delete;
     EditView& operator=(const EditView&) = delete;
 
-    const std::vector<TextLine>& Lines() const { return m_s.lines; }
+    const std::vector<TextLine>& Lines() const { return s.lines; }
     const TextLine& Line(int index) const;
-    int Count() const { return static_cast<int>(m_s.lines.size()); }
+    int Count() const { return static_cast<int>(s.lines.size()); }
     // The line whose start is the last at or before the position.
     int LineOf(int pos) const;
     // The line the caret shows on.
     int CaretLine() const;
-    int LineHeight() const { return m_lineHeight; }
+    int LineHeight() const { return lineHeight; }
     int VisibleLines() const;
-    const Rect& Client() const { return m_client; }
+    const Rect& Client() const { return client; }
     std::vector<int> Ends(int line) const;
     // Client x where a line's text starts, and y of its top.
     int LineLeft(int line) const;
@@ -49,20 +49,20 @@ public:
     Point PointOf(int pos) const;
     // The position nearest a client point; afterWrap is set when it is the end of a wrapped line.
     int PositionAt(Point p, bool* afterWrap) const;
-    const TextLayout& Layout() const { return *m_layout; }
-    DeviceContext& Dc() const { return *m_context; }
+    const TextLayout& Layout() const { return *layout; }
+    DeviceContext& Dc() const { return *context; }
 
 private:
-    HWND m_hwnd;
-    EditState& m_s;
-    std::optional<ClientDC> m_dc;
-    std::unique_ptr<DeviceContext> m_fallback;
-    DeviceContext* m_context = nullptr;
-    Rect m_client;
-    std::string m_shown;  // password characters in place of the text
-    std::string_view m_view;
-    std::unique_ptr<TextLayout> m_layout;
-    int m_lineHeight = 1;
+    HWND hwnd;
+    EditState& s;
+    std::optional<ClientDC> dc;
+    std::unique_ptr<DeviceContext> fallback;
+    DeviceContext* context = nullptr;
+    Rect client;
+    std::string shown;  // password characters in place of the text
+    std::string_view view;
+    std::unique_ptr<TextLayout> layout;
+    int lineHeight = 1;
 };
 
 // Scrolls so that the caret can be seen (where the styles let the text scroll).

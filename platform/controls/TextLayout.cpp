@@ -47,32 +47,32 @@ int TabStops::Next(int x) const
 }
 
 TextLayout::TextLayout(const DeviceContext& dc, std::string_view text, int wrapWidth, LookOf look)
-    : m_dc(dc), m_text(text), m_wrapWidth(wrapWidth), m_look(std::move(look))
+    : dc(dc), text(text), wrapWidth(wrapWidth), look(std::move(look))
 {
 }
 
 TextLine TextLayout::LineAt(int start, int paragraph) const
 {
-    const int n = static_cast<int>(m_text.size());
+    const int n = static_cast<int>(text.size());
     start = std::clamp(start, 0, n);
-    size_t found = m_text.find('\n', static_cast<size_t>(start));
+    size_t found = text.find('\n', static_cast<size_t>(start));
     int breakAt = found == std::string_view::npos ? n : static_cast<int>(found);
-    int contentEnd = (found != std::string_view::npos && breakAt > start && m_text[static_cast<size_t>(breakAt) - 1] == '\r')
+    int contentEnd = (found != std::string_view::npos && breakAt > start && text[static_cast<size_t>(breakAt) - 1] == '\r')
                          ? breakAt - 1
                          : breakAt;
     TextLine line{start, contentEnd, found == std::string_view::npos ? n : breakAt + 1, paragraph, 0, false,
                   found == std::string_view::npos};
-    const ParagraphLook look = m_look(paragraph);
+    const ParagraphLook look = this->look(paragraph);
     // Enough bytes for a line of characters at least a pixel wide; more when they are not.
-    int chunk = m_wrapWidth > 0 ? std::min(contentEnd - start, 2 * m_wrapWidth + 16) : contentEnd - start;
+    int chunk = wrapWidth > 0 ? std::min(contentEnd - start, 2 * wrapWidth + 16) : contentEnd - start;
     for (;;)
     {
         int chunkEnd = start + chunk;
-        std::vector<int> advances = Advances(m_dc, m_text, start, chunkEnd);
+        std::vector<int> advances = Advances(dc, text, start, chunkEnd);
         int x = 0, visible = 0, lastBreak = -1, breakWidth = 0;
         for (int i = start; i < chunkEnd; ++i)
         {
-            char c = m_text[static_cast<size_t>(i)];
+            char c = text[static_cast<size_t>(i)];
             int nx = c == '\t' ? look.tabs.Next(x) : x + advances[static_cast<size_t>(i - start)];
             if (IsBlank(c))
             {
@@ -81,7 +81,7 @@ TextLine TextLayout::LineAt(int start, int paragraph) const
                 x = nx;
                 continue;
             }
-            if (m_wrapWidth > 0 && nx > m_wrapWidth && i > start)
+            if (wrapWidth > 0 && nx > wrapWidth && i > start)
             {
                 bool atBlank = lastBreak > start;
                 line.end = line.next = atBlank ? lastBreak : i;
@@ -119,13 +119,13 @@ std::vector<TextLine> TextLayout::AllLines() const
 
 std::vector<int> TextLayout::Ends(const TextLine& line) const
 {
-    std::vector<int> ends = Advances(m_dc, m_text, line.start, line.end);
-    const ParagraphLook look = m_look(line.paragraph);
+    std::vector<int> ends = Advances(dc, text, line.start, line.end);
+    const ParagraphLook look = this->look(line.paragraph);
     int x = 0;
     for (int i = line.start; i < line.end; ++i)
     {
         int& e = ends[static_cast<size_t>(i - line.start)];
-        x = m_text[static_cast<size_t>(i)] == '\t' ? look.tabs.Next(x) : x + e;
+        x = text[static_cast<size_t>(i)] == '\t' ? look.tabs.Next(x) : x + e;
         e = x;
     }
     return ends;
@@ -133,7 +133,7 @@ std::vector<int> TextLayout::Ends(const TextLine& line) const
 
 int TextLayout::Indent(const TextLine& line, int width) const
 {
-    switch (m_look(line.paragraph).alignment)
+    switch (look(line.paragraph).alignment)
     {
     case Alignment::Center: return std::max(0, (width - line.width) / 2);
     case Alignment::Right: return std::max(0, width - line.width);
@@ -149,11 +149,11 @@ void TextLayout::Draw(DeviceContext& dc, const TextLine& line, int from, int to,
     int piece = from;
     while (piece < to)
     {
-        size_t tab = m_text.find('\t', static_cast<size_t>(piece));
+        size_t tab = text.find('\t', static_cast<size_t>(piece));
         int pieceEnd = tab == std::string_view::npos ? to : std::min(to, static_cast<int>(tab));
         if (pieceEnd > piece)
             dc.TextOut(x + XOfOffset(ends, piece - line.start),
-                       y, m_text.substr(static_cast<size_t>(piece), static_cast<size_t>(pieceEnd - piece)));
+                       y, text.substr(static_cast<size_t>(piece), static_cast<size_t>(pieceEnd - piece)));
         piece = pieceEnd + 1;
     }
 }

@@ -69,10 +69,10 @@ public:
     void Draw(DeviceContext& dc, const TextLine& line, int from, int to, int x, int y) const;
 
 private:
-    const DeviceContext& m_dc;
-    std::string_view m_text;
-    int m_wrapWidth;
-    LookOf m_look;
+    const DeviceContext& dc;
+    std::string_view text;
+    int wrapWidth;
+    LookOf look;
 };
 
 // Pixel offset of a byte offset and the nearest offset of a pixel, over what Ends gives.

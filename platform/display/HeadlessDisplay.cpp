@@ -13,26 +13,26 @@
 
 namespace platform {
 
-HeadlessDisplay::HeadlessDisplay(Size screen) : m_screen(screen) {}
+HeadlessDisplay::HeadlessDisplay(Size screen) : screen(screen) {}
 
 bool HeadlessDisplay::OnQueueWaiting()
 {
     std::function<void()> step;
     {
-        std::lock_guard guard(m_lock);
+        std::lock_guard guard(lock);
         auto now = std::chrono::steady_clock::now();
-        if (m_steps.empty())
+        if (steps.empty())
         {
-            if (m_stallMs > 0 && now - m_lastActivity > std::chrono::milliseconds(m_stallMs))
+            if (stallMs > 0 && now - lastActivity > std::chrono::milliseconds(stallMs))
             {
                 std::fprintf(stderr, "headless display: the program waits for input and no step is left\n");
                 std::abort();
             }
             return false;
         }
-        step = std::move(m_steps.front());
-        m_steps.pop_front();
-        m_lastActivity = now;
+        step = std::move(steps.front());
+        steps.pop_front();
+        lastActivity = now;
     }
     step();
     return true;
@@ -151,9 +151,9 @@ void HeadlessDisplay::TypeText(const std::string& text)
 
 void HeadlessDisplay::QueueStep(std::function<void()> step)
 {
-    std::lock_guard guard(m_lock);
-    m_steps.push_back(std::move(step));
-    m_lastActivity = std::chrono::steady_clock::now();
+    std::lock_guard guard(lock);
+    steps.push_back(std::move(step));
+    lastActivity = std::chrono::steady_clock::now();
 }
 
 void HeadlessDisplay::QueueKey(UINT vk, unsigned modifiers)
@@ -173,8 +173,8 @@ void HeadlessDisplay::QueueClickWindow(std::function<HWND()> target, Point clien
 
 size_t HeadlessDisplay::PendingSteps()
 {
-    std::lock_guard guard(m_lock);
-    return m_steps.size();
+    std::lock_guard guard(lock);
+    return steps.size();
 }
 
 bool HeadlessDisplay::SaveWindowPng(HWND hwnd, const std::string& path)

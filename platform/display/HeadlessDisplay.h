@@ -31,7 +31,7 @@ public:
 
     const char* GetName() const override { return "headless"; }
     bool IsHeadless() const override { return true; }
-    Size GetScreenSize() const override { return m_screen; }
+    Size GetScreenSize() const override { return screen; }
     bool PumpEvents() override { return false; }
     bool OnQueueWaiting() override;
 
@@ -57,17 +57,17 @@ public:
 
     // Aborts the run with a message when the program waits this long with no
     // step left (a test that forgot to close a modal dialog); 0 waits for ever.
-    void SetStallLimit(int milliseconds) { m_stallMs = milliseconds; }
+    void SetStallLimit(int milliseconds) { stallMs = milliseconds; }
 
     // Paints the window now, children included, into a PNG file (UTF-8 path).
     [[nodiscard]] static bool SaveWindowPng(HWND hwnd, const std::string& path);
 
 private:
-    Size m_screen;
-    std::mutex m_lock;
-    std::deque<std::function<void()>> m_steps;
-    int m_stallMs = 0;
-    std::chrono::steady_clock::time_point m_lastActivity = std::chrono::steady_clock::now();
+    Size screen;
+    std::mutex lock;
+    std::deque<std::function<void()>> steps;
+    int stallMs = 0;
+    std::chrono::steady_clock::time_point lastActivity = std::chrono::steady_clock::now();
 };
 
 } // namespace platform

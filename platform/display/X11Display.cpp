@@ -531,25 +531,25 @@ std::unique_ptr<X11Display> X11Display::Open(const char* displayName)
     return std::unique_ptr<X11Display>(new X11Display(std::move(impl)));
 }
 
-X11Display::X11Display(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
+X11Display::X11Display(std::unique_ptr<Impl> impl) : impl(std::move(impl)) {}
 
 X11Display::~X11Display()
 {
-    if (Clipboard::GetBackend() == m_impl->selection.get())
+    if (Clipboard::GetBackend() == impl->selection.get())
         Clipboard::SetBackend(nullptr);
 }
 
 Size X11Display::GetScreenSize() const
 {
-    return Size{DisplayWidth(m_impl->display, m_impl->screen), DisplayHeight(m_impl->display, m_impl->screen)};
+    return Size{DisplayWidth(impl->display, impl->screen), DisplayHeight(impl->display, impl->screen)};
 }
 
 int X11Display::GetDotsPerInch() const
 {
-    const int millimetres = DisplayWidthMM(m_impl->display, m_impl->screen);
+    const int millimetres = DisplayWidthMM(impl->display, impl->screen);
     if (millimetres <= 0)
         return 96;
-    const int dpi = static_cast<int>(std::lround(DisplayWidth(m_impl->display, m_impl->screen) * 25.4 / millimetres));
+    const int dpi = static_cast<int>(std::lround(DisplayWidth(impl->display, impl->screen) * 25.4 / millimetres));
     return dpi >= 48 && dpi <= 600 ? dpi : 96;
 }
 
@@ -557,11 +557,11 @@ bool X11Display::PumpEvents()
 {
     // A bounded batch, so that a flood of events never starves the message loop.
     bool any = false;
-    for (int handled = 0; handled < 256 && XPending(m_impl->display) > 0; ++handled)
+    for (int handled = 0; handled < 256 && XPending(impl->display) > 0; ++handled)
     {
         XEvent event;
-        XNextEvent(m_impl->display, &event);
-        m_impl->HandleEvent(event);
+        XNextEvent(impl->display, &event);
+        impl->HandleEvent(event);
         any = true;
     }
     return any;
@@ -569,50 +569,50 @@ bool X11Display::PumpEvents()
 
 void X11Display::WindowCreated(HWND) {}
 
-void X11Display::WindowDestroyed(HWND hwnd) { m_impl->Destroy(hwnd); }
+void X11Display::WindowDestroyed(HWND hwnd) { impl->Destroy(hwnd); }
 
 void X11Display::WindowShown(HWND hwnd, bool shown)
 {
     if (shown)
     {
-        m_impl->Create(hwnd);
-        if (NativeWindow* native = m_impl->Find(hwnd))
+        impl->Create(hwnd);
+        if (NativeWindow* native = impl->Find(hwnd))
         {
-            m_impl->SetTitle(hwnd, *native);
-            m_impl->Place(hwnd, *native);
-            XMapRaised(m_impl->display, native->id);
+            impl->SetTitle(hwnd, *native);
+            impl->Place(hwnd, *native);
+            XMapRaised(impl->display, native->id);
         }
     }
-    else if (NativeWindow* native = m_impl->Find(hwnd))
-        XUnmapWindow(m_impl->display, native->id);
-    XFlush(m_impl->display);
+    else if (NativeWindow* native = impl->Find(hwnd))
+        XUnmapWindow(impl->display, native->id);
+    XFlush(impl->display);
 }
 
 void X11Display::WindowMoved(HWND hwnd)
 {
-    if (NativeWindow* native = m_impl->Find(hwnd))
+    if (NativeWindow* native = impl->Find(hwnd))
     {
-        m_impl->Place(hwnd, *native);
-        XFlush(m_impl->display);
+        impl->Place(hwnd, *native);
+        XFlush(impl->display);
     }
 }
 
-void X11Display::WindowPainted(HWND hwnd) { m_impl->Present(hwnd); }
+void X11Display::WindowPainted(HWND hwnd) { impl->Present(hwnd); }
 
 void X11Display::CursorChanged(HCURSOR cursor)
 {
     const unsigned id = cursor ? GetCursorId(cursor) : IDC_ARROW;
-    m_impl->currentCursor = id;
-    ::Cursor native = m_impl->CursorFor(id);
-    for (auto& [hwnd, window] : m_impl->windows)
-        XDefineCursor(m_impl->display, window.id, native);
-    XFlush(m_impl->display);
+    impl->currentCursor = id;
+    ::Cursor native = impl->CursorFor(id);
+    for (auto& [hwnd, window] : impl->windows)
+        XDefineCursor(impl->display, window.id, native);
+    XFlush(impl->display);
 }
 
 int X11Display::ShowMessageBox(HWND owner, const char* text, const char* caption, UINT type)
 {
-    NativeWindow* ownerNative = owner ? m_impl->Find(GetAncestorRoot(owner)) : nullptr;
-    X11MessageBox box(m_impl->display, ownerNative ? ownerNative->id : 0, [this](XEvent& event) {
+    NativeWindow* ownerNative = owner ? impl->Find(GetAncestorRoot(owner)) : nullptr;
+    X11MessageBox box(impl->display, ownerNative ? ownerNative->id : 0, [this](XEvent& event) {
         // The box is modal: the program's windows still repaint and serve the
         // clipboard, but hear no input.
         switch (event.type)
@@ -620,7 +620,7 @@ int X11Display::ShowMessageBox(HWND owner, const char* text, const char* caption
         case KeyPress: case KeyRelease: case ButtonPress: case ButtonRelease: case MotionNotify:
         case ClientMessage: case FocusIn: case FocusOut:
             return;
-        default: m_impl->HandleEvent(event);
+        default: impl->HandleEvent(event);
         }
     });
     return box.Run(text ? text : "", caption ? caption : "", type);
@@ -628,22 +628,22 @@ int X11Display::ShowMessageBox(HWND owner, const char* text, const char* caption
 
 unsigned long X11Display::GetNativeWindow(HWND hwnd) const
 {
-    NativeWindow* native = m_impl->Find(hwnd);
+    NativeWindow* native = impl->Find(hwnd);
     return native ? native->id : 0;
 }
 
 bool X11Display::IsWindowMapped(HWND hwnd) const
 {
-    NativeWindow* native = m_impl->Find(hwnd);
+    NativeWindow* native = impl->Find(hwnd);
     return native && native->mapped;
 }
 
 std::shared_ptr<Bitmap> X11Display::CaptureWindow(HWND hwnd) const
 {
-    NativeWindow* native = m_impl->Find(hwnd);
+    NativeWindow* native = impl->Find(hwnd);
     if (!native || !native->mapped)
         return nullptr;
-    XImage* image = XGetImage(m_impl->display, native->id, 0, 0, static_cast<unsigned>(native->width),
+    XImage* image = XGetImage(impl->display, native->id, 0, 0, static_cast<unsigned>(native->width),
                               static_cast<unsigned>(native->height), AllPlanes, ZPixmap);
     if (!image)
         return nullptr;
@@ -668,17 +668,17 @@ std::shared_ptr<Bitmap> X11Display::CaptureWindow(HWND hwnd) const
     return bitmap;
 }
 
-void X11Display::Sync() { XSync(m_impl->display, False); }
+void X11Display::Sync() { XSync(impl->display, False); }
 
 void X11Display::SetCursorImage(unsigned cursorId, const Bitmap& image, Point hotSpot)
 {
-    if (auto old = m_impl->cursors.find(cursorId); old != m_impl->cursors.end())
+    if (auto old = impl->cursors.find(cursorId); old != impl->cursors.end())
     {
-        XFreeCursor(m_impl->display, old->second);
-        m_impl->cursors.erase(old);
+        XFreeCursor(impl->display, old->second);
+        impl->cursors.erase(old);
     }
-    m_impl->cursorImages[cursorId] = CursorImage{image.Clone(), hotSpot};
-    if (m_impl->currentCursor == cursorId)
+    impl->cursorImages[cursorId] = CursorImage{image.Clone(), hotSpot};
+    if (impl->currentCursor == cursorId)
         CursorChanged(reinterpret_cast<HCURSOR>(static_cast<std::uintptr_t>(cursorId)));
 }
 

@@ -33,8 +33,8 @@ Application* Application::Current() { return CurrentApplication(); }
 
 bool Application::OnIdle(long count)
 {
-    if (count == 0 && m_mainFrame && IsWindow(m_mainFrame->GetHandle()))
-        m_mainFrame->UpdateCommands();
+    if (count == 0 && mainFrame && IsWindow(mainFrame->GetHandle()))
+        mainFrame->UpdateCommands();
     return false;
 }
 
@@ -42,7 +42,7 @@ bool Application::PreTranslateMessage(MSG& msg)
 {
     if (WindowBase::PreTranslateTree(msg))
         return true;
-    return m_mainFrame && msg.hwnd && m_mainFrame->TranslateAccelerators(msg);
+    return mainFrame && msg.hwnd && mainFrame->TranslateAccelerators(msg);
 }
 
 bool Application::PumpMessage()
@@ -50,10 +50,10 @@ bool Application::PumpMessage()
     MSG msg;
     if (!GetMessage(&msg, nullptr, 0, 0))
     {
-        m_exitCode = static_cast<int>(msg.wParam);
+        exitCode = static_cast<int>(msg.wParam);
         return false;
     }
-    m_lastMessage = msg.message;
+    lastMessage = msg.message;
     if (!PreTranslateMessage(msg))
     {
         TranslateMessage(&msg);
@@ -89,7 +89,7 @@ int Application::Run()
         if (!PumpMessage())
             break;
         // Input starts a new idle pass; paint and timer messages alone do not.
-        if (m_lastMessage != WM_PAINT && m_lastMessage != WM_TIMER)
+        if (lastMessage != WM_PAINT && lastMessage != WM_TIMER)
         {
             idle = true;
             idleCount = 0;
@@ -101,13 +101,13 @@ int Application::Run()
 void Application::AddDocumentTemplate(std::unique_ptr<DocumentTemplate> documentTemplate)
 {
     if (documentTemplate)
-        m_templates.push_back(std::move(documentTemplate));
+        templates.push_back(std::move(documentTemplate));
 }
 
 void Application::Exit()
 {
-    if (m_mainFrame && IsWindow(m_mainFrame->GetHandle()))
-        m_mainFrame->SendMessage(WM_CLOSE);
+    if (mainFrame && IsWindow(mainFrame->GetHandle()))
+        mainFrame->SendMessage(WM_CLOSE);
     else
         PostQuitMessage(0);
 }

@@ -25,7 +25,7 @@ public:
 
     // False stops the program before the loop (Run returns ExitInstance's code).
     virtual bool InitInstance() { return true; }
-    virtual int ExitInstance() { return m_exitCode; }
+    virtual int ExitInstance() { return exitCode; }
     // Called while the queue is empty, with 0, 1, 2 ... until it returns false
     // ("no more work"); the count starts again after the next message. The
     // default updates the main frame's commands on the first call.
@@ -40,20 +40,20 @@ public:
     // Handles the messages waiting now, without waiting (long jobs call it).
     void PumpWaitingMessages();
 
-    void SetMainFrame(FrameWindow* frame) { m_mainFrame = frame; }
-    FrameWindow* GetMainFrame() const { return m_mainFrame; }
+    void SetMainFrame(FrameWindow* frame) { mainFrame = frame; }
+    FrameWindow* GetMainFrame() const { return mainFrame; }
     void AddDocumentTemplate(std::unique_ptr<DocumentTemplate> documentTemplate);
-    const std::vector<std::unique_ptr<DocumentTemplate>>& GetDocumentTemplates() const { return m_templates; }
+    const std::vector<std::unique_ptr<DocumentTemplate>>& GetDocumentTemplates() const { return templates; }
     // Closes the main frame (its documents may refuse).
     void Exit();
 
 protected:
-    int m_exitCode = 0;
+    int exitCode = 0;
 
 private:
-    FrameWindow* m_mainFrame = nullptr;
-    UINT m_lastMessage = 0;
-    std::vector<std::unique_ptr<DocumentTemplate>> m_templates;
+    FrameWindow* mainFrame = nullptr;
+    UINT lastMessage = 0;
+    std::vector<std::unique_ptr<DocumentTemplate>> templates;
 };
 
 } // namespace platform

@@ -8,48 +8,48 @@ namespace platform {
 
 void CommandState::Enable(bool enable)
 {
-    m_enabled = enable;
-    if (m_menu)
-        EnableMenuItem(m_menu, static_cast<UINT>(m_position), MF_BYPOSITION | (enable ? MF_ENABLED : MF_GRAYED));
-    else if (m_control)
-        EnableWindow(m_control, enable);
+    enabled = enable;
+    if (menu)
+        EnableMenuItem(menu, static_cast<UINT>(position), MF_BYPOSITION | (enable ? MF_ENABLED : MF_GRAYED));
+    else if (control)
+        EnableWindow(control, enable);
 }
 
 void CommandState::SetCheck(int check)
 {
-    m_check = check;
-    if (m_menu)
-        CheckMenuItem(m_menu, static_cast<UINT>(m_position), MF_BYPOSITION | (check ? MF_CHECKED : MF_UNCHECKED));
-    else if (m_control)
-        SendMessage(m_control, BM_SETCHECK, static_cast<WPARAM>(check), 0);
+    this->check = check;
+    if (menu)
+        CheckMenuItem(menu, static_cast<UINT>(position), MF_BYPOSITION | (check ? MF_CHECKED : MF_UNCHECKED));
+    else if (control)
+        SendMessage(control, BM_SETCHECK, static_cast<WPARAM>(check), 0);
 }
 
 void CommandState::SetRadio(bool on) { SetCheck(on ? 1 : 0); }
 
 void CommandState::SetText(const char* text)
 {
-    if (m_menu)
+    if (menu)
     {
-        UINT id = GetMenuItemID(m_menu, m_position);
-        UINT state = GetMenuState(m_menu, static_cast<UINT>(m_position), MF_BYPOSITION);
+        UINT id = GetMenuItemID(menu, position);
+        UINT state = GetMenuState(menu, static_cast<UINT>(position), MF_BYPOSITION);
         // The item keeps its id and its state, only its text changes.
-        ModifyMenu(m_menu, static_cast<UINT>(m_position), MF_BYPOSITION | MF_STRING | (state & (MF_GRAYED | MF_CHECKED)),
+        ModifyMenu(menu, static_cast<UINT>(position), MF_BYPOSITION | MF_STRING | (state & (MF_GRAYED | MF_CHECKED)),
                    id, text);
     }
-    else if (m_control)
-        SetWindowText(m_control, text);
+    else if (control)
+        SetWindowText(control, text);
 }
 
 void CommandTarget::MapCommandRange(UINT first, UINT last, std::function<void(UINT)> handler)
 {
-    m_ranges[first] = Range{last, std::move(handler)};
+    ranges[first] = Range{last, std::move(handler)};
 }
 
 bool CommandTarget::OnCmdMsg(UINT id, CommandState* update)
 {
     if (update)
     {
-        if (auto it = m_updates.find(id); it != m_updates.end())
+        if (auto it = updates.find(id); it != updates.end())
         {
             update->SetHandled();
             it->second(*update);
@@ -62,14 +62,14 @@ bool CommandTarget::OnCmdMsg(UINT id, CommandState* update)
         update->Enable(true);
         return true;
     }
-    if (auto it = m_commands.find(id); it != m_commands.end())
+    if (auto it = commands.find(id); it != commands.end())
     {
         auto handler = it->second; // the handler may change the map
         handler();
         return true;
     }
-    auto range = m_ranges.upper_bound(id);
-    if (range != m_ranges.begin())
+    auto range = ranges.upper_bound(id);
+    if (range != ranges.begin())
     {
         --range;
         if (id >= range->first && id <= range->second.last)
@@ -84,10 +84,10 @@ bool CommandTarget::OnCmdMsg(UINT id, CommandState* update)
 
 bool CommandTarget::HasHandler(UINT id) const
 {
-    if (m_commands.count(id))
+    if (commands.count(id))
         return true;
-    auto range = m_ranges.upper_bound(id);
-    if (range == m_ranges.begin())
+    auto range = ranges.upper_bound(id);
+    if (range == ranges.begin())
         return false;
     --range;
     return id >= range->first && id <= range->second.last;

@@ -17,29 +17,29 @@ namespace platform {
 class CommandState
 {
 public:
-    CommandState(UINT id, HMENU menu, int position) : m_id(id), m_menu(menu), m_position(position) {}
-    CommandState(UINT id, HWND control) : m_id(id), m_control(control) {}
+    CommandState(UINT id, HMENU menu, int position) : id(id), menu(menu), position(position) {}
+    CommandState(UINT id, HWND control) : id(id), control(control) {}
 
-    UINT GetId() const { return m_id; }
+    UINT GetId() const { return id; }
     void Enable(bool enable = true);
     // 0 unchecked, 1 checked, 2 indeterminate.
     void SetCheck(int check = 1);
     void SetRadio(bool on = true);
     void SetText(const char* text);
-    bool IsEnabled() const { return m_enabled; }
-    int GetCheck() const { return m_check; }
+    bool IsEnabled() const { return enabled; }
+    int GetCheck() const { return check; }
     // Whether an update handler was found for the command.
-    bool WasHandled() const { return m_handled; }
-    void SetHandled() { m_handled = true; }
+    bool WasHandled() const { return handled; }
+    void SetHandled() { handled = true; }
 
 private:
-    UINT m_id;
-    HMENU m_menu = nullptr;
-    int m_position = -1;
-    HWND m_control = nullptr;
-    bool m_enabled = true;
-    int m_check = 0;
-    bool m_handled = false;
+    UINT id;
+    HMENU menu = nullptr;
+    int position = -1;
+    HWND control = nullptr;
+    bool enabled = true;
+    int check = 0;
+    bool handled = false;
 };
 
 class CommandTarget
@@ -53,9 +53,9 @@ public:
 
 protected:
     bool HasHandler(UINT id) const;
-    void MapCommand(UINT id, std::function<void()> handler) { m_commands[id] = std::move(handler); }
+    void MapCommand(UINT id, std::function<void()> handler) { commands[id] = std::move(handler); }
     void MapCommandRange(UINT first, UINT last, std::function<void(UINT)> handler);
-    void MapUpdate(UINT id, std::function<void(CommandState&)> handler) { m_updates[id] = std::move(handler); }
+    void MapUpdate(UINT id, std::function<void(CommandState&)> handler) { updates[id] = std::move(handler); }
     template <typename T>
     void MapCommand(UINT id, void (T::*member)())
     {
@@ -75,9 +75,9 @@ private:
         UINT last;
         std::function<void(UINT)> handler;
     };
-    std::map<UINT, std::function<void()>> m_commands;
-    std::map<UINT, Range> m_ranges; // by first id
-    std::map<UINT, std::function<void(CommandState&)>> m_updates;
+    std::map<UINT, std::function<void()>> commands;
+    std::map<UINT, Range> ranges; // by first id
+    std::map<UINT, std::function<void(CommandState&)>> updates;
 };
 
 } // namespace platform

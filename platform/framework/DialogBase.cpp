@@ -9,7 +9,7 @@ namespace platform {
 DialogBase::DialogBase(const char* templateName)
 {
     if (templateName)
-        m_templateName = IS_INTRESOURCE(templateName)
+        this->templateName = IS_INTRESOURCE(templateName)
                              ? "#" + std::to_string(reinterpret_cast<std::uintptr_t>(templateName))
                              : std::string(templateName);
     MapCommand(IDOK, [this] { OnOK(); });
@@ -18,7 +18,7 @@ DialogBase::DialogBase(const char* templateName)
 
 DialogBase::DialogBase(const DialogTemplate* dialogTemplate) : DialogBase(static_cast<const char*>(nullptr))
 {
-    m_template = dialogTemplate;
+    documentTemplate = dialogTemplate;
 }
 
 INT_PTR DialogBase::StartProc(HWND hwnd, UINT message, WPARAM, LPARAM lParam)
@@ -34,28 +34,28 @@ INT_PTR DialogBase::StartProc(HWND hwnd, UINT message, WPARAM, LPARAM lParam)
 
 HWND DialogBase::MakeWindow(HWND owner)
 {
-    const DialogTemplate* t = m_template ? m_template : FindDialogTemplate(m_templateName.c_str());
-    if (!t || m_hwnd)
+    const DialogTemplate* t = documentTemplate ? documentTemplate : FindDialogTemplate(templateName.c_str());
+    if (!t || hwnd)
         return nullptr;
     return CreateDialogIndirectParam(nullptr, t, owner, &DialogBase::StartProc, reinterpret_cast<LPARAM>(this));
 }
 
 INT_PTR DialogBase::DoModal(HWND owner)
 {
-    const DialogTemplate* t = m_template ? m_template : FindDialogTemplate(m_templateName.c_str());
-    if (!t || m_hwnd)
+    const DialogTemplate* t = documentTemplate ? documentTemplate : FindDialogTemplate(templateName.c_str());
+    if (!t || this->hwnd)
         return -1;
     DialogTemplate hidden = *t;
     hidden.style &= ~static_cast<DWORD>(WS_VISIBLE);
-    m_modal = true;
+    modal = true;
     HWND hwnd = CreateDialogIndirectParam(nullptr, &hidden, owner, &DialogBase::StartProc, reinterpret_cast<LPARAM>(this));
     if (!hwnd)
     {
-        m_modal = false;
+        modal = false;
         return -1;
     }
     INT_PTR r = RunModalDialog(hwnd, owner, [](MSG& msg) { return WindowBase::PreTranslateTree(msg); });
-    m_modal = false;
+    modal = false;
     return r;
 }
 
@@ -67,8 +67,8 @@ bool DialogBase::Create(HWND owner)
 
 void DialogBase::EndDialog(INT_PTR result)
 {
-    if (m_hwnd)
-        platform::EndDialog(m_hwnd, result);
+    if (hwnd)
+        platform::EndDialog(hwnd, result);
 }
 
 } // namespace platform

@@ -23,7 +23,7 @@ public:
     // A modeless dialog; false when it could not be made.
     [[nodiscard]] virtual bool Create(HWND owner = nullptr);
     void EndDialog(INT_PTR result);
-    bool IsModal() const { return m_modal; }
+    bool IsModal() const { return modal; }
 
 protected:
     // True lets the dialog manager give the focus to the first control.
@@ -33,12 +33,12 @@ protected:
     // Makes the window (child dialogs such as property pages use their own parent).
     HWND MakeWindow(HWND owner);
 
-    const DialogTemplate* m_template = nullptr;
-    std::string m_templateName;
+    const DialogTemplate* documentTemplate = nullptr;
+    std::string templateName;
 
 private:
     static INT_PTR StartProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    bool m_modal = false;
+    bool modal = false;
 };
 
 } // namespace platform

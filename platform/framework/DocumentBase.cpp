@@ -17,28 +17,28 @@ DocumentBase::DocumentBase()
 
 DocumentBase::~DocumentBase()
 {
-    for (ViewBase* v : m_views)
+    for (ViewBase* v : views)
         v->SetDocument(nullptr);
 }
 
 bool DocumentBase::OnNewDocument()
 {
     DeleteContents();
-    m_modified = false;
-    m_path.clear();
+    modified = false;
+    pathName.clear();
     return true;
 }
 
 bool DocumentBase::OnOpenDocument(const std::string&)
 {
     DeleteContents();
-    m_modified = false;
+    modified = false;
     return true;
 }
 
 bool DocumentBase::OnSaveDocument(const std::string&)
 {
-    m_modified = false;
+    modified = false;
     return true;
 }
 
@@ -46,9 +46,9 @@ void DocumentBase::OnCloseDocument() { DeleteContents(); }
 
 bool DocumentBase::SaveModified()
 {
-    if (!m_modified)
+    if (!modified)
         return true;
-    std::string text = "Enregistrer les modifications de " + (m_title.empty() ? m_path : m_title) + " ?";
+    std::string text = "Enregistrer les modifications de " + (title.empty() ? pathName : title) + " ?";
     std::string caption = LoadStringText(AFX_IDS_APP_TITLE);
     switch (MessageBox(nullptr, text.c_str(), caption.c_str(), MB_YESNOCANCEL | MB_ICONQUESTION))
     {
@@ -72,34 +72,34 @@ bool DocumentBase::DoSave(const std::string& path)
     return true;
 }
 
-bool DocumentBase::DoFileSave() { return DoSave(m_path); }
+bool DocumentBase::DoFileSave() { return DoSave(pathName); }
 
 void DocumentBase::SetPathName(const std::string& path)
 {
-    m_path = path;
+    pathName = path;
     auto slash = path.find_last_of("/\\");
-    m_title = slash == std::string::npos ? path : path.substr(slash + 1);
+    title = slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 void DocumentBase::AddView(ViewBase* view)
 {
-    if (view && std::find(m_views.begin(), m_views.end(), view) == m_views.end())
+    if (view && std::find(views.begin(), views.end(), view) == views.end())
     {
-        m_views.push_back(view);
+        views.push_back(view);
         view->SetDocument(this);
     }
 }
 
 void DocumentBase::RemoveView(ViewBase* view)
 {
-    m_views.erase(std::remove(m_views.begin(), m_views.end(), view), m_views.end());
+    views.erase(std::remove(views.begin(), views.end(), view), views.end());
     if (view && view->GetDocument() == this)
         view->SetDocument(nullptr);
 }
 
 void DocumentBase::UpdateAllViews(ViewBase* sender, long hint)
 {
-    std::vector<ViewBase*> views = m_views;
+    std::vector<ViewBase*> views = this->views;
     for (ViewBase* v : views)
         if (v != sender)
             v->OnUpdate(sender, hint);

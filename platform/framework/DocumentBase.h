@@ -32,29 +32,29 @@ public:
     virtual bool DoSave(const std::string& path);
     bool DoFileSave();
 
-    void SetModifiedFlag(bool modified = true) { m_modified = modified; }
-    bool IsModified() const { return m_modified; }
+    void SetModifiedFlag(bool modified = true) { this->modified = modified; }
+    bool IsModified() const { return modified; }
     void SetPathName(const std::string& path);
-    const std::string& GetPathName() const { return m_path; }
-    void SetTitle(const std::string& title) { m_title = title; }
-    const std::string& GetTitle() const { return m_title; }
+    const std::string& GetPathName() const { return pathName; }
+    void SetTitle(const std::string& title) { this->title = title; }
+    const std::string& GetTitle() const { return title; }
 
     void AddView(ViewBase* view);
     void RemoveView(ViewBase* view);
-    const std::vector<ViewBase*>& GetViews() const { return m_views; }
-    ViewBase* GetFirstView() const { return m_views.empty() ? nullptr : m_views.front(); }
+    const std::vector<ViewBase*>& GetViews() const { return views; }
+    ViewBase* GetFirstView() const { return views.empty() ? nullptr : views.front(); }
     // Tells every view but the sender (null: all) that the document changed.
     void UpdateAllViews(ViewBase* sender, long hint = 0);
 
-    void SetDocumentTemplate(DocumentTemplate* documentTemplate) { m_template = documentTemplate; }
-    DocumentTemplate* GetDocumentTemplate() const { return m_template; }
+    void SetDocumentTemplate(DocumentTemplate* documentTemplate) { this->documentTemplate = documentTemplate; }
+    DocumentTemplate* GetDocumentTemplate() const { return documentTemplate; }
 
 private:
-    bool m_modified = false;
-    std::string m_path;
-    std::string m_title;
-    std::vector<ViewBase*> m_views; // not owned: each view is owned by its frame
-    DocumentTemplate* m_template = nullptr;
+    bool modified = false;
+    std::string pathName;
+    std::string title;
+    std::vector<ViewBase*> views; // not owned: each view is owned by its frame
+    DocumentTemplate* documentTemplate = nullptr;
 };
 
 } // namespace platform

@@ -41,18 +41,18 @@ public:
     // A new document (empty path) or the file opened; null when the document refused.
     DocumentBase* OpenDocumentFile(const std::string& path);
     void CloseDocument(DocumentBase* document);
-    const std::vector<std::unique_ptr<DocumentBase>>& GetDocuments() const { return m_documents; }
+    const std::vector<std::unique_ptr<DocumentBase>>& GetDocuments() const { return documents; }
     // The frame showing a document.
     FrameWindow* GetFrame(const DocumentBase* document) const;
 
 private:
-    std::string m_documentString;
-    std::function<std::unique_ptr<DocumentBase>()> m_makeDocument;
-    std::function<std::unique_ptr<FrameWindow>()> m_makeFrame;
-    std::function<std::unique_ptr<ViewBase>()> m_makeView;
-    std::vector<std::unique_ptr<DocumentBase>> m_documents;
-    std::vector<std::unique_ptr<FrameWindow>> m_frames; // one per document, same order
-    std::vector<std::unique_ptr<ViewBase>> m_views;
+    std::string documentString;
+    std::function<std::unique_ptr<DocumentBase>()> makeDocument;
+    std::function<std::unique_ptr<FrameWindow>()> makeFrame;
+    std::function<std::unique_ptr<ViewBase>()> makeView;
+    std::vector<std::unique_ptr<DocumentBase>> documents;
+    std::vector<std::unique_ptr<FrameWindow>> frames; // one per document, same order
+    std::vector<std::unique_ptr<ViewBase>> views;
 };
 
 } // namespace platform

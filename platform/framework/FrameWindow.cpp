@@ -18,29 +18,29 @@ bool FrameWindow::Create(const char* title, DWORD style, const Rect* rect, HWND 
 
 void FrameWindow::SetMenuBar(HMENU menu)
 {
-    HMENU old = GetMenu(m_hwnd);
-    SetMenu(m_hwnd, menu);
+    HMENU old = GetMenu(hwnd);
+    SetMenu(hwnd, menu);
     if (old && old != menu)
         DestroyMenu(old);
 }
 
 bool FrameWindow::TranslateAccelerators(MSG& msg)
 {
-    if (!m_accelerators || !m_hwnd)
+    if (!accelerators || !hwnd)
         return false;
     // Only for messages of this frame's windows.
-    if (msg.hwnd != m_hwnd && !IsChild(m_hwnd, msg.hwnd))
+    if (msg.hwnd != hwnd && !IsChild(hwnd, msg.hwnd))
         return false;
-    return TranslateAccelerator(m_hwnd, m_accelerators, &msg);
+    return TranslateAccelerator(hwnd, accelerators, &msg);
 }
 
-void FrameWindow::SetActiveView(ViewBase* view) { m_activeView = view; }
+void FrameWindow::SetActiveView(ViewBase* view) { activeView = view; }
 
-DocumentBase* FrameWindow::GetActiveDocument() const { return m_activeView ? m_activeView->GetDocument() : nullptr; }
+DocumentBase* FrameWindow::GetActiveDocument() const { return activeView ? activeView->GetDocument() : nullptr; }
 
 bool FrameWindow::RouteCommand(UINT id, CommandState* update)
 {
-    if (m_activeView && m_activeView->RouteCommand(id, update))
+    if (activeView && activeView->RouteCommand(id, update))
         return true;
     if (OnCmdMsg(id, update))
         return true;
@@ -58,14 +58,14 @@ void FrameWindow::UpdateMenu(HMENU menu)
             continue; // sub-menus and separators
         CommandState state(id, menu, i);
         RouteCommand(id, &state);
-        if (!state.WasHandled() && m_autoDisable)
+        if (!state.WasHandled() && autoDisable)
             state.Enable(false);
     }
 }
 
 void FrameWindow::UpdateCommands()
 {
-    HMENU bar = GetMenu(m_hwnd);
+    HMENU bar = GetMenu(hwnd);
     std::vector<HMENU> pending{bar};
     while (!pending.empty())
     {
@@ -80,7 +80,7 @@ void FrameWindow::UpdateCommands()
                 pending.push_back(sub);
     }
     // Child windows asking for their state by id (toolbar buttons ...).
-    platform::SendMessage(m_hwnd, WM_IDLEUPDATECMDUI, 1, 0);
+    platform::SendMessage(hwnd, WM_IDLEUPDATECMDUI, 1, 0);
 }
 
 void FrameWindow::OnInitMenuPopup(HMENU menu, UINT) { UpdateMenu(menu); }
@@ -96,16 +96,16 @@ bool FrameWindow::OnClose()
 {
     if (!CanClose())
         return true; // stays open
-    m_closing = GetActiveDocument();
+    closing = GetActiveDocument();
     DestroyWindow();
     return true;
 }
 
 void FrameWindow::PostNcDestroy()
 {
-    DocumentBase* document = m_closing;
-    m_closing = nullptr;
-    m_activeView = nullptr;
+    DocumentBase* document = closing;
+    closing = nullptr;
+    activeView = nullptr;
     if (document && document->GetDocumentTemplate())
         document->GetDocumentTemplate()->CloseDocument(document); // may delete this
 }
@@ -113,8 +113,8 @@ void FrameWindow::PostNcDestroy()
 void FrameWindow::OnSize(UINT, int cx, int cy)
 {
     // The active view fills the frame's client area.
-    if (m_activeView && m_activeView->GetHandle())
-        MoveWindow(m_activeView->GetHandle(), 0, 0, cx, cy, true);
+    if (activeView && activeView->GetHandle())
+        MoveWindow(activeView->GetHandle(), 0, 0, cx, cy, true);
 }
 
 void FrameWindow::OnDestroy()

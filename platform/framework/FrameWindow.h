@@ -20,11 +20,11 @@ public:
     [[nodiscard]] bool Create(const char* title, DWORD style = WS_OVERLAPPEDWINDOW, const Rect* rect = nullptr,
                               HWND owner = nullptr);
     void SetMenuBar(HMENU menu);
-    void SetAccelerators(HACCEL accelerators) { m_accelerators = accelerators; }
+    void SetAccelerators(HACCEL accelerators) { this->accelerators = accelerators; }
     bool TranslateAccelerators(MSG& msg);
 
     void SetActiveView(ViewBase* view);
-    ViewBase* GetActiveView() const { return m_activeView; }
+    ViewBase* GetActiveView() const { return activeView; }
     DocumentBase* GetActiveDocument() const;
 
     bool RouteCommand(UINT id, CommandState* update) override;
@@ -35,7 +35,7 @@ public:
     void UpdateMenu(HMENU menu);
 
     // When false, items without a handler stay as they are (not grayed).
-    void SetAutoDisable(bool on) { m_autoDisable = on; }
+    void SetAutoDisable(bool on) { autoDisable = on; }
 
 protected:
     bool OnClose() override;
@@ -50,10 +50,10 @@ protected:
     virtual bool CanClose();
 
 private:
-    HACCEL m_accelerators = nullptr;
-    ViewBase* m_activeView = nullptr;
-    bool m_autoDisable = true;
-    DocumentBase* m_closing = nullptr;
+    HACCEL accelerators = nullptr;
+    ViewBase* activeView = nullptr;
+    bool autoDisable = true;
+    DocumentBase* closing = nullptr;
 };
 
 } // namespace platform

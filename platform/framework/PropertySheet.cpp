@@ -25,17 +25,17 @@ PropertyPageBase::PropertyPageBase(const char* templateName, const char* title) 
 {
     if (title)
     {
-        m_title = title;
-        m_titleSet = true;
+        this->title = title;
+        titleSet = true;
     }
 }
 
 std::string PropertyPageBase::GetTitle() const
 {
-    if (m_titleSet)
-        return m_title;
+    if (titleSet)
+        return title;
     // Looked up when asked: the resources may be registered after the page is made.
-    const DialogTemplate* t = FindDialogTemplate(m_templateName.c_str());
+    const DialogTemplate* t = FindDialogTemplate(templateName.c_str());
     if (!t || !t->caption)
         return {};
     return t->utf8 ? ResourceText(t->caption) : std::string(t->caption);
@@ -43,34 +43,34 @@ std::string PropertyPageBase::GetTitle() const
 
 void PropertyPageBase::SetTitle(const std::string& title)
 {
-    m_title = title;
-    m_titleSet = true;
-    if (m_sheet)
-        m_sheet->RedrawTabs();
+    this->title = title;
+    titleSet = true;
+    if (sheet)
+        sheet->RedrawTabs();
 }
 
 void PropertyPageBase::SetModified(bool modified)
 {
-    m_modified = modified;
-    if (m_sheet && modified)
-        m_sheet->PageModified();
+    this->modified = modified;
+    if (sheet && modified)
+        sheet->PageModified();
 }
 
 bool PropertyPageBase::MakeIn(PropertySheetBase& sheet, const Rect& area)
 {
-    const DialogTemplate* t = FindDialogTemplate(m_templateName.c_str());
+    const DialogTemplate* t = FindDialogTemplate(templateName.c_str());
     if (!t)
         return false;
-    m_sheet = &sheet;
+    this->sheet = &sheet;
     // A page is a child of the sheet whose controls join the sheet's tab order.
-    m_childTemplate = *t;
-    m_childTemplate.style = (t->style & ~static_cast<DWORD>(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME |
+    childTemplate = *t;
+    childTemplate.style = (t->style & ~static_cast<DWORD>(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME |
                                                             DS_MODALFRAME | WS_VISIBLE | WS_DLGFRAME | WS_BORDER)) |
                             WS_CHILD | DS_CONTROL;
-    m_childTemplate.exStyle = t->exStyle | WS_EX_CONTROLPARENT;
-    m_childTemplate.x = 0;
-    m_childTemplate.y = 0;
-    m_template = &m_childTemplate;
+    childTemplate.exStyle = t->exStyle | WS_EX_CONTROLPARENT;
+    childTemplate.x = 0;
+    childTemplate.y = 0;
+    documentTemplate = &childTemplate;
     HWND h = MakeWindow(sheet.GetHandle());
     if (!h)
         return false;
@@ -79,7 +79,7 @@ bool PropertyPageBase::MakeIn(PropertySheetBase& sheet, const Rect& area)
 }
 
 PropertySheetBase::PropertySheetBase(const char* caption, int startPage)
-    : DialogBase(static_cast<const DialogTemplate*>(nullptr)), m_caption(caption ? caption : ""), m_start(startPage)
+    : DialogBase(static_cast<const DialogTemplate*>(nullptr)), caption(caption ? caption : ""), start(startPage)
 {
     MapCommand(ID_APPLY_NOW, [this] {
         if (ApplyAll())
@@ -93,29 +93,29 @@ PropertySheetBase::PropertySheetBase(const char* caption, int startPage)
 void PropertySheetBase::AddPage(PropertyPageBase* page)
 {
     if (page)
-        m_pages.push_back(page);
+        pages.push_back(page);
 }
 
 PropertyPageBase* PropertySheetBase::GetPage(int index) const
 {
-    return index >= 0 && index < GetPageCount() ? m_pages[static_cast<size_t>(index)] : nullptr;
+    return index >= 0 && index < GetPageCount() ? pages[static_cast<size_t>(index)] : nullptr;
 }
 
-PropertyPageBase* PropertySheetBase::GetActivePage() const { return GetPage(m_active); }
+PropertyPageBase* PropertySheetBase::GetActivePage() const { return GetPage(active); }
 
 void PropertySheetBase::BuildTemplate()
 {
-    m_pageCx = 100;
-    m_pageCy = 50;
-    for (PropertyPageBase* p : m_pages)
-        if (const DialogTemplate* t = FindDialogTemplate(p->m_templateName.c_str()))
+    pageCx = 100;
+    pageCy = 50;
+    for (PropertyPageBase* p : pages)
+        if (const DialogTemplate* t = FindDialogTemplate(p->templateName.c_str()))
         {
-            m_pageCx = std::max<int>(m_pageCx, t->cx);
-            m_pageCy = std::max<int>(m_pageCy, t->cy);
+            pageCx = std::max<int>(pageCx, t->cx);
+            pageCy = std::max<int>(pageCy, t->cy);
         }
-    int top = Margin + (m_wizard ? 0 : TabHeight);
-    int buttonsY = top + m_pageCy + Margin;
-    int width = m_pageCx + 2 * Margin;
+    int top = Margin + (wizard ? 0 : TabHeight);
+    int buttonsY = top + pageCy + Margin;
+    int width = pageCx + 2 * Margin;
     struct Button
     {
         int id;
@@ -123,7 +123,7 @@ void PropertySheetBase::BuildTemplate()
         DWORD style;
     };
     std::vector<Button> buttons;
-    if (m_wizard)
+    if (wizard)
         buttons = {{ID_WIZBACK, "< &Pr\xE9" "c\xE9" "dent", BS_PUSHBUTTON},
                    {ID_WIZNEXT, "&Suivant >", BS_DEFPUSHBUTTON},
                    {ID_WIZFINISH, "Terminer", BS_PUSHBUTTON},
@@ -131,14 +131,14 @@ void PropertySheetBase::BuildTemplate()
     else
         buttons = {{IDOK, "OK", BS_DEFPUSHBUTTON}, {IDCANCEL, "Annuler", BS_PUSHBUTTON},
                    {ID_APPLY_NOW, "&Appliquer", BS_PUSHBUTTON | WS_DISABLED}};
-    m_buttons.clear();
-    m_buttonTexts.clear();
+    this->buttons.clear();
+    buttonTexts.clear();
     for (const Button& b : buttons)
-        m_buttonTexts.push_back(b.text);
+        buttonTexts.push_back(b.text);
     // Right-aligned. In wizard mode Finish takes the place of Next, and Cancel stands a little apart.
     int right = width - Margin;
     std::vector<int> xs;
-    if (m_wizard)
+    if (wizard)
     {
         int cancel = right - ButtonWidth;
         int next = cancel - 6 - ButtonWidth;
@@ -150,7 +150,7 @@ void PropertySheetBase::BuildTemplate()
     {
         DialogItemTemplate item;
         item.className = "Button";
-        item.text = m_buttonTexts[i].c_str();
+        item.text = buttonTexts[i].c_str();
         item.id = buttons[i].id;
         item.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | buttons[i].style;
         if (buttons[i].id == static_cast<int>(ID_WIZFINISH))
@@ -159,38 +159,38 @@ void PropertySheetBase::BuildTemplate()
         item.y = static_cast<short>(buttonsY);
         item.cx = ButtonWidth;
         item.cy = ButtonHeight;
-        m_buttons.push_back(item);
+        this->buttons.push_back(item);
     }
-    m_sheetTemplate = DialogTemplate{};
-    m_sheetTemplate.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_CLIPCHILDREN;
-    m_sheetTemplate.exStyle = WS_EX_CONTROLPARENT;
-    m_sheetTemplate.cx = static_cast<short>(width);
-    m_sheetTemplate.cy = static_cast<short>(buttonsY + ButtonHeight + Margin);
-    m_sheetTemplate.caption = m_caption.c_str();
-    m_sheetTemplate.items = m_buttons.data();
-    m_sheetTemplate.itemCount = static_cast<int>(m_buttons.size());
-    m_template = &m_sheetTemplate;
+    sheetTemplate = DialogTemplate{};
+    sheetTemplate.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_CLIPCHILDREN;
+    sheetTemplate.exStyle = WS_EX_CONTROLPARENT;
+    sheetTemplate.cx = static_cast<short>(width);
+    sheetTemplate.cy = static_cast<short>(buttonsY + ButtonHeight + Margin);
+    sheetTemplate.caption = caption.c_str();
+    sheetTemplate.items = this->buttons.data();
+    sheetTemplate.itemCount = static_cast<int>(this->buttons.size());
+    documentTemplate = &sheetTemplate;
 }
 
 INT_PTR PropertySheetBase::DoModal(HWND owner)
 {
-    if (m_pages.empty())
+    if (pages.empty())
         return -1;
     BuildTemplate();
-    m_active = -1;
+    active = -1;
     return DialogBase::DoModal(owner);
 }
 
 Rect PropertySheetBase::PageArea() const
 {
-    Rect r{Margin, Margin + (m_wizard ? 0 : TabHeight), Margin + m_pageCx, Margin + (m_wizard ? 0 : TabHeight) + m_pageCy};
-    MapDialogRect(m_hwnd, &r);
+    Rect r{Margin, Margin + (wizard ? 0 : TabHeight), Margin + pageCx, Margin + (wizard ? 0 : TabHeight) + pageCy};
+    MapDialogRect(hwnd, &r);
     return r;
 }
 
 bool PropertySheetBase::OnInitDialog()
 {
-    int start = std::clamp(m_start, 0, GetPageCount() - 1);
+    int start = std::clamp(this->start, 0, GetPageCount() - 1);
     if (!SetActivePage(start))
         EndDialog(IDCANCEL); // a page that cannot be made: nothing to show
     return false;            // the page's first control has the focus already
@@ -199,16 +199,16 @@ bool PropertySheetBase::OnInitDialog()
 bool PropertySheetBase::SetActivePage(int index)
 {
     PropertyPageBase* next = GetPage(index);
-    if (!next || !m_hwnd)
+    if (!next || !hwnd)
         return false;
-    if (index == m_active)
+    if (index == active)
         return true;
     PropertyPageBase* current = GetActivePage();
     if (current && !current->OnKillActive())
         return false;
     if (!next->IsMade() && !next->MakeIn(*this, PageArea()))
         return false;
-    if (m_wizard)
+    if (wizard)
     {
         DWORD flags = 0;
         if (index > 0)
@@ -218,29 +218,29 @@ bool PropertySheetBase::SetActivePage(int index)
     }
     if (!next->OnSetActive())
     {
-        if (m_wizard && current)
-            SetWizardButtons((m_active > 0 ? PSWIZB_BACK : 0) |
-                             (m_active + 1 < GetPageCount() ? PSWIZB_NEXT : PSWIZB_FINISH));
+        if (wizard && current)
+            SetWizardButtons((active > 0 ? PSWIZB_BACK : 0) |
+                             (active + 1 < GetPageCount() ? PSWIZB_NEXT : PSWIZB_FINISH));
         return false;
     }
     if (current)
         ShowWindow(current->GetHandle(), SW_HIDE);
-    m_active = index;
+    active = index;
     ShowWindow(next->GetHandle(), SW_SHOW);
     if (HWND first = GetNextDlgTabItem(next->GetHandle(), nullptr, false))
-        GotoDlgCtrl(m_hwnd, first);
+        GotoDlgCtrl(hwnd, first);
     RedrawTabs();
     return true;
 }
 
 void PropertySheetBase::RedrawTabs()
 {
-    if (m_wizard || !m_hwnd)
+    if (wizard || !hwnd)
         return;
     Rect client;
-    GetClientRect(m_hwnd, &client);
+    GetClientRect(hwnd, &client);
     Rect band{client.left, client.top, client.right, PageArea().top + 2};
-    InvalidateRect(m_hwnd, &band, true);
+    InvalidateRect(hwnd, &band, true);
 }
 
 void PropertySheetBase::SetWizardButtons(DWORD flags)
@@ -252,7 +252,7 @@ void PropertySheetBase::SetWizardButtons(DWORD flags)
     EnableWindow(next, (flags & PSWIZB_NEXT) != 0);
     ShowWindow(done, finish ? SW_SHOW : SW_HIDE);
     EnableWindow(done, (flags & PSWIZB_FINISH) != 0);
-    platform::SendMessage(m_hwnd, DM_SETDEFID, finish ? ID_WIZFINISH : ID_WIZNEXT, 0);
+    platform::SendMessage(hwnd, DM_SETDEFID, finish ? ID_WIZFINISH : ID_WIZNEXT, 0);
 }
 
 void PropertySheetBase::PageModified() { EnableWindow(GetItem(ID_APPLY_NOW), true); }
@@ -264,7 +264,7 @@ bool PropertySheetBase::ApplyAll()
         return false;
     for (int i = 0; i < GetPageCount(); ++i)
     {
-        PropertyPageBase* p = m_pages[static_cast<size_t>(i)];
+        PropertyPageBase* p = pages[static_cast<size_t>(i)];
         if (p->IsMade() && !p->OnApply())
         {
             (void)SetActivePage(i);
@@ -285,7 +285,7 @@ void PropertySheetBase::OnCancel()
     PropertyPageBase* current = GetActivePage();
     if (current && !current->OnQueryCancel())
         return;
-    for (PropertyPageBase* p : m_pages)
+    for (PropertyPageBase* p : pages)
         if (p->IsMade())
             p->OnReset();
     EndDialog(IDCANCEL);
@@ -313,7 +313,7 @@ void PropertySheetBase::PressButton(UINT id)
         int r = id == ID_WIZBACK ? current->OnWizardBack() : current->OnWizardNext();
         if (r == -1)
             return;
-        int target = r > 0 ? r - 1 : m_active + (id == ID_WIZBACK ? -1 : 1);
+        int target = r > 0 ? r - 1 : active + (id == ID_WIZBACK ? -1 : 1);
         (void)SetActivePage(target);
         break;
     }
@@ -329,36 +329,36 @@ void PropertySheetBase::PressButton(UINT id)
 std::vector<Rect> PropertySheetBase::GetTabRects() const
 {
     std::vector<Rect> rects;
-    if (m_wizard || !m_hwnd)
+    if (wizard || !hwnd)
         return rects;
     Rect area = PageArea();
-    HDC dc = GetDC(m_hwnd);
+    HDC dc = GetDC(hwnd);
     if (!dc)
         return rects;
-    dc->SelectFont(FontHandle(GetDialogFont(m_hwnd), [](const Font*) {}));
+    dc->SelectFont(FontHandle(GetDialogFont(hwnd), [](const Font*) {}));
     int x = area.left;
     int height = area.top - Margin;
-    for (PropertyPageBase* p : m_pages)
+    for (PropertyPageBase* p : pages)
     {
         int w = dc->GetTextExtent(p->GetTitle()).cx + 12;
         rects.push_back(Rect{x, area.top - height, x + w, area.top});
         x += w;
     }
-    ReleaseDC(m_hwnd, dc);
+    ReleaseDC(hwnd, dc);
     return rects;
 }
 
 bool PropertySheetBase::OnPaint(HDC dc, const Rect&)
 {
     Rect client;
-    GetClientRect(m_hwnd, &client);
+    GetClientRect(hwnd, &client);
     dc->FillRect(client, GetSysColor(COLOR_3DFACE));
     Rect area = PageArea();
     EdgeColors colors;
     colors.face = GetSysColor(COLOR_3DFACE);
     Rect frame = area;
     frame.Inflate(2, 2);
-    if (m_wizard)
+    if (wizard)
     {
         // A line above the buttons.
         dc->FillRect(Rect{client.left, area.bottom + 4, client.right, area.bottom + 5}, GetSysColor(COLOR_3DSHADOW));
@@ -366,29 +366,29 @@ bool PropertySheetBase::OnPaint(HDC dc, const Rect&)
         return true;
     }
     dc->DrawEdge(frame, EDGE_RAISED, BF_RECT, colors);
-    dc->SelectFont(FontHandle(GetDialogFont(m_hwnd), [](const Font*) {}));
+    dc->SelectFont(FontHandle(GetDialogFont(hwnd), [](const Font*) {}));
     dc->SetBkMode(TRANSPARENT);
     std::vector<Rect> tabs = GetTabRects();
     for (size_t i = 0; i < tabs.size(); ++i)
     {
         Rect t = tabs[i];
-        if (static_cast<int>(i) != m_active)
+        if (static_cast<int>(i) != active)
             t.top += 2;
         else
             t.Inflate(2, 0);
-        t.bottom = frame.top + (static_cast<int>(i) == m_active ? 2 : 0);
+        t.bottom = frame.top + (static_cast<int>(i) == active ? 2 : 0);
         dc->FillRect(t, GetSysColor(COLOR_3DFACE));
         dc->DrawEdge(t, EDGE_RAISED, BF_LEFT | BF_TOP | BF_RIGHT, colors);
         dc->SetTextColor(GetSysColor(COLOR_BTNTEXT));
         Rect text = t;
-        dc->DrawText(m_pages[i]->GetTitle(), text, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+        dc->DrawText(pages[i]->GetTitle(), text, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
     }
     return true;
 }
 
 bool PropertySheetBase::OnMouse(UINT message, UINT, Point at)
 {
-    if (message != WM_LBUTTONDOWN || m_wizard)
+    if (message != WM_LBUTTONDOWN || wizard)
         return false;
     std::vector<Rect> tabs = GetTabRects();
     for (size_t i = 0; i < tabs.size(); ++i)
@@ -403,7 +403,7 @@ bool PropertySheetBase::OnMouse(UINT message, UINT, Point at)
 bool PropertySheetBase::PreTranslateMessage(MSG& msg)
 {
     // Ctrl+Tab and Ctrl+Page Down go to the next page, with Shift or Page Up to the previous one.
-    if (msg.message != WM_KEYDOWN || m_wizard || GetKeyState(VK_CONTROL) >= 0)
+    if (msg.message != WM_KEYDOWN || wizard || GetKeyState(VK_CONTROL) >= 0)
         return false;
     int step = 0;
     if (msg.wParam == VK_TAB)
@@ -414,7 +414,7 @@ bool PropertySheetBase::PreTranslateMessage(MSG& msg)
         step = -1;
     if (!step || GetPageCount() == 0)
         return false;
-    (void)SetActivePage((m_active + step + GetPageCount()) % GetPageCount());
+    (void)SetActivePage((active + step + GetPageCount()) % GetPageCount());
     return true;
 }
 

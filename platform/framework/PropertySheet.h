@@ -23,11 +23,11 @@ public:
     std::string GetTitle() const;
     // The tab's text (a translation changes it); the sheet shows it at once.
     void SetTitle(const std::string& title);
-    PropertySheetBase* GetSheet() const { return m_sheet; }
-    bool IsMade() const { return m_hwnd != nullptr; }
+    PropertySheetBase* GetSheet() const { return sheet; }
+    bool IsMade() const { return hwnd != nullptr; }
     // Enables the sheet's Apply button.
     void SetModified(bool modified = true);
-    bool IsModified() const { return m_modified; }
+    bool IsModified() const { return modified; }
 
     // False keeps the sheet from showing the page.
     virtual bool OnSetActive() { return true; }
@@ -36,7 +36,7 @@ public:
     // False keeps the sheet open on this page.
     virtual bool OnApply()
     {
-        m_modified = false;
+        modified = false;
         return true;
     }
     virtual void OnReset() {}
@@ -50,11 +50,11 @@ public:
 private:
     friend class PropertySheetBase;
     [[nodiscard]] bool MakeIn(PropertySheetBase& sheet, const Rect& area);
-    PropertySheetBase* m_sheet = nullptr;
-    std::string m_title;
-    bool m_titleSet = false;
-    bool m_modified = false;
-    DialogTemplate m_childTemplate;
+    PropertySheetBase* sheet = nullptr;
+    std::string title;
+    bool titleSet = false;
+    bool modified = false;
+    DialogTemplate childTemplate;
 };
 
 class PropertySheetBase : public DialogBase
@@ -63,14 +63,14 @@ public:
     explicit PropertySheetBase(const char* caption, int startPage = 0);
     // Pages are not owned; they must outlive the sheet's window.
     void AddPage(PropertyPageBase* page);
-    void SetWizardMode(bool wizard = true) { m_wizard = wizard; }
-    bool IsWizard() const { return m_wizard; }
+    void SetWizardMode(bool wizard = true) { this->wizard = wizard; }
+    bool IsWizard() const { return wizard; }
 
     INT_PTR DoModal(HWND owner = nullptr) override;
     [[nodiscard]] bool SetActivePage(int index);
-    int GetActiveIndex() const { return m_active; }
+    int GetActiveIndex() const { return active; }
     PropertyPageBase* GetActivePage() const;
-    int GetPageCount() const { return static_cast<int>(m_pages.size()); }
+    int GetPageCount() const { return static_cast<int>(pages.size()); }
     PropertyPageBase* GetPage(int index) const;
     // PSWIZB_BACK, PSWIZB_NEXT, PSWIZB_FINISH, PSWIZB_DISABLEDFINISH.
     void SetWizardButtons(DWORD flags);
@@ -94,16 +94,16 @@ private:
     void BuildTemplate();
     Rect PageArea() const;
 
-    std::string m_caption;
-    int m_start = 0;
-    int m_active = -1;
-    bool m_wizard = false;
-    std::vector<PropertyPageBase*> m_pages;
-    DialogTemplate m_sheetTemplate;
-    std::vector<DialogItemTemplate> m_buttons;
-    std::vector<std::string> m_buttonTexts;
-    int m_pageCx = 0;
-    int m_pageCy = 0;
+    std::string caption;
+    int start = 0;
+    int active = -1;
+    bool wizard = false;
+    std::vector<PropertyPageBase*> pages;
+    DialogTemplate sheetTemplate;
+    std::vector<DialogItemTemplate> buttons;
+    std::vector<std::string> buttonTexts;
+    int pageCx = 0;
+    int pageCy = 0;
 };
 
 } // namespace platform

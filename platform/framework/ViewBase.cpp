@@ -7,8 +7,8 @@ namespace platform {
 
 ViewBase::~ViewBase()
 {
-    if (m_document)
-        m_document->RemoveView(this);
+    if (document)
+        document->RemoveView(this);
 }
 
 bool ViewBase::Create(HWND frame, UINT id)
@@ -22,7 +22,7 @@ bool ViewBase::RouteCommand(UINT id, CommandState* update)
 {
     if (OnCmdMsg(id, update))
         return true;
-    return m_document && m_document->OnCmdMsg(id, update);
+    return document && document->OnCmdMsg(id, update);
 }
 
 } // namespace platform

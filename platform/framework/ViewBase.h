@@ -14,12 +14,12 @@ class ViewBase : public WindowBase
 public:
     ~ViewBase() override;
     [[nodiscard]] bool Create(HWND frame, UINT id = 0xE900);
-    DocumentBase* GetDocument() const { return m_document; }
-    void SetDocument(DocumentBase* document) { m_document = document; }
+    DocumentBase* GetDocument() const { return document; }
+    void SetDocument(DocumentBase* document) { this->document = document; }
 
     // Once the document is loaded and the frame made.
     virtual void OnInitialUpdate() { OnUpdate(nullptr, 0); }
-    virtual void OnUpdate(ViewBase*, long) { InvalidateRect(m_hwnd, nullptr, true); }
+    virtual void OnUpdate(ViewBase*, long) { InvalidateRect(hwnd, nullptr, true); }
     virtual void OnDraw(HDC) {}
 
     bool RouteCommand(UINT id, CommandState* update) override;
@@ -32,7 +32,7 @@ protected:
     }
 
 private:
-    DocumentBase* m_document = nullptr;
+    DocumentBase* document = nullptr;
 };
 
 } // namespace platform

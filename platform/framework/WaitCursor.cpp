@@ -16,13 +16,13 @@ std::atomic<int> waiting{0};
 WaitCursor::WaitCursor()
 {
     ++waiting;
-    m_previous = SetCursor(LoadCursor(nullptr, MAKEINTRESOURCE(IDC_WAIT)));
+    previous = SetCursor(LoadCursor(nullptr, MAKEINTRESOURCE(IDC_WAIT)));
 }
 
 WaitCursor::~WaitCursor()
 {
     --waiting;
-    SetCursor(m_previous);
+    SetCursor(previous);
 }
 
 void WaitCursor::Restore() { SetCursor(LoadCursor(nullptr, MAKEINTRESOURCE(IDC_WAIT))); }

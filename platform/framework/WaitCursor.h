@@ -21,7 +21,7 @@ public:
     static bool IsWaiting();
 
 private:
-    HCURSOR m_previous = nullptr;
+    HCURSOR previous = nullptr;
 };
 
 // The wait cursor as the libraries ask for it (Service<BusyCursor>): shown

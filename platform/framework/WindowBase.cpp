@@ -20,10 +20,10 @@ thread_local WindowBase* creating = nullptr;
 
 WindowBase::~WindowBase()
 {
-    *m_alive = false;
-    if (m_hwnd && IsWindow(m_hwnd))
+    *alive = false;
+    if (hwnd && IsWindow(hwnd))
     {
-        HWND h = m_hwnd;
+        HWND h = hwnd;
         Detach();
         platform::DestroyWindow(h);
     }
@@ -46,7 +46,7 @@ void WindowBase::EnsureClass()
 bool WindowBase::CreateEx(DWORD exStyle, const char* className, const char* text, DWORD style, const Rect& rect,
                           HWND parent, UINT id)
 {
-    if (m_hwnd)
+    if (hwnd)
         return false;
     EnsureClass();
     creating = this;
@@ -56,52 +56,52 @@ bool WindowBase::CreateEx(DWORD exStyle, const char* className, const char* text
                             nullptr, this);
     creating = nullptr;
     // A window of another class is bound once made (it has already had WM_CREATE).
-    if (h && !m_hwnd && !Attach(h))
+    if (h && !hwnd && !Attach(h))
     {
         platform::DestroyWindow(h);
         return false;
     }
-    return h != nullptr && m_hwnd == h;
+    return h != nullptr && hwnd == h;
 }
 
 LRESULT WindowBase::StartProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     WindowBase* self = creating;
-    if (!self || self->m_hwnd)
+    if (!self || self->hwnd)
         return DefWindowProc(hwnd, message, wParam, lParam);
     creating = nullptr;
-    self->m_hwnd = hwnd;
+    self->hwnd = hwnd;
     SetWindowObject(hwnd, self);
-    self->m_previous = DefWindowProc;
+    self->previous = DefWindowProc;
     SetWindowLongPtr(hwnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&ObjectProc));
     return ObjectProc(hwnd, message, wParam, lParam);
 }
 
 bool WindowBase::Attach(HWND hwnd)
 {
-    if (m_hwnd || !IsWindow(hwnd) || FromHandle(hwnd))
+    if (this->hwnd || !IsWindow(hwnd) || FromHandle(hwnd))
         return false;
-    m_hwnd = hwnd;
+    this->hwnd = hwnd;
     SetWindowObject(hwnd, this);
-    m_previous = reinterpret_cast<WNDPROC>(SetWindowLongPtr(hwnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&ObjectProc)));
+    previous = reinterpret_cast<WNDPROC>(SetWindowLongPtr(hwnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&ObjectProc)));
     return true;
 }
 
 HWND WindowBase::Detach()
 {
-    HWND h = m_hwnd;
+    HWND h = hwnd;
     if (h && IsWindow(h))
     {
-        if (m_previous)
-            SetWindowLongPtr(h, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(m_previous));
+        if (previous)
+            SetWindowLongPtr(h, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
         SetWindowObject(h, nullptr);
     }
-    m_hwnd = nullptr;
-    m_previous = nullptr;
+    hwnd = nullptr;
+    previous = nullptr;
     return h;
 }
 
-bool WindowBase::DestroyWindow() { return m_hwnd && platform::DestroyWindow(m_hwnd); }
+bool WindowBase::DestroyWindow() { return hwnd && platform::DestroyWindow(hwnd); }
 
 WindowBase* WindowBase::FromHandle(HWND hwnd) { return static_cast<WindowBase*>(GetWindowObject(hwnd)); }
 
@@ -110,20 +110,20 @@ LRESULT WindowBase::ObjectProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     WindowBase* self = FromHandle(hwnd);
     if (!self)
         return DefWindowProc(hwnd, message, wParam, lParam);
-    std::shared_ptr<bool> alive = self->m_alive;
-    MSG saved = self->m_message;
-    const MSG* savedCurrent = self->m_current;
-    self->m_message = MSG{hwnd, message, wParam, lParam, 0, Point{}};
-    self->m_current = &self->m_message;
+    std::shared_ptr<bool> alive = self->alive;
+    MSG saved = self->message;
+    const MSG* savedCurrent = self->current;
+    self->message = MSG{hwnd, message, wParam, lParam, 0, Point{}};
+    self->current = &self->message;
     LRESULT r = self->WindowProc(message, wParam, lParam);
     if (!*alive)
         return r;
-    self->m_message = saved;
-    self->m_current = savedCurrent;
+    self->message = saved;
+    self->current = savedCurrent;
     if (message == WM_NCDESTROY)
     {
-        self->m_hwnd = nullptr;
-        self->m_previous = nullptr;
+        self->hwnd = nullptr;
+        self->previous = nullptr;
         SetWindowObject(hwnd, nullptr);
         self->PostNcDestroy(); // may delete self
     }
@@ -132,10 +132,10 @@ LRESULT WindowBase::ObjectProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 
 LRESULT WindowBase::Default()
 {
-    if (!m_current)
+    if (!current)
         return 0;
-    WNDPROC previous = m_previous ? m_previous : DefWindowProc;
-    return CallWindowProc(previous, m_current->hwnd, m_current->message, m_current->wParam, m_current->lParam);
+    WNDPROC previous = this->previous ? this->previous : DefWindowProc;
+    return CallWindowProc(previous, current->hwnd, current->message, current->wParam, current->lParam);
 }
 
 bool WindowBase::PreTranslateMessage(MSG&) { return false; }
@@ -153,29 +153,29 @@ bool WindowBase::RouteCommand(UINT id, CommandState* update) { return OnCmdMsg(i
 
 LRESULT WindowBase::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) const
 {
-    return platform::SendMessage(m_hwnd, message, wParam, lParam);
+    return platform::SendMessage(hwnd, message, wParam, lParam);
 }
 
 bool WindowBase::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) const
 {
-    return platform::PostMessage(m_hwnd, message, wParam, lParam);
+    return platform::PostMessage(hwnd, message, wParam, lParam);
 }
 
-void WindowBase::SetText(const char* text) const { SetWindowText(m_hwnd, text); }
+void WindowBase::SetText(const char* text) const { SetWindowText(hwnd, text); }
 
 std::string WindowBase::GetText() const
 {
-    int n = GetWindowTextLength(m_hwnd);
+    int n = GetWindowTextLength(hwnd);
     std::string s(static_cast<size_t>(n) + 1, '\0');
-    n = GetWindowText(m_hwnd, s.data(), n + 1);
+    n = GetWindowText(hwnd, s.data(), n + 1);
     s.resize(static_cast<size_t>(n));
     return s;
 }
 
 bool WindowBase::ControlNotification(UINT id, UINT code)
 {
-    auto it = m_controls.find(Key(id, code));
-    if (it == m_controls.end())
+    auto it = controls.find(Key(id, code));
+    if (it == controls.end())
         return false;
     auto handler = it->second;
     handler();
@@ -184,15 +184,15 @@ bool WindowBase::ControlNotification(UINT id, UINT code)
 
 bool WindowBase::NotifyNotification(const NMHDR& header, LRESULT& result)
 {
-    auto it = m_notifies.find(Key(static_cast<UINT>(header.idFrom), header.code));
-    if (it == m_notifies.end())
+    auto it = notifies.find(Key(static_cast<UINT>(header.idFrom), header.code));
+    if (it == notifies.end())
         return false;
     auto handler = it->second;
     result = handler(header);
     return true;
 }
 
-HWND WindowBase::GetItem(int id) const { return GetDlgItem(m_hwnd, id); }
+HWND WindowBase::GetItem(int id) const { return GetDlgItem(hwnd, id); }
 
 LRESULT WindowBase::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -218,14 +218,14 @@ LRESULT WindowBase::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PAINT:
     {
         PAINTSTRUCT ps;
-        HDC dc = BeginPaint(m_hwnd, &ps);
+        HDC dc = BeginPaint(hwnd, &ps);
         const bool painted = dc && OnPaint(dc, ps.rcPaint);
         // An attached control that the object does not paint paints itself:
         // its own procedure gets the area back to paint.
-        const bool controlPaints = !painted && m_previous && m_previous != DefWindowProc;
+        const bool controlPaints = !painted && previous && previous != DefWindowProc;
         if (controlPaints)
-            InvalidateRect(m_hwnd, &ps.rcPaint, ps.fErase);
-        EndPaint(m_hwnd, &ps);
+            InvalidateRect(hwnd, &ps.rcPaint, ps.fErase);
+        EndPaint(hwnd, &ps);
         return controlPaints ? Default() : 0;
     }
     case WM_ERASEBKGND:

@@ -33,7 +33,7 @@ public:
     [[nodiscard]] bool Attach(HWND hwnd);
     HWND Detach();
     bool DestroyWindow();
-    HWND GetHandle() const { return m_hwnd; }
+    HWND GetHandle() const { return hwnd; }
     // The object bound to a window, or null.
     static WindowBase* FromHandle(HWND hwnd);
 
@@ -84,30 +84,30 @@ protected:
 
     // Control notifications by control id and code: WM_COMMAND codes
     // (EN_CHANGE, CBN_SELCHANGE ...) and WM_NOTIFY codes (NM_DBLCLK ...).
-    void MapControl(UINT id, UINT code, std::function<void()> handler) { m_controls[Key(id, code)] = std::move(handler); }
+    void MapControl(UINT id, UINT code, std::function<void()> handler) { controls[Key(id, code)] = std::move(handler); }
     void MapNotify(UINT id, int code, std::function<LRESULT(const NMHDR&)> handler)
     {
-        m_notifies[Key(id, static_cast<UINT>(code))] = std::move(handler);
+        notifies[Key(id, static_cast<UINT>(code))] = std::move(handler);
     }
 
-    HWND m_hwnd = nullptr;
+    HWND hwnd = nullptr;
 
 private:
     static unsigned long long Key(UINT id, UINT code) { return (static_cast<unsigned long long>(id) << 32) | code; }
-    std::map<unsigned long long, std::function<void()>> m_controls;
-    std::map<unsigned long long, std::function<LRESULT(const NMHDR&)>> m_notifies;
+    std::map<unsigned long long, std::function<void()>> controls;
+    std::map<unsigned long long, std::function<LRESULT(const NMHDR&)>> notifies;
     bool ControlNotification(UINT id, UINT code);
     bool NotifyNotification(const NMHDR& header, LRESULT& result);
     static LRESULT ObjectProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     // The framework class's procedure: binds the object being created at its first message.
     static LRESULT StartProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     static void EnsureClass();
-    WNDPROC m_previous = nullptr;
-    const MSG* m_current = nullptr;
-    MSG m_message;
+    WNDPROC previous = nullptr;
+    const MSG* current = nullptr;
+    MSG message;
     // False once the object is gone: a handler may delete its own window's
     // object (a frame closing its document), and the procedure must then not touch it.
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
 } // namespace platform

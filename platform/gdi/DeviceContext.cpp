@@ -148,12 +148,12 @@ void AddRegionPath(cairo_t* cr, const Region& region)
 
 // ---- construction ----
 
-DeviceContext::DeviceContext(std::shared_ptr<DeviceSurface> surface) : m_impl(std::make_unique<Impl>())
+DeviceContext::DeviceContext(std::shared_ptr<DeviceSurface> surface) : impl(std::make_unique<Impl>())
 {
-    m_impl->surface = std::move(surface);
-    m_impl->state.pen = GetStockPen(BLACK_PEN);
-    m_impl->state.brush = GetStockBrush(WHITE_BRUSH);
-    m_impl->state.font = GetStockFont(SYSTEM_FONT);
+    impl->surface = std::move(surface);
+    impl->state.pen = GetStockPen(BLACK_PEN);
+    impl->state.brush = GetStockBrush(WHITE_BRUSH);
+    impl->state.font = GetStockFont(SYSTEM_FONT);
 }
 
 DeviceContext::~DeviceContext() = default;
@@ -164,8 +164,8 @@ std::unique_ptr<DeviceContext> DeviceContext::CreateForBitmap(std::shared_ptr<Bi
     if (!surface)
         return nullptr;
     auto dc = std::make_unique<DeviceContext>(std::move(surface));
-    dc->m_impl->memory = true;
-    dc->m_impl->selectedBitmap = std::move(bitmap);
+    dc->impl->memory = true;
+    dc->impl->selectedBitmap = std::move(bitmap);
     return dc;
 }
 
@@ -251,7 +251,7 @@ std::unique_ptr<DeviceContext> DeviceContext::CreateForNativeSurface(void* cairo
     return std::make_unique<DeviceContext>(std::move(surface));
 }
 
-const std::shared_ptr<DeviceSurface>& DeviceContext::Surface() const { return m_impl->surface; }
+const std::shared_ptr<DeviceSurface>& DeviceContext::Surface() const { return impl->surface; }
 
 // ---- objects and modes ----
 
@@ -259,7 +259,7 @@ PenHandle DeviceContext::SelectPen(PenHandle pen)
 {
     if (!pen)
         return nullptr;
-    std::swap(pen, m_impl->state.pen);
+    std::swap(pen, impl->state.pen);
     return pen;
 }
 
@@ -267,7 +267,7 @@ BrushHandle DeviceContext::SelectBrush(BrushHandle brush)
 {
     if (!brush)
         return nullptr;
-    std::swap(brush, m_impl->state.brush);
+    std::swap(brush, impl->state.brush);
     return brush;
 }
 
@@ -275,60 +275,60 @@ FontHandle DeviceContext::SelectFont(FontHandle font)
 {
     if (!font)
         return nullptr;
-    std::swap(font, m_impl->state.font);
+    std::swap(font, impl->state.font);
     return font;
 }
 
 std::shared_ptr<Bitmap> DeviceContext::SelectBitmap(std::shared_ptr<Bitmap> bitmap)
 {
-    if (!m_impl->memory || !bitmap)
+    if (!impl->memory || !bitmap)
         return nullptr;
-    auto surface = DeviceSurface::ForBitmap(bitmap, SurfaceKind::Bitmap, m_impl->surface->dpi);
+    auto surface = DeviceSurface::ForBitmap(bitmap, SurfaceKind::Bitmap, impl->surface->dpi);
     if (!surface)
         return nullptr;
-    m_impl->Reset(std::move(surface));
-    std::swap(bitmap, m_impl->selectedBitmap);
+    impl->Reset(std::move(surface));
+    std::swap(bitmap, impl->selectedBitmap);
     return bitmap;
 }
 
-const PenHandle& DeviceContext::CurrentPen() const { return m_impl->state.pen; }
-const BrushHandle& DeviceContext::CurrentBrush() const { return m_impl->state.brush; }
-const FontHandle& DeviceContext::CurrentFont() const { return m_impl->state.font; }
+const PenHandle& DeviceContext::CurrentPen() const { return impl->state.pen; }
+const BrushHandle& DeviceContext::CurrentBrush() const { return impl->state.brush; }
+const FontHandle& DeviceContext::CurrentFont() const { return impl->state.font; }
 const std::shared_ptr<Bitmap>& DeviceContext::CurrentBitmap() const
 {
-    return m_impl->memory ? m_impl->selectedBitmap : m_impl->surface->bitmap;
+    return impl->memory ? impl->selectedBitmap : impl->surface->bitmap;
 }
 
-ColorRef DeviceContext::SetTextColor(ColorRef color) { return std::exchange(m_impl->state.textColor, color); }
-ColorRef DeviceContext::GetTextColor() const { return m_impl->state.textColor; }
-ColorRef DeviceContext::SetBkColor(ColorRef color) { return std::exchange(m_impl->state.bkColor, color); }
-ColorRef DeviceContext::GetBkColor() const { return m_impl->state.bkColor; }
+ColorRef DeviceContext::SetTextColor(ColorRef color) { return std::exchange(impl->state.textColor, color); }
+ColorRef DeviceContext::GetTextColor() const { return impl->state.textColor; }
+ColorRef DeviceContext::SetBkColor(ColorRef color) { return std::exchange(impl->state.bkColor, color); }
+ColorRef DeviceContext::GetBkColor() const { return impl->state.bkColor; }
 
 int DeviceContext::SetBkMode(int mode)
 {
     if (mode != TRANSPARENT && mode != OPAQUE)
         return 0;
-    return std::exchange(m_impl->state.bkMode, mode);
+    return std::exchange(impl->state.bkMode, mode);
 }
-int DeviceContext::GetBkMode() const { return m_impl->state.bkMode; }
-unsigned DeviceContext::SetTextAlign(unsigned align) { return std::exchange(m_impl->state.textAlign, align); }
-unsigned DeviceContext::GetTextAlign() const { return m_impl->state.textAlign; }
+int DeviceContext::GetBkMode() const { return impl->state.bkMode; }
+unsigned DeviceContext::SetTextAlign(unsigned align) { return std::exchange(impl->state.textAlign, align); }
+unsigned DeviceContext::GetTextAlign() const { return impl->state.textAlign; }
 
 int DeviceContext::SetPolyFillMode(int mode)
 {
     if (mode != ALTERNATE && mode != WINDING)
         return 0;
-    return std::exchange(m_impl->state.polyFillMode, mode);
+    return std::exchange(impl->state.polyFillMode, mode);
 }
-int DeviceContext::GetPolyFillMode() const { return m_impl->state.polyFillMode; }
+int DeviceContext::GetPolyFillMode() const { return impl->state.polyFillMode; }
 
 int DeviceContext::SetStretchBltMode(int mode)
 {
     if (mode < BLACKONWHITE || mode > HALFTONE)
         return 0;
-    return std::exchange(m_impl->state.stretchMode, mode);
+    return std::exchange(impl->state.stretchMode, mode);
 }
-int DeviceContext::GetStretchBltMode() const { return m_impl->state.stretchMode; }
+int DeviceContext::GetStretchBltMode() const { return impl->state.stretchMode; }
 
 // ---- mapping ----
 
@@ -336,55 +336,55 @@ int DeviceContext::SetMapMode(int mode)
 {
     if (mode != MM_TEXT && mode != MM_ISOTROPIC && mode != MM_ANISOTROPIC)
         return 0;
-    return std::exchange(m_impl->state.mapMode, mode);
+    return std::exchange(impl->state.mapMode, mode);
 }
-int DeviceContext::GetMapMode() const { return m_impl->state.mapMode; }
-Point DeviceContext::SetWindowOrg(int x, int y) { return std::exchange(m_impl->state.windowOrg, Point{x, y}); }
-Point DeviceContext::SetViewportOrg(int x, int y) { return std::exchange(m_impl->state.viewportOrg, Point{x, y}); }
+int DeviceContext::GetMapMode() const { return impl->state.mapMode; }
+Point DeviceContext::SetWindowOrg(int x, int y) { return std::exchange(impl->state.windowOrg, Point{x, y}); }
+Point DeviceContext::SetViewportOrg(int x, int y) { return std::exchange(impl->state.viewportOrg, Point{x, y}); }
 
 Point DeviceContext::OffsetWindowOrg(int dx, int dy)
 {
-    const Point old = m_impl->state.windowOrg;
-    m_impl->state.windowOrg = {old.x + dx, old.y + dy};
+    const Point old = impl->state.windowOrg;
+    impl->state.windowOrg = {old.x + dx, old.y + dy};
     return old;
 }
 
 Point DeviceContext::OffsetViewportOrg(int dx, int dy)
 {
-    const Point old = m_impl->state.viewportOrg;
-    m_impl->state.viewportOrg = {old.x + dx, old.y + dy};
+    const Point old = impl->state.viewportOrg;
+    impl->state.viewportOrg = {old.x + dx, old.y + dy};
     return old;
 }
 
 Size DeviceContext::SetWindowExt(int cx, int cy)
 {
-    const Size old = m_impl->state.windowExt;
+    const Size old = impl->state.windowExt;
     // Extents only count in the scaling modes, and never as zero.
-    if (m_impl->state.mapMode != MM_TEXT && cx != 0 && cy != 0)
-        m_impl->state.windowExt = {cx, cy};
+    if (impl->state.mapMode != MM_TEXT && cx != 0 && cy != 0)
+        impl->state.windowExt = {cx, cy};
     return old;
 }
 
 Size DeviceContext::SetViewportExt(int cx, int cy)
 {
-    const Size old = m_impl->state.viewportExt;
-    if (m_impl->state.mapMode != MM_TEXT && cx != 0 && cy != 0)
-        m_impl->state.viewportExt = {cx, cy};
+    const Size old = impl->state.viewportExt;
+    if (impl->state.mapMode != MM_TEXT && cx != 0 && cy != 0)
+        impl->state.viewportExt = {cx, cy};
     return old;
 }
 
-Point DeviceContext::GetWindowOrg() const { return m_impl->state.windowOrg; }
-Point DeviceContext::GetViewportOrg() const { return m_impl->state.viewportOrg; }
-Size DeviceContext::GetWindowExt() const { return m_impl->state.windowExt; }
-Size DeviceContext::GetViewportExt() const { return m_impl->state.viewportExt; }
-Point DeviceContext::LogicalToDevice(Point p) const { return m_impl->ToDevice(p); }
-Point DeviceContext::DeviceToLogical(Point p) const { return m_impl->ToLogical(p); }
-Rect DeviceContext::LogicalToDevice(const Rect& r) const { return m_impl->ToDevice(r); }
+Point DeviceContext::GetWindowOrg() const { return impl->state.windowOrg; }
+Point DeviceContext::GetViewportOrg() const { return impl->state.viewportOrg; }
+Size DeviceContext::GetWindowExt() const { return impl->state.windowExt; }
+Size DeviceContext::GetViewportExt() const { return impl->state.viewportExt; }
+Point DeviceContext::LogicalToDevice(Point p) const { return impl->ToDevice(p); }
+Point DeviceContext::DeviceToLogical(Point p) const { return impl->ToLogical(p); }
+Rect DeviceContext::LogicalToDevice(const Rect& r) const { return impl->ToDevice(r); }
 
 Rect DeviceContext::DeviceToLogical(const Rect& r) const
 {
-    const Point a = m_impl->ToLogical(Point{r.left, r.top});
-    const Point b = m_impl->ToLogical(Point{r.right, r.bottom});
+    const Point a = impl->ToLogical(Point{r.left, r.top});
+    const Point b = impl->ToLogical(Point{r.right, r.bottom});
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
@@ -392,19 +392,19 @@ Rect DeviceContext::DeviceToLogical(const Rect& r) const
 
 int DeviceContext::SaveDC()
 {
-    m_impl->saved.push_back(m_impl->state);
-    return static_cast<int>(m_impl->saved.size());
+    impl->saved.push_back(impl->state);
+    return static_cast<int>(impl->saved.size());
 }
 
 bool DeviceContext::RestoreDC(int level)
 {
-    const int count = static_cast<int>(m_impl->saved.size());
+    const int count = static_cast<int>(impl->saved.size());
     const int target = level < 0 ? count + level + 1 : level;
     if (level == 0 || target < 1 || target > count)
         return false;
-    m_impl->state = m_impl->saved[static_cast<std::size_t>(target - 1)];
-    m_impl->saved.resize(static_cast<std::size_t>(target - 1));
-    m_impl->clipDirty = true;
+    impl->state = impl->saved[static_cast<std::size_t>(target - 1)];
+    impl->saved.resize(static_cast<std::size_t>(target - 1));
+    impl->clipDirty = true;
     return true;
 }
 
@@ -422,12 +422,12 @@ int Kind(const Region& region)
 
 int DeviceContext::SelectClipRegion(const Region* region)
 {
-    m_impl->clipDirty = true;
+    impl->clipDirty = true;
     if (!region) {
-        m_impl->state.clip.reset();
+        impl->state.clip.reset();
         return SIMPLEREGION;
     }
-    m_impl->state.clip = *region;
+    impl->state.clip = *region;
     return Kind(*region);
 }
 
@@ -438,40 +438,40 @@ int DeviceContext::ExtSelectClipRegion(const Region* region, int mode)
             return RGN_ERROR;
         return SelectClipRegion(region);
     }
-    Region current = m_impl->state.clip ? *m_impl->state.clip : m_impl->surface->PaintableRegion();
+    Region current = impl->state.clip ? *impl->state.clip : impl->surface->PaintableRegion();
     if (current.CombineWith(*region, mode) == RGN_ERROR)
         return RGN_ERROR;
-    m_impl->state.clip = std::move(current);
-    m_impl->clipDirty = true;
-    return Kind(*m_impl->state.clip);
+    impl->state.clip = std::move(current);
+    impl->clipDirty = true;
+    return Kind(*impl->state.clip);
 }
 
 int DeviceContext::IntersectClipRect(const Rect& logical)
 {
-    const Region r(m_impl->ToDevice(logical));
+    const Region r(impl->ToDevice(logical));
     return ExtSelectClipRegion(&r, RGN_AND);
 }
 
 int DeviceContext::ExcludeClipRect(const Rect& logical)
 {
-    const Region r(m_impl->ToDevice(logical));
+    const Region r(impl->ToDevice(logical));
     return ExtSelectClipRegion(&r, RGN_DIFF);
 }
 
 int DeviceContext::OffsetClipRegion(int dx, int dy)
 {
-    if (!m_impl->state.clip)
+    if (!impl->state.clip)
         return SIMPLEREGION;
-    const Point a = m_impl->ToDevice(Point{0, 0});
-    const Point b = m_impl->ToDevice(Point{dx, dy});
-    m_impl->state.clip->Offset(b.x - a.x, b.y - a.y);
-    m_impl->clipDirty = true;
-    return Kind(*m_impl->state.clip);
+    const Point a = impl->ToDevice(Point{0, 0});
+    const Point b = impl->ToDevice(Point{dx, dy});
+    impl->state.clip->Offset(b.x - a.x, b.y - a.y);
+    impl->clipDirty = true;
+    return Kind(*impl->state.clip);
 }
 
 int DeviceContext::GetClipBox(Rect& logical) const
 {
-    const Region clip = m_impl->EffectiveClip();
+    const Region clip = impl->EffectiveClip();
     Rect box;
     const int kind = clip.GetBox(box);
     logical = kind == NULLREGION ? Rect{} : DeviceToLogical(box);
@@ -480,31 +480,31 @@ int DeviceContext::GetClipBox(Rect& logical) const
 
 bool DeviceContext::GetClipRegion(Region& deviceRegion) const
 {
-    if (!m_impl->state.clip) {
+    if (!impl->state.clip) {
         deviceRegion.SetEmpty();
         return false;
     }
-    deviceRegion = *m_impl->state.clip;
+    deviceRegion = *impl->state.clip;
     return true;
 }
 
 bool DeviceContext::PtVisible(int x, int y) const
 {
-    return m_impl->EffectiveClip().Contains(m_impl->ToDevice(Point{x, y}));
+    return impl->EffectiveClip().Contains(impl->ToDevice(Point{x, y}));
 }
 
 bool DeviceContext::RectVisible(const Rect& logical) const
 {
-    return m_impl->EffectiveClip().Intersects(m_impl->ToDevice(logical));
+    return impl->EffectiveClip().Intersects(impl->ToDevice(logical));
 }
 
 // ---- capabilities ----
 
-int DeviceContext::Dpi() const { return m_impl->surface->dpi; }
+int DeviceContext::Dpi() const { return impl->surface->dpi; }
 
 int DeviceContext::GetDeviceCaps(int index) const
 {
-    const DeviceSurface& s = *m_impl->surface;
+    const DeviceSurface& s = *impl->surface;
     const bool printer = s.kind == SurfaceKind::Printer;
     const int physicalWidth = printer ? s.width + 2 * s.origin.x : s.width;
     const int physicalHeight = printer ? s.height + 2 * s.origin.y : s.height;
@@ -532,13 +532,13 @@ int DeviceContext::GetDeviceCaps(int index) const
 
 void DeviceContext::Flush()
 {
-    if (m_impl->surface && m_impl->surface->surface)
-        cairo_surface_flush(m_impl->surface->surface);
+    if (impl->surface && impl->surface->surface)
+        cairo_surface_flush(impl->surface->surface);
 }
 
 bool DeviceContext::StartPage()
 {
-    DeviceSurface& s = *m_impl->surface;
+    DeviceSurface& s = *impl->surface;
     if (s.kind != SurfaceKind::Printer || s.finished || s.pageOpen)
         return false;
     s.pageOpen = true;
@@ -547,11 +547,11 @@ bool DeviceContext::StartPage()
 
 bool DeviceContext::EndPage()
 {
-    DeviceSurface& s = *m_impl->surface;
+    DeviceSurface& s = *impl->surface;
     if (s.kind != SurfaceKind::Printer || !s.pageOpen)
         return false;
-    if (m_impl->cr)
-        cairo_show_page(m_impl->cr);
+    if (impl->cr)
+        cairo_show_page(impl->cr);
     else {
         cairo_t* cr = cairo_create(s.surface);
         cairo_show_page(cr);
@@ -563,14 +563,14 @@ bool DeviceContext::EndPage()
 
 bool DeviceContext::EndDoc()
 {
-    DeviceSurface& s = *m_impl->surface;
+    DeviceSurface& s = *impl->surface;
     if (s.kind != SurfaceKind::Printer || s.finished)
         return false;
     if (s.pageOpen && !EndPage())
         return false;
-    if (m_impl->cr) {
-        cairo_destroy(m_impl->cr);
-        m_impl->cr = nullptr;
+    if (impl->cr) {
+        cairo_destroy(impl->cr);
+        impl->cr = nullptr;
     }
     cairo_surface_finish(s.surface);
     s.finished = true;

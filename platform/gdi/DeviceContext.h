@@ -213,7 +213,7 @@ public:
 
     struct Impl;
 private:
-    std::unique_ptr<Impl> m_impl;
+    std::unique_ptr<Impl> impl;
 };
 
 } // namespace platform

@@ -159,9 +159,9 @@ bool BooleanTransfer(DeviceContext::Impl& dc, const Rect& dest, const DeviceCont
 
 void DeviceContext::InvertRect(const Rect& rect)
 {
-    const Rect d = m_impl->ToDevice(rect);
+    const Rect d = impl->ToDevice(rect);
     if (!d.IsEmpty())
-        Invert(*m_impl, Region(d));
+        Invert(*impl, Region(d));
 }
 
 bool DeviceContext::PatBlt(int x, int y, int width, int height, unsigned long rop)
@@ -169,19 +169,19 @@ bool DeviceContext::PatBlt(int x, int y, int width, int height, unsigned long ro
     const Rect logical{x, y, x + width, y + height};
     switch (rop) {
     case PATCOPY:
-        if (m_impl->state.brush)
-            FillRect(logical, *m_impl->state.brush);
+        if (impl->state.brush)
+            FillRect(logical, *impl->state.brush);
         return true;
     case BLACKNESS: FillRect(logical, ColorRef{0}); return true;
     case WHITENESS: FillRect(logical, ColorRef{0xFFFFFF}); return true;
     case DSTINVERT: InvertRect(logical); return true;
     case PATINVERT: {
-        const BrushHandle& brush = m_impl->state.brush;
-        if (!brush || brush->Description().style != BS_SOLID || !m_impl->surface->IsRaster())
+        const BrushHandle& brush = impl->state.brush;
+        if (!brush || brush->Description().style != BS_SOLID || !impl->surface->IsRaster())
             return false;
         const ColorRef c = brush->Description().color;
         const std::uint32_t mask = (std::uint32_t(RedOf(c)) << 16) | (std::uint32_t(GreenOf(c)) << 8) | BlueOf(c);
-        ForEachPixel(*m_impl, Region(m_impl->ToDevice(logical)), [mask](std::uint32_t& p, int, int) {
+        ForEachPixel(*impl, Region(impl->ToDevice(logical)), [mask](std::uint32_t& p, int, int) {
             if ((p >> 24) == 255)
                 p ^= mask;
         });
@@ -193,7 +193,7 @@ bool DeviceContext::PatBlt(int x, int y, int width, int height, unsigned long ro
 
 void DeviceContext::DrawFocusRect(const Rect& rect)
 {
-    const Rect d = m_impl->ToDevice(rect);
+    const Rect d = impl->ToDevice(rect);
     if (d.Width() < 1 || d.Height() < 1)
         return;
     // A frame of every other pixel, inverted, so that drawing it again removes it.
@@ -205,22 +205,22 @@ void DeviceContext::DrawFocusRect(const Rect& rect)
             for (int x = r.left; x < r.right; ++x)
                 if (((x + y) & 1) == 0)
                     dots.push_back({x, y, x + 1, y + 1});
-    Invert(*m_impl, Region::FromRects(dots));
+    Invert(*impl, Region::FromRects(dots));
 }
 
 bool DeviceContext::BitBlt(int x, int y, int width, int height, const DeviceContext& source, int sx, int sy,
                            unsigned long rop)
 {
-    const Rect dest = m_impl->ToDevice(Rect{x, y, x + width, y + height});
+    const Rect dest = impl->ToDevice(Rect{x, y, x + width, y + height});
     const Point src = source.LogicalToDevice(Point{sx, sy});
     switch (rop) {
     case SRCCOPY:
-        return Transfer(*m_impl, dest, source, Rect{src.x, src.y, src.x + dest.Width(), src.y + dest.Height()},
+        return Transfer(*impl, dest, source, Rect{src.x, src.y, src.x + dest.Width(), src.y + dest.Height()},
                         CAIRO_OPERATOR_SOURCE, 1, false);
     case SRCPAINT:
     case SRCAND:
     case SRCINVERT:
-        return BooleanTransfer(*m_impl, dest, source, src, rop);
+        return BooleanTransfer(*impl, dest, source, src, rop);
     default:
         return PatBlt(x, y, width, height, rop);
     }
@@ -231,9 +231,9 @@ bool DeviceContext::StretchBlt(int x, int y, int width, int height, const Device
 {
     if (rop != SRCCOPY)
         return width == sw && height == sh && BitBlt(x, y, width, height, source, sx, sy, rop);
-    const Point a = m_impl->ToDevice(Point{x, y}), b = m_impl->ToDevice(Point{x + width, y + height});
+    const Point a = impl->ToDevice(Point{x, y}), b = impl->ToDevice(Point{x + width, y + height});
     const Point sa = source.LogicalToDevice(Point{sx, sy}), sb = source.LogicalToDevice(Point{sx + sw, sy + sh});
-    return Transfer(*m_impl, Rect{a.x, a.y, b.x, b.y}, source, Rect{sa.x, sa.y, sb.x, sb.y}, CAIRO_OPERATOR_SOURCE, 1,
+    return Transfer(*impl, Rect{a.x, a.y, b.x, b.y}, source, Rect{sa.x, sa.y, sb.x, sb.y}, CAIRO_OPERATOR_SOURCE, 1,
                     false);
 }
 
@@ -242,9 +242,9 @@ bool DeviceContext::AlphaBlend(int x, int y, int width, int height, const Device
 {
     if (width < 0 || height < 0 || sw < 0 || sh < 0 || blend.constantAlpha < 0 || blend.constantAlpha > 255)
         return false;
-    const Point a = m_impl->ToDevice(Point{x, y}), b = m_impl->ToDevice(Point{x + width, y + height});
+    const Point a = impl->ToDevice(Point{x, y}), b = impl->ToDevice(Point{x + width, y + height});
     const Point sa = source.LogicalToDevice(Point{sx, sy}), sb = source.LogicalToDevice(Point{sx + sw, sy + sh});
-    return Transfer(*m_impl, Rect{a.x, a.y, b.x, b.y}, source, Rect{sa.x, sa.y, sb.x, sb.y}, CAIRO_OPERATOR_OVER,
+    return Transfer(*impl, Rect{a.x, a.y, b.x, b.y}, source, Rect{sa.x, sa.y, sb.x, sb.y}, CAIRO_OPERATOR_OVER,
                     blend.constantAlpha / 255.0, !blend.sourceAlpha);
 }
 
@@ -255,8 +255,8 @@ void DeviceContext::DrawBitmap(const Bitmap& bitmap, int x, int y)
 
 void DeviceContext::DrawBitmap(const Bitmap& bitmap, const Rect& destination, bool blendAlpha)
 {
-    cairo_t* cr = m_impl->Prepare();
-    const Rect d = m_impl->ToDevice(destination);
+    cairo_t* cr = impl->Prepare();
+    const Rect d = impl->ToDevice(destination);
     if (!cr || d.IsEmpty())
         return;
     cairo_surface_t* image = cairo_image_surface_create_for_data(

@@ -211,103 +211,103 @@ Region ToDeviceRegion(const DeviceContext::Impl& dc, const Region& logical)
 void DeviceContext::MoveTo(int x, int y, Point* previous)
 {
     if (previous)
-        *previous = m_impl->state.position;
-    m_impl->state.position = {x, y};
+        *previous = impl->state.position;
+    impl->state.position = {x, y};
 }
 
-Point DeviceContext::GetCurrentPosition() const { return m_impl->state.position; }
+Point DeviceContext::GetCurrentPosition() const { return impl->state.position; }
 
 void DeviceContext::LineTo(int x, int y)
 {
-    const Point from = m_impl->state.position;
-    m_impl->state.position = {x, y};
-    cairo_t* cr = m_impl->Prepare();
+    const Point from = impl->state.position;
+    impl->state.position = {x, y};
+    cairo_t* cr = impl->Prepare();
     if (!cr)
         return;
-    const Point points[] = {m_impl->ToDevice(from), m_impl->ToDevice(Point{x, y})};
+    const Point points[] = {impl->ToDevice(from), impl->ToDevice(Point{x, y})};
     if (points[0] == points[1])
         return;
-    Stroke(cr, points, false, Geometry(*m_impl), m_impl->state);
+    Stroke(cr, points, false, Geometry(*impl), impl->state);
 }
 
 void DeviceContext::Rectangle(int left, int top, int right, int bottom)
 {
-    cairo_t* cr = m_impl->Prepare();
+    cairo_t* cr = impl->Prepare();
     if (!cr)
         return;
-    const Rect d = m_impl->ToDevice(Rect{left, top, right, bottom});
+    const Rect d = impl->ToDevice(Rect{left, top, right, bottom});
     if (d.Width() < 1 || d.Height() < 1)
         return;
-    const PenGeometry pen = Geometry(*m_impl);
+    const PenGeometry pen = Geometry(*impl);
     const Region withoutPen(Rect{d.left, d.top, d.right - 1, d.bottom - 1});
     if (pen.none || pen.insideFrame || pen.cosmetic) {
         if (pen.cosmetic && !pen.none && !DashPattern(pen.style).empty()) {
-            if (!IsNullBrush(m_impl->state.brush))
+            if (!IsNullBrush(impl->state.brush))
                 FillRegionWithBrush(cr, Region(Rect{d.left + 1, d.top + 1, d.right - 1, d.bottom - 1}),
-                                    *m_impl->state.brush, m_impl->state);
+                                    *impl->state.brush, impl->state);
             const Point corners[] = {{d.left, d.top}, {d.right - 1, d.top}, {d.right - 1, d.bottom - 1},
                                      {d.left, d.bottom - 1}};
-            StrokeCosmetic(cr, corners, true, pen, m_impl->state);
+            StrokeCosmetic(cr, corners, true, pen, impl->state);
             return;
         }
-        PaintShape(*m_impl, cr, Region(d), withoutPen);
+        PaintShape(*impl, cr, Region(d), withoutPen);
         return;
     }
     // A wide pen that is not inside-frame is centred on the outline.
     const int before = pen.width / 2;
     const Rect outer{d.left - before, d.top - before, d.right - 1 - before + pen.width,
                      d.bottom - 1 - before + pen.width};
-    PaintShape(*m_impl, cr, Region(outer), withoutPen);
+    PaintShape(*impl, cr, Region(outer), withoutPen);
 }
 
 void DeviceContext::RoundRect(int left, int top, int right, int bottom, int cornerWidth, int cornerHeight)
 {
-    cairo_t* cr = m_impl->Prepare();
+    cairo_t* cr = impl->Prepare();
     if (!cr)
         return;
-    const Rect d = m_impl->ToDevice(Rect{left, top, right, bottom});
+    const Rect d = impl->ToDevice(Rect{left, top, right, bottom});
     if (d.Width() < 1 || d.Height() < 1)
         return;
-    const int cw = m_impl->DeviceWidth(cornerWidth);
-    const int ch = static_cast<int>(std::lround(std::abs(cornerHeight * m_impl->ScaleY())));
-    PaintShape(*m_impl, cr, Region::FromRoundRect(d, cw, ch),
+    const int cw = impl->DeviceWidth(cornerWidth);
+    const int ch = static_cast<int>(std::lround(std::abs(cornerHeight * impl->ScaleY())));
+    PaintShape(*impl, cr, Region::FromRoundRect(d, cw, ch),
                Region::FromRoundRect(Rect{d.left, d.top, d.right - 1, d.bottom - 1}, cw, ch));
 }
 
 void DeviceContext::Ellipse(int left, int top, int right, int bottom)
 {
-    cairo_t* cr = m_impl->Prepare();
+    cairo_t* cr = impl->Prepare();
     if (!cr)
         return;
-    const Rect d = m_impl->ToDevice(Rect{left, top, right, bottom});
+    const Rect d = impl->ToDevice(Rect{left, top, right, bottom});
     if (d.Width() < 1 || d.Height() < 1)
         return;
-    PaintShape(*m_impl, cr, Region::FromEllipse(d), Region::FromEllipse(Rect{d.left, d.top, d.right - 1, d.bottom - 1}));
+    PaintShape(*impl, cr, Region::FromEllipse(d), Region::FromEllipse(Rect{d.left, d.top, d.right - 1, d.bottom - 1}));
 }
 
 void DeviceContext::Pie(int left, int top, int right, int bottom, int x1, int y1, int x2, int y2)
 {
-    cairo_t* cr = m_impl->Prepare();
+    cairo_t* cr = impl->Prepare();
     if (!cr)
         return;
-    const Rect d = m_impl->ToDevice(Rect{left, top, right, bottom});
+    const Rect d = impl->ToDevice(Rect{left, top, right, bottom});
     if (d.Width() < 1 || d.Height() < 1)
         return;
-    const Point from = m_impl->ToDevice(Point{x1, y1}), to = m_impl->ToDevice(Point{x2, y2});
-    PaintShape(*m_impl, cr, PieRegion(d, from, to),
+    const Point from = impl->ToDevice(Point{x1, y1}), to = impl->ToDevice(Point{x2, y2});
+    PaintShape(*impl, cr, PieRegion(d, from, to),
                PieRegion(Rect{d.left, d.top, d.right - 1, d.bottom - 1}, from, to));
 }
 
 void DeviceContext::Arc(int left, int top, int right, int bottom, int x1, int y1, int x2, int y2)
 {
-    cairo_t* cr = m_impl->Prepare();
-    const PenGeometry pen = Geometry(*m_impl);
+    cairo_t* cr = impl->Prepare();
+    const PenGeometry pen = Geometry(*impl);
     if (!cr || pen.none)
         return;
-    const Rect d = m_impl->ToDevice(Rect{left, top, right, bottom});
+    const Rect d = impl->ToDevice(Rect{left, top, right, bottom});
     if (d.Width() < 1 || d.Height() < 1)
         return;
-    const Point from = m_impl->ToDevice(Point{x1, y1}), to = m_impl->ToDevice(Point{x2, y2});
+    const Point from = impl->ToDevice(Point{x1, y1}), to = impl->ToDevice(Point{x2, y2});
     const Region ellipse = Region::FromEllipse(d);
     Region band = ellipse;
     (void)band.CombineWith(Erode(ellipse, pen.width, pen.width), RGN_DIFF);
@@ -317,30 +317,30 @@ void DeviceContext::Arc(int left, int top, int right, int bottom, int x1, int y1
 
 void DeviceContext::Polygon(std::span<const Point> points)
 {
-    cairo_t* cr = m_impl->Prepare();
+    cairo_t* cr = impl->Prepare();
     if (!cr || points.size() < 2)
         return;
-    const std::vector<Point> device = ToDevicePoints(*m_impl, points);
-    if (!IsNullBrush(m_impl->state.brush))
-        FillRegionWithBrush(cr, Region::FromPolygon(device, m_impl->state.polyFillMode), *m_impl->state.brush,
-                            m_impl->state);
-    Stroke(cr, device, true, Geometry(*m_impl), m_impl->state);
+    const std::vector<Point> device = ToDevicePoints(*impl, points);
+    if (!IsNullBrush(impl->state.brush))
+        FillRegionWithBrush(cr, Region::FromPolygon(device, impl->state.polyFillMode), *impl->state.brush,
+                            impl->state);
+    Stroke(cr, device, true, Geometry(*impl), impl->state);
 }
 
 void DeviceContext::Polyline(std::span<const Point> points)
 {
-    cairo_t* cr = m_impl->Prepare();
+    cairo_t* cr = impl->Prepare();
     if (!cr || points.size() < 2)
         return;
-    Stroke(cr, ToDevicePoints(*m_impl, points), false, Geometry(*m_impl), m_impl->state);
+    Stroke(cr, ToDevicePoints(*impl, points), false, Geometry(*impl), impl->state);
 }
 
 void DeviceContext::SetPixel(int x, int y, ColorRef color)
 {
-    cairo_t* cr = m_impl->Prepare();
+    cairo_t* cr = impl->Prepare();
     if (!cr)
         return;
-    const Point p = m_impl->ToDevice(Point{x, y});
+    const Point p = impl->ToDevice(Point{x, y});
     SetSourceColor(cr, color);
     cairo_rectangle(cr, p.x, p.y, 1, 1);
     cairo_fill(cr);
@@ -348,9 +348,9 @@ void DeviceContext::SetPixel(int x, int y, ColorRef color)
 
 ColorRef DeviceContext::GetPixel(int x, int y) const
 {
-    const DeviceSurface& s = *m_impl->surface;
-    const Point p = m_impl->ToDevice(Point{x, y});
-    if (!s.bitmap || !m_impl->EffectiveClip().Contains(p))
+    const DeviceSurface& s = *impl->surface;
+    const Point p = impl->ToDevice(Point{x, y});
+    if (!s.bitmap || !impl->EffectiveClip().Contains(p))
         return 0xFFFFFFFF;
     cairo_surface_flush(s.surface);
     return ColorRefFromArgb(s.bitmap->GetPixel(p.x + s.origin.x, p.y + s.origin.y));
@@ -358,12 +358,12 @@ ColorRef DeviceContext::GetPixel(int x, int y) const
 
 void DeviceContext::FillRect(const Rect& rect, const Brush& brush)
 {
-    cairo_t* cr = m_impl->Prepare();
+    cairo_t* cr = impl->Prepare();
     if (!cr)
         return;
-    const Rect d = m_impl->ToDevice(rect);
+    const Rect d = impl->ToDevice(rect);
     if (!d.IsEmpty())
-        FillRegionWithBrush(cr, Region(d), brush, m_impl->state);
+        FillRegionWithBrush(cr, Region(d), brush, impl->state);
 }
 
 void DeviceContext::FillRect(const Rect& rect, ColorRef color)
@@ -373,38 +373,38 @@ void DeviceContext::FillRect(const Rect& rect, ColorRef color)
 
 void DeviceContext::FrameRect(const Rect& rect, const Brush& brush)
 {
-    cairo_t* cr = m_impl->Prepare();
+    cairo_t* cr = impl->Prepare();
     if (!cr)
         return;
-    const Rect d = m_impl->ToDevice(rect);
+    const Rect d = impl->ToDevice(rect);
     if (d.IsEmpty())
         return;
     Region band(d);
-    const int wx = std::max(1, m_impl->DeviceWidth(1));
-    const int wy = std::max(1, static_cast<int>(std::lround(std::abs(m_impl->ScaleY()))));
+    const int wx = std::max(1, impl->DeviceWidth(1));
+    const int wy = std::max(1, static_cast<int>(std::lround(std::abs(impl->ScaleY()))));
     (void)band.CombineWith(Region(Rect{d.left + wx, d.top + wy, d.right - wx, d.bottom - wy}), RGN_DIFF);
-    FillRegionWithBrush(cr, band, brush, m_impl->state);
+    FillRegionWithBrush(cr, band, brush, impl->state);
 }
 
 void DeviceContext::FillRgn(const Region& region, const Brush& brush)
 {
-    cairo_t* cr = m_impl->Prepare();
+    cairo_t* cr = impl->Prepare();
     if (!cr)
         return;
-    FillRegionWithBrush(cr, ToDeviceRegion(*m_impl, region), brush, m_impl->state);
+    FillRegionWithBrush(cr, ToDeviceRegion(*impl, region), brush, impl->state);
 }
 
 void DeviceContext::FrameRgn(const Region& region, const Brush& brush, int width, int height)
 {
-    cairo_t* cr = m_impl->Prepare();
+    cairo_t* cr = impl->Prepare();
     if (!cr || width <= 0 || height <= 0)
         return;
-    const Region device = ToDeviceRegion(*m_impl, region);
+    const Region device = ToDeviceRegion(*impl, region);
     Region band = device;
-    (void)band.CombineWith(Erode(device, m_impl->DeviceWidth(width),
-                                 static_cast<int>(std::lround(std::abs(height * m_impl->ScaleY())))),
+    (void)band.CombineWith(Erode(device, impl->DeviceWidth(width),
+                                 static_cast<int>(std::lround(std::abs(height * impl->ScaleY())))),
                            RGN_DIFF);
-    FillRegionWithBrush(cr, band, brush, m_impl->state);
+    FillRegionWithBrush(cr, band, brush, impl->state);
 }
 
 void DeviceContext::DrawEdge(Rect& rect, unsigned edge, unsigned flags, const EdgeColors& colors)

@@ -67,26 +67,26 @@ std::size_t PreviousCharacter(const std::string& s, std::size_t end)
 
 void DeviceContext::TextOut(int x, int y, std::string_view text)
 {
-    const unsigned align = m_impl->state.textAlign;
+    const unsigned align = impl->state.textAlign;
     const unsigned horizontal = align & TA_CENTER;
     const unsigned vertical = align & TA_BASELINE;
     if (align & TA_UPDATECP) {
-        x = m_impl->state.position.x;
-        y = m_impl->state.position.y;
+        x = impl->state.position.x;
+        y = impl->state.position.y;
         if (horizontal != TA_CENTER) {
             const int advance = GetTextExtent(text).cx;
-            m_impl->state.position.x = x + (horizontal == TA_RIGHT ? -advance : advance);
+            impl->state.position.x = x + (horizontal == TA_RIGHT ? -advance : advance);
         }
     }
-    cairo_t* cr = m_impl->Prepare();
+    cairo_t* cr = impl->Prepare();
     if (!cr || text.empty())
         return;
     const std::string utf8 = TextToUtf8(text);
-    const auto font = m_impl->CurrentFontInstance();
-    const TextContext& engine = m_impl->Text();
+    const auto font = impl->CurrentFontInstance();
+    const TextContext& engine = impl->Text();
     const TextMetrics& tm = font->metrics;
-    const Point origin = m_impl->ToDevice(Point{x, y});
-    const int escapement = m_impl->state.font ? m_impl->state.font->Description().escapement : 0;
+    const Point origin = impl->ToDevice(Point{x, y});
+    const int escapement = impl->state.font ? impl->state.font->Description().escapement : 0;
     cairo_save(cr);
     cairo_translate(cr, origin.x, origin.y);
     if (escapement != 0)
@@ -96,12 +96,12 @@ void DeviceContext::TextOut(int x, int y, std::string_view text)
     // The baseline's left end, in the frame of the text.
     const double bx = horizontal == TA_CENTER ? -width / 2 : horizontal == TA_RIGHT ? -width : 0;
     const double by = vertical == TA_BASELINE ? 0 : vertical == TA_BOTTOM ? -tm.descent : tm.ascent;
-    if (m_impl->state.bkMode == OPAQUE) {
-        SetSourceColor(cr, m_impl->state.bkColor);
+    if (impl->state.bkMode == OPAQUE) {
+        SetSourceColor(cr, impl->state.bkColor);
         cairo_rectangle(cr, std::floor(bx), by - tm.ascent, std::ceil(width), tm.height);
         cairo_fill(cr);
     }
-    SetSourceColor(cr, m_impl->state.textColor);
+    SetSourceColor(cr, impl->state.textColor);
     cairo_move_to(cr, bx, by);
     engine.Show(cr, layout);
     cairo_restore(cr);
@@ -111,16 +111,16 @@ void DeviceContext::TextOut(int x, int y, std::string_view text)
 void DeviceContext::ExtTextOut(int x, int y, unsigned options, const Rect* rect, std::string_view text)
 {
     if (rect && (options & ETO_OPAQUE))
-        FillRect(*rect, m_impl->state.bkColor);
+        FillRect(*rect, impl->state.bkColor);
     const int level = SaveDC();
     if (rect && (options & ETO_CLIPPED))
         IntersectClipRect(*rect);
     if (rect && (options & ETO_OPAQUE))
         SetBkMode(TRANSPARENT);
     TextOut(x, y, text);
-    const DcState kept = m_impl->state;
+    const DcState kept = impl->state;
     (void)RestoreDC(level);
-    m_impl->state.position = kept.position; // an update of the current position stays
+    impl->state.position = kept.position; // an update of the current position stays
 }
 
 std::vector<int> DeviceContext::GetCharacterEnds(std::string_view text) const
@@ -136,9 +136,9 @@ std::vector<int> DeviceContext::GetCharacterEnds(std::string_view text) const
         utf8 += static_cast<unsigned char>(c) < 0x80 ? std::string(1, c) : TextToUtf8(std::string_view(&c, 1));
         offsets.push_back(static_cast<int>(utf8.size()));
     }
-    const auto font = m_impl->CurrentFontInstance();
-    PangoLayout* layout = m_impl->Text().MakeLayout(*font, utf8);
-    const double sx = std::abs(m_impl->ScaleX());
+    const auto font = impl->CurrentFontInstance();
+    PangoLayout* layout = impl->Text().MakeLayout(*font, utf8);
+    const double sx = std::abs(impl->ScaleX());
     for (std::size_t i = 0; i < offsets.size(); ++i) {
         PangoRectangle position;
         if (offsets[i] >= static_cast<int>(utf8.size())) {
@@ -154,16 +154,16 @@ std::vector<int> DeviceContext::GetCharacterEnds(std::string_view text) const
 
 Size DeviceContext::GetTextExtent(std::string_view text) const
 {
-    const auto font = m_impl->CurrentFontInstance();
-    const double width = m_impl->Text().Width(*font, TextToUtf8(text));
-    return {Round(width / std::abs(m_impl->ScaleX())), Round(font->metrics.height / std::abs(m_impl->ScaleY()))};
+    const auto font = impl->CurrentFontInstance();
+    const double width = impl->Text().Width(*font, TextToUtf8(text));
+    return {Round(width / std::abs(impl->ScaleX())), Round(font->metrics.height / std::abs(impl->ScaleY()))};
 }
 
 TextMetrics DeviceContext::GetTextMetrics() const
 {
-    const auto font = m_impl->CurrentFontInstance();
+    const auto font = impl->CurrentFontInstance();
     TextMetrics tm = font->metrics;
-    const double sx = std::abs(m_impl->ScaleX()), sy = std::abs(m_impl->ScaleY());
+    const double sx = std::abs(impl->ScaleX()), sy = std::abs(impl->ScaleY());
     if (sx != 1 || sy != 1) {
         tm.ascent = Round(tm.ascent / sy);
         tm.descent = Round(tm.descent / sy);
@@ -178,9 +178,9 @@ TextMetrics DeviceContext::GetTextMetrics() const
 
 int DeviceContext::DrawText(std::string_view text, Rect& rect, unsigned format)
 {
-    const auto font = m_impl->CurrentFontInstance();
-    const TextContext& engine = m_impl->Text();
-    const double sx = std::abs(m_impl->ScaleX());
+    const auto font = impl->CurrentFontInstance();
+    const TextContext& engine = impl->Text();
+    const double sx = std::abs(impl->ScaleX());
     const int lineHeight = GetTextMetrics().height;
     auto widthOf = [&](const std::string& s) { return Round(engine.Width(*font, s) / sx); };
     const int available = rect.right - rect.left;
@@ -267,9 +267,9 @@ int DeviceContext::DrawText(std::string_view text, Rect& rect, unsigned format)
             top = rect.bottom - lineHeight;
     }
 
-    cairo_t* cr = m_impl->Prepare();
+    cairo_t* cr = impl->Prepare();
     if (cr) {
-        const Rect clip = m_impl->ToDevice(rect);
+        const Rect clip = impl->ToDevice(rect);
         cairo_save(cr);
         if (!(format & DT_NOCLIP)) {
             cairo_rectangle(cr, clip.left, clip.top, clip.Width(), clip.Height());
@@ -283,15 +283,15 @@ int DeviceContext::DrawText(std::string_view text, Rect& rect, unsigned format)
                 x = rect.left + (available - w) / 2;
             else if (format & DT_RIGHT)
                 x = rect.right - w;
-            const Point origin = m_impl->ToDevice(Point{x, y});
-            if (m_impl->state.bkMode == OPAQUE) {
-                const Rect cell = m_impl->ToDevice(Rect{x, y, x + w, y + lineHeight});
-                SetSourceColor(cr, m_impl->state.bkColor);
+            const Point origin = impl->ToDevice(Point{x, y});
+            if (impl->state.bkMode == OPAQUE) {
+                const Rect cell = impl->ToDevice(Rect{x, y, x + w, y + lineHeight});
+                SetSourceColor(cr, impl->state.bkColor);
                 cairo_rectangle(cr, cell.left, cell.top, cell.Width(), cell.Height());
                 cairo_fill(cr);
             }
             PangoLayout* layout = engine.MakeLayout(*font, line.text, line.underlineFrom, line.underlineTo, cr);
-            SetSourceColor(cr, m_impl->state.textColor);
+            SetSourceColor(cr, impl->state.textColor);
             cairo_move_to(cr, origin.x, origin.y + font->metrics.ascent);
             engine.Show(cr, layout);
             TextContext::ReleaseLayout(layout);

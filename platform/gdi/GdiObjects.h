@@ -20,11 +20,11 @@ struct LogPen {
 
 class Pen {
 public:
-    explicit Pen(const LogPen& description) : m_description(description) {}
-    const LogPen& Description() const { return m_description; }
+    explicit Pen(const LogPen& description) : description(description) {}
+    const LogPen& Description() const { return description; }
 
 private:
-    LogPen m_description;
+    LogPen description;
 };
 using PenHandle = std::shared_ptr<const Pen>;
 
@@ -36,16 +36,16 @@ struct LogBrush {
 
 class Brush {
 public:
-    explicit Brush(const LogBrush& description) : m_description(description) {}
+    explicit Brush(const LogBrush& description) : description(description) {}
     Brush(const LogBrush& description, std::shared_ptr<const Bitmap> pattern)
-        : m_description(description), m_pattern(std::move(pattern)) {}
-    const LogBrush& Description() const { return m_description; }
+        : description(description), pattern(std::move(pattern)) {}
+    const LogBrush& Description() const { return description; }
     // The tile of a pattern brush; null for the other styles.
-    const std::shared_ptr<const Bitmap>& Pattern() const { return m_pattern; }
+    const std::shared_ptr<const Bitmap>& Pattern() const { return pattern; }
 
 private:
-    LogBrush m_description;
-    std::shared_ptr<const Bitmap> m_pattern;
+    LogBrush description;
+    std::shared_ptr<const Bitmap> pattern;
 };
 using BrushHandle = std::shared_ptr<const Brush>;
 
@@ -64,11 +64,11 @@ struct LogFont {
 
 class Font {
 public:
-    explicit Font(const LogFont& description) : m_description(description) {}
-    const LogFont& Description() const { return m_description; }
+    explicit Font(const LogFont& description) : description(description) {}
+    const LogFont& Description() const { return description; }
 
 private:
-    LogFont m_description;
+    LogFont description;
 };
 using FontHandle = std::shared_ptr<const Font>;
 

@@ -325,7 +325,7 @@ cairo_filter_t FilterOf(Interpolation mode)
 
 } // namespace
 
-Graphics::Graphics(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
+Graphics::Graphics(std::unique_ptr<Impl> impl) : impl(std::move(impl)) {}
 Graphics::~Graphics() = default;
 
 std::unique_ptr<Graphics> Graphics::FromDC(DeviceContext& dc)
@@ -356,16 +356,16 @@ std::unique_ptr<Graphics> Graphics::FromMetafile(std::shared_ptr<Metafile> metaf
     return FromDC(*dc); // the graphics keeps the surface, and so the metafile
 }
 
-void Graphics::SetSmoothing(bool antialias) { m_impl->smoothing = antialias; }
-bool Graphics::GetSmoothing() const { return m_impl->smoothing; }
-void Graphics::SetInterpolation(Interpolation mode) { m_impl->interpolation = mode; }
+void Graphics::SetSmoothing(bool antialias) { impl->smoothing = antialias; }
+bool Graphics::GetSmoothing() const { return impl->smoothing; }
+void Graphics::SetInterpolation(Interpolation mode) { impl->interpolation = mode; }
 void Graphics::SetPageScale(float scale)
 {
     if (scale > 0 && std::isfinite(scale))
-        m_impl->pageScale = scale;
+        impl->pageScale = scale;
 }
-float Graphics::GetPageScale() const { return m_impl->pageScale; }
-int Graphics::Dpi() const { return m_impl->surface->dpi; }
+float Graphics::GetPageScale() const { return impl->pageScale; }
+int Graphics::Dpi() const { return impl->surface->dpi; }
 
 namespace {
 
@@ -373,59 +373,59 @@ void Prepend(cairo_matrix_t& world, const cairo_matrix_t& op) { cairo_matrix_mul
 
 } // namespace
 
-void Graphics::ResetTransform() { cairo_matrix_init_identity(&m_impl->world); }
+void Graphics::ResetTransform() { cairo_matrix_init_identity(&impl->world); }
 
 void Graphics::TranslateTransform(float dx, float dy)
 {
     cairo_matrix_t op;
     cairo_matrix_init_translate(&op, dx, dy);
-    Prepend(m_impl->world, op);
+    Prepend(impl->world, op);
 }
 
 void Graphics::ScaleTransform(float sx, float sy)
 {
     cairo_matrix_t op;
     cairo_matrix_init_scale(&op, sx, sy);
-    Prepend(m_impl->world, op);
+    Prepend(impl->world, op);
 }
 
 void Graphics::RotateTransform(float degrees)
 {
     cairo_matrix_t op;
     cairo_matrix_init_rotate(&op, degrees * std::numbers::pi / 180.0);
-    Prepend(m_impl->world, op);
+    Prepend(impl->world, op);
 }
 
 Matrix Graphics::GetTransform() const
 {
-    const cairo_matrix_t& w = m_impl->world;
+    const cairo_matrix_t& w = impl->world;
     return {float(w.xx), float(w.yx), float(w.xy), float(w.yy), float(w.x0), float(w.y0)};
 }
 
 void Graphics::SetTransform(const Matrix& m)
 {
-    cairo_matrix_init(&m_impl->world, m.m11, m.m12, m.m21, m.m22, m.dx, m.dy);
+    cairo_matrix_init(&impl->world, m.m11, m.m12, m.m21, m.m22, m.dx, m.dy);
 }
 
 int Graphics::Save()
 {
-    m_impl->saved.push_back({m_impl->world, m_impl->clip, m_impl->smoothing, m_impl->pageScale,
-                             m_impl->interpolation});
-    return static_cast<int>(m_impl->saved.size());
+    impl->saved.push_back({impl->world, impl->clip, impl->smoothing, impl->pageScale,
+                             impl->interpolation});
+    return static_cast<int>(impl->saved.size());
 }
 
 void Graphics::Restore(int state)
 {
-    if (state < 1 || state > static_cast<int>(m_impl->saved.size()))
+    if (state < 1 || state > static_cast<int>(impl->saved.size()))
         return;
-    const Impl::Saved s = m_impl->saved[static_cast<std::size_t>(state - 1)];
-    m_impl->world = s.world;
-    m_impl->clip = s.clip;
-    m_impl->smoothing = s.smoothing;
-    m_impl->pageScale = s.pageScale;
-    m_impl->interpolation = s.interpolation;
-    m_impl->saved.resize(static_cast<std::size_t>(state - 1));
-    m_impl->clipDirty = true;
+    const Impl::Saved s = impl->saved[static_cast<std::size_t>(state - 1)];
+    impl->world = s.world;
+    impl->clip = s.clip;
+    impl->smoothing = s.smoothing;
+    impl->pageScale = s.pageScale;
+    impl->interpolation = s.interpolation;
+    impl->saved.resize(static_cast<std::size_t>(state - 1));
+    impl->clipDirty = true;
 }
 
 namespace {
@@ -451,38 +451,38 @@ Region DeviceRegionOf(const Graphics::Impl& g, const RectF& rect)
 
 void Graphics::SetClip(const Region& deviceRegion)
 {
-    m_impl->clip = deviceRegion;
-    m_impl->clipDirty = true;
+    impl->clip = deviceRegion;
+    impl->clipDirty = true;
 }
 
 void Graphics::SetClip(const RectF& rect)
 {
-    m_impl->clip = DeviceRegionOf(*m_impl, rect);
-    m_impl->clipDirty = true;
+    impl->clip = DeviceRegionOf(*impl, rect);
+    impl->clipDirty = true;
 }
 
 void Graphics::IntersectClip(const RectF& rect)
 {
-    Region r = DeviceRegionOf(*m_impl, rect);
-    if (m_impl->clip)
-        (void)r.CombineWith(*m_impl->clip, 1 /* RGN_AND */);
-    m_impl->clip = std::move(r);
-    m_impl->clipDirty = true;
+    Region r = DeviceRegionOf(*impl, rect);
+    if (impl->clip)
+        (void)r.CombineWith(*impl->clip, 1 /* RGN_AND */);
+    impl->clip = std::move(r);
+    impl->clipDirty = true;
 }
 
 void Graphics::ResetClip()
 {
-    m_impl->clip.reset();
-    m_impl->clipDirty = true;
+    impl->clip.reset();
+    impl->clipDirty = true;
 }
 
 bool Graphics::GetClip(Region& deviceRegion) const
 {
-    if (!m_impl->clip) {
+    if (!impl->clip) {
         deviceRegion.SetEmpty();
         return false;
     }
-    deviceRegion = *m_impl->clip;
+    deviceRegion = *impl->clip;
     return true;
 }
 
@@ -494,7 +494,7 @@ void Graphics::DrawLine(const GraphicsPen& pen, PointF from, PointF to)
 
 void Graphics::DrawLines(const GraphicsPen& pen, std::span<const PointF> points)
 {
-    cairo_t* cr = m_impl->Prepare();
+    cairo_t* cr = impl->Prepare();
     if (!cr || points.size() < 2)
         return;
     cairo_move_to(cr, points[0].x, points[0].y);
@@ -564,7 +564,7 @@ void Graphics::FillPie(const GraphicsBrush& brush, const RectF& box, float start
 
 void Graphics::DrawPolygon(const GraphicsPen& pen, std::span<const PointF> points)
 {
-    cairo_t* cr = m_impl->Prepare();
+    cairo_t* cr = impl->Prepare();
     if (!cr || points.size() < 2)
         return;
     AddPolygonPath(cr, points);
@@ -573,7 +573,7 @@ void Graphics::DrawPolygon(const GraphicsPen& pen, std::span<const PointF> point
 
 void Graphics::FillPolygon(const GraphicsBrush& brush, std::span<const PointF> points, FillMode mode)
 {
-    cairo_t* cr = m_impl->Prepare();
+    cairo_t* cr = impl->Prepare();
     if (!cr || points.size() < 3)
         return;
     if (!SetBrush(cr, brush))
@@ -585,7 +585,7 @@ void Graphics::FillPolygon(const GraphicsBrush& brush, std::span<const PointF> p
 
 void Graphics::DrawPath(const GraphicsPen& pen, const GraphicsPath& path)
 {
-    cairo_t* cr = m_impl->Prepare();
+    cairo_t* cr = impl->Prepare();
     if (!cr || path.IsEmpty())
         return;
     AddPath(cr, path);
@@ -594,7 +594,7 @@ void Graphics::DrawPath(const GraphicsPen& pen, const GraphicsPath& path)
 
 void Graphics::FillPath(const GraphicsBrush& brush, const GraphicsPath& path)
 {
-    cairo_t* cr = m_impl->Prepare();
+    cairo_t* cr = impl->Prepare();
     if (!cr || path.IsEmpty() || !SetBrush(cr, brush))
         return;
     AddPath(cr, path);
@@ -605,10 +605,10 @@ void Graphics::FillPath(const GraphicsBrush& brush, const GraphicsPath& path)
 
 void Graphics::FillRegion(const GraphicsBrush& brush, const Region& deviceRegion)
 {
-    cairo_t* cr = m_impl->Prepare();
+    cairo_t* cr = impl->Prepare();
     if (!cr || deviceRegion.IsEmpty() || !SetBrush(cr, brush))
         return;
-    m_impl->SetDeviceMatrix();
+    impl->SetDeviceMatrix();
     for (const Rect& r : deviceRegion.Rects())
         cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());
     cairo_fill(cr);
@@ -616,7 +616,7 @@ void Graphics::FillRegion(const GraphicsBrush& brush, const Region& deviceRegion
 
 void Graphics::Clear(Argb color)
 {
-    cairo_t* cr = m_impl->Prepare();
+    cairo_t* cr = impl->Prepare();
     if (!cr)
         return;
     SetArgb(cr, color);
@@ -632,13 +632,13 @@ void Graphics::DrawImage(const Bitmap& image, const RectF& destination, float op
 
 void Graphics::DrawImage(const Bitmap& image, const RectF& destination, const RectF& source, float opacity)
 {
-    cairo_t* cr = m_impl->Prepare();
+    cairo_t* cr = impl->Prepare();
     if (!cr || destination.width == 0 || destination.height == 0 || source.width == 0 || source.height == 0 ||
         !(opacity > 0))
         return;
     cairo_surface_t* surface = WrapBitmap(image);
     cairo_pattern_t* p = cairo_pattern_create_for_surface(surface);
-    cairo_pattern_set_filter(p, FilterOf(m_impl->interpolation));
+    cairo_pattern_set_filter(p, FilterOf(impl->interpolation));
     cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
     cairo_matrix_t m;
     const double sx = source.width / destination.width, sy = source.height / destination.height;
@@ -656,13 +656,13 @@ void Graphics::DrawImage(const Bitmap& image, const RectF& destination, const Re
 
 void Graphics::DrawImageTiled(const Bitmap& image, const RectF& destination, float opacity)
 {
-    cairo_t* cr = m_impl->Prepare();
+    cairo_t* cr = impl->Prepare();
     if (!cr || !(opacity > 0))
         return;
     cairo_surface_t* surface = WrapBitmap(image);
     cairo_pattern_t* p = cairo_pattern_create_for_surface(surface);
     cairo_pattern_set_extend(p, CAIRO_EXTEND_REPEAT);
-    cairo_pattern_set_filter(p, FilterOf(m_impl->interpolation));
+    cairo_pattern_set_filter(p, FilterOf(impl->interpolation));
     cairo_matrix_t m;
     cairo_matrix_init_translate(&m, -destination.x, -destination.y);
     cairo_pattern_set_matrix(p, &m);
@@ -678,11 +678,11 @@ void Graphics::DrawImageTiled(const Bitmap& image, const RectF& destination, flo
 
 void Graphics::DrawString(std::string_view text, const GraphicsFont& font, PointF origin, const GraphicsBrush& brush)
 {
-    cairo_t* cr = m_impl->Prepare();
+    cairo_t* cr = impl->Prepare();
     if (!cr || text.empty() || !SetBrush(cr, brush))
         return;
-    const auto instance = m_impl->FontFor(font);
-    const TextContext& engine = m_impl->Text();
+    const auto instance = impl->FontFor(font);
+    const TextContext& engine = impl->Text();
     PangoLayout* layout = engine.MakeLayout(*instance, TextToUtf8(text), -1, -1, cr);
     cairo_move_to(cr, origin.x, origin.y + TextContext::LayoutBaseline(layout));
     engine.Show(cr, layout);
@@ -691,8 +691,8 @@ void Graphics::DrawString(std::string_view text, const GraphicsFont& font, Point
 
 RectF Graphics::MeasureString(std::string_view text, const GraphicsFont& font) const
 {
-    const auto instance = m_impl->FontFor(font);
-    PangoLayout* layout = m_impl->Text().MakeLayout(*instance, TextToUtf8(text));
+    const auto instance = impl->FontFor(font);
+    PangoLayout* layout = impl->Text().MakeLayout(*instance, TextToUtf8(text));
     PangoRectangle logical;
     pango_layout_get_extents(layout, nullptr, &logical);
     TextContext::ReleaseLayout(layout);
@@ -701,7 +701,7 @@ RectF Graphics::MeasureString(std::string_view text, const GraphicsFont& font) c
 
 Graphics::FontMetrics Graphics::GetFontMetrics(const GraphicsFont& font) const
 {
-    const auto instance = m_impl->FontFor(font);
+    const auto instance = impl->FontFor(font);
     FontMetrics m;
     m.ascent = float(instance->ascent);
     m.descent = float(instance->descent);
@@ -712,27 +712,27 @@ Graphics::FontMetrics Graphics::GetFontMetrics(const GraphicsFont& font) const
 
 DeviceContext* Graphics::GetDC()
 {
-    if (m_impl->lent)
+    if (impl->lent)
         return nullptr;
-    if (m_impl->cr)
-        cairo_surface_flush(m_impl->surface->surface);
-    m_impl->lent = std::make_unique<DeviceContext>(m_impl->surface);
-    if (m_impl->clip)
-        m_impl->lent->SelectClipRegion(&*m_impl->clip);
-    return m_impl->lent.get();
+    if (impl->cr)
+        cairo_surface_flush(impl->surface->surface);
+    impl->lent = std::make_unique<DeviceContext>(impl->surface);
+    if (impl->clip)
+        impl->lent->SelectClipRegion(&*impl->clip);
+    return impl->lent.get();
 }
 
 void Graphics::ReleaseDC()
 {
-    if (m_impl->lent)
-        m_impl->lent->Flush();
-    m_impl->lent.reset();
+    if (impl->lent)
+        impl->lent->Flush();
+    impl->lent.reset();
 }
 
 void Graphics::Flush()
 {
-    if (m_impl->surface && m_impl->surface->surface)
-        cairo_surface_flush(m_impl->surface->surface);
+    if (impl->surface && impl->surface->surface)
+        cairo_surface_flush(impl->surface->surface);
 }
 
 } // namespace platform

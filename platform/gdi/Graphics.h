@@ -82,20 +82,20 @@ public:
     void AddPolygon(std::span<const PointF> points);
     void CloseFigure();
     void StartFigure();
-    void SetFillMode(FillMode mode) { m_fillMode = mode; }
-    FillMode GetFillMode() const { return m_fillMode; }
-    bool IsEmpty() const { return m_ops.empty(); }
+    void SetFillMode(FillMode mode) { fillMode = mode; }
+    FillMode GetFillMode() const { return fillMode; }
+    bool IsEmpty() const { return ops.empty(); }
 
     struct Op {
         enum class Kind { Move, Line, Arc, Close, NewFigure } kind;
         float a, b, c, d, e, f;
     };
-    const std::vector<Op>& Ops() const { return m_ops; }
+    const std::vector<Op>& Ops() const { return ops; }
 
 private:
-    std::vector<Op> m_ops;
-    bool m_figureOpen = false;
-    FillMode m_fillMode = FillMode::Alternate;
+    std::vector<Op> ops;
+    bool figureOpen = false;
+    FillMode fillMode = FillMode::Alternate;
     void LineToPoint(PointF p);
 };
 
@@ -185,7 +185,7 @@ public:
     struct Impl;
 private:
     explicit Graphics(std::unique_ptr<Impl> impl);
-    std::unique_ptr<Impl> m_impl;
+    std::unique_ptr<Impl> impl;
 };
 
 } // namespace platform

@@ -4,11 +4,11 @@ namespace platform {
 
 void GraphicsPath::LineToPoint(PointF p)
 {
-    if (!m_figureOpen) {
-        m_ops.push_back({Op::Kind::Move, p.x, p.y, 0, 0, 0, 0});
-        m_figureOpen = true;
+    if (!figureOpen) {
+        ops.push_back({Op::Kind::Move, p.x, p.y, 0, 0, 0, 0});
+        figureOpen = true;
     } else {
-        m_ops.push_back({Op::Kind::Line, p.x, p.y, 0, 0, 0, 0});
+        ops.push_back({Op::Kind::Line, p.x, p.y, 0, 0, 0, 0});
     }
 }
 
@@ -27,10 +27,10 @@ void GraphicsPath::AddLines(std::span<const PointF> points)
 void GraphicsPath::AddArc(const RectF& box, float startAngle, float sweepAngle)
 {
     // An arc joins the figure with a line from where the figure stands, as GDI+ paths do.
-    if (!m_figureOpen)
-        m_ops.push_back({Op::Kind::NewFigure, 0, 0, 0, 0, 0, 0});
-    m_ops.push_back({Op::Kind::Arc, box.x, box.y, box.width, box.height, startAngle, sweepAngle});
-    m_figureOpen = true;
+    if (!figureOpen)
+        ops.push_back({Op::Kind::NewFigure, 0, 0, 0, 0, 0, 0});
+    ops.push_back({Op::Kind::Arc, box.x, box.y, box.width, box.height, startAngle, sweepAngle});
+    figureOpen = true;
 }
 
 void GraphicsPath::AddEllipse(const RectF& box)
@@ -60,12 +60,12 @@ void GraphicsPath::AddPolygon(std::span<const PointF> points)
 
 void GraphicsPath::CloseFigure()
 {
-    if (m_figureOpen)
-        m_ops.push_back({Op::Kind::Close, 0, 0, 0, 0, 0, 0});
-    m_figureOpen = false;
+    if (figureOpen)
+        ops.push_back({Op::Kind::Close, 0, 0, 0, 0, 0, 0});
+    figureOpen = false;
 }
 
-void GraphicsPath::StartFigure() { m_figureOpen = false; }
+void GraphicsPath::StartFigure() { figureOpen = false; }
 
 GraphicsBrush GraphicsBrush::Solid(Argb color)
 {

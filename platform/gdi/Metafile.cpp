@@ -24,7 +24,7 @@ struct Metafile::Impl {
     }
 };
 
-Metafile::Metafile(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
+Metafile::Metafile(std::unique_ptr<Impl> impl) : impl(std::move(impl)) {}
 Metafile::~Metafile() = default;
 
 std::shared_ptr<Metafile> Metafile::Create(int width, int height, int dpi)
@@ -51,7 +51,7 @@ std::shared_ptr<Metafile> Metafile::FromBitmap(const Bitmap& picture, int dpi)
     auto* pixels = reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(picture.Data()));
     cairo_surface_t* source = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, picture.Width(),
                                                                   picture.Height(), picture.Stride());
-    cairo_t* cr = cairo_create(metafile->m_impl->recording);
+    cairo_t* cr = cairo_create(metafile->impl->recording);
     cairo_set_source_surface(cr, source, 0, 0);
     cairo_paint(cr);
     const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
@@ -60,16 +60,16 @@ std::shared_ptr<Metafile> Metafile::FromBitmap(const Bitmap& picture, int dpi)
     return drawn ? metafile : nullptr;
 }
 
-int Metafile::Width() const { return m_impl->width; }
-int Metafile::Height() const { return m_impl->height; }
-int Metafile::Dpi() const { return m_impl->dpi; }
-void* Metafile::NativeSurface() const { return m_impl->recording; }
+int Metafile::Width() const { return impl->width; }
+int Metafile::Height() const { return impl->height; }
+int Metafile::Dpi() const { return impl->dpi; }
+void* Metafile::NativeSurface() const { return impl->recording; }
 
 void Metafile::Play(DeviceContext& dc, const Rect& destination) const
 {
     const auto& surface = dc.Surface();
     const Rect d = dc.LogicalToDevice(destination);
-    if (!surface || !surface->CanDraw() || d.IsEmpty() || surface->surface == m_impl->recording)
+    if (!surface || !surface->CanDraw() || d.IsEmpty() || surface->surface == impl->recording)
         return;
     dc.Flush();
     cairo_t* cr = cairo_create(surface->surface);
@@ -85,8 +85,8 @@ void Metafile::Play(DeviceContext& dc, const Rect& destination) const
     cairo_rectangle(cr, d.left, d.top, d.Width(), d.Height());
     cairo_clip(cr);
     cairo_translate(cr, d.left, d.top);
-    cairo_scale(cr, double(d.Width()) / m_impl->width, double(d.Height()) / m_impl->height);
-    cairo_set_source_surface(cr, m_impl->recording, 0, 0);
+    cairo_scale(cr, double(d.Width()) / impl->width, double(d.Height()) / impl->height);
+    cairo_set_source_surface(cr, impl->recording, 0, 0);
     cairo_paint(cr);
     cairo_destroy(cr);
 }
@@ -95,8 +95,8 @@ std::shared_ptr<Bitmap> Metafile::Render(double scale) const
 {
     if (!(scale > 0))
         return nullptr;
-    const int w = static_cast<int>(std::lround(m_impl->width * scale));
-    const int h = static_cast<int>(std::lround(m_impl->height * scale));
+    const int w = static_cast<int>(std::lround(impl->width * scale));
+    const int h = static_cast<int>(std::lround(impl->height * scale));
     auto bitmap = Bitmap::Create(std::max(1, w), std::max(1, h));
     if (!bitmap)
         return nullptr;
@@ -105,7 +105,7 @@ std::shared_ptr<Bitmap> Metafile::Render(double scale) const
                                                                   bitmap->Height(), bitmap->Stride());
     cairo_t* cr = cairo_create(target);
     cairo_scale(cr, scale, scale);
-    cairo_set_source_surface(cr, m_impl->recording, 0, 0);
+    cairo_set_source_surface(cr, impl->recording, 0, 0);
     cairo_paint(cr);
     cairo_destroy(cr);
     cairo_surface_flush(target);
@@ -116,7 +116,7 @@ std::shared_ptr<Bitmap> Metafile::Render(double scale) const
 bool Metafile::SaveEmf(const std::string& path) const
 {
     auto bitmap = Render(1);
-    return bitmap && platform::SaveEmf(*bitmap, m_impl->dpi, path) == ImageError::None;
+    return bitmap && platform::SaveEmf(*bitmap, impl->dpi, path) == ImageError::None;
 }
 
 } // namespace platform

@@ -38,7 +38,7 @@ public:
     struct Impl;
 private:
     explicit Metafile(std::unique_ptr<Impl> impl);
-    std::unique_ptr<Impl> m_impl;
+    std::unique_ptr<Impl> impl;
 };
 
 } // namespace platform

@@ -56,12 +56,12 @@ std::span<const int> DashPattern(int penStyle)
 
 bool DashWalker::Next()
 {
-    if (m_pattern.empty())
+    if (pattern.empty())
         return true;
-    const bool on = (m_index % 2) == 0;
-    if (++m_used >= m_pattern[m_index]) {
-        m_used = 0;
-        m_index = (m_index + 1) % m_pattern.size();
+    const bool on = (index % 2) == 0;
+    if (++used >= pattern[index]) {
+        used = 0;
+        index = (index + 1) % pattern.size();
     }
     return on;
 }

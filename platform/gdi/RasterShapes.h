@@ -21,14 +21,14 @@ std::span<const int> DashPattern(int penStyle);
 // Follows a dash pattern pixel by pixel, across the segments of one figure.
 class DashWalker {
 public:
-    explicit DashWalker(std::span<const int> pattern) : m_pattern(pattern) {}
+    explicit DashWalker(std::span<const int> pattern) : pattern(pattern) {}
     // True when the next pixel is drawn (on), false for a gap.
     bool Next();
 
 private:
-    std::span<const int> m_pattern;
-    std::size_t m_index = 0;
-    int m_used = 0;
+    std::span<const int> pattern;
+    std::size_t index = 0;
+    int used = 0;
 };
 
 // The region shrunk by wx pixels horizontally and wy vertically (what stays

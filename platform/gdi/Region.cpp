@@ -14,24 +14,24 @@ Region::Impl::Impl() : region(cairo_region_create()) {}
 Region::Impl::Impl(const Impl& other) : region(cairo_region_copy(other.region)) {}
 Region::Impl::~Impl() { cairo_region_destroy(region); }
 
-Region::Region() : m_impl(std::make_unique<Impl>()) {}
+Region::Region() : impl(std::make_unique<Impl>()) {}
 
 Region::Region(const Rect& rect) : Region() { SetRect(rect); }
 
-Region::Region(const Region& other) : m_impl(std::make_unique<Impl>(*other.m_impl)) {}
+Region::Region(const Region& other) : impl(std::make_unique<Impl>(*other.impl)) {}
 
 Region& Region::operator=(const Region& other)
 {
     if (this != &other)
-        m_impl = std::make_unique<Impl>(*other.m_impl);
+        impl = std::make_unique<Impl>(*other.impl);
     return *this;
 }
 
-Region::Region(Region&& other) noexcept : m_impl(std::move(other.m_impl)) {}
+Region::Region(Region&& other) noexcept : impl(std::move(other.impl)) {}
 
 Region& Region::operator=(Region&& other) noexcept
 {
-    m_impl.swap(other.m_impl);
+    impl.swap(other.impl);
     return *this;
 }
 
@@ -81,7 +81,7 @@ Region Region::FromRoundRect(const Rect& rect, int cornerWidth, int cornerHeight
         const double ratio = dy / b;
         const double dx = ratio >= 1 ? 0 : a * std::sqrt(1 - ratio * ratio);
         const double inset = dy > 0 ? a - dx : 0;
-        AddCentreSpan(result.m_impl->region, r.left + inset, r.right - inset, y);
+        AddCentreSpan(result.impl->region, r.left + inset, r.right - inset, y);
     }
     return result;
 }
@@ -121,7 +121,7 @@ Region Region::FromPolygon(std::span<const Point> points, int fillMode)
             winding += crossings[i].direction;
             const bool inside = fillMode == WINDING ? winding != 0 : (i % 2) == 0;
             if (inside)
-                AddCentreSpan(result.m_impl->region, crossings[i].x, crossings[i + 1].x, y);
+                AddCentreSpan(result.impl->region, crossings[i].x, crossings[i + 1].x, y);
         }
     }
     return result;
@@ -135,7 +135,7 @@ Region Region::FromRects(std::span<const Rect> rects)
         if (n.IsEmpty())
             continue;
         const cairo_rectangle_int_t c{n.left, n.top, n.Width(), n.Height()};
-        cairo_region_union_rectangle(result.m_impl->region, &c);
+        cairo_region_union_rectangle(result.impl->region, &c);
     }
     return result;
 }
@@ -144,21 +144,21 @@ int Region::Combine(const Region& a, const Region& b, int mode)
 {
     if (mode < RGN_AND || mode > RGN_COPY)
         return RGN_ERROR;
-    cairo_region_t* r = cairo_region_copy(a.m_impl->region);
+    cairo_region_t* r = cairo_region_copy(a.impl->region);
     cairo_status_t status = CAIRO_STATUS_SUCCESS;
     switch (mode) {
-    case RGN_AND: status = cairo_region_intersect(r, b.m_impl->region); break;
-    case RGN_OR: status = cairo_region_union(r, b.m_impl->region); break;
-    case RGN_XOR: status = cairo_region_xor(r, b.m_impl->region); break;
-    case RGN_DIFF: status = cairo_region_subtract(r, b.m_impl->region); break;
+    case RGN_AND: status = cairo_region_intersect(r, b.impl->region); break;
+    case RGN_OR: status = cairo_region_union(r, b.impl->region); break;
+    case RGN_XOR: status = cairo_region_xor(r, b.impl->region); break;
+    case RGN_DIFF: status = cairo_region_subtract(r, b.impl->region); break;
     default: break;
     }
     if (status != CAIRO_STATUS_SUCCESS) {
         cairo_region_destroy(r);
         return RGN_ERROR;
     }
-    cairo_region_destroy(m_impl->region);
-    m_impl->region = r;
+    cairo_region_destroy(impl->region);
+    impl->region = r;
     Rect box;
     return GetBox(box);
 }
@@ -169,25 +169,25 @@ int Region::CombineWith(const Region& other, int mode)
     return Combine(copy, other, mode);
 }
 
-void Region::Offset(int dx, int dy) { cairo_region_translate(m_impl->region, dx, dy); }
+void Region::Offset(int dx, int dy) { cairo_region_translate(impl->region, dx, dy); }
 
 void Region::SetRect(const Rect& rect)
 {
-    cairo_region_destroy(m_impl->region);
+    cairo_region_destroy(impl->region);
     const Rect n = Normalized(rect);
     const cairo_rectangle_int_t c{n.left, n.top, n.Width(), n.Height()};
-    m_impl->region = n.IsEmpty() ? cairo_region_create() : cairo_region_create_rectangle(&c);
+    impl->region = n.IsEmpty() ? cairo_region_create() : cairo_region_create_rectangle(&c);
 }
 
 void Region::SetEmpty()
 {
-    cairo_region_destroy(m_impl->region);
-    m_impl->region = cairo_region_create();
+    cairo_region_destroy(impl->region);
+    impl->region = cairo_region_create();
 }
 
-bool Region::IsEmpty() const { return cairo_region_is_empty(m_impl->region); }
+bool Region::IsEmpty() const { return cairo_region_is_empty(impl->region); }
 
-bool Region::Contains(Point p) const { return cairo_region_contains_point(m_impl->region, p.x, p.y); }
+bool Region::Contains(Point p) const { return cairo_region_contains_point(impl->region, p.x, p.y); }
 
 bool Region::Intersects(const Rect& rect) const
 {
@@ -195,18 +195,18 @@ bool Region::Intersects(const Rect& rect) const
     if (n.IsEmpty())
         return false;
     const cairo_rectangle_int_t c{n.left, n.top, n.Width(), n.Height()};
-    return cairo_region_contains_rectangle(m_impl->region, &c) != CAIRO_REGION_OVERLAP_OUT;
+    return cairo_region_contains_rectangle(impl->region, &c) != CAIRO_REGION_OVERLAP_OUT;
 }
 
 int Region::GetBox(Rect& box) const
 {
-    const int count = cairo_region_num_rectangles(m_impl->region);
+    const int count = cairo_region_num_rectangles(impl->region);
     if (count == 0) {
         box = Rect{};
         return NULLREGION;
     }
     cairo_rectangle_int_t e;
-    cairo_region_get_extents(m_impl->region, &e);
+    cairo_region_get_extents(impl->region, &e);
     box = Rect{e.x, e.y, e.x + e.width, e.y + e.height};
     return count == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
@@ -221,11 +221,11 @@ Rect Region::Box() const
 std::vector<Rect> Region::Rects() const
 {
     std::vector<Rect> rects;
-    const int count = cairo_region_num_rectangles(m_impl->region);
+    const int count = cairo_region_num_rectangles(impl->region);
     rects.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         cairo_rectangle_int_t e;
-        cairo_region_get_rectangle(m_impl->region, i, &e);
+        cairo_region_get_rectangle(impl->region, i, &e);
         rects.push_back({e.x, e.y, e.x + e.width, e.y + e.height});
     }
     return rects;
@@ -233,7 +233,7 @@ std::vector<Rect> Region::Rects() const
 
 bool Region::operator==(const Region& other) const
 {
-    return cairo_region_equal(m_impl->region, other.m_impl->region);
+    return cairo_region_equal(impl->region, other.impl->region);
 }
 
 } // namespace platform

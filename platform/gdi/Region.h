@@ -51,10 +51,10 @@ public:
     bool operator==(const Region& other) const;
 
     struct Impl;
-    const Impl& Internal() const { return *m_impl; }
+    const Impl& Internal() const { return *impl; }
 
 private:
-    std::unique_ptr<Impl> m_impl;
+    std::unique_ptr<Impl> impl;
 };
 
 } // namespace platform

@@ -125,14 +125,14 @@ std::shared_ptr<const FontInstance> GetFontInstance(const FontKey& key)
 }
 
 TextContext::TextContext(bool hintMetrics)
-    : m_measuring(NewContext(hintMetrics)), m_drawing(NewContext(hintMetrics))
+    : measuring(NewContext(hintMetrics)), drawing(NewContext(hintMetrics))
 {
 }
 
 TextContext::~TextContext()
 {
-    g_object_unref(m_measuring);
-    g_object_unref(m_drawing);
+    g_object_unref(measuring);
+    g_object_unref(drawing);
 }
 
 PangoLayout* TextContext::MakeLayout(const FontInstance& font, std::string_view utf8, int underlineFrom,
@@ -143,12 +143,12 @@ PangoLayout* TextContext::MakeLayout(const FontInstance& font, std::string_view 
         cairo_matrix_t m;
         cairo_get_matrix(forDrawing, &m);
         const double linear[4] = {m.xx, m.yx, m.xy, m.yy};
-        if (!std::equal(linear, linear + 4, m_drawingMatrix)) {
-            pango_cairo_update_context(forDrawing, m_drawing);
-            std::copy(linear, linear + 4, m_drawingMatrix);
+        if (!std::equal(linear, linear + 4, drawingMatrix)) {
+            pango_cairo_update_context(forDrawing, drawing);
+            std::copy(linear, linear + 4, drawingMatrix);
         }
     }
-    PangoLayout* layout = pango_layout_new(forDrawing ? m_drawing : m_measuring);
+    PangoLayout* layout = pango_layout_new(forDrawing ? drawing : measuring);
     pango_layout_set_font_description(layout, font.description);
     pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
     pango_layout_set_single_paragraph_mode(layout, TRUE);

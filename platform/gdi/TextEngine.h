@@ -65,9 +65,9 @@ public:
     static double LayoutBaseline(_PangoLayout* layout);
 
 private:
-    _PangoContext* m_measuring;
-    _PangoContext* m_drawing;     // follows the transform of the context drawn on
-    mutable double m_drawingMatrix[4] = {1, 0, 0, 1};
+    _PangoContext* measuring;
+    _PangoContext* drawing;     // follows the transform of the context drawn on
+    mutable double drawingMatrix[4] = {1, 0, 0, 1};
 };
 
 } // namespace platform

@@ -3,7 +3,7 @@
 namespace platform {
 
 Bitmap::Bitmap(int width, int height)
-    : m_width(width), m_height(height), m_pixels(static_cast<std::size_t>(width) * height, 0u)
+    : width(width), height(height), pixels(static_cast<std::size_t>(width) * height, 0u)
 {
 }
 
@@ -43,14 +43,14 @@ std::uint32_t Bitmap::Unpremultiply(std::uint32_t p)
 
 std::uint32_t Bitmap::GetPixel(int x, int y) const
 {
-    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+    if (x < 0 || y < 0 || x >= width || y >= height)
         return 0;
     return Unpremultiply(Row(y)[x]);
 }
 
 void Bitmap::SetPixel(int x, int y, std::uint32_t argb)
 {
-    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+    if (x < 0 || y < 0 || x >= width || y >= height)
         return;
     Row(y)[x] = Premultiply(argb);
 }
@@ -58,14 +58,14 @@ void Bitmap::SetPixel(int x, int y, std::uint32_t argb)
 void Bitmap::Fill(std::uint32_t argb)
 {
     const std::uint32_t p = Premultiply(argb);
-    for (auto& pixel : m_pixels)
+    for (auto& pixel : pixels)
         pixel = p;
 }
 
 std::shared_ptr<Bitmap> Bitmap::Clone() const
 {
-    auto copy = std::make_shared<Bitmap>(m_width, m_height);
-    copy->m_pixels = m_pixels;
+    auto copy = std::make_shared<Bitmap>(width, height);
+    copy->pixels = pixels;
     return copy;
 }
 
@@ -75,13 +75,13 @@ std::shared_ptr<Bitmap> Bitmap::Rotated(int code) const
     if (code == 0)
         return Clone();
     const bool swap = code != 2;
-    auto out = std::make_shared<Bitmap>(swap ? m_height : m_width, swap ? m_width : m_height);
-    for (int y = 0; y < m_height; ++y) {
-        for (int x = 0; x < m_width; ++x) {
+    auto out = std::make_shared<Bitmap>(swap ? height : width, swap ? width : height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
             int nx = x, ny = y;
-            if (code == 1) { nx = m_height - 1 - y; ny = x; }
-            else if (code == 2) { nx = m_width - 1 - x; ny = m_height - 1 - y; }
-            else { nx = y; ny = m_width - 1 - x; }
+            if (code == 1) { nx = height - 1 - y; ny = x; }
+            else if (code == 2) { nx = width - 1 - x; ny = height - 1 - y; }
+            else { nx = y; ny = width - 1 - x; }
             out->Row(ny)[nx] = Row(y)[x];
         }
     }
@@ -90,7 +90,7 @@ std::shared_ptr<Bitmap> Bitmap::Rotated(int code) const
 
 bool Bitmap::IsOpaque() const
 {
-    for (auto pixel : m_pixels)
+    for (auto pixel : pixels)
         if ((pixel >> 24) != 255)
             return false;
     return true;

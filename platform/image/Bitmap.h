@@ -19,9 +19,9 @@ public:
     // A bitmap of transparent black pixels; null when a side is not positive or too large.
     static std::shared_ptr<Bitmap> Create(int width, int height);
 
-    int Width() const { return m_width; }
-    int Height() const { return m_height; }
-    int Stride() const { return m_width * 4; }
+    int Width() const { return width; }
+    int Height() const { return height; }
+    int Stride() const { return width * 4; }
 
     // Straight (not premultiplied) 0xAARRGGBB; 0 outside the bitmap.
     std::uint32_t GetPixel(int x, int y) const;
@@ -30,10 +30,10 @@ public:
     void Fill(std::uint32_t argb);
 
     // Premultiplied pixels, row by row.
-    std::uint32_t* Data() { return m_pixels.data(); }
-    const std::uint32_t* Data() const { return m_pixels.data(); }
-    std::uint32_t* Row(int y) { return m_pixels.data() + static_cast<std::size_t>(y) * m_width; }
-    const std::uint32_t* Row(int y) const { return m_pixels.data() + static_cast<std::size_t>(y) * m_width; }
+    std::uint32_t* Data() { return pixels.data(); }
+    const std::uint32_t* Data() const { return pixels.data(); }
+    std::uint32_t* Row(int y) { return pixels.data() + static_cast<std::size_t>(y) * width; }
+    const std::uint32_t* Row(int y) const { return pixels.data() + static_cast<std::size_t>(y) * width; }
 
     std::shared_ptr<Bitmap> Clone() const;
     // 0 none, 1 90 degrees clockwise, 2 180, 3 270, as the program's rotate codes.
@@ -46,9 +46,9 @@ public:
 
     Bitmap(int width, int height); // use Create
 private:
-    int m_width;
-    int m_height;
-    std::vector<std::uint32_t> m_pixels;
+    int width;
+    int height;
+    std::vector<std::uint32_t> pixels;
 };
 
 using BitmapHandle = std::shared_ptr<Bitmap>;

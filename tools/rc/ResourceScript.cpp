@@ -157,15 +157,15 @@ std::vector<Token> Tokenize(const std::string& line)
 class Parser
 {
 public:
-    Parser(Script& script, std::string baseFolder) : m_script(script), m_base(std::move(baseFolder)) {}
+    Parser(Script& script, std::string baseFolder) : script(script), base(std::move(baseFolder)) {}
 
     void Line(const std::vector<Token>& tokens)
     {
-        m_tokens = &tokens;
-        m_at = 0;
+        this->tokens = &tokens;
+        at = 0;
         if (tokens.empty())
             return;
-        if (m_block != Block::None)
+        if (block != Block::None)
         {
             InBlock();
             return;
@@ -174,7 +174,7 @@ public:
         if (word == "DEFINE")
         {
             std::string name = Word("a name");
-            m_script.symbols[name] = Expression();
+            script.symbols[name] = Expression();
         }
         else if (word == "INCLUDE")
             Include(Text("a file name"));
@@ -186,15 +186,15 @@ public:
         {
             Menu m;
             Name(m.name, m.id);
-            m_script.menus.push_back(m);
-            m_depth = 0;
+            script.menus.push_back(m);
+            depth = 0;
             Open(Block::Menu);
         }
         else if (word == "ACCELERATORS")
         {
             AcceleratorTable a;
             Name(a.name, a.id);
-            m_script.accelerators.push_back(a);
+            script.accelerators.push_back(a);
             Open(Block::Accelerators);
         }
         else if (word == "FILE")
@@ -206,7 +206,7 @@ public:
 
     void Finish()
     {
-        if (m_block != Block::None || m_expectBegin)
+        if (block != Block::None || expectBegin)
             throw Failure{"the script ends inside a block (END missing)"};
     }
 
@@ -215,12 +215,12 @@ private:
 
     void Open(Block b)
     {
-        m_block = b;
-        m_expectBegin = true;
+        block = b;
+        expectBegin = true;
     }
 
-    bool More() const { return m_at < m_tokens->size(); }
-    const Token& Peek() const { return (*m_tokens)[m_at]; }
+    bool More() const { return at < tokens->size(); }
+    const Token& Peek() const { return (*tokens)[at]; }
 
     void End()
     {
@@ -232,14 +232,14 @@ private:
     {
         if (!More() || Peek().kind != Kind::Word)
             throw Failure{std::string("expected ") + what};
-        return (*m_tokens)[m_at++].text;
+        return (*tokens)[at++].text;
     }
 
     std::string Text(const char* what)
     {
         if (!More() || Peek().kind != Kind::Text)
             throw Failure{std::string("expected ") + what + " in double quotes"};
-        return (*m_tokens)[m_at++].text;
+        return (*tokens)[at++].text;
     }
 
     long long Value(const Token& t)
@@ -248,8 +248,8 @@ private:
             return t.number;
         if (t.kind != Kind::Word)
             throw Failure{"expected a number or a name, not " + t.text};
-        auto it = m_script.symbols.find(t.text);
-        if (it != m_script.symbols.end())
+        auto it = script.symbols.find(t.text);
+        if (it != script.symbols.end())
             return it->second;
         long long v = 0;
         if (FindConstant(t.text, v))
@@ -268,22 +268,22 @@ private:
             {
                 if (Peek().kind != Kind::Symbol)
                     break;
-                ++m_at;
+                ++at;
             }
             if (!More())
                 throw Failure{"expected a value after the operator"};
             if (Peek().kind == Kind::Word && Peek().text == "NOT")
             {
-                ++m_at;
+                ++at;
                 if (!More())
                     throw Failure{"expected a name after NOT"};
-                long long bits = Value((*m_tokens)[m_at++]);
+                long long bits = Value((*tokens)[at++]);
                 v &= ~bits;
                 if (cleared)
                     *cleared |= bits;
             }
             else
-                v |= Value((*m_tokens)[m_at++]);
+                v |= Value((*tokens)[at++]);
             first = false;
         }
         if (first)
@@ -295,7 +295,7 @@ private:
     {
         if (!More() || Peek().kind == Kind::Symbol || Peek().kind == Kind::Text)
             throw Failure{std::string("expected ") + what};
-        return Value((*m_tokens)[m_at++]);
+        return Value((*tokens)[at++]);
     }
 
     int Coordinate(const char* what)
@@ -311,7 +311,7 @@ private:
     {
         if (!More())
             throw Failure{"expected the resource's name"};
-        const Token& t = (*m_tokens)[m_at++];
+        const Token& t = (*tokens)[at++];
         if (t.kind == Kind::Number)
             id = t.number;
         else if (t.kind == Kind::Text)
@@ -319,15 +319,15 @@ private:
         else if (t.kind == Kind::Word)
         {
             name = t.text;
-            auto it = m_script.symbols.find(t.text);
-            if (it != m_script.symbols.end())
+            auto it = script.symbols.find(t.text);
+            if (it != script.symbols.end())
                 id = it->second;
         }
         else
             throw Failure{"expected the resource's name"};
         if (More() && Peek().kind == Kind::Word && Peek().text == "ID")
         {
-            ++m_at;
+            ++at;
             id = Number("the resource's number");
         }
     }
@@ -336,7 +336,7 @@ private:
     {
         Dialog d;
         Name(d.name, d.id);
-        for (const auto& other : m_script.dialogs)
+        for (const auto& other : script.dialogs)
             if ((!d.name.empty() && other.name == d.name) || (d.id && other.id == d.id))
                 throw Failure{"dialog " + (d.name.empty() ? std::to_string(d.id) : d.name) + " is defined twice"};
         d.x = Coordinate("x");
@@ -344,14 +344,14 @@ private:
         d.cx = Coordinate("width");
         d.cy = Coordinate("height");
         d.style = platform::WS_POPUP | platform::WS_CAPTION | platform::WS_SYSMENU | platform::DS_MODALFRAME;
-        m_script.dialogs.push_back(d);
-        m_block = Block::DialogHead;
-        m_expectBegin = false;
+        script.dialogs.push_back(d);
+        block = Block::DialogHead;
+        expectBegin = false;
     }
 
     void DialogOption(const std::string& word)
     {
-        Dialog& d = m_script.dialogs.back();
+        Dialog& d = script.dialogs.back();
         if (word == "STYLE")
         {
             // FONT may come first: its style bit stays.
@@ -438,17 +438,17 @@ private:
         if (More())
         {
             if (Peek().kind == Kind::Word && Peek().text == "EXSTYLE")
-                ++m_at;
+                ++at;
             c.exStyle = static_cast<std::uint32_t>(Expression());
         }
-        m_script.dialogs.back().controls.push_back(c);
+        script.dialogs.back().controls.push_back(c);
     }
 
     void MenuLine(const std::string& word)
     {
-        Menu& m = m_script.menus.back();
+        Menu& m = script.menus.back();
         MenuItem item;
-        item.depth = m_depth;
+        item.depth = depth;
         if (word == "SEPARATOR")
             item.flags = platform::MF_SEPARATOR;
         else if (word == "POPUP" || word == "ITEM")
@@ -476,8 +476,8 @@ private:
             {
                 item.flags |= platform::MF_POPUP;
                 m.items.push_back(item);
-                ++m_depth;
-                m_expectBegin = true;
+                ++depth;
+                expectBegin = true;
                 return;
             }
         }
@@ -493,7 +493,7 @@ private:
         Accelerator a;
         if (!More())
             throw Failure{"expected the key"};
-        const Token& key = (*m_tokens)[m_at++];
+        const Token& key = (*tokens)[at++];
         bool character = key.kind == Kind::Text;
         if (character)
         {
@@ -526,7 +526,7 @@ private:
         // A letter as a virtual key is its upper-case code.
         if ((a.flags & platform::FVIRTKEY) && character)
             a.key = static_cast<std::uint16_t>(std::toupper(a.key));
-        m_script.accelerators.back().entries.push_back(a);
+        script.accelerators.back().entries.push_back(a);
     }
 
     void InBlock()
@@ -534,44 +534,44 @@ private:
         const Token& first = Peek();
         if (first.kind == Kind::Word && first.text == "BEGIN")
         {
-            ++m_at;
+            ++at;
             End();
-            if (m_block == Block::DialogHead)
-                m_block = Block::Dialog;
-            else if (!m_expectBegin)
+            if (block == Block::DialogHead)
+                block = Block::Dialog;
+            else if (!expectBegin)
                 throw Failure{"BEGIN without a block to open"};
-            m_expectBegin = false;
+            expectBegin = false;
             return;
         }
-        if (m_block == Block::DialogHead)
+        if (block == Block::DialogHead)
         {
             DialogOption(Word("a dialog option"));
             End();
             return;
         }
-        if (m_expectBegin)
+        if (expectBegin)
             throw Failure{"expected BEGIN"};
         if (first.kind == Kind::Word && first.text == "END")
         {
-            ++m_at;
+            ++at;
             End();
-            if (m_block == Block::Menu && m_depth > 0)
-                --m_depth;
+            if (block == Block::Menu && depth > 0)
+                --depth;
             else
-                m_block = Block::None;
+                block = Block::None;
             return;
         }
-        switch (m_block)
+        switch (block)
         {
         case Block::Strings:
         {
             long long id = Number("the string id");
             if (id < 0 || id > 0xFFFF)
                 throw Failure{"string id out of range"};
-            for (const auto& s : m_script.strings)
+            for (const auto& s : script.strings)
                 if (s.id == static_cast<unsigned>(id))
                     throw Failure{"string " + std::to_string(id) + " is defined twice"};
-            m_script.strings.push_back({static_cast<unsigned>(id), Text("the string")});
+            script.strings.push_back({static_cast<unsigned>(id), Text("the string")});
             break;
         }
         case Block::Dialog:
@@ -593,7 +593,7 @@ private:
     {
         if (!path.empty() && path[0] == '/')
             return path;
-        return m_base.empty() ? path : m_base + "/" + path;
+        return base.empty() ? path : base + "/" + path;
     }
 
     void File()
@@ -610,7 +610,7 @@ private:
         b.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         if (b.bytes.size() > MaxBinaryBytes)
             throw Failure{path + " is larger than " + std::to_string(MaxBinaryBytes) + " bytes"};
-        m_script.binaries.push_back(std::move(b));
+        script.binaries.push_back(std::move(b));
     }
 
     // Ids from a C++ header: "#define NAME value", "constexpr ... NAME = value;" and enum lines "NAME = value,".
@@ -627,17 +627,17 @@ private:
         {
             std::smatch m;
             if (std::regex_match(line, m, define) || std::regex_match(line, m, assign))
-                m_script.symbols[m[1].str()] = std::stoll(m[2].str(), nullptr, 0);
+                script.symbols[m[1].str()] = std::stoll(m[2].str(), nullptr, 0);
         }
     }
 
-    Script& m_script;
-    std::string m_base;
-    const std::vector<Token>* m_tokens = nullptr;
-    size_t m_at = 0;
-    Block m_block = Block::None;
-    bool m_expectBegin = false;
-    int m_depth = 0;
+    Script& script;
+    std::string base;
+    const std::vector<Token>* tokens = nullptr;
+    size_t at = 0;
+    Block block = Block::None;
+    bool expectBegin = false;
+    int depth = 0;
 };
 
 } // namespace

@@ -66,19 +66,19 @@ void IconButton::SetButtonColor(int newColor)
 
 void IconButton::Redraw()
 {
-    if (!m_hwnd || !IsWindow(m_hwnd))
+    if (!hwnd || !IsWindow(hwnd))
         return;
     // The parent's part first, so that a button drawn over a background gets it back.
-    if (HWND parent = GetParent(m_hwnd))
+    if (HWND parent = GetParent(hwnd))
     {
         Rect r;
-        GetWindowRect(m_hwnd, &r);
+        GetWindowRect(hwnd, &r);
         Point corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
         MapWindowPoints(nullptr, parent, corners, 2);
         Rect inParent{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
         InvalidateRect(parent, &inParent, true);
     }
-    InvalidateRect(m_hwnd, nullptr, true);
+    InvalidateRect(hwnd, nullptr, true);
 }
 
 LRESULT IconButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -92,7 +92,7 @@ LRESULT IconButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         {
             TRACKMOUSEEVENT track;
             track.dwFlags = TME_HOVER | TME_LEAVE;
-            track.hwndTrack = m_hwnd;
+            track.hwndTrack = hwnd;
             track.dwHoverTime = 1;
             hot = TrackMouseEvent(&track);
         }

@@ -35,21 +35,21 @@ void ListBoxToolTip::EnableToolTips()
 {
     if (tip)
         return;
-    tip = CreateWindowEx(0, TooltipClassName, "", WS_POPUP, 0, 0, 0, 0, m_hwnd, nullptr, nullptr, nullptr);
+    tip = CreateWindowEx(0, TooltipClassName, "", WS_POPUP, 0, 0, 0, 0, hwnd, nullptr, nullptr, nullptr);
 }
 
 int ListBoxToolTip::OnToolHitTest(Point point, TOOLINFO* info) const
 {
-    if (!m_hwnd)
+    if (!hwnd)
         return -1;
     Rect client;
-    platform::GetClientRect(m_hwnd, &client);
-    const int count = static_cast<int>(platform::SendMessage(m_hwnd, LB_GETCOUNT, 0, 0));
-    const int top = std::max(0, static_cast<int>(platform::SendMessage(m_hwnd, LB_GETTOPINDEX, 0, 0)));
+    platform::GetClientRect(hwnd, &client);
+    const int count = static_cast<int>(platform::SendMessage(hwnd, LB_GETCOUNT, 0, 0));
+    const int top = std::max(0, static_cast<int>(platform::SendMessage(hwnd, LB_GETTOPINDEX, 0, 0)));
     for (int i = top; i < count && i <= 0xFFFF; ++i)
     {
         Rect r;
-        if (platform::SendMessage(m_hwnd, LB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r)) ==
+        if (platform::SendMessage(hwnd, LB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r)) ==
             LB_ERR)
             break;
         if (r.top >= client.bottom)
@@ -59,7 +59,7 @@ int ListBoxToolTip::OnToolHitTest(Point point, TOOLINFO* info) const
         if (info)
         {
             info->uFlags = 0;
-            info->hwnd = m_hwnd;
+            info->hwnd = hwnd;
             info->uId = static_cast<UINT_PTR>(i);
             info->rect = r;
             info->lpszText = LPSTR_TEXTCALLBACK;
@@ -74,7 +74,7 @@ void ListBoxToolTip::RemoveTool()
     if (currentTool < 0 || !tip)
         return;
     TOOLINFO old;
-    old.hwnd = m_hwnd;
+    old.hwnd = hwnd;
     old.uId = static_cast<UINT_PTR>(currentTool);
     platform::SendMessage(tip, TTM_DELTOOL, 0, reinterpret_cast<LPARAM>(&old));
     currentTool = -1;
@@ -90,7 +90,7 @@ void ListBoxToolTip::FollowMouse(UINT message, WPARAM wParam, LPARAM lParam)
         {
             TRACKMOUSEEVENT track;
             track.dwFlags = TME_LEAVE;
-            track.hwndTrack = m_hwnd;
+            track.hwndTrack = hwnd;
             tracking = TrackMouseEvent(&track);
         }
         TOOLINFO info;
@@ -104,7 +104,7 @@ void ListBoxToolTip::FollowMouse(UINT message, WPARAM wParam, LPARAM lParam)
     }
     if (message == WM_MOUSELEAVE)
         tracking = false;
-    MSG msg{m_hwnd, message, wParam, lParam, 0, Point{}};
+    MSG msg{hwnd, message, wParam, lParam, 0, Point{}};
     platform::SendMessage(tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
 }
 
@@ -137,12 +137,12 @@ bool ListBoxToolTip::OnNotify(const NMHDR& header, LRESULT& result)
         return false;
     auto& info = const_cast<NMTTDISPINFO&>(reinterpret_cast<const NMTTDISPINFO&>(header));
     const WPARAM index = header.idFrom;
-    const LRESULT length = platform::SendMessage(m_hwnd, LB_GETTEXTLEN, index, 0);
+    const LRESULT length = platform::SendMessage(hwnd, LB_GETTEXTLEN, index, 0);
     std::string text;
     if (length > 0)
     {
         text.assign(static_cast<size_t>(length) + 1, '\0');
-        const LRESULT n = platform::SendMessage(m_hwnd, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+        const LRESULT n = platform::SendMessage(hwnd, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()));
         text.resize(n > 0 ? static_cast<size_t>(n) : 0);
     }
     const size_t copied = std::min(text.size(), static_cast<size_t>(TipTextSize - 1));

@@ -50,11 +50,11 @@ bool SelectColor::PickAt(HWND parent, const Rect& rect)
 
 bool SelectColor::Pick()
 {
-    if (!m_hwnd)
+    if (!hwnd)
         return false;
     Rect r;
-    GetWindowRect(m_hwnd, &r);
-    return PickAt(GetParent(m_hwnd), r);
+    GetWindowRect(hwnd, &r);
+    return PickAt(GetParent(hwnd), r);
 }
 
 void SelectColor::DrawBand(DC& dc, const Rect& item)

@@ -58,10 +58,10 @@ bool SelectMenu::OnInitDialog()
             break;
         all = UnionRects(all, r);
     }
-    MoveWindow(m_hwnd, x, y, all.Width() + 6, all.Height() + 6, true);
-    SetCapture(m_hwnd);
+    MoveWindow(hwnd, x, y, all.Width() + 6, all.Height() + 6, true);
+    SetCapture(hwnd);
     // No control takes the focus: the popup keeps it, so that Escape closes it.
-    SetFocus(m_hwnd);
+    SetFocus(hwnd);
     return false;
 }
 
@@ -85,7 +85,7 @@ bool SelectMenu::OnPaint(HDC hdc, const Rect&)
     DC dc(*hdc);
     dc.SetGdiPlusMode(false);
     Rect client;
-    platform::GetClientRect(m_hwnd, &client);
+    platform::GetClientRect(hwnd, &client);
     dc.FillRectangle(client, 0xFFFFFF);
     for (int i = 0;; ++i)
     {
@@ -117,7 +117,7 @@ void SelectMenu::InvalidateItem(int index)
     if (index < 0)
         return;
     const Rect r = GetItemRect(index);
-    InvalidateRect(m_hwnd, &r, true);
+    InvalidateRect(hwnd, &r, true);
 }
 
 bool SelectMenu::OnMouse(UINT message, UINT, Point point)

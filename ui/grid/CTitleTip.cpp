@@ -37,13 +37,13 @@ LPARAM PackPoint(Point point)
 
 } // namespace
 
-CTitleTip::CTitleTip() : m_doubleClickTime(GetDoubleClickTime())
+CTitleTip::CTitleTip() : doubleClickTime(GetDoubleClickTime())
 {
 }
 
 CTitleTip::~CTitleTip()
 {
-    m_created = false;
+    created = false;
     DestroyWindow();
 }
 
@@ -63,14 +63,14 @@ bool CTitleTip::RegisterTipClass()
 
 bool CTitleTip::Create(HWND parent)
 {
-    if (m_created && GetHandle())
+    if (created && GetHandle())
         return true;
     if (!RegisterTipClass())
         return false;
-    m_parent = parent;
-    m_created = CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kTipClass, "", WS_POPUP | WS_BORDER,
+    this->parent = parent;
+    created = CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kTipClass, "", WS_POPUP | WS_BORDER,
                          Rect{0, 0, 0, 0}, nullptr, 0);
-    return m_created;
+    return created;
 }
 
 bool CTitleTip::IsShown() const
@@ -81,25 +81,25 @@ bool CTitleTip::IsShown() const
 void CTitleTip::Show(Rect titleRect, const std::string& text, int xOffset, Rect hoverRect, const LogFont* font,
                      ColorRef textColour, ColorRef backColour)
 {
-    if (!GetHandle() && !Create(m_parent))
+    if (!GetHandle() && !Create(parent))
         return;
-    if (titleRect.Width() <= 0 || titleRect.Height() <= 0 || IsShown() || !m_parent)
+    if (titleRect.Width() <= 0 || titleRect.Height() <= 0 || IsShown() || !parent)
         return;
     if (hoverRect.Width() <= 0 || hoverRect.Height() <= 0)
         hoverRect = titleRect;
     ++hoverRect.right;
     ++hoverRect.bottom;
     // Kept on the screen, where it stays right however the tip is placed.
-    m_hoverRect = ToScreen(m_parent, hoverRect);
+    this->hoverRect = ToScreen(parent, hoverRect);
     if (!GetFocus())
         return;
 
-    const Rect screen = ToScreen(m_parent, titleRect);
+    const Rect screen = ToScreen(parent, titleRect);
     const std::string shown = " " + text + " ";
     FontHandle chosen = font ? CreateFontIndirect(*font) : FontHandle();
     if (!chosen)
     {
-        const auto parentFont = reinterpret_cast<HFONT>(platform::SendMessage(m_parent, WM_GETFONT, 0, 0));
+        const auto parentFont = reinterpret_cast<HFONT>(platform::SendMessage(parent, WM_GETFONT, 0, 0));
         // The grid keeps its font alive.
         if (parentFont)
             chosen = FontHandle(parentFont, [](const Font*) {});
@@ -116,10 +116,10 @@ void CTitleTip::Show(Rect titleRect, const std::string& text, int xOffset, Rect 
 
     if (screen.left + 2 * xOffset + extent + overhang <= screen.right - xOffset)
         return; // it fits its cell
-    m_text = shown;
-    m_font = chosen;
-    m_textColour = textColour;
-    m_backColour = backColour;
+    this->text = shown;
+    this->font = chosen;
+    this->textColour = textColour;
+    this->backColour = backColour;
     SetWindowPos(GetHandle(), HWND_TOP, screen.left + xOffset, screen.top, extent + overhang + xOffset,
                  screen.Height(), SWP_SHOWWINDOW | SWP_NOACTIVATE);
     InvalidateRect(GetHandle(), nullptr, true);
@@ -144,15 +144,15 @@ void CTitleTip::OnPaintMessage()
         return;
     Rect clip;
     dc->GetClipBox(clip);
-    if (m_backColour != CLR_DEFAULT)
-        dc->FillRect(clip, m_backColour);
+    if (backColour != CLR_DEFAULT)
+        dc->FillRect(clip, backColour);
     else
         dc->FillRect(clip, GetSysColor(COLOR_INFOBK));
-    dc->SetTextColor(m_textColour != CLR_DEFAULT ? m_textColour : GetSysColor(COLOR_INFOTEXT));
+    dc->SetTextColor(textColour != CLR_DEFAULT ? textColour : GetSysColor(COLOR_INFOTEXT));
     dc->SetBkMode(TRANSPARENT);
-    const FontHandle previous = m_font ? dc->SelectFont(m_font) : FontHandle();
-    dc->TextOut(0, 0, m_text);
-    if (m_font)
+    const FontHandle previous = font ? dc->SelectFont(font) : FontHandle();
+    dc->TextOut(0, 0, text);
+    if (font)
         dc->SelectFont(previous);
     EndPaint(GetHandle(), &ps);
 }
@@ -160,7 +160,7 @@ void CTitleTip::OnPaintMessage()
 HWND CTitleTip::TargetAt(Point screen) const
 {
     HWND target = WindowFromPoint(screen);
-    return target == GetHandle() ? m_parent : target;
+    return target == GetHandle() ? parent : target;
 }
 
 void CTitleTip::PassMouseMove(WPARAM flags, Point screen)
@@ -186,8 +186,8 @@ void CTitleTip::PassButton(UINT message, WPARAM flags, Point screen)
     if (message == WM_LBUTTONDOWN)
     {
         const unsigned long now = GetTickCount();
-        doubleClick = m_lastLeftButton != static_cast<unsigned long>(-1) && now - m_lastLeftButton <= m_doubleClickTime;
-        m_lastLeftButton = now;
+        doubleClick = lastLeftButton != static_cast<unsigned long>(-1) && now - lastLeftButton <= doubleClickTime;
+        lastLeftButton = now;
     }
     Hide();
     const HWND target = TargetAt(screen);
@@ -216,7 +216,7 @@ bool CTitleTip::PreTranslateMessage(MSG& msg)
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
         Hide();
-        (void)platform::PostMessage(m_parent, msg.message, msg.wParam, msg.lParam);
+        (void)platform::PostMessage(parent, msg.message, msg.wParam, msg.lParam);
         return true;
     default:
         break;
@@ -242,7 +242,7 @@ LRESULT CTitleTip::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 1;
     case WM_MOUSEMOVE:
         ClientToScreen(GetHandle(), &point);
-        if (!Contains(m_hoverRect, point))
+        if (!Contains(hoverRect, point))
             PassMouseMove(wParam, point);
         return 0;
     case WM_LBUTTONDOWN:
@@ -252,7 +252,7 @@ LRESULT CTitleTip::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         PassButton(message, wParam, point);
         return 0;
     case WM_NCDESTROY:
-        m_created = false;
+        created = false;
         break;
     default:
         break;

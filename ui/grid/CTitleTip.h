@@ -26,7 +26,7 @@ public:
     void Hide();
     bool IsShown() const;
     // The text shown by the last Show that opened the tip.
-    const std::string& GetShownText() const { return m_text; }
+    const std::string& GetShownText() const { return text; }
 
     bool PreTranslateMessage(platform::MSG& msg) override;
 
@@ -40,14 +40,14 @@ private:
     void PassButton(platform::UINT message, platform::WPARAM flags, platform::Point screen);
     platform::HWND TargetAt(platform::Point screen) const;
 
-    platform::HWND m_parent = nullptr; // the grid, not owned
-    platform::Rect m_hoverRect;        // in screen coordinates
-    unsigned long m_lastLeftButton = static_cast<unsigned long>(-1);
-    unsigned m_doubleClickTime;
-    bool m_created = false;
+    platform::HWND parent = nullptr; // the grid, not owned
+    platform::Rect hoverRect;        // in screen coordinates
+    unsigned long lastLeftButton = static_cast<unsigned long>(-1);
+    unsigned doubleClickTime;
+    bool created = false;
     // What the tip draws.
-    std::string m_text;
-    platform::FontHandle m_font;
-    platform::ColorRef m_textColour = 0;
-    platform::ColorRef m_backColour = 0;
+    std::string text;
+    platform::FontHandle font;
+    platform::ColorRef textColour = 0;
+    platform::ColorRef backColour = 0;
 };

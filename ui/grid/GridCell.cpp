@@ -158,8 +158,8 @@ void GridCellBase::DrawRaisedBorder(DeviceContext& dc, Rect& rect) const
 
 int GridCell::GetFormat() const
 {
-    if (m_format != -1)
-        return m_format;
+    if (format != -1)
+        return format;
     const GridDefaultCell* def = GetDefaultCell();
     return def ? def->GetFormat() : 0;
 }
@@ -190,24 +190,24 @@ int GridCell::GetMargin() const
 void GridCell::Reset()
 {
     GridCellBase::Reset();
-    m_text.clear();
-    m_data = 0;
-    m_grid = nullptr;
-    m_editing = false;
-    m_editWnd = nullptr;
-    m_format = -1;
-    m_backColour = CLR_DEFAULT;
+    text.clear();
+    data = 0;
+    grid = nullptr;
+    editing = false;
+    editWnd = nullptr;
+    format = -1;
+    backColour = CLR_DEFAULT;
 }
 
 bool GridCell::Edit(int row, int col, Rect rect, Point, unsigned id, unsigned ch)
 {
-    if (m_editing)
+    if (editing)
     {
-        if (m_editWnd)
-            SendMessage(m_editWnd, WM_CHAR, ch, 0);
+        if (editWnd)
+            SendMessage(editWnd, WM_CHAR, ch, 0);
         return true;
     }
-    if (!m_grid || !m_grid->GetHandle())
+    if (!grid || !grid->GetHandle())
         return false;
     const int format = GetFormat();
     DWORD style = ES_LEFT;
@@ -215,35 +215,35 @@ bool GridCell::Edit(int row, int col, Rect rect, Point, unsigned id, unsigned ch
         style = ES_RIGHT;
     else if (format & DT_CENTER)
         style = ES_CENTER;
-    m_editing = true;
+    editing = true;
     // The editor deletes itself when its window goes.
-    m_editWnd = GridEdit::Open(m_grid->GetHandle(), rect, style, id, row, col, GetText(), ch);
-    if (!m_editWnd)
-        m_editing = false;
-    return m_editWnd != nullptr;
+    editWnd = GridEdit::Open(grid->GetHandle(), rect, style, id, row, col, GetText(), ch);
+    if (!editWnd)
+        editing = false;
+    return editWnd != nullptr;
 }
 
 void GridCell::EndEdit()
 {
-    if (!m_editWnd)
+    if (!editWnd)
         return;
-    if (auto* editor = dynamic_cast<GridEdit*>(WindowBase::FromHandle(m_editWnd)))
+    if (auto* editor = dynamic_cast<GridEdit*>(WindowBase::FromHandle(editWnd)))
         editor->EndEdit();
     else
-        SendMessage(m_editWnd, WM_CLOSE, 0, 0);
+        SendMessage(editWnd, WM_CLOSE, 0, 0);
 }
 
 void GridCell::OnEndEdit()
 {
-    m_editing = false;
-    m_editWnd = nullptr;
+    editing = false;
+    editWnd = nullptr;
 }
 
 // ---- GridDefaultCell ----
 
 GridDefaultCell::GridDefaultCell()
 {
-    m_format = static_cast<int>(DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    format = static_cast<int>(DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
     const FontHandle message = GetStockFont(DEFAULT_GUI_FONT);
     if (message)
         SetFont(&message->Description());
@@ -251,29 +251,29 @@ GridDefaultCell::GridDefaultCell()
 
 const LogFont* GridDefaultCell::GetFont() const
 {
-    return m_font ? &m_font->Description() : nullptr;
+    return font ? &font->Description() : nullptr;
 }
 
 void GridDefaultCell::SetFont(const LogFont* font)
 {
     if (!font)
         return;
-    m_font = CreateFontIndirect(*font);
+    this->font = CreateFontIndirect(*font);
     HDC dc = GetDC(nullptr);
-    if (!dc || !m_font)
+    if (!dc || !this->font)
     {
-        m_margin = 3;
-        m_width = 40;
-        m_height = 16;
+        margin = 3;
+        width = 40;
+        height = 16;
         if (dc)
             ReleaseDC(nullptr, dc);
         return;
     }
-    const FontHandle previous = dc->SelectFont(m_font);
-    m_margin = dc->GetTextExtent(" ").cx;
+    const FontHandle previous = dc->SelectFont(this->font);
+    margin = dc->GetTextExtent(" ").cx;
     const Size size = dc->GetTextExtent(" XXXXXXXXXXXX ");
-    m_width = size.cx;
-    m_height = size.cy * 3 / 2;
+    width = size.cx;
+    height = size.cy * 3 / 2;
     dc->SelectFont(previous);
     ReleaseDC(nullptr, dc);
 }
@@ -282,30 +282,30 @@ void GridDefaultCell::SetFont(const LogFont* font)
 
 HWND GridCellCombo::GetEditWnd() const
 {
-    if (!m_editWnd || m_comboStyle == 3)
+    if (!editWnd || comboStyle == 3)
         return nullptr;
-    return GetWindow(m_editWnd, GW_CHILD);
+    return GetWindow(editWnd, GW_CHILD);
 }
 
 bool GridCellCombo::Edit(int row, int col, Rect rect, Point, unsigned id, unsigned ch)
 {
-    if (m_editing)
+    if (editing)
         return true;
-    if (!m_grid || !m_grid->GetHandle())
+    if (!grid || !grid->GetHandle())
         return false;
-    m_editing = true;
+    editing = true;
     // The editor deletes itself when its window goes.
-    m_editWnd = GridList::Open(m_grid->GetHandle(), rect, static_cast<DWORD>(m_comboStyle), id, row, col,
-                               GetTextColour(), GetBackColour(), m_options, GetText(), ch);
-    if (!m_editWnd)
-        m_editing = false;
-    return m_editWnd != nullptr;
+    editWnd = GridList::Open(grid->GetHandle(), rect, static_cast<DWORD>(comboStyle), id, row, col,
+                               GetTextColour(), GetBackColour(), options, GetText(), ch);
+    if (!editWnd)
+        editing = false;
+    return editWnd != nullptr;
 }
 
 void GridCellCombo::EndEdit()
 {
-    if (!m_editWnd)
+    if (!editWnd)
         return;
-    if (auto* editor = dynamic_cast<GridList*>(WindowBase::FromHandle(m_editWnd)))
+    if (auto* editor = dynamic_cast<GridList*>(WindowBase::FromHandle(editWnd)))
         editor->EndEdit();
 }

@@ -25,7 +25,7 @@ public:
 
     virtual void SetText(const std::string& text) = 0;
     virtual void SetData(int data) = 0;
-    virtual void SetState(int state) { m_state = state; }
+    virtual void SetState(int state) { this->state = state; }
     virtual void SetFormat(int format) = 0;
     virtual void SetBackColour(platform::ColorRef colour) = 0;
     virtual void SetGrid(GridCtrl* grid) = 0;
@@ -35,7 +35,7 @@ public:
     virtual std::string GetTipText() const { return GetText(); }
     virtual int GetImage() const = 0;
     virtual int GetData() const = 0;
-    virtual int GetState() const { return m_state; }
+    virtual int GetState() const { return state; }
     virtual int GetFormat() const = 0;
     virtual platform::ColorRef GetTextColour() const = 0;
     virtual platform::ColorRef GetBackColour() const = 0;
@@ -58,7 +58,7 @@ public:
     bool IsDropTarget() const { return (GetState() & GRIDSTATE_DROPTARGET) != 0; }
 
     virtual void CopyFrom(const GridCellBase& other);
-    virtual void Reset() { m_state = 0; }
+    virtual void Reset() { state = 0; }
 
     virtual bool Draw(platform::DeviceContext* dc, int row, int col, platform::Rect rect, bool erase);
     virtual bool GetTextRect(platform::Rect& /*rect*/) { return true; }
@@ -86,7 +86,7 @@ protected:
     void DrawRaisedBorder(platform::DeviceContext& dc, platform::Rect& rect) const;
 
 private:
-    int m_state = 0;
+    int state = 0;
 };
 
 // The ordinary cell.
@@ -95,25 +95,25 @@ class GridCell : public GridCellBase
 public:
     GridCell() { GridCell::Reset(); }
 
-    void SetText(const std::string& text) override { m_text = text; }
-    void SetData(int data) override { m_data = data; }
-    void SetFormat(int format) override { m_format = format; }
-    void SetBackColour(platform::ColorRef colour) override { m_backColour = colour; }
-    void SetGrid(GridCtrl* grid) override { m_grid = grid; }
+    void SetText(const std::string& text) override { this->text = text; }
+    void SetData(int data) override { this->data = data; }
+    void SetFormat(int format) override { this->format = format; }
+    void SetBackColour(platform::ColorRef colour) override { backColour = colour; }
+    void SetGrid(GridCtrl* grid) override { this->grid = grid; }
     void SetCoords(int, int) override {}
 
-    std::string GetText() const override { return m_text; }
+    std::string GetText() const override { return text; }
     int GetImage() const override { return -1; }
-    int GetData() const override { return m_data; }
+    int GetData() const override { return data; }
     int GetFormat() const override;
     platform::ColorRef GetTextColour() const override;
-    platform::ColorRef GetBackColour() const override { return m_backColour; }
+    platform::ColorRef GetBackColour() const override { return backColour; }
     const platform::LogFont* GetFont() const override;
     platform::FontHandle GetFontObject() const override;
-    GridCtrl* GetGrid() const override { return m_grid; }
-    platform::HWND GetEditWnd() const override { return m_editWnd; }
+    GridCtrl* GetGrid() const override { return grid; }
+    platform::HWND GetEditWnd() const override { return editWnd; }
     int GetMargin() const override;
-    bool IsEditing() const override { return m_editing; }
+    bool IsEditing() const override { return editing; }
 
     void Reset() override;
     bool Edit(int row, int col, platform::Rect rect, platform::Point point, unsigned id, unsigned ch) override;
@@ -121,13 +121,13 @@ public:
     void OnEndEdit() override;
 
 protected:
-    std::string m_text;
-    int m_data = 0;
-    int m_format = -1;
-    platform::ColorRef m_backColour = CLR_DEFAULT;
-    bool m_editing = false;
-    GridCtrl* m_grid = nullptr;          // not owned
-    platform::HWND m_editWnd = nullptr;  // the open editor; it deletes itself
+    std::string text;
+    int data = 0;
+    int format = -1;
+    platform::ColorRef backColour = CLR_DEFAULT;
+    bool editing = false;
+    GridCtrl* grid = nullptr;          // not owned
+    platform::HWND editWnd = nullptr;  // the open editor; it deletes itself
 };
 
 // Gives the defaults that ordinary cells fall back on; never shown.
@@ -138,25 +138,25 @@ public:
 
     int GetState() const override { return GridCell::GetState() | GRIDSTATE_READONLY; }
     const platform::LogFont* GetFont() const override;
-    platform::FontHandle GetFontObject() const override { return m_font; }
-    int GetMargin() const override { return m_margin; }
+    platform::FontHandle GetFontObject() const override { return font; }
+    int GetMargin() const override { return margin; }
 
-    int GetStyle() const { return m_style; }
-    void SetStyle(int style) { m_style = style; }
-    int GetWidth() const { return m_width; }
-    int GetHeight() const { return m_height; }
-    void SetWidth(int width) { m_width = width; }
-    void SetHeight(int height) { m_height = height; }
-    void SetMargin(int margin) { m_margin = margin; }
+    int GetStyle() const { return style; }
+    void SetStyle(int style) { this->style = style; }
+    int GetWidth() const { return width; }
+    int GetHeight() const { return height; }
+    void SetWidth(int width) { this->width = width; }
+    void SetHeight(int height) { this->height = height; }
+    void SetMargin(int margin) { this->margin = margin; }
     // Replaces the font and measures margin, width and height with it.
     void SetFont(const platform::LogFont* font);
 
 private:
-    int m_margin = 3;
-    int m_width = 30;
-    int m_height = 10;
-    platform::FontHandle m_font;
-    int m_style = 0;
+    int margin = 3;
+    int width = 30;
+    int height = 10;
+    platform::FontHandle font;
+    int style = 0;
 };
 
 // A cell edited through a drop-down list.
@@ -165,21 +165,21 @@ class GridCellCombo : public GridCell
 public:
     GridCellCombo() = default;
 
-    void SetOptions(const std::vector<std::string>& options) { m_options = options; }
-    const std::vector<std::string>& GetOptions() const { return m_options; }
-    void SetStyle(int style) { m_comboStyle = style; }
-    int GetStyle() const { return m_comboStyle; }
+    void SetOptions(const std::vector<std::string>& options) { this->options = options; }
+    const std::vector<std::string>& GetOptions() const { return options; }
+    void SetStyle(int style) { comboStyle = style; }
+    int GetStyle() const { return comboStyle; }
 
     platform::HWND GetEditWnd() const override;
     bool Edit(int row, int col, platform::Rect rect, platform::Point point, unsigned id, unsigned ch) override;
     void EndEdit() override;
 
 protected:
-    std::string DrawnText() const override { return m_editing ? std::string() : GetText(); }
+    std::string DrawnText() const override { return editing ? std::string() : GetText(); }
 
 private:
-    std::vector<std::string> m_options;
-    int m_comboStyle = 2; // CBS_DROPDOWN
+    std::vector<std::string> options;
+    int comboStyle = 2; // CBS_DROPDOWN
 };
 
 // Makes a new, reset cell of one class; what the grid creates its cells from.

@@ -28,8 +28,8 @@ enum DefaultIndex
 } // namespace
 
 GridCtrl::GridCtrl(int rows, int cols, int fixedRows, int fixedCols)
-    : m_backColour(GetSysColor(COLOR_BTNSHADOW)), m_sysWindow(GetSysColor(COLOR_WINDOW)),
-      m_sysFace(GetSysColor(COLOR_BTNFACE)), m_sysShadow(GetSysColor(COLOR_BTNSHADOW))
+    : backColour(GetSysColor(COLOR_BTNSHADOW)), sysWindow(GetSysColor(COLOR_WINDOW)),
+      sysFace(GetSysColor(COLOR_BTNFACE)), sysShadow(GetSysColor(COLOR_BTNSHADOW))
 {
     SetupDefaultCells();
     // A class that cannot be registered shows at Create, which answers false.
@@ -38,8 +38,8 @@ GridCtrl::GridCtrl(int rows, int cols, int fixedRows, int fixedCols)
     (void)SetColumnCount(cols);
     (void)SetFixedRowCount(fixedRows);
     (void)SetFixedColumnCount(fixedCols);
-    m_selectedCells.clear();
-    m_previousSelection.clear();
+    selectedCells.clear();
+    previousSelection.clear();
 }
 
 GridCtrl::~GridCtrl()
@@ -52,13 +52,13 @@ void GridCtrl::SetupDefaultCells()
 {
     for (int i = 0; i < 4; ++i)
     {
-        m_defaults[i] = std::make_unique<GridDefaultCell>();
-        m_defaults[i]->SetGrid(this);
-        m_defaults[i]->SetBackColour(GetSysColor(i == kNormal ? COLOR_WINDOW : COLOR_BTNFACE));
+        defaults[i] = std::make_unique<GridDefaultCell>();
+        defaults[i]->SetGrid(this);
+        defaults[i]->SetBackColour(GetSysColor(i == kNormal ? COLOR_WINDOW : COLOR_BTNFACE));
     }
-    m_defaults[kFixedCol]->SetState(GRIDSTATE_FIXED | GRIDSTATE_FIXEDCOL);
-    m_defaults[kFixedRow]->SetState(GRIDSTATE_FIXED | GRIDSTATE_FIXEDROW);
-    m_defaults[kCorner]->SetState(GRIDSTATE_FIXED | GRIDSTATE_FIXEDROW | GRIDSTATE_FIXEDCOL);
+    defaults[kFixedCol]->SetState(GRIDSTATE_FIXED | GRIDSTATE_FIXEDCOL);
+    defaults[kFixedRow]->SetState(GRIDSTATE_FIXED | GRIDSTATE_FIXEDROW);
+    defaults[kCorner]->SetState(GRIDSTATE_FIXED | GRIDSTATE_FIXEDROW | GRIDSTATE_FIXEDCOL);
 }
 
 void GridCtrl::OnSysColorChange()
@@ -66,19 +66,19 @@ void GridCtrl::OnSysColorChange()
     // Colours the user chose stay; those still equal to the old system colours take the new ones.
     const ColorRef window = GetSysColor(COLOR_WINDOW);
     const ColorRef face = GetSysColor(COLOR_BTNFACE);
-    for (auto& def : m_defaults)
+    for (auto& def : defaults)
     {
         const ColorRef back = def->GetBackColour();
-        if (back == m_sysWindow)
+        if (back == sysWindow)
             def->SetBackColour(window);
-        else if (back == m_sysFace)
+        else if (back == sysFace)
             def->SetBackColour(face);
     }
-    if (m_backColour == m_sysShadow)
-        m_backColour = GetSysColor(COLOR_BTNSHADOW);
-    m_sysWindow = window;
-    m_sysFace = face;
-    m_sysShadow = GetSysColor(COLOR_BTNSHADOW);
+    if (backColour == sysShadow)
+        backColour = GetSysColor(COLOR_BTNSHADOW);
+    sysWindow = window;
+    sysFace = face;
+    sysShadow = GetSysColor(COLOR_BTNSHADOW);
     Invalidate();
 }
 
@@ -121,17 +121,17 @@ bool GridCtrl::SubclassDlgItem(unsigned id, HWND parent)
 void GridCtrl::RemoveAll()
 {
     ClearSelection();
-    m_colWidths.clear();
-    m_rowHeights.clear();
-    if (!m_virtualMode)
+    colWidths.clear();
+    rowHeights.clear();
+    if (!virtualMode)
     {
-        for (int row = 0; row < static_cast<int>(m_rowData.size()); ++row)
-            for (int col = 0; col < static_cast<int>(m_rowData[row].size()); ++col)
+        for (int row = 0; row < static_cast<int>(rowData.size()); ++row)
+            for (int col = 0; col < static_cast<int>(rowData[row].size()); ++col)
                 DestroyCell(row, col);
-        m_rowData.clear();
+        rowData.clear();
     }
-    m_focusCell = GridCellID(-1, -1);
-    m_rows = m_cols = m_fixedRows = m_fixedCols = 0;
+    focusCell = GridCellID(-1, -1);
+    rows = cols = fixedRows = fixedCols = 0;
     UpdateScrollBars();
     SetModified(true, -1, -1);
 }
@@ -139,19 +139,19 @@ void GridCtrl::RemoveAll()
 bool GridCtrl::IsValid(const GridCellRange& range) const
 {
     return range.minRow >= 0 && range.minCol >= 0 && range.maxRow >= 0 && range.maxCol >= 0 &&
-           range.maxRow < m_rows && range.maxCol < m_cols && range.minRow <= range.maxRow &&
+           range.maxRow < rows && range.maxCol < cols && range.minRow <= range.maxRow &&
            range.minCol <= range.maxCol;
 }
 
 GridDefaultCell* GridCtrl::GetDefaultCell(bool fixedRow, bool fixedCol) const
 {
     if (fixedRow && fixedCol)
-        return m_defaults[kCorner].get();
+        return defaults[kCorner].get();
     if (fixedRow)
-        return m_defaults[kFixedRow].get();
+        return defaults[kFixedRow].get();
     if (fixedCol)
-        return m_defaults[kFixedCol].get();
-    return m_defaults[kNormal].get();
+        return defaults[kFixedCol].get();
+    return defaults[kNormal].get();
 }
 
 // ---- Counts ----
@@ -160,49 +160,49 @@ bool GridCtrl::SetRowCount(int rows)
 {
     if (rows < 0)
         return false;
-    if (rows == m_rows)
+    if (rows == this->rows)
         return true;
     bool ok = true;
     MarkCacheStale();
-    if (m_fixedRows > rows)
-        m_fixedRows = rows;
-    if (m_focusCell.row >= rows)
+    if (fixedRows > rows)
+        fixedRows = rows;
+    if (focusCell.row >= rows)
         SetFocusCell(-1, -1);
     try
     {
-        if (rows < m_rows)
+        if (rows < this->rows)
         {
-            if (!m_virtualMode)
+            if (!virtualMode)
             {
-                for (int row = rows; row < m_rows; ++row)
-                    for (int col = 0; col < m_cols; ++col)
+                for (int row = rows; row < this->rows; ++row)
+                    for (int col = 0; col < cols; ++col)
                         DestroyCell(row, col);
-                m_rowData.resize(rows);
+                rowData.resize(rows);
             }
-            m_rows = rows;
-            m_rowHeights.resize(rows);
+            this->rows = rows;
+            rowHeights.resize(rows);
         }
         else
         {
-            const unsigned height = static_cast<unsigned>(m_defaults[kNormal]->GetHeight());
-            if (m_virtualMode)
+            const unsigned height = static_cast<unsigned>(defaults[kNormal]->GetHeight());
+            if (virtualMode)
             {
-                m_rowHeights.resize(rows, height);
-                m_rows = rows;
+                rowHeights.resize(rows, height);
+                this->rows = rows;
             }
             else
             {
-                m_rowHeights.reserve(rows);
-                m_rowData.reserve(rows);
-                while (m_rows < rows)
+                rowHeights.reserve(rows);
+                rowData.reserve(rows);
+                while (this->rows < rows)
                 {
-                    CellRow cells(m_cols);
-                    const int row = m_rows;
-                    m_rowData.push_back(std::move(cells));
-                    m_rowHeights.push_back(height);
-                    m_rows = row + 1;
-                    for (int col = 0; col < m_cols; ++col)
-                        m_rowData[row][col] = CreateCell(row, col);
+                    CellRow cells(cols);
+                    const int row = this->rows;
+                    rowData.push_back(std::move(cells));
+                    rowHeights.push_back(height);
+                    this->rows = row + 1;
+                    for (int col = 0; col < cols; ++col)
+                        rowData[row][col] = CreateCell(row, col);
                 }
             }
         }
@@ -210,8 +210,8 @@ bool GridCtrl::SetRowCount(int rows)
     catch (const std::bad_alloc&)
     {
         ok = false;
-        m_rows = static_cast<int>(std::min(m_rowHeights.size(), m_virtualMode ? m_rowHeights.size() : m_rowData.size()));
-        m_rowHeights.resize(m_rows);
+        this->rows = static_cast<int>(std::min(rowHeights.size(), virtualMode ? rowHeights.size() : rowData.size()));
+        rowHeights.resize(this->rows);
     }
     SetModified(true, -1, -1);
     UpdateScrollBars();
@@ -223,39 +223,39 @@ bool GridCtrl::SetColumnCount(int cols)
 {
     if (cols < 0)
         return false;
-    if (cols == m_cols)
+    if (cols == this->cols)
         return true;
     bool ok = true;
     MarkCacheStale();
-    if (m_fixedCols > cols)
-        m_fixedCols = cols;
-    if (m_focusCell.col >= cols)
+    if (fixedCols > cols)
+        fixedCols = cols;
+    if (focusCell.col >= cols)
         SetFocusCell(-1, -1);
     try
     {
-        if (!m_virtualMode && cols < m_cols)
-            for (int row = 0; row < m_rows; ++row)
-                for (int col = cols; col < m_cols; ++col)
+        if (!virtualMode && cols < this->cols)
+            for (int row = 0; row < rows; ++row)
+                for (int col = cols; col < this->cols; ++col)
                     DestroyCell(row, col);
-        const int oldCols = m_cols;
-        m_colWidths.resize(cols, static_cast<unsigned>(m_defaults[kFixedCol]->GetWidth()));
-        if (!m_virtualMode)
+        const int oldCols = this->cols;
+        colWidths.resize(cols, static_cast<unsigned>(defaults[kFixedCol]->GetWidth()));
+        if (!virtualMode)
         {
-            for (CellRow& cells : m_rowData)
+            for (CellRow& cells : rowData)
                 cells.resize(cols);
-            for (int row = 0; row < m_rows; ++row)
+            for (int row = 0; row < rows; ++row)
                 for (int col = oldCols; col < cols; ++col)
                 {
-                    m_cols = cols; // CreateCell reads the fixed state from the counts
-                    m_rowData[row][col] = CreateCell(row, col);
+                    this->cols = cols; // CreateCell reads the fixed state from the counts
+                    rowData[row][col] = CreateCell(row, col);
                 }
         }
-        m_cols = cols;
+        this->cols = cols;
     }
     catch (const std::bad_alloc&)
     {
         ok = false;
-        m_cols = static_cast<int>(m_colWidths.size());
+        this->cols = static_cast<int>(colWidths.size());
     }
     SetModified(true, -1, -1);
     UpdateScrollBars();
@@ -267,23 +267,23 @@ bool GridCtrl::SetFixedRowCount(int fixedRows)
 {
     if (fixedRows < 0)
         return false;
-    if (fixedRows == m_fixedRows)
+    if (fixedRows == this->fixedRows)
         return true;
     ClearSelection();
     MarkCacheStale();
-    if (fixedRows > m_rows && !SetRowCount(fixedRows))
+    if (fixedRows > rows && !SetRowCount(fixedRows))
         return false;
-    if (m_focusCell.row != -1 && m_focusCell.row < fixedRows)
+    if (focusCell.row != -1 && focusCell.row < fixedRows)
         SetFocusCell(-1, -1);
-    if (!m_virtualMode)
+    if (!virtualMode)
     {
-        for (int row = std::min(fixedRows, m_fixedRows); row < std::max(fixedRows, m_fixedRows); ++row)
-            for (int col = 0; col < m_cols; ++col)
+        for (int row = std::min(fixedRows, this->fixedRows); row < std::max(fixedRows, this->fixedRows); ++row)
+            for (int col = 0; col < cols; ++col)
             {
                 const int state = GetCellState(row, col);
                 if (row < fixedRows)
                     SetCellState(row, col, state | GRIDSTATE_FIXED | GRIDSTATE_FIXEDROW);
-                else if (col < m_fixedCols)
+                else if (col < fixedCols)
                     SetCellState(row, col, state & ~GRIDSTATE_FIXEDROW);
                 else
                     SetCellState(row, col, state & ~(GRIDSTATE_FIXED | GRIDSTATE_FIXEDROW));
@@ -291,7 +291,7 @@ bool GridCtrl::SetFixedRowCount(int fixedRows)
                     cell->SetBackColour(CLR_DEFAULT);
             }
     }
-    m_fixedRows = fixedRows;
+    this->fixedRows = fixedRows;
     Invalidate();
     return true;
 }
@@ -300,23 +300,23 @@ bool GridCtrl::SetFixedColumnCount(int fixedCols)
 {
     if (fixedCols < 0)
         return false;
-    if (fixedCols == m_fixedCols)
+    if (fixedCols == this->fixedCols)
         return true;
     ClearSelection();
     MarkCacheStale();
-    if (fixedCols > m_cols && !SetColumnCount(fixedCols))
+    if (fixedCols > cols && !SetColumnCount(fixedCols))
         return false;
-    if (m_focusCell.col != -1 && m_focusCell.col < fixedCols)
+    if (focusCell.col != -1 && focusCell.col < fixedCols)
         SetFocusCell(-1, -1);
-    if (!m_virtualMode)
+    if (!virtualMode)
     {
-        for (int col = std::min(fixedCols, m_fixedCols); col < std::max(fixedCols, m_fixedCols); ++col)
-            for (int row = 0; row < m_rows; ++row)
+        for (int col = std::min(fixedCols, this->fixedCols); col < std::max(fixedCols, this->fixedCols); ++col)
+            for (int row = 0; row < rows; ++row)
             {
                 const int state = GetCellState(row, col);
                 if (col < fixedCols)
                     SetCellState(row, col, state | GRIDSTATE_FIXED | GRIDSTATE_FIXEDCOL);
-                else if (row < m_fixedRows)
+                else if (row < fixedRows)
                     SetCellState(row, col, state & ~GRIDSTATE_FIXEDCOL);
                 else
                     SetCellState(row, col, state & ~(GRIDSTATE_FIXED | GRIDSTATE_FIXEDCOL));
@@ -324,7 +324,7 @@ bool GridCtrl::SetFixedColumnCount(int fixedCols)
                     cell->SetBackColour(CLR_DEFAULT);
             }
     }
-    m_fixedCols = fixedCols;
+    this->fixedCols = fixedCols;
     Invalidate();
     return true;
 }
@@ -335,64 +335,64 @@ GridCellBase* GridCtrl::GetCell(int row, int col) const
 {
     if (!IsValid(row, col))
         return nullptr;
-    if (!m_virtualMode)
+    if (!virtualMode)
     {
-        if (row >= static_cast<int>(m_rowData.size()) || col >= static_cast<int>(m_rowData[row].size()))
+        if (row >= static_cast<int>(rowData.size()) || col >= static_cast<int>(rowData[row].size()))
             return nullptr;
-        return m_rowData[row][col].get();
+        return rowData[row][col].get();
     }
-    const bool fixedRow = row < m_fixedRows;
-    const bool fixedCol = col < m_fixedCols;
+    const bool fixedRow = row < fixedRows;
+    const bool fixedCol = col < fixedCols;
     const GridDefaultCell* def = GetDefaultCell(fixedRow, fixedCol);
-    m_dispInfo = GridDispInfo{};
-    m_dispInfo.row = row;
-    m_dispInfo.column = col;
-    m_dispInfo.mask = -1;
-    m_dispInfo.state = m_selectedCells.count(SelectionKey(row, col)) ? GRIDSTATE_SELECTED : 0;
+    dispInfo = GridDispInfo{};
+    dispInfo.row = row;
+    dispInfo.column = col;
+    dispInfo.mask = -1;
+    dispInfo.state = selectedCells.count(SelectionKey(row, col)) ? GRIDSTATE_SELECTED : 0;
     if (fixedRow)
-        m_dispInfo.state |= GRIDSTATE_FIXED | GRIDSTATE_FIXEDROW;
+        dispInfo.state |= GRIDSTATE_FIXED | GRIDSTATE_FIXEDROW;
     if (fixedCol)
-        m_dispInfo.state |= GRIDSTATE_FIXED | GRIDSTATE_FIXEDCOL;
-    if (m_focusCell == GridCellID(row, col))
-        m_dispInfo.state |= GRIDSTATE_FOCUSED;
-    m_dispInfo.format = def->GetFormat();
-    m_dispInfo.backColour = def->GetBackColour();
-    m_dispInfo.data = def->GetData();
-    if (m_callback)
-        m_callback(&m_dispInfo, m_callbackWord);
+        dispInfo.state |= GRIDSTATE_FIXED | GRIDSTATE_FIXEDCOL;
+    if (focusCell == GridCellID(row, col))
+        dispInfo.state |= GRIDSTATE_FOCUSED;
+    dispInfo.format = def->GetFormat();
+    dispInfo.backColour = def->GetBackColour();
+    dispInfo.data = def->GetData();
+    if (callback)
+        callback(&dispInfo, callbackWord);
     else
-        SendDisplayRequestToParent(&m_dispInfo);
-    m_virtualCell.SetState(m_dispInfo.state);
-    m_virtualCell.SetFormat(m_dispInfo.format);
-    m_virtualCell.SetBackColour(m_dispInfo.backColour);
-    m_virtualCell.SetData(m_dispInfo.data);
-    m_virtualCell.SetText(m_dispInfo.text);
-    m_virtualCell.SetGrid(const_cast<GridCtrl*>(this));
-    return &m_virtualCell;
+        SendDisplayRequestToParent(&dispInfo);
+    virtualCell.SetState(dispInfo.state);
+    virtualCell.SetFormat(dispInfo.format);
+    virtualCell.SetBackColour(dispInfo.backColour);
+    virtualCell.SetData(dispInfo.data);
+    virtualCell.SetText(dispInfo.text);
+    virtualCell.SetGrid(const_cast<GridCtrl*>(this));
+    return &virtualCell;
 }
 
 bool GridCtrl::SetCell(int row, int col, std::unique_ptr<GridCellBase> cell)
 {
-    if (m_virtualMode || !IsValid(row, col) || !cell || row >= static_cast<int>(m_rowData.size()))
+    if (virtualMode || !IsValid(row, col) || !cell || row >= static_cast<int>(rowData.size()))
         return false;
     cell->SetCoords(row, col);
-    m_rowData[row][col] = std::move(cell);
+    rowData[row][col] = std::move(cell);
     return true;
 }
 
 std::unique_ptr<GridCellBase> GridCtrl::CreateCell(int row, int col)
 {
-    if (!m_cellFactory)
+    if (!cellFactory)
         return nullptr;
-    std::unique_ptr<GridCellBase> cell = m_cellFactory();
+    std::unique_ptr<GridCellBase> cell = cellFactory();
     if (!cell)
         return nullptr;
     cell->SetGrid(this);
     cell->SetCoords(row, col);
     int state = cell->GetState();
-    if (col < m_fixedCols)
+    if (col < fixedCols)
         state |= GRIDSTATE_FIXED | GRIDSTATE_FIXEDCOL;
-    if (row < m_fixedRows)
+    if (row < fixedRows)
         state |= GRIDSTATE_FIXED | GRIDSTATE_FIXEDROW;
     cell->SetState(state);
     if (const GridDefaultCell* def = cell->GetDefaultCell())
@@ -402,16 +402,16 @@ std::unique_ptr<GridCellBase> GridCtrl::CreateCell(int row, int col)
 
 void GridCtrl::DestroyCell(int row, int col)
 {
-    if (row < 0 || row >= static_cast<int>(m_rowData.size()) || col < 0 ||
-        col >= static_cast<int>(m_rowData[row].size()) || !m_rowData[row][col])
+    if (row < 0 || row >= static_cast<int>(rowData.size()) || col < 0 ||
+        col >= static_cast<int>(rowData[row].size()) || !rowData[row][col])
         return;
     SetCellState(row, col, 0);
-    m_rowData[row][col].reset();
+    rowData[row][col].reset();
 }
 
 bool GridCtrl::ReplaceCellClass(int row, int col, GridCellFactory factory)
 {
-    if (m_virtualMode || !IsValid(row, col) || !factory)
+    if (virtualMode || !IsValid(row, col) || !factory)
         return false;
     GridCellBase* old = GetCell(row, col);
     std::unique_ptr<GridCellBase> cell = factory();
@@ -423,7 +423,7 @@ bool GridCtrl::ReplaceCellClass(int row, int col, GridCellFactory factory)
 
 bool GridCtrl::SetCellText(int row, int col, const std::string& text)
 {
-    if (m_virtualMode)
+    if (virtualMode)
         return false;
     GridCellBase* cell = GetCell(row, col);
     if (!cell)
@@ -441,7 +441,7 @@ std::string GridCtrl::GetCellText(int row, int col) const
 
 bool GridCtrl::SetCellData(int row, int col, int data)
 {
-    if (m_virtualMode)
+    if (virtualMode)
         return false;
     GridCellBase* cell = GetCell(row, col);
     if (!cell)
@@ -469,10 +469,10 @@ bool GridCtrl::SetCellState(int row, int col, int state)
         return false;
     const std::uint32_t key = SelectionKey(row, col);
     if (state & GRIDSTATE_SELECTED)
-        m_selectedCells[key] = GridCellID(row, col);
+        selectedCells[key] = GridCellID(row, col);
     else
-        m_selectedCells.erase(key);
-    if (m_virtualMode)
+        selectedCells.erase(key);
+    if (virtualMode)
         return true;
     GridCellBase* cell = GetCell(row, col);
     if (!cell)
@@ -483,7 +483,7 @@ bool GridCtrl::SetCellState(int row, int col, int state)
 
 bool GridCtrl::SetCellBackColour(int row, int col, ColorRef colour)
 {
-    if (m_virtualMode)
+    if (virtualMode)
         return false;
     GridCellBase* cell = GetCell(row, col);
     if (!cell)
@@ -494,29 +494,29 @@ bool GridCtrl::SetCellBackColour(int row, int col, ColorRef colour)
 
 bool GridCtrl::IsCellEditable(int row, int col) const
 {
-    return m_editable && !(GetCellState(row, col) & GRIDSTATE_READONLY);
+    return editable && !(GetCellState(row, col) & GRIDSTATE_READONLY);
 }
 
 void GridCtrl::SetModified(bool modified, int row, int col)
 {
-    if (col < 0 || col == m_sortColumn)
+    if (col < 0 || col == sortColumn)
         SetSortColumn(-1);
     if (row < 0 || col < 0)
-        m_modified = modified;
-    else if (!m_virtualMode && IsValid(row, col))
+        this->modified = modified;
+    else if (!virtualMode && IsValid(row, col))
     {
         const int state = GetCellState(row, col);
         if (modified)
         {
             SetCellState(row, col, state | GRIDSTATE_MODIFIED);
-            m_modified = true;
+            this->modified = true;
         }
         else
             SetCellState(row, col, state & ~GRIDSTATE_MODIFIED);
     }
-    if (!m_modified && !m_virtualMode)
-        for (int r = 0; r < m_rows; ++r)
-            for (int c = 0; c < m_cols; ++c)
+    if (!this->modified && !virtualMode)
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c)
                 if (GridCellBase* cell = GetCell(r, c))
                     cell->SetState(cell->GetState() & ~GRIDSTATE_MODIFIED);
 }
@@ -524,15 +524,15 @@ void GridCtrl::SetModified(bool modified, int row, int col)
 bool GridCtrl::IsModified(int row, int col) const
 {
     if (row < 0 || col < 0)
-        return m_modified;
+        return modified;
     return (GetCellState(row, col) & GRIDSTATE_MODIFIED) != 0;
 }
 
 void GridCtrl::SetSortColumn(int col)
 {
-    if (m_sortColumn >= 0)
-        RedrawCell(0, m_sortColumn);
-    m_sortColumn = col;
+    if (sortColumn >= 0)
+        RedrawCell(0, sortColumn);
+    sortColumn = col;
     if (col >= 0)
         RedrawCell(0, col);
 }
@@ -541,20 +541,20 @@ void GridCtrl::SetRowMode(bool rowMode)
 {
     ClearSelection();
     SetSortColumn(-1);
-    m_rowMode = rowMode;
+    this->rowMode = rowMode;
     if (rowMode)
-        m_fixedColumnSelection = false;
+        fixedColumnSelection = false;
     Invalidate();
 }
 
 void GridCtrl::SetVirtualMode(bool on)
 {
-    if (on == m_virtualMode)
+    if (on == virtualMode)
         return;
     // The table is rebuilt empty: cells exist either as objects or through the owner, never both.
-    const int rows = m_rows, cols = m_cols, fixedRows = m_fixedRows, fixedCols = m_fixedCols;
+    const int rows = this->rows, cols = this->cols, fixedRows = this->fixedRows, fixedCols = this->fixedCols;
     RemoveAll();
-    m_virtualMode = on;
+    virtualMode = on;
     (void)SetRowCount(rows);
     (void)SetColumnCount(cols);
     (void)SetFixedRowCount(fixedRows);
@@ -563,42 +563,42 @@ void GridCtrl::SetVirtualMode(bool on)
 
 void GridCtrl::SetCallbackFunc(GridCallback callback, LPARAM userWord)
 {
-    m_callback = callback;
-    m_callbackWord = userWord;
+    this->callback = callback;
+    callbackWord = userWord;
 }
 
 void GridCtrl::EnableSelection(bool on)
 {
     ClearSelection();
-    m_selectionEnabled = on;
+    selectionEnabled = on;
 }
 
 // ---- Sizes ----
 
 int GridCtrl::GetRowHeight(int row) const
 {
-    return row >= 0 && row < m_rows ? static_cast<int>(m_rowHeights[row]) : -1;
+    return row >= 0 && row < rows ? static_cast<int>(rowHeights[row]) : -1;
 }
 
 int GridCtrl::GetColumnWidth(int col) const
 {
-    return col >= 0 && col < m_cols ? static_cast<int>(m_colWidths[col]) : -1;
+    return col >= 0 && col < cols ? static_cast<int>(colWidths[col]) : -1;
 }
 
 bool GridCtrl::SetRowHeight(int row, int height)
 {
-    if (row < 0 || row >= m_rows || height < 0)
+    if (row < 0 || row >= rows || height < 0)
         return false;
-    m_rowHeights[row] = static_cast<unsigned>(height);
+    rowHeights[row] = static_cast<unsigned>(height);
     UpdateScrollBars();
     return true;
 }
 
 bool GridCtrl::SetColumnWidth(int col, int width)
 {
-    if (col < 0 || col >= m_cols || width < 0)
+    if (col < 0 || col >= cols || width < 0)
         return false;
-    m_colWidths[col] = static_cast<unsigned>(width);
+    colWidths[col] = static_cast<unsigned>(width);
     UpdateScrollBars();
     return true;
 }
@@ -606,7 +606,7 @@ bool GridCtrl::SetColumnWidth(int col, int width)
 int GridCtrl::GetFixedRowHeight() const
 {
     int sum = 0;
-    for (int row = 0; row < m_fixedRows; ++row)
+    for (int row = 0; row < fixedRows; ++row)
         sum += GetRowHeight(row);
     return sum;
 }
@@ -614,7 +614,7 @@ int GridCtrl::GetFixedRowHeight() const
 int GridCtrl::GetFixedColumnWidth() const
 {
     int sum = 0;
-    for (int col = 0; col < m_fixedCols; ++col)
+    for (int col = 0; col < fixedCols; ++col)
         sum += GetColumnWidth(col);
     return sum;
 }
@@ -622,7 +622,7 @@ int GridCtrl::GetFixedColumnWidth() const
 int GridCtrl::GetVirtualHeight() const
 {
     long long sum = 0;
-    for (unsigned h : m_rowHeights)
+    for (unsigned h : rowHeights)
         sum += h;
     return static_cast<int>(std::min<long long>(sum, 0x7FFFFFFF));
 }
@@ -630,21 +630,21 @@ int GridCtrl::GetVirtualHeight() const
 int GridCtrl::GetVirtualWidth() const
 {
     long long sum = 0;
-    for (unsigned w : m_colWidths)
+    for (unsigned w : colWidths)
         sum += w;
     return static_cast<int>(std::min<long long>(sum, 0x7FFFFFFF));
 }
 
 void GridCtrl::ApplyFont(const LogFont& font)
 {
-    for (auto& def : m_defaults)
+    for (auto& def : defaults)
         def->SetFont(&font);
     Invalidate();
 }
 
 void GridCtrl::SetDrawingAllowed(bool allow)
 {
-    m_allowDraw = allow;
+    allowDraw = allow;
     if (allow)
     {
         UpdateScrollBars();
@@ -654,6 +654,6 @@ void GridCtrl::SetDrawingAllowed(bool allow)
 
 void GridCtrl::Invalidate() const
 {
-    if (m_allowDraw && GetHandle())
+    if (allowDraw && GetHandle())
         InvalidateRect(GetHandle(), nullptr, true);
 }

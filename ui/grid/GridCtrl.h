@@ -44,11 +44,11 @@ public:
     [[nodiscard]] bool SetColumnCount(int cols);
     [[nodiscard]] bool SetFixedRowCount(int fixedRows);
     [[nodiscard]] bool SetFixedColumnCount(int fixedCols);
-    int GetRowCount() const { return m_rows; }
-    int GetColumnCount() const { return m_cols; }
-    int GetFixedRowCount() const { return m_fixedRows; }
-    int GetFixedColumnCount() const { return m_fixedCols; }
-    bool IsValid(int row, int col) const { return row >= 0 && row < m_rows && col >= 0 && col < m_cols; }
+    int GetRowCount() const { return rows; }
+    int GetColumnCount() const { return cols; }
+    int GetFixedRowCount() const { return fixedRows; }
+    int GetFixedColumnCount() const { return fixedCols; }
+    bool IsValid(int row, int col) const { return row >= 0 && row < rows && col >= 0 && col < cols; }
     bool IsValid(const GridCellID& cell) const { return IsValid(cell.row, cell.col); }
     bool IsValid(const GridCellRange& range) const;
 
@@ -56,7 +56,7 @@ public:
     [[nodiscard]] bool SetCell(int row, int col, std::unique_ptr<GridCellBase> cell);
     virtual std::unique_ptr<GridCellBase> CreateCell(int row, int col);
     virtual void DestroyCell(int row, int col);
-    void SetCellClass(GridCellFactory factory) { m_cellFactory = factory; }
+    void SetCellClass(GridCellFactory factory) { cellFactory = factory; }
     [[nodiscard]] bool ReplaceCellClass(int row, int col, GridCellFactory factory);
 
     [[nodiscard]] bool SetCellText(int row, int col, const std::string& text);
@@ -67,16 +67,16 @@ public:
     bool SetCellState(int row, int col, int state);
     [[nodiscard]] bool SetCellBackColour(int row, int col, platform::ColorRef colour);
     bool IsCellEditable(int row, int col) const;
-    bool IsCellFixed(int row, int col) const { return row < m_fixedRows || col < m_fixedCols; }
+    bool IsCellFixed(int row, int col) const { return row < fixedRows || col < fixedCols; }
 
     void SetModified(bool modified = true, int row = -1, int col = -1);
     bool IsModified(int row = -1, int col = -1) const;
     void SetSortColumn(int col);
-    int GetSortColumn() const { return m_sortColumn; }
-    void SetSortAscending(bool ascending) { m_sortAscending = ascending; }
-    bool GetSortAscending() const { return m_sortAscending; }
+    int GetSortColumn() const { return sortColumn; }
+    void SetSortAscending(bool ascending) { sortAscending = ascending; }
+    bool GetSortAscending() const { return sortAscending; }
     void SetRowMode(bool rowMode);
-    bool GetRowMode() const { return m_rowMode; }
+    bool GetRowMode() const { return rowMode; }
 
     int GetRowHeight(int row) const;
     int GetColumnWidth(int col) const;
@@ -92,42 +92,42 @@ public:
     void ApplyFont(const platform::LogFont& font);
 
     void SetVirtualMode(bool on);
-    bool GetVirtualMode() const { return m_virtualMode; }
+    bool GetVirtualMode() const { return virtualMode; }
     void SetCallbackFunc(GridCallback callback, platform::LPARAM userWord);
 
     // ---- Options ----
-    void SetEditable(bool on) { m_editable = on; }
-    bool IsEditable() const { return m_editable; }
+    void SetEditable(bool on) { editable = on; }
+    bool IsEditable() const { return editable; }
     void EnableSelection(bool on);
-    bool IsSelectable() const { return m_selectionEnabled; }
-    void SetSingleRowSelection(bool on) { m_singleRowSelection = on; }
-    void SetSingleColSelection(bool on) { m_singleColSelection = on; }
-    void SetFixedRowSelection(bool on) { m_fixedRowSelection = on; }
-    void SetFixedColumnSelection(bool on) { m_fixedColumnSelection = on; }
-    void SetHeaderSort(bool on) { m_headerSort = on; }
-    bool GetHeaderSort() const { return m_headerSort; }
-    void SetHandleTabKey(bool on) { m_handleTabKey = on; }
-    void EnableTitleTips(bool on) { m_titleTips = on; }
+    bool IsSelectable() const { return selectionEnabled; }
+    void SetSingleRowSelection(bool on) { singleRowSelection = on; }
+    void SetSingleColSelection(bool on) { singleColSelection = on; }
+    void SetFixedRowSelection(bool on) { fixedRowSelection = on; }
+    void SetFixedColumnSelection(bool on) { fixedColumnSelection = on; }
+    void SetHeaderSort(bool on) { headerSort = on; }
+    bool GetHeaderSort() const { return headerSort; }
+    void SetHandleTabKey(bool on) { handleTabKey = on; }
+    void EnableTitleTips(bool on) { titleTips = on; }
     // The title tip, for those who need to know whether it shows.
-    const CTitleTip& GetTitleTip() const { return m_titleTip; }
-    void SetGridLines(int mode) { m_gridLines = mode; }
-    int GetGridLines() const { return m_gridLines; }
-    void SetGridLineColour(platform::ColorRef colour) { m_gridLineColour = colour; }
-    platform::ColorRef GetGridLineColour() const { return m_gridLineColour; }
-    void SetGridBkColour(platform::ColorRef colour) { m_backColour = colour; }
-    platform::ColorRef GetGridBkColour() const { return m_backColour; }
-    void SetRowResize(bool on) { m_allowRowResize = on; }
-    void SetColumnResize(bool on) { m_allowColumnResize = on; }
-    void SetAllowColHide(bool on) { m_allowColHide = on; }
-    void SetAllowRowHide(bool on) { m_allowRowHide = on; }
-    void SetFrameFocusCell(bool on) { m_frameFocusCell = on; }
-    bool GetFrameFocusCell() const { return m_frameFocusCell; }
-    void SetSunkenFocusHeaders(bool on) { m_sunkenFocusHeaders = on; }
-    bool GetSunkenFocusHeaders() const { return m_sunkenFocusHeaders; }
-    void SetAutoSizeScope(int scope) { m_autoSizeScope = scope; }
+    const CTitleTip& GetTitleTip() const { return titleTip; }
+    void SetGridLines(int mode) { gridLines = mode; }
+    int GetGridLines() const { return gridLines; }
+    void SetGridLineColour(platform::ColorRef colour) { gridLineColour = colour; }
+    platform::ColorRef GetGridLineColour() const { return gridLineColour; }
+    void SetGridBkColour(platform::ColorRef colour) { backColour = colour; }
+    platform::ColorRef GetGridBkColour() const { return backColour; }
+    void SetRowResize(bool on) { allowRowResize = on; }
+    void SetColumnResize(bool on) { allowColumnResize = on; }
+    void SetAllowColHide(bool on) { allowColHide = on; }
+    void SetAllowRowHide(bool on) { allowRowHide = on; }
+    void SetFrameFocusCell(bool on) { frameFocusCell = on; }
+    bool GetFrameFocusCell() const { return frameFocusCell; }
+    void SetSunkenFocusHeaders(bool on) { sunkenFocusHeaders = on; }
+    bool GetSunkenFocusHeaders() const { return sunkenFocusHeaders; }
+    void SetAutoSizeScope(int scope) { autoSizeScope = scope; }
     // Drawing may be switched off during bulk changes.
     void SetDrawingAllowed(bool allow);
-    bool IsDrawingAllowed() const { return m_allowDraw; }
+    bool IsDrawingAllowed() const { return allowDraw; }
     void Invalidate() const;
 
     // ---- Layout, scrolling and sizing ----
@@ -143,8 +143,8 @@ public:
     void ShowScrollBars(int bar, bool show);
     int GetScrollPosition(int bar, bool thumb = false) const;
     bool SetScrollPosition(int bar, int pos, bool redraw = true);
-    int GetScrollMax(int bar) const { return bar == platform::SB_HORZ ? m_hScrollMax : m_vScrollMax; }
-    int GetShownScrollBars() const { return m_shownScrollBars; }
+    int GetScrollMax(int bar) const { return bar == platform::SB_HORZ ? hScrollMax : vScrollMax; }
+    int GetShownScrollBars() const { return shownScrollBars; }
     static int GetWheelScrollLines();
     [[nodiscard]] bool AutoSizeColumn(int col, int scope = 0, bool updateScrollBars = true);
     [[nodiscard]] bool AutoSizeRow(int row, bool updateScrollBars = true);
@@ -157,7 +157,7 @@ public:
     // ---- Selection, focus and notifications ----
     GridCellID SetFocusCell(int row, int col);
     GridCellID SetFocusCell(const GridCellID& cell) { return SetFocusCell(cell.row, cell.col); }
-    GridCellID GetFocusCell() const { return m_focusCell; }
+    GridCellID GetFocusCell() const { return focusCell; }
     void SelectRange(int minRow, int minCol, int maxRow, int maxCol, bool redrawNow = false,
                           bool select = true);
     void SelectAllCells();
@@ -167,11 +167,11 @@ public:
     void ExtendSelection(const GridCellID& cell);
     void ClearSelection();
     bool IsCellSelected(int row, int col) const;
-    int GetSelectedCount() const { return static_cast<int>(m_selectedCells.size()); }
+    int GetSelectedCount() const { return static_cast<int>(selectedCells.size()); }
     GridCellRange GetSelectedCellRange() const;
-    void SetSelectionStart(const GridCellID& cell) { m_selectionStart = cell; }
-    void SetMouseMode(int mode) { m_mouseMode = mode; }
-    int GetMouseMode() const { return m_mouseMode; }
+    void SetSelectionStart(const GridCellID& cell) { selectionStart = cell; }
+    void SetMouseMode(int mode) { mouseMode = mode; }
+    int GetMouseMode() const { return mouseMode; }
     // Copies the selection so that the next selection step keeps it (Ctrl held).
     void KeepPreviousSelection(bool keep);
     virtual void OnSelectAll();
@@ -190,9 +190,9 @@ public:
     // ---- Printing: a print loop calls BeginPrinting, PrintPage for each page, EndPrinting ----
     void SetPrintLayout(int headerLines, int footerLines, int leftMargin, int rightMargin, int unused1, int unused2,
                         int gapLines);
-    void SetPrintColour(bool on) { m_printColour = on; }
-    bool GetPrintColour() const { return m_printColour; }
-    void SetPrintThreeQuarterScale(bool on) { m_printThreeQuarter = on; }
+    void SetPrintColour(bool on) { printColour = on; }
+    bool GetPrintColour() const { return printColour; }
+    void SetPrintThreeQuarterScale(bool on) { printThreeQuarter = on; }
     virtual void BeginPrinting(platform::DeviceContext* dc, GridPrintInfo* info);
     virtual void PrintPage(platform::DeviceContext* dc, GridPrintInfo* info);
     virtual void EndPrinting(platform::DeviceContext* dc, GridPrintInfo* info);
@@ -219,7 +219,7 @@ private:
     {
         return (static_cast<std::uint32_t>(col) << 16) | (static_cast<std::uint32_t>(row) & 0xFFFF);
     }
-    void MarkCacheStale() const { m_topLeftCache = GridCellID(-1, -1); }
+    void MarkCacheStale() const { topLeftCache = GridCellID(-1, -1); }
     void SetupDefaultCells();
     void FillBackground(platform::DeviceContext& dc, const platform::Rect& clip, const platform::Rect& visible,
                         int fixedWidth, int fixedHeight);
@@ -260,90 +260,90 @@ private:
     void ShowTitleTip(const GridCellID& id);
 
     // Colours and options.
-    platform::ColorRef m_backColour;
+    platform::ColorRef backColour;
     // The system colours as last read, to tell which colours still follow them
     // (text colours are read from the system at each drawing).
-    platform::ColorRef m_sysWindow;
-    platform::ColorRef m_sysFace;
-    platform::ColorRef m_sysShadow;
-    platform::ColorRef m_gridLineColour = 0xC0C0C0;
-    bool m_virtualMode = false;
-    GridCallback m_callback = nullptr;
-    platform::LPARAM m_callbackWord = 0;
-    int m_gridLines = GRIDLINES_BOTH;
-    bool m_editable = true;
-    bool m_modified = false;
-    bool m_rowMode = false;
-    bool m_singleRowSelection = false;
-    bool m_singleColSelection = false;
-    bool m_selectionEnabled = true;
-    bool m_fixedColumnSelection = true;
-    bool m_fixedRowSelection = true;
-    bool m_headerSort = false;
-    bool m_handleTabKey = true;
-    bool m_titleTips = true;
-    int m_shownScrollBars = 0;
-    bool m_allowColHide = true;
-    bool m_allowRowHide = true;
-    bool m_allowColZero = true;
-    bool m_allowRowZero = true;
-    bool m_sunkenFocusHeaders = true;
-    bool m_frameFocusCell = true;
-    int m_autoSizeScope = GRIDSIZE_BOTH;
-    bool m_allowDraw = true;
+    platform::ColorRef sysWindow;
+    platform::ColorRef sysFace;
+    platform::ColorRef sysShadow;
+    platform::ColorRef gridLineColour = 0xC0C0C0;
+    bool virtualMode = false;
+    GridCallback callback = nullptr;
+    platform::LPARAM callbackWord = 0;
+    int gridLines = GRIDLINES_BOTH;
+    bool editable = true;
+    bool modified = false;
+    bool rowMode = false;
+    bool singleRowSelection = false;
+    bool singleColSelection = false;
+    bool selectionEnabled = true;
+    bool fixedColumnSelection = true;
+    bool fixedRowSelection = true;
+    bool headerSort = false;
+    bool handleTabKey = true;
+    bool titleTips = true;
+    int shownScrollBars = 0;
+    bool allowColHide = true;
+    bool allowRowHide = true;
+    bool allowColZero = true;
+    bool allowRowZero = true;
+    bool sunkenFocusHeaders = true;
+    bool frameFocusCell = true;
+    int autoSizeScope = GRIDSIZE_BOTH;
+    bool allowDraw = true;
 
     // Table.
-    int m_rows = 0;
-    int m_fixedRows = 0;
-    int m_cols = 0;
-    int m_fixedCols = 0;
-    std::vector<unsigned> m_rowHeights;
-    std::vector<unsigned> m_colWidths;
-    int m_vScrollMax = 0;
-    int m_hScrollMax = 0;
-    GridCellFactory m_cellFactory = &MakeGridCell<GridCell>;
-    std::unique_ptr<GridDefaultCell> m_defaults[4]; // normal, fixed column, fixed row, corner
-    std::vector<CellRow> m_rowData;
+    int rows = 0;
+    int fixedRows = 0;
+    int cols = 0;
+    int fixedCols = 0;
+    std::vector<unsigned> rowHeights;
+    std::vector<unsigned> colWidths;
+    int vScrollMax = 0;
+    int hScrollMax = 0;
+    GridCellFactory cellFactory = &MakeGridCell<GridCell>;
+    std::unique_ptr<GridDefaultCell> defaults[4]; // normal, fixed column, fixed row, corner
+    std::vector<CellRow> rowData;
 
     // Interaction.
-    int m_mouseMode = GRIDMOUSE_NONE;
-    bool m_leftButtonDown = false;
-    platform::Point m_buttonDownPoint;
-    platform::Point m_lastSizingPoint;
-    platform::UINT_PTR m_timerId = 0;
-    GridCellID m_clickDownCell;
-    GridCellID m_selectionStart;
-    GridCellID m_focusCell;
-    mutable GridCellID m_topLeftCache;
-    bool m_allowRowResize = true;
-    bool m_allowColumnResize = true;
-    std::map<std::uint32_t, GridCellID> m_selectedCells;
-    std::map<std::uint32_t, GridCellID> m_previousSelection;
-    bool m_sortAscending = true;
-    int m_sortColumn = -1;
+    int mouseMode = GRIDMOUSE_NONE;
+    bool leftButtonDown = false;
+    platform::Point buttonDownPoint;
+    platform::Point lastSizingPoint;
+    platform::UINT_PTR timerId = 0;
+    GridCellID clickDownCell;
+    GridCellID selectionStart;
+    GridCellID focusCell;
+    mutable GridCellID topLeftCache;
+    bool allowRowResize = true;
+    bool allowColumnResize = true;
+    std::map<std::uint32_t, GridCellID> selectedCells;
+    std::map<std::uint32_t, GridCellID> previousSelection;
+    bool sortAscending = true;
+    int sortColumn = -1;
 
     // Printing state, set by BeginPrinting.
-    platform::FontHandle m_printFont;
-    int m_charWidth = 0;
-    int m_charHeight = 0;
-    int m_pageHeight = 0;
-    platform::Size m_logicalPage;
-    platform::Size m_devicePage;
-    int m_pageWidth = 0;
-    int m_pagesDown = 0;
-    int m_pagesAcross = 0;
-    bool m_printColour = true;
-    bool m_printThreeQuarter = false;
-    int m_headerLines = 2;
-    int m_footerLines = 2;
-    int m_leftMargin = 4;
-    int m_rightMargin = 4;
-    int m_gapLines = 1;
+    platform::FontHandle printFont;
+    int charWidth = 0;
+    int charHeight = 0;
+    int pageHeight = 0;
+    platform::Size logicalPage;
+    platform::Size devicePage;
+    int pageWidth = 0;
+    int pagesDown = 0;
+    int pagesAcross = 0;
+    bool printColour = true;
+    bool printThreeQuarter = false;
+    int headerLines = 2;
+    int footerLines = 2;
+    int leftMargin = 4;
+    int rightMargin = 4;
+    int gapLines = 1;
 
     // Shows the whole text of a cell too narrow for it; made at the first hover.
-    CTitleTip m_titleTip;
+    CTitleTip titleTip;
 
     // Virtual mode: one record and one cell shared by every GetCell; valid until the next call.
-    mutable GridDispInfo m_dispInfo;
-    mutable GridCell m_virtualCell;
+    mutable GridDispInfo dispInfo;
+    mutable GridCell virtualCell;
 };

@@ -16,7 +16,7 @@
 using namespace platform;
 
 GridEdit::GridEdit(HWND grid, const Rect& rect, int row, int col, const std::string& utf8Text, unsigned firstChar)
-    : m_row(row), m_col(col), m_initText(utf8Text), m_exitOnArrows(firstChar != VK_LBUTTON), m_rect(rect), m_grid(grid)
+    : row(row), col(col), initText(utf8Text), exitOnArrows(firstChar != VK_LBUTTON), rect(rect), grid(grid)
 {
 }
 
@@ -64,8 +64,8 @@ void GridEdit::PlaceCaret(unsigned firstChar)
 
 void GridEdit::LeaveTo(unsigned key)
 {
-    m_lastKey = static_cast<int>(key);
-    SetFocus(m_grid); // losing the focus ends the editing
+    lastKey = static_cast<int>(key);
+    SetFocus(grid); // losing the focus ends the editing
 }
 
 void GridEdit::GrowToText()
@@ -81,9 +81,9 @@ void GridEdit::GrowToText()
     if (!GetClientRect(GetHandle(), &client) || size.cx <= client.Width())
         return;
     Rect parentClient;
-    GetClientRect(m_grid, &parentClient);
-    m_rect.right = std::min(m_rect.left + static_cast<int>(size.cx), parentClient.right);
-    MoveWindow(GetHandle(), m_rect.left, m_rect.top, m_rect.Width(), m_rect.Height(), true);
+    GetClientRect(grid, &parentClient);
+    rect.right = std::min(rect.left + static_cast<int>(size.cx), parentClient.right);
+    MoveWindow(GetHandle(), rect.left, rect.top, rect.Width(), rect.Height(), true);
 }
 
 void GridEdit::EndEdit()
@@ -94,7 +94,7 @@ void GridEdit::EndEdit()
         return;
     ending = true;
     const HWND self = GetHandle();
-    SendEndEditNotice(self, m_row, m_col, m_lastKey, GetText());
+    SendEndEditNotice(self, row, col, lastKey, GetText());
     // The object is deleted with its window: nothing of it is touched after this.
     if (IsWindow(self))
         platform::SendMessage(self, WM_CLOSE, 0, 0);
@@ -113,7 +113,7 @@ LRESULT GridEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message)
     {
     case WM_KEYDOWN:
-        if (IsLeavingKey(wParam) && (m_exitOnArrows || (GetKeyState(VK_CONTROL) & 0x8000) != 0))
+        if (IsLeavingKey(wParam) && (exitOnArrows || (GetKeyState(VK_CONTROL) & 0x8000) != 0))
         {
             LeaveTo(static_cast<unsigned>(wParam));
             return 0;
@@ -121,7 +121,7 @@ LRESULT GridEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_CHAR:
         if (wParam == VK_ESCAPE)
-            SetText(ToWindowText(m_initText).c_str());
+            SetText(ToWindowText(initText).c_str());
         if (wParam == VK_TAB || wParam == VK_RETURN || wParam == VK_ESCAPE)
         {
             LeaveTo(static_cast<unsigned>(wParam));

@@ -19,7 +19,7 @@ public:
 
     // Sends the edited text to the grid and closes the editor.
     void EndEdit();
-    int GetLastKey() const { return m_lastKey; }
+    int GetLastKey() const { return lastKey; }
 
     bool PreTranslateMessage(platform::MSG& msg) override;
 
@@ -35,11 +35,11 @@ private:
     void PlaceCaret(unsigned firstChar);
     void GrowToText();
 
-    int m_row;
-    int m_col;
-    std::string m_initText; // UTF-8, as the cell had it
-    int m_lastKey = 0;
-    bool m_exitOnArrows;
-    platform::Rect m_rect;
-    platform::HWND m_grid;
+    int row;
+    int col;
+    std::string initText; // UTF-8, as the cell had it
+    int lastKey = 0;
+    bool exitOnArrows;
+    platform::Rect rect;
+    platform::HWND grid;
 };

@@ -41,7 +41,7 @@ bool GridCtrl::CtrlDown() const
 
 bool GridCtrl::BeginCellEdit(int row, int col, Point point, unsigned firstChar)
 {
-    m_titleTip.Hide();
+    titleTip.Hide();
     if (!IsCellEditable(row, col))
         return false;
     GridCellBase* cell = GetCell(row, col);
@@ -58,7 +58,7 @@ bool GridCtrl::BeginCellEdit(int row, int col, Point point, unsigned firstChar)
 
 void GridCtrl::EndFocusEdit()
 {
-    if (GridCellBase* cell = GetCell(m_focusCell.row, m_focusCell.col))
+    if (GridCellBase* cell = GetCell(focusCell.row, focusCell.col))
         if (cell->IsEditing())
             cell->EndEdit();
 }
@@ -114,7 +114,7 @@ int GridCtrl::SizedLine(const GridCellID& cell, Point point, bool column) const
 {
     auto size = [&](int line) { return column ? GetColumnWidth(line) : GetRowHeight(line); };
     // A last line narrower than the capture range is grabbed at the far end of the cells.
-    const int last = (column ? m_cols : m_rows) - 1;
+    const int last = (column ? cols : rows) - 1;
     const bool narrowLast = size(last) < kResizeCaptureRange;
     Rect visible;
     VisibleCellRange(&visible);
@@ -127,7 +127,7 @@ int GridCtrl::SizedLine(const GridCellID& cell, Point point, bool column) const
     else if (GetCellOrigin(cell.row, cell.col, &origin) && at - (column ? origin.x : origin.y) < kResizeCaptureRange &&
              line > 0 && !(line == last && narrowLast))
         --line;
-    const bool allowHide = column ? m_allowColHide : m_allowRowHide;
+    const bool allowHide = column ? allowColHide : allowRowHide;
     while (!allowHide && line > 0 && size(line) == 0)
         --line;
     return line;
@@ -137,15 +137,15 @@ void GridCtrl::ConfineSizingCursor(bool column)
 {
     // The sized line may shrink to nothing (or to one pixel when 0 is not allowed), never past its start.
     Point origin;
-    const bool found = column ? GetCellOrigin(0, m_clickDownCell.col, &origin)
-                              : GetCellOrigin(m_clickDownCell.row, 0, &origin);
+    const bool found = column ? GetCellOrigin(0, clickDownCell.col, &origin)
+                              : GetCellOrigin(clickDownCell.row, 0, &origin);
     if (!found)
         return;
     Rect area = GetClientArea();
     if (column)
-        area.left = origin.x + (m_allowColZero ? 0 : 1);
+        area.left = origin.x + (allowColZero ? 0 : 1);
     else
-        area.top = origin.y + (m_allowRowZero ? 0 : 1);
+        area.top = origin.y + (allowRowZero ? 0 : 1);
     Point topLeft{area.left, area.top};
     Point bottomRight{area.right, area.bottom};
     if (!ClientToScreen(GetHandle(), &topLeft) || !ClientToScreen(GetHandle(), &bottomRight))
@@ -185,15 +185,15 @@ bool GridCtrl::OnSetCursorMessage(unsigned hitTest)
 {
     if (hitTest != static_cast<unsigned>(HTCLIENT))
         return false;
-    if (m_mouseMode == GRIDMOUSE_OVERROWDIVIDER)
+    if (mouseMode == GRIDMOUSE_OVERROWDIVIDER)
         SetSystemCursor(IDC_SIZENS);
-    else if (m_mouseMode == GRIDMOUSE_OVERCOLDIVIDER)
+    else if (mouseMode == GRIDMOUSE_OVERCOLDIVIDER)
         SetSystemCursor(IDC_SIZEWE);
     else
     {
         GridCellBase* cell = nullptr;
         Point point;
-        if (!m_virtualMode && GetCursorPos(&point) && ScreenToClient(GetHandle(), &point))
+        if (!virtualMode && GetCursorPos(&point) && ScreenToClient(GetHandle(), &point))
         {
             const GridCellID id = CellFromPoint(point, true);
             cell = GetCell(id.row, id.col);
@@ -206,23 +206,23 @@ bool GridCtrl::OnSetCursorMessage(unsigned hitTest)
 
 bool GridCtrl::TabMovesInside(bool backwards) const
 {
-    if (!m_handleTabKey || CtrlDown() || !IsValid(m_focusCell))
+    if (!handleTabKey || CtrlDown() || !IsValid(focusCell))
         return false;
     auto shown = [](int size) { return size > 0; };
     if (backwards)
     {
-        for (int c = m_focusCell.col - 1; c >= m_fixedCols; --c)
+        for (int c = focusCell.col - 1; c >= fixedCols; --c)
             if (shown(GetColumnWidth(c)))
                 return true;
-        for (int r = m_focusCell.row - 1; r >= m_fixedRows; --r)
+        for (int r = focusCell.row - 1; r >= fixedRows; --r)
             if (shown(GetRowHeight(r)))
                 return true;
         return false;
     }
-    for (int c = m_focusCell.col + 1; c < m_cols; ++c)
+    for (int c = focusCell.col + 1; c < cols; ++c)
         if (shown(GetColumnWidth(c)))
             return true;
-    for (int r = m_focusCell.row + 1; r < m_rows; ++r)
+    for (int r = focusCell.row + 1; r < rows; ++r)
         if (shown(GetRowHeight(r)))
             return true;
     return false;
@@ -231,7 +231,7 @@ bool GridCtrl::TabMovesInside(bool backwards) const
 unsigned GridCtrl::DialogCode(const MSG* msg) const
 {
     unsigned code = DLGC_WANTARROWS | DLGC_WANTCHARS;
-    if (!m_handleTabKey || CtrlDown())
+    if (!handleTabKey || CtrlDown())
         return code;
     // A Tab that cannot move to another cell is the dialog's, which moves the keyboard focus on.
     if (msg && msg->message == WM_KEYDOWN && msg->wParam == VK_TAB && !TabMovesInside(ShiftDown()))
@@ -253,7 +253,7 @@ void GridCtrl::InvertSizingLine(Point point, bool column)
 void GridCtrl::ShowTitleTip(const GridCellID& id)
 {
     GridCellBase* cell = GetCell(id.row, id.col);
-    if (!cell || cell->IsEditing() || id.row < m_fixedRows)
+    if (!cell || cell->IsEditing() || id.row < fixedRows)
         return;
     const std::string tip = cell->GetTipText();
     Rect rect;
@@ -262,212 +262,212 @@ void GridCtrl::ShowTitleTip(const GridCellID& id)
     Rect textRect = rect;
     if (!cell->GetTipTextRect(textRect))
         return;
-    if (!m_titleTip.Create(GetHandle()))
+    if (!titleTip.Create(GetHandle()))
         return;
-    m_titleTip.Show(textRect, tip, 0, rect, cell->GetFont(), CLR_DEFAULT, CLR_DEFAULT);
+    titleTip.Show(textRect, tip, 0, rect, cell->GetFont(), CLR_DEFAULT, CLR_DEFAULT);
 }
 
 void GridCtrl::OnLButtonDown(unsigned flags, Point point)
 {
-    m_titleTip.Hide();
+    titleTip.Hide();
     SetFocus(GetHandle());
-    m_buttonDownPoint = point;
-    m_leftButtonDown = true;
-    m_clickDownCell = CellFromPoint(point, true);
-    if (!IsValid(m_clickDownCell))
+    buttonDownPoint = point;
+    leftButtonDown = true;
+    clickDownCell = CellFromPoint(point, true);
+    if (!IsValid(clickDownCell))
         return;
     const bool shift = (flags & MK_SHIFT) != 0;
     const bool ctrl = (flags & MK_CONTROL) != 0;
     if (!shift)
-        m_selectionStart = m_clickDownCell;
-    else if (!IsValid(m_selectionStart))
-        m_selectionStart = m_focusCell;
+        selectionStart = clickDownCell;
+    else if (!IsValid(selectionStart))
+        selectionStart = focusCell;
     EndFocusEdit();
-    if (GridCellBase* cell = GetCell(m_clickDownCell.row, m_clickDownCell.col))
-        cell->OnClickDown(PointInCell(m_clickDownCell.row, m_clickDownCell.col, point));
+    if (GridCellBase* cell = GetCell(clickDownCell.row, clickDownCell.col))
+        cell->OnClickDown(PointInCell(clickDownCell.row, clickDownCell.col, point));
 
-    if (!ctrl && m_mouseMode == GRIDMOUSE_NONE && !IsCellFixed(m_clickDownCell.row, m_clickDownCell.col))
+    if (!ctrl && mouseMode == GRIDMOUSE_NONE && !IsCellFixed(clickDownCell.row, clickDownCell.col))
     {
         Rect rect;
-        GridCellBase* cell = GetCell(m_clickDownCell.row, m_clickDownCell.col);
-        if (cell && GetCellRect(m_clickDownCell.row, m_clickDownCell.col, &rect) && cell->GetTextRect(rect) &&
+        GridCellBase* cell = GetCell(clickDownCell.row, clickDownCell.col);
+        if (cell && GetCellRect(clickDownCell.row, clickDownCell.col, &rect) && cell->GetTextRect(rect) &&
             point.x >= rect.left && point.x <= rect.right && point.y >= rect.top && point.y <= rect.bottom &&
-            IsCellEditable(m_clickDownCell.row, m_clickDownCell.col))
+            IsCellEditable(clickDownCell.row, clickDownCell.col))
         {
-            m_focusCell = m_clickDownCell;
-            m_mouseMode = GRIDMOUSE_PREPAREEDIT;
+            focusCell = clickDownCell;
+            mouseMode = GRIDMOUSE_PREPAREEDIT;
             return;
         }
     }
 
-    if (IsCellSelected(m_clickDownCell.row, m_clickDownCell.col))
+    if (IsCellSelected(clickDownCell.row, clickDownCell.col))
     {
-        SetFocusCell(m_clickDownCell);
+        SetFocusCell(clickDownCell);
         if (ctrl)
         {
-            if (m_rowMode)
-                SelectRows(m_clickDownCell, true, false);
+            if (rowMode)
+                SelectRows(clickDownCell, true, false);
             else
-                SelectCells(m_clickDownCell, true, false);
+                SelectCells(clickDownCell, true, false);
             return;
         }
     }
-    else if (m_mouseMode != GRIDMOUSE_OVERCOLDIVIDER && m_mouseMode != GRIDMOUSE_OVERROWDIVIDER)
-        SetFocusCell(IsCellFixed(m_clickDownCell.row, m_clickDownCell.col) ? GridCellID() : m_clickDownCell);
+    else if (mouseMode != GRIDMOUSE_OVERCOLDIVIDER && mouseMode != GRIDMOUSE_OVERROWDIVIDER)
+        SetFocusCell(IsCellFixed(clickDownCell.row, clickDownCell.col) ? GridCellID() : clickDownCell);
 
     SetCapture(GetHandle());
-    if (m_mouseMode == GRIDMOUSE_NONE)
+    if (mouseMode == GRIDMOUSE_NONE)
     {
-        if (m_allowColumnResize && OverColumnDivider(point))
+        if (allowColumnResize && OverColumnDivider(point))
         {
             SetSystemCursor(IDC_SIZEWE);
-            m_mouseMode = GRIDMOUSE_OVERCOLDIVIDER;
+            mouseMode = GRIDMOUSE_OVERCOLDIVIDER;
         }
-        else if (m_allowRowResize && OverRowDivider(point))
+        else if (allowRowResize && OverRowDivider(point))
         {
             SetSystemCursor(IDC_SIZENS);
-            m_mouseMode = GRIDMOUSE_OVERROWDIVIDER;
+            mouseMode = GRIDMOUSE_OVERROWDIVIDER;
         }
     }
-    if (m_mouseMode == GRIDMOUSE_OVERCOLDIVIDER)
+    if (mouseMode == GRIDMOUSE_OVERCOLDIVIDER)
     {
-        m_mouseMode = GRIDMOUSE_SIZINGCOL;
-        m_clickDownCell.col = SizedLine(m_clickDownCell, point, true);
+        mouseMode = GRIDMOUSE_SIZINGCOL;
+        clickDownCell.col = SizedLine(clickDownCell, point, true);
         InvertSizingLine(point, true);
         ConfineSizingCursor(true);
     }
-    else if (m_mouseMode == GRIDMOUSE_OVERROWDIVIDER)
+    else if (mouseMode == GRIDMOUSE_OVERROWDIVIDER)
     {
-        m_mouseMode = GRIDMOUSE_SIZINGROW;
-        m_clickDownCell.row = SizedLine(m_clickDownCell, point, false);
+        mouseMode = GRIDMOUSE_SIZINGROW;
+        clickDownCell.row = SizedLine(clickDownCell, point, false);
         InvertSizingLine(point, false);
         ConfineSizingCursor(false);
     }
     else
     {
-        SendMessageToParent(m_clickDownCell.row, m_clickDownCell.col, GRIDN_SELCHANGING);
+        SendMessageToParent(clickDownCell.row, clickDownCell.col, GRIDN_SELCHANGING);
         KeepPreviousSelection(ctrl);
-        if (m_clickDownCell.row < m_fixedRows)
-            OnHeaderRowClick(m_clickDownCell);
-        else if (m_clickDownCell.col < m_fixedCols)
-            OnHeaderColumnClick(m_clickDownCell);
+        if (clickDownCell.row < fixedRows)
+            OnHeaderRowClick(clickDownCell);
+        else if (clickDownCell.col < fixedCols)
+            OnHeaderColumnClick(clickDownCell);
         else
         {
-            m_mouseMode = m_rowMode ? GRIDMOUSE_SELECTROWS : GRIDMOUSE_SELECTCELLS;
-            ExtendSelection(m_clickDownCell);
-            m_timerId = SetTimer(GetHandle(), kAutoScrollTimer, kAutoScrollInterval, nullptr);
+            mouseMode = rowMode ? GRIDMOUSE_SELECTROWS : GRIDMOUSE_SELECTCELLS;
+            ExtendSelection(clickDownCell);
+            timerId = SetTimer(GetHandle(), kAutoScrollTimer, kAutoScrollInterval, nullptr);
         }
     }
-    m_lastSizingPoint = point;
+    lastSizingPoint = point;
 }
 
 void GridCtrl::OnMouseMove(unsigned, Point point)
 {
-    if (!m_leftButtonDown || m_mouseMode == GRIDMOUSE_NONE)
+    if (!leftButtonDown || mouseMode == GRIDMOUSE_NONE)
     {
-        if (m_allowColumnResize && OverColumnDivider(point))
+        if (allowColumnResize && OverColumnDivider(point))
         {
             SetSystemCursor(IDC_SIZEWE);
-            m_mouseMode = GRIDMOUSE_OVERCOLDIVIDER;
+            mouseMode = GRIDMOUSE_OVERCOLDIVIDER;
         }
-        else if (m_allowRowResize && OverRowDivider(point))
+        else if (allowRowResize && OverRowDivider(point))
         {
             SetSystemCursor(IDC_SIZENS);
-            m_mouseMode = GRIDMOUSE_OVERROWDIVIDER;
+            mouseMode = GRIDMOUSE_OVERROWDIVIDER;
         }
-        else if (m_mouseMode != GRIDMOUSE_NONE && !m_leftButtonDown)
+        else if (mouseMode != GRIDMOUSE_NONE && !leftButtonDown)
         {
             SetSystemCursor(IDC_ARROW);
-            m_mouseMode = GRIDMOUSE_NONE;
+            mouseMode = GRIDMOUSE_NONE;
         }
-        if (m_mouseMode == GRIDMOUSE_NONE && !(m_virtualMode && !m_titleTips))
+        if (mouseMode == GRIDMOUSE_NONE && !(virtualMode && !titleTips))
         {
             const GridCellID id = CellFromPoint(point, true);
             if (GridCellBase* cell = GetCell(id.row, id.col))
                 cell->OnMouseOver();
-            if (m_titleTips)
+            if (titleTips)
                 ShowTitleTip(id);
         }
-        m_lastSizingPoint = point;
+        lastSizingPoint = point;
         return;
     }
-    if (!IsValid(m_clickDownCell))
+    if (!IsValid(clickDownCell))
         return;
-    switch (m_mouseMode)
+    switch (mouseMode)
     {
     case GRIDMOUSE_SELECTCOLS:
     case GRIDMOUSE_SELECTROWS:
     case GRIDMOUSE_SELECTCELLS: {
         const GridCellID id = CellFromPoint(point, true);
-        if (IsValid(id) && !(id == m_focusCell))
+        if (IsValid(id) && !(id == focusCell))
         {
             ExtendSelection(id);
-            if (!IsCellFixed(id.row, id.col) || m_mouseMode != GRIDMOUSE_SELECTCELLS)
+            if (!IsCellFixed(id.row, id.col) || mouseMode != GRIDMOUSE_SELECTCELLS)
                 SetFocusCell(id);
         }
         break;
     }
     case GRIDMOUSE_SIZINGROW:
-        InvertSizingLine(m_lastSizingPoint, false);
+        InvertSizingLine(lastSizingPoint, false);
         InvertSizingLine(point, false);
         break;
     case GRIDMOUSE_SIZINGCOL:
-        InvertSizingLine(m_lastSizingPoint, true);
+        InvertSizingLine(lastSizingPoint, true);
         InvertSizingLine(point, true);
         break;
     default:
         break;
     }
-    m_lastSizingPoint = point;
+    lastSizingPoint = point;
 }
 
 void GridCtrl::OnLButtonUp(Point point)
 {
-    m_leftButtonDown = false;
+    leftButtonDown = false;
     ClipCursor(nullptr);
     if (GetCapture() == GetHandle())
     {
         ReleaseCapture();
-        if (m_timerId)
-            KillTimer(GetHandle(), m_timerId);
-        m_timerId = 0;
+        if (timerId)
+            KillTimer(GetHandle(), timerId);
+        timerId = 0;
     }
-    switch (m_mouseMode)
+    switch (mouseMode)
     {
     case GRIDMOUSE_PREPAREEDIT:
-        BeginCellEdit(m_focusCell.row, m_focusCell.col, PointInCell(m_focusCell.row, m_focusCell.col, point),
+        BeginCellEdit(focusCell.row, focusCell.col, PointInCell(focusCell.row, focusCell.col, point),
                       VK_LBUTTON);
         break;
     case GRIDMOUSE_SIZINGCOL: {
-        InvertSizingLine(m_lastSizingPoint, true);
+        InvertSizingLine(lastSizingPoint, true);
         Point origin;
-        if (!(point == m_buttonDownPoint) && !(point == Point{0, 0}) &&
-            GetCellOrigin(m_clickDownCell.row, m_clickDownCell.col, &origin))
-            (void)SetColumnWidth(m_clickDownCell.col, std::max(point.x - origin.x, m_allowColZero ? 0 : 1));
+        if (!(point == buttonDownPoint) && !(point == Point{0, 0}) &&
+            GetCellOrigin(clickDownCell.row, clickDownCell.col, &origin))
+            (void)SetColumnWidth(clickDownCell.col, std::max(point.x - origin.x, allowColZero ? 0 : 1));
         UpdateScrollBars();
         Invalidate();
         break;
     }
     case GRIDMOUSE_SIZINGROW: {
-        InvertSizingLine(m_lastSizingPoint, false);
+        InvertSizingLine(lastSizingPoint, false);
         Point origin;
-        if (!(point == m_buttonDownPoint) && !(point == Point{0, 0}) &&
-            GetCellOrigin(m_clickDownCell.row, m_clickDownCell.col, &origin))
-            (void)SetRowHeight(m_clickDownCell.row, std::max(point.y - origin.y, m_allowRowZero ? 0 : 1));
+        if (!(point == buttonDownPoint) && !(point == Point{0, 0}) &&
+            GetCellOrigin(clickDownCell.row, clickDownCell.col, &origin))
+            (void)SetRowHeight(clickDownCell.row, std::max(point.y - origin.y, allowRowZero ? 0 : 1));
         UpdateScrollBars();
         Invalidate();
         break;
     }
     default:
-        SendMessageToParent(m_focusCell.row, m_focusCell.col, GRIDN_SELCHANGED);
-        if (GridCellBase* cell = GetCell(m_focusCell.row, m_focusCell.col))
-            cell->OnClick(PointInCell(m_focusCell.row, m_focusCell.col, point));
-        SendMessageToParent(m_clickDownCell.row, m_clickDownCell.col, NM_CLICK);
+        SendMessageToParent(focusCell.row, focusCell.col, GRIDN_SELCHANGED);
+        if (GridCellBase* cell = GetCell(focusCell.row, focusCell.col))
+            cell->OnClick(PointInCell(focusCell.row, focusCell.col, point));
+        SendMessageToParent(clickDownCell.row, clickDownCell.col, NM_CLICK);
         break;
     }
-    m_mouseMode = GRIDMOUSE_NONE;
+    mouseMode = GRIDMOUSE_NONE;
     SetSystemCursor(IDC_ARROW);
-    if (IsValid(m_clickDownCell))
+    if (IsValid(clickDownCell))
     {
         const HWND target = GetParent(GetHandle());
         if (target)
@@ -481,7 +481,7 @@ void GridCtrl::OnLButtonDblClk(Point point)
     const GridCellID id = CellFromPoint(point, true);
     if (!IsValid(id))
         return;
-    if (m_mouseMode == GRIDMOUSE_OVERCOLDIVIDER)
+    if (mouseMode == GRIDMOUSE_OVERCOLDIVIDER)
     {
         int col = id.col;
         Point origin;
@@ -489,10 +489,10 @@ void GridCtrl::OnLButtonDblClk(Point point)
             --col;
         while (col > 0 && GetColumnWidth(col) == 0)
             --col;
-        (void)AutoSizeColumn(col, m_autoSizeScope, true);
+        (void)AutoSizeColumn(col, autoSizeScope, true);
         Invalidate();
     }
-    else if (m_mouseMode == GRIDMOUSE_OVERROWDIVIDER)
+    else if (mouseMode == GRIDMOUSE_OVERROWDIVIDER)
     {
         int row = id.row;
         Point origin;
@@ -503,9 +503,9 @@ void GridCtrl::OnLButtonDblClk(Point point)
         (void)AutoSizeRow(row, true);
         Invalidate();
     }
-    else if (m_mouseMode == GRIDMOUSE_NONE)
+    else if (mouseMode == GRIDMOUSE_NONE)
     {
-        if (!IsCellFixed(id.row, id.col) && IsValid(m_clickDownCell))
+        if (!IsCellFixed(id.row, id.col) && IsValid(clickDownCell))
             BeginCellEdit(id.row, id.col, PointInCell(id.row, id.col, point), VK_LBUTTON);
         if (GridCellBase* cell = GetCell(id.row, id.col))
             cell->OnDoubleClick(PointInCell(id.row, id.col, point));
@@ -523,7 +523,7 @@ void GridCtrl::OnRButtonUp(Point point)
         return;
     }
     SetFocusCell(-1, -1);
-    SetFocusCell(std::max(id.row, m_fixedRows), std::max(id.col, m_fixedCols));
+    SetFocusCell(std::max(id.row, fixedRows), std::max(id.col, fixedCols));
     if (GridCellBase* cell = GetCell(id.row, id.col))
         cell->OnRightClick(PointInCell(id.row, id.col, point));
     SendMessageToParent(id.row, id.col, NM_RCLICK);
@@ -531,8 +531,8 @@ void GridCtrl::OnRButtonUp(Point point)
 
 bool GridCtrl::OnKeyDownMessage(unsigned key)
 {
-    m_titleTip.Hide();
-    if (!IsValid(m_focusCell))
+    titleTip.Hide();
+    if (!IsValid(focusCell))
         return false;
     EndFocusEdit();
     const bool shift = ShiftDown();
@@ -542,30 +542,30 @@ bool GridCtrl::OnKeyDownMessage(unsigned key)
         OnSelectAll();
         return false;
     }
-    GridCellID next = m_focusCell;
+    GridCellID next = focusCell;
     bool passOn = false;
     bool wrapped = false;
-    bool isTab = key == VK_TAB && m_handleTabKey;
+    bool isTab = key == VK_TAB && handleTabKey;
     auto prevCol = [&](int from) {
-        for (int c = from - 1; c >= m_fixedCols; --c)
+        for (int c = from - 1; c >= fixedCols; --c)
             if (GetColumnWidth(c) > 0)
                 return c;
         return -1;
     };
     auto nextCol = [&](int from) {
-        for (int c = from + 1; c < m_cols; ++c)
+        for (int c = from + 1; c < cols; ++c)
             if (GetColumnWidth(c) > 0)
                 return c;
         return -1;
     };
     auto prevRow = [&](int from) {
-        for (int r = from - 1; r >= m_fixedRows; --r)
+        for (int r = from - 1; r >= fixedRows; --r)
             if (GetRowHeight(r) > 0)
                 return r;
         return -1;
     };
     auto nextRow = [&](int from) {
-        for (int r = from + 1; r < m_rows; ++r)
+        for (int r = from + 1; r < rows; ++r)
             if (GetRowHeight(r) > 0)
                 return r;
         return -1;
@@ -583,7 +583,7 @@ bool GridCtrl::OnKeyDownMessage(unsigned key)
             const int r = prevRow(next.row);
             if (r < 0)
                 return false;
-            next = GridCellID(r, m_cols - 1);
+            next = GridCellID(r, cols - 1);
             wrapped = true;
         }
     }
@@ -600,7 +600,7 @@ bool GridCtrl::OnKeyDownMessage(unsigned key)
             const int r = nextRow(next.row);
             if (r < 0)
                 return false; // the dialog moves the keyboard focus on
-            next = GridCellID(r, m_fixedCols);
+            next = GridCellID(r, fixedCols);
             wrapped = true;
         }
     }
@@ -622,22 +622,22 @@ bool GridCtrl::OnKeyDownMessage(unsigned key)
         SendMessage(WM_VSCROLL, key == VK_PRIOR ? SB_PAGEUP : SB_PAGEDOWN, 0);
         const int after = FirstVisibleCell(true).row;
         if (after == before)
-            next.row = key == VK_PRIOR ? m_fixedRows : m_rows - 1;
+            next.row = key == VK_PRIOR ? fixedRows : rows - 1;
         else
-            next.row = std::clamp(next.row + after - before, m_fixedRows, m_rows - 1);
+            next.row = std::clamp(next.row + after - before, fixedRows, rows - 1);
     }
     else if (key == VK_END)
     {
         if (ctrl)
         {
             SendMessage(WM_VSCROLL, SB_BOTTOM, 0);
-            next.row = m_rows - 1;
+            next.row = rows - 1;
         }
         SendMessage(WM_HSCROLL, SB_RIGHT, 0);
-        next.col = m_cols - 1;
-        while (next.col > m_fixedCols + 1 && GetColumnWidth(next.col) == 0)
+        next.col = cols - 1;
+        while (next.col > fixedCols + 1 && GetColumnWidth(next.col) == 0)
             --next.col;
-        while (next.row > m_fixedRows + 1 && GetRowHeight(next.row) == 0)
+        while (next.row > fixedRows + 1 && GetRowHeight(next.row) == 0)
             --next.row;
     }
     else if (key == VK_HOME)
@@ -645,35 +645,35 @@ bool GridCtrl::OnKeyDownMessage(unsigned key)
         if (ctrl)
         {
             SendMessage(WM_VSCROLL, SB_TOP, 0);
-            next.row = m_fixedRows;
+            next.row = fixedRows;
         }
         SendMessage(WM_HSCROLL, SB_LEFT, 0);
-        next.col = m_fixedCols;
-        while (next.col < m_cols - 1 && GetColumnWidth(next.col) == 0)
+        next.col = fixedCols;
+        while (next.col < cols - 1 && GetColumnWidth(next.col) == 0)
             ++next.col;
-        while (next.row < m_rows - 1 && GetRowHeight(next.row) == 0)
+        while (next.row < rows - 1 && GetRowHeight(next.row) == 0)
             ++next.row;
     }
     else if (key == VK_F2)
     {
-        BeginCellEdit(m_focusCell.row, m_focusCell.col, Point{-1, -1}, VK_LBUTTON);
+        BeginCellEdit(focusCell.row, focusCell.col, Point{-1, -1}, VK_LBUTTON);
         return true;
     }
     else
         return false;
 
-    if (next == m_focusCell)
+    if (next == focusCell)
         return !passOn;
-    if (m_mouseMode == GRIDMOUSE_NONE)
+    if (mouseMode == GRIDMOUSE_NONE)
     {
-        m_previousSelection.clear();
-        m_mouseMode = m_rowMode ? GRIDMOUSE_SELECTROWS : GRIDMOUSE_SELECTCELLS;
+        previousSelection.clear();
+        mouseMode = rowMode ? GRIDMOUSE_SELECTROWS : GRIDMOUSE_SELECTCELLS;
         if (!shift || isTab)
-            m_selectionStart = next;
+            selectionStart = next;
         SendMessageToParent(next.row, next.col, GRIDN_SELCHANGING);
         ExtendSelection(next);
         SendMessageToParent(next.row, next.col, GRIDN_SELCHANGED);
-        m_mouseMode = GRIDMOUSE_NONE;
+        mouseMode = GRIDMOUSE_NONE;
     }
     SetFocusCell(next);
     if (!IsCellVisible(next.row, next.col))
@@ -682,7 +682,7 @@ bool GridCtrl::OnKeyDownMessage(unsigned key)
         {
             const bool forward = !(shift && isTab);
             SendMessage(WM_VSCROLL, forward ? SB_LINEDOWN : SB_LINEUP, 0);
-            SetScrollPosition(SB_HORZ, forward ? 0 : m_hScrollMax);
+            SetScrollPosition(SB_HORZ, forward ? 0 : hScrollMax);
         }
         else if (key == VK_LEFT || (isTab && shift))
             SendMessage(WM_HSCROLL, SB_LINELEFT, 0);
@@ -765,7 +765,7 @@ LRESULT GridCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return result;
     }
     case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(m_defaults[0]->GetFontObject().get());
+        return reinterpret_cast<LRESULT>(defaults[0]->GetFontObject().get());
     case WM_LBUTTONDOWN:
         OnLButtonDown(static_cast<unsigned>(wParam), point);
         return 0;
@@ -786,10 +786,10 @@ LRESULT GridCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return result;
     }
     case WM_CAPTURECHANGED:
-        if (m_timerId)
-            KillTimer(GetHandle(), m_timerId);
-        m_timerId = 0;
-        if (m_mouseMode == GRIDMOUSE_SIZINGCOL || m_mouseMode == GRIDMOUSE_SIZINGROW)
+        if (timerId)
+            KillTimer(GetHandle(), timerId);
+        timerId = 0;
+        if (mouseMode == GRIDMOUSE_SIZINGCOL || mouseMode == GRIDMOUSE_SIZINGROW)
             ClipCursor(nullptr); // a sizing cut short must not keep the mouse penned in
         return Default();
     case WM_KEYDOWN:
@@ -797,13 +797,13 @@ LRESULT GridCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         return Default();
     case WM_CHAR:
-        if (!CtrlDown() && m_mouseMode == GRIDMOUSE_NONE && wParam != VK_ESCAPE &&
-            !(wParam == VK_TAB && m_handleTabKey) && IsValid(m_focusCell))
-            BeginCellEdit(m_focusCell.row, m_focusCell.col, Point{-1, -1}, static_cast<unsigned>(wParam));
+        if (!CtrlDown() && mouseMode == GRIDMOUSE_NONE && wParam != VK_ESCAPE &&
+            !(wParam == VK_TAB && handleTabKey) && IsValid(focusCell))
+            BeginCellEdit(focusCell.row, focusCell.col, Point{-1, -1}, static_cast<unsigned>(wParam));
         return Default();
     case WM_IME_CHAR:
-        if (!CtrlDown() && m_mouseMode == GRIDMOUSE_NONE && wParam != VK_ESCAPE && IsValid(m_focusCell))
-            BeginCellEdit(m_focusCell.row, m_focusCell.col, Point{-1, -1}, static_cast<unsigned>(wParam));
+        if (!CtrlDown() && mouseMode == GRIDMOUSE_NONE && wParam != VK_ESCAPE && IsValid(focusCell))
+            BeginCellEdit(focusCell.row, focusCell.col, Point{-1, -1}, static_cast<unsigned>(wParam));
         return 0;
     case WM_NOTIFY: {
         const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
@@ -819,7 +819,7 @@ LRESULT GridCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     }
     case WM_COMMAND:
-        if (LOWORD(wParam) == ID_EDIT_SELECT_ALL && m_selectionEnabled)
+        if (LOWORD(wParam) == ID_EDIT_SELECT_ALL && selectionEnabled)
         {
             OnSelectAll();
             return 0;

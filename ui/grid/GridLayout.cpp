@@ -22,18 +22,18 @@ Rect GridCtrl::GetClientArea() const
 
 GridCellID GridCtrl::FirstVisibleCell(bool force) const
 {
-    if (m_topLeftCache.row != -1 && !force)
-        return m_topLeftCache;
+    if (topLeftCache.row != -1 && !force)
+        return topLeftCache;
     const int v = GetScrollPosition(SB_VERT);
     const int h = GetScrollPosition(SB_HORZ);
-    GridCellID cell(m_fixedRows, m_fixedCols);
+    GridCellID cell(fixedRows, fixedCols);
     int sum = 0;
-    while (sum < h && cell.col < m_cols - 1)
+    while (sum < h && cell.col < cols - 1)
         sum += GetColumnWidth(cell.col++);
     sum = 0;
-    while (sum < v && cell.row < m_rows - 1)
+    while (sum < v && cell.row < rows - 1)
         sum += GetRowHeight(cell.row++);
-    m_topLeftCache = cell;
+    topLeftCache = cell;
     return cell;
 }
 
@@ -43,7 +43,7 @@ GridCellRange GridCtrl::VisibleCellRange(Rect* rect, bool force) const
     const GridCellID topLeft = FirstVisibleCell(force);
     int bottom = GetFixedRowHeight();
     int row = topLeft.row;
-    for (; row < m_rows; ++row)
+    for (; row < rows; ++row)
     {
         bottom += GetRowHeight(row);
         if (bottom >= client.bottom)
@@ -52,10 +52,10 @@ GridCellRange GridCtrl::VisibleCellRange(Rect* rect, bool force) const
             break;
         }
     }
-    const int maxRow = std::min(row, m_rows - 1);
+    const int maxRow = std::min(row, rows - 1);
     int right = GetFixedColumnWidth();
     int col = topLeft.col;
-    for (; col < m_cols; ++col)
+    for (; col < cols; ++col)
     {
         right += GetColumnWidth(col);
         if (right >= client.right)
@@ -64,7 +64,7 @@ GridCellRange GridCtrl::VisibleCellRange(Rect* rect, bool force) const
             break;
         }
     }
-    const int maxCol = std::min(col, m_cols - 1);
+    const int maxCol = std::min(col, cols - 1);
     if (rect)
         *rect = Rect{0, 0, right, bottom};
     return GridCellRange(topLeft.row, topLeft.col, maxRow, maxCol);
@@ -74,11 +74,11 @@ bool GridCtrl::GetCellOrigin(int row, int col, Point* point) const
 {
     if (!IsValid(row, col) || !point)
         return false;
-    const GridCellID topLeft = (row >= m_fixedRows || col >= m_fixedCols) ? FirstVisibleCell() : GridCellID();
-    if ((row >= m_fixedRows && row < topLeft.row) || (col >= m_fixedCols && col < topLeft.col))
+    const GridCellID topLeft = (row >= fixedRows || col >= fixedCols) ? FirstVisibleCell() : GridCellID();
+    if ((row >= fixedRows && row < topLeft.row) || (col >= fixedCols && col < topLeft.col))
         return false;
     point->x = 0;
-    if (col < m_fixedCols)
+    if (col < fixedCols)
         for (int i = 0; i < col; ++i)
             point->x += GetColumnWidth(i);
     else
@@ -88,7 +88,7 @@ bool GridCtrl::GetCellOrigin(int row, int col, Point* point) const
             point->x += GetColumnWidth(i);
     }
     point->y = 0;
-    if (row < m_fixedRows)
+    if (row < fixedRows)
         for (int i = 0; i < row; ++i)
             point->y += GetRowHeight(i);
     else
@@ -126,7 +126,7 @@ GridCellID GridCtrl::CellFromPoint(Point point, bool allowFixed) const
         if (allowFixed)
         {
             int right = 0;
-            for (int col = 0; col < m_fixedCols; ++col)
+            for (int col = 0; col < fixedCols; ++col)
             {
                 right += GetColumnWidth(col);
                 if (right > point.x)
@@ -140,7 +140,7 @@ GridCellID GridCtrl::CellFromPoint(Point point, bool allowFixed) const
     else
     {
         int right = fixedWidth;
-        for (int col = topLeft.col; col < m_cols; ++col)
+        for (int col = topLeft.col; col < cols; ++col)
         {
             right += GetColumnWidth(col);
             if (right > point.x)
@@ -158,7 +158,7 @@ GridCellID GridCtrl::CellFromPoint(Point point, bool allowFixed) const
         if (allowFixed)
         {
             int bottom = 0;
-            for (int row = 0; row < m_fixedRows; ++row)
+            for (int row = 0; row < fixedRows; ++row)
             {
                 bottom += GetRowHeight(row);
                 if (bottom > point.y)
@@ -172,7 +172,7 @@ GridCellID GridCtrl::CellFromPoint(Point point, bool allowFixed) const
     else
     {
         int bottom = fixedHeight;
-        for (int row = topLeft.row; row < m_rows; ++row)
+        for (int row = topLeft.row; row < rows; ++row)
         {
             bottom += GetRowHeight(row);
             if (bottom > point.y)
@@ -200,11 +200,11 @@ bool GridCtrl::IsCellVisible(int row, int col) const
     if (!GetHandle() || !IsWindow(GetHandle()))
         return false;
     const GridCellID topLeft = FirstVisibleCell();
-    if ((row >= m_fixedRows && row < topLeft.row) || (col >= m_fixedCols && col < topLeft.col))
+    if ((row >= fixedRows && row < topLeft.row) || (col >= fixedCols && col < topLeft.col))
         return false;
     const Rect client = GetClientArea();
     int x = 0;
-    if (col < m_fixedCols)
+    if (col < fixedCols)
     {
         for (int i = 0; i <= col; ++i)
         {
@@ -224,7 +224,7 @@ bool GridCtrl::IsCellVisible(int row, int col) const
         }
     }
     int y = 0;
-    if (row < m_fixedRows)
+    if (row < fixedRows)
     {
         for (int i = 0; i <= row; ++i)
         {
@@ -248,7 +248,7 @@ bool GridCtrl::IsCellVisible(int row, int col) const
 
 void GridCtrl::EnsureVisible(int row, int col)
 {
-    if (!m_allowDraw || !GetHandle() || !IsValid(row, col))
+    if (!allowDraw || !GetHandle() || !IsValid(row, col))
         return;
     const HWND focus = GetFocus();
     const GridCellRange visible = VisibleCellRange();
@@ -267,8 +267,8 @@ void GridCtrl::EnsureVisible(int row, int col)
     const Rect client = GetClientArea();
     Rect cell;
     // Bounded by the column and row counts so that a cell wider than the window cannot loop forever.
-    for (int guard = 0; guard < m_cols && GetCellRect(row, col, &cell) && cell.right > client.right &&
-                        GetFixedColumnWidth() < cell.left && (m_shownScrollBars & 1);
+    for (int guard = 0; guard < cols && GetCellRect(row, col, &cell) && cell.right > client.right &&
+                        GetFixedColumnWidth() < cell.left && (shownScrollBars & 1);
          ++guard)
     {
         const int before = GetScrollPosition(SB_HORZ);
@@ -276,8 +276,8 @@ void GridCtrl::EnsureVisible(int row, int col)
         if (GetScrollPosition(SB_HORZ) == before)
             break;
     }
-    for (int guard = 0; guard < m_rows && GetCellRect(row, col, &cell) && cell.bottom > client.bottom &&
-                        GetFixedRowHeight() < cell.top && (m_shownScrollBars & 2);
+    for (int guard = 0; guard < rows && GetCellRect(row, col, &cell) && cell.bottom > client.bottom &&
+                        GetFixedRowHeight() < cell.top && (shownScrollBars & 2);
          ++guard)
     {
         const int before = GetScrollPosition(SB_VERT);
@@ -293,14 +293,14 @@ void GridCtrl::UpdateScrollBars()
 {
     MarkCacheStale();
     const HWND hwnd = GetHandle();
-    if (!m_allowDraw || !hwnd || !IsWindow(hwnd))
+    if (!allowDraw || !hwnd || !IsWindow(hwnd))
         return;
     Rect rect = GetClientArea();
     if (rect.IsEmpty())
         return;
-    if (m_shownScrollBars & 2)
+    if (shownScrollBars & 2)
         rect.right += GetSystemMetrics(SM_CXVSCROLL) + GetSystemMetrics(SM_CXBORDER);
-    if (m_shownScrollBars & 1)
+    if (shownScrollBars & 1)
         rect.bottom += GetSystemMetrics(SM_CYHSCROLL) + GetSystemMetrics(SM_CYBORDER);
     const int fixedWidth = GetFixedColumnWidth();
     const int fixedHeight = GetFixedRowHeight();
@@ -320,34 +320,34 @@ void GridCtrl::UpdateScrollBars()
     if (usable.Height() - fixedHeight < height)
     {
         ShowScrollBars(SB_VERT, true);
-        m_vScrollMax = height - 1;
+        vScrollMax = height - 1;
     }
     else
     {
         ShowScrollBars(SB_VERT, false);
-        m_vScrollMax = 0;
+        vScrollMax = 0;
     }
     if (usable.Width() - fixedWidth < width)
     {
         ShowScrollBars(SB_HORZ, true);
-        m_hScrollMax = width - 1;
+        hScrollMax = width - 1;
     }
     else
     {
         ShowScrollBars(SB_HORZ, false);
-        m_hScrollMax = 0;
+        hScrollMax = 0;
     }
     SCROLLINFO info;
     info.fMask = SIF_RANGE | SIF_PAGE;
     info.nMin = 0;
-    info.nMax = m_hScrollMax;
-    info.nPage = m_hScrollMax > 0 ? static_cast<UINT>(usable.Width() - fixedWidth) : 0;
+    info.nMax = hScrollMax;
+    info.nPage = hScrollMax > 0 ? static_cast<UINT>(usable.Width() - fixedWidth) : 0;
     SetScrollInfo(hwnd, SB_HORZ, &info, true);
     // Kept on only while the bar is needed, so that a table that fits shows no disabled bar.
-    if (m_vScrollMax > 0)
+    if (vScrollMax > 0)
         info.fMask |= SIF_DISABLENOSCROLL;
-    info.nMax = m_vScrollMax;
-    info.nPage = m_vScrollMax > 0 ? static_cast<UINT>(usable.Height() - fixedHeight) : 0;
+    info.nMax = vScrollMax;
+    info.nPage = vScrollMax > 0 ? static_cast<UINT>(usable.Height() - fixedHeight) : 0;
     SetScrollInfo(hwnd, SB_VERT, &info, true);
     MarkCacheStale();
 }
@@ -357,10 +357,10 @@ void GridCtrl::ShowScrollBars(int bar, bool show)
     const HWND hwnd = GetHandle();
     const bool both = bar == SB_BOTH;
     auto apply = [&](int bit, int which) {
-        const bool shown = (m_shownScrollBars & bit) != 0;
+        const bool shown = (shownScrollBars & bit) != 0;
         if (shown == show)
             return;
-        m_shownScrollBars = show ? (m_shownScrollBars | bit) : (m_shownScrollBars & ~bit);
+        shownScrollBars = show ? (shownScrollBars | bit) : (shownScrollBars & ~bit);
         if (hwnd)
             ShowScrollBar(hwnd, which, show);
     };
@@ -401,24 +401,24 @@ int GridCtrl::GetWheelScrollLines()
 
 bool GridCtrl::AutoSizeColumn(int col, int scope, bool updateScrollBars)
 {
-    if (col < 0 || col >= m_cols || GetColumnWidth(col) == 0 || !GetHandle())
+    if (col < 0 || col >= cols || GetColumnWidth(col) == 0 || !GetHandle())
         return false;
     HDC dc = GetDC(GetHandle());
     if (!dc)
         return false;
     if (scope == 0)
-        scope = m_autoSizeScope;
-    const int first = (scope & GRIDSIZE_HEADER) ? 0 : m_fixedRows;
-    const int last = (scope & GRIDSIZE_DATA) ? m_rows - 1 : m_fixedRows - 1;
-    if (m_virtualMode)
+        scope = autoSizeScope;
+    const int first = (scope & GRIDSIZE_HEADER) ? 0 : fixedRows;
+    const int last = (scope & GRIDSIZE_DATA) ? rows - 1 : fixedRows - 1;
+    if (virtualMode)
         SendCacheHintToParent(GridCellRange(first, col, last, col));
     int width = 0;
     for (int row = first; row <= last; ++row)
         if (GridCellBase* cell = GetCell(row, col))
             width = std::max(width, cell->GetCellExtent(dc).cx);
-    if (m_virtualMode)
+    if (virtualMode)
         SendCacheHintToParent(GridCellRange());
-    m_colWidths[col] = static_cast<unsigned>(width);
+    colWidths[col] = static_cast<unsigned>(width);
     ReleaseDC(GetHandle(), dc);
     if (updateScrollBars)
         UpdateScrollBars();
@@ -427,20 +427,20 @@ bool GridCtrl::AutoSizeColumn(int col, int scope, bool updateScrollBars)
 
 bool GridCtrl::AutoSizeRow(int row, bool updateScrollBars)
 {
-    if (row < 0 || row >= m_rows || GetRowHeight(row) == 0 || !GetHandle())
+    if (row < 0 || row >= rows || GetRowHeight(row) == 0 || !GetHandle())
         return false;
     HDC dc = GetDC(GetHandle());
     if (!dc)
         return false;
-    if (m_virtualMode)
-        SendCacheHintToParent(GridCellRange(row, 0, row, m_cols - 1));
+    if (virtualMode)
+        SendCacheHintToParent(GridCellRange(row, 0, row, cols - 1));
     int height = 0;
-    for (int col = 0; col < m_cols; ++col)
+    for (int col = 0; col < cols; ++col)
         if (GridCellBase* cell = GetCell(row, col))
             height = std::max(height, cell->GetCellExtent(dc).cy);
-    if (m_virtualMode)
+    if (virtualMode)
         SendCacheHintToParent(GridCellRange());
-    m_rowHeights[row] = static_cast<unsigned>(height);
+    rowHeights[row] = static_cast<unsigned>(height);
     ReleaseDC(GetHandle(), dc);
     if (updateScrollBars)
         UpdateScrollBars();
@@ -455,32 +455,32 @@ void GridCtrl::AutoSize(int scope)
     if (!dc)
         return;
     if (scope == 0)
-        scope = m_autoSizeScope;
-    const int first = (scope & GRIDSIZE_HEADER) ? 0 : m_fixedRows;
-    const int last = (scope & GRIDSIZE_DATA) ? m_rows - 1 : m_fixedRows - 1;
-    if (m_virtualMode)
-        SendCacheHintToParent(GridCellRange(first, 0, last, m_cols - 1));
+        scope = autoSizeScope;
+    const int first = (scope & GRIDSIZE_HEADER) ? 0 : fixedRows;
+    const int last = (scope & GRIDSIZE_DATA) ? rows - 1 : fixedRows - 1;
+    if (virtualMode)
+        SendCacheHintToParent(GridCellRange(first, 0, last, cols - 1));
     for (int row = first; row <= last; ++row)
-        if (m_rowHeights[row] > 0)
-            m_rowHeights[row] = 1;
-    for (int col = 0; col < m_cols; ++col)
+        if (rowHeights[row] > 0)
+            rowHeights[row] = 1;
+    for (int col = 0; col < cols; ++col)
     {
-        if (m_colWidths[col] == 0)
+        if (colWidths[col] == 0)
             continue;
-        m_colWidths[col] = 0;
+        colWidths[col] = 0;
         for (int row = first; row <= last; ++row)
         {
-            if (m_rowHeights[row] == 0)
+            if (rowHeights[row] == 0)
                 continue;
             GridCellBase* cell = GetCell(row, col);
             if (!cell)
                 continue;
             const Size size = cell->GetCellExtent(dc);
-            m_colWidths[col] = std::max(m_colWidths[col], static_cast<unsigned>(std::max(size.cx, 0)));
-            m_rowHeights[row] = std::max(m_rowHeights[row], static_cast<unsigned>(std::max(size.cy, 0)));
+            colWidths[col] = std::max(colWidths[col], static_cast<unsigned>(std::max(size.cx, 0)));
+            rowHeights[row] = std::max(rowHeights[row], static_cast<unsigned>(std::max(size.cy, 0)));
         }
     }
-    if (m_virtualMode)
+    if (virtualMode)
         SendCacheHintToParent(GridCellRange());
     ReleaseDC(GetHandle(), dc);
     UpdateScrollBars();
@@ -489,30 +489,30 @@ void GridCtrl::AutoSize(int scope)
 
 void GridCtrl::FitColumnsToWidth(bool includeFixed)
 {
-    if (m_cols <= 0 || (!includeFixed && m_cols <= m_fixedCols))
+    if (cols <= 0 || (!includeFixed && cols <= fixedCols))
         return;
     ShowScrollBars(SB_HORZ, false);
-    const int first = includeFixed ? 0 : m_fixedCols;
+    const int first = includeFixed ? 0 : fixedCols;
     int n = 0;
-    for (int col = first; col < m_cols; ++col)
-        if (m_colWidths[col] > 0)
+    for (int col = first; col < cols; ++col)
+        if (colWidths[col] > 0)
             ++n;
     if (n == 0)
         return;
     const int d = GetClientArea().Width() - GetVirtualWidth();
     const int share = d / n;
-    for (int col = first; col < m_cols; ++col)
-        if (m_colWidths[col] > 0)
-            m_colWidths[col] = static_cast<unsigned>(std::max(0, static_cast<int>(m_colWidths[col]) + share));
+    for (int col = first; col < cols; ++col)
+        if (colWidths[col] > 0)
+            colWidths[col] = static_cast<unsigned>(std::max(0, static_cast<int>(colWidths[col]) + share));
     int remainder = std::abs(d) % n;
-    for (int col = first; col < m_cols && remainder > 0; ++col, --remainder)
+    for (int col = first; col < cols && remainder > 0; ++col, --remainder)
     {
-        if (m_colWidths[col] == 0)
+        if (colWidths[col] == 0)
             continue;
         if (d > 0)
-            m_colWidths[col] += 1;
-        else if (m_colWidths[col] > 0)
-            m_colWidths[col] -= 1;
+            colWidths[col] += 1;
+        else if (colWidths[col] > 0)
+            colWidths[col] -= 1;
     }
     UpdateScrollBars();
     Invalidate();
@@ -520,14 +520,14 @@ void GridCtrl::FitColumnsToWidth(bool includeFixed)
 
 void GridCtrl::StretchLastColumn()
 {
-    int col = m_cols - 1;
-    while (col >= 0 && m_colWidths[col] == 0)
+    int col = cols - 1;
+    while (col >= 0 && colWidths[col] == 0)
         --col;
     if (col < 1)
         return;
     ShowScrollBars(SB_HORZ, false);
     const int d = GetClientArea().Width() - GetVirtualWidth();
     if (d > 0)
-        m_colWidths[col] += static_cast<unsigned>(d);
+        colWidths[col] += static_cast<unsigned>(d);
     UpdateScrollBars();
 }

@@ -92,8 +92,8 @@ LRESULT CComboEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 GridList::GridList(HWND grid, int row, int col, ColorRef textColour, ColorRef backColour, int optionCount,
                    const std::string& utf8Text)
-    : m_optionCount(optionCount), m_initText(utf8Text), m_row(row), m_col(col), m_textColour(textColour),
-      m_backColour(backColour), m_grid(grid)
+    : optionCount(optionCount), initText(utf8Text), row(row), col(col), textColour(textColour),
+      backColour(backColour), grid(grid)
 {
 }
 
@@ -124,7 +124,7 @@ HWND GridList::Open(HWND grid, Rect rect, DWORD style, unsigned id, int row, int
     else
     {
         if (HWND edit = GetDlgItem(hwnd, ComboEditId))
-            (void)list->m_edit.Attach(edit);
+            (void)list->edit.Attach(edit);
         SetFocus(hwnd);
         list->PlaceCaret(firstChar);
     }
@@ -138,7 +138,7 @@ void GridList::Populate(const std::vector<std::string>& options, int itemHeight)
         const std::string shown = ToWindowText(option);
         SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shown.c_str()));
     }
-    SendMessage(WM_SETFONT, static_cast<WPARAM>(platform::SendMessage(m_grid, WM_GETFONT, 0, 0)), 0);
+    SendMessage(WM_SETFONT, static_cast<WPARAM>(platform::SendMessage(grid, WM_GETFONT, 0, 0)), 0);
     SendMessage(CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), itemHeight);
     SetDroppedWidth();
     SendMessage(CB_SETHORIZONTALEXTENT, 0, 0);
@@ -167,7 +167,7 @@ void GridList::SetDroppedWidth()
 
 void GridList::PlaceCaret(unsigned firstChar)
 {
-    const HWND edit = m_edit.GetHandle();
+    const HWND edit = this->edit.GetHandle();
     if (!edit)
         return;
     const auto length = static_cast<WPARAM>(GetWindowTextLength(edit));
@@ -191,17 +191,17 @@ bool GridList::IsDropDownList() const
 
 void GridList::LeaveTo(unsigned key)
 {
-    m_lastKey = static_cast<int>(key);
-    SetFocus(m_grid); // losing the focus ends the editing
+    lastKey = static_cast<int>(key);
+    SetFocus(grid); // losing the focus ends the editing
 }
 
 void GridList::EndEdit()
 {
-    if (m_ended || !GetHandle())
+    if (ended || !GetHandle())
         return;
-    m_ended = true;
+    ended = true;
     const HWND self = GetHandle();
-    SendEndEditNotice(self, m_row, m_col, m_lastKey, GetText());
+    SendEndEditNotice(self, row, col, lastKey, GetText());
     if (IsWindow(self))
         (void)platform::PostMessage(self, WM_CLOSE, 0, 0);
 }
@@ -211,7 +211,7 @@ LRESULT GridList::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message)
     {
     case WM_KEYDOWN:
-        if (IsLeavingKey(wParam) && (m_exitOnArrows || CtrlHeld()))
+        if (IsLeavingKey(wParam) && (exitOnArrows || CtrlHeld()))
         {
             LeaveTo(static_cast<unsigned>(wParam));
             return 0;
@@ -219,7 +219,7 @@ LRESULT GridList::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_KEYUP:
         if (wParam == VK_ESCAPE)
-            SetText(ToWindowText(m_initText).c_str());
+            SetText(ToWindowText(initText).c_str());
         if (wParam == VK_TAB || wParam == VK_RETURN || wParam == VK_ESCAPE)
         {
             LeaveTo(static_cast<unsigned>(wParam));

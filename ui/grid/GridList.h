@@ -34,7 +34,7 @@ public:
     void EndEdit();
     // Tab, Enter, Escape or a Ctrl+arrow: remembers the key and gives the focus back to the grid.
     void LeaveTo(unsigned key);
-    int GetLastKey() const { return m_lastKey; }
+    int GetLastKey() const { return lastKey; }
     // The list is dropping down (CBN_DROPDOWN, passed on by the grid): its width is measured again.
     void OnDropDown() { SetDroppedWidth(); }
 
@@ -51,15 +51,15 @@ private:
     void PlaceCaret(unsigned firstChar);
     bool IsDropDownList() const;
 
-    CComboEdit m_edit;
-    int m_optionCount;
-    std::string m_initText; // UTF-8, as the cell had it
-    int m_row;
-    int m_col;
-    int m_lastKey = 0;
-    bool m_exitOnArrows = false;
-    platform::ColorRef m_textColour;
-    platform::ColorRef m_backColour;
-    platform::HWND m_grid;
-    bool m_ended = false; // the grid hears of the end once
+    CComboEdit edit;
+    int optionCount;
+    std::string initText; // UTF-8, as the cell had it
+    int row;
+    int col;
+    int lastKey = 0;
+    bool exitOnArrows = false;
+    platform::ColorRef textColour;
+    platform::ColorRef backColour;
+    platform::HWND grid;
+    bool ended = false; // the grid hears of the end once
 };

@@ -24,14 +24,14 @@ void FillArea(DeviceContext& dc, Rect rect, ColorRef colour)
 void GridCtrl::FillBackground(DeviceContext& dc, const Rect& clip, const Rect& visible, int fixedWidth,
                               int fixedHeight)
 {
-    FillArea(dc, Rect{clip.left, clip.top, fixedWidth, fixedHeight}, m_defaults[3]->GetBackColour());
-    FillArea(dc, Rect{clip.left, fixedHeight, fixedWidth, visible.bottom}, m_defaults[1]->GetBackColour());
+    FillArea(dc, Rect{clip.left, clip.top, fixedWidth, fixedHeight}, defaults[3]->GetBackColour());
+    FillArea(dc, Rect{clip.left, fixedHeight, fixedWidth, visible.bottom}, defaults[1]->GetBackColour());
     FillArea(dc, Rect{std::max(fixedWidth - 1, 0), clip.top, visible.right, fixedHeight},
-             m_defaults[2]->GetBackColour());
+             defaults[2]->GetBackColour());
     FillArea(dc, IntersectRects(Rect{fixedWidth, fixedHeight, visible.right, visible.bottom}, clip),
-             m_defaults[0]->GetBackColour());
-    FillArea(dc, Rect{visible.right, clip.top, clip.right, clip.bottom}, m_backColour);
-    FillArea(dc, Rect{clip.left, visible.bottom, visible.right, clip.bottom}, m_backColour);
+             defaults[0]->GetBackColour());
+    FillArea(dc, Rect{visible.right, clip.top, clip.right, clip.bottom}, backColour);
+    FillArea(dc, Rect{clip.left, visible.bottom, visible.right, clip.bottom}, backColour);
 }
 
 void GridCtrl::DrawCellAt(DeviceContext& dc, int row, int col, const Rect& rect)
@@ -46,7 +46,7 @@ void GridCtrl::DrawCellAt(DeviceContext& dc, int row, int col, const Rect& rect)
 void GridCtrl::OnDraw(DeviceContext& dc)
 {
     Rect clip;
-    if (!m_allowDraw || dc.GetClipBox(clip) == 0 /* NULLREGION-less error */)
+    if (!allowDraw || dc.GetClipBox(clip) == 0 /* NULLREGION-less error */)
         return;
     const int fixedWidth = GetFixedColumnWidth();
     const int fixedHeight = GetFixedRowHeight();
@@ -54,16 +54,16 @@ void GridCtrl::OnDraw(DeviceContext& dc)
     Rect visibleRect;
     const GridCellRange visible = VisibleCellRange(&visibleRect);
     FillBackground(dc, clip, visibleRect, fixedWidth, fixedHeight);
-    if (m_virtualMode)
+    if (virtualMode)
         SendCacheHintToParent(visible);
 
     // Corner cells.
     int y = 0;
-    for (int row = 0; row < m_fixedRows; ++row)
+    for (int row = 0; row < fixedRows; ++row)
     {
         const int height = GetRowHeight(row);
         int x = 0;
-        for (int col = 0; col < m_fixedCols; ++col)
+        for (int col = 0; col < fixedCols; ++col)
         {
             const int width = GetColumnWidth(col);
             if (height > 0 && width > 0)
@@ -99,24 +99,24 @@ void GridCtrl::OnDraw(DeviceContext& dc)
         }
     };
     if (visible.minRow >= 0 && visible.maxRow >= visible.minRow)
-        drawBand(visible.minRow, visible.maxRow, fixedHeight, 0, m_fixedCols - 1, 0);
+        drawBand(visible.minRow, visible.maxRow, fixedHeight, 0, fixedCols - 1, 0);
     if (visible.minCol >= 0 && visible.maxCol >= visible.minCol)
-        drawBand(0, m_fixedRows - 1, 0, visible.minCol, visible.maxCol, fixedWidth);
+        drawBand(0, fixedRows - 1, 0, visible.minCol, visible.maxCol, fixedWidth);
     if (IsValid(visible))
         drawBand(visible.minRow, visible.maxRow, fixedHeight, visible.minCol, visible.maxCol, fixedWidth);
     DrawGridLines(dc, visible, visibleRect, fixedWidth, fixedHeight, topLeft);
-    if (m_virtualMode)
+    if (virtualMode)
         SendCacheHintToParent(GridCellRange());
 }
 
 void GridCtrl::DrawGridLines(DeviceContext& dc, const GridCellRange& visible, const Rect& visRect, int fixedWidth,
                              int fixedHeight, const GridCellID& topLeft)
 {
-    if (m_gridLines == GRIDLINES_NONE || !IsValid(visible))
+    if (gridLines == GRIDLINES_NONE || !IsValid(visible))
         return;
-    const PenHandle pen = CreatePen(PS_SOLID, 0, m_gridLineColour);
+    const PenHandle pen = CreatePen(PS_SOLID, 0, gridLineColour);
     const PenHandle previous = dc.SelectPen(pen);
-    if (m_gridLines & GRIDLINES_VERT)
+    if (gridLines & GRIDLINES_VERT)
     {
         int x = fixedWidth;
         for (int col = topLeft.col; col <= visible.maxCol; ++col)
@@ -129,7 +129,7 @@ void GridCtrl::DrawGridLines(DeviceContext& dc, const GridCellRange& visible, co
             dc.LineTo(x - 1, visRect.bottom);
         }
     }
-    if (m_gridLines & GRIDLINES_HORZ)
+    if (gridLines & GRIDLINES_HORZ)
     {
         int y = fixedHeight;
         for (int row = topLeft.row; row <= visible.maxRow; ++row)
@@ -148,7 +148,7 @@ void GridCtrl::DrawGridLines(DeviceContext& dc, const GridCellRange& visible, co
 
 bool GridCtrl::RedrawCell(int row, int col)
 {
-    if (!m_allowDraw || !GetHandle() || !IsValid(row, col) || !IsCellVisible(row, col))
+    if (!allowDraw || !GetHandle() || !IsValid(row, col) || !IsCellVisible(row, col))
         return false;
     Rect rect;
     if (!GetCellRect(row, col, &rect))
@@ -161,7 +161,7 @@ bool GridCtrl::RedrawCell(int row, int col)
 
 bool GridCtrl::RedrawCell(int row, int col, DeviceContext* dc)
 {
-    if (!m_allowDraw || !GetHandle() || !IsValid(row, col) || !IsCellVisible(row, col))
+    if (!allowDraw || !GetHandle() || !IsValid(row, col) || !IsCellVisible(row, col))
         return false;
     Rect rect;
     if (!GetCellRect(row, col, &rect))
@@ -184,16 +184,16 @@ bool GridCtrl::RedrawCell(int row, int col, DeviceContext* dc)
     {
         cell->SetCoords(row, col);
         drawn = cell->Draw(dc, row, col, rect, true);
-        if (!IsCellFixed(row, col) && m_gridLines != GRIDLINES_NONE)
+        if (!IsCellFixed(row, col) && gridLines != GRIDLINES_NONE)
         {
-            const PenHandle pen = CreatePen(PS_SOLID, 0, m_gridLineColour);
+            const PenHandle pen = CreatePen(PS_SOLID, 0, gridLineColour);
             const PenHandle previous = dc->SelectPen(pen);
-            if (m_gridLines & GRIDLINES_HORZ)
+            if (gridLines & GRIDLINES_HORZ)
             {
                 dc->MoveTo(rect.left, rect.bottom);
                 dc->LineTo(rect.right + 1, rect.bottom);
             }
-            if (m_gridLines & GRIDLINES_VERT)
+            if (gridLines & GRIDLINES_VERT)
             {
                 dc->MoveTo(rect.right, rect.top);
                 dc->LineTo(rect.right, rect.bottom + 1);
@@ -217,14 +217,14 @@ void GridCtrl::OnPaintMessage()
 
 void GridCtrl::ScrollBy(int bar, unsigned request)
 {
-    m_titleTip.Hide();
+    titleTip.Hide();
     EndFocusEdit();
     const bool horizontal = bar == SB_HORZ;
     const int position = GetScrollPosition(bar);
     const GridCellID topLeft = FirstVisibleCell();
-    const int maximum = horizontal ? m_hScrollMax : m_vScrollMax;
-    const int fixedCount = horizontal ? m_fixedCols : m_fixedRows;
-    const int count = horizontal ? m_cols : m_rows;
+    const int maximum = horizontal ? hScrollMax : vScrollMax;
+    const int fixedCount = horizontal ? fixedCols : fixedRows;
+    const int count = horizontal ? cols : rows;
     const int first = horizontal ? topLeft.col : topLeft.row;
     auto size = [&](int i) { return horizontal ? GetColumnWidth(i) : GetRowHeight(i); };
     const Rect client = GetClientArea();

@@ -31,15 +31,15 @@ void GridCtrl::SetPrintLayout(int headerLines, int footerLines, int leftMargin, 
                               int gapLines)
 {
     if (headerLines >= 0)
-        m_headerLines = headerLines;
+        this->headerLines = headerLines;
     if (footerLines >= 0)
-        m_footerLines = footerLines;
+        this->footerLines = footerLines;
     if (leftMargin >= 0)
-        m_leftMargin = leftMargin;
+        this->leftMargin = leftMargin;
     if (rightMargin >= 0)
-        m_rightMargin = rightMargin;
+        this->rightMargin = rightMargin;
     if (gapLines >= 0)
-        m_gapLines = gapLines;
+        this->gapLines = gapLines;
 }
 
 void GridCtrl::BeginPrinting(DeviceContext* dc, GridPrintInfo* info)
@@ -52,55 +52,55 @@ void GridCtrl::BeginPrinting(DeviceContext* dc, GridPrintInfo* info)
     LogFont description;
     description.height = -10;
     description.faceName = "Arial";
-    m_printFont = CreateFontIndirect(description);
-    const FontHandle previous = dc->SelectFont(m_printFont);
+    printFont = CreateFontIndirect(description);
+    const FontHandle previous = dc->SelectFont(printFont);
     const Size letters = dc->GetTextExtent("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
-    m_charWidth = letters.cx / 52;
-    m_charHeight = letters.cy;
-    m_devicePage = Size{dc->GetDeviceCaps(HORZRES), dc->GetDeviceCaps(VERTRES)};
-    const int margins = (m_leftMargin + m_rightMargin) * m_charWidth;
-    if (m_printThreeQuarter)
+    charWidth = letters.cx / 52;
+    charHeight = letters.cy;
+    devicePage = Size{dc->GetDeviceCaps(HORZRES), dc->GetDeviceCaps(VERTRES)};
+    const int margins = (leftMargin + rightMargin) * charWidth;
+    if (printThreeQuarter)
     {
-        m_logicalPage.cx = m_devicePage.cx * screen->GetDeviceCaps(LOGPIXELSX) /
+        logicalPage.cx = devicePage.cx * screen->GetDeviceCaps(LOGPIXELSX) /
                            std::max(1, dc->GetDeviceCaps(LOGPIXELSX)) * 3 / 4;
-        m_logicalPage.cy = m_devicePage.cy * screen->GetDeviceCaps(LOGPIXELSY) /
+        logicalPage.cy = devicePage.cy * screen->GetDeviceCaps(LOGPIXELSY) /
                            std::max(1, dc->GetDeviceCaps(LOGPIXELSY)) * 3 / 4;
     }
     else
     {
-        m_logicalPage.cx = margins + GetVirtualWidth();
-        m_logicalPage.cy = static_cast<int>(static_cast<long long>(m_logicalPage.cx) * m_devicePage.cy /
-                                            std::max(1, m_devicePage.cx));
+        logicalPage.cx = margins + GetVirtualWidth();
+        logicalPage.cy = static_cast<int>(static_cast<long long>(logicalPage.cx) * devicePage.cy /
+                                            std::max(1, devicePage.cx));
     }
-    m_pageHeight = m_logicalPage.cy - (m_footerLines + 2 * m_gapLines + m_headerLines) * m_charHeight -
+    pageHeight = logicalPage.cy - (footerLines + 2 * gapLines + headerLines) * charHeight -
                    GetFixedRowHeight();
-    m_pagesDown = 1;
+    pagesDown = 1;
     int sum = 0;
-    for (int row = m_fixedRows; row < m_rows; ++row)
+    for (int row = fixedRows; row < rows; ++row)
     {
         sum += GetRowHeight(row);
-        if (sum > m_pageHeight)
+        if (sum > pageHeight)
         {
-            ++m_pagesDown;
+            ++pagesDown;
             sum = GetRowHeight(row);
         }
     }
-    m_pageWidth = m_logicalPage.cx - GetFixedColumnWidth() - margins;
-    m_pagesAcross = 1;
-    if (m_printThreeQuarter)
+    pageWidth = logicalPage.cx - GetFixedColumnWidth() - margins;
+    pagesAcross = 1;
+    if (printThreeQuarter)
     {
         sum = 0;
-        for (int col = m_fixedCols; col < m_cols; ++col)
+        for (int col = fixedCols; col < cols; ++col)
         {
             sum += GetColumnWidth(col);
-            if (sum > m_pageWidth)
+            if (sum > pageWidth)
             {
-                ++m_pagesAcross;
+                ++pagesAcross;
                 sum = GetColumnWidth(col);
             }
         }
     }
-    info->maxPage = m_pagesDown * m_pagesAcross;
+    info->maxPage = pagesDown * pagesAcross;
     info->currentPage = 1;
     ReleaseDC(GetHandle(), screen);
     dc->SelectFont(previous);
@@ -108,18 +108,18 @@ void GridCtrl::BeginPrinting(DeviceContext* dc, GridPrintInfo* info)
 
 void GridCtrl::EndPrinting(DeviceContext*, GridPrintInfo*)
 {
-    m_printFont.reset();
+    printFont.reset();
 }
 
 void GridCtrl::PrintCellLines(DeviceContext& dc, const Rect& rect, int row, int col, bool firstRowOfPage)
 {
-    if (m_gridLines & GRIDLINES_HORZ)
+    if (gridLines & GRIDLINES_HORZ)
     {
         Line(dc, rect.left - (col == 0 ? 0 : 1), rect.bottom, rect.right, rect.bottom);
         if (row == 0)
             Line(dc, rect.left - (col == 0 ? 0 : 1), rect.top, rect.right, rect.top);
     }
-    if (m_gridLines & GRIDLINES_VERT)
+    if (gridLines & GRIDLINES_VERT)
     {
         Line(dc, rect.right, rect.top - (firstRowOfPage ? 0 : 1), rect.right, rect.bottom);
         if (col == 0)
@@ -130,14 +130,14 @@ void GridCtrl::PrintCellLines(DeviceContext& dc, const Rect& rect, int row, int 
 void GridCtrl::PrintHeaderColumns(DeviceContext& dc, int firstRow)
 {
     int left = -1;
-    for (int col = 0; col < m_fixedCols; ++col)
+    for (int col = 0; col < fixedCols; ++col)
     {
         const int width = GetColumnWidth(col);
         int top = -1;
-        for (int row = firstRow; row < m_rows; ++row)
+        for (int row = firstRow; row < rows; ++row)
         {
             const int height = GetRowHeight(row);
-            if (top + height > m_pageHeight)
+            if (top + height > pageHeight)
                 break;
             const Rect rect{left, top, left + width, top + height};
             if (GridCellBase* cell = GetCell(row, col))
@@ -153,7 +153,7 @@ void GridCtrl::PrintHeaderRows(DeviceContext& dc, int firstCol)
 {
     const int fixedWidth = GetFixedColumnWidth();
     int top = -1;
-    for (int row = 0; row < m_fixedRows; ++row)
+    for (int row = 0; row < fixedRows; ++row)
     {
         const int height = GetRowHeight(row);
         int left = -1;
@@ -165,9 +165,9 @@ void GridCtrl::PrintHeaderRows(DeviceContext& dc, int firstCol)
             PrintCellLines(dc, rect, row, col, row == 0);
             left += width;
         };
-        for (int col = 0; col < m_fixedCols; ++col)
+        for (int col = 0; col < fixedCols; ++col)
             printColumn(col);
-        for (int col = firstCol; col < m_cols && left + GetColumnWidth(col) <= m_pageWidth + fixedWidth; ++col)
+        for (int col = firstCol; col < cols && left + GetColumnWidth(col) <= pageWidth + fixedWidth; ++col)
             printColumn(col);
         top += height;
     }
@@ -176,16 +176,16 @@ void GridCtrl::PrintHeaderRows(DeviceContext& dc, int firstCol)
 void GridCtrl::PrintBody(DeviceContext& dc, int firstRow, int firstCol)
 {
     int top = -1;
-    for (int row = firstRow; row < m_rows; ++row)
+    for (int row = firstRow; row < rows; ++row)
     {
         const int height = GetRowHeight(row);
-        if (top + height > m_pageHeight)
+        if (top + height > pageHeight)
             break;
         int left = GetFixedColumnWidth() - 1;
-        for (int col = firstCol; col < m_cols; ++col)
+        for (int col = firstCol; col < cols; ++col)
         {
             const int width = GetColumnWidth(col);
-            if (left + width > m_pageWidth + GetFixedColumnWidth())
+            if (left + width > pageWidth + GetFixedColumnWidth())
                 break;
             const Rect rect{left, top, left + width, top + height};
             if (GridCellBase* cell = GetCell(row, col))
@@ -208,7 +208,7 @@ void GridCtrl::PrintPageHeader(DeviceContext& dc, GridPrintInfo& info)
     }
     // The program's name, when its resources give one.
     const std::string application = LoadStringText(AFX_IDS_APP_TITLE);
-    LogFont bold = m_printFont ? m_printFont->Description() : LogFont{};
+    LogFont bold = printFont ? printFont->Description() : LogFont{};
     bold.weight = 700;
     const FontHandle previous = dc.SelectFont(CreateFontIndirect(bold));
     const int mode = dc.SetBkMode(TRANSPARENT);
@@ -234,7 +234,7 @@ void GridCtrl::PrintPageFooter(DeviceContext& dc, GridPrintInfo& info)
     const PenHandle pen = dc.SelectPen(GetStockPen(BLACK_PEN));
     Line(dc, info.drawRect.left, info.drawRect.top, info.drawRect.right, info.drawRect.top);
     dc.SelectPen(pen);
-    LogFont bold = m_printFont ? m_printFont->Description() : LogFont{};
+    LogFont bold = printFont ? printFont->Description() : LogFont{};
     bold.weight = 700;
     const FontHandle previous = dc.SelectFont(CreateFontIndirect(bold));
     const int mode = dc.SetBkMode(TRANSPARENT);
@@ -248,29 +248,29 @@ void GridCtrl::PrintPageFooter(DeviceContext& dc, GridPrintInfo& info)
 
 void GridCtrl::PrintPage(DeviceContext* dc, GridPrintInfo* info)
 {
-    if (!dc || !info || m_pagesAcross <= 0)
+    if (!dc || !info || pagesAcross <= 0)
         return;
-    const FontHandle previous = dc->SelectFont(m_printFont);
+    const FontHandle previous = dc->SelectFont(printFont);
     dc->SetMapMode(MM_ANISOTROPIC);
-    dc->SetWindowExt(m_logicalPage.cx, m_logicalPage.cy);
-    dc->SetViewportExt(m_devicePage.cx, m_devicePage.cy);
-    dc->SetWindowOrg(-(m_leftMargin * m_charWidth), 0);
-    const int bandWidth = m_logicalPage.cx - (m_leftMargin + m_rightMargin) * m_charWidth;
-    info->drawRect = Rect{0, 0, bandWidth, m_headerLines * m_charHeight};
+    dc->SetWindowExt(logicalPage.cx, logicalPage.cy);
+    dc->SetViewportExt(devicePage.cx, devicePage.cy);
+    dc->SetWindowOrg(-(leftMargin * charWidth), 0);
+    const int bandWidth = logicalPage.cx - (leftMargin + rightMargin) * charWidth;
+    info->drawRect = Rect{0, 0, bandWidth, headerLines * charHeight};
     PrintPageHeader(*dc, *info);
-    dc->OffsetWindowOrg(0, -m_headerLines * m_charHeight);
-    dc->OffsetWindowOrg(0, -m_gapLines * m_charHeight);
+    dc->OffsetWindowOrg(0, -headerLines * charHeight);
+    dc->OffsetWindowOrg(0, -gapLines * charHeight);
     dc->OffsetWindowOrg(0, -GetFixedRowHeight());
 
     const int page = info->currentPage;
-    const int down = (page + m_pagesAcross - 1) / m_pagesAcross;
-    const int across = (page % m_pagesAcross == 0 ? m_pagesAcross : page % m_pagesAcross) - 1;
-    int firstRow = m_fixedRows;
+    const int down = (page + pagesAcross - 1) / pagesAcross;
+    const int across = (page % pagesAcross == 0 ? pagesAcross : page % pagesAcross) - 1;
+    int firstRow = fixedRows;
     int sum = 0;
-    for (int row = m_fixedRows, current = 1; row < m_rows && current < down; ++row)
+    for (int row = fixedRows, current = 1; row < rows && current < down; ++row)
     {
         sum += GetRowHeight(row);
-        if (sum > m_pageHeight)
+        if (sum > pageHeight)
         {
             ++current;
             sum = GetRowHeight(row);
@@ -278,12 +278,12 @@ void GridCtrl::PrintPage(DeviceContext* dc, GridPrintInfo* info)
         }
     }
     if (down == 1)
-        firstRow = m_fixedRows;
-    int firstCol = m_fixedCols;
+        firstRow = fixedRows;
+    int firstCol = fixedCols;
     for (int step = 0; step < across; ++step)
     {
         sum = 0;
-        while (firstCol < m_cols && sum + GetColumnWidth(firstCol) <= m_pageWidth)
+        while (firstCol < cols && sum + GetColumnWidth(firstCol) <= pageWidth)
             sum += GetColumnWidth(firstCol++);
     }
     PrintHeaderColumns(*dc, firstRow);
@@ -293,8 +293,8 @@ void GridCtrl::PrintPage(DeviceContext* dc, GridPrintInfo* info)
     dc->OffsetWindowOrg(0, -GetFixedRowHeight());
     PrintBody(*dc, firstRow, firstCol);
 
-    dc->SetWindowOrg(-(m_leftMargin * m_charWidth), m_footerLines * m_charHeight - m_logicalPage.cy);
-    info->drawRect = Rect{0, 0, bandWidth, m_footerLines * m_charHeight};
+    dc->SetWindowOrg(-(leftMargin * charWidth), footerLines * charHeight - logicalPage.cy);
+    info->drawRect = Rect{0, 0, bandWidth, footerLines * charHeight};
     PrintPageFooter(*dc, *info);
     dc->SetWindowOrg(0, 0);
     dc->SelectFont(previous);

@@ -63,21 +63,21 @@ LRESULT GridCtrl::SendDisplayRequestToParent(GridDispInfo* info) const
 
 GridCellID GridCtrl::SetFocusCell(int row, int col)
 {
-    const GridCellID previous = m_focusCell;
-    if (GridCellID(row, col) == m_focusCell)
+    const GridCellID previous = focusCell;
+    if (GridCellID(row, col) == focusCell)
         return previous;
-    if (row != -1 && row < m_fixedRows)
-        row = m_fixedRows;
-    if (col != -1 && col < m_fixedCols)
-        col = m_fixedCols;
+    if (row != -1 && row < fixedRows)
+        row = fixedRows;
+    if (col != -1 && col < fixedCols)
+        col = fixedCols;
     auto redrawHeaders = [this](const GridCellID& cell, bool rowChanged, bool colChanged) {
-        if (!m_sunkenFocusHeaders)
+        if (!sunkenFocusHeaders)
             return;
         if (colChanged)
-            for (int r = 0; r < m_fixedRows; ++r)
+            for (int r = 0; r < fixedRows; ++r)
                 RedrawCell(r, cell.col, nullptr);
         if (rowChanged)
-            for (int c = 0; c < m_fixedCols; ++c)
+            for (int c = 0; c < fixedCols; ++c)
                 RedrawCell(cell.row, c, nullptr);
     };
     if (IsValid(previous))
@@ -86,30 +86,30 @@ GridCellID GridCtrl::SetFocusCell(int row, int col)
         RedrawCell(previous.row, previous.col, nullptr);
         redrawHeaders(previous, previous.row != row, previous.col != col);
     }
-    m_focusCell = GridCellID(row, col);
-    if (IsValid(m_focusCell))
+    focusCell = GridCellID(row, col);
+    if (IsValid(focusCell))
     {
         SetCellState(row, col, GetCellState(row, col) | GRIDSTATE_FOCUSED);
         RedrawCell(row, col, nullptr);
-        redrawHeaders(m_focusCell, previous.row != row, previous.col != col);
+        redrawHeaders(focusCell, previous.row != row, previous.col != col);
     }
     return previous;
 }
 
 void GridCtrl::SelectRange(int minRow, int minCol, int maxRow, int maxCol, bool redrawNow, bool select)
 {
-    if (!m_selectionEnabled)
+    if (!selectionEnabled)
         return;
     HDC dc = (redrawNow && GetHandle()) ? GetDC(GetHandle()) : nullptr;
     const GridCellRange visible = VisibleCellRange();
-    if (minRow >= 0 && minRow < m_fixedRows)
-        minRow = m_fixedRows;
-    if (maxRow >= 0 && maxRow < m_fixedRows)
-        maxRow = m_fixedRows;
-    if (minCol >= 0 && minCol < m_fixedCols)
-        minCol = m_fixedCols;
-    if (maxCol >= 0 && maxCol < m_fixedCols)
-        maxCol = m_fixedCols;
+    if (minRow >= 0 && minRow < fixedRows)
+        minRow = fixedRows;
+    if (maxRow >= 0 && maxRow < fixedRows)
+        maxRow = fixedRows;
+    if (minCol >= 0 && minCol < fixedCols)
+        minCol = fixedCols;
+    if (maxCol >= 0 && maxCol < fixedCols)
+        maxCol = fixedCols;
     const GridCellRange range(minRow, minCol, maxRow, maxCol);
     auto redraw = [&](int row, int col) {
         if (!visible.InRange(row, col))
@@ -122,24 +122,24 @@ void GridCtrl::SelectRange(int minRow, int minCol, int maxRow, int maxCol, bool 
     bool done = false;
     if (select)
     {
-        const auto selected = m_selectedCells;
+        const auto selected = selectedCells;
         for (const auto& [key, cell] : selected)
         {
             if (!IsValid(cell))
             {
-                m_selectedCells.erase(key);
+                selectedCells.erase(key);
                 continue;
             }
             SetCellState(cell.row, cell.col, GetCellState(cell.row, cell.col) & ~GRIDSTATE_SELECTED);
             if (!range.InRange(cell))
                 redraw(cell.row, cell.col);
         }
-        if (!(m_rowMode && m_singleRowSelection))
+        if (!(rowMode && singleRowSelection))
         {
             if (minRow < 0)
                 done = true;
             else if (minCol >= 0 && maxRow >= 0 && maxCol >= 0)
-                for (const auto& [key, cell] : m_previousSelection)
+                for (const auto& [key, cell] : previousSelection)
                 {
                     if (!IsValid(cell))
                         continue;
@@ -165,43 +165,43 @@ void GridCtrl::SelectRange(int minRow, int minCol, int maxRow, int maxCol, bool 
 
 void GridCtrl::SelectAllCells()
 {
-    SelectRange(m_fixedRows, m_fixedCols, m_rows - 1, m_cols - 1, false, true);
+    SelectRange(fixedRows, fixedCols, rows - 1, cols - 1, false, true);
 }
 
 void GridCtrl::SelectColumns(GridCellID cell, bool redrawNow, bool select)
 {
-    if (!m_selectionEnabled || !IsValid(cell) || cell.col < m_fixedCols)
+    if (!selectionEnabled || !IsValid(cell) || cell.col < fixedCols)
         return;
-    if (m_singleColSelection || m_selectionStart.col < 0)
-        SelectRange(m_fixedRows, cell.col, m_rows - 1, cell.col, redrawNow, select);
+    if (singleColSelection || selectionStart.col < 0)
+        SelectRange(fixedRows, cell.col, rows - 1, cell.col, redrawNow, select);
     else
-        SelectRange(m_fixedRows, std::min(m_selectionStart.col, cell.col), m_rows - 1,
-                    std::max(m_selectionStart.col, cell.col), redrawNow, select);
+        SelectRange(fixedRows, std::min(selectionStart.col, cell.col), rows - 1,
+                    std::max(selectionStart.col, cell.col), redrawNow, select);
 }
 
 void GridCtrl::SelectRows(GridCellID cell, bool redrawNow, bool select)
 {
-    if (!m_selectionEnabled || !IsValid(cell) || cell.row < m_fixedRows)
+    if (!selectionEnabled || !IsValid(cell) || cell.row < fixedRows)
         return;
-    if ((m_rowMode && m_singleRowSelection) || m_selectionStart.row < 0)
-        SelectRange(cell.row, m_fixedCols, cell.row, m_cols - 1, redrawNow, select);
+    if ((rowMode && singleRowSelection) || selectionStart.row < 0)
+        SelectRange(cell.row, fixedCols, cell.row, cols - 1, redrawNow, select);
     else
-        SelectRange(std::min(m_selectionStart.row, cell.row), m_fixedCols, std::max(m_selectionStart.row, cell.row),
-                    m_cols - 1, redrawNow, select);
+        SelectRange(std::min(selectionStart.row, cell.row), fixedCols, std::max(selectionStart.row, cell.row),
+                    cols - 1, redrawNow, select);
 }
 
 void GridCtrl::SelectCells(GridCellID cell, bool redrawNow, bool select)
 {
-    if (!m_selectionEnabled || !IsValid(cell) || IsCellFixed(cell.row, cell.col))
+    if (!selectionEnabled || !IsValid(cell) || IsCellFixed(cell.row, cell.col))
         return;
-    const GridCellID start = IsValid(m_selectionStart) ? m_selectionStart : cell;
+    const GridCellID start = IsValid(selectionStart) ? selectionStart : cell;
     SelectRange(std::min(start.row, cell.row), std::min(start.col, cell.col), std::max(start.row, cell.row),
                 std::max(start.col, cell.col), redrawNow, select);
 }
 
 void GridCtrl::ExtendSelection(const GridCellID& cell)
 {
-    switch (m_mouseMode)
+    switch (mouseMode)
     {
     case GRIDMOUSE_SELECTALL:
         SelectAllCells();
@@ -222,26 +222,26 @@ void GridCtrl::ExtendSelection(const GridCellID& cell)
 
 void GridCtrl::ClearSelection()
 {
-    m_previousSelection.clear();
+    previousSelection.clear();
     SelectRange(-1, -1, -1, -1, false, true);
     SetFocusCell(-1, -1);
 }
 
 bool GridCtrl::IsCellSelected(int row, int col) const
 {
-    if (!m_selectionEnabled)
+    if (!selectionEnabled)
         return false;
-    if (m_virtualMode)
-        return m_selectedCells.count(SelectionKey(row, col)) != 0;
+    if (virtualMode)
+        return selectedCells.count(SelectionKey(row, col)) != 0;
     return (GetCellState(row, col) & GRIDSTATE_SELECTED) != 0;
 }
 
 GridCellRange GridCtrl::GetSelectedCellRange() const
 {
-    if (m_selectedCells.empty())
+    if (selectedCells.empty())
         return GridCellRange();
-    GridCellRange range(m_rows, m_cols, -1, -1);
-    for (const auto& [key, cell] : m_selectedCells)
+    GridCellRange range(rows, cols, -1, -1);
+    for (const auto& [key, cell] : selectedCells)
     {
         range.minRow = std::min(range.minRow, cell.row);
         range.minCol = std::min(range.minCol, cell.col);
@@ -253,41 +253,41 @@ GridCellRange GridCtrl::GetSelectedCellRange() const
 
 void GridCtrl::KeepPreviousSelection(bool keep)
 {
-    m_previousSelection.clear();
+    previousSelection.clear();
     if (keep)
-        m_previousSelection = m_selectedCells;
+        previousSelection = selectedCells;
 }
 
 void GridCtrl::OnSelectAll()
 {
-    SendMessageToParent(m_clickDownCell.row, m_clickDownCell.col, GRIDN_SELCHANGING);
+    SendMessageToParent(clickDownCell.row, clickDownCell.col, GRIDN_SELCHANGING);
     SelectAllCells();
-    SendMessageToParent(m_focusCell.row, m_focusCell.col, GRIDN_SELCHANGED);
+    SendMessageToParent(focusCell.row, focusCell.col, GRIDN_SELCHANGED);
 }
 
 void GridCtrl::OnHeaderRowClick(GridCellID cell)
 {
     if (!IsValid(cell))
         return;
-    if (m_headerSort)
+    if (headerSort)
     {
-        if (cell.col == m_sortColumn)
-            m_sortAscending = !m_sortAscending;
+        if (cell.col == sortColumn)
+            sortAscending = !sortAscending;
         SetSortColumn(cell.col);
         SendMessageToParent(cell.row, cell.col, GRIDN_COLUMNCLICK);
         SetSortColumn(cell.col);
     }
-    if (m_fixedRowSelection)
+    if (fixedRowSelection)
     {
-        m_mouseMode = cell.col < m_fixedCols ? GRIDMOUSE_SELECTALL : GRIDMOUSE_SELECTCOLS;
+        mouseMode = cell.col < fixedCols ? GRIDMOUSE_SELECTALL : GRIDMOUSE_SELECTCOLS;
         ExtendSelection(cell);
     }
 }
 
 void GridCtrl::OnHeaderColumnClick(GridCellID cell)
 {
-    if (!IsValid(cell) || !m_fixedColumnSelection)
+    if (!IsValid(cell) || !fixedColumnSelection)
         return;
-    m_mouseMode = cell.row < m_fixedRows ? GRIDMOUSE_SELECTALL : GRIDMOUSE_SELECTROWS;
+    mouseMode = cell.row < fixedRows ? GRIDMOUSE_SELECTALL : GRIDMOUSE_SELECTROWS;
     ExtendSelection(cell);
 }

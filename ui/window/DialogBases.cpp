@@ -22,13 +22,13 @@ Dialog::Dialog(const platform::DialogTemplate* dialogTemplate) : platform::Dialo
 
 bool Dialog::OnCreate(const platform::CREATESTRUCT& create)
 {
-    SetHandle(m_hwnd);
+    SetHandle(hwnd);
     return platform::DialogBase::OnCreate(create);
 }
 
 bool Dialog::OnInitDialog()
 {
-    SetHandle(m_hwnd);
+    SetHandle(hwnd);
     Window::Translate();
     return platform::DialogBase::OnInitDialog();
 }
@@ -47,13 +47,13 @@ PropPage::PropPage(const char* templateName) : platform::PropertyPageBase(templa
 
 bool PropPage::OnCreate(const platform::CREATESTRUCT& create)
 {
-    SetHandle(m_hwnd);
+    SetHandle(hwnd);
     return platform::PropertyPageBase::OnCreate(create);
 }
 
 bool PropPage::OnInitDialog()
 {
-    SetHandle(m_hwnd);
+    SetHandle(hwnd);
     Window::Translate();
     return platform::PropertyPageBase::OnInitDialog();
 }
@@ -75,13 +75,13 @@ PropSheet::PropSheet(const char* caption, int startPage) : platform::PropertyShe
 
 bool PropSheet::OnCreate(const platform::CREATESTRUCT& create)
 {
-    SetHandle(m_hwnd);
+    SetHandle(hwnd);
     return platform::PropertySheetBase::OnCreate(create);
 }
 
 bool PropSheet::OnInitDialog()
 {
-    SetHandle(m_hwnd);
+    SetHandle(hwnd);
     (void)platform::PropertySheetBase::OnInitDialog();
     Translate();
     return true;

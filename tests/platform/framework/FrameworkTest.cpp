@@ -214,13 +214,13 @@ protected:
     bool OnInitDialog() override
     {
         initialised = true;
-        SetDlgItemText(m_hwnd, IDC_VALUE, "12");
+        SetDlgItemText(hwnd, IDC_VALUE, "12");
         return true;
     }
     void OnOK() override
     {
         char text[32];
-        GetDlgItemText(m_hwnd, IDC_VALUE, text, sizeof text);
+        GetDlgItemText(hwnd, IDC_VALUE, text, sizeof text);
         value = text;
         DialogBase::OnOK();
     }

@@ -22,34 +22,34 @@ std::vector<std::string> events;
 class Page : public PropertyPageBase
 {
 public:
-    Page(const char* name, std::string tag) : PropertyPageBase(name), m_tag(std::move(tag)) {}
+    Page(const char* name, std::string tag) : PropertyPageBase(name), tag(std::move(tag)) {}
     bool valid = true;
     int nextTarget = 0;
     bool OnSetActive() override
     {
-        events.push_back(m_tag + ".active");
+        events.push_back(tag + ".active");
         return true;
     }
     bool OnKillActive() override
     {
-        events.push_back(m_tag + ".leave");
+        events.push_back(tag + ".leave");
         return valid;
     }
     bool OnApply() override
     {
-        events.push_back(m_tag + ".apply");
+        events.push_back(tag + ".apply");
         return PropertyPageBase::OnApply();
     }
-    void OnReset() override { events.push_back(m_tag + ".reset"); }
+    void OnReset() override { events.push_back(tag + ".reset"); }
     int OnWizardNext() override { return nextTarget; }
     bool OnWizardFinish() override
     {
-        events.push_back(m_tag + ".finish");
+        events.push_back(tag + ".finish");
         return true;
     }
 
 private:
-    std::string m_tag;
+    std::string tag;
 };
 
 class PropertySheetTest : public ::testing::Test

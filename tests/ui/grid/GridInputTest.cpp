@@ -247,23 +247,23 @@ TEST_F(GridInputTest, VirtualGridShowsTheArrow)
 class SystemColours
 {
 public:
-    SystemColours() : m_window(GetSysColor(COLOR_WINDOW)), m_face(GetSysColor(COLOR_BTNFACE)),
-                      m_shadow(GetSysColor(COLOR_BTNSHADOW))
+    SystemColours() : window(GetSysColor(COLOR_WINDOW)), face(GetSysColor(COLOR_BTNFACE)),
+                      shadow(GetSysColor(COLOR_BTNSHADOW))
     {
     }
     ~SystemColours()
     {
-        SetSysColor(COLOR_WINDOW, m_window);
-        SetSysColor(COLOR_BTNFACE, m_face);
-        SetSysColor(COLOR_BTNSHADOW, m_shadow);
+        SetSysColor(COLOR_WINDOW, window);
+        SetSysColor(COLOR_BTNFACE, face);
+        SetSysColor(COLOR_BTNSHADOW, shadow);
     }
     SystemColours(const SystemColours&) = delete;
     SystemColours& operator=(const SystemColours&) = delete;
 
 private:
-    ColorRef m_window;
-    ColorRef m_face;
-    ColorRef m_shadow;
+    ColorRef window;
+    ColorRef face;
+    ColorRef shadow;
 };
 
 TEST_F(GridInputTest, DefaultColoursFollowTheSystemColours)
