@@ -1,7 +1,10 @@
 #include "core/persist/PropertyValues.h"
 
 #include "core/MissingValue.h"
+#include "core/text/HexDigits.h"
 #include "core/text/Variant.h"
+
+#include <algorithm>
 
 namespace PropertyValues
 {
@@ -71,25 +74,11 @@ String WriteNumbers(NumberSources sources)
     return out;
 }
 
-namespace
-{
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return 0;
-}
-} // namespace
-
 int ReadBytes(const String& value, unsigned char* buffer, int size)
 {
     int stored = 0;
     for (int i = 0; i + 1 < value.GetLength() && stored < size; i += 2)
-        buffer[stored++] = static_cast<unsigned char>(HexDigit(value[i]) * 16 + HexDigit(value[i + 1]));
+        buffer[stored++] = static_cast<unsigned char>(std::max(0, HexDigitValue(value[i])) * 16 + std::max(0, HexDigitValue(value[i + 1])));
     return stored;
 }
 

@@ -7,6 +7,7 @@
 #include "core/persist/PropertyOutputStream.h"
 #include "core/persist/XMLPropertyReader.h"
 #include "core/persist/XMLPropertyWriter.h"
+#include "core/text/HexDigits.h"
 #include "platform/win/WinConstants.h"
 #include "ui/draw/DC.h"
 #include "ui/draw/Pen.h"
@@ -14,17 +15,6 @@
 
 namespace
 {
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 bool IsAtLeast(const int version[4], const int wanted[4])
 {
     for (int i = 0; i < 4; ++i)
@@ -42,7 +32,7 @@ bool DecodeOLEData(int size, const String& codes, std::vector<unsigned char>& ou
     std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
     for (int i = 0; i < size; ++i)
     {
-        const int high = HexDigit(codes[2 * i]), low = HexDigit(codes[2 * i + 1]);
+        const int high = HexDigitValue(codes[2 * i]), low = HexDigitValue(codes[2 * i + 1]);
         if (high < 0 || low < 0)
             return false;
         bytes[static_cast<std::size_t>(i)] = static_cast<unsigned char>(high * 16 + low);

@@ -1,5 +1,7 @@
 #include "web/client/HttpReplyDecoder.h"
 
+#include "core/text/HexDigits.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -7,17 +9,6 @@ namespace
 {
 
 constexpr int MaxChunkLine = 4096;
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // The chunk size at the start of a size line (extensions after ';' ignored);
 // -1 when the line does not start with a hexadecimal number or it is too big.
@@ -27,7 +18,7 @@ std::int64_t ParseChunkSize(const String& line)
     int digits = 0;
     for (int i = 0; i < line.GetLength(); i++, digits++)
     {
-        int d = HexDigit(line[i]);
+        int d = HexDigitValue(line[i]);
         if (d < 0)
             break;
         value = value * 16 + d;

@@ -1,5 +1,6 @@
 #include "web/html/HtmlColour.h"
 
+#include "core/text/HexDigits.h"
 #include "web/html/HtmlEscape.h"
 
 #include <cstdio>
@@ -62,17 +63,6 @@ std::uint32_t FromRgb(std::uint32_t rgb)
     return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
 }
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 } // namespace
 
 String FormatHtmlColour(std::uint32_t colour)
@@ -92,7 +82,7 @@ bool ParseHtmlColor(const String& text, std::uint32_t& colour)
         std::uint32_t rgb = 0;
         for (int i = 1; i <= n; i++)
         {
-            int d = HexDigit(text[i]);
+            int d = HexDigitValue(text[i]);
             if (d < 0)
                 return false;
             rgb = rgb * 16 + static_cast<std::uint32_t>(d);

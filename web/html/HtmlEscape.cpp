@@ -1,5 +1,6 @@
 #include "web/html/HtmlEscape.h"
 
+#include "core/text/HexDigits.h"
 #include "web/html/HtmlCharset.h"
 
 #include <cstring>
@@ -49,17 +50,6 @@ static_assert(sizeof(EntityTable) / sizeof(EntityTable[0]) == 64);
 bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsAsciiAlnum(char c) { return IsAsciiDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-int HexValue(char c)
-{
-    if (IsAsciiDigit(c))
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // A numeric reference at text[i] == '&', text[i + 1] == '#'. Answers the
 // position after it, or -1 when no digits follow (the "&" then stays).
 int DecodeNumber(const String& text, int i, String& out)
@@ -73,7 +63,7 @@ int DecodeNumber(const String& text, int i, String& out)
     int digits = 0;
     for (; p < n; p++, digits++)
     {
-        int d = hex ? HexValue(text[p]) : (IsAsciiDigit(text[p]) ? text[p] - '0' : -1);
+        int d = hex ? HexDigitValue(text[p]) : (IsAsciiDigit(text[p]) ? text[p] - '0' : -1);
         if (d < 0)
             break;
         // Only the low eight bits count, so reduce as we go and never overflow.

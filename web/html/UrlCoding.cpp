@@ -1,28 +1,18 @@
 #include "web/html/UrlCoding.h"
 
+#include "core/text/HexDigits.h"
 #include "core/text/String.h"
 
 namespace
 {
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 // The two characters read as a hexadecimal number, as far as they are digits.
 unsigned char HexByte(char high, char low)
 {
-    const int h = HexValue(high);
+    const int h = HexDigitValue(high);
     if (h < 0)
         return 0;
-    const int l = HexValue(low);
+    const int l = HexDigitValue(low);
     return static_cast<unsigned char>(l < 0 ? h : h * 16 + l);
 }
 
