@@ -338,7 +338,9 @@ TEST_F(TextBoxTest, ClickActionsOpenAddressesThroughTheOpener)
     LegendObject& box = NewBox("https://example.org/page");
     box.action = ActionWebPage;
     EXPECT_EQ(box.DoClickAction(), 0);
-    for (int i = 0; i < 200 && !std::filesystem::exists(heard); ++i)
+    // The opener runs on its own: wait until it has written, not only created, the file.
+    auto written = [&] { return std::filesystem::exists(heard) && std::filesystem::file_size(heard) > 0; };
+    for (int i = 0; i < 200 && !written(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::string line;
     std::getline(std::ifstream(heard) >> std::ws, line);
