@@ -475,7 +475,7 @@ void Sheet::ClearWithMarks(int observation, std::vector<int>& marks) const
             survey->GetQuestion(static_cast<int>(place))->ClearValue(observation);
 }
 
-void Sheet::MarkRelationsOfModified()
+void Sheet::ForRelationsWithEnd(bool (*endMatches)(const Object&), void (*act)(Object&))
 {
     const SheetObjectRoles* roles = nullptr;
     for (const auto& relation : objects)
@@ -484,29 +484,24 @@ void Sheet::MarkRelationsOfModified()
             continue;
         roles = roles ? roles : &Service<SheetObjectRoles>::Get();
         for (int end = 1; end <= 2; ++end)
-            if (Object* o = roles->GetRelationEnd(*relation, end); o && o->modified)
+            if (Object* o = roles->GetRelationEnd(*relation, end); o && endMatches(*o))
             {
-                relation->MarkModified();
+                act(*relation);
                 break;
             }
     }
 }
 
+void Sheet::MarkRelationsOfModified()
+{
+    ForRelationsWithEnd([](const Object& end) { return end.modified; },
+                        [](Object& relation) { relation.MarkModified(); });
+}
+
 void Sheet::MarkRelationsForLayout()
 {
-    const SheetObjectRoles* roles = nullptr;
-    for (const auto& relation : objects)
-    {
-        if (relation->GetKind() != KindRelation)
-            continue;
-        roles = roles ? roles : &Service<SheetObjectRoles>::Get();
-        for (int end = 1; end <= 2; ++end)
-            if (Object* o = roles->GetRelationEnd(*relation, end); o && o->needsLayout)
-            {
-                relation->Invalidate();
-                break;
-            }
-    }
+    ForRelationsWithEnd([](const Object& end) { return end.needsLayout; },
+                        [](Object& relation) { relation.Invalidate(); });
 }
 
 void Sheet::MarkObjectsForLayout()

@@ -286,6 +286,8 @@ public:
     bool writingLoginPage = false; // set by the page writers while they write a login page
 
 private:
+    // Applies act to each relation one of whose ends endMatches.
+    void ForRelationsWithEnd(bool (*endMatches)(const Object&), void (*act)(Object&));
     bool Matches(const Object& object, unsigned kindMask, bool selectedOnly, bool includeMask) const;
     void RemoveRelationsAndChildren(Object* object);
     void CollectContentObjects(bool selectedOnly, ObjectList& list) const;

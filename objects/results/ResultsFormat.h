@@ -148,3 +148,7 @@ ResultsFormat* FixedColourFormat(int colour);
 // Spreads the rules that apply beyond their cell over rows and columns, then
 // every cell takes its rule's look.
 void SpreadFormats(Cells& table, bool hasRowTitles, bool hasColumnTitles);
+
+// The keyed "Police" value of a rule or a cell format: face, size and style
+// bits, -1 for a size or style it leaves out.
+void ReadKeyedRuleFont(const PropertyInputStream& stream, String& face, int& size, int& style);

@@ -143,15 +143,7 @@ void ReadRuleKey(const PropertyInputStream& stream, ResultsFormat& rule)
     else if (stream.IsKey("Couleurs"))
         PropertyValues::ReadNumbers(stream.GetValue(), {rule.fillColor, rule.textColor});
     else if (stream.IsKey("Police"))
-    {
-        FontDescription font;
-        font.size = -1;
-        font.style = -1;
-        (void)stream.GetBasicFont("Police", font);
-        rule.fontName = font.face;
-        rule.fontSize = font.size;
-        rule.fontStyle = font.style;
-    }
+        ReadKeyedRuleFont(stream, rule.fontName, rule.fontSize, rule.fontStyle);
     else
     {
         (void)(stream.GetInt("Significatifs", rule.significants) || stream.GetInt("NbValeurs", rule.nValues) ||
@@ -162,6 +154,17 @@ void ReadRuleKey(const PropertyInputStream& stream, ResultsFormat& rule)
 }
 
 } // namespace
+
+void ReadKeyedRuleFont(const PropertyInputStream& stream, String& face, int& size, int& style)
+{
+    FontDescription font;
+    font.size = -1;
+    font.style = -1;
+    (void)stream.GetBasicFont("Police", font);
+    face = font.face;
+    size = font.size;
+    style = font.style;
+}
 
 void ResultsFormats::WriteXML(XMLPropertyWriter& writer) const
 {

@@ -1,6 +1,7 @@
 #include "objects/results/TableCellFormats.h"
 
 #include "objects/results/RequestConditions.h"
+#include "objects/results/ResultsFormat.h"
 #include "objects/results/ResultsCellVariables.h"
 
 #include "core/persist/PropertyInputStream.h"
@@ -65,15 +66,7 @@ void ReadFormatKey(const PropertyInputStream& stream, TableCellFormat& format)
     if (stream.IsKey("Couleurs"))
         PropertyValues::ReadNumbers(stream.GetValue(), {format.fillColor, format.textColor});
     else if (stream.IsKey("Police"))
-    {
-        FontDescription font;
-        font.size = -1;
-        font.style = -1;
-        (void)stream.GetBasicFont("Police", font);
-        format.fontName = font.face;
-        format.fontSize = font.size;
-        format.fontStyle = font.style;
-    }
+        ReadKeyedRuleFont(stream, format.fontName, format.fontSize, format.fontStyle);
     else
         (void)(stream.GetString("Variables", format.variables) || stream.GetString("Condition", format.condition));
 }
