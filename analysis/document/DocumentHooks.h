@@ -24,6 +24,11 @@ public:
     virtual void SaveSurvey() = 0;
     // The open questionnaire file is a question library.
     virtual bool IsQuestionLibraryOpen() = 0;
+
+    // For removing the analyses of a survey (ClearAnalyses): the tabulation
+    // engine forgets its history of analyses, its cross tables and its
+    // statistical-test settings. Nothing to forget while it has none.
+    virtual void ClearAnalysisHistory() {}
 };
 
 // The installed hooks, or null.

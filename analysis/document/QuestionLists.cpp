@@ -4,11 +4,13 @@
 #include "analysis/document/DocumentHooks.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/shell/system/Companions.h"
+#include "analysis/shell/util/TextEditing.h"
 #include "analysis/shell/util/Words.h"
 #include "core/que/QuestionnaireRecords.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -303,6 +305,75 @@ void MakeQuestionNameUnique(const SurveyDocument& doc, QuestionRecord& record)
     record.Variable.Set(name.c_str());
     if (labelIsName)
         record.Libelle.Set(name.c_str());
+}
+
+} // namespace quorin
+
+namespace quorin
+{
+
+namespace
+{
+
+int GridDigits(int n) { return n > 0 ? static_cast<int>(std::floor(std::log10(static_cast<double>(n)))) + 1 : 1; }
+
+int GridColumnWidthOf(const SurveyDocument& doc, int q, const GridHeaderSettings& grid)
+{
+    const QuestionRecord& r = doc.Question(q);
+    int w = 0;
+    bool raise = true;
+    switch (r.Type)
+    {
+    case 1:
+    case 2:
+    case 3:
+    case 5:
+        if (grid.fixedClosedWidth)
+        {
+            w = grid.columnWidth;
+            raise = false;
+        }
+        else
+            w = (GridDigits(std::max(r.NbModalites, 1)) + 1) * std::max(r.MaxReponses, 1) - 1;
+        break;
+    case 4:
+        w = IsDecimalNumericQuestion(doc, q) ? 12 : 5;
+        break;
+    case 6:
+        w = grid.columnWidth;
+        raise = false;
+        break;
+    case 7:
+        w = 5;
+        break;
+    case 8:
+        w = 10;
+        break;
+    default:
+        break;
+    }
+    if (raise)
+        w = std::max(w, grid.columnWidth);
+    return std::max(w, GridDigits(doc.QuestionCount()));
+}
+
+} // namespace
+
+std::string BuildGridHeaderLine(const SurveyDocument& doc, const GridHeaderSettings& grid)
+{
+    if (!grid.allQuestions)
+        return IsValidQuestionIndex(doc, grid.currentQuestion) ? GetQuestionListLabel(doc, grid.currentQuestion)
+                                                                : std::string();
+    // The line fills a buffer of 32,000 characters of the grid.
+    constexpr std::size_t GridHeaderLimit = 31980;
+    std::string line;
+    for (int q = 0; q < doc.QuestionCount() && line.size() <= GridHeaderLimit; q++)
+    {
+        std::string label = GetQuestionListLabel(doc, q);
+        PadWithSpaces(label, static_cast<std::size_t>(GridColumnWidthOf(doc, q, grid)));
+        line += label + "\t";
+    }
+    return line;
 }
 
 } // namespace quorin

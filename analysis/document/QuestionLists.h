@@ -71,6 +71,18 @@ void SelectQuestionsInList(const SurveyDocument& doc, QuestionList& list, const 
 // Visible rows of a question combo.
 int QuestionComboRows(const SurveyDocument& doc);
 
+// The spreadsheet entry grid of the data tools: one question or all of them.
+struct GridHeaderSettings
+{
+    bool allQuestions = true;      // GridAllQuestions
+    int columnWidth = 8;           // GridColumnWidth
+    bool fixedClosedWidth = false; // GridFixedClosedWidth
+    int currentQuestion = 0;
+};
+// The grid's header line: each question's list label padded and cut to its
+// column's width, then a tab; at most about 32,000 characters.
+std::string BuildGridHeaderLine(const SurveyDocument& doc, const GridHeaderSettings& grid);
+
 int FindQuestionByName(const SurveyDocument& doc, const std::string& name);
 std::string MakeDefaultQuestionName(const SurveyDocument& doc);
 // Gives the record a valid name that no other question of the survey bears.

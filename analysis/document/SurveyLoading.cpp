@@ -13,10 +13,12 @@
 #include "analysis/document/SurveyPasswordDialogs.h"
 #include "analysis/document/SurveyState.h"
 #include "analysis/shell/ShellMessages.h"
+#include "analysis/shell/progress/KeyPolling.h"
 #include "analysis/shell/system/Companions.h"
 #include "core/Service.h"
 #include "core/ProgramVersion.h"
 #include "core/io/FileSystem.h"
+#include "platform/win/WinConstants.h"
 
 #include <algorithm>
 #include <cstring>
@@ -319,6 +321,9 @@ int LoadSurvey(SurveyDocument& doc, const std::string& path)
         doc.questionnaire.Langue.Set(ScreenLanguageCode().c_str());
         doc.modified = true;
     }
+    // Ctrl+Shift held while a survey opens asks to remove its analyses.
+    if (IsKeyDown(static_cast<int>(platform::VK_CONTROL)) && IsKeyDown(static_cast<int>(platform::VK_SHIFT)))
+        (void)ClearAnalyses(doc, true);
     if (ReadStudyValue(doc, "Compatible", "Compatible").empty())
         doc.modified = true;
     for (int i = 0; i < doc.QuestionCount(); i++)

@@ -22,5 +22,9 @@ void CloseActiveView();
 // Recomputes the analysis windows and sends 0xC001 to every open view, or
 // closes the active view when nothing is selected.
 void NotifySelectionChanged(SurveyDocument& doc);
+// Removes the analyses and the structuring of the questionnaire (plans,
+// parts, strata, routings, cross tables, restrictions) and saves; with ask,
+// only once the user said yes. True when they were removed.
+bool ClearAnalyses(SurveyDocument& doc, bool ask);
 
 } // namespace quorin

@@ -200,3 +200,52 @@ TEST_F(ValuesListsTest, UniqueNames)
     }
     EXPECT_EQ(FindQuestionByName(doc, "  a "), 0);
 }
+
+TEST_F(ValuesListsTest, GridHeaderColumnsByType)
+{
+    AddQuestion({.type = 1, .name = "S", .categoryCount = 12});
+    AddQuestion({.type = 2, .maxAnswers = 3, .name = "M", .categoryCount = 3});
+    AddQuestion({.type = 4, .numberKind = 2, .name = "N"});
+    AddQuestion({.type = 4, .numberKind = 4, .name = "D"});
+    AddQuestion({.type = 6, .name = "T"});
+    AddQuestion({.type = 7, .name = "C"});
+    AddQuestion({.type = 8, .name = "Dt"});
+    Open();
+    struct Case
+    {
+        GridHeaderSettings grid;
+        const char* line;
+    };
+    const Case cases[] = {
+        {{.allQuestions = true, .columnWidth = 4}, "S   \tM    \tN    \tD           \tT   \tC    \tDt        \t"},
+        {{.allQuestions = true, .columnWidth = 3, .fixedClosedWidth = true},
+         "S  \tM  \tN    \tD           \tT  \tC    \tDt        \t"},
+        {{.allQuestions = true, .columnWidth = 1}, "S \tM    \tN    \tD           \tT\tC    \tDt        \t"},
+        {{.allQuestions = false, .currentQuestion = 1}, "M"},
+        {{.allQuestions = false, .currentQuestion = 9}, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(BuildGridHeaderLine(doc, c.grid), c.line);
+    }
+}
+
+TEST_F(ValuesListsTest, GridHeaderWidensToTheQuestionNumberAndStopsNearItsLimit)
+{
+    for (int i = 0; i < 12; i++)
+        AddQuestion({.type = 6, .name = "T"});
+    Open();
+    std::string line = BuildGridHeaderLine(doc, {.allQuestions = true, .columnWidth = 1});
+    EXPECT_EQ(line.substr(0, 6), "T \tT \t");
+    EXPECT_EQ(line.size(), 12u * 3u);
+    doc.questions.clear();
+    doc.runtime.clear();
+    for (int i = 0; i < 4000; i++)
+        AddQuestion({.type = 8, .name = "D"});
+    Open();
+    line = BuildGridHeaderLine(doc, {.allQuestions = true, .columnWidth = 4});
+    EXPECT_GT(line.size(), 31980u);
+    EXPECT_LE(line.size(), 31980u + 11u);
+    EXPECT_EQ(line.size() % 11, 0u);
+}

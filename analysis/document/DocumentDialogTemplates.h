@@ -1,0 +1,26 @@
+#pragma once
+
+// The templates of the survey document's own dialogs: the transfer of a
+// produced text ("IDD_300_PRODUIRE") and the two password dialogs
+// ("IDD_001_PWDMETTRE", "IDD_001_PWDVERIF"). They are made findable by name
+// once, before the program's bundle, so that a template of the same name in
+// the program's resources wins over these.
+namespace quorin
+{
+
+void RegisterDocumentDialogTemplates();
+
+// Control ids of those dialogs.
+inline constexpr int TransferPrinterButton = 1;
+inline constexpr int TransferReportButton = 3;
+inline constexpr int TransferClipboardButton = 4;
+inline constexpr int TransferFileButton = 5;
+
+inline constexpr int PasswordProtectBox = 13;
+inline constexpr int PasswordErrorText = 14;
+inline constexpr int PasswordField = 21;
+inline constexpr int PasswordConfirmField = 22;
+inline constexpr int PasswordFieldLabel = 11;
+inline constexpr int PasswordConfirmLabel = 12;
+
+} // namespace quorin

@@ -1,0 +1,15 @@
+#include "analysis/document/DocumentServices.h"
+
+#include "analysis/document/PasswordDialogs.h"
+#include "core/Service.h"
+
+namespace quorin
+{
+
+void InstallDocumentServices()
+{
+    static ProgramPasswordDialogs passwordDialogs;
+    Service<SurveyPasswordDialogs>::Install(&passwordDialogs);
+}
+
+} // namespace quorin
