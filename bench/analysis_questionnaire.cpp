@@ -57,11 +57,16 @@ std::string OlderImage(int questions)
 void OlderFormRead(benchmark::State& state)
 {
     std::string image = OlderImage(2000);
+    std::size_t read = 0;
     for (auto _ : state)
     {
         QuestionnaireDescription d;
-        benchmark::DoNotOptimize(ReadOlderSurveyBytes(image.data(), image.size(), d, 0));
+        if (ReadOlderSurveyBytes(image.data(), image.size(), d, 0) != 0)
+            state.SkipWithError("the older form did not read");
+        read = d.questions.size();
     }
+    // Every question read, so that the time is that of the whole questionnaire.
+    state.counters["questions"] = static_cast<double>(read);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(image.size()));
 }
 BENCHMARK(OlderFormRead)->Unit(benchmark::kMillisecond);
@@ -132,7 +137,7 @@ void MatrixLoad(benchmark::State& state)
         AnswersMatrix matrix;
         AllocAnswersMatrix(s.doc, matrix);
         LoadAnswersMatrix(s.doc, matrix, true);
-        benchmark::DoNotOptimize(matrix.rows.data());
+        benchmark::DoNotOptimize(matrix.rows[0].data());
         FreeAnswersMatrix(s.doc, matrix);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * MatrixSurvey::Observations *

@@ -9,7 +9,11 @@
 #include "survey/AnswerRecordLayout.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <new>
+
+#include <sys/mman.h>
 
 namespace quorin
 {
@@ -82,6 +86,28 @@ void StoreCell(const QuestionRecord& r, const AnswerCell& cell, unsigned char* f
     }
 }
 
+// Large pages for the cell block: the page faults of a matrix of a few
+// hundred MB otherwise cost more than filling it.
+constexpr std::size_t MatrixPageBytes = 2u << 20;
+
+void* AllocateMatrixBlock(std::size_t bytes)
+{
+    void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    // Without a mapping the block fails as any allocation does: never a smaller matrix.
+    if (block == MAP_FAILED)
+        throw std::bad_alloc();
+    (void)madvise(block, bytes, MADV_HUGEPAGE);
+    return block;
+}
+
+void* AlignMatrixBlock(void* block)
+{
+    const auto at = reinterpret_cast<std::uintptr_t>(block);
+    return reinterpret_cast<void*>((at + MatrixPageBytes - 1) & ~(static_cast<std::uintptr_t>(MatrixPageBytes) - 1));
+}
+
+void FreeMatrixBlock(void* block, std::size_t bytes) { (void)munmap(block, bytes); }
+
 bool Replace(const std::string& path, const std::string& first, const std::string& second)
 {
     FileReplacement out;
@@ -91,6 +117,32 @@ bool Replace(const std::string& path, const std::string& first, const std::strin
 
 } // namespace
 
+void AnswerRows::Assign(std::size_t rowCount, std::size_t columnCount)
+{
+    Release();
+    const std::size_t total = rowCount * columnCount;
+    if (total == 0)
+        return;
+    blockBytes = total * sizeof(AnswerCell) + MatrixPageBytes;
+    block = AllocateMatrixBlock(blockBytes);
+    cells = static_cast<AnswerCell*>(AlignMatrixBlock(block));
+    for (std::size_t k = 0; k < total; k++)
+        new (cells + k) AnswerCell();
+    columns = columnCount;
+    count = rowCount;
+}
+
+void AnswerRows::Release()
+{
+    for (std::size_t k = 0; k < count * columns; k++)
+        cells[k].~AnswerCell();
+    if (block != nullptr)
+        FreeMatrixBlock(block, blockBytes);
+    cells = nullptr;
+    block = nullptr;
+    blockBytes = columns = count = 0;
+}
+
 AnswersMatrix& TheAnswersMatrix()
 {
     static AnswersMatrix matrix;
@@ -99,16 +151,16 @@ AnswersMatrix& TheAnswersMatrix()
 
 void AllocAnswersMatrix(SurveyDocument& doc, AnswersMatrix& matrix)
 {
-    matrix.rows.assign(static_cast<std::size_t>(std::max(doc.observationCount, 0)), {});
-    for (auto& row : matrix.rows)
+    const std::size_t columns = doc.questions.size();
+    matrix.rows.Assign(static_cast<std::size_t>(std::max(doc.observationCount, 0)), columns);
+    for (std::size_t q = 0; q < columns; q++)
     {
-        row.resize(doc.questions.size());
-        for (std::size_t q = 0; q < row.size(); q++)
-        {
-            const QuestionRecord& r = *doc.questions[q];
-            if (r.Type == 2 || r.Type == 3)
-                row[q].categories.assign(static_cast<std::size_t>(std::max(r.MaxReponses, 0)), 0);
-        }
+        const QuestionRecord& r = *doc.questions[q];
+        if (r.Type != 2 && r.Type != 3)
+            continue;
+        const std::size_t slots = static_cast<std::size_t>(std::max(r.MaxReponses, 0));
+        for (std::size_t i = 0; i < matrix.rows.size(); i++)
+            matrix.rows[i][q].categories.assign(slots, 0);
     }
 }
 
@@ -171,8 +223,7 @@ bool SaveAnswersMatrix(SurveyDocument& doc, const AnswersMatrix& matrix, bool wi
 
 void FreeAnswersMatrix(SurveyDocument& doc, AnswersMatrix& matrix)
 {
-    matrix.rows.clear();
-    matrix.rows.shrink_to_fit();
+    matrix.rows.Release();
     DropAnswerPage(doc);
     DropOpenAnswersCache(doc);
     doc.selection.countsValid = false;

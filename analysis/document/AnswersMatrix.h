@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,10 +21,36 @@ struct AnswerCell
     std::vector<unsigned char> categories; // types 2 and 3, MaxReponses slots, 0 empty
 };
 
+// The cells of every observation in one block, row after row: one
+// allocation for the whole matrix rather than one per observation, taken in
+// large pages where the system offers them (the block is hundreds of MB).
+class AnswerRows
+{
+public:
+    AnswerRows() = default;
+    ~AnswerRows() { Release(); }
+    AnswerRows(const AnswerRows&) = delete;
+    AnswerRows& operator=(const AnswerRows&) = delete;
+
+    void Assign(std::size_t rowCount, std::size_t columnCount);
+    void Release();
+    std::span<AnswerCell> operator[](std::size_t row) { return {cells + row * columns, columns}; }
+    std::span<const AnswerCell> operator[](std::size_t row) const { return {cells + row * columns, columns}; }
+    std::size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+
+private:
+    AnswerCell* cells = nullptr;
+    void* block = nullptr;
+    std::size_t blockBytes = 0;
+    std::size_t columns = 0;
+    std::size_t count = 0;
+};
+
 struct AnswersMatrix
 {
     // rows[observation][question]
-    std::vector<std::vector<AnswerCell>> rows;
+    AnswerRows rows;
 };
 
 // The longest open answer a cell takes.

@@ -103,3 +103,36 @@ TEST_F(AnswersMatrixTest, NothingToLoadWithoutObservations)
     LoadAnswersMatrix(doc, matrix, true);
     EXPECT_TRUE(matrix.rows.empty());
 }
+
+TEST(AnswerRows, RowsAreSeparateZeroedCellsOfOneBlock)
+{
+    AnswerRows rows;
+    EXPECT_TRUE(rows.empty());
+    rows.Assign(3, 2);
+    ASSERT_EQ(3u, rows.size());
+    for (std::size_t i = 0; i < rows.size(); i++)
+    {
+        ASSERT_EQ(2u, rows[i].size());
+        for (const AnswerCell& cell : rows[i])
+        {
+            EXPECT_TRUE(cell.text.empty());
+            EXPECT_EQ(0, cell.number);
+            EXPECT_EQ(0, cell.category);
+            EXPECT_TRUE(cell.categories.empty());
+        }
+    }
+    rows[1][0].text = std::string(100, 'x');
+    rows[2][1].number = 4;
+    EXPECT_TRUE(rows[0][0].text.empty());
+    EXPECT_EQ(100u, rows[1][0].text.size());
+    EXPECT_EQ(4, rows[2][1].number);
+    EXPECT_EQ(&rows[1][0], &rows[0][0] + 2);
+    // A second assignment starts again from empty cells.
+    rows.Assign(1, 1);
+    EXPECT_EQ(1u, rows.size());
+    EXPECT_TRUE(rows[0][0].text.empty());
+    rows.Release();
+    EXPECT_TRUE(rows.empty());
+    rows.Assign(0, 5);
+    EXPECT_TRUE(rows.empty());
+}
