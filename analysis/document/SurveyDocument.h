@@ -147,6 +147,9 @@ struct SurveyDocument
     lock_file::Identity lockIdentity;
     int weightQuestion = -1;
     bool weightingOn = false;
+    // HasStudyPublication's answer (-1 not asked yet) and the page it found.
+    int studyPublication = -1;
+    std::string studyPage;
 
     AnswerPage page;
     OpenAnswersCache openAnswers;

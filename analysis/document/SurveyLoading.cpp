@@ -324,6 +324,7 @@ int LoadSurvey(SurveyDocument& doc, const std::string& path)
     // Ctrl+Shift held while a survey opens asks to remove its analyses.
     if (IsKeyDown(static_cast<int>(platform::VK_CONTROL)) && IsKeyDown(static_cast<int>(platform::VK_SHIFT)))
         (void)ClearAnalyses(doc, true);
+    (void)HasStudyPublication(doc);
     if (ReadStudyValue(doc, "Compatible", "Compatible").empty())
         doc.modified = true;
     for (int i = 0; i < doc.QuestionCount(); i++)

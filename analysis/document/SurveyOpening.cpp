@@ -16,13 +16,16 @@
 #include "analysis/shell/settings/IniAccess.h"
 #include "analysis/shell/settings/ShellPaths.h"
 #include "analysis/shell/system/Companions.h"
+#include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/FileUtilities.h"
 #include "core/Service.h"
 #include "core/io/FileSystem.h"
+#include "platform/sys/IniFile.h"
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <utility>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -149,15 +152,35 @@ std::vector<std::string> Split(const std::string& text, char separator)
     }
 }
 
+int& OpeningStageRequest()
+{
+    static int requested = 0;
+    return requested;
+}
+
 void RestoreStage(SurveyDocument& doc)
 {
     int stage = doc.questionnaire.StadePanneau;
+    // A stage asked for from outside wins once.
+    if (int requested = std::exchange(OpeningStageRequest(), 0); requested != 0)
+        stage = requested;
     if (stage == 20 || (stage == 30 && doc.observationCount <= 0))
         Services().SwitchToStage(20);
     else if (stage == 30)
         Services().SwitchToStage(30);
     else
         Services().SwitchToStage(stage == 11 ? 11 : 10);
+}
+
+// The weight question named in the survey's settings, when it is numeric.
+void ApplySurveyWeighting(SurveyDocument& doc)
+{
+    const int q = FindQuestionByName(doc, ReadSurveySetting(doc, "weight"));
+    if (IsNumericQuestion(doc, q))
+    {
+        doc.weightQuestion = q;
+        doc.weightingOn = true;
+    }
 }
 
 // Steps after the questionnaire was loaded: the answers and the stage.
@@ -203,6 +226,7 @@ bool PrepareOpenedSurvey(SurveyDocument& doc, int mode, const std::string& path)
     }
     if (mode != OpenKeepStage)
         RestoreStage(doc);
+    ApplySurveyWeighting(doc);
     return true;
 }
 
@@ -379,6 +403,8 @@ int CloseSurvey(SurveyDocument& doc)
     }
     doc.weightQuestion = -1;
     doc.weightingOn = false;
+    doc.studyPublication = -1;
+    doc.studyPage.clear();
     UnlockSurvey(doc);
     SurveyOpeningServices* services = Service<SurveyOpeningServices>::Find();
     if (!doc.answersFileName.empty() && doc.observationCount > 0 && services && services->CurrentStage() >= 0)
@@ -511,6 +537,43 @@ int SaveCurrentStratum(SurveyDocument& doc)
             doc.deletedCount++;
         }
     return CompactAnswers(doc) ? 1 : 0;
+}
+
+void RequestOpeningStage(int stage)
+{
+    if (stage == 10 || stage == 11 || stage == 20 || stage == 30)
+        OpeningStageRequest() = stage;
+}
+
+std::string ReadSurveySetting(const SurveyDocument& doc, const char* key)
+{
+    if (doc.surveyFileName.empty())
+        return std::string();
+    return platform::IniFile::ReadString(NativePath(WithExtension(doc.surveyFileName, ".v50")), "quorin", key, "");
+}
+
+int HasStudyPublication(SurveyDocument& doc)
+{
+    if (doc.studyPublication >= 0)
+        return doc.studyPublication;
+    doc.studyPublication = 0;
+    const std::string study = ReadStudyValue(doc, "Etude", "study");
+    if (study.empty())
+        return 0;
+    const std::string folder = FolderOf(doc.surveyFileName);
+    // The study's own page, then the two usual names of a published page.
+    const std::string candidates[] = {study + ".htm", "publication.htm", FrenchText("publicação.htm")};
+    for (const std::string& name : candidates)
+    {
+        const std::string page = folder.empty() ? name : folder + "/" + name;
+        if (PathExists(page))
+        {
+            doc.studyPage = page;
+            doc.studyPublication = 1;
+            return 1;
+        }
+    }
+    return 0;
 }
 
 } // namespace quorin

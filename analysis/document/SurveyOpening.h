@@ -39,6 +39,15 @@ void AssignIdentifiers(SurveyDocument& doc);
 void RenameVariablesInStudy(SurveyDocument& doc);
 bool FindStudyFile(const SurveyDocument& doc, std::string& path);
 std::string ReadStudyValue(const SurveyDocument& doc, const char* key, const char* tag);
+// Whether the study has a published page beside the survey (the page's path
+// in the document then); computed once per open survey.
+int HasStudyPublication(SurveyDocument& doc);
+// A key of section "quorin" of the survey's settings file (its name with the
+// extension ".v50"); empty when the file or the key is missing.
+std::string ReadSurveySetting(const SurveyDocument& doc, const char* key);
+// A stage asked for from outside (the command line, the companion bridge):
+// 10, 11, 20 or 30 replaces the survey's saved stage at the next opening, once.
+void RequestOpeningStage(int stage);
 
 void OpenSurvey(SurveyDocument& doc, int mode);
 // Lines of a text file as questions (two fields: text, three or more: closed).

@@ -188,6 +188,74 @@ TEST_F(SurveyOpeningTest, AnalysisStageWithoutObservationsOpensInDataEntry)
     EXPECT_EQ(20, services.stages.back());
 }
 
+TEST_F(SurveyOpeningTest, TheWeightQuestionComesFromTheSurveySettings)
+{
+    AddQuestion({.type = 4, .name = "POIDS"});
+    SaveSmallSurvey();
+    struct Case
+    {
+        const char* settings;
+        int weightQuestion;
+    };
+    const Case cases[] = {
+        {"[quorin]\r\nweight=POIDS\r\n", 0},
+        {"[quorin]\r\nweight=C\r\n", -1}, // a closed question weighs nothing
+        {"[quorin]\r\nweight=ABSENT\r\n", -1},
+        {"[autre]\r\nweight=POIDS\r\n", -1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.settings);
+        WriteFile(Path("s.v50"), c.settings);
+        OpenNamedSurvey(Path("s.que"));
+        ASSERT_TRUE(opened.surveyOpen);
+        EXPECT_EQ(c.weightQuestion, opened.weightQuestion);
+        EXPECT_EQ(c.weightQuestion >= 0, opened.weightingOn);
+        ASSERT_EQ(1, CloseSurvey(opened));
+        EXPECT_EQ(-1, opened.weightQuestion);
+    }
+}
+
+TEST_F(SurveyOpeningTest, AStageAskedFromOutsideWinsOnce)
+{
+    SaveSmallSurvey(10);
+    RequestOpeningStage(99); // not a stage: ignored
+    OpenNamedSurvey(Path("s.que"));
+    EXPECT_EQ(10, services.stages.back());
+    ASSERT_EQ(1, CloseSurvey(opened));
+    RequestOpeningStage(20);
+    OpenNamedSurvey(Path("s.que"));
+    EXPECT_EQ(20, services.stages.back());
+    ASSERT_EQ(1, CloseSurvey(opened));
+    OpenNamedSurvey(Path("s.que"));
+    EXPECT_EQ(10, services.stages.back());
+}
+
+TEST_F(SurveyOpeningTest, TheStudyPublicationIsFoundOncePerSurvey)
+{
+    SaveSmallSurvey();
+    EXPECT_EQ(0, HasStudyPublication(doc)); // no study file
+    doc.studyPublication = -1;
+    WriteFile(Path("s.hyp"), "[Etude]\r\nEtude=sondage\r\n");
+    EXPECT_EQ(0, HasStudyPublication(doc)); // no page beside it
+    WriteFile(Path("publication.htm"), "<html></html>");
+    EXPECT_EQ(0, HasStudyPublication(doc)); // remembered until the survey closes
+    doc.studyPublication = -1;
+    EXPECT_EQ(1, HasStudyPublication(doc));
+    EXPECT_EQ(Path("publication.htm"), doc.studyPage);
+    // The study's own page comes first.
+    WriteFile(Path("sondage.htm"), "<html></html>");
+    doc.studyPublication = -1;
+    EXPECT_EQ(1, HasStudyPublication(doc));
+    EXPECT_EQ(Path("sondage.htm"), doc.studyPage);
+    // Opening computes it, closing forgets it.
+    OpenNamedSurvey(Path("s.que"));
+    EXPECT_EQ(1, opened.studyPublication);
+    ASSERT_EQ(1, CloseSurvey(opened));
+    EXPECT_EQ(-1, opened.studyPublication);
+    EXPECT_TRUE(opened.studyPage.empty());
+}
+
 TEST_F(SurveyOpeningTest, FilesThatAreNotQuestionnaires)
 {
     SaveSmallSurvey();
