@@ -1,6 +1,7 @@
 #include "analysis/document/TextTransfer.h"
 
 #include "analysis/document/DocumentDialogTemplates.h"
+#include "analysis/document/TextPrinting.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/transfer/ClipboardTransfer.h"
 #include "analysis/shell/util/FileUtilities.h"
@@ -102,14 +103,13 @@ int TransferTextFile(const std::string& path, int choice)
 {
     if (choice == TransferAsk)
         choice = AskTransferChoice();
-    // The printer, the report and the save dialog belong to the program; a
-    // run without them (a tool, a test) still copies to the clipboard.
+    // The report and the save dialog belong to the program; a run without
+    // them (a tool, a test) still prints and copies to the clipboard.
     TextFileTargets* targets = Service<TextFileTargets>::Find();
     switch (choice)
     {
     case TransferPrint:
-        if (targets)
-            targets->PrintTextFile(path, "Courier New", 13);
+        (void)PrintTextFile(path, "Courier New", 13);
         break;
     case TransferReport:
         if (targets)

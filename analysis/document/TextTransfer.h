@@ -11,14 +11,12 @@
 namespace quorin
 {
 
-// Where a produced text can go besides the clipboard. The program installs
-// the real one (printing, the report, the save dialog).
+// Where a produced text can go besides the printer and the clipboard. The
+// program installs the real one (the report, the save dialog).
 class TextFileTargets
 {
 public:
     virtual ~TextFileTargets() = default;
-    // Prints the text file in that face and size, with the print dialog.
-    virtual void PrintTextFile(const std::string& path, const char* face, int size) = 0;
     // Appends the text file to the report.
     virtual void AppendToReport(const std::string& path) = 0;
     // Saves a copy of the text file under a name the user chooses.

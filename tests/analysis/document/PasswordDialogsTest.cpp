@@ -158,7 +158,6 @@ namespace
 class ChoiceTargets : public TextFileTargets
 {
 public:
-    void PrintTextFile(const std::string&, const char*, int) override { calls.push_back("print"); }
     void AppendToReport(const std::string&) override { calls.push_back("report"); }
     void SaveTextFileAs(const std::string& path) override
     {

@@ -1,4 +1,5 @@
 #include "tests/analysis/document/DocumentTestSupport.h"
+#include "tests/analysis/document/PdfPrintSupport.h"
 
 #include "analysis/document/QuestionLists.h"
 #include "analysis/document/Selection.h"
@@ -255,11 +256,6 @@ namespace
 class RecordingTargets : public TextFileTargets
 {
 public:
-    void PrintTextFile(const std::string& path, const char* face, int size) override
-    {
-        calls.push_back(std::string("print:") + face + ":" + std::to_string(size));
-        contents = Read(path);
-    }
     void AppendToReport(const std::string& path) override
     {
         calls.push_back("report");
@@ -315,9 +311,12 @@ TEST_F(StructureTest, TheReportPrintsAndCopiesToTheClipboard)
     RecordingClipboard clipboard;
     ScopedService<TextFileTargets> installedTargets(&targets);
     ScopedService<ClipboardSession> installedClipboard(&clipboard);
+    PdfPrintDialog printer;
+    printer.output = Path("rapport.pdf");
+    ScopedService<PrintDialog> installedPrinter(&printer);
     EXPECT_EQ(TransferTextFile(path, TransferPrint), TransferPrint);
-    EXPECT_EQ(targets.calls, std::vector<std::string>{"print:Courier New:13"});
-    EXPECT_EQ(targets.contents, ReadFile(path));
+    EXPECT_TRUE(targets.calls.empty());
+    EXPECT_GE(CountPdfPages(printer.output), 1);
     EXPECT_EQ(TransferTextFile(path, TransferClipboard), TransferClipboard);
     ASSERT_EQ(clipboard.texts.size(), 1u);
     EXPECT_EQ(clipboard.texts[0], ReadFile(path));
