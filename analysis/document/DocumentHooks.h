@@ -29,6 +29,12 @@ public:
     // engine forgets its history of analyses, its cross tables and its
     // statistical-test settings. Nothing to forget while it has none.
     virtual void ClearAnalysisHistory() {}
+
+    // For recomputing the computed variables (UpdateComputedVariables): runs
+    // a companion action of the program (104 closes the survey, has the
+    // companion library recompute its computed variables and reopens it);
+    // 1 when it ran. Without the companion actions nothing runs.
+    virtual int RunCompanionAction(int /*action*/) { return 0; }
 };
 
 // The installed hooks, or null.
