@@ -164,6 +164,11 @@ void RestoreStage(SurveyDocument& doc)
     // A stage asked for from outside wins once.
     if (int requested = std::exchange(OpeningStageRequest(), 0); requested != 0)
         stage = requested;
+    // No side panel while the questionnaire is a question library.
+    DocumentHooks* hooks = FindDocumentHooks();
+    const int panel = hooks && hooks->IsQuestionLibraryOpen() ? 0 : doc.questionnaire.Panneau;
+    if (Services().ApplySidePanel(panel))
+        return;
     if (stage == 20 || (stage == 30 && doc.observationCount <= 0))
         Services().SwitchToStage(20);
     else if (stage == 30)

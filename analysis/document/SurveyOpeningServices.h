@@ -37,6 +37,12 @@ public:
     virtual void AddRecentFile(const std::string& path) = 0;
     // The user name and program version text of the history line.
     virtual std::string UserName() = 0;
+
+    // For the side panel of an opened survey: shows the side panel of that
+    // kind (1 to 5; 0 none; the outside panel when the settings ask for it)
+    // and gives true when one is shown, in which case the opening switches
+    // to no stage of its own. Without side panels nothing is shown.
+    virtual bool ApplySidePanel(int /*kind*/) { return false; }
 };
 
 } // namespace quorin

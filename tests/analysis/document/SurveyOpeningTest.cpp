@@ -1,5 +1,7 @@
 #include "tests/analysis/document/DocumentTestSupport.h"
 
+#include <algorithm>
+
 #include "analysis/document/AnswerFiles.h"
 #include "analysis/document/DocumentFiles.h"
 #include "analysis/document/OlderConversion.h"
@@ -54,6 +56,12 @@ public:
     int CurrentStage() override { return current; }
     void AddRecentFile(const std::string& path) override { recent.push_back(path); }
     std::string UserName() override { return "testeur"; }
+    bool ApplySidePanel(int kind) override
+    {
+        panels.push_back(kind);
+        return kind != 0;
+    }
+    std::vector<int> panels;
 
     std::string toOpen;
     std::string saveName;
@@ -229,6 +237,23 @@ TEST_F(SurveyOpeningTest, AStageAskedFromOutsideWinsOnce)
     ASSERT_EQ(1, CloseSurvey(opened));
     OpenNamedSurvey(Path("s.que"));
     EXPECT_EQ(10, services.stages.back());
+}
+
+TEST_F(SurveyOpeningTest, ASidePanelTakesThePlaceOfTheStage)
+{
+    SaveSmallSurvey(20);
+    OpenNamedSurvey(Path("s.que"));
+    EXPECT_EQ(services.panels, std::vector<int>{0});
+    EXPECT_EQ(20, services.stages.back());
+    opened.questionnaire.Panneau = 3;
+    ASSERT_EQ(1, SaveSurvey(opened));
+    ASSERT_EQ(1, CloseSurvey(opened));
+    services.stages.clear();
+    OpenNamedSurvey(Path("s.que"));
+    EXPECT_EQ(services.panels.back(), 3);
+    // Only the closing's "no stage": the opening switched to none.
+    EXPECT_TRUE(std::all_of(services.stages.begin(), services.stages.end(), [](int stage) { return stage == -1; }));
+    EXPECT_TRUE(opened.surveyOpen);
 }
 
 TEST_F(SurveyOpeningTest, TheStudyPublicationIsFoundOncePerSurvey)
