@@ -13,6 +13,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <unordered_map>
 
 namespace
 {
@@ -37,6 +38,70 @@ double CardShapeFactor(int shape)
 }
 
 } // namespace
+
+// The placed labels and the marker regions in square cells, so that a label
+// is tested only against what lies near it.
+class GraphicCard::PlacementIndex
+{
+public:
+    void AddRect(const platform::Rect& rect) { Add({rect, nullptr}); }
+    void AddRegion(const platform::Region& region)
+    {
+        platform::Rect box;
+        (void)region.GetBox(box);
+        Add({box, &region});
+    }
+
+    bool Collides(const platform::Rect& rect) const
+    {
+        if (rect.IsEmpty())
+            return false;
+        for (int cy = Cell(rect.top); cy <= Cell(rect.bottom - 1); ++cy)
+            for (int cx = Cell(rect.left); cx <= Cell(rect.right - 1); ++cx)
+            {
+                const auto found = cells.find(Key(cx, cy));
+                if (found == cells.end())
+                    continue;
+                for (const std::size_t k : found->second)
+                {
+                    const Entry& entry = entries[k];
+                    const platform::Rect& b = entry.box;
+                    if (b.left >= rect.right || rect.left >= b.right || b.top >= rect.bottom || rect.top >= b.bottom)
+                        continue;
+                    if (!entry.region || entry.region->Intersects(rect))
+                        return true;
+                }
+            }
+        return false;
+    }
+
+private:
+    struct Entry
+    {
+        platform::Rect box;
+        const platform::Region* region;
+    };
+    static constexpr int CellSize = 32;
+    static int Cell(int v) { return v >= 0 ? v / CellSize : -((-v + CellSize - 1) / CellSize); }
+    static long long Key(int cx, int cy) { return (static_cast<long long>(cx) << 32) ^ static_cast<unsigned>(cy); }
+
+    void Add(const Entry& entry)
+    {
+        if (entry.box.IsEmpty())
+            return;
+        entries.push_back(entry);
+        // A box far larger than the plot is indexed by its clipped part only
+        // in the cells the plot can reach.
+        const int top = std::max(Cell(entry.box.top), -1024), bottom = std::min(Cell(entry.box.bottom - 1), 1024);
+        const int left = std::max(Cell(entry.box.left), -1024), right = std::min(Cell(entry.box.right - 1), 1024);
+        for (int cy = top; cy <= bottom; ++cy)
+            for (int cx = left; cx <= right; ++cx)
+                cells[Key(cx, cy)].push_back(entries.size() - 1);
+    }
+
+    std::vector<Entry> entries;
+    std::unordered_map<long long, std::vector<std::size_t>> cells;
+};
 
 GraphicCard::GraphicCard()
 {
@@ -198,6 +263,18 @@ bool GraphicCard::KeepMarkerInside(const platform::Rect& marker)
 bool GraphicCard::PlaceLabelNear(int i, int shape, platform::Point point, int markerWidth, int markerHeight,
                                  const std::vector<platform::Region>& regions)
 {
+    PlacementIndex index;
+    for (int j = 0; j < i; ++j)
+        if (const Label* other = LabelAt(j))
+            index.AddRect(other->rect);
+    for (const platform::Region& region : regions)
+        index.AddRegion(region);
+    return PlaceLabelIndexed(i, shape, point, markerWidth, markerHeight, index);
+}
+
+bool GraphicCard::PlaceLabelIndexed(int i, int shape, platform::Point point, int markerWidth, int markerHeight,
+                                    PlacementIndex& index)
+{
     Label* label = LabelAt(i);
     if (!label)
         return true;
@@ -226,14 +303,7 @@ bool GraphicCard::PlaceLabelNear(int i, int shape, platform::Point point, int ma
             default: left = x - fw - d - lw; top = y - fh - d - lh; break;
             }
             PlaceLabelAt(*label, left, top);
-            bool free = true;
-            for (int j = 0; j < i && free; ++j)
-                if (const Label* other = LabelAt(j))
-                    free = platform::IntersectRects(label->rect, other->rect).IsEmpty();
-            for (const platform::Region& region : regions)
-                if (free && region.Intersects(label->rect))
-                    free = false;
-            if (free)
+            if (!index.Collides(label->rect))
             {
                 placed = true;
                 break;
@@ -241,6 +311,7 @@ bool GraphicCard::PlaceLabelNear(int i, int shape, platform::Point point, int ma
         }
         d += fontHeight / 2;
     }
+    index.AddRect(label->rect);
     return KeepMarkerInside(label->rect);
 }
 
@@ -269,6 +340,9 @@ bool GraphicCard::FitMarkersAndLabels()
         if (markers[static_cast<std::size_t>(t)] && (t < itemsEnd || IsVariable(t)))
             regions.push_back(ChartMarkerRegion(t < itemsEnd ? itemsShape : variablesShape,
                                                 *markers[static_cast<std::size_t>(t)]));
+    PlacementIndex index;
+    for (const platform::Region& region : regions)
+        index.AddRegion(region);
     for (int t = 0; t < points; ++t)
     {
         if (!LabelAt(t))
@@ -279,16 +353,14 @@ bool GraphicCard::FitMarkersAndLabels()
             DeleteLabel(t);
             continue;
         }
-        const platform::Point centre{(marker->left + marker->right) / 2, (marker->top + marker->bottom) / 2};
         platform::Point at;
         (void)MappingOf(t).MapInside(X(t), Y(t), at);
-        (void)centre;
-        if (!PlaceLabelNear(t, ShapeOf(t), at, marker->Width(), marker->Height(), regions))
+        if (!PlaceLabelIndexed(t, ShapeOf(t), at, marker->Width(), marker->Height(), index))
             unchanged = false;
     }
-    if (!PlaceLabelNear(variablesEnd, 0, pointsMapping.Map(xMax, yOrigin), 0, 0, regions))
+    if (!PlaceLabelIndexed(variablesEnd, 0, pointsMapping.Map(xMax, yOrigin), 0, 0, index))
         unchanged = false;
-    if (!PlaceLabelNear(variablesEnd + 1, 0, pointsMapping.Map(xOrigin, yMax), 0, 0, regions))
+    if (!PlaceLabelIndexed(variablesEnd + 1, 0, pointsMapping.Map(xOrigin, yMax), 0, 0, index))
         unchanged = false;
     return unchanged;
 }

@@ -83,6 +83,9 @@ public:
     PlotMapping variablesMapping;
 
 private:
+    class PlacementIndex;
+    bool PlaceLabelIndexed(int i, int shape, platform::Point point, int markerWidth, int markerHeight,
+                           PlacementIndex& index);
     void MapPoints();
     int ShapeOf(int t) const;
     // One pass of marker and label fitting; false when the plot changed.
