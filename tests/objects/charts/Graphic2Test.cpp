@@ -10,7 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include "core/io/OutputStream.h"
+#include "web/html/HTMLOutputStream.h"
+
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace
@@ -242,6 +247,49 @@ TEST_F(ChartLibraryTest, TheFlashWindowLivesOnOneParent)
     chart.ReleaseRendering();
     platform::DestroyWindow(first);
     platform::DestroyWindow(second);
+}
+
+TEST_F(ChartLibraryTest, WithoutTheLibraryFileTheStandInDrawsPicturesOnly)
+{
+    LoadChartLibrary();
+    EXPECT_EQ(GetChartLibrary().getImage, &StandInChartImage);
+    EXPECT_EQ(GetChartLibrary().getFlash, nullptr);
+    EXPECT_EQ(GetChartLibrary().getParameters, nullptr);
+    EXPECT_EQ(GetChartLibrary().getFlashParameters, nullptr);
+    UnloadChartLibrary();
+    EXPECT_EQ(GetChartLibrary().getImage, nullptr);
+}
+
+TEST_F(ChartLibraryTest, AFlashChartWritesItsDataOnceAndAPageScript)
+{
+    SetChartLibrary({nullptr, FlashDouble, nullptr, nullptr});
+    GraphicFlash chart;
+    chart.AddSeries("q", "");
+    chart.AddPoint("yes", 3, 0, -1);
+    chart.WriteDescription();
+    ChartRecordingDC dc;
+    LayOutChart(chart, dc, 250);
+    const std::string folder = std::string(SUITE_OUTPUT_DIR) + "/flash-chart";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/kept.xml") << "earlier";
+    for (const char* name : {"chart", "kept"})
+    {
+        SCOPED_TRACE(name);
+        String page;
+        BufferOutputStream buffer(page);
+        HTMLOutputStream html(buffer);
+        const String base = String((folder + "/" + name).c_str());
+        EXPECT_TRUE(chart.WriteImage(html, base, -1, true, 4, 0).IsEmpty());
+        const String expected = String("<script type=\"text/javascript\">\r\nAC_RunContent('/charts/swf/column.swf', 250, "
+                                       "250, true, '&dataURL=") + name + ".xml');\r\n</script>\r\n";
+        EXPECT_STREQ(page.GetText(), expected.GetText());
+    }
+    std::string written, kept;
+    std::getline(std::ifstream(folder + "/chart.xml"), written);
+    std::getline(std::ifstream(folder + "/kept.xml"), kept);
+    EXPECT_EQ(written, "<chart/>");
+    EXPECT_EQ(kept, "earlier");
 }
 
 TEST_F(ChartLibraryTest, UnboundEntriesRenderNothing)

@@ -5,6 +5,8 @@
 #include "objects/charts/GraphicBars.h"
 
 #include "core/io/File.h"
+#include "core/io/OutputStream.h"
+#include "web/html/HTMLOutputStream.h"
 
 #include <gtest/gtest.h>
 
@@ -145,6 +147,27 @@ TEST_F(ChartBaseTest, FlatColoursSaveAsGifAndOtherTypesAsPng)
         EXPECT_STREQ(path.GetText(), (base + c.extension).GetText());
         EXPECT_TRUE(File(path).Exists());
     }
+}
+
+TEST_F(ChartBaseTest, WriteImageNamesThePictureWithoutItsFolder)
+{
+    const std::string folder = std::string(SUITE_OUTPUT_DIR) + "/chart-html";
+    std::filesystem::create_directories(folder);
+    GraphicBars chart;
+    chart.AddLabel("a");
+    chart.AddEmptyLabel();
+    chart.AddValue(2);
+    MeasuringDC dc;
+    chart.rect = {0, 0, 150, 0};
+    chart.Layout(dc);
+    String page;
+    BufferOutputStream buffer(page);
+    HTMLOutputStream html(buffer);
+    const String path = chart.WriteImage(html, String((folder + "/bars").c_str()), -1, true, 4, 0);
+    EXPECT_TRUE(File(path).Exists());
+    EXPECT_GE(page.FindText("src=\"bars.png\""), 0) << page.GetText();
+    EXPECT_GE(page.FindText("alt=\"chart\""), 0);
+    EXPECT_LT(page.FindText(folder.c_str()), 0);
 }
 
 } // namespace
