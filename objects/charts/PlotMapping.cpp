@@ -43,6 +43,23 @@ platform::Point PlotMapping::ToDevice(double x, double y) const
     return {ToDeviceCoordinate(h), ToDeviceCoordinate(v)};
 }
 
+void PlotMapping::SetRect(const platform::Rect& rectangle)
+{
+    plot = rectangle;
+    const bool bounded = !IsMissingValue(minimumX) && !IsMissingValue(maximumX);
+    scaleX = bounded && minimumX < maximumX ? (plot.right - plot.left - 1) / (maximumX - minimumX) : 0;
+    const bool boundedY = !IsMissingValue(minimumY) && !IsMissingValue(maximumY);
+    scaleY = boundedY && minimumY < maximumY ? (plot.bottom - plot.top - 1) / (maximumY - minimumY) : 0;
+}
+
+bool PlotMapping::MapInside(double x, double y, platform::Point& point) const
+{
+    point = ToDevice(x, y);
+    if (IsMissingValue(minimumX) || IsMissingValue(minimumY))
+        return false;
+    return plot.Contains(point);
+}
+
 platform::Point PolarPoint(const platform::Rect& rectangle, double angle, double radiusFraction)
 {
     // The ellipse point at pi/2 - angle, counted counter-clockwise from the

@@ -21,6 +21,16 @@ struct PlotMapping
     // The device point of a data point, each coordinate held within
     // -32767..32767 so that the drawing calls accept it.
     platform::Point ToDevice(double x, double y) const;
+
+    // The chart engine's names of the two operations above.
+    void Extend(double x, double y) { Include(x, y); }
+    platform::Point Map(double x, double y) const { return ToDevice(x, y); }
+    // Stores the plot and derives the scales from the bounds (0 for an axis
+    // without extent).
+    void SetRect(const platform::Rect& rectangle);
+    // The device point, and whether it lies inside the plot; false while
+    // there are no bounds.
+    bool MapInside(double x, double y, platform::Point& point) const;
 };
 
 // The point at the fraction of the radius of the ellipse in the rectangle,

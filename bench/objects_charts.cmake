@@ -1,0 +1,1 @@
+suite_bench(objects_charts DEPS objects ui)

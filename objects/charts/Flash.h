@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/text/String.h"
+#include "platform/gdi/Geometry.h"
+#include "platform/win/WinTypes.h"
+
+// The window that hosts a Flash player. There is no player on this system:
+// the window is a plain child of ours that shows nothing, and the movie calls
+// do nothing, so that its users keep their rules (one window per parent,
+// stop and replay when shown again).
+class Flash
+{
+public:
+    Flash() = default;
+    ~Flash();
+    Flash(const Flash&) = delete;
+    Flash& operator=(const Flash&) = delete;
+
+    // A child, visible, clip-siblings window over the rectangle.
+    bool Create(const platform::Rect& rectangle, platform::HWND parent, int controlId);
+    void Destroy();
+    void SetMovie(const String& path);
+    void Play();
+    void Stop();
+    void SetVariables(const String& variables);
+
+    platform::HWND GetSafeHwnd() const { return hwnd; }
+    // Times the movie was started, for the callers' rules.
+    int GetPlayCount() const { return plays; }
+
+private:
+    platform::HWND hwnd = nullptr;
+    int plays = 0;
+};
+
+// The version and frame size (pixels) of a movie file; false when the file
+// cannot be opened or its signature is neither "FWS" nor "CWS".
+bool ReadMovieHeader(const String& path, int& version, int& width, int& height);
