@@ -60,6 +60,7 @@ int FindModuleIni(const std::string& module, std::string* path)
 void PropagateLanguageToModules()
 {
     const std::string code = GetLanguageCode(Languages().screenLanguage);
+    const ProgramFileScan scan; // fifteen searches over the same folders
     for (const ModuleLanguage& entry : Modules)
     {
         std::string path;
