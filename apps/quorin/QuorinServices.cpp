@@ -13,6 +13,7 @@
 #include "analysis/shell/dialogs/DialogOwner.h"
 #include "analysis/shell/dialogs/FileDialogs.h"
 #include "analysis/shell/messages/Messages.h"
+#include "analysis/shell/app/LanguageChoice.h"
 #include "analysis/shell/app/StartSequence.h"
 #include "analysis/shell/panels/Stages.h"
 #include "analysis/shell/settings/IniAccess.h"
@@ -263,6 +264,11 @@ void FillShellHandlers()
     survey.runStartScreen = [] {
         quorin::ShowStartScreen();
         RunStartScreenChoice();
+    };
+    handlers.actions[30000] = [](int) { return quorin::ChooseScreenLanguage(); };
+    handlers.actions[1789] = [](int) { return quorin::RunSpecificFunction(); };
+    quorin::SpecificFunctions().questionnairePath = [] {
+        return quorin::TheSurvey().surveyOpen ? quorin::TheSurvey().surveyFileName : std::string();
     };
     quorin::StageHooks& stages = quorin::StageServices();
     stages.hasQuestionnairePath = [] { return !quorin::TheSurvey().surveyFileName.empty(); };
