@@ -14,6 +14,7 @@
 #include "analysis/shell/dialogs/FileDialogs.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/app/LanguageChoice.h"
+#include "analysis/shell/companions/CompanionPrograms.h"
 #include "analysis/shell/app/StartSequence.h"
 #include "analysis/shell/panels/Stages.h"
 #include "analysis/shell/settings/IniAccess.h"
@@ -265,6 +266,13 @@ void FillShellHandlers()
         quorin::ShowStartScreen();
         RunStartScreenChoice();
     };
+    handlers.actions[523] = [](int) { return quorin::RunCompanionAction(1); };
+    quorin::CompanionHooks& companions = quorin::Companions();
+    companions.questionnairePath = [] { return quorin::TheSurvey().surveyFileName; };
+    companions.setQuestionnairePath = [](const std::string& path) { quorin::TheSurvey().surveyFileName = path; };
+    companions.isSurveyOpen = [] { return quorin::TheSurvey().surveyOpen; };
+    companions.isSurveyModified = [] { return quorin::TheSurvey().modified; };
+    companions.markSurveyModified = [] { quorin::TheSurvey().modified = true; };
     handlers.actions[30000] = [](int) { return quorin::ChooseScreenLanguage(); };
     handlers.actions[1789] = [](int) { return quorin::RunSpecificFunction(); };
     quorin::SpecificFunctions().questionnairePath = [] {
