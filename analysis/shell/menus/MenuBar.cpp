@@ -192,6 +192,7 @@ void SetUpMenus()
         return;
     if (const platform::HMENU old = platform::GetMenu(main))
         EmptyMenuBar(old);
+    RegisterQuorinBundle();
     const platform::HMENU bar = platform::LoadMenu(nullptr, MainMenuResource);
     if (bar == nullptr)
         return;
