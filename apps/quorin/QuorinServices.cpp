@@ -13,6 +13,13 @@
 #include "analysis/shell/dialogs/DialogOwner.h"
 #include "analysis/shell/dialogs/FileDialogs.h"
 #include "analysis/shell/messages/Messages.h"
+#include "analysis/shell/app/LanguageChoice.h"
+#include "analysis/shell/companions/CompanionPrograms.h"
+#include "analysis/shell/app/StartSequence.h"
+#include "analysis/shell/panels/Stages.h"
+#include "analysis/shell/settings/IniAccess.h"
+#include "analysis/shell/settings/ShellPaths.h"
+#include "analysis/shell/start/StartScreen.h"
 #include "analysis/shell/progress/WaitDialog.h"
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/texts/ScreenTexts.h"
@@ -22,6 +29,7 @@
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 
+#include <cctype>
 #include <cstdlib>
 
 namespace
@@ -182,6 +190,34 @@ public:
     bool IsQuestionLibraryOpen() override { return false; }
 };
 
+bool IsLibraryPath(const std::string& path)
+{
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos)
+        return false;
+    std::string extension = path.substr(dot + 1);
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension == "bib";
+}
+
+// The choices of the start screen that the survey document can carry out
+// already; the others wait for the start-screen actions.
+void RunStartScreenChoice()
+{
+    quorin::StartRequest& start = quorin::Start();
+    quorin::SurveyOperations& survey = quorin::Handlers().survey;
+    if (start.startAction == quorin::StartChooseSurvey)
+        (void)survey.openSurvey("");
+    else if (start.startAction == quorin::StartOpenRecent)
+    {
+        const std::string key = "FIC" + std::to_string(start.startActionFile + 1);
+        const std::string path = quorin::ReadIniString("FICHIERS", key.c_str(), "", quorin::QuorinIni());
+        if (!path.empty())
+            (void)survey.openSurvey(path);
+    }
+}
+
 } // namespace
 
 void InstallQuorinServices()
@@ -221,4 +257,28 @@ void FillShellHandlers()
     survey.saveSurvey = [] { return quorin::SaveSurvey(quorin::TheSurvey()); };
     survey.closeSurvey = [] { return quorin::CloseSurvey(quorin::TheSurvey()); };
     survey.protectSurvey = [] { return quorin::SetSurveyPassword(quorin::TheSurvey()); };
+    survey.switchStage = [](int from, int to) {
+        quorin::SwitchStage(from, to);
+        return 1;
+    };
+    survey.setSidePanelKind = quorin::SetSidePanelKind;
+    survey.runStartScreen = [] {
+        quorin::ShowStartScreen();
+        RunStartScreenChoice();
+    };
+    handlers.actions[523] = [](int) { return quorin::RunCompanionAction(1); };
+    quorin::CompanionHooks& companions = quorin::Companions();
+    companions.questionnairePath = [] { return quorin::TheSurvey().surveyFileName; };
+    companions.setQuestionnairePath = [](const std::string& path) { quorin::TheSurvey().surveyFileName = path; };
+    companions.isSurveyOpen = [] { return quorin::TheSurvey().surveyOpen; };
+    companions.isSurveyModified = [] { return quorin::TheSurvey().modified; };
+    companions.markSurveyModified = [] { quorin::TheSurvey().modified = true; };
+    handlers.actions[30000] = [](int) { return quorin::ChooseScreenLanguage(); };
+    handlers.actions[1789] = [](int) { return quorin::RunSpecificFunction(); };
+    quorin::SpecificFunctions().questionnairePath = [] {
+        return quorin::TheSurvey().surveyOpen ? quorin::TheSurvey().surveyFileName : std::string();
+    };
+    quorin::StageHooks& stages = quorin::StageServices();
+    stages.hasQuestionnairePath = [] { return !quorin::TheSurvey().surveyFileName.empty(); };
+    stages.isLibraryFile = [] { return IsLibraryPath(quorin::TheSurvey().surveyFileName); };
 }

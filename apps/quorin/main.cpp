@@ -1,6 +1,7 @@
 #include "apps/quorin/QuorinServices.h"
 
 #include "analysis/shell/app/QuorinStartup.h"
+#include "analysis/shell/app/TerminationRequest.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/DisplayChoice.h"
 
@@ -8,6 +9,7 @@
 
 int main(int argc, char** argv)
 {
+    quorin::WatchTerminationRequests(); // before any other thread exists
     platform::InitializeDisplay();
     if (!platform::RegisterStandardControls())
         std::fprintf(stderr, "quorin: the standard controls could not be registered\n");

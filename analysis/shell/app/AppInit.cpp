@@ -3,6 +3,8 @@
 #include "analysis/shell/app/Accelerators.h"
 #include "analysis/shell/app/CommonCommands.h"
 #include "analysis/shell/app/ModuleLanguages.h"
+#include "analysis/shell/ShellMessages.h"
+#include "analysis/shell/panels/Stages.h"
 #include "analysis/shell/settings/ShellPaths.h"
 #include "analysis/shell/system/Companions.h"
 #include "analysis/shell/texts/Languages.h"
@@ -10,6 +12,9 @@
 #include "analysis/shell/util/Random.h"
 #include "analysis/shell/util/Regional.h"
 #include "platform/sys/KnownFolders.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/SystemMetrics.h"
+#include "platform/win/WinConstants.h"
 
 #include <cstdio>
 #include <sys/stat.h>
@@ -67,13 +72,50 @@ void ReadLocaleSettings(const char* decimal, const char* shortDate)
     DeriveRegionalSettingsFrom(decimal != nullptr ? decimal : ",", shortDate != nullptr ? shortDate : "dd/mm/aaaa");
 }
 
+int IsScreenLargeEnough(int screenWidth, int baseUnitWidth)
+{
+    if (baseUnitWidth <= 0)
+        return 1;
+    return screenWidth * 8 / baseUnitWidth >= 800 ? 1 : 0;
+}
+
+ObservationViewerHooks& ObservationViewer()
+{
+    static ObservationViewerHooks hooks;
+    return hooks;
+}
+
+void ShowCurrentObservation()
+{
+    ObservationViewerHooks& hooks = ObservationViewer();
+    if (!hooks.currentObservation || !hooks.showViewer)
+        return;
+    static bool open = false;
+    if (open)
+        return; // F3 in the viewer itself
+    open = true;
+    int& current = hooks.currentObservation();
+    const int last = hooks.observationCount ? hooks.observationCount() : current;
+    if (current > last)
+        current = last;
+    hooks.showViewer(current);
+    open = false;
+}
+
 int InitApplication()
 {
     const int screen = Languages().screenLanguage;
     PanelFontSwitch() = screen == 2 || screen == 3;
     PropagateLanguageToModules();
     (void)LoadAcceleratorTable();
+    CreateSidePanel();
     DeriveRegionalSettings();
+    const int baseWidth = static_cast<int>(platform::LOWORD(static_cast<std::uintptr_t>(platform::GetDialogBaseUnits())));
+    if (IsScreenLargeEnough(platform::GetSystemMetrics(platform::SM_CXSCREEN), baseWidth) == 0)
+    {
+        ShowShellMessage(0, "La r\xE9solution de l'\xE9" "cran n'est pas correcte. Certains dialogues seront tronqu\xE9s.", {});
+        return 1;
+    }
     return 0;
 }
 

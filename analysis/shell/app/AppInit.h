@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 // The start-up steps that prepare what the rest of the program takes for granted.
@@ -26,5 +27,20 @@ int InitProgramInfo();
 int InitApplication();
 // The regional flags from the decimal separator and the short date format.
 void ReadLocaleSettings(const char* decimal, const char* shortDate);
+// 1 when the screen is wide enough for the dialogs: its pixels times 8 over
+// the dialog base unit's width reach 800.
+int IsScreenLargeEnough(int screenWidth, int baseUnitWidth);
+
+// The observation viewer that Shift+F3 opens in the dialogs; empty entries do nothing.
+struct ObservationViewerHooks
+{
+    std::function<int&()> currentObservation;
+    std::function<int()> observationCount;
+    std::function<void(int observation)> showViewer; // on the selected observations, nothing highlighted
+};
+
+ObservationViewerHooks& ObservationViewer();
+// The current observation, brought back to the last one when beyond it, in the viewer.
+void ShowCurrentObservation();
 
 } // namespace quorin

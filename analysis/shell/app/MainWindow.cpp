@@ -6,6 +6,7 @@
 #include "analysis/shell/app/ExitProgram.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/DialogOwner.h"
+#include "analysis/shell/menus/MenuBar.h"
 #include "analysis/shell/dialogs/WindowPlacement.h"
 #include "analysis/shell/help/Help.h"
 #include "analysis/shell/ShellMessages.h"
@@ -89,6 +90,7 @@ void OnDestroy(platform::HWND window)
 {
     if (MainState().heldShow != ShowMaximised)
         platform::GetWindowRect(window, &MainState().savedRect);
+    ReturnStageMenusToBar();
     ExitProgram();
 }
 
@@ -235,6 +237,10 @@ platform::LRESULT MainWindowProc(platform::HWND window, platform::UINT message, 
         return 0;
     case WM_HANDOVER_ARRIVED:
         TakeHandOvers(window);
+        return 0;
+    case WM_TERMINATION_REQUEST:
+        // A modal dialog in front closes as with its Cancel; else the main window closes.
+        (void)platform::PostMessage(GetDialogOwner(), platform::WM_CLOSE, 0, 0);
         return 0;
     case platform::WM_COMMAND:
         state.sidePanelPending = true;

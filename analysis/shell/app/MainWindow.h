@@ -16,6 +16,9 @@ namespace quorin
 inline constexpr platform::UINT WM_OPEN_REQUEST = 0xC001;
 // A hand-over from a second start arrived (drained by the main window).
 inline constexpr platform::UINT WM_HANDOVER_ARRIVED = 0xC002;
+// The session asks the program to end (a termination signal): the front
+// window is closed as the user would close it.
+inline constexpr platform::UINT WM_TERMINATION_REQUEST = 0xC003;
 
 inline constexpr const char* MainWindowClass = "QUORIN MAIN";
 inline constexpr int ShowMaximised = 3;

@@ -28,8 +28,15 @@ constexpr ModuleLanguage Modules[] = {
     {"QvnTrad", "QvnTrad", ""}, {"QvnMerge", "QvnMerge", ""}, {"QvnRPT", "QvnRPT", ""}, {"QvnCarto", "QvnCarto", ""},
 };
 
+} // namespace
+
+int FindModuleIni(const std::string& module, std::string* path)
+{
+    return FindProgramFile(module, "ini", path, false);
+}
+
 // The user's copy of the installed file, replaced when missing or older than it.
-std::string UserCopy(const std::string& installed, const std::string& name)
+std::string RefreshUserCopy(const std::string& installed, const std::string& name)
 {
     namespace fs = std::filesystem;
     const std::string user = Paths().appDataFolder + "/" + name;
@@ -50,23 +57,17 @@ std::string UserCopy(const std::string& installed, const std::string& name)
     return user;
 }
 
-} // namespace
-
-int FindModuleIni(const std::string& module, std::string* path)
-{
-    return FindProgramFile(module, "ini", path, false);
-}
-
 void PropagateLanguageToModules()
 {
     const std::string code = GetLanguageCode(Languages().screenLanguage);
+    const ProgramFileScan scan; // fifteen searches over the same folders
     for (const ModuleLanguage& entry : Modules)
     {
         std::string path;
         if (FindModuleIni(entry.module, &path) != 1)
             continue;
         if (std::string(entry.module) == "QvnRPT")
-            path = UserCopy(path, "QvnRPT.ini");
+            path = RefreshUserCopy(path, "QvnRPT.ini");
         const std::string expected = entry.prefix + code + entry.suffix;
         if (ReadProfileString("Langue", "Ressources", "", path) != expected)
             (void)WriteProfileString("Langue", "Ressources", expected.c_str(), path);

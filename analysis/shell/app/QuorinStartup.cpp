@@ -9,6 +9,8 @@
 #include "analysis/shell/app/SingleInstance.h"
 #include "analysis/shell/app/StartSequence.h"
 #include "analysis/shell/dialogs/DialogOwner.h"
+#include "analysis/shell/menus/MenuBar.h"
+#include "analysis/shell/settings/IniAccess.h"
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/settings/ShellPaths.h"
 #include "analysis/shell/settings/StartupSettings.h"
@@ -51,12 +53,18 @@ void RunStartAction()
         survey.runStartScreen();
 }
 
+// The steps read and write Quorin.ini as one session: one read, one rewrite.
 void StartupAfterMainWindow()
 {
-    (void)InitApplication();
-    LoadSettings();
-    ProcessCommandLine(Program().commandLine);
-    (void)LoadWorkState();
+    {
+        IniSession session(QuorinIni());
+        (void)InitApplication();
+        LoadSettings();
+        SetUpMenus();
+        ProcessCommandLine(Program().commandLine);
+        (void)LoadWorkState();
+        (void)session.Commit(); // a refused write is not reported
+    }
     RunStartAction();
 }
 
@@ -84,7 +92,11 @@ StartOutcome RunQuorin(const std::string& commandLine)
     UseUserSettingsFile();
     if (RegisterWindowClasses() == 0)
         return StartOutcome::NoClasses;
-    (void)InitProgramInfo();
+    {
+        IniSession session(QuorinIni());
+        (void)InitProgramInfo();
+        (void)session.Commit();
+    }
     WriteMainProgramSettings(ReadDeploymentSettings(), Program().versionText);
     MainState().productTitle = Program().productTitle;
     SaveWorkStateHook() = [] { SaveWorkState(); };

@@ -6,10 +6,36 @@
 namespace quorin
 {
 
+// The file of the session open on this thread, in both forms: a file that does
+// not exist yet would otherwise be looked for, folder by folder, at every call.
+struct IniSessionFile
+{
+    std::string path;
+    std::string native;
+};
+
 namespace
 {
 
-std::string Native(const std::string& path) { return ToNativePath(String(path.c_str())); }
+thread_local IniSessionFile* openIniSession = nullptr;
+
+std::string Native(const std::string& path)
+{
+    if (openIniSession != nullptr && openIniSession->path == path)
+        return openIniSession->native;
+    return ToNativePath(String(path.c_str()));
+}
+
+std::string SessionNative(const std::string& path, IniSessionFile** owned)
+{
+    const std::string native = Native(path);
+    if (openIniSession == nullptr)
+    {
+        *owned = new IniSessionFile{path, native};
+        openIniSession = *owned;
+    }
+    return native;
+}
 
 } // namespace
 
@@ -48,6 +74,16 @@ std::string ReadProfileString(const char* section, const char* key, const char* 
 int WriteProfileString(const char* section, const char* key, const char* value, const std::string& path)
 {
     return WriteIniString(section, key, value, path);
+}
+
+IniSession::IniSession(const std::string& path) : batch(SessionNative(path, &file)) {}
+
+IniSession::~IniSession()
+{
+    if (file == nullptr)
+        return;
+    openIniSession = nullptr;
+    delete file;
 }
 
 int LoadIniFile(const std::string&) { return 1; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/sys/IniFile.h"
+
 #include <cstddef>
 #include <string>
 
@@ -32,5 +34,27 @@ int WriteProfileString(const char* section, const char* key, const char* value, 
 // reached the file. Both return 1.
 int LoadIniFile(const std::string& path);
 int SaveIniFile(const std::string& path);
+
+// While it lives, the four operations on this one file read it once and
+// gather their writes; Commit rewrites the file once (the other program's
+// changes made meanwhile to other keys stay). Without Commit the writes are
+// dropped. Inside another session of this thread it does nothing: the outer
+// one gathers everything, so sessions nest. Used where a start or an exit
+// reads and writes hundreds of keys.
+struct IniSessionFile;
+
+class IniSession
+{
+public:
+    explicit IniSession(const std::string& path);
+    ~IniSession();
+    IniSession(const IniSession&) = delete;
+    IniSession& operator=(const IniSession&) = delete;
+    bool Commit() { return batch.Commit(); }
+
+private:
+    IniSessionFile* file = nullptr; // set by the outermost session (before the batch is made)
+    platform::IniFileBatch batch;
+};
 
 } // namespace quorin

@@ -342,6 +342,7 @@ void LoadSettings()
     Settings& s = CurrentSettings();
     if (s.frozen)
         return;
+    IniSession session(QuorinIni());
     LoadTextAnalysis(s);
     LoadExchangeAndOptions(s);
     LoadFonts(s);
@@ -352,6 +353,7 @@ void LoadSettings()
         s.firstLoad = false;
         SaveSettings(); // a new file gets every key with its default
     }
+    (void)session.Commit(); // a refused write is not reported
 }
 
 void SaveSettings()
@@ -359,6 +361,7 @@ void SaveSettings()
     Settings& s = CurrentSettings();
     if (s.frozen)
         return;
+    IniSession session(QuorinIni());
     if (Service<RecentFilesMenu>::Find() != nullptr)
     {
         PromoteOpenSurvey(s);
@@ -368,6 +371,7 @@ void SaveSettings()
     SaveOptionsAndFonts(s);
     SaveExchangeAndTexts(s);
     ExchangePreferences(1);
+    (void)session.Commit(); // a refused write is not reported
 }
 
 void AddRecentFile()

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -72,6 +73,86 @@ std::vector<std::string> SearchRoots()
     return roots;
 }
 
+// The folders read by the ProgramFileScan of this thread: by the folder's
+// program text, its entries by their lower-case names (real name, is a folder).
+struct CompanionListing
+{
+    std::map<std::string, std::pair<std::string, bool>> entries;
+};
+thread_local std::map<std::string, CompanionListing>* companionScan = nullptr;
+
+std::string LowerAscii(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+bool IsAsciiText(const std::string& text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+const CompanionListing& ListCompanionFolder(const std::string& folder)
+{
+    auto [at, added] = companionScan->try_emplace(folder);
+    if (!added)
+        return at->second;
+    const std::string native = ToNativePath(String(folder.c_str()));
+    if (DIR* dir = opendir(native.c_str()))
+    {
+        while (const dirent* entry = readdir(dir))
+        {
+            const std::string name = entry->d_name;
+            struct stat info{};
+            const bool known = entry->d_type != DT_UNKNOWN && entry->d_type != DT_LNK;
+            const bool isFolder = known ? entry->d_type == DT_DIR
+                                        : stat((native + "/" + name).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+            (void)at->second.entries.try_emplace(LowerAscii(name), name, isFolder);
+        }
+        closedir(dir);
+    }
+    return at->second;
+}
+
+// The candidate folder/name through the listings: the real path, or "" when absent.
+std::string FindInCompanionListings(const std::string& folder, const std::string& subfolder, const std::string& name)
+{
+    std::string where = folder;
+    if (!subfolder.empty())
+    {
+        const auto& entries = ListCompanionFolder(folder).entries;
+        const auto found = entries.find(LowerAscii(subfolder));
+        if (found == entries.end() || !found->second.second)
+            return "";
+        where = JoinPath(folder, found->second.first);
+    }
+    const auto& entries = ListCompanionFolder(where).entries;
+    const auto found = entries.find(LowerAscii(name));
+    if (found == entries.end() || found->second.second)
+        return "";
+    return JoinPath(where, found->second.first);
+}
+
+bool CompanionCandidateExists(const std::string& root, const std::string& subfolder, const std::string& name,
+                              std::string* path)
+{
+    if (companionScan == nullptr || !IsAsciiText(subfolder) || !IsAsciiText(name))
+    {
+        const std::string candidate = subfolder.empty() ? JoinPath(root, name) : JoinPath(JoinPath(root, subfolder), name);
+        if (!FileExists(candidate))
+            return false;
+        *path = candidate;
+        return true;
+    }
+    const std::string found = FindInCompanionListings(root, subfolder, name);
+    if (found.empty() || !FileExists(found))
+        return false;
+    *path = found;
+    return true;
+}
+
 bool SearchCompanion(const std::string& key, const std::string& extension, std::string* path)
 {
     const std::string language = ScreenLanguageCode();
@@ -79,16 +160,10 @@ bool SearchCompanion(const std::string& key, const std::string& extension, std::
     {
         if (root.empty())
             continue;
-        for (const std::string& candidate :
-             {JoinPath(root, key + "." + extension), JoinPath(JoinPath(root, key), key + "." + extension),
-              JoinPath(root, key + language + "." + extension)})
-        {
-            if (FileExists(candidate))
-            {
-                *path = candidate;
-                return true;
-            }
-        }
+        if (CompanionCandidateExists(root, "", key + "." + extension, path) ||
+            CompanionCandidateExists(root, key, key + "." + extension, path) ||
+            CompanionCandidateExists(root, "", key + language + "." + extension, path))
+            return true;
     }
     return false;
 }
@@ -179,6 +254,22 @@ int FindProgramFile(const std::string& name, const std::string& extension, std::
     }
     *path = exists ? found : std::string();
     return exists ? 1 : 0;
+}
+
+ProgramFileScan::ProgramFileScan()
+{
+    if (companionScan != nullptr)
+        return; // the outer scan serves this one
+    companionScan = new std::map<std::string, CompanionListing>();
+    owner = true;
+}
+
+ProgramFileScan::~ProgramFileScan()
+{
+    if (!owner)
+        return;
+    delete companionScan;
+    companionScan = nullptr;
 }
 
 int FindFileInKnownFolders(const std::string& name, std::string* path)

@@ -24,6 +24,21 @@ std::string& ScreenLanguageCode();
 // folder, its parent and the companion folders. When nothing is found and
 // asking is allowed (or the locate keys are held), the user is asked.
 int FindProgramFile(const std::string& name, const std::string& extension, std::string* path, bool ask);
+// While one lives on this thread, the searches of FindProgramFile read each
+// folder once and look the names up in what was read (without regard to
+// case), instead of asking the system for every missing candidate. For a run
+// of searches where no file appears meanwhile (the start-up's modules).
+class ProgramFileScan
+{
+public:
+    ProgramFileScan();
+    ~ProgramFileScan();
+    ProgramFileScan(const ProgramFileScan&) = delete;
+    ProgramFileScan& operator=(const ProgramFileScan&) = delete;
+
+private:
+    bool owner = false;
+};
 // The name itself, then in the dictionaries folder, the current folder and the
 // open survey's folder.
 int FindFileInKnownFolders(const std::string& name, std::string* path);

@@ -146,6 +146,7 @@ void ApplyPaperLanguage()
 
 void InitLanguages()
 {
+    const ProgramFileScan scan; // the language files are looked for in the same folders
     Languages().tablePrefix = "Quorin";
     LoadLanguageList();
     ReadScreenLanguage();

@@ -123,3 +123,27 @@ TEST_F(QuorinProgramTest, SecondStartHandsOverAndEndsWithoutTouchingTheSettings)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(QuorinProgramTest, ClosingTheStartScreenEndsTheProgramWithItsSettingsSaved)
+{
+    const pid_t program = Start({});
+    ASSERT_GT(program, 0);
+    ASSERT_TRUE(WaitForFile(root + "/runtime/quorin.sock"));
+    const std::string userIni = root + "/config/Quorin/Quorin.ini";
+    // The start-up writes the settings once, before the start screen waits.
+    ASSERT_TRUE(WaitForFile(userIni));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // A termination request closes the start screen as its Cancel would: the
+    // program quits through command 9 and its exit.
+    kill(program, SIGTERM);
+    EXPECT_EQ(WaitFor(program, 10000), 0);
+    started.clear();
+    const std::string settings = Read(userIni);
+    EXPECT_NE(settings.find("[MAINWINDOW]"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(root + "/runtime/quorin.sock"));
+}
+
+} // namespace

@@ -1,0 +1,36 @@
+#include "analysis/shell/app/TerminationRequest.h"
+
+#include "analysis/shell/app/MainWindow.h"
+#include "analysis/shell/dialogs/DialogOwner.h"
+#include "platform/win/Messages.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <pthread.h>
+#include <thread>
+
+namespace quorin
+{
+
+void WatchTerminationRequests()
+{
+    sigset_t held;
+    sigemptyset(&held);
+    sigaddset(&held, SIGTERM);
+    if (pthread_sigmask(SIG_BLOCK, &held, nullptr) != 0)
+        return; // the signal keeps its default action
+    std::thread([held] {
+        for (;;)
+        {
+            int signal = 0;
+            if (sigwait(&held, &signal) != 0)
+                continue;
+            const platform::HWND main = MainWindow();
+            if (main == nullptr)
+                std::_Exit(0);
+            (void)platform::PostMessage(main, WM_TERMINATION_REQUEST, 0, 0);
+        }
+    }).detach();
+}
+
+} // namespace quorin

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/win/WinTypes.h"
+
+#include <functional>
+#include <string>
+
+// The work stages of the main window and its side panel: what must hold
+// before a stage is left, the menus each stage carries, and the choice,
+// creation and replacement of the side panel (home, text analysis, outside).
+namespace quorin
+{
+
+enum SidePanelKindCode : int
+{
+    HomePanel = 0,
+    TextPanel = 1,
+    OutsidePanel = 2,
+};
+
+// What the stage switch and the side panel ask of the survey document, the
+// questionnaire designer and the tabulation; an empty entry asks nothing
+// (and a missing test answers false). The menu states and the customised
+// mode come through MenuHooks().
+struct StageHooks
+{
+    std::function<void()> refreshSurveyState;
+    std::function<bool()> hasQuestionnairePath;
+    std::function<bool()> isLibraryFile;
+    std::function<void()> openQuestionList;
+    std::function<void()> closeQuestionList;
+    std::function<void()> computeStratumMembership;
+    std::function<int()> currentStratum;
+    std::function<bool()> selectionUpToDate;
+    std::function<int()> surveyStageCode; // the survey's start-stage code (10: the question list first)
+    // The dialog procedures of the panels by kind (home, text analysis).
+    platform::DLGPROC homePanelProc = nullptr;
+    platform::DLGPROC textPanelProc = nullptr;
+};
+
+StageHooks& StageServices();
+
+struct SidePanelState
+{
+    int kind = HomePanel;
+    platform::HWND window = nullptr;
+    bool questionListShown = false; // cleared when the survey closes
+    std::string outsideTemplate;    // nothing fills it
+};
+
+SidePanelState& SidePanel();
+
+// Changes WorkStage from left to entered (see the stage rules); nothing when equal.
+void SwitchStage(int left, int entered);
+// Replaces the side panel by one of that kind; kinds other than 0 move to the analysis stage.
+void SetSidePanelKind(int kind);
+// Creates the panel of SidePanel().kind as a modeless dialog over the main window.
+void CreateSidePanel();
+platform::INT_PTR OutsidePanelProc(platform::HWND, platform::UINT, platform::WPARAM, platform::LPARAM);
+// The side panel's template for a kind: "" for a kind without one.
+std::string SidePanelTemplate(int kind, bool customised);
+
+} // namespace quorin

@@ -1,0 +1,255 @@
+#include "tests/analysis/shell/app/AppTestSupport.h"
+
+#include "analysis/shell/dialogs/DialogOwner.h"
+#include "analysis/shell/help/HelpContext.h"
+#include "analysis/shell/menus/MenuBar.h"
+#include "analysis/shell/panels/Stages.h"
+#include "analysis/shell/settings/IniAccess.h"
+#include "analysis/shell/settings/ShellPaths.h"
+#include "analysis/shell/texts/Languages.h"
+#include "platform/win/Menus.h"
+#include "platform/win/WinConstants.h"
+
+namespace
+{
+
+class MenusAndStagesTest : public AppFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        quorin::StageMenus() = quorin::StageMenuSet();
+        quorin::MenuHooks() = quorin::MenuBarHooks();
+        quorin::StageServices() = quorin::StageHooks();
+        quorin::SidePanel() = quorin::SidePanelState();
+        quorin::Languages().screenLanguage = 0;
+        quorin::MenuHooks().customisedMode = [this] { return customised; };
+        quorin::Handlers().survey.updateMainTitle = [this] { calls.push_back("title"); };
+    }
+    void TearDown() override
+    {
+        quorin::StageMenus() = quorin::StageMenuSet();
+        quorin::MenuHooks() = quorin::MenuBarHooks();
+        quorin::StageServices() = quorin::StageHooks();
+        quorin::SidePanel() = quorin::SidePanelState();
+        quorin::Languages().screenLanguage = 0;
+        AppFixture::TearDown();
+    }
+    void SetUpMain()
+    {
+        CreateMain();
+        quorin::SetUpMenus();
+    }
+    static std::vector<std::string> BarTitles()
+    {
+        std::vector<std::string> titles;
+        const platform::HMENU bar = platform::GetMenu(quorin::MainWindow());
+        for (int i = 0, n = platform::GetMenuItemCount(bar); i < n; ++i)
+        {
+            char text[64] = {};
+            (void)platform::GetMenuString(bar, static_cast<platform::UINT>(i), text, sizeof text, platform::MF_BYPOSITION);
+            titles.push_back(text);
+        }
+        return titles;
+    }
+    static platform::HMENU Menu(int index) { return quorin::StageMenus().menus[static_cast<std::size_t>(index)]; }
+    static bool Holds(platform::HMENU menu, unsigned command)
+    {
+        return platform::GetMenuState(menu, command, platform::MF_BYCOMMAND) != 0xFFFFFFFFu;
+    }
+    static std::string ItemText(platform::HMENU menu, int position)
+    {
+        char text[128] = {};
+        (void)platform::GetMenuString(menu, static_cast<platform::UINT>(position), text, sizeof text, platform::MF_BYPOSITION);
+        return text;
+    }
+    static bool IsSeparator(platform::HMENU menu, int position)
+    {
+        return (platform::GetMenuState(menu, static_cast<platform::UINT>(position), platform::MF_BYPOSITION) &
+                platform::MF_SEPARATOR) != 0;
+    }
+
+    bool customised = false;
+};
+
+TEST_F(MenusAndStagesTest, SetUpKeepsTheTwelveMenusApartAndShowsTwo)
+{
+    SetUpMain();
+    EXPECT_EQ(BarTitles(), (std::vector<std::string>{"&Fichier", "&Edition"}));
+    const std::vector<std::string> titles(quorin::StageMenus().titles.begin(), quorin::StageMenus().titles.end());
+    EXPECT_EQ(titles, (std::vector<std::string>{"&Fichier", "&Edition", "&Stade", "&R\xE9" "diger", "&Organiser",
+                                                "S&aisir", "&G\xE9rer", "&D\xE9pouiller", "&Recoder", "&Analyser",
+                                                "A&pprofondir", "&?"}));
+    EXPECT_TRUE(Holds(Menu(quorin::EditMenu), 30000));
+    const platform::HMENU write = Menu(quorin::WriteMenu);
+    const int last = platform::GetMenuItemCount(write) - 1;
+    EXPECT_EQ(platform::GetMenuItemID(write, last), 40u);
+    EXPECT_TRUE(IsSeparator(write, last - 1));
+    EXPECT_TRUE(Holds(Menu(quorin::StageMenu), 24));
+    EXPECT_FALSE(Holds(Menu(quorin::StageMenu), 25)); // the outside panel is not allowed
+    EXPECT_TRUE(Holds(Menu(quorin::DeepenMenu), 741)); // French keeps the web statistics
+    // The shortcut follows its label after a tab.
+    EXPECT_EQ(ItemText(Menu(quorin::FileMenu), 0), "&Nouvelle enqu\xEAte\tCtrl+N");
+}
+
+TEST_F(MenusAndStagesTest, OptionalItemsFollowLanguageOutsidePanelTablesAndTools)
+{
+    quorin::Languages().screenLanguage = 1;
+    WriteQuorinIni("PANNEAUX", "PANNEAUEXTERNE", "1");
+    WriteQuorinIni("MENUS", "OUTIL5", "analyser,Mon outil,cmd");
+    quorin::MenuHooks().tableKindShown = [](int command) { return command == 69 || command == 693; };
+    SetUpMain();
+    EXPECT_FALSE(Holds(Menu(quorin::DeepenMenu), 741));
+    EXPECT_TRUE(Holds(Menu(quorin::StageMenu), 25));
+    const platform::HMENU analyse = Menu(quorin::AnalyseMenu);
+    ASSERT_EQ(platform::GetMenuItemCount(analyse), 3);
+    EXPECT_EQ(platform::GetMenuItemID(analyse, 0), 69u);
+    EXPECT_EQ(platform::GetMenuItemID(analyse, 1), 693u);
+    EXPECT_EQ(platform::GetMenuItemID(analyse, 2), 20005u); // no separator before a tool of this menu
+    EXPECT_EQ(ItemText(analyse, 2), "\xA4 Mon outil");
+}
+
+TEST_F(MenusAndStagesTest, CustomisedModeRemovesItsItemsAndTheDoubledSeparator)
+{
+    customised = true;
+    SetUpMain();
+    const platform::HMENU file = Menu(quorin::FileMenu);
+    for (unsigned command : {1u, 102u, 7u, 8u})
+        EXPECT_FALSE(Holds(file, command)) << command;
+    for (int i = 1; i < platform::GetMenuItemCount(file); ++i)
+        EXPECT_FALSE(IsSeparator(file, i) && IsSeparator(file, i - 1)) << i;
+    EXPECT_FALSE(Holds(Menu(quorin::ManageMenu), 50));
+}
+
+TEST_F(MenusAndStagesTest, EachStageCarriesItsMenus)
+{
+    SetUpMain();
+    quorin::StageServices().hasQuestionnairePath = [] { return true; };
+    struct Case
+    {
+        bool customised;
+        int stage;
+        std::vector<std::string> bar;
+    };
+    const std::vector<Case> cases = {
+        {false, 0, {"&Fichier", "&Edition", "&Stade", "&R\xE9" "diger", "&Organiser", "&?"}},
+        {true, 1, {"&Fichier", "&Edition", "&Stade", "&G\xE9rer", "&?"}},
+        {false, 2,
+         {"&Fichier", "&Edition", "&Stade", "&D\xE9pouiller", "&Recoder", "&Analyser", "A&pprofondir", "&?"}},
+        {false, 1, {"&Fichier", "&Edition", "&Stade", "S&aisir", "&G\xE9rer", "&?"}},
+        {false, -1, {"&Fichier", "&Edition", "&?"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.stage);
+        customised = c.customised;
+        quorin::SwitchStage(quorin::WorkStage(), c.stage);
+        EXPECT_EQ(quorin::WorkStage(), c.stage);
+        EXPECT_EQ(BarTitles(), c.bar);
+    }
+}
+
+TEST_F(MenusAndStagesTest, SwitchingToTheSameStageRebuildsNothing)
+{
+    SetUpMain();
+    quorin::SwitchStage(-1, 1);
+    calls.clear();
+    const std::vector<std::string> before = BarTitles();
+    quorin::SwitchStage(1, 1);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(BarTitles(), before);
+}
+
+TEST_F(MenusAndStagesTest, TheQuestionnaireIsLeftOnlyWithAFileThatIsNotTheLibrary)
+{
+    SetUpMain();
+    quorin::StageHooks& hooks = quorin::StageServices();
+    bool hasPath = true;
+    bool library = true;
+    hooks.hasQuestionnairePath = [&] { return hasPath; };
+    hooks.isLibraryFile = [&] { return library; };
+    hooks.refreshSurveyState = [this] { calls.push_back("refresh"); };
+    quorin::SwitchStage(-1, 0);
+    calls.clear();
+    quorin::SwitchStage(0, 2); // the question library is open
+    EXPECT_EQ(quorin::WorkStage(), 0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"refresh"}));
+    library = false;
+    hasPath = false;
+    quorin::SwitchStage(0, 2);
+    EXPECT_EQ(quorin::WorkStage(), 0);
+    hasPath = true;
+    quorin::SwitchStage(0, 2);
+    EXPECT_EQ(quorin::WorkStage(), 2);
+    EXPECT_EQ(quorin::CurrentHelpContext(), "INFOTRAI");
+}
+
+TEST_F(MenusAndStagesTest, StartStageTenOpensTheQuestionListOncePerOpenedSurvey)
+{
+    SetUpMain();
+    quorin::StageHooks& hooks = quorin::StageServices();
+    int opened = 0;
+    int stratumPasses = 0;
+    hooks.hasQuestionnairePath = [] { return true; };
+    hooks.surveyStageCode = [] { return 10; };
+    hooks.openQuestionList = [&] { ++opened; };
+    hooks.computeStratumMembership = [&] { ++stratumPasses; };
+    quorin::SwitchStage(-1, 0);
+    quorin::SwitchStage(0, 2);
+    quorin::SwitchStage(2, 0);
+    EXPECT_EQ(opened, 1);
+    quorin::SidePanel().questionListShown = false; // the survey closed and opened again
+    quorin::SwitchStage(0, 1);
+    quorin::SwitchStage(1, 0);
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(stratumPasses, 5);
+    // A current stratum whose selection is up to date is not computed again.
+    hooks.currentStratum = [] { return 3; };
+    hooks.selectionUpToDate = [] { return true; };
+    quorin::SwitchStage(0, 1);
+    EXPECT_EQ(stratumPasses, 5);
+}
+
+TEST_F(MenusAndStagesTest, SidePanelKinds)
+{
+    SetUpMain();
+    quorin::StageServices().hasQuestionnairePath = [] { return true; };
+    struct Case
+    {
+        const char* outsideSwitch; // nullptr: the key is missing
+        int asked;
+        int kind;
+        int stage;
+    };
+    const Case cases[] = {
+        {nullptr, 2, quorin::HomePanel, -1}, {"", 2, quorin::HomePanel, -1}, {"0", 2, quorin::HomePanel, -1},
+        {"1", 2, quorin::OutsidePanel, 2},   {"1x", 2, quorin::OutsidePanel, 2}, {nullptr, 3, 3, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.outsideSwitch ? c.outsideSwitch : "(missing)") + " " + std::to_string(c.asked));
+        if (c.outsideSwitch != nullptr)
+            WriteQuorinIni("PANNEAUX", "PANNEAUEXTERNE", c.outsideSwitch);
+        else
+            (void)quorin::WriteIniString("PANNEAUX", "PANNEAUEXTERNE", nullptr, quorin::QuorinIni());
+        quorin::SwitchStage(quorin::WorkStage(), -1);
+        quorin::SetSidePanelKind(c.asked);
+        EXPECT_EQ(quorin::SidePanel().kind, c.kind);
+        EXPECT_EQ(quorin::WorkStage(), c.stage);
+        // No template exists for these panels: the outside one has an empty name, the others come later.
+        EXPECT_EQ(quorin::SidePanel().window, nullptr);
+    }
+}
+
+TEST_F(MenusAndStagesTest, AnOutsidePanelAnswersEveryMessage)
+{
+    EXPECT_EQ(quorin::OutsidePanelProc(nullptr, platform::WM_INITDIALOG, 0, 0), 1);
+    EXPECT_EQ(quorin::OutsidePanelProc(nullptr, platform::WM_COMMAND, 1, 0), 1);
+    EXPECT_EQ(quorin::SidePanelTemplate(quorin::HomePanel, false), "IDD_100_INFOS51");
+    EXPECT_EQ(quorin::SidePanelTemplate(quorin::HomePanel, true), "IDD_100_INFOSOEM1");
+    EXPECT_EQ(quorin::SidePanelTemplate(quorin::TextPanel, false), "IDD_205_PANLEX51");
+    EXPECT_EQ(quorin::SidePanelTemplate(7, false), "");
+}
+
+} // namespace

@@ -1,0 +1,169 @@
+#include "tests/analysis/shell/app/AppTestSupport.h"
+
+#include "analysis/shell/app/AppInit.h"
+#include "analysis/shell/app/MainWindow.h"
+#include "analysis/shell/app/StartSequence.h"
+#include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/dialogs/DialogOwner.h"
+#include "analysis/shell/start/StartScreen.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/Input.h"
+#include "platform/win/Display.h"
+#include "platform/win/Messages.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
+
+namespace
+{
+
+class StartScreenTest : public AppFixture
+{
+protected:
+    platform::HeadlessDisplay& Display() { return static_cast<platform::HeadlessDisplay&>(platform::GetDisplay()); }
+
+    // Opens the start screen and, once it is up, looks at it and presses the button.
+    int RunAndPress(int button, unsigned notification = platform::BN_CLICKED)
+    {
+        Display().QueueStep([this, button, notification] {
+            screen = platform::GetActiveWindow();
+            inspect(screen);
+            (void)platform::PostMessage(screen, platform::WM_COMMAND, platform::MAKEWPARAM(button, notification), 0);
+        });
+        return quorin::RunStartScreen();
+    }
+
+    platform::HWND screen = nullptr;
+    std::function<void(platform::HWND)> inspect = [](platform::HWND) {};
+};
+
+std::string TextOf(platform::HWND dialog, int id)
+{
+    std::string text;
+    (void)quorin::GetDlgItemString(dialog, id, &text, 512);
+    return text;
+}
+
+bool Shown(platform::HWND dialog, int id)
+{
+    const platform::HWND item = platform::GetDlgItem(dialog, id);
+    return item != nullptr && platform::IsWindowVisible(item);
+}
+
+TEST_F(StartScreenTest, RecentSurveysShowTheirNamesAndEmptyEntriesHideTheirButtons)
+{
+    WriteQuorinIni("FICHIERS", "FIC1", "C:\\Enqu\xEAtes\\satisfaction.que");
+    WriteQuorinIni("FICHIERS", "FIC2", "/srv/data/clients 2024.que");
+    quorin::Program().versionText = "5.2.1";
+    CreateMain();
+    inspect = [](platform::HWND dialog) {
+        EXPECT_EQ(TextOf(dialog, 2011), "satisfaction");
+        EXPECT_EQ(TextOf(dialog, 2012), "clients 2024");
+        EXPECT_TRUE(Shown(dialog, 2011));
+        EXPECT_FALSE(Shown(dialog, 2013));
+        EXPECT_FALSE(Shown(dialog, 2014));
+        EXPECT_EQ(TextOf(dialog, 1008), "v. 5.2.1");
+        EXPECT_EQ(TextOf(dialog, 3009), "Mise \xE0 jour");
+        // The web-link buttons carry no address here, so none shows.
+        EXPECT_FALSE(Shown(dialog, 3001));
+        EXPECT_FALSE(Shown(dialog, 3002));
+    };
+    EXPECT_EQ(RunAndPress(4001), quorin::StartNewSurvey);
+}
+
+TEST_F(StartScreenTest, EachChoiceEndsTheScreenWithItsAction)
+{
+    WriteQuorinIni("FICHIERS", "FIC1", "/a/one.que");
+    WriteQuorinIni("FICHIERS", "FIC2", "/a/two.que");
+    CreateMain();
+    struct Case
+    {
+        int button;
+        unsigned notification;
+        int action;
+        int file;
+    };
+    const Case cases[] = {
+        {4001, platform::BN_CLICKED, quorin::StartNewSurvey, 0},
+        {4002, platform::BN_CLICKED, quorin::StartChooseSurvey, 0},
+        {2003, platform::BN_CLICKED, quorin::StartHistory, 0},
+        {4004, platform::BN_CLICKED, quorin::StartImportData, 0},
+        {4005, platform::BN_CLICKED, quorin::StartOpenText, 0},
+        {2012, platform::BN_CLICKED, quorin::StartOpenRecent, 1},
+        {5004, platform::BN_CLICKED, quorin::StartQuit, 0},
+        {platform::IDCANCEL, platform::BN_CLICKED, quorin::StartQuit, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.button);
+        quorin::Start().startActionFile = -1;
+        EXPECT_EQ(RunAndPress(c.button), c.action);
+        EXPECT_EQ(quorin::Start().startAction, c.action);
+        EXPECT_EQ(quorin::Start().startActionFile, c.file);
+        EXPECT_FALSE(platform::IsWindow(screen));
+    }
+}
+
+TEST_F(StartScreenTest, ChoicesThatDoNotCloseTheScreen)
+{
+    CreateMain();
+    // Without a list, "Reprendre" and Enter have no survey to take; a double
+    // click on a recent button is not a choice either.
+    for (const auto& [button, notification] :
+         {std::pair<int, unsigned>{4003, platform::BN_CLICKED}, {platform::IDOK, platform::BN_CLICKED},
+          {2011, platform::BN_DOUBLECLICKED}})
+    {
+        SCOPED_TRACE(button);
+        const int pressed = button;
+        const unsigned how = notification;
+        Display().QueueStep([this, pressed, how] {
+            screen = platform::GetActiveWindow();
+            (void)platform::PostMessage(screen, platform::WM_COMMAND, platform::MAKEWPARAM(pressed, how), 0);
+        });
+        Display().QueueStep([this] {
+            EXPECT_TRUE(platform::IsWindow(screen));
+            (void)platform::PostMessage(screen, platform::WM_COMMAND, platform::IDCANCEL, 0);
+        });
+        EXPECT_EQ(quorin::RunStartScreen(), quorin::StartQuit);
+    }
+}
+
+TEST_F(StartScreenTest, QuittingEndsTheProgramThroughCommandNine)
+{
+    RecordSurveyOperations();
+    const platform::HWND main = CreateMain();
+    Display().QueueStep([] {
+        (void)platform::PostMessage(platform::GetActiveWindow(), platform::WM_COMMAND, 5004, 0);
+    });
+    quorin::ShowStartScreen();
+    // Command 9 closes the survey, then the exit closes what is left (nothing).
+    EXPECT_EQ(calls, (std::vector<std::string>{"CloseSurvey", "CloseSurvey"}));
+    EXPECT_FALSE(platform::IsWindow(main));
+    EXPECT_EQ(exitCodes, (std::vector<int>{0}));
+}
+
+TEST_F(StartScreenTest, ATerminationRequestClosesTheScreenAsCancelWould)
+{
+    RecordSurveyOperations();
+    const platform::HWND main = CreateMain();
+    Display().QueueStep([main] { (void)platform::PostMessage(main, quorin::WM_TERMINATION_REQUEST, 0, 0); });
+    quorin::ShowStartScreen();
+    EXPECT_EQ(quorin::Start().startAction, quorin::StartQuit);
+    EXPECT_FALSE(platform::IsWindow(main));
+    EXPECT_EQ(exitCodes, (std::vector<int>{0}));
+}
+
+TEST_F(StartScreenTest, RecentSurveyLabels)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"C:\\Enquetes\\satisfaction.que", "satisfaction"},
+        {"/home/u/enq.v2.que", "enq.v2"},
+        {"noext", "noext"},
+        {"/folder.d/name", "name"},
+        {".hidden", ".hidden"},
+    };
+    for (const auto& [stored, label] : cases)
+        EXPECT_EQ(quorin::RecentSurveyLabel(stored), label) << stored;
+}
+
+} // namespace
