@@ -1,6 +1,7 @@
 #include "apps/quorin/QuorinServices.h"
 
 #include "analysis/document/DocumentHooks.h"
+#include "analysis/document/DocumentServices.h"
 #include "analysis/document/DocumentPrompts.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/SurveyOpening.h"
@@ -28,6 +29,7 @@
 #include "platform/win/MessageBox.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
+#include "ui/sys/DesktopPrintDialog.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -233,6 +235,10 @@ void InstallQuorinServices()
     static ProgramDocumentHooks hooks;
     Service<quorin::SurveyOpeningServices>::Install(&opening);
     Service<quorin::DocumentHooks>::Install(&hooks);
+    quorin::InstallDocumentServices();
+    // The print question of text files and listings; its owner is the frontmost window.
+    static DesktopPrintDialog printDialog;
+    Service<PrintDialog>::Install(&printDialog);
 }
 
 void FillShellHandlers()
