@@ -30,11 +30,43 @@ set(SUITE_PCH_HEADERS
   <thread> <unordered_map> <utility> <vector>
   "${CMAKE_SOURCE_DIR}/core/text/String.h" "${CMAKE_SOURCE_DIR}/core/containers/Array.h")
 
+# The tests' own: the same standard headers and the test framework, which every
+# test file includes and which weighs as much as the rest of a test file.
+set(SUITE_TEST_PCH_HEADERS ${SUITE_PCH_HEADERS} <gtest/gtest.h>)
+# GCC 12 reports false -Warray-bounds and -Wstringop-overflow in the tests'
+# inlined std::string copies once the header is precompiled.
+set(SUITE_TEST_OPTIONS -Wno-array-bounds -Wno-stringop-overflow)
+
 if(SUITE_PCH)
   add_library(suite_pch STATIC ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
   target_include_directories(suite_pch PRIVATE ${CMAKE_SOURCE_DIR})
   target_precompile_headers(suite_pch PRIVATE ${SUITE_PCH_HEADERS})
 endif()
+
+# Whether compiling against these targets brings -pthread (glib's), looking
+# through what they pass on to their users.
+function(suite_brings_pthread out)
+  set(found OFF)
+  set(seen "")
+  set(todo ${ARGN})
+  while(todo AND NOT found)
+    list(POP_FRONT todo dep)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" dep "${dep}")
+    if(NOT TARGET ${dep} OR dep IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${dep})
+    get_target_property(options ${dep} INTERFACE_COMPILE_OPTIONS)
+    if(options MATCHES "-pthread")
+      set(found ON)
+    endif()
+    get_target_property(links ${dep} INTERFACE_LINK_LIBRARIES)
+    if(links)
+      list(APPEND todo ${links})
+    endif()
+  endwhile()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
 
 # A batch is one translation unit: a file-scope `using namespace` in one file
 # would change what names mean in the files after it, so a file with a
@@ -119,8 +151,15 @@ function(suite_test name)
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
-  # No precompiled header for tests: with one, GCC 12 reports false -Warray-bounds
-  # in std::string copies of the tests.
+  target_compile_options(${name} PRIVATE ${SUITE_TEST_OPTIONS})
+  if(SUITE_PCH)
+    suite_brings_pthread(threads ${ARG_DEPS})
+    if(threads)
+      target_precompile_headers(${name} PRIVATE ${SUITE_TEST_PCH_HEADERS})
+    else()
+      target_precompile_headers(${name} REUSE_FROM suite_test_pch)
+    endif()
+  endif()
   if(ARG_UNITY)
     suite_unity(${name})
   endif()
@@ -128,6 +167,8 @@ function(suite_test name)
   target_compile_definitions(${name} PRIVATE SUITE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                              SUITE_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
                                              SUITE_OUTPUT_DIR="${output_dir}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+  # The list of a binary's tests is read when ctest starts, not after each link,
+  # so a build does not wait for every test binary to start once.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST
                        PROPERTIES ENVIRONMENT "SUITE_SOURCE_DIR=${CMAKE_SOURCE_DIR};SUITE_OUTPUT_DIR=${output_dir}")
 endfunction()
