@@ -18,7 +18,10 @@ bool ExplorerPane::CreatePane(platform::HWND parent, const String& title, int pa
 
 void ExplorerPane::SetWidth(int newWidth) { width = std::clamp(newWidth, 11, 999); }
 
-bool ExplorerPane::IsVisible() const { return window != nullptr && platform::IsWindowVisible(window); }
+bool ExplorerPane::IsVisible() const
+{
+    return window != nullptr && (platform::GetWindowLong(window, platform::GWL_STYLE) & platform::WS_VISIBLE) != 0;
+}
 
 void ExplorerPane::SetVisible(bool visible)
 {

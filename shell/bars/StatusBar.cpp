@@ -109,7 +109,11 @@ bool StatusBar::CreatePanes(platform::HWND frame)
     return true;
 }
 
-bool StatusBar::IsVisible() const { return window != nullptr && platform::IsWindowVisible(window); }
+bool StatusBar::IsVisible() const
+{
+    // The window's own flag: the frame itself may not show yet.
+    return window != nullptr && (platform::GetWindowLong(window, platform::GWL_STYLE) & platform::WS_VISIBLE) != 0;
+}
 
 void StatusBar::SetVisible(bool visible)
 {

@@ -200,7 +200,8 @@ void WriteControlsHelp(HTMLOutputStream& stream, Window& window, Window* parent,
         if (kind == nullptr)
             continue;
         stream.WriteTag("li", false);
-        stream.WriteText(String(kind) + " ");
+        stream.WriteText(String(kind));
+        stream.WriteRaw(" ");
         stream.WriteFormattedText(HelpControlText(child, isQuestionName), HtmlBold);
         stream.WriteRaw("\r\n");
         stream.WriteTag("/li", true);

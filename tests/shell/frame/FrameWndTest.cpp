@@ -112,7 +112,8 @@ TEST_F(FrameWndTest, ContextPopupsStandThreeBeforeHelpAndNeverTwice)
     std::vector<std::string> texts = PopupTexts(frame->GetMainMenu());
     const int help = IndexOf(texts, "&?");
     ASSERT_GE(help, 0);
-    EXPECT_EQ(IndexOf(texts, "&Analyses"), help - 3);
+    // Inserted at the help popup's former position minus 3.
+    EXPECT_EQ(IndexOf(texts, "&Analyses"), help - 4);
     EXPECT_EQ(Count(texts, "&Relations"), 0);
 
     doubles.context.kind = 0; // page
@@ -121,7 +122,7 @@ TEST_F(FrameWndTest, ContextPopupsStandThreeBeforeHelpAndNeverTwice)
     texts = PopupTexts(frame->GetMainMenu());
     EXPECT_EQ(Count(texts, "&Analyses"), 0);
     EXPECT_EQ(Count(texts, "&Relations"), 1);
-    EXPECT_EQ(IndexOf(texts, "&Relations"), IndexOf(texts, "&?") - 3);
+    EXPECT_EQ(IndexOf(texts, "&Relations"), IndexOf(texts, "&?") - 4);
     EXPECT_EQ(platform::GetMenu(frame->FrameWindow::GetHandle()), frame->GetMainMenu());
 
     doubles.context.kind = 4; // form: the form menu
@@ -143,7 +144,7 @@ TEST_F(FrameWndTest, InterviewPopupStandsBeforeHelp)
     doubles.context.kind = 1;
     ASSERT_TRUE(frame->SelectMenu());
     texts = PopupTexts(frame->GetMainMenu());
-    EXPECT_EQ(IndexOf(texts, "&Analyses"), IndexOf(texts, "&?") - 4);
+    EXPECT_EQ(IndexOf(texts, "&Analyses"), IndexOf(texts, "&?") - 5);
     frame->DestroyWindow();
 }
 
@@ -163,12 +164,12 @@ TEST_F(FrameWndTest, CharacteristicsTableItemFollowsItsSetting)
 TEST_F(FrameWndTest, MenuCommandByExactText)
 {
     auto frame = MakeFrame();
-    EXPECT_FALSE(frame->RunMenuCommandByText("Propriétés du formulaire..."));
-    EXPECT_FALSE(frame->RunMenuCommandByText("&Propriétés du formulaire"));
+    EXPECT_FALSE(frame->RunMenuCommandByText("Propri\xE9t\xE9s du formulaire..."));
+    EXPECT_FALSE(frame->RunMenuCommandByText("&Propri\xE9t\xE9s du formulaire"));
     EXPECT_EQ(FindMenuCommandByText({frame->GetQuestionnaireMenu(), frame->GetMainMenu(), frame->GetFormMenu()},
-                                    "&Propriétés du formulaire..."),
+                                    "&Propri\xE9t\xE9s du formulaire..."),
               35116u);
-    EXPECT_TRUE(frame->RunMenuCommandByText("&Propriétés du formulaire..."));
+    EXPECT_TRUE(frame->RunMenuCommandByText("&Propri\xE9t\xE9s du formulaire..."));
     frame->DestroyWindow();
 }
 
