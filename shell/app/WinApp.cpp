@@ -12,7 +12,12 @@
 #include "platform/win/Windows.h"
 #include "shell/app/DesktopServices.h"
 #include "shell/app/ProgramValues.h"
+#include "shell/frame/ChildWnd.h"
 #include "shell/frame/FrameWnd.h"
+#include "study/Document.h"
+#include "platform/display/DisplayChoice.h"
+#include "platform/framework/DocumentTemplate.h"
+#include "shell/settings/SettingsServices.h"
 #include "shell/settings/Setup.h"
 #include "ui/sys/FileQuestions.h"
 #include "ui/sys/MessageBoxes.h"
@@ -122,17 +127,22 @@ void WinApp::ReadSettings()
     if (!commandLine.dataLanguage.empty())
         setup.commandLineLanguage = commandLine.dataLanguage.c_str();
     recentStudies.Assign(setup.recentFiles);
+    InstallSettingsServices(setup);
+    InstallPageSettingsServices(setup);
 }
 
 void WinApp::LoadProgramLists()
 {
-    ProgramDataFiles& files = Service<ProgramDataFiles>::Get();
     stylesFile = !setup.stylesFile.IsEmpty() ? File(setup.stylesFile) : setup.FindLanguageFile("Styles.hys");
-    files.LoadStyleSheets(stylesFile);
+    // Optional until the style list and the scanner models land (sheets, forms).
+    ProgramDataFiles* files = Service<ProgramDataFiles>::Find();
+    if (files != nullptr)
+        files->LoadStyleSheets(stylesFile);
     // A list saved into the settings folder (the program's was read-only) comes first.
     const File ownScanners = WinAppSettingsFolderFile("Scanners.txt");
     scannersFile = !ownScanners.IsEmpty() && ownScanners.Exists() ? ownScanners : setup.FindLanguageFile("Scanners.txt");
-    files.LoadScannerModels(scannersFile);
+    if (files != nullptr)
+        files->LoadScannerModels(scannersFile);
 }
 
 bool WinApp::RunStudyServer()
@@ -149,6 +159,8 @@ bool WinApp::StartDesktop(const File& scriptFile)
     // Sockets need no start-up here.
     if (readerMode && studyPath.IsEmpty())
         return false;
+    if (!allowHeadless)
+        (void)platform::InitializeDisplay();
     if (!IsDesktopDisplayUsable())
     {
         std::fprintf(stderr, "talvek : aucun écran n'est disponible (DISPLAY) et le mode serveur n'est pas activé "
@@ -159,6 +171,10 @@ bool WinApp::StartDesktop(const File& scriptFile)
     }
     ProgramValues& values = GetProgramValues();
     values.dataLockMode = ComputeDataLockMode(values.allowedStages, shareData);
+    if (GetDocumentTemplates().empty())
+        AddDocumentTemplate(std::make_unique<platform::DocumentTemplate>(
+            LoadStringID(32001).GetText(), [] { return std::make_unique<Document>(); },
+            [] { return std::make_unique<ChildWnd>(); }, nullptr));
     frame = std::make_unique<FrameWnd>(setup, values);
     if (!frame->CreateFrame(GetApplicationName().GetText(), platform::WS_OVERLAPPEDWINDOW))
     {
@@ -176,7 +192,11 @@ bool WinApp::StartDesktop(const File& scriptFile)
     if (!toOpen.IsEmpty())
         (void)studies.OpenStudy(toOpen); // a failure is the document's to report
     else if (!scriptFile.IsEmpty())
-        Service<ScriptFileRunner>::Get().RunFile(scriptFile);
+    {
+        // Optional until the script engine's runner is installed (application scripting).
+        if (ScriptFileRunner* scripts = Service<ScriptFileRunner>::Find())
+            scripts->RunFile(scriptFile);
+    }
     return true;
 }
 
@@ -238,8 +258,12 @@ bool WinApp::ShowStartScreen()
 {
     if (frame)
         frame->RecalcLayout();
+    // Optional until the study dialogs land: without them no start screen shows.
+    StartDialogs* dialogs = Service<StartDialogs>::Find();
+    if (dialogs == nullptr)
+        return false;
     String path;
-    const int choice = Service<StartDialogs>::Get().ShowStartScreen(showTipsAtStart, path);
+    const int choice = dialogs->ShowStartScreen(showTipsAtStart, path);
     switch (choice)
     {
     case StartDialogs::Quit: quitPending = true; break;
@@ -256,8 +280,9 @@ void WinApp::OfferTips()
     if (!showTipsAtStart || Service<DesktopStudies>::Get().GetOpenCount() == 0)
         return;
     const std::string& stages = GetProgramValues().allowedStages;
-    if (!IsServerMode() && (IsStageInList(stages, 1) || IsStageInList(stages, 4)))
-        Service<StartDialogs>::Get().ShowTipsAtStartup();
+    StartDialogs* dialogs = Service<StartDialogs>::Find();
+    if (dialogs != nullptr && !IsServerMode() && (IsStageInList(stages, 1) || IsStageInList(stages, 4)))
+        dialogs->ShowTipsAtStartup();
     showTipsAtStart = false;
 }
 
@@ -270,7 +295,7 @@ void WinApp::RequestFormAction(int action, int stage, bool scannerForm)
 
 void WinApp::RunFormAction(int action)
 {
-    FormActions& forms = Service<FormActions>::Get();
+    FormActions& forms = *Service<FormActions>::Find();
     if (action == 2)
     {
         if (!scannerFormRequested || !forms.IsScannerForm())
@@ -307,8 +332,12 @@ void WinApp::RunPendingFormAction()
         return;
     const int action = pendingFormAction;
     pendingFormAction = 0;
+    // Optional until the data-entry forms land: the request is dropped.
+    FormActions* found = Service<FormActions>::Find();
+    if (found == nullptr)
+        return;
     RunFormAction(action);
-    FormActions& forms = Service<FormActions>::Get();
+    FormActions& forms = *found;
     if (CountStagesInList(GetProgramValues().allowedStages) == 1 && forms.CloseSheetStudy())
         quitPending = true;
     else if (quitPending)
@@ -348,8 +377,14 @@ void WinApp::OnOpenRecentStudy(UINT id)
 
 void WinApp::MapAppCommands()
 {
-    MapCommand(57664, [] { Service<StartDialogs>::Get().ShowAbout(); });
-    MapCommand(35127, [] { Service<StartDialogs>::Get().ShowTips(); });
+    MapCommand(57664, [] {
+        if (StartDialogs* dialogs = Service<StartDialogs>::Find())
+            dialogs->ShowAbout();
+    });
+    MapCommand(35127, [] {
+        if (StartDialogs* dialogs = Service<StartDialogs>::Find())
+            dialogs->ShowTips();
+    });
     const std::pair<UINT, const char*> pages[] = {{57666, "Aide.htm"}, {35126, "Accel.htm"}, {35125, "Site.htm"}};
     for (const auto& [id, page] : pages)
     {
@@ -393,7 +428,13 @@ int WinApp::ExitInstance()
 void WinApp::SaveProgramLists()
 {
     setup.recentFiles = recentStudies.Get();
-    ProgramDataFiles& files = Service<ProgramDataFiles>::Get();
+    ProgramDataFiles* found = Service<ProgramDataFiles>::Find();
+    if (found == nullptr)
+    {
+        (void)setup.Save();
+        return;
+    }
+    ProgramDataFiles& files = *found;
     if (!stylesFile.IsEmpty() && stylesFile.Exists() && files.HasStyleSheets())
     {
         // An installed program's folder is read-only: the user's copy then

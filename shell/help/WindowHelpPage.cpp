@@ -3,6 +3,8 @@
 #include "core/io/FileSystem.h"
 #include "core/io/OutputStream.h"
 #include "core/text/StdString.h"
+#include "platform/framework/Application.h"
+#include "platform/framework/FrameWindow.h"
 #include "platform/image/Bitmap.h"
 #include "platform/sys/KnownFolders.h"
 #include "platform/win/Menus.h"
@@ -277,7 +279,11 @@ void WindowHelpPageWriter::WriteWindowHelpPage(Window& window, Window* parent)
         BufferOutputStream buffer(section);
         HTMLOutputStream stream(buffer);
         stream.WriteTag("p", true);
-        if (mainWindow != nullptr && window.GetHandle() == mainWindow)
+        HWND main = mainWindow;
+        if (main == nullptr)
+            if (platform::Application* app = platform::Application::Current(); app && app->GetMainFrame())
+                main = app->GetMainFrame()->GetHandle();
+        if (main != nullptr && window.GetHandle() == main)
             WriteMenuHelp(stream, platform::GetMenu(mainWindow));
         else
         {

@@ -29,7 +29,8 @@ void WriteControlsHelp(HTMLOutputStream& stream, Window& window, Window* parent,
 class WindowHelpPageWriter : public WindowHelpWriter
 {
 public:
-    // folder empty: GetHelpFolder(). mainWindow: the window whose menus are listed.
+    // folder empty: GetHelpFolder(). mainWindow: the window whose menus are
+    // listed (null: the application's main frame).
     explicit WindowHelpPageWriter(File folder = File(), platform::HWND mainWindow = nullptr);
     void SetMainWindow(platform::HWND window) { mainWindow = window; }
     void SetQuestionNames(std::function<bool(const String&)> test) { isQuestionName = std::move(test); }
