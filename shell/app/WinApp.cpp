@@ -11,6 +11,7 @@
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 #include "shell/app/DesktopServices.h"
+#include "shell/app/ProgramShellValues.h"
 #include "shell/app/ProgramValues.h"
 #include "shell/frame/ChildWnd.h"
 #include "shell/frame/FrameWnd.h"
@@ -175,6 +176,10 @@ bool WinApp::StartDesktop(const File& scriptFile)
         AddDocumentTemplate(std::make_unique<platform::DocumentTemplate>(
             LoadStringID(32001).GetText(), [] { return std::make_unique<Document>(); },
             [] { return std::make_unique<ChildWnd>(); }, nullptr));
+    // The study files read this run's lock and recalculation request.
+    static std::unique_ptr<ProgramShellValues> shellValues;
+    shellValues = std::make_unique<ProgramShellValues>(setup, values);
+    Service<StudyShellValues>::Install(shellValues.get());
     frame = std::make_unique<FrameWnd>(setup, values);
     if (!frame->CreateFrame(GetApplicationName().GetText(), platform::WS_OVERLAPPEDWINDOW))
     {
@@ -183,6 +188,7 @@ bool WinApp::StartDesktop(const File& scriptFile)
     }
     SetMainFrame(frame.get());
     platform::ShowWindow(frame->FrameWindow::GetHandle(), platform::SW_SHOWMAXIMIZED);
+    RefreshRecentMenus();
     frame->OnIdleUpdate();
     platform::UpdateWindow(frame->FrameWindow::GetHandle());
     DesktopStudies& studies = Service<DesktopStudies>::Get();
@@ -356,6 +362,19 @@ void WinApp::AddToRecentFileList(const String& path)
     const File file(path);
     setup.SetSetting("Fichiers", "Documents", file.GetDirectory());
     recentStudies.Add(path);
+    RefreshRecentMenus();
+}
+
+void WinApp::RefreshRecentMenus()
+{
+    if (!frame)
+        return;
+    // The placeholder stands in the file popup of each menu bar that has one.
+    for (platform::HMENU menu : {frame->GetFrameMenu(), frame->GetMainMenu(), frame->GetFormMenu()})
+        if (menu != nullptr)
+            for (int i = 0; i < platform::GetMenuItemCount(menu); ++i)
+                if (platform::HMENU popup = platform::GetSubMenu(menu, i))
+                    (void)UpdateRecentStudiesMenu(popup, recentStudies.Get());
 }
 
 void WinApp::OnFileOpen()

@@ -78,6 +78,8 @@ private:
     void RunFormAction(int action);
     void SaveProgramLists();
     void DestroyFrame();
+    // The recent-study items of every menu bar.
+    void RefreshRecentMenus();
     void MapAppCommands();
     bool IsDesktopDisplayUsable() const;
 

@@ -77,6 +77,7 @@ public:
     StatusBar& GetStatusBar() { return *statusBar; }
     ToolBar& GetExplorer();
     platform::CommandBars* GetCommandBars() { return commandBars.get(); }
+    platform::HMENU GetFrameMenu() const { return frameMenu; }
     platform::HMENU GetMainMenu() const { return mainMenu; }
     platform::HMENU GetQuestionnaireMenu() const { return questionnaireMenu; }
     platform::HMENU GetFormMenu() const { return formMenu; }

@@ -9,6 +9,8 @@
 #include "shell/app/ProgramValues.h"
 #include "shell/frame/FrameWnd.h"
 #include "shell/settings/Setup.h"
+#include "study/StudyShellValues.h"
+#include "platform/win/Menus.h"
 #include "ui/sys/SettingsFiles.h"
 
 #include <gtest/gtest.h>
@@ -284,6 +286,17 @@ TEST_F(WinAppTest, RecentStudiesMoveToTheHeadAndFileCommandsFollowTheMode)
     ASSERT_EQ(app->recentStudies.Get().size(), 4u);
     EXPECT_EQ(app->recentStudies.Get()[0], String("/e/4.hyp"));
     EXPECT_EQ(setup.GetSetting("Fichiers", "Documents"), String("/e"));
+    // The menu bar shows them.
+    const platform::HMENU file = platform::GetSubMenu(app->GetFrame()->GetMainMenu(), 0);
+    int items = 0;
+    for (int i = 0; i < platform::GetMenuItemCount(file); ++i)
+        items += platform::GetMenuItemID(file, i) >= FirstRecentStudyCommand
+                         && platform::GetMenuItemID(file, i) < FirstRecentStudyCommand + 4
+                     ? 1
+                     : 0;
+    EXPECT_EQ(items, 4);
+    // The lock and the recalculation reach the study files.
+    EXPECT_EQ(Service<StudyShellValues>::Get().GetSurveyOpenMode(), GetProgramValues().dataLockMode);
     app->OnOpenRecentStudy(35095);
     EXPECT_EQ(doubles.studies.opened.back(), "/e/5.hyp");
     app->OnOpenRecentStudy(35097 + 1);
