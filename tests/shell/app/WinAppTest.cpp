@@ -117,8 +117,14 @@ TEST_F(WinAppTest, ReaderFileWithoutStudyEndsWithoutWindow)
 
 TEST_F(WinAppTest, StudyPathOpensAndTheScriptDoesNotRun)
 {
-    auto app = Start({"/e/a.hyp", "-script/s/x.bas"});
+    auto app = Start({"/e/a.hyp", "-script/s/x.bas", "-recalcul", "-stades23"});
     ASSERT_EQ(doubles.studies.opened.size(), 1u);
+    // The study files read the run's lock and its one recalculation request.
+    StudyShellValues& values = Service<StudyShellValues>::Get();
+    EXPECT_EQ(values.GetSurveyOpenMode(), 1);
+    EXPECT_TRUE(values.IsRecomputeAsked());
+    values.ClearRecomputeAsked();
+    EXPECT_FALSE(values.IsRecomputeAsked());
     EXPECT_EQ(doubles.studies.opened[0], "/e/a.hyp");
     EXPECT_TRUE(doubles.scripts.runs.empty());
     Close(*app);
