@@ -4,12 +4,24 @@
 #include "objects/drawn/DrawnObjectKinds.h"
 #include "objects/media/MediaObjectKinds.h"
 #include "platform/media/GstMediaDevice.h"
+#include "platform/sys/KnownFolders.h"
 #include "script/ScriptServices.h"
 #include "sheets/DrawnObjectRoles.h"
 #include "sheets/SheetList.h"
+#include "shell/app/StudyDesktop.h"
+#include "shell/app/WinApp.h"
+#include "shell/dialogs/WaitWindows.h"
+#include "shell/help/WindowHelpPage.h"
+#include "shell/settings/Setup.h"
 #include "shell/util/WaitServices.h"
+#include "SuiteResources.h"
+#include "ui/sys/DesktopFileChooser.h"
+#include "ui/sys/DesktopPrintDialog.h"
 #include "ui/sys/MessageBoxPrompts.h"
 #include "web/client/StudyUrlReader.h"
+
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -19,7 +31,8 @@ namespace
 void InstallServices()
 {
     InstallScriptServices();
-    InstallWaitServices();
+    static WaitWindowDisplay waitWindows;
+    InstallWaitServices(&waitWindows);
     static MessageBoxPrompts prompts;
     Service<UserPrompts>::Install(&prompts);
     InstallUrlReader();
@@ -29,12 +42,36 @@ void InstallServices()
     RegisterMediaObjectKinds();
     InstallSheetPartsFactory();
     InstallSheetObjectRoles();
+    resources::RegisterSuiteResources();
+    static DesktopFileChooser files;
+    Service<FileChooser>::Install(&files);
+    static DesktopPrintDialog printing;
+    Service<PrintDialog>::Install(&printing);
+    static WindowHelpPageWriter help;
+    help.SetQuestionNames(IsQuestionOfOpenStudy);
+    Service<WindowHelpWriter>::Install(&help);
+    static DesktopPageOpener pages;
+    Service<PageOpener>::Install(&pages);
+}
+
+// The desktop's windows once the main frame exists.
+void InstallDesktopServices(WinApp& app)
+{
+    static StudyDesktop* desktop = new StudyDesktop(app);
+    Service<DesktopStudies>::Install(desktop);
+    Service<DesktopContext>::Install(desktop);
 }
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     InstallServices();
-    return RunServerRoad();
+    // A deployment that names a server root takes it as the program folder on both roads.
+    platform::SetProgramFolder(ServerRootFolder());
+    static Setup setup;
+    WinApp app(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), setup);
+    app.SetServerRoad(RunServerRoad);
+    InstallDesktopServices(app);
+    return app.Run();
 }

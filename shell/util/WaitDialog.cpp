@@ -35,6 +35,8 @@ WaitDialog::~WaitDialog()
 bool WaitDialog::Step()
 {
     ++count;
+    if (shown && display && display->IsCancelRequested())
+        Cancel();
     const std::uint32_t now = clock();
     // Unsigned differences stay right when the tick count wraps.
     if (cancelled || count > total || now - lastShown <= RefreshDelay || now - start <= FirstShowDelay)
@@ -67,5 +69,9 @@ void WaitDialog::Refresh(std::uint32_t now)
         memoryWarned = true;
     }
     if (display)
+    {
         display->PumpMessages();
+        if (display->IsCancelRequested())
+            Cancel();
+    }
 }

@@ -23,6 +23,10 @@ public:
     virtual void PumpMessages() = 0;
     // Destroys the window and enables the main window again.
     virtual void Close() = 0;
+
+    // For the window's Cancel: true once the user asked to stop (the
+    // counting stops a cancellable task then).
+    virtual bool IsCancelRequested() const { return false; }
 };
 
 // The progress of a task counted in steps. Nothing shows for the first five

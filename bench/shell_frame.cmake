@@ -1,0 +1,1 @@
+suite_bench(shell_frame DEPS shell)

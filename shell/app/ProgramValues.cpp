@@ -1,0 +1,7 @@
+#include "shell/app/ProgramValues.h"
+
+ProgramValues& GetProgramValues()
+{
+    static ProgramValues values;
+    return values;
+}

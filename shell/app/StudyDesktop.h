@@ -1,0 +1,61 @@
+#pragma once
+
+#include "shell/app/DesktopServices.h"
+#include "shell/frame/DesktopContext.h"
+
+namespace platform {
+class Application;
+class DocumentTemplate;
+}
+
+// The open studies of the program's list (study/Study.h) and the framework's
+// document template of studies; the context the frame reads of them. Until
+// the main view lands no sheet window is ever active.
+class StudyDesktop : public DesktopStudies, public DesktopContext
+{
+public:
+    // The application whose first document template makes the studies.
+    explicit StudyDesktop(platform::Application& application) : application(application) {}
+
+    // DesktopStudies
+    int GetOpenCount() const override;
+    bool CloseAll() override;
+    bool CloseStudy(int index) override;
+    bool OpenStudy(const String& path) override;
+    void NewStudy() override;
+    void RefreshWindowTitles() override {}
+
+    // DesktopContext
+    int GetOpenStudyCount() const override { return GetOpenCount(); }
+    bool HasActiveStudy() const override { return GetOpenCount() > 0; }
+    int GetActiveStudyQuestionCount() const override;
+    bool HasActiveSheet() const override { return false; }
+    int GetActiveSheetKind() const override { return 0; }
+    int GetActiveSheetPageCount() const override { return 0; }
+    int CountActiveSheetObjects(int) const override { return 0; }
+    bool GetSelectionRect(platform::Rect&) const override { return false; }
+    platform::Point GetPageTopLeft(int) const override { return platform::Point{0, 0}; }
+    FontValues GetCommonTextFormat() const override { return FontValues(); }
+    String DescribeSample() const override { return String(); }
+    String ExpandFields(const String& text) const override { return text; }
+    bool IsQuestionnaireWindowActive() const override { return false; }
+    bool IsPrintPreviewShowing() const override { return false; }
+    bool IsEditingInPlace() const override { return false; }
+    void EndEdit() override {}
+    void ShowStudyWindows(bool) override {}
+
+private:
+    platform::DocumentTemplate* GetTemplate() const;
+
+    platform::Application& application;
+};
+
+// Opens help pages and files with the desktop's opener.
+class DesktopPageOpener : public PageOpener
+{
+public:
+    void Open(const File& file) override;
+};
+
+// Whether a name is a question of some open study (the help page's lists).
+bool IsQuestionOfOpenStudy(const String& name);

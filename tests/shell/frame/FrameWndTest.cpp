@@ -1,0 +1,226 @@
+#include "shell/frame/FrameWnd.h"
+
+#include "../DesktopDoubles.h"
+#include "platform/win/Menus.h"
+#include "platform/win/Messages.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
+#include "shell/app/ProgramValues.h"
+#include "shell/bars/ExplorerPane.h"
+#include "shell/frame/MenuChoice.h"
+#include "shell/settings/Setup.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+
+class FrameWndTest : public ::testing::Test
+{
+protected:
+    std::unique_ptr<FrameWnd> MakeFrame()
+    {
+        auto frame = std::make_unique<FrameWnd>(setup, values);
+        EXPECT_TRUE(frame->CreateFrame("Talvek!", platform::WS_OVERLAPPEDWINDOW));
+        return frame;
+    }
+    std::vector<std::string> PopupTexts(platform::HMENU menu)
+    {
+        std::vector<std::string> texts;
+        for (int i = 0; i < platform::GetMenuItemCount(menu); ++i)
+            texts.push_back(GetMenuItemText(menu, i).GetText());
+        return texts;
+    }
+    int Count(const std::vector<std::string>& texts, const std::string& text)
+    {
+        return static_cast<int>(std::count(texts.begin(), texts.end(), text));
+    }
+    int IndexOf(const std::vector<std::string>& texts, const std::string& text)
+    {
+        auto it = std::find(texts.begin(), texts.end(), text);
+        return it == texts.end() ? -1 : static_cast<int>(it - texts.begin());
+    }
+
+    DesktopDoubles doubles;
+    ::Setup setup;
+    ProgramValues values;
+};
+
+TEST_F(FrameWndTest, ThemeIsClampedAndKept)
+{
+    const struct
+    {
+        const char* stored;
+        int theme;
+        bool hook;
+    } cases[] = {{"9", 6, true}, {"-1", 0, false}, {"5", 5, true}, {"3", 3, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.stored);
+        setup.SetSetting("MiseAuPoint", "Thème1", c.stored);
+        auto frame = MakeFrame();
+        EXPECT_EQ(frame->GetTheme(), c.theme);
+        EXPECT_EQ(frame->IsFrameHookOn(), c.hook);
+        EXPECT_EQ(setup.GetIntSetting("MiseAuPoint", "Thème1"), c.theme);
+        frame->DestroyWindow();
+    }
+}
+
+TEST_F(FrameWndTest, FullScreenHidesEveryBarAndRestoresTheWantedOnes)
+{
+    setup.SetSetting("BarresOutils", "Image", "0");
+    auto frame = MakeFrame();
+    doubles.context.openStudies = 1;
+    doubles.context.activeStudy = true;
+    doubles.context.sheet = true;
+    frame->ShowWorkArea(true);
+    frame->OnIdleUpdate();
+    EXPECT_TRUE(frame->GetBar(FrameWnd::ApplicationBar).IsVisible());
+    EXPECT_FALSE(frame->GetBar(FrameWnd::ImageBar).IsVisible());
+    EXPECT_FALSE(frame->GetBar(FrameWnd::QuestionnaireBar).IsVisible()) << "not the questionnaire window";
+    EXPECT_TRUE(frame->GetStatusBar().IsVisible());
+    EXPECT_TRUE(frame->GetExplorer().IsVisible());
+
+    EXPECT_TRUE(frame->ToggleFullScreen());
+    frame->OnIdleUpdate();
+    for (int i = 0; i < FrameWnd::BarCount; ++i)
+        EXPECT_FALSE(frame->GetBar(i).IsVisible()) << i;
+    EXPECT_FALSE(frame->GetStatusBar().IsVisible());
+    EXPECT_FALSE(frame->GetExplorer().IsVisible());
+    // The keys still work: Escape ends the view's editing.
+    platform::MSG key{frame->FrameWindow::GetHandle(), platform::WM_KEYDOWN, platform::VK_ESCAPE, 0};
+    EXPECT_TRUE(frame->PreTranslateMessage(key));
+    EXPECT_EQ(doubles.context.endEdits, 1);
+
+    EXPECT_FALSE(frame->ToggleFullScreen());
+    frame->OnIdleUpdate();
+    EXPECT_TRUE(frame->GetBar(FrameWnd::ApplicationBar).IsVisible());
+    EXPECT_FALSE(frame->GetBar(FrameWnd::ImageBar).IsVisible()) << "was not wanted";
+    EXPECT_TRUE(frame->GetStatusBar().IsVisible());
+    EXPECT_TRUE(frame->GetExplorer().IsVisible());
+    frame->DestroyWindow();
+}
+
+TEST_F(FrameWndTest, ContextPopupsStandThreeBeforeHelpAndNeverTwice)
+{
+    auto frame = MakeFrame();
+    doubles.context.sheet = true;
+    doubles.context.kind = 3; // tree
+    ASSERT_TRUE(frame->SelectMenu());
+    std::vector<std::string> texts = PopupTexts(frame->GetMainMenu());
+    const int help = IndexOf(texts, "&?");
+    ASSERT_GE(help, 0);
+    // Inserted at the help popup's former position minus 3.
+    EXPECT_EQ(IndexOf(texts, "&Analyses"), help - 4);
+    EXPECT_EQ(Count(texts, "&Relations"), 0);
+
+    doubles.context.kind = 0; // page
+    ASSERT_TRUE(frame->SelectMenu());
+    ASSERT_TRUE(frame->SelectMenu());
+    texts = PopupTexts(frame->GetMainMenu());
+    EXPECT_EQ(Count(texts, "&Analyses"), 0);
+    EXPECT_EQ(Count(texts, "&Relations"), 1);
+    EXPECT_EQ(IndexOf(texts, "&Relations"), IndexOf(texts, "&?") - 4);
+    EXPECT_EQ(platform::GetMenu(frame->FrameWindow::GetHandle()), frame->GetMainMenu());
+
+    doubles.context.kind = 4; // form: the form menu
+    ASSERT_TRUE(frame->SelectMenu());
+    EXPECT_EQ(platform::GetMenu(frame->FrameWindow::GetHandle()), frame->GetFormMenu());
+    doubles.context.sheet = false;
+    EXPECT_FALSE(frame->SelectMenu());
+    frame->DestroyWindow();
+}
+
+TEST_F(FrameWndTest, InterviewPopupStandsBeforeHelp)
+{
+    values.interviewMode = true;
+    auto frame = MakeFrame();
+    std::vector<std::string> texts = PopupTexts(frame->GetMainMenu());
+    const int help = IndexOf(texts, "&?");
+    EXPECT_EQ(IndexOf(texts, "Interview"), help - 1);
+    doubles.context.sheet = true;
+    doubles.context.kind = 1;
+    ASSERT_TRUE(frame->SelectMenu());
+    texts = PopupTexts(frame->GetMainMenu());
+    EXPECT_EQ(IndexOf(texts, "&Analyses"), IndexOf(texts, "&?") - 5);
+    frame->DestroyWindow();
+}
+
+TEST_F(FrameWndTest, CharacteristicsTableItemFollowsItsSetting)
+{
+    for (const char* on : {"0", "1"})
+    {
+        setup.SetSetting("MiseAuPoint", "TableauCaractéristiques", on);
+        auto frame = MakeFrame();
+        platform::HMENU popup = platform::GetSubMenu(frame->GetAnalysesMenu(), 0);
+        EXPECT_EQ(platform::GetMenuState(popup, 35135, platform::MF_BYCOMMAND) != static_cast<platform::UINT>(-1),
+                  std::string(on) == "1");
+        frame->DestroyWindow();
+    }
+}
+
+TEST_F(FrameWndTest, MenuCommandByExactText)
+{
+    auto frame = MakeFrame();
+    EXPECT_FALSE(frame->RunMenuCommandByText("Propri\xE9t\xE9s du formulaire..."));
+    EXPECT_FALSE(frame->RunMenuCommandByText("&Propri\xE9t\xE9s du formulaire"));
+    EXPECT_EQ(FindMenuCommandByText({frame->GetQuestionnaireMenu(), frame->GetMainMenu(), frame->GetFormMenu()},
+                                    "&Propri\xE9t\xE9s du formulaire..."),
+              35116u);
+    EXPECT_TRUE(frame->RunMenuCommandByText("&Propri\xE9t\xE9s du formulaire..."));
+    frame->DestroyWindow();
+}
+
+TEST_F(FrameWndTest, TogglesNeedAStudy)
+{
+    auto frame = MakeFrame();
+    for (platform::UINT id : {35232u, 33341u})
+    {
+        platform::CommandState none(id, nullptr);
+        ASSERT_TRUE(frame->RouteCommand(id, &none));
+        EXPECT_FALSE(none.IsEnabled()) << id;
+    }
+    doubles.context.openStudies = 1;
+    platform::CommandState some(35232, nullptr);
+    ASSERT_TRUE(frame->RouteCommand(35232, &some));
+    EXPECT_TRUE(some.IsEnabled());
+    frame->DestroyWindow();
+}
+
+TEST(FrameTextsTest, PromptsAndTooltips)
+{
+    resources::RegisterSuiteResources();
+    EXPECT_EQ(GetCommandPrompt(35232), String("Montre / Cache les explorateurs"));
+    EXPECT_EQ(GetCommandTooltip(35232), String("Montrer / Cacher explorateurs"));
+    // A string without a second line: an empty tooltip.
+    EXPECT_TRUE(GetCommandTooltip(35077).IsEmpty());
+    EXPECT_TRUE(GetCommandPrompt(1).IsEmpty());
+    const String longText(std::string(100, 'x').c_str());
+    EXPECT_EQ(CutTooltipText(longText).size(), 79u);
+    EXPECT_EQ(CutTooltipText("court"), "court");
+    EXPECT_EQ(CutTooltipTextWide(longText).size(), 79u);
+    EXPECT_EQ(CutTooltipTextWide("\xE9t\xE9"), u"\u00e9t\u00e9");
+}
+
+TEST_F(FrameWndTest, ClosingStoresTheEightBarFlags)
+{
+    auto frame = MakeFrame();
+    doubles.context.openStudies = 1;
+    doubles.context.sheet = true;
+    frame->ShowWorkArea(true);
+    frame->GetBar(FrameWnd::ApplicationBar).SetWanted(false);
+    frame->GetBar(FrameWnd::ImageBar).SetWanted(true);
+    // Forbidden at exit: the remembered choice is stored.
+    frame->GetBar(FrameWnd::GraphBar).SetAllowed(false);
+    frame->StoreBarSettings();
+    EXPECT_EQ(setup.GetIntSetting("BarresOutils", "Application"), 0);
+    EXPECT_EQ(setup.GetIntSetting("BarresOutils", "Image"), 1);
+    EXPECT_EQ(setup.GetIntSetting("BarresOutils", "Relations"), 1);
+    EXPECT_EQ(setup.GetIntSetting("BarresOutils", "Etat"), 1);
+    EXPECT_EQ(setup.GetIntSetting("BarresOutils", "Explorateur"), 1);
+    frame->DestroyWindow();
+}
+
+} // namespace
