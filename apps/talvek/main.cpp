@@ -1,6 +1,7 @@
 #include "apps/talvek/ServerRoad.h"
 
 #include "core/Service.h"
+#include "objects/charts/ChartLibrary.h"
 #include "objects/drawn/DrawnObjectKinds.h"
 #include "objects/media/MediaObjectKinds.h"
 #include "platform/media/GstMediaDevice.h"
@@ -73,5 +74,9 @@ int main(int argc, char** argv)
     WinApp app(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), setup);
     app.SetServerRoad(RunServerRoad);
     InstallDesktopServices(app);
-    return app.Run();
+    // The chart library of the Modules folder, bound once for both roads.
+    LoadChartLibrary();
+    const int result = app.Run();
+    UnloadChartLibrary();
+    return result;
 }
