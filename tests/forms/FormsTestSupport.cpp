@@ -1,6 +1,13 @@
 #include "FormsTestSupport.h"
 
+#include "platform/controls/StandardControls.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/win/Display.h"
 #include "platform/sys/SystemInfo.h"
+#include "platform/win/Messages.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
+#include "tests/support/MessagePump.h"
 #include "survey/Question.h"
 #include "tests/support/SurveyAnswers.h"
 #include "ui/draw/Pen.h"
@@ -77,6 +84,65 @@ Question* FormsTest::AddClosed(unsigned type, const char* name, int categories, 
     for (int i = 0; i < categories; ++i)
         labels += (i ? ";c" : "c") + std::to_string(i + 1);
     return AddQuestion(type, name, labels.c_str(), maxAnswers);
+}
+
+namespace {
+
+platform::LRESULT FormWindowProc(platform::HWND hwnd, platform::UINT message, platform::WPARAM wParam,
+                                 platform::LPARAM lParam)
+{
+    if (message == platform::WM_CHAR)
+    {
+        ForwardedCharacters().push_back(static_cast<unsigned>(wParam));
+        return 0;
+    }
+    return platform::DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+} // namespace
+
+std::vector<unsigned>& ForwardedCharacters()
+{
+    static std::vector<unsigned> characters;
+    return characters;
+}
+
+platform::HWND MakeFormWindow()
+{
+    using namespace platform;
+    while (HWND top = GetTopWindow(nullptr))
+        DestroyWindow(top);
+    auto display = std::make_unique<HeadlessDisplay>();
+    display->SetStallLimit(10000);
+    SetDisplay(std::move(display));
+    EXPECT_TRUE(RegisterStandardControls());
+    WNDCLASS wc;
+    if (!GetClassInfo("FormsTestWindow", &wc))
+    {
+        wc.lpfnWndProc = FormWindowProc;
+        wc.lpszClassName = "FormsTestWindow";
+        (void)RegisterClass(wc);
+    }
+    HWND window = CreateWindowEx(0, "FormsTestWindow", "Form", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 1280,
+                                 1024, nullptr, nullptr, nullptr, nullptr);
+    PumpForms();
+    ForwardedCharacters().clear();
+    return window;
+}
+
+platform::Rect ChildRect(platform::HWND child)
+{
+    platform::Rect r;
+    platform::GetWindowRect(child, &r);
+    platform::Point origin{0, 0};
+    platform::ClientToScreen(platform::GetParent(child), &origin);
+    r.Offset(-origin.x, -origin.y);
+    return r;
+}
+
+void PumpForms()
+{
+    testsupport::PumpPending();
 }
 
 std::string Str(const String& text)

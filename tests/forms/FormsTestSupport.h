@@ -6,6 +6,7 @@
 
 #include "core/text/String.h"
 #include "platform/gdi/GdiObjects.h"
+#include "platform/win/WinTypes.h"
 #include "survey/Survey.h"
 
 #include <gtest/gtest.h>
@@ -81,5 +82,14 @@ protected:
 };
 
 std::string Str(const String& text);
+
+// A fresh headless display (screen 1280 x 1024), the standard controls and a
+// visible form window at the screen's origin that records the characters
+// its children forward to it.
+platform::HWND MakeFormWindow();
+std::vector<unsigned>& ForwardedCharacters();
+// The rectangle of a child in its parent's client coordinates.
+platform::Rect ChildRect(platform::HWND child);
+void PumpForms();
 
 } // namespace formstest

@@ -91,7 +91,9 @@ TEST_F(InputItemTest, TypingCategoryNumbers)
             result = typing.Type(*p, c.twoDigits, c.categories, choice);
         EXPECT_EQ(result, c.last);
         if (c.last == R::Chosen)
+        {
             EXPECT_EQ(choice, c.choice);
+        }
         EXPECT_EQ(beeps, c.beeps);
     }
 }
