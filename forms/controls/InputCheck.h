@@ -4,7 +4,7 @@
 
 #include <memory>
 
-class Media;
+#include "objects/media/Media.h"
 
 // Box shapes of a category.
 enum CheckShape : int

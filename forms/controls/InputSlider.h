@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-class Media;
+#include "objects/media/Media.h"
 
 // The answer control of scale questions: the categories are the steps of a
 // track, from the first (left or top) to the last. A click on a step or its
