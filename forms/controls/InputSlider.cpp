@@ -128,7 +128,7 @@ void InputSlider::Paint(DC& dc)
 {
     const int chosen = ChosenStep();
     const Metrics m = Measure(dc);
-    if (lineColour != -1 && categoryCount > 0)
+    if (lineColour != -1)
     {
         const bool doc = dc.IsDocumentUnits();
         const int a0 = vertical ? track.top : track.left;
