@@ -113,9 +113,7 @@ void InputCombo::Paint(DC& dc)
 void InputCombo::BeginEntry(int observation, platform::HWND parent, int originX, int originY, bool, bool)
 {
     using namespace platform;
-    Rect box = rect;
-    box.bottom += rect.Height() * (std::min(categoryCount, InputComboShownRows) + 1);
-    box.Offset(-originX, -originY);
+    const Rect box = GetEntryRect(originX, originY);
     CloseComboBox();
     comboBox = CreateInputComboBox(parent, WS_CHILD | WS_VISIBLE | WS_DLGFRAME | WS_VSCROLL | CBS_DROPDOWNLIST, box,
                                    1, font);
@@ -153,6 +151,14 @@ bool InputCombo::EndEntry()
     SetAnswer(answer);
     CloseComboBox();
     return true;
+}
+
+Rect InputCombo::GetEntryRect(int originX, int originY) const
+{
+    Rect box = rect;
+    box.bottom += rect.Height() * (std::min(categoryCount, InputComboShownRows) + 1);
+    box.Offset(-originX, -originY);
+    return box;
 }
 
 bool InputCombo::ShowsEmptyEntry() const

@@ -30,6 +30,9 @@ public:
     bool TypeInList(char c, bool twoDigits);
     // The open list shows its empty entry (no answer chosen yet).
     bool ShowsEmptyEntry() const;
+    // The rectangle the drop-down list is created with: the field and, below
+    // it, room for up to 10 categories and the empty entry.
+    platform::Rect GetEntryRect(int originX, int originY) const;
     platform::HWND GetComboBox() const { return comboBox; }
     const std::vector<int>& GetOrder() const { return order; }
 
