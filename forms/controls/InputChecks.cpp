@@ -58,7 +58,7 @@ InputChecks::~InputChecks()
     grid->ReleaseChecks();
 }
 
-Container& InputChecks::GetGrid()
+const Container& InputChecks::GetGrid() const
 {
     return *grid;
 }

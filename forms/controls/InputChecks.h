@@ -49,7 +49,8 @@ public:
 
     int GetCheckCount() const { return static_cast<int>(checks.size()); }
     InputCheck& GetCheck(int i) const { return *checks[static_cast<std::size_t>(i)]; }
-    Container& GetGrid();
+    // Read only: the grid must not delete the checks it shows.
+    const Container& GetGrid() const;
 
 private:
     class Grid;
