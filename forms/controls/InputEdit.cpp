@@ -167,7 +167,9 @@ void InputEdit::PaintComb(DC& dc, const Rect& frame)
 {
     const String answer = GetAnswer();
     const bool empty = answer.IsEmpty();
-    const String shown = empty ? pattern : answer;
+    // One cell per character: the UTF-8 answer is spread in the code page,
+    // so that an accented letter takes one cell, not one per byte.
+    const String shown = empty ? pattern : answer.FromUTF8();
     const bool isDate = question && question->GetType() == TypeDate;
     const platform::TextMetrics metrics = dc.GetTextMetrics(font);
     const int capHeight = metrics.ascent - metrics.internalLeading;

@@ -133,6 +133,24 @@ TEST_F(InputEditTest, CombPlacesTheAnswerByItsAlignment)
     }
 }
 
+TEST_F(InputEditTest, CombGivesAnAccentedLetterOneCell)
+{
+    Question* q = AddQuestion(TypeText, "T");
+    InputEdit edit(q, 4, 1, EditFrameComb, 2, true, false, nullptr);
+    edit.SetAnswer(String("\xC3\xA9t\xC3\xA9"));
+    FormsDC dc;
+    edit.GetMinimumWidth(dc);
+    edit.rect = {0, 0, 0, 0};
+    edit.Layout(dc);
+    edit.Paint(dc);
+    ASSERT_EQ(dc.texts.size(), 3u);
+    EXPECT_EQ(dc.texts[0].text, "\xE9");
+    EXPECT_EQ(dc.texts[1].text, "t");
+    EXPECT_EQ(dc.texts[2].text, "\xE9");
+    const int cw = (edit.rect.Width() - 2 - 1) / 4;
+    EXPECT_EQ(dc.texts[0].x, 1 + cw + (cw + 1 - 10) / 2);
+}
+
 TEST_F(InputEditTest, DatePatternShowsItsSeparatorsWithoutCells)
 {
     Question* q = AddQuestion(TypeDate, "D");
