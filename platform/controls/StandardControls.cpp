@@ -2,6 +2,7 @@
 
 #include "platform/controls/Button.h"
 #include "platform/controls/ComboBox.h"
+#include "platform/controls/DateTimePicker.h"
 #include "platform/controls/Edit.h"
 #include "platform/controls/Header.h"
 #include "platform/controls/ListBox.h"
@@ -39,6 +40,7 @@ bool RegisterStandardControls()
     ok = RegisterUpDownClass() && ok;
     ok = RegisterTrackbarClass() && ok;
     ok = RegisterStatusBarClass() && ok;
+    ok = RegisterDateTimePickerClass() && ok;
     return ok;
 }
 

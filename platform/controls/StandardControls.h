@@ -6,7 +6,8 @@
 // the list view ("SysListView32"), the tree view ("SysTreeView32") and the
 // toolbar ("ToolbarWindow32"), the header ("SysHeader32"), the up-down
 // ("msctls_updown32"), the trackbar ("msctls_trackbar32") and the status bar
-// ("msctls_statusbar32"), and the rich edit ("RichEdit20A", "RICHEDIT")
+// ("msctls_statusbar32"), the date and time picker ("SysDateTimePick32"),
+// and the rich edit ("RichEdit20A", "RICHEDIT")
 // once for the process. False when a class of one of
 // these names exists with another procedure.
 

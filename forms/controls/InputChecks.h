@@ -1,0 +1,61 @@
+#pragma once
+
+#include "forms/controls/CategoryTyping.h"
+#include "forms/controls/InputItem.h"
+#include "objects/layout/Container.h"
+
+#include <memory>
+#include <vector>
+
+class InputCheck;
+
+// A closed question shown as boxes (check boxes, framed categories,
+// pictograms): one check per category, placed on a grid by the question
+// object. Clicks and typed numbers change the answer at once; no native
+// window. The control and its grid share one rectangle, one layout and one
+// paint: the grid is held inside.
+class InputChecks : public InputItem
+{
+public:
+    InputChecks(Question* question, const Translation* translation, bool numbered, bool dynamic);
+    ~InputChecks() override;
+
+    void Layout(DC& dc) override;
+    int GetPreferredWidth(DC& dc) override;
+    int GetMaximumWidth(DC& dc) override;
+    int GetMinimumWidth(DC& dc) override;
+    void Offset(int dx, int dy) override;
+    void Paint(DC& dc) override;
+    void AddScannerZones(ScannerItems& items, int page, int originX, int originY) override;
+    bool Click(platform::Point point) override;
+    void BeginEntry(int observation, platform::HWND parent, int originX, int originY, bool button,
+                    bool below) override;
+    bool TypeKey(char c, bool twoDigits) override;
+
+    // Appends the check of the next category (margins of 3 pixels).
+    InputCheck* AddCheck(std::unique_ptr<InputCheck> check);
+    // Puts check i on the grid at a cell; a filler label takes an empty cell.
+    void PlaceCheck(int i, int row, int column);
+    void AddFiller(int row, int column, std::unique_ptr<Component> filler);
+    // Takes every check off the grid (they stay in the list) and deletes the fillers.
+    void ClearPlacement();
+
+    // The place of a check in the list; -1 for anything else (a filler).
+    int IndexOfCheck(const Component* component) const;
+    bool IsPlaced(int i) const;
+    // Chooses or removes category i, following the question's rules.
+    void ToggleCategory(int i);
+    void SetOverrideColour(int overrideColour);
+
+    int GetCheckCount() const { return static_cast<int>(checks.size()); }
+    InputCheck& GetCheck(int i) const { return *checks[static_cast<std::size_t>(i)]; }
+    // Read only: the grid must not delete the checks it shows.
+    const Container& GetGrid() const;
+
+private:
+    class Grid;
+
+    std::unique_ptr<Grid> grid;
+    std::vector<std::unique_ptr<InputCheck>> checks;
+    CategoryTyping typing;
+};
