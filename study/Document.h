@@ -39,6 +39,10 @@ public:
     // being opened, a start-up source).
     static void SetPendingSource(const File& source, const String& parameters);
 
+    // The answers of a file or an address merged into the survey, with a
+    // count of added and modified observations (DocumentImport.cpp).
+    void ImportAnswers(const String& source, bool replace);
+
 private:
     bool ReadStudyFile(const String& file);
     bool ReadKeyedStudy(const String& bytes, const String& file);

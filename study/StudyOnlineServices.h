@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/text/Strings.h"
+
+#include <cstdint>
+#include <vector>
+
+// What the study's on-line services call of the layers above them. The
+// callers pass the first two in; the third is a service slot (core/Service.h)
+// that the import layer installs at start-up.
+
+class DBase;
+class Study;
+
+// The calculation of a form's submit button, run on the observation that a
+// post filled (the page objects implement it).
+class AnswerCalculation
+{
+public:
+    virtual ~AnswerCalculation() = default;
+    // True when the calculation changed the observation; message takes what
+    // it has to say.
+    virtual bool RunCalculation(Study& study, int observation, String& message) = 0;
+};
+
+// One finished exchange of the study server.
+struct ServerExchange
+{
+    std::int64_t time = 0;     // seconds since 1970
+    std::int64_t duration = 0; // milliseconds
+    std::int64_t received = 0; // bytes
+    std::int64_t sent = 0;     // bytes
+};
+
+// The study server's state that its information page reports.
+class ServerInfoSource
+{
+public:
+    virtual ~ServerInfoSource() = default;
+    virtual String GetProgramVersion() const = 0;
+    // The program file, for its modification time; empty when unknown.
+    virtual String GetProgramFile() const = 0;
+    // The "Hôte" and "URLComptesASPX" settings of "Serveur".
+    virtual String GetHost() const = 0;
+    virtual String GetAccountsUrl() const = 0;
+    // Seconds since 1970.
+    virtual std::int64_t GetStartTime() const = 0;
+    virtual std::int64_t GetNow() const = 0;
+    virtual std::vector<ServerExchange> GetExchanges() const = 0;
+    // "FR" when none is set.
+    virtual String GetLanguageCode() const = 0;
+    // The names of the program's style sheets of one sheet kind.
+    virtual Strings GetStyleSheetNames(int /*kind*/) const { return Strings(); }
+};
+
+// Fetches a survey (questionnaire, answers and open answers) from an FTP,
+// HTTP or file address into local files.
+class NetSurveyImporter
+{
+public:
+    virtual ~NetSurveyImporter() = default;
+    // The local questionnaire file of the fetched survey; false when it
+    // cannot be fetched.
+    [[nodiscard]] virtual bool ImportNetSurvey(const String& address, String& questionnaire) = 0;
+};
