@@ -115,10 +115,10 @@ TEST_F(SampleJavaScriptTest, NumbersDatesAndTexts)
         const char* condition;
         const char* expression;
     } cases[] = {
-        {"Age Parmi \"[18-65]\"", "(quorin.v7.value.length != 0 && ((quorin.v7.value >= 18 && quorin.v7.value <= 65)))"},
-        {"Age Parmi \"5\"", "(quorin.v7.value.length != 0 && (quorin.v7.value == 5))"},
-        {"Age Parmi \"]1-*]\"", "(quorin.v7.value.length != 0 && ((quorin.v7.value > 1)))"},
-        {"Age > 40", "(quorin.v7.value.length != 0 && quorin.v7.value > 40)"},
+        {"[Age] Parmi \"[18-65]\"", "(quorin.v7.value.length != 0 && ((quorin.v7.value >= 18 && quorin.v7.value <= 65)))"},
+        {"[Age] Parmi \"5\"", "(quorin.v7.value.length != 0 && (quorin.v7.value == 5))"},
+        {"[Age] Parmi \"]1-*]\"", "(quorin.v7.value.length != 0 && ((quorin.v7.value > 1)))"},
+        {"[Age] > 40", "(quorin.v7.value.length != 0 && quorin.v7.value > 40)"},
         {"D >= \"01/01/2020\"", ""},
         {"D >= \"01/01/2020\" Et Q1 = 1", "(quorin.v1.options[Value2Index(quorin.v1.options, 1)].selected)"},
         {"T = \"oui\"", "(quorin.v9.value == \"oui\")"},

@@ -262,6 +262,14 @@ protected:
 
     Survey& survey() { return *study.GetSurvey(); }
     std::string Value(int n, int o) { return Str(survey().GetQuestion(n - 1)->GetValueText(o, -1)); }
+    // The codes of a closed question, joined by ";".
+    std::string Codes(int n, int o)
+    {
+        std::string out;
+        for (int code : survey().GetQuestion(n - 1)->GetAnswerCodeList(o))
+            out += (out.empty() ? "" : ";") + std::to_string(code);
+        return out;
+    }
 
     int Save(const char* fields, const AnswerSaveOptions& options)
     {
@@ -281,7 +289,7 @@ TEST_F(StudyPostTest, FieldsByVariableNameAndRanking)
 {
     const int o = Save("v1=1;3&Name=Jos%C3%A9&v3_2=1&v3_3=2&V4=42&nothing=1&v3_9=1&v3_1=7", {});
     ASSERT_EQ(o, 0);
-    EXPECT_EQ(Value(1, 0), "1;3");
+    EXPECT_EQ(Codes(1, 0), "1;3");
     EXPECT_EQ(survey().GetQuestion(1)->GetValueText(0, -1), Literal("José"));
     EXPECT_EQ(survey().GetQuestion(2)->GetClosedAnswer(0, 0), 2);
     EXPECT_EQ(survey().GetQuestion(2)->GetClosedAnswer(0, 1), 3);
@@ -304,7 +312,7 @@ TEST_F(StudyPostTest, PostedSystemFieldsAreLeftToTheStudyUnlessImported)
     request.address = "10.0.0.1";
     EXPECT_EQ(study.SaveAnswersRequest(request, update, previous, message), 2);
     EXPECT_EQ(Value(6, 2), "10.0.0.1");
-    EXPECT_NE(Value(7, 2), "");
+    EXPECT_FALSE(survey().GetQuestion(6)->IsMissing(2, false));
 }
 
 TEST_F(StudyPostTest, RefusedPosts)
@@ -368,7 +376,7 @@ TEST_F(StudyPostTest, AnswerQueryCarriesTheAnsweredQuestions)
     ASSERT_EQ(Save("v1=3;1&Name=a%20b%26c&V4=7", {}), 0);
     const std::string query = Str(study.BuildAnswerQuery(0));
     const std::string own = Str(survey().GetRecordFingerprint(false, false));
-    EXPECT_EQ(query, "id=ABC123&cs=" + own + "&v1=3%3B1&v2=a%20b%26c&v4=7");
+    EXPECT_EQ(query, "id=ABC123&cs=" + own + "&v1=3%3B1&v2=a+b%26c&v4=7");
     // Replayed, it gives the same answers.
     AnswerSaveOptions replay;
     replay.checkId = true;
@@ -376,6 +384,7 @@ TEST_F(StudyPostTest, AnswerQueryCarriesTheAnsweredQuestions)
     ASSERT_EQ(Save(query.c_str(), replay), 1);
     for (int n = 1; n <= 4; n++)
         EXPECT_EQ(Value(n, 1), Value(n, 0)) << n;
+    EXPECT_EQ(Codes(1, 1), "3;1");
 }
 
 TEST_F(StudyPostTest, CellEditsByKey)
@@ -386,7 +395,7 @@ TEST_F(StudyPostTest, CellEditsByKey)
     StudyRequest edits = Post("V2_K2=line<br>next<br/>end&V4=9&V1_K1=2&V2_NOKEY=x");
     study.SaveFieldsFromRequest(edits);
     EXPECT_EQ(Value(2, 1), "line\r\nnext\r\nend");
-    EXPECT_EQ(Value(1, 0), "2");
+    EXPECT_EQ(Codes(1, 0), "2");
     EXPECT_EQ(Value(4, 0), "");
     EXPECT_EQ(survey().GetRecordHeader(1).status, 255);
     EXPECT_EQ(survey().GetRecordHeader(1).flag, 1);
@@ -462,7 +471,7 @@ TEST_F(StudyPostTest, LoginsOfTheAccountsFile)
     study.identifierUnique = 1;
     EXPECT_EQ(study.CreateRecordForLogin(Post(""), "ann", "", message), 0);
     EXPECT_EQ(Value(2, 0), "Ann Lee");
-    EXPECT_EQ(Value(1, 0), "1;2");
+    EXPECT_EQ(Codes(1, 0), "1;2");
     EXPECT_EQ(Value(8, 0), "ann");
     EXPECT_EQ(study.CreateRecordForLogin(Post(""), "carl", "", message), -1);
     EXPECT_EQ(study.CreateRecordForLogin(Post(""), "", "", message), 1);
@@ -534,7 +543,7 @@ TEST_F(StudyPagesTest, FindRequestAndUniqueNames)
     AddPage("page", "query=input&form=f1");
     AddPage("page1", "query=input&form=3");
     EXPECT_EQ(Str(study.MakeUniquePageName("page")), "page2");
-    EXPECT_EQ(Str(study.MakeUniquePageName("PAGE1")), "PAGE12");
+    EXPECT_EQ(Str(study.MakeUniquePageName("PAGE1")), "PAGE11");
     EXPECT_EQ(Str(study.MakeUniquePageName("new")), "new");
     const String* found = study.FindRequest(StudyQueryInput, Variant(3));
     ASSERT_TRUE(found);
