@@ -42,6 +42,12 @@ public:
     // The answers of a file or an address merged into the survey, with a
     // count of added and modified observations (DocumentImport.cpp).
     void ImportAnswers(const String& source, bool replace);
+    // The take-away wizard for the active sheet, then the copy it asks for
+    // (DocumentTakeAway.cpp); every failure is said in one message box.
+    void TakeAway(Sheet* sheet);
+    bool ExportApplet(const String& destination, Sheet& sheet, const String& suffix, const String& mailAddress,
+                      const String& smtpServer);
+    bool ExportOperatorModule(const String& destination, bool withAnswers);
 
 private:
     bool ReadStudyFile(const String& file);

@@ -54,6 +54,9 @@ struct AnswerSaveOptions
     int hint = -1;
     // The submit button whose calculation runs on the observation; not owned.
     AnswerCalculation* textBox = nullptr;
+    // The survey's structure signature when the caller already has it (an
+    // import of many lines computes it once); null: computed here.
+    const String* structure = nullptr;
     // The posted dates and address are kept (the owner's own data, as the
     // answer import replays it); a respondent's post leaves them to the study.
     bool keepSystemFields = false;

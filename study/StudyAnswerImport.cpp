@@ -98,6 +98,7 @@ int Study::ImportWebAnswers(const String& source, bool replace, String& message,
     const bool exclusive = AnswerImportOpenMode() == 2;
     int saved = 0;
     bool first = true;
+    const String structure = survey->GetRecordFingerprint(false, false);
     for (size_t i = 0; i < lines.size(); i++)
     {
         if (lines[i].empty())
@@ -109,6 +110,7 @@ int Study::ImportWebAnswers(const String& source, bool replace, String& message,
         options.merge = replace;
         options.hint = saved;
         options.keepSystemFields = true;
+        options.structure = &structure;
         String previous;
         String error;
         int o = SaveAnswersRequest(request, options, previous, error);

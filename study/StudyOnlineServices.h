@@ -63,3 +63,38 @@ public:
     // cannot be fetched.
     [[nodiscard]] virtual bool ImportNetSurvey(const String& address, String& questionnaire) = 0;
 };
+
+class Sheet;
+
+// What the take-away wizard chose (kinds 3 operator folder, 4 entry program,
+// 5 viewing program, 6 handheld entry program).
+struct TakeAwayChoice
+{
+    int kind = 4;
+    // The operator page's "Emporter les réponses de l'étude".
+    bool withAnswers = false;
+    // Kind 4: answers returned by e-mail to the address through the server.
+    bool mailReturn = false;
+    String mailAddress;
+    String smtpServer;
+    // Kind 6: "ARM", "MIPS", "PPC", "SH3" or "SH4".
+    String processor = "ARM";
+};
+
+// The program pieces that the take-away uses: the shell's module folder, the
+// sheets' parameter text and the wizard's pages. The shell installs it as a
+// service slot at start-up.
+class TakeAwayServices
+{
+public:
+    virtual ~TakeAwayServices() = default;
+    // The file of that name in the program's "Modules" folder.
+    virtual String GetModuleFile(const String& name) const = 0;
+    // The sheet's "[Params]" text for a single-file program.
+    virtual String WriteSheetParams(Sheet& sheet, const String& studyId, const String& mailAddress,
+                                    const String& smtpServer) = 0;
+    // The wizard's pages; false unless it was finished.
+    virtual bool RunWizard(Study& study, Sheet* sheet, TakeAwayChoice& choice) = 0;
+    // The destination asked with the proposed path; empty when cancelled.
+    virtual String AskDestination(const String& proposed) = 0;
+};

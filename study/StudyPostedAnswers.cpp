@@ -132,7 +132,9 @@ int Study::SaveAnswersRequest(const StudyRequest& request, const AnswerSaveOptio
     if (options.structureCheck != 0)
     {
         const std::string* posted = request.Find("cs");
-        if (posted && !StructureMatches(*posted, survey->GetRecordFingerprint(false, options.structureCheck == 2)))
+        if (posted && !StructureMatches(*posted, options.structure
+                                                     ? *options.structure
+                                                     : survey->GetRecordFingerprint(false, options.structureCheck == 2)))
         {
             message = Literal(interruptedMessage);
             return -461;
