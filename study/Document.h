@@ -4,6 +4,9 @@
 #include "study/Study.h"
 
 #include <string>
+#include <vector>
+
+class PublicationSession;
 
 // A study as a document of the framework: the framework's steps (new, open,
 // save, save as, close) become the study's own, and the study's modified
@@ -48,8 +51,13 @@ public:
     bool ExportApplet(const String& destination, Sheet& sheet, const String& suffix, const String& mailAddress,
                       const String& smtpServer);
     bool ExportOperatorModule(const String& destination, bool withAnswers);
+    // Publishing to the host once the wizard finished (DocumentPublish.cpp):
+    // false when the copy dialog was cancelled or a transfer failed.
+    bool PublishCopy(Sheet* sheet, PublicationSession& publication, bool open);
 
 private:
+    bool SendPublishedFiles(PublicationSession& publication, const std::vector<String>& shortcutFiles);
+    void WritePublicationSummary(PublicationSession& publication);
     bool ReadStudyFile(const String& file);
     bool ReadKeyedStudy(const String& bytes, const String& file);
     bool FinishOpening();

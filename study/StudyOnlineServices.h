@@ -98,3 +98,36 @@ public:
     // The destination asked with the proposed path; empty when cancelled.
     virtual String AskDestination(const String& proposed) = 0;
 };
+
+// The publication that the publishing wizard set up and that sends the
+// study's files to the host (the web publishing layer implements it and
+// hands it to Document::PublishCopy).
+class PublicationSession
+{
+public:
+    virtual ~PublicationSession() = default;
+    virtual bool IsFormMode() const = 0;
+    virtual String GetPageName() const = 0;
+    // Control variables by switch (0 key, 1 entry date, 2 save date, 3
+    // change date, 4 duration, 5 identity): 0 off, 1 asked, 2 present.
+    virtual int GetControlSwitch(int which) const = 0;
+    // The base address the shortcut pages forward to.
+    virtual String GetBaseUrl() const = 0;
+    [[nodiscard]] virtual bool Prepare(const String& studyId, const String& structure, int questions, bool xml) = 0;
+    // The copy dialog with the observation count and the size of the files
+    // the study refers to; false unless confirmed. It sets the answers mode
+    // (0 initialise the server's files, 1 keep the server's answers, 2 send
+    // the local ones) and whether those files go too.
+    [[nodiscard]] virtual bool ShowCopyDialog(int observations, std::int64_t totalBytes) = 0;
+    virtual int GetAnswersMode() const = 0;
+    virtual bool SendsReferencedFiles() const = 0;
+    // Asks the host to close the study it serves (the reply does not count).
+    virtual void RequestClose() = 0;
+    [[nodiscard]] virtual bool Connect() = 0;
+    [[nodiscard]] virtual bool SendQuestionnaire(const String& file, int questions) = 0;
+    // A file under the remote name, into the host's scripts folder when asked.
+    [[nodiscard]] virtual bool SendFile(const String& local, const String& remoteName, bool scriptsFolder) = 0;
+    // The address opened once the study is published (the host's management
+    // page, which may carry its password: it is never logged).
+    virtual String GetOpenAddress() const = 0;
+};
