@@ -155,3 +155,90 @@ TEST(StudyShortcutTest, CompanionSettingsAreReadOverTheStudys)
 }
 
 } // namespace
+
+namespace
+{
+
+// Hands out a questionnaire that the test wrote.
+class FakeNetImporter : public NetSurveyImporter
+{
+public:
+    bool ImportNetSurvey(const String& address, String& questionnaire) override
+    {
+        asked = Str(address);
+        questionnaire = file.c_str();
+        return !file.empty();
+    }
+    std::string file;
+    std::string asked;
+};
+
+TEST(StudySurveyImportTest, PairsQuestionsByName)
+{
+    StudyEnvironment environment;
+    ShellValuesScope shell;
+    const std::string folder = TestFolder("online_survey_import");
+    const File fetchedFile((folder + "/fetched.que").c_str());
+    {
+        DBase fetched(fetchedFile, "test");
+        fetched.SetDatabaseFile(fetchedFile);
+        fetched.SetRecordCount(3);
+        SetCodes(*AddQuestion(fetched, TypeClosed, "Q1", "a;b;c"), {3, 2, 1});
+        SetNumbers(*AddQuestion(fetched, TypeNumeric, "Age"), {61, 62, 63});
+        AddQuestion(fetched, TypeText, "Other");
+        ASSERT_TRUE(fetched.WriteQuestionnaireFile(fetchedFile, true));
+    }
+    const File own((folder + "/own.que").c_str());
+    Study study;
+    study.SetDatabase(MakeDatabase(own));
+    ASSERT_TRUE(study.GetSurvey()->WriteQuestionnaireFile(own, true));
+    FakeNetImporter importer;
+    ScopedService<NetSurveyImporter> installed(&importer);
+    EXPECT_EQ(study.ImportSurveyAnswers("ftp://h/fetched.que", false), -1);
+    importer.file = Str(fetchedFile);
+    EXPECT_EQ(study.ImportSurveyAnswers("ftp://h/fetched.que", false), 3);
+    Survey& survey = *study.GetSurvey();
+    ASSERT_EQ(survey.GetRecordCount(), 8);
+    EXPECT_EQ(survey.FindQuestion("Q1")->GetClosedAnswer(5, 0), 3);
+    EXPECT_EQ(survey.FindQuestion("Age")->GetNumericValue(7, 0), 63);
+    EXPECT_TRUE(survey.FindQuestion("Q2")->IsMissing(6, false));
+    // Replacing: the answers file on disk keeps none of the former answers.
+    EXPECT_EQ(study.ImportSurveyAnswers("ftp://h/fetched.que", true), 3);
+    EXPECT_EQ(survey.GetRecordCount(), 3);
+    DBase reread(own, "test");
+    reread.SetDatabaseFile(own);
+    ASSERT_EQ(reread.ReadQuestionnaireFile(own, 0, false), SurveyReadResult::Read);
+    ASSERT_EQ(reread.ReadDataFile(own, false), SurveyReadResult::Read);
+    EXPECT_EQ(reread.GetRecordCount(), 3);
+}
+
+TEST(StudyLinkedLoginTest, LinkedStudyGivesTheObservationItsValues)
+{
+    StudyEnvironment environment;
+    ShellValuesScope shell;
+    const std::string folder = TestFolder("online_linked");
+    std::ofstream(folder + "/panel.hyp") << "linked";
+    Study panel;
+    panel.path = File((folder + "/panel.hyp").c_str());
+    panel.SetDatabase(MakeDatabase(File((folder + "/panel.que").c_str())));
+    Question* key = AddQuestion(*panel.GetSurvey(), TypeCode, "CLE");
+    key->SetSystemKind(2);
+    key->SetValueText(3, "P-4", -1);
+
+    Study study;
+    study.path = File((folder + "/etude.hyp").c_str());
+    study.SetDatabase(MakeDatabase(File((folder + "/etude.que").c_str())));
+    study.identifierSource = 3;
+    study.identifierStudy = "panel";
+    study.identifierAccount = folder.c_str();
+    String message;
+    EXPECT_EQ(study.CreateRecordForLogin(StudyRequest::FromText(""), "", "", message), -1);
+    EXPECT_EQ(study.CreateRecordForLogin(StudyRequest::FromText(""), "P-9", "", message), -1);
+    const int o = study.CreateRecordForLogin(StudyRequest::FromText(""), "P-4", "", message);
+    ASSERT_EQ(o, 5);
+    // Observation 3 of the panel: Q1 3, Q2 1, Age 50.
+    EXPECT_EQ(study.GetSurvey()->FindQuestion("Q1")->GetClosedAnswer(o, 0), 3);
+    EXPECT_EQ(study.GetSurvey()->FindQuestion("Age")->GetNumericValue(o, 0), 50);
+}
+
+} // namespace
