@@ -261,6 +261,10 @@ public:
     [[nodiscard]] bool SaveAndRefresh();
     // The server's information document (StudyServerInfo.cpp).
     String WriteServerInfo(String& out, const String& serverUrl, const ServerInfoSource& server) const;
+    // A tab-separated translation table, its first line the language codes
+    // (StudyTranslationsImport.cpp); the study is saved when it gave texts.
+    // False when the file cannot be read.
+    bool ImportTranslations(const String& file);
 
     // The keyed study file (StudyKeyedFile.cpp). With the header, reading
     // starts at the version line and opens the survey; without it the caller

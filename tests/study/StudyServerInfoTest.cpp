@@ -242,3 +242,29 @@ TEST(StudyLinkedLoginTest, LinkedStudyGivesTheObservationItsValues)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(StudyTranslationsImportTest, ColumnsByLanguageAndEmptyTextsForTheOthers)
+{
+    StudyEnvironment environment;
+    ShellValuesScope shell;
+    const std::string folder = TestFolder("online_translations");
+    Study study;
+    study.path = File((folder + "/etude.hyp").c_str());
+    study.SetDatabase(MakeDatabase(File((folder + "/etude.que").c_str())));
+    EXPECT_FALSE(study.ImportTranslations((folder + "/none.txt").c_str()));
+    std::ofstream(folder + "/etudeEN.txt", std::ios::binary) << "en\tXX\tFR\r\nHello\tx\tBonjour\r\nYes\tx\tOui\r\n";
+    ASSERT_TRUE(study.ImportTranslations((folder + "/etudeEN.txt").c_str()));
+    const std::vector<Strings>& lists = Sheets(study).translations;
+    ASSERT_EQ(lists.size(), 5u);
+    ASSERT_EQ(lists[0].GetCount(), 2);
+    EXPECT_EQ(Str(*lists[0][0]), "Bonjour");
+    EXPECT_EQ(Str(*lists[1][1]), "Yes");
+    EXPECT_EQ(Str(*lists[2][0]), "");
+    EXPECT_EQ(lists[4].GetCount(), 2);
+    EXPECT_TRUE(std::filesystem::exists(folder + "/etude.hyp"));
+}
+
+} // namespace

@@ -105,6 +105,7 @@ public:
     void AddQuestions(Sheet&, const std::vector<Question*>& questions, bool grouping) override;
     void AddGroupObject(Sheet&, const std::vector<Question*>& questions) override;
     void RefreshObjects(Sheet&) override { refreshed++; }
+    void ApplyTranslations(const std::vector<Strings>& lists) override { translations = lists; }
 
     std::vector<Sheet*> sheets;
     // The sheets that reading made.
@@ -117,6 +118,7 @@ public:
     std::vector<std::vector<std::string>> texts;
     int samplesInvalidated = 0;
     int allInvalidated = 0;
+    std::vector<Strings> translations;
 };
 
 // Gives every new study a FakeSheets (reachable through Sheets()).
