@@ -2,6 +2,7 @@
 
 #include "core/containers/Array.h"
 #include "core/text/String.h"
+#include "core/text/Strings.h"
 #include "core/text/NumberIntervals.h"
 #include "stats/hooks/ScriptHooks.h"
 
@@ -30,6 +31,12 @@ public:
     void Describe(String& out, bool first, bool labels) const;
     // False when the survey's plain sample record cannot hold it.
     bool ToFilterCondition(const Survey& survey, bool first, FilterCondition& out) const;
+    // Web forms (SampleJavaScript.cpp): the browser expression accumulated
+    // after this condition. A question on the page is tested on its form
+    // field (kinds: the control kind of each page question); any other
+    // question is evaluated on the current record.
+    String ToJavaScript(const Questions& pageQuestions, const Strings& controlKinds, const String& accumulated,
+                        int currentRecord) const;
 
     int join = 0;       // token code of Et or Ou
     bool negated = false;
@@ -80,6 +87,10 @@ public:
     // that the record cannot hold.
     bool ToSampleRecord(const Survey& survey, FilterRecord& record) const;
     void GetQuestions(Questions& out) const;
+    // The statement that shows or hides the element of that id as the
+    // answers change; empty when the conditions reduce to a constant.
+    String ToShowHideScript(const String& elementId, const Questions& pageQuestions, const Strings& controlKinds,
+                            int currentRecord) const;
 
     bool IsEmpty() const { return conditions.empty(); }
     int GetCount() const { return static_cast<int>(conditions.size()); }

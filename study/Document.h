@@ -4,6 +4,9 @@
 #include "study/Study.h"
 
 #include <string>
+#include <vector>
+
+class PublicationSession;
 
 // A study as a document of the framework: the framework's steps (new, open,
 // save, save as, close) become the study's own, and the study's modified
@@ -39,7 +42,22 @@ public:
     // being opened, a start-up source).
     static void SetPendingSource(const File& source, const String& parameters);
 
+    // The answers of a file or an address merged into the survey, with a
+    // count of added and modified observations (DocumentImport.cpp).
+    void ImportAnswers(const String& source, bool replace);
+    // The take-away wizard for the active sheet, then the copy it asks for
+    // (DocumentTakeAway.cpp); every failure is said in one message box.
+    void TakeAway(Sheet* sheet);
+    bool ExportApplet(const String& destination, Sheet& sheet, const String& suffix, const String& mailAddress,
+                      const String& smtpServer);
+    bool ExportOperatorModule(const String& destination, bool withAnswers);
+    // Publishing to the host once the wizard finished (DocumentPublish.cpp):
+    // false when the copy dialog was cancelled or a transfer failed.
+    bool PublishCopy(Sheet* sheet, PublicationSession& publication, bool open);
+
 private:
+    bool SendPublishedFiles(PublicationSession& publication, const std::vector<String>& shortcutFiles);
+    void WritePublicationSummary(PublicationSession& publication);
     bool ReadStudyFile(const String& file);
     bool ReadKeyedStudy(const String& bytes, const String& file);
     bool FinishOpening();

@@ -1,16 +1,12 @@
 #pragma once
 
 #include "core/text/String.h"
-#include "web/html/ParameterList.h"
+#include "study/StudyRequest.h"
 
-#include <cstdint>
-
-// A web request the study keeps for a later reply: its query text, when it
-// arrived (tick count) and the name it is kept under, over its parameters.
+// A web request the study keeps for a later reply: a copy of the request,
+// with its arrival time, under the name it is kept by.
 struct KeptRequest
 {
-    String query;
-    std::uint32_t arrivalTick = 0;
+    StudyRequest request;
     String name;
-    ParameterList parameters;
 };

@@ -24,9 +24,43 @@ class Question;
 class Sample;
 class Samples;
 class Translation;
+class AnswerCalculation;
+class Dictionary;
+class ServerInfoSource;
+class Variant;
 class XMLPropertyReader;
 class XMLPropertyWriter;
 struct KeptRequest;
+struct StudyRequest;
+
+// How Study::SaveAnswersRequest stores a post.
+struct AnswerSaveOptions
+{
+    // The observation's key; empty: a new observation.
+    String key;
+    // The post's "id" must be the study's.
+    bool checkId = false;
+    // 0 none, 1 the structure text, 2 its numeric digest, against "cs".
+    int structureCheck = 0;
+    // The login question's value must not be used by an earlier observation.
+    bool checkLogin = false;
+    // Every value of the keyed observation cleared first.
+    bool clear = false;
+    // The system variables updated after the fields.
+    bool update = false;
+    // A new observation whose key value another holds goes into that one.
+    bool merge = false;
+    // The observation most likely holding the key; -1 none.
+    int hint = -1;
+    // The submit button whose calculation runs on the observation; not owned.
+    AnswerCalculation* textBox = nullptr;
+    // The survey's structure signature when the caller already has it (an
+    // import of many lines computes it once); null: computed here.
+    const String* structure = nullptr;
+    // The posted dates and address are kept (the owner's own data, as the
+    // answer import replays it); a respondent's post leaves them to the study.
+    bool keepSystemFields = false;
+};
 
 // A raw XML block the study keeps without reading it.
 struct RawXMLBlock
@@ -138,6 +172,99 @@ public:
     void SetLanguage(const String& code);
 
     void InvalidateSheets(bool samplesOnly);
+
+    // On-line collection: limits (StudyOnlineLimits.cpp). The links given
+    // out are where a refused respondent is sent.
+    bool CheckPeriod(String& link) const;
+    // start: the day count the respondent began at, 0 unknown.
+    bool CheckTimeOut(double start, String& link) const;
+    int GetTimeOut(double start) const;
+    bool CheckQuota(int observation, String& link) const;
+    bool IsHostedExpired() const;
+    bool IsHostedLimitReached() const;
+    // The survey host's XML reply; the limits stay 0 when it is not one.
+    void ReadHostedLimits(const String& reply);
+    String GetSignature(const String& code) const;
+    // Access levels 0 to 3: mode 0 closed, 1 open, 2 open with a password
+    // (kept only as its salted hash). CheckLogin: 0 closed, 1 accepted, 2 refused.
+    void SetAccessLevel(int level, int mode, const String& password);
+    int GetAccessState(int level) const;
+    int CheckLogin(int level, const String& typed, bool strict) const;
+    bool IsPageAllowed(const String& name) const;
+    String GetSendButtonText() const;
+    String GetSaveErrorText() const;
+
+    // References and kept requests (StudyReferences.cpp). MakeReference
+    // appends "&ref=" and the reference to the request.
+    String MakeReference(StudyRequest& request);
+    static bool CheckReference(const String& text);
+    void AddPendingRequest(const StudyRequest& request, const String& name);
+    // The first kept request of that name that arrived less than 20 seconds
+    // before this one, taken out of the list; null when none.
+    std::unique_ptr<KeptRequest> TakePendingRequest(const StudyRequest& request, const String& name);
+    // True when the name was seen before; it is remembered otherwise.
+    bool MarkSeen(const String& name);
+
+    // Published pages (StudyPublishedPages.cpp). FindRequest: the stored
+    // query of the first page of that command whose object is value (any
+    // object for an empty value); null when none.
+    const String* FindRequest(int command, const Variant& value) const;
+    void PrunePublishedPages();
+    String MakeUniquePageName(const String& base) const;
+    void BuildShortcutPage(String& html, const String& title, const String& address, const String& query) const;
+    // The companion "<study>.xml" read over the publication settings; false
+    // when there is none.
+    bool ReloadPublishSettings();
+
+    // Posted answers (StudyPostedAnswers.cpp). Texts of a request are
+    // stored as answers, never run.
+    void ApplyRequestFields(const StudyRequest& request, int observation, bool append, bool keepSystemFields);
+    // The observation that took the answers, else -461 (other study or
+    // structure), -454 (unknown key) or -458 (login already used).
+    int SaveAnswersRequest(const StudyRequest& request, const AnswerSaveOptions& options, String& previous,
+                           String& message);
+    String BuildAnswerQuery(int observation) const;
+    // The system variables of the observation: mode 1 when it is saved,
+    // start its entry's beginning (a day count, 0 unknown), the request's
+    // sender its identity.
+    void UpdateSystemVariables(int observation, int mode, double start, const StudyRequest* request);
+
+    // The answer import (StudyAnswerImport.cpp). ImportWebAnswers: a file or
+    // an address of request lines; the number saved, with message (and
+    // detail) when the first line was refused. ImportSurveyAnswers: the
+    // fetched survey's observations (paired by question name), or -1.
+    int ImportWebAnswers(const String& source, bool replace, String& message, String& detail);
+    int ImportSurveyAnswers(const String& address, bool replace);
+
+    // Publishing's control variables (StudyControlVariables.cpp), by switch:
+    // 0 key, 1 entry date, 2 save date, 3 change date, 4 duration, 5 identity.
+    // The state is 2 when the survey has it, else 1 (asked) for the key and
+    // the entry date and 0 (off) for the others. AddControlVariables adds the
+    // asked (1) ones that are missing; true when it added one.
+    int GetControlVariableState(int which) const;
+    bool AddControlVariables(const int switches[6]);
+
+    // Server services (StudyServerServices.cpp). CreateRecordForLogin: the
+    // new observation, or -1 refused, -2 already answered, -3 refused by the
+    // accounts site (its reply in message).
+    Study* FindLinkedRecord(const String& key, int& observation);
+    int CreateRecordForLogin(const StudyRequest& request, const String& login, const String& password,
+                             String& message);
+    int LoadRecordByKey(const StudyRequest& request, const String& key, String& text);
+    // status goes to byte 29 of the header; counted adds one to the save
+    // counter of bytes 30 and 31; defer leaves the write to the server's pass.
+    void SaveRecord(int observation, int status, bool counted, bool complete, bool defer, double start,
+                    const StudyRequest* request);
+    // Fields "V<n>_<key>": question n of the observation of that key. The
+    // caller has checked that the sender may edit.
+    void SaveFieldsFromRequest(const StudyRequest& request);
+    [[nodiscard]] bool SaveAndRefresh();
+    // The server's information document (StudyServerInfo.cpp).
+    String WriteServerInfo(String& out, const String& serverUrl, const ServerInfoSource& server) const;
+    // A tab-separated translation table, its first line the language codes
+    // (StudyTranslationsImport.cpp); the study is saved when it gave texts.
+    // False when the file cannot be read.
+    bool ImportTranslations(const String& file);
 
     // The keyed study file (StudyKeyedFile.cpp). With the header, reading
     // starts at the version line and opens the survey; without it the caller
@@ -275,6 +402,9 @@ public:
 
 private:
     void DeleteMails();
+    // The accounts file of access mode 1, kept among the dictionaries.
+    Dictionary* LoadAccountsFile();
+    bool IsLoginExempt(const String& foldedLogin);
     File GetBaseFolder(bool fromSurvey) const;
 };
 
@@ -290,6 +420,10 @@ public:
     ~Studies() override;
 
     Study* FindByPath(const String& path) const;
+    // A study file (with tryStudyFile, the ".hyp" or ".qvnx" of that name
+    // first) or a bare questionnaire, read without document; null when it
+    // cannot be read.
+    static std::unique_ptr<Study> OpenForServer(const File& file, bool tryStudyFile);
     // Closes the studies in order; false when one stays open.
     bool CloseAll();
     void RefreshAll();
@@ -297,6 +431,10 @@ public:
 
 // The program-wide list.
 Studies& GetStudies();
+
+// The 16-character reference built on 8 characters: they at the even
+// places, the Adler-32 digits of them (least significant first) between.
+String ExtendReference(const String& characters);
 
 // The volume serial and the time in seconds in the form of a study id.
 String FormatStudyId(std::uint32_t volumeSerial, std::int64_t seconds);

@@ -97,6 +97,11 @@ public:
 
     // Exports: appends every translatable text, one entry per language list.
     virtual void AddTranslatableTexts(std::vector<Strings>& /*lists*/) const {}
+
+    // On-line collection: the texts of an imported translation table, one
+    // list per language of the program (the first language's list is the
+    // key), taken by every text whose first-language text is listed.
+    virtual void ApplyTranslations(const std::vector<Strings>& /*lists*/) {}
 };
 
 // The study's media list, owned by it.

@@ -44,6 +44,13 @@ public:
     // base folder, its "multimedia" sub-folder, the media folders and the
     // program folder. Empty when none exists.
     virtual String FindMediaFile(const String& path, const String& baseFolder) const = 0;
+
+    // On-line collection: a data file of the current language (its folder in
+    // the data folder, then "FR", the data folder, the program folder);
+    // empty when none exists.
+    virtual String FindLanguageFile(const String& /*name*/) const { return String(); }
+    // The head text every generated page of the program starts with.
+    virtual String GetCommonHeadText() const { return String(); }
 };
 
 // The installed settings (required).

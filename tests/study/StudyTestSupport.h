@@ -6,6 +6,7 @@
 #include "study/StudyServices.h"
 #include "study/StudySettings.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +57,12 @@ public:
     String MakeRelativePath(const String& path, const String& baseFolder) const override;
     // A rooted path kept; else the base folder's file when it exists.
     String FindMediaFile(const String& path, const String& baseFolder) const override;
+    // The data files a test placed, by name.
+    String FindLanguageFile(const String& name) const override
+    {
+        const auto found = languageFiles.find(Str(name));
+        return found == languageFiles.end() ? String() : String(found->second.c_str());
+    }
 
     std::vector<std::string> codes = {"FR", "EN", "DE", "PO", "ES"};
     int current = 0;
@@ -64,6 +71,7 @@ public:
     bool xmlFormat = false;
     std::vector<std::string> selected;
     std::string surveyTextLanguage;
+    std::map<std::string, std::string> languageFiles;
 };
 
 // Sheets held by name; the study owns the list, the test the sheets.
@@ -97,6 +105,7 @@ public:
     void AddQuestions(Sheet&, const std::vector<Question*>& questions, bool grouping) override;
     void AddGroupObject(Sheet&, const std::vector<Question*>& questions) override;
     void RefreshObjects(Sheet&) override { refreshed++; }
+    void ApplyTranslations(const std::vector<Strings>& lists) override { translations = lists; }
 
     std::vector<Sheet*> sheets;
     // The sheets that reading made.
@@ -109,6 +118,7 @@ public:
     std::vector<std::vector<std::string>> texts;
     int samplesInvalidated = 0;
     int allInvalidated = 0;
+    std::vector<Strings> translations;
 };
 
 // Gives every new study a FakeSheets (reachable through Sheets()).

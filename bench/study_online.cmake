@@ -1,0 +1,1 @@
+suite_bench(study_online DEPS study survey core)

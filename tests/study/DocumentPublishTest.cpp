@@ -1,0 +1,135 @@
+#include "study/Document.h"
+
+#include "platform/win/MessageBox.h"
+#include "study/StudyOnlineServices.h"
+#include "survey/DBase.h"
+#include "survey/SystemVariables.h"
+#include "tests/study/StudyFileTestSupport.h"
+#include "tests/study/StudyTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+using namespace studytest;
+
+namespace
+{
+
+// Records what would go to the host.
+class FakePublication : public PublicationSession
+{
+public:
+    bool IsFormMode() const override { return true; }
+    String GetPageName() const override { return "etude-web"; }
+    int GetControlSwitch(int which) const override { return switches[which]; }
+    String GetBaseUrl() const override { return "https://host/etude/"; }
+    bool Prepare(const String&, const String&, int, bool) override { return true; }
+    bool ShowCopyDialog(int observations, std::int64_t) override
+    {
+        shownWith = observations;
+        return confirm;
+    }
+    int GetAnswersMode() const override { return 0; }
+    bool SendsReferencedFiles() const override { return false; }
+    void RequestClose() override { sent.push_back("close"); }
+    bool Connect() override
+    {
+        sent.push_back("connect");
+        return true;
+    }
+    bool SendQuestionnaire(const String&, int) override
+    {
+        sent.push_back("questionnaire");
+        return true;
+    }
+    bool SendFile(const String& local, const String& remote, bool scripts) override
+    {
+        sent.push_back(Str(File(local).GetName()) + ">" + Str(remote) + (scripts ? " (scripts)" : ""));
+        return true;
+    }
+    String GetOpenAddress() const override { return String(); }
+
+    int switches[6] = {1, 1, 0, 0, 0, 0};
+    bool confirm = true;
+    int shownWith = -1;
+    std::vector<std::string> sent;
+};
+
+class DocumentPublishTest : public ::testing::Test
+{
+protected:
+    DocumentPublishTest()
+    {
+        folder = TestFolder("online_publish");
+        const File questionnaire((folder + "/etude.que").c_str());
+        auto database = MakeDatabase(questionnaire);
+        // A question named CLE that is no key.
+        AddQuestion(*database, TypeText, "CLE");
+        EXPECT_TRUE(database->WriteQuestionnaireFile(questionnaire, true));
+        document.SetDatabase(std::move(database));
+        document.path = File((folder + "/etude.hyp").c_str());
+        document.languages.AddString("EN");
+        document.languages.AddString("DE");
+        std::ofstream(folder + "/etude.hyp") << "study";
+        std::ofstream(folder + "/etudeEN.txt") << "translations";
+        std::filesystem::create_directories(folder + "/multimedia/pages/more");
+        std::ofstream(folder + "/multimedia/pages/more/pic.png") << "png";
+        document.pages.AddString("questionnaire");
+        document.requests.AddString("query=input&form=0");
+        document.afterSaveType = 1;
+        document.afterSaveParam1 = 2;
+        document.afterSaveParam2 = "x";
+        document.showKey = 1;
+    }
+
+    StudyEnvironment environment;
+    ShellValuesScope shell;
+    std::string folder;
+    Document document;
+    FakePublication publication;
+};
+
+TEST_F(DocumentPublishTest, CancellingTheCopyDialogSendsNothing)
+{
+    publication.confirm = false;
+    const int questions = document.GetSurvey()->GetQuestionCount();
+    EXPECT_FALSE(document.PublishCopy(nullptr, publication, false));
+    EXPECT_EQ(publication.shownWith, 5);
+    EXPECT_TRUE(publication.sent.empty());
+    EXPECT_EQ(document.GetSurvey()->GetQuestionCount(), questions);
+    EXPECT_EQ(document.afterSaveParam1, 2);
+}
+
+TEST_F(DocumentPublishTest, PublishingSendsTheFilesInOrder)
+{
+    const int questions = document.GetSurvey()->GetQuestionCount();
+    ASSERT_TRUE(document.PublishCopy(nullptr, publication, false));
+    const std::vector<std::string> expected = {"close",
+                                               "connect",
+                                               "questionnaire",
+                                               "etude.hyp>etude-web.hyp",
+                                               "etudeEN.txt>etude-webEN.txt (scripts)",
+                                               "pic.png>pic.png",
+                                               "questionnaire.htm>questionnaire.htm"};
+    EXPECT_EQ(publication.sent, expected);
+    // The key and the entry date were asked; the key takes a name of its own.
+    Survey& survey = *document.GetSurvey();
+    ASSERT_EQ(survey.GetQuestionCount(), questions + 2);
+    const Question* key = survey.FindQuestionBySystemKind(SystemKindKey);
+    ASSERT_TRUE(key);
+    EXPECT_EQ(Str(key->GetName()), "CLE1");
+    EXPECT_TRUE(survey.FindQuestionBySystemKind(SystemKindEntryDate));
+    EXPECT_EQ(Str(survey.FindQuestion("CLE")->GetName()), "CLE");
+    // The message after saving keeps no page, text or address.
+    EXPECT_EQ(document.afterSaveParam1, -1);
+    EXPECT_TRUE(document.afterSaveParam2.IsEmpty());
+    EXPECT_EQ(document.showKey, 0);
+    EXPECT_EQ(Str(document.onlineName), "etude-web");
+    const std::string summary = ReadFileBytes(folder + "/publication.htm");
+    EXPECT_NE(summary.find("href=\"https://host/etude/questionnaire.htm\""), std::string::npos) << summary;
+}
+
+} // namespace
