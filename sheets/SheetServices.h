@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/gdi/Geometry.h"
+#include "sheets/ScannerItem.h"
 
 #include <vector>
 
@@ -40,15 +41,6 @@ public:
     virtual void Redraw() = 0;
 };
 
-// One box that optical reading reads on a printed form.
-struct ScannerItem
-{
-    platform::Rect box;
-    int question = -1; // place of the question in the survey
-    int code = 0;      // the category the box stands for, 0 for a number or text box
-    friend bool operator==(const ScannerItem&, const ScannerItem&) = default;
-};
-using ScannerItems = std::vector<ScannerItem>;
 
 // Visibility of an object for an observation, with the case where its
 // condition cannot be evaluated (a renamed variable, a script error).

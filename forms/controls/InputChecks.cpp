@@ -1,7 +1,7 @@
 #include "forms/controls/InputChecks.h"
 
 #include "forms/controls/InputCheck.h"
-#include "forms/scanner/ScannerItem.h"
+#include "sheets/ScannerItem.h"
 
 #include "survey/Question.h"
 #include "ui/draw/DC.h"

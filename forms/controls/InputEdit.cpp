@@ -3,7 +3,7 @@
 #include "forms/controls/InputCodeDialogRunner.h"
 #include "forms/controls/InputDrawing.h"
 #include "forms/controls/InputWindows.h"
-#include "forms/scanner/ScannerItem.h"
+#include "sheets/ScannerItem.h"
 
 #include "core/Service.h"
 #include "platform/win/Input.h"

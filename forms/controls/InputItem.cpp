@@ -2,7 +2,7 @@
 
 #include "forms/controls/FormRandom.h"
 #include "forms/controls/InputDrawing.h"
-#include "forms/scanner/ScannerItem.h"
+#include "sheets/ScannerItem.h"
 
 #include "core/time/Clock.h"
 #include "script/SampleConditions.h"

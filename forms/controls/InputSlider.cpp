@@ -1,7 +1,7 @@
 #include "forms/controls/InputSlider.h"
 
 #include "forms/controls/InputDrawing.h"
-#include "forms/scanner/ScannerItem.h"
+#include "sheets/ScannerItem.h"
 
 #include "objects/media/Media.h"
 #include "survey/Question.h"

@@ -2,7 +2,7 @@
 
 #include "forms/controls/InputCheck.h"
 #include "forms/controls/InputChecks.h"
-#include "forms/scanner/ScannerItem.h"
+#include "sheets/ScannerItem.h"
 #include "objects/media/Media.h"
 
 #include "survey/Question.h"

@@ -2,7 +2,7 @@
 
 #include "forms/controls/InputCodeDialogRunner.h"
 #include "forms/controls/InputEdit.h"
-#include "forms/scanner/ScannerItem.h"
+#include "sheets/ScannerItem.h"
 
 #include "core/Service.h"
 #include "platform/win/Messages.h"

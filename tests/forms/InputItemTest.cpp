@@ -2,7 +2,7 @@
 
 #include "forms/controls/CategoryTyping.h"
 #include "forms/controls/InputItem.h"
-#include "forms/scanner/ScannerItem.h"
+#include "sheets/ScannerItem.h"
 
 #include "survey/Question.h"
 #include "tests/support/SurveyAnswers.h"

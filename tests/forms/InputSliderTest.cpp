@@ -1,7 +1,7 @@
 #include "FormsTestSupport.h"
 
 #include "forms/controls/InputSlider.h"
-#include "forms/scanner/ScannerItem.h"
+#include "sheets/ScannerItem.h"
 
 #include "core/io/File.h"
 #include "survey/Question.h"

@@ -1,6 +1,6 @@
 #include "FormsTestSupport.h"
 
-#include "forms/scanner/ScannerItem.h"
+#include "sheets/ScannerItem.h"
 
 #include "survey/Question.h"
 

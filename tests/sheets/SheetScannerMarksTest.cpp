@@ -96,20 +96,20 @@ TEST_F(SheetScannerMarksTest, ScannerItemsOfAllPagesAreRelativeToTheirPage)
 {
     PageObject* object = Add(KindEntry, {100, 1123 + 100, 200, 1123 + 150});
     FakeInput& input = MakeInput(object);
-    input.boxes = {{{100, 1223, 110, 1233}, 0, 1}};
+    input.boxes = {{100, 1223, 110, 1233}};
     ScannerItems items;
     sheet.CollectScannerItems(items, -1, -1);
-    ASSERT_EQ(items.size(), 1u);
+    ASSERT_EQ(items.GetCount(), 1);
     const platform::Rect area = sheet.GetPageAreaRect(1);
-    EXPECT_EQ(items[0].box, (platform::Rect{100 - area.left, 1223 - area.top, 110 - area.left, 1233 - area.top}));
-    items.clear();
+    EXPECT_EQ(items.GetAt(0).rect, (platform::Rect{100 - area.left, 1223 - area.top, 110 - area.left, 1233 - area.top}));
+    items.RemoveAll();
     input.visibility = Visibility::Refused;
     sheet.CollectScannerItems(items, 0, 1);
-    EXPECT_TRUE(items.empty());
+    EXPECT_EQ(items.GetCount(), 0);
     input.visibility = Visibility::Accepted;
     sheet.CollectScannerItems(items, 0, 1);
-    ASSERT_EQ(items.size(), 1u);
-    EXPECT_EQ(items[0].box, (platform::Rect{100, 1223, 110, 1233}));
+    ASSERT_EQ(items.GetCount(), 1);
+    EXPECT_EQ(items.GetAt(0).rect, (platform::Rect{100, 1223, 110, 1233}));
 }
 
 TEST_F(SheetScannerMarksTest, BackgroundColourAndProgressBar)

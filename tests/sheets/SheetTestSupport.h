@@ -148,10 +148,12 @@ public:
     RoutingTarget GetRoutingTarget(int) const override { return routing; }
     void AddScannerItems(ScannerItems& items, int x, int y) const override
     {
-        for (ScannerItem item : boxes)
+        for (const platform::Rect& box : boxes)
         {
-            item.box.Offset(x, y);
-            items.push_back(item);
+            auto item = std::make_unique<ScannerItem>();
+            item->rect = box;
+            item->rect.Offset(x, y);
+            items.Add(std::move(item));
         }
     }
 
@@ -160,7 +162,7 @@ public:
     Visibility visibility = Visibility::Accepted;
     bool locked = false;
     RoutingTarget routing;
-    ScannerItems boxes;
+    std::vector<platform::Rect> boxes;
 };
 
 // The roles of the test objects, set by the test.

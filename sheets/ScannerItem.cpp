@@ -1,4 +1,4 @@
-#include "forms/scanner/ScannerItem.h"
+#include "sheets/ScannerItem.h"
 
 #include "survey/Question.h"
 

@@ -54,6 +54,8 @@ public:
     ScannerItems();
     ScannerItems(const ScannerItems&) = delete;
     ScannerItems& operator=(const ScannerItems&) = delete;
+    ScannerItems(ScannerItems&&) noexcept = default;
+    ScannerItems& operator=(ScannerItems&&) noexcept = default;
     ~ScannerItems();
 
     ScannerItem* Add(std::unique_ptr<ScannerItem> entry);
