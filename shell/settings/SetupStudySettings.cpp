@@ -89,3 +89,11 @@ String SetupStudySettings::FindMediaFile(const String& path, const String& baseF
         return found;
     return HasRoot(path) ? path : String();
 }
+
+String SetupStudySettings::FindLanguageFile(const String& name) const
+{
+    const File found = setup.FindLanguageFile(name);
+    if (found.Exists())
+        return found;
+    return String();
+}

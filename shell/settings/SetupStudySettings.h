@@ -25,6 +25,7 @@ public:
     bool UsesXMLFormat() const override;
     String MakeRelativePath(const String& path, const String& baseFolder) const override;
     String FindMediaFile(const String& path, const String& baseFolder) const override;
+    String FindLanguageFile(const String& name) const override;
 
 private:
     Setup& setup;
