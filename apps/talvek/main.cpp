@@ -10,6 +10,7 @@
 #include "shell/util/WaitServices.h"
 #include "ui/sys/MessageBoxPrompts.h"
 #include "web/client/StudyUrlReader.h"
+#include "web/study/StudyAdapter.h"
 
 namespace
 {
@@ -29,6 +30,7 @@ void InstallServices()
     RegisterMediaObjectKinds();
     InstallSheetPartsFactory();
     InstallSheetObjectRoles();
+    InstallStudyServerServices();
 }
 
 } // namespace

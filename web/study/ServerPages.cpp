@@ -1,6 +1,10 @@
 #include "web/study/Server.h"
 
 #include "core/Service.h"
+#include "core/text/StdString.h"
+#include "objects/StudyObjects.h"
+#include "objects/fields/Expand.h"
+#include "study/Study.h"
 #include "web/http/HTTPRequest.h"
 #include "web/study/PageWrapper.h"
 #include "web/study/ParameterReaders.h"
@@ -69,6 +73,24 @@ std::string Server::ExpandRequestFields(const std::string& text) const
         ReplaceField(expanded, "[aspxid]", request->GetParameterText("aspxid"));
     }
     return expanded;
+}
+
+std::string Server::ExpandRequestFields(const std::string& text, int record) const
+{
+    Study* document = study != nullptr ? study->GetStudyDocument() : nullptr;
+    if (document == nullptr)
+        return ExpandRequestFields(text);
+    Strings extras;
+    extras.Add("key");
+    extras.AddString(FromStdString(request != nullptr ? request->GetParameterText("key") : std::string()));
+    extras.Add("aspxid");
+    extras.AddString(FromStdString(request != nullptr ? request->GetParameterText("aspxid") : std::string()));
+    const Expand expand(FromStdString(text), extras);
+    StudyObjectServices services(*document);
+    String result;
+    if (!expand.ExpandFields(&services, nullptr, nullptr, record, 0, result, false))
+        return text;
+    return ToStdString(result);
 }
 
 std::string Server::LoadPageTemplate(int forQuery)
