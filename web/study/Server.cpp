@@ -55,6 +55,7 @@ bool NeedsQuerySheets(int query)
 Server::Server()
 {
     modulesFolder = programFolder.empty() ? std::string() : programFolder + "/Modules";
+    SetCommand(QueryTableQuery, [](Server& server) { return server.TablePage(ParameterInteger(*server.request, "table")); });
 }
 
 Server::~Server()

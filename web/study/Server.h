@@ -121,6 +121,14 @@ public:
     std::string ExportTemplateText(const std::string& text, const std::vector<int>& records,
                                    const std::vector<const Question*>& variables, const std::string& extension);
 
+    // Result-side tables (tables/): the "table" query's page of kinds 0
+    // (variables) and 2 (record card); the table's HTML of each.
+    std::string TablePage(int kind);
+    std::string WriteVariablesTable();
+    // record: the 0-based record asked for; given back as the one shown.
+    std::string WriteRecordCard(int& record, int change);
+    std::string WriteRecordNavigationBar(const std::string& query, int record, bool page);
+
     // The handler of a query number; a command without one answers nothing (450).
     void SetCommand(int forQuery, Command command);
 

@@ -108,7 +108,7 @@ public:
 
 // A study saved as site/Etudes/etude.hyp: a key question and Q1 over three
 // records (keys K1 K2 K3), one screen form "Saisie", level 0 open, level 1
-// guarded by the code "abc".
+// guarded by the code "abc", level 2 closed, level 3 (tables) open.
 class RealStudyTest : public ::testing::Test
 {
 protected:
@@ -139,7 +139,7 @@ protected:
         form->kind = 5;
         SetLanguageText(form->names, "Saisie");
         static_cast<SheetList&>(*study.sheets).Add(std::move(form));
-        study.accessMask = 0x3;
+        study.accessMask = 0xB;
         study.accessPasswords[1] = String(platform::HashPassword("abc").c_str());
         ASSERT_TRUE(study.Save());
         ASSERT_TRUE(site.Exists("Etudes/etude.hyp"));
@@ -322,4 +322,70 @@ TEST(StudyReferenceTest, ChecksTheInterleavedChecksum)
     EXPECT_FALSE(IsStudyReference(changed));
     EXPECT_FALSE(IsStudyReference(reference.substr(0, 15)));
     EXPECT_FALSE(IsStudyReference(""));
+}
+
+namespace
+{
+
+std::string LocationOf(const std::string& reply)
+{
+    const std::string header = "\r\nLocation: ";
+    const std::size_t at = reply.find(header);
+    if (at == std::string::npos)
+        return {};
+    const std::size_t start = at + header.size();
+    return reply.substr(start, reply.find("\r\n", start) - start);
+}
+
+} // namespace
+
+TEST_F(RealStudyTest, TablePageWritesTheVariablesAndRefusesOtherKinds)
+{
+    const std::string variables = Serve("query=table&table=0&frames=no");
+    EXPECT_NE(variables.find("HTTP/1.0 200"), std::string::npos);
+    EXPECT_NE(variables.find("class=\"table0_variable\">Q1<"), std::string::npos);
+    EXPECT_NE(variables.find("oui; non;"), std::string::npos);
+    EXPECT_NE(variables.find("Satisfaction"), std::string::npos);
+    for (const char* kind : {"5", "-1", "9"})
+    {
+        SCOPED_TRACE(kind);
+        EXPECT_NE(LocationOf(Serve(std::string("query=table&frames=no&table=") + kind)).find("status=450"),
+                  std::string::npos);
+    }
+}
+
+TEST_F(RealStudyTest, RecordCardShowsTheNextAcceptedRecord)
+{
+    // Only the second record has Q1 = 2: asking for the first moves on to it.
+    const std::string card = Serve("query=table&table=2&frames=no&record=1&change=1&sample=Q1%3D2");
+    EXPECT_NE(card.find("<b>K2</b>"), std::string::npos);
+    EXPECT_EQ(card.find("<b>K1</b>"), std::string::npos);
+    EXPECT_NE(card.find("query=modify"), std::string::npos);
+    EXPECT_NE(card.find("1 observation"), std::string::npos);
+    const std::string plain = Serve("query=table&table=2&frames=no&record=3");
+    EXPECT_NE(plain.find("<b>K3</b>"), std::string::npos);
+    EXPECT_NE(plain.find("<b>oui</b>"), std::string::npos);
+}
+
+TEST_F(RealStudyTest, RecordExportsGoToThePagesFolder)
+{
+    const std::string named = Serve("query=table&table=2&frames=no&record=2&format=csv&file=carte.txt&sep=%3B");
+    EXPECT_EQ(LocationOf(named), "carte.csv");
+    ASSERT_TRUE(site.Exists("Pages/carte.csv"));
+    const std::string bytes = site.Read("Pages/carte.csv");
+    EXPECT_EQ(bytes.rfind("\xEF\xBB\xBF", 0), 0u);
+    EXPECT_NE(bytes.find("\"1. \";Cle;K2\r\n\"2. \";Q1;non\r\n"), std::string::npos) << bytes;
+    // A name that is not a plain one takes a working file, which closing deletes.
+    const std::string refused = Serve("query=table&table=2&frames=no&format=text&file=..%2Fx.csv");
+    const std::string location = LocationOf(refused);
+    EXPECT_EQ(location.rfind("_etude", 0), 0u) << location;
+    EXPECT_TRUE(site.Exists("Pages/" + location));
+    EXPECT_FALSE(site.Exists("x.csv"));
+}
+
+TEST_F(RealStudyTest, ExportThatCannotBeCreatedAnswers500)
+{
+    std::filesystem::create_directories(site.Path("Pages/bloque.csv"));
+    const std::string reply = Serve("query=table&table=2&frames=no&format=csv&file=bloque.csv");
+    EXPECT_NE(LocationOf(reply).find("status=500"), std::string::npos) << reply;
 }
