@@ -57,12 +57,15 @@ void WriteExportHeader(Writer& writer, const VariablesExport& table, bool labels
 template <class Writer>
 void WriteExportRows(Writer& writer, const VariablesExport& table)
 {
+    std::vector<Strings> labels;
+    for (const Question* question : table.variables)
+        labels.push_back(question->IsClosed() ? question->GetModalities() : Strings());
     for (const int record : table.records)
     {
         if (table.withNumbers)
             writer.AddField(FormatRoundedNumber(record + 1, false));
-        for (const Question* question : table.variables)
-            writer.AddField(ExportValueText(*question, record, table.style));
+        for (std::size_t i = 0; i < table.variables.size(); ++i)
+            writer.AddField(ExportValueText(*table.variables[i], record, table.style, labels[i]));
         writer.EndLine();
     }
 }

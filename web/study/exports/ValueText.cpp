@@ -23,7 +23,7 @@ String ClosedPositionText(const Question& question, int record, int p, int mode,
     return translation != nullptr ? translation->Translate(label) : label;
 }
 
-String ClosedValueText(const Question& question, int record, const ValueTextStyle& style)
+String ClosedValueText(const Question& question, int record, const ValueTextStyle& style, const Strings& labels)
 {
     const int mode = style.mode == ItemValues && question.GetType() != TypeScale ? ItemLabels : style.mode;
     const int positions = question.HasSeveralPositions() ? question.GetPositions() : 1;
@@ -31,7 +31,6 @@ String ClosedValueText(const Question& question, int record, const ValueTextStyl
     for (int p = 0; p < positions; ++p)
         if (question.GetClosedAnswer(record, p) > 0)
             last = p;
-    const Strings labels = question.GetModalities();
     String text;
     for (int p = 0; p <= last; ++p)
     {
@@ -46,6 +45,11 @@ String ClosedValueText(const Question& question, int record, const ValueTextStyl
 
 String ExportValueText(const Question& question, int record, const ValueTextStyle& style)
 {
+    return ExportValueText(question, record, style, question.IsClosed() ? question.GetModalities() : Strings());
+}
+
+String ExportValueText(const Question& question, int record, const ValueTextStyle& style, const Strings& labels)
+{
     const Survey* survey = question.GetOwner();
     if (survey == nullptr || !survey->IsValidRecord(record) || question.IsMissing(record, false))
         return String();
@@ -57,6 +61,6 @@ String ExportValueText(const Question& question, int record, const ValueTextStyl
         return FormatNumber(value, question.GetRecord().NbDecimales, true, style.grouping);
     }
     if (question.IsClosed())
-        return ClosedValueText(question, record, style);
+        return ClosedValueText(question, record, style, labels);
     return question.GetValueText(record, -1).ToSingleLine();
 }

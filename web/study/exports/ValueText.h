@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/text/String.h"
+#include "core/text/Strings.h"
 
 class Question;
 class Translation;
@@ -25,3 +26,6 @@ struct ValueTextStyle
 // scales, other closed questions fall back to labels); any other value on one
 // line. A record outside the survey gives an empty text.
 String ExportValueText(const Question& question, int record, const ValueTextStyle& style);
+// The same with the question's modality labels in the current language
+// already at hand (a caller writing many records reads them once).
+String ExportValueText(const Question& question, int record, const ValueTextStyle& style, const Strings& labels);
