@@ -128,6 +128,8 @@ public:
     // record: the 0-based record asked for; given back as the one shown.
     std::string WriteRecordCard(int& record, int change);
     std::string WriteRecordNavigationBar(const std::string& query, int record, bool page);
+    // listNumber: the chosen list, for the choice panel.
+    std::string WriteStructuredList(int& listNumber);
 
     // The handler of a query number; a command without one answers nothing (450).
     void SetCommand(int forQuery, Command command);

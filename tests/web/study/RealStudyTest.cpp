@@ -327,6 +327,14 @@ TEST(StudyReferenceTest, ChecksTheInterleavedChecksum)
 namespace
 {
 
+int CountOf(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
 std::string LocationOf(const std::string& reply)
 {
     const std::string header = "\r\nLocation: ";
@@ -388,4 +396,18 @@ TEST_F(RealStudyTest, ExportThatCannotBeCreatedAnswers500)
     std::filesystem::create_directories(site.Path("Pages/bloque.csv"));
     const std::string reply = Serve("query=table&table=2&frames=no&format=csv&file=bloque.csv");
     EXPECT_NE(LocationOf(reply).find("status=500"), std::string::npos) << reply;
+}
+
+TEST_F(RealStudyTest, StructuredListOfARequestTemplate)
+{
+    const std::string list = Serve("query=table&table=4&frames=no&text=fiche&sort=Q1");
+    EXPECT_NE(list.find("Q1 <b>oui</b>"), std::string::npos) << list;
+    EXPECT_NE(list.find("Q1 <b>non</b>"), std::string::npos);
+    EXPECT_EQ(CountOf(list, "fiche<br/>"), 3);
+    for (const char* text : {"2", "-1", ""})
+    {
+        SCOPED_TRACE(text);
+        EXPECT_NE(LocationOf(Serve(std::string("query=table&table=4&frames=no&text=") + text)).find("status=450"),
+                  std::string::npos);
+    }
 }

@@ -13,6 +13,11 @@
 #include "web/study/StudyText.h"
 #include "web/study/tables/RecordCard.h"
 #include "web/study/tables/RecordNavigation.h"
+#include "web/study/tables/StructuredList.h"
+#include "script/SampleConditions.h"
+#include "survey/Question.h"
+
+#include <algorithm>
 #include "web/study/tables/VariablesTable.h"
 
 namespace
@@ -96,6 +101,42 @@ std::string Server::WriteRecordCard(int& record, int change)
            });
 }
 
+std::string Server::WriteStructuredList(int& listNumber)
+{
+    Study* document = study->GetStudyDocument();
+    if (document == nullptr || !document->database)
+        return {};
+    const String text = ChooseStructuredTemplate(FromStdString(request->GetParameterText("text")),
+                                                 document->structuredLists, listNumber);
+    if (text.IsEmpty())
+        return {};
+    Array<int> list;
+    document->ListActiveObservations(list);
+    Questions sortQuestions;
+    ParseQuestionList(FromStdString(request->GetParameterText("sort")), *document->database, sortQuestions);
+    const bool descending = ParameterInteger(*request, "order") < 0;
+    const Question* sortBy = sortQuestions.GetCount() > 0 ? sortQuestions[0] : nullptr;
+    if (sortBy != nullptr)
+        sortBy->SortRecords(list, !descending, 0, nullptr);
+    std::vector<int> records(list.begin(), list.end());
+    if (sortBy == nullptr && descending)
+        std::reverse(records.begin(), records.end());
+    if (answerForm == AnswerText || answerForm == AnswerXls)
+        return ExportTemplateText(ToStdString(text), records,
+                                  sortBy != nullptr ? std::vector<const Question*>{sortBy}
+                                                    : std::vector<const Question*>{},
+                                  answerForm == AnswerXls ? "xls" : "txt");
+    StructuredListRows rows;
+    rows.records = std::move(records);
+    rows.groupBy = sortBy;
+    rows.translation = document->translation;
+    const std::string templateText = ToStdString(text);
+    rows.expand = [this, &templateText](int record) {
+        return FromStdString(ExpandRequestFields(templateText, record));
+    };
+    return WriteHtml([&](HTMLOutputStream& html) { WriteStructuredListHtml(html, rows); });
+}
+
 std::string Server::TablePage(int kind)
 {
     if (!study->SelectSample(sample))
@@ -112,9 +153,15 @@ std::string Server::TablePage(int kind)
         table = WriteRecordCard(record, ParameterInteger(*request, "change"));
         break;
     }
+    case TableStructuredList:
+    {
+        int listNumber = 0;
+        table = WriteStructuredList(listNumber);
+        break;
+    }
     default:
-        // The observations table, the summary and the structured list are
-        // not written yet; any other kind has no table.
+        // The observations table and the summary are not written yet; any
+        // other kind has no table.
         table.clear();
         break;
     }

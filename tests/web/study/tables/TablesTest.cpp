@@ -6,6 +6,7 @@
 #include "web/html/HTMLOutputStream.h"
 #include "web/study/StudyText.h"
 #include "web/study/tables/RecordNavigation.h"
+#include "web/study/tables/StructuredList.h"
 #include "web/study/tables/VariablesTable.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,14 @@ using namespace studytest;
 
 namespace
 {
+
+int CountOfText(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
 
 // The button of that text, from "<input" to ">".
 std::string ButtonOf(const std::string& html, const std::string& value)
@@ -127,4 +136,44 @@ TEST(RecordNavigationTest, CountsAndOutsideRecords)
     EXPECT_EQ(SelectedCountText(1), "1 observation");
     bar.selectedCount = 1;
     EXPECT_NE(WriteRecordNavigationHtml(bar, 0, true).find("colspan=\"6\""), std::string::npos);
+}
+
+TEST(StructuredListTest, TemplateChoiceByText)
+{
+    Strings lists;
+    lists.Add("liste un");
+    struct Case { const char* text; const char* expected; int listNumber; };
+    const Case cases[] = {
+        {"1", "liste un", 1}, {"2", "", 0}, {"-1", "", -1}, {"0", "", 0}, {"", "", 0}, {"[Q1] fiche", "[Q1] fiche", -1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        int listNumber = 99;
+        EXPECT_EQ(std::string(ChooseStructuredTemplate(c.text, lists, listNumber).GetText()), c.expected);
+        EXPECT_EQ(listNumber, c.listNumber);
+    }
+}
+
+TEST(StructuredListTest, ClosedSortQuestionStartsATablePerAnswer)
+{
+    Survey survey;
+    survey.SetRecordCount(4);
+    Question* q1 = AddQuestion(survey, TypeClosed, "Q1", "oui;non");
+    SetCodes(*q1, {1, 1, 2, 0});
+    StructuredListRows rows;
+    rows.records = {0, 1, 2, 3};
+    rows.groupBy = q1;
+    rows.expand = [](int record) { return record == 1 ? String() : String(("fiche <" + std::to_string(record) + ">\r\nfin").c_str()); };
+    const std::string html = WriteHtml([&](HTMLOutputStream& out) { WriteStructuredListHtml(out, rows); });
+    EXPECT_EQ(CountOfText(html, "<table "), 3);
+    EXPECT_EQ(CountOfText(html, "</table>"), 3);
+    EXPECT_NE(html.find("Q1 <b>oui</b>"), std::string::npos);
+    EXPECT_NE(html.find("Q1 <b>non</b>"), std::string::npos);
+    EXPECT_NE(html.find("Q1 <b>Non r"), std::string::npos);
+    // The empty expansion of record 1 writes no row; rows keep their place.
+    EXPECT_EQ(CountOfText(html, "<td class=\"cell\">"), 3);
+    EXPECT_NE(html.find("fiche &lt;2&gt;<br/>fin<br/>"), std::string::npos);
+    EXPECT_NE(html.find("HighlightOff(this, 2);"), std::string::npos);
+    EXPECT_EQ(html.find("HighlightOff(this, 1);"), std::string::npos);
 }
