@@ -128,6 +128,9 @@ public:
     // record: the 0-based record asked for; given back as the one shown.
     std::string WriteRecordCard(int& record, int change);
     std::string WriteRecordNavigationBar(const std::string& query, int record, bool page);
+    // Saves the answers now when they changed; "ok", or status 500 when
+    // they could not be written.
+    std::string FlushPage();
     // listNumber: the chosen list, for the choice panel.
     std::string WriteStructuredList(int& listNumber);
 

@@ -66,6 +66,8 @@ std::string Server::GetServerURL() const { return ::GetServerURL(hostName, port)
 
 std::string Server::ExpandRequestFields(const std::string& text) const
 {
+    if (study != nullptr && study->GetStudyDocument() != nullptr)
+        return ExpandRequestFields(text, -1);
     std::string expanded = text;
     if (request != nullptr)
     {
@@ -79,7 +81,15 @@ std::string Server::ExpandRequestFields(const std::string& text, int record) con
 {
     Study* document = study != nullptr ? study->GetStudyDocument() : nullptr;
     if (document == nullptr)
-        return ExpandRequestFields(text);
+    {
+        std::string expanded = text;
+        if (request != nullptr)
+        {
+            ReplaceField(expanded, "[key]", request->GetParameterText("key"));
+            ReplaceField(expanded, "[aspxid]", request->GetParameterText("aspxid"));
+        }
+        return expanded;
+    }
     Strings extras;
     extras.Add("key");
     extras.AddString(FromStdString(request != nullptr ? request->GetParameterText("key") : std::string()));

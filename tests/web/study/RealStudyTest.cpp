@@ -141,6 +141,7 @@ protected:
         static_cast<SheetList&>(*study.sheets).Add(std::move(form));
         study.accessMask = 0xB;
         study.accessPasswords[1] = String(platform::HashPassword("abc").c_str());
+        study.accessLinks[2] = "http://site/refus?k=[key]&id=[aspxid]";
         ASSERT_TRUE(study.Save());
         ASSERT_TRUE(site.Exists("Etudes/etude.hyp"));
         ASSERT_TRUE(site.Exists("Etudes/etude.que"));
@@ -410,4 +411,28 @@ TEST_F(RealStudyTest, StructuredListOfARequestTemplate)
         EXPECT_NE(LocationOf(Serve(std::string("query=table&table=4&frames=no&text=") + text)).find("status=450"),
                   std::string::npos);
     }
+}
+
+TEST_F(RealStudyTest, FlushSavesPendingAnswersAndAnswersOk)
+{
+    const std::string first = Serve("query=flush");
+    EXPECT_NE(first.find("HTTP/1.0 200"), std::string::npos);
+    EXPECT_NE(first.find("ok"), std::string::npos);
+    // A change kept for later, then a flush: written now.
+    std::filesystem::remove(site.Path("Etudes/etude.rep"));
+    StudyLease lease = server.Studies().Find(StudyFile(), clock.Milliseconds());
+    ASSERT_TRUE(lease);
+    lease->GetStudyDocument()->AnswersChanged(true);
+    lease.Release();
+    (void)Serve("query=flush");
+    EXPECT_TRUE(site.Exists("Etudes/etude.rep"));
+    lease = server.Studies().Find(StudyFile(), clock.Milliseconds());
+    ASSERT_TRUE(lease);
+    EXPECT_EQ(lease->PendingAnswersSince(), 0);
+}
+
+TEST_F(RealStudyTest, RefusalLinkExpandsTheRequestFields)
+{
+    const std::string reply = Serve("query=results&key=K7&aspxid=S1");
+    EXPECT_EQ(LocationOf(reply), "http://site/refus?k=K7&id=S1") << reply;
 }

@@ -137,6 +137,13 @@ std::string Server::WriteStructuredList(int& listNumber)
     return WriteHtml([&](HTMLOutputStream& html) { WriteStructuredListHtml(html, rows); });
 }
 
+std::string Server::FlushPage()
+{
+    if (!study->SaveAnswers(false))
+        return WriteMessagePage("Les r\xE9ponses n'ont pas pu \xEAtre enregistr\xE9" "es", 500);
+    return AnswerLinkOk();
+}
+
 std::string Server::TablePage(int kind)
 {
     if (!study->SelectSample(sample))
