@@ -122,7 +122,8 @@ public:
                                    const std::vector<const Question*>& variables, const std::string& extension);
 
     // Result-side tables (tables/): the "table" query's page of kinds 0
-    // (variables) and 2 (record card); the table's HTML of each.
+    // (variables), 2 (record card) and 4 (structured list); the table's
+    // HTML of each.
     std::string TablePage(int kind);
     std::string WriteVariablesTable();
     // record: the 0-based record asked for; given back as the one shown.
