@@ -114,6 +114,8 @@ class RealStudyTest : public ::testing::Test
 protected:
     RealStudyTest()
     {
+        // Samples compile in the study's script engine, as in a server run.
+        InstallScriptServices();
         site.Configure(server);
         server.SetClock(&clock);
         SaveStudy();
@@ -278,8 +280,6 @@ TEST_F(RealStudyTest, QuerySheetsBySheetParameter)
 
 TEST_F(RealStudyTest, SamplesFromRequestsMustBeSingleExpressions)
 {
-    // Conditions compile in the study's script engine, as in a server run.
-    InstallScriptServices();
     const std::unique_ptr<ServedStudy> study = Open(StudyFile());
     ASSERT_NE(study, nullptr);
     EXPECT_TRUE(study->SelectSample(""));
