@@ -20,6 +20,7 @@
 #include "ui/sys/DesktopPrintDialog.h"
 #include "ui/sys/MessageBoxPrompts.h"
 #include "web/client/StudyUrlReader.h"
+#include "web/study/StudyAdapter.h"
 
 #include <string>
 #include <vector>
@@ -53,6 +54,7 @@ void InstallServices()
     Service<WindowHelpWriter>::Install(&help);
     static DesktopPageOpener pages;
     Service<PageOpener>::Install(&pages);
+    InstallStudyServerServices();
 }
 
 // The desktop's windows once the main frame exists.

@@ -33,10 +33,16 @@ struct StudySheet
     bool centred = false;
 };
 
+class Study;
+
 class ServedStudy
 {
 public:
     virtual ~ServedStudy() = default;
+
+    // The study document itself, for the result pages and exports that read
+    // its survey, samples and number formats; null for a study without one.
+    virtual Study* GetStudyDocument() { return nullptr; }
 
     // The study file, its survey's data-source file and its answers file.
     virtual std::string GetFile() const = 0;

@@ -55,6 +55,8 @@ bool NeedsQuerySheets(int query)
 Server::Server()
 {
     modulesFolder = programFolder.empty() ? std::string() : programFolder + "/Modules";
+    SetCommand(QueryTableQuery, [](Server& server) { return server.TablePage(ParameterInteger(*server.request, "table")); });
+    SetCommand(QueryFlush, [](Server& server) { return server.FlushPage(); });
 }
 
 Server::~Server()
@@ -235,8 +237,7 @@ std::string Server::RunCommand(bool& ran)
         if (!CheckLogin(message))
             return WriteMessagePage(message, 453);
     }
-    const bool keyNamesRecord = query == QueryConsult && !context.key.empty()
-                                && study->FindRecordByKey(context.key) >= 0;
+    const bool keyNamesRecord = query == QueryConsult && !context.key.empty() && RecordKeyFound(context.key);
     if (level.level >= 0 && !keyNamesRecord
         && !CheckAccessLevel(level.level, sheetParameter, answer, level.codeRequired))
         return answer;
@@ -257,6 +258,18 @@ std::string Server::RunCommand(bool& ran)
     default:
         return commands[query] ? commands[query](*this) : std::string();
     }
+}
+
+bool Server::RecordKeyFound(const std::string& key)
+{
+    // Keys are guessed like codes: a blocked client's keys are not looked
+    // up, and each unknown key counts as a failure.
+    if (ClientIsBlocked())
+        return false;
+    if (study->FindRecordByKey(key) >= 0)
+        return true;
+    RecordFailure();
+    return false;
 }
 
 bool Server::PlainParameterRefused()

@@ -16,6 +16,7 @@
 #include <vector>
 
 class HTTPRequest;
+class Question;
 class ServedStudy;
 struct ServerSettings;
 struct StudySheet;
@@ -72,6 +73,9 @@ public:
     // Counts a failed code, login or record key of the current client.
     void RecordFailure();
     bool ClientIsBlocked();
+    // Whether a request's record key names a record: false for a blocked
+    // client, and an unknown key counts as a failure.
+    bool RecordKeyFound(const std::string& key);
 
     // The small shared pages.
     std::string WriteHomePage(bool asp, const std::string& password);
@@ -94,10 +98,42 @@ public:
     std::string NewStudyWorkFile(const std::string& extension) const;
     std::string GetServerURL() const;
     std::string ExpandRequestFields(const std::string& text) const;
+    // The same for one record of the study (-1 none): the automatic fields
+    // too, with the request's key and aspxid as two extra fields.
+    std::string ExpandRequestFields(const std::string& text, int record) const;
     // The context, the settings and the loaded language for the link builders.
     LinkSettings Links() const;
     // The language of the loaded translations (a copy, under its lock).
     std::string LoadedLanguage();
+
+    // Data exports into the study's pages folder (exports/): each redirects
+    // the browser to its file and answers "*", or answers the message page
+    // with status 500 when the file cannot be created. A file name the
+    // request gives must be a plain name; any other takes a working file.
+    std::string CSVExportFile(const std::string& file) const;
+    std::string TextExportFile(const std::string& file, const std::string& extension) const;
+    std::string ExportCSV(const std::vector<const Question*>& variables, const std::vector<int>& records,
+                          bool withNumbers, bool withLabels);
+    std::string ExportText(const std::vector<const Question*>& variables, const std::vector<int>& records,
+                           const std::string& extension);
+    std::string ExportRecordCSV(int record);
+    std::string ExportRecordText(int record, const std::string& extension);
+    std::string ExportTemplateText(const std::string& text, const std::vector<int>& records,
+                                   const std::vector<const Question*>& variables, const std::string& extension);
+
+    // Result-side tables (tables/): the "table" query's page of kinds 0
+    // (variables), 2 (record card) and 4 (structured list); the table's
+    // HTML of each.
+    std::string TablePage(int kind);
+    std::string WriteVariablesTable();
+    // record: the 0-based record asked for; given back as the one shown.
+    std::string WriteRecordCard(int& record, int change);
+    std::string WriteRecordNavigationBar(const std::string& query, int record, bool page);
+    // Saves the answers now when they changed; "ok", or status 500 when
+    // they could not be written.
+    std::string FlushPage();
+    // listNumber: the chosen list, for the choice panel.
+    std::string WriteStructuredList(int& listNumber);
 
     // The handler of a query number; a command without one answers nothing (450).
     void SetCommand(int forQuery, Command command);

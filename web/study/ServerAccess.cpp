@@ -22,6 +22,15 @@ int LevelState(const StudyAccess& access, int level)
     return access.codes[level].empty() ? 1 : 2;
 }
 
+// A study keeps its codes as salted hashes; a code given in clear (a study
+// that has not been saved since) is compared in constant time all the same.
+bool CodeMatches(const std::string& stored, const std::string& typed)
+{
+    if (platform::IsPasswordHash(stored))
+        return platform::VerifyPassword(stored, typed);
+    return platform::ConstantTimeEquals(typed, stored);
+}
+
 } // namespace
 
 bool Server::BindAccountsLibrary() { return accounts.Bind(); }
@@ -89,7 +98,7 @@ bool Server::CheckAccessLevel(int level, const std::string& sheetValue, std::str
     const int state = LevelState(access, level);
     // A blocked client's codes are not compared at all.
     const bool matches = !ClientIsBlocked() && state == 2 && !context.login.empty()
-                         && platform::ConstantTimeEquals(context.login, access.codes[level]);
+                         && CodeMatches(access.codes[level], context.login);
     int decision = 2;
     if (codeRequired)
         decision = matches ? 1 : 2;

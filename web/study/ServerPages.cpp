@@ -1,6 +1,10 @@
 #include "web/study/Server.h"
 
 #include "core/Service.h"
+#include "core/text/StdString.h"
+#include "objects/StudyObjects.h"
+#include "objects/fields/Expand.h"
+#include "study/Study.h"
 #include "web/http/HTTPRequest.h"
 #include "web/study/PageWrapper.h"
 #include "web/study/ParameterReaders.h"
@@ -62,6 +66,8 @@ std::string Server::GetServerURL() const { return ::GetServerURL(hostName, port)
 
 std::string Server::ExpandRequestFields(const std::string& text) const
 {
+    if (study != nullptr && study->GetStudyDocument() != nullptr)
+        return ExpandRequestFields(text, -1);
     std::string expanded = text;
     if (request != nullptr)
     {
@@ -69,6 +75,32 @@ std::string Server::ExpandRequestFields(const std::string& text) const
         ReplaceField(expanded, "[aspxid]", request->GetParameterText("aspxid"));
     }
     return expanded;
+}
+
+std::string Server::ExpandRequestFields(const std::string& text, int record) const
+{
+    Study* document = study != nullptr ? study->GetStudyDocument() : nullptr;
+    if (document == nullptr)
+    {
+        std::string expanded = text;
+        if (request != nullptr)
+        {
+            ReplaceField(expanded, "[key]", request->GetParameterText("key"));
+            ReplaceField(expanded, "[aspxid]", request->GetParameterText("aspxid"));
+        }
+        return expanded;
+    }
+    Strings extras;
+    extras.Add("key");
+    extras.AddString(FromStdString(request != nullptr ? request->GetParameterText("key") : std::string()));
+    extras.Add("aspxid");
+    extras.AddString(FromStdString(request != nullptr ? request->GetParameterText("aspxid") : std::string()));
+    const Expand expand(FromStdString(text), extras);
+    StudyObjectServices services(*document);
+    String result;
+    if (!expand.ExpandFields(&services, nullptr, nullptr, record, 0, result, false))
+        return text;
+    return ToStdString(result);
 }
 
 std::string Server::LoadPageTemplate(int forQuery)

@@ -1,0 +1,438 @@
+#include "core/Service.h"
+#include "core/io/FileSystem.h"
+#include "core/persist/PropertyInputStream.h"
+#include "core/persist/PropertyOutputStream.h"
+#include "platform/sys/PasswordHash.h"
+#include "script/ScriptServices.h"
+#include "sheets/Sheet.h"
+#include "sheets/SheetList.h"
+#include "study/LanguageTexts.h"
+#include "study/Study.h"
+#include "study/StudySettings.h"
+#include "study/StudyShellValues.h"
+#include "survey/DBase.h"
+#include "survey/Question.h"
+#include "survey/QuestionTypes.h"
+#include "survey/SystemVariables.h"
+#include "tests/support/SurveyAnswers.h"
+#include "tests/web/ServerTestSupport.h"
+#include "web/http/HTTPRequest.h"
+#include "web/study/HostedInfo.h"
+#include "web/study/Server.h"
+#include "web/study/StudyAdapter.h"
+#include "web/study/StudyReference.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace studytest;
+
+namespace
+{
+
+// The program's settings as a server run has them: French and English.
+class ServerStudySettings : public StudySettings
+{
+public:
+    int GetLanguageCount() const override { return 2; }
+    String GetLanguageCode(int index) const override { return index == 0 ? "FR" : index == 1 ? "EN" : ""; }
+    int GetLanguageIndex() const override { return 0; }
+    String GetCurrentLanguageCode() const override { return "FR"; }
+    bool UsesDefaultLanguage() const override { return false; }
+    int GetDefaultLanguageIndex() const override { return -1; }
+    void SelectLanguages(const String&) override {}
+    void SetSurveyTextLanguage(const String&) override {}
+    int GetValueDecimals() const override { return 2; }
+    int GetPercentDecimals() const override { return 1; }
+    bool GetThousandsSeparator() const override { return false; }
+    String FormatPercent(double, int) const override { return "%"; }
+    bool UsesXMLFormat() const override { return false; }
+    String MakeRelativePath(const String& path, const String&) const override { return path; }
+    String FindMediaFile(const String& path, const String&) const override { return path; }
+};
+
+class ServerShellValues : public StudyShellValues
+{
+public:
+    int GetSurveyOpenMode() const override { return 0; }
+    bool IsRecomputeAsked() const override { return false; }
+    void ClearRecomputeAsked() override {}
+    String GetOfficeSetting() const override { return String(); }
+    void EnableEditing() override {}
+    XMLAttributes GetLanguageAttributes(const String&) const override { return XMLAttributes(); }
+    void ShowSheet(Study&, Sheet&) override {}
+};
+
+// The sheet list with the one thing a saved study needs of it here: its
+// sheets' kinds and names in the section "Vues", one "Feuille" line each.
+class NamedSheets : public SheetList
+{
+public:
+    explicit NamedSheets(Study& study) : study(study) {}
+
+    void WriteProperties(PropertyOutputStream& stream) const override
+    {
+        stream.BeginSection("Vues");
+        for (int i = 0; i < GetCount(); ++i)
+            stream.WriteString("Feuille", String(std::to_string(GetAt(i)->kind).c_str()) + " " + GetName(GetAt(i)));
+        stream.EndSection();
+    }
+    bool ReadProperties(PropertyInputStream& stream) override
+    {
+        if (!stream.IsSection("Vues"))
+            return false;
+        while (!stream.NextLine())
+        {
+            String line;
+            if (!stream.GetString("Feuille", line) || line.GetLength() < 3)
+                continue;
+            auto sheet = std::make_unique<Sheet>(&study);
+            sheet->kind = line[0] - '0';
+            SetLanguageText(sheet->names, line.MidToEnd(2));
+            Add(std::move(sheet));
+        }
+        return true;
+    }
+
+private:
+    Study& study;
+};
+
+class NamedSheetsFactory : public SheetPartsFactory
+{
+public:
+    std::unique_ptr<StudySheets> MakeSheets(Study& study) override { return std::make_unique<NamedSheets>(study); }
+};
+
+// A study saved as site/Etudes/etude.hyp: a key question and Q1 over three
+// records (keys K1 K2 K3), one screen form "Saisie", level 0 open, level 1
+// guarded by the code "abc", level 2 closed, level 3 (tables) open.
+class RealStudyTest : public ::testing::Test
+{
+protected:
+    RealStudyTest()
+    {
+        // Samples compile in the study's script engine, as in a server run.
+        InstallScriptServices();
+        site.Configure(server);
+        server.SetClock(&clock);
+        SaveStudy();
+    }
+
+    std::string StudyFile() const { return site.Path("Etudes/etude.hyp"); }
+
+    void SaveStudy()
+    {
+        Study study;
+        study.path = FromNativePath(StudyFile().c_str());
+        auto database = std::make_unique<DBase>(FromNativePath(site.Path("Etudes/etude.que").c_str()), String());
+        database->SetRecordCount(3);
+        Question* key = AddQuestion(*database, TypeCode, "Cle");
+        key->SetSystemKind(SystemKindKey);
+        for (int record = 0; record < 3; ++record)
+            key->SetValueText(record, String(("K" + std::to_string(record + 1)).c_str()), -1);
+        Question* q1 = AddQuestion(*database, TypeClosed, "Q1", "oui;non");
+        SetCodes(*q1, {1, 2, 1});
+        database->GetHeader().Titre.Set("Satisfaction");
+        study.SetDatabase(std::move(database));
+        auto form = std::make_unique<Sheet>(&study);
+        form->kind = 5;
+        SetLanguageText(form->names, "Saisie");
+        static_cast<SheetList&>(*study.sheets).Add(std::move(form));
+        study.accessMask = 0xB;
+        study.accessPasswords[1] = String(platform::HashPassword("abc").c_str());
+        study.accessLinks[2] = "http://site/refus?k=[key]&id=[aspxid]";
+        ASSERT_TRUE(study.Save());
+        ASSERT_TRUE(site.Exists("Etudes/etude.hyp"));
+        ASSERT_TRUE(site.Exists("Etudes/etude.que"));
+        Study check;
+        ASSERT_TRUE(check.Load(FromNativePath(StudyFile().c_str()))) << site.Read("Etudes/etude.hyp");
+    }
+
+    std::unique_ptr<ServedStudy> Open(const std::string& file) { return opener.OpenFromFile(file); }
+
+    std::string Serve(const std::string& query, const std::string& client = "10.0.0.1")
+    {
+        std::unique_ptr<HTTPRequest> request(new HTTPRequest(server, -1));
+        request->clientAddress = client;
+        if (!request->AddReceived("GET /etude.hyp?" + query + " HTTP/1.0\r\n\r\n"))
+            return "(incomplete)";
+        server.ServeInline(*request);
+        return request->reply;
+    }
+
+    ServerStudySettings settings;
+    ScopedService<StudySettings> installedSettings{&settings};
+    ServerShellValues shell;
+    ScopedService<StudyShellValues> installedShell{&shell};
+    NamedSheetsFactory parts;
+    ScopedService<StudyPartsFactory> installedParts{&parts};
+    SiteTree site;
+    FakeClock clock;
+    Server server;
+    StudyFileOpener opener;
+    ScopedService<StudyOpener> installedOpener{&opener};
+};
+
+} // namespace
+
+TEST_F(RealStudyTest, OpensTheSavedStudyAndAnswersFromIt)
+{
+    const std::unique_ptr<ServedStudy> study = Open(StudyFile());
+    ASSERT_NE(study, nullptr);
+    EXPECT_EQ(study->GetFile(), StudyFile());
+    EXPECT_EQ(study->GetName(), "etude");
+    EXPECT_EQ(study->GetTitle(), "Satisfaction");
+    EXPECT_EQ(study->GetQuestionCount(), 2);
+    EXPECT_EQ(study->GetRecordCount(), 3);
+    EXPECT_TRUE(study->HasSheets());
+    EXPECT_TRUE(study->GetKeyQuestionLabel().has_value());
+    EXPECT_NE(study->GetStudyDocument(), nullptr);
+    struct Case { const char* key; int record; };
+    for (const Case& c : {Case{"K2", 1}, Case{"K3", 2}, Case{"k2", -1}, Case{"", -1}, Case{"K9", -1}})
+    {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(study->FindRecordByKey(c.key), c.record);
+    }
+}
+
+TEST_F(RealStudyTest, RequestedFilesFindTheirStudy)
+{
+    site.Write("Etudes/autre.hyp", "STUDY");
+    struct Case { std::string file; bool opens; };
+    const Case cases[] = {
+        {site.Path("Etudes/etude.que"), true},   // the study file of the same name
+        {site.Path("Etudes/etude"), true},
+        {site.Path("Etudes/absent.hyp"), false},
+        {site.Path("Etudes/autre.hyp"), false},  // not a study
+        {"", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        const std::unique_ptr<ServedStudy> study = Open(c.file);
+        EXPECT_EQ(study != nullptr, c.opens);
+        if (study)
+        {
+            EXPECT_EQ(study->GetFile(), StudyFile());
+        }
+    }
+}
+
+TEST_F(RealStudyTest, AccessCodesStayHashedAndAreCheckedAsHashes)
+{
+    const std::unique_ptr<ServedStudy> study = Open(StudyFile());
+    ASSERT_NE(study, nullptr);
+    StudyAccess access = study->GetAccess();
+    EXPECT_EQ(access.mask & 0x3, 0x3);
+    EXPECT_TRUE(platform::VerifyPassword(access.codes[1], "abc"));
+    study->SetAccess(2, 2, "secret");
+    access = study->GetAccess();
+    EXPECT_NE(access.codes[2], "secret");
+    EXPECT_TRUE(platform::VerifyPassword(access.codes[2], "secret"));
+    study->SetAccess(2, 0, "ignored");
+    EXPECT_EQ(study->GetAccess().mask & 0x4, 0);
+    EXPECT_TRUE(study->GetAccess().codes[2].empty());
+}
+
+TEST_F(RealStudyTest, ServerChecksTheCodeOfTheRealStudy)
+{
+    // deleterecords always asks for the level 1 code; with the right one it
+    // passes the check (no command is installed: 450).
+    const std::string wrong = Serve("query=deleterecords&login=xyz");
+    EXPECT_NE(wrong.find("Code incorrect !"), std::string::npos);
+    const std::string right = Serve("query=deleterecords&login=abc");
+    EXPECT_EQ(right.find("Code incorrect !"), std::string::npos);
+    EXPECT_NE(right.find("status=450"), std::string::npos);
+    EXPECT_EQ(server.Studies().Count(), 1u);
+}
+
+TEST_F(RealStudyTest, UnknownRecordKeysCountTowardsTheLockout)
+{
+    for (int i = 0; i < 5; ++i)
+        (void)Serve("query=consult&key=nope" + std::to_string(i), "10.0.0.9");
+    // Blocked now: even the right code is answered with the code form.
+    const std::string blocked = Serve("query=deleterecords&login=abc", "10.0.0.9");
+    EXPECT_NE(blocked.find("name=\"login\""), std::string::npos);
+    const std::string other = Serve("query=deleterecords&login=abc", "10.0.0.10");
+    EXPECT_EQ(other.find("name=\"login\""), std::string::npos);
+}
+
+TEST_F(RealStudyTest, QuerySheetsBySheetParameter)
+{
+    const std::unique_ptr<ServedStudy> study = Open(StudyFile());
+    ASSERT_NE(study, nullptr);
+    struct Case { const char* value; bool found; };
+    for (const Case& c : {Case{"Saisie", true}, Case{"saisie", true}, Case{"0", true}, Case{"1", false},
+                          Case{"Autre", false}})
+    {
+        SCOPED_TRACE(c.value);
+        const std::optional<StudySheet> sheet = study->FindQuerySheet(c.value);
+        ASSERT_EQ(sheet.has_value(), c.found);
+        if (sheet)
+        {
+            EXPECT_EQ(sheet->kind, 5);
+        }
+    }
+}
+
+TEST_F(RealStudyTest, SamplesFromRequestsMustBeSingleExpressions)
+{
+    const std::unique_ptr<ServedStudy> study = Open(StudyFile());
+    ASSERT_NE(study, nullptr);
+    EXPECT_TRUE(study->SelectSample(""));
+    EXPECT_TRUE(study->SelectSample("Q1=1"));
+    EXPECT_FALSE(study->SelectSample("Q1=1:Kill"));
+    EXPECT_FALSE(study->SelectSample("Q1=1\nKill"));
+}
+
+TEST_F(RealStudyTest, PendingAnswersAreReportedUntilSaved)
+{
+    const std::unique_ptr<ServedStudy> study = Open(StudyFile());
+    ASSERT_NE(study, nullptr);
+    EXPECT_EQ(study->PendingAnswersSince(), 0);
+    study->GetStudyDocument()->AnswersChanged(true);
+    EXPECT_NE(study->PendingAnswersSince(), 0);
+    EXPECT_TRUE(study->SaveAnswers(false));
+    EXPECT_EQ(study->PendingAnswersSince(), 0);
+}
+
+TEST_F(RealStudyTest, HostedInfoGivesLimitsAndSignatures)
+{
+    const std::unique_ptr<ServedStudy> study = Open(StudyFile());
+    ASSERT_NE(study, nullptr);
+    study->SetHostedInfo("<?xml version=\"1.0\"?><root><values maxrep=\"5\"/><signature>"
+                         "<EN><![CDATA[<b>Hosted</b>]]></EN><FR>Bonjour</FR><XX>none</XX></signature></root>");
+    EXPECT_EQ(study->GetStudyDocument()->maxReplies, 5);
+    EXPECT_EQ(study->GetSignature("FR"), "Bonjour");
+    EXPECT_EQ(study->GetSignature("DE"), "<b>Hosted</b>");
+    study->SetHostedInfo("not xml");
+    EXPECT_EQ(study->GetStudyDocument()->maxReplies, 0);
+    EXPECT_EQ(study->GetSignature("FR"), "");
+}
+
+TEST(StudyReferenceTest, ChecksTheInterleavedChecksum)
+{
+    const std::string reference = ExtendStudyReference("A1B2C3D4");
+    ASSERT_EQ(reference.size(), 16u);
+    EXPECT_TRUE(IsStudyReference(reference));
+    std::string changed = reference;
+    changed[1] = changed[1] == '9' ? '0' : static_cast<char>(changed[1] + 1);
+    EXPECT_FALSE(IsStudyReference(changed));
+    EXPECT_FALSE(IsStudyReference(reference.substr(0, 15)));
+    EXPECT_FALSE(IsStudyReference(""));
+}
+
+namespace
+{
+
+int CountOf(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+std::string LocationOf(const std::string& reply)
+{
+    const std::string header = "\r\nLocation: ";
+    const std::size_t at = reply.find(header);
+    if (at == std::string::npos)
+        return {};
+    const std::size_t start = at + header.size();
+    return reply.substr(start, reply.find("\r\n", start) - start);
+}
+
+} // namespace
+
+TEST_F(RealStudyTest, TablePageWritesTheVariablesAndRefusesOtherKinds)
+{
+    const std::string variables = Serve("query=table&table=0&frames=no");
+    EXPECT_NE(variables.find("HTTP/1.0 200"), std::string::npos);
+    EXPECT_NE(variables.find("class=\"table0_variable\">Q1<"), std::string::npos);
+    EXPECT_NE(variables.find("oui; non;"), std::string::npos);
+    EXPECT_NE(variables.find("Satisfaction"), std::string::npos);
+    for (const char* kind : {"5", "-1", "9"})
+    {
+        SCOPED_TRACE(kind);
+        EXPECT_NE(LocationOf(Serve(std::string("query=table&frames=no&table=") + kind)).find("status=450"),
+                  std::string::npos);
+    }
+}
+
+TEST_F(RealStudyTest, RecordCardShowsTheNextAcceptedRecord)
+{
+    // Only the second record has Q1 = 2: asking for the first moves on to it.
+    const std::string card = Serve("query=table&table=2&frames=no&record=1&change=1&sample=Q1%3D2");
+    EXPECT_NE(card.find("<b>K2</b>"), std::string::npos);
+    EXPECT_EQ(card.find("<b>K1</b>"), std::string::npos);
+    EXPECT_NE(card.find("query=modify"), std::string::npos);
+    EXPECT_NE(card.find("1 observation"), std::string::npos);
+    const std::string plain = Serve("query=table&table=2&frames=no&record=3");
+    EXPECT_NE(plain.find("<b>K3</b>"), std::string::npos);
+    EXPECT_NE(plain.find("<b>oui</b>"), std::string::npos);
+}
+
+TEST_F(RealStudyTest, RecordExportsGoToThePagesFolder)
+{
+    const std::string named = Serve("query=table&table=2&frames=no&record=2&format=csv&file=carte.txt&sep=%3B");
+    EXPECT_EQ(LocationOf(named), "carte.csv");
+    ASSERT_TRUE(site.Exists("Pages/carte.csv"));
+    const std::string bytes = site.Read("Pages/carte.csv");
+    EXPECT_EQ(bytes.rfind("\xEF\xBB\xBF", 0), 0u);
+    EXPECT_NE(bytes.find("\"1. \";Cle;K2\r\n\"2. \";Q1;non\r\n"), std::string::npos) << bytes;
+    // A name that is not a plain one takes a working file, which closing deletes.
+    const std::string refused = Serve("query=table&table=2&frames=no&format=text&file=..%2Fx.csv");
+    const std::string location = LocationOf(refused);
+    EXPECT_EQ(location.rfind("_etude", 0), 0u) << location;
+    EXPECT_TRUE(site.Exists("Pages/" + location));
+    EXPECT_FALSE(site.Exists("x.csv"));
+}
+
+TEST_F(RealStudyTest, ExportThatCannotBeCreatedAnswers500)
+{
+    std::filesystem::create_directories(site.Path("Pages/bloque.csv"));
+    const std::string reply = Serve("query=table&table=2&frames=no&format=csv&file=bloque.csv");
+    EXPECT_NE(LocationOf(reply).find("status=500"), std::string::npos) << reply;
+}
+
+TEST_F(RealStudyTest, StructuredListOfARequestTemplate)
+{
+    const std::string list = Serve("query=table&table=4&frames=no&text=fiche&sort=Q1");
+    EXPECT_NE(list.find("Q1 <b>oui</b>"), std::string::npos) << list;
+    EXPECT_NE(list.find("Q1 <b>non</b>"), std::string::npos);
+    EXPECT_EQ(CountOf(list, "fiche<br/>"), 3);
+    for (const char* text : {"2", "-1", ""})
+    {
+        SCOPED_TRACE(text);
+        EXPECT_NE(LocationOf(Serve(std::string("query=table&table=4&frames=no&text=") + text)).find("status=450"),
+                  std::string::npos);
+    }
+}
+
+TEST_F(RealStudyTest, FlushSavesPendingAnswersAndAnswersOk)
+{
+    const std::string first = Serve("query=flush");
+    EXPECT_NE(first.find("HTTP/1.0 200"), std::string::npos);
+    EXPECT_NE(first.find("ok"), std::string::npos);
+    // A change kept for later, then a flush: written now.
+    std::filesystem::remove(site.Path("Etudes/etude.rep"));
+    StudyLease lease = server.Studies().Find(StudyFile(), clock.Milliseconds());
+    ASSERT_TRUE(lease);
+    lease->GetStudyDocument()->AnswersChanged(true);
+    lease.Release();
+    (void)Serve("query=flush");
+    EXPECT_TRUE(site.Exists("Etudes/etude.rep"));
+    lease = server.Studies().Find(StudyFile(), clock.Milliseconds());
+    ASSERT_TRUE(lease);
+    EXPECT_EQ(lease->PendingAnswersSince(), 0);
+}
+
+TEST_F(RealStudyTest, RefusalLinkExpandsTheRequestFields)
+{
+    const std::string reply = Serve("query=results&key=K7&aspxid=S1");
+    EXPECT_EQ(LocationOf(reply), "http://site/refus?k=K7&id=S1") << reply;
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "web/study/ServedStudy.h"
+
+#include <memory>
+#include <string>
+
+class ServerClock;
+class Study;
+
+// The study server's view of one study document of study/: the server speaks
+// native paths and std::string, the study its own String and File. It owns
+// the study, which stays in the program's list of open studies (Studies) as
+// long as the adapter lives.
+class StudyAdapter : public ServedStudy
+{
+public:
+    // clock gives the server's millisecond time (the pending-answers time is
+    // reported on it); null for the system clock.
+    explicit StudyAdapter(std::unique_ptr<Study> study, const ServerClock* clock = nullptr);
+    ~StudyAdapter() override;
+
+    Study* GetStudyDocument() override { return study.get(); }
+
+    std::string GetFile() const override;
+    std::string GetDataSourceFile() const override;
+    std::string GetAnswersFile() const override;
+    std::string GetName() const override;
+    std::string GetTitle() const override;
+    std::string GetOnlineId() const override;
+    int GetQuestionCount() const override;
+    int GetRecordCount() const override;
+    std::optional<std::string> GetKeyQuestionLabel() const override;
+    bool HasSheets() const override;
+    int FindRecordByKey(const std::string& key) const override;
+
+    StudyAccess GetAccess() const override;
+    void SetAccess(int level, int state, const std::string& code) override;
+    [[nodiscard]] bool Save() override;
+    bool IsValidReference(const std::string& reference) const override;
+    bool IsReferenceUsed(const std::string& reference) const override;
+
+    std::int64_t PendingAnswersSince() const override;
+    [[nodiscard]] bool SaveAnswers(bool force) override;
+
+    void ReadCompanionSettings() override;
+    void SetHostedInfo(const std::string& xml) override;
+    void SetLanguage(const std::string& code) override;
+    std::vector<std::string> GetLanguages() const override;
+    std::string GetSignature(const std::string& language) const override;
+    std::string GetModel() const override;
+    std::string ResolvePath(const std::string& name) const override;
+    [[nodiscard]] bool SelectSample(const std::string& sample) override;
+
+    std::optional<StudySheet> FindQuerySheet(const std::string& value) const override;
+    std::string WriteIdentificationForm(int which, const std::string& text, const std::string& fieldName) override;
+    void EnsureQuerySheets(int query, const std::string& xstyle, int content, const std::string& variables,
+                           const std::string& objects, bool place) override;
+
+private:
+    std::unique_ptr<Study> study;
+    const ServerClock& clock;
+};
+
+// Opens the study of a requested file for the server: the study file of the
+// same name with ".hyp", else ".qvnx", else the file itself as a study file
+// or, with another extension, as a questionnaire. Nothing is asked: a study
+// that does not open gives null.
+class StudyFileOpener : public StudyOpener
+{
+public:
+    std::unique_ptr<ServedStudy> OpenFromFile(const std::string& file) override;
+};
+
+// The real study services of the study server (the opener), installed once
+// by the program's start-up.
+void InstallStudyServerServices();
