@@ -131,7 +131,7 @@ void Sheet::Reset()
     scannerVariable.Clear();
     scannerId = 0;
     scannerFrame = scannerCode1 = scannerCode2 = scannerCode3 = {};
-    scannerItems.clear();
+    scannerItems.RemoveAll();
     viewRect = {-1, -1, -1, -1};
     profile = Profile();
     weightingVariable.Clear();
