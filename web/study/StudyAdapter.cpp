@@ -18,9 +18,7 @@
 #include "survey/Question.h"
 #include "survey/SurveyReadResult.h"
 #include "web/http/ServerClock.h"
-#include "web/study/HostedInfo.h"
 #include "web/study/StudyFiles.h"
-#include "web/study/StudyReference.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -192,7 +190,10 @@ void StudyAdapter::SetAccess(int level, int state, const std::string& code)
 
 bool StudyAdapter::Save() { return study->Save(); }
 
-bool StudyAdapter::IsValidReference(const std::string& reference) const { return IsStudyReference(reference); }
+bool StudyAdapter::IsValidReference(const std::string& reference) const
+{
+    return Study::CheckReference(FromStdString(reference));
+}
 
 bool StudyAdapter::IsReferenceUsed(const std::string& reference) const
 {
@@ -230,15 +231,7 @@ void StudyAdapter::ReadCompanionSettings()
     input.Close();
 }
 
-void StudyAdapter::SetHostedInfo(const std::string& xml)
-{
-    const HostedInfo info = ReadHostedInfo(xml, StudyLanguageCodes());
-    study->maxReplies = info.maxReplies;
-    study->expiry = info.expiry;
-    study->signatures.RemoveAll();
-    for (const std::string& signature : info.signatures)
-        study->signatures.AddString(FromStdString(signature));
-}
+void StudyAdapter::SetHostedInfo(const std::string& xml) { study->ReadHostedLimits(FromStdString(xml)); }
 
 void StudyAdapter::SetLanguage(const std::string& code) { study->SetLanguage(FromStdString(code)); }
 
@@ -252,10 +245,7 @@ std::vector<std::string> StudyAdapter::GetLanguages() const
 
 std::string StudyAdapter::GetSignature(const std::string& language) const
 {
-    std::vector<std::string> signatures;
-    for (int i = 0; i < study->signatures.GetCount(); ++i)
-        signatures.push_back(ToStdString(study->signatures.GetAt(i)));
-    return FindSignature(signatures, language);
+    return ToStdString(study->GetSignature(FromStdString(language)));
 }
 
 std::string StudyAdapter::GetModel() const { return ToStdString(study->model); }

@@ -2,6 +2,7 @@
 #include "core/io/FileSystem.h"
 #include "core/persist/PropertyInputStream.h"
 #include "core/persist/PropertyOutputStream.h"
+#include "core/text/StdString.h"
 #include "platform/sys/PasswordHash.h"
 #include "script/ScriptServices.h"
 #include "sheets/Sheet.h"
@@ -17,10 +18,8 @@
 #include "tests/support/SurveyAnswers.h"
 #include "tests/web/ServerTestSupport.h"
 #include "web/http/HTTPRequest.h"
-#include "web/study/HostedInfo.h"
 #include "web/study/Server.h"
 #include "web/study/StudyAdapter.h"
-#include "web/study/StudyReference.h"
 
 #include <gtest/gtest.h>
 
@@ -313,16 +312,18 @@ TEST_F(RealStudyTest, HostedInfoGivesLimitsAndSignatures)
     EXPECT_EQ(study->GetSignature("FR"), "");
 }
 
-TEST(StudyReferenceTest, ChecksTheInterleavedChecksum)
+TEST_F(RealStudyTest, ReferencesAreCheckedByTheirInterleavedChecksum)
 {
-    const std::string reference = ExtendStudyReference("A1B2C3D4");
+    const std::unique_ptr<ServedStudy> study = Open(StudyFile());
+    ASSERT_NE(study, nullptr);
+    const std::string reference = ToStdString(ExtendReference("A1B2C3D4"));
     ASSERT_EQ(reference.size(), 16u);
-    EXPECT_TRUE(IsStudyReference(reference));
+    EXPECT_TRUE(study->IsValidReference(reference));
     std::string changed = reference;
     changed[1] = changed[1] == '9' ? '0' : static_cast<char>(changed[1] + 1);
-    EXPECT_FALSE(IsStudyReference(changed));
-    EXPECT_FALSE(IsStudyReference(reference.substr(0, 15)));
-    EXPECT_FALSE(IsStudyReference(""));
+    EXPECT_FALSE(study->IsValidReference(changed));
+    EXPECT_FALSE(study->IsValidReference(reference.substr(0, 15)));
+    EXPECT_FALSE(study->IsValidReference(""));
 }
 
 namespace
