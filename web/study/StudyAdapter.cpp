@@ -217,19 +217,7 @@ std::int64_t StudyAdapter::PendingAnswersSince() const
 
 bool StudyAdapter::SaveAnswers(bool force) { return study->FlushAnswers(force); }
 
-void StudyAdapter::ReadCompanionSettings()
-{
-    const File companion(study->GetFilePath().GetPathWithoutExtension() + ".xml");
-    if (study->path.IsEmpty() || !companion.Exists())
-        return;
-    FileInputStream input;
-    if (!input.Open(companion))
-        return;
-    XMLPropertyReader reader(input);
-    if (reader.ReadDeclaration() != 0)
-        (void)study->ReadPublishXML(reader, true);
-    input.Close();
-}
+void StudyAdapter::ReadCompanionSettings() { (void)study->ReloadPublishSettings(); }
 
 void StudyAdapter::SetHostedInfo(const std::string& xml) { study->ReadHostedLimits(FromStdString(xml)); }
 
