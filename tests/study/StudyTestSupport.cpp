@@ -1,6 +1,7 @@
 #include "tests/study/StudyTestSupport.h"
 
 #include "study/SheetExportRequest.h"
+#include "web/html/HtmlCharset.h"
 
 #include "core/Service.h"
 #include "core/io/File.h"
@@ -191,6 +192,7 @@ void FakeSheets::WriteExport(Sheet& sheet, const SheetExportRequest& request, St
 {
     const std::string text = Str(sheet.name) + ":" + DescribeExportRequest(request);
     exports.push_back(text);
+    charsets.push_back(Str(GetHtmlCharset()));
     names.AddString(String(text.c_str()));
     values.AddString(request.baseFile);
 }

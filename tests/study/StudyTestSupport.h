@@ -121,6 +121,8 @@ public:
     // Style names by number for FindStyleNumber, as "kind:name".
     std::vector<std::string> styles;
     std::vector<std::string> exports;
+    // The HTML character set in force at each write.
+    std::vector<std::string> charsets;
     // Rows of translatable texts, one entry per language.
     std::vector<std::vector<std::string>> texts;
     int samplesInvalidated = 0;
