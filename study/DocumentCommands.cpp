@@ -50,7 +50,7 @@ const platform::ACCEL documentAccelerators[] = {
     {FALT, static_cast<WORD>('?'), CommandFewerDecimals},
 };
 
-DocumentDialogs& Dialogs()
+DocumentDialogs& DocumentCommandDialogs()
 {
     return Service<DocumentDialogs>::Get();
 }
@@ -82,18 +82,18 @@ Document::Document()
 
 void Document::MapDocumentCommands()
 {
-    MapCommand(CommandReports, [this] { Dialogs().ShowReports(*this); });
-    MapCommand(CommandReportsButton, [this] { Dialogs().ShowReports(*this); });
-    MapCommand(CommandImport, [this] { Dialogs().ShowDownload(*this); });
+    MapCommand(CommandReports, [this] { DocumentCommandDialogs().ShowReports(*this); });
+    MapCommand(CommandReportsButton, [this] { DocumentCommandDialogs().ShowReports(*this); });
+    MapCommand(CommandImport, [this] { DocumentCommandDialogs().ShowDownload(*this); });
     MapUpdate(CommandImport, [](platform::CommandState& state) {
         state.Enable(Service<DocumentShell>::Get().IsImportAllowed());
     });
-    MapCommand(CommandProfiles, [this] { Dialogs().ShowProfiles(*this); });
-    MapCommand(CommandTables, [this] { Dialogs().ShowDatabaseProperties(*this, 0, DatabaseEditable()); });
-    MapCommand(CommandValueLists, [this] { Dialogs().ShowDatabaseProperties(*this, 1, DatabaseEditable()); });
-    MapCommand(CommandRelations, [this] { Dialogs().ShowDatabaseRelations(*this); });
+    MapCommand(CommandProfiles, [this] { DocumentCommandDialogs().ShowProfiles(*this); });
+    MapCommand(CommandTables, [this] { DocumentCommandDialogs().ShowDatabaseProperties(*this, 0, DatabaseEditable()); });
+    MapCommand(CommandValueLists, [this] { DocumentCommandDialogs().ShowDatabaseProperties(*this, 1, DatabaseEditable()); });
+    MapCommand(CommandRelations, [this] { DocumentCommandDialogs().ShowDatabaseRelations(*this); });
     MapCommand(CommandCompute, [this] { RunComputation(); });
-    MapCommand(CommandReplace, [this] { Dialogs().ShowReplaceAnswers(*this); });
+    MapCommand(CommandReplace, [this] { DocumentCommandDialogs().ShowReplaceAnswers(*this); });
     MapCommand(CommandStageDialog, [this] { RunStageDialog(); });
     MapCommand(CommandControlPanel, [this] { (void)CloseIfAllowed(); });
     for (int stage = 1; stage <= 6; stage++)
@@ -116,9 +116,9 @@ void Document::MapDocumentCommands()
     };
     MapCommand(CommandNewSheet, newSheet);
     MapCommand(CommandNewSheetButton, newSheet);
-    MapCommand(CommandSheetsManager, [this] { Dialogs().ShowSheets(*this, ActiveSheetIsForm(sheets.get())); });
-    MapCommand(CommandGeneralOptions, [this] { Dialogs().ShowSetupProperties(*this, SetupPageNumbers); });
-    MapCommand(CommandStatisticsOptions, [this] { Dialogs().ShowSetupProperties(*this, SetupPageThresholds); });
+    MapCommand(CommandSheetsManager, [this] { DocumentCommandDialogs().ShowSheets(*this, ActiveSheetIsForm(sheets.get())); });
+    MapCommand(CommandGeneralOptions, [this] { DocumentCommandDialogs().ShowSetupProperties(*this, SetupPageNumbers); });
+    MapCommand(CommandStatisticsOptions, [this] { DocumentCommandDialogs().ShowSetupProperties(*this, SetupPageThresholds); });
     // Embedded objects have no links here: the links dialog has nothing to show.
     MapCommand(CommandOleLinks, [] {});
     MapUpdate(CommandOleLinks, [](platform::CommandState& state) { state.Enable(false); });

@@ -4,7 +4,9 @@
 #include "platform/win/MessageBox.h"
 #include "platform/win/WinConstants.h"
 #include "script/NewStudyRequest.h"
+#include "platform/framework/DocumentTemplate.h"
 #include "study/DocumentAccelerators.h"
+#include "study/StudyScriptOpener.h"
 #include "study/WorkStages.h"
 #include "survey/DBase.h"
 #include "tests/study/DocumentCommandsSupport.h"
@@ -417,4 +419,22 @@ TEST_F(DocumentCommandsTest, AScriptsNewStudyGetsItsFirstSheetWithoutTheStageDia
     EXPECT_EQ(dialogs.dialogs.stagesShown, 0);
     EXPECT_EQ(shell.values.editingEnabled, 1);
     EXPECT_EQ(shell.values.sheetsShown, 1);
+}
+
+TEST_F(DocumentCommandsTest, ScriptFilesOpenStudiesThroughTheTemplate)
+{
+    const std::string folder = TestFolder("document_script_open");
+    std::unique_ptr<DBase> source = MakeDatabase((folder + "/d.que").c_str());
+    ASSERT_TRUE(source->WriteQuestionnaireFile(source->GetFile(), true));
+    platform::DocumentTemplate documents("Talvek!\nTalvek!\nTalvek!\n\n.hyp\nTalvek\nEtude Talvek!",
+                                         [] { return std::make_unique<Document>(); }, nullptr, nullptr);
+    StudyScriptOpener opener(documents);
+    // A questionnaire without its study makes a new study from it.
+    EXPECT_TRUE(opener.OpenDocumentFile((folder + "/d.que").c_str()));
+    EXPECT_EQ(documents.GetDocuments().size(), 1u);
+    EXPECT_EQ(dialogs.dialogs.sourcesAsked, 0);
+    // A study file that is not there opens nothing.
+    platform::SetMessageBoxEcho(false);
+    EXPECT_FALSE(opener.OpenDocumentFile((folder + "/absent.hyp").c_str()));
+    EXPECT_EQ(documents.GetDocuments().size(), 1u);
 }

@@ -264,3 +264,36 @@ TEST_F(ObservationExportsTest, TheOfficeCopyReportsWhatTheModuleAnswers)
     EXPECT_EQ(Messages(), std::vector<std::string>{"Echec de la copie vers Office."});
     EXPECT_EQ(folder.Calls(), "");
 }
+
+TEST_F(ObservationExportsTest, AReportIsWrittenOncePerProfileAsAList)
+{
+    for (const char* name : {"Hommes", "Femmes"})
+    {
+        auto* profile = new Profile();
+        profile->SetName(name);
+        profile->expression = "Q1 = 1";
+        study.profiles.Add(profile);
+    }
+    Profile* former = study.profiles[1];
+    study.SetCurrentProfile(former);
+    Report* report = study.AddReport();
+    ASSERT_EQ(report->samplesMode, 1);
+    String list;
+    study.ExportReport(*report, 6, none, list);
+    ASSERT_EQ(Exports().size(), 3u);
+    for (int i = 0; i < 3; i++)
+    {
+        SCOPED_TRACE(i);
+        const std::string& written = Exports()[static_cast<size_t>(i)];
+        EXPECT_EQ(written.rfind("list,Page,Tableaux:6|000|etude|" + std::to_string(i + 1) + "_|", 0), 0u) << written;
+        EXPECT_NE(written.find(" | |-1|-1"), std::string::npos) << written;
+    }
+    EXPECT_EQ(study.currentProfile, former);
+    EXPECT_EQ(study.profiles.GetCount(), 2);
+
+    // Without profiles, the report's sheets go as a sheet list.
+    Exports().clear();
+    report->samplesMode = 0;
+    study.ExportReport(*report, 6, none, list);
+    EXPECT_EQ(Exports(), std::vector<std::string>{"list,Page,Tableaux:6|000|etude|||-1|-1"});
+}
