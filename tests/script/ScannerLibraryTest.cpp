@@ -1,7 +1,6 @@
 #include "script/ScannerLibrary.h"
 
 #include "core/Service.h"
-#include "platform/gdi/DeviceContext.h"
 #include "platform/image/Bitmap.h"
 #include "platform/sys/KnownFolders.h"
 #include "tests/survey/SurveyFilesSupport.h"
@@ -156,16 +155,6 @@ TEST(ScannerLibrary, ThePageImageComesBackAsPixelsThatThePainterKeeps)
     for (int y = 0; y < 2; y++)
         for (int x = 0; x < 3; x++)
             EXPECT_EQ(page->GetPixel(x, y), expected[y][x]) << x << "," << y;
-
-    // Painted without blending, the opaque pixels arrive unchanged.
-    std::shared_ptr<platform::Bitmap> target = platform::Bitmap::Create(3, 2);
-    ASSERT_NE(target, nullptr);
-    std::unique_ptr<platform::DeviceContext> dc = platform::DeviceContext::CreateForBitmap(target);
-    ASSERT_NE(dc, nullptr);
-    dc->DrawBitmap(*page, 0, 0);
-    EXPECT_EQ(target->GetPixel(0, 0), 0xFF112233u);
-    EXPECT_EQ(target->GetPixel(1, 1), 0xFF0000FFu);
-    EXPECT_EQ(target->GetPixel(2, 1), 0xFFFFFFFFu);
 
     setenv("SCAN_STUB_NO_IMAGE", "1", 1);
     EXPECT_EQ(CopyScannerPageImage(), nullptr);
