@@ -22,7 +22,9 @@ class ScannerFolder
 public:
     explicit ScannerFolder(const char* module)
     {
-        folder = std::filesystem::path(SUITE_OUTPUT_DIR) / "scanner_program";
+        // One folder per test: the tests of a binary run in parallel processes.
+        folder = std::filesystem::path(SUITE_OUTPUT_DIR) /
+                 (std::string("scanner_program_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder / "Modules");
         if (module)

@@ -41,7 +41,9 @@ class ReportModuleFolder
 public:
     explicit ReportModuleFolder(bool withModule)
     {
-        folder = std::filesystem::path(SUITE_OUTPUT_DIR) / "office_program";
+        // One folder per test: the tests of a binary run in parallel processes.
+        folder = std::filesystem::path(SUITE_OUTPUT_DIR) /
+                 (std::string("office_program_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder / "Modules");
         if (withModule)
@@ -81,8 +83,10 @@ protected:
         platform::ClearMessageBoxLog();
         platform::SetMessageBoxEcho(false);
         shell.values.office = "1111000";
-        study.path = File((TestFolder("observation_exports") + "/etude.hyp").c_str());
-        study.SetDatabase(MakeDatabase((TestFolder("observation_exports") + "/etude.que").c_str()));
+        const std::string folder =
+            TestFolder((std::string("observation_exports_") + ::testing::UnitTest::GetInstance()->current_test_info()->name()).c_str());
+        study.path = File((folder + "/etude.hyp").c_str());
+        study.SetDatabase(MakeDatabase((folder + "/etude.que").c_str()));
         Sheets(study).sheets = {&page, &form, &tables};
     }
     ~ObservationExportsTest() override
