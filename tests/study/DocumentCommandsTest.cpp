@@ -36,7 +36,11 @@ protected:
     // A study of five observations with the given sheets (name, kind).
     void WithSheets(std::initializer_list<std::pair<const char*, int>> list)
     {
-        document.SetDatabase(MakeDatabase((TestFolder("document_commands") + "/etude.que").c_str()));
+        const std::string folder = TestFolder(
+            (std::string("document_commands_") + ::testing::UnitTest::GetInstance()->current_test_info()->name()).c_str());
+        // The computation saves the study: it goes to the test's folder.
+        document.path = File((folder + "/etude.hyp").c_str());
+        document.SetDatabase(MakeDatabase((folder + "/etude.que").c_str()));
         for (const auto& [name, kind] : list)
         {
             owned.push_back(std::make_unique<Sheet>(name, kind >= 4));
