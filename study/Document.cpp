@@ -3,6 +3,7 @@
 #include "core/BusyCursor.h"
 #include "core/Service.h"
 #include "core/io/InputStream.h"
+#include "script/NewStudyRequest.h"
 #include "study/StudyDialogs.h"
 #include "study/StudyShellValues.h"
 #include "survey/DBase.h"
@@ -162,7 +163,14 @@ bool Document::OnNewDocument()
         (void)database->RecomputeVariables(nullptr, &statistics, nullptr, true);
         shell.ClearRecomputeAsked();
     }
-    return dialogs.ShowStageDialog(*this);
+    // A script's NouvelleEtude asks for the first sheet instead of the stage dialog.
+    const NewStudyRequest& request = GetNewStudyRequest();
+    if (request.sheetKind < 0)
+        return dialogs.ShowStageDialog(*this);
+    const int style = sheets ? sheets->FindStyleNumber(request.sheetKind, request.styleName) : 1;
+    (void)CreateSheet(request.sheetKind, style, String(), 0, request.variables, String(), true, true);
+    shell.EnableEditing();
+    return true;
 }
 
 bool Document::OnOpenDocument(const std::string& file)

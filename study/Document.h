@@ -14,7 +14,8 @@ class PublicationSession;
 class Document : public platform::DocumentBase, public Study
 {
 public:
-    Document() = default;
+    // Maps the document's commands (DocumentCommands.cpp).
+    Document();
     ~Document() override = default;
 
     void DeleteContents() override;
@@ -54,10 +55,28 @@ public:
     // Publishing to the host once the wizard finished (DocumentPublish.cpp):
     // false when the copy dialog was cancelled or a transfer failed.
     bool PublishCopy(Sheet* sheet, PublicationSession& publication, bool open);
+    // Work stages (DocumentStages.cpp): whether a sheet is shown. The stage
+    // commands pass no sheet, value 1 and no dialog flag.
+    bool GoToStage(int stage, Sheet* sheet, int value, bool fromDialog);
+    // The stage dialog; when cancelled, the study closes unless the user
+    // cancels the save question, and then the dialog shows again.
+    void RunStageDialog();
+    // New sheets through their wizards (DocumentSheets.cpp); null when cancelled.
+    Sheet* NewViewSheet(bool tables, bool graph);
+    Sheet* NewFormSheet();
+    void NewProfile();
+    void RunComputation();
+    // 35226 (more) and 35227 (fewer) on the first two decimal counts.
+    void ChangeDecimals(int step);
 
 private:
     bool SendPublishedFiles(PublicationSession& publication, const std::vector<String>& shortcutFiles);
     void WritePublicationSummary(PublicationSession& publication);
+    void MapDocumentCommands();
+    void CloseShownSheets(bool forms, bool views);
+    Sheet* FindStageSheet(int stage) const;
+    Sheet* CreateStageSheet(int stage);
+    bool RunNewSheetWizard(Sheet* sheet, bool form, bool tables, bool graph);
     bool ReadStudyFile(const String& file);
     bool ReadKeyedStudy(const String& bytes, const String& file);
     bool FinishOpening();

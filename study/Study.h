@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 class DBase;
@@ -309,6 +310,24 @@ public:
     static String JoinExportEntries(const Strings& names, const Strings& values, const Strings& extras);
     static void PadList(const String& text, Strings& list, const Strings& other);
     static bool IsExportKindWanted(int kind, int askedKind, const bool flags[3], const bool askedFlags[3]);
+
+    // Exports by observation (StudyObservationExports.cpp): each gives the
+    // list text of what the sheet writers wrote. Ranges are (first, last)
+    // pairs numbered from 1, last included; an observation alone is a record
+    // index. Kind -1 asks for every kind the "Office" setting allows; the
+    // switches are those of an HTML page (kind 1). Outside server mode the
+    // list then goes to the office copy.
+    using ExportRanges = std::vector<std::pair<int, int>>;
+    void ExportObservations(Sheet& sheet, bool withSamples, const ExportRanges& observations,
+                            const ExportRanges& pages, int kind, const bool switches[3], String& list);
+    void ExportObservation(Sheet& sheet, int observation, int kind, const bool switches[3], String& list);
+    void ExportObservationPages(Sheet& sheet, int observation, const ExportRanges& pages, int kind,
+                                const bool switches[3], String& list);
+    void ExportSheetList(const std::vector<Sheet*>& list, int kind, const bool switches[3], String& out);
+    void ExportReport(Report& report, int kind, const bool switches[3], String& list);
+    // Writes the list to the file and hands it to the report module's office
+    // copy; a failure is shown in one stop message. False when it failed.
+    bool SaveToOffice(const String& file, const String& list, int mode);
 
     // Identity, file and survey.
     File path;

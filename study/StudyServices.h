@@ -19,6 +19,7 @@ class Question;
 class ResultCell; // a cell of a result table (objects)
 class Sheet;      // one page of a study (sheets)
 class Study;
+struct SheetExportRequest;
 
 // The sheets of one study, owned by it.
 class StudySheets
@@ -102,6 +103,25 @@ public:
     // list per language of the program (the first language's list is the
     // key), taken by every text whose first-language text is listed.
     virtual void ApplyTranslations(const std::vector<Strings>& /*lists*/) {}
+    // Work stages, document commands and exports by observation.
+    // The remembered current view and current form (null when none).
+    virtual Sheet* GetCurrentViewSheet() const { return nullptr; }
+    virtual Sheet* GetCurrentFormSheet() const { return nullptr; }
+    // The sheet takes the kind with the default style of that kind.
+    virtual void SetKind(Sheet&, int /*kind*/) {}
+    // Takes the sheet out of the list and deletes it.
+    virtual void RemoveSheet(Sheet*) {}
+    // The number (as ApplyStyle takes it) of the program's style sheet of
+    // the kind with that name; 1 when none has it.
+    virtual int FindStyleNumber(int /*kind*/, const String& /*name*/) const { return 1; }
+    // The sheet writers: each written file appends one name and one value
+    // (its path) to the lists; a file that cannot be written adds nothing.
+    virtual void WriteExport(Sheet&, const SheetExportRequest&, Strings& /*names*/, Strings& /*values*/) {}
+    // Several sheets written as a whole by the list's own writers.
+    virtual void WriteListExport(const std::vector<Sheet*>&, const SheetExportRequest&, Strings& /*names*/,
+                                 Strings& /*values*/)
+    {
+    }
 };
 
 // The study's media list, owned by it.

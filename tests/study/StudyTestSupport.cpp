@@ -1,5 +1,8 @@
 #include "tests/study/StudyTestSupport.h"
 
+#include "study/SheetExportRequest.h"
+#include "web/html/HtmlCharset.h"
+
 #include "core/Service.h"
 #include "core/io/File.h"
 #include "core/persist/PropertyInputStream.h"
@@ -146,6 +149,64 @@ void FakeSheets::AddTranslatableTexts(std::vector<Strings>& lists) const
     for (const std::vector<std::string>& row : texts)
         for (size_t i = 0; i < lists.size() && i < row.size(); i++)
             lists[i].Add(row[i].c_str());
+}
+
+void FakeSheets::SetKind(Sheet& sheet, int kind)
+{
+    sheet.kind = kind;
+    sheet.form = kind >= 4;
+}
+
+void FakeSheets::RemoveSheet(Sheet* sheet)
+{
+    std::erase(sheets, sheet);
+    std::erase_if(read, [sheet](const std::unique_ptr<Sheet>& owned) { return owned.get() == sheet; });
+}
+
+int FakeSheets::FindStyleNumber(int kind, const String& name) const
+{
+    const std::string key = std::to_string(kind) + ":" + Str(name);
+    for (std::size_t i = 0; i < styles.size(); i++)
+        if (styles[i] == key)
+            return static_cast<int>(i) + 1;
+    return 1;
+}
+
+namespace
+{
+
+std::string DescribeExportRequest(const SheetExportRequest& r)
+{
+    std::string base = Str(r.baseFile);
+    base = base.substr(base.find_last_of('/') + 1);
+    std::string text = std::to_string(r.kind) + "|";
+    for (bool on : r.switches)
+        text += on ? "1" : "0";
+    return text + "|" + base + "|" + Str(r.prefix) + "|" + Str(r.title) + "|" + std::to_string(r.observation) +
+           "|" + std::to_string(r.page);
+}
+
+} // namespace
+
+void FakeSheets::WriteExport(Sheet& sheet, const SheetExportRequest& request, Strings& names, Strings& values)
+{
+    const std::string text = Str(sheet.name) + ":" + DescribeExportRequest(request);
+    exports.push_back(text);
+    charsets.push_back(Str(GetHtmlCharset()));
+    names.AddString(String(text.c_str()));
+    values.AddString(request.baseFile);
+}
+
+void FakeSheets::WriteListExport(const std::vector<Sheet*>& list, const SheetExportRequest& request, Strings& names,
+                                 Strings& values)
+{
+    std::string text = "list";
+    for (const Sheet* sheet : list)
+        text += "," + Str(sheet->name);
+    text += ":" + DescribeExportRequest(request);
+    exports.push_back(text);
+    names.AddString(String(text.c_str()));
+    values.AddString(request.baseFile);
 }
 
 Sheet* FakeSheets::AppendSheet(int kind)

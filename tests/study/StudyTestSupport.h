@@ -106,6 +106,17 @@ public:
     void AddGroupObject(Sheet&, const std::vector<Question*>& questions) override;
     void RefreshObjects(Sheet&) override { refreshed++; }
     void ApplyTranslations(const std::vector<Strings>& lists) override { translations = lists; }
+    // Stages and exports.
+    Sheet* GetCurrentViewSheet() const override { return currentView; }
+    Sheet* GetCurrentFormSheet() const override { return currentForm; }
+    void SetKind(Sheet& sheet, int kind) override;
+    void RemoveSheet(Sheet* sheet) override;
+    int FindStyleNumber(int kind, const String& name) const override;
+    // Each write is recorded as "kind|switches|base|prefix|title|observation|page"
+    // (the base without its folder) and adds one entry named after it.
+    void WriteExport(Sheet& sheet, const SheetExportRequest& request, Strings& names, Strings& values) override;
+    void WriteListExport(const std::vector<Sheet*>& list, const SheetExportRequest& request, Strings& names,
+                         Strings& values) override;
 
     std::vector<Sheet*> sheets;
     // The sheets that reading made.
@@ -114,6 +125,13 @@ public:
     std::vector<std::string> rebound;
     std::vector<std::string> placed;
     int refreshed = 0;
+    Sheet* currentView = nullptr;
+    Sheet* currentForm = nullptr;
+    // Style names by number for FindStyleNumber, as "kind:name".
+    std::vector<std::string> styles;
+    std::vector<std::string> exports;
+    // The HTML character set in force at each write.
+    std::vector<std::string> charsets;
     // Rows of translatable texts, one entry per language.
     std::vector<std::vector<std::string>> texts;
     int samplesInvalidated = 0;

@@ -1,0 +1,8 @@
+#include "study/StudyScriptOpener.h"
+
+#include "study/StudyTemplate.h"
+
+bool StudyScriptOpener::OpenDocumentFile(const String& path)
+{
+    return OpenStudyDocument(documents, File(path)) != nullptr;
+}
