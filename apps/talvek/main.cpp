@@ -63,6 +63,8 @@ void InstallDesktopServices(WinApp& app)
     static StudyDesktop* desktop = new StudyDesktop(app);
     Service<DesktopStudies>::Install(desktop);
     Service<DesktopContext>::Install(desktop);
+    static ScriptBasicRunner scripts(app);
+    Service<ScriptFileRunner>::Install(&scripts);
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 #include "shell/app/StudyDesktop.h"
 
+#include "core/Service.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/DocumentTemplate.h"
+#include "script/ScriptBasic.h"
 #include "study/Document.h"
+#include "study/StudyScriptOpener.h"
 #include "study/Study.h"
 #include "study/StudyTemplate.h"
 #include "survey/Survey.h"
@@ -12,6 +15,17 @@ platform::DocumentTemplate* StudyDesktop::GetTemplate() const
 {
     const auto& templates = application.GetDocumentTemplates();
     return templates.empty() ? nullptr : templates.front().get();
+}
+
+void ScriptBasicRunner::RunFile(const File& file)
+{
+    const auto& templates = application.GetDocumentTemplates();
+    if (templates.empty())
+        return;
+    StudyScriptOpener opener(*templates.front());
+    ScopedService<ScriptDocumentOpener> opening(&opener);
+    // The engine reports its own errors in a message box.
+    (void)ScriptBasic().RunFile(file);
 }
 
 int StudyDesktop::GetOpenCount() const { return GetStudies().GetCount(); }

@@ -50,6 +50,18 @@ private:
     platform::Application& application;
 };
 
+// Script files run by the script engine, one new engine a run; a study or a
+// questionnaire they open goes through the application's study template.
+class ScriptBasicRunner : public ScriptFileRunner
+{
+public:
+    explicit ScriptBasicRunner(platform::Application& application) : application(application) {}
+    void RunFile(const File& file) override;
+
+private:
+    platform::Application& application;
+};
+
 // Opens help pages and files with the desktop's opener.
 class DesktopPageOpener : public PageOpener
 {
