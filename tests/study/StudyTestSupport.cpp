@@ -17,6 +17,8 @@
 #include "survey/Question.h"
 #include "survey/QuestionTypes.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 
 namespace studytest
@@ -305,7 +307,11 @@ std::string XMLBody(const String& bytes)
 
 std::string TestFolder(const char* name)
 {
+    // ctest runs every test in a process of its own, in parallel: each test
+    // empties and fills a folder of its own.
     std::filesystem::path folder = std::filesystem::path(SUITE_OUTPUT_DIR) / name;
+    if (const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info())
+        folder /= std::string(test->test_suite_name()) + "." + test->name();
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder.string();
