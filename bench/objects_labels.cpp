@@ -2,6 +2,7 @@
 // one automatic field, expanded, laid out and painted on a 1000 x 1400
 // surface with the real fonts: what one repaint costs while an object is
 // dragged (target: under 50 ms).
+#include "bench/support/BenchStudySettings.h"
 #include "objects/Object.h"
 #include "objects/labels/Label.h"
 #include "ui/draw/DC.h"
@@ -17,27 +18,6 @@
 
 namespace
 {
-// The settings a program installs at start-up, as far as objects read them.
-class BenchSettings : public StudySettings
-{
-public:
-    int GetLanguageCount() const override { return 1; }
-    String GetLanguageCode(int index) const override { return index == 0 ? "FR" : ""; }
-    int GetLanguageIndex() const override { return 0; }
-    String GetCurrentLanguageCode() const override { return "FR"; }
-    bool UsesDefaultLanguage() const override { return false; }
-    int GetDefaultLanguageIndex() const override { return -1; }
-    void SelectLanguages(const String&) override {}
-    void SetSurveyTextLanguage(const String&) override {}
-    int GetValueDecimals() const override { return 2; }
-    int GetPercentDecimals() const override { return 1; }
-    bool GetThousandsSeparator() const override { return false; }
-    String FormatPercent(double, int) const override { return String(); }
-    bool UsesXMLFormat() const override { return false; }
-    String MakeRelativePath(const String& path, const String&) const override { return path; }
-    String FindMediaFile(const String& path, const String&) const override { return path; }
-};
-
 class TextObject : public Object
 {
 public:
@@ -56,7 +36,7 @@ const char* const Text = "Titre <b>page [Page]</b>\r\nligne <i>deux</i> <font co
 
 void LayOutAndPaint(benchmark::State& state)
 {
-    BenchSettings settings;
+    BenchStudySettings settings;
     ScopedService<StudySettings> installed(&settings);
     StartDrawingObjects(96);
     {

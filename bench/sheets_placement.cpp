@@ -2,6 +2,7 @@
 // 20 to 300 high) on an A4 page sheet with the default spacing: best fit
 // (target: under 0.5 s) and in columns (target: under 10 ms). The user waits
 // on both after every insertion.
+#include "bench/support/BenchStudySettings.h"
 #include "sheets/Sheet.h"
 
 #include "core/Service.h"
@@ -25,26 +26,6 @@ public:
     int GetLastFormNumber() const override { return 128; }
     void SetLastFormNumber(int) override {}
     int GetJpegQuality() const override { return 80; }
-};
-
-class BenchStudySettings : public StudySettings
-{
-public:
-    int GetLanguageCount() const override { return 1; }
-    String GetLanguageCode(int index) const override { return index == 0 ? "FR" : ""; }
-    int GetLanguageIndex() const override { return 0; }
-    String GetCurrentLanguageCode() const override { return "FR"; }
-    bool UsesDefaultLanguage() const override { return false; }
-    int GetDefaultLanguageIndex() const override { return -1; }
-    void SelectLanguages(const String&) override {}
-    void SetSurveyTextLanguage(const String&) override {}
-    int GetValueDecimals() const override { return 2; }
-    int GetPercentDecimals() const override { return 1; }
-    bool GetThousandsSeparator() const override { return false; }
-    String FormatPercent(double, int) const override { return String(); }
-    bool UsesXMLFormat() const override { return false; }
-    String MakeRelativePath(const String& path, const String&) const override { return path; }
-    String FindMediaFile(const String& path, const String&) const override { return path; }
 };
 
 // The same mixed sizes every run.

@@ -3,6 +3,7 @@
 // exclusively (no login check, no merge), and building the query line of
 // every observation, as the study server hands a study's answers out. The
 // figure to read is lines per second each way.
+#include "bench/support/BenchStudySettings.h"
 #include "core/ServerMode.h"
 #include "core/Service.h"
 #include "study/Study.h"
@@ -21,26 +22,6 @@ namespace
 
 constexpr int benchLines = 100000;
 constexpr int benchQuestions = 20;
-
-class BenchSettings : public StudySettings
-{
-public:
-    int GetLanguageCount() const override { return 1; }
-    String GetLanguageCode(int index) const override { return index == 0 ? String("FR") : String(); }
-    int GetLanguageIndex() const override { return 0; }
-    String GetCurrentLanguageCode() const override { return "FR"; }
-    bool UsesDefaultLanguage() const override { return false; }
-    int GetDefaultLanguageIndex() const override { return -1; }
-    void SelectLanguages(const String&) override {}
-    void SetSurveyTextLanguage(const String&) override {}
-    int GetValueDecimals() const override { return 2; }
-    int GetPercentDecimals() const override { return 1; }
-    bool GetThousandsSeparator() const override { return false; }
-    String FormatPercent(double, int) const override { return String(); }
-    bool UsesXMLFormat() const override { return false; }
-    String MakeRelativePath(const String& path, const String&) const override { return path; }
-    String FindMediaFile(const String& path, const String&) const override { return path; }
-};
 
 class BenchShellValues : public StudyShellValues
 {
@@ -112,7 +93,7 @@ struct BenchEnvironment
         SetServerMode(false);
         std::filesystem::remove_all(folder);
     }
-    BenchSettings settings;
+    BenchStudySettings settings;
     BenchShellValues shell;
     StudySettings* previousSettings;
     StudyShellValues* previousShell;
