@@ -199,7 +199,7 @@ bool WinApp::StartDesktop(const File& scriptFile)
         (void)studies.OpenStudy(toOpen); // a failure is the document's to report
     else if (!scriptFile.IsEmpty())
     {
-        // Optional until the script engine's runner is installed (application scripting).
+        // Optional on purpose: the shell's own tests run without a script engine.
         if (ScriptFileRunner* scripts = Service<ScriptFileRunner>::Find())
             scripts->RunFile(scriptFile);
     }

@@ -11,7 +11,6 @@
 #include "script/BasicFormulas.h"
 #include "sheets/Sheet.h"
 #include "study/Study.h"
-#include "study/StudyPublishValues.h"
 #include "study/StudySettings.h"
 #include "survey/AnswersFile.h"
 #include "survey/DBase.h"
@@ -179,12 +178,8 @@ void StudyAdapter::SetAccess(int level, int state, const std::string& code)
 {
     if (level < 0 || level > 3)
         return;
-    if (state == 0)
-        study->accessMask &= ~(1 << level);
-    else
-        study->accessMask |= 1 << level;
     // The study keeps its codes as salted hashes only.
-    study->accessPasswords[level] = state == 2 ? ProtectPassword(FromStdString(code)) : String();
+    study->SetAccessLevel(level, state, FromStdString(code));
     study->SetModified(true, nullptr);
 }
 
