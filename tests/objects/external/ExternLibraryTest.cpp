@@ -1,6 +1,7 @@
 #include "objects/external/ExternLibrary.h"
 
 #include "platform/sys/KnownFolders.h"
+#include "tests/support/TestOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ struct ProgramFolder
 {
     ProgramFolder()
     {
-        folder = std::filesystem::path(SUITE_OUTPUT_DIR) / "extern-program";
+        folder = testsupport::PerTestOutput("extern-program");
         std::filesystem::create_directories(folder / "Modules");
         std::filesystem::copy_file(TEST_EXTERN_PLUGIN, folder / "Modules" / "Graphe.so",
                                    std::filesystem::copy_options::overwrite_existing);
@@ -52,7 +53,7 @@ TEST(ExternLibrary, AResultWithoutTerminatorStopsAtTheBufferEnd)
 TEST(ExternLibrary, OnlyModulesAndApprovedPathsLoad)
 {
     ProgramFolder program;
-    const std::string outside = (std::filesystem::path(SUITE_OUTPUT_DIR) / "extern-elsewhere.so").string();
+    const std::string outside = testsupport::PerTestOutput("extern-elsewhere").string() + ".so";
     std::filesystem::copy_file(TEST_EXTERN_PLUGIN, outside, std::filesystem::copy_options::overwrite_existing);
     struct Case
     {

@@ -4,6 +4,7 @@
 #include "objects/media/Media.h"
 
 #include "tests/objects/ObjectTestSupport.h"
+#include "tests/support/TestOutput.h"
 
 #include "platform/image/Bitmap.h"
 #include "platform/sys/KnownFolders.h"
@@ -29,7 +30,7 @@ struct Modules
 {
     Modules()
     {
-        const auto folder = std::filesystem::path(SUITE_OUTPUT_DIR) / "extern-object-program";
+        const auto folder = testsupport::PerTestOutput("extern-object-program");
         std::filesystem::create_directories(folder / "Modules");
         std::filesystem::copy_file(TEST_EXTERN_PLUGIN, folder / "Modules" / "Carte.so",
                                    std::filesystem::copy_options::overwrite_existing);
@@ -58,7 +59,7 @@ TEST(ExternObject, ALibraryThatDoesNotLoadChangesNothingSilently)
 {
     Modules modules;
     FakeSheet sheet;
-    const std::string outside = (std::filesystem::path(SUITE_OUTPUT_DIR) / "extern-unapproved.so").string();
+    const std::string outside = testsupport::PerTestOutput("extern-unapproved").string() + ".so";
     std::filesystem::copy_file(TEST_EXTERN_PLUGIN, outside, std::filesystem::copy_options::overwrite_existing);
     for (const char* library : {"Missing.dll", outside.c_str()})
     {
@@ -79,7 +80,7 @@ TEST(ExternObject, LayoutAndTitleRow)
     FakeSheet sheet;
     auto bitmap = platform::Bitmap::Create(120, 40);
     bitmap->Fill(0xFF000000);
-    const std::string picture = (std::filesystem::path(SUITE_OUTPUT_DIR) / "extern-picture.png").string();
+    const std::string picture = testsupport::PerTestOutput("extern-picture").string() + ".png";
     ASSERT_EQ(SavePng(bitmap.get(), picture), platform::ImageError::None);
     ExternObject object(&sheet, "Carte.dll");
     object.resultFile = picture.c_str();
