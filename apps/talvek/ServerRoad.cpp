@@ -10,6 +10,8 @@
 #include "platform/sys/SystemLog.h"
 #include "shell/settings/SettingsServices.h"
 #include "shell/settings/Setup.h"
+#include "study/Study.h"
+#include "study/StudyExportSettings.h"
 #include "ui/sys/MessageBoxes.h"
 #include "ui/sys/SettingsFiles.h"
 #include "web/ServerSettings.h"
@@ -19,11 +21,13 @@
 #include "web/server/ServerLoop.h"
 #include "web/server/TlsSettings.h"
 #include "web/study/ServedStudy.h"
+#include "web/study/StudyFiles.h"
 #include "web/study/StudyText.h"
 #include "web/study/Server.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string_view>
 #include <thread>
 #include <unistd.h>
@@ -104,6 +108,31 @@ private:
     std::thread startCall;
 };
 
+// What the exports by observation read on the server road: the office
+// setting, and the folder of generated pages that mirrors a study's folder
+// (the observation exports write their "_" files there, where the server's
+// housekeeping removes them with the study's other generated pages).
+class ServerStudyExportSettings : public StudyExportSettings
+{
+public:
+    ServerStudyExportSettings(const Setup& setup, const Server& server) : setup(setup), server(server) {}
+
+    bool UsesOfficeUTF8() const override { return setup.GetFlagSetting("MiseAuPoint", "OfficeUTF8"); }
+    String GetServerCacheFolder(const Study& study) const override
+    {
+        const File file = study.GetFilePath();
+        const std::string folder =
+            StudyPagesFolder(file.IsEmpty() ? std::string() : ToNativePath(file), server.studiesFolder, server.pagesFolder);
+        std::error_code failed;
+        std::filesystem::create_directories(folder, failed);
+        return FromNativePath(folder.c_str());
+    }
+
+private:
+    const Setup& setup;
+    const Server& server;
+};
+
 // A clean stop takes the key away again, so that nobody reads the id of a
 // process that has ended.
 void RemoveProcessID(const std::string& settingsPath)
@@ -153,6 +182,8 @@ int RunServerRoad()
     ApplyTlsSettings(store, root, settings, server);
     SetupTranslations translations(setup);
     ScopedService<QueryTranslations> installedTranslations(&translations);
+    ServerStudyExportSettings exportSettings(setup, server);
+    ScopedService<StudyExportSettings> installedExportSettings(&exportSettings);
 
     platform::DaemonSignals events;
     const bool haveEvents = events.Install(!foreground);

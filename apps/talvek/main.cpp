@@ -9,6 +9,7 @@
 #include "script/ScriptServices.h"
 #include "sheets/DrawnObjectRoles.h"
 #include "sheets/SheetList.h"
+#include "shell/app/DesktopDocumentShell.h"
 #include "shell/app/StudyDesktop.h"
 #include "shell/app/WinApp.h"
 #include "shell/dialogs/WaitWindows.h"
@@ -63,6 +64,8 @@ void InstallDesktopServices(WinApp& app)
     static StudyDesktop* desktop = new StudyDesktop(app);
     Service<DesktopStudies>::Install(desktop);
     Service<DesktopContext>::Install(desktop);
+    static DesktopDocumentShell documentShell(app);
+    Service<DocumentShell>::Install(&documentShell);
     static ScriptBasicRunner scripts(app);
     Service<ScriptFileRunner>::Install(&scripts);
 }

@@ -1,11 +1,13 @@
 #include "shell/settings/SettingsServices.h"
 
 #include "core/Service.h"
+#include "core/io/FileSystem.h"
 #include "core/text/NumberText.h"
 #include "objects/drawn/RelationServices.h"
 #include "sheets/SheetServices.h"
 #include "shell/datafiles/Languages.h"
 #include "shell/settings/Setup.h"
+#include "study/StudyExportSettings.h"
 #include "study/StudyShellValues.h"
 
 #include <memory>
@@ -76,6 +78,19 @@ private:
     bool recomputeAsked = false;
 };
 
+// The exports by observation on the desktop road. The server road installs
+// its own, which knows the server's folder of generated pages.
+class SetupStudyExportSettings : public StudyExportSettings
+{
+public:
+    explicit SetupStudyExportSettings(const Setup& setup) : setup(setup) {}
+    bool UsesOfficeUTF8() const override { return setup.GetFlagSetting("MiseAuPoint", "OfficeUTF8"); }
+    String GetServerCacheFolder(const Study&) const override { return GetRunTempFolder(); }
+
+private:
+    const Setup& setup;
+};
+
 } // namespace
 
 void InstallPageSettingsServices(Setup& setup)
@@ -83,6 +98,9 @@ void InstallPageSettingsServices(Setup& setup)
     static std::unique_ptr<SetupSheetSettings> sheetSettings;
     static std::unique_ptr<SetupRelationSettings> relationSettings;
     static std::unique_ptr<SetupStudyShellValues> shellValues;
+    static std::unique_ptr<SetupStudyExportSettings> exportSettings;
+    exportSettings = std::make_unique<SetupStudyExportSettings>(setup);
+    Service<StudyExportSettings>::Install(exportSettings.get());
     shellValues = std::make_unique<SetupStudyShellValues>(setup);
     Service<StudyShellValues>::Install(shellValues.get());
     sheetSettings = std::make_unique<SetupSheetSettings>(setup);

@@ -1,5 +1,7 @@
 #include "shell/app/WinApp.h"
 
+#include "shell/app/DesktopDocumentShell.h"
+
 #include "../DesktopDoubles.h"
 #include "../ShellTestSupport.h"
 #include "core/ServerMode.h"
@@ -344,3 +346,30 @@ TEST_F(WinAppTest, StylesOfAReadOnlyFolderGoToTheSettingsFolder)
 }
 
 } // namespace
+
+// The study documents' view of the shell: the run's start-up values, and a
+// stage switch that reaches the idle pass as a form action.
+TEST_F(WinAppTest, TheDocumentShellGivesTheRunsValuesAndQueuesTheFormAction)
+{
+    auto app = Start({"/e/a.hyp", "-stades23", "-stade3"});
+    DesktopDocumentShell shell(*app);
+    EXPECT_EQ(shell.GetAllowedStages(), "23");
+    EXPECT_FALSE(shell.IsInterviewMode());
+    EXPECT_TRUE(shell.IsImportAllowed());
+    EXPECT_EQ(shell.TakePendingStartStage(), 3);
+    EXPECT_EQ(shell.TakePendingStartStage(), 0) << "read once";
+    EXPECT_EQ(shell.GetActiveSheet(), nullptr);
+
+    doubles.forms.shown.clear();
+    doubles.forms.scannerForm = true;
+    doubles.forms.libraryLoads = true;
+    shell.SetPendingFormAction(2, 1, 4);
+    EXPECT_EQ(app->pendingFormAction, 2);
+    EXPECT_TRUE(app->scannerFormRequested);
+    app->OnIdle(0);
+    std::vector<std::string> shown = doubles.forms.shown;
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), "unbind") << "the scanner form ran with its library bound";
+    EXPECT_EQ(doubles.forms.stageCommands.back(), 35240);
+    Close(*app);
+}
