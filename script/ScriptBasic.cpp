@@ -66,23 +66,6 @@ int NewStudyCommand(Basic&, BasicVariant*, BasicVariant* const* arguments, int c
     return OpenScriptDocument(*arguments[0]);
 }
 
-bool ReadScriptFile(const String& path, String& text)
-{
-    FileInputStream input;
-    if (!input.Open(path))
-        return false;
-    char block[65536];
-    for (;;)
-    {
-        const int count = input.Read(block, static_cast<int>(sizeof block));
-        if (count <= 0)
-            break;
-        text.AppendBytes(block, count);
-    }
-    input.Close();
-    return true;
-}
-
 } // namespace
 
 const NewStudyRequest& GetNewStudyRequest()
@@ -131,7 +114,7 @@ void ScriptBasic::InitializeTables()
 bool ScriptBasic::RunFile(const String& path)
 {
     String text;
-    if (!ReadScriptFile(path, text))
+    if (!ReadFileBytes(path, text))
         return false;
     text.AppendChar('\n');
     Compile(text);

@@ -32,15 +32,7 @@ bool ReadAnswersSource(const String& source, String& bytes)
         UrlReader* reader = Service<UrlReader>::Find(); // none installed: no address can be read
         return reader && reader->ReadURL(source, bytes);
     }
-    FileInputStream input;
-    if (!input.Open(source))
-        return false;
-    char block[65536];
-    int count = 0;
-    while ((count = input.Read(block, static_cast<int>(sizeof block))) > 0)
-        bytes.AppendBytes(block, count);
-    input.Close();
-    return true;
+    return ReadFileBytes(source, bytes);
 }
 
 std::vector<std::string_view> SplitAnswerLines(const String& bytes)

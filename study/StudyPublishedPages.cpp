@@ -223,15 +223,9 @@ void Study::BuildShortcutPage(String& html, const String& title, const String& a
 bool Study::ReloadPublishSettings()
 {
     const String companion = path.GetPathWithoutExtension() + ".xml";
-    FileInputStream file;
-    if (path.IsEmpty() || !file.Open(companion))
-        return false;
     String bytes;
-    char block[65536];
-    int count = 0;
-    while ((count = file.Read(block, static_cast<int>(sizeof block))) > 0)
-        bytes.AppendBytes(block, count);
-    file.Close();
+    if (path.IsEmpty() || !ReadFileBytes(companion, bytes))
+        return false;
     BufferInputStream input(bytes);
     XMLPropertyReader reader(input);
     if (reader.ReadDeclaration() == 0)

@@ -15,15 +15,9 @@ void SplitTranslationLine(const String& line, Strings& cells) { cells.Split(line
 
 bool Study::ImportTranslations(const String& file)
 {
-    FileInputStream input;
-    if (!input.Open(file))
-        return false;
     String bytes;
-    char block[65536];
-    int count = 0;
-    while ((count = input.Read(block, static_cast<int>(sizeof block))) > 0)
-        bytes.AppendBytes(block, count);
-    input.Close();
+    if (!ReadFileBytes(file, bytes))
+        return false;
     if (bytes.Left(3) == "\xEF\xBB\xBF")
         bytes = bytes.MidToEnd(3).FromUTF8();
     Strings lines;

@@ -414,3 +414,17 @@ String MarkInputStream::ReadField(char mark)
         field.Clear();
     return field;
 }
+
+bool ReadFileBytes(const String& path, String& bytes)
+{
+    FileInputStream input;
+    if (!input.Open(path))
+        return false;
+    char block[65536];
+    int count = 0;
+    while ((count = input.Read(block, static_cast<int>(sizeof block))) > 0)
+        bytes.AppendBytes(block, count);
+    const bool failed = input.GetHandle().HasFailed();
+    input.Close();
+    return !failed;
+}

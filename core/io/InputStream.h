@@ -44,6 +44,10 @@ private:
     FileHandle handle;
 };
 
+// Appends the whole of a file to bytes (shared reading, as FileInputStream);
+// false when it cannot be opened or a read fails part-way.
+[[nodiscard]] bool ReadFileBytes(const String& path, String& bytes);
+
 // Reads the bytes of a String that the caller keeps alive and unchanged.
 class BufferInputStream : public InputStream
 {

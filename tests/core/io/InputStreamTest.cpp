@@ -228,3 +228,23 @@ TEST(InputStreamTest, BufferGrowsWithWhatIsRead)
         EXPECT_LE(source.requests.front(), 4096);
     }
 }
+
+TEST(InputStreamTest, ReadFileBytesAppendsTheWholeFileAcrossBlocks)
+{
+    ScratchFolder folder;
+    std::string data(2 * 65536 + 5, 'a');
+    for (std::size_t i = 0; i < data.size(); i += 4097)
+        data[i] = static_cast<char>('0' + i % 10);
+    data[70000] = '\0';
+    const std::string path = folder.Write("whole.bin", data);
+    String bytes("head:");
+    ASSERT_TRUE(ReadFileBytes(path.c_str(), bytes));
+    EXPECT_EQ(Text(bytes), "head:" + data);
+
+    String untouched("kept");
+    EXPECT_FALSE(ReadFileBytes((folder / "missing.bin").c_str(), untouched));
+    EXPECT_EQ(Text(untouched), "kept");
+    // A folder is a failure, not an empty file.
+    String folderBytes;
+    EXPECT_FALSE(ReadFileBytes((folder / "").c_str(), folderBytes));
+}
