@@ -197,6 +197,8 @@ bool InputObject::GetDisplayConditions(SampleConditions& conditions) const
         return Object::HasSimpleVisibility(conditions);
     if (Question* parent = GetOtherParent())
     {
+        // The keyword tables are filled by the first program; this may come first.
+        Basic::InitializeTables();
         const Strings labels = parent->GetModalities();
         const String text = QuoteScriptName(parent->GetName()) + " " + Basic::GetKeywordName(TokenIn) + " \"" +
                             labels.GetAt(labels.GetCount() - 1) + "\"";

@@ -156,8 +156,10 @@ void InputObject::ReadProperties(PropertyInputStream& stream)
     LegacyLink link;
     int group = 0;
     while (!stream.NextLine())
+    {
         if (!ReadKey(stream, link, group) && !stream.HasValue())
             stream.SkipSection();
+    }
     FinishReading(stream.GetVersionNumbers(), link);
     ExpandGroupNames(group);
 }

@@ -518,8 +518,9 @@ TEST_F(InputObjectTest, TheFirstMissingMandatoryAnswerStopsTheCheck)
 {
     std::vector<Question*> members = {AddClosed(TypeMultiple, "M1", 4, 3), AddClosed(TypeMultiple, "M2", 4, 3)};
     members[0]->GetRecord().Attributs |= QuestionMandatory;
-    members[1]->GetRecord().MaxReponses = 1;
-    studytest::SetCodeLists(*members[1], {{1, 2, 3}, {}, {}});
+    // Two answers where three at least are asked for.
+    members[1]->GetRecord().MinReponses = 3;
+    studytest::SetCodeLists(*members[1], {{1, 2}, {}, {}});
     InputObject* object = AddObject({"M1", "M2"});
     String message;
     EXPECT_FALSE(object->CheckAnswers(0, message, true));
@@ -586,6 +587,7 @@ TEST_F(InputObjectTest, ShownQuestionsChangingRebuildOnlyThen)
     EXPECT_FALSE(object->IsVisible(2));
     EXPECT_EQ(object->GetRebuildCount(), built + 1);
     // Rebuilt for one observation: no names put in place of the hidden question.
-    EXPECT_EQ(object->GetCaptionLabel(), nullptr);
-    EXPECT_EQ(object->names.GetCount(), 1);
+    EXPECT_TRUE(object->GetControls().empty());
+    EXPECT_EQ(object->showVariable, 0);
+    EXPECT_EQ(Str(object->names.GetAt(0)), "Autre");
 }

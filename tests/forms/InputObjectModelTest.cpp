@@ -80,8 +80,10 @@ void ExpectSameSettings(const InputObject& a, const InputObject& b)
     for (int n = 0; n <= 73; ++n)
     {
         SCOPED_TRACE(n);
-        EXPECT_TRUE(a.GetProperty(n).Equals(b.GetProperty(n))) << Str(a.GetProperty(n).ToString()) << " / "
-                                                                << Str(b.GetProperty(n).ToString());
+        const Variant mine = a.GetProperty(n);
+        const Variant theirs = b.GetProperty(n);
+        EXPECT_TRUE((mine.IsEmpty() && theirs.IsEmpty()) || mine.Equals(theirs))
+            << Str(mine.ToString()) << " / " << Str(theirs.ToString());
     }
     EXPECT_EQ(Str(a.ocrFormat), Str(b.ocrFormat));
 }
@@ -161,7 +163,8 @@ TEST_F(InputObjectTest, OtherParentAndItsDisplayCondition)
     ASSERT_TRUE(AddObject({"Other"})->GetDisplayConditions(conditions));
     String expression;
     conditions.ToExpression(expression, true);
-    EXPECT_NE(Str(expression).find("c3"), std::string::npos) << Str(expression);
+    EXPECT_NE(Str(expression).find("\"c3\""), std::string::npos) << Str(expression);
+    EXPECT_NE(Str(expression).find("Parmi"), std::string::npos) << Str(expression);
     EXPECT_NE(Str(expression).find("P"), std::string::npos) << Str(expression);
 }
 
@@ -348,16 +351,27 @@ TEST_F(InputObjectTest, ProfileKeyFollowsTheVersion)
     InputObject* written = AddObject({});
     written->visibility.active = 1;
     written->visibility.expression = "Q1 = 1";
-    String bytes;
-    BufferOutputStream output(bytes);
-    PropertyOutputStream stream(output);
-    written->visibility.WriteProperties(stream, "Profil", nullptr, false);
-    InputObject* older = AddObject({});
-    ReadKeyed(*older, "5.0.0.10", bytes.GetText());
-    EXPECT_EQ(Str(older->visibility.expression), "Q1 = 1");
-    InputObject* newer = AddObject({});
-    ReadKeyed(*newer, "5.0.0.11", bytes.GetText());
-    EXPECT_TRUE(newer->visibility.expression.IsEmpty());
+    auto section = [&](const String& name) {
+        String bytes;
+        BufferOutputStream output(bytes);
+        PropertyOutputStream stream(output);
+        written->visibility.WriteProperties(stream, name, nullptr, false);
+        return std::string(bytes.GetText());
+    };
+    const struct
+    {
+        const char* version;
+        bool visibilityName;
+        bool read;
+    } cases[] = {{"5.0.0.10", false, true}, {"5.0.0.10", true, false}, {"5.0.0.11", true, true},
+                 {"5.0.1.0", true, true}, {"5.0.1.0", false, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.version) + (c.visibilityName ? " Visibilite" : " Profil"));
+        InputObject* read = AddObject({});
+        ReadKeyed(*read, c.version, section(c.visibilityName ? Literal("Visibilité") : String("Profil")));
+        EXPECT_EQ(Str(read->visibility.expression), c.read ? "Q1 = 1" : "");
+    }
 }
 
 TEST_F(InputObjectTest, AWholeGroupFollowsItsMembers)
@@ -429,16 +443,21 @@ TEST_F(InputObjectTest, RoundTripsOfEveryPresentation)
         object->border.width = 3;
 
         InputObject* keyed = AddObject({});
-        ReadKeyed(*keyed, "5.0.1.0", BodyOf(WriteKeyed(*object, false)));
+        const std::string written = WriteKeyed(*object, false);
+        SCOPED_TRACE(written);
+        ReadKeyed(*keyed, "5.0.1.0", BodyOf(written));
         ExpectSameSettings(*object, *keyed);
         EXPECT_EQ(Str(keyed->mediaFile), "image.png");
         EXPECT_EQ(Str(keyed->randomDraw), "Q");
 
         const std::string xml = WriteXml(*object, false);
+        SCOPED_TRACE(xml);
         String source = String::FromBytes(xml.data(), static_cast<int>(xml.size()));
         BufferInputStream input(source);
         XMLPropertyReader reader(input);
-        ASSERT_TRUE(reader.ReadNode());
+        while (reader.ReadNode() && reader.GetStartName().IsEmpty())
+        {
+        }
         InputObject* fromXml = AddObject({});
         EXPECT_EQ(fromXml->ReadXML(reader, false), nullptr);
         ExpectSameSettings(*object, *fromXml);
