@@ -278,6 +278,8 @@ private:
     void PaintCellGrid(DC& dc);
     void PaintDesignMarks(DC& dc, int observation);
     bool ValidateText(const Question& question, int observation, const String& text, String& message);
+    // Whether the check boxes of one observation may be placed otherwise than another's.
+    bool ArrangementFollowsObservation() const;
 
     std::vector<Question*> questions;
     std::vector<Question*> shownQuestions;
@@ -295,6 +297,9 @@ private:
     // Set while the object rebuilds for one observation: no fallback caption then.
     bool singleObservationRebuild = false;
     int rebuildCount = 0;
+    // The observation the check boxes were last arranged for by the visibility test.
+    static constexpr int NotArranged = -2;
+    int arrangedFor = NotArranged;
 };
 
 // The question objects of forms: kind 512 in the sheets' factory table.

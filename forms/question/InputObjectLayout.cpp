@@ -101,6 +101,7 @@ void InputObject::StepTextSize(int step)
 void InputObject::Layout(DC& dc)
 {
     FitCheckColumns(dc, -1);
+    arrangedFor = -1;
 }
 
 void InputObject::EndEdit(InPlaceEditor& editor)
@@ -505,6 +506,7 @@ std::unique_ptr<FixedMedia> InputObject::BuildPicture()
 void InputObject::RebuildChildren()
 {
     ++rebuildCount;
+    arrangedFor = NotArranged;
     if (BuildOnce() || singleObservationRebuild)
         return;
     // Nothing to show: show the names instead, once.

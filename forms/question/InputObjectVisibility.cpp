@@ -153,16 +153,36 @@ bool InputObject::IsVisible(int observation)
         shownQuestions = kept;
     }
     shownQuestions = ShuffleQuestions(shownQuestions, observation);
-    if (shownQuestions != before)
+    const bool rebuilt = shownQuestions != before;
+    if (rebuilt)
     {
         ScopedInputFlag single(singleObservationRebuild);
         RebuildChildren();
     }
     if (shownQuestions.empty() && !questions.empty())
         return false;
-    ScreenDC screen;
-    FitCheckColumns(screen, observation);
+    // The boxes move only after a rebuild or when the observation decides them.
+    if (rebuilt || arrangedFor == NotArranged || (observation != arrangedFor && ArrangementFollowsObservation()))
+    {
+        ScreenDC screen;
+        FitCheckColumns(screen, observation);
+        arrangedFor = observation;
+    }
     return true;
+}
+
+bool InputObject::ArrangementFollowsObservation() const
+{
+    if (!IsChecks())
+        return false;
+    if (arrangement == 2 && headers.empty())
+        return true;
+    if (dynamicItems == 0)
+        return false;
+    for (const Question* q : shownQuestions)
+        if (HasText(q->GetRecord().RestrictionMod))
+            return true;
+    return false;
 }
 
 bool InputObject::IsVisibleFor(int record) const
