@@ -8,6 +8,7 @@
 #include "survey/Question.h"
 #include "survey/xml/QuestionXML.h"
 #include "tests/support/SurveyAnswers.h"
+#include "platform/image/Bitmap.h"
 #include "ui/draw/Pen.h"
 
 #include <algorithm>
@@ -590,4 +591,33 @@ TEST_F(InputObjectTest, ShownQuestionsChangingRebuildOnlyThen)
     EXPECT_TRUE(object->GetControls().empty());
     EXPECT_EQ(object->showVariable, 0);
     EXPECT_EQ(Str(object->names.GetAt(0)), "Autre");
+}
+
+TEST_F(InputObjectTest, AnObjectWithNothingBoundIsHatchedInTheSheetColour)
+{
+    sheet->backgroundMode = 1;
+    sheet->backgroundColour = 0x000000;
+    InputObject* object = AddObject({"Absente"});
+    object->border.color = -1;
+    object->titleColor = 0x0000FF; // only the hatch is black
+    object->rect = {20, 20, 220, 120};
+    object->RebuildChildren();
+    object->rect = {20, 20, 220, 120};
+    DC dc(260, 160);
+    dc.FillRectangle({0, 0, 260, 160}, 0xFFFFFF);
+    object->PaintFor(dc, -1);
+    // The hatch covers the object's rectangle as laid out: every other pixel dark.
+    const platform::Rect painted = object->rect;
+    ASSERT_GT(painted.Height(), 4);
+    int dark = 0;
+    int light = 0;
+    for (int y = painted.top + 1; y < painted.bottom - 1; ++y)
+        for (int x = painted.left + 1; x < painted.right - 1; ++x)
+        {
+            const std::uint32_t pixel = dc.GetBitmap()->GetPixel(x, y) & 0xFFFFFF;
+            (pixel == 0 ? dark : light) += 1;
+        }
+    EXPECT_GT(dark, painted.Width());
+    EXPECT_GT(light, painted.Width());
+    EXPECT_EQ(dc.GetBitmap()->GetPixel(240, 140) & 0xFFFFFF, 0xFFFFFFu);
 }
