@@ -1,6 +1,8 @@
 #include "apps/talvek/ServerRoad.h"
 
 #include "core/Service.h"
+#include "forms/question/InputObject.h"
+#include "forms/question/SetupPictogramSets.h"
 #include "objects/charts/ChartLibrary.h"
 #include "objects/drawn/DrawnObjectKinds.h"
 #include "objects/media/MediaObjectKinds.h"
@@ -43,6 +45,7 @@ void InstallServices()
     Service<platform::MediaDeviceFactory>::Install(&mediaDevices);
     RegisterDrawnObjectKinds();
     RegisterMediaObjectKinds();
+    RegisterQuestionObjectKinds();
     InstallSheetPartsFactory();
     InstallSheetObjectRoles();
     resources::RegisterSuiteResources();
@@ -78,6 +81,7 @@ int main(int argc, char** argv)
     // A deployment that names a server root takes it as the program folder on both roads.
     platform::SetProgramFolder(ServerRootFolder());
     static Setup setup;
+    InstallQuestionObjectServices(setup);
     WinApp app(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), setup);
     app.SetServerRoad(RunServerRoad);
     InstallDesktopServices(app);

@@ -19,3 +19,22 @@ public:
 private:
     std::uint32_t state;
 };
+
+// The generator that question objects and the sheet's random draw of
+// questions share, seeded for an observation: one state per thread, so that
+// seeding and drawing happen on the thread that builds the form.
+inline FormRandom& GetFormRandom()
+{
+    thread_local FormRandom random(1);
+    return random;
+}
+
+inline void SeedFormRandom(std::uint32_t seed)
+{
+    GetFormRandom() = FormRandom(seed);
+}
+
+inline int NextFormRandom()
+{
+    return GetFormRandom().Next();
+}

@@ -23,6 +23,15 @@ public:
             if (IsCheck(child.get()))
                 (void)child.release();
         children.clear();
+        equalColumns.clear();
+    }
+
+    bool HasEqualColumn(int column) const
+    {
+        for (int listed : equalColumns)
+            if (listed == column)
+                return true;
+        return false;
     }
 
     bool Holds(const Component* component) const
@@ -86,6 +95,12 @@ void InputChecks::AddFiller(int row, int column, std::unique_ptr<Component> fill
     filler->column = column;
     filler->margins = {3, 3, 3, 3};
     grid->Add(std::move(filler));
+}
+
+void InputChecks::AddEqualColumn(int column)
+{
+    if (!grid->HasEqualColumn(column))
+        grid->AddIndex(column);
 }
 
 void InputChecks::ClearPlacement()

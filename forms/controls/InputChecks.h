@@ -37,7 +37,10 @@ public:
     // Puts check i on the grid at a cell; a filler label takes an empty cell.
     void PlaceCheck(int i, int row, int column);
     void AddFiller(int row, int column, std::unique_ptr<Component> filler);
-    // Takes every check off the grid (they stay in the list) and deletes the fillers.
+    // Lists a column of the grid among those of equal width, until the next ClearPlacement.
+    void AddEqualColumn(int column);
+    // Takes every check off the grid (they stay in the list), deletes the
+    // fillers and forgets the equal columns.
     void ClearPlacement();
 
     // The place of a check in the list; -1 for anything else (a filler).
