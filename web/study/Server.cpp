@@ -57,6 +57,7 @@ Server::Server()
     modulesFolder = programFolder.empty() ? std::string() : programFolder + "/Modules";
     SetCommand(QueryTableQuery, [](Server& server) { return server.TablePage(ParameterInteger(*server.request, "table")); });
     SetCommand(QueryFlush, [](Server& server) { return server.FlushPage(); });
+    SetCommand(QueryResults, [](Server& server) { return server.ResultsPage(); });
 }
 
 Server::~Server()

@@ -437,3 +437,86 @@ TEST_F(RealStudyTest, RefusalLinkExpandsTheRequestFields)
     const std::string reply = Serve("query=results&key=K7&aspxid=S1");
     EXPECT_EQ(LocationOf(reply), "http://site/refus?k=K7&id=S1") << reply;
 }
+
+namespace
+{
+
+int RecordCountOf(Server& server, const std::string& file, std::int64_t now)
+{
+    StudyLease lease = server.Studies().Find(file, now);
+    return lease && lease->GetStudyDocument() != nullptr ? lease->GetStudyDocument()->database->GetRecordCount() : -1;
+}
+
+} // namespace
+
+TEST_F(RealStudyTest, ObservationsEditsNeedTheLevelTheStudyGrants)
+{
+    // Level 1 is guarded by "abc": without the code the table is read-only
+    // and the deletions are ignored.
+    const std::string refused = Serve("query=table&table=1&frames=no&options=modify%20delete&del=K1");
+    EXPECT_NE(refused.find("HTTP/1.0 200"), std::string::npos) << refused;
+    EXPECT_EQ(refused.find("function SubmitModify"), std::string::npos);
+    EXPECT_EQ(refused.find("name=\"del\""), std::string::npos);
+    EXPECT_EQ(RecordCountOf(server, StudyFile(), clock.Milliseconds()), 3);
+    // With the code: two fields of one key delete its record once.
+    const std::string granted = Serve("query=table&table=1&frames=no&login=abc&options=modify%20delete&del=K1&DEL=K1");
+    EXPECT_NE(granted.find("function SubmitModify"), std::string::npos) << granted;
+    EXPECT_EQ(CountOf(granted, "type=\"checkbox\" name=\"del\""), 2);
+    EXPECT_EQ(RecordCountOf(server, StudyFile(), clock.Milliseconds()), 2);
+    EXPECT_EQ(granted.find(">K1<"), std::string::npos);
+}
+
+TEST_F(RealStudyTest, ObservationsAppendAndModifiedCells)
+{
+    const std::string added = Serve("query=table&table=1&frames=no&login=abc&options=new%20modify&append=*"
+                                    "&modified=V2_K2%3Doui");
+    EXPECT_EQ(RecordCountOf(server, StudyFile(), clock.Milliseconds()), 4);
+    EXPECT_EQ(CountOf(added, "onMouseOver=\"HighlightOn(this);\""), 5) << added; // four records and the new row
+    EXPECT_NE(added.find("id=\"V2_K2\""), std::string::npos);
+    StudyLease lease = server.Studies().Find(StudyFile(), clock.Milliseconds());
+    ASSERT_TRUE(lease);
+    EXPECT_EQ(lease->GetStudyDocument()->database->GetQuestion(1)->GetClosedAnswer(1, 0), 1);
+    lease.Release();
+    // Without the right "new", "append" adds nothing.
+    (void)Serve("query=table&table=1&frames=no&login=abc&append=*");
+    EXPECT_EQ(RecordCountOf(server, StudyFile(), clock.Milliseconds()), 4);
+}
+
+TEST_F(RealStudyTest, ObservationsExportAsCsv)
+{
+    const std::string reply = Serve("query=table&table=1&frames=no&format=csv&file=obs.csv&sep=%3B&sample=Q1%3D1");
+    EXPECT_EQ(LocationOf(reply), "obs.csv") << reply;
+    const std::string bytes = site.Read("Pages/obs.csv");
+    EXPECT_NE(bytes.find("K1"), std::string::npos);
+    EXPECT_NE(bytes.find("K3"), std::string::npos);
+    EXPECT_EQ(bytes.find("K2"), std::string::npos) << bytes;
+}
+
+TEST_F(RealStudyTest, SummaryShowsTheClosedQuestionsCounts)
+{
+    const std::string summary = Serve("query=table&table=3&frames=no");
+    EXPECT_NE(summary.find("Questions ferm"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("oui (2 ; "), std::string::npos) << summary;
+    EXPECT_NE(summary.find("non (1 ; "), std::string::npos);
+    for (const char* head : {"Moyenne", "Ecart-type", "Min", "Max", "Somme", "Longueur"})
+        EXPECT_NE(summary.find(std::string("<b>") + head + "</b>"), std::string::npos) << head;
+}
+
+TEST_F(RealStudyTest, FramedTablesStoreTheirPanels)
+{
+    struct Case { const char* kind; const char* rows; int frames; };
+    for (const Case& c : {Case{"0", "rows=30%,70% framespacing=1", 3}, Case{"2", "rows=30%,60%,10% framespacing=1", 4}})
+    {
+        SCOPED_TRACE(c.kind);
+        const std::string reply = Serve(std::string("query=table&table=") + c.kind);
+        EXPECT_NE(reply.find("<frameset cols=20%,80% framespacing=5>"), std::string::npos) << reply;
+        EXPECT_NE(reply.find(std::string("<frameset ") + c.rows + ">"), std::string::npos);
+        EXPECT_EQ(CountOf(reply, "<frame src=\""), c.frames);
+        // Each frame is a working file of the pages folder.
+        const std::size_t at = reply.find("<frame src=\"") + 12;
+        const std::string file = reply.substr(at, reply.find('"', at) - at);
+        EXPECT_EQ(file.rfind("_etude", 0), 0u) << file;
+        ASSERT_TRUE(site.Exists("Pages/" + file));
+        EXPECT_NE(site.Read("Pages/" + file).find("class=\"ButtonOn\" state=\"On\""), std::string::npos);
+    }
+}
