@@ -58,6 +58,7 @@ Server::Server()
     SetCommand(QueryTableQuery, [](Server& server) { return server.TablePage(ParameterInteger(*server.request, "table")); });
     SetCommand(QueryFlush, [](Server& server) { return server.FlushPage(); });
     SetCommand(QueryResults, [](Server& server) { return server.ResultsPage(); });
+    SetCommand(QueryDebug, [](Server& server) { return server.DebugPage(); });
 }
 
 Server::~Server()

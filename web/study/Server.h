@@ -143,6 +143,8 @@ public:
     // temporary one from its objects or variables) as a page, or in frames
     // a frameset with the views and strata panels.
     std::string ResultsPage();
+    // The study as XML properties (answer form XML), without its access codes.
+    std::string DebugPage();
     // listNumber: the chosen list, for the choice panel.
     std::string WriteStructuredList(int& listNumber);
 

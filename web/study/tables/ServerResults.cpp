@@ -1,5 +1,8 @@
 #include "web/study/Server.h"
 
+#include "core/io/OutputStream.h"
+#include "core/persist/XMLPropertyWriter.h"
+#include "core/text/StdString.h"
 #include "study/Study.h"
 #include "web/http/HTTPRequest.h"
 #include "web/study/PageWrapper.h"
@@ -86,4 +89,21 @@ std::string Server::ResultsPage()
         return WriteMessagePage("Erreur d'\xE9" "criture", 500);
     return WriteFramesetHtml(study->GetTitle(), "cols=\"20%,80%\" framespacing=\"5\"",
                              "rows=\"50%,50%\" framespacing=\"1\"", {viewsFile, strataFile}, mainFile);
+}
+
+std::string Server::DebugPage()
+{
+    Study* document = study->GetStudyDocument();
+    if (document == nullptr)
+        return {};
+    String text;
+    {
+        BufferOutputStream buffer(text);
+        XMLPropertyWriter writer(buffer, true);
+        // The access codes' hashes and the identifiers' settings stay out of
+        // a page: the study file on disk keeps them.
+        document->WriteXML(writer, false, false);
+    }
+    answerForm = AnswerXml;
+    return ToStdString(text);
 }
