@@ -518,5 +518,11 @@ TEST_F(RealStudyTest, FramedTablesStoreTheirPanels)
         EXPECT_EQ(file.rfind("_etude", 0), 0u) << file;
         ASSERT_TRUE(site.Exists("Pages/" + file));
         EXPECT_NE(site.Read("Pages/" + file).find("class=\"ButtonOn\" state=\"On\""), std::string::npos);
+        // The strata panel of a study without profiles: the whole sample and the typed stratum.
+        const std::size_t second = reply.find("<frame src=\"", at) + 12;
+        const std::string strata = site.Read("Pages/" + reply.substr(second, reply.find('"', second) - second));
+        EXPECT_EQ(CountOf(strata, "<tr><td class=\"Button"), 2) << strata;
+        EXPECT_NE(strata.find("Autre strate..."), std::string::npos);
+        EXPECT_NE(strata.find("3 observations"), std::string::npos);
     }
 }
