@@ -416,6 +416,13 @@ void WriteBodyRows(HTMLOutputStream& html, const ObservationsPage& page)
     html.WriteTag("/tbody", true);
 }
 
+// Room for a page of this size, so that its text does not grow by copies.
+std::size_t ObservationsPageBytes(const ObservationsPage& page)
+{
+    const std::size_t rows = static_cast<std::size_t>(std::max(0, page.end - page.first));
+    return 4096 + rows * (160 + page.columns.size() * 120);
+}
+
 } // namespace
 
 ObservationRights ParseObservationRights(const std::string& options)
@@ -511,5 +518,5 @@ std::string WriteObservationsHtml(const ObservationsPage& page)
                           "</td></tr></table>\r\n");
         }
         html.WriteTag("/form", true);
-    });
+    }, ObservationsPageBytes(page));
 }
