@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 using namespace studytest;
 
 namespace
@@ -366,4 +370,34 @@ TEST(ChoicePanelTest, CurrentEntryIsOnAndLinksStay)
     EXPECT_NE(html.find("<td class=\"ButtonOff\" nowrap=\"nowrap\">Autre</td>"), std::string::npos);
     EXPECT_NE(html.find("src=\"/button.js\""), std::string::npos);
     EXPECT_NE(html.find("<title>Tables</title>"), std::string::npos);
+}
+
+TEST(ObservationsTableTest, ScriptPassesNodeCheck)
+{
+    if (std::system("command -v node >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "node is not installed";
+    ObservationsFixture f({"a');alert(1);//", "k\\2"});
+    f.page.rights = ParseObservationRights("access modify new delete");
+    std::string script = WriteObservationsScript(f.page);
+    const std::string open = "<script type=\"text/javascript\">\r\n";
+    ASSERT_EQ(script.rfind(open, 0), 0u);
+    script = script.substr(open.size(), script.size() - open.size() - std::string("</script>\r\n").size());
+    // The cell handlers of the page, called as the browser would.
+    script += "OnV2('V2_a\\');alert(1);//');\n";
+    const std::filesystem::path folder = std::filesystem::path(SUITE_OUTPUT_DIR) / "observations-script";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "observations.js";
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << script;
+    }
+    EXPECT_EQ(std::system(("node --check '" + file.string() + "'").c_str()), 0) << script;
+    // Run with the site's functions as stubs: the escaped key reaches OpenInput whole.
+    const std::filesystem::path run = folder / "run.js";
+    {
+        std::ofstream out(run, std::ios::binary | std::ios::trunc);
+        out << "var seen = null; function OpenInput(id) { seen = id; }\n" << script
+            << "if (seen !== \"V2_a');alert(1);//\") { process.exit(3); }\n";
+    }
+    EXPECT_EQ(std::system(("node '" + run.string() + "'").c_str()), 0);
 }
