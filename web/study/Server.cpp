@@ -59,6 +59,11 @@ Server::Server()
     SetCommand(QueryFlush, [](Server& server) { return server.FlushPage(); });
     SetCommand(QueryResults, [](Server& server) { return server.ResultsPage(); });
     SetCommand(QueryDebug, [](Server& server) { return server.DebugPage(); });
+    SetCommand(QueryExist, [](Server& server) { return server.AnswerSignature(false); });
+    SetCommand(QueryExist2, [](Server& server) { return server.AnswerSignature(true); });
+    SetCommand(QueryCalculate, [](Server& server) { return server.Calculate(); });
+    SetCommand(QueryDownload, [](Server& server) { return server.DownloadAnswers(); });
+    SetCommand(QueryClone, [](Server& server) { return server.CloneRecord(); });
 }
 
 Server::~Server()

@@ -162,6 +162,15 @@ public:
     std::string WriteListsPanel(const std::string& queryText, int currentList, const std::string& typedList);
     std::string WriteViewsPanel(const std::string& queryText, const std::string& currentView);
 
+    // Study commands answering data (commands/): the structure signature
+    // (exist, exist2), an expression's value (calculate: one expression
+    // only, "-" when it gives nothing), the answers as post lines (download:
+    // the account in a POST body only) and a record's copy (clone).
+    std::string AnswerSignature(bool withModalities);
+    std::string Calculate();
+    std::string DownloadAnswers();
+    std::string CloneRecord();
+
     // The handler of a query number; a command without one answers nothing (450).
     void SetCommand(int forQuery, Command command);
 

@@ -526,3 +526,75 @@ TEST_F(RealStudyTest, FramedTablesStoreTheirPanels)
         EXPECT_NE(strata.find("3 observations"), std::string::npos);
     }
 }
+
+namespace
+{
+
+std::string PostTo(Server& server, const std::string& body)
+{
+    std::unique_ptr<HTTPRequest> request(new HTTPRequest(server, -1));
+    request->clientAddress = "10.0.0.1";
+    if (!request->AddReceived("POST /etude.hyp HTTP/1.0\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                              "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body))
+        return "(incomplete)";
+    server.ServeInline(*request);
+    return request->reply;
+}
+
+std::string ReplyBody(const std::string& reply)
+{
+    const std::size_t at = reply.find("\r\n\r\n");
+    return at == std::string::npos ? std::string() : reply.substr(at + 4);
+}
+
+} // namespace
+
+TEST_F(RealStudyTest, SignaturesShortAndLong)
+{
+    const std::string shortForm = ReplyBody(Serve("query=exist"));
+    const std::string longForm = ReplyBody(Serve("query=exist2"));
+    EXPECT_FALSE(shortForm.empty());
+    // The long form adds the closed question's category count.
+    EXPECT_NE(longForm.find('2'), std::string::npos) << longForm;
+    EXPECT_EQ(shortForm.find('2'), std::string::npos) << shortForm;
+    EXPECT_GT(longForm.size(), shortForm.size());
+}
+
+TEST_F(RealStudyTest, CalculateAnswersOneExpressionOnly)
+{
+    EXPECT_EQ(ReplyBody(Serve("query=calculate&login=abc&expression=")), "-");
+    EXPECT_EQ(ReplyBody(Serve("query=calculate&login=abc&expression=1%3A2")), "-");
+    EXPECT_EQ(ReplyBody(Serve("query=calculate&login=abc&expression=x%0D%0Ay")), "-");
+    EXPECT_EQ(ReplyBody(Serve("query=calculate&login=abc&expression=2%2B3")), "5");
+}
+
+TEST_F(RealStudyTest, CloneCopiesARecordOntoANewKey)
+{
+    EXPECT_NE(LocationOf(Serve("query=clone&login=abc&keysrc=K1&key=K2")).find("status=454"), std::string::npos);
+    EXPECT_NE(LocationOf(Serve("query=clone&login=abc&keysrc=K8&key=K9")).find("status=454"), std::string::npos);
+    EXPECT_EQ(RecordCountOf(server, StudyFile(), clock.Milliseconds()), 3);
+    (void)Serve("query=clone&login=abc&keysrc=K2&key=K9");
+    StudyLease lease = server.Studies().Find(StudyFile(), clock.Milliseconds());
+    ASSERT_TRUE(lease);
+    Survey& survey = *lease->GetStudyDocument()->database;
+    ASSERT_EQ(survey.GetRecordCount(), 4);
+    EXPECT_EQ(survey.FindRecordByKey("K9"), 3);
+    EXPECT_EQ(survey.GetQuestion(1)->GetClosedAnswer(3, 0), 2);
+}
+
+TEST_F(RealStudyTest, DownloadOnlyFromAPostBody)
+{
+    server.adminPassword = platform::HashPassword("pw");
+    const std::string byGet = ReplyBody(Serve("query=download&usr=admin&pwd=pw&id=x"));
+    EXPECT_EQ(byGet.find("id="), std::string::npos) << byGet;
+    EXPECT_NE(byGet.find("Identification"), std::string::npos) << byGet;
+    StudyLease lease = server.Studies().Find(StudyFile(), clock.Milliseconds());
+    ASSERT_TRUE(lease);
+    std::string id = lease->GetOnlineId();
+    lease.Release();
+    const std::string other = ReplyBody(PostTo(server, "query=download&usr=admin&pwd=pw&id=" + id + "X"));
+    EXPECT_EQ(other, "Enqu\xEAte incompatible !");
+    const std::string lines = ReplyBody(PostTo(server, "query=download&usr=admin&pwd=pw&id=" + id));
+    EXPECT_EQ(CountOf(lines, "\r\n"), 4) << lines;
+    EXPECT_EQ(lines.rfind("id=", 0), 0u) << lines;
+}
