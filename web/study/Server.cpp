@@ -64,6 +64,7 @@ Server::Server()
     SetCommand(QueryCalculate, [](Server& server) { return server.Calculate(); });
     SetCommand(QueryDownload, [](Server& server) { return server.DownloadAnswers(); });
     SetCommand(QueryClone, [](Server& server) { return server.CloneRecord(); });
+    SetCommand(QuerySampling, [](Server& server) { return server.AnswerSampling(); });
 }
 
 Server::~Server()

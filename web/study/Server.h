@@ -170,6 +170,9 @@ public:
     std::string Calculate();
     std::string DownloadAnswers();
     std::string CloneRecord();
+    // sampling: "1" or "0" per record, without the final run of "1"; "1"
+    // when that leaves nothing.
+    std::string AnswerSampling();
 
     // The handler of a query number; a command without one answers nothing (450).
     void SetCommand(int forQuery, Command command);

@@ -598,3 +598,17 @@ TEST_F(RealStudyTest, DownloadOnlyFromAPostBody)
     EXPECT_EQ(CountOf(lines, "\r\n"), 4) << lines;
     EXPECT_EQ(lines.rfind("id=", 0), 0u) << lines;
 }
+
+TEST_F(RealStudyTest, SamplingMasksTheRecords)
+{
+    struct Case { const char* sample; const char* expected; };
+    // Q1 holds 1, 2, 1.
+    const Case cases[] = {
+        {"Q1%3D1", "10"}, {"Q1%3D2", "010"}, {"1%3D1", "1"}, {"", "1"}, {"Q1%3D1%3AQ1%3D2", "000"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.sample);
+        EXPECT_EQ(ReplyBody(Serve(std::string("query=sampling&login=abc&sample=") + c.sample)), c.expected);
+    }
+}

@@ -2,6 +2,7 @@
 
 #include "core/text/StdString.h"
 #include "script/BasicFormulas.h"
+#include "stats/hooks/Sample.h"
 #include "study/Study.h"
 #include "study/StudyRequest.h"
 #include "survey/DBase.h"
@@ -104,4 +105,21 @@ std::string Server::CloneRecord()
         keyQuestion->SetValueText(record, FromStdString(key), -1);
     document->AnswersChanged(true);
     return AnswerLinkOk();
+}
+
+std::string Server::AnswerSampling()
+{
+    answerForm = AnswerText;
+    Study* document = study != nullptr ? study->GetStudyDocument() : nullptr;
+    if (document == nullptr || !document->database)
+        return "1";
+    const String condition = FromStdString(request->GetParameterText("sample"));
+    std::string mask;
+    // A request's condition is compiled: anything but one expression is
+    // refused and so refuses every record.
+    if (!condition.IsEmpty() && !IsSingleExpression(condition))
+        mask.assign(static_cast<std::size_t>(document->database->GetRecordCount()), '0');
+    else if (Sample* chosen = document->GetSample(condition, -1))
+        mask = ToStdString(chosen->ToBitString());
+    return mask.empty() ? std::string("1") : mask;
 }
