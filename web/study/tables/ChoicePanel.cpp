@@ -4,6 +4,8 @@
 #include "web/html/HTMLOutputStream.h"
 #include "web/study/StudyText.h"
 
+#include <cstdlib>
+
 std::string WriteChoicePanelHtml(const ChoicePanel& panel)
 {
     return WriteHtml([&](HTMLOutputStream& html) {
@@ -59,4 +61,16 @@ std::string TypedChoiceRows(const std::string& name, const std::string& text, co
         html.WriteTag("/tr", true);
         html.WriteTag("/form", true);
     });
+}
+
+int CurrentViewEntry(const std::vector<std::string>& names, const std::string& current)
+{
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (FromStdString(names[i]).Equals(FromStdString(current), false))
+            return static_cast<int>(i);
+    char* end = nullptr;
+    const long number = std::strtol(current.c_str(), &end, 10);
+    if (current.empty() || end == nullptr || *end != 0 || number < 0 || number >= static_cast<long>(names.size()))
+        return -1;
+    return static_cast<int>(number);
 }

@@ -28,3 +28,8 @@ std::string WriteChoicePanelHtml(const ChoicePanel& panel);
 // The rows of a typed choice: a text area of that name holding the text, and
 // an "OK" button that reloads the frameset with the query and the area's value.
 std::string TypedChoiceRows(const std::string& name, const std::string& text, const std::string& locationStart);
+
+// The current entry of the views panel: the view whose name equals the
+// request's value (without regard to case), else the one at the position
+// the value reads as; -1 when none.
+int CurrentViewEntry(const std::vector<std::string>& names, const std::string& current);

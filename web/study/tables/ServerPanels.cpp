@@ -14,7 +14,6 @@
 #include "web/study/tables/CommandBar.h"
 #include "web/study/tables/RecordNavigation.h"
 
-#include <cstdlib>
 
 namespace
 {
@@ -32,15 +31,6 @@ std::vector<std::string> StrataTexts(const Study& document)
 std::string TypedStratumCondition(const Study& document)
 {
     return document.temporaryProfile != nullptr ? ToStdString(document.temporaryProfile->expression) : std::string();
-}
-
-bool PanelViewIsCurrent(const std::string& current, const String& name, int position)
-{
-    if (FromStdString(current).Equals(name, false))
-        return true;
-    char* end = nullptr;
-    const long number = std::strtol(current.c_str(), &end, 10);
-    return !current.empty() && end != nullptr && *end == 0 && number == position;
 }
 
 } // namespace
@@ -159,6 +149,7 @@ std::string Server::WriteViewsPanel(const std::string& queryText, const std::str
     const std::string address = StudyURL(study->GetFile());
     const LinkSettings links = Links();
     int position = 0;
+    std::vector<std::string> names;
     for (int i = 0; i < document->sheets->GetCount(); ++i)
     {
         const Sheet* sheet = document->sheets->GetAt(i);
@@ -167,13 +158,9 @@ std::string Server::WriteViewsPanel(const std::string& queryText, const std::str
         const String name = document->sheets->GetName(sheet);
         panel.entries.push_back(
             {ToStdString(name), address + ReplaceLinkParameter(links, queryText, "view", std::to_string(position))});
-        if (panel.current < 0 && PanelViewIsCurrent(currentView, name, position))
-            panel.current = position;
+        names.push_back(ToStdString(name));
         ++position;
     }
-    // A name that matches wins over a number that points elsewhere.
-    for (std::size_t i = 0; i < panel.entries.size(); ++i)
-        if (FromStdString(currentView).Equals(FromStdString(panel.entries[i].text), false))
-            panel.current = static_cast<int>(i);
+    panel.current = CurrentViewEntry(names, currentView);
     return WriteChoicePanelHtml(panel);
 }

@@ -401,3 +401,16 @@ TEST(ObservationsTableTest, ScriptPassesNodeCheck)
     }
     EXPECT_EQ(std::system(("node '" + run.string() + "'").c_str()), 0);
 }
+
+TEST(ChoicePanelTest, ViewNamedLikeTheRequestWinsOverItsNumber)
+{
+    const std::vector<std::string> views = {"Synthese", "2", "Detail"};
+    struct Case { const char* current; int entry; };
+    // "2" names the second view even though, as a number, it points at the third.
+    const Case cases[] = {{"detail", 2}, {"2", 1}, {"0", 0}, {"9", -1}, {"", -1}, {"x", -1}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.current);
+        EXPECT_EQ(CurrentViewEntry(views, c.current), c.entry);
+    }
+}
