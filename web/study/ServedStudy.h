@@ -35,6 +35,37 @@ struct StudySheet
 
 class Study;
 
+// What the sheet writers are asked to write for WriteSheetHTML.
+enum SheetPagesMode : int
+{
+    SheetPagesApplet = 0,     // the applet page
+    SheetPagesSeparate = 1,   // separate page files that link each other
+    SheetPagesEvery = 2,      // every page, one text each
+    SheetPagesPositioned = 3, // the record's positioned page with its navigation
+};
+
+struct SheetPagesRequest
+{
+    std::string sheet;      // the sheet's name
+    std::string targetFile; // the file the first page goes to
+    int presentation = 0;   // 2: applet
+    int pageMode = 0;       // 1 navigation inside the page, 2 framed navigation
+    bool severalFiles = false;
+    std::string formState;  // the form state text of the page's links
+    int record = -1;        // 0-based
+    int pageLimit = 0;
+    bool anchors = false;
+    bool conditions = false;
+    std::string sampleConditions;
+};
+
+struct SheetPages
+{
+    std::vector<std::string> pages;
+    std::vector<std::string> fileNames;
+    std::vector<std::string> extraFiles;
+};
+
 class ServedStudy
 {
 public:
@@ -96,6 +127,26 @@ public:
     // Gives the study the sheets a query needs (a screen form, a tables sheet).
     virtual void EnsureQuerySheets(int query, const std::string& xstyle, int content, const std::string& variables,
                                    const std::string& objects, bool place) = 0;
+
+    // The sheets' page output, which the sheets' page writers give (until
+    // they do, a study writes nothing and the pages answer "incomplete").
+    // False when the sheet could not be written.
+    virtual bool WriteSheetPages(const SheetPagesRequest& /*request*/, SheetPagesMode /*mode*/, SheetPages& /*out*/)
+    {
+        return false;
+    }
+    // The results sheet (kind 3) named by the reference, else numbered by it;
+    // empty when none.
+    virtual std::string FindResultsSheet(const std::string& /*reference*/) const { return {}; }
+    // A temporary results sheet (kind tables) built from the objects or the
+    // variables; its name, empty when none could be made.
+    virtual std::string MakeTemporaryResultsSheet(const std::string& /*objects*/, const std::string& /*variables*/,
+                                                  const std::string& /*style*/)
+    {
+        return {};
+    }
+    virtual void DeleteTemporarySheet(const std::string& /*name*/) {}
+    virtual int GetSheetCount() const { return 0; }
 };
 
 // Opens study files for the server.

@@ -57,6 +57,14 @@ Server::Server()
     modulesFolder = programFolder.empty() ? std::string() : programFolder + "/Modules";
     SetCommand(QueryTableQuery, [](Server& server) { return server.TablePage(ParameterInteger(*server.request, "table")); });
     SetCommand(QueryFlush, [](Server& server) { return server.FlushPage(); });
+    SetCommand(QueryResults, [](Server& server) { return server.ResultsPage(); });
+    SetCommand(QueryDebug, [](Server& server) { return server.DebugPage(); });
+    SetCommand(QueryExist, [](Server& server) { return server.AnswerSignature(false); });
+    SetCommand(QueryExist2, [](Server& server) { return server.AnswerSignature(true); });
+    SetCommand(QueryCalculate, [](Server& server) { return server.Calculate(); });
+    SetCommand(QueryDownload, [](Server& server) { return server.DownloadAnswers(); });
+    SetCommand(QueryClone, [](Server& server) { return server.CloneRecord(); });
+    SetCommand(QuerySampling, [](Server& server) { return server.AnswerSampling(); });
 }
 
 Server::~Server()

@@ -18,6 +18,9 @@
 class HTTPRequest;
 class Question;
 class ServedStudy;
+class Study;
+class Survey;
+struct ObservationRights;
 struct ServerSettings;
 struct StudySheet;
 
@@ -126,14 +129,50 @@ public:
     // HTML of each.
     std::string TablePage(int kind);
     std::string WriteVariablesTable();
+    std::string WriteSummaryTables();
+    // The observations table (table 1) after the edits the request asks for
+    // and the study allows; the export in the csv, text and xls forms.
+    std::string WriteObservationsTable();
     // record: the 0-based record asked for; given back as the one shown.
     std::string WriteRecordCard(int& record, int change);
     std::string WriteRecordNavigationBar(const std::string& query, int record, bool page);
     // Saves the answers now when they changed; "ok", or status 500 when
     // they could not be written.
     std::string FlushPage();
+    // The "results" query: the results sheet the request names (or a
+    // temporary one from its objects or variables) as a page, or in frames
+    // a frameset with the views and strata panels.
+    std::string ResultsPage();
+    // The study as XML properties (answer form XML), without its access codes.
+    std::string DebugPage();
     // listNumber: the chosen list, for the choice panel.
     std::string WriteStructuredList(int& listNumber);
+
+    // The consult page's command bar (tables/CommandBar.h): each query a study
+    // query text without the study's address, empty to leave its part out;
+    // currentStratum -1 the typed one; listQuestion 1-based, 0 none;
+    // listLimit 0 for 256.
+    std::string WriteCommandBar(const std::string& strataQuery, const std::string& recordQuery,
+                                const std::string& moveQuery, const std::string& printQuery,
+                                const std::string& deleteQuery, int currentStratum, int record, int listQuestion,
+                                int listLimit);
+    // The choice panels of framed pages, each a whole page.
+    std::string WriteTablesPanel(int currentKind, const std::string& sampleText);
+    std::string WriteStrataPanel(const std::string& queryText, int currentStratum);
+    std::string WriteListsPanel(const std::string& queryText, int currentList, const std::string& typedList);
+    std::string WriteViewsPanel(const std::string& queryText, const std::string& currentView);
+
+    // Study commands answering data (commands/): the structure signature
+    // (exist, exist2), an expression's value (calculate: one expression
+    // only, "-" when it gives nothing), the answers as post lines (download:
+    // the account in a POST body only) and a record's copy (clone).
+    std::string AnswerSignature(bool withModalities);
+    std::string Calculate();
+    std::string DownloadAnswers();
+    std::string CloneRecord();
+    // sampling: "1" or "0" per record, without the final run of "1"; "1"
+    // when that leaves nothing.
+    std::string AnswerSampling();
 
     // The handler of a query number; a command without one answers nothing (450).
     void SetCommand(int forQuery, Command command);
@@ -156,6 +195,8 @@ public:
     // folder and its "multimedia" folder.
     std::vector<std::string> mediaFolders;
     std::string siteImagesURL = "/images/";
+    // [MiseAuPoint] TailleTable: the cells an observations page holds.
+    int tableCellBudget = 10000;
 
     // The current query (worker of generated pages only).
     QueryContext context;
@@ -183,6 +224,16 @@ private:
     void AnswerWithoutStudy(HTTPRequest& request, const std::string& file);
     void WriteListedFiles();
     std::string CodeForm(const std::string& sheetValue);
+    std::string PanelHeadText() const;
+    // The request's stratum as the panels number it: 0 none, n profile n, -1 typed.
+    int CurrentStratum() const;
+    // The page stored as a working file of the study's pages folder; its
+    // address, empty when it could not be written.
+    std::string StoreWorkPage(const std::string& html);
+    std::string TableFrameset(int kind, const std::string& page, int record, int listNumber);
+    void ApplyObservationEdits(Study& document, const ObservationRights& rights, bool appendAsked);
+    std::vector<const Question*> ObservationColumns(const Survey& survey);
+    std::string ObservationHiddenInputs(const ObservationRights& rights);
     std::string CopyBackground(const StudySheet& sheet);
     void HandleQueueItem();
 

@@ -297,6 +297,20 @@ void StudyAdapter::EnsureQuerySheets(int query, const std::string& xstyle, int c
                                  FromStdString(objects), place, false);
 }
 
+std::string StudyAdapter::FindResultsSheet(const std::string& reference) const
+{
+    if (!study->sheets)
+        return {};
+    const StudySheets& sheets = *study->sheets;
+    Sheet* found = NamedSheetOfKind(sheets, 3, reference);
+    int number = -1;
+    if (found == nullptr && IsAdapterWholeNumber(reference, number))
+        found = SheetOfKind(sheets, 3, number);
+    return found != nullptr ? ToStdString(sheets.GetName(found)) : std::string();
+}
+
+int StudyAdapter::GetSheetCount() const { return study->sheets ? study->sheets->GetCount() : 0; }
+
 std::unique_ptr<ServedStudy> StudyFileOpener::OpenFromFile(const std::string& file)
 {
     if (file.empty())

@@ -56,6 +56,10 @@ public:
     std::string WriteIdentificationForm(int which, const std::string& text, const std::string& fieldName) override;
     void EnsureQuerySheets(int query, const std::string& xstyle, int content, const std::string& variables,
                            const std::string& objects, bool place) override;
+    // The results sheets are the study's own; writing them waits for the
+    // sheets' page writers (the ServedStudy default answers false).
+    std::string FindResultsSheet(const std::string& reference) const override;
+    int GetSheetCount() const override;
 
 private:
     std::unique_ptr<Study> study;

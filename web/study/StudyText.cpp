@@ -4,15 +4,40 @@
 #include "web/html/HTMLOutputStream.h"
 #include "web/html/HtmlEscape.h"
 
-std::string WriteHtml(const std::function<void(HTMLOutputStream&)>& write)
+namespace
 {
-    String text;
+
+// Appends to a standard string, whose growth stays cheap for whole pages.
+class StudyTextOutputStream : public OutputStream
+{
+public:
+    explicit StudyTextOutputStream(std::string& target) : target(target) {}
+    int Write(const void* bytes, int n) override
     {
-        BufferOutputStream buffer(text);
+        if (n <= 0)
+            return 0;
+        target.append(static_cast<const char*>(bytes), static_cast<std::size_t>(n));
+        return n;
+    }
+
+private:
+    std::string& target;
+};
+
+} // namespace
+
+std::string WriteHtml(const std::function<void(HTMLOutputStream&)>& write) { return WriteHtml(write, 0); }
+
+std::string WriteHtml(const std::function<void(HTMLOutputStream&)>& write, std::size_t expectedBytes)
+{
+    std::string text;
+    text.reserve(expectedBytes);
+    {
+        StudyTextOutputStream buffer(text);
         HTMLOutputStream html(buffer);
         write(html);
     }
-    return ToStdString(text);
+    return text;
 }
 
 std::string EscapeText(const std::string& text) { return ToStdString(EscapeHtmlText(FromStdString(text), false)); }

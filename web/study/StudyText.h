@@ -11,6 +11,8 @@ class HTMLOutputStream;
 
 // What write puts into an HTML stream, as a text.
 std::string WriteHtml(const std::function<void(HTMLOutputStream&)>& write);
+// The same into a text that has room for about that many bytes from the start.
+std::string WriteHtml(const std::function<void(HTMLOutputStream&)>& write, std::size_t expectedBytes);
 
 // The text HTML-escaped as element content, or as an attribute value.
 std::string EscapeText(const std::string& text);

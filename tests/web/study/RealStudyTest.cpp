@@ -437,3 +437,178 @@ TEST_F(RealStudyTest, RefusalLinkExpandsTheRequestFields)
     const std::string reply = Serve("query=results&key=K7&aspxid=S1");
     EXPECT_EQ(LocationOf(reply), "http://site/refus?k=K7&id=S1") << reply;
 }
+
+namespace
+{
+
+int RecordCountOf(Server& server, const std::string& file, std::int64_t now)
+{
+    StudyLease lease = server.Studies().Find(file, now);
+    return lease && lease->GetStudyDocument() != nullptr ? lease->GetStudyDocument()->database->GetRecordCount() : -1;
+}
+
+} // namespace
+
+TEST_F(RealStudyTest, ObservationsEditsNeedTheLevelTheStudyGrants)
+{
+    // Level 1 is guarded by "abc": without the code the table is read-only
+    // and the deletions are ignored.
+    const std::string refused = Serve("query=table&table=1&frames=no&options=modify%20delete&del=K1");
+    EXPECT_NE(refused.find("HTTP/1.0 200"), std::string::npos) << refused;
+    EXPECT_EQ(refused.find("function SubmitModify"), std::string::npos);
+    EXPECT_EQ(refused.find("name=\"del\""), std::string::npos);
+    EXPECT_EQ(RecordCountOf(server, StudyFile(), clock.Milliseconds()), 3);
+    // With the code: two fields of one key delete its record once.
+    const std::string granted = Serve("query=table&table=1&frames=no&login=abc&options=modify%20delete&del=K1&DEL=K1");
+    EXPECT_NE(granted.find("function SubmitModify"), std::string::npos) << granted;
+    EXPECT_EQ(CountOf(granted, "type=\"checkbox\" name=\"del\""), 2);
+    EXPECT_EQ(RecordCountOf(server, StudyFile(), clock.Milliseconds()), 2);
+    EXPECT_EQ(granted.find(">K1<"), std::string::npos);
+}
+
+TEST_F(RealStudyTest, ObservationsAppendAndModifiedCells)
+{
+    const std::string added = Serve("query=table&table=1&frames=no&login=abc&options=new%20modify&append=*"
+                                    "&modified=V2_K2%3Doui");
+    EXPECT_EQ(RecordCountOf(server, StudyFile(), clock.Milliseconds()), 4);
+    EXPECT_EQ(CountOf(added, "onMouseOver=\"HighlightOn(this);\""), 5) << added; // four records and the new row
+    EXPECT_NE(added.find("id=\"V2_K2\""), std::string::npos);
+    StudyLease lease = server.Studies().Find(StudyFile(), clock.Milliseconds());
+    ASSERT_TRUE(lease);
+    EXPECT_EQ(lease->GetStudyDocument()->database->GetQuestion(1)->GetClosedAnswer(1, 0), 1);
+    lease.Release();
+    // Without the right "new", "append" adds nothing.
+    (void)Serve("query=table&table=1&frames=no&login=abc&append=*");
+    EXPECT_EQ(RecordCountOf(server, StudyFile(), clock.Milliseconds()), 4);
+}
+
+TEST_F(RealStudyTest, ObservationsExportAsCsv)
+{
+    const std::string reply = Serve("query=table&table=1&frames=no&format=csv&file=obs.csv&sep=%3B&sample=Q1%3D1");
+    EXPECT_EQ(LocationOf(reply), "obs.csv") << reply;
+    const std::string bytes = site.Read("Pages/obs.csv");
+    EXPECT_NE(bytes.find("K1"), std::string::npos);
+    EXPECT_NE(bytes.find("K3"), std::string::npos);
+    EXPECT_EQ(bytes.find("K2"), std::string::npos) << bytes;
+}
+
+TEST_F(RealStudyTest, SummaryShowsTheClosedQuestionsCounts)
+{
+    const std::string summary = Serve("query=table&table=3&frames=no");
+    EXPECT_NE(summary.find("Questions ferm"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("oui (2 ; "), std::string::npos) << summary;
+    EXPECT_NE(summary.find("non (1 ; "), std::string::npos);
+    for (const char* head : {"Moyenne", "Ecart-type", "Min", "Max", "Somme", "Longueur"})
+        EXPECT_NE(summary.find(std::string("<b>") + head + "</b>"), std::string::npos) << head;
+}
+
+TEST_F(RealStudyTest, FramedTablesStoreTheirPanels)
+{
+    struct Case { const char* kind; const char* rows; int frames; };
+    for (const Case& c : {Case{"0", "rows=30%,70% framespacing=1", 3}, Case{"2", "rows=30%,60%,10% framespacing=1", 4}})
+    {
+        SCOPED_TRACE(c.kind);
+        const std::string reply = Serve(std::string("query=table&table=") + c.kind);
+        EXPECT_NE(reply.find("<frameset cols=20%,80% framespacing=5>"), std::string::npos) << reply;
+        EXPECT_NE(reply.find(std::string("<frameset ") + c.rows + ">"), std::string::npos);
+        EXPECT_EQ(CountOf(reply, "<frame src=\""), c.frames);
+        // Each frame is a working file of the pages folder.
+        const std::size_t at = reply.find("<frame src=\"") + 12;
+        const std::string file = reply.substr(at, reply.find('"', at) - at);
+        EXPECT_EQ(file.rfind("_etude", 0), 0u) << file;
+        ASSERT_TRUE(site.Exists("Pages/" + file));
+        EXPECT_NE(site.Read("Pages/" + file).find("class=\"ButtonOn\" state=\"On\""), std::string::npos);
+        // The strata panel of a study without profiles: the whole sample and the typed stratum.
+        const std::size_t second = reply.find("<frame src=\"", at) + 12;
+        const std::string strata = site.Read("Pages/" + reply.substr(second, reply.find('"', second) - second));
+        EXPECT_EQ(CountOf(strata, "<tr><td class=\"Button"), 2) << strata;
+        EXPECT_NE(strata.find("Autre strate..."), std::string::npos);
+        EXPECT_NE(strata.find("3 observations"), std::string::npos);
+    }
+}
+
+namespace
+{
+
+std::string PostTo(Server& server, const std::string& body)
+{
+    std::unique_ptr<HTTPRequest> request(new HTTPRequest(server, -1));
+    request->clientAddress = "10.0.0.1";
+    if (!request->AddReceived("POST /etude.hyp HTTP/1.0\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                              "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body))
+        return "(incomplete)";
+    server.ServeInline(*request);
+    return request->reply;
+}
+
+std::string ReplyBody(const std::string& reply)
+{
+    const std::size_t at = reply.find("\r\n\r\n");
+    return at == std::string::npos ? std::string() : reply.substr(at + 4);
+}
+
+} // namespace
+
+TEST_F(RealStudyTest, SignaturesShortAndLong)
+{
+    const std::string shortForm = ReplyBody(Serve("query=exist"));
+    const std::string longForm = ReplyBody(Serve("query=exist2"));
+    EXPECT_FALSE(shortForm.empty());
+    // The long form adds the closed question's category count.
+    EXPECT_NE(longForm.find('2'), std::string::npos) << longForm;
+    EXPECT_EQ(shortForm.find('2'), std::string::npos) << shortForm;
+    EXPECT_GT(longForm.size(), shortForm.size());
+}
+
+TEST_F(RealStudyTest, CalculateAnswersOneExpressionOnly)
+{
+    EXPECT_EQ(ReplyBody(Serve("query=calculate&login=abc&expression=")), "-");
+    EXPECT_EQ(ReplyBody(Serve("query=calculate&login=abc&expression=1%3A2")), "-");
+    EXPECT_EQ(ReplyBody(Serve("query=calculate&login=abc&expression=x%0D%0Ay")), "-");
+    EXPECT_EQ(ReplyBody(Serve("query=calculate&login=abc&expression=2%2B3")), "5");
+}
+
+TEST_F(RealStudyTest, CloneCopiesARecordOntoANewKey)
+{
+    EXPECT_NE(LocationOf(Serve("query=clone&login=abc&keysrc=K1&key=K2")).find("status=454"), std::string::npos);
+    EXPECT_NE(LocationOf(Serve("query=clone&login=abc&keysrc=K8&key=K9")).find("status=454"), std::string::npos);
+    EXPECT_EQ(RecordCountOf(server, StudyFile(), clock.Milliseconds()), 3);
+    (void)Serve("query=clone&login=abc&keysrc=K2&key=K9");
+    StudyLease lease = server.Studies().Find(StudyFile(), clock.Milliseconds());
+    ASSERT_TRUE(lease);
+    Survey& survey = *lease->GetStudyDocument()->database;
+    ASSERT_EQ(survey.GetRecordCount(), 4);
+    EXPECT_EQ(survey.FindRecordByKey("K9"), 3);
+    EXPECT_EQ(survey.GetQuestion(1)->GetClosedAnswer(3, 0), 2);
+}
+
+TEST_F(RealStudyTest, DownloadOnlyFromAPostBody)
+{
+    server.adminPassword = platform::HashPassword("pw");
+    const std::string byGet = ReplyBody(Serve("query=download&usr=admin&pwd=pw&id=x"));
+    EXPECT_EQ(byGet.find("id="), std::string::npos) << byGet;
+    EXPECT_NE(byGet.find("Identification"), std::string::npos) << byGet;
+    StudyLease lease = server.Studies().Find(StudyFile(), clock.Milliseconds());
+    ASSERT_TRUE(lease);
+    std::string id = lease->GetOnlineId();
+    lease.Release();
+    const std::string other = ReplyBody(PostTo(server, "query=download&usr=admin&pwd=pw&id=" + id + "X"));
+    EXPECT_EQ(other, "Enqu\xEAte incompatible !");
+    const std::string lines = ReplyBody(PostTo(server, "query=download&usr=admin&pwd=pw&id=" + id));
+    EXPECT_EQ(CountOf(lines, "\r\n"), 4) << lines;
+    EXPECT_EQ(lines.rfind("id=", 0), 0u) << lines;
+}
+
+TEST_F(RealStudyTest, SamplingMasksTheRecords)
+{
+    struct Case { const char* sample; const char* expected; };
+    // Q1 holds 1, 2, 1.
+    const Case cases[] = {
+        {"Q1%3D1", "10"}, {"Q1%3D2", "010"}, {"1%3D1", "1"}, {"", "1"}, {"Q1%3D1%3AQ1%3D2", "000"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.sample);
+        EXPECT_EQ(ReplyBody(Serve(std::string("query=sampling&login=abc&sample=") + c.sample)), c.expected);
+    }
+}

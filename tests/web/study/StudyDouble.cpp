@@ -2,6 +2,8 @@
 
 #include "web/study/StudyFiles.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -65,4 +67,42 @@ std::unique_ptr<ServedStudy> StudyOpenerDouble::OpenFromFile(const std::string& 
     destroyedFlags.push_back(study->destroyed);
     savedCounts.push_back(study->savedCount);
     return study;
+}
+
+bool StudyDouble::WriteSheetPages(const SheetPagesRequest& request, SheetPagesMode mode, SheetPages& out)
+{
+    pageModes.push_back(mode);
+    pageRequests.push_back(request);
+    if (std::find(resultsSheets.begin(), resultsSheets.end(), request.sheet) == resultsSheets.end())
+        return false;
+    for (int i = 1; i <= sheetPages; ++i)
+    {
+        out.pages.push_back(request.sheet + " page " + std::to_string(i) + ";");
+        out.fileNames.push_back(request.sheet + std::to_string(i) + ".htm");
+    }
+    return true;
+}
+
+std::string StudyDouble::FindResultsSheet(const std::string& reference) const
+{
+    for (const std::string& name : resultsSheets)
+        if (name == reference)
+            return name;
+    char* end = nullptr;
+    const long number = std::strtol(reference.c_str(), &end, 10);
+    if (!reference.empty() && *end == 0 && number >= 0 && number < static_cast<long>(resultsSheets.size()))
+        return resultsSheets[static_cast<std::size_t>(number)];
+    return {};
+}
+
+std::string StudyDouble::MakeTemporaryResultsSheet(const std::string& objects, const std::string& variables,
+                                                   const std::string&)
+{
+    resultsSheets.push_back("temp:" + objects + variables);
+    return resultsSheets.back();
+}
+
+void StudyDouble::DeleteTemporarySheet(const std::string& name)
+{
+    resultsSheets.erase(std::remove(resultsSheets.begin(), resultsSheets.end(), name), resultsSheets.end());
 }

@@ -49,6 +49,13 @@ public:
     std::optional<StudySheet> FindQuerySheet(const std::string& value) const override;
     std::string WriteIdentificationForm(int, const std::string&, const std::string&) override { return {}; }
     void EnsureQuerySheets(int, const std::string&, int, const std::string&, const std::string&, bool) override {}
+    // Results sheets: each page of a sheet is "<sheet> page <n>".
+    bool WriteSheetPages(const SheetPagesRequest& request, SheetPagesMode mode, SheetPages& out) override;
+    std::string FindResultsSheet(const std::string& reference) const override;
+    std::string MakeTemporaryResultsSheet(const std::string& objects, const std::string& variables,
+                                          const std::string& style) override;
+    void DeleteTemporarySheet(const std::string& name) override;
+    int GetSheetCount() const override { return static_cast<int>(resultsSheets.size()); }
 
     std::string file, dataFile, answersFile;
     std::string title = "Titre";
@@ -64,6 +71,10 @@ public:
     std::map<std::string, std::string> signatures;
     std::string model;
     std::vector<StudySheet> sheets;
+    std::vector<std::string> resultsSheets;
+    int sheetPages = 2;
+    std::vector<SheetPagesMode> pageModes;       // asked of WriteSheetPages, in order
+    std::vector<SheetPagesRequest> pageRequests; // the same
     std::atomic<std::int64_t> pendingSince{0};
     int saves = 0;
     std::atomic<int> answerSaves{0};

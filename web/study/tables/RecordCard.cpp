@@ -6,6 +6,7 @@
 #include "survey/SystemVariables.h"
 #include "web/html/HTMLOutputStream.h"
 #include "web/study/exports/ValueText.h"
+#include "web/study/tables/AnswerHtml.h"
 #include "web/study/tables/TableRows.h"
 
 namespace
@@ -15,6 +16,13 @@ void WriteCardValueCell(HTMLOutputStream& html, const Question& question, int re
                         bool key)
 {
     html.WriteTagWithAttributes("td", "class=\"table2_variable\"", false);
+    if (question.GetName().Right(5).Equals(String("_html"), true))
+    {
+        // Respondents type these answers: only the allowed markup is kept.
+        html.WriteRaw(SanitizeAnswerHtml(question.GetValueText(record, -1)) + "\r\n");
+        html.WriteTag("/td", true);
+        return;
+    }
     const ValueTextStyle valueStyle{style.itemMode, style.grouping, style.translation};
     const String value = ExportValueText(question, record, valueStyle);
     if (key && !value.IsEmpty() && style.keyLink)

@@ -23,7 +23,7 @@ struct RecordCardStyle
 // The record card (table 2): the study row, then when the record lies in the
 // survey, per question its part rows, the row of a group it opens and its own
 // row (number, label, value in bold; the key question's value as a link).
-// Values of a question whose name ends with "_html" are written as text:
-// their markup comes from respondents.
+// Values of a question whose name ends with "_html" are written as markup
+// through the answers' allow-list: they come from respondents.
 void WriteRecordCardHtml(HTMLOutputStream& html, const Survey& survey, const String& title, int record,
                          const RecordCardStyle& style);

@@ -18,7 +18,16 @@
 #include "survey/Question.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include "web/study/tables/Frameset.h"
+#include "web/study/tables/SummaryTables.h"
 #include "web/study/tables/VariablesTable.h"
+#include "core/text/NumberText.h"
+#include "stats/StatisticF.h"
+#include "stats/StatisticN.h"
+#include "stats/StatisticRules.h"
+#include "stats/hooks/Sample.h"
 
 namespace
 {
@@ -137,6 +146,122 @@ std::string Server::WriteStructuredList(int& listNumber)
     return WriteHtml([&](HTMLOutputStream& html) { WriteStructuredListHtml(html, rows); });
 }
 
+
+namespace
+{
+
+// The rules of the summary: texts counted by their length, and the answers of
+// questions a filter leaves out not counted as missing.
+StatisticRules SummaryRules()
+{
+    StatisticRules rules;
+    rules.textMode = 2;
+    rules.ignoreNotConcerned = 2;
+    return rules;
+}
+
+SummarySection SummaryOfClosedQuestions(Study& document, const Samples& samples, const StatisticRules& rules)
+{
+    SummarySection section;
+    section.title = "Questions ferm\xE9" "es";
+    section.headers = {"Non r\xE9ponse"};
+    section.nowrapFrom = 1;
+    Questions questions;
+    document.database->CollectQuestions(7, questions);
+    std::vector<StatisticF*> statistics;
+    int columns = 0;
+    for (int i = 0; i < questions.GetCount(); ++i)
+    {
+        auto* statistic = dynamic_cast<StatisticF*>(document.statistics.GetStatisticX(samples, *questions[i], rules));
+        statistics.push_back(statistic);
+        if (statistic != nullptr)
+            columns = std::max(columns, std::min(statistic->GetCategoryCount(), 6));
+    }
+    section.blankHeaders = columns;
+    const bool grouping = document.thousandsSeparator != 0;
+    for (int i = 0; i < questions.GetCount(); ++i)
+    {
+        SummaryRow row;
+        row.name = ToStdString(questions[i]->GetName());
+        std::vector<std::string> texts;
+        if (StatisticF* statistic = statistics[static_cast<std::size_t>(i)])
+        {
+            row.cells.push_back(ToStdString(FormatRoundedNumber(statistic->GetMissingWeight(), grouping)));
+            Vector percentages;
+            statistic->GetPercentages(0, percentages);
+            for (int c = 0; c < statistic->GetCategoryCount() && c < 6; ++c)
+                texts.push_back(ToStdString(statistic->GetLabels().GetAt(c)) + " ("
+                                + ToStdString(FormatRoundedNumber(statistic->GetCounts()[c], grouping)) + " ; "
+                                + ToStdString(document.FormatPercent(percentages[c])) + ")");
+        }
+        else
+            row.cells.emplace_back();
+        for (std::string& cell : SummaryModalityCells(texts, columns))
+            row.cells.push_back(std::move(cell));
+        section.rows.push_back(std::move(row));
+    }
+    return section;
+}
+
+SummarySection SummaryOfNumbers(Study& document, const Samples& samples, const StatisticRules& rules, bool texts)
+{
+    SummarySection section;
+    if (texts)
+    {
+        section.title = "Questions ouvertes";
+        section.headers = {"Non r\xE9ponse", "Longueur"};
+    }
+    else
+    {
+        section.title = "Questions num\xE9riques et \xE9" "chelles";
+        section.headers = {"Non r\xE9ponse", "Moyenne", "Ecart-type", "Min", "Max", "Somme"};
+    }
+    Questions questions;
+    document.database->CollectQuestions(texts ? 32 : 24, questions);
+    const bool grouping = document.thousandsSeparator != 0;
+    for (int i = 0; i < questions.GetCount(); ++i)
+    {
+        const Question& question = *questions[i];
+        SummaryRow row;
+        row.name = ToStdString(question.GetName());
+        StatisticN* statistic = document.statistics.GetStatisticN(samples, question, rules);
+        if (statistic == nullptr)
+        {
+            row.cells.resize(section.headers.size());
+            section.rows.push_back(std::move(row));
+            continue;
+        }
+        row.cells.push_back(ToStdString(FormatRoundedNumber(statistic->GetMissingWeight(), grouping)));
+        row.cells.push_back(ToStdString(document.FormatNumber(statistic->Mean())));
+        if (!texts)
+        {
+            row.cells.push_back(ToStdString(document.FormatNumber(statistic->StandardDeviation())));
+            row.cells.push_back(ToStdString(document.FormatValue(statistic->Minimum(), &question)));
+            row.cells.push_back(ToStdString(document.FormatValue(statistic->Maximum(), &question)));
+            row.cells.push_back(ToStdString(document.FormatValue(statistic->WeightedSum(), &question)));
+        }
+        section.rows.push_back(std::move(row));
+    }
+    return section;
+}
+
+} // namespace
+
+std::string Server::WriteSummaryTables()
+{
+    Study* document = study->GetStudyDocument();
+    if (document == nullptr || !document->database)
+        return {};
+    Samples samples;
+    document->GetActiveSamples(samples);
+    const StatisticRules rules = SummaryRules();
+    std::vector<SummarySection> sections;
+    sections.push_back(SummaryOfClosedQuestions(*document, samples, rules));
+    sections.push_back(SummaryOfNumbers(*document, samples, rules, false));
+    sections.push_back(SummaryOfNumbers(*document, samples, rules, true));
+    return WriteSummaryTablesHtml(ToStdString(document->GetTitle()), sections);
+}
+
 std::string Server::FlushPage()
 {
     if (!study->SaveAnswers(false))
@@ -146,34 +271,93 @@ std::string Server::FlushPage()
 
 std::string Server::TablePage(int kind)
 {
+    if (kind < TableVariables || kind > TableStructuredList)
+        return {};
     if (!study->SelectSample(sample))
         (void)study->SelectSample(std::string());
     std::string table;
+    int record = ParameterInteger(*request, "record") - 1;
+    int listNumber = 0;
     switch (kind)
     {
     case TableVariables:
         table = WriteVariablesTable();
         break;
+    case TableObservations:
+        table = WriteObservationsTable();
+        break;
     case TableRecordCard:
-    {
-        int record = ParameterInteger(*request, "record") - 1;
         table = WriteRecordCard(record, ParameterInteger(*request, "change"));
         break;
-    }
-    case TableStructuredList:
-    {
-        int listNumber = 0;
+    case TableSummary:
+        table = WriteSummaryTables();
+        break;
+    default:
         table = WriteStructuredList(listNumber);
         break;
     }
-    default:
-        // The observations table and the summary are not written yet; any
-        // other kind has no table.
-        table.clear();
-        break;
+    std::string answer = table;
+    if (!table.empty() && table != "*" && answerForm == AnswerHtml)
+    {
+        answer = WrapPage(nullptr, table, answerForm, std::string(), StyleSheetLinks(nullptr, context.css));
+        if (frames)
+            answer = TableFrameset(kind, answer, record, listNumber);
     }
     (void)study->SelectSample(std::string());
-    if (table.empty() || table == "*" || answerForm != AnswerHtml)
-        return table;
-    return WrapPage(nullptr, table, answerForm, std::string(), StyleSheetLinks(nullptr, context.css));
+    if (Study* document = study->GetStudyDocument())
+        document->ClearTemporaryProfile();
+    return answer;
+}
+
+int Server::CurrentStratum() const
+{
+    if (sample.empty())
+        return 0;
+    char* end = nullptr;
+    const long number = std::strtol(sample.c_str(), &end, 10);
+    Study* document = study->GetStudyDocument();
+    if (end != nullptr && *end == 0 && number >= 0 && document != nullptr && number <= document->GetProfileCount())
+        return static_cast<int>(number);
+    return -1;
+}
+
+std::string Server::StoreWorkPage(const std::string& html)
+{
+    const std::string file = NewStudyWorkFile("htm");
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << html;
+    out.close();
+    return out ? FileURL(LeafOf(file)) : std::string();
+}
+
+std::string Server::TableFrameset(int kind, const std::string& page, int record, int listNumber)
+{
+    TableLinkFields fields;
+    fields.table = kind;
+    fields.target = target;
+    const std::string query = TableLink(Links(), answerForm, layout, frames, fields);
+    std::vector<std::string> panels = {StoreWorkPage(WriteTablesPanel(kind, sample)),
+                                       StoreWorkPage(WriteStrataPanel(query, CurrentStratum()))};
+    const char* rows = "rows=30%,70% framespacing=1";
+    if (kind == TableRecordCard)
+    {
+        TableLinkFields barFields = fields;
+        barFields.sample = sample;
+        panels.push_back(StoreWorkPage(WriteRecordNavigationBar(TableLink(Links(), answerForm, layout, frames, barFields),
+                                                                record, true)));
+        rows = "rows=30%,60%,10% framespacing=1";
+    }
+    else if (kind == TableStructuredList)
+    {
+        const std::string text = request->GetParameterText("text");
+        panels.push_back(StoreWorkPage(WriteListsPanel(query, listNumber, listNumber == -1 ? text : std::string())));
+        rows = "rows=30%,40%,30% framespacing=1";
+    }
+    const std::string main = StoreWorkPage(page);
+    for (const std::string& file : panels)
+        if (file.empty())
+            return WriteMessagePage("Erreur d'\xE9" "criture", 500);
+    if (main.empty())
+        return WriteMessagePage("Erreur d'\xE9" "criture", 500);
+    return WriteFramesetHtml(study->GetTitle(), "cols=20%,80% framespacing=5", rows, panels, main);
 }

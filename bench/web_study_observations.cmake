@@ -1,0 +1,1 @@
+suite_bench(web_study_observations DEPS web_study test_support_survey survey core)
