@@ -1,0 +1,19 @@
+#pragma once
+
+// Tools of the data management that rewrite the open survey's questions
+// after an import.
+namespace quorin
+{
+
+struct SurveyDocument;
+
+// Every numeric question stored as a float or double whose answers are all
+// whole numbers becomes a 32-bit integer question; the answers and the
+// questionnaire are saved. False when the answer files could not be rewritten
+// (they are then as they were).
+bool NarrowWholeNumberQuestions(SurveyDocument& doc);
+// Category values equal to the category numbers (1, 2, ...) are cleared to
+// "not given"; sets Modified.
+void DropDefaultCategoryValues(SurveyDocument& doc);
+
+} // namespace quorin
