@@ -354,7 +354,11 @@ std::string ImportStoredTexts(SurveyDocument& doc, int observation)
         return std::string();
     std::int64_t start = doc.openAnswers.starts[static_cast<std::size_t>(observation)];
     std::int64_t length = doc.textLengths[static_cast<std::size_t>(observation)];
-    return doc.openAnswers.text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
+    std::string texts = doc.openAnswers.text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
+    // The stored length counts the closing '*'.
+    if (!texts.empty() && texts.back() == '*')
+        texts.pop_back();
+    return texts;
 }
 
 bool ImportReadRecord(const SurveyDocument& doc, std::ifstream& in, int observation, unsigned char* record)
@@ -517,7 +521,9 @@ ImportOutcome ImportAnswersFromText(SurveyDocument& doc, const std::string& path
     doc.observationCount = total;
     (void)CheckAnswersFile(doc, 0);
     PrepareObservations(doc);
-    if (doc.modified)
+    // Added categories are saved with the questionnaire (a survey not saved
+    // yet keeps them until it is).
+    if (doc.modified && PathExists(doc.surveyFileName))
         (void)SaveSurvey(doc);
     return ImportOutcome::Imported;
 }
