@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace quorin
 {
@@ -81,8 +82,35 @@ void DelimitedEndLine(std::string& line, const ExchangeSettings& settings)
         line += '\n';
 }
 
-void DelimitedAppendRecord(SurveyDocument& doc, const ExchangeSettings& settings, int observation,
-                           const unsigned char* record, std::string& out)
+// The texts of each category of each marked closed question, worked out
+// once per export rather than once per answer.
+struct DelimitedCategoryTexts
+{
+    std::vector<std::vector<std::string>> byQuestion;
+
+    DelimitedCategoryTexts(const SurveyDocument& doc, const ExchangeSettings& settings)
+        : byQuestion(static_cast<std::size_t>(doc.QuestionCount()))
+    {
+        for (int qi = 0; qi < doc.QuestionCount(); qi++)
+        {
+            const QuestionRecord& q = doc.Question(qi);
+            if (!IsExportMarked(doc, qi) || !(q.Type == 1 || q.Type == 2 || q.Type == 3 || q.Type == 5))
+                continue;
+            auto& texts = byQuestion[static_cast<std::size_t>(qi)];
+            texts.resize(256);
+            int mode = q.Type == 5 ? settings.scaleMode : settings.closedMode;
+            for (int c = 0; c < 256; c++)
+                texts[static_cast<std::size_t>(c)] = DelimitedCategoryText(doc, settings, mode, qi, c);
+        }
+    }
+    const std::string& Of(int question, unsigned char category) const
+    {
+        return byQuestion[static_cast<std::size_t>(question)][category];
+    }
+};
+
+void DelimitedAppendRecord(SurveyDocument& doc, const ExchangeSettings& settings, const DelimitedCategoryTexts& labels,
+                           int observation, const unsigned char* record, std::string& out)
 {
     const std::size_t start = out.size();
     for (int qi = 0; qi < doc.QuestionCount(); qi++)
@@ -93,13 +121,13 @@ void DelimitedAppendRecord(SurveyDocument& doc, const ExchangeSettings& settings
         const unsigned char* field = record + q.fieldOffset;
         switch (q.Type)
         {
-        case 1: out += FormatClosedForExport(doc, settings, qi, field[0]); break;
-        case 5: out += FormatScaleForExport(doc, settings, qi, field[0]); break;
+        case 1:
+        case 5: out += labels.Of(qi, field[0]); break;
         case 2:
         case 3:
             for (int s = 0; s < DelimitedSlotCount(q); s++)
             {
-                out += FormatClosedForExport(doc, settings, qi, field[s]);
+                out += labels.Of(qi, field[s]);
                 if (s + 1 < DelimitedSlotCount(q))
                     out += settings.fieldSeparator;
             }
@@ -133,10 +161,12 @@ void DelimitedAppendRecord(SurveyDocument& doc, const ExchangeSettings& settings
         }
         out += settings.fieldSeparator;
     }
-    std::string line = out.substr(start);
-    out.resize(start);
-    DelimitedEndLine(line, settings);
-    out += line;
+    if (out.size() > start && out.back() == settings.fieldSeparator)
+        out.back() = settings.recordSeparator;
+    else
+        out += settings.recordSeparator;
+    if (settings.recordSeparator == '\r')
+        out += '\n';
 }
 
 } // namespace
@@ -209,6 +239,7 @@ ExportOutcome ExportAnswersToFile(SurveyDocument& doc, const std::string& path, 
     // Observations per block: bounded by the answer buffer, whatever the survey's size.
     const int recordBytes = std::max(1, doc.recordSize);
     const int block = std::max(1, SurveyDocument::AnswerBufferBytes / recordBytes);
+    const DelimitedCategoryTexts labels(doc, settings);
     FileReplacement file;
     bool ok = file.Open(path);
     std::string text;
@@ -226,7 +257,7 @@ ExportOutcome ExportAnswersToFile(SurveyDocument& doc, const std::string& path, 
                 continue;
             const unsigned char* record = GetAnswerField(doc, -1, i);
             if (record)
-                DelimitedAppendRecord(doc, settings, i, record, text);
+                DelimitedAppendRecord(doc, settings, labels, i, record, text);
         }
         ok = (!run.blockWriteCheck || run.blockWriteCheck()) && file.Write(text.data(), text.size());
         text.clear();
