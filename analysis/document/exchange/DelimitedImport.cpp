@@ -159,6 +159,42 @@ struct ImportPass
     bool warnings = true;
     bool cancelled = false;
     int observation = 0; // 1-based rank in the import
+    // Each closed question's labels (0 the non-response), as compared.
+    std::vector<std::vector<std::string>> labels = {};
+
+    const std::vector<std::string>& LabelsOf(int qi)
+    {
+        if (labels.size() < static_cast<std::size_t>(doc.QuestionCount()))
+            labels.resize(static_cast<std::size_t>(doc.QuestionCount()));
+        auto& list = labels[static_cast<std::size_t>(qi)];
+        if (list.empty())
+            for (int k = 0; k <= doc.Question(qi).NbModalites; k++)
+            {
+                std::string label = k == 0 ? NonResponseText() : GetCategoryLabel(doc, qi, k);
+                list.push_back(run.tolerantLabels ? ImportWithoutSpaces(label) : label);
+            }
+        return list;
+    }
+    int FindLabel(int qi, const std::string& text)
+    {
+        if (text.empty() || text.size() >= 512 || text.find_first_not_of(" \"'") == std::string::npos)
+            return 0;
+        if (doc.Question(qi).NbModalites < 0)
+            return -1;
+        const std::string trimmed = ImportStripQuotes(text);
+        const std::string copy = run.tolerantLabels ? ImportWithoutSpaces(text) : text;
+        const auto& list = LabelsOf(qi);
+        for (std::size_t k = 0; k < list.size(); k++)
+        {
+            const std::string& label = list[k];
+            bool same = run.tolerantLabels ? CompareWords(label.c_str(), trimmed.c_str()) == 0 ||
+                                                 CompareWords(label.c_str(), copy.c_str()) == 0
+                                           : label == trimmed || label == copy;
+            if (same)
+                return static_cast<int>(k);
+        }
+        return -1;
+    }
 
     int Ask(const std::string& text, bool withCancel)
     {
@@ -191,6 +227,7 @@ struct ImportPass
         }
         q.Modalites.Set(added.c_str());
         q.NbModalites++;
+        labels[static_cast<std::size_t>(qi)].clear();
         q.Ponderations[static_cast<std::size_t>(q.NbModalites)] = 32767.0;
         doc.modified = true;
         return true;
@@ -202,7 +239,7 @@ struct ImportPass
         if (field.empty() || field.size() >= 512 || IsBlankField(field, settings.missingChar) ||
             field.find_first_not_of(' ') == std::string::npos)
             return 0;
-        int found = FindCategoryByLabel(doc, qi, field, run.tolerantLabels);
+        int found = FindLabel(qi, field);
         if (found >= 0)
             return found;
         char* end = nullptr;
@@ -361,10 +398,35 @@ std::string ImportStoredTexts(SurveyDocument& doc, int observation)
     return texts;
 }
 
+// A replacement file written a block at a time.
+class ImportBlockWriter
+{
+public:
+    explicit ImportBlockWriter(FileReplacement& file) : file(file) {}
+    bool Write(const void* bytes, std::size_t size)
+    {
+        block.append(static_cast<const char*>(bytes), size);
+        return block.size() < ImportReadBytes || Flush();
+    }
+    bool Flush()
+    {
+        bool ok = file.Write(block.data(), block.size());
+        block.clear();
+        return ok;
+    }
+
+private:
+    FileReplacement& file;
+    std::string block;
+};
+
 bool ImportReadRecord(const SurveyDocument& doc, std::ifstream& in, int observation, unsigned char* record)
 {
+    // The records are read in order: a seek only when the place differs.
+    const std::streamoff offset = answer_layout::HeaderSize + static_cast<std::int64_t>(observation) * doc.recordSize;
     in.clear();
-    in.seekg(answer_layout::HeaderSize + static_cast<std::int64_t>(observation) * doc.recordSize);
+    if (in.tellg() != offset)
+        in.seekg(offset);
     in.read(reinterpret_cast<char*>(record), doc.recordSize);
     return in.gcount() == doc.recordSize;
 }
@@ -462,16 +524,18 @@ ImportOutcome ImportAnswersFromText(SurveyDocument& doc, const std::string& path
     answer_layout::FillAnswersHeader(header.data(), doc.signature, total, doc.version);
     bool ok = answers.Open(doc.answersFileName) && answers.Write(header.data(), header.size());
     ok = ok && (!withTexts || texts.Open(doc.openAnswersFileName));
+    ImportBlockWriter answerBlocks(answers);
+    ImportBlockWriter textBlocks(texts);
     std::ifstream old(doc.answersFileName, std::ios::binary);
     std::vector<unsigned char> record(static_cast<std::size_t>(doc.recordSize));
     // The observations kept ahead of the new ones (append mode).
     for (int i = 0; ok && !run.update && i < oldCount; i++)
     {
-        ok = ImportReadRecord(doc, old, i, record.data()) && answers.Write(record.data(), record.size());
+        ok = ImportReadRecord(doc, old, i, record.data()) && answerBlocks.Write(record.data(), record.size());
         if (ok && withTexts)
         {
             std::string stored = ImportStoredTexts(doc, i) + "*";
-            ok = texts.Write(stored.data(), stored.size());
+            ok = textBlocks.Write(stored.data(), stored.size());
         }
     }
     ImportLineReader reader(path, settings);
@@ -492,21 +556,22 @@ ImportOutcome ImportAnswersFromText(SurveyDocument& doc, const std::string& path
         std::string observationTexts;
         pass.Build(line, record.data(), run.update ? i : oldCount + i, observationTexts,
                    run.update ? &oldTextsOf : nullptr);
-        ok = ok && answers.Write(record.data(), record.size());
+        ok = ok && answerBlocks.Write(record.data(), record.size());
         if (ok && withTexts)
-            ok = texts.Write(observationTexts.data(), observationTexts.size());
+            ok = textBlocks.Write(observationTexts.data(), observationTexts.size());
     }
     // Update mode: the observations past the file's keep their answers.
     for (int i = count; ok && run.update && i < oldCount; i++)
     {
-        ok = ImportReadRecord(doc, old, i, record.data()) && answers.Write(record.data(), record.size());
+        ok = ImportReadRecord(doc, old, i, record.data()) && answerBlocks.Write(record.data(), record.size());
         if (ok && withTexts)
         {
             std::string stored = ImportStoredTexts(doc, i) + "*";
-            ok = texts.Write(stored.data(), stored.size());
+            ok = textBlocks.Write(stored.data(), stored.size());
         }
     }
     old.close();
+    ok = ok && answerBlocks.Flush() && (!withTexts || textBlocks.Flush());
     if (pass.cancelled)
         return ImportOutcome::Cancelled;
     ok = ok && answers.Commit() && (!withTexts || texts.Commit());
