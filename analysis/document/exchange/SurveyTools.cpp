@@ -1,64 +1,115 @@
 #include "analysis/document/exchange/SurveyTools.h"
 
-#include "analysis/document/AnswersMatrix.h"
+#include "analysis/document/AnswerPaging.h"
+#include "analysis/document/DocumentFiles.h"
 #include "analysis/document/QuestionTable.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/SurveyOpening.h"
 #include "analysis/document/SurveyState.h"
 #include "core/que/QuestionnaireRecords.h"
+#include "survey/AnswerRecordLayout.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <fstream>
 #include <vector>
 
 namespace quorin
 {
 
+namespace
+{
+
+struct NarrowFieldPlace
+{
+    int offset = 0;
+    int width = 0;
+    int kind = 0;
+};
+
+// Rewrites every record from the old field places into the current layout,
+// a record at a time, through a replacement of the answers file.
+bool NarrowRewriteAnswers(SurveyDocument& doc, const std::vector<NarrowFieldPlace>& old, int oldRecordSize)
+{
+    std::ifstream in(doc.answersFileName, std::ios::binary);
+    in.seekg(answer_layout::HeaderSize);
+    FileReplacement out;
+    std::array<unsigned char, answer_layout::HeaderSize> header = {};
+    answer_layout::FillAnswersHeader(header.data(), doc.signature, doc.observationCount, doc.version);
+    bool ok = in.good() && out.Open(doc.answersFileName) && out.Write(header.data(), header.size());
+    std::vector<unsigned char> from(static_cast<std::size_t>(oldRecordSize));
+    std::vector<unsigned char> to(static_cast<std::size_t>(doc.recordSize));
+    std::string block;
+    for (int i = 0; ok && i < doc.observationCount; i++)
+    {
+        in.read(reinterpret_cast<char*>(from.data()), oldRecordSize);
+        ok = in.gcount() == oldRecordSize;
+        std::fill(to.begin(), to.end(), 0);
+        std::copy(from.begin(), from.begin() + answer_layout::RecordHeaderSize, to.begin());
+        for (int q = 0; ok && q < doc.QuestionCount(); q++)
+        {
+            const QuestionRecord& r = doc.Question(q);
+            const NarrowFieldPlace& place = old[static_cast<std::size_t>(q)];
+            if (r.Type == 4 && r.TypeNombre != place.kind)
+                answer_layout::StoreNumericField(to.data() + r.fieldOffset, r.TypeNombre,
+                                                 answer_layout::LoadNumericField(from.data() + place.offset, place.kind));
+            else
+                std::copy(from.begin() + place.offset, from.begin() + place.offset + std::min(place.width, r.fieldWidth),
+                          to.begin() + r.fieldOffset);
+        }
+        block.append(reinterpret_cast<const char*>(to.data()), to.size());
+        if (block.size() >= static_cast<std::size_t>(SurveyDocument::AnswerBufferBytes))
+        {
+            ok = ok && out.Write(block.data(), block.size());
+            block.clear();
+        }
+    }
+    ok = ok && out.Write(block.data(), block.size()) && out.Commit();
+    return ok;
+}
+
+} // namespace
+
 bool NarrowWholeNumberQuestions(SurveyDocument& doc)
 {
-    std::vector<int> candidates;
+    std::vector<int> narrowed;
     for (int q = 0; q < doc.QuestionCount(); q++)
         if (doc.Question(q).Type == 4 && (doc.Question(q).TypeNombre == 3 || doc.Question(q).TypeNombre == 4))
-            candidates.push_back(q);
-    if (candidates.empty())
-        return true;
-    AnswersMatrix& matrix = TheAnswersMatrix();
-    AllocAnswersMatrix(doc, matrix);
-    LoadAnswersMatrix(doc, matrix, false);
-    std::vector<int> narrowed;
-    for (int q : candidates)
-    {
-        bool whole = true;
-        for (std::size_t i = 0; whole && i < matrix.rows.size(); i++)
-        {
-            double v = matrix.rows[i][static_cast<std::size_t>(q)].number;
-            whole = std::floor(v) == v && std::fabs(v) < 2147483647.0;
-        }
-        if (whole)
             narrowed.push_back(q);
-    }
-    bool ok = true;
-    if (!narrowed.empty())
+    // One pass through the pages finds the questions whose answers are all
+    // whole (the missing 32767 is); memory stays that of a page.
+    for (int i = 0; !narrowed.empty() && i < doc.observationCount; i++)
     {
-        std::vector<int> kinds;
-        for (int q : narrowed)
-        {
-            kinds.push_back(doc.Question(q).TypeNombre);
-            doc.Question(q).TypeNombre = 2;
-        }
-        RefreshSurveyState(doc);
-        ok = SaveAnswersMatrix(doc, matrix, false);
-        if (!ok)
-        {
-            // The files keep the old layout: so does the questionnaire.
-            for (std::size_t k = 0; k < narrowed.size(); k++)
-                doc.Question(narrowed[k]).TypeNombre = kinds[k];
-            RefreshSurveyState(doc);
-        }
+        const unsigned char* record = GetAnswerField(doc, -1, i);
+        if (!record)
+            return false;
+        std::erase_if(narrowed, [&](int q) {
+            const QuestionRecord& r = doc.Question(q);
+            double v = answer_layout::LoadNumericField(record + r.fieldOffset, r.TypeNombre);
+            return !(std::floor(v) == v && std::fabs(v) < 2147483647.0);
+        });
     }
-    FreeAnswersMatrix(doc, matrix);
-    if (ok && !narrowed.empty())
-        ok = SaveSurvey(doc) == 1;
-    return ok;
+    if (narrowed.empty())
+        return true;
+    std::vector<NarrowFieldPlace> old;
+    for (int q = 0; q < doc.QuestionCount(); q++)
+        old.push_back({doc.Question(q).fieldOffset, doc.Question(q).fieldWidth, doc.Question(q).TypeNombre});
+    const int oldRecordSize = doc.recordSize;
+    for (int q : narrowed)
+        doc.Question(q).TypeNombre = 2;
+    RefreshSurveyState(doc);
+    DropAnswerPage(doc);
+    if (!NarrowRewriteAnswers(doc, old, oldRecordSize))
+    {
+        // The file keeps the old layout: so does the questionnaire.
+        for (int q : narrowed)
+            doc.Question(q).TypeNombre = old[static_cast<std::size_t>(q)].kind;
+        RefreshSurveyState(doc);
+        return false;
+    }
+    DropAnswerPage(doc);
+    return SaveSurvey(doc) == 1;
 }
 
 void DropDefaultCategoryValues(SurveyDocument& doc)

@@ -9,8 +9,8 @@ struct SurveyDocument;
 
 // Every numeric question stored as a float or double whose answers are all
 // whole numbers becomes a 32-bit integer question; the answers and the
-// questionnaire are saved. False when the answer files could not be rewritten
-// (they are then as they were).
+// questionnaire are saved, the answers rewritten a record at a time. False
+// when the answers file could not be rewritten (it is then as it was).
 bool NarrowWholeNumberQuestions(SurveyDocument& doc);
 // Category values equal to the category numbers (1, 2, ...) are cleared to
 // "not given"; sets Modified.
