@@ -379,22 +379,6 @@ void SpssRemoveSurveyFiles(const std::string& target)
         std::filesystem::remove(WithExtension(target, extension), ignored);
 }
 
-// The new survey's questionnaire, written under the name already chosen.
-bool SpssWriteQuestionnaire(SurveyDocument& doc)
-{
-    AssignIdentifiers(doc);
-    QuestionnaireDescription description;
-    SurveyToDescription(doc, description);
-    int written = WriteSurveyFile(description, doc.saveFlags, ProgramVersionNumber());
-    description.questions.clear();
-    if (written == 0)
-        return false;
-    doc.version = written;
-    doc.questionnaire.Version = written;
-    doc.modified = false;
-    return true;
-}
-
 void SpssShowDamaged()
 {
     ShowShellMessage(13127,
@@ -462,7 +446,7 @@ int SpssImportInto(SurveyDocument& doc, const platform::SpssDictionary& dictiona
     }
     doc.observationCount = static_cast<int>(pass.written);
     doc.modified = false;
-    if (!SpssWriteQuestionnaire(doc))
+    if (!WriteNewSurveyQuestionnaire(doc))
         return 0;
     if (!pass.answers.Commit() || (doc.textQuestionCount > 0 && !pass.openAnswers.Commit()) ||
         !WriteAnswersHeader(doc))

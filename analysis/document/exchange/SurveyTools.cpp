@@ -3,6 +3,7 @@
 #include "analysis/document/AnswerPaging.h"
 #include "analysis/document/DocumentFiles.h"
 #include "analysis/document/QuestionTable.h"
+#include "analysis/document/QuestionnaireFiles.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/SurveyOpening.h"
 #include "analysis/document/SurveyState.h"
@@ -110,6 +111,21 @@ bool NarrowWholeNumberQuestions(SurveyDocument& doc)
     }
     DropAnswerPage(doc);
     return SaveSurvey(doc) == 1;
+}
+
+bool WriteNewSurveyQuestionnaire(SurveyDocument& doc)
+{
+    AssignIdentifiers(doc);
+    QuestionnaireDescription description;
+    SurveyToDescription(doc, description);
+    int written = WriteSurveyFile(description, doc.saveFlags, ProgramVersionNumber());
+    description.questions.clear();
+    if (written == 0)
+        return false;
+    doc.version = written;
+    doc.questionnaire.Version = written;
+    doc.modified = false;
+    return true;
 }
 
 void DropDefaultCategoryValues(SurveyDocument& doc)

@@ -15,5 +15,8 @@ bool NarrowWholeNumberQuestions(SurveyDocument& doc);
 // Category values equal to the category numbers (1, 2, ...) are cleared to
 // "not given"; sets Modified.
 void DropDefaultCategoryValues(SurveyDocument& doc);
+// A new survey's questionnaire written under the name already in the
+// document (no dialog); false when it could not be written.
+bool WriteNewSurveyQuestionnaire(SurveyDocument& doc);
 
 } // namespace quorin
