@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <unordered_map>
 
 namespace quorin
 {
@@ -161,18 +162,34 @@ struct ImportPass
     int observation = 0; // 1-based rank in the import
     // Each closed question's labels (0 the non-response), as compared.
     std::vector<std::vector<std::string>> labels = {};
+    // Per question: each label's first place, when no two labels compare
+    // equal (then an exact hit is the one match the comparison would find).
+    std::vector<std::unordered_map<std::string, int>> exact = {};
 
     const std::vector<std::string>& LabelsOf(int qi)
     {
         if (labels.size() < static_cast<std::size_t>(doc.QuestionCount()))
             labels.resize(static_cast<std::size_t>(doc.QuestionCount()));
+        if (exact.size() < labels.size())
+            exact.resize(labels.size());
         auto& list = labels[static_cast<std::size_t>(qi)];
         if (list.empty())
+        {
             for (int k = 0; k <= doc.Question(qi).NbModalites; k++)
             {
                 std::string label = k == 0 ? NonResponseText() : GetCategoryLabel(doc, qi, k);
                 list.push_back(run.tolerantLabels ? ImportWithoutSpaces(label) : label);
             }
+            auto& index = exact[static_cast<std::size_t>(qi)];
+            index.clear();
+            bool distinct = true;
+            for (std::size_t a = 0; distinct && a < list.size(); a++)
+                for (std::size_t b = a + 1; distinct && b < list.size(); b++)
+                    distinct = run.tolerantLabels ? CompareWords(list[a].c_str(), list[b].c_str()) != 0
+                                                  : list[a] != list[b];
+            for (std::size_t k = 0; distinct && k < list.size(); k++)
+                index.emplace(list[k], static_cast<int>(k));
+        }
         return list;
     }
     int FindLabel(int qi, const std::string& text)
@@ -184,6 +201,13 @@ struct ImportPass
         const std::string trimmed = ImportStripQuotes(text);
         const std::string copy = run.tolerantLabels ? ImportWithoutSpaces(text) : text;
         const auto& list = LabelsOf(qi);
+        const auto& index = exact[static_cast<std::size_t>(qi)];
+        for (const std::string* key : {&trimmed, &copy})
+        {
+            auto hit = index.find(*key);
+            if (hit != index.end())
+                return hit->second;
+        }
         for (std::size_t k = 0; k < list.size(); k++)
         {
             const std::string& label = list[k];
