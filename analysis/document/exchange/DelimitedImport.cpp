@@ -55,21 +55,40 @@ public:
         {
             if (at == buffer.size() && !Fill())
                 break;
-            char c = buffer[at++];
-            if (c == '\n' && afterSeparator)
-                continue;
-            afterSeparator = false;
-            if (c == settings.recordSeparator)
+            if (afterSeparator)
             {
-                afterSeparator = true;
-                if (line.empty())
+                if (buffer[at] == '\n')
+                {
+                    at++;
                     continue;
-                return true;
+                }
+                afterSeparator = false;
             }
-            if (!started && IsImportBlank(c))
+            if (!started)
+            {
+                if (IsImportBlank(buffer[at]) && buffer[at] != settings.recordSeparator)
+                {
+                    at++;
+                    continue;
+                }
+                started = true;
+            }
+            // The rest of the line in one step.
+            const char* begin = buffer.data() + at;
+            const std::size_t left = buffer.size() - at;
+            const void* hit = std::memchr(begin, settings.recordSeparator, left);
+            if (!hit)
+            {
+                line.append(begin, left);
+                at = buffer.size();
                 continue;
-            started = true;
-            line += c;
+            }
+            const std::size_t length = static_cast<std::size_t>(static_cast<const char*>(hit) - begin);
+            line.append(begin, length);
+            at += length + 1;
+            afterSeparator = true;
+            if (!line.empty())
+                return true;
         }
         // The end of the file: trailing blanks go, a final field separator ends the line.
         while (!line.empty() && (IsImportBlank(line.back()) || line.back() == '\n'))
