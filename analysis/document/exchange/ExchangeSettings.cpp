@@ -1,0 +1,105 @@
+#include "analysis/document/exchange/ExchangeSettings.h"
+
+#include "analysis/document/SurveyDocument.h"
+#include "analysis/shell/ShellMessages.h"
+
+namespace quorin
+{
+
+ExchangeSettings& TheExchangeSettings()
+{
+    static ExchangeSettings settings;
+    return settings;
+}
+
+bool IsExportMarked(const SurveyDocument& doc, int question)
+{
+    return question >= 0 && question < static_cast<int>(doc.runtime.size()) &&
+           doc.runtime[static_cast<std::size_t>(question)].marks[0] != 0;
+}
+
+void SetExportMark(SurveyDocument& doc, int question, bool on)
+{
+    if (question >= 0 && question < static_cast<int>(doc.runtime.size()))
+        doc.runtime[static_cast<std::size_t>(question)].marks[0] = on ? 1 : 0;
+}
+
+bool IsTransferMarked(const SurveyDocument& doc, int question)
+{
+    return question >= 0 && question < static_cast<int>(doc.runtime.size()) &&
+           doc.runtime[static_cast<std::size_t>(question)].marks[1] != 0;
+}
+
+void SetTransferMark(SurveyDocument& doc, int question, bool on)
+{
+    if (question >= 0 && question < static_cast<int>(doc.runtime.size()))
+        doc.runtime[static_cast<std::size_t>(question)].marks[1] = on ? 1 : 0;
+}
+
+void ClearExchangeMarks(SurveyDocument& doc)
+{
+    for (auto& runtime : doc.runtime)
+        runtime.marks = {};
+}
+
+void MarkEveryQuestion(SurveyDocument& doc, bool transfer)
+{
+    for (auto& runtime : doc.runtime)
+        runtime.marks[transfer ? 1 : 0] = 1;
+}
+
+std::string ShowSeparatorNotation(const std::string& characters)
+{
+    std::string out;
+    for (std::size_t i = 0; i < characters.size(); i++)
+    {
+        char c = characters[i];
+        if (c == '\r')
+        {
+            out += "^p ";
+            if (i + 1 < characters.size() && characters[i + 1] == '\n')
+                i++;
+        }
+        else if (c == '\t')
+            out += "^t ";
+        else if (c == ' ' || c == 8)
+            out += "^b ";
+        else
+            out += std::string(1, c) + " ";
+    }
+    return out;
+}
+
+std::string ParseSeparatorNotation(const std::string& text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); i++)
+    {
+        char c = text[i];
+        if (c == ' ')
+            continue;
+        if (c == '^' && i + 1 < text.size())
+        {
+            char code = static_cast<char>(text[i + 1] | 0x20);
+            const char* mapped = code == 'p' || code == 'r' ? "\r" : code == 't' ? "\t" : code == 'b' ? " " : nullptr;
+            if (mapped)
+            {
+                out += mapped;
+                i++;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
+std::string DescribeSeparators(const ExchangeSettings& settings)
+{
+    return FillPlaceholders("'#' entre variables, \r\n'#' entre observations, \r\n'#' pour les non-r\xE9ponses",
+                            {ShowSeparatorNotation(std::string(1, settings.fieldSeparator)),
+                             ShowSeparatorNotation(std::string(1, settings.recordSeparator)),
+                             ShowSeparatorNotation(std::string(1, settings.missingChar))});
+}
+
+} // namespace quorin

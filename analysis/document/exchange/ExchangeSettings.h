@@ -1,0 +1,49 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+// The settings shared by the export and the import of answers as delimited
+// text ([EXPORTIMPORT] of the program's settings), and the per-question mark
+// that says which questions an exchange takes.
+namespace quorin
+{
+
+struct SurveyDocument;
+
+struct ExchangeSettings
+{
+    char fieldSeparator = '\t';  // SEPARATEURDECHAMP
+    char recordSeparator = '\r'; // SEPARATEURDEFICHE; a CR is always followed by LF
+    char missingChar = '-';      // CARNONREPONSE
+    int closedMode = 0;          // MODALITESENCLAIR: 0 label, 1 number, 2 value
+    int scaleMode = 0;           // ECHELLESENCLAIR
+    bool exportDecimalComma = true; // NOMBREENFRANCAIS
+    bool namesLine = true;
+    bool numberSlotNames = false; // "numeroterexport"
+    bool restrictToStratum = false;
+};
+
+// The program's settings, read at start-up and written at exit by the shell.
+ExchangeSettings& TheExchangeSettings();
+
+// The export mark is the question's first work mark; the SPSS transfer mark
+// its second.
+bool IsExportMarked(const SurveyDocument& doc, int question);
+void SetExportMark(SurveyDocument& doc, int question, bool on);
+bool IsTransferMarked(const SurveyDocument& doc, int question);
+void SetTransferMark(SurveyDocument& doc, int question, bool on);
+void ClearExchangeMarks(SurveyDocument& doc);
+void MarkEveryQuestion(SurveyDocument& doc, bool transfer);
+
+// The notation of the separators dialog: "^p" a CR (with its LF), "^t" a
+// tab, "^b" a blank (or the character 8 that stands for one), any other
+// character as itself, each followed by a blank.
+std::string ShowSeparatorNotation(const std::string& characters);
+// The characters of a notation: ^p and ^r a line break (CR), ^t a tab, ^b a
+// blank, others as they are; blanks not written as ^b are skipped.
+std::string ParseSeparatorNotation(const std::string& text);
+// "'#' entre variables, ..." with the three separators in notation.
+std::string DescribeSeparators(const ExchangeSettings& settings);
+
+} // namespace quorin

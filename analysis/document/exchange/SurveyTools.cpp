@@ -1,0 +1,153 @@
+#include "analysis/document/exchange/SurveyTools.h"
+
+#include "analysis/document/AnswerPaging.h"
+#include "analysis/document/DocumentFiles.h"
+#include "analysis/document/QuestionTable.h"
+#include "analysis/document/QuestionnaireFiles.h"
+#include "analysis/document/SurveyDocument.h"
+#include "analysis/document/SurveyOpening.h"
+#include "analysis/document/SurveyState.h"
+#include "core/que/QuestionnaireRecords.h"
+#include "survey/AnswerRecordLayout.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <vector>
+
+namespace quorin
+{
+
+namespace
+{
+
+struct NarrowFieldPlace
+{
+    int offset = 0;
+    int width = 0;
+    int kind = 0;
+};
+
+// Rewrites every record from the old field places into the current layout,
+// a record at a time, through a replacement of the answers file.
+bool NarrowRewriteAnswers(SurveyDocument& doc, const std::vector<NarrowFieldPlace>& old, int oldRecordSize)
+{
+    std::ifstream in(doc.answersFileName, std::ios::binary);
+    in.seekg(answer_layout::HeaderSize);
+    FileReplacement out;
+    std::array<unsigned char, answer_layout::HeaderSize> header = {};
+    answer_layout::FillAnswersHeader(header.data(), doc.signature, doc.observationCount, doc.version);
+    bool ok = in.good() && out.Open(doc.answersFileName) && out.Write(header.data(), header.size());
+    std::vector<unsigned char> from(static_cast<std::size_t>(oldRecordSize));
+    std::vector<unsigned char> to(static_cast<std::size_t>(doc.recordSize));
+    std::string block;
+    for (int i = 0; ok && i < doc.observationCount; i++)
+    {
+        in.read(reinterpret_cast<char*>(from.data()), oldRecordSize);
+        ok = in.gcount() == oldRecordSize;
+        std::fill(to.begin(), to.end(), 0);
+        std::copy(from.begin(), from.begin() + answer_layout::RecordHeaderSize, to.begin());
+        for (int q = 0; ok && q < doc.QuestionCount(); q++)
+        {
+            const QuestionRecord& r = doc.Question(q);
+            const NarrowFieldPlace& place = old[static_cast<std::size_t>(q)];
+            if (r.Type == 4 && r.TypeNombre != place.kind)
+                answer_layout::StoreNumericField(to.data() + r.fieldOffset, r.TypeNombre,
+                                                 answer_layout::LoadNumericField(from.data() + place.offset, place.kind));
+            else
+                std::copy(from.begin() + place.offset, from.begin() + place.offset + std::min(place.width, r.fieldWidth),
+                          to.begin() + r.fieldOffset);
+        }
+        block.append(reinterpret_cast<const char*>(to.data()), to.size());
+        if (block.size() >= static_cast<std::size_t>(SurveyDocument::AnswerBufferBytes))
+        {
+            ok = ok && out.Write(block.data(), block.size());
+            block.clear();
+        }
+    }
+    ok = ok && out.Write(block.data(), block.size()) && out.Commit();
+    return ok;
+}
+
+} // namespace
+
+bool NarrowWholeNumberQuestions(SurveyDocument& doc)
+{
+    std::vector<int> narrowed;
+    for (int q = 0; q < doc.QuestionCount(); q++)
+        if (doc.Question(q).Type == 4 && (doc.Question(q).TypeNombre == 3 || doc.Question(q).TypeNombre == 4))
+            narrowed.push_back(q);
+    // One pass through the pages finds the questions whose answers are all
+    // whole (the missing 32767 is); memory stays that of a page.
+    for (int i = 0; !narrowed.empty() && i < doc.observationCount; i++)
+    {
+        const unsigned char* record = GetAnswerField(doc, -1, i);
+        if (!record)
+            return false;
+        std::erase_if(narrowed, [&](int q) {
+            const QuestionRecord& r = doc.Question(q);
+            double v = answer_layout::LoadNumericField(record + r.fieldOffset, r.TypeNombre);
+            return !(std::floor(v) == v && std::fabs(v) < 2147483647.0);
+        });
+    }
+    if (narrowed.empty())
+        return true;
+    std::vector<NarrowFieldPlace> old;
+    for (int q = 0; q < doc.QuestionCount(); q++)
+        old.push_back({doc.Question(q).fieldOffset, doc.Question(q).fieldWidth, doc.Question(q).TypeNombre});
+    const int oldRecordSize = doc.recordSize;
+    for (int q : narrowed)
+        doc.Question(q).TypeNombre = 2;
+    RefreshSurveyState(doc);
+    DropAnswerPage(doc);
+    if (!NarrowRewriteAnswers(doc, old, oldRecordSize))
+    {
+        // The file keeps the old layout: so does the questionnaire.
+        for (int q : narrowed)
+            doc.Question(q).TypeNombre = old[static_cast<std::size_t>(q)].kind;
+        RefreshSurveyState(doc);
+        return false;
+    }
+    DropAnswerPage(doc);
+    return SaveSurvey(doc) == 1;
+}
+
+bool WriteNewSurveyQuestionnaire(SurveyDocument& doc)
+{
+    AssignIdentifiers(doc);
+    QuestionnaireDescription description;
+    SurveyToDescription(doc, description);
+    int written = WriteSurveyFile(description, doc.saveFlags, ProgramVersionNumber());
+    description.questions.clear();
+    if (written == 0)
+        return false;
+    doc.version = written;
+    doc.questionnaire.Version = written;
+    doc.modified = false;
+    return true;
+}
+
+void DropDefaultCategoryValues(SurveyDocument& doc)
+{
+    for (auto& record : doc.questions)
+    {
+        QuestionRecord& q = *record;
+        if (q.Type != 1 && q.Type != 2 && q.Type != 3 && q.Type != 5)
+            continue;
+        bool defaults = true;
+        for (int k = 1; defaults && k <= q.NbModalites && k < ModalityArraySize; k++)
+            defaults = q.Ponderations[static_cast<std::size_t>(k)] == k;
+        if (defaults)
+        {
+            for (int k = 1; k <= q.NbModalites && k < ModalityArraySize; k++)
+                q.Ponderations[static_cast<std::size_t>(k)] = 32767.0;
+            q.weightsPresent = 0;
+        }
+        else
+            q.weightsPresent = 1;
+    }
+    doc.modified = true;
+}
+
+} // namespace quorin

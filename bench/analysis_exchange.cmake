@@ -1,0 +1,1 @@
+suite_bench(analysis_exchange DEPS analysis_document platform_data survey readstat)

@@ -1,0 +1,179 @@
+#include "tests/analysis/document/DocumentTestSupport.h"
+
+#include "analysis/document/AnswerFiles.h"
+#include "analysis/document/exchange/DelimitedExport.h"
+#include "analysis/shell/util/Regional.h"
+#include "core/que/QuestionnaireRecords.h"
+#include "survey/AnswerRecordLayout.h"
+
+#include <filesystem>
+
+using namespace quorin;
+
+namespace
+{
+
+class DelimitedExportTest : public DocumentFixture
+{
+protected:
+    void SetUp() override
+    {
+        DocumentFixture::SetUp();
+        settings = ExchangeSettings{};
+        Display().digitGrouping = false;
+        Display().numberDecimals = 2;
+    }
+
+    // A single question (Oui;Non), a two-slot multiple one and a double.
+    void SmallSurvey()
+    {
+        AddQuestion({.type = 1, .name = "S", .categories = "Oui;Non", .categoryCount = 2});
+        AddQuestion({.type = 2, .maxAnswers = 2, .name = "M", .categories = "a;b;c", .categoryCount = 3});
+        AddQuestion({.type = 4, .numberKind = 4, .name = "D"});
+        Open();
+    }
+    std::vector<unsigned char> Fields(unsigned char single, unsigned char m1, unsigned char m2, double d)
+    {
+        std::vector<unsigned char> f(static_cast<std::size_t>(doc.recordSize - 16), 0);
+        f[static_cast<std::size_t>(doc.Question(0).fieldOffset - 16)] = single;
+        f[static_cast<std::size_t>(doc.Question(1).fieldOffset - 16)] = m1;
+        f[static_cast<std::size_t>(doc.Question(1).fieldOffset - 15)] = m2;
+        answer_layout::StoreDouble(f.data() + doc.Question(2).fieldOffset - 16, d);
+        return f;
+    }
+    std::string Export()
+    {
+        MarkEveryQuestion(doc, false);
+        std::string path = Path("out.txt");
+        EXPECT_EQ(ExportOutcome::Written, ExportAnswersToFile(doc, path, settings, run));
+        return ReadFile(path);
+    }
+
+    ExchangeSettings settings;
+    DelimitedExportRun run;
+};
+
+} // namespace
+
+TEST_F(DelimitedExportTest, WritesTheDefaultLine)
+{
+    SmallSurvey();
+    AppendObservation(Fields(2, 0, 0, 12.5));
+    PrepareObservations(doc);
+    EXPECT_EQ("S\tM\tM\tD\r\nNon\t-\t-\t12,50\r\n", Export());
+    // The marks are cleared once the export is done.
+    EXPECT_FALSE(IsExportMarked(doc, 0));
+}
+
+TEST_F(DelimitedExportTest, NumbersAndModes)
+{
+    SmallSurvey();
+    AppendObservation(Fields(1, 3, 1, 1234.5));
+    AppendObservation(Fields(0, 0, 0, 32767.0));
+    PrepareObservations(doc);
+    Display().digitGrouping = true;
+    settings.namesLine = false;
+    settings.closedMode = 1;
+    EXPECT_EQ("1\t3\t1\t1234,50\r\n-\t-\t-\t-\r\n", Export());
+    settings.exportDecimalComma = false;
+    settings.fieldSeparator = ';';
+    settings.recordSeparator = '\n';
+    EXPECT_EQ("1;3;1;1234.50\n-;-;-;-\n", Export());
+    struct Case
+    {
+        double value;
+        const char* text;
+    };
+    settings = {};
+    for (Case c : {Case{0, "0,00"}, Case{-2.005, "-2,01"}, Case{32767.0, "-"}, Case{1e6, "1000000,00"}})
+    {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(c.text, FormatDecimalForExport(settings, c.value));
+    }
+    EXPECT_EQ("-", FormatShortForExport(settings, 32767));
+    EXPECT_EQ("-12", FormatLongForExport(settings, -12));
+}
+
+TEST_F(DelimitedExportTest, ValueModeWithoutValueWritesTheMissingChar)
+{
+    SmallSurvey();
+    doc.hasCategoryValues = true;
+    doc.categoryValuesOn = true;
+    doc.Question(0).Ponderations[1] = 5;
+    doc.Question(0).Ponderations[2] = 32767.0;
+    settings.closedMode = 2;
+    EXPECT_EQ("5", FormatClosedForExport(doc, settings, 0, 1));
+    EXPECT_EQ("-", FormatClosedForExport(doc, settings, 0, 2));
+    EXPECT_EQ("-", FormatClosedForExport(doc, settings, 0, 0));
+}
+
+TEST_F(DelimitedExportTest, NamesSlotsWhenAsked)
+{
+    AddQuestion({.type = 2, .maxAnswers = 3, .name = "M", .categories = "a;b;c", .categoryCount = 3});
+    Open();
+    MarkEveryQuestion(doc, false);
+    EXPECT_EQ("M\tM\tM\t", BuildExportNamesLine(doc, settings));
+    settings.numberSlotNames = true;
+    EXPECT_EQ("M1\tM2\tM3\t", BuildExportNamesLine(doc, settings));
+}
+
+TEST_F(DelimitedExportTest, TextsLoseTheirSeparators)
+{
+    AddQuestion({.type = 6, .name = "T"});
+    AddQuestion({.type = 1, .name = "S", .categories = "Oui;Non", .categoryCount = 2});
+    Open();
+    std::vector<unsigned char> f(static_cast<std::size_t>(doc.recordSize - 16), 0);
+    f[static_cast<std::size_t>(doc.Question(1).fieldOffset - 16)] = 1;
+    AppendObservation(f, "a;b\"c\r\nd*");
+    PrepareObservations(doc);
+    settings.namesLine = false;
+    settings.fieldSeparator = ';';
+    // The field separator and the CR (the record separator) become blanks, the LF goes.
+    EXPECT_EQ("a b-c d;Oui\r\n", Export());
+    settings.recordSeparator = '#';
+    EXPECT_EQ("a b-c\rd;Oui#", Export());
+}
+
+TEST_F(DelimitedExportTest, OnlyTheStratumWhenAsked)
+{
+    SmallSurvey();
+    AppendObservation(Fields(1, 0, 0, 1));
+    AppendObservation(Fields(2, 0, 0, 2));
+    PrepareObservations(doc);
+    settings.namesLine = false;
+    doc.selection.currentStratum = 1;
+    doc.stratumMask = {0, 1};
+    doc.filterMask = {1, 1};
+    run.stratumOnly = true;
+    std::string only = Export();
+    EXPECT_EQ("Non\t-\t-\t2,00\r\n", only);
+    run.stratumOnly = false;
+    EXPECT_EQ("Oui\t-\t-\t1,00\r\nNon\t-\t-\t2,00\r\n", Export());
+}
+
+TEST_F(DelimitedExportTest, AFailedWriteLeavesNoFile)
+{
+    SmallSurvey();
+    AppendObservation(Fields(1, 0, 0, 1));
+    PrepareObservations(doc);
+    MarkEveryQuestion(doc, false);
+    run.blockWriteCheck = [] { return false; };
+    EXPECT_EQ(ExportOutcome::WriteFailed, ExportAnswersToFile(doc, Path("fail.txt"), settings, run));
+    EXPECT_FALSE(std::filesystem::exists(Path("fail.txt")));
+    ASSERT_EQ(1u, messages.shown.size());
+    EXPECT_EQ("Impossible d'\xE9" "crire sur le disque.", messages.shown[0]);
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        EXPECT_EQ(std::string::npos, entry.path().filename().string().find("fail.txt")) << entry.path();
+    EXPECT_EQ(ExportOutcome::NothingMarked, ExportAnswersToFile(doc, Path("none.txt"), settings));
+}
+
+TEST(ExchangeNotation, ShowsAndParsesSeparators)
+{
+    EXPECT_EQ("^p ^t ^b ; ", ShowSeparatorNotation("\r\n\t ;"));
+    EXPECT_EQ("\r\t ;", ParseSeparatorNotation("^p ^t ^b ;"));
+    EXPECT_EQ("\r", ParseSeparatorNotation("^r"));
+    EXPECT_EQ("", ParseSeparatorNotation("   "));
+    ExchangeSettings s;
+    EXPECT_EQ("'^t ' entre variables, \r\n'^p ' entre observations, \r\n'- ' pour les non-r\xE9ponses",
+              DescribeSeparators(s));
+}
