@@ -8,6 +8,7 @@
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/entry/EntrySlots.h"
 #include "analysis/document/entry/EntryState.h"
+#include "analysis/document/entry/EntryTexts.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "survey/AnswerRecordLayout.h"
@@ -50,7 +51,7 @@ void BuildNewCodingQuestion(int kind, int answers, int categories, QuestionRecor
     std::string labels;
     for (int k = 1; k <= n; k++)
     {
-        std::string label = LoadPaperString(170);
+        std::string label = EntryPaperText(170);
         std::size_t at = label.find('#');
         if (at != std::string::npos)
             label.replace(at, 1, std::to_string(k));

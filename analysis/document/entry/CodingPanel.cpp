@@ -4,6 +4,7 @@
 #include "analysis/document/entry/Coding.h"
 #include "analysis/document/entry/EntryState.h"
 #include "analysis/shell/messages/Messages.h"
+#include "analysis/document/entry/EntryTexts.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/NumberFormat.h"
 
@@ -197,7 +198,7 @@ bool CodingPanel::CodeAll()
         return false;
     }
     CurrentAnswerValue value = CurrentAnswer();
-    MessageBuffer() += "\r\n\r\n" + LoadScreenString(13272);
+    MessageBuffer() += "\r\n\r\n" + EntryScreenText(13272);
     bool applied = false;
     if (AskYesNo(0) == 1)
     {

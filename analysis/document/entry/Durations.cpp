@@ -3,6 +3,7 @@
 #include "analysis/document/QuestionLists.h"
 #include "analysis/document/QuestionTable.h"
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/document/entry/EntryTexts.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/Dates.h"
 #include "survey/AnswerRecordLayout.h"
@@ -71,9 +72,9 @@ double ComputeDuration(const SurveyDocument& doc, const DurationSettings& s, con
     return DurationBetween(a, b, s.unit, s.since);
 }
 
-std::string DurationUnitText(int unit) { return LoadScreenString(13114, unit); }
+std::string DurationUnitText(int unit) { return EntryScreenText(13114 + unit); }
 
-std::string DurationErrorText(int error) { return LoadScreenString(11300, error); }
+std::string DurationErrorText(int error) { return EntryScreenText(11300 + error); }
 
 namespace
 {
@@ -112,8 +113,8 @@ int AcceptDurationDialog(const SurveyDocument& doc, const DurationDialogInput& i
         s.to = -1;
         s.valueText = text;
         s.value = value;
-        variable.Variable.Set((aName.substr(0, 38) + LoadPaperString(731)).c_str());
-        variable.Libelle.Set(DurationFilled(LoadPaperString(732), aName, text).c_str());
+        variable.Variable.Set((aName.substr(0, 38) + EntryPaperText(731)).c_str());
+        variable.Libelle.Set(DurationFilled(EntryPaperText(732), aName, text).c_str());
     }
     else
     {
@@ -125,7 +126,7 @@ int AcceptDurationDialog(const SurveyDocument& doc, const DurationDialogInput& i
         s.to = in.b;
         std::string bName = GetQuestionName(doc, in.b);
         variable.Variable.Set((aName.substr(0, 19) + "-" + bName.substr(0, 19)).c_str());
-        variable.Libelle.Set(DurationFilled(LoadPaperString(730), aName, bName).c_str());
+        variable.Libelle.Set(DurationFilled(EntryPaperText(730), aName, bName).c_str());
     }
     s.from = in.a;
     variable.Type = 4;

@@ -2,12 +2,13 @@
 #include "analysis/document/entry/EntrySettings.h"
 
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/document/entry/EntryTexts.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 
 namespace quorin
 {
 
-std::string EntryErrorText(int number) { return LoadScreenString(112, number); }
+std::string EntryErrorText(int number) { return EntryScreenText(112 + number); }
 
 bool IsQuestionMandatory(const SurveyDocument& doc, int q)
 {

@@ -9,6 +9,7 @@
 #include "analysis/document/entry/EntrySettings.h"
 #include "analysis/document/entry/ObservationNavigation.h"
 #include "analysis/shell/messages/Messages.h"
+#include "analysis/document/entry/EntryTexts.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/Dates.h"
 #include "analysis/shell/util/NumberFormat.h"
@@ -139,7 +140,7 @@ bool EntrySession::FieldsReadOnly() const { return TheEntrySettings().consultOnl
 std::string EntrySession::NextButtonCaption() const
 {
     if (!state.modifyMode && LastQuestionOfPage(doc, state.currentQuestion) >= doc.QuestionCount() - 1)
-        return LoadScreenString(284);
+        return EntryScreenText(284);
     return "-&>";
 }
 
@@ -148,7 +149,7 @@ std::string EntrySession::ObservationCounterText() const
     ClearMessageArguments();
     MessageArguments()[0] = std::to_string(state.currentObservation + 1);
     MessageArguments()[1] = std::to_string(doc.observationCount);
-    std::string text = LoadScreenString(state.modifyMode ? 153 : 155);
+    std::string text = EntryScreenText(state.modifyMode ? 153 : 155);
     FillPlaceholders(text);
     return text;
 }
@@ -225,7 +226,7 @@ void EntrySession::PreviousPage()
 
 void EntrySession::DeleteCurrent()
 {
-    if (!ConfirmYesNo(1))
+    if (!EntryConfirm(305))
         return;
     int i = state.currentObservation;
     doc.deletedFlags.resize(static_cast<std::size_t>(doc.observationCount), 0);
@@ -270,7 +271,7 @@ void EntrySession::Finish()
     if (!Valid())
         return;
     bool lastPage = LastQuestionOfPage(doc, state.currentQuestion) >= doc.QuestionCount() - 1;
-    if (lastPage || ConfirmYesNo(2))
+    if (lastPage || EntryConfirm(306))
         FinishObservation(true);
     state.endEntry = true;
 }
@@ -283,7 +284,7 @@ void EntrySession::Command(int id)
     {
     case 2:
     case 3:
-        if (Valid() && ConfirmYesNo(2) && !state.modifyMode)
+        if (Valid() && EntryConfirm(306) && !state.modifyMode)
             FinishObservation(true);
         break;
     case 4: HideEntryMessage(state); break;

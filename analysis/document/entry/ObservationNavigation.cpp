@@ -7,6 +7,7 @@
 #include "analysis/document/Selection.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/shell/messages/Messages.h"
+#include "analysis/document/entry/EntryTexts.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/Random.h"
 #include "analysis/shell/util/TextEditing.h"
@@ -200,7 +201,7 @@ int DeleteObservations(SurveyDocument& doc, const DeletionRequest& request)
     ClearMessageArguments();
     MessageArguments()[0] = std::to_string(marked);
     MessageArguments()[1] = std::to_string(doc.observationCount);
-    MessageBuffer() = LoadScreenString(ConfirmTextBase + 4);
+    MessageBuffer() = EntryScreenText(308);
     FillPlaceholders(MessageBuffer());
     if (!ConfirmYesNo(0))
     {

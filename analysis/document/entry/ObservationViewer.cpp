@@ -7,6 +7,7 @@
 #include "analysis/document/entry/ObservationNavigation.h"
 #include "analysis/shell/app/AppInit.h"
 #include "analysis/shell/messages/Messages.h"
+#include "analysis/document/entry/EntryTexts.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 
 #include <algorithm>
@@ -119,22 +120,22 @@ ViewerControls UpdateViewerControls(SurveyDocument& doc, ViewerState& s)
     if (s.displayMode == 0)
     {
         c.listShown = true;
-        c.title = ViewerFilled(LoadPaperString(46), {number});
+        c.title = ViewerFilled(EntryPaperText(46), {number});
     }
     else if (s.displayMode == 1)
     {
         c.pictureShown = true;
         std::string file = s.status == ImageFound ? std::filesystem::path(s.picturePath).filename().string() : "";
-        c.title = ViewerFilled(LoadPaperString(47), {number, file});
+        c.title = ViewerFilled(EntryPaperText(47), {number, file});
         c.arrowsShown = s.pictureQuestions >= 2;
     }
     else
     {
         c.textShown = true;
-        c.title = ViewerFilled(LoadPaperString(48), {number, GetQuestionName(doc, s.textQuestion)});
+        c.title = ViewerFilled(EntryPaperText(48), {number, GetQuestionName(doc, s.textQuestion)});
         c.arrowsShown = s.textQuestions >= 2;
     }
-    c.countText = ViewerFilled(LoadScreenString(s.count == 1 ? 10905 : 10906), {std::to_string(s.count)});
+    c.countText = ViewerFilled(EntryScreenText(s.count == 1 ? 10905 : 10906), {std::to_string(s.count)});
     return c;
 }
 
@@ -228,7 +229,7 @@ std::string GetImageStatusText(const ViewerState& s)
 {
     if (s.status == ImageFound)
         return {};
-    return ViewerFilled(LoadScreenString(10900 + s.status + 6), {s.picturePath});
+    return ViewerFilled(EntryScreenText(10900 + s.status + 6), {s.picturePath});
 }
 
 ImagePlacement PlaceImage(int w, int h, int cw, int ch, int zoom, int scrollX, int scrollY)

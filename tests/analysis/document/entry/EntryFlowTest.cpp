@@ -50,7 +50,8 @@ TEST_F(EntryFlowTest, DirectEntryAppendsOnTheLastPageAndStartsAgain)
     session.Type("42");
     session.KeyDown(EntryKeyReturn);
     EXPECT_EQ(session.State().currentQuestion, 2);
-    EXPECT_EQ(session.NextButtonCaption(), LoadScreenString(284));
+    EXPECT_EQ(session.NextButtonCaption(), "Enreg.");
+    EXPECT_EQ(session.ObservationCounterText(), FrenchText("Observation n° 1"));
     session.Type("bonjour");
     Messages().lastSoundKind = -1;
     session.Command(6);

@@ -1,4 +1,5 @@
 #include "analysis/document/entry/EntryKeyboard.h"
+#include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/document/Selection.h"
 #include "analysis/document/entry/EntryRouting.h"
 #include "tests/analysis/document/entry/EntryTestSupport.h"
@@ -64,7 +65,7 @@ TEST_F(EntryKeysTest, SingleAnswerUnchecksThePreviousAndMultipleShowsTooMany)
         OnEntryChar(doc, multiple, static_cast<unsigned char>(c), false);
     EXPECT_EQ(multiple.entry.boxes[3].checked, 1);
     EXPECT_TRUE(multiple.messageShown);
-    EXPECT_EQ(multiple.message, EntryErrorText(13));
+    EXPECT_EQ(multiple.message, FrenchText("Il y a trop de modalités cochées !"));
     EXPECT_EQ(ValidateCurrentEntry(doc, multiple), 0);
     EXPECT_EQ(multiple.error, 13);
 }
