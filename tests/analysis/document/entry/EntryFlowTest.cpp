@@ -1,4 +1,5 @@
 #include "analysis/document/AnswerFiles.h"
+#include "analysis/document/AnswerPaging.h"
 #include "analysis/document/entry/AutomaticValues.h"
 #include "analysis/document/entry/EntrySession.h"
 #include "analysis/shell/texts/ScreenTexts.h"
@@ -223,4 +224,20 @@ TEST_F(EntryFlowTest, HeadlessRoadLeavesExactlyTheTypedObservation)
     EXPECT_EQ(doc.currentTexts, "texte 1*");
     EXPECT_EQ(std::filesystem::file_size(doc.answersFileName),
               static_cast<std::uintmax_t>(answer_layout::HeaderSize + doc.recordSize));
+}
+
+TEST_F(EntryFlowTest, AppendingKeepsTheHeldTextsInStep)
+{
+    ThreeQuestions();
+    AppendObservation({1, 5, 0, 0, 0}, "un*");
+    ASSERT_TRUE(EnsureOpenAnswersCache(doc));
+    EXPECT_EQ(GetOpenAnswerText(doc, 2, 0), 2);
+    AppendObservation({2, 6, 0, 0, 0}, "deux*");
+    EXPECT_TRUE(doc.answersLoaded);
+    EXPECT_TRUE(doc.openAnswers.loaded);
+    EXPECT_EQ(GetOpenAnswerText(doc, 2, 1), 4);
+    EXPECT_EQ(doc.openAnswers.current, "deux");
+    EXPECT_EQ(GetOpenAnswerText(doc, 2, 0), 2);
+    EXPECT_EQ(doc.openAnswers.current, "un");
+    EXPECT_EQ(ReadFile(doc.openAnswersFileName), "un*deux*");
 }
