@@ -107,3 +107,31 @@ TEST_F(EntryLayoutTest, TextFieldsSpecifyFieldAndInstructions)
     doc.questionnaire.RenvoisActifs = 0;
     EXPECT_EQ(BuildQuestionInstructions(doc, 2, 15).find(FrenchText("Aller à")), std::string::npos);
 }
+
+TEST_F(EntryLayoutTest, FieldWidthsByType)
+{
+    AddQuestion({8, 1, 2, 2, 49, "D"});
+    AddQuestion({7, 1, 2, 2, 49, "C"});
+    AddQuestion({4, 1, 1, 2, 49, "S"});
+    AddQuestion({4, 1, 2, 2, 49, "L"});
+    AddQuestion({4, 1, 4, 2, 49, "F"});
+    OpenSurvey();
+    const std::pair<int, int> dates[] = {{1, 10}, {2, 7}, {3, 6}, {4, 9}, {5, 20}};
+    for (auto [kind, width] : dates)
+    {
+        doc.Runtime(0).dateFormatKind = kind;
+        EXPECT_EQ(GetFieldWidth(doc, 0), width) << kind;
+    }
+    EXPECT_EQ(GetFieldWidth(doc, 1), 48);
+    doc.Question(1).Format.Set("XXXXX");
+    doc.Runtime(1).dateFormatKind = 11;
+    EXPECT_EQ(GetFieldWidth(doc, 1), 5);
+    doc.Question(2).MaxNombre = 32767;
+    EXPECT_EQ(GetFieldWidth(doc, 2), 5);
+    doc.Question(3).MaxNombre = 32767;
+    EXPECT_EQ(GetFieldWidth(doc, 3), 10);
+    doc.Question(3).MaxNombre = 9999;
+    doc.Question(3).MinNombre = -5;
+    EXPECT_EQ(GetFieldWidth(doc, 3), 5);
+    EXPECT_EQ(GetFieldWidth(doc, 4), 15);
+}
