@@ -86,6 +86,25 @@ bool ReadChangedTexts(SurveyDocument& doc, int k, std::string& texts)
     return in.Read(texts.data(), static_cast<int>(texts.size())) == static_cast<int>(texts.size());
 }
 
+// The arrays already grew by the appended observation: the held texts grow
+// with it, instead of the whole open answers file being read again.
+void KeepOpenAnswersInStep(SurveyDocument& doc, int i, const std::string& texts)
+{
+    OpenAnswersCache& cache = doc.openAnswers;
+    if (!cache.loaded)
+        return;
+    std::size_t k = static_cast<std::size_t>(i);
+    std::int64_t start = k == 0 || cache.starts.size() < k ? 0 : cache.starts[k - 1] + doc.textLengths[k - 1];
+    if (cache.starts.size() != k)
+    {
+        DropOpenAnswersCache(doc);
+        return;
+    }
+    cache.text.resize(static_cast<std::size_t>(start), answer_layout::ObservationEnd);
+    cache.text += texts;
+    cache.starts.push_back(start);
+}
+
 bool Refuse(SurveyDocument& doc, int textId, const char* text)
 {
     ShowShellMessage(textId, text, {});
@@ -159,9 +178,13 @@ bool WriteObservation(SurveyDocument& doc, int i)
         {
             doc.textLengths[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(texts.size());
             if (!AppendTo(doc.openAnswersFileName, EncodeOpenAnswers(doc, texts, false)))
+            {
                 doc.lastWriteOk = false;
-            ReleaseObservationArrays(doc);
-            DropOpenAnswersCache(doc);
+                ReleaseObservationArrays(doc);
+                DropOpenAnswersCache(doc);
+            }
+            else
+                KeepOpenAnswersInStep(doc, i, texts);
         }
         else if (doc.currentTextsChanged)
         {

@@ -3,6 +3,7 @@
 #include "analysis/document/DocumentHooks.h"
 #include "analysis/document/DocumentServices.h"
 #include "analysis/document/DocumentPrompts.h"
+#include "analysis/document/entry/ObservationViewer.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/SurveyOpening.h"
 #include "analysis/document/SurveyOpeningServices.h"
@@ -239,6 +240,8 @@ void InstallQuorinServices()
     // The print question of text files and listings; its owner is the frontmost window.
     static DesktopPrintDialog printDialog;
     Service<PrintDialog>::Install(&printDialog);
+    // Shift+F3's observation viewer reads the browsers' current observation.
+    quorin::InstallObservationViewer();
 }
 
 void FillShellHandlers()

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+// Moving from observation to observation in the browsers, and the deletion
+// of observations.
+namespace quorin
+{
+
+struct SurveyDocument;
+
+struct NavigationState
+{
+    bool restrictToProfile = false;
+    bool restrictToStratum = false;
+    bool restrictToMarks = false;
+};
+
+NavigationState& TheNavigation();
+
+inline constexpr int NavigateBackward = 0;
+inline constexpr int NavigateForward = 1;
+inline constexpr int NavigateForwardWrapping = 3;
+
+// The next observation navigation may show from `from` (clamped to
+// -1..count), or `from` with the information alert when none.
+int FindNextObservation(SurveyDocument& doc, int from, int flags, int direction);
+
+// Deletion modes of "Supprimer des observations".
+enum DeleteMode : int
+{
+    DeleteAll = 1,
+    DeleteProfile = 2,
+    DeleteOutsideStratum = 3,
+    DeleteRange = 4,
+    DeleteRandom = 5,
+    DeleteValues = 6,
+};
+
+struct DeletionRequest
+{
+    int mode = DeleteAll;
+    int from = 1; // range, from 1
+    int to = 0;
+    int count = 0; // random
+    int question = -1; // values
+    std::string valuesText; // the file of values, read whole
+};
+
+// Marks the observations of the request (the marks are cleared first); the
+// number marked.
+int MarkDeletions(SurveyDocument& doc, const DeletionRequest& request);
+// Marks request, asks text 308 and applies on yes (every mark cleared on no).
+// The number deleted.
+int DeleteObservations(SurveyDocument& doc, const DeletionRequest& request);
+// Counts the marks; all marked: ClearAllAnswers; some: compaction. False
+// when the files could not be changed.
+bool ApplyDeletions(SurveyDocument& doc);
+// Removes both answer files and every per-observation array.
+void ClearAllAnswers(SurveyDocument& doc);
+
+// The menu items of the entry stage: id -> enabled.
+std::map<int, bool> EntryStageMenuStates(const SurveyDocument& doc);
+
+} // namespace quorin

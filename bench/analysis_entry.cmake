@@ -1,0 +1,1 @@
+suite_bench(analysis_entry DEPS analysis_document survey)
