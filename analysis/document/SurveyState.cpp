@@ -1,4 +1,5 @@
 #include "analysis/document/SurveyState.h"
+#include "analysis/document/textpanel/SurveyFactsFill.h"
 
 #include "analysis/document/DocumentHooks.h"
 #include "analysis/document/QuestionTable.h"
@@ -62,6 +63,7 @@ int ProgramVersionNumber()
 
 void RefreshSurveyState(SurveyDocument& doc)
 {
+    FillShellSurveyFacts(doc);
     if (doc.questions.empty())
         return;
     if (doc.version == 0)
