@@ -16,6 +16,7 @@
 #include "platform/win/Display.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/WinConstants.h"
+#include "platform/win/Dialogs.h"
 #include "platform/win/Windows.h"
 
 using namespace quorin;

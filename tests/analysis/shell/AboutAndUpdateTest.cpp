@@ -16,6 +16,9 @@
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/MessageBox.h"
+#include "analysis/shell/texts/ScreenTexts.h"
 #include "platform/win/Windows.h"
 
 #include <cstdlib>

@@ -13,6 +13,7 @@
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/WinConstants.h"
+#include "platform/win/MessageBox.h"
 #include "platform/win/Windows.h"
 
 using namespace quorin;
@@ -104,7 +105,7 @@ TEST_F(HomePanelTest, TheSecondSummaryLineGivesNameFolderAndKilobytes)
     const std::string summary = FormatSurveySummary(facts);
     const std::size_t second = summary.find("\r\n") + 2;
     // (3000 + 2000 - 1 for the missing .ouv + 1024) / 1024 = 5.
-    EXPECT_EQ(summary.substr(summary.size() - 6), ", 5Ko\r\n");
+    EXPECT_EQ(summary.substr(summary.size() - 7), ", 5Ko\r\n");
     EXPECT_EQ(summary.compare(second, 9, "enquete ("), 0);
 }
 

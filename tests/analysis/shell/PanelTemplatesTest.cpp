@@ -8,6 +8,9 @@
 #include "platform/win/Display.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/Input.h"
 #include "platform/win/Windows.h"
 
 #include <algorithm>

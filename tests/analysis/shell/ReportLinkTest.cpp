@@ -4,6 +4,7 @@
 #include "analysis/shell/transfer/WordProcessorLink.h"
 #include "platform/win/MessageBox.h"
 
+#include <cctype>
 #include <fstream>
 #include <sstream>
 

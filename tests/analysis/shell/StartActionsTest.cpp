@@ -10,6 +10,8 @@
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/settings/ShellPaths.h"
 #include "analysis/shell/texts/ScreenTexts.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/MessageBox.h"
 #include "platform/win/Windows.h"
 
 using namespace quorin;

@@ -18,7 +18,7 @@ extern "C" int QvnMajGetMaj(const char* first, const char* second, const char* v
     const char* mode = std::getenv("TEST_MODULE_MODE");
     if (mode != nullptr && std::strcmp(mode, "22") == 0)
     {
-        std::strcpy(message, "Votre version est à jour.");
+        std::strcpy(message, "Votre version est \xE0 jour.");
         return 22;
     }
     if (mode != nullptr && std::strcmp(mode, "file") == 0)
