@@ -224,6 +224,7 @@ void OnHomeTab(platform::HWND panel, int stage, unsigned notification)
 void InitHomePanel(platform::HWND panel)
 {
     HomePanelData().window = panel;
+    ShowDistributorSites(panel);
     HomePanelHooks& hooks = HomePanelServices();
     const bool languages = hooks.hasLanguageList && hooks.hasLanguageList();
     (void)ShowDlgItemIf(panel, HomeLanguageList, languages);

@@ -11,6 +11,7 @@
 #include "analysis/shell/settings/ShellPaths.h"
 #include "analysis/shell/texts/Languages.h"
 #include "analysis/shell/texts/TranslationTables.h"
+#include "analysis/shell/util/Folding.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Display.h"
 #include "platform/win/Input.h"
@@ -59,8 +60,9 @@ protected:
         unsetenv("TEST_MODULE_FILE");
         delete links;
         Handlers() = ShellHandlers{};
-        Languages().screenLanguage = 0;
         FreeTranslationTables();
+        ResetLanguages();
+        BuildFoldingTables(false, false); // loading a table made searches case-sensitive
         ResetCustomisedMode();
         HeadlessShellFixture::TearDown();
     }

@@ -4,6 +4,7 @@
 #include "analysis/shell/texts/Languages.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/texts/TranslationTables.h"
+#include "analysis/shell/util/Folding.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Display.h"
 #include "platform/win/Messages.h"
@@ -56,6 +57,7 @@ protected:
         HeadlessShellFixture::SetUp();
         FreeTranslationTables();
         ResetLanguages();
+        BuildFoldingTables(false, false); // loading a table made searches case-sensitive
         WriteFile("program/QuorinEN.txt",
                   FrenchText("h\r\n\"Fermer\"\t[Close]\r\n\"Annuler\"\t[Cancel]\r\n\"OK\"\t[OK]\r\n"
                              "\"Options\"\t[Options]\r\n\"Polices de caractères\"\t[Fonts]\r\n"
@@ -71,6 +73,7 @@ protected:
     {
         FreeTranslationTables();
         ResetLanguages();
+        BuildFoldingTables(false, false); // loading a table made searches case-sensitive
         HeadlessShellFixture::TearDown();
     }
     platform::HeadlessDisplay& Screen() { return static_cast<platform::HeadlessDisplay&>(platform::GetDisplay()); }
