@@ -5,6 +5,7 @@
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/FileDialogs.h"
+#include "analysis/shell/dialogs/FontsAndColours.h"
 #include "analysis/shell/dialogs/MenusAndViews.h"
 #include "analysis/shell/settings/IniAccess.h"
 #include "analysis/shell/settings/Settings.h"
@@ -53,6 +54,7 @@ bool& EditedFileCut()
 void InitOptionsDialog(platform::HWND dialog)
 {
     const Settings& s = CurrentSettings();
+    Colours().owner = dialog; // the colour chooser's owner while the options are open
     (void)CheckDlgItem(dialog, 5, s.listQuestionNumbers ? 1 : 0);
     (void)CheckDlgItem(dialog, 7, s.listQuestionTypes ? 1 : 0);
     (void)CheckDlgItem(dialog, 6, s.resultNumberedNames ? 1 : 0);
