@@ -1,10 +1,10 @@
 #include "analysis/document/SurveyState.h"
-#include "analysis/document/textpanel/SurveyFactsFill.h"
 
 #include "analysis/document/DocumentHooks.h"
 #include "analysis/document/QuestionTable.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/ViewRegistry.h"
+#include "analysis/document/textpanel/SurveyFactsFill.h"
 #include "analysis/shell/util/FileUtilities.h"
 #include "core/ProgramVersion.h"
 #include "core/Service.h"
