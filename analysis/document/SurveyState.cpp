@@ -4,6 +4,7 @@
 #include "analysis/document/QuestionTable.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/ViewRegistry.h"
+#include "analysis/document/textpanel/SurveyFactsFill.h"
 #include "analysis/shell/util/FileUtilities.h"
 #include "core/ProgramVersion.h"
 #include "core/Service.h"
@@ -62,6 +63,7 @@ int ProgramVersionNumber()
 
 void RefreshSurveyState(SurveyDocument& doc)
 {
+    FillShellSurveyFacts(doc);
     if (doc.questions.empty())
         return;
     if (doc.version == 0)

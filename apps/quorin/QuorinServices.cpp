@@ -10,14 +10,18 @@
 #include "analysis/document/SurveyPasswordDialogs.h"
 #include "analysis/document/PassProgress.h"
 #include "analysis/document/ViewRegistry.h"
+#include "analysis/document/textpanel/TextPanel.h"
 #include "analysis/shell/ShellServices.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/DialogOwner.h"
 #include "analysis/shell/dialogs/FileDialogs.h"
+#include "analysis/shell/dialogs/PublicationDialogs.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/app/LanguageChoice.h"
 #include "analysis/shell/companions/CompanionPrograms.h"
 #include "analysis/shell/app/StartSequence.h"
+#include "analysis/shell/panels/PanelRoutines.h"
+#include "analysis/shell/panels/PanelServices.h"
 #include "analysis/shell/panels/Stages.h"
 #include "analysis/shell/settings/IniAccess.h"
 #include "analysis/shell/settings/ShellPaths.h"
@@ -204,21 +208,21 @@ bool IsLibraryPath(const std::string& path)
     return extension == "bib";
 }
 
-// The choices of the start screen that the survey document can carry out
-// already; the others wait for the start-screen actions.
-void RunStartScreenChoice()
+// The start-screen actions that the survey document can carry out; the
+// others (finder, new-survey wizard, data files) wait for their subsystems.
+void FillStartActions()
 {
-    quorin::StartRequest& start = quorin::Start();
-    quorin::SurveyOperations& survey = quorin::Handlers().survey;
-    if (start.startAction == quorin::StartChooseSurvey)
-        (void)survey.openSurvey("");
-    else if (start.startAction == quorin::StartOpenRecent)
-    {
-        const std::string key = "FIC" + std::to_string(start.startActionFile + 1);
+    quorin::StartActionSlots& slots = quorin::StartActions();
+    slots.openSurvey = [](int mode) {
+        quorin::SurveyOperations& survey = quorin::Handlers().survey;
+        return survey.openSurvey(mode == 1 ? std::string() : quorin::Start().surveyFileName);
+    };
+    slots.openRecentFile = [](int command) {
+        const std::string key = "FIC" + std::to_string(command - 10000 + 1);
         const std::string path = quorin::ReadIniString("FICHIERS", key.c_str(), "", quorin::QuorinIni());
-        if (!path.empty())
-            (void)survey.openSurvey(path);
-    }
+        return path.empty() ? 0 : quorin::Handlers().survey.openSurvey(path);
+    };
+    slots.isSurveyOpen = [] { return quorin::TheSurvey().surveyOpen; };
 }
 
 } // namespace
@@ -226,6 +230,7 @@ void RunStartScreenChoice()
 void InstallQuorinServices()
 {
     quorin::InstallShellServices();
+    quorin::InstallPanelServices();
     static WaitDialogProgress progress;
     static BoxDocumentPrompts prompts;
     static MainWindowViews views;
@@ -273,8 +278,9 @@ void FillShellHandlers()
     survey.setSidePanelKind = quorin::SetSidePanelKind;
     survey.runStartScreen = [] {
         quorin::ShowStartScreen();
-        RunStartScreenChoice();
+        quorin::RunStartScreenAction();
     };
+    FillStartActions();
     handlers.actions[523] = [](int) { return quorin::RunCompanionAction(1); };
     quorin::CompanionHooks& companions = quorin::Companions();
     companions.questionnairePath = [] { return quorin::TheSurvey().surveyFileName; };
@@ -290,4 +296,11 @@ void FillShellHandlers()
     quorin::StageHooks& stages = quorin::StageServices();
     stages.hasQuestionnairePath = [] { return !quorin::TheSurvey().surveyFileName.empty(); };
     stages.isLibraryFile = [] { return IsLibraryPath(quorin::TheSurvey().surveyFileName); };
+    stages.textPanelProc = quorin::TextPanelProc;
+    quorin::PublicationHooks& publication = quorin::PublicationServices();
+    publication.questionnairePath = [] { return quorin::TheSurvey().surveyFileName; };
+    publication.studyPublicationPage = [] {
+        quorin::SurveyDocument& doc = quorin::TheSurvey();
+        return doc.surveyOpen && quorin::HasStudyPublication(doc) == 1 ? doc.studyPage : std::string();
+    };
 }

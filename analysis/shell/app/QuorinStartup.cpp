@@ -10,6 +10,7 @@
 #include "analysis/shell/app/StartSequence.h"
 #include "analysis/shell/dialogs/DialogOwner.h"
 #include "analysis/shell/menus/MenuBar.h"
+#include "analysis/shell/panels/CustomisedMode.h"
 #include "analysis/shell/settings/IniAccess.h"
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/settings/ShellPaths.h"
@@ -90,6 +91,7 @@ StartOutcome RunQuorin(const std::string& commandLine)
     Program().commandLine = commandLine;
     SelectSettingsFiles(true);
     UseUserSettingsFile();
+    ReadCustomisedModeNumber(); // once the settings files are known
     if (RegisterWindowClasses() == 0)
         return StartOutcome::NoClasses;
     {

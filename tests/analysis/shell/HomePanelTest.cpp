@@ -1,0 +1,272 @@
+#include "ShellTestSupport.h"
+
+#include "analysis/shell/app/ShellHandlers.h"
+#include "analysis/shell/app/StartSequence.h"
+#include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/dialogs/DialogLauncher.h"
+#include "analysis/shell/panels/CustomisedMode.h"
+#include "analysis/shell/panels/HomePanel.h"
+#include "analysis/shell/panels/PanelRoutines.h"
+#include "analysis/shell/panels/SurveyFacts.h"
+#include "analysis/shell/settings/Settings.h"
+#include "analysis/shell/texts/Languages.h"
+#include "analysis/shell/texts/ScreenTexts.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/Windows.h"
+
+using namespace quorin;
+
+namespace
+{
+
+std::string Cp(const char* utf8) { return FrenchText(utf8); }
+
+class HomePanelTest : public HeadlessShellFixture
+{
+protected:
+    void SetUp() override
+    {
+        HeadlessShellFixture::SetUp();
+        ResetCustomisedMode();
+        SurveyFacts() = SurveyFactsRecord{};
+        Handlers() = ShellHandlers{};
+        HomePanelServices() = HomePanelHooks{};
+        HomePanelData() = HomePanelState{};
+        WorkStage() = -1;
+        Languages().screenLanguage = 0;
+        PanelKeyTest() = [this](int) { return ctrlHeld; };
+    }
+    void TearDown() override
+    {
+        if (panel != nullptr)
+            platform::DestroyWindow(panel);
+        PanelKeyTest() = nullptr;
+        Handlers() = ShellHandlers{};
+        WorkStage() = -1;
+        ResetCustomisedMode();
+        HeadlessShellFixture::TearDown();
+    }
+    void OpenPanel()
+    {
+        panel = CreateModelessDialog(HomePanelTemplate, HomePanelProc);
+        ASSERT_NE(panel, nullptr);
+    }
+    std::string Text(int id)
+    {
+        std::string text;
+        (void)GetDlgItemString(panel, id, &text, 512);
+        return text;
+    }
+    bool Shown(int id)
+    {
+        const platform::HWND item = platform::GetDlgItem(panel, id);
+        return item != nullptr && platform::IsWindowVisible(item);
+    }
+
+    platform::HWND panel = nullptr;
+    bool ctrlHeld = false;
+};
+
+TEST_F(HomePanelTest, TheSummaryCountsQuestionsAndAnswersWithTheirWords)
+{
+    struct Case
+    {
+        int questions, hidden, observations, unitKind;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {1, 0, 0, 0, "1 question - 0 r\xE9ponse\r\n"},
+        {45, 3, 120, 0, "45 questions (3 cach\xE9" "es) - 120 r\xE9ponses\r\n"},
+        {2, 0, 1, 1, "2 variables - 1 observation\r\n"},
+        {0, 0, 5, 2, "0 variable - 5 fragments\r\n"},
+        {3, 0, 2, 4, "3 variables - 2 images\r\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.expected);
+        SurveyFactsRecord facts;
+        facts.questionCount = c.questions;
+        facts.hiddenQuestionCount = c.hidden;
+        facts.observationCount = c.observations;
+        facts.unitKind = c.unitKind;
+        EXPECT_EQ(FormatSurveySummary(facts), c.expected);
+    }
+}
+
+TEST_F(HomePanelTest, TheSecondSummaryLineGivesNameFolderAndKilobytes)
+{
+    const std::string que = WriteFile("etudes/enquete.que", std::string(3000, 'q'));
+    WriteFile("etudes/enquete.rep", std::string(2000, 'r'));
+    SurveyFactsRecord facts;
+    facts.questionnairePath = que;
+    facts.questionCount = 2;
+    const std::string summary = FormatSurveySummary(facts);
+    const std::size_t second = summary.find("\r\n") + 2;
+    // (3000 + 2000 - 1 for the missing .ouv + 1024) / 1024 = 5.
+    EXPECT_EQ(summary.substr(summary.size() - 7), ", 5Ko\r\n");
+    EXPECT_EQ(summary.compare(second, 9, "enquete ("), 0);
+}
+
+TEST_F(HomePanelTest, AnUnknownUnitKindHasNoWordForAnswers)
+{
+    std::string word = "before";
+    EXPECT_FALSE(GetUnitWord(3, true, 2, &word));
+    EXPECT_EQ(word, "before");
+    EXPECT_TRUE(GetUnitWord(3, false, 2, &word));
+    EXPECT_EQ(word, "variables");
+}
+
+TEST_F(HomePanelTest, TitlesOfFortyCharactersTakeTheSmallerFontAndAnEmptyTitleShowsTheName)
+{
+    EXPECT_TRUE(UsesSmallTitleFont(std::string(40, 'T')));
+    EXPECT_FALSE(UsesSmallTitleFont(std::string(39, 'T')));
+    SurveyFactsRecord facts;
+    facts.questionnairePath = "/data/etudes/satisfaction.que";
+    EXPECT_EQ(GetSurveyTitleText(facts), "satisfaction");
+    facts.title = "Enqu\xEAte clients";
+    EXPECT_EQ(GetSurveyTitleText(facts), "Enqu\xEAte clients");
+    facts.currentStratum = 0;
+    EXPECT_EQ(FormatStratumLine(facts), "");
+    facts.currentStratum = 2;
+    facts.stratumName = "Hommes";
+    facts.stratumObservationCount = 42;
+    EXPECT_EQ(FormatStratumLine(facts), "Strate : Hommes, 42 obs.");
+}
+
+TEST_F(HomePanelTest, StageButtonsFollowTheirConditions)
+{
+    SurveyFactsRecord facts;
+    facts.questionCount = 5;
+    facts.observationCount = 0;
+    facts.selectedObservationCount = 0;
+    HomeButtonInputs inputs;
+    inputs.stage = 1;
+    auto buttons = HomeStageButtons(inputs, facts);
+    ASSERT_EQ(buttons.size(), 6u);
+    EXPECT_EQ(buttons[0].text, "Saisie rapide");
+    EXPECT_TRUE(buttons[0].enabled);
+    EXPECT_FALSE(buttons[1].enabled); // no observation to modify
+    EXPECT_FALSE(buttons[3].shown);   // 2004 is always hidden
+    EXPECT_FALSE(buttons[4].shown);   // no review file
+    inputs.stage = 2;
+    buttons = HomeStageButtons(inputs, facts);
+    EXPECT_FALSE(buttons[0].enabled); // the selection is empty
+    EXPECT_FALSE(buttons[2].enabled);
+    EXPECT_TRUE(buttons[5].enabled);
+    inputs.customised = true;
+    inputs.stage = 1;
+    buttons = HomeStageButtons(inputs, facts);
+    EXPECT_FALSE(buttons[0].shown);
+    EXPECT_FALSE(buttons[5].shown);
+    EXPECT_TRUE(buttons[2].shown);
+}
+
+TEST_F(HomePanelTest, ThePublishButtonShowsOnlyWithCtrlAndTheFrenchScreen)
+{
+    SurveyFactsRecord facts;
+    facts.questionCount = 1;
+    struct Case
+    {
+        bool ctrl, french, shown;
+    };
+    for (const Case c : {Case{true, true, true}, Case{false, true, false}, Case{true, false, false}})
+    {
+        HomeButtonInputs inputs;
+        inputs.stage = 0;
+        inputs.ctrlHeld = c.ctrl;
+        inputs.frenchScreen = c.french;
+        EXPECT_EQ(HomeStageButtons(inputs, facts)[2].shown, c.shown) << c.ctrl << c.french;
+    }
+}
+
+TEST_F(HomePanelTest, TheRefreshFillsThePanelAndMarksTheCurrentTab)
+{
+    SurveyFactsRecord& facts = SurveyFacts();
+    facts.open = true;
+    facts.formatVersion = 5100;
+    facts.questionCount = 45;
+    facts.hiddenQuestionCount = 3;
+    facts.observationCount = 120;
+    facts.selectedObservationCount = 120;
+    facts.title = std::string(40, 'A');
+    WorkStage() = 2;
+    ctrlHeld = true;
+    OpenPanel();
+    EXPECT_EQ(Text(1006).substr(0, 30), Cp("45 questions (3 cachées) - 120"));
+    EXPECT_TRUE(HomePanelData().smallTitleFont);
+    EXPECT_EQ(Text(1005), "V5");
+    EXPECT_EQ(Text(4002).substr(Text(4002).size() - 2), "#1");
+    EXPECT_EQ(Text(4000).find('\n'), std::string::npos);
+    EXPECT_EQ(Text(4000).find("#1"), std::string::npos);
+    EXPECT_EQ(Text(2001), Cp("Dépouillement automatique"));
+    EXPECT_TRUE(Shown(4001));
+    EXPECT_FALSE(Shown(5002));
+    facts.isLibrary = true;
+    RefreshHomePanel(panel, 1);
+    EXPECT_FALSE(Shown(4001));
+    EXPECT_FALSE(Shown(4002));
+    EXPECT_TRUE(Shown(4000));
+}
+
+TEST_F(HomePanelTest, DoubleClickingTheEntryTabRunsManagementOrQuickEntry)
+{
+    int entryCommand = 0;
+    int managed = 0;
+    Handlers().entry.command = [&entryCommand](int command) {
+        entryCommand = command;
+        return 1;
+    };
+    HomePanelServices().observationManagement = [&managed] { ++managed; };
+    SurveyFacts().questionCount = 3;
+    WorkStage() = 1;
+    for (const int observations : {7, 0})
+    {
+        SurveyFacts().observationCount = observations;
+        EXPECT_EQ(HomeTabDoubleClickCommand(1, SurveyFacts()), observations > 0 ? 2003 : 2001);
+    }
+    OpenPanel();
+    SurveyFacts().observationCount = 7;
+    OnHomePanelCommand(panel, 4001, platform::BN_CLICKED); // a single click on the current stage: nothing
+    OnHomePanelCommand(panel, 2003, platform::BN_CLICKED);
+    EXPECT_EQ(managed, 1);
+    SurveyFacts().observationCount = 0;
+    OnHomePanelCommand(panel, 2001, platform::BN_CLICKED);
+    EXPECT_EQ(entryCommand, 42);
+}
+
+TEST_F(HomePanelTest, ClickingAnotherTabSwitchesTheStage)
+{
+    std::pair<int, int> switched{-9, -9};
+    Handlers().survey.switchStage = [&switched](int from, int to) {
+        switched = {from, to};
+        WorkStage() = to;
+        return 1;
+    };
+    WorkStage() = 0;
+    OpenPanel();
+    OnHomePanelCommand(panel, 4002, platform::BN_CLICKED);
+    EXPECT_EQ(switched, std::make_pair(0, 2));
+    EXPECT_EQ(Text(4002).substr(Text(4002).size() - 2), "#1");
+}
+
+TEST_F(HomePanelTest, StudyingTextsWithoutOpenQuestionsSaysSo)
+{
+    int analysisCommand = 0;
+    Handlers().analysis.command = [&analysisCommand](int command) {
+        analysisCommand = command;
+        return 1;
+    };
+    WorkStage() = 2;
+    OpenPanel();
+    OnHomePanelCommand(panel, 2003, platform::BN_CLICKED);
+    ASSERT_EQ(platform::GetMessageBoxLog().size(), 1u);
+    EXPECT_EQ(platform::GetMessageBoxLog()[0].text, Cp("Il n'y a pas de questions ouvertes dans l'enquête."));
+    EXPECT_EQ(analysisCommand, 0);
+    SurveyFacts().textQuestions.push_back({4, "Pourquoi ?", 3});
+    OnHomePanelCommand(panel, 2003, platform::BN_CLICKED);
+    EXPECT_EQ(analysisCommand, 53);
+}
+
+} // namespace
