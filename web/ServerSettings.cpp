@@ -212,6 +212,8 @@ void LoadServerSettings(SettingsStore& store, const std::string& programFolder, 
 
     settings.hourlyLogs = read.Flag("Log1Heure", settings.hourlyLogs, DebugSection);
     settings.debugHTTP = read.Flag("DebugHTTP", settings.debugHTTP, DebugSection);
+    const int cells = read.Int("TailleTable", settings.tableCellBudget, DebugSection);
+    settings.tableCellBudget = cells < 1 ? settings.tableCellBudget : cells;
 }
 
 bool SaveServerSettings(SettingsStore& store, const std::string& programFolder, const ServerSettings& settings)

@@ -84,6 +84,8 @@ struct ServerSettings
     // Section "MiseAuPoint": read only.
     bool hourlyLogs = false;
     bool debugHTTP = false;
+    // The cells an observations page of the study server holds ("TailleTable").
+    int tableCellBudget = 10000;
 };
 
 // Reads the sections; the values already in settings are the defaults.

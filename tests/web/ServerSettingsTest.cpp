@@ -220,13 +220,15 @@ TEST_F(Settings, ServingLimitsAreReadAndApplied)
     EXPECT_EQ(settings.headDeadlineSeconds, 10);
     EXPECT_EQ(settings.bodyIdleSeconds, 60);
     EXPECT_EQ(settings.maxHeldBodyBytes, 256LL * 1024 * 1024);
+    EXPECT_EQ(settings.tableCellBudget, 10000);
     site.Write("Talvek.ini", "[Serveur]\r\nMaxConnexionsParAdresse=12\r\nD\xE9laiEnt\xEAte=3\r\n"
-                             "D\xE9laiCorps=0\r\nTailleMaxCorpsTotale=5000\r\n");
+                             "D\xE9laiCorps=0\r\nTailleMaxCorpsTotale=5000\r\n[MiseAuPoint]\r\nTailleTable=40\r\n");
     Load();
     EXPECT_EQ(settings.maxConnectionsPerAddress, 12);
     EXPECT_EQ(settings.headDeadlineSeconds, 3);
     EXPECT_EQ(settings.bodyIdleSeconds, 60); // 0 is no deadline at all: the default stays
     EXPECT_EQ(settings.maxHeldBodyBytes, 5000);
+    EXPECT_EQ(settings.tableCellBudget, 40);
     HTTPServer server;
     ApplyServerSettings(settings, site.root, server);
     EXPECT_EQ(server.maxConnectionsPerAddress, 12u);

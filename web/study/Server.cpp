@@ -364,6 +364,7 @@ void ApplyStudyServerSettings(const ServerSettings& settings, Server& server)
     server.cryptPass = settings.cryptPass;
     server.cryptQueries = settings.cryptQueries;
     server.scriptFiles = settings.scriptFiles;
+    server.tableCellBudget = settings.tableCellBudget;
     server.modulesFolder = server.programFolder + "/Modules";
     server.mediaFolders = {server.programFolder + "/data", server.programFolder + "/data/media"};
 }
