@@ -1,0 +1,113 @@
+#include "tests/analysis/tabulation/TabulationTestSupport.h"
+
+#include "analysis/document/AnswerFiles.h"
+#include "analysis/document/QuestionTable.h"
+#include "analysis/document/SurveyState.h"
+#include "analysis/shell/texts/ScreenTexts.h"
+#include "analysis/tabulation/CountTable.h"
+#include "analysis/tabulation/CountingPass.h"
+#include "analysis/tabulation/DisplayProfiles.h"
+#include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/RowShares.h"
+#include "analysis/tabulation/TabulationSettings.h"
+#include "core/que/QuestionnaireRecords.h"
+#include "core/text/CodePages.h"
+#include "survey/AnswerRecordLayout.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+void TabulationFixture::SetUp()
+{
+    std::string base = SUITE_OUTPUT_DIR;
+    std::filesystem::create_directories(base);
+    std::string pattern = base + "/tabXXXXXX";
+    folder = mkdtemp(pattern.data()) ? pattern : base;
+    installed = std::make_unique<ScopedService<quorin::ShellMessages>>(&messages);
+    doc.freeSpace = [](const std::string&) { return 1LL << 30; };
+    quorin::FreeResultTable();
+    quorin::AttachSurvey(doc);
+    quorin::ClearEngineCounts();
+    quorin::Counts().programmedPairs.clear();
+    quorin::Tabulation() = quorin::TabulationSettings{};
+    quorin::ResetTestSettings();
+    quorin::ResetDisplayProfiles(false);
+    quorin::RowShares().fill(0);
+    quorin::CountTableImportPath().clear();
+    quorin::CountTableWarningsSuppressed() = false;
+}
+
+void TabulationFixture::TearDown()
+{
+    quorin::FreeResultTable();
+    quorin::Counts().programmedPairs.clear();
+    quorin::AttachSurvey(quorin::TheSurvey());
+    installed.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
+int TabulationFixture::AddQuestion(const TestQuestion& spec)
+{
+    auto record = quorin::InitQuestion();
+    record->Type = spec.type;
+    record->MaxReponses = spec.maxAnswers;
+    record->TypeNombre = spec.numberKind;
+    record->Variable.Set(spec.name);
+    record->Libelle.Set((std::string("Libelle ") + spec.name).c_str());
+    record->Modalites.Set(spec.categories);
+    record->NbModalites = spec.categoryCount;
+    record->index = doc.QuestionCount();
+    doc.questions.push_back(std::move(record));
+    doc.runtime.emplace_back();
+    return doc.QuestionCount() - 1;
+}
+
+void TabulationFixture::Open()
+{
+    doc.surveyFileName = folder + "/s.que";
+    doc.surveyName = "s";
+    doc.answersFileName = folder + "/s.rep";
+    doc.openAnswersFileName = folder + "/s.ouv";
+    quorin::RefreshSurveyState(doc);
+}
+
+void TabulationFixture::Append(const std::vector<std::vector<unsigned char>>& fields)
+{
+    doc.currentRecord.assign(static_cast<std::size_t>(doc.recordSize), 0);
+    for (std::size_t q = 0; q < fields.size() && q < static_cast<std::size_t>(doc.QuestionCount()); q++)
+    {
+        int offset = doc.Question(static_cast<int>(q)).fieldOffset;
+        for (std::size_t b = 0; b < fields[q].size(); b++)
+            doc.currentRecord[static_cast<std::size_t>(offset) + b] = fields[q][b];
+    }
+    doc.currentTexts.clear();
+    ASSERT_TRUE(quorin::WriteObservation(doc, doc.observationCount));
+    doc.selection.countsValid = false;
+}
+
+std::vector<unsigned char> TabulationFixture::Number(double value)
+{
+    std::vector<unsigned char> bytes(8);
+    answer_layout::StoreDouble(bytes.data(), value);
+    return bytes;
+}
+
+std::string TabulationFixture::Fr(const char* utf8) { return quorin::FrenchText(utf8); }
+
+std::string TabulationFixture::Utf8(const std::string& bytes)
+{
+    std::string out;
+    for (unsigned char c : bytes)
+    {
+        if (c < 0x80)
+            out += static_cast<char>(c);
+        else
+        {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
