@@ -6,6 +6,8 @@
 #include "analysis/tabulation/TabulationSettings.h"
 #include "analysis/tabulation/Probability.h"
 
+#include <cmath>
+
 using namespace quorin;
 
 class FlatTableTest : public TabulationFixture
@@ -63,7 +65,9 @@ TEST_F(FlatTableTest, OptionsRemoveRowsButKeepTheirOrderAndTwoRows)
         ResultTable& t = OpenFlat(q);
         EXPECT_EQ(RowLabels(t), c.labels);
         if (c.removeNonResponses || c.nr == 0)
+        {
             EXPECT_EQ(t.RowOrder[0], -1);
+        }
     }
     // Every count 0 but one: the table keeps that row and its total.
     TearDown();

@@ -1,6 +1,7 @@
 #include "tests/analysis/tabulation/TabulationTestSupport.h"
 
 #include "analysis/document/AnswerFiles.h"
+#include "analysis/document/AnswerPaging.h"
 #include "analysis/document/QuestionTable.h"
 #include "analysis/document/SurveyState.h"
 #include "analysis/shell/texts/ScreenTexts.h"
@@ -26,6 +27,20 @@ void TabulationFixture::SetUp()
     folder = mkdtemp(pattern.data()) ? pattern : base;
     installed = std::make_unique<ScopedService<quorin::ShellMessages>>(&messages);
     doc.freeSpace = [](const std::string&) { return 1LL << 30; };
+    // A test may start again inside its body: the survey starts empty.
+    quorin::ReleaseObservationArrays(doc);
+    quorin::DropAnswerPage(doc);
+    quorin::DropOpenAnswersCache(doc);
+    doc.questions.clear();
+    doc.runtime.clear();
+    doc.observationCount = 0;
+    doc.answersLoaded = false;
+    doc.weightingOn = false;
+    doc.weightQuestion = -1;
+    doc.selection.strata.clear();
+    doc.selection.currentStratum = 0;
+    doc.selection.filterActive = false;
+    doc.selection.countsValid = false;
     quorin::FreeResultTable();
     quorin::AttachSurvey(doc);
     quorin::ClearEngineCounts();
@@ -83,7 +98,7 @@ void TabulationFixture::Append(const std::vector<std::vector<unsigned char>>& fi
             doc.currentRecord[static_cast<std::size_t>(offset) + b] = fields[q][b];
     }
     doc.currentTexts.clear();
-    ASSERT_TRUE(quorin::WriteObservation(doc, doc.observationCount));
+    ASSERT_TRUE(quorin::WriteObservation(doc, doc.observationCount)) << (messages.shown.empty() ? std::string("?") : messages.shown.back());
     doc.selection.countsValid = false;
 }
 

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-struct ResultTable;
 
 // Records the messages shown, with their arguments filled in.
 class TabulationMessages : public quorin::ShellMessages
