@@ -109,15 +109,12 @@ void ChiSquareTest(ResultTable& t, const QuestionRecord& q)
     if (t.StatisticsFlags() & 0x20)
     {
         notes += PaperText(421, "Le chi2 est calculé avec la répartition théorique suivante :") + " ";
+        // The punctuation goes on the number only: the sentence's own full
+        // stop must not turn into a decimal comma.
         for (int i = 1; i < R; i++)
-        {
-            char entry[700];
-            std::snprintf(entry, sizeof entry, i + 1 < R ? "%s (%.*f%%), " : "%s (%.*f%%).",
-                          t.RowLabels[static_cast<std::size_t>(i)].c_str(), CurrentSettings().percentDecimals,
-                          RowShares()[static_cast<std::size_t>(i)] / 10.0);
-            ApplyNumberPunctuation(entry, sizeof entry);
-            notes += entry;
-        }
+            notes += t.RowLabels[static_cast<std::size_t>(i)] + " (" +
+                     FormatDecimalText(true, CurrentSettings().percentDecimals, RowShares()[static_cast<std::size_t>(i)] / 10.0) +
+                     (i + 1 < R ? "%), " : "%).");
     }
     else
         notes += PaperText(422, "Le chi2 est calculé avec des effectifs théoriques égaux pour chaque modalité.");

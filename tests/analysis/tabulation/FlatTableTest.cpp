@@ -108,7 +108,12 @@ TEST_F(FlatTableTest, RankedQuestionHasAPairPerRankAndBlankRankTotals)
     EXPECT_EQ(t.ColumnCount, 8);
     for (int j : {2, 4, 6})
         EXPECT_EQ(ResultCellText(t, t.RowCount, j), "") << j;
-    EXPECT_NE(ResultCellText(t, t.RowCount, 8), "");
+    // The sum column counts citations: its total row shows the percentage
+    // base (the 4 observations), and its frequency total is blank since the
+    // citations differ from the observations.
+    EXPECT_EQ(ResultCellText(t, t.RowCount, 7), "4");
+    EXPECT_EQ(t.Cells[t.RowCount][7], 7.0);
+    EXPECT_EQ(ResultCellText(t, t.RowCount, 8), "");
     // Non-responses by rank: exactly k - 1 answers.
     EXPECT_EQ(t.Cells[1][1], 1.0);
     EXPECT_EQ(t.Cells[1][3], 1.0);
@@ -190,14 +195,16 @@ TEST_F(FlatTestColumnsTest, ContributionsDeviationsSharesAndExpectedCounts)
 TEST_F(FlatTestColumnsTest, ReferenceSharesGiveTheExpectedCounts)
 {
     int q = Survey(0, {20, 20, 10});
+    ResultTable& t = NewResultTable(1);
+    t.Source = QuestionCounts(q);
+    BuildResultLayout();
+    // The shares are those of the data rows of the table as laid out.
     RowShares()[1] = 500;
     RowShares()[2] = 300;
     RowShares()[3] = 200;
-    ResultTable& t = NewResultTable(1);
-    t.Source = QuestionCounts(q);
     t.StatisticsFlags() |= 0x20;
     t.CellContentMode() = FlatExpected;
-    BuildResultLayout();
+    ComputeResultTable();
     EXPECT_EQ(FlatExpectedCount(t, 1), 25.0);
     EXPECT_EQ(FlatExpectedCount(t, 2), 15.0);
     EXPECT_EQ(FlatExpectedCount(t, 3), 10.0);

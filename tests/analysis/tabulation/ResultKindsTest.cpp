@@ -151,8 +151,8 @@ TEST_F(StratumTitlesTest, AStratumOfOneConditionAddsItsSentenceWithoutConnector)
     std::string notes = Utf8(t.Notes);
     std::size_t at = notes.find("Ce tableau est construit sur la strate de population 'Hommes' contenant 2 observations");
     ASSERT_NE(at, std::string::npos) << notes;
-    std::string tail = notes.substr(at);
-    EXPECT_EQ(tail.find(" et "), std::string::npos) << tail;
+    std::string conditions = notes.substr(notes.find("suivant :", at));
+    EXPECT_EQ(conditions, "suivant :\r\n   SEXE = \"Homme\"\r\n");
     EXPECT_EQ(ColumnTexts(t, 1).back(), "2");
 }
 
