@@ -76,6 +76,24 @@ std::int32_t Clamped(int position, std::int32_t value)
 
 int ValidKind(int kind) { return kind >= 0 && kind < ProfileKindCount ? kind : 0; }
 
+bool& ProfilesReady()
+{
+    static bool ready = false;
+    return ready;
+}
+
+// The first table of a run takes the block that the start-up read from the
+// work-state file (all zero when there was none) over the defaults.
+void EnsureDisplayProfiles()
+{
+    if (ProfilesReady())
+        return;
+    ResetDisplayProfiles(false);
+    const WorkStateBlock& block = DisplayProfileBlock();
+    if (std::any_of(block.begin(), block.end(), [](std::uint8_t b) { return b != 0; }))
+        ReadProfileBlock(block.data());
+}
+
 } // namespace
 
 const ProfileSettingInfo& ProfileSetting(int position) { return ProfileSettingTable[std::clamp(position, 0, 49)]; }
@@ -143,6 +161,7 @@ ProfileTables& DisplayProfileTables()
 
 void LoadDisplayProfile(ResultTable& table)
 {
+    EnsureDisplayProfiles();
     int kind = ValidKind(table.Kind);
     ProfileTables& tables = DisplayProfileTables();
     for (int s = 0; s < 50; s++)
@@ -181,6 +200,7 @@ void SetDefaultDisplayProfile(ResultTable& table, int kind)
 
 void ResetDisplayProfiles(bool load)
 {
+    ProfilesReady() = true;
     ResultTable scratch;
     for (int kind = 1; kind < ProfileKindCount; kind++)
     {
