@@ -158,12 +158,32 @@ std::vector<PairPlan> MakePairPlans(SurveyDocument& doc, EngineCounts& c, const 
 
 // One observation's answers into the records; codes keeps what each slot
 // counted for the pairs. Returns whether a stored code was out of range.
+// Single-choice and scale questions, the bulk of a survey: one byte, one
+// increment, no branch on the type.
 template <bool Weighted>
-bool CountRecord(const unsigned char* record, double w, std::vector<CountPlan>& plans, std::uint8_t* codes)
+bool CountSingles(const unsigned char* record, double w, std::vector<CountPlan*>& singles, std::uint8_t* codes)
 {
     bool bad = false;
-    for (CountPlan& plan : plans)
+    for (CountPlan* plan : singles)
     {
+        std::uint8_t stored = record[plan->offset];
+        std::uint8_t code = plan->checked[stored];
+        bad |= code != stored;
+        codes[plan->codeBase] = code;
+        plan->counts[code]++;
+        if constexpr (Weighted)
+            plan->weighted[code] += w;
+    }
+    return bad;
+}
+
+template <bool Weighted>
+bool CountRecord(const unsigned char* record, double w, std::vector<CountPlan*>& plans, std::uint8_t* codes)
+{
+    bool bad = false;
+    for (CountPlan* planPointer : plans)
+    {
+        CountPlan& plan = *planPointer;
         const unsigned char* field = record + plan.offset;
         switch (plan.type)
         {
@@ -419,6 +439,9 @@ int CountAnswers()
     int codeBytes = 0;
     std::vector<CountPlan> plans = MakeCountPlans(doc, c, codeBytes);
     std::vector<PairPlan> pairs = MakePairPlans(doc, c, plans);
+    std::vector<CountPlan*> singles, others;
+    for (CountPlan& plan : plans)
+        (plan.type == 1 || plan.type == 5 ? singles : others).push_back(&plan);
     std::vector<std::uint8_t> codes(static_cast<std::size_t>(codeBytes) + 1, 0);
     int weightOffset = c.weighted ? doc.Question(doc.weightQuestion).fieldOffset : 0;
     int weightKind = c.weighted ? doc.Question(doc.weightQuestion).TypeNombre : 0;
@@ -455,13 +478,15 @@ int CountAnswers()
                 if (w == CountMissing)
                     w = 0.0;
                 c.totalWeight += w;
-                bad |= CountRecord<true>(record, w, plans, codes.data());
+                bad |= CountSingles<true>(record, w, singles, codes.data());
+                bad |= CountRecord<true>(record, w, others, codes.data());
                 CountPairs<true>(w, pairs, codes.data());
             }
             else
             {
                 c.totalWeight += 1.0;
-                bad |= CountRecord<false>(record, 1.0, plans, codes.data());
+                bad |= CountSingles<false>(record, 1.0, singles, codes.data());
+                bad |= CountRecord<false>(record, 1.0, others, codes.data());
                 CountPairs<false>(1.0, pairs, codes.data());
             }
         }
