@@ -266,7 +266,7 @@ void BuildCountTableResult()
             t.ColumnHeaders[static_cast<std::size_t>(k)] = Numbered(489, "COLONNE_#", k);
     if (rows > 1)
         t.RowLabels[static_cast<std::size_t>(rows)] = PaperText(529, "TOTAL");
-    t.ColumnHeaders[static_cast<std::size_t>(columns)] = dataColumns > 1 ? PaperText(531, "TOTAL") : PaperText(400, "Fréq.");
+    t.ColumnHeaders[static_cast<std::size_t>(columns)] = dataColumns > 1 ? PaperText(531, "TOTAL") : PaperText(UnnumberedText, "Fréq.");
     for (int k = 1; k <= dataRows; k++)
         t.RowFlags[static_cast<std::size_t>(k)] |= FlagData;
     if (rows > 1)

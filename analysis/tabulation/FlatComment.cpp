@@ -46,31 +46,31 @@ void DescribeQuestion(ResultTable& t, const QuestionRecord& q, int question)
     bool nonResponses = t.Source && t.Source->stats[5] > 0.0;
     if (q.Type == 3)
     {
-        notes += FillPlaceholders(PaperText(410, "La question est à # réponses multiples ordonnées."), {std::to_string(q.MaxReponses)}) + "\r\n";
-        notes += PaperText(411, "Le tableau donne les effectifs pour chaque rang et pour la somme.") + "\r\n";
-        notes += PaperText(412, "Le rang moyen de citation de chaque modalité est indiqué entre parenthèses dans "
+        notes += FillPlaceholders(PaperText(UnnumberedText, "La question est à # réponses multiples ordonnées."), {std::to_string(q.MaxReponses)}) + "\r\n";
+        notes += PaperText(UnnumberedText, "Le tableau donne les effectifs pour chaque rang et pour la somme.") + "\r\n";
+        notes += PaperText(UnnumberedText, "Le rang moyen de citation de chaque modalité est indiqué entre parenthèses dans "
                                 "l'avant-dernière colonne.") + "\r\n";
     }
     else if (q.Type == 5)
     {
-        notes += PaperText(413, "La question est à réponse unique sur une échelle.") + "\r\n";
+        notes += PaperText(UnnumberedText, "La question est à réponse unique sur une échelle.") + "\r\n";
         notes += ScaleNotationText(question) + "\r\n";
         if (nonResponses)
             notes += (t.NonResponsesAsZero() == 1
-                          ? PaperText(414, "Les calculs sont effectués en attribuant la valeur 0 aux non-réponses.")
-                          : PaperText(415, "Les calculs sont effectués sans tenir compte des non-réponses.")) + "\r\n";
+                          ? PaperText(UnnumberedText, "Les calculs sont effectués en attribuant la valeur 0 aux non-réponses.")
+                          : PaperText(UnnumberedText, "Les calculs sont effectués sans tenir compte des non-réponses.")) + "\r\n";
     }
     else if (q.Type == 4)
     {
         std::string classes = std::to_string(q.NbModalites);
         notes += (q.Calculee == 0
-                      ? FillPlaceholders(PaperText(416, "La question est à réponse ouverte numérique. Les observations "
+                      ? FillPlaceholders(PaperText(UnnumberedText, "La question est à réponse ouverte numérique. Les observations "
                                                         "sont regroupées en # classes d'égale amplitude."), {classes})
-                      : FillPlaceholders(PaperText(417, "# classes ont été identifiées."), {classes})) + "\r\n";
+                      : FillPlaceholders(PaperText(UnnumberedText, "# classes ont été identifiées."), {classes})) + "\r\n";
         if (nonResponses)
             notes += (t.NonResponsesAsZero() == 1
-                          ? PaperText(418, "La moyenne et l'écart-type sont calculés en attribuant la valeur 0 aux non-réponses")
-                          : PaperText(419, "La moyenne et l'écart-type sont calculés sans tenir compte des non-réponses.")) + "\r\n";
+                          ? PaperText(UnnumberedText, "La moyenne et l'écart-type sont calculés en attribuant la valeur 0 aux non-réponses")
+                          : PaperText(UnnumberedText, "La moyenne et l'écart-type sont calculés sans tenir compte des non-réponses.")) + "\r\n";
     }
 }
 
@@ -87,7 +87,7 @@ void ChiSquareTest(ResultTable& t, const QuestionRecord& q)
     int df = FlatDegreesOfFreedom(t);
     double p = ChiSquareConfidence(df, X);
     std::string& notes = t.Notes;
-    notes += FillPlaceholders(PaperText(420, "La différence avec la répartition de référence #."), {SignificanceWording(p, 8, 2)});
+    notes += FillPlaceholders(PaperText(UnnumberedText, "La différence avec la répartition de référence #."), {SignificanceWording(p, 8, 2)});
     notes += " ";
     notes += FillPlaceholders(PaperText(503, "chi2 = #, ddl = #, 1-p = #%."),
                               {Number(X, NumberDecimals()), std::to_string(df), HundredTimes(p)});
@@ -108,7 +108,7 @@ void ChiSquareTest(ResultTable& t, const QuestionRecord& q)
     notes += "\r\n";
     if (t.StatisticsFlags() & 0x20)
     {
-        notes += PaperText(421, "Le chi2 est calculé avec la répartition théorique suivante :") + " ";
+        notes += PaperText(UnnumberedText, "Le chi2 est calculé avec la répartition théorique suivante :") + " ";
         // The punctuation goes on the number only: the sentence's own full
         // stop must not turn into a decimal comma.
         for (int i = 1; i < R; i++)
@@ -117,7 +117,7 @@ void ChiSquareTest(ResultTable& t, const QuestionRecord& q)
                      (i + 1 < R ? "%), " : "%).");
     }
     else
-        notes += PaperText(422, "Le chi2 est calculé avec des effectifs théoriques égaux pour chaque modalité.");
+        notes += PaperText(UnnumberedText, "Le chi2 est calculé avec des effectifs théoriques égaux pour chaque modalité.");
     notes += "\r\n";
     (void)q;
 }
@@ -129,21 +129,21 @@ void ColumnNote(ResultTable& t)
     {
     case FlatFrequencies:
         if (t.Cumulate())
-            text = PaperText(423, "Les valeurs du tableau sont les effectifs et fréquences cumulés.");
+            text = PaperText(UnnumberedText, "Les valeurs du tableau sont les effectifs et fréquences cumulés.");
         break;
     case FlatIntervals:
-        text = FillPlaceholders(PaperText(424, "L'intervalle de confiance à # est donné pour chaque modalité."),
+        text = FillPlaceholders(PaperText(UnnumberedText, "L'intervalle de confiance à # est donné pour chaque modalité."),
                                 {FormatThreshold(IntervalConfidenceLevel(), 2)});
         break;
     case FlatContributions:
         text = PaperText(394, "La colonne 'Chi2 partiel' donne pour chaque modalité sa contribution au Chi2 (en valeur absolue).");
         break;
     case FlatShares:
-        text = PaperText(425, "La colonne '% du Chi2 total' donne pour chaque modalité sa contribution au Chi2 (en valeur "
+        text = PaperText(UnnumberedText, "La colonne '% du Chi2 total' donne pour chaque modalité sa contribution au Chi2 (en valeur "
                               "relative). Le signe représente l'écart à l'indépendance.");
         break;
-    case FlatDeviations: text = PaperText(426, "La colonne 'Ecart' donne pour chaque modalité l'écart à l'effectif théorique."); break;
-    case FlatExpected: text = PaperText(427, "La colonne 'Eff.Théo.' donne pour chaque modalité l'effectif théorique."); break;
+    case FlatDeviations: text = PaperText(UnnumberedText, "La colonne 'Ecart' donne pour chaque modalité l'écart à l'effectif théorique."); break;
+    case FlatExpected: text = PaperText(UnnumberedText, "La colonne 'Eff.Théo.' donne pour chaque modalité l'effectif théorique."); break;
     default: break;
     }
     if (!text.empty())
@@ -160,19 +160,19 @@ void BaseNotes(ResultTable& t, const QuestionRecord& q)
     if (t.PercentageBase() == 2)
     {
         if (N < selected)
-            notes += PaperText(428, "La somme des pourcentages est inférieure à 100% du fait des suppressions.") + "\r\n";
+            notes += PaperText(UnnumberedText, "La somme des pourcentages est inférieure à 100% du fait des suppressions.") + "\r\n";
         else if (q.Type == 2 || q.Type == 3)
-            notes += FillPlaceholders(PaperText(429, "Le nombre de citations est supérieur au nombre d'observations du "
+            notes += FillPlaceholders(PaperText(UnnumberedText, "Le nombre de citations est supérieur au nombre d'observations du "
                                                      "fait de réponses multiples (# au maximum)."),
                                       {std::to_string(q.MaxReponses)}) + "\r\n";
     }
     else if (N != selected)
     {
-        notes += FillPlaceholders(PaperText(430, "Le tableau est construit sur # observations."), {std::to_string(selected)}) + "\r\n";
-        notes += PaperText(431, "Les pourcentages sont calculés par rapport au nombre de citations.") + "\r\n";
+        notes += FillPlaceholders(PaperText(UnnumberedText, "Le tableau est construit sur # observations."), {std::to_string(selected)}) + "\r\n";
+        notes += PaperText(UnnumberedText, "Les pourcentages sont calculés par rapport au nombre de citations.") + "\r\n";
     }
     if ((q.Type == 4 || q.Type == 5) && (t.StatisticsFlags() & (2 | 4 | 8 | 0x40)) && N != selected)
-        notes += PaperText(432, "Les paramètres affichés ne sont plus valides, des cases non vides du tableau ont été supprimées.") + "\r\n";
+        notes += PaperText(UnnumberedText, "Les paramètres affichés ne sont plus valides, des cases non vides du tableau ont été supprimées.") + "\r\n";
 }
 
 std::string ValueWithDecimals(const QuestionRecord& q, double value)
@@ -211,7 +211,7 @@ void FlatStatisticsLines()
     {
         if (flags & 2)
         {
-            std::string line = PaperText(433, "Minimum = #, Maximum = #");
+            std::string line = PaperText(UnnumberedText, "Minimum = #, Maximum = #");
             // Nothing counted: the line keeps its placeholders.
             if (s[1] != NotCounted)
                 line = FillPlaceholders(line, {zero && s[5] > 0.0 ? std::string("0") : ValueWithDecimals(*q, s[1]),
@@ -219,14 +219,14 @@ void FlatStatisticsLines()
             out += line + "\r\n";
         }
         if (flags & 0x40)
-            out += FillPlaceholders(PaperText(434, "Somme = #"), {ValueWithDecimals(*q, s[3])}) + "\r\n";
+            out += FillPlaceholders(PaperText(UnnumberedText, "Somme = #"), {ValueWithDecimals(*q, s[3])}) + "\r\n";
     }
     if (q->Type == 4 || q->Type == 5)
     {
         if (flags & 4)
-            out += FillPlaceholders(PaperText(435, "Moyenne = #"), {Number(AccumulatorMean(s, zero), NumberDecimals())}) + "\r\n";
+            out += FillPlaceholders(PaperText(UnnumberedText, "Moyenne = #"), {Number(AccumulatorMean(s, zero), NumberDecimals())}) + "\r\n";
         if (flags & 8)
-            out += FillPlaceholders(PaperText(436, "Ecart-type = #"), {Number(AccumulatorStdDev(s, zero), NumberDecimals())}) + "\r\n";
+            out += FillPlaceholders(PaperText(UnnumberedText, "Ecart-type = #"), {Number(AccumulatorStdDev(s, zero), NumberDecimals())}) + "\r\n";
     }
 }
 
@@ -261,10 +261,10 @@ std::string ScaleNotationText(int question)
         if (q.Ponderations[static_cast<std::size_t>(i)] != static_cast<double>(first + i - 1))
             consecutive = false;
     if (consecutive)
-        return FillPlaceholders(PaperText(437, "Les paramètres sont établis sur une notation de # (#) à # (#)."),
+        return FillPlaceholders(PaperText(UnnumberedText, "Les paramètres sont établis sur une notation de # (#) à # (#)."),
                                 {std::to_string(first), GetCategoryLabel(doc, question, 1), std::to_string(first + n - 1),
                                  GetCategoryLabel(doc, question, n)});
-    std::string text = PaperText(438, "Les paramètres sont établis sur la notation :") + " ";
+    std::string text = PaperText(UnnumberedText, "Les paramètres sont établis sur la notation :") + " ";
     for (int i = 1; i <= n; i++)
     {
         double value = q.Ponderations[static_cast<std::size_t>(i)];
@@ -336,7 +336,7 @@ std::string CompareSelectedRowsText()
     // An undefined difference gives no confidence: the missing text stands for it.
     std::string shown = z == UndefinedStatistic ? NonResponseText() : HundredTimes(TwoSidedNormalConfidence(z));
     std::string wording = z == UndefinedStatistic ? std::string() : SignificanceWording(TwoSidedNormalConfidence(z), 8, 2);
-    return FillPlaceholders(PaperText(439, "La différence des fréquences entre '#' et '#' # (1-p = #%)"),
+    return FillPlaceholders(PaperText(UnnumberedText, "La différence des fréquences entre '#' et '#' # (1-p = #%)"),
                             {t.RowLabels[static_cast<std::size_t>(a)], t.RowLabels[static_cast<std::size_t>(b)], wording, shown}) +
            "\r\n\r\n";
 }

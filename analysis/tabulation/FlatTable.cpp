@@ -58,17 +58,17 @@ void LayOutFlatColumns(ResultTable& t, const QuestionRecord& q)
         for (int k = 1; k <= m; k++)
         {
             std::string rank = std::to_string(k);
-            t.ColumnHeaders[static_cast<std::size_t>(2 * k - 1)] = PaperText(395, "Nb. cit.") + "\r\n (" + PaperText(396, "rang") + " " + rank + ")";
-            t.ColumnHeaders[static_cast<std::size_t>(2 * k)] = PaperText(397, "Fréquence") + "\r\n(" + PaperText(396, "rang") + " " + rank + ")";
+            t.ColumnHeaders[static_cast<std::size_t>(2 * k - 1)] = PaperText(UnnumberedText, "Nb. cit.") + "\r\n (" + PaperText(UnnumberedText, "rang") + " " + rank + ")";
+            t.ColumnHeaders[static_cast<std::size_t>(2 * k)] = PaperText(UnnumberedText, "Fréquence") + "\r\n(" + PaperText(UnnumberedText, "rang") + " " + rank + ")";
         }
-        t.ColumnHeaders[static_cast<std::size_t>(2 * m + 1)] = PaperText(395, "Nb. cit.") + "\r\n" + PaperText(398, "(somme)");
-        t.ColumnHeaders[static_cast<std::size_t>(2 * m + 2)] = PaperText(399, "Fréquence (somme)");
+        t.ColumnHeaders[static_cast<std::size_t>(2 * m + 1)] = PaperText(UnnumberedText, "Nb. cit.") + "\r\n" + PaperText(UnnumberedText, "(somme)");
+        t.ColumnHeaders[static_cast<std::size_t>(2 * m + 2)] = PaperText(UnnumberedText, "Fréquence (somme)");
     }
     else
     {
         t.ColumnCount = 2;
-        t.ColumnHeaders[1] = PaperText(395, "Nb. cit.");
-        t.ColumnHeaders[2] = PaperText(400, "Fréq.");
+        t.ColumnHeaders[1] = PaperText(UnnumberedText, "Nb. cit.");
+        t.ColumnHeaders[2] = PaperText(UnnumberedText, "Fréq.");
     }
     for (int j = 2; j <= t.ColumnCount; j += 2)
         t.ColumnFlags[static_cast<std::size_t>(j)] |= FlagProportion | FlagPercentSign;
@@ -112,7 +112,7 @@ void FlatCountColumn(ResultTable& t, int j, bool ranked)
     double base = t.PercentageBase() == 1 ? total : ObservationBase();
     t.ShownValues[R][j] = base;
     t.RowLabels[static_cast<std::size_t>(R)] =
-        t.PercentageBase() == 1 ? PaperText(401, "TOTAL CIT.") : PaperText(402, "TOTAL OBS.");
+        t.PercentageBase() == 1 ? PaperText(UnnumberedText, "TOTAL CIT.") : PaperText(UnnumberedText, "TOTAL OBS.");
     if (t.Cumulate())
         for (int i = 2; i < R; i++)
             t.ShownValues[i][j] += t.ShownValues[i - 1][j];
@@ -152,7 +152,7 @@ void FlatFrequencyColumn(ResultTable& t, int j, bool rankColumn)
     }
     t.ColumnFlags[static_cast<std::size_t>(j)] |= FlagProportion | FlagPercentSign;
     if (!IsRankedFlat(t))
-        t.ColumnHeaders[static_cast<std::size_t>(j)] = PaperText(400, "Fréq.");
+        t.ColumnHeaders[static_cast<std::size_t>(j)] = PaperText(UnnumberedText, "Fréq.");
     double base = t.ShownValues[R][j - 1];
     for (int i = 1; i <= R; i++)
         t.ShownValues[i][j] = base != 0.0 ? t.ShownValues[i][j - 1] / base : 0.0;
@@ -163,7 +163,7 @@ void FlatIntervalColumn(ResultTable& t, int j)
     int R = t.RowCount;
     t.ColumnFlags[static_cast<std::size_t>(j)] |= FlagInterval | FlagBlank;
     t.RowFlags[static_cast<std::size_t>(R)] |= FlagBlank;
-    t.ColumnHeaders[static_cast<std::size_t>(j)] = PaperText(403, "Intervalles de confiance");
+    t.ColumnHeaders[static_cast<std::size_t>(j)] = PaperText(UnnumberedText, "Intervalles de confiance");
     double base = t.ShownValues[R][j - 1];
     double z = NormalCriticalValue(IntervalConfidenceLevel());
     for (int i = 1; i <= R; i++)
@@ -187,10 +187,10 @@ void FlatTestValues(ResultTable& t, int j, int mode, double X)
             t.RowFlags[static_cast<std::size_t>(i)] |= FlagSigned;
     switch (mode)
     {
-    case FlatContributions: t.ColumnHeaders[static_cast<std::size_t>(j)] = PaperText(404, "Chi2 partiel"); break;
-    case FlatShares: t.ColumnHeaders[static_cast<std::size_t>(j)] = PaperText(405, "% du chi2") + "\r\n" + PaperText(406, "total"); break;
-    case FlatDeviations: t.ColumnHeaders[static_cast<std::size_t>(j)] = PaperText(407, "Ecart"); break;
-    default: t.ColumnHeaders[static_cast<std::size_t>(j)] = PaperText(408, "Eff. théo."); break;
+    case FlatContributions: t.ColumnHeaders[static_cast<std::size_t>(j)] = PaperText(UnnumberedText, "Chi2 partiel"); break;
+    case FlatShares: t.ColumnHeaders[static_cast<std::size_t>(j)] = PaperText(UnnumberedText, "% du chi2") + "\r\n" + PaperText(UnnumberedText, "total"); break;
+    case FlatDeviations: t.ColumnHeaders[static_cast<std::size_t>(j)] = PaperText(UnnumberedText, "Ecart"); break;
+    default: t.ColumnHeaders[static_cast<std::size_t>(j)] = PaperText(UnnumberedText, "Eff. théo."); break;
     }
     for (int i = 1; i < R; i++)
     {

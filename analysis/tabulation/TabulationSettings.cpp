@@ -101,7 +101,7 @@ std::string FormatThreshold(double threshold, int testKind)
 std::string PaperText(int n, const char* frenchUtf8)
 {
     std::string stored;
-    if (FindQuorinText(PaperTextBase + n, &stored))
+    if (n >= 0 && FindQuorinText(PaperTextBase + n, &stored))
         return LoadPaperString(n);
     return FrenchText(frenchUtf8);
 }

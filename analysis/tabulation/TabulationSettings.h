@@ -65,7 +65,9 @@ std::string SignificanceWording(double value, int testKind, int form);
 std::string FormatThreshold(double threshold, int testKind);
 
 // A paper text of the program's table, or the French text given (UTF-8 in
-// the sources) while the table has none of that number.
+// the sources) while the table has none of that number. Texts that have no
+// number yet pass UnnumberedText.
+inline constexpr int UnnumberedText = -1;
 std::string PaperText(int n, const char* frenchUtf8);
 
 } // namespace quorin
