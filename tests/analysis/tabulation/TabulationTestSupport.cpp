@@ -81,10 +81,15 @@ int TabulationFixture::AddQuestion(const TestQuestion& spec)
 
 void TabulationFixture::Open()
 {
-    doc.surveyFileName = folder + "/s.que";
-    doc.surveyName = "s";
-    doc.answersFileName = folder + "/s.rep";
-    doc.openAnswersFileName = folder + "/s.ouv";
+    // Appended in place: the concatenated form trips a false -Wrestrict of GCC 12.
+    for (auto [name, extension] : {std::pair{&doc.surveyFileName, ".que"}, std::pair{&doc.answersFileName, ".rep"},
+                                   std::pair{&doc.openAnswersFileName, ".ouv"}})
+    {
+        name->assign(folder);
+        name->append("/s");
+        name->append(extension);
+    }
+    doc.surveyName.assign(1, 's');
     quorin::RefreshSurveyState(doc);
 }
 
