@@ -8,6 +8,8 @@ case "$build" in /*) ;; *) build="$repo/$build" ;; esac
 root="$build/demo-server"
 # What the libraries do that the server does not show yet: texts, numbers, survey files.
 "$build/tools/demo/suite_demo"
+# The analysis program's tables of the same survey, by its own counting pass.
+"$build/tools/demo/quorin_demo"
 echo
 # The server root holds the pages and a writable Logs folder.
 rm -rf "$root/Pages"

@@ -29,6 +29,7 @@
 #include "analysis/shell/progress/WaitDialog.h"
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/texts/ScreenTexts.h"
+#include "analysis/tabulation/CountingPass.h"
 #include "core/Service.h"
 #include "platform/win/Menus.h"
 #include "platform/win/MessageBox.h"
@@ -183,13 +184,13 @@ private:
     static constexpr int SurveyOpenKind = 14;
 };
 
-// What the document asks of the subsystems above it. Of those only saving
-// the questionnaire exists in this program yet; the others have nothing to
-// bring up to date.
+// What the document asks of the subsystems above it. Of those only the
+// tabulation engine's counts and saving the questionnaire exist in this
+// program yet; the others have nothing to bring up to date.
 class ProgramDocumentHooks : public quorin::DocumentHooks
 {
 public:
-    void ClearEngineCounts() override {}
+    void ClearEngineCounts() override { quorin::ClearEngineCounts(); }
     void UpdateQuestionReferences() override {}
     void RefreshDesignerState() override {}
     void ReleaseSpreadsheetEntry() override {}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+// Tables of counts typed, pasted or loaded from a text file (result kind
+// 15): the text is kept in the result and laid out again from it.
+namespace quorin
+{
+
+// The text waiting to become the next table of counts.
+std::string& PendingCountTableText();
+// The file the text was loaded from ("" when typed).
+std::string& CountTableImportPath();
+// Set by the tools that hand over their own tables (word counts, generalised
+// tables): no warning for tables over 256 rows or columns.
+bool& CountTableWarningsSuppressed();
+
+bool IsCountTableSeparator(char c, bool tabbed);
+bool IsCountTableBlank(char c, bool tabbed);
+bool IsCountTableNumberChar(char c);
+
+// Makes the current result a table of counts holding the pending text.
+int NewCountTableResult();
+void BuildCountTableResult();
+void BuildCountTableTitle();
+// New result, layout, notes and titles: the table the analysis window shows.
+void OpenCountTableAnalysis();
+
+} // namespace quorin

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The texts of a flat table: its title lines, the statistics lines of
+// numeric and scale questions, the notation of scale questions and the
+// commentary under the table.
+namespace quorin
+{
+
+void FlatTableTitle();
+// Once per table (the table's done flag).
+void FlatStatisticsLines();
+void FlatTableComment();
+std::string ScaleNotationText(int question);
+std::string ScaleNotationOfQuestions(const std::vector<int>& questions);
+// The sentence comparing the frequencies of the first and the last selected
+// rows (the comparison dialog decides whether it joins the notes); empty
+// when fewer than two rows are selected.
+std::string CompareSelectedRowsText();
+
+} // namespace quorin

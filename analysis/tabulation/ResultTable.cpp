@@ -1,0 +1,234 @@
+#include "analysis/tabulation/ResultTable.h"
+
+#include "analysis/tabulation/CountingPass.h"
+#include "analysis/tabulation/DisplayProfiles.h"
+
+#include <algorithm>
+#include <functional>
+#include <numeric>
+
+namespace quorin
+{
+
+namespace
+{
+
+std::unique_ptr<ResultTable>& CurrentTableSlot()
+{
+    static std::unique_ptr<ResultTable> table;
+    return table;
+}
+
+template <typename T>
+void MoveGridRowsUp(ResultGrid<T>& grid, int from, int last)
+{
+    for (int i = from; i < last; i++)
+        std::copy(grid[i + 1], grid[i + 1] + ResultSlots, grid[i]);
+    std::fill(grid[last], grid[last] + ResultSlots, T{});
+}
+
+template <typename T>
+void MoveGridColumnsLeft(ResultGrid<T>& grid, int from, int last)
+{
+    for (int i = 0; i < ResultSlots; i++)
+    {
+        T* row = grid[i];
+        for (int j = from; j < last; j++)
+            row[j] = row[j + 1];
+        row[last] = T{};
+    }
+}
+
+template <typename V>
+void MoveUp(V& list, int from, int last)
+{
+    for (int i = from; i < last; i++)
+        list[static_cast<std::size_t>(i)] = list[static_cast<std::size_t>(i) + 1];
+    list[static_cast<std::size_t>(last)] = {};
+}
+
+// The order entries follow their rows: the removed one becomes -1.
+void ForgetPosition(std::vector<int>& order, int removed)
+{
+    for (int& entry : order)
+    {
+        if (entry == removed)
+            entry = -1;
+        else if (entry > removed)
+            entry--;
+    }
+}
+
+void ApplyPermutation(std::vector<int>& order, const std::vector<int>& newPlaceOf)
+{
+    for (int& entry : order)
+        if (entry >= 0 && static_cast<std::size_t>(entry) < newPlaceOf.size() && newPlaceOf[static_cast<std::size_t>(entry)] > 0)
+            entry = newPlaceOf[static_cast<std::size_t>(entry)];
+}
+
+template <typename T>
+void PermuteGridRows(ResultGrid<T>& grid, const std::vector<int>& fromRow, int first)
+{
+    std::vector<T> copy(grid.values);
+    for (std::size_t k = 0; k < fromRow.size(); k++)
+        std::copy(copy.data() + static_cast<std::size_t>(fromRow[k]) * ResultSlots,
+                  copy.data() + static_cast<std::size_t>(fromRow[k] + 1) * ResultSlots, grid[first + static_cast<int>(k)]);
+}
+
+template <typename T>
+void PermuteGridColumns(ResultGrid<T>& grid, const std::vector<int>& fromColumn, int first)
+{
+    for (int i = 0; i < ResultSlots; i++)
+    {
+        T* row = grid[i];
+        std::vector<T> copy(row, row + ResultSlots);
+        for (std::size_t k = 0; k < fromColumn.size(); k++)
+            row[first + static_cast<int>(k)] = copy[static_cast<std::size_t>(fromColumn[k])];
+    }
+}
+
+// Stable order of the data rows (columns) 1..count-1 by decreasing key.
+std::vector<int> DecreasingOrder(int count, const std::function<double(int)>& key)
+{
+    std::vector<int> order;
+    for (int i = 1; i < count; i++)
+        order.push_back(i);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return key(a) > key(b); });
+    return order;
+}
+
+} // namespace
+
+ResultTable::ResultTable()
+    : RowLabels(ResultSlots), ColumnHeaders(ResultSlots), RowFlags(ResultSlots, 0), ColumnFlags(ResultSlots, 0),
+      RowOrder(ResultSlots, -1), ColumnOrder(ResultSlots, -1), SelectionMarks(ResultSlots, 0),
+      RowWidths(256, 1.0)
+{
+    OwnStatistics.fill(0.0);
+}
+
+std::array<double, 10>& ResultTable::Statistics() { return Source ? Source->stats : OwnStatistics; }
+
+int ResultTable::RowQuestion() const { return Source ? Source->rowQuestion : -1; }
+
+int ResultTable::ColumnQuestion() const { return Source ? Source->columnQuestion : -1; }
+
+ResultTable* CurrentResult() { return CurrentTableSlot().get(); }
+
+ResultTable& NewResultTable(int kind)
+{
+    FreeResultTable();
+    auto table = std::make_unique<ResultTable>();
+    table->Kind = kind;
+    CurrentTableSlot() = std::move(table);
+    ResultTable& current = *CurrentTableSlot();
+    LoadDisplayProfile(current);
+    // The layout measures the widths again from the texts.
+    current.ColumnWidth = 0;
+    current.LabelColumnWidth = 0;
+    EnsureQuestionCounts();
+    return current;
+}
+
+void FreeResultTable()
+{
+    std::unique_ptr<ResultTable>& slot = CurrentTableSlot();
+    if (!slot)
+        return;
+    SaveDisplayProfile(*slot);
+    slot.reset();
+}
+
+void ResetTableSelection(ResultTable& table)
+{
+    table.SelectionAxis = 0;
+    std::fill(table.SelectionMarks.begin(), table.SelectionMarks.end(), 0);
+}
+
+void RemoveResultRow(ResultTable& table, int i)
+{
+    int last = std::min(table.RowCount, ResultSlots - 2) + 1;
+    if (i < 1 || i > table.RowCount)
+        return;
+    MoveUp(table.RowLabels, i, last);
+    MoveUp(table.RowFlags, i, last);
+    MoveUp(table.SelectionMarks, i, last);
+    MoveGridRowsUp(table.Cells, i, last);
+    MoveGridRowsUp(table.ShownValues, i, last);
+    MoveGridRowsUp(table.CellMarks, i, last);
+    MoveGridRowsUp(table.Ranks, i, last);
+    ForgetPosition(table.RowOrder, i);
+    table.RowCount--;
+}
+
+void RemoveResultColumn(ResultTable& table, int j)
+{
+    int last = std::min(table.ColumnCount, ResultSlots - 2) + 1;
+    if (j < 1 || j > table.ColumnCount)
+        return;
+    MoveUp(table.ColumnHeaders, j, last);
+    MoveUp(table.ColumnFlags, j, last);
+    MoveGridColumnsLeft(table.Cells, j, last);
+    MoveGridColumnsLeft(table.ShownValues, j, last);
+    MoveGridColumnsLeft(table.CellMarks, j, last);
+    MoveGridColumnsLeft(table.Ranks, j, last);
+    ForgetPosition(table.ColumnOrder, j);
+    table.ColumnCount--;
+}
+
+void DeleteMarkedRows(ResultTable& table, int minimumLeft)
+{
+    for (int i = table.RowCount - 1; i >= 1; i--)
+        if (table.SelectionMarks[static_cast<std::size_t>(i)] && table.RowCount > minimumLeft)
+            RemoveResultRow(table, i);
+}
+
+void DeleteMarkedColumns(ResultTable& table, int minimumLeft)
+{
+    for (int j = table.ColumnCount - 1; j >= 1; j--)
+        if (table.SelectionMarks[static_cast<std::size_t>(j)] && table.ColumnCount > minimumLeft)
+            RemoveResultColumn(table, j);
+}
+
+void SortRowsByDecreasing(ResultTable& table, int byColumn)
+{
+    std::vector<int> order = DecreasingOrder(table.RowCount, [&](int i) { return table.Cells[i][byColumn]; });
+    std::vector<int> newPlaceOf(ResultSlots, 0);
+    for (std::size_t k = 0; k < order.size(); k++)
+        newPlaceOf[static_cast<std::size_t>(order[k])] = static_cast<int>(k) + 1;
+    auto permute = [&](auto& list) {
+        auto copy = list;
+        for (std::size_t k = 0; k < order.size(); k++)
+            list[k + 1] = copy[static_cast<std::size_t>(order[k])];
+    };
+    permute(table.RowLabels);
+    permute(table.RowFlags);
+    permute(table.SelectionMarks);
+    PermuteGridRows(table.Cells, order, 1);
+    PermuteGridRows(table.ShownValues, order, 1);
+    PermuteGridRows(table.CellMarks, order, 1);
+    PermuteGridRows(table.Ranks, order, 1);
+    ApplyPermutation(table.RowOrder, newPlaceOf);
+}
+
+void SortColumnsByDecreasing(ResultTable& table, int byRow)
+{
+    std::vector<int> order = DecreasingOrder(table.ColumnCount, [&](int j) { return table.Cells[byRow][j]; });
+    std::vector<int> newPlaceOf(ResultSlots, 0);
+    for (std::size_t k = 0; k < order.size(); k++)
+        newPlaceOf[static_cast<std::size_t>(order[k])] = static_cast<int>(k) + 1;
+    auto permute = [&](auto& list) {
+        auto copy = list;
+        for (std::size_t k = 0; k < order.size(); k++)
+            list[k + 1] = copy[static_cast<std::size_t>(order[k])];
+    };
+    permute(table.ColumnHeaders);
+    permute(table.ColumnFlags);
+    PermuteGridColumns(table.Cells, order, 1);
+    PermuteGridColumns(table.ShownValues, order, 1);
+    PermuteGridColumns(table.CellMarks, order, 1);
+    PermuteGridColumns(table.Ranks, order, 1);
+    ApplyPermutation(table.ColumnOrder, newPlaceOf);
+}
+
+} // namespace quorin

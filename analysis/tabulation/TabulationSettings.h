@@ -1,0 +1,73 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+// The settings the tabulation engine reads: the tabulation options of the
+// "Options de dépouillement", the significance thresholds by test kind, the
+// notes setting and level, and the share of the chi-square that framed cells
+// must cover.
+namespace quorin
+{
+
+struct TabulationOptions
+{
+    // "S&upprimer les lignes et les colonnes de non-réponses"
+    bool removeNonResponses = false;
+    // "&Supprimer les lignes et les colonnes sans effectifs"
+    bool removeEmpty = false;
+    // "&Ordonner les lignes des tableaux par effectif décroissant"
+    bool sortByCount = false;
+    // "Arrondir les effectifs redressés"
+    bool roundWeighted = false;
+};
+
+inline constexpr int TestKindCount = 9;
+
+// Per test kind: three thresholds (very significant, significant, weakly
+// significant) and the marking threshold.
+struct SignificanceSettings
+{
+    std::array<std::array<double, 3>, TestKindCount> thresholds{};
+    std::array<double, TestKindCount> marking{};
+};
+
+struct TabulationSettings
+{
+    TabulationOptions options;
+    SignificanceSettings significance;
+    // 0, 1 (short notes) or 2.
+    int notesSetting = 0;
+    // 2 in normal use, 3 while an analysis plan runs.
+    int notesLevel = 2;
+    // [PARAMETRES] caseencadre1: framing stops once this share is covered.
+    double framingShare = 0.6;
+    // Set while the automatic analysis builds its tables.
+    bool buildingAutomaticAnalysis = false;
+};
+
+TabulationSettings& Tabulation();
+// Every kind back to 0.99, 0.95, 0.85 with marking 0.95.
+void ResetTestSettings();
+// Reads caseencadre1 ("%g") of section PARAMETRES from the settings file;
+// an unreadable or non-positive value keeps 0.6.
+void LoadFramingShare(const std::string& iniPath);
+
+// The confidence level of intervals (kind 2's marking threshold) and the
+// boxing threshold of flat tables (kind 8's).
+double IntervalConfidenceLevel();
+double FlatBoxingThreshold();
+
+int PassesSignificanceThreshold(double value, int testKind);
+// Forms -1 (abbreviations), 0 (adjectives), 1 and 2 (with the verb,
+// masculine and feminine).
+std::string SignificanceWording(double value, int testKind, int form);
+std::string FormatThreshold(double threshold, int testKind);
+
+// A paper text of the program's table, or the French text given (UTF-8 in
+// the sources) while the table has none of that number. Texts that have no
+// number yet pass UnnumberedText.
+inline constexpr int UnnumberedText = -1;
+std::string PaperText(int n, const char* frenchUtf8);
+
+} // namespace quorin

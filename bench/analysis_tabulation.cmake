@@ -1,0 +1,1 @@
+suite_bench(analysis_tabulation DEPS analysis_tabulation analysis_document survey)

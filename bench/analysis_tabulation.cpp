@@ -1,0 +1,252 @@
+// The tabulation engine of the analysis program on the reference shape of
+// the survey document benchmark: 1,000,000 observations of 40 closed
+// questions (2 to 12 categories, about 3 % without answer) and 8 numeric
+// questions, in the temporary folder, page cache warm, one thread. Measured:
+// the counting pass over the 40 closed questions, unweighted and weighted by
+// a numeric question (the figure to read is weighted_increments_per_s); the
+// 40 flat tables with their test columns, titles and commentary; and 10 cross
+// tables with chi-square of pairs of the closed questions, from the pass that
+// counts their pairs.
+#include "analysis/document/AnswerFiles.h"
+#include "analysis/document/SurveyDocument.h"
+#include "analysis/document/SurveyState.h"
+#include "analysis/document/QuestionTable.h"
+#include "analysis/shell/ShellMessages.h"
+#include "analysis/tabulation/CountingPass.h"
+#include "analysis/tabulation/FlatTable.h"
+#include "analysis/tabulation/ResultKinds.h"
+#include "analysis/tabulation/ResultTable.h"
+#include "core/Service.h"
+#include "core/que/QuestionnaireRecords.h"
+#include "survey/AnswerRecordLayout.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+
+using namespace quorin;
+
+constexpr int Observations = 1000000;
+constexpr int Closed = 40;
+constexpr int Numeric = 8;
+constexpr int CrossTables = 10;
+
+class QuietTabulationMessages : public ShellMessages
+{
+public:
+    void ShowMessage(const ShellMessage&) override {}
+    bool ChooseFileToOpen(const std::string&, const std::string&, const std::string&, const std::string&,
+                          std::string*) override
+    {
+        return false;
+    }
+    bool IsLocateKeyHeld() override { return false; }
+};
+
+struct TabulationBenchSurvey
+{
+    TabulationBenchSurvey()
+    {
+        static QuietTabulationMessages quiet;
+        Service<ShellMessages>::Install(&quiet);
+        char pattern[] = "/tmp/bench-analysis-tabulation-XXXXXX";
+        folder = mkdtemp(pattern) ? pattern : "/tmp";
+        for (int i = 0; i < Closed + Numeric; i++)
+        {
+            auto q = InitQuestion();
+            q->Type = i < Closed ? 1 : 4;
+            q->TypeNombre = 4;
+            q->NbModalites = i < Closed ? 2 + i % 11 : 6;
+            std::string labels;
+            for (int k = 1; k <= q->NbModalites; k++)
+                labels += "m" + std::to_string(k) + ";";
+            q->Modalites.Set(labels.c_str());
+            q->Variable.Set(("v" + std::to_string(i)).c_str());
+            for (int k = 1; k < 6; k++)
+                q->Classes[static_cast<std::size_t>(k)] = 200.0 * k;
+            doc.questions.push_back(std::move(q));
+            doc.runtime.emplace_back();
+        }
+        doc.surveyFileName = folder + "/ref.que";
+        doc.answersFileName = folder + "/ref.rep";
+        doc.openAnswersFileName = folder + "/ref.ouv";
+        doc.version = 5108;
+        RefreshSurveyState(doc);
+        Generate();
+        CheckAnswersFile(doc, 0);
+        PrepareObservations(doc);
+        AttachSurvey(doc);
+    }
+    ~TabulationBenchSurvey()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+
+    void Generate()
+    {
+        std::uint64_t state = 20261216;
+        auto below = [&](std::uint32_t n) {
+            state = state * 6364136223846793005ull + 1442695040888963407ull;
+            return static_cast<std::uint32_t>(state >> 33) % n;
+        };
+        std::ofstream rep(doc.answersFileName, std::ios::binary);
+        unsigned char header[answer_layout::HeaderSize] = {};
+        answer_layout::FillAnswersHeader(header, doc.signature, Observations, doc.version);
+        rep.write(reinterpret_cast<const char*>(header), sizeof header);
+        std::vector<unsigned char> record(static_cast<std::size_t>(doc.recordSize));
+        for (int o = 0; o < Observations; o++)
+        {
+            std::fill(record.begin(), record.end(), 0);
+            for (int i = 0; i < Closed + Numeric; i++)
+            {
+                const QuestionRecord& q = doc.Question(i);
+                bool missing = below(100) < 3;
+                if (i < Closed)
+                    record[static_cast<std::size_t>(q.fieldOffset)] =
+                        missing ? 0 : static_cast<unsigned char>(1 + below(static_cast<std::uint32_t>(q.NbModalites)));
+                else
+                    answer_layout::StoreDouble(record.data() + q.fieldOffset, missing ? 32767.0 : below(100000) / 100.0);
+            }
+            rep.write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
+        }
+    }
+
+    void Weighting(bool on)
+    {
+        doc.weightingOn = on;
+        doc.weightQuestion = Closed;
+        doc.selection.countsValid = false;
+    }
+
+    std::string folder;
+    SurveyDocument doc;
+};
+
+TabulationBenchSurvey& Survey()
+{
+    static TabulationBenchSurvey survey;
+    return survey;
+}
+
+void CountingPass(benchmark::State& state, bool weighted)
+{
+    TabulationBenchSurvey& survey = Survey();
+    Counts().programmedPairs.clear();
+    survey.Weighting(weighted);
+    for (auto _ : state)
+    {
+        ClearEngineCounts();
+        benchmark::DoNotOptimize(CountAnswers());
+    }
+    double increments = static_cast<double>(Closed) * SelectedObservationCount();
+    state.counters["weighted_increments_per_s"] =
+        benchmark::Counter(increments * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["observations"] = SelectedObservationCount();
+}
+
+void BM_CountingPassUnweighted(benchmark::State& state) { CountingPass(state, false); }
+BENCHMARK(BM_CountingPassUnweighted)->Unit(benchmark::kMillisecond);
+
+void BM_CountingPassWeighted(benchmark::State& state) { CountingPass(state, true); }
+BENCHMARK(BM_CountingPassWeighted)->Unit(benchmark::kMillisecond);
+
+void BM_FortyFlatTablesWithTests(benchmark::State& state)
+{
+    TabulationBenchSurvey& survey = Survey();
+    survey.Weighting(false);
+    EnsureQuestionCounts();
+    std::size_t notes = 0;
+    for (auto _ : state)
+    {
+        for (int q = 0; q < Closed; q++)
+        {
+            ResultTable& t = NewResultTable(1);
+            t.Source = QuestionCounts(q);
+            t.CellContentMode() = FlatShares;
+            t.StatisticsFlags() |= 0x10;
+            t.DisplayFlags() |= 8;
+            BuildResultLayout();
+            ResetResultNotes();
+            UpdateResultTitles();
+            notes += t.Notes.size() + t.Title.size();
+            FreeResultTable();
+        }
+    }
+    benchmark::DoNotOptimize(notes);
+    state.SetItemsProcessed(state.iterations() * Closed);
+}
+BENCHMARK(BM_FortyFlatTablesWithTests)->Unit(benchmark::kMillisecond);
+
+void ProgramTenPairs()
+{
+    Counts().programmedPairs.clear();
+    for (int p = 0; p < CrossTables; p++)
+        ProgramCrossPair(2 * p, 2 * p + 1);
+}
+
+// The pass that counts the ten pairs (with the 40 questions), then the
+// tables: the whole computation from the answers file to the chi-squares.
+void BM_TenCrossTablesWithChiSquare(benchmark::State& state)
+{
+    TabulationBenchSurvey& survey = Survey();
+    survey.Weighting(false);
+    double chi = 0.0;
+    for (auto _ : state)
+    {
+        ProgramTenPairs();
+        ClearEngineCounts();
+        (void)CountAnswers();
+        for (int p = 0; p < CrossTables; p++)
+        {
+            ResultTable& t = NewResultTable(2);
+            t.Source = FindCrossRecord(2 * p, 2 * p + 1);
+            t.StatisticsFlags() |= 16 | 2048;
+            BuildResultLayout();
+            ResetResultNotes();
+            UpdateResultTitles();
+            chi += t.Statistics()[0];
+            FreeResultTable();
+        }
+    }
+    Counts().programmedPairs.clear();
+    benchmark::DoNotOptimize(chi);
+    state.SetItemsProcessed(state.iterations() * CrossTables);
+}
+BENCHMARK(BM_TenCrossTablesWithChiSquare)->Unit(benchmark::kMillisecond);
+
+// The tables alone, from the cross records of a pass already made.
+void BM_TenCrossTablesFromTheirRecords(benchmark::State& state)
+{
+    TabulationBenchSurvey& survey = Survey();
+    survey.Weighting(false);
+    ProgramTenPairs();
+    ClearEngineCounts();
+    (void)CountAnswers();
+    double chi = 0.0;
+    for (auto _ : state)
+        for (int p = 0; p < CrossTables; p++)
+        {
+            ResultTable& t = NewResultTable(2);
+            t.Source = FindCrossRecord(2 * p, 2 * p + 1);
+            t.StatisticsFlags() |= 16 | 2048;
+            BuildResultLayout();
+            UpdateResultTitles();
+            chi += t.Statistics()[0];
+            FreeResultTable();
+        }
+    Counts().programmedPairs.clear();
+    benchmark::DoNotOptimize(chi);
+    state.SetItemsProcessed(state.iterations() * CrossTables);
+}
+BENCHMARK(BM_TenCrossTablesFromTheirRecords)->Unit(benchmark::kMillisecond);
+
+} // namespace

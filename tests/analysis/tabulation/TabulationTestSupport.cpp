@@ -1,0 +1,133 @@
+#include "tests/analysis/tabulation/TabulationTestSupport.h"
+
+#include "analysis/document/AnswerFiles.h"
+#include "analysis/document/AnswerPaging.h"
+#include "analysis/document/QuestionTable.h"
+#include "analysis/document/SurveyState.h"
+#include "analysis/shell/texts/ScreenTexts.h"
+#include "analysis/tabulation/CountTable.h"
+#include "analysis/tabulation/CountingPass.h"
+#include "analysis/tabulation/DisplayProfiles.h"
+#include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/RowShares.h"
+#include "analysis/tabulation/TabulationSettings.h"
+#include "core/que/QuestionnaireRecords.h"
+#include "core/text/CodePages.h"
+#include "survey/AnswerRecordLayout.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+void TabulationFixture::SetUp()
+{
+    std::string base = SUITE_OUTPUT_DIR;
+    std::filesystem::create_directories(base);
+    std::string pattern = base + "/tabXXXXXX";
+    folder = mkdtemp(pattern.data()) ? pattern : base;
+    installed = std::make_unique<ScopedService<quorin::ShellMessages>>(&messages);
+    doc.freeSpace = [](const std::string&) { return 1LL << 30; };
+    // A test may start again inside its body: the survey starts empty.
+    quorin::ReleaseObservationArrays(doc);
+    quorin::DropAnswerPage(doc);
+    quorin::DropOpenAnswersCache(doc);
+    doc.questions.clear();
+    doc.runtime.clear();
+    doc.observationCount = 0;
+    doc.answersLoaded = false;
+    doc.weightingOn = false;
+    doc.weightQuestion = -1;
+    doc.selection.strata.clear();
+    doc.selection.currentStratum = 0;
+    doc.selection.filterActive = false;
+    doc.selection.countsValid = false;
+    quorin::FreeResultTable();
+    quorin::AttachSurvey(doc);
+    quorin::ClearEngineCounts();
+    quorin::Counts().programmedPairs.clear();
+    quorin::Tabulation() = quorin::TabulationSettings{};
+    quorin::ResetTestSettings();
+    quorin::ResetDisplayProfiles(false);
+    quorin::RowShares().fill(0);
+    quorin::CountTableImportPath().clear();
+    quorin::CountTableWarningsSuppressed() = false;
+}
+
+void TabulationFixture::TearDown()
+{
+    quorin::FreeResultTable();
+    quorin::Counts().programmedPairs.clear();
+    quorin::AttachSurvey(quorin::TheSurvey());
+    installed.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
+int TabulationFixture::AddQuestion(const TestQuestion& spec)
+{
+    auto record = quorin::InitQuestion();
+    record->Type = spec.type;
+    record->MaxReponses = spec.maxAnswers;
+    record->TypeNombre = spec.numberKind;
+    record->Variable.Set(spec.name);
+    record->Libelle.Set((std::string("Libelle ") + spec.name).c_str());
+    record->Modalites.Set(spec.categories);
+    record->NbModalites = spec.categoryCount;
+    record->index = doc.QuestionCount();
+    doc.questions.push_back(std::move(record));
+    doc.runtime.emplace_back();
+    return doc.QuestionCount() - 1;
+}
+
+void TabulationFixture::Open()
+{
+    // Appended in place: the concatenated form trips a false -Wrestrict of GCC 12.
+    for (auto [name, extension] : {std::pair{&doc.surveyFileName, ".que"}, std::pair{&doc.answersFileName, ".rep"},
+                                   std::pair{&doc.openAnswersFileName, ".ouv"}})
+    {
+        name->assign(folder);
+        name->append("/s");
+        name->append(extension);
+    }
+    doc.surveyName.assign(1, 's');
+    quorin::RefreshSurveyState(doc);
+}
+
+void TabulationFixture::Append(const std::vector<std::vector<unsigned char>>& fields)
+{
+    doc.currentRecord.assign(static_cast<std::size_t>(doc.recordSize), 0);
+    for (std::size_t q = 0; q < fields.size() && q < static_cast<std::size_t>(doc.QuestionCount()); q++)
+    {
+        int offset = doc.Question(static_cast<int>(q)).fieldOffset;
+        for (std::size_t b = 0; b < fields[q].size(); b++)
+            doc.currentRecord[static_cast<std::size_t>(offset) + b] = fields[q][b];
+    }
+    doc.currentTexts.clear();
+    ASSERT_TRUE(quorin::WriteObservation(doc, doc.observationCount)) << (messages.shown.empty() ? std::string("?") : messages.shown.back());
+    doc.selection.countsValid = false;
+}
+
+std::vector<unsigned char> TabulationFixture::Number(double value)
+{
+    std::vector<unsigned char> bytes(8);
+    answer_layout::StoreDouble(bytes.data(), value);
+    return bytes;
+}
+
+std::string TabulationFixture::Fr(const char* utf8) { return quorin::FrenchText(utf8); }
+
+std::string TabulationFixture::Utf8(const std::string& bytes)
+{
+    std::string out;
+    for (unsigned char c : bytes)
+    {
+        if (c < 0x80)
+            out += static_cast<char>(c);
+        else
+        {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
