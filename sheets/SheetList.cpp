@@ -414,6 +414,20 @@ void SheetList::RemoveSheet(Sheet* sheet)
     sheets.erase(found);
 }
 
+Sheet* SheetList::AppendSheet(int kind)
+{
+    if (kind < 0 || kind > 5)
+        return nullptr;
+    Sheet* sheet = Add(std::make_unique<Sheet>(study));
+    sheet->SetKind(kind, String());
+    return sheet;
+}
+
+void SheetList::SetKind(Sheet& sheet, int kind)
+{
+    sheet.SetKind(kind, String());
+}
+
 std::unique_ptr<StudySheets> SheetPartsFactory::MakeSheets(Study& study)
 {
     return std::make_unique<SheetList>(&study);

@@ -80,6 +80,10 @@ public:
     Sheet* GetCurrentFormSheet() const override { return activeForm; }
     int GetKind(const Sheet* sheet) const override;
     void RemoveSheet(Sheet* sheet) override;
+    // A new sheet of the study with the kind, its default name and the
+    // settings of the program's first style sheet of the kind.
+    Sheet* AppendSheet(int kind) override;
+    void SetKind(Sheet& sheet, int kind) override;
 
     Sheet* activeView = nullptr;
     Sheet* activeForm = nullptr;

@@ -1,6 +1,7 @@
 #include "tests/sheets/SheetFilesTestSupport.h"
 
 #include "sheets/Sheet.h"
+#include "sheets/SheetStyles.h"
 #include "study/Study.h"
 
 using namespace sheetfiles;
@@ -112,4 +113,29 @@ TEST_F(SheetListNamesTest, FoldersAreListedOnceAndSortedIgnoringCase)
     EXPECT_NE(listed[0], listed[1]);
     EXPECT_NE(listed[3], listed[4]);
     EXPECT_EQ(Text(String(listed[4].c_str()).ToLowerNoAccents()), "suivi");
+}
+
+TEST_F(SheetListNamesTest, AnAppendedSheetTakesItsKindsStyleAndADefaultName)
+{
+    SheetStyles& styles = GetSheetStyles();
+    styles.DeleteAll();
+    Sheet* style = styles.Add(std::make_unique<Sheet>(nullptr));
+    style->kind = 2;
+    styles.SetUniqueName(style, "Style standard");
+    style->backgroundColour = 0x00FFFF;
+    style->placementColumns = 5;
+    AddText(*style, "Bandeau", {0, 0, 80, 20})->mask = 1;
+    AddSheet(2, "Graphe n°1");
+    Sheet* added = List().AppendSheet(2);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(List().GetAt(1), added);
+    EXPECT_EQ(added->kind, 2);
+    EXPECT_EQ(Text(added->GetNameText()), Text(Literal("Graphe n°2")));
+    EXPECT_EQ(added->backgroundColour, 0x00FFFF);
+    EXPECT_EQ(added->placementColumns, 5);
+    EXPECT_EQ(Text(added->styleName), "Style standard");
+    ASSERT_EQ(added->GetObjects().size(), 1u);
+    EXPECT_EQ(added->GetObjects()[0]->mask, 1);
+    EXPECT_EQ(List().AppendSheet(6), nullptr);
+    styles.DeleteAll();
 }
