@@ -108,8 +108,10 @@ struct SheetFormatClipboard
 
 SheetFormatClipboard& GetSheetFormatClipboard()
 {
-    static SheetFormatClipboard clipboard;
-    return clipboard;
+    // Kept until the program ends and never destroyed: a sheet's destructor
+    // reads the settings, which are gone when static objects are destroyed.
+    static SheetFormatClipboard* clipboard = new SheetFormatClipboard;
+    return *clipboard;
 }
 
 } // namespace

@@ -43,8 +43,10 @@ bool StyleSheetsReadBytes(const String& path, String& bytes)
 
 SheetStyles& GetSheetStyles()
 {
-    static SheetStyles styles;
-    return styles;
+    // Never destroyed: a sheet's destructor reads the settings, which are
+    // gone when static objects are destroyed at exit.
+    static SheetStyles* styles = new SheetStyles;
+    return *styles;
 }
 
 void SheetStyles::Load()
