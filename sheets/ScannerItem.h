@@ -6,7 +6,12 @@
 #include <memory>
 #include <vector>
 
+class PropertyInputStream;
+class PropertyOutputStream;
 class Question;
+class Survey;
+class XMLPropertyReader;
+class XMLPropertyWriter;
 
 // Shapes of a reading zone.
 enum ScannerShape : int
@@ -73,3 +78,13 @@ public:
 private:
     std::vector<std::unique_ptr<ScannerItem>> entries;
 };
+
+// The zones in the sheet's files: the XML element "items" of empty "item"
+// elements, and one keyed line "Item" each (page;variable;item;x y w h;shape;border).
+void WriteScannerItemsXML(XMLPropertyWriter& writer, const ScannerItems& items);
+// At the element "items": reads it whole, keeping the zones whose variable
+// names a question of the survey; false elsewhere.
+bool ReadScannerItemsXML(XMLPropertyReader& reader, ScannerItems& items, const Survey* survey);
+void WriteScannerItemsProperties(PropertyOutputStream& stream, const ScannerItems& items);
+// At a line "Item": appends its zone (with four fields or more); false for another line.
+bool ReadScannerItemProperty(PropertyInputStream& stream, ScannerItems& items, const Survey* survey);

@@ -17,6 +17,10 @@
 
 class DC;
 class Object;
+class PropertyInputStream;
+class PropertyOutputStream;
+class XMLPropertyReader;
+class XMLPropertyWriter;
 class Question;
 class Statistics;
 class Study;
@@ -55,6 +59,8 @@ public:
     ~Sheet() override;
 
     void Reset();
+    // Takes the study's survey again (after the study replaced it).
+    void Rebind();
     bool UsesAntiAliasing() const override;
     String GetNameText() const;
     // The entry of the interface language only.
@@ -193,6 +199,76 @@ public:
     bool IsLoginPage() const override { return writingLoginPage; }
     int FindViewPosition(const String& name) const override;
 
+    // Persistence in both syntaxes and the copies made through it
+    // (SheetXML.cpp, SheetKeyed.cpp, SheetCopies.cpp). As a style only the
+    // mask objects and the default styles are written; selected-only writes
+    // the selection (and the relations whose two ends are selected).
+    void WriteXML(XMLPropertyWriter& writer, bool asStyle, bool selectedOnly, bool select);
+    // False, nothing read, when the current element is no sheet.
+    bool ReadXML(XMLPropertyReader& reader, unsigned char* select);
+    void ReadObjectXML(XMLPropertyReader& reader);
+    void WriteProperties(PropertyOutputStream& stream, bool asStyle, bool selectedOnly);
+    // False when the current section is no sheet.
+    bool ReadProperties(PropertyInputStream& stream);
+    void WriteToString(String& out, bool asStyle, bool selectedOnly);
+    // Reset, then the string's first element when it is XML; false when it is not a sheet.
+    bool ReadFromString(const String& text);
+    // False when the file cannot be written or read.
+    [[nodiscard]] bool WriteToFile(const String& path, bool selectedOnly);
+    [[nodiscard]] bool ReadFromFile(const String& path);
+    // Appends the objects of a sheet text with new identifiers.
+    void PasteObjects(const String& xml, bool select);
+    // The setting groups whose flag is set, from the source (Part of style sheets).
+    void CopyStyle(Sheet& source, unsigned kinds, bool copyStyleName, bool defaultsOnly, bool page,
+                   bool background, bool placement, bool organise, bool autoformat, bool form, bool mask);
+    // Format application (SheetFormats.cpp): the kind's style properties,
+    // from the source's objects or default-style object to this sheet's;
+    // values that differ among the source objects change nothing.
+    void CopyKindProperties(const Sheet& source, unsigned objectKind, bool fromDefault, bool toDefault,
+                            bool selectedOnly, bool includeMask);
+    // Every kind bit of kinds (0: all) in turn.
+    void CopyObjectStyles(const Sheet& source, unsigned kinds, bool fromDefault, bool toDefault, bool selectedOnly,
+                          bool includeMask);
+    // One text attribute on the selection, mask objects included (empty: nothing).
+    void SetFontName(const Variant& value) { SetTextAttribute(0, value); }
+    void SetFontSize(const Variant& value) { SetTextAttribute(1, value); }
+    void SetFontStyle(const Variant& value) { SetTextAttribute(2, value); }
+    void SetTextColour(const Variant& value) { SetTextAttribute(3, value); }
+    // Also switches off the sheet's colouring of the selected cards, nodes and relations.
+    void SetBackgroundColour(int colour);
+    // Accumulates the kind's common value; false once it is mixed.
+    bool GetCommonProperty(unsigned objectKind, int number, bool selectedOnly, Variant& value) const;
+    // The selection's common values; empty when mixed or when nothing has them.
+    Variant GetSelectionFontName() const { return GetSelectionTextAttribute(0); }
+    Variant GetSelectionFontSize() const { return GetSelectionTextAttribute(1); }
+    Variant GetSelectionFontStyle() const { return GetSelectionTextAttribute(2); }
+    Variant GetSelectionTextColour() const { return GetSelectionTextAttribute(3); }
+    Variant GetSelectionBackgroundColour() const;
+    Variant GetSelectionSortOrder() const;
+    // The view's format commands: "Copier le format" into the program's
+    // format sheet, "Choisir comme format" into this sheet's default styles,
+    // and "Coller le format" on the selection (query: whether it would act).
+    void CopyFormat();
+    void ChooseAsFormat();
+    bool PasteFormat(bool query);
+    // Sets the kind and takes every setting group, the style name and the
+    // object styles from the program's style sheet of the kind that bears
+    // the style name (else the first), with a unique default name.
+    void SetKind(int newKind, const String& style);
+    // A copy of the source with a new identifier and the name made unique in the study.
+    void Duplicate(Sheet& source, const String& name);
+
+    // Joins the variable and group cards (selected only when asked) two by
+    // two, or the card given to every other one with the arrow towards the
+    // other; with checkOnly nothing changes. True when something changes.
+    bool LinkCards(Object* card, bool selectedOnly, bool checkOnly);
+    Object* FindRelationBetween(const Object* first, const Object* second) const;
+
+    // ObjectSheet: the ends of relations while reading and writing.
+    Object* GetSavedObject(int position) const override;
+    Object* FindObject(const String& identifier) const override { return FindObjectByName(identifier); }
+    int GetWrittenPosition(const Object* object, bool selectedOnly) const override;
+
     Study* GetStudy() const { return study; }
     Survey* GetSurvey() const { return survey; }
 
@@ -296,6 +372,32 @@ private:
     bool OnPathEdge(const ObjectList& path, const Object* a, const Object* b) const;
     void ClearWithMarks(int observation, std::vector<int>& marks) const;
     void PaintCodeBand(DC& dc, int observation, int page);
+    void SetTextAttribute(int attribute, const Variant& value);
+    // A relation between the two, attached, its arrow at neither end.
+    Object* AddRelation(Object* first, Object* second);
+    Variant GetSelectionTextAttribute(int attribute) const;
+    // Persistence helpers.
+    bool IsWritten(const Object& object, bool asStyle, bool selectedOnly) const;
+    void WriteFormXML(XMLPropertyWriter& writer, bool asStyle) const;
+    void WriteScannerXML(XMLPropertyWriter& writer, bool asStyle) const;
+    void WriteAnalysisXML(XMLPropertyWriter& writer) const;
+    bool ReadFieldXML(XMLPropertyReader& reader);
+    bool ReadFormXML(XMLPropertyReader& reader);
+    void ReadScannerXML(XMLPropertyReader& reader);
+    void WriteFormProperties(PropertyOutputStream& stream, bool asStyle) const;
+    void WriteScannerProperties(PropertyOutputStream& stream, bool asStyle) const;
+    bool ReadValueProperty(PropertyInputStream& stream);
+    bool ReadSectionProperty(PropertyInputStream& stream);
+    void ReadLinkProperties(PropertyInputStream& stream);
+    void ReadScannerProperties(PropertyInputStream& stream);
+    void ReadObjectProperties(PropertyInputStream& stream, unsigned kind, bool header);
+    void MoveToPageLayout(Object& object) const;
+    void FinishKeyedReading(const PropertyInputStream& stream);
+    // The objects from first on: links restored, the empty ones removed.
+    void FinishReadObjects(std::size_t first);
+    void ReadPastedXML(XMLPropertyReader& reader, Sheet& styles);
+    // Attaches an object that has read itself already (its values stay).
+    void AttachReadObject(std::unique_ptr<Object> object);
 
     std::vector<std::unique_ptr<Object>> objects;
     // One per kind bit, in the construction order; empty where no maker is registered.
@@ -305,7 +407,22 @@ private:
     Statistics* statistics = nullptr;
     std::unique_ptr<StudyObjectServices> studyServices;
     bool recalculating = false;
+    // While writing: whether as a style (relation ends count the written objects).
+    bool writingAsStyle = false;
+    // While reading: where the read objects start, and the sheet whose default
+    // styles they take over (a paste).
+    std::size_t savedBase = 0;
+    const Sheet* pasteStyles = nullptr;
 };
+
+// The window size in pixels of a screen paper code (69 to 73); false for another code.
+bool GetScreenPaperPixels(int code, int& widthPixels, int& heightPixels);
+
+// The names of page actions (linkAction) in files and web forms: "confirm",
+// "message", "file", "url", "form", "script", "scriptpost"; empty for
+// another index. An unknown name gives 1 ("message").
+String PageActionName(int index);
+int PageActionIndex(const String& name);
 
 // The placement orders shared by placement, page queries and the page writers.
 void SortReadingOrder(ObjectList& list);

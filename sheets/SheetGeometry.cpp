@@ -47,6 +47,11 @@ bool ScreenPaperSize(int code, int& widthPixels, int& heightPixels)
 
 } // namespace
 
+bool GetScreenPaperPixels(int code, int& widthPixels, int& heightPixels)
+{
+    return ScreenPaperSize(code, widthPixels, heightPixels);
+}
+
 void Sheet::GetPaperSize(int& w, int& h) const
 {
     int widthPixels = 0;

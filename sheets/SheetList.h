@@ -6,11 +6,19 @@
 #include <vector>
 
 class Sheet;
+class Study;
 
-// The sheets of one study, in the order of the study's explorer; it owns them.
+// The sheets of one study, in the order of the study's explorer; it owns
+// them. Views (kinds 0 to 3) and forms (4 and 5) share the list, with one
+// active view and one active form. Kind ranges are [first, last]. The same
+// list holds the program's style sheets (SheetStyles), which have no study.
 class SheetList : public StudySheets
 {
 public:
+    SheetList() = default;
+    // The study whose sheets the readers make; null for style sheets.
+    explicit SheetList(Study* owner) : study(owner) {}
+
     // Takes the sheet; gives it back as a plain pointer.
     Sheet* Add(std::unique_ptr<Sheet> sheet);
 
@@ -24,6 +32,64 @@ public:
     void Invalidate(bool samplesOnly) override;
     void SetModified(Sheet* sheet, bool modified) override;
     void CollectFiles(Strings& files, std::int64_t& total) const override;
+
+    // Queries (kind -1: any kind).
+    Sheet* FindById(int kind, const String& identifier) const;
+    Sheet* FindByIdInRange(int first, int last, const String& identifier) const;
+    // One of the name entries (any language, or the neutral one) equal to the
+    // name, case and accents ignored; the skipped sheet is passed over.
+    Sheet* FindByName(int kind, const String& name, const Sheet* skip) const;
+    // The first sheet of the kind whose name contains the text (case and
+    // accents ignored); else the list's first sheet, null for an empty list.
+    Sheet* FindByCaption(int kind, const String& text) const;
+    bool AnyFromOnlineForms() const;
+    // The next sheet round the list that is a form exactly when the given one
+    // is; the given one when there is none.
+    Sheet* NextOfSameCategory(Sheet* sheet) const;
+    int IndexOfType(int first, int last, const Sheet* sheet) const;
+    Sheet* FindShown(bool forms, bool shown) const;
+    // The distinct non-empty folders of the kind, sorted case and accents ignored.
+    Strings GetFolders(int kind) const;
+    int CountOfType(int first, int last) const;
+    Sheet* GetOfType(int first, int last, int n) const;
+    // Names a sheet of the list uniquely among the sheets of its kind; an
+    // empty name gives the kind's caption with a number.
+    void SetUniqueName(Sheet* sheet, const String& name);
+    // The same with the caption "Style", in the current language's entry only.
+    void SetUniqueStyleName(Sheet* sheet, const String& name);
+
+    // The list in both syntaxes: the container "views" or "forms", and the
+    // keyed section "Vues".
+    void WriteXML(XMLPropertyWriter& writer, bool asStyle, bool forms) const;
+    bool ReadListXML(XMLPropertyReader& reader);
+    void WriteProperties(PropertyOutputStream& stream, bool asStyle) const;
+    bool ReadListProperties(PropertyInputStream& stream);
+    // Every sheet as XML in one string, and back into the same sheets.
+    void WriteAllToString(String& out) const;
+    bool ReadAllFromString(const String& text);
+
+    // StudySheets: the study file and the lists' copies.
+    void WriteProperties(PropertyOutputStream& stream) const override;
+    bool ReadProperties(PropertyInputStream& stream) override;
+    void WriteXML(XMLPropertyWriter& writer) const override;
+    bool ReadXML(XMLPropertyReader& reader) override;
+    void ToXMLText(String& out) const override { WriteAllToString(out); }
+    bool FromXMLText(const String& text) override { return ReadAllFromString(text); }
+    Sheet* GetStartSheet() const override;
+    Sheet* GetCurrentViewSheet() const override { return activeView; }
+    Sheet* GetCurrentFormSheet() const override { return activeForm; }
+    int GetKind(const Sheet* sheet) const override;
+    void RemoveSheet(Sheet* sheet) override;
+    // A new sheet of the study with the kind, its default name and the
+    // settings of the program's first style sheet of the kind.
+    Sheet* AppendSheet(int kind) override;
+    void SetKind(Sheet& sheet, int kind) override;
+
+    Sheet* activeView = nullptr;
+    Sheet* activeForm = nullptr;
+
+protected:
+    Study* study = nullptr;
 
 private:
     std::vector<std::unique_ptr<Sheet>> sheets;

@@ -1,0 +1,1 @@
+suite_bench(sheets_files DEPS sheets objects study ui)
