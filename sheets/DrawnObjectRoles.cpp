@@ -53,7 +53,8 @@ bool DrawnObjectRoles::StartsNewPage(const Object& title) const
     return drawn && drawn->StartsNewPage();
 }
 
-SheetInput* DrawnObjectRoles::AsInput(Object&) const { return nullptr; }
+// Question objects (forms/) derive from both Object and SheetInput.
+SheetInput* DrawnObjectRoles::AsInput(Object& object) const { return dynamic_cast<SheetInput*>(&object); }
 
 void InstallSheetObjectRoles()
 {

@@ -114,6 +114,23 @@ bool SheetStyles::ReadFile(const String& bytes)
     return true;
 }
 
+void SheetStyles::LoadFrom(const File& file)
+{
+    path = file;
+    Load();
+}
+
+bool SheetStyles::SaveTo(const File& file)
+{
+    // The protection of an unreadable file holds for that file only.
+    if (unreadable && file == path)
+        return false;
+    path = file;
+    fromProgramData = false;
+    unreadable = false;
+    return Save();
+}
+
 bool SheetStyles::Save()
 {
     // A file that could not be read may be a newer program's: it stays as it is.

@@ -20,6 +20,10 @@ public:
     // for it); nothing over a file the load could not read. False when
     // nothing was written.
     [[nodiscard]] bool Save();
+    // The same at a file the program chose (its settings name the list's
+    // file and where a read-only program folder sends the user's copy).
+    void LoadFrom(const File& file);
+    [[nodiscard]] bool SaveTo(const File& file);
 
     File path;
     // The file at the path exists but could not be read: the save keeps it.

@@ -12,6 +12,7 @@
 #include "sheets/DrawnObjectRoles.h"
 #include "sheets/SheetList.h"
 #include "shell/app/DesktopDocumentShell.h"
+#include "shell/app/SheetProgramDataFiles.h"
 #include "shell/app/StudyDesktop.h"
 #include "shell/app/WinApp.h"
 #include "shell/dialogs/WaitWindows.h"
@@ -59,6 +60,8 @@ void InstallServices()
     static DesktopPageOpener pages;
     Service<PageOpener>::Install(&pages);
     InstallStudyServerServices();
+    static SheetProgramDataFiles dataFiles;
+    Service<ProgramDataFiles>::Install(&dataFiles);
 }
 
 // The desktop's windows once the main frame exists.

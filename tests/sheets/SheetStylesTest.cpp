@@ -170,3 +170,27 @@ TEST_F(SheetStylesTest, ASaveThatCannotWriteLeavesTheOldFile)
     EXPECT_FALSE(written);
     EXPECT_EQ(studytest::ReadFileBytes(path), former);
 }
+
+// The program names the files: a list read from one file goes to the file it
+// is told to, and an unreadable file is still never written over.
+TEST_F(SheetStylesTest, TheFilesTheProgramChoosesAreTheOnesReadAndWritten)
+{
+    const std::string program = Write("program.hys", "Version=5.0.0.1\r\nVues\r\nFin\r\n");
+    SheetStyles styles;
+    styles.LoadFrom(File(program.c_str()));
+    ExpectDefaults(styles);
+    styles.GetOfType(0, 0, 0)->backgroundColour = 0x0000FF;
+    const std::string chosen = folder + "/chosen.hys";
+    ASSERT_TRUE(styles.SaveTo(File(chosen.c_str())));
+    EXPECT_FALSE(std::filesystem::exists(UserFile())) << "written where asked, not beside the settings";
+    SheetStyles read;
+    read.LoadFrom(File(chosen.c_str()));
+    EXPECT_EQ(read.GetOfType(0, 0, 0)->backgroundColour, 0x0000FF);
+
+    const std::string damaged = Write("damaged.hys", "Vues\r\nFin\r\n");
+    SheetStyles kept;
+    kept.LoadFrom(File(damaged.c_str()));
+    ASSERT_TRUE(kept.unreadable);
+    EXPECT_FALSE(kept.SaveTo(File(damaged.c_str())));
+    EXPECT_EQ(studytest::ReadFileBytes(damaged), "Vues\r\nFin\r\n");
+}
