@@ -1,6 +1,7 @@
 #include "apps/talvek/ServerRoad.h"
 
 #include "core/Service.h"
+#include "objects/cards/ResultCardKinds.h"
 #include "objects/charts/ChartLibrary.h"
 #include "objects/drawn/DrawnObjectKinds.h"
 #include "objects/media/MediaObjectKinds.h"
@@ -42,6 +43,7 @@ void InstallServices()
     Service<platform::MediaDeviceFactory>::Install(&mediaDevices);
     RegisterDrawnObjectKinds();
     RegisterMediaObjectKinds();
+    RegisterResultCardKinds();
     InstallSheetPartsFactory();
     InstallSheetObjectRoles();
     resources::RegisterSuiteResources();
