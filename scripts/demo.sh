@@ -7,7 +7,7 @@ repo=$(cd "$(dirname "$0")/.." && pwd)
 case "$build" in /*) ;; *) build="$repo/$build" ;; esac
 root="$build/demo-server"
 # What the libraries do that the server does not show yet: texts, numbers, survey files.
-"$build/tools/demo/suite_demo"
+"$build/tools/demo/suite_demo" "$build/demo-cards"
 echo
 # The server root holds the pages and a writable Logs folder.
 rm -rf "$root/Pages"

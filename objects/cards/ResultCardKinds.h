@@ -4,3 +4,9 @@
 // (the variable card, kind 8) with the object factory and installs the
 // ends of relations that the cards compute (Service<RelationEnds>).
 void RegisterResultCardKinds();
+
+class Object;
+
+// Lays a card out on an in-memory drawing context of the reference device,
+// for writers that have no window (the pages written off line).
+void LayoutCardOffScreen(Object& card);

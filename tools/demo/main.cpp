@@ -20,6 +20,7 @@
 #include "stats/StatisticF.h"
 #include "stats/Statistics.h"
 #include "tools/demo/ConsolePrompts.h"
+#include "tools/demo/DemoCards.h"
 
 #include <cstdio>
 
@@ -161,7 +162,7 @@ void ShowStudyScripts(DBase& survey)
 }
 
 // The sample survey of data/samples, written by our own survey writer.
-void ShowSampleSurvey()
+void ShowSampleSurvey(const char* cardsFolder)
 {
     File path(SUITE_SOURCE_DIR "/data/samples/enquete.que");
     DBase survey(path, "enquete");
@@ -187,6 +188,8 @@ void ShowSampleSurvey()
     ShowFlatTable(survey);
     ShowCrossTable(survey);
     ShowStudyScripts(survey);
+    if (cardsFolder)
+        WriteDemoCards(survey, cardsFolder);
 }
 
 // Every service that the libraries reach from above (core/Service.h). The demo
@@ -201,13 +204,14 @@ void InstallServices()
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     InstallServices();
     std::printf("Code page: %s\n", GetCodePageName());
     ShowTexts();
     ShowNumbers();
     ShowLists();
-    ShowSampleSurvey();
+    // The cards' page goes to the folder given, when one is.
+    ShowSampleSurvey(argc > 1 ? argv[1] : nullptr);
     return 0;
 }
