@@ -80,6 +80,18 @@ public:
     // The position of an object among those being written (only the selection
     // counted when only it is written); -1 when it is not written.
     virtual int GetWrittenPosition(const Object*, bool) const { return -1; }
+
+    // For the result cards.
+    // How variable-card titles are coloured (colourVariablesBy): 0 not, 1 by
+    // question type, 2 by non-responses, 3 by questionnaire part.
+    virtual int GetVariableColouring() const { return 0; }
+    // Whether titles of cards show the number of relations attached to them
+    // (showRelationCounts), and that number (GetRelationsOf).
+    virtual bool ShowsRelationCounts() const { return false; }
+    virtual int CountRelationsOf(const Object*) const { return 0; }
+    // Called by a card whose chart embeds itself (no picture file): the page
+    // must include its active-content script.
+    virtual void SetNeedsActiveContentScript() {}
 };
 
 // What page objects use of their study. The study model implements it.

@@ -10,6 +10,8 @@ root="$build/demo-server"
 "$build/tools/demo/suite_demo"
 # The analysis program's tables of the same survey, by its own counting pass.
 "$build/tools/demo/quorin_demo"
+# The result cards of the survey: a page and its pictures.
+"$build/tools/demo/cards_demo" "$build/demo-cards"
 echo
 # The server root holds the pages and a writable Logs folder.
 rm -rf "$root/Pages"

@@ -3,6 +3,7 @@
 #include "core/Service.h"
 #include "forms/question/InputObject.h"
 #include "forms/question/SetupPictogramSets.h"
+#include "objects/cards/ResultCardKinds.h"
 #include "objects/charts/ChartLibrary.h"
 #include "objects/drawn/DrawnObjectKinds.h"
 #include "objects/media/MediaObjectKinds.h"
@@ -47,6 +48,7 @@ void InstallServices()
     RegisterDrawnObjectKinds();
     RegisterMediaObjectKinds();
     RegisterQuestionObjectKinds();
+    RegisterResultCardKinds();
     InstallSheetPartsFactory();
     InstallSheetObjectRoles();
     resources::RegisterSuiteResources();

@@ -1,5 +1,7 @@
 #include "objects/results/ResultsFormat.h"
 
+#include "objects/results/FormatsHandles.h"
+
 #include "objects/ObjectServices.h"
 #include "objects/results/Cells.h"
 #include "objects/results/ResultsCell.h"
@@ -128,7 +130,10 @@ ResultsFormats& ResultsFormats::operator=(const ResultsFormats& other)
     return *this;
 }
 
-ResultsFormats::~ResultsFormats() = default;
+ResultsFormats::~ResultsFormats()
+{
+    ForgetFormatsHandle(this);
+}
 
 ResultsFormat* ResultsFormats::Add(std::unique_ptr<ResultsFormat> rule)
 {

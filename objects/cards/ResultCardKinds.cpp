@@ -1,0 +1,19 @@
+#include "objects/cards/ResultCardKinds.h"
+
+#include "objects/cards/variable/VariableObject.h"
+#include "objects/cards/variable/VariableRelationEnds.h"
+
+#include "core/Service.h"
+#include "ui/draw/DC.h"
+
+void RegisterResultCardKinds()
+{
+    RegisterVariableCardKinds();
+    Service<RelationEnds>::Install(&GetVariableRelationEnds());
+}
+
+void LayoutCardOffScreen(Object& card)
+{
+    DC measure(1, 1);
+    card.Layout(measure);
+}

@@ -1,0 +1,122 @@
+// Laying out, painting and writing a one-variable card into a page.
+#include "objects/cards/variable/VariableObject.h"
+
+#include "objects/ObjectServices.h"
+#include "objects/RenderFlags.h"
+#include "objects/charts/Graphic.h"
+#include "objects/charts/GraphicCard.h"
+#include "objects/labels/Label.h"
+#include "objects/results/Cells.h"
+
+#include "web/html/HTMLOutputStream.h"
+
+void VariableObject::Layout(DC& dc)
+{
+    CardObject::Layout(dc);
+    if (UsesMapping() && chart && map.fitting != 2)
+        if (const auto* mapped = dynamic_cast<const GraphicCard*>(chart))
+        {
+            map.left = mapped->xMin;
+            map.bottom = mapped->yMin;
+            map.right = mapped->xMax;
+            map.top = mapped->yMax;
+            map.verticalAxisX = mapped->xOrigin;
+            map.horizontalAxisY = mapped->yOrigin;
+        }
+}
+
+void VariableObject::PaintFor(DC& dc, int record)
+{
+    if (!IsVisibleFor(record))
+        return;
+    if (titleLabelComponent)
+    {
+        String expanded;
+        (void)ExpandText(expanded, MakeTitleText(), titleLabelComponent, record, pageIndex, &dc);
+        DrawFrame(dc, rect, titleLabelComponent->cell, titleColour, true, -1);
+    }
+    if (summaryLabel)
+        DrawFrame(dc, rect, summaryLabel->cell, groups[ValuesGroup].background, true, -1);
+    if (table)
+        DrawFrame(dc, rect, table->cell, groups[TableGroup].background, true, -1);
+    if (chart)
+        DrawFrame(dc, rect, chart->cell, groups[ChartGroup].background, true, chartBackground);
+    if (chartNotice)
+        DrawFrame(dc, rect, chartNotice->cell, groups[ChartGroup].background, true, -1);
+    CardObject::PaintFor(dc, record);
+    // A card whose question is gone shows nothing on screen.
+    if (kind == KindVariableCard && !question)
+        EraseBackground(dc);
+}
+
+namespace
+{
+
+void WriteVariablePartHTML(HTMLOutputStream& html, Label& part, int background, const String& span,
+                           const Translation* translation)
+{
+    html.WriteTagWithAttributes("tr", "valign=\"top\" " + part.GetStyleAttribute(false), true);
+    html.WriteTagWithAttributes("td", Cells::GetHTMLBgColorAttribute(background) + span, false);
+    part.WriteHTML(html, translation);
+    html.WriteTag("/td", true);
+    html.WriteTag("/tr", true);
+}
+
+} // namespace
+
+void VariableObject::WriteHTML(HTMLOutputStream& html, DC*, const String&, int record, int page, bool fillCell,
+                               const String& imageBase, int& counter, Strings& files)
+{
+    if (!IsVisibleFor(record))
+        return;
+    const Translation* translation = GetStudyTranslation();
+    const String span = chartPosition == 0 && table && chart ? String(" colspan=\"2\"") : String();
+    html.WriteTagWithAttributes("table", GetHTMLTableAttributes(fillCell), true);
+    if (titleLabelComponent)
+    {
+        String expanded;
+        (void)ExpandText(expanded, MakeTitleText(), titleLabelComponent, record, page, nullptr);
+        WriteVariablePartHTML(html, *titleLabelComponent, titleColour, span, translation);
+    }
+    if (descriptionLabel)
+        WriteVariablePartHTML(html, *descriptionLabel, groups[DescriptionGroup].background, span, translation);
+    if (label)
+    {
+        String expanded;
+        (void)ExpandText(expanded, sourceText.IsEmpty() ? GetText() : sourceText, label, record, page, nullptr);
+        WriteVariablePartHTML(html, *label, background, span, translation);
+    }
+    if (summaryLabel)
+        WriteVariablePartHTML(html, *summaryLabel, groups[ValuesGroup].background, span, translation);
+    if (table)
+    {
+        html.WriteTagWithAttributes("tr", "valign=\"top\"", true);
+        html.WriteTagWithAttributes("td", Cells::GetHTMLBgColorAttribute(groups[TableGroup].background), false);
+        table->WriteHTML(html, translation);
+        html.WriteTag("/td", true);
+        if (span.IsEmpty())
+            html.WriteTag("/tr", true);
+    }
+    if (chart)
+    {
+        if (span.IsEmpty())
+            html.WriteTag("tr", true);
+        html.WriteTagWithAttributes(
+            "td", Cells::GetHTMLBgColorAttribute(groups[ChartGroup].background) + " align=\"center\"", false);
+        const String file = chart->WriteImage(html, imageBase + Variant(counter).ToString(),
+                                              groups[ChartGroup].background,
+                                              sheet && sheet->UsesAntiAliasing(),
+                                              sheet ? sheet->GetImageFormat() : 0, sheet ? sheet->GetImageQuality() : 80);
+        html.WriteTag("/td", true);
+        html.WriteTag("/tr", true);
+        if (!file.IsEmpty())
+            files.AddString(file);
+        else
+            if (sheet)
+                sheet->SetNeedsActiveContentScript();
+        ++counter;
+    }
+    if (chartNotice)
+        WriteVariablePartHTML(html, *chartNotice, groups[ChartGroup].background, String(), translation);
+    html.WriteTag("/table", true);
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "objects/results/ResultSettings.h"
+#include "objects/results/ResultsSetup.h"
+#include "tests/objects/ObjectTestSupport.h"
+#include "tests/objects/results/ResultsTestSupport.h"
+
+#include "core/Service.h"
+#include "core/text/NumberText.h"
+#include "core/text/Variant.h"
+#include "script/QuorinBasic.h"
+#include "script/StudyScriptHooks.h"
+#include "stats/Statistics.h"
+
+#include <string>
+
+namespace cardstest
+{
+
+// Lengths in centimetres and percentages with a "." as the settings show them.
+class FakeResultsSetup : public ResultsSetup
+{
+public:
+    String FormatLength(int length) const override
+    {
+        return ::FormatNumber(length / 100.0, -1, false, false) + " cm";
+    }
+    int ParseLength(const String& text) const override
+    {
+        double value = 0;
+        const int at = text.FindText("cm");
+        const String number = at >= 0 ? text.Left(at) : text;
+        (void)ParseNumber(number.GetText(), value);
+        return static_cast<int>(value * 100 + 0.5);
+    }
+    String FormatPercent(double value, int decimals) const override
+    {
+        const String number = ::FormatNumber(value, decimals < 0 ? 1 : decimals, false, false);
+        return number.IsEmpty() ? number : number + "%";
+    }
+    double ParsePercent(const String& text) const override
+    {
+        const int at = text.FindChar('%');
+        return Variant(at >= 0 ? text.Left(at) : text).ToDouble();
+    }
+    int GetPercentDecimals() const override { return 1; }
+    int GetValueDecimals() const override { return 2; }
+};
+
+// A sheet that colours titles and gives its profiles to cards.
+class CardSheet : public FakeSheet
+{
+public:
+    int GetVariableColouring() const override { return colouring; }
+    void GetProfiles(Samples& samples) const override
+    {
+        for (Sample* sample : profiles)
+            samples.Add(sample);
+    }
+
+    int colouring = 0;
+    std::vector<Sample*> profiles;
+};
+
+// A study whose statistics list computes for real.
+class CardStudy : public FakeStudy
+{
+public:
+    Statistics* GetStatistics() const override { return &statistics; }
+    String FormatNumber(double value) const override { return ::FormatNumber(value, 0, false, false); }
+    String FormatPercent(double value) const override { return ::FormatNumber(value, 1, false, false) + "%"; }
+    int GetDefaultDecimals() const override { return 0; }
+
+    mutable Statistics statistics;
+};
+
+// The services every card test needs while it runs.
+class CardServices
+{
+public:
+    CardServices()
+    {
+        static const bool tables =
+            (QuorinBasic::InitializeTables(), Service<ScriptHooks>::Install(&GetStudyScriptHooks()), true);
+        (void)tables;
+    }
+
+    FakeResultsSetup setup;
+    resultstest::FakeResultSettings settings;
+    ScopedService<ResultsSetup> installedSetup{&setup};
+    ScopedService<ResultSettings> installedSettings{&settings};
+};
+
+inline std::string Text(const String& text)
+{
+    return std::string(text.GetText(), static_cast<std::size_t>(text.GetLength()));
+}
+
+} // namespace cardstest

@@ -1,0 +1,342 @@
+#include "objects/cards/variable/VariableObject.h"
+#include "objects/charts/GraphicCard.h"
+#include "objects/labels/Label.h"
+#include "objects/results/FormatsHandles.h"
+#include "objects/results/ProfileObject.h"
+#include "objects/results/ResultsObject.h"
+#include "tests/objects/cards/CardsTestSupport.h"
+#include "tests/support/SurveyAnswers.h"
+
+#include "core/persist/PropertyInputStream.h"
+#include "core/persist/PropertyOutputStream.h"
+#include "core/io/InputStream.h"
+#include "core/io/OutputStream.h"
+#include "stats/StatisticRules.h"
+#include "survey/Survey.h"
+
+#include <gtest/gtest.h>
+
+using cardstest::Text;
+
+namespace
+{
+
+// A results object on its own, as the tests build it.
+class PlainResults : public ResultsObject
+{
+public:
+    explicit PlainResults(ObjectSheet* sheet) : ResultsObject(sheet, KindVariableCard) {}
+};
+
+struct Fixture
+{
+    Fixture()
+    {
+        survey.SetRecordCount(4);
+        q1 = studytest::AddQuestion(survey, 1, "Q1", "a;b;c");
+        q2 = studytest::AddQuestion(survey, 1, "Q2", "x;y");
+        study.survey = &survey;
+    }
+
+    void Attach(Object& object)
+    {
+        object.study = &study;
+        object.survey = &survey;
+    }
+
+    cardstest::CardServices services;
+    Survey survey;
+    Question* q1 = nullptr;
+    Question* q2 = nullptr;
+    cardstest::CardStudy study;
+    cardstest::CardSheet sheet;
+};
+
+} // namespace
+
+TEST(ProfileObject, ModesChooseTheSamples)
+{
+    Fixture f;
+    Sample sheetSample(&f.survey, "", 0);
+    f.sheet.profiles.push_back(&sheetSample);
+    struct Case
+    {
+        int mode;
+        int active;
+        bool withSheet;
+        int expected;
+    };
+    const Case cases[] = {
+        {0, 1, true, 2}, {0, 1, false, 1}, {0, 0, true, 1}, {1, 1, true, 1}, {2, 1, true, 0}, {2, 1, false, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " active " << c.active << " sheet " << c.withSheet);
+        PlainResults object(&f.sheet);
+        f.Attach(object);
+        object.profile.active = c.active;
+        object.profile.expression = "Q1 = 1";
+        object.profileMode = c.mode;
+        Samples samples;
+        object.CollectSamples(samples, c.withSheet);
+        EXPECT_EQ(samples.GetCount(), c.expected);
+        if (c.mode == 0 && c.withSheet)
+        {
+            EXPECT_EQ(samples[0], &sheetSample);
+        }
+    }
+}
+
+TEST(ProfileObject, DescriptionOfAnUnnamedEmptyProfile)
+{
+    Fixture f;
+    const std::pair<int, const char*> cases[] = {{0, "Indéfini"}, {1, "Absolu"}, {2, "Absolu"}};
+    for (const auto& [mode, expected] : cases)
+    {
+        PlainResults object(&f.sheet);
+        f.Attach(object);
+        object.profileMode = mode;
+        EXPECT_TRUE(object.DescribeProfile().IsEmpty());
+        object.profile.active = 1;
+        EXPECT_EQ(object.DescribeProfile(), Literal(expected)) << mode;
+    }
+}
+
+TEST(ProfileObject, StepsAcrossClosedQuestions)
+{
+    Fixture f;
+    Profile expected;
+    struct Case
+    {
+        Question* from;
+        int code;
+        int delta;
+        Question* to;
+        int toCode;
+    };
+    const Case cases[] = {
+        {f.q2, 1, -1, f.q1, 3}, // back from 1 goes to the previous question's last category
+        {f.q1, 3, +1, f.q2, 1},
+        {f.q1, 2, +1, f.q1, 3},
+        {f.q1, 1, -1, f.q1, 1}, // first category of the first question: unchanged
+        {f.q2, 2, +1, f.q2, 2}, // last category of the last question: unchanged
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.from->GetName().GetText() << "=" << c.code << " step " << c.delta);
+        PlainResults object(&f.sheet);
+        f.Attach(object);
+        object.profile.active = 1;
+        object.profile.SetCodeCondition(*c.from, c.code, false);
+        object.modified = false;
+        object.StepProfile(c.delta);
+        expected.SetCodeCondition(*c.to, c.toCode, false);
+        EXPECT_EQ(object.profile.expression, expected.expression);
+        EXPECT_TRUE(object.modified);
+    }
+}
+
+TEST(ResultsObject, EmptyValueChangesNoProperty)
+{
+    Fixture f;
+    VariableObject card(&f.sheet, "Q1");
+    f.Attach(card);
+    std::vector<std::string> before;
+    for (int n = 0; n <= 251; ++n)
+        before.push_back(Text(card.GetProperty(n).ToString()));
+    for (int n = 0; n <= 251; ++n)
+        card.SetProperty(n, Variant());
+    for (int n = 0; n <= 251; ++n)
+        EXPECT_EQ(Text(card.GetProperty(n).ToString()), before[static_cast<std::size_t>(n)]) << n;
+}
+
+TEST(ResultsObject, CustomSeriesColoursStayMinimal)
+{
+    Fixture f;
+    PlainResults object(&f.sheet);
+    object.SetProperty(86 + 3, Variant(3));
+    EXPECT_TRUE(object.palette.custom.empty());
+    object.SetProperty(89, Variant(7));
+    EXPECT_EQ(object.palette.custom, (std::vector<int>{0, 1, 2, 7}));
+    EXPECT_EQ(object.GetProperty(89).ToInt(), 7);
+    EXPECT_EQ(object.GetProperty(95).ToInt(), 9);
+    object.SetProperty(89, Variant(3));
+    EXPECT_TRUE(object.palette.custom.empty());
+}
+
+TEST(ResultsObject, PaletteColourStoredAsIndexWhenListed)
+{
+    Fixture f;
+    f.services.settings.colours = {0x0000FF, 0x00FF00, 0xFF0000};
+    PlainResults object(&f.sheet);
+    object.SetProperty(82, Variant(0x00FF00));
+    EXPECT_EQ(object.palette.colour1, 1);
+    EXPECT_EQ(object.GetProperty(82).ToInt(), 0x00FF00);
+    object.SetProperty(83, Variant(0x123456));
+    EXPECT_EQ(object.GetProperty(83).ToInt(), 0x123456);
+}
+
+TEST(ResultsObject, GrowNeverBelowThree)
+{
+    Fixture f;
+    PlainResults object(&f.sheet);
+    object.ChangeTextSize(-10);
+    for (const ResultsFontGroup& group : object.groups)
+        EXPECT_EQ(group.font.size, 3);
+    EXPECT_EQ(object.font.size >= 3, true);
+}
+
+TEST(ResultsObject, LargeValuesOfNumericQuestionsAreNotCutTo32Bits)
+{
+    Fixture f;
+    Question* numeric = studytest::AddQuestion(f.survey, 16, "N");
+    numeric->GetRecord().NbDecimales = 0;
+    PlainResults object(&f.sheet);
+    f.Attach(object);
+    object.grouping = 0;
+    EXPECT_EQ(object.FormatValue(2.5e9, numeric), "2500000000");
+    EXPECT_EQ(object.FormatValue(1234.4, numeric), "1234");
+}
+
+TEST(ResultsObject, NoDescriptionLabelWithoutProfile)
+{
+    Fixture f;
+    PlainResults object(&f.sheet);
+    f.Attach(object);
+    EXPECT_EQ(object.MakeDescriptionLabel(), nullptr);
+    object.profile.active = 1;
+    object.profile.SetName("Hommes");
+    auto made = object.MakeDescriptionLabel();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetText(), "Hommes");
+    EXPECT_NE(object.HitPart(0, 0), ResultsObject::DescriptionLabelPart);
+}
+
+TEST(ResultsObject, ScaleValuationNote)
+{
+    Fixture f;
+    struct Case
+    {
+        std::vector<double> values;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{5, 4, 3, 2, 1}, "Valorisation des échelons : de 5 (a) à 1 (e)\r\n"},
+        {{1, 2, 4}, "Valorisation des échelons : 1 (a) ; 2 (b) ; 4 (c)\r\n"},
+        {{}, "Valorisation des échelons : de 1 (a) à 3 (c)\r\n"},
+    };
+    int k = 0;
+    for (const Case& c : cases)
+    {
+        const char* labels = c.values.size() == 5 ? "a;b;c;d;e" : "a;b;c";
+        Question* scale = studytest::AddQuestion(f.survey, 8, ("S" + std::to_string(k++)).c_str(), labels);
+        for (std::size_t i = 0; i < c.values.size(); ++i)
+            scale->GetRecord().Ponderations[i + 1] = c.values[i];
+        scale->GetRecord().weightsPresent = c.values.empty() ? 0 : 1;
+        EXPECT_EQ(ResultsObject::ScaleValuationNote({scale}), Literal(c.expected));
+    }
+}
+
+TEST(ResultsObject, FormatsTravelByHandle)
+{
+    Fixture f;
+    PlainResults source(&f.sheet);
+    source.formats.Add(std::make_unique<ResultsFormat>(FormatMaxValues));
+    PlainResults target(&f.sheet);
+    target.SetProperty(51, source.GetProperty(51));
+    ASSERT_EQ(target.formats.GetCount(), 1);
+    EXPECT_EQ(target.formats.GetAt(0)->mode, FormatMaxValues);
+    int stale = 0;
+    {
+        PlainResults gone(&f.sheet);
+        gone.formats.Add(std::make_unique<ResultsFormat>(FormatInterval));
+        stale = gone.GetProperty(51).ToInt();
+    }
+    EXPECT_EQ(FindFormatsByHandle(stale), nullptr);
+    target.SetProperty(51, Variant(stale));
+    target.SetProperty(51, Variant(123456));
+    ASSERT_EQ(target.formats.GetCount(), 1);
+    EXPECT_EQ(target.formats.GetAt(0)->mode, FormatMaxValues);
+}
+
+TEST(CardObject, MarkerSizesTravelAsLengths)
+{
+    Fixture f;
+    VariableObject card(&f.sheet, "Q1");
+    card.SetProperty(161, Variant("1 cm"));
+    EXPECT_EQ(card.map.itemsSize, 100);
+    EXPECT_EQ(card.GetProperty(161).ToString(), f.services.setup.FormatLength(100));
+    card.SetProperty(147, Variant(2));
+    EXPECT_EQ(card.map.horizontalAxis, 2);
+}
+
+namespace
+{
+
+std::string WriteMapKeyed(const CardObject& card, const CardObject* style)
+{
+    String bytes;
+    BufferOutputStream output(bytes);
+    PropertyOutputStream stream(output);
+    card.WriteOptions(stream, false, style);
+    return Text(bytes);
+}
+
+void ReadMapKeyed(CardObject& card, const std::string& version, const std::string& body)
+{
+    const std::string bytes = "Version=" + version + "\r\nCarte\r\n" + body + "Fin\r\n";
+    String source = String::FromBytes(bytes.data(), static_cast<int>(bytes.size()));
+    BufferInputStream input(source);
+    PropertyInputStream stream(input);
+    String read;
+    ASSERT_TRUE(stream.ReadVersion(read));
+    stream.NextLine();
+    ASSERT_TRUE(card.ReadMapProperties(stream));
+}
+
+} // namespace
+
+TEST(CardObject, MapSectionOnlyWhenItDiffers)
+{
+    Fixture f;
+    VariableObject style(&f.sheet, "");
+    VariableObject card(&f.sheet, "Q1");
+    EXPECT_EQ(WriteMapKeyed(card, &style), "");
+    card.map.horizontalAxisTitle = "Axe horizontal";
+    EXPECT_EQ(WriteMapKeyed(card, &style), "Carte\r\n\tAxe1=Axe horizontal\r\nFin\r\n");
+    card.map.horizontalAxisTitle.Clear();
+    card.map.left = -3;
+    EXPECT_EQ(WriteMapKeyed(card, &style), "");
+    card.map.fitting = 2;
+    const std::string written = WriteMapKeyed(card, &style);
+    EXPECT_NE(written.find("Limites=-3 -1 1 1 0 0"), std::string::npos) << written;
+    EXPECT_NE(written.find("Options=0 1 1 1 2 0 0 1 1 0"), std::string::npos) << written;
+}
+
+TEST(CardObject, OlderOptionsLayout)
+{
+    Fixture f;
+    VariableObject older(&f.sheet, "Q1");
+    ReadMapKeyed(older, "1.4.2.3", "Options=1 0 1 1 1 1 0 0 1 0\r\n");
+    EXPECT_EQ(older.gradings, 1);
+    EXPECT_EQ(older.map.regressionLine, 0);
+    EXPECT_EQ(older.map.varimax, 0);
+    EXPECT_EQ(older.map.centreAxes, 0);
+    VariableObject today(&f.sheet, "Q1");
+    ReadMapKeyed(today, "1.4.2.4", "Options=1 0 1 1 1 1 0 0 1 1\r\nAxe1=X\r\n");
+    EXPECT_EQ(today.gradings, 0);
+    EXPECT_EQ(today.map.varimax, 1);
+    EXPECT_EQ(today.map.centreAxes, 1);
+    EXPECT_EQ(today.map.horizontalAxisTitle, "X");
+}
+
+TEST(CardObject, MapMessageWithoutAnalysis)
+{
+    Fixture f;
+    VariableObject card(&f.sheet, "Q1");
+    f.Attach(card);
+    std::unique_ptr<Label> message;
+    EXPECT_EQ(card.BuildMap(nullptr, 0, "Pas de carte", message), nullptr);
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->GetText(), "Pas de carte");
+}

@@ -1,0 +1,349 @@
+#include "objects/cards/variable/VariableObject.h"
+#include "objects/charts/GraphicBars.h"
+#include "objects/labels/Label.h"
+#include "objects/results/Cell.h"
+#include "objects/results/Cells.h"
+#include "objects/results/SeriesColours.h"
+#include "tests/objects/cards/CardsTestSupport.h"
+#include "tests/support/SurveyAnswers.h"
+#include "tests/support/TestOutput.h"
+
+#include "core/io/OutputStream.h"
+#include "survey/Survey.h"
+#include "web/html/HTMLOutputStream.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using cardstest::Text;
+
+namespace
+{
+
+struct CardFixture
+{
+    explicit CardFixture(int records)
+    {
+        survey.SetRecordCount(records);
+        study.survey = &survey;
+    }
+
+    std::unique_ptr<VariableObject> Card(const char* name)
+    {
+        auto card = std::make_unique<VariableObject>(&sheet, name);
+        card->study = &study;
+        card->survey = &survey;
+        card->parts[ResultsObject::TablePart] = 1;
+        return card;
+    }
+
+    void Build(VariableObject& card)
+    {
+        card.Recompute();
+        card.BuildChildren();
+    }
+
+    cardstest::CardServices services;
+    Survey survey;
+    cardstest::CardStudy study;
+    cardstest::CardSheet sheet;
+};
+
+// The text of the table cell that starts at that row and column; "?" when none.
+std::string CellAt(const Cells& table, int row, int column)
+{
+    for (int i = 0; i < table.GetCellCount(); ++i)
+    {
+        const Cell* cell = table.GetCell(i);
+        if (cell->row == row && cell->column == column)
+            return Text(cell->GetText());
+    }
+    return "?";
+}
+
+// Codes 1 to n, code k given to counts[k - 1] records, then empty answers.
+std::vector<int> CodesOf(const std::vector<int>& counts, int records)
+{
+    std::vector<int> codes;
+    for (std::size_t k = 0; k < counts.size(); ++k)
+        for (int i = 0; i < counts[k]; ++i)
+            codes.push_back(static_cast<int>(k) + 1);
+    while (static_cast<int>(codes.size()) < records)
+        codes.push_back(0);
+    return codes;
+}
+
+} // namespace
+
+TEST(VariableObject, ChartNamesAndTypes)
+{
+    const std::pair<const char*, int> cases[] = {{"", 0},        {"pie0", 1},   {"bar0", 3},    {"boxplot0", 10},
+                                                 {"mapping0", 12}, {"Pie0", -1}, {"inconnu", -1}};
+    for (const auto& [name, type] : cases)
+        EXPECT_EQ(VariableObject::ChartTypeOfName(name), type) << name;
+    EXPECT_EQ(VariableObject::ChartNameOfType(13), "");
+    EXPECT_EQ(VariableObject::ChartNameOfType(-1), "");
+    EXPECT_EQ(VariableObject::ChartNameOfType(7), "area0");
+}
+
+TEST(VariableObject, TitleOfTheFifthQuestion)
+{
+    CardFixture f(1);
+    for (const char* name : {"Q1", "Q2", "Q3", "Q4", "Q5"})
+        studytest::AddQuestion(f.survey, 1, name, "a;b");
+    f.survey.GetQuestion(4)->SetLabel(Literal("Cinquième"));
+    auto card = f.Card("Q5");
+    card->titleNumber = 1;
+    card->titleVariable = 1;
+    card->Recompute();
+    EXPECT_EQ(card->MakeTitleText(), "5. Q5");
+    card->titleLabel = 1;
+    EXPECT_EQ(card->MakeTitleText(), Literal("5. Q5 - Cinquième"));
+    auto gone = f.Card("Absente");
+    gone->Recompute();
+    EXPECT_EQ(gone->MakeTitleText(), "Absente");
+}
+
+TEST(VariableObject, RulesProperties)
+{
+    CardFixture f(1);
+    auto card = f.Card("Q1");
+    card->SetProperty(191, Variant(2.5));
+    EXPECT_EQ(card->rules.sdClassWidth, 250);
+    EXPECT_DOUBLE_EQ(card->GetProperty(191).ToDouble(), 2.5);
+    card->SetProperty(201, Variant(1 | 4 | 8));
+    card->SetProperty(202, Variant(0));
+    EXPECT_EQ(card->GetProperty(201).ToInt(), 4 | 8);
+    EXPECT_EQ(card->GetProperty(202).ToInt(), 0);
+    card->SetProperty(203, Variant(1));
+    EXPECT_EQ(card->GetProperty(201).ToInt(), 2 | 4 | 8);
+    card->SetProperty(238, Variant("90%"));
+    EXPECT_DOUBLE_EQ(card->risk, 90.0);
+}
+
+TEST(VariableObject, TitleColourByNonResponses)
+{
+    const std::pair<int, int> cases[] = {{49, 65280}, {50, 16711935}, {199, 16711935}, {200, 255}};
+    for (const auto& [missing, colour] : cases)
+    {
+        CardFixture f(1000);
+        f.sheet.colouring = 2;
+        Question* q = studytest::AddQuestion(f.survey, 1, "Q1", "a;b");
+        studytest::SetCodes(*q, CodesOf({1000 - missing}, 1000));
+        auto card = f.Card("Q1");
+        card->Recompute();
+        card->SetTitleColour(card->mainStatistic);
+        EXPECT_EQ(card->titleColour, colour) << missing;
+    }
+}
+
+TEST(VariableObject, MultipleQuestionPercentages)
+{
+    struct Case
+    {
+        int base;
+        const char* caption;
+        const char* total;
+    };
+    const Case cases[] = {{0, "% obs.", ""}, {2, "% cit.", "<B>100.0%</B>"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.base);
+        CardFixture f(4);
+        Question* q = studytest::AddQuestion(f.survey, 2, "M", "a;b;c", 2);
+        studytest::SetCodeLists(*q, {{1, 2}, {1, 3}, {2}, {1}});
+        auto card = f.Card("M");
+        card->columnTitles = 1;
+        card->totalRow = 1;
+        card->percentBase = c.base;
+        f.Build(*card);
+        ASSERT_NE(card->table, nullptr);
+        EXPECT_EQ(CellAt(*card->table, 0, 2), c.caption);
+        EXPECT_EQ(CellAt(*card->table, 4, 2), c.total);
+    }
+}
+
+TEST(VariableObject, TotalRowAboveAndTruncation)
+{
+    CardFixture f(20);
+    Question* q = studytest::AddQuestion(f.survey, 1, "Q", "a;b;c;d;e;f;g;h;i;j");
+    studytest::SetCodes(*q, CodesOf({2, 2, 2, 2, 2, 2, 2, 2, 2, 2}, 20));
+    auto card = f.Card("Q");
+    card->columnTitles = 1;
+    card->totalRow = 2;
+    f.Build(*card);
+    ASSERT_NE(card->table, nullptr);
+    EXPECT_EQ(CellAt(*card->table, 1, 0), "<B>Total</B>");
+    EXPECT_EQ(CellAt(*card->table, 2, 0), "a");
+    card->truncation = 3;
+    card->BuildChildren();
+    for (int i = 0; i < card->table->GetCellCount(); ++i)
+        EXPECT_NE(Text(card->table->GetCell(i)->GetText()), "<B>Total</B>");
+    EXPECT_EQ(CellAt(*card->table, 4, 0), "?");
+}
+
+TEST(VariableObject, ExternalReference)
+{
+    struct Case
+    {
+        const char* reference;
+        const char* caption;
+        bool registered;
+    };
+    const Case cases[] = {{"Nom:10;20;30", "Nom", false}, {"10;20;30", "Ext", true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.reference);
+        CardFixture f(4);
+        Question* q = studytest::AddQuestion(f.survey, 1, "Q", "a;b;c;d");
+        studytest::SetCodes(*q, {1, 2, 3, 4});
+        auto card = f.Card("Q");
+        card->columnTitles = 1;
+        card->referenceMode = 4;
+        card->referencePercents = 0;
+        card->totalRow = 1;
+        card->reference = c.reference;
+        f.Build(*card);
+        ASSERT_NE(card->table, nullptr);
+        EXPECT_EQ(CellAt(*card->table, 0, 3), c.caption);
+        EXPECT_EQ(CellAt(*card->table, 1, 3), "<B>10</B>");
+        EXPECT_EQ(CellAt(*card->table, 4, 3), "<B>0</B>");
+        EXPECT_EQ(CellAt(*card->table, 5, 3), "<B>60</B>");
+        const auto& columns = card->registeredColumns;
+        EXPECT_EQ(std::find(columns.begin(), columns.end(), 3) != columns.end(), c.registered);
+    }
+}
+
+TEST(VariableObject, CumulativeIntervalNeverBelowZero)
+{
+    CardFixture f(100);
+    Question* q = studytest::AddQuestion(f.survey, 1, "Q", "a;b");
+    studytest::SetCodes(*q, CodesOf({1, 99}, 100));
+    auto card = f.Card("Q");
+    card->showInterval = 1;
+    card->cumulative = 1;
+    f.Build(*card);
+    ASSERT_NE(card->table, nullptr);
+    const std::string first = CellAt(*card->table, 0, 3);
+    EXPECT_EQ(first.rfind("<B>0.0%</B> < f < ", 0), 0u) << first;
+    const std::string second = CellAt(*card->table, 1, 3);
+    EXPECT_NE(second.find("<B>98.6%</B> < f < <B>101.4%</B>"), std::string::npos) << second;
+}
+
+TEST(VariableObject, ModeIsTheFirstOfATie)
+{
+    CardFixture f(4);
+    Question* q = studytest::AddQuestion(f.survey, 1, "Q", "a;b;c");
+    studytest::SetCodes(*q, {2, 3, 2, 3});
+    auto card = f.Card("Q");
+    card->parts[ResultsObject::ValuesPart] = 1;
+    f.Build(*card);
+    ASSERT_NE(card->summaryLabel, nullptr);
+    EXPECT_EQ(Text(card->summaryLabel->GetText()).rfind("<B>'b'</B> (<B>2</B> observations)", 0), 0u)
+        << Text(card->summaryLabel->GetText());
+}
+
+TEST(VariableObject, EmptyBuildFallsBackToTheTitle)
+{
+    CardFixture f(2);
+    auto card = f.Card("");
+    card->parts[ResultsObject::TitlePart] = 0;
+    card->parts[ResultsObject::TablePart] = 0;
+    card->titleVariable = 0;
+    f.Build(*card);
+    ASSERT_EQ(card->GetChildCount(), 1);
+    ASSERT_NE(card->titleLabelComponent, nullptr);
+    EXPECT_EQ(card->titleLabelComponent->GetText(), "???");
+    EXPECT_EQ(card->parts[ResultsObject::TitlePart], 1);
+}
+
+TEST(VariableObject, BarChartWithReference)
+{
+    for (int dual : {0, 1})
+    {
+        SCOPED_TRACE(dual);
+        CardFixture f(4);
+        Question* q = studytest::AddQuestion(f.survey, 1, "Q", "a;b;c;d");
+        studytest::SetCodes(*q, {1, 2, 2, 4});
+        auto card = f.Card("Q");
+        card->parts[ResultsObject::ChartPart] = 1;
+        card->nominalChart = "bar0";
+        card->referenceMode = 4;
+        card->referencePercents = 0;
+        card->reference = "1;1;1;1";
+        card->dualDifference = dual;
+        f.Build(*card);
+        auto* bars = dynamic_cast<GraphicBars*>(card->chart);
+        ASSERT_NE(bars, nullptr);
+        if (dual == 0)
+        {
+            EXPECT_EQ(bars->seriesCount, 2);
+            EXPECT_EQ(bars->values, (std::vector<double>{1, 1, 2, 1, 0, 1, 1, 1}));
+            EXPECT_EQ(bars->colours[0], SeriesColour(card->palette, 1, 0));
+            EXPECT_EQ(bars->colours[1], SeriesColour(card->palette, 2, 0));
+        }
+        else
+        {
+            EXPECT_EQ(bars->seriesCount, 1);
+            EXPECT_EQ(bars->values, (std::vector<double>{0, 1, -1, 0}));
+        }
+    }
+}
+
+TEST(VariableObject, PieLabels)
+{
+    for (int labels : {1, 0})
+    {
+        CardFixture f(3);
+        Question* q = studytest::AddQuestion(f.survey, 1, "Q", "a;b");
+        studytest::SetCodes(*q, {1, 2, 2});
+        auto card = f.Card("Q");
+        card->parts[ResultsObject::ChartPart] = 1;
+        card->chartLabels = labels;
+        f.Build(*card);
+        ASSERT_NE(card->chart, nullptr);
+        ASSERT_NE(card->chart->LabelAt(1), nullptr);
+        EXPECT_EQ(card->chart->LabelAt(1)->GetText(), labels ? "b (2)" : "2");
+    }
+}
+
+TEST(VariableObject, UnknownChartGivesNoChartAndNoNotice)
+{
+    CardFixture f(3);
+    Question* q = studytest::AddQuestion(f.survey, 1, "Q", "a;b");
+    studytest::SetCodes(*q, {1, 2, 2});
+    auto card = f.Card("Q");
+    card->parts[ResultsObject::ChartPart] = 1;
+    card->nominalChart = "inconnu";
+    f.Build(*card);
+    EXPECT_EQ(card->chart, nullptr);
+    EXPECT_EQ(card->chartNotice, nullptr);
+}
+
+TEST(VariableObject, HtmlWithTheChartBesideTheTable)
+{
+    CardFixture f(3);
+    Question* q = studytest::AddQuestion(f.survey, 1, "Q", "a;b");
+    studytest::SetCodes(*q, {1, 2, 2});
+    auto card = f.Card("Q");
+    card->parts[ResultsObject::ChartPart] = 1;
+    card->chartPosition = 0;
+    f.Build(*card);
+    ASSERT_NE(card->chart, nullptr);
+    const auto folder = testsupport::PerTestOutput("cards");
+    std::filesystem::create_directories(folder);
+    Strings files;
+    int counter = 1;
+    const std::string html = resultstest::Html([&](HTMLOutputStream& out) {
+        card->WriteHTML(out, nullptr, String(), 0, 0, false, String((folder / "chart").string().c_str()), counter,
+                        files);
+    });
+    EXPECT_NE(html.find("colspan=\"2\""), std::string::npos) << html;
+    const std::size_t tableCell = html.find("<table", html.find("<td", html.find("<tr valign=\"top\">")));
+    const std::size_t chartCell = html.find("align=\"center\"");
+    ASSERT_NE(chartCell, std::string::npos);
+    EXPECT_LT(tableCell, chartCell);
+    EXPECT_EQ(html.find("</tr>", tableCell) > chartCell, true) << html;
+    EXPECT_EQ(counter, 2);
+}
