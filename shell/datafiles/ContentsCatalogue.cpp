@@ -80,10 +80,10 @@ void ReadGraphicModels(XMLReader& reader, std::vector<GraphicModel>& models)
             if (!Named(name, "graph"))
                 return;
             GraphicModel model;
-            model.kind = kind;
+            model.mask = static_cast<unsigned>(kind);
             reader.GetAttributeString("name", model.name);
             reader.GetAttributeString("img", model.image);
-            reader.GetAttributeInt("oldvalue", model.oldValue);
+            reader.GetAttributeInt("oldvalue", model.type);
             reader.GetAttributeInt("line", model.line);
             models.push_back(std::move(model));
         });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/text/String.h"
+#include "objects/results/ChartModels.h"
 #include "shell/datafiles/ColourTables.h"
 
 #include <memory>
@@ -27,16 +28,6 @@ struct MediaPath
 {
     String folder;
     String title; // in the interface language
-};
-
-// An entry of the chart catalogue; the chart engine takes the list.
-struct GraphicModel
-{
-    int kind = 0; // 24 variables, 32 groups, 64 compounds
-    String name;
-    String image;
-    int oldValue = 0;
-    int line = 1;
 };
 
 // The look of a web form: a row of the catalogue, or an inline text that

@@ -125,7 +125,11 @@ void Setup::LoadContents()
     // A file that is not a catalogue leaves everything as it was.
     ContentsCatalogue read = catalogue;
     if (ReadContentsCatalogue(input, interfaceCode.IsEmpty() ? String("FR") : interfaceCode, read))
+    {
         catalogue = std::move(read);
+        // The chart pickers and the cards read the models from the one catalogue.
+        SetChartModels(catalogue.graphicModels);
+    }
 }
 
 void Setup::SetLanguages(const String& interfaceWanted, const String& dataWanted)

@@ -4,6 +4,8 @@
 #include "core/io/FileSystem.h"
 #include "core/text/NumberText.h"
 #include "objects/drawn/RelationServices.h"
+#include "objects/results/ResultsSetup.h"
+#include "shell/datafiles/LengthsAndPercents.h"
 #include "sheets/SheetServices.h"
 #include "shell/datafiles/Languages.h"
 #include "shell/settings/Setup.h"
@@ -91,6 +93,32 @@ private:
     const Setup& setup;
 };
 
+// What the result cards read of the settings: the property pages' length and
+// percentage texts and the decimals and limits of their tables.
+class SetupResultsSetup : public ResultsSetup
+{
+public:
+    explicit SetupResultsSetup(const Setup& setup) : setup(setup) {}
+    String FormatLength(int length) const override { return ::FormatLength(length); }
+    int ParseLength(const String& text) const override { return ::ParseLength(text); }
+    String FormatPercent(double value, int decimals) const override
+    {
+        return ::FormatPercent(value, decimals < 0 ? GetPercentDecimals() : decimals);
+    }
+    double ParsePercent(const String& text) const override { return ::ParsePercent(text); }
+    int GetPercentDecimals() const override
+    {
+        return setup.GetIntSetting("Configuration", "NombreDécimalesPourcentages");
+    }
+    int GetValueDecimals() const override { return setup.GetIntSetting("Configuration", "NombreDécimalesValeurs"); }
+    // Row headers wrap beyond this length.
+    int GetLabelLengthLimit() const override { return setup.GetIntSetting("Configuration", "LongeurWordBreak"); }
+    bool ShowsTotalOnlyAt100() const override { return setup.GetFlagSetting("MiseAuPoint", "Total100p100"); }
+
+private:
+    const Setup& setup;
+};
+
 } // namespace
 
 void InstallPageSettingsServices(Setup& setup)
@@ -99,6 +127,9 @@ void InstallPageSettingsServices(Setup& setup)
     static std::unique_ptr<SetupRelationSettings> relationSettings;
     static std::unique_ptr<SetupStudyShellValues> shellValues;
     static std::unique_ptr<SetupStudyExportSettings> exportSettings;
+    static std::unique_ptr<SetupResultsSetup> resultsSetup;
+    resultsSetup = std::make_unique<SetupResultsSetup>(setup);
+    Service<ResultsSetup>::Install(resultsSetup.get());
     exportSettings = std::make_unique<SetupStudyExportSettings>(setup);
     Service<StudyExportSettings>::Install(exportSettings.get());
     shellValues = std::make_unique<SetupStudyShellValues>(setup);

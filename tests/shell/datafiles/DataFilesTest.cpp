@@ -162,11 +162,11 @@ TEST(ContentsCatalogueTest, ReadsEverySection)
     EXPECT_EQ(Text(catalogue.mediaPaths[0].folder), "Images");
     EXPECT_EQ(Text(catalogue.mediaPaths[0].title), "Les images");
     ASSERT_EQ(catalogue.graphicModels.size(), 2u);
-    EXPECT_EQ(catalogue.graphicModels[0].kind, 24);
+    EXPECT_EQ(catalogue.graphicModels[0].mask, 24u);
     EXPECT_EQ(Text(catalogue.graphicModels[0].name), "Barres");
-    EXPECT_EQ(catalogue.graphicModels[0].oldValue, 3);
+    EXPECT_EQ(catalogue.graphicModels[0].type, 3);
     EXPECT_EQ(catalogue.graphicModels[0].line, 1);
-    EXPECT_EQ(catalogue.graphicModels[1].kind, 64);
+    EXPECT_EQ(catalogue.graphicModels[1].mask, 64u);
     EXPECT_EQ(catalogue.graphicModels[1].line, 4);
     ASSERT_EQ(catalogue.skins.size(), 1u);
     EXPECT_EQ(Text(catalogue.skins[0].html), "<div class=\"x\">&</div>");

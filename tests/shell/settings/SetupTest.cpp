@@ -1,4 +1,5 @@
 #include "shell/settings/Setup.h"
+#include "objects/results/ResultsSetup.h"
 
 #include "core/Service.h"
 #include "core/io/IoSettings.h"
@@ -304,6 +305,13 @@ TEST_F(SetupTest, ReceiversHoldTheFileValues)
     EXPECT_EQ(ToNativePath(study.FindMediaFile(GetStopWordFile(), folder.CorePath("etude"))),
               folder.Path("etude/multimedia/mots.dic"));
     EXPECT_EQ(Text(study.MakeRelativePath("multimedia\\mots.dic", folder.CorePath("etude"))), "multimedia\\mots.dic");
+    // The result cards read them too, with the lengths of the property pages.
+    ResultsSetup& results = Service<ResultsSetup>::Get();
+    EXPECT_EQ(results.GetPercentDecimals(), 1);
+    EXPECT_EQ(results.GetValueDecimals(), 2);
+    EXPECT_EQ(Text(results.FormatPercent(12.345, -1)), "12.3%");
+    EXPECT_EQ(results.ParseLength("2.5 cm"), 250);
+    EXPECT_FALSE(results.ShowsTotalOnlyAt100());
 }
 
 TEST_F(SetupTest, LanguagesFromTheDataFolder)
