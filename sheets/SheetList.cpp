@@ -56,6 +56,12 @@ String SheetListTrimmed(const String& name)
 
 } // namespace
 
+SheetList::SheetList() = default;
+
+SheetList::SheetList(Study* owner) : study(owner) {}
+
+SheetList::~SheetList() = default;
+
 Sheet* SheetList::Add(std::unique_ptr<Sheet> sheet)
 {
     sheets.push_back(std::move(sheet));

@@ -15,9 +15,11 @@ class Study;
 class SheetList : public StudySheets
 {
 public:
-    SheetList() = default;
+    // Out of line: the owned sheets are an incomplete type here.
+    SheetList();
     // The study whose sheets the readers make; null for style sheets.
-    explicit SheetList(Study* owner) : study(owner) {}
+    explicit SheetList(Study* owner);
+    ~SheetList() override;
 
     // Takes the sheet; gives it back as a plain pointer.
     Sheet* Add(std::unique_ptr<Sheet> sheet);
