@@ -20,19 +20,6 @@ namespace
 
 constexpr int TextBoxTextProperty = 12;
 
-bool SheetCopyReadBytes(const String& path, String& bytes)
-{
-    FileInputStream input;
-    if (!input.Open(path))
-        return false;
-    char block[65536];
-    int count = 0;
-    while ((count = input.Read(block, static_cast<int>(sizeof block))) > 0)
-        bytes.AppendBytes(block, count);
-    input.Close();
-    return true;
-}
-
 // Positions the reader at the first element of an XML text; false when the text is not XML.
 bool SheetCopyFirstElement(XMLPropertyReader& reader)
 {
@@ -98,7 +85,7 @@ bool Sheet::WriteToFile(const String& path, bool selectedOnly)
 bool Sheet::ReadFromFile(const String& path)
 {
     String bytes;
-    if (!SheetCopyReadBytes(path, bytes))
+    if (!ReadFileBytes(path, bytes))
         return false;
     Reset();
     BufferInputStream input(bytes);

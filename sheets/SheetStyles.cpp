@@ -26,19 +26,6 @@ String StyleSheetsSettingsFile()
     return folder.empty() ? String() : FromNativePath((folder + "/" + StyleSheetsFileName).c_str());
 }
 
-bool StyleSheetsReadBytes(const String& path, String& bytes)
-{
-    FileInputStream input;
-    if (!input.Open(path))
-        return false;
-    char block[65536];
-    int count = 0;
-    while ((count = input.Read(block, static_cast<int>(sizeof block))) > 0)
-        bytes.AppendBytes(block, count);
-    input.Close();
-    return true;
-}
-
 } // namespace
 
 SheetStyles& GetSheetStyles()
@@ -68,7 +55,7 @@ void SheetStyles::Load()
     if (!path.IsEmpty() && path.Exists())
     {
         String bytes;
-        unreadable = !StyleSheetsReadBytes(path, bytes) || !ReadFile(bytes);
+        unreadable = !ReadFileBytes(path, bytes) || !ReadFile(bytes);
     }
     for (int kind = 0; kind < 6; ++kind)
         if (CountOfType(kind, kind) == 0)

@@ -18,23 +18,6 @@ void ReportWrongFormat(const String& file)
     (void)ShowError(String(StringID(IDS_STUDY_FORMAT_WRONG)).Format1(file));
 }
 
-bool ReadWholeFile(const String& file, String& bytes)
-{
-    FileInputStream input;
-    if (!input.Open(file))
-        return false;
-    char block[65536];
-    for (;;)
-    {
-        const int count = input.Read(block, static_cast<int>(sizeof block));
-        if (count <= 0)
-            break;
-        bytes.AppendBytes(block, count);
-    }
-    input.Close();
-    return true;
-}
-
 bool NextHeaderLine(PropertyInputStream& stream, const char* key, String& value)
 {
     return !stream.NextLine() && stream.GetString(Literal(key), value);
@@ -76,7 +59,7 @@ std::unique_ptr<DBase> ReadDocumentHeader(PropertyInputStream& stream, const Fil
 bool Document::ReadStudyFile(const String& file)
 {
     String bytes;
-    if (!ReadWholeFile(file, bytes))
+    if (!ReadFileBytes(file, bytes))
     {
         (void)ShowError(String(StringID(IDS_STUDY_OPEN_FAILED)).Format1(file));
         return false;

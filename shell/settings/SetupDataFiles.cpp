@@ -29,14 +29,8 @@ File ProgramFolder()
 // The whole file; false when it does not open.
 bool ReadWholeFile(const File& file, String& text)
 {
-    FileInputStream input;
-    if (file.IsEmpty() || !input.Open(file))
-        return false;
     text.Clear();
-    char buffer[4096];
-    for (int n; (n = input.Read(buffer, sizeof buffer)) > 0;)
-        text.AppendBytes(buffer, n);
-    return true;
+    return !file.IsEmpty() && ReadFileBytes(file, text);
 }
 
 char LocaleDecimalChar()

@@ -7,6 +7,7 @@
 #include "sheets/Sheet.h"
 #include "sheets/SheetServices.h"
 #include "study/StudySettings.h"
+#include "tests/support/PlainStudySettings.h"
 
 #include "core/Service.h"
 #include "core/que/QuestionnaireRecords.h"
@@ -18,24 +19,10 @@
 namespace inputtest
 {
 
-class QuestionStudySettings : public StudySettings
+class QuestionStudySettings : public PlainStudySettings
 {
 public:
-    int GetLanguageCount() const override { return 1; }
-    String GetLanguageCode(int index) const override { return index == 0 ? String("FR") : String(); }
-    int GetLanguageIndex() const override { return 0; }
-    String GetCurrentLanguageCode() const override { return "FR"; }
-    bool UsesDefaultLanguage() const override { return false; }
-    int GetDefaultLanguageIndex() const override { return -1; }
-    void SelectLanguages(const String&) override {}
-    void SetSurveyTextLanguage(const String&) override {}
-    int GetValueDecimals() const override { return 2; }
-    int GetPercentDecimals() const override { return 1; }
-    bool GetThousandsSeparator() const override { return false; }
-    String FormatPercent(double, int) const override { return String(); }
-    bool UsesXMLFormat() const override { return true; }
-    String MakeRelativePath(const String& path, const String&) const override { return path; }
-    String FindMediaFile(const String& path, const String&) const override { return path; }
+    QuestionStudySettings() : PlainStudySettings(true) {}
 };
 
 class QuestionSheetSettings : public SheetSettings

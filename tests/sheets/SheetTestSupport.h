@@ -7,6 +7,7 @@
 #include "objects/Object.h"
 #include "objects/RenderFlags.h"
 #include "study/StudySettings.h"
+#include "tests/support/PlainStudySettings.h"
 #include "ui/draw/PlatformObjects.h"
 
 #include <gtest/gtest.h>
@@ -39,25 +40,11 @@ public:
     int lastFormNumber = 128;
 };
 
-// Five languages, the interface in French; media files found as given.
-class FakeStudySettings : public StudySettings
+// The plain settings, saving in XML.
+class FakeStudySettings : public PlainStudySettings
 {
 public:
-    int GetLanguageCount() const override { return 1; }
-    String GetLanguageCode(int index) const override { return index == 0 ? String("FR") : String(); }
-    int GetLanguageIndex() const override { return 0; }
-    String GetCurrentLanguageCode() const override { return "FR"; }
-    bool UsesDefaultLanguage() const override { return false; }
-    int GetDefaultLanguageIndex() const override { return -1; }
-    void SelectLanguages(const String&) override {}
-    void SetSurveyTextLanguage(const String&) override {}
-    int GetValueDecimals() const override { return 2; }
-    int GetPercentDecimals() const override { return 1; }
-    bool GetThousandsSeparator() const override { return false; }
-    String FormatPercent(double, int) const override { return String(); }
-    bool UsesXMLFormat() const override { return true; }
-    String MakeRelativePath(const String& path, const String&) const override { return path; }
-    String FindMediaFile(const String& path, const String&) const override { return path; }
+    FakeStudySettings() : PlainStudySettings(true) {}
 };
 
 // A page object of any kind: its size, text and emptiness as a test sets
