@@ -2,6 +2,8 @@
 
 #include "core/Service.h"
 #include "core/io/FileSystem.h"
+#include "core/persist/XMLPropertyReader.h"
+#include "core/persist/XMLPropertyWriter.h"
 #include "core/text/NumberText.h"
 #include "objects/drawn/RelationServices.h"
 #include "objects/results/ResultsSetup.h"
@@ -93,6 +95,42 @@ private:
     const Setup& setup;
 };
 
+// The web forms' skins of the contents catalogue, as the form sheets name
+// them in their files. A name the catalogue does not know is still written,
+// so that a study moved to another installation keeps its skin.
+class SetupSheetSkins : public SheetSkins
+{
+public:
+    explicit SetupSheetSkins(Setup& setup) : setup(setup) {}
+    String FindSkinName(const String& name) const override
+    {
+        const FormSkin* skin = setup.FindFormSkin(name);
+        return skin ? skin->ToText() : String();
+    }
+    void WriteSkinXML(XMLPropertyWriter& writer, const String& name) const override
+    {
+        if (const FormSkin* skin = setup.FindFormSkin(name))
+            skin->Write(writer);
+        else
+        {
+            writer.SetAttributeString("name", name);
+            writer.WriteEmptyElement("skin");
+        }
+    }
+    bool ReadSkinXML(XMLPropertyReader& reader, String& name) const override
+    {
+        if (reader.GetStartName().Compare("skin", true) != 0)
+            return false;
+        FormSkin skin;
+        skin.Read(reader);
+        name = skin.ToText();
+        return true;
+    }
+
+private:
+    Setup& setup;
+};
+
 // What the result cards read of the settings: the property pages' length and
 // percentage texts and the decimals and limits of their tables.
 class SetupResultsSetup : public ResultsSetup
@@ -128,6 +166,9 @@ void InstallPageSettingsServices(Setup& setup)
     static std::unique_ptr<SetupStudyShellValues> shellValues;
     static std::unique_ptr<SetupStudyExportSettings> exportSettings;
     static std::unique_ptr<SetupResultsSetup> resultsSetup;
+    static std::unique_ptr<SetupSheetSkins> sheetSkins;
+    sheetSkins = std::make_unique<SetupSheetSkins>(setup);
+    Service<SheetSkins>::Install(sheetSkins.get());
     resultsSetup = std::make_unique<SetupResultsSetup>(setup);
     Service<ResultsSetup>::Install(resultsSetup.get());
     exportSettings = std::make_unique<SetupStudyExportSettings>(setup);

@@ -41,7 +41,9 @@ protected:
         study.path = File((folder + "/etude." + extension).c_str());
         study.SetDatabase(MakeDatabase((folder + "/etude.que").c_str()));
         if (databaseFiles)
+        {
             ASSERT_TRUE(study.database->WriteQuestionnaireFile(study.database->GetFile(), true));
+        }
     }
 
     StudyEnvironment environment;
@@ -205,7 +207,9 @@ TEST_F(StudySaveTest, ProfilesBeyondTheFiltersAreSaidOnceOutsideServerMode)
         const std::vector<platform::MessageBoxRecord> log = platform::GetMessageBoxLog();
         ASSERT_EQ(log.size(), server ? 0u : 1u);
         if (!server)
+        {
             EXPECT_NE(log[0].text.find("2 strate(s)"), std::string::npos) << log[0].text;
+        }
     }
     platform::SetMessageBoxEcho(true);
 }

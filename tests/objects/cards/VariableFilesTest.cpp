@@ -126,7 +126,9 @@ TEST(VariableFiles, KeyedRoundTrip)
     ReadKeyed(read, "5.0.0.100", keyed.substr(body, keyed.size() - body - 5));
     for (int n = 5; n <= 249; ++n)
         if (n != 51)
+        {
             EXPECT_EQ(Text(read.GetProperty(n).ToString()), Text(card.GetProperty(n).ToString())) << n << "\n" << keyed;
+        }
     EXPECT_EQ(read.variableName, "Q1");
     EXPECT_EQ(read.map.horizontalAxisTitle, "X");
 }
@@ -149,7 +151,9 @@ TEST(VariableFiles, XmlRoundTrip)
     ReadXml(read, "5.0.0.100", xml);
     for (int n = 5; n <= 249; ++n)
         if (n != 51)
+        {
             EXPECT_EQ(Text(read.GetProperty(n).ToString()), Text(card.GetProperty(n).ToString())) << n << "\n" << xml;
+        }
     EXPECT_EQ(read.variableName, "Q1");
     EXPECT_EQ(read.id, "XYZ");
 }

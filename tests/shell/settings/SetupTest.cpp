@@ -1,6 +1,12 @@
 #include "shell/settings/Setup.h"
 #include "objects/results/ResultsSetup.h"
 
+#include "core/io/InputStream.h"
+#include "core/io/OutputStream.h"
+#include "core/persist/XMLPropertyReader.h"
+#include "core/persist/XMLPropertyWriter.h"
+#include "sheets/SheetServices.h"
+
 #include "core/Service.h"
 #include "core/io/IoSettings.h"
 #include "core/text/NumberText.h"
@@ -401,3 +407,52 @@ TEST_F(SetupTest, ReadOnlyFolderTakesItsFileAlong)
 }
 
 } // namespace
+
+// Form sheets name their skin through the catalogue: a known name in its own
+// case, an unknown one kept as it stands, an inline skin read whole so that
+// the sheet's reader goes on at the next element.
+TEST_F(SetupTest, FormSkinsGoThroughTheCatalogueAndUnknownOnesAreKept)
+{
+    ::Setup setup;
+    InstallSettingsServices(setup);
+    FormSkin blue;
+    blue.name = "Bleu";
+    blue.image = "bleu.png";
+    setup.catalogue.skins.push_back(blue);
+    SheetSkins& skins = Service<SheetSkins>::Get();
+    EXPECT_EQ(Text(skins.FindSkinName("bleu")), "Bleu");
+    EXPECT_EQ(Text(skins.FindSkinName("Ailleurs")), "");
+
+    String written;
+    {
+        BufferOutputStream output(written);
+        XMLPropertyWriter writer(output, false);
+        writer.BeginElement("form");
+        skins.WriteSkinXML(writer, "bleu");
+        skins.WriteSkinXML(writer, "Ailleurs");
+        writer.EndElement();
+    }
+    const std::string text = Text(written);
+    EXPECT_NE(text.find("name=\"Bleu\""), std::string::npos) << text;
+    EXPECT_NE(text.find("name=\"Ailleurs\""), std::string::npos) << text;
+
+    const String page("<form><skin img=\"x.png\"><codehtml><![CDATA[<b>hi</b>]]></codehtml></skin><next/></form>");
+    BufferInputStream input(page);
+    XMLPropertyReader reader(input);
+    ASSERT_TRUE(reader.ReadNode());
+    ASSERT_TRUE(reader.EnterElement("form"));
+    std::vector<std::string> seen;
+    String inline_;
+    while (!reader.PopClosedElement() && reader.ReadNode() && !reader.PopClosedElement())
+    {
+        if (reader.GetStartName().IsEmpty())
+            continue;
+        seen.push_back(Text(reader.GetStartName()));
+        if (!skins.ReadSkinXML(reader, inline_))
+            seen.back() += " (not a skin)";
+        reader.SkipElement();
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"skin", "next (not a skin)"}));
+    EXPECT_NE(Text(inline_).find("x.png"), std::string::npos) << Text(inline_);
+    EXPECT_NE(Text(inline_).find("<b>hi</b>"), std::string::npos) << Text(inline_);
+}
