@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/io/DurableFile.h"
+#include "core/text/String.h"
+
 #include <string>
 
 // Small file helpers of the survey document: whole reads, durable
@@ -18,28 +21,14 @@ bool ReadWholeFile(const std::string& path, std::string& bytes);
 // The bytes replace the file through a temporary file beside it.
 bool ReplaceFileDurably(const std::string& path, const std::string& bytes);
 
-// The new content of a file, written to a temporary file in the same folder
-// and flushed; Commit renames it over the target (and flushes the folder).
-// Until then the target is untouched and may be read; Discard or the
+// The new content of a file that the document may hold open (and locked)
+// itself while it is rewritten: the durable writer without the target's lock.
+// Until Commit the target is untouched and may be read; Discard or the
 // destructor removes the temporary file.
-class FileReplacement
+class FileReplacement : public DurableFileWriter
 {
 public:
-    FileReplacement() = default;
-    ~FileReplacement() { Discard(); }
-    FileReplacement(const FileReplacement&) = delete;
-    FileReplacement& operator=(const FileReplacement&) = delete;
-
-    [[nodiscard]] bool Open(const std::string& target);
-    [[nodiscard]] bool Write(const void* bytes, std::size_t size);
-    [[nodiscard]] bool Commit();
-    void Discard();
-
-private:
-    int descriptor = -1;
-    bool failed = false;
-    std::string target;
-    std::string temporary;
+    [[nodiscard]] bool Open(const std::string& target) { return OpenUnlocked(String(target.c_str())); }
 };
 
 // The open answers file as the program holds it (Windows-1252): a file

@@ -106,14 +106,27 @@ bool DurableFileWriter::Open(const String& path, int firstWait)
 
 bool DurableFileWriter::OpenNative(const std::string& nativePath, int firstWait)
 {
+    return Start(nativePath, firstWait, true);
+}
+
+bool DurableFileWriter::OpenUnlocked(const String& path)
+{
+    return Start(ToNativePath(path), 0, false);
+}
+
+bool DurableFileWriter::Start(const std::string& nativePath, int firstWait, bool lockTarget)
+{
     Discard();
     failed = false;
     lastError = 0;
     size = 0;
     target = ResolveLink(nativePath);
-    targetLock = LockTarget(target, firstWait);
-    if (targetLock < 0 && errno != ENOENT)
-        return Fail(errno);
+    if (lockTarget)
+    {
+        targetLock = LockTarget(target, firstWait);
+        if (targetLock < 0 && errno != ENOENT)
+            return Fail(errno);
+    }
     temporary = FolderOf(target) + "/." + NameOf(target) + ".XXXXXX";
     descriptor = mkostemp(temporary.data(), O_CLOEXEC);
     if (descriptor < 0)

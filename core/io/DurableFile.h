@@ -29,6 +29,10 @@ public:
     [[nodiscard]] bool Open(const String& path, int firstWait = 1);
     // The same for a path already in the system's form (UTF-8).
     [[nodiscard]] bool OpenNative(const std::string& nativePath, int firstWait = 1);
+    // For a target that the program itself holds open, and so locked, while
+    // it rewrites it (a document's answers file): no lock is taken, and the
+    // caller answers for other writers.
+    [[nodiscard]] bool OpenUnlocked(const String& path);
     // Appends bytes to the new content; false (and failed from then on) on error.
     [[nodiscard]] bool Write(const void* bytes, std::size_t size);
     // Writes bytes at a place of the new content already written or just
@@ -47,6 +51,7 @@ public:
 
 private:
     bool Fail(int error);
+    bool Start(const std::string& nativePath, int firstWait, bool lockTarget);
 
     int descriptor = -1;
     int targetLock = -1;

@@ -104,6 +104,22 @@ TEST(DurableFile, AHolderOfTheFileRefusesTheWriter)
     EXPECT_EQ(Read(path), "free");
 }
 
+TEST(DurableFile, TheProgramRewritesAFileItHoldsItself)
+{
+    ScratchFolder dir;
+    std::string path = (dir / "own.rep");
+    ASSERT_TRUE(WriteFileDurably(String(path.c_str()), "old", 3));
+    FileHandle holder;
+    ASSERT_TRUE(holder.OpenRead(String(path.c_str())));
+    DurableFileWriter writer;
+    ASSERT_TRUE(writer.OpenUnlocked(String(path.c_str())));
+    ASSERT_TRUE(writer.Write("new content", 11));
+    EXPECT_EQ(Read(path), "old");
+    ASSERT_TRUE(writer.Commit());
+    EXPECT_EQ(Read(path), "new content");
+    EXPECT_EQ(EntryCount(dir / "."), 1);
+}
+
 TEST(DurableFile, ALinkKeepsPointingAtTheReplacedFile)
 {
     ScratchFolder dir;
