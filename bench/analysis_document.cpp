@@ -5,6 +5,7 @@
 // Measured with the page cache warm: a whole pass decoding every field, the
 // paged access in order and at random, preparing the observations, and a
 // filter of three conditions. Peak memory is reported beside the record bytes.
+#include "bench/support/BenchSurveyDocument.h"
 #include "analysis/document/AnswerFiles.h"
 #include "analysis/document/AnswerPaging.h"
 #include "analysis/document/QuestionTable.h"
@@ -36,110 +37,21 @@ constexpr int Closed = 40;
 constexpr int Numeric = 8;
 constexpr int Texts = 2;
 
-class QuietMessages : public ShellMessages
-{
-public:
-    void ShowMessage(const ShellMessage&) override {}
-    bool ChooseFileToOpen(const std::string&, const std::string&, const std::string&, const std::string&,
-                          std::string*) override
-    {
-        return false;
-    }
-    bool IsLocateKeyHeld() override { return false; }
-};
-
-struct Sequence
-{
-    std::uint64_t state = 20261215;
-    std::uint32_t Below(std::uint32_t n)
-    {
-        state = state * 6364136223846793005ull + 1442695040888963407ull;
-        return static_cast<std::uint32_t>(state >> 33) % n;
-    }
-};
-
-long PeakKilobytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
 struct BenchSurvey
 {
     BenchSurvey()
     {
-        static QuietMessages quiet;
-        Service<ShellMessages>::Install(&quiet);
-        char pattern[] = "/tmp/bench-analysis-document-XXXXXX";
-        folder = mkdtemp(pattern) ? pattern : "/tmp";
-        for (int i = 0; i < Closed + Numeric + Texts; i++)
-        {
-            auto q = InitQuestion();
-            q->Type = i < Closed ? 1 : (i < Closed + Numeric ? 4 : 6);
-            q->TypeNombre = 4;
-            q->NbModalites = i < Closed ? 2 + i % 11 : 0;
-            q->Variable.Set(("v" + std::to_string(i)).c_str());
-            doc.questions.push_back(std::move(q));
-            doc.runtime.emplace_back();
-        }
-        doc.surveyFileName = folder + "/ref.que";
-        doc.answersFileName = folder + "/ref.rep";
-        doc.openAnswersFileName = folder + "/ref.ouv";
+        bench_survey::InstallQuietMessages();
+        bench_survey::DefineReferenceQuestions(doc, Closed, Numeric, Texts);
+        bench_survey::NameFiles(doc, folder.path, "ref");
         doc.version = 5108;
         RefreshSurveyState(doc);
-        Generate();
+        bench_survey::WriteReferenceAnswers(doc, Observations, Closed, Numeric, Texts, 20261215);
         CheckAnswersFile(doc, 0);
         PrepareObservations(doc);
     }
-    ~BenchSurvey()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
 
-    void Generate()
-    {
-        Sequence random;
-        std::ofstream rep(doc.answersFileName, std::ios::binary);
-        std::ofstream ouv(doc.openAnswersFileName, std::ios::binary);
-        unsigned char header[answer_layout::HeaderSize] = {};
-        answer_layout::FillAnswersHeader(header, doc.signature, Observations, doc.version);
-        rep.write(reinterpret_cast<const char*>(header), sizeof header);
-        std::vector<unsigned char> record(static_cast<std::size_t>(doc.recordSize));
-        std::string texts;
-        for (int o = 0; o < Observations; o++)
-        {
-            std::fill(record.begin(), record.end(), 0);
-            for (int i = 0; i < Closed + Numeric; i++)
-            {
-                const QuestionRecord& q = doc.Question(i);
-                bool missing = random.Below(100) < 3;
-                if (i < Closed)
-                    record[static_cast<std::size_t>(q.fieldOffset)] =
-                        missing ? 0 : static_cast<unsigned char>(1 + random.Below(static_cast<std::uint32_t>(q.NbModalites)));
-                else
-                    answer_layout::StoreDouble(record.data() + q.fieldOffset,
-                                               missing ? 32767.0 : random.Below(100000) / 100.0);
-            }
-            rep.write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
-            for (int t = 0; t < Texts; t++)
-            {
-                if (t > 0)
-                    texts += '|';
-                texts.append(8 + random.Below(13), static_cast<char>('a' + random.Below(26)));
-            }
-            texts += '*';
-            if (texts.size() > (1 << 20))
-            {
-                ouv << texts;
-                texts.clear();
-            }
-        }
-        ouv << texts;
-    }
-
-    std::string folder;
+    bench_survey::TemporaryFolder folder{"analysis-document"};
     SurveyDocument doc;
 };
 
@@ -152,9 +64,9 @@ BenchSurvey& Survey()
 void ReportMemory(benchmark::State& state, const SurveyDocument& doc)
 {
     double recordBytes = static_cast<double>(doc.recordSize) * doc.observationCount;
-    state.counters["peak_MB"] = PeakKilobytes() / 1024.0;
+    state.counters["peak_MB"] = bench_survey::PeakKilobytes() / 1024.0;
     state.counters["record_MB"] = recordBytes / (1024.0 * 1024.0);
-    state.counters["peak_per_record_bytes"] = PeakKilobytes() * 1024.0 / recordBytes;
+    state.counters["peak_per_record_bytes"] = bench_survey::PeakKilobytes() * 1024.0 / recordBytes;
 }
 
 void BM_ScanEveryField(benchmark::State& state)
@@ -204,7 +116,7 @@ BENCHMARK(BM_GetAnswerFieldInOrder)->Unit(benchmark::kMillisecond);
 void BM_GetAnswerFieldAtRandom(benchmark::State& state)
 {
     SurveyDocument& doc = Survey().doc;
-    Sequence random;
+    bench_survey::Sequence random(20261215);
     constexpr int Accesses = 2000;
     for (auto _ : state)
     {

@@ -3,6 +3,7 @@
 // folder: appending 10,000 observations through the entry slots, moving
 // through 10,000 observations in the modify window (read, unpack, layout of
 // the page), and a duration computed over every observation.
+#include "bench/support/BenchSurveyDocument.h"
 #include "analysis/document/AnswerFiles.h"
 #include "analysis/document/AnswerPaging.h"
 #include "analysis/document/QuestionTable.h"
@@ -31,18 +32,6 @@ using namespace quorin;
 constexpr int Observations = 1000000;
 constexpr int Closed = 5;
 
-class EntryBenchMessages : public ShellMessages
-{
-public:
-    void ShowMessage(const ShellMessage&) override {}
-    bool ChooseFileToOpen(const std::string&, const std::string&, const std::string&, const std::string&,
-                          std::string*) override
-    {
-        return false;
-    }
-    bool IsLocateKeyHeld() override { return false; }
-};
-
 class EntryBenchMeasurer : public EntryMeasurer
 {
 public:
@@ -55,23 +44,12 @@ struct EntryBenchSurvey
 {
     EntryBenchSurvey()
     {
-        static EntryBenchMessages quiet;
-        Service<ShellMessages>::Install(&quiet);
-        char pattern[] = "/tmp/bench-analysis-entry-XXXXXX";
-        folder = mkdtemp(pattern) ? pattern : "/tmp";
+        bench_survey::InstallQuietMessages();
         for (int i = 0; i < Closed + 4; i++)
-        {
-            auto q = InitQuestion();
-            q->Type = i < Closed ? 1 : (i < Closed + 2 ? 8 : 6);
-            q->NbModalites = i < Closed ? 12 : 0;
-            q->Modalites.Set("a;b;c;d;e;f;g;h;i;j;k;l");
-            q->Variable.Set(("v" + std::to_string(i)).c_str());
-            doc.questions.push_back(std::move(q));
-            doc.runtime.emplace_back();
-        }
-        doc.surveyFileName = folder + "/e.que";
-        doc.answersFileName = folder + "/e.rep";
-        doc.openAnswersFileName = folder + "/e.ouv";
+            bench_survey::AddQuestion(doc, i < Closed ? 1 : (i < Closed + 2 ? 8 : 6), i < Closed ? 12 : 0,
+                                      "v" + std::to_string(i))
+                .Modalites.Set("a;b;c;d;e;f;g;h;i;j;k;l");
+        bench_survey::NameFiles(doc, folder.path, "e");
         doc.freeSpace = [](const std::string&) { return 1LL << 40; };
         RefreshSurveyState(doc);
         for (int i = Closed; i < Closed + 2; i++)
@@ -79,11 +57,6 @@ struct EntryBenchSurvey
         Generate();
         CheckAnswersFile(doc, 0);
         PrepareObservations(doc);
-    }
-    ~EntryBenchSurvey()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
     }
     void Generate()
     {
@@ -111,7 +84,7 @@ struct EntryBenchSurvey
         }
         ouv << texts;
     }
-    std::string folder;
+    bench_survey::TemporaryFolder folder{"analysis-entry"};
     SurveyDocument doc;
 };
 

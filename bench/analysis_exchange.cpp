@@ -4,6 +4,7 @@
 // SPSS export of all 50 questions and the import of the .sav it wrote, each
 // SPSS run beside a bare ReadStat write and parse of the same shape. MB/s of
 // text, cases per second and peak memory are reported.
+#include "bench/support/BenchSurveyDocument.h"
 #include "analysis/document/AnswerFiles.h"
 #include "analysis/document/QuestionTable.h"
 #include "analysis/document/SurveyDocument.h"
@@ -40,114 +41,30 @@ constexpr int ExchangeNumeric = 8;
 constexpr int ExchangeTexts = 2;
 constexpr int ExchangeQuestions = ExchangeClosed + ExchangeNumeric + ExchangeTexts;
 
-class ExchangeQuietMessages : public ShellMessages
-{
-public:
-    void ShowMessage(const ShellMessage&) override {}
-    bool ChooseFileToOpen(const std::string&, const std::string&, const std::string&, const std::string&,
-                          std::string*) override
-    {
-        return false;
-    }
-    bool IsLocateKeyHeld() override { return false; }
-};
-
-long ExchangePeakKilobytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
 struct ExchangeSurvey
 {
     ExchangeSurvey()
     {
-        static ExchangeQuietMessages quiet;
-        Service<ShellMessages>::Install(&quiet);
-        char pattern[] = "/tmp/bench-analysis-exchange-XXXXXX";
-        folder = mkdtemp(pattern) ? pattern : "/tmp";
+        bench_survey::InstallQuietMessages();
         Define(doc, "ref", ExchangeObservations);
-    }
-    ~ExchangeSurvey()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
     }
 
     // The reference questions; with count > 0 the answers are generated.
     void Define(SurveyDocument& target, const std::string& name, int count)
     {
-        for (int i = 0; i < ExchangeQuestions; i++)
-        {
-            auto q = InitQuestion();
-            q->Type = i < ExchangeClosed ? 1 : (i < ExchangeClosed + ExchangeNumeric ? 4 : 6);
-            q->TypeNombre = 4;
-            q->NbModalites = i < ExchangeClosed ? 2 + i % 11 : 0;
-            std::string labels;
-            for (int k = 1; k <= q->NbModalites; k++)
-                labels += (k > 1 ? ";m" : "m") + std::to_string(k);
-            q->Modalites.Set(labels.c_str());
-            q->Variable.Set(("v" + std::to_string(i)).c_str());
-            target.questions.push_back(std::move(q));
-            target.runtime.emplace_back();
-        }
-        target.surveyFileName = folder + "/" + name + ".que";
-        target.answersFileName = folder + "/" + name + ".rep";
-        target.openAnswersFileName = folder + "/" + name + ".ouv";
+        bench_survey::DefineReferenceQuestions(target, ExchangeClosed, ExchangeNumeric, ExchangeTexts, true);
+        bench_survey::NameFiles(target, folder, name);
         target.version = 5108;
         RefreshSurveyState(target);
         if (count > 0)
-            Generate(target, count);
+            bench_survey::WriteReferenceAnswers(target, count, ExchangeClosed, ExchangeNumeric, ExchangeTexts,
+                                                20261216);
         CheckAnswersFile(target, 0);
         PrepareObservations(target);
     }
 
-    void Generate(SurveyDocument& target, int count)
-    {
-        std::uint64_t state = 20261216;
-        auto below = [&state](std::uint32_t n) {
-            state = state * 6364136223846793005ull + 1442695040888963407ull;
-            return static_cast<std::uint32_t>(state >> 33) % n;
-        };
-        std::ofstream rep(target.answersFileName, std::ios::binary);
-        std::ofstream ouv(target.openAnswersFileName, std::ios::binary);
-        unsigned char header[answer_layout::HeaderSize] = {};
-        answer_layout::FillAnswersHeader(header, target.signature, count, target.version);
-        rep.write(reinterpret_cast<const char*>(header), sizeof header);
-        std::vector<unsigned char> record(static_cast<std::size_t>(target.recordSize));
-        std::string texts;
-        for (int o = 0; o < count; o++)
-        {
-            std::fill(record.begin(), record.end(), 0);
-            for (int i = 0; i < ExchangeClosed + ExchangeNumeric; i++)
-            {
-                const QuestionRecord& q = target.Question(i);
-                bool missing = below(100) < 3;
-                if (i < ExchangeClosed)
-                    record[static_cast<std::size_t>(q.fieldOffset)] =
-                        missing ? 0 : static_cast<unsigned char>(1 + below(static_cast<std::uint32_t>(q.NbModalites)));
-                else
-                    answer_layout::StoreDouble(record.data() + q.fieldOffset, missing ? 32767.0 : below(100000) / 100.0);
-            }
-            rep.write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
-            for (int t = 0; t < ExchangeTexts; t++)
-            {
-                if (t > 0)
-                    texts += '|';
-                texts.append(8 + below(13), static_cast<char>('a' + below(26)));
-            }
-            texts += '*';
-            if (texts.size() > (1 << 20))
-            {
-                ouv << texts;
-                texts.clear();
-            }
-        }
-        ouv << texts;
-    }
-
-    std::string folder;
+    bench_survey::TemporaryFolder temporary{"analysis-exchange"};
+    std::string folder = temporary.path;
     SurveyDocument doc;
 };
 
@@ -163,7 +80,7 @@ void ExchangeReport(benchmark::State& state, double bytes, double cases)
                                                     benchmark::Counter::kIsRate);
     state.counters["cases_per_s"] =
         benchmark::Counter(cases * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["peak_MB"] = ExchangePeakKilobytes() / 1024.0;
+    state.counters["peak_MB"] = bench_survey::PeakKilobytes() / 1024.0;
 }
 
 std::string ExchangeDelimitedPath() { return TheExchangeSurvey().folder + "/answers.txt"; }

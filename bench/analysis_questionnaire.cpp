@@ -1,6 +1,7 @@
 // The questionnaire files of the analysis program: the older text form read
 // for a questionnaire of 2,000 questions, and the answers matrix loaded and
 // saved for 100,000 observations of 20 closed, 8 numeric and 2 text questions.
+#include "bench/support/BenchSurveyDocument.h"
 #include "analysis/document/AnswerFiles.h"
 #include "analysis/document/AnswersMatrix.h"
 #include "analysis/document/OlderQuestionnaire.h"
@@ -23,18 +24,6 @@ namespace
 {
 
 using namespace quorin;
-
-class QuietMessages : public ShellMessages
-{
-public:
-    void ShowMessage(const ShellMessage&) override {}
-    bool ChooseFileToOpen(const std::string&, const std::string&, const std::string&, const std::string&,
-                          std::string*) override
-    {
-        return false;
-    }
-    bool IsLocateKeyHeld() override { return false; }
-};
 
 std::string OlderImage(int questions)
 {
@@ -75,24 +64,14 @@ struct MatrixSurvey
 {
     MatrixSurvey()
     {
-        static QuietMessages quiet;
-        Service<ShellMessages>::Install(&quiet);
-        char pattern[] = "/tmp/bench-analysis-questionnaire-XXXXXX";
-        folder = mkdtemp(pattern) ? pattern : "/tmp";
+        bench_survey::InstallQuietMessages();
         for (int i = 0; i < 30; i++)
         {
-            auto q = InitQuestion();
-            q->Type = i < 20 ? 1 : (i < 28 ? 4 : 6);
-            q->TypeNombre = 4;
-            q->NbModalites = 5;
-            q->Variable.Set(("V" + std::to_string(i)).c_str());
-            q->index = i;
-            doc.questions.push_back(std::move(q));
-            doc.runtime.emplace_back();
+            QuestionRecord& q = bench_survey::AddQuestion(doc, i < 20 ? 1 : (i < 28 ? 4 : 6), 5, "V" + std::to_string(i));
+            q.TypeNombre = 4;
+            q.index = i;
         }
-        doc.surveyFileName = folder + "/b.que";
-        doc.answersFileName = folder + "/b.rep";
-        doc.openAnswersFileName = folder + "/b.ouv";
+        bench_survey::NameFiles(doc, folder.path, "b");
         RefreshSurveyState(doc);
         std::string records(static_cast<std::size_t>(Observations) * static_cast<std::size_t>(doc.recordSize), '\0');
         std::string texts;
@@ -113,14 +92,9 @@ struct MatrixSurvey
         (void)CheckAnswersFile(doc, 127);
         PrepareObservations(doc);
     }
-    ~MatrixSurvey()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
     static constexpr int Observations = 100000;
+    bench_survey::TemporaryFolder folder{"analysis-questionnaire"};
     SurveyDocument doc;
-    std::string folder;
 };
 
 MatrixSurvey& Matrix()

@@ -7,6 +7,7 @@
 // 40 flat tables with their test columns, titles and commentary; and 10 cross
 // tables with chi-square of pairs of the closed questions, from the pass that
 // counts their pairs.
+#include "bench/support/BenchSurveyDocument.h"
 #include "analysis/document/AnswerFiles.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/SurveyState.h"
@@ -39,85 +40,26 @@ constexpr int Closed = 40;
 constexpr int Numeric = 8;
 constexpr int CrossTables = 10;
 
-class QuietTabulationMessages : public ShellMessages
-{
-public:
-    void ShowMessage(const ShellMessage&) override {}
-    bool ChooseFileToOpen(const std::string&, const std::string&, const std::string&, const std::string&,
-                          std::string*) override
-    {
-        return false;
-    }
-    bool IsLocateKeyHeld() override { return false; }
-};
-
 struct TabulationBenchSurvey
 {
     TabulationBenchSurvey()
     {
-        static QuietTabulationMessages quiet;
-        Service<ShellMessages>::Install(&quiet);
-        char pattern[] = "/tmp/bench-analysis-tabulation-XXXXXX";
-        folder = mkdtemp(pattern) ? pattern : "/tmp";
+        bench_survey::InstallQuietMessages();
         for (int i = 0; i < Closed + Numeric; i++)
         {
-            auto q = InitQuestion();
-            q->Type = i < Closed ? 1 : 4;
-            q->TypeNombre = 4;
-            q->NbModalites = i < Closed ? 2 + i % 11 : 6;
-            std::string labels;
-            for (int k = 1; k <= q->NbModalites; k++)
-                labels += "m" + std::to_string(k) + ";";
-            q->Modalites.Set(labels.c_str());
-            q->Variable.Set(("v" + std::to_string(i)).c_str());
+            QuestionRecord& q = bench_survey::AddQuestion(doc, i < Closed ? 1 : 4, i < Closed ? 2 + i % 11 : 6,
+                                                          "v" + std::to_string(i), true);
+            q.TypeNombre = 4;
             for (int k = 1; k < 6; k++)
-                q->Classes[static_cast<std::size_t>(k)] = 200.0 * k;
-            doc.questions.push_back(std::move(q));
-            doc.runtime.emplace_back();
+                q.Classes[static_cast<std::size_t>(k)] = 200.0 * k;
         }
-        doc.surveyFileName = folder + "/ref.que";
-        doc.answersFileName = folder + "/ref.rep";
-        doc.openAnswersFileName = folder + "/ref.ouv";
+        bench_survey::NameFiles(doc, folder.path, "ref");
         doc.version = 5108;
         RefreshSurveyState(doc);
-        Generate();
+        bench_survey::WriteReferenceAnswers(doc, Observations, Closed, Numeric, 0, 20261216);
         CheckAnswersFile(doc, 0);
         PrepareObservations(doc);
         AttachSurvey(doc);
-    }
-    ~TabulationBenchSurvey()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-
-    void Generate()
-    {
-        std::uint64_t state = 20261216;
-        auto below = [&](std::uint32_t n) {
-            state = state * 6364136223846793005ull + 1442695040888963407ull;
-            return static_cast<std::uint32_t>(state >> 33) % n;
-        };
-        std::ofstream rep(doc.answersFileName, std::ios::binary);
-        unsigned char header[answer_layout::HeaderSize] = {};
-        answer_layout::FillAnswersHeader(header, doc.signature, Observations, doc.version);
-        rep.write(reinterpret_cast<const char*>(header), sizeof header);
-        std::vector<unsigned char> record(static_cast<std::size_t>(doc.recordSize));
-        for (int o = 0; o < Observations; o++)
-        {
-            std::fill(record.begin(), record.end(), 0);
-            for (int i = 0; i < Closed + Numeric; i++)
-            {
-                const QuestionRecord& q = doc.Question(i);
-                bool missing = below(100) < 3;
-                if (i < Closed)
-                    record[static_cast<std::size_t>(q.fieldOffset)] =
-                        missing ? 0 : static_cast<unsigned char>(1 + below(static_cast<std::uint32_t>(q.NbModalites)));
-                else
-                    answer_layout::StoreDouble(record.data() + q.fieldOffset, missing ? 32767.0 : below(100000) / 100.0);
-            }
-            rep.write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
-        }
     }
 
     void Weighting(bool on)
@@ -127,7 +69,7 @@ struct TabulationBenchSurvey
         doc.selection.countsValid = false;
     }
 
-    std::string folder;
+    bench_survey::TemporaryFolder folder{"analysis-tabulation"};
     SurveyDocument doc;
 };
 
