@@ -1,4 +1,5 @@
 #include "core/que/QuestionnaireRecords.h"
+#include "core/text/StdString.h"
 #include "script/ConditionText.h"
 #include "script/SampleConditions.h"
 #include "script/ScriptTexts.h"
@@ -88,12 +89,12 @@ TEST(ConditionText, FiltersWrittenAsScript)
         SCOPED_TRACE(c.name);
         FilterRecord record;
         record.conditions = c.conditions;
-        EXPECT_EQ(Str(ConditionToExpression(s.survey, record)), Str(Literal(c.expected)));
+        EXPECT_EQ(ToStdString(ConditionToExpression(s.survey, record)), ToStdString(Literal(c.expected)));
     }
     FilterRecord withText;
     withText.conditions = {Closed(-1, 0, {1})};
     withText.Basic = String("Q1 <> \"1\"");
-    EXPECT_EQ(Str(ConditionToExpression(s.survey, withText)), "Q1 <> \"1\"");
+    EXPECT_EQ(ToStdString(ConditionToExpression(s.survey, withText)), "Q1 <> \"1\"");
 }
 
 TEST(ConditionText, WrittenFilterParsesBackAsSimpleConditions)
@@ -114,6 +115,6 @@ TEST(ConditionText, WrittenFilterParsesBackAsSimpleConditions)
 TEST(ConditionText, SingleCode)
 {
     StudySurvey s;
-    EXPECT_EQ(Str(WriteSingleCodeCondition(*s.q1, 2, false)), "Q1 = \"2\"");
-    EXPECT_EQ(Str(WriteSingleCodeCondition(*s.q5, 2, false)), "Q5 Parmi \"2\"");
+    EXPECT_EQ(ToStdString(WriteSingleCodeCondition(*s.q1, 2, false)), "Q1 = \"2\"");
+    EXPECT_EQ(ToStdString(WriteSingleCodeCondition(*s.q5, 2, false)), "Q5 Parmi \"2\"");
 }

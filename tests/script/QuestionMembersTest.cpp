@@ -1,4 +1,5 @@
 #include "core/Service.h"
+#include "core/text/StdString.h"
 #include "script/BasicErrors.h"
 #include "script/QuorinBasicVariable.h"
 #include "script/StudyScriptHooks.h"
@@ -30,11 +31,11 @@ void Check(QuorinBasicVariables& table, const std::vector<Case>& cases)
         SCOPED_TRACE(c.expression);
         table.Reset(nullptr, c.record);
         int error = -1;
-        std::string value = Evaluate(table, Str(Literal(c.expression)).c_str(), &error);
+        std::string value = Evaluate(table, ToStdString(Literal(c.expression)).c_str(), &error);
         EXPECT_EQ(error, c.error);
         if (c.error == 0)
         {
-            EXPECT_EQ(value, Str(Literal(c.expected)));
+            EXPECT_EQ(value, ToStdString(Literal(c.expected)));
         }
     }
 }
@@ -148,7 +149,7 @@ public:
     explicit FolderLookup(std::string folder) : folder(std::move(folder)) {}
     String FindMediaFile(const String& name, const String&) const override
     {
-        std::string path = folder + "/" + Str(name);
+        std::string path = folder + "/" + ToStdString(name);
         return std::filesystem::exists(path) ? String(path.c_str()) : String();
     }
     std::string folder;

@@ -1,5 +1,6 @@
 // The survey database computes its scripted questions through the real
 // installation of the script language, with no test double.
+#include "core/text/StdString.h"
 #include "script/ScriptServices.h"
 
 #include "stats/Statistics.h"
@@ -15,7 +16,6 @@
 
 using studytest::AddQuestion;
 using studytest::SetNumbers;
-using studytest::Str;
 
 namespace
 {
@@ -44,7 +44,7 @@ protected:
     {
         std::vector<std::string> out;
         for (int o = 0; o < db.GetRecordCount(); o++)
-            out.push_back(Str(q.GetValueText(o, -1)));
+            out.push_back(ToStdString(q.GetValueText(o, -1)));
         return out;
     }
 
@@ -62,10 +62,10 @@ TEST_F(RecomputeVariablesTest, ScriptsGiveTheirValuesAndCategories)
     ASSERT_TRUE(db.RecomputeVariables(nullptr, &statistics, nullptr, true));
     EXPECT_EQ(Texts(*doubled), (std::vector<std::string>{"40", "70", "100", "34"}));
     // The closed question gains the category it lacked.
-    EXPECT_EQ(Str(JoinStrings(band->GetModalities())), "jeune ; vieux");
+    EXPECT_EQ(ToStdString(JoinStrings(band->GetModalities())), "jeune ; vieux");
     EXPECT_EQ(Texts(*band), (std::vector<std::string>{"jeune", "vieux", "vieux", "jeune"}));
     EXPECT_EQ(Texts(*plain), (std::vector<std::string>{"1", "2", "3", "4"})) << "no script: left alone";
-    EXPECT_EQ(Str(*doubled->GetRecord().Basic), "[Age] * 2") << "the script stays as written";
+    EXPECT_EQ(ToStdString(*doubled->GetRecord().Basic), "[Age] * 2") << "the script stays as written";
 }
 
 TEST_F(RecomputeVariablesTest, OnlyTheRecordsOfTheFilterAreComputed)

@@ -1,4 +1,5 @@
 #include "core/que/QuestionnaireRecords.h"
+#include "core/text/StdString.h"
 #include "script/SampleConditions.h"
 #include "script/ScriptSample.h"
 #include "script/StudyScriptHooks.h"
@@ -117,10 +118,10 @@ TEST(SampleConditions, WrittenBackAsScriptAndAsReadableText)
         ASSERT_TRUE(conditions.Parse(s.survey, Literal(c.text)));
         String expression;
         conditions.ToExpression(expression, c.noParentheses);
-        EXPECT_EQ(Str(expression), Str(Literal(c.expression)));
+        EXPECT_EQ(ToStdString(expression), ToStdString(Literal(c.expression)));
         String labels;
         conditions.Describe(labels, true);
-        EXPECT_EQ(Str(labels), Str(Literal(c.labels)));
+        EXPECT_EQ(ToStdString(labels), ToStdString(Literal(c.labels)));
         // What is written reads back as the same conditions.
         SampleConditions again;
         EXPECT_TRUE(again.Parse(s.survey, expression));
@@ -218,7 +219,7 @@ TEST(SampleConditions, QuestionLists)
         ParseQuestionList(c.text, s.survey, list);
         std::string names;
         for (Question* q : list)
-            names += (names.empty() ? "" : " ") + Str(q->GetName());
+            names += (names.empty() ? "" : " ") + ToStdString(q->GetName());
         EXPECT_EQ(names, c.names);
     }
 }
@@ -231,11 +232,11 @@ TEST(SampleConditions, WrittenFromCodesAndBounds)
     Array<int> two;
     two.Add(1);
     two.Add(3);
-    EXPECT_EQ(Str(WriteCodesCondition(*s.q1, one, 0, false)), "Q1 = \"2\"");
-    EXPECT_EQ(Str(WriteCodesCondition(*s.q1, one, 0, true)), "Q1 Parmi \"2\"");
-    EXPECT_EQ(Str(WriteCodesCondition(*s.q1, two, 0, false)), "Q1 Parmi \"1 ; 3\"");
-    EXPECT_EQ(Str(WriteCodesCondition(*s.q5, one, 2, false)), "Q5(2) Parmi \"2\"");
-    EXPECT_EQ(Str(WriteIntervalCondition(*s.age, 18, 65.5, true, false)), "[Age] Parmi \"[18-65.5[\"");
+    EXPECT_EQ(ToStdString(WriteCodesCondition(*s.q1, one, 0, false)), "Q1 = \"2\"");
+    EXPECT_EQ(ToStdString(WriteCodesCondition(*s.q1, one, 0, true)), "Q1 Parmi \"2\"");
+    EXPECT_EQ(ToStdString(WriteCodesCondition(*s.q1, two, 0, false)), "Q1 Parmi \"1 ; 3\"");
+    EXPECT_EQ(ToStdString(WriteCodesCondition(*s.q5, one, 2, false)), "Q5(2) Parmi \"2\"");
+    EXPECT_EQ(ToStdString(WriteIntervalCondition(*s.age, 18, 65.5, true, false)), "[Age] Parmi \"[18-65.5[\"");
 }
 
 TEST(Samples, BitStringsAndCounts)
@@ -258,18 +259,18 @@ TEST(Samples, BitStringsAndCounts)
     {
         SCOPED_TRACE(c.expression);
         ScriptSample sample(s.survey, &s.statistics, c.expression, -1);
-        EXPECT_EQ(Str(sample.ToBitString()), c.bits);
+        EXPECT_EQ(ToStdString(sample.ToBitString()), c.bits);
         EXPECT_EQ(sample.CountRecords(), c.count);
     }
     // Records 1, 2 and 5 accepted: the text ends with the last refused record.
     ScriptSample fifth(s.survey, &s.statistics, "Q3 = 3 Et Q1 = 1 Ou Q1 = 0", -1);
-    EXPECT_EQ(Str(fifth.ToBitString()), "1100");
+    EXPECT_EQ(ToStdString(fifth.ToBitString()), "1100");
     Samples list;
     ScriptSample a(s.survey, &s.statistics, "Q1 Parmi \"1;3\"", -1);
     ScriptSample b(s.survey, &s.statistics, "Q2 = 1", -1);
     list.Add(&a);
     list.Add(&b);
-    EXPECT_EQ(Str(list.ToBitString(s.survey)), "10010");
+    EXPECT_EQ(ToStdString(list.ToBitString(s.survey)), "10010");
     EXPECT_EQ(list.CountRecords(s.survey), 2);
 }
 
@@ -302,7 +303,7 @@ TEST(Samples, RecordsAddedLaterAreEvaluatedNeverReadPastTheEnd)
     EXPECT_TRUE(sample.Accepts(5));
     EXPECT_FALSE(sample.Accepts(6));
     EXPECT_FALSE(sample.Accepts(-1));
-    EXPECT_EQ(Str(sample.ToBitString()), "00100");
+    EXPECT_EQ(ToStdString(sample.ToBitString()), "00100");
 }
 
 TEST(Samples, CacheKeyIsTheExactExpression)

@@ -1,4 +1,5 @@
 #include "script/BasicErrors.h"
+#include "core/text/StdString.h"
 #include "script/BasicFormulas.h"
 #include "script/BasicTokens.h"
 #include "script/BasicVariable.h"
@@ -20,7 +21,7 @@ std::string CodesOf(const Basic& program)
     {
         if (!out.empty())
             out += " ";
-        out += code->type == TokenEndOfLine ? std::string("\\n") : Str(code->text);
+        out += code->type == TokenEndOfLine ? std::string("\\n") : ToStdString(code->text);
     }
     return out;
 }
@@ -47,7 +48,7 @@ TEST(StudyFormulas, FormulaGetsThePrefixOnlyWithoutStatementAssignment)
         QuorinBasic program;
         String prefix = "unset";
         Basic::LoadFormula(program, c.text, &prefix);
-        EXPECT_EQ(Str(prefix), c.prefix);
+        EXPECT_EQ(ToStdString(prefix), c.prefix);
         EXPECT_EQ(CodesOf(program), c.codes);
     }
 }
@@ -125,8 +126,8 @@ TEST(StudyFormulas, DeferredWritingKeepsOneResultPerRecordWithMarkersForSkipped)
         }
     }
     ASSERT_EQ(table.results.size(), 100u);
-    EXPECT_EQ(Str(table.results[4]->values.GetAt(0)), "8");
-    EXPECT_EQ(Str(table.results[5]->values.GetAt(0)), "\x07");
+    EXPECT_EQ(ToStdString(table.results[4]->values.GetAt(0)), "8");
+    EXPECT_EQ(ToStdString(table.results[5]->values.GetAt(0)), "\x07");
     EXPECT_TRUE(y->IsMissing(4, false));
     table.ApplyResults();
     EXPECT_EQ(y->GetNumericValue(4, -1), 8);
@@ -147,11 +148,11 @@ TEST(StudyFormulas, StoreResultsCopiesValuesLabelsAndOptions)
     made.SetModalities(SplitDistinctTokens("a;neuf"));
     String script = "Si(Q1 = \"a\", \"a\", \"neuf\")";
     table.StoreResults(made, *target, &script);
-    EXPECT_EQ(Str(JoinStrings(target->GetModalities())), "a ; neuf");
+    EXPECT_EQ(ToStdString(JoinStrings(target->GetModalities())), "a ; neuf");
     EXPECT_EQ(target->GetRecord().OptionsBasic, 12);
     EXPECT_EQ(target->GetClosedAnswer(0, 0), 1);
     EXPECT_EQ(target->GetClosedAnswer(2, 0), 2);
-    EXPECT_EQ(Str(*target->GetRecord().Basic), Str(script));
+    EXPECT_EQ(ToStdString(*target->GetRecord().Basic), ToStdString(script));
 }
 
 TEST(StudyFormulas, ConditionValues)

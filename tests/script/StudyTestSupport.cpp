@@ -1,6 +1,7 @@
 #include "tests/script/StudyTestSupport.h"
 
 #include "core/Service.h"
+#include "core/text/StdString.h"
 #include "script/BasicFormulas.h"
 #include "script/BasicVariable.h"
 #include "script/StudyScriptHooks.h"
@@ -52,10 +53,6 @@ int RunStudy(QuorinBasicVariables& table, const char* script)
     return Basic::Execute(program, table, -1);
 }
 
-std::string Str(const String& text)
-{
-    return std::string(text.GetText(), static_cast<size_t>(text.GetLength()));
-}
 
 std::string Evaluate(QuorinBasicVariables& table, const char* expression, int* error)
 {
@@ -67,7 +64,7 @@ std::string Evaluate(QuorinBasicVariables& table, const char* expression, int* e
     Variant value;
     if (!BasicVariables::GetResult(table, value))
         return "none";
-    return std::to_string(static_cast<int>(value.GetType())) + ":" + Str(value.ToString());
+    return std::to_string(static_cast<int>(value.GetType())) + ":" + ToStdString(value.ToString());
 }
 
 } // namespace studytest

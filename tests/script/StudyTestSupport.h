@@ -41,6 +41,4 @@ public:
 int RunStudy(QuorinBasicVariables& table, const char* script);
 // The value of a script expression at the record ("type:text").
 std::string Evaluate(QuorinBasicVariables& table, const char* expression, int* error = nullptr);
-std::string Str(const String& text);
-
 } // namespace studytest

@@ -1,4 +1,5 @@
 #include "script/BasicErrors.h"
+#include "core/text/StdString.h"
 #include "script/QuorinBasicVariable.h"
 #include "script/QuorinBasicVariables.h"
 #include "tests/script/StudyTestSupport.h"
@@ -74,9 +75,9 @@ TEST(StudyVariables, AnswersReadInTheirNaturalForm)
     table.Reset(nullptr, 0);
     BasicVariant value;
     ASSERT_EQ(table.FindVariable("Q5")->GetValue(value), 0);
-    EXPECT_EQ(Str(value.ToString()), "a ; b");
+    EXPECT_EQ(ToStdString(value.ToString()), "a ; b");
     EXPECT_TRUE(value.hasAlternate);
-    EXPECT_EQ(Str(value.GetAlternate()), "1 ; 2");
+    EXPECT_EQ(ToStdString(value.GetAlternate()), "1 ; 2");
     struct Case
     {
         const char* expression;
@@ -98,7 +99,7 @@ TEST(StudyVariables, AnswersReadInTheirNaturalForm)
     {
         SCOPED_TRACE(c.expression);
         table.Reset(nullptr, c.record);
-        EXPECT_EQ(Evaluate(table, Str(Literal(c.expression)).c_str()), c.expected);
+        EXPECT_EQ(Evaluate(table, ToStdString(Literal(c.expression)).c_str()), c.expected);
     }
 }
 
@@ -111,8 +112,8 @@ TEST(StudyVariables, ElementReadsCheckKindAndRange)
     EXPECT_EQ(table.FindVariable("Q1")->GetElement(1, value), BasicErrorNotMultiple);
     EXPECT_EQ(table.FindVariable("Q5")->GetElement(5, value), BasicErrorRankOutOfRange);
     ASSERT_EQ(table.FindVariable("Q5")->GetElement(2, value), 0);
-    EXPECT_EQ(Str(value.ToString()), "b");
-    EXPECT_EQ(Str(value.GetAlternate()), "2");
+    EXPECT_EQ(ToStdString(value.ToString()), "b");
+    EXPECT_EQ(ToStdString(value.GetAlternate()), "2");
 }
 
 TEST(StudyVariables, WritesBecomePendingValues)
@@ -145,7 +146,7 @@ TEST(StudyVariables, WritesBecomePendingValues)
         ASSERT_EQ(RunStudy(table, c.script), 0);
         const String* pending = table.FindPending(c.question);
         ASSERT_NE(pending, nullptr);
-        EXPECT_EQ(Str(*pending), c.pending);
+        EXPECT_EQ(ToStdString(*pending), c.pending);
     }
 }
 
@@ -191,7 +192,7 @@ TEST(StudyVariables, MissingSubstituteByMode)
         SCOPED_TRACE(c.expression);
         QuorinBasicVariables table(&s.survey, &s.statistics, nullptr, c.mode, true);
         table.Reset(nullptr, std::string(c.expression).rfind("Q1", 0) == 0 ? 4 : 2);
-        EXPECT_EQ(Evaluate(table, Str(Literal(c.expression)).c_str()), Str(Literal(c.expected)));
+        EXPECT_EQ(Evaluate(table, ToStdString(Literal(c.expression)).c_str()), ToStdString(Literal(c.expected)));
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Service.h"
+#include "core/text/StdString.h"
 #include "study/DocumentDialogs.h"
 #include "study/DocumentShell.h"
 #include "tests/study/StudyTestSupport.h"
@@ -40,7 +41,7 @@ public:
     void CloseSheetView(Sheet& sheet) override
     {
         shown.erase(&sheet);
-        closed.push_back(Str(sheet.name));
+        closed.push_back(ToStdString(sheet.name));
     }
     void EnableEditing(bool enable) override { editing.push_back(enable); }
     void SetRememberedSheetType(int kind) override { rememberedType = kind; }

@@ -1,4 +1,5 @@
 #include "study/Document.h"
+#include "core/text/StdString.h"
 
 #include "platform/framework/CommandTarget.h"
 #include "platform/win/MessageBox.h"
@@ -247,7 +248,7 @@ TEST_F(DocumentCommandsTest, CancellingTheSaveQuestionShowsTheStageDialogAgain)
     EXPECT_TRUE(Run(35238));
     EXPECT_EQ(stages.stagesShown, 2);
     ASSERT_EQ(platform::GetMessageBoxLog().size(), 1u);
-    EXPECT_NE(platform::GetMessageBoxLog()[0].text.find(Str(Literal("Enregistrer les modifications"))),
+    EXPECT_NE(platform::GetMessageBoxLog()[0].text.find(ToStdString(Literal("Enregistrer les modifications"))),
               std::string::npos);
     EXPECT_TRUE(document.IsModified());
 

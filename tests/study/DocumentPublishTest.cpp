@@ -1,4 +1,5 @@
 #include "study/Document.h"
+#include "core/text/StdString.h"
 
 #include "platform/win/MessageBox.h"
 #include "study/StudyOnlineServices.h"
@@ -47,7 +48,7 @@ public:
     }
     bool SendFile(const String& local, const String& remote, bool scripts) override
     {
-        sent.push_back(Str(File(local).GetName()) + ">" + Str(remote) + (scripts ? " (scripts)" : ""));
+        sent.push_back(ToStdString(File(local).GetName()) + ">" + ToStdString(remote) + (scripts ? " (scripts)" : ""));
         return true;
     }
     String GetOpenAddress() const override { return String(); }
@@ -120,14 +121,14 @@ TEST_F(DocumentPublishTest, PublishingSendsTheFilesInOrder)
     ASSERT_EQ(survey.GetQuestionCount(), questions + 2);
     const Question* key = survey.FindQuestionBySystemKind(SystemKindKey);
     ASSERT_TRUE(key);
-    EXPECT_EQ(Str(key->GetName()), "CLE1");
+    EXPECT_EQ(ToStdString(key->GetName()), "CLE1");
     EXPECT_TRUE(survey.FindQuestionBySystemKind(SystemKindEntryDate));
-    EXPECT_EQ(Str(survey.FindQuestion("CLE")->GetName()), "CLE");
+    EXPECT_EQ(ToStdString(survey.FindQuestion("CLE")->GetName()), "CLE");
     // The message after saving keeps no page, text or address.
     EXPECT_EQ(document.afterSaveParam1, -1);
     EXPECT_TRUE(document.afterSaveParam2.IsEmpty());
     EXPECT_EQ(document.showKey, 0);
-    EXPECT_EQ(Str(document.onlineName), "etude-web");
+    EXPECT_EQ(ToStdString(document.onlineName), "etude-web");
     const std::string summary = ReadFileBytes(folder + "/publication.htm");
     EXPECT_NE(summary.find("href=\"https://host/etude/questionnaire.htm\""), std::string::npos) << summary;
 }

@@ -1,6 +1,7 @@
 #include "study/Document.h"
 
 #include "core/Service.h"
+#include "core/text/StdString.h"
 #include "platform/win/MessageBox.h"
 #include "study/StudyOnlineServices.h"
 #include "survey/DBase.h"
@@ -35,7 +36,7 @@ public:
     }
     String AskDestination(const String& proposed) override
     {
-        this->proposed = Str(proposed);
+        this->proposed = ToStdString(proposed);
         return destination.c_str();
     }
 

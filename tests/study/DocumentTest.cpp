@@ -3,6 +3,7 @@
 #include "core/io/OutputStream.h"
 #include "core/persist/PropertyOutputStream.h"
 #include "core/persist/XMLPropertyWriter.h"
+#include "core/text/StdString.h"
 #include "platform/framework/DocumentTemplate.h"
 #include "platform/win/MessageBox.h"
 #include "study/StudyTemplate.h"
@@ -75,14 +76,14 @@ protected:
             PropertyOutputStream stream(buffer);
             source.WriteKeyed(stream);
         }
-        keyed = Str(keyedText);
+        keyed = ToStdString(keyedText);
         String xmlText;
         {
             BufferOutputStream buffer(xmlText);
             XMLPropertyWriter writer(buffer, true);
             source.WriteXML(writer, false);
         }
-        xml = Str(xmlText);
+        xml = ToStdString(xmlText);
         Sheets(source).sheets.clear();
     }
 
@@ -119,12 +120,12 @@ TEST_F(DocumentTest, ReadsByContentWhateverTheExtension)
         const std::string file = folder + "/" + c.name;
         // The keyed file names its questionnaire relative to its own folder.
         std::string named = keyed;
-        const std::string empty = Str(Literal("Enquête=\r\n"));
-        named.replace(named.find(empty), empty.size(), Str(Literal("Enquête=etude.que\r\n")));
+        const std::string empty = ToStdString(Literal("Enquête=\r\n"));
+        named.replace(named.find(empty), empty.size(), ToStdString(Literal("Enquête=etude.que\r\n")));
         WriteBytes(file, c.asXML ? xml : named);
         Document document;
         ASSERT_TRUE(document.OnOpenDocument(file)) << testing::PrintToString(Messages());
-        EXPECT_EQ(Str(document.id), "DOC1");
+        EXPECT_EQ(ToStdString(document.id), "DOC1");
         EXPECT_EQ(document.database->GetQuestionCount(), 3);
         EXPECT_EQ(Sheets(document).GetCount(), 1);
         EXPECT_EQ(dialogs.dialogs.wizardRuns, c.asXML ? 0 : 1);
@@ -160,7 +161,7 @@ TEST_F(DocumentTest, OpeningFailures)
         platform::ClearMessageBoxLog();
         const std::string file = folder + "/" + c.name;
         if (c.bytes)
-            WriteBytes(file, Str(Literal(c.bytes)));
+            WriteBytes(file, ToStdString(Literal(c.bytes)));
         Document document;
         EXPECT_FALSE(document.OnOpenDocument(file));
         const std::vector<std::string> messages = Messages();
@@ -170,7 +171,7 @@ TEST_F(DocumentTest, OpeningFailures)
             continue;
         }
         ASSERT_EQ(messages.size(), 1u);
-        std::string expected = Str(Literal(c.message));
+        std::string expected = ToStdString(Literal(c.message));
         expected.replace(expected.find("%s"), 2, file);
         EXPECT_EQ(messages[0], expected);
     }
@@ -182,8 +183,8 @@ TEST_F(DocumentTest, MatchingOlderMethodLineIsAccepted)
     const std::string file = folder + "/etude.hyp";
     std::string older = keyed;
     older.replace(0, older.find("\r\n"), "Version=1.3.0.20");
-    older.replace(older.find(Str(Literal("Paramètres="))), Str(Literal("Paramètres=")).size(),
-                  Str(Literal("Méthode=")));
+    older.replace(older.find(ToStdString(Literal("Paramètres="))), ToStdString(Literal("Paramètres=")).size(),
+                  ToStdString(Literal("Méthode=")));
     WriteBytes(file, older);
     Document document;
     EXPECT_TRUE(document.OnOpenDocument(file)) << testing::PrintToString(Messages());
@@ -195,13 +196,13 @@ TEST_F(DocumentTest, OldestHeaderNamesTheQuestionnaireOnce)
 {
     Prepare("document_oldest");
     const std::string file = folder + "/etude.hyp";
-    std::string oldest = Str(Literal("Version=1.2.0.0\r\nBaseDeDonnées=etude.que\r\n"));
+    std::string oldest = ToStdString(Literal("Version=1.2.0.0\r\nBaseDeDonnées=etude.que\r\n"));
     oldest += keyed.substr(keyed.find("ID="));
     WriteBytes(file, oldest);
     Document document;
     ASSERT_TRUE(document.OnOpenDocument(file)) << testing::PrintToString(Messages());
-    EXPECT_EQ(Str(document.database->GetFile()), folder + "/etude.que");
-    EXPECT_EQ(Str(document.database->GetSource()), folder + "/etude.que");
+    EXPECT_EQ(ToStdString(document.database->GetFile()), folder + "/etude.que");
+    EXPECT_EQ(ToStdString(document.database->GetSource()), folder + "/etude.que");
 }
 
 TEST_F(DocumentTest, CancelledStageDialogLeavesNoStudyOpen)
@@ -249,23 +250,23 @@ TEST_F(DocumentTest, QuestionnaireOpensItsStudyOrANewOne)
     platform::DocumentTemplate documents("Talvek!\nTalvek!\nTalvek!\n\n.hyp\nTalvek\nEtude Talvek!",
                                          [] { return std::make_unique<Document>(); }, nullptr, nullptr);
     const File questionnaire((folder + "/etude.que").c_str());
-    EXPECT_EQ(Str(GetStudyPathFor(questionnaire)), folder + "/etude.hyp");
-    EXPECT_EQ(Str(GetStudyPathFor(File("/x/y.qvnx"))), "/x/y.qvnx");
+    EXPECT_EQ(ToStdString(GetStudyPathFor(questionnaire)), folder + "/etude.hyp");
+    EXPECT_EQ(ToStdString(GetStudyPathFor(File("/x/y.qvnx"))), "/x/y.qvnx");
 
     // No study file: a new study from the questionnaire, without asking the source.
     Document* created = OpenStudyDocument(documents, questionnaire);
     ASSERT_NE(created, nullptr);
     EXPECT_EQ(dialogs.dialogs.sourcesAsked, 0);
     EXPECT_TRUE(created->path.IsEmpty());
-    EXPECT_EQ(Str(created->database->GetFile()), folder + "/etude.que");
+    EXPECT_EQ(ToStdString(created->database->GetFile()), folder + "/etude.que");
     documents.CloseDocument(created);
 
     // With the study file: that study.
     WriteBytes(folder + "/etude.hyp", keyed);
     Document* opened = OpenStudyDocument(documents, questionnaire);
     ASSERT_NE(opened, nullptr);
-    EXPECT_EQ(Str(opened->path), folder + "/etude.hyp");
-    EXPECT_EQ(Str(opened->id), "DOC1");
+    EXPECT_EQ(ToStdString(opened->path), folder + "/etude.hyp");
+    EXPECT_EQ(ToStdString(opened->id), "DOC1");
 }
 
 TEST_F(DocumentTest, SharedStudyClosesWithoutQuestion)
@@ -289,7 +290,7 @@ TEST_F(DocumentTest, SharedStudyClosesWithoutQuestion)
     platform::QueueMessageBoxAnswer(2);
     EXPECT_FALSE(document.CloseIfAllowed());
     ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages()[0], Str(Literal("Enregistrer les modifications apportées à l'étude \"etude\" ?")));
+    EXPECT_EQ(Messages()[0], ToStdString(Literal("Enregistrer les modifications apportées à l'étude \"etude\" ?")));
     EXPECT_TRUE(document.IsModified());
 }
 
@@ -318,14 +319,14 @@ TEST_F(DocumentTest, SaveAsMovesTheQuestionnaireOrRestoresIt)
     signal(SIGXFSZ, previous);
     EXPECT_FALSE(failedSave);
     EXPECT_EQ(ReadFileBytes(standing), "ancien");
-    EXPECT_EQ(Str(document.database->GetFile()), folder + "/etude.que");
+    EXPECT_EQ(ToStdString(document.database->GetFile()), folder + "/etude.que");
     EXPECT_FALSE(document.database->lockPath.IsEmpty());
 
     // A save as that works: the questionnaire follows the new name.
     const std::string chosen = folder + "/nouveau.hyp";
     chooser.answer = File(chosen.c_str());
     ASSERT_TRUE(document.DoSave(std::string()));
-    EXPECT_EQ(Str(document.database->GetFile()), folder + "/nouveau.que");
+    EXPECT_EQ(ToStdString(document.database->GetFile()), folder + "/nouveau.que");
     EXPECT_EQ(document.GetPathName(), chosen);
     EXPECT_TRUE(std::filesystem::exists(folder + "/nouveau.que"));
     EXPECT_NE(ReadFileBytes(chosen).find("ID=DOC1"), std::string::npos);

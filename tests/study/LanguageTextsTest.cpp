@@ -6,6 +6,7 @@
 #include "core/persist/PropertyOutputStream.h"
 #include "core/persist/XMLPropertyReader.h"
 #include "core/persist/XMLPropertyWriter.h"
+#include "core/text/StdString.h"
 #include "study/BoldToggles.h"
 #include "tests/study/StudyTestSupport.h"
 
@@ -59,7 +60,7 @@ TEST_F(LanguageTextsTest, DisplayFallsBackInOrder)
         environment.settings.useDefault = c.useDefault;
         environment.settings.defaultIndex = c.defaultIndex;
         LanguageTexts list = Texts(c.entries);
-        EXPECT_EQ(Str(GetLanguageText(list, nullptr)), c.shown);
+        EXPECT_EQ(ToStdString(GetLanguageText(list, nullptr)), c.shown);
     }
 }
 
@@ -69,7 +70,7 @@ TEST_F(LanguageTextsTest, DefaultLanguageStepComesBeforeTheScan)
     environment.settings.useDefault = true;
     environment.settings.defaultIndex = 0;
     LanguageTexts list = Texts({"Hommes", "", "Männer"});
-    EXPECT_EQ(Str(GetLanguageText(list, nullptr)), "Hommes");
+    EXPECT_EQ(ToStdString(GetLanguageText(list, nullptr)), "Hommes");
 }
 
 TEST_F(LanguageTextsTest, SetStoresInterfaceAndNeutralEntriesAndEmptyClearsAll)
@@ -77,9 +78,9 @@ TEST_F(LanguageTextsTest, SetStoresInterfaceAndNeutralEntriesAndEmptyClearsAll)
     environment.settings.current = 1;
     LanguageTexts list = Texts({"Hommes", "", "Männer"});
     SetLanguageText(list, "Men");
-    EXPECT_EQ(Str(list.GetAt(1)), "Men");
-    EXPECT_EQ(Str(list.GetAt(5)), "Men");
-    EXPECT_EQ(Str(list.GetAt(0)), "Hommes");
+    EXPECT_EQ(ToStdString(list.GetAt(1)), "Men");
+    EXPECT_EQ(ToStdString(list.GetAt(5)), "Men");
+    EXPECT_EQ(ToStdString(list.GetAt(0)), "Hommes");
     SetLanguageText(list, "");
     ASSERT_EQ(list.GetCount(), 6);
     for (int i = 0; i < list.GetCount(); i++)
@@ -99,7 +100,7 @@ TEST(BoldToggles, AlternateOpeningAndClosing)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(Str(ConvertBoldToggles(c.text)), c.converted);
+        EXPECT_EQ(ToStdString(ConvertBoldToggles(c.text)), c.converted);
     }
 }
 
@@ -125,8 +126,8 @@ TEST_F(LanguageTextsTest, KeyedTextsOfOlderFilesConvertBoldToggles)
         EXPECT_TRUE(ReadLanguageTextsProperties(stream, "Nom", list));
         stream.NextLine();
         EXPECT_FALSE(ReadLanguageTextsProperties(stream, "Nom", list));
-        EXPECT_EQ(Str(list.GetAt(1)), c.read);
-        EXPECT_EQ(Str(list.GetAt(5)), "plain");
+        EXPECT_EQ(ToStdString(list.GetAt(1)), c.read);
+        EXPECT_EQ(ToStdString(list.GetAt(5)), "plain");
     }
 }
 
@@ -165,8 +166,8 @@ TEST_F(LanguageTextsTest, XMLNamesTheEnglishEntryInLowerCaseAndReadsItBack)
     LanguageTexts read;
     while (reader.ReadNode())
         ReadLanguageTextsXML(reader, "name", read);
-    EXPECT_EQ(Str(read.GetAt(1)), "Men");
-    EXPECT_EQ(Str(read.GetAt(5)), "Hommes");
+    EXPECT_EQ(ToStdString(read.GetAt(1)), "Men");
+    EXPECT_EQ(ToStdString(read.GetAt(5)), "Hommes");
 }
 
 TEST_F(LanguageTextsTest, CDataFormRoundTrips)
@@ -185,8 +186,8 @@ TEST_F(LanguageTextsTest, CDataFormRoundTrips)
     LanguageTexts read;
     while (reader.ReadNode())
         ReadLanguageTextsCDataXML(reader, "title", read);
-    EXPECT_EQ(Str(read.GetAt(0)), "<b>Oui</b>");
-    EXPECT_EQ(Str(read.GetAt(5)), "x & y");
+    EXPECT_EQ(ToStdString(read.GetAt(0)), "<b>Oui</b>");
+    EXPECT_EQ(ToStdString(read.GetAt(5)), "x & y");
 }
 
 TEST_F(LanguageTextsTest, TranslationListsStayAlignedAndMatchRows)
@@ -198,13 +199,13 @@ TEST_F(LanguageTextsTest, TranslationListsStayAlignedAndMatchRows)
     ASSERT_EQ(lists[0].GetCount(), 2);
     ASSERT_EQ(lists[1].GetCount(), 2);
     ASSERT_EQ(lists[4].GetCount(), 2);
-    EXPECT_EQ(Str(lists[1].GetAt(1)), "");
+    EXPECT_EQ(ToStdString(lists[1].GetAt(1)), "");
 
     *lists[2][1] = "Nein";
     LanguageTexts no = Texts({"Non"});
     EXPECT_TRUE(MatchLanguageTextInLists(no, lists));
-    EXPECT_EQ(Str(no.GetAt(2)), "Nein");
+    EXPECT_EQ(ToStdString(no.GetAt(2)), "Nein");
     LanguageTexts unknown = Texts({"Peut-être"});
     EXPECT_FALSE(MatchLanguageTextInLists(unknown, lists));
-    EXPECT_EQ(Str(unknown.GetAt(0)), "Peut-être");
+    EXPECT_EQ(ToStdString(unknown.GetAt(0)), "Peut-être");
 }

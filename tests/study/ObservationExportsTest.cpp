@@ -2,6 +2,7 @@
 
 #include "core/ServerMode.h"
 #include "core/io/FileSystem.h"
+#include "core/text/StdString.h"
 #include "platform/sys/KnownFolders.h"
 #include "platform/win/MessageBox.h"
 #include "stats/hooks/Sample.h"
@@ -156,14 +157,14 @@ TEST_F(ObservationExportsTest, TheListHasOneLabelledLinePerEntry)
 {
     String list;
     study.ExportObservation(page, -1, -1, none, list);
-    const std::string base = Str(GetRunTempFolder()) + "/etude";
-    EXPECT_EQ(Str(list), "textes=Page:5|000|etude|||-1|-1;" + base + "\r\n" +
+    const std::string base = ToStdString(GetRunTempFolder()) + "/etude";
+    EXPECT_EQ(ToStdString(list), "textes=Page:5|000|etude|||-1|-1;" + base + "\r\n" +
                              "html=Page:1|100|etude|||-1|-1;" + base + "\r\n" +
                              "htmlimg=Page:1|101|etudeimg|||-1|-1;" + base + "img\r\n" +
                              "Page:6|000|etude|||-1|-1;" + base + "\r\n");
     // The list went to the office copy beside the exports, mode 0 for a view.
-    EXPECT_EQ(ReadFileBytes(base + ".txt"), Str(list));
-    EXPECT_EQ(modules.Calls(), base + ".txt|" + Str(study.GetFilePath().ToUTF8()) + "|0\n");
+    EXPECT_EQ(ReadFileBytes(base + ".txt"), ToStdString(list));
+    EXPECT_EQ(modules.Calls(), base + ".txt|" + ToStdString(study.GetFilePath().ToUTF8()) + "|0\n");
     EXPECT_TRUE(Messages().empty());
 }
 
@@ -174,7 +175,7 @@ TEST_F(ObservationExportsTest, ObservationRangesKeepWhatTheSamplesAccept)
     const bool html[3] = {true, false, false};
     String list;
     study.ExportObservations(form, true, {{3, 5}}, {}, 1, html, list);
-    const std::string title = Str(Literal("Observation n° 4 | "));
+    const std::string title = ToStdString(Literal("Observation n° 4 | "));
     EXPECT_EQ(Exports(), std::vector<std::string>{"Saisie:1|100|etude|4_|" + title + "|3|-1"});
     // Forms go to the office copy in mode 1.
     EXPECT_NE(modules.Calls().find("|1\n"), std::string::npos);
@@ -185,8 +186,8 @@ TEST_F(ObservationExportsTest, ObservationRangesKeepWhatTheSamplesAccept)
     EXPECT_EQ(Exports(), (std::vector<std::string>{
                              "Saisie:1|100|etude|4_|" + title + "|3|1",
                              "Saisie:1|100|etude|4_|" + title + "|3|2",
-                             "Saisie:1|100|etude|5_|" + Str(Literal("Observation n° 5 | ")) + "|4|1",
-                             "Saisie:1|100|etude|5_|" + Str(Literal("Observation n° 5 | ")) + "|4|2"}));
+                             "Saisie:1|100|etude|5_|" + ToStdString(Literal("Observation n° 5 | ")) + "|4|1",
+                             "Saisie:1|100|etude|5_|" + ToStdString(Literal("Observation n° 5 | ")) + "|4|2"}));
     study.globalSample = nullptr;
 }
 
@@ -199,7 +200,7 @@ TEST_F(ObservationExportsTest, OneSheetOfAListIsWrittenByItsOwnWriters)
     String listed;
     study.ExportSheetList({&tables}, -1, none, listed);
     EXPECT_EQ(Exports(), own);
-    EXPECT_EQ(Str(listed), Str(alone));
+    EXPECT_EQ(ToStdString(listed), ToStdString(alone));
     Exports().clear();
     study.ExportSheetList({&page, &tables}, 6, none, listed);
     EXPECT_EQ(Exports(), std::vector<std::string>{"list,Page,Tableaux:6|000|etude|||-1|-1"});
@@ -212,7 +213,7 @@ TEST_F(ObservationExportsTest, TheCharacterSetIsUtf8OnlyDuringTheExport)
     String list;
     study.ExportObservation(page, -1, 1, std::array<bool, 3>{true, false, false}.data(), list);
     EXPECT_EQ(Sheets(study).charsets, std::vector<std::string>{"UTF-8"});
-    EXPECT_EQ(Str(GetHtmlCharset()), "windows-1252");
+    EXPECT_EQ(ToStdString(GetHtmlCharset()), "windows-1252");
     settings.utf8 = false;
     study.ExportObservation(page, -1, 1, std::array<bool, 3>{true, false, false}.data(), list);
     EXPECT_EQ(Sheets(study).charsets.back(), "windows-1252");
@@ -228,7 +229,7 @@ TEST_F(ObservationExportsTest, InServerModeTheListIsOnlyReturned)
     ASSERT_EQ(Exports().size(), 1u);
     const std::string prefix = "Page:6|000|_";
     EXPECT_EQ(Exports()[0].rfind(prefix, 0), 0u) << Exports()[0];
-    EXPECT_EQ(Str(list).find(";" + cache + "/_"), Exports()[0].size());
+    EXPECT_EQ(ToStdString(list).find(";" + cache + "/_"), Exports()[0].size());
     EXPECT_TRUE(std::filesystem::is_empty(cache));
     EXPECT_EQ(modules.Calls(), "");
     EXPECT_TRUE(Messages().empty());
@@ -258,8 +259,8 @@ TEST_F(ObservationExportsTest, TheOfficeCopyReportsWhatTheModuleAnswers)
             setenv("OFFICE_STUB_ANSWER", c.answer, 1);
         EXPECT_EQ(study.SaveToOffice(file.c_str(), "html=a;b\r\n", 1), c.message == nullptr);
         EXPECT_EQ(ReadFileBytes(file), "html=a;b\r\n");
-        EXPECT_EQ(Messages(), c.message ? std::vector<std::string>{Str(Literal(c.message))} : std::vector<std::string>{});
-        EXPECT_EQ(folder.Calls(), c.answer ? file + "|" + Str(study.GetFilePath().ToUTF8()) + "|1\n" : "");
+        EXPECT_EQ(Messages(), c.message ? std::vector<std::string>{ToStdString(Literal(c.message))} : std::vector<std::string>{});
+        EXPECT_EQ(folder.Calls(), c.answer ? file + "|" + ToStdString(study.GetFilePath().ToUTF8()) + "|1\n" : "");
     }
     // A list file that cannot be written: the first message, no module call.
     platform::ClearMessageBoxLog();

@@ -7,6 +7,7 @@
 #include "core/persist/XMLPropertyReader.h"
 #include "core/persist/XMLPropertyWriter.h"
 #include "core/que/QuestionnaireRecords.h"
+#include "core/text/StdString.h"
 #include "survey/DBase.h"
 #include "survey/Question.h"
 #include "survey/QuestionTypes.h"
@@ -97,8 +98,8 @@ TEST_F(ProfileTest, UntrackedProfileReadsBackActiveAndTrackedKeepsItsFlag)
         ASSERT_TRUE(read.ReadProperties(stream, "Visibilité", &readMode, tracked));
         EXPECT_EQ(read.active, tracked ? 0 : 1);
         EXPECT_EQ(readMode, 2);
-        EXPECT_EQ(Str(read.expression), "Q1 = 1");
-        EXPECT_EQ(Str(read.GetDisplayName(nullptr, nullptr)), "Hommes");
+        EXPECT_EQ(ToStdString(read.expression), "Q1 = 1");
+        EXPECT_EQ(ToStdString(read.GetDisplayName(nullptr, nullptr)), "Hommes");
     }
 }
 
@@ -115,7 +116,7 @@ TEST_F(ProfileTest, ReaderRefusesAnotherSectionAndSkipsNestedOnes)
     Profile read;
     ASSERT_TRUE(read.ReadProperties(stream, "Profil", nullptr, true));
     EXPECT_EQ(read.active, 1);
-    EXPECT_EQ(Str(read.expression), "Q2 = 2");
+    EXPECT_EQ(ToStdString(read.expression), "Q2 = 2");
     stream.NextLine();
     EXPECT_TRUE(stream.IsKey("Suite"));
 }
@@ -143,8 +144,8 @@ TEST_F(ProfileTest, XMLRoundTripKeepsFlagModeNamesAndExpression)
     ASSERT_EQ(read.GetCount(), 2);
     EXPECT_EQ(read[0]->active, 1);
     EXPECT_EQ(read[1]->active, 0);
-    EXPECT_EQ(Str(read[1]->expression), "Q2 = 2");
-    EXPECT_EQ(Str(read[1]->GetDisplayName(nullptr, nullptr)), "Two");
+    EXPECT_EQ(ToStdString(read[1]->expression), "Q2 = 2");
+    EXPECT_EQ(ToStdString(read[1]->GetDisplayName(nullptr, nullptr)), "Two");
 }
 
 TEST_F(ProfileTest, EmptyListWritesNothing)
@@ -183,7 +184,7 @@ TEST_F(ProfileTest, RenameVariableChangesOnlyExactVariableTokens)
         SCOPED_TRACE(c.expression);
         Profile profile = MakeProfile("", c.expression, 0);
         EXPECT_EQ(profile.RenameVariable(*database->FindQuestion("Q1"), c.newName), c.renamed);
-        EXPECT_EQ(Str(profile.expression), c.result);
+        EXPECT_EQ(ToStdString(profile.expression), c.result);
     }
 }
 
@@ -206,8 +207,8 @@ TEST_F(ProfileTest, DescribeFallsBackFromNameToConditionsToExpressionToDefault)
     {
         SCOPED_TRACE(c.expression);
         Profile profile = MakeProfile(c.name, c.expression, 0);
-        EXPECT_EQ(Str(profile.Describe(Literal("Indéfini"), c.survey ? database.get() : nullptr, nullptr, false)),
-                  Str(Literal(c.shown)));
+        EXPECT_EQ(ToStdString(profile.Describe(Literal("Indéfini"), c.survey ? database.get() : nullptr, nullptr, false)),
+                  ToStdString(Literal(c.shown)));
     }
     Profile conditions = MakeProfile("", "Q1 = 1", 0);
     EXPECT_FALSE(conditions.Describe("none", database.get(), nullptr, false).IsEmpty());
@@ -259,9 +260,9 @@ TEST_F(ProfileTest, RelabelRenamesOnlyAProfileNamedAfterItsLoneCode)
     Strings labels = SplitDistinctTokens("x;y;z");
     single.RelabelCodes(*database, q1, labels);
     pair.RelabelCodes(*database, q1, labels);
-    EXPECT_EQ(Str(single.GetDisplayName(nullptr, nullptr)), "y");
-    EXPECT_EQ(Str(pair.GetDisplayName(nullptr, nullptr)), "b");
-    EXPECT_EQ(Str(q1.GetOwnModalities().GetAt(1)), "b"); // labels put back
+    EXPECT_EQ(ToStdString(single.GetDisplayName(nullptr, nullptr)), "y");
+    EXPECT_EQ(ToStdString(pair.GetDisplayName(nullptr, nullptr)), "b");
+    EXPECT_EQ(ToStdString(q1.GetOwnModalities().GetAt(1)), "b"); // labels put back
 }
 
 TEST_F(ProfileTest, QuestionnaireFiltersKeep255AndReportTheRest)
@@ -283,15 +284,15 @@ TEST_F(ProfileTest, QuestionnaireFiltersKeep255AndReportTheRest)
     EXPECT_FALSE(filters[1].conditions.empty());
     EXPECT_TRUE(filters[0].conditions.empty());
     ASSERT_TRUE(filters[0].Basic.has_value());
-    EXPECT_EQ(Str(*filters[0].Basic), "Longueur([Q1]) > 0");
+    EXPECT_EQ(ToStdString(*filters[0].Basic), "Longueur([Q1]) > 0");
 
     Profiles back;
     back.Add(new Profile(MakeProfile("kept", "", 0)));
     back.InsertQuestionnaireFilters(*database);
     ASSERT_EQ(back.GetCount(), 256);
-    EXPECT_EQ(Str(back[1]->GetDisplayName(nullptr, nullptr)), "P1");
+    EXPECT_EQ(ToStdString(back[1]->GetDisplayName(nullptr, nullptr)), "P1");
     EXPECT_EQ(back[7]->active, 1);
-    EXPECT_EQ(Str(back[255]->GetDisplayName(nullptr, nullptr)), "kept");
+    EXPECT_EQ(ToStdString(back[255]->GetDisplayName(nullptr, nullptr)), "kept");
 }
 
 TEST_F(ProfileTest, SetActiveMovesTheOneFlag)

@@ -6,6 +6,7 @@
 #include "core/persist/PropertyOutputStream.h"
 #include "core/persist/XMLPropertyReader.h"
 #include "core/persist/XMLPropertyWriter.h"
+#include "core/text/StdString.h"
 #include "survey/Question.h"
 #include "survey/QuestionTypes.h"
 #include "survey/Survey.h"
@@ -99,7 +100,7 @@ TEST_F(QuotasTest, ExcessIsStrictlyMoreThanTheTarget)
         quota.enabled = c.enabled;
         String link;
         EXPECT_EQ(quota.IsExceeded(survey, survey.GetRecordCount() - 1, link), c.exceeded);
-        EXPECT_EQ(Str(link), c.exceeded ? "complet.htm" : "");
+        EXPECT_EQ(ToStdString(link), c.exceeded ? "complet.htm" : "");
     }
 }
 
@@ -189,7 +190,7 @@ TEST_F(QuotasTest, KeyedAndXMLFormsRoundTripAndNoVariableWritesNothing)
     {
         EXPECT_EQ(read->variables.GetCount(), 2);
         EXPECT_EQ(read->values.GetCount(), 6);
-        EXPECT_EQ(Str(read->link), "complet.htm");
+        EXPECT_EQ(ToStdString(read->link), "complet.htm");
         EXPECT_EQ(read->enabled, 1);
     }
 

@@ -4,6 +4,7 @@
 #include "core/io/OutputStream.h"
 #include "core/persist/PropertyInputStream.h"
 #include "core/persist/PropertyOutputStream.h"
+#include "core/text/StdString.h"
 #include "study/Study.h"
 #include "survey/DBase.h"
 #include "tests/study/StudyTestSupport.h"
@@ -126,12 +127,12 @@ TEST_F(ReportsTest, KeyedListDropsFormsAndAnOutOfRangeSelection)
     ASSERT_EQ(study.reports.GetCount(), 2);
     EXPECT_EQ(study.reports.selected, -1);
     const Report& first = *study.reports[0];
-    EXPECT_EQ(Str(first.name), "Un");
+    EXPECT_EQ(ToStdString(first.name), "Un");
     ASSERT_EQ(first.views.GetCount(), 1);
     EXPECT_EQ(first.views[0], &tables);
     EXPECT_EQ(first.samplesMode, 2);
     EXPECT_EQ(first.variable, study.GetSurvey()->FindQuestion("Q1"));
-    EXPECT_EQ(Str(study.reports[1]->name), "Deux");
+    EXPECT_EQ(ToStdString(study.reports[1]->name), "Deux");
 
     study.reports.RemoveAll();
     ASSERT_TRUE(ReadKeyed("Rapports\r\n\tRapport\r\n\t\tNom=Un\r\n\tFin\r\n\tRapport\r\n\tFin\r\n\tActif=1\r\nFin\r\n"));
@@ -171,14 +172,14 @@ TEST_F(ReportsTest, XMLTextRoundTripsAndAnythingElseChangesNothing)
     study.reports.selected = 1;
     String text;
     study.reports.ToXMLText(text);
-    EXPECT_EQ(Str(text).find("<?xml"), std::string::npos);
-    EXPECT_NE(Str(text).find("<report select=\"1\">"), std::string::npos) << Str(text);
+    EXPECT_EQ(ToStdString(text).find("<?xml"), std::string::npos);
+    EXPECT_NE(ToStdString(text).find("<report select=\"1\">"), std::string::npos) << ToStdString(text);
 
     Reports copy;
     ASSERT_TRUE(copy.FromXMLText(text, &study));
     ASSERT_EQ(copy.GetCount(), 2);
     EXPECT_EQ(copy.selected, 1);
-    EXPECT_EQ(Str(copy[0]->name), "R");
+    EXPECT_EQ(ToStdString(copy[0]->name), "R");
     EXPECT_EQ(copy[0]->views.GetCount(), 1);
     EXPECT_EQ(copy[0]->variable, study.GetSurvey()->FindQuestion("Q2"));
     EXPECT_EQ(copy[0]->rules.classCount, 9);
@@ -210,6 +211,6 @@ TEST_F(ReportsTest, ReportsFindTheirVariableInAReplacingDatabase)
     study.reports.Add(report);
     study.SetDatabase(MakeDatabase("/tmp/replaced.que"));
     ASSERT_EQ(study.reports.GetCount(), 1);
-    EXPECT_EQ(Str(study.reports[0]->name), "R");
+    EXPECT_EQ(ToStdString(study.reports[0]->name), "R");
     EXPECT_EQ(study.reports[0]->variable, study.GetSurvey()->FindQuestion("Q2"));
 }

@@ -6,6 +6,7 @@
 #include "core/persist/PropertyOutputStream.h"
 #include "core/persist/XMLPropertyReader.h"
 #include "core/persist/XMLPropertyWriter.h"
+#include "core/text/StdString.h"
 #include "tests/study/StudyTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ std::string WriteKeyed(const StatisticRules& rules, bool writeAll)
         stream.WriteVersion(version);
         WriteStatisticRulesKeyed(stream, nullptr, rules, writeAll, StatisticRules());
     }
-    return Str(Literal(KeyedBody(bytes).c_str()).ToUTF8());
+    return ToStdString(Literal(KeyedBody(bytes).c_str()).ToUTF8());
 }
 
 String WriteXML(const StatisticRules& rules, bool writeAll)
@@ -116,13 +117,13 @@ TEST(StatisticRulesFiles, BothFormsRoundTrip)
         EXPECT_EQ(read->answerRank, 2);
         EXPECT_EQ(read->classMode, 3);
         EXPECT_EQ(read->textMode, 1);
-        EXPECT_EQ(Str(read->codeDictionary), "codes.txt");
+        EXPECT_EQ(ToStdString(read->codeDictionary), "codes.txt");
         EXPECT_EQ(read->useCodeDictionary, 1);
-        EXPECT_EQ(Str(read->items), "1;3;2");
+        EXPECT_EQ(ToStdString(read->items), "1;3;2");
         EXPECT_EQ(read->simplifyFlags, 6);
         EXPECT_EQ(read->minPercentage, 2.5);
         EXPECT_EQ(read->maxRows, 12);
-        EXPECT_EQ(Str(read->wordSeparators), " ,;");
+        EXPECT_EQ(ToStdString(read->wordSeparators), " ,;");
     }
 }
 

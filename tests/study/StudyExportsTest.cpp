@@ -1,4 +1,5 @@
 #include "study/Study.h"
+#include "core/text/StdString.h"
 #include "survey/DBase.h"
 #include "survey/Question.h"
 #include "tests/study/StudyFileTestSupport.h"
@@ -43,14 +44,14 @@ TEST_F(StudyExportsTest, NewReportsAreNumberedAndOnlyTheFirstTakesTheViews)
     Sheet tables("Tableaux", false);
     Sheets(study).sheets = {&page, &form, &tables};
     Report* first = study.AddReport();
-    EXPECT_EQ(Str(first->name), Str(Literal("Rapport n°1")));
+    EXPECT_EQ(ToStdString(first->name), ToStdString(Literal("Rapport n°1")));
     ASSERT_EQ(first->views.GetCount(), 2);
     EXPECT_EQ(first->views[0], &page);
     EXPECT_EQ(first->views[1], &tables);
     EXPECT_EQ(first->samplesMode, 1);
     (void)study.AddReport();
     Report* third = study.AddReport();
-    EXPECT_EQ(Str(third->name), Str(Literal("Rapport n°3")));
+    EXPECT_EQ(ToStdString(third->name), ToStdString(Literal("Rapport n°3")));
     EXPECT_EQ(third->views.GetCount(), 0);
     EXPECT_EQ(third->samplesMode, 0);
     EXPECT_EQ(study.reports.GetCount(), 3);
@@ -102,13 +103,13 @@ TEST_F(StudyExportsTest, ExportEntriesAndPadding)
     Strings extras;
     extras.Add("x");
     extras.Add("y");
-    EXPECT_EQ(Str(Study::JoinExportEntries(names, values, extras)), "a=1;x\r\n2;y\r\n");
+    EXPECT_EQ(ToStdString(Study::JoinExportEntries(names, values, extras)), "a=1;x\r\n2;y\r\n");
     Strings list;
     list.Add("k");
     Study::PadList("-", list, values);
     Study::PadList("-", list, names);
     ASSERT_EQ(list.GetCount(), 2);
-    EXPECT_EQ(Str(list.GetAt(1)), "-");
+    EXPECT_EQ(ToStdString(list.GetAt(1)), "-");
 }
 
 TEST_F(StudyExportsTest, RenamingTouchesOnlyNameTokens)
@@ -123,16 +124,16 @@ TEST_F(StudyExportsTest, RenamingTouchesOnlyNameTokens)
     study.profiles.Add(profile);
 
     study.RenameVariable(*q1, "Q1");
-    EXPECT_EQ(Str(*age->GetRecord().Basic), "Age = Q1 + 1\r\nT = \"Q1\"");
+    EXPECT_EQ(ToStdString(*age->GetRecord().Basic), "Age = Q1 + 1\r\nT = \"Q1\"");
     EXPECT_TRUE(Sheets(study).renames.empty());
 
     study.RenameVariable(*q1, "Nouveau");
-    EXPECT_EQ(Str(q1->GetName(false)), "Nouveau");
-    const std::string script = Str(*age->GetRecord().Basic);
+    EXPECT_EQ(ToStdString(q1->GetName(false)), "Nouveau");
+    const std::string script = ToStdString(*age->GetRecord().Basic);
     EXPECT_NE(script.find("Nouveau + 1"), std::string::npos) << script;
     EXPECT_NE(script.find("\"Q1\""), std::string::npos) << script;
     EXPECT_EQ(script.find("Q1 +"), std::string::npos) << script;
-    EXPECT_NE(Str(profile->expression).find("Nouveau"), std::string::npos);
+    EXPECT_NE(ToStdString(profile->expression).find("Nouveau"), std::string::npos);
     ASSERT_EQ(Sheets(study).renames.size(), 1u);
     EXPECT_EQ(Sheets(study).renames[0], "Q1>Nouveau");
 }
@@ -158,7 +159,7 @@ TEST_F(StudyExportsTest, NewDatabaseAfterItsPassword)
         EXPECT_EQ(study.SetDatabase(std::move(replacement), true), c.accepted);
         EXPECT_EQ(study.database.get() == former, !c.accepted);
     }
-    EXPECT_EQ(Str(study.database->GetFile()), "/tmp/new.que");
+    EXPECT_EQ(ToStdString(study.database->GetFile()), "/tmp/new.que");
     ASSERT_EQ(study.reports.GetCount(), 1);
     EXPECT_EQ(Sheets(study).rebound.size(), 1u);
     EXPECT_EQ(Sheets(study).rebound[0], "Page;");
@@ -215,5 +216,5 @@ TEST_F(StudyExportsTest, NewCategoriesReachProfilesAndTheQuestion)
     alone.RelabelCodes(*study.database, *q1, labels);
     study.SetModalities(*q1, labels);
     EXPECT_EQ(q1->GetModalityCount(), 4);
-    EXPECT_EQ(Str(profile->expression), Str(alone.expression));
+    EXPECT_EQ(ToStdString(profile->expression), ToStdString(alone.expression));
 }

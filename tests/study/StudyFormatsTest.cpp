@@ -1,6 +1,7 @@
 #include "study/Study.h"
 
 #include "core/MissingValue.h"
+#include "core/text/StdString.h"
 #include "survey/DBase.h"
 #include "survey/Question.h"
 #include "survey/QuestionTypes.h"
@@ -52,21 +53,21 @@ TEST_F(StudyFormatsTest, ValuesOfIntegerQuestionsAreRoundedOthersTakeTheDecimals
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(Str(study.FormatValue(c.value, c.question)), c.text);
+        EXPECT_EQ(ToStdString(study.FormatValue(c.value, c.question)), c.text);
     }
-    EXPECT_EQ(Str(study.FormatPercent(12.34)), "12.3%");
+    EXPECT_EQ(ToStdString(study.FormatPercent(12.34)), "12.3%");
 }
 
 TEST_F(StudyFormatsTest, DescriptionsOfSamplesAndTitles)
 {
-    EXPECT_EQ(Str(study.DescribeSample(nullptr, false)), "Echantillon total");
+    EXPECT_EQ(ToStdString(study.DescribeSample(nullptr, false)), "Echantillon total");
     Profile unnamed;
-    EXPECT_EQ(Str(study.DescribeSample(&unnamed, false)), Str(Literal("Indéfini")));
+    EXPECT_EQ(ToStdString(study.DescribeSample(&unnamed, false)), ToStdString(Literal("Indéfini")));
     study.path = "/etudes/Satisfaction.hyp";
-    EXPECT_EQ(Str(study.GetTitle()), "Satisfaction");
-    EXPECT_EQ(Str(study.GetTitleWithFolder()), "Satisfaction (/etudes)");
+    EXPECT_EQ(ToStdString(study.GetTitle()), "Satisfaction");
+    EXPECT_EQ(ToStdString(study.GetTitleWithFolder()), "Satisfaction (/etudes)");
     study.onlineName = "satis";
-    EXPECT_EQ(Str(study.GetOnlineName()), "satis");
+    EXPECT_EQ(ToStdString(study.GetOnlineName()), "satis");
 }
 
 TEST_F(StudyFormatsTest, PathsWithoutRootStayAndOthersBecomeRelative)
@@ -85,7 +86,7 @@ TEST_F(StudyFormatsTest, PathsWithoutRootStayAndOthersBecomeRelative)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.path);
-        EXPECT_EQ(Str(study.MakeRelativePath(c.path, false)), c.stored);
+        EXPECT_EQ(ToStdString(study.MakeRelativePath(c.path, false)), c.stored);
     }
 }
 
@@ -94,9 +95,9 @@ TEST_F(StudyFormatsTest, ResolvedPathsAreFoundBesideTheStudy)
     const std::string folder = TestFolder("resolve");
     std::ofstream(folder + "/codes.txt") << "A=Alpha\r\n";
     study.path = (folder + "/Etude.hyp").c_str();
-    EXPECT_EQ(Str(study.ResolvePath("codes.txt", false)), folder + "/codes.txt");
-    EXPECT_EQ(Str(study.ResolvePath("absent.txt", false)), folder + "/absent.txt");
-    EXPECT_EQ(Str(study.ResolvePath("/x/y.txt", false)), "/x/y.txt");
+    EXPECT_EQ(ToStdString(study.ResolvePath("codes.txt", false)), folder + "/codes.txt");
+    EXPECT_EQ(ToStdString(study.ResolvePath("absent.txt", false)), folder + "/absent.txt");
+    EXPECT_EQ(ToStdString(study.ResolvePath("/x/y.txt", false)), "/x/y.txt");
     Strings files;
     std::int64_t total = 0;
     study.SetDatabase(MakeDatabase((folder + "/survey.que").c_str()));
@@ -130,6 +131,6 @@ TEST_F(StudyFormatsTest, CodesMissingFromTheCodesFileAreRefused)
         SCOPED_TRACE(c.text);
         String message;
         EXPECT_EQ(study.ValidateAnswer(*c.question, 0, c.text, -1, c.option, message), c.accepted);
-        EXPECT_EQ(Str(message), c.accepted ? "" : "Ce code est absent de la liste des codes.");
+        EXPECT_EQ(ToStdString(message), c.accepted ? "" : "Ce code est absent de la liste des codes.");
     }
 }

@@ -3,6 +3,7 @@
 #include "core/persist/PropertyInputStream.h"
 #include "core/persist/PropertyOutputStream.h"
 #include "core/time/DateTime.h"
+#include "core/text/StdString.h"
 #include "platform/sys/PasswordHash.h"
 #include "study/Study.h"
 #include "survey/DBase.h"
@@ -78,7 +79,7 @@ TEST_F(StudyKeyedFileTest, WritesTheLayoutInOrder)
     source.afterSaveParam1 = 2;
     source.urls.Add("http://u");
     const std::string written = Normalise(KeyedBody(Write(source)));
-    const std::string expected = Normalise(Str(Literal(
+    const std::string expected = Normalise(ToStdString(Literal(
         "Données=/data/autre/enquete.que\n"
         "Paramètres=test\n"
         "Enquête=autre/enquete.que\n"
@@ -87,7 +88,7 @@ TEST_F(StudyKeyedFileTest, WritesTheLayoutInOrder)
         "Décimales=2 1 0\n"
         "Calcul=\n")));
     ASSERT_EQ(written.substr(0, expected.size()), expected);
-    const std::string publication = Normalise(Str(Literal(
+    const std::string publication = Normalise(ToStdString(Literal(
         "Publication\n"
         "\tURL=http://x\n"
         "\tEtude=\n"
@@ -120,14 +121,14 @@ TEST_F(StudyKeyedFileTest, QuestionnaireBesideTheStudyIsWrittenEmptyAndReadBack)
     source.SetDatabase(MakeDatabase((folder + "/etude.que").c_str()));
     ASSERT_TRUE(source.database->WriteQuestionnaireFile(source.database->GetFile(), true));
     text = Write(source);
-    EXPECT_NE(Str(text).find(Str(Literal("Enquête=\r\n"))), std::string::npos);
+    EXPECT_NE(ToStdString(text).find(ToStdString(Literal("Enquête=\r\n"))), std::string::npos);
 
     study.path = File(studyPath);
     BufferInputStream input(text);
     PropertyInputStream stream(input);
     ASSERT_TRUE(study.ReadKeyed(stream, true));
     ASSERT_TRUE(study.database);
-    EXPECT_EQ(Str(study.database->GetFile()), folder + "/etude.que");
+    EXPECT_EQ(ToStdString(study.database->GetFile()), folder + "/etude.que");
     EXPECT_EQ(study.database->GetQuestionCount(), 3);
 }
 
@@ -156,7 +157,7 @@ TEST_F(StudyKeyedFileTest, OldAccessLineGivesThePasswordToClosedLevels)
     EXPECT_TRUE(study.accessPasswords[2].IsEmpty());
     for (int level : {1, 3})
     {
-        const std::string stored = Str(study.accessPasswords[level]);
+        const std::string stored = ToStdString(study.accessPasswords[level]);
         EXPECT_TRUE(platform::IsPasswordHash(stored)) << stored;
         EXPECT_TRUE(platform::VerifyPassword(stored, "pw"));
     }
@@ -166,9 +167,9 @@ TEST_F(StudyKeyedFileTest, ClearLoginIsHashedAndOnlyTheHashIsWritten)
 {
     ASSERT_TRUE(ReadBody("5.0.0.100", "Publication\r\n\tAccès=3\r\n\tLogin2=secret\r\n\tLienAccès2=x.htm\r\nFin\r\n"));
     EXPECT_EQ(study.accessMask, 3);
-    EXPECT_EQ(Str(study.accessLinks[2]), "x.htm");
-    ASSERT_TRUE(platform::VerifyPassword(Str(study.accessPasswords[2]), "secret"));
-    const std::string written = Str(Write(study));
+    EXPECT_EQ(ToStdString(study.accessLinks[2]), "x.htm");
+    ASSERT_TRUE(platform::VerifyPassword(ToStdString(study.accessPasswords[2]), "secret"));
+    const std::string written = ToStdString(Write(study));
     EXPECT_EQ(written.find("secret"), std::string::npos);
     EXPECT_NE(written.find("Login2=$"), std::string::npos);
 }
@@ -209,8 +210,8 @@ TEST_F(StudyKeyedFileTest, PeriodEndKeyDoesNotCloseTheSection)
                                       "\tEtude=enligne\r\nFin\r\n"));
     EXPECT_DOUBLE_EQ(study.periodBegin, DateTime(2026, 2, 1, 8, 0).ToDays());
     EXPECT_DOUBLE_EQ(study.periodEnd, DateTime(2026, 2, 3, 18, 15).ToDays());
-    EXPECT_EQ(Str(study.periodLink), "fini.htm");
-    EXPECT_EQ(Str(study.onlineName), "enligne");
+    EXPECT_EQ(ToStdString(study.periodLink), "fini.htm");
+    EXPECT_EQ(ToStdString(study.onlineName), "enligne");
 }
 
 TEST_F(StudyKeyedFileTest, UnsetPeriodDatesReadAsUnset)
@@ -234,16 +235,16 @@ TEST_F(StudyKeyedFileTest, PagesAndRequestsAreCutToTheShorterList)
                                       "\tPage=5\r\n\tRequête=a\r\n\tRequête=b\r\n\tRequête=c\r\nFin\r\n"));
     EXPECT_EQ(study.pages.GetCount(), 3);
     EXPECT_EQ(study.requests.GetCount(), 3);
-    EXPECT_EQ(Str(study.pages.GetAt(2)), "3");
+    EXPECT_EQ(ToStdString(study.pages.GetAt(2)), "3");
 }
 
 TEST_F(StudyKeyedFileTest, UnknownNestedSectionInPublicationIsSkippedWhole)
 {
     ASSERT_TRUE(ReadBody("5.0.0.100", "Publication\r\n\tAutre\r\n\t\tInterne\r\n\t\t\tEtude=non\r\n\t\tFin\r\n"
                                       "\t\tURL=non\r\n\tFin\r\n\tEtude=oui\r\nFin\r\nID=X1\r\n"));
-    EXPECT_EQ(Str(study.onlineName), "oui");
+    EXPECT_EQ(ToStdString(study.onlineName), "oui");
     EXPECT_TRUE(study.publishUrl.IsEmpty());
-    EXPECT_EQ(Str(study.id), "X1");
+    EXPECT_EQ(ToStdString(study.id), "X1");
 }
 
 TEST_F(StudyKeyedFileTest, ConversionsOfOlderVersions)
@@ -280,7 +281,7 @@ TEST_F(StudyKeyedFileTest, BodyWithoutSheetIsNotUsable)
 {
     Sheets(study).sheets.clear();
     EXPECT_FALSE(ReadBody("5.0.0.100", "ID=1\r\n"));
-    EXPECT_EQ(Str(study.id), "1");
+    EXPECT_EQ(ToStdString(study.id), "1");
 }
 
 TEST_F(StudyKeyedFileTest, RoundTripKeepsTheSettings)
@@ -347,51 +348,51 @@ TEST_F(StudyKeyedFileTest, RoundTripKeepsTheSettings)
     for (int i = 0; i < 3; i++)
         stream.NextLine();
     ASSERT_TRUE(study.ReadKeyed(stream, false));
-    EXPECT_EQ(Str(study.id), "ID1");
+    EXPECT_EQ(ToStdString(study.id), "ID1");
     EXPECT_EQ(study.compatible, 0);
     EXPECT_EQ(study.decimals, 3);
     EXPECT_EQ(study.percentDecimals, 0);
     EXPECT_EQ(study.thousandsSeparator, 1);
-    EXPECT_EQ(Str(study.computeScript), "A = B\r\nC = 1");
+    EXPECT_EQ(ToStdString(study.computeScript), "A = B\r\nC = 1");
     EXPECT_EQ(study.statistics.thresholds[0], 5);
     EXPECT_EQ(study.statistics.thresholds[11], 0.25);
     EXPECT_EQ(study.statistics.strict, 1);
     EXPECT_EQ(study.statistics.strictMaximumPercentage, 12.5);
     EXPECT_EQ(study.statistics.principalElements[3], 7);
     EXPECT_EQ(study.statistics.significantCells[1], 99);
-    EXPECT_EQ(Str(study.structuredLists.GetAt(0)), "L1");
-    EXPECT_EQ(Str(study.urls.GetAt(0)), "U1");
-    EXPECT_EQ(Str(study.publishUrl), "http://p");
-    EXPECT_EQ(Str(study.onlineName), "ligne");
+    EXPECT_EQ(ToStdString(study.structuredLists.GetAt(0)), "L1");
+    EXPECT_EQ(ToStdString(study.urls.GetAt(0)), "U1");
+    EXPECT_EQ(ToStdString(study.publishUrl), "http://p");
+    EXPECT_EQ(ToStdString(study.onlineName), "ligne");
     EXPECT_EQ(study.accessMask, 6);
-    EXPECT_TRUE(platform::VerifyPassword(Str(study.accessPasswords[1]), "motdepasse"));
-    EXPECT_EQ(Str(study.accessLinks[3]), "lien3");
-    EXPECT_EQ(Str(study.forbiddenPages), "1;2");
+    EXPECT_TRUE(platform::VerifyPassword(ToStdString(study.accessPasswords[1]), "motdepasse"));
+    EXPECT_EQ(ToStdString(study.accessLinks[3]), "lien3");
+    EXPECT_EQ(ToStdString(study.forbiddenPages), "1;2");
     EXPECT_EQ(study.cryptOnly, 1);
-    EXPECT_EQ(Str(study.model), "modele");
-    EXPECT_EQ(Str(study.skin), "bleu");
+    EXPECT_EQ(ToStdString(study.model), "modele");
+    EXPECT_EQ(ToStdString(study.skin), "bleu");
     EXPECT_EQ(study.identifierSource, 2);
-    EXPECT_EQ(Str(study.identifierUrl), "http://id");
-    EXPECT_EQ(Str(study.identifierAccount), "compte");
-    EXPECT_EQ(Str(study.identifierVariable), "CLE");
+    EXPECT_EQ(ToStdString(study.identifierUrl), "http://id");
+    EXPECT_EQ(ToStdString(study.identifierAccount), "compte");
+    EXPECT_EQ(ToStdString(study.identifierVariable), "CLE");
     EXPECT_EQ(study.identifierUnique, 1);
     EXPECT_EQ(study.periodBegin, 0);
     EXPECT_DOUBLE_EQ(study.periodEnd, source.periodEnd);
-    EXPECT_EQ(Str(study.periodLink), "clos");
+    EXPECT_EQ(ToStdString(study.periodLink), "clos");
     EXPECT_EQ(study.timeOutSeconds, 90);
-    EXPECT_EQ(Str(study.timeOutLink), "tard");
-    EXPECT_EQ(Str(study.linkBefore), "avant");
-    EXPECT_EQ(Str(study.linkAfter), "apres");
+    EXPECT_EQ(ToStdString(study.timeOutLink), "tard");
+    EXPECT_EQ(ToStdString(study.linkBefore), "avant");
+    EXPECT_EQ(ToStdString(study.linkAfter), "apres");
     EXPECT_EQ(study.afterSaveType, 2);
-    EXPECT_EQ(Str(study.afterSaveParam2), "merci.htm");
-    EXPECT_EQ(Str(study.afterSaveUrl), "http://fin");
+    EXPECT_EQ(ToStdString(study.afterSaveParam2), "merci.htm");
+    EXPECT_EQ(ToStdString(study.afterSaveUrl), "http://fin");
     EXPECT_EQ(study.showKey, 1);
-    EXPECT_EQ(Str(study.saveButtonText), "OK");
-    EXPECT_EQ(Str(study.confirmText), "Sur ?");
+    EXPECT_EQ(ToStdString(study.saveButtonText), "OK");
+    EXPECT_EQ(ToStdString(study.confirmText), "Sur ?");
     ASSERT_EQ(study.mails.GetCount(), 1);
-    EXPECT_EQ(Str(study.mails[0]->to), "b@x");
-    EXPECT_EQ(Str(study.mails[0]->body), "corps");
-    EXPECT_EQ(Str(study.mailConditions.GetAt(0)), "Q1 = 1");
+    EXPECT_EQ(ToStdString(study.mails[0]->to), "b@x");
+    EXPECT_EQ(ToStdString(study.mails[0]->body), "corps");
+    EXPECT_EQ(ToStdString(study.mailConditions.GetAt(0)), "Q1 = 1");
     EXPECT_EQ(study.pages.GetCount(), 1);
     EXPECT_EQ(study.autoShortcuts, 0);
     EXPECT_EQ(study.identForms[1], 4);

@@ -1,6 +1,7 @@
 #include "study/Study.h"
 
 #include "core/que/QuestionnaireRecords.h"
+#include "core/text/StdString.h"
 #include "survey/DBase.h"
 #include "tests/study/StudyTestSupport.h"
 
@@ -39,13 +40,13 @@ TEST_F(StudyLanguagesTest, QuestionnaireLanguagesThenTranslationFilesBesideTheSt
     std::ofstream(folder + "/EtudeDE.txt") << "Oui\tJa\r\n";
     study.RefreshLanguages();
     ASSERT_EQ(study.languages.GetCount(), 3);
-    EXPECT_EQ(Str(study.languages.GetAt(0)), "EN");
-    EXPECT_EQ(Str(study.languages.GetAt(1)), "DE");
-    EXPECT_EQ(Str(study.languages.GetAt(2)), "ES");
+    EXPECT_EQ(ToStdString(study.languages.GetAt(0)), "EN");
+    EXPECT_EQ(ToStdString(study.languages.GetAt(1)), "DE");
+    EXPECT_EQ(ToStdString(study.languages.GetAt(2)), "ES");
 
     study.database->GetHeader().Langue.Clear();
     study.RefreshLanguages();
-    EXPECT_EQ(Str(study.languages.GetAt(0)), "FR"); // the interface language
+    EXPECT_EQ(ToStdString(study.languages.GetAt(0)), "FR"); // the interface language
 }
 
 TEST_F(StudyLanguagesTest, SetLanguageLoadsTheStudysTranslation)
@@ -54,11 +55,11 @@ TEST_F(StudyLanguagesTest, SetLanguageLoadsTheStudysTranslation)
     Sheets(study).allInvalidated = 0;
     study.SetLanguage("EN");
     EXPECT_EQ(environment.settings.selected, (std::vector<std::string>{"EN"}));
-    EXPECT_EQ(Str(study.languageCode), "EN");
+    EXPECT_EQ(ToStdString(study.languageCode), "EN");
     ASSERT_NE(study.translation, nullptr);
     Profile profile;
     profile.SetName("Hommes");
-    EXPECT_EQ(Str(study.DescribeSample(&profile, false)), "Men");
+    EXPECT_EQ(ToStdString(study.DescribeSample(&profile, false)), "Men");
     EXPECT_EQ(Sheets(study).allInvalidated, 1);
 
     // The same code again only selects the program's text language.
@@ -76,10 +77,10 @@ TEST_F(StudyLanguagesTest, SurveyMainLanguageComesAfterTheInterfaceLanguage)
     LanguageTexts list;
     for (const char* entry : {"", "Men", "Männer", "", "Hombres"})
         list.Add(entry);
-    EXPECT_EQ(Str(GetLanguageText(list, study.GetSurvey())), "Männer");
-    EXPECT_EQ(Str(GetLanguageText(list, nullptr)), "Hombres"); // the scan from the end
+    EXPECT_EQ(ToStdString(GetLanguageText(list, study.GetSurvey())), "Männer");
+    EXPECT_EQ(ToStdString(GetLanguageText(list, nullptr)), "Hombres"); // the scan from the end
     *list[2] = "";
-    EXPECT_EQ(Str(GetLanguageText(list, study.GetSurvey())), "Hombres");
+    EXPECT_EQ(ToStdString(GetLanguageText(list, study.GetSurvey())), "Hombres");
     *list[0] = "Hommes";
-    EXPECT_EQ(Str(GetLanguageText(list, study.GetSurvey())), "Hommes");
+    EXPECT_EQ(ToStdString(GetLanguageText(list, study.GetSurvey())), "Hommes");
 }

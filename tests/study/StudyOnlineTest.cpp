@@ -5,6 +5,7 @@
 #include "core/persist/PropertyOutputStream.h"
 #include "core/time/DateTime.h"
 #include "core/text/Variant.h"
+#include "core/text/StdString.h"
 #include "platform/win/MessageBox.h"
 #include "study/Document.h"
 #include "study/KeptRequest.h"
@@ -30,7 +31,7 @@ StudyRequest Post(const char* fields) { return StudyRequest::FromText(fields); }
 
 TEST(StudyReferenceTest, ExtendsEightCharactersWithTheirChecksumDigits)
 {
-    EXPECT_EQ(Str(ExtendReference("ABCDEFGH")), "A1B0C1D4E8F3G9H5");
+    EXPECT_EQ(ToStdString(ExtendReference("ABCDEFGH")), "A1B0C1D4E8F3G9H5");
 }
 
 TEST(StudyReferenceTest, MadeReferencesCheckAndChangedOnesDoNot)
@@ -43,9 +44,9 @@ TEST(StudyReferenceTest, MadeReferencesCheckAndChangedOnesDoNot)
     EXPECT_EQ(study.referenceCounter, 123457);
     ASSERT_EQ(reference.GetLength(), 16);
     EXPECT_TRUE(Study::CheckReference(reference));
-    EXPECT_NE(request.text.find("&ref=" + Str(reference)), std::string::npos);
+    EXPECT_NE(request.text.find("&ref=" + ToStdString(reference)), std::string::npos);
     // The counter's base-36 digits sit at places 1, 3, 5, 7 of the 8.
-    const std::string text = Str(reference);
+    const std::string text = ToStdString(reference);
     EXPECT_EQ(std::string() + text[2] + text[6] + text[10] + text[14], "C9N2");
     for (int i = 1; i < 16; i += 2)
     {
@@ -68,7 +69,7 @@ TEST(StudyReferenceTest, TwoReferencesOfTheSameCounterDiffer)
     StudyRequest a = Post("");
     StudyRequest b = Post("");
     // Random places: 36^4 outcomes, so one equal pair in 1.7 million runs.
-    EXPECT_NE(Str(first.MakeReference(a)), Str(second.MakeReference(b)));
+    EXPECT_NE(ToStdString(first.MakeReference(a)), ToStdString(second.MakeReference(b)));
 }
 
 TEST(StudyPendingTest, TakesOnlyARecentRequestOfThatName)
@@ -107,8 +108,8 @@ TEST(StudyAccessTest, PasswordsAreKeptOnlyAsHashes)
     Study study;
     study.accessMask = 0;
     study.SetAccessLevel(1, 2, "pw");
-    EXPECT_EQ(Str(study.accessPasswords[1]).find("pw"), std::string::npos);
-    EXPECT_EQ(Str(study.accessPasswords[1]).rfind("$pbkdf2-sha256$", 0), 0u);
+    EXPECT_EQ(ToStdString(study.accessPasswords[1]).find("pw"), std::string::npos);
+    EXPECT_EQ(ToStdString(study.accessPasswords[1]).rfind("$pbkdf2-sha256$", 0), 0u);
     EXPECT_EQ(study.GetAccessState(1), 2);
     EXPECT_EQ(study.CheckLogin(1, "pw", false), 1);
     EXPECT_EQ(study.CheckLogin(1, "pw", true), 1);
@@ -121,7 +122,7 @@ TEST(StudyAccessTest, PasswordsAreKeptOnlyAsHashes)
         PropertyOutputStream stream(buffer);
         study.WriteKeyed(stream);
     }
-    EXPECT_EQ(Str(keyed).find("=pw\r"), std::string::npos);
+    EXPECT_EQ(ToStdString(keyed).find("=pw\r"), std::string::npos);
 }
 
 TEST(StudyAccessTest, OpenAndClosedLevels)
@@ -157,10 +158,10 @@ TEST(StudyAccessTest, ForbiddenPagesAreExactNames)
     EXPECT_FALSE(study.IsPageAllowed("results"));
     EXPECT_TRUE(study.IsPageAllowed("Input"));
     EXPECT_TRUE(study.IsPageAllowed("inp"));
-    EXPECT_EQ(Str(study.GetSendButtonText()), "Envoyer");
+    EXPECT_EQ(ToStdString(study.GetSendButtonText()), "Envoyer");
     study.saveButtonText = "Go";
-    EXPECT_EQ(Str(study.GetSendButtonText()), "Go");
-    EXPECT_EQ(Str(study.GetSaveErrorText()), "Erreur d'enregistrement.");
+    EXPECT_EQ(ToStdString(study.GetSendButtonText()), "Go");
+    EXPECT_EQ(ToStdString(study.GetSaveErrorText()), "Erreur d'enregistrement.");
 }
 
 double Today()
@@ -180,7 +181,7 @@ TEST(StudyLimitsTest, PeriodAndTimeOut)
     study.periodEnd = Today() - 1;
     study.periodBegin = Today() + 5; // whatever the start
     EXPECT_TRUE(study.CheckPeriod(link));
-    EXPECT_EQ(Str(link), "closed.htm");
+    EXPECT_EQ(ToStdString(link), "closed.htm");
     study.periodBegin = 0;
     study.periodEnd = Today() + 1;
     link.Clear();
@@ -192,7 +193,7 @@ TEST(StudyLimitsTest, PeriodAndTimeOut)
     EXPECT_FALSE(study.CheckTimeOut(0, link));
     EXPECT_FALSE(study.CheckTimeOut(Today() - 30.0 / 86400, link));
     EXPECT_TRUE(study.CheckTimeOut(Today() - 61.0 / 86400, link));
-    EXPECT_EQ(Str(link), "late.htm");
+    EXPECT_EQ(ToStdString(link), "late.htm");
     EXPECT_EQ(study.GetTimeOut(0), 0);
     EXPECT_EQ(study.GetTimeOut(5), 60);
 }
@@ -222,8 +223,8 @@ TEST(StudyLimitsTest, HostedLimitsReply)
     // The date without a time lasts to the end of its day.
     EXPECT_DOUBLE_EQ(study.expiry, DateTime(2031, 3, 11).ToDays());
     ASSERT_EQ(study.signatures.GetCount(), 2);
-    EXPECT_EQ(Str(study.GetSignature("fr")), "Bonjour <b>x</b>");
-    EXPECT_EQ(Str(study.GetSignature("DE")), "Hi");
+    EXPECT_EQ(ToStdString(study.GetSignature("fr")), "Bonjour <b>x</b>");
+    EXPECT_EQ(ToStdString(study.GetSignature("DE")), "Hi");
     EXPECT_FALSE(study.IsHostedExpired());
 
     study.ReadHostedLimits("<?xml version=\"1.0\"?><root><values maxrep=\"3\" expire=\"10/03/2020 14:30\"/></root>");
@@ -234,7 +235,7 @@ TEST(StudyLimitsTest, HostedLimitsReply)
     study.ReadHostedLimits("maxrep=4");
     EXPECT_EQ(study.maxReplies, 0);
     EXPECT_EQ(study.expiry, 0);
-    EXPECT_EQ(Str(study.GetSignature("EN")), "");
+    EXPECT_EQ(ToStdString(study.GetSignature("EN")), "");
 }
 
 // A survey: V1 closed "a;b;c" with 3 positions, V2 text, V3 closed ordered
@@ -261,7 +262,7 @@ protected:
     }
 
     Survey& survey() { return *study.GetSurvey(); }
-    std::string Value(int n, int o) { return Str(survey().GetQuestion(n - 1)->GetValueText(o, -1)); }
+    std::string Value(int n, int o) { return ToStdString(survey().GetQuestion(n - 1)->GetValueText(o, -1)); }
     // The codes of a closed question, joined by ";".
     std::string Codes(int n, int o)
     {
@@ -325,7 +326,7 @@ TEST_F(StudyPostTest, RefusedPosts)
     AnswerSaveOptions structure;
     structure.structureCheck = 1;
     EXPECT_EQ(Save("cs=ZZZ&Age=1", structure), -461);
-    const std::string own = Str(survey().GetRecordFingerprint(false, false));
+    const std::string own = ToStdString(survey().GetRecordFingerprint(false, false));
     EXPECT_EQ(Save(("cs=" + own.substr(0, 3) + "&Age=1").c_str(), structure), 0);
     EXPECT_EQ(Save("Age=2", structure), 1);
     AnswerSaveOptions keyed;
@@ -342,7 +343,7 @@ TEST_F(StudyPostTest, KeyedPostKeepsTheKeyAndGivesThePreviousText)
     keyed.key = "K1";
     keyed.clear = true;
     EXPECT_EQ(Save("Age=6&CLE=OTHER", keyed), 0);
-    EXPECT_NE(Str(previous).find("5"), std::string::npos);
+    EXPECT_NE(ToStdString(previous).find("5"), std::string::npos);
     EXPECT_EQ(Value(4, 0), "6");
     EXPECT_EQ(Value(2, 0), "");
     EXPECT_EQ(Value(5, 0), "OTHER"); // the post's own key field comes after
@@ -374,8 +375,8 @@ TEST_F(StudyPostTest, UniqueLoginAndMergeByKey)
 TEST_F(StudyPostTest, AnswerQueryCarriesTheAnsweredQuestions)
 {
     ASSERT_EQ(Save("v1=3;1&Name=a%20b%26c&V4=7", {}), 0);
-    const std::string query = Str(study.BuildAnswerQuery(0));
-    const std::string own = Str(survey().GetRecordFingerprint(false, false));
+    const std::string query = ToStdString(study.BuildAnswerQuery(0));
+    const std::string own = ToStdString(survey().GetRecordFingerprint(false, false));
     EXPECT_EQ(query, "id=ABC123&cs=" + own + "&v1=3%3B1&v2=a+b%26c&v4=7");
     // Replayed, it gives the same answers.
     AnswerSaveOptions replay;
@@ -412,7 +413,7 @@ TEST_F(StudyPostTest, LoginsOfTheOpenAccessMode)
     survey().GetQuestion(4)->SetValueText(0, "KEY1", -1);
     EXPECT_EQ(study.LoadRecordByKey(Post("Age=8"), "KEY1", text), 0);
     EXPECT_EQ(Value(4, 0), "8");
-    EXPECT_NE(Str(text).find('\x01'), std::string::npos);
+    EXPECT_NE(ToStdString(text).find('\x01'), std::string::npos);
     EXPECT_LT(study.LoadRecordByKey(Post(""), "NONE", text), 0);
 }
 
@@ -422,7 +423,7 @@ class RecordingUrlReader : public UrlReader
 public:
     bool ReadURL(const String& address, String& out) override
     {
-        asked.push_back(Str(address));
+        asked.push_back(ToStdString(address));
         out = reply.c_str();
         return true;
     }
@@ -448,7 +449,7 @@ TEST_F(StudyPostTest, LoginsOfTheAccountsSite)
     EXPECT_EQ(study.CreateRecordForLogin(Post(""), "jerome", "p&w", message), -2);
     reader.reply = "OK";
     EXPECT_EQ(study.CreateRecordForLogin(Post(""), "other", "pw", message), -3);
-    EXPECT_EQ(Str(message), "OK");
+    EXPECT_EQ(ToStdString(message), "OK");
     EXPECT_EQ(survey().GetRecordCount(), 1);
     // A plain http address never receives a password.
     reader.asked.clear();
@@ -533,7 +534,7 @@ TEST_F(StudyPagesTest, PruneKeepsThePagesWhoseObjectsExist)
     EXPECT_EQ(study.pages.GetCount(), study.requests.GetCount());
     std::string kept;
     for (const String* page : study.pages)
-        kept += Str(*page) + " ";
+        kept += ToStdString(*page) + " ";
     // No key question: modify goes too.
     EXPECT_EQ(kept, "form view number bare other ");
 }
@@ -542,18 +543,18 @@ TEST_F(StudyPagesTest, FindRequestAndUniqueNames)
 {
     AddPage("page", "query=input&form=f1");
     AddPage("page1", "query=input&form=3");
-    EXPECT_EQ(Str(study.MakeUniquePageName("page")), "page2");
-    EXPECT_EQ(Str(study.MakeUniquePageName("PAGE1")), "PAGE11");
-    EXPECT_EQ(Str(study.MakeUniquePageName("new")), "new");
+    EXPECT_EQ(ToStdString(study.MakeUniquePageName("page")), "page2");
+    EXPECT_EQ(ToStdString(study.MakeUniquePageName("PAGE1")), "PAGE11");
+    EXPECT_EQ(ToStdString(study.MakeUniquePageName("new")), "new");
     const String* found = study.FindRequest(StudyQueryInput, Variant(3));
     ASSERT_TRUE(found);
-    EXPECT_EQ(Str(*found), "query=input&form=3");
+    EXPECT_EQ(ToStdString(*found), "query=input&form=3");
     found = study.FindRequest(StudyQueryInput, Variant(String("F1")));
     ASSERT_TRUE(found);
-    EXPECT_EQ(Str(*found), "query=input&form=f1");
+    EXPECT_EQ(ToStdString(*found), "query=input&form=f1");
     found = study.FindRequest(StudyQueryInput, Variant());
     ASSERT_TRUE(found);
-    EXPECT_EQ(Str(*found), "query=input&form=f1");
+    EXPECT_EQ(ToStdString(*found), "query=input&form=f1");
     EXPECT_FALSE(study.FindRequest(StudyQueryResults, Variant()));
     EXPECT_EQ(FindStudyQueryCommand("table"), 38);
     EXPECT_EQ(FindStudyQueryCommand("Home"), -1);
@@ -563,12 +564,12 @@ TEST_F(StudyPagesTest, ShortcutPageWithoutTemplateEscapesItsValues)
 {
     String html;
     study.BuildShortcutPage(html, "T<i>", "http://h/s'x\"", "?query=home&a=<b>");
-    const std::string page = Str(html);
+    const std::string page = ToStdString(html);
     EXPECT_NE(page.find("<title>T&lt;i&gt;</title>"), std::string::npos) << page;
     EXPECT_NE(page.find("http-equiv=\"refresh\""), std::string::npos);
     EXPECT_EQ(page.find("<b>"), std::string::npos) << page;
     EXPECT_EQ(page.find("s'x"), std::string::npos) << page;
-    EXPECT_NE(page.find(Str(Literal("Préparation en cours..."))), std::string::npos);
+    EXPECT_NE(page.find(ToStdString(Literal("Préparation en cours..."))), std::string::npos);
     EXPECT_NE(page.find("Cliquez ici si la page ne s'affiche pas"), std::string::npos);
 }
 
@@ -579,7 +580,7 @@ protected:
     StudyImportTest()
     {
         EXPECT_TRUE(survey().WriteQuestionnaireFile(study.database->GetFile(), true));
-        cs = Str(survey().GetRecordFingerprint(false, false));
+        cs = ToStdString(survey().GetRecordFingerprint(false, false));
     }
     std::string Line(int age) { return "id=ABC123&cs=" + cs + "&v4=" + std::to_string(age) + "&addr=1.2.3.4\r\n"; }
     std::string Source(const std::string& bytes)
@@ -628,7 +629,7 @@ TEST_F(StudyImportTest, ReplacingEmptiesTheSurveyAfterTheFirstLine)
     EXPECT_EQ(document.GetSurvey()->GetRecordCount(), 10);
     const auto log = platform::GetMessageBoxLog();
     ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0].text, Str(Literal("10 observations ajoutées, 0 observations modifiées.")));
+    EXPECT_EQ(log[0].text, ToStdString(Literal("10 observations ajoutées, 0 observations modifiées.")));
     platform::SetMessageBoxEcho(true);
 }
 
@@ -636,14 +637,14 @@ TEST_F(StudyImportTest, RefusedFirstLines)
 {
     ASSERT_EQ(Save("Age=99", {}), 0);
     EXPECT_EQ(Import("Erreur du serveur\r\n" + Line(1), true), 0);
-    EXPECT_EQ(Str(message), "Erreur du serveur");
+    EXPECT_EQ(ToStdString(message), "Erreur du serveur");
     EXPECT_EQ(survey().GetRecordCount(), 1);
     EXPECT_EQ(Import("id=ABC123&cs=XYZ&v4=1\r\n", true), 0);
     EXPECT_EQ(message, Literal("Enquête incompatible !"));
-    EXPECT_EQ(Str(detail).rfind("\r\n1: X / ", 0), 0u) << Str(detail);
+    EXPECT_EQ(ToStdString(detail).rfind("\r\n1: X / ", 0), 0u) << ToStdString(detail);
     EXPECT_EQ(survey().GetRecordCount(), 1);
     EXPECT_EQ(study.ImportWebAnswers((TestFolder("online_import_none") + "/none.txt").c_str(), false, message, detail), 0);
-    EXPECT_EQ(Str(message), "URL inexistante");
+    EXPECT_EQ(ToStdString(message), "URL inexistante");
     // A later refused line is passed over.
     EXPECT_EQ(Import(Line(5) + "id=OTHER&v4=1\r\n" + Line(6), false), 2);
     EXPECT_EQ(survey().GetRecordCount(), 3);
@@ -665,13 +666,13 @@ TEST_F(StudyPostTest, ControlVariablesTakeUniqueNames)
     ASSERT_EQ(s.GetQuestionCount(), count + 2);
     const Question* key = s.GetQuestion(count);
     EXPECT_EQ(key->GetSystemKind(), SystemKindKey);
-    EXPECT_NE(Str(key->GetName()), "CLE");
-    EXPECT_EQ(Str(key->GetName()).rfind("CLE", 0), 0u);
+    EXPECT_NE(ToStdString(key->GetName()), "CLE");
+    EXPECT_EQ(ToStdString(key->GetName()).rfind("CLE", 0), 0u);
     EXPECT_EQ(key->GetLabel(), Literal("Clé"));
     EXPECT_NE(key->GetRecord().Attributs & 0x8000, 0);
     EXPECT_FALSE(key->IsMissing(0, false)); // the observation got its key
     EXPECT_EQ(s.GetQuestion(count + 1)->GetSystemKind(), SystemKindModifyDate);
-    EXPECT_EQ(Str(s.GetQuestion(count + 1)->GetName()), "DATE_MODIF");
+    EXPECT_EQ(ToStdString(s.GetQuestion(count + 1)->GetName()), "DATE_MODIF");
     EXPECT_FALSE(study.AddControlVariables(switches));
 }
 

@@ -1,4 +1,5 @@
 #include "study/Study.h"
+#include "core/text/StdString.h"
 
 #include "stats/hooks/Sample.h"
 #include "survey/DBase.h"
@@ -64,7 +65,7 @@ TEST_F(StudySamplesTest, SelectSampleOfEachKindOfText)
             ASSERT_NE(study.temporaryProfile, nullptr);
             EXPECT_EQ(study.currentProfile, study.temporaryProfile);
             EXPECT_EQ(study.profiles.GetCount(), 3);
-            EXPECT_EQ(Str(study.GetCurrentSampleTitle(false)), "Autre strate");
+            EXPECT_EQ(ToStdString(study.GetCurrentSampleTitle(false)), "Autre strate");
         }
         else
             EXPECT_EQ(study.currentProfile, c.current < 0 ? nullptr : study.profiles[c.current]);
@@ -79,9 +80,9 @@ TEST_F(StudySamplesTest, SelectSampleOfEachKindOfText)
 TEST_F(StudySamplesTest, EmptyTextTakesTheDescription)
 {
     EXPECT_EQ(study.SelectSample("", "Tout le monde"), 0);
-    EXPECT_EQ(Str(study.DescribeSample(nullptr, false)), "Tout le monde");
+    EXPECT_EQ(ToStdString(study.DescribeSample(nullptr, false)), "Tout le monde");
     study.ClearTemporaryProfile();
-    EXPECT_EQ(Str(study.DescribeSample(nullptr, false)), "Echantillon total");
+    EXPECT_EQ(ToStdString(study.DescribeSample(nullptr, false)), "Echantillon total");
 }
 
 TEST_F(StudySamplesTest, OnlyOneProfileIsActiveAndDeletingTheCurrentClearsIt)
@@ -91,7 +92,7 @@ TEST_F(StudySamplesTest, OnlyOneProfileIsActiveAndDeletingTheCurrentClearsIt)
     EXPECT_EQ(study.profiles[0]->active, 0);
     EXPECT_EQ(study.profiles[1]->active, 1);
     ASSERT_NE(study.globalSample, nullptr);
-    EXPECT_EQ(Str(study.globalSample->GetExpression()), "Q1 = 2");
+    EXPECT_EQ(ToStdString(study.globalSample->GetExpression()), "Q1 = 2");
     study.DeleteProfile(study.profiles[1]);
     EXPECT_EQ(study.currentProfile, nullptr);
     EXPECT_EQ(study.globalSample, nullptr);
@@ -108,10 +109,10 @@ TEST_F(StudySamplesTest, RefreshWhileFilteringKeepsTheFilterOnALiveSample)
     EXPECT_EQ(study.CountObservations(), 0); // Q1 = 2 and Q1 = 1 at once
     study.Refresh();
     ASSERT_NE(study.activeSample, nullptr);
-    EXPECT_EQ(Str(study.activeSample->GetExpression()), "Q1 = 1");
+    EXPECT_EQ(ToStdString(study.activeSample->GetExpression()), "Q1 = 1");
     EXPECT_EQ(study.activeSample, study.GetSample("Q1 = 1", -1));
     EXPECT_EQ(study.activeSample->CountRecords(), 2);
-    EXPECT_EQ(Str(study.globalSample->GetExpression()), "Q1 = 2");
+    EXPECT_EQ(ToStdString(study.globalSample->GetExpression()), "Q1 = 2");
     EXPECT_EQ(study.EnableSampleFilter(false), nullptr);
     EXPECT_EQ(study.CountObservations(), 1);
 }

@@ -1,5 +1,6 @@
 #include "core/ServerMode.h"
 #include "core/io/File.h"
+#include "core/text/StdString.h"
 #include "platform/win/MessageBox.h"
 #include "study/Study.h"
 #include "survey/DBase.h"
@@ -90,7 +91,7 @@ TEST_F(StudySaveTest, StudyWithoutIdGetsOneInBothForms)
     ASSERT_TRUE(study.id.IsEmpty());
     ASSERT_TRUE(study.Save());
     ASSERT_FALSE(study.id.IsEmpty());
-    const std::string id = Str(study.id);
+    const std::string id = ToStdString(study.id);
     EXPECT_NE(ReadFileBytes(folder + "/etude.hyp").find("\r\nID=" + id + "\r\n"), std::string::npos);
     EXPECT_NE(ReadFileBytes(folder + "/etude.qvnx").find("<id>" + id + "</id>"), std::string::npos);
 }
@@ -164,8 +165,8 @@ TEST_F(StudySaveTest, SavedStudyLoadsBackInEitherForm)
 
         Study loaded;
         ASSERT_TRUE(loaded.Load(saved.path));
-        EXPECT_EQ(Str(loaded.id), Str(saved.id));
-        EXPECT_EQ(Str(loaded.onlineName), "enligne");
+        EXPECT_EQ(ToStdString(loaded.id), ToStdString(saved.id));
+        EXPECT_EQ(ToStdString(loaded.onlineName), "enligne");
         ASSERT_TRUE(loaded.database);
         EXPECT_EQ(loaded.database->GetQuestionCount(), 3);
         EXPECT_EQ(loaded.database->GetRecordCount(), 5);

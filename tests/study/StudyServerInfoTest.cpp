@@ -1,4 +1,5 @@
 #include "study/Study.h"
+#include "core/text/StdString.h"
 
 #include "study/StudyOnlineServices.h"
 #include "study/StudyRequest.h"
@@ -55,7 +56,7 @@ protected:
     {
         String out;
         study.WriteServerInfo(out, "http://server/", server);
-        return Str(out);
+        return ToStdString(out);
     }
 
     StudyEnvironment environment;
@@ -133,7 +134,7 @@ TEST(StudyShortcutTest, TemplateTakesTheAddressAndTheQuery)
     Study study;
     String html;
     study.BuildShortcutPage(html, "t", "http://h/s/", "?query=home");
-    EXPECT_EQ(Str(html), "<a href=\"http://h/s/x\">?query=home</a>\r\nhttp://h/s\r\n");
+    EXPECT_EQ(ToStdString(html), "<a href=\"http://h/s/x\">?query=home</a>\r\nhttp://h/s\r\n");
 }
 
 TEST(StudyShortcutTest, CompanionSettingsAreReadOverTheStudys)
@@ -147,9 +148,9 @@ TEST(StudyShortcutTest, CompanionSettingsAreReadOverTheStudys)
         << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<quorin><talvek version=\"9.0.0.0\"><publish>"
            "<login1>secret</login1><forbidden>input</forbidden></publish></talvek></quorin>\r\n";
     ASSERT_TRUE(study.ReloadPublishSettings());
-    EXPECT_EQ(Str(study.forbiddenPages), "input");
+    EXPECT_EQ(ToStdString(study.forbiddenPages), "input");
     // A clear password of the companion file is only kept as its hash.
-    EXPECT_EQ(Str(study.accessPasswords[1]).find("secret"), std::string::npos);
+    EXPECT_EQ(ToStdString(study.accessPasswords[1]).find("secret"), std::string::npos);
     study.accessMask = 2;
     EXPECT_EQ(study.CheckLogin(1, "secret", false), 1);
 }
@@ -165,7 +166,7 @@ class FakeNetImporter : public NetSurveyImporter
 public:
     bool ImportNetSurvey(const String& address, String& questionnaire) override
     {
-        asked = Str(address);
+        asked = ToStdString(address);
         questionnaire = file.c_str();
         return !file.empty();
     }
@@ -195,7 +196,7 @@ TEST(StudySurveyImportTest, PairsQuestionsByName)
     FakeNetImporter importer;
     ScopedService<NetSurveyImporter> installed(&importer);
     EXPECT_EQ(study.ImportSurveyAnswers("ftp://h/fetched.que", false), -1);
-    importer.file = Str(fetchedFile);
+    importer.file = ToStdString(fetchedFile);
     EXPECT_EQ(study.ImportSurveyAnswers("ftp://h/fetched.que", false), 3);
     Survey& survey = *study.GetSurvey();
     ASSERT_EQ(survey.GetRecordCount(), 8);
@@ -260,9 +261,9 @@ TEST(StudyTranslationsImportTest, ColumnsByLanguageAndEmptyTextsForTheOthers)
     const std::vector<Strings>& lists = Sheets(study).translations;
     ASSERT_EQ(lists.size(), 5u);
     ASSERT_EQ(lists[0].GetCount(), 2);
-    EXPECT_EQ(Str(*lists[0][0]), "Bonjour");
-    EXPECT_EQ(Str(*lists[1][1]), "Yes");
-    EXPECT_EQ(Str(*lists[2][0]), "");
+    EXPECT_EQ(ToStdString(*lists[0][0]), "Bonjour");
+    EXPECT_EQ(ToStdString(*lists[1][1]), "Yes");
+    EXPECT_EQ(ToStdString(*lists[2][0]), "");
     EXPECT_EQ(lists[4].GetCount(), 2);
     EXPECT_TRUE(std::filesystem::exists(folder + "/etude.hyp"));
 }

@@ -2,6 +2,7 @@
 
 #include "core/Service.h"
 #include "core/io/DebugLog.h"
+#include "core/text/StdString.h"
 #include "survey/DBase.h"
 #include "tests/study/StudyTestSupport.h"
 #include "ui/sys/MessageBoxes.h"
@@ -102,7 +103,7 @@ TEST_F(StudyTest, StudyIdJoinsSerialAndSecondsInHexadecimal)
         Sheet sheet("S", false);
         Sheets(study).sheets = {&sheet};
         study.MakeStudyIdFrom(c.serial, c.seconds);
-        EXPECT_EQ(Str(study.id), c.id);
+        EXPECT_EQ(ToStdString(study.id), c.id);
     }
 }
 
@@ -114,12 +115,12 @@ TEST_F(StudyTest, ExistingIdAndModifiedFlagsStayAlone)
     study.id = "ABC";
     study.MakeStudyIdFrom(0x1234ABCD, 1700000000);
     study.MakeStudyId();
-    EXPECT_EQ(Str(study.id), "ABC");
+    EXPECT_EQ(ToStdString(study.id), "ABC");
     EXPECT_FALSE(sheet.modified);
     Study fresh;
     fresh.MakeStudyId();
     EXPECT_GE(fresh.id.GetLength(), 2);
-    EXPECT_EQ(Str(fresh.id).find_first_not_of("0123456789ABCDEF"), std::string::npos);
+    EXPECT_EQ(ToStdString(fresh.id).find_first_not_of("0123456789ABCDEF"), std::string::npos);
 }
 
 TEST_F(StudyTest, DeferredChangesKeepTheirFirstTick)
@@ -187,8 +188,8 @@ TEST_F(StudyTest, StudiesFindsByStudyOrQuestionnairePath)
     EXPECT_EQ(GetStudies().FindByPath("/DATA/etude.hyp"), &study);
     EXPECT_EQ(GetStudies().FindByPath("/data/survey.que"), &study);
     EXPECT_EQ(GetStudies().FindByPath("/data/other.que"), nullptr);
-    EXPECT_EQ(Str(study.GetName()), "Etude");
-    EXPECT_EQ(Str(study.GetOnlineName()), "etude");
+    EXPECT_EQ(ToStdString(study.GetName()), "Etude");
+    EXPECT_EQ(ToStdString(study.GetOnlineName()), "etude");
 }
 
 TEST_F(StudyTest, XMLFormatBySettingOrExtension)

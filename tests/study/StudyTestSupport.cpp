@@ -10,6 +10,7 @@
 #include "core/persist/XMLPropertyReader.h"
 #include "core/persist/XMLPropertyWriter.h"
 #include "core/text/NumberText.h"
+#include "core/text/StdString.h"
 #include "script/QuorinBasic.h"
 #include "script/StudyScriptHooks.h"
 #include "study/Study.h"
@@ -23,11 +24,6 @@
 
 namespace studytest
 {
-
-std::string Str(const String& text)
-{
-    return std::string(text.GetText(), static_cast<size_t>(text.GetLength()));
-}
 
 String FakeStudySettings::GetLanguageCode(int index) const
 {
@@ -129,7 +125,7 @@ bool FakeSheets::ReadXML(XMLPropertyReader& reader)
 
 void FakeSheets::RenameVariable(const String& oldName, const String& newName)
 {
-    renames.push_back(Str(oldName) + ">" + Str(newName));
+    renames.push_back(ToStdString(oldName) + ">" + ToStdString(newName));
 }
 
 void FakeSheets::ToXMLText(String& out) const
@@ -142,7 +138,7 @@ bool FakeSheets::FromXMLText(const String& text)
 {
     // The real list reads its sheets anew; the double keeps its own and
     // records the text it was given back.
-    rebound.push_back(Str(text));
+    rebound.push_back(ToStdString(text));
     return true;
 }
 
@@ -167,7 +163,7 @@ void FakeSheets::RemoveSheet(Sheet* sheet)
 
 int FakeSheets::FindStyleNumber(int kind, const String& name) const
 {
-    const std::string key = std::to_string(kind) + ":" + Str(name);
+    const std::string key = std::to_string(kind) + ":" + ToStdString(name);
     for (std::size_t i = 0; i < styles.size(); i++)
         if (styles[i] == key)
             return static_cast<int>(i) + 1;
@@ -179,12 +175,12 @@ namespace
 
 std::string DescribeExportRequest(const SheetExportRequest& r)
 {
-    std::string base = Str(r.baseFile);
+    std::string base = ToStdString(r.baseFile);
     base = base.substr(base.find_last_of('/') + 1);
     std::string text = std::to_string(r.kind) + "|";
     for (bool on : r.switches)
         text += on ? "1" : "0";
-    return text + "|" + base + "|" + Str(r.prefix) + "|" + Str(r.title) + "|" + std::to_string(r.observation) +
+    return text + "|" + base + "|" + ToStdString(r.prefix) + "|" + ToStdString(r.title) + "|" + std::to_string(r.observation) +
            "|" + std::to_string(r.page);
 }
 
@@ -192,9 +188,9 @@ std::string DescribeExportRequest(const SheetExportRequest& r)
 
 void FakeSheets::WriteExport(Sheet& sheet, const SheetExportRequest& request, Strings& names, Strings& values)
 {
-    const std::string text = Str(sheet.name) + ":" + DescribeExportRequest(request);
+    const std::string text = ToStdString(sheet.name) + ":" + DescribeExportRequest(request);
     exports.push_back(text);
-    charsets.push_back(Str(GetHtmlCharset()));
+    charsets.push_back(ToStdString(GetHtmlCharset()));
     names.AddString(String(text.c_str()));
     values.AddString(request.baseFile);
 }
@@ -204,7 +200,7 @@ void FakeSheets::WriteListExport(const std::vector<Sheet*>& list, const SheetExp
 {
     std::string text = "list";
     for (const Sheet* sheet : list)
-        text += "," + Str(sheet->name);
+        text += "," + ToStdString(sheet->name);
     text += ":" + DescribeExportRequest(request);
     exports.push_back(text);
     names.AddString(String(text.c_str()));
@@ -222,20 +218,20 @@ Sheet* FakeSheets::AppendSheet(int kind)
 void FakeSheets::AddObjects(Sheet&, const std::vector<Question*>& questions)
 {
     for (const Question* question : questions)
-        placed.push_back("object:" + Str(question->GetName(false)));
+        placed.push_back("object:" + ToStdString(question->GetName(false)));
 }
 
 void FakeSheets::AddQuestions(Sheet&, const std::vector<Question*>& questions, bool grouping)
 {
     for (const Question* question : questions)
-        placed.push_back("question:" + Str(question->GetName(false)) + (grouping ? "+group" : ""));
+        placed.push_back("question:" + ToStdString(question->GetName(false)) + (grouping ? "+group" : ""));
 }
 
 void FakeSheets::AddGroupObject(Sheet&, const std::vector<Question*>& questions)
 {
     std::string names;
     for (const Question* question : questions)
-        names += (names.empty() ? "" : "*") + Str(question->GetName(false));
+        names += (names.empty() ? "" : "*") + ToStdString(question->GetName(false));
     placed.push_back("group:" + names);
 }
 
@@ -255,7 +251,7 @@ FakeSheets& Sheets(Study& study)
 
 bool FakePrinter::PrintSheet(Sheet& sheet, int, int, bool continuation)
 {
-    printed.push_back(Str(sheet.name));
+    printed.push_back(ToStdString(sheet.name));
     continuations.push_back(continuation);
     return cancelAt == 0 || static_cast<int>(printed.size()) != cancelAt;
 }
@@ -293,14 +289,14 @@ std::unique_ptr<DBase> MakeDatabase(const String& questionnairePath)
 
 std::string KeyedBody(const String& bytes)
 {
-    std::string all = Str(bytes);
+    std::string all = ToStdString(bytes);
     size_t end = all.find("\r\n");
     return end == std::string::npos ? all : all.substr(end + 2);
 }
 
 std::string XMLBody(const String& bytes)
 {
-    std::string all = Str(bytes);
+    std::string all = ToStdString(bytes);
     size_t end = all.find("?>\r\n");
     return end == std::string::npos ? all : all.substr(end + 4);
 }

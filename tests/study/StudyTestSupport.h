@@ -3,6 +3,7 @@
 #include "tests/support/SurveyAnswers.h"
 
 #include "core/text/Strings.h"
+#include "core/text/StdString.h"
 #include "study/StudyServices.h"
 #include "study/StudySettings.h"
 
@@ -33,8 +34,6 @@ public:
 namespace studytest
 {
 
-std::string Str(const String& text);
-
 // The program's settings as a test sets them: the languages FR EN DE PO ES,
 // the interface in French, two value decimals, one percent decimal.
 class FakeStudySettings : public StudySettings
@@ -46,8 +45,8 @@ public:
     String GetCurrentLanguageCode() const override { return GetLanguageCode(current); }
     bool UsesDefaultLanguage() const override { return useDefault; }
     int GetDefaultLanguageIndex() const override { return defaultIndex; }
-    void SelectLanguages(const String& code) override { selected.push_back(Str(code)); }
-    void SetSurveyTextLanguage(const String& code) override { surveyTextLanguage = Str(code); }
+    void SelectLanguages(const String& code) override { selected.push_back(ToStdString(code)); }
+    void SetSurveyTextLanguage(const String& code) override { surveyTextLanguage = ToStdString(code); }
     int GetValueDecimals() const override { return 2; }
     int GetPercentDecimals() const override { return 1; }
     bool GetThousandsSeparator() const override { return false; }
@@ -60,7 +59,7 @@ public:
     // The data files a test placed, by name.
     String FindLanguageFile(const String& name) const override
     {
-        const auto found = languageFiles.find(Str(name));
+        const auto found = languageFiles.find(ToStdString(name));
         return found == languageFiles.end() ? String() : String(found->second.c_str());
     }
 

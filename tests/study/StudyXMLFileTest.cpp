@@ -4,6 +4,7 @@
 #include "core/persist/XMLPropertyReader.h"
 #include "core/persist/XMLPropertyWriter.h"
 #include "core/time/DateTime.h"
+#include "core/text/StdString.h"
 #include "platform/sys/PasswordHash.h"
 #include "study/Study.h"
 #include "survey/DBase.h"
@@ -63,10 +64,10 @@ protected:
 TEST_F(StudyXMLFileTest, StartsWithByteOrderMarkAndDeclaration)
 {
     Study source;
-    const std::string written = Str(Write(source));
+    const std::string written = ToStdString(Write(source));
     EXPECT_EQ(written.rfind("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>", 0), 0u) << written.substr(0, 60);
     EXPECT_NE(written.find("<quorin>"), std::string::npos);
-    EXPECT_NE(written.find("<talvek version=\"" + Str(GetFileVersion()) + "\">"), std::string::npos);
+    EXPECT_NE(written.find("<talvek version=\"" + ToStdString(GetFileVersion()) + "\">"), std::string::npos);
 }
 
 TEST_F(StudyXMLFileTest, RoundTripKeepsSettingsQuestionnaireAndRawBlocks)
@@ -105,36 +106,36 @@ TEST_F(StudyXMLFileTest, RoundTripKeepsSettingsQuestionnaireAndRawBlocks)
     Sheets(study).sheets.clear();
     ASSERT_TRUE(Read(written));
     EXPECT_EQ(Sheets(study).GetCount(), 1);
-    EXPECT_EQ(Str(study.version), Str(GetFileVersion()));
+    EXPECT_EQ(ToStdString(study.version), ToStdString(GetFileVersion()));
     ASSERT_TRUE(study.database);
     EXPECT_EQ(study.database->GetQuestionCount(), 3);
-    EXPECT_EQ(Str(study.id), "XID");
+    EXPECT_EQ(ToStdString(study.id), "XID");
     EXPECT_EQ(study.decimals, 4);
-    EXPECT_EQ(Str(study.computeScript), "X = 1");
+    EXPECT_EQ(ToStdString(study.computeScript), "X = 1");
     EXPECT_EQ(study.statistics.significantCells[0], 42);
-    EXPECT_EQ(Str(study.publishUrl), "http://p");
-    EXPECT_TRUE(platform::VerifyPassword(Str(study.accessPasswords[0]), "pw0"));
+    EXPECT_EQ(ToStdString(study.publishUrl), "http://p");
+    EXPECT_TRUE(platform::VerifyPassword(ToStdString(study.accessPasswords[0]), "pw0"));
     EXPECT_EQ(study.identifierSource, 1);
-    EXPECT_EQ(Str(study.identifierFile), "ids.txt");
+    EXPECT_EQ(ToStdString(study.identifierFile), "ids.txt");
     EXPECT_DOUBLE_EQ(study.periodBegin, source.periodBegin);
     EXPECT_EQ(study.periodEnd, 0);
     EXPECT_EQ(study.timeOutSeconds, 30);
-    EXPECT_EQ(Str(study.timeOutLink), "t.htm");
+    EXPECT_EQ(ToStdString(study.timeOutLink), "t.htm");
     EXPECT_EQ(study.afterSaveType, 5);
-    EXPECT_EQ(Str(study.afterSaveUrl), "u");
+    EXPECT_EQ(ToStdString(study.afterSaveUrl), "u");
     EXPECT_EQ(study.showKey, 1);
     ASSERT_EQ(study.mails.GetCount(), 1);
-    EXPECT_EQ(Str(study.mails[0]->to), "x@y");
-    EXPECT_EQ(Str(study.mailConditions.GetAt(0)), "Q1 = 2");
-    EXPECT_EQ(Str(study.pages.GetAt(0)), "p1");
-    EXPECT_EQ(Str(study.structuredLists.GetAt(0)), "liste");
-    EXPECT_EQ(Str(study.modules.content), Str(source.modules.content));
+    EXPECT_EQ(ToStdString(study.mails[0]->to), "x@y");
+    EXPECT_EQ(ToStdString(study.mailConditions.GetAt(0)), "Q1 = 2");
+    EXPECT_EQ(ToStdString(study.pages.GetAt(0)), "p1");
+    EXPECT_EQ(ToStdString(study.structuredLists.GetAt(0)), "liste");
+    EXPECT_EQ(ToStdString(study.modules.content), ToStdString(source.modules.content));
     String kind;
     study.modules.attributes.GetString("kind", kind);
-    EXPECT_EQ(Str(kind), "a");
-    EXPECT_EQ(Str(study.boards.content), "<b/>");
+    EXPECT_EQ(ToStdString(kind), "a");
+    EXPECT_EQ(ToStdString(study.boards.content), "<b/>");
     // Written again, the file is the same.
-    EXPECT_EQ(Str(Write(study)), Str(written));
+    EXPECT_EQ(ToStdString(Write(study)), ToStdString(written));
 }
 
 TEST_F(StudyXMLFileTest, LinkAndShowKeyByVersion)
@@ -170,9 +171,9 @@ TEST_F(StudyXMLFileTest, MailWithCapitalIsRead)
     ASSERT_TRUE(Read(MakeFile("5.0.0.100", "<publish><Mail from=\"a\" to=\"b\" condition=\"Q1=1\"/>"
                                            "<mail to=\"c\"/></publish>")));
     ASSERT_EQ(study.mails.GetCount(), 2);
-    EXPECT_EQ(Str(study.mails[0]->from), "a");
-    EXPECT_EQ(Str(study.mails[1]->to), "c");
-    EXPECT_EQ(Str(study.mailConditions.GetAt(0)), "Q1=1");
+    EXPECT_EQ(ToStdString(study.mails[0]->from), "a");
+    EXPECT_EQ(ToStdString(study.mails[1]->to), "c");
+    EXPECT_EQ(ToStdString(study.mailConditions.GetAt(0)), "Q1=1");
     EXPECT_TRUE(study.mailConditions.GetAt(1).IsEmpty());
 }
 
@@ -185,9 +186,9 @@ TEST_F(StudyXMLFileTest, UnknownElementsAreSkippedAnywhere)
 {
     ASSERT_TRUE(Read(MakeFile("5.0.0.100", "<autre><id>NON</id></autre><id>OUI</id>"
                                            "<publish><bizarre><url>non</url></bizarre><study>s</study></publish>")));
-    EXPECT_EQ(Str(study.id), "OUI");
+    EXPECT_EQ(ToStdString(study.id), "OUI");
     EXPECT_TRUE(study.publishUrl.IsEmpty());
-    EXPECT_EQ(Str(study.onlineName), "s");
+    EXPECT_EQ(ToStdString(study.onlineName), "s");
 }
 
 TEST_F(StudyXMLFileTest, ReadPublishWithSeek)
@@ -211,7 +212,7 @@ TEST_F(StudyXMLFileTest, ReadPublishWithSeek)
         BufferInputStream input(text);
         XMLPropertyReader reader(input);
         EXPECT_EQ(study.ReadPublishXML(reader, true), c.found);
-        EXPECT_EQ(Str(study.publishUrl), c.found ? "http://n" : "avant");
+        EXPECT_EQ(ToStdString(study.publishUrl), c.found ? "http://n" : "avant");
         EXPECT_EQ(study.pages.GetCount(), c.found ? 1 : 0);
     }
 }
@@ -223,11 +224,11 @@ TEST_F(StudyXMLFileTest, ClientFormLeavesOutLoginsAndIdentifiers)
     source.accessLinks[2] = "lien";
     source.identifierSource = 1;
     source.identifierAccount = "compte";
-    const std::string client = Str(Write(source, false));
+    const std::string client = ToStdString(Write(source, false));
     EXPECT_EQ(client.find("login2"), std::string::npos);
     EXPECT_EQ(client.find("identifiers"), std::string::npos);
     EXPECT_NE(client.find("linkaccess2"), std::string::npos);
-    const std::string full = Str(Write(source, true));
+    const std::string full = ToStdString(Write(source, true));
     EXPECT_NE(full.find("<login2>$"), std::string::npos);
     EXPECT_NE(full.find("<identifiers source=\"1\">"), std::string::npos);
     EXPECT_EQ(full.find(">pw<"), std::string::npos);
@@ -240,7 +241,7 @@ TEST_F(StudyXMLFileTest, LanguageListForTheServer)
     BufferOutputStream buffer(out);
     XMLPropertyWriter writer(buffer, true);
     source.WriteXML(writer, true, false);
-    const std::string written = Str(out);
+    const std::string written = ToStdString(out);
     EXPECT_NE(written.find("<langs>"), std::string::npos);
     EXPECT_NE(written.find("<fr lang2=\"xx\"/>"), std::string::npos) << written.substr(0, 300);
 }

@@ -16,18 +16,12 @@
 
 using surveyfiles::ReadBytes;
 using surveyfiles::TempFolder;
+using surveyfiles::At;
 using surveyfiles::WriteBytes;
 using surveytest::AddQuestion;
 
 namespace
 {
-
-template <typename T> T At(const std::string& bytes, std::size_t offset)
-{
-    T v;
-    std::memcpy(&v, bytes.data() + offset, sizeof(T));
-    return v;
-}
 
 Question* AddNumeric(Survey& s, const char* name, int kind)
 {

@@ -12,17 +12,11 @@
 using surveyfiles::ReadBytes;
 using surveyfiles::TempFolder;
 using surveyfiles::WriteBytes;
+using surveyfiles::At;
 using surveytest::AddQuestion;
 
 namespace
 {
-
-template <typename T> T At(const std::string& bytes, std::size_t offset)
-{
-    T v;
-    std::memcpy(&v, bytes.data() + offset, sizeof(T));
-    return v;
-}
 
 template <typename T> void Put(std::string& bytes, T v)
 {

@@ -5,7 +5,9 @@
 #include "core/UserPrompts.h"
 #include "core/text/String.h"
 
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
@@ -33,6 +35,14 @@ inline std::string ReadBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The value of type T stored at offset of a file's bytes.
+template <typename T> T At(const std::string& bytes, std::size_t offset)
+{
+    T v;
+    std::memcpy(&v, bytes.data() + offset, sizeof(T));
+    return v;
 }
 
 inline void WriteBytes(const std::string& path, const std::string& bytes)

@@ -27,7 +27,7 @@ public:
     }
 };
 
-std::string Fixture(const char* name)
+std::string HostileFixture(const char* name)
 {
     std::ifstream in(std::string(SUITE_FIXTURES_DIR) + "/hostile/" + name, std::ios::binary);
     return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -44,7 +44,7 @@ TEST(HostileRequests, ReproducersAreRefused)
     for (const char* name : {"server-empty-request-line.req", "server-method-only.req", "server-upload-dotdot.req"})
     {
         SCOPED_TRACE(name);
-        std::string bytes = Fixture(name);
+        std::string bytes = HostileFixture(name);
         ASSERT_FALSE(bytes.empty());
         std::unique_ptr<HTTPRequest> request(new HTTPRequest(server, -1));
         request->clientAddress = "127.0.0.1";

@@ -19,7 +19,7 @@ std::string Join(const Strings& list)
     return out;
 }
 
-File PathOf(const std::string& text)
+File FileAt(const std::string& text)
 {
     return File(text.c_str());
 }
@@ -185,12 +185,12 @@ TEST(FileTest, NormalizePathCase)
 TEST(FileTest, ExistsAndSize)
 {
     ScratchFolder folder;
-    File file = PathOf(folder.Write("a.txt", "12345"));
+    File file = FileAt(folder.Write("a.txt", "12345"));
     EXPECT_TRUE(file.Exists());
     EXPECT_EQ(file.GetSize(), 5);
-    EXPECT_FALSE(PathOf(folder.path).Exists()) << "a directory counts as absent";
-    EXPECT_FALSE(PathOf(folder / "missing.txt").Exists());
-    EXPECT_EQ(PathOf(folder / "missing.txt").GetSize(), 0);
+    EXPECT_FALSE(FileAt(folder.path).Exists()) << "a directory counts as absent";
+    EXPECT_FALSE(FileAt(folder / "missing.txt").Exists());
+    EXPECT_EQ(FileAt(folder / "missing.txt").GetSize(), 0);
     EXPECT_FALSE(File().Exists());
 }
 
@@ -215,7 +215,7 @@ TEST(FileTest, StoredPathsFindFilesWhateverTheirCase)
 TEST(FileTest, CreateEmptyCopyMoveDelete)
 {
     ScratchFolder folder;
-    File source = PathOf(folder.Write("s.txt", "content"));
+    File source = FileAt(folder.Write("s.txt", "content"));
     File copy((folder / "c.txt").c_str());
     ASSERT_TRUE(copy.CreateEmpty());
     EXPECT_EQ(copy.GetSize(), 0);
@@ -255,7 +255,7 @@ TEST(FileTest, CreateDirectories)
     EXPECT_EQ(stat((folder / "a/b/c").c_str(), &info), 0);
     EXPECT_TRUE(S_ISDIR(info.st_mode));
     EXPECT_TRUE(deep.CreateDirectory()) << "an existing directory counts as created";
-    File blocked = PathOf(folder.Write("file", "x"));
+    File blocked = FileAt(folder.Write("file", "x"));
     EXPECT_FALSE(File((folder / "file/sub").c_str()).CreateDirectories());
     EXPECT_FALSE(blocked.CreateDirectory());
 }
@@ -302,7 +302,7 @@ TEST(FileTest, MakeUniqueNumbersTheName)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.existing);
-        File path = PathOf(folder.Write(c.existing, "x"));
+        File path = FileAt(folder.Write(c.existing, "x"));
         EXPECT_EQ(path.MakeUnique(), File((folder / c.expected).c_str()));
     }
     folder.Write("report1.txt", "x");
@@ -339,7 +339,7 @@ TEST(FileTest, UniqueNamesAndTemporaryFiles)
 TEST(FileTest, CleanTempFilesRemovesOnlyThisRunsFolder)
 {
     ScratchFolder other;
-    File neighbour = PathOf(other.Write("~other", "kept"));
+    File neighbour = FileAt(other.Write("~other", "kept"));
     File temp = File::MakeTempFile();
     ASSERT_FALSE(temp.IsEmpty());
     File folder = temp.GetDirectory();
@@ -380,15 +380,15 @@ TEST(FileTest, MoveAcrossFileSystemsCopiesFirst)
         rmdir(other.c_str());
         GTEST_SKIP() << "no second file system to move to";
     }
-    File source = PathOf(folder.Write("s.txt", "moved bytes"));
-    File target = PathOf(other + "/t.txt");
+    File source = FileAt(folder.Write("s.txt", "moved bytes"));
+    File target = FileAt(other + "/t.txt");
     File moving = source;
     ASSERT_TRUE(moving.Move(target, false));
     EXPECT_EQ(moving, target);
     EXPECT_FALSE(source.Exists());
     EXPECT_EQ(ScratchFolder::ReadAll(other + "/t.txt"), "moved bytes");
 
-    File back = PathOf(folder.Write("s.txt", "second"));
+    File back = FileAt(folder.Write("s.txt", "second"));
     EXPECT_FALSE(back.Move(target, false)) << "an existing target is kept";
     EXPECT_EQ(ScratchFolder::ReadAll(other + "/t.txt"), "moved bytes");
     EXPECT_TRUE(back.Move(target, true));

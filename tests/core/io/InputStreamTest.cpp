@@ -2,6 +2,7 @@
 
 #include "core/io/DebugLog.h"
 #include "core/io/IoSettings.h"
+#include "core/text/StdString.h"
 #include "tests/core/io/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -14,11 +15,6 @@ namespace
 String Bytes(const std::string& bytes)
 {
     return String::FromBytes(bytes.data(), static_cast<int>(bytes.size()));
-}
-
-std::string Text(const String& s)
-{
-    return std::string(s.GetText(), static_cast<size_t>(s.GetLength()));
 }
 
 // Sets the process-wide block size for one test.
@@ -38,7 +34,7 @@ std::vector<std::string> ReadAllLines(const std::string& data, int blockSize, bo
     std::vector<std::string> out;
     String line("left over");
     while (lines.ReadLine(line))
-        out.push_back(Text(line));
+        out.push_back(ToStdString(line));
     lastResult = line.IsEmpty();
     return out;
 }
@@ -82,17 +78,17 @@ TEST(InputStreamTest, MarkedFieldsDropZeroBytesIntoTheDebugLog)
     MarkInputStream fields(input);
     String field;
     ASSERT_TRUE(fields.ReadUntil(field, '|'));
-    EXPECT_EQ(Text(field), "x");
+    EXPECT_EQ(ToStdString(field), "x");
     ASSERT_TRUE(fields.ReadUntil(field, '|'));
-    EXPECT_EQ(Text(field), "yz");
-    EXPECT_EQ(Text(fields.ReadField('|')), "\r\n");
-    EXPECT_EQ(Text(fields.ReadField('|')), "w");
+    EXPECT_EQ(ToStdString(field), "yz");
+    EXPECT_EQ(ToStdString(fields.ReadField('|')), "\r\n");
+    EXPECT_EQ(ToStdString(fields.ReadField('|')), "w");
     EXPECT_FALSE(fields.ReadUntil(field, '|'));
     EXPECT_TRUE(field.IsEmpty());
-    EXPECT_EQ(Text(fields.ReadField('|')), "");
+    EXPECT_EQ(ToStdString(fields.ReadField('|')), "");
     SetDebugLogPath(String());
     EXPECT_EQ(ScratchFolder::ReadAll(folder / "debug.log"),
-              Text(Literal("NULL dans le fichier des réponses textes")) + "\r\n");
+              ToStdString(Literal("NULL dans le fichier des réponses textes")) + "\r\n");
 }
 
 TEST(InputStreamTest, PushedBackBytesComeFirst)
@@ -239,11 +235,11 @@ TEST(InputStreamTest, ReadFileBytesAppendsTheWholeFileAcrossBlocks)
     const std::string path = folder.Write("whole.bin", data);
     String bytes("head:");
     ASSERT_TRUE(ReadFileBytes(path.c_str(), bytes));
-    EXPECT_EQ(Text(bytes), "head:" + data);
+    EXPECT_EQ(ToStdString(bytes), "head:" + data);
 
     String untouched("kept");
     EXPECT_FALSE(ReadFileBytes((folder / "missing.bin").c_str(), untouched));
-    EXPECT_EQ(Text(untouched), "kept");
+    EXPECT_EQ(ToStdString(untouched), "kept");
     // A folder is a failure, not an empty file.
     String folderBytes;
     EXPECT_FALSE(ReadFileBytes((folder / "").c_str(), folderBytes));

@@ -1,6 +1,7 @@
 #include "core/io/OutputStream.h"
 
 #include "core/io/IoSettings.h"
+#include "core/text/StdString.h"
 
 #include "tests/core/io/ScratchFolder.h"
 
@@ -10,11 +11,6 @@
 
 namespace
 {
-std::string Text(const String& s)
-{
-    return std::string(s.GetText(), static_cast<size_t>(s.GetLength()));
-}
-
 std::string CsvLine(char separator, const std::vector<String>& fields)
 {
     String out;
@@ -25,7 +21,7 @@ std::string CsvLine(char separator, const std::vector<String>& fields)
             csv.AddField(field);
         csv.EndLine();
     }
-    return Text(out);
+    return ToStdString(out);
 }
 }
 
@@ -62,7 +58,7 @@ TEST(OutputStreamTest, CsvLineNotEndedIsLost)
         csv.EndLine();
         csv.AddField("lost");
     }
-    EXPECT_EQ(Text(out), "\xEF\xBB\xBFone\r\n");
+    EXPECT_EQ(ToStdString(out), "\xEF\xBB\xBFone\r\n");
 }
 
 TEST(OutputStreamTest, TextAndMarkStreams)
@@ -73,7 +69,7 @@ TEST(OutputStreamTest, TextAndMarkStreams)
     EXPECT_EQ(buffer.Write("ab", 2), 2);
     buffer.Write("c", 1);
     buffer.Write("d", 1);
-    EXPECT_EQ(Text(out), "abcd");
+    EXPECT_EQ(ToStdString(out), "abcd");
 
     TextOutputStream text(buffer);
     text.WriteLine("line");
@@ -81,7 +77,7 @@ TEST(OutputStreamTest, TextAndMarkStreams)
     MarkOutputStream marks(buffer);
     marks.WriteField("f1", '|');
     marks.WriteField("", '|');
-    EXPECT_EQ(Text(out), std::string("abcdline\r\nz\0z\r\nf1||", 19));
+    EXPECT_EQ(ToStdString(out), std::string("abcdline\r\nz\0z\r\nf1||", 19));
 }
 
 TEST(OutputStreamTest, FileStreamsCreateAndAppend)

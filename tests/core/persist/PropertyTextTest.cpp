@@ -4,6 +4,7 @@
 #include "core/MissingValue.h"
 #include "core/ProgramVersion.h"
 #include "core/draw/ScreenUnits.h"
+#include "core/text/StdString.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +12,6 @@
 
 namespace
 {
-std::string Text(const String& s)
-{
-    return std::string(s.GetText(), static_cast<size_t>(s.GetLength()));
-}
-
 // A reader over the given bytes, its version line already read.
 struct Reader
 {
@@ -63,7 +59,7 @@ TEST(PropertyTextTest, VersionLine)
                                                ProgramVersionNumbers[2], ProgramVersionNumbers[3]));
     String version;
     ASSERT_TRUE(reader.stream.ReadVersion(version));
-    EXPECT_EQ(Text(version), "1.3.2");
+    EXPECT_EQ(ToStdString(version), "1.3.2");
     EXPECT_TRUE(reader.stream.IsVersionAtLeast(1, 3, 2, 0));
     EXPECT_FALSE(reader.stream.IsVersionAtLeast(1, 3, 2, 1));
     EXPECT_TRUE(reader.stream.IsVersionAtLeast(1, 2, 9, 99));
@@ -83,13 +79,13 @@ TEST(PropertyTextTest, LinesKeysAndValues)
     reader.Start();
     String value;
     EXPECT_TRUE(reader.stream.GetString("a", value));
-    EXPECT_EQ(Text(value), "a=b");
+    EXPECT_EQ(ToStdString(value), "a=b");
     reader.stream.NextLine();
     EXPECT_FALSE(reader.stream.GetString("B", value));
     EXPECT_TRUE(reader.stream.GetString("B ", value));
     reader.stream.NextLine();
     ASSERT_TRUE(reader.stream.GetString(Literal("TITRÉ"), value));
-    EXPECT_EQ(Text(value), "  fin  ");
+    EXPECT_EQ(ToStdString(value), "  fin  ");
     EXPECT_FALSE(reader.stream.NextLine());
     EXPECT_TRUE(reader.stream.IsSection("section"));
     EXPECT_FALSE(reader.stream.GetString("Section", value));
@@ -118,7 +114,7 @@ TEST(PropertyTextTest, EscapesDependOnTheFileVersion)
         reader.Start();
         String value;
         ASSERT_TRUE(reader.stream.GetString("V", value));
-        EXPECT_EQ(Text(value), c.expected);
+        EXPECT_EQ(ToStdString(value), c.expected);
     }
 }
 
@@ -127,14 +123,14 @@ TEST(PropertyTextTest, WriterEscapesAndIndents)
     Writer writer;
     String version;
     writer.stream.WriteVersion(version);
-    EXPECT_EQ(Text(version), ProgramVersionText);
+    EXPECT_EQ(ToStdString(version), ProgramVersionText);
     writer.stream.BeginSection("Feuille");
     writer.stream.WriteString("T", " a\tb\r\nc\rd^");
     writer.stream.BeginSection("Objet");
     writer.stream.WriteInt("N", -12);
     writer.stream.EndSection();
     writer.stream.EndSection();
-    EXPECT_EQ(Text(writer.bytes), std::string("Version=") + ProgramVersionText +
+    EXPECT_EQ(ToStdString(writer.bytes), std::string("Version=") + ProgramVersionText +
                                       "\r\nFeuille\r\n\tT=^wa^tb^pc^rd^^\r\n\tObjet\r\n\t\tN=-12\r\n\tFin\r\nFin\r\n");
 }
 
@@ -151,8 +147,8 @@ TEST(PropertyTextTest, RealsAndTheMissingValue)
         SCOPED_TRACE(c.written);
         Writer writer;
         writer.stream.WriteDouble("R", c.value);
-        EXPECT_EQ(Text(writer.bytes), std::string("R=") + c.written + "\r\n");
-        Reader reader("Version=6.0.0.0\r\n" + Text(writer.bytes));
+        EXPECT_EQ(ToStdString(writer.bytes), std::string("R=") + c.written + "\r\n");
+        Reader reader("Version=6.0.0.0\r\n" + ToStdString(writer.bytes));
         reader.Start();
         double read = -1;
         ASSERT_TRUE(reader.stream.GetDouble("R", read));
@@ -195,7 +191,7 @@ TEST(PropertyTextTest, LoaderLoopOverASection)
         reader.stream.SkipSection();
     }
     EXPECT_EQ(n, 4);
-    EXPECT_EQ(Text(t), "texte");
+    EXPECT_EQ(ToStdString(t), "texte");
 }
 
 TEST(PropertyTextTest, IntTextAndTwoStrings)
@@ -215,14 +211,14 @@ TEST(PropertyTextTest, IntTextAndTwoStrings)
         String text("old");
         ASSERT_TRUE(reader.stream.GetIntAndText("V", number, text));
         EXPECT_EQ(number, c.number);
-        EXPECT_EQ(Text(text), c.text);
+        EXPECT_EQ(ToStdString(text), c.text);
     }
     Reader reader("Version=6.0.0.0\r\nV=alone\r\n");
     reader.Start();
     String a, b("old");
     ASSERT_TRUE(reader.stream.GetTwoStrings("V", a, b));
-    EXPECT_EQ(Text(a), "alone");
-    EXPECT_EQ(Text(b), "");
+    EXPECT_EQ(ToStdString(a), "alone");
+    EXPECT_EQ(ToStdString(b), "");
 }
 
 TEST(PropertyTextTest, FontLayoutsByVersion)
@@ -255,7 +251,7 @@ TEST(PropertyTextTest, FontLayoutsByVersion)
         ASSERT_EQ(ok, c.ok);
         if (!ok)
             continue;
-        EXPECT_EQ(Text(font.face), c.face);
+        EXPECT_EQ(ToStdString(font.face), c.face);
         EXPECT_EQ(font.size, c.size);
         EXPECT_EQ(font.style, c.style);
         EXPECT_EQ(align, c.align);
@@ -275,15 +271,15 @@ TEST(PropertyTextTest, FontAndPenRoundTrip)
     writer.stream.WriteFont("Police", font, &align, 0x0000FF, &bk);
     writer.stream.WriteBasicFont("Base", font);
     writer.stream.WritePen("Trait", PenDescription{0x00FF00, 2, 3});
-    EXPECT_NE(Text(writer.bytes).find("Police=Courier_New 11 3 1 255 16777215\r\n"), std::string::npos);
-    EXPECT_NE(Text(writer.bytes).find("Base=Courier_New 11 3\r\nTrait=2 3 65280\r\n"), std::string::npos);
+    EXPECT_NE(ToStdString(writer.bytes).find("Police=Courier_New 11 3 1 255 16777215\r\n"), std::string::npos);
+    EXPECT_NE(ToStdString(writer.bytes).find("Base=Courier_New 11 3\r\nTrait=2 3 65280\r\n"), std::string::npos);
 
-    Reader reader(Text(writer.bytes));
+    Reader reader(ToStdString(writer.bytes));
     reader.Start();
     FontDescription read;
     int readAlign = 0, color = 0, readBk = 0;
     ASSERT_TRUE(reader.stream.GetFont("Police", read, &readAlign, color, &readBk));
-    EXPECT_EQ(Text(read.face), "Courier New");
+    EXPECT_EQ(ToStdString(read.face), "Courier New");
     EXPECT_EQ(read.size, 11);
     EXPECT_EQ(read.style, 3);
     EXPECT_EQ(readAlign, 1);
@@ -292,7 +288,7 @@ TEST(PropertyTextTest, FontAndPenRoundTrip)
     reader.stream.NextLine();
     FontDescription basic;
     ASSERT_TRUE(reader.stream.GetBasicFont("Base", basic));
-    EXPECT_EQ(Text(basic.face), "Courier New");
+    EXPECT_EQ(ToStdString(basic.face), "Courier New");
     reader.stream.NextLine();
     PenDescription pen;
     ASSERT_TRUE(reader.stream.GetPen("Trait", pen));
@@ -333,9 +329,9 @@ TEST(PropertyTextTest, RectanglesAndPointsWithConversion)
     points.Add({96, 120});
     points.Add({0, 240});
     writer.stream.WritePoints("P", points);
-    EXPECT_EQ(Text(writer.bytes), "R=254 254 508 508\r\nS=1 2 3 4\r\nP=254 254 0 508\r\n");
+    EXPECT_EQ(ToStdString(writer.bytes), "R=254 254 508 508\r\nS=1 2 3 4\r\nP=254 254 0 508\r\n");
 
-    Reader reader("Version=6.0.0.0\r\n" + Text(writer.bytes) + "Q=10 20 30\r\n");
+    Reader reader("Version=6.0.0.0\r\n" + ToStdString(writer.bytes) + "Q=10 20 30\r\n");
     reader.Start();
     Edges r{};
     ASSERT_TRUE(reader.stream.GetRect("R", r, true));
@@ -366,9 +362,9 @@ TEST(PropertyTextTest, NumbersAndBytes)
     writer.stream.WriteNumbers("N", {3, 2.5, MissingValue, -1});
     const unsigned char bytes[] = {0x00, 0xAB, 0x7F};
     writer.stream.WriteBytes("B", bytes, 3);
-    EXPECT_EQ(Text(writer.bytes), "N=3 2.5  -1\r\nB=00AB7F\r\n");
+    EXPECT_EQ(ToStdString(writer.bytes), "N=3 2.5  -1\r\nB=00AB7F\r\n");
 
-    Reader reader("Version=6.0.0.0\r\n" + Text(writer.bytes) + "M=5\r\nC=0102030\r\n");
+    Reader reader("Version=6.0.0.0\r\n" + ToStdString(writer.bytes) + "M=5\r\nC=0102030\r\n");
     reader.Start();
     int a = 0, d = 0;
     double b = 0, c = 9;
@@ -413,8 +409,8 @@ TEST(PropertyTextTest, GettersOfAnotherKeyChangeNothing)
     EXPECT_FALSE(reader.stream.GetRect("N", r, false));
     EXPECT_EQ(n, 1);
     EXPECT_EQ(x, 2);
-    EXPECT_EQ(Text(s), "s");
-    EXPECT_EQ(Text(font.face), "f");
+    EXPECT_EQ(ToStdString(s), "s");
+    EXPECT_EQ(ToStdString(font.face), "f");
     EXPECT_EQ(color, 3);
     EXPECT_EQ(pen.color, 4);
     EXPECT_EQ(r.left, 1);

@@ -4,6 +4,7 @@
 #include "core/MissingValue.h"
 #include "core/ProgramVersion.h"
 #include "core/draw/ScreenUnits.h"
+#include "core/text/StdString.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +12,6 @@
 
 namespace
 {
-std::string Text(const String& s)
-{
-    return std::string(s.GetText(), static_cast<size_t>(s.GetLength()));
-}
-
 struct Edges
 {
     int left, top, right, bottom;
@@ -43,7 +39,7 @@ struct Document
 // Everything written after the declaration line.
 std::string Body(const String& bytes)
 {
-    std::string all = Text(bytes);
+    std::string all = ToStdString(bytes);
     size_t end = all.find("?>\r\n");
     return end == std::string::npos ? all : all.substr(end + 4);
 }
@@ -59,7 +55,7 @@ TEST(XMLPropertyTest, ColoursAreHexOrEmpty)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(Text(FormatColor(c.color)), c.text);
+        EXPECT_EQ(ToStdString(FormatColor(c.color)), c.text);
         String bytes;
         {
             BufferOutputStream output(bytes);
@@ -144,7 +140,7 @@ TEST(XMLPropertyTest, FontAttributes)
         FontDescription font{String("B"), 8, 4};
         int color = 1, bk = 5, bk2 = 5;
         ASSERT_TRUE(doc.reader.GetFont("f", font, nullptr, color, &bk, &bk2));
-        EXPECT_EQ(Text(font.face), "A");
+        EXPECT_EQ(ToStdString(font.face), "A");
         EXPECT_EQ(font.size, c.size);
         EXPECT_EQ(font.style, 0);
         EXPECT_EQ(color, -1);
@@ -166,7 +162,7 @@ TEST(XMLPropertyTest, TextsKeepLeadingBlanksAndLineBreaks)
     struct Case
     {
         std::string value;
-    } cases[] = {{" leading"}, {"two\r\nlines\tand ^ caret"}, {""}, {Text(Literal("Début"))}};
+    } cases[] = {{" leading"}, {"two\r\nlines\tand ^ caret"}, {""}, {ToStdString(Literal("Début"))}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.value);
@@ -179,7 +175,7 @@ TEST(XMLPropertyTest, TextsKeepLeadingBlanksAndLineBreaks)
         Document doc(Body(bytes));
         String read("old");
         ASSERT_TRUE(doc.reader.GetText("t", read));
-        EXPECT_EQ(Text(read), c.value);
+        EXPECT_EQ(ToStdString(read), c.value);
     }
 }
 
@@ -192,7 +188,7 @@ TEST(XMLPropertyTest, LeafValuesRoundTrip)
         XMLPropertyWriter writer(output, true);
         String version;
         writer.WriteVersion(version);
-        EXPECT_EQ(Text(version), ProgramVersionText);
+        EXPECT_EQ(ToStdString(version), ProgramVersionText);
         writer.BeginElement("study");
         writer.WriteInt("i", -42);
         writer.WriteVariant("v", 7);
@@ -205,7 +201,7 @@ TEST(XMLPropertyTest, LeafValuesRoundTrip)
         writer.WritePoints("p", points);
         writer.EndElement();
     }
-    std::string all = Text(bytes);
+    std::string all = ToStdString(bytes);
     ASSERT_EQ(all.substr(0, 3), "\xEF\xBB\xBF");
     EXPECT_NE(all.find("<study version=\"" + std::string(ProgramVersionText) + "\">"), std::string::npos);
     EXPECT_NE(all.find("<n>1 2.5 </n>"), std::string::npos);
@@ -238,7 +234,7 @@ TEST(XMLPropertyTest, LeafValuesRoundTrip)
     EXPECT_EQ(i, -42);
     EXPECT_EQ(v, 7);
     EXPECT_EQ(it, 3);
-    EXPECT_EQ(Text(text), "trois");
+    EXPECT_EQ(ToStdString(text), "trois");
     EXPECT_EQ(n1, 1);
     EXPECT_EQ(n2, 2.5);
     EXPECT_EQ(n3, 0);
@@ -254,7 +250,7 @@ TEST(XMLPropertyTest, VersionAttribute)
     Document without("<study other=\"1\"/>");
     String version("kept");
     EXPECT_FALSE(without.reader.ReadVersion(version));
-    EXPECT_EQ(Text(version), "kept");
+    EXPECT_EQ(ToStdString(version), "kept");
     EXPECT_TRUE(without.reader.IsVersionAtLeast(ProgramVersionNumbers[0], ProgramVersionNumbers[1],
                                                 ProgramVersionNumbers[2], ProgramVersionNumbers[3]));
     Document empty("<study version=\"\"/>");
@@ -279,7 +275,7 @@ TEST(XMLPropertyTest, OtherElementsChangeNothing)
     EXPECT_FALSE(doc.reader.GetFont("f", font, nullptr, color));
     EXPECT_EQ(r.left, 9);
     EXPECT_EQ(n, 1);
-    EXPECT_EQ(Text(s), "s");
+    EXPECT_EQ(ToStdString(s), "s");
     EXPECT_EQ(color, 3);
 }
 

@@ -1,6 +1,7 @@
 #include "core/xml/XMLReader.h"
 
 #include "core/xml/XMLWriter.h"
+#include "core/text/StdString.h"
 #include "tests/core/io/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -9,15 +10,10 @@
 
 namespace
 {
-std::string Text(const String& s)
-{
-    return std::string(s.GetText(), static_cast<size_t>(s.GetLength()));
-}
-
 // A reader over the given bytes; the source outlives the reader.
-struct Document
+struct ReadDocument
 {
-    explicit Document(const std::string& bytes)
+    explicit ReadDocument(const std::string& bytes)
         : source(String::FromBytes(bytes.data(), static_cast<int>(bytes.size()))), input(source), reader(input)
     {
     }
@@ -29,13 +25,13 @@ struct Document
 // The text of the single element "a" of the document, read by ReadElementString.
 std::string ValueOfA(const std::string& xml)
 {
-    Document doc(xml);
+    ReadDocument doc(xml);
     if (!doc.reader.ReadNode())
         return "<no node>";
     String value("unset");
     if (!doc.reader.ReadElementString("a", value))
         return "<not a>";
-    return Text(value);
+    return ToStdString(value);
 }
 }
 
@@ -51,7 +47,7 @@ TEST(XMLReaderTest, NextStateFollowsTheTable)
 
 TEST(XMLReaderTest, EmptyElementIsOpenedAndClosed)
 {
-    Document doc("<a/>");
+    ReadDocument doc("<a/>");
     ASSERT_TRUE(doc.reader.ReadNode());
     EXPECT_EQ(doc.reader.GetStartName(), "a");
     EXPECT_EQ(doc.reader.GetEndName(), "a");
@@ -100,14 +96,14 @@ TEST(XMLReaderTest, MalformedTagsFail)
     for (const char* xml : cases)
     {
         SCOPED_TRACE(xml);
-        Document doc(xml);
+        ReadDocument doc(xml);
         EXPECT_FALSE(doc.reader.ReadNode());
     }
 }
 
 TEST(XMLReaderTest, AttributesAreTextValues)
 {
-    Document doc("<item  n=\"12\"\tlabel=\"a &amp; \xC3\xA9\" ratio=\"2.5\" flag=\"1\" >");
+    ReadDocument doc("<item  n=\"12\"\tlabel=\"a &amp; \xC3\xA9\" ratio=\"2.5\" flag=\"1\" >");
     ASSERT_TRUE(doc.reader.ReadNode());
     EXPECT_EQ(doc.reader.GetStartName(), "item");
     EXPECT_TRUE(doc.reader.GetEndName().IsEmpty());
@@ -116,7 +112,7 @@ TEST(XMLReaderTest, AttributesAreTextValues)
     EXPECT_EQ(n, 12);
     String label;
     doc.reader.GetAttributeString("label", label);
-    EXPECT_EQ(Text(label), "a & \xE9");
+    EXPECT_EQ(ToStdString(label), "a & \xE9");
     double ratio = 0;
     doc.reader.GetAttributeDouble("ratio", ratio);
     EXPECT_EQ(ratio, 2.5);
@@ -130,22 +126,22 @@ TEST(XMLReaderTest, AttributesAreTextValues)
 
 TEST(XMLReaderTest, CommentsAndCData)
 {
-    Document doc("<!-- one -- two --><a><![CDATA[x<y]]]></a><b><![CDATA[z]]></b>");
+    ReadDocument doc("<!-- one -- two --><a><![CDATA[x<y]]]></a><b><![CDATA[z]]></b>");
     ASSERT_TRUE(doc.reader.ReadNode());
     EXPECT_EQ(doc.reader.GetComment(), " one -- two ");
     ASSERT_TRUE(doc.reader.ReadNode());
     String cdata;
     ASSERT_TRUE(doc.reader.ReadElementCData("a", cdata));
-    EXPECT_EQ(Text(cdata), "x<y]");
+    EXPECT_EQ(ToStdString(cdata), "x<y]");
     ASSERT_TRUE(doc.reader.ReadNode());
     String raw;
     ASSERT_TRUE(doc.reader.ReadElementString("b", raw));
-    EXPECT_EQ(Text(raw), "[CDATA[z]]");
+    EXPECT_EQ(ToStdString(raw), "[CDATA[z]]");
 }
 
 TEST(XMLReaderTest, LoaderLoopSkipsUnknownChildren)
 {
-    Document doc("<root version=\"2\">\r\n\t<known>1</known>\r\n\t<unknown><deep><x/></deep>t</unknown>\r\n"
+    ReadDocument doc("<root version=\"2\">\r\n\t<known>1</known>\r\n\t<unknown><deep><x/></deep>t</unknown>\r\n"
                  "\t<empty/>\r\n\t<other a=\"1\"/>\r\n\t<ratio>2.5</ratio>\r\n</root><after/>");
     ASSERT_TRUE(doc.reader.ReadNode());
     ASSERT_TRUE(doc.reader.EnterElement("Root"));
@@ -172,7 +168,7 @@ TEST(XMLReaderTest, LoaderLoopSkipsUnknownChildren)
 
 TEST(XMLReaderTest, TruncatedFileLeavesTheElementOpen)
 {
-    Document doc("<root><known>1</known><b>");
+    ReadDocument doc("<root><known>1</known><b>");
     ASSERT_TRUE(doc.reader.ReadNode());
     ASSERT_TRUE(doc.reader.EnterElement("root"));
     int loops = 0;
@@ -207,10 +203,10 @@ TEST(XMLReaderTest, DeclarationAndByteOrderMark)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.bytes);
-        Document doc(c.bytes);
+        ReadDocument doc(c.bytes);
         EXPECT_EQ(doc.reader.ReadDeclaration(), c.version);
     }
-    Document doc("\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n<root/>");
+    ReadDocument doc("\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n<root/>");
     ASSERT_EQ(doc.reader.ReadDeclaration(), 1);
     ASSERT_TRUE(doc.reader.ReadNode());
     EXPECT_EQ(doc.reader.GetStartName(), "root");
@@ -235,13 +231,13 @@ TEST(XMLReaderTest, FilesWithAndWithoutByteOrderMark)
 
 TEST(XMLReaderTest, RawElementIsCopiedUnparsed)
 {
-    Document doc("<r k=\"v\"><x a=\"1\">t&amp;\xC3\xA9</x></r><next/><e z=\"1\"/>");
+    ReadDocument doc("<r k=\"v\"><x a=\"1\">t&amp;\xC3\xA9</x></r><next/><e z=\"1\"/>");
     ASSERT_TRUE(doc.reader.ReadNode());
     XMLAttributes attributes;
     String raw;
     EXPECT_FALSE(doc.reader.ReadRawElement("other", attributes, raw));
     ASSERT_TRUE(doc.reader.ReadRawElement("r", attributes, raw));
-    EXPECT_EQ(Text(raw), "<x a=\"1\">t&amp;\xC3\xA9</x>");
+    EXPECT_EQ(ToStdString(raw), "<x a=\"1\">t&amp;\xC3\xA9</x>");
     ASSERT_EQ(attributes.GetCount(), 1);
     EXPECT_EQ(attributes.GetName(0), "k");
     doc.reader.SkipElement();
@@ -255,7 +251,7 @@ TEST(XMLReaderTest, RawElementIsCopiedUnparsed)
 
 TEST(XMLReaderTest, ElementValueKeepsTheElementsAttributes)
 {
-    Document doc("<a k=\"v\">x<b c=\"d\"/>y</a>");
+    ReadDocument doc("<a k=\"v\">x<b c=\"d\"/>y</a>");
     ASSERT_TRUE(doc.reader.ReadNode());
     ASSERT_TRUE(doc.reader.ReadElementValue("a"));
     EXPECT_EQ(doc.reader.GetValue().ToString(), "x");
@@ -327,7 +323,7 @@ TEST(XMLReaderTest, EndMarkersAfterFalseStarts)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.xml);
-        Document doc(c.xml);
+        ReadDocument doc(c.xml);
         ASSERT_TRUE(doc.reader.ReadNode());
         EXPECT_EQ(doc.reader.GetComment(), c.comment);
         EXPECT_EQ(doc.reader.GetValue().ToString(), c.value);

@@ -1,16 +1,9 @@
 #include "core/xml/XMLWriter.h"
 
 #include "core/MissingValue.h"
+#include "core/text/StdString.h"
 
 #include <gtest/gtest.h>
-
-namespace
-{
-std::string Text(const String& s)
-{
-    return std::string(s.GetText(), static_cast<size_t>(s.GetLength()));
-}
-}
 
 TEST(XMLWriterTest, DocumentLayout)
 {
@@ -32,7 +25,7 @@ TEST(XMLWriterTest, DocumentLayout)
         writer.WriteElement("amp", "a&b>c");
         writer.EndElement();
     }
-    EXPECT_EQ(Text(out), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+    EXPECT_EQ(ToStdString(out), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
                          "<categorie v=\"\" t=\"a&quot;b'c\" n=\"12\">\r\n"
                          "\t<police1>x&lt;y</police1>\r\n"
                          "\t<item on=\"1\" w=\"0.3\"/>\r\n"
@@ -51,7 +44,7 @@ TEST(XMLWriterTest, ByteOrderMarkAndNoDeclaration)
         XMLWriter writer(buffer, true, false);
         writer.SetAttributeInt("dropped", 1);
     }
-    EXPECT_EQ(Text(out), "\xEF\xBB\xBF") << "attributes never followed by a tag are dropped";
+    EXPECT_EQ(ToStdString(out), "\xEF\xBB\xBF") << "attributes never followed by a tag are dropped";
 }
 
 TEST(XMLWriterTest, TextIsWrittenInUtf8Once)
@@ -64,7 +57,7 @@ TEST(XMLWriterTest, TextIsWrittenInUtf8Once)
         writer.WriteElement("b", String("\xC3\xA9"));
         writer.WriteElement("c", Literal("é<"));
     }
-    EXPECT_EQ(Text(out), "<a>\xC3\xA9</a>\r\n<b>\xC3\xA9</b>\r\n<c>\xC3\xA9&lt;</c>\r\n");
+    EXPECT_EQ(ToStdString(out), "<a>\xC3\xA9</a>\r\n<b>\xC3\xA9</b>\r\n<c>\xC3\xA9&lt;</c>\r\n");
 }
 
 TEST(XMLWriterTest, CDataRawAndEmptyElements)
@@ -83,7 +76,7 @@ TEST(XMLWriterTest, CDataRawAndEmptyElements)
         writer.WriteRawElement("q", attributes, "");
         writer.EndElement();
     }
-    EXPECT_EQ(Text(out), "<s><![CDATA[if a<b \xC3\xA9]]></s>\r\n"
+    EXPECT_EQ(ToStdString(out), "<s><![CDATA[if a<b \xC3\xA9]]></s>\r\n"
                          "<e/>\r\n"
                          "<g>x]]&gt;y</g>\r\n"
                          "<r k=\"v\"><x a=\"1\">t</x></r>\r\n"
@@ -102,7 +95,7 @@ TEST(XMLWriterTest, Escape)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(Text(XMLWriter::Escape(c.text)), c.escaped);
+        EXPECT_EQ(ToStdString(XMLWriter::Escape(c.text)), c.escaped);
     }
 }
 

@@ -13,7 +13,7 @@ using testing::Black;
 using testing::Legend;
 using testing::Surface;
 
-std::string TempPath(const char* name)
+std::string SurfaceTempPath(const char* name)
 {
     const char* dir = std::getenv("TMPDIR");
     return std::string(dir && *dir ? dir : "/tmp") + "/gdi-surface-" + std::to_string(::getpid()) + "-" + name;
@@ -21,7 +21,7 @@ std::string TempPath(const char* name)
 
 TEST(PrinterSurface, WritesPagesOfPdf)
 {
-    const std::string path = TempPath("out.pdf");
+    const std::string path = SurfaceTempPath("out.pdf");
     PrintPage page;
     page.dpi = 300;
     page.offsetX = 50;

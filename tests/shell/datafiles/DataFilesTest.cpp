@@ -7,14 +7,13 @@
 #include "core/MissingValue.h"
 #include "core/io/InputStream.h"
 #include "core/text/NumberText.h"
+#include "core/text/StdString.h"
 #include "tests/shell/ShellTestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-
-std::string Text(const String& s) { return std::string(s.GetText(), static_cast<std::size_t>(s.GetLength())); }
 
 TEST(LanguagesTest, RowsKeptOnlyWithTwoLetterNewCodesAndBuiltInsLast)
 {
@@ -27,20 +26,20 @@ TEST(LanguagesTest, RowsKeptOnlyWithTwoLetterNewCodesAndBuiltInsLast)
         "EN=000=windows-1252=EN=Anglais=English=English=Ingles=Ingles\r\n");
     std::vector<std::string> codes;
     for (const LangParams& row : rows)
-        codes.push_back(Text(row.code));
+        codes.push_back(ToStdString(row.code));
     EXPECT_EQ(codes, (std::vector<std::string>{"FR", "AR", "US", "EN", "DE", "PO", "ES"}));
-    EXPECT_EQ(Text(rows[0].names[0]), "Fran\xE7" "ais");
+    EXPECT_EQ(ToStdString(rows[0].names[0]), "Fran\xE7" "ais");
     EXPECT_EQ(rows[1].charset, 178);
-    EXPECT_EQ(Text(rows[1].culture), "Culture arabe");
-    EXPECT_EQ(Text(rows.back().names[4]), "Espa\xF1ol");
+    EXPECT_EQ(ToStdString(rows[1].culture), "Culture arabe");
+    EXPECT_EQ(ToStdString(rows.back().names[4]), "Espa\xF1ol");
     // Decimal character by resource code.
     EXPECT_EQ(rows[0].decimalChar, ',');
     EXPECT_EQ(rows[2].decimalChar, '.');
     EXPECT_EQ(rows[3].decimalChar, '.');
     EXPECT_EQ(rows[1].decimalChar, ',');
-    EXPECT_EQ(Text(RightToLeftAttributes("AR")), "dir=\"RTL\" lang=\"AR\"");
-    EXPECT_EQ(Text(RightToLeftAttributes("HE")), "dir=\"RTL\" lang=\"HE\"");
-    EXPECT_EQ(Text(RightToLeftAttributes("FR")), "");
+    EXPECT_EQ(ToStdString(RightToLeftAttributes("AR")), "dir=\"RTL\" lang=\"AR\"");
+    EXPECT_EQ(ToStdString(RightToLeftAttributes("HE")), "dir=\"RTL\" lang=\"HE\"");
+    EXPECT_EQ(ToStdString(RightToLeftAttributes("FR")), "");
 }
 
 TEST(LanguagesTest, CulturesSkipTheirMarkAndSetTheTitle)
@@ -48,9 +47,9 @@ TEST(LanguagesTest, CulturesSkipTheirMarkAndSetTheTitle)
     std::vector<LangParams> rows = ReadLanguageList("");
     String title;
     ApplyCultures("\xEF\xBB\xBFTITRE=Cultures\r\nEN=Anglo-saxonne\r\nXX=personne\r\n", rows, title);
-    EXPECT_EQ(Text(title), "Cultures");
-    EXPECT_EQ(Text(rows[static_cast<std::size_t>(FindLanguageRow(rows, "en"))].culture), "Anglo-saxonne");
-    EXPECT_EQ(Text(rows[0].culture), "");
+    EXPECT_EQ(ToStdString(title), "Cultures");
+    EXPECT_EQ(ToStdString(rows[static_cast<std::size_t>(FindLanguageRow(rows, "en"))].culture), "Anglo-saxonne");
+    EXPECT_EQ(ToStdString(rows[0].culture), "");
 }
 
 TEST(ColourTablesTest, ParsedTablesAlwaysHold56Entries)
@@ -70,7 +69,7 @@ TEST(ColourTablesTest, ParsedTablesAlwaysHold56Entries)
     EXPECT_EQ(bad[0], 0xFF8080u);
     EXPECT_EQ(bad[1], 0x602080u);
     EXPECT_EQ(bad[2], 0x0000FFu);
-    EXPECT_EQ(Text(FormatColourTable(GetBuiltInColours())).substr(0, 14), "FF8080,602080,");
+    EXPECT_EQ(ToStdString(FormatColourTable(GetBuiltInColours())).substr(0, 14), "FF8080,602080,");
 }
 
 TEST(ColourTablesTest, CycledEntries)
@@ -126,13 +125,13 @@ TEST_F(LengthsTest, FormattedTextsReadBack)
         SCOPED_TRACE(decimal);
         SetDecimalChars(decimal, '.');
         const std::string mark(1, decimal);
-        EXPECT_EQ(Text(FormatPercent(26.4071, 1)), "26" + mark + "4%");
-        EXPECT_EQ(Text(FormatLength(250)), "2" + mark + "5 cm");
+        EXPECT_EQ(ToStdString(FormatPercent(26.4071, 1)), "26" + mark + "4%");
+        EXPECT_EQ(ToStdString(FormatLength(250)), "2" + mark + "5 cm");
         EXPECT_EQ(ParseLength(FormatLength(250)), 250);
         EXPECT_DOUBLE_EQ(ParsePercent(FormatPercent(0.1, 1)), 0.1);
         EXPECT_DOUBLE_EQ(ParsePercent(FormatPercent(1234.5, 1)), 1234.5);
     }
-    EXPECT_EQ(Text(FormatPercent(MissingValue, 1)), "");
+    EXPECT_EQ(ToStdString(FormatPercent(MissingValue, 1)), "");
     EXPECT_EQ(ParsePercent("pas un nombre"), 0);
     EXPECT_DOUBLE_EQ(ParsePercent("1 234,5 %"), 1234.5);
 }
@@ -155,29 +154,29 @@ TEST(ContentsCatalogueTest, ReadsEverySection)
     ContentsCatalogue catalogue;
     ASSERT_TRUE(ReadContentsCatalogue(input, "FR", catalogue));
     ASSERT_EQ(catalogue.palettes.size(), 1u);
-    EXPECT_EQ(Text(catalogue.palettes[0].name), "Mer");
+    EXPECT_EQ(ToStdString(catalogue.palettes[0].name), "Mer");
     EXPECT_EQ(catalogue.palettes[0].colours[1], 0x040506u);
     EXPECT_EQ(catalogue.palettes[0].colours[2], 0xC0FFFFu);
     ASSERT_EQ(catalogue.mediaPaths.size(), 1u);
-    EXPECT_EQ(Text(catalogue.mediaPaths[0].folder), "Images");
-    EXPECT_EQ(Text(catalogue.mediaPaths[0].title), "Les images");
+    EXPECT_EQ(ToStdString(catalogue.mediaPaths[0].folder), "Images");
+    EXPECT_EQ(ToStdString(catalogue.mediaPaths[0].title), "Les images");
     ASSERT_EQ(catalogue.graphicModels.size(), 2u);
     EXPECT_EQ(catalogue.graphicModels[0].mask, 24u);
-    EXPECT_EQ(Text(catalogue.graphicModels[0].name), "Barres");
+    EXPECT_EQ(ToStdString(catalogue.graphicModels[0].name), "Barres");
     EXPECT_EQ(catalogue.graphicModels[0].type, 3);
     EXPECT_EQ(catalogue.graphicModels[0].line, 1);
     EXPECT_EQ(catalogue.graphicModels[1].mask, 64u);
     EXPECT_EQ(catalogue.graphicModels[1].line, 4);
     ASSERT_EQ(catalogue.skins.size(), 1u);
-    EXPECT_EQ(Text(catalogue.skins[0].html), "<div class=\"x\">&</div>");
+    EXPECT_EQ(ToStdString(catalogue.skins[0].html), "<div class=\"x\">&</div>");
     EXPECT_EQ(catalogue.skins[0].backgroundOffset, 12);
-    EXPECT_EQ(Text(catalogue.skins[0].css), "b.css");
+    EXPECT_EQ(ToStdString(catalogue.skins[0].css), "b.css");
     ASSERT_EQ(catalogue.pictos.size(), 1u);
-    EXPECT_EQ(Text(catalogue.pictos[0].noChoice), "e0.png");
+    EXPECT_EQ(ToStdString(catalogue.pictos[0].noChoice), "e0.png");
     const std::vector<String> names = catalogue.pictos[0].GetImageNames();
     ASSERT_EQ(names.size(), 6u);
-    EXPECT_EQ(Text(names[0]), "Etoiles1.png");
-    EXPECT_EQ(Text(names[5]), "e0.png");
+    EXPECT_EQ(ToStdString(names[0]), "Etoiles1.png");
+    EXPECT_EQ(ToStdString(names[5]), "e0.png");
 }
 
 TEST(ContentsCatalogueTest, InlineSkinsRoundTrip)
@@ -191,17 +190,17 @@ TEST(ContentsCatalogueTest, InlineSkinsRoundTrip)
     ASSERT_TRUE(IsInlineSkin(text));
     FormSkin read;
     ASSERT_TRUE(read.ReadInline(text));
-    EXPECT_EQ(Text(read.image), "fond.png");
-    EXPECT_EQ(Text(read.css), "a&b.css");
+    EXPECT_EQ(ToStdString(read.image), "fond.png");
+    EXPECT_EQ(ToStdString(read.css), "a&b.css");
     EXPECT_EQ(read.backgroundOffset, -4);
-    EXPECT_EQ(Text(read.html), Text(skin.html));
-    EXPECT_EQ(Text(read.model), "");
+    EXPECT_EQ(ToStdString(read.html), ToStdString(skin.html));
+    EXPECT_EQ(ToStdString(read.model), "");
 
     FormSkin named;
     named.name = "Bleu";
     named.image = "ignored.png";
-    EXPECT_EQ(Text(named.ToText()), "Bleu");
-    EXPECT_EQ(Text(FormSkin().ToText()), "");
+    EXPECT_EQ(ToStdString(named.ToText()), "Bleu");
+    EXPECT_EQ(ToStdString(FormSkin().ToText()), "");
     EXPECT_FALSE(read.ReadInline("Bleu"));
 }
 
@@ -242,8 +241,8 @@ TEST(FileLookupsTest, LanguageFilesInOrder)
         SCOPED_TRACE(step.found);
         EXPECT_EQ(ToNativePath(FindLanguageFile(folders, "x.txt")), folder.Path(step.found));
     }
-    EXPECT_EQ(Text(FindLanguageFile(folders, "/abs/x.txt")), "/abs/x.txt");
-    EXPECT_EQ(Text(FindLanguageFile(folders, "")), "");
+    EXPECT_EQ(ToStdString(FindLanguageFile(folders, "/abs/x.txt")), "/abs/x.txt");
+    EXPECT_EQ(ToStdString(FindLanguageFile(folders, "")), "");
 }
 
 TEST(FileLookupsTest, MediaFilesAndTheirShortestForm)
@@ -259,17 +258,17 @@ TEST(FileLookupsTest, MediaFilesAndTheirShortestForm)
     const String study = folder.CorePath("etude");
     // A rooted name missing at its place is found by its bare name.
     EXPECT_EQ(ToNativePath(FindMediaFile(folders, "/ailleurs/photo.jpg", study)), folder.Path("etude/multimedia/photo.jpg"));
-    EXPECT_EQ(Text(FindMediaFile(folders, "/ailleurs/photo.jpg", "")), "/ailleurs/photo.jpg");
+    EXPECT_EQ(ToStdString(FindMediaFile(folders, "/ailleurs/photo.jpg", "")), "/ailleurs/photo.jpg");
     EXPECT_EQ(ToNativePath(FindMediaFile(folders, "son.wav", "")), folder.Path("Internet/sons/son.wav"));
     EXPECT_EQ(ToNativePath(FindMediaFile(folders, "logo.png", study)), folder.Path("logo.png"));
-    EXPECT_EQ(Text(FindMediaFile(folders, "absent.png", study)), "absent.png");
+    EXPECT_EQ(ToStdString(FindMediaFile(folders, "absent.png", study)), "absent.png");
 
-    EXPECT_EQ(Text(MakeMediaPathRelative(folders, folder.CorePath("etude/multimedia/photo.jpg"), study)), "photo.jpg");
-    EXPECT_EQ(Text(MakeMediaPathRelative(folders, folder.CorePath("Internet/sons/son.wav"), study)), "son.wav");
-    EXPECT_EQ(Text(MakeMediaPathRelative(folders, "relatif/x.png", study)), "relatif/x.png");
+    EXPECT_EQ(ToStdString(MakeMediaPathRelative(folders, folder.CorePath("etude/multimedia/photo.jpg"), study)), "photo.jpg");
+    EXPECT_EQ(ToStdString(MakeMediaPathRelative(folders, folder.CorePath("Internet/sons/son.wav"), study)), "son.wav");
+    EXPECT_EQ(ToStdString(MakeMediaPathRelative(folders, "relatif/x.png", study)), "relatif/x.png");
     // Equally short forms: the earliest base wins (Internet before the program folder).
-    EXPECT_EQ(Text(MakeMediaPathRelative(folders, folder.CorePath("Internet/a.png"), study)), "a.png");
-    EXPECT_EQ(Text(MakeDataPathRelative(folders, folder.CorePath("Fichiers/FR/Styles.hys"))), "Styles.hys");
+    EXPECT_EQ(ToStdString(MakeMediaPathRelative(folders, folder.CorePath("Internet/a.png"), study)), "a.png");
+    EXPECT_EQ(ToStdString(MakeDataPathRelative(folders, folder.CorePath("Fichiers/FR/Styles.hys"))), "Styles.hys");
 }
 
 TEST(FileLookupsTest, EarliestOfEquallyShortFormsWins)
@@ -278,11 +277,11 @@ TEST(FileLookupsTest, EarliestOfEquallyShortFormsWins)
     folders.programFolder = "/p/";
     // Both forms have 11 characters: "../ab/f.png" and "../../f.png".
     folders.mediaFolders = {File("/s/z")};
-    EXPECT_EQ(Text(MakeMediaPathRelative(folders, "/s/ab/f.png", "/s/ab/q/r")), "../ab/f.png");
+    EXPECT_EQ(ToStdString(MakeMediaPathRelative(folders, "/s/ab/f.png", "/s/ab/q/r")), "../ab/f.png");
     folders.mediaFolders = {File("/s/ab/q/r")};
-    EXPECT_EQ(Text(MakeMediaPathRelative(folders, "/s/ab/f.png", "/s/z")), "../../f.png");
+    EXPECT_EQ(ToStdString(MakeMediaPathRelative(folders, "/s/ab/f.png", "/s/z")), "../../f.png");
     // A strictly shorter later form replaces an earlier one.
-    EXPECT_EQ(Text(MakeMediaPathRelative(folders, "/s/ab/f.png", "/s/ab")), "f.png");
+    EXPECT_EQ(ToStdString(MakeMediaPathRelative(folders, "/s/ab/f.png", "/s/ab")), "f.png");
 }
 
 TEST(FileLookupsTest, RootedMediaNameFoundByItsBareNameBesideTheStudy)

@@ -10,6 +10,7 @@
 #include "core/Service.h"
 #include "core/io/IoSettings.h"
 #include "core/text/NumberText.h"
+#include "core/text/StdString.h"
 #include "platform/sys/IniFile.h"
 #include "script/ScriptSettings.h"
 #include "shell/settings/ServerSettingsStep.h"
@@ -28,8 +29,6 @@
 
 namespace
 {
-
-std::string Text(const String& s) { return std::string(s.GetText(), static_cast<std::size_t>(s.GetLength())); }
 
 // The settings file of one test on top of the stack.
 class SetupTest : public ::testing::Test
@@ -69,15 +68,15 @@ TEST_F(SetupTest, ValuesGoThroughTheFileEscapedAndPacked)
     EXPECT_EQ(Stored("Proxy", "MotDePasse"), "");
     ::Setup again;
     again.Load();
-    EXPECT_EQ(Text(again.GetSetting("Mail", "From")), " a\tb\r\nc\rd\ne ^");
-    EXPECT_EQ(Text(again.GetSetting("Publication", "MotDePasse")), "abcde");
+    EXPECT_EQ(ToStdString(again.GetSetting("Mail", "From")), " a\tb\r\nc\rd\ne ^");
+    EXPECT_EQ(ToStdString(again.GetSetting("Publication", "MotDePasse")), "abcde");
 
     // A stored "^" or an absent key: the default.
     folder.Write("Talvek.ini", "[Mail]\r\nFrom=^\r\n[Configuration]\r\nLongeurMaximum=^\r\n");
     ::Setup defaults;
     defaults.SetSetting("Mail", "From", "moi");
     defaults.Load();
-    EXPECT_EQ(Text(defaults.GetSetting("Mail", "From")), "moi");
+    EXPECT_EQ(ToStdString(defaults.GetSetting("Mail", "From")), "moi");
     EXPECT_EQ(defaults.GetIntSetting("Configuration", "LongeurMaximum"), 1000);
     EXPECT_EQ(defaults.GetIntSetting("Configuration", "LongeurVariables"), 50);
 }
@@ -242,12 +241,12 @@ TEST_F(SetupTest, ReaderModeTakesDemarrageFromTheReaderFileAndTheServerFromTheBa
     int stage = 1;
     bool import = false, share = true;
     setup.LoadForReader(folder.CorePath("lecteur.ini"), study, stages, stage, import, share);
-    EXPECT_EQ(Text(study), "etude.hyp");
-    EXPECT_EQ(Text(stages), "123");
+    EXPECT_EQ(ToStdString(study), "etude.hyp");
+    EXPECT_EQ(ToStdString(stages), "123");
     EXPECT_EQ(stage, 3);
     EXPECT_TRUE(import);
     EXPECT_FALSE(share);
-    EXPECT_EQ(Text(setup.GetSetting("Mail", "From")), "lecteur");
+    EXPECT_EQ(ToStdString(setup.GetSetting("Mail", "From")), "lecteur");
     EXPECT_EQ(step.loaded, Ini());
     EXPECT_EQ(step.port, "8080");
 }
@@ -287,35 +286,35 @@ TEST_F(SetupTest, ReceiversHoldTheFileValues)
     EXPECT_EQ(statistics.thresholds[11], 0.25);
     EXPECT_EQ(statistics.strict, 1);
     EXPECT_EQ(statistics.principalElements[3], 7);
-    EXPECT_EQ(Text(statistics.wordSeparators), ";,");
+    EXPECT_EQ(ToStdString(statistics.wordSeparators), ";,");
     EXPECT_TRUE(statistics.thousandsSeparator);
     ASSERT_NE(Service<ScriptSettings>::Find(), nullptr);
     EXPECT_TRUE(Service<ScriptSettings>::Find()->GroupThousands());
     EXPECT_EQ(GetWriteBufferSize(), 4096);
     EXPECT_EQ(GetDecimalChar(), '.');
     ASSERT_NE(Service<LanguageCodes>::Find(), nullptr);
-    EXPECT_EQ(Text(Service<LanguageCodes>::Find()->GetLanguageCode(2)), "FR");
-    EXPECT_EQ(Text(GetStopWordFile()), "mots.dic");
+    EXPECT_EQ(ToStdString(Service<LanguageCodes>::Find()->GetLanguageCode(2)), "FR");
+    EXPECT_EQ(ToStdString(GetStopWordFile()), "mots.dic");
     // The stop-word file is found beside the study.
     MediaFileLookup& lookup = Service<MediaFileLookup>::Get();
     EXPECT_EQ(ToNativePath(lookup.FindMediaFile(GetStopWordFile(), folder.CorePath("etude"))),
               folder.Path("etude/multimedia/mots.dic"));
-    EXPECT_EQ(Text(lookup.FindMediaFile("absent.dic", folder.CorePath("etude"))), "");
+    EXPECT_EQ(ToStdString(lookup.FindMediaFile("absent.dic", folder.CorePath("etude"))), "");
     // The study reads the same values.
     StudySettings& study = Service<StudySettings>::Get();
     EXPECT_TRUE(study.GetThousandsSeparator());
     EXPECT_EQ(study.GetValueDecimals(), 2);
     EXPECT_EQ(study.GetPercentDecimals(), 1);
     EXPECT_FALSE(study.UsesXMLFormat());
-    EXPECT_EQ(Text(study.FormatPercent(12.345, 1)), "12.3%");
+    EXPECT_EQ(ToStdString(study.FormatPercent(12.345, 1)), "12.3%");
     EXPECT_EQ(ToNativePath(study.FindMediaFile(GetStopWordFile(), folder.CorePath("etude"))),
               folder.Path("etude/multimedia/mots.dic"));
-    EXPECT_EQ(Text(study.MakeRelativePath("multimedia\\mots.dic", folder.CorePath("etude"))), "multimedia\\mots.dic");
+    EXPECT_EQ(ToStdString(study.MakeRelativePath("multimedia\\mots.dic", folder.CorePath("etude"))), "multimedia\\mots.dic");
     // The result cards read them too, with the lengths of the property pages.
     ResultsSetup& results = Service<ResultsSetup>::Get();
     EXPECT_EQ(results.GetPercentDecimals(), 1);
     EXPECT_EQ(results.GetValueDecimals(), 2);
-    EXPECT_EQ(Text(results.FormatPercent(12.345, -1)), "12.3%");
+    EXPECT_EQ(ToStdString(results.FormatPercent(12.345, -1)), "12.3%");
     EXPECT_EQ(results.ParseLength("2.5 cm"), 250);
     EXPECT_FALSE(results.ShowsTotalOnlyAt100());
 }
@@ -329,19 +328,19 @@ TEST_F(SetupTest, LanguagesFromTheDataFolder)
     ::Setup setup;
     setup.commandLineLanguage = "ar";
     setup.Load();
-    EXPECT_EQ(Text(setup.interfaceCode), "FR");
-    EXPECT_EQ(Text(setup.dataCode), "AR");
-    EXPECT_EQ(Text(setup.GetLanguageName("EN")), "EN - Anglais");
-    EXPECT_EQ(Text(setup.GetLanguageName("XX")), "XX");
-    EXPECT_EQ(Text(setup.GetLanguageTitle("EN")), "EN - Anglo-saxonne");
-    EXPECT_EQ(Text(setup.cultureTitle), "Cultures");
-    EXPECT_EQ(Text(setup.languageAttributes), "dir=\"RTL\" lang=\"AR\"");
-    EXPECT_EQ(Text(setup.tagAttributes), " dir=\"RTL\" lang=\"AR\"");
+    EXPECT_EQ(ToStdString(setup.interfaceCode), "FR");
+    EXPECT_EQ(ToStdString(setup.dataCode), "AR");
+    EXPECT_EQ(ToStdString(setup.GetLanguageName("EN")), "EN - Anglais");
+    EXPECT_EQ(ToStdString(setup.GetLanguageName("XX")), "XX");
+    EXPECT_EQ(ToStdString(setup.GetLanguageTitle("EN")), "EN - Anglo-saxonne");
+    EXPECT_EQ(ToStdString(setup.cultureTitle), "Cultures");
+    EXPECT_EQ(ToStdString(setup.languageAttributes), "dir=\"RTL\" lang=\"AR\"");
+    EXPECT_EQ(ToStdString(setup.tagAttributes), " dir=\"RTL\" lang=\"AR\"");
     EXPECT_EQ(setup.languageDecimalChar, ',');
     EXPECT_EQ(setup.languages.back().code, "ES");
     setup.SetLanguages("EN", "EN");
     EXPECT_EQ(setup.languageDecimalChar, '.');
-    EXPECT_EQ(Text(setup.languageAttributes), "");
+    EXPECT_EQ(ToStdString(setup.languageAttributes), "");
 }
 
 TEST_F(SetupTest, SkinsAndPictogramsOfTheCatalogue)
@@ -352,15 +351,15 @@ TEST_F(SetupTest, SkinsAndPictogramsOfTheCatalogue)
     ::Setup setup;
     setup.Load();
     ASSERT_NE(setup.FindFormSkin("bleu"), nullptr);
-    EXPECT_EQ(Text(setup.FindFormSkin("Inconnu", "Bleu")->name), "Bleu");
+    EXPECT_EQ(ToStdString(setup.FindFormSkin("Inconnu", "Bleu")->name), "Bleu");
     EXPECT_EQ(setup.FindFormSkin("Inconnu"), nullptr);
     const FormSkin* first = setup.FindFormSkin("<skin img=\"a.png\"><codehtml>un</codehtml></skin>");
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(Text(first->html), "un");
+    EXPECT_EQ(ToStdString(first->html), "un");
     const FormSkin* second = setup.FindFormSkin("<skin img=\"b.png\"/>");
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(Text(second->image), "b.png");
-    EXPECT_EQ(Text(second->html), "");
+    EXPECT_EQ(ToStdString(second->image), "b.png");
+    EXPECT_EQ(ToStdString(second->html), "");
     ASSERT_NE(setup.FindPictos("ETOILES"), nullptr);
     EXPECT_EQ(setup.GetPictosImage("Etoiles"), nullptr); // no such picture file
 }
@@ -420,8 +419,8 @@ TEST_F(SetupTest, FormSkinsGoThroughTheCatalogueAndUnknownOnesAreKept)
     blue.image = "bleu.png";
     setup.catalogue.skins.push_back(blue);
     SheetSkins& skins = Service<SheetSkins>::Get();
-    EXPECT_EQ(Text(skins.FindSkinName("bleu")), "Bleu");
-    EXPECT_EQ(Text(skins.FindSkinName("Ailleurs")), "");
+    EXPECT_EQ(ToStdString(skins.FindSkinName("bleu")), "Bleu");
+    EXPECT_EQ(ToStdString(skins.FindSkinName("Ailleurs")), "");
 
     String written;
     {
@@ -432,7 +431,7 @@ TEST_F(SetupTest, FormSkinsGoThroughTheCatalogueAndUnknownOnesAreKept)
         skins.WriteSkinXML(writer, "Ailleurs");
         writer.EndElement();
     }
-    const std::string text = Text(written);
+    const std::string text = ToStdString(written);
     EXPECT_NE(text.find("name=\"Bleu\""), std::string::npos) << text;
     EXPECT_NE(text.find("name=\"Ailleurs\""), std::string::npos) << text;
 
@@ -447,12 +446,12 @@ TEST_F(SetupTest, FormSkinsGoThroughTheCatalogueAndUnknownOnesAreKept)
     {
         if (reader.GetStartName().IsEmpty())
             continue;
-        seen.push_back(Text(reader.GetStartName()));
+        seen.push_back(ToStdString(reader.GetStartName()));
         if (!skins.ReadSkinXML(reader, inline_))
             seen.back() += " (not a skin)";
         reader.SkipElement();
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"skin", "next (not a skin)"}));
-    EXPECT_NE(Text(inline_).find("x.png"), std::string::npos) << Text(inline_);
-    EXPECT_NE(Text(inline_).find("<b>hi</b>"), std::string::npos) << Text(inline_);
+    EXPECT_NE(ToStdString(inline_).find("x.png"), std::string::npos) << ToStdString(inline_);
+    EXPECT_NE(ToStdString(inline_).find("<b>hi</b>"), std::string::npos) << ToStdString(inline_);
 }

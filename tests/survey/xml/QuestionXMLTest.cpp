@@ -2,6 +2,7 @@
 
 #include "core/persist/XMLPropertyReader.h"
 #include "core/persist/XMLPropertyWriter.h"
+#include "core/text/StdString.h"
 #include "survey/xml/TranslatedTextsXML.h"
 #include "tests/survey/SurveyTestSupport.h"
 
@@ -11,14 +12,9 @@
 
 namespace
 {
-std::string Text(const String& s)
+std::string ToStdString(const OwnedText& s)
 {
-    return std::string(s.GetText(), static_cast<size_t>(s.GetLength()));
-}
-
-std::string Text(const OwnedText& s)
-{
-    return s ? Text(*s) : std::string("(none)");
+    return s ? ToStdString(*s) : std::string("(none)");
 }
 
 bool Contains(const std::string& text, const std::string& part)
@@ -59,7 +55,7 @@ struct QuestionSurvey
             XMLPropertyWriter writer(output, false);
             EXPECT_EQ(WriteQuestionXML(writer, survey, record, jumps), expectOk);
         }
-        std::string all = Text(bytes);
+        std::string all = ToStdString(bytes);
         return all.substr(all.find("?>\r\n") + 4);
     }
 
@@ -118,23 +114,23 @@ TEST(QuestionXMLTest, ClosedQuestionRoundTrip)
     auto read = s.Read(xml);
     EXPECT_EQ(read->Type, 2);
     EXPECT_EQ(read->Id, 12);
-    EXPECT_EQ(Text(read->Variable.ToString()), "Loisirs");
-    EXPECT_EQ(Text(read->Libelle.ToString()), Text(Literal("Vos loisirs préférés")));
-    EXPECT_EQ(Text(read->Traductions[0].texts[SlotLabel]), "Your hobbies");
+    EXPECT_EQ(ToStdString(read->Variable.ToString()), "Loisirs");
+    EXPECT_EQ(ToStdString(read->Libelle.ToString()), ToStdString(Literal("Vos loisirs préférés")));
+    EXPECT_EQ(ToStdString(read->Traductions[0].texts[SlotLabel]), "Your hobbies");
     EXPECT_EQ(read->NbModalites, 3); // the label listed twice is written once
-    EXPECT_EQ(Text(read->Modalites.ToString()), "Lecture ; Sport ; Cinema");
-    EXPECT_EQ(Text(read->Traductions[0].texts[SlotModalities]), "Sport ; Sport ; Cinema"); // missing translations take the default label
+    EXPECT_EQ(ToStdString(read->Modalites.ToString()), "Lecture ; Sport ; Cinema");
+    EXPECT_EQ(ToStdString(read->Traductions[0].texts[SlotModalities]), "Sport ; Sport ; Cinema"); // missing translations take the default label
     EXPECT_EQ(read->Ponderations[2], 1.5);
     EXPECT_EQ(read->Ponderations[1], 32767);
     EXPECT_EQ(read->weightsPresent, 1);
     EXPECT_EQ(read->AttributsModalites[1], 1);
     EXPECT_EQ(read->AttributsModalites[3], 2);
-    EXPECT_EQ(Text(read->RestrictionMod), "3=Age > 18\r\n");
+    EXPECT_EQ(ToStdString(read->RestrictionMod), "3=Age > 18\r\n");
     EXPECT_EQ(read->randomOrder, 1);
     EXPECT_EQ(read->MaxReponses, 2);
     EXPECT_EQ(read->Attributs, record.Attributs);
     EXPECT_EQ(read->Plan, 3);
-    EXPECT_EQ(Text(read->Theme.ToString()), "Vie");
+    EXPECT_EQ(ToStdString(read->Theme.ToString()), "Vie");
 }
 
 TEST(QuestionXMLTest, NumericLimitsAndClasses)
@@ -180,9 +176,9 @@ TEST(QuestionXMLTest, OtherKinds)
     EXPECT_TRUE(Contains(xml, "<code nbcharcode=\"5\" codetype=\"INSEE\" format=\"#####\">\r\n\t\t<codesfile>communes.txt"));
     auto read = s.Read(xml);
     EXPECT_EQ(read->NbCarCode, 5);
-    EXPECT_EQ(Text(read->codeType.ToString()), "INSEE");
-    EXPECT_EQ(Text(read->FichierCodes.ToString()), "communes.txt");
-    EXPECT_EQ(Text(read->Format.ToString()), "#####");
+    EXPECT_EQ(ToStdString(read->codeType.ToString()), "INSEE");
+    EXPECT_EQ(ToStdString(read->FichierCodes.ToString()), "communes.txt");
+    EXPECT_EQ(ToStdString(read->Format.ToString()), "#####");
 
     QuestionRecord date = s.NewRecord(8, "Naissance");
     date.MinDate = 700000;
@@ -207,12 +203,12 @@ TEST(QuestionXMLTest, OtherKinds)
     read = s.Read(xml);
     EXPECT_EQ(read->NbCarLigne, 60);
     EXPECT_EQ(read->NbLignes, 4);
-    EXPECT_EQ(Text(read->Consigne.ToString()), "Soyez bref");
+    EXPECT_EQ(ToStdString(read->Consigne.ToString()), "Soyez bref");
     EXPECT_TRUE(read->Attributs & 0x80);
-    EXPECT_EQ(Text(read->Basic), "x = 1");
+    EXPECT_EQ(ToStdString(read->Basic), "x = 1");
     EXPECT_EQ(read->OptionsBasic, 2);
-    EXPECT_EQ(Text(read->Style), "a]]>b");
-    EXPECT_EQ(Text(read->VariableAutomatique.ToString()), "Auto");
+    EXPECT_EQ(ToStdString(read->Style), "a]]>b");
+    EXPECT_EQ(ToStdString(read->VariableAutomatique.ToString()), "Auto");
 }
 
 TEST(QuestionXMLTest, ReadingParticulars)
@@ -330,7 +326,7 @@ TEST(QuestionXMLTest, ConvertJumpRules)
         EXPECT_EQ(record.Type, c.type);
         if (*c.expression)
         {
-            EXPECT_EQ(Text(record.condition.Basic), c.expression);
+            EXPECT_EQ(ToStdString(record.condition.Basic), c.expression);
         }
     }
 }

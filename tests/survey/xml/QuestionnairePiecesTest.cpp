@@ -4,6 +4,7 @@
 #include "core/io/OutputStream.h"
 #include "core/persist/XMLPropertyReader.h"
 #include "core/persist/XMLPropertyWriter.h"
+#include "core/text/StdString.h"
 #include "survey/QuestionTypes.h"
 #include "survey/xml/QuestionnaireXMLPieces.h"
 #include "tests/survey/SurveyTestSupport.h"
@@ -18,11 +19,6 @@ using surveytest::AddQuestion;
 namespace
 {
 
-std::string Text(const String& s)
-{
-    return std::string(s.GetText(), static_cast<size_t>(s.GetLength()));
-}
-
 // What the writer wrote, without the declaration and the indentation (which
 // depends on the depth the writer starts at).
 std::string Written(const std::function<void(XMLPropertyWriter&)>& write)
@@ -33,7 +29,7 @@ std::string Written(const std::function<void(XMLPropertyWriter&)>& write)
         XMLPropertyWriter writer(output, false);
         write(writer);
     }
-    std::string text = Text(bytes), lines;
+    std::string text = ToStdString(bytes), lines;
     size_t at = 0;
     while (at < text.size())
     {
@@ -155,7 +151,7 @@ TEST(QuestionnairePieces, ReadersBuildTheQuestionsOncePiecesAreConverted)
 
     ASSERT_EQ(back.GetQuestionCount(), 4);
     for (int i = 0; i < 4; i++)
-        EXPECT_EQ(Text(back.GetQuestion(i)->GetName()), "q" + std::to_string(i));
+        EXPECT_EQ(ToStdString(back.GetQuestion(i)->GetName()), "q" + std::to_string(i));
     const QuestionnaireDescription& h = back.GetHeader();
     ASSERT_EQ(h.parts.size(), 1u);
     EXPECT_EQ(h.parts[0].Premiere, 1);
@@ -195,11 +191,11 @@ TEST(QuestionnairePieces, ObjectReaderTakesObjectsOnly)
         ASSERT_EQ(s.objects.size(), c.taken ? 1u : 0u);
         if (c.taken)
         {
-            EXPECT_EQ(Text(s.objects[0].type), "texte");
+            EXPECT_EQ(ToStdString(s.objects[0].type), "texte");
             EXPECT_EQ(s.objects[0].id, 4);
             EXPECT_EQ(s.objects[0].partPosition, 2);
             EXPECT_EQ(s.objects[0].questionPosition, 1) << "before the question that comes next";
-            EXPECT_NE(Text(s.objects[0].content).find("gras"), std::string::npos);
+            EXPECT_NE(ToStdString(s.objects[0].content).find("gras"), std::string::npos);
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "core/persist/XMLPropertyReader.h"
 #include "core/persist/XMLPropertyWriter.h"
 #include "core/que/QueCodec.h"
+#include "core/text/StdString.h"
 #include "survey/AnswersFile.h"
 #include "survey/DBase.h"
 #include "tests/survey/SurveyFilesSupport.h"
@@ -19,14 +20,9 @@ using surveytest::AddQuestion;
 namespace
 {
 
-std::string Text(const String& s)
-{
-    return std::string(s.GetText(), static_cast<size_t>(s.GetLength()));
-}
-
 std::string Slot(const LanguageEntry& entry, int slot)
 {
-    return entry.texts[slot] ? Text(*entry.texts[slot]) : std::string("(none)");
+    return entry.texts[slot] ? ToStdString(*entry.texts[slot]) : std::string("(none)");
 }
 
 std::string WriteXML(Survey& s, bool expectOk = true)
@@ -37,7 +33,7 @@ std::string WriteXML(Survey& s, bool expectOk = true)
         XMLPropertyWriter writer(output, false);
         EXPECT_EQ(s.WriteQuestionnaireXML(writer), expectOk);
     }
-    return Text(bytes);
+    return ToStdString(bytes);
 }
 
 bool ReadXML(Survey& s, const std::string& xml)
@@ -62,7 +58,7 @@ std::string Records(const Survey& s)
 {
     std::string all;
     for (int o = 0; o < s.GetRecordCount(); o++)
-        all += Text(s.GetRecordText(o)) + "\n";
+        all += ToStdString(s.GetRecordText(o)) + "\n";
     return all;
 }
 
@@ -256,7 +252,7 @@ TEST(QuestionnaireXML, RichQuestionnaireKeepsItsStructure)
     ASSERT_EQ(r.GetQuestionCount(), 6);
     const char* names[] = {"q0", "q2", "q3", "q4", "q1", "q5"};
     for (int i = 0; i < 6; i++)
-        EXPECT_EQ(Text(r.GetQuestion(i)->GetName()), names[i]) << i;
+        EXPECT_EQ(ToStdString(r.GetQuestion(i)->GetName()), names[i]) << i;
     ASSERT_EQ(h.groups.size(), 1u);
     EXPECT_EQ(h.groups[0].NbCriteres, 2);
     EXPECT_EQ(h.groups[0].Criteres[0], 3);
@@ -277,7 +273,7 @@ TEST(QuestionnaireXML, RichQuestionnaireKeepsItsStructure)
     EXPECT_EQ(h.parts[1].Premiere, 1);
     EXPECT_EQ(h.parts[1].Derniere, 2);
     ASSERT_TRUE(h.parts[1].Style.has_value());
-    EXPECT_EQ(Text(*h.parts[1].Style), "b");
+    EXPECT_EQ(ToStdString(*h.parts[1].Style), "b");
     ASSERT_TRUE(h.parts[1].Restriction.has_value());
     ASSERT_EQ(h.parts[1].Restriction->conditions.size(), 1u);
     EXPECT_EQ(h.parts[1].Restriction->conditions[0].Modalites[1], 1);
@@ -300,16 +296,16 @@ TEST(QuestionnaireXML, RichQuestionnaireKeepsItsStructure)
     EXPECT_EQ(h.jumps[1].Depart, 1);
     EXPECT_EQ(h.jumps[1].Arrivee, 2);
     ASSERT_TRUE(h.jumps[1].condition.Basic.has_value());
-    EXPECT_EQ(Text(*h.jumps[1].condition.Basic), "q2 > 10");
+    EXPECT_EQ(ToStdString(*h.jumps[1].condition.Basic), "q2 > 10");
 
-    EXPECT_EQ(Text(r.restrictionContent), Text(s.restrictionContent));
+    EXPECT_EQ(ToStdString(r.restrictionContent), ToStdString(s.restrictionContent));
     int kind = 0;
     r.restrictionAttributes.GetInt("kind", kind);
     EXPECT_EQ(kind, 2);
 
     ASSERT_EQ(r.objects.size(), 3u);
-    EXPECT_EQ(Text(r.objects[0].name), "logo");
-    EXPECT_EQ(Text(r.objects[0].content), "<src>a.png</src>");
+    EXPECT_EQ(ToStdString(r.objects[0].name), "logo");
+    EXPECT_EQ(ToStdString(r.objects[0].content), "<src>a.png</src>");
     EXPECT_EQ(r.objects[0].partPosition, 1);
     EXPECT_EQ(r.objects[0].questionPosition, 1);
     EXPECT_EQ(r.objects[1].partPosition, 2);
@@ -317,7 +313,7 @@ TEST(QuestionnaireXML, RichQuestionnaireKeepsItsStructure)
     EXPECT_EQ(r.objects[2].partPosition, 3);
     EXPECT_EQ(r.objects[2].questionPosition, 6);
     EXPECT_EQ(r.objects[2].id, 3);
-    EXPECT_EQ(Text(r.objects[2].type), "texte");
+    EXPECT_EQ(ToStdString(r.objects[2].type), "texte");
 
     // Written again, the read questionnaire gives the same document but for
     // the group's new, contiguous places.

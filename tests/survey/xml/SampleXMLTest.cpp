@@ -2,6 +2,7 @@
 
 #include "core/persist/XMLPropertyReader.h"
 #include "core/persist/XMLPropertyWriter.h"
+#include "core/text/StdString.h"
 #include "tests/survey/SurveyTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -10,11 +11,6 @@
 
 namespace
 {
-std::string Text(const String& s)
-{
-    return std::string(s.GetText(), static_cast<size_t>(s.GetLength()));
-}
-
 // A survey with one question of each kind the samples distinguish.
 struct SampleSurvey
 {
@@ -48,7 +44,7 @@ std::string Write(const Survey& survey, const FilterRecord& record, const String
         XMLPropertyWriter writer(output, false);
         WriteSampleXML(writer, survey, record, "sample", name);
     }
-    std::string all = Text(bytes);
+    std::string all = ToStdString(bytes);
     return all.substr(all.find("?>\r\n") + 4);
 }
 
@@ -141,7 +137,7 @@ TEST(SampleXMLTest, NumericAndDateBounds)
     EXPECT_EQ(read.conditions[1].BorneSup, 0);
     EXPECT_EQ(read.conditions[1].Compris, 1);
     EXPECT_EQ(read.conditions[2].Numerique, 1);
-    EXPECT_EQ(Text(read.conditions[2].Parmi.ToString()), "1;2;3");
+    EXPECT_EQ(ToStdString(read.conditions[2].Parmi.ToString()), "1;2;3");
     EXPECT_EQ(read.conditions[3].Operateur, 2);
     EXPECT_EQ(read.conditions[3].Numerique, 2);
 }
@@ -169,11 +165,11 @@ TEST(SampleXMLTest, TextConditionsNameAndExpression)
     EXPECT_FALSE(Contains(xml, "link=\"OU\""));
 
     FilterRecord read = Read(s.survey, xml);
-    EXPECT_EQ(Text(read.Nom.ToString()), "Jeunes gens");
+    EXPECT_EQ(ToStdString(read.Nom.ToString()), "Jeunes gens");
     ASSERT_TRUE(read.Basic.has_value());
-    EXPECT_EQ(Text(*read.Basic), "Age > 3 ]]> x");
+    EXPECT_EQ(ToStdString(*read.Basic), "Age > 3 ]]> x");
     ASSERT_EQ(read.conditions.size(), 2u);
-    EXPECT_EQ(Text(read.conditions[0].Parmi.ToString()), "bon;bien");
+    EXPECT_EQ(ToStdString(read.conditions[0].Parmi.ToString()), "bon;bien");
     EXPECT_EQ(read.conditions[0].Rang, 1);
     EXPECT_EQ(read.conditions[1].Compris, 2);
     EXPECT_EQ(read.conditions[1].Rang, 32767);
@@ -230,7 +226,7 @@ TEST(SampleXMLTest, SamplesListAndCurrent)
         ReadSamplesXML(reader, s.survey);
         const std::vector<FilterRecord>& samples = s.survey.GetHeader().samples;
         ASSERT_EQ(samples.size(), 2u);
-        EXPECT_EQ(Text(samples[0].Nom.ToString()), "A");
+        EXPECT_EQ(ToStdString(samples[0].Nom.ToString()), "A");
         EXPECT_TRUE(samples[0].conditions.empty());
         EXPECT_EQ(samples[1].conditions.size(), 1u);
         EXPECT_EQ(samples[0].Active, c.active[0]);
@@ -247,7 +243,7 @@ TEST(SampleXMLTest, SamplesListRoundTrip)
         XMLPropertyWriter writer(output, false);
         WriteSamplesXML(writer, s.survey);
     }
-    EXPECT_EQ(Text(bytes).find("samples"), std::string::npos); // an empty list writes nothing
+    EXPECT_EQ(ToStdString(bytes).find("samples"), std::string::npos); // an empty list writes nothing
 
     FilterRecord first;
     first.Nom.Set("Hommes");
@@ -263,7 +259,7 @@ TEST(SampleXMLTest, SamplesListRoundTrip)
         XMLPropertyWriter writer(output, false);
         WriteSamplesXML(writer, s.survey);
     }
-    EXPECT_TRUE(Contains(Text(bytes), "<samples current=\"2\">")) << Text(bytes);
+    EXPECT_TRUE(Contains(ToStdString(bytes), "<samples current=\"2\">")) << ToStdString(bytes);
 
     SampleSurvey other;
     BufferInputStream input(bytes);
@@ -273,7 +269,7 @@ TEST(SampleXMLTest, SamplesListRoundTrip)
     ReadSamplesXML(reader, other.survey);
     const std::vector<FilterRecord>& samples = other.survey.GetHeader().samples;
     ASSERT_EQ(samples.size(), 2u);
-    EXPECT_EQ(Text(samples[0].Nom.ToString()), "Hommes");
+    EXPECT_EQ(ToStdString(samples[0].Nom.ToString()), "Hommes");
     ASSERT_EQ(samples[0].conditions.size(), 1u);
     EXPECT_EQ(samples[0].conditions[0].Modalites[1], 1);
     EXPECT_EQ(samples[0].Active, 0);

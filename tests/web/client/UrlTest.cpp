@@ -1,17 +1,13 @@
 #include "web/client/URL.h"
 
 #include "core/io/OutputStream.h"
+#include "core/text/StdString.h"
 #include "web/client/InternetClient.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-
-std::string Std(const String& text)
-{
-    return std::string(text.GetText(), text.GetLength());
-}
 
 TEST(URL, SplitTable)
 {
@@ -42,8 +38,8 @@ TEST(URL, SplitTable)
         File path;
         int port = -5;
         SplitURL(c.text, &head, &path, &port);
-        EXPECT_EQ(Std(head), c.head);
-        EXPECT_EQ(Std(path), c.path);
+        EXPECT_EQ(ToStdString(head), c.head);
+        EXPECT_EQ(ToStdString(path), c.path);
         EXPECT_EQ(port, c.port);
         SplitURL(c.text, nullptr, nullptr, nullptr); // every out may be left out
     }
@@ -52,31 +48,31 @@ TEST(URL, SplitTable)
 TEST(URL, Parts)
 {
     URL url("http://h:8080/a/b");
-    EXPECT_EQ(Std(url.GetSchemeAndHost()), "http://h");
-    EXPECT_EQ(Std(url.GetHost()), "h");
-    EXPECT_EQ(Std(url.GetScheme()), "http");
-    EXPECT_EQ(Std(url.GetPath()), "a/b");
+    EXPECT_EQ(ToStdString(url.GetSchemeAndHost()), "http://h");
+    EXPECT_EQ(ToStdString(url.GetHost()), "h");
+    EXPECT_EQ(ToStdString(url.GetScheme()), "http");
+    EXPECT_EQ(ToStdString(url.GetPath()), "a/b");
     EXPECT_EQ(url.GetPort(), 8080);
     EXPECT_EQ(url.GetSeparator(), '/');
     URL local("C:\\dir\\f.txt");
-    EXPECT_EQ(Std(local.GetHost()), "");
-    EXPECT_EQ(Std(local.GetScheme()), "");
-    EXPECT_EQ(Std(GetURLPath("https://x/y/z")), "y/z");
+    EXPECT_EQ(ToStdString(local.GetHost()), "");
+    EXPECT_EQ(ToStdString(local.GetScheme()), "");
+    EXPECT_EQ(ToStdString(GetURLPath("https://x/y/z")), "y/z");
 }
 
 TEST(URL, MakeUrlName)
 {
-    EXPECT_EQ(Std(MakeUrlName(Literal("Étude n°2 (2012)"))), "etuden22012");
-    EXPECT_EQ(Std(MakeUrlName("A.b&C-d_e/f g")), "a.b&c-d_efg");
-    EXPECT_EQ(Std(MakeUrlName("")), "");
+    EXPECT_EQ(ToStdString(MakeUrlName(Literal("Étude n°2 (2012)"))), "etuden22012");
+    EXPECT_EQ(ToStdString(MakeUrlName("A.b&C-d_e/f g")), "a.b&c-d_efg");
+    EXPECT_EQ(ToStdString(MakeUrlName("")), "");
 }
 
 TEST(URL, PostUrlTakesTheFormExtension)
 {
-    EXPECT_EQ(Std(GetPostURL("http://h/etudes/etude.que")), "http://h/etudes/etude.hyp");
-    EXPECT_EQ(Std(GetPostURL("http://h/etudes/etude")), "http://h/etudes/etude.hyp");
-    EXPECT_EQ(Std(GetPostURL("http://h.example.org")), "http://h.example.org.hyp");
-    EXPECT_EQ(Std(GetPostURL("etude.que")), "etude.hyp");
+    EXPECT_EQ(ToStdString(GetPostURL("http://h/etudes/etude.que")), "http://h/etudes/etude.hyp");
+    EXPECT_EQ(ToStdString(GetPostURL("http://h/etudes/etude")), "http://h/etudes/etude.hyp");
+    EXPECT_EQ(ToStdString(GetPostURL("http://h.example.org")), "http://h.example.org.hyp");
+    EXPECT_EQ(ToStdString(GetPostURL("etude.que")), "etude.hyp");
 }
 
 TEST(URL, OpenStreamBySchemes)
