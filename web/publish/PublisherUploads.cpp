@@ -187,9 +187,12 @@ bool Publisher::UploadPages(const std::vector<File>& files, const File& baseFold
                 return false;
             continue;
         }
-        String relative = File(file.GetDirectory()).MakeRelative(baseFolder);
+        String relative = file.MakeRelative(baseFolder);
         relative.ReplaceChar('\\', '/');
-        if (relative == "." || relative == "./")
+        const int slash = relative.FindLastChar('/');
+        relative = slash > 0 ? relative.Left(slash) : String();
+        // A file outside the base folder goes to the top of the study's area.
+        if (relative.FindText("..") == 0)
             relative.Clear();
         const String subPath = relative.IsEmpty() ? String() : "/" + relative;
         if (!UploadFile(file, String(), subPath, waitDialog, "pages", String(), String(), String(), 0))

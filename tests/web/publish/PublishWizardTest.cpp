@@ -37,6 +37,7 @@ class DrivenWizard : public PublishWizard
 public:
     using PublishWizard::PublishWizard;
     std::function<void()> check;
+    bool cancelAfterCheck = true;
 
 protected:
     bool OnInitDialog() override
@@ -44,7 +45,8 @@ protected:
         const bool result = PublishWizard::OnInitDialog();
         if (check)
             check();
-        EndDialog(IDCANCEL);
+        if (cancelAfterCheck)
+            EndDialog(IDCANCEL);
         return result;
     }
 };
@@ -62,7 +64,8 @@ void Choose(Window& page, int id, int index)
                       reinterpret_cast<LPARAM>(page.GetItem(id).GetHandle()));
 }
 
-bool Visible(Window& page, int id) { return IsWindowVisible(page.GetItem(id).GetHandle()); }
+// Shown by the window's own style: the sheet itself is not on screen while the check runs.
+bool Visible(Window& page, int id) { return (GetWindowLong(page.GetItem(id).GetHandle(), GWL_STYLE) & WS_VISIBLE) != 0; }
 bool Enabled(Window& page, int id) { return IsWindowEnabled(page.GetItem(id).GetHandle()); }
 
 class WizardTest : public ::testing::Test
@@ -119,15 +122,20 @@ TEST_F(WizardTest, SkippingAdvancedOptionsGoesStraightToTheDestinationAndBack)
         Click(Page(wizard, PublishPageId::Help), 13);
         EXPECT_FALSE(setup.GetFlagSetting("Publication", "Simplifiée"));
         wizard.PressButton(ID_WIZNEXT);
+        EXPECT_TRUE(IsActive(wizard, PublishPageId::Style));
+        wizard.PressButton(ID_WIZNEXT);
         EXPECT_TRUE(IsActive(wizard, PublishPageId::Variables));
     });
 }
 
 TEST_F(WizardTest, VariablesTheSurveyHasAreCheckedAndLocked)
 {
+    setup.SetSetting("Publication", "Simplifiée", "0");
     Drive([&](DrivenWizard& wizard) {
         wizard.PressButton(ID_WIZNEXT);
-        ASSERT_TRUE(IsActive(wizard, PublishPageId::Variables));
+        EXPECT_TRUE(IsActive(wizard, PublishPageId::Style)) << wizard.GetActiveIndex();
+        wizard.PressButton(ID_WIZNEXT);
+        ASSERT_TRUE(IsActive(wizard, PublishPageId::Variables)) << wizard.GetActiveIndex();
         Window& page = Page(wizard, PublishPageId::Variables);
         EXPECT_TRUE(page.IsItemChecked(3));
         EXPECT_FALSE(Enabled(page, 3));
@@ -242,6 +250,7 @@ TEST_F(WizardTest, FinishRunsThePublicationAndClosesOnlyOnSuccess)
                                      return runs > 1;
                                  }};
     DrivenWizard wizard(context);
+    wizard.cancelAfterCheck = false;
     wizard.check = [&] {
         wizard.PressButton(ID_WIZNEXT);
         wizard.PressButton(ID_WIZNEXT);
@@ -252,6 +261,8 @@ TEST_F(WizardTest, FinishRunsThePublicationAndClosesOnlyOnSuccess)
         wizard.PressButton(ID_WIZFINISH);
         EXPECT_TRUE(IsActive(wizard, PublishPageId::Copy)); // the first run failed: the wizard stays
         wizard.PressButton(ID_WIZFINISH);
+        if (runs < 2)
+            wizard.PressButton(IDCANCEL);
     };
     EXPECT_EQ(wizard.DoModal(nullptr), ID_WIZFINISH);
     EXPECT_EQ(runs, 2);
@@ -269,6 +280,8 @@ TEST_F(WizardTest, LocalCopyScriptHostRewritesTheScriptAddress)
     PublishWizardContext context{copy, nullptr, {}};
     DrivenWizard wizard(context);
     wizard.check = [&] {
+        ASSERT_TRUE(IsActive(wizard, PublishPageId::Style));
+        wizard.PressButton(ID_WIZNEXT);
         wizard.PressButton(ID_WIZNEXT);
         ASSERT_TRUE(IsActive(wizard, PublishPageId::Local));
         Window& page = Page(wizard, PublishPageId::Local);

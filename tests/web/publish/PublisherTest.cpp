@@ -249,6 +249,7 @@ TEST_F(PublisherTest, PageThatCannotBeCreatedStopsThePublication)
     Strings texts;
     texts.Add("<p>one</p>");
     texts.Add("<p>two</p>");
+    (void)Local("keep.txt", "");
     const File made(FromStdString(server.site.Path("local/one.htm")));
     const File impossible(FromStdString(server.site.Path("absent/two.htm")));
     EXPECT_FALSE(publisher.WriteAndUploadPages(texts, {made, impossible}, nullptr));

@@ -7,6 +7,7 @@
 #include "web/publish/wizard/PublishIntroPages.h"
 #include "web/publish/wizard/PublishLocalPage.h"
 #include "web/publish/wizard/PublishServerPage.h"
+#include "web/publish/wizard/PublishStylePage.h"
 
 PublishWizard::PublishWizard(PublishWizardContext& context)
     : PropSheet(Literal("Publier l'enquête sur Internet").GetText(), 0), context(context)
@@ -16,6 +17,7 @@ PublishWizard::PublishWizard(PublishWizardContext& context)
     const bool forms = context.publisher.forms;
     if (!local)
         AddPublishPage(PublishPageId::Help, std::make_unique<PublishHelpPage>(*this));
+    AddPublishPage(PublishPageId::Style, std::make_unique<PublishStylePage>(*this));
     if (forms)
         AddPublishPage(PublishPageId::Variables, std::make_unique<PublishVariablesPage>(*this));
     if (local)

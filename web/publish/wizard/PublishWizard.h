@@ -26,6 +26,7 @@ struct PublishWizardContext
 enum class PublishPageId
 {
     Help,
+    Style,
     Variables,
     Local,
     Server,
