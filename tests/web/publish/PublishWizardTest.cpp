@@ -14,6 +14,8 @@
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 #include "shell/settings/Setup.h"
+#include "study/Study.h"
+#include "web/publish/wizard/PublishStylePage.h"
 #include "tests/web/publish/PublishTestSupport.h"
 #include "web/publish/Publisher.h"
 #include "web/publish/PublishingAccounts.h"
@@ -21,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -297,6 +300,46 @@ TEST_F(WizardTest, LocalCopyScriptHostRewritesTheScriptAddress)
     EXPECT_EQ(Std(copy.pageName), "accueil");
     EXPECT_EQ(Std(setup.GetSetting("Publication", "Omvex")), "http://h/x/omvex");
     EXPECT_EQ(setup.GetIntSetting("Publication", "CibleScript"), 1);
+}
+
+TEST_F(WizardTest, PresentationStoresTheHostPageAndOnlyAnExistingCustomTheme)
+{
+    setup.SetSetting("Publication", "Simplifiée", "0");
+    Study study;
+    study.skin = "Bleu";
+    const std::string theme = std::string(GetRunTempFolder().GetText()) + "/theme.css";
+    std::ofstream(theme) << "p{}";
+    struct Case
+    {
+        std::string custom;
+        std::string stored;
+    } cases[] = {{theme, theme}, {theme + ".absent", ""}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.custom);
+        study.model.Clear();
+        PublishWizardContext context{publisher, &study, {}};
+        DrivenWizard wizard(context);
+        wizard.check = [&] {
+            wizard.PressButton(ID_WIZNEXT);
+            ASSERT_TRUE(IsActive(wizard, PublishPageId::Style));
+            Window& page = Page(wizard, PublishPageId::Style);
+            page.CheckItem(PublishStylePage::HostPageCheck, true);
+            Click(page, PublishStylePage::HostPageCheck);
+            EXPECT_FALSE(IsWindowEnabled(wizard.GetItem(ID_WIZNEXT).GetHandle())); // a host page without a path
+            page.SetItemText(PublishStylePage::HostPageEdit, "modele.htm");
+            Click(page, PublishStylePage::HostPageCheck);
+            EXPECT_TRUE(IsWindowEnabled(wizard.GetItem(ID_WIZNEXT).GetHandle()));
+            page.CheckItem(PublishStylePage::ThemeCheck, true);
+            Choose(page, PublishStylePage::ThemeCombo, 1);
+            page.SetItemText(PublishStylePage::CustomThemeEdit, FromStdString(c.custom));
+            wizard.PressButton(ID_WIZNEXT);
+            EXPECT_TRUE(IsActive(wizard, PublishPageId::Variables));
+        };
+        (void)wizard.DoModal(nullptr);
+        EXPECT_EQ(Std(study.model), "modele.htm");
+        EXPECT_EQ(Std(study.skin), c.stored);
+    }
 }
 
 TEST(RewriteScriptURL, SwapsTheScriptNameOfTheHost)
