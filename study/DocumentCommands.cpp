@@ -4,6 +4,7 @@
 #include "study/DocumentAccelerators.h"
 #include "study/DocumentDialogs.h"
 #include "study/DocumentShell.h"
+#include "study/StudyPublishing.h"
 #include "study/StudyShellValues.h"
 #include "study/WorkStages.h"
 #include "platform/win/WinConstants.h"
@@ -34,6 +35,7 @@ enum DocumentCommandId : unsigned
     CommandGeneralOptions = 35166,
     CommandStatisticsOptions = 35121,
     CommandOleLinks = 57857,
+    CommandPublish = 35098,
 };
 
 constexpr int SetupPageNumbers = 33151;
@@ -93,6 +95,7 @@ void Document::MapDocumentCommands()
     MapCommand(CommandValueLists, [this] { DocumentCommandDialogs().ShowDatabaseProperties(*this, 1, DatabaseEditable()); });
     MapCommand(CommandRelations, [this] { DocumentCommandDialogs().ShowDatabaseRelations(*this); });
     MapCommand(CommandCompute, [this] { RunComputation(); });
+    MapCommand(CommandPublish, [this] { (void)PublishStudy(*this, nullptr, false); });
     MapCommand(CommandReplace, [this] { DocumentCommandDialogs().ShowReplaceAnswers(*this); });
     MapCommand(CommandStageDialog, [this] { RunStageDialog(); });
     MapCommand(CommandControlPanel, [this] { (void)CloseIfAllowed(); });

@@ -25,6 +25,7 @@
 #include "ui/sys/DesktopPrintDialog.h"
 #include "ui/sys/MessageBoxPrompts.h"
 #include "web/client/StudyUrlReader.h"
+#include "web/publish/WebPublishing.h"
 #include "web/study/StudyAdapter.h"
 
 #include <string>
@@ -87,6 +88,7 @@ int main(int argc, char** argv)
     platform::SetProgramFolder(ServerRootFolder());
     static Setup setup;
     InstallQuestionObjectServices(setup);
+    InstallWebPublishing(setup);
     WinApp app(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), setup);
     app.SetServerRoad(RunServerRoad);
     InstallDesktopServices(app);

@@ -1,0 +1,81 @@
+#include "web/publish/PublisherSession.h"
+
+#include "core/text/StdString.h"
+#include "platform/win/MessageBox.h"
+#include "shell/settings/Setup.h"
+#include "tests/web/publish/PublishTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+namespace
+{
+
+class SessionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_GT(server.ListeningPort(), 0);
+        server.users = {"acc"};
+        server.passwords = {"pw"};
+        store.values["Serveur/H\xF4te"] = "127.0.0.1";
+        store.values["Serveur/Port"] = std::to_string(server.ListeningPort());
+        setup.SetSetting("Publication", "Destination", "1");
+        setup.SetSetting("Publication", "Utilisateur", "acc");
+        setup.SetSetting("Publication", "MotDePasse", "pw");
+        publisher.studyName = "s";
+        platform::ClearMessageBoxLog();
+        platform::SetMessageBoxEcho(false);
+    }
+    void TearDown() override { platform::SetMessageBoxEcho(true); }
+
+    String Local(const std::string& name, const std::string& bytes)
+    {
+        const std::string path = server.site.Path(name);
+        std::ofstream(path, std::ios::binary) << bytes;
+        return FromStdString(path);
+    }
+
+    PublishTestServer server;
+    MemorySettingsStore store;
+    ::Setup setup;
+    Publisher publisher{false, true, setup, store};
+};
+
+TEST_F(SessionTest, StudyFilesGoToScriptsWithTheStudyFieldsAndPagesBringTheirLinks)
+{
+    int dialogs = 0;
+    PublisherSession session(publisher, [&](Publisher&, bool, std::int64_t) { return ++dialogs > 0; });
+    ASSERT_TRUE(session.Prepare("ID7", "C1", 3, false));
+    EXPECT_EQ(ToStdString(session.GetBaseUrl()), server.Base() + "/acc/s/");
+    EXPECT_EQ(ToStdString(session.GetPageName()), "s");
+    // Small referenced files are always sent, whatever the dialog says.
+    publisher.sendDictionaries = false;
+    ASSERT_TRUE(session.ShowCopyDialog(0, 20000));
+    EXPECT_TRUE(session.SendsReferencedFiles());
+    EXPECT_EQ(dialogs, 1);
+    ASSERT_TRUE(session.Connect());
+    ASSERT_TRUE(session.SendFile(Local("etude.hyp", "H"), "s.hyp", false));
+    EXPECT_EQ(server.site.Read("Etudes/acc/s/s.hyp"), "H");
+    EXPECT_EQ(server.lastId, "ID7");
+    EXPECT_EQ(server.lastNq, 3);
+    (void)Local("pic.png", "PNG");
+    ASSERT_TRUE(session.SendFile(Local("page.htm", "<img src=\"pic.png\">"), "page.htm", false));
+    EXPECT_EQ(server.site.Read("Pages/acc/s/page.htm"), "<img src=\"pic.png\">");
+    EXPECT_EQ(server.site.Read("Pages/acc/s/pic.png"), "PNG");
+    ASSERT_TRUE(session.SendFile(Local("ids.txt", "x"), "ids.txt", true));
+    EXPECT_EQ(server.site.Read("Etudes/acc/s/ids.txt"), "x");
+    EXPECT_EQ(ToStdString(session.GetOpenAddress()).find("pw"), std::string::npos);
+}
+
+TEST_F(SessionTest, CancelledCopyDialogStopsThePublication)
+{
+    PublisherSession session(publisher, [](Publisher&, bool, std::int64_t) { return false; });
+    ASSERT_TRUE(session.Prepare("ID7", "C1", 3, false));
+    EXPECT_FALSE(session.ShowCopyDialog(2, 100000));
+}
+
+} // namespace

@@ -1,0 +1,50 @@
+#include "web/publish/WebPublishing.h"
+
+#include "core/Service.h"
+#include "core/text/StdString.h"
+#include "sheets/Sheet.h"
+#include "shell/dialogs/WaitWindows.h"
+#include "shell/settings/Setup.h"
+#include "study/Document.h"
+#include "ui/sys/SettingsFiles.h"
+#include "web/ServerSettings.h"
+#include "web/html/UrlText.h"
+#include "web/publish/Publisher.h"
+#include "web/publish/PublisherSession.h"
+#include "web/publish/wizard/PublishCopyDialog.h"
+#include "web/publish/wizard/PublishWizard.h"
+
+bool WebPublishing::Publish(Document& document, Sheet* sheet, bool local)
+{
+    // The section "Serveur" of the program's own settings file.
+    IniSettingsStore serverStore(ToNativePath(GetMainSettingsFile()));
+    const bool forms = sheet == nullptr || sheet->IsForm();
+    Publisher publisher(local, forms, setup, serverStore);
+    if (forms)
+        for (int i = 0; i < 6; ++i)
+            publisher.controlVariables[i] = document.GetControlVariableState(i);
+    String name = document.GetOnlineName();
+    if (name.IsEmpty())
+        name = document.path.GetNameWithoutExtension();
+    publisher.studyName = MakeUrlName(name);
+    publisher.pageName = publisher.studyName;
+    publisher.copyTo = File(String(document.path.GetDirectory()) + "/html");
+    PublishWizardContext context{publisher, &document, {}};
+    context.runPublication = [&](bool open) {
+        PublisherSession session(publisher, [](Publisher& p, bool hasLocalAnswers, std::int64_t bytes) {
+            PublishCopyDialog dialog(p, hasLocalAnswers, bytes);
+            return dialog.DoModal() == platform::IDOK;
+        });
+        WaitCopyDialog wait(Literal("Copie des fichiers"));
+        session.SetWaitDialog(&wait);
+        return document.PublishCopy(sheet, session, open);
+    };
+    PublishWizard wizard(context);
+    return wizard.DoModal() == platform::ID_WIZFINISH;
+}
+
+void InstallWebPublishing(Setup& setup)
+{
+    static WebPublishing publishing(setup);
+    Service<StudyPublishing>::Install(&publishing);
+}

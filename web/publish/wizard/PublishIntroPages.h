@@ -1,0 +1,34 @@
+#pragma once
+
+#include "web/publish/wizard/PublishWizard.h"
+
+// "Publier l'enquête sur Internet": the steps of the wizard and the choice
+// to skip the advanced options.
+class PublishHelpPage : public PublishPage
+{
+public:
+    explicit PublishHelpPage(PublishWizard& wizard);
+
+    static constexpr int SkipAdvancedCheck = 13;
+
+protected:
+    bool OnInitDialog() override;
+    int OnWizardNext() override;
+
+private:
+    void OnSkipAdvanced();
+};
+
+// "Variables de contrôle": the six control variables; those the survey has
+// already are shown checked and cannot be unchecked.
+class PublishVariablesPage : public PublishPage
+{
+public:
+    explicit PublishVariablesPage(PublishWizard& wizard);
+
+    static constexpr int FirstCheck = 3;
+
+protected:
+    bool OnInitDialog() override;
+    bool OnKillActive() override;
+};
