@@ -24,7 +24,26 @@ bool PageFrameSolid(const GreyPage& page, int x, int y)
     return true;
 }
 
-// The outermost solid point in direction (dirX, dirY) within the window; false when none.
+// Whether printed lines leave the point inward along both axes, as at a
+// corner of the frame (not at the end of one line, nor at a speck).
+bool PageFrameArms(const GreyPage& page, int x, int y, int dirX, int dirY)
+{
+    const int length = std::max(8, page.dpi / 10), width = std::max(3, page.dpi / 40);
+    for (int k = 1; k <= length; ++k)
+    {
+        bool alongX = false, alongY = false;
+        for (int t = 0; t <= width && !(alongX && alongY); ++t)
+        {
+            alongX = alongX || page.IsDark(x - dirX * k, y - dirY * t);
+            alongY = alongY || page.IsDark(x - dirX * t, y - dirY * k);
+        }
+        if (!alongX || !alongY)
+            return false;
+    }
+    return true;
+}
+
+// The outermost corner point in direction (dirX, dirY) within the window; false when none.
 bool PageFrameCorner(const GreyPage& page, ScanPosition expected, int dirX, int dirY, ScanPosition& found)
 {
     const int halfW = std::max(page.width / 10, 4), halfH = std::max(page.height / 10, 4);
@@ -44,7 +63,7 @@ bool PageFrameCorner(const GreyPage& page, ScanPosition expected, int dirX, int 
             const long score = static_cast<long>(dirX) * x + static_cast<long>(dirY) * y;
             if (any && score <= best)
                 continue;
-            if (!PageFrameSolid(page, x, y))
+            if (!PageFrameSolid(page, x, y) || !PageFrameArms(page, x, y, dirX, dirY))
                 continue;
             any = true;
             best = score;
