@@ -70,7 +70,7 @@ typedef int32_t (*ScanSelectFunction)(ScanWindow window);
 typedef void (*ScanSetForceSettingsFunction)(uint8_t force);
 /* orientation 0 portrait, 3 landscape; rotation 0 none, else the page is
  * turned back when found upside down; twoSided in and out (cleared when the
- * device has no two-sided option); pageSize in sheet units (96 per inch),
+ * device has no two-sided option); pageSize in tenths of a millimetre,
  * the scan area; configureOnly 1 opens the device and logs its options
  * without reading a page. True when a page image was acquired. */
 typedef int32_t (*ScanAcquireFunction)(int32_t resolution, int32_t orientation, int32_t rotation,

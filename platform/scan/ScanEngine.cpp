@@ -1,6 +1,7 @@
 #include "platform/scan/ScanEngine.h"
 
 #include "platform/scan/MarkReading.h"
+#include "platform/scan/SaneAcquisition.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,10 +56,10 @@ bool ScanEngine::SaveAcquired(const std::string& path) const
     return !acquired.IsEmpty() && SaveGreyPage(acquired, path);
 }
 
-void ScanEngine::SetAcquired(GreyPage page)
+void ScanEngine::SetAcquired(GreyPage newPage)
 {
-    acquired = page;
-    SetPage(std::move(page));
+    acquired = newPage;
+    SetPage(std::move(newPage));
 }
 
 void ScanEngine::Clear()
@@ -70,13 +71,53 @@ void ScanEngine::Clear()
 void ScanEngine::ClearAll()
 {
     Clear();
+    turnBack = false;
     acquired = GreyPage{};
     nativeSize = 0;
+}
+
+bool ScanEngine::Acquire(int dpi, int rotation, int32_t* twoSided, const ScanPoint* pageSize, bool configureOnly)
+{
+    AcquireRequest request;
+    request.device = device;
+    request.dpi = dpi > 0 ? dpi : 200;
+    if (pageSize && pageSize->x > 0 && pageSize->y > 0)
+    {
+        request.pageWidth = pageSize->x;
+        request.pageHeight = pageSize->y;
+    }
+    request.twoSided = twoSided && *twoSided != 0;
+    request.configureOnly = configureOnly;
+    GreyPage read;
+    bool duplex = false;
+    acquisitionLog.clear();
+    const AcquireResult result = AcquirePage(request, read, duplex, acquisitionLog);
+    if (twoSided && !duplex)
+        *twoSided = 0;
+    if (result != AcquireResult::Page)
+        return false;
+    SetAcquired(std::move(read));
+    turnBack = rotation != 0;
+    return true;
+}
+
+bool ScanEngine::Select()
+{
+    const std::vector<std::string> devices = ListScanDevices();
+    if (devices.empty())
+        return false;
+    device = devices.front();
+    return true;
 }
 
 bool ScanEngine::FindFrame(const ScanRect& frame)
 {
     frameSearch = FindPageFrame(page, ScanEngineRect(frame));
+    if (frameSearch.error == FrameFound && frameSearch.upsideDown && turnBack)
+    {
+        TurnGreyPage(page);
+        frameSearch = FindPageFrame(page, ScanEngineRect(frame));
+    }
     frameFound = frameSearch.error == FrameFound && !frameSearch.upsideDown;
     error = frameSearch.error;
     if (frameFound)

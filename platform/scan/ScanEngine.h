@@ -29,6 +29,14 @@ public:
     void Clear();
     void ClearAll();
 
+    // Acquisition through the device chosen by Select (the first one found
+    // when none was chosen): one page into the engine, or its options only.
+    bool Acquire(int dpi, int rotation, int32_t* twoSided, const ScanPoint* pageSize, bool configureOnly);
+    // Chooses the first device found; false when there is none.
+    bool Select();
+    const std::string& GetDevice() const { return device; }
+    const std::string& GetAcquisitionLog() const { return acquisitionLog; }
+
     // The frame, in sheet units; false with GetError and GetBackground set.
     bool FindFrame(const ScanRect& frame);
     int GetError() const { return error; }
@@ -67,6 +75,9 @@ private:
     int background = 0;
     int nativeSize = 0;
     int shiftX = 0, shiftY = 0;
+    bool turnBack = false; // the last acquisition asked for upside-down pages to be turned
+    std::string device;
+    std::string acquisitionLog;
     std::vector<uint32_t> imagePixels;
 };
 

@@ -1,6 +1,7 @@
 // The entry points of the optical-reading module over one engine of the
 // process. The program calls them from its user-interface thread only.
 #include "platform/scan/ScanApi.h"
+#include "platform/scan/SaneAcquisition.h"
 #include "platform/scan/ScanEngine.h"
 
 #include <cstring>
@@ -29,14 +30,22 @@ LUMETH_EXPORT int32_t ScanInit(void)
     LumethEngine().ClearAll();
     return 1;
 }
-LUMETH_EXPORT void ScanDone(void) { LumethEngine().ClearAll(); }
+LUMETH_EXPORT void ScanDone(void)
+{
+    LumethEngine().ClearAll();
+    platform::EndScanDevices();
+}
 // The window value is kept by the program's side only: nothing is drawn here.
 LUMETH_EXPORT void ScanSetWnd(ScanWindow) {}
 LUMETH_EXPORT void ScanInitRec(const void*, int32_t) {}
-// No acquisition device is reachable from this engine.
-LUMETH_EXPORT int32_t ScanSelect(ScanWindow) { return 0; }
+LUMETH_EXPORT int32_t ScanSelect(ScanWindow) { return LumethEngine().Select() ? 1 : 0; }
 LUMETH_EXPORT void ScanSetForceSettings(uint8_t) {}
-LUMETH_EXPORT int32_t ScanAcquire(int32_t, int32_t, int32_t, int32_t*, const ScanPoint*, int32_t) { return 0; }
+// The orientation is the device's affair: pages come as they are fed.
+LUMETH_EXPORT int32_t ScanAcquire(int32_t resolution, int32_t, int32_t rotation, int32_t* twoSided,
+                                  const ScanPoint* pageSize, int32_t configureOnly)
+{
+    return LumethEngine().Acquire(resolution, rotation, twoSided, pageSize, configureOnly != 0) ? 1 : 0;
+}
 LUMETH_EXPORT void ScanAcquireToFilename(int32_t, const char* path)
 {
     if (path)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -212,6 +214,42 @@ TEST(ScanEngineTest, PaintImageCopiesAZoneAndFramesIt)
     EXPECT_EQ(image.width, 1654);
     engine.Clear();
     EXPECT_FALSE(engine.GetImage(image));
+}
+
+} // namespace
+
+namespace
+{
+
+// SANE reads its configuration from a folder of the test's own whose
+// dll.conf names only the test backend: no network and no hardware is
+// looked for.
+void ScanEngineTestUsePrivateSane()
+{
+    const std::filesystem::path folder = std::filesystem::path(SUITE_OUTPUT_DIR) / "scan" / "sane";
+    std::filesystem::create_directories(folder);
+    FILE* file = std::fopen((folder / "dll.conf").string().c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("test\n", file);
+    std::fclose(file);
+    setenv("SANE_CONFIG_DIR", folder.string().c_str(), 1);
+}
+
+TEST(ScanEngineTest, TestBackendDeliversOnePage)
+{
+    ScanEngineTestUsePrivateSane();
+    ScanEngine engine;
+    ASSERT_TRUE(engine.Select());
+    EXPECT_EQ(engine.GetDevice().rfind("test:", 0), 0u) << engine.GetDevice();
+    int32_t twoSided = 1;
+    const ScanPoint a4{2100, 2970};
+    ASSERT_TRUE(engine.Acquire(100, 0, &twoSided, &a4, false));
+    EXPECT_EQ(twoSided, 0); // the test backend has no two-sided option
+    EXPECT_GT(engine.GetPage().width, 100);
+    EXPECT_GT(engine.GetPage().height, 100);
+    EXPECT_TRUE(engine.SaveAcquired(ScanEngineTestPath("acquired.bmp")));
+    EXPECT_FALSE(engine.Acquire(100, 0, nullptr, &a4, true)); // options only
+    EXPECT_NE(engine.GetAcquisitionLog().find("resolution"), std::string::npos);
 }
 
 } // namespace
