@@ -4,10 +4,12 @@
 #include "core/io/OutputStream.h"
 #include "core/text/NumberText.h"
 #include "forms/scanner/ScannerFileNames.h"
+#include "forms/scanner/ScannerModels.h"
 #include "script/ScannerLibrary.h"
 #include "survey/Question.h"
 #include "survey/Survey.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace
@@ -120,6 +122,46 @@ bool ScannerPageReader::ReadNextPage(bool& prescanned, String& source, String& s
         stopMessage = Literal("Arrêt de la lecture") + ". " + message + ".";
     engine.ScanClear();
     return true;
+}
+
+ScannerRunOutcome ScannerPageReader::Run(bool control, bool shift, const ScannerModels& models, bool autoCorrection)
+{
+    ScannerRunOutcome outcome;
+    engine.ScanClearAll();
+    if (autoCorrection)
+        models.ApplySelected(engine);
+    else
+        engine.ScanSetModelCorrection(0, nullptr);
+    bool prescanned = settings.prescanned || (control && shift);
+    String source;
+    // One side of a sheet; false when the run ends.
+    auto side = [&]() {
+        String stop, image;
+        int page = -1;
+        if (!ReadNextPage(prescanned, source, stop, image, page))
+            return false;
+        ++outcome.pagesHandled;
+        outcome.lastImage = image;
+        if (pageHandled)
+            pageHandled();
+        if (stop.IsEmpty())
+            return true;
+        if (settings.stopOnError)
+        {
+            outcome.message = stop;
+            return false;
+        }
+        outcome.message = Literal("Des erreurs ont été détectées, consulter le journal.");
+        return true;
+    };
+    // A sheet is its front, and its back when "RectoVerso" is on.
+    for (;;)
+    {
+        if (!side() || (settings.twoSided && !side()) || control)
+            break;
+    }
+    engine.ScanClearAll();
+    return outcome;
 }
 
 bool ScannerPageReader::ObtainPage(bool& prescanned, String& source)
@@ -278,6 +320,59 @@ String ScannerPageReader::ImageFileName(int observation, int page) const
 {
     const String folder = ScannedImageFolder(settings.imageFolder, File(form.GetStudyPath()).GetDirectory());
     return ScannerPageReaderJoin(folder, ScannedPageImageName(form.GetFormNumber(), form.GetObservationNumber(observation), page));
+}
+
+void ScannerPageReader::DeleteObservation(int observation)
+{
+    std::vector<ScannedPage> kept;
+    for (const ScannedPage& read : pages)
+        if (read.observation == observation)
+            (void)File(ImageFileName(read.observation, read.page)).Delete(); // a missing file is skipped
+        else
+            kept.push_back(read);
+    struct Move
+    {
+        std::size_t index;
+        String from;
+    };
+    std::vector<Move> moves;
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        if (kept[i].observation > observation)
+            moves.push_back({i, ImageFileName(kept[i].observation, kept[i].page)});
+    survey.DeleteRecord(observation);
+    std::stable_sort(moves.begin(), moves.end(), [&](const Move& a, const Move& b) {
+        return kept[a.index].observation < kept[b.index].observation;
+    });
+    for (const Move& move : moves)
+    {
+        ScannedPage& read = kept[move.index];
+        --read.observation;
+        const String to = ImageFileName(read.observation, read.page);
+        File from(move.from);
+        if (to != move.from && from.Exists())
+            (void)from.Move(File(to), true);
+    }
+    pages = std::move(kept);
+}
+
+void ScannerPageReader::Refuse()
+{
+    WriteJournal("Refuser");
+    survey.SetRecordCount(startCount);
+    ClearPages(true, false);
+}
+
+void ScannerPageReader::ClearPages(bool deleteImages, bool saveImages)
+{
+    if (deleteImages || !saveImages)
+        for (const ScannedPage& read : pages)
+            (void)File(ImageFileName(read.observation, read.page)).Delete();
+    pages.clear();
+}
+
+bool ScannerPageReader::TouchedOlderObservation() const
+{
+    return std::any_of(pages.begin(), pages.end(), [this](const ScannedPage& read) { return read.observation < startCount; });
 }
 
 String ScannerPageReader::FailureImageName() const

@@ -87,6 +87,16 @@ inline constexpr int ScannedPageBlue = 0xFF0000;
 inline constexpr int ScannedPageRed = 0x0000FF;
 inline constexpr int ScannedPageMagenta = 0xFF00FF;
 
+class ScannerModels;
+
+// What a reading run leaves for the form to show.
+struct ScannerRunOutcome
+{
+    String message;   // the stop message, or the note that errors were journalled
+    String lastImage; // the image file of the last page handled
+    int pagesHandled = 0;
+};
+
 // The reading side of the scanner form: takes pages one after another,
 // finds and identifies each, reads its zones into an observation and keeps
 // the list of pages read, the journal and the page images.
@@ -99,13 +109,32 @@ public:
     // One page: false when none could be had (the run ends); true when one
     // was handled, with stopMessage set when it failed.
     bool ReadNextPage(bool& prescanned, String& source, String& stopMessage, String& imageFile, int& pageRead);
+    // A reading run (the form has checked its current observation): pages
+    // until none comes, a page fails with "ArrêtSurErreur" on, or, with Ctrl
+    // held, one sheet was read; Ctrl with Shift reads pre-scanned images.
+    ScannerRunOutcome Run(bool control, bool shift, const ScannerModels& models, bool autoCorrection);
     String ImageFileName(int observation, int page) const;
+
+    // The end of a batch and its corrections (the form asks the user first).
+    // Deletes the observation with its pages and images; the later
+    // observations' images move down with them, in ascending order, so that
+    // no image that has not moved yet is overwritten.
+    void DeleteObservation(int observation);
+    // "Refuser": the survey goes back to the start count, pages and images go.
+    void Refuse();
+    // Empties the pages; their images are deleted when asked or when
+    // "SauverImages" (saveImages) is off.
+    void ClearPages(bool deleteImages, bool saveImages);
+    // True when a page read updated an observation that existed before the batch.
+    bool TouchedOlderObservation() const;
     void WriteJournal(const String& line) const;
 
     std::vector<ScannedPage>& GetPages() { return pages; }
     int GetStartCount() const { return startCount; }
     // The clock of the journal and of the failure names, for tests.
     std::function<std::tm()> now;
+    // Called after every page handled, for the form's list.
+    std::function<void()> pageHandled;
     String imageFolder; // the picker's folder, remembered for the run
 
 private:

@@ -2,9 +2,12 @@
 #include "FormsTestSupport.h"
 
 #include "core/io/InputStream.h"
+#include "forms/scanner/ScannerModels.h"
 #include "forms/scanner/ScannerPageReader.h"
 #include "survey/Question.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -39,7 +42,7 @@ public:
     int GetObservationNumber(int observation) const override { return observation; }
     String GetObservationCaption(int observation) const override
     {
-        return String("Observation n°") + std::to_string(observation + 1).c_str();
+        return Literal("Observation n°") + std::to_string(observation + 1).c_str();
     }
     bool ChecksEntries() const override { return false; }
     void RefreshObservation(int observation) override { refreshed.push_back(observation); }
@@ -289,6 +292,116 @@ TEST_F(ScannerPageReaderTest, ScannerAcquisitionEndsTheRunWhenNoPageComes)
     ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(log[log.size() - 2], "ScanSetForceSettings");
     EXPECT_EQ(log.back(), "ScanAcquire");
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(ScannerPageReaderTest, RunsEndOnTheirOwnTerms)
+{
+    SetCodes(1, 128, 1);
+    struct Case
+    {
+        const char* name;
+        bool prescannedSetting, control, shift, stopOnError, formFails;
+        int pages;
+        bool acquired;
+        std::string message;
+    };
+    const std::string noted = Str(Literal("Des erreurs ont été détectées, consulter le journal."));
+    const Case cases[] = {
+        {"all images", true, false, false, true, false, 3, false, ""},
+        {"one sheet", true, true, false, true, false, 1, false, ""},
+        {"control and shift", false, true, true, true, false, 1, false, ""},
+        {"scanner", false, false, false, true, false, 0, true, ""},
+        {"stop at the first error", true, false, false, true, true, 1, false, "Arr"},
+        {"errors journalled", true, false, false, false, true, 3, false, noted},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        FakeScanEngine::Get().log.clear();
+        FakeScanEngine::Get().codes[FormBoxLeft].number = c.formFails ? 127 : 128;
+        const std::string first = (folder / "Scanner" / "s1.bmp").string();
+        prompts.picked = first.c_str();
+        FakeScanEngine::Get().loadable = {first, (folder / "Scanner" / "s2.bmp").string(),
+                                          (folder / "Scanner" / "s3.bmp").string()};
+        settings.prescanned = c.prescannedSetting;
+        settings.stopOnError = c.stopOnError;
+        auto reader = MakeReader();
+        ScannerModels models;
+        const ScannerRunOutcome outcome = reader->Run(c.control, c.shift, models, false);
+        EXPECT_EQ(outcome.pagesHandled, c.pages);
+        EXPECT_EQ(Str(outcome.message).substr(0, c.message.size()), c.message);
+        const auto& log = FakeScanEngine::Get().log;
+        EXPECT_EQ(std::count(log.begin(), log.end(), "ScanAcquire") > 0, c.acquired);
+        EXPECT_EQ(log.front(), "ScanClearAll");
+        EXPECT_EQ(log.back(), "ScanClearAll");
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+void ScannerPageReaderTouch(const std::string& path)
+{
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    FILE* file = std::fopen(path.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs(path.c_str(), file);
+    std::fclose(file);
+}
+
+TEST_F(ScannerPageReaderTest, DeletingAnObservationMovesTheLaterImagesDown)
+{
+    survey.SetRecordCount(13);
+    q->SetClosedAnswer(12, 2, 0);
+    auto reader = MakeReader();
+    for (int observation : {10, 11, 12})
+        for (int page : {0, 1})
+        {
+            reader->GetPages().push_back({observation, page, "", "", "", ScannedPageBlue});
+            ScannerPageReaderTouch(Str(reader->ImageFileName(observation, page)));
+        }
+    ASSERT_EQ(Str(reader->ImageFileName(12, 0)), Image("128.13.1.bmp"));
+    reader->DeleteObservation(11);
+    EXPECT_EQ(survey.GetRecordCount(), 12);
+    EXPECT_EQ(q->GetClosedAnswer(11, 0), 2); // observation 12 moved down
+    const auto& pages = reader->GetPages();
+    ASSERT_EQ(pages.size(), 4u);
+    EXPECT_EQ(pages[2].observation, 11);
+    EXPECT_TRUE(std::filesystem::exists(Image("128.11.1.bmp")));
+    EXPECT_TRUE(std::filesystem::exists(Image("128.12.1.bmp")));
+    EXPECT_TRUE(std::filesystem::exists(Image("128.12.2.bmp")));
+    EXPECT_FALSE(std::filesystem::exists(Image("128.13.1.bmp")));
+    // The moved image is observation 12's, not a left-over of 11.
+    String moved;
+    ASSERT_TRUE(ReadFileBytes(Image("128.12.1.bmp").c_str(), moved));
+    EXPECT_EQ(Str(moved), Image("128.13.1.bmp"));
+}
+
+TEST_F(ScannerPageReaderTest, RefusingDropsTheNewObservationsAndImages)
+{
+    form.withObservationBox = false;
+    SetCodes(0, 128, 1);
+    auto reader = MakeReader();
+    String stop, image;
+    int page = 0;
+    ASSERT_TRUE(ReadOne(*reader, stop, image, page));
+    ScannerPageReaderTouch(Str(image));
+    EXPECT_EQ(survey.GetRecordCount(), 4);
+    EXPECT_FALSE(reader->TouchedOlderObservation());
+    reader->Refuse();
+    EXPECT_EQ(survey.GetRecordCount(), 3);
+    EXPECT_TRUE(reader->GetPages().empty());
+    EXPECT_FALSE(std::filesystem::exists(Str(image)));
+    String journal;
+    ASSERT_TRUE(ReadFileBytes(settings.journalFile, journal));
+    EXPECT_NE(Str(journal).find("\r\nRefuser\r\n"), std::string::npos);
 }
 
 } // namespace
