@@ -53,6 +53,24 @@ ScanRect ScanBenchRect(const platform::ScanRectangle& r)
     return {r.left, r.top, r.right, r.bottom};
 }
 
+// The frame, the codes and every zone of the page held by the engine.
+int ScanBenchReadPage(platform::ScanEngine& engine, const ScanBenchForm& form)
+{
+    if (!engine.FindFrame(ScanBenchRect(form.layout.frame)))
+        return -1;
+    int32_t value = 0;
+    benchmark::DoNotOptimize(engine.ReadCode(ScanBenchRect(form.layout.observationBox), value));
+    benchmark::DoNotOptimize(engine.ReadCode(ScanBenchRect(form.layout.formBox), value));
+    benchmark::DoNotOptimize(engine.ReadCode(ScanBenchRect(form.layout.pageBox), value));
+    int marked = 0;
+    for (const platform::ScanRectangle& box : form.boxes)
+        if (engine.ScanBox(ScanBenchRect(box), 0, value) && value >= 20)
+            ++marked;
+    benchmark::DoNotOptimize(engine.ScanBox(ScanBenchRect(form.layout.scale), 2, value));
+    return marked;
+}
+
+// From the image file: load, then read.
 void BM_ReadFormPage(benchmark::State& state)
 {
     const ScanBenchForm& form = ScanBenchPage();
@@ -63,25 +81,33 @@ void BM_ReadFormPage(benchmark::State& state)
     }
     platform::ScanEngine engine;
     for (auto _ : state)
-    {
-        if (!engine.LoadImage(form.path, 200) || !engine.FindFrame(ScanBenchRect(form.layout.frame)))
+        if (!engine.LoadImage(form.path, 200) || ScanBenchReadPage(engine, form) < 0)
         {
             state.SkipWithError("the page did not read");
             return;
         }
-        int32_t value = 0;
-        benchmark::DoNotOptimize(engine.ReadCode(ScanBenchRect(form.layout.observationBox), value));
-        benchmark::DoNotOptimize(engine.ReadCode(ScanBenchRect(form.layout.formBox), value));
-        benchmark::DoNotOptimize(engine.ReadCode(ScanBenchRect(form.layout.pageBox), value));
-        int marked = 0;
-        for (const platform::ScanRectangle& box : form.boxes)
-            if (engine.ScanBox(ScanBenchRect(box), 0, value) && value >= 20)
-                ++marked;
-        benchmark::DoNotOptimize(engine.ScanBox(ScanBenchRect(form.layout.scale), 2, value));
-        benchmark::DoNotOptimize(marked);
-    }
     state.counters["pages/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ReadFormPage)->Unit(benchmark::kMillisecond);
+
+// The page already in the engine, as after an acquisition.
+void BM_ReadAcquiredPage(benchmark::State& state)
+{
+    const ScanBenchForm& form = ScanBenchPage();
+    platform::ScanEngine engine;
+    if (form.path.empty() || !engine.LoadImage(form.path, 200))
+    {
+        state.SkipWithError("the page image could not be read");
+        return;
+    }
+    for (auto _ : state)
+        if (ScanBenchReadPage(engine, form) < 0)
+        {
+            state.SkipWithError("the page did not read");
+            return;
+        }
+    state.counters["pages/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ReadAcquiredPage)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -35,16 +35,18 @@ bool LoadGreyPage(const std::string& path, int dpi, GreyPage& page)
     read.dpi = dpi > 0 ? dpi : 200;
     read.Reset(bitmap->Width(), bitmap->Height(), 255);
     for (int y = 0; y < read.height; ++y)
+    {
+        // Premultiplied pixels: over white paper, grey + (255 - alpha).
+        const std::uint32_t* row = bitmap->Row(y);
+        std::uint8_t* out = &read.pixels[static_cast<std::size_t>(y) * read.width];
         for (int x = 0; x < read.width; ++x)
         {
-            const std::uint32_t argb = bitmap->GetPixel(x, y);
-            const unsigned alpha = argb >> 24;
-            const unsigned r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
-            // Transparent parts count as paper.
-            const unsigned grey = (r * 299 + g * 587 + b * 114) / 1000;
-            read.pixels[static_cast<std::size_t>(y) * read.width + x] =
-                static_cast<std::uint8_t>((grey * alpha + 255 * (255 - alpha)) / 255);
+            const std::uint32_t p = row[x];
+            const unsigned alpha = p >> 24;
+            const unsigned grey = (((p >> 16) & 0xFF) * 299 + ((p >> 8) & 0xFF) * 587 + (p & 0xFF) * 114) / 1000;
+            out[x] = static_cast<std::uint8_t>(std::min(255u, grey + 255 - alpha));
         }
+    }
     page = std::move(read);
     return true;
 }
