@@ -355,6 +355,23 @@ void ScannerPageReader::DeleteObservation(int observation)
     pages = std::move(kept);
 }
 
+std::vector<int> ScannerPageReader::Accept(const std::function<void(int observation, bool created)>& save,
+                                           bool saveImages)
+{
+    WriteJournal("Accepter");
+    std::vector<int> saved;
+    for (const ScannedPage& read : pages)
+        if (std::find(saved.begin(), saved.end(), read.observation) == saved.end())
+        {
+            saved.push_back(read.observation);
+            if (save)
+                save(read.observation, read.observation >= startCount);
+        }
+    startCount = survey.GetRecordCount();
+    ClearPages(false, saveImages);
+    return saved;
+}
+
 void ScannerPageReader::Refuse()
 {
     WriteJournal("Refuser");

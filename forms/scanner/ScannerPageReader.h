@@ -120,6 +120,11 @@ public:
     // observations' images move down with them, in ascending order, so that
     // no image that has not moved yet is overwritten.
     void DeleteObservation(int observation);
+    // "Accepter": each observation of the pages, once, in order of first
+    // appearance, goes to save (with whether the batch created it); the
+    // start count moves to the survey's count; the pages are cleared. The
+    // observations saved are returned.
+    std::vector<int> Accept(const std::function<void(int observation, bool created)>& save, bool saveImages);
     // "Refuser": the survey goes back to the start count, pages and images go.
     void Refuse();
     // Empties the pages; their images are deleted when asked or when

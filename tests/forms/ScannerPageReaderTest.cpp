@@ -405,3 +405,29 @@ TEST_F(ScannerPageReaderTest, RefusingDropsTheNewObservationsAndImages)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(ScannerPageReaderTest, AcceptingSavesEachObservationOnceAndKeepsImagesWhenAsked)
+{
+    survey.SetRecordCount(5);
+    auto reader = MakeReader();
+    const int observations[] = {4, 1, 4, 6};
+    survey.SetRecordCount(7); // 5 and 6 made by the batch
+    for (int observation : observations)
+    {
+        reader->GetPages().push_back({observation, 0, "", "", "", ScannedPageBlue});
+        ScannerPageReaderTouch(Str(reader->ImageFileName(observation, 0)));
+    }
+    EXPECT_TRUE(reader->TouchedOlderObservation());
+    std::vector<std::pair<int, bool>> saves;
+    const std::vector<int> saved = reader->Accept([&](int o, bool created) { saves.emplace_back(o, created); }, true);
+    EXPECT_EQ(saved, (std::vector<int>{4, 1, 6}));
+    EXPECT_EQ(saves, (std::vector<std::pair<int, bool>>{{4, false}, {1, false}, {6, true}}));
+    EXPECT_EQ(reader->GetStartCount(), 7);
+    EXPECT_TRUE(reader->GetPages().empty());
+    EXPECT_TRUE(std::filesystem::exists(Image("128.5.1.bmp"))); // "SauverImages" on
+}
+
+} // namespace
