@@ -13,7 +13,7 @@
 #include "sheets/DrawnObjectRoles.h"
 #include "sheets/SheetList.h"
 #include "shell/app/DesktopDocumentShell.h"
-#include "shell/app/SheetProgramDataFiles.h"
+#include "forms/scanner/ScannerProgramDataFiles.h"
 #include "shell/app/StudyDesktop.h"
 #include "shell/app/WinApp.h"
 #include "shell/dialogs/WaitWindows.h"
@@ -63,7 +63,7 @@ void InstallServices()
     static DesktopPageOpener pages;
     Service<PageOpener>::Install(&pages);
     InstallStudyServerServices();
-    static SheetProgramDataFiles dataFiles;
+    static ScannerProgramDataFiles dataFiles;
     Service<ProgramDataFiles>::Install(&dataFiles);
 }
 
