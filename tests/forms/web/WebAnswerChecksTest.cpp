@@ -153,7 +153,10 @@ TEST_F(WebAnswerChecksTest, NumberBoundsWithAPoint)
             continue;
         }
         EXPECT_NE(w.script.find(c.line), std::string::npos);
-        EXPECT_NE(w.script.find(Str(Literal(c.message))), std::string::npos);
+        std::string message = Str(Literal(c.message));
+        for (std::size_t at = message.find('\''); at != std::string::npos; at = message.find('\'', at + 2))
+            message.insert(at, "\\");
+        EXPECT_NE(w.script.find(message), std::string::npos);
         EXPECT_EQ(w.script.find("indexOf('.', 0)"), std::string::npos) << "real numbers take a point";
     }
 }

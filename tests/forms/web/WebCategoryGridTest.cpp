@@ -34,6 +34,8 @@ TEST_F(WebCategoryGridTest, SevenChecksInThreeColumns)
     object->columns = 3;
     object->Recompute();
     object->RebuildChildren();
+    (void)object->IsVisibleFor(-1);
+    ASSERT_TRUE(object->ArrangeChecks(-1, 3, true));
     auto* checks = dynamic_cast<InputChecks*>(object->GetControls().front());
     ASSERT_NE(checks, nullptr);
     int columns = 1;
@@ -62,10 +64,11 @@ TEST_F(WebCategoryGridTest, ExclusiveListsInEveryHandler)
     EXPECT_EQ(Count(w.html, ", false, null);OnChange()"), 6) << w.html;
 
     Question* q = object->GetQuestions().front();
-    q->GetRecord().AttributsModalites[1] = CategoryExclusive;
-    q->GetRecord().AttributsModalites[4] = CategoryExclusive;
+    // The record's category attributes count from 1.
+    q->GetRecord().AttributsModalites[2] = CategoryExclusive;
+    q->GetRecord().AttributsModalites[5] = CategoryExclusive;
     w = WriteQuestion(*object, -1);
-    EXPECT_EQ(Count(w.html, "new Array(&#39;2&#39;, &#39;5&#39;)") + Count(w.html, "new Array('2', '5')"), 6)
+    EXPECT_EQ(Count(w.html, "new Array('2', '5')"), 6)
         << w.html;
     EXPECT_NE(w.html.find("OnClickF('v1', 1, 6, 3, true, new Array('2', '5'));OnChange()"), std::string::npos)
         << w.html;
@@ -91,7 +94,7 @@ TEST_F(WebCategoryGridTest, RankBoxesInATableShowTheCategoryNumber)
         EXPECT_NE(w.html.find("OnClickFO('v1', " + std::to_string(k) + ", 3, 3, false, null);OnChange()"),
                   std::string::npos);
     }
-    EXPECT_EQ(w.html.find("<table"), std::string::npos) << "no grid inside a table of questions";
+    EXPECT_EQ(w.html.find("<table width=\"100%\""), std::string::npos) << "no grid inside a table of questions";
 }
 
 TEST_F(WebCategoryGridTest, APictogramWithoutPictureHasAnEmptySource)

@@ -73,7 +73,7 @@ TEST_F(WebFormBrowserTest, FourBoxesAgainstAMaximumOfThree)
 TEST_F(WebFormBrowserTest, ClickingAnExclusiveBoxClearsTheOthers)
 {
     Question* q = AddClosed(TypeMultiple, "Q", 4, 4);
-    q->GetRecord().AttributsModalites[3] = 1;
+    q->GetRecord().AttributsModalites[4] = 1; // category 4, counted from 1
     const Written w = WriteQuestion(*Object(q), -1);
     EXPECT_EQ(Run("exclusive", w,
                   "var b = document.quorin.v1; b[0].click(); b[1].click(); b[3].click();"

@@ -167,17 +167,20 @@ TEST_F(WebQuestionBlockTest, TableRowsAlternateFromTheSecondColour)
         members.push_back(AddClosed(TypeClosed, name, 3));
     AddGroup(members, 9, "Groupe");
     InputObject* object = AddObject(names);
-    object->rowBackground = 0xFFFFFF;
+    object->rowBackground = 0x00FF00;
     object->rowBackground2 = 0xC0C0C0;
     object->RebuildChildren();
     const std::string html = WriteObject(*object, -1).html;
-    const std::size_t first = html.find("<td bgcolor=\"#C0C0C0\"");
-    const std::size_t second = html.find("<td bgcolor=\"#FFFFFF\"");
-    ASSERT_NE(first, std::string::npos) << html;
-    ASSERT_NE(second, std::string::npos) << html;
-    EXPECT_LT(first, second);
+    const char* const colours[] = {"#C0C0C0", "#00FF00", "#C0C0C0"};
     for (int n = 1; n <= 3; ++n)
-        EXPECT_NE(html.find("<a name=\"" + std::to_string(n) + "\"></a>"), std::string::npos);
+    {
+        SCOPED_TRACE(n);
+        const std::size_t anchor = html.find("<a name=\"" + std::to_string(n) + "\"></a>");
+        ASSERT_NE(anchor, std::string::npos) << html;
+        const std::size_t cell = html.find("<td bgcolor=\"", anchor);
+        ASSERT_NE(cell, std::string::npos);
+        EXPECT_EQ(html.substr(cell + 13, 7), colours[n - 1]) << html;
+    }
     EXPECT_EQ(Count(html, "type=\"radio\" name=\"v1\""), 3);
 }
 

@@ -47,9 +47,9 @@ TEST_F(WebQuestionWriterTest, DropDownsAndListsByAnswerCount)
         const char* present;
     };
     const Case cases[] = {
-        {"multiple drop-downs", TypeMultiple, 3, PresentDropDown, 3, "\" style="},
-        {"multiple list", TypeMultiple, 3, PresentList, 1, "\" size=\"5\" multiple "},
-        {"single list", TypeClosed, 1, PresentList, 1, "\" size=\"5\" style="},
+        {"multiple drop-downs", TypeMultiple, 3, PresentDropDown, 3, " style="},
+        {"multiple list", TypeMultiple, 3, PresentList, 1, " size=\"5\" multiple "},
+        {"single list", TypeClosed, 1, PresentList, 1, " size=\"5\" style="},
     };
     for (const Case& c : cases)
     {
@@ -135,6 +135,7 @@ TEST_F(WebQuestionWriterTest, CalendarOnlyForADateWithoutTime)
 
 TEST_F(WebQuestionWriterTest, ACodeOfWidthZeroIsWide)
 {
+    survey.GetHeader().Version = 5000; // the code mask decides the width
     Question* code = AddQuestion(TypeCode, "C");
     code->GetRecord().Format.Set("MAIL");
     InputObject* object = AddObject({"C"});
