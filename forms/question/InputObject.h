@@ -188,6 +188,19 @@ public:
     void ListWebControlKinds(int record, std::vector<const Question*>& list, Strings& kinds) const;
     // The object in the study server's XML form page (WriteFormXML.cpp).
     void WriteFormXML(XMLWriter& writer, int record, int page) override;
+    // The entry fields of offline entry and of the collection applet
+    // (EntryFields.cpp): a "q" entry per shown question, then its "r" entries.
+    void GetEntryFields(int& questionCounter, int page, bool jumpsOn, int pageLeft, int pageTop,
+                        const String& colourText, const String& fontText, Strings& names, Strings& values) const;
+    // "name=value" lines of the parameter file; empty for an object without entry.
+    String GetEntryParams(int& questionCounter, bool jumpsOn, int page, int pageLeft, int pageTop) const;
+    void WriteAppletParams(HTMLOutputStream& output, int& questionCounter, int record, int page, bool jumpsOn,
+                           int pageLeft, int pageTop) const;
+    // Pages from 1 that the question's routings jump to: 0 for none; the
+    // question's own jump is negated when unconditional.
+    int GetQuestionJumpPage(const Question& question) const;
+    int GetCategoryJumpPage(const Question& question, int category) const;
+    int GetRangeJumpPage(const Question& question, double& minimum, double& maximum) const;
     // Outside a form page: the object's web form, its checks thrown away.
     void WriteHTML(HTMLOutputStream& html, DC* dc, const String& baseQuery, int record, int page, bool fillCell,
                    const String& imageBase, int& counter, Strings& files) override;
