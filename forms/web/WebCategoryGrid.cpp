@@ -62,7 +62,9 @@ void WebQuestionWriter::WriteGrid(InputChecks& checks)
         placed += checks.IndexOfCheck(children.GetChild(j)) >= 0 ? 1 : 0;
     }
     const String exclusive = WebGridExclusiveList(question);
-    const String rowAttribute = RowAttribute();
+    const String& rowAttribute = RowAttribute();
+    const String cellAttributes = align + "width=\"" + IntegerText(100 / columns) + "%\"" +
+                                  object.GetCellBorderStyle("", true, true, false, false);
     const auto& shown = object.GetShownQuestions();
     const auto place = std::find(shown.begin(), shown.end(), &question);
     const int rowColour = place != shown.end() && (place - shown.begin()) % 2 == 0 ? object.rowBackground2
@@ -83,10 +85,7 @@ void WebQuestionWriter::WriteGrid(InputChecks& checks)
         {
             if (j % columns == 0)
                 output.WriteTagWithAttributes("tr", rowAttribute, true);
-            output.WriteTagWithAttributes("td",
-                                          align + "width=\"" + IntegerText(100 / columns) + "%\"" +
-                                              object.GetCellBorderStyle("", true, true, false, false),
-                                          false);
+            output.WriteTagWithAttributes("td", cellAttributes, false);
         }
         if (allInTable && j > 0)
             output.WriteTagWithAttributes("td",
@@ -211,7 +210,7 @@ void WebQuestionWriter::WriteCategory(InputChecks& checks, int c, int g, int pla
     const bool chosen = IsValidRecord() && question.GetAnswerCodeList(record).IndexOf(k) >= 0;
     const int position = check.captionPosition;
     const bool boxed = ordered || (pictograms && position != CaptionNone);
-    const String rowAttribute = RowAttribute();
+    const String& rowAttribute = RowAttribute();
     if (boxed)
     {
         output.WriteTagWithAttributes("table", "cellspacing=\"0\"", true);

@@ -79,6 +79,7 @@ WebQuestionWriter::WebQuestionWriter(InputObject& object, HTMLOutputStream& outp
     answerStyle = WebQuestionStyle(answerCss) + " ";
     changeHandler = "onChange=\"OnChange()\"";
     controlAttributes = answerStyle + changeHandler;
+    rowAttribute = WebQuestionStyle(WebQuestionCss(object.itemFont, object.itemColor));
 }
 
 bool WebQuestionWriter::IsValidRecord() const
@@ -92,9 +93,9 @@ const char* WebQuestionWriter::ExclusiveWord(int category) const
     return (GetCategoryFlags(question, category) & CategoryExclusive) != 0 ? "true" : "false";
 }
 
-String WebQuestionWriter::RowAttribute() const
+const String& WebQuestionWriter::RowAttribute() const
 {
-    return WebQuestionStyle(WebQuestionCss(object.itemFont, object.itemColor));
+    return rowAttribute;
 }
 
 void WebQuestionWriter::ListUsedFile(const String& name)

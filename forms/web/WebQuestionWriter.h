@@ -49,7 +49,7 @@ private:
     void ListUsedFile(const String& name);
     bool IsValidRecord() const;
     const char* ExclusiveWord(int category) const;
-    String RowAttribute() const;
+    const String& RowAttribute() const;
 
     InputObject& object;
     HTMLOutputStream& output;
@@ -70,6 +70,7 @@ private:
     String answerStyle;   // style="..." and a blank
     String changeHandler; // onChange="OnChange()"
     String controlAttributes;
+    String rowAttribute;  // style="..." of the categories' text
     String script;
 };
 
