@@ -118,8 +118,8 @@ void InputObject::WriteWebTable(HTMLOutputStream& output, DC* dc, int record, bo
                             : String();
         output.WriteTagWithAttributes("td",
                                       FormatBgColorAttribute(inputBelow == 1 ? rowColour(r) : titleBackground) +
-                                          GetCellBorderStyle(rowLabel.GetCssStyle(false) + width, true, true, false,
-                                                             false),
+                                          GetCellBorderStyle(rowLabel.GetCssStyle(false), true, true, false, false) +
+                                          width,
                                       false);
         if (!anchor.IsEmpty())
         {
