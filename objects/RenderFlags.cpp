@@ -36,3 +36,18 @@ ScopedOutputRendering::~ScopedOutputRendering()
 {
     outputRendering = previous;
 }
+
+namespace
+{
+std::atomic<bool> webCalendarUsed{false};
+} // namespace
+
+void SetWebCalendarUsed(bool on)
+{
+    webCalendarUsed = on;
+}
+
+bool IsWebCalendarUsed()
+{
+    return webCalendarUsed;
+}

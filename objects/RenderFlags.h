@@ -26,3 +26,9 @@ public:
 private:
     bool previous;
 };
+
+// Raised by a web form's date field that opens the page script's calendar;
+// the page writer clears it before a page and reads it after, to include
+// the calendar's code.
+void SetWebCalendarUsed(bool on);
+bool IsWebCalendarUsed();

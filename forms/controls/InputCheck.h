@@ -51,6 +51,8 @@ public:
 
     platform::Rect GetBoxRect(const platform::Rect& cell) const;
     void PaintBox(DC& dc, const platform::Rect& cell);
+    // The category's picture (pictograms); null for none.
+    Media* GetPicture() const { return picture.get(); }
 
     int shape;
     int captionPosition;

@@ -39,6 +39,13 @@ public:
     const platform::Rect& GetTrack() const { return track; }
     const platform::Rect& GetPictureArea() const { return pictureArea; }
     platform::Point GetCaptionPlace(int i) const;
+    // What the web-form writer reads of the layout and the settings.
+    int GetCaptionPosition() const { return captionPosition; }
+    bool ShowsMiddleNames() const { return names; }
+    bool IsVertical() const { return vertical; }
+    const Font& GetSmallFont() const { return smallFont; }
+    int GetPictureCount() const { return static_cast<int>(pictures.size()); }
+    Media* GetPicture(int i) const { return pictures[static_cast<std::size_t>(i)].get(); }
 
     int answerColour = 0;
     bool screenLook = true;

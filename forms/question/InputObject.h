@@ -12,7 +12,9 @@
 #include <vector>
 
 class Component;
+class DC;
 class FixedLabel;
+class HTMLOutputStream;
 class FixedMedia;
 class InputItem;
 class Media;
@@ -164,6 +166,45 @@ public:
     bool ChecksAnswers() const;
     bool FollowsSkips() const;
 
+    // Web forms (forms/web/). The writers run under the page writers' lock.
+    // One question's controls; its check lines are appended to pageScript.
+    void WriteWebQuestion(HTMLOutputStream& output, int record, bool positioned, Question& question,
+                          InputItem& control, bool inTable, int onlyElement, const String& objectId,
+                          String& pageScript, const String& imageBase, int& imageCounter, Strings& usedFiles);
+    // The object for a form page: nothing, its one-question block or its table of questions.
+    void WriteWebObject(HTMLOutputStream& output, DC* dc, int record, bool positioned,
+                        std::vector<const Question*>& writtenQuestions, const String& objectId, String& pageScript,
+                        const String& imageBase, int& imageCounter, Strings& usedFiles);
+    void WriteWebBlock(HTMLOutputStream& output, DC* dc, int record, bool positioned,
+                       std::vector<const Question*>& writtenQuestions, const String& objectId, String& pageScript,
+                       const String& imageBase, int& imageCounter, Strings& usedFiles);
+    void WriteWebTable(HTMLOutputStream& output, DC* dc, int record, bool positioned,
+                       std::vector<const Question*>& writtenQuestions, const String& objectId, String& pageScript,
+                       const String& imageBase, int& imageCounter, Strings& usedFiles);
+    // Empty, or " style=\"...\"": the base and, for a cell-grid border, the
+    // border with the sides not drawn set to 0 px.
+    String GetCellBorderStyle(const String& base, bool left, bool top, bool right, bool bottom) const;
+    // Appends the questions not yet listed and their control kind words.
+    void ListWebControlKinds(int record, std::vector<const Question*>& list, Strings& kinds) const;
+    // The object in the study server's XML form page (WriteFormXML.cpp).
+    void WriteFormXML(XMLWriter& writer, int record, int page) override;
+    // The entry fields of offline entry and of the collection applet
+    // (EntryFields.cpp): a "q" entry per shown question, then its "r" entries.
+    void GetEntryFields(int& questionCounter, int page, bool jumpsOn, int pageLeft, int pageTop,
+                        const String& colourText, const String& fontText, Strings& names, Strings& values) const;
+    // "name=value" lines of the parameter file; empty for an object without entry.
+    String GetEntryParams(int& questionCounter, bool jumpsOn, int page, int pageLeft, int pageTop) const;
+    void WriteAppletParams(HTMLOutputStream& output, int& questionCounter, int record, int page, bool jumpsOn,
+                           int pageLeft, int pageTop) const;
+    // Pages from 1 that the question's routings jump to: 0 for none; the
+    // question's own jump is negated when unconditional.
+    int GetQuestionJumpPage(const Question& question) const;
+    int GetCategoryJumpPage(const Question& question, int category) const;
+    int GetRangeJumpPage(const Question& question, double& minimum, double& maximum) const;
+    // Outside a form page: the object's web form, its checks thrown away.
+    void WriteHTML(HTMLOutputStream& html, DC* dc, const String& baseQuery, int record, int page, bool fillCell,
+                   const String& imageBase, int& counter, Strings& files) override;
+
     // Read-only views on the children of the last rebuild.
     FixedLabel* GetCaptionLabel() const { return captionLabel; }
     FixedMedia* GetPicture() const { return picture; }
@@ -174,6 +215,7 @@ public:
     const std::vector<InputItem*>& GetControls() const { return controls; }
     Label* GetTextLabel() const { return label; }
     const String& GetCaptionText() const { return captionText; }
+    const Strings& GetRowTexts() const { return rowTexts; }
     const std::vector<Question*>& GetQuestions() const { return questions; }
     int GetBlockSize() const { return blockSize; }
     int GetTypingIndex() const { return typingIndex; }
