@@ -95,7 +95,7 @@ void CharacteristicsObject::Recompute()
             if (pivotLabels.GetAt(a) == pivotLabels.GetAt(b))
             {
                 for (int k = 0; k < pivotLabels.GetCount(); ++k)
-                    *pivotLabels[k] = pivotQuestions[static_cast<std::size_t>(k)]->GetName(true) + "." +
+                    *pivotLabels[k] = pivotQuestions[static_cast<std::size_t>(k)]->GetName() + "." +
                                       pivotLabels.GetAt(k);
                 a = b = pivotLabels.GetCount();
             }
