@@ -60,7 +60,8 @@ void CharacteristicsObject::Recompute()
         Question* question = FindQuestion(i);
         if (!question)
             continue;
-        StatisticRules& r = rules[static_cast<std::size_t>(i)];
+        // Adjusted for the computation only: the stored rules stay as the user set them.
+        StatisticRules r = rules[static_cast<std::size_t>(i)];
         r.weightQuestion = weight;
         r.numbersInClasses = 1;
         if (!r.scaleClasses)
