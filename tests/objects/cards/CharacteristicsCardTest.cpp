@@ -11,6 +11,7 @@
 #include "core/persist/PropertyOutputStream.h"
 #include "stats/StatisticFF.h"
 #include "survey/Survey.h"
+#include "web/html/HTMLOutputStream.h"
 
 #include <gtest/gtest.h>
 
@@ -311,4 +312,34 @@ TEST(CharacteristicsFiles, OlderTableFontAndTheSizeLine)
     CharacteristicsObject later(&f.sheet, 0);
     ReadKeyed(later, "5.0.0.89", "Police3=Verdana 12 1 0 255 65280\r\n");
     EXPECT_NE(Text(later.groups[ResultsObject::ChartGroup].font.face), "Verdana");
+}
+
+TEST(CharacteristicsObject, ThePageHoldsTheTableThenTheNotes)
+{
+    CharacteristicsFixture f(23);
+    std::vector<int> pivot(23, 1);
+    for (int i = 20; i < 23; ++i)
+        pivot[static_cast<std::size_t>(i)] = 2;
+    studytest::SetCodes(*studytest::AddQuestion(f.survey, 1, "P", "oui;non"), pivot);
+    studytest::SetCodes(*studytest::AddQuestion(f.survey, 1, "Q", "x;y"), std::vector<int>(23, 1));
+    auto card = f.Card(0, {"P", "Q"});
+    card->SetTitle("Profil");
+    card->parts[ResultsObject::ValuesPart] = 1;
+    f.Build(*card);
+    Strings files;
+    int counter = 4;
+    const std::string html = resultstest::Html([&](HTMLOutputStream& out) {
+        card->WriteHTML(out, nullptr, String(), -1, 0, false, "page", counter, files);
+    });
+    const std::size_t title = html.find("Profil");
+    const std::size_t table = html.find("x (");
+    const std::size_t notes = html.find(Text(Literal("Le tableau montre")));
+    ASSERT_NE(title, std::string::npos) << html;
+    ASSERT_NE(table, std::string::npos) << html;
+    ASSERT_NE(notes, std::string::npos) << html;
+    EXPECT_LT(title, table);
+    EXPECT_LT(table, notes);
+    // Without a chart no picture is written.
+    EXPECT_EQ(counter, 4);
+    EXPECT_EQ(files.GetCount(), 0);
 }
