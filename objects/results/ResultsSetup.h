@@ -24,6 +24,8 @@ public:
     virtual int GetValueDecimals() const = 0;
     // Category labels longer than this are long labels in tables.
     virtual int GetLabelLengthLimit() const { return 40; }
+    // "LongeurMaximum": labels of compound tables and their charts are cut to it.
+    virtual int GetLabelMaximumLength() const { return 1000; }
     // "Total100p100": the total percentage of observations is shown only when it is 100.
     virtual bool ShowsTotalOnlyAt100() const { return false; }
 };

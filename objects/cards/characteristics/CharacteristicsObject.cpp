@@ -1,0 +1,381 @@
+#include "objects/cards/characteristics/CharacteristicsObject.h"
+
+#include "objects/ObjectFactory.h"
+#include "objects/ObjectServices.h"
+#include "objects/charts/GraphicCard.h"
+#include "objects/labels/Label.h"
+#include "objects/results/Cells.h"
+#include "objects/results/ResultsSetup.h"
+#include "objects/results/ResultsTexts.h"
+
+#include "core/Service.h"
+#include "stats/hooks/ScriptHooks.h"
+#include "survey/Survey.h"
+
+namespace
+{
+
+int* CharacteristicsOwnInt(CharacteristicsObject& card, int number)
+{
+    switch (number)
+    {
+    case 179: return &card.showVariables;
+    case 180: return &card.captionMode;
+    case 181: return &card.mode;
+    case 183: return &card.minimumCount;
+    case 184: return &card.separateVariables;
+    case 185: return &card.overRepresentedOnly;
+    case 186: return &card.showSigns;
+    case 187: return &card.showCounts;
+    case 188: return &card.showPercentages;
+    case 189: return &card.showPValues;
+    default: return nullptr;
+    }
+}
+
+int* CharacteristicsRulesInt(StatisticRules& r, int number)
+{
+    switch (number)
+    {
+    case 192: return &r.ignoreMissing;
+    case 193: return &r.ignoreNotConcerned;
+    case 194: return &r.answerRank;
+    case 195: return &r.scalesAsNumbers;
+    case 196: return &r.scaleClasses;
+    case 197: return &r.numbersInClasses;
+    case 198: return &r.classMode;
+    case 199: return &r.classCount;
+    case 200: return &r.sdClassCount;
+    case 202: return &r.quantileCount;
+    case 204: return &r.textMode;
+    case 205: return &r.ignoreStopWords;
+    case 206: return &r.textDictionaryMode;
+    case 210: return &r.codeCharacters;
+    case 211: return &r.useCodeDictionary;
+    case 213: return &r.codeDictionaryColumn;
+    case 214: return &r.groupDates;
+    case 215: return &r.datePeriod;
+    case 221: return &r.minCount;
+    case 222: return &r.maxCount;
+    case 225: return &r.maxRows;
+    case 228: return &r.sortMode;
+    default: return nullptr;
+    }
+}
+
+String* CharacteristicsRulesText(StatisticRules& r, int number)
+{
+    switch (number)
+    {
+    case 203: return &r.classLimits;
+    case 207: return &r.textDictionary;
+    case 208: return &r.wordSeparators;
+    case 209: return &r.answerSeparators;
+    case 212: return &r.codeDictionary;
+    case 216: return &r.dateLimits;
+    case 226: return &r.otherLabel;
+    case 227: return &r.items;
+    default: return nullptr;
+    }
+}
+
+Variant GetCharacteristicsRule(const StatisticRules& rules, int number)
+{
+    auto& r = const_cast<StatisticRules&>(rules);
+    if (const int* field = CharacteristicsRulesInt(r, number))
+        return Variant(*field);
+    if (const String* text = CharacteristicsRulesText(r, number))
+        return Variant(*text);
+    const ResultsSetup& setup = Service<ResultsSetup>::Get();
+    switch (number)
+    {
+    case 201: return Variant(r.sdClassWidth / 100.0);
+    case 217:
+    case 218:
+    case 219:
+    case 220: return Variant((r.simplifyFlags & (1 << (number - 217))) ? 1 : 0);
+    case 223: return Variant(setup.FormatPercent(r.minPercentage, -1));
+    case 224: return Variant(setup.FormatPercent(r.maxPercentage, -1));
+    default: return Variant();
+    }
+}
+
+void SetCharacteristicsRule(StatisticRules& r, int number, const Variant& value)
+{
+    if (int* field = CharacteristicsRulesInt(r, number))
+        *field = value.ToInt();
+    else if (String* text = CharacteristicsRulesText(r, number))
+        *text = value.ToString();
+    else
+    {
+        const ResultsSetup& setup = Service<ResultsSetup>::Get();
+        switch (number)
+        {
+        case 201: r.sdClassWidth = static_cast<int>(value.ToDouble() * 100); break;
+        case 217:
+        case 218:
+        case 219:
+        case 220:
+        {
+            const int bit = 1 << (number - 217);
+            r.simplifyFlags = value.ToInt() ? (r.simplifyFlags | bit) : (r.simplifyFlags & ~bit);
+            break;
+        }
+        case 223: r.minPercentage = setup.ParsePercent(value.ToString()); break;
+        case 224: r.maxPercentage = setup.ParsePercent(value.ToString()); break;
+        default: break;
+        }
+    }
+}
+
+std::unique_ptr<Object> MakeCharacteristicsCard(ObjectSheet* sheet)
+{
+    return std::make_unique<CharacteristicsObject>(sheet, 0);
+}
+
+} // namespace
+
+void RegisterCharacteristicsCardKinds()
+{
+    RegisterObjectKind(KindCharacteristics, &MakeCharacteristicsCard);
+}
+
+CharacteristicsObject::CharacteristicsObject(ObjectSheet* sheet, int pivotCount)
+    : CardObject(sheet, KindCharacteristics), pivot(pivotCount)
+{
+    parts[TitlePart] = 1;
+    parts[TextPart] = 0;
+    parts[ValuesPart] = 0;
+    parts[TablePart] = 1;
+    parts[ChartPart] = 0;
+    truncation = 5;
+    groups[DescriptionGroup].background = 16776960;
+}
+
+CharacteristicsObject::~CharacteristicsObject()
+{
+    analysis = nullptr;
+}
+
+String CharacteristicsObject::GetName() const
+{
+    return GetLanguageText(const_cast<LanguageTexts&>(names), survey);
+}
+
+void CharacteristicsObject::AddVariable(const String& name, const StatisticRules& entryRules)
+{
+    for (int i = 0; i < variables.GetCount(); ++i)
+        if (variables.GetAt(i) == name)
+        {
+            rules[static_cast<std::size_t>(i)] = entryRules;
+            return;
+        }
+    variables.AddString(name);
+    rules.push_back(entryRules);
+}
+
+void CharacteristicsObject::ParseEntry(int index, String& name, int& category) const
+{
+    name.Clear();
+    category = 0;
+    if (index < 0 || index >= variables.GetCount())
+        return;
+    const String entry = variables.GetAt(index);
+    int rest = 0;
+    if (!entry.IsEmpty() && entry[0] == '[')
+    {
+        const int close = entry.FindChar(']');
+        name = close > 0 ? entry.Mid(1, close - 1) : entry.MidToEnd(1);
+        rest = close > 0 ? close + 1 : entry.GetLength();
+    }
+    else
+    {
+        const int dot = entry.FindChar('.');
+        name = dot >= 0 ? entry.Left(dot) : entry;
+        rest = dot >= 0 ? dot : entry.GetLength();
+    }
+    const int dot = entry.FindChar('.', rest);
+    if (dot >= 0)
+    {
+        const int number = Variant(entry.MidToEnd(dot + 1)).ToInt();
+        category = number > 0 ? number : 0;
+    }
+}
+
+Question* CharacteristicsObject::FindQuestion(int index) const
+{
+    String name;
+    int category = 0;
+    ParseEntry(index, name, category);
+    return survey && !name.IsEmpty() ? survey->FindQuestion(name) : nullptr;
+}
+
+int CharacteristicsObject::FirstPartBackground() const
+{
+    if (parts[TitlePart] || showVariables)
+        return groups[DescriptionGroup].background;
+    if (parts[TextPart])
+        return background;
+    if (parts[TablePart])
+        return groups[TableGroup].background;
+    if (parts[ChartPart])
+        return groups[ChartGroup].background;
+    return groups[ValuesGroup].background;
+}
+
+void CharacteristicsObject::SetFirstPartBackground(int value)
+{
+    if (parts[TitlePart] || showVariables)
+        groups[DescriptionGroup].background = value;
+    else if (parts[TextPart])
+        background = value;
+    else if (parts[TablePart])
+        groups[TableGroup].background = value;
+    else if (parts[ChartPart])
+        groups[ChartGroup].background = value;
+    else
+        groups[ValuesGroup].background = value;
+}
+
+Variant CharacteristicsObject::GetProperty(int number) const
+{
+    auto& self = const_cast<CharacteristicsObject&>(*this);
+    if (const int* field = CharacteristicsOwnInt(self, number))
+        return Variant(*field);
+    if (number == 182)
+        return Variant(threshold);
+    if (number == 190)
+    {
+        for (int i = 0; i < variables.GetCount(); ++i)
+            if (const Question* q = FindQuestion(i))
+                return Variant(static_cast<int>(q->GetType()));
+        return Variant();
+    }
+    if (number == 191)
+        return Variant(FirstPartBackground());
+    if (number >= 192 && number <= 228)
+    {
+        if (rules.empty())
+            return Variant();
+        const Variant first = GetCharacteristicsRule(rules.front(), number);
+        for (const StatisticRules& r : rules)
+            if (GetCharacteristicsRule(r, number).ToString().Compare(first.ToString(), true) != 0)
+                return Variant();
+        return first;
+    }
+    return CardObject::GetProperty(number);
+}
+
+void CharacteristicsObject::SetProperty(int number, const Variant& value)
+{
+    if (value.IsEmpty())
+        return;
+    if (int* field = CharacteristicsOwnInt(*this, number))
+        *field = value.ToInt();
+    else if (number == 182)
+        threshold = value.ToDouble();
+    else if (number == 191)
+        SetFirstPartBackground(value.ToInt());
+    else if (number >= 192 && number <= 228)
+        for (StatisticRules& r : rules)
+            SetCharacteristicsRule(r, number, value);
+    CardObject::SetProperty(number, value);
+}
+
+void CharacteristicsObject::ApplyDefaultStyle()
+{
+    if (const Object* standard = sheet ? sheet->GetDefaultObject(KindCharacteristics) : nullptr;
+        standard && standard != this)
+        CopyStyle(*standard);
+}
+
+void CharacteristicsObject::SetTitle(const String& text)
+{
+    String name = text;
+    name.Trim();
+    if (name.IsEmpty())
+    {
+        name = ResultsText(33511, "Tableau de caractéristiques n°") +
+               Variant(sheet ? sheet->CountObjects(KindCharacteristics) : 1).ToString();
+        std::vector<Object*> others;
+        if (sheet)
+            for (int page = 0; page < sheet->GetPageCount(); ++page)
+                sheet->CollectPageObjects(KindCharacteristics, page, others);
+        for (bool taken = true; taken;)
+        {
+            taken = false;
+            for (Object* other : others)
+            {
+                auto* card = dynamic_cast<CharacteristicsObject*>(other);
+                if (card && card != this && card->GetName().Compare(name, true) == 0)
+                {
+                    name = NextNumberedName(name);
+                    taken = true;
+                    break;
+                }
+            }
+        }
+    }
+    SetLanguageText(names, name);
+}
+
+void CharacteristicsObject::RenameReference(const String& oldName, const String& newName)
+{
+    for (int i = 0; i < variables.GetCount(); ++i)
+    {
+        String name;
+        int category = 0;
+        ParseEntry(i, name, category);
+        if (name != oldName)
+            continue;
+        const String quoted = category > 0 ? Service<ScriptHooks>::Get().QuoteScriptName(newName) : newName;
+        *variables[i] = category > 0 ? quoted + "." + Variant(category).ToString() : quoted;
+    }
+    MarkModified();
+}
+
+void CharacteristicsObject::RenameQuestion(Question& question, const String& newName)
+{
+    RenameReference(question.GetName(), newName);
+    CardObject::RenameQuestion(question, newName);
+}
+
+bool CharacteristicsObject::UsesQuestion(const Question& question) const
+{
+    for (const Question* q : pivotQuestions)
+        if (q == &question)
+            return true;
+    for (const Question* q : otherQuestions)
+        if (q == &question)
+            return true;
+    return false;
+}
+
+void CharacteristicsObject::AddUsedFiles(Strings& files, std::int64_t& total)
+{
+    for (int i = 0; i < variables.GetCount() && i < static_cast<int>(rules.size()); ++i)
+    {
+        const Question* q = FindQuestion(i);
+        const StatisticRules& r = rules[static_cast<std::size_t>(i)];
+        if (q && q->GetType() == 32 && r.textMode != 0 && r.textDictionaryMode && !r.textDictionary.IsEmpty())
+            AddFileToList(study ? study->ResolvePath(r.textDictionary) : r.textDictionary, files, total);
+        if (q && q->GetType() == 64 && r.useCodeDictionary && !r.codeDictionary.IsEmpty())
+            AddFileToList(study ? study->ResolvePath(r.codeDictionary) : r.codeDictionary, files, total);
+    }
+    if (parts[ChartPart])
+        CardObject::AddUsedFiles(files, total);
+}
+
+int CharacteristicsObject::HitPart(int x, int y)
+{
+    Component* child = FindChildAt(x, y);
+    if (child && child == titlePart)
+        return 3;
+    if (child && child == static_cast<Component*>(tablePart))
+        return 4;
+    if (child && child == notesPart)
+        return 5;
+    if (child && (child == static_cast<Component*>(chartPart) || child == mapCompanion))
+        return 6;
+    return CardObject::HitPart(x, y);
+}
