@@ -171,9 +171,7 @@ void Sheet::EnsureLoginObjects()
     ObjectList boxes;
     CollectObjects(KindTextBox, false, true, boxes);
     const bool hasLogin = std::any_of(boxes.begin(), boxes.end(), [&](const Object* box) {
-        String text;
-        box->GetPlainText(0, text);
-        const String plain = text.ToLowerNoAccents();
+        const String plain = box->GetProperty(TreeTextProperty).ToString().ToLowerNoAccents();
         return plain.Compare(login, true) == 0 || plain.Compare(password, true) == 0;
     });
     if (!hasLogin)

@@ -31,6 +31,7 @@ constexpr int RelationTestOrientation = 8;
 constexpr int RelationTestSignificance = 18;
 constexpr int RelationTestTested = 19;
 constexpr int RelationTestDefaultMode = 3;
+constexpr int RelationTestBoxText = 12;
 constexpr const char* RelationTestDeleteQuestion =
     "Ce graphe de relations a été testé. La fonction demandée va supprimer certaines relations non "
     "significatives (en pointillés rouges). Continuer cependant ?";
@@ -260,10 +261,9 @@ void Sheet::TestSelectedVariables(bool selectedOnly)
     const String field = String("[") + StringID("Seuils de test") + "]";
     ObjectList boxes;
     CollectObjects(KindTextBox, false, true, boxes);
+    // The text as written, with its fields unexpanded.
     const bool shown = std::any_of(boxes.begin(), boxes.end(), [&](const Object* box) {
-        String text;
-        box->GetPlainText(0, text);
-        return text.Find(field, true) >= 0;
+        return box->GetProperty(RelationTestBoxText).ToString().Find(field, true) >= 0;
     });
     if (!shown)
         AddTextBox(field, false)->SetSelected(false);

@@ -184,14 +184,14 @@ TEST_F(SheetGroupsTest, InsertedPicturesFitTheBody)
 TEST_F(SheetGroupsTest, LoginObjectsAreAddedOnlyWhenMissing)
 {
     PageObject* password = Add(KindTextBox, {100, 100, 200, 120});
-    password->text = "Mot de passe";
+    password->values[12] = Variant("Mot de passe");
     PageObject* button = Add(KindShape, {100, 200, 200, 220});
     button->action = ActionFinish;
     studySheet.EnsureLoginObjects();
     EXPECT_EQ(studySheet.GetObjects().size(), 2u);
 
     button->action = ActionNone;
-    password->text = "Autre chose";
+    password->values[12] = Variant("Autre chose");
     studySheet.EnsureLoginObjects();
     EXPECT_EQ(studySheet.GetObjects().size(), 4u);
     EXPECT_EQ(studySheet.CountObjects(KindTextBox, true, true), 1);

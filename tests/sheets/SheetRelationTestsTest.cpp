@@ -198,9 +198,7 @@ TEST_F(SheetRelationTestsTest, LegendBoxIsAddedOnce)
     studySheet.TestSelectedVariables(false);
     studySheet.TestSelectedVariables(false);
     EXPECT_EQ(studySheet.CountObjects(KindTextBox, false, true), 1);
-    String text;
-    studySheet.FindObject(KindTextBox, false, true)->GetPlainText(0, text);
-    EXPECT_EQ(Text(text), "[Seuils de test]");
+    EXPECT_EQ(Text(studySheet.FindObject(KindTextBox, false, true)->GetProperty(12).ToString()), "[Seuils de test]");
 }
 
 TEST_F(SheetRelationTestsTest, RelationSelections)

@@ -48,7 +48,7 @@ TEST_F(SheetTrackingTest, HeaderLineStopsAtAThirdOfTheContent)
 TEST_F(SheetTrackingTest, RubberBandSelectsTheSameEitherWay)
 {
     PageObject* inside = Add(KindShape, {120, 120, 160, 160});
-    PageObject* across = Add(KindShape, {190, 190, 260, 260});
+    PageObject* across = Add(KindShape, {150, 60, 230, 110});
     PageObject* outside = Add(KindShape, {400, 400, 450, 450});
     std::vector<std::vector<bool>> results;
     for (bool reversed : {false, true})
