@@ -25,6 +25,7 @@ class XMLPropertyWriter;
 class Question;
 class Statistics;
 class Study;
+class StatisticRules;
 class StudyObjectServices;
 class Survey;
 
@@ -510,12 +511,18 @@ public:
     bool SelectUnrelatedVariables(bool query);
     bool SelectRelations(bool betweenSelectedOnly, bool query);
     bool SelectRelationsOf(Object* object, bool query);
+    void SelectCloseVariables(Object* object);
 
     // Groups, trees and inserted cards.
     void MoveIntoGroup(Object& group, Object& card, bool rebuild);
     bool GroupSelected(bool query);
     bool DropOnGroup(int x, int y, Object* dragged, bool query);
     bool AnalyseRelation(bool query);
+    // Mode 0 every card, otherwise the selected ones (mode 1 also links pairs).
+    void GroupCloseVariables(Object* pivot, int mode);
+    Object* InsertGroup(const Strings& questions, const String& title, const StatisticRules& rules, int flag,
+                        bool place);
+    Object* AddIndependentVariablesGroup(const Strings& questions);
     Object* AddTextBox(const String& text, bool inMask);
     Object* AddRootNode();
     void OrganiseTree(Object& node, int direction);

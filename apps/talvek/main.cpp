@@ -12,6 +12,7 @@
 #include "script/ScriptServices.h"
 #include "sheets/DrawnObjectRoles.h"
 #include "sheets/SheetList.h"
+#include "sheets/relations/RelationStatistics.h"
 #include "shell/app/DesktopDocumentShell.h"
 #include "shell/app/SheetProgramDataFiles.h"
 #include "shell/app/StudyDesktop.h"
@@ -51,6 +52,7 @@ void InstallServices()
     RegisterResultCardKinds();
     InstallSheetPartsFactory();
     InstallSheetObjectRoles();
+    Service<RelationStatistics>::Install(&GetVariableCardStatistics());
     resources::RegisterSuiteResources();
     static DesktopFileChooser files;
     Service<FileChooser>::Install(&files);

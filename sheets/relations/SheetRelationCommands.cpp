@@ -200,3 +200,32 @@ bool Sheet::SelectRelationsOf(Object* object, bool query)
         relation->SetSelected(true);
     return !relations.empty();
 }
+
+void Sheet::SelectCloseVariables(Object* object)
+{
+    ObjectList start;
+    if (object)
+        start.push_back(object);
+    else
+        CollectObjects(CardKinds, true, false, start);
+    ObjectList collected;
+    for (Object* card : start)
+    {
+        ObjectList path;
+        if (!FindCycles(card, collected, path, false))
+            FindPendants(card, collected, false, false);
+    }
+    DeselectAll();
+    for (Object* card : collected)
+        card->SetSelected(true);
+    ObjectList relations;
+    CollectObjects(KindRelation, false, false, relations);
+    for (Object* relation : relations)
+    {
+        const RelationCommandEnds ends = RelationCommandEndsOf(*relation);
+        const bool inside = std::find(collected.begin(), collected.end(), ends.first) != collected.end() &&
+                            std::find(collected.begin(), collected.end(), ends.second) != collected.end();
+        if (inside)
+            relation->SetSelected(true);
+    }
+}

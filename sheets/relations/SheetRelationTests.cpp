@@ -61,11 +61,11 @@ bool RelationTestMayRemove(const Object& relation, int* state)
     if (IsServerMode())
     {
         // No one to ask: the relations stay.
-        WriteDebugLog(Variant("Graphe de relations : question de suppression omise (mode serveur), relations gardées"));
+        WriteDebugLog(Variant(Literal("Graphe de relations : question de suppression omise (mode serveur), relations gardées")));
         *state = -1;
         return false;
     }
-    *state = AskYesNo(StringID(RelationTestDeleteQuestion)) == platform::IDYES ? 1 : -1;
+    *state = AskYesNo(StringID(Literal(RelationTestDeleteQuestion).GetText())) == platform::IDYES ? 1 : -1;
     return *state == 1;
 }
 

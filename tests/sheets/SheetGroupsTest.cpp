@@ -199,3 +199,54 @@ TEST_F(SheetGroupsTest, LoginObjectsAreAddedOnlyWhenMissing)
 
 } // namespace
 } // namespace sheettest
+
+namespace sheettest
+{
+namespace
+{
+
+class SheetGroupInsertionsTest : public EditingTest
+{
+};
+
+TEST_F(SheetGroupInsertionsTest, InsertedGroupHoldsItsQuestionsAndTitle)
+{
+    PageObject* before = Card("A", {100, 100, 150, 130});
+    before->selected = 1;
+    Strings questions;
+    questions.Add("Q1");
+    questions.Add("Q2");
+    auto* group = static_cast<FakeGroup*>(studySheet.InsertGroup(questions, "Titre", StatisticRules(), 1, false));
+    EXPECT_EQ(group->questions.GetCount(), 2);
+    EXPECT_EQ(Text(group->title), "Titre");
+    EXPECT_EQ(group->selected, 1);
+    EXPECT_EQ(before->selected, 0);
+
+    auto* independent = static_cast<FakeGroup*>(studySheet.AddIndependentVariablesGroup(questions));
+    EXPECT_EQ(independent->selected, 0);
+    EXPECT_EQ(independent->values[23].ToInt(), 65535);
+    EXPECT_EQ(Text(independent->title), Text(Literal("Variables indépendantes")));
+}
+
+TEST_F(SheetGroupInsertionsTest, CloseVariablesOfACycleBecomeOneGroup)
+{
+    PageObject* a = Card("A", {100, 100, 150, 130});
+    PageObject* b = Card("B", {200, 100, 250, 130});
+    PageObject* c = Card("C", {300, 100, 350, 130});
+    PageObject* far = Card("F", {500, 500, 550, 530});
+    PageObject* lonely = Card("U", {600, 600, 650, 630});
+    Join(a, b);
+    Join(b, c);
+    Join(c, a);
+    Join(c, far);
+    studySheet.SelectCloseVariables(a);
+    EXPECT_EQ(a->selected + b->selected + c->selected, 3);
+    EXPECT_EQ(lonely->selected, 0);
+    studySheet.GroupCloseVariables(nullptr, 0);
+    EXPECT_EQ(studySheet.CountObjects(KindGroupCard, false, true), 1);
+    EXPECT_EQ(IndexOf(lonely) >= 0, true);
+    EXPECT_EQ(IndexOf(a), -1);
+}
+
+} // namespace
+} // namespace sheettest
