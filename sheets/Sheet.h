@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class DC;
@@ -24,6 +25,7 @@ class XMLPropertyWriter;
 class Question;
 class Statistics;
 class Study;
+class StatisticRules;
 class StudyObjectServices;
 class Survey;
 
@@ -413,6 +415,133 @@ private:
     // styles they take over (a paste).
     std::size_t savedBase = 0;
     const Sheet* pasteStyles = nullptr;
+
+public:
+    // Editing, hit-testing and tracking
+    // (sheets/tracking, sheets/editing, sheets/relations, sheets/groups).
+    // Hit-testing and mouse tracking: relations are tested after every other kind.
+    Object* ObjectAt(int x, int y, unsigned kindMask) const;
+    Object* HandleAt(int x, int y, int& handle) const;
+    // 0 none, 1 the header line, 2 the trailer line (grabbed near their ends only).
+    int BandLineAt(int x, int y) const;
+    void StartTracking(int x, int y);
+    void TrackSelection(const platform::Rect& limits, int x, int y, int handle, const Object* dragged);
+    void PaintTrackingGhosts(DC& dc);
+    // True when some object had a tracking rectangle (applied when asked).
+    bool CommitTracking(bool apply);
+    // With an end point only the band's corner follows it.
+    void SelectInRectangle(platform::Rect& rect, const platform::Point* end, bool selectOnly);
+    // While dragging (a point) the line follows it within its band's range;
+    // released (none) the band takes the line's height.
+    void TrackBandLine(platform::Rect& line, int band, const platform::Point* point);
+    platform::Rect GetTrackingLimits() const;
+
+    // Editing operations; "query" only answers whether the operation would act.
+    void SelectAllObjects();
+    void SelectNextObject(int step);
+    void AlignObjects(int horizontal, int vertical, bool selectedOnly, bool includeMask);
+    void DistributeObjects(int direction, int areaMode, bool selectedOnly);
+    void FitToColumnWidth(bool selectedOnly);
+    void FitToPageWidth(bool selectedOnly, bool includeMask);
+    void GrowObjects(bool selectedOnly, bool includeMask);
+    void ShrinkObjects(bool selectedOnly, bool includeMask);
+    void ScalePositions(double factor, bool selectedOnly);
+    bool SendToBack(bool query);
+    bool SendBackward(bool query);
+    bool BringToFront(bool query);
+    bool BringForward(bool query);
+    void DeleteSelection();
+    void SetMaskMembership(bool selectedOnly, bool putIn);
+    void StepTextSize(int step, bool selectedOnly, bool includeMask);
+    void AdjustPictures(int dColour, int dBrightness, int dContrast, int dRotation, bool selectedOnly,
+                        bool includeMask);
+    void ResetPictures(bool selectedOnly, bool includeMask);
+    void StepProfiles(int step, bool selectedOnly);
+    bool SelectionIsOfKind(unsigned kindMask) const;
+    // Keeps every object in its place relative to its page's content area.
+    void ChangePaper(int code, int paperWidth, int paperHeight, int paperOrientation,
+                     const platform::Rect& paperMargins);
+    int GetSaveIndex(const Object* object, bool selectedOnly) const;
+    void GetLargestSize(unsigned kindMask, bool selectedOnly, bool includeMask, int& largestWidth,
+                        int& largestHeight) const;
+
+    // Display switches of result cards (modes: 0 toggle, 1 show, 2 hide).
+    // True when nothing was done, so that the view opens the card's map instead.
+    bool ShowFactorialMap(bool selectedOnly, int mode);
+    void ShowCharts(bool selectedOnly, int mode);
+    void ShowTables(bool selectedOnly, int mode);
+    void ToggleLabels(bool selectedOnly);
+    void ToggleValues(bool selectedOnly);
+    Variant GetGroupHighlighting(bool fromDefault, bool selectedOnly) const;
+    void SetGroupHighlighting(bool toDefault, bool selectedOnly, const Variant& value);
+    // The view's "Tests" on the selected group cards.
+    void ShowGroupTests();
+
+    // Organisation of relation graphs (modes of organiseMode).
+    void OrganiseObjects(int y, Object* pivot, bool selectedOnly);
+    void OrganiseRelationTree(int y, Object* pivot, int direction);
+    void OrganiseStar(int y, Object* pivot);
+    void OrganiseIsolate(int y, int count, bool selectedOnly);
+    // 1, or the significance class of the two variable cards' statistic.
+    int GetLinkWeight(const Object& first, const Object& second) const;
+
+    // Relation tests (kinds 512, 1024, 2048). A confirmation state: 0 not
+    // asked, 1 agreed, -1 refused; none deletes without asking.
+    struct RelationSummary
+    {
+        double mean = 0;
+        int significant = 0;
+        int tested = 0;
+    };
+    // False when the wait dialog was cancelled.
+    bool ComputeRelationTests(Object* object, bool selectedOnly);
+    void TestRelations(int testKind, double threshold, Object* object, bool selectedOnly, bool create, bool remove,
+                       bool showSignificance, int tested, bool select, int* state);
+    void KeepStrongestRelations(int testKind, int count, Object* object, bool selectedOnly, bool showSignificance);
+    RelationSummary SummariseTests(int testKind, double threshold, Object* object, bool selectedOnly) const;
+    void StepThresholds(int step, bool selectedOnly, bool showSignificance, bool thresholdsOnly);
+    void TestSelectedVariables(bool selectedOnly);
+    void UpdateThresholdsText(bool chiSquare, bool anova, bool correlation);
+    bool SetRelationOrientation(int orientation, bool query);
+    void ToggleRelationElements(bool selectedOnly);
+    void ToggleRelationSignificance(bool selectedOnly);
+    bool DeleteRelations(Object* object, bool selectedEndsOnly, bool query);
+    bool IsDuplicateRelation(const Object& relation) const;
+    bool SelectNeighbourRelations(Object* object, bool query);
+    bool SelectUnrelatedVariables(bool query);
+    bool SelectRelations(bool betweenSelectedOnly, bool query);
+    bool SelectRelationsOf(Object* object, bool query);
+    void SelectCloseVariables(Object* object);
+
+    // Groups, trees and inserted cards.
+    void MoveIntoGroup(Object& group, Object& card, bool rebuild);
+    bool GroupSelected(bool query);
+    bool DropOnGroup(int x, int y, Object* dragged, bool query);
+    bool AnalyseRelation(bool query);
+    // Mode 0 every card, otherwise the selected ones (mode 1 also links pairs).
+    void GroupCloseVariables(Object* pivot, int mode);
+    Object* InsertGroup(const Strings& questions, const String& title, const StatisticRules& rules, int flag,
+                        bool place);
+    Object* AddIndependentVariablesGroup(const Strings& questions);
+    Object* AddTextBox(const String& text, bool inMask);
+    Object* AddRootNode();
+    void OrganiseTree(Object& node, int direction);
+    bool MergeNodes(Object& node, bool query);
+    bool CutTree(Object& node, bool query);
+    void SelectTree(Object& node);
+    void FitInsertedObject(Object& object, int percent);
+    void EnsureLoginObjects();
+
+private:
+    // Moves the object to a new place in the list, asking it to repaint.
+    void MoveInStack(Object* object, std::size_t position);
+    std::size_t StackIndexOf(const Object* object) const;
+    // Attaches a new object, selected or not, and gives it back.
+    Object* AttachNew(std::unique_ptr<Object> object, bool select);
+    // The test pairs of the variable cards in scope (with one object: that one with each other).
+    std::vector<std::pair<Object*, Object*>> CollectTestPairs(Object* object, bool selectedOnly) const;
+    Object* MakeTestedRelation(Object* first, Object* second, Object* object);
+    int GetDefaultSignificanceMode() const;
 };
 
 // The window size in pixels of a screen paper code (69 to 73); false for another code.

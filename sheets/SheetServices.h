@@ -39,6 +39,8 @@ public:
     // The part of the sheet the view shows, in sheet pixels.
     virtual platform::Rect GetVisibleRect() const = 0;
     virtual void Redraw() = 0;
+    // Scrolls so that the rectangle (sheet pixels) comes into sight.
+    virtual void BringIntoView(const platform::Rect&) {}
 };
 
 

@@ -1,6 +1,7 @@
 #include "stats/StatisticXX.h"
 
 #include "stats/StatisticF.h"
+#include "stats/StatisticKinds.h"
 #include "stats/Statistics.h"
 #include "stats/StatisticsSettings.h"
 #include "survey/Question.h"
@@ -61,6 +62,12 @@ void StatisticXX::SignText(String& out) const
 bool StatisticXX::PassesLevel(double value, double level) const
 {
     return value <= level;
+}
+
+bool StatisticXX::IsSignificant(double threshold) const
+{
+    const double value = TestValue();
+    return GetKind() == KindNN ? value >= threshold : value <= threshold;
 }
 
 TestSettings StatisticXX::GetTestSettings() const

@@ -46,6 +46,9 @@ public:
     virtual double TestValue() const;
     virtual void SignText(String& out) const;
     virtual bool PassesLevel(double value, double level) const;
+    // Significant at a threshold of its test: a probability (closed by
+    // closed, closed by numeric) at most the threshold, a correlation at least it.
+    bool IsSignificant(double threshold) const;
 
     const Question* GetFirstQuestion() const { return first; }
     const Question* GetSecondQuestion() const { return second; }

@@ -12,6 +12,7 @@
 #include "script/ScriptServices.h"
 #include "sheets/DrawnObjectRoles.h"
 #include "sheets/SheetList.h"
+#include "sheets/relations/RelationStatistics.h"
 #include "shell/app/DesktopDocumentShell.h"
 #include "forms/scanner/ScannerProgramDataFiles.h"
 #include "shell/app/StudyDesktop.h"
@@ -52,6 +53,7 @@ void InstallServices()
     RegisterResultCardKinds();
     InstallSheetPartsFactory();
     InstallSheetObjectRoles();
+    Service<RelationStatistics>::Install(&GetVariableCardStatistics());
     resources::RegisterSuiteResources();
     static DesktopFileChooser files;
     Service<FileChooser>::Install(&files);
