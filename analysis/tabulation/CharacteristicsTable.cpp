@@ -295,8 +295,8 @@ std::string NumericCellText(const CharacteristicsData& d, int row, int column, i
         parts += "e = " + MissingOr(RowDeviation(A.S, A.Q, n), 2, "") + ", ";
     if (o.numericDisplay & 64)
     {
-        const QuestionRecord* q = CharacteristicsQuestion(d.criteria[static_cast<std::size_t>(column - 1)]);
-        bool decimals = q && q->Type == 4 && q->TypeNombre == 4;
+        int criterion = d.criteria[static_cast<std::size_t>(column - 1)];
+        bool decimals = IsDecimalNumericQuestion(EngineSurvey(), criterion) != 0;
         parts += "s = " + CharacteristicsNumber(A.S, decimals ? 2 : 0) + ", ";
     }
     if (o.numericDisplay & 128)
