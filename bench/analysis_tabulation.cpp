@@ -6,14 +6,18 @@
 // a numeric question (the figure to read is weighted_increments_per_s); the
 // 40 flat tables with their test columns, titles and commentary; and 10 cross
 // tables with chi-square of pairs of the closed questions, from the pass that
-// counts their pairs.
+// counts their pairs; a table of means of a numeric question by the
+// 12-category question (one pass each) and a characteristics table of that
+// question with 10 criteria (one pass).
 #include "analysis/document/AnswerFiles.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/SurveyState.h"
 #include "analysis/document/QuestionTable.h"
 #include "analysis/shell/ShellMessages.h"
+#include "analysis/tabulation/CharacteristicsTable.h"
 #include "analysis/tabulation/CountingPass.h"
 #include "analysis/tabulation/FlatTable.h"
+#include "analysis/tabulation/MeansTable.h"
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "core/Service.h"
@@ -248,5 +252,55 @@ void BM_TenCrossTablesFromTheirRecords(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * CrossTables);
 }
 BENCHMARK(BM_TenCrossTablesFromTheirRecords)->Unit(benchmark::kMillisecond);
+
+// Question 10 has 12 categories.
+constexpr int TwelveCategories = 10;
+
+// One table of means per numeric question: each is one pass over the answers.
+void BM_MeansTableByTwelveCategories(benchmark::State& state)
+{
+    TabulationBenchSurvey& survey = Survey();
+    survey.Weighting(false);
+    Counts().programmedPairs.clear();
+    EnsureQuestionCounts();
+    QuestionChoice& choice = ChosenQuestions();
+    choice.MeansRowQuestion = TwelveCategories;
+    choice.MeansColumnQuestion = 0;
+    choice.CriteriaList = {Closed};
+    choice.CriteriaCount = 1;
+    double grand = 0.0;
+    for (auto _ : state)
+    {
+        if (!CreateMeansTable())
+            state.SkipWithError("no table of means");
+        ResultTable& t = *CurrentResult();
+        grand += t.ShownValues[t.RowCount][t.ColumnCount];
+    }
+    ReleaseResultTable();
+    benchmark::DoNotOptimize(grand);
+    state.counters["observations"] = SelectedObservationCount();
+}
+BENCHMARK(BM_MeansTableByTwelveCategories)->Unit(benchmark::kMillisecond);
+
+void BM_CharacteristicsTableTenCriteria(benchmark::State& state)
+{
+    TabulationBenchSurvey& survey = Survey();
+    survey.Weighting(false);
+    Counts().programmedPairs.clear();
+    EnsureQuestionCounts();
+    CharacteristicsSetup& setup = Characteristics();
+    setup.RowQuestion = TwelveCategories;
+    setup.Criteria = {0, 1, 2, 3, 4, Closed, Closed + 1, Closed + 2, Closed + 3, Closed + 4};
+    std::size_t length = 0;
+    for (auto _ : state)
+    {
+        if (!RunCharacteristicsPass())
+            state.SkipWithError("no characteristics table");
+        length += FormatResultCell(1, 1).size();
+    }
+    FreeCharacteristicsBuffers();
+    benchmark::DoNotOptimize(length);
+}
+BENCHMARK(BM_CharacteristicsTableTenCriteria)->Unit(benchmark::kMillisecond);
 
 } // namespace
