@@ -98,7 +98,9 @@ void MeasureResultTable(platform::DeviceContext& dc, ResultTable& t, const Paint
         t.LabelColumnWidth = widest + 12;
     }
     dc.SelectFont(fonts.normal);
-    int lineHeight = dc.GetTextMetrics().height;
+    // A line with room for the frame of a marked cell above and below.
+    platform::TextMetrics metrics = dc.GetTextMetrics();
+    int lineHeight = metrics.height + metrics.externalLeading + 6;
     d.headingLines = std::clamp(t.Profile[7], 1, MaximumHeadingLines);
     d.columnWidth = t.ColumnWidth;
     d.titleColumnWidth = t.LabelColumnWidth;
@@ -167,7 +169,7 @@ void PaintCellText(platform::DeviceContext& dc, const ResultTable& t, int i, int
     dc.SetTextColor(ink);
     unsigned format = platform::DT_NOPREFIX | (i == 0 ? platform::DT_CENTER | platform::DT_WORDBREAK
                                                : j == 0 ? platform::DT_LEFT | platform::DT_WORDBREAK
-                                                        : platform::DT_RIGHT);
+                                                        : platform::DT_RIGHT | platform::DT_VCENTER | platform::DT_SINGLELINE);
     platform::Rect textRect = r;
     if (colour != 0)
     {
@@ -180,7 +182,7 @@ void PaintCellText(platform::DeviceContext& dc, const ResultTable& t, int i, int
             frame.left = r.right - width;
         }
         PaintFrame(dc, frame, ink);
-        textRect.Inflate(-3, -2);
+        textRect.Inflate(-3, 0);
     }
     dc.DrawText(text, textRect, format);
 }

@@ -7,6 +7,7 @@
 #include "analysis/tabulation/TabulationSettings.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/image/Bitmap.h"
+#include "platform/image/ImageCodecs.h"
 
 using namespace quorin;
 
@@ -106,6 +107,7 @@ TEST_F(ResultTablePaintTest, FramedCellsAndNotesWhereTheLayoutSays)
     platform::Rect table = PaintResultTable(*dc);
     platform::Rect notes = DrawResultNotes(*dc);
     dc->Flush();
+    EXPECT_EQ(platform::SavePng(*bitmap, std::string(SUITE_OUTPUT_DIR) + "/means_table.png"), platform::ImageError::None);
 
     EXPECT_EQ(table.left, ResultDrawingMargin);
     EXPECT_EQ(notes.top, table.bottom + 10);
