@@ -8,7 +8,8 @@
 // tables with chi-square of pairs of the closed questions, from the pass that
 // counts their pairs; a table of means of a numeric question by the
 // 12-category question (one pass each) and a characteristics table of that
-// question with 10 criteria (one pass).
+// question with 10 criteria (one pass); and the repaint of the visible part
+// of a 256 x 256 table.
 #include "analysis/document/AnswerFiles.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/SurveyState.h"
@@ -19,9 +20,12 @@
 #include "analysis/tabulation/FlatTable.h"
 #include "analysis/tabulation/MeansTable.h"
 #include "analysis/tabulation/ResultKinds.h"
+#include "analysis/tabulation/ResultTablePaint.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "core/Service.h"
 #include "core/que/QuestionnaireRecords.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/image/Bitmap.h"
 #include "survey/AnswerRecordLayout.h"
 
 #include <benchmark/benchmark.h>
@@ -302,5 +306,35 @@ void BM_CharacteristicsTableTenCriteria(benchmark::State& state)
     benchmark::DoNotOptimize(length);
 }
 BENCHMARK(BM_CharacteristicsTableTenCriteria)->Unit(benchmark::kMillisecond);
+
+// A window of 1000 x 700 over a table of 256 rows and columns: the widths are
+// measured once, each repaint draws what the window shows.
+void BM_RepaintVisiblePartOfLargeTable(benchmark::State& state)
+{
+    ResultTable& t = NewResultTable(15);
+    t.RowCount = 256;
+    t.ColumnCount = 256;
+    for (int i = 1; i <= 256; i++)
+    {
+        t.RowLabels[static_cast<std::size_t>(i)] = "ligne " + std::to_string(i);
+        t.ColumnHeaders[static_cast<std::size_t>(i)] = "colonne " + std::to_string(i);
+        t.RowFlags[static_cast<std::size_t>(i)] = FlagData;
+        t.ColumnFlags[static_cast<std::size_t>(i)] = FlagData;
+        for (int j = 1; j <= 256; j++)
+            t.ShownValues[i][j] = t.Cells[i][j] = (i * 31 + j * 17) % 1000;
+    }
+    auto bitmap = platform::Bitmap::Create(1000, 700);
+    auto dc = platform::DeviceContext::CreateForBitmap(bitmap);
+    dc->IntersectClipRect(platform::Rect{0, 0, 1000, 700});
+    (void)PaintResultTable(*dc);
+    for (auto _ : state)
+    {
+        bitmap->Fill(0xFFFFFFFF);
+        benchmark::DoNotOptimize(PaintResultTable(*dc));
+        dc->Flush();
+    }
+    FreeResultTable();
+}
+BENCHMARK(BM_RepaintVisiblePartOfLargeTable)->Unit(benchmark::kMillisecond);
 
 } // namespace

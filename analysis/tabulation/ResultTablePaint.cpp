@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace quorin
 {
@@ -131,26 +132,38 @@ void PaintFrame(platform::DeviceContext& dc, const platform::Rect& r, platform::
         dc.FillRect(band, colour);
 }
 
-void PaintGrid(platform::DeviceContext& dc, const ResultTableDrawing& d)
+// The rules of the rows and columns that the clip box shows.
+void PaintGrid(platform::DeviceContext& dc, const ResultTableDrawing& d, const platform::Rect& clip)
 {
     int left = d.origin.x;
     int top = d.origin.y;
     int right = d.tableRect.right;
     int headingBottom = top + d.headingHeight;
     int bottom = headingBottom + d.rows * d.rowHeight;
-    PaintRule(dc, left, top, right, top, 2, -10);
-    PaintRule(dc, left, headingBottom, right, headingBottom, 2, -10);
-    PaintRule(dc, left, top, left, bottom, 2, -10);
-    PaintRule(dc, right, top, right, bottom, 2, -10);
-    for (int i = 1; i <= d.rows; i++)
+    int x1 = std::max(left, clip.left - 2);
+    int x2 = std::min(right, clip.right + 2);
+    int y1 = std::max(top, clip.top - 2);
+    int y2 = std::min(bottom, clip.bottom + 2);
+    PaintRule(dc, x1, top, x2, top, 2, -10);
+    PaintRule(dc, x1, headingBottom, x2, headingBottom, 2, -10);
+    PaintRule(dc, left, y1, left, y2, 2, -10);
+    PaintRule(dc, right, y1, right, y2, 2, -10);
+    int firstRow = std::max(1, (clip.top - headingBottom) / std::max(1, d.rowHeight));
+    for (int i = firstRow; i <= d.rows; i++)
     {
         int y = headingBottom + i * d.rowHeight;
-        PaintRule(dc, left, y, right, y, i == d.rows ? 2 : 1, -10);
+        if (y > clip.bottom + 2)
+            break;
+        PaintRule(dc, x1, y, x2, y, i == d.rows ? 2 : 1, -10);
     }
-    for (int j = 1; j <= d.columns; j++)
+    int columnsLeft = left + d.titleColumnWidth;
+    int firstColumn = std::max(1, (clip.left - columnsLeft) / std::max(1, d.columnWidth));
+    for (int j = firstColumn; j <= d.columns; j++)
     {
-        int x = left + d.titleColumnWidth + (j - 1) * d.columnWidth;
-        PaintRule(dc, x, top, x, bottom, 1, -10);
+        int x = columnsLeft + (j - 1) * d.columnWidth;
+        if (x > clip.right + 2)
+            break;
+        PaintRule(dc, x, y1, x, y2, 1, -10);
     }
 }
 
@@ -244,20 +257,28 @@ platform::Rect PaintResultTable(platform::DeviceContext& dc, platform::Point ori
     int bottom = origin.y + d.headingHeight + d.rows * d.rowHeight;
     d.tableRect = {origin.x, origin.y, right, bottom};
     dc.SetBkMode(platform::TRANSPARENT);
-    PaintGrid(dc, d);
     platform::Rect clip;
     bool clipped = dc.GetClipBox(clip) != platform::NULLREGION;
-    for (int i = 0; i <= d.rows; i++)
-        for (int j = 0; j <= d.columns; j++)
-        {
-            if (i == 0 && j == 0)
-                continue;
-            platform::Rect r = ResultCellRect(i, j);
-            // Only the visible part of a large table is drawn.
-            if (clipped && (r.right < clip.left || r.left > clip.right || r.bottom < clip.top || r.top > clip.bottom))
-                continue;
-            PaintCellText(dc, t, i, j, fonts);
-        }
+    PaintGrid(dc, d, clipped ? clip : d.tableRect);
+    // Only the visible part of a large table is drawn: its headings, its
+    // titles and the cells between.
+    std::vector<int> rows{0}, columns{0};
+    for (int i = 1; i <= d.rows; i++)
+    {
+        platform::Rect r = ResultCellRect(i, 0);
+        if (!clipped || (r.bottom >= clip.top && r.top <= clip.bottom))
+            rows.push_back(i);
+    }
+    for (int j = 1; j <= d.columns; j++)
+    {
+        platform::Rect r = ResultCellRect(0, j);
+        if (!clipped || (r.right >= clip.left && r.left <= clip.right))
+            columns.push_back(j);
+    }
+    for (int i : rows)
+        for (int j : columns)
+            if (i != 0 || j != 0)
+                PaintCellText(dc, t, i, j, fonts);
     if (!t.Title.empty())
     {
         dc.SelectFont(fonts.bold);
