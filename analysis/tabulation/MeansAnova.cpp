@@ -192,7 +192,7 @@ void ChiSquareSentence(ResultTable& t, const MeansRecord& m, int r, int c)
     std::string sentence = FillPlaceholders(PaperText(859, "chi2 = #, ddl = #, 1-p = #%."),
                                             {MeansNumber(X), std::to_string(df), CapHundredPercent(MeansNumber(100.0 * q))});
     if (Tabulation().buildingAutomaticAnalysis)
-        t.StatisticsText = sentence;
+        t.SavedSignificance = sentence.substr(0, 1023);
     t.Notes += sentence;
 }
 

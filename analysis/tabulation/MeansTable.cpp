@@ -9,6 +9,7 @@
 #include "analysis/shell/util/NumberFormat.h"
 #include "analysis/shell/util/Regional.h"
 #include "analysis/tabulation/CellText.h"
+#include "analysis/tabulation/CharacteristicsTable.h"
 #include "analysis/tabulation/CrossTable.h"
 #include "analysis/tabulation/MeansAnova.h"
 #include "analysis/tabulation/ResultKinds.h"
@@ -369,7 +370,9 @@ double MeansCellCount(int i, int j)
     const MeansRecord* m = CurrentMeans();
     if (!t || !m || i < 0 || j < 0 || i >= ResultSlots || j >= ResultSlots)
         return 0.0;
-    return const_cast<ResultTable*>(t)->NonResponsesAsZero() ? t->Cells[i][j] : m->ValueCountsGrid[i][j];
+    // A missing value weighs as a 0 under "&Valeur 0".
+    bool asZero = t->Profile[19] != 0;
+    return asZero ? t->Cells[i][j] : m->ValueCountsGrid[i][j];
 }
 
 void ComputeMeansTable()
@@ -523,9 +526,10 @@ void ReleaseResultTable()
     ResultTable* t = CurrentResult();
     if (t)
         ResetTableSelection(*t);
-    // The table points into the record: the table goes first.
+    // The tables point into their records: the table goes first.
     FreeResultTable();
     MeansSlot().reset();
+    FreeCharacteristicsBuffers();
 }
 
 void CloseMeansTable() { ReleaseResultTable(); }
