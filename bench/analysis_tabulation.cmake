@@ -1,1 +1,1 @@
-suite_bench(analysis_tabulation DEPS analysis_tabulation analysis_document survey)
+suite_bench(analysis_tabulation DEPS analysis_tabulation analysis_document survey platform_gdi platform_image)

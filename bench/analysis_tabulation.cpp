@@ -6,19 +6,27 @@
 // a numeric question (the figure to read is weighted_increments_per_s); the
 // 40 flat tables with their test columns, titles and commentary; and 10 cross
 // tables with chi-square of pairs of the closed questions, from the pass that
-// counts their pairs.
+// counts their pairs; a table of means of a numeric question by the
+// 12-category question (one pass each) and a characteristics table of that
+// question with 10 criteria (one pass); and the repaint of the visible part
+// of a 256 x 256 table.
 #include "bench/support/BenchSurveyDocument.h"
 #include "analysis/document/AnswerFiles.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/SurveyState.h"
 #include "analysis/document/QuestionTable.h"
 #include "analysis/shell/ShellMessages.h"
+#include "analysis/tabulation/CharacteristicsTable.h"
 #include "analysis/tabulation/CountingPass.h"
 #include "analysis/tabulation/FlatTable.h"
+#include "analysis/tabulation/MeansTable.h"
 #include "analysis/tabulation/ResultKinds.h"
+#include "analysis/tabulation/ResultTablePaint.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "core/Service.h"
 #include "core/que/QuestionnaireRecords.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/image/Bitmap.h"
 #include "survey/AnswerRecordLayout.h"
 
 #include <benchmark/benchmark.h>
@@ -190,5 +198,85 @@ void BM_TenCrossTablesFromTheirRecords(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * CrossTables);
 }
 BENCHMARK(BM_TenCrossTablesFromTheirRecords)->Unit(benchmark::kMillisecond);
+
+// Question 10 has 12 categories.
+constexpr int TwelveCategories = 10;
+
+// One table of means per numeric question: each is one pass over the answers.
+void BM_MeansTableByTwelveCategories(benchmark::State& state)
+{
+    TabulationBenchSurvey& survey = Survey();
+    survey.Weighting(false);
+    Counts().programmedPairs.clear();
+    EnsureQuestionCounts();
+    QuestionChoice& choice = ChosenQuestions();
+    choice.MeansRowQuestion = TwelveCategories;
+    choice.MeansColumnQuestion = 0;
+    choice.CriteriaList = {Closed};
+    choice.CriteriaCount = 1;
+    double grand = 0.0;
+    for (auto _ : state)
+    {
+        if (!CreateMeansTable())
+            state.SkipWithError("no table of means");
+        ResultTable& t = *CurrentResult();
+        grand += t.ShownValues[t.RowCount][t.ColumnCount];
+    }
+    ReleaseResultTable();
+    benchmark::DoNotOptimize(grand);
+    state.counters["observations"] = SelectedObservationCount();
+}
+BENCHMARK(BM_MeansTableByTwelveCategories)->Unit(benchmark::kMillisecond);
+
+void BM_CharacteristicsTableTenCriteria(benchmark::State& state)
+{
+    TabulationBenchSurvey& survey = Survey();
+    survey.Weighting(false);
+    Counts().programmedPairs.clear();
+    EnsureQuestionCounts();
+    CharacteristicsSetup& setup = Characteristics();
+    setup.RowQuestion = TwelveCategories;
+    setup.Criteria = {0, 1, 2, 3, 4, Closed, Closed + 1, Closed + 2, Closed + 3, Closed + 4};
+    std::size_t length = 0;
+    for (auto _ : state)
+    {
+        if (!RunCharacteristicsPass())
+            state.SkipWithError("no characteristics table");
+        length += FormatResultCell(1, 1).size();
+    }
+    FreeCharacteristicsBuffers();
+    benchmark::DoNotOptimize(length);
+}
+BENCHMARK(BM_CharacteristicsTableTenCriteria)->Unit(benchmark::kMillisecond);
+
+// A window of 1000 x 700 over a table of 256 rows and columns: the widths are
+// measured once, each repaint draws what the window shows.
+void BM_RepaintVisiblePartOfLargeTable(benchmark::State& state)
+{
+    ResultTable& t = NewResultTable(15);
+    t.RowCount = 256;
+    t.ColumnCount = 256;
+    for (int i = 1; i <= 256; i++)
+    {
+        t.RowLabels[static_cast<std::size_t>(i)] = "ligne " + std::to_string(i);
+        t.ColumnHeaders[static_cast<std::size_t>(i)] = "colonne " + std::to_string(i);
+        t.RowFlags[static_cast<std::size_t>(i)] = FlagData;
+        t.ColumnFlags[static_cast<std::size_t>(i)] = FlagData;
+        for (int j = 1; j <= 256; j++)
+            t.ShownValues[i][j] = t.Cells[i][j] = (i * 31 + j * 17) % 1000;
+    }
+    auto bitmap = platform::Bitmap::Create(1000, 700);
+    auto dc = platform::DeviceContext::CreateForBitmap(bitmap);
+    dc->IntersectClipRect(platform::Rect{0, 0, 1000, 700});
+    (void)PaintResultTable(*dc);
+    for (auto _ : state)
+    {
+        bitmap->Fill(0xFFFFFFFF);
+        benchmark::DoNotOptimize(PaintResultTable(*dc));
+        dc->Flush();
+    }
+    FreeResultTable();
+}
+BENCHMARK(BM_RepaintVisiblePartOfLargeTable)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -7,11 +7,14 @@
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/tabulation/CellText.h"
+#include "analysis/tabulation/CharacteristicsTable.h"
 #include "analysis/tabulation/CountTable.h"
 #include "analysis/tabulation/CountingPass.h"
 #include "analysis/tabulation/CrossTable.h"
 #include "analysis/tabulation/FlatComment.h"
 #include "analysis/tabulation/FlatTable.h"
+#include "analysis/tabulation/MeansAnova.h"
+#include "analysis/tabulation/MeansTable.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/TabulationSettings.h"
 #include "core/que/QuestionnaireRecords.h"
@@ -97,6 +100,10 @@ void ComputeResultTable()
         ComputeFlatTable();
     else if (IsCrossComputedKind(t.Kind))
         ComputeCrossTable();
+    else if (t.Kind == 20)
+        ComputeMeansTable();
+    else if (t.Kind == 7)
+        ComputeCharacteristicsTable();
 }
 
 void BuildResultLayout()
@@ -110,6 +117,8 @@ void BuildResultLayout()
     case 1: BuildFlatTable(); break;
     case 2: BuildCrossTableLayout(); break;
     case 15: BuildCountTableResult(); break;
+    case 7: LayoutCharacteristicsTable(); break;
+    case 20: BuildMeansTable(); break;
     default: break;
     }
 }
@@ -124,6 +133,8 @@ void BuildResultTitle()
     case 1: FlatTableTitle(); break;
     case 2: BuildCrossTableTitle(); break;
     case 15: BuildCountTableTitle(); break;
+    case 7: BuildCharacteristicsTitle(); break;
+    case 20: MeansTableTitle(); break;
     default: break;
     }
 }
@@ -140,6 +151,10 @@ void BuildResultComment()
         FlatTableComment();
     else if (IsCrossComputedKind(t.Kind))
         BuildCrossTableComment();
+    else if (t.Kind == 20)
+        MeansTableComment();
+    else if (t.Kind == 7)
+        BuildCharacteristicsComment();
     else if (t.Kind != 19)
         t.Notes += "\r\n\r\n";
     const SurveyDocument& doc = EngineSurvey();
@@ -247,6 +262,8 @@ std::string FormatResultCell(int row, int column)
     switch (table->Kind)
     {
     case 1: case 2: case 4: case 5: case 6: case 15: return ResultCellText(*table, row, column);
+    case 7: return FormatCharacteristicsCell(row, column);
+    case 20: return MeansCellText(row, column);
     default: return "";
     }
 }
