@@ -6,9 +6,8 @@
 #include <vector>
 
 // What the sheet's editing, organisation and relation tests read of the
-// application shell: the editing step, the threshold steps of "Seuils", the
-// option that shows the significance of drawn relations, and the shell's
-// wait dialog. The shell installs it as Service<SheetEditingShell> (required).
+// application shell: the editing step, the threshold steps of "Seuils" and
+// the shell's wait dialog. The shell installs it as Service<SheetEditingShell> (required).
 
 // One counted task of the shell's wait dialog; it closes when destroyed.
 class SheetWaitTask
@@ -35,8 +34,6 @@ public:
     virtual void GetEditingStep(int& sx, int& sy) const = 0;
     // The threshold list of a test, in the order of the settings.
     virtual std::vector<double> GetThresholdList(Test test) const = 0;
-    // Whether drawn relations show their significance.
-    virtual bool ShowsRelationSignificance() const = 0;
     // A cancellable wait dialog titled text, counting total steps.
     virtual std::unique_ptr<SheetWaitTask> BeginWait(const String& text, int total) = 0;
 };

@@ -9,12 +9,16 @@
 #include "objects/results/ResultsSetup.h"
 #include "shell/datafiles/LengthsAndPercents.h"
 #include "sheets/SheetServices.h"
+#include "sheets/editing/SheetEditingServices.h"
 #include "shell/datafiles/Languages.h"
 #include "shell/settings/Setup.h"
 #include "study/StudyExportSettings.h"
 #include "study/StudyShellValues.h"
+#include "survey/hooks/ProgressDialogs.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -151,7 +155,47 @@ public:
     int GetValueDecimals() const override { return setup.GetIntSetting("Configuration", "NombreDécimalesValeurs"); }
     // Row headers wrap beyond this length.
     int GetLabelLengthLimit() const override { return setup.GetIntSetting("Configuration", "LongeurWordBreak"); }
+    int GetLabelMaximumLength() const override { return setup.GetIntSetting("Configuration", "LongeurMaximum"); }
     bool ShowsTotalOnlyAt100() const override { return setup.GetFlagSetting("MiseAuPoint", "Total100p100"); }
+
+private:
+    const Setup& setup;
+};
+
+// A wait task of the sheet's long operations in the program's progress
+// dialog; without one (a program that shows none) nothing waits and nothing
+// is cancelled.
+class ProgressWaitTask : public SheetWaitTask
+{
+public:
+    explicit ProgressWaitTask(std::unique_ptr<ProgressSteps> steps) : steps(std::move(steps)) {}
+    bool Step() override { return steps && steps->Step(); }
+
+private:
+    std::unique_ptr<ProgressSteps> steps;
+};
+
+class SetupEditingShell : public SheetEditingShell
+{
+public:
+    explicit SetupEditingShell(const Setup& setup) : setup(setup) {}
+    // The grid of the program's editing tools; not a setting.
+    void GetEditingStep(int& sx, int& sy) const override
+    {
+        sx = 10;
+        sy = 10;
+    }
+    // The steps of "Plus de relations" and "Moins de relations": the ladders of
+    // "Seuils" (FF01..., FN01..., NN01...).
+    std::vector<double> GetThresholdList(Test test) const override
+    {
+        return setup.ladders[static_cast<std::size_t>(test)];
+    }
+    std::unique_ptr<SheetWaitTask> BeginWait(const String& text, int total) override
+    {
+        ProgressDialogs* dialogs = Service<ProgressDialogs>::Find(); // the server road shows no dialog
+        return std::make_unique<ProgressWaitTask>(dialogs ? dialogs->Open(text, total, true) : nullptr);
+    }
 
 private:
     const Setup& setup;
@@ -167,6 +211,9 @@ void InstallPageSettingsServices(Setup& setup)
     static std::unique_ptr<SetupStudyExportSettings> exportSettings;
     static std::unique_ptr<SetupResultsSetup> resultsSetup;
     static std::unique_ptr<SetupSheetSkins> sheetSkins;
+    static std::unique_ptr<SetupEditingShell> editingShell;
+    editingShell = std::make_unique<SetupEditingShell>(setup);
+    Service<SheetEditingShell>::Install(editingShell.get());
     sheetSkins = std::make_unique<SetupSheetSkins>(setup);
     Service<SheetSkins>::Install(sheetSkins.get());
     resultsSetup = std::make_unique<SetupResultsSetup>(setup);

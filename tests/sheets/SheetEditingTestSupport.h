@@ -39,7 +39,6 @@ public:
         sy = 10;
     }
     std::vector<double> GetThresholdList(Test test) const override { return lists[test]; }
-    bool ShowsRelationSignificance() const override { return true; }
     std::unique_ptr<SheetWaitTask> BeginWait(const String& text, int total) override
     {
         waitTexts.push_back(Text(text));

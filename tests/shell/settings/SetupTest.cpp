@@ -6,6 +6,8 @@
 #include "core/persist/XMLPropertyReader.h"
 #include "core/persist/XMLPropertyWriter.h"
 #include "sheets/SheetServices.h"
+#include "sheets/editing/SheetEditingServices.h"
+#include "survey/hooks/ProgressDialogs.h"
 
 #include "core/Service.h"
 #include "core/io/IoSettings.h"
@@ -106,6 +108,27 @@ TEST_F(SetupTest, LaddersGrowButNeverShrink)
     EXPECT_EQ(Stored("Seuils", "FF08"), "<absent>");
     EXPECT_EQ(Stored("Seuils", "FF09"), "<absent>");
     EXPECT_EQ(Stored("Seuils", "FF1"), "1"); // the level, not a step
+}
+
+TEST_F(SetupTest, TheSheetsStepThresholdsAlongTheLadders)
+{
+    folder.Write("Talvek.ini", "[Seuils]\r\nFF02=0.2\r\n");
+    ::Setup setup;
+    InstallSettingsServices(setup);
+    setup.Load();
+    SheetEditingShell& shell = Service<SheetEditingShell>::Get();
+    EXPECT_EQ(shell.GetThresholdList(SheetEditingShell::ChiSquareTest), setup.ladders[0]);
+    EXPECT_EQ(shell.GetThresholdList(SheetEditingShell::ChiSquareTest)[1], 0.2);
+    EXPECT_EQ(shell.GetThresholdList(SheetEditingShell::CorrelationTest), setup.ladders[2]);
+    int sx = 0, sy = 0;
+    shell.GetEditingStep(sx, sy);
+    EXPECT_EQ(sx, 10);
+    EXPECT_EQ(sy, 10);
+    // Without a progress dialog the sheet's long work runs to its end.
+    ScopedService<ProgressDialogs> none(nullptr);
+    std::unique_ptr<SheetWaitTask> wait = shell.BeginWait("Organisation", 3);
+    ASSERT_NE(wait, nullptr);
+    EXPECT_FALSE(wait->Step());
 }
 
 TEST_F(SetupTest, ColourTableFromTheFile)
@@ -274,7 +297,7 @@ TEST_F(SetupTest, ServerStepRunsAtItsPlaceAndProcessIdIsItsOnlyKey)
 TEST_F(SetupTest, ReceiversHoldTheFileValues)
 {
     folder.Write("Talvek.ini", "[Configuration]\r\nS\xE9parateurMilliers=1\r\nS\xE9parateurD\xE9" "cimales=.\r\n"
-                               "S\xE9parateursMots=;,\r\n"
+                               "S\xE9parateursMots=;,\r\nLongeurMaximum=300\r\n"
                                "[Seuils]\r\nFF=10\r\nNN3=0.25\r\n[Calculs]\r\nStrict=1\r\nPrincipauxEl\xE9mentsMax=7\r\n"
                                "[MiseAuPoint]\r\nTamponEcriture=4096\r\n[Fichiers]\r\nMots-outils=mots.dic\r\n");
     folder.Write("etude/multimedia/mots.dic", "le\r\nla\r\n");
@@ -317,6 +340,7 @@ TEST_F(SetupTest, ReceiversHoldTheFileValues)
     EXPECT_EQ(ToStdString(results.FormatPercent(12.345, -1)), "12.3%");
     EXPECT_EQ(results.ParseLength("2.5 cm"), 250);
     EXPECT_FALSE(results.ShowsTotalOnlyAt100());
+    EXPECT_EQ(results.GetLabelMaximumLength(), 300);
 }
 
 TEST_F(SetupTest, LanguagesFromTheDataFolder)
