@@ -463,6 +463,20 @@ public:
     // Appends the profiles the objects use, at most 50 in the list.
     void GetUsedProfiles(std::vector<const Profile*>& list) const;
 
+    // Exports page by page (SheetExports.cpp): for every page (or the one
+    // given, page -1 for all) the target's path without extension, the name
+    // prefix, the page number from 1 and the extension; a file and its
+    // caption are listed only when the file was written. False when a page
+    // could not be written.
+    bool ExportPagesAsPng(const String& target, const String& prefix, const String& captionPrefix, int observation,
+                          int page, Strings& files, Strings& captions);
+    bool ExportPagesAsText(const String& target, const String& prefix, const String& captionPrefix, int observation,
+                           int page, Strings& files, Strings& captions);
+    // The content rectangle of the page drawn into a PNG file; false when it could not be written.
+    bool DrawPageToPng(const String& path, int observation, int page);
+    // The page's first title, else text box, else variable card text; else "Page" and its number.
+    String GetPageTitle(int page) const;
+
     // Raised by the objects during a writing pass; cleared when a body starts.
     bool needsActiveContent = false;
     bool needsInputPopup = false;
@@ -480,6 +494,13 @@ bool GetScreenPaperPixels(int code, int& widthPixels, int& heightPixels);
 // another index. An unknown name gives 1 ("message").
 String PageActionName(int index);
 int PageActionIndex(const String& name);
+
+// The exports of a list of sheets: sheet k (from 0) exports every page with
+// the name prefix, k + 1 and "_". False when a page could not be written.
+bool ExportSheetsPagesAsPng(const std::vector<Sheet*>& sheets, const String& target, const String& prefix,
+                            const String& captionPrefix, Strings& files, Strings& captions);
+bool ExportSheetsPagesAsText(const std::vector<Sheet*>& sheets, const String& target, const String& prefix,
+                             const String& captionPrefix, Strings& files, Strings& captions);
 
 // The placement orders shared by placement, page queries and the page writers.
 void SortReadingOrder(ObjectList& list);
