@@ -463,6 +463,10 @@ public:
     // Appends the profiles the objects use, at most 50 in the list.
     void GetUsedProfiles(std::vector<const Profile*>& list) const;
 
+    // The script that inserts the applet markup through the page's function
+    // WriteAppletTag, each line a string literal that cannot end itself or the script.
+    static String WriteAppletScript(const String& markup);
+
     // Exports page by page (SheetExports.cpp): for every page (or the one
     // given, page -1 for all) the target's path without extension, the name
     // prefix, the page number from 1 and the extension; a file and its

@@ -224,3 +224,22 @@ TEST_F(SheetPageHtmlTest, LoginPageTurnsTheTwoTextBoxesIntoInputs)
     ASSERT_GE(html.size(), end.size());
     EXPECT_EQ(html.substr(html.size() - end.size()), end);
 }
+
+TEST(SheetAppletScriptTest, EachLineBecomesALiteralThatCannotEndItself)
+{
+    struct Case
+    {
+        const char* markup;
+        const char* script;
+    };
+    const Case cases[] = {
+        {"<applet code=\"a\">", "WriteAppletTag('<applet code=\\\"a\\\">');\r\n"},
+        {"l'un\r\n</applet>", "WriteAppletTag('l\\'un' +\r\n'<\\/applet>');\r\n"},
+        {"c:\\x\n'", "WriteAppletTag('c:\\\\x' +\r\n'\\'');\r\n"},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string script = Text(Sheet::WriteAppletScript(c.markup));
+        EXPECT_EQ(script, std::string("<script type=\"text/javascript\">\r\n") + c.script + "</script>\r\n");
+    }
+}
