@@ -17,6 +17,7 @@ class ObjectStudy;
 class PropertyInputStream;
 class PropertyOutputStream;
 class Question;
+class Questions;
 class SampleConditions;
 class Survey;
 class XMLPropertyReader;
@@ -153,6 +154,15 @@ public:
     virtual void WriteProperties(PropertyOutputStream&, const String&, bool, bool) {}
     virtual void WriteXML(XMLPropertyWriter&, bool, bool) {}
     virtual void WriteFormXML(XMLWriter&, int, int) {}
+    // Input objects of web forms: adds the questions and control names the
+    // page's visibility scripts read, before the page is written.
+    virtual void CollectWebFormQuestions(int, Questions&, Strings&) {}
+    // Writes the entry controls of a web form, appends their checks to the
+    // validation script and the questions shown to the list; kinds without
+    // controls write their HTML.
+    virtual void WriteWebForm(HTMLOutputStream& html, DC* dc, int record, int page, bool flag, Questions& shown,
+                              String& validation, const String& identifier, const String& imageBase, int& counter,
+                              Strings& files);
 
     // Style copying and comparison through the numbered properties.
     void CopyStyle(const Object& source);

@@ -67,6 +67,12 @@ void Object::WriteHTML(HTMLOutputStream&, DC*, const String&, int, int, bool, co
 {
 }
 
+void Object::WriteWebForm(HTMLOutputStream& html, DC* dc, int record, int page, bool, Questions&, String&,
+                          const String&, const String& imageBase, int& counter, Strings& files)
+{
+    WriteHTML(html, dc, String(), record, page, false, imageBase, counter, files);
+}
+
 String Object::GetHTMLTableAttributes(bool fillCell) const
 {
     if (fillCell)

@@ -92,6 +92,10 @@ public:
     // Called by a card whose chart embeds itself (no picture file): the page
     // must include its active-content script.
     virtual void SetNeedsActiveContentScript() {}
+
+    // For the input objects of web forms.
+    // Called by a date input: the page needs the calendar pop-up.
+    virtual void SetNeedsCalendar() {}
 };
 
 // What page objects use of their study. The study model implements it.

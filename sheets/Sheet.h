@@ -17,6 +17,7 @@
 #include <vector>
 
 class DC;
+class HTMLOutputStream;
 class Object;
 class PropertyInputStream;
 class PropertyOutputStream;
@@ -28,6 +29,9 @@ class Study;
 class StatisticRules;
 class StudyObjectServices;
 class Survey;
+struct FormSkinTexts;
+struct WebFormRequest;
+struct WebFormScripts;
 
 using ObjectList = std::vector<Object*>;
 
@@ -542,6 +546,77 @@ private:
     std::vector<std::pair<Object*, Object*>> CollectTestPairs(Object* object, bool selectedOnly) const;
     Object* MakeTestedRelation(Object* first, Object* second, Object* object);
     int GetDefaultSignificanceMode() const;
+
+public:
+    // Page writers and form checks (sheets/writers/, SheetFormChecks.cpp).
+    // The layout is positioned when positioned is set, or when flow is clear
+    // and the sheet asks for its exact layout; otherwise the objects flow.
+    bool UsesPositionedLayout(bool flow, bool positioned) const { return positioned || (!flow && exactLayout); }
+    // The objects of one page (page from 0) or of all pages (-1); bottom
+    // receives the lowest edge written, files the pictures written.
+    String WritePageBody(const String& prefix, int observation, int page, bool flow, bool positioned, bool images,
+                         const String& query, int offset, int& bottom, Strings& files);
+    // The body in its container with the consultation page's navigation bar.
+    String WritePageHTML(const String& prefix, int observation, int page, bool flow, bool positioned, bool images,
+                         const String& query, bool noNavigation, String& headText, Strings& files);
+    // The body of an identification form the caller opened; ends by closing it.
+    String WriteLoginPage(const String& prefix, const String& loginName, const String& passwordName, Strings& files);
+    void WriteProgressBar(HTMLOutputStream& html, int page);
+    // The whole web form; headScripts receives the page's head scripts.
+    String WriteWebForm(const WebFormRequest& request, String& headScripts, Strings& files);
+    String WriteWebFormBody(const WebFormRequest& request, int offset, WebFormScripts& scripts, Strings& files,
+                            int& bottom);
+    String WritePageScripts(const String& change, const String& validation, bool activeContent, bool calendar);
+    void WriteTimer(HTMLOutputStream& html, int elapsed, int limit);
+    // The texts of the sheet's skin, else of the study's; false when neither is found.
+    bool GetFormSkin(FormSkinTexts& skin) const;
+
+    // ObjectSheet: what the object writers report and read during a pass.
+    String GetLoginFieldName() const override { return loginFieldName; }
+    String GetPasswordFieldName() const override { return passwordFieldName; }
+    void SetNeedsEditScript() override { needsInputPopup = true; }
+    void SetNeedsActiveContentScript() override { needsActiveContent = true; }
+    void SetNeedsCalendar() override { needsCalendar = true; }
+
+    // Data entry: the input object that enters a question for an observation
+    // (front-most first); the checks of the constraints and of one page, each
+    // with a message (empty: nothing broken) and the input object to focus.
+    Object* FindInputFor(const Question& question, int observation) const;
+    bool CheckConstraints(int observation, Object** focus, String& message);
+    bool CheckPage(int observation, int page, Object*& focus, String& message);
+    // The question a random-rotation input object shows for the observation; null for none.
+    Question* DrawRandomQuestion(const Object& target, int observation) const;
+    // The button named by an action key (keys are case-sensitive).
+    Object* FindButtonByKey(const String& key) const;
+    Object* FindObjectUsingQuestion(unsigned kindMask, const Question& question) const;
+    // Appends the profiles the objects use, at most 50 in the list.
+    void GetUsedProfiles(std::vector<const Profile*>& list) const;
+
+    // The script that inserts the applet markup through the page's function
+    // WriteAppletTag, each line a string literal that cannot end itself or the script.
+    static String WriteAppletScript(const String& markup);
+
+    // Exports page by page (SheetExports.cpp): for every page (or the one
+    // given, page -1 for all) the target's path without extension, the name
+    // prefix, the page number from 1 and the extension; a file and its
+    // caption are listed only when the file was written. False when a page
+    // could not be written.
+    bool ExportPagesAsPng(const String& target, const String& prefix, const String& captionPrefix, int observation,
+                          int page, Strings& files, Strings& captions);
+    bool ExportPagesAsText(const String& target, const String& prefix, const String& captionPrefix, int observation,
+                           int page, Strings& files, Strings& captions);
+    // The content rectangle of the page drawn into a PNG file; false when it could not be written.
+    bool DrawPageToPng(const String& path, int observation, int page);
+    // The page's first title, else text box, else variable card text; else "Page" and its number.
+    String GetPageTitle(int page) const;
+
+    // Raised by the objects during a writing pass; cleared when a body starts.
+    bool needsActiveContent = false;
+    bool needsInputPopup = false;
+    bool needsCalendar = false;
+    // The login page's entry names, set while it is written.
+    String loginFieldName;
+    String passwordFieldName;
 };
 
 // The window size in pixels of a screen paper code (69 to 73); false for another code.
@@ -552,6 +627,13 @@ bool GetScreenPaperPixels(int code, int& widthPixels, int& heightPixels);
 // another index. An unknown name gives 1 ("message").
 String PageActionName(int index);
 int PageActionIndex(const String& name);
+
+// The exports of a list of sheets: sheet k (from 0) exports every page with
+// the name prefix, k + 1 and "_". False when a page could not be written.
+bool ExportSheetsPagesAsPng(const std::vector<Sheet*>& sheets, const String& target, const String& prefix,
+                            const String& captionPrefix, Strings& files, Strings& captions);
+bool ExportSheetsPagesAsText(const std::vector<Sheet*>& sheets, const String& target, const String& prefix,
+                             const String& captionPrefix, Strings& files, Strings& captions);
 
 // The placement orders shared by placement, page queries and the page writers.
 void SortReadingOrder(ObjectList& list);

@@ -80,6 +80,11 @@ public:
     virtual RoutingTarget GetRoutingTarget(int observation) const = 0;
     // Adds the reading boxes of its controls, moved by (x, y).
     virtual void AddScannerItems(ScannerItems& items, int x, int y) const = 0;
+
+    // Form checks: its own checks of the answers (false and a message on
+    // failure), and the list of questions it draws one from ("randomVariables").
+    virtual bool CheckEntryAnswers(int, String&) { return true; }
+    virtual String GetRandomQuestionList() const { return String(); }
 };
 
 // What the sheet reads of kinds it does not know: the two ends of a

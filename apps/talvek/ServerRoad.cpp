@@ -24,6 +24,7 @@
 #include "web/study/StudyFiles.h"
 #include "web/study/StudyText.h"
 #include "web/study/Server.h"
+#include "web/study/SheetPageServices.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -184,6 +185,7 @@ int RunServerRoad()
     ScopedService<QueryTranslations> installedTranslations(&translations);
     ServerStudyExportSettings exportSettings(setup, server);
     ScopedService<StudyExportSettings> installedExportSettings(&exportSettings);
+    ScopedSheetPageServices sheetPages(server);
 
     platform::DaemonSignals events;
     const bool haveEvents = events.Install(!foreground);

@@ -1,0 +1,1 @@
+suite_bench(sheets_writers DEPS sheets objects study ui)

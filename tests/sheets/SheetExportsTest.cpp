@@ -1,0 +1,98 @@
+#include "tests/sheets/PageWriterTestSupport.h"
+
+#include <fstream>
+#include <iterator>
+
+using namespace pagetest;
+
+namespace
+{
+class SheetExportsTest : public PageWriterTest
+{
+protected:
+    std::string Target() const { return (services.folder / "report.doc").string(); }
+    std::string In(const std::string& name) const { return (services.folder / name).string(); }
+    static std::string Bytes(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    static std::vector<std::string> List(const Strings& list)
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < list.GetCount(); ++i)
+            out.push_back(Text(list.GetAt(i)));
+        return out;
+    }
+};
+} // namespace
+
+TEST_F(SheetExportsTest, EveryPageGetsItsNumberedPictureAndCaption)
+{
+    sheet.names.AddString("Rapport");
+    ThreePages();
+    Strings files;
+    Strings captions;
+    EXPECT_TRUE(sheet.ExportPagesAsPng(String(Target().c_str()), "", "", -1, -1, files, captions));
+    EXPECT_EQ(List(files), (std::vector<std::string>{In("report1.png"), In("report2.png"), In("report3.png")}));
+    const std::string name = Text(sheet.GetName());
+    EXPECT_EQ(List(captions), (std::vector<std::string>{name + " | 1", name + " | 2", name + " | 3"}));
+    for (const std::string& file : List(files))
+        EXPECT_EQ(Bytes(file).substr(1, 3), "PNG") << file;
+
+    Strings one;
+    Strings oneCaption;
+    EXPECT_TRUE(sheet.ExportPagesAsPng(String(Target().c_str()), "", "", -1, 1, one, oneCaption));
+    EXPECT_EQ(List(one), (std::vector<std::string>{In("report2.png")}));
+}
+
+TEST_F(SheetExportsTest, TheListOperationNumbersTheSheets)
+{
+    ThreePages();
+    Sheet first(nullptr);
+    Strings files;
+    Strings captions;
+    EXPECT_TRUE(ExportSheetsPagesAsText({&first, &sheet}, String(Target().c_str()), "", "", files, captions));
+    EXPECT_EQ(List(files), (std::vector<std::string>{In("report1_1.txt"), In("report2_1.txt"), In("report2_2.txt"),
+                                                     In("report2_3.txt")}));
+    EXPECT_EQ(captions.GetCount(), 4);
+}
+
+TEST_F(SheetExportsTest, TextFilesStartWithTheByteOrderMark)
+{
+    HtmlObject* box = AddHtml(KindTextBox, {20, 30, 100, 60}, "box");
+    box->text = "<B>Bonjour</B> \xe9t\xe9";
+    AddHtml(KindTextBox, {20, PageHeight() + 30, 100, PageHeight() + 60}, "empty");
+    Strings files;
+    Strings captions;
+    EXPECT_TRUE(sheet.ExportPagesAsText(String(Target().c_str()), "", "", -1, -1, files, captions));
+    ASSERT_EQ(files.GetCount(), 2);
+    EXPECT_EQ(Bytes(Text(files.GetAt(0))), "\xEF\xBB\xBF" "Bonjour \xC3\xA9t\xC3\xA9");
+    EXPECT_EQ(Bytes(Text(files.GetAt(1))), "\xEF\xBB\xBF");
+}
+
+TEST_F(SheetExportsTest, AFileThatCannotBeWrittenIsNotListed)
+{
+    ThreePages();
+    Strings files;
+    Strings captions;
+    const std::string missing = (services.folder / "absent" / "report.doc").string();
+    EXPECT_FALSE(sheet.ExportPagesAsText(String(missing.c_str()), "", "", -1, -1, files, captions));
+    EXPECT_FALSE(sheet.ExportPagesAsPng(String(missing.c_str()), "", "", -1, -1, files, captions));
+    EXPECT_EQ(files.GetCount(), 0);
+    EXPECT_EQ(captions.GetCount(), 0);
+}
+
+TEST_F(SheetExportsTest, PageTitles)
+{
+    HtmlObject* text = AddHtml(KindTextBox, {20, 30, 100, 60}, "t");
+    text->text = "Accueil";
+    HtmlObject* title = AddHtml(KindTitle, {20, PageHeight() + 80, 100, PageHeight() + 100}, "title");
+    title->text = "Partie 2";
+    AddHtml(KindTextBox, {20, PageHeight() + 30, 100, PageHeight() + 60}, "before")->text = "Texte";
+    AddHtml(KindShape, {20, 2 * PageHeight() + 30, 100, 2 * PageHeight() + 60}, "shape");
+    sheet.Recalculate(false);
+    EXPECT_EQ(Text(sheet.GetPageTitle(0)), "Accueil");
+    EXPECT_EQ(Text(sheet.GetPageTitle(1)), "Partie 2");
+    EXPECT_EQ(Text(sheet.GetPageTitle(2)), "Page 3");
+}

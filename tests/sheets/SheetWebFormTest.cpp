@@ -1,0 +1,203 @@
+#include "tests/sheets/PageWriterTestSupport.h"
+
+#include "sheets/writers/WebFormRequest.h"
+#include "study/Study.h"
+#include "survey/DBase.h"
+#include "survey/QuestionTypes.h"
+#include "survey/Survey.h"
+#include "tests/support/SurveyAnswers.h"
+
+using namespace pagetest;
+
+namespace
+{
+class LanguageSettings : public FakeStudySettings
+{
+public:
+    String GetCurrentLanguageCode() const override { return code; }
+    String code = "FR";
+};
+
+// A three-page form over a study with three questions and two observations.
+class SheetWebFormTest : public PageWriterTest
+{
+protected:
+    void SetUp() override
+    {
+        PageWriterTest::SetUp();
+        auto database = std::make_unique<DBase>(File("enquete.que"), "test");
+        Survey& survey = *database;
+        survey.SetRecordCount(2);
+        sexe = studytest::AddQuestion(survey, TypeClosed, "sexe", "Homme\nFemme");
+        age = studytest::AddQuestion(survey, TypeNumeric, "age");
+        loisirs = studytest::AddQuestion(survey, TypeMultiple, "loisirs", "Lire;Marcher;Nager", 3);
+        studytest::SetCodes(*sexe, {2, 1});
+        studytest::SetNumbers(*age, {40, 41});
+        studytest::SetCodeLists(*loisirs, {{1, 3}, {2}});
+        study.SetDatabase(std::move(database));
+        form = std::make_unique<Sheet>(&study);
+        form->kind = 5;
+        target = form.get();
+        pages = ThreePages();
+        request.action = "/talvek.hyp?study=x";
+        request.sendText = "Envoyer";
+    }
+    void TearDown() override
+    {
+        form.reset();
+        PageWriterTest::TearDown();
+    }
+    std::string Form(int page)
+    {
+        request.page = page;
+        Strings files;
+        head.Clear();
+        return Text(form->WriteWebForm(request, head, files));
+    }
+    std::string Hidden(const std::string& html, const std::string& name)
+    {
+        return AttributeAfter(html, "type=\"hidden\" name=\"" + name + "\"", "value");
+    }
+
+    Study study;
+    std::unique_ptr<Sheet> form;
+    std::vector<HtmlObject*> pages;
+    Question* sexe = nullptr;
+    Question* age = nullptr;
+    Question* loisirs = nullptr;
+    WebFormRequest request;
+    String head;
+};
+} // namespace
+
+TEST_F(SheetWebFormTest, AMiddlePageWithTheBarAtTheTop)
+{
+    form->toolbar = 0;
+    const std::string html = Form(1);
+    EXPECT_NE(html.find("<form method=\"post\" name=\"quorin\" action=\"/talvek.hyp\" onSubmit=\"return OnValidate()\">"),
+              std::string::npos)
+        << html;
+    EXPECT_EQ(Hidden(html, "study"), "x");
+    EXPECT_EQ(Hidden(html, "query"), "page");
+    EXPECT_EQ(Hidden(html, "page"), "2");
+    EXPECT_EQ(Hidden(html, "nbpages"), "3");
+    EXPECT_NE(html.find("onClick=\"document.quorin.nextpage.value='-1'\""), std::string::npos);
+    EXPECT_NE(html.find("onClick=\"document.quorin.nextpage.value='0'\""), std::string::npos);
+    // The body lies 40 pixels lower, below the bar at the top.
+    EXPECT_NE(html.find("top: 70px"), std::string::npos) << html;
+    EXPECT_NE(html.find("left: 0px; top: 0px; width: " + std::to_string(PageWidth()) + "px; height: 40px\""),
+              std::string::npos);
+    EXPECT_LT(html.find("<hr/>"), html.find("[page2]"));
+}
+
+TEST_F(SheetWebFormTest, TheLastPageAndAllPagesSend)
+{
+    for (int page : {2, -1})
+    {
+        const std::string html = Form(page);
+        EXPECT_EQ(Hidden(html, "query"), "save") << page;
+        EXPECT_NE(html.find("<input type=\"submit\" name=\"\" value=\"Envoyer\" class=\"button_navigation\"/>"),
+                  std::string::npos)
+            << html;
+        EXPECT_EQ(html.find("nextpage.value='0'"), std::string::npos);
+    }
+    EXPECT_EQ(Form(-1).find("name=\"page\""), std::string::npos);
+}
+
+TEST_F(SheetWebFormTest, NoGoingBackHasNoPreviousButton)
+{
+    form->noGoingBack = true;
+    const std::string html = Form(1);
+    EXPECT_EQ(html.find("nextpage.value='-1'"), std::string::npos);
+    EXPECT_NE(Text(head).find("src=\"/js/noback.js\""), std::string::npos) << Text(head);
+}
+
+TEST_F(SheetWebFormTest, TheTimerAloneAndNoBarWhenHidden)
+{
+    form->toolbar = 2;
+    form->showElapsedTime = true;
+    request.elapsedSeconds = 30;
+    request.timeLimit = 600;
+    const std::string html = Form(1);
+    EXPECT_EQ(html.find("button_navigation"), std::string::npos);
+    EXPECT_NE(html.find("id=\"InputTimerID\""), std::string::npos);
+    EXPECT_NE(html.find("\tSetInputTimer(30, 600);"), std::string::npos);
+    EXPECT_EQ(Hidden(html, "elapsedtime"), "2592000");
+    EXPECT_LT(html.find("[page2]"), html.find("InputTimerID"));
+    request.hideToolbar = true;
+    const std::string hidden = Form(1);
+    EXPECT_EQ(hidden.find("InputTimerID"), std::string::npos);
+    EXPECT_EQ(hidden.find("<table border"), std::string::npos);
+}
+
+TEST_F(SheetWebFormTest, ACommandBarTextIsDrawnByThePageScripts)
+{
+    request.commandBar = "bar:1";
+    const std::string html = Form(1);
+    EXPECT_EQ(Hidden(html, "commandbar"), "bar:1");
+    EXPECT_EQ(Hidden(html, "commandtexts"), "Pr\xe9" "c\xe9" "dent;Suivant;Envoyer");
+    EXPECT_NE(html.find("displayCommandBar();"), std::string::npos);
+    EXPECT_EQ(html.find("button_navigation"), std::string::npos);
+}
+
+TEST_F(SheetWebFormTest, AnswersNotOnTheFormAreCarried)
+{
+    HtmlObject* input = AddHtml(KindEntry, {20, 100, 200, 140}, "sexe");
+    MakeInput(input).shown = {sexe};
+    input->questions = {sexe};
+    request.observation = 0;
+    const std::string html = Form(0);
+    EXPECT_NE(html.find("[sexe controls]"), std::string::npos) << html;
+    EXPECT_EQ(services.lastQuery, "study=x&v2=40&v3=1%3B3");
+    EXPECT_EQ(Hidden(html, "v2"), "40");
+    EXPECT_EQ(Hidden(html, "v3"), "1;3");
+    EXPECT_EQ(html.find("name=\"v1\""), std::string::npos);
+    EXPECT_NE(Text(head).find("\tvar i,n,r;\r\n\tcheck();\r\n"), std::string::npos) << Text(head);
+    // A new observation carries nothing.
+    request.observation = -1;
+    (void)Form(0);
+    EXPECT_EQ(services.lastQuery, "study=x");
+}
+
+TEST_F(SheetWebFormTest, FlowRowsAndSpacerCells)
+{
+    request.flow = true;
+    form->exactLayout = false;
+    const int width = PageWidth();
+    const int left = form->GetFullPageRect(0).left;
+    const int top = 200;
+    AddHtml(KindTextBox, {left + 20, top, left + (30 * width + 99) / 100, top + 20}, "a");
+    AddHtml(KindTextBox, {left + width / 2, top + 10, left + width * 3 / 4, top + 30}, "b");
+    AddHtml(KindTextBox, {left + 20, top + 41, left + 60, top + 60}, "c");
+    const std::string html = Form(0);
+    // page1's row, then a and b together, then c.
+    EXPECT_EQ(Count(html, "<tr valign=\"top\">"), 3) << html;
+    const std::size_t b = html.find("[b]");
+    const std::size_t spacer = html.rfind("<td colspan=\"20\"></td>", b);
+    ASSERT_NE(spacer, std::string::npos) << html;
+    EXPECT_GT(spacer, html.find("[a]"));
+    EXPECT_NE(html.find("<table><tr><td height=\"1\"></td></tr></table></div>"), std::string::npos);
+}
+
+TEST_F(SheetWebFormTest, RightToLeftInterface)
+{
+    LanguageSettings arabic;
+    arabic.code = "AR";
+    ScopedService<StudySettings> slot(&arabic);
+    const std::string html = Form(0);
+    EXPECT_NE(html.find("onSubmit=\"return OnValidate()\" dir=\"RTL\" lang=\"AR\">"), std::string::npos) << html;
+    EXPECT_NE(html.find("px\" dir=\"RTL\">"), std::string::npos);
+}
+
+TEST_F(SheetWebFormTest, HeadScriptsAndCalendar)
+{
+    const String scripts = form->WritePageScripts("\tShowHide('div1', true);\n", String(), true, true);
+    const std::string text = Text(scripts);
+    EXPECT_NE(text.find("src=\"/AC_RunActiveContent.js\""), std::string::npos);
+    EXPECT_NE(text.find("function OnChange() {\r\n\tsetDirtyFlag();\r\n\tvar quorin = document.quorin;\r\n\tShowHide("),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("var calendarMonths = ['"), std::string::npos);
+    EXPECT_NE(text.find("var calendarFirstDay = 0;"), std::string::npos);
+    EXPECT_EQ(text.find("var i,n,r;"), std::string::npos);
+}
