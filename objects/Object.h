@@ -157,10 +157,10 @@ public:
     // Input objects of web forms: adds the questions and control names the
     // page's visibility scripts read, before the page is written.
     virtual void CollectWebFormQuestions(int, Questions&, Strings&) {}
-    // Writes the entry controls of a web form, appends their checks to the
-    // validation script and the questions shown to the list; kinds without
-    // controls write their HTML.
-    virtual void WriteWebForm(HTMLOutputStream& html, DC* dc, int record, int page, bool flag, Questions& shown,
+    // Writes the entry controls of a web form (in a positioned or a flowing
+    // layout), appends their checks to the validation script and the
+    // questions shown to the list; kinds without controls write their HTML.
+    virtual void WriteWebForm(HTMLOutputStream& html, DC* dc, int record, int page, bool positioned, Questions& shown,
                               String& validation, const String& identifier, const String& imageBase, int& counter,
                               Strings& files);
 

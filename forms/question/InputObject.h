@@ -152,6 +152,11 @@ public:
 
     // SheetInput.
     const std::vector<Question*>& GetShownQuestions() const override { return shownQuestions; }
+    bool CheckEntryAnswers(int observation, String& message) override
+    {
+        return CheckAnswers(observation, message, false);
+    }
+    String GetRandomQuestionList() const override { return randomDraw; }
     std::vector<Question*> GetVisibleQuestions(int observation) const override;
     Visibility GetVisibility(int observation) const override;
     bool IsLocked() const override { return locked != 0; }
@@ -186,6 +191,11 @@ public:
     String GetCellBorderStyle(const String& base, bool left, bool top, bool right, bool bottom) const;
     // Appends the questions not yet listed and their control kind words.
     void ListWebControlKinds(int record, std::vector<const Question*>& list, Strings& kinds) const;
+    // The object on the sheet's web form page (WebFormPage.cpp).
+    void WriteWebForm(HTMLOutputStream& html, DC* dc, int record, int page, bool positioned, Questions& shown,
+                      String& validation, const String& identifier, const String& imageBase, int& counter,
+                      Strings& files) override;
+    void CollectWebFormQuestions(int record, Questions& list, Strings& kinds) override;
     // The object in the study server's XML form page (WriteFormXML.cpp).
     void WriteFormXML(XMLWriter& writer, int record, int page) override;
     // The entry fields of offline entry and of the collection applet

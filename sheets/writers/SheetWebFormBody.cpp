@@ -180,7 +180,7 @@ void WriteWebFormObject(WebFormBodyPass& pass, Object& object, int p, const Stri
         const bool values = ShowsObservationValues(object);
         if (values)
             SetScriptVisibility(false);
-        object.WriteWebForm(html, &pass.dc, request.observation, p, request.clientConditions, pass.scripts.shown,
+        object.WriteWebForm(html, &pass.dc, request.observation, p, pass.exact, pass.scripts.shown,
                             pass.scripts.validation, identifier, imageBase, pass.images, pass.files);
         SetScriptVisibility(true);
     }
