@@ -1,5 +1,6 @@
 #include "objects/cards/ResultCardKinds.h"
 
+#include "objects/cards/group/GroupObject.h"
 #include "objects/cards/variable/VariableObject.h"
 #include "objects/cards/variable/VariableRelationEnds.h"
 
@@ -9,6 +10,7 @@
 void RegisterResultCardKinds()
 {
     RegisterVariableCardKinds();
+    RegisterGroupCardKinds();
     Service<RelationEnds>::Install(&GetVariableRelationEnds());
 }
 

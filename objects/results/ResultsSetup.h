@@ -26,4 +26,12 @@ public:
     virtual int GetLabelLengthLimit() const { return 40; }
     // "Total100p100": the total percentage of observations is shown only when it is 100.
     virtual bool ShowsTotalOnlyAt100() const { return false; }
+
+    // Group cards.
+    // "MaxVariablesGroupe": a group card of more variables computes nothing.
+    virtual int GetMaxGroupVariables() const { return 100; }
+    // "LongeurMaximum" and "LongeurVariables": the longest category label and
+    // question caption that tables and legends show.
+    virtual int GetMaxLabelLength() const { return 1000; }
+    virtual int GetMaxCaptionLength() const { return 50; }
 };
