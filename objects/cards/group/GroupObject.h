@@ -97,6 +97,13 @@ public:
     std::unique_ptr<Legends> BuildQuestionLegends(const TableOf<StatisticFN>& cells) const;
     std::unique_ptr<Legends> BuildCategoryLegends(const TableOf<StatisticFN>& cells) const;
 
+    // The table builders: each fills the writer it is given and hands it back.
+    // The means table of a numeric-only group (reference: none without one).
+    std::unique_ptr<Cells> BuildMeansTable(std::unique_ptr<Cells> table, const StatisticNNN& items,
+                                           const StatisticNNN* reference) const;
+    // The colour of item i of a numeric-only group; one past the last is the total's.
+    int NumericItemColour(const StatisticNNN& items, int i) const;
+
     // Settings (persisted).
     LanguageTexts names;
     std::vector<String> variables;

@@ -118,29 +118,24 @@ TEST(GroupHtml, WithoutGraphicsNoLabelCellSpansTwoColumns)
 
 TEST(GroupCommentary, LevelAndColouringLines)
 {
-    GroupFixture f(40);
-    Question* a = studytest::AddQuestion(f.survey, 1, "A", "a1;a2");
-    Question* b = studytest::AddQuestion(f.survey, 1, "B", "b1;b2;b3");
-    std::vector<int> codesA;
-    std::vector<int> codesB;
-    for (int r = 0; r < 40; ++r)
-    {
-        codesA.push_back(r < 20 ? 1 : 2);
-        codesB.push_back(r < 20 ? (r < 17 ? 1 : 2) : (r < 23 ? 1 : 3));
-    }
-    studytest::SetCodes(*a, codesA);
-    studytest::SetCodes(*b, codesB);
+    GroupFixture f(12);
+    f.Closed("A", 2);
+    f.Closed("B", 3);
+    // Levels that make any computable table "significant" (class 3).
+    f.study.statistics.thresholds[3] = -1;
+    f.study.statistics.thresholds[4] = 101;
+    f.study.statistics.thresholds[5] = 101;
     auto card = f.Card({"A", "B"});
     card->Recompute();
     ASSERT_EQ(card->crossStatistics.GetRowCount(), 1);
-    const int level = card->crossStatistics(0, 0)->SignificanceClass();
-    ASSERT_GE(level, 3);
-    const std::string levelLine = level == 3 ? "La relation est significative.\r\n"
-                                             : "La relation est très significative.\r\n";
-    EXPECT_EQ(Text(card->CommentText(nullptr)), Text(Literal(levelLine.c_str())));
+    ASSERT_EQ(card->crossStatistics(0, 0)->SignificanceClass(), 3);
+    EXPECT_EQ(Text(card->CommentText(nullptr)), Text(Literal("La relation est significative.\r\n")));
     card->SetSignificanceColouring(true);
     EXPECT_EQ(Text(card->CommentText(nullptr)),
-              Text(Literal((levelLine + "Les éléments sur (sous) représentés sont coloriés.\r\n").c_str())));
+              Text(Literal("La relation est significative.\r\nLes éléments sur (sous) représentés sont coloriés.\r\n")));
+    f.study.statistics.thresholds[4] = -1;
+    EXPECT_EQ(Text(card->CommentText(nullptr)), Text(Literal("La relation est peu significative.\r\n")))
+        << "no colouring line below level 3";
 }
 
 TEST(GroupCommentary, NotSignificantRelationHasNoColouringLine)
