@@ -512,6 +512,9 @@ int CompareLabels(const Question* question, const String& a, const String& b)
 bool CompareCategories(const Question* question, int mode, const String& labelA, const String& labelB,
                        double countA, double countB)
 {
+    // Two missing values keep their order, so that sorts leave them as they are.
+    if (countA == MissingValue && countB == MissingValue && (mode == 2 || mode == 3))
+        return true;
     if (mode == 2)
         return countA != MissingValue && (countB == MissingValue || countA >= countB);
     if (mode == 3)

@@ -1,6 +1,7 @@
 #include "objects/cards/ResultCardKinds.h"
 
 #include "objects/cards/compound/CompoundObject.h"
+#include "objects/cards/group/GroupObject.h"
 #include "objects/cards/variable/VariableObject.h"
 #include "objects/cards/variable/VariableRelationEnds.h"
 
@@ -11,6 +12,7 @@ void RegisterResultCardKinds()
 {
     RegisterVariableCardKinds();
     RegisterCompoundCardKinds();
+    RegisterGroupCardKinds();
     Service<RelationEnds>::Install(&GetVariableRelationEnds());
 }
 

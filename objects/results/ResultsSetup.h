@@ -24,8 +24,16 @@ public:
     virtual int GetValueDecimals() const = 0;
     // Category labels longer than this are long labels in tables.
     virtual int GetLabelLengthLimit() const { return 40; }
-    // "LongeurMaximum": labels of compound tables and their charts are cut to it.
+    // "LongeurMaximum": the longest category label that compound and group
+    // tables, their charts and legends show.
     virtual int GetLabelMaximumLength() const { return 1000; }
     // "Total100p100": the total percentage of observations is shown only when it is 100.
     virtual bool ShowsTotalOnlyAt100() const { return false; }
+
+    // Group cards.
+    // "MaxVariablesGroupe": a group card of more variables computes nothing.
+    virtual int GetMaxGroupVariables() const { return 100; }
+    // "LongeurVariables": the longest question caption that group tables and
+    // legends show.
+    virtual int GetMaxCaptionLength() const { return 50; }
 };

@@ -1,0 +1,753 @@
+// A group card in both study-file syntaxes: the keyed section and the XML
+// element "group", written against the sheet's default group card.
+#include "objects/cards/group/GroupObject.h"
+
+#include "objects/ObjectServices.h"
+
+#include "core/persist/PropertyInputStream.h"
+#include "core/persist/PropertyOutputStream.h"
+#include "core/persist/PropertyValues.h"
+#include "core/persist/XMLPropertyReader.h"
+#include "core/persist/XMLPropertyWriter.h"
+#include "study/LanguageTexts.h"
+#include "study/StatisticRulesFiles.h"
+
+namespace
+{
+
+const GroupObject* GroupDefaultCard(const GroupObject& card)
+{
+    const Object* standard = card.GetSheet() ? card.GetSheet()->GetDefaultObject(KindGroupCard) : nullptr;
+    return standard != &card ? dynamic_cast<const GroupObject*>(standard) : nullptr;
+}
+
+// Whether a value of that range is written.
+bool GroupWrites(const GroupObject& card, const GroupObject* standard, bool style, int first, int last)
+{
+    return style || !standard || !card.HasSameProperties(*standard, first, last);
+}
+
+bool GroupHoldsText(const LanguageTexts& texts)
+{
+    for (int i = 0; i < texts.GetCount(); ++i)
+        if (!texts.GetAt(i).IsEmpty())
+            return true;
+    return false;
+}
+
+// A reference profile is kept in the file whenever it says something, so that
+// switching the reference off and on again does not lose it.
+bool GroupWritesReference(const GroupObject& c, bool style)
+{
+    if (style)
+        return false;
+    if (c.nnReference == 3 || !c.referenceProfile.expression.IsEmpty())
+        return true;
+    for (int i = 0; i < c.referenceProfile.names.GetCount(); ++i)
+        if (!c.referenceProfile.names.GetAt(i).IsEmpty())
+            return true;
+    return false;
+}
+
+bool GroupWritesTable(const GroupObject& c, const GroupObject* standard, bool style)
+{
+    return style || GroupWrites(c, standard, style, 52, 59) || GroupWrites(c, standard, style, 183, 209) ||
+           GroupWritesReference(c, style);
+}
+
+bool GroupWritesChart(const GroupObject& c, const GroupObject* standard, bool style)
+{
+    return style || GroupWrites(c, standard, style, 61, 141) || GroupWrites(c, standard, style, 210, 225) ||
+           GroupWrites(c, standard, style, 147, 178) || c.palette.mode == 1 || c.HasOwnMapOptions(standard);
+}
+
+String GroupDisplayNumbers(const GroupObject& c)
+{
+    return PropertyValues::WriteNumbers({c.parts[0], c.showVariables, c.parts[1], c.parts[2], c.parts[3],
+                                         c.parts[4], c.captionMode});
+}
+
+String GroupFFNumbers(const GroupObject& c)
+{
+    return PropertyValues::WriteNumbers(
+        {c.ffCounts, c.ffPercent, c.ffDeviation, c.tableLayout, c.columnVariables, c.ffColour});
+}
+
+String GroupFNNumbers(const GroupObject& c)
+{
+    return PropertyValues::WriteNumbers({c.fnMean, c.fnStdDev, c.fnSum, c.fnShare, c.fnCount, c.fnStudentT,
+                                         c.numericPlacement, c.fnMinMax, c.fnMedian, c.fnRank, c.closedPlacement});
+}
+
+String GroupNNNumbers(const GroupObject& c)
+{
+    return PropertyValues::WriteNumbers({c.nnMean, c.nnStdDev, c.nnMinMax, c.nnSum, c.nnPercent, c.nnMedian,
+                                         c.nnCount, c.nnReference, c.nnRank});
+}
+
+String GroupChartFFNumbers(const GroupObject& c)
+{
+    return PropertyValues::WriteNumbers(
+        {c.chartFFNames, c.chartFFValues, c.chartFFBasis, c.chartFFLegend, c.chartFFInnerValues});
+}
+
+String GroupChartFNNumbers(const GroupObject& c)
+{
+    return PropertyValues::WriteNumbers({c.chartFNNames, c.chartFNValues, c.chartFNInnerValues, c.chartFNLegend});
+}
+
+String GroupChartNNNumbers(const GroupObject& c)
+{
+    return PropertyValues::WriteNumbers({c.chartNNNames, c.chartNNValues, c.chartNNPercentiles, c.chartNNDispersion,
+                                         c.chartNNDeviationsOnly});
+}
+
+void ReadGroupDisplay(GroupObject& c, const String& text)
+{
+    PropertyValues::ReadNumbers(text, {c.parts[0], c.showVariables, c.parts[1], c.parts[2], c.parts[3], c.parts[4],
+                                       c.captionMode});
+}
+
+void ReadGroupFF(GroupObject& c, const String& text)
+{
+    PropertyValues::ReadNumbers(text,
+                                {c.ffCounts, c.ffPercent, c.ffDeviation, c.tableLayout, c.columnVariables, c.ffColour});
+}
+
+void ReadGroupFN(GroupObject& c, const String& text)
+{
+    PropertyValues::ReadNumbers(text, {c.fnMean, c.fnStdDev, c.fnSum, c.fnShare, c.fnCount, c.fnStudentT,
+                                       c.numericPlacement, c.fnMinMax, c.fnMedian, c.fnRank, c.closedPlacement});
+}
+
+void ReadGroupNN(GroupObject& c, const String& text)
+{
+    PropertyValues::ReadNumbers(text, {c.nnMean, c.nnStdDev, c.nnMinMax, c.nnSum, c.nnPercent, c.nnMedian, c.nnCount,
+                                       c.nnReference, c.nnRank});
+}
+
+void ReadGroupChartFF(GroupObject& c, const String& text)
+{
+    PropertyValues::ReadNumbers(
+        text, {c.chartFFNames, c.chartFFValues, c.chartFFBasis, c.chartFFLegend, c.chartFFInnerValues});
+}
+
+void ReadGroupChartFN(GroupObject& c, const String& text)
+{
+    PropertyValues::ReadNumbers(text, {c.chartFNNames, c.chartFNValues, c.chartFNInnerValues, c.chartFNLegend});
+}
+
+void ReadGroupChartNN(GroupObject& c, const String& text)
+{
+    PropertyValues::ReadNumbers(text, {c.chartNNNames, c.chartNNValues, c.chartNNPercentiles, c.chartNNDispersion,
+                                       c.chartNNDeviationsOnly});
+}
+
+// Font groups in the order the files name them: Police2/font2 to Police6/font6.
+struct GroupFontName
+{
+    const char* keyed;
+    const char* xml;
+    int group;
+    int first;
+    int last;
+};
+constexpr GroupFontName GroupFontNames[] = {
+    {"Police2", "font2", ResultsObject::DescriptionGroup, 18, 23},
+    {"Police3", "font3", ResultsObject::TableGroup, 24, 29},
+    {"Police4", "font4", ResultsObject::ValuesGroup, 36, 41},
+    {"Police5", "font5", ResultsObject::TotalsGroup, 42, 46},
+    {"Police6", "font6", ResultsObject::ChartGroup, 30, 35},
+};
+
+} // namespace
+
+void GroupObject::WriteProperties(PropertyOutputStream& stream, const String& section, bool style, bool)
+{
+    const GroupObject* standard = style ? nullptr : GroupDefaultCard(*this);
+    auto writes = [&](int first, int last) { return GroupWrites(*this, standard, style, first, last); };
+    stream.BeginSection(section);
+    if (!style)
+    {
+        WriteIdentityProperties(stream, false);
+        WriteLanguageTextsProperties(stream, "Nom", names);
+        for (std::size_t i = 0; i < variables.size(); ++i)
+        {
+            stream.WriteString("Variable", variables[i]);
+            WriteStatisticRulesKeyed(stream, nullptr, rules[i], i == 0, rules.front());
+        }
+        if (GroupHoldsText(texts))
+            WriteLanguageEntriesProperties(stream, "Texte", texts);
+        if (profile.active || profileMode == 2)
+            profile.WriteProperties(stream, "Profil", &profileMode, true);
+        WriteRectangleProperty(stream);
+        WriteSelectionProperty(stream);
+    }
+    WriteBorderProperty(stream, style);
+    if (writes(5, 10))
+        stream.WriteFont("Police1", font, &alignment, colour, &background);
+    for (const GroupFontName& f : GroupFontNames)
+        if (writes(f.first, f.last))
+        {
+            const ResultsFontGroup& g = groups[f.group];
+            stream.WriteFont(f.keyed, g.font, f.group == TotalsGroup ? nullptr : &g.alignment, g.colour,
+                             &g.background);
+        }
+    if (writes(142, 146) || writes(179, 180))
+        stream.WriteString("Affichage", GroupDisplayNumbers(*this));
+    if (writes(60, 60))
+        stream.WriteInt("Alignement", chartPosition);
+    if (writes(181, 182))
+        stream.WriteString("Valeurs", PropertyValues::WriteNumbers({showTest, showComment}));
+    if (writes(47, 49))
+        stream.WriteString(Literal("Décimales"), PropertyValues::WriteNumbers({decimals, percentDecimals, grouping}));
+    if (writes(50, 50))
+        stream.WriteString("Nombres", numberPattern);
+    formats.WriteKeyed(stream);
+    if (GroupWritesTable(*this, standard, style))
+    {
+        stream.BeginSection("Tableau");
+        if ((style && !tableStyle.IsEmpty()) || (!style && writes(52, 57)))
+        {
+            stream.BeginSection("Style");
+            stream.WriteString("ID", tableStyle);
+            stream.WriteString("Couleurs", PropertyValues::WriteNumbers({tableColours[0], tableColours[1],
+                                                                          tableColours[2], tableColours[3],
+                                                                          tableColours[4]}));
+            stream.EndSection();
+        }
+        if (writes(58, 58))
+            stream.WriteString("LargeurColonnes", columnWidths);
+        if (writes(59, 59))
+            stream.WriteInt("Tronquer", truncation);
+        if (writes(183, 183))
+            stream.WriteInt("Options", totals);
+        if (writes(184, 189))
+            stream.WriteString("FF", GroupFFNumbers(*this));
+        if (writes(190, 200))
+            stream.WriteString("FN", GroupFNNumbers(*this));
+        if (writes(201, 209))
+            stream.WriteString("NN", GroupNNNumbers(*this));
+        if (GroupWritesReference(*this, style))
+            referenceProfile.WriteProperties(stream, "Profil", nullptr, true);
+        stream.EndSection();
+    }
+    if (GroupWritesChart(*this, standard, style))
+    {
+        stream.BeginSection("Graphique");
+        if (writes(210, 210))
+        {
+            stream.WriteString(Literal("Modèle"), chartModel);
+            stream.WriteInt("Type", ChartKind(chartModel));
+        }
+        if (writes(61, 65))
+            stream.WriteString("Options", PropertyValues::WriteNumbers({relief, gradings, grid, filled, lineWidth}));
+        if (writes(66, 72))
+            stream.WriteString("Taille", PropertyValues::WriteNumbers({fixedWidthOn, fixedWidth, fixedHeightOn,
+                                                                        fixedHeight, limitsOn, limitMax, limitMin}));
+        if (writes(73, 75))
+            stream.WriteString("Cible", PropertyValues::WriteNumbers({targetOn, targetValue, targetColour}));
+        if (writes(76, 78))
+        {
+            stream.WriteInt(Literal("SériesDouble"), GetDualMode());
+            if (dualSplit != 0)
+                stream.WriteInt(Literal("SériesDoubleMédiane"), dualSplit);
+        }
+        if (writes(79, 79))
+            stream.WriteInt("RelierNaN", joinNaN);
+        if (writes(80, 80))
+        {
+            stream.BeginSection("XGraph");
+            stream.WriteString("Options", libraryOptions);
+            stream.EndSection();
+        }
+        if (writes(81, 141) || palette.mode == 1)
+            WritePaletteKeyed(stream, palette);
+        if (writes(211, 215))
+            stream.WriteString("FF", GroupChartFFNumbers(*this));
+        if (writes(216, 219))
+            stream.WriteString("FN", GroupChartFNNumbers(*this));
+        if (writes(220, 224))
+            stream.WriteString("NN", GroupChartNNNumbers(*this));
+        if (writes(225, 225))
+            stream.WriteInt("Transpose", chartTranspose);
+        WriteOptions(stream, style, standard);
+        stream.EndSection();
+    }
+    stream.EndSection();
+}
+
+void GroupObject::WriteXML(XMLPropertyWriter& writer, bool style, bool)
+{
+    const GroupObject* standard = style ? nullptr : GroupDefaultCard(*this);
+    auto writes = [&](int first, int last) { return GroupWrites(*this, standard, style, first, last); };
+    BeginXMLBlock(writer, "group", style);
+    if (!style)
+    {
+        WriteLanguageTextsXML(writer, "name", names);
+        for (std::size_t i = 0; i < variables.size(); ++i)
+        {
+            writer.WriteText("variable", variables[i]);
+            WriteStatisticRulesXML(writer, nullptr, rules[i], i == 0, rules.front());
+        }
+        if (GroupHoldsText(texts))
+            WriteLanguageEntriesXML(writer, "text", texts);
+        if (profile.active || profileMode == 2)
+            profile.WriteXML(writer, "profile", &profileMode, true);
+        WriteRectangleXML(writer);
+        WriteSelectionXML(writer);
+    }
+    WriteBorderXML(writer, style);
+    if (writes(5, 10))
+        writer.WriteFont("font1", font, &alignment, colour, &background);
+    for (const GroupFontName& f : GroupFontNames)
+        if (writes(f.first, f.last))
+        {
+            const ResultsFontGroup& g = groups[f.group];
+            writer.WriteFont(f.xml, g.font, f.group == TotalsGroup ? nullptr : &g.alignment, g.colour, &g.background);
+        }
+    if (writes(142, 146) || writes(179, 180))
+    {
+        writer.SetAttributeInt("name", parts[TitlePart]);
+        writer.SetAttributeInt("variables", showVariables);
+        writer.SetAttributeInt("labels", captionMode);
+        writer.SetAttributeInt("text", parts[TextPart]);
+        writer.SetAttributeInt("values", parts[ValuesPart]);
+        writer.SetAttributeInt("table", parts[TablePart]);
+        writer.SetAttributeInt("graph", parts[ChartPart]);
+        writer.WriteEmptyElement("content");
+    }
+    if (writes(60, 60))
+        writer.WriteInt("graphpos", chartPosition);
+    if (writes(181, 182))
+        writer.WriteText("values", PropertyValues::WriteNumbers({showTest, showComment}));
+    if (writes(47, 49))
+        writer.WriteText("decimals", PropertyValues::WriteNumbers({decimals, percentDecimals, grouping}));
+    if (writes(50, 50))
+        writer.WriteText("numbers", numberPattern);
+    formats.WriteXML(writer);
+    if (GroupWritesTable(*this, standard, style))
+    {
+        writer.BeginElement("table");
+        if ((style && !tableStyle.IsEmpty()) || (!style && writes(52, 57)))
+        {
+            writer.SetAttributeString("id", tableStyle);
+            for (int k = 0; k < 5; ++k)
+                writer.SetAttributeInt("color" + Variant(k + 1).ToString(), tableColours[k]);
+            writer.WriteEmptyElement("style");
+        }
+        if (writes(58, 58))
+            writer.WriteText("columnswidth", columnWidths);
+        if (writes(59, 59))
+            writer.WriteInt("truncate", truncation);
+        if (writes(183, 183))
+            writer.WriteInt("options", totals);
+        if (writes(184, 189))
+            writer.WriteText("ff", GroupFFNumbers(*this));
+        if (writes(190, 200))
+            writer.WriteText("fn", GroupFNNumbers(*this));
+        if (writes(201, 209))
+            writer.WriteText("nn", GroupNNNumbers(*this));
+        if (GroupWritesReference(*this, style))
+            referenceProfile.WriteXML(writer, "profile", nullptr, true);
+        writer.EndElement();
+    }
+    if (GroupWritesChart(*this, standard, style))
+    {
+        writer.SetAttributeString("model", chartModel);
+        writer.BeginElement("graph");
+        if (writes(210, 210))
+            writer.WriteInt("type", ChartKind(chartModel));
+        if (writes(61, 65))
+        {
+            writer.SetAttributeInt("style", relief);
+            writer.SetAttributeInt("gradings", gradings);
+            writer.SetAttributeInt("grid", grid);
+            writer.SetAttributeInt("filled", filled);
+            writer.SetAttributeInt("lineWidth", lineWidth);
+            writer.WriteEmptyElement("options");
+        }
+        if (writes(66, 67))
+        {
+            writer.SetAttributeInt("fix", fixedWidthOn);
+            writer.SetAttributeInt("w", fixedWidth);
+            writer.WriteEmptyElement("width");
+        }
+        if (writes(68, 69))
+        {
+            writer.SetAttributeInt("fix", fixedHeightOn);
+            writer.SetAttributeInt("h", fixedHeight);
+            writer.WriteEmptyElement("height");
+        }
+        if (writes(70, 72))
+        {
+            writer.SetAttributeInt("fix", limitsOn);
+            writer.SetAttributeDouble("min", limitMin);
+            writer.SetAttributeDouble("max", limitMax);
+            writer.WriteEmptyElement("limits");
+        }
+        if (writes(73, 75))
+        {
+            writer.SetAttributeInt("enable", targetOn);
+            writer.SetAttributeDouble("value", targetValue);
+            writer.SetAttributeInt("color", targetColour);
+            writer.WriteEmptyElement("target");
+        }
+        if (writes(76, 78))
+        {
+            writer.SetAttributeInt("mode", GetDualMode());
+            if (dualSplit != 0)
+                writer.SetAttributeInt("median", dualSplit);
+            writer.WriteEmptyElement("dual");
+        }
+        if (writes(79, 79))
+        {
+            writer.SetAttributeInt("joinNaN", joinNaN);
+            writer.WriteEmptyElement("curve");
+        }
+        if (writes(80, 80))
+            writer.WriteCDataElement("xgraph", libraryOptions);
+        if (writes(81, 141) || palette.mode == 1)
+            WritePaletteXML(writer, palette);
+        if (writes(211, 215))
+            writer.WriteText("ff", GroupChartFFNumbers(*this));
+        if (writes(216, 219))
+            writer.WriteText("fn", GroupChartFNNumbers(*this));
+        if (writes(220, 224))
+            writer.WriteText("nn", GroupChartNNNumbers(*this));
+        if (writes(225, 225))
+            writer.WriteInt("transpose", chartTranspose);
+        WriteOptionsXML(writer, style, standard);
+        writer.EndElement();
+    }
+    writer.EndElement();
+}
+
+namespace
+{
+
+void ReadGroupTableKeyed(GroupObject& c, PropertyInputStream& stream)
+{
+    while (!stream.NextLine())
+    {
+        const String& item = stream.GetValue();
+        if (stream.IsSection("Style"))
+            while (!stream.NextLine())
+            {
+                if (stream.IsKey("ID"))
+                    c.tableStyle = stream.GetValue();
+                else if (stream.IsKey("Couleurs"))
+                    PropertyValues::ReadNumbers(stream.GetValue(), {c.tableColours[0], c.tableColours[1],
+                                                                    c.tableColours[2], c.tableColours[3],
+                                                                    c.tableColours[4]});
+                else if (!stream.HasValue())
+                    stream.SkipSection();
+            }
+        else if (c.referenceProfile.ReadProperties(stream, "Profil", nullptr, true))
+            ;
+        else if (stream.IsKey("LargeurColonnes"))
+            c.columnWidths = item;
+        else if (stream.IsKey("Tronquer"))
+            c.truncation = Variant(item).ToInt();
+        else if (stream.IsKey("Options"))
+            c.totals = Variant(item).ToInt();
+        else if (stream.IsKey("FF"))
+            ReadGroupFF(c, item);
+        else if (stream.IsKey("FN"))
+            ReadGroupFN(c, item);
+        else if (stream.IsKey("NN"))
+            ReadGroupNN(c, item);
+        else if (!stream.HasValue())
+            stream.SkipSection();
+    }
+}
+
+void ReadGroupChartKeyed(GroupObject& c, PropertyInputStream& stream)
+{
+    while (!stream.NextLine())
+    {
+        const String& item = stream.GetValue();
+        if (stream.IsKey(Literal("Modèle")))
+            c.chartModel = item;
+        else if (stream.IsKey("Options"))
+            PropertyValues::ReadNumbers(item, {c.relief, c.gradings, c.grid, c.filled, c.lineWidth});
+        else if (stream.IsKey("Taille"))
+            PropertyValues::ReadNumbers(item, {c.fixedWidthOn, c.fixedWidth, c.fixedHeightOn, c.fixedHeight,
+                                               c.limitsOn, c.limitMax, c.limitMin});
+        else if (stream.IsKey("Cible"))
+            PropertyValues::ReadNumbers(item, {c.targetOn, c.targetValue, c.targetColour});
+        else if (stream.IsKey(Literal("SériesDouble")))
+        {
+            const int mode = Variant(item).ToInt();
+            c.dualDifference = mode & 1;
+            c.dualTwoParts = (mode & 2) ? 1 : 0;
+        }
+        else if (stream.IsKey(Literal("SériesDoubleMédiane")))
+            c.dualSplit = Variant(item).ToInt();
+        else if (stream.IsKey("RelierNaN"))
+            c.joinNaN = Variant(item).ToInt();
+        else if (stream.IsSection("XGraph"))
+            while (!stream.NextLine())
+            {
+                if (stream.IsKey("Options"))
+                    c.libraryOptions = stream.GetValue();
+                else if (!stream.HasValue())
+                    stream.SkipSection();
+            }
+        else if (ReadPaletteKeyed(stream, c.palette))
+            ;
+        else if (stream.IsKey("FF"))
+            ReadGroupChartFF(c, item);
+        else if (stream.IsKey("FN"))
+            ReadGroupChartFN(c, item);
+        else if (stream.IsKey("NN"))
+            ReadGroupChartNN(c, item);
+        else if (stream.IsKey("Transpose"))
+            c.chartTranspose = Variant(item).ToInt();
+        else if (c.ReadMapProperties(stream))
+            ;
+        else if (!stream.HasValue())
+            stream.SkipSection();
+    }
+}
+
+} // namespace
+
+void GroupObject::ReadProperties(PropertyInputStream& stream)
+{
+    LegacyLink link;
+    auto readFont = [&]() {
+        FontDescription description = font;
+        if (stream.GetFont("Police1", description, &alignment, colour, &background))
+        {
+            font.Copy(description);
+            return true;
+        }
+        for (const GroupFontName& f : GroupFontNames)
+        {
+            ResultsFontGroup& g = groups[f.group];
+            description = g.font;
+            if (stream.GetFont(f.keyed, description, f.group == TotalsGroup ? nullptr : &g.alignment, g.colour,
+                               &g.background))
+            {
+                g.font.Copy(description);
+                return true;
+            }
+        }
+        return false;
+    };
+    while (!stream.NextLine())
+    {
+        const String& value = stream.GetValue();
+        if (readFont())
+            ;
+        else if (stream.IsKey("Variable"))
+        {
+            variables.push_back(value);
+            rules.push_back(rules.empty() ? StatisticRules() : rules.front());
+        }
+        else if (!rules.empty() && ReadStatisticRulesKeyed(stream, nullptr, rules.back()))
+            ;
+        else if (ReadLanguageTextsProperties(stream, "Nom", names) || ReadLanguageTextsProperties(stream, "Texte", texts))
+            ;
+        else if (profile.ReadProperties(stream, "Profil", &profileMode, true))
+            ;
+        else if (stream.IsKey("Affichage"))
+            ReadGroupDisplay(*this, value);
+        else if (stream.IsKey("Alignement"))
+            chartPosition = Variant(value).ToInt();
+        else if (stream.IsKey("Valeurs"))
+            PropertyValues::ReadNumbers(value, {showTest, showComment});
+        else if (stream.IsKey(Literal("Décimales")))
+            PropertyValues::ReadNumbers(value, {decimals, percentDecimals, grouping});
+        else if (stream.IsKey("Nombres"))
+            numberPattern = value;
+        else if (formats.ReadKeyed(stream))
+            ;
+        else if (stream.IsSection("Tableau"))
+            ReadGroupTableKeyed(*this, stream);
+        else if (stream.IsSection("Graphique"))
+            ReadGroupChartKeyed(*this, stream);
+        else if (ReadCommonProperty(stream, link))
+            ;
+        else if (!stream.HasValue())
+            stream.SkipSection();
+        else
+            ReadLegendProperty(stream, link);
+    }
+    FinishReading(stream.GetVersionNumbers(), link);
+}
+
+namespace
+{
+
+void ReadGroupTableXML(GroupObject& c, XMLPropertyReader& reader)
+{
+    if (!reader.EnterElement("table"))
+        return;
+    while (!reader.PopClosedElement() && reader.ReadNode() && !reader.PopClosedElement())
+    {
+        String item;
+        if (reader.GetStartName().Compare("style", false) == 0)
+        {
+            reader.GetAttributeString("id", c.tableStyle);
+            for (int k = 0; k < 5; ++k)
+                reader.GetAttributeInt("color" + Variant(k + 1).ToString(), c.tableColours[k]);
+        }
+        else if (reader.GetText("columnswidth", item))
+            c.columnWidths = item;
+        else if (reader.GetInt("truncate", c.truncation) || reader.GetInt("options", c.totals))
+            ;
+        else if (reader.GetText("ff", item))
+            ReadGroupFF(c, item);
+        else if (reader.GetText("fn", item))
+            ReadGroupFN(c, item);
+        else if (reader.GetText("nn", item))
+            ReadGroupNN(c, item);
+        else
+            (void)c.referenceProfile.ReadXML(reader, "profile", nullptr, true);
+        reader.SkipElement();
+    }
+}
+
+void ReadGroupGraphXML(GroupObject& c, XMLPropertyReader& reader)
+{
+    reader.GetAttributeString("model", c.chartModel);
+    if (!reader.EnterElement("graph"))
+        return;
+    while (!reader.PopClosedElement() && reader.ReadNode() && !reader.PopClosedElement())
+    {
+        const String& name = reader.GetStartName();
+        String text;
+        int ignored = 0;
+        if (name.Compare("options", false) == 0)
+        {
+            reader.GetAttributeInt("style", c.relief);
+            reader.GetAttributeInt("gradings", c.gradings);
+            reader.GetAttributeInt("grid", c.grid);
+            reader.GetAttributeInt("filled", c.filled);
+            reader.GetAttributeInt("lineWidth", c.lineWidth);
+        }
+        else if (name.Compare("width", false) == 0)
+        {
+            reader.GetAttributeInt("fix", c.fixedWidthOn);
+            reader.GetAttributeInt("w", c.fixedWidth);
+        }
+        else if (name.Compare("height", false) == 0)
+        {
+            reader.GetAttributeInt("fix", c.fixedHeightOn);
+            reader.GetAttributeInt("h", c.fixedHeight);
+        }
+        else if (name.Compare("limits", false) == 0)
+        {
+            reader.GetAttributeInt("fix", c.limitsOn);
+            reader.GetAttributeDouble("min", c.limitMin);
+            reader.GetAttributeDouble("max", c.limitMax);
+        }
+        else if (name.Compare("target", false) == 0)
+        {
+            reader.GetAttributeInt("enable", c.targetOn);
+            reader.GetAttributeDouble("value", c.targetValue);
+            reader.GetAttributeInt("color", c.targetColour);
+        }
+        else if (name.Compare("dual", false) == 0)
+        {
+            int mode = 0;
+            reader.GetAttributeInt("mode", mode);
+            c.dualDifference = mode & 1;
+            c.dualTwoParts = (mode & 2) ? 1 : 0;
+            reader.GetAttributeInt("median", c.dualSplit);
+        }
+        else if (name.Compare("curve", false) == 0)
+            reader.GetAttributeInt("joinNaN", c.joinNaN);
+        else if (name.Compare("xgraph", false) == 0)
+            (void)reader.ReadElementCData("xgraph", c.libraryOptions);
+        else if (ReadPaletteXML(reader, c.palette) || reader.GetInt("type", ignored) ||
+                 reader.GetInt("transpose", c.chartTranspose))
+            ;
+        else if (reader.GetText("ff", text))
+            ReadGroupChartFF(c, text);
+        else if (reader.GetText("fn", text))
+            ReadGroupChartFN(c, text);
+        else if (reader.GetText("nn", text))
+            ReadGroupChartNN(c, text);
+        else
+            (void)c.ReadOptionsXML(reader);
+        reader.SkipElement();
+    }
+}
+
+} // namespace
+
+Object* GroupObject::ReadXML(XMLPropertyReader& reader, bool probe)
+{
+    if (reader.GetStartName().Compare("group", false) != 0)
+        return nullptr;
+    unsigned char style = 0;
+    reader.GetAttributeBool("style", style);
+    if (probe && !style)
+        return new GroupObject(sheet, false);
+    if (!style)
+        reader.GetAttributeString("id", id);
+    if (!reader.EnterElement("group"))
+        return nullptr;
+    while (!reader.PopClosedElement() && reader.ReadNode() && !reader.PopClosedElement())
+    {
+        const String& name = reader.GetStartName();
+        String text;
+        FontDescription description = font;
+        bool taken = true;
+        if (name.Compare("content", false) == 0)
+        {
+            reader.GetAttributeInt("name", parts[TitlePart]);
+            reader.GetAttributeInt("variables", showVariables);
+            reader.GetAttributeInt("labels", captionMode);
+            reader.GetAttributeInt("text", parts[TextPart]);
+            reader.GetAttributeInt("values", parts[ValuesPart]);
+            reader.GetAttributeInt("table", parts[TablePart]);
+            reader.GetAttributeInt("graph", parts[ChartPart]);
+        }
+        else if (reader.GetFont("font1", description, &alignment, colour, &background))
+            font.Copy(description);
+        else if (name.Compare("graph", false) == 0)
+            ReadGroupGraphXML(*this, reader);
+        else if (name.Compare("table", false) == 0)
+            ReadGroupTableXML(*this, reader);
+        else if (reader.GetText("variable", text))
+        {
+            variables.push_back(text);
+            rules.push_back(rules.empty() ? StatisticRules() : rules.front());
+        }
+        else if (!rules.empty() && ReadStatisticRulesXML(reader, nullptr, rules.back()))
+            ;
+        else if (reader.GetText("values", text))
+            PropertyValues::ReadNumbers(text, {showTest, showComment});
+        else if (reader.GetText("decimals", text))
+            PropertyValues::ReadNumbers(text, {decimals, percentDecimals, grouping});
+        else if (reader.GetText("numbers", text))
+            numberPattern = text;
+        else if (reader.GetInt("graphpos", chartPosition))
+            ;
+        else if (formats.ReadXML(reader) || ReadLanguageTextsXML(reader, "name", names) ||
+                 ReadLanguageTextsXML(reader, "text", texts) || profile.ReadXML(reader, "profile", &profileMode, true))
+            ;
+        else
+            taken = false;
+        for (const GroupFontName& f : GroupFontNames)
+        {
+            if (taken)
+                break;
+            ResultsFontGroup& g = groups[f.group];
+            FontDescription look = g.font;
+            if (reader.GetFont(f.xml, look, f.group == TotalsGroup ? nullptr : &g.alignment, g.colour, &g.background))
+            {
+                g.font.Copy(look);
+                taken = true;
+            }
+        }
+        if (!taken)
+            (void)ReadCommonXML(reader);
+        reader.SkipElement();
+    }
+    return nullptr;
+}

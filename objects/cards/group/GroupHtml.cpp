@@ -1,0 +1,217 @@
+// Painting a group card, writing it into a page, and its commentary.
+#include "objects/cards/group/GroupObject.h"
+
+#include "objects/ObjectServices.h"
+#include "objects/charts/Graphic.h"
+#include "objects/labels/Label.h"
+#include "objects/labels/Legend.h"
+#include "objects/results/Cells.h"
+
+#include "stats/MeansByCategory.h"
+#include "stats/StatisticFF.h"
+#include "stats/StatisticKinds.h"
+#include "stats/StatisticNN.h"
+#include "stats/StatisticXXX.h"
+#include "web/html/HTMLOutputStream.h"
+
+namespace
+{
+
+void WriteGroupPartHTML(HTMLOutputStream& html, Label& part, int background, const String& span,
+                        const Translation* translation)
+{
+    html.WriteTagWithAttributes("tr", "valign=\"top\" " + part.GetStyleAttribute(false), true);
+    html.WriteTagWithAttributes("td", Cells::GetHTMLBgColorAttribute(background) + span, false);
+    part.WriteHTML(html, translation);
+    html.WriteTag("/td", true);
+    html.WriteTag("/tr", true);
+}
+
+const char* const GroupLevelTexts[5] = {
+    "La relation ne peut pas être évaluée.", "La relation n'est pas significative.",
+    "La relation est peu significative.", "La relation est significative.", "La relation est très significative."};
+
+} // namespace
+
+void GroupObject::PaintFor(DC& dc, int record)
+{
+    if (!IsVisibleFor(record))
+        return;
+    for (Label* part : {nameLabel, variablesLabel})
+        if (part)
+            DrawFrame(dc, rect, part->cell, headerColour, true, -1);
+    if (table)
+        DrawFrame(dc, rect, table->cell, groups[TableGroup].background, true, -1);
+    if (commentLabel)
+        DrawFrame(dc, rect, commentLabel->cell, groups[ValuesGroup].background, true, -1);
+    const int chartBackground = groups[ChartGroup].background;
+    if (legends)
+        DrawFrame(dc, rect, legends->cell, chartBackground, true, -1);
+    for (Label* part : chartLabels)
+        DrawFrame(dc, rect, part->cell, chartBackground, true, -1);
+    for (Graphic* chart : charts)
+        DrawFrame(dc, rect, chart->cell, chartBackground, true, -1);
+    if (mapMessage)
+        DrawFrame(dc, rect, mapMessage->cell, chartBackground, true, -1);
+    CardObject::PaintFor(dc, record);
+}
+
+void GroupObject::WriteHTML(HTMLOutputStream& html, DC*, const String&, int record, int page, bool fillCell,
+                            const String& imageBase, int& counter, Strings& files)
+{
+    if (!IsVisibleFor(record))
+        return;
+    const Translation* translation = GetStudyTranslation();
+    const bool hasGraphics = legends || !charts.empty();
+    const String span = chartPosition == 0 && table && hasGraphics ? String(" colspan=\"2\"") : String();
+    html.WriteTagWithAttributes("table", GetHTMLTableAttributes(fillCell), true);
+    if (nameLabel)
+        WriteGroupPartHTML(html, *nameLabel, headerColour, span, translation);
+    if (variablesLabel)
+        WriteGroupPartHTML(html, *variablesLabel, headerColour, span, translation);
+    if (descriptionLabel)
+        WriteGroupPartHTML(html, *descriptionLabel, groups[DescriptionGroup].background, span, translation);
+    if (label)
+    {
+        String expanded;
+        (void)ExpandText(expanded, sourceText.IsEmpty() ? GetText() : sourceText, label, record, page, nullptr);
+        WriteGroupPartHTML(html, *label, background, span, translation);
+    }
+    if (table)
+    {
+        html.WriteTagWithAttributes("tr", "valign=\"top\"", true);
+        html.WriteTagWithAttributes("td", Cells::GetHTMLBgColorAttribute(groups[TableGroup].background), false);
+        table->WriteHTML(html, translation);
+        html.WriteTag("/td", true);
+        if (span.IsEmpty())
+            html.WriteTag("/tr", true);
+    }
+    const int chartBackground = groups[ChartGroup].background;
+    if (hasGraphics)
+    {
+        if (span.IsEmpty())
+            html.WriteTag("tr", true);
+        const bool nested = legends && !charts.empty();
+        if (nested)
+        {
+            html.WriteTag("td", false);
+            html.WriteTagWithAttributes("table", GetHTMLTableAttributes(false), true);
+            html.WriteTag("tr", true);
+        }
+        if (legends)
+        {
+            html.WriteTagWithAttributes("td", Cells::GetHTMLBgColorAttribute(chartBackground), false);
+            html.WriteTagWithAttributes("table", "border=\"0\" width=\"100%\" cellspacing=\"0\"", true);
+            for (int i = 0; i < legends->GetChildCount(); ++i)
+                if (auto* entry = dynamic_cast<Legend*>(legends->GetChild(i)))
+                    entry->WriteHTMLRow(html, translation);
+            html.WriteTag("/table", true);
+            html.WriteTag("/td", true);
+        }
+        auto writeChart = [&](Graphic& chart) {
+            html.WriteTagWithAttributes("td", Cells::GetHTMLBgColorAttribute(chartBackground) + " align=\"center\"",
+                                        false);
+            const String file = chart.WriteImage(html, imageBase + Variant(counter).ToString(),
+                                                 chartBackground == -1 ? 0xFFFFFF : chartBackground,
+                                                 sheet && sheet->UsesAntiAliasing(), sheet ? sheet->GetImageFormat() : 0,
+                                                 sheet ? sheet->GetImageQuality() : 80);
+            html.WriteTag("/td", true);
+            if (!file.IsEmpty())
+                files.AddString(file);
+            else if (sheet)
+                sheet->SetNeedsActiveContentScript();
+            ++counter;
+        };
+        if (charts.size() == 1)
+            writeChart(*charts.front());
+        else if (charts.size() > 1)
+        {
+            html.WriteTagWithAttributes("td", Cells::GetHTMLBgColorAttribute(chartBackground) + " align=\"center\"",
+                                        false);
+            html.WriteTagWithAttributes("table", "border=\"0\"", true);
+            html.WriteTag("tr", true);
+            for (Graphic* chart : charts)
+                writeChart(*chart);
+            html.WriteTag("/tr", true);
+            html.WriteTag("/table", true);
+            html.WriteTag("/td", true);
+        }
+        if (nested)
+        {
+            html.WriteTag("/tr", true);
+            html.WriteTag("/table", true);
+            html.WriteTag("/td", true);
+        }
+        html.WriteTag("/tr", true);
+    }
+    if (mapMessage)
+        WriteGroupPartHTML(html, *mapMessage, chartBackground, span, translation);
+    if (commentLabel)
+        WriteGroupPartHTML(html, *commentLabel, groups[ValuesGroup].background, span, translation);
+    html.WriteTag("/table", true);
+}
+
+String GroupObject::CommentText(const StatisticXXX* given) const
+{
+    String text;
+    int level = -1;
+    if (crossStatistics.GetRowCount() == 1 && crossStatistics.GetColumnCount() == 1 && crossStatistics(0, 0))
+        level = crossStatistics(0, 0)->SignificanceClass();
+    else if (closedNumericStatistics.GetRowCount() == 1 && closedNumericStatistics.GetColumnCount() == 1 &&
+             closedNumericStatistics(0, 0))
+        level = closedNumericStatistics(0, 0)->SignificanceClass();
+    else if (numericPairStatistics.GetCount() == 1 && numericPairStatistics[0])
+        level = numericPairStatistics[0]->SignificanceClass();
+    if (level >= 0 && level <= 4)
+        text += Literal(GroupLevelTexts[level]) + "\r\n";
+    if (numericQuestions.GetCount() > 0)
+    {
+        std::vector<const Question*> scales;
+        for (int i = 0; i < numericQuestions.GetCount(); ++i)
+            if (numericQuestions[i]->GetType() == TypeScale)
+                scales.push_back(numericQuestions[i]);
+        text += ScaleValuationNote(scales);
+    }
+    if (closedQuestions.GetCount() > 0)
+    {
+        std::vector<const Question*> classed;
+        std::vector<const StatisticRules*> classedRules;
+        std::vector<const Question*> closed;
+        std::vector<const StatisticRules*> closedOnes;
+        for (int i = 0; i < closedQuestions.GetCount(); ++i)
+        {
+            const Question* q = closedQuestions[i];
+            const StatisticRules* r = closedRules[static_cast<std::size_t>(i)];
+            if (q->GetType() == TypeNumeric)
+            {
+                classed.push_back(q);
+                classedRules.push_back(r);
+            }
+            closed.push_back(q);
+            closedOnes.push_back(r);
+        }
+        text += NumericClassesNote(classed, classedRules);
+        text += GroupedCategoriesNote(closed, closedOnes);
+    }
+    if (given && given->GetMessage().IsEmpty())
+    {
+        const char* method = nullptr;
+        switch (given->GetKind())
+        {
+        case KindAFC: method = "Carte : analyse factorielle des correspondances sur le tableau croisé"; break;
+        case KindAFCm: method = "Carte : analyse factorielle multiple sur la table des observations"; break;
+        case KindACP:
+        case KindACP2: method = "Carte : analyse en composantes principales sur le tableau des moyennes"; break;
+        case KindACPm:
+        case KindACP2m: method = "Carte : analyse en composantes principales sur la table des observations"; break;
+        default: break;
+        }
+        if (method)
+            text += Literal(method) + "\r\n";
+    }
+    if (nnReference == 1)
+        text += Literal("Référence : moyennes pour l'échantillon total") + "\r\n";
+    if (HasSignificanceColouring() && level > 2)
+        text += Literal("Les éléments sur (sous) représentés sont coloriés.") + "\r\n";
+    return text;
+}

@@ -1,0 +1,209 @@
+#pragma once
+
+#include "objects/results/CardObject.h"
+#include "stats/StatisticNNN.h"
+#include "stats/StatisticRules.h"
+#include "study/LanguageTexts.h"
+#include "study/Profile.h"
+#include "survey/Question.h"
+
+#include "core/containers/Array.h"
+#include "core/containers/Table.h"
+
+#include <vector>
+
+class Cells;
+class Graphic;
+class GroupStatisticsSource;
+class Label;
+class Legends;
+class StatisticF;
+class StatisticFF;
+class StatisticFFN;
+class StatisticFN;
+class StatisticNN;
+class StatisticXXX;
+struct grouperec;
+
+// The result card of a group of questions analysed together: one table and
+// its charts computed over the samples of the card's profiles, with the
+// variables' own rules. The sheet owns one as its default group card, whose
+// style new cards copy.
+class GroupObject : public CardObject
+{
+public:
+    GroupObject(ObjectSheet* sheet, bool reorder = false);
+    ~GroupObject() override;
+
+    void RenameReference(const String& oldName, const String& newName) override;
+    void RenameQuestion(Question& question, const String& newName) override;
+    void Recompute() override;
+    void ApplyDefaultStyle() override;
+    int HitPart(int x, int y) override;
+    bool HitAction(int x, int y, int record, int page) override;
+    bool UsesQuestion(const Question& question) const override;
+    void AddUsedFiles(Strings& files, std::int64_t& total) override;
+    void WriteHTML(HTMLOutputStream& html, DC* dc, const String& baseQuery, int record, int page, bool fillCell,
+                   const String& imageBase, int& counter, Strings& files) override;
+    void GetQuestionCaption(String& caption) const override;
+    void GetPlainText(int record, String& text) const override;
+    Variant GetProperty(int number) const override;
+    void SetProperty(int number, const Variant& value) override;
+    void PaintFor(DC& dc, int record) override;
+    void SetTitle(const String& text) override;
+    void ReadProperties(PropertyInputStream& stream) override;
+    Object* ReadXML(XMLPropertyReader& reader, bool probe) override;
+    void WriteProperties(PropertyOutputStream& stream, const String& section, bool style, bool selection) override;
+    void WriteXML(XMLPropertyWriter& writer, bool style, bool selection) override;
+
+    // The chart kind of a model name: its place in the fixed table, 13 for
+    // another model registered for group cards, -1 for an unknown one.
+    static int ChartKind(const String& model);
+    // The table's name of a kind; empty outside the table.
+    static String ChartModelName(int kind);
+
+    // The question of a variable; null when it no longer exists.
+    Question* GetQuestion(int index) const;
+    String Caption(const Question& question) const;
+    String GetName() const;
+    bool RowTotals(bool transposed) const;
+    bool ColumnTotals(bool transposed) const;
+    String FormatFN(double value) const;
+    String FormatNN(double value) const;
+    // The first closed question when every question is closed with the same
+    // category list and none is numeric; else null.
+    Question* SharedCategoriesQuestion() const;
+    // The question group that every found variable belongs to; null when none.
+    const grouperec* CommonQuestionGroup() const;
+    void AddVariable(const String& name, const StatisticRules& variableRules);
+    void AddVariablesFrom(const Object& other, bool harmonise);
+    void HarmoniseRules(StatisticRules& target) const;
+    bool HasSignificanceColouring() const;
+    void SetSignificanceColouring(bool on);
+    void PermuteVariables();
+    // False, and nothing changed, when the card does not form a cube.
+    bool PermuteCube();
+
+    // The commentary of the statistics, one line after another.
+    String CommentText(const StatisticXXX* analysis) const;
+
+    // The display parts' builders (the rebuilding after a recomputation calls them).
+    std::unique_ptr<Label> BuildNameLabel() const;
+    int UpdateHeaderColour();
+    void SortFlatStatistics(ArrayList<StatisticF>& list) const;
+    void SortClosedNumericRows(TableOf<StatisticFN>& cells) const;
+    std::unique_ptr<Legends> BuildRowLegends(const TableOf<StatisticFF>& cells, bool endsOnly) const;
+    std::unique_ptr<Legends> BuildColumnLegends(const TableOf<StatisticFF>& cells, bool endsOnly) const;
+    std::unique_ptr<Legends> BuildQuestionLegends(const TableOf<StatisticFN>& cells) const;
+    std::unique_ptr<Legends> BuildCategoryLegends(const TableOf<StatisticFN>& cells) const;
+
+    // The table builders: each fills the writer it is given and hands it back.
+    // The means table of a numeric-only group (reference: none without one).
+    std::unique_ptr<Cells> BuildMeansTable(std::unique_ptr<Cells> table, const StatisticNNN& items,
+                                           const StatisticNNN* reference) const;
+    // The colour of item i of a numeric-only group; one past the last is the total's.
+    int NumericItemColour(const StatisticNNN& items, int i) const;
+
+    // Settings (persisted).
+    LanguageTexts names;
+    std::vector<String> variables;
+    // One per variable, same index.
+    std::vector<StatisticRules> rules;
+    Profile referenceProfile;
+    int showVariables = 1;
+    int captionMode = 0;
+    int showTest = 0;
+    int showComment = 0;
+    int totals = 0;
+    int tableLayout = 0;
+    int columnVariables = 1;
+    int ffCounts = 1;
+    int ffPercent = 0;
+    int ffColour = -1;
+    int ffDeviation = 0;
+    int numericPlacement = 0;
+    int closedPlacement = 0;
+    int fnMean = 1;
+    int fnStdDev = 0;
+    int fnMinMax = 0;
+    int fnSum = 0;
+    int fnShare = 0;
+    int fnMedian = 0;
+    int fnCount = 0;
+    int fnStudentT = 0;
+    int fnRank = 0;
+    int nnMean = 1;
+    int nnStdDev = 0;
+    int nnMinMax = 0;
+    int nnSum = 0;
+    int nnPercent = 0;
+    int nnMedian = 0;
+    int nnCount = 0;
+    int nnReference = 0;
+    int nnRank = 0;
+    String chartModel = "bar0";
+    int chartFFNames = 1;
+    int chartFFValues = 0;
+    int chartFFLegend = 1;
+    int chartFFBasis = 0;
+    int chartFFInnerValues = 1;
+    int chartFNNames = 1;
+    int chartFNValues = 0;
+    int chartFNInnerValues = 1;
+    int chartFNLegend = 1;
+    int chartNNNames = 1;
+    int chartNNValues = 0;
+    int chartNNPercentiles = 1;
+    int chartNNDispersion = 0;
+    int chartNNDeviationsOnly = 0;
+    int chartTranspose = 0;
+
+    // Asks the first recomputation of a closed-only group to reorder its variables.
+    bool reorderPending = false;
+
+    // Computed by Recompute; the statistics belong to the source (the study's cache).
+    Questions closedQuestions;
+    Questions numericQuestions;
+    std::vector<StatisticRules*> closedRules;
+    std::vector<StatisticRules*> numericRules;
+    ArrayList<StatisticF> flatStatistics;
+    TableOf<StatisticFF> crossStatistics;
+    TableOf<StatisticFN> closedNumericStatistics;
+    ArrayList<StatisticNN> numericPairStatistics;
+    StatisticFFN* threeWayStatistic = nullptr;
+    // Owned by the card; their items belong to the cache.
+    StatisticNNN numericStatistics;
+    StatisticNNN referenceStatistics;
+    int fnShown = 0;
+    int nnShown = 0;
+    bool tableTransposed = false;
+    // Null: the study's cache.
+    GroupStatisticsSource* statisticsSource = nullptr;
+
+    // Display parts: children owned by the layout grid.
+    Label* nameLabel = nullptr;
+    Label* variablesLabel = nullptr;
+    Cells* table = nullptr;
+    Label* commentLabel = nullptr;
+    Legends* legends = nullptr;
+    std::vector<Label*> chartLabels;
+    std::vector<Graphic*> charts;
+    Label* mapMessage = nullptr;
+    int headerColour = 0xFFFF00;
+
+private:
+    void ClearComputed();
+    bool ClassifyVariables();
+    void ComputeClosedWithNumeric(GroupStatisticsSource& source, const Samples& samples);
+    void ComputeNumericOnly(GroupStatisticsSource& source, const Samples& samples);
+    void ComputeClosedOnly(GroupStatisticsSource& source, const Samples& samples);
+    bool ReorderVariables();
+    void ComputeAnalysis(GroupStatisticsSource& source, const Samples& samples, const Questions& questions,
+                         const std::vector<StatisticRules*>& analysisRules, const struct FactorAnalysisOptions& o);
+    int FirstPartBackground() const;
+    void SetFirstPartBackground(int colour);
+    void MoveVariable(int from, int to);
+};
+
+// Registers the maker of group cards (kind 32) with the object factory.
+void RegisterGroupCardKinds();
