@@ -156,6 +156,8 @@ public:
     // Row headers wrap beyond this length.
     int GetLabelLengthLimit() const override { return setup.GetIntSetting("Configuration", "LongeurWordBreak"); }
     int GetLabelMaximumLength() const override { return setup.GetIntSetting("Configuration", "LongeurMaximum"); }
+    int GetMaxGroupVariables() const override { return setup.GetIntSetting("MiseAuPoint", "MaxVariablesGroupe"); }
+    int GetMaxCaptionLength() const override { return setup.GetIntSetting("Configuration", "LongeurVariables"); }
     bool ShowsTotalOnlyAt100() const override { return setup.GetFlagSetting("MiseAuPoint", "Total100p100"); }
 
 private:

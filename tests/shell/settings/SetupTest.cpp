@@ -297,9 +297,9 @@ TEST_F(SetupTest, ServerStepRunsAtItsPlaceAndProcessIdIsItsOnlyKey)
 TEST_F(SetupTest, ReceiversHoldTheFileValues)
 {
     folder.Write("Talvek.ini", "[Configuration]\r\nS\xE9parateurMilliers=1\r\nS\xE9parateurD\xE9" "cimales=.\r\n"
-                               "S\xE9parateursMots=;,\r\nLongeurMaximum=300\r\n"
+                               "S\xE9parateursMots=;,\r\nLongeurMaximum=300\r\nLongeurVariables=30\r\n"
                                "[Seuils]\r\nFF=10\r\nNN3=0.25\r\n[Calculs]\r\nStrict=1\r\nPrincipauxEl\xE9mentsMax=7\r\n"
-                               "[MiseAuPoint]\r\nTamponEcriture=4096\r\n[Fichiers]\r\nMots-outils=mots.dic\r\n");
+                               "[MiseAuPoint]\r\nTamponEcriture=4096\r\nMaxVariablesGroupe=12\r\n[Fichiers]\r\nMots-outils=mots.dic\r\n");
     folder.Write("etude/multimedia/mots.dic", "le\r\nla\r\n");
     ::Setup setup;
     InstallSettingsServices(setup);
@@ -341,6 +341,8 @@ TEST_F(SetupTest, ReceiversHoldTheFileValues)
     EXPECT_EQ(results.ParseLength("2.5 cm"), 250);
     EXPECT_FALSE(results.ShowsTotalOnlyAt100());
     EXPECT_EQ(results.GetLabelMaximumLength(), 300);
+    EXPECT_EQ(results.GetMaxGroupVariables(), 12);
+    EXPECT_EQ(results.GetMaxCaptionLength(), 30);
 }
 
 TEST_F(SetupTest, LanguagesFromTheDataFolder)
