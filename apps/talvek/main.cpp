@@ -12,6 +12,7 @@
 #include "script/ScriptServices.h"
 #include "sheets/DrawnObjectRoles.h"
 #include "sheets/SheetList.h"
+#include "sheets/groups/GroupCards.h"
 #include "sheets/relations/RelationStatistics.h"
 #include "shell/app/DesktopDocumentShell.h"
 #include "forms/scanner/ScannerProgramDataFiles.h"
@@ -54,6 +55,7 @@ void InstallServices()
     InstallSheetPartsFactory();
     InstallSheetObjectRoles();
     Service<RelationStatistics>::Install(&GetVariableCardStatistics());
+    InstallGroupCardServices();
     resources::RegisterSuiteResources();
     static DesktopFileChooser files;
     Service<FileChooser>::Install(&files);

@@ -5,6 +5,7 @@
 
 #include "forms/controls/InputCheck.h"
 #include "forms/controls/InputChecks.h"
+#include "forms/controls/InputCombo.h"
 #include "forms/controls/InputCombos.h"
 #include "forms/controls/InputSlider.h"
 #include "sheets/Sheet.h"

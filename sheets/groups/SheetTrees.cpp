@@ -12,6 +12,8 @@
 #include "ui/texts/StringID.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace
 {
@@ -51,7 +53,10 @@ Object* Sheet::AddTextBox(const String& text, bool inMask)
 
 Object* Sheet::AddRootNode()
 {
-    Object* node = AttachNew(Service<GroupCardServices>::Get().MakeNode(*this, nullptr), true);
+    std::unique_ptr<Object> made = Service<GroupCardServices>::Get().MakeNode(*this, nullptr);
+    if (!made)
+        return nullptr; // a program without segmentation trees
+    Object* node = AttachNew(std::move(made), true);
     (void)Recalculate(true);
     const platform::Rect area = GetPlacementArea(1, 1, 0, false, false);
     const platform::Rect r = node->rect;

@@ -1,6 +1,8 @@
 #include "tests/sheets/SheetEditingTestSupport.h"
 
+#include "objects/cards/group/GroupObject.h"
 #include "script/Basic.h"
+#include "sheets/groups/GroupCards.h"
 
 namespace sheettest
 {
@@ -226,6 +228,26 @@ TEST_F(SheetGroupInsertionsTest, InsertedGroupHoldsItsQuestionsAndTitle)
     EXPECT_EQ(independent->selected, 0);
     EXPECT_EQ(independent->values[23].ToInt(), 65535);
     EXPECT_EQ(Text(independent->title), Text(Literal("Variables indépendantes")));
+}
+
+TEST_F(SheetGroupInsertionsTest, TheProgramsGroupCardsHoldTheInsertedQuestions)
+{
+    InstallGroupCardServices();
+    Strings questions;
+    questions.Add("Q1");
+    questions.Add("Q2");
+    Object* group = studySheet.InsertGroup(questions, "Titre", StatisticRules(), 1, false);
+    ASSERT_NE(dynamic_cast<GroupObject*>(group), nullptr);
+    GroupCardServices& cards = Service<GroupCardServices>::Get();
+    Strings names = cards.GetQuestionNames(*group);
+    ASSERT_EQ(names.GetCount(), 2);
+    EXPECT_EQ(Text(names.GetAt(1)), "Q2");
+    cards.SetHighlighting(*group, true);
+    EXPECT_TRUE(cards.GetHighlighting(*group));
+    // The program has no segmentation trees: no root node is added.
+    const std::size_t before = studySheet.GetObjects().size();
+    EXPECT_EQ(studySheet.AddRootNode(), nullptr);
+    EXPECT_EQ(studySheet.GetObjects().size(), before);
 }
 
 TEST_F(SheetGroupInsertionsTest, CloseVariablesOfACycleBecomeOneGroup)
