@@ -87,6 +87,9 @@ public:
     bool ReadMapProperties(PropertyInputStream& stream);
     // The element "map" at the reader's current node; false for another one.
     bool ReadOptionsXML(XMLPropertyReader& reader);
+    // The chart frame's elements (options, width, height, limits, target,
+    // dual, curve) at the reader's current node, named name; false for another.
+    bool ReadChartFrameXML(XMLPropertyReader& reader, const String& name);
     // The style object is the sheet's default object of the card's kind (null: none).
     virtual void WriteOptions(PropertyOutputStream& stream, bool style, const CardObject* styleObject) const;
     virtual void WriteOptionsXML(XMLPropertyWriter& writer, bool style, const CardObject* styleObject) const;

@@ -589,46 +589,8 @@ void ReadVariableGraphXML(VariableObject& c, XMLPropertyReader& reader)
     {
         const String& name = reader.GetStartName();
         String text;
-        if (name.Compare("options", false) == 0)
-        {
-            reader.GetAttributeInt("style", c.relief);
-            reader.GetAttributeInt("gradings", c.gradings);
-            reader.GetAttributeInt("grid", c.grid);
-            reader.GetAttributeInt("filled", c.filled);
-            reader.GetAttributeInt("lineWidth", c.lineWidth);
-        }
-        else if (name.Compare("width", false) == 0)
-        {
-            reader.GetAttributeInt("fix", c.fixedWidthOn);
-            reader.GetAttributeInt("w", c.fixedWidth);
-        }
-        else if (name.Compare("height", false) == 0)
-        {
-            reader.GetAttributeInt("fix", c.fixedHeightOn);
-            reader.GetAttributeInt("h", c.fixedHeight);
-        }
-        else if (name.Compare("limits", false) == 0)
-        {
-            reader.GetAttributeInt("fix", c.limitsOn);
-            reader.GetAttributeDouble("min", c.limitMin);
-            reader.GetAttributeDouble("max", c.limitMax);
-        }
-        else if (name.Compare("target", false) == 0)
-        {
-            reader.GetAttributeInt("enable", c.targetOn);
-            reader.GetAttributeDouble("value", c.targetValue);
-            reader.GetAttributeInt("color", c.targetColour);
-        }
-        else if (name.Compare("dual", false) == 0)
-        {
-            int mode = 0;
-            reader.GetAttributeInt("mode", mode);
-            c.dualDifference = mode & 1;
-            c.dualTwoParts = (mode & 2) ? 1 : 0;
-            reader.GetAttributeInt("median", c.dualSplit);
-        }
-        else if (name.Compare("curve", false) == 0)
-            reader.GetAttributeInt("joinNaN", c.joinNaN);
+        if (c.ReadChartFrameXML(reader, name))
+            ;
         else if (name.Compare("xgraph", false) == 0)
         {
             reader.GetAttributeString("model", model);

@@ -168,9 +168,11 @@ TEST(GroupCommentary, ReferenceAndAnalysisLines)
     ASSERT_NE(card->analysis, nullptr);
     const std::string mapped = Text(card->CommentText(card->analysis));
     if (card->analysis->GetMessage().IsEmpty())
+    {
         EXPECT_NE(mapped.find(Text(Literal("Carte : analyse factorielle des correspondances sur le tableau croisé\r\n"))),
                   std::string::npos)
             << mapped;
+    }
     EXPECT_EQ(Text(card->CommentText(nullptr)).find("Carte"), std::string::npos);
 
     GroupFixture g;
