@@ -162,6 +162,9 @@ function(suite_test name)
   endif()
   if(ARG_UNITY)
     suite_unity(${name})
+    # A batch includes the test files, so GCC takes their fixtures in
+    # anonymous namespaces for types of a header.
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
   endif()
   set(output_dir ${CMAKE_BINARY_DIR}/test-output/${name})
   target_compile_definitions(${name} PRIVATE SUITE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"

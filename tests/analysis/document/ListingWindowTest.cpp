@@ -101,7 +101,9 @@ TEST_F(ListingWindowTest, TheFieldsShowTheListingAndTheLongTextNote)
         EXPECT_EQ("Liste de 2 observations", Text(5));
         EXPECT_EQ("Notes", Text(20));
         if (c.shown > 0)
+        {
             EXPECT_EQ(c.content, Text(6));
+        }
         // The dialog itself is hidden: the note's own style tells whether it is shown.
         const long style = platform::GetWindowLong(platform::GetDlgItem(dialog, 21), platform::GWL_STYLE);
         EXPECT_EQ(c.shown < 0, (style & platform::WS_VISIBLE) != 0);

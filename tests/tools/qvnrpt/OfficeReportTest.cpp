@@ -31,11 +31,14 @@ std::string ReadReportBytes(const std::filesystem::path& file)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// The smallest PNG header: signature and IHDR of a 2 x 3 picture.
+// The smallest PNG header: signature and IHDR of a 2 x 3 picture (its
+// check sum left at zero).
 std::string SmallPng()
 {
     std::string bytes = "\x89PNG\r\n\x1a\n";
-    bytes += std::string("\0\0\0\x0dIHDR\0\0\0\x02\0\0\0\x03\x08\x06\0\0\0", 25);
+    bytes += std::string("\0\0\0\x0dIHDR\0\0\0\x02\0\0\0\x03\x08\x06\0\0\0"
+                         "\0\0\0\0",
+                         25);
     return bytes;
 }
 
