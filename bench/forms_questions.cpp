@@ -5,6 +5,7 @@
 // change, check-box arrangement and paint on a 96-dpi bitmap. Target: 100
 // pages per second or more on one core; an object rebuilds only when its
 // shown questions change.
+#include "bench/support/BenchFormPages.h"
 #include "bench/support/BenchStudySettings.h"
 #include "forms/question/InputObject.h"
 #include "sheets/Sheet.h"
@@ -28,23 +29,6 @@ namespace
 {
 
 constexpr int Observations = 1000;
-
-class FormBenchSettings : public SheetSettings
-{
-public:
-    bool UsesSmoothing() const override { return false; }
-    int GetLastFormNumber() const override { return 128; }
-    void SetLastFormNumber(int) override {}
-    int GetJpegQuality() const override { return 80; }
-};
-
-std::string Categories(int count)
-{
-    std::string labels;
-    for (int i = 0; i < count; ++i)
-        labels += (i ? ";modalite " : "modalite ") + std::to_string(i + 1);
-    return labels;
-}
 
 struct FormPage
 {
@@ -89,14 +73,14 @@ struct FormPage
         };
         // The parent of an other-specify question: its detail shows one time in ten.
         for (int i = 0; i < 12; ++i)
-            place({add(TypeMultiple, Categories(10), 3)}, 0, 3, i == 0 ? 2 : 0);
+            place({add(TypeMultiple, BenchCategories(10), 3)}, 0, 3, i == 0 ? 2 : 0);
         for (int i = 0; i < 8; ++i)
-            place({add(TypeClosed, Categories(6), 1)}, 3, 1, 0);
+            place({add(TypeClosed, BenchCategories(6), 1)}, 3, 1, 0);
         for (int i = 0; i < 6; ++i)
             place({add(TypeNumeric, "", 1)}, 0, 1, 0);
         for (int i = 0; i < 6; ++i)
         {
-            const std::string parent = add(TypeClosed, Categories(10), 1);
+            const std::string parent = add(TypeClosed, BenchCategories(10), 1);
             survey.FindQuestion(parent.c_str())->GetRecord().Attributs |= QuestionOtherPrecise;
             place({add(TypeText, "", 1)}, 0, 1, 0);
         }
@@ -104,9 +88,9 @@ struct FormPage
             place({add(TypeDate, "", 1)}, 0, 1, 0);
         std::vector<std::string> table;
         for (int i = 0; i < 8; ++i)
-            table.push_back(add(TypeClosed, Categories(5), 1));
+            table.push_back(add(TypeClosed, BenchCategories(5), 1));
         place(table, 0, 1, 0);
-        place({add(TypeScale, Categories(7), 1)}, 5, 1, 0);
+        place({add(TypeScale, BenchCategories(7), 1)}, 5, 1, 0);
     }
     ~FormPage()
     {
@@ -115,7 +99,7 @@ struct FormPage
         StopDrawingObjects();
     }
 
-    FormBenchSettings settings;
+    BenchFormSettings settings;
     BenchStudySettings studySettings;
     ScopedService<SheetSettings> installed{&settings};
     ScopedService<StudySettings> studyInstalled{&studySettings};

@@ -3,6 +3,7 @@
 // and date fields, a table of 8 closed questions, a slider) written with its
 // check lines for an observation with answers, 2,000 times. Target: 1,000
 // pages per second or more on one core.
+#include "bench/support/BenchFormPages.h"
 #include "bench/support/BenchStudySettings.h"
 #include "forms/question/InputObject.h"
 #include "sheets/Sheet.h"
@@ -27,23 +28,6 @@ namespace
 {
 
 constexpr int WebObservations = 100;
-
-class WebBenchSettings : public SheetSettings
-{
-public:
-    bool UsesSmoothing() const override { return false; }
-    int GetLastFormNumber() const override { return 128; }
-    void SetLastFormNumber(int) override {}
-    int GetJpegQuality() const override { return 80; }
-};
-
-std::string WebBenchCategories(int count)
-{
-    std::string labels;
-    for (int i = 0; i < count; ++i)
-        labels += (i ? ";modalite " : "modalite ") + std::to_string(i + 1);
-    return labels;
-}
 
 struct WebFormPage
 {
@@ -87,14 +71,14 @@ struct WebFormPage
             return name;
         };
         for (int i = 0; i < 8; ++i)
-            place({add(TypeMultiple, WebBenchCategories(10), 3)}, PresentChecks);
+            place({add(TypeMultiple, BenchCategories(10), 3)}, PresentChecks);
         for (int i = 0; i < 8; ++i)
-            place({add(TypeClosed, WebBenchCategories(10), 1)}, PresentChecks);
+            place({add(TypeClosed, BenchCategories(10), 1)}, PresentChecks);
         for (int i = 0; i < 2; ++i)
-            place({add(TypeClosed, WebBenchCategories(5), 1)}, PresentPictograms);
+            place({add(TypeClosed, BenchCategories(5), 1)}, PresentPictograms);
         for (int i = 0; i < 5; ++i)
-            place({add(TypeClosed, WebBenchCategories(6), 1)}, PresentDropDown);
-        place({add(TypeMultiple, WebBenchCategories(6), 3)}, PresentList);
+            place({add(TypeClosed, BenchCategories(6), 1)}, PresentDropDown);
+        place({add(TypeMultiple, BenchCategories(6), 3)}, PresentList);
         for (int i = 0; i < 4; ++i)
             place({add(TypeNumeric, "", 1)}, PresentChecks);
         for (int i = 0; i < 4; ++i)
@@ -109,9 +93,9 @@ struct WebFormPage
         }
         std::vector<std::string> table;
         for (int i = 0; i < 8; ++i)
-            table.push_back(add(TypeClosed, WebBenchCategories(5), 1));
+            table.push_back(add(TypeClosed, BenchCategories(5), 1));
         place(table, PresentChecks);
-        place({add(TypeScale, WebBenchCategories(7), 1)}, PresentScale);
+        place({add(TypeScale, BenchCategories(7), 1)}, PresentScale);
     }
     ~WebFormPage()
     {
@@ -120,7 +104,7 @@ struct WebFormPage
         StopDrawingObjects();
     }
 
-    WebBenchSettings settings;
+    BenchFormSettings settings;
     BenchStudySettings studySettings;
     ScopedService<SheetSettings> installed{&settings};
     ScopedService<StudySettings> studyInstalled{&studySettings};
