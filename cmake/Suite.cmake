@@ -7,7 +7,7 @@
 #   UNITY compiles its sources in batches (CMake's UNITY_BUILD): only for folders
 #   whose files compile cleanly together (no clashing names in anonymous namespaces).
 #
-# suite_test(NAME [UNITY] [DEPS dep...])
+# suite_test(NAME [UNITY | UNITY_PLAIN] [DEPS dep...])
 #   A GoogleTest binary of every .cpp below the current folder, registered with
 #   gtest_discover_tests. Pictures and files a test leaves for a person to look
 #   at go under SUITE_OUTPUT_DIR, in the build folder: the checkout may be read-only.
@@ -35,7 +35,9 @@ set(SUITE_PCH_HEADERS
 set(SUITE_TEST_PCH_HEADERS ${SUITE_PCH_HEADERS} <gtest/gtest.h>)
 # GCC 12 reports false -Warray-bounds and -Wstringop-overflow in the tests'
 # inlined std::string copies once the header is precompiled.
-set(SUITE_TEST_OPTIONS -Wno-array-bounds -Wno-stringop-overflow)
+# Test code compiles at -O1: the code under test is the libraries', built at -O2,
+# and a test file spends most of its compile time optimising its own bodies.
+set(SUITE_TEST_OPTIONS -O1 -Wno-array-bounds -Wno-stringop-overflow)
 
 if(SUITE_PCH)
   add_library(suite_pch STATIC ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
@@ -69,21 +71,46 @@ function(suite_brings_pthread out)
 endfunction()
 
 # A batch is one translation unit: a file-scope `using namespace` in one file
-# would change what names mean in the files after it, so a file with a
-# `using namespace` line is compiled on its own.
+# would change what names mean in the files after it. A library's file with such
+# a line is compiled on its own; test files are batched only with test files
+# that open the same namespaces (most open none). Eight files a batch.
 function(suite_unity name)
   if(NOT SUITE_UNITY)
     return()
   endif()
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  get_target_property(type ${name} TYPE)
+  if(ARGV1 STREQUAL "PLAIN")
+    set(type PLAIN)  # batch only the files that open no namespace
+  endif()
+  if(type STREQUAL "EXECUTABLE")
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  else()
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
   get_target_property(srcs ${name} SOURCES)
+  set(keys "")
   foreach(src IN LISTS srcs)
-    if(src MATCHES "\\.(cpp|c)$" AND EXISTS "${src}")
-      file(STRINGS "${src}" directives REGEX "^[ \t]*using namespace ")
+    if(NOT src MATCHES "\\.(cpp|c)$" OR NOT EXISTS "${src}")
+      continue()
+    endif()
+    file(STRINGS "${src}" directives REGEX "^[ \t]*using namespace ")
+    if(NOT type STREQUAL "EXECUTABLE")
       if(directives)
         set_source_files_properties("${src}" TARGET_DIRECTORY ${name} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
       endif()
+      continue()
     endif()
+    list(TRANSFORM directives STRIP)
+    list(REMOVE_DUPLICATES directives)
+    list(SORT directives)
+    string(MAKE_C_IDENTIFIER "k${directives}" key)
+    if(NOT key IN_LIST keys)
+      list(APPEND keys ${key})
+      set(count_${key} 0)
+    endif()
+    math(EXPR batch "${count_${key}} / 8")
+    math(EXPR count_${key} "${count_${key}} + 1")
+    set_source_files_properties("${src}" TARGET_DIRECTORY ${name} PROPERTIES UNITY_GROUP "${key}_${batch}")
   endforeach()
 endfunction()
 
@@ -143,7 +170,7 @@ function(suite_library name)
 endfunction()
 
 function(suite_test name)
-  cmake_parse_arguments(ARG "UNITY" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "UNITY;UNITY_PLAIN" "" "DEPS" ${ARGN})
   suite_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR})
   if(NOT srcs)
     return()  # a test folder whose files are not written yet
@@ -160,8 +187,12 @@ function(suite_test name)
       target_precompile_headers(${name} REUSE_FROM suite_test_pch)
     endif()
   endif()
-  if(ARG_UNITY)
-    suite_unity(${name})
+  if(ARG_UNITY OR ARG_UNITY_PLAIN)
+    if(ARG_UNITY_PLAIN)
+      suite_unity(${name} PLAIN)
+    else()
+      suite_unity(${name})
+    endif()
     # A batch includes the test files, so GCC takes their fixtures in
     # anonymous namespaces for types of a header.
     target_compile_options(${name} PRIVATE -Wno-subobject-linkage)

@@ -6,7 +6,7 @@
 
 namespace
 {
-TestObject* Placed(FakeSheet& sheet, int left, int top, int width, int height)
+TestObject* PlacedObject(FakeSheet& sheet, int left, int top, int width, int height)
 {
     auto* object = new TestObject(&sheet, KindShape);
     object->rect = {left, top, left + width, top + height};
@@ -17,7 +17,7 @@ TestObject* Placed(FakeSheet& sheet, int left, int top, int width, int height)
 TEST(ObjectTracking, HandlesAroundTheRectangle)
 {
     FakeSheet sheet;
-    std::unique_ptr<TestObject> object(Placed(sheet, 100, 100, 100, 50));
+    std::unique_ptr<TestObject> object(PlacedObject(sheet, 100, 100, 100, 50));
     struct Case
     {
         int x;
@@ -41,7 +41,7 @@ TEST(ObjectTracking, HandlesAroundTheRectangle)
 TEST(ObjectTracking, DraggingAnEdgePastTheOtherStopsOnIt)
 {
     FakeSheet sheet;
-    std::unique_ptr<TestObject> object(Placed(sheet, 100, 100, 100, 50));
+    std::unique_ptr<TestObject> object(PlacedObject(sheet, 100, 100, 100, 50));
     object->BeginTracking(100, 125, false);
     object->Track({0, 0, 800, 1000}, 250, 125, 1, nullptr);
     EXPECT_EQ(object->trackRect, (platform::Rect{200, 100, 200, 150}));
@@ -53,7 +53,7 @@ TEST(ObjectTracking, DraggingAnEdgePastTheOtherStopsOnIt)
 TEST(ObjectTracking, OutsideTheBoundsNothingIsDropped)
 {
     FakeSheet sheet;
-    std::unique_ptr<TestObject> object(Placed(sheet, 100, 100, 100, 50));
+    std::unique_ptr<TestObject> object(PlacedObject(sheet, 100, 100, 100, 50));
     object->BeginTracking(150, 125, false);
     object->Track({0, 0, 800, 1000}, 900, 125, 0, nullptr);
     EXPECT_EQ(object->trackRect, platform::Rect{});
@@ -64,7 +64,7 @@ TEST(ObjectTracking, OutsideTheBoundsNothingIsDropped)
 TEST(ObjectTracking, MovingKeepsTheObjectInsideTheBounds)
 {
     FakeSheet sheet;
-    std::unique_ptr<TestObject> object(Placed(sheet, 100, 100, 100, 50));
+    std::unique_ptr<TestObject> object(PlacedObject(sheet, 100, 100, 100, 50));
     object->BeginTracking(150, 125, false);
     object->Track({0, 0, 800, 1000}, 790, 130, 0, nullptr);
     EXPECT_EQ(object->trackRect, (platform::Rect{700, 105, 800, 155}));
@@ -75,8 +75,8 @@ TEST(ObjectTracking, MovingKeepsTheObjectInsideTheBounds)
 TEST(ObjectTracking, AReferenceObjectGivesTheStartingSize)
 {
     FakeSheet sheet;
-    std::unique_ptr<TestObject> object(Placed(sheet, 100, 100, 100, 50));
-    std::unique_ptr<TestObject> reference(Placed(sheet, 0, 0, 30, 20));
+    std::unique_ptr<TestObject> object(PlacedObject(sheet, 100, 100, 100, 50));
+    std::unique_ptr<TestObject> reference(PlacedObject(sheet, 0, 0, 30, 20));
     object->BeginTracking(200, 150, false);
     object->Track({0, 0, 800, 1000}, 210, 160, 8, reference.get());
     EXPECT_EQ(object->trackRect, (platform::Rect{100, 100, 140, 130}));
@@ -85,7 +85,7 @@ TEST(ObjectTracking, AReferenceObjectGivesTheStartingSize)
 TEST(ObjectTracking, BeginWithMovePlacesTheCorner)
 {
     FakeSheet sheet;
-    std::unique_ptr<TestObject> object(Placed(sheet, 100, 100, 100, 50));
+    std::unique_ptr<TestObject> object(PlacedObject(sheet, 100, 100, 100, 50));
     object->BeginTracking(5, 7, true);
     EXPECT_EQ(object->rect, (platform::Rect{5, 7, 105, 57}));
     EXPECT_EQ(object->anchor, (platform::Point{5, 7}));
@@ -94,7 +94,7 @@ TEST(ObjectTracking, BeginWithMovePlacesTheCorner)
 TEST(ObjectTracking, HitActionNeedsAnActionOtherThanAQuery)
 {
     FakeSheet sheet;
-    std::unique_ptr<TestObject> object(Placed(sheet, 100, 100, 100, 50));
+    std::unique_ptr<TestObject> object(PlacedObject(sheet, 100, 100, 100, 50));
     EXPECT_FALSE(object->HitAction(150, 120, -1, -1));
     object->action = ActionPrint;
     EXPECT_TRUE(object->HitAction(150, 120, -1, -1));

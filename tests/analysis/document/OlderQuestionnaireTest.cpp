@@ -34,7 +34,7 @@ int Read(const std::string& bytes, QuestionnaireDescription& d, int mode = 0)
     return ReadOlderSurveyBytes(bytes.data(), bytes.size(), d, mode);
 }
 
-QuestionRecord* Add(QuestionnaireDescription& d, int type, const char* name)
+QuestionRecord* AddOlder(QuestionnaireDescription& d, int type, const char* name)
 {
     QuestionRecord* q = d.AddOwnedQuestion();
     SetQuestionRecordDefaults(*q);
@@ -61,7 +61,7 @@ TEST(OlderQuestionnaire, Version1010KeepsTheTabledFields)
     d.TypeEnquete = 3;
     d.Panneau = 2;
     d.StadePanneau = 30;
-    QuestionRecord* closed = Add(d, 2, "M");
+    QuestionRecord* closed = AddOlder(d, 2, "M");
     closed->NbModalites = 3;
     closed->Modalites.Set("a;b;c");
     closed->MaxReponses = 2;
@@ -69,15 +69,15 @@ TEST(OlderQuestionnaire, Version1010KeepsTheTabledFields)
     closed->Ponderations[1] = 1.5;
     closed->Ponderations[2] = -2;
     closed->Calculee = 1;
-    QuestionRecord* number = Add(d, 4, "N");
+    QuestionRecord* number = AddOlder(d, 4, "N");
     number->TypeNombre = 2;
     number->MinNombre = -5;
     number->MaxNombre = 90;
-    QuestionRecord* text = Add(d, 6, "T");
+    QuestionRecord* text = AddOlder(d, 6, "T");
     text->NbLignes = 4;
-    QuestionRecord* code = Add(d, 7, "K");
+    QuestionRecord* code = AddOlder(d, 7, "K");
     code->FichierCodes.Set("codes.txt");
-    QuestionRecord* date = Add(d, 8, "D");
+    QuestionRecord* date = AddOlder(d, 8, "D");
     date->MinDate = 36526.5;
     date->MaxDate = 40000;
     date->Format.Set("mm/aaaa");
@@ -185,7 +185,7 @@ TEST(OlderQuestionnaire, TypeFieldsReadAsTheFormSays)
 TEST(OlderQuestionnaire, BoundsAreWrittenTruncatedTowardZero)
 {
     QuestionnaireDescription d;
-    QuestionRecord* q = Add(d, 4, "N");
+    QuestionRecord* q = AddOlder(d, 4, "N");
     q->TypeNombre = 3;
     q->MinNombre = 2.9;
     q->MaxNombre = -2.9;
@@ -197,7 +197,7 @@ TEST(OlderQuestionnaire, BoundsAreWrittenTruncatedTowardZero)
 TEST(OlderQuestionnaire, ScoresAreWrittenAsTwoHundredFiftySixItems)
 {
     QuestionnaireDescription d;
-    QuestionRecord* q = Add(d, 1, "S");
+    QuestionRecord* q = AddOlder(d, 1, "S");
     q->NbModalites = 2;
     q->Modalites.Set("a;b");
     q->Ponderations.fill(UnsetNumber);

@@ -12,7 +12,7 @@ using namespace quorin;
 namespace
 {
 
-constexpr double Missing = 32767.0;
+constexpr double MissingCode = 32767.0;
 
 struct Observation
 {
@@ -44,7 +44,7 @@ protected:
         std::vector<Observation> rows;
         auto add = [&](unsigned char xv, unsigned char cv, int times) {
             for (int k = 0; k < times; k++)
-                rows.push_back({xv, cv, Missing});
+                rows.push_back({xv, cv, MissingCode});
         };
         add(1, 1, 5);
         add(1, 2, 3);
@@ -88,7 +88,7 @@ protected:
 
 TEST_F(CharacteristicsTableTest, NumericCriterionTestsTheRowMeanAgainstTheSample)
 {
-    Survey({{1, 1, 10}, {1, 1, 20}, {2, 1, 30}, {2, 1, 40}, {3, 1, Missing}});
+    Survey({{1, 1, 10}, {1, 1, 20}, {2, 1, 30}, {2, 1, 40}, {3, 1, MissingCode}});
     ResultTable& t = Run(Plain(), {n});
     ASSERT_EQ(t.RowCount, 4) << "no non-response of X: its row goes";
     const CharacteristicsCell& row = CurrentCharacteristics()->cells[1][1];

@@ -26,25 +26,25 @@
 
 namespace
 {
-std::string Folder()
+std::string ObjectsFolder()
 {
     const auto folder = std::filesystem::path(SUITE_OUTPUT_DIR) / "media-objects";
     std::filesystem::create_directories(folder);
     return folder.string();
 }
 
-File MakePicture(const char* name, int width, int height)
+File MakeObjectPicture(const char* name, int width, int height)
 {
     auto bitmap = platform::Bitmap::Create(width, height);
     bitmap->Fill(0xFF808000);
-    const std::string path = Folder() + "/" + name;
+    const std::string path = ObjectsFolder() + "/" + name;
     EXPECT_EQ(SavePng(bitmap.get(), path), platform::ImageError::None);
     return File(path.c_str());
 }
 
-File MakeFile(const char* name)
+File MakeObjectFile(const char* name)
 {
-    const std::string path = Folder() + "/" + name;
+    const std::string path = ObjectsFolder() + "/" + name;
     std::ofstream(path, std::ios::binary) << "clip";
     return File(path.c_str());
 }
@@ -54,7 +54,7 @@ std::string WriteHtml(MediaObject& object, Strings& files, int& counter)
     String bytes;
     BufferOutputStream output(bytes);
     HTMLOutputStream html(output);
-    object.WriteHTML(html, nullptr, "", 0, 0, false, (Folder() + "/page_").c_str(), counter, files);
+    object.WriteHTML(html, nullptr, "", 0, 0, false, (ObjectsFolder() + "/page_").c_str(), counter, files);
     return bytes.GetText();
 }
 } // namespace
@@ -86,8 +86,8 @@ TEST(MediaObject, NaturalSizeFillsAnEmptyBox)
         int width, height, proportional;
     };
     const Case cases[] = {
-        {MakePicture("big.png", 640, 480), 640, 480, 1},
-        {MakeFile("clip.avi"), 300, 200, 0},
+        {MakeObjectPicture("big.png", 640, 480), 640, 480, 1},
+        {MakeObjectFile("clip.avi"), 300, 200, 0},
     };
     for (const Case& c : cases)
     {
@@ -106,7 +106,7 @@ TEST(MediaObject, NaturalSizeFillsAnEmptyBox)
 TEST(MediaObject, ZoomIsTakenFromTheSourceWidth)
 {
     FakeSheet sheet;
-    MediaObject object(&sheet, MakePicture("zoom.png", 301, 100));
+    MediaObject object(&sheet, MakeObjectPicture("zoom.png", 301, 100));
     object.BuildChildren();
     object.rect = {0, 0, 301, 100};
     object.SetZoom(50);
@@ -173,7 +173,7 @@ TEST(MediaObject, AVideoWritesThePlayerCallAndJoinsThePageFiles)
 {
     FakeMedia fake;
     FakeSheet sheet;
-    MediaObject object(&sheet, MakeFile("film.avi"));
+    MediaObject object(&sheet, MakeObjectFile("film.avi"));
     object.rect = {0, 0, 300, 200};
     object.BuildChildren();
     Strings files;
@@ -189,7 +189,7 @@ TEST(MediaObject, AVideoWritesThePlayerCallAndJoinsThePageFiles)
 TEST(MediaObject, ServerExportsAnUnchangedPictureOnce)
 {
     FakeSheet sheet;
-    MediaObject object(&sheet, MakePicture("once.png", 20, 10));
+    MediaObject object(&sheet, MakeObjectPicture("once.png", 20, 10));
     object.rect = {0, 0, 20, 10};
     object.BuildChildren();
     Strings files;
@@ -201,7 +201,7 @@ TEST(MediaObject, ServerExportsAnUnchangedPictureOnce)
     SetServerMode(false);
     EXPECT_FALSE(first.IsEmpty());
     EXPECT_EQ(object.exportedFile, first);
-    EXPECT_FALSE(File((Folder() + "/page_1.png").c_str()).Exists());
+    EXPECT_FALSE(File((ObjectsFolder() + "/page_1.png").c_str()).Exists());
 }
 
 TEST(MediaObject, KeyedBlockReadsBack)

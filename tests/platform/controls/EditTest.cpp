@@ -13,12 +13,12 @@ using namespace controltest;
 
 namespace {
 
-constexpr int Id = 20;
+constexpr int EditId = 20;
 
 HWND MakeEdit(DWORD style, const char* text = "")
 {
     HWND parent = MakeParent();
-    HWND e = MakeControl(EditClassName, text, style | WS_BORDER | WS_TABSTOP, Id, {10, 10, 300, 34}, parent);
+    HWND e = MakeControl(EditClassName, text, style | WS_BORDER | WS_TABSTOP, EditId, {10, 10, 300, 34}, parent);
     SetFocus(e);
     Pump();
     Notices().clear();
@@ -46,7 +46,7 @@ TEST(Edit, TypingInsertsAtTheCaretAndNotifies)
     Pump();
     EXPECT_EQ(TextOf(e), "Oh hell");
     // Each change: EN_UPDATE before it shows, EN_CHANGE after.
-    auto codes = CodesOf(Id);
+    auto codes = CodesOf(EditId);
     ASSERT_EQ(codes.size(), 18u);
     EXPECT_EQ(codes[0], EN_UPDATE);
     EXPECT_EQ(codes[1], EN_CHANGE);
@@ -150,7 +150,7 @@ TEST(Edit, TheLimitStopsTypingAndPasting)
     HeadlessDisplay::TypeText("abcdef");
     Pump();
     EXPECT_EQ(TextOf(e), "abcd");
-    auto codes = CodesOf(Id);
+    auto codes = CodesOf(EditId);
     EXPECT_EQ(std::count(codes.begin(), codes.end(), EN_MAXTEXT), 2);
     SendMessage(e, EM_SETSEL, 1, 3);
     ASSERT_TRUE(Clipboard::SetText("WXYZ"));
@@ -175,7 +175,7 @@ TEST(Edit, PasswordsAreNeverCopied)
 TEST(Edit, MultiLineKeepsLinesAndMovesBetweenThem)
 {
     HWND parent = MakeParent();
-    HWND e = MakeControl(EditClassName, "first\r\nsecond line\r\nthird", ES_MULTILINE | ES_WANTRETURN | WS_BORDER, Id,
+    HWND e = MakeControl(EditClassName, "first\r\nsecond line\r\nthird", ES_MULTILINE | ES_WANTRETURN | WS_BORDER, EditId,
                          {10, 10, 300, 120}, parent);
     SetFocus(e);
     EXPECT_EQ(SendMessage(e, EM_GETLINECOUNT, 0, 0), 3);
@@ -209,10 +209,10 @@ TEST(Edit, SetTextResetsSelectionAndUndo)
     EXPECT_FALSE(SendMessage(e, EM_GETMODIFY, 0, 0));
     EXPECT_EQ(Selection(e), std::make_pair(0, 0));
     EXPECT_EQ(GetWindowTextLength(e), 3);
-    EXPECT_EQ(CodesOf(Id).back(), EN_CHANGE);
+    EXPECT_EQ(CodesOf(EditId).back(), EN_CHANGE);
     // A focus change notifies too.
     SetFocus(GetParent(e));
-    EXPECT_EQ(CodesOf(Id).back(), EN_KILLFOCUS);
+    EXPECT_EQ(CodesOf(EditId).back(), EN_KILLFOCUS);
 }
 
 TEST(Edit, BadArgumentsChangeNothing)

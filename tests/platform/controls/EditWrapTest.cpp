@@ -21,7 +21,7 @@ using namespace controltest;
 
 namespace {
 
-constexpr int Id = 30;
+constexpr int WrapId = 30;
 const char* const Prose =
     "Les enqu\xEAteurs notent chaque r\xE9ponse avec soin, puis la saisie reprend les questionnaires un par un "
     "pendant que les superviseurs comparent les totaux du jour.";
@@ -29,7 +29,7 @@ const char* const Prose =
 HWND MakeMulti(const char* text, DWORD style, Rect rect = {10, 10, 190, 150})
 {
     HWND parent = MakeParent();
-    HWND e = MakeControl(EditClassName, text, ES_MULTILINE | WS_BORDER | style, Id, rect, parent);
+    HWND e = MakeControl(EditClassName, text, ES_MULTILINE | WS_BORDER | style, WrapId, rect, parent);
     SetFocus(e);
     Pump();
     Notices().clear();
@@ -138,7 +138,7 @@ TEST(EditWrap, OnlyMultiLineEditsWithoutAutoScrollWrap)
     {
         SCOPED_TRACE(c.name);
         HWND parent = MakeParent();
-        HWND e = MakeControl(EditClassName, Prose, c.style | WS_BORDER, Id, {10, 10, 190, 150}, parent);
+        HWND e = MakeControl(EditClassName, Prose, c.style | WS_BORDER, WrapId, {10, 10, 190, 150}, parent);
         EXPECT_EQ(LineCount(e) > 1, c.wraps);
     }
 }
@@ -321,7 +321,7 @@ TEST_F(EditScroll, TheBarFollowsTheFirstShownLine)
         EXPECT_EQ(First(), s.first);
         EXPECT_EQ(BarPos(), s.first);
     }
-    auto codes = CodesOf(Id);
+    auto codes = CodesOf(WrapId);
     EXPECT_NE(std::count(codes.begin(), codes.end(), EN_VSCROLL), 0);
 }
 

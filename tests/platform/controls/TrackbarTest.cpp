@@ -19,7 +19,7 @@ namespace {
 
 constexpr int TrackId = 97;
 
-int Pos(HWND bar) { return static_cast<int>(SendMessage(bar, TBM_GETPOS, 0, 0)); }
+int TrackPos(HWND bar) { return static_cast<int>(SendMessage(bar, TBM_GETPOS, 0, 0)); }
 
 HWND MakeTrack(DWORD style, Rect r = {10, 10, 230, 40})
 {
@@ -37,7 +37,7 @@ std::vector<unsigned> Codes()
     return codes;
 }
 
-Point Centre(const Rect& r) { return Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+Point ThumbCentre(const Rect& r) { return Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
 void Mouse(HWND h, UINT message, Point client)
 {
@@ -73,7 +73,7 @@ TEST(Trackbar, RangeSizesAndTicks)
     {
         SCOPED_TRACE(c.name);
         SendMessage(bar, c.message, c.wParam, c.lParam);
-        EXPECT_EQ(Pos(bar), c.pos);
+        EXPECT_EQ(TrackPos(bar), c.pos);
     }
     EXPECT_TRUE(Scrolls().empty());  // a program's change does not notify
     EXPECT_EQ(SendMessage(bar, TBM_GETPAGESIZE, 0, 0), 5);  // a fifth of the range
@@ -153,7 +153,7 @@ TEST(Trackbar, KeysMoveByLinesPagesAndToTheEnds)
         Scrolls().clear();
         HeadlessDisplay::PressKey(c.key);
         Pump();
-        EXPECT_EQ(Pos(bar), c.pos);
+        EXPECT_EQ(TrackPos(bar), c.pos);
         EXPECT_EQ(Codes(), (std::vector<unsigned>{c.code, TB_ENDTRACK}));
     }
 }
@@ -181,11 +181,11 @@ TEST(Trackbar, DraggingTheThumbTracksThenSetsThePosition)
         SendMessage(bar, TBM_SETPOS, 1, c.start);
         Rect thumb;
         SendMessage(bar, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
-        Point grab = Centre(thumb);
+        Point grab = ThumbCentre(thumb);
         Point to{grab.x + c.to.x, grab.y + c.to.y};
         Mouse(bar, WM_LBUTTONDOWN, grab);
         Mouse(bar, WM_MOUSEMOVE, to);
-        EXPECT_EQ(Pos(bar), c.expected);
+        EXPECT_EQ(TrackPos(bar), c.expected);
         Mouse(bar, WM_LBUTTONUP, to);
         ASSERT_EQ(Codes(), (std::vector<unsigned>{TB_THUMBTRACK, TB_THUMBPOSITION, TB_ENDTRACK}));
         EXPECT_EQ(Scrolls()[0].pos, c.expected);
@@ -203,19 +203,19 @@ TEST(Trackbar, ClickBesideTheThumbPagesAndHeldItRepeatsUpToTheMouse)
     int y = (channel.top + channel.bottom) / 2;
     HeadlessDisplay::ClickWindow(bar, Point{channel.left + 3, y});
     Pump();
-    EXPECT_EQ(Pos(bar), 30);
+    EXPECT_EQ(TrackPos(bar), 30);
     EXPECT_EQ(Codes(), (std::vector<unsigned>{TB_PAGEUP, TB_ENDTRACK}));
 
     Scrolls().clear();
     Point far{channel.right - 3, y};
     Mouse(bar, WM_LBUTTONDOWN, far);
-    EXPECT_EQ(Pos(bar), 50);  // one page at once from 30
+    EXPECT_EQ(TrackPos(bar), 50);  // one page at once from 30
     static HWND held;
     held = bar;
-    EXPECT_TRUE(PumpUntil([] { return Pos(held) == 100; }));
+    EXPECT_TRUE(PumpUntil([] { return TrackPos(held) == 100; }));
     PumpUntil([] { return false; }, 300);
     Mouse(bar, WM_LBUTTONUP, far);
-    EXPECT_EQ(Pos(bar), 100);
+    EXPECT_EQ(TrackPos(bar), 100);
     // 30 to 50 at once, then 70, 90 and 100 while held; none once the thumb is under the mouse.
     EXPECT_EQ(Codes(), (std::vector<unsigned>{TB_PAGEDOWN, TB_PAGEDOWN, TB_PAGEDOWN, TB_PAGEDOWN, TB_ENDTRACK}));
 }

@@ -18,7 +18,7 @@ namespace {
 constexpr int SpinId = 95;
 constexpr int BuddyId = 96;
 
-int Pos(HWND spin) { return static_cast<int>(SendMessage(spin, UDM_GETPOS32, 0, 0)); }
+int SpinPos(HWND spin) { return static_cast<int>(SendMessage(spin, UDM_GETPOS32, 0, 0)); }
 
 HWND MakeSpin(DWORD style, int low, int high, int pos)
 {
@@ -73,11 +73,11 @@ TEST(UpDown, RangeAndPositionMessages)
     {
         SCOPED_TRACE(c.name);
         SendMessage(spin, c.message, 0, c.value);
-        EXPECT_EQ(Pos(spin), c.expected);
+        EXPECT_EQ(SpinPos(spin), c.expected);
     }
     EXPECT_EQ(SendMessage(spin, UDM_SETPOS32, 0, 3), -20);  // the old position
     SendMessage(spin, UDM_SETRANGE32, 10, 20);
-    EXPECT_EQ(Pos(spin), 10);  // kept inside a new range
+    EXPECT_EQ(SpinPos(spin), 10);  // kept inside a new range
     int error = -1;
     EXPECT_EQ(SendMessage(spin, UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(&error)), 10);
     EXPECT_EQ(error, 0);
@@ -117,7 +117,7 @@ TEST(UpDown, ArrowsStepTellTheParentAndMayBeCancelled)
         RefuseNotifyCode() = c.refuse;
         HeadlessDisplay::ClickWindow(spin, c.arrow);
         Pump();
-        EXPECT_EQ(Pos(spin), c.expected);
+        EXPECT_EQ(SpinPos(spin), c.expected);
         EXPECT_EQ(NotifyCodes(), std::vector<int>{UDN_DELTAPOS});
         EXPECT_EQ(ScrollCodes(), c.codes);
         if (c.codes.size() == 2)
@@ -139,20 +139,20 @@ TEST(UpDown, HeldArrowRepeatsAndAcceleratorsSetTheStep)
     ClientToScreen(spin, &p);
     InjectMouse(WM_LBUTTONDOWN, p);
     Pump();
-    EXPECT_EQ(Pos(spin), 2);
+    EXPECT_EQ(SpinPos(spin), 2);
     static HWND held;
     held = spin;
-    EXPECT_TRUE(PumpUntil([] { return Pos(held) >= 6; }));
+    EXPECT_TRUE(PumpUntil([] { return SpinPos(held) >= 6; }));
     InjectMouse(WM_LBUTTONUP, p);
     Pump();
-    int stopped = Pos(spin);
+    int stopped = SpinPos(spin);
     EXPECT_EQ(stopped % 2, 0);
     EXPECT_EQ(ScrollCodes().back(), SB_ENDSCROLL);
     EXPECT_EQ(GetCapture(), nullptr);
     // Let go, it repeats no more.
     Scrolls().clear();
     PumpUntil([] { return false; }, 300);
-    EXPECT_EQ(Pos(spin), stopped);
+    EXPECT_EQ(SpinPos(spin), stopped);
     EXPECT_TRUE(Scrolls().empty());
 }
 
@@ -182,12 +182,12 @@ TEST(UpDown, BuddyShowsThePositionAndItsArrowKeysStep)
     Scrolls().clear();
     HeadlessDisplay::PressKey(VK_UP);
     Pump();
-    EXPECT_EQ(Pos(spin), 42);
+    EXPECT_EQ(SpinPos(spin), 42);
     EXPECT_EQ(TextOf(buddy), "42");
     EXPECT_EQ(ScrollCodes(), (std::vector<unsigned>{SB_THUMBPOSITION, SB_ENDSCROLL}));
     HeadlessDisplay::PressKey(VK_DOWN);
     Pump();
-    EXPECT_EQ(Pos(spin), 41);
+    EXPECT_EQ(SpinPos(spin), 41);
 
     SetWindowText(buddy, "quarante");
     int error = 0;
@@ -219,7 +219,7 @@ TEST(UpDown, BuddyGoneFirstOrWithoutGroupingLeavesNoDanglingLink)
     EXPECT_EQ(SendMessage(spin, UDM_GETBUDDY, 0, 0), 0);
     HeadlessDisplay::ClickWindow(spin, UpArrow);
     Pump();
-    EXPECT_EQ(Pos(spin), 1501);
+    EXPECT_EQ(SpinPos(spin), 1501);
 }
 
 } // namespace

@@ -15,7 +15,7 @@ using namespace platform;
 
 namespace {
 
-constexpr int IDC_VALUE = 1001;
+constexpr int IDC_PAGE_VALUE = 1001;
 
 std::vector<std::string> events;
 
@@ -94,7 +94,7 @@ TEST_F(PropertySheetTest, TabsSwitchPagesAndOkAppliesThePagesShown)
         EXPECT_GT(sheet.GetTabRects()[1].Width(), before);
         EXPECT_EQ(one.GetTitle(), "G\xE9n\xE9ral"); // from the template, in the code page
         // The focus is in the first page's edit box, part of the sheet's tab order.
-        EXPECT_EQ(GetDlgCtrlID(GetFocus()), IDC_VALUE);
+        EXPECT_EQ(GetDlgCtrlID(GetFocus()), IDC_PAGE_VALUE);
         Rect tab = sheet.GetTabRects()[2];
         HeadlessDisplay::ClickWindow(sheet.GetHandle(), Point{tab.left + 3, tab.top + 3});
     });

@@ -17,7 +17,7 @@ namespace
 {
 
 
-std::string ClassOf(HWND hwnd)
+std::string ListClassOf(HWND hwnd)
 {
     char name[64] = {};
     GetClassName(hwnd, name, sizeof name);
@@ -46,7 +46,7 @@ protected:
     {
         HWND child = GetWindow(grid->GetHandle(), GW_CHILD);
         for (; child; child = GetWindow(child, GW_HWNDNEXT))
-            if (ClassOf(child) == "ComboBox" && IsWindowVisible(child))
+            if (ListClassOf(child) == "ComboBox" && IsWindowVisible(child))
                 return child;
         return nullptr;
     }

@@ -32,7 +32,6 @@ namespace
 
 using namespace platform;
 
-std::string Std(const String& text) { return ToStdString(text); }
 
 // The wizard shown modally; the check drives it, then it is cancelled.
 class DrivenWizard : public PublishWizard
@@ -173,13 +172,13 @@ TEST_F(WizardTest, StudyNameWithADotIsRefusedAndThePageStays)
         wizard.PressButton(ID_WIZNEXT);
         EXPECT_TRUE(IsActive(wizard, PublishPageId::Copy));
     });
-    EXPECT_EQ(Std(publisher.studyName), "monetude");
+    EXPECT_EQ(ToStdString(publisher.studyName), "monetude");
     std::string host;
     ASSERT_TRUE(store.Read("Serveur", "H\xF4te", host));
     EXPECT_EQ(host, "serveur.example");
     RecentServers recent(setup.publishingServers);
     ASSERT_EQ(recent.GetCount(), 1);
-    EXPECT_EQ(Std(recent.GetAddress(0)), "http://serveur.example");
+    EXPECT_EQ(ToStdString(recent.GetAddress(0)), "http://serveur.example");
 }
 
 TEST_F(WizardTest, RecentServerFillsItsFieldsAndPlainHttpIsWarned)
@@ -193,16 +192,16 @@ TEST_F(WizardTest, RecentServerFillsItsFieldsAndPlainHttpIsWarned)
         wizard.PressButton(ID_WIZNEXT);
         Window& page = Page(wizard, PublishPageId::Server);
         ASSERT_EQ(page.GetComboSelection(PublishServerPage::DestinationCombo), 2);
-        EXPECT_EQ(Std(page.GetItemText(PublishServerPage::ServerNameEdit)), "https://host");
-        EXPECT_EQ(Std(page.GetItemText(PublishServerPage::PortEdit)), "443");
-        EXPECT_EQ(Std(page.GetItemText(PublishServerPage::AccountEdit)), "u1");
+        EXPECT_EQ(ToStdString(page.GetItemText(PublishServerPage::ServerNameEdit)), "https://host");
+        EXPECT_EQ(ToStdString(page.GetItemText(PublishServerPage::PortEdit)), "443");
+        EXPECT_EQ(ToStdString(page.GetItemText(PublishServerPage::AccountEdit)), "u1");
         EXPECT_TRUE(page.IsItemChecked(PublishServerPage::IsapiCheck));
         EXPECT_FALSE(Visible(page, PublishServerPage::IsapiCheck));
         EXPECT_FALSE(Enabled(page, PublishServerPage::ServerNameEdit));
         EXPECT_FALSE(Visible(page, PublishServerPage::PlainHttpWarning));
         Choose(page, PublishServerPage::DestinationCombo, 3);
-        EXPECT_EQ(Std(page.GetItemText(PublishServerPage::ServerNameEdit)), "plain");
-        EXPECT_EQ(Std(page.GetItemText(PublishServerPage::PortEdit)), "8080");
+        EXPECT_EQ(ToStdString(page.GetItemText(PublishServerPage::ServerNameEdit)), "plain");
+        EXPECT_EQ(ToStdString(page.GetItemText(PublishServerPage::PortEdit)), "8080");
         EXPECT_TRUE(Visible(page, PublishServerPage::PlainHttpWarning));
         Choose(page, PublishServerPage::DestinationCombo, 0);
         EXPECT_FALSE(setup.GetFlagSetting("Publication", "Destination"));
@@ -232,7 +231,7 @@ TEST_F(WizardTest, TestAccountGoesThroughTheConditions)
         EXPECT_TRUE(IsWindowEnabled(wizard.GetItem(ID_WIZNEXT).GetHandle()));
         wizard.PressButton(ID_WIZNEXT);
         ASSERT_TRUE(IsActive(wizard, PublishPageId::Copy));
-        const std::string summary = Std(Page(wizard, PublishPageId::Copy).GetItemText(PublishCopyPage::SummaryText));
+        const std::string summary = ToStdString(Page(wizard, PublishPageId::Copy).GetItemText(PublishCopyPage::SummaryText));
         EXPECT_NE(summary.find("QuorinOnline"), std::string::npos);
         EXPECT_NE(summary.find("Compte : Compte de test"), std::string::npos);
         wizard.PressButton(ID_WIZBACK);
@@ -259,7 +258,7 @@ TEST_F(WizardTest, FinishRunsThePublicationAndClosesOnlyOnSuccess)
         wizard.PressButton(ID_WIZNEXT);
         ASSERT_TRUE(IsActive(wizard, PublishPageId::Copy));
         Window& copy = Page(wizard, PublishPageId::Copy);
-        EXPECT_EQ(Std(copy.GetItemText(PublishCopyPage::SummaryText)).find("secret-pw"), std::string::npos);
+        EXPECT_EQ(ToStdString(copy.GetItemText(PublishCopyPage::SummaryText)).find("secret-pw"), std::string::npos);
         copy.CheckItem(PublishCopyPage::OpenAccountCheck, true);
         wizard.PressButton(ID_WIZFINISH);
         EXPECT_TRUE(IsActive(wizard, PublishPageId::Copy)); // the first run failed: the wizard stays
@@ -289,7 +288,7 @@ TEST_F(WizardTest, LocalCopyScriptHostRewritesTheScriptAddress)
         ASSERT_TRUE(IsActive(wizard, PublishPageId::Local));
         Window& page = Page(wizard, PublishPageId::Local);
         Choose(page, PublishLocalPage::ScriptHostCombo, 1);
-        EXPECT_EQ(Std(page.GetItemText(PublishLocalPage::ScriptUrlEdit)), "http://h/x/omvex");
+        EXPECT_EQ(ToStdString(page.GetItemText(PublishLocalPage::ScriptUrlEdit)), "http://h/x/omvex");
         page.SetItemText(PublishLocalPage::PageNameEdit, "accueil");
         wizard.PressButton(ID_WIZNEXT);
         EXPECT_TRUE(IsActive(wizard, PublishPageId::Copy));
@@ -297,8 +296,8 @@ TEST_F(WizardTest, LocalCopyScriptHostRewritesTheScriptAddress)
         EXPECT_TRUE(IsActive(wizard, PublishPageId::Local));
     };
     (void)wizard.DoModal(nullptr);
-    EXPECT_EQ(Std(copy.pageName), "accueil");
-    EXPECT_EQ(Std(setup.GetSetting("Publication", "Omvex")), "http://h/x/omvex");
+    EXPECT_EQ(ToStdString(copy.pageName), "accueil");
+    EXPECT_EQ(ToStdString(setup.GetSetting("Publication", "Omvex")), "http://h/x/omvex");
     EXPECT_EQ(setup.GetIntSetting("Publication", "CibleScript"), 1);
 }
 
@@ -337,8 +336,8 @@ TEST_F(WizardTest, PresentationStoresTheHostPageAndOnlyAnExistingCustomTheme)
             EXPECT_TRUE(IsActive(wizard, PublishPageId::Variables));
         };
         (void)wizard.DoModal(nullptr);
-        EXPECT_EQ(Std(study.model), "modele.htm");
-        EXPECT_EQ(Std(study.skin), c.stored);
+        EXPECT_EQ(ToStdString(study.model), "modele.htm");
+        EXPECT_EQ(ToStdString(study.skin), c.stored);
     }
 }
 
@@ -360,7 +359,7 @@ TEST(RewriteScriptURL, SwapsTheScriptNameOfTheHost)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.url);
-        EXPECT_EQ(Std(RewriteScriptURL(c.url, c.host)), c.expected);
+        EXPECT_EQ(ToStdString(RewriteScriptURL(c.url, c.host)), c.expected);
     }
 }
 
@@ -378,7 +377,7 @@ TEST(ParseProxyServer, TakesTheFtpProxyWhenOneIsNamed)
         String host;
         int port = -1;
         EXPECT_TRUE(ParseProxyServer(c.value, host, port));
-        EXPECT_EQ(Std(host), c.host);
+        EXPECT_EQ(ToStdString(host), c.host);
         EXPECT_EQ(port, c.port);
     }
     String host;
@@ -410,17 +409,17 @@ TEST_F(WizardTest, ProxyDialogTakesTheRegistryProxyWhenNoneIsSet)
     ASSERT_TRUE(key.WriteString("ProxyServer", "a:80;ftp=b:21"));
     CheckedProxyDialog dialog(setup);
     dialog.check = [](CheckedProxyDialog& d) {
-        EXPECT_EQ(Std(d.GetItemText(PublishProxyDialog::HostEdit)), "b");
-        EXPECT_EQ(Std(d.GetItemText(PublishProxyDialog::PortEdit)), "21");
+        EXPECT_EQ(ToStdString(d.GetItemText(PublishProxyDialog::HostEdit)), "b");
+        EXPECT_EQ(ToStdString(d.GetItemText(PublishProxyDialog::PortEdit)), "21");
         d.CheckItem(PublishProxyDialog::ProxyCheck, true);
         d.SetItemText(PublishProxyDialog::PasswordEdit, "pp");
         (void)SendMessage(d.Window::GetHandle(), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     };
     EXPECT_EQ(dialog.DoModal(nullptr), IDOK);
-    EXPECT_EQ(Std(setup.GetSetting("Proxy", "Hôte")), "b");
+    EXPECT_EQ(ToStdString(setup.GetSetting("Proxy", "Hôte")), "b");
     EXPECT_EQ(setup.GetIntSetting("Proxy", "Port"), 21);
     EXPECT_TRUE(setup.GetFlagSetting("Proxy", "Proxy"));
-    EXPECT_EQ(Std(setup.GetSetting("Proxy", "MotDePasse")), "pp");
+    EXPECT_EQ(ToStdString(setup.GetSetting("Proxy", "MotDePasse")), "pp");
     RegistryKey::SetStoreFile(std::string());
 }
 
@@ -466,7 +465,7 @@ TEST_F(WizardTest, CopyDialogOffersWhatTheServerAllows)
             EXPECT_EQ(Visible(d, PublishCopyDialog::DictionariesCheck), c.sizeShown);
             if (c.sizeShown)
             {
-                EXPECT_EQ(Std(d.GetItemText(PublishCopyDialog::DictionariesCheck)),
+                EXPECT_EQ(ToStdString(d.GetItemText(PublishCopyDialog::DictionariesCheck)),
                           "Publier les dictionnaires et images utilis\xE9" "es par l'\xE9tude (40 Ko)");
                 d.CheckItem(PublishCopyDialog::DictionariesCheck, false);
             }

@@ -15,7 +15,6 @@
 namespace
 {
 
-std::string Std(const String& text) { return ToStdString(text); }
 
 UploadFields ExampleFields()
 {
@@ -32,11 +31,11 @@ UploadFields ExampleFields()
 
 TEST(UploadFields, PostFormEncodesEachValueInItsPlace)
 {
-    EXPECT_EQ(Std(PostFieldText(ExampleFields())),
+    EXPECT_EQ(ToStdString(PostFieldText(ExampleFields())),
               "method=PUT&user=u&password=p%26q&where=scripts&ext=que&lang=FR&id=ID1&mail=&nq=12");
     UploadFields odd = ExampleFields();
     odd.password = "a=b c:d";
-    EXPECT_EQ(Std(PostFieldText(odd)).substr(0, 39), "method=PUT&user=u&password=a%3Db+c%3Ad&");
+    EXPECT_EQ(ToStdString(PostFieldText(odd)).substr(0, 39), "method=PUT&user=u&password=a%3Db+c%3Ad&");
 }
 
 TEST(UploadFields, PutFormJoinsSevenValuesAndRefusesColons)
@@ -45,7 +44,7 @@ TEST(UploadFields, PutFormJoinsSevenValuesAndRefusesColons)
     fields.password = "p";
     String text;
     ASSERT_TRUE(PutFieldText(fields, text));
-    EXPECT_EQ(Std(text), "u:p:scripts:FR:ID1::12");
+    EXPECT_EQ(ToStdString(text), "u:p:scripts:FR:ID1::12");
     struct Case
     {
         const char* field;
@@ -107,9 +106,9 @@ protected:
 
 TEST_F(UploadTest, BaseAddressIsServerAccountAndStudy)
 {
-    EXPECT_EQ(Std(publisher.baseURL), server.Base() + "/acc/s");
-    EXPECT_EQ(Std(publisher.GetStudyURL(true)), server.Base() + "/acc/s/s.qvnx?");
-    EXPECT_EQ(Std(publisher.GetDestinationTitle()), "Serveur d'enqu\xEAtes \"" + server.Base() + "\"");
+    EXPECT_EQ(ToStdString(publisher.baseURL), server.Base() + "/acc/s");
+    EXPECT_EQ(ToStdString(publisher.GetStudyURL(true)), server.Base() + "/acc/s/s.qvnx?");
+    EXPECT_EQ(ToStdString(publisher.GetDestinationTitle()), "Serveur d'enqu\xEAtes \"" + server.Base() + "\"");
 }
 
 TEST_F(UploadTest, PostFormStoresTheStudyFileUnderTheScriptsFolder)
@@ -191,7 +190,7 @@ TEST_F(UploadTest, MissingFileWarnsAndThePublicationGoesOn)
     const String missing = FromStdString(server.site.Path("local/absent.gif"));
     EXPECT_TRUE(publisher.UploadPage(File(missing), nullptr));
     ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages()[0], "Fichier \"" + Std(missing) + "\" introuvable.");
+    EXPECT_EQ(Messages()[0], "Fichier \"" + ToStdString(missing) + "\" introuvable.");
     EXPECT_EQ(server.Checks(), 0);
 }
 
