@@ -258,3 +258,29 @@ TEST_F(SheetPictureSetsTest, MetafileExportsListTheirPages)
     EXPECT_FALSE(form->ExportPagesAsEmf(String((services.folder / "absent" / "r.doc").string().c_str()), "", "", -1,
                                         -1, files, captions));
 }
+
+TEST_F(SheetPictureSetsTest, TheListsNumberTheirSheets)
+{
+    MarkedPages(2);
+    Sheet view(&study);
+    view.names.AddString("Vue");
+    target = &view;
+    MarkedPages(1);
+    target = form.get();
+    Strings texts;
+    Strings files;
+    const std::string contents = Text(WriteSheetsPicturePages({&view, form.get()}, String(Target().c_str()), String(),
+                                                              -1, -1, true, false, texts, files));
+    EXPECT_EQ(contents.rfind("<ul>\r\n<li><a name=\"report1_0\"><a href=\"#report1_1\">Vue</a>", 0), 0u) << contents;
+    EXPECT_NE(contents.find("<li><a name=\"report2_0\">Rapport\r\n<ul>"), std::string::npos) << contents;
+    EXPECT_EQ(texts.GetCount(), 3);
+    EXPECT_EQ(files.GetCount(), 3);
+
+    Strings written;
+    Strings captions;
+    EXPECT_TRUE(ExportSheetsPagesAsHTML({&view, form.get()}, String(Target("report.doc").c_str()), String(), "",
+                                        false, true, false, written, captions));
+    EXPECT_EQ(List(written),
+              (std::vector<std::string>{In("report1_1.htm"), In("report2_1.htm"), In("report2_2.htm")}));
+    EXPECT_EQ(List(captions), (std::vector<std::string>{"Vue | 1", "Rapport | 1", "Rapport | 2"}));
+}
