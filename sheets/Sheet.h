@@ -1,6 +1,7 @@
 #pragma once
 
 #include "objects/ObjectServices.h"
+#include "platform/win/WinTypes.h"
 #include "sheets/SheetServices.h"
 
 #include "core/io/File.h"
@@ -30,6 +31,7 @@ class StatisticRules;
 class StudyObjectServices;
 class Survey;
 struct FormSkinTexts;
+struct AppletFormRequest;
 struct WebFormRequest;
 struct WebFormScripts;
 
@@ -617,6 +619,54 @@ public:
     // The login page's entry names, set while it is written.
     String loginFieldName;
     String passwordFieldName;
+
+public:
+    // Page writers, part two (sheets/writers/, sheets/SheetPageImage.cpp,
+    // sheets/SheetEntryQueries.cpp).
+    // The XML form description of one page (from 0) or of all pages (-1).
+    String WriteFormDescription(int observation, int page, const String& pages, const String& error,
+                                const String& action, const String& sendText);
+
+    // Applet pages: the applet element with its fixed parameters, the page
+    // frame around it, the page pictures as parameters, and the three pages.
+    void WriteAppletTag(HTMLOutputStream& html, const String& target, bool loadingMessage, bool printButton);
+    String BeginAppletPage(bool printScript) const;
+    void EndApplet(HTMLOutputStream& html) const;
+    static String EndAppletPage();
+    void WritePagePictureParameters(HTMLOutputStream& html, const String& prefix, int observation, int page,
+                                    Strings& files);
+    String WriteAppletView(const String& prefix, int observation, Strings& files);
+    String WriteAppletForm(const AppletFormRequest& request, Strings& files);
+    // The collection program's parameter file, pictures included (binary-safe).
+    String WriteCollectionParameters(const String& identifier, const String& mailAddress, const String& mailServer);
+
+    // Page picture sets and page files. The picture writers lower
+    // blank-controls before they return.
+    String WritePicturePages(const String& target, const String& prefix, int observation, int page, bool anchors,
+                             bool conditions, Strings& pageTexts, Strings& files);
+    String WritePictureFiles(const String& target, const String& prefix, int observation, Strings& pageTexts,
+                             Strings& pageFiles, Strings& files);
+    // Every page asked for as a complete HTML file; false when a page could not be written.
+    bool ExportPagesAsHTML(const String& target, const String& prefix, const String& captionPrefix, int observation,
+                           int page, bool flow, bool positioned, bool images, Strings& files, Strings& captions);
+
+    // Pictures of pages: the page in the sheet's picture format (path
+    // without extension; the result has it, empty when nothing was written),
+    // and the page as an enhanced metafile at its sheet coordinates.
+    String DrawPageImage(const String& path, int observation, int page);
+    bool DrawPageToEmf(const String& path, int observation, int page);
+    bool ExportPagesAsEmf(const String& target, const String& prefix, const String& captionPrefix, int observation,
+                          int page, Strings& files, Strings& captions);
+
+    // Data-entry queries: the reading items of the input objects marked with
+    // the value for the listed questions (-1 for the others); the object
+    // whose click action answers at a point of a page; the variable cards in
+    // a combo box (front-most first).
+    void MarkInputItems(const std::vector<const Question*>& questions, int value);
+    Object* FindActionObjectAt(int x, int y, unsigned kindMask, int extra, int page);
+    void FillVariableCardCombo(platform::HWND combo) const;
+    void SelectVariableCardInCombo(platform::HWND combo, const Object* card) const;
+    Object* GetVariableCardFromCombo(platform::HWND combo) const;
 };
 
 // The window size in pixels of a screen paper code (69 to 73); false for another code.

@@ -6,6 +6,8 @@
 #include "objects/Object.h"
 #include "objects/RenderFlags.h"
 #include "objects/drawn/DrawnTexts.h"
+#include "sheets/SheetPageImage.h"
+#include "sheets/writers/SheetListPages.h"
 #include "sheets/writers/PageWritingPass.h"
 #include "ui/draw/DC.h"
 #include "ui/draw/Images.h"
@@ -58,19 +60,7 @@ bool ExportEachPage(Sheet& sheet, const String& target, const String& prefix, co
 
 bool Sheet::DrawPageToPng(const String& path, int observation, int page)
 {
-    const platform::Rect content = GetContentRect(page);
-    DC dc(std::max(content.Width(), 1), std::max(content.Height(), 1));
-    dc.SetGdiPlusMode(UsesAntiAliasing());
-    dc.SetOrigin(-content.left, -content.top);
-    {
-        ScopedOutputRendering output;
-        FillWindowColour(dc, content);
-        PaintReadingFrame(dc, observation, page);
-        PaintBackground(dc, page);
-        PaintMaskObjects(dc, observation, page, false);
-        PaintObjects(dc, content, observation, -1, false);
-    }
-    const std::shared_ptr<platform::Bitmap> bitmap = dc.GetBitmap();
+    const std::shared_ptr<platform::Bitmap> bitmap = DrawPageBitmap(*this, observation, page);
     // File names built from program text reach the file system in UTF-8.
     const String systemPath = path.ToUTF8();
     return bitmap &&
@@ -83,6 +73,13 @@ bool Sheet::ExportPagesAsPng(const String& target, const String& prefix, const S
 {
     return ExportEachPage(*this, target, prefix, captionPrefix, page, ".png", files, captions,
                           [&](const String& path, int p) { return DrawPageToPng(path, observation, p); });
+}
+
+bool Sheet::ExportPagesAsEmf(const String& target, const String& prefix, const String& captionPrefix, int observation,
+                             int page, Strings& files, Strings& captions)
+{
+    return ExportEachPage(*this, target, prefix, captionPrefix, page, ".emf", files, captions,
+                          [&](const String& path, int p) { return DrawPageToEmf(path, observation, p); });
 }
 
 bool Sheet::ExportPagesAsText(const String& target, const String& prefix, const String& captionPrefix,
@@ -130,6 +127,14 @@ bool ExportSheetsPagesAsPng(const std::vector<Sheet*>& sheets, const String& tar
 {
     return ExportSheetList(sheets, prefix, [&](Sheet& sheet, const String& name) {
         return sheet.ExportPagesAsPng(target, name, captionPrefix, -1, -1, files, captions);
+    });
+}
+
+bool ExportSheetsPagesAsEmf(const std::vector<Sheet*>& sheets, const String& target, const String& prefix,
+                            const String& captionPrefix, Strings& files, Strings& captions)
+{
+    return ExportSheetList(sheets, prefix, [&](Sheet& sheet, const String& name) {
+        return sheet.ExportPagesAsEmf(target, name, captionPrefix, -1, -1, files, captions);
     });
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 class DC;
+class HTMLOutputStream;
 class Object;
 class Question;
 
@@ -85,6 +86,14 @@ public:
     // failure), and the list of questions it draws one from ("randomVariables").
     virtual bool CheckEntryAnswers(int, String&) { return true; }
     virtual String GetRandomQuestionList() const { return String(); }
+
+    // Page writers, part two: its parameters for the applet (param tags) and
+    // for the collection file ("name=value" lines), numbered by the running
+    // counter, at the page's content origin; the value of its reading items
+    // for the listed questions (-1 for the others). Nothing by default.
+    virtual void WriteAppletParameters(HTMLOutputStream&, int&, int, int, bool, int, int) const {}
+    virtual String GetCollectionParameters(int&, bool, int, int, int) const { return String(); }
+    virtual void MarkReadingItems(const std::vector<const Question*>&, int) {}
 };
 
 // What the sheet reads of kinds it does not know: the two ends of a

@@ -20,6 +20,7 @@
 #include "shell/app/WinApp.h"
 #include "shell/dialogs/WaitWindows.h"
 #include "shell/help/WindowHelpPage.h"
+#include "shell/settings/PageWriterSettingsSetup.h"
 #include "shell/settings/Setup.h"
 #include "shell/util/WaitServices.h"
 #include "SuiteResources.h"
@@ -92,6 +93,7 @@ int main(int argc, char** argv)
     platform::SetProgramFolder(ServerRootFolder());
     static Setup setup;
     InstallQuestionObjectServices(setup);
+    InstallPageWriterSettings(setup);
     InstallWebPublishing(setup);
     WinApp app(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), setup);
     app.SetServerRoad(RunServerRoad);

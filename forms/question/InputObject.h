@@ -163,6 +163,15 @@ public:
     bool HasEntryControl() const override { return showInput != 0; }
     RoutingTarget GetRoutingTarget(int observation) const override;
     void AddScannerItems(ScannerItems& items, int x, int y) const override { AddScannerZones(items, x, y); }
+    void WriteAppletParameters(HTMLOutputStream& html, int& counter, int record, int page, bool routing, int left,
+                               int top) const override
+    {
+        WriteAppletParams(html, counter, record, page, routing, left, top);
+    }
+    String GetCollectionParameters(int& counter, bool routing, int page, int left, int top) const override
+    {
+        return GetEntryParams(counter, routing, page, left, top);
+    }
 
     // The sheet, study and options this object reads; null or defaults when absent.
     Sheet* GetFormSheet() const;

@@ -18,7 +18,46 @@ std::string ToStd(const String& text) { return std::string(text.GetText(), stati
 String FromStd(const std::string& text) { return String::FromBytes(text.data(), static_cast<int>(text.size())); }
 } // namespace
 
-String OfflinePageServices::MapStudyFile(const Sheet&, const String& name) const { return name; }
+String SheetPageServices::GetImageURL(const String& path) const { return File(path).GetName(); }
+
+String SheetPageServices::GetStyleLinks(const Sheet&) const
+{
+    return "<link rel=\"stylesheet\" type=\"text/css\" href=\"/talvek.css\"/>\r\n";
+}
+
+String SheetPageServices::WrapPage(const Sheet& sheet, const String& body, const String& headText,
+                                   const String& styleLinks) const
+{
+    String out;
+    BufferOutputStream buffer(out);
+    HTMLOutputStream html(buffer);
+    const Study* study = sheet.GetStudy();
+    html.BeginPage(study ? study->GetTitle() : String(), styleLinks + headText, String(), String());
+    html.WriteRaw(body);
+    html.EndPage(true);
+    return out;
+}
+
+OfflinePageServices::OfflinePageServices(const String& pageFolder) : folder(pageFolder) {}
+
+String OfflinePageServices::MapStudyFile(const Sheet& sheet, const String& name) const
+{
+    if (name.FindAnyOf("/\\") >= 0)
+        return name;
+    File base(folder);
+    if (base.IsEmpty())
+    {
+        // Pages written without a target folder keep their files beside the study.
+        const Study* study = sheet.GetStudy();
+        if (!study || study->GetFilePath().IsEmpty())
+            return name;
+        base = study->GetFilePath().GetDirectory();
+    }
+    if (base.IsEmpty())
+        return name;
+    base.Append(name, '/');
+    return base;
+}
 
 String OfflinePageServices::GetStudyURL(const Sheet& sheet) const
 {

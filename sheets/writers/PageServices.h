@@ -26,17 +26,30 @@ public:
     // the server gathers the fields of its compaction list into one "cc".
     virtual String WriteRequestFields(const String& query,
                                       const std::vector<std::pair<String, String>>& pairs) const = 0;
+    // The address of a produced file in a page: its file name.
+    virtual String GetImageURL(const String& path) const;
+    // The head's style-sheet links of the sheet's pages.
+    virtual String GetStyleLinks(const Sheet& sheet) const;
+    // The complete page around a body the sheet writers wrote.
+    virtual String WrapPage(const Sheet& sheet, const String& body, const String& headText,
+                            const String& styleLinks) const;
 };
 
-// Off line: names stay as they are, no frames, every field its own input.
+// Off line: files beside the sheet's study (a name that holds a folder stays
+// as it is), no frames, every field its own input.
 class OfflinePageServices : public SheetPageServices
 {
 public:
+    // Files go into the folder; without one, beside the sheet's study.
+    explicit OfflinePageServices(const String& pageFolder = String());
     String MapStudyFile(const Sheet& sheet, const String& name) const override;
     String GetStudyURL(const Sheet& sheet) const override;
     bool UsesFrames() const override { return false; }
     String WriteRequestFields(const String& query,
                               const std::vector<std::pair<String, String>>& pairs) const override;
+
+private:
+    String folder;
 };
 
 // The installed services, else the off-line ones: pages are also written

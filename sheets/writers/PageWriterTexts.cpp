@@ -18,6 +18,8 @@ String PageWriterText(const Sheet& sheet, int id, const char* french)
     return text;
 }
 
+String DefaultAppletArchive() { return "TalvekApplet.jar"; }
+
 String DefaultHttpSeparator() { return "<table><tr><td height=\"1\"></td></tr></table>"; }
 
 String FormDirectionAttributes()

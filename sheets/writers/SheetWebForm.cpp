@@ -5,6 +5,7 @@
 #include "core/io/OutputStream.h"
 #include "core/text/NumberText.h"
 #include "objects/drawn/DrawnTexts.h"
+#include "sheets/writers/AnswerFields.h"
 #include "sheets/writers/PageServices.h"
 #include "sheets/writers/PageWriterTexts.h"
 #include "sheets/writers/PageWritingPass.h"
@@ -22,17 +23,6 @@ using namespace pagewriter;
 
 namespace
 {
-String AnswerFieldValue(const Question& question, int observation)
-{
-    if (!question.IsClosed())
-        return question.GetValueText(observation, 0);
-    String codes;
-    const Array<int> answers = question.GetAnswerCodes(observation);
-    for (int i = 0; i < answers.GetCount(); ++i)
-        codes += (i > 0 ? ";" : "") + IntegerText(answers[i]);
-    return codes;
-}
-
 String UrlEncoded(const String& text)
 {
     const std::string encoded = UrlEncode(std::string_view(text.GetText(), static_cast<std::size_t>(text.GetLength())));
@@ -44,17 +34,13 @@ String UrlEncoded(const String& text)
 String AnswerFields(const Survey* survey, int observation, const Questions& shown)
 {
     String fields;
-    if (!survey || !survey->IsValidRecord(observation))
-        return fields;
-    for (int i = 0; i < survey->GetQuestionCount(); ++i)
-    {
-        const Question* question = survey->GetQuestion(i);
-        if (!question || question->IsMissing(observation, false) || shown.IndexOf(question) >= 0)
-            continue;
-        if (!fields.IsEmpty())
-            fields += "&";
-        fields += "v" + IntegerText(i + 1) + "=" + UrlEncoded(AnswerFieldValue(*question, observation));
-    }
+    ForEachAnswerField(
+        survey, observation, [&](const Question& question) { return shown.IndexOf(&question) >= 0; },
+        [&](int number, const String& value) {
+            if (!fields.IsEmpty())
+                fields += "&";
+            fields += "v" + IntegerText(number) + "=" + UrlEncoded(value);
+        });
     return fields;
 }
 

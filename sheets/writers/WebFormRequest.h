@@ -45,6 +45,9 @@ struct FormSkinTexts
     String htmlCode;   // HTML put into the page's head
 };
 
+// The default of "Applet" of "Fichiers".
+String DefaultAppletArchive();
+
 // The program's settings that the page writers read, with the skins. Looked
 // up with Find: a program without them writes with the defaults below.
 class PageWriterSettings
@@ -55,6 +58,8 @@ public:
     virtual String GetHttpSeparator() const = 0;
     // The skin of that name in the settings' list or loaded from its file; false when none.
     virtual bool FindFormSkin(const String& name, FormSkinTexts& skin) const = 0;
+    // "Applet" of "Fichiers": the applet's archive.
+    virtual String GetAppletArchive() const { return DefaultAppletArchive(); }
 };
 
 // The default of "SéparateurHTTP".
