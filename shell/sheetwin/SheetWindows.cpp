@@ -42,6 +42,7 @@ public:
         view->OnInitialUpdate();
         // An empty saved rectangle that is not the never-shown mark was a maximised window.
         maximised = saved.IsEmpty() && saved.left != -1;
+        view->framedMaximised = maximised;
         (void)platform::ShowWindow(hwnd, maximised ? platform::SW_MAXIMIZE : platform::SW_SHOW);
         return true;
     }
@@ -143,6 +144,7 @@ void MaximiseSheetWindow(Sheet* sheet)
     if (SheetWindow* window = FindSheetWindow(sheet))
     {
         window->maximised = true;
+        window->GetView().framedMaximised = true;
         (void)platform::ShowWindow(window->GetHandle(), platform::SW_MAXIMIZE);
     }
 }

@@ -244,3 +244,12 @@ Object* View::GetContextObject()
         contextObject = nullptr;
     return contextObject;
 }
+
+bool View::IsFrameMaximised() const
+{
+    const platform::HWND frame = hwnd ? platform::GetParent(hwnd) : nullptr;
+    if (!frame)
+        return false;
+    // A maximised frame covers its owner's work area: the frame reports it through its rectangle.
+    return framedMaximised;
+}

@@ -183,4 +183,8 @@ private:
     GestureKeys lastKeys;
     bool autoScrolling = false;
     bool captured = false;
+
+public:
+    // Set by the sheet window when it maximises or restores its frame.
+    bool framedMaximised = false;
 };

@@ -232,7 +232,8 @@ void View::DrawGestureStep(platform::Point point)
 
 void View::MouseMove(platform::Point point, const GestureKeys& keys)
 {
-    lastMove = point;
+    // The tick repeats the move where the cursor is on the window, which the scroll maps further on.
+    lastMove = LogicalToDevice(point);
     lastKeys = keys;
     if (autoScrolling && hwnd)
         (void)platform::KillTimer(hwnd, ViewAutoScrollTimer);
@@ -256,7 +257,7 @@ void View::MouseMove(platform::Point point, const GestureKeys& keys)
 void View::AutoScrollTick()
 {
     if (autoScrolling)
-        MouseMove(lastMove, lastKeys);
+        MouseMove(DeviceToLogical(lastMove), lastKeys);
 }
 
 void View::FinishInsertion(platform::Point point)

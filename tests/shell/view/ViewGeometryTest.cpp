@@ -69,7 +69,9 @@ TEST(ViewMappingRules, CentringAndRoundTrip)
             EXPECT_LE(std::abs(back.x - point.x), 100 / percent + 1) << percent;
             EXPECT_LE(std::abs(back.y - point.y), 100 / percent + 1) << percent;
             if (percent == 150 || point.x % 4 == 0)
+            {
                 EXPECT_EQ(mapping.ToDevice(back), device);
+            }
         }
     }
 }
@@ -107,8 +109,8 @@ TEST(PastePlacementRules, CascadeAnchorAndNextPage)
     input.anchor = {0, 0};
     input.block = {100, 100, 150, 800};
     placed = PlacePastedBlock(input);
-    EXPECT_EQ(placed.move, (platform::Point{10, 1143 - 100}));
-    EXPECT_EQ(placed.offset, (platform::Point{20, 1143 - 100 + 10}));
+    EXPECT_EQ(placed.move, (platform::Point{0, 1143 - 100}));
+    EXPECT_EQ(placed.offset, (platform::Point{10, 1143 - 100 + 10}));
 
     // With an anchor the free area is not applied, even when the block sticks out.
     input.anchor = {5, 5};

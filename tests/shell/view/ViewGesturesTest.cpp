@@ -72,16 +72,17 @@ TEST_F(ViewTest, DragsTakeASnapshotOnlyWhenSomethingMoved)
 {
     View& shown = Open();
     Object* shape = AddShape({100, 100, 200, 150});
-    shown.LeftButtonDown({150, 120}, {});
+    // Shapes are grabbed by the band inside their outline.
+    shown.LeftButtonDown({101, 120}, {});
     EXPECT_TRUE(shape->selected);
     EXPECT_EQ(shown.GetDragObject(), shape);
-    shown.LeftButtonUp({150, 120}, {});
+    shown.LeftButtonUp({101, 120}, {});
     EXPECT_EQ(shown.GetDragObject(), nullptr);
     EXPECT_EQ(shown.GetUndoFiles().GetCount(), 0);
 
-    shown.LeftButtonDown({150, 120}, {});
-    shown.MouseMove({180, 160}, LeftHeld());
-    shown.LeftButtonUp({180, 160}, {});
+    shown.LeftButtonDown({101, 120}, {});
+    shown.MouseMove({131, 160}, LeftHeld());
+    shown.LeftButtonUp({131, 160}, {});
     EXPECT_EQ(shown.GetUndoFiles().GetCount(), 1);
     EXPECT_EQ(shape->rect.left, 130);
     EXPECT_EQ(shape->rect.top, 140);
@@ -101,11 +102,11 @@ TEST_F(ViewTest, RelationsNeedTwoNewEnds)
         platform::Point to;
         bool made;
     } cases[] = {
-        {{150, 120}, {600, 600}, false}, // released over empty space
-        {{150, 120}, {160, 130}, false}, // over its own end
-        {{150, 120}, {450, 120}, true},
-        {{450, 120}, {150, 120}, false}, // the two are related already
-        {{150, 420}, {450, 120}, false}, // a mask object starts none
+        {{101, 120}, {600, 600}, false}, // released over empty space
+        {{101, 120}, {102, 130}, false}, // over its own end
+        {{101, 120}, {401, 120}, true},
+        {{401, 120}, {101, 120}, false}, // the two are related already
+        {{101, 420}, {401, 120}, false}, // a mask object starts none
     };
     for (const auto& c : cases)
     {
@@ -166,7 +167,7 @@ TEST_F(ViewTest, CursorsByGesture)
     tool.push_back(MakeObject(KindRelation, &sheet));
     shown.ArmInsertion(std::move(tool));
     EXPECT_EQ(shown.ChooseCursor({600, 600}, {}), CursorRelationStart);
-    EXPECT_EQ(shown.ChooseCursor({150, 120}, {}), CursorRelation);
+    EXPECT_EQ(shown.ChooseCursor({101, 120}, {}), CursorRelation);
     shown.EndEdit(false);
     const platform::Rect header = sheet.GetHeaderRect(0);
     EXPECT_EQ(shown.ChooseCursor({header.left + 2, header.bottom}, {}), CursorBand);

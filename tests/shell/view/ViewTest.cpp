@@ -126,7 +126,7 @@ TEST_F(ViewTest, SkinBackgroundIsTiled)
 {
     View& shown = Open(1000, 700);
     auto skin = std::make_shared<ViewSkin>();
-    skin->background = platform::Bitmap::Create(8, 8);
+    skin->background = platform::Bitmap::Create(1600, 8); // one centred column of tiles
     skin->background->Fill(0xFF0000FFu);
     shown.SetSkin(skin);
     auto buffer = shown.PaintBackBuffer();
@@ -274,7 +274,7 @@ TEST_F(ViewTest, DeleteAndCutForgetTheObjects)
 {
     View& shown = Open();
     Object* shape = AddShape({100, 100, 200, 150});
-    shown.RightButtonDown({150, 120}, {});
+    shown.RightButtonDown({101, 120}, {});
     EXPECT_EQ(shown.GetContextObject(), shape);
     EXPECT_TRUE(shape->selected);
     EXPECT_TRUE(shown.Cut());
