@@ -137,6 +137,7 @@ protected:
     bool OnMouseWheel(platform::UINT flags, int delta, platform::Point point) override;
     bool OnKeyDown(platform::UINT key, platform::UINT repeat, platform::UINT flags) override;
     bool OnTimer(platform::UINT_PTR id) override;
+    bool OnContextMenu(platform::HWND window, platform::Point screen) override;
 
 private:
     void PaintInto(DC& dc, platform::Size client);

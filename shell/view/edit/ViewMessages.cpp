@@ -5,6 +5,7 @@
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 #include "sheets/Sheet.h"
+#include "shell/sheetwin/SheetContextMenus.h"
 
 namespace
 {
@@ -60,5 +61,11 @@ bool View::OnTimer(platform::UINT_PTR id)
     if (id != 1)
         return false;
     AutoScrollTick();
+    return true;
+}
+
+bool View::OnContextMenu(platform::HWND, platform::Point screen)
+{
+    (void)ShowSheetContextMenu(*sheet, contextObject, screen.x, screen.y);
     return true;
 }

@@ -6,6 +6,8 @@
 #include "platform/win/MessageBox.h"
 #include "shell/view/ViewSkin.h"
 #include "shell/view/undo/ViewClipboardFormats.h"
+#include "platform/image/ImageCodecs.h"
+#include "study/Study.h"
 
 #include <fstream>
 #include <string>
@@ -283,4 +285,82 @@ TEST_F(ViewTest, DeleteAndCutForgetTheObjects)
     EXPECT_EQ(shown.GetUndoFiles().GetCount(), 1);
     EXPECT_FALSE(shown.DeleteSelection()); // nothing selected: no snapshot
     EXPECT_EQ(shown.GetUndoFiles().GetCount(), 1);
+}
+
+namespace
+{
+
+class CountingStudy : public Study
+{
+public:
+    void SetModified(bool modified, Sheet* sheet) override
+    {
+        calls += modified ? 1 : 0;
+        Study::SetModified(modified, sheet);
+    }
+    int calls = 0;
+};
+
+} // namespace
+
+class StudyViewTest : public ViewTest
+{
+protected:
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        folder = std::filesystem::path(SUITE_OUTPUT_DIR) / "studyview" /
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        study.path = File((folder / "Satisfaction.hyp").string().c_str());
+    }
+    void TearDown() override
+    {
+        shown.reset();
+        ViewTest::TearDown();
+    }
+    View& OpenStudySheet()
+    {
+        shown = std::make_unique<View>(studySheet);
+        EXPECT_TRUE(shown->CreateEx(0, nullptr, "", platform::WS_POPUP | platform::WS_VISIBLE, {0, 0, 900, 600},
+                                    nullptr));
+        return *shown;
+    }
+    std::filesystem::path folder;
+    CountingStudy study;
+    Sheet studySheet{&study};
+    std::unique_ptr<View> shown;
+};
+
+TEST_F(StudyViewTest, APureRepaintLeavesTheStudyUnmodified)
+{
+    View& opened = OpenStudySheet();
+    ASSERT_TRUE(opened.PaintBackBuffer());
+    study.calls = 0;
+    ASSERT_TRUE(opened.PaintBackBuffer());
+    ASSERT_TRUE(opened.PaintBackBuffer());
+    EXPECT_EQ(study.calls, 0);
+}
+
+TEST_F(StudyViewTest, PastedPicturesAreNumberedInTheMultimediaFolder)
+{
+    View& opened = OpenStudySheet();
+    auto picture = platform::Bitmap::Create(20, 10);
+    picture->Fill(0xFF336699u);
+    std::vector<std::uint8_t> png;
+    ASSERT_EQ(platform::EncodePng(*picture, png), platform::ImageError::None);
+    platform::Clipboard::Empty();
+    ASSERT_TRUE(platform::SetClipboardPicture(platform::ClipboardPicture::Png,
+                                              std::string(reinterpret_cast<const char*>(png.data()), png.size())));
+    for (int i = 0; i < 2; ++i)
+    {
+        platform::QueueMessageBoxAnswer(platform::IDYES);
+        EXPECT_TRUE(opened.Paste());
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder / "multimedia" / "Image1.jpg"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "multimedia" / "Image2.jpg"));
+    EXPECT_EQ(studySheet.CountObjects(KindMedia, false, true), 2);
+    EXPECT_EQ(opened.GetUndoFiles().GetCount(), 2);
+    platform::Clipboard::Empty();
 }
