@@ -6,6 +6,7 @@
 #include "platform/win/Windows.h"
 #include "sheets/Sheet.h"
 #include "shell/view/ViewSkin.h"
+#include "shell/view/edit/ViewTextEditor.h"
 #include "ui/draw/GDIHandleFactory.h"
 
 #include <algorithm>

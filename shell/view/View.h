@@ -11,6 +11,7 @@
 class DC;
 class Object;
 class Sheet;
+class ViewTextEditor;
 struct ViewSkin;
 
 namespace platform
@@ -102,6 +103,14 @@ public:
     Object* GetContextObject();
     Object* GetDragObject() const { return dragObject; }
     bool IsEditingText() const { return editObject != nullptr; }
+    // "Modifier le texte" on the context object: in place at real size, else
+    // the text box's properties on "Contenu". False when nothing opened.
+    bool EditText();
+    // While a text is edited, the edit commands go to its control (WM_UNDO,
+    // WM_COPY ...); false when no text is edited.
+    bool ForwardToEditor(unsigned message);
+    void SelectAll();
+    ViewTextEditor* GetTextEditor() const { return editWindow.get(); }
     // Clears the pointers that name an object leaving the sheet.
     void ForgetObject(const Object* object);
     platform::Point GetPasteAnchor() const { return pasteAnchor; }
@@ -167,6 +176,7 @@ public:
     platform::Point contextPoint;
     int contextPart = -1;
     Object* editObject = nullptr;
+    std::unique_ptr<ViewTextEditor> editWindow;
     std::unique_ptr<platform::Rect> bandRect;
     int bandId = 0;
     std::unique_ptr<platform::Rect> rubberBand;

@@ -13,6 +13,9 @@
 #include "sheets/Sheet.h"
 #include "ui/draw/DC.h"
 #include "ui/sys/MessageBoxes.h"
+#include "core/Service.h"
+#include "shell/view/ViewObjectProperties.h"
+#include "shell/view/edit/ViewTextEditor.h"
 
 #include <algorithm>
 
@@ -55,6 +58,10 @@ void View::EndEdit(bool snapshot)
         TakeSnapshot();
     if (editObject)
     {
+        auto* box = Owns(editObject) ? dynamic_cast<LegendObject*>(editObject) : nullptr;
+        if (box && editWindow)
+            box->EndEdit(*editWindow);
+        editWindow.reset();
         editObject = nullptr;
         sheet->RemoveEmptyObjects();
         ForgetMissingObjects();
@@ -423,4 +430,50 @@ void View::Wheel(int delta, const GestureKeys& keys)
         return;
     }
     ScrollTo({scroll.x, scroll.y - delta});
+}
+
+bool View::EditText()
+{
+    EndEdit(true);
+    Object* target = GetContextObject();
+    if (!target)
+        return false;
+    if (sheet->zoom[0] > 0)
+    {
+        // The in-place control would not follow the zoom: the properties edit the text instead.
+        if (target->GetKind() != KindTextBox)
+            return false;
+        (void)Service<ViewObjectProperties>::Get().Open(*sheet, KindTextBox, Literal("Contenu"));
+        return true;
+    }
+    auto* box = dynamic_cast<LegendObject*>(target);
+    if (!box)
+        return false;
+    editWindow = std::make_unique<ViewTextEditor>(*this);
+    if (!box->BeginEdit(*editWindow))
+    {
+        editWindow.reset();
+        return false;
+    }
+    editObject = target;
+    return true;
+}
+
+bool View::ForwardToEditor(unsigned message)
+{
+    if (!editObject || !editWindow || !editWindow->GetHandle())
+        return false;
+    if (message == platform::EM_SETSEL)
+        (void)platform::SendMessage(editWindow->GetHandle(), message, 0, -1);
+    else
+        (void)platform::SendMessage(editWindow->GetHandle(), message, 0, 0);
+    return true;
+}
+
+void View::SelectAll()
+{
+    if (ForwardToEditor(platform::EM_SETSEL))
+        return;
+    sheet->SelectAllObjects();
+    Invalidate(nullptr);
 }

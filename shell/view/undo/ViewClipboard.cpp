@@ -49,6 +49,8 @@ bool PutViewObjectsPicture(Sheet& sheet, bool selectedOnly)
 
 bool View::Copy()
 {
+    if (ForwardToEditor(platform::WM_COPY))
+        return true;
     EndEdit(false);
     platform::Clipboard::Empty();
     const bool selectedOnly = sheet->HasSelection();
@@ -64,6 +66,8 @@ bool View::Copy()
 
 bool View::CopyAsText()
 {
+    if (ForwardToEditor(platform::WM_COPY))
+        return true;
     EndEdit(false);
     const String text = sheet->GetPageText(0, -1, sheet->HasSelection());
     const String utf8 = text.ToUTF8();
@@ -73,6 +77,8 @@ bool View::CopyAsText()
 
 bool View::DeleteSelection()
 {
+    if (ForwardToEditor(platform::WM_CLEAR))
+        return true;
     if (!sheet->HasSelection())
         return false;
     EndEdit(true);
@@ -89,6 +95,8 @@ bool View::DeleteSelection()
 
 bool View::Cut()
 {
+    if (ForwardToEditor(platform::WM_CUT))
+        return true;
     if (!Copy())
         return false;
     return DeleteSelection();
@@ -149,6 +157,8 @@ bool View::PastePicture(const std::string& bytes, bool png)
 
 bool View::Paste()
 {
+    if (ForwardToEditor(platform::WM_PASTE))
+        return true;
     EndEdit(true);
     std::string bytes;
     if (platform::Clipboard::GetPrivate(ViewObjectsClipboardFormat, &bytes))

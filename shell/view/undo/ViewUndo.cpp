@@ -1,6 +1,7 @@
 #include "shell/view/View.h"
 
 #include "core/io/File.h"
+#include "platform/win/WinConstants.h"
 #include "sheets/Sheet.h"
 
 namespace
@@ -78,8 +79,8 @@ bool View::LoadSnapshot(Strings& from, Strings& to)
 bool View::Undo()
 {
     // While a text is edited in place the edit control keeps its own undo.
-    if (editObject)
-        return false;
+    if (ForwardToEditor(platform::WM_UNDO))
+        return true;
     return LoadSnapshot(undoFiles, redoFiles);
 }
 

@@ -3,6 +3,15 @@
 #include "objects/drawn/Relation.h"
 #include "platform/win/MessageBox.h"
 #include "shell/view/edit/ViewCursors.h"
+#include "objects/drawn/TextBox.h"
+#include "platform/win/Windows.h"
+#include "platform/controls/StandardControls.h"
+#include "shell/view/ViewObjectProperties.h"
+#include "shell/view/edit/ViewTextEditor.h"
+
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace viewtest;
 
@@ -171,4 +180,80 @@ TEST_F(ViewTest, CursorsByGesture)
     shown.EndEdit(false);
     const platform::Rect header = sheet.GetHeaderRect(0);
     EXPECT_EQ(shown.ChooseCursor({header.left + 2, header.bottom}, {}), CursorBand);
+}
+
+namespace
+{
+
+class FakeObjectProperties : public ViewObjectProperties
+{
+public:
+    bool Open(Sheet&, unsigned kind, const String& page) override
+    {
+        opened.push_back({kind, page.GetText()});
+        return false;
+    }
+    std::vector<std::pair<unsigned, std::string>> opened;
+};
+
+} // namespace
+
+TEST_F(ViewTest, EditTextInPlaceOrThroughTheProperties)
+{
+    ASSERT_TRUE(platform::RegisterStandardControls());
+    FakeObjectProperties properties;
+    ScopedService<ViewObjectProperties> installed{&properties};
+    View& shown = Open();
+    std::unique_ptr<Object> made = MakeObject(KindTextBox, &sheet);
+    auto* box = dynamic_cast<LegendObject*>(made.get());
+    ASSERT_NE(box, nullptr);
+    box->SetText("Bonjour");
+    sheet.AttachObject(std::move(made));
+    box->rect = {100, 100, 300, 160};
+    ASSERT_TRUE(sheet.Recalculate(false));
+
+    // Zoomed: the properties open on "Contenu".
+    shown.contextObject = box;
+    sheet.zoom[0] = 2;
+    EXPECT_TRUE(shown.EditText());
+    ASSERT_EQ(properties.opened.size(), 1u);
+    EXPECT_EQ(properties.opened[0].first, KindTextBox);
+    EXPECT_EQ(properties.opened[0].second, "Contenu");
+    EXPECT_FALSE(shown.IsEditingText());
+
+    // Real size: in place, and the edit commands go to the control.
+    sheet.zoom[0] = -1;
+    shown.contextObject = box;
+    ASSERT_TRUE(shown.EditText());
+    EXPECT_TRUE(shown.IsEditingText());
+    EXPECT_TRUE(shown.CanUndo());
+    const int snapshots = shown.GetUndoFiles().GetCount();
+    EXPECT_TRUE(shown.Undo());
+    EXPECT_TRUE(shown.Copy());
+    EXPECT_TRUE(shown.Cut());
+    EXPECT_TRUE(shown.Paste());
+    EXPECT_TRUE(shown.DeleteSelection());
+    EXPECT_EQ(shown.GetUndoFiles().GetCount(), snapshots);
+    ASSERT_NE(shown.GetTextEditor(), nullptr);
+    platform::SetWindowText(shown.GetTextEditor()->GetHandle(), "Au revoir");
+    shown.EndEdit(false);
+    EXPECT_FALSE(shown.IsEditingText());
+    EXPECT_STREQ(box->GetText().GetText(), "Au revoir");
+}
+
+TEST_F(ViewTest, ATitleInsertionAnsweredNoKeepsOnlyTheTitles)
+{
+    View& shown = Open();
+    std::vector<std::unique_ptr<Object>> tool;
+    tool.push_back(MakeObject(KindTitle, &sheet));
+    tool.push_back(MakeObject(KindTextBox, &sheet));
+    tool.push_back(MakeObject(KindTitle, &sheet));
+    if (!tool[0] || !tool[1] || !tool[2])
+        GTEST_SKIP() << "titles are not among the drawn kinds";
+    shown.ArmInsertion(std::move(tool));
+    platform::QueueMessageBoxAnswer(platform::IDNO);
+    shown.LeftButtonDown({200, 200}, {});
+    shown.LeftButtonUp({200, 200}, {});
+    EXPECT_EQ(sheet.CountObjects(KindTitle, false, true), 2);
+    EXPECT_EQ(sheet.CountObjects(KindTextBox, false, true), 0);
 }
