@@ -392,11 +392,18 @@ void View::DoubleClick(platform::Point point, const GestureKeys& keys)
         LeftButtonDown(point, keys);
         return;
     }
-    EndEdit(true);
     contextPart = contextObject->HitPart(point.x, point.y);
+    const bool editsText = contextObject->EditsTextOnDoubleClick(contextPart);
+    // Editing the text takes the command's snapshot itself.
+    if (!editsText)
+        EndEdit(true);
     sheet->DeselectAll();
     contextObject->SetSelected(true);
     Invalidate(nullptr);
+    if (editsText)
+        (void)EditText();
+    else
+        (void)Service<ViewObjectProperties>::Get().Open(*sheet, contextObject->GetKind(), String());
 }
 
 bool View::KeyDown(unsigned key, const GestureKeys& keys)
