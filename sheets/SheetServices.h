@@ -2,6 +2,7 @@
 
 #include "platform/gdi/Geometry.h"
 #include "sheets/ScannerItem.h"
+#include "sheets/SheetView.h"
 
 #include <vector>
 
@@ -31,19 +32,6 @@ public:
     // The JPEG quality of saved pictures ("Configuration").
     virtual int GetJpegQuality() const = 0;
 };
-
-// The view that shows a sheet; the sheet holds it while it is shown.
-class SheetView
-{
-public:
-    virtual ~SheetView() = default;
-    // The part of the sheet the view shows, in sheet pixels.
-    virtual platform::Rect GetVisibleRect() const = 0;
-    virtual void Redraw() = 0;
-    // Scrolls so that the rectangle (sheet pixels) comes into sight.
-    virtual void BringIntoView(const platform::Rect&) {}
-};
-
 
 // Visibility of an object for an observation, with the case where its
 // condition cannot be evaluated (a renamed variable, a script error).

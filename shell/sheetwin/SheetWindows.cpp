@@ -1,0 +1,210 @@
+#include "shell/sheetwin/SheetWindows.h"
+
+#include "platform/framework/Application.h"
+#include "platform/win/Input.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
+#include "sheets/Sheet.h"
+#include "shell/frame/ChildWnd.h"
+#include "shell/view/View.h"
+#include "shell/view/ViewPrint.h"
+#include "study/Study.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace
+{
+
+// One sheet's frame and its view, as long as the window lives.
+class SheetWindow : public ChildWnd
+{
+public:
+    explicit SheetWindow(Sheet& sheet) : view(std::make_unique<View>(sheet)) {}
+    ~SheetWindow() override
+    {
+        view.reset();
+        if (hwnd)
+            (void)DestroyWindow();
+    }
+
+    bool Open(platform::HWND owner)
+    {
+        Sheet& sheet = *view->GetSheet();
+        const platform::Rect saved = sheet.viewRect;
+        const platform::Rect placed = saved.IsEmpty() ? DefaultSheetWindowRect : saved;
+        if (!Create("", platform::WS_OVERLAPPEDWINDOW, &placed, owner))
+            return false;
+        if (!view->Create(hwnd))
+            return false;
+        SetActiveView(view.get());
+        view->OnInitialUpdate();
+        // An empty saved rectangle that is not the never-shown mark was a maximised window.
+        maximised = saved.IsEmpty() && saved.left != -1;
+        view->framedMaximised = maximised;
+        (void)platform::ShowWindow(hwnd, maximised ? platform::SW_MAXIMIZE : platform::SW_SHOW);
+        return true;
+    }
+    View& GetView() { return *view; }
+    bool maximised = false;
+
+protected:
+    void OnSize(platform::UINT kind, int cx, int cy) override
+    {
+        ChildWnd::OnSize(kind, cx, cy);
+        if (view && view->GetHandle())
+            (void)platform::MoveWindow(view->GetHandle(), 0, 0, cx, cy, true);
+    }
+
+private:
+    std::unique_ptr<View> view;
+};
+
+struct SheetWindowRegistry
+{
+    std::vector<std::unique_ptr<SheetWindow>> windows;
+    SheetWindow* active = nullptr;
+    View* preview = nullptr;
+};
+
+SheetWindowRegistry& SheetWindows()
+{
+    static SheetWindowRegistry registry;
+    return registry;
+}
+
+SheetWindow* FindSheetWindow(const Sheet* sheet)
+{
+    if (!sheet || !sheet->view)
+        return nullptr;
+    for (const auto& window : SheetWindows().windows)
+        if (&window->GetView() == sheet->view)
+            return window.get();
+    return nullptr;
+}
+
+void ActivateSheetWindow(SheetWindow& window)
+{
+    SheetWindows().active = &window;
+    (void)platform::BringWindowToTop(window.GetHandle());
+    (void)platform::SetFocus(window.GetView().GetHandle());
+}
+
+platform::HWND SheetWindowOwner()
+{
+    platform::Application* app = platform::Application::Current();
+    platform::WindowBase* frame = app ? app->GetMainFrame() : nullptr;
+    return frame ? frame->GetHandle() : nullptr;
+}
+
+} // namespace
+
+View* FindSheetView(const Sheet* sheet)
+{
+    SheetWindow* window = FindSheetWindow(sheet);
+    return window ? &window->GetView() : nullptr;
+}
+
+bool ShowSheet(Sheet* sheet)
+{
+    if (!sheet)
+        return false;
+    if (SheetWindow* window = FindSheetWindow(sheet))
+    {
+        ActivateSheetWindow(*window);
+        return true;
+    }
+    auto window = std::make_unique<SheetWindow>(*sheet);
+    if (!window->Open(SheetWindowOwner()))
+        return false;
+    SheetWindow& shown = *window;
+    SheetWindows().windows.push_back(std::move(window));
+    (void)UpdateSheetTitle(sheet);
+    ActivateSheetWindow(shown);
+    return true;
+}
+
+void CloseSheetView(Sheet* sheet)
+{
+    SheetWindow* window = FindSheetWindow(sheet);
+    if (!window)
+        return;
+    SheetWindowRegistry& registry = SheetWindows();
+    if (registry.active == window)
+        registry.active = nullptr;
+    if (registry.preview == &window->GetView())
+        registry.preview = nullptr;
+    sheet->viewRect = window->maximised ? platform::Rect{} : window->GetView().GetFrameRect(sheet->viewRect);
+    std::erase_if(registry.windows, [window](const auto& held) { return held.get() == window; });
+}
+
+void MaximiseSheetWindow(Sheet* sheet)
+{
+    if (SheetWindow* window = FindSheetWindow(sheet))
+    {
+        window->maximised = true;
+        window->GetView().framedMaximised = true;
+        (void)platform::ShowWindow(window->GetHandle(), platform::SW_MAXIMIZE);
+    }
+}
+
+void ShowSheetWindow(Sheet* sheet, int command)
+{
+    if (SheetWindow* window = FindSheetWindow(sheet))
+        (void)platform::ShowWindow(window->GetHandle(), command);
+}
+
+String MakeSheetTitle(const Sheet& sheet)
+{
+    String title = sheet.GetStudy() ? sheet.GetStudy()->GetName() : String();
+    title += " - ";
+    if (!sheet.folder.IsEmpty())
+    {
+        title += sheet.folder;
+        title += " - ";
+    }
+    title += sheet.GetNameInCurrentLanguage();
+    if (sheet.modified)
+        title += " *";
+    return title;
+}
+
+int UpdateSheetTitle(Sheet* sheet)
+{
+    SheetWindow* window = FindSheetWindow(sheet);
+    if (!window)
+        return 0;
+    const String title = MakeSheetTitle(*sheet);
+    if (window->GetText() != title.GetText())
+        window->SetText(title.GetText());
+    return 1;
+}
+
+Sheet* GetActiveSheet()
+{
+    const SheetWindowRegistry& registry = SheetWindows();
+    if (registry.preview)
+        return registry.preview->GetSheet();
+    return registry.active ? registry.active->GetView().GetSheet() : nullptr;
+}
+
+void SetPreviewView(View* view) { SheetWindows().preview = view; }
+
+bool PrintSheet(Sheet* sheet, int record, int page, bool direct)
+{
+    if (!sheet)
+        return false;
+    Sheet* active = GetActiveSheet();
+    const bool hadWindow = FindSheetWindow(sheet) != nullptr;
+    if (!ShowSheet(sheet))
+        return false;
+    CurrentPrintRequest() = SheetPrintRequest{record, page, direct};
+    const bool printed = FindSheetView(sheet)->Print();
+    CurrentPrintRequest() = SheetPrintRequest{};
+    if (!hadWindow)
+        CloseSheetView(sheet);
+    if (active)
+        (void)ShowSheet(active);
+    return printed;
+}

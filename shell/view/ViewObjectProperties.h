@@ -1,0 +1,17 @@
+#pragma once
+
+#include "core/text/String.h"
+
+class Sheet;
+
+// The property sheets of the sheet's selected objects of one kind, opened on
+// a named page (empty: the first). Installed by the program as
+// Service<ViewObjectProperties> where the property sheets live; tests
+// install a double.
+class ViewObjectProperties
+{
+public:
+    virtual ~ViewObjectProperties() = default;
+    // True when the sheet must be shown again.
+    virtual bool Open(Sheet& sheet, unsigned kind, const String& page) = 0;
+};

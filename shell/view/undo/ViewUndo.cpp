@@ -1,0 +1,87 @@
+#include "shell/view/View.h"
+
+#include "core/io/File.h"
+#include "platform/win/WinConstants.h"
+#include "sheets/Sheet.h"
+
+namespace
+{
+
+constexpr int MaxUndoSnapshots = 10;
+
+// Whether the file holds a sheet that reads, tried on a scratch sheet of the
+// same study so that the shown sheet is never half replaced.
+bool SnapshotReads(Sheet& sheet, const String& path)
+{
+    Sheet scratch(sheet.GetStudy());
+    return scratch.ReadFromFile(path);
+}
+
+} // namespace
+
+bool View::WriteSnapshot(Strings& list)
+{
+    const File path = File::MakeTempFile();
+    if (path.IsEmpty())
+        return false;
+    if (!sheet->WriteToFile(path, false))
+    {
+        (void)path.Delete();
+        return false;
+    }
+    list.AddString(path);
+    return true;
+}
+
+void View::TakeSnapshot()
+{
+    // A snapshot that cannot be written is not listed; the command goes on without it.
+    if (!WriteSnapshot(undoFiles))
+        return;
+    while (undoFiles.GetCount() > MaxUndoSnapshots)
+    {
+        (void)File(undoFiles.GetAt(0)).Delete();
+        undoFiles.RemoveAndDelete(0);
+    }
+    DeleteFiles(redoFiles);
+}
+
+bool View::LoadSnapshot(Strings& from, Strings& to)
+{
+    if (from.GetCount() == 0)
+        return false;
+    const int last = from.GetCount() - 1;
+    const String taken = from.GetAt(last);
+    if (!SnapshotReads(*sheet, taken))
+    {
+        // A damaged or missing snapshot is dropped and the sheet stays as it was.
+        (void)File(taken).Delete();
+        from.RemoveAndDelete(last);
+        return false;
+    }
+    Strings current;
+    const bool saved = WriteSnapshot(current);
+    contextObject = dragObject = editObject = nullptr;
+    trackedObjects.clear();
+    const bool loaded = sheet->ReadFromFile(taken);
+    (void)File(taken).Delete();
+    from.RemoveAndDelete(last);
+    if (saved && loaded)
+        to.AddString(current.GetAt(0));
+    else if (saved)
+        (void)File(current.GetAt(0)).Delete();
+    sheet->MarkObjectsModified();
+    (void)sheet->Recalculate(true);
+    Invalidate(nullptr);
+    return loaded;
+}
+
+bool View::Undo()
+{
+    // While a text is edited in place the edit control keeps its own undo.
+    if (ForwardToEditor(platform::WM_UNDO))
+        return true;
+    return LoadSnapshot(undoFiles, redoFiles);
+}
+
+bool View::Redo() { return LoadSnapshot(redoFiles, undoFiles); }

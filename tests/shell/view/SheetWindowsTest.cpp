@@ -1,0 +1,189 @@
+#include "tests/shell/view/ViewTestSupport.h"
+
+#include "platform/win/Menus.h"
+#include "platform/win/Windows.h"
+#include "shell/sheetwin/SheetContextMenus.h"
+#include "shell/sheetwin/SheetWindows.h"
+#include "shell/view/ViewPrint.h"
+#include "shell/view/ViewTooltips.h"
+#include "study/Study.h"
+#include "survey/Question.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+using namespace viewtest;
+
+namespace
+{
+
+class FakeFormPrintQuestions : public FormPrintQuestions
+{
+public:
+    Identity AskIdentity(Sheet&) override
+    {
+        ++asked;
+        return answer;
+    }
+    bool CheckForm(Sheet&) override { return check; }
+    Identity answer = Identity::Replace;
+    bool check = true;
+    int asked = 0;
+};
+
+std::string PrintFolder()
+{
+    const auto folder = std::filesystem::path(SUITE_OUTPUT_DIR) / "sheetwindows";
+    std::filesystem::create_directories(folder);
+    return folder.string();
+}
+
+int CountPdfPages(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    int count = 0;
+    for (std::size_t at = bytes.find("/Type /Page"); at != std::string::npos; at = bytes.find("/Type /Page", at + 1))
+        count += bytes.compare(at, 12, "/Type /Pages") == 0 ? 0 : 1;
+    return count;
+}
+
+} // namespace
+
+class SheetWindowsTest : public ViewTest
+{
+protected:
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        study.path = File("/enquetes/Satisfaction.hyp");
+    }
+    void TearDown() override
+    {
+        CloseSheetView(&sheet);
+        CloseSheetView(&other);
+        ViewTest::TearDown();
+    }
+    Study study;
+    Sheet other{nullptr};
+};
+
+TEST_F(SheetWindowsTest, TitlesNameTheStudyFolderAndSheet)
+{
+    Sheet named(&study);
+    SetLanguageText(named.names, Literal("Résultats"));
+    named.folder = Literal("Enquête");
+    named.modified = true;
+    EXPECT_STREQ(MakeSheetTitle(named).GetText(), Literal("Satisfaction - Enquête - Résultats *").GetText());
+    named.folder.Clear();
+    EXPECT_STREQ(MakeSheetTitle(named).GetText(), Literal("Satisfaction - Résultats *").GetText());
+    named.modified = false;
+    EXPECT_STREQ(MakeSheetTitle(named).GetText(), Literal("Satisfaction - Résultats").GetText());
+    EXPECT_EQ(UpdateSheetTitle(&named), 0); // no window
+}
+
+TEST_F(SheetWindowsTest, ShowSheetMakesOneWindowAndActivatesIt)
+{
+    ASSERT_TRUE(ShowSheet(&sheet));
+    View* shown = FindSheetView(&sheet);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(sheet.view, shown);
+    EXPECT_EQ(GetActiveSheet(), &sheet);
+    ASSERT_TRUE(ShowSheet(&other));
+    EXPECT_EQ(GetActiveSheet(), &other);
+    ASSERT_TRUE(ShowSheet(&sheet));
+    EXPECT_EQ(FindSheetView(&sheet), shown); // no second window
+    EXPECT_EQ(GetActiveSheet(), &sheet);
+    EXPECT_EQ(UpdateSheetTitle(&sheet), 1);
+    CloseSheetView(&sheet);
+    EXPECT_EQ(sheet.view, nullptr);
+    EXPECT_EQ(GetActiveSheet(), nullptr);
+}
+
+TEST_F(SheetWindowsTest, SavedPlacementsReopen)
+{
+    sheet.viewRect = {0, 0, 0, 0}; // saved maximised
+    ASSERT_TRUE(ShowSheet(&sheet));
+    EXPECT_TRUE(FindSheetView(&sheet)->GetFrameRect(sheet.viewRect).IsEmpty());
+    CloseSheetView(&sheet);
+    EXPECT_TRUE(sheet.viewRect.IsEmpty());
+    EXPECT_NE(sheet.viewRect.left, -1);
+
+    other.viewRect = {-1, -1, -1, -1}; // never shown
+    ASSERT_TRUE(ShowSheet(&other));
+    const platform::Rect placed = FindSheetView(&other)->GetFrameRect(other.viewRect);
+    EXPECT_FALSE(placed.IsEmpty());
+}
+
+TEST_F(SheetWindowsTest, ContextMenusByTarget)
+{
+    sheet.kind = 5;
+    EXPECT_EQ(ChooseContextMenu(sheet, nullptr), 33037);
+    sheet.kind = 1;
+    EXPECT_EQ(ChooseContextMenu(sheet, nullptr), 33048);
+    Object* shape = AddShape({100, 100, 200, 200});
+    EXPECT_EQ(ChooseContextMenu(sheet, shape), 33045);
+    EXPECT_STREQ(DrawRelationsItemText(1).GetText(), "Tracer toutes les relations");
+    EXPECT_STREQ(DrawRelationsItemText(2).GetText(), "Tracer les relations");
+    EXPECT_STREQ(DeleteRelationsItemText(0).GetText(), "Supprimer toutes les relations");
+    EXPECT_STREQ(DeleteRelationsItemText(3).GetText(), "Supprimer les relations");
+
+    // A context object deleted since the click falls back to the sheet's menu.
+    Object* gone = shape;
+    sheet.RemoveObject(shape);
+    EXPECT_EQ(ShowSheetContextMenu(sheet, gone, 10, 10), 33048);
+    EXPECT_EQ(gone, nullptr);
+}
+
+TEST_F(SheetWindowsTest, InputTooltipsNameTwoQuestions)
+{
+    Question first(nullptr);
+    first.SetNameText("Age");
+    Question second(nullptr);
+    second.SetNameText("Sexe");
+    Question third(nullptr);
+    third.SetNameText("Region");
+    EXPECT_STREQ(MakeInputTooltip({&first, &second, &third}).GetText(), "Age, Sexe, ...");
+    EXPECT_STREQ(MakeInputTooltip({&first}).GetText(), "Age");
+    EXPECT_TRUE(MakeInputTooltip({}).IsEmpty());
+}
+
+TEST_F(SheetWindowsTest, PrintSheetPrintsOnePageAndRestoresTheWindows)
+{
+    const std::string pdf = PrintFolder() + "/page2.pdf";
+    std::filesystem::remove(pdf);
+    SetDirectPrintFile(pdf);
+    AddShape({100, 100, 200, 200});
+    AddShape({100, 2 * 1123 + 100, 200, 2 * 1123 + 200});
+    ASSERT_TRUE(ShowSheet(&other));
+    EXPECT_TRUE(PrintSheet(&sheet, -1, 1, true));
+    SetDirectPrintFile("");
+    EXPECT_EQ(CountPdfPages(pdf), 1);
+    EXPECT_EQ(sheet.view, nullptr); // the window it opened is closed again
+    EXPECT_EQ(GetActiveSheet(), &other);
+    EXPECT_FALSE(PrintingStopped());
+
+    // A sheet that had its window keeps it.
+    ASSERT_TRUE(ShowSheet(&sheet));
+    SetDirectPrintFile(pdf);
+    EXPECT_TRUE(PrintSheet(&sheet, -1, 0, true));
+    SetDirectPrintFile("");
+    EXPECT_NE(sheet.view, nullptr);
+}
+
+TEST_F(SheetWindowsTest, CancellingTheIdentityQuestionStopsThePrint)
+{
+    FakeFormPrintQuestions questions;
+    ScopedService<FormPrintQuestions> installed{&questions};
+    sheet.kind = 4;
+    sheet.scanner = true;
+    sheet.scannerId = 200;
+    questions.answer = FormPrintQuestions::Identity::Cancel;
+    SetDirectPrintFile(PrintFolder() + "/form.pdf");
+    EXPECT_FALSE(PrintSheet(&sheet, -1, 0, true));
+    SetDirectPrintFile("");
+    EXPECT_EQ(questions.asked, 1);
+    EXPECT_EQ(sheet.scannerId, 200);
+    EXPECT_TRUE(PrintingStopped());
+}

@@ -1,0 +1,259 @@
+#include "tests/shell/view/ViewTestSupport.h"
+
+#include "objects/drawn/Relation.h"
+#include "platform/win/MessageBox.h"
+#include "shell/view/edit/ViewCursors.h"
+#include "objects/drawn/TextBox.h"
+#include "platform/win/Windows.h"
+#include "platform/controls/StandardControls.h"
+#include "shell/view/ViewObjectProperties.h"
+#include "shell/view/edit/ViewTextEditor.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace viewtest;
+
+namespace
+{
+
+GestureKeys Shift() { return GestureKeys{true, false, false, false}; }
+GestureKeys Control() { return GestureKeys{false, true, false, false}; }
+GestureKeys LeftHeld() { return GestureKeys{false, false, false, true}; }
+
+} // namespace
+
+TEST_F(ViewTest, ClickOnEmptySpaceDeselectsAndAnchors)
+{
+    View& shown = Open();
+    Object* first = AddShape({100, 100, 200, 150}, true);
+    Object* second = AddShape({300, 300, 400, 350});
+
+    // With Shift the selection stays and the rectangle toggles what it meets.
+    shown.LeftButtonDown({250, 250}, Shift());
+    EXPECT_TRUE(first->selected);
+    EXPECT_TRUE(shown.HasRubberBand());
+    shown.MouseMove({450, 450}, Shift());
+    shown.LeftButtonUp({450, 450}, Shift());
+    EXPECT_FALSE(shown.HasRubberBand());
+    EXPECT_TRUE(first->selected);
+    EXPECT_TRUE(second->selected);
+    EXPECT_EQ(shown.GetPasteAnchor(), (platform::Point{250, 250}));
+
+    shown.LeftButtonDown({500, 500}, {});
+    shown.LeftButtonUp({500, 500}, {});
+    EXPECT_FALSE(first->selected);
+    EXPECT_FALSE(second->selected);
+    EXPECT_EQ(shown.GetPasteAnchor(), (platform::Point{500, 500}));
+    EXPECT_EQ(shown.GetPasteOffset(), (platform::Point{0, 0}));
+    EXPECT_EQ(shown.GetUndoFiles().GetCount(), 0);
+}
+
+TEST_F(ViewTest, ArrowKeysMoveTheSelectionWithOneSnapshotEach)
+{
+    View& shown = Open();
+    Object* shape = AddShape({100, 100, 200, 150}, true);
+    const struct
+    {
+        unsigned key;
+        GestureKeys keys;
+        platform::Point topLeft;
+    } cases[] = {
+        {platform::VK_RIGHT, {}, {101, 100}},
+        {platform::VK_RIGHT, Shift(), {111, 100}},
+        {platform::VK_UP, {}, {111, 99}},
+        {platform::VK_LEFT, Shift(), {101, 99}},
+        {platform::VK_DOWN, Shift(), {101, 109}},
+    };
+    int snapshots = 0;
+    for (const auto& c : cases)
+    {
+        EXPECT_TRUE(shown.KeyDown(c.key, c.keys));
+        EXPECT_EQ((platform::Point{shape->rect.left, shape->rect.top}), c.topLeft);
+        EXPECT_EQ(shown.GetUndoFiles().GetCount(), ++snapshots);
+    }
+    EXPECT_FALSE(shown.KeyDown('A', {}));
+    EXPECT_EQ(shown.GetUndoFiles().GetCount(), snapshots);
+}
+
+TEST_F(ViewTest, DragsTakeASnapshotOnlyWhenSomethingMoved)
+{
+    View& shown = Open();
+    Object* shape = AddShape({100, 100, 200, 150});
+    // Shapes are grabbed by the band inside their outline.
+    shown.LeftButtonDown({101, 120}, {});
+    EXPECT_TRUE(shape->selected);
+    EXPECT_EQ(shown.GetDragObject(), shape);
+    shown.LeftButtonUp({101, 120}, {});
+    EXPECT_EQ(shown.GetDragObject(), nullptr);
+    EXPECT_EQ(shown.GetUndoFiles().GetCount(), 0);
+
+    shown.LeftButtonDown({101, 120}, {});
+    shown.MouseMove({131, 160}, LeftHeld());
+    shown.LeftButtonUp({131, 160}, {});
+    EXPECT_EQ(shown.GetUndoFiles().GetCount(), 1);
+    EXPECT_EQ(shape->rect.left, 130);
+    EXPECT_EQ(shape->rect.top, 140);
+}
+
+TEST_F(ViewTest, RelationsNeedTwoNewEnds)
+{
+    View& shown = Open();
+    Object* first = AddShape({100, 100, 200, 150});
+    Object* second = AddShape({400, 100, 500, 150});
+    Object* masked = AddShape({100, 400, 200, 450});
+    masked->mask = 1;
+
+    const struct
+    {
+        platform::Point from;
+        platform::Point to;
+        bool made;
+    } cases[] = {
+        {{101, 120}, {600, 600}, false}, // released over empty space
+        {{101, 120}, {102, 130}, false}, // over its own end
+        {{101, 120}, {401, 120}, true},
+        {{401, 120}, {101, 120}, false}, // the two are related already
+        {{101, 420}, {401, 120}, false}, // a mask object starts none
+    };
+    for (const auto& c : cases)
+    {
+        const std::size_t before = sheet.GetObjects().size();
+        const int snapshots = shown.GetUndoFiles().GetCount();
+        shown.LeftButtonDown(c.from, Control());
+        shown.MouseMove(c.to, LeftHeld());
+        shown.LeftButtonUp(c.to, {});
+        EXPECT_EQ(sheet.GetObjects().size(), before + (c.made ? 1 : 0)) << c.to.x;
+        EXPECT_EQ(shown.GetUndoFiles().GetCount(), snapshots + (c.made ? 1 : 0));
+        EXPECT_FALSE(shown.IsInsertionArmed());
+    }
+    EXPECT_NE(sheet.FindRelationBetween(first, second), nullptr);
+}
+
+TEST_F(ViewTest, AutoScrollNearTheBottomEdge)
+{
+    View& shown = Open(900, 600);
+    sheet.pageCount = 4;
+    shown.UpdateScrollSizes();
+    const platform::Rect visible = shown.GetVisibleRect();
+    shown.MouseMove({300, visible.bottom - 3}, LeftHeld());
+    EXPECT_TRUE(shown.IsAutoScrolling());
+    EXPECT_EQ(shown.GetScrollPosition().y, 35);
+    shown.AutoScrollTick();
+    EXPECT_EQ(shown.GetScrollPosition().y, 70);
+    shown.MouseMove({300, 300}, LeftHeld());
+    EXPECT_FALSE(shown.IsAutoScrolling());
+    shown.AutoScrollTick();
+    EXPECT_EQ(shown.GetScrollPosition().y, 70);
+}
+
+TEST_F(ViewTest, DoubleClickOnEmptySpaceDrawsATextBox)
+{
+    View& shown = Open();
+    shown.DoubleClick({200, 200}, {});
+    EXPECT_EQ(shown.GetTrackState(), 8);
+    shown.MouseMove({320, 260}, LeftHeld());
+    shown.LeftButtonUp({320, 260}, {});
+    ASSERT_EQ(sheet.GetObjects().size(), 1u);
+    const Object& box = *sheet.GetObjects()[0];
+    EXPECT_EQ(box.GetKind(), KindTextBox);
+    EXPECT_TRUE(box.selected);
+    EXPECT_EQ(shown.GetUndoFiles().GetCount(), 1);
+}
+
+TEST_F(ViewTest, CursorsByGesture)
+{
+    View& shown = Open();
+    AddShape({100, 100, 200, 150});
+    EXPECT_EQ(shown.ChooseCursor({600, 600}, {}), CursorArrow);
+    std::vector<std::unique_ptr<Object>> tool;
+    tool.push_back(MakeObject(KindShape, &sheet));
+    shown.ArmInsertion(std::move(tool));
+    EXPECT_EQ(shown.ChooseCursor({600, 600}, {}), CursorInsertShape);
+    shown.EndEdit(false);
+    EXPECT_FALSE(shown.IsInsertionArmed());
+    tool.push_back(MakeObject(KindRelation, &sheet));
+    shown.ArmInsertion(std::move(tool));
+    EXPECT_EQ(shown.ChooseCursor({600, 600}, {}), CursorRelationStart);
+    EXPECT_EQ(shown.ChooseCursor({101, 120}, {}), CursorRelation);
+    shown.EndEdit(false);
+    const platform::Rect header = sheet.GetHeaderRect(0);
+    EXPECT_EQ(shown.ChooseCursor({header.left + 2, header.bottom}, {}), CursorBand);
+}
+
+namespace
+{
+
+class FakeObjectProperties : public ViewObjectProperties
+{
+public:
+    bool Open(Sheet&, unsigned kind, const String& page) override
+    {
+        opened.push_back({kind, page.GetText()});
+        return false;
+    }
+    std::vector<std::pair<unsigned, std::string>> opened;
+};
+
+} // namespace
+
+TEST_F(ViewTest, EditTextInPlaceOrThroughTheProperties)
+{
+    ASSERT_TRUE(platform::RegisterStandardControls());
+    FakeObjectProperties properties;
+    ScopedService<ViewObjectProperties> installed{&properties};
+    View& shown = Open();
+    std::unique_ptr<Object> made = MakeObject(KindTextBox, &sheet);
+    auto* box = dynamic_cast<LegendObject*>(made.get());
+    ASSERT_NE(box, nullptr);
+    box->SetText("Bonjour");
+    sheet.AttachObject(std::move(made));
+    box->rect = {100, 100, 300, 160};
+    ASSERT_TRUE(sheet.Recalculate(false));
+
+    // Zoomed: the properties open on "Contenu".
+    shown.contextObject = box;
+    sheet.zoom[0] = 2;
+    EXPECT_TRUE(shown.EditText());
+    ASSERT_EQ(properties.opened.size(), 1u);
+    EXPECT_EQ(properties.opened[0].first, KindTextBox);
+    EXPECT_EQ(properties.opened[0].second, "Contenu");
+    EXPECT_FALSE(shown.IsEditingText());
+
+    // Real size: in place, and the edit commands go to the control.
+    sheet.zoom[0] = -1;
+    shown.contextObject = box;
+    ASSERT_TRUE(shown.EditText());
+    EXPECT_TRUE(shown.IsEditingText());
+    EXPECT_TRUE(shown.CanUndo());
+    const int snapshots = shown.GetUndoFiles().GetCount();
+    EXPECT_TRUE(shown.Undo());
+    EXPECT_TRUE(shown.Copy());
+    EXPECT_TRUE(shown.Cut());
+    EXPECT_TRUE(shown.Paste());
+    EXPECT_TRUE(shown.DeleteSelection());
+    EXPECT_EQ(shown.GetUndoFiles().GetCount(), snapshots);
+    ASSERT_NE(shown.GetTextEditor(), nullptr);
+    platform::SetWindowText(shown.GetTextEditor()->GetHandle(), "Au revoir");
+    shown.EndEdit(false);
+    EXPECT_FALSE(shown.IsEditingText());
+    EXPECT_STREQ(box->GetText().GetText(), "Au revoir");
+}
+
+TEST_F(ViewTest, ATitleInsertionAnsweredNoKeepsOnlyTheTitles)
+{
+    View& shown = Open();
+    std::vector<std::unique_ptr<Object>> tool;
+    tool.push_back(MakeObject(KindTitle, &sheet));
+    tool.push_back(MakeObject(KindTextBox, &sheet));
+    tool.push_back(MakeObject(KindTitle, &sheet));
+    if (!tool[0] || !tool[1] || !tool[2])
+        GTEST_SKIP() << "titles are not among the drawn kinds";
+    shown.ArmInsertion(std::move(tool));
+    platform::QueueMessageBoxAnswer(platform::IDNO);
+    shown.LeftButtonDown({200, 200}, {});
+    shown.LeftButtonUp({200, 200}, {});
+    EXPECT_EQ(sheet.CountObjects(KindTitle, false, true), 2);
+    EXPECT_EQ(sheet.CountObjects(KindTextBox, false, true), 0);
+}
