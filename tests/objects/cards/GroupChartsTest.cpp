@@ -1,0 +1,304 @@
+#include "objects/charts/Graphic2.h"
+#include "objects/charts/GraphicBars.h"
+#include "objects/charts/GraphicRing.h"
+#include "objects/results/ResultsFormat.h"
+#include "objects/results/SeriesColours.h"
+#include "tests/objects/cards/GroupTestSupport.h"
+
+#include "stats/StatisticF.h"
+#include "stats/StatisticFF.h"
+#include "ui/texts/Translation.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using cardstest::Text;
+using grouptest::GroupFixture;
+
+namespace
+{
+
+// A chart that keeps its label list as texts: "" for an empty slot, a
+// leading "*" for a styled entry.
+template <class Base>
+class RecordingChart : public Base
+{
+public:
+    void AddLabel(const String& text) override
+    {
+        if (!styling)
+            entries.push_back(Text(text));
+        Base::AddLabel(text);
+    }
+    // The base may make the entry through AddLabel.
+    void AddStyledLabel(const String& text, const Font& styled, int colour) override
+    {
+        entries.push_back("*" + Text(text));
+        styling = true;
+        Base::AddStyledLabel(text, styled, colour);
+        styling = false;
+    }
+    std::vector<std::string> Labels() const
+    {
+        std::vector<std::string> texts;
+        for (int i = 0; i < this->LabelCount(); ++i)
+            texts.push_back(this->LabelAt(i) ? Text(this->LabelAt(i)->GetText()) : std::string());
+        return texts;
+    }
+
+    std::vector<std::string> entries;
+    bool styling = false;
+};
+
+using Bars = RecordingChart<GraphicBars>;
+using Pie = RecordingChart<GraphicPie>;
+using Radar = RecordingChart<GraphicRadar>;
+
+// Questions A (A1, A2) and B (B1, B2) over 100 records with the counts
+// [[10, 30], [20, 40]]; the card crosses A (rows) with B (columns).
+struct CrossFixture : GroupFixture
+{
+    CrossFixture() : GroupFixture(100)
+    {
+        Question* a = studytest::AddQuestion(survey, 1, "A", "A1;A2");
+        Question* b = studytest::AddQuestion(survey, 1, "B", "B1;B2");
+        std::vector<int> codesA, codesB;
+        const int cells[4][3] = {{1, 1, 10}, {1, 2, 30}, {2, 1, 20}, {2, 2, 40}};
+        for (const auto& cell : cells)
+            for (int n = 0; n < cell[2]; ++n)
+            {
+                codesA.push_back(cell[0]);
+                codesB.push_back(cell[1]);
+            }
+        studytest::SetCodes(*a, codesA);
+        studytest::SetCodes(*b, codesB);
+        card = Card({"B", "A"});
+        card->chartFFValues = 1;
+        card->Recompute();
+    }
+
+    const StatisticFF& Cross() const { return *card->crossStatistics(0, 0); }
+    int RowColour(int i) const { return CategoryColour(card->palette, *Cross().GetRowStatistic(), i); }
+    int ColumnColour(int j) const { return CategoryColour(card->palette, *Cross().GetColumnStatistic(), j); }
+
+    std::unique_ptr<GroupObject> card;
+};
+
+std::string Number(const GroupObject& card, double v)
+{
+    return Text(card.FormatNumberForSheet(v));
+}
+
+} // namespace
+
+TEST(GroupCharts, ColumnAndRowLayoutsOfOneCrossTable)
+{
+    CrossFixture f;
+    ASSERT_EQ(f.card->crossStatistics.GetRowCount(), 1);
+    ASSERT_EQ(Text(f.Cross().GetRowStatistic()->GetLabels().GetAt(0)), "A1");
+
+    Bars columns;
+    f.card->BuildFFChart(columns, 1, f.card->crossStatistics);
+    EXPECT_EQ(columns.Labels(), (std::vector<std::string>{"B1", Number(*f.card, 30), "B2", Number(*f.card, 70)}));
+    EXPECT_EQ(columns.values, (std::vector<double>{10, 20, 30, 40}));
+    EXPECT_EQ(columns.colours, (std::vector<int>{f.RowColour(0), f.RowColour(1), f.RowColour(0), f.RowColour(1)}));
+    EXPECT_EQ(columns.groupSizes, std::vector<int>{2});
+    EXPECT_EQ(columns.seriesCount, 1);
+    EXPECT_TRUE(f.card->positiveMarkers);
+    EXPECT_FALSE(f.card->negativeMarkers);
+    EXPECT_FALSE(columns.valuesShown);
+    EXPECT_FALSE(columns.percentValues);
+
+    Bars rows;
+    f.card->BuildFFChart(rows, 3, f.card->crossStatistics);
+    EXPECT_EQ(rows.Labels(), (std::vector<std::string>{"A1", Number(*f.card, 40), "A2", Number(*f.card, 60)}));
+    EXPECT_EQ(rows.values, (std::vector<double>{10, 30, 20, 40}));
+    EXPECT_EQ(rows.colours, (std::vector<int>{f.ColumnColour(0), f.ColumnColour(1), f.ColumnColour(0), f.ColumnColour(1)}));
+    EXPECT_TRUE(rows.valuesShown) << "inner values are on by default for bars";
+    EXPECT_FALSE(f.card->positiveMarkers);
+    EXPECT_TRUE(f.card->negativeMarkers);
+}
+
+TEST(GroupCharts, PieLabelsJoinNameAndValue)
+{
+    struct Case
+    {
+        int names;
+        int values;
+        std::vector<std::string> labels;
+    };
+    CrossFixture f;
+    const Case cases[] = {
+        {1, 1, {"A1 (" + Number(*f.card, 10) + ")", "A2 (" + Number(*f.card, 20) + ")"}},
+        {1, 0, {"A1", "A2"}},
+        {0, 1, {Number(*f.card, 10), Number(*f.card, 20)}},
+        {0, 0, {"", ""}},
+    };
+    for (const Case& c : cases)
+    {
+        f.card->chartFFNames = c.names;
+        f.card->chartFFValues = c.values;
+        Pie pie;
+        f.card->BuildFFChart(pie, 12, f.card->crossStatistics);
+        EXPECT_EQ(pie.Labels(), c.labels) << c.names << c.values;
+        EXPECT_EQ(pie.values, (std::vector<double>{10, 20}));
+        EXPECT_EQ(f.card->positiveMarkers, c.names == 0);
+        EXPECT_FALSE(f.card->negativeMarkers);
+    }
+}
+
+TEST(GroupCharts, TotalGroupsFollowTheTotalsBits)
+{
+    struct Case
+    {
+        int totals;
+        int kind;
+        std::vector<double> values;
+    };
+    const Case cases[] = {
+        {1, 1, {10, 20, 30, 40, 40, 60}},  // row totals: the column layout's total group last
+        {1, 3, {10, 30, 20, 40}},          // ... and none in the row layout
+        {2, 1, {10, 20, 30, 40}},          // column totals: none in the column layout
+        {2, 3, {10, 30, 20, 40, 30, 70}},  // ... and a total group in the row layout
+        {5, 1, {40, 60, 10, 20, 30, 40}},  // "at the start": the total group first
+    };
+    for (const Case& c : cases)
+    {
+        CrossFixture f;
+        f.card->totals = c.totals;
+        Bars chart;
+        f.card->BuildFFChart(chart, c.kind, f.card->crossStatistics);
+        EXPECT_EQ(chart.values, c.values) << c.totals << " " << c.kind;
+        if (c.values.size() == 6)
+        {
+            const std::vector<std::string> labels = chart.Labels();
+            const std::size_t at = c.totals & 4 ? 0 : 4;
+            ASSERT_EQ(labels.size(), 6u);
+            EXPECT_EQ(labels[at], "<B>Total</B>");
+            EXPECT_EQ(labels[at + 1], Number(*f.card, 100)) << "the grand total";
+        }
+    }
+}
+
+TEST(GroupCharts, ValueLabelsDependOnTheKind)
+{
+    CrossFixture f;
+    Bars stacked;
+    f.card->BuildFFChart(stacked, 2, f.card->crossStatistics);
+    EXPECT_EQ(stacked.Labels(), (std::vector<std::string>{"B1", Number(*f.card, 10), "", Number(*f.card, 20), "B2",
+                                                          Number(*f.card, 30), "", Number(*f.card, 40)}));
+    EXPECT_TRUE(stacked.groupSizes.empty()) << "each value is a bar of its own";
+    EXPECT_EQ(stacked.seriesCount, 2);
+
+    RecordingChart<GraphicBarometer> barometer;
+    f.card->BuildFFChart(barometer, 5, f.card->crossStatistics);
+    EXPECT_EQ(barometer.Labels(), (std::vector<std::string>{"A1", Number(*f.card, 10), Number(*f.card, 30), "A2",
+                                                            Number(*f.card, 20), Number(*f.card, 40)}));
+
+    f.card->chartFFValues = 0;
+    Bars silent;
+    f.card->BuildFFChart(silent, 1, f.card->crossStatistics);
+    EXPECT_EQ(silent.Labels(), (std::vector<std::string>{"B1", "", "B2", ""}));
+}
+
+TEST(GroupCharts, PercentagesSumToOneHundredPerStack)
+{
+    CrossFixture f;
+    f.card->chartFFBasis = 1;
+    Bars columns;
+    f.card->BuildFFChart(columns, 1, f.card->crossStatistics);
+    ASSERT_EQ(columns.values.size(), 4u);
+    EXPECT_DOUBLE_EQ(columns.values[0] + columns.values[1], 100);
+    EXPECT_DOUBLE_EQ(columns.values[2] + columns.values[3], 100);
+    EXPECT_EQ(columns.Labels()[1], Text(f.card->FormatPercent(30))) << "B1's share of the grand total";
+    EXPECT_TRUE(columns.percentValues);
+
+    Bars rows;
+    f.card->BuildFFChart(rows, 3, f.card->crossStatistics);
+    EXPECT_DOUBLE_EQ(rows.values[0], 25);
+    EXPECT_EQ(rows.Labels()[1], Text(f.card->FormatPercent(100)));
+}
+
+TEST(GroupCharts, AChartFormatRecoloursOneSegmentAndStylesItsLabel)
+{
+    for (const int apply : {int(ApplyCell | ApplyChart), int(ApplyCell)})
+    {
+        CrossFixture f;
+        auto format = std::make_unique<ResultsFormat>(FormatInterval);
+        format->inf = 40;
+        format->sup = 40;
+        format->apply = apply;
+        format->fillColor = 0x0000FF;
+        f.card->formats.Add(std::move(format));
+        Bars chart;
+        f.card->BuildFFChart(chart, 2, f.card->crossStatistics);
+        const bool charted = (apply & ApplyChart) != 0;
+        EXPECT_EQ(chart.colours[3], charted ? 0x0000FF : f.RowColour(1));
+        EXPECT_EQ(chart.colours[2], f.RowColour(0)) << "only the matching segment";
+        EXPECT_EQ(chart.entries.back(), (charted ? "*" : "") + Number(*f.card, 40));
+        EXPECT_EQ(chart.entries[1], Number(*f.card, 10));
+    }
+}
+
+TEST(GroupCharts, PaletteModesTwoToFiveClearTheColourKeys)
+{
+    for (int mode = 0; mode <= 6; ++mode)
+    {
+        CrossFixture f;
+        f.card->palette.mode = mode;
+        Bars chart;
+        f.card->BuildFFChart(chart, 1, f.card->crossStatistics);
+        EXPECT_EQ(f.card->positiveMarkers, mode < 2 || mode > 5) << mode;
+    }
+}
+
+TEST(GroupCharts, ListLayoutTurnsTheKindAndCompatibleKeepsIt)
+{
+    CrossFixture f;
+    auto list = f.Card({"A", "B"});
+    list->tableLayout = 2;
+    list->chartFFValues = 1;
+    list->Recompute();
+    ASSERT_GT(list->flatStatistics.GetCount(), 0);
+    const TableOf<StatisticFF>& cross = f.card->crossStatistics;
+
+    Bars rowsOfList;
+    list->BuildFFChart(rowsOfList, 1, cross);
+    EXPECT_EQ(rowsOfList.values, (std::vector<double>{10, 30, 20, 40})) << "series in rows: the bar layout";
+    EXPECT_TRUE(rowsOfList.valuesShown) << "inner values follow the turned kind";
+
+    list->chartTranspose = 1;
+    Bars columnsOfList;
+    list->BuildFFChart(columnsOfList, 1, cross);
+    EXPECT_EQ(columnsOfList.values, (std::vector<double>{10, 20, 30, 40}));
+
+    Bars compatibleRows;
+    f.card->BuildFFChartCompatible(compatibleRows, 1, cross, false, 0);
+    EXPECT_EQ(compatibleRows.values, (std::vector<double>{10, 30, 20, 40}));
+    EXPECT_EQ(compatibleRows.Labels()[1], Number(*f.card, 40)) << "col0 keeps its stack totals";
+    EXPECT_FALSE(compatibleRows.valuesShown) << "the kind stays col0";
+    Bars compatibleColumns;
+    f.card->BuildFFChartCompatible(compatibleColumns, 3, cross, true, 0);
+    EXPECT_EQ(compatibleColumns.values, (std::vector<double>{10, 20, 30, 40}));
+    EXPECT_TRUE(f.card->positiveMarkers);
+
+    Radar radar;
+    list->chartTranspose = 0;
+    list->BuildFFChart(radar, 9, cross);
+    EXPECT_EQ(radar.Labels(), (std::vector<std::string>{"A1", "A2"})) << "the list radar's axes are the rows";
+    EXPECT_EQ(radar.values, (std::vector<double>{10, 20, 30, 40}));
+    EXPECT_EQ(radar.colours.size(), 2u);
+}
+
+TEST(GroupCharts, TruncationCutsTheRowCategoriesButKeepsTheTotalGroup)
+{
+    CrossFixture f;
+    f.card->truncation = 1;
+    f.card->totals = 1;
+    Bars chart;
+    f.card->BuildFFChart(chart, 1, f.card->crossStatistics);
+    EXPECT_EQ(chart.values, (std::vector<double>{10, 30, 40}));
+    EXPECT_EQ(chart.groupSizes, std::vector<int>{1});
+}
