@@ -302,3 +302,152 @@ TEST(GroupCharts, TruncationCutsTheRowCategoriesButKeepsTheTotalGroup)
     EXPECT_EQ(chart.values, (std::vector<double>{10, 30, 40}));
     EXPECT_EQ(chart.groupSizes, std::vector<int>{1});
 }
+
+namespace
+{
+
+// Numeric questions X, Y on the card and U, V as its reference, 4 records.
+struct NumericFixture : GroupFixture
+{
+    NumericFixture() : GroupFixture(4)
+    {
+        const std::pair<const char*, std::vector<double>> columns[] = {
+            {"X", {1, 2, 3, 4}}, {"Y", {5, 6, 7, 8}}, {"U", {1, 1, 1, 1}}, {"V", {2, 2, 2, 2}}};
+        for (const auto& [name, values] : columns)
+            studytest::SetNumbers(*studytest::AddQuestion(survey, 16, name), values);
+        card = Card({"X", "Y"});
+        card->Recompute();
+        referenceCard = Card({"U", "V"});
+        referenceCard->Recompute();
+        reference = &referenceCard->numericStatistics;
+        card->nnReference = 1;
+    }
+
+    int Series(int s) const { return SeriesColour(card->palette, s, 0); }
+
+    std::unique_ptr<GroupObject> card;
+    std::unique_ptr<GroupObject> referenceCard;
+    const StatisticNNN* reference = nullptr;
+    StatisticNNN none;
+};
+
+} // namespace
+
+TEST(GroupCharts, NumericChartsTakeTheReferenceAsASecondSeriesOrAsTheirBase)
+{
+    NumericFixture f;
+    ASSERT_EQ(f.card->numericStatistics.GetCategoryCount(), 2);
+    ASSERT_EQ(f.reference->GetCategoryCount(), 2);
+    Bars two;
+    f.card->BuildNNChart(two, 3, f.card->numericStatistics, *f.reference);
+    EXPECT_EQ(two.seriesCount, 2);
+    EXPECT_EQ(two.values, (std::vector<double>{2.5, 1, 6.5, 2}));
+    EXPECT_EQ(two.colours, (std::vector<int>{f.Series(1), f.Series(2), f.Series(1), f.Series(2)}));
+
+    f.card->chartNNDeviationsOnly = 1;
+    f.card->chartNNValues = 1;
+    f.card->totals = 1;
+    Bars differences;
+    f.card->BuildNNChart(differences, 3, f.card->numericStatistics, *f.reference);
+    EXPECT_EQ(differences.seriesCount, 1);
+    ASSERT_EQ(differences.values.size(), 3u);
+    EXPECT_DOUBLE_EQ(differences.values[0], 1.5);
+    EXPECT_DOUBLE_EQ(differences.values[1], 4.5);
+    const double totalDifference = f.card->numericStatistics.GetValue(0) - f.reference->GetValue(0);
+    EXPECT_DOUBLE_EQ(differences.values[2], totalDifference);
+    EXPECT_EQ(differences.Labels().back(), Text(f.card->FormatNN(totalDifference)));
+    EXPECT_EQ(differences.Labels()[4], "<B>Total</B>");
+
+    Bars alone;
+    f.card->BuildNNChart(alone, 3, f.card->numericStatistics, f.none);
+    EXPECT_EQ(alone.values, (std::vector<double>{2.5, 6.5, 4.5})) << "without a reference the option changes nothing";
+
+    f.card->chartNNDeviationsOnly = 0;
+    Radar radar;
+    f.card->BuildNNChart(radar, 9, f.card->numericStatistics, *f.reference);
+    EXPECT_EQ(radar.values, (std::vector<double>{2.5, 6.5, 1, 2}));
+    EXPECT_EQ(radar.colours, (std::vector<int>{f.Series(1), f.Series(2)}));
+    Pie pie;
+    f.card->BuildNNChart(pie, 12, f.card->numericStatistics, *f.reference);
+    EXPECT_EQ(pie.values, (std::vector<double>{2.5, 6.5})) << "the pie stays single, without a total";
+}
+
+TEST(GroupCharts, NumericChartsWithTruncationShowNoTotal)
+{
+    NumericFixture f;
+    f.card->totals = 1;
+    f.card->truncation = 1;
+    Bars chart;
+    f.card->BuildNNChart(chart, 3, f.card->numericStatistics, f.none);
+    EXPECT_EQ(chart.values, std::vector<double>{2.5});
+    f.card->nnShown = 5;
+    Bars shares;
+    f.card->BuildNNChart(shares, 3, f.card->numericStatistics, f.none);
+    EXPECT_TRUE(shares.percentValues);
+}
+
+namespace
+{
+
+class TranslatedStudy : public cardstest::CardStudy
+{
+public:
+    const Translation* GetTranslation() const override { return &table; }
+    Translation table;
+};
+
+bool DescriptionHas(const GraphicDundas& chart, const std::string& part)
+{
+    return Text(chart.description).find(part) != std::string::npos;
+}
+
+} // namespace
+
+TEST(GroupCharts, OutsideChartsDescribeCategoriesAndPoints)
+{
+    CrossFixture f;
+    TranslatedStudy translated;
+    translated.table.Add("B1", "Bee one");
+    translated.table.Add("A2", "Ay two");
+    f.card->study = &translated;
+    f.card->chartModel = "funnel";
+    f.card->libraryOptions = "opts";
+    f.card->chartFFLegend = 0;
+    GraphicDundas transposed;
+    f.card->BuildFFOutsideChart(transposed, f.card->crossStatistics, true, 0);
+    EXPECT_FALSE(transposed.description.IsEmpty()) << "the description is written last";
+    EXPECT_TRUE(DescriptionHas(transposed, "Bee one")) << Text(transposed.description);
+    EXPECT_TRUE(DescriptionHas(transposed, "Ay two"));
+    EXPECT_TRUE(DescriptionHas(transposed, "legends=\"0\""));
+    EXPECT_EQ(Text(transposed.modelName), "funnel");
+    EXPECT_EQ(Text(transposed.libraryOptions), "opts");
+    EXPECT_TRUE(f.card->positiveMarkers);
+    EXPECT_FALSE(f.card->negativeMarkers);
+    EXPECT_EQ(Text(transposed.chartTitle), "#") << "counts of an unweighted sheet";
+
+    GraphicDundas rows;
+    f.card->BuildFFOutsideChart(rows, f.card->crossStatistics, false, 0);
+    EXPECT_FALSE(f.card->positiveMarkers);
+    EXPECT_TRUE(f.card->negativeMarkers);
+}
+
+TEST(GroupCharts, OutsideNumericChartsGiveTwoPointsWithAReference)
+{
+    NumericFixture f;
+    GraphicDundas two;
+    f.card->BuildNNOutsideChart(two, 13, f.card->numericStatistics, *f.reference);
+    const std::string text = Text(two.description);
+    EXPECT_NE(text.find("values=\"2.5\""), std::string::npos) << text;
+    EXPECT_NE(text.find("values=\"1\""), std::string::npos);
+    EXPECT_FALSE(two.showLegends);
+    EXPECT_FALSE(two.valuesShown);
+
+    f.card->nnShown = 8;
+    GraphicDundas student;
+    f.card->BuildNNOutsideChart(student, 13, f.card->numericStatistics, f.none);
+    EXPECT_TRUE(student.chartTitle.IsEmpty()) << "the Student t has no pattern";
+    f.card->nnShown = 5;
+    GraphicDundas shares;
+    f.card->BuildNNOutsideChart(shares, 13, f.card->numericStatistics, f.none);
+    EXPECT_NE(Text(shares.chartTitle).find("%%"), std::string::npos);
+}
