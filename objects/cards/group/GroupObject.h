@@ -228,6 +228,16 @@ public:
                                        int percentMode);
     GraphicDundas& BuildNNOutsideChart(GraphicDundas& chart, int kind, const StatisticNNN& items,
                                        const StatisticNNN& reference);
+    GraphicDundas& BuildFNOutsideChart(GraphicDundas& chart, const TableOf<StatisticFN>& cells, bool transposed);
+    // The closed x numeric table in the legacy order (orientation of the
+    // card's table) and the current one (the chart's transposition).
+    Graphic& BuildFNChart(Graphic& chart, int kind, const TableOf<StatisticFN>& cells);
+    Graphic& BuildFNChartCompatible(Graphic& chart, int kind, const TableOf<StatisticFN>& cells, bool transposed);
+    // The colour of category i's value of numeric column `column` among
+    // `columns`, and of category i in a category layout; one past the last
+    // category is the total's.
+    int FNColour(const StatisticFN& cell, int i, int statistic, int column, int columns) const;
+    int FNCategoryColour(const StatisticFN& cell, int i) const;
     void PrepareOutsideChart(GraphicDundas& chart) const;
     void FinishOutsideChart(GraphicDundas& chart, bool legends, bool names, bool values, bool innerValues) const;
 };

@@ -451,3 +451,113 @@ TEST(GroupCharts, OutsideNumericChartsGiveTwoPointsWithAReference)
     f.card->BuildNNOutsideChart(shares, 13, f.card->numericStatistics, f.none);
     EXPECT_NE(Text(shares.chartTitle).find("%%"), std::string::npos);
 }
+
+namespace
+{
+
+// Closed C (C1, C2) by numeric X (means 2, 3) and Y (means 20, 30).
+struct ClosedNumericFixture : GroupFixture
+{
+    explicit ClosedNumericFixture(bool twoNumeric = true) : GroupFixture(4)
+    {
+        Closed("C", 2);
+        studytest::SetNumbers(*studytest::AddQuestion(survey, 16, "X"), {1, 2, 3, 4});
+        studytest::SetNumbers(*studytest::AddQuestion(survey, 16, "Y"), {10, 20, 30, 40});
+        card = twoNumeric ? Card({"C", "X", "Y"}) : Card({"C", "X"});
+        card->chartFNValues = 1;
+        card->Recompute();
+    }
+
+    std::unique_ptr<GroupObject> card;
+};
+
+} // namespace
+
+TEST(GroupCharts, ClosedNumericSeriesAndCategoryLayouts)
+{
+    ClosedNumericFixture f;
+    ASSERT_EQ(f.card->closedNumericStatistics.GetRowCount(), 1);
+    ASSERT_EQ(f.card->closedNumericStatistics.GetColumnCount(), 2);
+    Bars series;
+    f.card->BuildFNChart(series, 3, f.card->closedNumericStatistics);
+    EXPECT_EQ(series.values, (std::vector<double>{2, 20, 3, 30}));
+    EXPECT_EQ(series.groupSizes, std::vector<int>{2});
+    const int first = SeriesColour(f.card->palette, 1, 2), second = SeriesColour(f.card->palette, 2, 2);
+    EXPECT_EQ(series.colours, (std::vector<int>{first, second, first, second}));
+    EXPECT_EQ(series.Labels(), (std::vector<std::string>{"C1", "", "C2", ""})) << "one empty slot per stack";
+    EXPECT_TRUE(f.card->negativeMarkers);
+
+    Bars categories;
+    f.card->BuildFNChart(categories, 1, f.card->closedNumericStatistics);
+    EXPECT_EQ(categories.values, (std::vector<double>{2, 3, 20, 30}));
+    EXPECT_EQ(categories.groupSizes, std::vector<int>{2});
+    EXPECT_EQ(categories.seriesCount, 1);
+    EXPECT_TRUE(f.card->positiveMarkers);
+
+    f.card->totals = 1;
+    Bars withTotal;
+    f.card->BuildFNChart(withTotal, 1, f.card->closedNumericStatistics);
+    EXPECT_EQ(withTotal.values, (std::vector<double>{2, 3, 2.5, 20, 30, 25}));
+    EXPECT_EQ(withTotal.groupSizes, std::vector<int>{3});
+}
+
+TEST(GroupCharts, OneNumericQuestionLabelsEveryBar)
+{
+    ClosedNumericFixture f(false);
+    // Both kinds in the series layout: stacked columns over a transposed table, bars over a plain one.
+    for (const int kind : {1, 3})
+    {
+        f.card->tableTransposed = kind == 1;
+        Bars chart;
+        f.card->BuildFNChart(chart, kind, f.card->closedNumericStatistics);
+        const std::vector<std::string> labels = chart.Labels();
+        ASSERT_EQ(labels.size(), 4u) << kind;
+        EXPECT_EQ(labels[1], Text(f.card->FormatFN(chart.values[0]))) << kind;
+        EXPECT_EQ(labels[3], Text(f.card->FormatFN(chart.values[1]))) << kind;
+    }
+    f.card->fnShown = 5;
+    Bars shares;
+    f.card->BuildFNChart(shares, 3, f.card->closedNumericStatistics);
+    EXPECT_TRUE(shares.percentValues);
+}
+
+TEST(GroupCharts, ClosedNumericRadarAxesFollowTheOrientation)
+{
+    ClosedNumericFixture f;
+    const std::vector<std::string> categories{"C1", "C2"}, numeric{Text(f.card->Caption(*f.card->numericQuestions[0])),
+                                                                   Text(f.card->Caption(*f.card->numericQuestions[1]))};
+    struct Case
+    {
+        bool compatible;
+        bool transposed;
+        std::vector<std::string> axes;
+    };
+    const Case cases[] = {
+        {false, true, categories}, {false, false, numeric}, {true, true, numeric}, {true, false, categories}};
+    for (const Case& c : cases)
+    {
+        Radar radar;
+        if (c.compatible)
+            f.card->BuildFNChartCompatible(radar, 9, f.card->closedNumericStatistics, c.transposed);
+        else
+        {
+            f.card->tableTransposed = c.transposed;
+            f.card->BuildFNChart(radar, 9, f.card->closedNumericStatistics);
+        }
+        EXPECT_EQ(radar.Labels(), c.axes) << c.compatible << c.transposed;
+        EXPECT_EQ(radar.colours.size(), 2u);
+        EXPECT_EQ(radar.values.size(), 4u);
+        f.card->tableTransposed = false;
+    }
+}
+
+TEST(GroupCharts, OutsideClosedNumericChartNamesPointsByCategory)
+{
+    ClosedNumericFixture f;
+    GraphicDundas chart;
+    f.card->BuildFNOutsideChart(chart, f.card->closedNumericStatistics, false);
+    const std::string text = Text(chart.description);
+    EXPECT_NE(text.find("name=\"C1\""), std::string::npos) << text;
+    EXPECT_NE(text.find("values=\"30\""), std::string::npos);
+    EXPECT_TRUE(f.card->positiveMarkers);
+}
