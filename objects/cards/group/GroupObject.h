@@ -238,6 +238,8 @@ public:
     // category is the total's.
     int FNColour(const StatisticFN& cell, int i, int statistic, int column, int columns) const;
     int FNCategoryColour(const StatisticFN& cell, int i) const;
+    // Two closed questions by one numeric question.
+    Graphic& BuildFFNChart(Graphic& chart, int kind, const StatisticFFN& statistic);
     void PrepareOutsideChart(GraphicDundas& chart) const;
     void FinishOutsideChart(GraphicDundas& chart, bool legends, bool names, bool values, bool innerValues) const;
 };

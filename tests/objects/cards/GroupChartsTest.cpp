@@ -5,6 +5,7 @@
 #include "objects/results/SeriesColours.h"
 #include "tests/objects/cards/GroupTestSupport.h"
 
+#include "stats/MeansByCategory.h"
 #include "stats/StatisticF.h"
 #include "stats/StatisticFF.h"
 #include "ui/texts/Translation.h"
@@ -560,4 +561,36 @@ TEST(GroupCharts, OutsideClosedNumericChartNamesPointsByCategory)
     EXPECT_NE(text.find("name=\"C1\""), std::string::npos) << text;
     EXPECT_NE(text.find("values=\"30\""), std::string::npos);
     EXPECT_TRUE(f.card->positiveMarkers);
+}
+
+TEST(GroupCharts, ThreeWayChartStacksEitherQuestionAndIgnoresTruncation)
+{
+    GroupFixture f(6);
+    f.Closed("C", 2);
+    f.Closed("D", 3);
+    f.Numeric("X");
+    auto card = f.Card({"C", "D", "X"});
+    card->closedPlacement = 1;
+    card->chartFNValues = 1;
+    card->Recompute();
+    ASSERT_NE(card->threeWayStatistic, nullptr);
+    card->truncation = 1;
+    card->totals = 3;
+
+    Bars columns;
+    card->BuildFFNChart(columns, 1, *card->threeWayStatistic);
+    const StatisticFFN& s = *card->threeWayStatistic;
+    EXPECT_EQ(columns.values, (std::vector<double>{1, 4, 5, 2, 3, 6, s.GetRowValue(0, 0), s.GetRowValue(0, 1)}));
+    EXPECT_EQ(columns.groupSizes, std::vector<int>{2});
+    EXPECT_EQ(columns.Labels()[1], Text(card->FormatFN(s.GetColumnValue(0, 0)))) << "the stack total of D1";
+    EXPECT_EQ(columns.Labels()[6], "<B>Total</B>");
+    EXPECT_TRUE(card->positiveMarkers);
+
+    Bars rows;
+    card->BuildFFNChart(rows, 3, *card->threeWayStatistic);
+    ASSERT_EQ(rows.values.size(), 9u);
+    EXPECT_EQ(std::vector<double>(rows.values.begin(), rows.values.begin() + 6),
+              (std::vector<double>{1, 5, 3, 4, 2, 6}));
+    EXPECT_EQ(rows.groupSizes, std::vector<int>{3});
+    EXPECT_TRUE(card->negativeMarkers);
 }
