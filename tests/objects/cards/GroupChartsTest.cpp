@@ -594,3 +594,28 @@ TEST(GroupCharts, ThreeWayChartStacksEitherQuestionAndIgnoresTruncation)
     EXPECT_EQ(rows.groupSizes, std::vector<int>{3});
     EXPECT_TRUE(card->negativeMarkers);
 }
+
+TEST(GroupCharts, AMissingCrossTableDrawsNothingForItsPlace)
+{
+    CrossFixture f;
+    TableOf<StatisticFF> cells(1, 2);
+    cells(0, 0) = f.card->crossStatistics(0, 0);
+    for (const int kind : {1, 2, 3, 5, 9, 12})
+    {
+        RecordingChart<GraphicBarometer> chart;
+        f.card->BuildFFChart(chart, kind, cells);
+        EXPECT_FALSE(chart.values.empty()) << kind;
+        GraphicDundas outside;
+        f.card->BuildFFOutsideChart(outside, cells, kind % 2 == 0, 0);
+        EXPECT_FALSE(outside.description.IsEmpty());
+    }
+    ClosedNumericFixture n;
+    TableOf<StatisticFN> numeric(1, 2);
+    numeric(0, 0) = n.card->closedNumericStatistics(0, 0);
+    for (const int kind : {1, 3, 9, 12})
+    {
+        Bars chart;
+        n.card->BuildFNChart(chart, kind, numeric);
+        EXPECT_FALSE(chart.values.empty()) << kind;
+    }
+}

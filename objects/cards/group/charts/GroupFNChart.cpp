@@ -84,6 +84,15 @@ private:
         const StatisticFN* cell = Cell(r, 0);
         return cell && cell->GetFrequencies() ? CategoryColour(card.palette, *cell->GetFrequencies(), i) : 0;
     }
+    // A missing cell (a statistic the cache could not make) is drawn black.
+    int SeriesColourOf(int r, int n, int i, int s) const
+    {
+        return Cell(r, n) ? card.FNColour(*Cell(r, n), i, card.fnShown, n, s) : 0;
+    }
+    int CategoryColourIn(int r, int n, int j) const
+    {
+        return Cell(r, n) ? card.FNCategoryColour(*Cell(r, n), j) : 0;
+    }
     void ValueLabel(double v, const ResultsFormat* format)
     {
         if (card.chartFNValues)
@@ -257,7 +266,7 @@ void GroupFNChartFeeder::FeedSeries()
                         const ResultsFormat* format = Format(r, n, i, previous, marks);
                         previous = value;
                         chart.AddValue(value);
-                        chart.AddCellColour(card.FNColour(*Cell(r, n), i, card.fnShown, n, s),
+                        chart.AddCellColour(SeriesColourOf(r, n, i, s),
                                             GroupChartFormatColour(format));
                         if (PerValue() || s == 1)
                             ValueLabel(value, format);
@@ -276,7 +285,7 @@ void GroupFNChartFeeder::FeedSeries()
                         chart.AddLabel(n == 0 ? name : String());
                     const double value = Overall(r, n);
                     chart.AddValue(value);
-                    chart.AddColour(card.FNColour(*Cell(r, n), Categories(r), card.fnShown, n, s));
+                    chart.AddColour(SeriesColourOf(r, n, Categories(r), s));
                     if (PerValue())
                         ValueLabel(value, nullptr);
                 }
@@ -336,7 +345,7 @@ void GroupFNChartFeeder::FeedCategories()
                         const ResultsFormat* format = Format(r, n, j, previous, marks);
                         previous = value;
                         chart.AddValue(value);
-                        chart.AddCellColour(card.FNCategoryColour(*Cell(r, n), j), GroupChartFormatColour(format));
+                        chart.AddCellColour(CategoryColourIn(r, n, j), GroupChartFormatColour(format));
                         if (PerValue())
                             ValueLabel(value, format);
                     }
@@ -405,7 +414,7 @@ void GroupFNChartFeeder::FeedOutside(GraphicDundas& outside, bool transposed)
                             Marks(r, n, marks);
                             const ResultsFormat* format = Format(r, n, i, MissingValue, marks);
                             outside.AddPoint(NumericCaption(n), Value(r, n, i),
-                                             card.FNColour(*Cell(r, n), i, card.fnShown, n, s),
+                                             SeriesColourOf(r, n, i, s),
                                              GroupChartFormatColour(format));
                         }
                     }
@@ -414,7 +423,7 @@ void GroupFNChartFeeder::FeedOutside(GraphicDundas& outside, bool transposed)
                     outside.AddSeries(TotalName(r), pattern);
                     for (int n = 0; n < s; ++n)
                         outside.AddPoint(NumericCaption(n), Overall(r, n),
-                                         card.FNColour(*Cell(r, n), Categories(r), card.fnShown, n, s), -1);
+                                         SeriesColourOf(r, n, Categories(r), s), -1);
                 }
         if (s == 1)
             card.positiveMarkers = true;
@@ -436,7 +445,7 @@ void GroupFNChartFeeder::FeedOutside(GraphicDundas& outside, bool transposed)
                         const double value = Value(r, n, j);
                         const ResultsFormat* format = Format(r, n, j, previous, marks);
                         previous = value;
-                        outside.AddPoint(CategoryName(r, j), value, card.FNCategoryColour(*Cell(r, n), j),
+                        outside.AddPoint(CategoryName(r, j), value, CategoryColourIn(r, n, j),
                                          GroupChartFormatColour(format));
                     }
                 else if (totalShown)
