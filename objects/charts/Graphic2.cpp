@@ -10,6 +10,7 @@
 #include "core/xml/XMLWriter.h"
 #include "platform/image/Bitmap.h"
 #include "platform/sys/KnownFolders.h"
+#include "platform/win/Windows.h"
 #include "core/io/FileSystem.h"
 
 #include <cstdint>

@@ -14,6 +14,7 @@
 
 class Cells;
 class Graphic;
+class GraphicDundas;
 class GroupStatisticsSource;
 class Label;
 class Legends;
@@ -203,6 +204,44 @@ private:
     int FirstPartBackground() const;
     void SetFirstPartBackground(int colour);
     void MoveVariable(int from, int to);
+
+public:
+    // Charts
+    // Each builder appends to the fresh chart it is given, sets the card's
+    // two colour-key flags (positiveMarkers for the row captions,
+    // negativeMarkers for the column captions) and hands the chart back.
+    // The closed-question table in the legacy order, and in the current one
+    // (direction from the chart's transposition, percentages of one mode).
+    Graphic& BuildFFChart(Graphic& chart, int kind, const TableOf<StatisticFF>& cells);
+    Graphic& BuildFFChartCompatible(Graphic& chart, int kind, const TableOf<StatisticFF>& cells, bool transposed,
+                                    int percentMode);
+    // Numeric-only groups: items and reference over the same questions (the
+    // reference empty when the card has none).
+    Graphic& BuildNNChart(Graphic& chart, int kind, const StatisticNNN& items, const StatisticNNN& reference);
+    bool HasNNReference(const StatisticNNN& reference) const;
+    // The format of item i of a numeric-only group; null for none.
+    const ResultsFormat* NumericItemFormat(const StatisticNNN& items, int i, double value, double previous,
+                                           const Array<std::int8_t>& marks) const;
+    // Charts drawn by the outside library: categories, points and the card's
+    // display options, then the chart's description is written.
+    GraphicDundas& BuildFFOutsideChart(GraphicDundas& chart, const TableOf<StatisticFF>& cells, bool transposed,
+                                       int percentMode);
+    GraphicDundas& BuildNNOutsideChart(GraphicDundas& chart, int kind, const StatisticNNN& items,
+                                       const StatisticNNN& reference);
+    GraphicDundas& BuildFNOutsideChart(GraphicDundas& chart, const TableOf<StatisticFN>& cells, bool transposed);
+    // The closed x numeric table in the legacy order (orientation of the
+    // card's table) and the current one (the chart's transposition).
+    Graphic& BuildFNChart(Graphic& chart, int kind, const TableOf<StatisticFN>& cells);
+    Graphic& BuildFNChartCompatible(Graphic& chart, int kind, const TableOf<StatisticFN>& cells, bool transposed);
+    // The colour of category i's value of numeric column `column` among
+    // `columns`, and of category i in a category layout; one past the last
+    // category is the total's.
+    int FNColour(const StatisticFN& cell, int i, int statistic, int column, int columns) const;
+    int FNCategoryColour(const StatisticFN& cell, int i) const;
+    // Two closed questions by one numeric question.
+    Graphic& BuildFFNChart(Graphic& chart, int kind, const StatisticFFN& statistic);
+    void PrepareOutsideChart(GraphicDundas& chart) const;
+    void FinishOutsideChart(GraphicDundas& chart, bool legends, bool names, bool values, bool innerValues) const;
 };
 
 // Registers the maker of group cards (kind 32) with the object factory.
