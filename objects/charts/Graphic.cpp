@@ -1,6 +1,7 @@
 #include "objects/charts/Graphic.h"
 
 #include "objects/charts/ChartImage.h"
+#include "platform/gdi/GdiObjects.h"
 #include "ui/draw/DC.h"
 #include "web/html/HTMLOutputStream.h"
 
