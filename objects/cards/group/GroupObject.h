@@ -203,6 +203,12 @@ private:
     int FirstPartBackground() const;
     void SetFirstPartBackground(int colour);
     void MoveVariable(int from, int to);
+
+public:
+    // Numeric tables and tree
+    // The text of the question list (empty: no label), by the card's labels
+    // kind and its computed tables.
+    String MakeQuestionListText() const;
 };
 
 // Registers the maker of group cards (kind 32) with the object factory.
