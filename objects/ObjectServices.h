@@ -96,6 +96,13 @@ public:
     // For the input objects of web forms.
     // Called by a date input: the page needs the calendar pop-up.
     virtual void SetNeedsCalendar() {}
+
+    // For the segmentation tree nodes: the third and fourth values of the
+    // sheet's automatic format, how nodes are coloured (colourTreesBy: 0 not,
+    // 1 by share of all observations, 2 by share of the parent's, 3 by the
+    // question of the node's condition) and whether junctions are marked.
+    virtual int GetNodeColouring() const { return 0; }
+    virtual bool ShowsJunctionMarkers() const { return false; }
 };
 
 // What page objects use of their study. The study model implements it.

@@ -2,6 +2,7 @@
 
 #include "objects/cards/compound/CompoundObject.h"
 #include "objects/cards/group/GroupObject.h"
+#include "objects/cards/tree/NodeObject.h"
 #include "objects/cards/variable/VariableObject.h"
 #include "objects/cards/variable/VariableRelationEnds.h"
 
@@ -13,6 +14,7 @@ void RegisterResultCardKinds()
     RegisterVariableCardKinds();
     RegisterCompoundCardKinds();
     RegisterGroupCardKinds();
+    RegisterTreeNodeKinds();
     Service<RelationEnds>::Install(&GetVariableRelationEnds());
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // The result cards of sheets at start-up: registers the kinds they make
-// (the variable card, kind 8; the compound card, 64; the characteristics
+// (the variable card, kind 8; the tree node, 16; the compound card, 64; the characteristics
 // card, 128) with the object factory and installs the
 // ends of relations that the cards compute (Service<RelationEnds>).
 void RegisterResultCardKinds();

@@ -2,6 +2,7 @@
 
 #include "core/Service.h"
 #include "objects/cards/group/GroupObject.h"
+#include "objects/cards/tree/NodeObject.h"
 #include "objects/cards/variable/VariableObject.h"
 #include "sheets/groups/GroupCardServices.h"
 
@@ -69,8 +70,18 @@ public:
         if (GroupObject* card = AsGroupCard(group))
             card->SetSignificanceColouring(on);
     }
-    std::unique_ptr<Object> MakeNode(ObjectSheet&, Object*) override { return nullptr; }
-    Object* GetParentNode(const Object&) const override { return nullptr; }
+    std::unique_ptr<Object> MakeNode(ObjectSheet& sheet, Object* parent) override
+    {
+        NodeObject* above = parent && parent->GetKind() == KindTreeNode ? dynamic_cast<NodeObject*>(parent) : nullptr;
+        auto node = std::make_unique<NodeObject>(&sheet, above);
+        node->ApplyDefaultStyle();
+        return node;
+    }
+    Object* GetParentNode(const Object& node) const override
+    {
+        const auto* tree = node.GetKind() == KindTreeNode ? dynamic_cast<const NodeObject*>(&node) : nullptr;
+        return tree ? tree->GetParentNode() : nullptr;
+    }
 };
 
 } // namespace

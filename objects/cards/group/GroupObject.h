@@ -242,6 +242,11 @@ public:
     Graphic& BuildFFNChart(Graphic& chart, int kind, const StatisticFFN& statistic);
     void PrepareOutsideChart(GraphicDundas& chart) const;
     void FinishOutsideChart(GraphicDundas& chart, bool legends, bool names, bool values, bool innerValues) const;
+
+    // Numeric tables and tree
+    // The text of the question list (empty: no label), by the card's labels
+    // kind and its computed tables.
+    String MakeQuestionListText() const;
 };
 
 // Registers the maker of group cards (kind 32) with the object factory.
