@@ -2,6 +2,7 @@
 
 #include "forms/dialogs/FormAnalysis.h"
 #include "forms/dialogs/FormPrintChoice.h"
+#include "forms/dialogs/SheetCopy.h"
 #include "forms/dialogs/SheetScrolling.h"
 
 #include "platform/win/WinConstants.h"
@@ -207,6 +208,39 @@ TEST_F(FormAnalysisTest, NoAnomalyRowOnlyInPlainAnalysis)
     ASSERT_EQ(plain.size(), 3u);
     EXPECT_STREQ(plain[2].first.ToUTF8().GetText(), "Aucune anomalie détectée.");
     EXPECT_EQ(FormAnalysisRows(analysis, *sheet, false, 1).size(), 2u);
+}
+
+} // namespace
+
+namespace {
+
+class SheetCopyTest : public inputtest::InputObjectTest
+{
+};
+
+TEST_F(SheetCopyTest, RestoringLeavesTheSheetAsItWas)
+{
+    AddClosed(TypeClosed, "q1", 3);
+    AddObject({"q1"})->trackRect = {10, 20, 200, 120};
+    SetLanguageText(sheet->names, "Formulaire");
+    String before;
+    sheet->WriteToString(before, false, false);
+    SheetCopy copy;
+    EXPECT_FALSE(copy.Restore(*sheet));
+    copy.Take(*sheet);
+    EXPECT_STREQ(copy.GetText().GetText(), before.GetText());
+    // What a dialog may change: the profile, the page setting, an object.
+    sheet->profile.active = 1;
+    sheet->profile.expression = "q1 = 1";
+    sheet->progress = 2;
+    sheet->GetObjects().front()->trackRect = {0, 0, 5, 5};
+    String changed;
+    sheet->WriteToString(changed, false, false);
+    ASSERT_STRNE(changed.GetText(), before.GetText());
+    EXPECT_TRUE(copy.Restore(*sheet));
+    String after;
+    sheet->WriteToString(after, false, false);
+    EXPECT_STREQ(after.GetText(), before.GetText());
 }
 
 } // namespace
