@@ -6,11 +6,15 @@
  *   set:NAME=VALUE   the value of question NAME (a code, a number, a date
  *                    number, a text, or codes joined by ',' per position)
  *   noapply:NAME     clears the apply flag of question NAME
+ *   autokey:NAME     writes "K" and the number of calls of this entry point so
+ *                    far into the text of question NAME; every tenth call the
+ *                    key written five calls before
  *   smash            overwrites every offset and type field and fills every
  *                    text buffer to its end without a terminator
  * It counts its calls per entry point and keeps the last observation index. */
 #include "forms/hooks/HookRecordLayout.h"
 
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -121,6 +125,13 @@ static int32_t Run(int which, const char* path, const char* parameters, void* re
             HookRecordEntry* entry = FindEntry(record, cursor + 8, length - 8);
             if (entry)
                 entry->apply = 0;
+        }
+        else if (strncmp(cursor, "autokey:", 8) == 0)
+        {
+            HookRecordEntry* entry = FindEntry(record, cursor + 8, length - 8);
+            int32_t n = testHookCalls[which];
+            if (entry && (entry->type == HOOK_TYPE_TEXT || entry->type == HOOK_TYPE_CODE))
+                snprintf(HookAt(record, entry->value.offset), HOOK_TEXT_MIN_CAPACITY, "K%d", n % 10 == 0 ? n - 5 : n);
         }
         else if (strncmp(cursor, "smash", 5) == 0)
             Smash(record);
