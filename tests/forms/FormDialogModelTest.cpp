@@ -1,6 +1,7 @@
 #include "InputObjectTestSupport.h"
 
 #include "forms/dialogs/FormAnalysis.h"
+#include "forms/dialogs/FormClickActions.h"
 #include "forms/dialogs/FormPrintChoice.h"
 #include "forms/dialogs/SheetCopy.h"
 #include "forms/dialogs/SheetScrolling.h"
@@ -241,6 +242,80 @@ TEST_F(SheetCopyTest, RestoringLeavesTheSheetAsItWas)
     String after;
     sheet->WriteToString(after, false, false);
     EXPECT_STREQ(after.GetText(), before.GetText());
+}
+
+} // namespace
+
+namespace {
+
+// Records the calls of the click actions.
+class RecordingClickTarget : public FormClickTarget
+{
+public:
+    void PlayMedia(Object&) override { calls += "media;"; }
+    void Finish() override { calls += "finish;"; }
+    void Cancel() override { calls += "cancel;"; }
+    void PrintRecord() override { calls += "print;"; }
+    void MoveToRecord(int code, const String& key, Object&) override
+    {
+        calls += "record " + std::to_string(code) + " " + key.GetText() + ";";
+    }
+    void PreviousPage() override { calls += "back;"; }
+    void NextPage() override { calls += "next;"; }
+    void GoToPage(int page) override { calls += "page " + std::to_string(page) + ";"; }
+    void SwitchSheet(const String& name) override { calls += std::string("view ") + name.GetText() + ";"; }
+    void ToggleAnswer(Object&) override { calls += "toggle;"; }
+    void RunEntryLibrary(const String& library, const String& parameters) override
+    {
+        calls += std::string("library ") + library.GetText() + " " + parameters.GetText() + ";";
+    }
+    std::string calls;
+};
+
+class FormClickActionsTest : public inputtest::InputObjectTest
+{
+};
+
+TEST_F(FormClickActionsTest, EachCodeOnAThreePageForm)
+{
+    struct Case
+    {
+        unsigned kind;
+        int action;
+        const char* param1;
+        const char* param2;
+        const char* expected;
+    } cases[] = {
+        {KindMedia, 0, "", "", "media;"},
+        {KindShape, 0, "", "", ""},
+        {KindShape, 1, "", "", "finish;"},
+        {KindShape, 2, "", "", "cancel;"},
+        {KindTextBox, 3, "", "", "print;"},
+        {KindShape, 4, "2", "cle", "record 2 cle;"},
+        {KindShape, 5, "", "", "back;"},
+        {KindShape, 6, "", "", "next;"},
+        {KindShape, 7, "3", "", "page 2;"},
+        {KindShape, 7, "4", "", ""},
+        {KindShape, 7, "0", "", ""},
+        {KindShape, 8, "Tableaux", "", "view Tableaux;"},
+        {KindShape, 9, "q1", "2", "toggle;"},
+        {KindShape, 10, "page.html", "", ""},
+        {KindShape, 11, "http://exemple", "", ""},
+        {KindShape, 12, "select", "", ""},
+        {KindExternal, 13, "Saisie.dll", "p=1", "library Saisie.dll p=1;"},
+        {KindExternal, 13, "", "p=1", ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.action);
+        Object object(sheet.get(), c.kind);
+        object.action = c.action;
+        object.param1 = c.param1;
+        object.param2 = c.param2;
+        RecordingClickTarget target;
+        RunFormClickAction(object, 3, target);
+        EXPECT_EQ(target.calls, c.expected);
+    }
 }
 
 } // namespace
