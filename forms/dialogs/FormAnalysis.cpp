@@ -16,13 +16,13 @@ void AddOnceToAnalysisList(std::vector<const Question*>& list, const Question* q
         list.push_back(question);
 }
 
-bool ObjectShowsQuestion(const InputObject& object, const Question* question)
+bool AnalysedObjectShows(const InputObject& object, const Question* question)
 {
     const std::vector<Question*>& shown = object.GetShownQuestions();
     return std::find(shown.begin(), shown.end(), question) != shown.end();
 }
 
-bool OverlapsAnother(const Object& object, const ObjectList& others)
+bool AnalysedObjectOverlaps(const Object& object, const ObjectList& others)
 {
     for (const Object* other : others)
         if (other != &object && !platform::IntersectRects(object.trackRect, other->trackRect).IsEmpty())
@@ -64,12 +64,12 @@ FormAnalysis AnalyseForm(const Sheet& sheet, const Survey& survey)
         for (Object* object : inputs)
         {
             const auto* input = dynamic_cast<const InputObject*>(object);
-            if (!input || !ObjectShowsQuestion(*input, question))
+            if (!input || !AnalysedObjectShows(*input, question))
                 continue;
             if (found)
                 AddOnceToAnalysisList(analysis.duplicated, question);
             found = true;
-            if (readByScanner && OverlapsAnother(*object, placed))
+            if (readByScanner && AnalysedObjectOverlaps(*object, placed))
                 AddOnceToAnalysisList(analysis.superposed, question);
             if (input->HasItemBackground())
                 AddOnceToAnalysisList(analysis.background, question);
