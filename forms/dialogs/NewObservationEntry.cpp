@@ -1,0 +1,119 @@
+#include "forms/dialogs/NewObservationEntry.h"
+
+#include "forms/hooks/HookRecord.h"
+#include "survey/Question.h"
+#include "survey/Survey.h"
+#include "survey/SystemVariables.h"
+
+NewObservationEntry::NewObservationEntry(Survey& survey, const HookLibrary* hooks, const String& databasePath,
+                                         const String& parameters, bool interview)
+    : survey(survey), hooks(hooks && hooks->IsLoaded() ? hooks : nullptr), databasePath(databasePath),
+      parameters(parameters), interview(interview)
+{
+}
+
+NewObservationEntry::Outcome NewObservationEntry::CallHookOn(HookLibrary::EntryPoint which, int o,
+                                                             std::vector<int>* changed)
+{
+    if (!hooks || !hooks->Has(which))
+        return Outcome::Go;
+    std::unique_ptr<HookRecord> record = HookRecord::Build(survey, o);
+    if (!record)
+        return Outcome::Go;
+    const int result = hooks->Call(which, databasePath, parameters, *record).value_or(0);
+    if (result == -1)
+    {
+        Discard();
+        return Outcome::Cancelled;
+    }
+    record->Apply(survey, o, changed);
+    return Outcome::Go;
+}
+
+NewObservationEntry::Outcome NewObservationEntry::Start()
+{
+    merged = false;
+    changedByHook.clear();
+    current = survey.InsertRecord(survey.GetRecordCount());
+    snapshot.Clear(); // a cancel before the observation shows removes it, restores nothing
+    if (CallHookOn(HookLibrary::BeforeEntry, current, &changedByHook) == Outcome::Cancelled)
+        return Outcome::Cancelled;
+    if (interview && survey.FindQuestionBySystemKind(SystemKindKey))
+    {
+        const int existing = FindKey(KeyOf(current), current);
+        if (existing >= 0)
+        {
+            for (int i : changedByHook)
+            {
+                Question& question = *survey.GetQuestion(i);
+                question.SetValueText(existing, question.GetValueText(current, -1), -1);
+            }
+            survey.SetRecordCount(current);
+            current = existing;
+            merged = true;
+        }
+    }
+    TakeSnapshot();
+    return Outcome::Go;
+}
+
+NewObservationEntry::Outcome NewObservationEntry::CallHook(HookLibrary::EntryPoint which)
+{
+    changedByHook.clear();
+    if (current < 0)
+        return Outcome::Go;
+    return CallHookOn(which, current, &changedByHook);
+}
+
+void NewObservationEntry::Discard()
+{
+    if (merged)
+        RestoreSnapshot();
+    else if (current >= 0 && current == survey.GetRecordCount() - 1)
+        survey.SetRecordCount(current);
+    current = -1;
+    merged = false;
+}
+
+void NewObservationEntry::Saved()
+{
+    if (keysBuilt && !merged && current >= 0)
+        keys.emplace(KeyOf(current), current);
+}
+
+void NewObservationEntry::TakeSnapshot()
+{
+    snapshot = survey.IsValidRecord(current) ? survey.GetRecordText(current) : String();
+}
+
+void NewObservationEntry::RestoreSnapshot()
+{
+    if (!snapshot.IsEmpty() && survey.IsValidRecord(current))
+        survey.SetRecordFromText(current, snapshot);
+}
+
+std::string NewObservationEntry::KeyOf(int o) const
+{
+    const Question* key = survey.FindQuestionBySystemKind(SystemKindKey);
+    if (!key || !survey.IsValidRecord(o))
+        return {};
+    const String text = key->GetValueText(o, -1);
+    return std::string(text.GetText(), static_cast<std::size_t>(text.GetLength()));
+}
+
+int NewObservationEntry::FindKey(const std::string& key, int o)
+{
+    if (key.empty())
+        return -1;
+    if (!keysBuilt)
+    {
+        // The first key of a value wins, as the survey's own lookup finds it.
+        for (int r = 0; r < survey.GetRecordCount(); ++r)
+            if (r != o)
+                keys.emplace(KeyOf(r), r);
+        keys.erase(std::string());
+        keysBuilt = true;
+    }
+    const auto found = keys.find(key);
+    return found != keys.end() && found->second != o && survey.IsValidRecord(found->second) ? found->second : -1;
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "core/text/String.h"
+#include "forms/hooks/HookLibrary.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class Survey;
+
+// The observations of the new-observation form and its hook library: each
+// starts empty at the end of the survey, is handed to the library before it
+// shows, after it is saved or when it is abandoned, and in telephone-interview
+// mode is merged into the existing observation with the same key. The dialog
+// drives it; painting, questions to the user and saving stay with the dialog.
+class NewObservationEntry
+{
+public:
+    enum class Outcome
+    {
+        Go,        // the entry goes on
+        Cancelled  // a hook returned -1: the observation is discarded, the dialog ends with Cancel
+    };
+
+    // hooks may be null (no library); the path and parameters go to the hooks as they stand.
+    NewObservationEntry(Survey& survey, const HookLibrary* hooks, const String& databasePath,
+                        const String& parameters, bool interview);
+
+    // A new empty observation, AvantSaisie on it and, in telephone-interview
+    // mode with a key that names another observation, the merge of what the
+    // hook changed into that one. The observation to show is GetCurrent().
+    Outcome Start();
+    // ApresSaisie (AfterEntry) or AnnulerSaisie (CancelEntry) on the current
+    // observation; a missing entry point goes on.
+    Outcome CallHook(HookLibrary::EntryPoint which);
+    // A merged observation goes back to its snapshot; a new one is removed
+    // from the end of the survey.
+    void Discard();
+    // The current observation saved: the key index learns a new key.
+    void Saved();
+    // The snapshot of the current observation, retaken when it becomes current.
+    void TakeSnapshot();
+    void RestoreSnapshot();
+
+    int GetCurrent() const { return current; }
+    bool IsMerged() const { return merged; }
+    // Set when the observation changes under the hooks (the study refreshes its automatic values).
+    std::vector<int> changedByHook;
+
+private:
+    Outcome CallHookOn(HookLibrary::EntryPoint which, int o, std::vector<int>* changed);
+    // The observation of that key other than o; -1 when none.
+    int FindKey(const std::string& key, int o);
+    std::string KeyOf(int o) const;
+
+    Survey& survey;
+    const HookLibrary* hooks;
+    String databasePath;
+    String parameters;
+    bool interview;
+    int current = -1;
+    bool merged = false;
+    String snapshot;
+    // Key value to observation, built on first use so that a merge looks
+    // each key up once instead of scanning the survey.
+    std::unordered_map<std::string, int> keys;
+    bool keysBuilt = false;
+};

@@ -1,0 +1,155 @@
+#include "InputObjectTestSupport.h"
+
+#include "forms/dialogs/FormAnalysisDialog.h"
+#include "forms/dialogs/FormKeyDialog.h"
+#include "forms/dialogs/FormPrintDialog.h"
+
+#include "platform/controls/StandardControls.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/Messages.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
+#include "SuiteResources.h"
+#include "survey/Question.h"
+#include "survey/SystemVariables.h"
+
+#include <functional>
+
+namespace {
+
+using namespace platform;
+
+// Runs the check once the dialog is up, then presses the button.
+template <class Base> class Driven : public Base
+{
+public:
+    using Base::Base;
+    std::function<void(Window&)> check;
+    int press = IDOK;
+    bool shown = false;
+
+protected:
+    bool OnInitDialog() override
+    {
+        const bool result = Base::OnInitDialog();
+        // A dialog that ended during its start-up is not driven.
+        if (IsDialogEnded(this->Window::GetHandle()))
+            return result;
+        shown = true;
+        Window self(this->Window::GetHandle());
+        if (check)
+            check(self);
+        (void)SendMessage(self.GetHandle(), WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(press), BN_CLICKED),
+                          reinterpret_cast<LPARAM>(self.GetItem(press).GetHandle()));
+        return result;
+    }
+};
+
+// Shown by the control's own style: the dialog is not on screen during its start-up.
+bool Visible(Window& dialog, int id) { return (GetWindowLong(dialog.GetItem(id).GetHandle(), GWL_STYLE) & WS_VISIBLE) != 0; }
+
+class FormDialogsTest : public inputtest::InputObjectTest
+{
+protected:
+    void SetUp() override
+    {
+        InputObjectTest::SetUp();
+        ASSERT_TRUE(RegisterStandardControls());
+        resources::RegisterSuiteResources();
+        AddClosed(TypeClosed, "q1", 3);
+        AddQuestion(TypeNumeric, "q2");
+        sheet->pageCount = 5;
+    }
+};
+
+TEST_F(FormDialogsTest, PrintChoiceWithoutObservationReturnsAtOnce)
+{
+    Driven<FormPrintDialog> dialog(*sheet, -1, 2);
+    bool checked = false;
+    dialog.check = [&](Window&) { checked = true; };
+    EXPECT_EQ(dialog.DoModal(nullptr), IDOK);
+    EXPECT_EQ(dialog.GetObservationRanges(), (PrintRanges{{0, 0}}));
+    EXPECT_TRUE(dialog.GetPageRanges().empty());
+    EXPECT_FALSE(checked);
+}
+
+TEST_F(FormDialogsTest, PrintChoiceTypedPagesAndRememberedChoice)
+{
+    RememberedPrintObservationChoice() = FormPrintChoice::CurrentQuestionnaire;
+    {
+        Driven<FormPrintDialog> dialog(*sheet, 1, 0);
+        dialog.check = [](Window& w) {
+            EXPECT_TRUE(w.IsItemChecked(3));
+            EXPECT_TRUE(w.IsItemChecked(11));
+            w.CheckRadio(3, 7, 4);
+            w.CheckRadio(10, 12, 12);
+            w.SetItemText(13, "2;5-7");
+        };
+        EXPECT_EQ(dialog.DoModal(nullptr), IDOK);
+        EXPECT_EQ(dialog.GetObservationRanges(), (PrintRanges{{0, 0}}));
+        EXPECT_EQ(dialog.GetPageRanges(), (PrintRanges{{2, 2}}));
+    }
+    Driven<FormPrintDialog> again(*sheet, 1, 3);
+    again.check = [](Window& w) {
+        EXPECT_TRUE(w.IsItemChecked(4));
+        w.CheckRadio(10, 12, 10);
+    };
+    EXPECT_EQ(again.DoModal(nullptr), IDOK);
+    EXPECT_EQ(again.GetPageRanges(), (PrintRanges{{4, 4}}));
+    // A one-page sheet offers neither the current page nor typed pages.
+    sheet->pageCount = 1;
+    Driven<FormPrintDialog> single(*sheet, 0, 0);
+    single.press = IDCANCEL;
+    single.check = [](Window& w) {
+        EXPECT_FALSE(IsWindowEnabled(w.GetItem(10).GetHandle()));
+        EXPECT_FALSE(IsWindowEnabled(w.GetItem(12).GetHandle()));
+    };
+    EXPECT_EQ(single.DoModal(nullptr), IDCANCEL);
+}
+
+TEST_F(FormDialogsTest, AnalysisBeforePrinting)
+{
+    InputObject* object = AddObject({"q1"});
+    AddObject({"q2"})->border.style = 0;
+    object->border.style = 0;
+    // Mode 1 without anomaly: OK without showing.
+    Driven<FormAnalysisDialog> clean(*sheet, survey, 1, false);
+    EXPECT_EQ(clean.DoModal(nullptr), IDOK);
+    EXPECT_FALSE(clean.shown);
+    // With one, "Annuler" stops the printing; the warning shows for a border only.
+    AddObject({"q1"})->border.style = 0;
+    Driven<FormAnalysisDialog> duplicated(*sheet, survey, 1, false);
+    duplicated.press = IDCANCEL;
+    duplicated.check = [](Window& w) {
+        EXPECT_FALSE(Visible(w, 4));
+        EXPECT_TRUE(Visible(w, IDOK));
+    };
+    EXPECT_EQ(duplicated.DoModal(nullptr), IDCANCEL);
+    EXPECT_TRUE(duplicated.shown);
+    object->border.style = 1;
+    Driven<FormAnalysisDialog> plain(*sheet, survey, 0, false);
+    plain.press = IDCANCEL;
+    plain.check = [](Window& w) {
+        EXPECT_TRUE(Visible(w, 4));
+        EXPECT_FALSE(Visible(w, IDOK));
+        EXPECT_STREQ(w.GetItemText(IDCANCEL).GetText(), "Fermer");
+    };
+    EXPECT_EQ(plain.DoModal(nullptr), IDCANCEL);
+}
+
+TEST_F(FormDialogsTest, KeyDialogTakesTheTypedKey)
+{
+    Question* key = AddQuestion(TypeText, "cle");
+    key->SetSystemKind(SystemKindKey);
+    key->SetLabel("Identifiant");
+    String result;
+    Driven<FormKeyDialog> dialog(survey, result);
+    dialog.check = [](Window& w) {
+        EXPECT_STREQ(w.GetItemText(3).GetText(), "Identifiant");
+        w.SetItemText(4, "K42");
+    };
+    EXPECT_EQ(dialog.DoModal(nullptr), IDOK);
+    EXPECT_STREQ(result.GetText(), "K42");
+}
+
+} // namespace
