@@ -65,6 +65,12 @@ Server::Server()
     SetCommand(QueryDownload, [](Server& server) { return server.DownloadAnswers(); });
     SetCommand(QueryClone, [](Server& server) { return server.CloneRecord(); });
     SetCommand(QuerySampling, [](Server& server) { return server.AnswerSampling(); });
+    for (const int posted : {QueryPage, QueryPageGet, QuerySave, QuerySaveGet})
+        SetCommand(posted, [](Server& server) { return server.SubmitFormPage(); });
+    SetCommand(QueryInput, [](Server& server) { return server.InputPage(); });
+    SetCommand(QueryModify, [](Server& server) { return server.ModifyQueryPage(); });
+    SetCommand(QueryConsult, [](Server& server) { return server.ConsultPage(); });
+    SetCommand(QueryConsultKey, [](Server& server) { return server.ConsultKeyPage(); });
 }
 
 Server::~Server()
