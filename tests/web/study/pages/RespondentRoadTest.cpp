@@ -6,10 +6,12 @@
 #include "forms/question/InputObject.h"
 #include "forms/question/QuestionObjectServices.h"
 #include "objects/drawn/TextBox.h"
+#include "script/ScriptServices.h"
 #include "sheets/DrawnObjectRoles.h"
 #include "sheets/Sheet.h"
 #include "sheets/SheetList.h"
 #include "sheets/SheetServices.h"
+#include "study/KeptRequest.h"
 #include "study/LanguageTexts.h"
 #include "study/Study.h"
 #include "study/StudySettings.h"
@@ -21,6 +23,7 @@
 #include "tests/support/PlainStudySettings.h"
 #include "tests/support/SurveyAnswers.h"
 #include "tests/web/ServerTestSupport.h"
+#include "web/html/Mail.h"
 #include "web/http/HTTPRequest.h"
 #include "web/study/Server.h"
 #include "web/study/SheetPageServices.h"
@@ -98,6 +101,7 @@ protected:
     RespondentRoadTest()
     {
         RegisterQuestionObjectKinds();
+        InstallScriptServices();
         site.Configure(server);
         server.SetClock(&clock);
         auto study = std::make_unique<Study>();
@@ -175,6 +179,29 @@ protected:
         return Post(body + "&nextpage=" + next + (answers.empty() ? "" : "&" + answers));
     }
     int Records() const { return document->database->GetRecordCount(); }
+    // Everything the page builders queued for the housekeeping, as texts.
+    std::vector<std::string> Queued()
+    {
+        std::vector<std::string> items;
+        for (WorkQueues::Item item = server.Queues().TakeOne(); !std::holds_alternative<std::monostate>(item);
+             item = server.Queues().TakeOne())
+        {
+            if (const auto* url = std::get_if<std::string>(&item))
+                items.push_back("url " + *url);
+            else if (const auto* mail = std::get_if<std::unique_ptr<Mail>>(&item))
+                items.push_back("mail " + ToStdString((*mail)->to) + " " + ToStdString((*mail)->subject));
+            else
+                items.push_back("aspx");
+        }
+        return items;
+    }
+    // Fills the form of a new respondent and saves it.
+    std::string NewRespondent(const std::string& answers)
+    {
+        const std::string first = RoadBody(Get("query=input&form=Saisie"));
+        const std::string second = RoadBody(PostBack(first, answers));
+        return PostBack(second, answers);
+    }
 
     PlainStudySettings studySettings{true};
     ScopedService<StudySettings> installedSettings{&studySettings};
@@ -305,4 +332,79 @@ TEST_F(RespondentRoadTest, AResultsPageOfARealSheet)
     const std::string reply = Get("query=results&view=Vue&frames=no");
     EXPECT_EQ(reply.find("status=450"), std::string::npos) << reply.substr(0, 300);
     EXPECT_NE(RoadBody(reply).find("Bienvenue aux resultats"), std::string::npos) << reply;
+}
+
+TEST_F(RespondentRoadTest, AFailedCheckShowsTheSamePageWithItsMessage)
+{
+    auto* constraint = new Profile();
+    constraint->expression = "Q2 > 100";
+    form->constraints.Add(constraint);
+    const std::string first = RoadBody(Get("query=input&form=Saisie"));
+    const std::string second = RoadBody(PostBack(first, "v1=K7&v2=1"));
+    const std::string refused = RoadBody(PostBack(second, "v1=K7&v2=1&v3=500"));
+    EXPECT_EQ(RoadHidden(refused, "page"), "2") << refused;
+    EXPECT_NE(refused.find("<p class=\"message\">"), std::string::npos);
+    EXPECT_EQ(Records(), 2);
+    const std::string saved = RoadBody(PostBack(second, "v1=K7&v2=1&v3=50"));
+    EXPECT_NE(saved.find("Merci K7 !"), std::string::npos) << saved;
+    EXPECT_EQ(Records(), 3);
+}
+
+TEST_F(RespondentRoadTest, APagePostOnTheLastPageCompletesWithTheReplayCheck)
+{
+    const std::string first = RoadBody(Get("query=input&form=Saisie"));
+    const std::string second = RoadBody(PostBack(first, "v1=K5&v2=2"));
+    const std::string ref = RoadHidden(second, "ref");
+    const std::string fields = "query=page&form=Saisie&id=ID42&page=2&pages=1&nextpage=0&v1=K5&v2=2&v3=3";
+    EXPECT_NE(Post(fields + "&ref=bad").find("status=451"), std::string::npos);
+    EXPECT_EQ(Records(), 2);
+    EXPECT_NE(RoadBody(Post(fields + "&ref=" + ref)).find("Merci K5 !"), std::string::npos);
+    EXPECT_EQ(Records(), 3);
+}
+
+TEST_F(RespondentRoadTest, CompletionQueuesTheUsageReportTheAfterSaveCallAndTheMails)
+{
+    server.usageReportAddress = "http://acc/u";
+    document->linkAfter = "http://own/after?k=[Cle]";
+    for (const char* condition : {"", "Q2 > 100"})
+    {
+        auto* mail = new Mail();
+        mail->to = "equipe@example.org";
+        mail->subject = condition[0] == 0 ? "toujours [Cle]" : "jamais";
+        document->mails.Add(mail);
+        document->mailConditions.AddString(condition);
+    }
+    (void)NewRespondent("v1=K8&v2=1&v3=4&linkafter=http%3A%2F%2F127.0.0.1%3A9%2Fx");
+    const std::string account = std::filesystem::path(site.root).filename().string();
+    const std::vector<std::string> expected = {"url http://own/after?k=K8",
+                                               "url http://acc/u?p_user=" + account + "&p_study=etude&p_units=3",
+                                               "mail equipe@example.org toujours K8"};
+    EXPECT_EQ(Queued(), expected);
+
+    // A record found by its key is no new unit.
+    const std::string modify = RoadBody(Get("query=modify&form=Saisie&key=K1&page=2"));
+    (void)PostBack(modify, "v2=2&v3=9");
+    EXPECT_EQ(q2->GetValueText(0, -1), String("9"));
+    const std::vector<std::string> again = Queued();
+    EXPECT_EQ(std::count_if(again.begin(), again.end(), [](const std::string& item) { return item.find("acc/u") != std::string::npos; }), 0);
+}
+
+TEST_F(RespondentRoadTest, StoredPostsAreTakenWithinTwentySeconds)
+{
+    struct Case
+    {
+        std::int64_t age;
+        const char* expected;
+    };
+    for (const Case& c : {Case{25, "status=455"}, Case{20, "status=455"}, Case{5, "name=\"v3\""}})
+    {
+        SCOPED_TRACE(c.age);
+        StudyRequest kept = StudyRequest::FromText("query=pagepost&form=Saisie&id=ID42&page=1&v2=1");
+        kept.arrival = clock.seconds - c.age;
+        document->AddPendingRequest(kept, "R1");
+        const std::string reply = Get("query=pageget&form=Saisie&rid=R1&page=1&id=ID42");
+        EXPECT_NE(reply.find(c.expected), std::string::npos) << reply.substr(0, 400);
+        document->pendingRequests.clear();
+        EXPECT_EQ(Records(), 2);
+    }
 }
