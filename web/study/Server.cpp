@@ -371,6 +371,10 @@ void ApplyStudyServerSettings(const ServerSettings& settings, Server& server)
     server.cryptQueries = settings.cryptQueries;
     server.scriptFiles = settings.scriptFiles;
     server.tableCellBudget = settings.tableCellBudget;
+    server.ignoreReferences = settings.ignoreReferences;
+    server.acceptNoRef = settings.acceptNoRef;
+    server.requestLinks = settings.requestLinks;
+    server.usageReportAddress = settings.usageReportAddress;
     server.modulesFolder = server.programFolder + "/Modules";
     server.mediaFolders = {server.programFolder + "/data", server.programFolder + "/data/media"};
 }

@@ -408,3 +408,24 @@ TEST_F(RespondentRoadTest, StoredPostsAreTakenWithinTwentySeconds)
         EXPECT_EQ(Records(), 2);
     }
 }
+
+TEST_F(RespondentRoadTest, NorefAndRequestLinksOnlyWhereTheSettingsAllow)
+{
+    server.acceptNoRef = true;
+    server.requestLinks = true;
+    document->linkAfter = "http://own/after";
+    const std::string saved = Post("query=save&form=Saisie&id=ID42&page=2&noref=1&v1=K4&v2=1&v3=2"
+                                   "&linkafter=http%3A%2F%2Fother%2Fx&lang=FR");
+    EXPECT_NE(RoadBody(saved).find("Merci K4 !"), std::string::npos) << saved;
+    EXPECT_EQ(Records(), 3);
+    const std::vector<std::string> queued = Queued();
+    ASSERT_FALSE(queued.empty());
+    EXPECT_EQ(queued.front(), "url http://other/x");
+
+    // Only http and https addresses are called.
+    document->linkAfter = "file:///etc/passwd";
+    server.requestLinks = false;
+    (void)Post("query=save&form=Saisie&id=ID42&page=2&noref=1&v1=K3&v2=1&v3=2");
+    EXPECT_EQ(Records(), 4);
+    EXPECT_TRUE(Queued().empty());
+}
