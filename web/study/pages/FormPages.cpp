@@ -196,11 +196,16 @@ std::string Server::InputPage()
     // written and goes again, the post makes its own.
     DBase& survey = *document->database;
     const int record = survey.InsertRecord(survey.GetRecordCount());
-    if (!context.key.empty())
+    // A new key goes with the record's answers, not as the key of a record
+    // to continue: no record holds it yet.
+    const std::string newKey = context.key;
+    context.key.clear();
+    if (!newKey.empty())
         if (Question* key = survey.FindQuestionBySystemKind(SystemKindKey))
-            key->SetValueText(record, FromStdString(context.key), -1);
+            key->SetValueText(record, FromStdString(newKey), -1);
     const std::string page = ModifyPage(*sheet, record, ParameterInteger(*request, "page") - 1, state);
     survey.DeleteRecord(record);
+    context.key = newKey;
     return page;
 }
 

@@ -429,3 +429,47 @@ TEST_F(RespondentRoadTest, NorefAndRequestLinksOnlyWhereTheSettingsAllow)
     EXPECT_EQ(Records(), 4);
     EXPECT_TRUE(Queued().empty());
 }
+
+TEST_F(RespondentRoadTest, AnInputPageWithANewKeyCarriesItAsAnAnswer)
+{
+    const std::string first = RoadBody(Get("query=input&form=Saisie&key=NEW1"));
+    EXPECT_EQ(RoadHidden(first, "key"), "<none>");
+    const std::string second = RoadBody(PostBack(first, "v1=NEW1&v2=1"));
+    (void)PostBack(second, "v1=NEW1&v2=1&v3=1");
+    ASSERT_EQ(Records(), 3);
+    EXPECT_EQ(ToStdString(document->GetObservationKey(2)), "NEW1");
+}
+
+TEST_F(RespondentRoadTest, EndDateAnswerLimitAndAfterSaveActions)
+{
+    struct Case
+    {
+        const char* name;
+        double periodEnd;
+        int maxReplies;
+        int afterSaveType;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"end date passed", 2.0, 0, 1, "status=409"},
+        {"answer limit", 0, 1, 1, "status=409"},
+        {"bogus action is a message", 0, 0, 9, "Merci K6 !"},
+        {"confirm", 0, 0, 0, "Quitter"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        document->periodEnd = c.periodEnd;
+        document->maxReplies = c.maxReplies;
+        document->afterSaveType = c.afterSaveType;
+        const std::string first = Get("query=input&form=Saisie");
+        if (std::string(c.expected).rfind("status=", 0) == 0)
+        {
+            EXPECT_NE(first.find(c.expected), std::string::npos) << first.substr(0, 300);
+            continue;
+        }
+        const std::string second = RoadBody(PostBack(RoadBody(first), "v1=K6&v2=1"));
+        const std::string saved = PostBack(second, "v1=K6&v2=1&v3=1");
+        EXPECT_NE(saved.find(c.expected), std::string::npos) << saved;
+    }
+}
