@@ -31,6 +31,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <regex>
 
 using namespace studytest;
@@ -472,4 +475,24 @@ TEST_F(RespondentRoadTest, EndDateAnswerLimitAndAfterSaveActions)
         const std::string saved = PostBack(second, "v1=K6&v2=1&v3=1");
         EXPECT_NE(saved.find(c.expected), std::string::npos) << saved;
     }
+}
+
+TEST_F(RespondentRoadTest, TheFormPagesScriptsPassNodeCheck)
+{
+    if (std::system("command -v node >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "node is not installed";
+    const std::string page = RoadBody(Get("query=input&form=Saisie"));
+    const std::regex inline_script("<script type=\"text/javascript\">([\\s\\S]*?)</script>");
+    std::string scripts;
+    for (std::sregex_iterator it(page.begin(), page.end(), inline_script), end; it != end; ++it)
+        scripts += (*it)[1].str() + "\n";
+    ASSERT_NE(scripts.find("OnValidate"), std::string::npos) << page;
+    const std::filesystem::path folder = std::filesystem::path(SUITE_OUTPUT_DIR) / "respondent-road";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "form.js";
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << scripts;
+    }
+    EXPECT_EQ(std::system(("node --check '" + file.string() + "'").c_str()), 0) << scripts;
 }
