@@ -69,7 +69,9 @@ std::string Server::ConsultPage()
         record = study->FindRecordByKey(context.key);
     else
     {
-        const int move = ParameterInteger(*request, "move");
+        // The navigation bar's links carry the move as "change".
+        const int move = request->HasParameter("change") ? ParameterInteger(*request, "change")
+                                                          : ParameterInteger(*request, "move");
         const int moved = document->FindActiveObservation(std::max(record + move, 0), move < 0 ? -1 : 1);
         record = moved >= 0 ? moved : document->FindActiveObservation(0, 1);
     }

@@ -496,3 +496,25 @@ TEST_F(RespondentRoadTest, TheFormPagesScriptsPassNodeCheck)
     }
     EXPECT_EQ(std::system(("node --check '" + file.string() + "'").c_str()), 0) << scripts;
 }
+
+TEST_F(RespondentRoadTest, ConsultShowsTheRecordWithTheNavigationTheOptionsAsk)
+{
+    struct Case
+    {
+        const char* query;
+        bool navigation;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"query=consult&form=Saisie&record=1&options=10000", true, "status="},
+        {"query=consult&form=Saisie&record=1&options=00000", false, "status="},
+        {"query=consult&form=Saisie&record=2&change=-1", false, "status="},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.query);
+        const std::string reply = Get(c.query);
+        EXPECT_EQ(reply.find(c.expected), std::string::npos) << reply.substr(0, 300);
+        EXPECT_EQ(RoadBody(reply).find("value=\" &gt; \"") != std::string::npos, c.navigation) << reply;
+    }
+}
