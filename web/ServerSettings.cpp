@@ -22,6 +22,7 @@ constexpr char DebugSection[] = "MiseAuPoint";
 constexpr char KeyHost[] = "H\xF4te";                 // Hôte
 constexpr char KeyCacheDelay[] = "D\xE9laiCache";     // DélaiCache
 constexpr char KeySaveDelay[] = "D\xE9laiSauve";      // DélaiSauve
+constexpr char KeyRequestLinks[] = "LiensRequ\xEAte";  // LiensRequête
 constexpr char KeySecure[] = "S\xE9" "curis\xE9";     // Sécurisé
 constexpr char KeyCryptQueries[] = "CryptRequ\xEAtes"; // CryptRequêtes
 constexpr char KeyMaxBody[] = "TailleMaxCorps";
@@ -214,6 +215,10 @@ void LoadServerSettings(SettingsStore& store, const std::string& programFolder, 
     settings.debugHTTP = read.Flag("DebugHTTP", settings.debugHTTP, DebugSection);
     const int cells = read.Int("TailleTable", settings.tableCellBudget, DebugSection);
     settings.tableCellBudget = cells < 1 ? settings.tableCellBudget : cells;
+    settings.ignoreReferences = read.Flag("IgnorerR\xE9" "f\xE9rences", settings.ignoreReferences, DebugSection);
+    settings.acceptNoRef = read.Flag("AccepterNoRef", settings.acceptNoRef, DebugSection);
+    settings.requestLinks = read.Flag(KeyRequestLinks, settings.requestLinks);
+    settings.usageReportAddress = read.Text("Comptes", settings.usageReportAddress, "Fichiers");
 }
 
 bool SaveServerSettings(SettingsStore& store, const std::string& programFolder, const ServerSettings& settings)
@@ -239,6 +244,7 @@ bool SaveServerSettings(SettingsStore& store, const std::string& programFolder, 
     write.Flag("Debug", settings.debug);
     write.Text("StartURL", settings.startUrl);
     write.Text("URLComptesASPX", settings.accountsUrl);
+    write.Flag(KeyRequestLinks, settings.requestLinks);
     write.Flag(KeySecure, settings.secure);
     if (settings.secure)
     {

@@ -86,6 +86,14 @@ struct ServerSettings
     bool debugHTTP = false;
     // The cells an observations page of the study server holds ("TailleTable").
     int tableCellBudget = 10000;
+    // Posts of forms: the replay check off ("IgnorerRéférences"), or lifted
+    // by a request's "noref" ("AccepterNoRef").
+    bool ignoreReferences = false;
+    bool acceptNoRef = false;
+    // Section "Serveur": a request's linkafter and linkbefore are used ("LiensRequête").
+    bool requestLinks = false;
+    // Section "Fichiers", read only: where the new units are reported ("Comptes").
+    std::string usageReportAddress;
 };
 
 // Reads the sections; the values already in settings are the defaults.

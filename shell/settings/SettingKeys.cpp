@@ -159,6 +159,7 @@ constexpr SettingKey Keys[] = {
     {"MiseAuPoint", "Office", F::Text, "1111000"},
     {"MiseAuPoint", "OfficeUTF8", F::Flag, "1"},
     {"MiseAuPoint", "IgnorerRéférences", F::Flag, "0"},
+    {"MiseAuPoint", "AccepterNoRef", F::Flag, "0"},
     {"MiseAuPoint", "TailleTable", F::Integer, "10000"},
     {"MiseAuPoint", "Log1Heure", F::Flag, "0"},
     {"MiseAuPoint", "DebugHTTP", F::Flag, "0"},

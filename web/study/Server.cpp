@@ -65,6 +65,12 @@ Server::Server()
     SetCommand(QueryDownload, [](Server& server) { return server.DownloadAnswers(); });
     SetCommand(QueryClone, [](Server& server) { return server.CloneRecord(); });
     SetCommand(QuerySampling, [](Server& server) { return server.AnswerSampling(); });
+    for (const int posted : {QueryPage, QueryPageGet, QuerySave, QuerySaveGet})
+        SetCommand(posted, [](Server& server) { return server.SubmitFormPage(); });
+    SetCommand(QueryInput, [](Server& server) { return server.InputPage(); });
+    SetCommand(QueryModify, [](Server& server) { return server.ModifyQueryPage(); });
+    SetCommand(QueryConsult, [](Server& server) { return server.ConsultPage(); });
+    SetCommand(QueryConsultKey, [](Server& server) { return server.ConsultKeyPage(); });
 }
 
 Server::~Server()
@@ -365,6 +371,10 @@ void ApplyStudyServerSettings(const ServerSettings& settings, Server& server)
     server.cryptQueries = settings.cryptQueries;
     server.scriptFiles = settings.scriptFiles;
     server.tableCellBudget = settings.tableCellBudget;
+    server.ignoreReferences = settings.ignoreReferences;
+    server.acceptNoRef = settings.acceptNoRef;
+    server.requestLinks = settings.requestLinks;
+    server.usageReportAddress = settings.usageReportAddress;
     server.modulesFolder = server.programFolder + "/Modules";
     server.mediaFolders = {server.programFolder + "/data", server.programFolder + "/data/media"};
 }

@@ -17,11 +17,13 @@
 
 class HTTPRequest;
 class Question;
+class Sheet;
 class ServedStudy;
 class Study;
 class Survey;
 struct ObservationRights;
 struct ServerSettings;
+struct FormPageState;
 struct StudySheet;
 
 // The study server: the embedded server that answers generated-page requests
@@ -174,6 +176,22 @@ public:
     // when that leaves nothing.
     std::string AnswerSampling();
 
+    // The respondent road (pages/): the posts of a screen form page by page
+    // (page, pageget, save, saveget), and the pages that show a screen form:
+    // a new record's entry page, a record's modification and consultation,
+    // a record found by key, and the page after a save.
+    std::string SubmitFormPage();
+    std::string InputPage();
+    std::string ModifyQueryPage();
+    std::string ConsultPage();
+    std::string ConsultKeyPage();
+    // The entry page of a form for a record (page from 0; -1 the page the
+    // record stands at, as the mode chooses).
+    std::string ModifyPage(Sheet& sheet, int record, int page, const FormPageState& state);
+    // The form page itself, not wrapped; headText receives its head scripts.
+    std::string WriteFormPage(Sheet& sheet, int record, int page, const FormPageState& state, std::string& headText);
+    std::string AfterSavePage(Sheet& sheet, int record);
+
     // The handler of a query number; a command without one answers nothing (450).
     void SetCommand(int forQuery, Command command);
 
@@ -197,6 +215,14 @@ public:
     std::string siteImagesURL = "/images/";
     // [MiseAuPoint] TailleTable: the cells an observations page holds.
     int tableCellBudget = 10000;
+    // [MiseAuPoint] IgnorerRéférences: posts are not checked for replays.
+    bool ignoreReferences = false;
+    // [MiseAuPoint] AccepterNoRef: a request's "noref" lifts the replay check.
+    bool acceptNoRef = false;
+    // [Serveur] LiensRequête: a request's linkafter and linkbefore are used.
+    bool requestLinks = false;
+    // [Fichiers] Comptes: where a new unit is reported without accounts library.
+    std::string usageReportAddress;
 
     // The current query (worker of generated pages only).
     QueryContext context;

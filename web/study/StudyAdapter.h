@@ -56,9 +56,13 @@ public:
     std::string WriteIdentificationForm(int which, const std::string& text, const std::string& fieldName) override;
     void EnsureQuerySheets(int query, const std::string& xstyle, int content, const std::string& variables,
                            const std::string& objects, bool place) override;
-    // The results sheets are the study's own; writing them waits for the
-    // sheets' page writers (the ServedStudy default answers false).
+    // The sheets' pages through the sheets' page writers; the applet page
+    // is not written (false).
+    bool WriteSheetPages(const SheetPagesRequest& request, SheetPagesMode mode, SheetPages& out) override;
     std::string FindResultsSheet(const std::string& reference) const override;
+    std::string MakeTemporaryResultsSheet(const std::string& objects, const std::string& variables,
+                                          const std::string& style) override;
+    void DeleteTemporarySheet(const std::string& name) override;
     int GetSheetCount() const override;
 
 private:

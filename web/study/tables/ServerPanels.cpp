@@ -10,6 +10,7 @@
 #include "web/study/QueryLinks.h"
 #include "web/study/ServedStudy.h"
 #include "web/study/StudyFiles.h"
+#include "web/study/StudyText.h"
 #include "web/study/tables/ChoicePanel.h"
 #include "web/study/tables/CommandBar.h"
 #include "web/study/tables/RecordNavigation.h"

@@ -1,0 +1,520 @@
+// The respondent road over a real study: a screen form of real question
+// objects, served page by page, and a results sheet.
+#include "core/Service.h"
+#include "core/io/FileSystem.h"
+#include "core/text/StdString.h"
+#include "forms/question/InputObject.h"
+#include "forms/question/QuestionObjectServices.h"
+#include "objects/drawn/TextBox.h"
+#include "script/ScriptServices.h"
+#include "sheets/DrawnObjectRoles.h"
+#include "sheets/Sheet.h"
+#include "sheets/SheetList.h"
+#include "sheets/SheetServices.h"
+#include "study/KeptRequest.h"
+#include "study/LanguageTexts.h"
+#include "study/Study.h"
+#include "study/StudySettings.h"
+#include "study/StudyShellValues.h"
+#include "survey/DBase.h"
+#include "survey/Question.h"
+#include "survey/QuestionTypes.h"
+#include "survey/SystemVariables.h"
+#include "tests/support/PlainStudySettings.h"
+#include "tests/support/SurveyAnswers.h"
+#include "tests/web/ServerTestSupport.h"
+#include "web/html/Mail.h"
+#include "web/http/HTTPRequest.h"
+#include "web/study/Server.h"
+#include "web/study/SheetPageServices.h"
+#include "web/study/StudyAdapter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+using namespace studytest;
+
+namespace
+{
+
+class RoadSheetSettings : public SheetSettings
+{
+public:
+    bool UsesSmoothing() const override { return false; }
+    int GetLastFormNumber() const override { return 128; }
+    void SetLastFormNumber(int) override {}
+    int GetJpegQuality() const override { return 80; }
+};
+
+class RoadPictograms : public PictogramSets
+{
+public:
+    std::vector<String> FindPictogramSet(const String&) const override { return {}; }
+};
+
+class RoadShellValues : public StudyShellValues
+{
+public:
+    int GetSurveyOpenMode() const override { return 0; }
+    bool IsRecomputeAsked() const override { return false; }
+    void ClearRecomputeAsked() override {}
+    String GetOfficeSetting() const override { return String(); }
+    void EnableEditing() override {}
+    XMLAttributes GetLanguageAttributes(const String&) const override { return XMLAttributes(); }
+    void ShowSheet(Study&, Sheet&) override {}
+};
+
+// Hands the server the study the test built, once.
+class RoadOpener : public StudyOpener
+{
+public:
+    std::unique_ptr<ServedStudy> OpenFromFile(const std::string&) override
+    {
+        if (!pending)
+            return nullptr;
+        return std::make_unique<StudyAdapter>(std::move(pending));
+    }
+    std::unique_ptr<Study> pending;
+};
+
+std::string RoadBody(const std::string& reply)
+{
+    const std::size_t at = reply.find("\r\n\r\n");
+    return at == std::string::npos ? std::string() : reply.substr(at + 4);
+}
+
+// The value of the hidden field of that name in a form page.
+std::string RoadHidden(const std::string& html, const std::string& name)
+{
+    const std::regex field("type=\"hidden\" name=\"" + name + "\" value=\"([^\"]*)\"");
+    std::smatch match;
+    return std::regex_search(html, match, field) ? match[1].str() : std::string("<none>");
+}
+
+// A study of a key, a closed question Q1 and a number Q2 over two records,
+// with a two-page screen form "Saisie" (Q1 on page 1, Q2 on page 2) and a
+// results view "Vue" holding one text box.
+class RespondentRoadTest : public ::testing::Test
+{
+protected:
+    RespondentRoadTest()
+    {
+        RegisterQuestionObjectKinds();
+        InstallScriptServices();
+        site.Configure(server);
+        server.SetClock(&clock);
+        auto study = std::make_unique<Study>();
+        document = study.get();
+        study->path = FromNativePath(site.Path("Etudes/etude.hyp").c_str());
+        auto database = std::make_unique<DBase>(FromNativePath(site.Path("Etudes/etude.que").c_str()), String());
+        database->SetRecordCount(2);
+        Question* key = AddQuestion(*database, TypeCode, "Cle");
+        key->SetSystemKind(SystemKindKey);
+        key->SetValueText(0, "K1", -1);
+        key->SetValueText(1, "K2", -1);
+        q1 = AddQuestion(*database, TypeClosed, "Q1", "oui;non");
+        SetCodes(*q1, {1, 2});
+        q2 = AddQuestion(*database, TypeNumeric, "Q2");
+        database->GetHeader().Titre.Set("Satisfaction");
+        study->SetDatabase(std::move(database));
+        study->id = "ID42";
+        study->afterSaveType = 1;
+        SetLanguageText(study->messages, "Merci [Cle] !");
+        form = study->sheets->AppendSheet(5);
+        SetLanguageText(form->names, "Saisie");
+        AddInput(*form, "Q1", 0);
+        AddInput(*form, "Q2", 1);
+        Sheet* view = study->sheets->AppendSheet(3);
+        SetLanguageText(view->names, "Vue");
+        auto text = std::make_unique<LegendObject>(view, KindTextBox);
+        text->SetText("Bienvenue aux resultats");
+        view->AttachObject(std::move(text));
+        opener.pending = std::move(study);
+    }
+
+    void AddInput(Sheet& sheet, const char* question, int page)
+    {
+        auto made = std::make_unique<InputObject>(&sheet);
+        InputObject* input = made.get();
+        sheet.AttachObject(std::move(made));
+        input->survey = document->database.get();
+        input->AddName(question);
+        input->Recompute();
+        const int height = sheet.GetFullPageRect(0).Height();
+        input->rect = {20, page * height + 40, 300, page * height + 120};
+        input->pageIndex = page;
+    }
+
+    std::string Get(const std::string& query)
+    {
+        std::unique_ptr<HTTPRequest> request(new HTTPRequest(server, -1));
+        request->clientAddress = "10.0.0.1";
+        if (!request->AddReceived("GET /etude.hyp?" + query + " HTTP/1.0\r\n\r\n"))
+            return "(incomplete)";
+        server.ServeInline(*request);
+        return request->reply;
+    }
+    std::string Post(const std::string& body)
+    {
+        std::unique_ptr<HTTPRequest> request(new HTTPRequest(server, -1));
+        request->clientAddress = "10.0.0.1";
+        if (!request->AddReceived("POST /etude.hyp HTTP/1.0\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                                  "Content-Length: "
+                                  + std::to_string(body.size()) + "\r\n\r\n" + body))
+            return "(incomplete)";
+        server.ServeInline(*request);
+        return request->reply;
+    }
+    // The fields a browser posts back from a form page, with the answers given.
+    std::string PostBack(const std::string& page, const std::string& answers, const std::string& next = "0")
+    {
+        std::string body;
+        for (const char* name : {"query", "form", "id", "lang", "ref", "starttime", "cs", "page", "pages", "key"})
+        {
+            const std::string value = RoadHidden(page, name);
+            if (value != "<none>")
+                body += std::string(body.empty() ? "" : "&") + name + "=" + value;
+        }
+        return Post(body + "&nextpage=" + next + (answers.empty() ? "" : "&" + answers));
+    }
+    int Records() const { return document->database->GetRecordCount(); }
+    // Everything the page builders queued for the housekeeping, as texts.
+    std::vector<std::string> Queued()
+    {
+        std::vector<std::string> items;
+        for (WorkQueues::Item item = server.Queues().TakeOne(); !std::holds_alternative<std::monostate>(item);
+             item = server.Queues().TakeOne())
+        {
+            if (const auto* url = std::get_if<std::string>(&item))
+                items.push_back("url " + *url);
+            else if (const auto* mail = std::get_if<std::unique_ptr<Mail>>(&item))
+                items.push_back("mail " + ToStdString((*mail)->to) + " " + ToStdString((*mail)->subject));
+            else
+                items.push_back("aspx");
+        }
+        return items;
+    }
+    // Fills the form of a new respondent and saves it.
+    std::string NewRespondent(const std::string& answers)
+    {
+        const std::string first = RoadBody(Get("query=input&form=Saisie"));
+        const std::string second = RoadBody(PostBack(first, answers));
+        return PostBack(second, answers);
+    }
+
+    PlainStudySettings studySettings{true};
+    ScopedService<StudySettings> installedSettings{&studySettings};
+    RoadSheetSettings sheetSettings;
+    ScopedService<SheetSettings> installedSheetSettings{&sheetSettings};
+    RoadPictograms pictograms;
+    ScopedService<PictogramSets> installedPictograms{&pictograms};
+    RoadShellValues shell;
+    ScopedService<StudyShellValues> installedShell{&shell};
+    DrawnObjectRoles roles;
+    ScopedService<SheetObjectRoles> installedRoles{&roles};
+    SheetPartsFactory parts;
+    ScopedService<StudyPartsFactory> installedParts{&parts};
+    SiteTree site;
+    FakeClock clock;
+    Server server;
+    ScopedSheetPageServices pageServices{server};
+    RoadOpener opener;
+    ScopedService<StudyOpener> installedOpener{&opener};
+    Study* document = nullptr;
+    Sheet* form = nullptr;
+    Question* q1 = nullptr;
+    Question* q2 = nullptr;
+};
+
+} // namespace
+
+TEST_F(RespondentRoadTest, TheInputPageIsTheFormsFirstPageOfRealControls)
+{
+    const std::string reply = Get("query=input&form=Saisie");
+    const std::string page = RoadBody(reply);
+    ASSERT_NE(reply.find("200"), std::string::npos) << reply.substr(0, 300);
+    EXPECT_NE(page.find("<form method=\"post\" name=\"quorin\" action=\"etude.hyp\""), std::string::npos) << page;
+    EXPECT_EQ(RoadHidden(page, "query"), "page");
+    EXPECT_EQ(RoadHidden(page, "form"), "Saisie");
+    EXPECT_EQ(RoadHidden(page, "id"), "ID42");
+    EXPECT_EQ(RoadHidden(page, "page"), "1");
+    // Q1 (question 2) has its control on the first page; Q2's is on the second.
+    EXPECT_NE(page.find("name=\"v2\""), std::string::npos) << page;
+    EXPECT_EQ(page.find("name=\"v3\""), std::string::npos);
+    EXPECT_EQ(Records(), 2) << "the entry page's record goes again";
+}
+
+TEST_F(RespondentRoadTest, ARespondentFillsTheFormPageByPageAndSaves)
+{
+    const std::string first = RoadBody(Get("query=input&form=Saisie"));
+    const std::string second = RoadBody(PostBack(first, "v1=K9&v2=1"));
+    EXPECT_EQ(RoadHidden(second, "page"), "2") << second;
+    EXPECT_EQ(RoadHidden(second, "pages"), "1");
+    EXPECT_EQ(RoadHidden(second, "query"), "save");
+    EXPECT_NE(second.find("name=\"v3\""), std::string::npos);
+    EXPECT_EQ(Records(), 2) << "an intermediate page stores nothing";
+
+    const std::string saved = PostBack(second, "v1=K9&v2=1&v3=42");
+    EXPECT_NE(RoadBody(saved).find("Merci K9 !"), std::string::npos) << saved;
+    ASSERT_EQ(Records(), 3);
+    EXPECT_EQ(ToStdString(document->GetObservationKey(2)), "K9");
+    EXPECT_EQ(q2->GetValueText(2, -1), String("42"));
+
+    // The same post again is a replay.
+    const std::string replay = PostBack(second, "v1=K9&v2=1&v3=42");
+    EXPECT_NE(replay.find("status=452"), std::string::npos) << replay;
+    EXPECT_EQ(Records(), 3);
+}
+
+TEST_F(RespondentRoadTest, RefusedPostsLeaveTheRecordsAlone)
+{
+    const std::string first = RoadBody(Get("query=input&form=Saisie"));
+    struct Case
+    {
+        const char* name;
+        std::string body;
+        const char* status;
+    };
+    const std::string fields = "form=Saisie&id=ID42&page=2&v2=1&v3=5";
+    const Case cases[] = {
+        {"changed survey", "query=save&" + fields + "&ref=" + RoadHidden(first, "ref") + "&cs=XXXX", "status=461"},
+        {"other study", "query=save&form=Saisie&id=ID41&page=2&ref=" + RoadHidden(first, "ref"), "status=461"},
+        {"unknown key", "query=save&" + fields + "&key=NOPE&ref=" + RoadHidden(first, "ref"), "status=454"},
+        {"no reference", "query=save&" + fields, "status=451"},
+        {"noref is not enough", "query=save&" + fields + "&noref=1", "status=451"},
+        {"no such form", "query=save&form=Autre&id=ID42", "status=450"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string reply = Post(c.body);
+        EXPECT_NE(reply.find(c.status), std::string::npos) << reply.substr(0, 400);
+        EXPECT_EQ(Records(), 2);
+    }
+}
+
+TEST_F(RespondentRoadTest, BackAndStartOfTheForm)
+{
+    const std::string first = RoadBody(Get("query=input&form=Saisie"));
+    const std::string second = RoadBody(PostBack(first, "v2=2"));
+    // Back from page 2: page 1 again, the history emptied.
+    const std::string back = RoadBody(PostBack(second, "v2=2&v3=7", "-1"));
+    EXPECT_EQ(RoadHidden(back, "page"), "1") << back;
+    EXPECT_EQ(RoadHidden(back, "pages"), "<none>");
+    EXPECT_EQ(Records(), 2);
+}
+
+TEST_F(RespondentRoadTest, ModifyShowsTheRecordAndRefusesACompletedOneInModeOne)
+{
+    document->database->GetRecordHeader(1).status = 255;
+    struct Case
+    {
+        const char* query;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"query=modify&form=Saisie&key=K1", "name=\"v2\""},
+        {"query=modify&form=Saisie&key=K2&mode=1", "status=460"},
+        {"query=modify&form=Saisie&key=K2&mode=2", "name=\"v2\""},
+        {"query=modify&form=Saisie&key=K1&page=5", "status=456"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.query);
+        const std::string reply = Get(c.query);
+        EXPECT_NE(reply.find(c.expected), std::string::npos) << reply.substr(0, 600);
+    }
+}
+
+TEST_F(RespondentRoadTest, AResultsPageOfARealSheet)
+{
+    const std::string reply = Get("query=results&view=Vue&frames=no");
+    EXPECT_EQ(reply.find("status=450"), std::string::npos) << reply.substr(0, 300);
+    EXPECT_NE(RoadBody(reply).find("Bienvenue aux resultats"), std::string::npos) << reply;
+}
+
+TEST_F(RespondentRoadTest, AFailedCheckShowsTheSamePageWithItsMessage)
+{
+    auto* constraint = new Profile();
+    constraint->expression = "Q2 > 100";
+    form->constraints.Add(constraint);
+    const std::string first = RoadBody(Get("query=input&form=Saisie"));
+    const std::string second = RoadBody(PostBack(first, "v1=K7&v2=1"));
+    const std::string refused = RoadBody(PostBack(second, "v1=K7&v2=1&v3=500"));
+    EXPECT_EQ(RoadHidden(refused, "page"), "2") << refused;
+    EXPECT_NE(refused.find("<p class=\"message\">"), std::string::npos);
+    EXPECT_EQ(Records(), 2);
+    const std::string saved = RoadBody(PostBack(second, "v1=K7&v2=1&v3=50"));
+    EXPECT_NE(saved.find("Merci K7 !"), std::string::npos) << saved;
+    EXPECT_EQ(Records(), 3);
+}
+
+TEST_F(RespondentRoadTest, APagePostOnTheLastPageCompletesWithTheReplayCheck)
+{
+    const std::string first = RoadBody(Get("query=input&form=Saisie"));
+    const std::string second = RoadBody(PostBack(first, "v1=K5&v2=2"));
+    const std::string ref = RoadHidden(second, "ref");
+    const std::string fields = "query=page&form=Saisie&id=ID42&page=2&pages=1&nextpage=0&v1=K5&v2=2&v3=3";
+    EXPECT_NE(Post(fields + "&ref=bad").find("status=451"), std::string::npos);
+    EXPECT_EQ(Records(), 2);
+    EXPECT_NE(RoadBody(Post(fields + "&ref=" + ref)).find("Merci K5 !"), std::string::npos);
+    EXPECT_EQ(Records(), 3);
+}
+
+TEST_F(RespondentRoadTest, CompletionQueuesTheUsageReportTheAfterSaveCallAndTheMails)
+{
+    server.usageReportAddress = "http://acc/u";
+    document->linkAfter = "http://own/after?k=[Cle]";
+    for (const char* condition : {"", "Q2 > 100"})
+    {
+        auto* mail = new Mail();
+        mail->to = "equipe@example.org";
+        mail->subject = condition[0] == 0 ? "toujours [Cle]" : "jamais";
+        document->mails.Add(mail);
+        document->mailConditions.AddString(condition);
+    }
+    (void)NewRespondent("v1=K8&v2=1&v3=4&linkafter=http%3A%2F%2F127.0.0.1%3A9%2Fx");
+    const std::string account = std::filesystem::path(site.root).filename().string();
+    const std::vector<std::string> expected = {"url http://own/after?k=K8",
+                                               "url http://acc/u?p_user=" + account + "&p_study=etude&p_units=3",
+                                               "mail equipe@example.org toujours K8"};
+    EXPECT_EQ(Queued(), expected);
+
+    // A record found by its key is no new unit.
+    const std::string modify = RoadBody(Get("query=modify&form=Saisie&key=K1&page=2"));
+    (void)PostBack(modify, "v2=2&v3=9");
+    EXPECT_EQ(q2->GetValueText(0, -1), String("9"));
+    const std::vector<std::string> again = Queued();
+    EXPECT_EQ(std::count_if(again.begin(), again.end(), [](const std::string& item) { return item.find("acc/u") != std::string::npos; }), 0);
+}
+
+TEST_F(RespondentRoadTest, StoredPostsAreTakenWithinTwentySeconds)
+{
+    struct Case
+    {
+        std::int64_t age;
+        const char* expected;
+    };
+    for (const Case& c : {Case{25, "status=455"}, Case{20, "status=455"}, Case{5, "name=\"v3\""}})
+    {
+        SCOPED_TRACE(c.age);
+        StudyRequest kept = StudyRequest::FromText("query=pagepost&form=Saisie&id=ID42&page=1&v2=1");
+        kept.arrival = clock.seconds - c.age;
+        document->AddPendingRequest(kept, "R1");
+        const std::string reply = Get("query=pageget&form=Saisie&rid=R1&page=1&id=ID42");
+        EXPECT_NE(reply.find(c.expected), std::string::npos) << reply.substr(0, 400);
+        document->pendingRequests.clear();
+        EXPECT_EQ(Records(), 2);
+    }
+}
+
+TEST_F(RespondentRoadTest, NorefAndRequestLinksOnlyWhereTheSettingsAllow)
+{
+    server.acceptNoRef = true;
+    server.requestLinks = true;
+    document->linkAfter = "http://own/after";
+    const std::string saved = Post("query=save&form=Saisie&id=ID42&page=2&noref=1&v1=K4&v2=1&v3=2"
+                                   "&linkafter=http%3A%2F%2Fother%2Fx&lang=FR");
+    EXPECT_NE(RoadBody(saved).find("Merci K4 !"), std::string::npos) << saved;
+    EXPECT_EQ(Records(), 3);
+    const std::vector<std::string> queued = Queued();
+    ASSERT_FALSE(queued.empty());
+    EXPECT_EQ(queued.front(), "url http://other/x");
+
+    // Only http and https addresses are called.
+    document->linkAfter = "file:///etc/passwd";
+    server.requestLinks = false;
+    (void)Post("query=save&form=Saisie&id=ID42&page=2&noref=1&v1=K3&v2=1&v3=2");
+    EXPECT_EQ(Records(), 4);
+    EXPECT_TRUE(Queued().empty());
+}
+
+TEST_F(RespondentRoadTest, AnInputPageWithANewKeyCarriesItAsAnAnswer)
+{
+    const std::string first = RoadBody(Get("query=input&form=Saisie&key=NEW1"));
+    EXPECT_EQ(RoadHidden(first, "key"), "<none>");
+    const std::string second = RoadBody(PostBack(first, "v1=NEW1&v2=1"));
+    (void)PostBack(second, "v1=NEW1&v2=1&v3=1");
+    ASSERT_EQ(Records(), 3);
+    EXPECT_EQ(ToStdString(document->GetObservationKey(2)), "NEW1");
+}
+
+TEST_F(RespondentRoadTest, EndDateAnswerLimitAndAfterSaveActions)
+{
+    struct Case
+    {
+        const char* name;
+        double periodEnd;
+        int maxReplies;
+        int afterSaveType;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"end date passed", 2.0, 0, 1, "status=409"},
+        {"answer limit", 0, 1, 1, "status=409"},
+        {"bogus action is a message", 0, 0, 9, "Merci K6 !"},
+        {"confirm", 0, 0, 0, "Quitter"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        document->periodEnd = c.periodEnd;
+        document->maxReplies = c.maxReplies;
+        document->afterSaveType = c.afterSaveType;
+        const std::string first = Get("query=input&form=Saisie");
+        if (std::string(c.expected).rfind("status=", 0) == 0)
+        {
+            EXPECT_NE(first.find(c.expected), std::string::npos) << first.substr(0, 300);
+            continue;
+        }
+        const std::string second = RoadBody(PostBack(RoadBody(first), "v1=K6&v2=1"));
+        const std::string saved = PostBack(second, "v1=K6&v2=1&v3=1");
+        EXPECT_NE(saved.find(c.expected), std::string::npos) << saved;
+    }
+}
+
+TEST_F(RespondentRoadTest, TheFormPagesScriptsPassNodeCheck)
+{
+    if (std::system("command -v node >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "node is not installed";
+    const std::string page = RoadBody(Get("query=input&form=Saisie"));
+    const std::regex inline_script("<script type=\"text/javascript\">([\\s\\S]*?)</script>");
+    std::string scripts;
+    for (std::sregex_iterator it(page.begin(), page.end(), inline_script), end; it != end; ++it)
+        scripts += (*it)[1].str() + "\n";
+    ASSERT_NE(scripts.find("OnValidate"), std::string::npos) << page;
+    const std::filesystem::path folder = std::filesystem::path(SUITE_OUTPUT_DIR) / "respondent-road";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "form.js";
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << scripts;
+    }
+    EXPECT_EQ(std::system(("node --check '" + file.string() + "'").c_str()), 0) << scripts;
+}
+
+TEST_F(RespondentRoadTest, ConsultShowsTheRecordWithTheNavigationTheOptionsAsk)
+{
+    struct Case
+    {
+        const char* query;
+        bool navigation;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"query=consult&form=Saisie&record=1&options=10000", true, "status="},
+        {"query=consult&form=Saisie&record=1&options=00000", false, "status="},
+        {"query=consult&form=Saisie&record=2&change=-1", false, "status="},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.query);
+        const std::string reply = Get(c.query);
+        EXPECT_EQ(reply.find(c.expected), std::string::npos) << reply.substr(0, 300);
+        EXPECT_EQ(RoadBody(reply).find("value=\" &gt; \"") != std::string::npos, c.navigation) << reply;
+    }
+}

@@ -1,0 +1,172 @@
+// The page after a record was saved: the study's after-save action.
+#include "web/study/Server.h"
+
+#include "core/text/NumberText.h"
+#include "core/text/StdString.h"
+#include "sheets/Sheet.h"
+#include "study/LanguageTexts.h"
+#include "study/Study.h"
+#include "survey/DBase.h"
+#include "survey/Question.h"
+#include "survey/SystemVariables.h"
+#include "web/html/HTMLOutputStream.h"
+#include "web/html/UrlCoding.h"
+#include "web/http/HTTPRequest.h"
+#include "web/study/PageWrapper.h"
+#include "web/study/ParameterReaders.h"
+#include "web/study/QueryLinks.h"
+#include "web/study/ServedStudy.h"
+#include "web/study/StudyFiles.h"
+#include "web/study/StudyText.h"
+#include "web/study/exports/ValueText.h"
+#include "web/study/pages/FormPage.h"
+
+namespace
+{
+
+// The actions by their place; any other number is "message".
+enum AfterSaveAction : int
+{
+    AfterConfirm = 0, AfterMessage = 1, AfterFile = 2, AfterUrl = 3, AfterForm = 4, AfterScript = 5,
+    AfterScriptPost = 6
+};
+
+int AfterSaveKind(int type) { return type >= AfterConfirm && type <= AfterScriptPost ? type : AfterMessage; }
+
+std::string AfterSaveJoined(const std::string& url, const std::string& fields)
+{
+    if (url.empty())
+        return fields;
+    const std::size_t mark = url.find('?');
+    if (mark == std::string::npos)
+        return url + "?" + fields;
+    const char last = url.back();
+    return last == '?' || last == '&' ? url + fields : url + "&" + fields;
+}
+
+// The answers recall: every question but the key, its number, label and answer.
+void WriteAfterSaveRecall(HTMLOutputStream& html, const Study& document, int record)
+{
+    const DBase& survey = *document.database;
+    ValueTextStyle style;
+    style.translation = document.translation;
+    html.WriteTag("p", true);
+    html.WriteTagWithAttributes("table", "border=\"1\"", true);
+    for (int i = 0; i < survey.GetQuestionCount(); ++i)
+    {
+        const Question* question = survey.GetQuestion(i);
+        if (question == nullptr || question->GetSystemKind() == SystemKindKey)
+            continue;
+        html.WriteTag("tr", false);
+        html.WriteTag("td", false);
+        html.WriteText(IntegerText(i + 1) + ". " + question->GetLabel(document.translation));
+        html.WriteTag("/td", false);
+        html.WriteTag("td", false);
+        html.WriteText(ExportValueText(*question, record, style));
+        html.WriteTag("/td", false);
+        html.WriteTag("/tr", true);
+    }
+    html.WriteTag("/table", true);
+}
+
+void WriteAfterSaveLink(HTMLOutputStream& html, const std::string& url, const std::string& text)
+{
+    html.WriteTagWithAttributes("a", FromStdString("href=\"" + EscapeAttribute(url) + "\""), false);
+    html.WriteText(FromStdString(text));
+    html.WriteTag("/a", true);
+}
+
+} // namespace
+
+std::string Server::AfterSavePage(Sheet& sheet, int record)
+{
+    Study& document = *study->GetStudyDocument();
+    const int action = AfterSaveKind(document.afterSaveType);
+    const int number = document.afterSaveParam1;
+    const std::string linkText = ToStdString(document.afterSaveParam2);
+    std::string url = ToStdString(document.afterSaveUrl);
+    if (!url.empty())
+        url = PropagateSessionParameters(Links(), ExpandRequestFields(url, record), false);
+    const std::optional<StudySheet> described = study->FindQuerySheet(FormSheetName(document, sheet));
+    const StudySheet* wrapped = described ? &*described : nullptr;
+    switch (action)
+    {
+    case AfterFile:
+    case AfterUrl:
+        if (url.empty())
+            break;
+        request->Redirect(url);
+        return "*";
+    case AfterScript:
+        request->Redirect(AfterSaveJoined(url, ToStdString(document.BuildAnswerQuery(record))));
+        return "*";
+    case AfterScriptPost:
+    {
+        // The browser posts the form again to the address.
+        std::string location;
+        for (const char c : url)
+            if (c != '\r' && c != '\n' && c != '\0')
+                location.push_back(c);
+        request->WriteStatusLine(307);
+        request->WriteHeader("Location", location);
+        request->EndHead();
+        return "*";
+    }
+    case AfterForm:
+        if (Sheet* form = FindFormSheet(document, std::to_string(number > 0 ? number - 1 : 0)))
+        {
+            layout = linkText == "html" ? LayoutFull : LayoutImages;
+            context.key = ToStdString(document.GetObservationKey(record));
+            FormPageState state;
+            std::string head;
+            const std::string body = WriteFormPage(*form, record, 0, state, head);
+            return WrapPage(wrapped, body, answerForm, head, StyleSheetLinks(wrapped, context.css));
+        }
+        break;
+    case AfterConfirm:
+    {
+        const std::string key = ToStdString(document.GetObservationKey(record));
+        const bool hasKey = document.database->FindQuestionBySystemKind(SystemKindKey) != nullptr;
+        const std::string body = WriteHtml([&](HTMLOutputStream& html) {
+            html.WriteTagWithAttributes("h1", "align=\"center\"", false);
+            html.WriteText(document.GetTitle());
+            html.WriteTag("/h1", true);
+            html.WriteTag("p", true);
+            html.WriteTag("h3", false);
+            html.WriteText(document.confirmText);
+            html.WriteTag("/h3", true);
+            if (hasKey && document.showKey != 0)
+            {
+                html.WriteText(FromStdString("Votre observation a \xE9t\xE9 enregistr\xE9" "e sous le n\xB0 " + key + ". "));
+                WriteAfterSaveLink(html, StudyURL(study->GetFile()) + "query=modify&key=" + UrlEncode(key),
+                                   "Modifier");
+            }
+            html.WriteTag("form", true);
+            html.WriteTag("table", false);
+            html.WriteTag("tr", false);
+            if (number == 1)
+            {
+                html.WriteTag("td", false);
+                html.WriteButton(String(), "Imprimer", "javaScript:window.print()", "class=\"button_action\"");
+                html.WriteTag("/td", false);
+            }
+            html.WriteTag("td", false);
+            html.WriteButton(String(), "Quitter", "javaScript:window.close()", "class=\"button_action\"");
+            html.WriteTag("/td", false);
+            html.WriteTag("/tr", false);
+            html.WriteTag("/table", true);
+            html.WriteTag("/form", true);
+            if (number == 1)
+                WriteAfterSaveRecall(html, document, record);
+            if (!url.empty())
+                WriteAfterSaveLink(html, url, linkText.empty() ? url : linkText);
+        });
+        return WrapPage(wrapped, body, answerForm, std::string(), StyleSheetLinks(wrapped, context.css));
+    }
+    default:
+        break;
+    }
+    // "message", and what has nothing to go to.
+    const std::string message = ExpandRequestFields(ToStdString(GetLanguageText(document.messages, document.GetSurvey())), record);
+    return WrapPage(wrapped, message, answerForm, std::string(), StyleSheetLinks(wrapped, context.css));
+}
