@@ -30,6 +30,7 @@
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/CountingPass.h"
+#include "analysis/tabulation/TableView.h"
 #include "analysis/tabulation/TransferElementsWindow.h"
 #include "core/Service.h"
 #include "platform/win/Menus.h"
@@ -259,6 +260,7 @@ void FillShellHandlers()
     // then their commands are greyed and answer 0.
     quorin::ShellHandlers& handlers = quorin::Handlers();
     quorin::SurveyOperations& survey = handlers.survey;
+    quorin::InstallTableView();
     survey.isSurveyOpen = [] { return quorin::TheSurvey().surveyOpen; };
     survey.openSurvey = [](const std::string& path) {
         quorin::SurveyDocument& doc = quorin::TheSurvey();
