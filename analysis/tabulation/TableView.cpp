@@ -5,6 +5,7 @@
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/ResultTablePaint.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/GdiConstants.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
 #include "platform/win/ScrollBars.h"
@@ -61,13 +62,30 @@ void TableViewDrawSelection(platform::DeviceContext& dc, const ResultTable& t)
     }
 }
 
+// Until the chart engine draws here, a chart or a map shows its frame and title.
+void TableViewDrawChartFrame(platform::DeviceContext& dc, const ResultTable& t, platform::Point origin)
+{
+    const platform::Rect frame{ResultDrawingMargin - origin.x, ResultDrawingMargin - origin.y,
+                               ResultDrawingMargin - origin.x + 600, ResultDrawingMargin - origin.y + 400};
+    for (const platform::Rect& edge : {platform::Rect{frame.left, frame.top, frame.right, frame.top + 1},
+                                       platform::Rect{frame.left, frame.bottom - 1, frame.right, frame.bottom},
+                                       platform::Rect{frame.left, frame.top, frame.left + 1, frame.bottom},
+                                       platform::Rect{frame.right - 1, frame.top, frame.right, frame.bottom}})
+        dc.FillRect(edge, 0x00000000);
+    const std::string title = t.Title.substr(0, t.Title.find_first_of("\r\n"));
+    dc.SetBkMode(platform::TRANSPARENT);
+    dc.TextOut(frame.left + 10, frame.top + 10, title);
+}
+
 void TableViewPaint(platform::HWND window)
 {
     platform::PAINTSTRUCT paint;
     platform::HDC dc = platform::BeginPaint(window, &paint);
     if (dc == nullptr)
         return;
-    if (CurrentResult() != nullptr)
+    if (CurrentResult() != nullptr && CurrentResult()->DisplayForm != 2)
+        TableViewDrawChartFrame(*dc, *CurrentResult(), TableViewOrigin(window));
+    else if (CurrentResult() != nullptr)
     {
         const platform::Point origin = TableViewOrigin(window);
         // Only what falls in the paint rectangle is drawn: the cost follows
