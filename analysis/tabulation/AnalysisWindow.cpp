@@ -76,12 +76,6 @@ int AnalysisCrossPairIndex(const ResultTable& t)
     return -1;
 }
 
-bool AnalysisFlatTableSkipped(int q)
-{
-    const SurveyDocument& doc = EngineSurvey();
-    return IsTextQuestion(doc, q) || IsDateQuestion(doc, q) || (!IsClosedQuestion(doc, q) && !IsNumericQuestion(doc, q));
-}
-
 void AnalysisLayoutView(platform::HWND window)
 {
     AnalysisWindowState& s = AnalysisState();
@@ -188,6 +182,12 @@ void AnalysisClose(platform::HWND window)
 } // namespace
 
 platform::HWND AnalysisWindow() { return AnalysisState().window; }
+
+bool IsFlatTableQuestion(int q)
+{
+    const SurveyDocument& doc = EngineSurvey();
+    return !IsTextQuestion(doc, q) && !IsDateQuestion(doc, q) && (IsClosedQuestion(doc, q) || IsNumericQuestion(doc, q));
+}
 
 platform::HWND AnalysisView() { return AnalysisState().view; }
 
@@ -296,7 +296,7 @@ int SelectNextTable(int direction)
         const int count = EngineSurvey().QuestionCount();
         int q = t->RowQuestion() + (direction == 0 ? 1 : direction);
         const int step = direction < 0 ? -1 : 1;
-        while (q >= 0 && q < count && AnalysisFlatTableSkipped(q))
+        while (q >= 0 && q < count && !IsFlatTableQuestion(q))
             q += step;
         if (q >= 0 && q < count)
         {

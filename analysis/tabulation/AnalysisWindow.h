@@ -45,6 +45,9 @@ enum AnalysisButton : int
 platform::HWND AnalysisWindow();
 platform::HWND AnalysisView();
 
+// Whether the question has a flat table (closed and numeric questions).
+bool IsFlatTableQuestion(int question);
+
 // Whether a factorial analysis of the table makes sense: with the messages
 // (and the question on a weak dependence), or silently (the question then
 // answers no). 1 agrees.
