@@ -8,6 +8,9 @@
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/CharacteristicsCommands.h"
 #include "analysis/tabulation/CharacteristicsTable.h"
+#include "analysis/tabulation/CountingPass.h"
+#include "analysis/tabulation/SignificanceCombos.h"
+#include "analysis/tabulation/TabulationSettings.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
@@ -155,6 +158,73 @@ void StoreCharacteristicsValues(platform::HWND dialog, const SurveyDocument& doc
     o.keepNonResponses = IsDlgItemChecked(dialog, ValuesIgnoreNonResponses) == 0;
 }
 
+
+// Tests dialog.
+constexpr int TestsKindCombo = 15;
+constexpr int TestsIndicatorBox = 25;
+constexpr int TestsIndicatorThreshold = 26;
+constexpr int TestsShowIndicator = 20;
+constexpr int TestsOverRepresented = 29;
+constexpr int TestsMinimumBox = 30;
+constexpr int TestsMinimumEdit = 31;
+constexpr int TestsScalesAsNumbers = 32;
+constexpr int TestsHigherMeans = 35;
+constexpr int TestsMeansBox = 28;
+constexpr int TestsMeansThreshold = 23;
+constexpr int TestsMeansKind = 4;
+constexpr int TestsIndicatorCaptions = 9801;
+
+void UpdateCharacteristicsTestsControls(platform::HWND dialog)
+{
+    CharacteristicsOptions& o = Characteristics().options;
+    const int chosen = GetComboSelection(dialog, TestsKindCombo);
+    if (chosen >= 0)
+        o.indicatorKind = std::clamp(chosen, 0, 2);
+    FillThresholdCombo(dialog, TestsIndicatorThreshold, o.indicatorKind);
+    SetDlgItemString(dialog, TestsIndicatorBox, LoadScreenString(TestsIndicatorCaptions + o.indicatorKind));
+    FillThresholdCombo(dialog, TestsMeansThreshold, TestsMeansKind);
+    SetDlgItemString(dialog, TestsMeansBox, PaperText(532, "Moyennes différentes au risque de s%"));
+    (void)EnableDlgItemIf(dialog, TestsIndicatorThreshold, IsDlgItemChecked(dialog, TestsIndicatorBox) != 0);
+    (void)EnableDlgItemIf(dialog, TestsMinimumEdit,
+                          IsDlgItemEnabled(dialog, TestsMinimumBox) && IsDlgItemChecked(dialog, TestsMinimumBox));
+    (void)EnableDlgItemIf(dialog, TestsMeansThreshold, IsDlgItemChecked(dialog, TestsMeansBox) != 0);
+}
+
+void FillCharacteristicsTests(platform::HWND dialog)
+{
+    const CharacteristicsOptions& o = Characteristics().options;
+    const ValuesBox words[] = {{TestsOverRepresented, 64}, {TestsMinimumBox, 128}, {TestsScalesAsNumbers, 4},
+                               {TestsHigherMeans, 8},      {TestsMeansBox, 32},    {TestsIndicatorBox, 16}};
+    for (const ValuesBox& box : words)
+        (void)CheckDlgItem(dialog, box.id, (o.optionWord & box.bit) ? 1 : 0);
+    (void)CheckDlgItem(dialog, TestsShowIndicator, (o.closedDisplay & 4) ? 1 : 0);
+    SetDlgItemNumber(dialog, TestsMinimumEdit, o.MinCount);
+    FillTestKindCombo(dialog, TestsKindCombo, 7);
+    (void)SetComboSelection(dialog, TestsKindCombo, std::clamp(o.indicatorKind, 0, 2));
+    UpdateCharacteristicsTestsControls(dialog);
+}
+
+void StoreCharacteristicsTests(platform::HWND dialog)
+{
+    CharacteristicsOptions& o = Characteristics().options;
+    auto bit = [&](int id, int value) { o.optionWord = ValuesWithBit(o.optionWord, value, IsDlgItemChecked(dialog, id) != 0); };
+    bit(TestsScalesAsNumbers, 4);
+    ReadThresholdCombo(dialog, TestsMeansThreshold, TestsMeansKind);
+    bit(TestsMeansBox, 32);
+    bit(TestsHigherMeans, 8);
+    const int chosen = GetComboSelection(dialog, TestsKindCombo);
+    if (chosen >= 0)
+        o.indicatorKind = std::clamp(chosen, 0, 2);
+    ReadThresholdCombo(dialog, TestsIndicatorThreshold, o.indicatorKind);
+    bit(TestsIndicatorBox, 16);
+    o.closedDisplay = ValuesWithBit(o.closedDisplay, 4, IsDlgItemChecked(dialog, TestsShowIndicator) != 0);
+    bit(TestsOverRepresented, 64);
+    bit(TestsMinimumBox, 128);
+    int minimum = 0;
+    (void)ReadDlgItemInt(dialog, TestsMinimumEdit, &minimum);
+    o.MinCount = std::clamp(minimum, 0, std::max(0, SelectedObservationCount()));
+}
+
 } // namespace
 
 std::string SelectionCountText(int count)
@@ -223,6 +293,36 @@ platform::INT_PTR CharacteristicsValuesProc(platform::HWND dialog, platform::UIN
     }
 }
 
+platform::INT_PTR CharacteristicsTestsProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
+                                           platform::LPARAM)
+{
+    if (message == platform::WM_INITDIALOG)
+    {
+        FillCharacteristicsTests(dialog);
+        return 1;
+    }
+    if (message != platform::WM_COMMAND)
+        return 0;
+    const int id = platform::LOWORD(wParam);
+    switch (id)
+    {
+    case platform::IDOK:
+    case TestsValuesButton:
+        StoreCharacteristicsTests(dialog);
+        (void)platform::EndDialog(dialog, id);
+        return 1;
+    case platform::IDCANCEL: (void)platform::EndDialog(dialog, platform::IDCANCEL); return 1;
+    case TestsKindCombo:
+        if (platform::HIWORD(wParam) == platform::CBN_SELCHANGE)
+            UpdateCharacteristicsTestsControls(dialog);
+        return 1;
+    case TestsShowIndicator: case TestsIndicatorBox: case TestsMeansBox: case TestsOverRepresented: case TestsMinimumBox:
+        UpdateCharacteristicsTestsControls(dialog);
+        return 1;
+    default: return 0;
+    }
+}
+
 int OpenCharacteristicsSetup(const SurveyDocument& doc)
 {
     CharacteristicsSetupState state;
@@ -238,19 +338,51 @@ int OpenCharacteristicsSetup(const SurveyDocument& doc)
     return end == platform::IDOK ? 1 : 0;
 }
 
-int OpenCharacteristicsValues(const SurveyDocument& doc)
+int RunCharacteristicsValuesDialog(const SurveyDocument& doc)
 {
     const platform::INT_PTR end = RunModalDialog(CharacteristicsValuesTemplate, CharacteristicsValuesProc,
                                                  reinterpret_cast<platform::LPARAM>(&doc));
     return end < 0 ? platform::IDCANCEL : static_cast<int>(end);
 }
 
+int RunCharacteristicsTestsDialog()
+{
+    const platform::INT_PTR end = RunModalDialog(CharacteristicsTestsTemplate, CharacteristicsTestsProc);
+    return end < 0 ? platform::IDCANCEL : static_cast<int>(end);
+}
+
+int OpenCharacteristicsValues(const SurveyDocument& doc)
+{
+    bool values = true;
+    int end = 0;
+    while ((end = values ? RunCharacteristicsValuesDialog(doc) : RunCharacteristicsTestsDialog()) == ValuesTestsButton)
+        values = !values;
+    return end == platform::IDCANCEL ? 0 : 1;
+}
+
+int OpenCharacteristicsTests(const SurveyDocument& doc)
+{
+    bool values = false;
+    int end = 0;
+    while ((end = values ? RunCharacteristicsValuesDialog(doc) : RunCharacteristicsTestsDialog()) == TestsValuesButton)
+        values = !values;
+    return end == platform::IDCANCEL ? 0 : 1;
+}
+
 int EditCharacteristicsValues(const SurveyDocument& doc)
 {
     LoadCharacteristicsOptions();
-    const int end = OpenCharacteristicsValues(doc);
+    const int confirmed = OpenCharacteristicsValues(doc);
     StoreCharacteristicsOptions();
-    return end == platform::IDCANCEL ? 0 : 1;
+    return confirmed;
+}
+
+int EditCharacteristicsTests(const SurveyDocument& doc)
+{
+    LoadCharacteristicsOptions();
+    const int confirmed = OpenCharacteristicsTests(doc);
+    StoreCharacteristicsOptions();
+    return confirmed;
 }
 
 } // namespace quorin

@@ -3,6 +3,8 @@
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/tabulation/CharacteristicsDialogs.h"
 #include "analysis/tabulation/CharacteristicsTable.h"
+#include "analysis/tabulation/CountingPass.h"
+#include "analysis/tabulation/TabulationSettings.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Dialogs.h"
@@ -156,7 +158,7 @@ TEST_F(CharacteristicsDialogsTest, ValuesDialogStoresItsBoxes)
         SetDlgItemString(dialog, 12, "-3");
         (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
     });
-    EXPECT_EQ(OpenCharacteristicsValues(doc), platform::IDOK);
+    EXPECT_EQ(RunCharacteristicsValuesDialog(doc), platform::IDOK);
     EXPECT_FALSE(baseShown) << "no multiple closed criterion: no percentage base";
     EXPECT_EQ(o.numericDisplay, 4 | 8);
     EXPECT_EQ(o.closedDisplay, 1 | 2);
@@ -173,7 +175,7 @@ TEST_F(CharacteristicsDialogsTest, ValuesDialogStoresItsBoxes)
         (void)CheckDlgItem(dialog, 7, 1);
         (void)platform::SendMessage(dialog, platform::WM_COMMAND, ValuesTestsButton, 0);
     });
-    EXPECT_EQ(OpenCharacteristicsValues(doc), ValuesTestsButton) << "the tests button stores like OK";
+    EXPECT_EQ(RunCharacteristicsValuesDialog(doc), ValuesTestsButton) << "the tests button stores like OK";
     EXPECT_TRUE(baseShown);
     EXPECT_EQ(o.percentageBase, 1);
 }
@@ -189,7 +191,72 @@ TEST_F(CharacteristicsDialogsTest, RankingClickInTheValuesDialogOutlivesCancel)
         (void)platform::SendMessage(dialog, platform::WM_COMMAND, SetupSpecificRadio, 0);
         (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::IDCANCEL, 0);
     });
-    EXPECT_EQ(OpenCharacteristicsValues(doc), platform::IDCANCEL);
+    EXPECT_EQ(RunCharacteristicsValuesDialog(doc), platform::IDCANCEL);
     EXPECT_EQ(o.optionWord, 2 | 16);
     EXPECT_EQ(o.MaxListed, 3) << "cancel stores nothing else";
+}
+
+TEST_F(CharacteristicsDialogsTest, TestsDialogFollowsTheIndicatorKind)
+{
+    CharacteristicsOptions& o = Characteristics().options;
+    o = CharacteristicsOptions{};
+    o.optionWord = 0;
+    o.indicatorKind = 0;
+    Tabulation().significance.marking[2] = 0.95;
+    std::string firstCaption, secondCaption, firstThreshold, secondThreshold;
+    bool minimumEnabled = true;
+    Display().QueueStep([&] {
+        HWND dialog = platform::GetActiveWindow();
+        (void)GetDlgItemString(dialog, 25, &firstCaption, 256);
+        (void)GetDlgItemString(dialog, 26, &firstThreshold, 256);
+        minimumEnabled = IsDlgItemEnabled(dialog, 31) != 0;
+        (void)SetComboSelection(dialog, 15, 2);
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND,
+                                    platform::MAKEWPARAM(15, platform::CBN_SELCHANGE), 0);
+        (void)GetDlgItemString(dialog, 25, &secondCaption, 256);
+        (void)GetDlgItemString(dialog, 26, &secondThreshold, 256);
+        (void)CheckDlgItem(dialog, 25, 1);
+        SetDlgItemString(dialog, 26, "90%");
+        (void)CheckDlgItem(dialog, 30, 1);
+        SetDlgItemString(dialog, 31, "100000");
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    EXPECT_EQ(RunCharacteristicsTestsDialog(), platform::IDOK);
+    EXPECT_EQ(Utf8(firstCaption), "Uniquement si f1/f2 > s ou \r\nf1/f2 < 1/s");
+    EXPECT_EQ(Utf8(firstThreshold), "0,95");
+    EXPECT_FALSE(minimumEnabled) << "the count field waits for its box";
+    EXPECT_EQ(Utf8(secondCaption), "Uniquement si les fréquences sont différentes au risque de s%");
+    EXPECT_EQ(Utf8(secondThreshold), "95%");
+    EXPECT_EQ(o.indicatorKind, 2);
+    EXPECT_DOUBLE_EQ(Tabulation().significance.marking[2], 0.90);
+    EXPECT_EQ(o.optionWord, 16 | 128);
+    EXPECT_EQ(o.MinCount, SelectedObservationCount()) << "kept within the selected observations";
+}
+
+TEST_F(CharacteristicsDialogsTest, ValuesAndTestsOpenEachOther)
+{
+    std::vector<std::string> captions;
+    auto step = [this, &captions](int button) {
+        Display().QueueStep([&captions, button] {
+            HWND dialog = platform::GetActiveWindow();
+            char caption[256] = "";
+            platform::GetWindowText(dialog, caption, sizeof caption);
+            captions.push_back(caption);
+            (void)platform::SendMessage(dialog, platform::WM_COMMAND, static_cast<platform::WPARAM>(button), 0);
+        });
+    };
+    step(ValuesTestsButton);
+    step(TestsValuesButton);
+    step(platform::IDOK);
+    EXPECT_EQ(OpenCharacteristicsValues(doc), 1);
+    ASSERT_EQ(captions.size(), 3u);
+    EXPECT_EQ(Utf8(captions[0]), "Valeurs du tableau de caractéristiques");
+    EXPECT_EQ(Utf8(captions[1]), "Indicateur de spécificité");
+    EXPECT_EQ(Utf8(captions[2]), "Valeurs du tableau de caractéristiques");
+
+    captions.clear();
+    step(TestsValuesButton);
+    step(platform::IDCANCEL);
+    EXPECT_EQ(OpenCharacteristicsTests(doc), 0) << "the last dialog was cancelled";
+    EXPECT_EQ(captions.size(), 2u);
 }
