@@ -10,6 +10,7 @@
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/CharacteristicsCommands.h"
+#include "analysis/tabulation/ChartTypes.h"
 #include "analysis/tabulation/CharacteristicsTable.h"
 #include "analysis/tabulation/CountingPass.h"
 #include "analysis/tabulation/MeansTable.h"
@@ -121,7 +122,41 @@ void AnalysisSetForm(platform::HWND window, int form)
     AnalysisRedraw(window);
 }
 
-void AnalysisCommand(platform::HWND window, int id)
+void AnalysisShowChartTypes(platform::HWND window, const ResultTable& t)
+{
+    ClearCombo(window, ChartTypeCombo);
+    int shown = -1;
+    const std::vector<ChartTypeItem> items = FillChartTypes(t.Kind, t.DisplayForm);
+    for (std::size_t i = 0; i < items.size(); i++)
+    {
+        AddComboString(window, ChartTypeCombo, FrenchText(items[i].label));
+        // Profile position 23 is the chart type.
+        if (items[i].code == t.Profile[23])
+            shown = static_cast<int>(i);
+    }
+    (void)SetComboSelection(window, ChartTypeCombo, shown);
+}
+
+void AnalysisChartTypeChosen(platform::HWND window)
+{
+    ResultTable* t = CurrentResult();
+    const int chosen = GetComboSelection(window, ChartTypeCombo);
+    if (!t || chosen < 0)
+        return;
+    const std::vector<ChartTypeItem> items = FillChartTypes(t->Kind, t->DisplayForm);
+    if (chosen >= static_cast<int>(items.size()))
+        return;
+    std::string refusal;
+    (void)ChooseChartType(*t, items[static_cast<std::size_t>(chosen)].code, &refusal);
+    if (!refusal.empty())
+    {
+        MessageBuffer() = refusal;
+        (void)ShowMessage(0, 1);
+    }
+    AnalysisRedraw(window);
+}
+
+void AnalysisCommand(platform::HWND window, int id, unsigned code)
 {
     ResultTable* t = CurrentResult();
     switch (id)
@@ -142,6 +177,10 @@ void AnalysisCommand(platform::HWND window, int id)
         break;
     case ButtonNext:
         (void)SelectNextTable((platform::GetKeyState(platform::VK_SHIFT) < 0) ? -1 : 1);
+        break;
+    case ChartTypeCombo:
+        if (code == platform::CBN_SELCHANGE)
+            AnalysisChartTypeChosen(window);
         break;
     case platform::IDCANCEL: (void)platform::PostMessage(window, platform::WM_CLOSE, 0, 0); break;
     default: break;
@@ -439,6 +478,7 @@ void UpdateAnalysisButtons(platform::HWND window)
     const int form = t->DisplayForm;
     const bool charts = KindHasCharts(kind);
     (void)ShowDlgItemIf(window, ChartTypeCombo, form != AnalysisTableForm && charts);
+    AnalysisShowChartTypes(window, *t);
     (void)EnableDlgItemIf(window, ButtonNext, SelectNextTable(0) == 1);
     (void)EnableDlgItemIf(window, ButtonCharacterise,
                           form == AnalysisTableForm &&
@@ -476,7 +516,7 @@ platform::INT_PTR AnalysisWindowProc(platform::HWND dialog, platform::UINT messa
             UpdateTableViewScrollRanges(s.view);
         return 1;
     case platform::WM_KEYDOWN: AnalysisKey(dialog, static_cast<unsigned>(wParam)); return 1;
-    case platform::WM_COMMAND: AnalysisCommand(dialog, platform::LOWORD(wParam)); return 1;
+    case platform::WM_COMMAND: AnalysisCommand(dialog, platform::LOWORD(wParam), platform::HIWORD(wParam)); return 1;
     case platform::WM_CLOSE:
         // The table goes first: a requested next view makes its own.
         CloseResultTable();

@@ -7,6 +7,7 @@
 #include "analysis/shell/util/TextEditing.h"
 #include "analysis/tabulation/AnalysisWindow.h"
 #include "analysis/tabulation/CharacteristicsTable.h"
+#include "analysis/tabulation/ChartTypes.h"
 #include "analysis/tabulation/CountingPass.h"
 #include "analysis/tabulation/MeansTable.h"
 #include "analysis/tabulation/ResultKinds.h"
@@ -257,4 +258,48 @@ TEST_F(AnalysisWindowTest, MeansAndCharacteristicsOpenTheirWindow)
     EXPECT_EQ(CurrentCharacteristics(), nullptr);
     Characteristics() = CharacteristicsSetup{};
     ChosenQuestions() = QuestionChoice{};
+}
+
+TEST_F(AnalysisWindowTest, ChartTypesByKindAndTheirRefusals)
+{
+    ResultTable& t = NewResultTable(5);
+    t.RowCount = 3;
+    t.ColumnCount = 3;
+    t.DisplayForm = 1;
+    const std::vector<ChartTypeItem> juxtaposed = FillChartTypes(5, 1);
+    ASSERT_FALSE(juxtaposed.empty());
+    EXPECT_EQ(juxtaposed.front().code, 6);
+    EXPECT_TRUE(std::none_of(juxtaposed.begin(), juxtaposed.end(), [](const ChartTypeItem& i) { return i.code == 5; }))
+        << "no barometer for kinds 5 and 6";
+    EXPECT_EQ(FillChartTypes(4, 1).back().code, 5);
+    EXPECT_EQ(FillChartTypes(2, 3).size(), 1u) << "a map offers the map alone";
+    EXPECT_EQ(FillChartTypes(1, 2).size(), 8u);
+
+    struct Case
+    {
+        int kind;
+        bool rowsSelected;
+        int code;
+        int kept;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {5, true, 2, 6, "Ce type de graphique n'existe pas pour cette ligne/colonne"},
+        {6, true, 12, 6, "Ce type de graphique n'existe pas pour cette ligne/colonne"},
+        {5, false, 2, 2, ""},
+        {2, true, 2, 2, ""},
+        {5, true, 7, 7, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.kind * 100 + c.code);
+        t.Kind = c.kind;
+        ResetTableSelection(t);
+        if (c.rowsSelected)
+            (void)ClickTableElement(t, SelectionRows, 1, false);
+        std::string refusal;
+        EXPECT_EQ(ChooseChartType(t, c.code, &refusal), c.kept);
+        EXPECT_EQ(t.ChartType(), c.kept);
+        EXPECT_EQ(Utf8(refusal), c.refusal);
+    }
 }
