@@ -17,6 +17,7 @@
 #include "analysis/document/QuestionTable.h"
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/tabulation/CharacteristicsTable.h"
+#include "analysis/tabulation/AutomaticAnalysis.h"
 #include "analysis/tabulation/CountingPass.h"
 #include "analysis/tabulation/FlatTable.h"
 #include "analysis/tabulation/MeansTable.h"
@@ -248,6 +249,22 @@ void BM_CharacteristicsTableTenCriteria(benchmark::State& state)
     benchmark::DoNotOptimize(length);
 }
 BENCHMARK(BM_CharacteristicsTableTenCriteria)->Unit(benchmark::kMillisecond);
+
+// The automatic analysis to the screen, computing only: the flat tables of
+// the 48 questions and the ten programmed cross tables, over counts already made.
+void BM_AutomaticAnalysisComputing(benchmark::State& state)
+{
+    TabulationBenchSurvey& survey = Survey();
+    survey.Weighting(false);
+    ProgramTenPairs();
+    ClearEngineCounts();
+    EnsureQuestionCounts();
+    int tables = 0;
+    for (auto _ : state)
+        tables = ComputeAutomaticTables(FamilyFlat | FamilyCross);
+    state.counters["tables"] = tables;
+}
+BENCHMARK(BM_AutomaticAnalysisComputing)->Unit(benchmark::kMillisecond);
 
 // A window of 1000 x 700 over a table of 256 rows and columns: the widths are
 // measured once, each repaint draws what the window shows.

@@ -30,6 +30,8 @@
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/CountingPass.h"
+#include "analysis/tabulation/TableView.h"
+#include "analysis/tabulation/TransferElementsWindow.h"
 #include "core/Service.h"
 #include "platform/win/Menus.h"
 #include "platform/win/MessageBox.h"
@@ -243,6 +245,7 @@ void InstallQuorinServices()
     Service<quorin::SurveyOpeningServices>::Install(&opening);
     Service<quorin::DocumentHooks>::Install(&hooks);
     quorin::InstallDocumentServices();
+    quorin::InstallTransferElementsDialog();
     // The print question of text files and listings; its owner is the frontmost window.
     static DesktopPrintDialog printDialog;
     Service<PrintDialog>::Install(&printDialog);
@@ -257,6 +260,7 @@ void FillShellHandlers()
     // then their commands are greyed and answer 0.
     quorin::ShellHandlers& handlers = quorin::Handlers();
     quorin::SurveyOperations& survey = handlers.survey;
+    quorin::InstallTableView();
     survey.isSurveyOpen = [] { return quorin::TheSurvey().surveyOpen; };
     survey.openSurvey = [](const std::string& path) {
         quorin::SurveyDocument& doc = quorin::TheSurvey();

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "platform/win/WinTypes.h"
+
+// The analysis window of the current table ("IDD_228_ANATRI"): the buttons
+// that act on the table above the table view, its opening on a flat or
+// cross table, a table of means or a characteristics table, its rebuild
+// after a change of the selection, and the checks of its commands.
+namespace quorin
+{
+
+struct ResultTable;
+
+inline constexpr const char* AnalysisWindowTemplate = "IDD_228_ANATRI";
+// Sent to every open view when the observation selection changed.
+inline constexpr platform::UINT SelectionChangedMessage = 0xC001;
+
+// Button ids.
+enum AnalysisButton : int
+{
+    ButtonValues = 100,
+    ButtonCompare = 101,
+    ButtonMerge = 102,
+    ButtonRename = 103,
+    ButtonOrder = 104,
+    ButtonLegend = 105,
+    ButtonTests = 106,
+    ButtonDimensions = 107,
+    ButtonDelete = 108,
+    ButtonPermute = 109,
+    ButtonRevert = 110,
+    ButtonCharacterise = 111,
+    ButtonTable = 112,
+    ButtonChart = 113,
+    ButtonNext = 114,
+    ButtonFactorial = 115,
+    ButtonCoding = 117,
+    ChartTypeCombo = 118,
+    ButtonAnother = 119,
+    ButtonTranspose = 120,
+    ButtonCarousel = 121,
+};
+
+// The open analysis window and its table view; null when closed.
+platform::HWND AnalysisWindow();
+platform::HWND AnalysisView();
+
+// Whether the question has a flat table (closed and numeric questions).
+bool IsFlatTableQuestion(int question);
+
+// Whether a factorial analysis of the table makes sense: with the messages
+// (and the question on a weak dependence), or silently (the question then
+// answers no). 1 agrees.
+int CheckFactorialAnalysis(const ResultTable& table);
+int IsFactorialAnalysisMeaningful(const ResultTable& table);
+
+// What a deletion must leave of the kind's table (rows, columns, totals
+// included); 0 when the kind never deletes.
+struct ReductionMinimum
+{
+    int rows = 0;
+    int columns = 0;
+};
+ReductionMinimum DeletionMinimum(int kind);
+// The "Supprimer" command on the current table: 1 when elements went;
+// message 1039 and nothing changed when too few would be left.
+int DeleteSelection();
+
+// Direction 0 asks whether a next table exists (1) and leaves no request;
+// otherwise the next (previous) table is requested and the window closes.
+int SelectNextTable(int direction);
+
+// A new current table of the kind on element index of the flat tables
+// (kind 1: the question) or of the programmed cross tables (kind 2).
+int PrepareAnalysisTable(int index, int kind);
+// Closes the active view, prepares the table and opens the window on it.
+platform::HWND OpenAnalysisDialog(int index, int kind);
+// Opens the window on the current result as it stands.
+platform::HWND OpenAnalysisWindowOnResult();
+// Remembers the display form for the next table and frees the current one.
+void CloseResultTable();
+// Closes the window (and its table); nothing when none is open.
+void CloseAnalysisWindow();
+
+// The table of means of the chosen questions in its window.
+int OpenMeansTable();
+// The characteristics table of the set-up in its window; its buffers are
+// freed when the pass refuses the set-up.
+int OpenCharacteristicsTable();
+
+// The caption, the layout in the view, the scroll ranges and the buttons.
+void RebuildAnalysisWindow(platform::HWND window);
+void UpdateAnalysisButtons(platform::HWND window);
+
+platform::INT_PTR AnalysisWindowProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
+                                     platform::LPARAM lParam);
+
+} // namespace quorin

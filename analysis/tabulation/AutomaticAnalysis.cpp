@@ -1,0 +1,202 @@
+#include "analysis/tabulation/AutomaticAnalysis.h"
+
+#include "analysis/document/SurveyDocument.h"
+#include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/dialogs/DialogLauncher.h"
+#include "analysis/tabulation/AnalysisWindow.h"
+#include "analysis/tabulation/CountingPass.h"
+#include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/ResultTransfer.h"
+#include "core/io/DurableFile.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
+
+namespace quorin
+{
+
+namespace
+{
+
+struct AutomaticButton
+{
+    int id;
+    int value;
+};
+constexpr AutomaticButton AutomaticDestinations[] = {{4, 0}, {5, 1}, {12, 2}, {9, 3}};
+constexpr AutomaticButton AutomaticScreenLists[] = {{21, 1000}, {22, 2000}, {23, 1}, {24, 2}};
+constexpr AutomaticButton AutomaticFamilyBoxes[] = {{14, FamilySummary}, {10, FamilyFlat}, {13, FamilyCross}, {16, FamilyGroups}};
+constexpr int AutomaticScreenRadio = 4;
+constexpr int AutomaticSummaryRadio = 21;
+constexpr int AutomaticGroupsRadio = 22;
+constexpr int AutomaticFlatRadio = 23;
+constexpr int AutomaticCrossRadio = 24;
+constexpr int AutomaticOmitBox = 15;
+constexpr int AutomaticForceBox = 11;
+constexpr int AutomaticAddButton = 3;
+constexpr int AutomaticTableOnly = 4;
+constexpr int AutomaticWholeTable = 23;
+
+void AutomaticUpdateControls(platform::HWND dialog)
+{
+    const bool screen = IsDlgItemChecked(dialog, AutomaticScreenRadio) != 0;
+    for (const AutomaticButton& b : AutomaticScreenLists)
+        (void)ShowDlgItemIf(dialog, b.id, screen);
+    for (const AutomaticButton& b : AutomaticFamilyBoxes)
+        (void)ShowDlgItemIf(dialog, b.id, !screen);
+    (void)ShowDlgItemIf(dialog, AutomaticAddButton, !screen);
+    // The programming of cross tables has no dialog yet.
+    DisableDlgItem(dialog, AutomaticAddButton);
+    (void)ShowDlgItemIf(dialog, AutomaticOmitBox, !screen);
+    // The survey document keeps no question groups yet.
+    DisableDlgItem(dialog, AutomaticGroupsRadio);
+    const bool crossTables = !Counts().programmedPairs.empty();
+    (void)EnableDlgItemIf(dialog, AutomaticCrossRadio, crossTables);
+    if ((!crossTables && IsDlgItemChecked(dialog, AutomaticCrossRadio)) || IsDlgItemChecked(dialog, AutomaticGroupsRadio))
+    {
+        (void)CheckDlgItem(dialog, AutomaticCrossRadio, 0);
+        (void)CheckDlgItem(dialog, AutomaticGroupsRadio, 0);
+        (void)CheckDlgItem(dialog, AutomaticSummaryRadio, 1);
+    }
+}
+
+void AutomaticFill(platform::HWND dialog)
+{
+    const AutomaticAnalysisSettings& s = AutomaticAnalysis();
+    for (const AutomaticButton& b : AutomaticScreenLists)
+        (void)CheckDlgItem(dialog, b.id, b.value == s.BrowserList ? 1 : 0);
+    for (const AutomaticButton& b : AutomaticDestinations)
+        (void)CheckDlgItem(dialog, b.id, b.value == s.AnalysisDestination ? 1 : 0);
+    for (const AutomaticButton& b : AutomaticFamilyBoxes)
+        (void)CheckDlgItem(dialog, b.id, (s.AnalysisFamilies & b.value) ? 1 : 0);
+    (void)CheckDlgItem(dialog, AutomaticOmitBox, s.OmitTitles ? 1 : 0);
+    AutomaticUpdateControls(dialog);
+}
+
+void AutomaticAccept(platform::HWND dialog)
+{
+    AutomaticAnalysisSettings& s = AutomaticAnalysis();
+    for (const AutomaticButton& b : AutomaticDestinations)
+        if (IsDlgItemChecked(dialog, b.id))
+            s.AnalysisDestination = b.value;
+    if (s.AnalysisDestination == 0)
+    {
+        for (const AutomaticButton& b : AutomaticScreenLists)
+            if (IsDlgItemChecked(dialog, b.id))
+                s.BrowserList = b.value;
+        s.BrowserIndex = 0;
+    }
+    s.AnalysisFamilies = 0;
+    for (const AutomaticButton& b : AutomaticFamilyBoxes)
+        if (IsDlgItemChecked(dialog, b.id))
+            s.AnalysisFamilies |= b.value;
+    s.OmitTitles = IsDlgItemChecked(dialog, AutomaticOmitBox) != 0;
+    if (IsDlgItemChecked(dialog, AutomaticForceBox))
+        ClearEngineCounts();
+    (void)platform::EndDialog(dialog, platform::IDOK);
+}
+
+void AutomaticAppend(std::string& text, bool omitTitles)
+{
+    const ResultTable* t = CurrentResult();
+    if (!t)
+        return;
+    if (!omitTitles)
+        text += t->Title + "\r\n\r\n";
+    text += ResultTableAsText();
+    if (!omitTitles && !t->Notes.empty())
+        text += "\r\n" + t->Notes + "\r\n";
+    text += "\r\n";
+}
+
+// Each table of the families in turn as the current result; the number made.
+template <typename Visit> int AutomaticForEachTable(int families, Visit visit)
+{
+    int made = 0;
+    if (families & FamilyFlat)
+        for (int q = 0; q < EngineSurvey().QuestionCount(); q++)
+            if (IsFlatTableQuestion(q) && PrepareAnalysisTable(q, 1))
+            {
+                visit();
+                made++;
+            }
+    if (families & FamilyCross)
+        for (int i = 0; i < static_cast<int>(Counts().programmedPairs.size()); i++)
+            if (PrepareAnalysisTable(i, 2))
+            {
+                visit();
+                made++;
+            }
+    CloseResultTable();
+    return made;
+}
+
+} // namespace
+
+AutomaticAnalysisSettings& AutomaticAnalysis()
+{
+    static AutomaticAnalysisSettings settings;
+    return settings;
+}
+
+platform::INT_PTR AutomaticAnalysisDialogProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
+                                              platform::LPARAM)
+{
+    if (message == platform::WM_INITDIALOG)
+    {
+        AutomaticFill(dialog);
+        return 1;
+    }
+    if (message != platform::WM_COMMAND)
+        return 0;
+    const int id = platform::LOWORD(wParam);
+    switch (id)
+    {
+    case platform::IDOK: AutomaticAccept(dialog); return 1;
+    case platform::IDCANCEL: (void)platform::EndDialog(dialog, platform::IDCANCEL); return 1;
+    default:
+        for (const AutomaticButton& b : AutomaticDestinations)
+            if (b.id == id)
+            {
+                for (const AutomaticButton& other : AutomaticDestinations)
+                    (void)CheckDlgItem(dialog, other.id, other.id == id ? 1 : 0);
+                AutomaticUpdateControls(dialog);
+                return 1;
+            }
+        return 0;
+    }
+}
+
+int ChooseAutomaticAnalysis(int destination)
+{
+    AutomaticAnalysisSettings& s = AutomaticAnalysis();
+    const int before = s.AnalysisDestination;
+    s.AnalysisDestination = destination;
+    if (RunModalDialog(AutomaticAnalysisTemplate, AutomaticAnalysisDialogProc) != platform::IDOK)
+    {
+        s.AnalysisDestination = before;
+        return 0;
+    }
+    if (s.AnalysisDestination != 0)
+        s.reportElements = s.OmitTitles ? AutomaticTableOnly : AutomaticWholeTable;
+    return 1;
+}
+
+int ComputeAutomaticTables(int families)
+{
+    EnsureQuestionCounts();
+    return AutomaticForEachTable(families, [] {});
+}
+
+bool ExportAutomaticAnalysis(const std::string& path, int families, bool omitTitles)
+{
+    EnsureQuestionCounts();
+    std::string text;
+    (void)AutomaticForEachTable(families, [&text, omitTitles] { AutomaticAppend(text, omitTitles); });
+    DurableFileWriter file;
+    if (!file.OpenNative(path) || !file.Write(text.data(), text.size()))
+        return false;
+    return file.Commit();
+}
+
+} // namespace quorin

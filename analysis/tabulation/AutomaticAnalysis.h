@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/win/WinTypes.h"
+
+#include <string>
+
+// The automatic analysis of a survey: the choice of where its tables go and
+// which families it produces (dialog "IDD_140_DEPOUILLER"), the settings it
+// keeps for the run, and the export of the flat and cross tables to a file.
+namespace quorin
+{
+
+inline constexpr const char* AutomaticAnalysisTemplate = "IDD_140_DEPOUILLER";
+
+enum AnalysisFamily : int
+{
+    FamilySummary = 1,
+    FamilyFlat = 2,
+    FamilyCross = 4,
+    FamilyGroups = 8,
+};
+
+struct AutomaticAnalysisSettings
+{
+    // 0 screen, 1 printer, 2 report, 3 file.
+    int AnalysisDestination = 0;
+    int AnalysisFamilies = FamilyFlat | FamilyCross;
+    // What the results window shows first: 1 flat, 2 cross, 1000 summary, 2000 groups.
+    int BrowserList = 1000;
+    int BrowserIndex = 0;
+    bool OmitTitles = false;
+    // The elements of a table sent to the report: 4 the table, 23 with its title and legend.
+    int reportElements = 23;
+};
+
+AutomaticAnalysisSettings& AutomaticAnalysis();
+
+platform::INT_PTR AutomaticAnalysisDialogProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
+                                              platform::LPARAM lParam);
+// Runs the choice dialog with the destination preset; 1 when it ended with OK.
+int ChooseAutomaticAnalysis(int destination);
+
+// Computes every flat table (questions the flat tables show) and every
+// programmed cross table in turn; the number computed.
+int ComputeAutomaticTables(int families);
+// Writes the chosen families to a text file, each table as its title, its
+// cells as the result transfer's text and its notes; false (and the old
+// file kept) when it could not be written.
+[[nodiscard]] bool ExportAutomaticAnalysis(const std::string& path, int families, bool omitTitles);
+
+} // namespace quorin

@@ -1,0 +1,305 @@
+#include "tests/analysis/tabulation/TabulationTestSupport.h"
+
+#include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/dialogs/FontsAndColours.h"
+#include "analysis/shell/messages/Messages.h"
+#include "analysis/shell/transfer/ClipboardTransfer.h"
+#include "analysis/shell/util/TextEditing.h"
+#include "analysis/tabulation/AnalysisWindow.h"
+#include "analysis/tabulation/CharacteristicsTable.h"
+#include "analysis/tabulation/ChartTypes.h"
+#include "analysis/tabulation/CountingPass.h"
+#include "analysis/tabulation/MeansTable.h"
+#include "analysis/tabulation/ResultKinds.h"
+#include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/ResultTablePaint.h"
+#include "analysis/tabulation/ResultTransfer.h"
+#include "analysis/tabulation/TableView.h"
+#include "platform/controls/StandardControls.h"
+#include "platform/display/Clipboard.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/image/Bitmap.h"
+#include "platform/image/ImageCodecs.h"
+#include "platform/win/Display.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/Messages.h"
+#include "platform/win/Paint.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
+
+using namespace quorin;
+
+namespace
+{
+
+constexpr platform::ColorRef AnalysisTestBlue = 0xFF0000; // 0x00BBGGRR
+
+bool AnalysisTestHasColour(const platform::Bitmap& bitmap, const platform::Rect& r, platform::ColorRef colour)
+{
+    const std::uint32_t pixel = ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
+    for (int y = std::max(0, r.top); y < std::min(r.bottom, bitmap.Height()); y++)
+        for (int x = std::max(0, r.left); x < std::min(r.right, bitmap.Width()); x++)
+            if ((bitmap.GetPixel(x, y) & 0xFFFFFF) == pixel)
+                return true;
+    return false;
+}
+
+} // namespace
+
+class AnalysisWindowTest : public TabulationFixture
+{
+protected:
+    void SetUp() override
+    {
+        TabulationFixture::SetUp();
+        platform::SetDisplay(std::make_unique<platform::HeadlessDisplay>());
+        ASSERT_TRUE(platform::RegisterStandardControls());
+        platform::SetMessageBoxEcho(false);
+        platform::ClearMessageBoxLog();
+        platform::WNDCLASS viewClass;
+        viewClass.lpszClassName = TableViewClass;
+        viewClass.lpfnWndProc = TableViewProc;
+        viewClass.hbrBackground = static_cast<std::uintptr_t>(platform::COLOR_WINDOW + 1);
+        platform::WNDCLASS existing;
+        if (platform::GetClassInfo(TableViewClass, &existing))
+            platform::UnregisterClass(TableViewClass);
+        ASSERT_NE(platform::RegisterClass(viewClass), 0);
+        savedBlue = ColourOfSquare(-1);
+        SetColourOfSquare(-1, AnalysisTestBlue);
+    }
+    void TearDown() override
+    {
+        CloseAnalysisWindow();
+        FreeResultTable();
+        SetColourOfSquare(-1, savedBlue);
+        platform::SetMessageBoxEcho(true);
+        TabulationFixture::TearDown();
+    }
+    // A (3 categories) by B (3) with a strong dependence, and A by C.
+    void Survey()
+    {
+        a = AddQuestion({.type = 1, .name = "A", .categories = "a1;a2;a3", .categoryCount = 3});
+        b = AddQuestion({.type = 1, .name = "B", .categories = "b1;b2;b3", .categoryCount = 3});
+        c = AddQuestion({.type = 1, .name = "C", .categories = "c1;c2", .categoryCount = 2});
+        Open();
+        for (int i = 1; i <= 3; i++)
+            for (int j = 1; j <= 3; j++)
+                for (int n = 0; n < (i == j ? 30 : 3); n++)
+                    Append({{static_cast<unsigned char>(i)}, {static_cast<unsigned char>(j)},
+                            {static_cast<unsigned char>(n % 2 + 1)}});
+        ASSERT_EQ(ProgramCrossPair(a, b), 0);
+        ASSERT_EQ(ProgramCrossPair(a, c), 1);
+    }
+    std::vector<std::string> Boxes() const
+    {
+        std::vector<std::string> texts;
+        for (const platform::MessageBoxRecord& r : platform::GetMessageBoxLog())
+            texts.push_back(Utf8(r.text));
+        return texts;
+    }
+
+    int a = -1, b = -1, c = -1;
+    platform::ColorRef savedBlue = 0;
+};
+
+TEST_F(AnalysisWindowTest, FactorialAnalysisChecks)
+{
+    ResultTable& t = NewResultTable(2);
+    struct Case
+    {
+        int kind;
+        double chi2;
+        int rows, columns; // totals included
+        int queuedAnswer;  // 0 none
+        int agrees;
+        int silent;
+        const char* message;
+    };
+    // k = min(data rows, data columns) - 1; z = (chi2 - k) / sqrt(k).
+    const Case cases[] = {
+        {2, -1.0, 5, 5, 0, 0, 0, "Une modalité au moins n'a aucun effectif et doit être supprimée avant d'analyser le tableau."},
+        {2, 50.0, 3, 5, 0, 0, 0, "L'analyse factorielle n'est possible que sur les tableaux de plus de deux lignes et deux colonnes."},
+        {2, 6.0, 4, 4, platform::IDNO, 0, 0, "Cette analyse factorielle n'est pas significative.\r\nContinuer cependant ?"},
+        {2, 6.0, 4, 4, platform::IDYES, 1, 0, "Cette analyse factorielle n'est pas significative.\r\nContinuer cependant ?"},
+        {2, 6.25, 4, 4, 0, 1, 1, ""}, // z = 3 exactly agrees
+        {20, 1.0, 4, 4, 0, 1, 0, ""},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.chi2);
+        t.Kind = k.kind;
+        t.OwnStatistics[0] = k.chi2;
+        t.RowCount = k.rows;
+        t.ColumnCount = k.columns;
+        platform::ClearMessageBoxLog();
+        if (k.queuedAnswer)
+            platform::QueueMessageBoxAnswer(k.queuedAnswer);
+        EXPECT_EQ(CheckFactorialAnalysis(t), k.agrees);
+        std::vector<std::string> boxes = Boxes();
+        EXPECT_EQ(boxes.empty() ? std::string() : boxes.back(), k.message);
+        platform::ClearMessageBoxLog();
+        EXPECT_EQ(IsFactorialAnalysisMeaningful(t), k.silent);
+        EXPECT_TRUE(Boxes().empty()) << "the silent form shows nothing";
+    }
+}
+
+TEST_F(AnalysisWindowTest, CrossTableInItsWindowThroughTheTableView)
+{
+    Survey();
+    platform::HWND window = OpenAnalysisDialog(0, 2);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(AnalysisWindow(), window);
+    ASSERT_NE(AnalysisView(), nullptr);
+    ResultTable& t = *CurrentResult();
+    EXPECT_EQ(t.Kind, 2);
+    EXPECT_EQ(t.RowQuestion(), a);
+    EXPECT_EQ(t.ColumnQuestion(), b);
+    char caption[256] = "";
+    platform::GetWindowText(window, caption, sizeof caption);
+    std::string heading;
+    ASSERT_TRUE(BuildResultHeading(heading));
+    EXPECT_EQ(std::string(caption), heading);
+
+    // Framing asked after the opening: a selection change rebuilds the window.
+    t.StatisticsFlags() = 16;
+    t.DisplayFlags() = 8;
+    ComputeResultTable();
+    ResetResultNotes();
+    UpdateResultTitles();
+    (void)platform::SendMessage(window, SelectionChangedMessage, 0, 0);
+    auto image = platform::RenderWindowImage(window);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(platform::SavePng(*image, std::string(SUITE_OUTPUT_DIR) + "/analysis_window.png"), platform::ImageError::None);
+    // The view's drawing rectangles are in its own client area: move them into the window's.
+    platform::Rect viewRect;
+    platform::GetWindowRect(AnalysisView(), &viewRect);
+    platform::Rect windowRect;
+    platform::GetWindowRect(window, &windowRect);
+    platform::Rect cell = ResultCellRect(1, 1);
+    ASSERT_EQ(t.CellMarks[1][1] & MarkFramed, MarkFramed);
+    cell.Offset(viewRect.left - windowRect.left, viewRect.top - windowRect.top);
+    EXPECT_TRUE(AnalysisTestHasColour(*image, cell, AnalysisTestBlue)) << "the framed diagonal cell";
+    platform::Rect notes = LastResultDrawing().notesRect;
+    EXPECT_EQ(notes.top, LastResultDrawing().tableRect.bottom + 10);
+
+    // "Suivant" goes to the second cross table; on the last one it is disabled.
+    EXPECT_EQ(IsDlgItemEnabled(window, ButtonNext), 1);
+    EXPECT_EQ(IsDlgItemEnabled(window, ButtonTranspose), 0);
+    (void)platform::SendMessage(window, platform::WM_COMMAND, ButtonNext, 0);
+    platform::MSG msg;
+    while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE))
+        platform::DispatchMessage(&msg);
+    ASSERT_NE(AnalysisWindow(), nullptr);
+    EXPECT_EQ(CurrentResult()->ColumnQuestion(), c);
+    EXPECT_EQ(IsDlgItemEnabled(AnalysisWindow(), ButtonNext), 0);
+
+    // The copy of the table puts its transfer text on the clipboard.
+    DesktopClipboardSession clipboard;
+    ScopedService<ClipboardSession> installed(&clipboard);
+    std::string expected = ResultTableAsText();
+    CollapseWhitespace(expected, false);
+    expected += "\r\n";
+    CopyResultTableText();
+    std::string copied;
+    ASSERT_TRUE(platform::Clipboard::GetText(&copied));
+    EXPECT_EQ(copied, Utf8(expected));
+}
+
+TEST_F(AnalysisWindowTest, DeletionBelowTheKindsMinimumChangesNothing)
+{
+    Survey();
+    ASSERT_NE(OpenAnalysisDialog(1, 2), nullptr); // A by C: two data columns
+    ResultTable& t = *CurrentResult();
+    const int columns = t.ColumnCount;
+    t.SelectionAxis = SelectionColumns;
+    t.SelectionMarks[1] = 1;
+    t.SelectionMarks[2] = 1;
+    EXPECT_EQ(DeleteSelection(), 0);
+    EXPECT_EQ(t.ColumnCount, columns);
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back(), "Le tableau ne peut pas être réduit de cette manière.");
+
+    ResetTableSelection(t);
+    t.SelectionAxis = SelectionRows;
+    t.SelectionMarks[1] = 1;
+    EXPECT_EQ(DeleteSelection(), 1);
+    EXPECT_EQ(Utf8(t.RowLabels[1]), "a2");
+    EXPECT_EQ(SelectedElementCount(t), 0);
+}
+
+TEST_F(AnalysisWindowTest, MeansAndCharacteristicsOpenTheirWindow)
+{
+    Survey();
+    int v = AddQuestion({.type = 4, .name = "V", .categoryCount = 1, .numberKind = 4});
+    (void)v;
+    QuestionChoice& choice = ChosenQuestions();
+    choice.MeansRowQuestion = a;
+    choice.MeansColumnQuestion = b;
+    choice.CriteriaList = {c};
+    choice.CriteriaCount = 1;
+    EXPECT_EQ(OpenMeansTable(), 1);
+    ASSERT_NE(AnalysisWindow(), nullptr);
+    EXPECT_EQ(CurrentResult()->Kind, 20);
+    EXPECT_NE(CurrentMeans(), nullptr);
+
+    // A set-up without criteria: no table, no window, the means table closed.
+    Characteristics().RowQuestion = a;
+    Characteristics().Criteria.clear();
+    EXPECT_EQ(OpenCharacteristicsTable(), 0);
+    EXPECT_EQ(AnalysisWindow(), nullptr);
+    EXPECT_EQ(CurrentResult(), nullptr);
+
+    Characteristics().Criteria = {b, c};
+    EXPECT_EQ(OpenCharacteristicsTable(), 1);
+    ASSERT_NE(AnalysisWindow(), nullptr);
+    EXPECT_EQ(CurrentResult()->Kind, 7);
+    EXPECT_EQ(IsDlgItemEnabled(AnalysisWindow(), ButtonChart), 0) << "kind 7 has no chart";
+    CloseAnalysisWindow();
+    EXPECT_EQ(CurrentCharacteristics(), nullptr);
+    Characteristics() = CharacteristicsSetup{};
+    ChosenQuestions() = QuestionChoice{};
+}
+
+TEST_F(AnalysisWindowTest, ChartTypesByKindAndTheirRefusals)
+{
+    ResultTable& t = NewResultTable(5);
+    t.RowCount = 3;
+    t.ColumnCount = 3;
+    t.DisplayForm = 1;
+    const std::vector<ChartTypeItem> juxtaposed = FillChartTypes(5, 1);
+    ASSERT_FALSE(juxtaposed.empty());
+    EXPECT_EQ(juxtaposed.front().code, 6);
+    EXPECT_TRUE(std::none_of(juxtaposed.begin(), juxtaposed.end(), [](const ChartTypeItem& i) { return i.code == 5; }))
+        << "no barometer for kinds 5 and 6";
+    EXPECT_EQ(FillChartTypes(4, 1).back().code, 5);
+    EXPECT_EQ(FillChartTypes(2, 3).size(), 1u) << "a map offers the map alone";
+    EXPECT_EQ(FillChartTypes(1, 2).size(), 8u);
+
+    struct Case
+    {
+        int kind;
+        bool rowsSelected;
+        int code;
+        int kept;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {5, true, 2, 6, "Ce type de graphique n'existe pas pour cette ligne/colonne"},
+        {6, true, 12, 6, "Ce type de graphique n'existe pas pour cette ligne/colonne"},
+        {5, false, 2, 2, ""},
+        {2, true, 2, 2, ""},
+        {5, true, 7, 7, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.kind * 100 + c.code);
+        t.Kind = c.kind;
+        ResetTableSelection(t);
+        if (c.rowsSelected)
+            (void)ClickTableElement(t, SelectionRows, 1, false);
+        std::string refusal;
+        EXPECT_EQ(ChooseChartType(t, c.code, &refusal), c.kept);
+        EXPECT_EQ(t.ChartType(), c.kept);
+        EXPECT_EQ(Utf8(refusal), c.refusal);
+    }
+}
