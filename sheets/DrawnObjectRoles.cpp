@@ -1,6 +1,7 @@
 #include "sheets/DrawnObjectRoles.h"
 
 #include "core/Service.h"
+#include "objects/cards/tree/NodeObject.h"
 #include "objects/drawn/Relation.h"
 #include "objects/drawn/Title.h"
 #include "objects/labels/Label.h"
@@ -27,11 +28,25 @@ void DrawnObjectRoles::PaintRelationLabel(Object& relation, DC& dc) const
         drawn->PaintLabel(dc, false);
 }
 
-std::vector<Object*> DrawnObjectRoles::GetChildNodes(const Object&) const { return {}; }
+std::vector<Object*> DrawnObjectRoles::GetChildNodes(const Object& node) const
+{
+    const auto* tree = dynamic_cast<const NodeObject*>(&node);
+    if (!tree)
+        return {};
+    return {tree->GetChildNodes().begin(), tree->GetChildNodes().end()};
+}
 
-platform::Rect DrawnObjectRoles::GetNodeExtent(const Object& node) const { return node.rect; }
+platform::Rect DrawnObjectRoles::GetNodeExtent(const Object& node) const
+{
+    const auto* tree = dynamic_cast<const NodeObject*>(&node);
+    return tree ? tree->GetSubtreeRect() : node.rect;
+}
 
-void DrawnObjectRoles::PaintNodeLinks(Object&, DC&) const {}
+void DrawnObjectRoles::PaintNodeLinks(Object& node, DC& dc) const
+{
+    if (auto* tree = dynamic_cast<NodeObject*>(&node))
+        tree->DrawLinks(dc, false);
+}
 
 const Question* DrawnObjectRoles::GetOrderQuestion(const Object& object, int& titleIndex) const
 {

@@ -206,6 +206,8 @@ public:
     void Repaint() override;
     bool IsLoginPage() const override { return writingLoginPage; }
     int FindViewPosition(const String& name) const override;
+    int GetNodeColouring() const override { return colourTreesBy; }
+    bool ShowsJunctionMarkers() const override { return showDecomposition; }
 
     // Persistence in both syntaxes and the copies made through it
     // (SheetXML.cpp, SheetKeyed.cpp, SheetCopies.cpp). As a style only the

@@ -80,6 +80,8 @@ void LegendObject::BuildChildren()
     RemoveAll();
     label = nullptr;
     std::unique_ptr<Label> made = MakeLabel();
+    if (!made)
+        return;  // a results card without a description text has no label
     label = made.get();
     AddComponent(std::move(made), 0, 0, 1, 1);
     label->align = AlignTop;

@@ -1,6 +1,8 @@
 #include "tests/sheets/SheetEditingTestSupport.h"
 
 #include "objects/cards/group/GroupObject.h"
+#include "objects/cards/tree/NodeObject.h"
+#include "tests/objects/cards/CardsTestSupport.h"
 #include "script/Basic.h"
 #include "sheets/groups/GroupCards.h"
 
@@ -233,6 +235,8 @@ TEST_F(SheetGroupInsertionsTest, InsertedGroupHoldsItsQuestionsAndTitle)
 TEST_F(SheetGroupInsertionsTest, TheProgramsGroupCardsHoldTheInsertedQuestions)
 {
     InstallGroupCardServices();
+    cardstest::FakeResultsSetup setup;
+    ScopedService<ResultsSetup> installedSetup{&setup};
     Strings questions;
     questions.Add("Q1");
     questions.Add("Q2");
@@ -244,10 +248,12 @@ TEST_F(SheetGroupInsertionsTest, TheProgramsGroupCardsHoldTheInsertedQuestions)
     EXPECT_EQ(Text(names.GetAt(1)), "Q2");
     cards.SetHighlighting(*group, true);
     EXPECT_TRUE(cards.GetHighlighting(*group));
-    // The program has no segmentation trees: no root node is added.
+    // A segmentation tree starts with one root node of its own.
     const std::size_t before = studySheet.GetObjects().size();
-    EXPECT_EQ(studySheet.AddRootNode(), nullptr);
-    EXPECT_EQ(studySheet.GetObjects().size(), before);
+    auto* root = dynamic_cast<NodeObject*>(studySheet.AddRootNode());
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->GetParentNode(), nullptr);
+    EXPECT_EQ(studySheet.GetObjects().size(), before + 1);
 }
 
 TEST_F(SheetGroupInsertionsTest, CloseVariablesOfACycleBecomeOneGroup)

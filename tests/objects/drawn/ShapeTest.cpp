@@ -22,7 +22,7 @@ namespace
 using platform::Point;
 
 // Records the polygons, polylines and their colours drawn.
-class RecordingDC : public MeasuringDC
+class ShapeRecordingDC : public MeasuringDC
 {
 public:
     struct Shape
@@ -186,7 +186,7 @@ TEST_F(ShapeTest, ArrowHeadOfAThinPen)
     EXPECT_EQ(corners[0], (Point{90, 5}));
     EXPECT_EQ(corners[1], (Point{102, 0}));
     EXPECT_EQ(corners[2], (Point{90, -5}));
-    RecordingDC dc;
+    ShapeRecordingDC dc;
     DrawArrowHead(dc, {5, 5}, {5, 5}, 1, 0);
     EXPECT_TRUE(dc.shapes.empty());
 }
@@ -195,7 +195,7 @@ TEST_F(ShapeTest, OpenLineWithoutColourIsDrawnBlack)
 {
     ShapeObject& line = Line({{0, 0}, {100, 0}}, ArrowAtEnd | ArrowAtStart);
     line.border.Copy({-1, 0, 0});
-    RecordingDC dc;
+    ShapeRecordingDC dc;
     line.PaintFor(dc, -1);
     ASSERT_EQ(dc.Count("polyline"), 1);
     EXPECT_EQ(dc.shapes[0].pen, 0);
@@ -219,7 +219,7 @@ TEST_F(ShapeTest, ClosedListFillAndOutline)
         ShapeObject& polygon = Line({{0, 0}, {100, 0}, {50, 50}}, ClosedPolygon);
         polygon.fill = c.fill;
         polygon.border.Copy({c.border, 0, 1});
-        RecordingDC dc;
+        ShapeRecordingDC dc;
         polygon.PaintFor(dc, -1);
         ASSERT_EQ(dc.shapes.size(), 1u);
         EXPECT_EQ(dc.shapes[0].call, c.call);
@@ -245,16 +245,16 @@ TEST_F(ShapeTest, SetItemOutlineFollowsTheAnswerAndItsSwitch)
     area.param1 = "Q1";
     area.param2 = "2";
     area.selectedPen.Copy({0xFF, 0, 3});
-    RecordingDC off;
+    ShapeRecordingDC off;
     area.PaintFor(off, 0);
     EXPECT_EQ(off.Count("polygon"), 0);
     area.selectedPen.Copy({0xFF, 1, 3});
-    RecordingDC on;
+    ShapeRecordingDC on;
     area.PaintFor(on, 0);
     ASSERT_EQ(on.Count("polygon"), 1);
     EXPECT_EQ(on.shapes.back().pen, 0xFF);
     area.param2 = "1";
-    RecordingDC other;
+    ShapeRecordingDC other;
     area.PaintFor(other, 0);
     EXPECT_EQ(other.Count("polygon"), 0);
 }
