@@ -1,11 +1,13 @@
 # Helpers shared by every folder.
 #
-# suite_library(NAME [UNITY] [PUBLIC dep...] [PRIVATE dep...])
+# suite_library(NAME [UNITY | UNITY_PLAIN] [PUBLIC dep...] [PRIVATE dep...])
 #   A static library of every .cpp below the current folder, leaving out
 #   sub-folders that have a CMakeLists.txt of their own (they are libraries too).
 #   Headers are included from the project root: #include "core/String.h".
 #   UNITY compiles its sources in batches (CMake's UNITY_BUILD): only for folders
 #   whose files compile cleanly together (no clashing names in anonymous namespaces).
+#   UNITY_PLAIN batches only the files that open no namespace, for a folder whose
+#   headers clash under a `using namespace` of an earlier file.
 #
 # suite_test(NAME [UNITY | UNITY_PLAIN] [DEPS dep...])
 #   A GoogleTest binary of every .cpp below the current folder, registered with
@@ -71,9 +73,10 @@ function(suite_brings_pthread out)
 endfunction()
 
 # A batch is one translation unit: a file-scope `using namespace` in one file
-# would change what names mean in the files after it. A library's file with such
-# a line is compiled on its own; test files are batched only with test files
-# that open the same namespaces (most open none). Eight files a batch.
+# would change what names mean in the files after it, so files are batched only
+# with files of their target that open the same namespaces (most open none).
+# Eight files a batch. PLAIN keeps the older rule for a target whose headers
+# clash under such a line: a file that opens a namespace compiles on its own.
 function(suite_unity name)
   if(NOT SUITE_UNITY)
     return()
@@ -82,10 +85,10 @@ function(suite_unity name)
   if(ARGV1 STREQUAL "PLAIN")
     set(type PLAIN)  # batch only the files that open no namespace
   endif()
-  if(type STREQUAL "EXECUTABLE")
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
-  else()
+  if(type STREQUAL "PLAIN")
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  else()
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   endif()
   get_target_property(srcs ${name} SOURCES)
   set(keys "")
@@ -94,7 +97,7 @@ function(suite_unity name)
       continue()
     endif()
     file(STRINGS "${src}" directives REGEX "^[ \t]*using namespace ")
-    if(NOT type STREQUAL "EXECUTABLE")
+    if(type STREQUAL "PLAIN")
       if(directives)
         set_source_files_properties("${src}" TARGET_DIRECTORY ${name} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
       endif()
@@ -136,7 +139,9 @@ function(suite_speedups name unity)
       target_precompile_headers(${name} REUSE_FROM suite_pch)
     endif()
   endif()
-  if(unity)
+  if(unity STREQUAL "PLAIN")
+    suite_unity(${name} PLAIN)
+  elseif(unity)
     suite_unity(${name})
   endif()
 endfunction()
@@ -152,7 +157,7 @@ function(suite_sources out dir)
 endfunction()
 
 function(suite_library name)
-  cmake_parse_arguments(ARG "UNITY" "" "PUBLIC;PRIVATE" ${ARGN})
+  cmake_parse_arguments(ARG "UNITY;UNITY_PLAIN" "" "PUBLIC;PRIVATE" ${ARGN})
   suite_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR})
   if(NOT srcs)
     # A folder with headers only so far: keep an empty library so that others can link it.
@@ -166,7 +171,11 @@ function(suite_library name)
   if(ARG_PRIVATE)
     target_link_libraries(${name} PRIVATE ${ARG_PRIVATE})
   endif()
-  suite_speedups(${name} "${ARG_UNITY}" ${ARG_PUBLIC} ${ARG_PRIVATE})
+  if(ARG_UNITY_PLAIN)
+    suite_speedups(${name} PLAIN ${ARG_PUBLIC} ${ARG_PRIVATE})
+  else()
+    suite_speedups(${name} "${ARG_UNITY}" ${ARG_PUBLIC} ${ARG_PRIVATE})
+  endif()
 endfunction()
 
 function(suite_test name)
