@@ -15,14 +15,14 @@ namespace
 
 // Touched by the signal handlers: lock-free atomics and a write() only.
 std::atomic<int> pipeWriteFd{-1};
-std::atomic<bool> pending[4];
+std::atomic<bool> pendingSignals[4];
 std::atomic<bool> installed{false};
 
 struct sigaction previousTerm, previousInt, previousUsr1, previousUsr2, previousPipe;
 
 void Mark(DaemonEvent event)
 {
-    pending[static_cast<int>(event)].store(true);
+    pendingSignals[static_cast<int>(event)].store(true);
     const int fd = pipeWriteFd.load();
     if (fd >= 0)
     {
@@ -80,7 +80,7 @@ bool DaemonSignals::Install(bool pauseAndContinue)
     }
     readFd = fds[0];
     pipeWriteFd = fds[1];
-    for (auto& flag : pending)
+    for (auto& flag : pendingSignals)
         flag = false;
     pauseContinue = pauseAndContinue;
     Handle(SIGTERM, previousTerm);
@@ -123,13 +123,13 @@ DaemonEvent DaemonSignals::Take()
         Drain(readFd);
     DaemonEvent taken = DaemonEvent::None;
     for (DaemonEvent event : {DaemonEvent::Stop, DaemonEvent::Pause, DaemonEvent::Continue})
-        if (pending[static_cast<int>(event)].exchange(false))
+        if (pendingSignals[static_cast<int>(event)].exchange(false))
         {
             taken = event;
             break;
         }
     // Another event still set keeps the pipe readable, so the next wait returns at once.
-    for (const auto& flag : pending)
+    for (const auto& flag : pendingSignals)
         if (flag.load())
         {
             const int fd = pipeWriteFd.load();
