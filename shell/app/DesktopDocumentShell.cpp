@@ -2,6 +2,7 @@
 
 #include "shell/app/ProgramValues.h"
 #include "shell/app/WinApp.h"
+#include "shell/sheetwin/SheetWindows.h"
 
 String DesktopDocumentShell::GetAllowedStages() const { return GetProgramValues().allowedStages.c_str(); }
 
@@ -22,4 +23,19 @@ bool DesktopDocumentShell::IsImportAllowed() const { return GetProgramValues().a
 void DesktopDocumentShell::SetPendingFormAction(int stage, int value, int returnStage)
 {
     app.RequestFormAction(stage, returnStage, value != 0);
+}
+
+Sheet* DesktopDocumentShell::GetActiveSheet() const
+{
+    return ::GetActiveSheet();
+}
+
+bool DesktopDocumentShell::IsSheetShown(const Sheet& sheet) const
+{
+    return FindSheetView(&sheet) != nullptr;
+}
+
+void DesktopDocumentShell::CloseSheetView(Sheet& sheet)
+{
+    ::CloseSheetView(&sheet);
 }

@@ -6,9 +6,9 @@ class WinApp;
 
 // The shell as the study documents' stages and commands see it: the start-up
 // values of the run (allowed stages, interview mode, start stage, answer
-// import) and the pending form action of the idle pass. The frame shows no
-// study or sheet windows of its own yet (no multiple-document client): no
-// sheet is ever active or shown, and the window requests change nothing.
+// import), the pending form action of the idle pass, and the sheet windows.
+// The frame has no multiple-document client, so a study has no window of
+// its own: the study window requests change nothing.
 class DesktopDocumentShell : public DocumentShell
 {
 public:
@@ -23,9 +23,9 @@ public:
     void ActivateStudyWindow(Study&) override {}
     void CloseStudyWindow(Study&) override {}
     bool IsStudyWindowActive(const Study&) const override { return false; }
-    Sheet* GetActiveSheet() const override { return nullptr; }
-    bool IsSheetShown(const Sheet&) const override { return false; }
-    void CloseSheetView(Sheet&) override {}
+    Sheet* GetActiveSheet() const override;
+    bool IsSheetShown(const Sheet& sheet) const override;
+    void CloseSheetView(Sheet& sheet) override;
     // Neither the editing tools nor the new-sheet wizard that reads the
     // remembered type exist in the frame yet.
     void EnableEditing(bool) override {}

@@ -2,6 +2,7 @@
 
 #include "shell/app/ProgramValues.h"
 #include "shell/settings/Setup.h"
+#include "shell/sheetwin/SheetWindows.h"
 
 int ProgramShellValues::GetSurveyOpenMode() const { return values.dataLockMode; }
 
@@ -24,4 +25,9 @@ XMLAttributes ProgramShellValues::GetLanguageAttributes(const String& code) cons
     for (std::size_t i = 0; i < row->names.size() && i < 5; i++)
         attributes.AddString(ProgramShellNameAttributes[i], row->names[i]);
     return attributes;
+}
+
+void ProgramShellValues::ShowSheet(Study&, Sheet& sheet)
+{
+    (void)::ShowSheet(&sheet);
 }

@@ -18,7 +18,8 @@ public:
     String GetOfficeSetting() const override;
     void EnableEditing() override {}
     XMLAttributes GetLanguageAttributes(const String& code) const override;
-    void ShowSheet(Study&, Sheet&) override {}
+    // In the sheet's window, made when it has none.
+    void ShowSheet(Study&, Sheet& sheet) override;
 
 private:
     const Setup& setup;

@@ -11,6 +11,8 @@
 #include "shell/app/ProgramValues.h"
 #include "shell/frame/FrameWnd.h"
 #include "shell/settings/Setup.h"
+#include "sheets/Sheet.h"
+#include "study/Study.h"
 #include "study/StudyShellValues.h"
 #include "platform/win/Menus.h"
 #include "ui/sys/SettingsFiles.h"
@@ -371,5 +373,24 @@ TEST_F(WinAppTest, TheDocumentShellGivesTheRunsValuesAndQueuesTheFormAction)
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back(), "unbind") << "the scanner form ran with its library bound";
     EXPECT_EQ(doubles.forms.stageCommands.back(), 35240);
+    Close(*app);
+}
+
+// A sheet the document shows opens in its window, becomes the active sheet,
+// and the document's close request closes that window.
+TEST_F(WinAppTest, TheDocumentsSheetRequestsReachTheSheetWindows)
+{
+    auto app = Start({"/e/a.hyp"});
+    DesktopDocumentShell shell(*app);
+    Study study;
+    Sheet sheet(&study);
+    ASSERT_NE(Service<StudyShellValues>::Find(), nullptr);
+    EXPECT_FALSE(shell.IsSheetShown(sheet));
+    Service<StudyShellValues>::Get().ShowSheet(study, sheet);
+    EXPECT_TRUE(shell.IsSheetShown(sheet));
+    EXPECT_EQ(shell.GetActiveSheet(), &sheet);
+    shell.CloseSheetView(sheet);
+    EXPECT_FALSE(shell.IsSheetShown(sheet));
+    EXPECT_EQ(shell.GetActiveSheet(), nullptr);
     Close(*app);
 }
