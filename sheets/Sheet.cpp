@@ -359,6 +359,35 @@ void Sheet::GetRelationsOf(const Object* object, ObjectList& list) const
             AddUnique(list, relation.get());
 }
 
+int Sheet::CountRelationsOf(const Object* object) const
+{
+    if (!object)
+        return 0;
+    ObjectList relations;
+    GetRelationsOf(object, relations);
+    return static_cast<int>(relations.size());
+}
+
+// Views and forms are numbered apart, as the queries name them ("view", "form").
+int Sheet::GetSheetNumber() const
+{
+    if (!study || !study->sheets)
+        return -1;
+    const int first = IsForm() ? 4 : 0;
+    const int last = IsForm() ? 5 : 3;
+    int position = 0;
+    for (int i = 0; i < study->sheets->GetCount(); ++i)
+    {
+        const Sheet* each = study->sheets->GetAt(i);
+        if (!each || each->kind < first || each->kind > last)
+            continue;
+        if (each == this)
+            return position;
+        ++position;
+    }
+    return -1;
+}
+
 void Sheet::GetLinkedObjects(const Object* object, ObjectList& list, unsigned kindMask, bool selectedOnly) const
 {
     ObjectList relations;

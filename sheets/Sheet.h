@@ -208,6 +208,13 @@ public:
     int FindViewPosition(const String& name) const override;
     int GetNodeColouring() const override { return colourTreesBy; }
     bool ShowsJunctionMarkers() const override { return showDecomposition; }
+    int GetSheetNumber() const override;
+    bool FollowsRouting() const override { return enableRouting; }
+    int GetRelationColouring() const override { return colourRelationsBy; }
+    bool UsesWidthBySignificance() const override { return relationWidthBySignificance; }
+    int GetVariableColouring() const override { return colourVariablesBy; }
+    bool ShowsRelationCounts() const override { return showRelationCounts; }
+    int CountRelationsOf(const Object* object) const override;
 
     // Persistence in both syntaxes and the copies made through it
     // (SheetXML.cpp, SheetKeyed.cpp, SheetCopies.cpp). As a style only the

@@ -53,6 +53,13 @@ TEST_F(SheetListTest, LookupsNamesAndForms)
     // Among the sheets of kinds 0 to 3 only.
     EXPECT_EQ(page->FindViewPosition("graphe"), 1);
     EXPECT_EQ(page->FindViewPosition("Questionnaire"), -1);
+    // Views and forms are numbered apart, as the queries name them.
+    Sheet* second = AddSheet("Saisie", 4);
+    EXPECT_EQ(page->GetSheetNumber(), 0);
+    EXPECT_EQ(graph->GetSheetNumber(), 1);
+    EXPECT_EQ(form->GetSheetNumber(), 0);
+    EXPECT_EQ(second->GetSheetNumber(), 1);
+    EXPECT_EQ(sheet.GetSheetNumber(), -1) << "a sheet of no study";
 }
 
 TEST_F(SheetListTest, ModifiedFlagsAndInvalidation)

@@ -118,7 +118,13 @@ TEST_F(SheetObjectsTest, RemovingACardRemovesItsRelationsAndANodeItsChildren)
     Relate(card, other);
     Relate(other, card);
     PageObject* kept = Relate(other, Add(KindGroupCard, {0, 0, 10, 10}));
+    // What the cards' titles count.
+    const ObjectSheet& asCards = sheet;
+    EXPECT_EQ(asCards.CountRelationsOf(card), 2);
+    EXPECT_EQ(asCards.CountRelationsOf(other), 3);
+    EXPECT_EQ(asCards.CountRelationsOf(nullptr), 0);
     sheet.RemoveObject(card);
+    EXPECT_EQ(asCards.CountRelationsOf(other), 1);
     EXPECT_EQ(sheet.CountObjects(KindRelation, false, true), 1);
     EXPECT_EQ(sheet.FindObject(KindRelation, false, true), kept);
     EXPECT_EQ(IndexOf(card), -1);
