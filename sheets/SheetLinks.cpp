@@ -14,10 +14,12 @@ constexpr int RelationArrowProperty = 8;
 
 Object* Sheet::FindRelationBetween(const Object* first, const Object* second) const
 {
+    if (!first || !second || first == second)
+        return nullptr;
     const SheetObjectRoles& roles = Service<SheetObjectRoles>::Get();
     for (const auto& relation : objects)
     {
-        if (relation->GetKind() != KindRelation)
+        if (relation->GetKind() != KindRelation || relation->mask)
             continue;
         const Object* end1 = roles.GetRelationEnd(*relation, 1);
         const Object* end2 = roles.GetRelationEnd(*relation, 2);

@@ -254,3 +254,19 @@ TEST_F(SheetObjectsTest, SelectedInputAndNames)
     EXPECT_TRUE(sheet.GetProfileDescription(false).IsEmpty());
     EXPECT_EQ(sheet.FindObservation(0, 1), -1); // no study
 }
+
+TEST_F(SheetObjectsTest, TheRelationBetweenTwoCardsSkipsMasksAndNeedsTwoObjects)
+{
+    PageObject* a = Add(KindVariableCard, {0, 0, 10, 10});
+    PageObject* b = Add(KindVariableCard, {0, 0, 10, 10});
+    PageObject* masked = Relate(a, b);
+    masked->mask = 1;
+    EXPECT_EQ(sheet.FindRelationBetween(a, b), nullptr) << "a mask object is no relation of the page";
+    PageObject* real = Relate(b, a);
+    EXPECT_EQ(sheet.FindRelationBetween(a, b), real);
+    EXPECT_EQ(sheet.FindRelationBetween(b, a), real);
+    PageObject* loop = Relate(a, a);
+    EXPECT_NE(loop, nullptr);
+    EXPECT_EQ(sheet.FindRelationBetween(a, a), nullptr);
+    EXPECT_EQ(sheet.FindRelationBetween(a, nullptr), nullptr);
+}
