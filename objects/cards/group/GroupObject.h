@@ -247,6 +247,18 @@ public:
     // The text of the question list (empty: no label), by the card's labels
     // kind and its computed tables.
     String MakeQuestionListText() const;
+
+    // Tables, part two
+    // Each builder fills the writer it is given and hands it back.
+    // Closed questions: the list layout's 1 x 1 table or the cross layout's
+    // row by column questions.
+    std::unique_ptr<Cells> BuildFFTable(std::unique_ptr<Cells> table, const TableOf<StatisticFF>& cells) const;
+    // Two closed questions by one numeric question; empty, the writer
+    // destroyed, when no statistic is selected.
+    std::unique_ptr<Cells> BuildFFNTable(std::unique_ptr<Cells> table, const StatisticFFN& statistic) const;
+    // The text of a deviation's signed significance class: empty for the
+    // classes 1 and -1 and for a missing value.
+    static String DeviationClassText(double value);
 };
 
 // Registers the maker of group cards (kind 32) with the object factory.
