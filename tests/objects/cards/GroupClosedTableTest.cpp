@@ -1,6 +1,7 @@
 #include "objects/results/ResultsFormat.h"
 #include "tests/objects/cards/GroupTableRecorder.h"
 #include "tests/objects/cards/GroupTestSupport.h"
+#include "tests/objects/results/ResultsTestSupport.h"
 
 #include "core/MissingValue.h"
 #include "stats/StatisticF.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -279,4 +281,21 @@ TEST(GroupClosedTable, ListLayoutWithObservationPercentages)
     EXPECT_EQ(t->TextAt(1, 3), "") << "the total column's share is an empty cell";
     EXPECT_EQ(t->TextAt(3, 1), "");
     EXPECT_EQ(t->KindAt(3, 1), "totalrow");
+}
+
+TEST(GroupClosedTable, ARealWriterWritesTheExampleAsHtml)
+{
+    ExampleFixture f;
+    f.card->Recompute();
+    std::unique_ptr<Cells> table = f.card->BuildFFTable(std::make_unique<Cells>(0), f.card->crossStatistics);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->GetCellCount(), 4 + 7 + 3 * 7);
+    const std::string html = resultstest::Html([&](HTMLOutputStream& out) { table->WriteHTML(out, nullptr); });
+    int rows = 0;
+    for (std::size_t at = html.find("<tr"); at != std::string::npos; at = html.find("<tr", at + 1))
+        ++rows;
+    EXPECT_EQ(rows, 5);
+    for (const char* text : {"B1", "25.0%", "66.7%", "Total", "100"})
+        EXPECT_NE(html.find(text), std::string::npos) << text;
+    EXPECT_LT(html.find("25.0%"), html.find("33.3%")) << "rows in order";
 }
