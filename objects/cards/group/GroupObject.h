@@ -256,6 +256,11 @@ public:
     // Two closed questions by one numeric question; empty, the writer
     // destroyed, when no statistic is selected.
     std::unique_ptr<Cells> BuildFFNTable(std::unique_ptr<Cells> table, const StatisticFFN& statistic) const;
+    // Numeric by closed questions (rows of closed questions' categories,
+    // groups of columns per numeric question), turned when tableTransposed
+    // is set; empty, the writer destroyed, when no statistic is selected.
+    std::unique_ptr<Cells> BuildNumericByClosedTable(std::unique_ptr<Cells> table,
+                                                     const TableOf<StatisticFN>& cells) const;
     // The text of a deviation's signed significance class: empty for the
     // classes 1 and -1 and for a missing value.
     static String DeviationClassText(double value);

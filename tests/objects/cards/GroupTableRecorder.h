@@ -66,8 +66,9 @@ public:
 
     const Placed* At(int row, int column) const
     {
+        // Where the cell is now: a turned table moves its cells.
         for (const Placed& p : placed)
-            if (p.row == row && p.column == column)
+            if (p.cell->row == row && p.cell->column == column)
                 return &p;
         return nullptr;
     }
@@ -86,8 +87,8 @@ public:
     {
         int last = -1;
         for (const Placed& p : placed)
-            if (p.row == row)
-                last = std::max(last, p.column);
+            if (p.cell->row == row)
+                last = std::max(last, p.cell->column);
         std::vector<std::string> texts;
         for (int c = 0; c <= last; ++c)
             texts.push_back(TextAt(row, c));
@@ -104,7 +105,7 @@ public:
     {
         int last = -1;
         for (const Placed& p : placed)
-            last = std::max(last, p.row);
+            last = std::max(last, p.cell->row);
         return last;
     }
     const std::vector<int>& EqualColumns() const { return equalColumns; }

@@ -2,6 +2,7 @@
 // statistics of the numeric question in every pair of categories, with the
 // totals of the rows and of the columns.
 #include "objects/cards/group/GroupObject.h"
+#include "objects/cards/group/tables/GroupStatisticColumns.h"
 
 #include "objects/ObjectServices.h"
 #include "objects/results/Cells.h"
@@ -28,46 +29,6 @@ namespace
 String CrossTableBold(const String& text)
 {
     return "<B>" + text + "</B>";
-}
-
-// A sub-column of every block: statistic k, or a rank by statistic k.
-struct CrossTableColumn
-{
-    int statistic;
-    bool rank;
-    const char* caption;
-    // Of the first selected statistic: it carries the cell's format.
-    bool leading;
-};
-
-std::vector<CrossTableColumn> CrossTableColumns(const GroupObject& card)
-{
-    const std::pair<int, CrossTableColumn> switches[] = {
-        {card.fnMean, {0, false, "Moyenne", false}},   {card.fnStdDev, {1, false, "Ecart-type", false}},
-        {card.fnMinMax, {2, false, "Min", false}},     {card.fnMinMax, {3, false, "Max", false}},
-        {card.fnSum, {4, false, "Somme", false}},      {card.fnShare, {5, false, "Part", false}},
-        {card.fnMedian, {6, false, "Médiane", false}}, {card.fnCount, {7, false, "Effectif", false}},
-        {card.fnStudentT, {8, false, "t de student", false}},
-    };
-    std::vector<CrossTableColumn> columns;
-    int leader = -1;
-    for (const auto& [on, column] : switches)
-    {
-        if (!on)
-            continue;
-        const bool minMaxLeads = leader == 2 && column.statistic == 3;
-        if (leader < 0)
-            leader = column.statistic;
-        const bool leading = leader == column.statistic || minMaxLeads;
-        columns.push_back({column.statistic, false, column.caption, leading});
-        if (card.fnRank && leading)
-        {
-            // After "Min" and "Max" the rank follows their own statistic.
-            const int by = column.statistic == 2 || column.statistic == 3 ? column.statistic : card.fnShown;
-            columns.push_back({by, true, "Rang", true});
-        }
-    }
-    return columns;
 }
 
 const ResultsFormat* CrossTableFormat(const GroupObject& card, const StatisticFFN& s, const Table<std::int8_t>* marks,
@@ -102,7 +63,7 @@ const ResultsFormat* CrossTableFormat(const GroupObject& card, const StatisticFF
     return format;
 }
 
-String CrossTableBodyText(const GroupObject& card, const StatisticFFN& s, const CrossTableColumn& column, int i,
+String CrossTableBodyText(const GroupObject& card, const StatisticFFN& s, const GroupStatisticColumn& column, int i,
                           int j, bool grouping)
 {
     const int k = column.statistic;
@@ -122,7 +83,7 @@ String CrossTableBodyText(const GroupObject& card, const StatisticFFN& s, const 
 
 // A total of a row (byRow) or of a column; ranks have none.
 std::unique_ptr<Cell> CrossTableTotalCell(const GroupObject& card, const StatisticFFN& s,
-                                          const CrossTableColumn& column, int index, bool byRow)
+                                          const GroupStatisticColumn& column, int index, bool byRow)
 {
     if (column.rank)
         return std::make_unique<ResultsCell>(card);
@@ -144,7 +105,7 @@ std::unique_ptr<Cell> CrossTableTotalCell(const GroupObject& card, const Statist
 
 std::unique_ptr<Cells> GroupObject::BuildFFNTable(std::unique_ptr<Cells> table, const StatisticFFN& statistic) const
 {
-    const std::vector<CrossTableColumn> columns = CrossTableColumns(*this);
+    const std::vector<GroupStatisticColumn> columns = GroupStatisticColumns(*this);
     const int k = static_cast<int>(columns.size());
     if (!table || k == 0)
         return nullptr;
@@ -253,4 +214,34 @@ std::unique_ptr<Cells> GroupObject::BuildFFNTable(std::unique_ptr<Cells> table, 
     }
     SpreadFormats(*table, true, true);
     return table;
+}
+
+std::vector<GroupStatisticColumn> GroupStatisticColumns(const GroupObject& card)
+{
+    const std::pair<int, GroupStatisticColumn> switches[] = {
+        {card.fnMean, {0, false, "Moyenne", false}},   {card.fnStdDev, {1, false, "Ecart-type", false}},
+        {card.fnMinMax, {2, false, "Min", false}},     {card.fnMinMax, {3, false, "Max", false}},
+        {card.fnSum, {4, false, "Somme", false}},      {card.fnShare, {5, false, "Part", false}},
+        {card.fnMedian, {6, false, "Médiane", false}}, {card.fnCount, {7, false, "Effectif", false}},
+        {card.fnStudentT, {8, false, "t de student", false}},
+    };
+    std::vector<GroupStatisticColumn> columns;
+    int leader = -1;
+    for (const auto& [on, column] : switches)
+    {
+        if (!on)
+            continue;
+        const bool minMaxLeads = leader == 2 && column.statistic == 3;
+        if (leader < 0)
+            leader = column.statistic;
+        const bool leading = leader == column.statistic || minMaxLeads;
+        columns.push_back({column.statistic, false, column.caption, leading});
+        if (card.fnRank && leading)
+        {
+            // After "Min" and "Max" the rank follows their own statistic.
+            const int by = column.statistic == 2 || column.statistic == 3 ? column.statistic : card.fnShown;
+            columns.push_back({by, true, "Rang", true});
+        }
+    }
+    return columns;
 }
