@@ -261,6 +261,23 @@ public:
     // is set; empty, the writer destroyed, when no statistic is selected.
     std::unique_ptr<Cells> BuildNumericByClosedTable(std::unique_ptr<Cells> table,
                                                      const TableOf<StatisticFN>& cells) const;
+    // The table step of a rebuild, from the working tables: the first
+    // builder that applies; none when the table is hidden or nothing applies.
+    // A table of numeric by closed questions records in tableTransposed
+    // whether it is turned.
+    std::unique_ptr<Cells> MakeTable(const TableOf<StatisticFF>& cross, const TableOf<StatisticFN>& mixed,
+                                     const StatisticFFN* threeWay, const StatisticNNN* numeric,
+                                     const StatisticNNN* reference);
+    // Turned by the placement setting, or automatically when the table
+    // would have fewer rows than 4/3 of its numeric questions.
+    bool ChooseTransposedTable(const TableOf<StatisticFN>& mixed) const;
+    // The tests of the working tables and pairs, then the comment and the
+    // table's note; the label is none when the text is empty.
+    String MakeTestResultsText(const TableOf<StatisticFF>& cross, const TableOf<StatisticFN>& mixed,
+                               const String& note) const;
+    std::unique_ptr<Label> BuildValuesLabel(const TableOf<StatisticFF>& cross, const TableOf<StatisticFN>& mixed,
+                                            const String& note) const;
+    String TestResultsPrefix(const Question* row, const Question* column) const;
     // The text of a deviation's signed significance class: empty for the
     // classes 1 and -1 and for a missing value.
     static String DeviationClassText(double value);
