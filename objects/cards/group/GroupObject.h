@@ -278,6 +278,17 @@ public:
     std::unique_ptr<Label> BuildValuesLabel(const TableOf<StatisticFF>& cross, const TableOf<StatisticFN>& mixed,
                                             const String& note) const;
     String TestResultsPrefix(const Question* row, const Question* column) const;
+    // The chart step of a rebuild: the factor map (or its message), box
+    // plots, or the one chart of the card's kind fed from the first working
+    // table there is; none when the chart is hidden. The card's colour-key
+    // flags are cleared first, then set by the builder.
+    std::vector<std::unique_ptr<Graphic>> BuildCharts(const TableOf<StatisticFF>& cross,
+                                                      const TableOf<StatisticFN>& mixed, const StatisticFFN* threeWay,
+                                                      const StatisticNNN* numeric, const StatisticNNN* reference,
+                                                      std::unique_ptr<Label>& message);
+    // One box plot per summary, all on the scale of the smallest minimum to
+    // the largest maximum.
+    void AddBoxPlots(std::vector<std::unique_ptr<Graphic>>& charts, const std::vector<const StatisticN*>& items) const;
     // The text of a deviation's signed significance class: empty for the
     // classes 1 and -1 and for a missing value.
     static String DeviationClassText(double value);
