@@ -249,6 +249,17 @@ public:
     String MakeQuestionListText() const;
 
     // Tables, part two
+    // The rebuild after a recomputation: working copies of the tables, the
+    // labels, table, charts and legend on the card's grid; the name is shown
+    // when nothing else is.
+    void BuildChildren() override { RebuildParts(); }
+    void RebuildParts();
+    void RebuildPartsOnce();
+    // The legend of the charts when the card has no table; none for the map
+    // and the outside library's charts.
+    std::unique_ptr<Legends> BuildChartLegend(const TableOf<StatisticFF>& cross, const TableOf<StatisticFN>& mixed);
+    // The rules of a closed question of the card; default rules when it is none of them.
+    const StatisticRules& ClosedRulesOf(const Question* question) const;
     // Each builder fills the writer it is given and hands it back.
     // Closed questions: the list layout's 1 x 1 table or the cross layout's
     // row by column questions.
