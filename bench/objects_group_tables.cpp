@@ -119,7 +119,8 @@ void RunTableBuilds(benchmark::State& state, Build build)
     }
     state.counters["tables/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["cells"] = static_cast<double>(cells) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    state.counters["cells"] =
+        static_cast<double>(cells) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
 }
 
 // 4 row questions by 3 column questions of 12 categories: counts,
@@ -127,7 +128,8 @@ void RunTableBuilds(benchmark::State& state, Build build)
 void ClosedQuestionsTable(benchmark::State& state)
 {
     static GroupTableBench data;
-    static const bool ready = [](GroupTableBench& d) {
+    static const bool ready = [](GroupTableBench& d)
+    {
         for (int q = 0; q < 7; ++q)
             d.Closed("F" + std::to_string(q + 1), 12);
         d.card->columnVariables = 3;
@@ -140,9 +142,8 @@ void ClosedQuestionsTable(benchmark::State& state)
         return true;
     }(data);
     (void)ready;
-    RunTableBuilds(state, [&] {
-        return data.card->BuildFFTable(std::make_unique<Cells>(0), data.card->crossStatistics);
-    });
+    RunTableBuilds(state,
+                   [&] { return data.card->BuildFFTable(std::make_unique<Cells>(0), data.card->crossStatistics); });
 }
 BENCHMARK(ClosedQuestionsTable)->Unit(benchmark::kMillisecond);
 
@@ -150,7 +151,8 @@ BENCHMARK(ClosedQuestionsTable)->Unit(benchmark::kMillisecond);
 void ThreeWayTable(benchmark::State& state)
 {
     static GroupTableBench data;
-    static const bool ready = [](GroupTableBench& d) {
+    static const bool ready = [](GroupTableBench& d)
+    {
         d.Closed("A", 20);
         d.Closed("B", 20);
         d.Numeric("N");
@@ -166,11 +168,13 @@ void ThreeWayTable(benchmark::State& state)
         return true;
     }(data);
     (void)ready;
-    RunTableBuilds(state, [&]() -> std::unique_ptr<Cells> {
-        if (!data.card->threeWayStatistic)
-            return nullptr;
-        return data.card->BuildFFNTable(std::make_unique<Cells>(0), *data.card->threeWayStatistic);
-    });
+    RunTableBuilds(state,
+                   [&]() -> std::unique_ptr<Cells>
+                   {
+                       if (!data.card->threeWayStatistic)
+                           return nullptr;
+                       return data.card->BuildFFNTable(std::make_unique<Cells>(0), *data.card->threeWayStatistic);
+                   });
 }
 BENCHMARK(ThreeWayTable)->Unit(benchmark::kMillisecond);
 
@@ -178,7 +182,8 @@ BENCHMARK(ThreeWayTable)->Unit(benchmark::kMillisecond);
 void MeansTable(benchmark::State& state)
 {
     static GroupTableBench data;
-    static const bool ready = [](GroupTableBench& d) {
+    static const bool ready = [](GroupTableBench& d)
+    {
         for (int q = 0; q < 200; ++q)
             d.Numeric("N" + std::to_string(q + 1));
         d.card->nnRank = 1;
@@ -190,10 +195,12 @@ void MeansTable(benchmark::State& state)
         return true;
     }(data);
     (void)ready;
-    RunTableBuilds(state, [&] {
-        return data.card->BuildMeansTable(std::make_unique<Cells>(0), data.card->numericStatistics,
-                                          &data.card->referenceStatistics);
-    });
+    RunTableBuilds(state,
+                   [&]
+                   {
+                       return data.card->BuildMeansTable(std::make_unique<Cells>(0), data.card->numericStatistics,
+                                                         &data.card->referenceStatistics);
+                   });
 }
 BENCHMARK(MeansTable)->Unit(benchmark::kMillisecond);
 
@@ -202,7 +209,8 @@ BENCHMARK(MeansTable)->Unit(benchmark::kMillisecond);
 void NumericByClosedTable(benchmark::State& state)
 {
     static GroupTableBench data;
-    static const bool ready = [](GroupTableBench& d) {
+    static const bool ready = [](GroupTableBench& d)
+    {
         for (int q = 0; q < 5; ++q)
             d.Closed("F" + std::to_string(q + 1), 20);
         for (int q = 0; q < 10; ++q)
@@ -214,9 +222,11 @@ void NumericByClosedTable(benchmark::State& state)
         return true;
     }(data);
     (void)ready;
-    RunTableBuilds(state, [&] {
-        return data.card->BuildNumericByClosedTable(std::make_unique<Cells>(0), data.card->closedNumericStatistics);
-    });
+    RunTableBuilds(state,
+                   [&] {
+                       return data.card->BuildNumericByClosedTable(std::make_unique<Cells>(0),
+                                                                   data.card->closedNumericStatistics);
+                   });
 }
 BENCHMARK(NumericByClosedTable)->Unit(benchmark::kMillisecond);
 

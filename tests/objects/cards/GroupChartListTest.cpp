@@ -48,9 +48,9 @@ TEST(GroupChartList, TheKindsChart)
     card->chartModel = "bar0";
     card->parts[ResultsObject::ChartPart] = 0;
     card->Recompute();
-    EXPECT_TRUE(card->BuildCharts(card->crossStatistics, card->closedNumericStatistics, nullptr, nullptr, nullptr,
-                                  message)
-                    .empty())
+    EXPECT_TRUE(
+        card->BuildCharts(card->crossStatistics, card->closedNumericStatistics, nullptr, nullptr, nullptr, message)
+            .empty())
         << "the chart hidden";
 }
 

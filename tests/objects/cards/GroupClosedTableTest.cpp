@@ -124,8 +124,8 @@ TEST(GroupClosedTable, DeviationClassTexts)
     {
         double value;
         const char* text;
-    } cases[] = {{1, ""}, {-1, ""}, {1.7, ""}, {-3, "- (S)"}, {-3.9, "- (S)"}, {4, "+ (TS)"},
-                 {2, "+ (PS)"}, {-2, "- (PS)"}, {MissingValue, ""}};
+    } cases[] = {{1, ""},       {-1, ""},      {1.7, ""},      {-3, "- (S)"},     {-3.9, "- (S)"},
+                 {4, "+ (TS)"}, {2, "+ (PS)"}, {-2, "- (PS)"}, {MissingValue, ""}};
     for (const auto& c : cases)
         EXPECT_EQ(Text(GroupObject::DeviationClassText(c.value)), c.text) << c.value;
 }
@@ -206,8 +206,8 @@ TEST(GroupClosedTable, TotalsPlacement)
     f.card->totals = 7;
     auto first = f.Build(*f.card);
     EXPECT_EQ(first->Row(0), (Texts{"", "<B>Total</B>", "<none>", "B1", "<none>", "B2"}));
-    EXPECT_EQ(first->Row(2), (Texts{"<B>Total</B>", "<B>100</B>", "", "<B>30</B>", "<B>30.0%</B>", "<B>70</B>",
-                                    "<B>70.0%</B>"}));
+    EXPECT_EQ(first->Row(2),
+              (Texts{"<B>Total</B>", "<B>100</B>", "", "<B>30</B>", "<B>30.0%</B>", "<B>70</B>", "<B>70.0%</B>"}));
     EXPECT_EQ(first->KindAt(2, 1), "grand");
     EXPECT_EQ(first->Row(3),
               (Texts{"A1", "<B>40</B>", "<B>100.0%</B>", "<B>10</B>", "<B>25.0%</B>", "<B>30</B>", "<B>75.0%</B>"}));

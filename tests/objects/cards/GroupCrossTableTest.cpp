@@ -35,10 +35,7 @@ struct CrossTableFixture : GroupFixture
     }
 
     // The means 4, 4 / 9, none of Part's small example.
-    static CrossTableFixture Means()
-    {
-        return CrossTableFixture("A1;A2", {1, 1, 2}, "B1;B2", {1, 2, 1}, {4, 4, 9});
-    }
+    static CrossTableFixture Means() { return CrossTableFixture("A1;A2", {1, 1, 2}, "B1;B2", {1, 2, 1}, {4, 4, 9}); }
 
     std::unique_ptr<TableRecorder> Build()
     {

@@ -48,10 +48,10 @@ public:
                           cell.get()});
         return Cells::BodyCell(std::move(cell), row, column, rowSpan, columnSpan);
     }
-#define GROUP_TABLE_RECORD(Operation, kind)                                                                          \
-    Cell* Operation(std::unique_ptr<Cell> c, int r, int k, int rs, int cs) override                                \
-    {                                                                                                                \
-        return Keep(kind, std::move(c), r, k, rs, cs);                                                               \
+#define GROUP_TABLE_RECORD(Operation, kind)                                                                            \
+    Cell* Operation(std::unique_ptr<Cell> c, int r, int k, int rs, int cs) override                                    \
+    {                                                                                                                  \
+        return Keep(kind, std::move(c), r, k, rs, cs);                                                                 \
     }
     GROUP_TABLE_RECORD(BodyCell, "body")
     GROUP_TABLE_RECORD(ColumnTitleCell, "column")
@@ -108,7 +108,10 @@ public:
             last = std::max(last, p.cell->row);
         return last;
     }
-    const std::vector<int>& EqualColumns() const { return equalColumns; }
+    const std::vector<int>& EqualColumns() const
+    {
+        return equalColumns;
+    }
 
     std::vector<Placed> placed;
     static inline int destroyed = 0;

@@ -30,24 +30,34 @@ std::unique_ptr<Graphic> MakeGroupChartOfKind(int kind)
     switch (kind)
     {
     case 1:
-    case 2: return std::make_unique<GraphicHistogram>();
+    case 2:
+        return std::make_unique<GraphicHistogram>();
     case 3:
-    case 4: return std::make_unique<GraphicBars>();
-    case 5: return std::make_unique<GraphicBarometer>();
-    case 6: return std::make_unique<GraphicHCurve>();
-    case 7: return std::make_unique<GraphicVCurve>();
-    case 8: return std::make_unique<GraphicArea>();
-    case 9: return std::make_unique<GraphicRadar>();
-    case 12: return std::make_unique<GraphicPie>();
-    case 13: return std::make_unique<GraphicDundas>();
-    default: return nullptr;
+    case 4:
+        return std::make_unique<GraphicBars>();
+    case 5:
+        return std::make_unique<GraphicBarometer>();
+    case 6:
+        return std::make_unique<GraphicHCurve>();
+    case 7:
+        return std::make_unique<GraphicVCurve>();
+    case 8:
+        return std::make_unique<GraphicArea>();
+    case 9:
+        return std::make_unique<GraphicRadar>();
+    case 12:
+        return std::make_unique<GraphicPie>();
+    case 13:
+        return std::make_unique<GraphicDundas>();
+    default:
+        return nullptr;
     }
 }
 
 ResultsObject::BoxFigures GroupBoxFigures(const StatisticN& s)
 {
-    return {s.Minimum(),         s.Maximum(), s.Percentile(50.0), s.Percentile(25.0), s.Percentile(75.0),
-            s.Mean(),            s.StandardDeviation()};
+    return {s.Minimum(),        s.Maximum(), s.Percentile(50.0),   s.Percentile(25.0),
+            s.Percentile(75.0), s.Mean(),    s.StandardDeviation()};
 }
 
 bool GroupChartHasCells(const TableOf<StatisticFF>& cross)
@@ -90,12 +100,10 @@ void GroupObject::AddBoxPlots(std::vector<std::unique_ptr<Graphic>>& charts,
     }
 }
 
-std::vector<std::unique_ptr<Graphic>> GroupObject::BuildCharts(const TableOf<StatisticFF>& cross,
-                                                               const TableOf<StatisticFN>& mixed,
-                                                               const StatisticFFN* threeWay,
-                                                               const StatisticNNN* numeric,
-                                                               const StatisticNNN* reference,
-                                                               std::unique_ptr<Label>& message)
+std::vector<std::unique_ptr<Graphic>>
+GroupObject::BuildCharts(const TableOf<StatisticFF>& cross, const TableOf<StatisticFN>& mixed,
+                         const StatisticFFN* threeWay, const StatisticNNN* numeric, const StatisticNNN* reference,
+                         std::unique_ptr<Label>& message)
 {
     std::vector<std::unique_ptr<Graphic>> made;
     message.reset();
@@ -109,9 +117,9 @@ std::vector<std::unique_ptr<Graphic>> GroupObject::BuildCharts(const TableOf<Sta
     const bool hasNumeric = numeric && numeric->GetCategoryCount() > 0;
     if (kind == 11)
     {
-        if (auto map = BuildMap(analysis, closedQuestions.GetCount(),
-                                ResultsText(33442, "L'analyse factorielle n'a pas de sens sur un tel groupe de variables."),
-                                message))
+        if (auto map = BuildMap(
+                analysis, closedQuestions.GetCount(),
+                ResultsText(33442, "L'analyse factorielle n'a pas de sens sur un tel groupe de variables."), message))
             made.push_back(std::move(map));
         return made;
     }

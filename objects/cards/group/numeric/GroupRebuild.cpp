@@ -94,7 +94,8 @@ void GroupObject::RebuildPartsOnce()
         int size = 0;
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < columns; ++c)
-                if (const StatisticFF* ff = crossStatistics(r, c); ff && ff->GetRowStatistic() && ff->GetColumnStatistic())
+                if (const StatisticFF* ff = crossStatistics(r, c);
+                    ff && ff->GetRowStatistic() && ff->GetColumnStatistic())
                     size += ff->GetRowStatistic()->GetCategoryCount() * ff->GetColumnStatistic()->GetCategoryCount();
         if (size != 0)
         {
@@ -146,8 +147,7 @@ void GroupObject::RebuildPartsOnce()
     const String list = showVariables == 1 ? MakeQuestionListText() : String();
     std::unique_ptr<Label> questions = list.IsEmpty() ? nullptr : MakeGroupLabel(DescriptionGroup, list, true);
     std::unique_ptr<Label> description = MakeDescriptionLabel();
-    std::unique_ptr<Cells> madeTable =
-        MakeTable(working.cross, working.mixed, working.threeWay, numeric, reference);
+    std::unique_ptr<Cells> madeTable = MakeTable(working.cross, working.mixed, working.threeWay, numeric, reference);
     std::unique_ptr<Label> values = BuildValuesLabel(working.cross, working.mixed, String());
     std::unique_ptr<Label> message;
     std::vector<std::unique_ptr<Graphic>> madeCharts =
@@ -161,7 +161,8 @@ void GroupObject::RebuildPartsOnce()
     const bool totalRow = totals != 0 && truncation <= 0;
     int row = 0;
     int column = 0;
-    auto place = [&](auto made, int r, int c, int rowSpan, int columnSpan) {
+    auto place = [&](auto made, int r, int c, int rowSpan, int columnSpan)
+    {
         auto* kept = made.get();
         AddComponent(std::move(made), r, c, rowSpan, columnSpan);
         return kept;
@@ -227,7 +228,8 @@ std::unique_ptr<Legends> GroupObject::BuildChartLegend(const TableOf<StatisticFF
             chartFNLegend = 0;
             return nullptr;
         }
-        const bool legendKind = (kind >= 1 && kind <= 4) || (kind >= 6 && kind <= 9) || (kind == 12 && chartFNNames == 0);
+        const bool legendKind =
+            (kind >= 1 && kind <= 4) || (kind >= 6 && kind <= 9) || (kind == 12 && chartFNNames == 0);
         if (!legendKind)
             return nullptr;
         const Statistics* statistics = study ? study->GetStatistics() : nullptr;

@@ -46,9 +46,9 @@ String GroupObject::MakeTestResultsText(const TableOf<StatisticFF>& cross, const
                 {
                     if (crossPrefix)
                         text += TestResultsPrefix(ff->GetFirstQuestion(), ff->GetSecondQuestion());
-                    text += "p = " + TestResultsBold(FormatPercent(ff->TestValue())) + " ; chi2 = " +
-                            TestResultsBold(FormatNumber(ff->ChiSquare())) + " ; ddl = " +
-                            TestResultsBold(IntegerText(ff->GetDegreesOfFreedom())) + " (" +
+                    text += "p = " + TestResultsBold(FormatPercent(ff->TestValue())) +
+                            " ; chi2 = " + TestResultsBold(FormatNumber(ff->ChiSquare())) +
+                            " ; ddl = " + TestResultsBold(IntegerText(ff->GetDegreesOfFreedom())) + " (" +
                             TestResultsBold(GetSignificanceText(ff->SignificanceClass())) + ")\r\n";
                 }
         const bool mixedPrefix = mixed.GetRowCount() * mixed.GetColumnCount() > 1;
@@ -61,8 +61,9 @@ String GroupObject::MakeTestResultsText(const TableOf<StatisticFF>& cross, const
                     double test = 0;
                     double f = 0;
                     fn->GetAnalysisOfVariance(test, f);
-                    text += "p = " + TestResultsBold(FormatPercent(test)) + " ; F = " + TestResultsBold(FormatNumber(f)) +
-                            " (" + TestResultsBold(GetSignificanceText(fn->SignificanceClass())) + ")\r\n";
+                    text += "p = " + TestResultsBold(FormatPercent(test)) +
+                            " ; F = " + TestResultsBold(FormatNumber(f)) + " (" +
+                            TestResultsBold(GetSignificanceText(fn->SignificanceClass())) + ")\r\n";
                 }
         if (numericPairStatistics.GetCount() == 1)
         {
@@ -70,8 +71,8 @@ String GroupObject::MakeTestResultsText(const TableOf<StatisticFF>& cross, const
             const double r = nn.GetCorrelation();
             const double b = nn.GetIntercept();
             text += "r = " + String(r < 0 ? "-" : "+") + TestResultsBold(FormatNumber(std::fabs(r))) + " (" +
-                    TestResultsBold(GetSignificanceText(nn.SignificanceClass())) + ") y = " +
-                    TestResultsBold(FormatNumber(nn.GetSlope())) + "x" + (b < 0 ? " - " : " + ") +
+                    TestResultsBold(GetSignificanceText(nn.SignificanceClass())) +
+                    ") y = " + TestResultsBold(FormatNumber(nn.GetSlope())) + "x" + (b < 0 ? " - " : " + ") +
                     TestResultsBold(FormatNumber(std::fabs(b))) + "\r\n";
         }
         if (numericStatistics.GetCategoryCount() > 2)

@@ -86,9 +86,8 @@ std::unique_ptr<Cell> NumericTableCell(const GroupObject& card, NumericTableRegi
 }
 
 // The format of the data row of category i in the block of one cell.
-const ResultsFormat* NumericTableFormat(const GroupObject& card, const StatisticFN& fn,
-                                        const Array<std::int8_t>& marks, int i, double value, double previous,
-                                        const String& caption, int column)
+const ResultsFormat* NumericTableFormat(const GroupObject& card, const StatisticFN& fn, const Array<std::int8_t>& marks,
+                                        int i, double value, double previous, const String& caption, int column)
 {
     const ResultsFormats& formats = card.formats;
     const ResultsFormat* format = nullptr;
@@ -112,9 +111,8 @@ const ResultsFormat* NumericTableFormat(const GroupObject& card, const Statistic
         const String label = fn.GetCategoryLabels().GetAt(i);
         ResultsCellVariables variables(card.survey, card.study ? card.study->GetStatistics() : nullptr,
                                        &fn.GetSamples(), -1);
-        format = card.tableTransposed
-                     ? formats.FindConditionValue(value, count, column, caption, i, label, variables)
-                     : formats.FindConditionValue(value, count, i, label, column, caption, variables);
+        format = card.tableTransposed ? formats.FindConditionValue(value, count, column, caption, i, label, variables)
+                                      : formats.FindConditionValue(value, count, i, label, column, caption, variables);
     }
     return format;
 }
@@ -172,11 +170,13 @@ std::unique_ptr<Cells> GroupObject::BuildNumericByClosedTable(std::unique_ptr<Ce
     const int labelLength = std::max(setup.GetLabelMaximumLength(), 0);
     const bool grouping = study && study->UsesThousandsGrouping();
 
-    auto numericQuestion = [&](int c) -> const Question* {
+    auto numericQuestion = [&](int c) -> const Question*
+    {
         const StatisticFN* fn = rows > 0 ? cells(0, c) : nullptr;
         return fn ? fn->GetSecondQuestion() : nullptr;
     };
-    auto numericCaption = [&](int c) {
+    auto numericCaption = [&](int c)
+    {
         const Question* q = numericQuestion(c);
         return q ? Caption(*q) : String();
     };
@@ -192,15 +192,14 @@ std::unique_ptr<Cells> GroupObject::BuildNumericByClosedTable(std::unique_ptr<Ce
         const int c = g - (totalColumn && first ? 1 : 0);
         const int at = isTotal ? totalColumnAt : firstNumericColumn + c * t;
         if (isTotal)
-            table->TotalColumnTitleCell(std::make_unique<ResultsCell>(
-                                            *this, nullptr, NumericTableBold(ResultsText(33514, "Total")), 1, true),
-                                        0, at, 1, t);
+            table->TotalColumnTitleCell(
+                std::make_unique<ResultsCell>(*this, nullptr, NumericTableBold(ResultsText(33514, "Total")), 1, true),
+                0, at, 1, t);
         else
         {
             const int colour = groups >= 2 ? SeriesColour(palette, c + 1, groups) : SeriesColour(palette, c, 1);
-            table->ColumnTitleCell(std::make_unique<ResultsCell>(*this, nullptr,
-                                                                 numericCaption(c).Abbreviate(captionLength), 1, true,
-                                                                 -colour),
+            table->ColumnTitleCell(std::make_unique<ResultsCell>(
+                                       *this, nullptr, numericCaption(c).Abbreviate(captionLength), 1, true, -colour),
                                    0, at, 1, t);
         }
         for (int s = 0; s < t; ++s)
@@ -243,11 +242,12 @@ std::unique_ptr<Cells> GroupObject::BuildNumericByClosedTable(std::unique_ptr<Ce
         if (totalRows)
         {
             const Question* closed = firstCell ? firstCell->GetFirstQuestion() : nullptr;
-            const String label = rows < 2 || !closed ? ResultsText(33514, "Total")
-                                                     : Caption(*closed).Abbreviate(captionLength);
-            table->TotalRowTitleCell(std::make_unique<TotalCell>(*this, nullptr, NumericTableBold(label), 0, wrap,
-                                                                 NumericTableCategoryColour(*this, firstCell, categories)),
-                                     totalRow, 0, 1, 1);
+            const String label =
+                rows < 2 || !closed ? ResultsText(33514, "Total") : Caption(*closed).Abbreviate(captionLength);
+            table->TotalRowTitleCell(
+                std::make_unique<TotalCell>(*this, nullptr, NumericTableBold(label), 0, wrap,
+                                            NumericTableCategoryColour(*this, firstCell, categories)),
+                totalRow, 0, 1, 1);
         }
         for (int c = 0; c < numerics; ++c)
         {
@@ -267,9 +267,9 @@ std::unique_ptr<Cells> GroupObject::BuildNumericByClosedTable(std::unique_ptr<Ce
                     previous = value;
                     const NumericTableSource source{fn, k, block.numeric};
                     for (int s = 0; s < t; ++s)
-                        table->BodyCell(NumericTableCell(*this, NumericTableRegion::Ordinary, source, columns[s], format,
-                                                         grouping),
-                                        firstRow + k, at + s, 1, 1);
+                        table->BodyCell(
+                            NumericTableCell(*this, NumericTableRegion::Ordinary, source, columns[s], format, grouping),
+                            firstRow + k, at + s, 1, 1);
                 }
                 for (int s = 0; totalRows && s < t; ++s)
                     table->TotalRowCell(

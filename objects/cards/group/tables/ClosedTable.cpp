@@ -44,7 +44,6 @@ String ClosedTableLabel(const StatisticF* f, int i)
     return f && i < f->GetCategoryCount() ? f->GetLabels().GetAt(i) : String();
 }
 
-
 // What the blocks of the table share: the switches and lengths of one build.
 struct ClosedTableShape
 {
@@ -96,7 +95,7 @@ void ClosedTableColumnHeadings(const GroupObject& card, Cells& table, const Tabl
         kindHeadings.push_back(Literal("N"));
     if (card.ffPercent)
         kindHeadings.push_back(card.ffPercent == 4 || card.ffPercent == 5 ? ResultsText(33372, "% obs.")
-                                                                : ResultsText(33373, "% cit."));
+                                                                          : ResultsText(33373, "% cit."));
     if (card.ffDeviation)
         kindHeadings.push_back(Literal("Eth"));
     int column = 1;
@@ -118,15 +117,17 @@ void ClosedTableColumnHeadings(const GroupObject& card, Cells& table, const Tabl
             if (j < 0)
             {
                 const String caption = several ? ClosedTableCaption(card, columnQuestion) : ResultsText(33514, "Total");
-                table.TotalColumnTitleCell(std::make_unique<TotalCell>(
-                                               card, nullptr, ClosedTableBold(caption.Abbreviate(captionLength)), 1, true),
-                                           0, column, 1, kinds);
+                table.TotalColumnTitleCell(
+                    std::make_unique<TotalCell>(card, nullptr, ClosedTableBold(caption.Abbreviate(captionLength)), 1,
+                                                true),
+                    0, column, 1, kinds);
             }
             else
-                table.ColumnTitleCell(std::make_unique<ResultsCell>(
-                                          card, nullptr, ClosedTableHeading(card, columnQuestion, j, sameLabels, labelLength),
-                                          1, true, -CategoryColour(card.palette, *columnQuestion, j)),
-                                      0, column, 1, kinds);
+                table.ColumnTitleCell(
+                    std::make_unique<ResultsCell>(card, nullptr,
+                                                  ClosedTableHeading(card, columnQuestion, j, sameLabels, labelLength),
+                                                  1, true, -CategoryColour(card.palette, *columnQuestion, j)),
+                    0, column, 1, kinds);
             for (int k = 0; k < kinds; ++k)
             {
                 if (kinds > 1)
@@ -145,7 +146,7 @@ void ClosedTableColumnHeadings(const GroupObject& card, Cells& table, const Tabl
 }
 
 const ResultsFormat* ClosedTableFormat(const GroupObject& card, const StatisticFF& ff, const ClosedTableBlock& block,
-                                      int i, int j, double value, double previous)
+                                       int i, int j, double value, double previous)
 {
     const ResultsFormat* format = nullptr;
     if (block.signs)
@@ -170,15 +171,16 @@ const ResultsFormat* ClosedTableFormat(const GroupObject& card, const StatisticF
         format = card.formats.FindProgression(value, previous);
     if (!format && card.formats.HasMode(FormatCondition))
     {
-        ResultsCellVariables variables(card.survey, card.study ? card.study->GetStatistics() : nullptr, &ff.GetSamples(), -1);
+        ResultsCellVariables variables(card.survey, card.study ? card.study->GetStatistics() : nullptr,
+                                       &ff.GetSamples(), -1);
         format = card.formats.FindConditionValue(value, count, i, ClosedTableLabel(ff.GetRowStatistic(), i), j,
-                                            ClosedTableLabel(ff.GetColumnStatistic(), j), variables);
+                                                 ClosedTableLabel(ff.GetColumnStatistic(), j), variables);
     }
     return format;
 }
 
 void ClosedTableBlockCells(const GroupObject& card, Cells& table, const StatisticFF& ff, int top, int firstRow,
-                          int start, int shown, int kinds, bool list)
+                           int start, int shown, int kinds, bool list)
 {
     const int categories = ff.GetColumnStatistic() ? ff.GetColumnStatistic()->GetCategoryCount() : 0;
     const bool first = (card.totals & 4) != 0;
@@ -196,7 +198,7 @@ void ClosedTableBlockCells(const GroupObject& card, Cells& table, const Statisti
     if (marked)
         ff.GetCellMarks(signs, false);
     const ClosedTableBlock block{&percentages, card.ffDeviation ? &deviations : nullptr,
-                              marked && signs.GetRowCount() > 0 ? &signs : nullptr};
+                                 marked && signs.GetRowCount() > 0 ? &signs : nullptr};
     const Matrix& counts = ff.GetCounts();
     for (int i = 0; i < shown; ++i)
     {
@@ -207,11 +209,14 @@ void ClosedTableBlockCells(const GroupObject& card, Cells& table, const Statisti
             const double count = ClosedTableAt(counts, i, j);
             const double percentage = ClosedTableAt(percentages, i, j);
             const double deviation = card.ffDeviation ? ClosedTableAt(deviations, i, j) : MissingValue;
-            const double value = card.ffCounts ? count : card.ffPercent ? percentage : card.ffDeviation ? deviation : MissingValue;
+            const double value = card.ffCounts      ? count
+                                 : card.ffPercent   ? percentage
+                                 : card.ffDeviation ? deviation
+                                                    : MissingValue;
             const ResultsFormat* format = ClosedTableFormat(card, ff, block, i, j, value, previous);
             if (card.ffCounts)
-                table.BodyCell(std::make_unique<ResultsCell>(card, format, ClosedTableBold(card.FormatNumberForSheet(count)),
-                                                             2, false),
+                table.BodyCell(std::make_unique<ResultsCell>(
+                                   card, format, ClosedTableBold(card.FormatNumberForSheet(count)), 2, false),
                                firstRow + i, x++, 1, 1);
             if (card.ffPercent)
             {
@@ -220,8 +225,8 @@ void ClosedTableBlockCells(const GroupObject& card, Cells& table, const Statisti
                 if (!(list && card.ffPercent == 5))
                 {
                     if (card.ffColour != -1)
-                        table.BodyCell(std::make_unique<PartCell>(card, own, text, card.ffColour, percentage), firstRow + i,
-                                       x, 1, 1);
+                        table.BodyCell(std::make_unique<PartCell>(card, own, text, card.ffColour, percentage),
+                                       firstRow + i, x, 1, 1);
                     else
                         table.BodyCell(std::make_unique<ResultsCell>(card, own, text, 2, false), firstRow + i, x, 1, 1);
                 }
@@ -229,9 +234,9 @@ void ClosedTableBlockCells(const GroupObject& card, Cells& table, const Statisti
             }
             if (card.ffDeviation)
             {
-                const String text = card.ffDeviation == 5                         ? GroupObject::DeviationClassText(deviation)
+                const String text = card.ffDeviation == 5 ? GroupObject::DeviationClassText(deviation)
                                     : card.ffDeviation == 2 || card.ffDeviation == 6 ? card.FormatPercent(deviation)
-                                                                           : card.FormatNumber(deviation);
+                                                                                     : card.FormatNumber(deviation);
                 table.BodyCell(std::make_unique<ResultsCell>(card, card.ffCounts || card.ffPercent ? nullptr : format,
                                                              ClosedTableBold(text), 2, false),
                                firstRow + i, x++, 1, 1);
@@ -252,9 +257,11 @@ void ClosedTableBlockCells(const GroupObject& card, Cells& table, const Statisti
     }
     const bool emptyShares = list && (card.ffPercent == 4 || card.ffPercent == 5);
     // The cells of one total position, one per shown kind.
-    auto totalCells = [&](double sum, double share, bool grandTotal, auto place) {
+    auto totalCells = [&](double sum, double share, bool grandTotal, auto place)
+    {
         if (card.ffCounts)
-            place(std::make_unique<TotalCell>(card, nullptr, ClosedTableBold(card.FormatNumberForSheet(sum)), 2, false));
+            place(
+                std::make_unique<TotalCell>(card, nullptr, ClosedTableBold(card.FormatNumberForSheet(sum)), 2, false));
         if (card.ffPercent)
         {
             if (emptyShares || grandTotal)
@@ -270,9 +277,9 @@ void ClosedTableBlockCells(const GroupObject& card, Cells& table, const Statisti
         for (int i = 0; i < shown; ++i)
         {
             int x = totalColumn;
-            totalCells(ClosedTableAt(rowSums, i), ClosedTableAt(rowShares, i), false, [&](std::unique_ptr<Cell> cell) {
-                table.TotalColumnCell(std::move(cell), firstRow + i, x++, 1, 1);
-            });
+            totalCells(ClosedTableAt(rowSums, i), ClosedTableAt(rowShares, i), false,
+                       [&](std::unique_ptr<Cell> cell)
+                       { table.TotalColumnCell(std::move(cell), firstRow + i, x++, 1, 1); });
         }
     if (!columnTotals)
         return;
@@ -353,16 +360,17 @@ std::unique_ptr<Cells> GroupObject::BuildFFTable(std::unique_ptr<Cells> table, c
         const int firstRow = top + (shape.columnTotals && shape.first ? 1 : 0);
         for (int i = 0; i < shown; ++i)
             table->RowTitleCell(std::make_unique<ResultsCell>(
-                                    *this, nullptr, ClosedTableHeading(*this, rowQuestion, i, shape.sameLabels, shape.labelLength),
-                                    0, shape.wrap, CategoryColour(palette, *rowQuestion, i)),
+                                    *this, nullptr,
+                                    ClosedTableHeading(*this, rowQuestion, i, shape.sameLabels, shape.labelLength), 0,
+                                    shape.wrap, CategoryColour(palette, *rowQuestion, i)),
                                 firstRow + i, 0, 1, 1);
         if (shape.columnTotals)
         {
             const String caption = shape.several ? ClosedTableCaption(*this, rowQuestion) : ResultsText(33514, "Total");
-            table->TotalRowTitleCell(std::make_unique<TotalCell>(*this, nullptr,
-                                                                 ClosedTableBold(caption.Abbreviate(shape.captionLength)),
-                                                                 0, shape.wrap),
-                                     shape.first ? top : top + shown, 0, 1, 1);
+            table->TotalRowTitleCell(
+                std::make_unique<TotalCell>(*this, nullptr, ClosedTableBold(caption.Abbreviate(shape.captionLength)), 0,
+                                            shape.wrap),
+                shape.first ? top : top + shown, 0, 1, 1);
         }
         int start = 1;
         for (int c = 0; c < tableColumns; ++c)
@@ -381,6 +389,3 @@ std::unique_ptr<Cells> GroupObject::BuildFFTable(std::unique_ptr<Cells> table, c
     SpreadFormats(*table, true, true);
     return table;
 }
-
-
-

@@ -55,8 +55,8 @@ const ResultsFormat* CrossTableFormat(const GroupObject& card, const StatisticFF
     {
         const StatisticF* rows = s.GetRowStatistic();
         const StatisticF* columns = s.GetColumnStatistic();
-        ResultsCellVariables variables(card.survey, card.study ? card.study->GetStatistics() : nullptr,
-                                       &s.GetSamples(), -1);
+        ResultsCellVariables variables(card.survey, card.study ? card.study->GetStatistics() : nullptr, &s.GetSamples(),
+                                       -1);
         format = formats.FindConditionValue(value, count, i, rows ? rows->GetLabels().GetAt(i) : String(), j,
                                             columns ? columns->GetLabels().GetAt(j) : String(), variables);
     }
@@ -73,11 +73,16 @@ String CrossTableBodyText(const GroupObject& card, const StatisticFFN& s, const 
     {
     case 2:
     case 3:
-    case 4: return card.FormatValue(s.GetCellValue(k, i, j), s.GetNumericQuestion());
-    case 5: return card.FormatPercent(s.GetCellShare(i, j));
-    case 7: return card.FormatNumberForSheet(s.GetCellValue(7, i, j));
-    case 8: return card.FormatNumber(s.GetCellT(i, j));
-    default: return card.FormatNumber(s.GetCellValue(k, i, j));
+    case 4:
+        return card.FormatValue(s.GetCellValue(k, i, j), s.GetNumericQuestion());
+    case 5:
+        return card.FormatPercent(s.GetCellShare(i, j));
+    case 7:
+        return card.FormatNumberForSheet(s.GetCellValue(7, i, j));
+    case 8:
+        return card.FormatNumber(s.GetCellT(i, j));
+    default:
+        return card.FormatNumber(s.GetCellValue(k, i, j));
     }
 }
 
@@ -142,9 +147,9 @@ std::unique_ptr<Cells> GroupObject::BuildFFNTable(std::unique_ptr<Cells> table, 
         if (b < 0)
             table->TotalColumnTitleCell(std::make_unique<TotalCell>(*this, nullptr, total, 1, true), 0, at, 1, k);
         else
-            table->ColumnTitleCell(std::make_unique<ResultsCell>(*this, nullptr,
-                                                                 columnQuestion->GetLabels().GetAt(b).Abbreviate(labelLength),
-                                                                 1, true, -CategoryColour(palette, *columnQuestion, b)),
+            table->ColumnTitleCell(std::make_unique<ResultsCell>(
+                                       *this, nullptr, columnQuestion->GetLabels().GetAt(b).Abbreviate(labelLength), 1,
+                                       true, -CategoryColour(palette, *columnQuestion, b)),
                                    0, at, 1, k);
         for (int s = 0; s < k; ++s)
         {
@@ -186,9 +191,8 @@ std::unique_ptr<Cells> GroupObject::BuildFFNTable(std::unique_ptr<Cells> table, 
         for (int j = 0; j < c; ++j)
         {
             const double value = statistic.GetCellValue(fnShown, i, j);
-            const ResultsFormat* format = CrossTableFormat(*this, statistic,
-                                                           marked && marks.GetRowCount() > 0 ? &marks : nullptr, i,
-                                                           j, value, previous);
+            const ResultsFormat* format = CrossTableFormat(
+                *this, statistic, marked && marks.GetRowCount() > 0 ? &marks : nullptr, i, j, value, previous);
             previous = value;
             for (int s = 0; s < k; ++s)
                 table->BodyCell(std::make_unique<ResultsCell>(
@@ -219,10 +223,14 @@ std::unique_ptr<Cells> GroupObject::BuildFFNTable(std::unique_ptr<Cells> table, 
 std::vector<GroupStatisticColumn> GroupStatisticColumns(const GroupObject& card)
 {
     const std::pair<int, GroupStatisticColumn> switches[] = {
-        {card.fnMean, {0, false, "Moyenne", false}},   {card.fnStdDev, {1, false, "Ecart-type", false}},
-        {card.fnMinMax, {2, false, "Min", false}},     {card.fnMinMax, {3, false, "Max", false}},
-        {card.fnSum, {4, false, "Somme", false}},      {card.fnShare, {5, false, "Part", false}},
-        {card.fnMedian, {6, false, "Médiane", false}}, {card.fnCount, {7, false, "Effectif", false}},
+        {card.fnMean, {0, false, "Moyenne", false}},
+        {card.fnStdDev, {1, false, "Ecart-type", false}},
+        {card.fnMinMax, {2, false, "Min", false}},
+        {card.fnMinMax, {3, false, "Max", false}},
+        {card.fnSum, {4, false, "Somme", false}},
+        {card.fnShare, {5, false, "Part", false}},
+        {card.fnMedian, {6, false, "Médiane", false}},
+        {card.fnCount, {7, false, "Effectif", false}},
         {card.fnStudentT, {8, false, "t de student", false}},
     };
     std::vector<GroupStatisticColumn> columns;
