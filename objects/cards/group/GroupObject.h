@@ -247,6 +247,62 @@ public:
     // The text of the question list (empty: no label), by the card's labels
     // kind and its computed tables.
     String MakeQuestionListText() const;
+
+    // Tables, part two
+    // The rebuild after a recomputation: working copies of the tables, the
+    // labels, table, charts and legend on the card's grid; the name is shown
+    // when nothing else is.
+    void BuildChildren() override { RebuildParts(); }
+    void RebuildParts();
+    void RebuildPartsOnce();
+    // The legend of the charts when the card has no table; none for the map
+    // and the outside library's charts.
+    std::unique_ptr<Legends> BuildChartLegend(const TableOf<StatisticFF>& cross, const TableOf<StatisticFN>& mixed);
+    // The rules of a closed question of the card; default rules when it is none of them.
+    const StatisticRules& ClosedRulesOf(const Question* question) const;
+    // Each builder fills the writer it is given and hands it back.
+    // Closed questions: the list layout's 1 x 1 table or the cross layout's
+    // row by column questions.
+    std::unique_ptr<Cells> BuildFFTable(std::unique_ptr<Cells> table, const TableOf<StatisticFF>& cells) const;
+    // Two closed questions by one numeric question; empty, the writer
+    // destroyed, when no statistic is selected.
+    std::unique_ptr<Cells> BuildFFNTable(std::unique_ptr<Cells> table, const StatisticFFN& statistic) const;
+    // Numeric by closed questions (rows of closed questions' categories,
+    // groups of columns per numeric question), turned when tableTransposed
+    // is set; empty, the writer destroyed, when no statistic is selected.
+    std::unique_ptr<Cells> BuildNumericByClosedTable(std::unique_ptr<Cells> table,
+                                                     const TableOf<StatisticFN>& cells) const;
+    // The table step of a rebuild, from the working tables: the first
+    // builder that applies; none when the table is hidden or nothing applies.
+    // A table of numeric by closed questions records in tableTransposed
+    // whether it is turned.
+    std::unique_ptr<Cells> MakeTable(const TableOf<StatisticFF>& cross, const TableOf<StatisticFN>& mixed,
+                                     const StatisticFFN* threeWay, const StatisticNNN* numeric,
+                                     const StatisticNNN* reference);
+    // Turned by the placement setting, or automatically when the table
+    // would have fewer rows than 4/3 of its numeric questions.
+    bool ChooseTransposedTable(const TableOf<StatisticFN>& mixed) const;
+    // The tests of the working tables and pairs, then the comment and the
+    // table's note; the label is none when the text is empty.
+    String MakeTestResultsText(const TableOf<StatisticFF>& cross, const TableOf<StatisticFN>& mixed,
+                               const String& note) const;
+    std::unique_ptr<Label> BuildValuesLabel(const TableOf<StatisticFF>& cross, const TableOf<StatisticFN>& mixed,
+                                            const String& note) const;
+    String TestResultsPrefix(const Question* row, const Question* column) const;
+    // The chart step of a rebuild: the factor map (or its message), box
+    // plots, or the one chart of the card's kind fed from the first working
+    // table there is; none when the chart is hidden. The card's colour-key
+    // flags are cleared first, then set by the builder.
+    std::vector<std::unique_ptr<Graphic>> BuildCharts(const TableOf<StatisticFF>& cross,
+                                                      const TableOf<StatisticFN>& mixed, const StatisticFFN* threeWay,
+                                                      const StatisticNNN* numeric, const StatisticNNN* reference,
+                                                      std::unique_ptr<Label>& message);
+    // One box plot per summary, all on the scale of the smallest minimum to
+    // the largest maximum.
+    void AddBoxPlots(std::vector<std::unique_ptr<Graphic>>& charts, const std::vector<const StatisticN*>& items) const;
+    // The text of a deviation's signed significance class: empty for the
+    // classes 1 and -1 and for a missing value.
+    static String DeviationClassText(double value);
 };
 
 // Registers the maker of group cards (kind 32) with the object factory.

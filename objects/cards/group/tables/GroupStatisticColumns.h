@@ -1,0 +1,22 @@
+#pragma once
+
+#include <vector>
+
+class GroupObject;
+
+// A sub-column of the statistic group that the closed-by-numeric tables
+// repeat under every heading: statistic k, or a rank by statistic k.
+struct GroupStatisticColumn
+{
+    int statistic;
+    bool rank;
+    const char* caption;
+    // Of the first selected statistic (both "Min" and "Max" when min-max
+    // comes first) and its ranks: these carry the row's format.
+    bool leading;
+};
+
+// The sub-columns of the card's selection (fnMean ... fnRank) in their fixed
+// order, "Rang" after the first selected statistic; empty when nothing but
+// the rank is selected.
+std::vector<GroupStatisticColumn> GroupStatisticColumns(const GroupObject& card);
