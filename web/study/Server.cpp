@@ -71,6 +71,16 @@ Server::Server()
     SetCommand(QueryModify, [](Server& server) { return server.ModifyQueryPage(); });
     SetCommand(QueryConsult, [](Server& server) { return server.ConsultPage(); });
     SetCommand(QueryConsultKey, [](Server& server) { return server.ConsultKeyPage(); });
+    SetCommand(QueryAutosave, [](Server& server) { return server.AutoSave(); });
+    for (const int kept : {QueryPagePost, QuerySavePost})
+        SetCommand(kept, [](Server& server) { return server.StorePost(); });
+    SetCommand(QueryRecalculate, [](Server& server) { return server.Recalculate(); });
+    SetCommand(QueryDeleteRecord, [](Server& server) { return server.DeleteRecord(); });
+    SetCommand(QueryDeleteRecords, [](Server& server) { return server.DeleteRecords(); });
+    SetCommand(QueryGetTranslations, [](Server& server) { return server.GetTranslations(); });
+    SetCommand(QuerySetTranslations, [](Server& server) { return server.LoadTranslationsFile(); });
+    SetCommand(QueryQuotas, [](Server& server) { return server.WriteQuotasFile(); });
+    SetCommand(QueryCreateShortcut, [](Server& server) { return server.CreateShortcut(); });
 }
 
 Server::~Server()

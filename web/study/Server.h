@@ -125,6 +125,8 @@ public:
     std::string ExportRecordText(int record, const std::string& extension);
     std::string ExportTemplateText(const std::string& text, const std::vector<int>& records,
                                    const std::vector<const Question*>& variables, const std::string& extension);
+    // A written file's answer: the redirect to it ("*"), else status 500.
+    std::string AnswerWrittenFile(bool written, const std::string& path);
 
     // Result-side tables (tables/): the "table" query's page of kinds 0
     // (variables), 2 (record card) and 4 (structured list); the table's
@@ -175,6 +177,22 @@ public:
     // sampling: "1" or "0" per record, without the final run of "1"; "1"
     // when that leaves nothing.
     std::string AnswerSampling();
+    // Study commands that change the study (commands/): posted answers
+    // replayed (autosave: a file of post lines, or the request itself), a
+    // post kept for a following pageget or saveget, the computed variables
+    // recomputed, a record or the selected records deleted.
+    std::string AutoSave();
+    std::string StorePost();
+    std::string Recalculate();
+    std::string DeleteRecord();
+    std::string DeleteRecords();
+    // Study commands over files of the study's pages folder: the
+    // translations written (gettranslations) and read (settranslations), the
+    // quota cells as CSV, a shortcut page.
+    std::string GetTranslations();
+    std::string LoadTranslationsFile();
+    std::string WriteQuotasFile();
+    std::string CreateShortcut();
 
     // The respondent road (pages/): the posts of a screen form page by page
     // (page, pageget, save, saveget), and the pages that show a screen form:

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "study/StudyRequest.h"
+
 #include <string>
+
+class HTTPRequest;
 
 class Sheet;
 class Study;
@@ -36,3 +40,7 @@ double StartTimeNow();
 // The address of an outside call when it is an http or https address,
 // else empty (nothing else is fetched).
 std::string OutsideCallAddress(const std::string& address);
+
+// The server's request as the study reads posted answers: its query text,
+// fields, arrival time and sender.
+StudyRequest RequestForStudy(const HTTPRequest& request);

@@ -26,16 +26,6 @@ namespace
 
 const char* const SubmitMissingRequest = "Donn\xE9" "es absentes !";
 
-StudyRequest SubmitStudyRequest(const HTTPRequest& request)
-{
-    StudyRequest posted;
-    posted.text = request.Query();
-    posted.parameters = request.Parameters();
-    posted.arrival = request.time;
-    posted.address = FromStdString(request.clientAddress);
-    return posted;
-}
-
 // Puts the record back as the post found it unless the answer is a store: a
 // record the post made goes again, one that existed takes its content back.
 class SubmitRecordGuard
@@ -100,7 +90,7 @@ std::string SubmitContinue(Server& server, Sheet& sheet, int record, int page, F
     state.reference = saving ? NewPostReference(document) : server.request->GetParameterText("ref");
     if (!server.context.key.empty() && state.autoStore != 0)
     {
-        const StudyRequest sender = SubmitStudyRequest(*server.request);
+        const StudyRequest sender = RequestForStudy(*server.request);
         document.SaveRecord(record, page + 1, false, false, true, state.startTime, &sender);
         guard.Keep();
     }
@@ -175,7 +165,7 @@ std::string SubmitComplete(Server& server, Sheet& sheet, int record, bool existe
                            const std::string& reference, SubmitRecordGuard& guard)
 {
     Study& document = *server.study->GetStudyDocument();
-    const StudyRequest sender = SubmitStudyRequest(*server.request);
+    const StudyRequest sender = RequestForStudy(*server.request);
     // Page byte 255: beyond every sheet, the form is completed.
     document.SaveRecord(record, 255, true, true, true, state.startTime, &sender);
     guard.Keep();
@@ -222,7 +212,7 @@ std::string Server::SubmitFormPage()
     if (saving && checkReference && !CheckOnceOnly(*study, reference, answer))
         return answer;
 
-    StudyRequest posted = SubmitStudyRequest(*request);
+    StudyRequest posted = RequestForStudy(*request);
     if (fromStore)
     {
         std::unique_ptr<KeptRequest> kept =
