@@ -384,6 +384,7 @@ void ApplyStudyServerSettings(const ServerSettings& settings, Server& server)
     server.ignoreReferences = settings.ignoreReferences;
     server.acceptNoRef = settings.acceptNoRef;
     server.requestLinks = settings.requestLinks;
+    server.outsideLinkSeconds = settings.outsideLinkSeconds;
     server.usageReportAddress = settings.usageReportAddress;
     server.modulesFolder = server.programFolder + "/Modules";
     server.mediaFolders = {server.programFolder + "/data", server.programFolder + "/data/media"};

@@ -209,6 +209,23 @@ public:
     // The form page itself, not wrapped; headText receives its head scripts.
     std::string WriteFormPage(Sheet& sheet, int record, int page, const FormPageState& state, std::string& headText);
     std::string AfterSavePage(Sheet& sheet, int record);
+    // The before-entry address (the request's linkbefore when the settings
+    // allow, else the study's) called for the record: its answer, which
+    // replaces the page, or empty (none, or "ok" with the fields it applied).
+    std::string LinkBefore(int record);
+    // An outside address called for the record in line, within
+    // outsideLinkSeconds; own: the study's own address, which alone gets the
+    // session's parameters. Only http and https are called.
+    std::string CallOutsideLink(int record, const std::string& address, bool own);
+    // The entry page's identification form, the message above it.
+    std::string WriteInputIdentification(const std::string& message);
+    // The answer to a refused identification (code -1, -2 or -3 of the
+    // study's check of keyid): the form again, or the record it names.
+    std::string InputIdentificationPage(Sheet& sheet, int code, const std::string& keyid, const std::string& message,
+                                        const FormPageState& state);
+    // What reads an outside address in line (a test gives its own).
+    using OutsideReader = std::function<std::string(const std::string& url, int seconds)>;
+    void SetOutsideReader(OutsideReader reader);
 
     // The handler of a query number; a command without one answers nothing (450).
     void SetCommand(int forQuery, Command command);
@@ -241,6 +258,8 @@ public:
     bool requestLinks = false;
     // [Fichiers] Comptes: where a new unit is reported without accounts library.
     std::string usageReportAddress;
+    // [Serveur] DélaiLiens: the seconds an outside link called in line may take.
+    int outsideLinkSeconds = 10;
 
     // The current query (worker of generated pages only).
     QueryContext context;
@@ -287,6 +306,7 @@ private:
     Command commands[QueryCount];
     UrlCaller urlCaller;
     MailSender mailSender;
+    OutsideReader outsideReader;
     std::unique_ptr<OutsideCallThread> outsideCalls;
     // Guards loadedLanguage: the error page reads it from any worker.
     std::mutex translationsLock;

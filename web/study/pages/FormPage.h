@@ -44,3 +44,12 @@ std::string OutsideCallAddress(const std::string& address);
 // The server's request as the study reads posted answers: its query text,
 // fields, arrival time and sender.
 StudyRequest RequestForStudy(const HTTPRequest& request);
+
+// The body of an http or https address, empty when it fails or takes more
+// than the seconds given.
+std::string ReadOutsideAddress(const std::string& url, int seconds);
+
+// A completed record's answers copied into the record of the linked study
+// (identification by a panel study) where they differ; the linked record is
+// written at once when anything changed.
+void CopyToLinkedStudy(Study& document, int record);

@@ -171,6 +171,7 @@ std::string SubmitComplete(Server& server, Sheet& sheet, int record, bool existe
     guard.Keep();
     if (!reference.empty())
         (void)document.MarkSeen(FromStdString(reference));
+    CopyToLinkedStudy(document, record);
     SubmitQueueCalls(server, document, record, existed);
     SubmitQueueMails(server, document, record);
     String timeLink;

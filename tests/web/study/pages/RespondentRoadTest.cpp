@@ -15,6 +15,7 @@
 #include "study/LanguageTexts.h"
 #include "study/Study.h"
 #include "study/StudySettings.h"
+#include "study/StudyServices.h"
 #include "study/StudyShellValues.h"
 #include "survey/DBase.h"
 #include "survey/Question.h"
@@ -28,9 +29,16 @@
 #include "web/study/Server.h"
 #include "web/study/SheetPageServices.h"
 #include "web/study/StudyAdapter.h"
+#include "web/study/pages/FormPage.h"
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -517,4 +525,168 @@ TEST_F(RespondentRoadTest, ConsultShowsTheRecordWithTheNavigationTheOptionsAsk)
         EXPECT_EQ(reply.find(c.expected), std::string::npos) << reply.substr(0, 300);
         EXPECT_EQ(RoadBody(reply).find("value=\" &gt; \"") != std::string::npos, c.navigation) << reply;
     }
+}
+
+namespace
+{
+
+// The address a reply redirects to; empty when it does not.
+std::string RoadLocation(const std::string& reply)
+{
+    const std::string header = "\r\nLocation: ";
+    const std::size_t at = reply.find(header);
+    if (at == std::string::npos)
+        return {};
+    const std::size_t start = at + header.size();
+    return reply.substr(start, reply.find("\r\n", start) - start);
+}
+
+// The respondents' directory: "ok" for the identifiers it knows.
+class RoadDirectory : public UrlReader
+{
+public:
+    bool ReadURL(const String& address, String& out) override
+    {
+        asked.push_back(ToStdString(address));
+        const std::string text = ToStdString(address);
+        out = text.find("login=K1&") != std::string::npos || text.find("login=NEW&") != std::string::npos
+                      || text.find("login=7&") != std::string::npos
+                  ? String("ok")
+                  : String("Inconnu de l'annuaire");
+        return true;
+    }
+    std::vector<std::string> asked;
+};
+
+} // namespace
+
+TEST_F(RespondentRoadTest, TheIdentificationFormAnswersEachRefusal)
+{
+    RoadDirectory directory;
+    ScopedService<UrlReader> installedDirectory{&directory};
+    document->identifierSource = 2;
+    document->identifierUrl = "https://annuaire/verif";
+    document->identifierVariable = "Cle";
+    document->identifierUnique = 1;
+    SetNumbers(*q2, {7, 0});
+    struct Case
+    {
+        const char* name;
+        const char* query;
+        const char* expected;
+        const char* absent;
+    };
+    const Case cases[] = {
+        {"first visit", "", "name=\"keyid\"", "incorrect"},
+        {"unknown to the directory", "&keyid=K9&keypwd=x", "Inconnu de l'annuaire", "name=\"Q1\""},
+        {"identifier of the key continues its record", "&id=K1&pwd=x", "name=\"v2\"", "keyid"},
+        {"new identifier", "&keyid=NEW&keypwd=x", "name=\"v2\"", "keyid\""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string page = Get(std::string("query=input&form=Saisie") + c.query);
+        EXPECT_NE(page.find(c.expected), std::string::npos) << page;
+        EXPECT_EQ(page.find(c.absent), std::string::npos) << page;
+        EXPECT_EQ(Records(), 2);
+    }
+    // The form asks the directory's password too, and never carries one typed.
+    const std::string form = Get("query=input&form=Saisie&pwd=secret");
+    EXPECT_NE(form.find("type=\"password\" name=\"pwd\""), std::string::npos) << form;
+    EXPECT_EQ(form.find("secret"), std::string::npos);
+    EXPECT_NE(form.find("<form method=\"post\" name=\"quorin\" action=\"etude.hyp"), std::string::npos);
+    // An identifier used before that is not the key; an address that is not https.
+    document->identifierVariable = "Q2";
+    EXPECT_NE(RoadLocation(Get("query=input&form=Saisie&keyid=7&keypwd=x")).find("status=458"), std::string::npos);
+    document->identifierUrl = "http://annuaire/verif";
+    const std::string refused = Get("query=input&form=Saisie&keyid=NEW&keypwd=x");
+    EXPECT_NE(refused.find("Identificateur de saisie incorrect !"), std::string::npos) << refused;
+    EXPECT_EQ(Records(), 2);
+}
+
+TEST_F(RespondentRoadTest, ClosedStudiesAndLockedRecordsSendTheRespondentAway)
+{
+    // Collection starts in the far future.
+    document->periodBegin = 1e7;
+    document->periodLink = "http://site/ferme?k=[Cle]";
+    EXPECT_EQ(RoadLocation(Get("query=input&form=Saisie")), "http://site/ferme?k=");
+    EXPECT_EQ(Records(), 2);
+    document->periodLink.Clear();
+    EXPECT_NE(RoadLocation(Get("query=input&form=Saisie")).find("status=4511"), std::string::npos);
+    EXPECT_NE(RoadLocation(Get("query=modify&form=Saisie&key=K1")).find("status=4511"), std::string::npos);
+    EXPECT_EQ(Records(), 2);
+    document->periodBegin = 0;
+    // The cell of "oui" is full, that of "non" is not.
+    document->quota.variables.AddString("Q1");
+    document->quota.values.Add(0);
+    document->quota.values.Add(5);
+    document->quota.enabled = 1;
+    document->quota.link = "http://site/plein";
+    EXPECT_EQ(RoadLocation(Get("query=modify&form=Saisie&key=K1")), "http://site/plein");
+    EXPECT_NE(RoadBody(Get("query=modify&form=Saisie&key=K2")).find("name=\"v2\""), std::string::npos);
+}
+
+TEST_F(RespondentRoadTest, TheBeforeEntryLinkReplacesThePageOrFillsTheRecord)
+{
+    std::vector<std::string> called;
+    std::string reply;
+    server.SetOutsideReader([&](const std::string& url, int seconds) {
+        called.push_back(url);
+        EXPECT_EQ(seconds, 10);
+        return reply;
+    });
+    document->linkBefore = "http://own/avant?k=[Cle]&aspxid=";
+    reply = "<p>Rendez-vous demain</p>";
+    const std::string replaced = RoadBody(Get("query=input&form=Saisie&aspxid=S9"));
+    EXPECT_EQ(replaced.find("name=\"v2\""), std::string::npos);
+    EXPECT_NE(replaced.find("Rendez-vous demain"), std::string::npos) << replaced;
+    ASSERT_EQ(called.size(), 1u);
+    // The study's own address gets the session's parameters it leaves empty.
+    EXPECT_EQ(called.back().rfind("http://own/avant?k=", 0), 0u) << called.back();
+    EXPECT_NE(called.back().find("aspxid=S9"), std::string::npos) << called.back();
+
+    // "ok" and fields: the fields go into the record, the form is shown.
+    reply = "OKv3=9";
+    EXPECT_NE(RoadBody(Get("query=modify&form=Saisie&key=K2")).find("name=\"v2\""), std::string::npos);
+    EXPECT_EQ(q2->GetNumericValue(1, 0), 9);
+    EXPECT_EQ(called.size(), 2u);
+    // A page other than the first is not preceded by the link.
+    (void)Get("query=modify&form=Saisie&key=K2&page=2");
+    EXPECT_EQ(called.size(), 2u);
+
+    // The request's address only where the settings allow, and without the session.
+    document->linkBefore.Clear();
+    reply = "ok";
+    (void)Get("query=input&form=Saisie&aspxid=S9&linkbefore=http%3A%2F%2Fother%2Fx");
+    EXPECT_EQ(called.size(), 2u);
+    server.requestLinks = true;
+    (void)Get("query=input&form=Saisie&aspxid=S9&linkbefore=http%3A%2F%2Fother%2Fx%3Faspxid%3D");
+    ASSERT_EQ(called.size(), 3u);
+    EXPECT_EQ(called.back(), "http://other/x?aspxid=");
+    // Only http and https are called.
+    (void)Get("query=input&form=Saisie&linkbefore=file%3A%2F%2F%2Fetc%2Fpasswd");
+    EXPECT_EQ(called.size(), 3u);
+    EXPECT_EQ(Records(), 2);
+}
+
+TEST(OutsideAddressTest, AnAddressThatNeverAnswersIsGivenUpAtTheLimit)
+{
+    // A listener that accepts the connection and never answers.
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 4), 0);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/avant";
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(ReadOutsideAddress(url, 1), "");
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(900));
+    EXPECT_LT(waited, std::chrono::seconds(5));
+    // Closing the listener ends the abandoned read.
+    close(listener);
 }
