@@ -203,6 +203,10 @@ public:
     std::string ModifyQueryPage();
     std::string ConsultPage();
     std::string ConsultKeyPage();
+    // The consult page's head above the record: the command bar with the
+    // parts the options switch on and the record's own link.
+    std::string ConsultHead(Study& document, const std::string& form, const std::string& options, int record,
+                            bool modify);
     // The entry page of a form for a record (page from 0; -1 the page the
     // record stands at, as the mode chooses).
     std::string ModifyPage(Sheet& sheet, int record, int page, const FormPageState& state);

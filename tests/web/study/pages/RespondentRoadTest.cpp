@@ -690,3 +690,33 @@ TEST(OutsideAddressTest, AnAddressThatNeverAnswersIsGivenUpAtTheLimit)
     // Closing the listener ends the abandoned read.
     close(listener);
 }
+
+TEST_F(RespondentRoadTest, ConsultHeadPartsFollowTheOptions)
+{
+    struct Case
+    {
+        const char* options;
+        const char* part;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"01000", "Autre strate...", true},      {"10000", "Autre strate...", false},
+        {"00100", "<select", true},              {"01000", "<select", true},
+        {"00010", "value=\"Imprimer\"", true},   {"00010", "options=00000", true},
+        {"11110", "value=\"Imprimer\"", true},   {"11101", "value=\"Imprimer\"", false},
+        {"00001", ">K1</a>", true},              {"11110", ">K1</a>", false},
+        {"00001", "value=\" &gt; \"", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.options) + " " + c.part);
+        const std::string page = RoadBody(Get(std::string("query=consult&form=Saisie&record=1&options=") + c.options));
+        EXPECT_EQ(page.find(c.part) != std::string::npos, c.shown) << page;
+    }
+    // The record's own address is a consultation of its key; not with modification.
+    const std::string own = RoadBody(Get("query=consult&form=Saisie&record=1&options=00001"));
+    EXPECT_NE(own.find("<a href=\"etude.hyp?"), std::string::npos) << own;
+    EXPECT_NE(own.find("key=K1\">K1</a>"), std::string::npos) << own;
+    const std::string modify = RoadBody(Get("query=consult&form=Saisie&record=1&options=00001&modify=1"));
+    EXPECT_EQ(modify.find(">K1</a>"), std::string::npos);
+}
