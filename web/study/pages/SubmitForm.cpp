@@ -3,15 +3,18 @@
 #include "web/study/Server.h"
 
 #include "core/text/StdString.h"
+#include "objects/Object.h"
 #include "script/SampleConditions.h"
 #include "sheets/Sheet.h"
 #include "study/KeptRequest.h"
+#include "study/StudyOnlineServices.h"
 #include "study/Study.h"
 #include "study/StudyRequest.h"
 #include "survey/DBase.h"
 #include "survey/Question.h"
 #include "survey/SystemVariables.h"
 #include "web/html/Mail.h"
+#include "web/html/UrlCoding.h"
 #include "web/http/HTTPRequest.h"
 #include "web/study/ParameterReaders.h"
 #include "web/study/QueryLinks.h"
@@ -77,6 +80,28 @@ std::string SubmitCheckMessage(Sheet& sheet, int record, int page, int next, boo
     return ToStdString(message);
 }
 
+// Whether the request's "linkurl" is a consultation: its list settings then
+// join the request, for the consult page that follows.
+bool SubmitLinkedConsult(Server& server)
+{
+    const std::string& linkurl = server.context.linkurl;
+    const std::size_t mark = linkurl.find('?');
+    const HTTPRequest linked(mark == std::string::npos ? std::string_view(linkurl)
+                                                       : std::string_view(linkurl).substr(mark + 1));
+    if (linked.GetParameterText("query") != "consult")
+        return false;
+    std::string fields;
+    for (const char* name : {"variable", "samplename", "sample", "maxrecordlist"})
+        if (linked.HasParameter(name))
+        {
+            (void)server.request->RemoveParameter(name);
+            fields += std::string(fields.empty() ? "" : "&") + name + "=" + UrlEncode(linked.GetParameterText(name));
+        }
+    server.request->ParseParameters(fields, false);
+    server.sample = linked.GetParameterText("sample");
+    return true;
+}
+
 // An intermediate page: the form page again, or the record's modify page
 // once it has a key (stored first with "auto").
 std::string SubmitContinue(Server& server, Sheet& sheet, int record, int page, FormPageState& state, bool saving,
@@ -94,6 +119,8 @@ std::string SubmitContinue(Server& server, Sheet& sheet, int record, int page, F
         document.SaveRecord(record, page + 1, false, false, true, state.startTime, &sender);
         guard.Keep();
     }
+    if (!server.context.key.empty() && SubmitLinkedConsult(server))
+        return server.ConsultPage();
     return server.ModifyPage(sheet, record, page, state);
 }
 
@@ -229,6 +256,10 @@ std::string Server::SubmitFormPage()
     const String structure = survey.GetRecordFingerprint(true, true);
     options.structure = &structure;
     options.update = true;
+    // The form's object whose calculation runs on the answers, when it has one.
+    const std::string basicId = request->GetParameterText("basicID");
+    if (!basicId.empty())
+        options.textBox = dynamic_cast<AnswerCalculation*>(sheet->FindObjectByName(FromStdString(basicId)));
     String previous;
     String message;
     const int record = document->SaveAnswersRequest(posted, options, previous, message);

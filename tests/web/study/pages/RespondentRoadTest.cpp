@@ -25,6 +25,7 @@
 #include "tests/support/SurveyAnswers.h"
 #include "tests/web/ServerTestSupport.h"
 #include "web/html/Mail.h"
+#include "web/html/UrlCoding.h"
 #include "web/http/HTTPRequest.h"
 #include "web/study/Server.h"
 #include "web/study/SheetPageServices.h"
@@ -719,4 +720,22 @@ TEST_F(RespondentRoadTest, ConsultHeadPartsFollowTheOptions)
     EXPECT_NE(own.find("key=K1\">K1</a>"), std::string::npos) << own;
     const std::string modify = RoadBody(Get("query=consult&form=Saisie&record=1&options=00001&modify=1"));
     EXPECT_EQ(modify.find(">K1</a>"), std::string::npos);
+}
+
+TEST_F(RespondentRoadTest, AnIntermediatePageOfAKeyedRecordFollowsTheConsultLink)
+{
+    const std::string post = "query=page&form=Saisie&id=ID42&key=K1&page=1&nextpage=0&v2=2&options=10000";
+    const std::string modify = RoadBody(Post(post));
+    EXPECT_EQ(RoadHidden(modify, "query"), "save") << modify;
+    EXPECT_EQ(modify.find("value=\" &gt; \""), std::string::npos);
+    // A consultation link: the consult page of the record, with the link's list settings.
+    const std::string consult =
+        RoadBody(Post(post + "&linkurl=" + UrlEncode("etude.hyp?query=consult&sample=Q1%3D2&maxrecordlist=1")));
+    EXPECT_EQ(RoadHidden(consult, "query"), "<none>") << consult;
+    EXPECT_NE(consult.find("value=\" &gt; \""), std::string::npos) << consult;
+    // Any other link keeps the modify page.
+    const std::string other = RoadBody(Post(post + "&linkurl=" + UrlEncode("etude.hyp?query=results")));
+    EXPECT_EQ(RoadHidden(other, "query"), "save");
+    EXPECT_EQ(Records(), 2);
+    EXPECT_EQ(q1->GetClosedAnswer(0, 0), 1) << "an intermediate page without auto stores nothing";
 }
