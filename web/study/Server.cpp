@@ -81,6 +81,8 @@ Server::Server()
     SetCommand(QuerySetTranslations, [](Server& server) { return server.LoadTranslationsFile(); });
     SetCommand(QueryQuotas, [](Server& server) { return server.WriteQuotasFile(); });
     SetCommand(QueryCreateShortcut, [](Server& server) { return server.CreateShortcut(); });
+    SetCommand(QueryInfos, [](Server& server) { return server.AnswerServerStatus(); });
+    SetCommand(QueryStyle, [](Server& server) { return server.AnswerStyleSheet(); });
 }
 
 Server::~Server()
@@ -145,6 +147,8 @@ bool Server::HandleQuery(HTTPRequest& current, const std::string& file)
     status = 200;
     request = &current;
     study = nullptr;
+    if (startSeconds == 0)
+        startSeconds = Clock().UnixSeconds();
     const std::string c = current.GetParameterText("c");
     if (current.HasParameter("c"))
         (void)current.RemoveParameter("c");

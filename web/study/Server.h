@@ -193,6 +193,10 @@ public:
     std::string LoadTranslationsFile();
     std::string WriteQuotasFile();
     std::string CreateShortcut();
+    // The server-status XML of the study (infos) and a tables style sheet of
+    // the program as XML properties (style; empty when there is none).
+    std::string AnswerServerStatus();
+    std::string AnswerStyleSheet();
 
     // The respondent road (pages/): the posts of a screen form page by page
     // (page, pageget, save, saveget), and the pages that show a screen form:
@@ -264,6 +268,8 @@ public:
     std::string usageReportAddress;
     // [Serveur] DélaiLiens: the seconds an outside link called in line may take.
     int outsideLinkSeconds = 10;
+    // When the server answered its first query (seconds since 1970).
+    std::int64_t startSeconds = 0;
 
     // The current query (worker of generated pages only).
     QueryContext context;

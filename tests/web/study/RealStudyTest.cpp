@@ -7,6 +7,7 @@
 #include "script/ScriptServices.h"
 #include "sheets/Sheet.h"
 #include "sheets/SheetList.h"
+#include "sheets/SheetStyles.h"
 #include "study/KeptRequest.h"
 #include "study/LanguageTexts.h"
 #include "study/Study.h"
@@ -783,4 +784,32 @@ TEST_F(RealStudyTest, RecalculateAnswersOk)
     StudyLease lease = server.Studies().Find(StudyFile(), clock.Milliseconds());
     ASSERT_TRUE(lease);
     EXPECT_EQ(ServedDocument(lease).CountObservations(), 3);
+}
+
+TEST_F(RealStudyTest, InfosDescribeTheStudyForItsAddress)
+{
+    const std::string reply = Serve("query=infos&login=abc");
+    EXPECT_NE(reply.find("Content-type: text/xml"), std::string::npos) << reply;
+    const std::string xml = ReplyBody(reply);
+    EXPECT_NE(xml.find("<infos>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("/etude.hyp?login=abc</urlserver>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<forms>Saisie</forms>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<variables>Cle"), std::string::npos) << xml;
+}
+
+TEST_F(RealStudyTest, StyleAnswersATablesStyleSheetByPosition)
+{
+    SheetStyles& styles = GetSheetStyles();
+    ASSERT_EQ(styles.GetCount(), 0);
+    for (const int kind : {5, 1})
+    {
+        auto sheet = std::make_unique<Sheet>(nullptr);
+        sheet->kind = kind;
+        styles.Add(std::move(sheet));
+    }
+    const std::string first = Serve("query=style&style=0");
+    EXPECT_NE(first.find("Content-type: text/xml"), std::string::npos) << first;
+    EXPECT_FALSE(ReplyBody(first).empty());
+    EXPECT_NE(LocationOf(Serve("query=style&style=1")).find("status=450"), std::string::npos);
+    styles.DeleteAll();
 }

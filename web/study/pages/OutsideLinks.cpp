@@ -8,6 +8,7 @@
 #include "survey/DBase.h"
 #include "survey/Question.h"
 #include "web/client/URL.h"
+#include "web/http/HTTPRequest.h"
 #include "web/study/ServedStudy.h"
 #include "web/study/pages/FormPage.h"
 
