@@ -81,6 +81,8 @@ Server::Server()
     SetCommand(QuerySetTranslations, [](Server& server) { return server.LoadTranslationsFile(); });
     SetCommand(QueryQuotas, [](Server& server) { return server.WriteQuotasFile(); });
     SetCommand(QueryCreateShortcut, [](Server& server) { return server.CreateShortcut(); });
+    SetCommand(QueryEditLegend, [](Server& server) { return server.EditLegend(); });
+    SetCommand(QueryExecute, [](Server& server) { return server.ExecutePage(); });
     SetCommand(QueryInfos, [](Server& server) { return server.AnswerServerStatus(); });
     SetCommand(QueryStyle, [](Server& server) { return server.AnswerStyleSheet(); });
 }

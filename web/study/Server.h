@@ -149,6 +149,13 @@ public:
     std::string ResultsPage();
     // The study as XML properties (answer form XML), without its access codes.
     std::string DebugPage();
+    // The legend object "id" of the results sheet the request names gets the
+    // request's "text" and the study is saved; empty when there is none.
+    std::string EditLegend();
+    // The script ("code", or the study folder's "file" when it reads) run
+    // once for each record of the request's sample; the answers are kept
+    // for the next save.
+    std::string ExecutePage();
     // listNumber: the chosen list, for the choice panel.
     std::string WriteStructuredList(int& listNumber);
 

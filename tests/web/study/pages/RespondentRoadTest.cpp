@@ -739,3 +739,52 @@ TEST_F(RespondentRoadTest, AnIntermediatePageOfAKeyedRecordFollowsTheConsultLink
     EXPECT_EQ(Records(), 2);
     EXPECT_EQ(q1->GetClosedAnswer(0, 0), 1) << "an intermediate page without auto stores nothing";
 }
+
+TEST_F(RespondentRoadTest, EditLegendChangesALegendOfAResultsSheet)
+{
+    Sheet* view = document->sheets->FindByName("Vue");
+    ASSERT_NE(view, nullptr);
+    auto made = std::make_unique<LegendObject>(view, KindTextBox);
+    LegendObject* legend = made.get();
+    legend->id = "L1";
+    legend->SetText("Avant");
+    view->AttachObject(std::move(made));
+    for (const char* refused : {"view=Vue&id=L9&text=x", "view=Saisie&id=L1&text=x", "view=Absente&id=L1&text=x"})
+    {
+        SCOPED_TRACE(refused);
+        const std::string answer = Get(std::string("query=editlegend&") + refused);
+        EXPECT_NE(RoadLocation(answer).find("status=450"), std::string::npos) << answer;
+    }
+    EXPECT_EQ(ToStdString(legend->GetText()), "Avant");
+    // The results level is open in this study; the change is saved with it.
+    std::filesystem::remove(site.Path("Etudes/etude.hyp"));
+    const std::string reply = Get("query=editlegend&view=Vue&id=L1&text=Apr%E8s&linkok=http%3A%2F%2Fsite%2Ffait");
+    EXPECT_EQ(RoadLocation(reply), "http://site/fait") << reply;
+    EXPECT_TRUE(site.Exists("Etudes/etude.hyp"));
+    EXPECT_EQ(ToStdString(legend->GetText()), "Apr\xE8s");
+}
+
+TEST_F(RespondentRoadTest, ExecuteRunsTheScriptOverTheSample)
+{
+    // Level 1 with its code, the one request text that runs statements.
+    document->SetAccessLevel(1, 2, "abc");
+    EXPECT_EQ(Get("query=execute&code=Q2%20%3D%207").find("ok"), std::string::npos);
+    EXPECT_TRUE(q2->IsMissing(1, false));
+    // Q1 holds 1 and 2; the script gives Q2 a value on the records of the sample.
+    const std::string ran = Get("query=execute&login=abc&sample=Q1%3D2&code=Q2%20%3D%207");
+    EXPECT_NE(ran.find("ok"), std::string::npos) << ran;
+    EXPECT_EQ(q2->GetNumericValue(1, 0), 7);
+    EXPECT_TRUE(q2->IsMissing(0, false));
+    // A file of the study's folder runs in place of the code; an unreadable one lets the code run.
+    site.Write("Etudes/calcul.bas", "Q2 = 3\r\n");
+    (void)Get("query=execute&login=abc&file=calcul.bas&code=Q2%20%3D%205");
+    EXPECT_EQ(q2->GetNumericValue(0, 0), 3);
+    (void)Get("query=execute&login=abc&file=absent.bas&code=Q2%20%3D%205");
+    EXPECT_EQ(q2->GetNumericValue(0, 0), 5);
+    site.Write("calcul.bas", "Q2 = 1\r\n");
+    (void)Get("query=execute&login=abc&file=..%2Fcalcul.bas&code=Q2%20%3D%204");
+    EXPECT_EQ(q2->GetNumericValue(0, 0), 4);
+    // A condition that is not one expression runs on nothing.
+    (void)Get("query=execute&login=abc&sample=1%3A1&code=Q2%20%3D%209");
+    EXPECT_EQ(q2->GetNumericValue(0, 0), 4);
+}
