@@ -83,6 +83,7 @@ Server::Server()
     SetCommand(QueryCreateShortcut, [](Server& server) { return server.CreateShortcut(); });
     SetCommand(QueryEditLegend, [](Server& server) { return server.EditLegend(); });
     SetCommand(QueryExecute, [](Server& server) { return server.ExecutePage(); });
+    SetCommand(QueryPanel, [](Server& server) { return server.PanelPage(); });
     SetCommand(QueryInfos, [](Server& server) { return server.AnswerServerStatus(); });
     SetCommand(QueryStyle, [](Server& server) { return server.AnswerStyleSheet(); });
 }

@@ -156,6 +156,9 @@ public:
     // once for each record of the request's sample; the answers are kept
     // for the next save.
     std::string ExecutePage();
+    // The form sheet the request names, as the answer form and layout ask
+    // (applet, positioned page or every page), wrapped.
+    std::string PanelPage();
     // listNumber: the chosen list, for the choice panel.
     std::string WriteStructuredList(int& listNumber);
 

@@ -1,5 +1,5 @@
-// Study maintenance commands: a results sheet's legend text changed, and a
-// script run over the records of a sample.
+// Study maintenance commands: a results sheet's legend text changed, a
+// script run over the records of a sample; and the panel page of a form.
 #include "web/study/Server.h"
 
 #include "core/text/StdString.h"
@@ -13,8 +13,12 @@
 #include "study/Study.h"
 #include "survey/DBase.h"
 #include "web/http/HTTPRequest.h"
+#include "web/study/PageWrapper.h"
+#include "web/study/ParameterReaders.h"
 #include "web/study/ServedStudy.h"
 #include "web/study/StudyFiles.h"
+#include "web/study/pages/FormPage.h"
+#include "web/study/tables/SheetHtml.h"
 
 #include <fstream>
 #include <iterator>
@@ -85,4 +89,34 @@ std::string Server::ExecutePage()
     document->ClearTemporaryProfile();
     document->AnswersChanged(true);
     return AnswerLinkOk();
+}
+
+std::string Server::PanelPage()
+{
+    Study* document = study->GetStudyDocument();
+    if (document == nullptr)
+        return {};
+    Sheet* sheet = FindFormSheet(*document, sheetParameter);
+    if (sheet == nullptr)
+        return {};
+    const std::string name = FormSheetName(*document, *sheet);
+    const std::optional<StudySheet> described = study->FindQuerySheet(name);
+    const StudySheet* wrapped = described ? &*described : nullptr;
+    if (wrapped != nullptr)
+        LoadSheetTemplate(*wrapped);
+    // The applet for the java form, the positioned page for the layouts
+    // "no" and "yes", else every page in one document.
+    SheetPagesRequest pages;
+    pages.sheet = name;
+    pages.targetFile = NewStudyWorkFile("htm");
+    pages.presentation = answerForm == AnswerJava ? 2 : 0;
+    pages.pageMode = layout == LayoutNone || layout == LayoutFull ? 1 : 0;
+    pages.record = ParameterInteger(*request, "record") - 1;
+    pages.anchors = ParameterInteger(*request, "anchor") != 0;
+    pages.conditions = request->GetParameterText("conditions") != "0";
+    SheetPages written;
+    const std::string body = WriteSheetHTML(*study, pages, written);
+    if (body.empty())
+        return {};
+    return WrapPage(wrapped, body, answerForm, std::string(), StyleSheetLinks(wrapped, context.css));
 }

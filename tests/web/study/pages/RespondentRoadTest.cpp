@@ -788,3 +788,25 @@ TEST_F(RespondentRoadTest, ExecuteRunsTheScriptOverTheSample)
     (void)Get("query=execute&login=abc&sample=1%3A1&code=Q2%20%3D%209");
     EXPECT_EQ(q2->GetNumericValue(0, 0), 4);
 }
+
+TEST_F(RespondentRoadTest, PanelPageWritesTheFormAsTheLayoutAsks)
+{
+    for (const char* layout : {"", "&layout=no", "&layout=yes"})
+    {
+        SCOPED_TRACE(layout);
+        const std::string reply = Get(std::string("query=panel&form=Saisie&record=1") + layout);
+        EXPECT_EQ(reply.find("status="), std::string::npos) << reply.substr(0, 300);
+        EXPECT_NE(RoadBody(reply).find("</html>"), std::string::npos) << reply;
+    }
+    const std::string every = RoadBody(Get("query=panel&form=Saisie&record=1"));
+    const std::string positioned = RoadBody(Get("query=panel&form=Saisie&record=1&layout=no"));
+    // Every page one after the other, or the record's positioned page with its navigation.
+    std::size_t pictures = 0;
+    for (std::size_t at = every.find("<img src="); at != std::string::npos; at = every.find("<img src=", at + 1))
+        ++pictures;
+    EXPECT_EQ(pictures, 2u) << every;
+    EXPECT_EQ(every.find("position: absolute"), std::string::npos);
+    EXPECT_NE(positioned.find("position: absolute"), std::string::npos) << positioned;
+    EXPECT_NE(positioned.find("1 / 2"), std::string::npos);
+    EXPECT_NE(RoadLocation(Get("query=panel&form=Absente")).find("status=450"), std::string::npos);
+}
