@@ -23,6 +23,7 @@ constexpr char KeyHost[] = "H\xF4te";                 // Hôte
 constexpr char KeyCacheDelay[] = "D\xE9laiCache";     // DélaiCache
 constexpr char KeySaveDelay[] = "D\xE9laiSauve";      // DélaiSauve
 constexpr char KeyRequestLinks[] = "LiensRequ\xEAte";  // LiensRequête
+constexpr char KeyLinkSeconds[] = "D\xE9laiLiens";      // DélaiLiens
 constexpr char KeySecure[] = "S\xE9" "curis\xE9";     // Sécurisé
 constexpr char KeyCryptQueries[] = "CryptRequ\xEAtes"; // CryptRequêtes
 constexpr char KeyMaxBody[] = "TailleMaxCorps";
@@ -218,6 +219,8 @@ void LoadServerSettings(SettingsStore& store, const std::string& programFolder, 
     settings.ignoreReferences = read.Flag("IgnorerR\xE9" "f\xE9rences", settings.ignoreReferences, DebugSection);
     settings.acceptNoRef = read.Flag("AccepterNoRef", settings.acceptNoRef, DebugSection);
     settings.requestLinks = read.Flag(KeyRequestLinks, settings.requestLinks);
+    const int linkSeconds = read.Int(KeyLinkSeconds, settings.outsideLinkSeconds);
+    settings.outsideLinkSeconds = linkSeconds < 1 ? settings.outsideLinkSeconds : linkSeconds;
     settings.usageReportAddress = read.Text("Comptes", settings.usageReportAddress, "Fichiers");
 }
 
@@ -245,6 +248,7 @@ bool SaveServerSettings(SettingsStore& store, const std::string& programFolder, 
     write.Text("StartURL", settings.startUrl);
     write.Text("URLComptesASPX", settings.accountsUrl);
     write.Flag(KeyRequestLinks, settings.requestLinks);
+    write.Int(KeyLinkSeconds, settings.outsideLinkSeconds);
     write.Flag(KeySecure, settings.secure);
     if (settings.secure)
     {

@@ -92,6 +92,9 @@ struct ServerSettings
     bool acceptNoRef = false;
     // Section "Serveur": a request's linkafter and linkbefore are used ("LiensRequête").
     bool requestLinks = false;
+    // Section "Serveur": the seconds an outside link whose answer a page
+    // uses may take ("DélaiLiens").
+    int outsideLinkSeconds = 10;
     // Section "Fichiers", read only: where the new units are reported ("Comptes").
     std::string usageReportAddress;
 };

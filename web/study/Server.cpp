@@ -71,6 +71,21 @@ Server::Server()
     SetCommand(QueryModify, [](Server& server) { return server.ModifyQueryPage(); });
     SetCommand(QueryConsult, [](Server& server) { return server.ConsultPage(); });
     SetCommand(QueryConsultKey, [](Server& server) { return server.ConsultKeyPage(); });
+    SetCommand(QueryAutosave, [](Server& server) { return server.AutoSave(); });
+    for (const int kept : {QueryPagePost, QuerySavePost})
+        SetCommand(kept, [](Server& server) { return server.StorePost(); });
+    SetCommand(QueryRecalculate, [](Server& server) { return server.Recalculate(); });
+    SetCommand(QueryDeleteRecord, [](Server& server) { return server.DeleteRecord(); });
+    SetCommand(QueryDeleteRecords, [](Server& server) { return server.DeleteRecords(); });
+    SetCommand(QueryGetTranslations, [](Server& server) { return server.GetTranslations(); });
+    SetCommand(QuerySetTranslations, [](Server& server) { return server.LoadTranslationsFile(); });
+    SetCommand(QueryQuotas, [](Server& server) { return server.WriteQuotasFile(); });
+    SetCommand(QueryCreateShortcut, [](Server& server) { return server.CreateShortcut(); });
+    SetCommand(QueryEditLegend, [](Server& server) { return server.EditLegend(); });
+    SetCommand(QueryExecute, [](Server& server) { return server.ExecutePage(); });
+    SetCommand(QueryPanel, [](Server& server) { return server.PanelPage(); });
+    SetCommand(QueryInfos, [](Server& server) { return server.AnswerServerStatus(); });
+    SetCommand(QueryStyle, [](Server& server) { return server.AnswerStyleSheet(); });
 }
 
 Server::~Server()
@@ -135,6 +150,8 @@ bool Server::HandleQuery(HTTPRequest& current, const std::string& file)
     status = 200;
     request = &current;
     study = nullptr;
+    if (startSeconds == 0)
+        startSeconds = Clock().UnixSeconds();
     const std::string c = current.GetParameterText("c");
     if (current.HasParameter("c"))
         (void)current.RemoveParameter("c");
@@ -374,6 +391,7 @@ void ApplyStudyServerSettings(const ServerSettings& settings, Server& server)
     server.ignoreReferences = settings.ignoreReferences;
     server.acceptNoRef = settings.acceptNoRef;
     server.requestLinks = settings.requestLinks;
+    server.outsideLinkSeconds = settings.outsideLinkSeconds;
     server.usageReportAddress = settings.usageReportAddress;
     server.modulesFolder = server.programFolder + "/Modules";
     server.mediaFolders = {server.programFolder + "/data", server.programFolder + "/data/media"};

@@ -125,6 +125,8 @@ public:
     std::string ExportRecordText(int record, const std::string& extension);
     std::string ExportTemplateText(const std::string& text, const std::vector<int>& records,
                                    const std::vector<const Question*>& variables, const std::string& extension);
+    // A written file's answer: the redirect to it ("*"), else status 500.
+    std::string AnswerWrittenFile(bool written, const std::string& path);
 
     // Result-side tables (tables/): the "table" query's page of kinds 0
     // (variables), 2 (record card) and 4 (structured list); the table's
@@ -147,6 +149,16 @@ public:
     std::string ResultsPage();
     // The study as XML properties (answer form XML), without its access codes.
     std::string DebugPage();
+    // The legend object "id" of the results sheet the request names gets the
+    // request's "text" and the study is saved; empty when there is none.
+    std::string EditLegend();
+    // The script ("code", or the study folder's "file" when it reads) run
+    // once for each record of the request's sample; the answers are kept
+    // for the next save.
+    std::string ExecutePage();
+    // The form sheet the request names, as the answer form and layout ask
+    // (applet, positioned page or every page), wrapped.
+    std::string PanelPage();
     // listNumber: the chosen list, for the choice panel.
     std::string WriteStructuredList(int& listNumber);
 
@@ -175,6 +187,26 @@ public:
     // sampling: "1" or "0" per record, without the final run of "1"; "1"
     // when that leaves nothing.
     std::string AnswerSampling();
+    // Study commands that change the study (commands/): posted answers
+    // replayed (autosave: a file of post lines, or the request itself), a
+    // post kept for a following pageget or saveget, the computed variables
+    // recomputed, a record or the selected records deleted.
+    std::string AutoSave();
+    std::string StorePost();
+    std::string Recalculate();
+    std::string DeleteRecord();
+    std::string DeleteRecords();
+    // Study commands over files of the study's pages folder: the
+    // translations written (gettranslations) and read (settranslations), the
+    // quota cells as CSV, a shortcut page.
+    std::string GetTranslations();
+    std::string LoadTranslationsFile();
+    std::string WriteQuotasFile();
+    std::string CreateShortcut();
+    // The server-status XML of the study (infos) and a tables style sheet of
+    // the program as XML properties (style; empty when there is none).
+    std::string AnswerServerStatus();
+    std::string AnswerStyleSheet();
 
     // The respondent road (pages/): the posts of a screen form page by page
     // (page, pageget, save, saveget), and the pages that show a screen form:
@@ -185,12 +217,33 @@ public:
     std::string ModifyQueryPage();
     std::string ConsultPage();
     std::string ConsultKeyPage();
+    // The consult page's head above the record: the command bar with the
+    // parts the options switch on and the record's own link.
+    std::string ConsultHead(Study& document, const std::string& form, const std::string& options, int record,
+                            bool modify);
     // The entry page of a form for a record (page from 0; -1 the page the
     // record stands at, as the mode chooses).
     std::string ModifyPage(Sheet& sheet, int record, int page, const FormPageState& state);
     // The form page itself, not wrapped; headText receives its head scripts.
     std::string WriteFormPage(Sheet& sheet, int record, int page, const FormPageState& state, std::string& headText);
     std::string AfterSavePage(Sheet& sheet, int record);
+    // The before-entry address (the request's linkbefore when the settings
+    // allow, else the study's) called for the record: its answer, which
+    // replaces the page, or empty (none, or "ok" with the fields it applied).
+    std::string LinkBefore(int record);
+    // An outside address called for the record in line, within
+    // outsideLinkSeconds; own: the study's own address, which alone gets the
+    // session's parameters. Only http and https are called.
+    std::string CallOutsideLink(int record, const std::string& address, bool own);
+    // The entry page's identification form, the message above it.
+    std::string WriteInputIdentification(const std::string& message);
+    // The answer to a refused identification (code -1, -2 or -3 of the
+    // study's check of keyid): the form again, or the record it names.
+    std::string InputIdentificationPage(Sheet& sheet, int code, const std::string& keyid, const std::string& message,
+                                        const FormPageState& state);
+    // What reads an outside address in line (a test gives its own).
+    using OutsideReader = std::function<std::string(const std::string& url, int seconds)>;
+    void SetOutsideReader(OutsideReader reader);
 
     // The handler of a query number; a command without one answers nothing (450).
     void SetCommand(int forQuery, Command command);
@@ -223,6 +276,10 @@ public:
     bool requestLinks = false;
     // [Fichiers] Comptes: where a new unit is reported without accounts library.
     std::string usageReportAddress;
+    // [Serveur] DélaiLiens: the seconds an outside link called in line may take.
+    int outsideLinkSeconds = 10;
+    // When the server answered its first query (seconds since 1970).
+    std::int64_t startSeconds = 0;
 
     // The current query (worker of generated pages only).
     QueryContext context;
@@ -269,6 +326,7 @@ private:
     Command commands[QueryCount];
     UrlCaller urlCaller;
     MailSender mailSender;
+    OutsideReader outsideReader;
     std::unique_ptr<OutsideCallThread> outsideCalls;
     // Guards loadedLanguage: the error page reads it from any worker.
     std::mutex translationsLock;

@@ -7,8 +7,11 @@
 #include "script/ScriptServices.h"
 #include "sheets/Sheet.h"
 #include "sheets/SheetList.h"
+#include "sheets/SheetStyles.h"
+#include "study/KeptRequest.h"
 #include "study/LanguageTexts.h"
 #include "study/Study.h"
+#include "study/StudyRequest.h"
 #include "study/StudySettings.h"
 #include "study/StudyShellValues.h"
 #include "survey/DBase.h"
@@ -175,6 +178,12 @@ protected:
     ScopedService<StudyOpener> installedOpener{&opener};
 };
 
+int RecordCountOf(Server& server, const std::string& file, std::int64_t now)
+{
+    StudyLease lease = server.Studies().Find(file, now);
+    return lease && lease->GetStudyDocument() != nullptr ? lease->GetStudyDocument()->database->GetRecordCount() : -1;
+}
+
 } // namespace
 
 TEST_F(RealStudyTest, OpensTheSavedStudyAndAnswersFromIt)
@@ -239,12 +248,14 @@ TEST_F(RealStudyTest, AccessCodesStayHashedAndAreCheckedAsHashes)
 TEST_F(RealStudyTest, ServerChecksTheCodeOfTheRealStudy)
 {
     // deleterecords always asks for the level 1 code; with the right one it
-    // passes the check (no command is installed: 450).
+    // passes the check and runs (an empty sample: every record goes).
     const std::string wrong = Serve("query=deleterecords&login=xyz");
     EXPECT_NE(wrong.find("Code incorrect !"), std::string::npos);
+    EXPECT_EQ(RecordCountOf(server, StudyFile(), clock.Milliseconds()), 3);
     const std::string right = Serve("query=deleterecords&login=abc");
     EXPECT_EQ(right.find("Code incorrect !"), std::string::npos);
-    EXPECT_NE(right.find("status=450"), std::string::npos);
+    EXPECT_NE(right.find("<h2>ok</h2>"), std::string::npos) << right;
+    EXPECT_EQ(RecordCountOf(server, StudyFile(), clock.Milliseconds()), 0);
     EXPECT_EQ(server.Studies().Count(), 1u);
 }
 
@@ -438,17 +449,6 @@ TEST_F(RealStudyTest, RefusalLinkExpandsTheRequestFields)
     EXPECT_EQ(LocationOf(reply), "http://site/refus?k=K7&id=S1") << reply;
 }
 
-namespace
-{
-
-int RecordCountOf(Server& server, const std::string& file, std::int64_t now)
-{
-    StudyLease lease = server.Studies().Find(file, now);
-    return lease && lease->GetStudyDocument() != nullptr ? lease->GetStudyDocument()->database->GetRecordCount() : -1;
-}
-
-} // namespace
-
 TEST_F(RealStudyTest, ObservationsEditsNeedTheLevelTheStudyGrants)
 {
     // Level 1 is guarded by "abc": without the code the table is read-only
@@ -611,4 +611,205 @@ TEST_F(RealStudyTest, SamplingMasksTheRecords)
         SCOPED_TRACE(c.sample);
         EXPECT_EQ(ReplyBody(Serve(std::string("query=sampling&login=abc&sample=") + c.sample)), c.expected);
     }
+}
+
+namespace
+{
+
+// The served study's document, for a test to look at or arrange.
+Study& ServedDocument(StudyLease& lease) { return *lease->GetStudyDocument(); }
+
+// Every record as the download writes it, for the administrator.
+std::string LinesOfAllRecords(Server& server, const std::string& id)
+{
+    server.adminPassword = platform::HashPassword("pw");
+    return ReplyBody(PostTo(server, "query=download&usr=admin&pwd=pw&id=" + id));
+}
+
+} // namespace
+
+TEST_F(RealStudyTest, AutosaveReplaysAFileOfDownloadedLines)
+{
+    (void)Serve("query=exist");
+    StudyLease opened = server.Studies().Find(StudyFile(), clock.Milliseconds());
+    ASSERT_TRUE(opened);
+    const std::string id = opened->GetOnlineId();
+    opened.Release();
+    const std::string lines = LinesOfAllRecords(server, id);
+    ASSERT_EQ(CountOf(lines, "id="), 3) << lines;
+    site.Write("Etudes/lignes.txt", lines);
+    const std::string reply = Serve("query=autosave&login=abc&file=lignes.txt");
+    EXPECT_NE(reply.find("HTTP/1.0 200"), std::string::npos) << reply;
+    EXPECT_EQ(RecordCountOf(server, StudyFile(), clock.Milliseconds()), 6);
+    StudyLease lease = server.Studies().Find(StudyFile(), clock.Milliseconds());
+    ASSERT_TRUE(lease);
+    EXPECT_EQ(ServedDocument(lease).database->GetQuestion(1)->GetClosedAnswer(4, 0), 2);
+    lease.Release();
+    // Names that leave the study's folders, and missing files, apply nothing.
+    site.Write("lignes.txt", lines);
+    for (const char* file : {"..%2Flignes.txt", "%2Ftmp%2Flignes.txt", "absent.txt"})
+    {
+        SCOPED_TRACE(file);
+        (void)Serve(std::string("query=autosave&login=abc&file=") + file);
+        EXPECT_EQ(RecordCountOf(server, StudyFile(), clock.Milliseconds()), 6);
+    }
+}
+
+TEST_F(RealStudyTest, AutosaveOfTheRequestItself)
+{
+    (void)Serve("query=exist");
+    StudyLease lease = server.Studies().Find(StudyFile(), clock.Milliseconds());
+    ASSERT_TRUE(lease);
+    const std::string id = lease->GetOnlineId();
+    lease.Release();
+    (void)Serve("query=autosave&login=abc&id=" + id + "&v2=2&linkok=http%3A%2F%2Fsite%2Fok");
+    EXPECT_EQ(RecordCountOf(server, StudyFile(), clock.Milliseconds()), 4);
+    // The record of a key takes the answers; an unknown key or another study is refused.
+    (void)Serve("query=autosave&login=abc&id=" + id + "&key=K1&v2=2");
+    lease = server.Studies().Find(StudyFile(), clock.Milliseconds());
+    EXPECT_EQ(ServedDocument(lease).database->GetQuestion(1)->GetClosedAnswer(0, 0), 2);
+    lease.Release();
+    EXPECT_NE(LocationOf(Serve("query=autosave&login=abc&id=" + id + "&key=K8&v2=2")).find("status=454"),
+              std::string::npos);
+    EXPECT_NE(LocationOf(Serve("query=autosave&login=abc&id=autre&v2=2")).find("status=461"), std::string::npos);
+    EXPECT_EQ(RecordCountOf(server, StudyFile(), clock.Milliseconds()), 4);
+}
+
+TEST_F(RealStudyTest, KeptPostsWaitForTheirRid)
+{
+    EXPECT_NE(Serve("query=pagepost&rid=R1&v2=1").find("ok"), std::string::npos);
+    (void)Serve("query=savepost&rid=R2&v2=2");
+    StudyLease lease = server.Studies().Find(StudyFile(), clock.Milliseconds());
+    ASSERT_TRUE(lease);
+    StudyRequest later;
+    later.arrival = 1278000005;
+    std::unique_ptr<KeptRequest> kept = ServedDocument(lease).TakePendingRequest(later, "R2");
+    ASSERT_TRUE(kept);
+    ASSERT_NE(kept->request.Find("v2"), nullptr);
+    EXPECT_EQ(*kept->request.Find("v2"), "2");
+    EXPECT_TRUE(ServedDocument(lease).TakePendingRequest(later, "R1"));
+    EXPECT_FALSE(ServedDocument(lease).TakePendingRequest(later, "R1"));
+}
+
+TEST_F(RealStudyTest, DeleteRecordByKeyAndRecordsBySample)
+{
+    EXPECT_NE(LocationOf(Serve("query=deleterecord&key=K9")).find("status=454"), std::string::npos);
+    EXPECT_NE(LocationOf(Serve("query=deleterecord")).find("status=454"), std::string::npos);
+    EXPECT_NE(Serve("query=deleterecord&key=K2").find("ok"), std::string::npos);
+    EXPECT_EQ(RecordCountOf(server, StudyFile(), clock.Milliseconds()), 2);
+    // Level 1 asks for its code; a condition that is not one expression deletes nothing.
+    (void)Serve("query=deleterecords&sample=Q1%3D1");
+    EXPECT_EQ(RecordCountOf(server, StudyFile(), clock.Milliseconds()), 2);
+    (void)Serve("query=deleterecords&login=abc&sample=Q1%3D1%3AQ1%3D2");
+    EXPECT_EQ(RecordCountOf(server, StudyFile(), clock.Milliseconds()), 2);
+    (void)Serve("query=deleterecords&login=abc&sample=Q1%3D2");
+    EXPECT_EQ(RecordCountOf(server, StudyFile(), clock.Milliseconds()), 2);
+    (void)Serve("query=deleterecords&login=abc&sample=Q1%3D1");
+    EXPECT_EQ(RecordCountOf(server, StudyFile(), clock.Milliseconds()), 0);
+    StudyLease lease = server.Studies().Find(StudyFile(), clock.Milliseconds());
+    ASSERT_TRUE(lease);
+    EXPECT_NE(lease->PendingAnswersSince(), 0);
+}
+
+TEST_F(RealStudyTest, QuotasFileListsEveryCell)
+{
+    (void)Serve("query=exist");
+    {
+        StudyLease lease = server.Studies().Find(StudyFile(), clock.Milliseconds());
+        ASSERT_TRUE(lease);
+        Study& document = ServedDocument(lease);
+        Question* q3 = AddQuestion(*document.database, TypeClosed, "Q3", "a;b;c");
+        SetCodes(*q3, {1, 3, 3});
+        document.quota.variables.AddString("Q1");
+        document.quota.variables.AddString("Q3");
+        for (int target : {5, 6, 7, 8})
+            document.quota.values.Add(target);
+    }
+    const std::string reply = Serve("query=quotas&login=abc&file=quotas&sep=%3B");
+    EXPECT_EQ(LocationOf(reply), "quotas.csv") << reply;
+    const std::string bytes = site.Read("Pages/quotas.csv");
+    EXPECT_EQ(bytes,
+              "\xEF\xBB\xBFoui;a;5;1\r\noui;b;6;0\r\noui;c;7;1\r\nnon;a;8;0\r\nnon;b;\"\";0\r\nnon;c;\"\";1\r\n");
+    // Into a folder that cannot be written: the message page with 500.
+    std::filesystem::create_directories(site.Path("Pages/bloque.csv"));
+    EXPECT_NE(LocationOf(Serve("query=quotas&login=abc&file=bloque")).find("status=500"), std::string::npos);
+}
+
+TEST_F(RealStudyTest, TranslationsGoOutAndComeBackThroughThePagesFolder)
+{
+    (void)Serve("query=exist");
+    {
+        StudyLease lease = server.Studies().Find(StudyFile(), clock.Milliseconds());
+        ASSERT_TRUE(lease);
+        SetLanguageText(ServedDocument(lease).messages, "Merci");
+    }
+    EXPECT_EQ(LocationOf(Serve("query=gettranslations&file=textes.doc")), "_textes.txt");
+    const std::string written = site.Read("Pages/_textes.txt");
+    EXPECT_EQ(written.find("FR\tEN\r\n"), written.rfind("\xEF\xBB\xBF", 0) == 0 ? 3u : 0u) << written;
+    EXPECT_NE(written.find("Merci"), std::string::npos) << written;
+    // "x.txt" reads "_x.txt"; a name with a folder reads nothing.
+    site.Write("Pages/_x.txt", "FR\tEN\r\nMerci\tThanks\r\n");
+    site.Write("_y.txt", "FR\tEN\r\nMerci\tNope\r\n");
+    EXPECT_NE(Serve("query=settranslations&login=abc&file=..%2F..%2F_y.txt").find("status=450"), std::string::npos);
+    EXPECT_NE(Serve("query=settranslations&login=abc&file=x.txt").find("ok"), std::string::npos);
+    StudyLease lease = server.Studies().Find(StudyFile(), clock.Milliseconds());
+    ASSERT_TRUE(lease);
+    EXPECT_EQ(ServedDocument(lease).messages.GetAt(1), "Thanks");
+}
+
+TEST_F(RealStudyTest, ShortcutNeedsALoginAndAPlainName)
+{
+    server.adminPassword = platform::HashPassword("pw");
+    EXPECT_NE(LocationOf(Serve("query=createshortcut&shcut=court&newquery=query%3Dinput")).find("status=453"),
+              std::string::npos);
+    EXPECT_FALSE(site.Exists("Pages/court.htm"));
+    const std::string made = Serve("query=createshortcut&usr=admin&pwd=pw&shcut=court&newquery=query%3Dinput");
+    EXPECT_NE(made.find("Le raccourci &quot;http://"), std::string::npos) << made;
+    EXPECT_NE(made.find("/court.htm&quot; a \xE9t\xE9 cr\xE9\xE9"), std::string::npos) << made;
+    EXPECT_TRUE(site.Exists("Pages/court.htm"));
+    for (const char* refused : {"shcut=..%2Fcourt&newquery=q", "shcut=court2", "newquery=q"})
+    {
+        SCOPED_TRACE(refused);
+        EXPECT_NE(LocationOf(Serve(std::string("query=createshortcut&usr=admin&pwd=pw&") + refused)).find("status=450"),
+                  std::string::npos);
+    }
+    EXPECT_FALSE(site.Exists("court.htm"));
+}
+
+TEST_F(RealStudyTest, RecalculateAnswersOk)
+{
+    EXPECT_NE(LocationOf(Serve("query=recalculate&linkok=http%3A%2F%2Fsite%2Ffait")), "http://site/fait");
+    EXPECT_EQ(LocationOf(Serve("query=recalculate&login=abc&sample=Q1%3D1&linkok=http%3A%2F%2Fsite%2Ffait")),
+              "http://site/fait");
+    StudyLease lease = server.Studies().Find(StudyFile(), clock.Milliseconds());
+    ASSERT_TRUE(lease);
+    EXPECT_EQ(ServedDocument(lease).CountObservations(), 3);
+}
+
+TEST_F(RealStudyTest, InfosDescribeTheStudyForItsAddress)
+{
+    const std::string reply = Serve("query=infos&login=abc");
+    EXPECT_NE(reply.find("Content-type: text/xml"), std::string::npos) << reply;
+    const std::string xml = ReplyBody(reply);
+    EXPECT_NE(xml.find("<infos>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("/etude.hyp?login=abc</urlserver>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<forms>Saisie</forms>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<variables>Cle"), std::string::npos) << xml;
+}
+
+TEST_F(RealStudyTest, StyleAnswersATablesStyleSheetByPosition)
+{
+    SheetStyles& styles = GetSheetStyles();
+    ASSERT_EQ(styles.GetCount(), 0);
+    for (const int kind : {5, 1})
+    {
+        auto sheet = std::make_unique<Sheet>(nullptr);
+        sheet->kind = kind;
+        styles.Add(std::move(sheet));
+    }
+    const std::string first = Serve("query=style&style=0");
+    EXPECT_NE(first.find("Content-type: text/xml"), std::string::npos) << first;
+    EXPECT_FALSE(ReplyBody(first).empty());
+    EXPECT_NE(LocationOf(Serve("query=style&style=1")).find("status=450"), std::string::npos);
+    styles.DeleteAll();
 }

@@ -11,6 +11,7 @@
 #include "web/study/ServedStudy.h"
 #include "web/study/StudyFiles.h"
 #include "web/study/exports/DataExports.h"
+#include "web/study/exports/ExportFile.h"
 
 #include <filesystem>
 #include <functional>
@@ -28,23 +29,6 @@ std::string StemOfLeaf(const std::string& leaf)
 {
     const std::size_t dot = leaf.find_last_of('.');
     return dot == std::string::npos || dot == 0 ? leaf : leaf.substr(0, dot);
-}
-
-// Creates the file and writes it through a buffer; false when it cannot be
-// created or written.
-bool WriteExportFile(const std::string& path, const std::function<void(OutputStream&)>& write)
-{
-    std::error_code error;
-    std::filesystem::create_directories(FolderOf(path), error);
-    FileOutputStream file;
-    if (!file.Create(FromNativePath(path.c_str())))
-        return false;
-    {
-        BufferedOutputStream buffered(file);
-        write(buffered);
-    }
-    file.Close();
-    return std::filesystem::is_regular_file(path, error);
 }
 
 ValueTextStyle ExportStyle(const Study* study, const HTTPRequest& request)
@@ -84,19 +68,6 @@ std::string Server::TextExportFile(const std::string& file, const std::string& e
     return StudyPagesFile((stem[0] == '_' ? "" : "_") + stem + "." + extension);
 }
 
-namespace
-{
-
-std::string FinishExport(Server& server, bool written, const std::string& path)
-{
-    if (!written)
-        return server.WriteMessagePage("Le fichier n'a pas pu \xEAtre cr\xE9\xE9", 500);
-    server.request->Redirect(FileURL(path));
-    return "*";
-}
-
-} // namespace
-
 std::string Server::ExportCSV(const std::vector<const Question*>& variables, const std::vector<int>& records,
                               bool withNumbers, bool withLabels)
 {
@@ -105,7 +76,7 @@ std::string Server::ExportCSV(const std::vector<const Question*>& variables, con
                           ExportStyle(study->GetStudyDocument(), *request)};
     const char separator = ExportSeparator(request->GetParameterText("sep"), GetDecimalChar());
     const bool written = WriteExportFile(path, [&](OutputStream& out) { WriteVariablesCSV(out, separator, table); });
-    return FinishExport(*this, written, path);
+    return AnswerWrittenFile(written, path);
 }
 
 std::string Server::ExportText(const std::vector<const Question*>& variables, const std::vector<int>& records,
@@ -114,7 +85,7 @@ std::string Server::ExportText(const std::vector<const Question*>& variables, co
     const std::string path = TextExportFile(request->GetParameterText("file"), extension);
     VariablesExport table{variables, records, false, false, ExportStyle(study->GetStudyDocument(), *request)};
     const bool written = WriteExportFile(path, [&](OutputStream& out) { WriteVariablesText(out, table); });
-    return FinishExport(*this, written, path);
+    return AnswerWrittenFile(written, path);
 }
 
 std::string Server::ExportRecordCSV(int record)
@@ -128,7 +99,7 @@ std::string Server::ExportRecordCSV(int record)
     const bool written = WriteExportFile(path, [&](OutputStream& out) {
         WriteRecordCardCSV(out, separator, *document->database, record, style);
     });
-    return FinishExport(*this, written, path);
+    return AnswerWrittenFile(written, path);
 }
 
 std::string Server::ExportRecordText(int record, const std::string& extension)
@@ -140,7 +111,7 @@ std::string Server::ExportRecordText(int record, const std::string& extension)
     const ValueTextStyle style = ExportStyle(document, *request);
     const bool written = WriteExportFile(
         path, [&](OutputStream& out) { WriteRecordCardText(out, *document->database, record, style); });
-    return FinishExport(*this, written, path);
+    return AnswerWrittenFile(written, path);
 }
 
 std::string Server::ExportTemplateText(const std::string& text, const std::vector<int>& records,
@@ -155,5 +126,5 @@ std::string Server::ExportTemplateText(const std::string& text, const std::vecto
     job.context = this;
     job.translation = ExportStyle(study->GetStudyDocument(), *request).translation;
     const bool written = WriteExportFile(path, [&](OutputStream& out) { WriteTemplateText(out, job); });
-    return FinishExport(*this, written, path);
+    return AnswerWrittenFile(written, path);
 }

@@ -6,11 +6,15 @@
 #include "study/Study.h"
 #include "survey/DBase.h"
 #include "survey/SystemVariables.h"
+#include "survey/Question.h"
+#include "web/html/HTMLOutputStream.h"
 #include "web/http/HTTPRequest.h"
 #include "web/study/PageWrapper.h"
 #include "web/study/ParameterReaders.h"
 #include "web/study/QueryLinks.h"
 #include "web/study/ServedStudy.h"
+#include "web/study/StudyFiles.h"
+#include "web/study/StudyText.h"
 #include "web/study/pages/FormPage.h"
 #include "web/study/tables/SheetHtml.h"
 
@@ -46,6 +50,46 @@ private:
 };
 
 } // namespace
+
+std::string Server::ConsultHead(Study& document, const std::string& form, const std::string& options, int record,
+                                bool modify)
+{
+    // The parts the options switch on, one character each: the record
+    // navigation, the strata list, the record list, the print button.
+    ConsultLinkFields base;
+    base.form = form;
+    base.sample = sample;
+    base.sampleName = request->GetParameterText("samplename");
+    base.variable = ParameterInteger(*request, "variable");
+    auto link = [&](std::size_t part, const ConsultLinkFields& fields) {
+        return ConsultPartOn(options, part) ? ConsultLink(Links(), answerForm, fields) : std::string();
+    };
+    ConsultLinkFields withOptions = base;
+    withOptions.options = options;
+    ConsultLinkFields strata = withOptions;
+    strata.sample.clear();
+    ConsultLinkFields printed = base;
+    printed.options = "00000";
+    std::string head = WriteCommandBar(link(1, strata), link(2, withOptions), link(0, withOptions), link(3, printed),
+                                       std::string(), CurrentStratum(), record, base.variable,
+                                       ParameterInteger(*request, "maxrecordlist"));
+    // The record's own address, labelled with its key, for a reader to keep.
+    const Question* key = document.database->FindQuestionBySystemKind(SystemKindKey);
+    if (ConsultPartOn(options, 4) && !modify && key != nullptr)
+    {
+        ConsultLinkFields own;
+        own.form = form;
+        own.key = ToStdString(key->GetValueText(record, -1));
+        head += WriteHtml([&](HTMLOutputStream& html) {
+            html.WriteTagWithAttributes(
+                "a", FromStdString("href=\"" + EscapeAttribute(StudyURL(study->GetFile()) + ConsultLink(Links(), answerForm, own)) + "\""),
+                false);
+            html.WriteText(FromStdString(own.key));
+            html.WriteTag("/a", true);
+        });
+    }
+    return head;
+}
 
 std::string Server::ConsultPage()
 {
@@ -86,15 +130,7 @@ std::string Server::ConsultPage()
     std::string head;
     if (ParameterInteger(*request, "print") != 0)
         head += "<script type=\"text/javascript\">\r\n\tparent.print();\r\n</script>\r\n";
-    if (ConsultPartOn(options, 0))
-    {
-        ConsultLinkFields fields;
-        fields.form = name;
-        fields.sample = sample;
-        fields.sampleName = request->GetParameterText("samplename");
-        fields.options = options;
-        head += WriteRecordNavigationBar(ConsultLink(Links(), answerForm, fields), record, false);
-    }
+    head += ConsultHead(*document, name, options, record, modify && hasKey);
     if (modify)
     {
         FormPageState state;

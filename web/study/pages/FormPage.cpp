@@ -4,6 +4,7 @@
 #include "core/time/DateTime.h"
 #include "sheets/Sheet.h"
 #include "study/Study.h"
+#include "web/http/HTTPRequest.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -77,4 +78,14 @@ std::string OutsideCallAddress(const std::string& address)
     if (FormPageStartsFolded(address, "http://") || FormPageStartsFolded(address, "https://"))
         return address;
     return {};
+}
+
+StudyRequest RequestForStudy(const HTTPRequest& request)
+{
+    StudyRequest posted;
+    posted.text = request.Query();
+    posted.parameters = request.Parameters();
+    posted.arrival = request.time;
+    posted.address = FromStdString(request.clientAddress);
+    return posted;
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "study/StudyRequest.h"
+
 #include <string>
+
+class HTTPRequest;
 
 class Sheet;
 class Study;
@@ -36,3 +40,16 @@ double StartTimeNow();
 // The address of an outside call when it is an http or https address,
 // else empty (nothing else is fetched).
 std::string OutsideCallAddress(const std::string& address);
+
+// The server's request as the study reads posted answers: its query text,
+// fields, arrival time and sender.
+StudyRequest RequestForStudy(const HTTPRequest& request);
+
+// The body of an http or https address, empty when it fails or takes more
+// than the seconds given.
+std::string ReadOutsideAddress(const std::string& url, int seconds);
+
+// A completed record's answers copied into the record of the linked study
+// (identification by a panel study) where they differ; the linked record is
+// written at once when anything changed.
+void CopyToLinkedStudy(Study& document, int record);

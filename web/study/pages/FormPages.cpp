@@ -55,6 +55,33 @@ bool FormPagesEndDatePassed(const Study& document)
     return document.periodEnd != 0 && StartTimeNow() > document.periodEnd;
 }
 
+const char* const FormPagesRefused = "Requ\xEAte non autoris\xE9" "e";
+const char* const FormPagesBadIdentifier = "Identificateur de saisie incorrect !";
+const char* const FormPagesUsedIdentifier = "Identificateur de saisie d\xE9j\xE0 utilis\xE9 !";
+
+// Why entry is refused for the record: 0 it is not, 1 the entry time is up,
+// 2 the study is closed (outside its collection period), 3 the record is
+// locked (its quota cell is full); link: where the study sends the respondent.
+int FormPagesEntryRefusal(const Study& document, int record, double start, String& link)
+{
+    link.Clear();
+    if (document.CheckTimeOut(start, link))
+        return 1;
+    if (document.CheckPeriod(link))
+        return 2;
+    if (document.CheckQuota(record, link))
+        return 3;
+    return 0;
+}
+
+std::string FormPagesTrimmed(const std::string& text)
+{
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
 } // namespace
 
 std::string NewPostReference(Study& document)
@@ -116,13 +143,17 @@ std::string Server::ModifyPage(Sheet& sheet, int record, int page, const FormPag
     if (record < 0 || !document.database || !document.database->IsValidRecord(record))
         return WriteKeyForm(wrapped, false);
     String link;
-    if (document.CheckTimeOut(state.startTime, link) && !link.IsEmpty())
+    const int refusal = FormPagesEntryRefusal(document, record, state.startTime, link);
+    if (refusal != 0 && !link.IsEmpty())
     {
         request->Redirect(ExpandRequestFields(ToStdString(link), record));
         return "*";
     }
     if (FormPagesEndDatePassed(document))
         return WriteMessagePage(FormPagesEndDate, 409);
+    // Closed or locked without a page of the study's to go to.
+    if (refusal > 1)
+        return WriteMessagePage(FormPagesRefused, 4511);
     sheet.Recalculate(false);
     const int pageCount = std::max(sheet.GetPageCount(), 1);
     if (page < -1 || page >= pageCount)
@@ -142,6 +173,12 @@ std::string Server::ModifyPage(Sheet& sheet, int record, int page, const FormPag
             shown = pageCount - 1;
         else
             return WriteMessagePage(FormPagesAnswered, 460);
+    }
+    if (page < 0)
+    {
+        const std::string before = LinkBefore(record);
+        if (!before.empty())
+            return before;
     }
     FormPageState started = state;
     if (started.startTime <= 0)
@@ -170,6 +207,48 @@ std::string Server::ModifyQueryPage()
     return ModifyPage(*sheet, record, ParameterInteger(*request, "page") - 1, state);
 }
 
+namespace
+{
+
+// The new record of the entry page: made by the study's identification of
+// the respondent when it has one (a negative code when refused), else empty.
+int FormPagesNewRecord(Server& server, Study& document, std::string& keyid, String& message)
+{
+    DBase& survey = *document.database;
+    if (document.identifierSource == 0)
+        return survey.InsertRecord(survey.GetRecordCount());
+    HTTPRequest& request = *server.request;
+    keyid = server.context.keyid.empty() ? FormPagesTrimmed(request.GetParameterText("id")) : server.context.keyid;
+    std::string keypwd = server.context.keypwd;
+    if (keypwd.empty())
+        keypwd = request.GetParameterText("pwd");
+    (void)request.RemoveParameter("pwd");
+    return document.CreateRecordForLogin(RequestForStudy(request), FromStdString(keyid), FromStdString(keypwd),
+                                         message);
+}
+
+} // namespace
+
+std::string Server::InputIdentificationPage(Sheet& sheet, int code, const std::string& keyid, const std::string& message,
+                                            const FormPageState& state)
+{
+    Study& document = *study->GetStudyDocument();
+    if (code == -2)
+    {
+        // An identifier that is the survey's key continues its record.
+        const Question* key = document.database->FindQuestionBySystemKind(SystemKindKey);
+        const bool identifierIsKey = key != nullptr && key->GetName().Compare(document.identifierVariable, false) == 0;
+        const int found = identifierIsKey ? study->FindRecordByKey(keyid) : -1;
+        if (found >= 0)
+            return ModifyPage(sheet, found, ParameterInteger(*request, "page") - 1, state);
+        return WriteMessagePage(FormPagesUsedIdentifier, 458);
+    }
+    if (code == -3)
+        return WriteInputIdentification(message);
+    // The first visit asks for the identifier without calling it wrong.
+    return WriteInputIdentification(keyid.empty() ? std::string() : FormPagesBadIdentifier);
+}
+
 std::string Server::InputPage()
 {
     Study* document = study->GetStudyDocument();
@@ -178,6 +257,8 @@ std::string Server::InputPage()
     Sheet* sheet = FindFormSheet(*document, sheetParameter);
     if (sheet == nullptr)
         return {};
+    if (const std::optional<StudySheet> described = study->FindQuerySheet(FormSheetName(*document, *sheet)))
+        LoadSheetTemplate(*described);
     if (document->IsHostedLimitReached())
         return WriteMessagePage(FormPagesLimit, 409);
     if (FormPagesEndDatePassed(*document))
@@ -186,16 +267,34 @@ std::string Server::InputPage()
     state.startTime = StartTimeNow();
     state.autoStore = ReadAuto(*request);
     state.reference = NewPostReference(*document);
-    if (!context.key.empty())
-    {
-        const int found = study->FindRecordByKey(context.key);
-        if (found >= 0)
-            return ModifyPage(*sheet, found, ParameterInteger(*request, "page") - 1, state);
-    }
     // The entry page of a new record: the record lives while the page is
     // written and goes again, the post makes its own.
     DBase& survey = *document->database;
-    const int record = survey.InsertRecord(survey.GetRecordCount());
+    std::string keyid;
+    String identification;
+    const int record = FormPagesNewRecord(*this, *document, keyid, identification);
+    if (record < 0)
+        return InputIdentificationPage(*sheet, record, keyid, ToStdString(identification), state);
+    String link;
+    if (FormPagesEntryRefusal(*document, record, state.startTime, link) != 0)
+    {
+        const std::string away = link.IsEmpty() ? std::string() : ExpandRequestFields(ToStdString(link), record);
+        survey.DeleteRecord(record);
+        if (away.empty())
+            return WriteMessagePage(FormPagesRefused, 4511);
+        request->Redirect(away);
+        return "*";
+    }
+    if (!context.key.empty())
+    {
+        const int found = study->FindRecordByKey(context.key);
+        if (found >= 0 && found != record)
+        {
+            survey.DeleteRecord(record);
+            return ModifyPage(*sheet, study->FindRecordByKey(context.key), ParameterInteger(*request, "page") - 1,
+                              state);
+        }
+    }
     // A new key goes with the record's answers, not as the key of a record
     // to continue: no record holds it yet.
     const std::string newKey = context.key;
@@ -204,7 +303,8 @@ std::string Server::InputPage()
         if (Question* key = survey.FindQuestionBySystemKind(SystemKindKey))
             key->SetValueText(record, FromStdString(newKey), -1);
     const std::string page = ModifyPage(*sheet, record, ParameterInteger(*request, "page") - 1, state);
-    survey.DeleteRecord(record);
+    if (survey.IsValidRecord(record))
+        survey.DeleteRecord(record);
     context.key = newKey;
     return page;
 }

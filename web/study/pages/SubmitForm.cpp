@@ -3,15 +3,18 @@
 #include "web/study/Server.h"
 
 #include "core/text/StdString.h"
+#include "objects/Object.h"
 #include "script/SampleConditions.h"
 #include "sheets/Sheet.h"
 #include "study/KeptRequest.h"
+#include "study/StudyOnlineServices.h"
 #include "study/Study.h"
 #include "study/StudyRequest.h"
 #include "survey/DBase.h"
 #include "survey/Question.h"
 #include "survey/SystemVariables.h"
 #include "web/html/Mail.h"
+#include "web/html/UrlCoding.h"
 #include "web/http/HTTPRequest.h"
 #include "web/study/ParameterReaders.h"
 #include "web/study/QueryLinks.h"
@@ -25,16 +28,6 @@ namespace
 {
 
 const char* const SubmitMissingRequest = "Donn\xE9" "es absentes !";
-
-StudyRequest SubmitStudyRequest(const HTTPRequest& request)
-{
-    StudyRequest posted;
-    posted.text = request.Query();
-    posted.parameters = request.Parameters();
-    posted.arrival = request.time;
-    posted.address = FromStdString(request.clientAddress);
-    return posted;
-}
 
 // Puts the record back as the post found it unless the answer is a store: a
 // record the post made goes again, one that existed takes its content back.
@@ -87,6 +80,28 @@ std::string SubmitCheckMessage(Sheet& sheet, int record, int page, int next, boo
     return ToStdString(message);
 }
 
+// Whether the request's "linkurl" is a consultation: its list settings then
+// join the request, for the consult page that follows.
+bool SubmitLinkedConsult(Server& server)
+{
+    const std::string& linkurl = server.context.linkurl;
+    const std::size_t mark = linkurl.find('?');
+    const HTTPRequest linked(mark == std::string::npos ? std::string_view(linkurl)
+                                                       : std::string_view(linkurl).substr(mark + 1));
+    if (linked.GetParameterText("query") != "consult")
+        return false;
+    std::string fields;
+    for (const char* name : {"variable", "samplename", "sample", "maxrecordlist"})
+        if (linked.HasParameter(name))
+        {
+            (void)server.request->RemoveParameter(name);
+            fields += std::string(fields.empty() ? "" : "&") + name + "=" + UrlEncode(linked.GetParameterText(name));
+        }
+    server.request->ParseParameters(fields, false);
+    server.sample = linked.GetParameterText("sample");
+    return true;
+}
+
 // An intermediate page: the form page again, or the record's modify page
 // once it has a key (stored first with "auto").
 std::string SubmitContinue(Server& server, Sheet& sheet, int record, int page, FormPageState& state, bool saving,
@@ -100,10 +115,12 @@ std::string SubmitContinue(Server& server, Sheet& sheet, int record, int page, F
     state.reference = saving ? NewPostReference(document) : server.request->GetParameterText("ref");
     if (!server.context.key.empty() && state.autoStore != 0)
     {
-        const StudyRequest sender = SubmitStudyRequest(*server.request);
+        const StudyRequest sender = RequestForStudy(*server.request);
         document.SaveRecord(record, page + 1, false, false, true, state.startTime, &sender);
         guard.Keep();
     }
+    if (!server.context.key.empty() && SubmitLinkedConsult(server))
+        return server.ConsultPage();
     return server.ModifyPage(sheet, record, page, state);
 }
 
@@ -175,12 +192,13 @@ std::string SubmitComplete(Server& server, Sheet& sheet, int record, bool existe
                            const std::string& reference, SubmitRecordGuard& guard)
 {
     Study& document = *server.study->GetStudyDocument();
-    const StudyRequest sender = SubmitStudyRequest(*server.request);
+    const StudyRequest sender = RequestForStudy(*server.request);
     // Page byte 255: beyond every sheet, the form is completed.
     document.SaveRecord(record, 255, true, true, true, state.startTime, &sender);
     guard.Keep();
     if (!reference.empty())
         (void)document.MarkSeen(FromStdString(reference));
+    CopyToLinkedStudy(document, record);
     SubmitQueueCalls(server, document, record, existed);
     SubmitQueueMails(server, document, record);
     String timeLink;
@@ -222,7 +240,7 @@ std::string Server::SubmitFormPage()
     if (saving && checkReference && !CheckOnceOnly(*study, reference, answer))
         return answer;
 
-    StudyRequest posted = SubmitStudyRequest(*request);
+    StudyRequest posted = RequestForStudy(*request);
     if (fromStore)
     {
         std::unique_ptr<KeptRequest> kept =
@@ -238,6 +256,10 @@ std::string Server::SubmitFormPage()
     const String structure = survey.GetRecordFingerprint(true, true);
     options.structure = &structure;
     options.update = true;
+    // The form's object whose calculation runs on the answers, when it has one.
+    const std::string basicId = request->GetParameterText("basicID");
+    if (!basicId.empty())
+        options.textBox = dynamic_cast<AnswerCalculation*>(sheet->FindObjectByName(FromStdString(basicId)));
     String previous;
     String message;
     const int record = document->SaveAnswersRequest(posted, options, previous, message);

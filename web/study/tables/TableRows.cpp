@@ -2,6 +2,8 @@
 
 #include "web/html/HTMLOutputStream.h"
 
+#include <string>
+
 void BeginStudyTable(HTMLOutputStream& html)
 {
     html.WriteTagWithAttributes("table", "class=\"table\" border=\"1\" cellspacing=\"0\"", true);

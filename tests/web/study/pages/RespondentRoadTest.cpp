@@ -15,6 +15,7 @@
 #include "study/LanguageTexts.h"
 #include "study/Study.h"
 #include "study/StudySettings.h"
+#include "study/StudyServices.h"
 #include "study/StudyShellValues.h"
 #include "survey/DBase.h"
 #include "survey/Question.h"
@@ -24,13 +25,21 @@
 #include "tests/support/SurveyAnswers.h"
 #include "tests/web/ServerTestSupport.h"
 #include "web/html/Mail.h"
+#include "web/html/UrlCoding.h"
 #include "web/http/HTTPRequest.h"
 #include "web/study/Server.h"
 #include "web/study/SheetPageServices.h"
 #include "web/study/StudyAdapter.h"
+#include "web/study/pages/FormPage.h"
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -517,4 +526,287 @@ TEST_F(RespondentRoadTest, ConsultShowsTheRecordWithTheNavigationTheOptionsAsk)
         EXPECT_EQ(reply.find(c.expected), std::string::npos) << reply.substr(0, 300);
         EXPECT_EQ(RoadBody(reply).find("value=\" &gt; \"") != std::string::npos, c.navigation) << reply;
     }
+}
+
+namespace
+{
+
+// The address a reply redirects to; empty when it does not.
+std::string RoadLocation(const std::string& reply)
+{
+    const std::string header = "\r\nLocation: ";
+    const std::size_t at = reply.find(header);
+    if (at == std::string::npos)
+        return {};
+    const std::size_t start = at + header.size();
+    return reply.substr(start, reply.find("\r\n", start) - start);
+}
+
+// The respondents' directory: "ok" for the identifiers it knows.
+class RoadDirectory : public UrlReader
+{
+public:
+    bool ReadURL(const String& address, String& out) override
+    {
+        asked.push_back(ToStdString(address));
+        const std::string text = ToStdString(address);
+        out = text.find("login=K1&") != std::string::npos || text.find("login=NEW&") != std::string::npos
+                      || text.find("login=7&") != std::string::npos
+                  ? String("ok")
+                  : String("Inconnu de l'annuaire");
+        return true;
+    }
+    std::vector<std::string> asked;
+};
+
+} // namespace
+
+TEST_F(RespondentRoadTest, TheIdentificationFormAnswersEachRefusal)
+{
+    RoadDirectory directory;
+    ScopedService<UrlReader> installedDirectory{&directory};
+    document->identifierSource = 2;
+    document->identifierUrl = "https://annuaire/verif";
+    document->identifierVariable = "Cle";
+    document->identifierUnique = 1;
+    SetNumbers(*q2, {7, 0});
+    struct Case
+    {
+        const char* name;
+        const char* query;
+        const char* expected;
+        const char* absent;
+    };
+    const Case cases[] = {
+        {"first visit", "", "name=\"keyid\"", "incorrect"},
+        {"unknown to the directory", "&keyid=K9&keypwd=x", "Inconnu de l'annuaire", "name=\"Q1\""},
+        {"identifier of the key continues its record", "&id=K1&pwd=x", "name=\"v2\"", "keyid"},
+        {"new identifier", "&keyid=NEW&keypwd=x", "name=\"v2\"", "keyid\""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string page = Get(std::string("query=input&form=Saisie") + c.query);
+        EXPECT_NE(page.find(c.expected), std::string::npos) << page;
+        EXPECT_EQ(page.find(c.absent), std::string::npos) << page;
+        EXPECT_EQ(Records(), 2);
+    }
+    // The form asks the directory's password too, and never carries one typed.
+    const std::string form = Get("query=input&form=Saisie&pwd=secret");
+    EXPECT_NE(form.find("type=\"password\" name=\"pwd\""), std::string::npos) << form;
+    EXPECT_EQ(form.find("secret"), std::string::npos);
+    EXPECT_NE(form.find("<form method=\"post\" name=\"quorin\" action=\"etude.hyp"), std::string::npos);
+    // An identifier used before that is not the key; an address that is not https.
+    document->identifierVariable = "Q2";
+    EXPECT_NE(RoadLocation(Get("query=input&form=Saisie&keyid=7&keypwd=x")).find("status=458"), std::string::npos);
+    document->identifierUrl = "http://annuaire/verif";
+    const std::string refused = Get("query=input&form=Saisie&keyid=NEW&keypwd=x");
+    EXPECT_NE(refused.find("Identificateur de saisie incorrect !"), std::string::npos) << refused;
+    EXPECT_EQ(Records(), 2);
+}
+
+TEST_F(RespondentRoadTest, ClosedStudiesAndLockedRecordsSendTheRespondentAway)
+{
+    // Collection starts in the far future.
+    document->periodBegin = 1e7;
+    document->periodLink = "http://site/ferme?k=[Cle]";
+    EXPECT_EQ(RoadLocation(Get("query=input&form=Saisie")), "http://site/ferme?k=");
+    EXPECT_EQ(Records(), 2);
+    document->periodLink.Clear();
+    EXPECT_NE(RoadLocation(Get("query=input&form=Saisie")).find("status=4511"), std::string::npos);
+    EXPECT_NE(RoadLocation(Get("query=modify&form=Saisie&key=K1")).find("status=4511"), std::string::npos);
+    EXPECT_EQ(Records(), 2);
+    document->periodBegin = 0;
+    // The cell of "oui" is full, that of "non" is not.
+    document->quota.variables.AddString("Q1");
+    document->quota.values.Add(0);
+    document->quota.values.Add(5);
+    document->quota.enabled = 1;
+    document->quota.link = "http://site/plein";
+    EXPECT_EQ(RoadLocation(Get("query=modify&form=Saisie&key=K1")), "http://site/plein");
+    EXPECT_NE(RoadBody(Get("query=modify&form=Saisie&key=K2")).find("name=\"v2\""), std::string::npos);
+}
+
+TEST_F(RespondentRoadTest, TheBeforeEntryLinkReplacesThePageOrFillsTheRecord)
+{
+    std::vector<std::string> called;
+    std::string reply;
+    server.SetOutsideReader([&](const std::string& url, int seconds) {
+        called.push_back(url);
+        EXPECT_EQ(seconds, 10);
+        return reply;
+    });
+    document->linkBefore = "http://own/avant?k=[Cle]&aspxid=";
+    reply = "<p>Rendez-vous demain</p>";
+    const std::string replaced = RoadBody(Get("query=input&form=Saisie&aspxid=S9"));
+    EXPECT_EQ(replaced.find("name=\"v2\""), std::string::npos);
+    EXPECT_NE(replaced.find("Rendez-vous demain"), std::string::npos) << replaced;
+    ASSERT_EQ(called.size(), 1u);
+    // The study's own address gets the session's parameters it leaves empty.
+    EXPECT_EQ(called.back().rfind("http://own/avant?k=", 0), 0u) << called.back();
+    EXPECT_NE(called.back().find("aspxid=S9"), std::string::npos) << called.back();
+
+    // "ok" and fields: the fields go into the record, the form is shown.
+    reply = "OKv3=9";
+    EXPECT_NE(RoadBody(Get("query=modify&form=Saisie&key=K2")).find("name=\"v2\""), std::string::npos);
+    EXPECT_EQ(q2->GetNumericValue(1, 0), 9);
+    EXPECT_EQ(called.size(), 2u);
+    // A page other than the first is not preceded by the link.
+    (void)Get("query=modify&form=Saisie&key=K2&page=2");
+    EXPECT_EQ(called.size(), 2u);
+
+    // The request's address only where the settings allow, and without the session.
+    document->linkBefore.Clear();
+    reply = "ok";
+    (void)Get("query=input&form=Saisie&aspxid=S9&linkbefore=http%3A%2F%2Fother%2Fx");
+    EXPECT_EQ(called.size(), 2u);
+    server.requestLinks = true;
+    (void)Get("query=input&form=Saisie&aspxid=S9&linkbefore=http%3A%2F%2Fother%2Fx%3Faspxid%3D");
+    ASSERT_EQ(called.size(), 3u);
+    EXPECT_EQ(called.back(), "http://other/x?aspxid=");
+    // Only http and https are called.
+    (void)Get("query=input&form=Saisie&linkbefore=file%3A%2F%2F%2Fetc%2Fpasswd");
+    EXPECT_EQ(called.size(), 3u);
+    EXPECT_EQ(Records(), 2);
+}
+
+TEST(OutsideAddressTest, AnAddressThatNeverAnswersIsGivenUpAtTheLimit)
+{
+    // A listener that accepts the connection and never answers.
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 4), 0);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/avant";
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(ReadOutsideAddress(url, 1), "");
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(900));
+    EXPECT_LT(waited, std::chrono::seconds(5));
+    // Closing the listener ends the abandoned read.
+    close(listener);
+}
+
+TEST_F(RespondentRoadTest, ConsultHeadPartsFollowTheOptions)
+{
+    struct Case
+    {
+        const char* options;
+        const char* part;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"01000", "Autre strate...", true},      {"10000", "Autre strate...", false},
+        {"00100", "<select", true},              {"01000", "<select", true},
+        {"00010", "value=\"Imprimer\"", true},   {"00010", "options=00000", true},
+        {"11110", "value=\"Imprimer\"", true},   {"11101", "value=\"Imprimer\"", false},
+        {"00001", ">K1</a>", true},              {"11110", ">K1</a>", false},
+        {"00001", "value=\" &gt; \"", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.options) + " " + c.part);
+        const std::string page = RoadBody(Get(std::string("query=consult&form=Saisie&record=1&options=") + c.options));
+        EXPECT_EQ(page.find(c.part) != std::string::npos, c.shown) << page;
+    }
+    // The record's own address is a consultation of its key; not with modification.
+    const std::string own = RoadBody(Get("query=consult&form=Saisie&record=1&options=00001"));
+    EXPECT_NE(own.find("<a href=\"etude.hyp?"), std::string::npos) << own;
+    EXPECT_NE(own.find("key=K1\">K1</a>"), std::string::npos) << own;
+    const std::string modify = RoadBody(Get("query=consult&form=Saisie&record=1&options=00001&modify=1"));
+    EXPECT_EQ(modify.find(">K1</a>"), std::string::npos);
+}
+
+TEST_F(RespondentRoadTest, AnIntermediatePageOfAKeyedRecordFollowsTheConsultLink)
+{
+    const std::string post = "query=page&form=Saisie&id=ID42&key=K1&page=1&nextpage=0&v2=2&options=10000";
+    const std::string modify = RoadBody(Post(post));
+    EXPECT_EQ(RoadHidden(modify, "query"), "save") << modify;
+    EXPECT_EQ(modify.find("value=\" &gt; \""), std::string::npos);
+    // A consultation link: the consult page of the record, with the link's list settings.
+    const std::string consult =
+        RoadBody(Post(post + "&linkurl=" + UrlEncode("etude.hyp?query=consult&sample=Q1%3D2&maxrecordlist=1")));
+    EXPECT_EQ(RoadHidden(consult, "query"), "<none>") << consult;
+    EXPECT_NE(consult.find("value=\" &gt; \""), std::string::npos) << consult;
+    // Any other link keeps the modify page.
+    const std::string other = RoadBody(Post(post + "&linkurl=" + UrlEncode("etude.hyp?query=results")));
+    EXPECT_EQ(RoadHidden(other, "query"), "save");
+    EXPECT_EQ(Records(), 2);
+    EXPECT_EQ(q1->GetClosedAnswer(0, 0), 1) << "an intermediate page without auto stores nothing";
+}
+
+TEST_F(RespondentRoadTest, EditLegendChangesALegendOfAResultsSheet)
+{
+    Sheet* view = document->sheets->FindByName("Vue");
+    ASSERT_NE(view, nullptr);
+    auto made = std::make_unique<LegendObject>(view, KindTextBox);
+    LegendObject* legend = made.get();
+    legend->id = "L1";
+    legend->SetText("Avant");
+    view->AttachObject(std::move(made));
+    for (const char* refused : {"view=Vue&id=L9&text=x", "view=Saisie&id=L1&text=x", "view=Absente&id=L1&text=x"})
+    {
+        SCOPED_TRACE(refused);
+        const std::string answer = Get(std::string("query=editlegend&") + refused);
+        EXPECT_NE(RoadLocation(answer).find("status=450"), std::string::npos) << answer;
+    }
+    EXPECT_EQ(ToStdString(legend->GetText()), "Avant");
+    // The results level is open in this study; the change is saved with it.
+    std::filesystem::remove(site.Path("Etudes/etude.hyp"));
+    const std::string reply = Get("query=editlegend&view=Vue&id=L1&text=Apr%E8s&linkok=http%3A%2F%2Fsite%2Ffait");
+    EXPECT_EQ(RoadLocation(reply), "http://site/fait") << reply;
+    EXPECT_TRUE(site.Exists("Etudes/etude.hyp"));
+    EXPECT_EQ(ToStdString(legend->GetText()), "Apr\xE8s");
+}
+
+TEST_F(RespondentRoadTest, ExecuteRunsTheScriptOverTheSample)
+{
+    // Level 1 with its code, the one request text that runs statements.
+    document->SetAccessLevel(1, 2, "abc");
+    EXPECT_EQ(Get("query=execute&code=Q2%20%3D%207").find("ok"), std::string::npos);
+    EXPECT_TRUE(q2->IsMissing(1, false));
+    // Q1 holds 1 and 2; the script gives Q2 a value on the records of the sample.
+    const std::string ran = Get("query=execute&login=abc&sample=Q1%3D2&code=Q2%20%3D%207");
+    EXPECT_NE(ran.find("ok"), std::string::npos) << ran;
+    EXPECT_EQ(q2->GetNumericValue(1, 0), 7);
+    EXPECT_TRUE(q2->IsMissing(0, false));
+    // A file of the study's folder runs in place of the code; an unreadable one lets the code run.
+    site.Write("Etudes/calcul.bas", "Q2 = 3\r\n");
+    (void)Get("query=execute&login=abc&file=calcul.bas&code=Q2%20%3D%205");
+    EXPECT_EQ(q2->GetNumericValue(0, 0), 3);
+    (void)Get("query=execute&login=abc&file=absent.bas&code=Q2%20%3D%205");
+    EXPECT_EQ(q2->GetNumericValue(0, 0), 5);
+    site.Write("calcul.bas", "Q2 = 1\r\n");
+    (void)Get("query=execute&login=abc&file=..%2Fcalcul.bas&code=Q2%20%3D%204");
+    EXPECT_EQ(q2->GetNumericValue(0, 0), 4);
+    // A condition that is not one expression runs on nothing.
+    (void)Get("query=execute&login=abc&sample=1%3A1&code=Q2%20%3D%209");
+    EXPECT_EQ(q2->GetNumericValue(0, 0), 4);
+}
+
+TEST_F(RespondentRoadTest, PanelPageWritesTheFormAsTheLayoutAsks)
+{
+    for (const char* layout : {"", "&layout=no", "&layout=yes"})
+    {
+        SCOPED_TRACE(layout);
+        const std::string reply = Get(std::string("query=panel&form=Saisie&record=1") + layout);
+        EXPECT_EQ(reply.find("status="), std::string::npos) << reply.substr(0, 300);
+        EXPECT_NE(RoadBody(reply).find("</html>"), std::string::npos) << reply;
+    }
+    const std::string every = RoadBody(Get("query=panel&form=Saisie&record=1"));
+    const std::string positioned = RoadBody(Get("query=panel&form=Saisie&record=1&layout=no"));
+    // Every page one after the other, or the record's positioned page with its navigation.
+    std::size_t pictures = 0;
+    for (std::size_t at = every.find("<img src="); at != std::string::npos; at = every.find("<img src=", at + 1))
+        ++pictures;
+    EXPECT_EQ(pictures, 2u) << every;
+    EXPECT_EQ(every.find("position: absolute"), std::string::npos);
+    EXPECT_NE(positioned.find("position: absolute"), std::string::npos) << positioned;
+    EXPECT_NE(positioned.find("1 / 2"), std::string::npos);
+    EXPECT_NE(RoadLocation(Get("query=panel&form=Absente")).find("status=450"), std::string::npos);
 }

@@ -28,11 +28,12 @@ TEST_F(RoadSettingsTest, OffWithoutAFile)
     EXPECT_FALSE(server.acceptNoRef);
     EXPECT_FALSE(server.requestLinks);
     EXPECT_TRUE(server.usageReportAddress.empty());
+    EXPECT_EQ(server.outsideLinkSeconds, 10);
 }
 
 TEST_F(RoadSettingsTest, ReadAppliedAndKeptBySaving)
 {
-    site.Write("Talvek.ini", "[Serveur]\r\nLiensRequ\xEAte=1\r\n[MiseAuPoint]\r\nAccepterNoRef=1\r\n"
+    site.Write("Talvek.ini", "[Serveur]\r\nLiensRequ\xEAte=1\r\nD\xE9laiLiens=4\r\n[MiseAuPoint]\r\nAccepterNoRef=1\r\n"
                              "IgnorerR\xE9" "f\xE9rences=1\r\n[Fichiers]\r\nComptes=http://acc/u\r\n");
     LoadServerSettings(store, site.root, settings);
     ApplyStudyServerSettings(settings, server);
@@ -40,13 +41,28 @@ TEST_F(RoadSettingsTest, ReadAppliedAndKeptBySaving)
     EXPECT_TRUE(server.acceptNoRef);
     EXPECT_TRUE(server.requestLinks);
     EXPECT_EQ(server.usageReportAddress, "http://acc/u");
+    EXPECT_EQ(server.outsideLinkSeconds, 4);
 
     settings.requestLinks = false;
+    settings.outsideLinkSeconds = 7;
     ASSERT_TRUE(SaveServerSettings(store, site.root, settings));
     ServerSettings again;
     LoadServerSettings(store, site.root, again);
     EXPECT_FALSE(again.requestLinks);
+    EXPECT_EQ(again.outsideLinkSeconds, 7);
     // The sections the server only reads are left as they were.
     EXPECT_TRUE(again.acceptNoRef);
     EXPECT_EQ(again.usageReportAddress, "http://acc/u");
+}
+
+TEST_F(RoadSettingsTest, OutsideLinkLimitBelowOneKeepsTheDefault)
+{
+    for (const char* value : {"0", "-3", "x"})
+    {
+        SCOPED_TRACE(value);
+        site.Write("Talvek.ini", std::string("[Serveur]\r\nD\xE9laiLiens=") + value + "\r\n");
+        ServerSettings read;
+        LoadServerSettings(store, site.root, read);
+        EXPECT_EQ(read.outsideLinkSeconds, 10);
+    }
 }
