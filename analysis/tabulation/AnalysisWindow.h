@@ -66,6 +66,12 @@ ReductionMinimum DeletionMinimum(int kind);
 // message 1039 and nothing changed when too few would be left.
 int DeleteSelection();
 
+// The "Comparer" command on the current table: the two selected categories
+// of a flat table, the distributions of a cross table's selection; 1 when a
+// comparison was shown, 0 with the kind's message when the selection does
+// not fit.
+int CompareSelection();
+
 // Direction 0 asks whether a next table exists (1) and leaves no request;
 // otherwise the next (previous) table is requested and the window closes.
 int SelectNextTable(int direction);
