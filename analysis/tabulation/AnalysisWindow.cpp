@@ -305,9 +305,7 @@ int DeleteSelection()
     const int left = rows ? ResultTableDataRows(*t) - selected : ResultTableDataColumns(*t) - selected;
     if (left < (rows ? minimum.rows : minimum.columns))
     {
-        // Message 1039's number is taken by another text in the table: the text goes by the buffer.
-        MessageBuffer() = FrenchText("Le tableau ne peut pas être réduit de cette manière.");
-        (void)ShowMessage(0, 1);
+        (void)ShowMessage(1039, 1);
         return 0;
     }
     if (t->Kind == 7)
