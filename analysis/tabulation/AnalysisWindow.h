@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/document/ViewRegistry.h"
 #include "platform/win/WinTypes.h"
 
 // The analysis window of the current table ("IDD_228_ANATRI"): the buttons
@@ -12,8 +13,6 @@ namespace quorin
 struct ResultTable;
 
 inline constexpr const char* AnalysisWindowTemplate = "IDD_228_ANATRI";
-// Sent to every open view when the observation selection changed.
-inline constexpr platform::UINT SelectionChangedMessage = 0xC001;
 
 // Button ids.
 enum AnalysisButton : int
