@@ -2,6 +2,8 @@
 
 #include "analysis/document/AnswerFiles.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/dialogs/FileDialogs.h"
+#include "core/Service.h"
 #include "analysis/tabulation/AnalysisWindow.h"
 #include "analysis/tabulation/AutomaticAnalysis.h"
 #include "analysis/tabulation/CountingPass.h"
@@ -12,12 +14,15 @@
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Display.h"
+#include "platform/win/Input.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 
 using namespace quorin;
 using platform::HWND;
@@ -196,4 +201,58 @@ TEST(AnswerLinkTest, OnlyWebAddressesOpen)
     };
     for (auto [text, link] : cases)
         EXPECT_EQ(AnswerLinkToOpen(text), link) << text;
+}
+
+namespace
+{
+
+// Answers the save dialog with a path of the test's folder.
+class ScriptedSaveDialog : public FileDialogRunner
+{
+public:
+    bool Run(const FileDialogRequest&, std::string* path, int* filterIndex) override
+    {
+        asked++;
+        *path = answer;
+        *filterIndex = 1;
+        return !answer.empty();
+    }
+    std::string answer;
+    int asked = 0;
+};
+
+} // namespace
+
+TEST_F(ResultsBrowserTest, TheAutomaticAnalysisGoesToTheScreenOrToAFile)
+{
+    Survey(6);
+    auto answer = [this](int destinationRadio) {
+        static_cast<platform::HeadlessDisplay&>(platform::GetDisplay()).QueueStep([destinationRadio] {
+            HWND dialog = platform::GetActiveWindow();
+            for (int radio : {4, 5, 12, 9})
+                (void)CheckDlgItem(dialog, radio, radio == destinationRadio);
+            (void)CheckDlgItem(dialog, 10, 1);
+            (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+        });
+    };
+    answer(4);
+    EXPECT_EQ(RunAutomaticAnalysis(0), 1);
+    EXPECT_NE(ResultsBrowser(), nullptr);
+    CloseResultsBrowser();
+
+    ScriptedSaveDialog saves;
+    ScopedService<FileDialogRunner> installed(&saves);
+    saves.answer = folder + "/export.txt";
+    answer(9);
+    EXPECT_EQ(RunAutomaticAnalysis(0), 1);
+    EXPECT_EQ(saves.asked, 1);
+    std::ifstream written(saves.answer, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(written)), {});
+    EXPECT_NE(text.find("a1"), std::string::npos) << "the flat table of A is in the file";
+
+    // A cancelled save writes nothing and says nothing.
+    saves.answer.clear();
+    answer(9);
+    EXPECT_EQ(RunAutomaticAnalysis(0), 0);
+    EXPECT_EQ(ResultsBrowser(), nullptr);
 }
