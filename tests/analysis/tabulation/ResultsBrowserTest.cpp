@@ -7,6 +7,7 @@
 #include "analysis/tabulation/AnalysisWindow.h"
 #include "analysis/tabulation/AutomaticAnalysis.h"
 #include "analysis/tabulation/CountingPass.h"
+#include "analysis/tabulation/ProducedTextTargets.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/ResultsBrowser.h"
 #include "analysis/tabulation/TableView.h"
@@ -21,6 +22,7 @@
 #include "platform/win/Windows.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -36,6 +38,7 @@ protected:
         platform::SetDisplay(std::make_unique<platform::HeadlessDisplay>());
         ASSERT_TRUE(platform::RegisterStandardControls());
         platform::SetMessageBoxEcho(false);
+        platform::ClearMessageBoxLog();
         for (const char* name : {ResultsViewClass, TableViewClass})
         {
             platform::WNDCLASS existing;
@@ -255,4 +258,31 @@ TEST_F(ResultsBrowserTest, TheAutomaticAnalysisGoesToTheScreenOrToAFile)
     answer(9);
     EXPECT_EQ(RunAutomaticAnalysis(0), 0);
     EXPECT_EQ(ResultsBrowser(), nullptr);
+}
+
+TEST_F(ResultsBrowserTest, AProducedTextIsSavedUnderTheChosenName)
+{
+    ScriptedSaveDialog saves;
+    ScopedService<FileDialogRunner> installed(&saves);
+    const std::string produced = folder + "/produit.txt";
+    std::ofstream(produced, std::ios::binary) << "Titre\r\na\tb\r\n";
+    ProducedTextTargets targets;
+    auto read = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+
+    saves.answer = folder + "/copie.txt";
+    std::ofstream(saves.answer, std::ios::binary) << "ancien contenu plus long que le nouveau";
+    targets.SaveTextFileAs(produced);
+    EXPECT_EQ(read(saves.answer), "Titre\r\na\tb\r\n");
+    EXPECT_TRUE(platform::GetMessageBoxLog().empty());
+
+    // A folder that does not exist: a message, and nothing written anywhere.
+    saves.answer = folder + "/absent/copie.txt";
+    targets.SaveTextFileAs(produced);
+    ASSERT_EQ(platform::GetMessageBoxLog().size(), 1u);
+    EXPECT_NE(platform::GetMessageBoxLog()[0].text.find("absent/copie.txt"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(saves.answer));
+    EXPECT_EQ(read(produced), "Titre\r\na\tb\r\n");
 }
