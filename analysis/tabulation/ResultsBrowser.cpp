@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 
 namespace quorin
 {
@@ -54,6 +55,9 @@ struct BrowserState
     bool answersForced = false;
     int listedQuestion = -1;
     int lastForm = BrowserTableForm;
+    // The client size the controls were last laid out for.
+    int clientWidth = 0;
+    int clientHeight = 0;
 };
 
 BrowserState& Browser()
@@ -293,6 +297,52 @@ void CreateBrowserView(platform::HWND w)
                                                 platform::WS_HSCROLL | platform::WS_VSCROLL,
                                             frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top, w,
                                             nullptr, nullptr, nullptr);
+}
+
+void MoveBrowserItems(platform::HWND w, std::initializer_list<int> ids, int dx, int dy, int grow, int growHeight)
+{
+    for (int id : ids)
+    {
+        platform::Rect r{};
+        GetDlgItemRect(w, id, &r);
+        MoveDlgItem(w, id, {r.left + dx, r.top + dy, r.right + dx + grow, r.bottom + dy + growHeight});
+    }
+}
+
+// The controls follow the growth of the client area: the action buttons by
+// half the width, the choosers and the view by all of it.
+void ResizeResultsBrowser(platform::HWND w)
+{
+    BrowserState& b = Browser();
+    platform::Rect client{};
+    (void)platform::GetClientRect(w, &client);
+    const int width = client.right - client.left;
+    const int height = client.bottom - client.top;
+    if (b.clientWidth > 0 && b.clientHeight > 0)
+    {
+        const int dx = width - b.clientWidth;
+        const int dy = height - b.clientHeight;
+        MoveBrowserItems(w,
+                         {BrowserAnalyseButton, BrowserFlatRadio, BrowserCrossRadio, BrowserGroupRadio, BrowserExtendedButton,
+                          BrowserSummaryRadio, BrowserValuesButton, BrowserScaleCheck, BrowserShowAnswersButton},
+                         dx / 2, dy, 0, 0);
+        MoveBrowserItems(w, {BrowserTableRadio, BrowserChartRadio, BrowserMapRadio, BrowserChartTypeCombo}, 0, dy, 0, 0);
+        MoveBrowserItems(w, {BrowserQuestionCombo, BrowserCrossCombo, BrowserPrevious, BrowserNext, BrowserGroupCombo,
+                             BrowserSummaryCombo},
+                         dx, dy, 0, 0);
+        MoveBrowserItems(w, {BrowserViewFrame}, 0, 0, dx, dy);
+        MoveBrowserItems(w, {BrowserAnswersList, BrowserAnswersStatic, BrowserAnswersCount}, 0, dy, dx, 0);
+        MoveBrowserItems(w, {BrowserNotes}, 0, 0, dx, 0);
+        if (b.view)
+        {
+            platform::Rect frame{};
+            GetDlgItemRect(w, BrowserViewFrame, &frame);
+            (void)platform::MoveWindow(b.view, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top, true);
+            UpdateTableViewScrollRanges(b.view);
+        }
+    }
+    b.clientWidth = width;
+    b.clientHeight = height;
 }
 
 // What a close request opens, once the window is gone.
@@ -557,10 +607,12 @@ platform::INT_PTR ResultsBrowserProc(platform::HWND dialog, platform::UINT messa
         b.answersForced = false;
         b.listedQuestion = -1;
         CreateBrowserView(dialog);
+        ResizeResultsBrowser(dialog);
         FillBrowserLists(dialog);
         ShowBrowserItem(dialog, true);
         return 1;
     case SelectionChangedMessage: ShowBrowserItem(dialog, true); return 1;
+    case platform::WM_SIZE: ResizeResultsBrowser(dialog); return 1;
     case platform::WM_COMMAND: BrowserCommand(dialog, platform::LOWORD(wParam), platform::HIWORD(wParam)); return 1;
     case platform::WM_KEYDOWN:
         if (wParam == platform::VK_ESCAPE)

@@ -41,13 +41,7 @@ platform::Rect ShareRectInPixels(platform::HWND dialog, int left, int top, int w
 platform::Rect ShareChildRect(platform::HWND dialog, int id)
 {
     platform::Rect r{};
-    platform::HWND child = platform::GetDlgItem(dialog, id);
-    if (child && platform::GetWindowRect(child, &r))
-    {
-        platform::Point corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
-        (void)platform::MapWindowPoints(nullptr, dialog, corners, 2);
-        r = {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
-    }
+    GetDlgItemRect(dialog, id, &r);
     return r;
 }
 
@@ -82,7 +76,7 @@ void PlaceShareButtons(platform::HWND dialog, int pairs)
     {
         platform::Rect r = ShareChildRect(dialog, id);
         const int top = lastBottom + ShareControlsGap + (r.top - anchor);
-        (void)platform::MoveWindow(platform::GetDlgItem(dialog, id), r.left, top, r.right - r.left, r.bottom - r.top, true);
+        MoveDlgItem(dialog, id, {r.left, top, r.right, top + (r.bottom - r.top)});
         lowest = std::max(lowest, top + (r.bottom - r.top));
     }
     platform::Rect window{}, client{};

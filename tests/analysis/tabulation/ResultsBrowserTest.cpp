@@ -286,3 +286,22 @@ TEST_F(ResultsBrowserTest, AProducedTextIsSavedUnderTheChosenName)
     EXPECT_FALSE(std::filesystem::exists(saves.answer));
     EXPECT_EQ(read(produced), "Titre\r\na\tb\r\n");
 }
+
+TEST_F(ResultsBrowserTest, TheViewFollowsTheWindowsGrowth)
+{
+    Survey(6);
+    HWND w = OpenResultsBrowser();
+    ASSERT_NE(w, nullptr);
+    platform::Rect before{}, after{}, nextBefore{}, nextAfter{};
+    (void)platform::GetWindowRect(ResultsBrowserView(), &before);
+    GetDlgItemRect(w, BrowserNext, &nextBefore);
+    platform::Rect window{};
+    (void)platform::GetWindowRect(w, &window);
+    (void)platform::SetWindowPos(w, nullptr, 0, 0, window.right - window.left + 100, window.bottom - window.top + 40,
+                                 platform::SWP_NOMOVE | platform::SWP_NOZORDER);
+    (void)platform::GetWindowRect(ResultsBrowserView(), &after);
+    GetDlgItemRect(w, BrowserNext, &nextAfter);
+    EXPECT_EQ(after.right - after.left, before.right - before.left + 100);
+    EXPECT_EQ(after.bottom - after.top, before.bottom - before.top + 40);
+    EXPECT_EQ(nextAfter.left, nextBefore.left + 100);
+}
