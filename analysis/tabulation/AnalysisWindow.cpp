@@ -59,7 +59,7 @@ AnalysisWindowState& AnalysisState()
 // Buttons whose dialogs (values, tests, ordering, legend, dimensions,
 // permutation, carousel, classes, another table) are not built yet: greyed
 // rather than offering a command that would do nothing.
-constexpr int AnalysisPendingButtons[] = {ButtonValues, ButtonCompare, ButtonMerge, ButtonOrder, ButtonLegend,
+constexpr int AnalysisPendingButtons[] = {ButtonValues, ButtonMerge, ButtonOrder, ButtonLegend,
                                           ButtonTests,  ButtonDimensions, ButtonRevert, ButtonCoding, ButtonAnother,
                                           ButtonCarousel, ButtonTranspose};
 
@@ -163,6 +163,10 @@ void AnalysisCommand(platform::HWND window, int id, unsigned code)
     {
     case ButtonDelete:
         if (DeleteSelection())
+            AnalysisRedraw(window);
+        break;
+    case ButtonCompare:
+        if (CompareSelection())
             AnalysisRedraw(window);
         break;
     case ButtonCharacterise:
@@ -301,9 +305,7 @@ int DeleteSelection()
     const int left = rows ? ResultTableDataRows(*t) - selected : ResultTableDataColumns(*t) - selected;
     if (left < (rows ? minimum.rows : minimum.columns))
     {
-        // Message 1039's number is taken by another text in the table: the text goes by the buffer.
-        MessageBuffer() = FrenchText("Le tableau ne peut pas être réduit de cette manière.");
-        (void)ShowMessage(0, 1);
+        (void)ShowMessage(1039, 1);
         return 0;
     }
     if (t->Kind == 7)
@@ -493,6 +495,8 @@ void UpdateAnalysisButtons(platform::HWND window)
     (void)EnableDlgItemIf(window, ButtonRename, selected == 1);
     (void)EnableDlgItemIf(window, ButtonPermute, selected == 2 || form == AnalysisMapForm);
     (void)EnableDlgItemIf(window, ButtonDelete, kind != 23 && DeletionMinimum(kind).rows > 0);
+    // The comparisons of means (kinds 3 and 13) belong to their tables' windows.
+    (void)EnableDlgItemIf(window, ButtonCompare, kind != 3 && kind != 13);
     for (int id : AnalysisPendingButtons)
         DisableDlgItem(window, id);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/document/ViewRegistry.h"
 #include "platform/win/WinTypes.h"
 
 // The analysis window of the current table ("IDD_228_ANATRI"): the buttons
@@ -12,8 +13,6 @@ namespace quorin
 struct ResultTable;
 
 inline constexpr const char* AnalysisWindowTemplate = "IDD_228_ANATRI";
-// Sent to every open view when the observation selection changed.
-inline constexpr platform::UINT SelectionChangedMessage = 0xC001;
 
 // Button ids.
 enum AnalysisButton : int
@@ -65,6 +64,12 @@ ReductionMinimum DeletionMinimum(int kind);
 // The "Supprimer" command on the current table: 1 when elements went;
 // message 1039 and nothing changed when too few would be left.
 int DeleteSelection();
+
+// The "Comparer" command on the current table: the two selected categories
+// of a flat table, the distributions of a cross table's selection; 1 when a
+// comparison was shown, 0 with the kind's message when the selection does
+// not fit.
+int CompareSelection();
 
 // Direction 0 asks whether a next table exists (1) and leaves no request;
 // otherwise the next (previous) table is requested and the window closes.

@@ -1,12 +1,19 @@
 #include "analysis/tabulation/AutomaticAnalysis.h"
 
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/document/SurveyState.h"
+#include "analysis/shell/ShellMessages.h"
+#include "analysis/shell/dialogs/FileDialogs.h"
+#include "analysis/shell/messages/Messages.h"
+#include "analysis/shell/texts/ScreenTexts.h"
+#include "analysis/shell/transfer/WordProcessorLink.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/tabulation/AnalysisWindow.h"
 #include "analysis/tabulation/CountingPass.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/ResultTransfer.h"
+#include "analysis/tabulation/ResultsBrowser.h"
 #include "core/io/DurableFile.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/WinConstants.h"
@@ -27,6 +34,7 @@ constexpr AutomaticButton AutomaticDestinations[] = {{4, 0}, {5, 1}, {12, 2}, {9
 constexpr AutomaticButton AutomaticScreenLists[] = {{21, 1000}, {22, 2000}, {23, 1}, {24, 2}};
 constexpr AutomaticButton AutomaticFamilyBoxes[] = {{14, FamilySummary}, {10, FamilyFlat}, {13, FamilyCross}, {16, FamilyGroups}};
 constexpr int AutomaticScreenRadio = 4;
+constexpr int AutomaticPrinterRadio = 5;
 constexpr int AutomaticSummaryRadio = 21;
 constexpr int AutomaticGroupsRadio = 22;
 constexpr int AutomaticFlatRadio = 23;
@@ -48,6 +56,8 @@ void AutomaticUpdateControls(platform::HWND dialog)
     // The programming of cross tables has no dialog yet.
     DisableDlgItem(dialog, AutomaticAddButton);
     (void)ShowDlgItemIf(dialog, AutomaticOmitBox, !screen);
+    // Printing tables as pictures belongs to the charts' printing, still to come.
+    DisableDlgItem(dialog, AutomaticPrinterRadio);
     // The survey document keeps no question groups yet.
     DisableDlgItem(dialog, AutomaticGroupsRadio);
     const bool crossTables = !Counts().programmedPairs.empty();
@@ -197,6 +207,49 @@ bool ExportAutomaticAnalysis(const std::string& path, int families, bool omitTit
     if (!file.OpenNative(path) || !file.Write(text.data(), text.size()))
         return false;
     return file.Commit();
+}
+
+} // namespace quorin
+
+namespace quorin
+{
+
+int ReportAutomaticAnalysis(int families, int elements)
+{
+    EnsureQuestionCounts();
+    if (!WordProcessorBegin())
+        return 0;
+    const int saved = TransferElements();
+    TransferElements() = elements;
+    const int made = AutomaticForEachTable(families, [] { TransferTableWindowToReport(); });
+    TransferElements() = saved;
+    WordProcessorEnd();
+    return made;
+}
+
+int RunAutomaticAnalysis(int destination)
+{
+    CloseActiveView();
+    if (!ChooseAutomaticAnalysis(destination))
+        return 0;
+    const AutomaticAnalysisSettings& s = AutomaticAnalysis();
+    switch (s.AnalysisDestination)
+    {
+    case 0: return OpenResultsBrowser() != nullptr ? 1 : 0;
+    case 2: return ReportAutomaticAnalysis(s.AnalysisFamilies, s.reportElements) > 0 ? 1 : 0;
+    case 3:
+    {
+        std::string path, folder;
+        if (!ChooseFileToSave(path, AutomaticExportFileKind, folder))
+            return 0;
+        if (ExportAutomaticAnalysis(path, s.AnalysisFamilies, s.OmitTitles))
+            return 1;
+        MessageBuffer() = FillPlaceholders(FrenchText("Impossible d'écrire le fichier '#'."), {path});
+        (void)ShowMessage(0, 1);
+        return 0;
+    }
+    default: return 0;
+    }
 }
 
 } // namespace quorin

@@ -11,6 +11,8 @@ namespace quorin
 {
 
 inline constexpr const char* AutomaticAnalysisTemplate = "IDD_140_DEPOUILLER";
+// The save dialog's kind of the file export ("Exporter l'analyse").
+inline constexpr int AutomaticExportFileKind = 10;
 
 enum AnalysisFamily : int
 {
@@ -47,5 +49,14 @@ int ComputeAutomaticTables(int families);
 // cells as the result transfer's text and its notes; false (and the old
 // file kept) when it could not be written.
 [[nodiscard]] bool ExportAutomaticAnalysis(const std::string& path, int families, bool omitTitles);
+
+// Every table of the families into the report, with the elements given (4
+// the table, 23 with its title and legend), in one report output; the
+// number sent.
+int ReportAutomaticAnalysis(int families, int elements);
+// The analysis-stage command: the choice dialog with the destination preset,
+// then the results window (screen), the report or the file export. Printing
+// tables as pictures is not offered yet. 1 when something was produced.
+int RunAutomaticAnalysis(int destination);
 
 } // namespace quorin

@@ -8,6 +8,7 @@
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/CharacteristicsCommands.h"
 #include "analysis/tabulation/CharacteristicsTable.h"
+#include "analysis/tabulation/TableRequests.h"
 #include "analysis/tabulation/CountingPass.h"
 #include "analysis/tabulation/SignificanceCombos.h"
 #include "analysis/tabulation/TabulationSettings.h"
@@ -335,7 +336,10 @@ int OpenCharacteristicsSetup(const SurveyDocument& doc)
     RestoreQuestionTypeFilters();
     const platform::INT_PTR end =
         RunModalDialog(CharacteristicsSetupTemplate, CharacteristicsSetupProc, reinterpret_cast<platform::LPARAM>(&state));
-    return end == platform::IDOK ? 1 : 0;
+    if (end != platform::IDOK)
+        return 0;
+    (void)RecordTableRequest(7);
+    return 1;
 }
 
 int RunCharacteristicsValuesDialog(const SurveyDocument& doc)

@@ -5,7 +5,11 @@
 #include "analysis/document/AnswerValues.h"
 #include "analysis/document/PassProgress.h"
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/texts/ScreenTexts.h"
+#include "analysis/tabulation/AnswerCodeRepair.h"
+#include "analysis/tabulation/AutomaticClasses.h"
+#include "analysis/tabulation/SelectedRecordBlocks.h"
 #include "core/Service.h"
 #include "core/io/FileHandle.h"
 #include "core/que/QuestionnaireRecords.h"
@@ -327,12 +331,6 @@ void FinishClosedStatistics(SurveyDocument& doc, QuestionAccumulator& record, in
             s[6] += record.weightedCounts[e];
 }
 
-int RecordsPerBlock(const SurveyDocument& doc)
-{
-    int records = SurveyDocument::AnswerBufferBytes / std::max(1, doc.recordSize);
-    return records < 1 ? 1 : records;
-}
-
 } // namespace
 
 EngineCounts& Counts()
@@ -433,6 +431,28 @@ int CountAnswers()
     std::erase_if(c.programmedPairs, [&](const std::pair<int, int>& p) {
         return p.first >= doc.QuestionCount() || p.second >= doc.QuestionCount();
     });
+    PassProgress* progress = Service<PassProgress>::Find(); // optional: batch runs show none
+    // Numeric questions without classes get theirs from the range of their
+    // values before the second pass counts them by class.
+    const bool twoPasses = NeedsRangePass(doc);
+    bool rangeError = false;
+    if (twoPasses)
+    {
+        RangePassResult ranges;
+        if (progress)
+            progress->Open(LoadScreenString(785), true);
+        const bool ranToEnd = RunRangePass(doc, progress, ranges);
+        if (progress)
+            progress->Close();
+        if (!ranToEnd)
+        {
+            RebuildCountRecords(doc, c);
+            doc.selection.countsValid = false;
+            return 0;
+        }
+        ApplyAutomaticClasses(doc, ranges);
+        rangeError = ranges.categoryError;
+    }
     RebuildCountRecords(doc, c);
     c.survey = &doc;
     c.weighted = WeightingOn(doc);
@@ -445,54 +465,31 @@ int CountAnswers()
     std::vector<std::uint8_t> codes(static_cast<std::size_t>(codeBytes) + 1, 0);
     int weightOffset = c.weighted ? doc.Question(doc.weightQuestion).fieldOffset : 0;
     int weightKind = c.weighted ? doc.Question(doc.weightQuestion).TypeNombre : 0;
-    bool everyone = !doc.selection.filterActive && doc.selection.currentStratum == 0;
 
-    PassProgress* progress = Service<PassProgress>::Find(); // optional: batch runs show none
     if (progress)
-        progress->Open(FrenchText("Dépouillement en cours..."), true);
-    int perBlock = RecordsPerBlock(doc);
-    std::vector<unsigned char> buffer(static_cast<std::size_t>(perBlock) * static_cast<std::size_t>(doc.recordSize));
-    bool stopped = false;
+        progress->Open(twoPasses ? LoadScreenString(786) : FrenchText("Dépouillement en cours..."), true);
     bool bad = false;
-    for (int next = 0; next < doc.observationCount && !stopped;)
-    {
-        int want = std::min(perBlock, doc.observationCount - next);
-        std::int64_t offset = answer_layout::HeaderSize + static_cast<std::int64_t>(next) * doc.recordSize;
-        FileHandle file;
-        int got = file.OpenRead(doc.answersFileName.c_str()) && file.Seek(offset) == offset
-                      ? file.Read(buffer.data(), want * doc.recordSize)
-                      : 0;
-        int n = got / doc.recordSize;
-        if (n <= 0)
-            break;
-        for (int r = 0; r < n; r++)
+    const bool completed = ForEachSelectedRecord(doc, progress, [&](const unsigned char* record, int) {
+        c.selectedObservations++;
+        if (c.weighted)
         {
-            int observation = next + r;
-            if (!everyone && !IsObservationSelected(doc, observation))
-                continue;
-            const unsigned char* record = buffer.data() + static_cast<std::size_t>(r) * doc.recordSize;
-            c.selectedObservations++;
-            if (c.weighted)
-            {
-                double w = answer_layout::LoadNumericField(record + weightOffset, weightKind);
-                if (w == CountMissing)
-                    w = 0.0;
-                c.totalWeight += w;
-                bad |= CountSingles<true>(record, w, singles, codes.data());
-                bad |= CountRecord<true>(record, w, others, codes.data());
-                CountPairs<true>(w, pairs, codes.data());
-            }
-            else
-            {
-                c.totalWeight += 1.0;
-                bad |= CountSingles<false>(record, 1.0, singles, codes.data());
-                bad |= CountRecord<false>(record, 1.0, others, codes.data());
-                CountPairs<false>(1.0, pairs, codes.data());
-            }
+            double w = answer_layout::LoadNumericField(record + weightOffset, weightKind);
+            if (w == CountMissing)
+                w = 0.0;
+            c.totalWeight += w;
+            bad |= CountSingles<true>(record, w, singles, codes.data());
+            bad |= CountRecord<true>(record, w, others, codes.data());
+            CountPairs<true>(w, pairs, codes.data());
         }
-        next += n;
-        stopped = progress && progress->Step(next - 1, doc.observationCount);
-    }
+        else
+        {
+            c.totalWeight += 1.0;
+            bad |= CountSingles<false>(record, 1.0, singles, codes.data());
+            bad |= CountRecord<false>(record, 1.0, others, codes.data());
+            CountPairs<false>(1.0, pairs, codes.data());
+        }
+    });
+    const bool stopped = !completed;
     if (progress)
         progress->Close();
     // Unweighted, the weighted counts are the counts.
@@ -506,8 +503,13 @@ int CountAnswers()
     for (int i = 0; i < doc.QuestionCount(); i++)
         if (IsClosedCountType(doc.Question(i).Type))
             FinishClosedStatistics(doc, c.questions[static_cast<std::size_t>(i)], i);
-    c.categoryError = bad;
+    c.categoryError = bad || rangeError;
     doc.selection.countsValid = !stopped;
+    // Codes outside their range are counted as no answer; the file then gets
+    // them as no answer too, so that every later reader agrees with the counts.
+    c.repairedCodes = 0;
+    if (!stopped && (c.categoryError || IsDebugMode()))
+        c.repairedCodes = RepairAnswerCodes(doc);
     return stopped ? 0 : 1;
 }
 

@@ -44,6 +44,8 @@ struct EngineCounts
     // Weighting as it was during the last pass.
     bool weighted = false;
     bool categoryError = false;
+    // Codes the answers file got corrected after the pass (-1 when it could not be rewritten).
+    int repairedCodes = 0;
     // The survey these counts were made from.
     const SurveyDocument* survey = nullptr;
 };

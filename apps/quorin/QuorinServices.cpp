@@ -30,6 +30,7 @@
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/CountingPass.h"
+#include "analysis/tabulation/ProducedTextTargets.h"
 #include "analysis/tabulation/TableView.h"
 #include "analysis/tabulation/TransferElementsWindow.h"
 #include "core/Service.h"
@@ -261,6 +262,7 @@ void FillShellHandlers()
     quorin::ShellHandlers& handlers = quorin::Handlers();
     quorin::SurveyOperations& survey = handlers.survey;
     quorin::InstallTableView();
+    quorin::InstallTabulationServices();
     survey.isSurveyOpen = [] { return quorin::TheSurvey().surveyOpen; };
     survey.openSurvey = [](const std::string& path) {
         quorin::SurveyDocument& doc = quorin::TheSurvey();
