@@ -2,6 +2,7 @@
 
 #include "core/Service.h"
 #include "forms/pages/FormPageServices.h"
+#include "forms/qview/QuestionnaireViews.h"
 #include "shell/settings/Setup.h"
 
 namespace {
@@ -34,4 +35,5 @@ void InstallFormPages(Setup& setup)
 {
     static SetupFormPageSettings settings{setup};
     Service<FormPageSettings>::Install(&settings);
+    InstallQuestionnaireViews();
 }
