@@ -81,6 +81,19 @@ platform::HIMAGELIST QViewMakeIcons()
 
 } // namespace
 
+void SetUpQuestionnaireColumns(platform::ReportControl& report)
+{
+    report.AddColumn({QViewBytes(QViewText("N°")), 25, false, true});
+    report.AddColumn({"", 20, false, true});
+    report.AddColumn({QViewBytes(QViewText("Variable")), 12, true, true});
+    report.AddColumn({QViewBytes(QViewText("Libellé")), 44, true, true});
+    report.AddColumn({QViewBytes(QViewText("Modalités de réponses")), 44, true, true});
+    // The part caption: hidden, the rows are grouped by it.
+    report.AddColumn({"", 0, false, false});
+    report.SetTreeColumn(3);
+    report.SetGroupingColumn(5);
+}
+
 void FillQuestionnaireReport(platform::ReportControl& report, const Study& study,
                              const std::vector<QuestionnaireRow>& rows, bool numberedTitles)
 {
@@ -214,14 +227,7 @@ bool QView::OnCreate(const platform::CREATESTRUCT&)
     (void)platform::SendMessage(report, platform::WM_SETFONT, reinterpret_cast<platform::WPARAM>(reportFont.get()), 0);
     images = QViewMakeIcons();
     control->SetImageList(images);
-    control->AddColumn({QViewBytes(QViewText("N°")), 25, false, true});
-    control->AddColumn({"", 20, false, true});
-    control->AddColumn({QViewBytes(QViewText("Variable")), 12, true, true});
-    control->AddColumn({QViewBytes(QViewText("Libellé")), 44, true, true});
-    control->AddColumn({QViewBytes(QViewText("Modalités de réponses")), 44, true, true});
-    control->AddColumn({"", 0, false, false});
-    control->SetTreeColumn(3);
-    control->SetGroupingColumn(5);
+    SetUpQuestionnaireColumns(*control);
     for (const char* caption : {"Rédaction", "Contrôles"})
     {
         const std::string text = QViewBytes(QViewText(caption));

@@ -91,6 +91,8 @@ private:
     QuestionsPaneDialog* controlsDialog = nullptr;
 };
 
+// The six columns of the view's report, its tree column and its grouping column.
+void SetUpQuestionnaireColumns(platform::ReportControl& report);
 // The records of the view's report (the toolkit's record classes of the view).
 void FillQuestionnaireReport(platform::ReportControl& report, const Study& study,
                              const std::vector<QuestionnaireRow>& rows, bool numberedTitles);
