@@ -1,0 +1,129 @@
+#include "forms/pages/FormWizardPages.h"
+
+#include "platform/framework/PropertySheet.h"
+#include "platform/win/WinConstants.h"
+#include "sheets/Sheet.h"
+#include "sheets/SheetList.h"
+#include "study/Study.h"
+#include "study/StudyServices.h"
+#include "survey/Survey.h"
+
+#include <vector>
+
+namespace {
+
+constexpr int FirstFormTypeButton = 3;
+constexpr int LastFormTypeButton = 7;
+constexpr int FormStyleTitlesCheck = 16;
+constexpr int FormStyleGroupingCheck = 17;
+
+// The process-wide last choice, kept from one wizard to the next.
+int formTypeLastChoice = FirstFormTypeButton;
+
+struct FormTypeChoice
+{
+    int kind;
+    const char* name;
+};
+
+const FormTypeChoice FormTypeChoices[5] = {{4, "Papier"}, {4, "Scanner"}, {5, "Ecran"}, {5, "Internet"}, {5, "PDA"}};
+
+} // namespace
+
+FormTypePage::FormTypePage(Sheet& sheet)
+    : PropPage(platform::MAKEINTRESOURCE(33097)), sheet(sheet), buttonFont("MS Sans Serif", 10, 0)
+{
+    MapCommandRange(FirstFormTypeButton, LastFormTypeButton, [this](platform::UINT) { RememberChoice(); });
+}
+
+int FormTypePage::GetLastChoice() { return formTypeLastChoice; }
+
+void FormTypePage::ResetLastChoice() { formTypeLastChoice = FirstFormTypeButton; }
+
+bool FormTypePage::OnInitDialog()
+{
+    PropPage::OnInitDialog();
+    Font bold("MS Sans Serif", 8, 1);
+    for (int id = FirstFormTypeButton; id <= LastFormTypeButton; ++id)
+    {
+        SetItemFont(id, buttonFont);
+        SetItemFont(id + 5, bold);
+    }
+    CheckRadio(FirstFormTypeButton, LastFormTypeButton, formTypeLastChoice);
+    RememberChoice();
+    return true;
+}
+
+void FormTypePage::RememberChoice()
+{
+    const int checked = GetCheckedButton(FirstFormTypeButton, LastFormTypeButton);
+    if (checked >= FirstFormTypeButton)
+        formTypeLastChoice = checked;
+    for (int id = FirstFormTypeButton; id <= LastFormTypeButton; ++id)
+        ShowItem(id + 5, id == formTypeLastChoice);
+}
+
+bool FormTypePage::OnSetActive()
+{
+    RememberChoice();
+    if (platform::PropertySheetBase* wizard = GetSheet())
+        wizard->SetWizardButtons(platform::PSWIZB_NEXT);
+    return true;
+}
+
+int FormTypePage::OnWizardNext()
+{
+    RememberChoice();
+    const FormTypeChoice& choice = FormTypeChoices[formTypeLastChoice - FirstFormTypeButton];
+    Study* study = sheet.GetStudy();
+    if (study && study->sheets)
+        study->sheets->SetKind(sheet, choice.kind);
+    else
+        sheet.kind = choice.kind;
+    if (auto* list = study ? dynamic_cast<SheetList*>(study->sheets.get()) : nullptr)
+        list->SetUniqueName(&sheet, choice.name);
+    if (formTypeLastChoice == 4)
+        sheet.scanner = true;
+    return 0;
+}
+
+FormStylePage::FormStylePage(Sheet& sheet) : SheetStylePage(platform::MAKEINTRESOURCE(33096), sheet)
+{
+    MapCommand(FormStyleTitlesCheck, [this] { StoreChecks(); });
+    MapCommand(FormStyleGroupingCheck, [this] { StoreChecks(); });
+}
+
+bool FormStylePage::OnInitDialog()
+{
+    SheetStylePage::OnInitDialog();
+    const auto& questions = GetListedQuestions();
+    for (std::size_t i = 0; i < questions.size(); ++i)
+        SelectQuestion(static_cast<int>(i), questions[i]->GetSystemKind() < 0);
+    CheckItem(FormStyleTitlesCheck, sheet.autoformat8 != 0);
+    CheckItem(FormStyleGroupingCheck, sheet.autoformat7 != 0);
+    return true;
+}
+
+void FormStylePage::StoreChecks()
+{
+    sheet.autoformat8 = IsItemChecked(FormStyleTitlesCheck) ? 1 : 0;
+    sheet.autoformat7 = IsItemChecked(FormStyleGroupingCheck) ? 1 : 0;
+}
+
+bool FormStylePage::OnSetActive()
+{
+    SheetStylePage::OnSetActive();
+    if (platform::PropertySheetBase* wizard = GetSheet())
+        wizard->SetWizardButtons(platform::PSWIZB_BACK | platform::PSWIZB_FINISH);
+    return true;
+}
+
+bool FormStylePage::OnWizardFinish()
+{
+    StoreChecks();
+    const std::vector<Question*> selected = GetSelectedQuestions();
+    if (Study* study = sheet.GetStudy(); study && study->sheets)
+        study->sheets->AddQuestions(sheet, selected, sheet.autoformat7 != 0);
+    sheet.PlaceObjects(sheet.placementMethod, 0, false);
+    return SheetStylePage::OnWizardFinish();
+}

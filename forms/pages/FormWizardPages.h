@@ -1,0 +1,44 @@
+#pragma once
+
+#include "forms/pages/SheetStylePage.h"
+#include "ui/draw/Font.h"
+
+// The two pages of the new-form wizard. FormTypePage chooses what the form
+// is for, which fixes the sheet's kind and name; FormStylePage chooses the
+// style and the questions placed on it.
+class FormTypePage : public PropPage
+{
+public:
+    explicit FormTypePage(Sheet& sheet);
+
+    bool OnSetActive() override;
+    int OnWizardNext() override;
+
+    // The choice of the last wizard of the run (a button id, 3 to 7; 3 at first).
+    static int GetLastChoice();
+    static void ResetLastChoice();
+
+protected:
+    bool OnInitDialog() override;
+
+private:
+    void RememberChoice();
+
+    Sheet& sheet;
+    Font buttonFont;
+};
+
+class FormStylePage : public SheetStylePage
+{
+public:
+    explicit FormStylePage(Sheet& sheet);
+
+    bool OnSetActive() override;
+    bool OnWizardFinish() override;
+
+protected:
+    bool OnInitDialog() override;
+
+private:
+    void StoreChecks();
+};
