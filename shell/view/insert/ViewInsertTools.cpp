@@ -7,6 +7,7 @@
 #include "objects/drawn/Relation.h"
 #include "objects/drawn/Shape.h"
 #include "sheets/Sheet.h"
+#include "sheets/groups/GroupCardServices.h"
 #include "shell/view/View.h"
 #include "shell/view/commands/ViewRelationOperations.h"
 #include "shell/view/insert/ViewInsertDialogs.h"
@@ -48,7 +49,8 @@ void ShapeTool(View& view, int code) { ToolArm(view, std::make_unique<ShapeObjec
 
 void TextBoxTool(View& view, int) { ToolArm(view, MakeObject(KindTextBox, view.GetSheet())); }
 
-void TreeNodeTool(View& view, int) { ToolArm(view, MakeObject(KindTreeNode, view.GetSheet())); }
+// A node without a parent, made by the sheets' group-card services (none in a program without trees).
+void TreeNodeTool(View& view, int) { ToolArm(view, Service<GroupCardServices>::Get().MakeNode(*view.GetSheet(), nullptr)); }
 
 void RelationTool(View& view, int)
 {
