@@ -127,11 +127,14 @@ void ButtonBox(View& view, int action)
 {
     auto made = std::make_unique<LegendObject>(view.GetSheet(), KindTextBox);
     LegendObject* box = made.get();
+    if (!InsertAdd(view, std::move(made)))
+        return;
+    // Set once attached: the sheet's default style would replace them.
     box->SetText(Literal(action == ActionAddress ? "Lien internet" : "Bouton d'action"));
     box->action = action;
     box->linkStyle = action == ActionAddress ? 1 : 0;
-    if (InsertAdd(view, std::move(made)))
-        InsertOpenProperties(view, KindTextBox, "Fonctionnement");
+    box->MarkModified();
+    InsertOpenProperties(view, KindTextBox, "Fonctionnement");
 }
 
 void AutomaticTextBox(View& view, int)
