@@ -149,8 +149,9 @@ void View::DropVariables(const std::vector<Question*>& variables, bool asTool)
         added[i]->SetSelected(true);
         added[i]->MoveTo(at.x + offset, at.y + offset);
     }
+    // Pressed inside the first object's edge, clear of its corner handles.
     const platform::Rect& first = added.front()->rect;
-    LeftButtonDown({first.left + 1, first.top + 1}, GestureKeys{false, false, false, true});
+    LeftButtonDown({first.left + 1, first.top + std::max(first.Height() / 4, 1)}, GestureKeys{false, false, false, true});
     if (hwnd)
         (void)platform::UpdateWindow(hwnd);
 }
