@@ -11,7 +11,12 @@
 #include "shell/frame/FrameWnd.h"
 #include "shell/view/View.h"
 #include "shell/view/ViewObjectProperties.h"
+#include "shell/view/ViewPrint.h"
+#include "platform/win/Windows.h"
 #include "shell/view/display/DisplaySwitches.h"
+
+#include <cstdint>
+#include <cstdlib>
 
 namespace
 {
@@ -206,6 +211,45 @@ void ShowParts(View& view, int code)
     }
     ArrangeFinish(view);
 }
+
+void FontBox(View& view, int size)
+{
+    FrameWnd* frame = ArrangeFrame();
+    if (!frame)
+        return;
+    const platform::HWND box = size ? frame->GetFormatBar().GetSizeBox() : frame->GetFormatBar().GetFaceBox();
+    char text[256] = {};
+    if (!box || platform::GetWindowText(box, text, sizeof text) <= 0)
+        return;
+    Sheet& sheet = *view.GetSheet();
+    if (size)
+        sheet.SetFontSize(Variant(std::atoi(text)));
+    else
+        sheet.SetFontName(Variant(String(text)));
+    ArrangeFinish(view);
+}
+
+void TextColourItem(View& view, int colour)
+{
+    if (FrameWnd* frame = ArrangeFrame())
+        frame->SetTextColour(static_cast<std::uint32_t>(colour));
+    TextColour(view, 0);
+}
+
+void BackgroundColourItem(View& view, int colour)
+{
+    if (FrameWnd* frame = ArrangeFrame())
+        frame->SetBackgroundColour(static_cast<std::uint32_t>(colour));
+    BackgroundColour(view, 0);
+}
+
+void Print(View& view, int direct)
+{
+    CurrentPrintRequest() = SheetPrintRequest{-1, -1, direct != 0};
+    (void)view.Print();
+}
+
+void Disabled(View&, int) {}
 
 } // namespace viewcmd
 

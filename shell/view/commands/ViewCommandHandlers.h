@@ -48,6 +48,13 @@ void EditContextText(View& view, int);
 void DisplaySwitch(View& view, int);
 void ShowParts(View& view, int code);
 void FullScreen(View& view, int);
+// The format bar's font name (0) and size (1) boxes.
+void FontBox(View& view, int size);
+// The colour galleries: a colour item, then as the colour commands.
+void TextColourItem(View& view, int colour);
+void BackgroundColourItem(View& view, int colour);
+void Print(View& view, int direct);
+void Disabled(View& view, int);
 
 // Relations, groups and trees (ViewRelationCommands.cpp).
 void RelationQuery(View& view, int code);
@@ -84,5 +91,6 @@ void ToolChecked(View& view, int kind, State& state);
 void FullScreenText(View& view, int, State& state);
 void TextStyleChecked(View& view, int bit, State& state);
 void DisplayState(View& view, int, State& state);
+void NeverEnabled(View& view, int, State& state);
 
 } // namespace viewcmd

@@ -113,6 +113,7 @@ constexpr ViewCommand ViewCommandEntries[] = {
     {35140, P::Snapshot, LibraryObject, nullptr, 0},
     {33182, P::Snapshot, LibraryObject, nullptr, 1},
     {33279, P::Snapshot, LibraryObject, nullptr, 1},
+    {35154, P::Untouched, Disabled, NeverEnabled, 0},
     // Object properties: the property commands end the editing themselves.
     {35111, P::Untouched, SelectionProperties, HasObjects, PageFirst},
     {35175, P::Untouched, SelectionProperties, nullptr, PageContent},
@@ -171,8 +172,15 @@ constexpr ViewCommand ViewCommandEntries[] = {
     {33260, P::Snapshot, TextStyle, TextStyleChecked, 4},
     {33336, P::Snapshot, TextColour, nullptr, 0},
     {33335, P::Snapshot, BackgroundColour, nullptr, 0},
+    {35106, P::Snapshot, FontBox, nullptr, 0},
+    {35107, P::Snapshot, FontBox, nullptr, 1},
     {35102, P::Snapshot, TextSize, nullptr, 1},
     {35103, P::Snapshot, TextSize, nullptr, -1},
+    // Galleries: their items come through the gallery functions (display/DisplayGalleries.h).
+    {33319, P::Untouched, nullptr, Always, 0},
+    {33280, P::Untouched, nullptr, Always, 0},
+    {33320, P::Untouched, nullptr, SelectedKinds, ResultCards},
+    {33291, P::Untouched, nullptr, SelectedKinds, ResultCards},
     // Parts of the selected cards: 0 label, 1 values, 2 table, 3 chart, 4 and 5 relations.
     {35072, P::Snapshot, ShowParts, nullptr, 0},
     {35073, P::Snapshot, ShowParts, nullptr, 1},
@@ -234,6 +242,9 @@ constexpr ViewCommand ViewCommandEntries[] = {
     {33311, P::Untouched, Publish, nullptr, 0},
     {35099, P::Untouched, Publish, NotForm, 1},
     {35065, P::Untouched, ExportSelectionXML, nullptr, 0},
+    // Printing through the view's print operations.
+    {57607, P::Untouched, Print, nullptr, 0},
+    {57608, P::Untouched, Print, nullptr, 1},
     // Display options of result cards: no snapshot, the editing goes on.
     {33242, P::Untouched, DisplaySwitch, DisplayState, 33242},
     {33243, P::Untouched, DisplaySwitch, DisplayState, 33243},

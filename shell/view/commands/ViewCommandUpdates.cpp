@@ -133,4 +133,7 @@ void DisplayState(View& view, int id, State& state)
     state.SetCheck(shown.checked ? 1 : 0);
 }
 
+// Embedded objects of another program do not exist on this platform.
+void NeverEnabled(View&, int, State& state) { state.Enable(false); }
+
 } // namespace viewcmd

@@ -1,5 +1,6 @@
 #include "tests/shell/view/commands/ViewCommandsTestSupport.h"
 
+#include "shell/view/display/DisplayGalleries.h"
 #include "shell/view/display/DisplaySwitches.h"
 
 #include <set>
@@ -200,4 +201,39 @@ TEST_F(ViewCommandsTest, BoldOnAMixedSelectionMakesAllBoldWithOneSnapshot)
     EXPECT_EQ(Get(plain, 7), 3) << "italic added to the common style";
     Run(33179);
     EXPECT_EQ(Get(bold, 7), 2);
+}
+
+TEST_F(ViewCommandsTest, GalleryItemsSetTheCardsParts)
+{
+    Open();
+    VariableObject* card = Variable();
+    CompoundObject* compound = Compound();
+    struct Case
+    {
+        unsigned item;
+        int table;
+        int chart;
+        int label;
+    } cases[] = {{33282, 1, 0, 0}, {33283, 0, 1, 0}, {33284, 1, 1, 0}, {33285, 1, 1, 1}, {33286, 0, 0, 0}};
+    for (const Case& c : cases)
+    {
+        ApplyDisplayLayout(sheet, c.item);
+        for (Object* object : {static_cast<Object*>(card), static_cast<Object*>(compound)})
+        {
+            EXPECT_EQ(Get(object, 145), c.table) << c.item;
+            EXPECT_EQ(Get(object, 146), c.chart) << c.item;
+            EXPECT_EQ(Get(object, 60), c.label) << c.item;
+        }
+    }
+    ApplyChartModel(sheet, String("pie0"));
+    EXPECT_EQ(Text(card->GetProperty(239).ToString()), "pie0");
+    EXPECT_EQ(Text(compound->GetProperty(232).ToString()), "pie0");
+    EXPECT_EQ(Get(card, 146), 1) << "the charts are shown";
+    ApplyFormSkin(sheet, String("Bleu"));
+    EXPECT_EQ(Text(sheet.skinName), "Bleu");
+    EXPECT_TRUE(Update(33320).IsEnabled());
+    sheet.DeselectAll();
+    EXPECT_FALSE(Update(33291).IsEnabled());
+    EXPECT_TRUE(Update(33319).IsEnabled());
+    EXPECT_FALSE(Update(35154).IsEnabled()) << "no embedded objects of other programs here";
 }
