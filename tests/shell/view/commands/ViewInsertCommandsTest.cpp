@@ -1,6 +1,8 @@
 #include "tests/shell/view/commands/ViewCommandsTestSupport.h"
 
 #include "objects/drawn/Shape.h"
+#include "platform/image/Bitmap.h"
+#include "platform/image/ImageCodecs.h"
 #include "shell/view/insert/ViewPropertyChoice.h"
 
 using namespace viewcmdtest;
@@ -204,4 +206,23 @@ TEST_F(ViewCommandsTest, ACancelledChooserInsertsNothingAndKeepsItsSnapshot)
     }
     EXPECT_EQ(insertDialogs.mediaTitles.size(), 2u);
     EXPECT_EQ(insertDialogs.mediaTitles[1], Text(Literal("Ouvrir un son")));
+}
+
+TEST_F(ViewCommandsTest, APictureWiderThanTheBodyIsInsertedAtItsWidthCentred)
+{
+    Open();
+    sheet.margins = {100, 100, 100, 100};
+    const std::string path = std::string(SUITE_OUTPUT_DIR) + "/view-commands-wide.png";
+    auto wide = platform::Bitmap::Create(3000, 300);
+    ASSERT_TRUE(wide);
+    ASSERT_EQ(platform::SavePng(*wide, path), platform::ImageError::None);
+    insertDialogs.imageFile = String(path.c_str());
+    Run(35147);
+    Object* picture = sheet.FindObject(KindMedia, true, false);
+    ASSERT_NE(picture, nullptr);
+    const platform::Rect body = sheet.GetBodyRect(0);
+    EXPECT_LE(picture->rect.Width(), body.Width());
+    EXPECT_GE(picture->rect.Width(), body.Width() - 1);
+    EXPECT_NEAR(picture->rect.left - body.left, body.right - picture->rect.right, 1) << "centred";
+    EXPECT_EQ(Snapshots(), 1);
 }
