@@ -226,3 +226,26 @@ TEST_F(ViewCommandsTest, APictureWiderThanTheBodyIsInsertedAtItsWidthCentred)
     EXPECT_NEAR(picture->rect.left - body.left, body.right - picture->rect.right, 1) << "centred";
     EXPECT_EQ(Snapshots(), 1);
 }
+
+TEST_F(ViewCommandsTest, TestsOnGroupCardsSetTheirCommentaryAndValues)
+{
+    Open();
+    GroupObject* group = Group();
+    GroupObject* other = Group(false);
+    Set(group, 182, 0);
+    Set(group, 144, 0);
+    Set(other, 182, 0);
+    EXPECT_TRUE(Update(35168).IsEnabled());
+    Run(35168);
+    EXPECT_EQ(Get(group, 182), 1);
+    EXPECT_EQ(Get(group, 144), 1);
+    EXPECT_EQ(Get(other, 182), 0) << "only the selection";
+    EXPECT_TRUE(properties.opened.empty());
+    EXPECT_FALSE(GetViewInsertState().showTests);
+
+    Variable();
+    Run(35168);
+    EXPECT_TRUE(GetViewInsertState().showTests);
+    ASSERT_EQ(properties.opened.size(), 1u);
+    EXPECT_EQ(properties.opened[0].page, "Tableau");
+}
