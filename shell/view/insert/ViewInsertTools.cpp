@@ -45,12 +45,18 @@ ViewInsertState& GetViewInsertState()
 namespace viewcmd
 {
 
-void ShapeTool(View& view, int code) { ToolArm(view, std::make_unique<ShapeObject>(view.GetSheet(), code / 10, code % 10)); }
+void ShapeTool(View& view, int code)
+{
+    ToolArm(view, std::make_unique<ShapeObject>(view.GetSheet(), code / 10, code % 10));
+}
 
 void TextBoxTool(View& view, int) { ToolArm(view, MakeObject(KindTextBox, view.GetSheet())); }
 
 // A node without a parent, made by the sheets' group-card services (none in a program without trees).
-void TreeNodeTool(View& view, int) { ToolArm(view, Service<GroupCardServices>::Get().MakeNode(*view.GetSheet(), nullptr)); }
+void TreeNodeTool(View& view, int)
+{
+    ToolArm(view, Service<GroupCardServices>::Get().MakeNode(*view.GetSheet(), nullptr));
+}
 
 void RelationTool(View& view, int)
 {
