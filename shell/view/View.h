@@ -10,6 +10,7 @@
 
 class DC;
 class Object;
+class Question;
 class Sheet;
 class ViewTextEditor;
 struct ViewSkin;
@@ -198,4 +199,25 @@ private:
 public:
     // Set by the sheet window when it maximises or restores its frame.
     bool framedMaximised = false;
+
+public:
+    // Commands (commands/, display/, insert/, sheetcmds/): the command table
+    // routes menu, toolbar and accelerator ids to their handlers.
+    bool OnCmdMsg(platform::UINT id, platform::CommandState* update) override;
+    // The property sheet chosen for the selection (or every object), opened on a page.
+    void ShowSelectionProperties(const String& page, const String& second);
+    // The context object's property sheet, on the page of the part clicked.
+    void ShowContextProperties();
+    // Prints the form for each record of the ranges (pairs of first, last, from 1),
+    // each page of the page ranges or every page; stops once printing is stopped.
+    void PrintForms(Sheet& form, const std::vector<int>& records, const std::vector<int>& pages);
+    // Selects the next object that uses the first listed question that has one;
+    // false (everything deselected, a beep) when none has.
+    bool FindQuestionObjects(const std::vector<const Question*>& questions);
+    // A new closed question and its input object; removed again when its property sheet is cancelled.
+    void InsertNewQuestion();
+    // The explorer's variables: carried by the mouse as a tool, or placed below the objects.
+    void DropVariables(const std::vector<Question*>& variables, bool asTool);
+    // The sheet property dialog on a page (-1: the page kept from its last closing).
+    void ShowSheetProperties(int page);
 };

@@ -14,4 +14,11 @@ public:
     virtual ~ViewObjectProperties() = default;
     // True when the sheet must be shown again.
     virtual bool Open(Sheet& sheet, unsigned kind, const String& page) = 0;
+    // The same with a second page name that the sheet may show (the tests
+    // page beside "Valeurs"); sheets without one open as above.
+    virtual bool OpenWithSecond(Sheet& sheet, unsigned kind, const String& page, const String& second)
+    {
+        (void)second;
+        return Open(sheet, kind, page);
+    }
 };

@@ -1,0 +1,1 @@
+suite_bench(shell_view_commands DEPS shell)

@@ -1,0 +1,49 @@
+// The clipboard, undo, selection and zoom commands of the view's table.
+#include "shell/view/commands/ViewCommandHandlers.h"
+
+#include "objects/Object.h"
+#include "sheets/Sheet.h"
+#include "shell/view/View.h"
+
+namespace viewcmd
+{
+
+void Copy(View& view, int) { (void)view.Copy(); }
+void CopyAsText(View& view, int) { (void)view.CopyAsText(); }
+void Cut(View& view, int) { (void)view.Cut(); }
+void Paste(View& view, int) { (void)view.Paste(); }
+void Delete(View& view, int) { (void)view.DeleteSelection(); }
+void Undo(View& view, int) { (void)view.Undo(); }
+void Redo(View& view, int) { (void)view.Redo(); }
+void SelectAll(View& view, int) { view.SelectAll(); }
+void CopyFormat(View& view, int) { view.GetSheet()->CopyFormat(); }
+
+void PasteFormat(View& view, int)
+{
+    if (view.GetSheet()->PasteFormat(false))
+        view.Redraw();
+}
+
+void ChooseAsFormat(View& view, int) { view.GetSheet()->ChooseAsFormat(); }
+
+void Nothing(View&, int) {}
+
+void SelectNext(View& view, int step)
+{
+    view.GetSheet()->SelectNextObject(step);
+    view.Redraw();
+}
+
+// 0 real size, 1 fit page, 2 toggle, otherwise a step in per cent.
+void Zoom(View& view, int code)
+{
+    switch (code)
+    {
+    case 0: view.ZoomRealSize(); break;
+    case 1: view.ZoomFit(); break;
+    case 2: view.ZoomToggle(); break;
+    default: view.ZoomStep(code); break;
+    }
+}
+
+} // namespace viewcmd
