@@ -394,16 +394,15 @@ void View::DoubleClick(platform::Point point, const GestureKeys& keys)
     }
     contextPart = contextObject->HitPart(point.x, point.y);
     const bool editsText = contextObject->EditsTextOnDoubleClick(contextPart);
-    // Editing the text takes the command's snapshot itself.
-    if (!editsText)
-        EndEdit(true);
     sheet->DeselectAll();
     contextObject->SetSelected(true);
     Invalidate(nullptr);
+    // Editing the text and the property sheet take the command's snapshot themselves;
+    // the property sheet opens on the page of the part clicked.
     if (editsText)
         (void)EditText();
     else
-        (void)Service<ViewObjectProperties>::Get().Open(*sheet, contextObject->GetKind(), String());
+        ShowContextProperties();
 }
 
 bool View::KeyDown(unsigned key, const GestureKeys& keys)
