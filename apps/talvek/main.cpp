@@ -1,6 +1,7 @@
 #include "apps/talvek/ServerRoad.h"
 
 #include "core/Service.h"
+#include "forms/dialogs/FormWindowServices.h"
 #include "forms/question/InputObject.h"
 #include "forms/question/SetupPictogramSets.h"
 #include "objects/cards/ResultCardKinds.h"
@@ -93,6 +94,7 @@ int main(int argc, char** argv)
     platform::SetProgramFolder(ServerRootFolder());
     static Setup setup;
     InstallQuestionObjectServices(setup);
+    InstallFormWindowServices(setup);
     InstallPageWriterSettings(setup);
     InstallWebPublishing(setup);
     WinApp app(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), setup);

@@ -1,0 +1,299 @@
+#include "InputObjectTestSupport.h"
+
+#include "forms/dialogs/FormWindowServices.h"
+#include "forms/dialogs/ScannerPrintDialog.h"
+#include "forms/dialogs/SheetWindow.h"
+
+#include "core/draw/ScreenUnits.h"
+#include "platform/controls/StandardControls.h"
+#include "platform/image/Bitmap.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/Input.h"
+#include "platform/win/Messages.h"
+#include "platform/win/ScrollBars.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
+#include "shell/settings/Setup.h"
+#include "SuiteResources.h"
+
+#include <functional>
+
+namespace {
+
+using namespace platform;
+
+// Answers the next modal dialog from a timer of the loop it runs, so that
+// dialogs made inside the code under test can be driven.
+std::function<void(Window&)>& PendingDialogAnswer()
+{
+    static std::function<void(Window&)> answer;
+    return answer;
+}
+
+void AnswerActiveDialog(HWND, UINT, UINT_PTR id, DWORD)
+{
+    HWND active = GetActiveWindow();
+    if (active == nullptr || !PendingDialogAnswer())
+        return;
+    (void)KillTimer(nullptr, id);
+    Window dialog(active);
+    auto answer = std::move(PendingDialogAnswer());
+    PendingDialogAnswer() = nullptr;
+    answer(dialog);
+}
+
+void AnswerNextDialog(std::function<void(Window&)> answer)
+{
+    PendingDialogAnswer() = std::move(answer);
+    (void)SetTimer(nullptr, 0, 1, AnswerActiveDialog);
+}
+
+void Press(Window& dialog, int id)
+{
+    (void)SendMessage(dialog.GetHandle(), WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(id), BN_CLICKED),
+                      reinterpret_cast<LPARAM>(dialog.GetItem(id).GetHandle()));
+}
+
+class RecordingOwner : public SheetWindowOwner
+{
+public:
+    void OnSheetClick(Point point) override { clicks.push_back(point); }
+    void OnSheetContextMenu(Point point) override { menus.push_back(point); }
+    HCURSOR GetCursorAt(Point point) override
+    {
+        cursors.push_back(point);
+        return LoadCursor(nullptr, MAKEINTRESOURCE(32777));
+    }
+    void OnSheetChar(unsigned character) override { characters.push_back(character); }
+    void PaintOverlay(DC&) override { ++overlays; }
+    int GetCurrentObservation() const override { return observation; }
+    int GetCurrentPage() const override { return page; }
+
+    std::vector<Point> clicks;
+    std::vector<Point> menus;
+    std::vector<Point> cursors;
+    std::vector<unsigned> characters;
+    int overlays = 0;
+    int observation = 0;
+    int page = 0;
+};
+
+class FormWindowsTest : public inputtest::InputObjectTest
+{
+protected:
+    void SetUp() override
+    {
+        InputObjectTest::SetUp();
+        resources::RegisterSuiteResources();
+        parent = formstest::MakeFormWindow();
+        AddClosed(TypeClosed, "q1", 3);
+        sheet->pageCount = 2;
+    }
+
+    // A sheet window with a client of 800 x 600 over pages of the given size.
+    void MakeWindow(int pageWidth, int pageHeight)
+    {
+        SetPageSize(pageWidth, pageHeight);
+        ASSERT_TRUE(window.Create(parent, {0, 0, 800, 600}, owner));
+        window.SetSheet(sheet.get());
+        window.UpdateScrolling();
+        // A bar without range leaves the client: size the frame until the client fits.
+        for (int i = 0; i < 3; ++i)
+        {
+            const Rect client = window.GetClientRect();
+            const Rect outer = window.GetWindowRect();
+            window.Move({0, 0, outer.Width() + 800 - client.Width(), outer.Height() + 600 - client.Height()});
+        }
+        window.UpdateScrolling();
+        ASSERT_EQ(window.GetClientRect().Width(), 800);
+        ASSERT_EQ(window.GetClientRect().Height(), 600);
+    }
+
+    // Custom paper in tenths of millimetres that gives those pixels.
+    void SetPageSize(int width, int height)
+    {
+        sheet->paper = 0;
+        for (sheet->width = ScreenPixelsToMmTenthsX(width) - 5;
+             sheet->width < ScreenPixelsToMmTenthsX(width) + 5 && sheet->GetFullPageRect(0).Width() < width;)
+            ++sheet->width;
+        for (sheet->height = ScreenPixelsToMmTenthsY(height) - 5;
+             sheet->height < ScreenPixelsToMmTenthsY(height) + 5 && sheet->GetFullPageRect(0).Height() < height;)
+            ++sheet->height;
+        ASSERT_EQ(sheet->GetFullPageRect(0).Width(), width);
+        ASSERT_EQ(sheet->GetFullPageRect(0).Height(), height);
+    }
+
+    HWND parent = nullptr;
+    RecordingOwner owner;
+    SheetWindow window;
+};
+
+TEST_F(FormWindowsTest, NarrowPageIsCentredAndScrollsWithinItsRange)
+{
+    MakeWindow(600, 1000);
+    const SheetScrolling& s = window.GetScrolling();
+    EXPECT_EQ(s.originX, -100);
+    EXPECT_EQ(s.originY, 0);
+    int low = -1;
+    int high = -1;
+    ASSERT_TRUE(GetScrollRange(window.GetHandle(), SB_HORZ, &low, &high));
+    EXPECT_EQ(high, 0);
+    ASSERT_TRUE(GetScrollRange(window.GetHandle(), SB_VERT, &low, &high));
+    EXPECT_EQ(low, 0);
+    EXPECT_EQ(high, 400);
+    EXPECT_EQ(window.ClientToSheet({0, 0}), (Point{-100, 0}));
+
+    window.ScrollTo(0, 500);
+    EXPECT_EQ(s.positionY, 399);
+    EXPECT_EQ(GetScrollPos(window.GetHandle(), SB_VERT), 399);
+    EXPECT_EQ(window.ClientToSheet({10, 10}), (Point{-90, 409}));
+    window.ScrollTo(0, -20);
+    EXPECT_EQ(s.positionY, 0);
+
+    // The line step is a tenth of the client height both ways; the other bar keeps its place.
+    struct Step
+    {
+        unsigned code;
+        int expected;
+    };
+    for (const Step step : {Step{SB_LINEDOWN, 60}, Step{SB_LINEDOWN, 120}, Step{SB_LINEUP, 60}, Step{SB_PAGEDOWN, 399},
+                            Step{SB_TOP, 0}, Step{SB_BOTTOM, 399}})
+    {
+        (void)SendMessage(window.GetHandle(), WM_VSCROLL, MAKEWPARAM(step.code, 0), 0);
+        EXPECT_EQ(s.positionY, step.expected) << step.code;
+        EXPECT_EQ(s.originX, -100);
+    }
+    // A short page with no bar moves nothing.
+    (void)SendMessage(window.GetHandle(), WM_HSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+    EXPECT_EQ(s.positionX, 0);
+}
+
+TEST_F(FormWindowsTest, EnsureVisibleCentresOnlyAPartlyHiddenRectangle)
+{
+    MakeWindow(1600, 2000);
+    const SheetScrolling& s = window.GetScrolling();
+    window.EnsureVisible({100, 100, 300, 200});
+    EXPECT_EQ(s.positionX, 0);
+    EXPECT_EQ(s.positionY, 0);
+    window.EnsureVisible({100, 550, 300, 650});
+    EXPECT_EQ(s.positionX, 0); // the wanted -200 clamps to the bar's start
+    EXPECT_EQ(s.positionY, 550 - (600 - 100) / 2);
+    const Rect visible = s.GetVisibleRect(0);
+    EXPECT_EQ(visible.top + 300, 600); // the rectangle's middle at the window's middle
+    // On the second page the page's top counts.
+    owner.page = 1;
+    window.EnsureVisible({700, 2000 + 900, 900, 2000 + 1000});
+    EXPECT_EQ(s.positionX, 700 - (800 - 200) / 2);
+    EXPECT_EQ(s.positionY, 900 - (600 - 100) / 2);
+}
+
+TEST_F(FormWindowsTest, MouseKeysAndCursorReachTheOwnerInSheetPoints)
+{
+    MakeWindow(1000, 2000);
+    owner.page = 1;
+    window.ScrollTo(20, 30);
+    (void)SendMessage(window.GetHandle(), WM_LBUTTONDOWN, 0, MAKELPARAM(5, 7));
+    ASSERT_EQ(owner.clicks.size(), 1u);
+    EXPECT_EQ(owner.clicks[0], (Point{25, 2000 + 37}));
+    (void)SendMessage(window.GetHandle(), WM_CHAR, '\t', 0);
+    EXPECT_EQ(owner.characters, (std::vector<unsigned>{'\t'}));
+    const LRESULT code = SendMessage(window.GetHandle(), WM_GETDLGCODE, 0, 0);
+    EXPECT_NE(code & DLGC_WANTALLKEYS, 0);
+    Point screen{40, 50};
+    (void)ClientToScreen(window.GetHandle(), &screen);
+    (void)SendMessage(window.GetHandle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window.GetHandle()),
+                      MAKELPARAM(screen.x, screen.y));
+    ASSERT_EQ(owner.menus.size(), 1u);
+    EXPECT_EQ(owner.menus[0], (Point{60, 2000 + 80}));
+    // The cursor question only for the client area.
+    EXPECT_EQ(SendMessage(window.GetHandle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(window.GetHandle()),
+                          MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)),
+              1);
+    EXPECT_EQ(owner.cursors.size(), 1u);
+    (void)SendMessage(window.GetHandle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(window.GetHandle()),
+                      MAKELPARAM(HTVSCROLL, WM_MOUSEMOVE));
+    EXPECT_EQ(owner.cursors.size(), 1u);
+}
+
+TEST_F(FormWindowsTest, PaintingDrawsTheOverlayAndTheCurrentQuestionsFrame)
+{
+    MakeWindow(600, 1000);
+    InputObject* object = AddObject({"q1"});
+    object->rect = {50, 60, 250, 160};
+    object->border.style = 0;
+    const std::shared_ptr<Bitmap> bitmap = window.PaintBitmap();
+    ASSERT_TRUE(bitmap);
+    EXPECT_EQ(bitmap->Width(), 800);
+    EXPECT_EQ(bitmap->Height(), 600);
+    EXPECT_EQ(owner.overlays, 1);
+
+    auto frames = [&] {
+        formstest::FormsDC dc;
+        window.PaintInto(dc);
+        int count = 0;
+        for (const auto& box : dc.boxes)
+            count += box.fill == -1 && box.rect == object->rect ? 1 : 0;
+        return count;
+    };
+    const int without = frames();
+    object->selected = 1;
+    EXPECT_EQ(frames(), without + 1);
+    EXPECT_EQ(owner.overlays, 3);
+}
+
+TEST_F(FormWindowsTest, ScannerPrintChoiceEndsWithTheCheckedOption)
+{
+    struct Case
+    {
+        int option;
+        int button;
+        INT_PTR result;
+        FormPrintQuestions::Identity identity;
+    };
+    const ::Setup setup;
+    DialogFormPrintQuestions questions(setup);
+    for (const Case c : {Case{4, IDOK, IDOK, FormPrintQuestions::Identity::Replace},
+                         Case{5, IDOK, IDIGNORE, FormPrintQuestions::Identity::Retain},
+                         Case{5, IDCANCEL, IDCANCEL, FormPrintQuestions::Identity::Cancel}})
+    {
+        bool startedOnReplace = false;
+        auto answer = [&](Window& dialog) {
+            startedOnReplace = dialog.IsItemChecked(4) && !dialog.IsItemChecked(5);
+            dialog.CheckRadio(4, 5, c.option);
+            Press(dialog, c.button);
+        };
+        AnswerNextDialog(answer);
+        EXPECT_EQ(ScannerPrintDialog().DoModal(parent), c.result);
+        EXPECT_TRUE(startedOnReplace);
+        AnswerNextDialog(answer);
+        EXPECT_EQ(questions.AskIdentity(*sheet), c.identity);
+    }
+}
+
+TEST_F(FormWindowsTest, FormCheckBeforePrintingShowsOnlyAnomalies)
+{
+    AddObject({"q1"})->border.style = 0;
+    bool shown = false;
+    AnswerNextDialog([&](Window& dialog) {
+        shown = true;
+        Press(dialog, IDCANCEL);
+    });
+    EXPECT_TRUE(CheckFormBeforePrinting(*sheet, survey, false));
+    EXPECT_FALSE(shown);
+    // A question placed twice: the analysis shows, and "Annuler" stops the printing.
+    AddObject({"q1"})->border.style = 0;
+    EXPECT_FALSE(CheckFormBeforePrinting(*sheet, survey, true));
+    EXPECT_TRUE(shown);
+    PendingDialogAnswer() = nullptr;
+}
+
+TEST_F(FormWindowsTest, InstalledQuestionsAreTheDialogs)
+{
+    const ::Setup setup;
+    FormPrintQuestions* before = Service<FormPrintQuestions>::Find();
+    InstallFormWindowServices(setup);
+    EXPECT_NE(dynamic_cast<DialogFormPrintQuestions*>(Service<FormPrintQuestions>::Find()), nullptr);
+    (void)Service<FormPrintQuestions>::Install(before);
+}
+
+} // namespace
