@@ -297,3 +297,217 @@ TEST_F(FormWindowsTest, InstalledQuestionsAreTheDialogs)
 }
 
 } // namespace
+
+#include "forms/dialogs/SheetDialog.h"
+#include "objects/ObjectFactory.h"
+#include "objects/cards/ResultCardKinds.h"
+#include "objects/drawn/DrawnObjectKinds.h"
+#include "objects/results/ResultSettings.h"
+#include "objects/results/ResultsSetup.h"
+#include "objects/results/TableStyle.h"
+
+namespace {
+
+class ViewerResultsSetup : public ResultsSetup
+{
+public:
+    String FormatLength(int length) const override { return String(std::to_string(length).c_str()); }
+    int ParseLength(const String& text) const override { return std::atoi(text.GetText()); }
+    String FormatPercent(double value, int) const override { return String(std::to_string(value).c_str()); }
+    double ParsePercent(const String& text) const override { return std::atof(text.GetText()); }
+    int GetPercentDecimals() const override { return 1; }
+    int GetValueDecimals() const override { return 2; }
+};
+
+class ViewerResultSettings : public ResultSettings
+{
+public:
+    std::vector<TableStyle>& GetTableStyles() override { return styles; }
+    const std::vector<std::uint32_t>& GetColourList() const override { return colours; }
+    int GetPaletteCount() const override { return 0; }
+    std::vector<std::uint32_t> GetPaletteColours(int) const override { return {}; }
+    std::uint32_t GetBuiltInColour(int index) const override { return static_cast<std::uint32_t>(index); }
+    String GetLanguageCode() const override { return "FR"; }
+    String FindMediaFile(const String&) const override { return String(); }
+
+    std::vector<TableStyle> styles;
+    std::vector<std::uint32_t> colours;
+};
+
+// The viewer, checked once it is up, then closed by a button.
+class DrivenViewer : public SheetDialog
+{
+public:
+    using SheetDialog::SheetDialog;
+    std::function<void(DrivenViewer&)> check;
+    int press = IDOK;
+
+    void Press(int id)
+    {
+        Window self(Window::GetHandle());
+        ::Press(self, id);
+    }
+    bool Shown(int id) { return (GetWindowLong(GetItem(id).GetHandle(), GWL_STYLE) & WS_VISIBLE) != 0; }
+    bool Enabled(int id) { return IsWindowEnabled(GetItem(id).GetHandle()); }
+
+protected:
+    bool OnInitDialog() override
+    {
+        const bool result = SheetDialog::OnInitDialog();
+        if (check)
+            check(*this);
+        if (!IsDialogEnded(Window::GetHandle()))
+            Press(press);
+        return result;
+    }
+};
+
+class SheetViewerTest : public FormWindowsTest
+{
+protected:
+    void SetUp() override
+    {
+        FormWindowsTest::SetUp();
+        RegisterResultCardKinds();
+        RegisterDrawnObjectKinds();
+        sheet->kind = 0;
+        sheet->progress = 1;
+        SetPageSize(600, 1000);
+    }
+    ViewerResultsSetup resultsSetup;
+    ScopedService<ResultsSetup> installedResults{&resultsSetup};
+    ViewerResultSettings resultSettings;
+    ScopedService<ResultSettings> installedSettings{&resultSettings};
+    Object* AddCard(unsigned kind)
+    {
+        std::unique_ptr<Object> made = MakeObject(kind, sheet.get());
+        EXPECT_TRUE(made);
+        if (!made)
+            return nullptr;
+        Object* card = made.get();
+        sheet->AttachObject(std::move(made));
+        return card;
+    }
+    std::string SheetText()
+    {
+        String text;
+        sheet->WriteToString(text, false, false);
+        return formstest::Str(text);
+    }
+};
+
+TEST_F(SheetViewerTest, PageButtonsFollowTheHistory)
+{
+    sheet->pageCount = 3;
+    DrivenViewer viewer(*sheet, 32883);
+    viewer.SetArea({0, 0, 1000, 700});
+    bool checked = false;
+    viewer.check = [&](DrivenViewer& v) {
+        checked = true;
+        EXPECT_TRUE(v.Shown(6) && v.Shown(7) && v.Shown(8));
+        EXPECT_FALSE(v.Enabled(6));
+        EXPECT_TRUE(v.Enabled(7));
+        EXPECT_EQ(formstest::Str(v.GetItemText(8)), "1 / 3");
+        v.Press(7);
+        v.Press(7);
+        EXPECT_EQ(v.GetCurrentPage(), 2);
+        EXPECT_FALSE(v.Enabled(7));
+        EXPECT_TRUE(v.Enabled(6));
+        EXPECT_EQ(formstest::Str(v.GetItemText(8)), "3 / 3");
+        v.Press(6);
+        EXPECT_EQ(v.GetCurrentPage(), 1);
+        v.ShowPage(0, true, false);
+        v.Press(6);
+        EXPECT_EQ(v.GetCurrentPage(), 1);
+        v.Press(6);
+        EXPECT_EQ(v.GetCurrentPage(), 0);
+        EXPECT_FALSE(v.Enabled(6));
+        // The sheet window fills what the band leaves, below it at toolbar position 0.
+        const Rect band = v.GetItemRect(1);
+        const Rect shown = v.GetItemRect(3);
+        EXPECT_GE(shown.top, band.bottom);
+        EXPECT_EQ(shown.bottom, v.Window::GetClientRect().bottom);
+    };
+    EXPECT_EQ(viewer.DoModal(parent), IDOK);
+    EXPECT_TRUE(checked);
+}
+
+TEST_F(SheetViewerTest, OnePageHidesThePageControls)
+{
+    sheet->pageCount = 1;
+    DrivenViewer viewer(*sheet, 32883);
+    viewer.check = [](DrivenViewer& v) { EXPECT_FALSE(v.Shown(6) || v.Shown(7) || v.Shown(8)); };
+    EXPECT_EQ(viewer.DoModal(parent), IDOK);
+}
+
+TEST_F(SheetViewerTest, OneCardShowsItsPropertiesTwoShowTheProfile)
+{
+    sheet->profile.expression = "q1 = 1";
+    AddCard(KindVariableCard);
+    {
+        DrivenViewer viewer(*sheet, 32883);
+        viewer.check = [](DrivenViewer& v) {
+            EXPECT_TRUE(v.Shown(16));
+            EXPECT_FALSE(v.Shown(14) || v.Shown(15));
+        };
+        EXPECT_EQ(viewer.DoModal(parent), IDOK);
+    }
+    AddCard(KindGroupCard);
+    DrivenViewer viewer(*sheet, 32883);
+    viewer.check = [](DrivenViewer& v) {
+        EXPECT_FALSE(v.Shown(16));
+        EXPECT_TRUE(v.Shown(14) && v.Shown(15));
+    };
+    EXPECT_EQ(viewer.DoModal(parent), IDOK);
+}
+
+TEST_F(SheetViewerTest, ClosingLeavesTheSheetAsItWasTaken)
+{
+    sheet->pageCount = 2;
+    sheet->profile.active = 1;
+    sheet->profile.expression = "q1 = 1";
+    const std::string before = SheetText();
+    {
+        DrivenViewer viewer(*sheet, 32883);
+        viewer.check = [&](DrivenViewer& v) {
+            v.Press(7);
+            v.Press(15);
+            EXPECT_TRUE(sheet->profile.expression.IsEmpty());
+            EXPECT_NE(SheetText(), before);
+        };
+        viewer.press = IDCANCEL;
+        EXPECT_EQ(viewer.DoModal(parent), IDCANCEL);
+    }
+    EXPECT_EQ(SheetText(), before);
+}
+
+TEST_F(SheetViewerTest, ClickActionsOfTheViewer)
+{
+    sheet->pageCount = 3;
+    Object* shape = AddCard(KindShape);
+    shape->rect = {100, 100, 200, 200};
+    shape->trackRect = shape->rect;
+    shape->action = ActionPageNumber;
+    shape->param1 = "3";
+    DrivenViewer viewer(*sheet, 32883);
+    viewer.check = [&](DrivenViewer& v) {
+        v.OnSheetClick({150, 150});
+        EXPECT_EQ(v.GetCurrentPage(), 2);
+        EXPECT_EQ(v.GetPages().GetHistory(), (std::vector<int>{0}));
+        // Outside the pages nothing happens.
+        shape->param1 = "4";
+        shape->rect = {100, 2100, 200, 2200};
+        shape->trackRect = shape->rect;
+        shape->pageIndex = 2;
+        v.OnSheetClick({150, 2150});
+        EXPECT_EQ(v.GetCurrentPage(), 2);
+        EXPECT_EQ(v.GetCursorAt({150, 2150}), LoadCursor(nullptr, MAKEINTRESOURCE(32777)));
+        EXPECT_EQ(v.GetCursorAt({5, 2005}), LoadCursor(nullptr, MAKEINTRESOURCE(IDC_ARROW)));
+        shape->action = ActionFinish;
+        v.OnSheetClick({150, 2150});
+    };
+    viewer.press = IDCANCEL;
+    EXPECT_EQ(viewer.DoModal(parent), IDOK);
+}
+
+} // namespace
