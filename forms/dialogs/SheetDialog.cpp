@@ -76,7 +76,7 @@ platform::Point SheetDialogMenuPoint(platform::HWND control)
 } // namespace
 
 SheetDialog::SheetDialog(Sheet& shown, int templateId)
-    : Dialog(platform::MAKEINTRESOURCE(templateId)), study(shown.GetStudy()), sheet(&shown)
+    : Dialog(platform::MAKEINTRESOURCE(templateId)), study(shown.GetStudy()), sheet(&shown), survey(shown.GetSurvey())
 {
     toolbar = std::clamp(sheet->toolbar, 0, 2);
     copy.Take(*sheet);
@@ -229,6 +229,7 @@ void SheetDialog::SwitchSheet(Sheet& other)
     StopMedia();
     (void)copy.Restore(*sheet);
     sheet = &other;
+    survey = other.GetSurvey();
     copy = SheetCopy();
     copy.Take(*sheet);
     window.SetSheet(sheet);

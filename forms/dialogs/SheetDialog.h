@@ -8,6 +8,7 @@
 class Object;
 class Sheet;
 class Study;
+class Survey;
 
 // A modal dialog that shows one sheet of a study page by page in a sheet
 // window under or above a band of buttons: alone it is the study's page
@@ -27,6 +28,9 @@ public:
     void SetFullScreen(bool full) { fullScreen = full; }
 
     Sheet& GetSheet() const { return *sheet; }
+    // The sheet's survey when it was taken over; a sheet outside a study is given its survey.
+    Survey* GetSurvey() const { return survey; }
+    void SetSurvey(Survey* shownSurvey) { survey = shownSurvey; }
     SheetWindow& GetSheetWindow() { return window; }
     const PageHistory& GetPages() const { return pages; }
     Object* GetContextObject() const { return context; }
@@ -72,6 +76,7 @@ private:
 
     Study* study;
     Sheet* sheet;
+    Survey* survey;
     SheetCopy copy;
     PageHistory pages;
     SheetWindow window;

@@ -17,6 +17,7 @@
 #include "core/text/NumberText.h"
 #include "core/text/Variant.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace

@@ -511,3 +511,150 @@ TEST_F(SheetViewerTest, ClickActionsOfTheViewer)
 }
 
 } // namespace
+
+#include "forms/dialogs/FormDialog.h"
+#include "platform/win/MessageBox.h"
+#include "survey/Question.h"
+#include "survey/xml/QuestionXML.h"
+#include "tests/support/SurveyAnswers.h"
+#include "sheets/DrawnObjectRoles.h"
+
+namespace {
+
+class DrivenForm : public FormDialog
+{
+public:
+    DrivenForm(Sheet& sheet, Survey& survey, bool entry) : FormDialog(sheet, entry, 32883) { SetSurvey(&survey); }
+    std::function<void(DrivenForm&)> check;
+    int press = IDOK;
+    using FormDialog::OnCancel;
+    int Record() const { return record; }
+    void SetToolbar(int position) { toolbar = position; }
+
+protected:
+    bool OnInitDialog() override
+    {
+        const bool result = FormDialog::OnInitDialog();
+        if (check)
+            check(*this);
+        if (!IsDialogEnded(Window::GetHandle()))
+            EndDialog(press);
+        return result;
+    }
+};
+
+class FormDialogTest : public FormWindowsTest
+{
+protected:
+    void SetUp() override
+    {
+        FormWindowsTest::SetUp();
+        InstallSheetObjectRoles();
+        sheet->pageCount = 1;
+        SetPageSize(600, 1000);
+        b = AddClosed(TypeClosed, "b", 3);
+        AddClosed(TypeClosed, "c", 3);
+        for (const char* name : {"q1", "b", "c"})
+            objects.push_back(AddObject({name}));
+        for (std::size_t i = 0; i < objects.size(); ++i)
+        {
+            objects[i]->rect = {10, 10 + 200 * static_cast<int>(i), 300, 110 + 200 * static_cast<int>(i)};
+            objects[i]->trackRect = objects[i]->rect;
+        }
+        platform::ClearMessageBoxLog();
+        platform::SetMessageBoxEcho(false);
+    }
+    void TearDown() override
+    {
+        platform::SetMessageBoxEcho(true);
+        FormWindowsTest::TearDown();
+    }
+    Question* b = nullptr;
+    std::vector<InputObject*> objects;
+};
+
+TEST_F(FormDialogTest, TabWalksTheQuestionsAndAFailedCheckKeepsTheFocus)
+{
+    b->GetRecord().Attributs |= QuestionMandatory;
+    DrivenForm form(*sheet, survey, true);
+    form.check = [&](DrivenForm& f) {
+        ASSERT_EQ(f.GetQuestions().size(), 3u);
+        f.SetRecord(0, false);
+        f.FocusObject(objects[0], false, false);
+        EXPECT_EQ(f.GetCurrentQuestion(), objects[0]);
+        f.OnSheetChar('\t');
+        EXPECT_EQ(f.GetCurrentQuestion(), objects[1]);
+        // The mandatory question without answer: a stop box, and it stays current.
+        f.OnSheetChar('\t');
+        EXPECT_EQ(f.GetCurrentQuestion(), objects[1]);
+        const auto boxes = platform::GetMessageBoxLog();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, formstest::Str(Literal("Saisie obligatoire.")));
+        EXPECT_NE(boxes[0].type & MB_ICONSTOP, 0u);
+        sheet->enableChecks = false;
+        f.OnSheetChar('\t');
+        EXPECT_EQ(f.GetCurrentQuestion(), objects[2]);
+        // Past the last question the focus stays.
+        f.OnSheetChar('\t');
+        EXPECT_EQ(f.GetCurrentQuestion(), objects[2]);
+        // Another character keeps the current question.
+        f.OnSheetChar('x');
+        EXPECT_EQ(f.GetCurrentQuestion(), objects[2]);
+    };
+    EXPECT_EQ(form.DoModal(parent), IDOK);
+}
+
+TEST_F(FormDialogTest, ModificationIsTheRecordTextAgainstItsSnapshot)
+{
+    DrivenForm form(*sheet, survey, true);
+    form.check = [&](DrivenForm& f) {
+        f.SetRecord(1, false);
+        EXPECT_FALSE(f.IsRecordModified());
+        studytest::SetCodes(*b, {0, 2, 0});
+        EXPECT_TRUE(f.IsRecordModified());
+        f.RestoreRecord();
+        EXPECT_FALSE(f.IsRecordModified());
+        EXPECT_EQ(f.Record(), 1);
+    };
+    EXPECT_EQ(form.DoModal(parent), IDOK);
+    // Without the entry flag nothing is a modification.
+    DrivenForm viewing(*sheet, survey, false);
+    viewing.check = [&](DrivenForm& f) {
+        f.SetRecord(1, false);
+        studytest::SetCodes(*b, {0, 3, 0});
+        EXPECT_FALSE(f.IsRecordModified());
+    };
+    EXPECT_EQ(viewing.DoModal(parent), IDOK);
+}
+
+TEST_F(FormDialogTest, CancelRestoresTheObservationAndClosesOnlyWithoutBand)
+{
+    sheet->confirmChanges = false;
+    sheet->pageCount = 2;
+    struct Case
+    {
+        int toolbar;
+        bool closes;
+    };
+    for (const Case c : {Case{0, false}, Case{1, false}, Case{2, true}})
+    {
+        studytest::SetCodes(*b, {1, 1, 1});
+        DrivenForm form(*sheet, survey, true);
+        bool closed = false;
+        form.check = [&](DrivenForm& f) {
+            f.SetToolbar(c.toolbar);
+            f.SetRecord(0, false);
+            f.ShowPage(1, true, false);
+            studytest::SetCodes(*b, {3, 1, 1});
+            f.OnCancel();
+            closed = IsDialogEnded(f.Window::GetHandle());
+            EXPECT_FALSE(f.IsRecordModified());
+            if (!closed)
+                EXPECT_EQ(f.GetCurrentPage(), 0);
+        };
+        EXPECT_EQ(form.DoModal(parent), c.closes ? IDCANCEL : IDOK) << c.toolbar;
+        EXPECT_EQ(closed, c.closes) << c.toolbar;
+    }
+}
+
+} // namespace
