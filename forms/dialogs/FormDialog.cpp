@@ -1,6 +1,9 @@
 #include "forms/dialogs/FormDialog.h"
 
+#include "forms/dialogs/FormClickActions.h"
 #include "forms/question/InputObject.h"
+#include "objects/drawn/TextBox.h"
+#include "objects/media/MediaObject.h"
 #include "objects/RenderFlags.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"
@@ -8,6 +11,7 @@
 #include "platform/win/WinConstants.h"
 #include "sheets/Sheet.h"
 #include "study/Study.h"
+#include "study/StudyServices.h"
 #include "survey/Survey.h"
 #include "ui/texts/Translation.h"
 
@@ -22,6 +26,46 @@ bool FormDialogYes(platform::HWND owner, const char* question)
     return platform::MessageBox(owner, text.GetText(), "", platform::MB_YESNO | platform::MB_ICONQUESTION) ==
            platform::IDYES;
 }
+
+// What a form does of the click action of a shape, text box, outside or media object.
+class FormDialogClickTarget : public FormClickTarget
+{
+public:
+    FormDialogClickTarget(FormDialog& form, std::function<void(int)> press, std::function<void(Object&)> toggle,
+                          std::function<void(const String&)> switchTo)
+        : form(form), press(std::move(press)), toggle(std::move(toggle)), switchTo(std::move(switchTo))
+    {
+    }
+    void PlayMedia(Object& object) override
+    {
+        SheetWindow& window = form.GetSheetWindow();
+        if (auto* media = dynamic_cast<MediaObject*>(&object))
+            media->PlayMedia(window.GetHandle(), window.GetScrolling().originX, window.GetScrolling().originY, true);
+        window.FocusItem(0);
+    }
+    void Finish() override { form.Finish(); }
+    void Cancel() override { press(platform::IDCANCEL); }
+    // Printing the observation belongs to the print of the questionnaires, not built here.
+    void PrintRecord() override {}
+    void MoveToRecord(int, const String&, Object&) override {}
+    void PreviousPage() override { press(6); }
+    void NextPage() override { press(7); }
+    void GoToPage(int page) override
+    {
+        if (form.LeaveQuestion(true, true) && form.CheckPage(form.GetCurrentPage()))
+            form.ShowPage(page, true, false);
+    }
+    void SwitchSheet(const String& name) override { switchTo(name); }
+    void ToggleAnswer(Object& object) override { toggle(object); }
+    // The outside library of "Autre action" is not reached from here yet.
+    void RunEntryLibrary(const String&, const String&) override {}
+
+private:
+    FormDialog& form;
+    std::function<void(int)> press;
+    std::function<void(Object&)> toggle;
+    std::function<void(const String&)> switchTo;
+};
 
 } // namespace
 
@@ -267,4 +311,57 @@ void FormDialog::OnCancel()
         return;
     }
     ShowPage(0, false, true);
+}
+
+void FormDialog::OnSheetClick(platform::Point point)
+{
+    Object* object = HitObject(point);
+    auto* question = dynamic_cast<InputObject*>(object);
+    if (object != nullptr && question == nullptr)
+    {
+        if (auto* box = dynamic_cast<LegendObject*>(object);
+            box != nullptr && record >= 0 && object->GetKind() == KindTextBox)
+        {
+            String result;
+            if (box->RunCalculation(record, result))
+            {
+                RefreshRecord();
+                (void)GetSheet().Recalculate(true);
+            }
+        }
+        FormDialogClickTarget target(
+            *this,
+            [this](int id) {
+                if (id == platform::IDCANCEL)
+                    OnCancel();
+                else if (id == 6)
+                    PreviousPage();
+                else if (id == 7)
+                    NextPage();
+            },
+            [this](Object& clicked) {
+                if (record >= 0 && LeaveQuestion(true, true))
+                    if (auto* box = dynamic_cast<LegendObject*>(&clicked))
+                        box->ToggleItem(record);
+            },
+            [this](const String& name) {
+                Study* study = GetSheet().GetStudy();
+                if (study != nullptr && study->sheets)
+                    if (Sheet* other = study->sheets->FindByName(name); other != nullptr && other != &GetSheet())
+                        SwitchSheet(*other);
+            });
+        RunFormClickAction(*object, GetSheet().pageCount, target);
+        return;
+    }
+    InputObject* current = GetCurrentQuestion();
+    const bool onButton = question != nullptr && question->HitButtonAt(point);
+    if ((question != current || (question != nullptr && onButton)) && !LeaveQuestion(true, true))
+        return;
+    if (question == nullptr)
+        return;
+    if (question == current && onButton)
+        question->selected = 0; // its entry starts again with the drop-button flag
+    FocusObject(question, onButton, false);
+    if (entry && record >= 0 && question->ClickAt(record, point, GetSheetWindow().GetHandle()))
+        RefreshRecord();
 }

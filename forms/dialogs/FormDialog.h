@@ -37,6 +37,7 @@ public:
     InputObject* QuestionAt(platform::Point point) const;
 
     void OnSheetChar(unsigned character) override;
+    void OnSheetClick(platform::Point point) override;
     Object* HitObject(platform::Point point) override;
     void Finish() override {}
 
@@ -44,6 +45,8 @@ protected:
     // Past either end of the question list: the question itself.
     virtual InputObject* ObjectAfterLast(InputObject* question, int) { return question; }
     virtual void UpdateRecordControls() {}
+    // Action 4 of a clicked object; nothing here, the browsing forms move.
+    virtual void MoveToRecord(int, const String&, const platform::Rect&) {}
     void PreviousPage() override;
     void NextPage() override;
     void OnCancel() override;

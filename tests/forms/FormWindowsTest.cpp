@@ -560,6 +560,7 @@ protected:
         {
             objects[i]->rect = {10, 10 + 200 * static_cast<int>(i), 300, 110 + 200 * static_cast<int>(i)};
             objects[i]->trackRect = objects[i]->rect;
+            objects[i]->Recompute();
         }
         platform::ClearMessageBoxLog();
         platform::SetMessageBoxEcho(false);
@@ -655,6 +656,46 @@ TEST_F(FormDialogTest, CancelRestoresTheObservationAndClosesOnlyWithoutBand)
         EXPECT_EQ(form.DoModal(parent), c.closes ? IDCANCEL : IDOK) << c.toolbar;
         EXPECT_EQ(closed, c.closes) << c.toolbar;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FormDialogTest, ClickActionsOfTheFormCheckBeforeTheyMove)
+{
+    RegisterDrawnObjectKinds();
+    sheet->pageCount = 3;
+    std::unique_ptr<Object> made = MakeObject(KindShape, sheet.get());
+    ASSERT_TRUE(made);
+    Object* shape = made.get();
+    sheet->AttachObject(std::move(made));
+    shape->rect = {400, 10, 500, 60};
+    shape->action = ActionPageNumber;
+    shape->param1 = "3";
+    DrivenForm form(*sheet, survey, true);
+    form.check = [&](DrivenForm& f) {
+        f.SetRecord(0, false);
+        f.OnSheetClick({450, 30});
+        EXPECT_EQ(f.GetCurrentPage(), 2);
+        EXPECT_EQ(f.GetPages().GetHistory(), (std::vector<int>{0}));
+        // A current question that fails its check keeps the page.
+        f.ShowPage(0, false, true);
+        b->GetRecord().Attributs |= QuestionMandatory;
+        f.FocusObject(objects[1], false, false);
+        f.OnSheetClick({450, 30});
+        EXPECT_EQ(f.GetCurrentPage(), 0);
+        EXPECT_EQ(f.GetCurrentQuestion(), objects[1]);
+        EXPECT_EQ(platform::GetMessageBoxLog().size(), 1u);
+        b->GetRecord().Attributs &= ~QuestionMandatory;
+        // A query does nothing on a form.
+        f.ShowPage(0, false, true);
+        shape->action = 12;
+        f.OnSheetClick({450, 30});
+        EXPECT_EQ(f.GetCurrentPage(), 0);
+        EXPECT_TRUE(f.GetPages().IsEmpty());
+    };
+    EXPECT_EQ(form.DoModal(parent), IDOK);
 }
 
 } // namespace
