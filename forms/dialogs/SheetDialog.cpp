@@ -7,6 +7,11 @@
 #include "objects/StudyObjects.h"
 #include "objects/fields/Expand.h"
 #include "objects/media/MediaObject.h"
+#include "objects/RenderFlags.h"
+#include "platform/display/Clipboard.h"
+#include "platform/display/ClipboardPictures.h"
+#include "platform/image/Bitmap.h"
+#include "platform/image/ImageCodecs.h"
 #include "platform/win/Input.h"
 #include "platform/win/Menus.h"
 #include "platform/win/Messages.h"
@@ -17,6 +22,7 @@
 #include "sheets/Sheet.h"
 #include "study/Study.h"
 #include "study/StudyServices.h"
+#include "ui/draw/DC.h"
 #include "ui/draw/Font.h"
 #include "ui/texts/Translation.h"
 
@@ -342,6 +348,34 @@ void SheetDialog::ChooseCopy()
     (void)platform::DestroyMenu(menu);
     if (chosen == 1)
         (void)CopyTextToClipboard(sheet->GetPageText(0, pages.GetCurrent(), false), true);
+    else if (chosen == 2)
+        (void)CopyPagePicture();
+}
+
+bool SheetDialog::CopyPagePicture()
+{
+    // The objects drawn as on a form page, within the current page's content,
+    // as a PNG picture: no program here reads enhanced metafiles.
+    const platform::Rect area =
+        platform::IntersectRects(sheet->GetObjectsRect(0, false, false), sheet->GetContentRect(pages.GetCurrent()));
+    if (area.IsEmpty())
+        return false;
+    DC dc(area.Width(), area.Height());
+    Sheet::FillWindowColour(dc, {0, 0, area.Width(), area.Height()});
+    dc.SetOrigin(-area.left, -area.top);
+    dc.SetGdiPlusMode(sheet->UsesAntiAliasing());
+    {
+        ScopedOutputRendering formPage;
+        sheet->PaintObjects(dc, area, record, -1, false);
+    }
+    const std::shared_ptr<platform::Bitmap> bitmap = dc.GetBitmap();
+    std::vector<std::uint8_t> png;
+    if (!bitmap || platform::EncodePng(*bitmap, png) != platform::ImageError::None)
+        return false;
+    platform::Clipboard::Empty();
+    return platform::SetClipboardPicture(
+        platform::ClipboardPicture::Png,
+        std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
 }
 
 void SheetDialog::ClearProfile()

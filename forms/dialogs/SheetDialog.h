@@ -65,6 +65,8 @@ protected:
     // The pop-up menu of the study's views; the chosen one is shown.
     void ChooseView();
     void ChooseCopy();
+    // "Copier image"; false when nothing was put on the clipboard.
+    bool CopyPagePicture();
     void ClearProfile();
 
     int record = -1;

@@ -699,3 +699,54 @@ TEST_F(FormDialogTest, ClickActionsOfTheFormCheckBeforeTheyMove)
 }
 
 } // namespace
+
+#include "forms/dialogs/SheetPrintDialog.h"
+
+namespace {
+
+TEST_F(FormWindowsTest, ResultsPrintChoiceOffersTheCurrentPageOnlyWithSeveralPages)
+{
+    for (const int count : {1, 3})
+    {
+        sheet->pageCount = count;
+        SheetPrintDialog dialog(*sheet, 0);
+        bool checked = false;
+        AnswerNextDialog([&](Window& w) {
+            checked = true;
+            EXPECT_TRUE(w.IsItemChecked(4));
+            EXPECT_EQ(IsWindowEnabled(w.GetItem(3).GetHandle()), count > 1);
+            // Choosing in the report list checks "Rapport :".
+            (void)SendMessage(w.GetHandle(), WM_COMMAND, MAKEWPARAM(6u, CBN_SELCHANGE),
+                              reinterpret_cast<LPARAM>(w.GetItem(6).GetHandle()));
+            EXPECT_TRUE(w.IsItemChecked(5));
+            Press(w, IDCANCEL);
+        });
+        EXPECT_EQ(dialog.DoModal(parent), IDCANCEL);
+        EXPECT_TRUE(checked);
+    }
+}
+
+} // namespace
+
+#include "platform/display/ClipboardPictures.h"
+#include "platform/win/Menus.h"
+
+namespace {
+
+TEST_F(SheetViewerTest, CopyMenuPutsThePageTextOrItsPicture)
+{
+    Object* shape = AddCard(KindShape);
+    shape->rect = {100, 100, 200, 160};
+    DrivenViewer viewer(*sheet, 32883);
+    viewer.check = [](DrivenViewer& v) {
+        QueuePopupMenuChoice(2);
+        v.Press(5);
+    };
+    EXPECT_EQ(viewer.DoModal(parent), IDOK);
+    std::string png;
+    ASSERT_TRUE(GetClipboardPicture(ClipboardPicture::Png, &png));
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+}
+
+} // namespace
