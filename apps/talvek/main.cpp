@@ -1,6 +1,7 @@
 #include "apps/talvek/ServerRoad.h"
 
 #include "core/Service.h"
+#include "forms/dialogs/FormWindowServices.h"
 #include "forms/pages/InstallFormPages.h"
 #include "forms/question/InputObject.h"
 #include "forms/question/SetupPictogramSets.h"
@@ -94,6 +95,7 @@ int main(int argc, char** argv)
     platform::SetProgramFolder(ServerRootFolder());
     static Setup setup;
     InstallQuestionObjectServices(setup);
+    InstallFormWindowServices(setup);
     InstallPageWriterSettings(setup);
     InstallWebPublishing(setup);
     InstallFormPages(setup);

@@ -1,0 +1,40 @@
+#include "forms/dialogs/FormWindowServices.h"
+
+#include "core/Service.h"
+#include "forms/dialogs/FormAnalysisDialog.h"
+#include "forms/dialogs/ScannerPrintDialog.h"
+#include "platform/win/WinConstants.h"
+#include "sheets/Sheet.h"
+#include "shell/settings/Setup.h"
+
+FormPrintQuestions::Identity DialogFormPrintQuestions::AskIdentity(Sheet&)
+{
+    ScannerPrintDialog dialog;
+    switch (dialog.DoModal(nullptr))
+    {
+    case platform::IDOK: return Identity::Replace;
+    case platform::IDIGNORE: return Identity::Retain;
+    default: return Identity::Cancel;
+    }
+}
+
+bool CheckFormBeforePrinting(const Sheet& sheet, const Survey& survey, bool numberedNames)
+{
+    FormAnalysisDialog dialog(sheet, survey, 1, numberedNames);
+    return dialog.DoModal(nullptr) == platform::IDOK;
+}
+
+bool DialogFormPrintQuestions::CheckForm(Sheet& sheet)
+{
+    const Survey* survey = sheet.GetSurvey();
+    // A form without its survey has nothing to check against.
+    if (survey == nullptr)
+        return true;
+    return CheckFormBeforePrinting(sheet, *survey, setup.GetFlagSetting("Configuration", "NumérotationVariables"));
+}
+
+void InstallFormWindowServices(const Setup& setup)
+{
+    static DialogFormPrintQuestions* questions = new DialogFormPrintQuestions(setup);
+    Service<FormPrintQuestions>::Install(questions);
+}

@@ -1,0 +1,391 @@
+#include "forms/dialogs/SheetDialog.h"
+
+#include "core/text/NumberText.h"
+#include "forms/dialogs/FormClickActions.h"
+#include "forms/dialogs/SheetPrintDialog.h"
+#include "objects/Object.h"
+#include "objects/StudyObjects.h"
+#include "objects/fields/Expand.h"
+#include "objects/media/MediaObject.h"
+#include "objects/RenderFlags.h"
+#include "platform/display/Clipboard.h"
+#include "platform/display/ClipboardPictures.h"
+#include "platform/image/Bitmap.h"
+#include "platform/image/ImageCodecs.h"
+#include "platform/win/Input.h"
+#include "platform/win/Menus.h"
+#include "platform/win/Messages.h"
+#include "platform/win/Paint.h"
+#include "platform/win/SystemMetrics.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
+#include "sheets/Sheet.h"
+#include "study/Study.h"
+#include "study/StudyServices.h"
+#include "ui/draw/DC.h"
+#include "ui/draw/Font.h"
+#include "ui/texts/Translation.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+constexpr unsigned SheetDialogCardKinds =
+    KindVariableCard | KindTreeNode | KindGroupCard | KindCompoundTable | KindCharacteristics;
+constexpr unsigned SheetDialogActionKinds = KindShape | KindTextBox | KindExternal | KindMedia;
+constexpr unsigned SheetDialogProfileKinds = SheetDialogCardKinds | KindRelation | KindExternal;
+
+// What the viewer does of an object's click action: the page, view and
+// closing actions; the data-entry ones do nothing without an observation.
+class ViewerClickTarget : public FormClickTarget
+{
+public:
+    explicit ViewerClickTarget(SheetDialog& dialog, std::function<void(int)> press,
+                               std::function<void(const String&)> switchTo)
+        : dialog(dialog), press(std::move(press)), switchTo(std::move(switchTo))
+    {
+    }
+    void PlayMedia(Object& object) override
+    {
+        if (auto* media = dynamic_cast<MediaObject*>(&object))
+        {
+            const SheetScrolling& s = dialog.GetSheetWindow().GetScrolling();
+            media->PlayMedia(dialog.GetSheetWindow().GetHandle(), s.originX, s.originY, true);
+        }
+        dialog.GetSheetWindow().FocusItem(0);
+    }
+    void Finish() override { dialog.Finish(); }
+    void Cancel() override { press(platform::IDCANCEL); }
+    void PrintRecord() override { press(4); }
+    void MoveToRecord(int, const String&, Object&) override {}
+    void PreviousPage() override { press(6); }
+    void NextPage() override { press(7); }
+    void GoToPage(int page) override { dialog.ShowPage(page, true, false); }
+    void SwitchSheet(const String& name) override { switchTo(name); }
+    void ToggleAnswer(Object&) override {}
+    void RunEntryLibrary(const String&, const String&) override {}
+
+private:
+    SheetDialog& dialog;
+    std::function<void(int)> press;
+    std::function<void(const String&)> switchTo;
+};
+
+platform::Point SheetDialogMenuPoint(platform::HWND control)
+{
+    platform::Rect rect;
+    (void)platform::GetWindowRect(control, &rect);
+    return {rect.left, rect.bottom};
+}
+
+} // namespace
+
+SheetDialog::SheetDialog(Sheet& shown, int templateId)
+    : Dialog(platform::MAKEINTRESOURCE(templateId)), study(shown.GetStudy()), sheet(&shown), survey(shown.GetSurvey())
+{
+    toolbar = std::clamp(sheet->toolbar, 0, 2);
+    copy.Take(*sheet);
+    window.SetSheet(sheet);
+    MapCommand(6, [this] { PreviousPage(); });
+    MapCommand(7, [this] { NextPage(); });
+    MapCommand(4, [this] {
+        SheetPrintDialog print(*sheet, pages.GetCurrent());
+        (void)print.DoModal(Window::GetHandle());
+    });
+    MapCommand(5, [this] { ChooseCopy(); });
+    MapCommand(9, [this] { ChooseView(); });
+    MapCommand(15, [this] { ClearProfile(); });
+}
+
+SheetDialog::~SheetDialog()
+{
+    // Profile, card and page changes made here do not outlive the dialog.
+    (void)copy.Restore(*sheet);
+}
+
+platform::INT_PTR SheetDialog::DoModal(platform::HWND ownerWindow)
+{
+    owner = ownerWindow;
+    return Dialog::DoModal(ownerWindow);
+}
+
+void SheetDialog::PlaceControls()
+{
+    const platform::Rect before = Window::GetClientRect();
+    templateClient = {before.Width(), before.Height()};
+    platform::Rect target = area;
+    if (fullScreen || target.IsEmpty())
+    {
+        if (!fullScreen && owner != nullptr)
+            (void)platform::GetWindowRect(owner, &target);
+        else
+            target = {0, 0, platform::GetSystemMetrics(platform::SM_CXSCREEN),
+                      platform::GetSystemMetrics(platform::SM_CYSCREEN)};
+    }
+    Window::Move(target);
+    const platform::Rect client = Window::GetClientRect();
+    const int grownX = client.Width() - templateClient.cx;
+    const int grownY = client.Height() - templateClient.cy;
+    for (int id = 1; id <= 19; ++id)
+    {
+        if (id == 3 || !GetItem(id).GetHandle())
+            continue;
+        platform::Rect rect = GetItemRect(id);
+        const bool right = id == 1 || id == 2 || id == 4 || id == 5 || id == 13 || id == 17;
+        const bool centred = id == 6 || id == 7 || id == 8;
+        const int dx = right ? grownX : centred ? grownX / 2 : 0;
+        rect.Offset(dx, toolbar * grownY);
+        if (id == 18)
+            rect.right += grownX;
+        MoveItem(id, rect);
+    }
+    platform::Rect sheetArea = client;
+    if (toolbar == 0)
+        sheetArea.top += templateClient.cy;
+    else if (toolbar == 1)
+        sheetArea.bottom -= templateClient.cy;
+    if (!window.GetHandle())
+        (void)window.Create(Window::GetHandle(), sheetArea, *this);
+    else
+        window.Move(sheetArea);
+}
+
+bool SheetDialog::OnInitDialog()
+{
+    Dialog::OnInitDialog();
+    if (fullScreen)
+        (void)platform::SetWindowLong(Window::GetHandle(), platform::GWL_STYLE,
+                                      platform::GetWindowLong(Window::GetHandle(), platform::GWL_STYLE) &
+                                          ~platform::WS_CAPTION);
+    PlaceControls();
+    window.UpdateScrolling();
+    static Font bold(String("MS Sans Serif"), 8, 1);
+    SetItemFont(8, bold);
+    SetItemFont(18, bold);
+    ShowItem(13, false);
+    UpdateStatusLine();
+    ShowPage(0, false, true);
+    return false;
+}
+
+void SheetDialog::StopMedia()
+{
+    for (const auto& object : sheet->GetObjects())
+        if (auto* media = dynamic_cast<MediaObject*>(object.get()))
+            media->PlayMedia(nullptr, 0, 0, false);
+}
+
+void SheetDialog::ShowPage(int page, bool push, bool clear)
+{
+    pages.Show(page, push, clear);
+    StopMedia();
+    window.ScrollTo(0, 0);
+    const SheetScrolling& s = window.GetScrolling();
+    for (const auto& object : sheet->GetObjects())
+        if (auto* media = dynamic_cast<MediaObject*>(object.get());
+            media != nullptr && (media->mask || media->pageIndex == pages.GetCurrent()))
+            media->PlayMedia(window.GetHandle(), s.originX, s.originY, false);
+    UpdateNavigation();
+    (void)platform::InvalidateRect(window.GetHandle(), nullptr, false);
+    window.FocusItem(0);
+}
+
+void SheetDialog::UpdateNavigation()
+{
+    const PageControls controls = GetPageControls(pages, sheet->pageCount, sheet->progress);
+    ShowItem(6, controls.showPages);
+    ShowItem(7, controls.showPages);
+    EnableItem(6, controls.enableBack);
+    EnableItem(7, controls.enableNext);
+    ShowItem(8, controls.showIndicator);
+    if (controls.showIndicator)
+        SetItemText(8, controls.indicator);
+    else
+        InvalidateItem(8, true);
+}
+
+void SheetDialog::UpdateStatusLine()
+{
+    if (GetItem(18).GetHandle())
+    {
+        const Expand text(Literal("[Population étudiée] : [Nombre d'observations] observations"));
+        String expanded;
+        if (study != nullptr)
+        {
+            StudyObjectServices services(*study);
+            (void)text.ExpandFields(&services, sheet, nullptr, -1, pages.GetCurrent(), expanded, false);
+        }
+        SetItemText(18, expanded);
+    }
+    const bool ownProfile = !sheet->profile.expression.IsEmpty();
+    if (!GetItem(16).GetHandle())
+    {
+        ShowItem(15, ownProfile);
+        return;
+    }
+    const bool oneCard = sheet->CountObjects(SheetDialogCardKinds) == 1;
+    ShowItem(16, oneCard);
+    ShowItem(14, !oneCard);
+    ShowItem(15, !oneCard && ownProfile);
+}
+
+void SheetDialog::SwitchSheet(Sheet& other)
+{
+    StopMedia();
+    (void)copy.Restore(*sheet);
+    sheet = &other;
+    survey = other.GetSurvey();
+    copy = SheetCopy();
+    copy.Take(*sheet);
+    window.SetSheet(sheet);
+    ShowPage(0, false, true);
+    window.UpdateScrolling();
+    UpdateStatusLine();
+}
+
+void SheetDialog::Finish() { EndDialog(platform::IDOK); }
+
+bool SheetDialog::OnClose()
+{
+    Finish();
+    return true;
+}
+
+void SheetDialog::OnDestroy() { StopMedia(); }
+
+void SheetDialog::PreviousPage()
+{
+    if (pages.Back())
+        ShowPage(pages.GetCurrent(), false, false);
+}
+
+void SheetDialog::NextPage()
+{
+    if (pages.GetCurrent() + 1 < sheet->pageCount)
+        ShowPage(pages.GetCurrent() + 1, true, false);
+}
+
+Object* SheetDialog::HitObject(platform::Point point)
+{
+    const int page = pages.GetCurrent();
+    if (Object* card = sheet->FindActionObjectAt(point.x, point.y, KindVariableCard | KindGroupCard, record, page))
+        return card;
+    return sheet->FindActionObjectAt(point.x, point.y, SheetDialogActionKinds, record, page);
+}
+
+platform::HCURSOR SheetDialog::GetCursorAt(platform::Point point)
+{
+    if (HitObject(point) != nullptr)
+        return platform::LoadCursor(nullptr, platform::MAKEINTRESOURCE(32777));
+    return platform::LoadCursor(nullptr, platform::MAKEINTRESOURCE(platform::IDC_ARROW));
+}
+
+void SheetDialog::OnSheetClick(platform::Point point)
+{
+    Object* object = HitObject(point);
+    if (object == nullptr)
+        return;
+    const unsigned kind = object->GetKind();
+    if (kind == KindVariableCard || kind == KindGroupCard)
+    {
+        // The card's profile dialog belongs to the study dialogs, not built here.
+        context = object;
+        return;
+    }
+    ViewerClickTarget target(
+        *this,
+        [this](int id) {
+            (void)platform::SendMessage(Window::GetHandle(), platform::WM_COMMAND,
+                                        platform::MAKEWPARAM(static_cast<unsigned>(id), platform::BN_CLICKED),
+                                        reinterpret_cast<platform::LPARAM>(GetItem(id).GetHandle()));
+        },
+        [this](const String& name) {
+            if (study != nullptr && study->sheets)
+                if (Sheet* other = study->sheets->FindByName(name); other != nullptr && other != sheet)
+                    SwitchSheet(*other);
+        });
+    RunFormClickAction(*object, sheet->pageCount, target);
+}
+
+void SheetDialog::ChooseView()
+{
+    if (study == nullptr || !study->sheets)
+        return;
+    const platform::HMENU menu = platform::CreatePopupMenu();
+    std::vector<Sheet*> views;
+    for (int i = 0; i < study->sheets->GetCount(); ++i)
+    {
+        Sheet* view = study->sheets->GetAt(i);
+        if (view == nullptr || view->kind < 0 || view->kind > 3)
+            continue;
+        views.push_back(view);
+        const String name = view->GetNameInCurrentLanguage();
+        (void)platform::AppendMenu(menu, platform::MF_STRING | (view == sheet ? platform::MF_CHECKED : 0u),
+                                   views.size(), name.GetText());
+    }
+    const platform::Point at = SheetDialogMenuPoint(GetItem(9).GetHandle());
+    const int chosen = platform::TrackPopupMenu(menu, platform::TPM_RETURNCMD | platform::TPM_LEFTALIGN, at.x, at.y, 0,
+                                                owner != nullptr ? owner : Window::GetHandle(), nullptr);
+    (void)platform::DestroyMenu(menu);
+    if (chosen >= 1 && chosen <= static_cast<int>(views.size()) && views[chosen - 1] != sheet)
+        SwitchSheet(*views[chosen - 1]);
+}
+
+void SheetDialog::ChooseCopy()
+{
+    const platform::HMENU menu = platform::CreatePopupMenu();
+    const char* items[] = {"Copier texte", "Copier image"};
+    for (unsigned i = 0; i < 2; ++i)
+    {
+        String text = Literal(items[i]);
+        (void)TranslateText(text);
+        (void)platform::AppendMenu(menu, platform::MF_STRING, i + 1, text.GetText());
+    }
+    const platform::Point at = SheetDialogMenuPoint(GetItem(5).GetHandle());
+    const int chosen = platform::TrackPopupMenu(menu, platform::TPM_RETURNCMD | platform::TPM_LEFTALIGN, at.x, at.y, 0,
+                                                Window::GetHandle(), nullptr);
+    (void)platform::DestroyMenu(menu);
+    if (chosen == 1)
+        (void)CopyTextToClipboard(sheet->GetPageText(0, pages.GetCurrent(), false), true);
+    else if (chosen == 2)
+        (void)CopyPagePicture();
+}
+
+bool SheetDialog::CopyPagePicture()
+{
+    // The objects drawn as on a form page, within the current page's content,
+    // as a PNG picture: no program here reads enhanced metafiles.
+    const platform::Rect area =
+        platform::IntersectRects(sheet->GetObjectsRect(0, false, false), sheet->GetContentRect(pages.GetCurrent()));
+    if (area.IsEmpty())
+        return false;
+    DC dc(area.Width(), area.Height());
+    Sheet::FillWindowColour(dc, {0, 0, area.Width(), area.Height()});
+    dc.SetOrigin(-area.left, -area.top);
+    dc.SetGdiPlusMode(sheet->UsesAntiAliasing());
+    {
+        ScopedOutputRendering formPage;
+        sheet->PaintObjects(dc, area, record, -1, false);
+    }
+    const std::shared_ptr<platform::Bitmap> bitmap = dc.GetBitmap();
+    std::vector<std::uint8_t> png;
+    if (!bitmap || platform::EncodePng(*bitmap, png) != platform::ImageError::None)
+        return false;
+    platform::Clipboard::Empty();
+    return platform::SetClipboardPicture(
+        platform::ClipboardPicture::Png,
+        std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+}
+
+void SheetDialog::ClearProfile()
+{
+    sheet->profile = Profile();
+    sheet->profile.active = 0;
+    for (const auto& object : sheet->GetObjects())
+        if ((object->GetKind() & SheetDialogProfileKinds) != 0)
+            object->MarkModified();
+    (void)sheet->Recalculate(true);
+    UpdateStatusLine();
+    (void)platform::InvalidateRect(window.GetHandle(), nullptr, false);
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "forms/dialogs/FormNavigation.h"
+#include "forms/dialogs/SheetCopy.h"
+#include "forms/dialogs/SheetWindow.h"
+#include "ui/window/DialogBases.h"
+
+class Object;
+class Sheet;
+class Study;
+class Survey;
+
+// A modal dialog that shows one sheet of a study page by page in a sheet
+// window under or above a band of buttons: alone it is the study's page
+// viewer (template 32883), and it is the base of the data-entry dialogs.
+// The sheet is copied when taken over and read back when the dialog goes,
+// so nothing done in it outlives it.
+class SheetDialog : public Dialog, public SheetWindowOwner
+{
+public:
+    SheetDialog(Sheet& sheet, int templateId);
+    ~SheetDialog() override;
+
+    platform::INT_PTR DoModal(platform::HWND owner = nullptr) override;
+    // The screen rectangle the dialog fills (the main window's view area);
+    // empty: the owner's window, else the screen.
+    void SetArea(const platform::Rect& screen) { area = screen; }
+    void SetFullScreen(bool full) { fullScreen = full; }
+
+    Sheet& GetSheet() const { return *sheet; }
+    // The sheet's survey when it was taken over; a sheet outside a study is given its survey.
+    Survey* GetSurvey() const { return survey; }
+    void SetSurvey(Survey* shownSurvey) { survey = shownSurvey; }
+    SheetWindow& GetSheetWindow() { return window; }
+    const PageHistory& GetPages() const { return pages; }
+    Object* GetContextObject() const { return context; }
+
+    void ShowPage(int page, bool push, bool clear);
+    // The current sheet read back from its copy, the other one taken over.
+    void SwitchSheet(Sheet& other);
+    virtual void UpdateNavigation();
+    void UpdateStatusLine();
+    // Closes with OK; the data-entry dialogs save first.
+    virtual void Finish();
+    // The sheet's card, shape, text box, outside or media object under the point.
+    virtual Object* HitObject(platform::Point point);
+
+    // SheetWindowOwner.
+    void OnSheetClick(platform::Point point) override;
+    void OnSheetContextMenu(platform::Point) override {}
+    platform::HCURSOR GetCursorAt(platform::Point point) override;
+    void OnSheetChar(unsigned) override {}
+    void PaintOverlay(DC&) override {}
+    int GetCurrentObservation() const override { return record; }
+    int GetCurrentPage() const override { return pages.GetCurrent(); }
+
+protected:
+    bool OnInitDialog() override;
+    void OnOK() override { Finish(); }
+    bool OnClose() override;
+    void OnDestroy() override;
+
+    virtual void PreviousPage();
+    virtual void NextPage();
+    // The pop-up menu of the study's views; the chosen one is shown.
+    void ChooseView();
+    void ChooseCopy();
+    // "Copier image"; false when nothing was put on the clipboard.
+    bool CopyPagePicture();
+    void ClearProfile();
+
+    int record = -1;
+    int toolbar = 0;
+
+private:
+    void PlaceControls();
+    void StopMedia();
+
+    Study* study;
+    Sheet* sheet;
+    Survey* survey;
+    SheetCopy copy;
+    PageHistory pages;
+    SheetWindow window;
+    Object* context = nullptr;
+    platform::Rect area;
+    bool fullScreen = false;
+    platform::HWND owner = nullptr;
+    platform::Size templateClient;
+};
