@@ -1,6 +1,7 @@
 #include "apps/talvek/ServerRoad.h"
 
 #include "core/Service.h"
+#include "dialogs/StudyDialogs.h"
 #include "forms/question/InputObject.h"
 #include "forms/question/SetupPictogramSets.h"
 #include "objects/cards/ResultCardKinds.h"
@@ -95,6 +96,7 @@ int main(int argc, char** argv)
     InstallQuestionObjectServices(setup);
     InstallPageWriterSettings(setup);
     InstallWebPublishing(setup);
+    InstallStudyDialogs(setup);
     WinApp app(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), setup);
     app.SetServerRoad(RunServerRoad);
     InstallDesktopServices(app);

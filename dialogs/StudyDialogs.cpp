@@ -1,0 +1,13 @@
+#include "dialogs/StudyDialogs.h"
+
+#include "core/Service.h"
+#include "dialogs/CodeListRunner.h"
+#include "dialogs/StartScreen.h"
+
+void InstallStudyDialogs(Setup& setup)
+{
+    static StudyStartDialogs start(setup);
+    Service<StartDialogs>::Install(&start);
+    static CodeListRunner codes;
+    Service<InputCodeDialogRunner>::Install(&codes);
+}
