@@ -2,6 +2,7 @@
 
 #include "core/Service.h"
 #include "dialogs/CodeListRunner.h"
+#include "dialogs/ObjectPropertySheet.h"
 #include "dialogs/StartScreen.h"
 
 void InstallStudyDialogs(Setup& setup)
@@ -10,4 +11,6 @@ void InstallStudyDialogs(Setup& setup)
     Service<StartDialogs>::Install(&start);
     static CodeListRunner codes;
     Service<InputCodeDialogRunner>::Install(&codes);
+    static StudyObjectProperties objectProperties;
+    Service<ViewObjectProperties>::Install(&objectProperties);
 }
