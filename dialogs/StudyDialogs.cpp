@@ -4,6 +4,7 @@
 #include "dialogs/CodeListRunner.h"
 #include "dialogs/ObjectPropertySheet.h"
 #include "dialogs/StartScreen.h"
+#include "dialogs/StudyDocumentDialogs.h"
 
 void InstallStudyDialogs(Setup& setup)
 {
@@ -13,4 +14,6 @@ void InstallStudyDialogs(Setup& setup)
     Service<InputCodeDialogRunner>::Install(&codes);
     static StudyObjectProperties objectProperties;
     Service<ViewObjectProperties>::Install(&objectProperties);
+    static StudyDocumentDialogs documentDialogs(setup);
+    Service<DocumentDialogs>::Install(&documentDialogs);
 }
