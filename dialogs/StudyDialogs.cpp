@@ -5,6 +5,7 @@
 #include "dialogs/ObjectPropertySheet.h"
 #include "dialogs/StartScreen.h"
 #include "dialogs/StudyDocumentDialogs.h"
+#include "dialogs/TakeAwayWizard.h"
 
 void InstallStudyDialogs(Setup& setup)
 {
@@ -16,4 +17,6 @@ void InstallStudyDialogs(Setup& setup)
     Service<ViewObjectProperties>::Install(&objectProperties);
     static StudyDocumentDialogs documentDialogs(setup);
     Service<DocumentDialogs>::Install(&documentDialogs);
+    static StudyTakeAway takeAway(setup);
+    Service<TakeAwayServices>::Install(&takeAway);
 }

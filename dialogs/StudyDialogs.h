@@ -5,6 +5,7 @@ class Setup;
 // Installs the study dialogs in the program's service slots: the start
 // screen and tips (StartDialogs), the code list of code questions
 // (InputCodeDialogRunner), the object property sheets (ViewObjectProperties)
-// and the dialogs of the document's commands (DocumentDialogs). The settings
+// the dialogs of the document's commands (DocumentDialogs) and the take-away
+// (TakeAwayServices). The settings
 // outlive the program's run.
 void InstallStudyDialogs(Setup& setup);
