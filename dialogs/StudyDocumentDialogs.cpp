@@ -1,5 +1,6 @@
 #include "dialogs/StudyDocumentDialogs.h"
 
+#include "core/ServerMode.h"
 #include "dialogs/NewFormDialog.h"
 #include "dialogs/NewViewWizard.h"
 #include "dialogs/ProfileDialog.h"
@@ -47,6 +48,9 @@ bool StudyDocumentDialogs::EditProfile(Study& study, Profile& profile)
 
 void StudyDocumentDialogs::ShowTip(const char* key)
 {
+    // The study server shows no window.
+    if (IsServerMode())
+        return;
     TipsDialog tips(setup);
     tips.ShowTip(Literal(key));
 }
