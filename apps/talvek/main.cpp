@@ -1,6 +1,7 @@
 #include "apps/talvek/ServerRoad.h"
 
 #include "core/Service.h"
+#include "dialogs/StudyDialogs.h"
 #include "forms/dialogs/FormWindowServices.h"
 #include "forms/pages/InstallFormPages.h"
 #include "forms/question/InputObject.h"
@@ -99,6 +100,7 @@ int main(int argc, char** argv)
     InstallPageWriterSettings(setup);
     InstallWebPublishing(setup);
     InstallFormPages(setup);
+    InstallStudyDialogs(setup);
     WinApp app(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), setup);
     app.SetServerRoad(RunServerRoad);
     InstallDesktopServices(app);

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "study/DocumentDialogs.h"
+
+class Sheet;
+class Study;
+
+// The new-view wizard on a new sheet, with the pages the document asks for:
+// the kind of view, the construction mode and content of a dashboard, the
+// name of the view. True when finished.
+class NewViewWizard
+{
+public:
+    NewViewWizard(Study& study, Sheet& sheet, const NewViewWizardPages& pages);
+    virtual ~NewViewWizard() = default;
+
+    bool Run();
+
+    // Remembered for the run: the kind chosen last (1 dashboard, 2 graph) and
+    // whether a dashboard is built automatically.
+    static int& RememberedKind();
+    static bool& AutomaticConstruction();
+
+protected:
+    // The modal run of the assembled wizard (tests drive it).
+    virtual int RunWizard(class PropSheet& wizard);
+
+private:
+    Study& study;
+    Sheet& sheet;
+    NewViewWizardPages pages;
+};

@@ -1,0 +1,22 @@
+#include "dialogs/StudyDialogs.h"
+
+#include "core/Service.h"
+#include "dialogs/CodeListRunner.h"
+#include "dialogs/ObjectPropertySheet.h"
+#include "dialogs/StartScreen.h"
+#include "dialogs/StudyDocumentDialogs.h"
+#include "dialogs/TakeAwayWizard.h"
+
+void InstallStudyDialogs(Setup& setup)
+{
+    static StudyStartDialogs start(setup);
+    Service<StartDialogs>::Install(&start);
+    static CodeListRunner codes;
+    Service<InputCodeDialogRunner>::Install(&codes);
+    static StudyObjectProperties objectProperties;
+    Service<ViewObjectProperties>::Install(&objectProperties);
+    static StudyDocumentDialogs documentDialogs(setup);
+    Service<DocumentDialogs>::Install(&documentDialogs);
+    static StudyTakeAway takeAway(setup);
+    Service<TakeAwayServices>::Install(&takeAway);
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+class Setup;
+
+// Installs the study dialogs in the program's service slots: the start
+// screen and tips (StartDialogs), the code list of code questions
+// (InputCodeDialogRunner), the object property sheets (ViewObjectProperties)
+// the dialogs of the document's commands (DocumentDialogs) and the take-away
+// (TakeAwayServices). The settings
+// outlive the program's run.
+void InstallStudyDialogs(Setup& setup);

@@ -1,0 +1,75 @@
+#include "dialogs/StudyDocumentDialogs.h"
+
+#include "core/ServerMode.h"
+#include "dialogs/NewFormDialog.h"
+#include "dialogs/NewViewWizard.h"
+#include "dialogs/ProfileDialog.h"
+#include "dialogs/TipsDialog.h"
+#include "platform/win/WinConstants.h"
+#include "study/Study.h"
+#include "ui/sys/MessageBoxes.h"
+
+void ShowDialogNotAvailable(const char* dialogTitle)
+{
+    String text = Literal(dialogTitle);
+    text += " : ";
+    text += Literal("cette fonction n'est pas disponible dans cette version.");
+    (void)ShowInformation(text);
+}
+
+bool StudyDocumentDialogs::RunNewViewWizard(Study& study, Sheet& sheet, const NewViewWizardPages& pages)
+{
+    NewViewWizard wizard(study, sheet, pages);
+    return wizard.Run();
+}
+
+bool StudyDocumentDialogs::RunNewFormWizard(Study& study, Sheet& sheet)
+{
+    NewFormDialog dialog(study, sheet);
+    return dialog.DoModal(nullptr) == platform::IDOK;
+}
+
+bool StudyDocumentDialogs::RunComputationWizard(Study&, QuorinBasicVariables&, int&)
+{
+    ShowDialogNotAvailable("Assistant de calcul");
+    return false;
+}
+
+void StudyDocumentDialogs::RunRecordComputation(Study&, QuorinBasicVariables&)
+{
+    ShowDialogNotAvailable("Calcul sur les observations");
+}
+
+bool StudyDocumentDialogs::EditProfile(Study& study, Profile& profile)
+{
+    ProfileDialog dialog(profile, study.GetSurvey(), &study.statistics, study.translation);
+    return dialog.DoModal(nullptr) == platform::IDOK;
+}
+
+void StudyDocumentDialogs::ShowTip(const char* key)
+{
+    // The study server shows no window.
+    if (IsServerMode())
+        return;
+    TipsDialog tips(setup);
+    tips.ShowTip(Literal(key));
+}
+
+void StudyDocumentDialogs::ShowReports(Study&) { ShowDialogNotAvailable("Rapports"); }
+
+void StudyDocumentDialogs::ShowDownload(Study&) { ShowDialogNotAvailable("Importer les réponses"); }
+
+void StudyDocumentDialogs::ShowProfiles(Study&) { ShowDialogNotAvailable("Profils"); }
+
+void StudyDocumentDialogs::ShowDatabaseProperties(Study&, int page, bool)
+{
+    ShowDialogNotAvailable(page == 1 ? "Listes de valeurs" : "Tables");
+}
+
+void StudyDocumentDialogs::ShowDatabaseRelations(Study&) { ShowDialogNotAvailable("Relations"); }
+
+void StudyDocumentDialogs::ShowReplaceAnswers(Study&) { ShowDialogNotAvailable("Remplacer"); }
+
+void StudyDocumentDialogs::ShowSheets(Study&, bool forms) { ShowDialogNotAvailable(forms ? "Formulaires" : "Vues"); }
+
+void StudyDocumentDialogs::ShowSetupProperties(Study&, int) { ShowDialogNotAvailable("Options"); }

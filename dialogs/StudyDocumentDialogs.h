@@ -1,0 +1,35 @@
+#pragma once
+
+#include "study/DocumentDialogs.h"
+
+class Setup;
+
+// The dialogs of the study document's commands. Those whose dialogs are not
+// built yet say so in a message instead of doing nothing.
+class StudyDocumentDialogs : public DocumentDialogs
+{
+public:
+    explicit StudyDocumentDialogs(Setup& setup) : setup(setup) {}
+
+    bool RunNewViewWizard(Study& study, Sheet& sheet, const NewViewWizardPages& pages) override;
+    bool RunNewFormWizard(Study& study, Sheet& sheet) override;
+    bool RunComputationWizard(Study& study, QuorinBasicVariables& table, int& choice) override;
+    void RunRecordComputation(Study& study, QuorinBasicVariables& table) override;
+    bool EditProfile(Study& study, Profile& profile) override;
+    void ShowTip(const char* key) override;
+
+    void ShowReports(Study& study) override;
+    void ShowDownload(Study& study) override;
+    void ShowProfiles(Study& study) override;
+    void ShowDatabaseProperties(Study& study, int page, bool editable) override;
+    void ShowDatabaseRelations(Study& study) override;
+    void ShowReplaceAnswers(Study& study) override;
+    void ShowSheets(Study& study, bool forms) override;
+    void ShowSetupProperties(Study& study, int page) override;
+
+private:
+    Setup& setup;
+};
+
+// The message of a dialog that this version does not offer yet.
+void ShowDialogNotAvailable(const char* dialogTitle);
