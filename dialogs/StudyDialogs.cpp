@@ -6,6 +6,7 @@
 #include "dialogs/StartScreen.h"
 #include "dialogs/StudyDocumentDialogs.h"
 #include "dialogs/TakeAwayWizard.h"
+#include "dialogs/ViewCommandDialogs.h"
 
 void InstallStudyDialogs(Setup& setup)
 {
@@ -19,4 +20,10 @@ void InstallStudyDialogs(Setup& setup)
     Service<DocumentDialogs>::Install(&documentDialogs);
     static StudyTakeAway takeAway(setup);
     Service<TakeAwayServices>::Install(&takeAway);
+    static StudyViewInsertDialogs insertDialogs(setup);
+    Service<ViewInsertDialogs>::Install(&insertDialogs);
+    static StudyViewSheetDialogs sheetDialogs;
+    Service<ViewSheetDialogs>::Install(&sheetDialogs);
+    static StudyConstraintProfileMenu constraintMenu;
+    Service<ConstraintProfileMenu>::Install(&constraintMenu);
 }

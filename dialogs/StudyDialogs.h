@@ -6,6 +6,7 @@ class Setup;
 // screen and tips (StartDialogs), the code list of code questions
 // (InputCodeDialogRunner), the object property sheets (ViewObjectProperties)
 // the dialogs of the document's commands (DocumentDialogs) and the take-away
-// (TakeAwayServices). The settings
+// (TakeAwayServices), the view commands' dialogs (ViewInsertDialogs,
+// ViewSheetDialogs) and the constraints' profile menu. The settings
 // outlive the program's run.
 void InstallStudyDialogs(Setup& setup);

@@ -1,0 +1,135 @@
+#include "dialogs/ViewCommandDialogs.h"
+
+#include "core/Service.h"
+#include "core/ServerMode.h"
+#include "core/io/FileSystem.h"
+#include "dialogs/ObjectPropertySheet.h"
+#include "dialogs/ProfileDialog.h"
+#include "dialogs/TipsDialog.h"
+#include "objects/Object.h"
+#include "platform/sys/KnownFolders.h"
+#include "platform/win/WinConstants.h"
+#include "sheets/Sheet.h"
+#include "study/Study.h"
+#include "ui/sys/FileQuestions.h"
+#include "ui/sys/MessageBoxes.h"
+
+#include <filesystem>
+
+void ShowDialogNotAvailable(const char* dialogTitle);
+
+namespace
+{
+
+// An existing file through the installed chooser; empty when cancelled or without one.
+String ViewDialogsOpenFile(const String& title, const String& filter, const File& folder)
+{
+    FileChooser* chooser = Service<FileChooser>::Find();
+    if (chooser == nullptr)
+        return String();
+    FileQuestion question;
+    question.title = title;
+    question.filter = filter;
+    question.initialFolder = folder;
+    question.fileMustExist = true;
+    File chosen;
+    return chooser->Choose(question, &chosen) ? String(chosen) : String();
+}
+
+} // namespace
+
+bool StudyViewInsertDialogs::RunInsertion(Sheet&, Insertion)
+{
+    ShowDialogNotAvailable("Insertion");
+    return false;
+}
+
+String StudyViewInsertDialogs::AskImageFile(const String& title)
+{
+    const String shown = title.IsEmpty() ? String(Literal("Ouvrir une image")) : title;
+    return ViewDialogsOpenFile(shown,
+                               Literal("Images (*.png;*.jpg;*.jpeg;*.gif;*.bmp)|*.png;*.jpg;*.jpeg;*.gif;*.bmp|"
+                                       "Tous fichiers (*.*)|*.*||"),
+                               File());
+}
+
+String StudyViewInsertDialogs::ChooseShape(const String&)
+{
+    ShowDialogNotAvailable("Sélectionner une forme graphique");
+    return String();
+}
+
+String StudyViewInsertDialogs::AskMediaFile(const String& title, const String& filter)
+{
+    return ViewDialogsOpenFile(title, filter, File());
+}
+
+bool StudyViewInsertDialogs::AskAutomaticText(Sheet&, String&, bool&)
+{
+    ShowDialogNotAvailable("Légende automatique");
+    return false;
+}
+
+// Libraries load only from the Modules folder: the chooser starts there and
+// only a file of that folder is taken.
+String StudyViewInsertDialogs::ChooseExternLibrary()
+{
+    const File modules(platform::GetModulesFolder().c_str());
+    const String chosen = ViewDialogsOpenFile(Literal("Objet externe"),
+                                              Literal("Librairies (*.so)|*.so|Tous fichiers (*.*)|*.*||"), modules);
+    if (chosen.IsEmpty())
+        return String();
+    std::error_code failed;
+    const auto folderOf = [&failed](const std::string& path) {
+        return std::filesystem::weakly_canonical(std::filesystem::path(path), failed).lexically_normal();
+    };
+    if (folderOf(ToNativePath(chosen)).parent_path() != folderOf(platform::GetModulesFolder() + "/x").parent_path())
+    {
+        (void)ShowError(Literal("La librairie doit se trouver dans le dossier Modules du programme."));
+        return String();
+    }
+    return chosen;
+}
+
+void StudyViewInsertDialogs::ShowTip(const String& topic)
+{
+    if (IsServerMode())
+        return;
+    TipsDialog tips(setup);
+    tips.ShowTip(topic);
+}
+
+bool StudyViewSheetDialogs::AskDuplicate(Sheet&, String&, int&)
+{
+    ShowDialogNotAvailable("Dupliquer la vue");
+    return false;
+}
+
+int StudyViewSheetDialogs::RunSheetProperties(Sheet& sheet, int page)
+{
+    ShowDialogNotAvailable(sheet.IsForm() ? "Propriétés du formulaire" : "Propriétés de la vue");
+    return page;
+}
+
+String StudyViewSheetDialogs::AskOpenFile(const String& title, const String& filter)
+{
+    return ViewDialogsOpenFile(title, filter, File());
+}
+
+void StudyViewSheetDialogs::ImportSheets(Study&, Sheet&, bool form)
+{
+    ShowDialogNotAvailable(form ? "Importer des formulaires" : "Importer des vues");
+}
+
+bool StudyViewSheetDialogs::EditNewInput(Sheet& sheet)
+{
+    ObjectPropertySheet properties(sheet, KindEntry, String());
+    return properties.Run() == platform::IDOK;
+}
+
+bool StudyConstraintProfileMenu::EditConstraint(Profile& constraint, Survey* survey, Study& study, Sheet&,
+                                                const platform::Point&)
+{
+    ProfileDialog dialog(constraint, survey ? survey : study.GetSurvey(), &study.statistics, study.translation);
+    return dialog.DoModal(nullptr) == platform::IDOK;
+}
