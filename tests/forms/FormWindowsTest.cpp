@@ -367,9 +367,10 @@ class SheetViewerTest : public FormWindowsTest
 protected:
     void SetUp() override
     {
-        FormWindowsTest::SetUp();
+        // Before the sheet is made: it takes its default style objects from the registered kinds.
         RegisterResultCardKinds();
         RegisterDrawnObjectKinds();
+        FormWindowsTest::SetUp();
         sheet->kind = 0;
         sheet->progress = 1;
         SetPageSize(600, 1000);
