@@ -1,4 +1,5 @@
 #include "tests/sheets/SheetEditingTestSupport.h"
+#include "tests/sheets/SheetFilesTestSupport.h"
 
 #include "objects/ObjectFactory.h"
 #include "objects/cards/variable/VariableObject.h"
@@ -290,6 +291,38 @@ TEST_F(SheetInsertionsTest, AddedObjectsAreTheOnlySelectionAndHaveNoTitle)
     EXPECT_EQ(IndexOf(group), static_cast<int>(studySheet.GetObjects().size()) - 1);
 }
 
+// A view showing part of the sheet, remembering what it was asked to bring into sight.
+class SightView : public SheetView
+{
+public:
+    platform::Rect GetVisibleRect() const override { return visible; }
+    void Redraw() override {}
+    void BringIntoView(const platform::Rect& rect) override { asked.push_back(rect); }
+
+    platform::Rect visible{0, 0, 600, 400};
+    std::vector<platform::Rect> asked;
+};
+
+TEST_F(SheetInsertionsTest, APlacedObjectIsBroughtIntoSight)
+{
+    SightView shown;
+    studySheet.view = &shown;
+    auto made = std::make_unique<PageObject>(&studySheet, KindTextBox);
+    made->rect = {-500, -500, -400, -450};
+    Object* added = studySheet.AddObject(std::move(made), true, true);
+    studySheet.view = nullptr;
+    EXPECT_EQ(added->selected, 1);
+    ASSERT_EQ(shown.asked.size(), 1u);
+    EXPECT_EQ(shown.asked[0], added->rect);
+    EXPECT_GE(added->rect.left, 0);
+    EXPECT_GE(added->rect.top, 0);
+    // Without the place flag the object stays where it was made.
+    auto kept = std::make_unique<PageObject>(&studySheet, KindTextBox);
+    kept->rect = {-500, -500, -400, -450};
+    EXPECT_EQ(studySheet.AddObject(std::move(kept), false, false)->rect, (platform::Rect{-500, -500, -400, -450}));
+    EXPECT_EQ(shown.asked.size(), 1u);
+}
+
 TEST_F(SheetInsertionsTest, SurveyItemsArePlacedOnce)
 {
     AddGroup("cd");
@@ -373,3 +406,53 @@ TEST_F(SheetInsertionsTest, TheSheetListPlacesANewSheetsQuestions)
 
 } // namespace
 } // namespace sheettest
+
+namespace sheetfiles
+{
+namespace
+{
+
+std::vector<std::string> InsertedTexts(const Sheet& sheet, bool selected)
+{
+    std::vector<std::string> texts;
+    for (const auto& object : sheet.GetObjects())
+        if ((object->selected != 0) == selected)
+            texts.push_back(Text(object->GetProperty(12).ToString()));
+    return texts;
+}
+
+TEST_F(SheetFilesTest, ObjectsXMLAddsLooseElementsAndASheetsObjects)
+{
+    Sheet source(nullptr);
+    AddText(source, "Un", {10, 10, 110, 50});
+    AddText(source, "Deux", {10, 60, 110, 100});
+    source.SelectObjects(0, true, true);
+    String whole;
+    source.WriteToString(whole, false, true);
+    const std::string text = Text(whole);
+    const std::size_t from = text.find("<caption");
+    const std::size_t to = text.rfind("</caption>");
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    const std::string loose = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n" +
+                              text.substr(from, to + std::string("</caption>").size() - from);
+
+    Sheet target(nullptr);
+    LegendObject* before = AddText(target, "Avant", {10, 200, 110, 240});
+    before->selected = 1;
+    target.AddObjectsXML(String(loose.c_str()));
+    EXPECT_EQ(InsertedTexts(target, true), (std::vector<std::string>{"Un", "Deux"}));
+    EXPECT_EQ(InsertedTexts(target, false), (std::vector<std::string>{"Avant"}));
+
+    target.AddObjectsXML(whole);
+    EXPECT_EQ(InsertedTexts(target, true), (std::vector<std::string>{"Un", "Deux"}));
+    ASSERT_EQ(target.GetObjects().size(), 5u);
+    EXPECT_NE(Text(target.GetObjects()[3]->id), Text(source.GetObjects()[0]->id));
+
+    // Text that is not XML adds nothing.
+    target.AddObjectsXML("caption");
+    EXPECT_EQ(target.GetObjects().size(), 5u);
+}
+
+} // namespace
+} // namespace sheetfiles
