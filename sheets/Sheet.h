@@ -31,6 +31,8 @@ class StatisticRules;
 class StudyObjectServices;
 class Survey;
 struct FormSkinTexts;
+struct grouperec;
+struct titrerec;
 struct AppletFormRequest;
 struct WebFormRequest;
 struct WebFormScripts;
@@ -676,6 +678,38 @@ public:
     void FillVariableCardCombo(platform::HWND combo) const;
     void SelectVariableCardInCombo(platform::HWND combo, const Object* card) const;
     Object* GetVariableCardFromCombo(platform::HWND combo) const;
+
+public:
+    // Adding survey content (SheetInsertions.cpp). On forms a question
+    // becomes an input object, elsewhere a variable card, or a group card for
+    // several questions shown together. Every operation leaves exactly the
+    // added objects selected, so that the caller can place them.
+    // Attaches the object with an empty title; with place, recalculates, puts
+    // it in the visible area and brings it into the view's sight.
+    Object* AddObject(std::unique_ptr<Object> object, bool select, bool place);
+    // Null when the sheet cannot show the question (a form without input objects).
+    Object* AddQuestionObject(const Question& question);
+    // One object per question (hidden ones skipped when asked); the recalculation's result.
+    bool AddObjects(const std::vector<Question*>& questions, bool skipHidden);
+    // Gathers the questions of one question group into one object, and
+    // elsewhere than on forms, in a survey without groups, runs of
+    // questions with the same categories; with addTitles the part titles
+    // come before the questions where their parts start.
+    void AddQuestions(const std::vector<Question*>& questions, bool gather, bool addTitles, bool skipHidden);
+    // The titles of the parts that start at the question (after the last one
+    // when null) not yet in added; pages leave out parts without printed title.
+    void AddPartTitles(const Question* question, std::vector<const titrerec*>& added);
+    Object* AddQuestionGroup(const grouperec& group);
+    // The parts as titles (withContent: with the questions where they
+    // start), then the groups and questions not placed yet.
+    void InsertSurveyItems(const std::vector<const titrerec*>& parts, const std::vector<const grouperec*>& groups,
+                           const std::vector<Question*>& questions, bool withContent);
+    // False when nothing was added.
+    bool InsertPartTitles(const std::vector<const titrerec*>& parts, bool withQuestions, bool gather);
+    // One child node per profile, made or reused in order; the children beyond are removed with their subtrees.
+    void SetNodeChildren(Object& node, const std::vector<const Profile*>& profiles);
+    // Every top element of an XML text (or the objects of a sheet element) added selected, with new identifiers.
+    void AddObjectsXML(const String& xml);
 };
 
 // The window size in pixels of a screen paper code (69 to 73); false for another code.

@@ -86,6 +86,11 @@ public:
     // settings of the program's first style sheet of the kind.
     Sheet* AppendSheet(int kind) override;
     void SetKind(Sheet& sheet, int kind) override;
+    // New sheets' questions and objects, through the sheet's own insertions
+    // (SheetInsertions.cpp); hidden questions are placed too.
+    void AddObjects(Sheet& sheet, const std::vector<Question*>& questions) override;
+    void AddQuestions(Sheet& sheet, const std::vector<Question*>& questions, bool grouping) override;
+    void AddObjectsXML(Sheet& sheet, const String& xml) override;
 
     Sheet* activeView = nullptr;
     Sheet* activeForm = nullptr;

@@ -82,6 +82,10 @@ public:
     virtual void WriteAppletParameters(HTMLOutputStream&, int&, int, int, bool, int, int) const {}
     virtual String GetCollectionParameters(int&, bool, int, int, int) const { return String(); }
     virtual void MarkReadingItems(const std::vector<const Question*>&, int) {}
+
+    // Adding survey content: the question of that name joins the ones it
+    // shows. Nothing for a kind that holds no question list.
+    virtual void AddQuestionName(const String&) {}
 };
 
 // What the sheet reads of kinds it does not know: the two ends of a

@@ -172,6 +172,7 @@ public:
     {
         return GetEntryParams(counter, routing, page, left, top);
     }
+    void AddQuestionName(const String& name) override { AddName(name); }
 
     // The sheet, study and options this object reads; null or defaults when absent.
     Sheet* GetFormSheet() const;
