@@ -91,6 +91,11 @@ bool Study::CheckReference(const String& text)
 
 void Study::AddPendingRequest(const StudyRequest& request, const String& name)
 {
+    // A kept post is taken back only within 20 seconds, so older ones can never
+    // be used: they go, or a flood of posts would fill the memory.
+    std::erase_if(pendingRequests, [&request](const std::unique_ptr<KeptRequest>& kept) {
+        return request.arrival - kept->request.arrival >= 20;
+    });
     auto kept = std::make_unique<KeptRequest>();
     kept->request = request;
     kept->name = name;

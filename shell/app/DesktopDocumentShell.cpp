@@ -1,7 +1,9 @@
 #include "shell/app/DesktopDocumentShell.h"
 
+#include "core/Service.h"
 #include "shell/app/ProgramValues.h"
 #include "shell/app/WinApp.h"
+#include "shell/frame/QuestionnaireViewFactory.h"
 #include "shell/sheetwin/SheetWindows.h"
 
 String DesktopDocumentShell::GetAllowedStages() const { return GetProgramValues().allowedStages.c_str(); }
@@ -38,4 +40,24 @@ bool DesktopDocumentShell::IsSheetShown(const Sheet& sheet) const
 void DesktopDocumentShell::CloseSheetView(Sheet& sheet)
 {
     ::CloseSheetView(&sheet);
+}
+
+// The questionnaire views come from the forms layer; a program built without
+// it (the shell's own tests) has no study window to show.
+void DesktopDocumentShell::ActivateStudyWindow(Study& study)
+{
+    if (QuestionnaireViewFactory* views = Service<QuestionnaireViewFactory>::Find())
+        (void)views->ShowQuestionnaireView(study);
+}
+
+void DesktopDocumentShell::CloseStudyWindow(Study& study)
+{
+    if (QuestionnaireViewFactory* views = Service<QuestionnaireViewFactory>::Find())
+        views->CloseQuestionnaireView(study);
+}
+
+bool DesktopDocumentShell::IsStudyWindowActive(const Study& study) const
+{
+    const QuestionnaireViewFactory* views = Service<QuestionnaireViewFactory>::Find();
+    return views && views->GetActiveQuestionnaireStudy() == &study;
 }

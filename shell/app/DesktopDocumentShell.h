@@ -7,8 +7,7 @@ class WinApp;
 // The shell as the study documents' stages and commands see it: the start-up
 // values of the run (allowed stages, interview mode, start stage, answer
 // import), the pending form action of the idle pass, and the sheet windows.
-// The frame has no multiple-document client, so a study has no window of
-// its own: the study window requests change nothing.
+// A study's own window is its questionnaire view, which the forms layer makes.
 class DesktopDocumentShell : public DocumentShell
 {
 public:
@@ -20,9 +19,9 @@ public:
     bool IsImportAllowed() const override;
     void SetPendingFormAction(int stage, int value, int returnStage) override;
 
-    void ActivateStudyWindow(Study&) override {}
-    void CloseStudyWindow(Study&) override {}
-    bool IsStudyWindowActive(const Study&) const override { return false; }
+    void ActivateStudyWindow(Study& study) override;
+    void CloseStudyWindow(Study& study) override;
+    bool IsStudyWindowActive(const Study& study) const override;
     Sheet* GetActiveSheet() const override;
     bool IsSheetShown(const Sheet& sheet) const override;
     void CloseSheetView(Sheet& sheet) override;

@@ -4,6 +4,10 @@
 #include "platform/framework/Application.h"
 #include "platform/framework/DocumentTemplate.h"
 #include "script/ScriptBasic.h"
+#include "sheets/Sheet.h"
+#include "shell/frame/QuestionnaireViewFactory.h"
+#include "shell/sheetwin/SheetWindows.h"
+#include "shell/view/View.h"
 #include "study/Document.h"
 #include "study/StudyScriptOpener.h"
 #include "study/Study.h"
@@ -59,6 +63,65 @@ int StudyDesktop::GetActiveStudyQuestionCount() const
         return 0;
     const Survey* survey = studies.GetAt(studies.GetCount() - 1)->GetSurvey();
     return survey != nullptr ? survey->GetQuestionCount() : 0;
+}
+
+bool StudyDesktop::HasActiveSheet() const { return GetActiveSheet() != nullptr; }
+
+int StudyDesktop::GetActiveSheetKind() const
+{
+    const Sheet* sheet = GetActiveSheet();
+    return sheet ? sheet->kind : 0;
+}
+
+int StudyDesktop::GetActiveSheetPageCount() const
+{
+    const Sheet* sheet = GetActiveSheet();
+    return sheet ? sheet->pageCount : 0;
+}
+
+int StudyDesktop::CountActiveSheetObjects(int kindMask) const
+{
+    const Sheet* sheet = GetActiveSheet();
+    return sheet ? sheet->CountObjects(static_cast<unsigned>(kindMask), false, false) : 0;
+}
+
+// The header and trailer objects (the mask's) count only when nothing else is selected.
+bool StudyDesktop::GetSelectionRect(platform::Rect& rect) const
+{
+    const Sheet* sheet = GetActiveSheet();
+    if (!sheet)
+        return false;
+    rect = sheet->GetObjectsRect(0, true, false);
+    if (rect.IsEmpty())
+        rect = sheet->GetObjectsRect(0, true, true);
+    return !rect.IsEmpty();
+}
+
+platform::Point StudyDesktop::GetPageTopLeft(int y) const
+{
+    const Sheet* sheet = GetActiveSheet();
+    if (!sheet)
+        return platform::Point{0, 0};
+    const platform::Rect page = sheet->GetFullPageRect(sheet->PageOfY(y));
+    return platform::Point{page.left, page.top};
+}
+
+bool StudyDesktop::IsQuestionnaireWindowActive() const
+{
+    const QuestionnaireViewFactory* views = Service<QuestionnaireViewFactory>::Find(); // none in tests of the frame
+    return views && views->GetActiveQuestionnaireStudy() != nullptr;
+}
+
+bool StudyDesktop::IsEditingInPlace() const
+{
+    const View* view = FindSheetView(GetActiveSheet());
+    return view && view->IsEditingText();
+}
+
+void StudyDesktop::EndEdit()
+{
+    if (View* view = FindSheetView(GetActiveSheet()))
+        view->EndEdit(true);
 }
 
 void DesktopPageOpener::Open(const File& file) { (void)ShellOpen(file); }

@@ -9,8 +9,8 @@ class DocumentTemplate;
 }
 
 // The open studies of the program's list (study/Study.h) and the framework's
-// document template of studies; the context the frame reads of them. Until
-// the main view lands no sheet window is ever active.
+// document template of studies; the context the frame reads of them and of
+// the active sheet window.
 class StudyDesktop : public DesktopStudies, public DesktopContext
 {
 public:
@@ -29,19 +29,19 @@ public:
     int GetOpenStudyCount() const override { return GetOpenCount(); }
     bool HasActiveStudy() const override { return GetOpenCount() > 0; }
     int GetActiveStudyQuestionCount() const override;
-    bool HasActiveSheet() const override { return false; }
-    int GetActiveSheetKind() const override { return 0; }
-    int GetActiveSheetPageCount() const override { return 0; }
-    int CountActiveSheetObjects(int) const override { return 0; }
-    bool GetSelectionRect(platform::Rect&) const override { return false; }
-    platform::Point GetPageTopLeft(int) const override { return platform::Point{0, 0}; }
+    bool HasActiveSheet() const override;
+    int GetActiveSheetKind() const override;
+    int GetActiveSheetPageCount() const override;
+    int CountActiveSheetObjects(int kindMask) const override;
+    bool GetSelectionRect(platform::Rect& rect) const override;
+    platform::Point GetPageTopLeft(int y) const override;
     FontValues GetCommonTextFormat() const override { return FontValues(); }
     String DescribeSample() const override { return String(); }
     String ExpandFields(const String& text) const override { return text; }
-    bool IsQuestionnaireWindowActive() const override { return false; }
+    bool IsQuestionnaireWindowActive() const override;
     bool IsPrintPreviewShowing() const override { return false; }
-    bool IsEditingInPlace() const override { return false; }
-    void EndEdit() override {}
+    bool IsEditingInPlace() const override;
+    void EndEdit() override;
     void ShowStudyWindows(bool) override {}
 
 private:

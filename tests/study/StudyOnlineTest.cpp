@@ -72,6 +72,23 @@ TEST(StudyReferenceTest, TwoReferencesOfTheSameCounterDiffer)
     EXPECT_NE(ToStdString(first.MakeReference(a)), ToStdString(second.MakeReference(b)));
 }
 
+TEST(StudyPendingTest, KeepsOnlyThePostsOfTheLastTwentySeconds)
+{
+    StudyEnvironment environment;
+    Study study;
+    for (std::int64_t second = 0; second < 1000; ++second)
+    {
+        StudyRequest post = Post("n=flood");
+        post.arrival = second;
+        study.AddPendingRequest(post, FromStdString("x" + std::to_string(second)));
+    }
+    EXPECT_EQ(study.pendingRequests.size(), 20u);
+    StudyRequest asking = Post("");
+    asking.arrival = 999;
+    EXPECT_TRUE(study.TakePendingRequest(asking, "x980"));
+    EXPECT_FALSE(study.TakePendingRequest(asking, "x979"));
+}
+
 TEST(StudyPendingTest, TakesOnlyARecentRequestOfThatName)
 {
     StudyEnvironment environment;

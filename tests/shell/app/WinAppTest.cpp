@@ -1,6 +1,8 @@
 #include "shell/app/WinApp.h"
 
 #include "shell/app/DesktopDocumentShell.h"
+#include "shell/app/StudyDesktop.h"
+#include "shell/frame/QuestionnaireViewFactory.h"
 
 #include "../DesktopDoubles.h"
 #include "../ShellTestSupport.h"
@@ -386,11 +388,73 @@ TEST_F(WinAppTest, TheDocumentsSheetRequestsReachTheSheetWindows)
     Sheet sheet(&study);
     ASSERT_NE(Service<StudyShellValues>::Find(), nullptr);
     EXPECT_FALSE(shell.IsSheetShown(sheet));
+    StudyDesktop desktop(*app);
+    EXPECT_FALSE(desktop.HasActiveSheet());
+    sheet.kind = 4;
     Service<StudyShellValues>::Get().ShowSheet(study, sheet);
     EXPECT_TRUE(shell.IsSheetShown(sheet));
     EXPECT_EQ(shell.GetActiveSheet(), &sheet);
+    // What the frame and its bars read of the active sheet window.
+    EXPECT_TRUE(desktop.HasActiveSheet());
+    EXPECT_EQ(desktop.GetActiveSheetKind(), 4);
+    EXPECT_EQ(desktop.GetActiveSheetPageCount(), sheet.pageCount);
+    platform::Rect selection;
+    EXPECT_FALSE(desktop.GetSelectionRect(selection)) << "nothing selected";
+    EXPECT_FALSE(desktop.IsEditingInPlace());
+    EXPECT_FALSE(desktop.IsQuestionnaireWindowActive());
     shell.CloseSheetView(sheet);
     EXPECT_FALSE(shell.IsSheetShown(sheet));
     EXPECT_EQ(shell.GetActiveSheet(), nullptr);
+    EXPECT_FALSE(desktop.HasActiveSheet());
+    EXPECT_EQ(desktop.GetActiveSheetKind(), 0);
+    Close(*app);
+}
+
+namespace
+{
+
+// The forms layer's questionnaire views, as the shell sees them.
+class RecordingQuestionnaireViews : public QuestionnaireViewFactory
+{
+public:
+    bool FindQuestionnaireView(const Study& study) const override { return active == &study; }
+    bool ShowQuestionnaireView(Study& study) override
+    {
+        active = &study;
+        return true;
+    }
+    void CloseQuestionnaireView(Study& study) override
+    {
+        if (active == &study)
+            active = nullptr;
+    }
+    void MaximizeQuestionnaireView(Study&) override {}
+    int ShowQuestionnaireViewFrame(Study&, int) override { return 0; }
+    void UpdateQuestionnaireViewTitle(Study&) override {}
+    Study* GetActiveQuestionnaireStudy() const override { return active; }
+    Study* active = nullptr;
+};
+
+} // namespace
+
+// A study's own window is its questionnaire view.
+TEST_F(WinAppTest, TheStudyWindowIsTheQuestionnaireView)
+{
+    auto app = Start({"/e/a.hyp"});
+    DesktopDocumentShell shell(*app);
+    StudyDesktop desktop(*app);
+    Study study;
+    Study other;
+    EXPECT_FALSE(shell.IsStudyWindowActive(study)) << "no view without the forms layer";
+    shell.ActivateStudyWindow(study);
+    RecordingQuestionnaireViews views;
+    ScopedService<QuestionnaireViewFactory> installed(&views);
+    shell.ActivateStudyWindow(study);
+    EXPECT_TRUE(shell.IsStudyWindowActive(study));
+    EXPECT_FALSE(shell.IsStudyWindowActive(other));
+    EXPECT_TRUE(desktop.IsQuestionnaireWindowActive());
+    shell.CloseStudyWindow(study);
+    EXPECT_FALSE(shell.IsStudyWindowActive(study));
+    EXPECT_FALSE(desktop.IsQuestionnaireWindowActive());
     Close(*app);
 }
