@@ -106,6 +106,14 @@ platform::Point StudyDesktop::GetPageTopLeft(int y) const
     return platform::Point{page.left, page.top};
 }
 
+// The current sample of the active sheet's study.
+String StudyDesktop::DescribeSample() const
+{
+    const Sheet* sheet = GetActiveSheet();
+    const Study* study = sheet ? sheet->GetStudy() : nullptr;
+    return study ? study->GetCurrentSampleTitle(true) : String();
+}
+
 bool StudyDesktop::IsQuestionnaireWindowActive() const
 {
     const QuestionnaireViewFactory* views = Service<QuestionnaireViewFactory>::Find(); // none in tests of the frame

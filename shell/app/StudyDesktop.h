@@ -36,7 +36,7 @@ public:
     bool GetSelectionRect(platform::Rect& rect) const override;
     platform::Point GetPageTopLeft(int y) const override;
     FontValues GetCommonTextFormat() const override { return FontValues(); }
-    String DescribeSample() const override { return String(); }
+    String DescribeSample() const override;
     String ExpandFields(const String& text) const override { return text; }
     bool IsQuestionnaireWindowActive() const override;
     bool IsPrintPreviewShowing() const override { return false; }

@@ -7,6 +7,7 @@
 #include "../DesktopDoubles.h"
 #include "../ShellTestSupport.h"
 #include "core/ServerMode.h"
+#include "core/text/StdString.h"
 #include "core/io/FileSystem.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Windows.h"
@@ -402,6 +403,8 @@ TEST_F(WinAppTest, TheDocumentsSheetRequestsReachTheSheetWindows)
     EXPECT_FALSE(desktop.GetSelectionRect(selection)) << "nothing selected";
     EXPECT_FALSE(desktop.IsEditingInPlace());
     EXPECT_FALSE(desktop.IsQuestionnaireWindowActive());
+    EXPECT_EQ(ToStdString(desktop.DescribeSample()), ToStdString(study.GetCurrentSampleTitle(true)));
+    EXPECT_FALSE(desktop.DescribeSample().IsEmpty());
     shell.CloseSheetView(sheet);
     EXPECT_FALSE(shell.IsSheetShown(sheet));
     EXPECT_EQ(shell.GetActiveSheet(), nullptr);
