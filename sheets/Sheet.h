@@ -700,6 +700,9 @@ public:
     // when null) not yet in added; pages leave out parts without printed title.
     void AddPartTitles(const Question* question, std::vector<const titrerec*>& added);
     Object* AddQuestionGroup(const grouperec& group);
+    // The questions as one object, added selected: an input object on forms,
+    // a variable card for one question, else a group card.
+    void AddQuestionsAsOneObject(const std::vector<Question*>& questions);
     // The parts as titles (withContent: with the questions where they
     // start), then the groups and questions not placed yet.
     void InsertSurveyItems(const std::vector<const titrerec*>& parts, const std::vector<const grouperec*>& groups,

@@ -249,6 +249,15 @@ Object* Sheet::AddQuestionGroup(const grouperec& group)
     return InsertionAddGroupCard(*this, names);
 }
 
+void Sheet::AddQuestionsAsOneObject(const std::vector<Question*>& questions)
+{
+    DeselectAll();
+    Strings names;
+    for (const Question* question : questions)
+        names.AddString(question->GetName());
+    InsertionAddGathering(*this, names);
+}
+
 void Sheet::InsertSurveyItems(const std::vector<const titrerec*>& parts, const std::vector<const grouperec*>& groups,
                               const std::vector<Question*>& questions, bool withContent)
 {

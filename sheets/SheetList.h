@@ -91,6 +91,14 @@ public:
     void AddObjects(Sheet& sheet, const std::vector<Question*>& questions) override;
     void AddQuestions(Sheet& sheet, const std::vector<Question*>& questions, bool grouping) override;
     void AddObjectsXML(Sheet& sheet, const String& xml) override;
+    // The rest of a new sheet's making, and the survey's changes reaching
+    // every sheet (SheetListServices.cpp).
+    void AddGroupObject(Sheet& sheet, const std::vector<Question*>& questions) override;
+    void MakeRootNode(Sheet& sheet) override;
+    void FinishNewSheet(Sheet& sheet, bool layOut) override;
+    void RefreshObjects(Sheet& sheet) override;
+    void RenameVariable(const String& oldName, const String& newName) override;
+    void ChangeModalities(Question& question, const Strings& newLabels) override;
 
     Sheet* activeView = nullptr;
     Sheet* activeForm = nullptr;

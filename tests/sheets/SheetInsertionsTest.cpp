@@ -404,6 +404,35 @@ TEST_F(SheetInsertionsTest, TheSheetListPlacesANewSheetsQuestions)
     EXPECT_EQ(SelectedCount(), 1);
 }
 
+TEST_F(SheetInsertionsTest, TheSheetListMakesOneObjectOfAGroupAndFinishesANewSheet)
+{
+    SheetList list(&study);
+    list.AddGroupObject(studySheet, Qs("ab"));
+    list.AddGroupObject(studySheet, Qs("d"));
+    list.AddGroupObject(studySheet, {nullptr});
+    EXPECT_EQ(Contents(), (Names{"group a b", "card d"}));
+    studySheet.DeselectAll();
+    list.FinishNewSheet(studySheet, false);
+    EXPECT_EQ(SelectedCount(), 2) << "every object selected";
+}
+
+TEST_F(SheetInsertionsTest, ARenamedQuestionIsRenamedOnEverySheetOfTheList)
+{
+    SheetList list(&study);
+    Sheet* first = list.Add(std::make_unique<Sheet>(&study));
+    Sheet* second = list.Add(std::make_unique<Sheet>(&study));
+    auto* card = static_cast<VariableObject*>(first->AddObject(std::make_unique<VariableObject>(first, "a"), false, false));
+    auto* other = static_cast<VariableObject*>(second->AddObject(std::make_unique<VariableObject>(second, "a"), false, false));
+    auto* untouched =
+        static_cast<VariableObject*>(second->AddObject(std::make_unique<VariableObject>(second, "b"), false, false));
+    list.RenameVariable("a", "z");
+    EXPECT_EQ(Text(card->variableName), "z");
+    EXPECT_EQ(Text(other->variableName), "z");
+    EXPECT_EQ(Text(untouched->variableName), "b");
+    list.RenameVariable("absent", "y"); // no question of that name: nothing changes
+    EXPECT_EQ(Text(untouched->variableName), "b");
+}
+
 } // namespace
 } // namespace sheettest
 
