@@ -3,6 +3,7 @@
 // card's members go under the variable card's keys; the question name and
 // the factor-map options of the card are not kept for a node.
 #include "objects/cards/tree/NodeObject.h"
+#include "objects/cards/variable/VariableFileNumbers.h"
 
 #include "objects/ObjectServices.h"
 
@@ -57,12 +58,6 @@ bool NodeDiffers(const NodeObject& node, const NodeObject* standard, int first, 
     return !standard || !node.HasSameProperties(*standard, first, last);
 }
 
-String NodeDisplayNumbers(const NodeObject& n)
-{
-    return PropertyValues::WriteNumbers({n.parts[0], n.titleLabel, n.titleVariable, n.titleNumber, n.parts[1],
-                                         n.parts[2], n.parts[3], n.parts[4]});
-}
-
 String NodeValuesNumbers(const NodeObject& n)
 {
     const VariableValues& v = n.values;
@@ -98,18 +93,6 @@ bool NodeTableWanted(const NodeObject& n, const NodeObject* standard, bool style
 bool NodeChartWanted(const NodeObject& n, const NodeObject* standard, bool style)
 {
     return style || NodeDiffers(n, standard, 61, 141) || NodeDiffers(n, standard, 239, 249) || n.palette.mode == 1;
-}
-
-String NodeNominalNumbers(const NodeObject& n)
-{
-    return PropertyValues::WriteNumbers({VariableObject::ChartTypeOfName(n.nominalChart), n.chartLabels,
-                                         n.chartValues, n.chartPercents, n.chartLegend});
-}
-
-String NodeNumericNumbers(const NodeObject& n)
-{
-    return PropertyValues::WriteNumbers({VariableObject::ChartTypeOfName(n.numericChart), n.boxValues,
-                                         n.boxQuartiles, n.boxMean, n.deviationFactor});
 }
 
 // The parent as written: named only when the parent is written too.
@@ -225,7 +208,7 @@ void NodeObject::WriteProperties(PropertyOutputStream& stream, const String& sec
         }
     }
     if (style || NodeDiffers(*this, standard, 142, 181))
-        stream.WriteString("Affichage", NodeDisplayNumbers(*this));
+        stream.WriteString("Affichage", CardDisplayNumbers(*this));
     if (style || NodeDiffers(*this, standard, 60, 60))
         stream.WriteInt("Alignement", chartPosition);
     WriteStatisticRulesKeyed(stream, nullptr, rules, style, standard ? standard->rules : StatisticRules());
@@ -255,12 +238,9 @@ void NodeObject::WriteProperties(PropertyOutputStream& stream, const String& sec
         if (style || NodeDiffers(*this, standard, 59, 59))
             stream.WriteInt("Tronquer", truncation);
         if (style || NodeDiffers(*this, standard, 227, 230))
-            stream.WriteString("Options", PropertyValues::WriteNumbers({totalRow, cumulative, percentBase,
-                                                                         columnTitles}));
+            stream.WriteString("Options", CardTableOptionsNumbers(*this));
         if (style || NodeDiffers(*this, standard, 231, 237))
-            stream.WriteString("Affichage", PropertyValues::WriteNumbers({showCounts, showPercents, showInterval,
-                                                                           referenceMode, referencePercents,
-                                                                           showImportance, percentBar}));
+            stream.WriteString("Affichage", CardTableDisplayNumbers(*this));
         if (style || NodeDiffers(*this, standard, 238, 238))
             stream.WriteDouble("Risque", risk);
         if (!style && referenceMode > 3 && !reference.IsEmpty())
@@ -297,9 +277,9 @@ void NodeObject::WriteProperties(PropertyOutputStream& stream, const String& sec
         if (style || NodeDiffers(*this, standard, 81, 141) || palette.mode == 1)
             WritePaletteKeyed(stream, palette);
         if (style || NodeDiffers(*this, standard, 239, 243))
-            stream.WriteString("Nominale", NodeNominalNumbers(*this));
+            stream.WriteString("Nominale", CardNominalNumbers(*this));
         if (style || NodeDiffers(*this, standard, 244, 248))
-            stream.WriteString(Literal("Numérique"), NodeNumericNumbers(*this));
+            stream.WriteString(Literal("Numérique"), CardNumericNumbers(*this));
         if (style || NodeDiffers(*this, standard, 249, 249))
             stream.WriteString("Medias", medias);
         stream.EndSection();
@@ -335,7 +315,7 @@ void ReadNodeTableSection(NodeObject& n, PropertyInputStream& stream)
         else if (stream.IsKey("Tronquer"))
             n.truncation = Variant(item).ToInt();
         else if (stream.IsKey("Options") && stream.IsVersionAtLeast(1, 3, 1, 4))
-            PropertyValues::ReadNumbers(item, {n.totalRow, n.cumulative, n.percentBase, n.columnTitles});
+            ReadCardTableOptions(n, item);
         else if (stream.IsKey("Options"))
         {
             int sort = 0;
@@ -360,8 +340,7 @@ void ReadNodeTableSection(NodeObject& n, PropertyInputStream& stream)
                  stream.IsKey(stream.IsVersionAtLeast(1, 3, 0, 5) ? String("Item") : Literal("Modalité")))
             n.rules.items = item;
         else if (stream.IsKey("Affichage"))
-            PropertyValues::ReadNumbers(item, {n.showCounts, n.showPercents, n.showInterval, n.referenceMode,
-                                               n.referencePercents, n.showImportance, n.percentBar});
+            ReadCardTableDisplay(n, item);
         else if (stream.IsKey("Risque"))
             n.risk = Variant(item).ToDouble();
         else if (stream.IsKey(Literal("Référence")))
@@ -642,11 +621,9 @@ void NodeObject::WriteXML(XMLPropertyWriter& writer, bool style, bool selection)
         if (style || NodeDiffers(*this, standard, 59, 59))
             writer.WriteInt("truncate", truncation);
         if (style || NodeDiffers(*this, standard, 227, 230))
-            writer.WriteText("options", PropertyValues::WriteNumbers({totalRow, cumulative, percentBase, columnTitles}));
+            writer.WriteText("options", CardTableOptionsNumbers(*this));
         if (style || NodeDiffers(*this, standard, 231, 237))
-            writer.WriteText("display", PropertyValues::WriteNumbers({showCounts, showPercents, showInterval,
-                                                                       referenceMode, referencePercents,
-                                                                       showImportance, percentBar}));
+            writer.WriteText("display", CardTableDisplayNumbers(*this));
         if (style || NodeDiffers(*this, standard, 238, 238))
             writer.WriteText("risk", PropertyValues::WriteNumbers({risk}));
         if (!style && referenceMode > 3 && !reference.IsEmpty())
@@ -660,63 +637,7 @@ void NodeObject::WriteXML(XMLPropertyWriter& writer, bool style, bool selection)
         writer.SetAttributeString("f", nominalChart);
         writer.SetAttributeString("n", numericChart);
         writer.BeginElement("graph");
-        if (style || NodeDiffers(*this, standard, 61, 65))
-        {
-            writer.SetAttributeInt("style", relief);
-            writer.SetAttributeInt("gradings", gradings);
-            writer.SetAttributeInt("grid", grid);
-            writer.SetAttributeInt("filled", filled);
-            writer.SetAttributeInt("lineWidth", lineWidth);
-            writer.WriteEmptyElement("options");
-        }
-        if (style || NodeDiffers(*this, standard, 66, 67))
-        {
-            writer.SetAttributeInt("fix", fixedWidthOn);
-            writer.SetAttributeInt("w", fixedWidth);
-            writer.WriteEmptyElement("width");
-        }
-        if (style || NodeDiffers(*this, standard, 68, 69))
-        {
-            writer.SetAttributeInt("fix", fixedHeightOn);
-            writer.SetAttributeInt("h", fixedHeight);
-            writer.WriteEmptyElement("height");
-        }
-        if (style || NodeDiffers(*this, standard, 70, 72))
-        {
-            writer.SetAttributeInt("fix", limitsOn);
-            writer.SetAttributeDouble("min", limitMin);
-            writer.SetAttributeDouble("max", limitMax);
-            writer.WriteEmptyElement("limits");
-        }
-        if (style || NodeDiffers(*this, standard, 73, 75))
-        {
-            writer.SetAttributeInt("enable", targetOn);
-            writer.SetAttributeDouble("value", targetValue);
-            writer.SetAttributeInt("color", targetColour);
-            writer.WriteEmptyElement("target");
-        }
-        if (style || NodeDiffers(*this, standard, 76, 78))
-        {
-            writer.SetAttributeInt("mode", GetDualMode());
-            if (dualSplit != 0)
-                writer.SetAttributeInt("median", dualSplit);
-            writer.WriteEmptyElement("dual");
-        }
-        if (style || NodeDiffers(*this, standard, 79, 79))
-        {
-            writer.SetAttributeInt("joinNaN", joinNaN);
-            writer.WriteEmptyElement("curve");
-        }
-        if (style || NodeDiffers(*this, standard, 80, 80))
-            writer.WriteCDataElement("xgraph", libraryOptions);
-        if (style || NodeDiffers(*this, standard, 81, 141) || palette.mode == 1)
-            WritePaletteXML(writer, palette);
-        if (style || NodeDiffers(*this, standard, 239, 243))
-            writer.WriteText("f", NodeNominalNumbers(*this));
-        if (style || NodeDiffers(*this, standard, 244, 248))
-            writer.WriteText("n", NodeNumericNumbers(*this));
-        if (style || NodeDiffers(*this, standard, 249, 249))
-            writer.WriteText("medias", medias);
+        WriteChartSettingsXML(writer, style, standard);
         writer.EndElement();
     }
     writer.EndElement();
@@ -787,10 +708,9 @@ void ReadNodeTableXML(NodeObject& n, XMLPropertyReader& reader)
         else if (reader.GetInt("truncate", n.truncation))
             ;
         else if (reader.GetText("options", item))
-            PropertyValues::ReadNumbers(item, {n.totalRow, n.cumulative, n.percentBase, n.columnTitles});
+            ReadCardTableOptions(n, item);
         else if (reader.GetText("display", item))
-            PropertyValues::ReadNumbers(item, {n.showCounts, n.showPercents, n.showInterval, n.referenceMode,
-                                               n.referencePercents, n.showImportance, n.percentBar});
+            ReadCardTableDisplay(n, item);
         else if (reader.GetText("risk", item))
             n.risk = Variant(item).ToDouble();
         else if (reader.GetText("reference", item))

@@ -1,6 +1,7 @@
 // A one-variable card in both study-file syntaxes: the keyed section and
 // the XML element "variable", written against the sheet's default card.
 #include "objects/cards/variable/VariableObject.h"
+#include "objects/cards/variable/VariableFileNumbers.h"
 
 #include "objects/ObjectServices.h"
 
@@ -43,12 +44,6 @@ bool DiffersFrom(const VariableObject& card, const VariableObject* standard, int
     return !standard || !card.HasSameProperties(*standard, first, last);
 }
 
-String DisplayNumbers(const VariableObject& c)
-{
-    return PropertyValues::WriteNumbers({c.parts[0], c.titleLabel, c.titleVariable, c.titleNumber, c.parts[1],
-                                         c.parts[2], c.parts[3], c.parts[4]});
-}
-
 String ValuesNumbers(const VariableValues& v)
 {
     return PropertyValues::WriteNumbers({v.showResponseRate, v.showMode, v.showDistinctValues, v.showMeanCount,
@@ -70,23 +65,6 @@ void ReadValuesNumbers(VariableValues& v, const String& text, bool older)
                                            v.highPercentile, v.showNotes});
 }
 
-String TableOptionsNumbers(const VariableObject& c)
-{
-    return PropertyValues::WriteNumbers({c.totalRow, c.cumulative, c.percentBase, c.columnTitles});
-}
-
-String TableDisplayNumbers(const VariableObject& c)
-{
-    return PropertyValues::WriteNumbers({c.showCounts, c.showPercents, c.showInterval, c.referenceMode,
-                                         c.referencePercents, c.showImportance, c.percentBar});
-}
-
-void ReadTableDisplay(VariableObject& c, const String& text)
-{
-    PropertyValues::ReadNumbers(text, {c.showCounts, c.showPercents, c.showInterval, c.referenceMode,
-                                       c.referencePercents, c.showImportance, c.percentBar});
-}
-
 bool TableSectionWanted(const VariableObject& c, const VariableObject* standard, bool style)
 {
     return style || DiffersFrom(c, standard, 52, 59) || DiffersFrom(c, standard, 227, 238) || c.referenceMode == 3 ||
@@ -103,18 +81,6 @@ String SizeNumbers(const VariableObject& c)
 {
     return PropertyValues::WriteNumbers(
         {c.fixedWidthOn, c.fixedWidth, c.fixedHeightOn, c.fixedHeight, c.limitsOn, c.limitMax, c.limitMin});
-}
-
-String NominalNumbers(const VariableObject& c)
-{
-    return PropertyValues::WriteNumbers({VariableObject::ChartTypeOfName(c.nominalChart), c.chartLabels,
-                                         c.chartValues, c.chartPercents, c.chartLegend});
-}
-
-String NumericNumbers(const VariableObject& c)
-{
-    return PropertyValues::WriteNumbers({VariableObject::ChartTypeOfName(c.numericChart), c.boxValues,
-                                         c.boxQuartiles, c.boxMean, c.deviationFactor});
 }
 
 // Older chart numbers in today's numbering.
@@ -158,6 +124,46 @@ void ApplyChartNames(VariableObject& c, const VariableChartReading& r, bool name
 
 } // namespace
 
+String CardDisplayNumbers(const VariableObject& c)
+{
+    return PropertyValues::WriteNumbers({c.parts[0], c.titleLabel, c.titleVariable, c.titleNumber, c.parts[1],
+                                         c.parts[2], c.parts[3], c.parts[4]});
+}
+
+String CardTableOptionsNumbers(const VariableObject& c)
+{
+    return PropertyValues::WriteNumbers({c.totalRow, c.cumulative, c.percentBase, c.columnTitles});
+}
+
+void ReadCardTableOptions(VariableObject& c, const String& text)
+{
+    PropertyValues::ReadNumbers(text, {c.totalRow, c.cumulative, c.percentBase, c.columnTitles});
+}
+
+String CardTableDisplayNumbers(const VariableObject& c)
+{
+    return PropertyValues::WriteNumbers({c.showCounts, c.showPercents, c.showInterval, c.referenceMode,
+                                         c.referencePercents, c.showImportance, c.percentBar});
+}
+
+void ReadCardTableDisplay(VariableObject& c, const String& text)
+{
+    PropertyValues::ReadNumbers(text, {c.showCounts, c.showPercents, c.showInterval, c.referenceMode,
+                                       c.referencePercents, c.showImportance, c.percentBar});
+}
+
+String CardNominalNumbers(const VariableObject& c)
+{
+    return PropertyValues::WriteNumbers({VariableObject::ChartTypeOfName(c.nominalChart), c.chartLabels,
+                                         c.chartValues, c.chartPercents, c.chartLegend});
+}
+
+String CardNumericNumbers(const VariableObject& c)
+{
+    return PropertyValues::WriteNumbers({VariableObject::ChartTypeOfName(c.numericChart), c.boxValues,
+                                         c.boxQuartiles, c.boxMean, c.deviationFactor});
+}
+
 void VariableObject::WriteProperties(PropertyOutputStream& stream, const String& section, bool style, bool)
 {
     const VariableObject* standard = style ? nullptr : VariableDefaultCard(*this);
@@ -188,7 +194,7 @@ void VariableObject::WriteProperties(PropertyOutputStream& stream, const String&
         stream.WriteFont(name, g.font, index == 4 ? nullptr : &g.alignment, g.colour, &g.background);
     }
     if (style || DiffersFrom(*this, standard, 142, 181))
-        stream.WriteString("Affichage", DisplayNumbers(*this));
+        stream.WriteString("Affichage", CardDisplayNumbers(*this));
     if (style || DiffersFrom(*this, standard, 60, 60))
         stream.WriteInt("Alignement", chartPosition);
     WriteStatisticRulesKeyed(stream, nullptr, rules, style, standard ? standard->rules : StatisticRules());
@@ -216,9 +222,9 @@ void VariableObject::WriteProperties(PropertyOutputStream& stream, const String&
         if (style || DiffersFrom(*this, standard, 59, 59))
             stream.WriteInt("Tronquer", truncation);
         if (style || DiffersFrom(*this, standard, 227, 230))
-            stream.WriteString("Options", TableOptionsNumbers(*this));
+            stream.WriteString("Options", CardTableOptionsNumbers(*this));
         if (style || DiffersFrom(*this, standard, 231, 237))
-            stream.WriteString("Affichage", TableDisplayNumbers(*this));
+            stream.WriteString("Affichage", CardTableDisplayNumbers(*this));
         if (style || DiffersFrom(*this, standard, 238, 238))
             stream.WriteDouble("Risque", risk);
         if (!style && referenceMode > 3 && !reference.IsEmpty())
@@ -254,9 +260,9 @@ void VariableObject::WriteProperties(PropertyOutputStream& stream, const String&
         if (style || DiffersFrom(*this, standard, 81, 141) || palette.mode == 1)
             WritePaletteKeyed(stream, palette);
         if (style || DiffersFrom(*this, standard, 239, 243))
-            stream.WriteString("Nominale", NominalNumbers(*this));
+            stream.WriteString("Nominale", CardNominalNumbers(*this));
         if (style || DiffersFrom(*this, standard, 244, 248))
-            stream.WriteString(Literal("Numérique"), NumericNumbers(*this));
+            stream.WriteString(Literal("Numérique"), CardNumericNumbers(*this));
         if (style || DiffersFrom(*this, standard, 249, 249))
             stream.WriteString("Medias", medias);
         WriteOptions(stream, style, standard);
@@ -344,9 +350,9 @@ void VariableObject::ReadProperties(PropertyInputStream& stream)
                 else if (stream.IsKey("Tronquer"))
                     truncation = Variant(item).ToInt();
                 else if (stream.IsKey("Options"))
-                    PropertyValues::ReadNumbers(item, {totalRow, cumulative, percentBase, columnTitles});
+                    ReadCardTableOptions(*this, item);
                 else if (stream.IsKey("Affichage"))
-                    ReadTableDisplay(*this, item);
+                    ReadCardTableDisplay(*this, item);
                 else if (stream.IsKey("Risque"))
                     risk = Variant(item).ToDouble();
                 else if (stream.IsKey(Literal("Référence")))
@@ -426,6 +432,68 @@ void VariableObject::ReadProperties(PropertyInputStream& stream)
     FinishReading(stream.GetVersionNumbers(), link);
 }
 
+// The settings of the "graph" element that the tree nodes write too.
+void VariableObject::WriteChartSettingsXML(XMLPropertyWriter& writer, bool style, const VariableObject* standard) const
+{
+    if (style || DiffersFrom(*this, standard, 61, 65))
+    {
+        writer.SetAttributeInt("style", relief);
+        writer.SetAttributeInt("gradings", gradings);
+        writer.SetAttributeInt("grid", grid);
+        writer.SetAttributeInt("filled", filled);
+        writer.SetAttributeInt("lineWidth", lineWidth);
+        writer.WriteEmptyElement("options");
+    }
+    if (style || DiffersFrom(*this, standard, 66, 67))
+    {
+        writer.SetAttributeInt("fix", fixedWidthOn);
+        writer.SetAttributeInt("w", fixedWidth);
+        writer.WriteEmptyElement("width");
+    }
+    if (style || DiffersFrom(*this, standard, 68, 69))
+    {
+        writer.SetAttributeInt("fix", fixedHeightOn);
+        writer.SetAttributeInt("h", fixedHeight);
+        writer.WriteEmptyElement("height");
+    }
+    if (style || DiffersFrom(*this, standard, 70, 72))
+    {
+        writer.SetAttributeInt("fix", limitsOn);
+        writer.SetAttributeDouble("min", limitMin);
+        writer.SetAttributeDouble("max", limitMax);
+        writer.WriteEmptyElement("limits");
+    }
+    if (style || DiffersFrom(*this, standard, 73, 75))
+    {
+        writer.SetAttributeInt("enable", targetOn);
+        writer.SetAttributeDouble("value", targetValue);
+        writer.SetAttributeInt("color", targetColour);
+        writer.WriteEmptyElement("target");
+    }
+    if (style || DiffersFrom(*this, standard, 76, 78))
+    {
+        writer.SetAttributeInt("mode", GetDualMode());
+        if (dualSplit != 0)
+            writer.SetAttributeInt("median", dualSplit);
+        writer.WriteEmptyElement("dual");
+    }
+    if (style || DiffersFrom(*this, standard, 79, 79))
+    {
+        writer.SetAttributeInt("joinNaN", joinNaN);
+        writer.WriteEmptyElement("curve");
+    }
+    if (style || DiffersFrom(*this, standard, 80, 80))
+        writer.WriteCDataElement("xgraph", libraryOptions);
+    if (style || DiffersFrom(*this, standard, 81, 141) || palette.mode == 1)
+        WritePaletteXML(writer, palette);
+    if (style || DiffersFrom(*this, standard, 239, 243))
+        writer.WriteText("f", CardNominalNumbers(*this));
+    if (style || DiffersFrom(*this, standard, 244, 248))
+        writer.WriteText("n", CardNumericNumbers(*this));
+    if (style || DiffersFrom(*this, standard, 249, 249))
+        writer.WriteText("medias", medias);
+}
+
 void VariableObject::WriteXML(XMLPropertyWriter& writer, bool style, bool)
 {
     const VariableObject* standard = style ? nullptr : VariableDefaultCard(*this);
@@ -491,9 +559,9 @@ void VariableObject::WriteXML(XMLPropertyWriter& writer, bool style, bool)
         if (style || DiffersFrom(*this, standard, 59, 59))
             writer.WriteInt("truncate", truncation);
         if (style || DiffersFrom(*this, standard, 227, 230))
-            writer.WriteText("options", TableOptionsNumbers(*this));
+            writer.WriteText("options", CardTableOptionsNumbers(*this));
         if (style || DiffersFrom(*this, standard, 231, 237))
-            writer.WriteText("display", TableDisplayNumbers(*this));
+            writer.WriteText("display", CardTableDisplayNumbers(*this));
         if (style || DiffersFrom(*this, standard, 238, 238))
             writer.WriteText("risk", PropertyValues::WriteNumbers({risk}));
         if (!style && referenceMode > 3 && !reference.IsEmpty())
@@ -507,63 +575,7 @@ void VariableObject::WriteXML(XMLPropertyWriter& writer, bool style, bool)
         writer.SetAttributeString("f", nominalChart);
         writer.SetAttributeString("n", numericChart);
         writer.BeginElement("graph");
-        if (style || DiffersFrom(*this, standard, 61, 65))
-        {
-            writer.SetAttributeInt("style", relief);
-            writer.SetAttributeInt("gradings", gradings);
-            writer.SetAttributeInt("grid", grid);
-            writer.SetAttributeInt("filled", filled);
-            writer.SetAttributeInt("lineWidth", lineWidth);
-            writer.WriteEmptyElement("options");
-        }
-        if (style || DiffersFrom(*this, standard, 66, 67))
-        {
-            writer.SetAttributeInt("fix", fixedWidthOn);
-            writer.SetAttributeInt("w", fixedWidth);
-            writer.WriteEmptyElement("width");
-        }
-        if (style || DiffersFrom(*this, standard, 68, 69))
-        {
-            writer.SetAttributeInt("fix", fixedHeightOn);
-            writer.SetAttributeInt("h", fixedHeight);
-            writer.WriteEmptyElement("height");
-        }
-        if (style || DiffersFrom(*this, standard, 70, 72))
-        {
-            writer.SetAttributeInt("fix", limitsOn);
-            writer.SetAttributeDouble("min", limitMin);
-            writer.SetAttributeDouble("max", limitMax);
-            writer.WriteEmptyElement("limits");
-        }
-        if (style || DiffersFrom(*this, standard, 73, 75))
-        {
-            writer.SetAttributeInt("enable", targetOn);
-            writer.SetAttributeDouble("value", targetValue);
-            writer.SetAttributeInt("color", targetColour);
-            writer.WriteEmptyElement("target");
-        }
-        if (style || DiffersFrom(*this, standard, 76, 78))
-        {
-            writer.SetAttributeInt("mode", GetDualMode());
-            if (dualSplit != 0)
-                writer.SetAttributeInt("median", dualSplit);
-            writer.WriteEmptyElement("dual");
-        }
-        if (style || DiffersFrom(*this, standard, 79, 79))
-        {
-            writer.SetAttributeInt("joinNaN", joinNaN);
-            writer.WriteEmptyElement("curve");
-        }
-        if (style || DiffersFrom(*this, standard, 80, 80))
-            writer.WriteCDataElement("xgraph", libraryOptions);
-        if (style || DiffersFrom(*this, standard, 81, 141) || palette.mode == 1)
-            WritePaletteXML(writer, palette);
-        if (style || DiffersFrom(*this, standard, 239, 243))
-            writer.WriteText("f", NominalNumbers(*this));
-        if (style || DiffersFrom(*this, standard, 244, 248))
-            writer.WriteText("n", NumericNumbers(*this));
-        if (style || DiffersFrom(*this, standard, 249, 249))
-            writer.WriteText("medias", medias);
+        WriteChartSettingsXML(writer, style, standard);
         WriteOptionsXML(writer, style, standard);
         writer.EndElement();
     }
@@ -680,9 +692,9 @@ Object* VariableObject::ReadXML(XMLPropertyReader& reader, bool probe)
                 else if (reader.GetInt("truncate", truncation))
                     ;
                 else if (reader.GetText("options", item))
-                    PropertyValues::ReadNumbers(item, {totalRow, cumulative, percentBase, columnTitles});
+                    ReadCardTableOptions(*this, item);
                 else if (reader.GetText("display", item))
-                    ReadTableDisplay(*this, item);
+                    ReadCardTableDisplay(*this, item);
                 else if (reader.GetText("risk", item))
                     risk = Variant(item).ToDouble();
                 else if (reader.GetText("reference", item))

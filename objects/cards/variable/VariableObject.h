@@ -61,6 +61,9 @@ public:
     Object* ReadXML(XMLPropertyReader& reader, bool probe) override;
     void WriteProperties(PropertyOutputStream& stream, const String& section, bool style, bool selection) override;
     void WriteXML(XMLPropertyWriter& writer, bool style, bool selection) override;
+    // The settings inside the "graph" element, each group only when it differs
+    // from the standard card's (always with style).
+    void WriteChartSettingsXML(XMLPropertyWriter& writer, bool style, const VariableObject* standard) const;
 
     Question* FindQuestion() const;
     bool UsesMapping() const;
