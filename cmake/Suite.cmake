@@ -37,9 +37,10 @@ set(SUITE_PCH_HEADERS
 set(SUITE_TEST_PCH_HEADERS ${SUITE_PCH_HEADERS} <gtest/gtest.h>)
 # GCC 12 reports false -Warray-bounds and -Wstringop-overflow in the tests'
 # inlined std::string copies once the header is precompiled.
-# Test code compiles at -O1: the code under test is the libraries', built at -O2,
-# and a test file spends most of its compile time optimising its own bodies.
-set(SUITE_TEST_OPTIONS -O1 -Wno-array-bounds -Wno-stringop-overflow)
+# Test code compiles at -O0: the code under test is the libraries', built at -O2,
+# and a test file spends most of its compile time optimising its own bodies
+# (a third of a test batch's compile time against -O1).
+set(SUITE_TEST_OPTIONS -O0 -Wno-array-bounds -Wno-stringop-overflow)
 
 if(SUITE_PCH)
   add_library(suite_pch STATIC ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
