@@ -116,6 +116,18 @@ void Paint(HWND hwnd)
 
 } // namespace
 
+LRESULT ColourStaticsText(WPARAM dc, LPARAM control, std::initializer_list<int> ids, ColorRef colour)
+{
+    const int id = GetDlgCtrlID(reinterpret_cast<HWND>(control));
+    for (int each : ids)
+        if (each == id)
+        {
+            reinterpret_cast<HDC>(dc)->SetTextColor(colour);
+            return 1;
+        }
+    return 0;
+}
+
 LRESULT StaticWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/gdi/Color.h"
 #include "platform/win/WinTypes.h"
+
+#include <initializer_list>
 
 // The "Static" class: text (left, centre, right, with or without prefix),
 // rectangles, frames, etched lines, a bitmap (STM_SETIMAGE with IMAGE_BITMAP
@@ -17,5 +20,9 @@ namespace platform {
 constexpr const char* StaticClassName = "Static";
 LRESULT StaticWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 [[nodiscard]] bool RegisterStaticClass();
+
+// A parent's answer to WM_CTLCOLORSTATIC that draws the text of the statics
+// with these ids in the colour and leaves their fill alone; 0 for the others.
+LRESULT ColourStaticsText(WPARAM dc, LPARAM control, std::initializer_list<int> ids, ColorRef colour);
 
 } // namespace platform
