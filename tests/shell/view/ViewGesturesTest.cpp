@@ -4,6 +4,7 @@
 #include "platform/win/MessageBox.h"
 #include "shell/view/edit/ViewCursors.h"
 #include "objects/drawn/TextBox.h"
+#include "platform/win/Input.h"
 #include "platform/win/Windows.h"
 #include "platform/controls/StandardControls.h"
 #include "shell/view/ViewObjectProperties.h"
@@ -180,6 +181,24 @@ TEST_F(ViewTest, CursorsByGesture)
     shown.EndEdit(false);
     const platform::Rect header = sheet.GetHeaderRect(0);
     EXPECT_EQ(shown.ChooseCursor({header.left + 2, header.bottom}, {}), CursorBand);
+}
+
+TEST_F(ViewTest, TheMouseOverTheViewShowsTheGesturesCursor)
+{
+    View& shown = Open();
+    auto moveTo = [&](platform::Point logical) {
+        platform::Point screen = shown.LogicalToDevice(logical);
+        (void)platform::ClientToScreen(shown.GetHandle(), &screen);
+        platform::InjectMouse(platform::WM_MOUSEMOVE, screen);
+        return platform::GetCursorId(platform::GetCursor());
+    };
+    EXPECT_EQ(moveTo({600, 600}), static_cast<unsigned>(CursorArrow));
+    std::vector<std::unique_ptr<Object>> tool;
+    tool.push_back(MakeObject(KindShape, &sheet));
+    shown.ArmInsertion(std::move(tool));
+    EXPECT_EQ(moveTo({610, 600}), static_cast<unsigned>(CursorInsertShape));
+    shown.EndEdit(false);
+    EXPECT_EQ(moveTo({600, 610}), static_cast<unsigned>(CursorArrow));
 }
 
 namespace
