@@ -5,6 +5,7 @@
 #include "analysis/shell/dialogs/FileDialogs.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/texts/ScreenTexts.h"
+#include "analysis/tabulation/DrawnResultPictures.h"
 #include "analysis/tabulation/ResultTransfer.h"
 #include "analysis/tabulation/ResultsBrowser.h"
 #include "core/Service.h"
@@ -33,6 +34,8 @@ void InstallTabulationServices()
     InstallResultsBrowser();
     static ProducedTextTargets targets;
     Service<TextFileTargets>::Install(&targets);
+    static DrawnResultPictures pictures;
+    Service<ResultPictures>::Install(&pictures);
 }
 
 } // namespace quorin

@@ -19,8 +19,8 @@ namespace
 
 constexpr int TransferBoxBits[] = {TransferTitle, TransferSubtitle, TransferTable, TransferChart, TransferLegend};
 
-// The drawing of results lands with the result views; until a view has
-// installed it, a result has no chart and no picture.
+// The program installs the pictures drawn by the table view; a run without
+// them (a test of the texts alone) transfers no picture.
 ResultPictures* TransferPictures() { return Service<ResultPictures>::Find(); }
 
 bool TransferHasChart()

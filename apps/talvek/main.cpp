@@ -26,6 +26,7 @@
 #include "shell/settings/PageWriterSettingsSetup.h"
 #include "shell/settings/Setup.h"
 #include "shell/util/WaitServices.h"
+#include "shell/view/edit/ViewCursors.h"
 #include "SuiteResources.h"
 #include "ui/sys/DesktopFileChooser.h"
 #include "ui/sys/DesktopPrintDialog.h"
@@ -85,6 +86,7 @@ void InstallDesktopServices(WinApp& app)
     Service<DocumentShell>::Install(&documentShell);
     static ScriptBasicRunner scripts(app);
     Service<ScriptFileRunner>::Install(&scripts);
+    InstallViewCursorPictures();
 }
 
 } // namespace

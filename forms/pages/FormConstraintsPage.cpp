@@ -2,6 +2,7 @@
 
 #include "core/Service.h"
 #include "forms/pages/FormPageServices.h"
+#include "platform/controls/Static.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "sheets/Sheet.h"
@@ -142,4 +143,12 @@ bool FormConstraintsPage::OnApply()
     for (const auto& constraint : constraints)
         sheet.constraints.Add(new Profile(*constraint));
     return FormPage::OnApply();
+}
+
+// The explanation and the current constraint in words are drawn in blue.
+platform::LRESULT FormConstraintsPage::WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
+{
+    if (message == platform::WM_CTLCOLORSTATIC)
+        return platform::ColourStaticsText(wParam, lParam, {3, 10}, 0xFF0000);
+    return FormPage::WindowProc(message, wParam, lParam);
 }

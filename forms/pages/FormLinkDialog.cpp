@@ -1,6 +1,7 @@
 #include "forms/pages/FormLinkDialog.h"
 
 #include "core/Service.h"
+#include "platform/controls/Static.h"
 #include "platform/sys/KnownFolders.h"
 #include "platform/win/WinConstants.h"
 #include "sheets/Sheet.h"
@@ -253,4 +254,12 @@ void FormLinkDialog::OnOK()
         break;
     }
     Dialog::OnOK();
+}
+
+// The warning on absolute links and the hint are drawn in blue.
+platform::LRESULT FormLinkDialog::WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
+{
+    if (message == platform::WM_CTLCOLORSTATIC)
+        return platform::ColourStaticsText(wParam, lParam, {13, 18}, 0xFF0000);
+    return Dialog::WindowProc(message, wParam, lParam);
 }

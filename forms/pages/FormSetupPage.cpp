@@ -3,6 +3,7 @@
 #include "core/Service.h"
 #include "core/text/NumberText.h"
 #include "forms/pages/FormPageServices.h"
+#include "platform/controls/Static.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "sheets/Sheet.h"
@@ -177,4 +178,12 @@ bool FormSetupPage::OnApply()
     }
     sheet.MarkObjectsForLayout();
     return FormPage::OnApply();
+}
+
+// The hints are drawn in blue.
+platform::LRESULT FormSetupPage::WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
+{
+    if (message == platform::WM_CTLCOLORSTATIC)
+        return platform::ColourStaticsText(wParam, lParam, {6, 16, 20}, 0xFF0000);
+    return FormPage::WindowProc(message, wParam, lParam);
 }

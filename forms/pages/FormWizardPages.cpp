@@ -1,5 +1,6 @@
 #include "forms/pages/FormWizardPages.h"
 
+#include "platform/controls/Static.h"
 #include "platform/framework/PropertySheet.h"
 #include "platform/win/WinConstants.h"
 #include "sheets/Sheet.h"
@@ -126,4 +127,12 @@ bool FormStylePage::OnWizardFinish()
         study->sheets->AddQuestions(sheet, selected, sheet.autoformat7 != 0);
     sheet.PlaceObjects(sheet.placementMethod, 0, false);
     return SheetStylePage::OnWizardFinish();
+}
+
+// The descriptions of the uses are drawn in blue.
+platform::LRESULT FormTypePage::WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
+{
+    if (message == platform::WM_CTLCOLORSTATIC)
+        return platform::ColourStaticsText(wParam, lParam, {8, 9, 10, 11, 12}, 0xFF0000);
+    return PropPage::WindowProc(message, wParam, lParam);
 }

@@ -1,5 +1,6 @@
 #include "forms/pages/SheetStylePage.h"
 
+#include "platform/controls/Static.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "sheets/Sheet.h"
@@ -70,4 +71,12 @@ bool SheetStylePage::OnWizardFinish()
     else
         SetLanguageText(sheet.names, name);
     return true;
+}
+
+// The number of chosen variables and the chosen style's description are drawn in blue.
+platform::LRESULT SheetStylePage::WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
+{
+    if (message == platform::WM_CTLCOLORSTATIC)
+        return platform::ColourStaticsText(wParam, lParam, {8, 12}, 0xFF0000);
+    return PropPage::WindowProc(message, wParam, lParam);
 }

@@ -32,6 +32,14 @@ void DrawOwner(HWND hwnd, HDC dc, const Rect& client)
     SendMessage(GetParent(hwnd), WM_DRAWITEM, static_cast<WPARAM>(item.CtlID), reinterpret_cast<LPARAM>(&item));
 }
 
+// The parent's colours for this paint: true when it chose them.
+bool AskStaticColours(HWND hwnd, HDC dc)
+{
+    dc->SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
+    dc->SetBkColor(GetSysColor(COLOR_3DFACE));
+    return SendMessage(GetParent(hwnd), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd)) != 0;
+}
+
 void DrawTextStatic(HWND hwnd, HDC dc, Rect r, DWORD style)
 {
     DWORD type = style & SS_TYPEMASK;
@@ -55,7 +63,8 @@ void DrawTextStatic(HWND hwnd, HDC dc, Rect r, DWORD style)
     text.resize(static_cast<size_t>(GetWindowText(hwnd, text.data(), n + 1)));
     dc->SelectFont(ControlFont(hwnd));
     dc->SetBkMode(TRANSPARENT);
-    dc->SetTextColor(GetSysColor(IsWindowEnabled(hwnd) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+    if (!IsWindowEnabled(hwnd))
+        dc->SetTextColor(GetSysColor(COLOR_GRAYTEXT));
     dc->DrawText(text, r, format);
 }
 
@@ -71,8 +80,9 @@ void Paint(HWND hwnd)
     // Frames and etched lines leave what they surround alone.
     bool frameOnly = type == SS_BLACKFRAME || type == SS_GRAYFRAME || type == SS_WHITEFRAME || type == SS_ETCHEDFRAME ||
                      type == SS_ETCHEDHORZ || type == SS_ETCHEDVERT;
+    const bool coloured = type != SS_OWNERDRAW && AskStaticColours(hwnd, dc);
     if (type != SS_OWNERDRAW && !frameOnly)
-        dc->FillRect(r, GetSysColor(COLOR_3DFACE));
+        dc->FillRect(r, coloured ? dc->GetBkColor() : GetSysColor(COLOR_3DFACE));
     if (style & SS_SUNKEN)
         dc->DrawEdge(r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
     switch (type)
@@ -105,6 +115,18 @@ void Paint(HWND hwnd)
 }
 
 } // namespace
+
+LRESULT ColourStaticsText(WPARAM dc, LPARAM control, std::initializer_list<int> ids, ColorRef colour)
+{
+    const int id = GetDlgCtrlID(reinterpret_cast<HWND>(control));
+    for (int each : ids)
+        if (each == id)
+        {
+            reinterpret_cast<HDC>(dc)->SetTextColor(colour);
+            return 1;
+        }
+    return 0;
+}
 
 LRESULT StaticWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {

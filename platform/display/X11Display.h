@@ -51,7 +51,7 @@ public:
     void Sync();
     // An image of the program's own for a cursor id (the black and white
     // pixels of the image, the transparent ones left out).
-    void SetCursorImage(unsigned cursorId, const Bitmap& image, Point hotSpot);
+    void SetCursorImage(unsigned cursorId, const Bitmap& image, Point hotSpot) override;
 
     struct Impl;
 

@@ -11,6 +11,8 @@
 
 namespace platform {
 
+class Bitmap;
+
 class Display
 {
 public:
@@ -31,6 +33,9 @@ public:
     // A top-level window's buffer changed (after painting).
     virtual void WindowPainted(HWND) {}
     virtual void CursorChanged(HCURSOR) {}
+    // The picture of one of the program's own cursor ids (32 x 32, alpha for
+    // the shape); a display that shows no cursor ignores it.
+    virtual void SetCursorImage(unsigned /*cursorId*/, const Bitmap& /*image*/, Point /*hotSpot*/) {}
     // A real display shows the message box and gives the chosen id; the
     // layer has already recorded it. -1 lets the layer answer as when headless.
     virtual int ShowMessageBox(HWND, const char*, const char*, UINT) { return -1; }

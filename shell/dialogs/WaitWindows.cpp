@@ -1,6 +1,7 @@
 #include "shell/dialogs/WaitWindows.h"
 
 #include "core/ServerMode.h"
+#include "platform/controls/Static.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/FrameWindow.h"
 #include "platform/win/Input.h"
@@ -50,6 +51,12 @@ protected:
     }
     void OnCancel() override { cancelRequested = cancellable; }
     void OnOK() override {}
+    platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) override
+    {
+        if (message == platform::WM_CTLCOLORSTATIC)
+            return platform::ColourStaticsText(wParam, lParam, {4, 5, 6}, WaitWindowBlue);
+        return Dialog::WindowProc(message, wParam, lParam);
+    }
 
 private:
     String title;
@@ -178,4 +185,9 @@ void WaitCopyDialog::SetFileName(const String& name)
 
 bool WaitCopyDialog::IsShown() const { return Window::GetHandle() != nullptr && IsWindowVisible(Window::GetHandle()); }
 
-std::uint32_t WaitCopyDialog::GetItemColour(int id) { return (id >= 3 && id <= 6) ? WaitWindowBlue : 0; }
+platform::LRESULT WaitCopyDialog::WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
+{
+    if (message == platform::WM_CTLCOLORSTATIC)
+        return platform::ColourStaticsText(wParam, lParam, {3}, WaitWindowBlue);
+    return Dialog::WindowProc(message, wParam, lParam);
+}

@@ -50,7 +50,8 @@ private:
 };
 
 // The window of a file copy (dialog 32921): the animation and the file's name,
-// shown from construction to destruction.
+// shown from construction to destruction. Its item 3, as items 4, 5 and 6 of
+// the progress window, is blue.
 class WaitCopyDialog : public Dialog
 {
 public:
@@ -62,11 +63,10 @@ public:
     // "name..." in item 3; an empty name shows nothing.
     void SetFileName(const String& name);
     bool IsShown() const;
-    // Items 4, 5 and 6 of the progress window and item 3 here are blue.
-    static std::uint32_t GetItemColour(int id);
 
 protected:
     bool OnInitDialog() override;
+    platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) override;
 
 private:
     String title;

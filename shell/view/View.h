@@ -145,6 +145,7 @@ protected:
     void OnDestroy() override;
     bool OnMouse(platform::UINT message, platform::UINT flags, platform::Point point) override;
     bool OnMouseWheel(platform::UINT flags, int delta, platform::Point point) override;
+    bool OnSetCursor(platform::HWND window, platform::UINT hitTest, platform::UINT message) override;
     bool OnKeyDown(platform::UINT key, platform::UINT repeat, platform::UINT flags) override;
     bool OnTimer(platform::UINT_PTR id) override;
     bool OnContextMenu(platform::HWND window, platform::Point screen) override;

@@ -8,6 +8,7 @@
 
 #include "core/Service.h"
 #include "platform/controls/StandardControls.h"
+#include "platform/gdi/DeviceContext.h"
 #include "platform/image/Bitmap.h"
 #include "platform/sys/KnownFolders.h"
 #include "platform/win/MessageBox.h"
@@ -329,6 +330,37 @@ TEST_F(FormPagesTest, LinkActionTextsNameEveryAction)
     EXPECT_EQ(PageText(FormLinkActionText(2)), "Montrer une page");
     EXPECT_EQ(PageText(FormLinkActionText(6)), "Exécuter un script ");
     EXPECT_EQ(PageText(FormLinkActionText(7)), "");
+}
+
+// The colour a page gives its static when it paints: blue, or the system's
+// when the page leaves it alone.
+platform::ColorRef StaticColourOnPage(Window& page, int id)
+{
+    auto bitmap = platform::Bitmap::Create(4, 4);
+    auto dc = platform::DeviceContext::CreateForBitmap(bitmap);
+    dc->SetTextColor(0x000000);
+    const platform::LRESULT coloured =
+        SendMessage(page.GetHandle(), platform::WM_CTLCOLORSTATIC, reinterpret_cast<platform::WPARAM>(dc.get()),
+                    reinterpret_cast<platform::LPARAM>(page.GetItem(id).GetHandle()));
+    return coloured ? dc->GetTextColor() : platform::ColorRef(0xFFFFFFFF);
+}
+
+TEST_F(FormPagesTest, ExplanationsAndHintsAreBlue)
+{
+    constexpr platform::ColorRef Blue = 0xFF0000;
+    constexpr platform::ColorRef Untouched = 0xFFFFFFFF;
+    Sheet& form = NewForm(5);
+    FormConstraintsPage constraints(form);
+    Run(constraints, [&](DrivenPropSheet&) {
+        EXPECT_EQ(StaticColourOnPage(constraints, 3), Blue);
+        EXPECT_EQ(StaticColourOnPage(constraints, 10), Blue);
+        EXPECT_EQ(StaticColourOnPage(constraints, 8), Untouched) << "the label of the message";
+    });
+    FormSetupPage setup(form);
+    Run(setup, [&](DrivenPropSheet&) {
+        for (int id : {6, 16, 20})
+            EXPECT_EQ(StaticColourOnPage(setup, id), Blue) << id;
+    });
 }
 
 TEST_F(FormPagesTest, ConstraintsShowAbbreviatedAndAreStoredWhole)

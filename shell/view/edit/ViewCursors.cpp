@@ -3,8 +3,11 @@
 #include "objects/Object.h"
 #include "objects/drawn/Polyline.h"
 #include "objects/drawn/Relation.h"
+#include "platform/image/Bitmap.h"
+#include "platform/win/Display.h"
 #include "sheets/Sheet.h"
 #include "shell/view/edit/ViewCursors.h"
+#include "ui/draw/Images.h"
 
 namespace
 {
@@ -79,4 +82,18 @@ int View::ChooseCursor(platform::Point point, const GestureKeys& keys) const
     if ((object->GetKind() & CardKinds) && !object->mask)
         return CursorRelation;
     return CursorArrow;
+}
+
+void InstallViewCursorPictures()
+{
+    constexpr int ownCursors[] = {CursorRemoveVertex, MoveCursorId,      CursorInsertGroup,   CursorDropIntoGroup,
+                                  CursorInsertInput,  CursorAddVertex,   CursorInsertTextBox, CursorInsertMedia,
+                                  CursorInsertNode,   CursorInsertOLE,   CursorRelationStart, CursorRelation,
+                                  CursorRelationTarget, CursorInsertShape, CursorBand,        CursorInsertVariable};
+    for (int id : ownCursors)
+        if (std::shared_ptr<platform::Bitmap> picture = LoadPngResource(static_cast<unsigned>(id)))
+        {
+            const platform::Point hotSpot = id == CursorBand ? platform::Point{16, 16} : platform::Point{0, 0};
+            platform::GetDisplay().SetCursorImage(static_cast<unsigned>(id), *picture, hotSpot);
+        }
 }

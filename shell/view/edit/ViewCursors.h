@@ -23,3 +23,8 @@ enum ViewCursor
     CursorTextEdit = 32513,
     CursorCross = 32515,
 };
+
+// Gives the display the pictures of the view's own cursors (the program's
+// resources), once the display is chosen; a missing picture leaves its
+// cursor to the display's default.
+void InstallViewCursorPictures();

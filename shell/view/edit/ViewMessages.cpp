@@ -45,6 +45,21 @@ bool View::OnMouse(platform::UINT message, platform::UINT flags, platform::Point
     }
 }
 
+// The cursor the gesture under the mouse calls for; a tool without a cursor
+// of its own leaves the window's.
+bool View::OnSetCursor(platform::HWND, platform::UINT hitTest, platform::UINT)
+{
+    platform::Point now;
+    if (hitTest != platform::HTCLIENT || !platform::GetCursorPos(&now))
+        return false;
+    (void)platform::ScreenToClient(hwnd, &now);
+    const int cursor = ChooseCursor(DeviceToLogical(now), ReadGestureKeys(0));
+    if (cursor == 0)
+        return false;
+    (void)platform::SetCursor(platform::LoadCursor(nullptr, platform::MAKEINTRESOURCE(static_cast<unsigned>(cursor))));
+    return true;
+}
+
 bool View::OnMouseWheel(platform::UINT flags, int delta, platform::Point)
 {
     Wheel(delta, ReadGestureKeys(flags));

@@ -2,6 +2,7 @@
 #include "tests/analysis/tabulation/TableHelpers.h"
 
 #include "analysis/shell/dialogs/FontsAndColours.h"
+#include "analysis/tabulation/DrawnResultPictures.h"
 #include "analysis/tabulation/MeansTable.h"
 #include "analysis/tabulation/ResultTablePaint.h"
 #include "analysis/tabulation/TabulationSettings.h"
@@ -144,4 +145,37 @@ TEST_F(ResultTablePaintTest, ResetColumnsMeasureAgain)
     (void)PaintResultTable(*dc);
     EXPECT_EQ(CurrentResult()->ColumnWidth, width);
     EXPECT_EQ(PaintResultTable(*dc).Width() >= LastResultDrawing().titleColumnWidth + 3 * width, true);
+}
+
+TEST_F(ResultTablePaintTest, TheTablePictureIsTheTableAsTheViewDrawsIt)
+{
+    DrawnResultPictures pictures;
+    EXPECT_EQ(pictures.MakeTablePicture(), nullptr) << "no current table, no picture";
+    EXPECT_FALSE(pictures.HasChart());
+
+    MarkedMeansTable();
+    auto screen = platform::Bitmap::Create(1200, 700);
+    screen->Fill(0xFFFFFFFF);
+    auto dc = platform::DeviceContext::CreateForBitmap(screen);
+    const platform::Rect table = PaintResultTable(*dc);
+    dc->Flush();
+    const platform::Rect below = ResultCellRect(1, 1);
+
+    PictureRecord* record = pictures.MakeTablePicture();
+    ASSERT_NE(record, nullptr);
+    ASSERT_TRUE(record->picture);
+    EXPECT_EQ(record->widthExtent, table.right + ResultDrawingMargin);
+    EXPECT_EQ(record->heightExtent, table.bottom + ResultDrawingMargin);
+    EXPECT_EQ(record->picture->Width(), record->widthExtent);
+    EXPECT_EQ(record->picture->Height(), record->heightExtent);
+    EXPECT_TRUE(HasInk(*record->picture, table));
+    const int w = record->widthExtent, h = record->heightExtent;
+    EXPECT_FALSE(HasInk(*record->picture, platform::Rect{w - 10, 0, w, h}) ||
+                 HasInk(*record->picture, platform::Rect{0, h - 10, w, h}))
+        << "nothing is cut at the right or the bottom";
+    // The framed cell is where, and of the colour, the view shows it.
+    const int x = below.right - 3;
+    const int y = (below.top + below.bottom) / 2;
+    EXPECT_EQ(Rgb(record->picture->GetPixel(x, y)), AsPixel(Red));
+    EXPECT_EQ(record->picture->GetPixel(x, y), screen->GetPixel(x, y));
 }

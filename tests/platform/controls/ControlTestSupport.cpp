@@ -57,6 +57,12 @@ LRESULT ParentProc(HWND h, UINT m, WPARAM w, LPARAM l)
     case WM_MEASUREITEM:
         reinterpret_cast<MEASUREITEMSTRUCT*>(l)->itemHeight = MeasuredHeight;
         return 1;
+    case WM_CTLCOLORSTATIC:
+        if (GetDlgCtrlID(reinterpret_cast<HWND>(l)) != ColouredStaticId)
+            return 0;
+        reinterpret_cast<HDC>(w)->SetTextColor(0xFF0000);
+        reinterpret_cast<HDC>(w)->SetBkColor(0x00FFFF);
+        return 1;
     default:
         return DefWindowProc(h, m, w, l);
     }

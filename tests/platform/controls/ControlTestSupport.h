@@ -48,6 +48,8 @@ int& RefuseNotifyCode();
 std::vector<unsigned> CodesOf(int id);
 // The height WM_MEASUREITEM answers.
 inline constexpr int MeasuredHeight = 21;
+// The parent colours this static's text blue on yellow.
+inline constexpr int ColouredStaticId = 184;
 
 // A fresh headless display, the standard controls and a visible parent window.
 platform::HWND MakeParent();

@@ -3,6 +3,8 @@
 #include "../DesktopDoubles.h"
 #include "core/ServerMode.h"
 #include "platform/framework/FrameWindow.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/image/Bitmap.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
@@ -47,6 +49,17 @@ protected:
         return text;
     }
 
+    // The text colour the window gives its item when it paints; white when it
+    // leaves the system's.
+    ColorRef ItemColour(HWND dialog, int id)
+    {
+        auto dc = DeviceContext::CreateForBitmap(Bitmap::Create(2, 2));
+        dc->SetTextColor(0x000000);
+        const LRESULT coloured = SendMessage(dialog, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.get()),
+                                             reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+        return coloured ? dc->GetTextColor() : 0xFFFFFF;
+    }
+
     DesktopDoubles doubles;
     FrameWindow main;
     std::uint32_t now = 1000;
@@ -65,6 +78,9 @@ TEST_F(WaitWindowsTest, ShowsAfterFiveSecondsAndGivesTheMainWindowBack)
         ASSERT_NE(display.GetWindow(), nullptr);
         EXPECT_FALSE(IsWindowEnabled(main.GetHandle()));
         EXPECT_EQ(ItemText(display.GetWindow(), 4), "5%");
+        for (int id : {4, 5, 6})
+            EXPECT_EQ(ItemColour(display.GetWindow(), id), 0xFF0000u) << "the figures are blue";
+        EXPECT_EQ(ItemColour(display.GetWindow(), 3), 0xFFFFFFu);
         EXPECT_TRUE(IsWindowVisible(GetDlgItem(display.GetWindow(), IDCANCEL)));
         // Escape asks; the window stays.
         SendMessage(display.GetWindow(), WM_COMMAND, IDCANCEL, 0);
@@ -159,7 +175,7 @@ TEST_F(WaitWindowsTest, CopyWindowShowsTheNameInBlue)
     EXPECT_EQ(copy.GetItemText(3), String(""));
     copy.SetFileName("a.que");
     EXPECT_EQ(copy.GetItemText(3), String("a.que..."));
-    EXPECT_EQ(WaitCopyDialog::GetItemColour(3), 0xFF0000u);
+    EXPECT_EQ(ItemColour(copy.Window::GetHandle(), 3), 0xFF0000u);
     copy.SetFileName("");
     EXPECT_EQ(copy.GetItemText(3), String(""));
 }

@@ -4,11 +4,18 @@
 #include "platform/win/MessageBox.h"
 #include "shell/view/edit/ViewCursors.h"
 #include "objects/drawn/TextBox.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/image/Bitmap.h"
+#include "platform/win/Display.h"
+#include "platform/win/Input.h"
 #include "platform/win/Windows.h"
 #include "platform/controls/StandardControls.h"
 #include "shell/view/ViewObjectProperties.h"
+#include "SuiteResources.h"
 #include "shell/view/edit/ViewTextEditor.h"
 
+#include <array>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -180,6 +187,64 @@ TEST_F(ViewTest, CursorsByGesture)
     shown.EndEdit(false);
     const platform::Rect header = sheet.GetHeaderRect(0);
     EXPECT_EQ(shown.ChooseCursor({header.left + 2, header.bottom}, {}), CursorBand);
+}
+
+namespace
+{
+
+// A display that keeps the cursor pictures it is given.
+class CursorPictureDisplay : public platform::Display
+{
+public:
+    const char* GetName() const override { return "cursor pictures"; }
+    bool IsHeadless() const override { return true; }
+    platform::Size GetScreenSize() const override { return {1280, 1024}; }
+    bool PumpEvents() override { return false; }
+    void SetCursorImage(unsigned id, const platform::Bitmap& image, platform::Point hotSpot) override
+    {
+        pictures[id] = {image.Width(), image.Height(), hotSpot.x, hotSpot.y};
+    }
+    std::map<unsigned, std::array<int, 4>> pictures;
+};
+
+} // namespace
+
+TEST(ViewCursorPictures, EveryOwnCursorHasItsPicture)
+{
+    auto owned = std::make_unique<CursorPictureDisplay>();
+    CursorPictureDisplay& display = *owned;
+    platform::SetDisplay(std::move(owned));
+    resources::RegisterSuiteResources();
+    InstallViewCursorPictures();
+    const std::map<unsigned, std::array<int, 4>> pictures = display.pictures;
+    platform::SetDisplay(std::make_unique<platform::HeadlessDisplay>());
+    for (unsigned id : {32774u, 32775u, 32776u, 32779u, 32780u, 32781u, 32782u, 32783u, 32784u, 32785u, 32786u, 32787u,
+                        32788u, 32789u, 32791u})
+    {
+        ASSERT_EQ(pictures.count(id), 1u) << id;
+        EXPECT_EQ(pictures.at(id), (std::array<int, 4>{32, 32, 0, 0})) << id << ": the arrow's tip is the hot spot";
+    }
+    ASSERT_EQ(pictures.count(32790u), 1u);
+    EXPECT_EQ(pictures.at(32790u), (std::array<int, 4>{32, 32, 16, 16})) << "the band cursor's middle";
+    EXPECT_EQ(pictures.size(), 16u);
+}
+
+TEST_F(ViewTest, TheMouseOverTheViewShowsTheGesturesCursor)
+{
+    View& shown = Open();
+    auto moveTo = [&](platform::Point logical) {
+        platform::Point screen = shown.LogicalToDevice(logical);
+        (void)platform::ClientToScreen(shown.GetHandle(), &screen);
+        platform::InjectMouse(platform::WM_MOUSEMOVE, screen);
+        return platform::GetCursorId(platform::GetCursor());
+    };
+    EXPECT_EQ(moveTo({600, 600}), static_cast<unsigned>(CursorArrow));
+    std::vector<std::unique_ptr<Object>> tool;
+    tool.push_back(MakeObject(KindShape, &sheet));
+    shown.ArmInsertion(std::move(tool));
+    EXPECT_EQ(moveTo({610, 600}), static_cast<unsigned>(CursorInsertShape));
+    shown.EndEdit(false);
+    EXPECT_EQ(moveTo({600, 610}), static_cast<unsigned>(CursorArrow));
 }
 
 namespace
