@@ -202,6 +202,10 @@ void View::OnInitialUpdate()
 
 void View::OnDestroy()
 {
+    if (tooltip)
+        (void)platform::DestroyWindow(tooltip);
+    tooltip = nullptr;
+    tooltipTool = false;
     if (sheet)
     {
         sheet->viewRect = GetFrameRect(sheet->viewRect);

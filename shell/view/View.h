@@ -97,6 +97,8 @@ public:
     bool IsAutoScrolling() const { return autoScrolling; }
     // The cursor resource for the point (0 the system arrow); see ViewCursors.cpp.
     int ChooseCursor(platform::Point point, const GestureKeys& keys) const;
+    // The tip window over input objects, once the mouse has moved over the view.
+    platform::HWND GetTooltipWindow() const { return tooltip; }
     // Arms an insertion tool with the objects to place (owned until placed).
     void ArmInsertion(std::vector<std::unique_ptr<Object>> objects);
     bool IsInsertionArmed() const { return !trackedObjects.empty() && trackState == -1; }
@@ -149,9 +151,11 @@ protected:
     bool OnKeyDown(platform::UINT key, platform::UINT repeat, platform::UINT flags) override;
     bool OnTimer(platform::UINT_PTR id) override;
     bool OnContextMenu(platform::HWND window, platform::Point screen) override;
+    bool OnNotify(const platform::NMHDR& header, platform::LRESULT& result) override;
 
 private:
     void PaintInto(DC& dc, platform::Size client);
+    void RelayTooltip(platform::UINT message, platform::Point device);
     void ForgetMissingObjects();
     bool Owns(const Object* object) const;
     void StartInsertion(platform::Point point);
@@ -196,6 +200,10 @@ private:
     GestureKeys lastKeys;
     bool autoScrolling = false;
     bool captured = false;
+    // The tip over input objects: one tool, the unit square under the mouse.
+    platform::HWND tooltip = nullptr;
+    bool tooltipTool = false;
+    platform::Point tooltipPoint;
 
 public:
     // Set by the sheet window when it maximises or restores its frame.

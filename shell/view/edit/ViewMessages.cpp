@@ -34,6 +34,8 @@ bool View::OnMouse(platform::UINT message, platform::UINT flags, platform::Point
         now = device;
     const platform::Point point = DeviceToLogical(now);
     const GestureKeys keys = ReadGestureKeys(flags);
+    if (message == platform::WM_MOUSEMOVE || message == platform::WM_LBUTTONDOWN || message == platform::WM_LBUTTONUP)
+        RelayTooltip(message, now);
     switch (message)
     {
     case platform::WM_LBUTTONDOWN: LeftButtonDown(point, keys); return true;

@@ -7,7 +7,10 @@
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/image/Bitmap.h"
 #include "platform/win/Display.h"
+#include "platform/controls/Tooltip.h"
 #include "platform/win/Input.h"
+#include "platform/win/Messages.h"
+#include "survey/Question.h"
 #include "platform/win/Windows.h"
 #include "platform/controls/StandardControls.h"
 #include "shell/view/ViewObjectProperties.h"
@@ -227,6 +230,88 @@ TEST(ViewCursorPictures, EveryOwnCursorHasItsPicture)
     ASSERT_EQ(pictures.count(32790u), 1u);
     EXPECT_EQ(pictures.at(32790u), (std::array<int, 4>{32, 32, 16, 16})) << "the band cursor's middle";
     EXPECT_EQ(pictures.size(), 16u);
+}
+
+namespace
+{
+
+// An input object's questions, as the forms give them.
+class TooltipInput : public SheetInput
+{
+public:
+    const std::vector<Question*>& GetShownQuestions() const override { return shown; }
+    std::vector<Question*> GetVisibleQuestions(int) const override { return shown; }
+    Visibility GetVisibility(int) const override { return Visibility::Accepted; }
+    bool IsLocked() const override { return false; }
+    bool HasEntryControl() const override { return true; }
+    RoutingTarget GetRoutingTarget(int) const override { return {}; }
+    void AddScannerItems(ScannerItems&, int, int) const override {}
+    std::vector<Question*> shown;
+};
+
+// An input object that keeps its rectangle when the view lays it out.
+class TooltipEntry : public Object
+{
+public:
+    using Object::Object;
+    void Layout(DC&) override {}
+};
+
+class TooltipRoles : public DrawnObjectRoles
+{
+public:
+    SheetInput* AsInput(Object& object) const override { return object.GetKind() == KindEntry ? input : nullptr; }
+    SheetInput* input = nullptr;
+};
+
+} // namespace
+
+TEST_F(ViewTest, TheTipOverAnInputNamesItsQuestionsAndGoesOffIt)
+{
+    Question first(nullptr), second(nullptr), third(nullptr);
+    first.SetNameText("Age");
+    second.SetNameText(String(std::string(100, 'S').c_str()));
+    third.SetNameText("Region");
+    TooltipInput input;
+    input.shown = {&first};
+    TooltipRoles tipRoles;
+    tipRoles.input = &input;
+    ScopedService<SheetObjectRoles> installed{&tipRoles};
+    ASSERT_TRUE(platform::RegisterStandardControls());
+    View& shown = Open();
+    auto entry = std::make_unique<TooltipEntry>(&sheet, KindEntry);
+    entry->rect = {100, 100, 300, 160};
+    sheet.AttachObject(std::move(entry));
+
+    auto moveTo = [&](platform::Point logical) {
+        platform::Point screen = shown.LogicalToDevice(logical);
+        (void)platform::ClientToScreen(shown.GetHandle(), &screen);
+        platform::InjectMouse(platform::WM_MOUSEMOVE, screen);
+        platform::MSG message;
+        while (platform::PeekMessage(&message, nullptr, 0, 0, platform::PM_REMOVE))
+            (void)platform::DispatchMessage(&message);
+    };
+    auto tip = [&]() -> std::pair<int, std::string> {
+        platform::HWND tooltip = shown.GetTooltipWindow();
+        if (!tooltip)
+            return {0, ""};
+        char text[200] = {};
+        platform::TOOLINFO tool;
+        tool.hwnd = shown.GetHandle();
+        tool.uId = 1;
+        tool.lpszText = text;
+        (void)platform::SendMessage(tooltip, platform::TTM_GETTEXT, sizeof text, reinterpret_cast<platform::LPARAM>(&tool));
+        return {static_cast<int>(platform::SendMessage(tooltip, platform::TTM_GETTOOLCOUNT, 0, 0)), text};
+    };
+    moveTo({150, 120});
+    EXPECT_EQ(tip(), (std::pair<int, std::string>{1, "Age"}));
+    input.shown = {&first, &second, &third};
+    moveTo({151, 121});
+    const auto [tools, text] = tip();
+    EXPECT_EQ(tools, 1);
+    EXPECT_EQ(text, ("Age, " + std::string(100, 'S')).substr(0, 79)) << "cut to the tip's buffer";
+    moveTo({600, 600});
+    EXPECT_EQ(tip().first, 0) << "off the input, no tool";
 }
 
 TEST_F(ViewTest, TheMouseOverTheViewShowsTheGesturesCursor)
