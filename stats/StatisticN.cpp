@@ -14,12 +14,7 @@ StatisticN::StatisticN(const ArrayList<StatisticN>& list)
     : StatisticX(nullptr, KindN, Samples(), nullptr, StatisticRules())
 {
     for (const StatisticN* s : list)
-    {
-        const Vector& values = s->GetValues();
-        const Vector& weights = s->GetWeights();
-        for (int k = 0; k < values.GetCount(); k++)
-            StatisticV::Add(values[k], weights[k]);
-    }
+        StatisticV::AddAll(*s);
 }
 
 std::unique_ptr<Statistic> StatisticN::Clone() const

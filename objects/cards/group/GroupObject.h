@@ -77,6 +77,8 @@ public:
     // The question group that every found variable belongs to; null when none.
     const grouperec* CommonQuestionGroup() const;
     void AddVariable(const String& name, const StatisticRules& variableRules);
+    // The same without marking the card modified (the readers).
+    void PutVariable(const String& name, const StatisticRules& variableRules);
     void AddVariablesFrom(const Object& other, bool harmonise);
     void HarmoniseRules(StatisticRules& target) const;
     bool HasSignificanceColouring() const;
