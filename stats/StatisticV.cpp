@@ -121,28 +121,14 @@ void StatisticV::Add(double value, double weight)
     weights.GetData()[at] += weight;
 }
 
-void StatisticV::AddAll(const StatisticV& other)
+namespace
 {
-    const int count = values.GetCount();
-    const int added = other.values.GetCount();
-    if (added == 0)
-        return;
-    Vector mergedValues;
-    Vector mergedWeights;
-    if (!mergedValues.SetCount(count + added) || !mergedWeights.SetCount(count + added))
-    {
-        // No room for the merge: one value at a time.
-        for (int k = 0; k < added; k++)
-            Add(other.values[k], other.weights[k]);
-        return;
-    }
-    known.store(0, std::memory_order_release);
-    const double* a = values.GetData();
-    const double* aw = weights.GetData();
-    const double* b = other.values.GetData();
-    const double* bw = other.weights.GetData();
-    double* out = mergedValues.GetData();
-    double* outWeights = mergedWeights.GetData();
+
+// Merges the ordered lists a and b into out (room for both), as an Add of
+// each value of b in turn would; the count written.
+int MergeStatisticVLists(const double* a, const double* aw, int count, const double* b, const double* bw, int added,
+                         double* out, double* outWeights)
+{
     int i = 0;
     int j = 0;
     int n = 0;
@@ -170,10 +156,40 @@ void StatisticV::AddAll(const StatisticV& other)
             outWeights[n++] = 0.0 + bw[j++];
         }
     }
+    return n;
+}
+
+} // namespace
+
+void StatisticV::AddAll(const StatisticV& other)
+{
+    const int count = values.GetCount();
+    const int added = other.values.GetCount();
+    if (added == 0)
+        return;
+    Vector mergedValues;
+    Vector mergedWeights;
+    if (!mergedValues.SetCount(count + added) || !mergedWeights.SetCount(count + added))
+    {
+        // No room for the merge: one value at a time.
+        for (int k = 0; k < added; k++)
+            Add(other.values[k], other.weights[k]);
+        return;
+    }
+    known.store(0, std::memory_order_release);
+    const int n = MergeStatisticVLists(values.GetData(), weights.GetData(), count, other.values.GetData(),
+                                       other.weights.GetData(), added, mergedValues.GetData(),
+                                       mergedWeights.GetData());
     (void)mergedValues.SetCount(n);
     (void)mergedWeights.SetCount(n);
     values = std::move(mergedValues);
     weights = std::move(mergedWeights);
+}
+
+void StatisticV::AddAll(const StatisticV* const* parts, int count)
+{
+    for (int p = 0; p < count; p++)
+        AddAll(*parts[p]);
 }
 
 double StatisticV::TotalWeight() const

@@ -22,6 +22,8 @@ public:
     // Enters every value of other with its weight, with the result of an Add
     // of each in turn, in one merge of the two ordered lists.
     void AddAll(const StatisticV& other);
+    // The same for several, in their order.
+    void AddAll(const StatisticV* const* parts, int count);
 
     // The summed weight of all values (0 when empty).
     [[nodiscard]] double TotalWeight() const;
