@@ -300,8 +300,10 @@ public:
                                                       const StatisticNNN* numeric, const StatisticNNN* reference,
                                                       std::unique_ptr<Label>& message);
     // One box plot per summary, all on the scale of the smallest minimum to
-    // the largest maximum.
-    void AddBoxPlots(std::vector<std::unique_ptr<Graphic>>& charts, const std::vector<const StatisticN*>& items) const;
+    // the largest maximum, stacked under the first; titles (one per summary,
+    // or none) cut to the settings' longest label.
+    void AddBoxPlots(std::vector<std::unique_ptr<Graphic>>& charts, const std::vector<const StatisticN*>& items,
+                     const std::vector<String>& titles) const;
     // The text of a deviation's signed significance class: empty for the
     // classes 1 and -1 and for a missing value.
     static String DeviationClassText(double value);

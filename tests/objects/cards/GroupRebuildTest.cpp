@@ -115,3 +115,63 @@ TEST(GroupRebuild, TheTableBelowTheLabelsAndTheChartBelowTheTable)
     EXPECT_EQ(card->charts[0]->row, tableRow + 1);
     EXPECT_EQ(card->charts[0]->column, 0);
 }
+
+// Beside the table the charts sit at the left and bottom of their cells;
+// below it they keep the grid's centring. The card's text gets its own row
+// under the profile caption.
+TEST(GroupRebuild, SideChartsAlignLeftAndBottomAndTheTextHasItsRow)
+{
+    for (int position : {0, 1})
+    {
+        SCOPED_TRACE(position);
+        GroupFixture f;
+        f.Numeric("X");
+        f.Numeric("Y");
+        auto card = f.Card({"X", "Y"});
+        ShowParts(*card, true, true);
+        card->parts[ResultsObject::TextPart] = 1;
+        card->SetText("Notre commentaire");
+        card->chartModel = "boxplot0";
+        card->chartPosition = position;
+        card->Recompute();
+        card->BuildChildren();
+        ASSERT_EQ(card->charts.size(), 2u);
+        for (const Graphic* chart : card->charts)
+            EXPECT_EQ(chart->align, position == 0 ? (1 | 8) : 0);
+        Label* text = card->GetLabel();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(cardstest::Text(text->GetText()), "Notre commentaire");
+        ASSERT_NE(card->table, nullptr);
+        EXPECT_EQ(card->table->row, text->row + 1) << "the table under the text";
+        EXPECT_EQ(text->columnSpan, 0);
+    }
+}
+
+// The map of a list layout analyses the list's one table: with two closed
+// questions side by side there is a map, not the message of a missing
+// analysis, and the card's computed analysis is kept.
+TEST(GroupRebuild, TheListLayoutsMapAnalysesItsTable)
+{
+    GroupFixture f(60);
+    // Each question leans to another category, so the table has inertia.
+    const char* names[] = {"A", "B", "C"};
+    for (int q = 0; q < 3; ++q)
+    {
+        Question* question = studytest::AddQuestion(f.survey, 1, names[q], "un;deux;trois");
+        std::vector<int> codes;
+        for (int r = 0; r < 60; ++r)
+            codes.push_back(r % 5 < 3 ? q + 1 : (q + r) % 3 + 1);
+        studytest::SetCodes(*question, codes);
+    }
+    auto card = f.Card({"A", "B", "C"});
+    card->tableLayout = 2;
+    ShowParts(*card, false, true);
+    card->chartModel = "mapping0";
+    card->Recompute();
+    ASSERT_GT(card->flatStatistics.GetCount(), 0);
+    StatisticXXX* computed = card->analysis;
+    card->BuildChildren();
+    EXPECT_EQ(card->analysis, computed);
+    ASSERT_EQ(card->charts.size(), 1u) << (card->mapMessage ? cardstest::Text(card->mapMessage->GetText()) : "");
+    EXPECT_EQ(card->mapMessage, nullptr);
+}
