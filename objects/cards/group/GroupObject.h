@@ -36,6 +36,9 @@ public:
     GroupObject(ObjectSheet* sheet, bool reorder = false);
     ~GroupObject() override;
 
+    // The base's layout, then the charts kept level with the table and the
+    // map's computed limits taken back.
+    void Layout(DC& dc) override;
     void RenameReference(const String& oldName, const String& newName) override;
     void RenameQuestion(Question& question, const String& newName) override;
     void Recompute() override;

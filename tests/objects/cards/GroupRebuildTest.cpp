@@ -1,8 +1,10 @@
 #include "objects/charts/Graphic.h"
+#include "objects/charts/GraphicCard.h"
 #include "objects/charts/GraphicMoustache.h"
 #include "objects/labels/Label.h"
 #include "objects/labels/Legend.h"
 #include "objects/results/Cells.h"
+#include "tests/objects/MeasuringDC.h"
 #include "tests/objects/cards/GroupTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -174,4 +176,20 @@ TEST(GroupRebuild, TheListLayoutsMapAnalysesItsTable)
     EXPECT_EQ(card->analysis, computed);
     ASSERT_EQ(card->charts.size(), 1u) << (card->mapMessage ? cardstest::Text(card->mapMessage->GetText()) : "");
     EXPECT_EQ(card->mapMessage, nullptr);
+
+    // Laid out, the map's computed limits go back to the card, unless fixed.
+    card->rect = {0, 0, 600, 600};
+    MeasuringDC dc;
+    card->Layout(dc);
+    const auto* map = dynamic_cast<const GraphicCard*>(card->charts[0]);
+    ASSERT_NE(map, nullptr);
+    EXPECT_LT(map->xMin, map->xMax);
+    EXPECT_EQ(card->map.left, map->xMin);
+    EXPECT_EQ(card->map.right, map->xMax);
+    EXPECT_EQ(card->map.bottom, map->yMin);
+    EXPECT_EQ(card->map.top, map->yMax);
+    card->map.fitting = 2;
+    card->map.left = -7;
+    card->Layout(dc);
+    EXPECT_EQ(card->map.left, -7);
 }
