@@ -1,6 +1,7 @@
 // A group card in both study-file syntaxes: the keyed section and the XML
 // element "group", written against the sheet's default group card.
 #include "objects/cards/group/GroupObject.h"
+#include "objects/cards/group/ResultsFontCopy.h"
 
 #include "objects/ObjectServices.h"
 
@@ -741,25 +742,16 @@ void ReadGroupOlderDisplay(GroupObject& c, const String& text)
     c.showTest = values;
 }
 
-void CopyGroupFontGroup(ResultsFontGroup& target, const ResultsFontGroup& source, bool withAlignment)
-{
-    target.font.Copy(source.font);
-    target.colour = source.colour;
-    target.background = source.background;
-    if (withAlignment)
-        target.alignment = source.alignment;
-}
-
 // Older files had fewer fonts: those they lacked were the table's.
 void CopyGroupTableFont(GroupObject& c, const int version[4], bool keyed)
 {
     const ResultsFontGroup& table = c.groups[ResultsObject::TableGroup];
     if (!IsVersionAtLeast(version, 5, 0, 0, 89))
-        CopyGroupFontGroup(c.groups[ResultsObject::ChartGroup], table, true);
+        CopyResultsFontGroup(c.groups[ResultsObject::ChartGroup], table, true);
     if (keyed && !IsVersionAtLeast(version, 1, 4, 1, 18))
-        CopyGroupFontGroup(c.groups[ResultsObject::ValuesGroup], table, true);
+        CopyResultsFontGroup(c.groups[ResultsObject::ValuesGroup], table, true);
     if (!IsVersionAtLeast(version, 5, 0, 0, 74))
-        CopyGroupFontGroup(c.groups[ResultsObject::TotalsGroup], table, false);
+        CopyResultsFontGroup(c.groups[ResultsObject::TotalsGroup], table, false);
 }
 
 } // namespace

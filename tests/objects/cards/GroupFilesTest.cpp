@@ -548,3 +548,43 @@ TEST(GroupFiles, OlderXmlChartAndStyleElement)
     EXPECT_EQ(Text(named.chartModel), "area0");
     EXPECT_EQ(named.joinNaN, 0);
 }
+
+namespace
+{
+
+// The card's answer to an element offered in creation mode (the sheet's
+// default card probing the elements of a file).
+std::unique_ptr<Object> ProbeXml(GroupObject& standard, const std::string& element)
+{
+    const std::string bytes = "<?xml version=\"1.0\"?>\r\n<talvek version=\"5.0.0.99\">" + element + "</talvek>";
+    String source = String::FromBytes(bytes.data(), static_cast<int>(bytes.size()));
+    BufferInputStream input(source);
+    XMLPropertyReader reader(input);
+    (void)reader.ReadDeclaration();
+    String read;
+    while (reader.ReadNode() && reader.GetStartName().Compare("talvek", false) != 0)
+    {
+    }
+    EXPECT_TRUE(reader.ReadVersion(read));
+    EXPECT_TRUE(reader.ReadNode());
+    return std::unique_ptr<Object>(standard.ReadXML(reader, true));
+}
+
+} // namespace
+
+// In creation mode a "group" element makes a new card, unread; one marked
+// as the style is read into the default card and makes none; any other
+// element makes none.
+TEST(GroupFiles, CreationModeTellsCardsStyleAndOtherElements)
+{
+    FilesFixture f;
+    std::unique_ptr<Object> made = ProbeXml(f.standard, "<group id=\"G3\"><truncate>2</truncate></group>");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetKind(), static_cast<unsigned>(KindGroupCard));
+    EXPECT_EQ(f.standard.truncation, 0) << "the new card is read later, by the sheet";
+
+    EXPECT_EQ(ProbeXml(f.standard, "<group style=\"1\"><graphpos>0</graphpos></group>"), nullptr);
+    EXPECT_EQ(f.standard.chartPosition, 0) << "the style element fills the default card";
+
+    EXPECT_EQ(ProbeXml(f.standard, "<node id=\"N1\"></node>"), nullptr);
+}

@@ -1,4 +1,5 @@
 #include "objects/charts/Graphic.h"
+#include "objects/charts/GraphicBars.h"
 #include "objects/charts/GraphicCard.h"
 #include "objects/charts/GraphicMoustache.h"
 #include "objects/labels/Label.h"
@@ -192,4 +193,51 @@ TEST(GroupRebuild, TheListLayoutsMapAnalysesItsTable)
     card->map.left = -7;
     card->Layout(dc);
     EXPECT_EQ(card->map.left, -7);
+}
+
+// A bar chart of one series beside the table keeps its bars level with the
+// table rows: each row heading laid out on several lines gives the chart's
+// category as many extra lines.
+TEST(GroupRebuild, BarsBesideTheTableFollowWrappedRowHeadings)
+{
+    GroupFixture f(30);
+    Question* c = studytest::AddQuestion(
+        f.survey, 1, "C",
+        "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda;court;"
+        "un autre intitule assez long pour passer sur plusieurs lignes du tableau");
+    std::vector<int> codes;
+    for (int r = 0; r < 30; ++r)
+        codes.push_back(r % 3 + 1);
+    studytest::SetCodes(*c, codes);
+    f.Numeric("X");
+    auto card = f.Card({"C", "X"});
+    ShowParts(*card, true, true);
+    card->chartModel = "bar0";
+    card->chartPosition = 0;
+    card->numericPlacement = 2;
+    card->Recompute();
+    card->BuildChildren();
+    ASSERT_NE(card->table, nullptr);
+    ASSERT_EQ(card->charts.size(), 1u);
+    auto* bars = dynamic_cast<GraphicBars*>(card->charts[0]);
+    ASSERT_NE(bars, nullptr);
+    card->rect = {0, 0, 500, 400};
+    MeasuringDC dc;
+    card->Layout(dc);
+    std::vector<std::pair<int, int>> expected;
+    for (int i = 0; i < card->table->GetCellCount(); ++i)
+    {
+        const Cell* cell = card->table->GetCell(i);
+        if (cell->column == 0 && cell->row > 0 && cell->GetLineCount() > 1)
+            expected.emplace_back(cell->row - 1, cell->GetLineCount() - 1);
+    }
+    ASSERT_FALSE(expected.empty()) << "the long headings wrap";
+    EXPECT_EQ(bars->extraLines, expected);
+
+    card->chartPosition = 1;
+    card->BuildChildren();
+    card->Layout(dc);
+    auto* below = dynamic_cast<GraphicBars*>(card->charts[0]);
+    ASSERT_NE(below, nullptr);
+    EXPECT_TRUE(below->extraLines.empty()) << "under the table nothing is aligned";
 }
