@@ -4,6 +4,8 @@
 #include "stats/StatisticsSettings.h"
 #include "survey/Question.h"
 
+#include <vector>
+
 StatisticN::StatisticN(Statistics* owner, int kind, const Samples& samples, const Question* question,
                        const StatisticRules& rules)
     : StatisticX(owner, kind, samples, question, rules)
@@ -13,13 +15,11 @@ StatisticN::StatisticN(Statistics* owner, int kind, const Samples& samples, cons
 StatisticN::StatisticN(const ArrayList<StatisticN>& list)
     : StatisticX(nullptr, KindN, Samples(), nullptr, StatisticRules())
 {
+    std::vector<const StatisticV*> parts;
+    parts.reserve(static_cast<std::size_t>(list.GetCount()));
     for (const StatisticN* s : list)
-    {
-        const Vector& values = s->GetValues();
-        const Vector& weights = s->GetWeights();
-        for (int k = 0; k < values.GetCount(); k++)
-            StatisticV::Add(values[k], weights[k]);
-    }
+        parts.push_back(s);
+    StatisticV::AddAll(parts.data(), list.GetCount());
 }
 
 std::unique_ptr<Statistic> StatisticN::Clone() const

@@ -226,7 +226,26 @@ double StatisticNNN::GetValue(int type) const
     }
 }
 
+StatisticNNN::WholeSummaries StatisticNNN::GetWholeSummaries(int type) const
+{
+    WholeSummaries whole;
+    if (type == 5)
+        whole.weightedSum = GetWeightedSum();
+    else if (type == 8)
+    {
+        whole.mean = GetMean();
+        whole.deviation = GetStandardDeviation();
+        whole.weight = GetTotalWeight();
+    }
+    return whole;
+}
+
 double StatisticNNN::GetCategoryValue(int type, int i) const
+{
+    return CategoryValueAgainst(type, i, GetWholeSummaries(type));
+}
+
+double StatisticNNN::CategoryValueAgainst(int type, int i, const WholeSummaries& whole) const
 {
     if (i < 0 || i >= categories.GetCount())
         return MissingValue;
@@ -238,15 +257,20 @@ double StatisticNNN::GetCategoryValue(int type, int i) const
     case 2: return s->Minimum();
     case 3: return s->Maximum();
     case 4: return s->WeightedSum();
-    case 5: return GetCategoryShare(i);
-    case 6: return s->Percentile(50.0);
+    case 5: return Percentage(s->WeightedSum(), whole.weightedSum);
+    case 6: return s->Median();
     case 7: return s->TotalWeight();
-    case 8: return GetCategoryT(i);
+    case 8: return CategoryTAgainst(i, whole);
     default: return MissingValue;
     }
 }
 
 double StatisticNNN::GetCategoryT(int i) const
+{
+    return CategoryTAgainst(i, GetWholeSummaries(8));
+}
+
+double StatisticNNN::CategoryTAgainst(int i, const WholeSummaries& whole) const
 {
     if (i < 0 || i >= categories.GetCount())
         return MissingValue;
@@ -254,9 +278,9 @@ double StatisticNNN::GetCategoryT(int i) const
     double si = s->StandardDeviation();
     double mi = s->Mean();
     double wi = s->TotalWeight();
-    double m = GetMean();
-    double sd = GetStandardDeviation();
-    double w = GetTotalWeight();
+    double m = whole.mean;
+    double sd = whole.deviation;
+    double w = whole.weight;
     if (si == MissingValue || si == 0 || mi == MissingValue || m == MissingValue || sd == MissingValue ||
         wi == 0 || w == 0)
         return MissingValue;
@@ -266,13 +290,14 @@ double StatisticNNN::GetCategoryT(int i) const
 
 int StatisticNNN::CountAbove(int type, int i) const
 {
-    double own = GetCategoryValue(type, i);
+    const WholeSummaries whole = GetWholeSummaries(type);
+    double own = CategoryValueAgainst(type, i, whole);
     if (own == MissingValue)
         return 32767;
     int n = 0;
     for (int k = 0; k < categories.GetCount(); k++)
     {
-        double v = k == i ? MissingValue : GetCategoryValue(type, k);
+        double v = k == i ? MissingValue : CategoryValueAgainst(type, k, whole);
         n += v != MissingValue && v > own;
     }
     return n;
@@ -280,13 +305,14 @@ int StatisticNNN::CountAbove(int type, int i) const
 
 int StatisticNNN::CountBelow(int type, int i) const
 {
-    double own = GetCategoryValue(type, i);
+    const WholeSummaries whole = GetWholeSummaries(type);
+    double own = CategoryValueAgainst(type, i, whole);
     if (own == MissingValue)
         return 32767;
     int n = 0;
     for (int k = 0; k < categories.GetCount(); k++)
     {
-        double v = k == i ? MissingValue : GetCategoryValue(type, k);
+        double v = k == i ? MissingValue : CategoryValueAgainst(type, k, whole);
         n += v != MissingValue && v < own;
     }
     return n;
@@ -321,17 +347,20 @@ void StatisticNNN::CategoryMarks(int type, const StatisticNNN* reference, Array<
     double e = MarkConfidence(categories[0]);
     double w = GetTotalWeight();
     bool useReference = reference && reference->GetCategoryCount() > 0;
+    const WholeSummaries whole = GetWholeSummaries(type);
+    const WholeSummaries forT = GetWholeSummaries(8);
+    const WholeSummaries referenceWhole = useReference ? reference->GetWholeSummaries(type) : WholeSummaries();
     for (int g = 0; g < n; g++)
     {
-        double h = GetCategoryValue(type, g);
+        double h = CategoryValueAgainst(type, g, whole);
         if (h == MissingValue)
             continue;
         int mark = 0;
         if (useReference)
-            mark = reference->GetCategoryValue(type, g) <= h ? 1 : -1;
+            mark = reference->CategoryValueAgainst(type, g, referenceWhole) <= h ? 1 : -1;
         else
             mark = h >= v ? 1 : -1;
-        double t = GetCategoryT(g);
+        double t = CategoryTAgainst(g, forT);
         if (t != MissingValue && StudentDistribution(t, GetCategoryWeight(g) + w - 2) * 100.0 > e)
             mark *= 2;
         marks[g] = static_cast<std::int8_t>(mark);
@@ -492,10 +521,7 @@ void StatisticNNN::RegroupCategories(int type, const StatisticRules& rules, cons
             target = new StatisticN(*categories[k]);
             continue;
         }
-        const Vector& values = categories[k]->GetValues();
-        const Vector& weights = categories[k]->GetWeights();
-        for (int v = 0; v < values.GetCount(); v++)
-            target->Add(values[v], weights[v]);
+        target->AddAll(*categories[k]);
     }
     Clear();
     Strings groupLabels = labels;

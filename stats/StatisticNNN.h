@@ -77,6 +77,20 @@ public:
     bool OwnsCategories() const { return owns != 0; }
 
 protected:
+    // The whole's summaries that a category's share and t value compare
+    // with, taken once for a pass over every category (only those the value
+    // type needs).
+    struct WholeSummaries
+    {
+        double weightedSum = 0.0;
+        double mean = 0.0;
+        double deviation = 0.0;
+        double weight = 0.0;
+    };
+    WholeSummaries GetWholeSummaries(int type) const;
+    double CategoryValueAgainst(int type, int i, const WholeSummaries& whole) const;
+    double CategoryTAgainst(int i, const WholeSummaries& whole) const;
+
     void CloneCategoriesFrom(const StatisticNNN& other);
     // The count of each category that the regrouping ranks by.
     Vector RegroupCounts(int type, const StatisticRules& rules) const;

@@ -3,6 +3,7 @@
 #include "core/MissingValue.h"
 
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -31,10 +32,78 @@ int LowerBound(const double* data, int count, double v)
 
 } // namespace
 
+StatisticV::StatisticV(const StatisticV& other) : values(other.values), weights(other.weights)
+{
+    CopySummariesFrom(other);
+}
+
+StatisticV& StatisticV::operator=(const StatisticV& other)
+{
+    if (this == &other)
+        return *this;
+    values = other.values;
+    weights = other.weights;
+    CopySummariesFrom(other);
+    return *this;
+}
+
+void StatisticV::CopySummariesFrom(const StatisticV& other)
+{
+    constexpr auto relaxed = std::memory_order_relaxed;
+    unsigned bits = other.known.load(std::memory_order_acquire);
+    totalWeight.store(other.totalWeight.load(relaxed), relaxed);
+    weightedSum.store(other.weightedSum.load(relaxed), relaxed);
+    weightedSumOfSquares.store(other.weightedSumOfSquares.load(relaxed), relaxed);
+    standardDeviation.store(other.standardDeviation.load(relaxed), relaxed);
+    variance.store(other.variance.load(relaxed), relaxed);
+    median.store(other.median.load(relaxed), relaxed);
+    known.store(bits, std::memory_order_release);
+}
+
+template <class Compute>
+double StatisticV::CachedSummary(SummaryBit bit, std::atomic<double>& slot, Compute compute) const
+{
+    if ((known.load(std::memory_order_acquire) & bit) != 0)
+        return slot.load(std::memory_order_relaxed);
+    double value = compute();
+    slot.store(value, std::memory_order_relaxed);
+    known.fetch_or(bit, std::memory_order_release);
+    return value;
+}
+
+// One pass for the three sums, each accumulated in the order of the values
+// as a pass of its own would.
+void StatisticV::FillSums() const
+{
+    if ((known.load(std::memory_order_acquire) & SumsKnown) != 0)
+        return;
+    bool any = false;
+    double total = 0.0;
+    double sum = 0.0;
+    double squares = 0.0;
+    for (int i = 0; i < values.GetCount(); i++)
+    {
+        double w = weights[i];
+        total += w;
+        if (w != 0.0)
+        {
+            double v = values[i];
+            sum += w * v;
+            squares += w * v * v;
+            any = true;
+        }
+    }
+    totalWeight.store(total, std::memory_order_relaxed);
+    weightedSum.store(any ? sum : MissingValue, std::memory_order_relaxed);
+    weightedSumOfSquares.store(any ? squares : MissingValue, std::memory_order_relaxed);
+    known.fetch_or(SumsKnown, std::memory_order_release);
+}
+
 void StatisticV::Add(double value, double weight)
 {
     if (value == QuestionMissingNumber || std::isnan(value))
         return;
+    known.store(0, std::memory_order_release);
     int count = values.GetCount();
     int at = LowerBound(values.GetData(), count, value);
     if (at < count && values.GetData()[at] == value)
@@ -52,12 +121,81 @@ void StatisticV::Add(double value, double weight)
     weights.GetData()[at] += weight;
 }
 
+namespace
+{
+
+// Merges the ordered lists a and b into out (room for both), as an Add of
+// each value of b in turn would; the count written.
+int MergeStatisticVLists(const double* a, const double* aw, int count, const double* b, const double* bw, int added,
+                         double* out, double* outWeights)
+{
+    int i = 0;
+    int j = 0;
+    int n = 0;
+    while (i < count || j < added)
+    {
+        if (j < added && (b[j] == QuestionMissingNumber || std::isnan(b[j])))
+        {
+            j++;
+            continue;
+        }
+        if (j == added || (i < count && a[i] < b[j]))
+        {
+            out[n] = a[i];
+            outWeights[n++] = aw[i++];
+        }
+        else if (i < count && a[i] == b[j])
+        {
+            out[n] = a[i];
+            outWeights[n++] = aw[i++] + bw[j++];
+        }
+        else
+        {
+            // As a new value enters: 0, then its weight added.
+            out[n] = b[j];
+            outWeights[n++] = 0.0 + bw[j++];
+        }
+    }
+    return n;
+}
+
+} // namespace
+
+void StatisticV::AddAll(const StatisticV& other)
+{
+    const int count = values.GetCount();
+    const int added = other.values.GetCount();
+    if (added == 0)
+        return;
+    Vector mergedValues;
+    Vector mergedWeights;
+    if (!mergedValues.SetCount(count + added) || !mergedWeights.SetCount(count + added))
+    {
+        // No room for the merge: one value at a time.
+        for (int k = 0; k < added; k++)
+            Add(other.values[k], other.weights[k]);
+        return;
+    }
+    known.store(0, std::memory_order_release);
+    const int n = MergeStatisticVLists(values.GetData(), weights.GetData(), count, other.values.GetData(),
+                                       other.weights.GetData(), added, mergedValues.GetData(),
+                                       mergedWeights.GetData());
+    (void)mergedValues.SetCount(n);
+    (void)mergedWeights.SetCount(n);
+    values = std::move(mergedValues);
+    weights = std::move(mergedWeights);
+}
+
+void StatisticV::AddAll(const StatisticV* const* parts, int count)
+{
+    for (int p = 0; p < count; p++)
+        AddAll(*parts[p]);
+}
+
 double StatisticV::TotalWeight() const
 {
-    double total = 0.0;
-    for (double w : weights)
-        total += w;
-    return total;
+    FillSums();
+    return totalWeight.load(std::memory_order_relaxed);
 }
 
 double StatisticV::Minimum() const
@@ -125,32 +263,14 @@ double StatisticV::TrimmedMean(double low, double high) const
 
 double StatisticV::WeightedSum() const
 {
-    bool any = false;
-    double sum = 0.0;
-    for (int i = 0; i < values.GetCount(); i++)
-    {
-        if (weights[i] != 0.0)
-        {
-            sum += weights[i] * values[i];
-            any = true;
-        }
-    }
-    return any ? sum : MissingValue;
+    FillSums();
+    return weightedSum.load(std::memory_order_relaxed);
 }
 
 double StatisticV::WeightedSumOfSquares() const
 {
-    bool any = false;
-    double sum = 0.0;
-    for (int i = 0; i < values.GetCount(); i++)
-    {
-        if (weights[i] != 0.0)
-        {
-            sum += weights[i] * values[i] * values[i];
-            any = true;
-        }
-    }
-    return any ? sum : MissingValue;
+    FillSums();
+    return weightedSumOfSquares.load(std::memory_order_relaxed);
 }
 
 double StatisticV::Mean() const
@@ -175,13 +295,28 @@ double StatisticV::SquaredDeviations(double centre) const
 
 double StatisticV::Variance() const
 {
+    return CachedSummary(VarianceKnown, variance, [this] { return ComputeVariance(); });
+}
+
+double StatisticV::StandardDeviation() const
+{
+    return CachedSummary(DeviationKnown, standardDeviation, [this] { return ComputeStandardDeviation(); });
+}
+
+double StatisticV::Median() const
+{
+    return CachedSummary(MedianKnown, median, [this] { return Percentile(50.0); });
+}
+
+double StatisticV::ComputeVariance() const
+{
     double mean = Mean();
     if (mean == MissingValue)
         return MissingValue;
     return SquaredDeviations(mean) / TotalWeight();
 }
 
-double StatisticV::StandardDeviation() const
+double StatisticV::ComputeStandardDeviation() const
 {
     double total = TotalWeight();
     if (!(total > 1.0))

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 #include <limits>
 
 namespace
@@ -161,6 +163,114 @@ TEST(StatisticV, TrimmedMean)
     EXPECT_DOUBLE_EQ(v.TrimmedMean(0, 100), v.Mean());
     // P25 = 2, P75 = 3: the values 2, 2 and 3.
     EXPECT_DOUBLE_EQ(v.TrimmedMean(25, 75), 7.0 / 3.0);
+}
+
+
+// The summaries each pass computes, bit for bit, to compare two distributions.
+std::vector<double> SummariesOf(const StatisticV& v)
+{
+    return {v.TotalWeight(), v.WeightedSum(), v.WeightedSumOfSquares(), v.Mean(),
+            v.StandardDeviation(), v.Variance(), v.Median(), v.Percentile(25.0)};
+}
+
+void ExpectSameBits(const std::vector<double>& a, const std::vector<double>& b)
+{
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); i++)
+        EXPECT_EQ(std::memcmp(&a[i], &b[i], sizeof(double)), 0) << "summary " << i << ": " << a[i] << " vs " << b[i];
+}
+
+// A summary asked for once is kept; the next value entered must show in
+// every later answer, and a copy answers as its original.
+TEST(StatisticV, SummariesFollowEveryAdd)
+{
+    StatisticV v = Make({{1, 1}, {2, 1}, {3, 2}});
+    EXPECT_DOUBLE_EQ(v.Mean(), 9.0 / 4.0);
+    EXPECT_EQ(v.TotalWeight(), 4);
+    EXPECT_EQ(v.Median(), 2.5);
+    const double deviation = v.StandardDeviation();
+    v.Add(10, 4);
+    EXPECT_EQ(v.TotalWeight(), 8);
+    EXPECT_DOUBLE_EQ(v.Mean(), 49.0 / 8.0);
+    EXPECT_EQ(v.WeightedSum(), 49);
+    EXPECT_EQ(v.WeightedSumOfSquares(), 1 + 4 + 18 + 400);
+    EXPECT_NE(v.StandardDeviation(), deviation);
+    EXPECT_EQ(v.Median(), 6.5);
+    // Adding weight to a value already there changes the summaries too.
+    v.Add(1, 8);
+    EXPECT_EQ(v.TotalWeight(), 16);
+    EXPECT_EQ(v.Median(), 1);
+
+    StatisticV copy(v);
+    ExpectSameBits(SummariesOf(copy), SummariesOf(v));
+    StatisticV assigned = Make({{5, 1}});
+    (void)assigned.Mean();
+    assigned = v;
+    ExpectSameBits(SummariesOf(assigned), SummariesOf(v));
+    copy.Add(100, 1);
+    EXPECT_EQ(copy.TotalWeight(), 17);
+    EXPECT_EQ(v.TotalWeight(), 16) << "the original keeps its own";
+}
+
+// The cached summaries against a fresh distribution asked once: the same
+// bits, whichever summary is asked first.
+TEST(StatisticV, CachedSummariesAreTheComputedOnes)
+{
+    StatisticV asked;
+    unsigned state = 11;
+    for (int i = 0; i < 300; i++)
+    {
+        state = state * 1103515245u + 12345u;
+        const double value = static_cast<int>((state >> 8) % 97u) / 7.0;
+        const double weight = 0.1 + static_cast<int>((state >> 20) % 13u) / 3.0;
+        asked.Add(value, weight);
+        if (i % 17 == 0)
+            (void)SummariesOf(asked);
+        StatisticV rebuilt;
+        for (int k = 0; k < asked.GetValueCount(); k++)
+            rebuilt.Add(asked.GetValues()[k], asked.GetWeights()[k]);
+        if (i % 50 == 0)
+            ExpectSameBits(SummariesOf(rebuilt), SummariesOf(asked));
+    }
+}
+
+// Merging whole distributions gives what entering their values one by one
+// gives: the same values, weights summed in the same order, missing values
+// left out, and a zero that meets a negative zero keeps the first one's sign.
+TEST(StatisticV, AddAllMatchesOneAddPerValue)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    std::vector<StatisticV> parts(4);
+    unsigned state = 3;
+    for (StatisticV& part : parts)
+    {
+        for (int i = 0; i < 200; i++)
+        {
+            state = state * 1103515245u + 12345u;
+            part.Add(static_cast<int>((state >> 8) % 300u) / 10.0 - 5.0, 0.1 * static_cast<int>((state >> 24) % 7u));
+        }
+    }
+    parts[1].Add(-0.0, 1.0);
+    parts[2].Add(0.0, 2.0);
+    parts[3].Add(32767, 1.0);
+    parts[3].Add(nan, 1.0);
+    StatisticV merged = Make({{0.25, 1}});
+    StatisticV oneByOne = Make({{0.25, 1}});
+    (void)merged.Mean();
+    for (const StatisticV& part : parts)
+    {
+        merged.AddAll(part);
+        for (int k = 0; k < part.GetValueCount(); k++)
+            oneByOne.Add(part.GetValues()[k], part.GetWeights()[k]);
+    }
+    merged.AddAll(StatisticV());
+    ASSERT_EQ(merged.GetValueCount(), oneByOne.GetValueCount());
+    for (int k = 0; k < merged.GetValueCount(); k++)
+    {
+        EXPECT_EQ(std::memcmp(&merged.GetValues()[k], &oneByOne.GetValues()[k], sizeof(double)), 0) << k;
+        EXPECT_EQ(std::memcmp(&merged.GetWeights()[k], &oneByOne.GetWeights()[k], sizeof(double)), 0) << k;
+    }
+    ExpectSameBits(SummariesOf(merged), SummariesOf(oneByOne));
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 // A group card in both study-file syntaxes: the keyed section and the XML
 // element "group", written against the sheet's default group card.
 #include "objects/cards/group/GroupObject.h"
+#include "objects/cards/group/ResultsFontCopy.h"
 
 #include "objects/ObjectServices.h"
 
+#include "core/ProgramVersion.h"
 #include "core/persist/PropertyInputStream.h"
 #include "core/persist/PropertyOutputStream.h"
 #include "core/persist/PropertyValues.h"
@@ -426,8 +428,50 @@ void GroupObject::WriteXML(XMLPropertyWriter& writer, bool style, bool)
 namespace
 {
 
+// The older table "Options": before 1.3.1.4 totals, sort order and
+// colouring; up to 5.0.0.12 totals and colouring; since, the totals alone.
+void ReadGroupTableOptions(GroupObject& c, const PropertyInputStream& stream)
+{
+    const String& item = stream.GetValue();
+    if (stream.IsVersionAtLeast(5, 0, 0, 12))
+    {
+        PropertyValues::ReadNumbers(item, {c.totals});
+        return;
+    }
+    int sortOrder = 0;
+    int colouring = 0;
+    if (stream.IsVersionAtLeast(1, 3, 1, 4))
+        PropertyValues::ReadNumbers(item, {c.totals, colouring});
+    else
+    {
+        PropertyValues::ReadNumbers(item, {c.totals, sortOrder, colouring});
+        for (StatisticRules& r : c.rules)
+            r.sortMode = sortOrder != 0 ? sortOrder + 1 : 0;
+    }
+    if (colouring != 0)
+        c.SetSignificanceColouring(true);
+}
+
+// The table lists of files before 1.4.1.8, each shorter than today's.
+bool ReadGroupOlderTableLists(GroupObject& c, const PropertyInputStream& stream)
+{
+    const String& item = stream.GetValue();
+    if (stream.IsKey("Nominales"))
+        PropertyValues::ReadNumbers(item, {c.ffCounts, c.ffPercent, c.ffDeviation, c.tableLayout, c.columnVariables});
+    else if (stream.IsKey(Literal("NominalesNumériques")))
+        PropertyValues::ReadNumbers(item, {c.fnMean, c.fnStdDev, c.fnSum, c.fnShare, c.fnCount, c.fnStudentT,
+                                           c.numericPlacement, c.fnMinMax, c.fnMedian});
+    else if (stream.IsKey(Literal("Numériques")))
+        PropertyValues::ReadNumbers(item,
+                                    {c.nnMean, c.nnStdDev, c.nnMinMax, c.nnSum, c.nnPercent, c.nnMedian, c.nnCount});
+    else
+        return false;
+    return true;
+}
+
 void ReadGroupTableKeyed(GroupObject& c, PropertyInputStream& stream)
 {
+    const bool lists = stream.IsVersionAtLeast(1, 4, 1, 8);
     while (!stream.NextLine())
     {
         const String& item = stream.GetValue();
@@ -443,72 +487,271 @@ void ReadGroupTableKeyed(GroupObject& c, PropertyInputStream& stream)
                 else if (!stream.HasValue())
                     stream.SkipSection();
             }
-        else if (c.referenceProfile.ReadProperties(stream, "Profil", nullptr, true))
+        else if (lists && c.referenceProfile.ReadProperties(stream, "Profil", nullptr, true))
             ;
         else if (stream.IsKey("LargeurColonnes"))
             c.columnWidths = item;
         else if (stream.IsKey("Tronquer"))
             c.truncation = Variant(item).ToInt();
         else if (stream.IsKey("Options"))
-            c.totals = Variant(item).ToInt();
-        else if (stream.IsKey("FF"))
+            ReadGroupTableOptions(c, stream);
+        else if (lists && stream.IsKey("FF"))
             ReadGroupFF(c, item);
-        else if (stream.IsKey("FN"))
+        else if (lists && stream.IsKey("FN"))
             ReadGroupFN(c, item);
-        else if (stream.IsKey("NN"))
+        else if (lists && stream.IsKey("NN"))
             ReadGroupNN(c, item);
+        else if (!lists && ReadGroupOlderTableLists(c, stream))
+            ;
         else if (!stream.HasValue())
             stream.SkipSection();
     }
 }
 
-void ReadGroupChartKeyed(GroupObject& c, PropertyInputStream& stream)
+// What a chart section leaves for the end of the card in older files: the
+// old type number and the model names it turns into.
+struct GroupChartReading
+{
+    int type = 0;
+    String model;
+    String xgraphModel;
+    // Before 1.3.5.1, the types of the closed, mixed and numeric sections.
+    int sectionTypes[3] = {0, 0, 0};
+};
+
+// A section of the chart of files before 1.4.1.8: "Nominales",
+// "NominalesNumériques" or "Numériques" (0, 1, 2).
+void ReadGroupOlderChartSection(GroupObject& c, PropertyInputStream& stream, int which, GroupChartReading& r)
 {
     while (!stream.NextLine())
     {
         const String& item = stream.GetValue();
-        if (stream.IsKey(Literal("Modèle")))
-            c.chartModel = item;
-        else if (stream.IsKey("Options"))
-            PropertyValues::ReadNumbers(item, {c.relief, c.gradings, c.grid, c.filled, c.lineWidth});
-        else if (stream.IsKey("Taille"))
-            PropertyValues::ReadNumbers(item, {c.fixedWidthOn, c.fixedWidth, c.fixedHeightOn, c.fixedHeight,
-                                               c.limitsOn, c.limitMax, c.limitMin});
-        else if (stream.IsKey("Cible"))
-            PropertyValues::ReadNumbers(item, {c.targetOn, c.targetValue, c.targetColour});
-        else if (stream.IsKey(Literal("SériesDouble")))
+        if (stream.IsKey("Affichage") && which == 0)
         {
-            const int mode = Variant(item).ToInt();
-            c.dualDifference = mode & 1;
-            c.dualTwoParts = (mode & 2) ? 1 : 0;
+            PropertyValues::ReadNumbers(item, {c.chartFFNames, c.chartFFValues, c.chartFFBasis});
+            c.chartFFValues = c.chartFFValues != 0 || c.chartFFBasis != 0 ? 1 : 0;
         }
-        else if (stream.IsKey(Literal("SériesDoubleMédiane")))
-            c.dualSplit = Variant(item).ToInt();
-        else if (stream.IsKey("RelierNaN"))
-            c.joinNaN = Variant(item).ToInt();
-        else if (stream.IsSection("XGraph"))
-            while (!stream.NextLine())
-            {
-                if (stream.IsKey("Options"))
-                    c.libraryOptions = stream.GetValue();
-                else if (!stream.HasValue())
-                    stream.SkipSection();
-            }
-        else if (ReadPaletteKeyed(stream, c.palette))
+        else if (stream.IsKey("Affichage") && which == 1)
+            PropertyValues::ReadNumbers(item, {c.chartFNNames, c.chartFNValues});
+        else if (stream.IsKey("Affichage"))
+            PropertyValues::ReadNumbers(item, {c.chartNNNames, c.chartNNValues});
+        else if (stream.IsKey("Type") && !stream.IsVersionAtLeast(1, 3, 5, 1))
+        {
+            const int type = Variant(item).ToInt();
+            r.sectionTypes[which] = stream.IsVersionAtLeast(1, 3, 2, 7) ? type : 2 * type + 1;
+        }
+        else if (!stream.HasValue())
+            stream.SkipSection();
+    }
+}
+
+// The type of files before 1.3.5.1: that of the section of the card's kind
+// of questions, as the rules class them.
+int GroupOlderChartType(const GroupObject& c, const GroupChartReading& r)
+{
+    int closed = 0;
+    int numeric = 0;
+    for (int i = 0; i < static_cast<int>(c.variables.size()); ++i)
+    {
+        const Question* q = c.GetQuestion(i);
+        if (!q)
+            continue;
+        if (c.rules[static_cast<std::size_t>(i)].IsNumeric(*q))
+            ++numeric;
+        else
+            ++closed;
+    }
+    if (closed == 0 && numeric >= 2)
+        return r.sectionTypes[2];
+    return closed > 0 && numeric > 0 ? r.sectionTypes[1] : r.sectionTypes[0];
+}
+
+// A line of today's chart section (from 1.4.1.8); false when it is none.
+bool ReadGroupChartLine(GroupObject& c, PropertyInputStream& stream, GroupChartReading& r)
+{
+    const String& item = stream.GetValue();
+    if (stream.IsKey(Literal("Modèle")))
+        r.model = item;
+    else if (stream.IsKey("Type"))
+        r.type = Variant(item).ToInt();
+    else if (stream.IsKey("Options") && stream.IsVersionAtLeast(1, 4, 1, 33))
+        PropertyValues::ReadNumbers(item, {c.relief, c.gradings, c.grid, c.filled, c.lineWidth});
+    else if (stream.IsKey("Options"))
+        PropertyValues::ReadNumbers(item, {c.relief, c.filled});
+    else if (stream.IsKey("Taille"))
+        PropertyValues::ReadNumbers(item, {c.fixedWidthOn, c.fixedWidth, c.fixedHeightOn, c.fixedHeight,
+                                           c.limitsOn, c.limitMax, c.limitMin});
+    else if (stream.IsKey("Cible"))
+        PropertyValues::ReadNumbers(item, {c.targetOn, c.targetValue, c.targetColour});
+    else if (stream.IsKey(Literal("SériesDouble")))
+    {
+        const int mode = Variant(item).ToInt();
+        c.dualDifference = mode & 1;
+        c.dualTwoParts = (mode & 2) ? 1 : 0;
+    }
+    else if (stream.IsKey(Literal("SériesDoubleMédiane")))
+        c.dualSplit = Variant(item).ToInt();
+    else if (stream.IsKey("RelierNaN"))
+        c.joinNaN = Variant(item).ToInt();
+    else if (stream.IsSection("XGraph"))
+        while (!stream.NextLine())
+        {
+            if (stream.IsKey("Options"))
+                c.libraryOptions = stream.GetValue();
+            else if (stream.IsKey(Literal("Modèle")) && !stream.IsVersionAtLeast(5, 0, 0, 95))
+                r.xgraphModel = stream.GetValue();
+            else if (!stream.HasValue())
+                stream.SkipSection();
+        }
+    else if (ReadPaletteKeyed(stream, c.palette))
+        ;
+    else if (stream.IsKey("FF"))
+        ReadGroupChartFF(c, item);
+    else if (stream.IsKey("FN"))
+        ReadGroupChartFN(c, item);
+    else if (stream.IsKey("NN"))
+        ReadGroupChartNN(c, item);
+    else if (stream.IsKey("Transpose"))
+        c.chartTranspose = Variant(item).ToInt();
+    else
+        return false;
+    return true;
+}
+
+// A line of a chart section before 1.4.1.18; false when it is none.
+bool ReadGroupChartBefore1418(GroupObject& c, PropertyInputStream& stream, GroupChartReading& r)
+{
+    const String& item = stream.GetValue();
+    if (!stream.IsVersionAtLeast(1, 4, 1, 8))
+    {
+        const int which = stream.IsSection("Nominales") ? 0
+                          : stream.IsSection(Literal("NominalesNumériques")) ? 1
+                          : stream.IsSection(Literal("Numériques")) ? 2
+                                                                      : -1;
+        if (which >= 0)
+            ReadGroupOlderChartSection(c, stream, which, r);
+        else if (stream.IsKey("Taille"))
+            PropertyValues::ReadNumbers(item, {c.fixedWidthOn, c.fixedWidth, c.fixedHeightOn, c.fixedHeight});
+        else if (stream.IsKey("Type"))
+            r.type = Variant(item).ToInt();
+        else
+            return false;
+        return true;
+    }
+    if (stream.IsKey("Options"))
+    {
+        PropertyValues::ReadNumbers(item, {c.relief, c.fixedWidthOn, c.fixedWidth, c.fixedHeightOn, c.fixedHeight,
+                                           c.limitsOn, c.limitMax, c.limitMin});
+        return true;
+    }
+    // These came with 1.4.1.18.
+    if (stream.IsKey("Taille") || stream.IsKey("Cible") || stream.IsKey(Literal("SériesDouble")) ||
+        stream.IsKey(Literal("SériesDoubleMédiane")) || stream.IsKey("RelierNaN"))
+        return true;
+    return ReadGroupChartLine(c, stream, r);
+}
+
+void ReadGroupChartKeyed(GroupObject& c, PropertyInputStream& stream, GroupChartReading& r)
+{
+    const GroupObject* standard = GroupDefaultCard(c);
+    const int styleKind = GroupObject::ChartKind(standard ? standard->chartModel : c.chartModel);
+    for (int& type : r.sectionTypes)
+        type = styleKind;
+    const bool current = stream.IsVersionAtLeast(1, 4, 1, 18);
+    while (!stream.NextLine())
+    {
+        if (current ? ReadGroupChartLine(c, stream, r) : ReadGroupChartBefore1418(c, stream, r))
             ;
-        else if (stream.IsKey("FF"))
-            ReadGroupChartFF(c, item);
-        else if (stream.IsKey("FN"))
-            ReadGroupChartFN(c, item);
-        else if (stream.IsKey("NN"))
-            ReadGroupChartNN(c, item);
-        else if (stream.IsKey("Transpose"))
-            c.chartTranspose = Variant(item).ToInt();
         else if (c.ReadMapProperties(stream))
             ;
         else if (!stream.HasValue())
             stream.SkipSection();
     }
+    if (!stream.IsVersionAtLeast(1, 3, 5, 1))
+        r.type = GroupOlderChartType(c, r);
+}
+
+// The old type number in today's numbering of the model table.
+int RenumberGroupChartType(int type, const int version[4])
+{
+    if (!IsVersionAtLeast(version, 1, 4, 1, 8))
+        return type;
+    if (!IsVersionAtLeast(version, 1, 4, 1, 12))
+        return type >= 5 ? type + 1 : type;
+    if (!IsVersionAtLeast(version, 1, 4, 1, 49))
+        return type >= 10 ? type + 1 : type;
+    if (!IsVersionAtLeast(version, 1, 4, 2, 14))
+        return type >= 7 ? type + 1 : type;
+    return type;
+}
+
+// The end of a card's reading in either syntax: the chart model from the
+// name, or from the old type before 5.0.0.95; joined points before 5.0.0.96.
+void FinishGroupChartReading(GroupObject& c, const GroupChartReading& r, const int version[4])
+{
+    if (IsVersionAtLeast(version, 5, 0, 0, 95))
+    {
+        if (!r.model.IsEmpty())
+            c.chartModel = r.model;
+    }
+    else
+    {
+        const int type = RenumberGroupChartType(r.type, version);
+        if (type == 0)
+            c.parts[ResultsObject::ChartPart] = 0;
+        else if (type == 13 || type == 14)
+            c.chartModel = r.xgraphModel.IsEmpty() ? String("XGraph") : r.xgraphModel;
+        else
+            c.chartModel = GroupObject::ChartModelName(type);
+    }
+    if (!IsVersionAtLeast(version, 5, 0, 0, 96))
+        c.joinNaN = 1;
+}
+
+// The "Variable" section of files before 1.3.5.1: the name and its rules,
+// added at the section's end.
+void ReadGroupOlderVariable(GroupObject& c, PropertyInputStream& stream)
+{
+    String name;
+    StatisticRules read;
+    while (!stream.NextLine())
+    {
+        if (stream.IsKey("Variable"))
+            name = stream.GetValue();
+        else if (ReadStatisticRulesKeyed(stream, nullptr, read))
+            ;
+        else if (!stream.HasValue())
+            stream.SkipSection();
+    }
+    if (!name.IsEmpty())
+        c.PutVariable(name, read);
+}
+
+// Files before 1.4.1.14 show six parts in another order, and the test
+// results with the values.
+void ReadGroupOlderDisplay(GroupObject& c, const String& text)
+{
+    constexpr int absent = -32768;
+    int values = absent;
+    PropertyValues::ReadNumbers(text, {c.parts[ResultsObject::TitlePart], c.showVariables,
+                                       c.parts[ResultsObject::TextPart], c.parts[ResultsObject::TablePart], values,
+                                       c.parts[ResultsObject::ChartPart]});
+    if (values == absent)
+        return;
+    c.parts[ResultsObject::ValuesPart] = values;
+    c.showTest = values;
+}
+
+// Older files had fewer fonts: those they lacked were the table's.
+void CopyGroupTableFont(GroupObject& c, const int version[4], bool keyed)
+{
+    const ResultsFontGroup& table = c.groups[ResultsObject::TableGroup];
+    if (!IsVersionAtLeast(version, 5, 0, 0, 89))
+        CopyResultsFontGroup(c.groups[ResultsObject::ChartGroup], table, true);
+    if (keyed && !IsVersionAtLeast(version, 1, 4, 1, 18))
+        CopyResultsFontGroup(c.groups[ResultsObject::ValuesGroup], table, true);
+    if (!IsVersionAtLeast(version, 5, 0, 0, 74))
+        CopyResultsFontGroup(c.groups[ResultsObject::TotalsGroup], table, false);
 }
 
 } // namespace
@@ -516,6 +759,8 @@ void ReadGroupChartKeyed(GroupObject& c, PropertyInputStream& stream)
 void GroupObject::ReadProperties(PropertyInputStream& stream)
 {
     LegacyLink link;
+    GroupChartReading chart;
+    const bool variableLines = stream.IsVersionAtLeast(1, 3, 5, 1);
     auto readFont = [&]() {
         FontDescription description = font;
         if (stream.GetFont("Police1", description, &alignment, colour, &background))
@@ -531,6 +776,8 @@ void GroupObject::ReadProperties(PropertyInputStream& stream)
                                &g.background))
             {
                 g.font.Copy(description);
+                if (f.group == TableGroup)
+                    CopyGroupTableFont(*this, stream.GetVersionNumbers(), true);
                 return true;
             }
         }
@@ -541,17 +788,32 @@ void GroupObject::ReadProperties(PropertyInputStream& stream)
         const String& value = stream.GetValue();
         if (readFont())
             ;
-        else if (stream.IsKey("Variable"))
-        {
-            variables.push_back(value);
-            rules.push_back(rules.empty() ? StatisticRules() : rules.front());
-        }
+        else if (!variableLines && stream.IsSection("Variable"))
+            ReadGroupOlderVariable(*this, stream);
+        else if (variableLines && stream.IsKey("Variable"))
+            PutVariable(value, rules.empty() ? StatisticRules() : StatisticRules(rules.front()));
         else if (!rules.empty() && ReadStatisticRulesKeyed(stream, nullptr, rules.back()))
             ;
         else if (ReadLanguageTextsProperties(stream, "Nom", names) || ReadLanguageTextsProperties(stream, "Texte", texts))
             ;
+        else if (!stream.IsVersionAtLeast(1, 3, 0, 0) && stream.IsKey(Literal("Libellé")))
+            SetLanguageText(texts, value);
+        else if (!stream.IsVersionAtLeast(1, 3, 0, 0) && stream.IsKey("Bordure"))
+        {
+            PenDescription pen = border;
+            if (stream.GetPen("Bordure", pen))
+                border.Copy(pen);
+        }
+        else if (!stream.IsVersionAtLeast(1, 3, 0, 7) && stream.IsKey("Fond"))
+        {
+            PropertyValues::ReadNumbers(value, {background, groups[DescriptionGroup].background,
+                                                groups[TableGroup].background});
+            groups[ChartGroup].background = groups[TableGroup].background;
+        }
         else if (profile.ReadProperties(stream, "Profil", &profileMode, true))
             ;
+        else if (stream.IsKey("Affichage") && !stream.IsVersionAtLeast(1, 4, 1, 14))
+            ReadGroupOlderDisplay(*this, value);
         else if (stream.IsKey("Affichage"))
             ReadGroupDisplay(*this, value);
         else if (stream.IsKey("Alignement"))
@@ -567,7 +829,7 @@ void GroupObject::ReadProperties(PropertyInputStream& stream)
         else if (stream.IsSection("Tableau"))
             ReadGroupTableKeyed(*this, stream);
         else if (stream.IsSection("Graphique"))
-            ReadGroupChartKeyed(*this, stream);
+            ReadGroupChartKeyed(*this, stream, chart);
         else if (ReadCommonProperty(stream, link))
             ;
         else if (!stream.HasValue())
@@ -575,6 +837,7 @@ void GroupObject::ReadProperties(PropertyInputStream& stream)
         else
             ReadLegendProperty(stream, link);
     }
+    FinishGroupChartReading(*this, chart, stream.GetVersionNumbers());
     FinishReading(stream.GetVersionNumbers(), link);
 }
 
@@ -610,21 +873,24 @@ void ReadGroupTableXML(GroupObject& c, XMLPropertyReader& reader)
     }
 }
 
-void ReadGroupGraphXML(GroupObject& c, XMLPropertyReader& reader)
+void ReadGroupGraphXML(GroupObject& c, XMLPropertyReader& reader, GroupChartReading& r)
 {
-    reader.GetAttributeString("model", c.chartModel);
+    reader.GetAttributeString("model", r.model);
     if (!reader.EnterElement("graph"))
         return;
     while (!reader.PopClosedElement() && reader.ReadNode() && !reader.PopClosedElement())
     {
         const String& name = reader.GetStartName();
         String text;
-        int ignored = 0;
         if (c.ReadChartFrameXML(reader, name))
             ;
         else if (name.Compare("xgraph", false) == 0)
+        {
+            if (!reader.IsVersionAtLeast(5, 0, 0, 95))
+                reader.GetAttributeString("model", r.xgraphModel);
             (void)reader.ReadElementCData("xgraph", c.libraryOptions);
-        else if (ReadPaletteXML(reader, c.palette) || reader.GetInt("type", ignored) ||
+        }
+        else if (ReadPaletteXML(reader, c.palette) || reader.GetInt("type", r.type) ||
                  reader.GetInt("transpose", c.chartTranspose))
             ;
         else if (reader.GetText("ff", text))
@@ -653,6 +919,7 @@ Object* GroupObject::ReadXML(XMLPropertyReader& reader, bool probe)
         reader.GetAttributeString("id", id);
     if (!reader.EnterElement("group"))
         return nullptr;
+    GroupChartReading chart;
     while (!reader.PopClosedElement() && reader.ReadNode() && !reader.PopClosedElement())
     {
         const String& name = reader.GetStartName();
@@ -672,7 +939,7 @@ Object* GroupObject::ReadXML(XMLPropertyReader& reader, bool probe)
         else if (reader.GetFont("font1", description, &alignment, colour, &background))
             font.Copy(description);
         else if (name.Compare("graph", false) == 0)
-            ReadGroupGraphXML(*this, reader);
+            ReadGroupGraphXML(*this, reader, chart);
         else if (name.Compare("table", false) == 0)
             ReadGroupTableXML(*this, reader);
         else if (reader.GetText("variable", text))
@@ -704,6 +971,8 @@ Object* GroupObject::ReadXML(XMLPropertyReader& reader, bool probe)
             if (reader.GetFont(f.xml, look, f.group == TotalsGroup ? nullptr : &g.alignment, g.colour, &g.background))
             {
                 g.font.Copy(look);
+                if (f.group == TableGroup)
+                    CopyGroupTableFont(*this, reader.GetVersionNumbers(), false);
                 taken = true;
             }
         }
@@ -711,5 +980,6 @@ Object* GroupObject::ReadXML(XMLPropertyReader& reader, bool probe)
             (void)ReadCommonXML(reader);
         reader.SkipElement();
     }
+    FinishGroupChartReading(*this, chart, reader.GetVersionNumbers());
     return nullptr;
 }

@@ -155,6 +155,12 @@ const grouperec* GroupObject::CommonQuestionGroup() const
 
 void GroupObject::AddVariable(const String& name, const StatisticRules& variableRules)
 {
+    PutVariable(name, variableRules);
+    MarkModified();
+}
+
+void GroupObject::PutVariable(const String& name, const StatisticRules& variableRules)
+{
     bool found = false;
     for (std::size_t i = 0; i < variables.size(); ++i)
         if (variables[i] == name)
@@ -167,7 +173,6 @@ void GroupObject::AddVariable(const String& name, const StatisticRules& variable
         variables.push_back(name);
         rules.push_back(variableRules);
     }
-    MarkModified();
 }
 
 void GroupObject::HarmoniseRules(StatisticRules& target) const

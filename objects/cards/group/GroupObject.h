@@ -36,6 +36,9 @@ public:
     GroupObject(ObjectSheet* sheet, bool reorder = false);
     ~GroupObject() override;
 
+    // The base's layout, then the charts kept level with the table and the
+    // map's computed limits taken back.
+    void Layout(DC& dc) override;
     void RenameReference(const String& oldName, const String& newName) override;
     void RenameQuestion(Question& question, const String& newName) override;
     void Recompute() override;
@@ -77,6 +80,8 @@ public:
     // The question group that every found variable belongs to; null when none.
     const grouperec* CommonQuestionGroup() const;
     void AddVariable(const String& name, const StatisticRules& variableRules);
+    // The same without marking the card modified (the readers).
+    void PutVariable(const String& name, const StatisticRules& variableRules);
     void AddVariablesFrom(const Object& other, bool harmonise);
     void HarmoniseRules(StatisticRules& target) const;
     bool HasSignificanceColouring() const;
@@ -298,8 +303,10 @@ public:
                                                       const StatisticNNN* numeric, const StatisticNNN* reference,
                                                       std::unique_ptr<Label>& message);
     // One box plot per summary, all on the scale of the smallest minimum to
-    // the largest maximum.
-    void AddBoxPlots(std::vector<std::unique_ptr<Graphic>>& charts, const std::vector<const StatisticN*>& items) const;
+    // the largest maximum, stacked under the first; titles (one per summary,
+    // or none) cut to the settings' longest label.
+    void AddBoxPlots(std::vector<std::unique_ptr<Graphic>>& charts, const std::vector<const StatisticN*>& items,
+                     const std::vector<String>& titles) const;
     // The text of a deviation's signed significance class: empty for the
     // classes 1 and -1 and for a missing value.
     static String DeviationClassText(double value);

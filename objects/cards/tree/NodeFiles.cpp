@@ -3,6 +3,7 @@
 // card's members go under the variable card's keys; the question name and
 // the factor-map options of the card are not kept for a node.
 #include "objects/cards/tree/NodeObject.h"
+#include "objects/cards/group/ResultsFontCopy.h"
 #include "objects/cards/variable/VariableFileNumbers.h"
 
 #include "objects/ObjectServices.h"
@@ -158,15 +159,6 @@ void ReadNodeOldItem(NodeObject& n, const String& value)
     const int semicolon = value.FindChar(';');
     n.describedName = semicolon >= 0 ? value.Left(semicolon) : value;
     n.describedIndex = semicolon >= 0 ? Variant(value.MidToEnd(semicolon + 1)).ToInt() : 0;
-}
-
-void CopyNodeFontGroup(ResultsFontGroup& target, const ResultsFontGroup& source, bool withAlignment)
-{
-    target.font.Copy(source.font);
-    target.colour = source.colour;
-    target.background = source.background;
-    if (withAlignment)
-        target.alignment = source.alignment;
 }
 
 } // namespace
@@ -535,11 +527,11 @@ void NodeObject::ReadProperties(PropertyInputStream& stream)
             ReadLegendProperty(stream, link);
     }
     if (!stream.IsVersionAtLeast(5, 0, 0, 89))
-        CopyNodeFontGroup(groups[ChartGroup], groups[TableGroup], true);
+        CopyResultsFontGroup(groups[ChartGroup], groups[TableGroup], true);
     if (!stream.IsVersionAtLeast(1, 4, 1, 18))
-        CopyNodeFontGroup(groups[ValuesGroup], groups[TableGroup], true);
+        CopyResultsFontGroup(groups[ValuesGroup], groups[TableGroup], true);
     if (!stream.IsVersionAtLeast(5, 0, 0, 74))
-        CopyNodeFontGroup(groups[TotalsGroup], groups[TableGroup], false);
+        CopyResultsFontGroup(groups[TotalsGroup], groups[TableGroup], false);
     charts.nominal = RenumberNodeChart(charts.nominal, stream);
     charts.numeric = RenumberNodeChart(charts.numeric, stream);
     if (charts.xgraphModel.IsEmpty())

@@ -104,3 +104,55 @@ TEST(GroupChartList, BoxPlotsOfTheMixedTableFollowItsFirstColumn)
     auto plots = ChartsOf(*card, message);
     EXPECT_EQ(plots.size(), 3u) << "one per category";
 }
+
+// The plots of one summary lay out on one scale (the last two values the
+// plot takes its scale from), stack under the first, and carry their
+// question's caption with the names option, cut to the longest label.
+TEST(GroupChartList, BoxPlotsStackWithTheirTitles)
+{
+    struct ShortLabelSetup : cardstest::FakeResultsSetup
+    {
+        int GetLabelMaximumLength() const override { return 10; }
+    };
+    GroupFixture f(4);
+    ShortLabelSetup shortLabels;
+    ScopedService<ResultsSetup> installed(&shortLabels);
+    for (const char* name : {"X", "Y", "Zed_with_a_very_long_caption_here"})
+    {
+        Question* q = studytest::AddQuestion(f.survey, 16, name);
+        const double base = name[0] == 'X' ? 0 : name[0] == 'Y' ? 10 : 5;
+        studytest::SetNumbers(*q, {base + 1, base + 2, base + 3, base + 4});
+    }
+    for (int names : {1, 0})
+    {
+        SCOPED_TRACE(names);
+        auto card = f.Card({"X", "Y", "Zed_with_a_very_long_caption_here"});
+        card->chartModel = "boxplot0";
+        card->chartNNNames = names;
+        std::unique_ptr<Label> message;
+        auto plots = ChartsOf(*card, message);
+        ASSERT_EQ(plots.size(), 3u);
+        const int longest = 10;
+        for (std::size_t i = 0; i < plots.size(); ++i)
+        {
+            const auto* box = dynamic_cast<const GraphicMoustache*>(plots[i].get());
+            ASSERT_NE(box, nullptr);
+            EXPECT_DOUBLE_EQ(box->ValueAt(8), 1) << i;
+            EXPECT_DOUBLE_EQ(box->ValueAt(9), 14) << i;
+            EXPECT_TRUE(box->compact) << i;
+            EXPECT_EQ(box->axisRoom != 0, i == 0) << "only the first heads the stack";
+            ASSERT_EQ(box->LabelCount(), 10);
+            const Label* title = box->LabelAt(8);
+            EXPECT_EQ(title != nullptr, names == 1);
+            if (title)
+            {
+                const String expected = card->Caption(*card->GetQuestion(static_cast<int>(i))).Abbreviate(longest);
+                EXPECT_EQ(cardstest::Text(title->GetText()), cardstest::Text(expected));
+                if (i == 2)
+                    EXPECT_EQ(cardstest::Text(title->GetText()).substr(10), "...") << "the long caption is cut";
+            }
+            for (int k = 0; k < 8; ++k)
+                EXPECT_EQ(box->LabelAt(k), nullptr) << "no value labels";
+        }
+    }
+}

@@ -62,9 +62,9 @@ std::string WriteXml(GroupObject& card, bool style)
     return Text(bytes);
 }
 
-void ReadKeyed(GroupObject& card, const std::string& body)
+void ReadKeyed(GroupObject& card, const std::string& body, const std::string& version = "5.0.0.99")
 {
-    const std::string bytes = "Version=5.0.0.99\r\n" + body;
+    const std::string bytes = "Version=" + version + "\r\n" + body;
     String source = String::FromBytes(bytes.data(), static_cast<int>(bytes.size()));
     BufferInputStream input(source);
     PropertyInputStream stream(input);
@@ -74,10 +74,10 @@ void ReadKeyed(GroupObject& card, const std::string& body)
     card.ReadProperties(stream);
 }
 
-void ReadXml(GroupObject& card, const std::string& element)
+void ReadXml(GroupObject& card, const std::string& element, const std::string& version = "5.0.0.99")
 {
     const std::string bytes =
-        "<?xml version=\"1.0\"?>\r\n<talvek version=\"5.0.0.99\">" + element + "</talvek>";
+        "<?xml version=\"1.0\"?>\r\n<talvek version=\"" + version + "\">" + element + "</talvek>";
     String source = String::FromBytes(bytes.data(), static_cast<int>(bytes.size()));
     BufferInputStream input(source);
     XMLPropertyReader reader(input);
@@ -325,4 +325,266 @@ TEST(GroupFiles, WhatIsWrittenReadsBack)
     EXPECT_EQ(WriteXml(fromXml, false), xml);
     EXPECT_EQ(fromXml.totals, 5);
     EXPECT_EQ(Text(fromXml.chartModel), "pie0");
+}
+
+namespace
+{
+
+// A keyed section of the given lines, in the file's Latin-1 bytes.
+std::string GroupSection(const std::vector<std::string>& lines)
+{
+    std::string body = "Groupe\r\n";
+    for (const std::string& line : lines)
+        body += line + "\r\n";
+    body += "Fin\r\n";
+    return Text(String::FromBytes(body.data(), static_cast<int>(body.size())).FromUTF8());
+}
+
+} // namespace
+
+// The chart of older files: the old type number, renumbered by version,
+// names the model; from 5.0.0.95 the name read does, unless empty.
+TEST(GroupFiles, OlderChartTypesBecomeModelNames)
+{
+    struct Case
+    {
+        const char* version;
+        std::vector<std::string> chart;
+        const char* model;
+        int graphShown;
+        int joinNaN;
+    };
+    const Case cases[] = {
+        {"1.4.1.10", {"\t\tType=5"}, "curve0", 1, 1},
+        {"1.4.1.20", {"\t\tType=5"}, "barometer", 1, 1},
+        {"1.4.1.40", {"\t\tType=10"}, "mapping0", 1, 1},
+        {"1.4.2.0", {"\t\tType=7"}, "area0", 1, 1},
+        {"1.4.2.20", {"\t\tType=0"}, "pie0", 0, 1},
+        {"1.4.2.20", {"\t\tType=13", "\t\tXGraph", "\t\t\tModèle=Radar3D", "\t\tFin"}, "Radar3D", 1, 1},
+        {"5.0.0.90", {"\t\tType=14"}, "XGraph", 1, 1},
+        {"5.0.0.95", {"\t\tModèle=", "\t\tType=3", "\t\tRelierNaN=0"}, "pie0", 1, 1},
+        {"5.0.0.96", {"\t\tModèle=radar0", "\t\tRelierNaN=0"}, "radar0", 1, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.version) + " " + c.chart.front());
+        FilesFixture f;
+        GroupObject card(&f.sheet);
+        card.chartModel = "pie0";
+        card.parts[ResultsObject::ChartPart] = 1;
+        card.joinNaN = 0;
+        std::vector<std::string> lines = {"\tGraphique"};
+        lines.insert(lines.end(), c.chart.begin(), c.chart.end());
+        lines.push_back("\tFin");
+        lines.push_back("\tAlignement=0");
+        ReadKeyed(card, GroupSection(lines), c.version);
+        EXPECT_EQ(Text(card.chartModel), c.model);
+        EXPECT_EQ(card.parts[ResultsObject::ChartPart], c.graphShown);
+        EXPECT_EQ(card.joinNaN, c.joinNaN);
+        EXPECT_EQ(card.chartPosition, 0) << "the lines after the chart are still read";
+    }
+}
+
+// Files before 1.4.1.8 give the chart's settings in their own sections;
+// before 1.3.5.1 each kind of group has its own type, doubled plus one
+// before 1.3.2.7, and the card's questions choose which one counts.
+TEST(GroupFiles, OldestChartSectionsChooseTheTypeByQuestions)
+{
+    FilesFixture f;
+    Survey survey;
+    studytest::AddQuestion(survey, 1, "A", "a1;a2");
+    studytest::AddQuestion(survey, 16, "N");
+    GroupObject card(&f.sheet);
+    card.survey = &survey;
+    const std::string body = GroupSection({"\tVariable", "\t\tVariable=A", "\tFin", "\tVariable", "\t\tVariable=N",
+                                           "\tFin", "\tGraphique", "\t\tTaille=1 300 0 200", "\t\tNominales",
+                                           "\t\t\tType=2", "\t\t\tAffichage=0 0 1", "\t\tFin",
+                                           "\t\tNominalesNumériques", "\t\t\tType=4", "\t\t\tAffichage=0 1",
+                                           "\t\tFin", "\tFin"});
+    ReadKeyed(card, body, "1.3.2.0");
+    ASSERT_EQ(card.variables.size(), 2u);
+    EXPECT_EQ(Text(card.variables[1]), "N");
+    EXPECT_EQ(Text(card.chartModel), "radar0") << "the mixed section's 4, doubled plus one";
+    EXPECT_EQ(card.chartFFNames, 0);
+    EXPECT_EQ(card.chartFFValues, 1) << "the construction switches the values on";
+    EXPECT_EQ(card.chartFNValues, 1);
+    EXPECT_EQ(card.fixedWidthOn, 1);
+    EXPECT_EQ(card.fixedWidth, 300);
+    EXPECT_EQ(card.fixedHeight, 200);
+
+    GroupObject closedOnly(&f.sheet);
+    closedOnly.survey = &survey;
+    ReadKeyed(closedOnly,
+              GroupSection({"\tVariable", "\t\tVariable=A", "\tFin", "\tGraphique", "\t\tNominales", "\t\t\tType=2",
+                            "\t\tFin", "\tFin"}),
+              "1.3.4.0");
+    EXPECT_EQ(Text(closedOnly.chartModel), "ncol0") << "from 1.3.2.7 the type as it stands";
+}
+
+// The table of older files: "Options" with the sort order and colouring,
+// the shorter lists under their old names, six display values.
+TEST(GroupFiles, OlderTableOptionsAndLists)
+{
+    FilesFixture f;
+    GroupObject card(&f.sheet);
+    card.ffColour = 77;
+    card.fnRank = 1;
+    card.nnReference = 2;
+    ReadKeyed(card,
+              GroupSection({"\tVariable", "\t\tVariable=A", "\tFin", "\tVariable", "\t\tVariable=B", "\tFin",
+                            "\tVariable", "\t\tVariable=", "\tFin", "\tAffichage=1 0 1 1 1 0", "\tTableau",
+                            "\t\tOptions=1 2 1", "\t\tNominales=0 1 2 1 3", "\t\tNominalesNumériques=0 1 0 0 1 0 1 1 1",
+                            "\t\tNumériques=0 0 1 0 0 0 1", "\t\tFF=1 1 1 1 1 1", "\tFin"}),
+              "1.3.1.0");
+    ASSERT_EQ(card.variables.size(), 2u) << "a section without a name adds nothing";
+    EXPECT_EQ(card.totals, 1);
+    for (const StatisticRules& r : card.rules)
+        EXPECT_EQ(r.sortMode, 3);
+    EXPECT_TRUE(card.HasSignificanceColouring());
+    ASSERT_EQ(card.formats.GetCount(), 2);
+    EXPECT_EQ(card.formats.GetAt(0)->textColor, 0xFF0000);
+    EXPECT_EQ(card.formats.GetAt(1)->textColor, 0xFF00FF);
+    EXPECT_EQ(card.formats.GetAt(1)->fontStyle, 4);
+    EXPECT_EQ(card.ffCounts, 0);
+    EXPECT_EQ(card.ffPercent, 1);
+    EXPECT_EQ(card.ffDeviation, 2);
+    EXPECT_EQ(card.tableLayout, 1);
+    EXPECT_EQ(card.columnVariables, 3);
+    EXPECT_EQ(card.ffColour, 77) << "the sixth value is not in the old list, nor is \"FF\" read";
+    EXPECT_EQ(card.fnMean, 0);
+    EXPECT_EQ(card.fnMedian, 1);
+    EXPECT_EQ(card.fnRank, 1);
+    EXPECT_EQ(card.nnMinMax, 1);
+    EXPECT_EQ(card.nnCount, 1);
+    EXPECT_EQ(card.nnReference, 2);
+    EXPECT_EQ(card.showVariables, 0);
+    EXPECT_EQ(card.parts[ResultsObject::TablePart], 1);
+    EXPECT_EQ(card.parts[ResultsObject::ValuesPart], 1);
+    EXPECT_EQ(card.parts[ResultsObject::ChartPart], 0);
+    EXPECT_EQ(card.showTest, 1) << "six values: the test follows the values";
+
+    GroupObject between(&f.sheet);
+    ReadKeyed(between, GroupSection({"\tTableau", "\t\tOptions=2 0", "\tFin"}), "1.4.0.0");
+    EXPECT_EQ(between.totals, 2);
+    EXPECT_FALSE(between.HasSignificanceColouring());
+    GroupObject today(&f.sheet);
+    ReadKeyed(today, GroupSection({"\tTableau", "\t\tOptions=4 1", "\tFin"}), "5.0.0.12");
+    EXPECT_EQ(today.totals, 4);
+    EXPECT_FALSE(today.HasSignificanceColouring()) << "one value since 5.0.0.12";
+}
+
+// A question named twice stays listed once, with a copy of the first
+// question's rules; the rules that follow go to the last question.
+TEST(GroupFiles, RepeatedVariableLineKeepsOneEntry)
+{
+    FilesFixture f;
+    GroupObject card(&f.sheet);
+    ReadKeyed(card, GroupSection({"\tVariable=A", "\tRègles", "\t\tOptions=1 0 1 2 0", "\tFin", "\tVariable=B",
+                                  "\tRègles", "\t\tOptions=1 0 1 1 0", "\tFin", "\tVariable=A", "\tRègles",
+                                  "\t\tOptions=1 0 1 3 0", "\tFin"}));
+    ASSERT_EQ(card.variables.size(), 2u);
+    EXPECT_EQ(Text(card.variables[0]), "A");
+    EXPECT_EQ(card.rules[0].sortMode, 2);
+    EXPECT_EQ(card.rules[1].sortMode, 3);
+    EXPECT_FALSE(card.modified);
+}
+
+// Fonts the older files lacked are the table's; texts and backgrounds
+// under their first names.
+TEST(GroupFiles, OlderFontsTextsAndBackgrounds)
+{
+    struct Case
+    {
+        const char* version;
+        bool chart;
+        bool values;
+        bool totals;
+    };
+    for (const Case& c : {Case{"1.4.1.10", true, true, true}, Case{"5.0.0.73", true, false, true},
+                          Case{"5.0.0.80", true, false, false}, Case{"5.0.0.89", false, false, false}})
+    {
+        SCOPED_TRACE(c.version);
+        FilesFixture f;
+        GroupObject card(&f.sheet);
+        ReadKeyed(card, GroupSection({"\tPolice3=Verdana 12 1 0 255 65280"}), c.version);
+        EXPECT_EQ(Text(card.groups[ResultsObject::TableGroup].font.face), "Verdana");
+        EXPECT_EQ(Text(card.groups[ResultsObject::ChartGroup].font.face) == "Verdana", c.chart);
+        EXPECT_EQ(Text(card.groups[ResultsObject::ValuesGroup].font.face) == "Verdana", c.values);
+        EXPECT_EQ(Text(card.groups[ResultsObject::TotalsGroup].font.face) == "Verdana", c.totals);
+    }
+
+    FilesFixture f;
+    GroupObject card(&f.sheet);
+    ReadKeyed(card, GroupSection({"\tLibellé=Ancien texte", "\tFond=1 2 3"}), "1.2.0.0");
+    EXPECT_EQ(Text(card.GetText()), "Ancien texte");
+    EXPECT_EQ(card.background, 1);
+    EXPECT_EQ(card.groups[ResultsObject::DescriptionGroup].background, 2);
+    EXPECT_EQ(card.groups[ResultsObject::TableGroup].background, 3);
+    EXPECT_EQ(card.groups[ResultsObject::ChartGroup].background, 3);
+    GroupObject later(&f.sheet);
+    ReadKeyed(later, GroupSection({"\tLibellé=Ancien texte", "\tFond=1 2 3"}), "1.3.0.7");
+    EXPECT_TRUE(Text(later.GetText()).empty());
+    EXPECT_NE(later.background, 1);
+}
+
+// The XML form: the graph's type and the outside chart's model name before
+// 5.0.0.95; a style element in creation mode fills the default card.
+TEST(GroupFiles, OlderXmlChartAndStyleElement)
+{
+    FilesFixture f;
+    GroupObject card(&f.sheet);
+    card.chartModel = "pie0";
+    ReadXml(card, "<group id=\"G7\"><graph model=\"\"><type>5</type></graph></group>", "1.4.1.20");
+    EXPECT_EQ(Text(card.chartModel), "barometer");
+    EXPECT_EQ(card.joinNaN, 1);
+
+    GroupObject outside(&f.sheet);
+    ReadXml(outside, "<group id=\"G8\"><graph model=\"\"><type>13</type><xgraph model=\"Pyramide\">x</xgraph></graph></group>",
+            "5.0.0.90");
+    EXPECT_EQ(Text(outside.chartModel), "Pyramide");
+
+    GroupObject named(&f.sheet);
+    ReadXml(named, "<group id=\"G9\"><graph model=\"area0\"><type>5</type><curve joinNaN=\"0\"/></graph></group>");
+    EXPECT_EQ(Text(named.chartModel), "area0");
+    EXPECT_EQ(named.joinNaN, 0);
+}
+
+namespace
+{
+
+// The card's answer to an element offered in creation mode (the sheet's
+// default card probing the elements of a file).
+std::unique_ptr<Object> ProbeXml(GroupObject& standard, const std::string& element)
+{
+    const std::string bytes = "<?xml version=\"1.0\"?>\r\n<talvek version=\"5.0.0.99\">" + element + "</talvek>";
+    String source = String::FromBytes(bytes.data(), static_cast<int>(bytes.size()));
+    BufferInputStream input(source);
+    XMLPropertyReader reader(input);
+    (void)reader.ReadDeclaration();
+    String read;
+    while (reader.ReadNode() && reader.GetStartName().Compare("talvek", false) != 0)
+    {
+    }
+    EXPECT_TRUE(reader.ReadVersion(read));
+    EXPECT_TRUE(reader.ReadNode());
+    return std::unique_ptr<Object>(standard.ReadXML(reader, true));
+}
+
+} // namespace
+
+// In creation mode a "group" element makes a new card, unread; one marked
+// as the style is read into the default card and makes none; any other
+// element makes none.
+TEST(GroupFiles, CreationModeTellsCardsStyleAndOtherElements)
+{
+    FilesFixture f;
+    std::unique_ptr<Object> made = ProbeXml(f.standard, "<group id=\"G3\"><truncate>2</truncate></group>");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetKind(), static_cast<unsigned>(KindGroupCard));
+    EXPECT_EQ(f.standard.truncation, 0) << "the new card is read later, by the sheet";
+
+    EXPECT_EQ(ProbeXml(f.standard, "<group style=\"1\"><graphpos>0</graphpos></group>"), nullptr);
+    EXPECT_EQ(f.standard.chartPosition, 0) << "the style element fills the default card";
+
+    EXPECT_EQ(ProbeXml(f.standard, "<node id=\"N1\"></node>"), nullptr);
 }

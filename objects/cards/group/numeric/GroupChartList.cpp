@@ -10,9 +10,11 @@
 #include "objects/charts/GraphicMoustache.h"
 #include "objects/charts/GraphicRing.h"
 #include "objects/labels/Label.h"
+#include "objects/results/ResultsSetup.h"
 #include "objects/results/ResultsTexts.h"
 
 #include "core/MissingValue.h"
+#include "core/Service.h"
 #include "stats/MeansByCategory.h"
 #include "stats/StatisticFF.h"
 #include "stats/StatisticN.h"
@@ -73,7 +75,7 @@ bool GroupChartHasCells(const TableOf<StatisticFN>& mixed)
 } // namespace
 
 void GroupObject::AddBoxPlots(std::vector<std::unique_ptr<Graphic>>& charts,
-                              const std::vector<const StatisticN*>& items) const
+                              const std::vector<const StatisticN*>& items, const std::vector<String>& titles) const
 {
     double start = MissingValue;
     double end = MissingValue;
@@ -86,16 +88,35 @@ void GroupObject::AddBoxPlots(std::vector<std::unique_ptr<Graphic>>& charts,
         if (high != MissingValue)
             end = end == MissingValue ? high : std::max(end, high);
     }
-    for (const StatisticN* s : items)
+    const int titleLength = std::max(Service<ResultsSetup>::Get().GetLabelMaximumLength(), 0);
+    bool first = true;
+    for (std::size_t i = 0; i < items.size(); ++i)
     {
+        const StatisticN* s = items[i];
         if (!s)
             continue;
         auto plot = std::make_unique<GraphicMoustache>();
         ApplyChartSettings(*plot);
-        // The plots of one summary are read against one scale.
+        FeedBoxPlot(*plot, GroupBoxFigures(*s), false, chartNNPercentiles != 0, true, chartNNDispersion != 0, 1.0);
+        // The plots of one summary are read against one scale: the plot
+        // takes its scale from its last two values when it lays out.
+        if (plot->values.size() >= 10)
+        {
+            plot->values[8] = start;
+            plot->values[9] = end;
+        }
         plot->scaleStart = start;
         plot->scaleEnd = end;
-        FeedBoxPlot(*plot, GroupBoxFigures(*s), false, chartNNPercentiles != 0, true, chartNNDispersion != 0, 1.0);
+        if (i < titles.size() && plot->labels.size() >= 10)
+        {
+            plot->labels.resize(8);
+            plot->AddLabel(titles[i].Abbreviate(titleLength));
+            plot->AddEmptyLabel();
+        }
+        // Stacked, the first one heading the stack.
+        plot->compact = true;
+        plot->axisRoom = first ? 1 : 0;
+        first = false;
         charts.push_back(std::move(plot));
     }
 }
@@ -128,20 +149,31 @@ GroupObject::BuildCharts(const TableOf<StatisticFF>& cross, const TableOf<Statis
     if (kind == 10)
     {
         std::vector<const StatisticN*> items;
+        std::vector<String> titles;
         if (hasNumeric)
         {
             for (int i = 0; i < numeric->GetCategoryCount(); ++i)
+            {
                 items.push_back(numeric->GetCategory(i));
-            AddBoxPlots(made, items);
+                const Question* q = numeric->GetCategory(i) ? numeric->GetCategory(i)->GetQuestion() : nullptr;
+                if (chartNNNames)
+                    titles.push_back(q ? Caption(*q) : numeric->GetCategoryLabels().GetAt(i));
+            }
+            AddBoxPlots(made, items, titles);
         }
         else if (hasMixed)
             for (int r = 0; r < mixed.GetRowCount(); ++r)
             {
                 items.clear();
+                titles.clear();
                 if (const StatisticFN* fn = mixed(r, 0))
                     for (int k = 0; k < fn->GetCategoryCount(); ++k)
+                    {
                         items.push_back(fn->GetCategory(k));
-                AddBoxPlots(made, items);
+                        if (chartFNNames)
+                            titles.push_back(fn->GetCategoryLabels().GetAt(k));
+                    }
+                AddBoxPlots(made, items, titles);
             }
         return made;
     }

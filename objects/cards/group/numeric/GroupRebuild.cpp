@@ -9,6 +9,7 @@
 #include "objects/labels/Legend.h"
 #include "objects/results/Cells.h"
 
+#include "stats/CorrespondenceAnalysis.h"
 #include "stats/MeansByCategory.h"
 #include "stats/StatisticF.h"
 #include "stats/StatisticFF.h"
@@ -26,6 +27,8 @@ struct GroupWorkingTables
     TableOf<StatisticFF> cross;
     TableOf<StatisticFN> mixed;
     StatisticFFN* threeWay = nullptr;
+    // The map's analysis of a list layout's one table; none: the computed one.
+    StatisticXXX* analysis = nullptr;
     std::vector<std::unique_ptr<Statistic>> owned;
 
     template <class T>
@@ -34,6 +37,25 @@ struct GroupWorkingTables
         owned.push_back(std::move(copy));
         return static_cast<T*>(owned.back().get());
     }
+};
+
+// Puts the rebuild's analysis in the card's place for the rebuild, and the
+// computed one back after it.
+class GroupRebuildAnalysis
+{
+public:
+    GroupRebuildAnalysis(StatisticXXX*& slot, StatisticXXX* replacement) : slot(slot), kept(slot)
+    {
+        if (replacement)
+            slot = replacement;
+    }
+    ~GroupRebuildAnalysis() { slot = kept; }
+    GroupRebuildAnalysis(const GroupRebuildAnalysis&) = delete;
+    GroupRebuildAnalysis& operator=(const GroupRebuildAnalysis&) = delete;
+
+private:
+    StatisticXXX*& slot;
+    StatisticXXX* kept;
 };
 
 } // namespace
@@ -63,6 +85,7 @@ void GroupObject::RebuildPartsOnce()
     RemoveAll();
     nameLabel = variablesLabel = commentLabel = mapMessage = nullptr;
     descriptionLabel = nullptr;
+    label = nullptr;
     table = nullptr;
     legends = nullptr;
     chartLabels.clear();
@@ -85,7 +108,18 @@ void GroupObject::RebuildPartsOnce()
         auto stacked = std::make_unique<StatisticFF>(owner, list[0]->GetSamples(), list, captions);
         list.SetCount(0);
         working.cross.SetSize(1, 1);
-        working.cross(0, 0) = working.Keep<StatisticFF>(std::move(stacked));
+        StatisticFF* one = working.Keep<StatisticFF>(std::move(stacked));
+        working.cross(0, 0) = one;
+        if (ChartKind(chartModel) == 11)
+        {
+            // The map of a list layout analyses the list's own table.
+            ArrayList<StatisticFF> tables;
+            tables.Add(one);
+            auto map = std::make_unique<StatisticAFC>(owner, tables, nullptr);
+            tables.SetCount(0);
+            map->Compute();
+            working.analysis = working.Keep<StatisticAFC>(std::move(map));
+        }
     }
     else if (crossStatistics.GetRowCount() > 0 && crossStatistics.GetColumnCount() > 0)
     {
@@ -142,11 +176,13 @@ void GroupObject::RebuildPartsOnce()
         numericStatistics.SortCategories(nnShown, *numericRules[0]);
     const StatisticNNN* reference = referenceStatistics.GetCategoryCount() > 0 ? &referenceStatistics : nullptr;
 
+    const GroupRebuildAnalysis rebuildAnalysis(analysis, working.analysis);
     UpdateHeaderColour();
     std::unique_ptr<Label> name = BuildNameLabel();
     const String list = showVariables == 1 ? MakeQuestionListText() : String();
     std::unique_ptr<Label> questions = list.IsEmpty() ? nullptr : MakeGroupLabel(DescriptionGroup, list, true);
-    std::unique_ptr<Label> description = MakeDescriptionLabel();
+    std::unique_ptr<Label> profileCaption = MakeDescriptionLabel();
+    std::unique_ptr<Label> text = MakeLabel();
     std::unique_ptr<Cells> madeTable = MakeTable(working.cross, working.mixed, working.threeWay, numeric, reference);
     std::unique_ptr<Label> values = BuildValuesLabel(working.cross, working.mixed, String());
     std::unique_ptr<Label> message;
@@ -171,8 +207,10 @@ void GroupObject::RebuildPartsOnce()
         nameLabel = place(std::move(name), row++, 0, 1, 0);
     if (questions)
         variablesLabel = place(std::move(questions), row++, 0, 1, 0);
-    if (description)
-        descriptionLabel = place(std::move(description), row++, 0, 1, 0);
+    if (profileCaption)
+        descriptionLabel = place(std::move(profileCaption), row++, 0, 1, 0);
+    if (text)
+        label = place(std::move(text), row++, 0, 1, 0);
     int tableRows = 1;
     if (madeTable)
     {
@@ -200,7 +238,13 @@ void GroupObject::RebuildPartsOnce()
     if (tableRows > 1)
         chartLabels.push_back(place(std::make_unique<Label>(0, false, false), row++, column, 1, 1));
     for (auto& chart : madeCharts)
-        charts.push_back(place(std::move(chart), row++, column, 1, 1));
+    {
+        Graphic* placed = place(std::move(chart), row++, column, 1, 1);
+        // Beside the table, each chart sits at the left and bottom of its cell.
+        if (beside)
+            placed->align = 1 | 8;
+        charts.push_back(placed);
+    }
     if (tableRows > 1 && totalRow)
         chartLabels.push_back(place(std::make_unique<Label>(0, false, false), row++, column, 1, 1));
     if (message)
