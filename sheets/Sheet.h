@@ -115,9 +115,9 @@ public:
     void GatherTranslatableTexts(std::vector<Strings>& lists) const;
     void ApplyTranslatedTexts(const std::vector<Strings>& lists);
     // Every top element of an XML text (or every child of one sheet element)
-    // read as a setting or an object; kind and identifier stay. False when
-    // the text is no XML.
-    bool ReadElementsXML(const String& xml);
+    // read as a setting or an object (with settingsOnly, as a setting or a
+    // default style only); kind and identifier stay. False when the text is no XML.
+    bool ReadElementsXML(const String& xml, bool settingsOnly);
     void ClearHiddenQuestions(int observation);
     void MarkRelationsOfModified();
     void MarkRelationsForLayout();

@@ -71,7 +71,7 @@ bool Sheet::ReadFromString(const String& text)
     return SheetCopyFirstElement(reader) && ReadXML(reader, nullptr);
 }
 
-bool Sheet::ReadElementsXML(const String& xml)
+bool Sheet::ReadElementsXML(const String& xml, bool settingsOnly)
 {
     String text = xml;
     {
@@ -96,7 +96,9 @@ bool Sheet::ReadElementsXML(const String& xml)
     savedBase = first;
     while (!reader.PopClosedElement() && reader.ReadNode() && !reader.PopClosedElement())
     {
-        if (!ReadFieldXML(reader))
+        unsigned char style = 0;
+        reader.GetAttributeBool("style", style);
+        if (!ReadFieldXML(reader) && (style || !settingsOnly))
             ReadObjectXML(reader);
         reader.SkipElement();
     }

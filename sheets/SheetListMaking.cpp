@@ -46,9 +46,11 @@ void SheetList::ApplyStyle(Sheet& sheet, int styleNumber, int optionBits)
         }
 }
 
+// The text may come with a request of the study server: it brings settings
+// and default styles, never objects.
 void SheetList::ReadSettingsXML(Sheet& sheet, const String& xml)
 {
-    (void)sheet.ReadElementsXML(xml);
+    (void)sheet.ReadElementsXML(xml, true);
 }
 
 void SheetList::ReadFormDescription(Sheet& sheet)
@@ -57,7 +59,7 @@ void SheetList::ReadFormDescription(Sheet& sheet)
     if (!survey)
         return;
     // A description that is no XML text is left alone.
-    (void)sheet.ReadElementsXML(survey->GetHeader().Style.ToString());
+    (void)sheet.ReadElementsXML(survey->GetHeader().Style.ToString(), false);
 }
 
 int SheetList::FindStyleNumber(int kind, const String& name) const

@@ -130,35 +130,48 @@ TEST_F(SheetListMakingTest, StyleNumbersAreFoundByNameWithOneForAnUnknownName)
     EXPECT_EQ(List().FindStyleNumber(1, "absent"), 1);
 }
 
-TEST_F(SheetListMakingTest, ASettingsTextGivesItsSettingsAndObjectsButNotItsKindOrIdentifier)
+TEST_F(SheetListMakingTest, ASettingsTextGivesSettingsAndDefaultStylesButNoObjectsKindOrIdentifier)
 {
     Sheet source(&study);
-    source.kind = 5;
+    source.kind = 2;
     source.backgroundColour = 0x123456;
     source.placementColumns = 7;
+    ASSERT_NE(source.GetDefaultObject(KindTextBox), nullptr);
+    source.GetDefaultObject(KindTextBox)->SetProperty(6, Variant(20));
     AddText(source, "Bandeau", {10, 10, 90, 30});
     const std::string xml = XMLOf(source);
 
-    Sheet* sheet = List().AppendSheet(1);
-    const std::string identifier = Text(sheet->identifier);
-    List().ReadSettingsXML(*sheet, String(xml.c_str()));
-    EXPECT_EQ(sheet->kind, 1);
-    EXPECT_EQ(Text(sheet->identifier), identifier);
-    EXPECT_EQ(sheet->backgroundColour, 0x123456);
-    EXPECT_EQ(sheet->placementColumns, 7);
-    ASSERT_EQ(sheet->GetObjects().size(), 1u);
-    EXPECT_EQ(Text(sheet->GetObjects()[0]->GetProperty(12).ToString()), "Bandeau");
-
-    // Loose elements are read as well; a text that is no XML changes nothing.
+    struct Case
+    {
+        const char* name;
+        std::string text;
+    };
+    // The same settings as loose elements, without the sheet element around them.
     const std::size_t open = xml.find("<view");
+    ASSERT_NE(open, std::string::npos);
     const std::size_t body = xml.find('>', open) + 1;
-    const std::string loose = xml.substr(0, open) + xml.substr(body, xml.rfind("</view>") - body);
+    const Case cases[] = {
+        {"sheet element", xml},
+        {"loose elements", xml.substr(0, open) + xml.substr(body, xml.rfind("</view>") - body)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Sheet* sheet = List().AppendSheet(1);
+        const std::string identifier = Text(sheet->identifier);
+        List().ReadSettingsXML(*sheet, String(c.text.c_str()));
+        EXPECT_EQ(sheet->kind, 1);
+        EXPECT_EQ(Text(sheet->identifier), identifier);
+        EXPECT_EQ(sheet->backgroundColour, 0x123456);
+        EXPECT_EQ(sheet->placementColumns, 7);
+        EXPECT_EQ(sheet->GetDefaultObject(KindTextBox)->GetProperty(6).ToInt(), 20);
+        EXPECT_TRUE(sheet->GetObjects().empty()) << "a settings text brings no object";
+    }
+
+    // A text that is no XML changes nothing.
     Sheet* other = List().AppendSheet(1);
-    List().ReadSettingsXML(*other, String(loose.c_str()));
-    EXPECT_EQ(other->backgroundColour, 0x123456);
-    EXPECT_EQ(other->GetObjects().size(), 1u);
-    EXPECT_FALSE(other->ReadElementsXML("Fond=1 255"));
-    EXPECT_EQ(other->GetObjects().size(), 1u);
+    EXPECT_FALSE(other->ReadElementsXML("Fond=1 255", false));
+    EXPECT_EQ(other->backgroundColour, 0xFFFFFF);
 }
 
 TEST_F(SheetListMakingTest, AFormReadsTheQuestionnairesFormDescription)
