@@ -112,6 +112,11 @@ public:
     // a card for each of the questions that the survey knows and shown; null
     // without a study.
     Sheet* ShowGroupDetail(const Strings& questions);
+    // The exports by observation: the request's kind chooses the sheets'
+    // writer (SheetListExports.cpp).
+    void WriteExport(Sheet& sheet, const SheetExportRequest& request, Strings& names, Strings& values) override;
+    void WriteListExport(const std::vector<Sheet*>& list, const SheetExportRequest& request, Strings& names,
+                         Strings& values) override;
 
     Sheet* activeView = nullptr;
     Sheet* activeForm = nullptr;
