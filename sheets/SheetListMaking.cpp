@@ -64,12 +64,10 @@ void SheetList::ReadFormDescription(Sheet& sheet)
 
 int SheetList::FindStyleNumber(int kind, const String& name) const
 {
+    // Any language's name, case and accents ignored.
     const SheetStyles& styles = GetSheetStyles();
-    const int count = styles.CountOfType(kind, kind);
-    for (int index = 0; index < count; ++index)
-        if (styles.GetOfType(kind, kind, index)->GetNameText().Equals(name, false))
-            return index;
-    return 1;
+    const Sheet* style = styles.FindByName(kind, name, nullptr);
+    return style ? styles.IndexOfType(kind, kind, style) : 1;
 }
 
 void SheetList::AddTranslatableTexts(std::vector<Strings>& lists) const

@@ -125,6 +125,8 @@ TEST_F(SheetListMakingTest, StyleNumbersAreFoundByNameWithOneForAnUnknownName)
     AddStyle(1, "Sombre", 3);
     EXPECT_EQ(List().FindStyleNumber(1, "Standard"), 0);
     EXPECT_EQ(List().FindStyleNumber(1, "SOMBRE"), 1);
+    AddStyle(1, "Thème été", 4);
+    EXPECT_EQ(List().FindStyleNumber(1, "THEME ETE"), 2) << "accents ignored too";
     EXPECT_EQ(List().FindStyleNumber(2, "Graphe clair"), 0);
     EXPECT_EQ(List().FindStyleNumber(1, "Graphe clair"), 1) << "a style of another kind";
     EXPECT_EQ(List().FindStyleNumber(1, "absent"), 1);
