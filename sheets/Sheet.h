@@ -110,6 +110,14 @@ public:
     void QuestionNameChanged(Question& question, const String& oldName);
     void CodeLabelsChanged(Question& question, const Strings& labels);
     void MarkObjectsModified();
+    // The per-language texts of the names, objects, profile and constraints
+    // added to the lists, and taken back from them in the same order.
+    void GatherTranslatableTexts(std::vector<Strings>& lists) const;
+    void ApplyTranslatedTexts(const std::vector<Strings>& lists);
+    // Every top element of an XML text (or every child of one sheet element)
+    // read as a setting or an object (with settingsOnly, as a setting or a
+    // default style only); kind and identifier stay. False when the text is no XML.
+    bool ReadElementsXML(const String& xml, bool settingsOnly);
     void ClearHiddenQuestions(int observation);
     void MarkRelationsOfModified();
     void MarkRelationsForLayout();
@@ -548,6 +556,24 @@ public:
     void SelectTree(Object& node);
     void FitInsertedObject(Object& object, int percent);
     void EnsureLoginObjects();
+    // Variable cards for the group's questions that the survey knows, added
+    // selected, tested, recalculated and organised; the group card stays.
+    void UngroupCard(const Object& group);
+    void UngroupQuestions(const Strings& names);
+    // The group given, or every selected group card: its cards gathered around it.
+    void Ungroup(Object* group);
+    // The group given, or the front-most selected one, ungrouped on the
+    // study's page "Détail du groupe", which is then shown.
+    void StudyGroup(Object* group);
+    Object* InsertCharacteristics(const String& title, int pivot, const Strings& names, const StatisticRules& rules,
+                                  int mode, bool place);
+    // The statistic rules of the default-style variable card (properties 182
+    // to 201 and 206 to 212), and the same written to it and to the cards in scope.
+    void GetVariableRules(StatisticRules& rules) const;
+    void SetVariableRules(const StatisticRules& rules, bool selectedOnly);
+    // Every selected variable card but keep without a relation leaves the
+    // sheet; its question goes to the list.
+    void RemoveUnrelatedVariables(const Object* keep, std::vector<Question*>& questions);
 
 private:
     // Moves the object to a new place in the list, asking it to repaint.
@@ -730,6 +756,10 @@ bool ExportSheetsPagesAsPng(const std::vector<Sheet*>& sheets, const String& tar
                             const String& captionPrefix, Strings& files, Strings& captions);
 bool ExportSheetsPagesAsText(const std::vector<Sheet*>& sheets, const String& target, const String& prefix,
                              const String& captionPrefix, Strings& files, Strings& captions);
+
+// Every object marked for a new computation; with resultsOnly only the
+// objects that depend on samples (result cards, relations, external objects).
+void MarkObjectsModified(Sheet& sheet, bool resultsOnly);
 
 // The placement orders shared by placement, page queries and the page writers.
 void SortReadingOrder(ObjectList& list);

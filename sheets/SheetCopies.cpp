@@ -71,6 +71,41 @@ bool Sheet::ReadFromString(const String& text)
     return SheetCopyFirstElement(reader) && ReadXML(reader, nullptr);
 }
 
+bool Sheet::ReadElementsXML(const String& xml, bool settingsOnly)
+{
+    String text = xml;
+    {
+        BufferInputStream input(xml);
+        XMLPropertyReader reader(input);
+        if (!SheetCopyFirstElement(reader))
+            return false;
+        const String element = reader.GetStartName();
+        // Loose elements are read as the children of a sheet element around them.
+        if (element.Compare("view", false) != 0 && element.Compare("form", false) != 0 &&
+            element.Compare("style", false) != 0)
+        {
+            const int declarationEnd = xml.FindText("?>") + 2;
+            text = xml.Left(declarationEnd) + "<view>" + xml.MidToEnd(declarationEnd) + "</view>";
+        }
+    }
+    BufferInputStream input(text);
+    XMLPropertyReader reader(input);
+    if (!SheetCopyFirstElement(reader) || !reader.EnterElement(reader.GetStartName()))
+        return false;
+    const std::size_t first = objects.size();
+    savedBase = first;
+    while (!reader.PopClosedElement() && reader.ReadNode() && !reader.PopClosedElement())
+    {
+        unsigned char style = 0;
+        reader.GetAttributeBool("style", style);
+        if (!ReadFieldXML(reader) && (style || !settingsOnly))
+            ReadObjectXML(reader);
+        reader.SkipElement();
+    }
+    FinishReadObjects(first);
+    return true;
+}
+
 bool Sheet::WriteToFile(const String& path, bool selectedOnly)
 {
     String text;

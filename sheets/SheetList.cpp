@@ -19,10 +19,6 @@
 namespace
 {
 
-// The kinds whose content follows the samples: the result cards and relations.
-constexpr unsigned SampleKinds = KindVariableCard | KindTreeNode | KindGroupCard | KindCompoundTable |
-                                 KindCharacteristics | KindRelation;
-
 bool SheetListInRange(const Sheet& sheet, int first, int last)
 {
     return sheet.kind >= first && sheet.kind <= last;
@@ -110,9 +106,7 @@ bool SheetList::IsForm(const Sheet* sheet) const
 void SheetList::Invalidate(bool samplesOnly)
 {
     for (const auto& sheet : sheets)
-        for (const auto& object : sheet->GetObjects())
-            if (!samplesOnly || (object->GetKind() & SampleKinds))
-                object->MarkModified();
+        MarkObjectsModified(*sheet, samplesOnly);
 }
 
 void SheetList::SetModified(Sheet* sheet, bool modified)

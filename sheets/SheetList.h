@@ -99,6 +99,24 @@ public:
     void RefreshObjects(Sheet& sheet) override;
     void RenameVariable(const String& oldName, const String& newName) override;
     void ChangeModalities(Question& question, const Strings& newLabels) override;
+    // The style, settings and form steps of a new sheet, the translations
+    // and the style numbers (SheetListMaking.cpp). A style number is the
+    // index (from 0) among the program's style sheets of the kind.
+    void ApplyStyle(Sheet& sheet, int styleNumber, int optionBits) override;
+    void ReadSettingsXML(Sheet& sheet, const String& xml) override;
+    void ReadFormDescription(Sheet& sheet) override;
+    int FindStyleNumber(int kind, const String& name) const override;
+    void AddTranslatableTexts(std::vector<Strings>& lists) const override;
+    void ApplyTranslations(const std::vector<Strings>& lists) override;
+    // The study's page "Détail du groupe" (made when absent), emptied, given
+    // a card for each of the questions that the survey knows and shown; null
+    // without a study.
+    Sheet* ShowGroupDetail(const Strings& questions);
+    // The exports by observation: the request's kind chooses the sheets'
+    // writer (SheetListExports.cpp).
+    void WriteExport(Sheet& sheet, const SheetExportRequest& request, Strings& names, Strings& values) override;
+    void WriteListExport(const std::vector<Sheet*>& list, const SheetExportRequest& request, Strings& names,
+                         Strings& values) override;
 
     Sheet* activeView = nullptr;
     Sheet* activeForm = nullptr;

@@ -4,6 +4,7 @@
 #include "core/BusyCursor.h"
 #include "core/Service.h"
 #include "objects/Object.h"
+#include "objects/cards/characteristics/CharacteristicsObject.h"
 #include "objects/cards/variable/VariableObject.h"
 #include "sheets/groups/GroupCardServices.h"
 #include "sheets/relations/SheetTree.h"
@@ -37,6 +38,22 @@ Object* Sheet::InsertGroup(const Strings& questions, const String& title, const 
         PlaceOneBestFit(-1, 0, group, nullptr);
     group->SetTitle(title);
     return group;
+}
+
+Object* Sheet::InsertCharacteristics(const String& title, int pivot, const Strings& names,
+                                     const StatisticRules& rules, int mode, bool place)
+{
+    DeselectAll();
+    auto made = std::make_unique<CharacteristicsObject>(this, pivot);
+    for (int i = 0; i < names.GetCount(); ++i)
+        made->AddVariable(names.GetAt(i), rules);
+    CharacteristicsObject* card = made.get();
+    AttachNew(std::move(made), true);
+    if (place)
+        PlaceOneBestFit(-1, 0, card, nullptr);
+    card->mode = mode;
+    card->SetTitle(title);
+    return card;
 }
 
 Object* Sheet::AddIndependentVariablesGroup(const Strings& questions)

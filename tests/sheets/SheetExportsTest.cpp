@@ -1,5 +1,9 @@
 #include "tests/sheets/PageWriterTestSupport.h"
 
+#include "sheets/SheetList.h"
+#include "study/SheetExportRequest.h"
+
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -95,4 +99,51 @@ TEST_F(SheetExportsTest, PageTitles)
     EXPECT_EQ(Text(sheet.GetPageTitle(0)), "Accueil");
     EXPECT_EQ(Text(sheet.GetPageTitle(1)), "Partie 2");
     EXPECT_EQ(Text(sheet.GetPageTitle(2)), "Page 3");
+}
+
+TEST_F(SheetExportsTest, TheStudysExportsReachTheWriterOfTheirKind)
+{
+    ThreePages();
+    struct Case
+    {
+        int kind;
+        const char* extension; // empty: nothing written
+    };
+    const Case cases[] = {{5, "txt"}, {7, "png"}, {1, "htm"}, {9, ""}};
+    SheetList list;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.kind);
+        SheetExportRequest request;
+        request.kind = c.kind;
+        request.switches[0] = true;
+        request.baseFile = String(In("export").c_str());
+        request.prefix = "3_";
+        request.title = "Observation 3 | ";
+        request.observation = 2;
+        request.page = 1;
+        Strings names;
+        Strings values;
+        list.WriteExport(sheet, request, names, values);
+        if (*c.extension == 0)
+        {
+            EXPECT_EQ(values.GetCount(), 0);
+            continue;
+        }
+        ASSERT_EQ(values.GetCount(), 1) << "only the page asked for";
+        EXPECT_EQ(names.GetCount(), 1);
+        const std::string file = Text(values.GetAt(0));
+        EXPECT_EQ(file.substr(file.size() - std::strlen(c.extension)), c.extension);
+        EXPECT_FALSE(Bytes(file).empty());
+    }
+
+    Sheet first(nullptr);
+    SheetExportRequest request;
+    request.baseFile = String(In("listed").c_str());
+    Strings names;
+    Strings values;
+    list.WriteListExport({&first, &sheet}, request, names, values);
+    EXPECT_EQ(List(values), (std::vector<std::string>{In("listed1_1.txt"), In("listed2_1.txt"), In("listed2_2.txt"),
+                                                      In("listed2_3.txt")}));
+    EXPECT_EQ(names.GetCount(), 4);
 }

@@ -77,9 +77,11 @@ TEST_F(SheetListTest, ModifiedFlagsAndInvalidation)
     target = first;
     PageObject* card = Add(KindVariableCard, {0, 0, 10, 10});
     PageObject* text = Add(KindTextBox, {0, 0, 10, 10});
-    card->modified = text->modified = false;
+    PageObject* external = Add(KindExternal, {0, 0, 10, 10});
+    card->modified = text->modified = external->modified = false;
     study.sheets->Invalidate(true);
     EXPECT_TRUE(card->modified);
+    EXPECT_TRUE(external->modified) << "an external object follows the samples too";
     EXPECT_FALSE(text->modified);
     study.sheets->Invalidate(false);
     EXPECT_TRUE(text->modified);

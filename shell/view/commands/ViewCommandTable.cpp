@@ -5,6 +5,7 @@
 #include "platform/framework/CommandTarget.h"
 #include "shell/view/View.h"
 #include "shell/view/commands/ViewCommandHandlers.h"
+#include "shell/view/commands/ViewGroupCommands.h"
 #include "shell/view/commands/ViewRelationOperations.h"
 #include "shell/view/insert/ViewInsertCommands.h"
 #include "shell/view/insert/ViewInsertDialogs.h"
@@ -213,6 +214,11 @@ constexpr ViewCommand ViewCommandEntries[] = {
     {35036, P::Snapshot, PermuteVariables, nullptr, 0},
     {35031, P::Snapshot, StepProfile, nullptr, 1},
     {35033, P::Snapshot, StepProfile, nullptr, -1},
+    // Group cards taken apart: ungrouping, and the study of a group on its own page.
+    {35120, P::Snapshot, Ungroup, GroupsSelected, 0},
+    {35022, P::Snapshot, Ungroup, nullptr, 1},
+    {35122, P::Untouched, StudyGroup, OneGroupSelected, 0},
+    {35044, P::Untouched, StudyGroup, nullptr, 1},
     // Segmentation trees.
     {35013, P::Snapshot, TreeOrientation, nullptr, 0},
     {35014, P::Snapshot, TreeOrientation, nullptr, 1},
