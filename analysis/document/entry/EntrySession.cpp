@@ -173,6 +173,7 @@ bool EntrySession::WriteCurrent(int i)
     if (state.modifyMode && state.textChanged)
         doc.currentTextsChanged = true;
     writeFailed = !WriteObservation(doc, i);
+    anythingWritten = anythingWritten || !writeFailed;
     return !writeFailed;
 }
 

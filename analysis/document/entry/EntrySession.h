@@ -46,6 +46,9 @@ public:
     bool FieldsReadOnly() const;
     // Whether the last write failed (the window stays open).
     bool LastWriteFailed() const { return writeFailed; }
+    // Whether observations were appended, or any observation written, while open.
+    bool ObservationsAdded() const { return observationsAdded; }
+    bool AnythingWritten() const { return anythingWritten; }
 
 private:
     void ShowQuestion(int q);
@@ -68,6 +71,7 @@ private:
     int focusedField = 0;
     bool writeFailed = false;
     bool observationsAdded = false;
+    bool anythingWritten = false;
 };
 
 } // namespace quorin

@@ -1,0 +1,195 @@
+#include "analysis/document/AnswerFiles.h"
+#include "analysis/document/entry/EntryWindow.h"
+#include "analysis/shell/texts/ScreenTexts.h"
+#include "platform/controls/StandardControls.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/Display.h"
+#include "platform/win/Input.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/Messages.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
+#include "survey/AnswerRecordLayout.h"
+#include "tests/analysis/document/entry/EntryTestSupport.h"
+
+#include <functional>
+
+using namespace quorin;
+using platform::HWND;
+
+namespace
+{
+
+// What the window showed at one step.
+struct SeenEntryPage
+{
+    std::string caption;
+    std::string nextButton;
+    std::string observationCounter;
+    std::string questionCounter;
+    bool numberShown = false;
+    bool textShown = false;
+    bool textReadOnly = false;
+    bool messageShown = false;
+};
+
+std::string EntryTestItemText(HWND dialog, int id)
+{
+    char text[512] = "";
+    platform::GetDlgItemText(dialog, id, text, sizeof text);
+    return text;
+}
+
+} // namespace
+
+class EntryWindowTest : public EntryFixture
+{
+protected:
+    void SetUp() override
+    {
+        EntryFixture::SetUp();
+        platform::SetDisplay(std::make_unique<platform::HeadlessDisplay>());
+        ASSERT_TRUE(platform::RegisterStandardControls());
+        platform::SetMessageBoxEcho(false);
+        Display().SetStallLimit(5000);
+        // A closed question of 3 categories, a 32-bit number and a text.
+        AddQuestion({1, 1, 2, 2, 49, "A", "un;deux;trois", 3});
+        AddQuestion({4, 1, 2, 2, 49, "N"});
+        AddQuestion({6, 1, 2, 1, 49, "T"});
+        OpenSurvey();
+    }
+    void TearDown() override
+    {
+        platform::SetMessageBoxEcho(true);
+        EntryFixture::TearDown();
+    }
+    platform::HeadlessDisplay& Display() { return static_cast<platform::HeadlessDisplay&>(platform::GetDisplay()); }
+
+    static HWND Window() { return platform::GetActiveWindow(); }
+    void Step(std::function<void(HWND)> act)
+    {
+        Display().QueueStep([act] { act(Window()); });
+    }
+    void Keys(const std::string& text) { Display().QueueText(text); }
+    void Enter() { Display().QueueKey(platform::VK_RETURN); }
+    void Press(int id)
+    {
+        Step([id](HWND w) { (void)platform::PostMessage(w, platform::WM_COMMAND, static_cast<platform::WPARAM>(id), 0); });
+    }
+    void Look()
+    {
+        Step([this](HWND w) {
+            SeenEntryPage s;
+            char caption[256] = "";
+            platform::GetWindowText(w, caption, sizeof caption);
+            s.caption = caption;
+            s.nextButton = EntryTestItemText(w, 6);
+            s.observationCounter = EntryTestItemText(w, 9);
+            s.questionCounter = EntryTestItemText(w, 10);
+            s.numberShown = platform::IsWindowVisible(platform::GetDlgItem(w, NumberFieldId));
+            s.textShown = platform::IsWindowVisible(platform::GetDlgItem(w, TextFieldId));
+            s.textReadOnly = (platform::GetWindowLongPtr(platform::GetDlgItem(w, TextFieldId), platform::GWL_STYLE) &
+                              platform::ES_READONLY) != 0;
+            s.messageShown = platform::IsWindowVisible(platform::GetDlgItem(w, 4));
+            seen.push_back(s);
+        });
+    }
+    // One observation typed through the keys: category, number, text, saved.
+    void TypeObservation(const std::string& category, const std::string& number, const std::string& text)
+    {
+        Keys(category);
+        Enter();
+        Keys(number);
+        Enter();
+        Keys(text);
+        Look();
+        Press(6);
+    }
+    std::vector<unsigned char> Record(int i)
+    {
+        EXPECT_TRUE(ReadObservation(doc, i));
+        return doc.currentRecord;
+    }
+    int NumberOf(int i) { return answer_layout::LoadInt32(Record(i).data() + doc.Question(1).fieldOffset); }
+    int CategoryOf(int i) { return Record(i)[static_cast<std::size_t>(doc.Question(0).fieldOffset)]; }
+
+    std::vector<SeenEntryPage> seen;
+};
+
+TEST_F(EntryWindowTest, TwoObservationsTypedOneModifiedTheOtherDeletedLeaveOneInTheFiles)
+{
+    Look();
+    TypeObservation("2", "42", "bonjour");
+    Look();
+    TypeObservation("1", "7", "salut");
+    Press(111);
+    ASSERT_EQ(RunEntryWindow(doc, 0), 1);
+    EXPECT_EQ(Display().PendingSteps(), 0u);
+    ASSERT_EQ(doc.observationCount, 2);
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0].observationCounter, FrenchText("Observation n° 1"));
+    EXPECT_EQ(seen[0].questionCounter, "1 / 3");
+    EXPECT_FALSE(seen[0].numberShown);
+    EXPECT_EQ(seen[1].nextButton, "Enreg.");
+    EXPECT_TRUE(seen[1].textShown);
+    EXPECT_FALSE(seen[1].messageShown);
+    EXPECT_EQ(seen[2].observationCounter, FrenchText("Observation n° 2"));
+    EXPECT_EQ(seen[2].questionCounter, "1 / 3");
+
+    // The first observation's number changed, the second one deleted.
+    Press(6);
+    Step([](HWND w) { platform::SetDlgItemText(w, NumberFieldId, "99"); });
+    Look();
+    Press(14);
+    Step([](HWND) { platform::QueueMessageBoxAnswer(platform::IDYES); });
+    Press(16);
+    Look();
+    Press(111);
+    ASSERT_EQ(RunEntryWindow(doc, 1), 1);
+    EXPECT_EQ(Display().PendingSteps(), 0u);
+    ASSERT_EQ(seen.size(), 6u);
+    EXPECT_EQ(seen[4].caption, "REPONSES (mode direct)");
+    EXPECT_TRUE(seen[4].numberShown);
+    EXPECT_EQ(seen[5].observationCounter, FrenchText("Observation n° 1/2"));
+
+    ASSERT_EQ(doc.observationCount, 1);
+    EXPECT_EQ(CategoryOf(0), 2);
+    EXPECT_EQ(NumberOf(0), 99);
+    EXPECT_EQ(doc.currentTexts, "bonjour*");
+}
+
+TEST_F(EntryWindowTest, AnInvalidValueShowsTheMessageLineAndKeepsThePage)
+{
+    // 32767 means no answer: refused, the page cannot be left.
+    Keys("1");
+    Enter();
+    Step([](HWND w) { platform::SetDlgItemText(w, NumberFieldId, "32767"); });
+    Press(6);
+    Look();
+    Press(26);
+    Press(111);
+    ASSERT_EQ(RunEntryWindow(doc, 0), 1);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(seen[0].messageShown);
+    EXPECT_EQ(seen[0].questionCounter, "2 / 3");
+    EXPECT_EQ(doc.observationCount, 0);
+}
+
+TEST_F(EntryWindowTest, ConsultationOnlyMakesTheFieldsReadOnlyAndModifyNeedsAnObservation)
+{
+    EXPECT_EQ(RunEntryWindow(doc, 1), 0);
+    AppendObservation({1, 5, 0, 0, 0}, "texte*");
+    TheEntrySettings().consultOnly = true;
+    Press(6);
+    Press(6);
+    Keys("xyz");
+    Look();
+    Press(111);
+    ASSERT_EQ(RunEntryWindow(doc, 1), 1);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(seen[0].textShown);
+    EXPECT_TRUE(seen[0].textReadOnly);
+    ASSERT_TRUE(ReadObservation(doc, 0));
+    EXPECT_EQ(doc.currentTexts, "texte*");
+}
