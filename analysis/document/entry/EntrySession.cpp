@@ -187,6 +187,13 @@ void EntrySession::MoveToObservation(int target)
     ShowQuestion(state.currentQuestion);
 }
 
+void EntrySession::GoToObservation(int target)
+{
+    if (!state.modifyMode || target < 0 || target >= doc.observationCount || target == state.currentObservation)
+        return;
+    MoveToObservation(target);
+}
+
 void EntrySession::FinishObservation(bool save)
 {
     state.observationDone = true;

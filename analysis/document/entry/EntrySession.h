@@ -35,6 +35,10 @@ public:
     void Focus(int field) { focusedField = field; }
     // Chooses a question in the combo (modify mode).
     void ChooseQuestion(int q);
+    // "Atteindre": the page is checked before the dialog opens (false shows the
+    // error), then the chosen observation becomes current (changes written).
+    bool CheckPage() { return Valid(); }
+    void GoToObservation(int target);
 
     bool Ended() const { return state.endEntry; }
     EntryState& State() { return state; }

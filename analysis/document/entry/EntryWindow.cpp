@@ -8,6 +8,7 @@
 #include "analysis/document/entry/EntryLayout.h"
 #include "analysis/document/entry/EntrySession.h"
 #include "analysis/document/entry/EntrySettings.h"
+#include "analysis/document/entry/GoToDialog.h"
 #include "analysis/document/entry/ObservationNavigation.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
@@ -41,6 +42,7 @@ constexpr int EntryWindowMessageLine = 4;
 constexpr int EntryWindowNextButton = 6;
 constexpr int EntryWindowQuestionCombo = 21;
 constexpr int EntryWindowRankFields = 15;
+constexpr int EntryWindowGoToButton = 15;
 
 // What the window holds while it is open.
 struct EntryWindowData
@@ -403,6 +405,14 @@ void EntryWindowCommand(EntryWindowData& w, int id, unsigned code)
         EntryWindowReadFields(w);
         const int chosen = GetComboSelection(w.dialog, EntryWindowQuestionCombo);
         w.session.ChooseQuestion(chosen);
+    }
+    else if (id == EntryWindowGoToButton)
+    {
+        EntryWindowReadFields(w);
+        // The go-to dialog is a window of its own: the key filter leaves it alone.
+        if (state.modifyMode && w.session.CheckPage() &&
+            RunGoToDialog(w.doc, state.currentObservation, 1) == 1)
+            w.session.GoToObservation(TheGoToChoices().target);
     }
     else
     {

@@ -1,5 +1,7 @@
 #include "analysis/document/AnswerFiles.h"
 #include "analysis/document/entry/EntryWindow.h"
+#include "analysis/document/entry/GoToDialog.h"
+#include "core/que/QuestionnaireRecords.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
@@ -192,4 +194,77 @@ TEST_F(EntryWindowTest, ConsultationOnlyMakesTheFieldsReadOnlyAndModifyNeedsAnOb
     EXPECT_TRUE(seen[0].textReadOnly);
     ASSERT_TRUE(ReadObservation(doc, 0));
     EXPECT_EQ(doc.currentTexts, "texte*");
+}
+
+TEST_F(EntryWindowTest, AtteindreByNumberMovesTheModifyWindowAndWritesTheChangedObservation)
+{
+    for (unsigned char category : {1, 2, 3})
+        AppendObservation({category, 5, 0, 0, 0});
+    Press(6);
+    Step([](HWND w) { platform::SetDlgItemText(w, NumberFieldId, "61"); });
+    Press(15);
+    Step([](HWND dialog) {
+        EXPECT_EQ(EntryTestItemText(dialog, 4), "1");
+        platform::SetDlgItemText(dialog, 4, "3");
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    Look();
+    Press(111);
+    ASSERT_EQ(RunEntryWindow(doc, 1), 1);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].observationCounter, FrenchText("Observation n° 3/3"));
+    EXPECT_EQ(TheGoToChoices().target, 2);
+    EXPECT_EQ(NumberOf(0), 61);
+    EXPECT_EQ(NumberOf(2), 5);
+}
+
+TEST_F(EntryWindowTest, AtteindreByValueFindsTheNextObservationWithThatCategory)
+{
+    for (unsigned char category : {1, 3, 2, 3})
+        AppendObservation({category, 5, 0, 0, 0});
+    TheGoToChoices() = GoToChoices();
+    Display().QueueStep([] {
+        HWND dialog = platform::GetActiveWindow();
+        // The number field is the only one open at first; the value's are shut.
+        EXPECT_TRUE(platform::IsWindowEnabled(platform::GetDlgItem(dialog, 4)));
+        EXPECT_FALSE(platform::IsWindowEnabled(platform::GetDlgItem(dialog, 17)));
+        platform::CheckRadioButton(dialog, 3, 13, 8);
+        platform::SendMessage(dialog, platform::WM_COMMAND, 8, 0);
+        EXPECT_TRUE(platform::IsWindowEnabled(platform::GetDlgItem(dialog, 7)));
+        (void)platform::SendDlgItemMessage(dialog, 17, platform::CB_SETCURSEL, 0, 0);
+        platform::SetDlgItemText(dialog, 7, "trois");
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    ASSERT_EQ(RunGoToDialog(doc, 1, 1), 1);
+    EXPECT_EQ(TheGoToChoices().target, 3);
+    EXPECT_EQ(TheGoToChoices().mode, 1);
+    EXPECT_EQ(TheGoToChoices().value, "trois");
+    EXPECT_TRUE(TheNavigation().restrictToProfile);
+    // A label that no category has matches nothing: the dialog stays open.
+    Display().QueueStep([] {
+        HWND dialog = platform::GetActiveWindow();
+        EXPECT_EQ(platform::IsDlgButtonChecked(dialog, 8), platform::BST_CHECKED);
+        platform::SetDlgItemText(dialog, 7, "quatre");
+        platform::SendMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+        EXPECT_FALSE(platform::IsDialogEnded(dialog));
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDCANCEL, 0);
+    });
+    EXPECT_EQ(RunGoToDialog(doc, 1, 1), 0);
+}
+
+TEST_F(EntryWindowTest, MakeValueConditionByQuestionType)
+{
+    EXPECT_EQ(MakeValueCondition(doc, 0, "deux"), 1);
+    const FilterCondition& closed = doc.selection.activeFilter->conditions[0];
+    EXPECT_EQ(closed.Variable, 0);
+    EXPECT_EQ(closed.Modalites[2], 1);
+    EXPECT_EQ(closed.Modalites[1], 0);
+    EXPECT_EQ(MakeValueCondition(doc, 1, "12;13"), 1);
+    const FilterCondition& number = doc.selection.activeFilter->conditions[0];
+    EXPECT_EQ(number.Numerique, 1);
+    EXPECT_STREQ(number.Parmi.Get(), "12;13");
+    EXPECT_EQ(MakeValueCondition(doc, 2, "bon*"), 1);
+    EXPECT_EQ(doc.selection.activeFilter->conditions[0].Numerique, 0);
+    EXPECT_EQ(MakeValueCondition(doc, 0, "aucune"), 0);
+    EXPECT_EQ(doc.selection.activeFilter->conditions.size(), 1u);
 }
