@@ -204,8 +204,14 @@ void EntryWindowLayOutFields(EntryWindowData& w, EntryRect area, EntryWindowMeas
 void EntryWindowShowInstructions(EntryWindowData& w)
 {
     const int q = w.session.State().currentQuestion;
-    const std::string text = BuildQuestionInstructions(w.doc, q, 1 | 2 | 4 | 8);
+    const QuestionRecord& r = w.doc.Question(q);
+    // The user's own instruction when bit 128 says so, else the automatic one.
+    std::string text = (r.Attributs & 128) ? std::string(r.Consigne.Get()) : BuildQuestionInstructions(w.doc, q, 15);
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    text = first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
     EntryWindowSetText(w, EntryWindowInstructions, text);
+    platform::ShowWindow(platform::GetDlgItem(w.dialog, EntryWindowInstructions),
+                         text.empty() ? platform::SW_HIDE : platform::SW_SHOW);
 }
 
 // Which fields the page shows, with their texts.

@@ -1,5 +1,6 @@
 #include "analysis/document/entry/EntryKeyboard.h"
 #include "analysis/document/entry/EntryLayout.h"
+#include "analysis/document/entry/EntryTexts.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "tests/analysis/document/entry/EntryTestSupport.h"
 
@@ -106,6 +107,27 @@ TEST_F(EntryLayoutTest, TextFieldsSpecifyFieldAndInstructions)
     EXPECT_NE(BuildQuestionInstructions(doc, 2, 15).find(FrenchText("Aller à la question 1")), std::string::npos);
     doc.questionnaire.RenvoisActifs = 0;
     EXPECT_EQ(BuildQuestionInstructions(doc, 2, 15).find(FrenchText("Aller à")), std::string::npos);
+}
+
+TEST_F(EntryLayoutTest, ThePartHeadingComesFirstOnlyInsideAPart)
+{
+    AddQuestion({6, 1, 2, 2, 49, "A"});
+    AddQuestion({1, 1, 2, 2, 49, "B", "oui;non", 2});
+    AddQuestion({6, 1, 2, 2, 49, "C"});
+    OpenSurvey();
+    doc.Question(1).Attributs |= 1;
+    titrerec part;
+    part.Libelle.Set("Habitudes");
+    part.Consigne.Set("Depuis un an");
+    part.Premiere = 1;
+    part.Derniere = 2;
+    doc.questionnaire.parts.push_back(part);
+    EXPECT_EQ(BuildQuestionInstructions(doc, 0, 15), "");
+    EXPECT_EQ(BuildQuestionInstructions(doc, 1, 15), "Habitudes - Depuis un an\r\n" + EntryPaperText(777));
+    EXPECT_EQ(BuildQuestionInstructions(doc, 1, 14), EntryPaperText(777));
+    EXPECT_EQ(BuildQuestionInstructions(doc, 2, 15), "");
+    doc.questionnaire.parts[0].Consigne.Set("");
+    EXPECT_EQ(BuildQuestionInstructions(doc, 1, 1), "Habitudes");
 }
 
 TEST_F(EntryLayoutTest, FieldWidthsByType)
