@@ -4,6 +4,7 @@
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/SurveyOpening.h"
 #include "analysis/document/SurveyState.h"
+#include "analysis/document/entry/DeletionDialog.h"
 #include "analysis/document/entry/EntrySettings.h"
 #include "analysis/document/entry/EntryWindow.h"
 #include "analysis/document/entry/ObservationNavigation.h"
@@ -28,11 +29,11 @@ namespace
 using platform::HWND;
 
 // The commands of the entry stage whose subsystems this program has.
-constexpr std::array<int, 4> EntryStageAvailable = {41, 43, 492, 599};
+constexpr std::array<int, 5> EntryStageAvailable = {41, 43, 46, 492, 599};
 // The commands of the stage's table that wait for subsystems not built yet
 // (fast and spreadsheet entry, the data tools, panels, import, export...).
-constexpr std::array<int, 20> EntryStageWaiting = {4,   7,   8,   42,  45,  46,  48,  50,  62,  481,
-                                                   482, 488, 493, 494, 496, 497, 498, 499, 500, 502};
+constexpr std::array<int, 19> EntryStageWaiting = {4,   7,   8,   42,  45,  48,  50,  62,  481, 482,
+                                                   488, 493, 494, 496, 497, 498, 499, 500, 502};
 
 constexpr int OptionsCategoryCombo = 12;
 constexpr int OptionsReplaceCombo = 30;
@@ -177,6 +178,9 @@ int OnEntryStageCommand(SurveyDocument& doc, int id)
     {
     case 41: return RunEntryOptionsDialog(doc);
     case 43: return RunEntryWindow(doc, 0);
+    case 46:
+        (void)DeleteObservationsCommand(doc);
+        return 1;
     case 492: return RunConsultModeDialog(doc);
     case 599: return RunCompanionAction(2);
     default: return 0;

@@ -155,9 +155,9 @@ TEST_F(EntryStageTest, TheStageMenuGreysWhatNeedsObservationsOrIsNotBuilt)
                 platform::MF_GRAYED) != 0;
     };
     UpdateEntryStageMenu(doc, menu);
-    for (int id : {4, 7, 8, 11, 42, 46, 493})
+    for (int id : {4, 7, 8, 11, 42, 493})
         EXPECT_TRUE(greyed(id)) << id;
-    for (int id : {15, 41, 43, 492})
+    for (int id : {15, 41, 43, 46, 492})
         EXPECT_FALSE(greyed(id)) << id;
     char text[64] = "";
     platform::GetMenuString(menu, 11, text, sizeof text, platform::MF_BYCOMMAND);

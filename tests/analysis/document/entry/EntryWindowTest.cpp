@@ -1,4 +1,5 @@
 #include "analysis/document/AnswerFiles.h"
+#include "analysis/document/entry/DeletionDialog.h"
 #include "analysis/document/entry/EntryWindow.h"
 #include "analysis/document/entry/GoToDialog.h"
 #include "core/que/QuestionnaireRecords.h"
@@ -267,4 +268,63 @@ TEST_F(EntryWindowTest, MakeValueConditionByQuestionType)
     EXPECT_EQ(doc.selection.activeFilter->conditions[0].Numerique, 0);
     EXPECT_EQ(MakeValueCondition(doc, 0, "aucune"), 0);
     EXPECT_EQ(doc.selection.activeFilter->conditions.size(), 1u);
+}
+
+TEST_F(EntryWindowTest, TheDeletionDialogDeletesARangeOrTheValuesOfAFile)
+{
+    for (unsigned char number : {12, 120, 7, 71, 5})
+        AppendObservation({1, number, 0, 0, 0});
+    const std::string values = Path("valeurs.txt");
+    WriteFile(values, "12\n7\n");
+    LastDeletionValuesFile() = values;
+    // A profile without an active filter keeps the dialog open; then the values.
+    Step([](HWND dialog) {
+        EXPECT_EQ(platform::IsDlgButtonChecked(dialog, 4), platform::BST_CHECKED);
+        EXPECT_FALSE(platform::IsWindowEnabled(platform::GetDlgItem(dialog, 9)));
+        EXPECT_EQ(EntryTestItemText(dialog, 8), "5");
+        platform::CheckRadioButton(dialog, 4, 14, 10);
+        platform::SendMessage(dialog, platform::WM_COMMAND, 10, 0);
+        platform::SendMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+        EXPECT_FALSE(platform::IsDialogEnded(dialog));
+        platform::CheckRadioButton(dialog, 4, 14, 14);
+        platform::SendMessage(dialog, platform::WM_COMMAND, 14, 0);
+        EXPECT_TRUE(platform::IsWindowEnabled(platform::GetDlgItem(dialog, 15)));
+        (void)platform::SendDlgItemMessage(dialog, 15, platform::CB_SETCURSEL, 0, 0);
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    platform::QueueMessageBoxAnswer(platform::IDYES);
+    EXPECT_EQ(DeleteObservationsCommand(doc), 2);
+    ASSERT_EQ(doc.observationCount, 3);
+    EXPECT_EQ(NumberOf(0), 120);
+    EXPECT_EQ(NumberOf(1), 71);
+    EXPECT_EQ(NumberOf(2), 5);
+
+    struct Case
+    {
+        const char* from;
+        const char* to;
+        int deleted;
+        int left;
+    };
+    const Case cases[] = {{"3", "2", 0, 3}, {"2", "3", 2, 1}};
+    for (const Case& c : cases)
+    {
+        Step([c](HWND dialog) {
+            platform::CheckRadioButton(dialog, 4, 14, 5);
+            platform::SendMessage(dialog, platform::WM_COMMAND, 5, 0);
+            platform::SetDlgItemText(dialog, 6, c.from);
+            platform::SetDlgItemText(dialog, 8, c.to);
+            (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+        });
+        if (c.deleted > 0)
+            platform::QueueMessageBoxAnswer(platform::IDYES);
+        EXPECT_EQ(DeleteObservationsCommand(doc), c.deleted) << c.from;
+        EXPECT_EQ(Display().PendingSteps(), 0u);
+        EXPECT_EQ(doc.observationCount, c.left) << c.from;
+    }
+    EXPECT_EQ(NumberOf(0), 120);
+    // Cancel deletes nothing.
+    Press(platform::IDCANCEL);
+    EXPECT_EQ(DeleteObservationsCommand(doc), 0);
+    EXPECT_EQ(doc.observationCount, 1);
 }
