@@ -4,6 +4,7 @@
 #include "analysis/document/QuestionLists.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/entry/EntryBackup.h"
+#include "analysis/document/entry/EntryGrids.h"
 #include "analysis/document/entry/EntryKeyboard.h"
 #include "analysis/document/entry/EntryLayout.h"
 #include "analysis/document/entry/EntrySession.h"
@@ -27,6 +28,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace quorin
 {
@@ -43,6 +45,8 @@ constexpr int EntryWindowNextButton = 6;
 constexpr int EntryWindowQuestionCombo = 21;
 constexpr int EntryWindowRankFields = 15;
 constexpr int EntryWindowGoToButton = 15;
+// A table of numbers has one field per question of its group: 5050 to 5304.
+constexpr int EntryWindowNumberFields = 255;
 
 // What the window holds while it is open.
 struct EntryWindowData
@@ -61,6 +65,12 @@ struct EntryWindowData
     ClosedLayout closed;
     bool closedPage = false;
     bool rankedPage = false;
+    bool batteryPage = false;
+    // Column and row labels of a grid page.
+    std::vector<GridText> gridTexts;
+    bool gridSmallFonts = false;
+    // Number fields made for tables of numbers beyond the template's one.
+    int numberFields = 1;
 };
 
 class EntryWindowMeasurer : public EntryMeasurer
@@ -113,8 +123,8 @@ platform::Rect ToWindowRect(const EntryRect& r) { return {r.left, r.top, r.right
 
 bool EntryWindowIsPageField(int id)
 {
-    return (id >= RankFieldId && id < RankFieldId + EntryWindowRankFields) || id == NumberFieldId ||
-           id == TextFieldId;
+    return (id >= RankFieldId && id < RankFieldId + EntryWindowRankFields) ||
+           (id >= NumberFieldId && id < NumberFieldId + EntryWindowNumberFields) || id == TextFieldId;
 }
 
 std::string EntryWindowItemText(HWND dialog, int id)
@@ -148,7 +158,57 @@ void EntryWindowPlaceField(EntryWindowData& w, int id, const EntryRect& r)
 
 std::string EntryWindowTitleText(const SurveyDocument& doc, int q)
 {
+    const int family = QuestionGroupCode(doc, q) / 1000;
+    if (GroupsOn(doc) && (family == 2 || family == 3 || family == 5))
+    {
+        const grouperec& group = doc.questionnaire.groups[static_cast<std::size_t>(QuestionGroup(doc, q))];
+        const std::string shortName = group.LibelleCourt.Get();
+        return shortName.empty() ? std::string(group.Libelle.Get()) : shortName;
+    }
     return std::to_string(q + 1) + ". " + std::string(doc.Question(q).Libelle.Get());
+}
+
+// The fields of a table of numbers beyond the template's first one.
+void EntryWindowEnsureNumberFields(EntryWindowData& w, int count)
+{
+    for (int i = w.numberFields; i < std::min(count, EntryWindowNumberFields); i++)
+    {
+        const int id = NumberFieldId + i;
+        if (platform::GetDlgItem(w.dialog, id) != nullptr)
+            continue;
+        HWND field = platform::CreateWindowEx(0, "Edit", "",
+                                              platform::WS_CHILD | platform::WS_BORDER | platform::WS_TABSTOP |
+                                                  platform::ES_AUTOHSCROLL,
+                                              0, 0, 10, 10, w.dialog,
+                                              reinterpret_cast<platform::HMENU>(static_cast<std::uintptr_t>(id)),
+                                              nullptr, nullptr);
+        (void)field;
+    }
+    w.numberFields = std::max(w.numberFields, std::min(count, EntryWindowNumberFields));
+}
+
+void EntryWindowLayOutGrid(EntryWindowData& w, int kind, const EntryRect& area, EntryWindowMeasurer& measure)
+{
+    const int q = w.session.State().currentQuestion;
+    if (kind == 2)
+    {
+        BatteryLayout b = LayoutScaleBattery(w.doc, q, area, measure, w.metrics);
+        w.closed.drawn = !b.boxes.empty();
+        w.closed.smallFonts = b.smallFonts;
+        w.closed.boxes = b.boxes;
+        w.closedPage = w.batteryPage = true;
+        w.gridTexts = b.headers;
+        w.gridTexts.insert(w.gridTexts.end(), b.rowLabels.begin(), b.rowLabels.end());
+        w.gridSmallFonts = b.smallFonts;
+        return;
+    }
+    NumberTableLayout t = LayoutNumberTable(w.doc, q, area, measure, w.metrics);
+    EntryWindowEnsureNumberFields(w, static_cast<int>(t.fields.size()));
+    for (std::size_t i = 0; i < t.fields.size() && i < static_cast<std::size_t>(EntryWindowNumberFields); i++)
+        EntryWindowPlaceField(w, NumberFieldId + static_cast<int>(i), t.fields[i]);
+    w.gridTexts = t.headers;
+    w.gridTexts.insert(w.gridTexts.end(), t.rowLabels.begin(), t.rowLabels.end());
+    w.gridSmallFonts = t.smallFonts;
 }
 
 // The title at the top of the area; the area left for the answers.
@@ -171,7 +231,15 @@ void EntryWindowLayOutFields(EntryWindowData& w, EntryRect area, EntryWindowMeas
     const EntryMetrics& m = w.metrics;
     w.closedPage = r.Type == 1 || r.Type == 2 || r.Type == 5;
     w.rankedPage = r.Type == 3;
+    w.batteryPage = false;
     w.closed = ClosedLayout();
+    w.gridTexts.clear();
+    if (const int grid = EntryGridKind(w.doc, q); grid != 0)
+    {
+        w.closedPage = w.rankedPage = false;
+        EntryWindowLayOutGrid(w, grid, area, measure);
+        return;
+    }
     if (r.Type == 3)
     {
         const int width = (r.NbModalites >= 10 ? 4 : 3) * m.charWidth + 10;
@@ -221,7 +289,8 @@ void EntryWindowShowFields(EntryWindowData& w)
     const bool specifyPage = HasSpecifyText(w.doc, state.currentQuestion);
     for (int k = 0; k < EntryWindowRankFields; k++)
         platform::ShowWindow(platform::GetDlgItem(w.dialog, RankFieldId + k), platform::SW_HIDE);
-    platform::ShowWindow(platform::GetDlgItem(w.dialog, NumberFieldId), platform::SW_HIDE);
+    for (int i = 0; i < w.numberFields; i++)
+        platform::ShowWindow(platform::GetDlgItem(w.dialog, NumberFieldId + i), platform::SW_HIDE);
     platform::ShowWindow(platform::GetDlgItem(w.dialog, TextFieldId), platform::SW_HIDE);
     const bool readOnly = w.session.FieldsReadOnly();
     for (const auto& [id, text] : state.fields)
@@ -329,8 +398,15 @@ void EntryWindowPaint(EntryWindowData& w)
             const int side = box.bottom - box.top;
             if (!w.rankedPage)
                 EntryWindowDrawBox(*dc, box, r.MaxReponses > 1, k < boxes.size() && boxes[k].checked != 0);
-            dc->TextOut(box.left + side + 5, box.top, FormatCategoryItem(w.doc, q, static_cast<int>(k)));
+            if (!w.batteryPage)
+                dc->TextOut(box.left + side + 5, box.top, FormatCategoryItem(w.doc, q, static_cast<int>(k)));
         }
+    }
+    dc->SelectFont(w.fonts[w.gridSmallFonts ? EntryFontSmall : EntryFontEntry]);
+    for (const GridText& cell : w.gridTexts)
+    {
+        platform::Rect place = ToWindowRect(cell.rect);
+        dc->DrawText(cell.text, place, platform::DT_WORDBREAK);
     }
     (void)platform::EndPaint(w.dialog, &paint);
 }

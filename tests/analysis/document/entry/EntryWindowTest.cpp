@@ -56,7 +56,11 @@ protected:
         ASSERT_TRUE(platform::RegisterStandardControls());
         platform::SetMessageBoxEcho(false);
         Display().SetStallLimit(5000);
-        // A closed question of 3 categories, a 32-bit number and a text.
+        AddQuestions();
+    }
+    // A closed question of 3 categories, a 32-bit number and a text.
+    virtual void AddQuestions()
+    {
         AddQuestion({1, 1, 2, 2, 49, "A", "un;deux;trois", 3});
         AddQuestion({4, 1, 2, 2, 49, "N"});
         AddQuestion({6, 1, 2, 1, 49, "T"});
@@ -327,4 +331,53 @@ TEST_F(EntryWindowTest, TheDeletionDialogDeletesARangeOrTheValuesOfAFile)
     Press(platform::IDCANCEL);
     EXPECT_EQ(DeleteObservationsCommand(doc), 0);
     EXPECT_EQ(doc.observationCount, 1);
+}
+
+// Four 32-bit numbers in a table of numbers of two columns.
+class EntryTableWindowTest : public EntryWindowTest
+{
+protected:
+    void AddQuestions() override
+    {
+        for (const char* name : {"N1", "N2", "N3", "N4"})
+            AddQuestion({4, 1, 2, 2, 49, name});
+        OpenSurvey();
+        grouperec group;
+        group.Type = 3;
+        group.LibelleCourt.Set("Depenses");
+        group.NbCriteres = 4;
+        for (int i = 0; i < 4; i++)
+            group.Criteres[static_cast<std::size_t>(i)] = i;
+        group.NbColonnes = 2;
+        doc.questionnaire.groups.push_back(group);
+        doc.questionnaire.GroupesActifs = 1;
+    }
+    int NumberAt(int i, int q)
+    {
+        return answer_layout::LoadInt32(Record(i).data() + doc.Question(q).fieldOffset);
+    }
+};
+
+TEST_F(EntryTableWindowTest, EveryFieldOfATableOfNumbersIsShownAndStored)
+{
+    std::vector<bool> shown;
+    std::string title;
+    Step([&shown](HWND w) {
+        for (int i = 0; i < 4; i++)
+        {
+            HWND field = platform::GetDlgItem(w, NumberFieldId + i);
+            shown.push_back(field != nullptr && platform::IsWindowVisible(field));
+            platform::SetDlgItemText(w, NumberFieldId + i, std::to_string(10 * (i + 1)).c_str());
+        }
+    });
+    Look();
+    Press(6);
+    Press(111);
+    ASSERT_EQ(RunEntryWindow(doc, 0), 1);
+    EXPECT_EQ(shown, std::vector<bool>(4, true));
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].nextButton, "Enreg.");
+    ASSERT_EQ(doc.observationCount, 1);
+    for (int q = 0; q < 4; q++)
+        EXPECT_EQ(NumberAt(0, q), 10 * (q + 1)) << q;
 }
