@@ -381,3 +381,48 @@ TEST_F(EntryTableWindowTest, EveryFieldOfATableOfNumbersIsShownAndStored)
     for (int q = 0; q < 4; q++)
         EXPECT_EQ(NumberAt(0, q), 10 * (q + 1)) << q;
 }
+
+namespace
+{
+
+// The text analysis's test as a double: observations whose category is 3,
+// and those that answered the excluded question left out.
+class CategoryThreeFilter : public ObservationTextFilter
+{
+public:
+    int ExcludedQuestion() override { return excluded; }
+    bool AcceptsObservation(SurveyDocument& doc, int) override
+    {
+        tested++;
+        return doc.currentRecord[static_cast<std::size_t>(doc.Question(0).fieldOffset)] == 3;
+    }
+    int excluded = -1;
+    int tested = 0;
+};
+
+} // namespace
+
+TEST_F(EntryWindowTest, TheTextAnalysisFilterAppliesOnlyWithItsFlagAndKeepsTheHeldRecord)
+{
+    AppendObservation({1, 5, 0, 0, 0}, "*");
+    AppendObservation({3, 5, 0, 0, 0}, "oui*");
+    AppendObservation({2, 5, 0, 0, 0}, "*");
+    AppendObservation({3, 5, 0, 0, 0}, "*");
+    // Without the text analysis, flag 2 keeps every observation.
+    EXPECT_EQ(FindNextObservation(doc, 0, NavigateByTextAnalysis, NavigateForward), 1);
+    CategoryThreeFilter filter;
+    ScopedService<ObservationTextFilter> installed(&filter);
+    EXPECT_EQ(FindNextObservation(doc, 0, 0, NavigateForward), 1);
+    EXPECT_EQ(filter.tested, 0);
+    ASSERT_TRUE(ReadObservation(doc, 0));
+    const std::vector<unsigned char> held = doc.currentRecord;
+    EXPECT_EQ(FindNextObservation(doc, 1, NavigateByTextAnalysis, NavigateForward), 3);
+    EXPECT_EQ(FindNextObservation(doc, 3, NavigateByTextAnalysis, NavigateForwardWrapping), 1);
+    EXPECT_EQ(doc.currentRecord, held);
+    // Observation 1 answered the excluded text question: left out.
+    filter.excluded = 2;
+    EXPECT_EQ(FindNextObservation(doc, -1, NavigateByTextAnalysis, NavigateForward), 3);
+    Messages().lastSoundKind = -1;
+    EXPECT_EQ(FindNextObservation(doc, 3, NavigateByTextAnalysis, NavigateBackward), 3);
+    EXPECT_EQ(Messages().lastSoundKind, 0);
+}
