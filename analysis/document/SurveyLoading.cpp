@@ -12,6 +12,7 @@
 #include "analysis/document/SurveyOpeningServices.h"
 #include "analysis/document/SurveyPasswordDialogs.h"
 #include "analysis/document/SurveyState.h"
+#include "analysis/document/entry/EntryLayout.h"
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/progress/KeyPolling.h"
 #include "analysis/shell/system/Companions.h"
@@ -331,6 +332,9 @@ int LoadSurvey(SurveyDocument& doc, const std::string& path)
     {
         QuestionRecord& q = doc.Question(i);
         q.Cachee = 0;
+        // An instruction that is only the automatic one is no instruction of the user's.
+        if ((q.Attributs & UserInstructionBit) && BuildQuestionInstructions(doc, i, 15) == q.Consigne.Get())
+            q.Attributs &= ~UserInstructionBit;
         if (doc.version < 5105 && HoldsOldAutomaticInstruction(q.Consigne.Get()))
             q.Attributs &= ~UserInstructionBit;
         q.Libelle.Set(ToCrLf(q.Libelle.Get()).c_str());

@@ -28,4 +28,11 @@ bool PrintTextFile(const std::string& path, const char* face, int size, RichText
     return PrintTextThroughRichEdit(path, "", face, size, -TextFileTabPixels, nullptr, GetDialogOwner(), result);
 }
 
+bool PrintTextListing(platform::HWND owner, const std::string& path, RichTextPrintResult* result)
+{
+    constexpr int ListingTabPixels = 50;
+    return PrintTextThroughRichEdit(path, "", "Courier New", 13, -ListingTabPixels, nullptr,
+                                    owner != nullptr ? owner : GetDialogOwner(), result);
+}
+
 } // namespace quorin

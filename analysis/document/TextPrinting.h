@@ -22,4 +22,10 @@ namespace quorin
 [[nodiscard]] bool PrintTextFile(const std::string& path, const char* face = "Courier New", int size = 13,
                                  RichTextPrintResult* result = nullptr);
 
+// A listing of observations or results on the printer: the text file in
+// "Courier New" 13 (owner null: the program's dialog owner). False when the
+// print job failed; a cancelled question is no failure.
+[[nodiscard]] bool PrintTextListing(platform::HWND owner, const std::string& path,
+                                    RichTextPrintResult* result = nullptr);
+
 } // namespace quorin

@@ -2,6 +2,7 @@
 
 #include "analysis/document/DocumentDialogTemplates.h"
 #include "analysis/document/TextPrinting.h"
+#include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/transfer/ClipboardTransfer.h"
 #include "analysis/shell/util/FileUtilities.h"
@@ -109,7 +110,9 @@ int TransferTextFile(const std::string& path, int choice)
     switch (choice)
     {
     case TransferPrint:
-        (void)PrintTextFile(path, "Courier New", 13);
+        // A job that failed is said so, never taken for printed.
+        if (!PrintTextListing(nullptr, path))
+            ShowShellMessage(0, "L'impression a échoué.", {}, MessageIcon::Warning);
         break;
     case TransferReport:
         if (targets)

@@ -4,6 +4,7 @@
 #include "analysis/document/Selection.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/entry/EntrySettings.h"
+#include "analysis/document/entry/EntryState.h"
 #include "analysis/document/entry/EntryTexts.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 
@@ -156,6 +157,24 @@ std::string LayoutConstraints(const SurveyDocument& doc, int q)
 
 } // namespace
 
+namespace
+{
+
+// "title - instruction" of the part q belongs to, or nothing outside parts.
+std::string LayoutPartHeading(const SurveyDocument& doc, int q)
+{
+    const int p = QuestionPart(doc, q);
+    if (p < 0)
+        return {};
+    const titrerec& part = doc.questionnaire.parts[static_cast<std::size_t>(p)];
+    std::string heading = part.Libelle.Get();
+    if (!std::string(part.Consigne.Get()).empty())
+        heading += std::string(" - ") + part.Consigne.Get();
+    return heading + "\r\n";
+}
+
+} // namespace
+
 std::string BuildQuestionInstructions(const SurveyDocument& doc, int q, int parts)
 {
     if (q < 0 || q >= doc.QuestionCount())
@@ -167,6 +186,8 @@ std::string BuildQuestionInstructions(const SurveyDocument& doc, int q, int part
     if (!RoutingsOn(doc))
         parts &= ~4;
     std::string text;
+    if (parts & 1)
+        text += LayoutPartHeading(doc, q);
     if (parts & 2)
         text += LayoutConstraints(doc, q);
     if (parts & 4)

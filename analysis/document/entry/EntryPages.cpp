@@ -16,10 +16,7 @@ bool IsQuestionMandatory(const SurveyDocument& doc, int q)
            (doc.Question(q).Attributs & 1) != 0;
 }
 
-namespace
-{
-
-int EntryPartOf(const SurveyDocument& doc, int q)
+int QuestionPart(const SurveyDocument& doc, int q)
 {
     const auto& parts = doc.questionnaire.parts;
     int found = -1;
@@ -29,8 +26,6 @@ int EntryPartOf(const SurveyDocument& doc, int q)
     return found;
 }
 
-} // namespace
-
 bool HasSpecifyText(const SurveyDocument& doc, int q)
 {
     if (q < 0 || q + 1 >= doc.QuestionCount() || !EntryControlsOn(doc))
@@ -39,7 +34,7 @@ bool HasSpecifyText(const SurveyDocument& doc, int q)
     if (type != 1 && type != 2 && type != 3 && type != 5)
         return false;
     return doc.Question(q + 1).Type == 6 && (doc.Question(q).Attributs & 2) != 0 &&
-           EntryPartOf(doc, q) == EntryPartOf(doc, q + 1);
+           QuestionPart(doc, q) == QuestionPart(doc, q + 1);
 }
 
 int QuestionGroup(const SurveyDocument& doc, int q)

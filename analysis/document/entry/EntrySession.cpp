@@ -173,6 +173,7 @@ bool EntrySession::WriteCurrent(int i)
     if (state.modifyMode && state.textChanged)
         doc.currentTextsChanged = true;
     writeFailed = !WriteObservation(doc, i);
+    anythingWritten = anythingWritten || !writeFailed;
     return !writeFailed;
 }
 
@@ -184,6 +185,13 @@ void EntrySession::MoveToObservation(int target)
     LoadCurrent();
     ResetChangeFlags();
     ShowQuestion(state.currentQuestion);
+}
+
+void EntrySession::GoToObservation(int target)
+{
+    if (!state.modifyMode || target < 0 || target >= doc.observationCount || target == state.currentObservation)
+        return;
+    MoveToObservation(target);
 }
 
 void EntrySession::FinishObservation(bool save)

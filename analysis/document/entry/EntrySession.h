@@ -35,6 +35,10 @@ public:
     void Focus(int field) { focusedField = field; }
     // Chooses a question in the combo (modify mode).
     void ChooseQuestion(int q);
+    // "Atteindre": the page is checked before the dialog opens (false shows the
+    // error), then the chosen observation becomes current (changes written).
+    bool CheckPage() { return Valid(); }
+    void GoToObservation(int target);
 
     bool Ended() const { return state.endEntry; }
     EntryState& State() { return state; }
@@ -46,6 +50,9 @@ public:
     bool FieldsReadOnly() const;
     // Whether the last write failed (the window stays open).
     bool LastWriteFailed() const { return writeFailed; }
+    // Whether observations were appended, or any observation written, while open.
+    bool ObservationsAdded() const { return observationsAdded; }
+    bool AnythingWritten() const { return anythingWritten; }
 
 private:
     void ShowQuestion(int q);
@@ -68,6 +75,7 @@ private:
     int focusedField = 0;
     bool writeFailed = false;
     bool observationsAdded = false;
+    bool anythingWritten = false;
 };
 
 } // namespace quorin

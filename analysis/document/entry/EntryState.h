@@ -70,6 +70,8 @@ std::string EntryErrorText(int number);
 // Questions and pages.
 bool IsQuestionMandatory(const SurveyDocument& doc, int q);
 bool HasSpecifyText(const SurveyDocument& doc, int q);
+// The questionnaire part q belongs to (-1 none).
+int QuestionPart(const SurveyDocument& doc, int q);
 // The group of q (-1 none) and its code: family x 1000 + group index.
 int QuestionGroup(const SurveyDocument& doc, int q);
 int QuestionGroupCode(const SurveyDocument& doc, int q);

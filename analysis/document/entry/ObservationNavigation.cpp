@@ -11,6 +11,7 @@
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/Random.h"
 #include "analysis/shell/util/TextEditing.h"
+#include "core/Service.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -40,26 +41,52 @@ bool NavigationShows(const SurveyDocument& doc, int i)
     return k >= doc.deletedFlags.size() || doc.deletedFlags[k] == 0;
 }
 
+// The text analysis's test; the record and texts held for the caller are
+// put back, whatever was read to decide.
+bool NavigationPassesTexts(SurveyDocument& doc, int i)
+{
+    // Optional on purpose: without the text analysis there is no test to pass.
+    ObservationTextFilter* filter = Service<ObservationTextFilter>::Find();
+    if (filter == nullptr)
+        return true;
+    const std::vector<unsigned char> record = doc.currentRecord;
+    const std::string texts = doc.currentTexts;
+    bool passes = ReadObservation(doc, i);
+    const int excluded = filter->ExcludedQuestion();
+    if (passes && excluded >= 0 && excluded < doc.QuestionCount() &&
+        IsQuestionAnswered(doc, excluded, i, doc.currentRecord.data()))
+        passes = false;
+    passes = passes && filter->AcceptsObservation(doc, i);
+    doc.currentRecord = record;
+    doc.currentTexts = texts;
+    return passes;
+}
+
+bool NavigationKeeps(SurveyDocument& doc, int i, int flags)
+{
+    return NavigationShows(doc, i) && ((flags & NavigateByTextAnalysis) == 0 || NavigationPassesTexts(doc, i));
+}
+
 } // namespace
 
-int FindNextObservation(SurveyDocument& doc, int from, int /*flags*/, int direction)
+int FindNextObservation(SurveyDocument& doc, int from, int flags, int direction)
 {
     from = std::clamp(from, -1, doc.observationCount);
     int count = doc.observationCount;
     if (direction == NavigateBackward)
     {
         for (int i = from - 1; i >= 0; i--)
-            if (NavigationShows(doc, i))
+            if (NavigationKeeps(doc, i, flags))
                 return i;
     }
     else
     {
         for (int i = from + 1; i < count; i++)
-            if (NavigationShows(doc, i))
+            if (NavigationKeeps(doc, i, flags))
                 return i;
         if (direction == NavigateForwardWrapping)
             for (int i = 0; i <= from && i < count; i++)
-                if (NavigationShows(doc, i))
+                if (NavigationKeeps(doc, i, flags))
                     return i;
     }
     PlayAlertSound(0);

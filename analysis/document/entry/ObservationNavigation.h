@@ -19,12 +19,29 @@ struct NavigationState
 
 NavigationState& TheNavigation();
 
+// What the text analysis asks of the browsers' navigation with flag 2: an
+// observation is skipped when it answered the question whose answers the
+// analysis leaves out, and kept only when it passes the analysis's test of
+// the current observation. The text analysis installs it.
+class ObservationTextFilter
+{
+public:
+    virtual ~ObservationTextFilter() = default;
+    // The question whose answered observations are left out, -1 none.
+    virtual int ExcludedQuestion() = 0;
+    // The test of observation i, its record and open texts just read.
+    virtual bool AcceptsObservation(SurveyDocument& doc, int observation) = 0;
+};
+
+inline constexpr int NavigateByTextAnalysis = 2;
+
 inline constexpr int NavigateBackward = 0;
 inline constexpr int NavigateForward = 1;
 inline constexpr int NavigateForwardWrapping = 3;
 
 // The next observation navigation may show from `from` (clamped to
-// -1..count), or `from` with the information alert when none.
+// -1..count), or `from` with the information alert when none. With flag 2
+// the text analysis's filter applies too (none installed: it keeps all).
 int FindNextObservation(SurveyDocument& doc, int from, int flags, int direction);
 
 // Deletion modes of "Supprimer des observations".

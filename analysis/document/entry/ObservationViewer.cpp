@@ -2,6 +2,7 @@
 
 #include "analysis/document/AnswerPaging.h"
 #include "analysis/document/AnswerValues.h"
+#include "analysis/document/entry/ViewerWindow.h"
 #include "analysis/document/QuestionLists.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/entry/ObservationNavigation.h"
@@ -270,6 +271,7 @@ void InstallObservationViewer()
     ObservationViewerHooks& hooks = ObservationViewer();
     hooks.currentObservation = []() -> int& { return CurrentObservationIndex(); };
     hooks.observationCount = [] { return TheSurvey().observationCount; };
+    hooks.showViewer = [](int observation) { (void)ShowObservationViewer(TheSurvey(), observation, 1); };
 }
 
 } // namespace quorin

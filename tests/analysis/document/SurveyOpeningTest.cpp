@@ -11,6 +11,7 @@
 #include "analysis/document/SurveyOpeningServices.h"
 #include "analysis/document/SurveyPasswordDialogs.h"
 #include "analysis/document/SurveyState.h"
+#include "analysis/shell/texts/ScreenTexts.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "analysis/shell/settings/ShellPaths.h"
 #include "core/io/File.h"
@@ -385,6 +386,47 @@ TEST_F(SurveyOpeningTest, PasswordAskedAndOlderFormReplaced)
     ASSERT_EQ(SurveyFileRead, ReadSurveyFile(saved, 1, layout));
     EXPECT_TRUE(platform::IsPasswordHash(saved.Pwd.Get()));
     EXPECT_EQ(std::string::npos, ReadFile(Path("s.que")).find("LNLV3"));
+}
+
+TEST_F(SurveyOpeningTest, AnInstructionThatIsOnlyTheAutomaticOneIsNoLongerTheUsers)
+{
+    SaveSmallSurvey();
+    (void)CloseSurvey(doc);
+    const std::string automatic = FrenchText("Vous pouvez cocher plusieurs cases (2 au maximum).");
+    const std::string own = FrenchText("Vous pouvez cocher plusieurs cases, et commentez.");
+    struct Case
+    {
+        int version;
+        const char* first;  // instruction of the multiple question
+        const char* second; // instruction of the text question
+        bool firstKept, secondKept;
+    };
+    const Case cases[] = {
+        {5108, automatic.c_str(), "Mon texte", false, true},
+        {5108, own.c_str(), own.c_str(), true, true},
+        {5000, own.c_str(), "Mon texte", false, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.version);
+        QuestionnaireDescription d;
+        d.filePath = String(Path("s.que").c_str());
+        DescriptionLayout layout;
+        ASSERT_EQ(SurveyFileRead, ReadSurveyFile(d, 0, layout));
+        d.ControlesActifs = 1;
+        d.questions[0]->Type = 2;
+        d.questions[0]->MaxReponses = 2;
+        d.questions[0]->Attributs |= 128;
+        d.questions[0]->Consigne.Set(c.first);
+        d.questions[1]->Attributs |= 128;
+        d.questions[1]->Consigne.Set(c.second);
+        ASSERT_EQ(c.version, WriteSurveyFile(d, {}, c.version));
+        OpenNamedSurvey(Path("s.que"));
+        ASSERT_TRUE(opened.surveyOpen);
+        EXPECT_EQ(c.firstKept, (opened.Question(0).Attributs & 128) != 0);
+        EXPECT_EQ(c.secondKept, (opened.Question(1).Attributs & 128) != 0);
+        (void)CloseSurvey(opened);
+    }
 }
 
 TEST_F(SurveyOpeningTest, SaveKeepsTheStudyFileInStep)

@@ -2,6 +2,7 @@
 #include "tests/analysis/document/PdfPrintSupport.h"
 
 #include "analysis/document/TextPrinting.h"
+#include "analysis/document/TextTransfer.h"
 
 #include <filesystem>
 
@@ -91,4 +92,27 @@ TEST_F(TextPrintingTest, ShortEmptyAndMissingFiles)
         // One page: no footer.
         EXPECT_EQ(result.footers, std::vector<std::string>{""});
     }
+}
+
+TEST_F(TextPrintingTest, AListingPrintsLikeTheProgramsTextFilesAndAFailedJobIsSaid)
+{
+    const int perPage = LinesPerPage();
+    const std::string path = Path("listing.txt");
+    WriteFile(path, Lines(perPage + 5));
+    RichTextPrintResult listing;
+    ASSERT_TRUE(PrintTextListing(nullptr, path, &listing));
+    RichTextPrintResult text;
+    ASSERT_TRUE(PrintTextFile(path, "Courier New", 13, &text));
+    // The same face and size: the same pages.
+    EXPECT_EQ(listing.pageCount, 2);
+    EXPECT_EQ(listing.pageCount, text.pageCount);
+    EXPECT_EQ(listing.footers, text.footers);
+
+    // A printer that cannot be written to: the transfer says so.
+    dialog.output = Path("absent/texte.pdf");
+    EXPECT_FALSE(PrintTextListing(nullptr, path));
+    messages.shown.clear();
+    EXPECT_EQ(TransferTextFile(path, TransferPrint), TransferPrint);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_NE(messages.shown[0].find("impression"), std::string::npos);
 }

@@ -1,5 +1,7 @@
+#include "analysis/document/entry/EntryGrids.h"
 #include "analysis/document/entry/EntryKeyboard.h"
 #include "analysis/document/entry/EntryLayout.h"
+#include "analysis/document/entry/EntryTexts.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "tests/analysis/document/entry/EntryTestSupport.h"
 
@@ -108,6 +110,27 @@ TEST_F(EntryLayoutTest, TextFieldsSpecifyFieldAndInstructions)
     EXPECT_EQ(BuildQuestionInstructions(doc, 2, 15).find(FrenchText("Aller à")), std::string::npos);
 }
 
+TEST_F(EntryLayoutTest, ThePartHeadingComesFirstOnlyInsideAPart)
+{
+    AddQuestion({6, 1, 2, 2, 49, "A"});
+    AddQuestion({1, 1, 2, 2, 49, "B", "oui;non", 2});
+    AddQuestion({6, 1, 2, 2, 49, "C"});
+    OpenSurvey();
+    doc.Question(1).Attributs |= 1;
+    titrerec part;
+    part.Libelle.Set("Habitudes");
+    part.Consigne.Set("Depuis un an");
+    part.Premiere = 1;
+    part.Derniere = 2;
+    doc.questionnaire.parts.push_back(part);
+    EXPECT_EQ(BuildQuestionInstructions(doc, 0, 15), "");
+    EXPECT_EQ(BuildQuestionInstructions(doc, 1, 15), "Habitudes - Depuis un an\r\n" + EntryPaperText(777));
+    EXPECT_EQ(BuildQuestionInstructions(doc, 1, 14), EntryPaperText(777));
+    EXPECT_EQ(BuildQuestionInstructions(doc, 2, 15), "");
+    doc.questionnaire.parts[0].Consigne.Set("");
+    EXPECT_EQ(BuildQuestionInstructions(doc, 1, 1), "Habitudes");
+}
+
 TEST_F(EntryLayoutTest, FieldWidthsByType)
 {
     AddQuestion({8, 1, 2, 2, 49, "D"});
@@ -134,4 +157,83 @@ TEST_F(EntryLayoutTest, FieldWidthsByType)
     doc.Question(3).MinNombre = -5;
     EXPECT_EQ(GetFieldWidth(doc, 3), 5);
     EXPECT_EQ(GetFieldWidth(doc, 4), 15);
+}
+
+class EntryGridTest : public EntryLayoutTest
+{
+protected:
+    // n questions of the type in one group of the family, group display on.
+    void Group(int family, int n, int type, int columns = 1)
+    {
+        for (int i = 0; i < n; i++)
+            AddQuestion({type, 1, 2, 2, 49, "G", "faible;moyen;fort;tres fort", type == 5 ? 4 : 0});
+        OpenSurvey();
+        grouperec group;
+        group.Type = family;
+        group.Libelle.Set("Le groupe");
+        group.NbCriteres = n;
+        for (int i = 0; i < n; i++)
+            group.Criteres[static_cast<std::size_t>(i)] = i;
+        group.NbColonnes = columns;
+        group.NomColonne[0].Set("Avant");
+        group.NomColonne[1].Set("Apres");
+        doc.questionnaire.groups.push_back(group);
+        doc.questionnaire.GroupesActifs = 1;
+    }
+};
+
+TEST_F(EntryGridTest, ABatteryHasOneRowOfBoxesPerQuestionInTheSameColumns)
+{
+    Group(2, 3, 5);
+    ASSERT_EQ(EntryGridKind(doc, 0), 2);
+    const EntryMetrics m = MeasureEntryFonts(measure);
+    const BatteryLayout big = LayoutScaleBattery(doc, 0, {0, 0, 600, 400}, measure, m);
+    EXPECT_FALSE(big.smallFonts);
+    ASSERT_EQ(big.boxes.size(), 12u);
+    EXPECT_EQ(big.headers.size(), 4u);
+    EXPECT_EQ(big.rowLabels.size(), 3u);
+    for (int c = 0; c < 4; c++)
+    {
+        // Column c is at one place in every row, rows a row height apart.
+        EXPECT_EQ(big.boxes[static_cast<std::size_t>(4 + c)].left, big.boxes[static_cast<std::size_t>(c)].left);
+        EXPECT_EQ(big.boxes[static_cast<std::size_t>(4 + c)].top - big.boxes[static_cast<std::size_t>(c)].top,
+                  big.rowHeight);
+    }
+    EXPECT_LT(big.boxes[0].left, big.boxes[1].left);
+    EXPECT_GE(big.boxes[0].left, big.labelWidth);
+    // Too low for the rows at their size: the small fonts.
+    const BatteryLayout low = LayoutScaleBattery(doc, 0, {0, 0, 600, 60}, measure, m);
+    EXPECT_TRUE(low.smallFonts);
+    EXPECT_EQ(low.rowHeight, m.smallFieldHeight);
+    // A question outside a group has no grid; nor with group display off.
+    doc.questionnaire.GroupesActifs = 0;
+    EXPECT_EQ(EntryGridKind(doc, 0), 0);
+}
+
+TEST_F(EntryGridTest, ATableOfNumbersGoesRowByRowAndSpreadsOverBlocksWhenLow)
+{
+    Group(3, 6, 4, 2);
+    ASSERT_EQ(EntryGridKind(doc, 0), 3);
+    const EntryMetrics m = MeasureEntryFonts(measure);
+    const NumberTableLayout t = LayoutNumberTable(doc, 0, {0, 0, 600, 400}, measure, m);
+    EXPECT_FALSE(t.smallFonts);
+    EXPECT_EQ(t.rows, 3);
+    EXPECT_EQ(t.blocks, 1);
+    ASSERT_EQ(t.fields.size(), 6u);
+    EXPECT_EQ(t.fields[0].top, t.fields[1].top);
+    EXPECT_LT(t.fields[0].left, t.fields[1].left);
+    EXPECT_EQ(t.fields[2].top - t.fields[0].top, t.rowHeight);
+    EXPECT_EQ(t.fields[2].left, t.fields[0].left);
+    ASSERT_EQ(t.headers.size(), 2u);
+    EXPECT_EQ(t.headers[1].text, "Apres");
+    EXPECT_EQ(t.rowLabels.size(), 3u);
+    const NumberTableLayout low = LayoutNumberTable(doc, 0, {0, 0, 600, 50}, measure, m);
+    EXPECT_TRUE(low.smallFonts);
+    EXPECT_EQ(low.rowHeight, 20);
+    EXPECT_GT(low.blocks, 1);
+    // The rows of the second block stand beside the first, at its top.
+    const std::size_t second = static_cast<std::size_t>(((low.rows + low.blocks - 1) / low.blocks) * 2);
+    ASSERT_LT(second, low.fields.size());
+    EXPECT_EQ(low.fields[second].top, low.fields[0].top);
+    EXPECT_GT(low.fields[second].left, low.fields[1].right);
 }

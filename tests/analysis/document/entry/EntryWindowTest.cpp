@@ -1,0 +1,428 @@
+#include "analysis/document/AnswerFiles.h"
+#include "analysis/document/entry/DeletionDialog.h"
+#include "analysis/document/entry/EntryWindow.h"
+#include "analysis/document/entry/GoToDialog.h"
+#include "core/que/QuestionnaireRecords.h"
+#include "analysis/shell/texts/ScreenTexts.h"
+#include "platform/controls/StandardControls.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/Display.h"
+#include "platform/win/Input.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/Messages.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
+#include "survey/AnswerRecordLayout.h"
+#include "tests/analysis/document/entry/EntryTestSupport.h"
+
+#include <functional>
+
+using namespace quorin;
+using platform::HWND;
+
+namespace
+{
+
+// What the window showed at one step.
+struct SeenEntryPage
+{
+    std::string caption;
+    std::string nextButton;
+    std::string observationCounter;
+    std::string questionCounter;
+    bool numberShown = false;
+    bool textShown = false;
+    bool textReadOnly = false;
+    bool messageShown = false;
+};
+
+std::string EntryTestItemText(HWND dialog, int id)
+{
+    char text[512] = "";
+    platform::GetDlgItemText(dialog, id, text, sizeof text);
+    return text;
+}
+
+} // namespace
+
+class EntryWindowTest : public EntryFixture
+{
+protected:
+    void SetUp() override
+    {
+        EntryFixture::SetUp();
+        platform::SetDisplay(std::make_unique<platform::HeadlessDisplay>());
+        ASSERT_TRUE(platform::RegisterStandardControls());
+        platform::SetMessageBoxEcho(false);
+        Display().SetStallLimit(5000);
+        AddQuestions();
+    }
+    // A closed question of 3 categories, a 32-bit number and a text.
+    virtual void AddQuestions()
+    {
+        AddQuestion({1, 1, 2, 2, 49, "A", "un;deux;trois", 3});
+        AddQuestion({4, 1, 2, 2, 49, "N"});
+        AddQuestion({6, 1, 2, 1, 49, "T"});
+        OpenSurvey();
+    }
+    void TearDown() override
+    {
+        platform::SetMessageBoxEcho(true);
+        EntryFixture::TearDown();
+    }
+    platform::HeadlessDisplay& Display() { return static_cast<platform::HeadlessDisplay&>(platform::GetDisplay()); }
+
+    static HWND Window() { return platform::GetActiveWindow(); }
+    void Step(std::function<void(HWND)> act)
+    {
+        Display().QueueStep([act] { act(Window()); });
+    }
+    void Keys(const std::string& text) { Display().QueueText(text); }
+    void Enter() { Display().QueueKey(platform::VK_RETURN); }
+    void Press(int id)
+    {
+        Step([id](HWND w) { (void)platform::PostMessage(w, platform::WM_COMMAND, static_cast<platform::WPARAM>(id), 0); });
+    }
+    void Look()
+    {
+        Step([this](HWND w) {
+            SeenEntryPage s;
+            char caption[256] = "";
+            platform::GetWindowText(w, caption, sizeof caption);
+            s.caption = caption;
+            s.nextButton = EntryTestItemText(w, 6);
+            s.observationCounter = EntryTestItemText(w, 9);
+            s.questionCounter = EntryTestItemText(w, 10);
+            s.numberShown = platform::IsWindowVisible(platform::GetDlgItem(w, NumberFieldId));
+            s.textShown = platform::IsWindowVisible(platform::GetDlgItem(w, TextFieldId));
+            s.textReadOnly = (platform::GetWindowLongPtr(platform::GetDlgItem(w, TextFieldId), platform::GWL_STYLE) &
+                              platform::ES_READONLY) != 0;
+            s.messageShown = platform::IsWindowVisible(platform::GetDlgItem(w, 4));
+            seen.push_back(s);
+        });
+    }
+    // One observation typed through the keys: category, number, text, saved.
+    void TypeObservation(const std::string& category, const std::string& number, const std::string& text)
+    {
+        Keys(category);
+        Enter();
+        Keys(number);
+        Enter();
+        Keys(text);
+        Look();
+        Press(6);
+    }
+    std::vector<unsigned char> Record(int i)
+    {
+        EXPECT_TRUE(ReadObservation(doc, i));
+        return doc.currentRecord;
+    }
+    int NumberOf(int i) { return answer_layout::LoadInt32(Record(i).data() + doc.Question(1).fieldOffset); }
+    int CategoryOf(int i) { return Record(i)[static_cast<std::size_t>(doc.Question(0).fieldOffset)]; }
+
+    std::vector<SeenEntryPage> seen;
+};
+
+TEST_F(EntryWindowTest, TwoObservationsTypedOneModifiedTheOtherDeletedLeaveOneInTheFiles)
+{
+    Look();
+    TypeObservation("2", "42", "bonjour");
+    Look();
+    TypeObservation("1", "7", "salut");
+    Press(111);
+    ASSERT_EQ(RunEntryWindow(doc, 0), 1);
+    EXPECT_EQ(Display().PendingSteps(), 0u);
+    ASSERT_EQ(doc.observationCount, 2);
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0].observationCounter, FrenchText("Observation n° 1"));
+    EXPECT_EQ(seen[0].questionCounter, "1 / 3");
+    EXPECT_FALSE(seen[0].numberShown);
+    EXPECT_EQ(seen[1].nextButton, "Enreg.");
+    EXPECT_TRUE(seen[1].textShown);
+    EXPECT_FALSE(seen[1].messageShown);
+    EXPECT_EQ(seen[2].observationCounter, FrenchText("Observation n° 2"));
+    EXPECT_EQ(seen[2].questionCounter, "1 / 3");
+
+    // The first observation's number changed, the second one deleted.
+    Press(6);
+    Step([](HWND w) { platform::SetDlgItemText(w, NumberFieldId, "99"); });
+    Look();
+    Press(14);
+    Step([](HWND) { platform::QueueMessageBoxAnswer(platform::IDYES); });
+    Press(16);
+    Look();
+    Press(111);
+    ASSERT_EQ(RunEntryWindow(doc, 1), 1);
+    EXPECT_EQ(Display().PendingSteps(), 0u);
+    ASSERT_EQ(seen.size(), 6u);
+    EXPECT_EQ(seen[4].caption, "REPONSES (mode direct)");
+    EXPECT_TRUE(seen[4].numberShown);
+    EXPECT_EQ(seen[5].observationCounter, FrenchText("Observation n° 1/2"));
+
+    ASSERT_EQ(doc.observationCount, 1);
+    EXPECT_EQ(CategoryOf(0), 2);
+    EXPECT_EQ(NumberOf(0), 99);
+    EXPECT_EQ(doc.currentTexts, "bonjour*");
+}
+
+TEST_F(EntryWindowTest, AnInvalidValueShowsTheMessageLineAndKeepsThePage)
+{
+    // 32767 means no answer: refused, the page cannot be left.
+    Keys("1");
+    Enter();
+    Step([](HWND w) { platform::SetDlgItemText(w, NumberFieldId, "32767"); });
+    Press(6);
+    Look();
+    Press(26);
+    Press(111);
+    ASSERT_EQ(RunEntryWindow(doc, 0), 1);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(seen[0].messageShown);
+    EXPECT_EQ(seen[0].questionCounter, "2 / 3");
+    EXPECT_EQ(doc.observationCount, 0);
+}
+
+TEST_F(EntryWindowTest, ConsultationOnlyMakesTheFieldsReadOnlyAndModifyNeedsAnObservation)
+{
+    EXPECT_EQ(RunEntryWindow(doc, 1), 0);
+    AppendObservation({1, 5, 0, 0, 0}, "texte*");
+    TheEntrySettings().consultOnly = true;
+    Press(6);
+    Press(6);
+    Keys("xyz");
+    Look();
+    Press(111);
+    ASSERT_EQ(RunEntryWindow(doc, 1), 1);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(seen[0].textShown);
+    EXPECT_TRUE(seen[0].textReadOnly);
+    ASSERT_TRUE(ReadObservation(doc, 0));
+    EXPECT_EQ(doc.currentTexts, "texte*");
+}
+
+TEST_F(EntryWindowTest, AtteindreByNumberMovesTheModifyWindowAndWritesTheChangedObservation)
+{
+    for (unsigned char category : {1, 2, 3})
+        AppendObservation({category, 5, 0, 0, 0});
+    Press(6);
+    Step([](HWND w) { platform::SetDlgItemText(w, NumberFieldId, "61"); });
+    Press(15);
+    Step([](HWND dialog) {
+        EXPECT_EQ(EntryTestItemText(dialog, 4), "1");
+        platform::SetDlgItemText(dialog, 4, "3");
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    Look();
+    Press(111);
+    ASSERT_EQ(RunEntryWindow(doc, 1), 1);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].observationCounter, FrenchText("Observation n° 3/3"));
+    EXPECT_EQ(TheGoToChoices().target, 2);
+    EXPECT_EQ(NumberOf(0), 61);
+    EXPECT_EQ(NumberOf(2), 5);
+}
+
+TEST_F(EntryWindowTest, AtteindreByValueFindsTheNextObservationWithThatCategory)
+{
+    for (unsigned char category : {1, 3, 2, 3})
+        AppendObservation({category, 5, 0, 0, 0});
+    TheGoToChoices() = GoToChoices();
+    Display().QueueStep([] {
+        HWND dialog = platform::GetActiveWindow();
+        // The number field is the only one open at first; the value's are shut.
+        EXPECT_TRUE(platform::IsWindowEnabled(platform::GetDlgItem(dialog, 4)));
+        EXPECT_FALSE(platform::IsWindowEnabled(platform::GetDlgItem(dialog, 17)));
+        platform::CheckRadioButton(dialog, 3, 13, 8);
+        platform::SendMessage(dialog, platform::WM_COMMAND, 8, 0);
+        EXPECT_TRUE(platform::IsWindowEnabled(platform::GetDlgItem(dialog, 7)));
+        (void)platform::SendDlgItemMessage(dialog, 17, platform::CB_SETCURSEL, 0, 0);
+        platform::SetDlgItemText(dialog, 7, "trois");
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    ASSERT_EQ(RunGoToDialog(doc, 1, 1), 1);
+    EXPECT_EQ(TheGoToChoices().target, 3);
+    EXPECT_EQ(TheGoToChoices().mode, 1);
+    EXPECT_EQ(TheGoToChoices().value, "trois");
+    EXPECT_TRUE(TheNavigation().restrictToProfile);
+    // A label that no category has matches nothing: the dialog stays open.
+    Display().QueueStep([] {
+        HWND dialog = platform::GetActiveWindow();
+        EXPECT_EQ(platform::IsDlgButtonChecked(dialog, 8), platform::BST_CHECKED);
+        platform::SetDlgItemText(dialog, 7, "quatre");
+        platform::SendMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+        EXPECT_FALSE(platform::IsDialogEnded(dialog));
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDCANCEL, 0);
+    });
+    EXPECT_EQ(RunGoToDialog(doc, 1, 1), 0);
+}
+
+TEST_F(EntryWindowTest, MakeValueConditionByQuestionType)
+{
+    EXPECT_EQ(MakeValueCondition(doc, 0, "deux"), 1);
+    const FilterCondition& closed = doc.selection.activeFilter->conditions[0];
+    EXPECT_EQ(closed.Variable, 0);
+    EXPECT_EQ(closed.Modalites[2], 1);
+    EXPECT_EQ(closed.Modalites[1], 0);
+    EXPECT_EQ(MakeValueCondition(doc, 1, "12;13"), 1);
+    const FilterCondition& number = doc.selection.activeFilter->conditions[0];
+    EXPECT_EQ(number.Numerique, 1);
+    EXPECT_STREQ(number.Parmi.Get(), "12;13");
+    EXPECT_EQ(MakeValueCondition(doc, 2, "bon*"), 1);
+    EXPECT_EQ(doc.selection.activeFilter->conditions[0].Numerique, 0);
+    EXPECT_EQ(MakeValueCondition(doc, 0, "aucune"), 0);
+    EXPECT_EQ(doc.selection.activeFilter->conditions.size(), 1u);
+}
+
+TEST_F(EntryWindowTest, TheDeletionDialogDeletesARangeOrTheValuesOfAFile)
+{
+    for (unsigned char number : {12, 120, 7, 71, 5})
+        AppendObservation({1, number, 0, 0, 0});
+    const std::string values = Path("valeurs.txt");
+    WriteFile(values, "12\n7\n");
+    LastDeletionValuesFile() = values;
+    // A profile without an active filter keeps the dialog open; then the values.
+    Step([](HWND dialog) {
+        EXPECT_EQ(platform::IsDlgButtonChecked(dialog, 4), platform::BST_CHECKED);
+        EXPECT_FALSE(platform::IsWindowEnabled(platform::GetDlgItem(dialog, 9)));
+        EXPECT_EQ(EntryTestItemText(dialog, 8), "5");
+        platform::CheckRadioButton(dialog, 4, 14, 10);
+        platform::SendMessage(dialog, platform::WM_COMMAND, 10, 0);
+        platform::SendMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+        EXPECT_FALSE(platform::IsDialogEnded(dialog));
+        platform::CheckRadioButton(dialog, 4, 14, 14);
+        platform::SendMessage(dialog, platform::WM_COMMAND, 14, 0);
+        EXPECT_TRUE(platform::IsWindowEnabled(platform::GetDlgItem(dialog, 15)));
+        (void)platform::SendDlgItemMessage(dialog, 15, platform::CB_SETCURSEL, 0, 0);
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    platform::QueueMessageBoxAnswer(platform::IDYES);
+    EXPECT_EQ(DeleteObservationsCommand(doc), 2);
+    ASSERT_EQ(doc.observationCount, 3);
+    EXPECT_EQ(NumberOf(0), 120);
+    EXPECT_EQ(NumberOf(1), 71);
+    EXPECT_EQ(NumberOf(2), 5);
+
+    struct Case
+    {
+        const char* from;
+        const char* to;
+        int deleted;
+        int left;
+    };
+    const Case cases[] = {{"3", "2", 0, 3}, {"2", "3", 2, 1}};
+    for (const Case& c : cases)
+    {
+        Step([c](HWND dialog) {
+            platform::CheckRadioButton(dialog, 4, 14, 5);
+            platform::SendMessage(dialog, platform::WM_COMMAND, 5, 0);
+            platform::SetDlgItemText(dialog, 6, c.from);
+            platform::SetDlgItemText(dialog, 8, c.to);
+            (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+        });
+        if (c.deleted > 0)
+            platform::QueueMessageBoxAnswer(platform::IDYES);
+        EXPECT_EQ(DeleteObservationsCommand(doc), c.deleted) << c.from;
+        EXPECT_EQ(Display().PendingSteps(), 0u);
+        EXPECT_EQ(doc.observationCount, c.left) << c.from;
+    }
+    EXPECT_EQ(NumberOf(0), 120);
+    // Cancel deletes nothing.
+    Press(platform::IDCANCEL);
+    EXPECT_EQ(DeleteObservationsCommand(doc), 0);
+    EXPECT_EQ(doc.observationCount, 1);
+}
+
+// Four 32-bit numbers in a table of numbers of two columns.
+class EntryTableWindowTest : public EntryWindowTest
+{
+protected:
+    void AddQuestions() override
+    {
+        for (const char* name : {"N1", "N2", "N3", "N4"})
+            AddQuestion({4, 1, 2, 2, 49, name});
+        OpenSurvey();
+        grouperec group;
+        group.Type = 3;
+        group.LibelleCourt.Set("Depenses");
+        group.NbCriteres = 4;
+        for (int i = 0; i < 4; i++)
+            group.Criteres[static_cast<std::size_t>(i)] = i;
+        group.NbColonnes = 2;
+        doc.questionnaire.groups.push_back(group);
+        doc.questionnaire.GroupesActifs = 1;
+    }
+    int NumberAt(int i, int q)
+    {
+        return answer_layout::LoadInt32(Record(i).data() + doc.Question(q).fieldOffset);
+    }
+};
+
+TEST_F(EntryTableWindowTest, EveryFieldOfATableOfNumbersIsShownAndStored)
+{
+    std::vector<bool> shown;
+    std::string title;
+    Step([&shown](HWND w) {
+        for (int i = 0; i < 4; i++)
+        {
+            HWND field = platform::GetDlgItem(w, NumberFieldId + i);
+            shown.push_back(field != nullptr && platform::IsWindowVisible(field));
+            platform::SetDlgItemText(w, NumberFieldId + i, std::to_string(10 * (i + 1)).c_str());
+        }
+    });
+    Look();
+    Press(6);
+    Press(111);
+    ASSERT_EQ(RunEntryWindow(doc, 0), 1);
+    EXPECT_EQ(shown, std::vector<bool>(4, true));
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].nextButton, "Enreg.");
+    ASSERT_EQ(doc.observationCount, 1);
+    for (int q = 0; q < 4; q++)
+        EXPECT_EQ(NumberAt(0, q), 10 * (q + 1)) << q;
+}
+
+namespace
+{
+
+// The text analysis's test as a double: observations whose category is 3,
+// and those that answered the excluded question left out.
+class CategoryThreeFilter : public ObservationTextFilter
+{
+public:
+    int ExcludedQuestion() override { return excluded; }
+    bool AcceptsObservation(SurveyDocument& doc, int) override
+    {
+        tested++;
+        return doc.currentRecord[static_cast<std::size_t>(doc.Question(0).fieldOffset)] == 3;
+    }
+    int excluded = -1;
+    int tested = 0;
+};
+
+} // namespace
+
+TEST_F(EntryWindowTest, TheTextAnalysisFilterAppliesOnlyWithItsFlagAndKeepsTheHeldRecord)
+{
+    AppendObservation({1, 5, 0, 0, 0}, "*");
+    AppendObservation({3, 5, 0, 0, 0}, "oui*");
+    AppendObservation({2, 5, 0, 0, 0}, "*");
+    AppendObservation({3, 5, 0, 0, 0}, "*");
+    // Without the text analysis, flag 2 keeps every observation.
+    EXPECT_EQ(FindNextObservation(doc, 0, NavigateByTextAnalysis, NavigateForward), 1);
+    CategoryThreeFilter filter;
+    ScopedService<ObservationTextFilter> installed(&filter);
+    EXPECT_EQ(FindNextObservation(doc, 0, 0, NavigateForward), 1);
+    EXPECT_EQ(filter.tested, 0);
+    ASSERT_TRUE(ReadObservation(doc, 0));
+    const std::vector<unsigned char> held = doc.currentRecord;
+    EXPECT_EQ(FindNextObservation(doc, 1, NavigateByTextAnalysis, NavigateForward), 3);
+    EXPECT_EQ(FindNextObservation(doc, 3, NavigateByTextAnalysis, NavigateForwardWrapping), 1);
+    EXPECT_EQ(doc.currentRecord, held);
+    // Observation 1 answered the excluded text question: left out.
+    filter.excluded = 2;
+    EXPECT_EQ(FindNextObservation(doc, -1, NavigateByTextAnalysis, NavigateForward), 3);
+    Messages().lastSoundKind = -1;
+    EXPECT_EQ(FindNextObservation(doc, 3, NavigateByTextAnalysis, NavigateBackward), 3);
+    EXPECT_EQ(Messages().lastSoundKind, 0);
+}
