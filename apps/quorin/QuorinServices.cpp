@@ -4,6 +4,7 @@
 #include "analysis/document/DocumentServices.h"
 #include "analysis/document/DocumentPrompts.h"
 #include "analysis/document/entry/ObservationViewer.h"
+#include "analysis/document/exchange/ExchangeCommands.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/SurveyOpening.h"
 #include "analysis/document/SurveyOpeningServices.h"
@@ -288,6 +289,7 @@ void FillShellHandlers()
         quorin::RunStartScreenAction();
     };
     FillStartActions();
+    quorin::InstallExchangeServices();
     handlers.actions[523] = [](int) { return quorin::RunCompanionAction(1); };
     quorin::CompanionHooks& companions = quorin::Companions();
     companions.questionnairePath = [] { return quorin::TheSurvey().surveyFileName; };
