@@ -2,11 +2,14 @@
 
 #include "analysis/document/AnswerPaging.h"
 #include "analysis/document/DocumentFiles.h"
+#include "analysis/document/DocumentPrompts.h"
 #include "analysis/document/QuestionTable.h"
 #include "analysis/document/QuestionnaireFiles.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/SurveyOpening.h"
 #include "analysis/document/SurveyState.h"
+#include "analysis/shell/messages/Messages.h"
+#include "core/Service.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "survey/AnswerRecordLayout.h"
 
@@ -111,6 +114,86 @@ bool NarrowWholeNumberQuestions(SurveyDocument& doc)
     }
     DropAnswerPage(doc);
     return SaveSurvey(doc) == 1;
+}
+
+namespace
+{
+
+// The largest number of answers given to each closed multiple question of
+// the list (slots fill from the first; the first empty one ends them).
+std::vector<int> LargestAnswerCounts(SurveyDocument& doc, const std::vector<int>& questions, bool& readable)
+{
+    std::vector<int> largest(questions.size(), 0);
+    readable = true;
+    for (int i = 0; i < doc.observationCount; i++)
+    {
+        const unsigned char* record = GetAnswerField(doc, -1, i);
+        if (record == nullptr)
+        {
+            readable = false;
+            break;
+        }
+        for (std::size_t k = 0; k < questions.size(); k++)
+        {
+            const QuestionRecord& r = doc.Question(questions[k]);
+            int given = 0;
+            while (given < r.MaxReponses && record[r.fieldOffset + given] != 0)
+                given++;
+            largest[k] = std::max(largest[k], given);
+        }
+    }
+    return largest;
+}
+
+} // namespace
+
+int SimplifyMultipleQuestions(SurveyDocument& doc, int question)
+{
+    std::vector<int> multiple;
+    for (int q = 0; q < doc.QuestionCount(); q++)
+        if ((question < 0 || q == question) && (doc.Question(q).Type == 2 || doc.Question(q).Type == 3))
+            multiple.push_back(q);
+    bool readable = false;
+    const std::vector<int> largest = LargestAnswerCounts(doc, multiple, readable);
+    if (!readable)
+        return 0;
+    std::vector<std::pair<int, int>> reduced; // question, its new slot count
+    for (std::size_t k = 0; k < multiple.size(); k++)
+        if (std::max(largest[k], 1) < doc.Question(multiple[k]).MaxReponses)
+            reduced.emplace_back(multiple[k], std::max(largest[k], 1));
+    if (question < 0 && reduced.empty())
+    {
+        MessageBuffer() = "Aucune question ferm\xE9" "e multiple ne peut \xEAtre simplifi\xE9" "e.";
+        return 0;
+    }
+    if (question < 0 && !Service<DocumentPrompts>::Get().AskYesNo(
+                            12076, "Pour certaines questions \xE0 r\xE9ponses multiples, il y a des rangs "
+                                   "inutilis\xE9s. Simplifier les questions ? "))
+        return 0;
+    if (reduced.empty())
+        return 0;
+    std::vector<NarrowFieldPlace> old;
+    std::vector<int> oldSlots;
+    for (int q = 0; q < doc.QuestionCount(); q++)
+    {
+        old.push_back({doc.Question(q).fieldOffset, doc.Question(q).fieldWidth, doc.Question(q).TypeNombre});
+        oldSlots.push_back(doc.Question(q).MaxReponses);
+    }
+    const int oldRecordSize = doc.recordSize;
+    for (const auto& [q, slots] : reduced)
+        doc.Question(q).MaxReponses = slots;
+    RefreshSurveyState(doc);
+    DropAnswerPage(doc);
+    if (!NarrowRewriteAnswers(doc, old, oldRecordSize))
+    {
+        for (const auto& [q, slots] : reduced)
+            doc.Question(q).MaxReponses = oldSlots[static_cast<std::size_t>(q)];
+        RefreshSurveyState(doc);
+        return 0;
+    }
+    DropAnswerPage(doc);
+    doc.modified = true;
+    return SaveSurvey(doc) == 1 ? 1 : 0;
 }
 
 bool WriteNewSurveyQuestionnaire(SurveyDocument& doc)
