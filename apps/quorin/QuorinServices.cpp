@@ -1,6 +1,9 @@
 #include "apps/quorin/QuorinServices.h"
 
+#include "analysis/document/AnswerFiles.h"
 #include "analysis/document/DocumentHooks.h"
+#include "analysis/document/Selection.h"
+#include "analysis/document/SurveyState.h"
 #include "analysis/document/DocumentServices.h"
 #include "analysis/document/DocumentPrompts.h"
 #include "analysis/document/entry/ObservationViewer.h"
@@ -230,6 +233,25 @@ void FillStartActions()
     slots.isSurveyOpen = [] { return quorin::TheSurvey().surveyOpen; };
 }
 
+// The shell's questions about the open survey's selection that the survey
+// document answers: without them a stage switch never recomputed the
+// stratum and the companions' listing request read no observation.
+void FillSelectionHooks()
+{
+    quorin::StageHooks& stages = quorin::StageServices();
+    stages.refreshSurveyState = [] { quorin::RefreshSurveyState(quorin::TheSurvey()); };
+    stages.currentStratum = [] { return quorin::TheSurvey().selection.currentStratum; };
+    stages.selectionUpToDate = [] { return quorin::TheSurvey().selection.countsValid; };
+    stages.computeStratumMembership = [] { (void)quorin::ComputeStratumMembership(quorin::TheSurvey()); };
+    quorin::CompanionHooks& companions = quorin::Companions();
+    companions.observationCount = [] { return quorin::TheSurvey().observationCount; };
+    companions.isObservationSelected = [](int i) { return quorin::IsObservationSelected(quorin::TheSurvey(), i) != 0; };
+    companions.profileActive = [] {
+        const quorin::SelectionState& selection = quorin::TheSurvey().selection;
+        return selection.filterActive || selection.currentStratum != 0;
+    };
+}
+
 } // namespace
 
 void InstallQuorinServices()
@@ -289,6 +311,7 @@ void FillShellHandlers()
         quorin::RunStartScreenAction();
     };
     FillStartActions();
+    FillSelectionHooks();
     quorin::InstallExchangeServices();
     handlers.actions[523] = [](int) { return quorin::RunCompanionAction(1); };
     quorin::CompanionHooks& companions = quorin::Companions();
