@@ -99,9 +99,10 @@ public:
         return AskInBox(quorin::TranslateScreenText(quorin::FrenchText(
                    "Cette enquête est déjà ouverte par un autre utilisateur. Ouvrir cependant ?"))) == platform::IDYES;
     }
+    // The callers give the program's bytes (already converted from the sources' UTF-8).
     bool AskYesNo(int, const char* frenchText) override
     {
-        return AskInBox(quorin::TranslateScreenText(quorin::FrenchText(frenchText))) == platform::IDYES;
+        return AskInBox(quorin::TranslateScreenText(frenchText)) == platform::IDYES;
     }
 };
 

@@ -4,6 +4,7 @@
 #include "analysis/document/exchange/DelimitedExport.h"
 #include "analysis/document/exchange/DelimitedImport.h"
 #include "analysis/document/exchange/ExchangeSettings.h"
+#include "analysis/document/exchange/PanelDialogs.h"
 #include "analysis/document/exchange/SpellCheckDialogs.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/FileDialogs.h"
@@ -56,6 +57,7 @@ void InstallExchangeServices()
     entry[ExportAnswersCommand] = [](int) { return ExportAnswersCommandRun(); };
     entry[ImportAnswersCommand] = [](int) { return ImportAnswersCommandRun(); };
     entry[SpellCheckAnswersCommand] = [](int) { return RunSpellCheckDialog(TheSurvey(), 1); };
+    entry[PanelHubCommand] = [](int) { return ShowPanelHub(TheSurvey(), ThePanelState()); };
 }
 
 } // namespace quorin

@@ -1,7 +1,8 @@
 #pragma once
 
 // The entry stage's commands of the exchange of answers ("Exporter les
-// réponses...", "Importer des données...", "Vérifier l'orthographe...") and
+// réponses...", "Importer des données...", "Vérifier l'orthographe...", "Gérer
+// un panel...") and
 // the program's spell-check dialog. The program's start-up calls it once,
 // after the shell's handler tables exist.
 namespace quorin
@@ -11,6 +12,7 @@ namespace quorin
 inline constexpr int ExportAnswersCommand = 4;
 inline constexpr int ImportAnswersCommand = 50;
 inline constexpr int SpellCheckAnswersCommand = 502;
+inline constexpr int PanelHubCommand = 481;
 
 // The whole file of the open survey's answers: every question, the exchange
 // settings; 1 when written.

@@ -8,6 +8,7 @@
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/SurveyOpening.h"
 #include "analysis/document/SurveyState.h"
+#include "analysis/document/entry/Durations.h"
 #include "analysis/shell/messages/Messages.h"
 #include "core/Service.h"
 #include "core/que/QuestionnaireRecords.h"
@@ -17,6 +18,7 @@
 #include <array>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <vector>
 
 namespace quorin
@@ -34,7 +36,10 @@ struct NarrowFieldPlace
 
 // Rewrites every record from the old field places into the current layout,
 // a record at a time, through a replacement of the answers file.
-bool NarrowRewriteAnswers(SurveyDocument& doc, const std::vector<NarrowFieldPlace>& old, int oldRecordSize)
+// complete, when given, fills what the old records do not hold (questions
+// beyond the old ones) in each new record.
+bool NarrowRewriteAnswers(SurveyDocument& doc, const std::vector<NarrowFieldPlace>& old, int oldRecordSize,
+                          const std::function<void(unsigned char* record)>& complete = {})
 {
     std::ifstream in(doc.answersFileName, std::ios::binary);
     in.seekg(answer_layout::HeaderSize);
@@ -51,7 +56,7 @@ bool NarrowRewriteAnswers(SurveyDocument& doc, const std::vector<NarrowFieldPlac
         ok = in.gcount() == oldRecordSize;
         std::fill(to.begin(), to.end(), 0);
         std::copy(from.begin(), from.begin() + answer_layout::RecordHeaderSize, to.begin());
-        for (int q = 0; ok && q < doc.QuestionCount(); q++)
+        for (int q = 0; ok && q < doc.QuestionCount() && q < static_cast<int>(old.size()); q++)
         {
             const QuestionRecord& r = doc.Question(q);
             const NarrowFieldPlace& place = old[static_cast<std::size_t>(q)];
@@ -62,6 +67,8 @@ bool NarrowRewriteAnswers(SurveyDocument& doc, const std::vector<NarrowFieldPlac
                 std::copy(from.begin() + place.offset, from.begin() + place.offset + std::min(place.width, r.fieldWidth),
                           to.begin() + r.fieldOffset);
         }
+        if (ok && complete)
+            complete(to.data());
         block.append(reinterpret_cast<const char*>(to.data()), to.size());
         if (block.size() >= static_cast<std::size_t>(SurveyDocument::AnswerBufferBytes))
         {
@@ -194,6 +201,42 @@ int SimplifyMultipleQuestions(SurveyDocument& doc, int question)
     DropAnswerPage(doc);
     doc.modified = true;
     return SaveSurvey(doc) == 1 ? 1 : 0;
+}
+
+bool AppendNewVariable(SurveyDocument& doc, int computationKind)
+{
+    std::vector<NarrowFieldPlace> old;
+    for (int q = 0; q < doc.QuestionCount(); q++)
+        old.push_back({doc.Question(q).fieldOffset, doc.Question(q).fieldWidth, doc.Question(q).TypeNombre});
+    const int oldRecordSize = doc.recordSize;
+    const int added = doc.QuestionCount();
+    (void)AppendQuestion(doc);
+    // Not saved before its answers exist: the refresh would write the new layout first.
+    doc.modified = false;
+    RefreshSurveyState(doc);
+    DropAnswerPage(doc);
+    const QuestionRecord& variable = doc.Question(added);
+    const DurationSettings duration = TheDurationSettings();
+    const auto compute = [&](unsigned char* record) {
+        unsigned char* field = record + variable.fieldOffset;
+        if (variable.Type != 4)
+            return; // other kinds start empty
+        const double value = computationKind == DurationComputation ? ComputeDuration(doc, duration, record) : 32767.0;
+        answer_layout::StoreNumericField(field, variable.TypeNombre, value);
+    };
+    const bool rewritten = doc.observationCount == 0 || doc.answersFileName.empty() ||
+                           NarrowRewriteAnswers(doc, old, oldRecordSize, compute);
+    DropAnswerPage(doc);
+    if (!rewritten)
+    {
+        // The file keeps the old layout: so does the questionnaire.
+        doc.questions.erase(doc.questions.begin() + added);
+        doc.runtime.erase(doc.runtime.begin() + added);
+        RefreshSurveyState(doc);
+        return false;
+    }
+    doc.modified = true;
+    return SaveSurvey(doc) == 1;
 }
 
 bool WriteNewSurveyQuestionnaire(SurveyDocument& doc)

@@ -22,6 +22,14 @@ void DropDefaultCategoryValues(SurveyDocument& doc);
 // question has an unused slot only the message buffer says so (13315).
 // 1 when questions were simplified.
 int SimplifyMultipleQuestions(SurveyDocument& doc, int question);
+// The computation of a new variable that gives it its answers.
+inline constexpr int DurationComputation = 29; // TheDurationSettings()
+// The new-variable template (the document's question template) becomes the
+// last question and is computed over every observation (another kind leaves
+// its answers empty); the answers are rewritten a record at a time and the
+// questionnaire saved. False when the answers could not be rewritten (the
+// question is then removed again) or the questionnaire not saved.
+bool AppendNewVariable(SurveyDocument& doc, int computationKind);
 // A new survey's questionnaire written under the name already in the
 // document (no dialog); false when it could not be written.
 bool WriteNewSurveyQuestionnaire(SurveyDocument& doc);

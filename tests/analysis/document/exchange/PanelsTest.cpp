@@ -3,8 +3,21 @@
 #include "analysis/document/AnswerFiles.h"
 #include "analysis/document/AnswerPaging.h"
 #include "analysis/document/QuestionTable.h"
+#include "analysis/document/SurveyOpening.h"
 #include "analysis/document/SurveyState.h"
+#include "analysis/document/exchange/PanelDialogs.h"
 #include "analysis/document/exchange/Panels.h"
+#include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/texts/ScreenTexts.h"
+#include "platform/controls/StandardControls.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/Display.h"
+#include "platform/win/Input.h"
+#include "platform/win/Messages.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
 #include "analysis/document/exchange/SurveyTools.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "survey/AnswerRecordLayout.h"
@@ -298,6 +311,119 @@ TEST_F(PanelsTest, WithoutAPanelFileNothingIsRead)
     EXPECT_EQ(0, UpdatePanel(doc, state));
     ASSERT_EQ(1u, messages.shown.size());
     EXPECT_EQ("Impossible de trouver le fichier du panel !", messages.shown[0]);
+}
+
+class PanelDialogsTest : public PanelsTest
+{
+protected:
+    void SetUp() override
+    {
+        PanelsTest::SetUp();
+        platform::SetDisplay(std::make_unique<platform::HeadlessDisplay>());
+        ASSERT_TRUE(platform::RegisterStandardControls());
+        RegisterQuorinBundle();
+        platform::SetMessageBoxEcho(false);
+    }
+    void TearDown() override
+    {
+        platform::SetMessageBoxEcho(true);
+        PanelsTest::TearDown();
+    }
+    platform::HeadlessDisplay& Display() { return static_cast<platform::HeadlessDisplay&>(platform::GetDisplay()); }
+    static void Press(platform::HWND dialog, int id)
+    {
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, static_cast<platform::WPARAM>(id), 0);
+    }
+    static std::string Item(platform::HWND dialog, int id)
+    {
+        std::string text;
+        (void)GetDlgItemString(dialog, id, &text, 1000);
+        return text;
+    }
+    void TwoSurveys()
+    {
+        BuildPanel({{Txt("x"), Cat({1}), Num(1), Txt("")}});
+        BuildSurvey({{Txt("x"), Cat({}), Num(2), Txt("")}});
+        ASSERT_TRUE(WriteNewSurveyQuestionnaire(doc));
+    }
+};
+
+TEST_F(PanelDialogsTest, TheChoiceIsCheckedAgainstTheOpenSurvey)
+{
+    TwoSurveys();
+    EXPECT_EQ((std::vector<std::string>{"K", "A", "N", "T"}), ReadPanelVariableNames(Path("panel.que")));
+    EXPECT_TRUE(ReadPanelVariableNames(Path("none.que")).empty());
+    EXPECT_EQ(13092, ValidatePanelChoice(doc, Path("none.que"), "k"));
+    std::string same = Path("S.QUE");
+    EXPECT_EQ(13093, ValidatePanelChoice(doc, same, "k"));
+    EXPECT_EQ(13094, ValidatePanelChoice(doc, Path("panel.que"), "nowhere"));
+    EXPECT_EQ(13094, ValidatePanelChoice(doc, Path("panel.que"), ""));
+    EXPECT_EQ(0, ValidatePanelChoice(doc, Path("panel.que"), "K"));
+}
+
+TEST_F(PanelDialogsTest, AConfirmedChoiceIsKeptInTheSurveySettings)
+{
+    TwoSurveys();
+    PanelState state;
+    state.panelPath = Path("panel.que");
+    std::string error;
+    Display().QueueStep([&] {
+        platform::HWND d = platform::GetActiveWindow();
+        Press(d, platform::IDOK); // no key chosen yet: refused
+        error = Item(d, PanelChoiceError);
+        (void)platform::SendDlgItemMessage(d, PanelChoiceKey, platform::CB_SETCURSEL, 0, 0);
+        Press(d, platform::IDOK);
+    });
+    ASSERT_TRUE(ChoosePanel(doc, state));
+    EXPECT_NE(std::string::npos, error.find("n'est pas pr")) << error;
+    EXPECT_EQ("K", state.key);
+    EXPECT_EQ(Path("panel.que"), ReadSurveySetting(doc, PanelPathSetting));
+    EXPECT_EQ("K", ReadSurveySetting(doc, PanelKeySetting));
+}
+
+TEST_F(PanelDialogsTest, CancellingTheMergeChoiceLeavesPathAndSettings)
+{
+    TwoSurveys();
+    ASSERT_TRUE(WriteSurveySetting(doc, PanelPathSetting, "/elsewhere/p.que"));
+    const std::string settings = ReadFile(Path("s.v50"));
+    PanelState state;
+    state.mergeMode = true;
+    state.panelPath = Path("panel.que");
+    std::string caption;
+    Display().QueueStep([&] {
+        platform::HWND d = platform::GetActiveWindow();
+        char text[128] = "";
+        platform::GetWindowText(d, text, static_cast<int>(sizeof text));
+        caption = text;
+        (void)platform::SendDlgItemMessage(d, PanelChoiceKey, platform::CB_SETCURSEL, 0, 0);
+        Press(d, platform::IDCANCEL);
+    });
+    EXPECT_FALSE(ChoosePanel(doc, state));
+    EXPECT_EQ(LoadScreenString(13095), caption);
+    EXPECT_EQ(Path("panel.que"), state.panelPath);
+    EXPECT_EQ("", state.key);
+    EXPECT_EQ(settings, ReadFile(Path("s.v50")));
+}
+
+TEST_F(PanelDialogsTest, TheHubWithoutAPanelOffersOnlyTheChoice)
+{
+    TwoSurveys();
+    PanelState state;
+    std::string summary;
+    bool complete = true, update = true, choose = false;
+    Display().QueueStep([&] {
+        platform::HWND d = platform::GetActiveWindow();
+        summary = Item(d, PanelHubSummary);
+        complete = platform::IsWindowEnabled(platform::GetDlgItem(d, PanelHubComplete));
+        update = platform::IsWindowEnabled(platform::GetDlgItem(d, PanelHubUpdate));
+        choose = platform::IsWindowEnabled(platform::GetDlgItem(d, PanelHubChoose));
+        Press(d, platform::IDCANCEL);
+    });
+    EXPECT_EQ(0, ShowPanelHub(doc, state));
+    EXPECT_EQ(LoadScreenString(13101), summary);
+    EXPECT_FALSE(complete);
+    EXPECT_FALSE(update);
+    EXPECT_TRUE(choose);
 }
 
 } // namespace

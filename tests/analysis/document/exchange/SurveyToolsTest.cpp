@@ -2,7 +2,9 @@
 
 #include "analysis/document/AnswerFiles.h"
 #include "analysis/document/AnswerPaging.h"
+#include "analysis/document/QuestionTable.h"
 #include "analysis/document/SurveyOpeningServices.h"
+#include "analysis/document/entry/Durations.h"
 #include "analysis/document/exchange/SurveyTools.h"
 #include "analysis/shell/messages/Messages.h"
 #include "core/que/QuestionnaireRecords.h"
@@ -140,6 +142,36 @@ TEST_F(SurveyToolsTest, WithoutUnusedSlotsOnlyTheMessageBufferSpeaks)
     EXPECT_TRUE(refusing.asked.empty());
     EXPECT_EQ("Aucune question ferm\xE9" "e multiple ne peut \xEAtre simplifi\xE9" "e.", MessageBuffer());
     EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(SurveyToolsTest, ANewDurationVariableIsComputedForEveryObservation)
+{
+    AddQuestion({.type = 8, .name = "DEBUT"});
+    AddQuestion({.type = 1, .name = "S", .categories = "a;b", .categoryCount = 2});
+    AddQuestion({.type = 8, .name = "FIN"});
+    Open();
+    const auto dates = [this](double a, int category, double b) {
+        std::vector<unsigned char> fields(static_cast<std::size_t>(doc.recordSize), 0);
+        answer_layout::StoreDouble(fields.data() + doc.Question(0).fieldOffset - 16, a);
+        fields[static_cast<std::size_t>(doc.Question(1).fieldOffset - 16)] = static_cast<unsigned char>(category);
+        answer_layout::StoreDouble(fields.data() + doc.Question(2).fieldOffset - 16, b);
+        AppendObservation(fields);
+    };
+    dates(738000, 1, 738010);
+    dates(738100, 2, 0);
+    PrepareObservations(doc);
+    ASSERT_TRUE(WriteNewSurveyQuestionnaire(doc));
+    TheDurationSettings() = DurationSettings{.from = 0, .to = 2, .unit = DurationDays, .since = true};
+    SetQuestionDefaults(doc.questionTemplate);
+    doc.questionTemplate.Type = 4;
+    doc.questionTemplate.TypeNombre = 2;
+    doc.questionTemplate.Variable.Set("DUREE");
+    ASSERT_TRUE(AppendNewVariable(doc, DurationComputation));
+    ASSERT_EQ(4, doc.QuestionCount());
+    EXPECT_EQ(DurationBetween(738000, 738010, DurationDays, true), Number(3, 0));
+    EXPECT_EQ(32767, Number(3, 1)); // no end date
+    EXPECT_EQ((std::vector<int>{2}), Field(1, 1));
+    EXPECT_FALSE(doc.modified);
 }
 
 } // namespace
