@@ -1,10 +1,14 @@
 #include "apps/quorin/QuorinServices.h"
 
+#include "analysis/document/AnswerFiles.h"
 #include "analysis/document/DocumentHooks.h"
+#include "analysis/document/Selection.h"
+#include "analysis/document/SurveyState.h"
 #include "analysis/document/DocumentServices.h"
 #include "analysis/document/DocumentPrompts.h"
 #include "analysis/document/entry/EntryStageCommands.h"
 #include "analysis/document/entry/ObservationViewer.h"
+#include "analysis/document/exchange/ExchangeCommands.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/SurveyOpening.h"
 #include "analysis/document/SurveyOpeningServices.h"
@@ -96,9 +100,10 @@ public:
         return AskInBox(quorin::TranslateScreenText(quorin::FrenchText(
                    "Cette enquête est déjà ouverte par un autre utilisateur. Ouvrir cependant ?"))) == platform::IDYES;
     }
+    // The callers give the program's bytes (already converted from the sources' UTF-8).
     bool AskYesNo(int, const char* frenchText) override
     {
-        return AskInBox(quorin::TranslateScreenText(quorin::FrenchText(frenchText))) == platform::IDYES;
+        return AskInBox(quorin::TranslateScreenText(frenchText)) == platform::IDYES;
     }
 };
 
@@ -230,6 +235,25 @@ void FillStartActions()
     slots.isSurveyOpen = [] { return quorin::TheSurvey().surveyOpen; };
 }
 
+// The shell's questions about the open survey's selection that the survey
+// document answers: without them a stage switch never recomputed the
+// stratum and the companions' listing request read no observation.
+void FillSelectionHooks()
+{
+    quorin::StageHooks& stages = quorin::StageServices();
+    stages.refreshSurveyState = [] { quorin::RefreshSurveyState(quorin::TheSurvey()); };
+    stages.currentStratum = [] { return quorin::TheSurvey().selection.currentStratum; };
+    stages.selectionUpToDate = [] { return quorin::TheSurvey().selection.countsValid; };
+    stages.computeStratumMembership = [] { (void)quorin::ComputeStratumMembership(quorin::TheSurvey()); };
+    quorin::CompanionHooks& companions = quorin::Companions();
+    companions.observationCount = [] { return quorin::TheSurvey().observationCount; };
+    companions.isObservationSelected = [](int i) { return quorin::IsObservationSelected(quorin::TheSurvey(), i) != 0; };
+    companions.profileActive = [] {
+        const quorin::SelectionState& selection = quorin::TheSurvey().selection;
+        return selection.filterActive || selection.currentStratum != 0;
+    };
+}
+
 } // namespace
 
 void InstallQuorinServices()
@@ -290,6 +314,8 @@ void FillShellHandlers()
     };
     FillStartActions();
     quorin::InstallEntryStageHandlers();
+    FillSelectionHooks();
+    quorin::InstallExchangeServices();
     handlers.actions[523] = [](int) { return quorin::RunCompanionAction(1); };
     quorin::CompanionHooks& companions = quorin::Companions();
     companions.questionnairePath = [] { return quorin::TheSurvey().surveyFileName; };

@@ -31,7 +31,8 @@ using platform::HWND;
 // The commands of the entry stage whose subsystems this program has.
 constexpr std::array<int, 5> EntryStageAvailable = {41, 43, 46, 492, 599};
 // The commands of the stage's table that wait for subsystems not built yet
-// (fast and spreadsheet entry, the data tools, panels, import, export...).
+// (fast and spreadsheet entry, the data tools, panels, import, export...);
+// one that a subsystem has put in the stage's command table is enabled.
 constexpr std::array<int, 19> EntryStageWaiting = {4,   7,   8,   42,  45,  48,  50,  62,  481, 482,
                                                    488, 493, 494, 496, 497, 498, 499, 500, 502};
 
@@ -194,8 +195,11 @@ void UpdateEntryStageMenu(const SurveyDocument& doc, platform::HMENU menu)
     for (const auto& [id, enabled] : EntryStageMenuStates(doc))
         (void)platform::EnableMenuItem(menu, static_cast<platform::UINT>(id),
                                        platform::MF_BYCOMMAND | (enabled ? platform::MF_ENABLED : platform::MF_GRAYED));
+    const std::map<int, CommandHandler>& handled = Handlers().entry.commands;
     for (int id : EntryStageWaiting)
-        (void)platform::EnableMenuItem(menu, static_cast<platform::UINT>(id), platform::MF_BYCOMMAND | platform::MF_GRAYED);
+        if (handled.find(id) == handled.end())
+            (void)platform::EnableMenuItem(menu, static_cast<platform::UINT>(id),
+                                           platform::MF_BYCOMMAND | platform::MF_GRAYED);
     // A '|' of a menu text stands for a tab.
     std::string undo = TranslateScreenText(FrenchText("Annuler"));
     for (char& c : undo)

@@ -2,11 +2,15 @@
 
 #include "analysis/document/AnswerPaging.h"
 #include "analysis/document/DocumentFiles.h"
+#include "analysis/document/DocumentPrompts.h"
 #include "analysis/document/QuestionTable.h"
 #include "analysis/document/QuestionnaireFiles.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/SurveyOpening.h"
 #include "analysis/document/SurveyState.h"
+#include "analysis/document/entry/Durations.h"
+#include "analysis/shell/messages/Messages.h"
+#include "core/Service.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "survey/AnswerRecordLayout.h"
 
@@ -14,6 +18,7 @@
 #include <array>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <vector>
 
 namespace quorin
@@ -31,7 +36,10 @@ struct NarrowFieldPlace
 
 // Rewrites every record from the old field places into the current layout,
 // a record at a time, through a replacement of the answers file.
-bool NarrowRewriteAnswers(SurveyDocument& doc, const std::vector<NarrowFieldPlace>& old, int oldRecordSize)
+// complete, when given, fills what the old records do not hold (questions
+// beyond the old ones) in each new record.
+bool NarrowRewriteAnswers(SurveyDocument& doc, const std::vector<NarrowFieldPlace>& old, int oldRecordSize,
+                          const std::function<void(unsigned char* record)>& complete = {})
 {
     std::ifstream in(doc.answersFileName, std::ios::binary);
     in.seekg(answer_layout::HeaderSize);
@@ -48,7 +56,7 @@ bool NarrowRewriteAnswers(SurveyDocument& doc, const std::vector<NarrowFieldPlac
         ok = in.gcount() == oldRecordSize;
         std::fill(to.begin(), to.end(), 0);
         std::copy(from.begin(), from.begin() + answer_layout::RecordHeaderSize, to.begin());
-        for (int q = 0; ok && q < doc.QuestionCount(); q++)
+        for (int q = 0; ok && q < doc.QuestionCount() && q < static_cast<int>(old.size()); q++)
         {
             const QuestionRecord& r = doc.Question(q);
             const NarrowFieldPlace& place = old[static_cast<std::size_t>(q)];
@@ -59,6 +67,8 @@ bool NarrowRewriteAnswers(SurveyDocument& doc, const std::vector<NarrowFieldPlac
                 std::copy(from.begin() + place.offset, from.begin() + place.offset + std::min(place.width, r.fieldWidth),
                           to.begin() + r.fieldOffset);
         }
+        if (ok && complete)
+            complete(to.data());
         block.append(reinterpret_cast<const char*>(to.data()), to.size());
         if (block.size() >= static_cast<std::size_t>(SurveyDocument::AnswerBufferBytes))
         {
@@ -110,6 +120,122 @@ bool NarrowWholeNumberQuestions(SurveyDocument& doc)
         return false;
     }
     DropAnswerPage(doc);
+    return SaveSurvey(doc) == 1;
+}
+
+namespace
+{
+
+// The largest number of answers given to each closed multiple question of
+// the list (slots fill from the first; the first empty one ends them).
+std::vector<int> LargestAnswerCounts(SurveyDocument& doc, const std::vector<int>& questions, bool& readable)
+{
+    std::vector<int> largest(questions.size(), 0);
+    readable = true;
+    for (int i = 0; i < doc.observationCount; i++)
+    {
+        const unsigned char* record = GetAnswerField(doc, -1, i);
+        if (record == nullptr)
+        {
+            readable = false;
+            break;
+        }
+        for (std::size_t k = 0; k < questions.size(); k++)
+        {
+            const QuestionRecord& r = doc.Question(questions[k]);
+            int given = 0;
+            while (given < r.MaxReponses && record[r.fieldOffset + given] != 0)
+                given++;
+            largest[k] = std::max(largest[k], given);
+        }
+    }
+    return largest;
+}
+
+} // namespace
+
+int SimplifyMultipleQuestions(SurveyDocument& doc, int question)
+{
+    std::vector<int> multiple;
+    for (int q = 0; q < doc.QuestionCount(); q++)
+        if ((question < 0 || q == question) && (doc.Question(q).Type == 2 || doc.Question(q).Type == 3))
+            multiple.push_back(q);
+    bool readable = false;
+    const std::vector<int> largest = LargestAnswerCounts(doc, multiple, readable);
+    if (!readable)
+        return 0;
+    std::vector<std::pair<int, int>> reduced; // question, its new slot count
+    for (std::size_t k = 0; k < multiple.size(); k++)
+        if (std::max(largest[k], 1) < doc.Question(multiple[k]).MaxReponses)
+            reduced.emplace_back(multiple[k], std::max(largest[k], 1));
+    if (question < 0 && reduced.empty())
+    {
+        MessageBuffer() = "Aucune question ferm\xE9" "e multiple ne peut \xEAtre simplifi\xE9" "e.";
+        return 0;
+    }
+    if (question < 0 && !Service<DocumentPrompts>::Get().AskYesNo(
+                            12076, "Pour certaines questions \xE0 r\xE9ponses multiples, il y a des rangs "
+                                   "inutilis\xE9s. Simplifier les questions ? "))
+        return 0;
+    if (reduced.empty())
+        return 0;
+    std::vector<NarrowFieldPlace> old;
+    std::vector<int> oldSlots;
+    for (int q = 0; q < doc.QuestionCount(); q++)
+    {
+        old.push_back({doc.Question(q).fieldOffset, doc.Question(q).fieldWidth, doc.Question(q).TypeNombre});
+        oldSlots.push_back(doc.Question(q).MaxReponses);
+    }
+    const int oldRecordSize = doc.recordSize;
+    for (const auto& [q, slots] : reduced)
+        doc.Question(q).MaxReponses = slots;
+    RefreshSurveyState(doc);
+    DropAnswerPage(doc);
+    if (!NarrowRewriteAnswers(doc, old, oldRecordSize))
+    {
+        for (const auto& [q, slots] : reduced)
+            doc.Question(q).MaxReponses = oldSlots[static_cast<std::size_t>(q)];
+        RefreshSurveyState(doc);
+        return 0;
+    }
+    DropAnswerPage(doc);
+    doc.modified = true;
+    return SaveSurvey(doc) == 1 ? 1 : 0;
+}
+
+bool AppendNewVariable(SurveyDocument& doc, int computationKind)
+{
+    std::vector<NarrowFieldPlace> old;
+    for (int q = 0; q < doc.QuestionCount(); q++)
+        old.push_back({doc.Question(q).fieldOffset, doc.Question(q).fieldWidth, doc.Question(q).TypeNombre});
+    const int oldRecordSize = doc.recordSize;
+    const int added = doc.QuestionCount();
+    (void)AppendQuestion(doc);
+    // Not saved before its answers exist: the refresh would write the new layout first.
+    doc.modified = false;
+    RefreshSurveyState(doc);
+    DropAnswerPage(doc);
+    const QuestionRecord& variable = doc.Question(added);
+    const DurationSettings duration = TheDurationSettings();
+    const auto compute = [&](unsigned char* record) {
+        unsigned char* field = record + variable.fieldOffset;
+        if (variable.Type != 4)
+            return; // other kinds start empty
+        const double value = computationKind == DurationComputation ? ComputeDuration(doc, duration, record) : 32767.0;
+        answer_layout::StoreNumericField(field, variable.TypeNombre, value);
+    };
+    const bool rewritten = doc.observationCount == 0 || doc.answersFileName.empty() ||
+                           NarrowRewriteAnswers(doc, old, oldRecordSize, compute);
+    DropAnswerPage(doc);
+    if (!rewritten)
+    {
+        // The file keeps the old layout: so does the questionnaire.
+        doc.questions.erase(doc.questions.begin() + added);
+        doc.runtime.erase(doc.runtime.begin() + added);
+        RefreshSurveyState(doc);
+        return false;
+    }
+    doc.modified = true;
     return SaveSurvey(doc) == 1;
 }
 

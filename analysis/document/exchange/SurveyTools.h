@@ -15,6 +15,21 @@ bool NarrowWholeNumberQuestions(SurveyDocument& doc);
 // Category values equal to the category numbers (1, 2, ...) are cleared to
 // "not given"; sets Modified.
 void DropDefaultCategoryValues(SurveyDocument& doc);
+// Each closed multiple question (question, or every one for -1) keeps as
+// many answer slots as the largest number of answers one observation gave
+// (at least 1); the answers are rewritten a record at a time and the
+// questionnaire saved. With -1 the user is asked first (12076), and when no
+// question has an unused slot only the message buffer says so (13315).
+// 1 when questions were simplified.
+int SimplifyMultipleQuestions(SurveyDocument& doc, int question);
+// The computation of a new variable that gives it its answers.
+inline constexpr int DurationComputation = 29; // TheDurationSettings()
+// The new-variable template (the document's question template) becomes the
+// last question and is computed over every observation (another kind leaves
+// its answers empty); the answers are rewritten a record at a time and the
+// questionnaire saved. False when the answers could not be rewritten (the
+// question is then removed again) or the questionnaire not saved.
+bool AppendNewVariable(SurveyDocument& doc, int computationKind);
 // A new survey's questionnaire written under the name already in the
 // document (no dialog); false when it could not be written.
 bool WriteNewSurveyQuestionnaire(SurveyDocument& doc);

@@ -193,6 +193,11 @@ int DispatchStageCommand(int command)
     if (OnCommonCommand(command) != 0)
         return 1;
     const StageHandlers& stage = HandlersOfStage(static_cast<Stage>(WorkStage()));
+    if (const auto found = stage.commands.find(command); found != stage.commands.end() && found->second)
+    {
+        (void)found->second(command);
+        return 1;
+    }
     return CallIfSet(stage.command, command);
 }
 

@@ -34,6 +34,8 @@ struct StageHandlers
 {
     CommandHandler command;
     MenuInitHandler menuInit;
+    // Commands of the stage's features, by id; tried before `command`.
+    std::map<int, CommandHandler> commands;
 };
 
 // The survey operations that the common commands, the open request and the

@@ -164,6 +164,13 @@ TEST_F(EntryStageTest, TheStageMenuGreysWhatNeedsObservationsOrIsNotBuilt)
     EXPECT_EQ(std::string(text), FrenchText("Annuler"));
     EXPECT_TRUE(IsEntryStageCommandAvailable(43));
     EXPECT_FALSE(IsEntryStageCommandAvailable(42));
+    // A waiting command that a subsystem now handles is offered.
+    const std::map<int, CommandHandler> before = Handlers().entry.commands;
+    Handlers().entry.commands[4] = [](int) { return 1; };
+    UpdateEntryStageMenu(doc, menu);
+    Handlers().entry.commands = before;
+    EXPECT_FALSE(greyed(4));
+    EXPECT_TRUE(greyed(7));
     platform::DestroyMenu(menu);
 }
 

@@ -1,0 +1,169 @@
+#include "analysis/shell/dialogs/ListViewText.h"
+
+#include "analysis/shell/dialogs/MenusAndViews.h"
+#include "platform/controls/ListView.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/win/Messages.h"
+#include "platform/win/Paint.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
+
+#include <algorithm>
+
+namespace quorin
+{
+
+namespace
+{
+
+using platform::HWND;
+
+// Room around a column's text, as the list draws it.
+constexpr int ListTextMargin = 12;
+
+std::vector<std::string> SplitListText(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    std::size_t at = 0;
+    while (at <= text.size())
+    {
+        const std::size_t end = std::min(text.find(separator, at), text.size());
+        parts.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return parts;
+}
+
+// The lines of the text, without their LF, a last empty line dropped.
+std::vector<std::string> ListTextLines(const std::string& text)
+{
+    std::vector<std::string> lines = SplitListText(text, '\r');
+    for (std::string& line : lines)
+        if (!line.empty() && line.front() == '\n')
+            line.erase(0, 1);
+    if (!lines.empty() && lines.back().empty())
+        lines.pop_back();
+    return lines;
+}
+
+std::string ListCellText(HWND list, int item, int column)
+{
+    char buffer[1024] = "";
+    platform::LVITEM cell;
+    cell.iSubItem = column;
+    cell.pszText = buffer;
+    cell.cchTextMax = static_cast<int>(sizeof buffer);
+    (void)platform::SendMessage(list, platform::LVM_GETITEMTEXT, static_cast<platform::WPARAM>(item),
+                                reinterpret_cast<platform::LPARAM>(&cell));
+    return buffer;
+}
+
+int ListTextWidth(platform::HDC dc, const std::string& text)
+{
+    return dc != nullptr ? dc->GetTextExtent(text).cx : 0;
+}
+
+// Each column's widest item (and title when asked), margins included.
+std::vector<int> FittedListWidths(HWND list, bool withTitles)
+{
+    const int columns = CountListViewColumns(list);
+    const int items = static_cast<int>(platform::SendMessage(list, platform::LVM_GETITEMCOUNT, 0, 0));
+    std::vector<int> widths(static_cast<std::size_t>(std::max(columns, 0)), 0);
+    platform::HDC dc = platform::GetDC(list);
+    for (int c = 0; c < columns; c++)
+    {
+        int widest = 0;
+        for (int i = 0; i < items; i++)
+            widest = std::max(widest, ListTextWidth(dc, ListCellText(list, i, c)));
+        if (withTitles)
+        {
+            std::string title;
+            GetListViewColumnTitle(list, c, &title);
+            widest = std::max(widest, ListTextWidth(dc, title));
+        }
+        widths[static_cast<std::size_t>(c)] = widest + ListTextMargin;
+    }
+    if (dc != nullptr)
+        platform::ReleaseDC(list, dc);
+    return widths;
+}
+
+void SetListWidths(HWND list, const std::vector<int>& widths)
+{
+    for (std::size_t c = 0; c < widths.size(); c++)
+        (void)platform::SendMessage(list, platform::LVM_SETCOLUMNWIDTH, c, widths[c]);
+}
+
+} // namespace
+
+void FitListViewColumns(HWND list, int specification)
+{
+    (void)platform::SendMessage(list, platform::WM_SETREDRAW, 0, 0);
+    SetListWidths(list, FittedListWidths(list, specification < 0));
+    (void)platform::SendMessage(list, platform::WM_SETREDRAW, 1, 0);
+}
+
+void FitListViewColumns(HWND list, const std::vector<int>& entries)
+{
+    (void)platform::SendMessage(list, platform::WM_SETREDRAW, 0, 0);
+    std::vector<int> widths = FittedListWidths(list, false);
+    int common = 0;
+    for (std::size_t c = 0; c < widths.size() && c < entries.size(); c++)
+        if (entries[c] != -1)
+            common = std::max(common, widths[c]);
+    int titled = common;
+    platform::HDC dc = platform::GetDC(list);
+    for (std::size_t c = 0; c < widths.size() && c < entries.size(); c++)
+        if (entries[c] > 0)
+        {
+            std::string title;
+            GetListViewColumnTitle(list, static_cast<int>(c), &title);
+            titled = std::max(common, ListTextWidth(dc, title.substr(0, static_cast<std::size_t>(entries[c]))));
+        }
+    if (dc != nullptr)
+        platform::ReleaseDC(list, dc);
+    for (std::size_t c = 0; c < widths.size() && c < entries.size(); c++)
+        widths[c] = entries[c] == 0 ? common : entries[c] > 0 ? titled : widths[c];
+    SetListWidths(list, widths);
+    (void)platform::SendMessage(list, platform::WM_SETREDRAW, 1, 0);
+}
+
+int FillListViewFromText(HWND caption, HWND list, const std::string& text, const std::vector<int>* formats,
+                         int widths, bool header)
+{
+    ClearListView(list);
+    std::vector<std::string> lines = ListTextLines(text);
+    std::size_t first = 0;
+    if (caption != nullptr && first < lines.size())
+        platform::SetWindowText(caption, lines[first++].c_str());
+    std::size_t columns = 0;
+    for (std::size_t l = first; l < lines.size(); l++)
+        columns = std::max(columns, SplitListText(lines[l], '\t').size());
+    const std::vector<std::string> titles =
+        header && first < lines.size() ? SplitListText(lines[first++], '\t') : std::vector<std::string>{};
+    for (std::size_t c = 0; c < columns; c++)
+    {
+        const std::string title = c < titles.size() ? titles[c] : header ? std::string() : "V" + std::to_string(c + 1);
+        const int format = formats != nullptr && c < formats->size() ? (*formats)[c] : platform::LVCFMT_LEFT;
+        (void)InsertListViewColumn(list, title, format, static_cast<int>(c));
+    }
+    int rows = 0;
+    for (std::size_t l = first; l < lines.size(); l++, rows++)
+    {
+        const std::vector<std::string> cells = SplitListText(lines[l], '\t');
+        const int item = AppendListViewItemText(list, cells[0]);
+        for (std::size_t c = 1; c < cells.size(); c++)
+        {
+            std::string value = cells[c];
+            platform::LVITEM cell;
+            cell.iSubItem = static_cast<int>(c);
+            cell.pszText = value.data();
+            (void)platform::SendMessage(list, platform::LVM_SETITEMTEXT, static_cast<platform::WPARAM>(item),
+                                        reinterpret_cast<platform::LPARAM>(&cell));
+        }
+    }
+    FitListViewColumns(list, widths);
+    return rows;
+}
+
+} // namespace quorin

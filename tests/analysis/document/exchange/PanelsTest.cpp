@@ -1,0 +1,429 @@
+#include "tests/analysis/document/DocumentTestSupport.h"
+
+#include "analysis/document/AnswerFiles.h"
+#include "analysis/document/AnswerPaging.h"
+#include "analysis/document/QuestionTable.h"
+#include "analysis/document/SurveyOpening.h"
+#include "analysis/document/SurveyState.h"
+#include "analysis/document/exchange/PanelDialogs.h"
+#include "analysis/document/exchange/Panels.h"
+#include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/texts/ScreenTexts.h"
+#include "platform/controls/StandardControls.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/Display.h"
+#include "platform/win/Input.h"
+#include "platform/win/Messages.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
+#include "analysis/document/exchange/SurveyTools.h"
+#include "core/que/QuestionnaireRecords.h"
+#include "survey/AnswerRecordLayout.h"
+
+#include <cstring>
+
+using namespace quorin;
+
+namespace
+{
+
+// One value of a question in a test row: a category list, a number or a text.
+struct CellValue
+{
+    std::vector<unsigned char> categories;
+    double number = 32767;
+    std::string text;
+};
+
+void AddSpec(SurveyDocument& d, const QuestionSpec& spec)
+{
+    auto record = InitQuestion();
+    record->Type = spec.type;
+    record->MaxReponses = spec.maxAnswers;
+    record->TypeNombre = spec.numberKind;
+    record->NbLignes = spec.lines;
+    record->NbCarCode = spec.codeLength;
+    record->Variable.Set(spec.name);
+    record->Modalites.Set(spec.categories);
+    record->NbModalites = spec.categoryCount;
+    record->index = d.QuestionCount();
+    d.questions.push_back(std::move(record));
+    d.runtime.emplace_back();
+}
+
+// Writes observation rows of d (laid out, files named) with its own writer.
+void AppendRow(SurveyDocument& d, const std::vector<CellValue>& row)
+{
+    d.currentRecord.assign(static_cast<std::size_t>(d.recordSize), 0);
+    std::string texts;
+    for (int q = 0; q < d.QuestionCount() && q < static_cast<int>(row.size()); q++)
+    {
+        const QuestionRecord& r = d.Question(q);
+        unsigned char* field = d.currentRecord.data() + r.fieldOffset;
+        const CellValue& v = row[static_cast<std::size_t>(q)];
+        if (r.Type == 4)
+            answer_layout::StoreNumericField(field, r.TypeNombre, v.number);
+        else if (r.Type == 8)
+            answer_layout::StoreDouble(field, v.number == 32767 ? 0 : v.number);
+        else if (r.Type == 7)
+            std::memcpy(field, v.text.data(), std::min<std::size_t>(v.text.size(), r.fieldWidth));
+        else if (r.Type == 6)
+            texts += v.text + '|';
+        else
+            std::copy(v.categories.begin(), v.categories.end(), field);
+    }
+    if (!texts.empty())
+        texts.back() = '*';
+    d.currentTexts = texts;
+    ASSERT_TRUE(WriteObservation(d, d.observationCount));
+}
+
+CellValue Cat(std::vector<unsigned char> c) { return {c, 32767, ""}; }
+CellValue Num(double n) { return {{}, n, ""}; }
+CellValue Txt(std::string t) { return {{}, 32767, std::move(t)}; }
+
+class PanelsTest : public DocumentFixture
+{
+protected:
+    // The panel: K the key, A a four-slot multiple, N a number, T a text.
+    void BuildPanel(const std::vector<std::vector<CellValue>>& rows, int multipleSlots = 4, int keyType = 6)
+    {
+        panelDoc.freeSpace = [](const std::string&) { return 1LL << 30; };
+        AddSpec(panelDoc, {.type = keyType, .name = "K"});
+        AddSpec(panelDoc, {.type = 2, .maxAnswers = multipleSlots, .name = "A", .categories = "a;b;c", .categoryCount = 3});
+        AddSpec(panelDoc, {.type = 4, .numberKind = 2, .name = "N"});
+        AddSpec(panelDoc, {.type = 6, .name = "T"});
+        panelDoc.surveyFileName = Path("panel.que");
+        panelDoc.surveyName = "panel";
+        panelDoc.answersFileName = Path("panel.rep");
+        panelDoc.openAnswersFileName = Path("panel.ouv");
+        RefreshSurveyState(panelDoc);
+        ASSERT_TRUE(WriteNewSurveyQuestionnaire(panelDoc));
+        for (const auto& row : rows)
+            AppendRow(panelDoc, row);
+    }
+    // The open survey: k the key (another case), A, N and T as the panel's.
+    void BuildSurvey(const std::vector<std::vector<CellValue>>& rows, int keyType = 6)
+    {
+        AddQuestion({.type = keyType, .name = "k"});
+        AddQuestion({.type = 2, .maxAnswers = 4, .name = "a", .categories = "a;b;c", .categoryCount = 3});
+        AddQuestion({.type = 4, .numberKind = 2, .name = "N"});
+        AddQuestion({.type = 6, .name = "T"});
+        Open();
+        for (const auto& row : rows)
+            AppendRow(doc, row);
+    }
+    void ReadSides()
+    {
+        ASSERT_TRUE(LoadPanelSide(panel, Path("panel.que")));
+        ASSERT_TRUE(TakePanelSide(survey, doc));
+    }
+    // Reads the open survey's files again.
+    void Reload()
+    {
+        reread = std::make_unique<PanelSide>();
+        ASSERT_TRUE(LoadPanelSide(*reread, Path("s.que")));
+    }
+    double NumberOf(const PanelSide& side, int q, int i)
+    {
+        const QuestionRecord& r = side.doc.Question(q);
+        return answer_layout::LoadNumericField(side.Record(i) + r.fieldOffset, r.TypeNombre);
+    }
+
+    SurveyDocument panelDoc;
+    PanelSide panel;
+    PanelSide survey;
+    std::unique_ptr<PanelSide> reread;
+};
+
+TEST_F(PanelsTest, KeysMatchByTheirTypeRules)
+{
+    // Text keys: blanks around and letter case do not count.
+    BuildPanel({{Txt("AB"), Cat({1}), Num(5), Txt("p1")}, {Txt("cd"), Cat({2}), Num(6), Txt("p2")}});
+    BuildSurvey({{Txt("  ab "), {}, Num(32767), Txt("")}, {Txt("zz"), {}, Num(32767), Txt("")},
+                 {Txt("CD"), {}, Num(32767), Txt("")}});
+    ASSERT_TRUE(WriteNewSurveyQuestionnaire(doc));
+    ReadSides();
+    MatchObservationsByKey(panel, survey, "K");
+    EXPECT_EQ((std::vector<int>{0, -1, 1}), survey.observationMatch);
+    // A key missing from one side matches nothing.
+    MatchObservationsByKey(panel, survey, "absent");
+    EXPECT_EQ((std::vector<int>{-1, -1, -1}), survey.observationMatch);
+}
+
+TEST_F(PanelsTest, TwoMissingNumericKeysMatchEachOther)
+{
+    BuildPanel({{Num(7), Cat({1}), Num(1), Txt("")}, {Num(32767), Cat({2}), Num(2), Txt("")}}, 4, 4);
+    BuildSurvey({{Num(32767), {}, Num(32767), Txt("")}, {Num(7), {}, Num(32767), Txt("")}}, 4);
+    ASSERT_TRUE(WriteNewSurveyQuestionnaire(doc));
+    ReadSides();
+    MatchObservationsByKey(panel, survey, "K");
+    EXPECT_EQ((std::vector<int>{1, 0}), survey.observationMatch);
+}
+
+TEST_F(PanelsTest, CopyTakesPresentValuesOfMatchingQuestionsOnly)
+{
+    // The panel's A has 3 slots against the survey's 4: it is not copied.
+    BuildPanel({{Txt("x"), Cat({1, 2, 0}), Num(42), Txt("from panel")}, {Txt("y"), Cat({3, 0, 0}), Num(32767), Txt("")}},
+               3);
+    BuildSurvey({{Txt("x"), Cat({2, 0, 0, 0}), Num(1), Txt("mine")}, {Txt("y"), Cat({1, 0, 0, 0}), Num(9), Txt("keep")},
+                 {Txt("none"), Cat({}), Num(3), Txt("alone")}});
+    ASSERT_TRUE(WriteNewSurveyQuestionnaire(doc));
+    ReadSides();
+    EXPECT_EQ(3, MatchQuestionsByName(survey, panel)); // k, N, T; not A
+    EXPECT_EQ(-1, survey.questionMatch[1]);
+    MatchObservationsByKey(panel, survey, "K");
+    ASSERT_TRUE(CopyMatchedValues(panel, survey));
+    Reload();
+    EXPECT_EQ(42, NumberOf(*reread, 2, 0));
+    EXPECT_EQ("from panel", reread->texts[0][1]);
+    EXPECT_EQ(2, reread->Record(0)[reread->doc.Question(1).fieldOffset]); // A untouched
+    // Empty panel values never overwrite.
+    EXPECT_EQ(9, NumberOf(*reread, 2, 1));
+    EXPECT_EQ("keep", reread->texts[1][1]);
+    // An observation without a matching key keeps its values.
+    EXPECT_EQ(3, NumberOf(*reread, 2, 2));
+    EXPECT_EQ("alone", reread->texts[2][1]);
+}
+
+TEST_F(PanelsTest, KeyOfAnotherTypeOrMissingFromThePanelStopsThePreparation)
+{
+    BuildPanel({{Txt("x"), Cat({1}), Num(1), Txt("")}});
+    BuildSurvey({{Num(1), {}, Num(2), Txt("")}}, 4);
+    ASSERT_TRUE(WriteNewSurveyQuestionnaire(doc));
+    ReadSides();
+    EXPECT_EQ(13082, CheckPanelKey(panel, survey, "K"));
+    EXPECT_EQ(13082, CheckPanelKey(panel, survey, "nowhere"));
+    EXPECT_EQ(0, CheckPanelKey(panel, survey, "N"));
+    ASSERT_EQ(2u, messages.shown.size());
+    EXPECT_NE(std::string::npos, messages.shown[0].find("'K'"));
+}
+
+TEST(PanelistDraw, RestrictionKeepsExactlyTheNumberAsked)
+{
+    struct Case
+    {
+        int retained;
+        int number;
+        int kept;
+    };
+    for (const Case c : {Case{25, 10, 10}, Case{25, 0, 25}, Case{5, 10, 5}, Case{25, 25, 25}, Case{25, 1, 1}})
+    {
+        std::vector<std::int32_t> flags(40, 0);
+        for (int i = 0; i < c.retained; i++)
+            flags[static_cast<std::size_t>(i * 40 / c.retained)] = 1;
+        unsigned seed = 7;
+        const int answer = RandomReducePanelists(flags, c.number, [&seed] { return seed = seed * 1103515245u + 12345u; });
+        EXPECT_EQ(c.kept, answer) << c.retained << " " << c.number;
+        EXPECT_EQ(c.kept, std::count(flags.begin(), flags.end(), 1)) << c.retained << " " << c.number;
+    }
+}
+
+TEST_F(PanelsTest, AddModeDropsPanelistsAlreadyThereAndCreationCopiesTheirValues)
+{
+    BuildPanel({{Txt("p1"), Cat({1}), Num(10), Txt("t1")},
+                {Txt("p2"), Cat({2}), Num(20), Txt("t2")},
+                {Txt("p3"), Cat({3}), Num(30), Txt("")},
+                {Txt("p4"), Cat({1}), Num(40), Txt("t4")}});
+    BuildSurvey({{Txt("P2"), Cat({}), Num(1), Txt("old")}});
+    ASSERT_TRUE(WriteNewSurveyQuestionnaire(doc));
+    ReadSides();
+    std::vector<std::int32_t> retained{1, 1, 1, 0};
+    EXPECT_EQ(1, RemoveAlreadyPresent(panel, survey, "K", retained));
+    EXPECT_EQ((std::vector<std::int32_t>{1, 0, 1, 0}), retained);
+
+    ASSERT_TRUE(AddPanelistObservations(panel, survey, retained, 0));
+    Reload();
+    ASSERT_EQ(3, reread->Count());
+    EXPECT_EQ(1, NumberOf(*reread, 2, 0));
+    EXPECT_EQ("old", reread->texts[0][1]);
+    EXPECT_EQ(10, NumberOf(*reread, 2, 1));
+    EXPECT_EQ("t1", reread->texts[1][1]);
+    EXPECT_EQ(30, NumberOf(*reread, 2, 2));
+    EXPECT_EQ("", reread->texts[2][1]);
+}
+
+TEST_F(PanelsTest, ReplaceModeKeepsOnlyTheNewPanelists)
+{
+    BuildPanel({{Txt("p1"), Cat({1}), Num(10), Txt("t1")}, {Txt("p2"), Cat({2}), Num(20), Txt("t2")}});
+    BuildSurvey({{Txt("p2"), Cat({}), Num(1), Txt("old")}});
+    ASSERT_TRUE(WriteNewSurveyQuestionnaire(doc));
+    ReadSides();
+    std::vector<std::int32_t> retained{1, 1};
+    ASSERT_TRUE(AddPanelistObservations(panel, survey, retained, 1));
+    Reload();
+    ASSERT_EQ(2, reread->Count());
+    EXPECT_EQ(10, NumberOf(*reread, 2, 0));
+    EXPECT_EQ(20, NumberOf(*reread, 2, 1));
+}
+
+TEST(PanelTextRuns, EmptyPartsOfNewObservations)
+{
+    EXPECT_EQ("|*", BuildPanelTextRun({"", ""}));
+    EXPECT_EQ("a|b*", BuildPanelTextRun({"a", "b"}));
+    EXPECT_EQ("", BuildPanelTextRun({}));
+}
+
+// Records each question with the panel's answers file as it was when asked.
+class PanelPrompts : public DocumentPrompts
+{
+public:
+    bool AskOpenLockedSurvey() override { return false; }
+    bool AskYesNo(int, const char* text) override
+    {
+        asked.push_back(text);
+        return answer;
+    }
+    std::vector<std::string> asked;
+    bool answer = false;
+};
+
+TEST_F(PanelsTest, UpdateAsksWithThePanelPathBeforeAnyPanelFileChanges)
+{
+    BuildPanel({{Txt("x"), Cat({1}), Num(1), Txt("")}});
+    BuildSurvey({{Txt("x"), Cat({}), Num(99), Txt("")}});
+    ASSERT_TRUE(WriteNewSurveyQuestionnaire(doc));
+    ASSERT_TRUE(WriteSurveySetting(doc, PanelPathSetting, Path("panel.que")));
+    ASSERT_TRUE(WriteSurveySetting(doc, PanelKeySetting, "K"));
+    PanelPrompts asking;
+    ScopedService<DocumentPrompts> installed(&asking);
+    const std::string before = ReadFile(Path("panel.rep"));
+    PanelState state;
+    EXPECT_EQ(0, UpdatePanel(doc, state));
+    ASSERT_EQ(1u, asking.asked.size());
+    EXPECT_NE(std::string::npos, asking.asked[0].find(Path("panel.que")));
+    EXPECT_EQ(before, ReadFile(Path("panel.rep")));
+
+    asking.answer = true;
+    EXPECT_EQ(1, UpdatePanel(doc, state));
+    PanelSide after;
+    ASSERT_TRUE(LoadPanelSide(after, Path("panel.que")));
+    EXPECT_EQ(99, NumberOf(after, 2, 0));
+}
+
+TEST_F(PanelsTest, WithoutAPanelFileNothingIsRead)
+{
+    BuildSurvey({{Txt("x"), Cat({}), Num(99), Txt("")}});
+    ASSERT_TRUE(WriteNewSurveyQuestionnaire(doc));
+    PanelState state;
+    EXPECT_EQ(0, UpdatePanel(doc, state));
+    ASSERT_EQ(1u, messages.shown.size());
+    EXPECT_EQ("Impossible de trouver le fichier du panel !", messages.shown[0]);
+}
+
+class PanelDialogsTest : public PanelsTest
+{
+protected:
+    void SetUp() override
+    {
+        PanelsTest::SetUp();
+        platform::SetDisplay(std::make_unique<platform::HeadlessDisplay>());
+        ASSERT_TRUE(platform::RegisterStandardControls());
+        RegisterQuorinBundle();
+        platform::SetMessageBoxEcho(false);
+    }
+    void TearDown() override
+    {
+        platform::SetMessageBoxEcho(true);
+        PanelsTest::TearDown();
+    }
+    platform::HeadlessDisplay& Display() { return static_cast<platform::HeadlessDisplay&>(platform::GetDisplay()); }
+    static void Press(platform::HWND dialog, int id)
+    {
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, static_cast<platform::WPARAM>(id), 0);
+    }
+    static std::string Item(platform::HWND dialog, int id)
+    {
+        std::string text;
+        (void)GetDlgItemString(dialog, id, &text, 1000);
+        return text;
+    }
+    void TwoSurveys()
+    {
+        BuildPanel({{Txt("x"), Cat({1}), Num(1), Txt("")}});
+        BuildSurvey({{Txt("x"), Cat({}), Num(2), Txt("")}});
+        ASSERT_TRUE(WriteNewSurveyQuestionnaire(doc));
+    }
+};
+
+TEST_F(PanelDialogsTest, TheChoiceIsCheckedAgainstTheOpenSurvey)
+{
+    TwoSurveys();
+    EXPECT_EQ((std::vector<std::string>{"K", "A", "N", "T"}), ReadPanelVariableNames(Path("panel.que")));
+    EXPECT_TRUE(ReadPanelVariableNames(Path("none.que")).empty());
+    EXPECT_EQ(13092, ValidatePanelChoice(doc, Path("none.que"), "k"));
+    std::string same = Path("S.QUE");
+    EXPECT_EQ(13093, ValidatePanelChoice(doc, same, "k"));
+    EXPECT_EQ(13094, ValidatePanelChoice(doc, Path("panel.que"), "nowhere"));
+    EXPECT_EQ(13094, ValidatePanelChoice(doc, Path("panel.que"), ""));
+    EXPECT_EQ(0, ValidatePanelChoice(doc, Path("panel.que"), "K"));
+}
+
+TEST_F(PanelDialogsTest, AConfirmedChoiceIsKeptInTheSurveySettings)
+{
+    TwoSurveys();
+    PanelState state;
+    state.panelPath = Path("panel.que");
+    std::string error;
+    Display().QueueStep([&] {
+        platform::HWND d = platform::GetActiveWindow();
+        Press(d, platform::IDOK); // no key chosen yet: refused
+        error = Item(d, PanelChoiceError);
+        (void)platform::SendDlgItemMessage(d, PanelChoiceKey, platform::CB_SETCURSEL, 0, 0);
+        Press(d, platform::IDOK);
+    });
+    ASSERT_TRUE(ChoosePanel(doc, state));
+    EXPECT_NE(std::string::npos, error.find("n'est pas pr")) << error;
+    EXPECT_EQ("K", state.key);
+    EXPECT_EQ(Path("panel.que"), ReadSurveySetting(doc, PanelPathSetting));
+    EXPECT_EQ("K", ReadSurveySetting(doc, PanelKeySetting));
+}
+
+TEST_F(PanelDialogsTest, CancellingTheMergeChoiceLeavesPathAndSettings)
+{
+    TwoSurveys();
+    ASSERT_TRUE(WriteSurveySetting(doc, PanelPathSetting, "/elsewhere/p.que"));
+    const std::string settings = ReadFile(Path("s.v50"));
+    PanelState state;
+    state.mergeMode = true;
+    state.panelPath = Path("panel.que");
+    std::string caption;
+    Display().QueueStep([&] {
+        platform::HWND d = platform::GetActiveWindow();
+        char text[128] = "";
+        platform::GetWindowText(d, text, static_cast<int>(sizeof text));
+        caption = text;
+        (void)platform::SendDlgItemMessage(d, PanelChoiceKey, platform::CB_SETCURSEL, 0, 0);
+        Press(d, platform::IDCANCEL);
+    });
+    EXPECT_FALSE(ChoosePanel(doc, state));
+    EXPECT_EQ(LoadScreenString(13095), caption);
+    EXPECT_EQ(Path("panel.que"), state.panelPath);
+    EXPECT_EQ("", state.key);
+    EXPECT_EQ(settings, ReadFile(Path("s.v50")));
+}
+
+TEST_F(PanelDialogsTest, TheHubWithoutAPanelOffersOnlyTheChoice)
+{
+    TwoSurveys();
+    PanelState state;
+    std::string summary;
+    bool complete = true, update = true, choose = false;
+    Display().QueueStep([&] {
+        platform::HWND d = platform::GetActiveWindow();
+        summary = Item(d, PanelHubSummary);
+        complete = platform::IsWindowEnabled(platform::GetDlgItem(d, PanelHubComplete));
+        update = platform::IsWindowEnabled(platform::GetDlgItem(d, PanelHubUpdate));
+        choose = platform::IsWindowEnabled(platform::GetDlgItem(d, PanelHubChoose));
+        Press(d, platform::IDCANCEL);
+    });
+    EXPECT_EQ(0, ShowPanelHub(doc, state));
+    EXPECT_EQ(LoadScreenString(13101), summary);
+    EXPECT_FALSE(complete);
+    EXPECT_FALSE(update);
+    EXPECT_TRUE(choose);
+}
+
+} // namespace
