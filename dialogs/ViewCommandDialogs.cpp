@@ -5,11 +5,13 @@
 #include "core/io/FileSystem.h"
 #include "dialogs/ObjectPropertySheet.h"
 #include "dialogs/ProfileDialog.h"
+#include "dialogs/SheetProperties.h"
 #include "dialogs/TipsDialog.h"
 #include "objects/Object.h"
 #include "platform/sys/KnownFolders.h"
 #include "platform/win/WinConstants.h"
 #include "sheets/Sheet.h"
+#include "sheets/SheetList.h"
 #include "study/Study.h"
 #include "ui/sys/FileQuestions.h"
 #include "ui/sys/MessageBoxes.h"
@@ -107,8 +109,10 @@ bool StudyViewSheetDialogs::AskDuplicate(Sheet&, String&, int&)
 
 int StudyViewSheetDialogs::RunSheetProperties(Sheet& sheet, int page)
 {
-    ShowDialogNotAvailable(sheet.IsForm() ? "Propriétés du formulaire" : "Propriétés de la vue");
-    return page;
+    Study* study = sheet.GetStudy();
+    SheetProperties properties(study ? dynamic_cast<SheetList*>(study->sheets.get()) : nullptr, sheet, page);
+    (void)properties.Run();
+    return properties.GetActivePage();
 }
 
 String StudyViewSheetDialogs::AskOpenFile(const String& title, const String& filter)

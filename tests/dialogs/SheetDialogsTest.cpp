@@ -1,0 +1,310 @@
+#include "DrivenDialog.h"
+
+#include "core/Service.h"
+#include "core/draw/ScreenUnits.h"
+#include "dialogs/SheetProperties.h"
+#include "dialogs/SheetPropertyPages.h"
+#include "forms/pages/FormPageServices.h"
+#include "platform/controls/StandardControls.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/win/Display.h"
+#include "platform/win/MessageBox.h"
+#include "sheets/Sheet.h"
+#include "sheets/SheetList.h"
+#include "sheets/SheetServices.h"
+#include "study/LanguageTexts.h"
+#include "study/Study.h"
+#include "SuiteResources.h"
+#include "survey/DBase.h"
+#include "survey/QuestionTypes.h"
+#include "tests/support/PlainStudySettings.h"
+#include "tests/support/SurveyAnswers.h"
+#include "ui/draw/PlatformObjects.h"
+#include "ui/sys/PrinterPaper.h"
+#include "ui/window/DialogBases.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+using dialogtest::IsShown;
+
+class SheetDialogsSheetSettings : public SheetSettings
+{
+public:
+    bool UsesSmoothing() const override { return false; }
+    int GetLastFormNumber() const override { return 128; }
+    void SetLastFormNumber(int) override {}
+    int GetJpegQuality() const override { return 90; }
+};
+
+class SheetDialogsPageSettings : public FormPageSettings
+{
+public:
+    std::vector<Skin> GetFormSkins() override { return {}; }
+    bool UsesNumberedNames() const override { return false; }
+    bool UsesNumberedTitles() const override { return false; }
+};
+
+class SheetDialogsProfileMenu : public ConstraintProfileMenu
+{
+public:
+    bool EditConstraint(Profile&, Survey*, Study&, Sheet&, const platform::Point&) override { return false; }
+};
+
+// Runs the step inside the property sheet's modal loop, then presses the button.
+class SteppedSheetProperties : public SheetProperties
+{
+public:
+    using SheetProperties::SheetProperties;
+    std::function<void(PropSheet&)> step;
+    unsigned button = platform::IDOK;
+    std::string title;
+
+protected:
+    int RunSheet(PropSheet& propertySheet) override
+    {
+        static_cast<platform::HeadlessDisplay&>(platform::GetDisplay()).QueueStep([this, &propertySheet] {
+            title = propertySheet.GetText().ToUTF8().GetText();
+            if (step)
+                step(propertySheet);
+            propertySheet.PressButton(button);
+        });
+        return static_cast<int>(propertySheet.DoModal(nullptr));
+    }
+};
+
+Window SheetPageOf(PropSheet& sheet) { return Window(sheet.GetActivePage()->GetHandle()); }
+
+void SheetNotify(Window page, int id, unsigned code)
+{
+    (void)platform::SendMessage(page.GetHandle(), platform::WM_COMMAND, platform::MAKEWPARAM(static_cast<unsigned>(id), code),
+                                reinterpret_cast<platform::LPARAM>(page.GetItem(id).GetHandle()));
+}
+
+void SheetChoose(Window page, int id, int index)
+{
+    page.SetComboSelection(id, index);
+    SheetNotify(page, id, platform::CBN_SELCHANGE);
+}
+
+void SheetPress(Window page, int id, bool check)
+{
+    page.CheckItem(id, check);
+    SheetNotify(page, id, platform::BN_CLICKED);
+}
+
+std::string SheetUtf8(const String& text) { return text.ToUTF8().GetText(); }
+
+class SheetDialogsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(platform::RegisterStandardControls());
+        resources::RegisterSuiteResources();
+        StartDrawingObjects(96);
+        auto display = std::make_unique<platform::HeadlessDisplay>();
+        display->SetStallLimit(10000);
+        platform::SetDisplay(std::move(display));
+        platform::SetMessageBoxEcho(false);
+        platform::ClearMessageBoxLog();
+        study.database = std::make_unique<DBase>(File(""), String(""));
+        study.sheets = std::make_unique<SheetList>(&study);
+    }
+    void TearDown() override
+    {
+        platform::SetMessageBoxEcho(true);
+        StopDrawingObjects();
+    }
+    SheetList& List() { return static_cast<SheetList&>(*study.sheets); }
+    Sheet& NewSheet(int kind, const char* name)
+    {
+        Sheet* sheet = List().Add(std::make_unique<Sheet>(&study));
+        sheet->kind = kind;
+        SetLanguageText(sheet->names, Literal(name));
+        return *sheet;
+    }
+
+    PlainStudySettings studySettings;
+    SheetDialogsSheetSettings sheetSettings;
+    SheetDialogsPageSettings pageSettings;
+    SheetDialogsProfileMenu profileMenu;
+    ScopedService<StudySettings> studyService{&studySettings};
+    ScopedService<SheetSettings> sheetService{&sheetSettings};
+    ScopedService<FormPageSettings> pageService{&pageSettings};
+    ScopedService<ConstraintProfileMenu> menuService{&profileMenu};
+    Study study;
+};
+
+} // namespace
+
+TEST_F(SheetDialogsTest, PropertiesOfAViewOrAFormHaveTheirTitleAndPagesWithoutApply)
+{
+    struct Case
+    {
+        int kind;
+        const char* title;
+        int pages;
+    };
+    const Case cases[] = {{0, "Propriétés de la vue", 3}, {2, "Propriétés de la vue", 3},
+                          {4, "Propriétés du formulaire", 5}, {5, "Propriétés du formulaire", 5}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.kind);
+        Sheet& sheet = NewSheet(c.kind, "Feuille");
+        int pages = 0;
+        bool applyShown = true;
+        SteppedSheetProperties properties(&List(), sheet, 1);
+        properties.button = platform::IDCANCEL;
+        properties.step = [&](PropSheet& w) {
+            pages = w.GetPageCount();
+            applyShown = IsShown(w, static_cast<int>(platform::ID_APPLY_NOW));
+            ASSERT_TRUE(w.SetActivePage(c.pages - 1));
+        };
+        EXPECT_EQ(properties.Run(), platform::IDCANCEL);
+        EXPECT_EQ(properties.title, c.title);
+        EXPECT_EQ(pages, c.pages);
+        EXPECT_FALSE(applyShown);
+        EXPECT_EQ(properties.GetActivePage(), c.pages - 1) << "the page active at closing";
+        EXPECT_EQ(SheetProperties::PageCount(sheet), c.pages);
+    }
+}
+
+TEST_F(SheetDialogsTest, NamePageRenamesUniquelyRefilesAndCancelChangesNothing)
+{
+    NewSheet(0, "Ventes");
+    Sheet& other = NewSheet(1, "Bilan");
+    other.folder = "Annuel";
+    Sheet& sheet = NewSheet(0, "Achats");
+    SteppedSheetProperties cancelled(&List(), sheet, 0);
+    cancelled.button = platform::IDCANCEL;
+    cancelled.step = [](PropSheet& w) {
+        Window page = SheetPageOf(w);
+        page.SetItemText(3, "Autre");
+    };
+    (void)cancelled.Run();
+    EXPECT_EQ(SheetUtf8(sheet.GetNameInCurrentLanguage()), "Achats");
+
+    SteppedSheetProperties properties(&List(), sheet, 0);
+    std::string shownName;
+    bool subFolderShown = false;
+    properties.step = [&](PropSheet& w) {
+        Window page = SheetPageOf(w);
+        shownName = SheetUtf8(page.GetItemText(3));
+        subFolderShown = IsShown(page, 6);
+        page.SetItemText(3, "Ventes");
+        SheetChoose(page, 4, 1);
+        page.SetItemText(6, "Annuel");
+    };
+    EXPECT_EQ(properties.Run(), platform::IDOK);
+    EXPECT_EQ(shownName, "Achats");
+    EXPECT_TRUE(subFolderShown);
+    EXPECT_EQ(sheet.kind, 1);
+    EXPECT_EQ(SheetUtf8(sheet.folder), "Annuel");
+    EXPECT_EQ(SheetUtf8(sheet.GetNameInCurrentLanguage()), "Ventes") << "no dashboard is named so";
+
+    // Same kind as "Ventes": the name is stepped, the other keeps its own.
+    Sheet& third = NewSheet(0, "Clients");
+    SteppedSheetProperties clash(&List(), third, 0);
+    clash.step = [](PropSheet& w) { SheetPageOf(w).SetItemText(3, "Ventes"); };
+    (void)clash.Run();
+    EXPECT_NE(SheetUtf8(third.GetNameInCurrentLanguage()), "Ventes");
+    EXPECT_EQ(SheetUtf8(List().GetAt(0)->GetNameInCurrentLanguage()), "Ventes");
+
+    // Without the list (the style pages), no sub-folder.
+    SteppedSheetProperties alone(nullptr, third, 0);
+    alone.button = platform::IDCANCEL;
+    alone.step = [&](PropSheet& w) {
+        Window page = SheetPageOf(w);
+        subFolderShown = IsShown(page, 6);
+    };
+    (void)alone.Run();
+    EXPECT_FALSE(subFolderShown);
+}
+
+TEST_F(SheetDialogsTest, SizePageSwitchesListsAndTypedSizesBecomeCustom)
+{
+    Sheet& sheet = NewSheet(0, "Vue");
+    sheet.paper = 9;
+    sheet.orientation = 1;
+    int a4Width = 0;
+    int a4Height = 0;
+    GetPaperSize(9, 1, a4Width, a4Height);
+
+    SheetSizePage* sizePage = nullptr;
+    SteppedSheetProperties properties(&List(), sheet, 1);
+    properties.step = [&](PropSheet& w) {
+        sizePage = dynamic_cast<SheetSizePage*>(w.GetActivePage());
+        ASSERT_NE(sizePage, nullptr);
+        Window page = SheetPageOf(w);
+        EXPECT_TRUE(page.IsItemChecked(3)) << "A4 is a paper size";
+        EXPECT_TRUE(IsShown(page, 10));
+        // "Ecran": the custom screen size keeps A4's dimensions, in pixels.
+        page.CheckRadio(3, 4, 4);
+        SheetNotify(page, 4, platform::BN_CLICKED);
+        EXPECT_EQ(sizePage->GetPaperCode(), 74);
+        EXPECT_EQ(page.GetComboSelection(5), static_cast<int>(SheetScreenSizes().size()) - 1);
+        EXPECT_EQ(sizePage->GetWidth(), a4Width);
+        EXPECT_EQ(SheetUtf8(page.GetItemText(6)), std::to_string(ScreenMmTenthsToPixelsX(a4Width)));
+        EXPECT_FALSE(IsShown(page, 10)) << "no orientation for a screen";
+        // A listed screen size, then a typed width: code 74, the height box as it was.
+        SheetChoose(page, 5, 1);
+        EXPECT_EQ(sizePage->GetPaperCode(), 71);
+        const std::string height = SheetUtf8(page.GetItemText(8));
+        EXPECT_EQ(SheetUtf8(page.GetItemText(6)), "800");
+        page.SetItemText(6, "700");
+        EXPECT_EQ(sizePage->GetPaperCode(), 74);
+        EXPECT_EQ(SheetUtf8(page.GetItemText(8)), height);
+        EXPECT_EQ(page.GetComboSelection(5), static_cast<int>(SheetScreenSizes().size()) - 1);
+        // No navigation bar hides the progress indicator.
+        SheetChoose(page, 24, 2);
+        EXPECT_FALSE(IsShown(page, 26));
+        page.SetItemText(14, "2 cm");
+    };
+    sheet.progress = 2;
+    EXPECT_EQ(properties.Run(), platform::IDOK);
+    EXPECT_EQ(sheet.paper, 74);
+    EXPECT_EQ(sheet.width, ScreenPixelsToMmTenthsX(700));
+    EXPECT_EQ(sheet.toolbar, 2);
+    EXPECT_EQ(sheet.progress, 2) << "the hidden indicator keeps its value";
+    EXPECT_EQ(sheet.margins.left, 200);
+}
+
+TEST_F(SheetDialogsTest, RulesPageRefusesAnEmptyProfileAndStoresTheWeighting)
+{
+    studytest::AddQuestion(*study.database, TypeNumeric, "Poids");
+    studytest::AddQuestion(*study.database, TypeClosed, "Sexe", "H;F");
+    studytest::AddQuestion(*study.database, TypeNumeric, "Age");
+    Sheet& sheet = NewSheet(0, "Vue");
+    sheet.Rebind();
+    sheet.weightingRounded = false;
+    SteppedSheetProperties properties(&List(), sheet, 2);
+    std::string weightingShown;
+    properties.step = [&](PropSheet& w) {
+        Window page = SheetPageOf(w);
+        EXPECT_FALSE(page.IsItemChecked(7));
+        EXPECT_FALSE(IsShown(page, 5)) << "no description while no profile";
+        SheetPress(page, 3, true);
+        EXPECT_TRUE(IsShown(page, 5));
+        page.SetItemText(4, "Jeunes");
+        EXPECT_EQ(SheetUtf8(page.GetItemText(5)), "Jeunes");
+        SheetPress(page, 7, true);
+        SheetChoose(page, 8, 1);
+        weightingShown = SheetUtf8(page.GetItemText(8));
+        SheetPress(page, 9, true);
+    };
+    EXPECT_EQ(properties.Run(), platform::IDOK);
+    EXPECT_EQ(platform::GetMessageBoxLog().size(), 1u) << "the incomplete filter is told";
+    EXPECT_EQ(sheet.profile.active, 0);
+    EXPECT_EQ(SheetUtf8(GetLanguageText(sheet.profile.names, nullptr)), "Jeunes");
+    EXPECT_EQ(SheetUtf8(sheet.weightingVariable), "Age");
+    EXPECT_TRUE(sheet.weightingRounded);
+
+    SteppedSheetProperties unweighted(&List(), sheet, 2);
+    unweighted.step = [](PropSheet& w) { SheetPress(SheetPageOf(w), 7, false); };
+    (void)unweighted.Run();
+    EXPECT_TRUE(sheet.weightingVariable.IsEmpty());
+}
