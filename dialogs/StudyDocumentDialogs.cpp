@@ -4,6 +4,7 @@
 #include "dialogs/NewFormDialog.h"
 #include "dialogs/NewViewWizard.h"
 #include "dialogs/ProfileDialog.h"
+#include "dialogs/SheetListDialogs.h"
 #include "dialogs/TipsDialog.h"
 #include "platform/win/WinConstants.h"
 #include "study/Study.h"
@@ -70,6 +71,10 @@ void StudyDocumentDialogs::ShowDatabaseRelations(Study&) { ShowDialogNotAvailabl
 
 void StudyDocumentDialogs::ShowReplaceAnswers(Study&) { ShowDialogNotAvailable("Remplacer"); }
 
-void StudyDocumentDialogs::ShowSheets(Study&, bool forms) { ShowDialogNotAvailable(forms ? "Formulaires" : "Vues"); }
+void StudyDocumentDialogs::ShowSheets(Study& study, bool forms)
+{
+    SheetsDialog dialog(study, forms);
+    (void)dialog.DoModal(nullptr);
+}
 
 void StudyDocumentDialogs::ShowSetupProperties(Study&, int) { ShowDialogNotAvailable("Options"); }

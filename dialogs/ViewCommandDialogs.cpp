@@ -5,6 +5,7 @@
 #include "core/io/FileSystem.h"
 #include "dialogs/ObjectPropertySheet.h"
 #include "dialogs/ProfileDialog.h"
+#include "dialogs/SheetListDialogs.h"
 #include "dialogs/SheetProperties.h"
 #include "dialogs/TipsDialog.h"
 #include "objects/Object.h"
@@ -101,10 +102,14 @@ void StudyViewInsertDialogs::ShowTip(const String& topic)
     tips.ShowTip(topic);
 }
 
-bool StudyViewSheetDialogs::AskDuplicate(Sheet&, String&, int&)
+bool StudyViewSheetDialogs::AskDuplicate(Sheet&, String& name, int& placement)
 {
-    ShowDialogNotAvailable("Dupliquer la vue");
-    return false;
+    SheetCopyDialog dialog(name);
+    if (dialog.DoModal(nullptr) != platform::IDOK)
+        return false;
+    name = dialog.GetName();
+    placement = dialog.ActivatesCopy() ? 1 : 0;
+    return true;
 }
 
 int StudyViewSheetDialogs::RunSheetProperties(Sheet& sheet, int page)
@@ -120,9 +125,13 @@ String StudyViewSheetDialogs::AskOpenFile(const String& title, const String& fil
     return ViewDialogsOpenFile(title, filter, File());
 }
 
-void StudyViewSheetDialogs::ImportSheets(Study&, Sheet&, bool form)
+void StudyViewSheetDialogs::ImportSheets(Study& from, Sheet& into, bool form)
 {
-    ShowDialogNotAvailable(form ? "Importer des formulaires" : "Importer des vues");
+    if (Study* target = into.GetStudy())
+    {
+        SheetsImportDialog dialog(from, *target, form);
+        (void)dialog.DoModal(nullptr);
+    }
 }
 
 bool StudyViewSheetDialogs::EditNewInput(Sheet& sheet)
