@@ -4,6 +4,7 @@
 #include "dialogs/NewFormDialog.h"
 #include "dialogs/NewViewWizard.h"
 #include "dialogs/ProfileDialog.h"
+#include "dialogs/ProfilesDialog.h"
 #include "dialogs/SheetListDialogs.h"
 #include "dialogs/TipsDialog.h"
 #include "platform/win/WinConstants.h"
@@ -60,7 +61,11 @@ void StudyDocumentDialogs::ShowReports(Study&) { ShowDialogNotAvailable("Rapport
 
 void StudyDocumentDialogs::ShowDownload(Study&) { ShowDialogNotAvailable("Importer les réponses"); }
 
-void StudyDocumentDialogs::ShowProfiles(Study&) { ShowDialogNotAvailable("Profils"); }
+void StudyDocumentDialogs::ShowProfiles(Study& study)
+{
+    ProfilesDialog dialog(study);
+    (void)dialog.DoModal(nullptr);
+}
 
 void StudyDocumentDialogs::ShowDatabaseProperties(Study&, int page, bool)
 {
