@@ -3,6 +3,7 @@
 #include "core/Service.h"
 #include "core/ServerMode.h"
 #include "core/io/FileSystem.h"
+#include "dialogs/ExpandDialog.h"
 #include "dialogs/ObjectPropertySheet.h"
 #include "dialogs/ProfileDialog.h"
 #include "dialogs/SheetListDialogs.h"
@@ -67,10 +68,14 @@ String StudyViewInsertDialogs::AskMediaFile(const String& title, const String& f
     return ViewDialogsOpenFile(title, filter, File());
 }
 
-bool StudyViewInsertDialogs::AskAutomaticText(Sheet&, String&, bool&)
+bool StudyViewInsertDialogs::AskAutomaticText(Sheet& sheet, String& text, bool& inHeader)
 {
-    ShowDialogNotAvailable("Légende automatique");
-    return false;
+    ExpandDialog dialog(sheet);
+    if (dialog.DoModal(nullptr) != platform::IDOK)
+        return false;
+    text = dialog.GetText();
+    inHeader = ExpandDialog::RememberedInMask();
+    return true;
 }
 
 // Libraries load only from the Modules folder: the chooser starts there and

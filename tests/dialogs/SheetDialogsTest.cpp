@@ -2,6 +2,7 @@
 
 #include "core/Service.h"
 #include "core/draw/ScreenUnits.h"
+#include "dialogs/ExpandDialog.h"
 #include "dialogs/SheetProperties.h"
 #include "dialogs/SheetPropertyPages.h"
 #include "forms/pages/FormPageServices.h"
@@ -21,6 +22,7 @@
 #include "tests/support/SurveyAnswers.h"
 #include "ui/draw/PlatformObjects.h"
 #include "ui/sys/PrinterPaper.h"
+#include "ui/window/ControlFunctions.h"
 #include "ui/window/DialogBases.h"
 
 #include <functional>
@@ -307,4 +309,41 @@ TEST_F(SheetDialogsTest, RulesPageRefusesAnEmptyProfileAndStoresTheWeighting)
     unweighted.step = [](PropSheet& w) { SheetPress(SheetPageOf(w), 7, false); };
     (void)unweighted.Run();
     EXPECT_TRUE(sheet.weightingVariable.IsEmpty());
+}
+
+TEST_F(SheetDialogsTest, AutomaticLegendGivesTheChosenCodesOneALine)
+{
+    struct Case
+    {
+        int kind;
+        std::size_t fields;
+    };
+    for (const Case& c : {Case{0, 18}, Case{5, 15}})
+    {
+        Sheet& sheet = NewSheet(c.kind, "Vue");
+        ExpandDialog::RememberedInMask() = false;
+        dialogtest::Driven<ExpandDialog> dialog(sheet);
+        int lines = 0;
+        dialog.step = [&](Window& w) {
+            const platform::HWND list = w.GetItem(3).GetHandle();
+            lines = static_cast<int>(platform::SendMessage(list, platform::LB_GETCOUNT, 0, 0));
+            EXPECT_NE(std::string(GetListBoxText(list, 8).GetText()).find("\tVue"), std::string::npos) << "the view's name with its value";
+            const int page = lines - 2;
+            for (int line : {page, 0})
+                (void)platform::SendMessage(list, platform::LB_SETSEL, 1, line);
+            w.CheckItem(4, true);
+        };
+        EXPECT_EQ(dialog.DoModal(nullptr), platform::IDOK);
+        EXPECT_EQ(dialog.GetFields().size(), c.fields);
+        EXPECT_EQ(lines, static_cast<int>(c.fields));
+        EXPECT_EQ(SheetUtf8(dialog.GetText()), "[Date]\r\n[Page]");
+        EXPECT_TRUE(ExpandDialog::RememberedInMask());
+    }
+    const std::vector<const char*> formFields = ExpandDialog(NewSheet(4, "F")).GetFields();
+    for (const char* name : formFields)
+        EXPECT_STRNE(name, "Objets");
+
+    dialogtest::Driven<ExpandDialog> nothing(NewSheet(0, "Autre"));
+    EXPECT_EQ(nothing.DoModal(nullptr), platform::IDOK);
+    EXPECT_TRUE(nothing.GetText().IsEmpty()) << "nothing chosen: no legend";
 }
