@@ -6,6 +6,7 @@
 #include "dialogs/ExpandDialog.h"
 #include "dialogs/ObjectPropertySheet.h"
 #include "dialogs/ProfileDialog.h"
+#include "dialogs/SelectImageDialog.h"
 #include "dialogs/SheetListDialogs.h"
 #include "dialogs/SheetProperties.h"
 #include "dialogs/TipsDialog.h"
@@ -57,10 +58,10 @@ String StudyViewInsertDialogs::AskImageFile(const String& title)
                                File());
 }
 
-String StudyViewInsertDialogs::ChooseShape(const String&)
+String StudyViewInsertDialogs::ChooseShape(const String& title)
 {
-    ShowDialogNotAvailable("Sélectionner une forme graphique");
-    return String();
+    SelectImageDialog dialog(setup, title.IsEmpty() ? String(Literal("Sélectionner une forme graphique")) : title);
+    return dialog.DoModal(nullptr) == platform::IDOK ? dialog.GetChosenFile() : String();
 }
 
 String StudyViewInsertDialogs::AskMediaFile(const String& title, const String& filter)
