@@ -4,6 +4,7 @@
 #include "core/ServerMode.h"
 #include "core/io/FileSystem.h"
 #include "dialogs/ExpandDialog.h"
+#include "dialogs/InsertVariablesDialog.h"
 #include "dialogs/ObjectPropertySheet.h"
 #include "dialogs/ProfileDialog.h"
 #include "dialogs/SelectImageDialog.h"
@@ -43,8 +44,13 @@ String ViewDialogsOpenFile(const String& title, const String& filter, const File
 
 } // namespace
 
-bool StudyViewInsertDialogs::RunInsertion(Sheet&, Insertion)
+bool StudyViewInsertDialogs::RunInsertion(Sheet& sheet, Insertion which)
 {
+    if (which == Insertion::FlatTables || which == Insertion::Questions)
+    {
+        InsertVariablesDialog dialog(sheet, which == Insertion::Questions);
+        return dialog.DoModal(nullptr) == platform::IDOK;
+    }
     ShowDialogNotAvailable("Insertion");
     return false;
 }

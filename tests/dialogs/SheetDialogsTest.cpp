@@ -3,6 +3,14 @@
 #include "core/Service.h"
 #include "core/draw/ScreenUnits.h"
 #include "dialogs/ExpandDialog.h"
+#include "dialogs/InsertVariablesDialog.h"
+#include "objects/Object.h"
+#include "objects/cards/ResultCardKinds.h"
+#include "objects/drawn/DrawnObjectKinds.h"
+#include "objects/results/ResultSettings.h"
+#include "objects/results/ResultsSetup.h"
+#include "objects/results/TableStyle.h"
+#include "shell/datafiles/LengthsAndPercents.h"
 #include "dialogs/SheetProperties.h"
 #include "dialogs/SheetPropertyPages.h"
 #include "forms/pages/FormPageServices.h"
@@ -10,6 +18,7 @@
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Display.h"
 #include "platform/win/MessageBox.h"
+#include "sheets/DrawnObjectRoles.h"
 #include "sheets/Sheet.h"
 #include "sheets/SheetList.h"
 #include "sheets/SheetServices.h"
@@ -48,6 +57,32 @@ public:
     std::vector<Skin> GetFormSkins() override { return {}; }
     bool UsesNumberedNames() const override { return false; }
     bool UsesNumberedTitles() const override { return false; }
+};
+
+class SheetDialogsResultsSetup : public ResultsSetup
+{
+public:
+    String FormatLength(int length) const override { return ::FormatLength(length); }
+    int ParseLength(const String& text) const override { return ::ParseLength(text); }
+    String FormatPercent(double value, int decimals) const override { return ::FormatPercent(value, decimals); }
+    double ParsePercent(const String& text) const override { return ::ParsePercent(text); }
+    int GetPercentDecimals() const override { return 1; }
+    int GetValueDecimals() const override { return 2; }
+};
+
+class SheetDialogsResultSettings : public ResultSettings
+{
+public:
+    std::vector<TableStyle>& GetTableStyles() override { return styles; }
+    const std::vector<std::uint32_t>& GetColourList() const override { return colours; }
+    int GetPaletteCount() const override { return 0; }
+    std::vector<std::uint32_t> GetPaletteColours(int) const override { return {}; }
+    std::uint32_t GetBuiltInColour(int index) const override { return static_cast<std::uint32_t>(0x100000 + index); }
+    String GetLanguageCode() const override { return "FR"; }
+    String FindMediaFile(const String&) const override { return String(); }
+
+    std::vector<TableStyle> styles;
+    std::vector<std::uint32_t> colours;
 };
 
 class SheetDialogsProfileMenu : public ConstraintProfileMenu
@@ -134,6 +169,12 @@ protected:
     SheetDialogsSheetSettings sheetSettings;
     SheetDialogsPageSettings pageSettings;
     SheetDialogsProfileMenu profileMenu;
+    SheetDialogsResultsSetup resultsSetup;
+    ScopedService<ResultsSetup> resultsService{&resultsSetup};
+    SheetDialogsResultSettings resultSettings;
+    ScopedService<ResultSettings> resultSettingsService{&resultSettings};
+    DrawnObjectRoles roles;
+    ScopedService<SheetObjectRoles> rolesService{&roles};
     ScopedService<StudySettings> studyService{&studySettings};
     ScopedService<SheetSettings> sheetService{&sheetSettings};
     ScopedService<FormPageSettings> pageService{&pageSettings};
@@ -346,4 +387,47 @@ TEST_F(SheetDialogsTest, AutomaticLegendGivesTheChosenCodesOneALine)
     dialogtest::Driven<ExpandDialog> nothing(NewSheet(0, "Autre"));
     EXPECT_EQ(nothing.DoModal(nullptr), platform::IDOK);
     EXPECT_TRUE(nothing.GetText().IsEmpty()) << "nothing chosen: no legend";
+}
+
+TEST_F(SheetDialogsTest, InsertedVariablesBecomeCardsAndPlacedOnesNeedConsent)
+{
+    RegisterResultCardKinds();
+    RegisterDrawnObjectKinds();
+    for (const char* name : {"Sexe", "Age", "Region"})
+        studytest::AddQuestion(*study.database, TypeClosed, name, "A;B");
+    Sheet& sheet = NewSheet(0, "Vue");
+    sheet.Rebind();
+    sheet.autoformat7 = 0;
+    sheet.autoformat8 = 0;
+
+    // Nothing chosen: the error, the dialog stays open; the options are written first.
+    dialogtest::Driven<InsertVariablesDialog> empty(sheet, false);
+    empty.press = platform::IDCANCEL;
+    empty.step = [](Window& w) {
+        EXPECT_FALSE(w.IsItemChecked(11));
+        w.CheckItem(11, true);
+        dialogtest::Driven<InsertVariablesDialog>::Click(w, platform::IDOK);
+        EXPECT_FALSE(platform::IsDialogEnded(w.GetHandle()));
+    };
+    EXPECT_EQ(empty.DoModal(nullptr), platform::IDCANCEL);
+    EXPECT_EQ(platform::GetMessageBoxLog().size(), 1u);
+    EXPECT_EQ(sheet.autoformat7, 1);
+    sheet.autoformat7 = 0;
+
+    auto insert = [&](std::initializer_list<int> lines) {
+        dialogtest::Driven<InsertVariablesDialog> dialog(sheet, false);
+        dialog.step = [&](Window& w) {
+            for (int line : lines)
+                (void)platform::SendMessage(w.GetItem(5).GetHandle(), platform::LB_SETSEL, 1, line);
+        };
+        return dialog.DoModal(nullptr);
+    };
+    EXPECT_EQ(insert({0, 2}), platform::IDOK);
+    EXPECT_EQ(sheet.CountObjects(KindVariableCard, false, true), 2);
+
+    platform::ClearMessageBoxLog();
+    platform::QueueMessageBoxAnswer(platform::IDNO);
+    EXPECT_EQ(insert({0, 1}), platform::IDOK);
+    EXPECT_EQ(platform::GetMessageBoxLog().size(), 1u) << "asked once";
+    EXPECT_EQ(sheet.CountObjects(KindVariableCard, false, true), 3) << "only the question not yet placed";
 }
