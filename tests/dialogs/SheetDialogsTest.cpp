@@ -4,6 +4,8 @@
 #include "core/draw/ScreenUnits.h"
 #include "dialogs/ExpandDialog.h"
 #include "dialogs/InsertVariablesDialog.h"
+#include "dialogs/SheetGeometryDialogs.h"
+#include "shell/view/commands/ViewCommandTable.h"
 #include "objects/Object.h"
 #include "objects/cards/ResultCardKinds.h"
 #include "objects/drawn/DrawnObjectKinds.h"
@@ -430,4 +432,82 @@ TEST_F(SheetDialogsTest, InsertedVariablesBecomeCardsAndPlacedOnesNeedConsent)
     EXPECT_EQ(insert({0, 1}), platform::IDOK);
     EXPECT_EQ(platform::GetMessageBoxLog().size(), 1u) << "asked once";
     EXPECT_EQ(sheet.CountObjects(KindVariableCard, false, true), 3) << "only the question not yet placed";
+}
+
+TEST_F(SheetDialogsTest, ZoomDialogStoresTheWantedModeNegatedForTheSwitch)
+{
+    Sheet& sheet = NewSheet(0, "Vue");
+    sheet.zoom[0] = 2;
+    sheet.zoom[1] = 75;
+    struct Case
+    {
+        int radio;
+        const char* percent;
+        int mode;
+        int stored;
+    };
+    const Case cases[] = {{3, "75%", 1, 75}, {4, "75%", -1, 75}, {5, "60 %", -2, 60}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.radio);
+        sheet.zoom[0] = 2;
+        sheet.zoom[1] = 75;
+        dialogtest::Driven<SheetZoomDialog> dialog(sheet);
+        std::string shown;
+        bool reductionChosen = false;
+        dialog.step = [&](Window& w) {
+            shown = SheetUtf8(w.GetItemText(6));
+            reductionChosen = w.IsItemChecked(5);
+            w.CheckRadio(3, 5, c.radio);
+            w.SetItemText(6, c.percent);
+        };
+        EXPECT_EQ(dialog.DoModal(nullptr), platform::IDOK);
+        EXPECT_EQ(shown, "75%");
+        EXPECT_TRUE(reductionChosen) << "a reduction to 75 shows as such";
+        EXPECT_EQ(sheet.zoom[0], c.mode);
+        EXPECT_EQ(sheet.zoom[1], c.stored);
+    }
+    dialogtest::Driven<SheetZoomDialog> cancelled(sheet);
+    cancelled.press = platform::IDCANCEL;
+    cancelled.step = [](Window& w) { w.CheckRadio(3, 5, 4); };
+    const int before = sheet.zoom[0];
+    (void)cancelled.DoModal(nullptr);
+    EXPECT_EQ(sheet.zoom[0], before);
+}
+
+TEST_F(SheetDialogsTest, AlignDialogOffersADistributionOnlyOnAnAxisWithoutAlignment)
+{
+    Sheet& sheet = NewSheet(0, "Vue");
+    dialogtest::Driven<SheetAlignDialog> dialog(sheet);
+    dialog.step = [](Window& w) {
+        EXPECT_EQ(w.GetComboSelection(15), 1) << "the page by default";
+        EXPECT_EQ(platform::SendMessage(w.GetItem(15).GetHandle(), platform::CB_GETCOUNT, 0, 0), 2)
+            << "no selection reference without a selection";
+        EXPECT_FALSE(platform::IsWindowEnabled(w.GetItem(3).GetHandle()));
+        w.CheckRadio(4, 7, 5);
+        dialogtest::Driven<SheetAlignDialog>::Click(w, 5);
+        EXPECT_FALSE(platform::IsWindowEnabled(w.GetItem(13).GetHandle()));
+        EXPECT_TRUE(platform::IsWindowEnabled(w.GetItem(14).GetHandle()));
+        w.CheckRadio(12, 14, 14);
+    };
+    EXPECT_EQ(dialog.DoModal(nullptr), platform::IDOK);
+    EXPECT_EQ(dialog.GetChoice().horizontal, 1);
+    EXPECT_EQ(dialog.GetChoice().vertical, 0);
+    EXPECT_EQ(dialog.GetChoice().distribution, 2);
+    EXPECT_EQ(dialog.GetChoice().reference, 1);
+    EXPECT_FALSE(dialog.GetChoice().selectedOnly);
+
+    // The width rules give the codes of the width commands; the choice is remembered.
+    const int codes[] = {2, 3, 5, 4, 0, 1};
+    for (int radio = 3; radio <= 8; ++radio)
+        EXPECT_EQ(SheetResizeDialog::WidthCodeOf(radio), codes[radio - 3]);
+    dialogtest::Driven<SheetResizeDialog> resize;
+    resize.step = [](Window& w) {
+        EXPECT_TRUE(w.IsItemChecked(SheetResizeDialog::RememberedChoice()));
+        w.CheckRadio(3, 8, 7);
+    };
+    EXPECT_EQ(resize.DoModal(nullptr), platform::IDOK);
+    EXPECT_EQ(SheetResizeDialog::RememberedChoice(), 7);
+    for (unsigned id : {35160u, 35164u, 35167u})
+        EXPECT_NE(FindViewCommand(id), nullptr) << id;
 }

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "shell/view/commands/ViewGeometryDialogs.h"
+#include "ui/window/DialogBases.h"
+
+// "Aligner / Répartir": the alignment on each axis, a distribution on an axis
+// left without alignment, and the frame of reference.
+class SheetAlignDialog : public Dialog
+{
+public:
+    explicit SheetAlignDialog(Sheet& sheet);
+    const ViewGeometryDialogs::AlignChoice& GetChoice() const { return choice; }
+
+protected:
+    bool OnInitDialog() override;
+    void OnOK() override;
+
+private:
+    void UpdateDistribution();
+
+    Sheet& sheet;
+    bool anySelected;
+    ViewGeometryDialogs::AlignChoice choice;
+};
+
+// "Agrandir / Réduire": one width rule, remembered for the run.
+class SheetResizeDialog : public Dialog
+{
+public:
+    SheetResizeDialog();
+    // The chosen radio, 3 to 8.
+    static int& RememberedChoice();
+    // The width command's code of a radio.
+    static int WidthCodeOf(int choice);
+
+protected:
+    bool OnInitDialog() override;
+    void OnOK() override;
+};
+
+// "Zoom": real size, the whole view or a reduction; OK stores the wanted
+// mode negated (real size 1, whole view -1, reduction -2) and the percentage.
+class SheetZoomDialog : public Dialog
+{
+public:
+    explicit SheetZoomDialog(Sheet& sheet);
+
+protected:
+    bool OnInitDialog() override;
+    void OnOK() override;
+
+private:
+    Sheet& sheet;
+};
+
+// The study dialogs behind Service<ViewGeometryDialogs>.
+class StudyViewGeometryDialogs : public ViewGeometryDialogs
+{
+public:
+    bool AskAlign(Sheet& sheet, AlignChoice& choice) override;
+    bool AskResize(Sheet& sheet, int& widthCode) override;
+    bool AskZoom(Sheet& sheet) override;
+};
