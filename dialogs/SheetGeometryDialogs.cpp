@@ -1,9 +1,13 @@
 #include "dialogs/SheetGeometryDialogs.h"
 
+#include "core/Service.h"
 #include "core/text/NumberText.h"
+#include "forms/pages/FormPageServices.h"
 #include "platform/win/WinConstants.h"
 #include "sheets/Sheet.h"
 #include "shell/datafiles/LengthsAndPercents.h"
+#include "survey/Question.h"
+#include "survey/Survey.h"
 #include "ui/texts/Translation.h"
 #include "ui/window/ControlFunctions.h"
 
@@ -161,6 +165,59 @@ void SheetZoomDialog::OnOK()
     Dialog::OnOK();
 }
 
+// ---------------------------------------------------------------- substitute
+
+SheetChangeVariableDialog::SheetChangeVariableDialog(Survey* survey) : Dialog("IDD_SHEET_SUBSTITUTE"), survey(survey)
+{
+    if (survey == nullptr || survey->GetQuestionCount() == 0)
+        return;
+    for (int which : {0, 1})
+        if (survey->FindQuestion(RememberedName(which)) == nullptr)
+            RememberedName(which) = survey->GetQuestion(0)->GetName();
+}
+
+String& SheetChangeVariableDialog::RememberedName(int which)
+{
+    static String names[2];
+    return names[which == 0 ? 0 : 1];
+}
+
+bool SheetChangeVariableDialog::OnInitDialog()
+{
+    Dialog::OnInitDialog();
+    const FormPageSettings* settings = Service<FormPageSettings>::Find();
+    const bool numbered = settings != nullptr && settings->UsesNumberedNames();
+    Strings names;
+    int shown[2] = {-1, -1};
+    const int count = survey ? survey->GetQuestionCount() : 0;
+    for (int i = 0; i < count; ++i)
+    {
+        const Question* question = survey->GetQuestion(i);
+        names.Add(question->GetName(numbered).GetText());
+        for (int which : {0, 1})
+            if (question->GetName().Equals(RememberedName(which), false))
+                shown[which] = i;
+    }
+    for (int which : {0, 1})
+    {
+        FillComboBox(GetItem(3 + which).GetHandle(), names);
+        SetComboSelection(3 + which, shown[which]);
+    }
+    return true;
+}
+
+void SheetChangeVariableDialog::OnOK()
+{
+    const int count = survey ? survey->GetQuestionCount() : 0;
+    for (int which : {0, 1})
+    {
+        const int chosen = GetComboSelection(3 + which);
+        if (chosen >= 0 && chosen < count)
+            RememberedName(which) = survey->GetQuestion(chosen)->GetName();
+    }
+    Dialog::OnOK();
+}
+
 // ---------------------------------------------------------------- slot
 
 bool StudyViewGeometryDialogs::AskAlign(Sheet& sheet, AlignChoice& choice)
@@ -178,6 +235,16 @@ bool StudyViewGeometryDialogs::AskResize(Sheet&, int& widthCode)
     if (dialog.DoModal(nullptr) != platform::IDOK)
         return false;
     widthCode = SheetResizeDialog::WidthCodeOf(SheetResizeDialog::RememberedChoice());
+    return true;
+}
+
+bool StudyViewGeometryDialogs::AskSubstitute(Sheet& sheet, String& oldName, String& newName)
+{
+    SheetChangeVariableDialog dialog(sheet.GetSurvey());
+    if (dialog.DoModal(nullptr) != platform::IDOK)
+        return false;
+    oldName = SheetChangeVariableDialog::RememberedName(0);
+    newName = SheetChangeVariableDialog::RememberedName(1);
     return true;
 }
 

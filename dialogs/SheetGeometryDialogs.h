@@ -3,6 +3,8 @@
 #include "shell/view/commands/ViewGeometryDialogs.h"
 #include "ui/window/DialogBases.h"
 
+class Survey;
+
 // "Aligner / Répartir": the alignment on each axis, a distribution on an axis
 // left without alignment, and the frame of reference.
 class SheetAlignDialog : public Dialog
@@ -53,6 +55,23 @@ private:
     Sheet& sheet;
 };
 
+// "Substituer une variable": the question to replace and its replacement,
+// both remembered by name for the run (a name the survey lacks becomes its
+// first question's).
+class SheetChangeVariableDialog : public Dialog
+{
+public:
+    explicit SheetChangeVariableDialog(Survey* survey);
+    static String& RememberedName(int which);
+
+protected:
+    bool OnInitDialog() override;
+    void OnOK() override;
+
+private:
+    Survey* survey;
+};
+
 // The study dialogs behind Service<ViewGeometryDialogs>.
 class StudyViewGeometryDialogs : public ViewGeometryDialogs
 {
@@ -60,4 +79,5 @@ public:
     bool AskAlign(Sheet& sheet, AlignChoice& choice) override;
     bool AskResize(Sheet& sheet, int& widthCode) override;
     bool AskZoom(Sheet& sheet) override;
+    bool AskSubstitute(Sheet& sheet, String& oldName, String& newName) override;
 };

@@ -511,3 +511,25 @@ TEST_F(SheetDialogsTest, AlignDialogOffersADistributionOnlyOnAnAxisWithoutAlignm
     for (unsigned id : {35160u, 35164u, 35167u})
         EXPECT_NE(FindViewCommand(id), nullptr) << id;
 }
+
+TEST_F(SheetDialogsTest, SubstituteDialogRemembersTwoQuestionsOfTheSurvey)
+{
+    for (const char* name : {"Sexe", "Age", "Region"})
+        studytest::AddQuestion(*study.database, TypeClosed, name, "A;B");
+    SheetChangeVariableDialog::RememberedName(0) = "Absente";
+    SheetChangeVariableDialog::RememberedName(1) = "Region";
+    dialogtest::Driven<SheetChangeVariableDialog> dialog(study.database.get());
+    int first = -2;
+    int second = -2;
+    dialog.step = [&](Window& w) {
+        first = w.GetComboSelection(3);
+        second = w.GetComboSelection(4);
+        w.SetComboSelection(3, 1);
+    };
+    EXPECT_EQ(dialog.DoModal(nullptr), platform::IDOK);
+    EXPECT_EQ(first, 0) << "a name the survey lacks gives its first question";
+    EXPECT_EQ(second, 2);
+    EXPECT_EQ(SheetUtf8(SheetChangeVariableDialog::RememberedName(0)), "Age");
+    EXPECT_EQ(SheetUtf8(SheetChangeVariableDialog::RememberedName(1)), "Region");
+    EXPECT_NE(FindViewCommand(35010), nullptr);
+}

@@ -138,6 +138,7 @@ constexpr ViewCommand ViewCommandEntries[] = {
     {35160, P::AfterDialog, AlignDialog, nullptr, 0},
     {35164, P::AfterDialog, ResizeDialog, nullptr, 0},
     {35167, P::Untouched, ZoomDialog, nullptr, 0},
+    {35010, P::AfterDialog, SubstituteDialog, nullptr, 0},
     {33333, P::Untouched, Zoom, nullptr, 5},
     {33332, P::Untouched, Zoom, nullptr, -5},
     // Alignment (horizontal × 10 + vertical) and distribution.

@@ -6,6 +6,7 @@
 #include "sheets/Sheet.h"
 #include "shell/view/View.h"
 #include "shell/view/commands/ViewCommandHandlers.h"
+#include "survey/Survey.h"
 
 namespace
 {
@@ -47,6 +48,24 @@ void ZoomDialog(View& view, int)
 {
     if (GeometryDialogs().AskZoom(*view.GetSheet()))
         view.ZoomToggle();
+}
+
+// Every object of the sheet takes the second question where it named the first.
+void SubstituteDialog(View& view, int)
+{
+    Sheet& sheet = *view.GetSheet();
+    String oldName;
+    String newName;
+    if (!GeometryDialogs().AskSubstitute(sheet, oldName, newName) || oldName.Equals(newName, false))
+        return;
+    Survey* survey = sheet.GetSurvey();
+    Question* replacement = survey ? survey->FindQuestion(newName) : nullptr;
+    if (!replacement)
+        return;
+    view.EndEdit(true);
+    sheet.QuestionNameChanged(*replacement, oldName);
+    (void)sheet.Recalculate(true);
+    view.Redraw();
 }
 
 } // namespace viewcmd

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/text/String.h"
+
 class Sheet;
 class View;
 
-// The study dialogs that the view's geometry commands open: align and
-// distribute, enlarge or reduce, and zoom. Installed by the program as
+// The study dialogs that the view's geometry and substitution commands open:
+// align and distribute, enlarge or reduce, zoom, and substitute a variable. Installed by the program as
 // Service<ViewGeometryDialogs> where those dialogs live; tests install a double.
 class ViewGeometryDialogs
 {
@@ -27,6 +29,8 @@ public:
     // Stores the wanted zoom in the sheet as the zoom switch expects it (the
     // wanted mode negated) with its percentage; false when cancelled.
     virtual bool AskZoom(Sheet& sheet) = 0;
+    // The question to replace and the one that takes its place, by name.
+    virtual bool AskSubstitute(Sheet& sheet, String& oldName, String& newName) = 0;
 };
 
 namespace viewcmd
@@ -36,5 +40,6 @@ namespace viewcmd
 void AlignDialog(View& view, int);
 void ResizeDialog(View& view, int);
 void ZoomDialog(View& view, int);
+void SubstituteDialog(View& view, int);
 
 } // namespace viewcmd
