@@ -3,6 +3,7 @@
 #include "core/Service.h"
 #include "dialogs/CodeListRunner.h"
 #include "dialogs/ObjectPropertySheet.h"
+#include "dialogs/SheetGeometryDialogs.h"
 #include "dialogs/StartScreen.h"
 #include "dialogs/StudyDocumentDialogs.h"
 #include "dialogs/TakeAwayWizard.h"
@@ -24,6 +25,8 @@ void InstallStudyDialogs(Setup& setup)
     Service<ViewInsertDialogs>::Install(&insertDialogs);
     static StudyViewSheetDialogs sheetDialogs;
     Service<ViewSheetDialogs>::Install(&sheetDialogs);
+    static StudyViewGeometryDialogs geometryDialogs;
+    Service<ViewGeometryDialogs>::Install(&geometryDialogs);
     static StudyConstraintProfileMenu constraintMenu;
     Service<ConstraintProfileMenu>::Install(&constraintMenu);
 }

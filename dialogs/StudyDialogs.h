@@ -7,6 +7,6 @@ class Setup;
 // (InputCodeDialogRunner), the object property sheets (ViewObjectProperties)
 // the dialogs of the document's commands (DocumentDialogs) and the take-away
 // (TakeAwayServices), the view commands' dialogs (ViewInsertDialogs,
-// ViewSheetDialogs) and the constraints' profile menu. The settings
+// ViewSheetDialogs, ViewGeometryDialogs) and the constraints' profile menu. The settings
 // outlive the program's run.
 void InstallStudyDialogs(Setup& setup);

@@ -4,6 +4,8 @@
 #include "dialogs/NewFormDialog.h"
 #include "dialogs/NewViewWizard.h"
 #include "dialogs/ProfileDialog.h"
+#include "dialogs/ProfilesDialog.h"
+#include "dialogs/SheetListDialogs.h"
 #include "dialogs/TipsDialog.h"
 #include "platform/win/WinConstants.h"
 #include "study/Study.h"
@@ -59,7 +61,11 @@ void StudyDocumentDialogs::ShowReports(Study&) { ShowDialogNotAvailable("Rapport
 
 void StudyDocumentDialogs::ShowDownload(Study&) { ShowDialogNotAvailable("Importer les réponses"); }
 
-void StudyDocumentDialogs::ShowProfiles(Study&) { ShowDialogNotAvailable("Profils"); }
+void StudyDocumentDialogs::ShowProfiles(Study& study)
+{
+    ProfilesDialog dialog(study);
+    (void)dialog.DoModal(nullptr);
+}
 
 void StudyDocumentDialogs::ShowDatabaseProperties(Study&, int page, bool)
 {
@@ -70,6 +76,10 @@ void StudyDocumentDialogs::ShowDatabaseRelations(Study&) { ShowDialogNotAvailabl
 
 void StudyDocumentDialogs::ShowReplaceAnswers(Study&) { ShowDialogNotAvailable("Remplacer"); }
 
-void StudyDocumentDialogs::ShowSheets(Study&, bool forms) { ShowDialogNotAvailable(forms ? "Formulaires" : "Vues"); }
+void StudyDocumentDialogs::ShowSheets(Study& study, bool forms)
+{
+    SheetsDialog dialog(study, forms);
+    (void)dialog.DoModal(nullptr);
+}
 
 void StudyDocumentDialogs::ShowSetupProperties(Study&, int) { ShowDialogNotAvailable("Options"); }

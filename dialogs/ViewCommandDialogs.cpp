@@ -3,13 +3,19 @@
 #include "core/Service.h"
 #include "core/ServerMode.h"
 #include "core/io/FileSystem.h"
+#include "dialogs/ExpandDialog.h"
+#include "dialogs/InsertVariablesDialog.h"
 #include "dialogs/ObjectPropertySheet.h"
 #include "dialogs/ProfileDialog.h"
+#include "dialogs/SelectImageDialog.h"
+#include "dialogs/SheetListDialogs.h"
+#include "dialogs/SheetProperties.h"
 #include "dialogs/TipsDialog.h"
 #include "objects/Object.h"
 #include "platform/sys/KnownFolders.h"
 #include "platform/win/WinConstants.h"
 #include "sheets/Sheet.h"
+#include "sheets/SheetList.h"
 #include "study/Study.h"
 #include "ui/sys/FileQuestions.h"
 #include "ui/sys/MessageBoxes.h"
@@ -38,8 +44,13 @@ String ViewDialogsOpenFile(const String& title, const String& filter, const File
 
 } // namespace
 
-bool StudyViewInsertDialogs::RunInsertion(Sheet&, Insertion)
+bool StudyViewInsertDialogs::RunInsertion(Sheet& sheet, Insertion which)
 {
+    if (which == Insertion::FlatTables || which == Insertion::Questions)
+    {
+        InsertVariablesDialog dialog(sheet, which == Insertion::Questions);
+        return dialog.DoModal(nullptr) == platform::IDOK;
+    }
     ShowDialogNotAvailable("Insertion");
     return false;
 }
@@ -53,10 +64,10 @@ String StudyViewInsertDialogs::AskImageFile(const String& title)
                                File());
 }
 
-String StudyViewInsertDialogs::ChooseShape(const String&)
+String StudyViewInsertDialogs::ChooseShape(const String& title)
 {
-    ShowDialogNotAvailable("Sélectionner une forme graphique");
-    return String();
+    SelectImageDialog dialog(setup, title.IsEmpty() ? String(Literal("Sélectionner une forme graphique")) : title);
+    return dialog.DoModal(nullptr) == platform::IDOK ? dialog.GetChosenFile() : String();
 }
 
 String StudyViewInsertDialogs::AskMediaFile(const String& title, const String& filter)
@@ -64,10 +75,14 @@ String StudyViewInsertDialogs::AskMediaFile(const String& title, const String& f
     return ViewDialogsOpenFile(title, filter, File());
 }
 
-bool StudyViewInsertDialogs::AskAutomaticText(Sheet&, String&, bool&)
+bool StudyViewInsertDialogs::AskAutomaticText(Sheet& sheet, String& text, bool& inHeader)
 {
-    ShowDialogNotAvailable("Légende automatique");
-    return false;
+    ExpandDialog dialog(sheet);
+    if (dialog.DoModal(nullptr) != platform::IDOK)
+        return false;
+    text = dialog.GetText();
+    inHeader = ExpandDialog::RememberedInMask();
+    return true;
 }
 
 // Libraries load only from the Modules folder: the chooser starts there and
@@ -99,16 +114,22 @@ void StudyViewInsertDialogs::ShowTip(const String& topic)
     tips.ShowTip(topic);
 }
 
-bool StudyViewSheetDialogs::AskDuplicate(Sheet&, String&, int&)
+bool StudyViewSheetDialogs::AskDuplicate(Sheet&, String& name, int& placement)
 {
-    ShowDialogNotAvailable("Dupliquer la vue");
-    return false;
+    SheetCopyDialog dialog(name);
+    if (dialog.DoModal(nullptr) != platform::IDOK)
+        return false;
+    name = dialog.GetName();
+    placement = dialog.ActivatesCopy() ? 1 : 0;
+    return true;
 }
 
 int StudyViewSheetDialogs::RunSheetProperties(Sheet& sheet, int page)
 {
-    ShowDialogNotAvailable(sheet.IsForm() ? "Propriétés du formulaire" : "Propriétés de la vue");
-    return page;
+    Study* study = sheet.GetStudy();
+    SheetProperties properties(study ? dynamic_cast<SheetList*>(study->sheets.get()) : nullptr, sheet, page);
+    (void)properties.Run();
+    return properties.GetActivePage();
 }
 
 String StudyViewSheetDialogs::AskOpenFile(const String& title, const String& filter)
@@ -116,9 +137,13 @@ String StudyViewSheetDialogs::AskOpenFile(const String& title, const String& fil
     return ViewDialogsOpenFile(title, filter, File());
 }
 
-void StudyViewSheetDialogs::ImportSheets(Study&, Sheet&, bool form)
+void StudyViewSheetDialogs::ImportSheets(Study& from, Sheet& into, bool form)
 {
-    ShowDialogNotAvailable(form ? "Importer des formulaires" : "Importer des vues");
+    if (Study* target = into.GetStudy())
+    {
+        SheetsImportDialog dialog(from, *target, form);
+        (void)dialog.DoModal(nullptr);
+    }
 }
 
 bool StudyViewSheetDialogs::EditNewInput(Sheet& sheet)

@@ -5,6 +5,7 @@
 #include "platform/framework/CommandTarget.h"
 #include "shell/view/View.h"
 #include "shell/view/commands/ViewCommandHandlers.h"
+#include "shell/view/commands/ViewGeometryDialogs.h"
 #include "shell/view/commands/ViewGroupCommands.h"
 #include "shell/view/commands/ViewRelationOperations.h"
 #include "shell/view/insert/ViewInsertCommands.h"
@@ -134,6 +135,11 @@ constexpr ViewCommand ViewCommandEntries[] = {
     {33170, P::Untouched, Zoom, nullptr, 0},
     {33191, P::Untouched, Zoom, nullptr, 1},
     {35250, P::Untouched, Zoom, ZoomChecked, 2},
+    // The geometry dialogs of the study dialogs.
+    {35160, P::AfterDialog, AlignDialog, nullptr, 0},
+    {35164, P::AfterDialog, ResizeDialog, nullptr, 0},
+    {35167, P::Untouched, ZoomDialog, nullptr, 0},
+    {35010, P::AfterDialog, SubstituteDialog, nullptr, 0},
     {33333, P::Untouched, Zoom, nullptr, 5},
     {33332, P::Untouched, Zoom, nullptr, -5},
     // Alignment (horizontal × 10 + vertical) and distribution.
