@@ -2,6 +2,7 @@
 
 #include "core/Service.h"
 #include "forms/dialogs/FormAnalysisDialog.h"
+#include "forms/dialogs/FormWindowActions.h"
 #include "forms/dialogs/ScannerPrintDialog.h"
 #include "platform/win/WinConstants.h"
 #include "sheets/Sheet.h"
@@ -37,4 +38,8 @@ void InstallFormWindowServices(const Setup& setup)
 {
     static DialogFormPrintQuestions* questions = new DialogFormPrintQuestions(setup);
     Service<FormPrintQuestions>::Install(questions);
+    static DialogFormActions* actions = new DialogFormActions(setup);
+    Service<FormActions>::Install(actions);
+    static DialogScannerRunner* scanner = new DialogScannerRunner(*actions);
+    Service<ScannerDialogRunner>::Install(scanner);
 }

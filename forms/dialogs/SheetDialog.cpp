@@ -127,6 +127,7 @@ void SheetDialog::PlaceControls()
     const platform::Rect client = Window::GetClientRect();
     const int grownX = client.Width() - templateClient.cx;
     const int grownY = client.Height() - templateClient.cy;
+    growth = {grownX, grownY};
     for (int id = 1; id <= 19; ++id)
     {
         if (id == 3 || !GetItem(id).GetHandle())

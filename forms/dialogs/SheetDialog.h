@@ -69,6 +69,9 @@ protected:
     bool CopyPagePicture();
     void ClearProfile();
 
+    // How much the client grew over the template's band at start-up.
+    platform::Size GetGrowth() const { return growth; }
+
     int record = -1;
     int toolbar = 0;
 
@@ -87,4 +90,5 @@ private:
     bool fullScreen = false;
     platform::HWND owner = nullptr;
     platform::Size templateClient;
+    platform::Size growth;
 };
