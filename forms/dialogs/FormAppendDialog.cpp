@@ -8,7 +8,6 @@
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "sheets/Sheet.h"
-#include "ui/draw/Font.h"
 #include "shell/app/ProgramValues.h"
 #include "survey/Survey.h"
 #include "ui/texts/Translation.h"
@@ -51,8 +50,7 @@ bool FormAppendDialog::OnInitDialog()
 {
     const bool result = FormDialog::OnInitDialog();
     PlaceBand();
-    static Font bold(String("MS Sans Serif"), 8, 1);
-    SetItemFont(19, bold);
+    SetItemFont(19, GetBoldFont());
     if (Survey* survey = GetSurvey())
         entries = std::make_unique<NewObservationEntry>(*survey, hooks.IsLoaded() ? &hooks : nullptr,
                                                         GetDatabasePath(), GetSheet().inputLibraryOptions, interview);

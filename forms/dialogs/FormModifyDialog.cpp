@@ -13,7 +13,6 @@
 #include "shell/view/View.h"
 #include "study/Study.h"
 #include "survey/Survey.h"
-#include "ui/draw/Font.h"
 #include "ui/texts/Translation.h"
 
 #include <string>
@@ -76,9 +75,8 @@ bool FormModifyDialog::OnInitDialog()
 {
     const bool result = FormDialog::OnInitDialog();
     PlaceRecordControls(*this, 20, 25, 25, toolbar, GetGrowth());
-    static Font bold(String("MS Sans Serif"), 8, 1);
-    SetItemFont(19, bold);
-    SetItemFont(20, bold);
+    SetItemFont(19, GetBoldFont());
+    SetItemFont(20, GetBoldFont());
     const Survey* survey = GetSurvey();
     (void)SetRecord(survey != nullptr ? FindSelected(survey->GetRecordCount() - 1, -1) : -1, false);
     return result;
@@ -258,8 +256,7 @@ FormRecordDialog::FormRecordDialog(Sheet& shown, int observation) : FormDialog(s
 bool FormRecordDialog::OnInitDialog()
 {
     const bool result = FormDialog::OnInitDialog();
-    static Font bold(String("MS Sans Serif"), 8, 1);
-    SetItemFont(19, bold);
+    SetItemFont(19, GetBoldFont());
     (void)SetRecord(given, false);
     return result;
 }

@@ -8,6 +8,8 @@
 #include "sheets/Sheet.h"
 #include "shell/settings/Setup.h"
 
+#include <memory>
+
 FormPrintQuestions::Identity DialogFormPrintQuestions::AskIdentity(Sheet&)
 {
     ScannerPrintDialog dialog;
@@ -38,8 +40,11 @@ void InstallFormWindowServices(const Setup& setup)
 {
     static DialogFormPrintQuestions* questions = new DialogFormPrintQuestions(setup);
     Service<FormPrintQuestions>::Install(questions);
-    static DialogFormActions* actions = new DialogFormActions(setup);
-    Service<FormActions>::Install(actions);
-    static DialogScannerRunner* scanner = new DialogScannerRunner(*actions);
-    Service<ScannerDialogRunner>::Install(scanner);
+    // Made again on each call: they keep the setup they were given.
+    static std::unique_ptr<DialogFormActions> actions;
+    static std::unique_ptr<DialogScannerRunner> scanner;
+    actions = std::make_unique<DialogFormActions>(setup);
+    scanner = std::make_unique<DialogScannerRunner>(*actions);
+    Service<FormActions>::Install(actions.get());
+    Service<ScannerDialogRunner>::Install(scanner.get());
 }

@@ -161,9 +161,8 @@ bool SheetDialog::OnInitDialog()
                                           ~platform::WS_CAPTION);
     PlaceControls();
     window.UpdateScrolling();
-    static Font bold(String("MS Sans Serif"), 8, 1);
-    SetItemFont(8, bold);
-    SetItemFont(18, bold);
+    SetItemFont(8, boldFont);
+    SetItemFont(18, boldFont);
     ShowItem(13, false);
     UpdateStatusLine();
     ShowPage(0, false, true);

@@ -3,6 +3,7 @@
 #include "forms/dialogs/FormNavigation.h"
 #include "forms/dialogs/SheetCopy.h"
 #include "forms/dialogs/SheetWindow.h"
+#include "ui/draw/Font.h"
 #include "ui/window/DialogBases.h"
 
 class Object;
@@ -71,6 +72,9 @@ protected:
 
     // How much the client grew over the template's band at start-up.
     platform::Size GetGrowth() const { return growth; }
+    // The bold dialog font of the page indicator, the status line and the
+    // observation controls; it lives as long as the dialog's controls.
+    ::Font& GetBoldFont() { return boldFont; }
 
     int record = -1;
     int toolbar = 0;
@@ -91,4 +95,5 @@ private:
     platform::HWND owner = nullptr;
     platform::Size templateClient;
     platform::Size growth;
+    ::Font boldFont{String("MS Sans Serif"), 8, 1};
 };
