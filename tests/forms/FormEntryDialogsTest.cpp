@@ -500,3 +500,76 @@ TEST_F(FormModifyDialogTest, RecordFormShowsItsObservationAndCancelRestoresIt)
 }
 
 } // namespace
+
+#include "objects/ObjectFactory.h"
+#include "objects/drawn/DrawnObjectKinds.h"
+
+namespace {
+
+// "Autre action" on a shape of the record form: PendantSaisie of the named library.
+class FormOtherActionTest : public FormModifyDialogTest
+{
+protected:
+    Object* AddActionShape(const char* parameters)
+    {
+        RegisterDrawnObjectKinds();
+        std::unique_ptr<Object> made = MakeObject(KindShape, sheet.get());
+        EXPECT_TRUE(made);
+        Object* shape = made.get();
+        sheet->AttachObject(std::move(made));
+        shape->rect = {400, 10, 500, 60};
+        shape->action = ActionEntryLibrary;
+        shape->param1 = "TestHook.dll";
+        shape->param2 = parameters;
+        return shape;
+    }
+};
+
+TEST_F(FormOtherActionTest, AppliesTheRecordAndRefocusesTheQuestion)
+{
+    AddActionShape("set:n=5");
+    n->SetNumericValue(3, 1.0, -1);
+    DrivenRecord dialog(*sheet, 3);
+    dialog.check = [&](DrivenRecord& d) {
+        d.FocusObject(objects[1], false, false);
+        d.OnSheetClick({450, 30});
+        EXPECT_EQ(count(HookLibrary::DuringEntry), 1);
+        EXPECT_EQ(lastObservation(), 3);
+        EXPECT_EQ(n->GetNumericValue(3, -1), 5.0);
+        EXPECT_EQ(d.GetCurrentQuestion(), objects[1]);
+        EXPECT_FALSE(d.Ended());
+        d.Finish();
+    };
+    EXPECT_EQ(Run(dialog), IDOK);
+}
+
+TEST_F(FormOtherActionTest, MinusOneRestoresTheObservationAndCancels)
+{
+    AddActionShape("ret3=-1;set:n=5");
+    n->SetNumericValue(3, 1.0, -1);
+    DrivenRecord dialog(*sheet, 3);
+    dialog.check = [&](DrivenRecord& d) {
+        b->SetClosedAnswer(3, 2, 0); // typed before the click
+        d.OnSheetClick({450, 30});
+        EXPECT_TRUE(d.Ended());
+    };
+    EXPECT_EQ(Run(dialog), IDCANCEL);
+    EXPECT_EQ(n->GetNumericValue(3, -1), 1.0);
+    EXPECT_EQ(b->GetClosedAnswer(3, 0), 0);
+}
+
+TEST_F(FormOtherActionTest, AMissingLibraryIsIgnored)
+{
+    AddActionShape("set:n=5")->param1 = "Absent.dll";
+    DrivenRecord dialog(*sheet, 3);
+    dialog.check = [&](DrivenRecord& d) {
+        d.OnSheetClick({450, 30});
+        EXPECT_FALSE(d.Ended());
+        EXPECT_TRUE(GetMessageBoxLog().empty());
+        d.Finish();
+    };
+    EXPECT_EQ(Run(dialog), IDOK);
+    EXPECT_EQ(count(HookLibrary::DuringEntry), 0);
+}
+
+} // namespace
