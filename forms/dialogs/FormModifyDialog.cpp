@@ -53,6 +53,10 @@ FormModifyDialog::FormModifyDialog(Sheet& shown) : FormDialog(shown, true, 32817
             AfterSelectionChange();
         }
     });
+    MapCommand(10, [this] {
+        if (LeaveQuestion(true, true) && CanLeaveRecord() && ChooseStrata())
+            AfterSelectionChange();
+    });
     MapControl(20, platform::EN_CHANGE, [this] {
         if (refreshing || !Window::GetHandle())
             return;

@@ -96,6 +96,8 @@ SheetDialog::SheetDialog(Sheet& shown, int templateId)
     MapCommand(5, [this] { ChooseCopy(); });
     MapCommand(9, [this] { ChooseView(); });
     MapCommand(15, [this] { ClearProfile(); });
+    MapCommand(16, [this] { ShowCardProperties(); });
+    MapCommand(10, [this] { ChooseStrata(); });
 }
 
 SheetDialog::~SheetDialog()

@@ -43,12 +43,20 @@ public:
     void UpdateStatusLine();
     // Closes with OK; the data-entry dialogs save first.
     virtual void Finish();
+    // A command of the card menus on the context card; false when not one of them.
+    bool RunCardCommand(unsigned command);
+    // The property sheet of the sheet's result cards of the first kind present (control 16).
+    void ShowCardProperties();
+    // The strata menu (control 10): the whole sample, then each profile of
+    // the study; true when one was chosen.
+    bool ChooseStrata();
     // The sheet's card, shape, text box, outside or media object under the point.
     virtual Object* HitObject(platform::Point point);
 
     // SheetWindowOwner.
     void OnSheetClick(platform::Point point) override;
-    void OnSheetContextMenu(platform::Point) override {}
+    // The card menu (33051 variable, 33050 group) of the card under the point.
+    void OnSheetContextMenu(platform::Point point) override;
     platform::HCURSOR GetCursorAt(platform::Point point) override;
     void OnSheetChar(unsigned) override {}
     void PaintOverlay(DC&) override {}
