@@ -254,7 +254,8 @@ public:
     int LoadRecordByKey(const StudyRequest& request, const String& key, String& text);
     // status goes to byte 29 of the header; counted adds one to the save
     // counter of bytes 30 and 31; defer leaves the write to the server's pass.
-    void SaveRecord(int observation, int status, bool counted, bool complete, bool defer, double start,
+    // False when the observation could not be written (the user was told).
+    bool SaveRecord(int observation, int status, bool counted, bool complete, bool defer, double start,
                     const StudyRequest* request);
     // Fields "V<n>_<key>": question n of the observation of that key. The
     // caller has checked that the sender may edit.

@@ -265,18 +265,19 @@ int Study::LoadRecordByKey(const StudyRequest& request, const String& key, Strin
     return o;
 }
 
-void Study::SaveRecord(int o, int status, bool counted, bool complete, bool defer, double start,
+bool Study::SaveRecord(int o, int status, bool counted, bool complete, bool defer, double start,
                        const StudyRequest* request)
 {
     Survey* survey = GetSurvey();
     if (!survey || !survey->IsValidRecord(o))
-        return;
+        return false;
     UpdateSystemVariables(o, 1, start, request);
     Survey::RecordHeader& header = survey->GetRecordHeader(o);
     header.status = static_cast<std::uint8_t>(status);
     if (counted)
         header.flag = static_cast<std::int16_t>(header.flag + 1);
     const int openMode = ServerServicesOpenMode();
+    bool written = true;
     if (defer)
     {
         std::lock_guard<std::mutex> lock(answersLock);
@@ -284,11 +285,15 @@ void Study::SaveRecord(int o, int status, bool counted, bool complete, bool defe
             answersModifiedTick = ServerServicesTick();
     }
     else if (!database->SaveRecord(o, complete, counted || openMode != 2, UsesXMLFormat()))
+    {
         WriteDebugLog(Variant(String("Observation not saved")));
+        written = false;
+    }
     if (openMode == 2)
         InvalidateSheets(false);
     else
         Refresh();
+    return written;
 }
 
 void Study::SaveFieldsFromRequest(const StudyRequest& request)

@@ -9,6 +9,7 @@
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
 #include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
 #include "sheets/Sheet.h"
 #include "study/Study.h"
 #include "study/StudyServices.h"
@@ -32,8 +33,10 @@ class FormDialogClickTarget : public FormClickTarget
 {
 public:
     FormDialogClickTarget(FormDialog& form, std::function<void(int)> press, std::function<void(Object&)> toggle,
-                          std::function<void(const String&)> switchTo)
-        : form(form), press(std::move(press)), toggle(std::move(toggle)), switchTo(std::move(switchTo))
+                          std::function<void(const String&)> switchTo,
+                          std::function<void(int, const String&, Object&)> move)
+        : form(form), press(std::move(press)), toggle(std::move(toggle)), switchTo(std::move(switchTo)),
+          move(std::move(move))
     {
     }
     void PlayMedia(Object& object) override
@@ -45,9 +48,11 @@ public:
     }
     void Finish() override { form.Finish(); }
     void Cancel() override { press(platform::IDCANCEL); }
-    // Printing the observation belongs to the print of the questionnaires, not built here.
-    void PrintRecord() override {}
-    void MoveToRecord(int, const String&, Object&) override {}
+    void PrintRecord() override { form.PrintRecord(); }
+    void MoveToRecord(int code, const String& keyQuestion, Object& object) override
+    {
+        move(code, keyQuestion, object);
+    }
     void PreviousPage() override { press(6); }
     void NextPage() override { press(7); }
     void GoToPage(int page) override
@@ -57,14 +62,17 @@ public:
     }
     void SwitchSheet(const String& name) override { switchTo(name); }
     void ToggleAnswer(Object& object) override { toggle(object); }
-    // The outside library of "Autre action" is not reached from here yet.
-    void RunEntryLibrary(const String&, const String&) override {}
+    void RunEntryLibrary(const String& library, const String& parameters) override
+    {
+        form.RunEntryLibrary(library, parameters);
+    }
 
 private:
     FormDialog& form;
     std::function<void(int)> press;
     std::function<void(Object&)> toggle;
     std::function<void(const String&)> switchTo;
+    std::function<void(int, const String&, Object&)> move;
 };
 
 } // namespace
@@ -159,17 +167,14 @@ void FormDialog::RestoreRecord()
         survey->SetRecordFromText(record, snapshot);
 }
 
-void FormDialog::SetRecord(int n, bool ask)
+bool FormDialog::SetRecord(int n, bool ask)
 {
     if (ask && IsRecordModified())
     {
         if (GetSheet().confirmChanges && !FormDialogYes(Window::GetHandle(), "Enregistrer les modifications ?"))
             RestoreRecord();
-        else if (Study* study = GetSheet().GetStudy())
-        {
-            study->SaveRecord(record, 0, false, false, false, 0.0, nullptr);
-            (void)GetSheet().Recalculate(true);
-        }
+        else if (!SaveToStudy(false))
+            return false;
     }
     record = n;
     snapshot = String();
@@ -178,6 +183,7 @@ void FormDialog::SetRecord(int n, bool ask)
     UpdateRecordControls();
     (void)platform::InvalidateRect(GetSheetWindow().GetHandle(), nullptr, false);
     GetSheetWindow().FocusItem(0);
+    return true;
 }
 
 void FormDialog::FocusObject(InputObject* question, bool button, bool below)
@@ -349,6 +355,17 @@ void FormDialog::OnSheetClick(platform::Point point)
                 if (study != nullptr && study->sheets)
                     if (Sheet* other = study->sheets->FindByName(name); other != nullptr && other != &GetSheet())
                         SwitchSheet(*other);
+            },
+            [this](int code, const String& keyQuestion, Object& clicked) {
+                // The object's rectangle on the screen, as the window shows it.
+                SheetWindow& window = GetSheetWindow();
+                platform::Rect rect = clicked.rect;
+                rect.Offset(-window.GetScrolling().originX,
+                            -window.GetScrolling().originY - GetSheet().GetFullPageRect(GetCurrentPage()).top);
+                platform::Point corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
+                for (platform::Point& corner : corners)
+                    (void)platform::ClientToScreen(window.GetHandle(), &corner);
+                MoveToRecord(code, keyQuestion, {corners[0].x, corners[0].y, corners[1].x, corners[1].y});
             });
         RunFormClickAction(*object, GetSheet().pageCount, target);
         return;

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+class HookRecord;
 class InputObject;
 
 // Data entry on a form sheet over the page dialog: a current observation of
@@ -25,16 +26,29 @@ public:
     // in a stop box and makes the question current again.
     bool LeaveQuestion(bool check, bool show);
     bool CheckPage(int page);
+    // The current page's checks, then the sheet's constraints for the whole
+    // observation; when they hold, the answers the sheet hides are cleared.
+    bool CheckRecord();
+    // True when the observation is unchanged or CheckRecord holds.
+    bool CanLeaveRecord();
     bool IsRecordModified() const;
     void RestoreRecord();
     // n becomes the current observation; with ask a modified one is saved first
-    // (or, with confirm changes and "no", restored).
-    void SetRecord(int n, bool ask);
+    // (or, with confirm changes and "no", restored). False, the observation
+    // kept current, when that save failed.
+    bool SetRecord(int n, bool ask);
     virtual void FocusObject(InputObject* question, bool button, bool below);
     // The first question of the list from index in the direction visible for the observation.
     InputObject* FindVisibleQuestion(int index, int direction) const;
     // The question under the point that takes a click; null for none.
     InputObject* QuestionAt(platform::Point point) const;
+    // The current observation printed, every page, its typed answers committed first.
+    void PrintRecord();
+    // "Autre action": PendantSaisie of the library named, on the current
+    // observation. A library that does not load or lacks it is ignored.
+    void RunEntryLibrary(const String& library, const String& parameters);
+    // The stored path of the survey's database file, empty when none.
+    String GetDatabasePath() const;
 
     void OnSheetChar(unsigned character) override;
     void OnSheetClick(platform::Point point) override;
@@ -54,6 +68,13 @@ protected:
     void ShowStop(const String& message);
     // The observation's automatic values after a change.
     void RefreshRecord();
+    // Writes back what the library changed, or with cancel puts the
+    // observation back from its snapshot and closes with Cancel.
+    virtual void ApplyHookRecord(HookRecord& hook, bool cancel, std::vector<int>* changed);
+    // The study saves the current observation (status 0); newObservation
+    // appends it. False when it could not be written (the database asked
+    // the user, saying why): the answers stay in the dialog.
+    bool SaveToStudy(bool newObservation);
 
     bool entry;
     String snapshot;

@@ -1,5 +1,7 @@
 #include "forms/dialogs/FormNavigation.h"
 
+#include "ui/texts/Translation.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -64,4 +66,13 @@ RecordControls GetRecordControls(int current, bool entry, int lockMode, const Re
     controls.office = true;
     controls.number = String(std::to_string(current + 1).c_str());
     return controls;
+}
+
+String RecordNumberText(int record)
+{
+    String text = Literal("Observation n°");
+    (void)TranslateText(text);
+    if (record >= 0)
+        text += String(std::to_string(record + 1).c_str());
+    return text;
 }

@@ -62,5 +62,8 @@ struct RecordControls
     String number;
 };
 
+// "Observation n°" followed by the 1-based number (alone without observation).
+String RecordNumberText(int record);
+
 // lockMode is the survey's (2 exclusive, where deletion is allowed).
 RecordControls GetRecordControls(int current, bool entry, int lockMode, const RecordFinder& find);

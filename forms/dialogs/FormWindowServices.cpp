@@ -2,10 +2,13 @@
 
 #include "core/Service.h"
 #include "forms/dialogs/FormAnalysisDialog.h"
+#include "forms/dialogs/FormWindowActions.h"
 #include "forms/dialogs/ScannerPrintDialog.h"
 #include "platform/win/WinConstants.h"
 #include "sheets/Sheet.h"
 #include "shell/settings/Setup.h"
+
+#include <memory>
 
 FormPrintQuestions::Identity DialogFormPrintQuestions::AskIdentity(Sheet&)
 {
@@ -37,4 +40,11 @@ void InstallFormWindowServices(const Setup& setup)
 {
     static DialogFormPrintQuestions* questions = new DialogFormPrintQuestions(setup);
     Service<FormPrintQuestions>::Install(questions);
+    // Made again on each call: they keep the setup they were given.
+    static std::unique_ptr<DialogFormActions> actions;
+    static std::unique_ptr<DialogScannerRunner> scanner;
+    actions = std::make_unique<DialogFormActions>(setup);
+    scanner = std::make_unique<DialogScannerRunner>(*actions);
+    Service<FormActions>::Install(actions.get());
+    Service<ScannerDialogRunner>::Install(scanner.get());
 }

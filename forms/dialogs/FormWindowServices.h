@@ -22,5 +22,6 @@ private:
 };
 
 // Installs the form windows' services for the program's run (the objects
-// live until exit).
+// live until exit): the print questions, the deferred data-entry actions and
+// the scanner's data entry.
 void InstallFormWindowServices(const Setup& setup);

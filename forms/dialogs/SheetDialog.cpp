@@ -96,6 +96,8 @@ SheetDialog::SheetDialog(Sheet& shown, int templateId)
     MapCommand(5, [this] { ChooseCopy(); });
     MapCommand(9, [this] { ChooseView(); });
     MapCommand(15, [this] { ClearProfile(); });
+    MapCommand(16, [this] { ShowCardProperties(); });
+    MapCommand(10, [this] { ChooseStrata(); });
 }
 
 SheetDialog::~SheetDialog()
@@ -127,6 +129,7 @@ void SheetDialog::PlaceControls()
     const platform::Rect client = Window::GetClientRect();
     const int grownX = client.Width() - templateClient.cx;
     const int grownY = client.Height() - templateClient.cy;
+    growth = {grownX, grownY};
     for (int id = 1; id <= 19; ++id)
     {
         if (id == 3 || !GetItem(id).GetHandle())
@@ -160,9 +163,8 @@ bool SheetDialog::OnInitDialog()
                                           ~platform::WS_CAPTION);
     PlaceControls();
     window.UpdateScrolling();
-    static Font bold(String("MS Sans Serif"), 8, 1);
-    SetItemFont(8, bold);
-    SetItemFont(18, bold);
+    SetItemFont(8, boldFont);
+    SetItemFont(18, boldFont);
     ShowItem(13, false);
     UpdateStatusLine();
     ShowPage(0, false, true);

@@ -3,6 +3,7 @@
 #include "forms/dialogs/FormNavigation.h"
 #include "forms/dialogs/SheetCopy.h"
 #include "forms/dialogs/SheetWindow.h"
+#include "ui/draw/Font.h"
 #include "ui/window/DialogBases.h"
 
 class Object;
@@ -42,12 +43,20 @@ public:
     void UpdateStatusLine();
     // Closes with OK; the data-entry dialogs save first.
     virtual void Finish();
+    // A command of the card menus on the context card; false when not one of them.
+    bool RunCardCommand(unsigned command);
+    // The property sheet of the sheet's result cards of the first kind present (control 16).
+    void ShowCardProperties();
+    // The strata menu (control 10): the whole sample, then each profile of
+    // the study; true when one was chosen.
+    bool ChooseStrata();
     // The sheet's card, shape, text box, outside or media object under the point.
     virtual Object* HitObject(platform::Point point);
 
     // SheetWindowOwner.
     void OnSheetClick(platform::Point point) override;
-    void OnSheetContextMenu(platform::Point) override {}
+    // The card menu (33051 variable, 33050 group) of the card under the point.
+    void OnSheetContextMenu(platform::Point point) override;
     platform::HCURSOR GetCursorAt(platform::Point point) override;
     void OnSheetChar(unsigned) override {}
     void PaintOverlay(DC&) override {}
@@ -69,6 +78,12 @@ protected:
     bool CopyPagePicture();
     void ClearProfile();
 
+    // How much the client grew over the template's band at start-up.
+    platform::Size GetGrowth() const { return growth; }
+    // The bold dialog font of the page indicator, the status line and the
+    // observation controls; it lives as long as the dialog's controls.
+    ::Font& GetBoldFont() { return boldFont; }
+
     int record = -1;
     int toolbar = 0;
 
@@ -87,4 +102,6 @@ private:
     bool fullScreen = false;
     platform::HWND owner = nullptr;
     platform::Size templateClient;
+    platform::Size growth;
+    ::Font boldFont{String("MS Sans Serif"), 8, 1};
 };

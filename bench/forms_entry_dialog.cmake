@@ -1,0 +1,3 @@
+suite_bench(forms_entry_dialog DEPS forms resources sheets study survey ui platform_display platform_controls platform_sys test_support_survey)
+add_dependencies(bench_forms_entry_dialog TestHook)
+target_compile_definitions(bench_forms_entry_dialog PRIVATE HOOK_PROGRAM_FOLDER="${CMAKE_BINARY_DIR}/tests/forms/hookprogram")

@@ -1,0 +1,575 @@
+#include "InputObjectTestSupport.h"
+
+#include "forms/dialogs/FormAppendDialog.h"
+#include "forms/dialogs/FormModifyDialog.h"
+
+#include "platform/controls/StandardControls.h"
+#include "platform/sys/DynamicLibrary.h"
+#include "platform/sys/KnownFolders.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/Input.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/Messages.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
+#include "sheets/DrawnObjectRoles.h"
+#include "shell/app/ProgramValues.h"
+#include "SuiteResources.h"
+#include "survey/Question.h"
+#include "survey/SystemVariables.h"
+#include "tests/support/SurveyAnswers.h"
+#include "tests/support/TestOutput.h"
+
+#include <filesystem>
+#include <functional>
+
+namespace {
+
+using namespace platform;
+
+// An entry dialog checked once its start-up is done, then ended with a
+// code unless the check ended it.
+template <class Base> class DrivenEntry : public Base
+{
+public:
+    using Base::Base;
+    using Base::OnCancel;
+    using Base::OnOK;
+    std::function<void(DrivenEntry&)> check;
+    INT_PTR press = IDOK;
+    bool checked = false;
+
+    int Record() const { return this->record; }
+    bool Ended() { return IsDialogEnded(this->Window::GetHandle()); }
+    bool Shown(int id)
+    {
+        return (GetWindowLong(this->GetItem(id).GetHandle(), GWL_STYLE) & WS_VISIBLE) != 0;
+    }
+    bool Enabled(int id) { return IsWindowEnabled(this->GetItem(id).GetHandle()); }
+    void Tick() { (void)SendMessage(this->Window::GetHandle(), WM_TIMER, 1, 0); }
+    void Press(int id)
+    {
+        (void)SendMessage(this->Window::GetHandle(), WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(id), BN_CLICKED),
+                          reinterpret_cast<LPARAM>(this->GetItem(id).GetHandle()));
+    }
+
+protected:
+    bool OnInitDialog() override
+    {
+        const bool result = Base::OnInitDialog();
+        if (Ended())
+            return result;
+        checked = true;
+        if (check)
+            check(*this);
+        if (!Ended())
+            this->EndDialog(press);
+        return result;
+    }
+};
+
+using DrivenAppend = DrivenEntry<FormAppendDialog>;
+using DrivenModify = DrivenEntry<FormModifyDialog>;
+using DrivenRecord = DrivenEntry<FormRecordDialog>;
+
+// A one-page screen form over three observations: a key text, the closed
+// questions q1, b and c on three question objects.
+class FormEntryDialogsTest : public inputtest::InputObjectTest
+{
+protected:
+    void SetUp() override
+    {
+        InputObjectTest::SetUp();
+        resources::RegisterSuiteResources();
+        parent = formstest::MakeFormWindow();
+        InstallSheetObjectRoles();
+        SetProgramFolder(HOOK_PROGRAM_FOLDER);
+        q1 = AddClosed(TypeClosed, "q1", 3);
+        b = AddClosed(TypeClosed, "b", 3);
+        AddClosed(TypeClosed, "c", 3);
+        n = AddQuestion(TypeNumeric, "n");
+        key = AddQuestion(TypeText, "cle");
+        key->SetSystemKind(SystemKindKey);
+        key->SetValueText(0, "K1", -1);
+        key->SetValueText(1, "K2", -1);
+        key->SetValueText(2, "K3", -1);
+        sheet->pageCount = 1;
+        sheet->afterSaving = 0;
+        sheet->confirmChanges = false;
+        sheet->autoCancelSeconds = 0;
+        for (const char* name : {"q1", "b", "c"})
+            objects.push_back(AddObject({name}));
+        for (std::size_t i = 0; i < objects.size(); ++i)
+        {
+            objects[i]->rect = {10, 10 + 200 * static_cast<int>(i), 300, 110 + 200 * static_cast<int>(i)};
+            objects[i]->trackRect = objects[i]->rect;
+            objects[i]->Recompute();
+        }
+        GetProgramValues().interviewMode = false;
+        GetProgramValues().dataLockMode = 2;
+        ClearMessageBoxLog();
+        SetMessageBoxEcho(false);
+        ASSERT_EQ(counter.Load("TestHook.dll"), LibraryError::None);
+        counter.GetFunction<void (*)()>("TestHookReset")();
+        count = counter.GetFunction<int (*)(int)>("TestHookCount");
+        lastObservation = counter.GetFunction<int (*)()>("TestHookLastObservation");
+    }
+    void TearDown() override
+    {
+        SetMessageBoxEcho(true);
+        GetProgramValues().interviewMode = false;
+        SetProgramFolder("");
+        InputObjectTest::TearDown();
+    }
+    template <class Dialog> INT_PTR Run(Dialog& dialog)
+    {
+        dialog.SetSurvey(&survey);
+        dialog.SetArea({0, 0, 1000, 700});
+        const INT_PTR result = dialog.DoModal(parent);
+        return result;
+    }
+    std::vector<std::string> BoxTexts()
+    {
+        std::vector<std::string> texts;
+        for (const MessageBoxRecord& box : GetMessageBoxLog())
+            texts.push_back(box.text);
+        return texts;
+    }
+
+    HWND parent = nullptr;
+    Question* q1 = nullptr;
+    Question* b = nullptr;
+    Question* n = nullptr;
+    std::vector<InputObject*> objects;
+    DynamicLibrary counter;
+    int (*count)(int) = nullptr;
+    int (*lastObservation)() = nullptr;
+};
+
+TEST_F(FormEntryDialogsTest, OkOnAnUnansweredObservationSavesNothing)
+{
+    DrivenAppend dialog(*sheet);
+    dialog.check = [&](DrivenAppend& d) {
+        EXPECT_EQ(d.Record(), 3);
+        EXPECT_EQ(survey.GetRecordCount(), 4);
+        EXPECT_EQ(d.GetCurrentQuestion(), objects[0]);
+        EXPECT_EQ(formstest::Str(d.GetItemText(19)), formstest::Str(Literal("Observation n°4")));
+        d.OnOK();
+        EXPECT_TRUE(d.Ended());
+    };
+    EXPECT_EQ(Run(dialog), IDOK);
+    EXPECT_TRUE(dialog.checked);
+    EXPECT_EQ(survey.GetRecordCount(), 3);
+    // Without a library no entry point was called.
+    for (int which = 0; which < 4; ++which)
+        EXPECT_EQ(count(which), 0);
+}
+
+TEST_F(FormEntryDialogsTest, BeforeEntryRunsOnceOnTheNewObservationBeforeItShows)
+{
+    sheet->inputLibrary = "TestHook.dll";
+    sheet->inputLibraryOptions = "set:n=4";
+    sheet->afterSaving = 1;
+    DrivenAppend dialog(*sheet);
+    dialog.check = [&](DrivenAppend& d) {
+        EXPECT_EQ(count(HookLibrary::BeforeEntry), 1);
+        EXPECT_EQ(lastObservation(), 3);
+        EXPECT_EQ(n->GetNumericValue(3, -1), 4.0);
+        // Answered, then saved: the next observation starts with its own call.
+        q1->SetClosedAnswer(3, 2, 0);
+        d.Finish();
+        EXPECT_FALSE(d.Ended());
+        EXPECT_EQ(count(HookLibrary::AfterEntry), 1);
+        EXPECT_EQ(count(HookLibrary::BeforeEntry), 2);
+        EXPECT_EQ(lastObservation(), 4);
+        EXPECT_EQ(d.Record(), 4);
+        EXPECT_EQ(survey.GetRecordCount(), 5);
+        EXPECT_EQ(q1->GetClosedAnswer(3, 0), 2);
+    };
+    EXPECT_EQ(Run(dialog), IDOK);
+}
+
+// A -1 from the hook before the entry, at the save or at the cancel: the
+// dialog ends with Cancel, the new observation gone, the previous one kept.
+struct RefusalCase
+{
+    const char* options;
+    bool answer; // something typed before the save or the cancel
+    bool viaFinish;
+};
+
+class FormEntryRefusalTest : public FormEntryDialogsTest, public ::testing::WithParamInterface<RefusalCase>
+{
+};
+
+TEST_P(FormEntryRefusalTest, EndsWithCancelAndKeepsTheCount)
+{
+    const RefusalCase c = GetParam();
+    sheet->inputLibrary = "TestHook.dll";
+    sheet->inputLibraryOptions = c.options;
+    q1->SetClosedAnswer(2, 3, 0);
+    DrivenAppend dialog(*sheet);
+    dialog.check = [&](DrivenAppend& d) {
+        if (c.answer)
+            b->SetClosedAnswer(d.Record(), 1, 0);
+        if (c.viaFinish)
+            d.Finish();
+        else
+            d.OnCancel();
+    };
+    EXPECT_EQ(Run(dialog), IDCANCEL);
+    EXPECT_EQ(survey.GetRecordCount(), 3);
+    EXPECT_EQ(q1->GetClosedAnswer(2, 0), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hooks, FormEntryRefusalTest,
+                         ::testing::Values(RefusalCase{"ret0=-1", false, false}, RefusalCase{"ret1=-1", true, true},
+                                           RefusalCase{"ret2=-1", true, false}));
+
+TEST_F(FormEntryDialogsTest, IdleDelayStartsTheTimerAndItsTickAbandons)
+{
+    for (const int delay : {0, 2})
+    {
+        sheet->autoCancelSeconds = delay;
+        DrivenAppend dialog(*sheet);
+        bool running = false;
+        dialog.check = [&](DrivenAppend& d) {
+            running = d.IsIdleTimerRunning();
+            if (running)
+                d.Tick();
+            else
+                d.OnOK();
+        };
+        const INT_PTR result = Run(dialog);
+        EXPECT_EQ(running, delay > 0) << delay;
+        EXPECT_EQ(result, delay > 0 ? IDCANCEL : IDOK) << delay;
+        EXPECT_EQ(survey.GetRecordCount(), 3) << delay;
+    }
+}
+
+TEST_F(FormEntryDialogsTest, AfterSavingAskAnsweredYesStartsAnEmptyObservation)
+{
+    sheet->afterSaving = 2;
+    DrivenAppend dialog(*sheet);
+    dialog.check = [&](DrivenAppend& d) {
+        b->SetClosedAnswer(3, 1, 0);
+        QueueMessageBoxAnswer(IDYES);
+        d.Finish();
+        EXPECT_FALSE(d.Ended());
+        EXPECT_EQ(d.Record(), 4);
+        EXPECT_TRUE(d.IsRecordEmpty());
+        EXPECT_EQ(d.GetCurrentPage(), 0);
+        ASSERT_EQ(BoxTexts().size(), 1u);
+        EXPECT_EQ(BoxTexts()[0], formstest::Str(Literal("Voulez-vous saisir un autre questionnaire ?")));
+        // "No" closes, the saved one kept and the empty one dropped.
+        b->SetClosedAnswer(4, 2, 0);
+        QueueMessageBoxAnswer(IDNO);
+        d.Finish();
+        EXPECT_TRUE(d.Ended());
+    };
+    EXPECT_EQ(Run(dialog), IDOK);
+    EXPECT_EQ(survey.GetRecordCount(), 5);
+}
+
+TEST_F(FormEntryDialogsTest, ConfirmedSaveCanStayOrDropTheObservation)
+{
+    sheet->confirmChanges = true;
+    DrivenAppend dialog(*sheet);
+    dialog.check = [&](DrivenAppend& d) {
+        b->SetClosedAnswer(3, 1, 0);
+        QueueMessageBoxAnswer(IDCANCEL);
+        d.Finish();
+        EXPECT_FALSE(d.Ended());
+        EXPECT_EQ(d.Record(), 3);
+        EXPECT_EQ(b->GetClosedAnswer(3, 0), 1); // what was typed stays
+        QueueMessageBoxAnswer(IDNO);
+        d.Finish();
+        EXPECT_TRUE(d.Ended());
+    };
+    EXPECT_EQ(Run(dialog), IDOK);
+    EXPECT_EQ(survey.GetRecordCount(), 3);
+}
+
+TEST_F(FormEntryDialogsTest, TabOnTheLastSavesShiftTabOnTheFirstStays)
+{
+    DrivenAppend dialog(*sheet);
+    dialog.check = [&](DrivenAppend& d) {
+        ASSERT_EQ(d.GetCurrentQuestion(), objects[0]);
+        InjectKey(VK_SHIFT, true);
+        formstest::PumpForms();
+        ASSERT_LT(GetKeyState(VK_SHIFT), 0);
+        d.OnSheetChar('\t');
+        InjectKey(VK_SHIFT, false);
+        formstest::PumpForms();
+        EXPECT_EQ(d.GetCurrentQuestion(), objects[0]);
+        b->SetClosedAnswer(3, 1, 0);
+        d.OnSheetChar('\t');
+        d.OnSheetChar('\t');
+        EXPECT_EQ(d.GetCurrentQuestion(), objects[2]);
+        EXPECT_FALSE(d.Ended());
+        d.OnSheetChar('\t');
+        EXPECT_TRUE(d.Ended()); // after-saving 0: saved and closed
+    };
+    EXPECT_EQ(Run(dialog), IDOK);
+    EXPECT_EQ(survey.GetRecordCount(), 4);
+    EXPECT_EQ(b->GetClosedAnswer(3, 0), 1);
+}
+
+TEST_F(FormEntryDialogsTest, BandFollowsTheAfterSavingAndNoReturnSettings)
+{
+    sheet->pageCount = 2;
+    struct Case
+    {
+        int afterSaving;
+        bool noReturn;
+    };
+    for (const Case c : {Case{1, false}, Case{0, true}})
+    {
+        sheet->afterSaving = c.afterSaving;
+        sheet->noGoingBack = c.noReturn;
+        DrivenAppend dialog(*sheet);
+        dialog.check = [&](DrivenAppend& d) {
+            EXPECT_EQ(d.Shown(1), c.afterSaving == 1);
+            EXPECT_EQ(d.Shown(6), !c.noReturn);
+            EXPECT_TRUE(d.Shown(7));
+            EXPECT_TRUE(d.Shown(4));
+        };
+        dialog.press = IDCANCEL;
+        (void)Run(dialog);
+        EXPECT_TRUE(dialog.checked);
+    }
+}
+
+TEST_F(FormEntryDialogsTest, InterviewWithoutItsLibraryEndsTheMode)
+{
+    GetProgramValues().interviewMode = true;
+    DrivenAppend dialog(*sheet);
+    EXPECT_FALSE(dialog.IsInterview());
+    EXPECT_FALSE(GetProgramValues().interviewMode);
+    dialog.press = IDCANCEL;
+    (void)Run(dialog);
+}
+
+TEST_F(FormEntryDialogsTest, InterviewMergesAnExistingKeyAndGoesOn)
+{
+    // The telephone-interview library is the tests' hook under its name.
+    const std::filesystem::path folder = std::filesystem::path(SUITE_OUTPUT_DIR) / "interview";
+    std::filesystem::create_directories(folder / "Modules");
+    std::filesystem::copy_file(std::filesystem::path(HOOK_PROGRAM_FOLDER) / "Modules" / "TestHook.so",
+                               folder / "Modules" / "Brevlo.so", std::filesystem::copy_options::overwrite_existing);
+    SetProgramFolder(folder.string().c_str());
+    GetProgramValues().interviewMode = true;
+    sheet->inputLibraryOptions = "set:cle=K2;set:n=7";
+    q1->SetClosedAnswer(1, 3, 0);
+    DrivenAppend dialog(*sheet);
+    ASSERT_TRUE(dialog.IsInterview());
+    dialog.check = [&](DrivenAppend& d) {
+        EXPECT_TRUE(d.IsMerged());
+        EXPECT_EQ(d.Record(), 1);
+        EXPECT_EQ(survey.GetRecordCount(), 3);
+        EXPECT_EQ(n->GetNumericValue(1, -1), 7.0);
+        EXPECT_EQ(q1->GetClosedAnswer(1, 0), 3); // untouched by the hook, kept
+        // Saving counts no new observation and starts the next one.
+        d.Finish();
+        EXPECT_FALSE(d.Ended());
+        EXPECT_EQ(survey.GetRecordCount(), 3);
+        EXPECT_EQ(d.Record(), 1);
+    };
+    dialog.press = IDCANCEL;
+    (void)Run(dialog);
+    EXPECT_EQ(survey.GetRecordCount(), 3);
+}
+
+// Twenty observations, all selected (the sheet has no study and no profile).
+class FormModifyDialogTest : public FormEntryDialogsTest
+{
+protected:
+    void SetUp() override
+    {
+        FormEntryDialogsTest::SetUp();
+        survey.SetRecordCount(20);
+    }
+};
+
+TEST_F(FormModifyDialogTest, StartsOnTheLastAndJumpsToTypedNumbers)
+{
+    DrivenModify dialog(*sheet);
+    dialog.check = [&](DrivenModify& d) {
+        EXPECT_EQ(d.Record(), 19);
+        EXPECT_EQ(formstest::Str(d.GetItemText(20)), "20");
+        EXPECT_FALSE(d.Enabled(23));
+        EXPECT_TRUE(d.Enabled(22));
+        struct Case
+        {
+            const char* typed;
+            int expected;
+        };
+        for (const Case c : {Case{"12", 11}, Case{"0", 0}, Case{"99", 19}, Case{"3", 2}})
+        {
+            d.SetItemText(20, String(c.typed));
+            EXPECT_TRUE(d.IsNumberTimerRunning()) << c.typed;
+            d.Tick();
+            EXPECT_EQ(d.Record(), c.expected) << c.typed;
+            EXPECT_FALSE(d.IsNumberTimerRunning()) << c.typed;
+        }
+        // The buttons move through the selection.
+        d.Press(21);
+        EXPECT_EQ(d.Record(), 0);
+        EXPECT_FALSE(d.Enabled(21) || d.Enabled(22));
+        d.Press(23);
+        EXPECT_EQ(d.Record(), 1);
+        d.Press(24);
+        EXPECT_EQ(d.Record(), 19);
+    };
+    EXPECT_EQ(Run(dialog), IDOK);
+    EXPECT_TRUE(dialog.checked);
+}
+
+TEST_F(FormModifyDialogTest, DeletionNeedsTheExclusiveLockAndAsksFirst)
+{
+    GetProgramValues().dataLockMode = 1;
+    DrivenModify shared(*sheet);
+    shared.check = [&](DrivenModify& d) { EXPECT_FALSE(d.Enabled(25)); };
+    (void)Run(shared);
+    GetProgramValues().dataLockMode = 2;
+    DrivenModify dialog(*sheet);
+    dialog.check = [&](DrivenModify& d) {
+        EXPECT_TRUE(d.Enabled(25));
+        // Cancel is the default answer.
+        d.Press(25);
+        EXPECT_EQ(survey.GetRecordCount(), 20);
+        const std::vector<MessageBoxRecord> boxes = GetMessageBoxLog();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, formstest::Str(Literal("Supprimer cette observation ?")));
+        EXPECT_EQ(MessageBoxDefault(boxes[0].type), IDCANCEL);
+        // Deleting the last makes the one before current.
+        QueueMessageBoxAnswer(IDOK);
+        d.Press(25);
+        EXPECT_EQ(survey.GetRecordCount(), 19);
+        EXPECT_EQ(d.Record(), 18);
+    };
+    (void)Run(dialog);
+}
+
+TEST_F(FormModifyDialogTest, OneObservationDisablesTheMovesAndTabStaysOnTheLast)
+{
+    survey.SetRecordCount(1);
+    DrivenModify dialog(*sheet);
+    dialog.check = [&](DrivenModify& d) {
+        for (const int id : {21, 22, 23, 24})
+            EXPECT_FALSE(d.Enabled(id)) << id;
+        d.FocusObject(objects[2], false, false);
+        d.OnSheetChar('\t');
+        EXPECT_EQ(d.GetCurrentQuestion(), objects[2]);
+        EXPECT_EQ(d.Record(), 0);
+    };
+    (void)Run(dialog);
+}
+
+TEST_F(FormModifyDialogTest, TabPastTheLastQuestionShowsTheNextObservation)
+{
+    DrivenModify dialog(*sheet);
+    dialog.check = [&](DrivenModify& d) {
+        d.Press(21);
+        d.FocusObject(objects[2], false, false);
+        d.OnSheetChar('\t');
+        EXPECT_EQ(d.Record(), 1);
+        EXPECT_EQ(d.GetCurrentQuestion(), objects[0]);
+    };
+    (void)Run(dialog);
+}
+
+TEST_F(FormModifyDialogTest, RecordFormShowsItsObservationAndCancelRestoresIt)
+{
+    q1->SetClosedAnswer(4, 2, 0);
+    DrivenRecord dialog(*sheet, 4);
+    dialog.check = [&](DrivenRecord& d) {
+        EXPECT_EQ(d.Record(), 4);
+        EXPECT_EQ(formstest::Str(d.GetItemText(19)), formstest::Str(Literal("Observation n°5")));
+        q1->SetClosedAnswer(4, 3, 0);
+        EXPECT_TRUE(d.IsRecordModified());
+        d.OnCancel();
+        EXPECT_FALSE(d.Ended()); // the band is shown: the dialog stays
+        EXPECT_EQ(q1->GetClosedAnswer(4, 0), 2);
+        q1->SetClosedAnswer(4, 1, 0);
+        d.Finish();
+        EXPECT_TRUE(d.Ended());
+    };
+    EXPECT_EQ(Run(dialog), IDOK);
+    EXPECT_EQ(q1->GetClosedAnswer(4, 0), 1);
+}
+
+} // namespace
+
+#include "objects/ObjectFactory.h"
+#include "objects/drawn/DrawnObjectKinds.h"
+
+namespace {
+
+// "Autre action" on a shape of the record form: PendantSaisie of the named library.
+class FormOtherActionTest : public FormModifyDialogTest
+{
+protected:
+    Object* AddActionShape(const char* parameters)
+    {
+        RegisterDrawnObjectKinds();
+        std::unique_ptr<Object> made = MakeObject(KindShape, sheet.get());
+        EXPECT_TRUE(made);
+        Object* shape = made.get();
+        sheet->AttachObject(std::move(made));
+        shape->rect = {400, 10, 500, 60};
+        shape->action = ActionEntryLibrary;
+        shape->param1 = "TestHook.dll";
+        shape->param2 = parameters;
+        return shape;
+    }
+};
+
+TEST_F(FormOtherActionTest, AppliesTheRecordAndRefocusesTheQuestion)
+{
+    AddActionShape("set:n=5");
+    n->SetNumericValue(3, 1.0, -1);
+    DrivenRecord dialog(*sheet, 3);
+    dialog.check = [&](DrivenRecord& d) {
+        d.FocusObject(objects[1], false, false);
+        d.OnSheetClick({450, 30});
+        EXPECT_EQ(count(HookLibrary::DuringEntry), 1);
+        EXPECT_EQ(lastObservation(), 3);
+        EXPECT_EQ(n->GetNumericValue(3, -1), 5.0);
+        EXPECT_EQ(d.GetCurrentQuestion(), objects[1]);
+        EXPECT_FALSE(d.Ended());
+        d.Finish();
+    };
+    EXPECT_EQ(Run(dialog), IDOK);
+}
+
+TEST_F(FormOtherActionTest, MinusOneRestoresTheObservationAndCancels)
+{
+    AddActionShape("ret3=-1;set:n=5");
+    n->SetNumericValue(3, 1.0, -1);
+    DrivenRecord dialog(*sheet, 3);
+    dialog.check = [&](DrivenRecord& d) {
+        b->SetClosedAnswer(3, 2, 0); // typed before the click
+        d.OnSheetClick({450, 30});
+        EXPECT_TRUE(d.Ended());
+    };
+    EXPECT_EQ(Run(dialog), IDCANCEL);
+    EXPECT_EQ(n->GetNumericValue(3, -1), 1.0);
+    EXPECT_EQ(b->GetClosedAnswer(3, 0), 0);
+}
+
+TEST_F(FormOtherActionTest, AMissingLibraryIsIgnored)
+{
+    AddActionShape("set:n=5")->param1 = "Absent.dll";
+    DrivenRecord dialog(*sheet, 3);
+    dialog.check = [&](DrivenRecord& d) {
+        d.OnSheetClick({450, 30});
+        EXPECT_FALSE(d.Ended());
+        EXPECT_TRUE(GetMessageBoxLog().empty());
+        d.Finish();
+    };
+    EXPECT_EQ(Run(dialog), IDOK);
+    EXPECT_EQ(count(HookLibrary::DuringEntry), 0);
+}
+
+} // namespace

@@ -1,0 +1,177 @@
+#include "InputObjectTestSupport.h"
+
+#include "forms/dialogs/SheetDialog.h"
+
+#include "objects/ObjectFactory.h"
+#include "objects/cards/ResultCardKinds.h"
+#include "objects/drawn/DrawnObjectKinds.h"
+#include "objects/results/ResultSettings.h"
+#include "objects/results/ResultsSetup.h"
+#include "objects/results/TableStyle.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/Menus.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/WinConstants.h"
+#include "shell/view/ViewObjectProperties.h"
+#include "SuiteResources.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace platform;
+
+class CardsResultsSetup : public ResultsSetup
+{
+public:
+    String FormatLength(int length) const override { return String(std::to_string(length).c_str()); }
+    int ParseLength(const String& text) const override { return std::atoi(text.GetText()); }
+    String FormatPercent(double value, int) const override { return String(std::to_string(value).c_str()); }
+    double ParsePercent(const String& text) const override { return std::atof(text.GetText()); }
+    int GetPercentDecimals() const override { return 1; }
+    int GetValueDecimals() const override { return 2; }
+};
+
+class CardsResultSettings : public ResultSettings
+{
+public:
+    std::vector<TableStyle>& GetTableStyles() override { return styles; }
+    const std::vector<std::uint32_t>& GetColourList() const override { return colours; }
+    int GetPaletteCount() const override { return 0; }
+    std::vector<std::uint32_t> GetPaletteColours(int) const override { return {}; }
+    std::uint32_t GetBuiltInColour(int index) const override { return static_cast<std::uint32_t>(index); }
+    String GetLanguageCode() const override { return "FR"; }
+    String FindMediaFile(const String&) const override { return String(); }
+    std::vector<TableStyle> styles;
+    std::vector<std::uint32_t> colours;
+};
+
+// Counts the property sheets asked for, and asks to be shown again a number of times.
+class CardsProperties : public ViewObjectProperties
+{
+public:
+    bool Open(Sheet&, unsigned kind, const String&) override
+    {
+        kinds.push_back(kind);
+        return again-- > 0;
+    }
+    std::vector<unsigned> kinds;
+    int again = 0;
+};
+
+class CardsViewer : public SheetDialog
+{
+public:
+    using SheetDialog::SheetDialog;
+    std::function<void(CardsViewer&)> check;
+
+protected:
+    bool OnInitDialog() override
+    {
+        const bool result = SheetDialog::OnInitDialog();
+        if (check)
+            check(*this);
+        if (!IsDialogEnded(Window::GetHandle()))
+            EndDialog(IDOK);
+        return result;
+    }
+};
+
+class FormViewerCardsTest : public inputtest::InputObjectTest
+{
+protected:
+    void SetUp() override
+    {
+        // Before the sheet is made: it takes its default style objects from the registered kinds.
+        RegisterResultCardKinds();
+        RegisterDrawnObjectKinds();
+        InputObjectTest::SetUp();
+        resources::RegisterSuiteResources();
+        parent = formstest::MakeFormWindow();
+        AddClosed(TypeClosed, "q1", 3);
+        AddClosed(TypeClosed, "q2", 2);
+        sheet->kind = 0;
+        sheet->pageCount = 1;
+        ClearMessageBoxLog();
+        SetMessageBoxEcho(false);
+    }
+    void TearDown() override
+    {
+        SetMessageBoxEcho(true);
+        InputObjectTest::TearDown();
+    }
+    Object* AddCard(unsigned kind, const platform::Rect& rect)
+    {
+        std::unique_ptr<Object> made = MakeObject(kind, sheet.get());
+        EXPECT_TRUE(made);
+        Object* card = made.get();
+        sheet->AttachObject(std::move(made));
+        card->rect = rect;
+        return card;
+    }
+    void Run(const std::function<void(CardsViewer&)>& check)
+    {
+        CardsViewer viewer(*sheet, 32883);
+        viewer.SetArea({0, 0, 1000, 700});
+        bool ran = false;
+        viewer.check = [&](CardsViewer& v) {
+            ran = true;
+            check(v);
+        };
+        (void)viewer.DoModal(parent);
+        EXPECT_TRUE(ran);
+    }
+
+    CardsResultsSetup resultsSetup;
+    ScopedService<ResultsSetup> installedResults{&resultsSetup};
+    CardsResultSettings resultSettings;
+    ScopedService<ResultSettings> installedSettings{&resultSettings};
+    HWND parent = nullptr;
+};
+
+TEST_F(FormViewerCardsTest, VariableCardMenuMakesTheCardTheContext)
+{
+    AddCard(KindVariableCard, {10, 10, 300, 200});
+    Run([&](CardsViewer& v) {
+        EXPECT_EQ(v.GetContextObject(), nullptr);
+        const int tracked = GetTrackedPopupCount();
+        QueuePopupMenuChoice(35033);
+        v.OnSheetContextMenu({50, 50});
+        EXPECT_EQ(GetTrackedPopupCount(), tracked + 1);
+        ASSERT_NE(v.GetContextObject(), nullptr);
+        EXPECT_EQ(v.GetContextObject()->GetKind(), KindVariableCard);
+    });
+}
+
+TEST_F(FormViewerCardsTest, CardCommandsWorkOnlyOnTheirKind)
+{
+    AddCard(KindVariableCard, {10, 10, 300, 200});
+    Run([&](CardsViewer& v) {
+        QueuePopupMenuChoice(0); // dismissed: nothing
+        v.OnSheetContextMenu({50, 50});
+        ASSERT_NE(v.GetContextObject(), nullptr);
+        EXPECT_EQ(v.GetContextObject()->GetKind(), KindVariableCard);
+        // A group command on a variable card changes nothing.
+        EXPECT_FALSE(v.RunCardCommand(35035));
+        EXPECT_FALSE(v.RunCardCommand(35036));
+        EXPECT_TRUE(v.RunCardCommand(35031));
+        EXPECT_TRUE(GetMessageBoxLog().empty());
+    });
+}
+
+TEST_F(FormViewerCardsTest, CardPropertiesOpenForTheFirstKindPresent)
+{
+    CardsProperties properties;
+    ScopedService<ViewObjectProperties> installed{&properties};
+    AddCard(KindGroupCard, {10, 10, 300, 200});
+    properties.again = 2;
+    Run([&](CardsViewer& v) {
+        v.ShowCardProperties();
+        // Opened again twice as asked, on group cards only.
+        EXPECT_EQ(properties.kinds, (std::vector<unsigned>{KindGroupCard, KindGroupCard, KindGroupCard}));
+    });
+}
+
+} // namespace
