@@ -156,6 +156,10 @@ public:
     // once for each record of the request's sample; the answers are kept
     // for the next save.
     std::string ExecutePage();
+    // The report numbered (from 0) by the request's "report", its sheets
+    // written for each of its strata, wrapped; empty when there is no such
+    // report or it holds no sheet.
+    std::string WriteReports();
     // The form sheet the request names, as the answer form and layout ask
     // (applet, positioned page or every page), wrapped.
     std::string PanelPage();

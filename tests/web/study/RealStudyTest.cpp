@@ -813,3 +813,45 @@ TEST_F(RealStudyTest, StyleAnswersATablesStyleSheetByPosition)
     EXPECT_NE(LocationOf(Serve("query=style&style=1")).find("status=450"), std::string::npos);
     styles.DeleteAll();
 }
+
+TEST_F(RealStudyTest, ReportSheetsAndStrataComeFromTheStudysReport)
+{
+    std::unique_ptr<ServedStudy> served = Open(StudyFile());
+    ASSERT_TRUE(served);
+    Study& study = *served->GetStudyDocument();
+    auto view = std::make_unique<Sheet>(&study);
+    view->kind = 3;
+    SetLanguageText(view->names, "Vue");
+    static_cast<SheetList&>(*study.sheets).Add(std::move(view));
+    // A new first report takes every sheet but the forms.
+    Report* report = study.AddReport();
+    ASSERT_NE(report, nullptr);
+    report->views.Add(study.sheets->GetAt(0)); // the form "Saisie": dropped
+    EXPECT_EQ(served->GetReportSheets(0), std::vector<std::string>{"Vue"});
+    EXPECT_TRUE(served->GetReportSheets(1).empty());
+    EXPECT_TRUE(served->GetReportSheets(-1).empty());
+
+    report->samplesMode = 0; // once, on the current sample
+    int calls = 0;
+    const auto count = [&calls](int, const std::string&) { ++calls; };
+    EXPECT_FALSE(served->ForEachReportStratum(0, count));
+    EXPECT_EQ(calls, 0);
+
+    auto profile = std::make_unique<Profile>();
+    profile->SetName("Oui");
+    profile->expression = "Q1 = 1";
+    study.profiles.Add(profile.release());
+    report->samplesMode = 1;
+    std::vector<int> numbers;
+    std::vector<Profile*> current;
+    ASSERT_TRUE(served->ForEachReportStratum(0, [&](int number, const std::string&) {
+        numbers.push_back(number);
+        current.push_back(study.currentProfile);
+    }));
+    EXPECT_EQ(numbers, (std::vector<int>{1, 2}));
+    ASSERT_EQ(current.size(), 2u);
+    EXPECT_EQ(current[0], nullptr);
+    EXPECT_NE(current[1], nullptr);
+    // The former profile is back once the strata are written.
+    EXPECT_EQ(study.currentProfile, nullptr);
+}
