@@ -85,6 +85,7 @@ Server::Server()
     SetCommand(QueryExecute, [](Server& server) { return server.ExecutePage(); });
     SetCommand(QueryPanel, [](Server& server) { return server.PanelPage(); });
     SetCommand(QueryReports, [](Server& server) { return server.WriteReports(); });
+    SetCommand(QueryOffice, [](Server& server) { return server.OfficeExport(); });
     SetCommand(QueryInfos, [](Server& server) { return server.AnswerServerStatus(); });
     SetCommand(QueryStyle, [](Server& server) { return server.AnswerStyleSheet(); });
 }

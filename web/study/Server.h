@@ -210,6 +210,10 @@ public:
     // The server-status XML of the study (infos) and a tables style sheet of
     // the program as XML properties (style; empty when there is none).
     std::string AnswerServerStatus();
+    // The pages an office add-in asks for (office: a results sheet, the
+    // form pages of records or a report) as their HTML text, sent as plain
+    // text; empty when the mode names nothing.
+    std::string OfficeExport();
     std::string AnswerStyleSheet();
 
     // The respondent road (pages/): the posts of a screen form page by page
