@@ -855,3 +855,43 @@ TEST_F(RealStudyTest, ReportSheetsAndStrataComeFromTheStudysReport)
     // The former profile is back once the strata are written.
     EXPECT_EQ(study.currentProfile, nullptr);
 }
+
+namespace
+{
+
+// The start tag of the table cell with that id; empty when none.
+std::string CellTagOf(const std::string& html, const std::string& id)
+{
+    const std::size_t at = html.find("id=\"" + id + "\"");
+    if (at == std::string::npos)
+        return {};
+    const std::size_t start = html.rfind("<td", at);
+    return html.substr(start, html.find('>', at) - start + 1);
+}
+
+} // namespace
+
+TEST_F(RealStudyTest, RequestCellFormatsColourTheCellsOfTheirQuestions)
+{
+    // <formats><format variables="Q1" condition="1 = 1" fillColor="255"/></formats>
+    const std::string formats = "%3Cformats%3E%3Cformat%20variables%3D%22Q1%22%20condition%3D%221%20%3D%201%22%20"
+                                "fillColor%3D%22255%22%2F%3E%3C%2Fformats%3E";
+    const std::string html = Serve("query=table&table=1&frames=no&formattable=" + formats);
+    for (const char* id : {"V2_K1", "V2_K2", "V2_K3"})
+        EXPECT_NE(CellTagOf(html, id).find(" bgcolor=\"#FF0000\""), std::string::npos) << CellTagOf(html, id);
+    // Only the questions the format lists.
+    EXPECT_EQ(CellTagOf(html, "V1_K1").find("bgcolor"), std::string::npos) << CellTagOf(html, "V1_K1");
+
+    // A condition that is more than one expression never matches; a text
+    // that is no list of formats changes nothing.
+    const std::string statements = "%3Cformats%3E%3Cformat%20condition%3D%221%20%3D%201%20%3A%20Q1%20%3D%202%22%20"
+                                   "fillColor%3D%22255%22%2F%3E%3C%2Fformats%3E";
+    for (const std::string& text : {statements, std::string("nothing")})
+    {
+        SCOPED_TRACE(text);
+        const std::string plain = Serve("query=table&table=1&frames=no&formattable=" + text);
+        EXPECT_FALSE(CellTagOf(plain, "V2_K1").empty()) << plain.substr(0, 400);
+        EXPECT_EQ(plain.find("bgcolor"), std::string::npos);
+    }
+    EXPECT_EQ(RecordCountOf(server, StudyFile(), clock.Milliseconds()), 3);
+}
