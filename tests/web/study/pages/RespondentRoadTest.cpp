@@ -859,3 +859,33 @@ TEST_F(RespondentRoadTest, ReportsOfARealStudyWriteTheirViews)
     EXPECT_NE(rows.find("<table>\r\n<tr><td>"), std::string::npos) << rows;
     EXPECT_NE(rows.find("Bienvenue aux resultats"), std::string::npos);
 }
+
+TEST_F(RespondentRoadTest, AServedInputPageRunsItsScriptsInABrowser)
+{
+    if (std::system("command -v chromium-headless-shell >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "chromium-headless-shell is not installed (scripts/deps.txt)";
+    std::string page = RoadBody(Get("query=input&form=Saisie"));
+    const std::size_t end = page.rfind("</body>");
+    ASSERT_NE(end, std::string::npos) << page;
+    // The page's own functions exist once its scripts have run.
+    page.insert(end, "<script>document.body.setAttribute('data-check', typeof OnValidate + ' ' + "
+                     "document.forms.length);</script>");
+    const std::filesystem::path folder = std::filesystem::path(SUITE_OUTPUT_DIR) / "respondent-road-browser";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "input.html";
+    const std::filesystem::path dump = folder / "input.dom";
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << page;
+    }
+    const std::string command = "timeout 60 chromium-headless-shell --headless --no-sandbox --user-data-dir='" +
+                                (folder / "profile").string() +
+                                "' --disable-background-networking --disable-component-update --no-first-run "
+                                "--proxy-server=127.0.0.1:9 --dump-dom 'file://" +
+                                file.string() + "' > '" + dump.string() + "' 2>/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream in(dump, std::ios::binary);
+    const std::string dom((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(dom.find("data-check=\"function 1\""), std::string::npos) << dom.substr(0, 2000);
+    EXPECT_NE(dom.find("name=\"quorin\""), std::string::npos);
+}

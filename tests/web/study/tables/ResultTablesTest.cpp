@@ -449,3 +449,25 @@ TEST(ObservationsTableTest, InputItemsFollowTheValueMode)
         EXPECT_EQ(ObservationItemList(*c.question, c.mode, c.translation), c.list);
     }
 }
+
+TEST(ObservationsTableTest, TheScriptsPassNodeCheckWithEveryRight)
+{
+    if (std::system("command -v node >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "node is not installed";
+    ObservationsFixture f({"a');alert(1);//", "k2"});
+    f.page.rights.modify = true;
+    f.page.rights.remove = true;
+    f.page.rights.append = true;
+    std::string script = WriteObservationsScript(f.page);
+    const std::string open = "<script type=\"text/javascript\">\r\n";
+    ASSERT_EQ(script.rfind(open, 0), 0u);
+    script = script.substr(open.size(), script.rfind("</script>") - open.size());
+    const std::filesystem::path folder = std::filesystem::path(SUITE_OUTPUT_DIR) / "observations-table";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "observations.js";
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << script;
+    }
+    EXPECT_EQ(std::system(("node --check '" + file.string() + "'").c_str()), 0) << script;
+}
