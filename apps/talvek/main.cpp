@@ -6,6 +6,7 @@
 #include "forms/pages/InstallFormPages.h"
 #include "forms/question/InputObject.h"
 #include "forms/question/SetupPictogramSets.h"
+#include "import/NetSurveyFetch.h"
 #include "objects/cards/ResultCardKinds.h"
 #include "objects/charts/ChartLibrary.h"
 #include "objects/drawn/DrawnObjectKinds.h"
@@ -51,6 +52,7 @@ void InstallServices()
     static MessageBoxPrompts prompts;
     Service<UserPrompts>::Install(&prompts);
     InstallUrlReader();
+    InstallNetSurveyImporter();
     static platform::GstMediaDeviceFactory mediaDevices;
     Service<platform::MediaDeviceFactory>::Install(&mediaDevices);
     RegisterDrawnObjectKinds();

@@ -1,5 +1,6 @@
 #include "web/study/QueryTable.h"
 
+#include "web/html/ParameterList.h"
 #include "web/http/HTTPRequest.h"
 
 namespace
@@ -66,7 +67,7 @@ QueryLevel GetQueryLevel(int query, std::string_view officeMode)
     case QueryTableQuery:
         return {3, false, false};
     case QueryOffice:
-        return {officeMode == "consult" ? 1 : 2, false, false};
+        return {EqualFolded(officeMode, "consult") ? 1 : 2, false, false};
     // The whole study with its access codes: the administrator or an account only.
     case QueryDebug:
         return {-1, false, true};

@@ -37,6 +37,6 @@ struct QueryLevel
     bool loginRequired = false; // the server's login check must accept first
 };
 
-// The level of a query; office takes its level from its mode ("consult": 1,
-// any other: 2).
+// The level of a query; office takes its level from its mode ("consult" in
+// any case: 1, any other: 2), as the office command reads it.
 QueryLevel GetQueryLevel(int query, std::string_view officeMode = {});

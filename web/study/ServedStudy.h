@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -147,6 +148,20 @@ public:
     }
     virtual void DeleteTemporarySheet(const std::string& /*name*/) {}
     virtual int GetSheetCount() const { return 0; }
+
+    // The names of the sheets of the study's report `index` (from 0), in
+    // order; empty when there is no such report or it holds no sheet.
+    virtual std::vector<std::string> GetReportSheets(int /*index*/) { return {}; }
+    // Makes each stratum of the report current in turn (the whole sample
+    // first) and calls write with its number from 1 and the sample's
+    // description; then puts the study's former profile back and switches
+    // the sample filter off. False, write never called, when the report has
+    // no strata.
+    virtual bool ForEachReportStratum(int /*index*/,
+                                      const std::function<void(int number, const std::string& description)>& /*write*/)
+    {
+        return false;
+    }
 };
 
 // Opens study files for the server.

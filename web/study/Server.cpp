@@ -84,6 +84,8 @@ Server::Server()
     SetCommand(QueryEditLegend, [](Server& server) { return server.EditLegend(); });
     SetCommand(QueryExecute, [](Server& server) { return server.ExecutePage(); });
     SetCommand(QueryPanel, [](Server& server) { return server.PanelPage(); });
+    SetCommand(QueryReports, [](Server& server) { return server.WriteReports(); });
+    SetCommand(QueryOffice, [](Server& server) { return server.OfficeExport(); });
     SetCommand(QueryInfos, [](Server& server) { return server.AnswerServerStatus(); });
     SetCommand(QueryStyle, [](Server& server) { return server.AnswerStyleSheet(); });
 }

@@ -156,6 +156,10 @@ public:
     // once for each record of the request's sample; the answers are kept
     // for the next save.
     std::string ExecutePage();
+    // The report numbered (from 0) by the request's "report", its sheets
+    // written for each of its strata, wrapped; empty when there is no such
+    // report or it holds no sheet.
+    std::string WriteReports();
     // The form sheet the request names, as the answer form and layout ask
     // (applet, positioned page or every page), wrapped.
     std::string PanelPage();
@@ -206,6 +210,10 @@ public:
     // The server-status XML of the study (infos) and a tables style sheet of
     // the program as XML properties (style; empty when there is none).
     std::string AnswerServerStatus();
+    // The pages an office add-in asks for (office: a results sheet, the
+    // form pages of records or a report) as their HTML text, sent as plain
+    // text; empty when the mode names nothing.
+    std::string OfficeExport();
     std::string AnswerStyleSheet();
 
     // The respondent road (pages/): the posts of a screen form page by page

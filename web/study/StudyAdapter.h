@@ -64,6 +64,9 @@ public:
                                           const std::string& style) override;
     void DeleteTemporarySheet(const std::string& name) override;
     int GetSheetCount() const override;
+    std::vector<std::string> GetReportSheets(int index) override;
+    bool ForEachReportStratum(int index,
+                              const std::function<void(int number, const std::string& description)>& write) override;
 
 private:
     std::unique_ptr<Study> study;

@@ -5,6 +5,8 @@
 #include "core/text/StdString.h"
 #include "sheets/Sheet.h"
 #include "sheets/SheetList.h"
+#include "study/Profile.h"
+#include "study/Report.h"
 #include "study/Study.h"
 #include "web/study/StudyFiles.h"
 
@@ -88,4 +90,49 @@ void StudyAdapter::DeleteTemporarySheet(const std::string& name)
 {
     if (Sheet* sheet = AdapterSheetNamed(*study, name))
         study->sheets->RemoveSheet(sheet);
+}
+
+namespace
+{
+
+Report* AdapterReportAt(Study& study, int index)
+{
+    if (index < 0 || index >= study.reports.GetCount())
+        return nullptr;
+    return study.reports[index];
+}
+
+} // namespace
+
+std::vector<std::string> StudyAdapter::GetReportSheets(int index)
+{
+    std::vector<std::string> names;
+    Report* report = AdapterReportAt(*study, index);
+    if (report == nullptr || !study->sheets)
+        return names;
+    report->RemoveInvalidViews();
+    for (int i = 0; i < report->views.GetCount(); ++i)
+        names.push_back(ToStdString(study->sheets->GetName(report->views[i])));
+    return names;
+}
+
+bool StudyAdapter::ForEachReportStratum(int index,
+                                        const std::function<void(int number, const std::string& description)>& write)
+{
+    Report* report = AdapterReportAt(*study, index);
+    if (report == nullptr)
+        return false;
+    Profiles strata;
+    if (!report->GetProfiles(strata))
+        return false;
+    Profile* former = study->currentProfile;
+    for (int i = 0; i < strata.GetCount(); ++i)
+    {
+        study->SetCurrentProfile(i == 0 ? nullptr : strata[i]);
+        write(i + 1, ToStdString(study->GetCurrentSampleTitle(false)));
+    }
+    study->SetCurrentProfile(former);
+    strata.RemoveAll();
+    study->EnableSampleFilter(false);
+    return true;
 }

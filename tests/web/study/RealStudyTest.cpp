@@ -813,3 +813,85 @@ TEST_F(RealStudyTest, StyleAnswersATablesStyleSheetByPosition)
     EXPECT_NE(LocationOf(Serve("query=style&style=1")).find("status=450"), std::string::npos);
     styles.DeleteAll();
 }
+
+TEST_F(RealStudyTest, ReportSheetsAndStrataComeFromTheStudysReport)
+{
+    std::unique_ptr<ServedStudy> served = Open(StudyFile());
+    ASSERT_TRUE(served);
+    Study& study = *served->GetStudyDocument();
+    auto view = std::make_unique<Sheet>(&study);
+    view->kind = 3;
+    SetLanguageText(view->names, "Vue");
+    static_cast<SheetList&>(*study.sheets).Add(std::move(view));
+    // A new first report takes every sheet but the forms.
+    Report* report = study.AddReport();
+    ASSERT_NE(report, nullptr);
+    report->views.Add(study.sheets->GetAt(0)); // the form "Saisie": dropped
+    EXPECT_EQ(served->GetReportSheets(0), std::vector<std::string>{"Vue"});
+    EXPECT_TRUE(served->GetReportSheets(1).empty());
+    EXPECT_TRUE(served->GetReportSheets(-1).empty());
+
+    report->samplesMode = 0; // once, on the current sample
+    int calls = 0;
+    const auto count = [&calls](int, const std::string&) { ++calls; };
+    EXPECT_FALSE(served->ForEachReportStratum(0, count));
+    EXPECT_EQ(calls, 0);
+
+    auto profile = std::make_unique<Profile>();
+    profile->SetName("Oui");
+    profile->expression = "Q1 = 1";
+    study.profiles.Add(profile.release());
+    report->samplesMode = 1;
+    std::vector<int> numbers;
+    std::vector<Profile*> current;
+    ASSERT_TRUE(served->ForEachReportStratum(0, [&](int number, const std::string&) {
+        numbers.push_back(number);
+        current.push_back(study.currentProfile);
+    }));
+    EXPECT_EQ(numbers, (std::vector<int>{1, 2}));
+    ASSERT_EQ(current.size(), 2u);
+    EXPECT_EQ(current[0], nullptr);
+    EXPECT_NE(current[1], nullptr);
+    // The former profile is back once the strata are written.
+    EXPECT_EQ(study.currentProfile, nullptr);
+}
+
+namespace
+{
+
+// The start tag of the table cell with that id; empty when none.
+std::string CellTagOf(const std::string& html, const std::string& id)
+{
+    const std::size_t at = html.find("id=\"" + id + "\"");
+    if (at == std::string::npos)
+        return {};
+    const std::size_t start = html.rfind("<td", at);
+    return html.substr(start, html.find('>', at) - start + 1);
+}
+
+} // namespace
+
+TEST_F(RealStudyTest, RequestCellFormatsColourTheCellsOfTheirQuestions)
+{
+    // <formats><format variables="Q1" condition="1 = 1" fillColor="255"/></formats>
+    const std::string formats = "%3Cformats%3E%3Cformat%20variables%3D%22Q1%22%20condition%3D%221%20%3D%201%22%20"
+                                "fillColor%3D%22255%22%2F%3E%3C%2Fformats%3E";
+    const std::string html = Serve("query=table&table=1&frames=no&formattable=" + formats);
+    for (const char* id : {"V2_K1", "V2_K2", "V2_K3"})
+        EXPECT_NE(CellTagOf(html, id).find(" bgcolor=\"#FF0000\""), std::string::npos) << CellTagOf(html, id);
+    // Only the questions the format lists.
+    EXPECT_EQ(CellTagOf(html, "V1_K1").find("bgcolor"), std::string::npos) << CellTagOf(html, "V1_K1");
+
+    // A condition that is more than one expression never matches; a text
+    // that is no list of formats changes nothing.
+    const std::string statements = "%3Cformats%3E%3Cformat%20condition%3D%221%20%3D%201%20%3A%20Q1%20%3D%202%22%20"
+                                   "fillColor%3D%22255%22%2F%3E%3C%2Fformats%3E";
+    for (const std::string& text : {statements, std::string("nothing")})
+    {
+        SCOPED_TRACE(text);
+        const std::string plain = Serve("query=table&table=1&frames=no&formattable=" + text);
+        EXPECT_FALSE(CellTagOf(plain, "V2_K1").empty()) << plain.substr(0, 400);
+        EXPECT_EQ(plain.find("bgcolor"), std::string::npos);
+    }
+    EXPECT_EQ(RecordCountOf(server, StudyFile(), clock.Milliseconds()), 3);
+}

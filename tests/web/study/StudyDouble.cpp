@@ -77,7 +77,8 @@ bool StudyDouble::WriteSheetPages(const SheetPagesRequest& request, SheetPagesMo
         return false;
     for (int i = 1; i <= sheetPages; ++i)
     {
-        out.pages.push_back(request.sheet + " page " + std::to_string(i) + ";");
+        out.pages.push_back((currentStratum.empty() ? std::string() : "[" + currentStratum + "] ") + request.sheet +
+                            " page " + std::to_string(i) + ";");
         out.fileNames.push_back(request.sheet + std::to_string(i) + ".htm");
     }
     return true;
@@ -105,4 +106,26 @@ std::string StudyDouble::MakeTemporaryResultsSheet(const std::string& objects, c
 void StudyDouble::DeleteTemporarySheet(const std::string& name)
 {
     resultsSheets.erase(std::remove(resultsSheets.begin(), resultsSheets.end(), name), resultsSheets.end());
+}
+
+std::vector<std::string> StudyDouble::GetReportSheets(int index)
+{
+    if (index < 0 || index >= static_cast<int>(reports.size()))
+        return {};
+    return reports[static_cast<std::size_t>(index)];
+}
+
+bool StudyDouble::ForEachReportStratum(int index,
+                                       const std::function<void(int number, const std::string& description)>& write)
+{
+    if (index < 0 || index >= static_cast<int>(reports.size()) || reportStrata.empty())
+        return false;
+    for (std::size_t i = 0; i < reportStrata.size(); ++i)
+    {
+        currentStratum = reportStrata[i];
+        write(static_cast<int>(i) + 1, reportStrata[i]);
+    }
+    currentStratum.clear();
+    ++strataRestored;
+    return true;
 }

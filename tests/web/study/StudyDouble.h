@@ -56,6 +56,9 @@ public:
                                           const std::string& style) override;
     void DeleteTemporarySheet(const std::string& name) override;
     int GetSheetCount() const override { return static_cast<int>(resultsSheets.size()); }
+    std::vector<std::string> GetReportSheets(int index) override;
+    bool ForEachReportStratum(int index,
+                              const std::function<void(int number, const std::string& description)>& write) override;
 
     std::string file, dataFile, answersFile;
     std::string title = "Titre";
@@ -73,6 +76,13 @@ public:
     std::vector<StudySheet> sheets;
     std::vector<std::string> resultsSheets;
     int sheetPages = 2;
+    // Reports: each one's sheets; the strata descriptions of every report
+    // (none: reports without strata). A page written while a stratum is
+    // current begins with "[<description>] ".
+    std::vector<std::vector<std::string>> reports;
+    std::vector<std::string> reportStrata;
+    std::string currentStratum;
+    int strataRestored = 0;
     std::vector<SheetPagesMode> pageModes;       // asked of WriteSheetPages, in order
     std::vector<SheetPagesRequest> pageRequests; // the same
     std::atomic<std::int64_t> pendingSince{0};

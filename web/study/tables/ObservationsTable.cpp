@@ -1,8 +1,10 @@
 #include "web/study/tables/ObservationsTable.h"
 
+#include "core/text/NumberText.h"
 #include "core/text/StdString.h"
 #include "survey/Question.h"
 #include "survey/QuestionTypes.h"
+#include "ui/texts/Translation.h"
 #include "web/html/HTMLOutputStream.h"
 #include "web/html/JsEscape.h"
 #include "web/study/StudyText.h"
@@ -475,13 +477,23 @@ std::string ObservationItemList(const Question& question, int itemMode, const Tr
     if (count == 0)
         return "null";
     const Strings labels = question.GetModalities();
+    const QuestionRecord& header = question.GetRecord();
     std::string list = "new Array(";
     for (int i = 0; i < count; ++i)
     {
-        std::string item = itemMode == ItemLabels && i < labels.GetCount() ? ToStdString(labels.GetAt(i)) : std::to_string(i + 1);
-        list += (i > 0 ? ", '" : "'") + JsText(item) + "'";
+        String item;
+        if (itemMode == ItemLabels)
+        {
+            item = i < labels.GetCount() ? labels.GetAt(i) : String();
+            if (translation != nullptr)
+                item = translation->Translate(item);
+        }
+        else if (itemMode == ItemValues && header.weightsPresent && i + 1 <= MaxModalityCount)
+            item = FormatNumber(header.Ponderations[i + 1], header.NbDecimales, true, false);
+        else
+            item = FormatRoundedNumber(i + 1, false);
+        list += (i > 0 ? ", '" : "'") + JsText(ToStdString(item)) + "'";
     }
-    (void)translation;
     return list + ")";
 }
 

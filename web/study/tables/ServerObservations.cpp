@@ -1,6 +1,10 @@
 #include "web/study/Server.h"
 
+#include "core/io/InputStream.h"
+#include "core/persist/XMLPropertyReader.h"
 #include "core/text/StdString.h"
+#include "objects/results/ResultsCellVariables.h"
+#include "objects/results/TableCellFormats.h"
 #include "script/SampleConditions.h"
 #include "study/Study.h"
 #include "study/StudyRequest.h"
@@ -18,10 +22,28 @@
 #include "web/study/tables/ObservationsTable.h"
 
 #include <algorithm>
+#include <memory>
 #include <ctime>
 
 namespace
 {
+
+// The "formats" element of a request's keyed XML text; null when the text
+// is empty or holds no such list.
+std::shared_ptr<TableCellFormats> ReadRequestCellFormats(const std::string& text)
+{
+    if (text.empty())
+        return nullptr;
+    const String xml = FromStdString(text);
+    BufferInputStream input(xml);
+    XMLPropertyReader reader(input);
+    auto formats = std::make_shared<TableCellFormats>();
+    while (reader.ReadNode())
+        if (reader.GetStartName().Compare("formats", false) == 0)
+            return formats->ReadRequestXML(reader) && !formats->IsEmpty() ? formats : nullptr;
+    return nullptr;
+}
+
 
 // The rights the request asks for, narrowed to what the study grants the
 // request's login: editing and appending at level 1, deleting at level 1
@@ -182,9 +204,23 @@ std::string Server::WriteObservationsTable()
     std::vector<const Question*> styles;
     for (const Question* column : page.columns)
         styles.push_back(survey.FindQuestion(column->GetName() + "_style"));
-    page.cellAttributes = [styles](int record, std::size_t column) {
+    // A request's formats replace the study's own; their conditions run only
+    // when they are single expressions, and their attributes are filtered
+    // like a "_style" answer's.
+    std::shared_ptr<TableCellFormats> requestFormats = ReadRequestCellFormats(request->GetParameterText("formattable"));
+    auto cellVariables = std::make_shared<ResultsCellVariables>(&survey, &document->statistics, nullptr, -1);
+    const std::vector<const Question*> columns = page.columns;
+    page.cellAttributes = [styles, requestFormats, cellVariables, document, columns](int record, std::size_t column) {
         const Question* style = styles[column];
-        return style != nullptr ? ToStdString(SafeCellAttributes(style->GetValueText(record, -1))) : std::string();
+        const String own = style != nullptr ? style->GetValueText(record, -1) : String();
+        if (!own.IsEmpty())
+            return ToStdString(SafeCellAttributes(own));
+        cellVariables->ResetRecord(record);
+        ResultCell cell;
+        cell.question = columns[column];
+        cell.record = record;
+        cell.variables = cellVariables.get();
+        return ToStdString(SafeCellAttributes(document->GetCellFormatStyle(cell, 0, 0, requestFormats.get())));
     };
     if (!rights.noDownload)
     {

@@ -810,3 +810,82 @@ TEST_F(RespondentRoadTest, PanelPageWritesTheFormAsTheLayoutAsks)
     EXPECT_NE(positioned.find("1 / 2"), std::string::npos);
     EXPECT_NE(RoadLocation(Get("query=panel&form=Absente")).find("status=450"), std::string::npos);
 }
+
+TEST_F(RespondentRoadTest, OfficeAnswersTheRequestedPagesAsPlainText)
+{
+    // "Consult" in any case is the consult mode; each record's form pages in turn.
+    const std::string one = Get("query=office&mode=Consult&form=Saisie&format=xml&record=2");
+    EXPECT_NE(one.find("Content-type: text/plain"), std::string::npos) << one.substr(0, 300);
+    EXPECT_NE(RoadBody(one).find("<img src="), std::string::npos) << one;
+    const std::string both = RoadBody(Get("query=office&mode=consult&form=Saisie&records=1-2&pages=2"));
+    const std::string second = RoadBody(Get("query=office&mode=consult&form=Saisie&record=2&pages=2"));
+    EXPECT_GT(both.size(), second.size());
+    EXPECT_NE(both.find("position: absolute"), std::string::npos);
+    const std::string results = Get("query=office&mode=RESULTS&view=Vue");
+    EXPECT_NE(RoadBody(results).find("Bienvenue aux resultats"), std::string::npos) << results.substr(0, 300);
+    EXPECT_NE(results.find("Content-type: text/plain"), std::string::npos);
+    // Nothing to write answers nothing: 450.
+    for (const char* query : {"query=office&mode=consult&form=Absente", "query=office&mode=results&view=Absente",
+                              "query=office&mode=report&report=0", "query=office&mode=autre"})
+    {
+        SCOPED_TRACE(query);
+        EXPECT_NE(RoadLocation(Get(query)).find("status=450"), std::string::npos);
+    }
+}
+
+TEST_F(RespondentRoadTest, ReportsOfARealStudyWriteTheirViews)
+{
+    const std::string none = Get("query=reports&report=0");
+    EXPECT_NE(RoadLocation(none).find("status=450"), std::string::npos);
+    // The server opened the study: its report is added on the served document.
+    Study* served = nullptr;
+    {
+        StudyLease lease = server.Studies().Find(site.Path("Etudes/etude.hyp"), clock.Milliseconds());
+        ASSERT_TRUE(lease);
+        served = lease->GetStudyDocument();
+    }
+    ASSERT_NE(served, nullptr);
+    Report* report = served->AddReport(); // the views, not the form
+    ASSERT_NE(report, nullptr);
+    report->samplesMode = 0;
+    const std::string page = Get("query=reports&report=0");
+    EXPECT_EQ(page.find("status="), std::string::npos) << page.substr(0, 300);
+    EXPECT_NE(RoadBody(page).find("Bienvenue aux resultats"), std::string::npos) << page;
+    EXPECT_NE(RoadBody(page).find("</html>"), std::string::npos);
+    EXPECT_NE(RoadBody(Get("query=office&mode=report&report=0")).find("Bienvenue aux resultats"), std::string::npos);
+    // With strata (the whole sample only here) the sheets sit in a row of a table.
+    report->samplesMode = 1;
+    const std::string rows = RoadBody(Get("query=reports&report=0"));
+    EXPECT_NE(rows.find("<table>\r\n<tr><td>"), std::string::npos) << rows;
+    EXPECT_NE(rows.find("Bienvenue aux resultats"), std::string::npos);
+}
+
+TEST_F(RespondentRoadTest, AServedInputPageRunsItsScriptsInABrowser)
+{
+    if (std::system("command -v chromium-headless-shell >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "chromium-headless-shell is not installed (scripts/deps.txt)";
+    std::string page = RoadBody(Get("query=input&form=Saisie"));
+    const std::size_t end = page.rfind("</body>");
+    ASSERT_NE(end, std::string::npos) << page;
+    // The page's own functions exist once its scripts have run.
+    page.insert(end, "<script>document.body.setAttribute('data-check', typeof OnValidate + ' ' + "
+                     "document.forms.length);</script>");
+    const std::filesystem::path folder = std::filesystem::path(SUITE_OUTPUT_DIR) / "respondent-road-browser";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "input.html";
+    const std::filesystem::path dump = folder / "input.dom";
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << page;
+    }
+    const std::string command = "timeout 60 chromium-headless-shell --headless --no-sandbox --user-data-dir='" +
+                                (folder / "profile").string() +
+                                "' --disable-background-networking --disable-component-update --no-first-run "
+                                "--proxy-server=127.0.0.1:9 --dump-dom 'file://" +
+                                file.string() + "' > '" + dump.string() + "' 2>/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream in(dump, std::ios::binary);
+    const std::string dom((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(dom.find("data-check=\"function 1\""), std::string::npos) << dom.substr(0, 2000);
+    EXPECT_NE(dom.find("name=\"quorin\""), std::string::npos);
+}

@@ -3,6 +3,8 @@
 #include "survey/QuestionTypes.h"
 #include "survey/Survey.h"
 #include "tests/support/SurveyAnswers.h"
+#include "ui/texts/Translation.h"
+#include "web/study/exports/ValueText.h"
 #include "web/study/tables/AnswerHtml.h"
 #include "web/study/tables/ChoicePanel.h"
 #include "web/study/tables/CommandBar.h"
@@ -413,4 +415,59 @@ TEST(ChoicePanelTest, ViewNamedLikeTheRequestWinsOverItsNumber)
         SCOPED_TRACE(c.current);
         EXPECT_EQ(CurrentViewEntry(views, c.current), c.entry);
     }
+}
+
+TEST(ObservationsTableTest, InputItemsFollowTheValueMode)
+{
+    Survey survey;
+    Question* scale = AddQuestion(survey, TypeScale, "Note", "bas;l'haut");
+    Question* plain = AddQuestion(survey, TypeClosed, "Q", "a;b");
+    scale->GetRecord().weightsPresent = 1;
+    scale->GetRecord().NbDecimales = 1;
+    scale->GetRecord().Ponderations[1] = 2.5;
+    scale->GetRecord().Ponderations[2] = 10;
+    Translation translation;
+    translation.Add("bas", "low");
+    struct Case
+    {
+        const Question* question;
+        int mode;
+        const Translation* translation;
+        const char* list;
+    };
+    const Case cases[] = {
+        {scale, ItemLabels, nullptr, "new Array('bas', 'l\\'haut')"},
+        {scale, ItemLabels, &translation, "new Array('low', 'l\\'haut')"},
+        {scale, ItemCodes, nullptr, "new Array('1', '2')"},
+        {scale, ItemValues, nullptr, "new Array('2.5', '10.0')"},
+        // Without values of its own a question's values are its numbers.
+        {plain, ItemValues, nullptr, "new Array('1', '2')"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.list);
+        EXPECT_EQ(ObservationItemList(*c.question, c.mode, c.translation), c.list);
+    }
+}
+
+TEST(ObservationsTableTest, TheScriptsPassNodeCheckWithEveryRight)
+{
+    if (std::system("command -v node >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "node is not installed";
+    ObservationsFixture f({"a');alert(1);//", "k2"});
+    f.page.rights.modify = true;
+    f.page.rights.remove = true;
+    f.page.rights.append = true;
+    std::string script = WriteObservationsScript(f.page);
+    const std::string open = "<script type=\"text/javascript\">\r\n";
+    ASSERT_EQ(script.rfind(open, 0), 0u);
+    script = script.substr(open.size(), script.rfind("</script>") - open.size());
+    const std::filesystem::path folder = std::filesystem::path(SUITE_OUTPUT_DIR) / "observations-table";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "observations.js";
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << script;
+    }
+    EXPECT_EQ(std::system(("node --check '" + file.string() + "'").c_str()), 0) << script;
 }
