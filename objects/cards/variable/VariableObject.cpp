@@ -305,7 +305,11 @@ int VariableObject::HitPart(int x, int y)
 
 bool VariableObject::HitAction(int x, int y, int, int page)
 {
-    return (page == -1 || page == pageIndex) && HitPart(x, y) <= 3;
+    if (page != -1 && page != pageIndex)
+        return false;
+    // -1 is no part: a point outside every part is no click on the card.
+    const int part = HitPart(x, y);
+    return part >= 0 && part <= 3;
 }
 
 void VariableObject::AddUsedFiles(Strings& files, std::int64_t& total)

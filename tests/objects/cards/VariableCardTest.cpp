@@ -105,6 +105,17 @@ TEST(VariableObject, TitleOfTheFifthQuestion)
     EXPECT_EQ(gone->MakeTitleText(), "Absente");
 }
 
+TEST(VariableObject, APointOutsideEveryPartIsNoClick)
+{
+    CardFixture f(1);
+    studytest::AddQuestion(f.survey, 1, "Q1", "a;b");
+    auto card = f.Card("Q1");
+    card->rect = {100, 100, 300, 200};
+    EXPECT_EQ(card->HitPart(2000, 2000), -1);
+    EXPECT_FALSE(card->HitAction(2000, 2000, 0, -1)) << "far from a card without parts";
+    EXPECT_FALSE(card->HitAction(150, 150, 0, -1));
+}
+
 TEST(VariableObject, RulesProperties)
 {
     CardFixture f(1);
