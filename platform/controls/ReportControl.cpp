@@ -11,6 +11,7 @@
 #include "platform/win/WinConstants.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace platform {
 
@@ -22,10 +23,8 @@ constexpr int ReportIndent = 16;  // per tree level, and the expand button's roo
 constexpr int ReportIconWidth = 18;
 constexpr int ReportTextPadding = 3;
 
-// The NM_ codes of the clicks, in the 16-bit form the views map.
-constexpr int ReportNotifyClick = 65534;
-constexpr int ReportNotifyDoubleClick = 65533;
-constexpr int ReportNotifyRightClick = 65531;
+// How far the mouse moves with the button held before a drag begins.
+constexpr int ReportDragDistance = 4;
 
 FontHandle ReportBoldFont(const FontHandle& font)
 {
@@ -344,6 +343,23 @@ void ReportControl::OnButtonDown(UINT message, UINT keys, Point point)
     }
     SelectRowAndNotify(row, (keys & MK_CONTROL) != 0, (keys & MK_SHIFT) != 0);
     Notify(ReportNotifyClick);
+    dragArmed = IsRowSelected(row);
+    dragStart = point;
+}
+
+void ReportControl::OnMouseMove(UINT keys, Point point)
+{
+    if (!dragArmed)
+        return;
+    if ((keys & MK_LBUTTON) == 0)
+    {
+        dragArmed = false;
+        return;
+    }
+    if (std::abs(point.x - dragStart.x) + std::abs(point.y - dragStart.y) <= ReportDragDistance)
+        return;
+    dragArmed = false;
+    Notify(ReportNotifyBeginDrag);
 }
 
 bool ReportControl::OnKey(UINT key)
@@ -399,6 +415,12 @@ LRESULT ReportControl::Handle(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN:
         OnButtonDown(message, static_cast<UINT>(wParam), Point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
+    case WM_MOUSEMOVE:
+        OnMouseMove(static_cast<UINT>(wParam), Point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
+    case WM_LBUTTONUP:
+        dragArmed = false;
         return 0;
     case WM_KEYDOWN:
         if (OnKey(static_cast<UINT>(wParam)))
