@@ -96,6 +96,11 @@ void ReportControl::PopulateRows() { PopulateRowsKeepingTop(0); }
 void ReportControl::PopulateRowsKeepingTop(int top)
 {
     Populate();
+    LayOutRows(top);
+}
+
+void ReportControl::LayOutRows(int top)
+{
     rowTops.assign(1, 0);
     rowTops.reserve(GetRows().size() + 1);
     for (const ReportRow& row : GetRows())
@@ -172,9 +177,9 @@ void ReportControl::ToggleRow(int row)
         return;
     const ReportRow& target = GetRows()[static_cast<std::size_t>(row)];
     const int keepTop = topRow;
+    // The rows are made again with their selection kept.
     SetRowExpanded(row, !target.expanded);
-    PopulateRowsKeepingTop(keepTop);
-    (void)row;
+    LayOutRows(keepTop);
 }
 
 void ReportControl::DrawHeader(DeviceContext& dc, int top, int left)

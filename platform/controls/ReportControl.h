@@ -77,6 +77,7 @@ public:
 
 private:
     void Measure();
+    void LayOutRows(int top);
     void FitColumns(int clientWidth);
     void UpdateScrollBar();
     void Notify(int code);
