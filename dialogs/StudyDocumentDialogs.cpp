@@ -6,6 +6,7 @@
 #include "dialogs/ProfileDialog.h"
 #include "dialogs/TipsDialog.h"
 #include "platform/win/WinConstants.h"
+#include "shell/options/SetupProperties.h"
 #include "study/Study.h"
 #include "ui/sys/MessageBoxes.h"
 
@@ -72,4 +73,4 @@ void StudyDocumentDialogs::ShowReplaceAnswers(Study&) { ShowDialogNotAvailable("
 
 void StudyDocumentDialogs::ShowSheets(Study&, bool forms) { ShowDialogNotAvailable(forms ? "Formulaires" : "Vues"); }
 
-void StudyDocumentDialogs::ShowSetupProperties(Study&, int) { ShowDialogNotAvailable("Options"); }
+void StudyDocumentDialogs::ShowSetupProperties(Study& study, int page) { (void)::ShowSetupProperties(setup, &study, page); }
