@@ -6,6 +6,7 @@
 #include "forms/pages/InstallFormPages.h"
 #include "forms/question/InputObject.h"
 #include "forms/question/SetupPictogramSets.h"
+#include "forms/qview/QuestionnaireOutlineService.h"
 #include "objects/cards/ResultCardKinds.h"
 #include "objects/charts/ChartLibrary.h"
 #include "objects/drawn/DrawnObjectKinds.h"
@@ -73,6 +74,7 @@ void InstallServices()
     InstallStudyServerServices();
     static ScannerProgramDataFiles dataFiles;
     Service<ProgramDataFiles>::Install(&dataFiles);
+    InstallQuestionnaireOutline();
 }
 
 // The desktop's windows once the main frame exists.
