@@ -141,9 +141,50 @@ bool ExplorerVariablesTree::Create(platform::HWND parent, int id, const platform
 
 platform::ReportControl* ExplorerVariablesTree::GetReport() const { return platform::ReportControlOf(report); }
 
+bool ExplorerVariablesTree::SameOutlineSources(const Survey& shown)
+{
+    std::vector<const void*> items;
+    std::vector<String> texts;
+    std::vector<int> numbers;
+    const std::size_t questions = static_cast<std::size_t>(shown.GetQuestionCount());
+    items.reserve(questions + 16);
+    texts.reserve(questions + 16);
+    for (int i = 0; i < shown.GetQuestionCount(); ++i)
+    {
+        const Question* question = shown.GetQuestion(i);
+        items.push_back(question);
+        texts.push_back(question->GetName());
+        numbers.push_back(static_cast<int>(question->GetType()));
+    }
+    for (const titrerec& part : shown.GetHeader().parts)
+    {
+        items.push_back(&part);
+        texts.push_back(shown.GetPartLabel(part));
+        numbers.push_back(part.Premiere);
+        numbers.push_back(part.Derniere);
+    }
+    for (const grouperec& group : shown.GetHeader().groups)
+    {
+        items.push_back(&group);
+        texts.push_back(String(group.Nom.text));
+        texts.push_back(shown.GetGroupLabel(group));
+        numbers.push_back(group.NbCriteres);
+        numbers.insert(numbers.end(), group.Criteres.begin(), group.Criteres.end());
+    }
+    const bool same = items == sourceItems && numbers == sourceNumbers && texts.size() == sourceTexts.size() &&
+                      std::equal(texts.begin(), texts.end(), sourceTexts.begin());
+    sourceItems = std::move(items);
+    sourceTexts = std::move(texts);
+    sourceNumbers = std::move(numbers);
+    return same;
+}
+
 void ExplorerVariablesTree::Refresh(Survey* shown, Sheet* target)
 {
     sheet = target;
+    // An unchanged survey is not walked again: the idle pass stays cheap.
+    if (shown && shown == survey && SameOutlineSources(*shown))
+        return;
     std::vector<OutlineEntry> entries;
     if (shown)
         entries = Service<QuestionnaireOutline>::Get().Build(*shown);

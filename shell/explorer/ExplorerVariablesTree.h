@@ -95,12 +95,19 @@ private:
     int FindQuestionRow(int number) const;
     const OutlineEntry* EntryOfRecord(const void* record) const;
     ExplorerViewActions& Actions();
+    // Whether what the outline is made of (questions and their names, parts,
+    // groups) is as at the last fill; the last fill's state is updated.
+    bool SameOutlineSources(const Survey& shown);
 
     const Setup& setup;
     platform::HWND report = nullptr;
     platform::HIMAGELIST images = nullptr;
     platform::FontHandle font;
     std::vector<OutlineEntry> outline;
+    // What the last outline was made of, to skip walking an unchanged survey.
+    std::vector<const void*> sourceItems;
+    std::vector<String> sourceTexts;
+    std::vector<int> sourceNumbers;
     Survey* survey = nullptr;
     Sheet* sheet = nullptr;
     int questionCount = 0;
