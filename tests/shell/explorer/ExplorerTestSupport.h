@@ -141,6 +141,8 @@ protected:
     OutlineDouble outline;
     ScopedService<QuestionnaireOutline> outlineService{&outline};
     ::Setup setup;
+    // The survey's texts read the languages through the settings.
+    ScopedService<LanguageCodes> languageCodesService{&setup};
     Survey survey;
     ExplorerHost host;
 };

@@ -37,6 +37,11 @@ protected:
         display->SetStallLimit(10000);
         screen = display.get();
         platform::SetDisplay(std::move(display));
+        // A quit left by an earlier test would end the sheet's loop at once.
+        platform::MSG pending;
+        while (platform::PeekMessage(&pending, nullptr, 0, 0, platform::PM_REMOVE))
+        {
+        }
         setup.PublishSettings();
     }
     void TearDown() override
