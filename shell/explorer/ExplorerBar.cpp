@@ -91,7 +91,15 @@ void ExplorerBar::OnSize(platform::UINT, int cx, int cy)
 void ExplorerBar::Refresh(Sheet* active)
 {
     platform::TaskPanel* tasks = platform::TaskPanelOf(panel);
-    if (!active || !tasks)
+    if (!active)
+    {
+        // The sheet of the last pass may be gone: nothing may act on it.
+        sheet = nullptr;
+        study = nullptr;
+        variablesTree.ForgetSheet();
+        return;
+    }
+    if (!tasks)
         return;
     // The pane is laid out by the frame: follow its size.
     platform::Rect pane, own;

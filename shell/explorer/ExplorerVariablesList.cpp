@@ -108,8 +108,8 @@ void ExplorerVariablesList::SetUpOnce()
                       reinterpret_cast<platform::LPARAM>(images));
     platform::Rect client;
     (void)platform::GetClientRect(hwnd, &client);
-    std::string nameCaption(StringID("Nom").GetText());
-    std::string labelCaption(StringID("Libellé").GetText());
+    std::string nameCaption(StringID(Literal("Nom").GetText()).GetText());
+    std::string labelCaption(StringID(Literal("Libellé").GetText()).GetText());
     platform::LVCOLUMN column;
     column.mask = platform::LVCF_TEXT | platform::LVCF_WIDTH | platform::LVCF_SUBITEM;
     column.cx = client.Width();

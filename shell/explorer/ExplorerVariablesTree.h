@@ -58,6 +58,8 @@ public:
     // view actions act on (none: they do nothing).
     void Refresh(Survey* survey, Sheet* sheet);
     bool AnyRowExpanded() const;
+    // No sheet to act on any more (it went); the rows stay.
+    void ForgetSheet() { sheet = nullptr; }
     // Expands the top-level rows ("Etendre"); collapses every row ("Réduire").
     void ExpandTopRows();
     void CollapseAllRows();

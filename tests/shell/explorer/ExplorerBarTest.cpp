@@ -61,8 +61,6 @@ protected:
 
 TEST_F(ExplorerBarTest, FollowsTheActiveSheet)
 {
-    bar.Refresh(nullptr);
-    EXPECT_EQ(bar.GetStudy(), nullptr);
     bar.Refresh(&sheet);
     EXPECT_EQ(bar.GetStudy(), &study);
     EXPECT_EQ(Panel().GetGroup(ExplorerBar::VariablesGroup).caption, "Variables");
@@ -70,6 +68,9 @@ TEST_F(ExplorerBarTest, FollowsTheActiveSheet)
     // Nothing folds in a survey without groups or parts: "Etendre" shows.
     EXPECT_TRUE(Panel().FindLink(ExplorerBar::ExpandLink)->visible);
     EXPECT_FALSE(Panel().FindLink(ExplorerBar::CollapseLink)->visible);
+    // Without an active sheet the bar lets go of the last one.
+    bar.Refresh(nullptr);
+    EXPECT_EQ(bar.GetStudy(), nullptr);
     sheet.kind = 5;
     bar.Refresh(&sheet);
     EXPECT_EQ(Panel().GetGroup(ExplorerBar::VariablesGroup).caption, "Questions");
