@@ -8,6 +8,7 @@
 #include "dialogs/SheetListDialogs.h"
 #include "dialogs/TipsDialog.h"
 #include "platform/win/WinConstants.h"
+#include "shell/options/SetupProperties.h"
 #include "study/Study.h"
 #include "ui/sys/MessageBoxes.h"
 
@@ -82,4 +83,4 @@ void StudyDocumentDialogs::ShowSheets(Study& study, bool forms)
     (void)dialog.DoModal(nullptr);
 }
 
-void StudyDocumentDialogs::ShowSetupProperties(Study&, int) { ShowDialogNotAvailable("Options"); }
+void StudyDocumentDialogs::ShowSetupProperties(Study& study, int page) { (void)::ShowSetupProperties(setup, &study, page); }

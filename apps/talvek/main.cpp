@@ -6,6 +6,7 @@
 #include "forms/pages/InstallFormPages.h"
 #include "forms/question/InputObject.h"
 #include "forms/question/SetupPictogramSets.h"
+#include "forms/qview/QuestionnaireOutlineService.h"
 #include "import/NetSurveyFetch.h"
 #include "objects/cards/ResultCardKinds.h"
 #include "objects/charts/ChartLibrary.h"
@@ -76,6 +77,7 @@ void InstallServices()
     InstallStudyServerServices();
     static ScannerProgramDataFiles dataFiles;
     Service<ProgramDataFiles>::Install(&dataFiles);
+    InstallQuestionnaireOutline();
 }
 
 // The desktop's windows once the main frame exists.

@@ -11,6 +11,7 @@
 #include "platform/win/WinConstants.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace platform {
 
@@ -22,10 +23,8 @@ constexpr int ReportIndent = 16;  // per tree level, and the expand button's roo
 constexpr int ReportIconWidth = 18;
 constexpr int ReportTextPadding = 3;
 
-// The NM_ codes of the clicks, in the 16-bit form the views map.
-constexpr int ReportNotifyClick = 65534;
-constexpr int ReportNotifyDoubleClick = 65533;
-constexpr int ReportNotifyRightClick = 65531;
+// How far the mouse moves with the button held before a drag begins.
+constexpr int ReportDragDistance = 4;
 
 FontHandle ReportBoldFont(const FontHandle& font)
 {
@@ -97,6 +96,11 @@ void ReportControl::PopulateRows() { PopulateRowsKeepingTop(0); }
 void ReportControl::PopulateRowsKeepingTop(int top)
 {
     Populate();
+    LayOutRows(top);
+}
+
+void ReportControl::LayOutRows(int top)
+{
     rowTops.assign(1, 0);
     rowTops.reserve(GetRows().size() + 1);
     for (const ReportRow& row : GetRows())
@@ -173,9 +177,9 @@ void ReportControl::ToggleRow(int row)
         return;
     const ReportRow& target = GetRows()[static_cast<std::size_t>(row)];
     const int keepTop = topRow;
+    // The rows are made again with their selection kept.
     SetRowExpanded(row, !target.expanded);
-    PopulateRowsKeepingTop(keepTop);
-    (void)row;
+    LayOutRows(keepTop);
 }
 
 void ReportControl::DrawHeader(DeviceContext& dc, int top, int left)
@@ -344,6 +348,23 @@ void ReportControl::OnButtonDown(UINT message, UINT keys, Point point)
     }
     SelectRowAndNotify(row, (keys & MK_CONTROL) != 0, (keys & MK_SHIFT) != 0);
     Notify(ReportNotifyClick);
+    dragArmed = IsRowSelected(row);
+    dragStart = point;
+}
+
+void ReportControl::OnMouseMove(UINT keys, Point point)
+{
+    if (!dragArmed)
+        return;
+    if ((keys & MK_LBUTTON) == 0)
+    {
+        dragArmed = false;
+        return;
+    }
+    if (std::abs(point.x - dragStart.x) + std::abs(point.y - dragStart.y) <= ReportDragDistance)
+        return;
+    dragArmed = false;
+    Notify(ReportNotifyBeginDrag);
 }
 
 bool ReportControl::OnKey(UINT key)
@@ -399,6 +420,12 @@ LRESULT ReportControl::Handle(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN:
         OnButtonDown(message, static_cast<UINT>(wParam), Point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
+    case WM_MOUSEMOVE:
+        OnMouseMove(static_cast<UINT>(wParam), Point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
+    case WM_LBUTTONUP:
+        dragArmed = false;
         return 0;
     case WM_KEYDOWN:
         if (OnKey(static_cast<UINT>(wParam)))

@@ -23,6 +23,13 @@ namespace platform {
 constexpr const char* ReportControlClassName = "ReportControl";
 // NM_FIRST - 52 as the 16-bit notification code that views map.
 constexpr int ReportNotifySelectionChanged = 65484;
+// The NM_ codes of the clicks, in the same 16-bit form.
+constexpr int ReportNotifyClick = 65534;
+constexpr int ReportNotifyDoubleClick = 65533;
+constexpr int ReportNotifyRightClick = 65531;
+// The left button went down on a selected row and the mouse moved away with
+// it held: the owner may carry the selection off. Sent once per press.
+constexpr int ReportNotifyBeginDrag = 65479;
 
 struct PrintSettings;
 enum class PrintError;
@@ -70,6 +77,7 @@ public:
 
 private:
     void Measure();
+    void LayOutRows(int top);
     void FitColumns(int clientWidth);
     void UpdateScrollBar();
     void Notify(int code);
@@ -78,6 +86,7 @@ private:
                   bool screen);
     void DrawHeader(DeviceContext& dc, int top, int left);
     void OnButtonDown(UINT message, UINT keys, Point point);
+    void OnMouseMove(UINT keys, Point point);
     bool OnKey(UINT key);
 
     HWND hwnd = nullptr;
@@ -89,6 +98,8 @@ private:
     int headerHeight = 20;
     int topRow = 0;
     int clientWidth = 0;
+    bool dragArmed = false; // the left button is down on a row, no drag reported yet
+    Point dragStart;
     std::vector<int> rowTops; // each row's top below the header, one more at the end
     std::vector<int> widths;
 };

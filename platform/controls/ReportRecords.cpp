@@ -116,7 +116,33 @@ void ReportRecords::SetRowExpanded(int row, bool expanded)
         else if (!expanded && found == collapsedGroups.end())
             collapsedGroups.push_back(target.groupCaption);
     }
+    // The rows that stay keep their selection and the focus.
+    std::vector<const ReportRecord*> keptRecords;
+    std::vector<std::string> keptHeaders;
+    const ReportRow* focusedRow = focused >= 0 && focused < static_cast<int>(rows.size())
+                                      ? &rows[static_cast<std::size_t>(focused)] : nullptr;
+    const ReportRecord* focusedRecord = focusedRow ? focusedRow->record : nullptr;
+    const std::string focusedHeader = focusedRow && !focusedRow->record ? focusedRow->groupCaption : std::string();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (i < selected.size() && selected[i])
+        {
+            if (rows[i].record)
+                keptRecords.push_back(rows[i].record);
+            else
+                keptHeaders.push_back(rows[i].groupCaption);
+        }
+    const bool hadFocus = focusedRow != nullptr;
     Populate();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+    {
+        const ReportRow& now = rows[i];
+        const bool wasSelected = now.record
+                                     ? std::find(keptRecords.begin(), keptRecords.end(), now.record) != keptRecords.end()
+                                     : std::find(keptHeaders.begin(), keptHeaders.end(), now.groupCaption) != keptHeaders.end();
+        selected[i] = wasSelected;
+        if (hadFocus && (now.record ? now.record == focusedRecord : focusedRecord == nullptr && now.groupCaption == focusedHeader))
+            focused = anchor = static_cast<int>(i);
+    }
 }
 
 std::vector<int> ReportRecords::GetSelectedRows() const

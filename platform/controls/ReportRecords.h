@@ -84,7 +84,8 @@ public:
     // across populations); the selection is cleared.
     void Populate();
     const std::vector<ReportRow>& GetRows() const { return rows; }
-    // Expands or collapses the row (a header or a record with children) and rebuilds the rows.
+    // Expands or collapses the row (a header or a record with children) and rebuilds the rows;
+    // the rows that stay keep their selection and the focus.
     void SetRowExpanded(int row, bool expanded);
 
     // The selected rows in row order.

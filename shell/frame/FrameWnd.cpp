@@ -11,6 +11,8 @@
 #include "shell/app/ProgramValues.h"
 #include "shell/bars/BarCommands.h"
 #include "shell/bars/ExplorerPane.h"
+#include "shell/explorer/ExplorerBar.h"
+#include "shell/sheetwin/SheetWindows.h"
 #include "shell/frame/DesktopContext.h"
 #include "shell/frame/MenuChoice.h"
 #include "shell/settings/Setup.h"
@@ -140,6 +142,9 @@ void FrameWnd::CreateBars()
 {
     explorer->CreatePane(FrameWindow::GetHandle(), LoadStringID(33925),
                          setup.GetIntSetting(BarSection, "TailleExplorateur"));
+    explorerBar = std::make_unique<ExplorerBar>(setup);
+    if (!explorerBar->Create(explorer->GetWindow()))
+        explorerBar.reset();
     applicationBar.Create(*commandBars, LoadStringID(FrameBarTitles[0]), ApplicationBarCommands(), nullptr);
     questionnaireBar.Create(*commandBars, LoadStringID(FrameBarTitles[1]), QuestionnaireBarCommands(), &applicationBar);
     insertBar.Create(*commandBars, LoadStringID(FrameBarTitles[2]), InsertionBarCommands(), &applicationBar);
@@ -248,6 +253,8 @@ void FrameWnd::OnIdleUpdate()
     if (statusBar->IsVisible())
         statusBar->UpdatePanes(ComputeStatusPanes(context, setup.GetSetting(BarSection, "TexteEtat")));
     RecalcLayout();
+    if (explorerBar && explorer->IsVisible())
+        explorerBar->Refresh(GetActiveSheet());
 }
 
 bool FrameWnd::SelectMenu()

@@ -13,6 +13,7 @@
 #include <string>
 
 class DesktopContext;
+class ExplorerBar;
 class ExplorerPane;
 class Setup;
 struct ProgramValues;
@@ -135,5 +136,6 @@ private:
     ToolBar graphBar;
     ToolBar imageBar;
     std::unique_ptr<ExplorerPane> explorer;
+    std::unique_ptr<ExplorerBar> explorerBar; // the pane's contents
     std::unique_ptr<StatusBar> statusBar;
 };

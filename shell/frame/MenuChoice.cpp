@@ -3,6 +3,7 @@
 #include "platform/win/Menus.h"
 #include "platform/win/WinConstants.h"
 
+#include <cstddef>
 #include <vector>
 
 using platform::HMENU;
@@ -15,7 +16,7 @@ String GetMenuItemText(HMENU menu, int position)
     const int length = platform::GetMenuString(menu, static_cast<UINT>(position), nullptr, 0, platform::MF_BYPOSITION);
     if (length <= 0)
         return String();
-    std::vector<char> buffer(static_cast<size_t>(length) + 1);
+    std::vector<char> buffer(static_cast<std::size_t>(length) + 1);
     platform::GetMenuString(menu, static_cast<UINT>(position), buffer.data(), length + 1, platform::MF_BYPOSITION);
     return String(buffer.data());
 }

@@ -1,6 +1,7 @@
 #include "shell/view/View.h"
 
 #include "core/io/File.h"
+#include "objects/Object.h"
 #include "platform/win/WinConstants.h"
 #include "sheets/Sheet.h"
 

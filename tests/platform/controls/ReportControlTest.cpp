@@ -184,3 +184,52 @@ TEST_F(ReportControlTest, PrintsEveryRowToPdf)
     ASSERT_EQ(control->Print(settings), PrintError::None);
     EXPECT_GT(std::filesystem::file_size(settings.outputFile), 1000u);
 }
+
+TEST_F(ReportControlTest, FoldingKeepsTheSelectionOfTheRowsThatStay)
+{
+    control->SetGroupingColumn(1);
+    control->AddRecord(ReportRecordOf("a", "1. Partie"));
+    control->AddRecord(ReportRecordOf("b", "1. Partie"));
+    control->AddRecord(ReportRecordOf("c", "2. Suite"));
+    control->PopulateRows();
+    // [1. Partie] a b [2. Suite] c
+    ASSERT_TRUE(control->SelectRow(0, false));
+    ASSERT_TRUE(control->SelectRow(4, true));
+    control->ToggleRow(0);
+    EXPECT_EQ(ReportRowTexts(*control), (std::vector<std::string>{"[1. Partie]", "[2. Suite]", ".c"}));
+    EXPECT_EQ(control->GetSelectedRows(), (std::vector<int>{0, 2}));
+    EXPECT_EQ(control->GetFocusedRow(), 2);
+    control->ToggleRow(0);
+    EXPECT_EQ(control->GetSelectedRows(), (std::vector<int>{0, 4}));
+    // A new population still starts without selection.
+    control->PopulateRows();
+    EXPECT_TRUE(control->GetSelectedRows().empty());
+}
+
+TEST_F(ReportControlTest, MovingAwayWithTheButtonHeldBeginsOneDrag)
+{
+    for (const char* name : {"a", "b"})
+        control->AddRecord(ReportRecordOf(name, ""));
+    control->PopulateRows();
+    auto drags = [] {
+        int count = 0;
+        for (int code : NotifyCodes())
+            count += code == ReportNotifyBeginDrag;
+        return count;
+    };
+    const Rect rect = control->GetRowRect(1);
+    SendMessage(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(300, rect.top + 2));
+    SendMessage(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(302, rect.top + 3));
+    EXPECT_EQ(drags(), 0); // within the slack
+    SendMessage(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(320, rect.top + 12));
+    SendMessage(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(340, rect.top + 22));
+    EXPECT_EQ(drags(), 1);
+    // Released, then moved: no drag; moved without the button: none either.
+    SendMessage(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(300, rect.top + 2));
+    SendMessage(window, WM_LBUTTONUP, 0, MAKELPARAM(300, rect.top + 2));
+    SendMessage(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(340, rect.top + 22));
+    SendMessage(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(300, rect.top + 2));
+    SendMessage(window, WM_MOUSEMOVE, 0, MAKELPARAM(340, rect.top + 22));
+    SendMessage(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(360, rect.top + 32));
+    EXPECT_EQ(drags(), 1);
+}

@@ -1,0 +1,1 @@
+suite_bench(shell_explorer DEPS shell forms)
