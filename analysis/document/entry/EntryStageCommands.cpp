@@ -197,9 +197,9 @@ void UpdateEntryStageMenu(const SurveyDocument& doc, platform::HMENU menu)
                                        platform::MF_BYCOMMAND | (enabled ? platform::MF_ENABLED : platform::MF_GRAYED));
     const std::map<int, CommandHandler>& handled = Handlers().entry.commands;
     for (int id : EntryStageWaiting)
-        if (handled.find(id) == handled.end())
-            (void)platform::EnableMenuItem(menu, static_cast<platform::UINT>(id),
-                                           platform::MF_BYCOMMAND | platform::MF_GRAYED);
+        (void)platform::EnableMenuItem(menu, static_cast<platform::UINT>(id),
+                                       platform::MF_BYCOMMAND |
+                                           (handled.count(id) != 0 ? platform::MF_ENABLED : platform::MF_GRAYED));
     // A '|' of a menu text stands for a tab.
     std::string undo = TranslateScreenText(FrenchText("Annuler"));
     for (char& c : undo)

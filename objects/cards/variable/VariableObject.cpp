@@ -303,13 +303,11 @@ int VariableObject::HitPart(int x, int y)
     return CardObject::HitPart(x, y);
 }
 
-bool VariableObject::HitAction(int x, int y, int, int page)
+bool VariableObject::HitAction(int x, int y, int record, int page)
 {
-    if (page != -1 && page != pageIndex)
-        return false;
-    // -1 is no part: a point outside every part is no click on the card.
-    const int part = HitPart(x, y);
-    return part >= 0 && part <= 3;
+    // The card's body (no part) and its title take the click; the point must
+    // be on the card, as for any object.
+    return (page == -1 || page == pageIndex) && IsVisibleFor(record) && rect.Contains({x, y}) && HitPart(x, y) <= 3;
 }
 
 void VariableObject::AddUsedFiles(Strings& files, std::int64_t& total)

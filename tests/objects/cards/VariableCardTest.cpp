@@ -105,15 +105,16 @@ TEST(VariableObject, TitleOfTheFifthQuestion)
     EXPECT_EQ(gone->MakeTitleText(), "Absente");
 }
 
-TEST(VariableObject, APointOutsideEveryPartIsNoClick)
+TEST(VariableObject, OnlyAPointOnTheCardIsAClick)
 {
     CardFixture f(1);
     studytest::AddQuestion(f.survey, 1, "Q1", "a;b");
     auto card = f.Card("Q1");
     card->rect = {100, 100, 300, 200};
     EXPECT_EQ(card->HitPart(2000, 2000), -1);
-    EXPECT_FALSE(card->HitAction(2000, 2000, 0, -1)) << "far from a card without parts";
-    EXPECT_FALSE(card->HitAction(150, 150, 0, -1));
+    EXPECT_FALSE(card->HitAction(2000, 2000, 0, -1)) << "far from the card";
+    EXPECT_TRUE(card->HitAction(150, 150, 0, -1)) << "its body";
+    EXPECT_FALSE(card->HitAction(150, 150, 0, card->pageIndex + 1)) << "another page";
 }
 
 TEST(VariableObject, RulesProperties)
