@@ -1,6 +1,7 @@
 #include "forms/dialogs/FormAnalysisDialog.h"
 
 #include "platform/controls/ListView.h"
+#include "platform/controls/Static.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "ui/window/ControlFunctions.h"
@@ -68,4 +69,12 @@ bool FormAnalysisDialog::OnInitDialog()
     }
     FocusItem(platform::IDCANCEL);
     return false;
+}
+
+// The warning on coloured borders and fills are drawn in blue.
+platform::LRESULT FormAnalysisDialog::WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
+{
+    if (message == platform::WM_CTLCOLORSTATIC)
+        return platform::ColourStaticsText(wParam, lParam, {4}, 0xFF0000);
+    return Dialog::WindowProc(message, wParam, lParam);
 }

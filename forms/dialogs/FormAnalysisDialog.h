@@ -20,6 +20,7 @@ public:
 
 protected:
     bool OnInitDialog() override;
+    platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) override;
 
 private:
     const Sheet& sheet;

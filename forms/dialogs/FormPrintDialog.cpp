@@ -1,5 +1,7 @@
 #include "forms/dialogs/FormPrintDialog.h"
 
+#include "platform/controls/Static.h"
+#include "platform/win/WinConstants.h"
 #include "sheets/Sheet.h"
 #include "survey/Survey.h"
 
@@ -39,4 +41,12 @@ void FormPrintDialog::OnOK()
     observationRanges = choice.GetObservationRanges(current, survey ? survey->GetRecordCount() : 0);
     pageRanges = choice.GetPageRanges(page, sheet.GetPageCount());
     EndDialog(platform::IDOK);
+}
+
+// The hints on the numbers to type are drawn in blue.
+platform::LRESULT FormPrintDialog::WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
+{
+    if (message == platform::WM_CTLCOLORSTATIC)
+        return platform::ColourStaticsText(wParam, lParam, {9, 14}, 0xFF0000);
+    return Dialog::WindowProc(message, wParam, lParam);
 }

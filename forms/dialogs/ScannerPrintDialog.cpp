@@ -1,5 +1,6 @@
 #include "forms/dialogs/ScannerPrintDialog.h"
 
+#include "platform/controls/Static.h"
 #include "platform/win/WinConstants.h"
 
 namespace {
@@ -21,4 +22,12 @@ bool ScannerPrintDialog::OnInitDialog()
 void ScannerPrintDialog::OnOK()
 {
     EndDialog(IsItemChecked(ScannerPrintRetain) ? platform::IDIGNORE : platform::IDOK);
+}
+
+// The explanations are drawn in blue.
+platform::LRESULT ScannerPrintDialog::WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
+{
+    if (message == platform::WM_CTLCOLORSTATIC)
+        return platform::ColourStaticsText(wParam, lParam, {3, 6, 7}, 0xFF0000);
+    return Dialog::WindowProc(message, wParam, lParam);
 }

@@ -13,5 +13,6 @@ public:
 
 protected:
     bool OnInitDialog() override;
+    platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) override;
     void OnOK() override;
 };

@@ -4,10 +4,11 @@
 #include "forms/dialogs/FormClickActions.h"
 #include "forms/dialogs/SheetPrintDialog.h"
 #include "objects/Object.h"
+#include "objects/RenderFlags.h"
 #include "objects/StudyObjects.h"
 #include "objects/fields/Expand.h"
 #include "objects/media/MediaObject.h"
-#include "objects/RenderFlags.h"
+#include "platform/controls/Static.h"
 #include "platform/display/Clipboard.h"
 #include "platform/display/ClipboardPictures.h"
 #include "platform/image/Bitmap.h"
@@ -390,4 +391,12 @@ void SheetDialog::ClearProfile()
     (void)sheet->Recalculate(true);
     UpdateStatusLine();
     (void)platform::InvalidateRect(window.GetHandle(), nullptr, false);
+}
+
+// The page indicator, the status line and the observation number are drawn in blue.
+platform::LRESULT SheetDialog::WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
+{
+    if (message == platform::WM_CTLCOLORSTATIC)
+        return platform::ColourStaticsText(wParam, lParam, {8, 18, 19}, 0xFF0000);
+    return Dialog::WindowProc(message, wParam, lParam);
 }

@@ -65,6 +65,7 @@ public:
 
 protected:
     bool OnInitDialog() override;
+    platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) override;
     void OnOK() override { Finish(); }
     bool OnClose() override;
     void OnDestroy() override;

@@ -3,6 +3,9 @@
 #include "forms/dialogs/FormAnalysisDialog.h"
 #include "forms/dialogs/FormKeyDialog.h"
 #include "forms/dialogs/FormPrintDialog.h"
+#include "platform/image/Bitmap.h"
+#include "platform/gdi/DeviceContext.h"
+#include "forms/dialogs/ScannerPrintDialog.h"
 
 #include "platform/controls/StandardControls.h"
 #include "platform/win/Dialogs.h"
@@ -105,6 +108,37 @@ TEST_F(FormDialogsTest, PrintChoiceTypedPagesAndRememberedChoice)
         EXPECT_FALSE(IsWindowEnabled(w.GetItem(12).GetHandle()));
     };
     EXPECT_EQ(single.DoModal(nullptr), IDCANCEL);
+}
+
+// The text colour the dialog gives its static; white when it leaves the system's.
+ColorRef StaticColourOfDialog(Window& dialog, int id)
+{
+    auto dc = DeviceContext::CreateForBitmap(Bitmap::Create(2, 2));
+    dc->SetTextColor(0x000000);
+    const LRESULT coloured = SendMessage(dialog.GetHandle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.get()),
+                                         reinterpret_cast<LPARAM>(dialog.GetItem(id).GetHandle()));
+    return coloured ? dc->GetTextColor() : 0xFFFFFF;
+}
+
+TEST_F(FormDialogsTest, HintsAndExplanationsAreBlue)
+{
+    Driven<FormPrintDialog> print(*sheet, 1, 0);
+    print.press = IDCANCEL;
+    print.check = [](Window& w) {
+        EXPECT_EQ(StaticColourOfDialog(w, 9), 0xFF0000u);
+        EXPECT_EQ(StaticColourOfDialog(w, 14), 0xFF0000u);
+        EXPECT_EQ(StaticColourOfDialog(w, 3), 0xFFFFFFu) << "a choice keeps the system's colour";
+    };
+    (void)print.DoModal(nullptr);
+    EXPECT_TRUE(print.shown);
+    Driven<ScannerPrintDialog> scanner;
+    scanner.press = IDCANCEL;
+    scanner.check = [](Window& w) {
+        for (int id : {3, 6, 7})
+            EXPECT_EQ(StaticColourOfDialog(w, id), 0xFF0000u) << id;
+    };
+    (void)scanner.DoModal(nullptr);
+    EXPECT_TRUE(scanner.shown);
 }
 
 TEST_F(FormDialogsTest, AnalysisBeforePrinting)
