@@ -29,13 +29,6 @@ enum InsertVariablesControl
     InsertGrouping = 12,
 };
 
-String InsertVariablesText(const char* french)
-{
-    String text = Literal(french);
-    TranslateText(text);
-    return text;
-}
-
 } // namespace
 
 InsertVariablesDialog::InsertVariablesDialog(Sheet& sheet, bool questions)
@@ -89,7 +82,7 @@ void InsertVariablesDialog::ShowCount()
 {
     const std::size_t count = GetSelection().size();
     ShowItem(InsertCount, count > 0);
-    SetItemText(InsertCount, IntegerText(static_cast<int>(count)) + " " + InsertVariablesText("variable(s)"));
+    SetItemText(InsertCount, IntegerText(static_cast<int>(count)) + " " + InterfaceText("variable(s)"));
 }
 
 bool InsertVariablesDialog::IsPlaced(const Question& question) const
@@ -111,7 +104,7 @@ void InsertVariablesDialog::OnOK()
     const std::vector<Question*> selected = GetSelection();
     if (selected.empty())
     {
-        (void)ShowError(InsertVariablesText("Sélectionner une variable."));
+        (void)ShowError(InterfaceText("Sélectionner une variable."));
         return;
     }
     std::vector<Question*> kept;
@@ -124,7 +117,7 @@ void InsertVariablesDialog::OnOK()
             if (!asked)
             {
                 asked = true;
-                keepPlaced = AskYesNo(InsertVariablesText("Certaines des variables sélectionnées sont déjà placées sur "
+                keepPlaced = AskYesNo(InterfaceText("Certaines des variables sélectionnées sont déjà placées sur "
                                                           "cette vue. Insérer toutefois ces variables dans la vue")) ==
                              platform::IDYES;
             }

@@ -19,13 +19,6 @@ enum ProfilesControl
     ProfilesApply = 7,
 };
 
-String ProfilesText(const char* french)
-{
-    String text = Literal(french);
-    TranslateText(text);
-    return text;
-}
-
 } // namespace
 
 ProfilesDialog::ProfilesDialog(Study& study) : Dialog("IDD_STUDY_PROFILES"), study(study)
@@ -69,7 +62,7 @@ void ProfilesDialog::FillLines(int select)
 {
     Strings lines;
     lines.Add(study.DescribeSample(nullptr, true).GetText());
-    const String undefined = ProfilesText("Indéfini");
+    const String undefined = InterfaceText("Indéfini");
     for (const std::unique_ptr<Profile>& profile : copies)
     {
         String line = profile->Describe(undefined, study.GetSurvey(), study.translation, true);
@@ -119,7 +112,7 @@ void ProfilesDialog::OnDelete()
     const int line = SelectedLine();
     if (line <= 0)
         return;
-    if (ShowMessage(ProfilesText("Supprimer cette strate ?"), platform::MB_OKCANCEL | platform::MB_ICONEXCLAMATION) !=
+    if (ShowMessage(InterfaceText("Supprimer cette strate ?"), platform::MB_OKCANCEL | platform::MB_ICONEXCLAMATION) !=
         platform::IDOK)
         return;
     const auto at = copies.begin() + (line - 1);

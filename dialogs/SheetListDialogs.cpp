@@ -40,13 +40,6 @@ enum SheetsControl
 
 bool IsFormOfFamily(const Sheet& sheet) { return sheet.kind == 4 || sheet.kind == 5; }
 
-String SheetListText(const char* french)
-{
-    String text = Literal(french);
-    TranslateText(text);
-    return text;
-}
-
 SheetList* SheetListOf(Study& study) { return dynamic_cast<SheetList*>(study.sheets.get()); }
 
 // The family's sheets of a study, in its order.
@@ -124,7 +117,7 @@ platform::LRESULT SheetsDialog::WindowProc(platform::UINT message, platform::WPA
 bool SheetsDialog::OnInitDialog()
 {
     Dialog::OnInitDialog();
-    SetText(SheetListText(forms ? "Gestionnaire de formulaires" : "Gestionnaire de vues"));
+    SetText(InterfaceText(forms ? "Gestionnaire de formulaires" : "Gestionnaire de vues"));
     DocumentShell* shell = Service<DocumentShell>::Find();
     sheets = SheetFamilyOf(study, forms);
     for (Sheet* sheet : sheets)
@@ -136,10 +129,10 @@ bool SheetsDialog::OnInitDialog()
     Strings choices;
     if (forms)
         for (const char* text : {"Papier", "Ecran"})
-            choices.Add(SheetListText(text).GetText());
+            choices.Add(InterfaceText(text).GetText());
     else
         for (const char* text : {"Hypothèses", "Tableaux de bord", "Graphes de relations", "Arbres de composition"})
-            choices.Add(SheetListText(text).GetText());
+            choices.Add(InterfaceText(text).GetText());
     FillComboBox(GetItem(SheetsKind).GetHandle(), choices);
     Sheet* active = shell != nullptr ? shell->GetActiveSheet() : nullptr;
     const auto found = std::find(sheets.begin(), sheets.end(), active);
@@ -224,7 +217,7 @@ void SheetsDialog::OnDelete()
     const int line = SelectedLine();
     if (line < 0 || sheets.size() <= 1)
         return;
-    if (ShowMessage(SheetListText("Supprimer cette vue ?"), platform::MB_OKCANCEL | platform::MB_ICONEXCLAMATION) !=
+    if (ShowMessage(InterfaceText("Supprimer cette vue ?"), platform::MB_OKCANCEL | platform::MB_ICONEXCLAMATION) !=
         platform::IDOK)
         return;
     const auto at = static_cast<std::ptrdiff_t>(line);
@@ -312,11 +305,11 @@ platform::LRESULT SheetsImportDialog::WindowProc(platform::UINT message, platfor
 bool SheetsImportDialog::OnInitDialog()
 {
     Dialog::OnInitDialog();
-    SetText(SheetListText(forms ? "Importer un formulaire" : "Importer une vue"));
+    SetText(InterfaceText(forms ? "Importer un formulaire" : "Importer une vue"));
     offered = SheetFamilyOf(source, forms);
     if (offered.empty())
     {
-        (void)ShowInformation(SheetListText(forms ? "Cette étude ne contient pas de formulaire."
+        (void)ShowInformation(InterfaceText(forms ? "Cette étude ne contient pas de formulaire."
                                                   : "Cette étude ne contient pas de vue."));
         EndDialog(platform::IDCANCEL);
         return false;

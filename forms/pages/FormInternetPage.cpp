@@ -33,13 +33,6 @@ enum InternetControl
     InternetActionSummary = 18,
 };
 
-String InternetPageText(const char* french)
-{
-    String text = Literal(french);
-    TranslateText(text);
-    return text;
-}
-
 bool IsSkinDescription(const String& theme) { return theme.Left(5).Equals("<skin", true); }
 
 // The skins with a picture, in a grid of four columns of 64 by 48 pixels.
@@ -101,15 +94,15 @@ bool FormInternetPage::OnInitDialog()
     CheckRadio(InternetSinglePageRadio, InternetSeveralPagesRadio, sheet.singlePage ? InternetSinglePageRadio : InternetSeveralPagesRadio);
     Strings formats;
     for (const char* text : {"(auto)", "GIF", "JPEG 100%", "JPEG 75%", "PNG"})
-        formats.Add(InternetPageText(text).GetText());
+        formats.Add(InterfaceText(text).GetText());
     FillComboBox(GetItem(InternetPictureFormatList).GetHandle(), formats);
     SetComboSelection(InternetPictureFormatList, sheet.imageFormat);
     CheckItem(InternetExactLayoutCheck, sheet.exactLayout);
     CheckItem(InternetCentredCheck, sheet.centreInBrowser);
     CheckItem(InternetThemeCheck, !sheet.skinName.IsEmpty());
     Strings kinds;
-    kinds.Add(InternetPageText("Prédéfini").GetText());
-    kinds.Add(InternetPageText("Personnalisé").GetText());
+    kinds.Add(InterfaceText("Prédéfini").GetText());
+    kinds.Add(InterfaceText("Personnalisé").GetText());
     FillComboBox(GetItem(InternetThemeKindList).GetHandle(), kinds);
     SetComboSelection(InternetThemeKindList, custom ? 1 : 0);
     if (custom)

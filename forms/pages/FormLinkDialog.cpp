@@ -38,16 +38,9 @@ const char* const LinkDialogItemTexts[6] = {"Confirmer l'enregistrement", "Messa
                                             "Exécuter un script "};
 const int LinkDialogItemActions[6] = {0, 1, 4, 3, 2, 5};
 
-String LinkDialogText(const char* french)
-{
-    String text = Literal(french);
-    TranslateText(text);
-    return text;
-}
+String DefaultConfirmText() { return InterfaceText("Les réponses sont enregistrées."); }
 
-String DefaultConfirmText() { return LinkDialogText("Les réponses sont enregistrées."); }
-
-String DefaultThanksText() { return LinkDialogText("<h1>Merci d'avoir participé à cette enquête</h1>"); }
+String DefaultThanksText() { return InterfaceText("<h1>Merci d'avoir participé à cette enquête</h1>"); }
 
 // The study's screen forms, in the study's order.
 std::vector<Sheet*> LinkDialogScreenForms(Study& study)
@@ -96,9 +89,9 @@ int FormLinkDialog::ItemOfAction(int action)
 String FormLinkActionText(int action)
 {
     if (action == -1)
-        return LinkDialogText("Action définie à la publication");
+        return InterfaceText("Action définie à la publication");
     const int item = FormLinkDialog::ItemOfAction(action);
-    return item < 0 ? String() : LinkDialogText(LinkDialogItemTexts[item]);
+    return item < 0 ? String() : InterfaceText(LinkDialogItemTexts[item]);
 }
 
 bool FormLinkDialog::OnInitDialog()
@@ -107,7 +100,7 @@ bool FormLinkDialog::OnInitDialog()
     BeginUpdate();
     Strings items;
     for (const char* text : LinkDialogItemTexts)
-        items.Add(LinkDialogText(text).GetText());
+        items.Add(InterfaceText(text).GetText());
     FillComboBox(GetItem(LinkActionList).GetHandle(), items);
     Strings forms;
     for (Sheet* form : LinkDialogScreenForms(study))
@@ -201,7 +194,7 @@ void FormLinkDialog::OnBrowse()
     if (!chooser)
         return;
     FileQuestion question;
-    question.title = LinkDialogText("Ouvrir une page HTML");
+    question.title = InterfaceText("Ouvrir une page HTML");
     question.filter = "Fichiers HTML (*.htm;*.html)|*.htm;*.html|Tous fichiers (*.*)|*.*||";
     question.fileMustExist = true;
     const String current = GetItemText(LinkFileEdit);

@@ -41,18 +41,11 @@ extern "C" {
 using FormParametersEntry = int (*)(const char*, char*);
 }
 
-String OptionsPageText(const char* french)
-{
-    String text = Literal(french);
-    TranslateText(text);
-    return text;
-}
-
 void FillOptionsCombo(Window& page, int id, const char* first, const char* second, const char* third)
 {
     Strings texts;
     for (const char* text : {first, second, third})
-        texts.Add(OptionsPageText(text).GetText());
+        texts.Add(InterfaceText(text).GetText());
     FillComboBox(page.GetItem(id).GetHandle(), texts);
 }
 
@@ -64,13 +57,13 @@ bool EditHookLibraryParameters(const String& library, const String& databasePath
     if (module.Load(std::string(library.GetText(), static_cast<std::size_t>(library.GetLength()))) !=
         platform::LibraryError::None)
     {
-        ShowError(OptionsPageText("Ouverture de la librairie impossible."));
+        ShowError(InterfaceText("Ouverture de la librairie impossible."));
         return false;
     }
     const auto entry = module.GetFunction<FormParametersEntry>("Parametres");
     if (!entry)
     {
-        ShowError(OptionsPageText("Format de la librairie incorrect."));
+        ShowError(InterfaceText("Format de la librairie incorrect."));
         return false; // the module frees the library
     }
     std::vector<char> buffer(FormOptionsPage::ParametersBufferSize + 1, 0);

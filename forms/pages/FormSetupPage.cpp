@@ -37,13 +37,6 @@ enum SetupControl
     SetupNumberEdit = 22,
 };
 
-String SetupPageText(const char* french)
-{
-    String text = Literal(french);
-    TranslateText(text);
-    return text;
-}
-
 } // namespace
 
 FormSetupPage::FormSetupPage(Sheet& sheet) : FormPage(platform::MAKEINTRESOURCE(33095), sheet)
@@ -65,8 +58,8 @@ bool FormSetupPage::OnInitDialog()
     SetItemText(SetupNameEdit, sheet.GetNameText());
     (void)platform::SendMessage(GetItem(SetupNameEdit).GetHandle(), platform::EM_SETSEL, 0, -1);
     Strings uses;
-    uses.Add(SetupPageText("Papier").GetText());
-    uses.Add(SetupPageText("Ecran").GetText());
+    uses.Add(InterfaceText("Papier").GetText());
+    uses.Add(InterfaceText("Ecran").GetText());
     FillComboBox(GetItem(SetupUseList).GetHandle(), uses);
     SetComboSelection(SetupUseList, sheet.kind == 5 ? 1 : 0);
     CheckItem(SetupScannerCheck, sheet.scanner);
@@ -79,7 +72,7 @@ bool FormSetupPage::OnInitDialog()
     CheckItem(SetupCodesCheck, sheet.scannerCodes);
     CheckItem(SetupIdentificationCheck, !sheet.scannerVariable.IsEmpty());
     Strings identifications;
-    identifications.Add(SetupPageText("Numéro").GetText());
+    identifications.Add(InterfaceText("Numéro").GetText());
     int shown = 0;
     const bool numbered = Service<FormPageSettings>::Get().UsesNumberedNames();
     if (Survey* survey = sheet.GetSurvey())

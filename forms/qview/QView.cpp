@@ -48,13 +48,6 @@ class QuestionReportRecord : public platform::ReportRecord
 {
 };
 
-String QViewText(const char* french)
-{
-    String text = Literal(french);
-    TranslateText(text);
-    return text;
-}
-
 std::string QViewBytes(const String& text) { return std::string(text.GetText(), static_cast<std::size_t>(text.GetLength())); }
 
 void QViewSetItems(platform::ReportRecord& record, int rowIndex, const String& number, int icon, const String& name,
@@ -83,11 +76,11 @@ platform::HIMAGELIST QViewMakeIcons()
 
 void SetUpQuestionnaireColumns(platform::ReportControl& report)
 {
-    report.AddColumn({QViewBytes(QViewText("N°")), 25, false, true});
+    report.AddColumn({QViewBytes(InterfaceText("N°")), 25, false, true});
     report.AddColumn({"", 20, false, true});
-    report.AddColumn({QViewBytes(QViewText("Variable")), 12, true, true});
-    report.AddColumn({QViewBytes(QViewText("Libellé")), 44, true, true});
-    report.AddColumn({QViewBytes(QViewText("Modalités de réponses")), 44, true, true});
+    report.AddColumn({QViewBytes(InterfaceText("Variable")), 12, true, true});
+    report.AddColumn({QViewBytes(InterfaceText("Libellé")), 44, true, true});
+    report.AddColumn({QViewBytes(InterfaceText("Modalités de réponses")), 44, true, true});
     // The part caption: hidden, the rows are grouped by it.
     report.AddColumn({"", 0, false, false});
     report.SetTreeColumn(3);
@@ -230,7 +223,7 @@ bool QView::OnCreate(const platform::CREATESTRUCT&)
     SetUpQuestionnaireColumns(*control);
     for (const char* caption : {"Rédaction", "Contrôles"})
     {
-        const std::string text = QViewBytes(QViewText(caption));
+        const std::string text = QViewBytes(InterfaceText(caption));
         std::vector<char> copy(text.begin(), text.end());
         copy.push_back(0);
         platform::TCITEM item;
@@ -404,7 +397,7 @@ void QView::PrintQuestionnaire(bool preview)
     if (!control)
         return;
     platform::PrintSettings settings;
-    settings.documentName = QViewBytes(QViewText("Questionnaire").ToUTF8());
+    settings.documentName = QViewBytes(InterfaceText("Questionnaire").ToUTF8());
     settings.dpi = 96;
     if (preview)
         settings.outputFile = std::string(GetRunTempFolder().ToUTF8().GetText()) + "/questionnaire.pdf";

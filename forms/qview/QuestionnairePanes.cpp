@@ -9,16 +9,6 @@
 #include "ui/texts/Translation.h"
 #include "ui/window/ControlFunctions.h"
 
-namespace {
-
-String QuestionsPaneText(const char* french)
-{
-    String text = Literal(french);
-    TranslateText(text);
-    return text;
-}
-
-} // namespace
 
 QuestionsPaneDialog::QuestionsPaneDialog(int templateId, Study& study, std::vector<int> growing,
                                          std::vector<int> moving)
@@ -93,7 +83,7 @@ bool QuestionsGroupDialog::OnInitDialog()
     Strings types;
     for (const char* text : {"Fermée (unique)", "Fermée (multiple)", "Fermée (échelle)", "Fermée (ordonnée)",
                              "Numérique", "Texte", "Code", "Date / Heure"})
-        types.Add(QuestionsPaneText(text).GetText());
+        types.Add(InterfaceText(text).GetText());
     FillComboBox(GetItem(6).GetHandle(), types);
     return true;
 }

@@ -18,13 +18,6 @@ constexpr double QuestionnaireUnsetNumber = 32767;
 // The stored date plus this is the day count that DateTime takes.
 constexpr double QuestionnaireDateOffset = 693595;
 
-String QuestionnaireText(const char* french)
-{
-    String text = Literal(french);
-    TranslateText(text);
-    return text;
-}
-
 String QuestionnaireNumber(double value)
 {
     return value == static_cast<double>(static_cast<long long>(value)) && value > -2e9 && value < 2e9
@@ -69,14 +62,14 @@ String GetAutomaticText(const Question& question)
     const int kind = question.GetSystemKind();
     if (kind < 0 || kind > 8)
         return String();
-    return QuestionnaireText("Automatique (%s)").Format1(QuestionnaireText(kinds[kind]));
+    return InterfaceText("Automatique (%s)").Format1(InterfaceText(kinds[kind]));
 }
 
 String GetMandatoryText(const Survey& survey, const Question& question)
 {
     if (!survey.GetHeader().ControlesActifs || (question.GetRecord().Attributs & 1) == 0)
         return String();
-    return QuestionnaireText("Obligatoire");
+    return InterfaceText("Obligatoire");
 }
 
 String GetAnswerRuleText(const Survey& survey, const Question& question)
@@ -86,38 +79,38 @@ String GetAnswerRuleText(const Survey& survey, const Question& question)
     const QuestionRecord& record = question.GetRecord();
     switch (question.GetType())
     {
-    case TypeMultiple: return QuestionnaireText("%s réponses possibles").Format1(IntegerText(question.GetPositions()));
-    case TypeOrdered: return QuestionnaireText("Ordonnez %s réponses").Format1(IntegerText(question.GetPositions()));
+    case TypeMultiple: return InterfaceText("%s réponses possibles").Format1(IntegerText(question.GetPositions()));
+    case TypeOrdered: return InterfaceText("Ordonnez %s réponses").Format1(IntegerText(question.GetPositions()));
     case TypeNumeric:
     {
         const bool low = record.MinNombre != QuestionnaireUnsetNumber;
         const bool high = record.MaxNombre != QuestionnaireUnsetNumber;
         if (low && high)
-            return QuestionnaireText("La réponse doit être dans l'intervalle %s, %s")
+            return InterfaceText("La réponse doit être dans l'intervalle %s, %s")
                 .Format2(QuestionnaireNumber(record.MinNombre), QuestionnaireNumber(record.MaxNombre));
         if (high)
-            return QuestionnaireText("La réponse doit être inférieur à %s").Format1(QuestionnaireNumber(record.MaxNombre));
+            return InterfaceText("La réponse doit être inférieur à %s").Format1(QuestionnaireNumber(record.MaxNombre));
         if (low)
-            return QuestionnaireText("La réponse doit être supérieur à %s").Format1(QuestionnaireNumber(record.MinNombre));
+            return InterfaceText("La réponse doit être supérieur à %s").Format1(QuestionnaireNumber(record.MinNombre));
         return String();
     }
     case TypeCode:
     {
         const int width = question.GetEntryWidth(false);
-        return width != 0 ? QuestionnaireText("Le code a %s caractères").Format1(IntegerText(width)) : String();
+        return width != 0 ? InterfaceText("Le code a %s caractères").Format1(IntegerText(width)) : String();
     }
     case TypeDate:
     {
         const bool low = record.MinDate != 0;
         const bool high = record.MaxDate != 0;
         if (low && high)
-            return QuestionnaireText("La réponse doit être dans la période du %s au %s")
+            return InterfaceText("La réponse doit être dans la période du %s au %s")
                 .Format2(QuestionnaireDate(question, record.MinDate), QuestionnaireDate(question, record.MaxDate));
         if (low)
-            return QuestionnaireText("La réponse doit être postérieure au %s")
+            return InterfaceText("La réponse doit être postérieure au %s")
                 .Format1(QuestionnaireDate(question, record.MinDate));
         if (high)
-            return QuestionnaireText("La réponse doit être antérieure au %s")
+            return InterfaceText("La réponse doit être antérieure au %s")
                 .Format1(QuestionnaireDate(question, record.MaxDate));
         return String();
     }
@@ -129,14 +122,14 @@ String GetRoutingText(const Survey& survey, const JumpRecord& routing)
 {
     String text;
     if (routing.Type & JumpWithoutTarget)
-        text = QuestionnaireText("Terminer le questionnaire");
+        text = InterfaceText("Terminer le questionnaire");
     else if (routing.Arrivee >= 0 && routing.Arrivee < survey.GetQuestionCount())
-        text = QuestionnaireText("Aller à '%s'").Format1(survey.GetQuestion(routing.Arrivee)->GetName(true));
+        text = InterfaceText("Aller à '%s'").Format1(survey.GetQuestion(routing.Arrivee)->GetName(true));
     text += " ";
     if (routing.Type & JumpWithoutCondition)
-        text += QuestionnaireText("quelque soit la réponse");
+        text += InterfaceText("quelque soit la réponse");
     else
-        text += QuestionnaireText("si %s").Format1(QuestionnaireConditionExpression(survey, routing.condition));
+        text += InterfaceText("si %s").Format1(QuestionnaireConditionExpression(survey, routing.condition));
     return text;
 }
 
@@ -155,7 +148,7 @@ String GetRoutingsText(const Survey& survey, const Question& question)
             joined += ", ";
         joined += GetRoutingText(survey, *routings[i]);
     }
-    return QuestionnaireText("Renvoi : %s").Format1(joined);
+    return InterfaceText("Renvoi : %s").Format1(joined);
 }
 
 String GetConditionText(const Survey& survey, const Question& question)
@@ -164,7 +157,7 @@ String GetConditionText(const Survey& survey, const Question& question)
     if (!condition)
         return String();
     const String expression = QuestionnaireConditionExpression(survey, *condition);
-    return expression.IsEmpty() ? String() : QuestionnaireText("Affichage conditionnel : %s").Format1(expression);
+    return expression.IsEmpty() ? String() : InterfaceText("Affichage conditionnel : %s").Format1(expression);
 }
 
 String GetPreviewText(const Survey& survey, const Question& question)

@@ -31,14 +31,6 @@ namespace
 {
 std::atomic<int> reportPagesBefore{-1};
 
-// A text of the string table, in the interface language.
-String Text(const char* french)
-{
-    String text = Literal(french);
-    TranslateText(text);
-    return text;
-}
-
 String Translated(const String& text, const ObjectStudy* study)
 {
     String result = text;
@@ -66,18 +58,18 @@ String TimeNow()
 
 String Population(const ObjectStudy* study, const ObjectSheet* sheet, bool labels)
 {
-    const String sample = study ? study->DescribeSample(labels) : Text("Echantillon total");
+    const String sample = study ? study->DescribeSample(labels) : InterfaceText("Echantillon total");
     if (!sheet)
         return sample;
     String weighting;
     if (!sheet->GetWeightingName().IsEmpty())
-        weighting = " " + Text("(pondération par %s)").Format1(sheet->GetWeightingName());
+        weighting = " " + InterfaceText("(pondération par %s)").Format1(sheet->GetWeightingName());
     const String own = sheet->GetPopulationText(labels);
     if (own.IsEmpty())
         return sample + weighting;
     if (!study || !study->HasCurrentProfile())
         return own + weighting;
-    return Text("%s pour %s").Format2(sample, own) + weighting;
+    return InterfaceText("%s pour %s").Format2(sample, own) + weighting;
 }
 
 String Bold(const String& text)
@@ -150,9 +142,9 @@ String ObjectCounts(const ObjectSheet* sheet)
             continue;
         if (!text.IsEmpty())
             text += ", ";
-        text += Bold(IntegerText(count)) + " " + Text(count == 1 ? word.singular : word.plural);
+        text += Bold(IntegerText(count)) + " " + InterfaceText(count == 1 ? word.singular : word.plural);
     }
-    return text.IsEmpty() ? Text("Aucun objet") : text;
+    return text.IsEmpty() ? InterfaceText("Aucun objet") : text;
 }
 
 String CurrentSection(const ObjectStudy* study, const ObjectSheet* sheet, int page)

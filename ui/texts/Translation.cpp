@@ -278,6 +278,13 @@ bool TranslateText(String& text)
     return TranslateTextLocked(text);
 }
 
+String InterfaceText(const char* french)
+{
+    String text = Literal(french);
+    TranslateText(text);
+    return text;
+}
+
 bool TranslateSecondaryText(String& text)
 {
     std::shared_lock lock(translationLock);

@@ -68,5 +68,8 @@ void ResetTranslations();
 // Interface table (then the second one), then the main table, as the interface
 // language asks; true when any of them translated.
 bool TranslateText(String& text);
+// A French text of the program (written in UTF-8 in the source), in the
+// interface language.
+String InterfaceText(const char* french);
 // The secondary language's translation, used by StringID2 texts.
 bool TranslateSecondaryText(String& text);
