@@ -57,7 +57,9 @@ void DuplicateSheet(View& view, int)
     if (!copy)
         return;
     copy->Duplicate(sheet, name);
-    (void)ShowSheet(copy);
+    // "Activer la copie": the copy opens in its window; otherwise it waits in the list.
+    if (placement != 0)
+        (void)ShowSheet(copy);
 }
 
 void ImportSheets(View& view, int)

@@ -87,11 +87,14 @@ public:
 class RecordingSheetDialogs : public ViewSheetDialogs
 {
 public:
-    bool AskDuplicate(Sheet&, String& name, int&) override
+    bool AskDuplicate(Sheet&, String& name, int& placement) override
     {
         proposed = Text(name);
-        return false;
+        placement = duplicatePlacement;
+        return acceptDuplicate;
     }
+    bool acceptDuplicate = false;
+    int duplicatePlacement = 0;
     int RunSheetProperties(Sheet&, int page) override
     {
         openedOn.push_back(page);

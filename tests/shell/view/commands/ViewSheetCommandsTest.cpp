@@ -5,6 +5,7 @@
 #include "platform/sys/SystemInfo.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageBox.h"
+#include "shell/sheetwin/SheetWindows.h"
 #include "shell/view/sheetcmds/SheetCommandRules.h"
 #include "survey/Question.h"
 #include "survey/Survey.h"
@@ -46,6 +47,15 @@ public:
     bool Contains(const Sheet* sheet) const override { return std::find(list.begin(), list.end(), sheet) != list.end(); }
     String GetName(const Sheet*) const override { return String(); }
     bool IsForm(const Sheet* sheet) const override { return sheet->kind == 4 || sheet->kind == 5; }
+    Sheet* AppendSheet(int kind) override
+    {
+        if (list.empty())
+            return nullptr;
+        added.push_back(std::make_unique<Sheet>(list.front()->GetStudy()));
+        added.back()->kind = kind;
+        list.push_back(added.back().get());
+        return added.back().get();
+    }
     void Invalidate(bool) override {}
     void SetModified(Sheet*, bool) override {}
     void CollectFiles(Strings&, std::int64_t&) const override {}
@@ -59,6 +69,7 @@ public:
         }
     }
     std::vector<Sheet*> list;
+    std::vector<std::unique_ptr<Sheet>> added;
 };
 
 Question* AddClosedQuestion(Survey& survey, const char* name)
@@ -289,6 +300,19 @@ TEST_F(ViewStudyCommandsTest, DuplicatingProposesTheCopyName)
     EXPECT_TRUE(RunViewCommand(*formView, 35247));
     EXPECT_EQ(sheetDialogs.proposed, Text(Literal("Résultats (copie)")));
     EXPECT_EQ(sheets->GetCount(), 1) << "cancelled: no sheet added";
+}
+
+TEST_F(ViewStudyCommandsTest, ADuplicateOpensOnlyWhenItIsToBeActivated)
+{
+    sheetDialogs.acceptDuplicate = true;
+    EXPECT_TRUE(RunViewCommand(*formView, 35247));
+    ASSERT_EQ(sheets->GetCount(), 2);
+    EXPECT_EQ(FindSheetView(sheets->GetAt(1)), nullptr) << "kept in the list, not shown";
+    sheetDialogs.duplicatePlacement = 1;
+    EXPECT_TRUE(RunViewCommand(*formView, 35247));
+    ASSERT_EQ(sheets->GetCount(), 3);
+    EXPECT_NE(FindSheetView(sheets->GetAt(2)), nullptr) << "activated: its window opens";
+    CloseSheetView(sheets->GetAt(2));
 }
 
 TEST_F(ViewStudyCommandsTest, ACancelledNewQuestionTakesOnlyItsOwnObject)
