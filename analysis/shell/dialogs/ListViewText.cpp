@@ -96,10 +96,10 @@ void SetListWidths(HWND list, const std::vector<int>& widths)
 
 } // namespace
 
-void FitListViewColumns(HWND list, int specification)
+void FitListViewColumns(HWND list, int widthCode)
 {
     (void)platform::SendMessage(list, platform::WM_SETREDRAW, 0, 0);
-    SetListWidths(list, FittedListWidths(list, specification < 0));
+    SetListWidths(list, FittedListWidths(list, widthCode < 0));
     (void)platform::SendMessage(list, platform::WM_SETREDRAW, 1, 0);
 }
 

@@ -10,13 +10,13 @@
 namespace quorin
 {
 
-// Width specifications of FitListViewColumns.
+// Width codes of FitListViewColumns.
 inline constexpr int FitColumnsToContent = 0;
 inline constexpr int FitColumnsToContentAndHeader = -1;
 
 // 0: each column as wide as its widest item; -1 (or another negative code):
 // its items and its title.
-void FitListViewColumns(platform::HWND list, int specification);
+void FitListViewColumns(platform::HWND list, int widthCode);
 // One entry per column: -1 keeps the column fitted to its items; 0 gives the
 // common width (the widest fitted column among those not -1); n > 0 gives
 // the larger of that and the width of the first n characters of the title
@@ -26,7 +26,7 @@ void FitListViewColumns(platform::HWND list, const std::vector<int>& entries);
 // Empties the list and fills it: with the header flag the first line gives
 // the column titles, else they read "V1", "V2"...; with a caption window the
 // text's first line is its caption and not a row. formats (or none) gives
-// each column's alignment; widths is FitListViewColumns' specification.
+// each column's alignment; widths is FitListViewColumns' width code.
 // The number of rows.
 int FillListViewFromText(platform::HWND caption, platform::HWND list, const std::string& text,
                          const std::vector<int>* formats, int widths, bool header);
