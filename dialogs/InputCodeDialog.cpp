@@ -15,16 +15,6 @@ constexpr int CodeCategoryLabelId = 4;
 constexpr int CodeCategoryId = 5;
 constexpr int CodeValueId = 6;
 
-void InsertCodeColumn(platform::HWND list, int index, int width)
-{
-    platform::LVCOLUMN column;
-    column.mask = platform::LVCF_WIDTH | platform::LVCF_SUBITEM;
-    column.cx = width;
-    column.iSubItem = index;
-    (void)platform::SendMessage(list, platform::LVM_INSERTCOLUMN, static_cast<platform::WPARAM>(index),
-                                reinterpret_cast<platform::LPARAM>(&column));
-}
-
 void InsertCodeRow(platform::HWND list, int index, const String& text)
 {
     std::vector<char> copy(text.GetText(), text.GetText() + text.GetLength() + 1);
@@ -91,7 +81,7 @@ void InputCodeDialog::FillColumns()
         int widest = MeasureInterfaceTextWidth(columns.GetAt(c));
         for (int e = 0; e < static_cast<int>(entries.size()); ++e)
             widest = std::max(widest, MeasureInterfaceTextWidth(GetValue(e, c)));
-        InsertCodeColumn(list, c, widest + 12);
+        InsertListViewColumn(list, c, widest + 12);
     }
     // The first value of an entry is its label; the following ones are categories.
     Strings categories;

@@ -11,16 +11,6 @@
 
 namespace {
 
-void InsertAnalysisColumn(platform::HWND list, int index, int width)
-{
-    platform::LVCOLUMN column;
-    column.mask = platform::LVCF_WIDTH | platform::LVCF_SUBITEM;
-    column.cx = width;
-    column.iSubItem = index;
-    (void)platform::SendMessage(list, platform::LVM_INSERTCOLUMN, static_cast<platform::WPARAM>(index),
-                                reinterpret_cast<platform::LPARAM>(&column));
-}
-
 void InsertAnalysisRow(platform::HWND list, int index, const String& label, const String& text)
 {
     std::vector<char> copy(label.GetText(), label.GetText() + label.GetLength() + 1);
@@ -57,8 +47,8 @@ bool FormAnalysisDialog::OnInitDialog()
     int widest = 0;
     for (const auto& row : rows)
         widest = std::max(widest, MeasureInterfaceTextWidth(row.second));
-    InsertAnalysisColumn(list, 0, width * 40 / 100);
-    InsertAnalysisColumn(list, 1, widest + 4);
+    InsertListViewColumn(list, 0, width * 40 / 100);
+    InsertListViewColumn(list, 1, widest + 4);
     for (std::size_t i = 0; i < rows.size(); ++i)
         InsertAnalysisRow(list, static_cast<int>(i), rows[i].first, rows[i].second);
     ShowItem(4, analysis.HasOpticalAnomaly());

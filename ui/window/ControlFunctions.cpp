@@ -219,6 +219,16 @@ String GetListCtrlText(platform::HWND listView, int item, int subItem)
     });
 }
 
+void InsertListViewColumn(platform::HWND listView, int index, int width)
+{
+    platform::LVCOLUMN column;
+    column.mask = platform::LVCF_WIDTH | platform::LVCF_SUBITEM;
+    column.cx = width;
+    column.iSubItem = index;
+    (void)platform::SendMessage(listView, platform::LVM_INSERTCOLUMN, static_cast<platform::WPARAM>(index),
+                                reinterpret_cast<platform::LPARAM>(&column));
+}
+
 bool SetListViewItem(platform::HWND listView, int item, int subItem, const String& text, int image)
 {
     if (!listView)

@@ -28,6 +28,8 @@ void SetListBoxText(platform::HWND listBox, int index, const String& text, bool 
 String GetListCtrlText(platform::HWND listView, int item, int subItem);
 // Sets the cell's text, and the item's image unless image is -1.
 bool SetListViewItem(platform::HWND listView, int item, int subItem, const String& text, int image);
+// Adds an untitled column of that width at the index.
+void InsertListViewColumn(platform::HWND listView, int index, int width);
 int GetListViewItemImage(platform::HWND listView, int item);
 // The first selected item, -1 when none.
 int GetListViewSelection(platform::HWND listView);

@@ -29,17 +29,17 @@ void DocumentFixture::TearDown()
     std::filesystem::remove_all(folder, ignored);
 }
 
-void DocumentFixture::AddQuestion(const QuestionSpec& spec)
+void AppendTestQuestion(quorin::SurveyDocument& doc, const QuestionFields& fields)
 {
     auto record = quorin::InitQuestion();
-    record->Type = spec.type;
-    record->MaxReponses = spec.maxAnswers;
-    record->TypeNombre = spec.numberKind;
-    record->NbLignes = spec.lines;
-    record->NbCarCode = spec.codeLength;
-    record->Variable.Set(spec.name);
-    record->Modalites.Set(spec.categories);
-    record->NbModalites = spec.categoryCount;
+    record->Type = fields.type;
+    record->MaxReponses = fields.maxAnswers;
+    record->TypeNombre = fields.numberKind;
+    record->NbLignes = fields.lines;
+    record->NbCarCode = fields.codeLength;
+    record->Variable.Set(fields.name);
+    record->Modalites.Set(fields.categories);
+    record->NbModalites = fields.categoryCount;
     record->index = doc.QuestionCount();
     doc.questions.push_back(std::move(record));
     doc.runtime.emplace_back();

@@ -43,7 +43,7 @@ public:
     int asked = 0;
 };
 
-struct QuestionSpec
+struct QuestionFields
 {
     int type = 1;
     int maxAnswers = 1;
@@ -55,6 +55,9 @@ struct QuestionSpec
     int categoryCount = 0;
 };
 
+// Appends a question built from the fields to the document's questionnaire.
+void AppendTestQuestion(quorin::SurveyDocument& doc, const QuestionFields& fields);
+
 // A survey in a private folder: questions built in memory, files written by
 // the document's own writers. Messages are recorded.
 class DocumentFixture : public ::testing::Test
@@ -63,7 +66,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    void AddQuestion(const QuestionSpec& spec);
+    void AddQuestion(const QuestionFields& fields) { AppendTestQuestion(doc, fields); }
     // Lays the questions out and names the files (survey "s" in the folder).
     void Open();
     // Appends an observation: the record's fields from bytes (after the

@@ -78,7 +78,7 @@ TEST_F(LayoutTest, WidthsBySignatureAndStorage)
 {
     struct Case
     {
-        QuestionSpec spec;
+        QuestionFields fields;
         int width;
         std::string signature;
     };
@@ -91,9 +91,9 @@ TEST_F(LayoutTest, WidthsBySignatureAndStorage)
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.spec.type);
+        SCOPED_TRACE(c.fields.type);
         FreeQuestions(doc);
-        AddQuestion(c.spec);
+        AddQuestion(c.fields);
         AddQuestion({.type = 1});
         Open();
         EXPECT_EQ(doc.Question(0).fieldWidth, c.width);

@@ -162,11 +162,11 @@ class SurveyFactsFillTest : public DocumentFixture
 
 TEST_F(SurveyFactsFillTest, TheDocumentFillsTheShellRecord)
 {
-    QuestionSpec text;
+    QuestionFields text;
     text.type = 6;
     text.lines = 4;
     text.name = "Remarques";
-    QuestionSpec number;
+    QuestionFields number;
     number.type = 3;
     AddQuestion(number);
     AddQuestion(text);

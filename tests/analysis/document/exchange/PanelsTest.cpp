@@ -37,22 +37,6 @@ struct CellValue
     std::string text;
 };
 
-void AddSpec(SurveyDocument& d, const QuestionSpec& spec)
-{
-    auto record = InitQuestion();
-    record->Type = spec.type;
-    record->MaxReponses = spec.maxAnswers;
-    record->TypeNombre = spec.numberKind;
-    record->NbLignes = spec.lines;
-    record->NbCarCode = spec.codeLength;
-    record->Variable.Set(spec.name);
-    record->Modalites.Set(spec.categories);
-    record->NbModalites = spec.categoryCount;
-    record->index = d.QuestionCount();
-    d.questions.push_back(std::move(record));
-    d.runtime.emplace_back();
-}
-
 // Writes observation rows of d (laid out, files named) with its own writer.
 void AppendRow(SurveyDocument& d, const std::vector<CellValue>& row)
 {
@@ -91,10 +75,10 @@ protected:
     void BuildPanel(const std::vector<std::vector<CellValue>>& rows, int multipleSlots = 4, int keyType = 6)
     {
         panelDoc.freeSpace = [](const std::string&) { return 1LL << 30; };
-        AddSpec(panelDoc, {.type = keyType, .name = "K"});
-        AddSpec(panelDoc, {.type = 2, .maxAnswers = multipleSlots, .name = "A", .categories = "a;b;c", .categoryCount = 3});
-        AddSpec(panelDoc, {.type = 4, .numberKind = 2, .name = "N"});
-        AddSpec(panelDoc, {.type = 6, .name = "T"});
+        AppendTestQuestion(panelDoc, {.type = keyType, .name = "K"});
+        AppendTestQuestion(panelDoc, {.type = 2, .maxAnswers = multipleSlots, .name = "A", .categories = "a;b;c", .categoryCount = 3});
+        AppendTestQuestion(panelDoc, {.type = 4, .numberKind = 2, .name = "N"});
+        AppendTestQuestion(panelDoc, {.type = 6, .name = "T"});
         panelDoc.surveyFileName = Path("panel.que");
         panelDoc.surveyName = "panel";
         panelDoc.answersFileName = Path("panel.rep");
