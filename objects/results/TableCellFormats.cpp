@@ -125,6 +125,15 @@ bool TableCellFormats::Matches(const TableCellFormat& format, const Question& qu
         return false;
     if (fromRequest && !IsSafeRequestCondition(format.condition))
         return false;
+    // As for profiles: a condition on answers ("Q1 = 1") is read as one, so a
+    // closed question compares by its codes; the script language would compare
+    // its label with the number and fail.
+    if (variables.survey)
+    {
+        SampleConditions simple;
+        if (simple.Parse(*variables.survey, format.condition))
+            return simple.Accepts(record);
+    }
     Basic program;
     Basic::LoadCondition(program, format.condition);
     const Variant value = question.GetType() == TypeNumeric ? Variant(question.GetNumericValue(record, -1))

@@ -4,6 +4,7 @@
 #include "core/persist/PropertyOutputStream.h"
 #include "core/text/StdString.h"
 #include "platform/sys/PasswordHash.h"
+#include "script/SampleConditions.h"
 #include "script/ScriptServices.h"
 #include "sheets/Sheet.h"
 #include "sheets/SheetList.h"
@@ -894,4 +895,45 @@ TEST_F(RealStudyTest, RequestCellFormatsColourTheCellsOfTheirQuestions)
         EXPECT_EQ(plain.find("bgcolor"), std::string::npos);
     }
     EXPECT_EQ(RecordCountOf(server, StudyFile(), clock.Milliseconds()), 3);
+}
+
+TEST_F(RealStudyTest, ConditionsOnTheClosedQuestionCompareItsCodes)
+{
+    // Q1 holds the codes 1, 2, 1: a format on "Q1 = 1" colours K1 and K3 only.
+    struct Case
+    {
+        const char* condition; // URL-encoded
+        std::vector<bool> coloured;
+    } cases[] = {
+        {"Q1%20%3D%201", {true, false, true}},
+        {"Q1%20%3D%202", {false, true, false}},
+        {"Q1%20%3D%201%20Et%20Q1%20%3D%202", {false, false, false}},
+        {"Q1%20%3D%201%20Ou%20Q1%20%3D%202", {true, true, true}},
+        {"Q1%20%3D%20%26quot%3Bnon%26quot%3B", {false, true, false}}, // its label
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.condition);
+        const std::string formats = std::string("%3Cformats%3E%3Cformat%20variables%3D%22Q1%22%20condition%3D%22") +
+                                    c.condition + "%22%20fillColor%3D%22255%22%2F%3E%3C%2Fformats%3E";
+        const std::string html = Serve("query=table&table=1&frames=no&formattable=" + formats);
+        const char* ids[] = {"V2_K1", "V2_K2", "V2_K3"};
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(CellTagOf(html, ids[i]).find(" bgcolor=\"#FF0000\"") != std::string::npos, c.coloured[i])
+                << CellTagOf(html, ids[i]);
+    }
+    // The study's samples read the same conditions alike.
+    std::unique_ptr<ServedStudy> served = Open(StudyFile());
+    ASSERT_TRUE(served);
+    Study& study = *served->GetStudyDocument();
+    for (const auto& [condition, records] :
+         {std::pair<const char*, std::vector<int>>{"Q1 = 1", {0, 2}}, {"Q1=2", {1}}, {"Q1 = 1 Ou Q1 = 2", {0, 1, 2}}})
+    {
+        SCOPED_TRACE(condition);
+        std::vector<int> accepted;
+        for (int o = 0; o < 3; ++o)
+            if (EvaluateProfileCondition(*study.database, &study.statistics, nullptr, o, condition))
+                accepted.push_back(o);
+        EXPECT_EQ(accepted, records);
+    }
 }
