@@ -284,6 +284,9 @@ TEST_F(WizardTest, LocalCopyScriptHostRewritesTheScriptAddress)
     wizard.check = [&] {
         ASSERT_TRUE(IsActive(wizard, PublishPageId::Style));
         wizard.PressButton(ID_WIZNEXT);
+        EXPECT_TRUE(IsActive(wizard, PublishPageId::Variables));
+        wizard.PressButton(ID_WIZNEXT);
+        EXPECT_TRUE(IsActive(wizard, PublishPageId::Link)); // a local copy has no security or shortcuts
         wizard.PressButton(ID_WIZNEXT);
         ASSERT_TRUE(IsActive(wizard, PublishPageId::Local));
         Window& page = Page(wizard, PublishPageId::Local);

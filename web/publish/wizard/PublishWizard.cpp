@@ -5,7 +5,9 @@
 #include "web/publish/Publisher.h"
 #include "web/publish/wizard/PublishCopyPages.h"
 #include "web/publish/wizard/PublishIntroPages.h"
+#include "web/publish/wizard/PublishLinkPages.h"
 #include "web/publish/wizard/PublishLocalPage.h"
+#include "web/publish/wizard/PublishSecurityPage.h"
 #include "web/publish/wizard/PublishServerPage.h"
 #include "web/publish/wizard/PublishStylePage.h"
 
@@ -20,6 +22,12 @@ PublishWizard::PublishWizard(PublishWizardContext& context)
     AddPublishPage(PublishPageId::Style, std::make_unique<PublishStylePage>(*this));
     if (forms)
         AddPublishPage(PublishPageId::Variables, std::make_unique<PublishVariablesPage>(*this));
+    if (!local)
+        AddPublishPage(PublishPageId::Security, std::make_unique<PublishSecurityPage>(*this));
+    if (forms)
+        AddPublishPage(PublishPageId::Link, std::make_unique<PublishLinkPage>(*this));
+    if (!local)
+        AddPublishPage(PublishPageId::Pages, std::make_unique<PublishPagesPage>(*this));
     if (local)
         AddPublishPage(PublishPageId::Local, std::make_unique<PublishLocalPage>(*this));
     else

@@ -1,0 +1,367 @@
+#include "web/publish/wizard/PublishIdentDialogs.h"
+#include "web/publish/wizard/PublishLinkPages.h"
+#include "web/publish/wizard/PublishSecurityPage.h"
+#include "web/publish/wizard/PublishWizard.h"
+
+#include "core/io/FileSystem.h"
+#include "core/io/InputStream.h"
+#include "core/text/StdString.h"
+#include "platform/controls/StandardControls.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/Messages.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
+#include "sheets/Sheet.h"
+#include "sheets/SheetList.h"
+#include "shell/settings/Setup.h"
+#include "study/LanguageTexts.h"
+#include "study/Study.h"
+#include "survey/DBase.h"
+#include "survey/QuestionTypes.h"
+#include "core/Service.h"
+#include "tests/support/PlainStudySettings.h"
+#include "tests/support/SurveyAnswers.h"
+#include "tests/web/publish/PublishTestSupport.h"
+#include "web/html/Mail.h"
+#include "web/publish/Publisher.h"
+#include "SuiteResources.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+
+namespace
+{
+
+using namespace platform;
+
+class PagesDrivenWizard : public PublishWizard
+{
+public:
+    using PublishWizard::PublishWizard;
+    std::function<void()> check;
+
+protected:
+    bool OnInitDialog() override
+    {
+        const bool result = PublishWizard::OnInitDialog();
+        check();
+        EndDialog(IDCANCEL);
+        return result;
+    }
+};
+
+void PagesClick(Window& page, int id)
+{
+    (void)SendMessage(page.GetHandle(), WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(id), BN_CLICKED),
+                      reinterpret_cast<LPARAM>(page.GetItem(id).GetHandle()));
+}
+
+void PagesNotify(Window& page, int id, unsigned code)
+{
+    (void)SendMessage(page.GetHandle(), WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(id), code),
+                      reinterpret_cast<LPARAM>(page.GetItem(id).GetHandle()));
+}
+
+void PagesChoose(Window& page, int id, int index)
+{
+    page.SetComboSelection(id, index);
+    PagesNotify(page, id, CBN_SELCHANGE);
+}
+
+void PagesSelectRow(Window& page, int id, int index)
+{
+    page.SetListSelection(id, index);
+    PagesNotify(page, id, LBN_SELCHANGE);
+}
+
+bool PagesVisible(Window& page, int id)
+{
+    return (GetWindowLong(page.GetItem(id).GetHandle(), GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+// A study of a key, a closed question and a text question, with two screen
+// forms and a view, published on the web (not simplified).
+class WizardPagesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(RegisterStandardControls());
+        resources::RegisterSuiteResources();
+        InstallSheetPartsFactory();
+        ClearMessageBoxLog();
+        SetMessageBoxEcho(false);
+        setup.SetSetting("Publication", "Simplifiée", "0");
+        study = std::make_unique<Study>();
+        study->path = GetRunTempFolder() + "/pages/etude.hyp";
+        auto database = std::make_unique<DBase>(GetRunTempFolder() + "/pages/etude.que", String());
+        database->SetRecordCount(1);
+        studytest::AddQuestion(*database, TypeClosed, "Q1", "oui;non");
+        studytest::AddQuestion(*database, TypeText, "Courriel");
+        studytest::AddQuestion(*database, TypeText, "Nom");
+        study->SetDatabase(std::move(database));
+        for (const char* name : {"Accueil", "Saisie"})
+            SetLanguageText(study->sheets->AppendSheet(5)->names, name);
+        SetLanguageText(study->sheets->AppendSheet(3)->names, "Vue");
+        publisher.studyName = "etude";
+    }
+    void TearDown() override { SetMessageBoxEcho(true); }
+
+    // Runs the wizard, going next until the page asked for is shown.
+    void DriveTo(PublishPageId id, std::function<void(PagesDrivenWizard&, Window&)> check)
+    {
+        PublishWizardContext context{publisher, study.get(), {}};
+        PagesDrivenWizard wizard(context);
+        bool ran = false;
+        wizard.check = [&] {
+            for (int i = 0; i < 10 && wizard.GetActiveIndex() + 1 != wizard.PageCode(id); ++i)
+                wizard.PressButton(ID_WIZNEXT);
+            ASSERT_EQ(wizard.GetActiveIndex() + 1, wizard.PageCode(id));
+            ran = true;
+            check(wizard, *wizard.GetPublishPage(id));
+        };
+        (void)wizard.DoModal(nullptr);
+        EXPECT_TRUE(ran);
+    }
+
+    PlainStudySettings settings;
+    ScopedService<StudySettings> settingsSlot{&settings};
+    MemorySettingsStore store;
+    ::Setup setup;
+    Publisher publisher{false, true, setup, store};
+    std::unique_ptr<Study> study;
+};
+
+TEST_F(WizardPagesTest, WebPublicationOfFormsHasEveryPageInOrder)
+{
+    PublishWizardContext context{publisher, study.get(), {}};
+    PublishWizard wizard(context);
+    const PublishPageId order[] = {PublishPageId::Help,   PublishPageId::Style,  PublishPageId::Variables,
+                                   PublishPageId::Security, PublishPageId::Link, PublishPageId::Pages,
+                                   PublishPageId::Server, PublishPageId::Conditions, PublishPageId::Copy};
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(wizard.PageCode(order[i]), i + 1) << i;
+    Publisher view(false, false, setup, store);
+    PublishWizardContext viewContext{view, study.get(), {}};
+    PublishWizard viewWizard(viewContext);
+    EXPECT_EQ(viewWizard.PageCode(PublishPageId::Link), 0); // forms only
+    EXPECT_NE(viewWizard.PageCode(PublishPageId::Security), 0);
+}
+
+TEST_F(WizardPagesTest, SecurityStoresRightsAndIdentification)
+{
+    study->SetAccessLevel(3, 2, "ancien");
+    DriveTo(PublishPageId::Security, [&](PagesDrivenWizard& wizard, Window& page) {
+        using P = PublishSecurityPage;
+        EXPECT_EQ(page.GetComboSelection(P::TablesCombo), 2);
+        EXPECT_TRUE(PagesVisible(page, P::TablesPassword));
+        EXPECT_FALSE(PagesVisible(page, P::InputPassword));
+        PagesChoose(page, P::InputCombo, 1);
+        PagesChoose(page, P::ResultsCombo, 2);
+        EXPECT_TRUE(PagesVisible(page, P::ResultsPassword));
+        page.SetItemText(P::ResultsPassword, "pw");
+        page.CheckItem(P::IdentifiersCheck, true);
+        PagesClick(page, P::IdentifiersCheck);
+        EXPECT_TRUE(PagesVisible(page, P::IdentifiersFileEdit)); // mode 1, the file
+        PagesChoose(page, P::IdentifiersCombo, 1);
+        EXPECT_FALSE(PagesVisible(page, P::IdentifiersFileEdit));
+        EXPECT_TRUE(PagesVisible(page, P::DirectoryUrlEdit));
+        page.SetItemText(P::IdentifiersFileEdit, "ids.txt"); // hidden: stored empty
+        page.SetItemText(P::DirectoryUrlEdit, "http://annuaire/check");
+        page.CheckItem(P::VariableCheck, true);
+        PagesClick(page, P::VariableCheck);
+        PagesChoose(page, P::VariableCombo, 1);
+        wizard.PressButton(ID_WIZNEXT);
+    });
+    EXPECT_EQ(study->GetAccessState(0), 1);
+    EXPECT_EQ(study->CheckLogin(2, "pw", true), 1);
+    // An empty edit kept the tables' password; right 1 follows the tables.
+    EXPECT_EQ(study->CheckLogin(3, "ancien", true), 1);
+    EXPECT_EQ(study->CheckLogin(1, "ancien", true), 1);
+    EXPECT_EQ(study->CheckLogin(1, "pw", true), 2);
+    EXPECT_EQ(study->identifierSource, 2);
+    EXPECT_EQ(ToStdString(study->identifierUrl), "http://annuaire/check");
+    EXPECT_TRUE(study->identifierFile.IsEmpty());
+    EXPECT_EQ(ToStdString(study->identifierVariable), "Nom");
+}
+
+TEST_F(WizardPagesTest, LinkPageShowsAndStoresTheChosenAction)
+{
+    struct Case
+    {
+        int entry;
+        int kind;
+        int shown;  // a control of that action
+        int hidden; // one of another
+    } cases[] = {
+        {0, 0, PublishLinkPage::RecallCheck, PublishLinkPage::FormCombo},
+        {1, 1, PublishLinkPage::ThanksEdit, PublishLinkPage::UrlEdit},
+        {2, 4, PublishLinkPage::FormCombo, PublishLinkPage::ThanksEdit},
+        {3, 3, PublishLinkPage::UrlEdit, PublishLinkPage::RecallCheck},
+        {4, 2, PublishLinkPage::FileEdit, PublishLinkPage::UrlEdit},
+        {5, 5, PublishLinkPage::UrlEdit, PublishLinkPage::FileEdit},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.entry);
+        study->mails.Add(new Mail());
+        study->mailConditions.AddString("");
+        DriveTo(PublishPageId::Link, [&](PagesDrivenWizard& wizard, Window& page) {
+            using P = PublishLinkPage;
+            EXPECT_EQ(ToStdString(page.GetItemText(P::SendButtonEdit)), "Envoyer");
+            EXPECT_TRUE(page.IsItemChecked(P::MailCheck));
+            PagesChoose(page, P::ActionCombo, c.entry);
+            EXPECT_TRUE(PagesVisible(page, c.shown));
+            EXPECT_FALSE(PagesVisible(page, c.hidden));
+            page.SetItemText(P::UrlEdit, "http://ailleurs/fin");
+            page.CheckItem(P::OfferLinkCheck, true);
+            page.CheckItem(P::RecallCheck, true);
+            PagesChoose(page, P::FormCombo, 1);
+            page.CheckItem(P::HtmlCheck, true);
+            page.SetItemText(P::ThanksEdit, "Merci [Nom] !");
+            page.CheckItem(P::MailCheck, c.entry % 2 == 0);
+            wizard.PressButton(ID_WIZNEXT);
+        });
+        EXPECT_EQ(study->afterSaveType, c.kind);
+        EXPECT_TRUE(study->saveButtonText.IsEmpty());
+        EXPECT_EQ(study->mails.GetCount() > 0, c.entry % 2 == 0);
+        switch (c.kind)
+        {
+        case 0:
+            EXPECT_TRUE(study->confirmText.IsEmpty()); // the default message
+            EXPECT_EQ(study->afterSaveParam1, 1);
+            EXPECT_EQ(ToStdString(study->afterSaveUrl), "http://ailleurs/fin");
+            break;
+        case 1: EXPECT_EQ(ToStdString(GetLanguageText(study->messages, nullptr)), "Merci [Nom] !"); break;
+        case 4:
+            EXPECT_EQ(study->afterSaveParam1, 2);
+            EXPECT_EQ(ToStdString(study->afterSaveParam2), "html");
+            break;
+        case 3:
+        case 5: EXPECT_EQ(ToStdString(study->afterSaveUrl), "http://ailleurs/fin"); break;
+        default: break;
+        }
+    }
+}
+
+TEST_F(WizardPagesTest, ShortcutsAreAddedNamedAndRemoved)
+{
+    study->pages.Add("page");
+    study->requests.Add("query=input&lang=FR");
+    DriveTo(PublishPageId::Pages, [&](PagesDrivenWizard& wizard, Window& page) {
+        using P = PublishPagesPage;
+        auto& pages = static_cast<PublishPagesPage&>(page);
+        PagesClick(page, P::AddButton);
+        PagesClick(page, P::AddButton);
+        ASSERT_EQ(pages.GetNames().GetCount(), 3);
+        EXPECT_EQ(ToStdString(pages.GetNames().GetAt(1)), "page1");
+        EXPECT_EQ(ToStdString(pages.GetNames().GetAt(2)), "page2");
+        EXPECT_EQ(page.GetListSelection(P::ShortcutList), 2);
+        EXPECT_NE(ToStdString(pages.GetLinks().GetAt(2)).find("query=input"), std::string::npos);
+        // The name typed becomes an address name.
+        PagesSelectRow(page, P::ShortcutList, 1);
+        page.SetItemText(P::NameEdit, "Mon Acc\xE8s");
+        PagesNotify(page, P::NameEdit, EN_CHANGE);
+        EXPECT_EQ(ToStdString(pages.GetNames().GetAt(1)), "monacces");
+        // Removing the last entry selects the one before.
+        PagesSelectRow(page, P::ShortcutList, 2);
+        PagesClick(page, P::RemoveButton);
+        EXPECT_EQ(pages.GetNames().GetCount(), 2);
+        EXPECT_EQ(page.GetListSelection(P::ShortcutList), 1);
+        page.CheckItem(P::AutomaticCheck, false);
+        wizard.PressButton(ID_WIZNEXT);
+    });
+    ASSERT_EQ(study->pages.GetCount(), 2);
+    EXPECT_EQ(ToStdString(study->pages.GetAt(1)), "monacces");
+    EXPECT_EQ(study->requests.GetCount(), 2);
+    EXPECT_EQ(ToStdString(study->requests.GetAt(0)), "query=input&lang=FR");
+    EXPECT_EQ(study->autoShortcuts, 0);
+}
+
+TEST(MakeShortcutName, TakesTheFirstFreeNumber)
+{
+    Strings names;
+    EXPECT_EQ(ToStdString(MakeShortcutName(names, "page")), "page");
+    names.Add("PAGE");
+    names.Add("page2");
+    EXPECT_EQ(ToStdString(MakeShortcutName(names, "page")), "page1");
+    names.Add("page1");
+    EXPECT_EQ(ToStdString(MakeShortcutName(names, "page")), "page3");
+}
+
+TEST(CountIdentifierLines, CountsTheLinesAfterTheHeader)
+{
+    struct Case
+    {
+        const char* text;
+        int count;
+    } cases[] = {{"Identificateur=V1=V2=...\r\n", 0},
+                 {"Identificateur=V1\r\nA12=Dupont=3\r\n\r\nB7=Martin=1", 2},
+                 {"A12=Dupont\nB7=Martin\n", 2},
+                 {"", 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(CountIdentifierLines(c.text), c.count);
+    }
+}
+
+template <class D>
+class CheckedPagesDialog : public D
+{
+public:
+    using D::D;
+    std::function<void(CheckedPagesDialog&)> check;
+
+protected:
+    bool OnInitDialog() override
+    {
+        const bool result = D::OnInitDialog();
+        check(*this);
+        return result;
+    }
+};
+
+TEST_F(WizardPagesTest, IdentFormsDialogStoresTheFormNumbers)
+{
+    study->identForms[0] = 1;
+    CheckedPagesDialog<PublishIdentFormsDialog> dialog(*study);
+    dialog.check = [](CheckedPagesDialog<PublishIdentFormsDialog>& d) {
+        EXPECT_TRUE(d.IsItemChecked(3));
+        d.CheckItem(3, false);
+        d.CheckItem(5, true);
+        d.SetComboSelection(6, 1);
+        (void)SendMessage(d.Window::GetHandle(), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    };
+    EXPECT_EQ(dialog.DoModal(nullptr), IDOK);
+    EXPECT_EQ(study->identForms[0], 0);
+    EXPECT_EQ(study->identForms[1], 2);
+    EXPECT_EQ(study->identForms[2], 0);
+}
+
+TEST_F(WizardPagesTest, InputIDsDialogCountsAndSavesOnRequest)
+{
+    const String path = GetRunTempFolder() + "/ids-dialog.txt";
+    std::ofstream(ToNativePath(path), std::ios::binary) << "Identificateur=V1\r\nA1=Dupont\r\n";
+    File file(path);
+    CheckedPagesDialog<PublishInputIDsDialog> dialog(file);
+    dialog.check = [](CheckedPagesDialog<PublishInputIDsDialog>& d) {
+        EXPECT_EQ(ToStdString(d.GetItemText(PublishInputIDsDialog::CountLabel)), "1 identificateur(s)");
+        d.SetItemText(PublishInputIDsDialog::TextEdit, "Identificateur=V1\r\nA1=Dupont\r\nB2=Martin\r\n");
+        EXPECT_EQ(ToStdString(d.GetItemText(PublishInputIDsDialog::CountLabel)), "2 identificateur(s)");
+        QueueMessageBoxAnswer(IDYES);
+        (void)SendMessage(d.Window::GetHandle(), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    };
+    ClearMessageBoxLog();
+    EXPECT_EQ(dialog.DoModal(nullptr), IDOK);
+    ASSERT_EQ(GetMessageBoxLog().size(), 1u);
+    EXPECT_EQ(GetMessageBoxLog()[0].text, "Enregistrer les modifications ?");
+    String saved;
+    ASSERT_TRUE(ReadFileBytes(path, saved));
+    EXPECT_EQ(ToStdString(saved), "Identificateur=V1\r\nA1=Dupont\r\nB2=Martin\r\n");
+}
+
+} // namespace
