@@ -1,6 +1,9 @@
 #include "web/publish/wizard/PublishIdentDialogs.h"
 #include "web/publish/wizard/PublishLinkPages.h"
 #include "web/publish/wizard/PublishSecurityPage.h"
+#include "web/publish/wizard/PublishServerPage.h"
+#include "web/publish/wizard/PublishStylePage.h"
+#include "web/publish/PublishingAccounts.h"
 #include "web/publish/wizard/PublishWizard.h"
 
 #include "core/io/FileSystem.h"
@@ -362,6 +365,55 @@ TEST_F(WizardPagesTest, InputIDsDialogCountsAndSavesOnRequest)
     String saved;
     ASSERT_TRUE(ReadFileBytes(path, saved));
     EXPECT_EQ(ToStdString(saved), "Identificateur=V1\r\nA1=Dupont\r\nB2=Martin\r\n");
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(PresentationOfRequest, AppletOnlyForTheJavaFormat)
+{
+    struct Case
+    {
+        const char* request;
+        int presentation;
+    } cases[] = {{"query=input&format=java", 2}, {"?format=JAVA&query=input", 2}, {"query=input", 1},
+                 {"query=input&format=javascript", 1}, {"", 1}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.request);
+        EXPECT_EQ(PresentationOfRequest(c.request), c.presentation);
+    }
+}
+
+TEST_F(WizardPagesTest, WebPublicationTakesThePresentationOfTheStoredEntryRequest)
+{
+    study->pages.Add("saisie");
+    study->requests.Add("query=input&format=java");
+    publisher.presentation = 1;
+    DriveTo(PublishPageId::Variables, [](PagesDrivenWizard&, Window&) {});
+    EXPECT_EQ(publisher.presentation, 2);
+}
+
+TEST_F(WizardPagesTest, OwnServerPageSelectsTheStudysLastServerAndKeepsTheNewOne)
+{
+    setup.SetSetting("Publication", "Simplifiée", "1");
+    setup.SetSetting("Publication", "Destination", "1");
+    RecentServers recent(setup.publishingServers);
+    recent.Add("http://ancien", false, "u2", "p2");
+    recent.Add("http://recent", false, "u1", "p1");
+    study->publishUrl = "http://ancien";
+    DriveTo(PublishPageId::Server, [](PagesDrivenWizard& wizard, Window& page) {
+        EXPECT_EQ(page.GetComboSelection(PublishServerPage::DestinationCombo), 3);
+        EXPECT_EQ(ToStdString(page.GetItemText(PublishServerPage::ServerNameEdit)), "ancien");
+        PagesChoose(page, PublishServerPage::DestinationCombo, 1);
+        page.SetItemText(PublishServerPage::ServerNameEdit, "neuf.example");
+        page.SetItemText(PublishServerPage::PortEdit, "8080");
+        wizard.PressButton(ID_WIZNEXT);
+    });
+    EXPECT_EQ(ToStdString(study->publishUrl), "http://neuf.example:8080");
+    EXPECT_EQ(ToStdString(RecentServers(setup.publishingServers).GetAddress(0)), "http://neuf.example:8080");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/text/StdString.h"
 #include "core/text/Variant.h"
 #include "shell/settings/Setup.h"
+#include "study/Study.h"
 #include "ui/sys/MessageBoxes.h"
 #include "ui/sys/ShellServices.h"
 #include "ui/window/ControlFunctions.h"
@@ -78,10 +79,17 @@ bool PublishServerPage::OnSetActive()
     for (int i = 0; i < recent.GetCount(); ++i)
         entries.Add(recent.GetAddress(i).GetText());
     FillComboBox(GetItem(DestinationCombo).GetHandle(), entries);
-    // The most recent server is the one this study was last sent to.
+    // The study's last server; the most recent one when the study names none
+    // of the list.
     int chosen = 0;
     if (GetPublisher().IsOwnServer())
+    {
         chosen = recent.GetCount() > 0 ? ServerPageFirstRecent : 1;
+        const Study* study = wizard.GetContext().study;
+        for (int i = 0; study && i < recent.GetCount(); ++i)
+            if (!study->publishUrl.IsEmpty() && recent.GetAddress(i).Equals(study->publishUrl, false))
+                chosen = ServerPageFirstRecent + i;
+    }
     SetComboSelection(DestinationCombo, chosen);
     filling = false;
     OnDestination();
@@ -175,9 +183,11 @@ int PublishServerPage::OnWizardNext()
         SettingsStore& store = publisher.GetServerStore();
         (void)store.Write("Serveur", "H\xF4te", ToStdString(host));
         (void)store.Write("Serveur", "Port", std::to_string(port));
+        const String address = FromStdString(GetServerURL(ToStdString(host), port));
         RecentServers(setup.publishingServers)
-            .Add(FromStdString(GetServerURL(ToStdString(host), port)), publisher.postForm, GetItemText(AccountEdit),
-                 GetItemText(PasswordEdit));
+            .Add(address, publisher.postForm, GetItemText(AccountEdit), GetItemText(PasswordEdit));
+        if (Study* study = wizard.GetContext().study)
+            study->publishUrl = address;
         return wizard.PageCode(PublishPageId::Copy);
     }
     setup.onlineAccount.flag = IsItemChecked(TestAccountRadio);

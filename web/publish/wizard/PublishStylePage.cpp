@@ -2,10 +2,26 @@
 
 #include "core/Service.h"
 #include "shell/settings/Setup.h"
+#include "core/text/Variant.h"
 #include "study/Study.h"
+#include "study/StudyQueryCommands.h"
 #include "ui/sys/FileQuestions.h"
 #include "ui/window/ControlFunctions.h"
 #include "web/publish/Publisher.h"
+
+int PresentationOfRequest(const String& request)
+{
+    StringTokens parameters(request.GetText(), '&');
+    for (int i = 0; i < parameters.GetCount(); ++i)
+    {
+        String parameter = parameters.GetAt(i);
+        if (parameter.Left(1) == "?")
+            parameter = parameter.MidToEnd(1);
+        if (parameter.Equals("format=java", false))
+            return 2;
+    }
+    return 1;
+}
 
 PublishStylePage::PublishStylePage(PublishWizard& wizard) : PublishPage("IDD_PUBLISH_STYLE", wizard)
 {
@@ -92,6 +108,11 @@ int PublishStylePage::OnWizardNext()
         }
         study->skin = skin;
     }
+    // A web publication presents the forms as the study's published entry
+    // request asks.
+    if (Study* study = wizard.GetContext().study; study && !publisher.local)
+        if (const String* request = study->FindRequest(StudyQueryInput, Variant()))
+            publisher.presentation = PresentationOfRequest(*request);
     if (publisher.local)
     {
         publisher.presentation = IsItemChecked(AppletRadio) ? 2 : 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/text/String.h"
 #include "web/publish/wizard/PublishWizard.h"
 
 // "Présentation": the host page the elements are placed into, the theme, and
@@ -32,3 +33,7 @@ private:
     void OnBrowse();
     void UpdateControls();
 };
+
+// The presentation an entry request asks for: 2 (applet) when it has the
+// parameter "format=java", else 1 (HTML pages).
+int PresentationOfRequest(const String& request);
