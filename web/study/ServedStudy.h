@@ -117,6 +117,13 @@ public:
     // Makes a request's "sample" value the current stratum; false when the
     // value is refused (a condition that is not a single expression).
     [[nodiscard]] virtual bool SelectSample(const std::string& sample) = 0;
+    // The same with the stratum's name (a request's "samplename"); an empty
+    // name names it after its condition.
+    [[nodiscard]] virtual bool SelectNamedSample(const std::string& sample, const std::string& name)
+    {
+        (void)name;
+        return SelectSample(sample);
+    }
 
     // The screen form named or numbered by the value, else the view.
     virtual std::optional<StudySheet> FindQuerySheet(const std::string& value) const = 0;

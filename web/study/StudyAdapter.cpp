@@ -240,7 +240,9 @@ std::string StudyAdapter::ResolvePath(const std::string& name) const
     return AdapterNativePath(study->ResolvePath(FromStdString(name), false));
 }
 
-bool StudyAdapter::SelectSample(const std::string& sample)
+bool StudyAdapter::SelectSample(const std::string& sample) { return SelectNamedSample(sample, std::string()); }
+
+bool StudyAdapter::SelectNamedSample(const std::string& sample, const std::string& name)
 {
     int number = 0;
     const bool condition = !sample.empty() && sample != "-1" && !IsAdapterWholeNumber(sample, number);
@@ -249,7 +251,7 @@ bool StudyAdapter::SelectSample(const std::string& sample)
         (void)study->SelectSample(String(), String());
         return false;
     }
-    (void)study->SelectSample(FromStdString(sample), FromStdString(sample));
+    (void)study->SelectSample(FromStdString(sample), FromStdString(name.empty() ? sample : name));
     return true;
 }
 

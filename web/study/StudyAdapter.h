@@ -51,6 +51,7 @@ public:
     std::string GetModel() const override;
     std::string ResolvePath(const std::string& name) const override;
     [[nodiscard]] bool SelectSample(const std::string& sample) override;
+    [[nodiscard]] bool SelectNamedSample(const std::string& sample, const std::string& name) override;
 
     std::optional<StudySheet> FindQuerySheet(const std::string& value) const override;
     std::string WriteIdentificationForm(int which, const std::string& text, const std::string& fieldName) override;

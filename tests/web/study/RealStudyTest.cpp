@@ -937,3 +937,24 @@ TEST_F(RealStudyTest, ConditionsOnTheClosedQuestionCompareItsCodes)
         EXPECT_EQ(accepted, records);
     }
 }
+
+TEST_F(RealStudyTest, NamedSampleTakesTheRequestsName)
+{
+    std::unique_ptr<ServedStudy> served = Open(StudyFile());
+    ASSERT_TRUE(served);
+    Study& study = *served->GetStudyDocument();
+    struct Case
+    {
+        const char* name;
+        const char* expected;
+    } cases[] = {{"Les oui", "Les oui"}, {"", "Q1 = 1"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(served->SelectNamedSample("Q1 = 1", c.name));
+        ASSERT_NE(study.currentProfile, nullptr);
+        EXPECT_EQ(ToStdString(study.currentProfile->GetDisplayName(nullptr, nullptr)), c.expected);
+    }
+    EXPECT_FALSE(served->SelectNamedSample("Q1 = 1 : Q1 = 2", "x"));
+    EXPECT_EQ(study.currentProfile, nullptr);
+}

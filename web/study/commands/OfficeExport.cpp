@@ -1,14 +1,17 @@
 // The "office" query: the pages an office add-in asks for, as the text of
-// the sheets' HTML pages.
+// the sheets' HTML pages, or as pictures (EMF, PNG) whose addresses are the text.
 #include "web/study/Server.h"
 
 #include "core/text/StdString.h"
 #include "sheets/Sheet.h"
+#include "study/SheetExportRequest.h"
+#include "study/StudyServices.h"
 #include "study/Study.h"
 #include "web/html/ParameterList.h"
 #include "web/http/HTTPRequest.h"
 #include "web/study/ParameterReaders.h"
 #include "web/study/ServedStudy.h"
+#include "web/study/StudyFiles.h"
 #include "web/study/pages/FormPage.h"
 #include "web/study/tables/ReportHtml.h"
 #include "web/study/tables/SheetHtml.h"
@@ -75,10 +78,44 @@ private:
     Study& document;
 };
 
+// The pages drawn as pictures of the answer form (EMF or PNG), working files
+// of the study: the text is their addresses, one a line.
+std::string OfficeSheetPictures(Server& server, Study& document, const std::string& name, int record,
+                                const OfficeRangeList& pages, int form)
+{
+    Sheet* sheet = document.sheets->FindByName(FromStdString(name));
+    if (sheet == nullptr)
+        return {};
+    SheetExportRequest export_;
+    export_.kind = form == AnswerEmf ? 6 : 7;
+    export_.baseFile = FromStdString(server.NewStudyWorkFile(form == AnswerEmf ? "emf" : "png"));
+    export_.prefix = "_";
+    export_.observation = record;
+    std::vector<int> wanted;
+    for (const auto& [first, last] : pages)
+        for (int page = first; page <= last; ++page)
+            wanted.push_back(page - 1);
+    if (wanted.empty())
+        wanted.push_back(-1);
+    std::string text;
+    for (const int page : wanted)
+    {
+        export_.page = page;
+        Strings captions, files;
+        document.sheets->WriteExport(*sheet, export_, captions, files);
+        for (int i = 0; i < files.GetCount(); ++i)
+            text += FileURL(ToStdString(files.GetAt(i))) + "\r\n";
+    }
+    return text;
+}
+
 // The sheet's text for the record (from 0, -1 none): every page in one
 // document, or the pages asked each as the record's positioned page.
-std::string OfficeSheetText(Server& server, const std::string& sheet, int record, const OfficeRangeList& pages)
+std::string OfficeSheetText(Server& server, const std::string& sheet, int record, const OfficeRangeList& pages,
+                            int form)
 {
+    if (form == AnswerEmf || form == AnswerPng)
+        return OfficeSheetPictures(server, *server.study->GetStudyDocument(), sheet, record, pages, form);
     SheetPagesRequest base;
     base.sheet = sheet;
     base.record = record;
@@ -103,12 +140,14 @@ std::string OfficeSheetText(Server& server, const std::string& sheet, int record
 std::string Server::OfficeExport()
 {
     Study* document = study->GetStudyDocument();
-    // The add-in takes the page's text as plain text, whatever the form asked.
+    // Pictures when the form asks for them; the add-in takes the answer as
+    // plain text whatever the form.
+    const int form = answerForm == AnswerEmf || answerForm == AnswerPng ? answerForm : AnswerHtml;
     answerForm = AnswerText;
     if (document == nullptr || !document->sheets || !document->database)
         return {};
     OfficeExportCleanup cleanup(*study, *document);
-    if (!study->SelectSample(sample))
+    if (!study->SelectNamedSample(sample, request->GetParameterText("samplename")))
         (void)study->SelectSample(std::string());
     const std::string mode = request->GetParameterText("mode");
     if (EqualFolded(mode, "results"))
@@ -126,7 +165,7 @@ std::string Server::OfficeExport()
             return {};
         const OfficeRangeList pages =
             OfficeRanges(request->GetParameterText("pages"), std::max(sheet->GetPageCount(), 1));
-        return OfficeSheetText(*this, name, ParameterInteger(*request, "record") - 1, pages);
+        return OfficeSheetText(*this, name, ParameterInteger(*request, "record") - 1, pages, form);
     }
     if (EqualFolded(mode, "consult"))
     {
@@ -151,7 +190,7 @@ std::string Server::OfficeExport()
         std::string text;
         for (const auto& [first, last] : records)
             for (int r = first; r <= last; ++r)
-                text += OfficeSheetText(*this, name, r - 1, pages);
+                text += OfficeSheetText(*this, name, r - 1, pages, form);
         return text;
     }
     if (EqualFolded(mode, "report"))

@@ -833,6 +833,49 @@ TEST_F(RespondentRoadTest, OfficeAnswersTheRequestedPagesAsPlainText)
     }
 }
 
+TEST_F(RespondentRoadTest, OfficePicturesAnswerTheAddressesOfTheDrawnPages)
+{
+    struct Case
+    {
+        const char* query;
+        const char* extension;
+        std::size_t lines;
+    } cases[] = {
+        {"query=office&mode=results&view=Vue&format=png", ".png", 1},
+        {"query=office&mode=results&view=Vue&format=emf", ".emf", 1},
+        {"query=office&mode=consult&form=Saisie&record=1&format=png", ".png", 2},
+        {"query=office&mode=consult&form=Saisie&records=1-2&pages=2&format=emf", ".emf", 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.query);
+        const std::string reply = Get(c.query);
+        EXPECT_NE(reply.find("Content-type: text/plain"), std::string::npos) << reply.substr(0, 300);
+        const std::string body = RoadBody(reply);
+        std::vector<std::string> lines;
+        for (std::size_t at = 0; at < body.size();)
+        {
+            const std::size_t end = body.find("\r\n", at);
+            ASSERT_NE(end, std::string::npos) << body;
+            lines.push_back(body.substr(at, end - at));
+            at = end + 2;
+        }
+        ASSERT_EQ(lines.size(), c.lines) << body;
+        for (const std::string& line : lines)
+        {
+            EXPECT_EQ(line.find('/'), std::string::npos) << line; // beside the page asked for
+            EXPECT_EQ(line.substr(line.size() - 4), c.extension);
+            // A working file of the study, written among its pages.
+            EXPECT_EQ(line[0], '_');
+            std::uintmax_t size = 0;
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(site.root))
+                if (entry.path().filename() == line)
+                    size = entry.file_size();
+            EXPECT_GT(size, 0u) << line;
+        }
+    }
+}
+
 TEST_F(RespondentRoadTest, ReportsOfARealStudyWriteTheirViews)
 {
     const std::string none = Get("query=reports&report=0");
