@@ -10,6 +10,10 @@
 #include "core/io/InputStream.h"
 #include "core/text/StdString.h"
 #include "platform/controls/StandardControls.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/image/Bitmap.h"
+#include "platform/win/Dialogs.h"
+#include "web/publish/wizard/PublishIntroPages.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
@@ -414,6 +418,27 @@ TEST_F(WizardPagesTest, OwnServerPageSelectsTheStudysLastServerAndKeepsTheNewOne
     });
     EXPECT_EQ(ToStdString(study->publishUrl), "http://neuf.example:8080");
     EXPECT_EQ(ToStdString(RecentServers(setup.publishingServers).GetAddress(0)), "http://neuf.example:8080");
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(WizardPagesTest, HelpPageWritesItsStepsInBlue)
+{
+    DriveTo(PublishPageId::Help, [](PagesDrivenWizard&, Window& page) {
+        for (const int id : {6, 9, 12, 4})
+        {
+            SCOPED_TRACE(id);
+            auto dc = DeviceContext::CreateForBitmap(Bitmap::Create(2, 2));
+            dc->SetTextColor(0x000000);
+            const LRESULT coloured = SendMessage(page.GetHandle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.get()),
+                                                 reinterpret_cast<LPARAM>(page.GetItem(id).GetHandle()));
+            // The steps only; the introduction keeps the system's colour.
+            EXPECT_EQ(coloured != 0 ? dc->GetTextColor() : 0xFFFFFFu, id == 4 ? 0xFFFFFFu : 0xFF0000u);
+        }
+    });
 }
 
 } // namespace

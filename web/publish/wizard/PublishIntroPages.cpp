@@ -1,5 +1,7 @@
 #include "web/publish/wizard/PublishIntroPages.h"
 
+#include "platform/controls/Static.h"
+#include "platform/win/WinConstants.h"
 #include "shell/settings/Setup.h"
 #include "web/publish/Publisher.h"
 
@@ -23,6 +25,14 @@ void PublishHelpPage::OnSkipAdvanced()
     GetSetup().SetSetting("Publication", "Simplifiée", skip ? "1" : "0");
     for (int id = 6; id <= 10; ++id)
         EnableItem(id, !skip);
+}
+
+platform::LRESULT PublishHelpPage::WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
+{
+    constexpr platform::ColorRef stepsBlue = 0xFF0000; // the Windows colour of blue text
+    if (message == platform::WM_CTLCOLORSTATIC)
+        return platform::ColourStaticsText(wParam, lParam, {6, 7, 8, 9, 10, 11, 12}, stepsBlue);
+    return PublishPage::WindowProc(message, wParam, lParam);
 }
 
 int PublishHelpPage::OnWizardNext()

@@ -14,6 +14,8 @@ public:
 protected:
     bool OnInitDialog() override;
     int OnWizardNext() override;
+    // The steps are written in blue.
+    platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) override;
 
 private:
     void OnSkipAdvanced();
