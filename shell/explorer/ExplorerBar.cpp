@@ -1,6 +1,7 @@
 #include "shell/explorer/ExplorerBar.h"
 
 #include "core/text/Strings.h"
+#include "platform/controls/ImageList.h"
 #include "platform/controls/Static.h"
 #include "platform/controls/TaskPanel.h"
 #include "platform/gdi/Color.h"
@@ -14,6 +15,7 @@
 #include "shell/sheetwin/SheetWindows.h"
 #include "shell/view/View.h"
 #include "study/Study.h"
+#include "ui/draw/Images.h"
 #include "ui/texts/StringID.h"
 #include "ui/window/ControlFunctions.h"
 
@@ -47,7 +49,11 @@ ExplorerBar::ExplorerBar(Setup& setup) : setup(setup), variablesTree(setup)
         (void)LoadStringID(id);
 }
 
-ExplorerBar::~ExplorerBar() = default;
+ExplorerBar::~ExplorerBar()
+{
+    if (linkImages)
+        (void)platform::ImageList_Destroy(linkImages);
+}
 
 bool ExplorerBar::Create(platform::HWND pane)
 {
@@ -63,6 +69,11 @@ bool ExplorerBar::Create(platform::HWND pane)
     if (!tasks)
         return false;
     tasks->SetTheme(setup.GetIntSetting("MiseAuPoint", "Thème2"));
+    linkImages = platform::ImageList_Create(16, 16, platform::ILC_COLOR24 | platform::ILC_MASK, 8, 0);
+    for (unsigned id : {32940u, 32946u, 32978u, 32984u, 33021u, 33022u, 32993u, 32977u})
+        if (auto picture = LoadPngResource(id))
+            (void)platform::ImageList_AddMasked(linkImages, picture.get(), platform::MakeColorRef(255, 255, 255));
+    tasks->SetImageList(linkImages);
     if (!CreateGroups(*tasks, area))
         return false;
     tasks->Layout();

@@ -97,6 +97,7 @@ private:
     platform::HWND languagesBox = nullptr;
     platform::HWND formsLink = nullptr;
     platform::FontHandle linkFont;
+    platform::HIMAGELIST linkImages = nullptr;
     ExplorerVariablesTree variablesTree;
     ExplorerSheetsTree sheetsTree;
     ExplorerProfilesTree profilesTree;

@@ -1,6 +1,8 @@
 #include "shell/explorer/ExplorerProfilesTree.h"
 
 #include "core/Service.h"
+#include "platform/controls/ImageList.h"
+#include "platform/gdi/Color.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
@@ -10,6 +12,7 @@
 #include "study/DocumentDialogs.h"
 #include "study/Profile.h"
 #include "study/Study.h"
+#include "ui/draw/Images.h"
 #include "ui/sys/MessageBoxes.h"
 #include "ui/texts/StringID.h"
 
@@ -66,6 +69,12 @@ Study* ProfilesTreeStudyOf(platform::HWND tree, platform::HTREEITEM item)
 
 } // namespace
 
+ExplorerProfilesTree::~ExplorerProfilesTree()
+{
+    if (images)
+        (void)platform::ImageList_Destroy(images);
+}
+
 bool ExplorerProfilesTree::Create(platform::HWND parent, int id, const platform::Rect& rect)
 {
     if (!platform::RegisterTreeViewClass())
@@ -76,7 +85,15 @@ bool ExplorerProfilesTree::Create(platform::HWND parent, int id, const platform:
     tree = platform::CreateWindowEx(0, platform::TreeViewClassName, "", style, rect.left, rect.top, rect.Width(),
                                     rect.Height(), parent,
                                     reinterpret_cast<platform::HMENU>(static_cast<std::uintptr_t>(id)), nullptr, nullptr);
-    return tree != nullptr;
+    if (!tree)
+        return false;
+    // The strip of the strata's pictures, 16 pixels an image, white transparent.
+    images = platform::ImageList_Create(16, 16, platform::ILC_COLOR24 | platform::ILC_MASK, 6, 0);
+    if (auto strip = LoadPngResource(32762))
+        (void)platform::ImageList_AddMasked(images, strip.get(), platform::MakeColorRef(255, 255, 255));
+    (void)platform::SendMessage(tree, platform::TVM_SETIMAGELIST, platform::TVSIL_NORMAL,
+                                reinterpret_cast<platform::LPARAM>(images));
+    return true;
 }
 
 void ExplorerProfilesTree::Refresh()

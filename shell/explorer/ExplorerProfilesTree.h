@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/controls/ImageList.h"
 #include "platform/controls/TreeView.h"
 #include "platform/gdi/Geometry.h"
 #include "platform/win/WinTypes.h"
@@ -29,6 +30,11 @@ public:
         bool firstChild = false;
     };
 
+    ExplorerProfilesTree() = default;
+    ExplorerProfilesTree(const ExplorerProfilesTree&) = delete;
+    ExplorerProfilesTree& operator=(const ExplorerProfilesTree&) = delete;
+    ~ExplorerProfilesTree();
+
     [[nodiscard]] bool Create(platform::HWND parent, int id, const platform::Rect& rect);
     platform::HWND GetHandle() const { return tree; }
 
@@ -54,6 +60,7 @@ private:
     Selection SelectionOf(platform::HTREEITEM item) const;
 
     platform::HWND tree = nullptr;
+    platform::HIMAGELIST images = nullptr;
     Profile* toSelect = nullptr;
     bool selectWhole = false;
 };

@@ -2,6 +2,7 @@
 
 #include "ExplorerTestSupport.h"
 
+#include "platform/controls/ImageList.h"
 #include "platform/controls/TaskPanel.h"
 #include "platform/win/Messages.h"
 #include "script/StudyScriptHooks.h"
@@ -266,6 +267,10 @@ TEST_F(ExplorerTreesTest, ProfilesTreeShowsTheCurrentSampleAndItsActions)
     EXPECT_EQ(rows[1].text, "Echantillon total (0)");
     EXPECT_TRUE(rows[1].bold);
     EXPECT_EQ(rows[1].image, 5);
+    // The strip of the strata's pictures holds images 0 to 5.
+    const auto images = reinterpret_cast<platform::HIMAGELIST>(
+        platform::SendMessage(ProfilesTree(), platform::TVM_GETIMAGELIST, platform::TVSIL_NORMAL, 0));
+    EXPECT_EQ(platform::ImageList_GetImageCount(images), 6);
 
     // Add with Cancel leaves no profile behind; with OK it becomes current.
     dialogs.ok = false;
