@@ -14,6 +14,7 @@
 #include "shell/settings/Setup.h"
 #include "shell/sheetwin/SheetWindows.h"
 #include "shell/view/View.h"
+#include "study/Document.h"
 #include "study/Study.h"
 #include "ui/draw/Images.h"
 #include "ui/texts/StringID.h"
@@ -273,6 +274,11 @@ bool ExplorerBar::OnLinkClick(int tag)
     case AddQuestionLink:
         if (View* view = FindSheetView(sheet))
             view->InsertNewQuestion();
+        break;
+    case DataBrowserLink:
+        // The study's command 35059: the survey's dictionary and data.
+        if (auto* document = dynamic_cast<Document*>(study))
+            (void)document->OnCmdMsg(35059, nullptr);
         break;
     case FindLink: (void)variablesTree.FindOnSheet(); break;
     case ExpandLink: variablesTree.ExpandTopRows(); break;

@@ -11,6 +11,8 @@
 #include "sheets/SheetView.h"
 #include "study/Document.h"
 #include "study/DocumentDialogs.h"
+#include "study/DocumentShell.h"
+#include "study/StudyShellValues.h"
 #include "study/LanguageTexts.h"
 #include "study/Profile.h"
 #include "core/text/StdString.h"
@@ -47,11 +49,39 @@ public:
     void ShowReports(Study&) override {}
     void ShowDownload(Study&) override {}
     void ShowProfiles(Study&) override {}
-    void ShowDatabaseProperties(Study&, int, bool) override {}
+    std::vector<int> databasePages;
+    void ShowDatabaseProperties(Study&, int page, bool) override { databasePages.push_back(page); }
     void ShowDatabaseRelations(Study&) override {}
     void ShowReplaceAnswers(Study&) override {}
     void ShowSheets(Study&, bool) override {}
     void ShowSetupProperties(Study&, int) override {}
+};
+
+// The stages allow everything; no window is a study's.
+class ExplorerShellDouble : public DocumentShell, public StudyShellValues
+{
+public:
+    int GetSurveyOpenMode() const override { return 0; }
+    bool IsRecomputeAsked() const override { return false; }
+    void ClearRecomputeAsked() override {}
+    String GetOfficeSetting() const override { return String(); }
+    void EnableEditing() override {}
+    XMLAttributes GetLanguageAttributes(const String&) const override { return XMLAttributes(); }
+    void ShowSheet(Study&, Sheet&) override {}
+
+    String GetAllowedStages() const override { return String(); }
+    bool IsInterviewMode() const override { return false; }
+    int TakePendingStartStage() override { return 0; }
+    bool IsImportAllowed() const override { return true; }
+    void SetPendingFormAction(int, int, int) override {}
+    void ActivateStudyWindow(Study&) override {}
+    void CloseStudyWindow(Study&) override {}
+    bool IsStudyWindowActive(const Study&) const override { return false; }
+    Sheet* GetActiveSheet() const override { return nullptr; }
+    bool IsSheetShown(const Sheet& sheet) const override { return sheet.view != nullptr; }
+    void CloseSheetView(Sheet&) override {}
+    void EnableEditing(bool) override {}
+    void SetRememberedSheetType(int) override {}
 };
 
 // A shown sheet is one with a view; this one stands for its window.
@@ -167,6 +197,9 @@ protected:
     ScopedService<ScriptHooks> hooks{&GetStudyScriptHooks()};
     ExplorerDialogsDouble dialogs;
     ScopedService<DocumentDialogs> dialogsService{&dialogs};
+    ExplorerShellDouble shell;
+    ScopedService<DocumentShell> shellService{&shell};
+    ScopedService<StudyShellValues> shellValuesService{&shell};
     Document study;
     ExplorerShownView shownView;
     ExplorerBar bar{setup};
@@ -303,6 +336,13 @@ TEST_F(ExplorerTreesTest, ProfilesTreeShowsTheCurrentSampleAndItsActions)
     EXPECT_EQ(study.GetProfileCount(), 0);
     EXPECT_EQ(study.currentProfile, nullptr);
     EXPECT_TRUE(study.IsModified());
+}
+
+TEST_F(ExplorerTreesTest, SpreadsheetLinkOpensTheStudysDataTables)
+{
+    bar.Refresh(AddSheet(1, "Un"));
+    EXPECT_TRUE(bar.OnLinkClick(ExplorerBar::DataBrowserLink));
+    EXPECT_EQ(dialogs.databasePages, std::vector<int>{0});
 }
 
 TEST_F(ExplorerTreesTest, HeightsGoOnlyToExpandedTrees)
