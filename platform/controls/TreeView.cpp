@@ -70,9 +70,7 @@ FontHandle LabelFont(HWND hwnd, const TreeState& s, const Node& node)
         return font;
     if (!s.boldFont || s.boldOf != font.get())
     {
-        LogFont description = font ? font->Description() : LogFont{};
-        description.weight = 700;
-        s.boldFont = CreateFontIndirect(description);
+        s.boldFont = CreateBoldFont(font);
         s.boldOf = font.get();
     }
     return s.boldFont;
