@@ -1,5 +1,6 @@
-// The explorer's idle refresh with every group expanded, over a study whose
-// survey has 2,000 questions in 40 parts: once with nothing changed since the
+// The explorer's idle refresh with every group expanded, over a study of 100
+// sheets in 10 folders and 50 profiles whose survey has 2,000 questions in
+// 40 parts: once with nothing changed since the
 // last pass (target: under 2 ms, since it runs at every idle pass), once
 // after a question was renamed, which refills the variables tree (target:
 // under 50 ms).
@@ -12,6 +13,9 @@
 #include "platform/win/Display.h"
 #include "platform/win/WinConstants.h"
 #include "sheets/Sheet.h"
+#include "sheets/SheetList.h"
+#include "study/LanguageTexts.h"
+#include "study/Profile.h"
 #include "shell/explorer/ExplorerBar.h"
 #include "shell/settings/Setup.h"
 #include "study/Study.h"
@@ -63,8 +67,24 @@ struct ExplorerBench
         study.languages.AddString("FR");
         study.languages.AddString("EN");
         study.SetDatabase(std::move(database));
+        study.sheets = std::make_unique<SheetList>(&study);
+        auto& list = static_cast<SheetList&>(*study.sheets);
+        for (int i = 0; i < 100; ++i)
+        {
+            Sheet* made = list.Add(std::make_unique<Sheet>(&study));
+            made->kind = i % 4;
+            made->folder = String(("Dossier " + std::to_string(i % 10)).c_str());
+            SetLanguageText(made->names, String(("Vue " + std::to_string(i + 1)).c_str()));
+        }
+        sheet = list.GetAt(0);
+        for (int i = 0; i < 50; ++i)
+        {
+            auto* profile = new Profile();
+            profile->SetName(String(("Strate " + std::to_string(i + 1)).c_str()));
+            (void)study.profiles.Add(profile);
+        }
         (void)bar.Create(pane.GetHandle());
-        bar.Refresh(&sheet);
+        bar.Refresh(sheet);
     }
 
     PlainStudySettings settings;
@@ -72,7 +92,7 @@ struct ExplorerBench
     Setup setup;
     BenchPane pane;
     Study study;
-    Sheet sheet{&study};
+    Sheet* sheet = nullptr;
     ExplorerBar bar{setup};
 };
 
@@ -86,7 +106,7 @@ void BM_ExplorerRefreshUnchanged(benchmark::State& state)
 {
     ExplorerBench& bench = Bench();
     for (auto _ : state)
-        bench.bar.Refresh(&bench.sheet);
+        bench.bar.Refresh(bench.sheet);
 }
 
 void BM_ExplorerRefreshAfterRename(benchmark::State& state)
@@ -98,7 +118,7 @@ void BM_ExplorerRefreshAfterRename(benchmark::State& state)
     {
         renamed->SetNameText(flip ? "Q1001" : "Renommee");
         flip = !flip;
-        bench.bar.Refresh(&bench.sheet);
+        bench.bar.Refresh(bench.sheet);
     }
 }
 

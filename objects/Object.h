@@ -9,6 +9,7 @@
 #include "core/text/Variant.h"
 
 #include <cstdint>
+#include <vector>
 
 class HTMLOutputStream;
 class Label;
@@ -128,6 +129,11 @@ public:
     virtual bool HasRichText() const { return false; }
     virtual bool UsesPoints() const { return false; }
     virtual bool IsVisibleFor(int record) const;
+    // The object's translatable texts: added to the per-language lists, and
+    // replaced from them (true when one was replaced: the object then needs
+    // a new layout).
+    virtual void GatherTexts(std::vector<Strings>&) const {}
+    virtual bool ApplyTexts(const std::vector<Strings>&) { return false; }
     virtual void MoveTo(int x, int y);
     virtual void MoveBy(int dx, int dy, bool repaint);
     virtual void PaintFor(DC& dc, int record);

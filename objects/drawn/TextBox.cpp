@@ -43,6 +43,10 @@ LegendObject::LegendObject(ObjectSheet* sheet, unsigned kind) : Object(sheet, ki
 
 LegendObject::~LegendObject() = default;
 
+void LegendObject::GatherTexts(LanguageTextLists& lists) const { AddLanguageTextToLists(texts, lists); }
+
+bool LegendObject::ApplyTexts(const LanguageTextLists& lists) { return MatchLanguageTextInLists(texts, lists); }
+
 String LegendObject::GetText() const
 {
     return GetLanguageText(texts, survey);

@@ -19,6 +19,8 @@ class LegendObject : public Object
 public:
     LegendObject(ObjectSheet* sheet, unsigned kind);
     ~LegendObject() override;
+    void GatherTexts(std::vector<Strings>& lists) const override;
+    bool ApplyTexts(const std::vector<Strings>& lists) override;
 
     void Layout(DC& dc) override;
     void ApplyDefaultStyle() override;

@@ -10,6 +10,18 @@ ProfileObject::ProfileObject(ObjectSheet* sheet, unsigned kind) : LegendObject(s
 
 ProfileObject::~ProfileObject() = default;
 
+void ProfileObject::GatherTexts(LanguageTextLists& lists) const
+{
+    LegendObject::GatherTexts(lists);
+    profile.AddTextsToLists(lists);
+}
+
+bool ProfileObject::ApplyTexts(const LanguageTextLists& lists)
+{
+    const bool changed = LegendObject::ApplyTexts(lists);
+    return profile.MatchTextsInLists(lists) || changed;
+}
+
 Variant ProfileObject::GetProperty(int number) const
 {
     const Translation* translation = study ? study->GetTranslation() : nullptr;

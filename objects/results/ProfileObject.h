@@ -22,6 +22,8 @@ public:
 
     ProfileObject(ObjectSheet* sheet, unsigned kind);
     ~ProfileObject() override;
+    void GatherTexts(std::vector<Strings>& lists) const override;
+    bool ApplyTexts(const std::vector<Strings>& lists) override;
 
     Variant GetProperty(int number) const override;
     // An empty value changes nothing here nor in the bases.

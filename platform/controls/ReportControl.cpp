@@ -26,13 +26,6 @@ constexpr int ReportTextPadding = 3;
 // How far the mouse moves with the button held before a drag begins.
 constexpr int ReportDragDistance = 4;
 
-FontHandle ReportBoldFont(const FontHandle& font)
-{
-    LogFont description = font ? font->Description() : LogFont{};
-    description.weight = 700;
-    return CreateFontIndirect(description);
-}
-
 void ReportText(DeviceContext& dc, const std::string& text, Rect rect, unsigned format)
 {
     if (!text.empty() && rect.right > rect.left)
@@ -59,7 +52,7 @@ ReportControl* ReportControlOf(HWND hwnd)
 void ReportControl::Measure()
 {
     font = ControlFont(hwnd);
-    boldFont = ReportBoldFont(font);
+    boldFont = CreateBoldFont(font);
     if (ClientDC dc{hwnd})
     {
         (void)dc->SelectFont(font);

@@ -59,6 +59,23 @@ void TaskPanel::SetControlHeight(HWND control, int height)
                 hosted.height = std::max(0, height);
 }
 
+void TaskPanel::SetControlVisible(HWND control, bool visible)
+{
+    for (TaskPanelGroup& group : groups)
+        for (TaskPanelControl& hosted : group.controls)
+            if (hosted.hwnd == control)
+                hosted.visible = visible;
+}
+
+bool TaskPanel::IsControlVisible(HWND control) const
+{
+    for (const TaskPanelGroup& group : groups)
+        for (const TaskPanelControl& hosted : group.controls)
+            if (hosted.hwnd == control)
+                return hosted.visible;
+    return false;
+}
+
 int TaskPanel::GetControlHeight(HWND control) const
 {
     for (const TaskPanelGroup& group : groups)
@@ -99,12 +116,13 @@ void TaskPanel::Layout()
         {
             if (!hosted.hwnd)
                 continue;
-            if (open)
+            const bool shown = open && hosted.visible;
+            if (shown)
             {
                 (void)MoveWindow(hosted.hwnd, Margin, y, std::max(0, width - 2 * Margin), hosted.height, true);
                 y += hosted.height + 2;
             }
-            (void)ShowWindow(hosted.hwnd, open ? SW_SHOW : SW_HIDE);
+            (void)ShowWindow(hosted.hwnd, shown ? SW_SHOW : SW_HIDE);
         }
         if (group.visible)
             y += Margin;
@@ -193,6 +211,11 @@ LRESULT TaskPanel::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_NOTIFY:
         // The hosted controls' notices go on to the panel's owner.
         return SendMessage(GetParent(hwnd), message, wParam, lParam);
+    case WM_CTLCOLORSTATIC:
+        // So does the colour of hosted statics; without an answer they draw as usual.
+        if (const LRESULT answer = SendMessage(GetParent(hwnd), message, wParam, lParam))
+            return answer;
+        break;
     default: break;
     }
     return DefWindowProc(hwnd, message, wParam, lParam);

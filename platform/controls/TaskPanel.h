@@ -31,6 +31,8 @@ struct TaskPanelControl
 {
     HWND hwnd = nullptr;
     int height = 0;
+    // A hidden control stays hidden and takes no room in its open group.
+    bool visible = true;
 };
 
 struct TaskPanelGroup
@@ -54,6 +56,8 @@ public:
     void AddControl(int group, HWND control, int height);
     void SetControlHeight(HWND control, int height);
     int GetControlHeight(HWND control) const;
+    void SetControlVisible(HWND control, bool visible);
+    bool IsControlVisible(HWND control) const;
     void SetGroupExpanded(int group, bool expanded);
     void SetImageList(HIMAGELIST list) { images = list; }
     void SetTheme(int number) { theme = number < 0 ? 0 : number > 13 ? 13 : number; }

@@ -58,7 +58,23 @@ struct TreeState
     bool updatingBars = false;
     bool barsStale = false;     // insertions leave the bars to the next other message
     mutable int rowHeight = 0;  // 0 until measured; the font and the image lists change it
+    mutable FontHandle boldFont; // TVIS_BOLD labels: the control's font made bold, made when first needed
+    mutable HFONT boldOf = nullptr;
 };
+
+// The font of a row's label: TVIS_BOLD rows get the control's font in bold.
+FontHandle LabelFont(HWND hwnd, const TreeState& s, const Node& node)
+{
+    FontHandle font = ControlFont(hwnd);
+    if (!(node.state & TVIS_BOLD))
+        return font;
+    if (!s.boldFont || s.boldOf != font.get())
+    {
+        s.boldFont = CreateBoldFont(font);
+        s.boldOf = font.get();
+    }
+    return s.boldFont;
+}
 
 // After a new font or image list, rows and labels are measured again.
 void Remeasure(TreeState& s)
@@ -175,7 +191,7 @@ Rect LabelRect(HWND hwnd, const TreeState& s, Id id, const Rect& row)
     {
         ClientDC dc(hwnd);
         if (dc)
-            dc->SelectFont(ControlFont(hwnd));
+            dc->SelectFont(LabelFont(hwnd, s, node));
         node.textWidth = dc ? dc->GetTextExtent(node.text).cx : 8 * static_cast<int>(node.text.size());
     }
     return Rect{left, row.top, left + std::max(node.textWidth + 4, 8), row.bottom};
@@ -703,7 +719,12 @@ void PaintRow(HWND hwnd, const TreeState& s, DeviceContext& dc, Id id, const Rec
         dc.FillRect(label, GetSysColor(s.focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
     dc.SetTextColor(GetSysColor(selected && s.focused ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
     Rect text{label.left + 2, label.top, label.right, label.bottom};
+    const bool bold = (node.state & TVIS_BOLD) != 0;
+    if (bold)
+        dc.SelectFont(LabelFont(hwnd, s, node));
     dc.DrawText(node.text, text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    if (bold)
+        dc.SelectFont(ControlFont(hwnd));
     if (id == s.selected && s.focused)
         dc.DrawFocusRect(label);
 }
@@ -770,12 +791,7 @@ void DoubleClick(HWND hwnd, TreeState& s, LPARAM lParam)
 
 void Key(HWND hwnd, TreeState& s, WPARAM key)
 {
-    struct NMTVKEYDOWN
-    {
-        NMHDR hdr;
-        unsigned short wVKey;
-        UINT flags;
-    } info{};
+    NMTVKEYDOWN info{};
     info.wVKey = static_cast<unsigned short>(key);
     SendNotify(hwnd, info.hdr, TVN_KEYDOWN);
     auto rows = VisibleRows(s);

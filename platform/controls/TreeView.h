@@ -12,7 +12,7 @@
 // Clicks, the +/- buttons (TVS_HASBUTTONS), arrows and double clicks drive it;
 // labels are edited in place as in the list view (TVS_EDITLABELS, F2 or
 // TVM_EDITLABEL; a non-zero answer to TVN_ENDLABELEDIT keeps the text).
-// Rows show the TVSIL_STATE image (TVIS_STATEIMAGEMASK, 1-based), then the
+// TVIS_BOLD labels are drawn in bold. Rows show the TVSIL_STATE image (TVIS_STATEIMAGEMASK, 1-based), then the
 // TVSIL_NORMAL image (the selected image on the selected item, when it has
 // one); the image lists stay the caller's. The window scroll bars (unless
 // TVS_NOSCROLL) move rows and, for deep or long rows, pixels across.
@@ -74,6 +74,14 @@ struct NMTVDISPINFO
 {
     NMHDR hdr;
     TVITEM item;
+};
+
+// TVN_KEYDOWN: the key pressed in the tree, before the tree acts on it.
+struct NMTVKEYDOWN
+{
+    NMHDR hdr;
+    unsigned short wVKey = 0;
+    UINT flags = 0;
 };
 
 LRESULT TreeViewWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -37,6 +37,13 @@ FontHandle CreateFontIndirect(const LogFont& description)
     return std::make_shared<const Font>(description);
 }
 
+FontHandle CreateBoldFont(const FontHandle& font)
+{
+    LogFont description = font ? font->Description() : LogFont{};
+    description.weight = 700;
+    return CreateFontIndirect(description);
+}
+
 PenHandle GetStockPen(int index)
 {
     static const PenHandle white = CreatePen(PS_SOLID, 0, 0xFFFFFF);

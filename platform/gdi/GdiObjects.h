@@ -93,6 +93,8 @@ BrushHandle CreateHatchBrush(int hatch, ColorRef color);
 // A pattern brush tiles the bitmap from the device origin; null bitmap gives null.
 BrushHandle CreatePatternBrush(std::shared_ptr<const Bitmap> pattern);
 FontHandle CreateFontIndirect(const LogFont& description);
+// The same font in bold (the default font's description without one).
+FontHandle CreateBoldFont(const FontHandle& font);
 
 // Stock objects (WHITE_BRUSH ... NULL_PEN, SYSTEM_FONT, DEFAULT_GUI_FONT);
 // null for an index that is not of that kind.

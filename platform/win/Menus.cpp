@@ -15,6 +15,7 @@
 #include "platform/win/Display.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
+#include "platform/win/PopupMenuWindow.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/WindowTable.h"
 #include "platform/win/Windows.h"
@@ -512,12 +513,12 @@ int GetTrackedPopupCount()
     return Menus().tracked;
 }
 
-int TrackPopupMenu(HMENU menu, UINT flags, int, int, int, HWND owner, const Rect*)
+int TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const Rect*)
 {
     if (!IsMenu(menu) || !IsWindow(owner))
         return 0;
-    SendMessage(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);
     UINT choice = 0;
+    bool queued = false;
     {
         std::lock_guard guard(Menus().lock);
         ++Menus().tracked;
@@ -525,8 +526,16 @@ int TrackPopupMenu(HMENU menu, UINT flags, int, int, int, HWND owner, const Rect
         {
             choice = Menus().choices.front();
             Menus().choices.pop_front();
+            queued = true;
         }
     }
+    // A queued choice (a test's, a script's) is taken at once; otherwise an
+    // interactive display shows the menu and the user chooses. Headless,
+    // nothing is chosen.
+    if (queued || GetDisplay().IsHeadless())
+        SendMessage(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);
+    else
+        choice = RunPopupMenuWindow(menu, x, y, owner);
     // Only an enabled item of this menu can be chosen.
     if (choice)
     {

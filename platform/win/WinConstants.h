@@ -564,6 +564,7 @@ constexpr unsigned TVIF_HANDLE = 0x0010;
 constexpr unsigned TVIF_SELECTEDIMAGE = 0x0020;
 constexpr unsigned TVIF_CHILDREN = 0x0040;
 constexpr unsigned TVIS_SELECTED = 0x0002;
+constexpr unsigned TVIS_BOLD = 0x0010;
 constexpr unsigned TVIS_EXPANDED = 0x0020;
 constexpr unsigned TVC_UNKNOWN = 0x0000;
 constexpr unsigned TVC_BYMOUSE = 0x0001;

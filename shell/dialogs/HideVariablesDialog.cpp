@@ -1,6 +1,7 @@
 #include "shell/dialogs/HideVariablesDialog.h"
 
 #include "core/text/NumberText.h"
+#include "platform/controls/Static.h"
 #include "platform/controls/TickListBox.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
@@ -65,4 +66,12 @@ void HideVariablesDialog::OnOK()
     for (int i = 0; i < survey.GetQuestionCount(); ++i)
         survey.GetQuestion(i)->GetRecord().Cachee = platform::GetTickListCheck(list, i) ? 0 : 1;
     Dialog::OnOK();
+}
+
+platform::LRESULT HideVariablesDialog::WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
+{
+    if (message == platform::WM_CTLCOLORSTATIC)
+        if (const platform::LRESULT brush = platform::ColourStaticsText(wParam, lParam, {6, 7}, 0xFF0000))
+            return brush;
+    return Dialog::WindowProc(message, wParam, lParam);
 }

@@ -16,6 +16,8 @@ public:
 protected:
     bool OnInitDialog() override;
     void OnOK() override;
+    // The count and the explanation are drawn in blue.
+    platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) override;
 
 private:
     void UpdateCount();

@@ -1,11 +1,18 @@
 #pragma once
 
 #include "platform/framework/WindowBase.h"
+#include "platform/gdi/GdiObjects.h"
+#include "shell/explorer/ExplorerProfilesTree.h"
+#include "shell/explorer/ExplorerSheetsTree.h"
 #include "shell/explorer/ExplorerVariablesTree.h"
 
 #include <memory>
 
 class Setup;
+namespace platform
+{
+class TaskPanel;
+}
 class Sheet;
 class Study;
 
@@ -18,9 +25,9 @@ int ShareExplorerHeight(int workTop, int parentTop, int workHeight, int h, int e
                         int n);
 
 // The explorer's contents, hosted in the frame's left pane: a task panel
-// whose first group holds the variables tree with its links and whose last
-// group holds the languages box. It follows the active sheet at every idle
-// pass (Refresh).
+// whose groups hold the variables tree, the sheets tree, the profiles tree,
+// each with its links, and the languages box. It follows the active sheet at
+// every idle pass (Refresh).
 class ExplorerBar : public platform::WindowBase
 {
 public:
@@ -32,13 +39,26 @@ public:
         FindLink = 7,
         ExpandLink = 8,
         CollapseLink = 9,
+        NewSheetLink = 12,
+        ShowSheetLink = 13,
+        ModifySheetLink = 14,
+        DeleteSheetLink = 15,
+        AddProfileLink = 18,
+        ApplyProfileLink = 19,
+        ModifyProfileLink = 20,
+        DeleteProfileLink = 21,
     };
     enum GroupIndex
     {
         VariablesGroup,
+        SheetsGroup,
+        ProfilesGroup,
         LanguagesGroup,
     };
     static constexpr int VariablesTreeId = 10;
+    static constexpr int SheetsTreeId = 16;
+    static constexpr int FormsLinkId = 17;
+    static constexpr int ProfilesTreeId = 22;
     static constexpr int LanguagesBoxId = 23;
 
     explicit ExplorerBar(Setup& setup);
@@ -52,6 +72,9 @@ public:
     bool OnLinkClick(int tag);
 
     ExplorerVariablesTree& GetVariablesTree() { return variablesTree; }
+    ExplorerSheetsTree& GetSheetsTree() { return sheetsTree; }
+    ExplorerProfilesTree& GetProfilesTree() { return profilesTree; }
+    platform::HWND GetFormsLink() const { return formsLink; }
     platform::HWND GetPanel() const { return panel; }
     platform::HWND GetLanguagesBox() const { return languagesBox; }
     Study* GetStudy() const { return study; }
@@ -61,15 +84,22 @@ protected:
     platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) override;
 
 private:
+    bool CreateGroups(platform::TaskPanel& tasks, const platform::Rect& area);
     void RefreshLanguages();
     void OnLanguageChosen();
     void ShareHeights();
+    bool OnTreeNotify(const platform::NMHDR& header, platform::LRESULT& result);
 
     Setup& setup;
     Study* study = nullptr;
     Sheet* sheet = nullptr;
     platform::HWND panel = nullptr;
     platform::HWND languagesBox = nullptr;
+    platform::HWND formsLink = nullptr;
+    platform::FontHandle linkFont;
+    platform::HIMAGELIST linkImages = nullptr;
     ExplorerVariablesTree variablesTree;
+    ExplorerSheetsTree sheetsTree;
+    ExplorerProfilesTree profilesTree;
     bool languagesVisible = false;
 };

@@ -1,6 +1,10 @@
 #include "shell/options/SetupStatisticsPages.h"
 
 #include "core/text/NumberText.h"
+#include "platform/controls/ControlSupport.h"
+#include "platform/controls/Static.h"
+#include "platform/win/Messages.h"
+#include "platform/win/WinConstants.h"
 #include "platform/win/WinTypes.h"
 #include "shell/datafiles/LengthsAndPercents.h"
 #include "shell/settings/Setup.h"
@@ -46,14 +50,33 @@ int SetupPageInt(const Window& page, int id) { return std::atoi(page.GetItemText
 
 } // namespace
 
+bool SetupStatisticsPage::OnInitDialog()
+{
+    PropPage::OnInitDialog();
+    if (platform::HWND title = GetItem(3).GetHandle())
+    {
+        titleFont = platform::CreateBoldFont(platform::controls::ControlFont(title));
+        (void)platform::SendMessage(title, platform::WM_SETFONT, reinterpret_cast<platform::WPARAM>(titleFont.get()), 1);
+    }
+    return true;
+}
+
+platform::LRESULT SetupStatisticsPage::WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
+{
+    if (message == platform::WM_CTLCOLORSTATIC && noteId != 0)
+        if (const platform::LRESULT brush = platform::ColourStaticsText(wParam, lParam, {noteId}, 0xFF0000))
+            return brush;
+    return PropPage::WindowProc(message, wParam, lParam);
+}
+
 SetupThresholdsPage::SetupThresholdsPage(Setup& setup, Study* study)
-    : PropPage(platform::MAKEINTRESOURCE(33154)), setup(setup), study(study)
+    : SetupStatisticsPage(platform::MAKEINTRESOURCE(33154), 13), setup(setup), study(study)
 {
 }
 
 bool SetupThresholdsPage::OnInitDialog()
 {
-    PropPage::OnInitDialog();
+    SetupStatisticsPage::OnInitDialog();
     const StatisticsSettings values = SetupStatisticsInForce(setup, study);
     for (std::size_t i = 0; i < 9; ++i)
     {
@@ -84,14 +107,14 @@ bool SetupThresholdsPage::OnApply()
 }
 
 SetupStrictPage::SetupStrictPage(Setup& setup, Study* study)
-    : PropPage(platform::MAKEINTRESOURCE(33152)), setup(setup), study(study)
+    : SetupStatisticsPage(platform::MAKEINTRESOURCE(33152), 9), setup(setup), study(study)
 {
     MapCommand(4, [this] { EnableRules(); });
 }
 
 bool SetupStrictPage::OnInitDialog()
 {
-    PropPage::OnInitDialog();
+    SetupStatisticsPage::OnInitDialog();
     const StatisticsSettings values = SetupStatisticsInForce(setup, study);
     CheckItem(4, values.strict != 0);
     SetItemText(6, IntegerText(values.strictMinimumTotal));
@@ -121,13 +144,13 @@ bool SetupStrictPage::OnApply()
 }
 
 SetupMainItemsPage::SetupMainItemsPage(Setup& setup, Study* study)
-    : PropPage(platform::MAKEINTRESOURCE(33150)), setup(setup), study(study)
+    : SetupStatisticsPage(platform::MAKEINTRESOURCE(33150), 0), setup(setup), study(study)
 {
 }
 
 bool SetupMainItemsPage::OnInitDialog()
 {
-    PropPage::OnInitDialog();
+    SetupStatisticsPage::OnInitDialog();
     const StatisticsSettings values = SetupStatisticsInForce(setup, study);
     CheckItem(4, values.principalElements[0] != 0);
     SetItemText(5, IntegerText(values.principalElements[1]));

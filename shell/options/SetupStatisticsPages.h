@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/gdi/GdiObjects.h"
 #include "ui/window/DialogBases.h"
 
 class Setup;
@@ -9,8 +10,23 @@ class Study;
 // statistics settings in force and store each value both there and in the
 // program-wide defaults ("Seuils", "Calculs"); without one, the defaults only.
 
+// A statistics page: its item 3, the title, in bold; its note (0: none) in blue.
+class SetupStatisticsPage : public PropPage
+{
+public:
+    SetupStatisticsPage(const char* templateName, int noteId) : PropPage(templateName), noteId(noteId) {}
+
+protected:
+    bool OnInitDialog() override;
+    platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) override;
+
+private:
+    int noteId;
+    platform::FontHandle titleFont;
+};
+
 // "Seuils" (33154): the TS, S and PS thresholds of the three kinds of relation.
-class SetupThresholdsPage : public PropPage
+class SetupThresholdsPage : public SetupStatisticsPage
 {
 public:
     SetupThresholdsPage(Setup& setup, Study* study);
@@ -25,7 +41,7 @@ private:
 };
 
 // "Calculs stricts" (33152).
-class SetupStrictPage : public PropPage
+class SetupStrictPage : public SetupStatisticsPage
 {
 public:
     SetupStrictPage(Setup& setup, Study* study);
@@ -41,7 +57,7 @@ private:
 };
 
 // "Principaux éléments" (33150).
-class SetupMainItemsPage : public PropPage
+class SetupMainItemsPage : public SetupStatisticsPage
 {
 public:
     SetupMainItemsPage(Setup& setup, Study* study);

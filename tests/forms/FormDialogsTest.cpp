@@ -3,8 +3,6 @@
 #include "forms/dialogs/FormAnalysisDialog.h"
 #include "forms/dialogs/FormKeyDialog.h"
 #include "forms/dialogs/FormPrintDialog.h"
-#include "platform/image/Bitmap.h"
-#include "platform/gdi/DeviceContext.h"
 #include "forms/dialogs/ScannerPrintDialog.h"
 
 #include "platform/controls/StandardControls.h"
@@ -15,6 +13,7 @@
 #include "SuiteResources.h"
 #include "survey/Question.h"
 #include "survey/SystemVariables.h"
+#include "tests/support/StaticColour.h"
 
 #include <functional>
 
@@ -110,14 +109,10 @@ TEST_F(FormDialogsTest, PrintChoiceTypedPagesAndRememberedChoice)
     EXPECT_EQ(single.DoModal(nullptr), IDCANCEL);
 }
 
-// The text colour the dialog gives its static; white when it leaves the system's.
+// The text colour the dialog gives its static.
 ColorRef StaticColourOfDialog(Window& dialog, int id)
 {
-    auto dc = DeviceContext::CreateForBitmap(Bitmap::Create(2, 2));
-    dc->SetTextColor(0x000000);
-    const LRESULT coloured = SendMessage(dialog.GetHandle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.get()),
-                                         reinterpret_cast<LPARAM>(dialog.GetItem(id).GetHandle()));
-    return coloured ? dc->GetTextColor() : 0xFFFFFF;
+    return StaticTextColour(dialog.GetHandle(), dialog.GetItem(id).GetHandle());
 }
 
 TEST_F(FormDialogsTest, HintsAndExplanationsAreBlue)
@@ -127,7 +122,7 @@ TEST_F(FormDialogsTest, HintsAndExplanationsAreBlue)
     print.check = [](Window& w) {
         EXPECT_EQ(StaticColourOfDialog(w, 9), 0xFF0000u);
         EXPECT_EQ(StaticColourOfDialog(w, 14), 0xFF0000u);
-        EXPECT_EQ(StaticColourOfDialog(w, 3), 0xFFFFFFu) << "a choice keeps the system's colour";
+        EXPECT_EQ(StaticColourOfDialog(w, 3), StaticColourUntouched) << "a choice keeps the system's colour";
     };
     (void)print.DoModal(nullptr);
     EXPECT_TRUE(print.shown);

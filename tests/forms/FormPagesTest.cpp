@@ -10,6 +10,7 @@
 #include "platform/controls/StandardControls.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/image/Bitmap.h"
+#include "tests/support/StaticColour.h"
 #include "platform/sys/KnownFolders.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"
@@ -336,19 +337,13 @@ TEST_F(FormPagesTest, LinkActionTextsNameEveryAction)
 // when the page leaves it alone.
 platform::ColorRef StaticColourOnPage(Window& page, int id)
 {
-    auto bitmap = platform::Bitmap::Create(4, 4);
-    auto dc = platform::DeviceContext::CreateForBitmap(bitmap);
-    dc->SetTextColor(0x000000);
-    const platform::LRESULT coloured =
-        SendMessage(page.GetHandle(), platform::WM_CTLCOLORSTATIC, reinterpret_cast<platform::WPARAM>(dc.get()),
-                    reinterpret_cast<platform::LPARAM>(page.GetItem(id).GetHandle()));
-    return coloured ? dc->GetTextColor() : platform::ColorRef(0xFFFFFFFF);
+    return StaticTextColour(page.GetHandle(), page.GetItem(id).GetHandle());
 }
 
 TEST_F(FormPagesTest, ExplanationsAndHintsAreBlue)
 {
     constexpr platform::ColorRef Blue = 0xFF0000;
-    constexpr platform::ColorRef Untouched = 0xFFFFFFFF;
+    constexpr platform::ColorRef Untouched = StaticColourUntouched;
     Sheet& form = NewForm(5);
     FormConstraintsPage constraints(form);
     Run(constraints, [&](DrivenPropSheet&) {

@@ -379,3 +379,15 @@ int CharacteristicsObject::HitPart(int x, int y)
         return 6;
     return CardObject::HitPart(x, y);
 }
+
+void CharacteristicsObject::GatherTexts(LanguageTextLists& lists) const
+{
+    CardObject::GatherTexts(lists);
+    AddLanguageTextToLists(names, lists);
+}
+
+bool CharacteristicsObject::ApplyTexts(const LanguageTextLists& lists)
+{
+    const bool changed = CardObject::ApplyTexts(lists);
+    return MatchLanguageTextInLists(names, lists) || changed;
+}

@@ -20,6 +20,8 @@ class CharacteristicsObject : public CardObject
 public:
     CharacteristicsObject(ObjectSheet* sheet, int pivot = 0);
     ~CharacteristicsObject() override;
+    void GatherTexts(std::vector<Strings>& lists) const override;
+    bool ApplyTexts(const std::vector<Strings>& lists) override;
 
     void Layout(DC& dc) override;
     void RenameReference(const String& oldName, const String& newName) override;

@@ -422,17 +422,17 @@ void CompoundObject::AddUsedFiles(Strings& files, std::int64_t& total)
         CardObject::AddUsedFiles(files, total);
 }
 
-void CompoundObject::AddTextsToLists(LanguageTextLists& lists) const
+void CompoundObject::GatherTexts(LanguageTextLists& lists) const
 {
-    AddLanguageTextToLists(texts, lists);
+    CardObject::GatherTexts(lists);
     AddLanguageTextToLists(names, lists);
     rowProfiles.AddTextsToLists(lists);
     columnProfiles.AddTextsToLists(lists);
 }
 
-bool CompoundObject::MatchTextsInLists(const LanguageTextLists& lists)
+bool CompoundObject::ApplyTexts(const LanguageTextLists& lists)
 {
-    bool changed = MatchLanguageTextInLists(texts, lists);
+    bool changed = CardObject::ApplyTexts(lists);
     changed = MatchLanguageTextInLists(names, lists) || changed;
     changed = rowProfiles.MatchTextsInLists(lists) || changed;
     changed = columnProfiles.MatchTextsInLists(lists) || changed;

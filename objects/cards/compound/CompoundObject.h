@@ -78,9 +78,10 @@ public:
     void WriteProperties(PropertyOutputStream& stream, const String& section, bool style, bool selection) override;
     void WriteXML(XMLPropertyWriter& writer, bool style, bool selection) override;
 
-    void AddTextsToLists(LanguageTextLists& lists) const;
-    // Whether one of the lists changed (the card is then marked for layout).
-    bool MatchTextsInLists(const LanguageTextLists& lists);
+    // The names and the row and column profiles after the base's texts; a
+    // replacement marks the card for layout.
+    void GatherTexts(std::vector<Strings>& lists) const override;
+    bool ApplyTexts(const std::vector<Strings>& lists) override;
 
     // Recomputes and rebuilds for another record; the same record changes nothing.
     void ShowForRecord(int number, DC* dc);

@@ -411,3 +411,15 @@ void GroupObject::SetTitle(const String& given)
     }
     SetLanguageText(names, name);
 }
+
+void GroupObject::GatherTexts(LanguageTextLists& lists) const
+{
+    CardObject::GatherTexts(lists);
+    AddLanguageTextToLists(names, lists);
+}
+
+bool GroupObject::ApplyTexts(const LanguageTextLists& lists)
+{
+    const bool changed = CardObject::ApplyTexts(lists);
+    return MatchLanguageTextInLists(names, lists) || changed;
+}

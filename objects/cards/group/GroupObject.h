@@ -35,6 +35,8 @@ class GroupObject : public CardObject
 public:
     GroupObject(ObjectSheet* sheet, bool reorder = false);
     ~GroupObject() override;
+    void GatherTexts(std::vector<Strings>& lists) const override;
+    bool ApplyTexts(const std::vector<Strings>& lists) override;
 
     // The base's layout, then the charts kept level with the table and the
     // map's computed limits taken back.

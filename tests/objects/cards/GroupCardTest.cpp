@@ -510,3 +510,22 @@ TEST(GroupObject, LegendTextsAreCutToTheLongestLabel)
     EXPECT_EQ(Text(static_cast<const Legend*>(legends->GetChild(1))->GetText()), "court");
     EXPECT_EQ(Text(entry->font.face), "Verdana");
 }
+
+TEST(GroupObject, TranslatableTextsAreTheLegendsTheProfilesThenTheNames)
+{
+    GroupFixture f;
+    GroupObject card(&f.sheet);
+    SetLanguageText(card.texts, "Titre");
+    card.profile.SetName("Jeunes");
+    SetLanguageText(card.names, "Groupe");
+    std::vector<Strings> lists(2);
+    card.GatherTexts(lists);
+    ASSERT_EQ(lists[0].GetCount(), 3);
+    EXPECT_EQ(Text(lists[0].GetAt(0)), "Titre");
+    EXPECT_EQ(Text(lists[0].GetAt(1)), "Jeunes");
+    EXPECT_EQ(Text(lists[0].GetAt(2)), "Groupe");
+    // A translated name is taken, and the card says so.
+    *lists[1][2] = "Group";
+    EXPECT_TRUE(card.ApplyTexts(lists));
+    EXPECT_EQ(Text(card.names.GetAt(1)), "Group");
+}

@@ -6,6 +6,7 @@
 #include "platform/image/ImageCodecs.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Input.h"
+#include "platform/win/Menus.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
@@ -990,4 +991,71 @@ TEST_F(X11DisplayTest, QuickMovesEndWhereTheLayerPutTheWindow)
     EXPECT_EQ(attributes.y, 60);
     EXPECT_EQ(attributes.width, 300);
     EXPECT_EQ(attributes.height, 250);
+}
+
+namespace
+{
+
+// The override-redirect window the server shows at that screen point, 0 when none.
+::Window FindPopupAt(::Display* client, int x, int y)
+{
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    ::Window found = 0;
+    if (!XQueryTree(client, DefaultRootWindow(client), &root, &parent, &children, &count))
+        return 0;
+    for (unsigned i = 0; i < count && !found; ++i)
+    {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(client, children[i], &attributes) && attributes.override_redirect &&
+            attributes.map_state == IsViewable && attributes.x == x && attributes.y == y)
+            found = children[i];
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+} // namespace
+
+TEST_F(X11DisplayTest, PopupMenuShowsAndTakesTheUsersClick)
+{
+    HWND owner = platform::CreateWindowEx(0, "TestRecorder", "Menus", platform::WS_OVERLAPPEDWINDOW | platform::WS_VISIBLE,
+                                          40, 40, 320, 240, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(owner, nullptr);
+    WaitShown(owner);
+    platform::HMENU menu = platform::CreatePopupMenu();
+    platform::AppendMenu(menu, platform::MF_STRING, 100, "&Ouvrir\tCtrl+O");
+    platform::AppendMenu(menu, platform::MF_SEPARATOR, 0, nullptr);
+    platform::AppendMenu(menu, platform::MF_STRING, 102, "&Enregistrer");
+    const std::string name = server->Name();
+    // The user, in another client: waits for the menu, looks at it, clicks its third row.
+    auto user = std::async(std::launch::async, [&] {
+        ::Display* client = XOpenDisplay(name.c_str());
+        if (!client)
+            return false;
+        ::Window popup = 0;
+        for (int i = 0; i < 500 && !popup; ++i)
+        {
+            popup = FindPopupAt(client, 100, 100);
+            if (!popup)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (popup)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            SaveScreenshot(client, popup, std::string(SUITE_OUTPUT_DIR) + "/x11-popupmenu.png");
+            // Rows: 2-22 "Ouvrir", 22-29 the separator, 29-49 "Enregistrer".
+            XTestFakeMotionEvent(client, -1, 130, 100 + 40, 0);
+            XTestFakeButtonEvent(client, 1, True, 0);
+            XTestFakeButtonEvent(client, 1, False, 0);
+            XSync(client, False);
+        }
+        XCloseDisplay(client);
+        return popup != 0;
+    });
+    const int chosen = platform::TrackPopupMenu(menu, platform::TPM_RETURNCMD, 100, 100, 0, owner, nullptr);
+    EXPECT_TRUE(user.get()) << "the menu never showed";
+    EXPECT_EQ(chosen, 102);
+    platform::DestroyMenu(menu);
 }

@@ -1,5 +1,6 @@
 #include "shell/dialogs/HideVariablesDialog.h"
 #include "shell/dialogs/ToolbarsDialog.h"
+#include "tests/support/StaticColour.h"
 
 #include "../explorer/ExplorerTestSupport.h"
 
@@ -166,6 +167,9 @@ TEST_F(HideVariablesDialogTest, SelectionCountAndTicks)
                                     reinterpret_cast<platform::LPARAM>(list));
         EXPECT_EQ(w.GetItemText(6), String("3 variable(s)"));
         EXPECT_TRUE(ExplorerDialogsShown(w, 6));
+        // The count and the explanation in blue.
+        for (int id : {6, 7})
+            EXPECT_EQ(StaticTextColour(w.GetHandle(), w.GetItem(id).GetHandle()), platform::ColorRef(0xFF0000)) << id;
         // "Cacher" unticks the selected ones; "0" deselects and hides the count.
         ExplorerDialogsClick(w, 9);
         EXPECT_FALSE(platform::GetTickListCheck(list, 2));

@@ -1,6 +1,7 @@
 #include "shell/options/SetupProperties.h"
 
 #include "core/Service.h"
+#include "platform/controls/ControlSupport.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/framework/PropertySheet.h"
@@ -14,6 +15,7 @@
 #include "study/Study.h"
 #include "SuiteResources.h"
 #include "tests/support/PlainStudySettings.h"
+#include "tests/support/StaticColour.h"
 #include "ui/window/Window.h"
 
 #include <gtest/gtest.h>
@@ -187,11 +189,21 @@ TEST_F(SetupPropertiesTest, ThresholdsSurviveOkWithADecimalComma)
     setup.PublishSettings();
     Study study;
     String shown1, shownNN2;
+    int titleWeight = 0;
+    platform::ColorRef noteColour = 0, editColour = 0;
     ASSERT_TRUE(Run(&study, 33154, [&](PropertySheetBase& sheet) {
         const Window page = Page(sheet, 0);
         shown1 = page.GetItemText(4);
         shownNN2 = page.GetItemText(11);
+        // The title in bold, the note in blue, the other texts as they are.
+        const platform::FontHandle title = platform::controls::ControlFont(page.GetItem(3).GetHandle());
+        titleWeight = title ? title->Description().weight : 0;
+        noteColour = StaticTextColour(page.GetHandle(), page.GetItem(13).GetHandle());
+        editColour = StaticTextColour(page.GetHandle(), page.GetItem(4).GetHandle());
     }));
+    EXPECT_EQ(titleWeight, 700);
+    EXPECT_EQ(noteColour, platform::ColorRef(0xFF0000));
+    EXPECT_EQ(editColour, StaticColourUntouched);
     EXPECT_EQ(shown1, String("0,1%"));
     EXPECT_EQ(shownNN2, String("0,65"));
     EXPECT_DOUBLE_EQ(setup.GetRealSetting("Seuils", "FF1"), 0.1);
