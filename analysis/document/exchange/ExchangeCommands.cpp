@@ -6,6 +6,7 @@
 #include "analysis/document/exchange/ExchangeOptionsDialog.h"
 #include "analysis/document/exchange/ExchangeSettings.h"
 #include "analysis/document/exchange/PanelDialogs.h"
+#include "analysis/document/exchange/PanelDocument.h"
 #include "analysis/document/exchange/SpellCheckDialogs.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/FileDialogs.h"
@@ -95,6 +96,7 @@ void InstallExchangeServices()
     entry[ImportAnswersCommand] = [](int) { return ImportAnswersCommandRun(); };
     entry[SpellCheckAnswersCommand] = [](int) { return RunSpellCheckDialog(TheSurvey(), 1); };
     entry[PanelHubCommand] = [](int) { return ShowPanelHub(TheSurvey(), ThePanelState()); };
+    entry[MergeSurveyCommand] = [](int) { return MergeAnotherSurvey(TheSurvey(), ThePanelState()); };
 }
 
 } // namespace quorin

@@ -13,6 +13,8 @@ inline constexpr int ExportAnswersCommand = 4;
 inline constexpr int ImportAnswersCommand = 50;
 inline constexpr int SpellCheckAnswersCommand = 502;
 inline constexpr int PanelHubCommand = 481;
+inline constexpr int MergeSurveyCommand = 482; // "Fusionner une autre enquête"
+
 
 struct SurveyDocument;
 

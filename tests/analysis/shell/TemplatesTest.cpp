@@ -81,7 +81,7 @@ TEST_F(TemplatesTest, EveryShellTemplateOpensTranslatedAndEndsBothWays)
     const Case cases[] = {
         {"IDD_100_ATTENTE", "[Attention]"}, {"IDD_100_ANNONCE", "[Starting]"}, {"IDD_003_CHAINE", "[Cancel]"},
         {"IDD_400_AIDEBMP", "[Help]"},      {"IDD_001_PLEINECRAN", "[OK]"},
-        {"IDD_130_EXPREP", "[Cancel]"},     {"IDD_300_CARSPEC", "[OK]"},
+        {"IDD_130_EXPREP", "[Cancel]"},     {"IDD_300_CARSPEC", "[OK]"},    {"IDD_130_PANELDOCU", "[OK]"},
     };
     for (const Case& c : cases)
         for (int end : {platform::IDOK, platform::IDCANCEL})
