@@ -1,6 +1,7 @@
 #include "analysis/document/exchange/ExchangeCommands.h"
 
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/document/exchange/CustomerJobs.h"
 #include "analysis/document/exchange/DelimitedExport.h"
 #include "analysis/document/exchange/DelimitedImport.h"
 #include "analysis/document/exchange/ExchangeOptionsDialog.h"
@@ -96,6 +97,7 @@ void InstallExchangeServices()
     entry[ImportAnswersCommand] = [](int) { return ImportAnswersCommandRun(); };
     entry[SpellCheckAnswersCommand] = [](int) { return RunSpellCheckDialog(TheSurvey(), 1); };
     entry[PanelHubCommand] = [](int) { return ShowPanelHub(TheSurvey(), ThePanelState()); };
+    InstallCustomerJobs();
     entry[MergeSurveyCommand] = [](int) { return MergeAnotherSurvey(TheSurvey(), ThePanelState()); };
 }
 
