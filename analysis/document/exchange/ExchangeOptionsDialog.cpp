@@ -4,6 +4,7 @@
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/exchange/ExchangeSettings.h"
 #include "analysis/shell/ShellMessages.h"
+#include "analysis/shell/app/StartSequence.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/texts/ScreenTexts.h"
@@ -43,6 +44,13 @@ bool AnyQuestionOfTypes(const SurveyDocument& doc, std::initializer_list<int> ty
     return false;
 }
 
+// A telephone-interview exchange takes the questions without "G-" in
+// their name, and those of "G-Téléphone".
+bool IsTelephoneExchangeQuestion(const std::string& name)
+{
+    return name.find("G-") == std::string::npos || name.find("G-T\xE9l\xE9phone") != std::string::npos;
+}
+
 void ShowExchangeSelectionCount(HWND dialog)
 {
     SetDlgItemString(dialog, ExchangeSelectedCount,
@@ -70,13 +78,15 @@ void ShowTolerantBox(HWND dialog, const ExchangeOptionsState& state)
 
 void FillExchangeQuestionList(HWND dialog, const SurveyDocument& doc)
 {
+    const bool telephone = TelephoneExchangeAsked();
     for (int q = 0; q < doc.QuestionCount(); q++)
     {
         const int at = AddListString(dialog, ExchangeQuestionList, GetQuestionListLabel(doc, q));
         (void)platform::SendDlgItemMessage(dialog, ExchangeQuestionList, platform::LB_SETITEMDATA,
                                            static_cast<platform::WPARAM>(at), q);
+        (void)SelectListItems(dialog, ExchangeQuestionList, at,
+                              !telephone || IsTelephoneExchangeQuestion(doc.Question(q).Variable.Get()));
     }
-    (void)SelectListItems(dialog, ExchangeQuestionList, -1, true);
     ShowExchangeSelectionCount(dialog);
 }
 

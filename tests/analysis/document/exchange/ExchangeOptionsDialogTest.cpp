@@ -5,6 +5,7 @@
 #include "analysis/document/exchange/ExchangeCommands.h"
 #include "analysis/document/exchange/ExchangeOptionsDialog.h"
 #include "analysis/document/exchange/ExchangeSettings.h"
+#include "analysis/shell/app/StartSequence.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/FileDialogs.h"
 #include "analysis/shell/settings/Preferences.h"
@@ -407,4 +408,30 @@ TEST_F(ExchangeOptionsDialogTest, TheImportCommandImportsTheChosenQuestionsInThe
     EXPECT_EQ(2, GetAnswerField(doc, 0, 0)[0]);
     EXPECT_EQ(1.0, answer_layout::LoadDouble(GetAnswerField(doc, 2, 0)));
     EXPECT_FALSE(IsTransferMarked(doc, 0));
+}
+
+TEST_F(ExchangeOptionsDialogTest, ATelephoneExchangeSelectsTheQuestionsOutsideTheGroupsAndItsOwn)
+{
+    for (const char* name : {"G-Age", "G-T\xE9l\xE9phone 2", "Q1", "G-"})
+        AddQuestion({.type = 4, .name = name});
+    Open();
+    doc.surveyOpen = true;
+    std::vector<int> selected;
+    auto run = [&] {
+        selected.clear();
+        Screen().QueueStep([&] {
+            platform::HWND d = platform::GetActiveWindow();
+            for (int at = 0; at < GetListCount(d, ExchangeQuestionList); at++)
+                if (IsListItemSelected(d, ExchangeQuestionList, at) == 1)
+                    selected.push_back(at);
+            Command(d, platform::IDCANCEL);
+        });
+        (void)RunExchangeOptionsDialog(doc, true);
+    };
+    ProcessCommandLine(" -importcati");
+    run();
+    Start() = StartRequest();
+    EXPECT_EQ((std::vector<int>{1, 2}), selected);
+    run();
+    EXPECT_EQ((std::vector<int>{0, 1, 2, 3}), selected);
 }
