@@ -108,7 +108,7 @@ int DrawSelectionNumber(const SelectionDraw& draw, int low, int high)
     return std::uniform_int_distribution<int>(low, high)(generator);
 }
 
-bool IsForcedItem(int k) { return k == 3 || k == 4 || k == 6 || k == 7 || k == 8; }
+bool IsForcedSelectionItem(int k) { return k == 3 || k == 4 || k == 6 || k == 7 || k == 8; }
 
 // Positions from 0: the input, output and count columns of the matrix.
 constexpr int SelectionInput = 16;
@@ -144,7 +144,7 @@ void SelectItemsOfObservation(ItemSelectionTable& table, int i, const std::vecto
     ShuffleItemOrder(order, draw);
     for (int k : order)
     {
-        if (IsForcedItem(k))
+        if (IsForcedSelectionItem(k))
             continue;
         const int t = ones[static_cast<std::size_t>(k)] / 100 - 2;
         const bool drawn = n >= 2 && t >= 6;
@@ -187,7 +187,7 @@ std::string ListingFileDate(const fs::path& path)
     return text;
 }
 
-void ListFolderFiles(const fs::path& folder, const fs::path& root, bool includeAll, std::vector<std::string>& lines)
+void ListProgramFolderFiles(const fs::path& folder, const fs::path& root, bool includeAll, std::vector<std::string>& lines)
 {
     std::error_code error;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
@@ -199,7 +199,7 @@ void ListFolderFiles(const fs::path& folder, const fs::path& root, bool includeA
         if (it->is_directory(error))
         {
             if (!name.empty() && name[0] != '.')
-                ListFolderFiles(it->path(), root, includeAll, lines);
+                ListProgramFolderFiles(it->path(), root, includeAll, lines);
         }
         else if (IsListedFile(name, includeAll))
             lines.push_back(ListingFileDate(it->path()) + "\t" + it->path().lexically_relative(root).string() + "\r\n");
@@ -294,7 +294,7 @@ int RunItemSelectionJob(SurveyDocument& doc, const SelectionDraw& draw)
     ItemSelectionTable table{matrix};
     for (int i = 0; i < table.Rows(); i++)
         for (int k = 0; k < SelectionItemCount; k++)
-            table.Out(i, k) = IsForcedItem(k) ? table.In(i, k) : 0;
+            table.Out(i, k) = IsForcedSelectionItem(k) ? table.In(i, k) : 0;
     std::vector<int> ones(SelectionItemCount);
     for (int k = 0; k < SelectionItemCount; k++)
         ones[static_cast<std::size_t>(k)] = table.OnesInColumn(k);
@@ -325,7 +325,7 @@ bool IsListedFile(const std::string& name, bool includeAll)
 std::string BuildProgramFilesListing(const std::string& folder, bool includeAll)
 {
     std::vector<std::string> lines;
-    ListFolderFiles(fs::path(folder), fs::path(folder), includeAll, lines);
+    ListProgramFolderFiles(fs::path(folder), fs::path(folder), includeAll, lines);
     std::sort(lines.begin(), lines.end(), std::greater<>());
     std::string text;
     for (const std::string& line : lines)

@@ -35,7 +35,7 @@ ExchangeOptionsState* ExchangeStateOf(HWND dialog)
     return reinterpret_cast<ExchangeOptionsState*>(platform::GetWindowLongPtr(dialog, platform::DWL_USER));
 }
 
-bool AnyQuestionOfTypes(const SurveyDocument& doc, std::initializer_list<int> types)
+bool ExchangeHasQuestionOfTypes(const SurveyDocument& doc, std::initializer_list<int> types)
 {
     for (int q = 0; q < doc.QuestionCount(); q++)
         for (int type : types)
@@ -97,9 +97,9 @@ void SetUpExchangeModes(HWND dialog, const SurveyDocument& doc, ExchangeSettings
         if (*mode == 2 && !values)
             *mode = 1;
     ShowExchangeGroup(dialog, {ExchangeClosedGroup, ExchangeClosedLabel, ExchangeClosedLabel + 1, ExchangeClosedLabel + 2},
-                      AnyQuestionOfTypes(doc, {1, 2, 3}));
+                      ExchangeHasQuestionOfTypes(doc, {1, 2, 3}));
     ShowExchangeGroup(dialog, {ExchangeScaleGroup, ExchangeScaleLabel, ExchangeScaleLabel + 1, ExchangeScaleLabel + 2},
-                      AnyQuestionOfTypes(doc, {5}));
+                      ExchangeHasQuestionOfTypes(doc, {5}));
     (void)EnableDlgItemIf(dialog, ExchangeClosedLabel + 2, values);
     (void)EnableDlgItemIf(dialog, ExchangeScaleLabel + 2, values);
     (void)platform::CheckRadioButton(dialog, ExchangeClosedLabel, ExchangeClosedLabel + 2,
@@ -126,9 +126,9 @@ void SetUpImportChoices(HWND dialog, const SurveyDocument& doc, ExchangeSettings
 void SetUpExportChoices(HWND dialog, const SurveyDocument& doc, ExchangeSettings& settings)
 {
     ShowExchangeGroup(dialog, {ExchangeCreateChoice, ExchangeModifyChoice, ExchangeTolerantBox}, false);
-    (void)ShowDlgItemIf(dialog, ExchangeDecimalGroup, AnyQuestionOfTypes(doc, {4}));
-    (void)ShowDlgItemIf(dialog, ExchangeDecimalComma, AnyQuestionOfTypes(doc, {4}));
-    (void)ShowDlgItemIf(dialog, ExchangeDecimalPoint, AnyQuestionOfTypes(doc, {4}));
+    (void)ShowDlgItemIf(dialog, ExchangeDecimalGroup, ExchangeHasQuestionOfTypes(doc, {4}));
+    (void)ShowDlgItemIf(dialog, ExchangeDecimalComma, ExchangeHasQuestionOfTypes(doc, {4}));
+    (void)ShowDlgItemIf(dialog, ExchangeDecimalPoint, ExchangeHasQuestionOfTypes(doc, {4}));
     (void)platform::CheckRadioButton(dialog, ExchangeDecimalComma, ExchangeDecimalPoint,
                                      settings.exportDecimalComma ? ExchangeDecimalComma : ExchangeDecimalPoint);
     settings.restrictToStratum = true;
@@ -151,7 +151,7 @@ void InitExchangeOptions(HWND dialog, ExchangeOptionsState& state)
     ShowExchangeSeparators(dialog, state.settings);
 }
 
-int CheckedOfThree(HWND dialog, int first)
+int ExchangeCheckedOfThree(HWND dialog, int first)
 {
     for (int k = 0; k < 3; k++)
         if (IsDlgItemChecked(dialog, first + k) == 1)
@@ -162,8 +162,8 @@ int CheckedOfThree(HWND dialog, int first)
 void TakeExchangeOptions(HWND dialog, ExchangeOptionsState& state)
 {
     ExchangeSettings& settings = state.settings;
-    settings.closedMode = CheckedOfThree(dialog, ExchangeClosedLabel);
-    settings.scaleMode = CheckedOfThree(dialog, ExchangeScaleLabel);
+    settings.closedMode = ExchangeCheckedOfThree(dialog, ExchangeClosedLabel);
+    settings.scaleMode = ExchangeCheckedOfThree(dialog, ExchangeScaleLabel);
     settings.namesLine = IsDlgItemChecked(dialog, ExchangeNamesLine) == 1;
     if (state.import)
     {
@@ -238,10 +238,10 @@ platform::INT_PTR ExchangeOptionsProc(HWND dialog, platform::UINT message, platf
 }
 
 // A separator in the dialog's notation; a blank shows as the character 8.
-std::string SeparatorShown(char c) { return ShowSeparatorNotation(std::string(1, c == ' ' ? '\x08' : c)); }
+std::string ExchangeSeparatorShown(char c) { return ShowSeparatorNotation(std::string(1, c == ' ' ? '\x08' : c)); }
 
 // The first character of the notation, or the old one when the edit is empty.
-char SeparatorRead(HWND dialog, int id, char old)
+char ExchangeSeparatorRead(HWND dialog, int id, char old)
 {
     std::string text;
     (void)GetDlgItemString(dialog, id, &text, 4);
@@ -251,16 +251,16 @@ char SeparatorRead(HWND dialog, int id, char old)
     return characters[0] == '\x08' ? ' ' : characters[0];
 }
 
-platform::INT_PTR SeparatorsProc(HWND dialog, platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
+platform::INT_PTR ExchangeSeparatorsProc(HWND dialog, platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
 {
     auto* settings = reinterpret_cast<ExchangeSettings*>(
         message == platform::WM_INITDIALOG ? lParam : platform::GetWindowLongPtr(dialog, platform::DWL_USER));
     if (message == platform::WM_INITDIALOG)
     {
         platform::SetWindowLongPtr(dialog, platform::DWL_USER, lParam);
-        SetDlgItemString(dialog, SeparatorFieldEdit, SeparatorShown(settings->fieldSeparator));
-        SetDlgItemString(dialog, SeparatorRecordEdit, SeparatorShown(settings->recordSeparator));
-        SetDlgItemString(dialog, SeparatorMissingEdit, SeparatorShown(settings->missingChar));
+        SetDlgItemString(dialog, SeparatorFieldEdit, ExchangeSeparatorShown(settings->fieldSeparator));
+        SetDlgItemString(dialog, SeparatorRecordEdit, ExchangeSeparatorShown(settings->recordSeparator));
+        SetDlgItemString(dialog, SeparatorMissingEdit, ExchangeSeparatorShown(settings->missingChar));
         return 1;
     }
     if (message != platform::WM_COMMAND || settings == nullptr)
@@ -268,9 +268,9 @@ platform::INT_PTR SeparatorsProc(HWND dialog, platform::UINT message, platform::
     switch (platform::LOWORD(wParam))
     {
     case platform::IDOK:
-        settings->fieldSeparator = SeparatorRead(dialog, SeparatorFieldEdit, settings->fieldSeparator);
-        settings->recordSeparator = SeparatorRead(dialog, SeparatorRecordEdit, settings->recordSeparator);
-        settings->missingChar = SeparatorRead(dialog, SeparatorMissingEdit, settings->missingChar);
+        settings->fieldSeparator = ExchangeSeparatorRead(dialog, SeparatorFieldEdit, settings->fieldSeparator);
+        settings->recordSeparator = ExchangeSeparatorRead(dialog, SeparatorRecordEdit, settings->recordSeparator);
+        settings->missingChar = ExchangeSeparatorRead(dialog, SeparatorMissingEdit, settings->missingChar);
         platform::EndDialog(dialog, platform::IDOK);
         return 1;
     case platform::IDCANCEL: platform::EndDialog(dialog, platform::IDCANCEL); return 1;
@@ -297,7 +297,7 @@ int RunExchangeOptionsDialog(SurveyDocument& doc, bool import)
 int RunSeparatorsDialog()
 {
     ExchangeSettings settings = TheExchangeSettings();
-    if (RunModalDialog(SeparatorsTemplate, SeparatorsProc, reinterpret_cast<platform::LPARAM>(&settings)) !=
+    if (RunModalDialog(SeparatorsTemplate, ExchangeSeparatorsProc, reinterpret_cast<platform::LPARAM>(&settings)) !=
         platform::IDOK)
         return 0;
     ExchangeSettings& kept = TheExchangeSettings();
