@@ -5,6 +5,7 @@
 #include "analysis/document/DocumentFiles.h"
 #include "analysis/document/QuestionTable.h"
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/document/entry/EntrySlots.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "survey/AnswerRecordLayout.h"
 
@@ -108,6 +109,16 @@ void* AlignMatrixBlock(void* block)
 
 void FreeMatrixBlock(void* block, std::size_t bytes) { (void)munmap(block, bytes); }
 
+constexpr std::size_t MatrixRecordHeaderBytes = static_cast<std::size_t>(answer_layout::RecordHeaderSize);
+
+// The header data entry gives a new record.
+void FillNewMatrixRecordHeader(unsigned char* header, std::size_t row)
+{
+    thread_local std::vector<unsigned char> made;
+    SetNewRecordHeader(made, static_cast<int>(row & 0xFFFFu));
+    std::memcpy(header, made.data(), MatrixRecordHeaderBytes);
+}
+
 bool Replace(const std::string& path, const std::string& first, const std::string& second)
 {
     FileReplacement out;
@@ -162,12 +173,20 @@ void AllocAnswersMatrix(SurveyDocument& doc, AnswersMatrix& matrix)
         for (std::size_t i = 0; i < matrix.rows.size(); i++)
             matrix.rows[i][q].categories.assign(slots, 0);
     }
+    matrix.recordHeaders.assign(matrix.rows.size() * MatrixRecordHeaderBytes, 0);
+    for (std::size_t i = 0; i < matrix.rows.size(); i++)
+        FillNewMatrixRecordHeader(matrix.recordHeaders.data() + i * MatrixRecordHeaderBytes, i);
 }
 
 void LoadAnswersMatrix(SurveyDocument& doc, AnswersMatrix& matrix, bool withTexts)
 {
     int rows = std::min(doc.observationCount, static_cast<int>(matrix.rows.size()));
     for (int i = 0; i < rows; i++)
+    {
+        const unsigned char* record = GetAnswerField(doc, -1, i);
+        const std::size_t at = static_cast<std::size_t>(i) * MatrixRecordHeaderBytes;
+        if (record && at + MatrixRecordHeaderBytes <= matrix.recordHeaders.size())
+            std::memcpy(matrix.recordHeaders.data() + at, record, MatrixRecordHeaderBytes);
         for (int q = 0; q < doc.QuestionCount() && q < static_cast<int>(matrix.rows[static_cast<std::size_t>(i)].size());
              q++)
         {
@@ -176,6 +195,7 @@ void LoadAnswersMatrix(SurveyDocument& doc, AnswersMatrix& matrix, bool withText
                 LoadCell(doc, q, i, field, matrix.rows[static_cast<std::size_t>(i)][static_cast<std::size_t>(q)],
                          withTexts);
         }
+    }
 }
 
 bool SaveAnswersMatrix(SurveyDocument& doc, const AnswersMatrix& matrix, bool withTexts)
@@ -190,6 +210,11 @@ bool SaveAnswersMatrix(SurveyDocument& doc, const AnswersMatrix& matrix, bool wi
     for (std::size_t i = 0; i < matrix.rows.size(); i++)
     {
         unsigned char* record = reinterpret_cast<unsigned char*>(records.data() + i * size);
+        const std::size_t at = i * MatrixRecordHeaderBytes;
+        if (at + MatrixRecordHeaderBytes <= matrix.recordHeaders.size())
+            std::memcpy(record, matrix.recordHeaders.data() + at, MatrixRecordHeaderBytes);
+        else
+            FillNewMatrixRecordHeader(record, i);
         const auto& row = matrix.rows[i];
         for (std::size_t q = 0; q < doc.questions.size() && q < row.size(); q++)
         {
@@ -224,6 +249,8 @@ bool SaveAnswersMatrix(SurveyDocument& doc, const AnswersMatrix& matrix, bool wi
 void FreeAnswersMatrix(SurveyDocument& doc, AnswersMatrix& matrix)
 {
     matrix.rows.Release();
+    matrix.recordHeaders.clear();
+    matrix.recordHeaders.shrink_to_fit();
     DropAnswerPage(doc);
     DropOpenAnswersCache(doc);
     doc.selection.countsValid = false;

@@ -51,6 +51,10 @@ struct AnswersMatrix
 {
     // rows[observation][question]
     AnswerRows rows;
+    // Each row's 16-byte record header, as read from the answers file: the
+    // program never interprets it, so a rewrite gives it back unchanged. A
+    // row that was never loaded gets the header of a new record.
+    std::vector<unsigned char> recordHeaders;
 };
 
 // The longest open answer a cell takes.

@@ -13,11 +13,19 @@ inline constexpr int ExportAnswersCommand = 4;
 inline constexpr int ImportAnswersCommand = 50;
 inline constexpr int SpellCheckAnswersCommand = 502;
 inline constexpr int PanelHubCommand = 481;
+inline constexpr int MergeSurveyCommand = 482; // "Fusionner une autre enquête"
 
-// The whole file of the open survey's answers: every question, the exchange
-// settings; 1 when written.
+
+struct SurveyDocument;
+
+// The options dialog, the file, then the chosen questions of every
+// observation (or of the current stratum's, asked); 1 when written.
+int ExportAnswers(SurveyDocument& doc);
+// The options dialog, the file, then its lines as new observations or as
+// the new answers of the existing ones; 1 when imported.
+int ImportAnswers(SurveyDocument& doc);
+// The two on the program's open survey.
 int ExportAnswersCommandRun();
-// The chosen delimited file's lines as new observations; 1 when imported.
 int ImportAnswersCommandRun();
 
 void InstallExchangeServices();

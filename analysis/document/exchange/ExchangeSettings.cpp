@@ -2,6 +2,8 @@
 
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/shell/ShellMessages.h"
+#include "analysis/shell/settings/Preferences.h"
+#include "analysis/shell/settings/Settings.h"
 
 namespace quorin
 {
@@ -10,6 +12,47 @@ ExchangeSettings& TheExchangeSettings()
 {
     static ExchangeSettings settings;
     return settings;
+}
+
+namespace
+{
+
+// A character kept as its decimal code; 0 (or out of range) is the default.
+char ExchangeCharFromCode(int code, char fallback)
+{
+    return code > 0 && code < 256 ? static_cast<char>(code) : fallback;
+}
+
+int ExchangeCodeFromChar(char c) { return static_cast<unsigned char>(c); }
+
+// "MODALITESENCLAIR" 1 exports the labels ("en clair"), 0 the numbers, 2 the
+// values; the dialog's order is label, number, value.
+int ExchangeModeFromKey(int key) { return key == 1 ? 0 : key == 0 ? 1 : key == 2 ? 2 : 0; }
+int ExchangeKeyFromMode(int mode) { return mode == 0 ? 1 : mode == 1 ? 0 : 2; }
+
+} // namespace
+
+void LoadExchangeSettings(ExchangeSettings& settings)
+{
+    const Settings& program = CurrentSettings();
+    settings.fieldSeparator = ExchangeCharFromCode(program.fieldSeparator, '\t');
+    settings.recordSeparator = ExchangeCharFromCode(program.recordSeparator, '\r');
+    settings.missingChar = ExchangeCharFromCode(program.nonResponseChar, '-');
+    settings.closedMode = ExchangeModeFromKey(program.categoriesAsLabels);
+    settings.scaleMode = ExchangeModeFromKey(program.scalesAsLabels);
+    settings.exportDecimalComma = program.frenchNumbers != 0;
+    settings.numberSlotNames = Prefs().numeroterexport != 0;
+}
+
+void StoreExchangeSettings(const ExchangeSettings& settings)
+{
+    Settings& program = CurrentSettings();
+    program.fieldSeparator = ExchangeCodeFromChar(settings.fieldSeparator);
+    program.recordSeparator = ExchangeCodeFromChar(settings.recordSeparator);
+    program.nonResponseChar = ExchangeCodeFromChar(settings.missingChar);
+    program.categoriesAsLabels = ExchangeKeyFromMode(settings.closedMode);
+    program.scalesAsLabels = ExchangeKeyFromMode(settings.scaleMode);
+    program.frenchNumbers = settings.exportDecimalComma ? 1 : 0;
 }
 
 bool IsExportMarked(const SurveyDocument& doc, int question)

@@ -22,10 +22,20 @@ struct ExchangeSettings
     bool namesLine = true;
     bool numberSlotNames = false; // "numeroterexport"
     bool restrictToStratum = false;
+    // The import's choice: false new observations, true the existing ones by rank.
+    bool importUpdates = false;
+    // Category labels compared without blanks and by words; on at start, set
+    // by the options dialog from a box the French template lacks.
+    bool tolerantLabels = true;
 };
 
-// The program's settings, read at start-up and written at exit by the shell.
+// The process-wide exchange settings.
 ExchangeSettings& TheExchangeSettings();
+// The [EXPORTIMPORT] values and the "numeroterexport" preference the shell
+// read at start-up into the exchange settings, and the dialog's choices back
+// (the shell writes them at exit).
+void LoadExchangeSettings(ExchangeSettings& settings);
+void StoreExchangeSettings(const ExchangeSettings& settings);
 
 // The export mark is the question's first work mark; the SPSS transfer mark
 // its second.

@@ -3,6 +3,7 @@
 #include "analysis/document/DocumentFiles.h"
 #include "analysis/document/QuestionnaireFiles.h"
 #include "analysis/document/SurveyOpening.h"
+#include "analysis/document/exchange/PanelDocument.h"
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
@@ -211,7 +212,7 @@ int ShowPanelHub(SurveyDocument& doc, PanelState& state)
             if (!ChoosePanel(doc, state))
                 return 0;
             continue;
-        case PanelHubComplete: return CompletePanelValues(doc, state);
+        case PanelHubComplete: return CompleteFromPanel(doc, state);
         case PanelHubUpdate: return UpdatePanel(doc, state);
         default: return 0;
         }

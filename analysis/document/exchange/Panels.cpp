@@ -454,11 +454,6 @@ bool AddPanelistObservations(PanelSide& panel, PanelSide& survey, const std::vec
     return CopyMatchedValues(panel, survey);
 }
 
-namespace
-{
-
-// Reads the panel and the survey for an operation, from the settings of
-// the open survey; 1 ready.
 int PreparePanelSides(SurveyDocument& doc, PanelState& state, PanelSide& panel, PanelSide& survey)
 {
     state.savedSurveyPath = doc.surveyFileName;
@@ -484,6 +479,9 @@ int PreparePanelSides(SurveyDocument& doc, PanelState& state, PanelSide& panel, 
         return 0;
     return CheckPanelKey(panel, survey, state.key) == 0 ? 1 : 0;
 }
+
+namespace
+{
 
 // The open survey is read again, so that changed files show.
 void ReopenAfterPanelWork(SurveyDocument& doc, const PanelState& state)

@@ -99,6 +99,10 @@ std::string BuildPanelTextRun(const std::vector<std::string>& parts);
 bool AddPanelistObservations(PanelSide& panel, PanelSide& survey, const std::vector<std::int32_t>& retained,
                              int mode);
 
+// Reads the panel and the open survey for an operation (outside merge mode
+// the panel and its key come from the survey's settings); 1 ready, 0 after
+// the message that says why not.
+int PreparePanelSides(SurveyDocument& doc, PanelState& state, PanelSide& panel, PanelSide& survey);
 // The whole "Mettre à jour le panel" over the open survey's settings: the
 // question (13083) names the panel's full path before any panel file changes.
 // 1 when the panel was rewritten.

@@ -55,14 +55,6 @@ void AcceptLanguage(platform::HWND dialog)
     (void)platform::EndDialog(dialog, platform::IDOK);
 }
 
-std::string SpecificSettingsPath()
-{
-    const SpecificFunctionHooks& hooks = SpecificFunctions();
-    std::string folder = hooks.questionnairePath ? hooks.questionnairePath() : std::string();
-    StripFileName(folder);
-    return folder.empty() ? std::string("specifique.ini") : JoinPath(folder, "specifique.ini");
-}
-
 void CallSpecific(const std::function<void()>& function)
 {
     if (function)
@@ -70,6 +62,14 @@ void CallSpecific(const std::function<void()>& function)
 }
 
 } // namespace
+
+std::string SpecificSettingsPath()
+{
+    const SpecificFunctionHooks& hooks = SpecificFunctions();
+    std::string folder = hooks.questionnairePath ? hooks.questionnairePath() : std::string();
+    StripFileName(folder);
+    return folder.empty() ? std::string("specifique.ini") : JoinPath(folder, "specifique.ini");
+}
 
 SpecificFunctionHooks& SpecificFunctions()
 {

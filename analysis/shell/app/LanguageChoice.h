@@ -29,6 +29,8 @@ struct SpecificFunctionHooks
 };
 
 SpecificFunctionHooks& SpecificFunctions();
+// The jobs' settings: specifique.ini in the open questionnaire's folder.
+std::string SpecificSettingsPath();
 
 // Command 30000.
 int ChooseScreenLanguage();

@@ -53,6 +53,7 @@ void RunStartAction()
         (void)survey.openSurvey(start.surveyFileName);
     else if (start.startAction == StartNone && survey.runStartScreen)
         survey.runStartScreen();
+    RunTelephoneRequests();
 }
 
 // The steps read and write Quorin.ini as one session: one read, one rewrite.

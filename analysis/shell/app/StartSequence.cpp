@@ -1,5 +1,8 @@
 #include "analysis/shell/app/StartSequence.h"
 
+#include "analysis/shell/app/CommonCommands.h"
+#include "analysis/shell/app/ShellHandlers.h"
+#include "analysis/shell/panels/Stages.h"
 #include "analysis/shell/settings/IniAccess.h"
 #include "analysis/shell/settings/ShellPaths.h"
 
@@ -8,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 namespace quorin
 {
@@ -59,6 +63,23 @@ bool IsFile(const std::filesystem::path& path)
 bool KeepOptions() { return ReadIniString("OPTIONS", "CONSERVER LES OPTIONS", "1", QuorinIni()) == "1"; }
 
 } // namespace
+
+void RunTelephoneRequests()
+{
+    const StartRequest& start = Start();
+    const StageHooks& stages = StageServices();
+    if (!stages.hasQuestionnairePath || !stages.hasQuestionnairePath())
+        return;
+    const std::pair<bool, int> requests[] = {
+        {start.importAnswers, 50}, {start.deleteObservations, 46}, {start.exportAnswers, 4}};
+    for (const auto& [asked, command] : requests)
+    {
+        if (!asked)
+            continue;
+        SwitchStage(WorkStage(), static_cast<int>(Stage::Entry));
+        (void)DispatchStageCommand(command);
+    }
+}
 
 StartRequest& Start()
 {

@@ -40,6 +40,12 @@ StartRequest& Start();
 // Reads the options (each removed from the text once found) and the file of
 // the command line into Start().
 void ProcessCommandLine(const std::string& commandLine);
+// After the start action, the telephone-interview requests of the command
+// line, in the data-entry stage: import (command 50), deletion of
+// observations (46), export (4). Nothing without a survey.
+void RunTelephoneRequests();
+// Whether the command line asked for a telephone-interview exchange.
+inline bool TelephoneExchangeAsked() { return Start().importAnswers || Start().exportAnswers; }
 
 // The work-state file.
 inline constexpr std::uint32_t WorkStateStamp = 130;

@@ -78,13 +78,31 @@ void KeepStageMenus(platform::HMENU bar)
     }
 }
 
+bool IsMenuSeparatorAt(platform::HMENU menu, int position)
+{
+    return (platform::GetMenuState(menu, static_cast<platform::UINT>(position), platform::MF_BYPOSITION) &
+            platform::MF_SEPARATOR) != 0;
+}
+
+// The removals leave two separators side by side; the second goes, wherever
+// the File menu's own items put it.
+void RemoveDoubledSeparator(platform::HMENU menu)
+{
+    for (int i = 1; i < platform::GetMenuItemCount(menu); ++i)
+        if (IsMenuSeparatorAt(menu, i) && IsMenuSeparatorAt(menu, i - 1))
+        {
+            (void)platform::DeleteMenu(menu, static_cast<platform::UINT>(i), platform::MF_BYPOSITION);
+            return;
+        }
+}
+
 void RemoveCustomisedItems()
 {
     const StageMenuSet& set = StageMenus();
     if (platform::HMENU file = set.menus[FileMenu])
     {
         RemoveMenuCommands(file, {1, 102, 7, 8});
-        (void)platform::DeleteMenu(file, 7, platform::MF_BYPOSITION); // the separator left doubled
+        RemoveDoubledSeparator(file);
     }
     if (platform::HMENU organise = set.menus[OrganiseMenu])
         RemoveMenuCommands(organise, {37, 396, 399});

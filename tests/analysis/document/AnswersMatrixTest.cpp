@@ -95,6 +95,53 @@ TEST_F(AnswersMatrixTest, SavesTextsAndTruncatesIntegers)
     EXPECT_EQ("a", doc.openAnswers.current);
 }
 
+TEST_F(AnswersMatrixTest, RewriteKeepsEachRecordHeaderAndGivesUnloadedRowsANewOne)
+{
+    MixedSurvey();
+    const unsigned char kept[2][16] = {{7, 0, 0, 0, 0xFF, 0xFF, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+                                       {0xAB, 0xCD, 1, 0, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x7F}};
+    for (int i = 0; i < 2; i++)
+    {
+        std::vector<unsigned char> fields = Fields(static_cast<std::int16_t>(i + 1), 1, 0, "C");
+        doc.currentRecord.assign(static_cast<std::size_t>(doc.recordSize), 0);
+        std::memcpy(doc.currentRecord.data(), kept[i], 16);
+        std::memcpy(doc.currentRecord.data() + 16, fields.data(), fields.size());
+        doc.currentTexts = "|*";
+        ASSERT_TRUE(WriteObservation(doc, doc.observationCount));
+    }
+    PrepareObservations(doc);
+    auto recordAt = [&](const std::string& bytes, int i) {
+        return reinterpret_cast<const unsigned char*>(bytes.data()) + 320 + i * doc.recordSize;
+    };
+
+    AnswersMatrix matrix;
+    AllocAnswersMatrix(doc, matrix);
+    LoadAnswersMatrix(doc, matrix, true);
+    matrix.rows[1][2].number = 9;
+    ASSERT_TRUE(SaveAnswersMatrix(doc, matrix, true));
+    FreeAnswersMatrix(doc, matrix);
+    std::string bytes = ReadFile(doc.answersFileName);
+    ASSERT_EQ(320u + 2u * static_cast<std::size_t>(doc.recordSize), bytes.size());
+    for (int i = 0; i < 2; i++)
+        EXPECT_EQ(0, std::memcmp(recordAt(bytes, i), kept[i], 16)) << "record " << i;
+    EXPECT_EQ(9, answer_layout::LoadInt16(recordAt(bytes, 1) + doc.Question(2).fieldOffset));
+
+    // Rows filled by a tool without loading are new records: their number, 0, 0xFFFF, zeros.
+    AllocAnswersMatrix(doc, matrix);
+    ASSERT_TRUE(SaveAnswersMatrix(doc, matrix, false));
+    FreeAnswersMatrix(doc, matrix);
+    bytes = ReadFile(doc.answersFileName);
+    for (int i = 0; i < 2; i++)
+    {
+        const unsigned char* header = recordAt(bytes, i);
+        EXPECT_EQ(i, answer_layout::LoadInt16(header));
+        EXPECT_EQ(0, answer_layout::LoadInt16(header + 2));
+        EXPECT_EQ(0xFF, header[4]);
+        EXPECT_EQ(0xFF, header[5]);
+        EXPECT_EQ(std::string(10, '\0'), std::string(reinterpret_cast<const char*>(header) + 6, 10));
+    }
+}
+
 TEST_F(AnswersMatrixTest, NothingToLoadWithoutObservations)
 {
     MixedSurvey();

@@ -59,7 +59,8 @@ protected:
         // Every text of the shell's templates, as a test language would give them.
         WriteFile("program/QuorinEN.txt", "h\r\n\"Attention\"\t[Attention]\r\n\"Annuler\"\t[Cancel]\r\n"
                                           "\"OK\"\t[OK]\r\n\"Lancement en cours...\"\t[Starting]\r\n"
-                                          "\"Aide contextuelle\"\t[Help]\r\n\"Quorin\"\t[Quorin]\r\n");
+                                          "\"Aide contextuelle\"\t[Help]\r\n\"Quorin\"\t[Quorin]\r\n"
+                                          "\"Fermer\"\t[Fermer]\r\n");
         Languages().screenLanguage = 1;
     }
     void TearDown() override
@@ -81,6 +82,8 @@ TEST_F(TemplatesTest, EveryShellTemplateOpensTranslatedAndEndsBothWays)
     const Case cases[] = {
         {"IDD_100_ATTENTE", "[Attention]"}, {"IDD_100_ANNONCE", "[Starting]"}, {"IDD_003_CHAINE", "[Cancel]"},
         {"IDD_400_AIDEBMP", "[Help]"},      {"IDD_001_PLEINECRAN", "[OK]"},
+        {"IDD_130_EXPREP", "[Cancel]"},     {"IDD_300_CARSPEC", "[OK]"},    {"IDD_130_PANELDOCU", "[OK]"},
+        {"IDD_001_PREPMODELE", "[Fermer]"},
     };
     for (const Case& c : cases)
         for (int end : {platform::IDOK, platform::IDCANCEL})

@@ -6,6 +6,9 @@
 #include "analysis/document/SurveyOpening.h"
 #include "analysis/document/SurveyState.h"
 #include "analysis/document/exchange/PanelDialogs.h"
+#include "analysis/document/exchange/PanelDocument.h"
+#include "analysis/document/SurveyOpeningServices.h"
+#include "analysis/shell/dialogs/FileDialogs.h"
 #include "analysis/document/exchange/Panels.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/texts/ScreenTexts.h"
@@ -408,6 +411,186 @@ TEST_F(PanelDialogsTest, TheHubWithoutAPanelOffersOnlyTheChoice)
     EXPECT_FALSE(complete);
     EXPECT_FALSE(update);
     EXPECT_TRUE(choose);
+}
+
+TEST(PanelVariableLines, MarksNameIndexAndTheVariablesAlreadyThere)
+{
+    SurveyDocument panel;
+    SurveyDocument survey;
+    for (const char* name : {"K", "A", "N", "T"})
+        AppendTestQuestion(panel, {.type = 4, .name = name});
+    for (const char* name : {"k", "n"})
+        AppendTestQuestion(survey, {.type = 4, .name = name});
+    std::vector<std::string> lines = BuildPanelVariableLines(panel, survey);
+    ASSERT_EQ(4u, lines.size());
+    EXPECT_EQ(std::string("\xA4  K") + std::string(499, ' ') + "\t0", lines[0]);
+    EXPECT_EQ(' ', lines[1][0]);
+    EXPECT_EQ('\xA4', lines[2][0]);
+    EXPECT_EQ(3, PanelVariableOfLine(lines[3]));
+    MarkPanelVariableLines(lines, {0, 1, 3, 9, -1}, true);
+    EXPECT_EQ('\xA4', lines[0][0]); // never changes
+    EXPECT_EQ('x', lines[1][0]);
+    EXPECT_EQ('x', lines[3][0]);
+    MarkPanelVariableLines(lines, {0, 1}, false);
+    EXPECT_EQ('\xA4', lines[0][0]);
+    EXPECT_EQ(' ', lines[1][0]);
+    EXPECT_EQ('x', lines[3][0]);
+    for (const char* bad : {"", "x  A", "x  A\t", "x  A\t2b", "x  A\t-1"})
+        EXPECT_EQ(-1, PanelVariableOfLine(bad)) << bad;
+}
+
+class ScriptedPanelFile : public FileDialogRunner
+{
+public:
+    bool Run(const FileDialogRequest&, std::string* path, int* filterIndex) override
+    {
+        asked++;
+        *path = answer;
+        *filterIndex = 1;
+        return !answer.empty();
+    }
+    std::string answer;
+    int asked = 0;
+};
+
+// The program's side of closing and reopening: no dialog, stage kept.
+class ReopeningServices : public SurveyOpeningServices
+{
+public:
+    bool ChooseSurveyToOpen(const std::string&, std::string&, bool&) override { return false; }
+    bool ChooseSaveName(SaveDialogKind, const std::string&, const std::string&, SaveChoice&) override { return false; }
+    int AskYesNoCancel(const char*) override { return 1; }
+    void SwitchToStage(int) override {}
+    int CurrentStage() override { return 20; }
+    void AddRecentFile(const std::string&) override {}
+    std::string UserName() override { return "test"; }
+};
+
+class PanelDocumentTest : public PanelDialogsTest
+{
+protected:
+    void SetUp() override
+    {
+        PanelDialogsTest::SetUp();
+        installedReopening = std::make_unique<ScopedService<SurveyOpeningServices>>(&reopening);
+    }
+    void TearDown() override
+    {
+        installedReopening.reset();
+        PanelDialogsTest::TearDown();
+    }
+    ReopeningServices reopening;
+    std::unique_ptr<ScopedService<SurveyOpeningServices>> installedReopening;
+
+    // The survey lacks A and T: k and N only.
+    void SurveyWithoutAAndT()
+    {
+        BuildPanel({{Txt("x"), Cat({1, 3}), Num(42), Txt("from panel")}, {Txt("y"), Cat({2}), Num(7), Txt("")}});
+        AddQuestion({.type = 6, .name = "k"});
+        AddQuestion({.type = 4, .numberKind = 2, .name = "N"});
+        Open();
+        AppendRow(doc, {Txt("x"), Num(1)});
+        AppendRow(doc, {Txt("z"), Num(5)});
+        ASSERT_TRUE(WriteNewSurveyQuestionnaire(doc));
+        doc.surveyOpen = true;
+    }
+    // Chooses the lines given in the variables dialog, marks them and ends with OK.
+    void ChooseVariables(std::vector<int> chosen, std::string* caption = nullptr)
+    {
+        Display().QueueStep([chosen, caption] {
+            platform::HWND d = platform::GetActiveWindow();
+            if (caption != nullptr)
+            {
+                char text[128] = "";
+                platform::GetWindowText(d, text, static_cast<int>(sizeof text));
+                *caption = text;
+            }
+            for (int at : chosen)
+                (void)SelectListItems(d, PanelVariablesList, at, true);
+            Press(d, PanelVariablesMark);
+            Press(d, platform::IDOK);
+        });
+    }
+};
+
+TEST_F(PanelDocumentTest, CompletingAddsTheMarkedVariablesThenCopiesTheValuesByKey)
+{
+    SurveyWithoutAAndT();
+    ASSERT_TRUE(WriteSurveySetting(doc, PanelPathSetting, Path("panel.que")));
+    ASSERT_TRUE(WriteSurveySetting(doc, PanelKeySetting, "K"));
+    PanelState state;
+    ChooseVariables({1, 3});
+    ASSERT_EQ(1, CompleteFromPanel(doc, state));
+    Reload();
+    const SurveyDocument& after = reread->doc;
+    ASSERT_EQ(4, after.QuestionCount());
+    EXPECT_EQ("A", std::string(after.Question(2).Variable.Get()));
+    EXPECT_EQ(4, after.Question(2).MaxReponses);
+    EXPECT_EQ("T", std::string(after.Question(3).Variable.Get()));
+    ASSERT_EQ(2, after.observationCount);
+    // Observation x takes the panel's values, z (no panelist) keeps its own and empty new ones.
+    EXPECT_EQ(42, NumberOf(*reread, 1, 0));
+    EXPECT_EQ(1, reread->Record(0)[after.Question(2).fieldOffset]);
+    EXPECT_EQ(3, reread->Record(0)[after.Question(2).fieldOffset + 1]);
+    EXPECT_EQ("from panel", reread->texts[0][1]);
+    EXPECT_EQ(5, NumberOf(*reread, 1, 1));
+    EXPECT_EQ(0, reread->Record(1)[after.Question(2).fieldOffset]);
+    EXPECT_EQ("", reread->texts[1][1]);
+}
+
+TEST_F(PanelDocumentTest, CancellingTheVariablesChangesNothing)
+{
+    SurveyWithoutAAndT();
+    ASSERT_TRUE(WriteSurveySetting(doc, PanelPathSetting, Path("panel.que")));
+    ASSERT_TRUE(WriteSurveySetting(doc, PanelKeySetting, "K"));
+    const std::string answers = ReadFile(Path("s.rep"));
+    const std::string questionnaire = ReadFile(Path("s.que"));
+    PanelState state;
+    Display().QueueStep([] {
+        platform::HWND d = platform::GetActiveWindow();
+        (void)SelectListItems(d, PanelVariablesList, 1, true);
+        Press(d, PanelVariablesMark);
+        Press(d, platform::IDCANCEL);
+    });
+    EXPECT_EQ(0, CompleteFromPanel(doc, state));
+    EXPECT_EQ(answers, ReadFile(Path("s.rep")));
+    EXPECT_EQ(questionnaire, ReadFile(Path("s.que")));
+}
+
+TEST_F(PanelDocumentTest, MergingAnotherSurveyLeavesThePanelAndItsSettings)
+{
+    SurveyWithoutAAndT();
+    ASSERT_TRUE(WriteSurveySetting(doc, PanelPathSetting, "/elsewhere/p.que"));
+    ASSERT_TRUE(WriteSurveySetting(doc, PanelKeySetting, "k"));
+    const std::string settings = ReadFile(Path("s.v50"));
+    ScriptedPanelFile files;
+    ScopedService<FileDialogRunner> installed(&files);
+    PanelState state;
+    state.panelPath = "/elsewhere/p.que";
+    state.key = "k";
+
+    // No file chosen: nothing happens.
+    EXPECT_EQ(0, MergeAnotherSurvey(doc, state));
+    EXPECT_EQ(1, files.asked);
+
+    files.answer = Path("panel.que");
+    std::string caption;
+    Display().QueueStep([] {
+        platform::HWND d = platform::GetActiveWindow();
+        (void)platform::SendDlgItemMessage(d, PanelChoiceKey, platform::CB_SETCURSEL, 0, 0);
+        Press(d, platform::IDOK);
+    });
+    ChooseVariables({3}, &caption);
+    ASSERT_EQ(1, MergeAnotherSurvey(doc, state));
+    EXPECT_EQ(LoadScreenString(13099), caption);
+    EXPECT_EQ("/elsewhere/p.que", state.panelPath);
+    EXPECT_EQ("k", state.key);
+    EXPECT_FALSE(state.mergeMode);
+    EXPECT_EQ(settings, ReadFile(Path("s.v50")));
+    Reload();
+    ASSERT_EQ(3, reread->doc.QuestionCount());
+    EXPECT_EQ(42, NumberOf(*reread, 1, 0));
+    EXPECT_EQ("from panel", reread->texts[0][1]);
 }
 
 } // namespace

@@ -152,7 +152,7 @@ TEST(ExchangeServices, InstallTheDialogAndTheEntryCommands)
     SpellCheckDialog* previous = Service<SpellCheckDialog>::Find();
     InstallExchangeServices();
     EXPECT_NE(nullptr, dynamic_cast<ProgramSpellCheckDialog*>(Service<SpellCheckDialog>::Find()));
-    for (int command : {ExportAnswersCommand, ImportAnswersCommand, SpellCheckAnswersCommand})
+    for (int command : {ExportAnswersCommand, ImportAnswersCommand, SpellCheckAnswersCommand, MergeSurveyCommand})
         EXPECT_TRUE(Handlers().entry.commands.count(command) == 1 && Handlers().entry.commands[command]) << command;
     // Without an open survey the commands do nothing.
     EXPECT_EQ(0, Handlers().entry.commands[ExportAnswersCommand](ExportAnswersCommand));

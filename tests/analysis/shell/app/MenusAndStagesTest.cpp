@@ -10,6 +10,9 @@
 #include "platform/win/Menus.h"
 #include "platform/win/WinConstants.h"
 
+#include <map>
+#include <string>
+
 namespace
 {
 
@@ -91,6 +94,30 @@ TEST_F(MenusAndStagesTest, SetUpKeepsTheTwelveMenusApartAndShowsTwo)
     EXPECT_TRUE(Holds(Menu(quorin::DeepenMenu), 741)); // French keeps the web statistics
     // The shortcut follows its label after a tab.
     EXPECT_EQ(ItemText(Menu(quorin::FileMenu), 0), "&Nouvelle enqu\xEAte\tCtrl+N");
+}
+
+// A command id runs one action whatever menu it is chosen from, so no id may
+// stand under two different labels (Ctrl+E is 4, the export of answers).
+TEST_F(MenusAndStagesTest, EachCommandIdHasOneLabelAcrossTheMenus)
+{
+    SetUpMain();
+    std::map<unsigned, std::string> labels;
+    for (int index = 0; index < static_cast<int>(quorin::StageMenus().menus.size()); ++index)
+    {
+        const platform::HMENU menu = Menu(index);
+        for (int i = 0; i < platform::GetMenuItemCount(menu); ++i)
+        {
+            if (IsSeparator(menu, i))
+                continue;
+            const unsigned id = platform::GetMenuItemID(menu, i);
+            const auto [at, added] = labels.emplace(id, ItemText(menu, i));
+            EXPECT_TRUE(added || at->second == ItemText(menu, i))
+                << id << ": \"" << at->second << "\" and \"" << ItemText(menu, i) << "\"";
+        }
+    }
+    EXPECT_FALSE(Holds(Menu(quorin::FileMenu), 4));
+    EXPECT_TRUE(Holds(Menu(quorin::FileMenu), 5));
+    EXPECT_TRUE(Holds(Menu(quorin::ManageMenu), 4));
 }
 
 TEST_F(MenusAndStagesTest, OptionalItemsFollowLanguageOutsidePanelTablesAndTools)

@@ -1,6 +1,8 @@
 #include "tests/analysis/shell/app/AppTestSupport.h"
 
+#include "analysis/shell/app/CommonCommands.h"
 #include "analysis/shell/app/StartSequence.h"
+#include "analysis/shell/panels/Stages.h"
 #include "analysis/shell/settings/ShellPaths.h"
 
 #include <filesystem>
@@ -118,6 +120,38 @@ TEST_F(StartSequenceTest, KeepOptionsOffWritesAndReadsNothing)
     EXPECT_EQ(quorin::LoadWorkState(), 0);
     EXPECT_TRUE(std::filesystem::exists(quorin::WorkStatePath()));
     EXPECT_EQ(quorin::DisplayProfileBlock()[0], 0);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(StartSequenceTest, TelephoneRequestsRunInTheEntryStageInTheirOrder)
+{
+    quorin::Handlers() = quorin::ShellHandlers();
+    quorin::StageServices() = quorin::StageHooks();
+    quorin::WorkStage() = static_cast<int>(quorin::Stage::Analysis);
+    std::vector<std::pair<int, int>> ran; // command, stage
+    for (int command : {50, 46, 4})
+        quorin::Handlers().entry.commands[command] = [&ran](int c) {
+            ran.emplace_back(c, quorin::WorkStage());
+            return 1;
+        };
+    quorin::ProcessCommandLine(" -exportcati -importcati");
+    EXPECT_TRUE(quorin::TelephoneExchangeAsked());
+    // Without a survey nothing runs.
+    quorin::RunTelephoneRequests();
+    EXPECT_TRUE(ran.empty());
+    quorin::StageServices().hasQuestionnairePath = [] { return true; };
+    quorin::RunTelephoneRequests();
+    const std::vector<std::pair<int, int>> expected = {{50, 1}, {4, 1}};
+    EXPECT_EQ(expected, ran);
+    quorin::Start() = quorin::StartRequest();
+    EXPECT_FALSE(quorin::TelephoneExchangeAsked());
+    quorin::Handlers() = quorin::ShellHandlers();
+    quorin::StageServices() = quorin::StageHooks();
+    quorin::WorkStage() = static_cast<int>(quorin::Stage::None);
 }
 
 } // namespace

@@ -1,0 +1,274 @@
+#include "tests/analysis/document/DocumentTestSupport.h"
+
+#include "analysis/document/AnswerFiles.h"
+#include "analysis/document/AnswerPaging.h"
+#include "analysis/document/SurveyOpeningServices.h"
+#include "analysis/document/exchange/CustomerJobs.h"
+#include "analysis/document/exchange/SurveyTools.h"
+#include "analysis/shell/app/LanguageChoice.h"
+#include "analysis/shell/messages/Messages.h"
+#include "core/que/QuestionnaireRecords.h"
+#include "platform/controls/StandardControls.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/Display.h"
+#include "platform/win/Input.h"
+#include "platform/win/Messages.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
+#include "survey/AnswerRecordLayout.h"
+
+#include <filesystem>
+#include <set>
+
+using namespace quorin;
+
+namespace
+{
+
+class CustomerSavingServices : public SurveyOpeningServices
+{
+public:
+    bool ChooseSurveyToOpen(const std::string&, std::string&, bool&) override { return false; }
+    bool ChooseSaveName(SaveDialogKind, const std::string&, const std::string&, SaveChoice&) override { return false; }
+    int AskYesNoCancel(const char*) override { return 1; }
+    void SwitchToStage(int) override {}
+    int CurrentStage() override { return 20; }
+    void AddRecentFile(const std::string&) override {}
+    std::string UserName() override { return "test"; }
+};
+
+class CustomerJobsTest : public DocumentFixture
+{
+protected:
+    void SetUp() override
+    {
+        DocumentFixture::SetUp();
+        installedSaving = std::make_unique<ScopedService<SurveyOpeningServices>>(&saving);
+        platform::SetDisplay(std::make_unique<platform::HeadlessDisplay>());
+        ASSERT_TRUE(platform::RegisterStandardControls());
+        RegisterQuorinBundle();
+        platform::SetMessageBoxEcho(false);
+        platform::ClearMessageBoxLog();
+    }
+    void TearDown() override
+    {
+        platform::SetMessageBoxEcho(true);
+        installedSaving.reset();
+        DocumentFixture::TearDown();
+    }
+    platform::HeadlessDisplay& Screen() { return static_cast<platform::HeadlessDisplay&>(platform::GetDisplay()); }
+    void Named(int type, const char* name, const char* label = "")
+    {
+        AddQuestion({.type = type, .numberKind = 1, .name = name});
+        doc.questions.back()->Libelle.Set(label);
+    }
+    // 87 16-bit numeric questions; the rows give the items whose input is 1.
+    void SelectionSurvey(const std::vector<std::set<int>>& rows, int questions = SelectionQuestionsNeeded)
+    {
+        for (int q = 0; q < questions; q++)
+            AddQuestion({.type = 4, .numberKind = 1, .name = "Q"});
+        Open();
+        for (const std::set<int>& ones : rows)
+        {
+            std::vector<unsigned char> fields(static_cast<std::size_t>(doc.recordSize - 16), 0);
+            for (int k : ones)
+                answer_layout::StoreInt16(fields.data() + doc.Question(16 + k).fieldOffset - 16, 1);
+            AppendObservation(fields);
+        }
+        PrepareObservations(doc);
+    }
+    int Output(int i, int k) { return answer_layout::LoadInt16(GetAnswerField(doc, 51 + k, i)); }
+    int Count(int i) { return answer_layout::LoadInt16(GetAnswerField(doc, 86, i)); }
+
+    CustomerSavingServices saving;
+    std::unique_ptr<ScopedService<SurveyOpeningServices>> installedSaving;
+};
+
+} // namespace
+
+TEST_F(CustomerJobsTest, TheAttributeListingShowsTheSixFlagsAndTheName)
+{
+    Named(4, "AGE");
+    Named(4, "ALL");
+    doc.questions[0]->Attributs = TemplateVariableBit | TemplateDefaultBit | 1;
+    doc.questions[1]->Attributs = TemplateLabelBit | TemplateCategoriesBit | TemplateVariableBit | TemplateRemoveBit |
+                                  TemplateDefaultBit | TemplateOptionalBit;
+    EXPECT_EQ("LIB\tMOD\tVAR\tSUP\tSDEF\tMOP\tVAR\r\n"
+              "-\t-\tx\t-\tx\t-\tAGE\r\n"
+              "x\tx\tx\tx\tx\tx\tALL\r\n",
+              BuildTemplateAttributeText(doc));
+}
+
+TEST_F(CustomerJobsTest, TheAdjustmentNeedsTheCustomerCodeInALabel)
+{
+    Named(1, "country", "Pays");
+    Named(1, "business unit", "Unit\xE9");
+    Named(4, "Number business trips", "Voyages");
+    Named(4, "other", "Autre");
+    for (auto& q : doc.questions)
+        q->Attributs = TemplateLabelBit | TemplateRemoveBit | 1;
+    doc.questionnaire.GroupesActifs = 1;
+    EXPECT_FALSE(AdjustTemplateAttributes(doc));
+    EXPECT_EQ(TemplateLabelBit | TemplateRemoveBit | 1, doc.Question(3).Attributs);
+    EXPECT_EQ(1, doc.questionnaire.GroupesActifs);
+
+    for (const char* label : {"Enqu\xEAte VELMO", "pour velmo"})
+    {
+        SCOPED_TRACE(label);
+        doc.questions[3]->Libelle.Set(label);
+        doc.questionnaire.GroupesActifs = 1;
+        ASSERT_TRUE(AdjustTemplateAttributes(doc));
+        EXPECT_EQ(0, doc.questionnaire.GroupesActifs);
+        EXPECT_EQ(TemplateVariableBit | TemplateDefaultBit | TemplateOptionalBit | 1, doc.Question(0).Attributs);
+        EXPECT_EQ(TemplateVariableBit | TemplateDefaultBit | TemplateOptionalBit | 1, doc.Question(1).Attributs);
+        EXPECT_EQ(TemplateVariableBit | TemplateDefaultBit | 1, doc.Question(3).Attributs);
+        ASSERT_TRUE(doc.Question(0).Style.has_value());
+        EXPECT_NE(std::string::npos, std::string(doc.Question(0).Style->GetText()).find("<f>3 0 0 1"));
+        ASSERT_TRUE(doc.Question(2).Style.has_value());
+        EXPECT_NE(std::string::npos, std::string(doc.Question(2).Style->GetText()).find("<f>0 0 6 1"));
+        EXPECT_FALSE(doc.Question(3).Style.has_value());
+    }
+}
+
+TEST_F(CustomerJobsTest, TheTemplateDialogSavesAndRefreshesEvenWithoutTheCode)
+{
+    Named(4, "AGE", "Age");
+    Open();
+    ASSERT_TRUE(WriteNewSurveyQuestionnaire(doc));
+    doc.surveyOpen = true;
+    doc.questions[0]->Attributs = TemplateLabelBit;
+    // A change held in memory only: the adjustment's save writes it.
+    doc.questions[0]->Libelle.Set("Age en 2024");
+    ASSERT_EQ(std::string::npos, ReadFile(doc.surveyFileName).find("Age en 2024"));
+    int rowsAfter = -1;
+    Screen().QueueStep([&] {
+        platform::HWND d = platform::GetActiveWindow();
+        (void)platform::SendMessage(d, platform::WM_COMMAND, TemplateAdjustButton, 0);
+        rowsAfter = static_cast<int>(platform::SendDlgItemMessage(d, TemplateAttributeList, platform::LVM_GETITEMCOUNT, 0, 0));
+        (void)platform::SendMessage(d, platform::WM_COMMAND, platform::IDCANCEL, 0);
+    });
+    EXPECT_EQ(1, RunTemplatePreparation(doc));
+    EXPECT_EQ(1, rowsAfter);
+    EXPECT_NE(std::string::npos, ReadFile(doc.surveyFileName).find("Age en 2024")); // saved
+    EXPECT_EQ(TemplateLabelBit, doc.Question(0).Attributs);    // unchanged
+}
+
+TEST_F(CustomerJobsTest, ItemSelectionTakesAFrequentItemOnlyWhenTheDrawGivesOne)
+{
+    // Items 3 and 4 are forced; item 10 is frequent (800 ones, so drawn for);
+    // item 11 is given by the first observation only.
+    std::vector<std::set<int>> rows(800, std::set<int>{3, 4, 10});
+    rows[0].insert(11);
+    SelectionSurvey(rows);
+    for (int drawn : {1, 0})
+    {
+        SCOPED_TRACE(drawn);
+        // Swaps of a position with itself keep the order 0 to 34.
+        auto draw = [drawn](int, int high) { return high == SelectionItemCount - 1 ? 0 : drawn; };
+        ASSERT_EQ(1, RunItemSelectionJob(doc, draw));
+        EXPECT_EQ(1, Output(0, 3));
+        EXPECT_EQ(1, Output(0, 4));
+        EXPECT_EQ(drawn == 1 ? 1 : 0, Output(0, 10));
+        EXPECT_EQ(drawn == 1 ? 0 : 1, Output(0, 11));
+        EXPECT_EQ(3, Count(0));
+        // Without another candidate the frequent item is taken all the same.
+        EXPECT_EQ(1, Output(1, 10));
+        EXPECT_EQ(3, Count(1));
+    }
+}
+
+TEST_F(CustomerJobsTest, ItemSelectionRefusesASurveyOfAnotherLayout)
+{
+    SelectionSurvey({{3}}, 80);
+    const std::string before = ReadFile(doc.answersFileName);
+    EXPECT_EQ(0, RunItemSelectionJob(doc));
+    EXPECT_EQ(before, ReadFile(doc.answersFileName));
+    EXPECT_EQ(1u, platform::GetMessageBoxLog().size());
+}
+
+TEST_F(CustomerJobsTest, ItemSelectionRefusesATextAmongTheItems)
+{
+    for (int q = 0; q < SelectionQuestionsNeeded; q++)
+        AddQuestion({.type = q == 40 ? 6 : 4, .numberKind = 1, .name = "Q"});
+    Open();
+    EXPECT_EQ(0, RunItemSelectionJob(doc));
+    EXPECT_EQ(1u, platform::GetMessageBoxLog().size());
+}
+
+TEST(ShuffleItemOrder, KeepsEveryItemOnce)
+{
+    std::array<int, SelectionItemCount> order{};
+    int calls = 0;
+    ShuffleItemOrder(order, [&calls](int low, int high) {
+        EXPECT_EQ(0, low);
+        EXPECT_EQ(SelectionItemCount - 1, high);
+        return (calls++ * 7) % SelectionItemCount;
+    });
+    EXPECT_EQ(200, calls);
+    std::array<int, SelectionItemCount> sorted = order;
+    std::sort(sorted.begin(), sorted.end());
+    for (int k = 0; k < SelectionItemCount; k++)
+        EXPECT_EQ(k, sorted[static_cast<std::size_t>(k)]);
+}
+
+TEST(ProgramFilesListing, WhichFilesAreListed)
+{
+    struct Case
+    {
+        const char* name;
+        bool includeAll;
+        bool listed;
+    };
+    const Case cases[] = {
+        {"quorin.ini", true, true},  {"quorin.ini", false, false}, {"a.QUE", false, false},
+        {"a.que", true, true},       {"trace.log", true, false},   {"x.DB", true, false},
+        {"x.ilk", true, false},      {"mydebug.txt", true, false}, {"Debug.txt", false, true},
+        {"readme", false, true},     {"styles.hys", false, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.listed, IsListedFile(c.name, c.includeAll)) << c.name << " " << c.includeAll;
+}
+
+TEST_F(CustomerJobsTest, TheListingWalksSubFoldersWithoutFollowingLinks)
+{
+    namespace fs = std::filesystem;
+    const fs::path program = fs::path(folder) / "program";
+    const fs::path outside = fs::path(folder) / "outside";
+    fs::create_directories(program / "sub");
+    fs::create_directories(program / ".hidden");
+    fs::create_directories(outside);
+    for (const fs::path& file : {program / "a.ini", program / "b.que", program / "c.log", program / "x.db",
+                                 program / "debugger.txt", program / "sub" / "d.txt", program / ".hidden" / "h.txt",
+                                 outside / "e.txt"})
+        WriteFile(file.string(), "x");
+    fs::create_directory_symlink(outside, program / "link");
+    const std::string all = BuildProgramFilesListing(program.string(), true);
+    for (const char* shown : {"\ta.ini\r\n", "\tb.que\r\n", "\tsub/d.txt\r\n"})
+        EXPECT_NE(std::string::npos, all.find(shown)) << shown;
+    for (const char* hidden : {"c.log", "x.db", "debugger", "h.txt", "e.txt", program.string().c_str()})
+        EXPECT_EQ(std::string::npos, all.find(hidden)) << hidden;
+    const std::string some = BuildProgramFilesListing(program.string(), false);
+    EXPECT_EQ(std::string::npos, some.find("a.ini"));
+    EXPECT_NE(std::string::npos, some.find("sub/d.txt"));
+    // "date\tpath\r\n", the date as yyyy-mm-dd hh:mm.
+    ASSERT_GE(some.size(), 17u);
+    EXPECT_EQ('-', some[4]);
+    EXPECT_EQ('\t', some[16]);
+}
+
+TEST_F(CustomerJobsTest, TheMacroJobDoesNothingWithoutTheMergeProgram)
+{
+    Named(4, "AGE");
+    Open();
+    doc.surveyOpen = true;
+    WriteFile(Path(CustomerJobs.studyFile), "study");
+    SpecificFunctions().questionnairePath = [this] { return doc.surveyFileName; };
+    WriteFile(Path("specifique.ini"), "[QUORIN]\r\nmessage=Continuer ?\r\nmacro1=m1.txt\r\n");
+    EXPECT_EQ(0, RunRepeatedMacroJob(doc));
+    SpecificFunctions().questionnairePath = nullptr;
+    EXPECT_TRUE(doc.surveyOpen);
+    EXPECT_FALSE(std::filesystem::exists(Path(CustomerJobs.studyCopy)));
+    EXPECT_EQ("study", ReadFile(Path(CustomerJobs.studyFile)));
+}
