@@ -332,7 +332,9 @@ void View::FinishDrag(platform::Point point)
     Capture(false);
     (void)sheet->CommitTracking(true);
     // The moved cards are the selected ones: the group card under the cursor takes them.
-    if (trackState == 0 && dragObject && sheet->DropOnGroup(point.x, point.y, nullptr, false))
+    // Asked first: a group card under the cursor takes nothing when no card moved.
+    if (trackState == 0 && dragObject && sheet->DropOnGroup(point.x, point.y, nullptr, true) &&
+        sheet->DropOnGroup(point.x, point.y, nullptr, false))
         ForgetMissingObjects();
     dragObject = nullptr;
     Invalidate(nullptr);

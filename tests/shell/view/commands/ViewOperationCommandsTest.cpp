@@ -1,0 +1,225 @@
+#include "tests/shell/view/commands/ViewCommandsTestSupport.h"
+
+#include "platform/controls/dialogs/ColorDialog.h"
+#include "platform/controls/dialogs/FontDialog.h"
+#include "shell/view/commands/ViewOperationCommands.h"
+#include "ui/sys/ShellServices.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+using namespace viewcmdtest;
+
+namespace
+{
+
+GestureKeys OperationAlt() { return GestureKeys{false, false, true, false}; }
+
+// The text boxes' font, size, style and text colour, read back through the sheet.
+struct OperationFont
+{
+    std::string face;
+    int size;
+    int style;
+    int colour;
+};
+
+OperationFont SelectionFont(const Sheet& sheet)
+{
+    return {Text(sheet.GetSelectionFontName().ToString()), sheet.GetSelectionFontSize().ToInt(),
+            sheet.GetSelectionFontStyle().ToInt(), sheet.GetSelectionTextColour().ToInt()};
+}
+
+// A group card whose top 20 units are its title, where cards are dropped.
+class OperationTitledGroup : public Object
+{
+public:
+    explicit OperationTitledGroup(ObjectSheet* sheet) : Object(sheet, KindGroupCard) {}
+    int HitPart(int x, int y) override
+    {
+        if (!rect.Contains({x, y}))
+            return -1;
+        return y < rect.top + 20 ? 3 : 1;
+    }
+};
+
+} // namespace
+
+TEST_F(ViewCommandsTest, IdsWithoutADialogHaveTheirRules)
+{
+    Open();
+    // The zoom box takes its text from the caller; no in-place item exists to close.
+    EXPECT_TRUE(Update(35251).IsEnabled());
+    EXPECT_FALSE(Update(35074).IsEnabled());
+    for (unsigned id : {35246u, 35243u, 35244u, 35076u, 35032u, 57696u, 35105u})
+        EXPECT_TRUE(Update(id).IsEnabled()) << id;
+}
+
+TEST_F(ViewCommandsTest, TheZoomBoxTakesATypedPercent)
+{
+    View& shown = Open();
+    struct Case
+    {
+        const char* typed;
+        bool taken;
+        int mode;
+        int percent;
+    } cases[] = {
+        {"150 %", true, 2, 150}, {" 75", true, 2, 75}, {"100", true, -1, 100},
+        {"abc", false, -1, 100}, {"", false, -1, 100}, {"0", false, -1, 100},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.typed);
+        shown.ZoomRealSize();
+        EXPECT_EQ(RunViewZoomBox(shown, String(c.typed)), c.taken);
+        EXPECT_EQ(sheet.zoom[0], c.mode);
+        EXPECT_EQ(shown.GetZoomPercent(), c.percent);
+    }
+}
+
+TEST_F(ViewCommandsTest, TheFontDialogAppliesItsChoiceAfterOK)
+{
+    Open();
+    LegendObject* box = TextBox();
+    (void)box;
+    const OperationFont before = SelectionFont(sheet);
+    platform::SetFontDialogAnswer([](platform::CHOOSEFONT&) { return false; });
+    Run(57696);
+    platform::SetFontDialogAnswer(nullptr);
+    EXPECT_EQ(Snapshots(), 0) << "a cancelled dialog takes no snapshot";
+    EXPECT_EQ(SelectionFont(sheet).face, before.face);
+
+    platform::SetFontDialogAnswer([](platform::CHOOSEFONT& choose) {
+        choose.lpLogFont->faceName = "Serif";
+        choose.lpLogFont->weight = 700;
+        choose.lpLogFont->italic = true;
+        choose.lpLogFont->underline = false;
+        choose.iPointSize = 140;
+        choose.rgbColors = 0x0000FF;
+        return true;
+    });
+    Run(57696);
+    platform::SetFontDialogAnswer(nullptr);
+    EXPECT_EQ(Snapshots(), 1);
+    const OperationFont after = SelectionFont(sheet);
+    EXPECT_EQ(after.face, "Serif");
+    EXPECT_EQ(after.size, 14);
+    EXPECT_EQ(after.style, 3) << "bold and italic";
+    EXPECT_EQ(after.colour, 0x0000FF);
+}
+
+TEST_F(ViewCommandsTest, TheBackgroundPickerColoursTheSelectionAfterOK)
+{
+    Open();
+    LegendObject* box = TextBox();
+    const int before = box->background;
+    platform::SetColorDialogAnswer([](platform::CHOOSECOLOR&) { return false; });
+    Run(35105);
+    EXPECT_EQ(box->background, before);
+    EXPECT_EQ(Snapshots(), 0);
+    platform::SetColorDialogAnswer([](platform::CHOOSECOLOR& choose) {
+        choose.rgbResult = 0x00FF00;
+        return true;
+    });
+    Run(35105);
+    platform::SetColorDialogAnswer(nullptr);
+    EXPECT_EQ(box->background, 0x00FF00);
+    EXPECT_EQ(Snapshots(), 1);
+}
+
+TEST_F(ViewCommandsTest, AltClickRunsTheActionOfTheClickedObject)
+{
+    View& shown = Open();
+    const std::string folder = std::string(SUITE_OUTPUT_DIR) + "/view-alt-click";
+    std::filesystem::create_directories(folder);
+    const std::string opener = folder + "/opener.sh";
+    const std::string heard = folder + "/heard.txt";
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s' \"$1\" >> " << heard << "\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    SetShellOpener(opener.c_str());
+    struct Case
+    {
+        const char* name;
+        int action;
+        bool alt;
+        bool opened;
+        bool drags;
+    } cases[] = {
+        {"address with Alt", ActionAddress, true, true, true},
+        {"address without Alt", ActionAddress, false, false, true},
+        {"view with Alt: nothing else happens", ActionGoToView, true, false, false},
+        {"view without Alt", ActionGoToView, false, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(heard);
+        while (!sheet.GetObjects().empty())
+            sheet.RemoveObject(sheet.GetObjects().front().get());
+        Object* shape = AddShape({100, 100, 200, 150});
+        shape->action = c.action;
+        shape->param1 = c.action == ActionAddress ? "https://example.org/a" : "Résultats";
+        shown.LeftButtonDown({101, 120}, c.alt ? OperationAlt() : GestureKeys{});
+        EXPECT_TRUE(shape->selected);
+        EXPECT_EQ(shown.GetDragObject() != nullptr, c.drags);
+        shown.LeftButtonUp({101, 120}, {});
+        auto written = [&] { return std::filesystem::exists(heard) && std::filesystem::file_size(heard) > 0; };
+        for (int i = 0; i < 200 && c.opened && !written(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!c.opened)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(written(), c.opened);
+    }
+    SetShellOpener("");
+}
+
+TEST_F(ViewCommandsTest, ACardDraggedOntoAGroupHeadingJoinsItUnderTheCursor)
+{
+    View& shown = Open(1400, 900);
+    auto* group = Attach<OperationTitledGroup>(false);
+    group->rect = {600, 100, 900, 400};
+    Object* card = AddShape({100, 500, 300, 700});
+    struct Case
+    {
+        const char* name;
+        bool card;
+        platform::Point release;
+        bool joined;
+    } cases[] = {
+        // The grab point is 60 units inside the card: its own top-left stays off the title.
+        {"the cursor on the title", true, {700, 110}, true},
+        {"the cursor on the group's body", true, {700, 300}, false},
+        {"not a card", false, {700, 110}, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        sheet.DeselectAll();
+        Object* dragged = c.card ? static_cast<Object*>(Variable(false)) : AddShape({100, 500, 300, 700});
+        dragged->rect = {100, 500, 300, 700};
+        int handle = -1;
+        platform::Point grab{-1, -1};
+        for (int y = 560; y < 700 && grab.x < 0; y += 1)
+            for (int x = 150; x < 300 && grab.x < 0; x += 1)
+                if (sheet.HandleAt(x, y, handle) == dragged && handle <= 0)
+                    grab = {x, y};
+        ASSERT_GE(grab.x, 0);
+        shown.LeftButtonDown(grab, {});
+        ASSERT_EQ(shown.GetDragObject(), dragged);
+        shown.MouseMove(c.release, GestureKeys{false, false, false, true});
+        shown.LeftButtonUp(c.release, {});
+        bool stayed = false;
+        for (const auto& object : sheet.GetObjects())
+            stayed = stayed || object.get() == dragged;
+        EXPECT_EQ(stayed, !c.joined);
+        EXPECT_EQ(group->selected != 0, c.joined);
+        EXPECT_EQ(shown.GetDragObject(), nullptr);
+        if (stayed)
+            sheet.RemoveObject(dragged);
+    }
+    (void)card;
+}
