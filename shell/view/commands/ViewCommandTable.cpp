@@ -268,6 +268,7 @@ constexpr ViewCommand ViewCommandEntries[] = {
     {35105, P::AfterDialog, viewops::BackgroundColourPicker, nullptr, 0},
     {35251, P::Untouched, nullptr, Always, 0},
     {35074, P::Untouched, Disabled, NeverEnabled, 0},
+    {57609, P::Untouched, viewops::PrintPreview, nullptr, 0},
     // Display options of result cards: no snapshot, the editing goes on.
     {33242, P::Untouched, DisplaySwitch, DisplayState, 33242},
     {33243, P::Untouched, DisplaySwitch, DisplayState, 33243},

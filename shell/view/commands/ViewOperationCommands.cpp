@@ -9,6 +9,7 @@
 #include "shell/app/WinApp.h"
 #include "shell/frame/FrameWnd.h"
 #include "shell/view/View.h"
+#include "shell/view/ViewPreview.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -131,6 +132,8 @@ void BackgroundColourPicker(View& view, int)
     view.GetSheet()->SetBackgroundColour(static_cast<int>(choose.rgbResult));
     ViewOperationFinish(view);
 }
+
+void PrintPreview(View& view, int) { (void)ShowViewPreview(view); }
 
 } // namespace viewops
 

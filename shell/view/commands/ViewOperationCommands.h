@@ -22,6 +22,8 @@ void PlayContextMedia(View& view, int);
 void FontDialog(View& view, int);
 // The colour chooser of the format bar's background button.
 void BackgroundColourPicker(View& view, int);
+// The print preview of the sheet.
+void PrintPreview(View& view, int);
 
 } // namespace viewops
 

@@ -3,6 +3,10 @@
 #include "platform/controls/dialogs/ColorDialog.h"
 #include "platform/controls/dialogs/FontDialog.h"
 #include "shell/view/commands/ViewOperationCommands.h"
+#include "shell/sheetwin/SheetWindows.h"
+#include "shell/view/ViewPreview.h"
+#include "platform/win/Windows.h"
+#include "platform/controls/StandardControls.h"
 #include "ui/sys/ShellServices.h"
 
 #include <chrono>
@@ -222,4 +226,62 @@ TEST_F(ViewCommandsTest, ACardDraggedOntoAGroupHeadingJoinsItUnderTheCursor)
             sheet.RemoveObject(dragged);
     }
     (void)card;
+}
+
+TEST_F(ViewCommandsTest, ThePreviewShowsItsButtonsAndIsTheActiveSheetWhileOpen)
+{
+    ASSERT_TRUE(platform::RegisterStandardControls());
+    Open();
+    AddShape({100, 100, 200, 150}, true);
+    Run(57609);
+    ViewPreview* preview = GetViewPreview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(GetActiveSheet(), &sheet);
+    EXPECT_FALSE(sheet.HasSelection()) << "the preview starts with nothing selected";
+    struct Case
+    {
+        ViewPreview::Button id;
+        const char* text;
+        bool visible;
+    } cases[] = {
+        {ViewPreview::PrintButton, "Imprimer...", true},    {ViewPreview::NextButton, "Suivante", true},
+        {ViewPreview::PreviousButton, "Précédente", true},  {ViewPreview::ZoomInButton, "Zoom avant", true},
+        {ViewPreview::ZoomOutButton, "Zoom arrière", true}, {ViewPreview::CloseButton, "Fermer", true},
+        {ViewPreview::PageCountButton, "", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        const platform::HWND button = preview->GetItem(c.id);
+        ASSERT_NE(button, nullptr);
+        char text[64] = {};
+        (void)platform::GetWindowText(button, text, sizeof text);
+        EXPECT_EQ(std::string(text), Text(Literal(c.text)));
+        EXPECT_EQ(platform::IsWindowVisible(button), c.visible);
+    }
+    // One printed page: no next page; the zoom goes in twice and back.
+    EXPECT_EQ(preview->GetPageCount(), 1);
+    EXPECT_FALSE(platform::IsWindowEnabled(preview->GetItem(ViewPreview::NextButton)));
+    preview->Press(ViewPreview::NextButton);
+    EXPECT_EQ(preview->GetPage(), 0);
+    for (int i = 0; i < 3; ++i)
+        preview->Press(ViewPreview::ZoomInButton);
+    EXPECT_EQ(preview->GetZoomStep(), 2);
+    EXPECT_FALSE(platform::IsWindowEnabled(preview->GetItem(ViewPreview::ZoomInButton)));
+    preview->Press(ViewPreview::ZoomOutButton);
+    EXPECT_EQ(preview->GetZoomStep(), 1);
+
+    preview->Press(ViewPreview::CloseButton);
+    EXPECT_EQ(GetViewPreview(), nullptr);
+    EXPECT_NE(GetActiveSheet(), &sheet);
+}
+
+TEST_F(ViewCommandsTest, AViewThatGoesClosesItsPreview)
+{
+    Open();
+    ASSERT_NE(ShowViewPreview(*view), nullptr);
+    EXPECT_EQ(GetActiveSheet(), &sheet);
+    view.reset();
+    EXPECT_EQ(GetViewPreview(), nullptr);
+    EXPECT_EQ(GetActiveSheet(), nullptr);
 }
