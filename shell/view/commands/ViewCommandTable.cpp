@@ -269,6 +269,7 @@ constexpr ViewCommand ViewCommandEntries[] = {
     {35251, P::Untouched, nullptr, Always, 0},
     {35074, P::Untouched, Disabled, NeverEnabled, 0},
     {57609, P::Untouched, viewops::PrintPreview, nullptr, 0},
+    {35115, P::Untouched, viewops::FormAnalysis, FormOnly, 0},
     // Display options of result cards: no snapshot, the editing goes on.
     {33242, P::Untouched, DisplaySwitch, DisplayState, 33242},
     {33243, P::Untouched, DisplaySwitch, DisplayState, 33243},

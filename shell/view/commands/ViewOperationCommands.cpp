@@ -1,5 +1,6 @@
 #include "shell/view/commands/ViewOperationCommands.h"
 
+#include "core/Service.h"
 #include "core/text/String.h"
 #include "core/text/Variant.h"
 #include "objects/Object.h"
@@ -10,6 +11,7 @@
 #include "shell/frame/FrameWnd.h"
 #include "shell/view/View.h"
 #include "shell/view/ViewPreview.h"
+#include "shell/view/commands/ViewFormAnalysis.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -134,6 +136,8 @@ void BackgroundColourPicker(View& view, int)
 }
 
 void PrintPreview(View& view, int) { (void)ShowViewPreview(view); }
+
+void FormAnalysis(View& view, int) { Service<ViewFormAnalysis>::Get().Analyse(*view.GetSheet()); }
 
 } // namespace viewops
 

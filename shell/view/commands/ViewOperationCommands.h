@@ -24,6 +24,8 @@ void FontDialog(View& view, int);
 void BackgroundColourPicker(View& view, int);
 // The print preview of the sheet.
 void PrintPreview(View& view, int);
+// The form analysis dialog in its plain mode.
+void FormAnalysis(View& view, int);
 
 } // namespace viewops
 

@@ -5,6 +5,7 @@
 #include "shell/view/commands/ViewOperationCommands.h"
 #include "shell/sheetwin/SheetWindows.h"
 #include "shell/view/ViewPreview.h"
+#include "shell/view/commands/ViewFormAnalysis.h"
 #include "platform/win/Windows.h"
 #include "platform/controls/StandardControls.h"
 #include "ui/sys/ShellServices.h"
@@ -50,7 +51,33 @@ public:
     }
 };
 
+class RecordingFormAnalysis : public ViewFormAnalysis
+{
+public:
+    void Analyse(Sheet& sheet) override { analysed.push_back(&sheet); }
+    std::vector<Sheet*> analysed;
+};
+
 } // namespace
+
+TEST_F(ViewCommandsTest, FormAnalysisRunsOnFormsWithoutEndingTheEditing)
+{
+    Open();
+    RecordingFormAnalysis analysis;
+    ScopedService<ViewFormAnalysis> analysisService{&analysis};
+    for (int kind : {0, 2})
+    {
+        sheet.kind = kind;
+        EXPECT_FALSE(Update(35115).IsEnabled()) << kind;
+    }
+    sheet.kind = 4;
+    EXPECT_TRUE(Update(35115).IsEnabled());
+    Run(35115);
+    ASSERT_EQ(analysis.analysed.size(), 1u);
+    EXPECT_EQ(analysis.analysed[0], &sheet);
+    EXPECT_EQ(Snapshots(), 0);
+    sheet.kind = 0;
+}
 
 TEST_F(ViewCommandsTest, IdsWithoutADialogHaveTheirRules)
 {
@@ -284,4 +311,23 @@ TEST_F(ViewCommandsTest, AViewThatGoesClosesItsPreview)
     view.reset();
     EXPECT_EQ(GetViewPreview(), nullptr);
     EXPECT_EQ(GetActiveSheet(), nullptr);
+}
+
+TEST_F(ViewCommandsTest, FormatCopyTakesNoSnapshotAndItsPasteOne)
+{
+    Open();
+    LegendObject* source = TextBox();
+    source->font = Font(String("Serif"), 20, 1);
+    LegendObject* target = TextBox(false);
+    target->font = Font(String("Sans"), 9, 0);
+    Run(35104);
+    EXPECT_EQ(Snapshots(), 0);
+    source->SetSelected(false);
+    target->SetSelected(true);
+    Run(35110);
+    EXPECT_EQ(Snapshots(), 1);
+    EXPECT_EQ(Text(sheet.GetSelectionFontName().ToString()), "Serif");
+    EXPECT_EQ(sheet.GetSelectionFontSize().ToInt(), 20);
+    Run(35113);
+    EXPECT_EQ(Snapshots(), 1) << "choosing as the format takes none";
 }
