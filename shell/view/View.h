@@ -152,6 +152,8 @@ protected:
     bool OnTimer(platform::UINT_PTR id) override;
     bool OnContextMenu(platform::HWND window, platform::Point screen) override;
     bool OnNotify(const platform::NMHDR& header, platform::LRESULT& result) override;
+    // The end of a media play reaches the media objects' handler.
+    platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) override;
 
 private:
     void PaintInto(DC& dc, platform::Size client);

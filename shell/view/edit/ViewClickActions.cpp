@@ -5,6 +5,8 @@
 #include "objects/Object.h"
 #include "objects/drawn/TextBox.h"
 #include "objects/media/MediaObject.h"
+#include "objects/media/MediaPlayers.h"
+#include "platform/media/MediaDevice.h"
 #include "sheets/Sheet.h"
 #include "shell/sheetwin/SheetWindows.h"
 #include "study/Study.h"
@@ -73,4 +75,12 @@ bool View::RunSelectedClick(Object& object, platform::Point point, const Gesture
     if (object.GetKind() == KindMedia && object.HitPart(point.x, point.y) == 0)
         return PlayMediaObject(object);
     return false;
+}
+
+platform::LRESULT View::WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
+{
+    if (message != platform::MM_MCINOTIFY)
+        return ViewBase::WindowProc(message, wParam, lParam);
+    Video::OnNotify(hwnd, static_cast<int>(wParam), static_cast<unsigned>(lParam));
+    return 0;
 }

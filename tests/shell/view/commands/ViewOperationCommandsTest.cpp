@@ -5,8 +5,10 @@
 #include "shell/view/commands/ViewOperationCommands.h"
 #include "shell/sheetwin/SheetWindows.h"
 #include "shell/view/ViewPreview.h"
+#include "tests/objects/media/FakeMediaDevice.h"
 #include "shell/view/commands/ViewFormAnalysis.h"
 #include "platform/win/Windows.h"
+#include "platform/win/Messages.h"
 #include "platform/controls/StandardControls.h"
 #include "ui/sys/ShellServices.h"
 
@@ -330,4 +332,30 @@ TEST_F(ViewCommandsTest, FormatCopyTakesNoSnapshotAndItsPasteOne)
     EXPECT_EQ(sheet.GetSelectionFontSize().ToInt(), 20);
     Run(35113);
     EXPECT_EQ(Snapshots(), 1) << "choosing as the format takes none";
+}
+
+TEST_F(ViewCommandsTest, TheEndOfAVideoOnTheViewPlaysItAgain)
+{
+    View& shown = Open();
+    std::vector<std::string> log;
+    FakeMediaDevice device(log);
+    ASSERT_TRUE(device.Open("film.avi", "AVIVideo"));
+    log.clear();
+    struct Case
+    {
+        platform::WPARAM code;
+        unsigned device;
+        std::vector<std::string> heard;
+    } cases[] = {
+        {platform::MediaNotifySuccessful, device.GetId(), {"seek", "play in view"}},
+        {2, device.GetId(), {}},
+        {platform::MediaNotifySuccessful, device.GetId() + 1000, {}},
+    };
+    for (const Case& c : cases)
+    {
+        log.clear();
+        (void)platform::SendMessage(shown.ViewBase::GetHandle(), platform::MM_MCINOTIFY, c.code,
+                                    static_cast<platform::LPARAM>(c.device));
+        EXPECT_EQ(log, c.heard);
+    }
 }
