@@ -102,7 +102,6 @@ void FontDialog(View& view, int)
     choose.rgbColors = frame ? frame->GetTextColour() : 0;
     if (!platform::ChooseFont(&choose))
         return;
-    view.TakeSnapshot();
     sheet.SetFontName(Variant(String(font.faceName.c_str())));
     sheet.SetFontSize(Variant((choose.iPointSize + 5) / 10));
     int chosen = 0;
@@ -128,7 +127,6 @@ void BackgroundColourPicker(View& view, int)
     choose.Flags = platform::CC_RGBINIT;
     if (!platform::ChooseColor(&choose))
         return;
-    view.TakeSnapshot();
     if (frame)
         frame->SetBackgroundColour(choose.rgbResult);
     view.GetSheet()->SetBackgroundColour(static_cast<int>(choose.rgbResult));

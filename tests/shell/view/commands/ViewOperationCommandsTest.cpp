@@ -114,7 +114,7 @@ TEST_F(ViewCommandsTest, TheZoomBoxTakesATypedPercent)
     }
 }
 
-TEST_F(ViewCommandsTest, TheFontDialogAppliesItsChoiceAfterOK)
+TEST_F(ViewCommandsTest, TheFontDialogAppliesItsChoiceOnOK)
 {
     Open();
     LegendObject* box = TextBox();
@@ -123,7 +123,7 @@ TEST_F(ViewCommandsTest, TheFontDialogAppliesItsChoiceAfterOK)
     platform::SetFontDialogAnswer([](platform::CHOOSEFONT&) { return false; });
     Run(57696);
     platform::SetFontDialogAnswer(nullptr);
-    EXPECT_EQ(Snapshots(), 0) << "a cancelled dialog takes no snapshot";
+    EXPECT_EQ(Snapshots(), 1) << "the snapshot taken before the dialog stays";
     EXPECT_EQ(SelectionFont(sheet).face, before.face);
 
     platform::SetFontDialogAnswer([](platform::CHOOSEFONT& choose) {
@@ -137,7 +137,7 @@ TEST_F(ViewCommandsTest, TheFontDialogAppliesItsChoiceAfterOK)
     });
     Run(57696);
     platform::SetFontDialogAnswer(nullptr);
-    EXPECT_EQ(Snapshots(), 1);
+    EXPECT_EQ(Snapshots(), 2);
     const OperationFont after = SelectionFont(sheet);
     EXPECT_EQ(after.face, "Serif");
     EXPECT_EQ(after.size, 14);
@@ -145,7 +145,7 @@ TEST_F(ViewCommandsTest, TheFontDialogAppliesItsChoiceAfterOK)
     EXPECT_EQ(after.colour, 0x0000FF);
 }
 
-TEST_F(ViewCommandsTest, TheBackgroundPickerColoursTheSelectionAfterOK)
+TEST_F(ViewCommandsTest, TheBackgroundPickerColoursTheSelectionOnOK)
 {
     Open();
     LegendObject* box = TextBox();
@@ -153,7 +153,7 @@ TEST_F(ViewCommandsTest, TheBackgroundPickerColoursTheSelectionAfterOK)
     platform::SetColorDialogAnswer([](platform::CHOOSECOLOR&) { return false; });
     Run(35105);
     EXPECT_EQ(box->background, before);
-    EXPECT_EQ(Snapshots(), 0);
+    EXPECT_EQ(Snapshots(), 1) << "the snapshot taken before the dialog stays";
     platform::SetColorDialogAnswer([](platform::CHOOSECOLOR& choose) {
         choose.rgbResult = 0x00FF00;
         return true;
@@ -161,7 +161,7 @@ TEST_F(ViewCommandsTest, TheBackgroundPickerColoursTheSelectionAfterOK)
     Run(35105);
     platform::SetColorDialogAnswer(nullptr);
     EXPECT_EQ(box->background, 0x00FF00);
-    EXPECT_EQ(Snapshots(), 1);
+    EXPECT_EQ(Snapshots(), 2);
 }
 
 TEST_F(ViewCommandsTest, AltClickRunsTheActionOfTheClickedObject)
