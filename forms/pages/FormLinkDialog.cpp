@@ -97,6 +97,8 @@ String FormLinkActionText(int action)
 bool FormLinkDialog::OnInitDialog()
 {
     Dialog::OnInitDialog();
+    // The results print dialog preselects the first report from now on.
+    study.reports.selected = study.reports.GetCount() > 0 ? 0 : -1;
     BeginUpdate();
     Strings items;
     for (const char* text : LinkDialogItemTexts)

@@ -1,6 +1,7 @@
 #include "forms/pages/InstallFormPages.h"
 
 #include "core/Service.h"
+#include "forms/pages/FormAnalysisCommand.h"
 #include "forms/pages/FormPageServices.h"
 #include "forms/qview/QuestionnaireViews.h"
 #include "shell/settings/Setup.h"
@@ -36,4 +37,5 @@ void InstallFormPages(Setup& setup)
     static SetupFormPageSettings settings{setup};
     Service<FormPageSettings>::Install(&settings);
     InstallQuestionnaireViews();
+    InstallFormAnalysisCommand(setup);
 }

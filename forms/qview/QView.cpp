@@ -13,6 +13,8 @@
 #include "platform/gdi/GdiObjects.h"
 #include "platform/image/Bitmap.h"
 #include "platform/print/PrintJob.h"
+#include "platform/controls/dialogs/PrintDialog.h"
+#include "ui/sys/ShellServices.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
@@ -174,10 +176,10 @@ QView::QView(Study& study)
         ShowActiveTab();
         return platform::LRESULT{0};
     });
-    MapCommand(57607, [this] { PrintQuestionnaire(false); });
-    MapCommand(57608, [this] { PrintQuestionnaire(false); });
-    MapCommand(57609, [this] { PrintQuestionnaire(true); });
-    MapCommand(57605, [] {});
+    MapCommand(57607, [this] { (void)PrintQuestionnaire(0); });
+    MapCommand(57608, [this] { (void)PrintQuestionnaire(1); });
+    MapCommand(57609, [this] { (void)PrintQuestionnaire(2); });
+    MapCommand(57605, [this] { PageSetup(); });
 }
 
 QView::~QView()
@@ -391,15 +393,49 @@ void QView::OnToggleEditPanes()
     Layout();
 }
 
-void QView::PrintQuestionnaire(bool preview)
+bool QView::PrintQuestionnaire(int mode)
 {
     platform::ReportControl* control = GetReport();
     if (!control)
-        return;
-    platform::PrintSettings settings;
+        return false;
+    platform::PrintSettings settings = printSetup;
     settings.documentName = QViewBytes(InterfaceText("Questionnaire").ToUTF8());
     settings.dpi = 96;
-    if (preview)
-        settings.outputFile = std::string(GetRunTempFolder().ToUTF8().GetText()) + "/questionnaire.pdf";
-    (void)control->Print(settings);
+    if (mode == 0)
+    {
+        platform::PRINTDLG question;
+        question.hwndOwner = GetHandle();
+        question.Flags = platform::PD_NOSELECTION | platform::PD_NOPAGENUMS;
+        question.settings = settings;
+        if (!platform::PrintDlg(&question))
+            return false;
+        settings = question.settings;
+        settings.documentName = QViewBytes(InterfaceText("Questionnaire").ToUTF8());
+        settings.dpi = 96;
+    }
+    String preview;
+    if (mode == 2)
+    {
+        preview = GetRunTempFolder() + "/questionnaire.pdf";
+        settings.outputFile = preview.ToUTF8().GetText();
+    }
+    if (control->Print(settings) != platform::PrintError::None)
+        return false;
+    if (mode == 2)
+        (void)ShellOpen(preview);
+    return true;
+}
+
+void QView::PageSetup()
+{
+    platform::PRINTDLG question;
+    question.hwndOwner = GetHandle();
+    question.Flags = platform::PD_NOSELECTION | platform::PD_NOPAGENUMS | platform::PD_DISABLEPRINTTOFILE;
+    question.settings = printSetup;
+    if (!platform::PrintDlg(&question))
+        return;
+    // Only where and on what paper: no range, copies or file stay for the next print.
+    printSetup.printerName = question.settings.printerName;
+    printSetup.paperCode = question.settings.paperCode;
+    printSetup.orientation = question.settings.orientation;
 }

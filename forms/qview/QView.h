@@ -2,6 +2,8 @@
 
 #include "platform/framework/ViewBase.h"
 
+#include "platform/print/PrintJob.h"
+
 #include <memory>
 #include <vector>
 
@@ -61,6 +63,12 @@ public:
     QuestionsQuestionDialog& GetQuestionPane() const { return *question; }
     QuestionsControlsDialog& GetControlsPane() const { return *controls; }
     platform::HWND GetTabs() const { return tabs; }
+    // 0 through the print dialog, 1 directly, 2 the preview: a PDF in the run's
+    // temporary folder, opened with the desktop's viewer. False when nothing printed.
+    bool PrintQuestionnaire(int mode);
+    // The printer, paper and orientation of the next prints.
+    void PageSetup();
+    const platform::PrintSettings& GetPrintSetup() const { return printSetup; }
 
 protected:
     bool OnCreate(const platform::CREATESTRUCT& create) override;
@@ -72,7 +80,6 @@ private:
     void Layout();
     void ShowInPane(int pane, QuestionsPaneDialog* dialog);
     void ShowActiveTab();
-    void PrintQuestionnaire(bool preview);
 
     Study& study;
     std::unique_ptr<QuestionsHeaderDialog> header;
@@ -89,6 +96,7 @@ private:
     bool editPanesShown = true;
     QuestionsPaneDialog* editDialog = nullptr;
     QuestionsPaneDialog* controlsDialog = nullptr;
+    platform::PrintSettings printSetup;
 };
 
 // The six columns of the view's report, its tree column and its grouping column.

@@ -71,6 +71,8 @@ public:
     static platform::HMENU LoadMenu(int resourceId);
     // Each bar's wanted state into the settings ("BarresOutils").
     void StoreBarSettings();
+    // The bars dialog over this frame's bars, the explorer and the status bar.
+    void RunToolbarsDialog();
 
     ToolBar& GetBar(int index);
     InsertBar& GetInsertBar() { return insertBar; }

@@ -1,4 +1,5 @@
 #include "shell/view/View.h"
+#include "shell/view/ViewPreview.h"
 
 #include "core/io/File.h"
 #include "objects/Object.h"
@@ -18,6 +19,7 @@ View::View(Sheet& shown) : sheet(&shown)
 
 View::~View()
 {
+    CloseViewPreview(this);
     DeleteFiles(undoFiles);
     DeleteFiles(redoFiles);
     if (sheet && sheet->view == this)

@@ -152,6 +152,8 @@ protected:
     bool OnTimer(platform::UINT_PTR id) override;
     bool OnContextMenu(platform::HWND window, platform::Point screen) override;
     bool OnNotify(const platform::NMHDR& header, platform::LRESULT& result) override;
+    // The end of a media play reaches the media objects' handler.
+    platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) override;
 
 private:
     void PaintInto(DC& dc, platform::Size client);
@@ -160,7 +162,14 @@ private:
     bool Owns(const Object* object) const;
     void StartInsertion(platform::Point point);
     void FinishInsertion(platform::Point point);
-    void FinishDrag();
+    void FinishDrag(platform::Point point);
+    // Each object still on the sheet is offered to a group card under the point.
+    void OfferToGroupCard(platform::Point point, const std::vector<Object*>& objects);
+    // The left click on a selected object: its Alt action, or a media
+    // object's play; true when the click ends there (no drag starts).
+    bool RunSelectedClick(Object& object, platform::Point point, const GestureKeys& keys);
+    // Every media object of the sheet stops playing.
+    void StopMedia();
     void FinishBand();
     void FinishRubberBand(const GestureKeys& keys);
     void StartObjectGesture(Object& object, int handle, platform::Point point, const GestureKeys& keys);
@@ -229,4 +238,6 @@ public:
     void DropVariables(const std::vector<Question*>& variables, bool asTool);
     // The sheet property dialog on a page (-1: the page kept from its last closing).
     void ShowSheetProperties(int page);
+    // Plays a media object at its place in this view (forced); false for another kind.
+    bool PlayMediaObject(Object& object);
 };

@@ -238,6 +238,19 @@ TEST_F(FormPagesTest, LinkDialogStoresTheDefaultConfirmationEmptyAndShowsItAgain
     });
 }
 
+TEST_F(FormPagesTest, LinkDialogMakesTheFirstReportCurrent)
+{
+    Sheet& form = NewForm(5);
+    study.reports.selected = -1;
+    RunLink(form, false, [](Window&) {});
+    EXPECT_EQ(study.reports.selected, -1) << "no report to preselect";
+    (void)study.AddReport();
+    (void)study.AddReport();
+    study.reports.selected = 1;
+    RunLink(form, false, [](Window&) {});
+    EXPECT_EQ(study.reports.selected, 0);
+}
+
 TEST_F(FormPagesTest, LinkDialogKeepsAStoredScriptPostUntilItsItemIsChosen)
 {
     Sheet& form = NewForm(5);

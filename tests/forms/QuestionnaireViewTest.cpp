@@ -25,7 +25,16 @@
 #include "tests/support/SurveyAnswers.h"
 #include "ui/draw/PlatformObjects.h"
 
+#include "core/io/FileSystem.h"
+#include "platform/controls/dialogs/PrintDialog.h"
+#include "ui/sys/ShellServices.h"
+
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include <memory>
 #include <string>
@@ -350,4 +359,57 @@ TEST_F(QViewWindowTest, WideningTheSurveyPaneGrowsAndMovesItsFields)
         EXPECT_EQ(now.left, id <= 4 ? was.left : was.left + 100);
     }
     (void)DestroyWindow(pane.Window::GetHandle());
+}
+
+TEST_F(QViewWindowTest, PreviewOpensThePdfAndPageSetupKeepsThePaper)
+{
+    const std::string folder = std::string(SUITE_OUTPUT_DIR) + "/qview-preview";
+    std::filesystem::create_directories(folder);
+    const std::string opener = folder + "/opener.sh";
+    const std::string heard = folder + "/heard.txt";
+    std::filesystem::remove(heard);
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s' \"$1\" >> " << heard << "\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    SetShellOpener(opener.c_str());
+    const auto command = [&](int id) { (void)SendMessage(view->GetHandle(), WM_COMMAND, static_cast<WPARAM>(id), 0); };
+    command(57609);
+    const std::string pdf = std::string(GetRunTempFolder().ToUTF8().GetText()) + "/questionnaire.pdf";
+    EXPECT_TRUE(std::filesystem::exists(pdf));
+    auto written = [&] { return std::filesystem::exists(heard) && std::filesystem::file_size(heard) > 0; };
+    for (int i = 0; i < 200 && !written(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::string line;
+    std::getline(std::ifstream(heard) >> std::ws, line);
+    EXPECT_EQ(line, pdf);
+    SetShellOpener("");
+
+    // Page setup: a cancel keeps the paper; OK keeps printer, paper and orientation only.
+    const platform::PrintSettings before = view->GetPrintSetup();
+    platform::SetPrintDialogAnswer([](platform::PRINTDLG&) { return false; });
+    command(57605);
+    EXPECT_EQ(view->GetPrintSetup().paperCode, before.paperCode);
+    platform::SetPrintDialogAnswer([](platform::PRINTDLG& asked) {
+        asked.settings.paperCode = 8;
+        asked.settings.orientation = 2;
+        asked.settings.copies = 3;
+        return true;
+    });
+    command(57605);
+    EXPECT_EQ(view->GetPrintSetup().paperCode, 8);
+    EXPECT_EQ(view->GetPrintSetup().orientation, 2);
+    EXPECT_EQ(view->GetPrintSetup().copies, 1);
+
+    // The print command asks first: a cancel prints nothing, OK prints where the dialog says.
+    platform::SetPrintDialogAnswer([](platform::PRINTDLG&) { return false; });
+    EXPECT_FALSE(view->PrintQuestionnaire(0));
+    const std::string chosen = folder + "/printed.pdf";
+    std::filesystem::remove(chosen);
+    platform::SetPrintDialogAnswer([&](platform::PRINTDLG& asked) {
+        EXPECT_EQ(asked.settings.paperCode, 8) << "the dialog starts on the page setup";
+        asked.settings.outputFile = chosen;
+        return true;
+    });
+    EXPECT_TRUE(view->PrintQuestionnaire(0));
+    platform::SetPrintDialogAnswer(nullptr);
+    EXPECT_TRUE(std::filesystem::exists(chosen));
 }

@@ -9,6 +9,7 @@
 #include "sheets/Sheet.h"
 #include "shell/app/WinApp.h"
 #include "shell/frame/FrameWnd.h"
+#include "shell/sheetwin/SheetWindows.h"
 #include "shell/view/View.h"
 #include "shell/view/ViewObjectProperties.h"
 #include "shell/view/ViewPrint.h"
@@ -191,8 +192,13 @@ void DisplaySwitch(View& view, int id)
 
 void FullScreen(View&, int)
 {
-    if (FrameWnd* frame = ArrangeFrame())
-        (void)frame->ToggleFullScreen();
+    FrameWnd* frame = ArrangeFrame();
+    if (!frame)
+        return;
+    // Full screen shows the active sheet's window maximised.
+    if (frame->ToggleFullScreen())
+        if (Sheet* active = GetActiveSheet())
+            MaximiseSheetWindow(active);
 }
 
 // 0 label, 1 values, 2 table, 3 chart, 4 relations' main elements, 5 their significance.

@@ -7,6 +7,7 @@
 #include "shell/view/commands/ViewCommandHandlers.h"
 #include "shell/view/commands/ViewGeometryDialogs.h"
 #include "shell/view/commands/ViewGroupCommands.h"
+#include "shell/view/commands/ViewOperationCommands.h"
 #include "shell/view/commands/ViewRelationOperations.h"
 #include "shell/view/insert/ViewInsertCommands.h"
 #include "shell/view/insert/ViewInsertDialogs.h"
@@ -257,6 +258,18 @@ constexpr ViewCommand ViewCommandEntries[] = {
     // Printing through the view's print operations.
     {57607, P::Untouched, Print, nullptr, 0},
     {57608, P::Untouched, Print, nullptr, 1},
+    // The view's own operations behind ids that open no study dialog (ViewOperationCommands.cpp).
+    {35246, P::Snapshot, viewops::TestRelations, nullptr, 0},
+    {35243, P::Snapshot, viewops::StepRelations, nullptr, -1},
+    {35244, P::Snapshot, viewops::StepRelations, nullptr, 1},
+    {35076, P::Untouched, viewops::ToolbarsDialog, nullptr, 0},
+    {35032, P::Snapshot, viewops::PlayContextMedia, nullptr, 0},
+    {57696, P::Snapshot, viewops::FontDialog, nullptr, 0},
+    {35105, P::Snapshot, viewops::BackgroundColourPicker, nullptr, 0},
+    {35251, P::Untouched, nullptr, Always, 0},
+    {35074, P::Untouched, Disabled, NeverEnabled, 0},
+    {57609, P::Untouched, viewops::PrintPreview, nullptr, 0},
+    {35115, P::Untouched, viewops::FormAnalysis, FormOnly, 0},
     // Display options of result cards: no snapshot, the editing goes on.
     {33242, P::Untouched, DisplaySwitch, DisplayState, 33242},
     {33243, P::Untouched, DisplaySwitch, DisplayState, 33243},

@@ -73,6 +73,7 @@ void View::EndEdit(bool snapshot)
                 (void)object->EndTracking(true);
         trackedObjects.clear();
     }
+    StopMedia();
 }
 
 void View::ArmInsertion(std::vector<std::unique_ptr<Object>> objects)
@@ -146,7 +147,7 @@ void View::StartObjectGesture(Object& object, int handle, platform::Point point,
         sheet->DeselectAll();
         object.SetSelected(true);
     }
-    if (!object.selected)
+    if (!object.selected || RunSelectedClick(object, point, keys))
         return;
     trackState = handle;
     dragObject = &object;
@@ -300,28 +301,41 @@ void View::FinishInsertion(platform::Point point)
     EndEdit(true);
     sheet->DeselectAll();
     Object* firstAdded = added.front().get();
+    std::vector<Object*> placed;
     for (auto& object : added)
     {
         Object* raw = object.get();
+        placed.push_back(raw);
         sheet->AttachObject(std::move(object));
         raw->SetSelected(true);
     }
     (void)sheet->Recalculate(true);
     if (firstAdded->GetKind() == KindTextBox)
         contextObject = firstAdded;
-    else if (Owns(firstAdded))
-        (void)sheet->DropOnGroup(point.x, point.y, firstAdded, false);
+    else
+        OfferToGroupCard(point, placed);
     Invalidate(nullptr);
 }
 
-void View::FinishDrag()
+void View::OfferToGroupCard(platform::Point point, const std::vector<Object*>& objects)
+{
+    // A card taken into a group may leave the sheet: each is checked again first.
+    for (Object* object : objects)
+        if (Owns(object) && sheet->DropOnGroup(point.x, point.y, object, false))
+            ForgetMissingObjects();
+}
+
+void View::FinishDrag(platform::Point point)
 {
     if (sheet->CommitTracking(false))
         TakeSnapshot();
     Capture(false);
     (void)sheet->CommitTracking(true);
-    if (trackState == 0 && dragObject && Owns(dragObject) && dragObject->GetKind() & CardKinds)
-        (void)sheet->DropOnGroup(dragObject->rect.left, dragObject->rect.top, dragObject, false);
+    // The moved cards are the selected ones: the group card under the cursor takes them.
+    // Asked first: a group card under the cursor takes nothing when no card moved.
+    if (trackState == 0 && dragObject && sheet->DropOnGroup(point.x, point.y, nullptr, true) &&
+        sheet->DropOnGroup(point.x, point.y, nullptr, false))
+        ForgetMissingObjects();
     dragObject = nullptr;
     Invalidate(nullptr);
 }
@@ -353,7 +367,7 @@ void View::LeftButtonUp(platform::Point point, const GestureKeys& keys)
             FinishInsertion(point);
     }
     else if (dragObject)
-        FinishDrag();
+        FinishDrag(point);
     else if (bandRect)
         FinishBand();
     else if (rubberBand)

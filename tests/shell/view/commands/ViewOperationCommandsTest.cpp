@@ -1,0 +1,361 @@
+#include "tests/shell/view/commands/ViewCommandsTestSupport.h"
+
+#include "platform/controls/dialogs/ColorDialog.h"
+#include "platform/controls/dialogs/FontDialog.h"
+#include "shell/view/commands/ViewOperationCommands.h"
+#include "shell/sheetwin/SheetWindows.h"
+#include "shell/view/ViewPreview.h"
+#include "tests/objects/media/FakeMediaDevice.h"
+#include "shell/view/commands/ViewFormAnalysis.h"
+#include "platform/win/Windows.h"
+#include "platform/win/Messages.h"
+#include "platform/controls/StandardControls.h"
+#include "ui/sys/ShellServices.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+using namespace viewcmdtest;
+
+namespace
+{
+
+GestureKeys OperationAlt() { return GestureKeys{false, false, true, false}; }
+
+// The text boxes' font, size, style and text colour, read back through the sheet.
+struct OperationFont
+{
+    std::string face;
+    int size;
+    int style;
+    int colour;
+};
+
+OperationFont SelectionFont(const Sheet& sheet)
+{
+    return {Text(sheet.GetSelectionFontName().ToString()), sheet.GetSelectionFontSize().ToInt(),
+            sheet.GetSelectionFontStyle().ToInt(), sheet.GetSelectionTextColour().ToInt()};
+}
+
+// A group card whose top 20 units are its title, where cards are dropped.
+class OperationTitledGroup : public Object
+{
+public:
+    explicit OperationTitledGroup(ObjectSheet* sheet) : Object(sheet, KindGroupCard) {}
+    int HitPart(int x, int y) override
+    {
+        if (!rect.Contains({x, y}))
+            return -1;
+        return y < rect.top + 20 ? 3 : 1;
+    }
+};
+
+class RecordingFormAnalysis : public ViewFormAnalysis
+{
+public:
+    void Analyse(Sheet& sheet) override { analysed.push_back(&sheet); }
+    std::vector<Sheet*> analysed;
+};
+
+} // namespace
+
+TEST_F(ViewCommandsTest, FormAnalysisRunsOnFormsWithoutEndingTheEditing)
+{
+    Open();
+    RecordingFormAnalysis analysis;
+    ScopedService<ViewFormAnalysis> analysisService{&analysis};
+    for (int kind : {0, 2})
+    {
+        sheet.kind = kind;
+        EXPECT_FALSE(Update(35115).IsEnabled()) << kind;
+    }
+    sheet.kind = 4;
+    EXPECT_TRUE(Update(35115).IsEnabled());
+    Run(35115);
+    ASSERT_EQ(analysis.analysed.size(), 1u);
+    EXPECT_EQ(analysis.analysed[0], &sheet);
+    EXPECT_EQ(Snapshots(), 0);
+    sheet.kind = 0;
+}
+
+TEST_F(ViewCommandsTest, IdsWithoutADialogHaveTheirRules)
+{
+    Open();
+    // The zoom box takes its text from the caller; no in-place item exists to close.
+    EXPECT_TRUE(Update(35251).IsEnabled());
+    EXPECT_FALSE(Update(35074).IsEnabled());
+    for (unsigned id : {35246u, 35243u, 35244u, 35076u, 35032u, 57696u, 35105u})
+        EXPECT_TRUE(Update(id).IsEnabled()) << id;
+}
+
+TEST_F(ViewCommandsTest, TheZoomBoxTakesATypedPercent)
+{
+    View& shown = Open();
+    struct Case
+    {
+        const char* typed;
+        bool taken;
+        int mode;
+        int percent;
+    } cases[] = {
+        {"150 %", true, 2, 150}, {" 75", true, 2, 75}, {"100", true, -1, 100},
+        {"abc", false, -1, 100}, {"", false, -1, 100}, {"0", false, -1, 100},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.typed);
+        shown.ZoomRealSize();
+        EXPECT_EQ(RunViewZoomBox(shown, String(c.typed)), c.taken);
+        EXPECT_EQ(sheet.zoom[0], c.mode);
+        EXPECT_EQ(shown.GetZoomPercent(), c.percent);
+    }
+}
+
+TEST_F(ViewCommandsTest, TheFontDialogAppliesItsChoiceOnOK)
+{
+    Open();
+    LegendObject* box = TextBox();
+    (void)box;
+    const OperationFont before = SelectionFont(sheet);
+    platform::SetFontDialogAnswer([](platform::CHOOSEFONT&) { return false; });
+    Run(57696);
+    platform::SetFontDialogAnswer(nullptr);
+    EXPECT_EQ(Snapshots(), 1) << "the snapshot taken before the dialog stays";
+    EXPECT_EQ(SelectionFont(sheet).face, before.face);
+
+    platform::SetFontDialogAnswer([](platform::CHOOSEFONT& choose) {
+        choose.lpLogFont->faceName = "Serif";
+        choose.lpLogFont->weight = 700;
+        choose.lpLogFont->italic = true;
+        choose.lpLogFont->underline = false;
+        choose.iPointSize = 140;
+        choose.rgbColors = 0x0000FF;
+        return true;
+    });
+    Run(57696);
+    platform::SetFontDialogAnswer(nullptr);
+    EXPECT_EQ(Snapshots(), 2);
+    const OperationFont after = SelectionFont(sheet);
+    EXPECT_EQ(after.face, "Serif");
+    EXPECT_EQ(after.size, 14);
+    EXPECT_EQ(after.style, 3) << "bold and italic";
+    EXPECT_EQ(after.colour, 0x0000FF);
+}
+
+TEST_F(ViewCommandsTest, TheBackgroundPickerColoursTheSelectionOnOK)
+{
+    Open();
+    LegendObject* box = TextBox();
+    const int before = box->background;
+    platform::SetColorDialogAnswer([](platform::CHOOSECOLOR&) { return false; });
+    Run(35105);
+    EXPECT_EQ(box->background, before);
+    EXPECT_EQ(Snapshots(), 1) << "the snapshot taken before the dialog stays";
+    platform::SetColorDialogAnswer([](platform::CHOOSECOLOR& choose) {
+        choose.rgbResult = 0x00FF00;
+        return true;
+    });
+    Run(35105);
+    platform::SetColorDialogAnswer(nullptr);
+    EXPECT_EQ(box->background, 0x00FF00);
+    EXPECT_EQ(Snapshots(), 2);
+}
+
+TEST_F(ViewCommandsTest, AltClickRunsTheActionOfTheClickedObject)
+{
+    View& shown = Open();
+    const std::string folder = std::string(SUITE_OUTPUT_DIR) + "/view-alt-click";
+    std::filesystem::create_directories(folder);
+    const std::string opener = folder + "/opener.sh";
+    const std::string heard = folder + "/heard.txt";
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s' \"$1\" >> " << heard << "\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    SetShellOpener(opener.c_str());
+    struct Case
+    {
+        const char* name;
+        int action;
+        bool alt;
+        bool opened;
+        bool drags;
+    } cases[] = {
+        {"address with Alt", ActionAddress, true, true, true},
+        {"address without Alt", ActionAddress, false, false, true},
+        {"view with Alt: nothing else happens", ActionGoToView, true, false, false},
+        {"view without Alt", ActionGoToView, false, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(heard);
+        while (!sheet.GetObjects().empty())
+            sheet.RemoveObject(sheet.GetObjects().front().get());
+        Object* shape = AddShape({100, 100, 200, 150});
+        shape->action = c.action;
+        shape->param1 = c.action == ActionAddress ? "https://example.org/a" : "Résultats";
+        shown.LeftButtonDown({101, 120}, c.alt ? OperationAlt() : GestureKeys{});
+        EXPECT_TRUE(shape->selected);
+        EXPECT_EQ(shown.GetDragObject() != nullptr, c.drags);
+        shown.LeftButtonUp({101, 120}, {});
+        auto written = [&] { return std::filesystem::exists(heard) && std::filesystem::file_size(heard) > 0; };
+        for (int i = 0; i < 200 && c.opened && !written(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!c.opened)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(written(), c.opened);
+    }
+    SetShellOpener("");
+}
+
+TEST_F(ViewCommandsTest, ACardDraggedOntoAGroupHeadingJoinsItUnderTheCursor)
+{
+    View& shown = Open(1400, 900);
+    auto* group = Attach<OperationTitledGroup>(false);
+    group->rect = {600, 100, 900, 400};
+    Object* card = AddShape({100, 500, 300, 700});
+    struct Case
+    {
+        const char* name;
+        bool card;
+        platform::Point release;
+        bool joined;
+    } cases[] = {
+        // The grab point is 60 units inside the card: its own top-left stays off the title.
+        {"the cursor on the title", true, {700, 110}, true},
+        {"the cursor on the group's body", true, {700, 300}, false},
+        {"not a card", false, {700, 110}, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        sheet.DeselectAll();
+        Object* dragged = c.card ? static_cast<Object*>(Variable(false)) : AddShape({100, 500, 300, 700});
+        dragged->rect = {100, 500, 300, 700};
+        int handle = -1;
+        platform::Point grab{-1, -1};
+        for (int y = 560; y < 700 && grab.x < 0; y += 1)
+            for (int x = 150; x < 300 && grab.x < 0; x += 1)
+                if (sheet.HandleAt(x, y, handle) == dragged && handle <= 0)
+                    grab = {x, y};
+        ASSERT_GE(grab.x, 0);
+        shown.LeftButtonDown(grab, {});
+        ASSERT_EQ(shown.GetDragObject(), dragged);
+        shown.MouseMove(c.release, GestureKeys{false, false, false, true});
+        shown.LeftButtonUp(c.release, {});
+        bool stayed = false;
+        for (const auto& object : sheet.GetObjects())
+            stayed = stayed || object.get() == dragged;
+        EXPECT_EQ(stayed, !c.joined);
+        EXPECT_EQ(group->selected != 0, c.joined);
+        EXPECT_EQ(shown.GetDragObject(), nullptr);
+        if (stayed)
+            sheet.RemoveObject(dragged);
+    }
+    (void)card;
+}
+
+TEST_F(ViewCommandsTest, ThePreviewShowsItsButtonsAndIsTheActiveSheetWhileOpen)
+{
+    ASSERT_TRUE(platform::RegisterStandardControls());
+    Open();
+    AddShape({100, 100, 200, 150}, true);
+    Run(57609);
+    ViewPreview* preview = GetViewPreview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(GetActiveSheet(), &sheet);
+    EXPECT_FALSE(sheet.HasSelection()) << "the preview starts with nothing selected";
+    struct Case
+    {
+        ViewPreview::Button id;
+        const char* text;
+        bool visible;
+    } cases[] = {
+        {ViewPreview::PrintButton, "Imprimer...", true},    {ViewPreview::NextButton, "Suivante", true},
+        {ViewPreview::PreviousButton, "Précédente", true},  {ViewPreview::ZoomInButton, "Zoom avant", true},
+        {ViewPreview::ZoomOutButton, "Zoom arrière", true}, {ViewPreview::CloseButton, "Fermer", true},
+        {ViewPreview::PageCountButton, "", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        const platform::HWND button = preview->GetItem(c.id);
+        ASSERT_NE(button, nullptr);
+        char text[64] = {};
+        (void)platform::GetWindowText(button, text, sizeof text);
+        EXPECT_EQ(std::string(text), Text(Literal(c.text)));
+        EXPECT_EQ(platform::IsWindowVisible(button), c.visible);
+    }
+    // One printed page: no next page; the zoom goes in twice and back.
+    EXPECT_EQ(preview->GetPageCount(), 1);
+    EXPECT_FALSE(platform::IsWindowEnabled(preview->GetItem(ViewPreview::NextButton)));
+    preview->Press(ViewPreview::NextButton);
+    EXPECT_EQ(preview->GetPage(), 0);
+    for (int i = 0; i < 3; ++i)
+        preview->Press(ViewPreview::ZoomInButton);
+    EXPECT_EQ(preview->GetZoomStep(), 2);
+    EXPECT_FALSE(platform::IsWindowEnabled(preview->GetItem(ViewPreview::ZoomInButton)));
+    preview->Press(ViewPreview::ZoomOutButton);
+    EXPECT_EQ(preview->GetZoomStep(), 1);
+
+    preview->Press(ViewPreview::CloseButton);
+    EXPECT_EQ(GetViewPreview(), nullptr);
+    EXPECT_NE(GetActiveSheet(), &sheet);
+}
+
+TEST_F(ViewCommandsTest, AViewThatGoesClosesItsPreview)
+{
+    Open();
+    ASSERT_NE(ShowViewPreview(*view), nullptr);
+    EXPECT_EQ(GetActiveSheet(), &sheet);
+    view.reset();
+    EXPECT_EQ(GetViewPreview(), nullptr);
+    EXPECT_EQ(GetActiveSheet(), nullptr);
+}
+
+TEST_F(ViewCommandsTest, FormatCopyTakesNoSnapshotAndItsPasteOne)
+{
+    Open();
+    LegendObject* source = TextBox();
+    source->font = Font(String("Serif"), 20, 1);
+    LegendObject* target = TextBox(false);
+    target->font = Font(String("Sans"), 9, 0);
+    Run(35104);
+    EXPECT_EQ(Snapshots(), 0);
+    source->SetSelected(false);
+    target->SetSelected(true);
+    Run(35110);
+    EXPECT_EQ(Snapshots(), 1);
+    EXPECT_EQ(Text(sheet.GetSelectionFontName().ToString()), "Serif");
+    EXPECT_EQ(sheet.GetSelectionFontSize().ToInt(), 20);
+    Run(35113);
+    EXPECT_EQ(Snapshots(), 1) << "choosing as the format takes none";
+}
+
+TEST_F(ViewCommandsTest, TheEndOfAVideoOnTheViewPlaysItAgain)
+{
+    View& shown = Open();
+    std::vector<std::string> log;
+    FakeMediaDevice device(log);
+    ASSERT_TRUE(device.Open("film.avi", "AVIVideo"));
+    log.clear();
+    struct Case
+    {
+        platform::WPARAM code;
+        unsigned device;
+        std::vector<std::string> heard;
+    } cases[] = {
+        {platform::MediaNotifySuccessful, device.GetId(), {"seek", "play in view"}},
+        {2, device.GetId(), {}},
+        {platform::MediaNotifySuccessful, device.GetId() + 1000, {}},
+    };
+    for (const Case& c : cases)
+    {
+        log.clear();
+        (void)platform::SendMessage(shown.ViewBase::GetHandle(), platform::MM_MCINOTIFY, c.code,
+                                    static_cast<platform::LPARAM>(c.device));
+        EXPECT_EQ(log, c.heard);
+    }
+}
