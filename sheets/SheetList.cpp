@@ -423,6 +423,14 @@ Sheet* SheetList::AppendSheet(int kind)
     return sheet;
 }
 
+Sheet* SheetList::AppendCopy(Sheet& model, const String& name)
+{
+    Sheet* sheet = AppendSheet(model.GetKind());
+    if (sheet)
+        sheet->Duplicate(model, name);
+    return sheet;
+}
+
 void SheetList::SetKind(Sheet& sheet, int kind)
 {
     sheet.SetKind(kind, String());

@@ -111,7 +111,9 @@ public:
     // The study's page "Détail du groupe" (made when absent), emptied, given
     // a card for each of the questions that the survey knows and shown; null
     // without a study.
-    Sheet* ShowGroupDetail(const Strings& questions);
+    Sheet* ShowGroupDetail(const Strings& questions) override;
+    // A new sheet of the model's kind made a copy of it (Sheet::Duplicate).
+    Sheet* AppendCopy(Sheet& model, const String& name) override;
     // The exports by observation: the request's kind chooses the sheets'
     // writer (SheetListExports.cpp).
     void WriteExport(Sheet& sheet, const SheetExportRequest& request, Strings& names, Strings& values) override;

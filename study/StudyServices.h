@@ -111,6 +111,12 @@ public:
     virtual void SetKind(Sheet&, int /*kind*/) {}
     // Takes the sheet out of the list and deletes it.
     virtual void RemoveSheet(Sheet*) {}
+    // A copy of the model appended (content, kind, a new identifier, the
+    // name made unique among the sheets of its kind); null when none is made.
+    virtual Sheet* AppendCopy(Sheet& /*model*/, const String& /*name*/) { return nullptr; }
+    // The page "Détail du groupe" (made when absent), emptied, filled with
+    // the questions the survey knows and opened; null when none is made.
+    virtual Sheet* ShowGroupDetail(const Strings& /*questions*/) { return nullptr; }
     // The number (as ApplyStyle takes it) of the program's style sheet of
     // the kind with that name; 1 when none has it.
     virtual int FindStyleNumber(int /*kind*/, const String& /*name*/) const { return 1; }
