@@ -126,6 +126,12 @@ void SheetList::CollectFiles(Strings& files, std::int64_t& total) const
         sheet->ListUsedFiles(files, total);
 }
 
+void SheetList::CollectWebFiles(Strings& files, std::int64_t& total) const
+{
+    for (const auto& sheet : sheets)
+        sheet->AddActionFiles(files, total);
+}
+
 Sheet* SheetList::FindById(int kind, const String& identifier) const
 {
     for (const auto& sheet : sheets)

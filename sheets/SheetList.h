@@ -112,6 +112,7 @@ public:
     // a card for each of the questions that the survey knows and shown; null
     // without a study.
     Sheet* ShowGroupDetail(const Strings& questions) override;
+    void CollectWebFiles(Strings& files, std::int64_t& total) const override;
     // A new sheet of the model's kind made a copy of it (Sheet::Duplicate).
     Sheet* AppendCopy(Sheet& model, const String& name) override;
     // The exports by observation: the request's kind chooses the sheets'

@@ -41,6 +41,9 @@ public:
     virtual void SetModified(Sheet* sheet, bool modified) = 0;
     // Adds the existing files the sheets use that are not listed yet.
     virtual void CollectFiles(Strings& files, std::int64_t& total) const = 0;
+    // Adds the files the sheets' objects open as web pages (their actions),
+    // which a publication sends beside the pages.
+    virtual void CollectWebFiles(Strings& /*files*/, std::int64_t& /*total*/) const {}
 
     // The study files: the keyed section "Vues" (the sheets, the current view
     // and form), and the XML elements "views" and "forms". The readers are
