@@ -126,6 +126,12 @@ void SheetList::CollectFiles(Strings& files, std::int64_t& total) const
         sheet->ListUsedFiles(files, total);
 }
 
+void SheetList::ForgetViewPlace(Sheet& sheet)
+{
+    // The mark of a sheet never shown (an empty rectangle is a maximised window).
+    sheet.viewRect = {-1, -1, -1, -1};
+}
+
 void SheetList::CollectWebFiles(Strings& files, std::int64_t& total) const
 {
     for (const auto& sheet : sheets)

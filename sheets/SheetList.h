@@ -97,6 +97,7 @@ public:
     void MakeRootNode(Sheet& sheet) override;
     void FinishNewSheet(Sheet& sheet, bool layOut) override;
     void RefreshObjects(Sheet& sheet) override;
+    void ForgetViewPlace(Sheet& sheet) override;
     void RenameVariable(const String& oldName, const String& newName) override;
     void ChangeModalities(Question& question, const Strings& newLabels) override;
     // The style, settings and form steps of a new sheet, the translations

@@ -98,6 +98,9 @@ public:
     virtual void FinishNewSheet(Sheet&, bool /*layOut*/) {}
     // Every object marked for a new layout.
     virtual void RefreshObjects(Sheet&) {}
+    // The sheet's remembered window place forgotten: its next view opens at
+    // the default place.
+    virtual void ForgetViewPlace(Sheet&) {}
 
     // Exports: appends every translatable text, one entry per language list.
     virtual void AddTranslatableTexts(std::vector<Strings>& /*lists*/) const {}

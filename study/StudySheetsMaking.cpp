@@ -108,7 +108,14 @@ Sheet* Study::CreateSheet(int kind, int styleNumber, const String& settingsXML, 
 void Study::OpenSheet(Sheet& sheet, bool show)
 {
     if (show)
+    {
+        // The study's only sheet, not shown yet, opens its first view at the
+        // default place. The study server's studies have no document shell.
+        const DocumentShell* views = Service<DocumentShell>::Find();
+        if (sheets && sheets->GetCount() == 1 && !(views && views->IsSheetShown(sheet)))
+            sheets->ForgetViewPlace(sheet);
         Service<StudyShellValues>::Get().ShowSheet(*this, sheet);
+    }
     if (sheets)
         sheets->RefreshObjects(sheet);
     SetModified(true, &sheet);

@@ -345,6 +345,27 @@ TEST_F(SheetUngroupTest, TheStudyDeletesASheetClosingItsViewFirst)
     EXPECT_EQ(views.closed, 1);
 }
 
+TEST_F(SheetUngroupTest, TheOnlySheetNotShownYetOpensAtTheDefaultPlace)
+{
+    SheetViewsShell views;
+    ScopedService<DocumentShell> installed(&views);
+    Sheet* only = List().AppendSheet(0);
+    only->viewRect = {10, 20, 300, 400};
+    views.shown.insert(only);
+    study.OpenSheet(*only, true);
+    EXPECT_EQ(only->viewRect, (platform::Rect{10, 20, 300, 400})) << "already shown";
+    views.shown.clear();
+    study.OpenSheet(*only, false);
+    EXPECT_EQ(only->viewRect, (platform::Rect{10, 20, 300, 400})) << "not shown";
+    study.OpenSheet(*only, true);
+    EXPECT_EQ(only->viewRect, (platform::Rect{-1, -1, -1, -1}));
+    // With a second sheet the place is kept.
+    Sheet* other = List().AppendSheet(0);
+    other->viewRect = {1, 2, 3, 4};
+    study.OpenSheet(*other, true);
+    EXPECT_EQ(other->viewRect, (platform::Rect{1, 2, 3, 4}));
+}
+
 TEST_F(SheetUngroupTest, TheStudyShowsAGroupsDetailOnItsOwnPage)
 {
     Strings names;

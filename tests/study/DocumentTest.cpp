@@ -5,6 +5,8 @@
 #include "core/persist/XMLPropertyWriter.h"
 #include "core/text/StdString.h"
 #include "platform/framework/DocumentTemplate.h"
+#include "platform/framework/FrameWindow.h"
+#include "platform/framework/ViewBase.h"
 #include "platform/win/MessageBox.h"
 #include "study/StudyTemplate.h"
 #include "survey/DBase.h"
@@ -295,6 +297,24 @@ TEST_F(DocumentTest, AQuestionnaireInUseReassociatesItsStudy)
     EXPECT_EQ(created->database.get(), second);
     EXPECT_EQ(documents.GetDocuments().size(), 1u);
     documents.CloseDocument(created);
+}
+
+TEST_F(DocumentTest, TheFrameTheTemplateMadeIsLetGo)
+{
+    Prepare("document_frame");
+    WriteBytes(folder + "/etude.hyp", keyed);
+    platform::DocumentTemplate documents(
+        "Talvek!\nTalvek!\nTalvek!\n\n.hyp\nTalvek\nEtude Talvek!", [] { return std::make_unique<Document>(); },
+        [] { return std::make_unique<platform::FrameWindow>(); }, [] { return std::make_unique<platform::ViewBase>(); });
+    Document* opened = OpenStudyDocument(documents, File((folder + "/etude.hyp").c_str()));
+    ASSERT_NE(opened, nullptr);
+    // The sheets open in views of their own: the document keeps no view and the frame no window.
+    EXPECT_EQ(opened->GetFirstView(), nullptr);
+    ASSERT_NE(documents.GetFrame(opened), nullptr);
+    EXPECT_EQ(documents.GetFrame(opened)->GetHandle(), nullptr);
+    EXPECT_EQ(documents.GetDocuments().size(), 1u);
+    documents.CloseDocument(opened);
+    EXPECT_TRUE(documents.GetDocuments().empty());
 }
 
 TEST_F(DocumentTest, SharedStudyClosesWithoutQuestion)
