@@ -1,10 +1,13 @@
 #include "sheets/DrawnObjectRoles.h"
 
 #include "core/Service.h"
+#include "objects/cards/group/GroupObject.h"
 #include "objects/cards/tree/NodeObject.h"
+#include "objects/cards/variable/VariableObject.h"
 #include "objects/drawn/Relation.h"
 #include "objects/drawn/Title.h"
 #include "objects/labels/Label.h"
+#include "script/SampleConditions.h"
 #include "survey/Survey.h"
 
 Object* DrawnObjectRoles::GetRelationEnd(const Object& relation, int end) const
@@ -48,12 +51,41 @@ void DrawnObjectRoles::PaintNodeLinks(Object& node, DC& dc) const
         tree->DrawLinks(dc, false);
 }
 
+namespace
+{
+
+// The question that orders a card, a group or an input in questionnaire
+// order; null for the other kinds and for those without question.
+const Question* FindOrderingQuestionOfContent(const Object& object)
+{
+    if (const auto* card = dynamic_cast<const VariableObject*>(&object))
+        return card->question ? card->question : card->FindQuestion();
+    if (const auto* group = dynamic_cast<const GroupObject*>(&object))
+    {
+        if (!group->survey)
+            return nullptr;
+        for (const String& list : group->variables)
+        {
+            Questions questions;
+            ParseQuestionList(list, *group->survey, questions);
+            if (questions.GetCount() > 0)
+                return questions[0];
+        }
+        return nullptr;
+    }
+    if (const auto* input = dynamic_cast<const SheetInput*>(&object))
+        return input->GetShownQuestions().empty() ? nullptr : input->GetShownQuestions().front();
+    return nullptr;
+}
+
+} // namespace
+
 const Question* DrawnObjectRoles::GetOrderQuestion(const Object& object, int& titleIndex) const
 {
     titleIndex = -1;
     const auto* title = dynamic_cast<const TitleObject*>(&object);
     if (!title)
-        return nullptr;
+        return FindOrderingQuestionOfContent(object);
     titleIndex = title->index < 0 ? 0 : title->index;
     const titrerec* part = title->GetPart();
     const Survey* survey = title->survey;

@@ -2,9 +2,9 @@
 
 #include "sheets/SheetServices.h"
 
-// The roles that the sheet reads of the drawn kinds it holds (relations and
-// titles). Tree nodes and input objects have none yet: no child nodes, no
-// question object.
+// The roles that the sheet reads of the kinds it holds: relations' ends,
+// tree nodes' links, the questions that order titles, cards, groups and
+// inputs, and the input objects of forms.
 class DrawnObjectRoles : public SheetObjectRoles
 {
 public:

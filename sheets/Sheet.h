@@ -195,6 +195,10 @@ public:
     // page when asked), then the objects of every page.
     void PaintPages(DC& dc, const platform::Rect& area, int observation, bool veil);
     bool UpdateReadingFrameId(bool checkOnly, int observation);
+    // Every media object (no mask objects) on the page (-1: any) starts its
+    // media in the window at the scroll position, unless it waits to be
+    // started by hand (SheetMedia.cpp); a null window stops them.
+    void StartPageMedia(int pageFilter, platform::HWND window, int scrollX, int scrollY);
     void WriteObjectParameters(ParameterSink& output, int& counter, int observation, int pageFilter);
 
     // ObjectSheet.

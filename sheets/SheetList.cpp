@@ -126,6 +126,18 @@ void SheetList::CollectFiles(Strings& files, std::int64_t& total) const
         sheet->ListUsedFiles(files, total);
 }
 
+void SheetList::ForgetViewPlace(Sheet& sheet)
+{
+    // The mark of a sheet never shown (an empty rectangle is a maximised window).
+    sheet.viewRect = {-1, -1, -1, -1};
+}
+
+void SheetList::CollectWebFiles(Strings& files, std::int64_t& total) const
+{
+    for (const auto& sheet : sheets)
+        sheet->AddActionFiles(files, total);
+}
+
 Sheet* SheetList::FindById(int kind, const String& identifier) const
 {
     for (const auto& sheet : sheets)
@@ -420,6 +432,14 @@ Sheet* SheetList::AppendSheet(int kind)
         return nullptr;
     Sheet* sheet = Add(std::make_unique<Sheet>(study));
     sheet->SetKind(kind, String());
+    return sheet;
+}
+
+Sheet* SheetList::AppendCopy(Sheet& model, const String& name)
+{
+    Sheet* sheet = AppendSheet(model.GetKind());
+    if (sheet)
+        sheet->Duplicate(model, name);
     return sheet;
 }
 

@@ -97,6 +97,7 @@ public:
     void MakeRootNode(Sheet& sheet) override;
     void FinishNewSheet(Sheet& sheet, bool layOut) override;
     void RefreshObjects(Sheet& sheet) override;
+    void ForgetViewPlace(Sheet& sheet) override;
     void RenameVariable(const String& oldName, const String& newName) override;
     void ChangeModalities(Question& question, const Strings& newLabels) override;
     // The style, settings and form steps of a new sheet, the translations
@@ -111,7 +112,10 @@ public:
     // The study's page "Détail du groupe" (made when absent), emptied, given
     // a card for each of the questions that the survey knows and shown; null
     // without a study.
-    Sheet* ShowGroupDetail(const Strings& questions);
+    Sheet* ShowGroupDetail(const Strings& questions) override;
+    void CollectWebFiles(Strings& files, std::int64_t& total) const override;
+    // A new sheet of the model's kind made a copy of it (Sheet::Duplicate).
+    Sheet* AppendCopy(Sheet& model, const String& name) override;
     // The exports by observation: the request's kind chooses the sheets'
     // writer (SheetListExports.cpp).
     void WriteExport(Sheet& sheet, const SheetExportRequest& request, Strings& names, Strings& values) override;

@@ -5,6 +5,7 @@
 #include "core/text/Strings.h"
 #include "objects/Object.h"
 #include "objects/RenderFlags.h"
+#include "objects/media/Media.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/Region.h"
 #include "platform/image/Bitmap.h"
@@ -50,17 +51,6 @@ private:
     int dy;
 };
 
-void DrawTiled(DC& dc, const platform::Bitmap& image, const platform::Rect& area)
-{
-    if (image.Width() <= 0 || image.Height() <= 0)
-        return;
-    auto clip = dc.GetClipRegion();
-    dc.SetClipRect(area);
-    for (int y = area.top; y < area.bottom; y += image.Height())
-        for (int x = area.left; x < area.right; x += image.Width())
-            dc.DrawImage(image, x, y);
-    dc.SetClipRegion(std::move(clip));
-}
 
 } // namespace
 
@@ -127,13 +117,20 @@ void Sheet::PaintBackground(DC& dc, int page)
     const File found = study->ResolvePath(backgroundImage, false);
     if (!found.Exists())
         return;
-    const auto image = LoadImageFile(std::string(found.ToUTF8().GetText()));
-    if (!image)
+    // Through the study's media list: the picture is loaded once for every
+    // page and every repaint, and metafiles serve as well as pictures.
+    Media media(found, dynamic_cast<Medias*>(study->medias.get()), true);
+    if (!media.image && !media.metafile)
         return;
     if (backgroundMode == 2)
-        DrawTiled(dc, *image, content);
+        media.PaintTiled(dc, content);
+    else if (media.image)
+        dc.DrawImageRect(*media.image, content);
     else
-        dc.DrawImageRect(*image, content);
+    {
+        media.rect = content;
+        media.Paint(dc);
+    }
 }
 
 void Sheet::PaintMaskObjects(DC& dc, int observation, int page, bool veil)

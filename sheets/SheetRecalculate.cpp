@@ -92,7 +92,11 @@ void Sheet::ShiftObjectsBelow(int dy, int y, bool select, bool graph)
             object->SetSelected(true);
     }
     // Graph sheets are organised by their own layouts; the others are placed again.
-    if (arrange && kind != 2)
+    if (!arrange)
+        return;
+    if (kind == 2)
+        OrganiseObjects(y + dy, nullptr, true);
+    else
         PlaceObjects(-1, y + dy, true);
 }
 

@@ -160,7 +160,7 @@ bool Document::OnNewDocument()
     StudyShellValues& shell = Service<StudyShellValues>::Get();
     if (shell.IsRecomputeAsked())
     {
-        (void)database->RecomputeVariables(nullptr, &statistics, nullptr, true);
+        (void)Recompute(nullptr, true);
         shell.ClearRecomputeAsked();
     }
     // A script's NouvelleEtude asks for the first sheet instead of the stage dialog.
@@ -195,7 +195,7 @@ bool Document::FinishOpening()
     SetPathName(std::string(path.GetText()));
     if (shell.IsRecomputeAsked())
     {
-        (void)database->RecomputeVariables(nullptr, &statistics, nullptr, true);
+        (void)Recompute(nullptr, true);
         shell.ClearRecomputeAsked();
     }
     return Service<StudyDialogs>::Get().ShowStageDialog(*this);

@@ -117,6 +117,15 @@ bool Document::SendPublishedFiles(PublicationSession& publication, const std::ve
             if (!publication.SendFile(*file, File(*file).GetName(), false))
                 return false;
     }
+    if (sheets)
+    {
+        Strings webFiles;
+        std::int64_t webTotal = 0;
+        sheets->CollectWebFiles(webFiles, webTotal);
+        for (const String* file : webFiles)
+            if (!publication.SendFile(*file, File(*file).GetName(), false))
+                return false;
+    }
     std::vector<String> pageFiles;
     CollectPageFiles(File(path.GetDirectory()) + "/multimedia/pages", pageFiles);
     for (const String& file : pageFiles)
@@ -181,6 +190,8 @@ bool Document::PublishCopy(Sheet* /*sheet*/, PublicationSession& publication, bo
     Strings files;
     std::int64_t total = 0;
     CollectFiles(files, total);
+    if (sheets)
+        sheets->CollectWebFiles(files, total);
     auto removeTemporary = [&shortcutFiles] {
         for (const String& file : shortcutFiles)
             std::filesystem::remove(ToNativePath(file));

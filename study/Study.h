@@ -228,7 +228,17 @@ public:
     // The system variables of the observation: mode 1 when it is saved,
     // start its entry's beginning (a day count, 0 unknown), the request's
     // sender its identity.
+    // Then the computed questions of the observation, then Refresh.
     void UpdateSystemVariables(int observation, int mode, double start, const StudyRequest* request);
+    // Each computed question (system kind 0) with a script, in order, runs
+    // it on the observation; a script that fails or assigns nothing leaves
+    // the question's value as it was (StudyComputedQuestions.cpp).
+    void RecomputeObservation(int observation);
+    // Every question with a script computed again over the records the
+    // sample accepts (null: all), then saved and refreshed; a study without
+    // a file yet is refreshed only. False when a script failed, the user
+    // stopped it or the save failed.
+    bool Recompute(Sample* sample, bool showProgress);
 
     // The answer import (StudyAnswerImport.cpp). ImportWebAnswers: a file or
     // an address of request lines; the number saved, with message (and
@@ -303,6 +313,14 @@ public:
     Sheet* CreateSheet(int kind, int styleNumber, const String& settingsXML, int optionBits, const String& questions,
                        const String& objectsXML, bool layOut, bool show);
     void OpenSheet(Sheet& sheet, bool show);
+    // A copy of the model (its content, kind, a new identifier, the name made
+    // unique among the sheets of its kind) appended, then opened; null when
+    // the sheets' layer made none.
+    Sheet* AddSheet(Sheet& model, const String& name, bool show);
+    // The sheet's view closed when it has one, then the sheet taken out and deleted.
+    void DeleteSheet(Sheet* sheet);
+    // The page "Détail du groupe" filled with the group's questions and shown.
+    Sheet* ShowGroupDetail(const Strings& questions);
 
     // Reports and exports (StudyExports.cpp).
     Report* AddReport();

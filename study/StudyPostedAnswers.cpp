@@ -106,14 +106,6 @@ void Study::ApplyRequestFields(const StudyRequest& request, int o, bool append, 
     }
 }
 
-void Study::UpdateSystemVariables(int o, int mode, double start, const StudyRequest* request)
-{
-    Survey* survey = GetSurvey();
-    if (!survey || !survey->IsValidRecord(o))
-        return;
-    survey->FillSystemValues(o, mode == 1, start, request ? request->address : String());
-}
-
 int Study::SaveAnswersRequest(const StudyRequest& request, const AnswerSaveOptions& options, String& previous,
                               String& message)
 {

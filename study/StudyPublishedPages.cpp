@@ -17,13 +17,6 @@
 namespace
 {
 
-const char* const studyQueryNames[] = {
-    "access", "autosave", "calculate", "clone", "close", "consult", "consultkey", "debug", "deleterecord",
-    "deleterecords", "download", "editlegend", "execute", "exist", "exist2", "flush", "gettranslations", "home",
-    "infos", "input", "modify", "office", "page", "pageget", "pagepost", "panel", "quotas", "recalculate",
-    "report", "reports", "results", "sampling", "save", "saveget", "savepost", "settranslations",
-    "createshortcut", "style", "table"};
-
 // A stored query's command and, when it has one, its object value.
 struct PublishedQuery
 {
@@ -120,26 +113,6 @@ String QuoteFreeAddress(const String& address)
 }
 
 } // namespace
-
-int FindStudyQueryCommand(std::string_view name)
-{
-    for (int i = 0; i < static_cast<int>(std::size(studyQueryNames)); i++)
-        if (name == studyQueryNames[i])
-            return i;
-    return -1;
-}
-
-std::string_view GetStudyQueryObjectParameter(int command)
-{
-    switch (command)
-    {
-    case 5: case 6: case 19: case 20: case 22: case 23: case 25: case 32: case 33: return "form";
-    case 11: case 30: return "view";
-    case 29: return "report";
-    case 38: return "table";
-    default: return {};
-    }
-}
 
 const String* Study::FindRequest(int command, const Variant& value) const
 {

@@ -17,6 +17,11 @@ enum StudyQueryCommand : int
     StudyQueryResults = 30,
 };
 
+// The number of commands: their numbers are 0 to StudyQueryCount - 1.
+inline constexpr int StudyQueryCount = 39;
+
+// The name of a command number; empty outside 0 to StudyQueryCount - 1.
+std::string_view GetStudyQueryName(int command);
 // The command a name designates (exact comparison), else -1.
 int FindStudyQueryCommand(std::string_view name);
 // The parameter that selects the command's object ("form", "view", "report",

@@ -41,6 +41,9 @@ public:
     virtual void SetModified(Sheet* sheet, bool modified) = 0;
     // Adds the existing files the sheets use that are not listed yet.
     virtual void CollectFiles(Strings& files, std::int64_t& total) const = 0;
+    // Adds the files the sheets' objects open as web pages (their actions),
+    // which a publication sends beside the pages.
+    virtual void CollectWebFiles(Strings& /*files*/, std::int64_t& /*total*/) const {}
 
     // The study files: the keyed section "Vues" (the sheets, the current view
     // and form), and the XML elements "views" and "forms". The readers are
@@ -95,6 +98,9 @@ public:
     virtual void FinishNewSheet(Sheet&, bool /*layOut*/) {}
     // Every object marked for a new layout.
     virtual void RefreshObjects(Sheet&) {}
+    // The sheet's remembered window place forgotten: its next view opens at
+    // the default place.
+    virtual void ForgetViewPlace(Sheet&) {}
 
     // Exports: appends every translatable text, one entry per language list.
     virtual void AddTranslatableTexts(std::vector<Strings>& /*lists*/) const {}
@@ -111,6 +117,12 @@ public:
     virtual void SetKind(Sheet&, int /*kind*/) {}
     // Takes the sheet out of the list and deletes it.
     virtual void RemoveSheet(Sheet*) {}
+    // A copy of the model appended (content, kind, a new identifier, the
+    // name made unique among the sheets of its kind); null when none is made.
+    virtual Sheet* AppendCopy(Sheet& /*model*/, const String& /*name*/) { return nullptr; }
+    // The page "Détail du groupe" (made when absent), emptied, filled with
+    // the questions the survey knows and opened; null when none is made.
+    virtual Sheet* ShowGroupDetail(const Strings& /*questions*/) { return nullptr; }
     // The number (as ApplyStyle takes it) of the program's style sheet of
     // the kind with that name; 1 when none has it.
     virtual int FindStyleNumber(int /*kind*/, const String& /*name*/) const { return 1; }

@@ -2,6 +2,7 @@
 
 #include "core/Service.h"
 #include "script/SampleConditions.h"
+#include "study/DocumentShell.h"
 #include "study/StudyShellValues.h"
 #include "survey/Survey.h"
 
@@ -107,8 +108,39 @@ Sheet* Study::CreateSheet(int kind, int styleNumber, const String& settingsXML, 
 void Study::OpenSheet(Sheet& sheet, bool show)
 {
     if (show)
+    {
+        // The study's only sheet, not shown yet, opens its first view at the
+        // default place. The study server's studies have no document shell.
+        const DocumentShell* views = Service<DocumentShell>::Find();
+        if (sheets && sheets->GetCount() == 1 && !(views && views->IsSheetShown(sheet)))
+            sheets->ForgetViewPlace(sheet);
         Service<StudyShellValues>::Get().ShowSheet(*this, sheet);
+    }
     if (sheets)
         sheets->RefreshObjects(sheet);
     SetModified(true, &sheet);
+}
+
+Sheet* Study::AddSheet(Sheet& model, const String& name, bool show)
+{
+    Sheet* sheet = sheets ? sheets->AppendCopy(model, name) : nullptr;
+    if (sheet)
+        OpenSheet(*sheet, show);
+    return sheet;
+}
+
+void Study::DeleteSheet(Sheet* sheet)
+{
+    if (!sheets || !sheet || !sheets->Contains(sheet))
+        return;
+    // The study server's studies have no windows and no document shell.
+    if (DocumentShell* shell = Service<DocumentShell>::Find())
+        if (shell->IsSheetShown(*sheet))
+            shell->CloseSheetView(*sheet);
+    sheets->RemoveSheet(sheet);
+}
+
+Sheet* Study::ShowGroupDetail(const Strings& questions)
+{
+    return sheets ? sheets->ShowGroupDetail(questions) : nullptr;
 }

@@ -1,6 +1,8 @@
 #include "study/StudyTemplate.h"
 
 #include "platform/framework/DocumentTemplate.h"
+#include "platform/framework/FrameWindow.h"
+#include "platform/framework/ViewBase.h"
 #include "study/Document.h"
 #include "study/Study.h"
 
@@ -10,6 +12,20 @@ namespace
 bool IsQuestionnaire(const File& file)
 {
     return file.GetExtension().Compare("que", false) == 0;
+}
+
+// The study's sheets open in their own views (ShowSheet): the frame and view
+// that the framework made for the document are let go at once.
+Document* ReleaseTemplateFrame(platform::DocumentTemplate& documents, platform::DocumentBase* opened)
+{
+    auto* document = dynamic_cast<Document*>(opened);
+    if (!document)
+        return nullptr;
+    if (platform::ViewBase* view = document->GetFirstView())
+        document->RemoveView(view);
+    if (platform::FrameWindow* frame = documents.GetFrame(document))
+        (void)frame->DestroyWindow();
+    return document;
 }
 
 } // namespace
@@ -24,10 +40,10 @@ File GetStudyPathFor(const File& file)
 Document* OpenStudyDocument(platform::DocumentTemplate& documents, const File& file)
 {
     if (file.IsEmpty())
-        return dynamic_cast<Document*>(documents.OpenDocumentFile(std::string()));
+        return ReleaseTemplateFrame(documents, documents.OpenDocumentFile(std::string()));
     const File studyPath = GetStudyPathFor(file);
     if (!IsQuestionnaire(file) || studyPath.Exists())
-        return dynamic_cast<Document*>(documents.OpenDocumentFile(std::string(studyPath.GetText())));
+        return ReleaseTemplateFrame(documents, documents.OpenDocumentFile(std::string(studyPath.GetText())));
     if (Study* open = GetStudies().FindByPath(file))
     {
         if (auto* document = dynamic_cast<Document*>(open))
@@ -35,5 +51,5 @@ Document* OpenStudyDocument(platform::DocumentTemplate& documents, const File& f
         return nullptr;
     }
     Document::SetPendingSource(file, String());
-    return dynamic_cast<Document*>(documents.OpenDocumentFile(std::string()));
+    return ReleaseTemplateFrame(documents, documents.OpenDocumentFile(std::string()));
 }

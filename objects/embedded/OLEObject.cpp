@@ -11,6 +11,7 @@
 #include "platform/win/WinConstants.h"
 #include "ui/draw/DC.h"
 #include "ui/draw/Pen.h"
+#include "study/StudyServerFlags.h"
 #include "ui/sys/MessageBoxes.h"
 
 namespace
@@ -48,15 +49,22 @@ void InsertOLEItem()
                 platform::MB_ICONSTOP);
 }
 
+// The study server shows no embedded objects: it skips them while it opens
+// a study, also in a desktop run.
+bool AreOLEBlocksSkipped()
+{
+    return IsServerMode() || AreEmbeddedObjectsSkipped();
+}
+
 bool ReadsKeyedOLEBlocks(const int version[4])
 {
     static const int first[4] = {1, 3, 1, 1};
-    return !IsServerMode() && IsAtLeast(version, first);
+    return !AreOLEBlocksSkipped() && IsAtLeast(version, first);
 }
 
 bool ReadsXmlOLEBlocks()
 {
-    return !IsServerMode();
+    return !AreOLEBlocksSkipped();
 }
 
 void OLEItem::Layout(DC&)

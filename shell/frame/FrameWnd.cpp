@@ -16,6 +16,7 @@
 #include "shell/frame/DesktopContext.h"
 #include "shell/frame/MenuChoice.h"
 #include "shell/settings/Setup.h"
+#include "study/DocumentAccelerators.h"
 #include "ui/draw/Images.h"
 #include "ui/texts/StringID.h"
 #include "ui/texts/Translation.h"
@@ -88,6 +89,9 @@ FrameWnd::~FrameWnd()
     for (HMENU menu : {questionnaireMenu, mainMenu, formMenu, analysesMenu, relationsMenu, frameMenu})
         if (menu != nullptr && IsMenu(menu))
             DestroyMenu(menu);
+    for (HACCEL table : {accelerators, savedAccelerators})
+        if (table != nullptr)
+            (void)platform::DestroyAcceleratorTable(table);
 }
 
 DesktopContext* FrameWnd::Context() const { return &Service<DesktopContext>::Get(); }
@@ -128,6 +132,11 @@ bool FrameWnd::OnCreate(const CREATESTRUCT&)
     CreateBars();
     LoadMenus();
     ApplyBarSettings();
+    // The study documents' keys (F3 and Escape for the stages, Alt with "," and "?" for the decimals).
+    int keyCount = 0;
+    const platform::ACCEL* keys = GetDocumentAccelerators(keyCount);
+    accelerators = platform::CreateAcceleratorTable(keys, keyCount);
+    SetAccelerators(accelerators);
     ShowWorkArea(false);
     return true;
 }

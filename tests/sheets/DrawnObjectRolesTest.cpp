@@ -2,6 +2,8 @@
 
 #include "sheets/DrawnObjectRoles.h"
 
+#include "objects/cards/group/GroupObject.h"
+#include "objects/cards/variable/VariableObject.h"
 #include "objects/drawn/Relation.h"
 #include "objects/drawn/Title.h"
 #include "survey/QuestionTypes.h"
@@ -64,6 +66,38 @@ TEST_F(DrawnObjectRolesTest, TitleOrdersByItsPartsFirstQuestion)
     EXPECT_EQ(index, 0);
     EXPECT_EQ(drawnRoles.GetOrderQuestion(relation, index), nullptr);
     EXPECT_EQ(index, -1);
+}
+
+// An input kind of the forms: an object that shows questions.
+class OrderedInput : public sheettest::PageObject, public sheettest::FakeInput
+{
+public:
+    OrderedInput() : PageObject(nullptr, KindEntry) {}
+};
+
+TEST_F(DrawnObjectRolesTest, CardsGroupsAndInputsOrderByTheirFirstQuestion)
+{
+    int index = 5;
+    VariableObject card(nullptr, "Revenu");
+    card.survey = &survey;
+    EXPECT_EQ(drawnRoles.GetOrderQuestion(card, index), survey.GetQuestion(1));
+    EXPECT_EQ(index, -1);
+    VariableObject unknown(nullptr, "Absente");
+    unknown.survey = &survey;
+    EXPECT_EQ(drawnRoles.GetOrderQuestion(unknown, index), nullptr);
+
+    // A group: the first question of its first list that names one.
+    GroupObject group(nullptr);
+    group.survey = &survey;
+    group.variables = {String("Absente"), String("Revenu;Age")};
+    EXPECT_EQ(drawnRoles.GetOrderQuestion(group, index), survey.GetQuestion(1));
+    group.variables.clear();
+    EXPECT_EQ(drawnRoles.GetOrderQuestion(group, index), nullptr);
+
+    OrderedInput input;
+    EXPECT_EQ(drawnRoles.GetOrderQuestion(input, index), nullptr);
+    input.shown = {survey.GetQuestion(1), survey.GetQuestion(0)};
+    EXPECT_EQ(drawnRoles.GetOrderQuestion(input, index), survey.GetQuestion(1));
 }
 
 TEST_F(DrawnObjectRolesTest, NewPageFollowsThePartsSetting)

@@ -2,8 +2,17 @@
 
 #include "objects/RenderFlags.h"
 #include "tests/objects/MeasuringDC.h"
+#include "objects/media/Media.h"
+#include "objects/media/MediaObject.h"
 #include "platform/image/Bitmap.h"
+#include "platform/image/ImageCodecs.h"
+#include "sheets/Sheet.h"
+#include "study/Study.h"
+#include "tests/support/TestOutput.h"
 #include "ui/draw/DC.h"
+
+#include <filesystem>
+#include <fstream>
 
 using namespace sheettest;
 
@@ -227,4 +236,88 @@ TEST_F(SheetPaintTest, CodeTextsStandAboveTheirCodes)
     sheet.progress = 0; // no page text without the page-number progress
     sheet.PaintReadingFrame(measuring, 6, 1);
     EXPECT_EQ(measuring.drawn.size(), 2u);
+}
+
+TEST_F(SheetPaintTest, BackgroundPicturesAreTiledOrStretchedOverTheContent)
+{
+    // A 4 x 4 picture, red but for a blue top-left pixel.
+    auto picture = platform::Bitmap::Create(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            picture->SetPixel(x, y, x == 0 && y == 0 ? 0xFF0000FF : 0xFFFF0000);
+    std::vector<std::uint8_t> png;
+    ASSERT_EQ(platform::EncodePng(*picture, png), platform::ImageError::None);
+    const std::filesystem::path folder = testsupport::PerTestOutput("sheet_background");
+    std::filesystem::create_directories(folder);
+    const std::string file = (folder / "fond.png").string();
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
+                                                static_cast<std::streamsize>(png.size()));
+    Study study;
+    Sheet page(&study);
+    page.paper = 74;
+    page.width = 2000;
+    page.height = 2646;
+    page.margins = {100, 100, 100, 100};
+    page.backgroundImage = File(file.c_str());
+    const platform::Rect content = page.GetContentRect(0);
+
+    page.backgroundMode = 2; // tiled at the picture's own size
+    page.PaintBackground(dc, 0);
+    EXPECT_EQ(Pixel(content.left, content.top), 0x0000FFu);
+    EXPECT_EQ(Pixel(content.left + 4, content.top + 4), 0x0000FFu);
+    EXPECT_EQ(Pixel(content.left + 1, content.top), 0xFF0000u);
+    EXPECT_EQ(Pixel(content.left - 1, content.top), 0xFFFFFFu);
+
+    // Stretched over the content: the blue pixel becomes the top-left quarter.
+    DC stretched{756, 2000};
+    stretched.FillRectangle({0, 0, 756, 2000}, 0xFFFFFF);
+    page.backgroundMode = 3;
+    page.PaintBackground(stretched, 0);
+    const auto at = [&stretched](int x, int y) { return stretched.GetBitmap()->GetPixel(x, y) & 0xFFFFFF; };
+    const int w = content.right - content.left;
+    const int h = content.bottom - content.top;
+    EXPECT_EQ(at(content.left + w / 8, content.top + h / 8), 0x0000FFu);
+    EXPECT_EQ(at(content.left + w / 2, content.top + h / 2), 0xFF0000u);
+    EXPECT_EQ(at(content.left - 1, content.top), 0xFFFFFFu);
+
+    // A picture that is not there draws nothing.
+    DC none{756, 2000};
+    none.FillRectangle({0, 0, 756, 2000}, 0xFFFFFF);
+    page.backgroundImage = File((folder / "absent.png").string().c_str());
+    page.PaintBackground(none, 0);
+    EXPECT_EQ(none.GetBitmap()->GetPixel(content.left + 10, content.top + 10) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+TEST_F(SheetPaintTest, PageMediaStartOnTheirPageOnly)
+{
+    struct Case
+    {
+        int filter;
+        bool first, second, mask;
+    };
+    for (const Case& c : {Case{0, true, false, false}, Case{1, false, true, false}, Case{-1, true, true, false}})
+    {
+        SCOPED_TRACE(c.filter);
+        Sheet page(nullptr);
+        std::vector<MediaObject*> media;
+        for (int i = 0; i < 3; ++i)
+        {
+            auto made = std::make_unique<MediaObject>(&page, File(String("absent.png")));
+            made->BuildChildren();
+            ASSERT_NE(made->media, nullptr);
+            media.push_back(made.get());
+            page.AttachObject(std::move(made));
+        }
+        media[1]->pageIndex = 1;
+        media[2]->mask = 1;
+        const auto window = reinterpret_cast<platform::HWND>(1);
+        page.StartPageMedia(c.filter, window, 0, 0);
+        EXPECT_EQ(media[0]->media->player != nullptr, c.first);
+        EXPECT_EQ(media[1]->media->player != nullptr, c.second);
+        EXPECT_EQ(media[2]->media->player != nullptr, c.mask);
+        // Without a window they stop.
+        page.StartPageMedia(-1, nullptr, 0, 0);
+        EXPECT_EQ(media[0]->media->player, nullptr);
+        EXPECT_EQ(media[1]->media->player, nullptr);
+    }
 }

@@ -205,6 +205,49 @@ TEST_F(SheetPlacementTest, RemoveEmptyPagesMovesLaterObjectsUp)
     EXPECT_EQ(sheet.pageCount, 3);
 }
 
+TEST_F(SheetPlacementTest, ShiftingObjectsArrangesThemByTheFlagOfTheSheetsKind)
+{
+    struct Case
+    {
+        int kind;
+        bool select;
+        bool graph;
+        bool arranged;
+    };
+    // Graph sheets follow the graph flag, the others the select flag.
+    const Case cases[] = {
+        {2, false, true, true}, {2, true, false, false}, {0, false, true, false}, {0, false, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " select " << c.select << " graph " << c.graph);
+        sheet.Reset();
+        sheet.kind = c.kind;
+        sheet.organiseMode = 0;
+        PageObject* above = Add(KindTextBox, {100, 100, 200, 200});
+        PageObject* first = Add(KindTextBox, {100, 500, 200, 600});
+        PageObject* second = Add(KindTextBox, {100, 700, 200, 800});
+        above->selected = 1;
+        sheet.ShiftObjectsBelow(100, 300, c.select, c.graph);
+        EXPECT_EQ(above->rect.top, 100);
+        EXPECT_EQ(first->selected != 0, c.arranged);
+        EXPECT_EQ(second->selected != 0, c.arranged);
+        if (c.arranged)
+        {
+            // Laid out again in a circle from y + dy (centres on the ellipse): no longer a plain shift.
+            EXPECT_EQ(above->selected, 0);
+            EXPECT_GE(std::min(Centre(first).y, Centre(second).y), 400);
+            EXPECT_FALSE(Overlap(first, second));
+            EXPECT_TRUE(first->rect.top != 600 || second->rect.top != 800);
+        }
+        else
+        {
+            EXPECT_EQ(first->rect.top, 600);
+            EXPECT_EQ(second->rect.top, 800);
+        }
+    }
+}
+
 TEST_F(SheetPlacementTest, PageBreakAndPageRemoval)
 {
     PageObject* above = Add(KindTextBox, {100, 100, 200, 200});

@@ -6,10 +6,13 @@
 #include "objects/cards/characteristics/CharacteristicsObject.h"
 #include "objects/cards/variable/VariableObject.h"
 #include "sheets/SheetList.h"
+#include "study/DocumentShell.h"
 #include "survey/DBase.h"
 #include "survey/QuestionTypes.h"
 #include "survey/Survey.h"
 #include "tests/support/SurveyAnswers.h"
+
+#include <set>
 
 namespace sheettest
 {
@@ -269,6 +272,111 @@ TEST_F(SheetUngroupTest, MarkingResultsOnlyLeavesTheOtherObjects)
     MarkObjectsModified(studySheet, false);
     for (PageObject* object : objects)
         EXPECT_TRUE(object->modified);
+}
+
+namespace
+{
+
+// The views the study's sheets are shown in: which are shown, which closed.
+class SheetViewsShell : public DocumentShell
+{
+public:
+    String GetAllowedStages() const override { return String(); }
+    bool IsInterviewMode() const override { return false; }
+    int TakePendingStartStage() override { return 0; }
+    bool IsImportAllowed() const override { return true; }
+    void SetPendingFormAction(int, int, int) override {}
+    void ActivateStudyWindow(Study&) override {}
+    void CloseStudyWindow(Study&) override {}
+    bool IsStudyWindowActive(const Study&) const override { return false; }
+    Sheet* GetActiveSheet() const override { return nullptr; }
+    bool IsSheetShown(const Sheet& sheet) const override { return shown.count(&sheet) > 0; }
+    void CloseSheetView(Sheet& sheet) override
+    {
+        shown.erase(&sheet);
+        closed++;
+    }
+    void EnableEditing(bool) override {}
+    void SetRememberedSheetType(int) override {}
+
+    std::set<const Sheet*> shown;
+    int closed = 0;
+};
+
+} // namespace
+
+TEST_F(SheetUngroupTest, TheStudyAddsACopyOfAModelUnderAUniqueName)
+{
+    Sheet* model = List().AppendSheet(2);
+    SetLanguageText(model->names, String("Graphe"));
+    model->backgroundColour = 0x123456;
+    Sheet* copy = study.AddSheet(*model, "Graphe", true);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(study.sheets->GetCount(), 2);
+    EXPECT_EQ(copy->kind, 2);
+    EXPECT_EQ(copy->backgroundColour, 0x123456);
+    EXPECT_EQ(Text(copy->GetNameText()), "Graphe1");
+    EXPECT_NE(Text(copy->identifier), Text(model->identifier));
+    EXPECT_EQ(shellValues.values.sheetsShown, 1);
+    // Without the show flag the copy is only made.
+    ASSERT_NE(study.AddSheet(*model, "Graphe", false), nullptr);
+    EXPECT_EQ(shellValues.values.sheetsShown, 1);
+    EXPECT_EQ(study.sheets->GetCount(), 3);
+}
+
+TEST_F(SheetUngroupTest, TheStudyDeletesASheetClosingItsViewFirst)
+{
+    SheetViewsShell views;
+    ScopedService<DocumentShell> installed(&views);
+    Sheet* shown = List().AppendSheet(0);
+    Sheet* hidden = List().AppendSheet(0);
+    views.shown.insert(shown);
+    study.DeleteSheet(shown);
+    EXPECT_EQ(views.closed, 1);
+    EXPECT_EQ(study.sheets->GetCount(), 1);
+    EXPECT_FALSE(study.sheets->Contains(shown));
+    study.DeleteSheet(hidden);
+    EXPECT_EQ(views.closed, 1);
+    EXPECT_EQ(study.sheets->GetCount(), 0);
+    // A sheet the study does not hold is left alone.
+    Sheet stranger(&study);
+    study.DeleteSheet(&stranger);
+    study.DeleteSheet(nullptr);
+    EXPECT_EQ(views.closed, 1);
+}
+
+TEST_F(SheetUngroupTest, TheOnlySheetNotShownYetOpensAtTheDefaultPlace)
+{
+    SheetViewsShell views;
+    ScopedService<DocumentShell> installed(&views);
+    Sheet* only = List().AppendSheet(0);
+    only->viewRect = {10, 20, 300, 400};
+    views.shown.insert(only);
+    study.OpenSheet(*only, true);
+    EXPECT_EQ(only->viewRect, (platform::Rect{10, 20, 300, 400})) << "already shown";
+    views.shown.clear();
+    study.OpenSheet(*only, false);
+    EXPECT_EQ(only->viewRect, (platform::Rect{10, 20, 300, 400})) << "not shown";
+    study.OpenSheet(*only, true);
+    EXPECT_EQ(only->viewRect, (platform::Rect{-1, -1, -1, -1}));
+    // With a second sheet the place is kept.
+    Sheet* other = List().AppendSheet(0);
+    other->viewRect = {1, 2, 3, 4};
+    study.OpenSheet(*other, true);
+    EXPECT_EQ(other->viewRect, (platform::Rect{1, 2, 3, 4}));
+}
+
+TEST_F(SheetUngroupTest, TheStudyShowsAGroupsDetailOnItsOwnPage)
+{
+    Strings names;
+    for (const char* name : {"e", "absent", "a"})
+        names.AddString(name);
+    Sheet* detail = study.ShowGroupDetail(names);
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(Text(detail->GetNameText()), Text(Literal("Détail du groupe")));
+    EXPECT_EQ(CardNames(*detail, false), (std::vector<std::string>{"e", "a"}));
+    EXPECT_EQ(study.ShowGroupDetail(names), detail);
+    EXPECT_EQ(study.sheets->GetCount(), 1);
 }
 
 } // namespace sheettest

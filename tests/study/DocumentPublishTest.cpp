@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -92,6 +94,20 @@ protected:
     Document document;
     FakePublication publication;
 };
+
+TEST_F(DocumentPublishTest, TheSheetsWebFilesGoAfterTheReferencedFiles)
+{
+    std::ofstream(folder + "/lien.htm") << "page";
+    Sheets(document).webFiles = {folder + "/lien.htm"};
+    ASSERT_TRUE(document.PublishCopy(nullptr, publication, false));
+    const auto& sent = publication.sent;
+    const auto web = std::find(sent.begin(), sent.end(), "lien.htm>lien.htm");
+    const auto translation = std::find(sent.begin(), sent.end(), "etudeEN.txt>etude-webEN.txt (scripts)");
+    const auto pages = std::find(sent.begin(), sent.end(), "pic.png>pic.png");
+    ASSERT_NE(web, sent.end());
+    EXPECT_LT(translation, web);
+    EXPECT_LT(web, pages);
+}
 
 TEST_F(DocumentPublishTest, CancellingTheCopyDialogSendsNothing)
 {

@@ -5,6 +5,8 @@
 #include "core/persist/XMLPropertyWriter.h"
 #include "core/text/StdString.h"
 #include "platform/framework/DocumentTemplate.h"
+#include "platform/framework/FrameWindow.h"
+#include "platform/framework/ViewBase.h"
 #include "platform/win/MessageBox.h"
 #include "study/StudyTemplate.h"
 #include "survey/DBase.h"
@@ -267,6 +269,52 @@ TEST_F(DocumentTest, QuestionnaireOpensItsStudyOrANewOne)
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(ToStdString(opened->path), folder + "/etude.hyp");
     EXPECT_EQ(ToStdString(opened->id), "DOC1");
+}
+
+TEST_F(DocumentTest, AQuestionnaireInUseReassociatesItsStudy)
+{
+    Prepare("document_reassociate");
+    platform::DocumentTemplate documents("Talvek!\nTalvek!\nTalvek!\n\n.hyp\nTalvek\nEtude Talvek!",
+                                         [] { return std::make_unique<Document>(); }, nullptr, nullptr);
+    const File questionnaire((folder + "/etude.que").c_str());
+    Document* created = OpenStudyDocument(documents, questionnaire);
+    ASSERT_NE(created, nullptr);
+    const DBase* first = created->database.get();
+    const int runs = dialogs.dialogs.wizardRuns;
+
+    // The open study takes a new database on the same questionnaire.
+    EXPECT_EQ(OpenStudyDocument(documents, questionnaire), nullptr);
+    EXPECT_EQ(dialogs.dialogs.wizardRuns, runs + 1);
+    ASSERT_NE(created->database.get(), nullptr);
+    EXPECT_NE(created->database.get(), first);
+    EXPECT_EQ(ToStdString(created->database->GetFile()), folder + "/etude.que");
+    EXPECT_EQ(created->GetSurvey()->GetQuestionCount(), 3);
+
+    // A wizard that fails leaves the study on its database.
+    const DBase* second = created->database.get();
+    std::filesystem::remove(folder + "/etude.que");
+    EXPECT_FALSE(created->ReassociateDatabase());
+    EXPECT_EQ(created->database.get(), second);
+    EXPECT_EQ(documents.GetDocuments().size(), 1u);
+    documents.CloseDocument(created);
+}
+
+TEST_F(DocumentTest, TheFrameTheTemplateMadeIsLetGo)
+{
+    Prepare("document_frame");
+    WriteBytes(folder + "/etude.hyp", keyed);
+    platform::DocumentTemplate documents(
+        "Talvek!\nTalvek!\nTalvek!\n\n.hyp\nTalvek\nEtude Talvek!", [] { return std::make_unique<Document>(); },
+        [] { return std::make_unique<platform::FrameWindow>(); }, [] { return std::make_unique<platform::ViewBase>(); });
+    Document* opened = OpenStudyDocument(documents, File((folder + "/etude.hyp").c_str()));
+    ASSERT_NE(opened, nullptr);
+    // The sheets open in views of their own: the document keeps no view and the frame no window.
+    EXPECT_EQ(opened->GetFirstView(), nullptr);
+    ASSERT_NE(documents.GetFrame(opened), nullptr);
+    EXPECT_EQ(documents.GetFrame(opened)->GetHandle(), nullptr);
+    EXPECT_EQ(documents.GetDocuments().size(), 1u);
+    documents.CloseDocument(opened);
+    EXPECT_TRUE(documents.GetDocuments().empty());
 }
 
 TEST_F(DocumentTest, SharedStudyClosesWithoutQuestion)

@@ -577,6 +577,17 @@ TEST_F(StudyPagesTest, FindRequestAndUniqueNames)
     EXPECT_EQ(FindStudyQueryCommand("Home"), -1);
 }
 
+TEST(StudyQueryCommandsTest, EveryNameFindsItsOwnNumber)
+{
+    for (int command = 0; command < StudyQueryCount; command++)
+        EXPECT_EQ(FindStudyQueryCommand(GetStudyQueryName(command)), command) << command;
+    EXPECT_EQ(GetStudyQueryName(StudyQueryHome), "home");
+    EXPECT_EQ(GetStudyQueryName(StudyQueryCount), "");
+    EXPECT_EQ(GetStudyQueryName(-1), "");
+    EXPECT_EQ(GetStudyQueryObjectParameter(StudyQueryPanel), "form");
+    EXPECT_EQ(GetStudyQueryObjectParameter(StudyQueryHome), "");
+}
+
 TEST_F(StudyPagesTest, ShortcutPageWithoutTemplateEscapesItsValues)
 {
     String html;

@@ -87,6 +87,11 @@ public:
     void Invalidate(bool samplesOnly) override { samplesOnly ? samplesInvalidated++ : allInvalidated++; }
     void SetModified(Sheet* sheet, bool modified) override;
     void CollectFiles(Strings&, std::int64_t&) const override {}
+    void CollectWebFiles(Strings& files, std::int64_t&) const override
+    {
+        for (const std::string& file : webFiles)
+            files.AddString(String(file.c_str()));
+    }
     // Section "Vues" and element "views": one "Feuille" per sheet name.
     void WriteProperties(PropertyOutputStream& stream) const override;
     bool ReadProperties(PropertyInputStream& stream) override;
@@ -129,6 +134,8 @@ public:
     // Style names by number for FindStyleNumber, as "kind:name".
     std::vector<std::string> styles;
     std::vector<std::string> exports;
+    // The files the sheets' actions open as web pages.
+    std::vector<std::string> webFiles;
     // The HTML character set in force at each write.
     std::vector<std::string> charsets;
     // Rows of translatable texts, one entry per language.

@@ -1,52 +1,19 @@
 #include "web/study/QueryTable.h"
 
+#include "study/StudyQueryCommands.h"
 #include "web/html/ParameterList.h"
 #include "web/http/HTTPRequest.h"
 
-namespace
-{
+// The names and the sheet parameters are the study's one table.
+static_assert(QueryCount == StudyQueryCount);
 
-constexpr std::string_view Names[QueryCount] = {
-    "access", "autosave", "calculate", "clone", "close", "consult", "consultkey", "debug", "deleterecord",
-    "deleterecords", "download", "editlegend", "execute", "exist", "exist2", "flush", "gettranslations", "home",
-    "infos", "input", "modify", "office", "page", "pageget", "pagepost", "panel", "quotas", "recalculate",
-    "report", "reports", "results", "sampling", "save", "saveget", "savepost", "settranslations",
-    "createshortcut", "style", "table"};
+std::string_view QueryName(int query) { return GetStudyQueryName(query); }
 
-} // namespace
-
-std::string_view QueryName(int query)
-{
-    return query >= 0 && query < QueryCount ? Names[query] : std::string_view();
-}
-
-int FindQueryName(std::string_view text)
-{
-    for (int i = 0; i < QueryCount; ++i)
-        if (Names[i] == text)
-            return i;
-    return -1;
-}
+int FindQueryName(std::string_view text) { return FindStudyQueryCommand(text); }
 
 int GetQueryIndex(const HTTPRequest& request) { return FindQueryName(request.GetParameterText("query")); }
 
-std::string_view GetSheetKindParameter(int query)
-{
-    switch (query)
-    {
-    case QueryConsult: case QueryConsultKey: case QueryInput: case QueryModify: case QueryPage:
-    case QueryPageGet: case QueryPanel: case QuerySave: case QuerySaveGet:
-        return "form";
-    case QueryEditLegend: case QueryResults:
-        return "view";
-    case QueryReports:
-        return "report";
-    case QueryTableQuery:
-        return "table";
-    default:
-        return {};
-    }
-}
+std::string_view GetSheetKindParameter(int query) { return GetStudyQueryObjectParameter(query); }
 
 QueryLevel GetQueryLevel(int query, std::string_view officeMode)
 {

@@ -3,6 +3,7 @@
 #include "tests/objects/ObjectTestSupport.h"
 
 #include "core/ServerMode.h"
+#include "study/StudyServerFlags.h"
 #include "core/io/InputStream.h"
 #include "core/io/OutputStream.h"
 #include "core/persist/PropertyInputStream.h"
@@ -161,6 +162,35 @@ TEST(OLEObject, ServerAndOldKeyedFilesSkipTheBlocks)
     ASSERT_NE(made, nullptr);
     EXPECT_TRUE(made->IsEmpty());
     EXPECT_TRUE(dynamic_cast<OLEObject*>(made.get())->item->data.empty());
+}
+
+TEST(OLEObject, BlocksAreSkippedWhileTheStudyServerOpensAStudy)
+{
+    FakeSheet sheet;
+    OLEObject object(&sheet);
+    object.id = "D5";
+    object.item->data = Blob;
+    const std::string keyed = WriteKeyed(object);
+    const std::string xml = WriteXml(object);
+    // A desktop run whose study server opens a study: no server mode, the flag only.
+    struct SkipFor
+    {
+        SkipFor() { SetSkipEmbeddedObjects(true); }
+        ~SkipFor() { SetSkipEmbeddedObjects(false); }
+    };
+    {
+        SkipFor skip;
+        OLEObject keyedRead(&sheet);
+        ReadKeyed(keyedRead, "5.1.0.0", keyed);
+        EXPECT_TRUE(keyedRead.item->data.empty());
+        OLEObject prototype(&sheet);
+        auto made = ReadXml(prototype, xml);
+        ASSERT_NE(made, nullptr);
+        EXPECT_TRUE(dynamic_cast<OLEObject*>(made.get())->item->data.empty());
+    }
+    OLEObject after(&sheet);
+    ReadKeyed(after, "5.1.0.0", keyed);
+    EXPECT_EQ(after.item->data, Blob);
 }
 
 TEST(OLEObject, InsertingReportsThatNoObjectCanBeCreated)
