@@ -8,6 +8,7 @@
 #include "analysis/document/DocumentHooks.h"
 #include "analysis/document/DocumentPrompts.h"
 #include "analysis/document/OlderGenerations.h"
+#include "analysis/document/QuestionLists.h"
 #include "analysis/document/QuestionTable.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/SurveyOpeningServices.h"
@@ -298,6 +299,12 @@ std::string& ProposedSurveyName()
     return name;
 }
 
+std::string& LastSavedCopy()
+{
+    static std::string copy;
+    return copy;
+}
+
 bool& AskForName()
 {
     static bool ask = false;
@@ -547,6 +554,7 @@ int SaveSurveyAs(SurveyDocument& doc, int kind, bool reopen, int flags, bool asF
     }
     unnamed++;
     ProposedSurveyName().clear();
+    LastSavedCopy() = target;
     if (!reopen)
         return 1;
     Services().AddRecentFile(target);

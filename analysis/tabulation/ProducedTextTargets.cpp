@@ -1,4 +1,5 @@
 #include "analysis/tabulation/ProducedTextTargets.h"
+#include "analysis/tabulation/CountTableFiles.h"
 
 #include "analysis/document/DocumentFiles.h"
 #include "analysis/shell/ShellMessages.h"
@@ -36,6 +37,8 @@ void InstallTabulationServices()
     Service<TextFileTargets>::Install(&targets);
     static DrawnResultPictures pictures;
     Service<ResultPictures>::Install(&pictures);
+    static FileCountTableOpening countTables;
+    Service<CountTableOpening>::Install(&countTables);
 }
 
 } // namespace quorin
