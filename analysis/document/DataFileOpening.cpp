@@ -125,7 +125,11 @@ platform::INT_PTR KindDialogProc(HWND dialog, platform::UINT message, platform::
     else if (id == platform::IDCANCEL)
         platform::EndDialog(dialog, platform::IDCANCEL);
     else
+    {
+        if (id >= KindDataFile && id <= KindWeb)
+            platform::CheckRadioButton(dialog, KindDataFile, KindWeb, id);
         KindEnableStudyList(dialog);
+    }
     return 1;
 }
 
@@ -220,9 +224,7 @@ void OpenImportedSurvey(SurveyDocument& doc, const std::string& target, int kind
 bool SuggestedNameIsFree(const fs::path& candidate)
 {
     std::error_code error;
-    return !fs::exists(candidate, error) && fs::is_directory(candidate.parent_path().empty() ? fs::path(".")
-                                                                                             : candidate.parent_path(),
-                                                            error);
+    return !fs::exists(candidate, error);
 }
 
 } // namespace
@@ -267,6 +269,9 @@ void SuggestSurveyFileName(const std::string& path)
         return;
     const fs::path whole(NativePath(path));
     const fs::path folder = whole.parent_path();
+    std::error_code error;
+    if (!fs::is_directory(folder.empty() ? fs::path(".") : folder, error))
+        return;
     const std::string base = whole.stem().string();
     std::size_t digits = base.size();
     while (digits > 0 && std::isdigit(static_cast<unsigned char>(base[digits - 1])))
@@ -274,11 +279,10 @@ void SuggestSurveyFileName(const std::string& path)
     const std::string stem = base.substr(0, digits);
     long number = digits < base.size() ? std::strtol(base.c_str() + digits, nullptr, 10) : 0;
     fs::path candidate = folder / (base + ".que");
-    for (int tries = 0; !SuggestedNameIsFree(candidate); tries++, number++)
+    while (!SuggestedNameIsFree(candidate))
     {
-        if (tries > 100000)
-            return;
         candidate = folder / (stem + std::to_string(number) + ".que");
+        number++;
     }
     proposed = candidate.string().substr(0, 512);
 }
