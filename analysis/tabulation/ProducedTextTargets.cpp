@@ -1,5 +1,6 @@
 #include "analysis/tabulation/ProducedTextTargets.h"
 #include "analysis/tabulation/CountTableFiles.h"
+#include "analysis/tabulation/AnalysisStageCommands.h"
 
 #include "analysis/document/DocumentFiles.h"
 #include "analysis/shell/ShellMessages.h"
@@ -39,6 +40,7 @@ void InstallTabulationServices()
     Service<ResultPictures>::Install(&pictures);
     static FileCountTableOpening countTables;
     Service<CountTableOpening>::Install(&countTables);
+    InstallAnalysisStageCommands();
 }
 
 } // namespace quorin
