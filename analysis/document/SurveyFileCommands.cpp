@@ -2,6 +2,7 @@
 
 #include "analysis/document/DataFileOpening.h"
 #include "analysis/document/SaveAsDialog.h"
+#include "analysis/document/StageMenus.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/SurveyFinderDialog.h"
 #include "analysis/shell/app/ShellHandlers.h"
@@ -24,6 +25,7 @@ void InstallSurveyFileCommands()
     companions.importSourceKind = [] { return ImportSettings().sourceKind; };
     companions.importFilePath = [] { return ImportSettings().filePath; };
     companions.conversionKind = [] { return ImportSettings().conversionKind; };
+    InstallStageMenuHooks();
 }
 
 } // namespace quorin

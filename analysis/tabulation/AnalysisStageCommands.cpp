@@ -9,6 +9,7 @@
 #include "analysis/tabulation/AnalysisWindow.h"
 #include "analysis/tabulation/CharacteristicsDialogs.h"
 #include "analysis/tabulation/CountingPass.h"
+#include "analysis/tabulation/ResultsBrowser.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/WinConstants.h"
@@ -129,6 +130,23 @@ void InstallAnalysisStageCommands()
     std::map<int, CommandHandler>& analysis = Handlers().analysis.commands;
     analysis[FlatTableCommand] = [](int) { return OpenFlatTableCommand(); };
     analysis[CharacteristicsCommand] = [](int) { return OpenCharacteristicsCommand(); };
+    // The views of the tabulation, in the order the open survey's views are
+    // looked at: the analysis window, then the automatic analysis's results.
+    SurveyOperations& survey = Handlers().survey;
+    if (!survey.getActiveView)
+        survey.getActiveView = []() -> platform::HWND {
+            if (platform::HWND window = AnalysisWindow())
+                return window;
+            return ResultsBrowser();
+        };
+    if (!survey.closeActiveView)
+        survey.closeActiveView = [](bool) {
+            if (AnalysisWindow() != nullptr)
+                CloseAnalysisWindow();
+            else if (ResultsBrowser() != nullptr)
+                CloseResultsBrowser();
+            return 1;
+        };
 }
 
 } // namespace quorin

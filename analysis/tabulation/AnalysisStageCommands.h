@@ -26,7 +26,8 @@ int OpenCharacteristicsCommand();
 platform::INT_PTR FlatTableChoiceProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
                                       platform::LPARAM lParam);
 
-// Fills the analysis stage's command table with these commands.
+// Fills the analysis stage's command table with these commands, and the
+// shell's active view (its close too) with the tabulation's windows.
 void InstallAnalysisStageCommands();
 
 } // namespace quorin

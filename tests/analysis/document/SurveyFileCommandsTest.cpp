@@ -8,7 +8,11 @@
 #include "analysis/document/SurveyFinderDialog.h"
 #include "analysis/document/SurveyOpening.h"
 #include "analysis/document/SurveyOpeningServices.h"
+#include "analysis/document/StageMenus.h"
 #include "analysis/document/SurveyState.h"
+#include "analysis/shell/app/ShellHandlers.h"
+#include "analysis/shell/panels/Stages.h"
+#include "platform/win/Menus.h"
 #include "analysis/shell/dialogs/MenusAndViews.h"
 #include "analysis/shell/settings/Settings.h"
 #include "platform/controls/ListView.h"
@@ -353,4 +357,75 @@ TEST_F(SurveyFileCommandsTest, TheFinderSwitchesToTheHistoryTemplateAndCancelsTh
     EXPECT_EQ("Chercher...", captions[0]);
     EXPECT_EQ("Historique...", captions[1]);
     EXPECT_FALSE(doc.surveyOpen);
+}
+
+namespace
+{
+
+// A bar of three menus: the file items, the stage items, the design menu.
+platform::HMENU MakeStageTestBar()
+{
+    platform::HMENU bar = platform::CreateMenu();
+    platform::HMENU file = platform::CreatePopupMenu();
+    for (platform::UINT id : {3u, 4u, 5u, 7u, 8u})
+        (void)platform::AppendMenu(file, platform::MF_STRING, id, "f");
+    platform::HMENU stages = platform::CreatePopupMenu();
+    for (platform::UINT id = 21; id <= 28; id++)
+        (void)platform::AppendMenu(stages, platform::MF_STRING, id, "s");
+    (void)platform::AppendMenu(bar, platform::MF_POPUP, reinterpret_cast<platform::UINT_PTR>(file), "Fichier");
+    (void)platform::AppendMenu(bar, platform::MF_POPUP, reinterpret_cast<platform::UINT_PTR>(stages), "Stade");
+    (void)platform::AppendMenu(bar, platform::MF_STRING, 900, "Questionnaire");
+    return bar;
+}
+
+bool StageItemChecked(platform::HMENU bar, platform::UINT id)
+{
+    return (platform::GetMenuState(bar, id, platform::MF_BYCOMMAND) & platform::MF_CHECKED) != 0;
+}
+
+bool StageItemGrayed(platform::HMENU bar, platform::UINT id)
+{
+    return (platform::GetMenuState(bar, id, platform::MF_BYCOMMAND) & platform::MF_GRAYED) != 0;
+}
+
+} // namespace
+
+TEST_F(SurveyFileCommandsTest, TheStageItemsFollowTheStageAndThePanelKind)
+{
+    platform::HMENU bar = MakeStageTestBar();
+    const int savedStage = WorkStage();
+    const int savedKind = SidePanel().kind;
+    WorkStage() = static_cast<int>(Stage::None);
+    UpdateStageMenus(bar);
+    for (platform::UINT id : {4u, 5u, 7u, 8u})
+        EXPECT_TRUE(StageItemGrayed(bar, id)) << id;
+    struct Case
+    {
+        Stage stage;
+        int panel;
+        platform::UINT checked;
+    };
+    const Case cases[] = {
+        {Stage::Entry, HomePanel, 22},
+        {Stage::Analysis, HomePanel, 23},
+        {Stage::Analysis, TextPanel, 24}, // a panel kind chosen: no stage item checked
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.checked);
+        WorkStage() = static_cast<int>(c.stage);
+        SidePanel().kind = c.panel;
+        UpdateStageMenus(bar);
+        EXPECT_FALSE(StageItemGrayed(bar, 4));
+        EXPECT_FALSE(StageItemGrayed(bar, 5));
+        for (platform::UINT id = 21; id <= 28; id++)
+            EXPECT_EQ(id == c.checked, StageItemChecked(bar, id)) << id;
+    }
+    // No stage: the side panel is hidden whatever is asked.
+    WorkStage() = static_cast<int>(Stage::None);
+    ShowSidePanel(true);
+    EXPECT_FALSE(SidePanelShown());
+    WorkStage() = savedStage;
+    SidePanel().kind = savedKind;
+    platform::DestroyMenu(bar);
 }

@@ -312,6 +312,7 @@ TEST_F(AnalysisWindowTest, TheFlatTableCommandOpensTheChosenQuestionsTable)
 {
     Survey();
     const std::map<int, CommandHandler> before = Handlers().analysis.commands;
+    const SurveyOperations savedSurvey = Handlers().survey;
     InstallAnalysisStageCommands();
     ASSERT_EQ(1u, Handlers().analysis.commands.count(FlatTableCommand));
     ASSERT_EQ(1u, Handlers().analysis.commands.count(CharacteristicsCommand));
@@ -330,6 +331,8 @@ TEST_F(AnalysisWindowTest, TheFlatTableCommandOpensTheChosenQuestionsTable)
     EXPECT_FALSE(secondShown); // a closed question has one kind of table here
     EXPECT_TRUE(firstEnabled);
     ASSERT_NE(AnalysisWindow(), nullptr);
+    // The open analysis window is the shell's active view.
+    EXPECT_EQ(AnalysisWindow(), Handlers().survey.getActiveView());
     ASSERT_NE(CurrentResult(), nullptr);
     EXPECT_EQ(1, CurrentResult()->Kind);
     EXPECT_EQ(b, CurrentResult()->RowQuestion());
@@ -340,5 +343,7 @@ TEST_F(AnalysisWindowTest, TheFlatTableCommandOpensTheChosenQuestionsTable)
     });
     EXPECT_EQ(0, OpenFlatTableCommand());
     EXPECT_EQ(nullptr, AnalysisWindow());
+    EXPECT_EQ(nullptr, Handlers().survey.getActiveView());
     Handlers().analysis.commands = before;
+    Handlers().survey = savedSurvey;
 }
