@@ -1,5 +1,6 @@
 #include "analysis/document/ListingWindow.h"
 
+#include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/MenusAndViews.h"
 #include "platform/gdi/Geometry.h"
 #include "platform/win/Dialogs.h"
@@ -91,6 +92,77 @@ void LayoutListingDialog(platform::HWND dialog, int grownWidth, int grownHeight)
             continue;
         platform::MoveWindow(child, r.left, r.top, r.right - r.left, r.bottom - r.top, true);
     }
+}
+
+namespace
+{
+
+// The client size the last layout was made for, by window.
+struct ListingWindowSize
+{
+    platform::HWND dialog = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
+ListingWindowSize& ListingLastSize()
+{
+    static ListingWindowSize size;
+    return size;
+}
+
+void ListingRememberSize(platform::HWND dialog)
+{
+    platform::Rect r;
+    platform::GetClientRect(dialog, &r);
+    ListingLastSize() = {dialog, r.right - r.left, r.bottom - r.top};
+}
+
+} // namespace
+
+platform::INT_PTR ListingWindowProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
+                                    platform::LPARAM lParam)
+{
+    switch (message)
+    {
+    case platform::WM_INITDIALOG:
+        (void)FillListingWindow(dialog, *reinterpret_cast<const ListingWindowContent*>(lParam));
+        ListingRememberSize(dialog);
+        return 1;
+    case platform::WM_SIZE:
+        if (ListingLastSize().dialog == dialog)
+        {
+            const int width = platform::LOWORD(static_cast<platform::WPARAM>(lParam));
+            const int height = platform::HIWORD(static_cast<platform::WPARAM>(lParam));
+            LayoutListingDialog(dialog, width - ListingLastSize().width, height - ListingLastSize().height);
+            ListingLastSize().width = width;
+            ListingLastSize().height = height;
+        }
+        return 1;
+    case platform::WM_KEYDOWN:
+        return OnListingKey(dialog, static_cast<unsigned>(wParam), platform::GetKeyState(platform::VK_SHIFT) < 0) ? 1
+                                                                                                                 : 0;
+    case platform::WM_COMMAND:
+    {
+        const int id = platform::LOWORD(wParam);
+        if (id == 4 || id == platform::IDCANCEL || id == platform::IDOK)
+            platform::EndDialog(dialog, 4);
+        else if (id == 12)
+            platform::EndDialog(dialog, 12);
+        return 1;
+    }
+    case platform::WM_DESTROY:
+        if (ListingLastSize().dialog == dialog)
+            ListingLastSize() = {};
+        return 0;
+    default: return 0;
+    }
+}
+
+int RunListingWindow(const ListingWindowContent& content)
+{
+    return static_cast<int>(RunModalDialog("IDD_260_LISTER", ListingWindowProc,
+                                           reinterpret_cast<platform::LPARAM>(&content)));
 }
 
 } // namespace quorin

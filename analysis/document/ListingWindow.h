@@ -30,4 +30,11 @@ bool OnListingKey(platform::HWND dialog, unsigned virtualKey, bool shift);
 // move down, 5 widens, 6 grows both ways.
 void LayoutListingDialog(platform::HWND dialog, int grownWidth, int grownHeight);
 
+// The listing window over the content until it is closed: 4 (OK or the
+// close box) or 12 ("&Recoder...", for the caller to act on); -1 when it
+// could not be made.
+int RunListingWindow(const ListingWindowContent& content);
+platform::INT_PTR ListingWindowProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
+                                    platform::LPARAM lParam);
+
 } // namespace quorin

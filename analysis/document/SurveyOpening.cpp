@@ -8,12 +8,15 @@
 #include "analysis/document/DocumentHooks.h"
 #include "analysis/document/DocumentPrompts.h"
 #include "analysis/document/OlderGenerations.h"
+#include "analysis/document/QuestionLists.h"
 #include "analysis/document/QuestionTable.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/SurveyOpeningServices.h"
 #include "analysis/document/SurveyState.h"
+#include "analysis/document/entry/EntryBackup.h"
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/settings/IniAccess.h"
+#include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/settings/ShellPaths.h"
 #include "analysis/shell/system/Companions.h"
 #include "analysis/shell/texts/ScreenTexts.h"
@@ -253,6 +256,33 @@ void OpenDosSurvey(SurveyDocument& doc, const std::string& chosen)
     Services().SwitchToStage(30);
 }
 
+// Whether the file lies in the automatic-backup folder itself.
+bool IsInBackupFolder(const std::string& path)
+{
+    const std::string backups = ResolveBackupFolder(CurrentSettings().backupsFolder);
+    if (backups.empty())
+        return false;
+    std::error_code error;
+    const fs::path own = fs::path(NativePath(path)).parent_path();
+    return fs::equivalent(fs::path(backups), own.empty() ? fs::path(".") : own, error);
+}
+
+// A backup is never opened in place: the user may work on a copy made
+// elsewhere, which is then the open survey. False when the opening stops here.
+bool OpenBackupThroughCopy(SurveyDocument& doc)
+{
+    if (!AskYes("Impossible d'ouvrir directement la sauvegarde automatique. Faire une copie ?"))
+    {
+        doc.surveyFileName.clear();
+        return false;
+    }
+    ProposedSurveyName().clear();
+    if (!SaveSurveyAs(doc, static_cast<int>(SaveDialogKind::Questionnaire), true, CopyQuestionnaire | CopyAnswers,
+                      false))
+        doc.surveyFileName.clear();
+    return false;
+}
+
 void DeleteLeftovers(const std::string& path)
 {
     (void)RemoveFile(WithExtension(path, ".log"));
@@ -267,6 +297,12 @@ std::string& ProposedSurveyName()
 {
     static std::string name;
     return name;
+}
+
+std::string& LastSavedCopy()
+{
+    static std::string copy;
+    return copy;
 }
 
 bool& AskForName()
@@ -346,6 +382,8 @@ void OpenSurvey(SurveyDocument& doc, int mode)
     }
     std::string path = doc.surveyFileName;
     if (!LockSurvey(doc, false))
+        return;
+    if (IsInBackupFolder(path) && !OpenBackupThroughCopy(doc))
         return;
     std::string kind = LowerExtension(path);
     if (kind == "txt")
@@ -516,6 +554,7 @@ int SaveSurveyAs(SurveyDocument& doc, int kind, bool reopen, int flags, bool asF
     }
     unnamed++;
     ProposedSurveyName().clear();
+    LastSavedCopy() = target;
     if (!reopen)
         return 1;
     Services().AddRecentFile(target);

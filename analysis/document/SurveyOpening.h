@@ -62,5 +62,7 @@ int CloseSurvey(SurveyDocument& doc);
 // the save dialog asks even then.
 std::string& ProposedSurveyName();
 bool& AskForName();
+// The questionnaire path of the last copy SaveSurveyAs made.
+std::string& LastSavedCopy();
 
 } // namespace quorin

@@ -1,4 +1,6 @@
 #include "analysis/tabulation/ProducedTextTargets.h"
+#include "analysis/tabulation/CountTableFiles.h"
+#include "analysis/tabulation/AnalysisStageCommands.h"
 
 #include "analysis/document/DocumentFiles.h"
 #include "analysis/shell/ShellMessages.h"
@@ -36,6 +38,9 @@ void InstallTabulationServices()
     Service<TextFileTargets>::Install(&targets);
     static DrawnResultPictures pictures;
     Service<ResultPictures>::Install(&pictures);
+    static FileCountTableOpening countTables;
+    Service<CountTableOpening>::Install(&countTables);
+    InstallAnalysisStageCommands();
 }
 
 } // namespace quorin

@@ -10,6 +10,7 @@
 #include "analysis/document/entry/ObservationViewer.h"
 #include "analysis/document/exchange/ExchangeCommands.h"
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/document/SurveyFileCommands.h"
 #include "analysis/document/SurveyOpening.h"
 #include "analysis/document/SurveyOpeningServices.h"
 #include "analysis/document/SurveyPasswordDialogs.h"
@@ -316,6 +317,7 @@ void FillShellHandlers()
     quorin::InstallEntryStageHandlers();
     FillSelectionHooks();
     quorin::InstallExchangeServices();
+    quorin::InstallSurveyFileCommands();
     handlers.actions[523] = [](int) { return quorin::RunCompanionAction(1); };
     quorin::CompanionHooks& companions = quorin::Companions();
     companions.questionnairePath = [] { return quorin::TheSurvey().surveyFileName; };

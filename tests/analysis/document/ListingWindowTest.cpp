@@ -6,6 +6,8 @@
 #include "platform/gdi/Geometry.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Display.h"
+#include "platform/win/Input.h"
+#include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 
@@ -136,4 +138,33 @@ TEST_F(ListingWindowTest, AResizeMovesTheBottomControlsAndGrowsTheText)
     EXPECT_EQ(text.top, text2.top);
     EXPECT_EQ(text.right + 30, text2.right);
     EXPECT_EQ(text.bottom + 50, text2.bottom);
+}
+
+TEST_F(ListingWindowTest, TheWindowShowsTheListingAndEndsWithItsButtons)
+{
+    const std::string path = Path("liste.txt");
+    WriteFile(path, "n\xB0 1 : a\r\n");
+    const ListingWindowContent content{"Liste de 1 observation", "", path, false};
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    std::string title;
+    std::string listing;
+    bool recodeEnabled = true;
+    display.QueueStep([&] {
+        HWND window = platform::GetActiveWindow();
+        char text[256] = "";
+        platform::GetDlgItemText(window, 5, text, sizeof text);
+        title = text;
+        platform::GetDlgItemText(window, 6, text, sizeof text);
+        listing = text;
+        recodeEnabled = platform::IsWindowEnabled(platform::GetDlgItem(window, 12));
+        (void)platform::PostMessage(window, platform::WM_COMMAND, 4, 0);
+    });
+    EXPECT_EQ(4, RunListingWindow(content));
+    EXPECT_EQ("Liste de 1 observation", title);
+    EXPECT_EQ("n\xB0 1 : a\r\n", listing);
+    EXPECT_FALSE(recodeEnabled); // no random limit
+    const ListingWindowContent limited{"Liste", "", path, true};
+    display.QueueStep(
+        [] { (void)platform::PostMessage(platform::GetActiveWindow(), platform::WM_COMMAND, 12, 0); });
+    EXPECT_EQ(12, RunListingWindow(limited));
 }

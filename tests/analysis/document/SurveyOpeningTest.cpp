@@ -13,6 +13,7 @@
 #include "analysis/document/SurveyState.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "core/que/QuestionnaireRecords.h"
+#include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/settings/ShellPaths.h"
 #include "core/io/File.h"
 #include "core/io/OutputStream.h"
@@ -182,6 +183,54 @@ TEST_F(SurveyOpeningTest, OpensASavedSurveyWithItsAnswers)
     EXPECT_FALSE(PathExists(Path(".hyp")));
     EXPECT_EQ(0, passwords.asked);
     EXPECT_NE(std::string::npos, std::string(opened.questionnaire.Historique.Get()).find("(testeur);"));
+}
+
+TEST_F(SurveyOpeningTest, ASurveyOfTheBackupFolderOpensOnlyAsACopyMadeElsewhere)
+{
+    SaveSmallSurvey(30);
+    AppendObservation({2}, "texte*");
+    (void)WriteAnswersHeader(doc);
+    const std::string backups = Path("Sauvegardes");
+    std::filesystem::create_directories(backups);
+    for (const char* extension : {".que", ".rep", ".ouv"})
+        std::filesystem::copy_file(Path(std::string("s") + extension), backups + "/s" + extension);
+    const std::string savedFolder = CurrentSettings().backupsFolder;
+    CurrentSettings().backupsFolder = backups;
+    struct Case
+    {
+        const char* name;
+        bool copy;
+        const char* target;
+    };
+    const Case cases[] = {
+        {"refused", false, ""},
+        {"copy cancelled", true, ""},
+        {"copied", true, "copie.que"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        queued.asked.clear();
+        queued.answers = {c.copy};
+        services.saveName = *c.target ? Path(c.target) : std::string();
+        OpenNamedSurvey(backups + "/s.que");
+        ASSERT_EQ(1u, queued.asked.size());
+        EXPECT_EQ("Impossible d'ouvrir directement la sauvegarde automatique. Faire une copie ?", queued.asked[0]);
+        EXPECT_EQ(*c.target != 0, opened.surveyOpen);
+        if (*c.target)
+        {
+            EXPECT_EQ(Path(c.target), opened.surveyFileName);
+            EXPECT_EQ(1, opened.observationCount);
+            EXPECT_TRUE(PathExists(Path("copie.rep")));
+        }
+        else
+            EXPECT_TRUE(opened.surveyFileName.empty());
+        // The backup itself is never touched.
+        EXPECT_FALSE(PathExists(backups + "/s.lck"));
+        EXPECT_TRUE(PathExists(backups + "/s.rep"));
+        ASSERT_EQ(1, CloseSurvey(opened));
+    }
+    CurrentSettings().backupsFolder = savedFolder;
 }
 
 TEST_F(SurveyOpeningTest, AnalysisStageWithoutObservationsOpensInDataEntry)

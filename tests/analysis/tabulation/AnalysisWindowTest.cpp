@@ -5,6 +5,8 @@
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/transfer/ClipboardTransfer.h"
 #include "analysis/shell/util/TextEditing.h"
+#include "analysis/shell/app/ShellHandlers.h"
+#include "analysis/tabulation/AnalysisStageCommands.h"
 #include "analysis/tabulation/AnalysisWindow.h"
 #include "analysis/tabulation/CharacteristicsTable.h"
 #include "analysis/tabulation/ChartTypes.h"
@@ -20,7 +22,9 @@
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/image/Bitmap.h"
 #include "platform/image/ImageCodecs.h"
+#include "platform/win/Dialogs.h"
 #include "platform/win/Display.h"
+#include "platform/win/Input.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
@@ -302,4 +306,44 @@ TEST_F(AnalysisWindowTest, ChartTypesByKindAndTheirRefusals)
         EXPECT_EQ(t.ChartType(), c.kept);
         EXPECT_EQ(Utf8(refusal), c.refusal);
     }
+}
+
+TEST_F(AnalysisWindowTest, TheFlatTableCommandOpensTheChosenQuestionsTable)
+{
+    Survey();
+    const std::map<int, CommandHandler> before = Handlers().analysis.commands;
+    const SurveyOperations savedSurvey = Handlers().survey;
+    InstallAnalysisStageCommands();
+    ASSERT_EQ(1u, Handlers().analysis.commands.count(FlatTableCommand));
+    ASSERT_EQ(1u, Handlers().analysis.commands.count(CharacteristicsCommand));
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    bool secondShown = true;
+    bool firstEnabled = false;
+    display.QueueStep([&] {
+        platform::HWND dialog = platform::GetActiveWindow();
+        (void)platform::SendDlgItemMessage(dialog, 3, platform::LB_SETCURSEL, 1, 0);
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::MAKEWPARAM(3, platform::LBN_SELCHANGE), 0);
+        secondShown = platform::IsWindowVisible(platform::GetDlgItem(dialog, 15));
+        firstEnabled = platform::IsWindowEnabled(platform::GetDlgItem(dialog, 14));
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    EXPECT_EQ(1, Handlers().analysis.commands[FlatTableCommand](FlatTableCommand));
+    EXPECT_FALSE(secondShown); // a closed question has one kind of table here
+    EXPECT_TRUE(firstEnabled);
+    ASSERT_NE(AnalysisWindow(), nullptr);
+    // The open analysis window is the shell's active view.
+    EXPECT_EQ(AnalysisWindow(), Handlers().survey.getActiveView());
+    ASSERT_NE(CurrentResult(), nullptr);
+    EXPECT_EQ(1, CurrentResult()->Kind);
+    EXPECT_EQ(b, CurrentResult()->RowQuestion());
+    // Cancelled: nothing opens.
+    CloseAnalysisWindow();
+    display.QueueStep([] {
+        (void)platform::PostMessage(platform::GetActiveWindow(), platform::WM_COMMAND, platform::IDCANCEL, 0);
+    });
+    EXPECT_EQ(0, OpenFlatTableCommand());
+    EXPECT_EQ(nullptr, AnalysisWindow());
+    EXPECT_EQ(nullptr, Handlers().survey.getActiveView());
+    Handlers().analysis.commands = before;
+    Handlers().survey = savedSurvey;
 }

@@ -1,0 +1,31 @@
+#include "analysis/document/SurveyFileCommands.h"
+
+#include "analysis/document/DataFileOpening.h"
+#include "analysis/document/SaveAsDialog.h"
+#include "analysis/document/StageMenus.h"
+#include "analysis/document/SurveyDocument.h"
+#include "analysis/document/SurveyFinderDialog.h"
+#include "analysis/shell/app/ShellHandlers.h"
+#include "analysis/shell/companions/CompanionPrograms.h"
+#include "analysis/shell/panels/PanelRoutines.h"
+
+namespace quorin
+{
+
+void InstallSurveyFileCommands()
+{
+    SurveyOperations& survey = Handlers().survey;
+    survey.openDataFile = [] { return OpenDataFile(TheSurvey(), DataFileAsk, ""); };
+    survey.backupAndExport = [] { return TheSurvey().surveyOpen ? RunSaveAsDialog(TheSurvey()) : 0; };
+    survey.findSurvey = [] { return ShowSurveyFinder(TheSurvey(), 1); };
+    StartActionSlots& start = StartActions();
+    start.findSurvey = [](int mode) { return ShowSurveyFinder(TheSurvey(), mode); };
+    start.openDataFile = [](const std::string& path, int kind) { return OpenDataFile(TheSurvey(), kind, path); };
+    CompanionHooks& companions = Companions();
+    companions.importSourceKind = [] { return ImportSettings().sourceKind; };
+    companions.importFilePath = [] { return ImportSettings().filePath; };
+    companions.conversionKind = [] { return ImportSettings().conversionKind; };
+    InstallStageMenuHooks();
+}
+
+} // namespace quorin
