@@ -3,7 +3,12 @@
 #include "core/Service.h"
 #include "core/draw/ScreenUnits.h"
 #include "dialogs/ExpandDialog.h"
+#include "dialogs/InsertAnalysisDialogs.h"
 #include "dialogs/InsertVariablesDialog.h"
+#include "objects/cards/characteristics/CharacteristicsObject.h"
+#include "objects/cards/group/GroupObject.h"
+#include "sheets/groups/GroupCardServices.h"
+#include "sheets/groups/GroupCards.h"
 #include "dialogs/SheetGeometryDialogs.h"
 #include "shell/view/commands/ViewCommandTable.h"
 #include "objects/Object.h"
@@ -532,4 +537,243 @@ TEST_F(SheetDialogsTest, SubstituteDialogRemembersTwoQuestionsOfTheSurvey)
     EXPECT_EQ(SheetUtf8(SheetChangeVariableDialog::RememberedName(0)), "Age");
     EXPECT_EQ(SheetUtf8(SheetChangeVariableDialog::RememberedName(1)), "Region");
     EXPECT_NE(FindViewCommand(35010), nullptr);
+}
+
+namespace {
+
+// The group-card services of the program for one test, then what was there before.
+class RealGroupCards
+{
+public:
+    RealGroupCards() : previous(Service<GroupCardServices>::Find()) { InstallGroupCardServices(); }
+    ~RealGroupCards() { Service<GroupCardServices>::Install(previous); }
+
+private:
+    GroupCardServices* previous;
+};
+
+std::string InsertedNames(const Object& card)
+{
+    const Strings names = Service<GroupCardServices>::Get().GetQuestionNames(card);
+    std::string joined;
+    for (int i = 0; i < names.GetCount(); ++i)
+        joined += (i ? "," : "") + SheetUtf8(names.GetAt(i));
+    return joined;
+}
+
+std::vector<std::string> InsertedCards(Sheet& sheet, unsigned kind)
+{
+    ObjectList cards;
+    sheet.CollectObjectsInOrder(kind, false, true, cards);
+    std::vector<std::string> names;
+    for (const Object* card : cards)
+        names.push_back(InsertedNames(*card));
+    return names;
+}
+
+void InsertSelectLines(Window& w, int id, std::initializer_list<int> lines)
+{
+    for (int line : lines)
+        (void)platform::SendMessage(w.GetItem(id).GetHandle(), platform::LB_SETSEL, 1, line);
+    (void)platform::SendMessage(w.GetHandle(), platform::WM_COMMAND, platform::MAKEWPARAM(static_cast<unsigned>(id), platform::LBN_SELCHANGE),
+                                reinterpret_cast<platform::LPARAM>(w.GetItem(id).GetHandle()));
+}
+
+} // namespace
+
+TEST_F(SheetDialogsTest, CrossTablesDropTheComboQuestionFromTheListAndFollowTheRoles)
+{
+    RegisterResultCardKinds();
+    RealGroupCards groupCards;
+    for (const char* name : {"Sexe", "Age", "Region", "Csp"})
+        studytest::AddQuestion(*study.database, TypeClosed, name, "A;B");
+    struct Case
+    {
+        std::initializer_list<int> lines;
+        bool swap;
+        bool oneTable;
+        std::vector<std::string> cards;
+    };
+    const Case cases[] = {
+        {{0, 1}, false, false, {"Sexe,Age"}},                // the combo question is not crossed with itself
+        {{1, 2}, false, false, {"Sexe,Age", "Sexe,Region"}}, // one card per listed question
+        {{1, 2}, true, false, {"Age,Sexe", "Region,Sexe"}},  // the combo as row variable comes last
+        {{1, 2, 3}, true, true, {"Age,Region,Csp,Sexe"}},
+        {{1, 2}, false, true, {"Sexe,Age,Region"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.cards.front());
+        Sheet& sheet = NewSheet(0, "Vue");
+        sheet.Rebind();
+        dialogtest::Driven<InsertGroupXXDialog> dialog(sheet);
+        bool oneTableEnabled = false;
+        dialog.step = [&](Window& w) {
+            w.SetComboSelection(13, 0);
+            InsertSelectLines(w, 5, c.lines);
+            oneTableEnabled = platform::IsWindowEnabled(w.GetItem(19).GetHandle());
+            EXPECT_TRUE(IsShown(w, 14));
+            if (c.swap)
+                dialogtest::Driven<InsertGroupXXDialog>::Click(w, 18);
+            EXPECT_EQ(IsShown(w, 16), c.swap) << "the labels of the swapped roles";
+            w.CheckItem(19, c.oneTable);
+        };
+        EXPECT_EQ(dialog.DoModal(nullptr), platform::IDOK);
+        EXPECT_EQ(oneTableEnabled, c.lines.size() > 1);
+        EXPECT_EQ(InsertedCards(sheet, KindGroupCard), c.cards);
+        EXPECT_EQ(sheet.CountObjects(KindGroupCard, true, true), static_cast<int>(c.cards.size())) << "all selected";
+    }
+
+    // The combo question alone: the error, the dialog stays open; the choice is remembered.
+    Sheet& sheet = NewSheet(0, "Vue");
+    sheet.Rebind();
+    platform::ClearMessageBoxLog();
+    dialogtest::Driven<InsertGroupXXDialog> alone(sheet);
+    alone.press = platform::IDCANCEL;
+    alone.step = [&](Window& w) {
+        w.SetComboSelection(13, 2);
+        InsertSelectLines(w, 5, {2});
+        dialogtest::Driven<InsertGroupXXDialog>::Click(w, platform::IDOK);
+        EXPECT_FALSE(platform::IsDialogEnded(w.GetHandle()));
+    };
+    EXPECT_EQ(alone.DoModal(nullptr), platform::IDCANCEL);
+    ASSERT_EQ(platform::GetMessageBoxLog().size(), 1u);
+    EXPECT_EQ(sheet.CountObjects(0, false, true), 0);
+    dialogtest::Driven<InsertGroupXXDialog> again(sheet);
+    again.press = platform::IDCANCEL;
+    int shown = -1;
+    again.step = [&](Window& w) { shown = w.GetComboSelection(13); };
+    EXPECT_EQ(again.DoModal(nullptr), platform::IDCANCEL);
+    EXPECT_EQ(shown, 2) << "the question last chosen";
+    EXPECT_EQ(sheet.CountObjects(0, false, true), 0) << "cancel adds nothing";
+}
+
+TEST_F(SheetDialogsTest, MeansListOnlyNumbersAndAnalyseTheForEachQuestionByCategories)
+{
+    RegisterResultCardKinds();
+    RealGroupCards groupCards;
+    studytest::AddQuestion(*study.database, TypeClosed, "Sexe", "H;F");
+    studytest::AddQuestion(*study.database, TypeNumeric, "Age");
+    studytest::AddQuestion(*study.database, TypeScale, "Note", "1;2;3");
+    Sheet& sheet = NewSheet(0, "Vue");
+    sheet.Rebind();
+    dialogtest::Driven<InsertGroupFNDialog> dialog(sheet);
+    bool comboEnabled = true;
+    dialog.step = [&](Window& w) {
+        comboEnabled = platform::IsWindowEnabled(w.GetItem(14).GetHandle());
+        InsertSelectLines(w, 5, {0, 1});
+        w.CheckItem(13, true);
+        w.SetComboSelection(14, 0);
+    };
+    EXPECT_EQ(dialog.DoModal(nullptr), platform::IDOK);
+    EXPECT_FALSE(comboEnabled) << "the combo waits for its check box";
+    ASSERT_EQ(dialog.GetListedQuestions().size(), 2u) << "scales and numeric questions only";
+    EXPECT_EQ(InsertedCards(sheet, KindGroupCard), std::vector<std::string>{"Age,Note,Sexe"});
+    auto* card = dynamic_cast<GroupObject*>(sheet.FindFirstObject(KindGroupCard, false, true));
+    ASSERT_NE(card, nullptr);
+    ASSERT_EQ(card->rules.size(), 3u);
+    EXPECT_EQ(card->rules[0].scalesAsNumbers, 1);
+    EXPECT_EQ(card->rules[0].numbersInClasses, 0);
+    EXPECT_EQ(card->rules[2].scalesAsNumbers, 0) << "the for-each question by its categories";
+    EXPECT_EQ(card->rules[2].numbersInClasses, 1);
+}
+
+TEST_F(SheetDialogsTest, CharacteristicsPivotOnCategoriesOrOnAVariable)
+{
+    RegisterResultCardKinds();
+    studytest::AddQuestion(*study.database, TypeClosed, "Sexe", "H;F");
+    studytest::AddQuestion(*study.database, TypeClosed, "Zone 1", "N;S;E");
+    studytest::AddQuestion(*study.database, TypeNumeric, "Age");
+    studytest::AddQuestion(*study.database, TypeClosed, "Csp", "A;B");
+    struct Case
+    {
+        bool categories;
+        std::initializer_list<int> pivotRows; // rows of the categories list
+        std::initializer_list<int> lines;     // the questions characterised
+        int pivot;
+        std::vector<std::string> names;
+    };
+    // Rows: Sexe, H, F, Zone 1, N, S, E, Csp, A, B.
+    const Case cases[] = {
+        {true, {3}, {3}, 2, {"[Zone 1].1", "[Zone 1].2", "[Zone 1].3", "Csp"}},
+        {true, {1, 9}, {1}, 1, {"Sexe.1", "Csp.2", "Zone 1"}},
+        {false, {}, {0, 1}, 0, {"Sexe", "Zone 1"}},
+    };
+    for (const Case& c : cases)
+    {
+        Sheet& sheet = NewSheet(0, "Vue");
+        sheet.Rebind();
+        dialogtest::Driven<InsertCharacteristicsDialog> dialog(sheet, c.categories ? 1 : 0);
+        bool listShown = false;
+        dialog.step = [&](Window& w) {
+            w.CheckRadio(13, 14, c.categories ? 14 : 13);
+            dialogtest::Driven<InsertCharacteristicsDialog>::Click(w, c.categories ? 14 : 13);
+            listShown = IsShown(w, 16);
+            if (!c.categories)
+                w.SetComboSelection(15, 0);
+            InsertSelectLines(w, 16, c.pivotRows);
+            InsertSelectLines(w, 5, c.lines);
+            w.SetComboSelection(18, 1);
+        };
+        EXPECT_EQ(dialog.DoModal(nullptr), platform::IDOK);
+        EXPECT_EQ(listShown, c.categories);
+        auto* card = dynamic_cast<CharacteristicsObject*>(sheet.FindFirstObject(KindCharacteristics, false, true));
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->pivot, c.pivot);
+        std::vector<std::string> names;
+        for (int i = 0; i < card->variables.GetCount(); ++i)
+            names.push_back(SheetUtf8(card->variables.GetAt(i)));
+        EXPECT_EQ(names, c.names);
+        EXPECT_EQ(card->mode, 1) << "the most specific categories";
+        ASSERT_FALSE(card->rules.empty());
+        EXPECT_EQ(card->rules[0].maxRows, 150);
+        EXPECT_EQ(card->rules[0].textMode, 1);
+        EXPECT_EQ(card->GetProperty(145).ToInt() != 0, !c.categories) << "the chart form hides the table";
+        EXPECT_EQ(card->GetProperty(146).ToInt() != 0, c.categories);
+    }
+
+    // One category only: "Sélectionner plusieurs modalités.", nothing added.
+    Sheet& sheet = NewSheet(0, "Vue");
+    sheet.Rebind();
+    platform::ClearMessageBoxLog();
+    dialogtest::Driven<InsertCharacteristicsDialog> few(sheet, 0);
+    few.press = platform::IDCANCEL;
+    few.step = [&](Window& w) {
+        w.CheckRadio(13, 14, 14);
+        InsertSelectLines(w, 16, {1});
+        dialogtest::Driven<InsertCharacteristicsDialog>::Click(w, platform::IDOK);
+        EXPECT_FALSE(platform::IsDialogEnded(w.GetHandle()));
+    };
+    EXPECT_EQ(few.DoModal(nullptr), platform::IDCANCEL);
+    ASSERT_EQ(platform::GetMessageBoxLog().size(), 1u);
+    EXPECT_EQ(sheet.CountObjects(0, false, true), 0);
+}
+
+TEST_F(SheetDialogsTest, QuestionnaireGroupBecomesOneCardWithItsValidQuestions)
+{
+    RegisterResultCardKinds();
+    RealGroupCards groupCards;
+    for (const char* name : {"Q1", "Q2", "Q3"})
+        studytest::AddQuestion(*study.database, TypeScale, name, "1;2;3");
+    grouperec group;
+    group.Nom.Set(Literal("Satisf"));
+    group.NbCriteres = 3;
+    group.Criteres[0] = 2;
+    group.Criteres[1] = 7; // outside the survey: skipped
+    group.Criteres[2] = 0;
+    study.database->GetHeader().groups.push_back(group);
+    Sheet& sheet = NewSheet(0, "Vue");
+    sheet.Rebind();
+    dialogtest::Driven<InsertGroupQuorinDialog> dialog(sheet);
+    std::string shown;
+    dialog.step = [&](Window& w) {
+        shown = SheetUtf8(w.GetItemText(3));
+        w.CheckItem(4, true);
+    };
+    EXPECT_EQ(dialog.DoModal(nullptr), platform::IDOK);
+    EXPECT_EQ(shown.rfind("Satisf (", 0), 0u) << shown;
+    EXPECT_EQ(InsertedCards(sheet, KindGroupCard), std::vector<std::string>{"Q3,Q1"});
+    auto* card = dynamic_cast<GroupObject*>(sheet.FindFirstObject(KindGroupCard, false, true));
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->rules[0].scalesAsNumbers, 1);
 }
