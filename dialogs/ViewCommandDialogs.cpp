@@ -5,6 +5,7 @@
 #include "core/io/FileSystem.h"
 #include "dialogs/ExpandDialog.h"
 #include "dialogs/InsertAnalysisDialogs.h"
+#include "dialogs/InsertTitlesDialog.h"
 #include "dialogs/InsertVariablesDialog.h"
 #include "dialogs/ObjectPropertySheet.h"
 #include "dialogs/ProfileDialog.h"
@@ -70,6 +71,10 @@ bool StudyViewInsertDialogs::RunInsertion(Sheet& sheet, Insertion which)
     }
     case Insertion::GroupOfQuestions: {
         InsertGroupQuorinDialog dialog(sheet);
+        return ran(dialog);
+    }
+    case Insertion::Parts: {
+        InsertTitlesDialog dialog(sheet);
         return ran(dialog);
     }
     default:

@@ -4,6 +4,7 @@
 #include "core/draw/ScreenUnits.h"
 #include "dialogs/ExpandDialog.h"
 #include "dialogs/InsertAnalysisDialogs.h"
+#include "dialogs/InsertTitlesDialog.h"
 #include "dialogs/InsertVariablesDialog.h"
 #include "objects/cards/characteristics/CharacteristicsObject.h"
 #include "objects/cards/group/GroupObject.h"
@@ -776,4 +777,58 @@ TEST_F(SheetDialogsTest, QuestionnaireGroupBecomesOneCardWithItsValidQuestions)
     auto* card = dynamic_cast<GroupObject*>(sheet.FindFirstObject(KindGroupCard, false, true));
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->rules[0].scalesAsNumbers, 1);
+}
+
+TEST_F(SheetDialogsTest, PartsGoOnTheSheetAsTitlesAloneOrWithTheirQuestions)
+{
+    RegisterResultCardKinds();
+    RegisterDrawnObjectKinds();
+    RealGroupCards groupCards;
+    for (const char* name : {"Q1", "Q2", "Q3"})
+        studytest::AddQuestion(*study.database, TypeNumeric, name);
+    const auto addPart = [this](const char* label, int first, int after) {
+        titrerec part;
+        part.Libelle.Set(Literal(label));
+        part.Premiere = first;
+        part.Derniere = after;
+        study.database->GetHeader().parts.push_back(part);
+    };
+    addPart("Identité", 0, 2);
+    addPart("Avis", 2, 3);
+    struct Case
+    {
+        bool alone;
+        std::initializer_list<int> extra; // parts selected besides the first
+        int titles;
+        int cards;
+    };
+    const Case cases[] = {{true, {1}, 2, 0}, {false, {}, 0, 2}, {false, {1}, 0, 3}};
+    for (const Case& c : cases)
+    {
+        Sheet& sheet = NewSheet(0, "Vue");
+        sheet.Rebind();
+        sheet.autoformat7 = 0;
+        sheet.autoformat8 = 0;
+        dialogtest::Driven<InsertTitlesDialog> dialog(sheet);
+        bool firstSelected = false;
+        dialog.step = [&](Window& w) {
+            firstSelected = platform::SendMessage(w.GetItem(6).GetHandle(), platform::LB_GETSEL, 0, 0) > 0;
+            for (int line : c.extra)
+                (void)platform::SendMessage(w.GetItem(6).GetHandle(), platform::LB_SETSEL, 1, line);
+            w.CheckRadio(4, 5, c.alone ? 5 : 4);
+        };
+        EXPECT_EQ(dialog.DoModal(nullptr), platform::IDOK);
+        EXPECT_TRUE(firstSelected);
+        EXPECT_EQ(sheet.CountObjects(KindTitle, false, true), c.titles);
+        EXPECT_EQ(sheet.CountObjects(KindVariableCard, false, true), c.cards);
+    }
+    // The choice is remembered: the last run had the questions.
+    Sheet& sheet = NewSheet(0, "Vue");
+    dialogtest::Driven<InsertTitlesDialog> cancelled(sheet);
+    cancelled.press = platform::IDCANCEL;
+    bool withQuestions = false;
+    cancelled.step = [&](Window& w) { withQuestions = w.IsItemChecked(4); };
+    EXPECT_EQ(cancelled.DoModal(nullptr), platform::IDCANCEL);
+    EXPECT_TRUE(withQuestions);
+    EXPECT_EQ(sheet.CountObjects(0, false, true), 0);
 }
