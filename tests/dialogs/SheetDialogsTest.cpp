@@ -5,6 +5,8 @@
 #include "dialogs/ExpandDialog.h"
 #include "dialogs/InsertAnalysisDialogs.h"
 #include "dialogs/InsertTitlesDialog.h"
+#include "dialogs/SheetLayoutDialogs.h"
+#include "objects/cards/variable/VariableObject.h"
 #include "dialogs/InsertVariablesDialog.h"
 #include "objects/cards/characteristics/CharacteristicsObject.h"
 #include "objects/cards/group/GroupObject.h"
@@ -831,4 +833,131 @@ TEST_F(SheetDialogsTest, PartsGoOnTheSheetAsTitlesAloneOrWithTheirQuestions)
     EXPECT_EQ(cancelled.DoModal(nullptr), platform::IDCANCEL);
     EXPECT_TRUE(withQuestions);
     EXPECT_EQ(sheet.CountObjects(0, false, true), 0);
+}
+
+TEST_F(SheetDialogsTest, AutomaticFormatShowsAndStoresEachColouringOnePastItsComboPosition)
+{
+    Sheet& sheet = NewSheet(2, "Graphe");
+    sheet.colourVariablesBy = 3;
+    sheet.colourRelationsBy = 0;
+    sheet.showDecomposition = true;
+    dialogtest::Driven<SheetFormatDialog> shown(sheet);
+    shown.press = platform::IDCANCEL;
+    shown.step = [](Window& w) {
+        EXPECT_TRUE(w.IsItemChecked(3));
+        EXPECT_EQ(w.GetComboSelection(4), 2) << "\"Partie\"";
+        EXPECT_FALSE(w.IsItemChecked(5));
+        EXPECT_FALSE(platform::IsWindowEnabled(w.GetItem(6).GetHandle())) << "the combo follows its check box";
+        w.CheckItem(3, false);
+    };
+    EXPECT_EQ(shown.DoModal(nullptr), platform::IDCANCEL);
+    EXPECT_EQ(sheet.colourVariablesBy, 3) << "cancel changes nothing";
+
+    dialogtest::Driven<SheetFormatDialog> dialog(sheet);
+    dialog.step = [](Window& w) {
+        w.CheckItem(3, false);
+        w.CheckItem(5, true);
+        dialogtest::Driven<SheetFormatDialog>::Click(w, 5);
+        EXPECT_TRUE(platform::IsWindowEnabled(w.GetItem(6).GetHandle()));
+        w.SetComboSelection(6, 3);
+        w.CheckItem(9, true);
+        w.CheckItem(11, false);
+    };
+    EXPECT_EQ(dialog.DoModal(nullptr), platform::IDOK);
+    EXPECT_EQ(sheet.colourVariablesBy, 0);
+    EXPECT_EQ(sheet.colourRelationsBy, 4) << "\"Signe de la corrélation\"";
+    EXPECT_TRUE(sheet.showRelationCounts);
+    EXPECT_FALSE(sheet.showDecomposition);
+}
+
+TEST_F(SheetDialogsTest, CloseVariablesDialogOpensOnItsScopeAndNeedsACardForExplanatoryVariables)
+{
+    RegisterResultCardKinds();
+    studytest::AddQuestion(*study.database, TypeClosed, "Sexe", "H;F");
+    Sheet& sheet = NewSheet(2, "Graphe");
+    sheet.Rebind();
+    Object* card = sheet.AddObject(std::make_unique<VariableObject>(&sheet, String("Sexe")), false, false);
+    struct Case
+    {
+        Object* preset;
+        bool selected;
+        int radio;
+    };
+    const Case cases[] = {{nullptr, false, 4}, {nullptr, true, 5}, {card, false, 7}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.radio);
+        card->SetSelected(c.selected);
+        dialogtest::Driven<SheetGroupDialog> dialog(sheet, c.preset);
+        dialog.press = platform::IDCANCEL;
+        int checked = 0;
+        bool comboEnabled = false;
+        dialog.step = [&](Window& w) {
+            for (int radio = 4; radio <= 7; ++radio)
+                if (w.IsItemChecked(radio))
+                    checked = radio;
+            comboEnabled = platform::IsWindowEnabled(w.GetItem(8).GetHandle());
+        };
+        EXPECT_EQ(dialog.DoModal(nullptr), platform::IDCANCEL);
+        EXPECT_EQ(checked, c.radio);
+        EXPECT_EQ(comboEnabled, c.radio == 7);
+    }
+    // The explanatory variables of no card: the error, and the dialog stays open.
+    platform::ClearMessageBoxLog();
+    dialogtest::Driven<SheetGroupDialog> none(sheet, nullptr);
+    none.press = platform::IDCANCEL;
+    none.step = [](Window& w) {
+        w.CheckRadio(4, 7, 7);
+        w.SetComboSelection(8, -1);
+        dialogtest::Driven<SheetGroupDialog>::Click(w, platform::IDOK);
+        EXPECT_FALSE(platform::IsDialogEnded(w.GetHandle()));
+    };
+    EXPECT_EQ(none.DoModal(nullptr), platform::IDCANCEL);
+    EXPECT_EQ(platform::GetMessageBoxLog().size(), 1u);
+    EXPECT_EQ(sheet.CountObjects(KindVariableCard, false, true), 1) << "nothing grouped";
+}
+
+TEST_F(SheetDialogsTest, InsertDialogMovesWhatLiesBelowThePositionAndRemembersItsChoice)
+{
+    RegisterDrawnObjectKinds();
+    Sheet& sheet = NewSheet(0, "Vue");
+    Object* above = sheet.AddTextBox(String("haut"), false);
+    Object* below = sheet.AddTextBox(String("bas"), false);
+    above->MoveBy(0, 50 - above->rect.top, false);
+    below->MoveBy(0, 400 - below->rect.top, false);
+    const int height = ScreenMmTenthsToPixelsY(500);
+    ASSERT_GT(height, 0);
+
+    dialogtest::Driven<SheetInsertDialog> space(sheet, 300);
+    bool lengthEnabled = true;
+    space.step = [&](Window& w) {
+        lengthEnabled = platform::IsWindowEnabled(w.GetItem(7).GetHandle());
+        EXPECT_FALSE(IsShown(w, 9)) << "no graph to reorganise on a view";
+        w.CheckRadio(3, 6, 5);
+        dialogtest::Driven<SheetInsertDialog>::Click(w, 5);
+        EXPECT_TRUE(platform::IsWindowEnabled(w.GetItem(7).GetHandle()));
+        w.SetItemText(7, FormatLength(500));
+    };
+    EXPECT_EQ(space.DoModal(nullptr), platform::IDOK);
+    EXPECT_FALSE(lengthEnabled) << "the length only for a space";
+    EXPECT_EQ(above->rect.top, 50);
+    EXPECT_EQ(below->rect.top, 400 + height);
+
+    // The choice is remembered; cancel moves nothing.
+    dialogtest::Driven<SheetInsertDialog> again(sheet, 300);
+    again.press = platform::IDCANCEL;
+    bool spaceChecked = false;
+    again.step = [&](Window& w) { spaceChecked = w.IsItemChecked(5); };
+    EXPECT_EQ(again.DoModal(nullptr), platform::IDCANCEL);
+    EXPECT_TRUE(spaceChecked);
+    EXPECT_EQ(below->rect.top, 400 + height);
+
+    // A page at the position: what lies below the top of that page's body moves by one page.
+    const int pageHeight = sheet.GetPageHeight();
+    const int before = below->rect.top;
+    dialogtest::Driven<SheetInsertDialog> page(sheet, 60);
+    page.step = [](Window& w) { w.CheckRadio(3, 6, 3); };
+    EXPECT_EQ(page.DoModal(nullptr), platform::IDOK);
+    EXPECT_EQ(below->rect.top, before + pageHeight);
+    EXPECT_EQ(above->rect.top, 50 + pageHeight) << "its bottom lies below the body's top";
 }
