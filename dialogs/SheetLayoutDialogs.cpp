@@ -1,6 +1,7 @@
 #include "dialogs/SheetLayoutDialogs.h"
 
 #include "core/draw/ScreenUnits.h"
+#include "dialogs/SheetArrangeDialogs.h"
 #include "objects/Object.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
@@ -234,4 +235,30 @@ bool StudyViewLayoutDialogs::RunInsertPage(Sheet& sheet, int y)
 {
     SheetInsertDialog dialog(sheet, y);
     return dialog.DoModal(nullptr) == platform::IDOK;
+}
+
+bool StudyViewLayoutDialogs::RunScale(Sheet& sheet)
+{
+    SheetScaleDialog dialog(sheet);
+    return dialog.DoModal(nullptr) == platform::IDOK;
+}
+
+bool StudyViewLayoutDialogs::AskPlace(Sheet& sheet, int& frame, bool& selectedOnly)
+{
+    SheetPlaceDialog dialog(sheet, true);
+    if (dialog.DoModal(nullptr) != platform::IDOK)
+        return false;
+    frame = dialog.GetFrame();
+    selectedOnly = dialog.IsSelectionOnly();
+    return true;
+}
+
+bool StudyViewLayoutDialogs::AskOrganise(Sheet& sheet, Object*& pivot, bool& selectedOnly)
+{
+    SheetArrangeDialog dialog(sheet, pivot, true);
+    if (dialog.DoModal(nullptr) != platform::IDOK)
+        return false;
+    pivot = dialog.GetPivot();
+    selectedOnly = dialog.IsSelectionOnly();
+    return true;
 }

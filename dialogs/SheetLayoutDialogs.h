@@ -63,4 +63,7 @@ public:
     bool RunAutoFormat(Sheet& sheet) override;
     bool RunGroupClose(Sheet& sheet, Object* preset) override;
     bool RunInsertPage(Sheet& sheet, int y) override;
+    bool RunScale(Sheet& sheet) override;
+    bool AskPlace(Sheet& sheet, int& frame, bool& selectedOnly) override;
+    bool AskOrganise(Sheet& sheet, Object*& pivot, bool& selectedOnly) override;
 };

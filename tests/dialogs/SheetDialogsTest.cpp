@@ -5,6 +5,7 @@
 #include "dialogs/ExpandDialog.h"
 #include "dialogs/InsertAnalysisDialogs.h"
 #include "dialogs/InsertTitlesDialog.h"
+#include "dialogs/SheetArrangeDialogs.h"
 #include "dialogs/SheetLayoutDialogs.h"
 #include "objects/cards/variable/VariableObject.h"
 #include "dialogs/InsertVariablesDialog.h"
@@ -960,4 +961,96 @@ TEST_F(SheetDialogsTest, InsertDialogMovesWhatLiesBelowThePositionAndRemembersIt
     EXPECT_EQ(page.DoModal(nullptr), platform::IDOK);
     EXPECT_EQ(below->rect.top, before + pageHeight);
     EXPECT_EQ(above->rect.top, 50 + pageHeight) << "its bottom lies below the body's top";
+}
+
+TEST_F(SheetDialogsTest, ScaleDialogMovesCornersTowardsTheCentreAndRemembersTheFactors)
+{
+    RegisterDrawnObjectKinds();
+    Sheet& sheet = NewSheet(0, "Vue");
+    Object* left = sheet.AddTextBox(String("a"), false);
+    Object* right = sheet.AddTextBox(String("b"), false);
+    left->MoveBy(0 - left->rect.left, 0 - left->rect.top, false);
+    right->MoveBy(100 - right->rect.left, 0 - right->rect.top, false);
+    sheet.DeselectAll();
+    const int cx = (0 + right->rect.right) / 2;
+    dialogtest::Driven<SheetScaleDialog> dialog(sheet);
+    bool apartShown = true;
+    dialog.step = [&](Window& w) {
+        EXPECT_EQ(w.GetComboSelection(3), 0) << "nothing selected: every object";
+        apartShown = IsShown(w, 7);
+        w.SetItemText(6, "0.5");
+    };
+    EXPECT_EQ(dialog.DoModal(nullptr), platform::IDOK);
+    EXPECT_FALSE(apartShown) << "the last factor 0.9 opens on \"Rapprocher\"";
+    EXPECT_EQ(left->rect.left, cx + static_cast<int>(0.5 * (0 - cx)));
+    EXPECT_EQ(right->rect.left, cx + static_cast<int>(0.5 * (100 - cx)));
+
+    dialogtest::Driven<SheetScaleDialog> again(sheet);
+    again.press = platform::IDCANCEL;
+    std::string closer;
+    again.step = [&](Window& w) { closer = SheetUtf8(w.GetItemText(6)); };
+    EXPECT_EQ(again.DoModal(nullptr), platform::IDCANCEL);
+    EXPECT_EQ(closer, "0.5");
+}
+
+TEST_F(SheetDialogsTest, PlaceDialogKeepsFormsOutOfTheCircleAndOneSizeOption)
+{
+    Sheet& form = NewSheet(5, "Formulaire");
+    form.placementMethod = 4;
+    form.placementSize = 0;
+    dialogtest::Driven<SheetPlaceDialog> dialog(form, true);
+    bool circleShown = true;
+    int checked = 0;
+    dialog.step = [&](Window& w) {
+        circleShown = IsShown(w, 8);
+        for (int radio = 4; radio <= 8; ++radio)
+            if (w.IsItemChecked(radio))
+                checked = radio;
+        w.CheckItem(15, true);
+        dialogtest::Driven<SheetPlaceDialog>::Click(w, 15);
+        w.CheckItem(17, true);
+        dialogtest::Driven<SheetPlaceDialog>::Click(w, 17);
+        EXPECT_FALSE(w.IsItemChecked(15)) << "at most one size option";
+        w.SetItemText(13, "2 cm");
+        w.SetItemText(14, "20 mm");
+    };
+    EXPECT_EQ(dialog.DoModal(nullptr), platform::IDOK);
+    EXPECT_FALSE(circleShown);
+    EXPECT_EQ(checked, 7) << "mode 4 becomes 3 on a form";
+    EXPECT_EQ(form.placementMethod, 3);
+    EXPECT_EQ(form.placementSize, 3);
+    EXPECT_EQ(form.placementSpacing[0], 200);
+    EXPECT_EQ(form.placementSpacing[1], 200);
+    EXPECT_EQ(dialog.GetFrame(), 0) << "nothing selected: the view";
+    EXPECT_FALSE(dialog.IsSelectionOnly());
+}
+
+TEST_F(SheetDialogsTest, OrganiseDialogNeedsAPivotForTreesAndStarsAndCountsAtLeastOne)
+{
+    Sheet& sheet = NewSheet(2, "Graphe");
+    sheet.organiseMode = 0;
+    platform::ClearMessageBoxLog();
+    dialogtest::Driven<SheetArrangeDialog> star(sheet, nullptr, true);
+    star.press = platform::IDCANCEL;
+    star.step = [](Window& w) {
+        w.CheckRadio(4, 8, 7);
+        dialogtest::Driven<SheetArrangeDialog>::Click(w, 7);
+        EXPECT_TRUE(platform::IsWindowEnabled(w.GetItem(10).GetHandle()));
+        dialogtest::Driven<SheetArrangeDialog>::Click(w, platform::IDOK);
+        EXPECT_FALSE(platform::IsDialogEnded(w.GetHandle()));
+    };
+    EXPECT_EQ(star.DoModal(nullptr), platform::IDCANCEL);
+    EXPECT_EQ(platform::GetMessageBoxLog().size(), 1u);
+    EXPECT_EQ(sheet.organiseMode, 0) << "cancel changes nothing";
+
+    dialogtest::Driven<SheetArrangeDialog> isolate(sheet, nullptr, true);
+    isolate.step = [](Window& w) {
+        w.CheckRadio(4, 8, 8);
+        w.SetItemText(11, "0");
+        w.SetItemText(13, "2");
+    };
+    EXPECT_EQ(isolate.DoModal(nullptr), platform::IDOK);
+    EXPECT_EQ(sheet.organiseMode, 4);
+    EXPECT_EQ(sheet.organiseStructuring, 1);
+    EXPECT_EQ(sheet.organiseSpacing[0], 200) << "a bare number is centimetres";
 }

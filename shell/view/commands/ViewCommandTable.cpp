@@ -147,6 +147,10 @@ constexpr ViewCommand ViewCommandEntries[] = {
     {35026, P::Snapshot, GroupCloseDialog, nullptr, 1},
     {35228, P::Snapshot, InsertPageDialog, nullptr, 0},
     {35041, P::Snapshot, InsertPageDialog, nullptr, 1},
+    {35165, P::Snapshot, ScaleDialog, nullptr, 0},
+    {35163, P::AfterDialog, PlaceDialog, nullptr, 0},
+    {35006, P::AfterDialog, OrganiseDialog, nullptr, 0},
+    {35012, P::AfterDialog, OrganiseDialog, nullptr, 1},
     {33333, P::Untouched, Zoom, nullptr, 5},
     {33332, P::Untouched, Zoom, nullptr, -5},
     // Alignment (horizontal × 10 + vertical) and distribution.

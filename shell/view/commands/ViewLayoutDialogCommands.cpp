@@ -18,6 +18,19 @@ void LayoutDialogsShow(View& view)
     view.Redraw();
 }
 
+// The variable card the command works on: the context object, or the only selected one.
+Object* LayoutDialogsCard(View& view, int code)
+{
+    Sheet& sheet = *view.GetSheet();
+    if (code == 1)
+    {
+        Object* context = view.GetContextObject();
+        return context && context->GetKind() == KindVariableCard ? context : nullptr;
+    }
+    return sheet.CountObjects(KindVariableCard, true, false) == 1 ? sheet.FindFirstObject(KindVariableCard, true, false)
+                                                                   : nullptr;
+}
+
 } // namespace
 
 namespace viewcmd
@@ -31,17 +44,7 @@ void AutoFormatDialog(View& view, int)
 
 void GroupCloseDialog(View& view, int code)
 {
-    Sheet& sheet = *view.GetSheet();
-    Object* preset = nullptr;
-    if (code == 1)
-    {
-        Object* context = view.GetContextObject();
-        if (context && context->GetKind() == KindVariableCard)
-            preset = context;
-    }
-    else if (sheet.CountObjects(KindVariableCard, true, false) == 1)
-        preset = sheet.FindFirstObject(KindVariableCard, true, false);
-    if (LayoutDialogs().RunGroupClose(sheet, preset))
+    if (LayoutDialogs().RunGroupClose(*view.GetSheet(), LayoutDialogsCard(view, code)))
         LayoutDialogsShow(view);
 }
 
@@ -51,6 +54,36 @@ void InsertPageDialog(View& view, int code)
     const int y = code == 1 ? view.contextPoint.y : sheet.GetObjectsRect(0, true, true).top;
     if (LayoutDialogs().RunInsertPage(sheet, y))
         LayoutDialogsShow(view);
+}
+
+void ScaleDialog(View& view, int)
+{
+    if (LayoutDialogs().RunScale(*view.GetSheet()))
+        LayoutDialogsShow(view);
+}
+
+void PlaceDialog(View& view, int)
+{
+    Sheet& sheet = *view.GetSheet();
+    int frame = 0;
+    bool selectedOnly = false;
+    if (!LayoutDialogs().AskPlace(sheet, frame, selectedOnly))
+        return;
+    view.EndEdit(true);
+    sheet.PlaceObjects(frame, 0, selectedOnly);
+    LayoutDialogsShow(view);
+}
+
+void OrganiseDialog(View& view, int code)
+{
+    Sheet& sheet = *view.GetSheet();
+    Object* pivot = LayoutDialogsCard(view, code);
+    bool selectedOnly = false;
+    if (!LayoutDialogs().AskOrganise(sheet, pivot, selectedOnly))
+        return;
+    view.EndEdit(true);
+    sheet.OrganiseObjects(0, pivot, selectedOnly);
+    LayoutDialogsShow(view);
 }
 
 } // namespace viewcmd

@@ -28,6 +28,25 @@ public:
         y = at;
         return answer;
     }
+    bool RunScale(Sheet&) override
+    {
+        calls.push_back("scale");
+        return answer;
+    }
+    bool AskPlace(Sheet&, int& frame, bool& selectedOnly) override
+    {
+        calls.push_back("place");
+        frame = 1;
+        selectedOnly = false;
+        return answer;
+    }
+    bool AskOrganise(Sheet&, Object*& pivot, bool& selectedOnly) override
+    {
+        calls.push_back("organise");
+        preset = pivot;
+        selectedOnly = false;
+        return answer;
+    }
     std::vector<std::string> calls;
     Object* preset = nullptr;
     int y = -1;
@@ -69,4 +88,25 @@ TEST_F(ViewLayoutDialogCommandsTest, EachLayoutCommandOpensItsDialogWithAPresetC
     Run(35161);
     EXPECT_EQ(layoutDialogs.calls, (std::vector<std::string>{"group", "group", "group", "page", "page", "format"}));
     EXPECT_EQ(Snapshots(), 6) << "each ends the editing with a snapshot";
+}
+
+TEST_F(ViewLayoutDialogCommandsTest, PlaceAndOrganiseTakeTheirSnapshotOnlyAfterOk)
+{
+    Open();
+    VariableObject* card = Variable(true);
+    layoutDialogs.answer = false;
+    Run(35163);
+    Run(35006);
+    EXPECT_EQ(Snapshots(), 0) << "cancelled: no snapshot";
+    EXPECT_EQ(layoutDialogs.preset, card) << "the single selected card is the pivot";
+    Run(35165);
+    EXPECT_EQ(Snapshots(), 1) << "closer or apart ends the editing with a snapshot first";
+    layoutDialogs.answer = true;
+    view->contextObject = nullptr;
+    Run(35012);
+    EXPECT_EQ(layoutDialogs.preset, nullptr) << "no context object, no pivot";
+    Run(35163);
+    EXPECT_EQ(Snapshots(), 3);
+    EXPECT_EQ(layoutDialogs.calls,
+              (std::vector<std::string>{"place", "organise", "scale", "organise", "place"}));
 }
