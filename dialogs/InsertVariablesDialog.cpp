@@ -1,19 +1,11 @@
 #include "dialogs/InsertVariablesDialog.h"
 
-#include "core/Service.h"
-#include "core/text/NumberText.h"
-#include "forms/pages/FormPageServices.h"
 #include "objects/Object.h"
-#include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "sheets/Sheet.h"
-#include "shell/sheetwin/SheetWindows.h"
-#include "shell/view/View.h"
 #include "survey/Question.h"
-#include "survey/Survey.h"
 #include "ui/sys/MessageBoxes.h"
 #include "ui/texts/Translation.h"
-#include "ui/window/ControlFunctions.h"
 
 #include <algorithm>
 
@@ -21,10 +13,6 @@ namespace {
 
 enum InsertVariablesControl
 {
-    InsertList = 5,
-    InsertCount = 8,
-    InsertNone = 9,
-    InsertEvery = 10,
     InsertTitles = 11,
     InsertGrouping = 12,
 };
@@ -32,57 +20,17 @@ enum InsertVariablesControl
 } // namespace
 
 InsertVariablesDialog::InsertVariablesDialog(Sheet& sheet, bool questions)
-    : Dialog(questions ? "IDD_INSERT_QUESTIONS" : "IDD_INSERT_VARIABLES"), sheet(sheet)
+    : InsertPanelDialog(questions ? "IDD_INSERT_QUESTIONS" : "IDD_INSERT_VARIABLES", sheet, 0)
 {
-    MapControl(InsertList, platform::LBN_SELCHANGE, [this] { ShowCount(); });
-    MapControl(InsertList, platform::LBN_DBLCLK, [this] { OnOK(); });
-    MapCommand(InsertNone, [this] { SelectAll(false); });
-    MapCommand(InsertEvery, [this] { SelectAll(true); });
+    OkOnDoubleClick();
 }
 
 bool InsertVariablesDialog::OnInitDialog()
 {
-    Dialog::OnInitDialog();
-    const FormPageSettings* settings = Service<FormPageSettings>::Find();
-    const bool numbered = settings != nullptr && settings->UsesNumberedNames();
-    Strings lines;
-    if (Survey* survey = sheet.GetSurvey())
-        for (int i = 0; i < survey->GetQuestionCount(); ++i)
-        {
-            Question* question = survey->GetQuestion(i);
-            listed.push_back(question);
-            lines.Add((question->GetName(numbered) + "\t" + question->GetLabel()).GetText());
-        }
-    FillListBox(GetItem(InsertList).GetHandle(), lines);
+    InsertPanelDialog::OnInitDialog();
     CheckItem(InsertTitles, sheet.autoformat7 != 0);
     CheckItem(InsertGrouping, sheet.autoformat8 != 0);
-    ShowCount();
     return true;
-}
-
-std::vector<Question*> InsertVariablesDialog::GetSelection() const
-{
-    std::vector<Question*> selected;
-    const platform::HWND list = GetItem(InsertList).GetHandle();
-    for (std::size_t i = 0; i < listed.size(); ++i)
-        if (platform::SendMessage(list, platform::LB_GETSEL, static_cast<platform::WPARAM>(i), 0) > 0)
-            selected.push_back(listed[i]);
-    return selected;
-}
-
-void InsertVariablesDialog::SelectAll(bool select)
-{
-    const platform::HWND list = GetItem(InsertList).GetHandle();
-    (void)platform::SendMessage(list, platform::LB_SETSEL, select ? 1 : 0, -1);
-    ShowCount();
-    FocusItem(InsertList);
-}
-
-void InsertVariablesDialog::ShowCount()
-{
-    const std::size_t count = GetSelection().size();
-    ShowItem(InsertCount, count > 0);
-    SetItemText(InsertCount, IntegerText(static_cast<int>(count)) + " " + InterfaceText("variable(s)"));
 }
 
 bool InsertVariablesDialog::IsPlaced(const Question& question) const
@@ -131,9 +79,7 @@ void InsertVariablesDialog::OnOK()
         const int bottom = sheet.GetObjectsRect(0, false, true).bottom;
         sheet.AddQuestions(kept, grouping, titles, false);
         sheet.PlaceObjects(sheet.placementMethod, bottom, true);
-        if (View* view = FindSheetView(&sheet))
-            if (Object* first = sheet.FindFirstObject(0, true, true))
-                (void)view->MakeVisible(first->rect);
+        ScrollToFirstSelected();
     }
     Dialog::OnOK();
 }

@@ -1,11 +1,6 @@
 #pragma once
 
-#include "ui/window/DialogBases.h"
-
-#include <vector>
-
-class Question;
-class Sheet;
+#include "dialogs/InsertPanelDialog.h"
 
 // "Insérer un tableau à plat" (a card per variable on a view) or "Insérer
 // des questions" (question objects on a form): the survey's questions to
@@ -13,23 +8,15 @@ class Sheet;
 // OK adds the chosen questions to the sheet and places them below its
 // objects; the questions already on the sheet are kept only when the user
 // agrees.
-class InsertVariablesDialog : public Dialog
+class InsertVariablesDialog : public InsertPanelDialog
 {
 public:
     InsertVariablesDialog(Sheet& sheet, bool questions);
-
-    const std::vector<Question*>& GetListedQuestions() const { return listed; }
 
 protected:
     bool OnInitDialog() override;
     void OnOK() override;
 
 private:
-    std::vector<Question*> GetSelection() const;
-    void SelectAll(bool select);
-    void ShowCount();
     bool IsPlaced(const Question& question) const;
-
-    Sheet& sheet;
-    std::vector<Question*> listed;
 };

@@ -178,9 +178,6 @@ void SheetsDialog::UpdateButtons()
     EnableItem(SheetsDelete, chosen && sheets.size() > 1);
     EnableItem(SheetsUp, chosen && line > 0);
     EnableItem(SheetsDown, chosen && line < last);
-    // The study's sheet list keeps its order: moving lines is not offered.
-    ShowItem(SheetsUp, false);
-    ShowItem(SheetsDown, false);
 }
 
 void SheetsDialog::OnNameTyped()
@@ -270,6 +267,7 @@ void SheetsDialog::OnOK()
                 shell.CloseSheetView(*sheet);
             list->RemoveSheet(sheet);
         }
+    list->MoveSheets(sheets);
     for (std::size_t k = 0; k < sheets.size(); ++k)
     {
         Sheet& sheet = *sheets[k];

@@ -4,6 +4,7 @@
 #include "dialogs/CodeListRunner.h"
 #include "dialogs/ObjectPropertySheet.h"
 #include "dialogs/SheetGeometryDialogs.h"
+#include "dialogs/SheetLayoutDialogs.h"
 #include "dialogs/StartScreen.h"
 #include "dialogs/StudyDocumentDialogs.h"
 #include "dialogs/TakeAwayWizard.h"
@@ -27,6 +28,8 @@ void InstallStudyDialogs(Setup& setup)
     Service<ViewSheetDialogs>::Install(&sheetDialogs);
     static StudyViewGeometryDialogs geometryDialogs;
     Service<ViewGeometryDialogs>::Install(&geometryDialogs);
+    static StudyViewLayoutDialogs layoutDialogs;
+    Service<ViewLayoutDialogs>::Install(&layoutDialogs);
     static StudyConstraintProfileMenu constraintMenu;
     Service<ConstraintProfileMenu>::Install(&constraintMenu);
 }

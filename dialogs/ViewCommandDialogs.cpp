@@ -4,6 +4,8 @@
 #include "core/ServerMode.h"
 #include "core/io/FileSystem.h"
 #include "dialogs/ExpandDialog.h"
+#include "dialogs/InsertAnalysisDialogs.h"
+#include "dialogs/InsertTitlesDialog.h"
 #include "dialogs/InsertVariablesDialog.h"
 #include "dialogs/ObjectPropertySheet.h"
 #include "dialogs/ProfileDialog.h"
@@ -46,10 +48,37 @@ String ViewDialogsOpenFile(const String& title, const String& filter, const File
 
 bool StudyViewInsertDialogs::RunInsertion(Sheet& sheet, Insertion which)
 {
-    if (which == Insertion::FlatTables || which == Insertion::Questions)
+    const auto ran = [](Dialog& dialog) { return dialog.DoModal(nullptr) == platform::IDOK; };
+    switch (which)
     {
+    case Insertion::FlatTables:
+    case Insertion::Questions: {
         InsertVariablesDialog dialog(sheet, which == Insertion::Questions);
-        return dialog.DoModal(nullptr) == platform::IDOK;
+        return ran(dialog);
+    }
+    case Insertion::CrossTables: {
+        InsertGroupXXDialog dialog(sheet);
+        return ran(dialog);
+    }
+    case Insertion::MeansAndCorrelations: {
+        InsertGroupFNDialog dialog(sheet);
+        return ran(dialog);
+    }
+    case Insertion::Characteristics:
+    case Insertion::CharacteristicsSecond: {
+        InsertCharacteristicsDialog dialog(sheet, which == Insertion::CharacteristicsSecond ? 1 : 0);
+        return ran(dialog);
+    }
+    case Insertion::GroupOfQuestions: {
+        InsertGroupQuorinDialog dialog(sheet);
+        return ran(dialog);
+    }
+    case Insertion::Parts: {
+        InsertTitlesDialog dialog(sheet);
+        return ran(dialog);
+    }
+    default:
+        break;
     }
     ShowDialogNotAvailable("Insertion");
     return false;

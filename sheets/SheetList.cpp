@@ -426,6 +426,23 @@ void SheetList::RemoveSheet(Sheet* sheet)
     sheets.erase(found);
 }
 
+void SheetList::MoveSheets(const std::vector<Sheet*>& order)
+{
+    std::vector<std::size_t> places;
+    std::vector<std::unique_ptr<Sheet>> taken;
+    for (Sheet* wanted : order)
+        for (std::size_t i = 0; i < sheets.size(); ++i)
+            if (sheets[i].get() == wanted && std::find(places.begin(), places.end(), i) == places.end())
+            {
+                places.push_back(i);
+                taken.push_back(std::move(sheets[i]));
+                break;
+            }
+    std::sort(places.begin(), places.end());
+    for (std::size_t k = 0; k < places.size(); ++k)
+        sheets[places[k]] = std::move(taken[k]);
+}
+
 Sheet* SheetList::AppendSheet(int kind)
 {
     if (kind < 0 || kind > 5)

@@ -82,6 +82,10 @@ public:
     Sheet* GetCurrentFormSheet() const override { return activeForm; }
     int GetKind(const Sheet* sheet) const override;
     void RemoveSheet(Sheet* sheet) override;
+    // The listed sheets take, in the given order, the places in the list that
+    // they hold among them; the other sheets keep theirs. Sheets not in the
+    // list are passed over.
+    void MoveSheets(const std::vector<Sheet*>& order);
     // A new sheet of the study with the kind, its default name and the
     // settings of the program's first style sheet of the kind.
     Sheet* AppendSheet(int kind) override;

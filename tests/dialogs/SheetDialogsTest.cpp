@@ -3,7 +3,16 @@
 #include "core/Service.h"
 #include "core/draw/ScreenUnits.h"
 #include "dialogs/ExpandDialog.h"
+#include "dialogs/InsertAnalysisDialogs.h"
+#include "dialogs/InsertTitlesDialog.h"
+#include "dialogs/SheetArrangeDialogs.h"
+#include "dialogs/SheetLayoutDialogs.h"
+#include "objects/cards/variable/VariableObject.h"
 #include "dialogs/InsertVariablesDialog.h"
+#include "objects/cards/characteristics/CharacteristicsObject.h"
+#include "objects/cards/group/GroupObject.h"
+#include "sheets/groups/GroupCardServices.h"
+#include "sheets/groups/GroupCards.h"
 #include "dialogs/SheetGeometryDialogs.h"
 #include "shell/view/commands/ViewCommandTable.h"
 #include "objects/Object.h"
@@ -532,4 +541,516 @@ TEST_F(SheetDialogsTest, SubstituteDialogRemembersTwoQuestionsOfTheSurvey)
     EXPECT_EQ(SheetUtf8(SheetChangeVariableDialog::RememberedName(0)), "Age");
     EXPECT_EQ(SheetUtf8(SheetChangeVariableDialog::RememberedName(1)), "Region");
     EXPECT_NE(FindViewCommand(35010), nullptr);
+}
+
+namespace {
+
+// The group-card services of the program for one test, then what was there before.
+class RealGroupCards
+{
+public:
+    RealGroupCards() : previous(Service<GroupCardServices>::Find()) { InstallGroupCardServices(); }
+    ~RealGroupCards() { Service<GroupCardServices>::Install(previous); }
+
+private:
+    GroupCardServices* previous;
+};
+
+std::string InsertedNames(const Object& card)
+{
+    const Strings names = Service<GroupCardServices>::Get().GetQuestionNames(card);
+    std::string joined;
+    for (int i = 0; i < names.GetCount(); ++i)
+        joined += (i ? "," : "") + SheetUtf8(names.GetAt(i));
+    return joined;
+}
+
+std::vector<std::string> InsertedCards(Sheet& sheet, unsigned kind)
+{
+    ObjectList cards;
+    sheet.CollectObjectsInOrder(kind, false, true, cards);
+    std::vector<std::string> names;
+    for (const Object* card : cards)
+        names.push_back(InsertedNames(*card));
+    return names;
+}
+
+void InsertSelectLines(Window& w, int id, std::initializer_list<int> lines)
+{
+    for (int line : lines)
+        (void)platform::SendMessage(w.GetItem(id).GetHandle(), platform::LB_SETSEL, 1, line);
+    (void)platform::SendMessage(w.GetHandle(), platform::WM_COMMAND, platform::MAKEWPARAM(static_cast<unsigned>(id), platform::LBN_SELCHANGE),
+                                reinterpret_cast<platform::LPARAM>(w.GetItem(id).GetHandle()));
+}
+
+} // namespace
+
+TEST_F(SheetDialogsTest, CrossTablesDropTheComboQuestionFromTheListAndFollowTheRoles)
+{
+    RegisterResultCardKinds();
+    RealGroupCards groupCards;
+    for (const char* name : {"Sexe", "Age", "Region", "Csp"})
+        studytest::AddQuestion(*study.database, TypeClosed, name, "A;B");
+    struct Case
+    {
+        std::initializer_list<int> lines;
+        bool swap;
+        bool oneTable;
+        std::vector<std::string> cards;
+    };
+    const Case cases[] = {
+        {{0, 1}, false, false, {"Sexe,Age"}},                // the combo question is not crossed with itself
+        {{1, 2}, false, false, {"Sexe,Age", "Sexe,Region"}}, // one card per listed question
+        {{1, 2}, true, false, {"Age,Sexe", "Region,Sexe"}},  // the combo as row variable comes last
+        {{1, 2, 3}, true, true, {"Age,Region,Csp,Sexe"}},
+        {{1, 2}, false, true, {"Sexe,Age,Region"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.cards.front());
+        Sheet& sheet = NewSheet(0, "Vue");
+        sheet.Rebind();
+        dialogtest::Driven<InsertGroupXXDialog> dialog(sheet);
+        bool oneTableEnabled = false;
+        dialog.step = [&](Window& w) {
+            w.SetComboSelection(13, 0);
+            InsertSelectLines(w, 5, c.lines);
+            oneTableEnabled = platform::IsWindowEnabled(w.GetItem(19).GetHandle());
+            EXPECT_TRUE(IsShown(w, 14));
+            if (c.swap)
+                dialogtest::Driven<InsertGroupXXDialog>::Click(w, 18);
+            EXPECT_EQ(IsShown(w, 16), c.swap) << "the labels of the swapped roles";
+            w.CheckItem(19, c.oneTable);
+        };
+        EXPECT_EQ(dialog.DoModal(nullptr), platform::IDOK);
+        EXPECT_EQ(oneTableEnabled, c.lines.size() > 1);
+        EXPECT_EQ(InsertedCards(sheet, KindGroupCard), c.cards);
+        EXPECT_EQ(sheet.CountObjects(KindGroupCard, true, true), static_cast<int>(c.cards.size())) << "all selected";
+    }
+
+    // The combo question alone: the error, the dialog stays open; the choice is remembered.
+    Sheet& sheet = NewSheet(0, "Vue");
+    sheet.Rebind();
+    platform::ClearMessageBoxLog();
+    dialogtest::Driven<InsertGroupXXDialog> alone(sheet);
+    alone.press = platform::IDCANCEL;
+    alone.step = [&](Window& w) {
+        w.SetComboSelection(13, 2);
+        InsertSelectLines(w, 5, {2});
+        dialogtest::Driven<InsertGroupXXDialog>::Click(w, platform::IDOK);
+        EXPECT_FALSE(platform::IsDialogEnded(w.GetHandle()));
+    };
+    EXPECT_EQ(alone.DoModal(nullptr), platform::IDCANCEL);
+    ASSERT_EQ(platform::GetMessageBoxLog().size(), 1u);
+    EXPECT_EQ(sheet.CountObjects(0, false, true), 0);
+    dialogtest::Driven<InsertGroupXXDialog> again(sheet);
+    again.press = platform::IDCANCEL;
+    int shown = -1;
+    again.step = [&](Window& w) { shown = w.GetComboSelection(13); };
+    EXPECT_EQ(again.DoModal(nullptr), platform::IDCANCEL);
+    EXPECT_EQ(shown, 2) << "the question last chosen";
+    EXPECT_EQ(sheet.CountObjects(0, false, true), 0) << "cancel adds nothing";
+}
+
+TEST_F(SheetDialogsTest, MeansListOnlyNumbersAndAnalyseTheForEachQuestionByCategories)
+{
+    RegisterResultCardKinds();
+    RealGroupCards groupCards;
+    studytest::AddQuestion(*study.database, TypeClosed, "Sexe", "H;F");
+    studytest::AddQuestion(*study.database, TypeNumeric, "Age");
+    studytest::AddQuestion(*study.database, TypeScale, "Note", "1;2;3");
+    Sheet& sheet = NewSheet(0, "Vue");
+    sheet.Rebind();
+    dialogtest::Driven<InsertGroupFNDialog> dialog(sheet);
+    bool comboEnabled = true;
+    dialog.step = [&](Window& w) {
+        comboEnabled = platform::IsWindowEnabled(w.GetItem(14).GetHandle());
+        InsertSelectLines(w, 5, {0, 1});
+        w.CheckItem(13, true);
+        w.SetComboSelection(14, 0);
+    };
+    EXPECT_EQ(dialog.DoModal(nullptr), platform::IDOK);
+    EXPECT_FALSE(comboEnabled) << "the combo waits for its check box";
+    ASSERT_EQ(dialog.GetListedQuestions().size(), 2u) << "scales and numeric questions only";
+    EXPECT_EQ(InsertedCards(sheet, KindGroupCard), std::vector<std::string>{"Age,Note,Sexe"});
+    auto* card = dynamic_cast<GroupObject*>(sheet.FindFirstObject(KindGroupCard, false, true));
+    ASSERT_NE(card, nullptr);
+    ASSERT_EQ(card->rules.size(), 3u);
+    EXPECT_EQ(card->rules[0].scalesAsNumbers, 1);
+    EXPECT_EQ(card->rules[0].numbersInClasses, 0);
+    EXPECT_EQ(card->rules[2].scalesAsNumbers, 0) << "the for-each question by its categories";
+    EXPECT_EQ(card->rules[2].numbersInClasses, 1);
+}
+
+TEST_F(SheetDialogsTest, CharacteristicsPivotOnCategoriesOrOnAVariable)
+{
+    RegisterResultCardKinds();
+    studytest::AddQuestion(*study.database, TypeClosed, "Sexe", "H;F");
+    studytest::AddQuestion(*study.database, TypeClosed, "Zone 1", "N;S;E");
+    studytest::AddQuestion(*study.database, TypeNumeric, "Age");
+    studytest::AddQuestion(*study.database, TypeClosed, "Csp", "A;B");
+    struct Case
+    {
+        bool categories;
+        std::initializer_list<int> pivotRows; // rows of the categories list
+        std::initializer_list<int> lines;     // the questions characterised
+        int pivot;
+        std::vector<std::string> names;
+    };
+    // Rows: Sexe, H, F, Zone 1, N, S, E, Csp, A, B.
+    const Case cases[] = {
+        {true, {3}, {3}, 2, {"[Zone 1].1", "[Zone 1].2", "[Zone 1].3", "Csp"}},
+        {true, {1, 9}, {1}, 1, {"Sexe.1", "Csp.2", "Zone 1"}},
+        {false, {}, {0, 1}, 0, {"Sexe", "Zone 1"}},
+    };
+    for (const Case& c : cases)
+    {
+        Sheet& sheet = NewSheet(0, "Vue");
+        sheet.Rebind();
+        dialogtest::Driven<InsertCharacteristicsDialog> dialog(sheet, c.categories ? 1 : 0);
+        bool listShown = false;
+        dialog.step = [&](Window& w) {
+            w.CheckRadio(13, 14, c.categories ? 14 : 13);
+            dialogtest::Driven<InsertCharacteristicsDialog>::Click(w, c.categories ? 14 : 13);
+            listShown = IsShown(w, 16);
+            if (!c.categories)
+                w.SetComboSelection(15, 0);
+            InsertSelectLines(w, 16, c.pivotRows);
+            InsertSelectLines(w, 5, c.lines);
+            w.SetComboSelection(18, 1);
+        };
+        EXPECT_EQ(dialog.DoModal(nullptr), platform::IDOK);
+        EXPECT_EQ(listShown, c.categories);
+        auto* card = dynamic_cast<CharacteristicsObject*>(sheet.FindFirstObject(KindCharacteristics, false, true));
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->pivot, c.pivot);
+        std::vector<std::string> names;
+        for (int i = 0; i < card->variables.GetCount(); ++i)
+            names.push_back(SheetUtf8(card->variables.GetAt(i)));
+        EXPECT_EQ(names, c.names);
+        EXPECT_EQ(card->mode, 1) << "the most specific categories";
+        ASSERT_FALSE(card->rules.empty());
+        EXPECT_EQ(card->rules[0].maxRows, 150);
+        EXPECT_EQ(card->rules[0].textMode, 1);
+        EXPECT_EQ(card->GetProperty(145).ToInt() != 0, !c.categories) << "the chart form hides the table";
+        EXPECT_EQ(card->GetProperty(146).ToInt() != 0, c.categories);
+    }
+
+    // One category only: "Sélectionner plusieurs modalités.", nothing added.
+    Sheet& sheet = NewSheet(0, "Vue");
+    sheet.Rebind();
+    platform::ClearMessageBoxLog();
+    dialogtest::Driven<InsertCharacteristicsDialog> few(sheet, 0);
+    few.press = platform::IDCANCEL;
+    few.step = [&](Window& w) {
+        w.CheckRadio(13, 14, 14);
+        InsertSelectLines(w, 16, {1});
+        dialogtest::Driven<InsertCharacteristicsDialog>::Click(w, platform::IDOK);
+        EXPECT_FALSE(platform::IsDialogEnded(w.GetHandle()));
+    };
+    EXPECT_EQ(few.DoModal(nullptr), platform::IDCANCEL);
+    ASSERT_EQ(platform::GetMessageBoxLog().size(), 1u);
+    EXPECT_EQ(sheet.CountObjects(0, false, true), 0);
+}
+
+TEST_F(SheetDialogsTest, QuestionnaireGroupBecomesOneCardWithItsValidQuestions)
+{
+    RegisterResultCardKinds();
+    RealGroupCards groupCards;
+    for (const char* name : {"Q1", "Q2", "Q3"})
+        studytest::AddQuestion(*study.database, TypeScale, name, "1;2;3");
+    grouperec group;
+    group.Nom.Set(Literal("Satisf"));
+    group.NbCriteres = 3;
+    group.Criteres[0] = 2;
+    group.Criteres[1] = 7; // outside the survey: skipped
+    group.Criteres[2] = 0;
+    study.database->GetHeader().groups.push_back(group);
+    Sheet& sheet = NewSheet(0, "Vue");
+    sheet.Rebind();
+    dialogtest::Driven<InsertGroupQuorinDialog> dialog(sheet);
+    std::string shown;
+    dialog.step = [&](Window& w) {
+        shown = SheetUtf8(w.GetItemText(3));
+        w.CheckItem(4, true);
+    };
+    EXPECT_EQ(dialog.DoModal(nullptr), platform::IDOK);
+    EXPECT_EQ(shown.rfind("Satisf (", 0), 0u) << shown;
+    EXPECT_EQ(InsertedCards(sheet, KindGroupCard), std::vector<std::string>{"Q3,Q1"});
+    auto* card = dynamic_cast<GroupObject*>(sheet.FindFirstObject(KindGroupCard, false, true));
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->rules[0].scalesAsNumbers, 1);
+}
+
+TEST_F(SheetDialogsTest, PartsGoOnTheSheetAsTitlesAloneOrWithTheirQuestions)
+{
+    RegisterResultCardKinds();
+    RegisterDrawnObjectKinds();
+    RealGroupCards groupCards;
+    for (const char* name : {"Q1", "Q2", "Q3"})
+        studytest::AddQuestion(*study.database, TypeNumeric, name);
+    const auto addPart = [this](const char* label, int first, int after) {
+        titrerec part;
+        part.Libelle.Set(Literal(label));
+        part.Premiere = first;
+        part.Derniere = after;
+        study.database->GetHeader().parts.push_back(part);
+    };
+    addPart("Identité", 0, 2);
+    addPart("Avis", 2, 3);
+    struct Case
+    {
+        bool alone;
+        std::initializer_list<int> extra; // parts selected besides the first
+        int titles;
+        int cards;
+    };
+    const Case cases[] = {{true, {1}, 2, 0}, {false, {}, 0, 2}, {false, {1}, 0, 3}};
+    for (const Case& c : cases)
+    {
+        Sheet& sheet = NewSheet(0, "Vue");
+        sheet.Rebind();
+        sheet.autoformat7 = 0;
+        sheet.autoformat8 = 0;
+        dialogtest::Driven<InsertTitlesDialog> dialog(sheet);
+        bool firstSelected = false;
+        dialog.step = [&](Window& w) {
+            firstSelected = platform::SendMessage(w.GetItem(6).GetHandle(), platform::LB_GETSEL, 0, 0) > 0;
+            for (int line : c.extra)
+                (void)platform::SendMessage(w.GetItem(6).GetHandle(), platform::LB_SETSEL, 1, line);
+            w.CheckRadio(4, 5, c.alone ? 5 : 4);
+        };
+        EXPECT_EQ(dialog.DoModal(nullptr), platform::IDOK);
+        EXPECT_TRUE(firstSelected);
+        EXPECT_EQ(sheet.CountObjects(KindTitle, false, true), c.titles);
+        EXPECT_EQ(sheet.CountObjects(KindVariableCard, false, true), c.cards);
+    }
+    // The choice is remembered: the last run had the questions.
+    Sheet& sheet = NewSheet(0, "Vue");
+    dialogtest::Driven<InsertTitlesDialog> cancelled(sheet);
+    cancelled.press = platform::IDCANCEL;
+    bool withQuestions = false;
+    cancelled.step = [&](Window& w) { withQuestions = w.IsItemChecked(4); };
+    EXPECT_EQ(cancelled.DoModal(nullptr), platform::IDCANCEL);
+    EXPECT_TRUE(withQuestions);
+    EXPECT_EQ(sheet.CountObjects(0, false, true), 0);
+}
+
+TEST_F(SheetDialogsTest, AutomaticFormatShowsAndStoresEachColouringOnePastItsComboPosition)
+{
+    Sheet& sheet = NewSheet(2, "Graphe");
+    sheet.colourVariablesBy = 3;
+    sheet.colourRelationsBy = 0;
+    sheet.showDecomposition = true;
+    dialogtest::Driven<SheetFormatDialog> shown(sheet);
+    shown.press = platform::IDCANCEL;
+    shown.step = [](Window& w) {
+        EXPECT_TRUE(w.IsItemChecked(3));
+        EXPECT_EQ(w.GetComboSelection(4), 2) << "\"Partie\"";
+        EXPECT_FALSE(w.IsItemChecked(5));
+        EXPECT_FALSE(platform::IsWindowEnabled(w.GetItem(6).GetHandle())) << "the combo follows its check box";
+        w.CheckItem(3, false);
+    };
+    EXPECT_EQ(shown.DoModal(nullptr), platform::IDCANCEL);
+    EXPECT_EQ(sheet.colourVariablesBy, 3) << "cancel changes nothing";
+
+    dialogtest::Driven<SheetFormatDialog> dialog(sheet);
+    dialog.step = [](Window& w) {
+        w.CheckItem(3, false);
+        w.CheckItem(5, true);
+        dialogtest::Driven<SheetFormatDialog>::Click(w, 5);
+        EXPECT_TRUE(platform::IsWindowEnabled(w.GetItem(6).GetHandle()));
+        w.SetComboSelection(6, 3);
+        w.CheckItem(9, true);
+        w.CheckItem(11, false);
+    };
+    EXPECT_EQ(dialog.DoModal(nullptr), platform::IDOK);
+    EXPECT_EQ(sheet.colourVariablesBy, 0);
+    EXPECT_EQ(sheet.colourRelationsBy, 4) << "\"Signe de la corrélation\"";
+    EXPECT_TRUE(sheet.showRelationCounts);
+    EXPECT_FALSE(sheet.showDecomposition);
+}
+
+TEST_F(SheetDialogsTest, CloseVariablesDialogOpensOnItsScopeAndNeedsACardForExplanatoryVariables)
+{
+    RegisterResultCardKinds();
+    studytest::AddQuestion(*study.database, TypeClosed, "Sexe", "H;F");
+    Sheet& sheet = NewSheet(2, "Graphe");
+    sheet.Rebind();
+    Object* card = sheet.AddObject(std::make_unique<VariableObject>(&sheet, String("Sexe")), false, false);
+    struct Case
+    {
+        Object* preset;
+        bool selected;
+        int radio;
+    };
+    const Case cases[] = {{nullptr, false, 4}, {nullptr, true, 5}, {card, false, 7}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.radio);
+        card->SetSelected(c.selected);
+        dialogtest::Driven<SheetGroupDialog> dialog(sheet, c.preset);
+        dialog.press = platform::IDCANCEL;
+        int checked = 0;
+        bool comboEnabled = false;
+        dialog.step = [&](Window& w) {
+            for (int radio = 4; radio <= 7; ++radio)
+                if (w.IsItemChecked(radio))
+                    checked = radio;
+            comboEnabled = platform::IsWindowEnabled(w.GetItem(8).GetHandle());
+        };
+        EXPECT_EQ(dialog.DoModal(nullptr), platform::IDCANCEL);
+        EXPECT_EQ(checked, c.radio);
+        EXPECT_EQ(comboEnabled, c.radio == 7);
+    }
+    // The explanatory variables of no card: the error, and the dialog stays open.
+    platform::ClearMessageBoxLog();
+    dialogtest::Driven<SheetGroupDialog> none(sheet, nullptr);
+    none.press = platform::IDCANCEL;
+    none.step = [](Window& w) {
+        w.CheckRadio(4, 7, 7);
+        w.SetComboSelection(8, -1);
+        dialogtest::Driven<SheetGroupDialog>::Click(w, platform::IDOK);
+        EXPECT_FALSE(platform::IsDialogEnded(w.GetHandle()));
+    };
+    EXPECT_EQ(none.DoModal(nullptr), platform::IDCANCEL);
+    EXPECT_EQ(platform::GetMessageBoxLog().size(), 1u);
+    EXPECT_EQ(sheet.CountObjects(KindVariableCard, false, true), 1) << "nothing grouped";
+}
+
+TEST_F(SheetDialogsTest, InsertDialogMovesWhatLiesBelowThePositionAndRemembersItsChoice)
+{
+    RegisterDrawnObjectKinds();
+    Sheet& sheet = NewSheet(0, "Vue");
+    Object* above = sheet.AddTextBox(String("haut"), false);
+    Object* below = sheet.AddTextBox(String("bas"), false);
+    above->MoveBy(0, 50 - above->rect.top, false);
+    below->MoveBy(0, 400 - below->rect.top, false);
+    const int height = ScreenMmTenthsToPixelsY(500);
+    ASSERT_GT(height, 0);
+
+    dialogtest::Driven<SheetInsertDialog> space(sheet, 300);
+    bool lengthEnabled = true;
+    space.step = [&](Window& w) {
+        lengthEnabled = platform::IsWindowEnabled(w.GetItem(7).GetHandle());
+        EXPECT_FALSE(IsShown(w, 9)) << "no graph to reorganise on a view";
+        w.CheckRadio(3, 6, 5);
+        dialogtest::Driven<SheetInsertDialog>::Click(w, 5);
+        EXPECT_TRUE(platform::IsWindowEnabled(w.GetItem(7).GetHandle()));
+        w.SetItemText(7, FormatLength(500));
+    };
+    EXPECT_EQ(space.DoModal(nullptr), platform::IDOK);
+    EXPECT_FALSE(lengthEnabled) << "the length only for a space";
+    EXPECT_EQ(above->rect.top, 50);
+    EXPECT_EQ(below->rect.top, 400 + height);
+
+    // The choice is remembered; cancel moves nothing.
+    dialogtest::Driven<SheetInsertDialog> again(sheet, 300);
+    again.press = platform::IDCANCEL;
+    bool spaceChecked = false;
+    again.step = [&](Window& w) { spaceChecked = w.IsItemChecked(5); };
+    EXPECT_EQ(again.DoModal(nullptr), platform::IDCANCEL);
+    EXPECT_TRUE(spaceChecked);
+    EXPECT_EQ(below->rect.top, 400 + height);
+
+    // A page at the position: what lies below the top of that page's body moves by one page.
+    const int pageHeight = sheet.GetPageHeight();
+    const int before = below->rect.top;
+    dialogtest::Driven<SheetInsertDialog> page(sheet, 60);
+    page.step = [](Window& w) { w.CheckRadio(3, 6, 3); };
+    EXPECT_EQ(page.DoModal(nullptr), platform::IDOK);
+    EXPECT_EQ(below->rect.top, before + pageHeight);
+    EXPECT_EQ(above->rect.top, 50 + pageHeight) << "its bottom lies below the body's top";
+}
+
+TEST_F(SheetDialogsTest, ScaleDialogMovesCornersTowardsTheCentreAndRemembersTheFactors)
+{
+    RegisterDrawnObjectKinds();
+    Sheet& sheet = NewSheet(0, "Vue");
+    Object* left = sheet.AddTextBox(String("a"), false);
+    Object* right = sheet.AddTextBox(String("b"), false);
+    left->MoveBy(0 - left->rect.left, 0 - left->rect.top, false);
+    right->MoveBy(100 - right->rect.left, 0 - right->rect.top, false);
+    sheet.DeselectAll();
+    const int cx = (0 + right->rect.right) / 2;
+    dialogtest::Driven<SheetScaleDialog> dialog(sheet);
+    bool apartShown = true;
+    dialog.step = [&](Window& w) {
+        EXPECT_EQ(w.GetComboSelection(3), 0) << "nothing selected: every object";
+        apartShown = IsShown(w, 7);
+        w.SetItemText(6, "0.5");
+    };
+    EXPECT_EQ(dialog.DoModal(nullptr), platform::IDOK);
+    EXPECT_FALSE(apartShown) << "the last factor 0.9 opens on \"Rapprocher\"";
+    EXPECT_EQ(left->rect.left, cx + static_cast<int>(0.5 * (0 - cx)));
+    EXPECT_EQ(right->rect.left, cx + static_cast<int>(0.5 * (100 - cx)));
+
+    dialogtest::Driven<SheetScaleDialog> again(sheet);
+    again.press = platform::IDCANCEL;
+    std::string closer;
+    again.step = [&](Window& w) { closer = SheetUtf8(w.GetItemText(6)); };
+    EXPECT_EQ(again.DoModal(nullptr), platform::IDCANCEL);
+    EXPECT_EQ(closer, "0.5");
+}
+
+TEST_F(SheetDialogsTest, PlaceDialogKeepsFormsOutOfTheCircleAndOneSizeOption)
+{
+    Sheet& form = NewSheet(5, "Formulaire");
+    form.placementMethod = 4;
+    form.placementSize = 0;
+    dialogtest::Driven<SheetPlaceDialog> dialog(form, true);
+    bool circleShown = true;
+    int checked = 0;
+    dialog.step = [&](Window& w) {
+        circleShown = IsShown(w, 8);
+        for (int radio = 4; radio <= 8; ++radio)
+            if (w.IsItemChecked(radio))
+                checked = radio;
+        w.CheckItem(15, true);
+        dialogtest::Driven<SheetPlaceDialog>::Click(w, 15);
+        w.CheckItem(17, true);
+        dialogtest::Driven<SheetPlaceDialog>::Click(w, 17);
+        EXPECT_FALSE(w.IsItemChecked(15)) << "at most one size option";
+        w.SetItemText(13, "2 cm");
+        w.SetItemText(14, "20 mm");
+    };
+    EXPECT_EQ(dialog.DoModal(nullptr), platform::IDOK);
+    EXPECT_FALSE(circleShown);
+    EXPECT_EQ(checked, 7) << "mode 4 becomes 3 on a form";
+    EXPECT_EQ(form.placementMethod, 3);
+    EXPECT_EQ(form.placementSize, 3);
+    EXPECT_EQ(form.placementSpacing[0], 200);
+    EXPECT_EQ(form.placementSpacing[1], 200);
+    EXPECT_EQ(dialog.GetFrame(), 0) << "nothing selected: the view";
+    EXPECT_FALSE(dialog.IsSelectionOnly());
+}
+
+TEST_F(SheetDialogsTest, OrganiseDialogNeedsAPivotForTreesAndStarsAndCountsAtLeastOne)
+{
+    Sheet& sheet = NewSheet(2, "Graphe");
+    sheet.organiseMode = 0;
+    platform::ClearMessageBoxLog();
+    dialogtest::Driven<SheetArrangeDialog> star(sheet, nullptr, true);
+    star.press = platform::IDCANCEL;
+    star.step = [](Window& w) {
+        w.CheckRadio(4, 8, 7);
+        dialogtest::Driven<SheetArrangeDialog>::Click(w, 7);
+        EXPECT_TRUE(platform::IsWindowEnabled(w.GetItem(10).GetHandle()));
+        dialogtest::Driven<SheetArrangeDialog>::Click(w, platform::IDOK);
+        EXPECT_FALSE(platform::IsDialogEnded(w.GetHandle()));
+    };
+    EXPECT_EQ(star.DoModal(nullptr), platform::IDCANCEL);
+    EXPECT_EQ(platform::GetMessageBoxLog().size(), 1u);
+    EXPECT_EQ(sheet.organiseMode, 0) << "cancel changes nothing";
+
+    dialogtest::Driven<SheetArrangeDialog> isolate(sheet, nullptr, true);
+    isolate.step = [](Window& w) {
+        w.CheckRadio(4, 8, 8);
+        w.SetItemText(11, "0");
+        w.SetItemText(13, "2");
+    };
+    EXPECT_EQ(isolate.DoModal(nullptr), platform::IDOK);
+    EXPECT_EQ(sheet.organiseMode, 4);
+    EXPECT_EQ(sheet.organiseStructuring, 1);
+    EXPECT_EQ(sheet.organiseSpacing[0], 200) << "a bare number is centimetres";
 }

@@ -218,6 +218,36 @@ TEST_F(SheetListDialogsTest, ManagerAppliesNamesKindsTicksAndDeletionsOnlyOnOk)
     EXPECT_EQ(study.sheets->GetAt(1)->kind, 4) << "the forms are not touched";
 }
 
+TEST_F(SheetListDialogsTest, ManagerMovesLinesUpAndDownAndTheStudyTakesTheOrderOnOk)
+{
+    NewSheet(study, 0, "Ventes");
+    NewSheet(study, 4, "Saisie");
+    NewSheet(study, 1, "Bilan");
+    NewSheet(study, 0, "Achats");
+    shell.ShowSheet(study, *study.sheets->GetAt(0));
+    const auto moved = [&](int button) {
+        Driven<SheetsDialog> dialog(study, false);
+        dialog.press = platform::IDCANCEL;
+        dialog.step = [&](Window& w) {
+            ListChooseLine(w, 0);
+            EXPECT_FALSE(ListEnabled(w, 9)) << "the first line cannot go up";
+            EXPECT_TRUE(IsShown(w, 9));
+            Driven<SheetsDialog>::Click(w, 10);
+            EXPECT_EQ(w.GetListSelection(3), 1) << "the moved line stays selected";
+            ListChooseLine(w, 2);
+            EXPECT_FALSE(ListEnabled(w, 10)) << "the last line cannot go down";
+            Driven<SheetsDialog>::Click(w, 9);
+            Driven<SheetsDialog>::Click(w, button);
+        };
+        (void)dialog.DoModal(nullptr);
+    };
+    moved(platform::IDCANCEL);
+    EXPECT_EQ(Names(study), (std::vector<std::string>{"Ventes", "Saisie", "Bilan", "Achats"})) << "cancel keeps the order";
+    moved(platform::IDOK);
+    // Bilan, Ventes, Achats became Bilan, Achats, Ventes; the form keeps its place.
+    EXPECT_EQ(Names(study), (std::vector<std::string>{"Bilan", "Saisie", "Achats", "Ventes"}));
+}
+
 TEST_F(SheetListDialogsTest, ImportCopiesTickedSheetsWithSteppedNamesAndOpensThem)
 {
     NewSheet(study, 0, "Ventes");

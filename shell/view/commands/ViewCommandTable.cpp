@@ -7,6 +7,7 @@
 #include "shell/view/commands/ViewCommandHandlers.h"
 #include "shell/view/commands/ViewGeometryDialogs.h"
 #include "shell/view/commands/ViewGroupCommands.h"
+#include "shell/view/commands/ViewLayoutDialogs.h"
 #include "shell/view/commands/ViewOperationCommands.h"
 #include "shell/view/commands/ViewRelationOperations.h"
 #include "shell/view/insert/ViewInsertCommands.h"
@@ -141,6 +142,16 @@ constexpr ViewCommand ViewCommandEntries[] = {
     {35164, P::AfterDialog, ResizeDialog, nullptr, 0},
     {35167, P::Untouched, ZoomDialog, nullptr, 0},
     {35010, P::AfterDialog, SubstituteDialog, nullptr, 0},
+    // Layout dialogs of the study dialogs, acting at their OK (ViewLayoutDialogCommands.cpp).
+    {35161, P::Snapshot, AutoFormatDialog, nullptr, 0},
+    {35123, P::Snapshot, GroupCloseDialog, nullptr, 0},
+    {35026, P::Snapshot, GroupCloseDialog, nullptr, 1},
+    {35228, P::Snapshot, InsertPageDialog, nullptr, 0},
+    {35041, P::Snapshot, InsertPageDialog, nullptr, 1},
+    {35165, P::Snapshot, ScaleDialog, nullptr, 0},
+    {35163, P::AfterDialog, PlaceDialog, nullptr, 0},
+    {35006, P::AfterDialog, OrganiseDialog, nullptr, 0},
+    {35012, P::AfterDialog, OrganiseDialog, nullptr, 1},
     {33333, P::Untouched, Zoom, nullptr, 5},
     {33332, P::Untouched, Zoom, nullptr, -5},
     // Alignment (horizontal × 10 + vertical) and distribution.
