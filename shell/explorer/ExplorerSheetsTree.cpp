@@ -134,14 +134,6 @@ bool SheetsTreeOtherShown(const Study& study, const Sheet& sheet)
 
 } // namespace
 
-void DeleteStudySheet(Study& study, Sheet& sheet)
-{
-    CloseSheetView(&sheet);
-    study.SetModified(true, nullptr);
-    if (study.sheets)
-        study.sheets->RemoveSheet(&sheet);
-}
-
 bool ExplorerSheetsTree::Create(platform::HWND parent, int id, const platform::Rect& rect)
 {
     if (!platform::RegisterTreeViewClass())
@@ -258,7 +250,8 @@ void ExplorerSheetsTree::DeleteSelected()
     question.Replace("%s", selection.sheet->GetName().GetText(), true);
     if (AskOkCancel(question) != platform::IDOK)
         return;
-    DeleteStudySheet(*selection.study, *selection.sheet);
+    selection.study->SetModified(true, nullptr);
+    selection.study->DeleteSheet(selection.sheet);
 }
 
 void ExplorerSheetsTree::OnDoubleClick(Sheet* active)

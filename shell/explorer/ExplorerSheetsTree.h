@@ -61,7 +61,3 @@ private:
     Sheet* toSelect = nullptr;
     bool formMode = false;
 };
-
-// Deletes a sheet of its study: its window closes, the study is marked
-// modified and the sheet leaves the study's list.
-void DeleteStudySheet(Study& study, Sheet& sheet);
