@@ -174,7 +174,8 @@ TEST_F(ScannerDialogsTest, JournalShowsItsFirst32000BytesAndResets)
     const std::string path = ScannerDialogsPath("Journal.txt");
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << std::string(40000, 'j');
+        for (int i = 0; i < 1000; ++i)
+            out << "16/12/2026 10:00 - Lecture de la page 1\r\n"; // 40 bytes a line
     }
     EXPECT_EQ(ScannerJournalDialog::ReadShownPart(String(path.c_str())).GetLength(), 32000);
     EXPECT_TRUE(ScannerJournalDialog::ReadShownPart(String(ScannerDialogsPath("none.txt").c_str())).IsEmpty());
