@@ -145,8 +145,6 @@ FormScannerDialog::FormScannerDialog(Sheet& shown, Setup& setup, const ScannerBi
       displayMode(setup.GetIntSetting("Scanner", "Affichage"))
 {
     prompts = std::make_unique<FormScannerPrompts>(FormScannerOwnerSlot());
-    reader = std::make_unique<ScannerPageReader>(*shown.GetSurvey(), form, engine, *prompts,
-                                                 FormScannerRunSettings(setup));
     MapCommand(FormScannerScan, [this] {
         ReadPages(platform::GetKeyState(platform::VK_CONTROL) < 0, platform::GetKeyState(platform::VK_SHIFT) < 0);
     });
@@ -167,6 +165,14 @@ FormScannerDialog::~FormScannerDialog() = default;
 
 bool FormScannerDialog::OnInitDialog()
 {
+    // The survey is the sheet's, or the one the dialog was given before it opened.
+    Survey* survey = GetSurvey();
+    if (survey == nullptr)
+    {
+        EndDialog(platform::IDCANCEL);
+        return true;
+    }
+    reader = std::make_unique<ScannerPageReader>(*survey, form, engine, *prompts, FormScannerRunSettings(setup));
     const bool result = FormDialog::OnInitDialog();
     FormScannerOwnerSlot() = Window::GetHandle();
     if (engine.ScanSetWnd)
@@ -524,7 +530,7 @@ Object* FormScannerDialog::HitObject(platform::Point point)
 
 void FormScannerDialog::OnSheetClick(platform::Point point)
 {
-    InputObject* q = dynamic_cast<InputObject*>(HitObject(point));
+    Object* q = HitObject(point);
     if (!EditingConfirmed())
     {
         if (q != nullptr && FormScannerAsk(Window::GetHandle(), "Modifier la saisie ?",
