@@ -2,6 +2,7 @@
 
 #include "core/io/FileSystem.h"
 #include "core/text/NumberText.h"
+#include "forms/dialogs/ScannerImageDialog.h"
 #include "forms/question/InputObject.h"
 #include "forms/scanner/ScannerDialog.h"
 #include "forms/scanner/ScannerJournalDialog.h"
@@ -355,6 +356,8 @@ void FormScannerDialog::ApplyDisplayChoice(int entry)
             (void)messages.DoModal(Window::GetHandle());
         }
     }
+    else if (entry == 4)
+        OpenImageView();
     else if (entry >= 0 && entry <= 2)
     {
         displayMode = entry;
@@ -364,6 +367,32 @@ void FormScannerDialog::ApplyDisplayChoice(int entry)
         GetSheetWindow().FocusItem(0);
     }
     SetComboSelection(FormScannerDisplay, displayMode);
+}
+
+void FormScannerDialog::OpenImageView()
+{
+    const ScannedPage* page = CurrentPage();
+    if (page == nullptr)
+        return;
+    ScannerItems before;
+    GetSheet().scannerItems.CopyTo(before);
+    ScannerImageDialog image(GetSheet(), page->page, engine);
+    (void)image.DoModal(Window::GetHandle());
+    if (GetSheet().scannerItems == before)
+        return;
+    keptLayout = std::make_unique<ScannerItems>();
+    GetSheet().scannerItems.CopyTo(*keptLayout);
+    // The reader measures the next pages with the new layout too.
+    reader->UseLayout(GetSheet().scannerItems);
+}
+
+bool FormScannerDialog::TakeKeptLayout(ScannerItems& layout)
+{
+    if (!keptLayout)
+        return false;
+    keptLayout->CopyTo(layout);
+    keptLayout.reset();
+    return true;
 }
 
 void FormScannerDialog::ReadPages(bool control, bool shift)
@@ -417,11 +446,10 @@ void FormScannerDialog::Accept()
             if (study != nullptr)
                 (void)study->SaveRecord(observation, 0, false, created, false, 0.0, nullptr);
         },
-        true);
+        setup.GetFlagSetting("Scanner", "SauverImages"));
     (void)GetSheet().Recalculate(true);
     if (setup.GetFlagSetting("Scanner", "SauverPaquet"))
         WriteBatchCopy(saved);
-    reader->ClearPages(false, setup.GetFlagSetting("Scanner", "SauverImages"));
     RefreshPageList(-1);
 }
 
@@ -490,6 +518,11 @@ void FormScannerDialog::Finish()
 
 void FormScannerDialog::OnOK()
 {
+    if (!reader)
+    {
+        EndDialog(platform::IDOK);
+        return;
+    }
     if (!LeaveQuestion(true, true) || !CheckRecord())
         return;
     if (!reader->GetPages().empty())
@@ -513,7 +546,7 @@ void FormScannerDialog::OnOK()
 // Cancel only refuses the batch: the dialog is closed by OK.
 void FormScannerDialog::OnCancel()
 {
-    if (reader->GetPages().empty() || TouchesEarlierObservations())
+    if (!reader || reader->GetPages().empty() || TouchesEarlierObservations())
         return;
     if (FormScannerAsk(Window::GetHandle(), "Refuser les pages lues", platform::MB_OKCANCEL) != platform::IDOK)
         return;

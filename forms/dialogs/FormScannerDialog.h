@@ -39,6 +39,10 @@ public:
     ScannerPageReader& GetReader() { return *reader; }
     // Reads pages as the "Scanner..." button does, the keys given.
     void ReadPages(bool control, bool shift);
+    // The reading layout kept in the image view, which the sheet's copy does
+    // not carry past the dialog: false when none was kept. The caller puts
+    // it back on the sheet once the dialog is gone.
+    bool TakeKeptLayout(ScannerItems& layout);
     // The process-wide flag set once "Modifier la saisie ?" was confirmed.
     static bool& EditingConfirmed();
 
@@ -71,6 +75,9 @@ private:
     SheetScannerForm form;
     std::unique_ptr<ScannerReadingPrompts> prompts;
     std::unique_ptr<ScannerPageReader> reader;
+    void OpenImageView();
+
     int displayMode = 1;
     int currentPage = -1;
+    std::unique_ptr<ScannerItems> keptLayout;
 };

@@ -3,6 +3,7 @@
 #include "forms/dialogs/FormScannerDialog.h"
 #include "platform/win/Input.h"
 #include "sheets/Sheet.h"
+#include "study/Study.h"
 #include "shell/sheetwin/SheetWindows.h"
 
 #include <memory>
@@ -21,6 +22,11 @@ void FormScannerRunner::RunScannerDialog()
         return;
     FormScannerDialog dialog(*sheet, setup, GetScannerBinding());
     (void)dialog.DoModal(platform::GetActiveWindow());
+    // The dialog's sheet copy took the sheet back as it was: a layout kept
+    // in the image view goes on it now.
+    if (dialog.TakeKeptLayout(sheet->scannerItems))
+        if (Study* study = sheet->GetStudy())
+            study->SetModified(true, sheet);
 }
 
 void InstallFormScannerRunner(Setup& setup)

@@ -15,6 +15,7 @@
 #include "SuiteResources.h"
 #include "survey/Question.h"
 
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -209,6 +210,41 @@ TEST_F(FormScannerDialogTest, EditingIsConfirmedOnceForTheRun)
     ASSERT_GE(GetMessageBoxLog().size(), 2u);
     EXPECT_EQ(GetMessageBoxLog()[0].text, "Modifier la saisie ?");
     EXPECT_EQ(GetMessageBoxLog()[1].text, "Modifier la saisie ?");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FormScannerDialogTest, AcceptWritesTheBatchCopyWithOnlyItsObservations)
+{
+    const std::filesystem::path folder = std::filesystem::path(SUITE_OUTPUT_DIR) / "scannerform" / "lots";
+    std::filesystem::remove_all(folder);
+    setup.SetSetting("Scanner", "SauverPaquet", String("1"));
+    setup.SetSetting("Scanner", "SauverImages", String("1"));
+    setup.SetSetting("Scanner", "RépertoirePaquet", String(folder.string().c_str()));
+    ScannerFormDriven dialog(*sheet, setup, engine);
+    dialog.SetSurvey(&survey);
+    dialog.press = -1;
+    dialog.check = [&](FormScannerDialog& d, Window&) {
+        survey.SetRecordCount(5);
+        for (int o = 0; o < 5; ++o)
+            q1->SetClosedAnswer(o, o % 3 + 1, 0);
+        d.GetReader().GetPages() = {Page(4, 0), Page(1, 0), Page(4, 1)};
+        d.RefreshPageList(0);
+        d.Accept();
+        EXPECT_TRUE(d.GetReader().GetPages().empty());
+    };
+    (void)dialog.DoModal(nullptr);
+    Survey copy;
+    ASSERT_EQ(copy.ReadQuestionnaireFile(File(String((folder / "paquet").string().c_str())), 0, false),
+              SurveyReadResult::Read);
+    ASSERT_EQ(copy.GetRecordCount(), 2) << "observations 4 and 1, in order of first appearance";
+    const Question* read = copy.FindQuestion(String("q1"));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetClosedAnswer(0, 0), 4 % 3 + 1);
+    EXPECT_EQ(read->GetClosedAnswer(1, 0), 1 % 3 + 1);
+    EXPECT_EQ(survey.GetRecordCount(), 5) << "the study's survey keeps every observation";
 }
 
 } // namespace
