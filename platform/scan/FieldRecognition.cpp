@@ -6,6 +6,8 @@
 #include <tesseract/resultiterator.h>
 #include <zbar.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -136,12 +138,27 @@ const char* FieldRecognitionCharacters(int characterClass)
     }
 }
 
+// The text engine splits its work between threads that wait for each other
+// at every step: on a busy machine they wait far longer than they work. With
+// dynamic adjustment the thread runtime gives it only the cores that are idle.
+// The runtime comes with the text engine; without it nothing is changed.
+namespace
+{
+void FieldRecognitionAdjustThreads()
+{
+    using SetDynamic = void (*)(int);
+    if (auto set = reinterpret_cast<SetDynamic>(dlsym(RTLD_DEFAULT, "omp_set_dynamic")))
+        set(1);
+}
+} // namespace
+
 // French and English models, French alone or English alone: the first that loads.
 bool FieldRecogniser::StartText()
 {
     if (textStarted)
         return textEngine != nullptr;
     textStarted = true;
+    FieldRecognitionAdjustThreads();
     auto engine = std::make_unique<TextEngine>();
     for (const char* languages : {"fra+eng", "fra", "eng"})
         if (engine->api.Init(nullptr, languages, tesseract::OEM_LSTM_ONLY) == 0)
