@@ -9,6 +9,7 @@
 #include "platform/win/ScrollBars.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
+#include "forms/scanner/ScannerZones.h"
 #include "script/ScannerLibrary.h"
 #include "sheets/Sheet.h"
 #include "ui/texts/Translation.h"
@@ -249,6 +250,20 @@ bool ScannerImageWindow::OnMouse(platform::UINT message, platform::UINT, platfor
     default:
         return false;
     }
+}
+
+// Over a zone that can be moved, the program's zone cursor.
+bool ScannerImageWindow::OnSetCursor(platform::HWND, platform::UINT hitTest, platform::UINT)
+{
+    if (hitTest != platform::HTCLIENT || view.GetDragged() != nullptr || !view.IsModify())
+        return false;
+    platform::Point point{};
+    if (!platform::GetCursorPos(&point) || !platform::ScreenToClient(GetHandle(), &point))
+        return false;
+    const bool overZone = FindScannerItemAt(view.GetItems(), view.GetPage(), point.x + view.horizontal.position,
+                                            point.y + view.vertical.position, engine) != nullptr;
+    (void)platform::SetCursor(platform::LoadCursor(nullptr, platform::MAKEINTRESOURCE(overZone ? 32775 : platform::IDC_ARROW)));
+    return true;
 }
 
 ScannerImageDialog::ScannerImageDialog(Sheet& sheet, int page, const ScannerBinding& engine)

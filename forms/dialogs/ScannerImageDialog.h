@@ -27,6 +27,7 @@ protected:
     bool OnMouse(platform::UINT message, platform::UINT keys, platform::Point point) override;
     bool OnScroll(platform::UINT message, platform::UINT code, int thumb, platform::HWND control) override;
     void OnSize(platform::UINT type, int width, int height) override;
+    bool OnSetCursor(platform::HWND window, platform::UINT hitTest, platform::UINT message) override;
 
 private:
     SheetScannerForm form;
