@@ -1,7 +1,9 @@
 // Reading one 200-dpi A4 page of a printed form with 200 boxes, a scale and
 // the three codes, from its image file: load, frame, codes and every zone.
 // Reading should keep up with a sheet feeder: 10 pages per second or more.
+// Then the same page with five printed numeric fields recognised.
 #include "FormPageFixture.h"
+#include "PrintedMarks.h"
 
 #include "platform/scan/ScanEngine.h"
 
@@ -19,7 +21,9 @@ struct ScanBenchForm
 {
     scantest::TestForm layout;
     std::vector<platform::ScanRectangle> boxes;
+    std::vector<platform::ScanRectangle> fields;
     std::string path;
+    std::string fieldsPath; // the page with its numeric fields printed
 };
 
 const ScanBenchForm& ScanBenchPage()
@@ -40,9 +44,25 @@ const ScanBenchForm& ScanBenchPage()
         const std::filesystem::path folder = std::filesystem::path(tmp && *tmp ? tmp : "/tmp");
         f.path = (folder / "bench_scan_reading_page.tif").string();
         platform::ScanEngine writer;
-        writer.SetPage(sheet.Scan(200, 0.5, 20, 15, 0.001, 11));
+        platform::GreyPage page = sheet.Scan(200, 0.5, 20, 15, 0.001, 11);
+        writer.SetPage(page);
         if (!writer.SaveImage(f.path))
             f.path.clear();
+        f.fieldsPath = (folder / "bench_scan_reading_fields.tif").string();
+        const platform::ScanRectangle& frame = f.layout.frame;
+        if (!writer.FindFrame({frame.left, frame.top, frame.right, frame.bottom}))
+            f.fieldsPath.clear();
+        static const char* const numbers[5] = {"4521", "307", "12", "9876", "250"};
+        for (int i = 0; i < 5; ++i)
+        {
+            const platform::ScanRectangle field{80 + i * 130, 440, 200 + i * 130, 472};
+            f.fields.push_back(field);
+            const ScanRect mapped = writer.Map({field.left, field.top, field.right, field.bottom});
+            scantest::PrintText(page, {mapped.left, mapped.top, mapped.right, mapped.bottom}, numbers[i]);
+        }
+        writer.SetPage(page);
+        if (!f.fieldsPath.empty() && !writer.SaveImage(f.fieldsPath))
+            f.fieldsPath.clear();
         return f;
     }();
     return form;
@@ -111,3 +131,30 @@ void BM_ReadAcquiredPage(benchmark::State& state)
 BENCHMARK(BM_ReadAcquiredPage)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// With five printed numeric fields read by the text recogniser.
+void BM_ReadFormPageWithFields(benchmark::State& state)
+{
+    const ScanBenchForm& form = ScanBenchPage();
+    if (form.fieldsPath.empty())
+    {
+        state.SkipWithError("the page image could not be written");
+        return;
+    }
+    platform::ScanEngine engine;
+    char text[SCAN_FIELD_TEXT_LENGTH], uncertainty[SCAN_FIELD_TEXT_LENGTH];
+    for (auto _ : state)
+    {
+        if (!engine.LoadImage(form.fieldsPath, 200) || ScanBenchReadPage(engine, form) < 0)
+        {
+            state.SkipWithError("the page did not read");
+            return;
+        }
+        for (const platform::ScanRectangle& field : form.fields)
+            benchmark::DoNotOptimize(engine.ScanField(ScanBenchRect(field), SCAN_KIND_PRINTED, SCAN_CLASS_NUMBER, false,
+                                                      text, SCAN_FIELD_TEXT_LENGTH, uncertainty,
+                                                      SCAN_FIELD_TEXT_LENGTH));
+    }
+    state.counters["pages/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ReadFormPageWithFields)->Unit(benchmark::kMillisecond);

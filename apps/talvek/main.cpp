@@ -2,6 +2,7 @@
 
 #include "core/Service.h"
 #include "dialogs/StudyDialogs.h"
+#include "forms/dialogs/FormScannerRunner.h"
 #include "forms/dialogs/FormWindowServices.h"
 #include "forms/pages/InstallFormPages.h"
 #include "forms/question/InputObject.h"
@@ -103,6 +104,7 @@ int main(int argc, char** argv)
     static Setup setup;
     InstallQuestionObjectServices(setup);
     InstallFormWindowServices(setup);
+    InstallFormScannerRunner(setup);
     InstallPageWriterSettings(setup);
     InstallWebPublishing(setup);
     InstallFormPages(setup);

@@ -40,10 +40,10 @@ private:
     std::function<Sheet*()> activeSheet;
 };
 
-// The scanner's data entry while the reading module is bound. The scanner's
-// own window (the scanned page with its reading marks) is not built: on the
-// active printed form the observations are entered by hand, as new ones, so
-// that reading and checking still end in saved answers.
+// The scanner's data entry for a program whose settings cannot be written
+// (the scanner form needs them): the observations are entered by hand, as new
+// ones. The desktop program installs the scanner form instead
+// (InstallFormScannerRunner).
 class DialogScannerRunner : public ScannerDialogRunner
 {
 public:

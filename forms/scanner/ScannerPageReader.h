@@ -114,6 +114,8 @@ public:
     // held, one sheet was read; Ctrl with Shift reads pre-scanned images.
     ScannerRunOutcome Run(bool control, bool shift, const ScannerModels& models, bool autoCorrection);
     String ImageFileName(int observation, int page) const;
+    // The reading layout changed in the image view: later pages use it.
+    void UseLayout(const ScannerItems& layout) { layout.CopyTo(items); }
 
     // The end of a batch and its corrections (the form asks the user first).
     // Deletes the observation with its pages and images; the later

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace platform
 {
@@ -20,6 +21,16 @@ ScanRectangle ScanEngineRect(const ScanRect& r)
 ScanRect ScanEngineRect(const ScanRectangle& r)
 {
     return {r.left, r.top, r.right, r.bottom};
+}
+
+// Copies at most length - 1 bytes and a zero; nothing without room.
+void ScanEngineCopyText(const std::string& from, char* to, int length)
+{
+    if (!to || length <= 0)
+        return;
+    const std::size_t count = std::min(from.size(), static_cast<std::size_t>(length - 1));
+    std::memcpy(to, from.data(), count);
+    to[count] = 0;
 }
 
 // Below this share of dark pixels a page counts as blank.
@@ -173,6 +184,16 @@ bool ScanEngine::ReadCode(const ScanRect& box, int32_t& number)
     }
     number = read;
     return true;
+}
+
+bool ScanEngine::ScanField(const ScanRect& zone, int kind, int characterClass, bool border, char* text,
+                           int textLength, char* uncertainty, int uncertaintyLength)
+{
+    FieldReading reading;
+    const bool read = recogniser.Read(page, map.MapRect(ScanEngineRect(zone)), kind, characterClass, border, reading);
+    ScanEngineCopyText(read ? reading.text : std::string(), text, textLength);
+    ScanEngineCopyText(read ? reading.uncertainty : std::string(), uncertainty, uncertaintyLength);
+    return read;
 }
 
 ScanRect ScanEngine::Map(const ScanRect& rect) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/scan/FieldRecognition.h"
 #include "platform/scan/GreyPage.h"
 #include "platform/scan/PageFrame.h"
 #include "platform/scan/ScanApi.h"
@@ -50,6 +51,11 @@ public:
     // Readings of a zone given in sheet units.
     bool ScanBox(const ScanRect& zone, int shape, int32_t& result);
     bool ReadCode(const ScanRect& box, int32_t& number);
+    // A text or barcode field: the text in the program's 8-bit code page and
+    // its per-character uncertainty, each cut to length - 1 bytes and ended
+    // with a zero. False (both empty) when nothing was read.
+    bool ScanField(const ScanRect& zone, int kind, int characterClass, bool border, char* text, int textLength,
+                   char* uncertainty, int uncertaintyLength);
     ScanRect Map(const ScanRect& rect) const;
     ScanRect Unmap(const ScanRect& rect) const;
     // zone in image pixels, moved onto the printed outline.
@@ -79,6 +85,7 @@ private:
     std::string device;
     std::string acquisitionLog;
     std::vector<uint32_t> imagePixels;
+    FieldRecogniser recogniser;
 };
 
 } // namespace platform

@@ -89,13 +89,21 @@ LUMETH_EXPORT int32_t ScanScanLine(const ScanRect* box, int32_t* fill)
 {
     return box && fill && LumethEngine().ScanBox(*box, 2, *fill) ? 1 : 0;
 }
-// No text recogniser is linked yet: every field reads as empty.
-LUMETH_EXPORT int32_t ScanScanField(const ScanRect*, int32_t, int32_t, const ScanField*, char* text,
-                                    int32_t textLength, char* uncertainty, int32_t uncertaintyLength)
+LUMETH_EXPORT int32_t ScanScanField(const ScanRect* rect, int32_t kind, int32_t characterClass,
+                                    const ScanField* field, char* text, int32_t textLength, char* uncertainty,
+                                    int32_t uncertaintyLength)
 {
-    LumethEmpty(text, textLength);
-    LumethEmpty(uncertainty, uncertaintyLength);
-    return 0;
+    if (!rect)
+    {
+        LumethEmpty(text, textLength);
+        LumethEmpty(uncertainty, uncertaintyLength);
+        return 0;
+    }
+    const bool border = field && field->border != 0;
+    return LumethEngine().ScanField(*rect, kind, characterClass, border, text, textLength, uncertainty,
+                                    uncertaintyLength)
+               ? 1
+               : 0;
 }
 LUMETH_EXPORT void ScanMapRect(ScanRect* out, const ScanRect* in)
 {
