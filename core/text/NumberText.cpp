@@ -226,9 +226,12 @@ String FormatNumber(double value, int decimals, bool localDecimal, bool grouping
 
 String FormatInteger(int value, bool grouping)
 {
+    // The digits of "%d" without the formatting machinery: texts of counts and
+    // codes are written by the thousand on a page.
     char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%d", value);
-    return grouping ? GroupThousands(buffer) : String(buffer);
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer - 1, value).ptr;
+    *end = 0;
+    return grouping ? GroupThousands(buffer) : String::FromBytes(buffer, static_cast<int>(end - buffer));
 }
 
 int RoundToInt(double value)
