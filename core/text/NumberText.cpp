@@ -202,12 +202,24 @@ String FormatNumber(double value, int decimals, bool localDecimal, bool grouping
             // One step away from zero, so that halves stored slightly below
             // their decimal value (2.675) round up as the reader expects.
             double y = value == 0 ? value : std::nextafter(value, value > 0 ? HUGE_VAL : -HUGE_VAL);
-            Conversion c;
-            char pattern[32];
-            std::snprintf(pattern, sizeof pattern, "%%.%df", decimals);
-            c.pattern = pattern;
-            c.kind = 'f';
-            text = FormatChecked(c, 0, y);
+            // The fixed notation of to_chars is that of "%.Nf", at a fraction
+            // of its cost; printf keeps the numbers too long for the buffer
+            // and what is not finite.
+            char digits[64];
+            const auto fixed = std::isfinite(y)
+                                   ? std::to_chars(digits, digits + sizeof digits, y, std::chars_format::fixed, decimals)
+                                   : std::to_chars_result{digits, std::errc::value_too_large};
+            if (fixed.ec == std::errc())
+                text = String::FromBytes(digits, static_cast<int>(fixed.ptr - digits));
+            else
+            {
+                Conversion c;
+                char pattern[32];
+                std::snprintf(pattern, sizeof pattern, "%%.%df", decimals);
+                c.pattern = pattern;
+                c.kind = 'f';
+                text = FormatChecked(c, 0, y);
+            }
         }
         else
             text = String(value > 0 ? "<" : ">-") + FormatGeneral(e);
@@ -226,9 +238,12 @@ String FormatNumber(double value, int decimals, bool localDecimal, bool grouping
 
 String FormatInteger(int value, bool grouping)
 {
+    // The digits of "%d" without the formatting machinery: texts of counts and
+    // codes are written by the thousand on a page.
     char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%d", value);
-    return grouping ? GroupThousands(buffer) : String(buffer);
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer - 1, value).ptr;
+    *end = 0;
+    return grouping ? GroupThousands(buffer) : String::FromBytes(buffer, static_cast<int>(end - buffer));
 }
 
 int RoundToInt(double value)

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <utility>
 
 namespace {
@@ -89,9 +90,18 @@ constexpr CaseTable MakeFolding(bool upper)
 
 constexpr int MaxCapacity = 0x7FFFFFFF;
 
-char* AllocateZeroed(int capacity)
+// Small buffers come from operator new, which the C library serves from its
+// per-thread cache (its calloc passes that cache by, and the compiler turns
+// malloc and a clearing into calloc); large ones from calloc, whose fresh
+// pages are zero already. The capacity tells which one frees a buffer.
+constexpr int SmallStringBuffer = 64 * 1024;
+
+// A buffer of capacity bytes: the first keep bytes copied from old, the rest zero.
+char* AllocateGrown(int capacity, const char* old, int keep)
 {
-    void* p = std::calloc(static_cast<std::size_t>(capacity), 1);
+    const std::size_t size = static_cast<std::size_t>(capacity), kept = static_cast<std::size_t>(keep);
+    const bool small = capacity < SmallStringBuffer;
+    char* p = static_cast<char*>(small ? ::operator new(size, std::nothrow) : std::calloc(size, 1));
     if (!p)
     {
         // Nothing sensible remains to be done: a caller would write past a
@@ -99,7 +109,19 @@ char* AllocateZeroed(int capacity)
         std::fputs("out of memory for a string buffer\n", stderr);
         std::abort();
     }
-    return static_cast<char*>(p);
+    if (kept)
+        std::memcpy(p, old, kept);
+    if (small)
+        std::memset(p + kept, 0, size - kept);
+    return p;
+}
+
+void FreeStringBuffer(char* buffer, int capacity)
+{
+    if (capacity < SmallStringBuffer)
+        ::operator delete(buffer);
+    else
+        std::free(buffer);
 }
 
 int TextLength(const char* text) { return text ? static_cast<int>(std::strlen(text)) : 0; }
@@ -148,7 +170,7 @@ String::String(char c, int count) : String()
 String::~String()
 {
     if (capacity)
-        std::free(characters);
+        FreeStringBuffer(characters, capacity);
 }
 
 String& String::operator=(const String& other)
@@ -162,7 +184,7 @@ String& String::operator=(String&& other) noexcept
     if (this != &other)
     {
         if (capacity)
-            std::free(characters);
+            FreeStringBuffer(characters, capacity);
         characters = other.characters;
         length = other.length;
         capacity = other.capacity;
@@ -211,7 +233,7 @@ void String::SetLength(int n)
     if (n <= 0)
     {
         if (capacity)
-            std::free(characters);
+            FreeStringBuffer(characters, capacity);
         characters = sharedEmpty;
         length = 0;
         capacity = 0;
@@ -231,12 +253,9 @@ void String::SetLength(int n)
             std::fputs("string length beyond 2 GB\n", stderr);
             std::abort();
         }
-        char* grown = AllocateZeroed(static_cast<int>(wanted));
+        char* grown = AllocateGrown(static_cast<int>(wanted), characters, capacity);
         if (capacity)
-        {
-            std::memcpy(grown, characters, static_cast<std::size_t>(capacity));
-            std::free(characters);
-        }
+            FreeStringBuffer(characters, capacity);
         characters = grown;
         capacity = static_cast<int>(wanted);
     }

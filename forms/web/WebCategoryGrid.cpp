@@ -232,14 +232,25 @@ void WebQuestionWriter::WriteCategory(InputChecks& checks, int c, int g, int pla
             output.WriteText(caption);
         else
         {
-            const String click = "OnClickF('" + fieldName + "', " + IntegerText(g) + ", " +
-                                 IntegerText(checkCount) + ", " + IntegerText(question.GetPositions()) + ", " +
-                                 ExclusiveWord(c) + ", " + exclusiveList + ")";
-            if ((question.GetType() & (TypeMultiple | TypeOrdered)) != 0 || placed == 1)
-                output.WriteCheckbox(fieldName, IntegerText(k), caption, chosen, position, click + ";OnChange()");
+            // The handler is built in one buffer: a page has hundreds of them.
+            const bool box = (question.GetType() & (TypeMultiple | TypeOrdered)) != 0 || placed == 1;
+            String click(box ? "OnClickF('" : "OnClickRadio(this);OnClickF('");
+            click.AppendString(fieldName);
+            click.AppendText("', ");
+            click.AppendString(IntegerText(g));
+            click.AppendText(", ");
+            click.AppendString(IntegerText(checkCount));
+            click.AppendText(", ");
+            click.AppendString(IntegerText(question.GetPositions()));
+            click.AppendText(", ");
+            click.AppendText(ExclusiveWord(c));
+            click.AppendText(", ");
+            click.AppendString(exclusiveList);
+            click.AppendText(");OnChange()");
+            if (box)
+                output.WriteCheckbox(fieldName, IntegerText(k), caption, chosen, position, click);
             else
-                output.WriteRadio(fieldName, IntegerText(k), caption, chosen, position,
-                                  "OnClickRadio(this);" + click + ";OnChange()");
+                output.WriteRadio(fieldName, IntegerText(k), caption, chosen, position, click);
         }
         if (boxed)
         {

@@ -31,6 +31,8 @@ platform::Region ChartMarkerRegion(int shape, const platform::Rect& area)
     return platform::Region::FromPolygon(outline, platform::ALTERNATE);
 }
 
+bool ChartMarkerIsSquare(int shape) { return ((shape % 4) + 4) % 4 == 0; }
+
 platform::Rect ChartMarkerSquare(int x, int y, int size)
 {
     const int half = size / 2;

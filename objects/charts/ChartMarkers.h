@@ -15,6 +15,8 @@ class Bitmap;
 // pointing up, 2 diamond, 3 circle.
 std::vector<platform::Point> ChartMarkerOutline(int shape, const platform::Rect& area);
 platform::Region ChartMarkerRegion(int shape, const platform::Rect& area);
+// True for the square, whose region is its area itself.
+bool ChartMarkerIsSquare(int shape);
 // The size-by-size square around a point.
 platform::Rect ChartMarkerSquare(int x, int y, int size);
 

@@ -7,6 +7,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -80,6 +81,36 @@ void InflateMovieStart(std::FILE* file, std::uint8_t* window, std::size_t window
     inflateEnd(&stream);
 }
 
+// The same window filled from a compressed movie in memory; answers the
+// bytes produced.
+std::size_t InflateMovieBytes(std::span<const std::uint8_t> body, std::uint8_t* window, std::size_t windowSize)
+{
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK)
+        return 0;
+    stream.next_in = const_cast<Bytef*>(body.data());
+    stream.avail_in = static_cast<uInt>(std::min<std::size_t>(body.size(), 1u << 30));
+    stream.next_out = window;
+    stream.avail_out = static_cast<uInt>(windowSize);
+    (void)inflate(&stream, Z_SYNC_FLUSH);
+    const std::size_t produced = windowSize - stream.avail_out;
+    inflateEnd(&stream);
+    return produced;
+}
+
+// The frame rectangle at the start of the window, in pixels; true when the
+// available bytes hold the whole of it and its fields are not empty.
+bool ReadMovieFrame(const std::uint8_t* frame, std::size_t size, std::size_t available, int& width, int& height)
+{
+    MovieBitReader bits{frame, size};
+    const int n = static_cast<int>(bits.Unsigned(5));
+    const std::int64_t xMin = bits.Signed(n), xMax = bits.Signed(n);
+    const std::int64_t yMin = bits.Signed(n), yMax = bits.Signed(n);
+    width = static_cast<int>((xMax - xMin) / 20);
+    height = static_cast<int>((yMax - yMin) / 20);
+    return n > 0 && available * 8 >= 5 + 4 * static_cast<std::size_t>(n);
+}
+
 } // namespace
 
 Flash::~Flash()
@@ -140,11 +171,30 @@ bool ReadMovieHeader(const String& path, int& version, int& width, int& height)
             InflateMovieStart(file, header + 8, sizeof header - 8);
     }
     std::fclose(file);
-    MovieBitReader bits{header + 8, sizeof header - 8};
-    const int n = static_cast<int>(bits.Unsigned(5));
-    const std::int64_t xMin = bits.Signed(n), xMax = bits.Signed(n);
-    const std::int64_t yMin = bits.Signed(n), yMax = bits.Signed(n);
-    width = static_cast<int>((xMax - xMin) / 20);
-    height = static_cast<int>((yMax - yMin) / 20);
+    (void)ReadMovieFrame(header + 8, sizeof header - 8, sizeof header - 8, width, height);
+    return true;
+}
+
+bool ReadMovieHeader(std::span<const std::uint8_t> bytes, int& version, int& width, int& height, bool& frameWhole)
+{
+    frameWhole = false;
+    if (bytes.size() < 3 || (bytes[0] != 'F' && bytes[0] != 'C') || bytes[1] != 'W' || bytes[2] != 'S')
+        return false;
+    std::uint8_t header[32];
+    std::memset(header, 0, sizeof header);
+    version = bytes.size() > 3 ? bytes[3] : 0;
+    std::size_t available = 0;
+    if (bytes.size() > 8)
+    {
+        const auto body = bytes.subspan(8);
+        if (bytes[0] == 'C')
+            available = InflateMovieBytes(body, header + 8, sizeof header - 8);
+        else
+        {
+            available = std::min(body.size(), sizeof header - 8);
+            std::memcpy(header + 8, body.data(), available);
+        }
+    }
+    frameWhole = ReadMovieFrame(header + 8, sizeof header - 8, available, width, height);
     return true;
 }

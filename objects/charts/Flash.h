@@ -4,6 +4,9 @@
 #include "platform/gdi/Geometry.h"
 #include "platform/win/WinTypes.h"
 
+#include <cstdint>
+#include <span>
+
 // The window that hosts a Flash player. There is no player on this system:
 // the window is a plain child of ours that shows nothing, and the movie calls
 // do nothing, so that its users keep their rules (one window per parent,
@@ -36,3 +39,6 @@ private:
 // The version and frame size (pixels) of a movie file; false when the file
 // cannot be opened or its signature is neither "FWS" nor "CWS".
 bool ReadMovieHeader(const String& path, int& version, int& width, int& height);
+// The same reading on a movie's first bytes in memory; frameWhole tells
+// whether they held the whole frame rectangle, with fields of at least one bit.
+bool ReadMovieHeader(std::span<const std::uint8_t> bytes, int& version, int& width, int& height, bool& frameWhole);

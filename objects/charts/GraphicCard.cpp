@@ -7,6 +7,7 @@
 #include "ui/draw/Pen.h"
 #include "ui/draw/PlatformObjects.h"
 
+#include "platform/gdi/GdiConstants.h"
 #include "platform/image/Bitmap.h"
 
 #include <algorithm>
@@ -40,16 +41,31 @@ double CardShapeFactor(int shape)
 } // namespace
 
 // The placed labels and the marker regions in square cells, so that a label
-// is tested only against what lies near it.
+// is tested only against what lies near it. The cells of the window (around
+// the plot, where nearly every label lands) sit in a flat table; the others
+// in a map.
 class GraphicCard::PlacementIndex
 {
 public:
+    PlacementIndex() = default;
+    explicit PlacementIndex(const platform::Rect& window)
+    {
+        if (window.IsEmpty())
+            return;
+        gridLeft = Cell(window.left);
+        gridTop = Cell(window.top);
+        gridColumns = Cell(window.right - 1) - gridLeft + 1;
+        gridRows = Cell(window.bottom - 1) - gridTop + 1;
+        grid.resize(static_cast<std::size_t>(gridColumns) * static_cast<std::size_t>(gridRows));
+    }
+
     void AddRect(const platform::Rect& rect) { Add({rect, nullptr}); }
     void AddRegion(const platform::Region& region)
     {
         platform::Rect box;
-        (void)region.GetBox(box);
-        Add({box, &region});
+        // A region of one rectangle is its box: the box test answers for it.
+        const bool simple = region.GetBox(box) == platform::SIMPLEREGION;
+        Add({box, simple ? nullptr : &region});
     }
 
     bool Collides(const platform::Rect& rect) const
@@ -59,16 +75,16 @@ public:
         for (int cy = Cell(rect.top); cy <= Cell(rect.bottom - 1); ++cy)
             for (int cx = Cell(rect.left); cx <= Cell(rect.right - 1); ++cx)
             {
-                const auto found = cells.find(Key(cx, cy));
-                if (found == cells.end())
+                const CellEntries* found = Find(cx, cy);
+                if (!found)
                     continue;
-                for (const std::size_t k : found->second)
+                for (const Entry& entry : *found)
                 {
-                    const Entry& entry = entries[k];
                     const platform::Rect& b = entry.box;
-                    if (b.left >= rect.right || rect.left >= b.right || b.top >= rect.bottom || rect.top >= b.bottom)
-                        continue;
-                    if (!entry.region || entry.region->Intersects(rect))
+                    // One branch for the four sides: which boxes overlap is not predictable.
+                    const bool overlaps = (b.left < rect.right) & (rect.left < b.right) & (b.top < rect.bottom) &
+                                          (rect.top < b.bottom);
+                    if (overlaps && (!entry.region || entry.region->Intersects(rect)))
                         return true;
                 }
             }
@@ -79,28 +95,51 @@ private:
     struct Entry
     {
         platform::Rect box;
+        // Null when the box is the whole shape.
         const platform::Region* region;
     };
+    using CellEntries = std::vector<Entry>;
     static constexpr int CellSize = 32;
     static int Cell(int v) { return v >= 0 ? v / CellSize : -((-v + CellSize - 1) / CellSize); }
     static long long Key(int cx, int cy) { return (static_cast<long long>(cx) << 32) ^ static_cast<unsigned>(cy); }
+
+    bool InGrid(int cx, int cy) const
+    {
+        return cx >= gridLeft && cx < gridLeft + gridColumns && cy >= gridTop && cy < gridTop + gridRows;
+    }
+    std::size_t GridSlot(int cx, int cy) const
+    {
+        return static_cast<std::size_t>(cy - gridTop) * static_cast<std::size_t>(gridColumns) +
+               static_cast<std::size_t>(cx - gridLeft);
+    }
+    const CellEntries* Find(int cx, int cy) const
+    {
+        if (InGrid(cx, cy))
+            return &grid[GridSlot(cx, cy)];
+        const auto found = cells.find(Key(cx, cy));
+        return found == cells.end() ? nullptr : &found->second;
+    }
+    CellEntries& At(int cx, int cy) { return InGrid(cx, cy) ? grid[GridSlot(cx, cy)] : cells[Key(cx, cy)]; }
 
     void Add(const Entry& entry)
     {
         if (entry.box.IsEmpty())
             return;
-        entries.push_back(entry);
         // A box far larger than the plot is indexed by its clipped part only
         // in the cells the plot can reach.
         const int top = std::max(Cell(entry.box.top), -1024), bottom = std::min(Cell(entry.box.bottom - 1), 1024);
         const int left = std::max(Cell(entry.box.left), -1024), right = std::min(Cell(entry.box.right - 1), 1024);
         for (int cy = top; cy <= bottom; ++cy)
             for (int cx = left; cx <= right; ++cx)
-                cells[Key(cx, cy)].push_back(entries.size() - 1);
+                At(cx, cy).push_back(entry);
     }
 
-    std::vector<Entry> entries;
-    std::unordered_map<long long, std::vector<std::size_t>> cells;
+    int gridLeft = 0;
+    int gridTop = 0;
+    int gridColumns = 0;
+    int gridRows = 0;
+    std::vector<CellEntries> grid;
+    std::unordered_map<long long, CellEntries> cells;
 };
 
 GraphicCard::GraphicCard()
@@ -283,13 +322,17 @@ bool GraphicCard::PlaceLabelIndexed(int i, int shape, platform::Point point, int
     const double factor = CardShapeFactor(shape);
     const int fw = static_cast<int>(w * factor), fh = static_cast<int>(h * factor);
     const int x = point.x, y = point.y;
+    // The first position comes again last, to leave the label there when the
+    // round finds no place; the index has not changed, so neither has its answer.
     static constexpr int order[] = {0, 4, 2, 6, 1, 5, 3, 7, 0};
+    constexpr int lastTry = static_cast<int>(std::size(order)) - 1;
     int d = 0;
     bool placed = false;
     for (int round = 0; round < CardLabelRounds && !placed; ++round)
     {
-        for (const int position : order)
+        for (int k = 0; k <= lastTry; ++k)
         {
+            const int position = order[k];
             int left = 0, top = 0;
             switch (position)
             {
@@ -303,7 +346,7 @@ bool GraphicCard::PlaceLabelIndexed(int i, int shape, platform::Point point, int
             default: left = x - fw - d - lw; top = y - fh - d - lh; break;
             }
             PlaceLabelAt(*label, left, top);
-            if (!index.Collides(label->rect))
+            if (k != lastTry && !index.Collides(label->rect))
             {
                 placed = true;
                 break;
@@ -335,12 +378,22 @@ bool GraphicCard::FitMarkersAndLabels()
     }
     if (!unchanged)
         return false;
+    // Labels move at most a few font heights from their point.
+    const int reach = std::max(256, 12 * fontHeight);
+    PlacementIndex index({plot.left - reach, plot.top - reach, plot.right + reach, plot.bottom + reach});
+    // A square marker is its own region: only the other shapes are traced.
     std::vector<platform::Region> regions;
     for (int t = 0; t < points; ++t)
-        if (markers[static_cast<std::size_t>(t)] && (t < itemsEnd || IsVariable(t)))
-            regions.push_back(ChartMarkerRegion(t < itemsEnd ? itemsShape : variablesShape,
-                                                *markers[static_cast<std::size_t>(t)]));
-    PlacementIndex index;
+    {
+        const auto& marker = markers[static_cast<std::size_t>(t)];
+        if (!marker || (t >= itemsEnd && !IsVariable(t)))
+            continue;
+        const int shape = t < itemsEnd ? itemsShape : variablesShape;
+        if (ChartMarkerIsSquare(shape))
+            index.AddRect(*marker);
+        else
+            regions.push_back(ChartMarkerRegion(shape, *marker));
+    }
     for (const platform::Region& region : regions)
         index.AddRegion(region);
     for (int t = 0; t < points; ++t)

@@ -16,6 +16,7 @@
 
 #include <map>
 #include <mutex>
+#include <unordered_map>
 
 namespace
 {
@@ -303,10 +304,26 @@ void SpreadFormats(Cells& table, bool hasRowTitles, bool hasColumnTitles)
     for (ResultsCell* cell : cells)
         if (cell->format && cell->format->apply != ApplyCell)
             sources.push_back({cell, Source{cell->row, cell->column, cell->format}});
-    for (const auto& [sourceCell, source] : sources)
+    // A rule reaches only its own row and column: the cells are looked up by
+    // both, in table order, and the first rule to reach a cell keeps it.
+    std::unordered_map<int, std::vector<ResultsCell*>> byRow, byColumn;
+    if (!sources.empty())
         for (ResultsCell* cell : cells)
-            if (!cell->format && Targets(source, *cell, hasRowTitles, hasColumnTitles))
-                cell->format = source.rule;
+        {
+            byRow[cell->row].push_back(cell);
+            byColumn[cell->column].push_back(cell);
+        }
+    const std::vector<ResultsCell*> none;
+    auto line = [&none](const std::unordered_map<int, std::vector<ResultsCell*>>& index, int key)
+        -> const std::vector<ResultsCell*>& {
+        const auto found = index.find(key);
+        return found == index.end() ? none : found->second;
+    };
+    for (const auto& [sourceCell, source] : sources)
+        for (const auto* reached : {&line(byRow, source.row), &line(byColumn, source.column)})
+            for (ResultsCell* cell : *reached)
+                if (!cell->format && Targets(source, *cell, hasRowTitles, hasColumnTitles))
+                    cell->format = source.rule;
     for (const auto& [sourceCell, source] : sources)
         if (!(source.rule->apply & ApplyCell) && sourceCell->format == source.rule)
             sourceCell->format = nullptr;

@@ -6,6 +6,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -53,6 +54,25 @@ TEST_F(NumberText, FormatNumber)
         SCOPED_TRACE(c.expected);
         EXPECT_EQ(FormatNumber(c.value, c.decimals, false, false), c.expected);
     }
+}
+
+// Fixed decimals read as "%.Nf" of the value one step away from zero, for
+// halves, long numbers past the short buffer, and infinities.
+TEST_F(NumberText, FixedDecimalsAsPrintfShowsThem)
+{
+    const double values[] = {0.5, 2.5, -3.5, 1234.5678, 1e15 + 0.5, 9.995, 1e60, -1e200, 12345678901234567890.0,
+                             HUGE_VAL, -HUGE_VAL, DBL_MIN * 3, 0.045, 7.0 / 3};
+    for (const double value : values)
+        for (int decimals = 0; decimals <= 6; ++decimals)
+        {
+            const double away = std::nextafter(value, value > 0 ? HUGE_VAL : -HUGE_VAL);
+            char expected[512];
+            std::snprintf(expected, sizeof expected, "%.*f", decimals, away);
+            if (std::fabs(value) < std::pow(10.0, -decimals))
+                continue;
+            SCOPED_TRACE(expected);
+            EXPECT_EQ(FormatNumber(value, decimals, false, false), expected);
+        }
 }
 
 TEST_F(NumberText, NotANumberIsNotShownAsTooSmall)

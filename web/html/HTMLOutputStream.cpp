@@ -13,17 +13,45 @@ String Number(int value)
     return String(std::to_string(value).c_str());
 }
 
+// Appends name="value", the value escaped. The writers below build each tag
+// in one buffer: a page is thousands of them.
+void AppendNamedAttribute(String& out, const char* name, const String& value)
+{
+    out.AppendText(name);
+    out.AppendText("=\"");
+    AppendEscapedHtmlAttribute(out, value);
+    out.AppendChar('"');
+}
+
 // Appends " " and the attribute text when it is not empty.
 void AppendAttributes(String& out, const String& attributes)
 {
     if (!attributes.IsEmpty())
-        out += " " + attributes;
+    {
+        out.AppendChar(' ');
+        out.AppendString(attributes);
+    }
 }
 
 void AppendOnClick(String& out, const String& onclick)
 {
     if (!onclick.IsEmpty())
-        out += " " + HtmlAttribute("onClick", onclick);
+    {
+        out.AppendChar(' ');
+        AppendNamedAttribute(out, "onClick", onclick);
+    }
+}
+
+// "<name attributes/>", as a tag whose attribute text ends with "/".
+void WriteClosedTag(HTMLOutputStream& stream, const char* name, const String& attributes, bool newline)
+{
+    String out;
+    out.AppendChar('<');
+    out.AppendText(name);
+    out.AppendChar(' ');
+    out.AppendString(attributes);
+    out.AppendText(newline ? "/>\r\n" : "/>");
+    stream.WriteRaw(out);
 }
 
 String WideStyle(const String& style)
@@ -35,7 +63,9 @@ String WideStyle(const String& style)
 
 String HtmlAttribute(const char* name, const String& value)
 {
-    return String(name) + "=\"" + EscapeHtmlAttribute(value) + "\"";
+    String out;
+    AppendNamedAttribute(out, name, value);
+    return out;
 }
 
 HTMLOutputStream::HTMLOutputStream(OutputStream& stream) : TextOutputStream(stream) {}
@@ -48,12 +78,18 @@ void HTMLOutputStream::WriteRaw(const String& bytes)
 
 void HTMLOutputStream::WriteTag(const String& name, bool newline)
 {
-    WriteRaw("<" + name + (newline ? ">\r\n" : ">"));
+    String out;
+    out.AppendChar('<');
+    out.AppendString(name);
+    out.AppendText(newline ? ">\r\n" : ">");
+    WriteRaw(out);
 }
 
 void HTMLOutputStream::WriteTagWithAttributes(const String& name, const String& attributes, bool newline)
 {
-    String out = "<" + name;
+    String out;
+    out.AppendChar('<');
+    out.AppendString(name);
     AppendAttributes(out, attributes);
     out.AppendText(newline ? ">\r\n" : ">");
     WriteRaw(out);
@@ -159,7 +195,7 @@ void HTMLOutputStream::WriteParam(const String& name, const String& value)
 
 void HTMLOutputStream::WriteInput(const String& attributes)
 {
-    WriteTagWithAttributes("input", attributes + "/", true);
+    WriteClosedTag(*this, "input", attributes, true);
 }
 
 void HTMLOutputStream::WriteHiddenInput(const String& name, const String& value)
@@ -254,7 +290,11 @@ void HTMLOutputStream::WriteTextArea(const String& name, const String& text, int
 
 void HTMLOutputStream::WriteLabel(const String& id, const String& label)
 {
-    WriteTagWithAttributes("label", HtmlAttribute("for", id), false);
+    String out("<");
+    out.AppendText("label ");
+    AppendNamedAttribute(out, "for", id);
+    out.AppendChar('>');
+    WriteRaw(out);
     WriteText(label);
     WriteTag("/label", true);
 }
@@ -267,8 +307,14 @@ void HTMLOutputStream::WriteChoice(const char* type, const String& name, const S
         WriteLabel(id, label);
     if (labelPlace == HtmlLabelAboveBreak)
         WriteTag("br/", true);
-    String out = HtmlAttribute("type", type) + " " + HtmlAttribute("name", name) + " " +
-                 HtmlAttribute("value", value) + " " + HtmlAttribute("id", id);
+    String out;
+    AppendNamedAttribute(out, "type", String(type));
+    out.AppendChar(' ');
+    AppendNamedAttribute(out, "name", name);
+    out.AppendChar(' ');
+    AppendNamedAttribute(out, "value", value);
+    out.AppendChar(' ');
+    AppendNamedAttribute(out, "id", id);
     if (checked)
         out.AppendText(" checked");
     AppendOnClick(out, onclick);

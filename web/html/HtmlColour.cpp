@@ -1,9 +1,9 @@
 #include "web/html/HtmlColour.h"
 
 #include "core/text/HexDigits.h"
+#include "core/text/NumberText.h"
 #include "web/html/HtmlEscape.h"
 
-#include <cstdio>
 
 namespace
 {
@@ -67,9 +67,18 @@ std::uint32_t FromRgb(std::uint32_t rgb)
 
 String FormatHtmlColour(std::uint32_t colour)
 {
+    // "#%02X%02X%02X" of red, green and blue, without printf: pages write many.
+    static constexpr char digits[] = "0123456789ABCDEF";
     char text[8];
-    std::snprintf(text, sizeof text, "#%02X%02X%02X", colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-    return String(text);
+    text[0] = '#';
+    for (int i = 0; i < 3; ++i)
+    {
+        const std::uint32_t byte = (colour >> (8 * i)) & 0xFF;
+        text[1 + 2 * i] = digits[byte >> 4];
+        text[2 + 2 * i] = digits[byte & 0xF];
+    }
+    text[7] = 0;
+    return String::FromBytes(text, 7);
 }
 
 bool ParseHtmlColor(const String& text, std::uint32_t& colour)
@@ -108,9 +117,9 @@ String FormatCssFontStyle(const String& face, int size, int flags, std::int32_t 
         out.AppendText(" bold");
     if (flags & CssItalic)
         out.AppendText(" italic");
-    char number[16];
-    std::snprintf(number, sizeof number, " %dpt ", size);
-    out.AppendText(number);
+    out.AppendChar(' ');
+    out.AppendString(IntegerText(size));
+    out.AppendText("pt ");
     if (face.FindChar(' ') >= 0)
         out += "'" + face + "'";
     else

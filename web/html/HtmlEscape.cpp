@@ -139,27 +139,56 @@ String EscapeHtmlText(const String& source, bool breaks)
     return out;
 }
 
-String EscapeHtmlAttribute(const String& source)
+namespace
 {
-    String text = PrepareText(source);
-    String out;
-    for (int i = 0; i < text.GetLength();)
+
+// Attribute escaping of bytes already in the output charset; runs without a
+// byte to replace are copied whole.
+void AppendEscapedAttributeBytes(String& out, const char* text, int n)
+{
+    int run = 0;
+    for (int i = 0; i < n;)
     {
-        char c = text[i];
-        if (c == '\r' || c == '\n')
+        const char c = text[i];
+        const char* entity = c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '"' ? "&quot;" : nullptr;
+        if (!entity && c != '\r' && c != '\n')
         {
-            i = AppendBreak(out, text, i);
+            ++i;
             continue;
         }
-        switch (c)
+        out.AppendBytes(text + run, i - run);
+        if (entity)
         {
-        case '<': out.AppendText("&lt;"); break;
-        case '>': out.AppendText("&gt;"); break;
-        case '"': out.AppendText("&quot;"); break;
-        default: out.AppendChar(c); break;
+            out.AppendText(entity);
+            ++i;
         }
-        i++;
+        else
+        {
+            out.AppendText("&#13;&#10;");
+            i += c == '\r' && i + 1 < n && text[i + 1] == '\n' ? 2 : 1;
+        }
+        run = i;
     }
+    out.AppendBytes(text + run, n - run);
+}
+
+} // namespace
+
+void AppendEscapedHtmlAttribute(String& out, const String& source)
+{
+    if (IsHtmlUtf8Output())
+    {
+        const String text = source.ToUTF8();
+        AppendEscapedAttributeBytes(out, text.GetText(), text.GetLength());
+    }
+    else
+        AppendEscapedAttributeBytes(out, source.GetText(), source.GetLength());
+}
+
+String EscapeHtmlAttribute(const String& source)
+{
+    String out;
+    AppendEscapedHtmlAttribute(out, source);
     return out;
 }
 

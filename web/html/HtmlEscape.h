@@ -14,6 +14,8 @@ String EscapeHtmlText(const String& text, bool breaks);
 // Attribute values: CR, LF or CR LF become "&#13;&#10;", " < > become
 // entities; "&" and every other character stay.
 String EscapeHtmlAttribute(const String& text);
+// The same escaping appended to out (which must not be the text itself).
+void AppendEscapedHtmlAttribute(String& out, const String& text);
 
 // "&#NNN;" and "&#xHH;" become the byte of that number (its low eight bits,
 // 0 gives nothing); "&name;" becomes the character of the entity table and

@@ -10,6 +10,7 @@
 #include "ui/draw/Images.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -261,6 +262,19 @@ TEST(FlashMovie, FrameSizeFromThePlainHeader)
     ASSERT_TRUE(ReadFlashMovieSize(bytes, width, height));
     EXPECT_EQ(width, 550);
     EXPECT_EQ(height, 400);
+    // The same rectangle compressed gives the same size; cut inside the
+    // compressed rectangle, no size.
+    std::vector<std::uint8_t> packed(compressBound(static_cast<uLong>(bytes.size() - 8)));
+    uLongf packedSize = static_cast<uLongf>(packed.size());
+    ASSERT_EQ(compress(packed.data(), &packedSize, bytes.data() + 8, static_cast<uLong>(bytes.size() - 8)), Z_OK);
+    std::vector<std::uint8_t> compressed = {'C', 'W', 'S', 6, 0, 0, 0, 0};
+    compressed.insert(compressed.end(), packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(packedSize));
+    width = height = 0;
+    ASSERT_TRUE(ReadFlashMovieSize(compressed, width, height));
+    EXPECT_EQ(width, 550);
+    EXPECT_EQ(height, 400);
+    compressed.resize(11);
+    EXPECT_FALSE(ReadFlashMovieSize(compressed, width, height));
     // Cut or not a movie.
     bytes.resize(10);
     EXPECT_FALSE(ReadFlashMovieSize(bytes, width, height));

@@ -127,6 +127,37 @@ TEST(ImageCodecs, PngIsReadBackByLibpng)
     EXPECT_EQ(back->GetPixel(10, 10), image->GetPixel(10, 10));
 }
 
+// The encoder drops the alpha channel of an opaque picture: both forms must
+// read back to the very pixels written, half-transparent ones included.
+TEST(ImageCodecs, PngKeepsEveryPixelWithOrWithoutAlpha)
+{
+    const struct {
+        const char* name;
+        std::uint32_t alphaStep;
+    } cases[] = {{"opaque", 0}, {"graded alpha", 11}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto image = Bitmap::Create(40, 9);
+        for (int y = 0; y < image->Height(); ++y)
+            for (int x = 0; x < image->Width(); ++x) {
+                const std::uint32_t a = 255u - (c.alphaStep * static_cast<std::uint32_t>(x + y)) % 256u;
+                image->SetPixel(x, y, (a << 24) | (std::uint32_t(x * 6) << 16) | (std::uint32_t(y * 28) << 8) | 0x9C);
+            }
+        std::vector<std::uint8_t> bytes;
+        ASSERT_EQ(EncodePng(*image, bytes), ImageError::None);
+        ASSERT_GT(bytes.size(), 26u);
+        // Colour type in the header: 2 (RGB) for the opaque picture, 6 (RGBA) otherwise.
+        EXPECT_EQ(bytes[25], c.alphaStep == 0 ? 2 : 6);
+        std::shared_ptr<Bitmap> back;
+        ASSERT_EQ(LoadImageMemory(bytes, back), ImageError::None);
+        ASSERT_EQ(back->Width(), 40);
+        ASSERT_EQ(back->Height(), 9);
+        for (int y = 0; y < image->Height(); ++y)
+            for (int x = 0; x < image->Width(); ++x)
+                EXPECT_EQ(back->Row(y)[x], image->Row(y)[x]) << x << "," << y;
+    }
+}
+
 TEST(ImageCodecs, JpegIsReadBackByLibjpegWithinTolerance)
 {
     const auto image = TestImage(true);

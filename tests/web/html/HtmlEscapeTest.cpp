@@ -40,12 +40,30 @@ TEST(HtmlEscape, AttributeTable)
         {"x\r\ny\nz", false, "x&#13;&#10;y&#13;&#10;z"},
         {"  kept  ", false, "  kept  "},
         {"it's", false, "it's"},
+        {"\"", false, "&quot;"},
+        {"end\r", false, "end&#13;&#10;"},
+        {"\r\r\n<", false, "&#13;&#10;&#13;&#10;&lt;"},
+        {"\n\nx", false, "&#13;&#10;&#13;&#10;x"},
     };
     for (const EscapeCase& c : cases)
     {
         SCOPED_TRACE(c.input);
         EXPECT_EQ(std::string(EscapeHtmlAttribute(c.input).GetText()), c.expected);
     }
+}
+
+// Appending escapes the same way after what the buffer holds, in UTF-8 too.
+TEST(HtmlEscape, AttributeAppendedAfterExistingText)
+{
+    String out("v=\"");
+    AppendEscapedHtmlAttribute(out, "a\"\xE9<");
+    EXPECT_EQ(std::string(out.GetText()), "v=\"a&quot;\xE9&lt;");
+    SetHtmlCharset("UTF-8");
+    String utf8("w=");
+    AppendEscapedHtmlAttribute(utf8, "\xE9\r\n>");
+    EXPECT_EQ(std::string(EscapeHtmlAttribute("\xE9\r\n>").GetText()), "\xC3\xA9&#13;&#10;&gt;");
+    SetHtmlCharset("");
+    EXPECT_EQ(std::string(utf8.GetText()), "w=\xC3\xA9&#13;&#10;&gt;");
 }
 
 TEST(HtmlEscape, DecodeTable)
