@@ -7,6 +7,7 @@
 #include "analysis/document/exchange/SurveyTools.h"
 #include "analysis/shell/app/LanguageChoice.h"
 #include "analysis/shell/messages/Messages.h"
+#include "analysis/shell/texts/ScreenTexts.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
