@@ -1,5 +1,6 @@
 #include "platform/controls/StandardControls.h"
 
+#include "platform/controls/Animation.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/DateTimePicker.h"
@@ -41,6 +42,7 @@ bool RegisterStandardControls()
     ok = RegisterTrackbarClass() && ok;
     ok = RegisterStatusBarClass() && ok;
     ok = RegisterDateTimePickerClass() && ok;
+    ok = RegisterAnimationClass() && ok;
     return ok;
 }
 
