@@ -4,6 +4,7 @@
 #include "platform/controls/Button.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/DateTimePicker.h"
+#include "platform/controls/DockPane.h"
 #include "platform/controls/Edit.h"
 #include "platform/controls/Header.h"
 #include "platform/controls/ListBox.h"
@@ -43,6 +44,7 @@ bool RegisterStandardControls()
     ok = RegisterStatusBarClass() && ok;
     ok = RegisterDateTimePickerClass() && ok;
     ok = RegisterAnimationClass() && ok;
+    ok = RegisterDockPaneClass() && ok;
     return ok;
 }
 
