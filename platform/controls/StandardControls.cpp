@@ -1,8 +1,10 @@
 #include "platform/controls/StandardControls.h"
 
+#include "platform/controls/Animation.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/DateTimePicker.h"
+#include "platform/controls/DockPane.h"
 #include "platform/controls/Edit.h"
 #include "platform/controls/Header.h"
 #include "platform/controls/ListBox.h"
@@ -41,6 +43,8 @@ bool RegisterStandardControls()
     ok = RegisterTrackbarClass() && ok;
     ok = RegisterStatusBarClass() && ok;
     ok = RegisterDateTimePickerClass() && ok;
+    ok = RegisterAnimationClass() && ok;
+    ok = RegisterDockPaneClass() && ok;
     return ok;
 }
 

@@ -7,7 +7,8 @@
 // toolbar ("ToolbarWindow32"), the header ("SysHeader32"), the up-down
 // ("msctls_updown32"), the trackbar ("msctls_trackbar32") and the status bar
 // ("msctls_statusbar32"), the date and time picker ("SysDateTimePick32"),
-// and the rich edit ("RichEdit20A", "RICHEDIT")
+// the rich edit ("RichEdit20A", "RICHEDIT") and the animation ("SysAnimate32"),
+// the left docking area with its splitter ("DockPane")
 // once for the process. False when a class of one of
 // these names exists with another procedure.
 

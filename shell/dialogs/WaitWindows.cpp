@@ -1,9 +1,11 @@
 #include "shell/dialogs/WaitWindows.h"
 
 #include "core/ServerMode.h"
+#include "platform/controls/Animation.h"
 #include "platform/controls/Static.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/FrameWindow.h"
+#include "platform/win/Dialogs.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
@@ -20,6 +22,29 @@ namespace
 
 int shownWaitWindows = 0;
 constexpr std::uint32_t WaitWindowBlue = 0xFF0000; // the Windows colour of blue text
+constexpr unsigned WaitCopyAnimationId = 34747;
+
+// The animation control over the placeholder item 4, playing the copy strip
+// for ever; a missing strip leaves the area empty.
+HWND CreateWaitCopyAnimation(HWND dialog)
+{
+    HWND placeholder = GetDlgItem(dialog, 4);
+    if (placeholder == nullptr || !RegisterAnimationClass())
+        return nullptr;
+    Rect area;
+    GetWindowRect(placeholder, &area);
+    Point corners[2] = {{area.left, area.top}, {area.right, area.bottom}};
+    MapWindowPoints(nullptr, dialog, corners, 2);
+    ShowWindow(placeholder, SW_HIDE);
+    HWND animation = CreateWindowEx(0, AnimationClassName, "", WS_CHILD | WS_VISIBLE | ACS_CENTER | ACS_TRANSPARENT,
+                                    corners[0].x, corners[0].y, corners[1].x - corners[0].x,
+                                    corners[1].y - corners[0].y, dialog, nullptr, nullptr, nullptr);
+    if (animation == nullptr)
+        return nullptr;
+    if (SendMessage(animation, ACM_OPEN, 0, reinterpret_cast<LPARAM>(MAKEINTRESOURCE(WaitCopyAnimationId))))
+        SendMessage(animation, ACM_PLAY, static_cast<WPARAM>(-1), MAKELPARAM(0, 0xFFFF));
+    return animation;
+}
 
 } // namespace
 
@@ -171,6 +196,7 @@ bool WaitCopyDialog::OnInitDialog()
 {
     Dialog::OnInitDialog();
     SetText(title);
+    animation = CreateWaitCopyAnimation(Window::GetHandle());
     SetFileName(String());
     return true;
 }

@@ -63,6 +63,8 @@ public:
     // "name..." in item 3; an empty name shows nothing.
     void SetFileName(const String& name);
     bool IsShown() const;
+    // The animation control playing in item 4's place (null when it could not be made).
+    platform::HWND GetAnimation() const { return animation; }
 
 protected:
     bool OnInitDialog() override;
@@ -70,4 +72,5 @@ protected:
 
 private:
     String title;
+    platform::HWND animation = nullptr; // a child: it goes with the window
 };

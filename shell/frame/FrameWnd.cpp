@@ -151,6 +151,7 @@ void FrameWnd::CreateBars()
 {
     explorer->CreatePane(FrameWindow::GetHandle(), LoadStringID(33925),
                          setup.GetIntSetting(BarSection, "TailleExplorateur"));
+    explorer->RememberWidthIn(&setup);
     explorerBar = std::make_unique<ExplorerBar>(setup);
     if (!explorerBar->Create(explorer->GetWindow()))
         explorerBar.reset();

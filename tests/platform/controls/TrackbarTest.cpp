@@ -29,7 +29,7 @@ HWND MakeTrack(DWORD style, Rect r = {10, 10, 230, 40})
     return bar;
 }
 
-std::vector<unsigned> Codes()
+std::vector<unsigned> TrackbarCodes()
 {
     std::vector<unsigned> codes;
     for (const Scroll& s : Scrolls())
@@ -154,7 +154,7 @@ TEST(Trackbar, KeysMoveByLinesPagesAndToTheEnds)
         HeadlessDisplay::PressKey(c.key);
         Pump();
         EXPECT_EQ(TrackPos(bar), c.pos);
-        EXPECT_EQ(Codes(), (std::vector<unsigned>{c.code, TB_ENDTRACK}));
+        EXPECT_EQ(TrackbarCodes(), (std::vector<unsigned>{c.code, TB_ENDTRACK}));
     }
 }
 
@@ -187,7 +187,7 @@ TEST(Trackbar, DraggingTheThumbTracksThenSetsThePosition)
         Mouse(bar, WM_MOUSEMOVE, to);
         EXPECT_EQ(TrackPos(bar), c.expected);
         Mouse(bar, WM_LBUTTONUP, to);
-        ASSERT_EQ(Codes(), (std::vector<unsigned>{TB_THUMBTRACK, TB_THUMBPOSITION, TB_ENDTRACK}));
+        ASSERT_EQ(TrackbarCodes(), (std::vector<unsigned>{TB_THUMBTRACK, TB_THUMBPOSITION, TB_ENDTRACK}));
         EXPECT_EQ(Scrolls()[0].pos, c.expected);
         EXPECT_EQ(Scrolls()[1].pos, c.expected);
         EXPECT_EQ(GetCapture(), nullptr);
@@ -204,7 +204,7 @@ TEST(Trackbar, ClickBesideTheThumbPagesAndHeldItRepeatsUpToTheMouse)
     HeadlessDisplay::ClickWindow(bar, Point{channel.left + 3, y});
     Pump();
     EXPECT_EQ(TrackPos(bar), 30);
-    EXPECT_EQ(Codes(), (std::vector<unsigned>{TB_PAGEUP, TB_ENDTRACK}));
+    EXPECT_EQ(TrackbarCodes(), (std::vector<unsigned>{TB_PAGEUP, TB_ENDTRACK}));
 
     Scrolls().clear();
     Point far{channel.right - 3, y};
@@ -217,7 +217,7 @@ TEST(Trackbar, ClickBesideTheThumbPagesAndHeldItRepeatsUpToTheMouse)
     Mouse(bar, WM_LBUTTONUP, far);
     EXPECT_EQ(TrackPos(bar), 100);
     // 30 to 50 at once, then 70, 90 and 100 while held; none once the thumb is under the mouse.
-    EXPECT_EQ(Codes(), (std::vector<unsigned>{TB_PAGEDOWN, TB_PAGEDOWN, TB_PAGEDOWN, TB_PAGEDOWN, TB_ENDTRACK}));
+    EXPECT_EQ(TrackbarCodes(), (std::vector<unsigned>{TB_PAGEDOWN, TB_PAGEDOWN, TB_PAGEDOWN, TB_PAGEDOWN, TB_ENDTRACK}));
 }
 
 } // namespace

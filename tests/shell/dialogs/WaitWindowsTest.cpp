@@ -2,6 +2,7 @@
 
 #include "../DesktopDoubles.h"
 #include "core/ServerMode.h"
+#include "platform/controls/Animation.h"
 #include "platform/framework/FrameWindow.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/image/Bitmap.h"
@@ -178,6 +179,36 @@ TEST_F(WaitWindowsTest, CopyWindowShowsTheNameInBlue)
     EXPECT_EQ(ItemColour(copy.Window::GetHandle(), 3), 0xFF0000u);
     copy.SetFileName("");
     EXPECT_EQ(copy.GetItemText(3), String(""));
+}
+
+TEST_F(WaitWindowsTest, CopyWindowLoopsItsAnimationOverItem4)
+{
+    HWND animation = nullptr;
+    {
+        WaitCopyDialog copy("Copie");
+        ASSERT_TRUE(copy.IsShown());
+        animation = copy.GetAnimation();
+        ASSERT_NE(animation, nullptr);
+        HWND dialog = copy.Window::GetHandle();
+        EXPECT_EQ(GetParent(animation), dialog);
+        EXPECT_TRUE(IsWindowVisible(animation));
+        EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, 4))) << "the placeholder gives way";
+        Rect placeholder, played;
+        GetWindowRect(GetDlgItem(dialog, 4), &placeholder);
+        GetWindowRect(animation, &played);
+        EXPECT_EQ(played, placeholder);
+        EXPECT_TRUE(SendMessage(animation, ACM_ISPLAYING, 0, 0));
+        // The strip of the program: eight frames, played for ever.
+        std::vector<int> frames;
+        for (int tick = 0; tick < 9; ++tick)
+        {
+            SendMessage(animation, WM_TIMER, AnimationTimerId, 0);
+            frames.push_back(static_cast<int>(SendMessage(animation, ACM_GETFRAME, 0, 0)));
+        }
+        EXPECT_EQ(frames, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 0, 1}));
+        EXPECT_TRUE(SendMessage(animation, ACM_ISPLAYING, 0, 0));
+    }
+    EXPECT_FALSE(IsWindow(animation)) << "the animation goes with the window";
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "shell/frame/FrameWnd.h"
 
 #include "../DesktopDoubles.h"
+#include "platform/controls/DockPane.h"
+#include "platform/win/Input.h"
 #include "platform/win/Menus.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
@@ -100,6 +102,63 @@ TEST_F(FrameWndTest, FullScreenHidesEveryBarAndRestoresTheWantedOnes)
     EXPECT_FALSE(frame->GetBar(FrameWnd::ImageBar).IsVisible()) << "was not wanted";
     EXPECT_TRUE(frame->GetStatusBar().IsVisible());
     EXPECT_TRUE(frame->GetExplorer().IsVisible());
+    frame->DestroyWindow();
+}
+
+TEST_F(FrameWndTest, DraggingTheExplorerSplitterResizesAndRemembersTheWidth)
+{
+    setup.SetSetting("BarresOutils", "TailleExplorateur", "150");
+    auto frame = MakeFrame();
+    doubles.context.openStudies = 1;
+    doubles.context.activeStudy = true;
+    doubles.context.sheet = true;
+    frame->ShowWorkArea(true);
+    frame->OnIdleUpdate();
+    auto& pane = dynamic_cast<ExplorerPane&>(frame->GetExplorer());
+    platform::HWND window = pane.GetWindow();
+    ASSERT_TRUE(pane.IsVisible());
+    EXPECT_EQ(pane.GetWidth(), 150);
+    auto windowWidth = [&] {
+        platform::Rect r;
+        platform::GetWindowRect(window, &r);
+        return r.Width();
+    };
+    EXPECT_EQ(windowWidth(), 150);
+    auto at = [](int x) { return platform::MAKELPARAM(static_cast<unsigned>(x) & 0xFFFF, 20); };
+    // Pressed on the splitter, moved right by 80: wider, remembered, laid out by the frame.
+    platform::SendMessage(window, platform::WM_LBUTTONDOWN, platform::MK_LBUTTON, at(148));
+    EXPECT_EQ(platform::GetCapture(), window);
+    platform::SendMessage(window, platform::WM_MOUSEMOVE, platform::MK_LBUTTON, at(228));
+    EXPECT_EQ(pane.GetWidth(), 230);
+    EXPECT_EQ(windowWidth(), 230);
+    EXPECT_EQ(setup.GetIntSetting("BarresOutils", "TailleExplorateur"), 230);
+    if (platform::HWND content = platform::GetWindow(window, platform::GW_CHILD))
+    {
+        platform::Rect r;
+        platform::GetWindowRect(content, &r);
+        EXPECT_EQ(r.Width(), 230 - platform::DockPaneSplitterWidth) << "the explorer leaves the splitter free";
+    }
+    // Past either limit the width stops at it.
+    const struct
+    {
+        int x;
+        int width;
+    } limits[] = {{-500, 11}, {5000, 999}};
+    for (const auto& c : limits)
+    {
+        SCOPED_TRACE(c.x);
+        platform::SendMessage(window, platform::WM_MOUSEMOVE, platform::MK_LBUTTON, at(c.x));
+        EXPECT_EQ(pane.GetWidth(), c.width);
+        EXPECT_EQ(setup.GetIntSetting("BarresOutils", "TailleExplorateur"), c.width);
+    }
+    platform::SendMessage(window, platform::WM_LBUTTONUP, 0, at(2000));
+    EXPECT_NE(platform::GetCapture(), window);
+    // Moves without the button, and presses away from the splitter, change nothing.
+    const int kept = pane.GetWidth();
+    platform::SendMessage(window, platform::WM_MOUSEMOVE, 0, at(100));
+    platform::SendMessage(window, platform::WM_LBUTTONDOWN, platform::MK_LBUTTON, at(5));
+    platform::SendMessage(window, platform::WM_MOUSEMOVE, platform::MK_LBUTTON, at(300));
+    EXPECT_EQ(pane.GetWidth(), kept);
     frame->DestroyWindow();
 }
 
