@@ -4,6 +4,7 @@
 #include "core/Service.h"
 #include "core/io/InputStream.h"
 #include "script/NewStudyRequest.h"
+#include "study/DocumentShell.h"
 #include "study/StudyDialogs.h"
 #include "study/StudyShellValues.h"
 #include "survey/DBase.h"
@@ -198,7 +199,11 @@ bool Document::FinishOpening()
         (void)Recompute(nullptr, true);
         shell.ClearRecomputeAsked();
     }
-    return Service<StudyDialogs>::Get().ShowStageDialog(*this);
+    if (!Service<StudyDialogs>::Get().ShowStageDialog(*this))
+        return false;
+    // The explorer shows the strata and the languages of a study that has some.
+    Service<DocumentShell>::Get().ExpandExplorerGroups(GetProfileCount() > 0, languages.GetCount() > 0);
+    return true;
 }
 
 void Document::SetPendingSource(const File& source, const String& parameters)

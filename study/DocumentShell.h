@@ -37,4 +37,6 @@ public:
     virtual void EnableEditing(bool enable) = 0;
     // The remembered choice of the new-sheet type page (a sheet kind).
     virtual void SetRememberedSheetType(int kind) = 0;
+    // Expands the explorer's strata group, its languages group, or both.
+    virtual void ExpandExplorerGroups(bool strata, bool languages) = 0;
 };

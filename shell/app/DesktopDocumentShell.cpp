@@ -3,6 +3,8 @@
 #include "core/Service.h"
 #include "shell/app/ProgramValues.h"
 #include "shell/app/WinApp.h"
+#include "shell/explorer/ExplorerBar.h"
+#include "shell/frame/FrameWnd.h"
 #include "shell/frame/QuestionnaireViewFactory.h"
 #include "shell/sheetwin/SheetWindows.h"
 
@@ -40,6 +42,13 @@ bool DesktopDocumentShell::IsSheetShown(const Sheet& sheet) const
 void DesktopDocumentShell::CloseSheetView(Sheet& sheet)
 {
     ::CloseSheetView(&sheet);
+}
+
+void DesktopDocumentShell::ExpandExplorerGroups(bool strata, bool languages)
+{
+    if (FrameWnd* frame = app.GetFrame())
+        if (ExplorerBar* explorer = frame->GetExplorerBar())
+            explorer->ExpandGroups(strata, languages);
 }
 
 // The questionnaire views come from the forms layer; a program built without

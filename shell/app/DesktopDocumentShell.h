@@ -29,6 +29,7 @@ public:
     // remembered type exist in the frame yet.
     void EnableEditing(bool) override {}
     void SetRememberedSheetType(int) override {}
+    void ExpandExplorerGroups(bool strata, bool languages) override;
 
 private:
     WinApp& app;

@@ -267,6 +267,17 @@ void ExplorerBar::ShareHeights()
             tasks->SetControlHeight(tree, height);
 }
 
+void ExplorerBar::ExpandGroups(bool strata, bool languages)
+{
+    platform::TaskPanel* tasks = platform::TaskPanelOf(panel);
+    if (!tasks)
+        return;
+    if (strata)
+        tasks->SetGroupExpanded(ProfilesGroup, true);
+    if (languages)
+        tasks->SetGroupExpanded(LanguagesGroup, true);
+}
+
 bool ExplorerBar::OnLinkClick(int tag)
 {
     switch (tag)

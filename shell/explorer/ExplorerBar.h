@@ -70,6 +70,8 @@ public:
     void Refresh(Sheet* sheet);
     // A link's action, by its tag; every click is handled.
     bool OnLinkClick(int tag);
+    // Expands the strata group, the languages group, or both (after a study opened).
+    void ExpandGroups(bool strata, bool languages);
 
     ExplorerVariablesTree& GetVariablesTree() { return variablesTree; }
     ExplorerSheetsTree& GetSheetsTree() { return sheetsTree; }

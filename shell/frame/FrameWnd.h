@@ -79,6 +79,8 @@ public:
     FormatBar& GetFormatBar() { return formatBar; }
     StatusBar& GetStatusBar() { return *statusBar; }
     ToolBar& GetExplorer();
+    // The explorer pane's contents; null when they could not be made.
+    ExplorerBar* GetExplorerBar() { return explorerBar.get(); }
     platform::CommandBars* GetCommandBars() { return commandBars.get(); }
     platform::HMENU GetFrameMenu() const { return frameMenu; }
     platform::HMENU GetMainMenu() const { return mainMenu; }

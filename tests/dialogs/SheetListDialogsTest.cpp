@@ -56,6 +56,7 @@ public:
     void CloseSheetView(Sheet& sheet) override { shown.erase(&sheet); }
     void EnableEditing(bool) override {}
     void SetRememberedSheetType(int) override {}
+    void ExpandExplorerGroups(bool, bool) override {}
 
     int GetSurveyOpenMode() const override { return 0; }
     bool IsRecomputeAsked() const override { return false; }

@@ -298,6 +298,7 @@ public:
     }
     void EnableEditing(bool) override {}
     void SetRememberedSheetType(int) override {}
+    void ExpandExplorerGroups(bool, bool) override {}
 
     std::set<const Sheet*> shown;
     int closed = 0;

@@ -45,6 +45,15 @@ public:
     }
     void EnableEditing(bool enable) override { editing.push_back(enable); }
     void SetRememberedSheetType(int kind) override { rememberedType = kind; }
+    void ExpandExplorerGroups(bool strata, bool languages) override
+    {
+        expandedStrata = strata;
+        expandedLanguages = languages;
+        explorerExpansions++;
+    }
+    bool expandedStrata = false;
+    bool expandedLanguages = false;
+    int explorerExpansions = 0;
 
     std::string allowed;
     bool interview = false;

@@ -10,6 +10,7 @@
 #include "platform/win/MessageBox.h"
 #include "study/StudyTemplate.h"
 #include "survey/DBase.h"
+#include "tests/study/DocumentCommandsSupport.h"
 #include "tests/study/StudyFileTestSupport.h"
 #include "tests/study/StudyTestSupport.h"
 #include "tests/survey/SurveyFilesSupport.h"
@@ -100,6 +101,7 @@ protected:
     StudyEnvironment environment;
     ShellValuesScope shell;
     DialogsScope dialogs;
+    FakeDocumentShell documentShell;
     std::string folder;
     std::string keyed;
     std::string xml;
@@ -132,6 +134,11 @@ TEST_F(DocumentTest, ReadsByContentWhateverTheExtension)
         EXPECT_EQ(Sheets(document).GetCount(), 1);
         EXPECT_EQ(dialogs.dialogs.wizardRuns, c.asXML ? 0 : 1);
         dialogs.dialogs.wizardRuns = 0;
+        // Once the stage is chosen, the explorer opens the groups the study fills.
+        EXPECT_EQ(documentShell.explorerExpansions, 1);
+        EXPECT_EQ(documentShell.expandedStrata, document.GetProfileCount() > 0);
+        EXPECT_EQ(documentShell.expandedLanguages, document.languages.GetCount() > 0);
+        documentShell.explorerExpansions = 0;
         EXPECT_EQ(document.GetPathName(), file);
         EXPECT_TRUE(Messages().empty());
     }

@@ -82,6 +82,7 @@ public:
     void CloseSheetView(Sheet&) override {}
     void EnableEditing(bool) override {}
     void SetRememberedSheetType(int) override {}
+    void ExpandExplorerGroups(bool, bool) override {}
 };
 
 // A shown sheet is one with a view; this one stands for its window.
