@@ -6,6 +6,7 @@
 #include "dialogs/SheetGeometryDialogs.h"
 #include "dialogs/StartScreen.h"
 #include "dialogs/StudyDocumentDialogs.h"
+#include "dialogs/StudyOwnDialogs.h"
 #include "dialogs/TakeAwayWizard.h"
 #include "dialogs/ViewCommandDialogs.h"
 
@@ -29,4 +30,5 @@ void InstallStudyDialogs(Setup& setup)
     Service<ViewGeometryDialogs>::Install(&geometryDialogs);
     static StudyConstraintProfileMenu constraintMenu;
     Service<ConstraintProfileMenu>::Install(&constraintMenu);
+    InstallStudyOwnDialogs();
 }
