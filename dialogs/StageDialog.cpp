@@ -18,6 +18,9 @@
 #include "ui/texts/Translation.h"
 #include "ui/window/ControlFunctions.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 namespace {
 
 constexpr int StageTitleId = 32;
@@ -73,6 +76,30 @@ std::vector<Sheet*> CollectStageSheets(const StudySheets* sheets, bool forms)
             found.push_back(sheet);
     }
     return found;
+}
+
+// The group of buttons moved vertically so that it is centred on the list.
+void CentreStageButtons(const Window& dialog, int listId, std::initializer_list<int> buttons)
+{
+    int top = 0;
+    int bottom = 0;
+    bool first = true;
+    for (const int id : buttons)
+    {
+        const platform::Rect rect = dialog.GetItemRect(id);
+        top = first ? rect.top : std::min(top, rect.top);
+        bottom = first ? rect.bottom : std::max(bottom, rect.bottom);
+        first = false;
+    }
+    const platform::Rect list = dialog.GetItemRect(listId);
+    const int shift = (list.top + list.bottom) / 2 - (top + bottom) / 2;
+    for (const int id : buttons)
+    {
+        platform::Rect rect = dialog.GetItemRect(id);
+        rect.top += shift;
+        rect.bottom += shift;
+        dialog.MoveItem(id, rect);
+    }
 }
 
 platform::LRESULT SendStageList(const Window& dialog, int listId, unsigned message, platform::WPARAM wParam)
@@ -141,6 +168,8 @@ bool StageDialog::OnInitDialog()
         FillList(FormsListId, forms, true);
     if (viewsListed)
         FillList(ViewsListId, views, false);
+    CentreStageButtons(*this, FormsListId, {DefineFormsId, EnterDataId, ScannerId, ConsultId});
+    CentreStageButtons(*this, ViewsListId, {ExploreId, ResultsId});
     ShowItem(FormsListId, formsListed && !forms.empty());
     ShowItem(ViewsListId, viewsListed && !views.empty());
     const bool observations = document.database && document.database->GetRecordCount() > 0;

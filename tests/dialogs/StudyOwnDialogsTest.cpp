@@ -162,7 +162,9 @@ protected:
     {
         std::unique_ptr<DBase> database = MakeSurvey(file, 0);
         if (password)
+        {
             ASSERT_TRUE(database->SetPassword(String(password)));
+        }
         ASSERT_TRUE(database->WriteQuestionnaireFile(database->GetFile(), true));
     }
 
@@ -288,6 +290,15 @@ TEST_F(StudyOwnDialogsTest, DialogListsFormsAndViewsAndEntersTheChosenOne)
         EXPECT_EQ(OwnListCount(w, StageDialog::ViewsListId), 2);
         EXPECT_EQ(OwnListText(w, StageDialog::ViewsListId, 1), "Graphe");
         EXPECT_EQ(OwnUtf8(w.GetItemText(34)), "2 variables - 0 observations");
+        // Each group of stage buttons is centred on its list.
+        const platform::Rect views = w.GetItemRect(StageDialog::ViewsListId);
+        const int groupMiddle =
+            (w.GetItemRect(StageDialog::ExploreId).top + w.GetItemRect(StageDialog::ResultsId).bottom) / 2;
+        EXPECT_NEAR(groupMiddle, (views.top + views.bottom) / 2, 1);
+        const platform::Rect formsList = w.GetItemRect(StageDialog::FormsListId);
+        const int formsMiddle =
+            (w.GetItemRect(StageDialog::DefineFormsId).top + w.GetItemRect(StageDialog::ConsultId).bottom) / 2;
+        EXPECT_NEAR(formsMiddle, (formsList.top + formsList.bottom) / 2, 1);
         // A screen form hides "Scanner"; a printed form read by scanner shows it.
         EXPECT_FALSE(IsShown(w, StageDialog::ScannerId));
         w.SetListSelection(StageDialog::FormsListId, 1);
