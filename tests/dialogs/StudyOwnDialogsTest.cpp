@@ -14,6 +14,7 @@
 #include "platform/win/MessageBox.h"
 #include "sheets/Sheet.h"
 #include "sheets/SheetList.h"
+#include "shell/app/ProgramValues.h"
 #include "study/Document.h"
 #include "study/DocumentShell.h"
 #include "study/LanguageTexts.h"
@@ -522,4 +523,26 @@ TEST_F(StudyOwnDialogsTest, DocumentOpensAStudyThroughTheRealDialogs)
         }
         EXPECT_EQ(OwnMessageHas("Mot de passe incorrect !"), !c.opened);
     }
+}
+
+TEST_F(StudyOwnDialogsTest, ReaderModeOffersOnlyToCloseTheProgram)
+{
+    ProgramValues& values = GetProgramValues();
+    const bool before = values.readerMode;
+    values.readerMode = true;
+    Document document;
+    PrepareDocument(document, 2);
+    Driven<StageDialog> dialog(document);
+    std::string quitText;
+    bool closeShown = true;
+    dialog.step = [&](Window& w) {
+        quitText = OwnUtf8(w.GetItemText(StageDialog::QuitId));
+        closeShown = IsShown(w, platform::IDCANCEL);
+    };
+    dialog.press = platform::IDCANCEL;
+    const bool entered = dialog.Run();
+    values.readerMode = before;
+    EXPECT_FALSE(entered);
+    EXPECT_EQ(quitText, "Fermer");
+    EXPECT_FALSE(closeShown);
 }
