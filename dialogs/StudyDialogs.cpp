@@ -7,6 +7,7 @@
 #include "dialogs/SheetLayoutDialogs.h"
 #include "dialogs/StartScreen.h"
 #include "dialogs/StudyDocumentDialogs.h"
+#include "dialogs/StudyOwnDialogs.h"
 #include "dialogs/TakeAwayWizard.h"
 #include "dialogs/ViewCommandDialogs.h"
 
@@ -32,4 +33,5 @@ void InstallStudyDialogs(Setup& setup)
     Service<ViewLayoutDialogs>::Install(&layoutDialogs);
     static StudyConstraintProfileMenu constraintMenu;
     Service<ConstraintProfileMenu>::Install(&constraintMenu);
+    InstallStudyOwnDialogs();
 }

@@ -6,6 +6,7 @@
 #include "platform/win/Display.h"
 #include "shell/settings/Setup.h"
 #include "SuiteResources.h"
+#include "ui/window/DialogBases.h"
 
 #include <functional>
 #include <vector>

@@ -1,0 +1,548 @@
+#include "DrivenDialog.h"
+
+#include "core/Service.h"
+#include "core/io/OutputStream.h"
+#include "core/persist/PropertyOutputStream.h"
+#include "dialogs/StageDialog.h"
+#include "dialogs/StudyOwnDialogs.h"
+#include "dialogs/SurveyImport.h"
+#include "dialogs/SurveyPasswordDialog.h"
+#include "platform/controls/StandardControls.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/win/Display.h"
+#include "platform/win/Input.h"
+#include "platform/win/MessageBox.h"
+#include "sheets/Sheet.h"
+#include "sheets/SheetList.h"
+#include "shell/app/ProgramValues.h"
+#include "study/Document.h"
+#include "study/DocumentShell.h"
+#include "study/LanguageTexts.h"
+#include "study/StudyShellValues.h"
+#include "SuiteResources.h"
+#include "survey/DBase.h"
+#include "survey/QuestionTypes.h"
+#include "tests/support/PlainStudySettings.h"
+#include "tests/support/SurveyAnswers.h"
+#include "tests/support/TestOutput.h"
+#include "ui/draw/PlatformObjects.h"
+#include "ui/sys/FileQuestions.h"
+#include "ui/sys/MessageBoxPrompts.h"
+#include "ui/window/ControlFunctions.h"
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using dialogtest::Driven;
+using dialogtest::IsShown;
+
+// The shell as the stages see it: the allowed stages as set, every entered
+// stage and shown sheet recorded.
+class OwnDialogsShell : public DocumentShell, public StudyShellValues
+{
+public:
+    String GetAllowedStages() const override { return String(allowed.c_str()); }
+    bool IsInterviewMode() const override { return false; }
+    int TakePendingStartStage() override { return std::exchange(startStage, 0); }
+    bool IsImportAllowed() const override { return true; }
+    void SetPendingFormAction(int stage, int value, int) override { formActions.push_back({stage, value}); }
+    void ActivateStudyWindow(Study&) override { studyWindows++; }
+    void CloseStudyWindow(Study&) override {}
+    bool IsStudyWindowActive(const Study&) const override { return false; }
+    Sheet* GetActiveSheet() const override { return nullptr; }
+    bool IsSheetShown(const Sheet&) const override { return false; }
+    void CloseSheetView(Sheet&) override {}
+    void EnableEditing(bool) override {}
+    void SetRememberedSheetType(int) override {}
+
+    int GetSurveyOpenMode() const override { return 0; }
+    bool IsRecomputeAsked() const override { return false; }
+    void ClearRecomputeAsked() override {}
+    String GetOfficeSetting() const override { return String(); }
+    void EnableEditing() override {}
+    XMLAttributes GetLanguageAttributes(const String&) const override { return XMLAttributes(); }
+    void ShowSheet(Study&, Sheet& sheet) override { shownSheets.push_back(&sheet); }
+
+    std::string allowed;
+    int startStage = 0;
+    int studyWindows = 0;
+    std::vector<std::pair<int, int>> formActions;
+    std::vector<Sheet*> shownSheets;
+};
+
+class ScriptedSourceChooser : public FileChooser
+{
+public:
+    bool Choose(const FileQuestion& question, File* chosen) override
+    {
+        questions.push_back(question);
+        if (answer.IsEmpty())
+            return false;
+        *chosen = answer;
+        return true;
+    }
+    File answer;
+    std::vector<FileQuestion> questions;
+};
+
+std::string OwnUtf8(const String& text) { return text.ToUTF8().GetText(); }
+
+std::vector<std::string> OwnMessages()
+{
+    std::vector<std::string> texts;
+    for (const platform::MessageBoxRecord& record : platform::GetMessageBoxLog())
+        texts.push_back(OwnUtf8(String(record.text.c_str())));
+    return texts;
+}
+
+int OwnListCount(Window& dialog, int id)
+{
+    return static_cast<int>(platform::SendMessage(dialog.GetItem(id).GetHandle(), platform::LB_GETCOUNT, 0, 0));
+}
+
+std::string OwnListText(Window& dialog, int id, int index)
+{
+    return OwnUtf8(GetListBoxText(dialog.GetItem(id).GetHandle(), index));
+}
+
+bool OwnMessageHas(const char* french)
+{
+    const std::string wanted = OwnUtf8(Literal(french));
+    for (const std::string& text : OwnMessages())
+        if (text.find(wanted) != std::string::npos)
+            return true;
+    return false;
+}
+
+class StudyOwnDialogsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(platform::RegisterStandardControls());
+        resources::RegisterSuiteResources();
+        StartDrawingObjects(96);
+        auto display = std::make_unique<platform::HeadlessDisplay>();
+        display->SetStallLimit(10000);
+        platform::SetDisplay(std::move(display));
+        platform::SetMessageBoxEcho(false);
+        platform::ClearMessageBoxLog();
+        folder = testsupport::PerTestOutput("dialogs");
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override
+    {
+        platform::SetMessageBoxEcho(true);
+        StopDrawingObjects();
+    }
+
+    platform::HeadlessDisplay& Screen() { return static_cast<platform::HeadlessDisplay&>(platform::GetDisplay()); }
+
+    std::string PathOf(const char* name) const { return (folder / name).string(); }
+
+    // A survey of two questions over the given number of observations.
+    static std::unique_ptr<DBase> MakeSurvey(const std::string& file, int observations)
+    {
+        auto database = std::make_unique<DBase>(File(file.c_str()), String());
+        database->SetDatabaseFile(File(file.c_str()));
+        database->SetRecordCount(observations);
+        studytest::AddQuestion(*database, TypeClosed, "Q1", "a;b");
+        studytest::AddQuestion(*database, TypeNumeric, "Age");
+        return database;
+    }
+
+    // The questionnaire written on disk, with the password when one is given.
+    void WriteSurvey(const std::string& file, const char* password)
+    {
+        std::unique_ptr<DBase> database = MakeSurvey(file, 0);
+        if (password)
+        {
+            ASSERT_TRUE(database->SetPassword(String(password)));
+        }
+        ASSERT_TRUE(database->WriteQuestionnaireFile(database->GetFile(), true));
+    }
+
+    static Sheet& AddSheet(Study& owner, int kind, const char* name)
+    {
+        Sheet* sheet = static_cast<SheetList&>(*owner.sheets).Add(std::make_unique<Sheet>(&owner));
+        sheet->kind = kind;
+        SetLanguageText(sheet->names, Literal(name));
+        return *sheet;
+    }
+
+    // A document in memory with its survey and a sheet list.
+    void PrepareDocument(Document& document, int observations)
+    {
+        document.database = MakeSurvey(PathOf("etude.que"), observations);
+        document.sheets = std::make_unique<SheetList>(&document);
+    }
+
+    std::filesystem::path folder;
+    PlainStudySettings studySettings;
+    OwnDialogsShell shell;
+    ScopedService<StudySettings> studyService{&studySettings};
+    ScopedService<DocumentShell> shellService{&shell};
+    ScopedService<StudyShellValues> valuesService{&shell};
+    MessageBoxPrompts prompts;
+    ScopedService<UserPrompts> promptsService{&prompts};
+};
+
+} // namespace
+
+TEST_F(StudyOwnDialogsTest, PasswordIsComparedAsTyped)
+{
+    struct Case
+    {
+        const char* typed;
+        int messageAnswer; // 0: no message expected
+        int expected;
+    };
+    const Case cases[] = {
+        {"Secret", 0, platform::IDOK},
+        {"secret", platform::IDCANCEL, platform::IDCANCEL},
+        {"Secret ", platform::IDCANCEL, platform::IDCANCEL},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.typed);
+        platform::ClearMessageBoxLog();
+        std::unique_ptr<DBase> survey = MakeSurvey(PathOf("mdp.que"), 0);
+        ASSERT_TRUE(survey->SetPassword(String("Secret")));
+        Driven<PasswordDialog> dialog(String("ventes"), *survey);
+        std::string caption;
+        dialog.step = [&](Window& w) {
+            caption = OwnUtf8(w.GetText());
+            w.SetItemText(5, String(c.typed));
+        };
+        if (c.messageAnswer)
+            platform::QueueMessageBoxAnswer(c.messageAnswer);
+        EXPECT_EQ(dialog.DoModal(nullptr), c.expected);
+        EXPECT_EQ(caption, "ventes");
+        EXPECT_EQ(OwnMessageHas("Mot de passe incorrect !"), c.messageAnswer != 0);
+    }
+}
+
+TEST_F(StudyOwnDialogsTest, PasswordRefusalWithOkOffersAnotherTry)
+{
+    std::unique_ptr<DBase> survey = MakeSurvey(PathOf("mdp.que"), 0);
+    ASSERT_TRUE(survey->SetPassword(String("Secret")));
+    Driven<PasswordDialog> dialog(String("ventes"), *survey);
+    bool stayedOpen = false;
+    std::string kept;
+    dialog.step = [&](Window& w) {
+        w.SetItemText(5, String("SECRET"));
+        platform::QueueMessageBoxAnswer(platform::IDOK);
+        Driven<PasswordDialog>::Click(w, platform::IDOK);
+        stayedOpen = !platform::IsDialogEnded(w.GetHandle());
+        kept = OwnUtf8(w.GetItemText(5));
+        w.SetItemText(5, String("Secret"));
+    };
+    EXPECT_EQ(dialog.DoModal(nullptr), platform::IDOK);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(kept, "SECRET");
+    EXPECT_EQ(OwnMessages().size(), 1u);
+}
+
+TEST_F(StudyOwnDialogsTest, OneAllowedStageIsEnteredWithoutTheDialog)
+{
+    Document document;
+    PrepareDocument(document, 3);
+    Sheet& view = AddSheet(document, 1, "Tris");
+    shell.allowed = "4";
+    Driven<StageDialog> dialog(document);
+    EXPECT_TRUE(dialog.Run());
+    EXPECT_FALSE(dialog.shown);
+    ASSERT_EQ(shell.shownSheets.size(), 1u);
+    EXPECT_EQ(shell.shownSheets[0], &view);
+}
+
+TEST_F(StudyOwnDialogsTest, StartStageGivenAtStartUpIsEnteredAtOnce)
+{
+    Document document;
+    PrepareDocument(document, 3);
+    shell.startStage = 6;
+    Driven<StageDialog> dialog(document);
+    EXPECT_TRUE(dialog.Run());
+    EXPECT_FALSE(dialog.shown);
+    EXPECT_EQ(shell.studyWindows, 1);
+}
+
+TEST_F(StudyOwnDialogsTest, DialogListsFormsAndViewsAndEntersTheChosenOne)
+{
+    Document document;
+    PrepareDocument(document, 0);
+    AddSheet(document, 5, "Ecran");
+    Sheet& printed = AddSheet(document, 4, "Papier");
+    printed.scanner = true;
+    AddSheet(document, 1, "Tris");
+    Sheet& graph = AddSheet(document, 2, "Graphe");
+    Driven<StageDialog> dialog(document);
+    dialog.step = [&](Window& w) {
+        EXPECT_EQ(OwnUtf8(w.GetItemText(32)), "etude");
+        EXPECT_EQ(OwnListCount(w, StageDialog::FormsListId), 2);
+        EXPECT_EQ(OwnListText(w, StageDialog::FormsListId, 0), "Ecran");
+        EXPECT_EQ(OwnListCount(w, StageDialog::ViewsListId), 2);
+        EXPECT_EQ(OwnListText(w, StageDialog::ViewsListId, 1), "Graphe");
+        EXPECT_EQ(OwnUtf8(w.GetItemText(34)), "2 variables - 0 observations");
+        // Each group of stage buttons is centred on its list.
+        const platform::Rect views = w.GetItemRect(StageDialog::ViewsListId);
+        const int groupMiddle =
+            (w.GetItemRect(StageDialog::ExploreId).top + w.GetItemRect(StageDialog::ResultsId).bottom) / 2;
+        EXPECT_NEAR(groupMiddle, (views.top + views.bottom) / 2, 1);
+        const platform::Rect formsList = w.GetItemRect(StageDialog::FormsListId);
+        const int formsMiddle =
+            (w.GetItemRect(StageDialog::DefineFormsId).top + w.GetItemRect(StageDialog::ConsultId).bottom) / 2;
+        EXPECT_NEAR(formsMiddle, (formsList.top + formsList.bottom) / 2, 1);
+        // A screen form hides "Scanner"; a printed form read by scanner shows it.
+        EXPECT_FALSE(IsShown(w, StageDialog::ScannerId));
+        w.SetListSelection(StageDialog::FormsListId, 1);
+        Driven<StageDialog>::Click(w, StageDialog::FormsListId, platform::LBN_SELCHANGE);
+        EXPECT_TRUE(IsShown(w, StageDialog::ScannerId));
+        // No observation: nothing to consult nor results to see.
+        EXPECT_FALSE(platform::IsWindowEnabled(w.GetItem(StageDialog::ConsultId).GetHandle()));
+        EXPECT_FALSE(platform::IsWindowEnabled(w.GetItem(StageDialog::ResultsId).GetHandle()));
+        w.SetListSelection(StageDialog::ViewsListId, 1);
+        Driven<StageDialog>::Click(w, StageDialog::ExploreId);
+    };
+    EXPECT_TRUE(dialog.Run());
+    EXPECT_TRUE(dialog.shown);
+    ASSERT_EQ(shell.shownSheets.size(), 1u);
+    EXPECT_EQ(shell.shownSheets.back(), &graph);
+}
+
+TEST_F(StudyOwnDialogsTest, ScannerEntersDataEntryWithTheScannerFlag)
+{
+    Document document;
+    PrepareDocument(document, 2);
+    Sheet& printed = AddSheet(document, 4, "Papier");
+    printed.scanner = true;
+    shell.allowed = "124";
+    Driven<StageDialog> dialog(document);
+    dialog.step = [&](Window& w) {
+        EXPECT_FALSE(IsShown(w, StageDialog::EditQuestionnaireId));
+        EXPECT_TRUE(IsShown(w, StageDialog::ScannerId));
+        Driven<StageDialog>::Click(w, StageDialog::ScannerId);
+    };
+    EXPECT_TRUE(dialog.Run());
+    ASSERT_EQ(shell.formActions.size(), 1u);
+    EXPECT_EQ(shell.formActions[0], std::make_pair(2, 1));
+    EXPECT_EQ(shell.shownSheets.back(), &printed);
+}
+
+TEST_F(StudyOwnDialogsTest, EnterTakesTheFirstAllowedStageInItsOrder)
+{
+    struct Case
+    {
+        const char* allowed;
+        bool studyWindow; // stage 6, else a sheet is shown
+        int sheetKind;
+    };
+    const Case cases[] = {{"", true, -1}, {"145", false, 1}, {"12", false, 4}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.allowed);
+        shell = OwnDialogsShell();
+        shell.allowed = c.allowed;
+        Document document;
+        PrepareDocument(document, 2);
+        AddSheet(document, 4, "Papier");
+        AddSheet(document, 1, "Tris");
+        Driven<StageDialog> dialog(document);
+        EXPECT_TRUE(dialog.Run());
+        EXPECT_TRUE(dialog.shown);
+        EXPECT_EQ(shell.studyWindows, c.studyWindow ? 1 : 0);
+        if (!c.studyWindow)
+        {
+            ASSERT_EQ(shell.shownSheets.size(), 1u);
+            EXPECT_EQ(shell.shownSheets[0]->kind, c.sheetKind);
+        }
+    }
+}
+
+TEST_F(StudyOwnDialogsTest, QuitAndCloseEnterNoStage)
+{
+    for (int button : {StageDialog::QuitId, platform::IDCANCEL})
+    {
+        SCOPED_TRACE(button);
+        Document document;
+        PrepareDocument(document, 2);
+        Driven<StageDialog> dialog(document);
+        dialog.press = button;
+        EXPECT_FALSE(dialog.Run());
+        EXPECT_EQ(shell.studyWindows, 0);
+        EXPECT_TRUE(shell.shownSheets.empty());
+    }
+}
+
+TEST_F(StudyOwnDialogsTest, SurveyOpensFromItsQuestionnaireFile)
+{
+    WriteSurvey(PathOf("etude.que"), nullptr);
+    DBase database{File(PathOf("etude.que").c_str()), String()};
+    database.SetDatabaseFile(File(PathOf("etude.que").c_str()));
+    EXPECT_TRUE(OpenSurveyDatabase(database, false)) << testing::PrintToString(OwnMessages());
+    EXPECT_EQ(database.GetQuestionCount(), 2);
+    EXPECT_TRUE(OwnMessages().empty());
+}
+
+TEST_F(StudyOwnDialogsTest, SurveyThatCannotOpenSaysWhy)
+{
+    struct Case
+    {
+        const char* source;
+        const char* file;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"absente.que", "absente.que", "Ouverture de l'enquête"},
+        {"donnees.csv", "", "Ouverture de la base de données "},
+    };
+    std::ofstream(PathOf("donnees.csv")) << "a;b\n1;2\n";
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.source);
+        platform::ClearMessageBoxLog();
+        DBase database{File(PathOf(c.source).c_str()), String()};
+        if (*c.file)
+            database.SetDatabaseFile(File(PathOf(c.file).c_str()));
+        EXPECT_FALSE(OpenSurveyDatabase(database, false));
+        EXPECT_TRUE(OwnMessageHas(c.said)) << testing::PrintToString(OwnMessages());
+        EXPECT_TRUE(OwnMessages().back().find(PathOf(c.source)) != std::string::npos);
+    }
+}
+
+TEST_F(StudyOwnDialogsTest, MissingSurveyFileFallsBackToItsSourceWhenAsked)
+{
+    WriteSurvey(PathOf("origine.que"), nullptr);
+    for (int answer : {platform::IDYES, platform::IDNO})
+    {
+        SCOPED_TRACE(answer);
+        platform::ClearMessageBoxLog();
+        DBase database{File(PathOf("origine.que").c_str()), String()};
+        database.SetDatabaseFile(File(PathOf("perdue.que").c_str()));
+        platform::QueueMessageBoxAnswer(platform::IDOK);
+        platform::QueueMessageBoxAnswer(answer);
+        EXPECT_EQ(OpenSurveyDatabase(database, false), answer == platform::IDYES);
+        EXPECT_TRUE(OwnMessageHas("Souhaitez-vous ouvrir la base de données originale "));
+        EXPECT_EQ(database.GetQuestionCount(), answer == platform::IDYES ? 2 : 0);
+    }
+}
+
+TEST_F(StudyOwnDialogsTest, FailedOpenOffersAnotherQuestionnaire)
+{
+    WriteSurvey(PathOf("autre.que"), nullptr);
+    ScriptedSourceChooser chooser;
+    chooser.answer = File(PathOf("autre.que").c_str());
+    ScopedService<FileChooser> chooserService(&chooser);
+    DBase database{File(PathOf("absente.que").c_str()), String()};
+    database.SetDatabaseFile(File(PathOf("absente.que").c_str()));
+    EXPECT_TRUE(OpenSurveyDatabase(database, true));
+    ASSERT_EQ(chooser.questions.size(), 1u);
+    EXPECT_EQ(OwnUtf8(chooser.questions[0].initialFolder), folder.string());
+    EXPECT_EQ(database.GetQuestionCount(), 2);
+    EXPECT_EQ(std::string(database.GetFile().GetText()), PathOf("autre.que"));
+}
+
+TEST_F(StudyOwnDialogsTest, NewStudySourceIsTheChosenQuestionnaire)
+{
+    ScriptedSourceChooser chooser;
+    ScopedService<FileChooser> chooserService(&chooser);
+    StudyOwnDialogs dialogs;
+    EXPECT_EQ(dialogs.ChooseImportSource(), nullptr);
+    chooser.answer = File(PathOf("nouvelle.que").c_str());
+    std::unique_ptr<DBase> chosen = dialogs.ChooseImportSource();
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(std::string(chosen->GetSource().GetText()), PathOf("nouvelle.que"));
+    EXPECT_EQ(std::string(chosen->GetFile().GetText()), PathOf("nouvelle.que"));
+    EXPECT_EQ(OwnUtf8(chooser.questions.back().title), OwnUtf8(Literal("Associer une base de données")));
+}
+
+// The study opened by the document with the real dialogs: the password and
+// the stage are answered on the headless screen.
+TEST_F(StudyOwnDialogsTest, DocumentOpensAStudyThroughTheRealDialogs)
+{
+    WriteSurvey(PathOf("etude.que"), "Secret");
+    SheetPartsFactory parts;
+    ScopedService<StudyPartsFactory> partsService(&parts);
+    {
+        Study source;
+        source.path = File(PathOf("etude.hyp").c_str());
+        source.SetDatabase(MakeSurvey(PathOf("etude.que"), 0));
+        // A study holds at least one sheet.
+        AddSheet(source, 1, "Tris");
+        String keyed;
+        {
+            BufferOutputStream buffer(keyed);
+            PropertyOutputStream stream(buffer);
+            source.WriteKeyed(stream);
+        }
+        std::ofstream(PathOf("etude.hyp"), std::ios::binary) << keyed.GetText();
+    }
+    struct Case
+    {
+        const char* typed;
+        bool opened;
+    };
+    const Case cases[] = {{"Secret", true}, {"faux", false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.typed);
+        shell = OwnDialogsShell();
+        platform::ClearMessageBoxLog();
+        StudyDialogs* previous = Service<StudyDialogs>::Find();
+        InstallStudyOwnDialogs();
+        std::string text = c.typed;
+        Screen().QueueStep([text] {
+            Window dialog(platform::GetActiveWindow());
+            dialog.SetItemText(5, String(text.c_str()));
+            Driven<PasswordDialog>::Click(dialog, platform::IDOK);
+        });
+        if (c.opened)
+            Screen().QueueStep([] {
+                Window dialog(platform::GetActiveWindow());
+                Driven<StageDialog>::Click(dialog, StageDialog::EditQuestionnaireId);
+            });
+        else
+            platform::QueueMessageBoxAnswer(platform::IDCANCEL);
+        Document document;
+        const bool opened = document.OnOpenDocument(PathOf("etude.hyp"));
+        Service<StudyDialogs>::Install(previous);
+        EXPECT_EQ(opened, c.opened) << testing::PrintToString(OwnMessages());
+        EXPECT_EQ(Screen().PendingSteps(), 0u);
+        EXPECT_EQ(shell.studyWindows, c.opened ? 1 : 0);
+        if (c.opened)
+        {
+            EXPECT_EQ(document.database->GetQuestionCount(), 2);
+            EXPECT_EQ(document.sheets->GetCount(), 1);
+        }
+        EXPECT_EQ(OwnMessageHas("Mot de passe incorrect !"), !c.opened);
+    }
+}
+
+TEST_F(StudyOwnDialogsTest, ReaderModeOffersOnlyToCloseTheProgram)
+{
+    ProgramValues& values = GetProgramValues();
+    const bool before = values.readerMode;
+    values.readerMode = true;
+    Document document;
+    PrepareDocument(document, 2);
+    Driven<StageDialog> dialog(document);
+    std::string quitText;
+    bool closeShown = true;
+    dialog.step = [&](Window& w) {
+        quitText = OwnUtf8(w.GetItemText(StageDialog::QuitId));
+        closeShown = IsShown(w, platform::IDCANCEL);
+    };
+    dialog.press = platform::IDCANCEL;
+    const bool entered = dialog.Run();
+    values.readerMode = before;
+    EXPECT_FALSE(entered);
+    EXPECT_EQ(quitText, "Fermer");
+    EXPECT_FALSE(closeShown);
+}
