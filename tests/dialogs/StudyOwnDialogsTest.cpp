@@ -60,6 +60,7 @@ public:
     void CloseSheetView(Sheet&) override {}
     void EnableEditing(bool) override {}
     void SetRememberedSheetType(int) override {}
+    void ExpandExplorerGroups(bool, bool) override {}
 
     int GetSurveyOpenMode() const override { return 0; }
     bool IsRecomputeAsked() const override { return false; }
