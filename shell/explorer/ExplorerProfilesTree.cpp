@@ -52,21 +52,6 @@ std::vector<ExplorerTreeNode> ProfilesTreeStudyNodes(Study& study, const Profile
     return nodes;
 }
 
-Study* ProfilesTreeStudyOf(platform::HWND tree, platform::HTREEITEM item)
-{
-    Studies& studies = GetStudies();
-    if (studies.GetCount() == 1)
-        return studies.GetAt(0);
-    const platform::HTREEITEM top = GetExplorerTreeTop(tree, item);
-    int index = 0;
-    for (auto root = reinterpret_cast<platform::HTREEITEM>(
-             platform::SendMessage(tree, platform::TVM_GETNEXTITEM, platform::TVGN_ROOT, 0));
-         root && root != top; ++index)
-        root = reinterpret_cast<platform::HTREEITEM>(platform::SendMessage(
-            tree, platform::TVM_GETNEXTITEM, platform::TVGN_NEXT, reinterpret_cast<platform::LPARAM>(root)));
-    return index < studies.GetCount() ? studies.GetAt(index) : nullptr;
-}
-
 } // namespace
 
 ExplorerProfilesTree::~ExplorerProfilesTree()
@@ -77,14 +62,7 @@ ExplorerProfilesTree::~ExplorerProfilesTree()
 
 bool ExplorerProfilesTree::Create(platform::HWND parent, int id, const platform::Rect& rect)
 {
-    if (!platform::RegisterTreeViewClass())
-        return false;
-    const unsigned style = platform::WS_CHILD | platform::WS_VISIBLE | platform::WS_BORDER | platform::WS_TABSTOP |
-                           platform::TVS_HASBUTTONS | platform::TVS_HASLINES | platform::TVS_LINESATROOT |
-                           platform::TVS_EDITLABELS | platform::TVS_SHOWSELALWAYS;
-    tree = platform::CreateWindowEx(0, platform::TreeViewClassName, "", style, rect.left, rect.top, rect.Width(),
-                                    rect.Height(), parent,
-                                    reinterpret_cast<platform::HMENU>(static_cast<std::uintptr_t>(id)), nullptr, nullptr);
+    tree = CreateExplorerTree(parent, id, rect);
     if (!tree)
         return false;
     // The strip of the strata's pictures, 16 pixels an image, white transparent.
@@ -121,7 +99,7 @@ ExplorerProfilesTree::Selection ExplorerProfilesTree::SelectionOf(platform::HTRE
     Selection selection;
     if (!item)
         return selection;
-    selection.study = ProfilesTreeStudyOf(tree, item);
+    selection.study = GetExplorerTreeStudy(tree, item);
     const platform::LPARAM data = GetExplorerTreeData(tree, item);
     selection.firstChild = data == NewProfileItem;
     selection.wholeSample = data == WholeSampleItem;

@@ -136,14 +136,7 @@ bool SheetsTreeOtherShown(const Study& study, const Sheet& sheet)
 
 bool ExplorerSheetsTree::Create(platform::HWND parent, int id, const platform::Rect& rect)
 {
-    if (!platform::RegisterTreeViewClass())
-        return false;
-    const unsigned style = platform::WS_CHILD | platform::WS_VISIBLE | platform::WS_BORDER | platform::WS_TABSTOP |
-                           platform::TVS_HASBUTTONS | platform::TVS_HASLINES | platform::TVS_LINESATROOT |
-                           platform::TVS_EDITLABELS | platform::TVS_SHOWSELALWAYS;
-    tree = platform::CreateWindowEx(0, platform::TreeViewClassName, "", style, rect.left, rect.top, rect.Width(),
-                                    rect.Height(), parent,
-                                    reinterpret_cast<platform::HMENU>(static_cast<std::uintptr_t>(id)), nullptr, nullptr);
+    tree = CreateExplorerTree(parent, id, rect);
     return tree != nullptr;
 }
 
@@ -172,21 +165,7 @@ ExplorerSheetsTree::Selection ExplorerSheetsTree::SelectionOf(platform::HTREEITE
     Selection selection;
     if (!item)
         return selection;
-    Studies& studies = GetStudies();
-    if (studies.GetCount() == 1)
-        selection.study = studies.GetAt(0);
-    else
-    {
-        // The study of a top-level item by its place among the roots.
-        const platform::HTREEITEM top = GetExplorerTreeTop(tree, item);
-        int index = 0;
-        for (auto root = reinterpret_cast<platform::HTREEITEM>(
-                 platform::SendMessage(tree, platform::TVM_GETNEXTITEM, platform::TVGN_ROOT, 0));
-             root && root != top; ++index)
-            root = reinterpret_cast<platform::HTREEITEM>(platform::SendMessage(
-                tree, platform::TVM_GETNEXTITEM, platform::TVGN_NEXT, reinterpret_cast<platform::LPARAM>(root)));
-        selection.study = index < studies.GetCount() ? studies.GetAt(index) : nullptr;
-    }
+    selection.study = GetExplorerTreeStudy(tree, item);
     const platform::LPARAM data = GetExplorerTreeData(tree, item);
     if (data == NewSheetItem)
         selection.firstChild = true;

@@ -3,8 +3,11 @@
 #include "core/text/StdString.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
+#include "study/Study.h"
 #include "ui/window/ControlFunctions.h"
 
+#include <cstdint>
 #include <string>
 
 namespace
@@ -91,6 +94,30 @@ void SyncExplorerTree(platform::HWND tree, platform::HTREEITEM parent, const std
                                         reinterpret_cast<platform::LPARAM>(item));
     }
     DeleteTreeItems(tree, current);
+}
+
+platform::HWND CreateExplorerTree(platform::HWND parent, int id, const platform::Rect& rect)
+{
+    if (!platform::RegisterTreeViewClass())
+        return nullptr;
+    const unsigned style = platform::WS_CHILD | platform::WS_VISIBLE | platform::WS_BORDER | platform::WS_TABSTOP |
+                           platform::TVS_HASBUTTONS | platform::TVS_HASLINES | platform::TVS_LINESATROOT |
+                           platform::TVS_EDITLABELS | platform::TVS_SHOWSELALWAYS;
+    return platform::CreateWindowEx(0, platform::TreeViewClassName, "", style, rect.left, rect.top, rect.Width(),
+                                    rect.Height(), parent,
+                                    reinterpret_cast<platform::HMENU>(static_cast<std::uintptr_t>(id)), nullptr, nullptr);
+}
+
+Study* GetExplorerTreeStudy(platform::HWND tree, platform::HTREEITEM item)
+{
+    Studies& studies = GetStudies();
+    if (studies.GetCount() == 1)
+        return studies.GetAt(0);
+    const platform::HTREEITEM top = GetExplorerTreeTop(tree, item);
+    int index = 0;
+    for (platform::HTREEITEM root = ExplorerTreeFirstChild(tree, nullptr); root && root != top; ++index)
+        root = ExplorerTreeNext(tree, root, platform::TVGN_NEXT);
+    return index < studies.GetCount() ? studies.GetAt(index) : nullptr;
 }
 
 platform::HTREEITEM GetExplorerTreeSelection(platform::HWND tree)

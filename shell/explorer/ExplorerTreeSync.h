@@ -2,6 +2,7 @@
 
 #include "core/text/String.h"
 #include "platform/controls/TreeView.h"
+#include "platform/gdi/Geometry.h"
 #include "platform/win/WinTypes.h"
 
 #include <vector>
@@ -29,6 +30,15 @@ struct ExplorerTreeNode
 // state updated, its children brought in line the same way); with none left
 // the item is added at the end; the items after the last wanted one go.
 void SyncExplorerTree(platform::HWND tree, platform::HTREEITEM parent, const std::vector<ExplorerTreeNode>& wanted);
+
+class Study;
+
+// A tree of the explorer: buttons, lines, editable labels, the selection
+// always shown, a border; null when it cannot be made.
+platform::HWND CreateExplorerTree(platform::HWND parent, int id, const platform::Rect& rect);
+// The open study an item belongs to: the only one, or with several the one
+// whose top-level item holds it (null past the list).
+Study* GetExplorerTreeStudy(platform::HWND tree, platform::HTREEITEM item);
 
 // The tree's selected item and its data (0 without selection).
 platform::HTREEITEM GetExplorerTreeSelection(platform::HWND tree);
