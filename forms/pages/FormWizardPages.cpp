@@ -1,10 +1,12 @@
 #include "forms/pages/FormWizardPages.h"
 
+#include "core/Service.h"
 #include "platform/controls/Static.h"
 #include "platform/framework/PropertySheet.h"
 #include "platform/win/WinConstants.h"
 #include "sheets/Sheet.h"
 #include "sheets/SheetList.h"
+#include "shell/view/sheetcmds/ViewSheetDialogs.h"
 #include "study/Study.h"
 #include "study/StudyServices.h"
 #include "survey/Survey.h"
@@ -17,6 +19,8 @@ constexpr int FirstFormTypeButton = 3;
 constexpr int LastFormTypeButton = 7;
 constexpr int FormStyleTitlesCheck = 16;
 constexpr int FormStyleGroupingCheck = 17;
+// The style page's "Page..." button.
+constexpr platform::UINT FormStylePageButton = 8;
 
 // The process-wide last choice, kept from one wizard to the next.
 int formTypeLastChoice = FirstFormTypeButton;
@@ -102,6 +106,14 @@ bool FormStylePage::OnInitDialog()
         SelectQuestion(static_cast<int>(i), questions[i]->GetSystemKind() < 0);
     CheckItem(FormStyleTitlesCheck, sheet.autoformat8 != 0);
     CheckItem(FormStyleGroupingCheck, sheet.autoformat7 != 0);
+    return true;
+}
+
+bool FormStylePage::OnCommand(platform::UINT id, platform::UINT code, platform::HWND control)
+{
+    if (id != FormStylePageButton || code != platform::BN_CLICKED)
+        return SheetStylePage::OnCommand(id, code, control);
+    (void)Service<ViewSheetDialogs>::Get().RunSheetProperties(sheet, 1);
     return true;
 }
 

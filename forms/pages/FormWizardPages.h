@@ -39,6 +39,8 @@ public:
 
 protected:
     bool OnInitDialog() override;
+    // "Page..." opens the sheet's property dialog on its page settings.
+    bool OnCommand(platform::UINT id, platform::UINT code, platform::HWND control) override;
 
 private:
     void StoreChecks();

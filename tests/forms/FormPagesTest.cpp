@@ -10,6 +10,7 @@
 #include "platform/controls/StandardControls.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/image/Bitmap.h"
+#include "shell/view/sheetcmds/ViewSheetDialogs.h"
 #include "tests/support/StaticColour.h"
 #include "platform/sys/KnownFolders.h"
 #include "platform/win/MessageBox.h"
@@ -685,4 +686,37 @@ TEST_F(FormPagesTest, WizardStyleOfSystemVariablesOnlySelectsNothing)
     Sheet& form = NewForm(5);
     FormStylePage style(form);
     Run(style, [&](DrivenPropSheet&) { EXPECT_TRUE(style.GetSelectedQuestions().empty()); });
+}
+
+namespace
+{
+
+// The sheet property dialog as a record of the pages it was opened on.
+class StylePageSheetDialogs : public ViewSheetDialogs
+{
+public:
+    bool AskDuplicate(Sheet&, String&, int&) override { return false; }
+    int RunSheetProperties(Sheet& sheet, int page) override
+    {
+        opened.push_back({&sheet, page});
+        return page;
+    }
+    String AskOpenFile(const String&, const String&) override { return String(); }
+    void ImportSheets(Study&, Sheet&, bool) override {}
+    bool EditNewInput(Sheet&) override { return false; }
+    std::vector<std::pair<Sheet*, int>> opened;
+};
+
+} // namespace
+
+TEST_F(FormPagesTest, StylePagesPageButtonOpensTheSheetPropertiesOnThePage)
+{
+    StylePageSheetDialogs dialogs;
+    ScopedService<ViewSheetDialogs> dialogsService{&dialogs};
+    Sheet& form = NewForm(5);
+    FormStylePage style(form);
+    Run(style, [&](DrivenPropSheet&) { Click(style, 8); });
+    ASSERT_EQ(dialogs.opened.size(), 1u);
+    EXPECT_EQ(dialogs.opened[0].first, &form);
+    EXPECT_EQ(dialogs.opened[0].second, 1);
 }
