@@ -71,6 +71,27 @@ void CollectPageFiles(const String& folder, std::vector<String>& files)
             files.push_back(FromNativePath(it->path().string().c_str()));
 }
 
+// Step 8 of a local export, while each part succeeds: the folders of a
+// form's pages, the applet, the pages' own files, the after-save file, then
+// the pages themselves.
+bool SendLocalExportPages(Study& study, PublicationSession& publication)
+{
+    if (publication.IsFormMode() && !publication.PrepareFolders())
+        return false;
+    if (!publication.SendApplet())
+        return false;
+    std::vector<String> pageFiles;
+    CollectPageFiles(File(study.path.GetDirectory()) + "/multimedia/pages", pageFiles);
+    for (const String& file : pageFiles)
+        if (!publication.SendFile(file, File(file).GetName(), false))
+            return false;
+    if (publication.IsFormMode() && study.afterSaveType == 2 && !study.afterSaveParam2.IsEmpty() &&
+        !publication.SendFile(study.ResolvePath(study.afterSaveParam2, false), File(study.afterSaveParam2).GetName(),
+                              false))
+        return false;
+    return publication.SendPages();
+}
+
 } // namespace
 
 bool Document::SendPublishedFiles(PublicationSession& publication, const std::vector<String>& shortcutFiles)
@@ -167,7 +188,7 @@ void Document::WritePublicationSummary(PublicationSession& publication)
     (void)WritePublishFile(File(path.GetDirectory()) + "/publication.htm", html);
 }
 
-bool Document::PublishCopy(Sheet* /*sheet*/, PublicationSession& publication, bool open)
+bool Document::PublishCopy(Sheet* sheet, PublicationSession& publication, bool open)
 {
     Survey* survey = GetSurvey();
     if (!survey)
@@ -177,9 +198,13 @@ bool Document::PublishCopy(Sheet* /*sheet*/, PublicationSession& publication, bo
     if (!publication.Prepare(id, survey->GetRecordFingerprint(false, false), survey->GetQuestionCount(),
                              UsesXMLFormat()))
         return false;
-    // The shortcut pages, kept in temporary files until they are sent.
+    const bool local = publication.IsLocalExport();
+    // A local export writes its pages now; a publication keeps the shortcut
+    // pages in temporary files until they are sent.
+    if (local && !publication.WritePages(*this, sheet))
+        return false;
     std::vector<String> shortcutFiles;
-    for (int n = 0; n < pages.GetCount() && n < requests.GetCount(); n++)
+    for (int n = 0; !local && n < pages.GetCount() && n < requests.GetCount(); n++)
     {
         String html;
         BuildShortcutPage(html, Study::GetTitle(), publication.GetBaseUrl(), "?" + *requests[n]);
@@ -221,11 +246,12 @@ bool Document::PublishCopy(Sheet* /*sheet*/, PublicationSession& publication, bo
     const File questionnaire = database->GetFile();
     if (done && publication.IsFormMode() && PublishFileExists(questionnaire))
         done = publication.SendQuestionnaire(questionnaire, survey->GetQuestionCount());
-    done = done && SendPublishedFiles(publication, shortcutFiles);
+    done = done && (local ? SendLocalExportPages(*this, publication) : SendPublishedFiles(publication, shortcutFiles));
     removeTemporary();
     if (!done)
         return false;
-    WritePublicationSummary(publication);
+    if (!local)
+        WritePublicationSummary(publication);
     if (open)
         (void)platform::OpenDocument(publication.GetOpenAddress().GetText());
     return true;

@@ -10,6 +10,7 @@
 // that the import layer installs at start-up.
 
 class DBase;
+class Sheet;
 class Study;
 
 // The calculation of a form's submit button, run on the observation that a
@@ -130,4 +131,18 @@ public:
     // The address opened once the study is published (the host's management
     // page, which may carry its password: it is never logged).
     virtual String GetOpenAddress() const = 0;
+
+    // The pages step of a local export, which writes the study's pages into
+    // its folder itself; a host publication has none (the host writes its
+    // pages), hence these defaults.
+    virtual bool IsLocalExport() const { return false; }
+    // Before the copy: the sheet's pages written (in form mode a form's
+    // pages, else a view's) and kept for SendPages; false when none could be.
+    [[nodiscard]] virtual bool WritePages(Study& /*study*/, Sheet* /*sheet*/) { return true; }
+    // After connecting: the folders of a form's pages, then the applet when
+    // the presentation is one.
+    [[nodiscard]] virtual bool PrepareFolders() { return true; }
+    [[nodiscard]] virtual bool SendApplet() { return true; }
+    // The pages kept by WritePages and their files, written and sent.
+    [[nodiscard]] virtual bool SendPages() { return true; }
 };

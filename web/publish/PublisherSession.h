@@ -4,6 +4,7 @@
 #include "web/publish/Publisher.h"
 
 #include <functional>
+#include <vector>
 
 class WaitCopyDialog;
 
@@ -31,6 +32,14 @@ public:
     [[nodiscard]] bool SendQuestionnaire(const String& file, int questions) override;
     [[nodiscard]] bool SendFile(const String& local, const String& remoteName, bool scriptsFolder) override;
     String GetOpenAddress() const override;
+    bool IsLocalExport() const override { return publisher.local; }
+    [[nodiscard]] bool WritePages(Study& study, Sheet* sheet) override;
+    [[nodiscard]] bool PrepareFolders() override;
+    [[nodiscard]] bool SendApplet() override;
+    [[nodiscard]] bool SendPages() override;
+
+    // The texts kept by WritePages, one per page file.
+    const Strings& GetPageTexts() const { return pageTexts; }
 
     void SetWaitDialog(WaitCopyDialog* dialog) { waitDialog = dialog; }
 
@@ -46,4 +55,9 @@ private:
     String studyId;
     int questionCount = 0;
     bool xml = false;
+    // The local export's pages: their texts, their files (written when
+    // sent) and the pictures the page writers made for them.
+    Strings pageTexts;
+    std::vector<File> pageFiles;
+    std::vector<File> pagePictures;
 };

@@ -1,6 +1,7 @@
 #include "web/publish/WebPublishing.h"
 
 #include "core/Service.h"
+#include "core/io/FileSystem.h"
 #include "core/text/StdString.h"
 #include "sheets/Sheet.h"
 #include "shell/dialogs/WaitWindows.h"

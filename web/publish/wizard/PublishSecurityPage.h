@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/text/Strings.h"
 #include "web/publish/wizard/PublishWizard.h"
 
 // "Sécurité": the access level of each right with its password, and how

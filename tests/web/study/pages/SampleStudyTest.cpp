@@ -1,0 +1,316 @@
+// The demo's sample study: the sample survey of data/samples with a screen
+// form of three pages, written by the study writer. The copy kept in
+// data/samples is the writer's own output, and the study server serves it to
+// a respondent over loopback from the files alone.
+#include "core/Service.h"
+#include "core/io/FileSystem.h"
+#include "forms/question/InputObject.h"
+#include "forms/question/QuestionObjectServices.h"
+#include "platform/net/Socket.h"
+#include "script/ScriptServices.h"
+#include "sheets/DrawnObjectRoles.h"
+#include "sheets/Sheet.h"
+#include "sheets/SheetList.h"
+#include "sheets/SheetServices.h"
+#include "study/LanguageTexts.h"
+#include "study/Study.h"
+#include "study/StudySettings.h"
+#include "study/StudyServices.h"
+#include "study/StudyShellValues.h"
+#include "survey/DBase.h"
+#include "tests/support/PlainStudySettings.h"
+#include "tests/web/ServerTestSupport.h"
+#include "web/study/Server.h"
+#include "web/study/SheetPageServices.h"
+#include "web/study/StudyAdapter.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
+#include <thread>
+
+namespace
+{
+
+constexpr int SampleFormPages = 3;
+const char* const SampleFiles[] = {"enquete.que", "enquete.rep", "enquete.ouv"};
+
+class SampleSheetSettings : public SheetSettings
+{
+public:
+    bool UsesSmoothing() const override { return false; }
+    int GetLastFormNumber() const override { return 128; }
+    void SetLastFormNumber(int) override {}
+    int GetJpegQuality() const override { return 80; }
+};
+
+// Every file of the sample study lies in the study's folder: the study names
+// them without a folder, so that the study opens wherever it is copied.
+class SampleStudySettings : public PlainStudySettings
+{
+public:
+    String MakeRelativePath(const String& path, const String&) const override { return File(path).GetName(); }
+};
+
+class SamplePictograms : public PictogramSets
+{
+public:
+    std::vector<String> FindPictogramSet(const String&) const override { return {}; }
+};
+
+class SampleShellValues : public StudyShellValues
+{
+public:
+    int GetSurveyOpenMode() const override { return 0; }
+    bool IsRecomputeAsked() const override { return false; }
+    void ClearRecomputeAsked() override {}
+    String GetOfficeSetting() const override { return String(); }
+    void EnableEditing() override {}
+    XMLAttributes GetLanguageAttributes(const String&) const override { return XMLAttributes(); }
+    void ShowSheet(Study&, Sheet&) override {}
+};
+
+std::string SampleFileText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::filesystem::path SampleSourceFolder() { return std::filesystem::path(SUITE_SOURCE_DIR) / "data" / "samples"; }
+
+// The sample study written into folder beside a copy of the sample survey:
+// study "DEMO1", a screen form "Questionnaire" holding one control per
+// question over three pages, and a thank-you message after the save.
+bool WriteSampleStudy(const std::filesystem::path& folder)
+{
+    std::filesystem::create_directories(folder);
+    for (const char* name : SampleFiles)
+        std::filesystem::copy_file(SampleSourceFolder() / name, folder / name,
+                                   std::filesystem::copy_options::overwrite_existing);
+    Study study;
+    study.path = FromNativePath((folder / "enquete.hyp").c_str());
+    auto database = std::make_unique<DBase>(FromNativePath((folder / "enquete.que").c_str()), "enquete");
+    if (!database->Open(0, false, nullptr))
+        return false;
+    // The study names its survey by the file's name alone, as a study copied
+    // with its survey expects; the survey's own file stays where it was opened.
+    const File questionnaire = database->GetFile();
+    database->SetSource(File("enquete.que"), "enquete");
+    database->SetDatabaseFile(questionnaire);
+    const int questions = database->GetQuestionCount();
+    study.SetDatabase(std::move(database));
+    study.id = "DEMO1";
+    study.afterSaveType = 1;
+    SetLanguageText(study.messages, "Merci de votre participation !");
+    Sheet* form = study.sheets->AppendSheet(5);
+    SetLanguageText(form->names, "Questionnaire");
+    const int height = form->GetFullPageRect(0).Height();
+    const int perPage = (questions + SampleFormPages - 1) / SampleFormPages;
+    for (int q = 0; q < questions; ++q)
+    {
+        auto made = std::make_unique<InputObject>(form);
+        InputObject* input = made.get();
+        form->AttachObject(std::move(made));
+        input->survey = study.database.get();
+        input->AddName(study.database->GetQuestion(q)->GetName());
+        input->Recompute();
+        const int page = q / perPage;
+        const int place = q % perPage;
+        input->rect = {20, page * height + 30 + place * 110, 520, page * height + 130 + place * 110};
+        input->pageIndex = page;
+    }
+    return study.Save();
+}
+
+// The study text with the sheets' identifiers masked: each save draws new ones.
+std::string SampleComparable(std::string text)
+{
+    static const std::regex identifier("\t\tID=[^\r\n]*");
+    return std::regex_replace(text, identifier, "\t\tID=*");
+}
+
+std::string SampleExchange(int port, const std::string& request)
+{
+    const int fd = platform::ConnectTo("127.0.0.1", port);
+    if (fd < 0)
+        return {};
+    std::string reply;
+    if (send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size()))
+        reply = ReadUntilClosed(fd);
+    platform::CloseSocket(fd);
+    return reply;
+}
+
+std::string SampleBody(const std::string& reply)
+{
+    const std::size_t at = reply.find("\r\n\r\n");
+    return at == std::string::npos ? std::string() : reply.substr(at + 4);
+}
+
+std::string SampleHidden(const std::string& html, const std::string& name)
+{
+    const std::regex field("type=\"hidden\" name=\"" + name + "\" value=\"([^\"]*)\"");
+    std::smatch match;
+    return std::regex_search(html, match, field) ? match[1].str() : std::string();
+}
+
+// What a browser posts back from a form page: its hidden fields, the answers
+// of the controls it shows (1: the first category, or the number 1) and "next".
+std::string SamplePostBack(const std::string& page)
+{
+    std::string body;
+    for (const char* name : {"query", "form", "id", "lang", "ref", "starttime", "cs", "page", "pages", "key"})
+    {
+        const std::string value = SampleHidden(page, name);
+        if (!value.empty())
+            body += std::string(body.empty() ? "" : "&") + name + "=" + value;
+    }
+    body += "&nextpage=0";
+    const std::regex control("name=\"(v[0-9]+)\"");
+    std::set<std::string> seen;
+    for (auto it = std::sregex_iterator(page.begin(), page.end(), control); it != std::sregex_iterator(); ++it)
+        if (seen.insert((*it)[1].str()).second)
+            body += "&" + (*it)[1].str() + "=1";
+    return "POST /enquete.hyp HTTP/1.0\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+           std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+// The observations table (1) or the summary (3) of the sample study.
+std::string SampleTable(int port, const char* table)
+{
+    return SampleBody(
+        SampleExchange(port, std::string("GET /enquete.hyp?query=table&frames=no&table=") + table + " HTTP/1.0\r\n\r\n"));
+}
+
+int SampleRows(const std::string& table)
+{
+    int rows = 0;
+    const std::string row = "onMouseOver=\"HighlightOn(this);\"";
+    for (std::size_t at = table.find(row); at != std::string::npos; at = table.find(row, at + 1))
+        ++rows;
+    return rows;
+}
+
+// The count of "Homme" in the summary; -1 when it shows none.
+int SampleMen(const std::string& summary)
+{
+    std::smatch match;
+    static const std::regex men("Homme \\(([0-9]+) ; ");
+    return std::regex_search(summary, match, men) ? std::stoi(match[1].str()) : -1;
+}
+
+class SampleStudyTest : public ::testing::Test
+{
+protected:
+    SampleStudyTest()
+    {
+        RegisterQuestionObjectKinds();
+        InstallScriptServices();
+        site.Configure(server);
+    }
+    ~SampleStudyTest() override
+    {
+        running = false;
+        server.WakeLoop();
+        if (loop.joinable())
+            loop.join();
+        server.Stop();
+    }
+
+    // The server on a free port of 127.0.0.1, its loop on a thread of its own.
+    int StartServer()
+    {
+        server.bindAddress = "127.0.0.1";
+        server.port = 0;
+        if (server.Start() != HTTPServer::StartOk)
+            return -1;
+        loop = std::thread([this] {
+            while (running)
+                server.Poll(50);
+        });
+        return server.ListeningPort();
+    }
+
+    SampleStudySettings studySettings;
+    ScopedService<StudySettings> installedSettings{&studySettings};
+    SampleSheetSettings sheetSettings;
+    ScopedService<SheetSettings> installedSheetSettings{&sheetSettings};
+    SamplePictograms pictograms;
+    ScopedService<PictogramSets> installedPictograms{&pictograms};
+    SampleShellValues shell;
+    ScopedService<StudyShellValues> installedShell{&shell};
+    DrawnObjectRoles roles;
+    ScopedService<SheetObjectRoles> installedRoles{&roles};
+    SheetPartsFactory parts;
+    ScopedService<StudyPartsFactory> installedParts{&parts};
+    SiteTree site;
+    Server server;
+    ScopedSheetPageServices pageServices{server};
+    StudyFileOpener opener;
+    ScopedService<StudyOpener> installedOpener{&opener};
+    std::atomic<bool> running{true};
+    std::thread loop;
+};
+
+} // namespace
+
+TEST_F(SampleStudyTest, TheKeptSampleStudyIsTheWritersOwnOutput)
+{
+    const std::filesystem::path folder = site.Path("Regenerated");
+    ASSERT_TRUE(WriteSampleStudy(folder));
+    const std::string written = SampleFileText(folder / "enquete.hyp");
+    ASSERT_NE(written.find("Questionnaire"), std::string::npos) << written;
+    if (SampleComparable(written) == SampleComparable(SampleFileText(SampleSourceFolder() / "enquete.hyp")))
+        return;
+    // Kept in the build's output for whoever brings data/samples up to date.
+    const std::filesystem::path fresh = std::filesystem::path(SUITE_OUTPUT_DIR) / "enquete.hyp";
+    std::filesystem::create_directories(fresh.parent_path());
+    std::filesystem::copy_file(folder / "enquete.hyp", fresh, std::filesystem::copy_options::overwrite_existing);
+    ADD_FAILURE() << "the study writer's output changed: copy " << fresh.string() << " over data/samples/enquete.hyp";
+}
+
+TEST_F(SampleStudyTest, ARespondentFillsTheSampleFormAndTheResultsShowTheRecord)
+{
+    const std::filesystem::path studies = site.Path("Etudes");
+    std::filesystem::create_directories(studies);
+    for (const char* name : {"enquete.hyp", "enquete.que", "enquete.rep", "enquete.ouv"})
+        std::filesystem::copy_file(SampleSourceFolder() / name, studies / name,
+                                   std::filesystem::copy_options::overwrite_existing);
+    const std::uintmax_t answersBefore = std::filesystem::file_size(studies / "enquete.rep");
+    const int port = StartServer();
+    ASSERT_GT(port, 0);
+    const int rowsBefore = SampleRows(SampleTable(port, "1"));
+    const int menBefore = SampleMen(SampleTable(port, "3"));
+    ASSERT_GT(rowsBefore, 0);
+    ASSERT_GE(menBefore, 0);
+
+    std::string reply = SampleExchange(port, "GET /enquete.hyp?query=input&form=Questionnaire HTTP/1.0\r\n\r\n");
+    ASSERT_EQ(reply.compare(0, 15, "HTTP/1.0 200 OK"), 0) << reply.substr(0, 400);
+    std::string page = SampleBody(reply);
+    EXPECT_EQ(SampleHidden(page, "id"), "DEMO1");
+    for (int p = 1; p <= SampleFormPages; ++p)
+    {
+        ASSERT_EQ(SampleHidden(page, "page"), std::to_string(p)) << page;
+        ASSERT_NE(page.find("name=\"v"), std::string::npos) << "page " << p << " shows no control";
+        reply = SampleExchange(port, SamplePostBack(page));
+        ASSERT_EQ(reply.compare(0, 15, "HTTP/1.0 200 OK"), 0) << reply.substr(0, 400);
+        page = SampleBody(reply);
+    }
+    EXPECT_NE(page.find("Merci de votre participation !"), std::string::npos) << page;
+
+    reply = SampleExchange(port, "GET /enquete.hyp?query=flush HTTP/1.0\r\n\r\n");
+    EXPECT_NE(reply.find("ok"), std::string::npos) << reply;
+    EXPECT_GT(std::filesystem::file_size(studies / "enquete.rep"), answersBefore) << "the record is in the answers file";
+
+    // The results side reads the new record: one more row in the table, and
+    // the summary counts one more "Homme".
+    EXPECT_EQ(SampleRows(SampleTable(port, "1")), rowsBefore + 1);
+    EXPECT_EQ(SampleMen(SampleTable(port, "3")), menBefore + 1);
+}
