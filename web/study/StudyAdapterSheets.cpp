@@ -42,14 +42,16 @@ void AdapterTakeFiles(const Strings& files, std::vector<std::string>& into)
 bool StudyAdapter::WriteSheetPages(const SheetPagesRequest& request, SheetPagesMode mode, SheetPages& out)
 {
     Sheet* sheet = AdapterSheetNamed(*study, request.sheet);
-    if (sheet == nullptr || mode == SheetPagesApplet)
+    if (sheet == nullptr)
         return false;
     const String prefix = AdapterPicturePrefix(request);
     const String query = FromStdString(request.formState);
     const int record = request.record;
     Strings files;
     String head;
-    if (mode == SheetPagesPositioned)
+    if (mode == SheetPagesApplet)
+        out.pages.push_back(ToStdString(sheet->WriteAppletView(prefix, record, files)));
+    else if (mode == SheetPagesPositioned)
     {
         const int page = request.pageLimit > 0 ? request.pageLimit - 1 : 0;
         out.pages.push_back(

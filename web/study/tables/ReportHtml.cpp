@@ -2,6 +2,7 @@
 
 #include "core/text/StdString.h"
 #include "web/html/HtmlEscape.h"
+#include "web/html/JsEscape.h"
 #include "web/study/StudyFiles.h"
 #include "web/study/StudyText.h"
 #include "web/study/tables/SheetHtml.h"
@@ -68,7 +69,12 @@ std::string WriteReportApplet(ServedStudy& study, int report, const std::vector<
     });
     for (std::size_t i = 0; i < sheets.size(); ++i)
         parameters += ReportParameter("view" + std::to_string(i + 1), sheets[i]);
+    // The sheets write their applet through a script, as one string literal:
+    // the parameters join it there, escaped as the literal's text.
+    const std::string scripted = ToStdString(EscapeJsString("</applet>"));
     std::size_t end = applet.rfind("</applet>");
+    if (end == std::string::npos && (end = applet.rfind(scripted)) != std::string::npos)
+        parameters = ToStdString(EscapeJsString(FromStdString(parameters)));
     if (end == std::string::npos)
         end = applet.size();
     applet.insert(end, parameters);

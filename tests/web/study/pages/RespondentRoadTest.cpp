@@ -903,6 +903,43 @@ TEST_F(RespondentRoadTest, ReportsOfARealStudyWriteTheirViews)
     EXPECT_NE(rows.find("Bienvenue aux resultats"), std::string::npos);
 }
 
+TEST_F(RespondentRoadTest, TheAppletFormOfAReportCarriesItsViewsAndStrataInsideItsScript)
+{
+    (void)Get("query=reports&report=0");
+    {
+        StudyLease lease = server.Studies().Find(site.Path("Etudes/etude.hyp"), clock.Milliseconds());
+        ASSERT_TRUE(lease);
+        Report* report = lease->GetStudyDocument()->AddReport();
+        ASSERT_NE(report, nullptr);
+        report->samplesMode = 1;
+    }
+    const std::string reply = Get("query=reports&report=0&format=java");
+    EXPECT_EQ(reply.find("status="), std::string::npos) << reply.substr(0, 300);
+    const std::string page = RoadBody(reply);
+    const std::size_t script = page.find("WriteAppletTag(");
+    ASSERT_NE(script, std::string::npos) << page;
+    // The views and strata are parameters of the applet, inside its literal.
+    const std::size_t view = page.find("<param name=\\\"view1\\\" value=\\\"Vue\\\">", script);
+    const std::size_t stratum = page.find("<param name=\\\"samp", script);
+    const std::size_t end = page.find("<\\/applet>", script);
+    ASSERT_NE(view, std::string::npos) << page.substr(script, 3000);
+    ASSERT_NE(stratum, std::string::npos);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_LT(view, end);
+    EXPECT_LT(stratum, end);
+    EXPECT_EQ(page.find("</applet>"), std::string::npos) << "nothing outside the script";
+    // The script itself still parses.
+    const std::size_t open = page.rfind("<script", script);
+    const std::size_t close = page.find("</script>", script);
+    ASSERT_NE(open, std::string::npos);
+    ASSERT_NE(close, std::string::npos);
+    const std::string body = page.substr(page.find('>', open) + 1, close - page.find('>', open) - 1);
+    const std::string file = site.Path("applet.js");
+    std::ofstream(file) << "function WriteAppletTag(text) {}\n" << body;
+    if (std::system("command -v node >/dev/null 2>&1") == 0)
+        EXPECT_EQ(std::system(("node --check " + file).c_str()), 0) << body;
+}
+
 TEST_F(RespondentRoadTest, AServedInputPageRunsItsScriptsInABrowser)
 {
     if (std::system("command -v chromium-headless-shell >/dev/null 2>&1") != 0)
