@@ -11,6 +11,7 @@
 #include "web/html/Mail.h"
 #include "web/html/UrlText.h"
 #include "web/publish/Publisher.h"
+#include "web/publish/wizard/PublishMailsDialog.h"
 #include "web/study/QueryContext.h"
 #include "web/study/QueryLinks.h"
 #include "web/study/ParameterReaders.h"
@@ -64,6 +65,15 @@ PublishLinkPage::PublishLinkPage(PublishWizard& wizard) : PublishPage("IDD_PUBLI
     MapControl(ActionCombo, platform::CBN_SELCHANGE, [this] { ShowActionControls(); });
     MapCommand(OfferLinkCheck, [this] { ShowActionControls(); });
     MapCommand(FileBrowse, [this] { OnBrowse(); });
+    MapCommand(MailCheck, [this] { EnableItem(MailButton, IsItemChecked(MailCheck)); });
+    MapCommand(MailButton, [this] {
+        if (Study* study = this->wizard.GetContext().study)
+        {
+            PublishMailsDialog dialog(*study);
+            if (dialog.DoModal(Window::GetHandle()) == platform::IDOK)
+                CheckItem(MailCheck, study->mails.GetCount() > 0);
+        }
+    });
 }
 
 int PublishLinkPage::ChosenKind() const
@@ -104,8 +114,7 @@ bool PublishLinkPage::OnInitDialog()
                                      ? study->afterSaveParam1 - 1 : 0);
     CheckItem(HtmlCheck, kind == 4 && study->afterSaveParam2 == "html");
     CheckItem(MailCheck, study->mails.GetCount() > 0);
-    // The mails are edited with the study's own mail settings; the page only keeps or drops them.
-    EnableItem(MailButton, false);
+    EnableItem(MailButton, study->mails.GetCount() > 0);
     return result;
 }
 
