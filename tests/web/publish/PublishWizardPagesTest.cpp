@@ -515,4 +515,15 @@ TEST_F(WizardPagesTest, HelpPageWritesItsStepsInBlue)
     });
 }
 
+TEST_F(WizardPagesTest, HelpPageShowsItsPicture)
+{
+    DriveTo(PublishPageId::Help, [](PagesDrivenWizard&, Window& page) {
+        const HWND picture = page.GetItem(PublishHelpPage::PictureControl).GetHandle();
+        const auto* shown = reinterpret_cast<const Bitmap*>(SendMessage(picture, STM_GETIMAGE, IMAGE_BITMAP, 0));
+        ASSERT_NE(shown, nullptr);
+        EXPECT_GT(shown->Width(), 32);
+        EXPECT_EQ(GetWindowLong(picture, GWL_STYLE) & 0x1F, static_cast<long>(SS_BITMAP));
+    });
+}
+
 } // namespace

@@ -1,8 +1,11 @@
 #include "web/publish/wizard/PublishIntroPages.h"
 
 #include "platform/controls/Static.h"
+#include "platform/image/Bitmap.h"
+#include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "shell/settings/Setup.h"
+#include "ui/draw/Images.h"
 #include "web/publish/Publisher.h"
 
 PublishHelpPage::PublishHelpPage(PublishWizard& wizard) : PublishPage("IDD_PUBLISH_HELP", wizard)
@@ -16,6 +19,10 @@ bool PublishHelpPage::OnInitDialog()
     CheckItem(SkipAdvancedCheck, wizard.IsSimplified());
     for (int id = 6; id <= 10; ++id)
         EnableItem(id, !wizard.IsSimplified());
+    picture = LoadPngResource(PictureResource);
+    if (picture)
+        (void)platform::SendMessage(GetItem(PictureControl).GetHandle(), platform::STM_SETIMAGE, platform::IMAGE_BITMAP,
+                                    reinterpret_cast<platform::LPARAM>(picture.get()));
     return result;
 }
 
