@@ -1,6 +1,7 @@
 #include "web/publish/wizard/PublishIdentDialogs.h"
 #include "web/publish/wizard/PublishLinkPages.h"
 #include "web/publish/wizard/PublishMailsDialog.h"
+#include "web/publish/wizard/PublishThemeDialog.h"
 #include "ui/window/ControlFunctions.h"
 #include "web/publish/wizard/PublishSecurityPage.h"
 #include "web/publish/wizard/PublishServerPage.h"
@@ -524,6 +525,44 @@ TEST_F(WizardPagesTest, HelpPageShowsItsPicture)
         EXPECT_GT(shown->Width(), 32);
         EXPECT_EQ(GetWindowLong(picture, GWL_STYLE) & 0x1F, static_cast<long>(SS_BITMAP));
     });
+}
+
+TEST_F(WizardPagesTest, ThemePickerShowsEachThemesPictureAndGivesTheChosenName)
+{
+    FormSkin blue;
+    blue.name = "Bleu";
+    blue.image = SUITE_SOURCE_DIR "/resources/images/publish/help.png";
+    FormSkin green;
+    green.name = "Vert";
+    setup.catalogue.skins = {blue, green};
+    String chosen = "vert";
+    using T = PublishThemeDialog;
+    CheckedPagesDialog<T> dialog(setup, chosen);
+    dialog.check = [](CheckedPagesDialog<T>& d) {
+        const HWND picture = d.GetItem(T::PictureControl).GetHandle();
+        EXPECT_EQ(d.GetListSelection(T::ThemeList), 1) << "the current theme, whatever its case";
+        EXPECT_EQ(SendMessage(picture, STM_GETIMAGE, IMAGE_BITMAP, 0), 0) << "a theme without a picture";
+        PagesSelectRow(d, T::ThemeList, 0);
+        EXPECT_NE(SendMessage(picture, STM_GETIMAGE, IMAGE_BITMAP, 0), 0);
+        (void)SendMessage(d.Window::GetHandle(), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    };
+    ASSERT_EQ(dialog.DoModal(nullptr), IDOK);
+    EXPECT_EQ(ToStdString(chosen), "Bleu");
+}
+
+TEST_F(WizardPagesTest, ThemePickerWithoutThemesSaysSoAndChoosesNothing)
+{
+    setup.catalogue.skins.clear();
+    String chosen = "Bleu";
+    using T = PublishThemeDialog;
+    CheckedPagesDialog<T> dialog(setup, chosen);
+    dialog.check = [](CheckedPagesDialog<T>& d) {
+        EXPECT_FALSE(d.GetItemText(T::NoneLabel).IsEmpty());
+        EXPECT_FALSE(IsWindowEnabled(d.GetItem(IDOK).GetHandle()));
+        (void)SendMessage(d.Window::GetHandle(), WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    };
+    EXPECT_EQ(dialog.DoModal(nullptr), IDCANCEL);
+    EXPECT_EQ(ToStdString(chosen), "Bleu");
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "ui/sys/FileQuestions.h"
 #include "ui/window/ControlFunctions.h"
 #include "web/publish/Publisher.h"
+#include "web/publish/wizard/PublishThemeDialog.h"
 
 int PresentationOfRequest(const String& request)
 {
@@ -28,6 +29,7 @@ PublishStylePage::PublishStylePage(PublishWizard& wizard) : PublishPage("IDD_PUB
     MapCommand(HostPageCheck, [this] { UpdateControls(); });
     MapCommand(ThemeCheck, [this] { UpdateControls(); });
     MapCommand(HostPageBrowse, [this] { OnBrowse(); });
+    MapCommand(ThemeButton, [this] { OnChooseTheme(); });
     MapControl(HostPageEdit, platform::EN_CHANGE, [this] { UpdateControls(); });
     MapControl(ThemeCombo, platform::CBN_SELCHANGE, [this] { UpdateControls(); });
 }
@@ -49,6 +51,7 @@ bool PublishStylePage::OnInitDialog()
     CheckItem(ThemeCheck, !skin.IsEmpty());
     SetComboSelection(ThemeCombo, custom ? 1 : 0);
     SetItemText(CustomThemeEdit, custom ? skin : String());
+    predefinedTheme = custom ? String() : skin;
     Publisher& publisher = GetPublisher();
     CheckRadio(HtmlRadio, AppletRadio, publisher.presentation == 2 ? AppletRadio : HtmlRadio);
     CheckRadio(OnePageRadio, SeveralPagesRadio, publisher.severalPages ? SeveralPagesRadio : OnePageRadio);
@@ -73,6 +76,7 @@ void PublishStylePage::UpdateControls()
     const bool theme = IsItemChecked(ThemeCheck);
     EnableItem(ThemeCombo, theme);
     ShowItem(CustomThemeEdit, theme && GetComboSelection(ThemeCombo) == 1);
+    EnableItem(ThemeButton, theme && GetComboSelection(ThemeCombo) == 0);
     SetButtons(wizard.GetActiveIndex() > 0, !hostPage || !GetItemText(HostPageEdit).IsEmpty(), false);
 }
 
@@ -93,6 +97,14 @@ void PublishStylePage::OnBrowse()
         SetItemText(HostPageEdit, chosen);
 }
 
+void PublishStylePage::OnChooseTheme()
+{
+    String chosen = predefinedTheme;
+    PublishThemeDialog dialog(GetSetup(), chosen);
+    if (dialog.DoModal(Window::GetHandle()) == platform::IDOK)
+        predefinedTheme = chosen;
+}
+
 int PublishStylePage::OnWizardNext()
 {
     Publisher& publisher = GetPublisher();
@@ -104,7 +116,7 @@ int PublishStylePage::OnWizardNext()
         {
             const File custom(GetItemText(CustomThemeEdit));
             // A custom theme that does not exist is stored as no theme.
-            skin = GetComboSelection(ThemeCombo) == 1 ? (custom.Exists() ? String(custom) : String()) : study->skin;
+            skin = GetComboSelection(ThemeCombo) == 1 ? (custom.Exists() ? String(custom) : String()) : predefinedTheme;
         }
         study->skin = skin;
     }

@@ -17,6 +17,7 @@ public:
         HostPageBrowse = 5,
         ThemeCheck = 7,
         ThemeCombo = 8,
+        ThemeButton = 9,
         CustomThemeEdit = 10,
         HtmlRadio = 11,
         AppletRadio = 12,
@@ -31,7 +32,11 @@ protected:
 
 private:
     void OnBrowse();
+    void OnChooseTheme();
     void UpdateControls();
+
+    // The predefined theme chosen in the picker.
+    String predefinedTheme;
 };
 
 // The presentation an entry request asks for: 2 (applet) when it has the
