@@ -2,6 +2,8 @@
 #include "web/publish/wizard/PublishLinkPages.h"
 #include "web/publish/wizard/PublishMailsDialog.h"
 #include "web/publish/wizard/PublishThemeDialog.h"
+#include "web/publish/wizard/ShortcutLinks.h"
+#include "study/StudyShellValues.h"
 #include "ui/window/ControlFunctions.h"
 #include "web/publish/wizard/PublishSecurityPage.h"
 #include "web/publish/wizard/PublishServerPage.h"
@@ -289,6 +291,99 @@ TEST_F(WizardPagesTest, ShortcutsAreAddedNamedAndRemoved)
     EXPECT_EQ(study->requests.GetCount(), 2);
     EXPECT_EQ(ToStdString(study->requests.GetAt(0)), "query=input&lang=FR");
     EXPECT_EQ(study->autoShortcuts, 0);
+}
+
+// Records the sheets the shortcut page asks to show.
+class ShortcutShellValues : public StudyShellValues
+{
+public:
+    int GetSurveyOpenMode() const override { return 0; }
+    bool IsRecomputeAsked() const override { return false; }
+    void ClearRecomputeAsked() override {}
+    String GetOfficeSetting() const override { return String(); }
+    void EnableEditing() override {}
+    XMLAttributes GetLanguageAttributes(const String&) const override { return XMLAttributes(); }
+    void ShowSheet(Study& study, Sheet& sheet) override { shown.push_back(ToStdString(study.sheets->GetName(&sheet))); }
+    std::vector<std::string> shown;
+};
+
+TEST_F(WizardPagesTest, AShortcutsBoxesMakeItsLink)
+{
+    ShortcutShellValues shell;
+    ScopedService<StudyShellValues> shellSlot{&shell};
+    study->pages.Add("page");
+    study->requests.Add("query=input&lang=FR&form=Saisie");
+    DriveTo(PublishPageId::Pages, [&](PagesDrivenWizard& wizard, Window& page) {
+        using P = PublishPagesPage;
+        auto& pages = static_cast<PublishPagesPage&>(page);
+        EXPECT_EQ(page.GetComboSelection(P::ActionCombo), 0);
+        EXPECT_EQ(page.GetComboSelection(P::ElementCombo), 1) << "the second form, Saisie";
+        EXPECT_EQ(ToStdString(page.GetItemText(P::ElementLabel)), "Formulaire :");
+        EXPECT_FALSE(IsWindowEnabled(page.GetItem(P::ModifyCheck).GetHandle()));
+        // A view: its kind's elements, the first one chosen.
+        PagesChoose(page, P::ActionCombo, 3);
+        EXPECT_EQ(ToStdString(page.GetItemText(P::ElementLabel)), "Vue :");
+        std::string link = ToStdString(pages.GetLinks().GetAt(0));
+        EXPECT_NE(link.find("query=results"), std::string::npos) << link;
+        EXPECT_NE(link.find("view=Vue"), std::string::npos) << link;
+        PagesClick(page, P::EditButton);
+        EXPECT_EQ(shell.shown, std::vector<std::string>{"Vue"});
+        // The summary table in the applet, open to changes.
+        PagesChoose(page, P::ActionCombo, 4);
+        PagesChoose(page, P::ElementCombo, 3);
+        PagesChoose(page, P::FormatCombo, 1);
+        page.CheckItem(P::ModifyCheck, true);
+        PagesClick(page, P::ModifyCheck);
+        link = ToStdString(pages.GetLinks().GetAt(0));
+        EXPECT_NE(link.find("query=table"), std::string::npos) << link;
+        EXPECT_NE(link.find("table=3"), std::string::npos) << link;
+        EXPECT_NE(link.find("format=java"), std::string::npos) << link;
+        EXPECT_NE(link.find("options=modify"), std::string::npos) << link;
+        EXPECT_FALSE(IsWindowEnabled(page.GetItem(P::EditButton).GetHandle())) << "a table is not edited";
+        wizard.PressButton(ID_WIZNEXT);
+    });
+    EXPECT_NE(ToStdString(study->requests.GetAt(0)).find("table=3"), std::string::npos);
+}
+
+TEST(ShortcutLinks, ReadAndMakeTheSameChoice)
+{
+    using C = ShortcutChoice;
+    struct Case
+    {
+        const char* link;
+        int action;
+        int format;
+        bool modify;
+        const char* element;
+    } cases[] = {
+        {"query=input&lang=FR&form=Saisie", C::Input, 0, false, "Saisie"},
+        {"?query=consult&format=java&form=Accueil&modify=1", C::Consult, 1, true, "Accueil"},
+        {"query=modify&form=Mon%20formulaire", C::Modify, 0, false, "Mon formulaire"},
+        {"query=results&view=Vue", C::Results, 0, false, "Vue"},
+        {"query=table&table=3&options=new%20modify", C::Table, 0, true, "3"},
+        {"query=table", C::Table, 0, false, "0"},
+        {"query=home&lang=FR", C::Other, 0, false, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.link);
+        const ShortcutChoice read = ReadShortcutLink(c.link);
+        EXPECT_EQ(read.action, c.action);
+        EXPECT_EQ(read.format, c.format);
+        EXPECT_EQ(read.modify, c.modify);
+        EXPECT_EQ(ToStdString(read.element), c.element);
+        const String made = MakeShortcutLink(read, c.link);
+        if (c.action == C::Other)
+        {
+            EXPECT_EQ(ToStdString(made), c.link);
+            continue;
+        }
+        const ShortcutChoice again = ReadShortcutLink(made);
+        EXPECT_EQ(again.action, read.action) << ToStdString(made);
+        EXPECT_EQ(again.format, read.format);
+        EXPECT_EQ(again.modify, read.modify);
+        EXPECT_EQ(ToStdString(again.element), ToStdString(read.element));
+    }
 }
 
 TEST(MakeShortcutName, TakesTheFirstFreeNumber)

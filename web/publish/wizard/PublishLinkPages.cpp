@@ -6,16 +6,21 @@
 #include "study/LanguageTexts.h"
 #include "study/Study.h"
 #include "study/StudyServices.h"
+#include "study/StudyShellValues.h"
 #include "ui/sys/FileQuestions.h"
 #include "ui/window/ControlFunctions.h"
 #include "web/html/Mail.h"
 #include "web/html/UrlText.h"
 #include "web/publish/Publisher.h"
 #include "web/publish/wizard/PublishMailsDialog.h"
+#include "web/publish/wizard/ShortcutLinks.h"
 #include "web/study/QueryContext.h"
 #include "web/study/QueryLinks.h"
 #include "web/study/ParameterReaders.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace
@@ -208,6 +213,11 @@ String MakeShortcutName(const Strings& names, const String& base)
 
 PublishPagesPage::PublishPagesPage(PublishWizard& wizard) : PublishPage("IDD_PUBLISH_PAGES", wizard)
 {
+    MapControl(ActionCombo, platform::CBN_SELCHANGE, [this] { OnChoiceChanged(true); });
+    MapControl(FormatCombo, platform::CBN_SELCHANGE, [this] { OnChoiceChanged(false); });
+    MapControl(ElementCombo, platform::CBN_SELCHANGE, [this] { OnChoiceChanged(false); });
+    MapCommand(ModifyCheck, [this] { OnChoiceChanged(false); });
+    MapCommand(EditButton, [this] { OnEditElement(); });
     MapCommand(AddButton, [this] { OnAdd(); });
     MapCommand(RemoveButton, [this] { OnRemove(); });
     MapControl(ShortcutList, platform::LBN_SELCHANGE, [this] { OnSelect(); });
@@ -228,6 +238,15 @@ bool PublishPagesPage::OnInitDialog()
             links.Add("");
         CheckItem(AutomaticCheck, study->autoShortcuts != 0);
     }
+    Strings actions;
+    for (const char* action : {"Saisir une réponse", "Consulter les réponses", "Modifier une réponse",
+                               "Afficher une vue", "Afficher une table"})
+        actions.AddString(Literal(action));
+    FillComboBox(GetItem(ActionCombo).GetHandle(), actions);
+    Strings formats;
+    formats.AddString(Literal("Pages HTML"));
+    formats.AddString(Literal("Applet JAVA"));
+    FillComboBox(GetItem(FormatCombo).GetHandle(), formats);
     Refill(names.GetCount() > 0 ? 0 : -1);
     return result;
 }
@@ -240,7 +259,108 @@ void PublishPagesPage::Refill(int selection)
     SetItemText(NameEdit, selection >= 0 && selection < names.GetCount() ? names.GetAt(selection) : String());
     EnableItem(RemoveButton, selection >= 0);
     EnableItem(NameEdit, selection >= 0);
+    ShowChoice(selection);
     filling = false;
+}
+
+Strings PublishPagesPage::ElementNames(int action) const
+{
+    Strings elements;
+    const Study* study = wizard.GetContext().study;
+    if (action == ShortcutChoice::Table)
+    {
+        for (const char* table : {"Variables", "Observations", "Fiche", "Résumé", "Liste structurée"})
+            elements.AddString(Literal(table));
+        return elements;
+    }
+    if (study == nullptr || !study->sheets)
+        return elements;
+    for (int i = 0; i < study->sheets->GetCount(); ++i)
+    {
+        const Sheet* sheet = study->sheets->GetAt(i);
+        const bool form = sheet->kind == 5;
+        if (action == ShortcutChoice::Results ? !study->sheets->IsForm(sheet) : form)
+            elements.AddString(study->sheets->GetName(sheet));
+    }
+    return elements;
+}
+
+void PublishPagesPage::FillElements(int action, const String& element)
+{
+    const char* label = action == ShortcutChoice::Results ? "Vue :"
+                        : action == ShortcutChoice::Table ? "Table :"
+                                                          : "Formulaire :";
+    SetItemText(ElementLabel, Literal(label));
+    const Strings elements = ElementNames(action);
+    FillComboBox(GetItem(ElementCombo).GetHandle(), elements);
+    int index = -1;
+    if (action == ShortcutChoice::Table)
+        index = element.IsEmpty() ? 0 : std::atoi(element.GetText());
+    else
+        for (int i = 0; i < elements.GetCount() && index < 0; ++i)
+            if (elements.GetAt(i).Equals(element, false))
+                index = i;
+    SetComboSelection(ElementCombo, index >= 0 && index < elements.GetCount() ? index : -1);
+}
+
+void PublishPagesPage::ShowChoice(int selection)
+{
+    const bool chosen = selection >= 0 && selection < links.GetCount();
+    const ShortcutChoice choice = chosen ? ReadShortcutLink(links.GetAt(selection)) : ShortcutChoice();
+    SetComboSelection(ActionCombo, choice.action);
+    SetComboSelection(FormatCombo, choice.action >= 0 ? choice.format : -1);
+    CheckItem(ModifyCheck, choice.modify);
+    FillElements(choice.action, choice.element);
+    for (int id : {int(ActionCombo), int(FormatCombo)})
+        EnableItem(id, chosen);
+    EnableItem(ModifyCheck, chosen && (choice.action == ShortcutChoice::Consult || choice.action == ShortcutChoice::Table));
+    EnableItem(ElementCombo, chosen && choice.action >= 0);
+    EnableItem(EditButton, chosen && choice.action >= 0 && choice.action != ShortcutChoice::Table &&
+                               GetComboSelection(ElementCombo) >= 0);
+}
+
+void PublishPagesPage::OnChoiceChanged(bool actionChanged)
+{
+    const int selected = GetListSelection(ShortcutList);
+    if (filling || selected < 0 || selected >= links.GetCount())
+        return;
+    ShortcutChoice choice;
+    choice.action = GetComboSelection(ActionCombo);
+    choice.format = std::max(GetComboSelection(FormatCombo), 0);
+    choice.modify = IsItemChecked(ModifyCheck);
+    if (actionChanged)
+    {
+        // Another kind of element: the first of the new kind.
+        const Strings elements = ElementNames(choice.action);
+        choice.element = choice.action == ShortcutChoice::Table ? String("0")
+                         : elements.GetCount() > 0              ? elements.GetAt(0)
+                                                                : String();
+    }
+    else
+    {
+        const int element = GetComboSelection(ElementCombo);
+        if (choice.action == ShortcutChoice::Table)
+            choice.element = String(std::to_string(std::max(element, 0)).c_str());
+        else if (element >= 0)
+            choice.element = ElementNames(choice.action).GetAt(element);
+    }
+    *links[selected] = MakeShortcutLink(choice, links.GetAt(selected));
+    filling = true;
+    ShowChoice(selected);
+    filling = false;
+}
+
+void PublishPagesPage::OnEditElement()
+{
+    Study* study = wizard.GetContext().study;
+    const int action = GetComboSelection(ActionCombo);
+    const int element = GetComboSelection(ElementCombo);
+    if (study == nullptr || !study->sheets || element < 0 || action < 0 || action == ShortcutChoice::Table)
+        return;
+    Sheet* sheet = study->sheets->FindByName(ElementNames(action).GetAt(element));
+    // A run without the desktop has no sheet windows to open.
+    if (StudyShellValues* shell = Service<StudyShellValues>::Find(); shell != nullptr && sheet != nullptr)
+        shell->ShowSheet(*study, *sheet);
 }
 
 void PublishPagesPage::OnAdd()

@@ -64,6 +64,12 @@ public:
         RemoveButton = 5,
         NameEdit = 6,
         AutomaticCheck = 7,
+        ActionCombo = 10,
+        FormatCombo = 12,
+        ModifyCheck = 13,
+        ElementLabel = 14,
+        ElementCombo = 15,
+        EditButton = 20,
     };
 
     const Strings& GetNames() const { return names; }
@@ -79,6 +85,13 @@ private:
     void OnSelect();
     void OnNameEdited();
     void Refill(int selection);
+    // The boxes of the selected shortcut's link, and its link from them.
+    void ShowChoice(int selection);
+    void FillElements(int action, const String& element);
+    void OnChoiceChanged(bool actionChanged);
+    void OnEditElement();
+    // The study's forms, or its views, in the order of the element box.
+    Strings ElementNames(int action) const;
 
     Strings names;
     Strings links;
