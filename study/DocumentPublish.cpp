@@ -58,6 +58,27 @@ void TidyAfterSave(Study& study)
         study.afterSaveUrl = File(study.afterSaveParam2).GetName();
 }
 
+// The summary's date line: day name, day, month name and year.
+String PublishSummaryDate(const DateTime& date)
+{
+    static const char* const days[] = {"lundi", "mardi", "mercredi", "jeudi", "vendredi", "samedi", "dimanche"};
+    static const char* const months[] = {"janvier", "février", "mars",      "avril",   "mai",      "juin",
+                                         "juillet", "août",    "septembre", "octobre", "novembre", "décembre"};
+    const int weekday = date.GetDayOfWeek();
+    const int month = date.month >= 1 && date.month <= 12 ? date.month - 1 : 0;
+    return Literal(days[weekday >= 0 && weekday < 7 ? weekday : 0]) + " " + date.Format("j") + " " +
+           Literal(months[month]) + " " + date.Format("aaaa");
+}
+
+// True when one of the study's shortcuts opens the host's home query.
+bool PublishHasHomeShortcut(const Strings& requests)
+{
+    for (const String* request : requests)
+        if (request->Find("query=home", true) >= 0)
+            return true;
+    return false;
+}
+
 // The files of a folder and its sub-folders.
 void CollectPageFiles(const String& folder, std::vector<String>& files)
 {
@@ -170,8 +191,14 @@ void Document::WritePublicationSummary(PublicationSession& publication)
     out.WriteHeading(2, "Etude \"" + publication.GetPageName() + "\"", 0);
     DateTime now;
     now.SetNow();
-    out.WriteText(now.Format("jj/mm/aaaa hh:mm"));
+    out.WriteText(PublishSummaryDate(now));
     out.WriteTag("br/", true);
+    const String destination = publication.GetDestinationText();
+    if (!destination.IsEmpty())
+    {
+        out.WriteText(destination);
+        out.WriteTag("br/", true);
+    }
     out.WriteText(Literal("Ce fichier HTML se trouve dans le répertoire de l'enquête"));
     out.WriteTag("ul", true);
     for (const String* page : pages)
@@ -184,6 +211,13 @@ void Document::WritePublicationSummary(PublicationSession& publication)
         out.WriteTag("/li", true);
     }
     out.WriteTag("/ul", true);
+    const String management = publication.GetManagementAddress();
+    if (!management.IsEmpty() && PublishHasHomeShortcut(requests))
+    {
+        out.WriteTagWithAttributes("a", HtmlAttribute("href", management) + " target=\"_blank\"", false);
+        out.WriteText(Literal("Accéder à l'environnement de gestion"));
+        out.WriteTag("/a", true);
+    }
     out.EndPage(true);
     (void)WritePublishFile(File(path.GetDirectory()) + "/publication.htm", html);
 }

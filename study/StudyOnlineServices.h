@@ -132,6 +132,13 @@ public:
     // page, which may carry its password: it is never logged).
     virtual String GetOpenAddress() const = 0;
 
+    // The summary page's line on the destination: its description and, in
+    // parentheses, its location; empty when there is nothing to say.
+    virtual String GetDestinationText() const { return String(); }
+    // The host's management page without any password, for the summary's
+    // link; empty when the destination has none (the online service).
+    virtual String GetManagementAddress() const { return String(); }
+
     // The pages step of a local export, which writes the study's pages into
     // its folder itself; a host publication has none (the host writes its
     // pages), hence these defaults.

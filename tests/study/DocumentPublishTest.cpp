@@ -1,5 +1,6 @@
 #include "study/Document.h"
 #include "core/text/StdString.h"
+#include "core/time/DateTime.h"
 
 #include "platform/win/MessageBox.h"
 #include "study/StudyOnlineServices.h"
@@ -54,7 +55,33 @@ public:
         return true;
     }
     String GetOpenAddress() const override { return String(); }
+    String GetDestinationText() const override { return destination; }
+    String GetManagementAddress() const override { return management; }
+    bool IsLocalExport() const override { return local; }
+    bool WritePages(Study&, Sheet*) override
+    {
+        sent.push_back("write pages");
+        return true;
+    }
+    bool PrepareFolders() override
+    {
+        sent.push_back("folders");
+        return true;
+    }
+    bool SendApplet() override
+    {
+        sent.push_back("applet");
+        return true;
+    }
+    bool SendPages() override
+    {
+        sent.push_back("pages");
+        return true;
+    }
 
+    bool local = false;
+    String destination;
+    String management;
     int switches[6] = {1, 1, 0, 0, 0, 0};
     bool confirm = true;
     int shownWith = -1;
@@ -147,6 +174,37 @@ TEST_F(DocumentPublishTest, PublishingSendsTheFilesInOrder)
     EXPECT_EQ(ToStdString(document.onlineName), "etude-web");
     const std::string summary = ReadFileBytes(folder + "/publication.htm");
     EXPECT_NE(summary.find("href=\"https://host/etude/questionnaire.htm\""), std::string::npos) << summary;
+}
+
+TEST_F(DocumentPublishTest, TheSummaryDatesTheCopyAndLinksToTheManagementPage)
+{
+    publication.destination = "Serveur d'enquêtes \"http://h\" (http://h/acc/etude-web)";
+    publication.management = "http://h/acc/etude-web/etude-web.hyp?lang=FR&query=home";
+    document.pages.AddString("gestion");
+    document.requests.AddString("query=home&lang=FR");
+    ASSERT_TRUE(document.PublishCopy(nullptr, publication, false));
+    const std::string summary = ReadFileBytes(folder + "/publication.htm");
+    static const char* const months[] = {"janvier", "f\xE9vrier", "mars", "avril", "mai", "juin", "juillet",
+                                         "ao\xFBt", "septembre", "octobre", "novembre", "d\xE9" "cembre"};
+    DateTime now;
+    now.SetNow();
+    const std::string dateLine = " " + std::to_string(now.day) + " " + months[now.month - 1] + " " +
+                                 std::to_string(now.year);
+    EXPECT_NE(summary.find(dateLine), std::string::npos) << summary;
+    EXPECT_NE(summary.find("(http://h/acc/etude-web)"), std::string::npos);
+    EXPECT_NE(summary.find("href=\"http://h/acc/etude-web/etude-web.hyp?lang=FR&query=home\""), std::string::npos)
+        << summary;
+}
+
+TEST_F(DocumentPublishTest, ALocalExportWritesItsPagesAndNoSummary)
+{
+    publication.local = true;
+    std::filesystem::remove(folder + "/publication.htm");
+    ASSERT_TRUE(document.PublishCopy(nullptr, publication, false));
+    const std::vector<std::string> expected = {"write pages", "close",   "connect",         "questionnaire",
+                                               "folders",     "applet",  "pic.png>pic.png", "pages"};
+    EXPECT_EQ(publication.sent, expected);
+    EXPECT_FALSE(std::filesystem::exists(folder + "/publication.htm"));
 }
 
 } // namespace

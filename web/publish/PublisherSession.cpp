@@ -105,3 +105,21 @@ String PublisherSession::GetOpenAddress() const
     links.context = &context;
     return String(publisher.GetStudyURL(xml)) + FromStdString(HomeLink(links));
 }
+
+String PublisherSession::GetDestinationText() const
+{
+    if (publisher.local)
+        return String();
+    return publisher.GetDestinationTitle() + " (" + String(publisher.baseURL) + ")";
+}
+
+String PublisherSession::GetManagementAddress() const
+{
+    if (publisher.local || !publisher.IsOwnServer())
+        return String();
+    QueryContext context;
+    context.lang = ToStdString(GetLanguage());
+    LinkSettings links;
+    links.context = &context;
+    return String(publisher.GetStudyURL(xml)) + FromStdString(HomeLink(links));
+}

@@ -32,6 +32,8 @@ public:
     [[nodiscard]] bool SendQuestionnaire(const String& file, int questions) override;
     [[nodiscard]] bool SendFile(const String& local, const String& remoteName, bool scriptsFolder) override;
     String GetOpenAddress() const override;
+    String GetDestinationText() const override;
+    String GetManagementAddress() const override;
     bool IsLocalExport() const override { return publisher.local; }
     [[nodiscard]] bool WritePages(Study& study, Sheet* sheet) override;
     [[nodiscard]] bool PrepareFolders() override;

@@ -69,6 +69,23 @@ TEST_F(SessionTest, StudyFilesGoToScriptsWithTheStudyFieldsAndPagesBringTheirLin
     ASSERT_TRUE(session.SendFile(Local("ids.txt", "x"), "ids.txt", true));
     EXPECT_EQ(server.site.Read("Etudes/acc/s/ids.txt"), "x");
     EXPECT_EQ(ToStdString(session.GetOpenAddress()).find("pw"), std::string::npos);
+    // The summary's lines: the destination with its place, the management page without the password.
+    EXPECT_EQ(ToStdString(session.GetDestinationText()),
+              "Serveur d'enqu\xEAtes \"" + server.Base() + "\" (" + server.Base() + "/acc/s)");
+    const std::string management = ToStdString(session.GetManagementAddress());
+    EXPECT_NE(management.find("query=home"), std::string::npos) << management;
+    EXPECT_EQ(management.find("pw"), std::string::npos);
+}
+
+TEST_F(SessionTest, TheOnlineServiceAndALocalCopyHaveNoManagementPage)
+{
+    setup.SetSetting("Publication", "Destination", "0");
+    PublisherSession online(publisher, nullptr);
+    EXPECT_TRUE(ToStdString(online.GetManagementAddress()).empty());
+    Publisher local(true, true, setup, store);
+    PublisherSession copy(local, nullptr);
+    EXPECT_TRUE(ToStdString(copy.GetDestinationText()).empty());
+    EXPECT_TRUE(ToStdString(copy.GetManagementAddress()).empty());
 }
 
 TEST_F(SessionTest, CancelledCopyDialogStopsThePublication)
