@@ -97,10 +97,9 @@ void ExternObject::WriteXML(XMLPropertyWriter& writer, bool style, bool)
 bool ExternObject::ReadExternXML(XMLPropertyReader& reader)
 {
     String text;
-    if (reader.EnterElement("content"))
+    if (reader.ReadElementValue("content"))
     {
         reader.GetAttributeInt("title", showTitle);
-        reader.SkipElement();
         return true;
     }
     if (reader.GetText("library", text))
