@@ -455,20 +455,19 @@ Object* MediaObject::ReadXML(XMLPropertyReader& reader, bool probe)
     {
         String text;
         int values[4];
-        if (reader.EnterElement("dynamic"))
+        // Empty elements: read whole, so that the elements after them are still read.
+        if (reader.ReadElementValue("dynamic"))
         {
             dynamic = true;
             reader.GetAttributeString("file", text);
             dynamicFile = text;
-            reader.SkipElement();
         }
-        else if (reader.EnterElement("crop"))
+        else if (reader.ReadElementValue("crop"))
         {
             reader.GetAttributeInt("x", crop.left);
             reader.GetAttributeInt("y", crop.top);
             reader.GetAttributeInt("w", crop.right);
             reader.GetAttributeInt("h", crop.bottom);
-            reader.SkipElement();
         }
         else if (reader.GetText("file", text))
             file = text;

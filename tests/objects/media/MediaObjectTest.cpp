@@ -14,6 +14,8 @@
 #include "core/io/OutputStream.h"
 #include "core/persist/PropertyInputStream.h"
 #include "core/persist/PropertyOutputStream.h"
+#include "core/persist/XMLPropertyReader.h"
+#include "core/persist/XMLPropertyWriter.h"
 #include "platform/image/Bitmap.h"
 #include "ui/draw/DC.h"
 #include "ui/draw/Images.h"
@@ -314,4 +316,41 @@ TEST(MediaObject, AChosenPictureButtonIsOutlined)
             outside = outside || (dc.GetBitmap()->GetPixel(x, 30) & 0xFFFFFF) != 0xFFFFFF;
         EXPECT_EQ(outside, record == 0);
     }
+}
+
+TEST(MediaObject, XmlBlockReadsBackWithItsEmptyElements)
+{
+    FakeSheet sheet;
+    MediaObject object(&sheet, "pics\\a.png");
+    object.id = "M2";
+    object.dynamic = true;
+    object.dynamicFile = "pics\\[Q1].png";
+    object.crop = {10, 20, 30, 40};
+    object.saturation = 70;
+    object.autoPlay = 0;
+    object.rect = {5, 6, 105, 86};
+    String bytes;
+    {
+        BufferOutputStream output(bytes);
+        XMLPropertyWriter writer(output, false);
+        object.WriteXML(writer, false, false);
+    }
+    String source = bytes;
+    BufferInputStream input(source);
+    XMLPropertyReader reader(input);
+    MediaObject prototype(&sheet, "");
+    std::unique_ptr<Object> made;
+    while (reader.ReadNode() && !made)
+        if (Object* read = prototype.ReadXML(reader, true))
+            made.reset(read == &prototype ? nullptr : read);
+    auto* read = dynamic_cast<MediaObject*>(made.get());
+    ASSERT_NE(read, nullptr) << bytes.GetText();
+    EXPECT_EQ(read->id, "M2");
+    EXPECT_TRUE(read->dynamic);
+    EXPECT_EQ(read->dynamicFile, "pics\\[Q1].png");
+    EXPECT_EQ(read->crop, (platform::Rect{10, 20, 30, 40}));
+    // The elements after the empty ones are still read.
+    EXPECT_EQ(read->saturation, 70);
+    EXPECT_EQ(read->autoPlay, 0);
+    EXPECT_EQ(read->rect, object.rect) << bytes.GetText();
 }
