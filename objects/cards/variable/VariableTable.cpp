@@ -5,6 +5,9 @@
 #include "objects/labels/Label.h"
 #include "objects/results/Cells.h"
 #include "objects/results/ResultsCell.h"
+#include "objects/results/ResultsCellVariables.h"
+#include "objects/results/ResultsFormat.h"
+#include "objects/results/SeriesColours.h"
 #include "objects/results/ResultsSetup.h"
 #include "objects/results/ResultsTexts.h"
 
@@ -29,6 +32,43 @@ String BoldText(const String& text)
 bool IsMissingNumber(double value)
 {
     return value == MissingValue;
+}
+
+// What the row rules of a one-variable table read of one category.
+struct VariableRowFigures
+{
+    int category = 0;
+    double value = MissingValue;    // the count, or the percentage without counts
+    double previous = MissingValue; // the previous row's value
+    double count = MissingValue;
+    double percentage = MissingValue;
+    int marker = 0;
+};
+
+// The first of the card's highlighting rules that the row matches, in the
+// lookup order of the one-variable table.
+const ResultsFormat* FindVariableRowFormat(const ResultsFormats& formats, const StatisticF& categories,
+                                           const VariableRowFigures& row, ResultsCellVariables* variables)
+{
+    const ResultsFormat* format = nullptr;
+    if (row.marker != 0)
+        format = formats.FindRepresentation(row.marker);
+    if (!format && formats.HasMode(FormatMaxValues))
+        format = formats.FindMaxValues(categories.CountGreater(row.category));
+    if (!format && formats.HasMode(FormatMinValues))
+        format = formats.FindMinValues(categories.CountSmaller(row.category));
+    if (!format)
+        format = formats.FindInterval(row.value);
+    if (!format && formats.HasMode(FormatIntervalCount))
+        format = formats.FindIntervalCount(row.count);
+    if (!format && formats.HasMode(FormatIntervalPart))
+        format = formats.FindIntervalPart(row.percentage);
+    if (!format)
+        format = formats.FindProgression(row.value, row.previous);
+    if (!format && variables && formats.HasMode(FormatCondition))
+        format = formats.FindConditionValue(row.value, row.count, row.category,
+                                            categories.GetLabels().GetAt(row.category), -1, String(), *variables);
+    return format;
 }
 
 } // namespace
@@ -111,6 +151,20 @@ Cells* VariableObject::FillTable(Cells& cells, StatisticF* categories, const Vec
         longLabels = longLabels || categories->GetLabels().GetAt(j).GetLength() > labelLimit;
     (void)longLabels;
     const StatisticFm* ranked = dynamic_cast<const StatisticFm*>(categories);
+    // Representation markers only when a rule asks for them.
+    Array<std::int8_t> markers;
+    if (formats.HasMode(FormatOverRepresented) || formats.HasMode(FormatUnderRepresented))
+    {
+        if (referencePercents && hasReference)
+            categories->GetValueSignificanceMarks(markers, percentages, referencePercentages);
+        else
+            categories->GetSignificanceMarks(markers, referenceVector);
+    }
+    std::unique_ptr<ResultsCellVariables> cellVariables;
+    if (formats.HasMode(FormatCondition))
+        cellVariables = std::make_unique<ResultsCellVariables>(
+            survey, study ? study->GetStatistics() : nullptr, &categories->GetSamples(), -1);
+    double previousValue = MissingValue;
     double countSum = 0;
     double percentSum = 0;
     double referenceSum = 0;
@@ -122,6 +176,15 @@ Cells* VariableObject::FillTable(Cells& cells, StatisticF* categories, const Vec
         cells.RowTitleCell(std::make_unique<ResultsCell>(*this, nullptr, categories->GetLabels().GetAt(j), 0, true,
                                                          CategoryColour(palette, *categories, j)),
                            row, 0, 1, 1);
+        VariableRowFigures figures;
+        figures.category = j;
+        figures.count = count;
+        figures.percentage = percentage;
+        figures.value = showCounts ? count : percentage;
+        figures.previous = previousValue;
+        figures.marker = j < markers.GetCount() ? markers[j] : 0;
+        previousValue = figures.value;
+        const ResultsFormat* rowFormat = FindVariableRowFormat(formats, *categories, figures, cellVariables.get());
         int column = 1;
         for (const Column& c : columns)
         {
@@ -176,7 +239,12 @@ Cells* VariableObject::FillTable(Cells& cells, StatisticF* categories, const Vec
                 break;
             }
             }
-            cells.BodyCell(std::make_unique<ResultsCell>(*this, nullptr, text, alignment, false), row, column, 1, 1);
+            // The row's rule goes to its first figure; the reference has its own.
+            const ResultsFormat* cellFormat = c.what == 4 ? FixedColourFormat(GetBuiltInColour(0)) : rowFormat;
+            if (c.what != 4)
+                rowFormat = nullptr;
+            cells.BodyCell(std::make_unique<ResultsCell>(*this, cellFormat, text, alignment, false), row, column, 1,
+                           1);
             if (registered && j == 0)
             {
                 cells.AddIndex(column);
@@ -212,7 +280,10 @@ Cells* VariableObject::FillTable(Cells& cells, StatisticF* categories, const Vec
                 break;
             default: break;
             }
-            cells.TotalRowCell(std::make_unique<TotalCell>(*this, nullptr, text, 2, false), at, column++, 1, 1);
+            cells.TotalRowCell(std::make_unique<TotalCell>(*this, c.what == 4 ? FixedColourFormat(GetBuiltInColour(0))
+                                                                                 : nullptr,
+                                                           text, 2, false),
+                               at, column++, 1, 1);
         }
     }
     SpreadFormats(cells, true, columnTitles != 0);

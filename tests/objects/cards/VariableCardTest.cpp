@@ -3,6 +3,8 @@
 #include "objects/labels/Label.h"
 #include "objects/results/Cell.h"
 #include "objects/results/Cells.h"
+#include "objects/results/ResultsCell.h"
+#include "objects/results/ResultsFormat.h"
 #include "objects/results/SeriesColours.h"
 #include "tests/objects/cards/CardsTestSupport.h"
 #include "tests/support/SurveyAnswers.h"
@@ -358,4 +360,61 @@ TEST(VariableObject, HtmlWithTheChartBesideTheTable)
     EXPECT_LT(tableCell, chartCell);
     EXPECT_EQ(html.find("</tr>", tableCell) > chartCell, true) << html;
     EXPECT_EQ(counter, 2);
+}
+
+namespace
+{
+// The rule of the table cell that starts at that row and column; null when none.
+const ResultsFormat* VariableRuleAt(const Cells& table, int row, int column)
+{
+    for (int i = 0; i < table.GetCellCount(); ++i)
+    {
+        const Cell* cell = table.GetCell(i);
+        if (cell->row == row && cell->column == column)
+            if (const auto* results = dynamic_cast<const ResultsCell*>(cell))
+                return results->format;
+    }
+    return nullptr;
+}
+} // namespace
+
+TEST(VariableObject, RowsTakeTheFirstMatchingRuleOnTheirFirstFigure)
+{
+    CardFixture f(12);
+    Question* q = studytest::AddQuestion(f.survey, 1, "Q", "a;b;c;d");
+    studytest::SetCodes(*q, CodesOf({5, 1, 3, 2}, 12));
+    auto card = f.Card("Q");
+    card->showCounts = 1;
+    card->showPercents = 1;
+    auto largest = std::make_unique<ResultsFormat>(FormatMaxValues);
+    largest->nValues = 1;
+    largest->fillColor = 0x00FF00;
+    auto interval = std::make_unique<ResultsFormat>(FormatInterval);
+    interval->inf = 2.5;
+    interval->sup = 3.5;
+    interval->fillColor = 0xFF0000;
+    auto rising = std::make_unique<ResultsFormat>(FormatProgression);
+    rising->nMode = 0;
+    rising->fillColor = 0x0000FF;
+    const ResultsFormat* first = card->formats.Add(std::move(largest));
+    const ResultsFormat* second = card->formats.Add(std::move(interval));
+    card->formats.Add(std::move(rising));
+    f.Build(*card);
+    ASSERT_NE(card->table, nullptr);
+    struct Case
+    {
+        int row;
+        const ResultsFormat* count;
+    };
+    // Rows from 0 (no column titles): a is the largest, c is in [2.5, 3.5].
+    const Case cases[] = {{0, first}, {2, second}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.row);
+        EXPECT_EQ(VariableRuleAt(*card->table, c.row, 1), c.count);
+        // The percentage of the row keeps none of its own.
+        EXPECT_NE(VariableRuleAt(*card->table, c.row, 2), c.count);
+    }
+    // The first row never matches a progression; b falls from 5 to 1, so no rule at all.
+    EXPECT_EQ(VariableRuleAt(*card->table, 1, 1), nullptr);
 }
