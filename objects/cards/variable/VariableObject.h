@@ -55,6 +55,8 @@ public:
     void GetPlainText(int record, String& text) const override;
     Variant GetProperty(int number) const override;
     void PaintFor(DC& dc, int record) override;
+    // The border-coloured lines between the title and the parts beside and below it.
+    void PaintTitleSeparators(DC& dc);
     void SetProperty(int number, const Variant& value) override;
     void BuildChildren() override;
     void ReadProperties(PropertyInputStream& stream) override;

@@ -5,6 +5,7 @@
 #include "objects/results/Cells.h"
 #include "objects/results/ResultsCell.h"
 #include "objects/results/ResultsFormat.h"
+#include "ui/draw/DC.h"
 #include "objects/results/SeriesColours.h"
 #include "tests/objects/cards/CardsTestSupport.h"
 #include "tests/support/SurveyAnswers.h"
@@ -417,4 +418,41 @@ TEST(VariableObject, RowsTakeTheFirstMatchingRuleOnTheirFirstFigure)
     }
     // The first row never matches a progression; b falls from 5 to 1, so no rule at all.
     EXPECT_EQ(VariableRuleAt(*card->table, 1, 1), nullptr);
+}
+
+TEST(VariableObject, ABarChartBesideTheTableFollowsWrappedRowTitles)
+{
+    CardFixture f(6);
+    Question* q = studytest::AddQuestion(
+        f.survey, 1, "Q",
+        "court;une modalite dont le libelle est bien trop long pour tenir sur une seule ligne du tableau;fin");
+    studytest::SetCodes(*q, {1, 2, 2, 3, 3, 3});
+    auto card = f.Card("Q");
+    card->parts[ResultsObject::ChartPart] = 1;
+    card->chartPosition = 0;
+    card->nominalChart = "bar0";
+    f.Build(*card);
+    auto* bars = dynamic_cast<GraphicBars*>(card->chart);
+    ASSERT_NE(bars, nullptr);
+    card->rect = {0, 0, 260, 400};
+    DC dc(400, 400);
+    card->Layout(dc);
+    int wrapped = -1;
+    for (int i = 0; i < card->table->GetCellCount(); ++i)
+    {
+        const Cell* cell = card->table->GetCell(i);
+        if (cell->column == 0 && cell->GetLineCount() > 1)
+            wrapped = cell->row;
+    }
+    ASSERT_EQ(wrapped, 1) << "the long label should wrap in a narrow card";
+    EXPECT_GT(bars->ExtraLinesOf(1), 0);
+    EXPECT_EQ(bars->ExtraLinesOf(0), 0);
+    EXPECT_EQ(bars->ExtraLinesOf(2), 0);
+    // A chart under the table keeps its own spacing.
+    card->chartPosition = 1;
+    f.Build(*card);
+    card->Layout(dc);
+    auto* below = dynamic_cast<GraphicBars*>(card->chart);
+    ASSERT_NE(below, nullptr);
+    EXPECT_EQ(below->ExtraLinesOf(1), 0);
 }
