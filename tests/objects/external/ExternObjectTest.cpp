@@ -16,6 +16,9 @@
 #include "platform/win/WinConstants.h"
 
 #include "tests/objects/ObjectTestSupport.h"
+#include "tests/objects/cards/CardsTestSupport.h"
+#include "tests/support/SurveyAnswers.h"
+#include "survey/Survey.h"
 #include "tests/support/TestOutput.h"
 
 #include "platform/image/Bitmap.h"
@@ -327,4 +330,27 @@ TEST(ExternObject, TypingTheTitleShowsIt)
     editor.text = "";
     object.EndEdit(editor);
     EXPECT_EQ(object.showTitle, 0);
+}
+
+TEST(ExternObject, TheSelectionFollowsTheObjectsOwnProfile)
+{
+    cardstest::CardServices services;
+    Survey survey;
+    survey.SetRecordCount(5);
+    Question* q1 = studytest::AddQuestion(survey, 1, "Q1", "a;b");
+    studytest::SetCodes(*q1, {1, 2, 1, 2, 1});
+    cardstest::CardStudy study;
+    study.survey = &survey;
+    cardstest::CardSheet sheet;
+    ExternObject object(&sheet, "Carte.dll");
+    object.study = &study;
+    object.survey = &survey;
+    // No profile anywhere: every record, so the text is empty.
+    EXPECT_EQ(object.GetSelection(), "");
+    object.profile.active = 1;
+    object.profile.expression = "Q1 = 1";
+    // The second and fourth records are refused; the accepted fifth is left out.
+    EXPECT_EQ(object.GetSelection(), "1010");
+    object.profileMode = ProfileObject::WholeSample;
+    EXPECT_EQ(object.GetSelection(), "");
 }
