@@ -1,5 +1,6 @@
 // The frequency table, the summary and the notes of a one-variable card.
 #include "objects/cards/variable/VariableObject.h"
+#include "objects/cards/variable/VariableRowRules.h"
 
 #include "objects/ObjectServices.h"
 #include "objects/labels/Label.h"
@@ -32,43 +33,6 @@ String BoldText(const String& text)
 bool IsMissingNumber(double value)
 {
     return value == MissingValue;
-}
-
-// What the row rules of a one-variable table read of one category.
-struct VariableRowFigures
-{
-    int category = 0;
-    double value = MissingValue;    // the count, or the percentage without counts
-    double previous = MissingValue; // the previous row's value
-    double count = MissingValue;
-    double percentage = MissingValue;
-    int marker = 0;
-};
-
-// The first of the card's highlighting rules that the row matches, in the
-// lookup order of the one-variable table.
-const ResultsFormat* FindVariableRowFormat(const ResultsFormats& formats, const StatisticF& categories,
-                                           const VariableRowFigures& row, ResultsCellVariables* variables)
-{
-    const ResultsFormat* format = nullptr;
-    if (row.marker != 0)
-        format = formats.FindRepresentation(row.marker);
-    if (!format && formats.HasMode(FormatMaxValues))
-        format = formats.FindMaxValues(categories.CountGreater(row.category));
-    if (!format && formats.HasMode(FormatMinValues))
-        format = formats.FindMinValues(categories.CountSmaller(row.category));
-    if (!format)
-        format = formats.FindInterval(row.value);
-    if (!format && formats.HasMode(FormatIntervalCount))
-        format = formats.FindIntervalCount(row.count);
-    if (!format && formats.HasMode(FormatIntervalPart))
-        format = formats.FindIntervalPart(row.percentage);
-    if (!format)
-        format = formats.FindProgression(row.value, row.previous);
-    if (!format && variables && formats.HasMode(FormatCondition))
-        format = formats.FindConditionValue(row.value, row.count, row.category,
-                                            categories.GetLabels().GetAt(row.category), -1, String(), *variables);
-    return format;
 }
 
 } // namespace
@@ -151,19 +115,10 @@ Cells* VariableObject::FillTable(Cells& cells, StatisticF* categories, const Vec
         longLabels = longLabels || categories->GetLabels().GetAt(j).GetLength() > labelLimit;
     (void)longLabels;
     const StatisticFm* ranked = dynamic_cast<const StatisticFm*>(categories);
-    // Representation markers only when a rule asks for them.
     Array<std::int8_t> markers;
-    if (formats.HasMode(FormatOverRepresented) || formats.HasMode(FormatUnderRepresented))
-    {
-        if (referencePercents && hasReference)
-            categories->GetValueSignificanceMarks(markers, percentages, referencePercentages);
-        else
-            categories->GetSignificanceMarks(markers, referenceVector);
-    }
-    std::unique_ptr<ResultsCellVariables> cellVariables;
-    if (formats.HasMode(FormatCondition))
-        cellVariables = std::make_unique<ResultsCellVariables>(
-            survey, study ? study->GetStatistics() : nullptr, &categories->GetSamples(), -1);
+    ComputeVariableRowMarkers(formats, *categories, referencePercents && hasReference ? &percentages : nullptr,
+                              referencePercents && hasReference ? referencePercentages : referenceVector, markers);
+    std::unique_ptr<ResultsCellVariables> cellVariables = MakeVariableRowVariables(*this, *categories);
     double previousValue = MissingValue;
     double countSum = 0;
     double percentSum = 0;

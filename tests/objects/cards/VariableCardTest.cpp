@@ -456,3 +456,28 @@ TEST(VariableObject, ABarChartBesideTheTableFollowsWrappedRowTitles)
     ASSERT_NE(below, nullptr);
     EXPECT_EQ(below->ExtraLinesOf(1), 0);
 }
+
+TEST(VariableObject, ARuleThatAppliesToChartsColoursItsBar)
+{
+    for (int apply : {static_cast<int>(ApplyCell), ApplyCell | ApplyChart})
+    {
+        SCOPED_TRACE(apply);
+        CardFixture f(6);
+        Question* q = studytest::AddQuestion(f.survey, 1, "Q", "a;b;c");
+        studytest::SetCodes(*q, {1, 1, 1, 2, 3, 3});
+        auto card = f.Card("Q");
+        card->parts[ResultsObject::ChartPart] = 1;
+        card->nominalChart = "bar0";
+        auto largest = std::make_unique<ResultsFormat>(FormatMaxValues);
+        largest->nValues = 1;
+        largest->apply = apply;
+        largest->fillColor = 0x00FF00;
+        card->formats.Add(std::move(largest));
+        f.Build(*card);
+        auto* bars = dynamic_cast<GraphicBars*>(card->chart);
+        ASSERT_NE(bars, nullptr);
+        ASSERT_GE(bars->colours.size(), 2u);
+        EXPECT_EQ(bars->colours[0] == 0x00FF00, (apply & ApplyChart) != 0);
+        EXPECT_NE(bars->colours[1], 0x00FF00);
+    }
+}
