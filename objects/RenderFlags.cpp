@@ -51,3 +51,20 @@ bool IsWebCalendarUsed()
 {
     return webCalendarUsed;
 }
+
+namespace
+{
+std::atomic<bool> appletDrawing{false};
+} // namespace
+
+bool IsAppletDrawing()
+{
+    return appletDrawing;
+}
+
+ScopedAppletDrawing::ScopedAppletDrawing() : previous(appletDrawing.exchange(true)) {}
+
+ScopedAppletDrawing::~ScopedAppletDrawing()
+{
+    appletDrawing = previous;
+}

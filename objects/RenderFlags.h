@@ -32,3 +32,21 @@ private:
 // the calendar's code.
 void SetWebCalendarUsed(bool on);
 bool IsWebCalendarUsed();
+
+// While the applet form draws its page pictures: unlocked input objects draw
+// their controls empty, since the applet shows the answers itself.
+bool IsAppletDrawing();
+
+// Raises the applet-drawing flag for the lifetime of the object, then puts
+// back what it was.
+class ScopedAppletDrawing
+{
+public:
+    ScopedAppletDrawing();
+    ~ScopedAppletDrawing();
+    ScopedAppletDrawing(const ScopedAppletDrawing&) = delete;
+    ScopedAppletDrawing& operator=(const ScopedAppletDrawing&) = delete;
+
+private:
+    bool previous;
+};

@@ -342,7 +342,7 @@ bool ReadPublicationSection(PropertyInputStream& stream, Study& study)
         ReadAfterSaveSection(stream, study);
     else if (stream.IsSection("Mail"))
         ReadMail(stream, study);
-    else if (!study.quota.ReadProperties(stream))
+    else if (!study.quota.ReadProperties(stream) && !(study.cellFormats && study.cellFormats->ReadProperties(stream)))
         return false;
     return true;
 }

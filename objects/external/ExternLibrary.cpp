@@ -2,6 +2,7 @@
 
 #include "objects/external/ExternLibraryAbi.h"
 
+#include "core/Service.h"
 #include "core/io/File.h"
 #include "core/io/FileSystem.h"
 #include "platform/sys/DynamicLibrary.h"
@@ -51,6 +52,25 @@ void SetApprovedExternLibraries(const Strings& paths)
 const Strings& GetApprovedExternLibraries()
 {
     return approvedLibraries;
+}
+
+bool NeedsExternApproval(const String& library)
+{
+    if (library.FindAnyOf("/\\") < 0)
+        return false;
+    for (int i = 0; i < approvedLibraries.GetCount(); ++i)
+        if (*approvedLibraries[i] == library)
+            return false;
+    return true;
+}
+
+void ApproveExternLibrary(const String& library)
+{
+    if (!NeedsExternApproval(library))
+        return;
+    approvedLibraries.Add(library.GetText());
+    if (ExternLibraryApprovals* store = Service<ExternLibraryApprovals>::Find())
+        store->StoreApprovedLibraries(approvedLibraries);
 }
 
 ExternRunResult RunExternUpdate(const String& library, const String& database, String& options,

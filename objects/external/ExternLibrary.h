@@ -12,6 +12,23 @@
 void SetApprovedExternLibraries(const Strings& paths);
 const Strings& GetApprovedExternLibraries();
 
+// Where the approved list is kept between runs: the program's settings
+// implement it (Service<ExternLibraryApprovals>). Read with Find: without a
+// store (tests, a study server) the list handed down is all there is and an
+// approval lasts for the run only.
+class ExternLibraryApprovals
+{
+public:
+    virtual ~ExternLibraryApprovals() = default;
+    virtual void StoreApprovedLibraries(const Strings& paths) = 0;
+};
+
+// True for a full path that is not on the approved list (a plain name loads
+// from Modules and needs no approval).
+bool NeedsExternApproval(const String& library);
+// Adds the full path to the list and hands the list to the store.
+void ApproveExternLibrary(const String& library);
+
 enum class ExternRunResult
 {
     Done,

@@ -13,9 +13,13 @@
 #include "core/persist/XMLPropertyWriter.h"
 #include "core/text/Variant.h"
 #include "core/xml/XMLWriter.h"
+#include "survey/Question.h"
+#include "survey/Survey.h"
+#include "ui/draw/DC.h"
 #include "web/html/HTMLOutputStream.h"
 #include "web/html/JsEscape.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace
@@ -242,7 +246,31 @@ void MediaObject::PaintFor(DC& dc, int record)
     ApplyDynamicFile(&dc, shown, true);
     Object::Paint(dc);
     DrawBorder(dc, rect);
+    PaintChosenOutline(dc, record);
     DrawHandles(dc);
+    const int records = survey ? survey->GetRecordCount() : 0;
+    if (!IsOutputRendering() && !(sheet && sheet->IsForm()) && (record < 0 || record >= records) &&
+        !IsVisibleFor(0))
+        EraseBackground(dc);
+}
+
+void MediaObject::PaintChosenOutline(DC& dc, int record)
+{
+    // A picture button of a form is outlined when its category is chosen.
+    if (action != ActionSetItem || border.style == 0 || border.color == -1 || !survey ||
+        !survey->IsValidRecord(record))
+        return;
+    const Question* question = survey->FindQuestion(param1);
+    if (!question)
+        return;
+    const int category = Variant(param2).ToInt();
+    for (int p = 0; p < std::max(1, question->GetPositions()); ++p)
+        if (question->GetClosedAnswer(record, p) == category)
+        {
+            Pen outline(border.color, 0, border.width + 2);
+            dc.DrawRectangle(rect, outline);
+            return;
+        }
 }
 
 void MediaObject::WriteHTML(HTMLOutputStream& html, DC*, const String& baseQuery, int record, int, bool fillCell,
@@ -271,6 +299,9 @@ void MediaObject::WriteHTML(HTMLOutputStream& html, DC*, const String& baseQuery
     html.WriteTag("td", false);
     if (media->IsPlayer())
     {
+        // The page must then carry the player script behind AC_RunContent.
+        if (sheet)
+            sheet->SetNeedsActiveContentScript();
         html.WriteTagWithAttributes("script", "type=\"text/javascript\"", false);
         html.WriteRaw("AC_RunContent('" + EscapeJsString(source) + "', " + IntegerText(rect.right - rect.left) + ", " +
                       IntegerText(rect.bottom - rect.top) + ", " + (autoPlay ? "true" : "false") + ", '');");
@@ -424,20 +455,19 @@ Object* MediaObject::ReadXML(XMLPropertyReader& reader, bool probe)
     {
         String text;
         int values[4];
-        if (reader.EnterElement("dynamic"))
+        // Empty elements: read whole, so that the elements after them are still read.
+        if (reader.ReadElementValue("dynamic"))
         {
             dynamic = true;
             reader.GetAttributeString("file", text);
             dynamicFile = text;
-            reader.SkipElement();
         }
-        else if (reader.EnterElement("crop"))
+        else if (reader.ReadElementValue("crop"))
         {
             reader.GetAttributeInt("x", crop.left);
             reader.GetAttributeInt("y", crop.top);
             reader.GetAttributeInt("w", crop.right);
             reader.GetAttributeInt("h", crop.bottom);
-            reader.SkipElement();
         }
         else if (reader.GetText("file", text))
             file = text;

@@ -57,6 +57,8 @@ public:
     File exportedFile;
 
 private:
+    // The outline of a category-choosing picture whose category the record holds.
+    void PaintChosenOutline(DC& dc, int record);
     String ResolveFile(const File& name) const;
 };
 

@@ -9,7 +9,9 @@
 #include "core/persist/XMLPropertyWriter.h"
 #include "core/text/Strings.h"
 #include "core/text/Variant.h"
+#include "core/MissingValue.h"
 #include "stats/StatisticF.h"
+#include "stats/StatisticNNN.h"
 #include "stats/Vector.h"
 #include "survey/Question.h"
 
@@ -216,6 +218,55 @@ int CategoryColour(const PaletteSettings& palette, const StatisticF& statistic, 
     if (const Question* question = statistic.GetQuestion())
         n = std::max(n, question->GetModalityCount());
     return SeriesColour(palette, position, n);
+}
+
+int CrossedCategoryColour(const PaletteSettings& palette, const StatisticNNN& statistic, int category)
+{
+    const int count = statistic.GetCategoryCount();
+    if (palette.mode != 2)
+        return SeriesColour(palette, category + 1, count);
+    if (category < 0 || category >= count)
+        return GetBuiltInColour(7);
+    const double mean = statistic.GetCategoryValue(0, category);
+    return mean != MissingValue && statistic.GetMean() < mean ? GetBuiltInColour(8) : GetBuiltInColour(9);
+}
+
+int ValueCategoryColour(const PaletteSettings& palette, const StatisticNNN& values, const StatisticF* frequencies,
+                        int category, int kind, int position, int count)
+{
+    if (count > 1)
+        return SeriesColour(palette, position + 1, count);
+    if (palette.mode != 2)
+        return frequencies ? CategoryColour(palette, *frequencies, category) : 0;
+    const int categories = values.GetCategoryCount();
+    const double value =
+        category >= 0 && category < categories ? values.GetCategoryValue(kind, category) : MissingValue;
+    double reference = MissingValue;
+    if (kind >= 2 && kind <= 8)
+    {
+        double sum = 0;
+        int counted = 0;
+        for (int i = 0; i < categories; ++i)
+            if (const double each = values.GetCategoryValue(kind, i); each != MissingValue)
+            {
+                sum += each;
+                ++counted;
+            }
+        reference = counted > 0 ? sum / counted : MissingValue;
+    }
+    else
+        reference = values.GetValue(kind);
+    if (value == MissingValue || reference == MissingValue)
+        return GetBuiltInColour(7);
+    return reference <= value ? GetBuiltInColour(8) : GetBuiltInColour(9);
+}
+
+int DistributionCategoryColour(const PaletteSettings& palette, const StatisticF& statistic,
+                               const StatisticNNN* distributions, int category)
+{
+    if (palette.mode != 2)
+        return CategoryColour(palette, statistic, category);
+    return distributions ? CrossedCategoryColour(palette, *distributions, category) : GetBuiltInColour(7);
 }
 
 void WritePaletteXML(XMLPropertyWriter& writer, const PaletteSettings& palette)

@@ -4,6 +4,7 @@
 
 class PropertyInputStream;
 class StatisticF;
+class StatisticNNN;
 class PropertyOutputStream;
 class XMLPropertyReader;
 class XMLPropertyWriter;
@@ -49,6 +50,25 @@ std::vector<int> SeriesColourList(const PaletteSettings& palette);
 // position among the categories (the no-answer entry left out, at least the
 // question's category count).
 int CategoryColour(const PaletteSettings& palette, const StatisticF& statistic, int category);
+
+// The colour of category k of numeric summaries by category (a numeric
+// question by a closed one): in mode 2 the built-in colour 7 beyond the
+// categories, 8 when the category's mean is above the overall mean, else 9;
+// otherwise the series colour k + 1 among the categories.
+int CrossedCategoryColour(const PaletteSettings& palette, const StatisticNNN& statistic, int category);
+// The colour of category k of a question charted by a value kind v (0 mean
+// ... 8 t value, as StatisticNNN reads them) at position c among d values:
+// several values take the series colour c + 1 among d; in mode 2 the
+// category's value against the mean of the categories' values (kinds 2 to 8)
+// or the overall value (the others): 7 when either is missing, 8 when the
+// reference is at most the value, else 9; otherwise CategoryColour of the
+// question's frequencies (0 without them).
+int ValueCategoryColour(const PaletteSettings& palette, const StatisticNNN& values, const StatisticF* frequencies,
+                        int category, int kind, int position, int count);
+// Mode 2: CrossedCategoryColour on the question's value distributions (7
+// without them); otherwise CategoryColour of the statistic.
+int DistributionCategoryColour(const PaletteSettings& palette, const StatisticF& statistic,
+                               const StatisticNNN* distributions, int category);
 
 // The element "colors" and the key "Couleurs".
 void WritePaletteXML(XMLPropertyWriter& writer, const PaletteSettings& palette);

@@ -73,6 +73,12 @@ public:
     void WriteKeyed(PropertyOutputStream& stream) const;
     bool ReadKeyed(PropertyInputStream& stream);
 
+    // The study file's forms: "FormatsTableur" and "spreadsheetformats".
+    void WriteProperties(PropertyOutputStream& stream) const override { WriteKeyed(stream); }
+    bool ReadProperties(PropertyInputStream& stream) override { return ReadKeyed(stream); }
+    void WriteXML(XMLPropertyWriter& writer) const override { WriteXML(writer, "spreadsheetformats"); }
+    bool ReadXML(XMLPropertyReader& reader) override { return ReadXML(reader, "spreadsheetformats"); }
+
 private:
     bool Matches(const TableCellFormat& format, const Question& question, int record,
                  ResultsCellVariables& variables) const;

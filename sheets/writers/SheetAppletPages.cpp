@@ -234,7 +234,10 @@ String Sheet::WriteAppletForm(const AppletFormRequest& request, Strings& files)
     }
     SetOutputRendering(true);
     SetScriptVisibility(page < 0);
-    WritePagePictureParameters(html, String(), request.observation, page, files);
+    {
+        ScopedAppletDrawing applet;
+        WritePagePictureParameters(html, String(), request.observation, page, files);
+    }
     SetScriptVisibility(false);
     AppletParameterTags tags(html, String());
     int counter = 0;

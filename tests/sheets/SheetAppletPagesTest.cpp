@@ -265,3 +265,19 @@ TEST_F(SheetAppletPagesTest, TheAppletTagAndTheListOfViews)
     EXPECT_EQ(prefixed.find("WriteAppletTag"), std::string::npos);
     EXPECT_NE(prefixed.find("name=\"pager2_1\""), std::string::npos) << prefixed;
 }
+
+TEST_F(SheetAppletPagesTest, OnlyTheAppletFormsPicturesAreDrawnForTheApplet)
+{
+    MarkedPages();
+    FormPageObject* input = AddInput(1, 100, {sexe}, "sexe");
+    (void)AppletForm(1);
+    ASSERT_FALSE(input->paintedForApplet.empty());
+    EXPECT_TRUE(std::all_of(input->paintedForApplet.begin(), input->paintedForApplet.end(), [](bool b) { return b; }));
+    EXPECT_FALSE(IsAppletDrawing());
+    // The view and the picture sets show the observation's answers.
+    input->paintedForApplet.clear();
+    Strings files;
+    (void)form->WriteAppletView(String(), 0, files);
+    ASSERT_FALSE(input->paintedForApplet.empty());
+    EXPECT_TRUE(std::none_of(input->paintedForApplet.begin(), input->paintedForApplet.end(), [](bool b) { return b; }));
+}

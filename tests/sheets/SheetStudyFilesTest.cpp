@@ -1,6 +1,7 @@
 #include "tests/sheets/SheetFilesTestSupport.h"
 
 #include "core/persist/XMLPropertyReader.h"
+#include "objects/results/TableCellFormats.h"
 #include "sheets/Sheet.h"
 #include "study/Study.h"
 #include "survey/DBase.h"
@@ -155,4 +156,47 @@ TEST_F(SheetStudyFilesTest, DuplicateGivesANewIdentifierAndAUniqueName)
     EXPECT_EQ(Text(copy->GetNameText()), "Tableaux1");
     ASSERT_EQ(copy->GetObjects().size(), 1u);
     EXPECT_EQ(Text(copy->GetObjects()[0]->id), Text(source->GetObjects()[0]->id));
+}
+
+TEST_F(SheetStudyFilesTest, TheStudysCellFormatsLoadAgainInEitherForm)
+{
+    for (const char* extension : {"hyp", "qvnx"})
+    {
+        SCOPED_TRACE(extension);
+        settings.xml = std::string(extension) == "qvnx";
+        const std::string folder = Folder((std::string("formats-") + extension).c_str());
+        {
+            Study saved;
+            saved.path = File((folder + "/etude." + extension).c_str());
+            saved.SetDatabase(SmallDatabase(folder + "/etude.que"));
+            AddSheet(saved, 0, "Résultats");
+            auto& formats = static_cast<TableCellFormats&>(*saved.cellFormats);
+            TableCellFormat first;
+            first.variables = "Q1";
+            first.condition = "Q1 = 2";
+            first.fillColor = 65280;
+            first.fontName = "Arial";
+            first.fontSize = 9;
+            formats.Add(first);
+            TableCellFormat second;
+            second.textColor = 255;
+            formats.Add(second);
+            ASSERT_TRUE(saved.Save());
+            saved.database->Unlock();
+        }
+        Study loaded;
+        ASSERT_TRUE(loaded.Load(File((folder + "/etude." + extension).c_str())));
+        ASSERT_NE(loaded.cellFormats, nullptr);
+        const auto& formats = static_cast<const TableCellFormats&>(*loaded.cellFormats);
+        ASSERT_EQ(formats.GetCount(), 2);
+        EXPECT_EQ(Text(formats.GetAt(0).variables), "Q1");
+        EXPECT_EQ(Text(formats.GetAt(0).condition), "Q1 = 2");
+        EXPECT_EQ(formats.GetAt(0).fillColor, 65280);
+        EXPECT_EQ(formats.GetAt(0).textColor, -1);
+        EXPECT_EQ(Text(formats.GetAt(0).fontName), "Arial");
+        EXPECT_EQ(formats.GetAt(0).fontSize, 9);
+        EXPECT_EQ(formats.GetAt(1).textColor, 255);
+        EXPECT_TRUE(formats.GetAt(1).variables.IsEmpty());
+        loaded.database->Unlock();
+    }
 }

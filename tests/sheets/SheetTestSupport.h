@@ -97,6 +97,7 @@ public:
         paintedAt.push_back(rect);
         paintedPages.push_back(pageIndex);
         paintedForOutput.push_back(IsOutputRendering());
+        paintedForApplet.push_back(IsAppletDrawing());
         Object::PaintFor(dc, record);
     }
     void Paint(DC& dc) override;
@@ -121,6 +122,7 @@ public:
     std::vector<platform::Rect> paintedAt;
     std::vector<int> paintedPages;
     std::vector<bool> paintedForOutput;
+    std::vector<bool> paintedForApplet;
     int fill = 0x000000; // painted as a filled rectangle of this colour; -1 paints nothing
 };
 

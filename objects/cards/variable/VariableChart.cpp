@@ -1,6 +1,9 @@
 // The chart of a one-variable card: the factory that turns the card's chart
 // name into a chart, and the feeders that give it the card's figures.
 #include "objects/cards/variable/VariableObject.h"
+#include "objects/cards/variable/VariableRowRules.h"
+#include "objects/results/ResultsCellVariables.h"
+#include "objects/results/ResultsFormat.h"
 
 #include "objects/ObjectServices.h"
 #include "objects/charts/Graphic2.h"
@@ -86,10 +89,19 @@ std::unique_ptr<Graphic> VariableObject::CreateVariableChart(StatisticX* main, S
     {
         auto& outside = static_cast<Graphic2&>(*made);
         outside.AddSeries(variableName, MakeNumberPattern(true, chartPercents != 0));
+        // Markers against the mean count, never a reference.
+        Array<std::int8_t> markers;
+        ComputeVariableRowMarkers(formats, *categories, nullptr, Vector(), markers);
+        const std::unique_ptr<ResultsCellVariables> variables = MakeVariableRowVariables(*this, *categories);
+        double previous = MissingValue;
         for (int j = 0; j < LimitCount(categories->GetCategoryCount()); ++j)
         {
             const double v = chartPercents ? VectorEntry(percentages, j) : categories->GetCounts()[j];
-            outside.AddPoint(categories->GetLabels().GetAt(j), v, CategoryColour(palette, *categories, j), -1);
+            const ResultsFormat* rule =
+                VariableChartRowRule(*categories, percentages, markers, variables.get(), j, v, previous);
+            previous = v;
+            outside.AddPoint(categories->GetLabels().GetAt(j), v, CategoryColour(palette, *categories, j),
+                             VariableChartRuleColour(rule));
         }
         outside.modelName = numeric ? numericChart : nominalChart;
         outside.libraryOptions = libraryOptions;
@@ -118,6 +130,26 @@ std::unique_ptr<Graphic> VariableObject::CreateVariableChart(StatisticX* main, S
     return made;
 }
 
+const ResultsFormat* VariableObject::VariableChartRowRule(const StatisticF& categories, const Vector& percentages,
+                                                          const Array<std::int8_t>& markers,
+                                                          ResultsCellVariables* variables, int row, double value,
+                                                          double previous) const
+{
+    VariableRowFigures figures;
+    figures.category = row;
+    figures.value = value;
+    figures.previous = previous;
+    figures.count = categories.GetCounts()[row];
+    figures.percentage = VectorEntry(percentages, row);
+    figures.marker = row < markers.GetCount() ? markers[row] : 0;
+    return FindVariableRowFormat(formats, categories, figures, variables);
+}
+
+int VariableObject::VariableChartRuleColour(const ResultsFormat* rule)
+{
+    return rule && (rule->apply & ApplyChart) != 0 ? rule->fillColor : -1;
+}
+
 Graphic* VariableObject::FeedChart(Graphic& target, int type, StatisticF& categories, const Vector& percentages,
                                    const Vector& referenceVector, const Vector& referencePercentages)
 {
@@ -143,25 +175,35 @@ Graphic* VariableObject::FeedChart(Graphic& target, int type, StatisticF& catego
         return FormatRoundedNumber(v, EffectiveGrouping());
     };
     const int rows = LimitCount(categories.GetCategoryCount());
+    Array<std::int8_t> markers;
+    ComputeVariableRowMarkers(formats, categories, referencePercents && hasReference ? &percentages : nullptr,
+                              referencePercents && hasReference ? referencePercentages : referenceVector, markers);
+    const std::unique_ptr<ResultsCellVariables> variables = MakeVariableRowVariables(*this, categories);
+    double previous = MissingValue;
     for (int i = 0; i < rows; ++i)
     {
         double v = chartPercents ? VectorEntry(percentages, i) : categories.GetCounts()[i];
         const double r = chartPercents ? VectorEntry(referencePercentages, i) : VectorEntry(referenceVector, i);
         if (difference && v != MissingValue && r != MissingValue)
             v -= r;
+        const ResultsFormat* rule = VariableChartRowRule(categories, percentages, markers, variables.get(), i, v, previous);
+        previous = v;
         target.AddValue(v);
         if (type != 9)
         {
             if (twoSeries)
                 target.AddColour(SeriesColour(palette, 1, 0));
             else
-                target.AddCellColour(CategoryColour(palette, categories, i), -1);
+                target.AddCellColour(CategoryColour(palette, categories, i), VariableChartRuleColour(rule));
         }
         target.AddGroup(i);
         String text = chartLabels ? categories.GetLabels().GetAt(i) : String();
         if (chartValues && (type == 1 || type == 4 || type == 8 || type == 9))
             text = chartLabels ? text + " (" + valueText(v) + ")" : valueText(v);
-        target.AddLabel(text);
+        if (rule && (rule->apply & ApplyChart) != 0)
+            target.AddStyledLabel(text, Font(rule->fontName, rule->fontSize, rule->fontStyle), rule->textColor);
+        else
+            target.AddLabel(text);
         if (type == 2 || type == 3 || type == 5 || type == 6 || type == 7 || type == 11)
             target.AddLabel(chartValues ? valueText(v) : String());
         if (twoSeries)

@@ -4,15 +4,50 @@
 #include "objects/ObjectServices.h"
 #include "objects/RenderFlags.h"
 #include "objects/charts/Graphic.h"
+#include "objects/charts/GraphicBars.h"
 #include "objects/charts/GraphicCard.h"
 #include "objects/labels/Label.h"
 #include "objects/results/Cells.h"
 
+#include "ui/draw/DC.h"
+#include "ui/draw/Pen.h"
 #include "web/html/HTMLOutputStream.h"
+
+namespace
+{
+
+// A one-series bar chart beside the table gets one extra line per extra line
+// of each row title, so that its bars stay level with their rows; true when
+// that changed.
+bool AlignVariableBarsWithRows(const VariableObject& card, const Cells* table, Graphic* chart)
+{
+    if (!table || !chart || card.chartPosition != 0 || card.fixedHeightOn)
+        return false;
+    const int type = VariableObject::ChartTypeOfName(card.nominalChart);
+    auto* bars = dynamic_cast<GraphicBars*>(chart);
+    if (!bars || (type != 3 && type != 6) || bars->seriesCount != 1)
+        return false;
+    const auto saved = bars->extraLines;
+    bars->ClearExtraLines();
+    for (int i = 0; i < table->GetCellCount(); ++i)
+    {
+        const Cell* cell = table->GetCell(i);
+        if (cell->column != 0 || (card.columnTitles && cell->row == 0))
+            continue;
+        const int lines = cell->GetLineCount();
+        if (lines > 1)
+            bars->AddExtraLines(cell->row - (card.columnTitles ? 1 : 0), lines - 1);
+    }
+    return bars->extraLines != saved;
+}
+
+} // namespace
 
 void VariableObject::Layout(DC& dc)
 {
     CardObject::Layout(dc);
+    if (AlignVariableBarsWithRows(*this, table, chart))
+        CardObject::Layout(dc);
     if (UsesMapping() && chart && map.fitting != 2)
         if (const auto* mapped = dynamic_cast<const GraphicCard*>(chart))
         {
@@ -25,6 +60,25 @@ void VariableObject::Layout(DC& dc)
         }
 }
 
+void VariableObject::PaintTitleSeparators(DC& dc)
+{
+    if (border.color == -1 || border.style == 0)
+        return;
+    // Along the title's bottom and right sides, where they are not the card's own edges.
+    const platform::Rect& title = titleLabelComponent->cell;
+    Pen line(border.color, 0, 1);
+    if (title.bottom < rect.bottom - 1)
+    {
+        dc.MoveTo(title.left, title.bottom);
+        dc.LineTo(title.right, title.bottom, line);
+    }
+    if (title.right < rect.right - 1)
+    {
+        dc.MoveTo(title.right, title.top);
+        dc.LineTo(title.right, title.bottom, line);
+    }
+}
+
 void VariableObject::PaintFor(DC& dc, int record)
 {
     if (!IsVisibleFor(record))
@@ -34,6 +88,7 @@ void VariableObject::PaintFor(DC& dc, int record)
         String expanded;
         (void)ExpandText(expanded, MakeTitleText(), titleLabelComponent, record, pageIndex, &dc);
         DrawFrame(dc, rect, titleLabelComponent->cell, titleColour, true, -1);
+        PaintTitleSeparators(dc);
     }
     if (summaryLabel)
         DrawFrame(dc, rect, summaryLabel->cell, groups[ValuesGroup].background, true, -1);

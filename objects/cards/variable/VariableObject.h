@@ -4,12 +4,16 @@
 #include "stats/StatisticRules.h"
 #include "stats/Vector.h"
 
+#include <cstdint>
+
 class Cells;
 class Graphic;
 class Statistic;
 class StatisticF;
 class StatisticV;
 class StatisticX;
+class ResultsCellVariables;
+class ResultsFormat;
 
 // The summary switches of a one-variable card ("Valeurs", properties 213 to 226).
 struct VariableValues
@@ -55,6 +59,8 @@ public:
     void GetPlainText(int record, String& text) const override;
     Variant GetProperty(int number) const override;
     void PaintFor(DC& dc, int record) override;
+    // The border-coloured lines between the title and the parts beside and below it.
+    void PaintTitleSeparators(DC& dc);
     void SetProperty(int number, const Variant& value) override;
     void BuildChildren() override;
     void ReadProperties(PropertyInputStream& stream) override;
@@ -90,6 +96,12 @@ public:
     std::unique_ptr<Graphic> CreateVariableChart(StatisticX* main, StatisticF* categories, const StatisticV* values,
                                                  const Vector& percentages, const Vector& reference,
                                                  const Vector& referencePercentages, std::unique_ptr<Label>& notice);
+    // The highlighting rule of chart row i, found as for the table's rows with
+    // v as the row value; the fill colour of a rule that applies to charts.
+    const ResultsFormat* VariableChartRowRule(const StatisticF& categories, const Vector& percentages,
+                                              const Array<std::int8_t>& markers, ResultsCellVariables* variables,
+                                              int row, double value, double previous) const;
+    static int VariableChartRuleColour(const ResultsFormat* rule);
     Graphic* FeedChart(Graphic& chart, int type, StatisticF& categories, const Vector& percentages,
                        const Vector& reference, const Vector& referencePercentages);
     Graphic* FeedValueChart(Graphic& chart, int type, const StatisticX& valueStatistic, const StatisticV& values);

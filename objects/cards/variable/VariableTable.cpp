@@ -1,10 +1,14 @@
 // The frequency table, the summary and the notes of a one-variable card.
 #include "objects/cards/variable/VariableObject.h"
+#include "objects/cards/variable/VariableRowRules.h"
 
 #include "objects/ObjectServices.h"
 #include "objects/labels/Label.h"
 #include "objects/results/Cells.h"
 #include "objects/results/ResultsCell.h"
+#include "objects/results/ResultsCellVariables.h"
+#include "objects/results/ResultsFormat.h"
+#include "objects/results/SeriesColours.h"
 #include "objects/results/ResultsSetup.h"
 #include "objects/results/ResultsTexts.h"
 
@@ -111,6 +115,11 @@ Cells* VariableObject::FillTable(Cells& cells, StatisticF* categories, const Vec
         longLabels = longLabels || categories->GetLabels().GetAt(j).GetLength() > labelLimit;
     (void)longLabels;
     const StatisticFm* ranked = dynamic_cast<const StatisticFm*>(categories);
+    Array<std::int8_t> markers;
+    ComputeVariableRowMarkers(formats, *categories, referencePercents && hasReference ? &percentages : nullptr,
+                              referencePercents && hasReference ? referencePercentages : referenceVector, markers);
+    std::unique_ptr<ResultsCellVariables> cellVariables = MakeVariableRowVariables(*this, *categories);
+    double previousValue = MissingValue;
     double countSum = 0;
     double percentSum = 0;
     double referenceSum = 0;
@@ -122,6 +131,15 @@ Cells* VariableObject::FillTable(Cells& cells, StatisticF* categories, const Vec
         cells.RowTitleCell(std::make_unique<ResultsCell>(*this, nullptr, categories->GetLabels().GetAt(j), 0, true,
                                                          CategoryColour(palette, *categories, j)),
                            row, 0, 1, 1);
+        VariableRowFigures figures;
+        figures.category = j;
+        figures.count = count;
+        figures.percentage = percentage;
+        figures.value = showCounts ? count : percentage;
+        figures.previous = previousValue;
+        figures.marker = j < markers.GetCount() ? markers[j] : 0;
+        previousValue = figures.value;
+        const ResultsFormat* rowFormat = FindVariableRowFormat(formats, *categories, figures, cellVariables.get());
         int column = 1;
         for (const Column& c : columns)
         {
@@ -176,7 +194,12 @@ Cells* VariableObject::FillTable(Cells& cells, StatisticF* categories, const Vec
                 break;
             }
             }
-            cells.BodyCell(std::make_unique<ResultsCell>(*this, nullptr, text, alignment, false), row, column, 1, 1);
+            // The row's rule goes to its first figure; the reference has its own.
+            const ResultsFormat* cellFormat = c.what == 4 ? FixedColourFormat(GetBuiltInColour(0)) : rowFormat;
+            if (c.what != 4)
+                rowFormat = nullptr;
+            cells.BodyCell(std::make_unique<ResultsCell>(*this, cellFormat, text, alignment, false), row, column, 1,
+                           1);
             if (registered && j == 0)
             {
                 cells.AddIndex(column);
@@ -212,7 +235,10 @@ Cells* VariableObject::FillTable(Cells& cells, StatisticF* categories, const Vec
                 break;
             default: break;
             }
-            cells.TotalRowCell(std::make_unique<TotalCell>(*this, nullptr, text, 2, false), at, column++, 1, 1);
+            cells.TotalRowCell(std::make_unique<TotalCell>(*this, c.what == 4 ? FixedColourFormat(GetBuiltInColour(0))
+                                                                                 : nullptr,
+                                                           text, 2, false),
+                               at, column++, 1, 1);
         }
     }
     SpreadFormats(cells, true, columnTitles != 0);

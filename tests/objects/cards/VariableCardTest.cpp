@@ -3,6 +3,9 @@
 #include "objects/labels/Label.h"
 #include "objects/results/Cell.h"
 #include "objects/results/Cells.h"
+#include "objects/results/ResultsCell.h"
+#include "objects/results/ResultsFormat.h"
+#include "ui/draw/DC.h"
 #include "objects/results/SeriesColours.h"
 #include "tests/objects/cards/CardsTestSupport.h"
 #include "tests/support/SurveyAnswers.h"
@@ -358,4 +361,123 @@ TEST(VariableObject, HtmlWithTheChartBesideTheTable)
     EXPECT_LT(tableCell, chartCell);
     EXPECT_EQ(html.find("</tr>", tableCell) > chartCell, true) << html;
     EXPECT_EQ(counter, 2);
+}
+
+namespace
+{
+// The rule of the table cell that starts at that row and column; null when none.
+const ResultsFormat* VariableRuleAt(const Cells& table, int row, int column)
+{
+    for (int i = 0; i < table.GetCellCount(); ++i)
+    {
+        const Cell* cell = table.GetCell(i);
+        if (cell->row == row && cell->column == column)
+            if (const auto* results = dynamic_cast<const ResultsCell*>(cell))
+                return results->format;
+    }
+    return nullptr;
+}
+} // namespace
+
+TEST(VariableObject, RowsTakeTheFirstMatchingRuleOnTheirFirstFigure)
+{
+    CardFixture f(12);
+    Question* q = studytest::AddQuestion(f.survey, 1, "Q", "a;b;c;d");
+    studytest::SetCodes(*q, CodesOf({5, 1, 3, 2}, 12));
+    auto card = f.Card("Q");
+    card->showCounts = 1;
+    card->showPercents = 1;
+    auto largest = std::make_unique<ResultsFormat>(FormatMaxValues);
+    largest->nValues = 1;
+    largest->fillColor = 0x00FF00;
+    auto interval = std::make_unique<ResultsFormat>(FormatInterval);
+    interval->inf = 2.5;
+    interval->sup = 3.5;
+    interval->fillColor = 0xFF0000;
+    auto rising = std::make_unique<ResultsFormat>(FormatProgression);
+    rising->nMode = 0;
+    rising->fillColor = 0x0000FF;
+    const ResultsFormat* first = card->formats.Add(std::move(largest));
+    const ResultsFormat* second = card->formats.Add(std::move(interval));
+    card->formats.Add(std::move(rising));
+    f.Build(*card);
+    ASSERT_NE(card->table, nullptr);
+    struct Case
+    {
+        int row;
+        const ResultsFormat* count;
+    };
+    // Rows from 0 (no column titles): a is the largest, c is in [2.5, 3.5].
+    const Case cases[] = {{0, first}, {2, second}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.row);
+        EXPECT_EQ(VariableRuleAt(*card->table, c.row, 1), c.count);
+        // The percentage of the row keeps none of its own.
+        EXPECT_NE(VariableRuleAt(*card->table, c.row, 2), c.count);
+    }
+    // The first row never matches a progression; b falls from 5 to 1, so no rule at all.
+    EXPECT_EQ(VariableRuleAt(*card->table, 1, 1), nullptr);
+}
+
+TEST(VariableObject, ABarChartBesideTheTableFollowsWrappedRowTitles)
+{
+    CardFixture f(6);
+    Question* q = studytest::AddQuestion(
+        f.survey, 1, "Q",
+        "court;une modalite dont le libelle est bien trop long pour tenir sur une seule ligne du tableau;fin");
+    studytest::SetCodes(*q, {1, 2, 2, 3, 3, 3});
+    auto card = f.Card("Q");
+    card->parts[ResultsObject::ChartPart] = 1;
+    card->chartPosition = 0;
+    card->nominalChart = "bar0";
+    f.Build(*card);
+    auto* bars = dynamic_cast<GraphicBars*>(card->chart);
+    ASSERT_NE(bars, nullptr);
+    card->rect = {0, 0, 260, 400};
+    DC dc(400, 400);
+    card->Layout(dc);
+    int wrapped = -1;
+    for (int i = 0; i < card->table->GetCellCount(); ++i)
+    {
+        const Cell* cell = card->table->GetCell(i);
+        if (cell->column == 0 && cell->GetLineCount() > 1)
+            wrapped = cell->row;
+    }
+    ASSERT_EQ(wrapped, 1) << "the long label should wrap in a narrow card";
+    EXPECT_GT(bars->ExtraLinesOf(1), 0);
+    EXPECT_EQ(bars->ExtraLinesOf(0), 0);
+    EXPECT_EQ(bars->ExtraLinesOf(2), 0);
+    // A chart under the table keeps its own spacing.
+    card->chartPosition = 1;
+    f.Build(*card);
+    card->Layout(dc);
+    auto* below = dynamic_cast<GraphicBars*>(card->chart);
+    ASSERT_NE(below, nullptr);
+    EXPECT_EQ(below->ExtraLinesOf(1), 0);
+}
+
+TEST(VariableObject, ARuleThatAppliesToChartsColoursItsBar)
+{
+    for (int apply : {static_cast<int>(ApplyCell), ApplyCell | ApplyChart})
+    {
+        SCOPED_TRACE(apply);
+        CardFixture f(6);
+        Question* q = studytest::AddQuestion(f.survey, 1, "Q", "a;b;c");
+        studytest::SetCodes(*q, {1, 1, 1, 2, 3, 3});
+        auto card = f.Card("Q");
+        card->parts[ResultsObject::ChartPart] = 1;
+        card->nominalChart = "bar0";
+        auto largest = std::make_unique<ResultsFormat>(FormatMaxValues);
+        largest->nValues = 1;
+        largest->apply = apply;
+        largest->fillColor = 0x00FF00;
+        card->formats.Add(std::move(largest));
+        f.Build(*card);
+        auto* bars = dynamic_cast<GraphicBars*>(card->chart);
+        ASSERT_NE(bars, nullptr);
+        ASSERT_GE(bars->colours.size(), 2u);
+        EXPECT_EQ(bars->colours[0] == 0x00FF00, (apply & ApplyChart) != 0);
+        EXPECT_NE(bars->colours[1], 0x00FF00);
+    }
 }

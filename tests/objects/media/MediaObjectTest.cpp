@@ -5,6 +5,8 @@
 #include "objects/media/MediaObjectKinds.h"
 
 #include "FakeMediaDevice.h"
+#include "tests/support/SurveyAnswers.h"
+#include "survey/Survey.h"
 #include "tests/objects/ObjectTestSupport.h"
 
 #include "core/ServerMode.h"
@@ -12,6 +14,8 @@
 #include "core/io/OutputStream.h"
 #include "core/persist/PropertyInputStream.h"
 #include "core/persist/PropertyOutputStream.h"
+#include "core/persist/XMLPropertyReader.h"
+#include "core/persist/XMLPropertyWriter.h"
 #include "platform/image/Bitmap.h"
 #include "ui/draw/DC.h"
 #include "ui/draw/Images.h"
@@ -248,4 +252,105 @@ TEST(MediaObject, KindsAreRegistered)
     FakeSheet sheet;
     EXPECT_NE(dynamic_cast<MediaObject*>(MakeObject(KindMedia, &sheet).get()), nullptr);
     EXPECT_NE(MakeObject(KindOLE, &sheet), nullptr);
+}
+
+namespace
+{
+// Records that a page asked for the player script.
+class PlayerScriptSheet : public FakeSheet
+{
+public:
+    void SetNeedsActiveContentScript() override { ++playerScripts; }
+    int playerScripts = 0;
+};
+} // namespace
+
+TEST(MediaObject, OnlyPlayersAskThePageForThePlayerScript)
+{
+    FakeMedia fake;
+    struct Case
+    {
+        File file;
+        int expected;
+    };
+    const Case cases[] = {{MakeObjectFile("clip.avi"), 1}, {MakeObjectPicture("still.png", 20, 10), 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file.GetText());
+        PlayerScriptSheet sheet;
+        MediaObject object(&sheet, c.file);
+        object.rect = {0, 0, 300, 200};
+        object.BuildChildren();
+        Strings files;
+        int counter = 0;
+        WriteHtml(object, files, counter);
+        EXPECT_EQ(sheet.playerScripts, c.expected);
+    }
+}
+
+TEST(MediaObject, AChosenPictureButtonIsOutlined)
+{
+    FakeSheet sheet;
+    Survey survey;
+    survey.SetRecordCount(2);
+    Question* q1 = studytest::AddQuestion(survey, 1, "Q1", "a;b");
+    studytest::SetCodes(*q1, {2, 1});
+    MediaObject object(&sheet, MakeObjectPicture("button.png", 40, 40));
+    object.survey = &survey;
+    object.action = ActionSetItem;
+    object.param1 = "Q1";
+    object.param2 = "2";
+    object.border.color = 0x0000FF;
+    object.border.style = 1;
+    object.rect = {10, 10, 50, 50};
+    object.BuildChildren();
+    for (int record : {0, 1})
+    {
+        SCOPED_TRACE(record);
+        DC dc(60, 60);
+        dc.FillRectangle({0, 0, 60, 60}, 0xFFFFFF);
+        object.PaintFor(dc, record);
+        // The outline is two pixels wider than the frame: it reaches outside the box.
+        bool outside = false;
+        for (int x = 6; x < 10; ++x)
+            outside = outside || (dc.GetBitmap()->GetPixel(x, 30) & 0xFFFFFF) != 0xFFFFFF;
+        EXPECT_EQ(outside, record == 0);
+    }
+}
+
+TEST(MediaObject, XmlBlockReadsBackWithItsEmptyElements)
+{
+    FakeSheet sheet;
+    MediaObject object(&sheet, "pics\\a.png");
+    object.id = "M2";
+    object.dynamic = true;
+    object.dynamicFile = "pics\\[Q1].png";
+    object.crop = {10, 20, 30, 40};
+    object.saturation = 70;
+    object.autoPlay = 0;
+    object.rect = {5, 6, 105, 86};
+    String bytes;
+    {
+        BufferOutputStream output(bytes);
+        XMLPropertyWriter writer(output, false);
+        object.WriteXML(writer, false, false);
+    }
+    String source = bytes;
+    BufferInputStream input(source);
+    XMLPropertyReader reader(input);
+    MediaObject prototype(&sheet, "");
+    std::unique_ptr<Object> made;
+    while (reader.ReadNode() && !made)
+        if (Object* read = prototype.ReadXML(reader, true))
+            made.reset(read == &prototype ? nullptr : read);
+    auto* read = dynamic_cast<MediaObject*>(made.get());
+    ASSERT_NE(read, nullptr) << bytes.GetText();
+    EXPECT_EQ(read->id, "M2");
+    EXPECT_TRUE(read->dynamic);
+    EXPECT_EQ(read->dynamicFile, "pics\\[Q1].png");
+    EXPECT_EQ(read->crop, (platform::Rect{10, 20, 30, 40}));
+    // The elements after the empty ones are still read.
+    EXPECT_EQ(read->saturation, 70);
+    EXPECT_EQ(read->autoPlay, 0);
+    EXPECT_EQ(read->rect, object.rect) << bytes.GetText();
 }

@@ -8,7 +8,16 @@
 #include "core/persist/XMLPropertyReader.h"
 #include "core/persist/XMLPropertyWriter.h"
 
+#include "stats/StatisticF.h"
+#include "stats/StatisticKinds.h"
+#include "stats/StatisticN.h"
+#include "stats/StatisticNNN.h"
+#include "stats/StatisticRules.h"
+#include "stats/hooks/Sample.h"
+
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace resultstest;
 
@@ -228,3 +237,58 @@ TEST(PaletteFiles, BothFormsRoundTripEachMode)
 }
 
 } // namespace
+
+namespace
+{
+// Numeric summaries owning one summary per group of values.
+void FillSeriesColourGroups(StatisticNNN& list, const std::vector<std::vector<double>>& groups)
+{
+    list.SetOwns(true);
+    Samples none;
+    for (const std::vector<double>& group : groups)
+    {
+        auto* summary = new StatisticN(nullptr, KindN, none, nullptr, StatisticRules());
+        for (double v : group)
+            summary->Add(v, 1);
+        list.AddCategory(summary, "g");
+    }
+}
+} // namespace
+
+TEST_F(SeriesColours, CrossedAndValueColoursCompareWithTheirReference)
+{
+    // Means 2, 5 and 3.5 (overall 3.5 over nine values); maxima 3, 6, 4.
+    StatisticNNN values;
+    FillSeriesColourGroups(values, {{1, 2, 3}, {4, 5, 6}, {3, 3.5, 4}});
+    PaletteSettings reference;
+    reference.mode = 2;
+    const int neutral = GetBuiltInColour(7), above = GetBuiltInColour(8), below = GetBuiltInColour(9);
+    struct Case
+    {
+        int category;
+        int crossed;
+        int maximum; // value kind 3: against the mean of the maxima, 13 / 3
+        int mean;    // value kind 0: against the overall mean
+    };
+    const Case cases[] = {
+        {0, below, below, below},
+        {1, above, above, above},
+        {2, below, below, above}, // equal means: not above for the crossed colour, at most for the value one
+        {3, neutral, neutral, neutral},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.category);
+        EXPECT_EQ(CrossedCategoryColour(reference, values, c.category), c.crossed);
+        EXPECT_EQ(ValueCategoryColour(reference, values, nullptr, c.category, 3, 0, 1), c.maximum);
+        EXPECT_EQ(ValueCategoryColour(reference, values, nullptr, c.category, 0, 0, 1), c.mean);
+        EXPECT_EQ(DistributionCategoryColour(reference, StatisticF(nullptr, 0, Samples(), nullptr, StatisticRules()),
+                                             &values, c.category),
+                  c.crossed);
+    }
+    PaletteSettings series;
+    EXPECT_EQ(CrossedCategoryColour(series, values, 1), Entry(2));
+    // Several values charted: the value's position decides, whatever the mode.
+    EXPECT_EQ(ValueCategoryColour(reference, values, nullptr, 1, 0, 2, 3), Entry(3));
+    EXPECT_EQ(ValueCategoryColour(series, values, nullptr, 1, 0, 0, 1), 0);
+}
