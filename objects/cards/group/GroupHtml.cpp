@@ -3,6 +3,7 @@
 
 #include "objects/ObjectServices.h"
 #include "objects/charts/Graphic.h"
+#include "objects/charts/Graphic2.h"
 #include "objects/labels/Label.h"
 #include "objects/labels/Legend.h"
 #include "objects/results/Cells.h"
@@ -31,6 +32,13 @@ const char* const GroupLevelTexts[5] = {
     "La relation ne peut pas être évaluée.", "La relation n'est pas significative.",
     "La relation est peu significative.", "La relation est significative.", "La relation est très significative."};
 
+// The second colour of a chart's frame: the outside library draws its
+// picture on white, the charts of our own engine need none.
+int GroupChartSecondColour(const Graphic& chart)
+{
+    return dynamic_cast<const GraphicDundas*>(&chart) ? 0xFFFFFF : -1;
+}
+
 } // namespace
 
 void GroupObject::PaintFor(DC& dc, int record)
@@ -50,10 +58,16 @@ void GroupObject::PaintFor(DC& dc, int record)
     for (Label* part : chartLabels)
         DrawFrame(dc, rect, part->cell, chartBackground, true, -1);
     for (Graphic* chart : charts)
-        DrawFrame(dc, rect, chart->cell, chartBackground, true, -1);
+        DrawFrame(dc, rect, chart->cell, chartBackground, true, GroupChartSecondColour(*chart));
     if (mapMessage)
         DrawFrame(dc, rect, mapMessage->cell, chartBackground, true, -1);
     CardObject::PaintFor(dc, record);
+}
+
+void GroupObject::ForwardToCharts(platform::HWND view, int x, int y)
+{
+    for (Graphic* chart : charts)
+        chart->ShowInWindow(view, x, y);
 }
 
 void GroupObject::WriteHTML(HTMLOutputStream& html, DC*, const String&, int record, int page, bool fillCell,

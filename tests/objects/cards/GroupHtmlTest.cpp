@@ -1,4 +1,7 @@
+#include "objects/charts/Graphic2.h"
 #include "objects/charts/GraphicBars.h"
+#include "ui/draw/DC.h"
+#include "platform/image/Bitmap.h"
 #include "objects/labels/Label.h"
 #include "objects/results/Cells.h"
 #include "objects/results/ResultsCell.h"
@@ -18,12 +21,23 @@ using grouptest::GroupFixture;
 namespace
 {
 
+// A group card that a derived card hides for one record, as the result
+// cards themselves never are.
+struct GroupCardHiddenForOneRecord : GroupObject
+{
+    using GroupObject::GroupObject;
+    bool IsVisibleFor(int record) const override { return record != hiddenRecord; }
+    int hiddenRecord = -1;
+};
+
 // A card with a name label, a one-cell table and n charts of its own.
 struct HtmlCard
 {
     HtmlCard(GroupFixture& f, int chartCount, int chartPosition)
     {
-        card = std::make_unique<GroupObject>(&f.sheet);
+        auto made = std::make_unique<GroupCardHiddenForOneRecord>(&f.sheet);
+        hidden = made.get();
+        card = std::move(made);
         card->study = &f.study;
         card->survey = &f.survey;
         card->chartPosition = chartPosition;
@@ -40,15 +54,16 @@ struct HtmlCard
         }
     }
 
-    std::string Write(int& counter, Strings& files, const std::filesystem::path& folder)
+    std::string Write(int& counter, Strings& files, const std::filesystem::path& folder, int record = 0)
     {
         return resultstest::Html([&](HTMLOutputStream& out) {
-            card->WriteHTML(out, nullptr, String(), 0, 0, false, String((folder / "img").string().c_str()), counter,
-                            files);
+            card->WriteHTML(out, nullptr, String(), record, 0, false, String((folder / "img").string().c_str()),
+                            counter, files);
         });
     }
 
     std::unique_ptr<GroupObject> card;
+    GroupCardHiddenForOneRecord* hidden = nullptr;
 };
 
 std::size_t CountOf(const std::string& text, const std::string& part)
@@ -102,6 +117,97 @@ TEST(GroupHtml, ChartsUnderTheTableGetARowOfTheirOwn)
     const std::size_t tableCellEnd = html.find("</td>", html.find("</table>", table));
     EXPECT_LT(html.find("</tr>", tableCellEnd), chart) << html;
     EXPECT_EQ(counter, 2);
+}
+
+TEST(GroupHtml, ACardHiddenForTheRecordWritesNothing)
+{
+    GroupFixture f;
+    HtmlCard c(f, 2, 0);
+    c.hidden->hiddenRecord = 3;
+    const auto folder = testsupport::PerTestOutput("group-hidden");
+    std::filesystem::remove_all(folder); // pictures of an earlier run
+    std::filesystem::create_directories(folder);
+    Strings files;
+    int counter = 1;
+    EXPECT_EQ(c.Write(counter, files, folder, 3), "");
+    EXPECT_EQ(counter, 1);
+    EXPECT_EQ(files.GetCount(), 0);
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    const std::string shown = c.Write(counter, files, folder, 2);
+    EXPECT_NE(shown.find("Achats"), std::string::npos) << shown;
+    EXPECT_EQ(counter, 3);
+}
+
+TEST(GroupHtml, AResultCardIsShownForEveryRecord)
+{
+    GroupFixture f;
+    GroupObject card(&f.sheet);
+    card.survey = &f.survey;
+    card.visibility.active = true;
+    card.visibility.expression = "Q1 = 99";
+    for (int record : {-1, 0, 1, 1000})
+        EXPECT_TRUE(card.IsVisibleFor(record)) << record;
+}
+
+// A chart that keeps the window placements it is asked for.
+struct GroupWindowedChart : GraphicBars
+{
+    void ShowInWindow(platform::HWND parent, int x, int y) override { calls.push_back({parent, x, y}); }
+    struct Call
+    {
+        platform::HWND parent;
+        int x, y;
+    };
+    std::vector<Call> calls;
+};
+
+TEST(GroupPaint, EveryChartHearsTheWindowPlacement)
+{
+    GroupFixture f;
+    GroupObject card(&f.sheet);
+    std::vector<GroupWindowedChart*> made;
+    for (int i = 0; i < 2; ++i)
+    {
+        auto chart = std::make_unique<GroupWindowedChart>();
+        made.push_back(chart.get());
+        card.charts.push_back(static_cast<Graphic*>(card.AddComponent(std::move(chart), 0, i, 1, 1)));
+    }
+    auto* view = reinterpret_cast<platform::HWND>(std::uintptr_t{0x40});
+    card.ForwardToCharts(view, 12, -30);
+    for (GroupWindowedChart* chart : made)
+    {
+        ASSERT_EQ(chart->calls.size(), 1u);
+        EXPECT_EQ(chart->calls[0].parent, view);
+        EXPECT_EQ(chart->calls[0].x, 12);
+        EXPECT_EQ(chart->calls[0].y, -30);
+    }
+}
+
+TEST(GroupPaint, TheOutsideChartsFrameFadesToWhite)
+{
+    GroupFixture f;
+    GroupObject card(&f.sheet);
+    card.survey = &f.survey;
+    card.rect = {0, 0, 200, 100};
+    card.groups[ResultsObject::ChartGroup].background = 0x0000C0;
+    auto outside = std::make_unique<GraphicDundas>();
+    auto bars = std::make_unique<GraphicBars>();
+    outside->cell = outside->rect = {0, 0, 100, 100};
+    bars->cell = bars->rect = {100, 0, 200, 100};
+    card.charts.push_back(static_cast<Graphic*>(card.AddComponent(std::move(outside), 0, 0, 1, 1)));
+    card.charts.push_back(static_cast<Graphic*>(card.AddComponent(std::move(bars), 0, 1, 1, 1)));
+    DC dc(200, 100);
+    dc.SetGdiPlusMode(true);
+    dc.FillRectangle({0, 0, 200, 100}, 0x00FF00);
+    card.PaintFor(dc, -1);
+    const auto bitmap = dc.GetBitmap();
+    auto green = [&](int x, int y) { return static_cast<int>((bitmap->GetPixel(x, y) >> 8) & 0xFF); };
+    // From the charts' background at the top towards white at the bottom.
+    EXPECT_LT(green(50, 2), 40);
+    EXPECT_GT(green(50, 97), 200);
+    // Our own chart's frame has the one colour.
+    EXPECT_EQ(bitmap->GetPixel(150, 50), bitmap->GetPixel(150, 2));
+    EXPECT_LT(green(150, 50), 40);
 }
 
 TEST(GroupHtml, WithoutGraphicsNoLabelCellSpansTwoColumns)
