@@ -13,6 +13,8 @@
 #include "stats/StatisticKinds.h"
 #include "stats/StatisticNN.h"
 #include "stats/StatisticXXX.h"
+#include "ui/draw/DC.h"
+#include "ui/draw/PlatformObjects.h"
 #include "web/html/HTMLOutputStream.h"
 
 namespace
@@ -39,6 +41,24 @@ int GroupChartSecondColour(const Graphic& chart)
     return dynamic_cast<const GraphicDundas*>(&chart) ? 0xFFFFFF : -1;
 }
 
+// One line through the charts' markers in chart order; charts without one are passed over.
+void JoinGroupChartMarkers(DC& dc, const std::vector<Graphic*>& charts)
+{
+    bool started = false;
+    for (const Graphic* chart : charts)
+    {
+        const platform::Rect mark = chart->MarkerRect();
+        if (mark.IsEmpty())
+            continue;
+        const int x = (mark.left + mark.right) / 2, y = (mark.top + mark.bottom) / 2;
+        if (started)
+            dc.LineTo(x, y, GetBlackPen());
+        else
+            dc.MoveTo(x, y);
+        started = true;
+    }
+}
+
 } // namespace
 
 void GroupObject::PaintFor(DC& dc, int record)
@@ -61,7 +81,11 @@ void GroupObject::PaintFor(DC& dc, int record)
         DrawFrame(dc, rect, chart->cell, chartBackground, true, GroupChartSecondColour(*chart));
     if (mapMessage)
         DrawFrame(dc, rect, mapMessage->cell, chartBackground, true, -1);
+    if (charts.size() >= 2)
+        charts.front()->PaintScaleAcross(dc, charts.front()->rect.top, charts.back()->rect.bottom);
     CardObject::PaintFor(dc, record);
+    if (charts.size() >= 2)
+        JoinGroupChartMarkers(dc, charts);
 }
 
 void GroupObject::ForwardToCharts(platform::HWND view, int x, int y)

@@ -1,12 +1,13 @@
 #include "objects/charts/Graphic2.h"
 #include "objects/charts/GraphicBars.h"
-#include "ui/draw/DC.h"
-#include "platform/image/Bitmap.h"
+#include "objects/charts/GraphicMoustache.h"
 #include "objects/labels/Label.h"
 #include "objects/results/Cells.h"
 #include "objects/results/ResultsCell.h"
+#include "platform/image/Bitmap.h"
 #include "tests/objects/cards/GroupTestSupport.h"
 #include "tests/support/TestOutput.h"
+#include "ui/draw/DC.h"
 
 #include "stats/StatisticFF.h"
 #include "web/html/HTMLOutputStream.h"
@@ -291,4 +292,174 @@ TEST(GroupCommentary, ReferenceAndAnalysisLines)
     const std::string text = Text(means->CommentText(nullptr));
     EXPECT_NE(text.find(Text(Literal("Référence : moyennes pour l'échantillon total\r\n"))), std::string::npos)
         << text;
+}
+
+namespace
+{
+
+// A box plot placed at a rectangle of the card, with its mean mark (empty
+// for none) relative to it and the scale 0 to 10 over its plot.
+GraphicMoustache* AddGroupBoxPlot(GroupObject& card, const platform::Rect& at, const platform::Rect& mean)
+{
+    auto plot = std::make_unique<GraphicMoustache>();
+    plot->cell = plot->rect = at;
+    plot->meanMark = mean;
+    plot->scaleStart = 0;
+    plot->scaleEnd = 10;
+    plot->fontHeight = 13;
+    plot->plot = {13, 13, at.Width() - 13, 26};
+    auto* added = static_cast<GraphicMoustache*>(
+        card.AddComponent(std::move(plot), 0, static_cast<int>(card.charts.size()), 1, 1));
+    card.charts.push_back(added);
+    return added;
+}
+
+using GroupPaintLine = resultstest::RecordingDC::Line;
+
+bool SameGroupPaintLine(const GroupPaintLine& line, platform::Point from, platform::Point to)
+{
+    return line.from.x == from.x && line.from.y == from.y && line.to.x == to.x && line.to.y == to.y;
+}
+
+} // namespace
+
+// The means of stacked box plots are joined in chart order; a plot without a
+// mean is passed over, and a lone marker draws nothing.
+TEST(GroupPaint, ALineJoinsTheChartsMarkerCentres)
+{
+    struct Case
+    {
+        std::vector<bool> withMean;
+        std::vector<std::pair<int, int>> joined; // chart indices
+    };
+    const Case cases[] = {
+        {{true, true, true}, {{0, 1}, {1, 2}}},
+        {{true, false, true}, {{0, 2}}},
+        {{false, true, false}, {}},
+        {{true}, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.withMean.size());
+        GroupFixture f;
+        auto paint = [&](bool marks)
+        {
+            GroupObject card(&f.sheet);
+            card.survey = &f.survey;
+            card.rect = {0, 0, 200, 40 * static_cast<int>(c.withMean.size())};
+            for (std::size_t i = 0; i < c.withMean.size(); ++i)
+            {
+                const int top = 40 * static_cast<int>(i);
+                const bool mean = marks && c.withMean[i];
+                AddGroupBoxPlot(
+                    card, {0, top, 200, top + 40},
+                    mean ? platform::Rect{20 + 30 * static_cast<int>(i), 10, 30 + 30 * static_cast<int>(i), 20}
+                         : platform::Rect{})
+                    ->gradings = false;
+                card.charts.back()->grid = false;
+            }
+            resultstest::RecordingDC dc;
+            card.PaintFor(dc, -1);
+            return dc.lines;
+        };
+        const auto without = paint(false);
+        const auto with = paint(true);
+        ASSERT_EQ(with.size(), without.size() + c.joined.size());
+        auto centre = [&](int i) { return platform::Point{25 + 30 * i, 40 * i + 15}; };
+        for (std::size_t k = 0; k < c.joined.size(); ++k)
+        {
+            const GroupPaintLine& line = with[without.size() + k];
+            EXPECT_TRUE(SameGroupPaintLine(line, centre(c.joined[k].first), centre(c.joined[k].second)))
+                << k << ": " << line.from.x << "," << line.from.y << " -> " << line.to.x << "," << line.to.y;
+        }
+    }
+}
+
+// The first chart's graduations and grid run down through every chart under
+// it, their values heading the first chart; a single chart draws nothing across.
+TEST(GroupPaint, TheFirstChartsScaleRunsAcrossAllCharts)
+{
+    GroupFixture f;
+    for (int count : {1, 2, 3})
+        for (bool scaled : {true, false})
+        {
+            SCOPED_TRACE(count);
+            SCOPED_TRACE(scaled);
+            GroupObject card(&f.sheet);
+            card.survey = &f.survey;
+            card.rect = {0, 0, 200, 40 * count};
+            for (int i = 0; i < count; ++i)
+            {
+                auto* plot = AddGroupBoxPlot(card, {0, 40 * i, 200, 40 * i + 40}, {});
+                plot->gradings = plot->grid = scaled && i == 0;
+            }
+            DC dc(200, 40 * count);
+            dc.SetGdiPlusMode(true);
+            dc.FillRectangle({0, 0, 200, 40 * count}, 0xFFFFFF);
+            card.PaintFor(dc, -1);
+            const auto bitmap = dc.GetBitmap();
+            int dark = 0; // under the first chart, away from the frames
+            for (int y = 45; y < 40 * count - 5; ++y)
+                for (int x = 5; x < 195; ++x)
+                    if (((bitmap->GetPixel(x, y) >> 8) & 0xFF) < 0xE0)
+                        ++dark;
+            if (count > 1 && scaled)
+                EXPECT_GT(dark, 0) << "the grid reaches the last chart";
+            else
+                EXPECT_EQ(dark, 0);
+            resultstest::RecordingDC recorded;
+            card.PaintFor(recorded, -1);
+            for (const auto& text : recorded.drawn)
+                EXPECT_EQ(text.y, 10) << "graduations head the first chart: " << text.text;
+            EXPECT_EQ(recorded.drawn.size() >= 2, count > 1 && scaled);
+        }
+}
+
+// Stacked bar charts of which one has more than eight categories keep the
+// room of its ninth label plus the font height beside their plots; without
+// a ninth category each keeps its own.
+TEST(GroupLayoutAlign, ChartsShareTheNinthCategoryLabelsMargin)
+{
+    GroupFixture f;
+    for (int categories : {12, 8})
+    {
+        SCOPED_TRACE(categories);
+        GroupObject card(&f.sheet);
+        card.survey = &f.survey;
+        card.rect = {0, 0, 400, 600};
+        std::vector<GraphicBars*> bars;
+        for (int k = 0; k < 2; ++k)
+        {
+            auto chart = std::make_unique<GraphicBars>();
+            const int n = k == 0 ? categories : 3;
+            for (int i = 0; i < n; ++i)
+            {
+                chart->AddLabel(i == 8             ? String("ninth_label")
+                                : i == 0 && k == 1 ? String("wide_first_label_here")
+                                                   : String("ab"));
+                chart->AddEmptyLabel();
+                chart->AddValue(i + 1);
+            }
+            bars.push_back(chart.get());
+            card.charts.push_back(static_cast<Graphic*>(card.AddComponent(std::move(chart), k, 0, 1, 1)));
+        }
+        MeasuringDC dc;
+        card.Layout(dc);
+        if (categories > 8)
+        {
+            const int margin = 110 + bars[0]->fontHeight;
+            for (GraphicBars* chart : bars)
+            {
+                EXPECT_EQ(chart->categoryLabelMargin, margin);
+                EXPECT_EQ(chart->plot.left, margin) << "the plots line up";
+            }
+        }
+        else
+        {
+            EXPECT_EQ(bars[0]->categoryLabelMargin, 0);
+            EXPECT_EQ(bars[1]->categoryLabelMargin, 0);
+            EXPECT_EQ(bars[0]->plot.left, 20 + ChartMargin) << "its own widest label";
+            EXPECT_EQ(bars[1]->plot.left, 210 + ChartMargin);
+        }
+    }
 }
