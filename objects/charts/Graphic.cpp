@@ -110,6 +110,13 @@ void Graphic::ShowInWindow(platform::HWND, int, int) {}
 
 void Graphic::AddCoordinate(double) {}
 
+void Graphic::PaintScaleAcross(DC&, int, int) {}
+
+int Graphic::CategoryLabelWidth(int) const
+{
+    return 0;
+}
+
 void Graphic::DeleteLabel(int i)
 {
     if (i >= 0 && i < LabelCount())

@@ -55,6 +55,15 @@ public:
     virtual void ShowInWindow(platform::HWND parent, int scrollX, int scrollY);
     // Only the factorial map keeps a first coordinate.
     virtual void AddCoordinate(double x);
+    // The marker rectangle on the page that a card joins across its charts;
+    // empty for a chart without one.
+    virtual platform::Rect MarkerRect() const { return {}; }
+    // The value axis's graduations and grid drawn from top to bottom on the
+    // page, for a card that reads several charts against the first one's scale.
+    virtual void PaintScaleAcross(DC& dc, int top, int bottom);
+    // The width of a category's label beside the plot; 0 without one or for
+    // a chart that keeps no category-label margin.
+    virtual int CategoryLabelWidth(int category) const;
 
     void AddValue(double x) { values.push_back(x); }
     void AddColour(int colour) { colours.push_back(colour); }
@@ -115,6 +124,8 @@ public:
     std::vector<int> colours;
     std::vector<int> groups;
     int fontHeight = 0;
+    // The room kept beside the plot for the category labels; 0: their own widest.
+    int categoryLabelMargin = 0;
     platform::Rect plot;
 
 protected:

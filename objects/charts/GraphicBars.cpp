@@ -320,6 +320,8 @@ void GraphicBars::Layout(DC& dc)
     }
     if (w0 > 0)
         w0 += ChartMargin;
+    if (categoryLabelMargin > 0)
+        w0 = categoryLabelMargin;
     if (axis)
     {
         w0 = std::max(w0, 3 * h / 2);
@@ -353,11 +355,34 @@ void GraphicBars::Layout(DC& dc)
     }
 }
 
+int GraphicBars::CategoryLabelWidth(int category) const
+{
+    const Label* label = category < CategoryCount() ? LabelAt(2 * category) : nullptr;
+    return label ? label->rect.Width() : 0;
+}
+
+void GraphicBars::PaintScaleAcross(DC& dc, int top, int bottom)
+{
+    if ((gradings || grid) && !noAxis)
+        PaintValueAxis(dc, false, top + plot.top, bottom);
+}
+
 void GraphicBars::PaintValueAxis(DC& dc, bool vertical)
+{
+    const platform::Rect p = PlotOnPage();
+    PaintValueAxis(dc, vertical, p.top, p.bottom);
+}
+
+void GraphicBars::PaintValueAxis(DC& dc, bool vertical, int top, int bottom)
 {
     if (scaleMax == scaleMin)
         return;
-    const platform::Rect p = PlotOnPage();
+    platform::Rect p = PlotOnPage();
+    if (!vertical)
+    {
+        p.top = top;
+        p.bottom = bottom;
+    }
     const int a = vertical ? plot.Height() - depth - ChartMargin : plot.Width() - depth - ChartMargin;
     std::vector<double> ticks;
     MakeTicks(scaleMin, scaleMax, fontHeight > 0 ? a / (2 * fontHeight) : 0, ticks);

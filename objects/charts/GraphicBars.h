@@ -15,6 +15,8 @@ public:
     void Paint(DC& dc) override;
 
     virtual int CategoryCount() const;
+    int CategoryLabelWidth(int category) const override;
+    void PaintScaleAcross(DC& dc, int top, int bottom) override;
     // The stacked scale over an axis of that length (curves: side by side).
     virtual void ComputeScale(int length);
 
@@ -52,8 +54,10 @@ public:
 protected:
     void CombineDualSeries();
     bool ApplyLimits();
-    // Tick lines and values along the value axis: x for bars, y for columns.
+    // Tick lines and values along the value axis: x for bars, y for columns;
+    // the lines of bars run from top to bottom on the page.
     void PaintValueAxis(DC& dc, bool vertical);
+    void PaintValueAxis(DC& dc, bool vertical, int top, int bottom);
     // The zero line (a wall in relief) and the value axis of horizontal bars.
     void PaintBarAxes(DC& dc);
     void PaintTargetLine(DC& dc, bool vertical);
@@ -70,6 +74,9 @@ public:
     void Paint(DC& dc) override;
     void AddStyledLabel(const String& text, const Font& styled, int colour) override;
     void AddLabel(const String& text) override;
+    // Columns keep their labels under the plot: no margin beside it.
+    int CategoryLabelWidth(int) const override { return 0; }
+    void PaintScaleAcross(DC&, int, int) override {}
 
     void DrawColumnSegment(DC& dc, int k, int x, int y0, int y1);
 
@@ -86,4 +93,7 @@ public:
     void Layout(DC& dc) override;
     void Paint(DC& dc) override;
     int CategoryCount() const override;
+    // Labels stand on both sides of a barometer: no shared margin, no axis.
+    int CategoryLabelWidth(int) const override { return 0; }
+    void PaintScaleAcross(DC&, int, int) override {}
 };

@@ -136,6 +136,15 @@ void GraphicMoustache::Paint(DC& dc)
     Graphic::Paint(dc);
 }
 
+platform::Rect GraphicMoustache::MarkerRect() const
+{
+    if (meanMark.IsEmpty())
+        return {};
+    platform::Rect mark = meanMark;
+    mark.Offset(rect.left, rect.top + axisRoom);
+    return mark;
+}
+
 void GraphicMoustache::BoxPlotScale(DC& dc, int top, int bottom)
 {
     if (!(gradings || grid) || IsMissingValue(scaleStart) || !(scaleStart < scaleEnd) || fontHeight <= 0)

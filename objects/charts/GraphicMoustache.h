@@ -14,6 +14,9 @@ public:
 
     // The scale of the box plot between top and bottom, for the group card.
     void BoxPlotScale(DC& dc, int top, int bottom);
+    void PaintScaleAcross(DC& dc, int top, int bottom) override { BoxPlotScale(dc, top, bottom); }
+    // The mean's mark.
+    platform::Rect MarkerRect() const override;
 
     platform::Rect whisker;
     platform::Rect lowerBox;

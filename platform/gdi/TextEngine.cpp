@@ -2,6 +2,7 @@
 
 #include "platform/gdi/FontSystem.h"
 #include "platform/gdi/FontSystemImpl.h"
+#include "platform/gdi/TextLayoutCache.h"
 
 #include <pango/pangocairo.h>
 
@@ -19,25 +20,14 @@ constexpr std::size_t CacheSize = 64;
 
 std::atomic<bool> rasterSmoothing{true};
 
-cairo_font_options_t* FontOptions(bool hintMetrics)
+TextLayoutMode ModeNow(bool hintMetrics)
 {
-    cairo_font_options_t* options = cairo_font_options_create();
-    const bool smooth = !hintMetrics || rasterSmoothing.load();
-    cairo_font_options_set_antialias(options, smooth ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
-    cairo_font_options_set_hint_style(options, hintMetrics ? CAIRO_HINT_STYLE_SLIGHT : CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_hint_metrics(options, hintMetrics ? CAIRO_HINT_METRICS_ON : CAIRO_HINT_METRICS_OFF);
-    return options;
+    return {hintMetrics, !hintMetrics || rasterSmoothing.load()};
 }
 
 PangoContext* NewContext(bool hintMetrics)
 {
-    PangoContext* context = pango_font_map_create_context(SharedFontMap());
-    cairo_font_options_t* options = FontOptions(hintMetrics);
-    pango_cairo_context_set_font_options(context, options);
-    cairo_font_options_destroy(options);
-    pango_cairo_context_set_resolution(context, 72); // sizes are given in device pixels
-    pango_context_set_round_glyph_positions(context, hintMetrics);
-    return context;
+    return NewTextLayoutContext(ModeNow(hintMetrics));
 }
 
 PangoFontDescription* Describe(const FontKey& key)
@@ -124,15 +114,14 @@ std::shared_ptr<const FontInstance> GetFontInstance(const FontKey& key)
     return font;
 }
 
-TextContext::TextContext(bool hintMetrics)
-    : measuring(NewContext(hintMetrics)), drawing(NewContext(hintMetrics))
+TextContext::TextContext(bool hintMetrics) : mode(ModeNow(hintMetrics))
 {
 }
 
 TextContext::~TextContext()
 {
-    g_object_unref(measuring);
-    g_object_unref(drawing);
+    if (drawing)
+        g_object_unref(drawing);
 }
 
 PangoLayout* TextContext::MakeLayout(const FontInstance& font, std::string_view utf8, int underlineFrom,
@@ -144,28 +133,16 @@ PangoLayout* TextContext::MakeLayout(const FontInstance& font, std::string_view 
         cairo_get_matrix(forDrawing, &m);
         const double linear[4] = {m.xx, m.yx, m.xy, m.yy};
         if (!std::equal(linear, linear + 4, drawingMatrix)) {
+            if (!drawing)
+                drawing = NewTextLayoutContext(mode);
             pango_cairo_update_context(forDrawing, drawing);
             std::copy(linear, linear + 4, drawingMatrix);
         }
+        if (drawing)
+            return BuildTextLayout(drawing, font, utf8, underlineFrom, underlineTo);
     }
-    PangoLayout* layout = pango_layout_new(forDrawing ? drawing : measuring);
-    pango_layout_set_font_description(layout, font.description);
-    pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
-    pango_layout_set_single_paragraph_mode(layout, TRUE);
-    PangoAttrList* attributes = pango_attr_list_new();
-    if (font.key.underline)
-        pango_attr_list_insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
-    if (font.key.strikeOut)
-        pango_attr_list_insert(attributes, pango_attr_strikethrough_new(TRUE));
-    if (underlineFrom >= 0 && underlineTo > underlineFrom) {
-        PangoAttribute* a = pango_attr_underline_new(PANGO_UNDERLINE_SINGLE);
-        a->start_index = static_cast<guint>(underlineFrom);
-        a->end_index = static_cast<guint>(underlineTo);
-        pango_attr_list_insert(attributes, a);
-    }
-    pango_layout_set_attributes(layout, attributes);
-    pango_attr_list_unref(attributes);
-    return layout;
+    // A context no transform has touched lays text out as every other such context does.
+    return CachedTextLayout(mode, font, utf8, underlineFrom, underlineTo);
 }
 
 double TextContext::Width(const FontInstance& font, std::string_view utf8) const

@@ -5,6 +5,7 @@
 // lines. Internal to the drawing layer.
 
 #include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/TextLayoutCache.h"
 
 #include <memory>
 #include <string>
@@ -51,7 +52,7 @@ public:
     TextContext(const TextContext&) = delete;
     TextContext& operator=(const TextContext&) = delete;
 
-    // A new layout of one paragraph (caller unrefs with ReleaseLayout). Underlined
+    // A layout of one paragraph (caller unrefs with ReleaseLayout; not to be changed). Underlined
     // byte range [underlineFrom, underlineTo) of the UTF-8 text when given. With a
     // cairo context the layout is made for drawing on it; without, for measuring.
     _PangoLayout* MakeLayout(const FontInstance& font, std::string_view utf8, int underlineFrom = -1,
@@ -65,8 +66,10 @@ public:
     static double LayoutBaseline(_PangoLayout* layout);
 
 private:
-    _PangoContext* measuring;
-    _PangoContext* drawing;     // follows the transform of the context drawn on
+    TextLayoutMode mode;
+    // Made at the first transform other than the identity, and follows the
+    // transform drawn with from then on; until then the shared layouts serve.
+    mutable _PangoContext* drawing = nullptr;
     mutable double drawingMatrix[4] = {1, 0, 0, 1};
 };
 

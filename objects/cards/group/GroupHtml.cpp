@@ -3,6 +3,7 @@
 
 #include "objects/ObjectServices.h"
 #include "objects/charts/Graphic.h"
+#include "objects/charts/Graphic2.h"
 #include "objects/labels/Label.h"
 #include "objects/labels/Legend.h"
 #include "objects/results/Cells.h"
@@ -12,6 +13,8 @@
 #include "stats/StatisticKinds.h"
 #include "stats/StatisticNN.h"
 #include "stats/StatisticXXX.h"
+#include "ui/draw/DC.h"
+#include "ui/draw/PlatformObjects.h"
 #include "web/html/HTMLOutputStream.h"
 
 namespace
@@ -30,6 +33,31 @@ void WriteGroupPartHTML(HTMLOutputStream& html, Label& part, int background, con
 const char* const GroupLevelTexts[5] = {
     "La relation ne peut pas être évaluée.", "La relation n'est pas significative.",
     "La relation est peu significative.", "La relation est significative.", "La relation est très significative."};
+
+// The second colour of a chart's frame: the outside library draws its
+// picture on white, the charts of our own engine need none.
+int GroupChartSecondColour(const Graphic& chart)
+{
+    return dynamic_cast<const GraphicDundas*>(&chart) ? 0xFFFFFF : -1;
+}
+
+// One line through the charts' markers in chart order; charts without one are passed over.
+void JoinGroupChartMarkers(DC& dc, const std::vector<Graphic*>& charts)
+{
+    bool started = false;
+    for (const Graphic* chart : charts)
+    {
+        const platform::Rect mark = chart->MarkerRect();
+        if (mark.IsEmpty())
+            continue;
+        const int x = (mark.left + mark.right) / 2, y = (mark.top + mark.bottom) / 2;
+        if (started)
+            dc.LineTo(x, y, GetBlackPen());
+        else
+            dc.MoveTo(x, y);
+        started = true;
+    }
+}
 
 } // namespace
 
@@ -50,10 +78,20 @@ void GroupObject::PaintFor(DC& dc, int record)
     for (Label* part : chartLabels)
         DrawFrame(dc, rect, part->cell, chartBackground, true, -1);
     for (Graphic* chart : charts)
-        DrawFrame(dc, rect, chart->cell, chartBackground, true, -1);
+        DrawFrame(dc, rect, chart->cell, chartBackground, true, GroupChartSecondColour(*chart));
     if (mapMessage)
         DrawFrame(dc, rect, mapMessage->cell, chartBackground, true, -1);
+    if (charts.size() >= 2)
+        charts.front()->PaintScaleAcross(dc, charts.front()->rect.top, charts.back()->rect.bottom);
     CardObject::PaintFor(dc, record);
+    if (charts.size() >= 2)
+        JoinGroupChartMarkers(dc, charts);
+}
+
+void GroupObject::ForwardToCharts(platform::HWND view, int x, int y)
+{
+    for (Graphic* chart : charts)
+        chart->ShowInWindow(view, x, y);
 }
 
 void GroupObject::WriteHTML(HTMLOutputStream& html, DC*, const String&, int record, int page, bool fillCell,

@@ -6,6 +6,8 @@
 #include "objects/charts/GraphicCard.h"
 #include "objects/results/Cells.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -36,12 +38,36 @@ bool AlignGroupBarsWithRows(const GroupObject& card)
     return bars->extraLines != saved;
 }
 
+// Stacked charts read against one another: every chart keeps the room of
+// the widest ninth category label beside its plot; true when a margin changed.
+bool AlignGroupChartMargins(const GroupObject& card)
+{
+    if (card.charts.size() < 2)
+        return false;
+    int widest = 0;
+    for (const Graphic* chart : card.charts)
+        widest = std::max(widest, chart->CategoryLabelWidth(8));
+    if (widest == 0)
+        return false;
+    const int margin = widest + card.charts.front()->fontHeight;
+    bool changed = false;
+    for (Graphic* chart : card.charts)
+        if (chart->categoryLabelMargin != margin)
+        {
+            chart->categoryLabelMargin = margin;
+            changed = true;
+        }
+    return changed;
+}
+
 } // namespace
 
 void GroupObject::Layout(DC& dc)
 {
     CardObject::Layout(dc);
     if (AlignGroupBarsWithRows(*this))
+        CardObject::Layout(dc);
+    if (AlignGroupChartMargins(*this))
         CardObject::Layout(dc);
     // Limits the map computed stay with the card unless they are fixed.
     if (ChartKind(chartModel) == 11 && map.fitting != 2 && !charts.empty())

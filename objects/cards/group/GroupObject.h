@@ -9,6 +9,7 @@
 
 #include "core/containers/Array.h"
 #include "core/containers/Table.h"
+#include "platform/win/WinTypes.h"
 
 #include <vector>
 
@@ -56,6 +57,9 @@ public:
     Variant GetProperty(int number) const override;
     void SetProperty(int number, const Variant& value) override;
     void PaintFor(DC& dc, int record) override;
+    // Passes the placement of an embedded chart window over the view, scrolled
+    // by (x, y), to every chart; only a chart with a window of its own acts.
+    void ForwardToCharts(platform::HWND view, int x, int y);
     void SetTitle(const String& text) override;
     void ReadProperties(PropertyInputStream& stream) override;
     Object* ReadXML(XMLPropertyReader& reader, bool probe) override;

@@ -2,6 +2,7 @@
 // question and described category, its filter caption, its caption of
 // counts and percentages, its colours, and the layout of its parts.
 #include "objects/cards/tree/NodeObject.h"
+#include "objects/cards/group/GroupBoldText.h"
 
 #include "objects/ObjectServices.h"
 #include "objects/charts/Graphic.h"
@@ -25,11 +26,6 @@ constexpr int NodeUncolouredGrey = 0xC0C0C0;
 constexpr int NodeJunctionSplit = 0x00FF00;
 constexpr int NodeJunctionGap = 0x0000FF;
 constexpr int NodeJunctionOverlap = 0xFF00FF;
-
-String NodeBold(const String& text)
-{
-    return "<B>" + text + "</B>";
-}
 
 // n * 100 / base, 100 when there is no base.
 double NodeShare(int n, int base)
@@ -186,16 +182,16 @@ String NodeObject::MakeCaptionText(int count, int parentCount) const
 {
     String text;
     if (showCount)
-        text += NodeBold(IntegerText(count)) + " " + StringID("observations");
+        text += GroupBoldText(IntegerText(count)) + " " + StringID("observations");
     if (showTotalPercent)
     {
-        const String share = NodeBold(FormatPercent(NodeShare(count, study ? study->CountRecords(nullptr) : 0)));
+        const String share = GroupBoldText(FormatPercent(NodeShare(count, study ? study->CountRecords(nullptr) : 0)));
         text += showCount ? " (" + share + ")" : share;
     }
     if (showCount || showTotalPercent)
         text += "\r\n";
     if (showParentPercent && parentNode)
-        text += NodeBold(FormatPercent(NodeShare(count, parentCount))) + " " +
+        text += GroupBoldText(FormatPercent(NodeShare(count, parentCount))) + " " +
                 StringID(Literal("du noeud précédent").GetText()) + "\r\n";
     if (itemStatistic)
     {
@@ -208,13 +204,13 @@ String NodeObject::MakeCaptionText(int count, int parentCount) const
             const double inNode = shown >= 0 && shown < itemStatistic->GetCategoryCount()
                                       ? itemStatistic->GetCounts()[shown]
                                       : 0;
-            text += describedName + " - " + item + " = " + NodeBold(FormatNumberForSheet(inNode));
+            text += describedName + " - " + item + " = " + GroupBoldText(FormatNumberForSheet(inNode));
             const int rootShown = rootItemStatistic ? rootItemStatistic->GetCategoryOfText(item) : -1;
             const double inRoot = rootShown >= 0 && rootShown < rootItemStatistic->GetCategoryCount()
                                       ? rootItemStatistic->GetCounts()[rootShown]
                                       : 0;
             if (inRoot != 0)
-                text += " (" + NodeBold(FormatPercent(inNode * 100 / inRoot)) + ")";
+                text += " (" + GroupBoldText(FormatPercent(inNode * 100 / inRoot)) + ")";
         }
         text += "\r\n";
     }

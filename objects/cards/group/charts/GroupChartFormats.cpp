@@ -1,6 +1,7 @@
 // The rules every group card chart builder shares: the format cascade of a
 // charted value and the labels it styles.
 #include "objects/cards/group/charts/GroupChartFormats.h"
+#include "objects/cards/group/GroupBoldText.h"
 
 #include "objects/ObjectServices.h"
 #include "objects/cards/group/GroupObject.h"
@@ -56,11 +57,6 @@ void AddGroupChartLabel(Graphic& chart, const String& text, const ResultsFormat*
         chart.AddStyledLabel(text, Font(format->fontName, format->fontSize, format->fontStyle), format->textColor);
     else
         chart.AddLabel(text);
-}
-
-String GroupChartBold(const String& text)
-{
-    return "<B>" + text + "</B>";
 }
 
 String GroupChartCountPattern(const GroupObject& card)

@@ -2,6 +2,7 @@
 
 #include "core/MissingValue.h"
 #include "core/text/String.h"
+#include "objects/cards/group/GroupBoldText.h"
 
 class Graphic;
 class GroupObject;
@@ -45,5 +46,3 @@ String GroupChartCountPattern(const GroupObject& card);
 // The pattern of statistic index k: percentages for 5, counts for 7, none
 // for the Student t (8), else the card's decimals.
 String GroupChartStatisticPattern(const GroupObject& card, int k);
-// "<B>" text "</B>".
-String GroupChartBold(const String& text);

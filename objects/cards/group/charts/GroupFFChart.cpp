@@ -184,9 +184,9 @@ String GroupFFChartFeeder::TotalName(const StatisticF* outer) const
     if (!Names())
         return String();
     if (cells.GetRowCount() == 1 && cells.GetColumnCount() == 1)
-        return GroupChartBold(ResultsText(33514, "Total"));
+        return GroupBoldText(ResultsText(33514, "Total"));
     const Question* question = outer ? outer->GetQuestion() : nullptr;
-    return GroupChartBold(question ? card.Caption(*question) : ResultsText(33514, "Total"));
+    return GroupBoldText(question ? card.Caption(*question) : ResultsText(33514, "Total"));
 }
 
 // cellOf(k) answers {value, colour, figures or null, i, j}; figures are null
@@ -471,7 +471,7 @@ void GroupFFChartFeeder::FeedOutside(GraphicDundas& outside, bool transposed, in
     const bool oneByOne = cells.GetRowCount() == 1 && cells.GetColumnCount() == 1;
     auto totalName = [&](const StatisticF* outer) {
         const Question* question = outer ? outer->GetQuestion() : nullptr;
-        return GroupChartBold(!oneByOne && question ? card.Caption(*question) : ResultsText(33514, "Total"));
+        return GroupBoldText(!oneByOne && question ? card.Caption(*question) : ResultsText(33514, "Total"));
     };
     auto addPoint = [&](const GroupFFFigures& f, const StatisticF* named, int k, double value, double& previous,
                         int i, int j, bool total) {

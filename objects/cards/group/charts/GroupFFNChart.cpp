@@ -62,7 +62,7 @@ Graphic& GroupObject::BuildFFNChart(Graphic& chart, int kind, const StatisticFFN
         else
             chart.AddEmptyLabel();
     };
-    const String totalName = names ? GroupChartBold(ResultsText(33514, "Total")) : String();
+    const String totalName = names ? GroupBoldText(ResultsText(33514, "Total")) : String();
     auto* bars = dynamic_cast<GraphicBars*>(&chart);
     const bool columns = kind == 1 || kind == 2 || kind == 6 || kind == 8;
     const bool rows = kind == 3 || kind == 4 || kind == 5 || kind == 7;

@@ -76,8 +76,8 @@ private:
     String TotalName(int r) const
     {
         if (Closed() < 2 || r >= card.closedQuestions.GetCount() || !card.closedQuestions[r])
-            return GroupChartBold(ResultsText(33514, "Total"));
-        return GroupChartBold(card.Caption(*card.closedQuestions[r]));
+            return GroupBoldText(ResultsText(33514, "Total"));
+        return GroupBoldText(card.Caption(*card.closedQuestions[r]));
     }
     int CategoryColourOf(int r, int i) const
     {

@@ -109,7 +109,7 @@ Graphic& GroupObject::BuildNNChart(Graphic& chart, int kind, const StatisticNNN&
         }
         else if (totalShown)
         {
-            chart.AddLabel(chartNNNames ? GroupChartBold(ResultsText(33514, "Total")) : String());
+            chart.AddLabel(chartNNNames ? GroupBoldText(ResultsText(33514, "Total")) : String());
             double value = items.GetValue(nnShown);
             const double referenceValue = referenced ? reference.GetValue(nnShown) : MissingValue;
             if (deviations)

@@ -2,6 +2,7 @@
 // cross or closed-by-numeric cell, the correlation of two numeric
 // questions, the alpha of a scale of several.
 #include "objects/cards/group/GroupObject.h"
+#include "objects/cards/group/GroupBoldText.h"
 
 #include "objects/labels/Label.h"
 #include "objects/results/ResultsSetup.h"
@@ -17,11 +18,6 @@
 
 namespace
 {
-
-String TestResultsBold(const String& text)
-{
-    return "<B>" + text + "</B>";
-}
 
 } // namespace
 
@@ -46,10 +42,10 @@ String GroupObject::MakeTestResultsText(const TableOf<StatisticFF>& cross, const
                 {
                     if (crossPrefix)
                         text += TestResultsPrefix(ff->GetFirstQuestion(), ff->GetSecondQuestion());
-                    text += "p = " + TestResultsBold(FormatPercent(ff->TestValue())) +
-                            " ; chi2 = " + TestResultsBold(FormatNumber(ff->ChiSquare())) +
-                            " ; ddl = " + TestResultsBold(IntegerText(ff->GetDegreesOfFreedom())) + " (" +
-                            TestResultsBold(GetSignificanceText(ff->SignificanceClass())) + ")\r\n";
+                    text += "p = " + GroupBoldText(FormatPercent(ff->TestValue())) +
+                            " ; chi2 = " + GroupBoldText(FormatNumber(ff->ChiSquare())) +
+                            " ; ddl = " + GroupBoldText(IntegerText(ff->GetDegreesOfFreedom())) + " (" +
+                            GroupBoldText(GetSignificanceText(ff->SignificanceClass())) + ")\r\n";
                 }
         const bool mixedPrefix = mixed.GetRowCount() * mixed.GetColumnCount() > 1;
         for (int r = 0; r < mixed.GetRowCount(); ++r)
@@ -61,25 +57,25 @@ String GroupObject::MakeTestResultsText(const TableOf<StatisticFF>& cross, const
                     double test = 0;
                     double f = 0;
                     fn->GetAnalysisOfVariance(test, f);
-                    text += "p = " + TestResultsBold(FormatPercent(test)) +
-                            " ; F = " + TestResultsBold(FormatNumber(f)) + " (" +
-                            TestResultsBold(GetSignificanceText(fn->SignificanceClass())) + ")\r\n";
+                    text += "p = " + GroupBoldText(FormatPercent(test)) +
+                            " ; F = " + GroupBoldText(FormatNumber(f)) + " (" +
+                            GroupBoldText(GetSignificanceText(fn->SignificanceClass())) + ")\r\n";
                 }
         if (numericPairStatistics.GetCount() == 1)
         {
             const StatisticNN& nn = *numericPairStatistics[0];
             const double r = nn.GetCorrelation();
             const double b = nn.GetIntercept();
-            text += "r = " + String(r < 0 ? "-" : "+") + TestResultsBold(FormatNumber(std::fabs(r))) + " (" +
-                    TestResultsBold(GetSignificanceText(nn.SignificanceClass())) +
-                    ") y = " + TestResultsBold(FormatNumber(nn.GetSlope())) + "x" + (b < 0 ? " - " : " + ") +
-                    TestResultsBold(FormatNumber(std::fabs(b))) + "\r\n";
+            text += "r = " + String(r < 0 ? "-" : "+") + GroupBoldText(FormatNumber(std::fabs(r))) + " (" +
+                    GroupBoldText(GetSignificanceText(nn.SignificanceClass())) +
+                    ") y = " + GroupBoldText(FormatNumber(nn.GetSlope())) + "x" + (b < 0 ? " - " : " + ") +
+                    GroupBoldText(FormatNumber(std::fabs(b))) + "\r\n";
         }
         if (numericStatistics.GetCategoryCount() > 2)
         {
             Samples samples;
             CollectSamples(samples, true);
-            text += "Alpha de Cronbach = " + TestResultsBold(FormatNumber(numericStatistics.CronbachAlpha(samples))) +
+            text += "Alpha de Cronbach = " + GroupBoldText(FormatNumber(numericStatistics.CronbachAlpha(samples))) +
                     "\r\n";
         }
     }

@@ -4,6 +4,7 @@
 // and their crossing; built in rows of categories and turned when the card
 // shows it transposed.
 #include "objects/cards/group/GroupObject.h"
+#include "objects/cards/group/GroupBoldText.h"
 #include "objects/cards/group/tables/GroupStatisticColumns.h"
 
 #include "objects/ObjectServices.h"
@@ -28,11 +29,6 @@
 
 namespace
 {
-
-String NumericTableBold(const String& text)
-{
-    return "<B>" + text + "</B>";
-}
 
 // The four regions of the table, which read different pools.
 enum class NumericTableRegion
@@ -81,8 +77,8 @@ std::unique_ptr<Cell> NumericTableCell(const GroupObject& card, NumericTableRegi
         text = ownFormat ? card.FormatValue(value, source.numeric) : card.FormatNumber(value);
     }
     if (region == NumericTableRegion::TotalRow)
-        return std::make_unique<TotalCell>(card, nullptr, NumericTableBold(text), 2, false);
-    return std::make_unique<ResultsCell>(card, column.leading ? format : nullptr, NumericTableBold(text), 2, false);
+        return std::make_unique<TotalCell>(card, nullptr, GroupBoldText(text), 2, false);
+    return std::make_unique<ResultsCell>(card, column.leading ? format : nullptr, GroupBoldText(text), 2, false);
 }
 
 // The format of the data row of category i in the block of one cell.
@@ -193,7 +189,7 @@ std::unique_ptr<Cells> GroupObject::BuildNumericByClosedTable(std::unique_ptr<Ce
         const int at = isTotal ? totalColumnAt : firstNumericColumn + c * t;
         if (isTotal)
             table->TotalColumnTitleCell(
-                std::make_unique<ResultsCell>(*this, nullptr, NumericTableBold(ResultsText(33514, "Total")), 1, true),
+                std::make_unique<ResultsCell>(*this, nullptr, GroupBoldText(ResultsText(33514, "Total")), 1, true),
                 0, at, 1, t);
         else
         {
@@ -245,7 +241,7 @@ std::unique_ptr<Cells> GroupObject::BuildNumericByClosedTable(std::unique_ptr<Ce
             const String label =
                 rows < 2 || !closed ? ResultsText(33514, "Total") : Caption(*closed).Abbreviate(captionLength);
             table->TotalRowTitleCell(
-                std::make_unique<TotalCell>(*this, nullptr, NumericTableBold(label), 0, wrap,
+                std::make_unique<TotalCell>(*this, nullptr, GroupBoldText(label), 0, wrap,
                                             NumericTableCategoryColour(*this, firstCell, categories)),
                 totalRow, 0, 1, 1);
         }

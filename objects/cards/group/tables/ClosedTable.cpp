@@ -2,6 +2,7 @@
 // question, one block of columns per column question, counts, percentages
 // and deviations of every pair of categories, with their totals.
 #include "objects/cards/group/GroupObject.h"
+#include "objects/cards/group/GroupBoldText.h"
 
 #include "objects/ObjectServices.h"
 #include "objects/results/Cells.h"
@@ -23,11 +24,6 @@
 
 namespace
 {
-
-String ClosedTableBold(const String& text)
-{
-    return "<B>" + text + "</B>";
-}
 
 double ClosedTableAt(const Matrix& m, int i, int j)
 {
@@ -118,7 +114,7 @@ void ClosedTableColumnHeadings(const GroupObject& card, Cells& table, const Tabl
             {
                 const String caption = several ? ClosedTableCaption(card, columnQuestion) : ResultsText(33514, "Total");
                 table.TotalColumnTitleCell(
-                    std::make_unique<TotalCell>(card, nullptr, ClosedTableBold(caption.Abbreviate(captionLength)), 1,
+                    std::make_unique<TotalCell>(card, nullptr, GroupBoldText(caption.Abbreviate(captionLength)), 1,
                                                 true),
                     0, column, 1, kinds);
             }
@@ -216,12 +212,12 @@ void ClosedTableBlockCells(const GroupObject& card, Cells& table, const Statisti
             const ResultsFormat* format = ClosedTableFormat(card, ff, block, i, j, value, previous);
             if (card.ffCounts)
                 table.BodyCell(std::make_unique<ResultsCell>(
-                                   card, format, ClosedTableBold(card.FormatNumberForSheet(count)), 2, false),
+                                   card, format, GroupBoldText(card.FormatNumberForSheet(count)), 2, false),
                                firstRow + i, x++, 1, 1);
             if (card.ffPercent)
             {
                 const ResultsFormat* own = card.ffCounts ? nullptr : format;
-                const String text = ClosedTableBold(card.FormatPercent(percentage));
+                const String text = GroupBoldText(card.FormatPercent(percentage));
                 if (!(list && card.ffPercent == 5))
                 {
                     if (card.ffColour != -1)
@@ -238,7 +234,7 @@ void ClosedTableBlockCells(const GroupObject& card, Cells& table, const Statisti
                                     : card.ffDeviation == 2 || card.ffDeviation == 6 ? card.FormatPercent(deviation)
                                                                                      : card.FormatNumber(deviation);
                 table.BodyCell(std::make_unique<ResultsCell>(card, card.ffCounts || card.ffPercent ? nullptr : format,
-                                                             ClosedTableBold(text), 2, false),
+                                                             GroupBoldText(text), 2, false),
                                firstRow + i, x++, 1, 1);
             }
             previous = value;
@@ -261,13 +257,13 @@ void ClosedTableBlockCells(const GroupObject& card, Cells& table, const Statisti
     {
         if (card.ffCounts)
             place(
-                std::make_unique<TotalCell>(card, nullptr, ClosedTableBold(card.FormatNumberForSheet(sum)), 2, false));
+                std::make_unique<TotalCell>(card, nullptr, GroupBoldText(card.FormatNumberForSheet(sum)), 2, false));
         if (card.ffPercent)
         {
             if (emptyShares || grandTotal)
                 place(std::make_unique<ResultsCell>(card));
             else
-                place(std::make_unique<TotalCell>(card, nullptr, ClosedTableBold(card.FormatPercent(share)), 2, false));
+                place(std::make_unique<TotalCell>(card, nullptr, GroupBoldText(card.FormatPercent(share)), 2, false));
         }
         if (card.ffDeviation)
             place(std::make_unique<ResultsCell>(card));
@@ -368,7 +364,7 @@ std::unique_ptr<Cells> GroupObject::BuildFFTable(std::unique_ptr<Cells> table, c
         {
             const String caption = shape.several ? ClosedTableCaption(*this, rowQuestion) : ResultsText(33514, "Total");
             table->TotalRowTitleCell(
-                std::make_unique<TotalCell>(*this, nullptr, ClosedTableBold(caption.Abbreviate(shape.captionLength)), 0,
+                std::make_unique<TotalCell>(*this, nullptr, GroupBoldText(caption.Abbreviate(shape.captionLength)), 0,
                                             shape.wrap),
                 shape.first ? top : top + shown, 0, 1, 1);
         }

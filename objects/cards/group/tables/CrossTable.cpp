@@ -2,6 +2,7 @@
 // statistics of the numeric question in every pair of categories, with the
 // totals of the rows and of the columns.
 #include "objects/cards/group/GroupObject.h"
+#include "objects/cards/group/GroupBoldText.h"
 #include "objects/cards/group/tables/GroupStatisticColumns.h"
 
 #include "objects/ObjectServices.h"
@@ -25,11 +26,6 @@
 
 namespace
 {
-
-String CrossTableBold(const String& text)
-{
-    return "<B>" + text + "</B>";
-}
 
 const ResultsFormat* CrossTableFormat(const GroupObject& card, const StatisticFFN& s, const Table<std::int8_t>* marks,
                                       int i, int j, double value, double previous)
@@ -103,7 +99,7 @@ std::unique_ptr<Cell> CrossTableTotalCell(const GroupObject& card, const Statist
         text = card.FormatNumberForSheet(value);
     else
         text = card.FormatNumber(value);
-    return std::make_unique<TotalCell>(card, nullptr, CrossTableBold(text), 2, false);
+    return std::make_unique<TotalCell>(card, nullptr, GroupBoldText(text), 2, false);
 }
 
 } // namespace
@@ -125,7 +121,7 @@ std::unique_ptr<Cells> GroupObject::BuildFFNTable(std::unique_ptr<Cells> table, 
     const bool first = (totals & 4) != 0;
     const ResultsSetup& setup = Service<ResultsSetup>::Get();
     const int labelLength = std::max(setup.GetLabelMaximumLength(), 0);
-    const String total = CrossTableBold(ResultsText(33514, "Total"));
+    const String total = GroupBoldText(ResultsText(33514, "Total"));
 
     table->CornerCell(std::make_unique<ResultsCell>(*this), 0, 0, 1, 1);
     if (k > 1)
@@ -197,7 +193,7 @@ std::unique_ptr<Cells> GroupObject::BuildFFNTable(std::unique_ptr<Cells> table, 
             for (int s = 0; s < k; ++s)
                 table->BodyCell(std::make_unique<ResultsCell>(
                                     *this, columns[s].leading ? format : nullptr,
-                                    CrossTableBold(CrossTableBodyText(*this, statistic, columns[s], i, j, grouping)), 2,
+                                    GroupBoldText(CrossTableBodyText(*this, statistic, columns[s], i, j, grouping)), 2,
                                     false),
                                 firstRow + i, blockColumn(j) + s, 1, 1);
         }

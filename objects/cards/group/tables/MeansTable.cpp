@@ -2,6 +2,7 @@
 // one column per statistic switched on, with ranks, a reference column and a
 // total row.
 #include "objects/cards/group/GroupObject.h"
+#include "objects/cards/group/GroupBoldText.h"
 
 #include "objects/ObjectServices.h"
 #include "objects/results/Cells.h"
@@ -35,11 +36,6 @@ struct MeansColumn
     int statistic;
     const char* heading;
 };
-
-String MeansBold(const String& text)
-{
-    return "<B>" + text + "</B>";
-}
 
 } // namespace
 
@@ -160,14 +156,14 @@ std::unique_ptr<Cells> GroupObject::BuildMeansTable(std::unique_ptr<Cells> table
                 text = FormatNumberForSheet(items.GetCategoryWeight(i));
             else
                 text = FormatNumber(items.GetCategoryValue(k, i));
-            table->BodyCell(std::make_unique<ResultsCell>(*this, cellFormat, MeansBold(text), 2, false), row,
+            table->BodyCell(std::make_unique<ResultsCell>(*this, cellFormat, GroupBoldText(text), 2, false), row,
                             static_cast<int>(c) + 1, 1, 1);
         }
     }
     if (totalShown)
     {
         const int row = (totals & 4) ? 1 : firstRow + rows;
-        table->TotalRowTitleCell(std::make_unique<TotalCell>(*this, nullptr, MeansBold("Total"), 0, false,
+        table->TotalRowTitleCell(std::make_unique<TotalCell>(*this, nullptr, GroupBoldText("Total"), 0, false,
                                                              NumericItemColour(items, rows)),
                                  row, 0, 1, 1);
         const StatisticN* firstItem = items.GetCategoryCount() > 0 ? items.GetCategory(0) : nullptr;
@@ -192,7 +188,7 @@ std::unique_ptr<Cells> GroupObject::BuildMeansTable(std::unique_ptr<Cells> table
                 else if (k == 5)
                     text = FormatPercent(100);
             }
-            table->TotalRowCell(std::make_unique<TotalCell>(*this, cellFormat, text ? MeansBold(*text) : String(), 2,
+            table->TotalRowCell(std::make_unique<TotalCell>(*this, cellFormat, text ? GroupBoldText(*text) : String(), 2,
                                                             false),
                                 row, static_cast<int>(c) + 1, 1, 1);
         }
