@@ -16,6 +16,8 @@ echo
 # The server root holds the pages and a writable Logs folder.
 rm -rf "$root/Pages"
 mkdir -p "$root/Logs" "$root/Etudes"
+# The sample study with its three-page screen form; answers of an earlier run are kept.
+cp -n "$repo"/data/samples/enquete.{hyp,que,rep,ouv} "$root/Etudes/"
 cp -r "$repo/data/site" "$root/Pages"
 # The server writes into its settings (its process id), so it runs on a copy in the build tree.
 rm -rf "$build/demo-settings"
