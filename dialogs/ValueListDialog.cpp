@@ -9,6 +9,7 @@
 #include "objects/Object.h"
 #include "objects/results/ProfileObject.h"
 #include "platform/win/Messages.h"
+#include "platform/win/Windows.h"
 #include "platform/win/WinConstants.h"
 #include "sheets/Sheet.h"
 #include "stats/hooks/Sample.h"
@@ -17,6 +18,10 @@
 #include "survey/Survey.h"
 #include "survey/hooks/ProgressDialogs.h"
 #include "shell/view/ViewValueList.h"
+#include "platform/win/Menus.h"
+#include "ui/sys/ClipboardServices.h"
+#include "ui/sys/FileQuestions.h"
+#include "ui/sys/MessageBoxes.h"
 #include "ui/sys/ShellServices.h"
 #include "ui/texts/Translation.h"
 #include "ui/window/ControlFunctions.h"
@@ -39,6 +44,14 @@ enum ValueListControl
     ValueListEditNames = 3,
     ValueListEditText = 4,
     ValueListEditComplete = 5,
+    ValueListPageMenu = 12,
+};
+
+enum ValueListPageCommand
+{
+    ValueListPageSave = 1,
+    ValueListPagePrint = 2,
+    ValueListPageCopy = 3,
 };
 
 // Result and question objects.
@@ -154,6 +167,7 @@ DBaseListDialog::DBaseListDialog(Study& study, Sheet& sheet, Object* object, boo
     MapCommand(ValueListEdit, [this] { EditDefinition(); });
     MapCommand(ValueListSave, [this] { SaveDefinition(); });
     MapCommand(ValueListRemove, [this] { RemoveDefinition(); });
+    MapCommand(ValueListPageMenu, [this] { ShowPageMenu(); });
 }
 
 DBaseListDialog::~DBaseListDialog()
@@ -239,7 +253,7 @@ bool DBaseListDialog::RebuildWhenSmall()
     return true;
 }
 
-void DBaseListDialog::Rebuild()
+bool DBaseListDialog::BuildPage(String& html)
 {
     Survey* survey = study.GetSurvey();
     ValueListRequest request;
@@ -253,11 +267,64 @@ void DBaseListDialog::Rebuild()
     std::unique_ptr<ProgressSteps> wait =
         dialogs ? dialogs->Open(InterfaceText("Construction du tableau"), survey ? survey->GetRecordCount() : 0, true)
                 : nullptr;
+    return BuildValueListHtml(study, request, html, [&wait] { return wait && wait->Step(); });
+}
+
+void DBaseListDialog::Rebuild()
+{
     String html;
-    if (!BuildValueListHtml(study, request, html, [&wait] { return wait && wait->Step(); }) || page.IsEmpty())
+    if (page.IsEmpty() || !BuildPage(html))
         return;
     if (WriteFileDurably(page, html.GetText(), static_cast<std::size_t>(html.GetLength())))
         (void)ShellOpen(page);
+}
+
+// Printing is the browser's own command: the page shown there prints from it.
+void DBaseListDialog::ShowPageMenu()
+{
+    const platform::HMENU menu = platform::CreatePopupMenu();
+    (void)platform::AppendMenu(menu, platform::MF_STRING, ValueListPageSave, InterfaceText("Enregistrer...").GetText());
+    (void)platform::AppendMenu(menu, platform::MF_STRING | platform::MF_GRAYED, ValueListPagePrint,
+                               InterfaceText("Imprimer...").GetText());
+    (void)platform::AppendMenu(menu, platform::MF_STRING, ValueListPageCopy, InterfaceText("Copier").GetText());
+    platform::Rect button;
+    (void)platform::GetWindowRect(GetItem(ValueListPageMenu).GetHandle(), &button);
+    const int chosen = platform::TrackPopupMenu(menu, platform::TPM_RETURNCMD | platform::TPM_NONOTIFY, button.left,
+                                                button.bottom, 0, Window::GetHandle(), nullptr);
+    (void)platform::DestroyMenu(menu);
+    if (chosen == ValueListPageSave)
+        SavePage();
+    else if (chosen == ValueListPageCopy)
+        CopyPage();
+}
+
+void DBaseListDialog::SavePage()
+{
+    FileChooser* chooser = Service<FileChooser>::Find();
+    if (!chooser)
+        return;
+    FileQuestion question;
+    question.save = true;
+    question.title = InterfaceText("Exporter");
+    question.filter = InterfaceText("Fichiers HTML (*.htm)|*.htm|Tous fichiers (*.*)|*.*||");
+    question.proposedName = File(study.path.GetPathWithoutExtension() + ".htm");
+    question.defaultExtension = "htm";
+    question.overwritePrompt = true;
+    File chosen;
+    String html;
+    if (!chooser->Choose(question, &chosen) || !BuildPage(html))
+        return;
+    if (!WriteFileDurably(chosen, html.GetText(), static_cast<std::size_t>(html.GetLength())))
+        (void)ShowError(InterfaceText("Impossible d'enregistrer le fichier."));
+}
+
+void DBaseListDialog::CopyPage()
+{
+    String html;
+    if (!BuildPage(html))
+        return;
+    (void)CopyHtmlToClipboard(html, true);
+    (void)::CopyTextToClipboard(html, false);
 }
 
 void DBaseListDialog::EditDefinition()

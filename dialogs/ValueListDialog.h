@@ -60,6 +60,10 @@ private:
     void RemoveDefinition();
     void TakeTypedDefinition();
     void TakeChosenDefinition();
+    bool BuildPage(String& html);
+    void ShowPageMenu();
+    void SavePage();
+    void CopyPage();
 
     Study& study;
     Sheet& sheet;

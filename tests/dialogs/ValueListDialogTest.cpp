@@ -18,10 +18,13 @@
 #include "survey/Question.h"
 #include "tests/support/PlainStudySettings.h"
 #include "tests/support/SurveyAnswers.h"
+#include "platform/win/Menus.h"
+#include "ui/sys/FileQuestions.h"
 #include "ui/sys/ShellServices.h"
 #include "ui/window/DialogBases.h"
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -158,6 +161,49 @@ TEST_F(ValueListTest, SavedDefinitionsKeepOneCopyAndTheEditorOpensWithoutAny)
     std::stringstream shown;
     shown << page.rdbuf();
     EXPECT_EQ(ValueListCount(shown.str(), "Nom : Anne"), 1) << "the list was built after the edit";
+    study.structuredLists.RemoveAll();
+}
+
+class ValueListChooser : public FileChooser
+{
+public:
+    bool Choose(const FileQuestion& question, File* chosen) override
+    {
+        asked = question;
+        *chosen = File(answer.c_str());
+        return true;
+    }
+    std::string answer;
+    FileQuestion asked;
+};
+
+TEST_F(ValueListTest, ThePageMenuSavesTheListAsAnHtmlFile)
+{
+    const std::filesystem::path folder = std::filesystem::path(SUITE_OUTPUT_DIR) / "valuelist";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path target = folder / "Liste.htm";
+    std::filesystem::remove(target);
+    study.path = File((folder / "Enquete.hyp").string().c_str());
+    study.structuredLists.AddString("[Nom]");
+    ValueListChooser chooser;
+    chooser.answer = target.string();
+    ScopedService<FileChooser> chooserService{&chooser};
+    Sheet* sheet = static_cast<SheetList&>(*study.sheets).Add(std::make_unique<Sheet>(&study));
+    sheet->Rebind();
+    dialogtest::Driven<DBaseListDialog> dialog(study, *sheet, nullptr, false);
+    dialog.step = [](Window& w) {
+        w.SetItemText(5, "[Nom]");
+        dialogtest::Driven<Dialog>::Click(w, 5, platform::CBN_EDITCHANGE);
+        platform::QueuePopupMenuChoice(1);
+        dialogtest::Driven<Dialog>::Click(w, 12);
+    };
+    EXPECT_EQ(dialog.DoModal(nullptr), platform::IDOK);
+    EXPECT_STREQ(chooser.asked.title.GetText(), "Exporter");
+    EXPECT_EQ(chooser.asked.proposedName, File((folder / "Enquete.htm").string().c_str()));
+    std::ifstream saved(target);
+    std::stringstream text;
+    text << saved.rdbuf();
+    EXPECT_EQ(ValueListCount(text.str(), "Bruno<br>"), 1);
     study.structuredLists.RemoveAll();
 }
 
