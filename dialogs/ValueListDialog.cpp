@@ -358,6 +358,8 @@ void DBaseListDialog::RemoveDefinition()
         if (study.structuredLists.GetAt(i) == definition)
         {
             study.structuredLists.RemoveAndDelete(i);
+            // Written with the study's next save.
+            study.SetModified(true, nullptr);
             break;
         }
     definition.Clear();
