@@ -9,6 +9,7 @@
 #include "dialogs/StudyDocumentDialogs.h"
 #include "dialogs/StudyOwnDialogs.h"
 #include "dialogs/TakeAwayWizard.h"
+#include "dialogs/ValueListDialog.h"
 #include "dialogs/ViewCommandDialogs.h"
 
 void InstallStudyDialogs(Setup& setup)
@@ -34,4 +35,5 @@ void InstallStudyDialogs(Setup& setup)
     static StudyConstraintProfileMenu constraintMenu;
     Service<ConstraintProfileMenu>::Install(&constraintMenu);
     InstallStudyOwnDialogs();
+    InstallValueListDialog();
 }

@@ -1,6 +1,7 @@
 #include "dialogs/StudyDocumentDialogs.h"
 
 #include "core/ServerMode.h"
+#include "dialogs/FindReplaceWizard.h"
 #include "dialogs/NewFormDialog.h"
 #include "dialogs/NewViewWizard.h"
 #include "dialogs/ProfileDialog.h"
@@ -9,6 +10,7 @@
 #include "dialogs/TipsDialog.h"
 #include "platform/win/WinConstants.h"
 #include "shell/options/SetupProperties.h"
+#include "stats/hooks/Sample.h"
 #include "study/Study.h"
 #include "ui/sys/MessageBoxes.h"
 
@@ -75,7 +77,12 @@ void StudyDocumentDialogs::ShowDatabaseProperties(Study&, int page, bool)
 
 void StudyDocumentDialogs::ShowDatabaseRelations(Study&) { ShowDialogNotAvailable("Relations"); }
 
-void StudyDocumentDialogs::ShowReplaceAnswers(Study&) { ShowDialogNotAvailable("Remplacer"); }
+void StudyDocumentDialogs::ShowReplaceAnswers(Study& study)
+{
+    const Samples everyObservation;
+    FindReplaceWizard wizard(study, everyObservation, setup);
+    (void)wizard.Run();
+}
 
 void StudyDocumentDialogs::ShowSheets(Study& study, bool forms)
 {

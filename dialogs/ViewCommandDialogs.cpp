@@ -5,6 +5,7 @@
 #include "core/io/FileSystem.h"
 #include "dialogs/ExpandDialog.h"
 #include "dialogs/InsertAnalysisDialogs.h"
+#include "dialogs/InsertGroupDialog.h"
 #include "dialogs/InsertTitlesDialog.h"
 #include "dialogs/InsertVariablesDialog.h"
 #include "dialogs/ObjectPropertySheet.h"
@@ -71,6 +72,11 @@ bool StudyViewInsertDialogs::RunInsertion(Sheet& sheet, Insertion which)
     }
     case Insertion::GroupOfQuestions: {
         InsertGroupQuorinDialog dialog(sheet);
+        return ran(dialog);
+    }
+    case Insertion::OtherGroup:
+    case Insertion::GroupSecond: {
+        InsertGroupDialog dialog(sheet, which == Insertion::GroupSecond ? 1 : 0);
         return ran(dialog);
     }
     case Insertion::Parts: {

@@ -4,6 +4,7 @@
 
 #include "platform/framework/CommandTarget.h"
 #include "shell/view/View.h"
+#include "shell/view/ViewValueList.h"
 #include "shell/view/commands/ViewCommandHandlers.h"
 #include "shell/view/commands/ViewGeometryDialogs.h"
 #include "shell/view/commands/ViewGroupCommands.h"
@@ -281,6 +282,8 @@ constexpr ViewCommand ViewCommandEntries[] = {
     {35074, P::Untouched, Disabled, NeverEnabled, 0},
     {57609, P::Untouched, viewops::PrintPreview, nullptr, 0},
     {35115, P::Untouched, viewops::FormAnalysis, FormOnly, 0},
+    // The structured list of values (ViewValueListCommand.cpp).
+    {35029, P::Untouched, ShowViewValueList, nullptr, 0},
     // Display options of result cards: no snapshot, the editing goes on.
     {33242, P::Untouched, DisplaySwitch, DisplayState, 33242},
     {33243, P::Untouched, DisplaySwitch, DisplayState, 33243},
