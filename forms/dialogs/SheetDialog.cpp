@@ -21,8 +21,12 @@
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 #include "sheets/Sheet.h"
+#include "shell/view/commands/ViewStudyCommands.h"
+#include "study/Document.h"
+#include "study/DocumentShell.h"
 #include "study/Study.h"
 #include "study/StudyServices.h"
+#include "study/WorkStages.h"
 #include "ui/draw/DC.h"
 #include "ui/draw/Font.h"
 #include "ui/texts/Translation.h"
@@ -80,6 +84,10 @@ platform::Point SheetDialogMenuPoint(platform::HWND control)
     return {rect.left, rect.bottom};
 }
 
+// The work stage of exploration, where views are shown and changed.
+constexpr int ExplorationStage = 4;
+constexpr unsigned SheetDialogTablesCommand = 35059;
+
 } // namespace
 
 SheetDialog::SheetDialog(Sheet& shown, int templateId)
@@ -99,6 +107,10 @@ SheetDialog::SheetDialog(Sheet& shown, int templateId)
     MapCommand(15, [this] { ClearProfile(); });
     MapCommand(16, [this] { ShowCardProperties(); });
     MapCommand(10, [this] { ChooseStrata(); });
+    MapCommand(11, [this] { ShowStudyTables(); });
+    MapCommand(13, [this] { EnterExploration(); });
+    MapCommand(14, [this] { (void)ChooseProfile(String(), GetItemRect(14)); });
+    MapCommand(17, [this] { (void)CopySheetToOffice(*sheet); });
 }
 
 SheetDialog::~SheetDialog()
@@ -166,7 +178,7 @@ bool SheetDialog::OnInitDialog()
     window.UpdateScrolling();
     SetItemFont(8, boldFont);
     SetItemFont(18, boldFont);
-    ShowItem(13, false);
+    ShowItem(13, dynamic_cast<Document*>(study) != nullptr && IsStageAllowed(ExplorationStage));
     UpdateStatusLine();
     ShowPage(0, false, true);
     return false;
@@ -185,9 +197,10 @@ void SheetDialog::ShowPage(int page, bool push, bool clear)
     StopMedia();
     window.ScrollTo(0, 0);
     const SheetScrolling& s = window.GetScrolling();
+    sheet->StartPageMedia(pages.GetCurrent(), window.GetHandle(), s.originX, s.originY);
+    // Mask media show on every page.
     for (const auto& object : sheet->GetObjects())
-        if (auto* media = dynamic_cast<MediaObject*>(object.get());
-            media != nullptr && (media->mask || media->pageIndex == pages.GetCurrent()))
+        if (auto* media = dynamic_cast<MediaObject*>(object.get()); media != nullptr && media->mask)
             media->PlayMedia(window.GetHandle(), s.originX, s.originY, false);
     UpdateNavigation();
     (void)platform::InvalidateRect(window.GetHandle(), nullptr, false);
@@ -292,8 +305,8 @@ void SheetDialog::OnSheetClick(platform::Point point)
     const unsigned kind = object->GetKind();
     if (kind == KindVariableCard || kind == KindGroupCard)
     {
-        // The card's profile dialog belongs to the study dialogs, not built here.
         context = object;
+        (void)RunCardCommand(kind == KindGroupCard ? 35028u : 35043u);
         return;
     }
     ViewerClickTarget target(
@@ -399,4 +412,24 @@ platform::LRESULT SheetDialog::WindowProc(platform::UINT message, platform::WPAR
     if (message == platform::WM_CTLCOLORSTATIC)
         return platform::ColourStaticsText(wParam, lParam, {8, 18, 19}, 0xFF0000);
     return Dialog::WindowProc(message, wParam, lParam);
+}
+
+void SheetDialog::ShowStudyTables()
+{
+    // The study's command of the survey's dictionary and data.
+    if (auto* document = dynamic_cast<Document*>(study))
+        (void)document->OnCmdMsg(SheetDialogTablesCommand, nullptr);
+    (void)sheet->Recalculate(true);
+    (void)platform::InvalidateRect(window.GetHandle(), nullptr, false);
+}
+
+void SheetDialog::EnterExploration()
+{
+    if (auto* document = dynamic_cast<Document*>(study))
+    {
+        (void)document->GoToStage(ExplorationStage, sheet, 1, false);
+        // The application enters exploration once this dialog is gone.
+        Service<DocumentShell>::Get().SetPendingFormAction(0, 0, ExplorationStage);
+    }
+    EndDialog(platform::IDOK);
 }

@@ -50,6 +50,11 @@ public:
     // The strata menu (control 10): the whole sample, then each profile of
     // the study; true when one was chosen.
     bool ChooseStrata();
+    // The profile of the shown sheet (control 14): without a key question the
+    // profile menu on the sheet's own profile, with one the profile dialog on
+    // a new profile whose condition starts with its name. True when a profile
+    // was chosen; it becomes the sheet's own, active profile.
+    bool ChooseProfile(const String& keyQuestion, const platform::Rect& at);
     // The sheet's card, shape, text box, outside or media object under the point.
     virtual Object* HitObject(platform::Point point);
 
@@ -78,6 +83,10 @@ protected:
     // "Copier image"; false when nothing was put on the clipboard.
     bool CopyPagePicture();
     void ClearProfile();
+    // "Tables..." (control 11): the study's dictionary and data, then a recompute.
+    void ShowStudyTables();
+    // Control 13: the sheet becomes the view of exploration, entered when the dialog is gone.
+    void EnterExploration();
 
     // How much the client grew over the template's band at start-up.
     platform::Size GetGrowth() const { return growth; }
