@@ -28,6 +28,7 @@
 #include "study/StudyServices.h"
 #include "study/WorkStages.h"
 #include "ui/draw/DC.h"
+#include "ui/controls/IconButton.h"
 #include "ui/draw/Font.h"
 #include "ui/texts/Translation.h"
 
@@ -83,6 +84,16 @@ platform::Point SheetDialogMenuPoint(platform::HWND control)
     (void)platform::GetWindowRect(control, &rect);
     return {rect.left, rect.bottom};
 }
+
+// The icons of the band's buttons, by control.
+struct SheetDialogIcon
+{
+    int control;
+    unsigned icon;
+};
+constexpr SheetDialogIcon SheetDialogIcons[] = {{1, 33061}, {2, 33062},  {4, 33063},  {5, 33064},
+                                                {6, 33065}, {7, 33114},  {13, 32967}, {14, 33115},
+                                                {15, 33116}, {16, 32960}, {17, 32989}};
 
 // The work stage of exploration, where views are shown and changed.
 constexpr int ExplorationStage = 4;
@@ -175,6 +186,8 @@ bool SheetDialog::OnInitDialog()
                                       platform::GetWindowLong(Window::GetHandle(), platform::GWL_STYLE) &
                                           ~platform::WS_CAPTION);
     PlaceControls();
+    for (const SheetDialogIcon& button : SheetDialogIcons)
+        AttachIconButton(button.control, button.icon);
     window.UpdateScrolling();
     SetItemFont(8, boldFont);
     SetItemFont(18, boldFont);
@@ -432,4 +445,17 @@ void SheetDialog::EnterExploration()
         Service<DocumentShell>::Get().SetPendingFormAction(0, 0, ExplorationStage);
     }
     EndDialog(platform::IDOK);
+}
+
+void SheetDialog::AttachIconButton(int control, unsigned icon)
+{
+    const platform::HWND item = GetItem(control).GetHandle();
+    if (item == nullptr)
+        return;
+    const auto style = static_cast<platform::DWORD>(platform::GetWindowLong(item, platform::GWL_STYLE));
+    (void)platform::SetWindowLong(item, platform::GWL_STYLE,
+                                  static_cast<long>((style & ~platform::BS_TYPEMASK) | platform::BS_OWNERDRAW));
+    auto button = std::make_unique<IconButton>();
+    if (button->SubclassWithIcon(control, icon, Window::GetHandle()))
+        iconButtons.push_back(std::move(button));
 }

@@ -6,6 +6,10 @@
 #include "ui/draw/Font.h"
 #include "ui/window/DialogBases.h"
 
+#include <memory>
+#include <vector>
+
+class IconButton;
 class Object;
 class Sheet;
 class Study;
@@ -88,6 +92,10 @@ protected:
     // Control 13: the sheet becomes the view of exploration, entered when the dialog is gone.
     void EnterExploration();
 
+    // The control, when the template has it, drawn as a button with that
+    // 32 x 32 icon of the program's resources.
+    void AttachIconButton(int control, unsigned icon);
+
     // How much the client grew over the template's band at start-up.
     platform::Size GetGrowth() const { return growth; }
     // The bold dialog font of the page indicator, the status line and the
@@ -114,4 +122,5 @@ private:
     platform::Size templateClient;
     platform::Size growth;
     ::Font boldFont{String("MS Sans Serif"), 8, 1};
+    std::vector<std::unique_ptr<IconButton>> iconButtons;
 };

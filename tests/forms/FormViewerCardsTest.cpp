@@ -11,9 +11,13 @@
 #include "platform/win/Dialogs.h"
 #include "platform/win/Menus.h"
 #include "platform/win/Messages.h"
+#include "platform/win/Windows.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/WinConstants.h"
+#include "forms/dialogs/FormWindowServices.h"
 #include "forms/pages/FormPageServices.h"
+#include "platform/image/Bitmap.h"
+#include "ui/draw/Images.h"
 #include "platform/media/MediaDevice.h"
 #include "shell/view/ViewObjectProperties.h"
 #include "study/DocumentDialogs.h"
@@ -220,6 +224,25 @@ TEST_F(FormViewerCardsTest, CardPropertiesOpenForTheFirstKindPresent)
         // Opened again twice as asked, on group cards only.
         EXPECT_EQ(properties.kinds, (std::vector<unsigned>{KindGroupCard, KindGroupCard, KindGroupCard}));
     });
+}
+
+TEST_F(FormViewerCardsTest, TheBandsButtonsShowTheirIconsAndTheHandHasAPicture)
+{
+    Run([&](CardsViewer& v) {
+        const auto type = [&](int id) {
+            return static_cast<unsigned>(GetWindowLong(v.GetItem(id).GetHandle(), GWL_STYLE)) & BS_TYPEMASK;
+        };
+        for (int id : {1, 4, 5, 6, 7, 13, 14, 15, 16, 17})
+            EXPECT_EQ(type(id), BS_OWNERDRAW) << id;
+        EXPECT_NE(type(9), BS_OWNERDRAW) << "the text buttons stay as they are";
+    });
+    for (unsigned icon : {33061u, 33062u, 33063u, 33064u, 33065u, 33114u, 33115u, 33116u, 32967u, 32960u, 32989u})
+    {
+        const auto picture = LoadIconBitmap(icon, 32, 32);
+        ASSERT_NE(picture, nullptr) << icon;
+        EXPECT_EQ(picture->Width(), 32) << icon;
+    }
+    EXPECT_NE(LoadPngResource(FormHandCursor), nullptr);
 }
 
 TEST_F(FormViewerCardsTest, ProfileCommandsWorkOnlyOnTheirCard)
