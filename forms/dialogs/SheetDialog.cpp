@@ -2,6 +2,7 @@
 
 #include "core/text/NumberText.h"
 #include "forms/dialogs/FormClickActions.h"
+#include "forms/dialogs/SheetActionsDialog.h"
 #include "forms/dialogs/SheetPrintDialog.h"
 #include "objects/Object.h"
 #include "objects/RenderFlags.h"
@@ -21,6 +22,8 @@
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 #include "sheets/Sheet.h"
+#include "shell/app/ProgramValues.h"
+#include "platform/win/MessageBox.h"
 #include "shell/view/commands/ViewStudyCommands.h"
 #include "study/Document.h"
 #include "study/DocumentShell.h"
@@ -119,6 +122,7 @@ SheetDialog::SheetDialog(Sheet& shown, int templateId)
     MapCommand(16, [this] { ShowCardProperties(); });
     MapCommand(10, [this] { ChooseStrata(); });
     MapCommand(11, [this] { ShowStudyTables(); });
+    MapCommand(12, [this] { RunActions(); });
     MapCommand(13, [this] { EnterExploration(); });
     MapCommand(14, [this] { (void)ChooseProfile(String(), GetItemRect(14)); });
     MapCommand(17, [this] { (void)CopySheetToOffice(*sheet); });
@@ -458,4 +462,52 @@ void SheetDialog::AttachIconButton(int control, unsigned icon)
     auto button = std::make_unique<IconButton>();
     if (button->SubclassWithIcon(control, icon, Window::GetHandle()))
         iconButtons.push_back(std::move(button));
+}
+
+void SheetDialog::RunActions()
+{
+    // Computing again writes the survey: only when this program holds it alone.
+    SheetActionsDialog dialog(GetProgramValues().dataLockMode == 2);
+    ApplyAction(static_cast<int>(dialog.DoModal(Window::GetHandle())));
+}
+
+void SheetDialog::ApplyAction(int action)
+{
+    if (action == SheetActionsDialog::SimulateAction)
+    {
+        Object* first = nullptr;
+        for (const auto& object : sheet->GetObjects())
+            if ((object->GetKind() == KindVariableCard || object->GetKind() == KindGroupCard) &&
+                object->pageIndex == pages.GetCurrent())
+            {
+                first = object.get();
+                break;
+            }
+        if (first != nullptr)
+        {
+            context = first;
+            (void)RunCardCommand(first->GetKind() == KindGroupCard ? 35028u : 35043u);
+        }
+    }
+    else if (action == SheetActionsDialog::RecomputeAction && study != nullptr)
+    {
+        if (study->Recompute(nullptr, true))
+        {
+            String done = Literal("Calcul des variables effectué.");
+            (void)TranslateText(done);
+            (void)platform::MessageBox(Window::GetHandle(), done.GetText(), "",
+                                       platform::MB_OK | platform::MB_ICONINFORMATION);
+        }
+    }
+    else if (action == SheetActionsDialog::RevertAction)
+    {
+        // The objects are read again: the context card is gone with the simulations.
+        StopMedia();
+        context = nullptr;
+        (void)copy.Restore(*sheet);
+        UpdateStatusLine();
+    }
+    (void)sheet->Recalculate(true);
+    (void)platform::InvalidateRect(window.GetHandle(), nullptr, false);
+    (void)platform::SetFocus(window.GetHandle());
 }

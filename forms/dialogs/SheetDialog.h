@@ -87,6 +87,15 @@ protected:
     // "Copier image"; false when nothing was put on the clipboard.
     bool CopyPagePicture();
     void ClearProfile();
+public:
+    // What the actions dialog's answer (SheetActionsDialog) does: simulate on
+    // the page's first card, recompute the survey, or read the sheet back
+    // from its copy; then the sheet is recomputed.
+    void ApplyAction(int action);
+
+protected:
+    // "Actions..." (control 12).
+    void RunActions();
     // "Tables..." (control 11): the study's dictionary and data, then a recompute.
     void ShowStudyTables();
     // Control 13: the sheet becomes the view of exploration, entered when the dialog is gone.

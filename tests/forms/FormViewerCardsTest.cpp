@@ -15,6 +15,7 @@
 #include "platform/win/MessageBox.h"
 #include "platform/win/WinConstants.h"
 #include "forms/dialogs/FormWindowServices.h"
+#include "forms/dialogs/SheetActionsDialog.h"
 #include "forms/pages/FormPageServices.h"
 #include "platform/image/Bitmap.h"
 #include "ui/draw/Images.h"
@@ -309,6 +310,36 @@ TEST_F(FormViewerCardsTest, TheProfileButtonMakesTheChosenProfileTheSheetsOwn)
     });
     // The viewer's changes do not outlive it.
     EXPECT_EQ(shown.profile.active, 0);
+}
+
+TEST_F(FormViewerCardsTest, ActionsSimulateOnTheFirstCardAndRevertToTheCopy)
+{
+    Study study;
+    Sheet shown(&study);
+    shown.kind = 0;
+    shown.pageCount = 1;
+    for (unsigned kind : {KindTextBox, KindGroupCard, KindVariableCard})
+    {
+        std::unique_ptr<Object> made = MakeObject(kind, &shown);
+        made->rect = {10, 10, 300, 200};
+        shown.AttachObject(std::move(made));
+    }
+    CardsProfileMenu menu;
+    ScopedService<ConstraintProfileMenu> menuService{&menu};
+    CardsDocumentDialogs dialogs;
+    ScopedService<DocumentDialogs> dialogsService{&dialogs};
+    RunOn(shown, [&](CardsViewer& v) {
+        v.ApplyAction(SheetActionsDialog::SimulateAction);
+        ASSERT_NE(v.GetContextObject(), nullptr);
+        EXPECT_EQ(v.GetContextObject()->GetKind(), KindGroupCard) << "the first card in the sheet's order";
+        EXPECT_EQ(dialogs.started.size(), 1u);
+
+        ASSERT_TRUE(v.ChooseProfile(String(), {}));
+        EXPECT_NE(shown.profile.active, 0);
+        v.ApplyAction(SheetActionsDialog::RevertAction);
+        EXPECT_EQ(shown.profile.active, 0) << "the simulations abandoned";
+        EXPECT_EQ(v.GetContextObject(), nullptr);
+    });
 }
 
 TEST_F(FormViewerCardsTest, AClickOnACardOpensItsProfileDialog)
