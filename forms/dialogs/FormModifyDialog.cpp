@@ -1,6 +1,7 @@
 #include "forms/dialogs/FormModifyDialog.h"
 
 #include "forms/dialogs/FormNavigation.h"
+#include "forms/dialogs/FormOfficeCopy.h"
 #include "forms/dialogs/FormPrintDialog.h"
 #include "forms/question/InputObject.h"
 #include "core/BusyCursor.h"
@@ -52,6 +53,10 @@ FormModifyDialog::FormModifyDialog(Sheet& shown) : FormDialog(shown, true, 32817
             ClearProfile();
             AfterSelectionChange();
         }
+    });
+    MapCommand(14, [this] {
+        if (LeaveQuestion(true, true) && CanLeaveRecord() && ChooseProfile(String(), GetItemRect(14)))
+            AfterSelectionChange();
     });
     MapCommand(10, [this] {
         if (LeaveQuestion(true, true) && CanLeaveRecord() && ChooseStrata())
@@ -109,7 +114,7 @@ void FormModifyDialog::StopNumberTimer()
     numberTimer = false;
 }
 
-void FormModifyDialog::MoveToRecord(int code, const String&, const platform::Rect&)
+void FormModifyDialog::MoveToRecord(int code, const String& keyQuestion, const platform::Rect& at)
 {
     if (!LeaveQuestion(true, true) || !CanLeaveRecord())
         return;
@@ -123,9 +128,16 @@ void FormModifyDialog::MoveToRecord(int code, const String&, const platform::Rec
     case 1: start = record - 1, step = -1; break;
     case 2: start = record + 1; break;
     case 3: start = count - 1, step = -1; break;
+    case 4:
+        // The first observation of a new profile on the key question.
+        if (ChooseProfile(keyQuestion, at))
+        {
+            start = 0;
+            break;
+        }
+        [[fallthrough]];
     default:
-        // A new profile on the key question needs the profile dialog, which
-        // is the study dialogs'; the observation's changes are settled.
+        // The observation's changes are settled.
         (void)SetRecord(record, true);
         return;
     }
@@ -234,11 +246,14 @@ void FormModifyDialog::Finish()
 
 void FormModifyDialog::PrintQuestionnaires(bool copy)
 {
-    if (copy || !LeaveQuestion(true, true))
+    if (!LeaveQuestion(true, true))
         return;
     const Profile own = GetSheet().profile;
     FormPrintDialog choice(GetSheet(), record, GetCurrentPage());
-    if (choice.DoModal(Window::GetHandle()) == platform::IDOK)
+    const bool chosen = choice.DoModal(Window::GetHandle()) == platform::IDOK;
+    if (chosen && copy)
+        (void)CopyFormToOffice(GetSheet(), choice.GetObservationRanges(), choice.GetPageRanges());
+    else if (chosen)
     {
         std::vector<int> records;
         std::vector<int> pageList;

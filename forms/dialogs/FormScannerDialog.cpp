@@ -29,6 +29,7 @@
 #include "survey/Question.h"
 #include "survey/Survey.h"
 #include "ui/draw/DC.h"
+#include "ui/draw/Images.h"
 #include "ui/sys/FileQuestions.h"
 #include "ui/texts/Translation.h"
 #include "ui/window/ControlFunctions.h"
@@ -51,6 +52,9 @@ enum FormScannerControl
     FormScannerDelete = 27,
     FormScannerAccept = 28,
 };
+
+// The engine's status picture in control 25.
+constexpr unsigned FormScannerStatusIcon = 32987;
 
 constexpr int FormScannerBlue = 0xFF0000;    // 0xBBGGRR
 constexpr int FormScannerRed = 0x0000FF;
@@ -181,6 +185,9 @@ bool FormScannerDialog::OnInitDialog()
     PlaceScannerControls();
     SetItemFont(FormScannerInstruction, GetBoldFont());
     EnableItem(FormScannerScan, GetSheet().GetScannerFormNumber() != 0);
+    AttachIconButton(FormScannerDelete, 32940);
+    AttachIconButton(FormScannerAccept, 32957);
+    ShowStatusIcon();
     const int icon = engine.ScanGetShowedIcon ? engine.ScanGetShowedIcon() : 0;
     ShowItem(FormScannerIcon, icon == 1 || icon == 3);
     RefreshPageList(-1);
@@ -696,4 +703,18 @@ platform::LRESULT FormScannerDialog::WindowProc(platform::UINT message, platform
             (void)dc->SetTextColor(static_cast<platform::ColorRef>(colour));
     }
     return result;
+}
+
+void FormScannerDialog::ShowStatusIcon()
+{
+    const platform::HWND item = GetItem(FormScannerIcon).GetHandle();
+    statusPicture = LoadIconBitmap(FormScannerStatusIcon, 32, 32);
+    if (item == nullptr || !statusPicture)
+        return;
+    const auto style = static_cast<platform::DWORD>(platform::GetWindowLong(item, platform::GWL_STYLE));
+    (void)platform::SetWindowLong(item, platform::GWL_STYLE,
+                                  static_cast<long>((style & ~platform::SS_TYPEMASK) | platform::SS_ICON |
+                                                    platform::SS_CENTERIMAGE));
+    (void)platform::SendMessage(item, platform::STM_SETIMAGE, platform::IMAGE_ICON,
+                                reinterpret_cast<platform::LPARAM>(statusPicture.get()));
 }

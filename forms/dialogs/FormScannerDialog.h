@@ -7,6 +7,11 @@
 #include <memory>
 #include <vector>
 
+namespace platform
+{
+class Bitmap;
+}
+
 class Setup;
 class Question;
 
@@ -64,6 +69,7 @@ private:
     void FillDisplayChoice();
     void ApplyDisplayChoice(int entry);
     void ShowInstruction();
+    void ShowStatusIcon();
     void OpenSettings();
     void OpenModify();
     void WriteBatchCopy(const std::vector<int>& observations);
@@ -80,4 +86,6 @@ private:
     int displayMode = 1;
     int currentPage = -1;
     std::unique_ptr<ScannerItems> keptLayout;
+    // Shown by control 25 for as long as the dialog lives.
+    std::shared_ptr<platform::Bitmap> statusPicture;
 };

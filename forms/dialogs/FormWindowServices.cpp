@@ -4,9 +4,12 @@
 #include "forms/dialogs/FormAnalysisDialog.h"
 #include "forms/dialogs/FormWindowActions.h"
 #include "forms/dialogs/ScannerPrintDialog.h"
+#include "platform/image/Bitmap.h"
+#include "platform/win/Display.h"
 #include "platform/win/WinConstants.h"
 #include "sheets/Sheet.h"
 #include "shell/settings/Setup.h"
+#include "ui/draw/Images.h"
 
 #include <memory>
 
@@ -47,4 +50,12 @@ void InstallFormWindowServices(const Setup& setup)
     scanner = std::make_unique<DialogScannerRunner>(*actions);
     Service<FormActions>::Install(actions.get());
     Service<ScannerDialogRunner>::Install(scanner.get());
+    InstallFormCursorPicture();
+}
+
+void InstallFormCursorPicture()
+{
+    // The hand over what a click acts on, its hot spot at the finger's tip.
+    if (const std::shared_ptr<platform::Bitmap> picture = LoadPngResource(FormHandCursor))
+        platform::GetDisplay().SetCursorImage(FormHandCursor, *picture, platform::Point{7, 0});
 }

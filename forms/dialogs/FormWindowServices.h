@@ -25,3 +25,6 @@ private:
 // live until exit): the print questions, the deferred data-entry actions and
 // the scanner's data entry.
 void InstallFormWindowServices(const Setup& setup);
+// The picture of the hand cursor (32777) given to the display.
+void InstallFormCursorPicture();
+inline constexpr unsigned FormHandCursor = 32777;

@@ -1,5 +1,6 @@
 #include "forms/dialogs/ScannerImageDialog.h"
 
+#include "platform/controls/Tooltip.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/image/Bitmap.h"
 #include "platform/win/Input.h"
@@ -98,6 +99,55 @@ bool ScannerImageWindow::Create(platform::HWND parent, const platform::Rect& rec
                     rect, parent, static_cast<platform::UINT>(id));
 }
 
+bool ScannerImageWindow::OnCreate(const platform::CREATESTRUCT&)
+{
+    tooltip = platform::CreateWindowEx(0, platform::TooltipClassName, "", platform::WS_POPUP, 0, 0, 0, 0, GetHandle(),
+                                       nullptr, nullptr, nullptr);
+    if (tooltip)
+        (void)platform::SendMessage(tooltip, platform::TTM_ACTIVATE, 1, 0);
+    PlaceTooltips();
+    return true;
+}
+
+void ScannerImageWindow::OnDestroy()
+{
+    if (tooltip)
+        (void)platform::DestroyWindow(tooltip);
+    tooltip = nullptr;
+    tooltipTools = 0;
+}
+
+void ScannerImageWindow::PlaceTooltips()
+{
+    if (!tooltip)
+        return;
+    platform::TOOLINFO tool;
+    tool.hwnd = GetHandle();
+    for (int id = 1; id <= tooltipTools; ++id)
+    {
+        tool.uId = static_cast<platform::UINT_PTR>(id);
+        (void)platform::SendMessage(tooltip, platform::TTM_DELTOOL, 0, reinterpret_cast<platform::LPARAM>(&tool));
+    }
+    const ScannerItems& items = view.GetItems();
+    tooltipTools = items.GetCount();
+    for (int i = 0; i < items.GetCount(); ++i)
+    {
+        const ScannerItem& item = items.GetAt(i);
+        if (item.page != view.GetPage() || !item.question || !engine.ScanMapRect)
+            continue;
+        const ScanRect zone{item.rect.left, item.rect.top, item.rect.right, item.rect.bottom};
+        ScanRect mapped{};
+        engine.ScanMapRect(&mapped, &zone);
+        const int dx = view.horizontal.position;
+        const int dy = view.vertical.position;
+        String text = ScannerZoneTooltip(item);
+        tool.uId = static_cast<platform::UINT_PTR>(i + 1);
+        tool.rect = {mapped.left - dx, mapped.top - dy, mapped.right - dx, mapped.bottom - dy};
+        tool.lpszText = const_cast<char*>(text.GetText());
+        (void)platform::SendMessage(tooltip, platform::TTM_ADDTOOL, 0, reinterpret_cast<platform::LPARAM>(&tool));
+    }
+}
+
 void ScannerImageWindow::UpdateScrollBars()
 {
     ScanPoint size{};
@@ -139,6 +189,7 @@ void ScannerImageWindow::Scroll(int which, int code, int thumb)
     if (bar.position == before)
         return;
     (void)platform::SetScrollPos(GetHandle(), which, bar.position, true);
+    PlaceTooltips();
     (void)platform::InvalidateRect(GetHandle(), nullptr, false);
 }
 
@@ -238,12 +289,22 @@ bool ScannerImageWindow::OnMouse(platform::UINT message, platform::UINT, platfor
             view.MoveDrag(at);
             (void)platform::InvalidateRect(GetHandle(), nullptr, false);
         }
+        else if (tooltip)
+        {
+            platform::MSG relayed{};
+            relayed.hwnd = GetHandle();
+            relayed.message = message;
+            relayed.lParam = platform::MAKELPARAM(static_cast<unsigned>(point.x), static_cast<unsigned>(point.y));
+            (void)platform::SendMessage(tooltip, platform::TTM_RELAYEVENT, 0,
+                                        reinterpret_cast<platform::LPARAM>(&relayed));
+        }
         return true;
     case platform::WM_LBUTTONUP:
         if (view.GetDragged() != nullptr)
         {
             (void)platform::ReleaseCapture();
             view.EndDrag();
+            PlaceTooltips();
             (void)platform::InvalidateRect(GetHandle(), nullptr, false);
         }
         return true;

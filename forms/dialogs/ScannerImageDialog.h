@@ -21,6 +21,11 @@ public:
     // The scroll ranges after a change of size.
     void UpdateScrollBars();
     void Scroll(int bar, int code, int thumb);
+    // One tool per zone of the page at its place in the window (tool i + 1
+    // for zone i), placed again after a scroll or a drag; null before the
+    // window exists.
+    platform::HWND GetTooltip() const { return tooltip; }
+    void PlaceTooltips();
 
 protected:
     bool OnPaint(platform::HDC dc, const platform::Rect& area) override;
@@ -28,11 +33,16 @@ protected:
     bool OnScroll(platform::UINT message, platform::UINT code, int thumb, platform::HWND control) override;
     void OnSize(platform::UINT type, int width, int height) override;
     bool OnSetCursor(platform::HWND window, platform::UINT hitTest, platform::UINT message) override;
+    bool OnCreate(const platform::CREATESTRUCT& create) override;
+    void OnDestroy() override;
 
 private:
     SheetScannerForm form;
     const ScannerBinding& engine;
     ScannerImageView view;
+    platform::HWND tooltip = nullptr;
+    // The ids given to the tooltip so far, taken away before each placing.
+    int tooltipTools = 0;
 };
 
 // "Image scannée": the view of the engine's page with its zones. Closing

@@ -2,6 +2,7 @@
 
 #include "core/text/NumberText.h"
 #include "forms/dialogs/FormClickActions.h"
+#include "forms/dialogs/SheetActionsDialog.h"
 #include "forms/dialogs/SheetPrintDialog.h"
 #include "objects/Object.h"
 #include "objects/RenderFlags.h"
@@ -21,9 +22,16 @@
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 #include "sheets/Sheet.h"
+#include "shell/app/ProgramValues.h"
+#include "platform/win/MessageBox.h"
+#include "shell/view/commands/ViewStudyCommands.h"
+#include "study/Document.h"
+#include "study/DocumentShell.h"
 #include "study/Study.h"
 #include "study/StudyServices.h"
+#include "study/WorkStages.h"
 #include "ui/draw/DC.h"
+#include "ui/controls/IconButton.h"
 #include "ui/draw/Font.h"
 #include "ui/texts/Translation.h"
 
@@ -80,6 +88,20 @@ platform::Point SheetDialogMenuPoint(platform::HWND control)
     return {rect.left, rect.bottom};
 }
 
+// The icons of the band's buttons, by control.
+struct SheetDialogIcon
+{
+    int control;
+    unsigned icon;
+};
+constexpr SheetDialogIcon SheetDialogIcons[] = {{1, 33061}, {2, 33062},  {4, 33063},  {5, 33064},
+                                                {6, 33065}, {7, 33114},  {13, 32967}, {14, 33115},
+                                                {15, 33116}, {16, 32960}, {17, 32989}};
+
+// The work stage of exploration, where views are shown and changed.
+constexpr int ExplorationStage = 4;
+constexpr unsigned SheetDialogTablesCommand = 35059;
+
 } // namespace
 
 SheetDialog::SheetDialog(Sheet& shown, int templateId)
@@ -99,6 +121,11 @@ SheetDialog::SheetDialog(Sheet& shown, int templateId)
     MapCommand(15, [this] { ClearProfile(); });
     MapCommand(16, [this] { ShowCardProperties(); });
     MapCommand(10, [this] { ChooseStrata(); });
+    MapCommand(11, [this] { ShowStudyTables(); });
+    MapCommand(12, [this] { RunActions(); });
+    MapCommand(13, [this] { EnterExploration(); });
+    MapCommand(14, [this] { (void)ChooseProfile(String(), GetItemRect(14)); });
+    MapCommand(17, [this] { (void)CopySheetToOffice(*sheet); });
 }
 
 SheetDialog::~SheetDialog()
@@ -163,10 +190,12 @@ bool SheetDialog::OnInitDialog()
                                       platform::GetWindowLong(Window::GetHandle(), platform::GWL_STYLE) &
                                           ~platform::WS_CAPTION);
     PlaceControls();
+    for (const SheetDialogIcon& button : SheetDialogIcons)
+        AttachIconButton(button.control, button.icon);
     window.UpdateScrolling();
     SetItemFont(8, boldFont);
     SetItemFont(18, boldFont);
-    ShowItem(13, false);
+    ShowItem(13, dynamic_cast<Document*>(study) != nullptr && IsStageAllowed(ExplorationStage));
     UpdateStatusLine();
     ShowPage(0, false, true);
     return false;
@@ -185,9 +214,10 @@ void SheetDialog::ShowPage(int page, bool push, bool clear)
     StopMedia();
     window.ScrollTo(0, 0);
     const SheetScrolling& s = window.GetScrolling();
+    sheet->StartPageMedia(pages.GetCurrent(), window.GetHandle(), s.originX, s.originY);
+    // Mask media show on every page.
     for (const auto& object : sheet->GetObjects())
-        if (auto* media = dynamic_cast<MediaObject*>(object.get());
-            media != nullptr && (media->mask || media->pageIndex == pages.GetCurrent()))
+        if (auto* media = dynamic_cast<MediaObject*>(object.get()); media != nullptr && media->mask)
             media->PlayMedia(window.GetHandle(), s.originX, s.originY, false);
     UpdateNavigation();
     (void)platform::InvalidateRect(window.GetHandle(), nullptr, false);
@@ -292,8 +322,8 @@ void SheetDialog::OnSheetClick(platform::Point point)
     const unsigned kind = object->GetKind();
     if (kind == KindVariableCard || kind == KindGroupCard)
     {
-        // The card's profile dialog belongs to the study dialogs, not built here.
         context = object;
+        (void)RunCardCommand(kind == KindGroupCard ? 35028u : 35043u);
         return;
     }
     ViewerClickTarget target(
@@ -399,4 +429,85 @@ platform::LRESULT SheetDialog::WindowProc(platform::UINT message, platform::WPAR
     if (message == platform::WM_CTLCOLORSTATIC)
         return platform::ColourStaticsText(wParam, lParam, {8, 18, 19}, 0xFF0000);
     return Dialog::WindowProc(message, wParam, lParam);
+}
+
+void SheetDialog::ShowStudyTables()
+{
+    // The study's command of the survey's dictionary and data.
+    if (auto* document = dynamic_cast<Document*>(study))
+        (void)document->OnCmdMsg(SheetDialogTablesCommand, nullptr);
+    (void)sheet->Recalculate(true);
+    (void)platform::InvalidateRect(window.GetHandle(), nullptr, false);
+}
+
+void SheetDialog::EnterExploration()
+{
+    if (auto* document = dynamic_cast<Document*>(study))
+    {
+        (void)document->GoToStage(ExplorationStage, sheet, 1, false);
+        // The application enters exploration once this dialog is gone.
+        Service<DocumentShell>::Get().SetPendingFormAction(0, 0, ExplorationStage);
+    }
+    EndDialog(platform::IDOK);
+}
+
+void SheetDialog::AttachIconButton(int control, unsigned icon)
+{
+    const platform::HWND item = GetItem(control).GetHandle();
+    if (item == nullptr)
+        return;
+    const auto style = static_cast<platform::DWORD>(platform::GetWindowLong(item, platform::GWL_STYLE));
+    (void)platform::SetWindowLong(item, platform::GWL_STYLE,
+                                  static_cast<long>((style & ~platform::BS_TYPEMASK) | platform::BS_OWNERDRAW));
+    auto button = std::make_unique<IconButton>();
+    if (button->SubclassWithIcon(control, icon, Window::GetHandle()))
+        iconButtons.push_back(std::move(button));
+}
+
+void SheetDialog::RunActions()
+{
+    // Computing again writes the survey: only when this program holds it alone.
+    SheetActionsDialog dialog(GetProgramValues().dataLockMode == 2);
+    ApplyAction(static_cast<int>(dialog.DoModal(Window::GetHandle())));
+}
+
+void SheetDialog::ApplyAction(int action)
+{
+    if (action == SheetActionsDialog::SimulateAction)
+    {
+        Object* first = nullptr;
+        for (const auto& object : sheet->GetObjects())
+            if ((object->GetKind() == KindVariableCard || object->GetKind() == KindGroupCard) &&
+                object->pageIndex == pages.GetCurrent())
+            {
+                first = object.get();
+                break;
+            }
+        if (first != nullptr)
+        {
+            context = first;
+            (void)RunCardCommand(first->GetKind() == KindGroupCard ? 35028u : 35043u);
+        }
+    }
+    else if (action == SheetActionsDialog::RecomputeAction && study != nullptr)
+    {
+        if (study->Recompute(nullptr, true))
+        {
+            String done = Literal("Calcul des variables effectué.");
+            (void)TranslateText(done);
+            (void)platform::MessageBox(Window::GetHandle(), done.GetText(), "",
+                                       platform::MB_OK | platform::MB_ICONINFORMATION);
+        }
+    }
+    else if (action == SheetActionsDialog::RevertAction)
+    {
+        // The objects are read again: the context card is gone with the simulations.
+        StopMedia();
+        context = nullptr;
+        (void)copy.Restore(*sheet);
+        UpdateStatusLine();
+    }
+    (void)sheet->Recalculate(true);
+    (void)platform::InvalidateRect(window.GetHandle(), nullptr, false);
+    (void)platform::SetFocus(window.GetHandle());
 }

@@ -6,6 +6,10 @@
 #include "ui/draw/Font.h"
 #include "ui/window/DialogBases.h"
 
+#include <memory>
+#include <vector>
+
+class IconButton;
 class Object;
 class Sheet;
 class Study;
@@ -50,6 +54,11 @@ public:
     // The strata menu (control 10): the whole sample, then each profile of
     // the study; true when one was chosen.
     bool ChooseStrata();
+    // The profile of the shown sheet (control 14): without a key question the
+    // profile menu on the sheet's own profile, with one the profile dialog on
+    // a new profile whose condition starts with its name. True when a profile
+    // was chosen; it becomes the sheet's own, active profile.
+    bool ChooseProfile(const String& keyQuestion, const platform::Rect& at);
     // The sheet's card, shape, text box, outside or media object under the point.
     virtual Object* HitObject(platform::Point point);
 
@@ -78,6 +87,23 @@ protected:
     // "Copier image"; false when nothing was put on the clipboard.
     bool CopyPagePicture();
     void ClearProfile();
+public:
+    // What the actions dialog's answer (SheetActionsDialog) does: simulate on
+    // the page's first card, recompute the survey, or read the sheet back
+    // from its copy; then the sheet is recomputed.
+    void ApplyAction(int action);
+
+protected:
+    // "Actions..." (control 12).
+    void RunActions();
+    // "Tables..." (control 11): the study's dictionary and data, then a recompute.
+    void ShowStudyTables();
+    // Control 13: the sheet becomes the view of exploration, entered when the dialog is gone.
+    void EnterExploration();
+
+    // The control, when the template has it, drawn as a button with that
+    // 32 x 32 icon of the program's resources.
+    void AttachIconButton(int control, unsigned icon);
 
     // How much the client grew over the template's band at start-up.
     platform::Size GetGrowth() const { return growth; }
@@ -105,4 +131,5 @@ private:
     platform::Size templateClient;
     platform::Size growth;
     ::Font boldFont{String("MS Sans Serif"), 8, 1};
+    std::vector<std::unique_ptr<IconButton>> iconButtons;
 };

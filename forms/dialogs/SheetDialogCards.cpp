@@ -14,6 +14,9 @@
 #include "platform/win/Windows.h"
 #include "sheets/Sheet.h"
 #include "shell/view/ViewObjectProperties.h"
+#include "shell/view/commands/ViewStudyCommands.h"
+#include "forms/pages/FormPageServices.h"
+#include "study/DocumentDialogs.h"
 #include "study/Study.h"
 #include "ui/texts/Translation.h"
 #include "ui/window/MenuHandle.h"
@@ -23,6 +26,9 @@
 namespace {
 
 // The order in which the card-properties button looks for a kind.
+// The objects a change of the sheet's own profile makes compute again.
+constexpr unsigned SheetDialogProfileCardKinds = 8 | 16 | 32 | 64 | 128 | 256 | 1024;
+
 constexpr unsigned SheetCardPropertyKinds[] = {KindVariableCard, KindGroupCard, KindCompoundTable,
                                                KindCharacteristics, KindTreeNode};
 
@@ -79,8 +85,19 @@ bool SheetDialog::RunCardCommand(unsigned command)
                                        platform::MB_OK | platform::MB_ICONINFORMATION);
         }
         break;
+    case 35043:
+    case 35028:
+        if (context->GetKind() != (command == 35028 ? KindGroupCard : KindVariableCard))
+            return false;
+        // The card's own profile through the study's profile dialog; it recomputes on OK.
+        if (EditCardProfile(*context))
+            (void)platform::InvalidateRect(window.GetHandle(), nullptr, false);
+        return true;
+    case 35020:
+        if (study != nullptr)
+            Service<DocumentDialogs>::Get().ShowDatabaseProperties(*study, 1, false);
+        return true;
     default:
-        // The profile dialogs and the value list belong to the study dialogs.
         return false;
     }
     context->MarkModified();
@@ -132,6 +149,37 @@ bool SheetDialog::ChooseStrata()
     if (chosen < 1 || chosen > static_cast<int>(strata.size()))
         return false;
     study->SetCurrentProfile(strata[static_cast<std::size_t>(chosen - 1)]);
+    (void)sheet->Recalculate(true);
+    UpdateStatusLine();
+    (void)platform::InvalidateRect(window.GetHandle(), nullptr, false);
+    return true;
+}
+
+bool SheetDialog::ChooseProfile(const String& keyQuestion, const platform::Rect& at)
+{
+    if (study == nullptr)
+        return false;
+    Profile chosen = sheet->profile;
+    bool changed = false;
+    if (keyQuestion.IsEmpty())
+    {
+        platform::Point corner{at.left, at.bottom};
+        (void)platform::ClientToScreen(Window::GetHandle(), &corner);
+        changed = Service<ConstraintProfileMenu>::Get().EditConstraint(chosen, survey, *study, *sheet, corner);
+    }
+    else
+    {
+        chosen = Profile();
+        chosen.expression = keyQuestion + " ";
+        changed = Service<DocumentDialogs>::Get().EditProfile(*study, chosen);
+    }
+    if (!changed)
+        return false;
+    sheet->profile = chosen;
+    sheet->profile.active = 1;
+    for (const auto& object : sheet->GetObjects())
+        if ((object->GetKind() & SheetDialogProfileCardKinds) != 0)
+            object->MarkModified();
     (void)sheet->Recalculate(true);
     UpdateStatusLine();
     (void)platform::InvalidateRect(window.GetHandle(), nullptr, false);

@@ -2,6 +2,8 @@
 
 #include "forms/question/InputObject.h"
 #include "objects/RenderFlags.h"
+#include "objects/media/MediaPlayers.h"
+#include "platform/media/MediaDevice.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/image/Bitmap.h"
 #include "platform/win/Input.h"
@@ -88,6 +90,12 @@ platform::LRESULT SheetWindow::WindowProc(platform::UINT message, platform::WPAR
     // Tab and Enter belong to the page's questions, not to the dialog's navigation.
     if (message == platform::WM_GETDLGCODE)
         return platform::WindowBase::WindowProc(message, wParam, lParam) | platform::DLGC_WANTALLKEYS;
+    // A page's media repeat until the page changes.
+    if (message == platform::MM_MCINOTIFY)
+    {
+        Video::OnNotify(GetHandle(), static_cast<int>(wParam), static_cast<unsigned>(lParam));
+        return 0;
+    }
     return platform::WindowBase::WindowProc(message, wParam, lParam);
 }
 

@@ -5,6 +5,7 @@
 #include "objects/ObjectFactory.h"
 #include "objects/drawn/DrawnObjectKinds.h"
 #include "platform/controls/StandardControls.h"
+#include "platform/image/Bitmap.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"
@@ -97,6 +98,24 @@ TEST_F(FormScannerDialogTest, WithoutPagesOkClosesAtOnceAndTheBatchButtonsAreDis
     (void)dialog.DoModal(nullptr);
     EXPECT_TRUE(dialog.closedAtOnce);
     EXPECT_TRUE(GetMessageBoxLog().empty()) << "nothing to accept, nothing asked";
+}
+
+TEST_F(FormScannerDialogTest, DeleteAndAcceptAreIconButtonsAndTheStatusShowsItsPicture)
+{
+    ScannerFormDriven dialog(*sheet, setup, engine);
+    dialog.SetSurvey(&survey);
+    dialog.check = [](FormScannerDialog&, Window& w) {
+        for (int id : {27, 28, 1, 2})
+            EXPECT_EQ(static_cast<unsigned>(GetWindowLong(w.GetItem(id).GetHandle(), GWL_STYLE)) & BS_TYPEMASK,
+                      BS_OWNERDRAW)
+                << id;
+        const HWND status = w.GetItem(25).GetHandle();
+        EXPECT_EQ(static_cast<unsigned>(GetWindowLong(status, GWL_STYLE)) & SS_TYPEMASK, SS_ICON);
+        const auto* picture = reinterpret_cast<const Bitmap*>(SendMessage(status, STM_GETIMAGE, IMAGE_ICON, 0));
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->Width(), 32);
+    };
+    (void)dialog.DoModal(nullptr);
 }
 
 TEST_F(FormScannerDialogTest, ABatchThatTouchedAnOlderObservationCannotBeRefusedAndOkAcceptsIt)

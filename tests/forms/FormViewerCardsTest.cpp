@@ -10,9 +10,20 @@
 #include "objects/results/TableStyle.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Menus.h"
+#include "platform/win/Messages.h"
+#include "platform/win/Windows.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/WinConstants.h"
+#include "forms/dialogs/FormWindowServices.h"
+#include "forms/dialogs/SheetActionsDialog.h"
+#include "forms/pages/FormPageServices.h"
+#include "platform/image/Bitmap.h"
+#include "ui/draw/Images.h"
+#include "platform/media/MediaDevice.h"
 #include "shell/view/ViewObjectProperties.h"
+#include "study/DocumentDialogs.h"
+#include "study/Study.h"
+#include "tests/objects/media/FakeMediaDevice.h"
 #include "SuiteResources.h"
 
 #include <functional>
@@ -79,6 +90,47 @@ protected:
     }
 };
 
+// The profile menu and dialog write a condition and answer as told.
+class CardsProfileMenu : public ConstraintProfileMenu
+{
+public:
+    bool EditConstraint(Profile& constraint, Survey*, Study&, Sheet&, const platform::Point&) override
+    {
+        ++opened;
+        if (accept)
+            constraint.expression = String("q1 = 1");
+        return accept;
+    }
+    int opened = 0;
+    bool accept = true;
+};
+
+class CardsDocumentDialogs : public DocumentDialogs
+{
+public:
+    bool RunNewViewWizard(Study&, Sheet&, const NewViewWizardPages&) override { return false; }
+    bool RunNewFormWizard(Study&, Sheet&) override { return false; }
+    bool RunComputationWizard(Study&, QuorinBasicVariables&, int&) override { return false; }
+    void RunRecordComputation(Study&, QuorinBasicVariables&) override {}
+    bool EditProfile(Study&, Profile& profile) override
+    {
+        started.emplace_back(profile.expression.GetText());
+        profile.expression += String("= 3");
+        return true;
+    }
+    void ShowTip(const char*) override {}
+    void ShowReports(Study&) override {}
+    void ShowDownload(Study&) override {}
+    void ShowProfiles(Study&) override {}
+    void ShowDatabaseProperties(Study&, int page, bool) override { valueLists += page == 1; }
+    void ShowDatabaseRelations(Study&) override {}
+    void ShowReplaceAnswers(Study&) override {}
+    void ShowSheets(Study&, bool) override {}
+    void ShowSetupProperties(Study&, int) override {}
+    std::vector<std::string> started;
+    int valueLists = 0;
+};
+
 class FormViewerCardsTest : public inputtest::InputObjectTest
 {
 protected:
@@ -111,9 +163,10 @@ protected:
         card->rect = rect;
         return card;
     }
-    void Run(const std::function<void(CardsViewer&)>& check)
+    void Run(const std::function<void(CardsViewer&)>& check) { RunOn(*sheet, check); }
+    void RunOn(Sheet& shown, const std::function<void(CardsViewer&)>& check)
     {
-        CardsViewer viewer(*sheet, 32883);
+        CardsViewer viewer(shown, 32883);
         viewer.SetArea({0, 0, 1000, 700});
         bool ran = false;
         viewer.check = [&](CardsViewer& v) {
@@ -171,6 +224,144 @@ TEST_F(FormViewerCardsTest, CardPropertiesOpenForTheFirstKindPresent)
         v.ShowCardProperties();
         // Opened again twice as asked, on group cards only.
         EXPECT_EQ(properties.kinds, (std::vector<unsigned>{KindGroupCard, KindGroupCard, KindGroupCard}));
+    });
+}
+
+TEST_F(FormViewerCardsTest, TheBandsButtonsShowTheirIconsAndTheHandHasAPicture)
+{
+    Run([&](CardsViewer& v) {
+        const auto type = [&](int id) {
+            return static_cast<unsigned>(GetWindowLong(v.GetItem(id).GetHandle(), GWL_STYLE)) & BS_TYPEMASK;
+        };
+        for (int id : {1, 4, 5, 6, 7, 13, 14, 15, 16, 17})
+            EXPECT_EQ(type(id), BS_OWNERDRAW) << id;
+        EXPECT_NE(type(9), BS_OWNERDRAW) << "the text buttons stay as they are";
+    });
+    for (unsigned icon : {33061u, 33062u, 33063u, 33064u, 33065u, 33114u, 33115u, 33116u, 32967u, 32960u, 32989u})
+    {
+        const auto picture = LoadIconBitmap(icon, 32, 32);
+        ASSERT_NE(picture, nullptr) << icon;
+        EXPECT_EQ(picture->Width(), 32) << icon;
+    }
+    EXPECT_NE(LoadPngResource(FormHandCursor), nullptr);
+}
+
+TEST_F(FormViewerCardsTest, ProfileCommandsWorkOnlyOnTheirCard)
+{
+    AddCard(KindVariableCard, {10, 10, 300, 200});
+    Run([&](CardsViewer& v) {
+        QueuePopupMenuChoice(0);
+        v.OnSheetContextMenu({50, 50});
+        ASSERT_NE(v.GetContextObject(), nullptr);
+        EXPECT_FALSE(v.RunCardCommand(35028)) << "the group card's profile on a variable card";
+        EXPECT_TRUE(v.RunCardCommand(35043));
+    });
+}
+
+TEST_F(FormViewerCardsTest, TheEndOfAVideoInThePagePlaysItAgain)
+{
+    Run([&](CardsViewer& v) {
+        std::vector<std::string> log;
+        FakeMediaDevice device(log);
+        ASSERT_TRUE(device.Open("film.avi", "AVIVideo"));
+        struct Case
+        {
+            WPARAM code;
+            unsigned device;
+            std::vector<std::string> heard;
+        } cases[] = {
+            {MediaNotifySuccessful, device.GetId(), {"seek", "play in view"}},
+            {2, device.GetId(), {}},
+            {MediaNotifySuccessful, device.GetId() + 1000, {}},
+        };
+        for (const Case& c : cases)
+        {
+            log.clear();
+            (void)SendMessage(v.GetSheetWindow().GetHandle(), MM_MCINOTIFY, c.code, static_cast<LPARAM>(c.device));
+            EXPECT_EQ(log, c.heard);
+        }
+    });
+}
+
+TEST_F(FormViewerCardsTest, TheProfileButtonMakesTheChosenProfileTheSheetsOwn)
+{
+    Study study;
+    Sheet shown(&study);
+    shown.kind = 0;
+    shown.pageCount = 1;
+    CardsProfileMenu menu;
+    ScopedService<ConstraintProfileMenu> menuService{&menu};
+    CardsDocumentDialogs dialogs;
+    ScopedService<DocumentDialogs> dialogsService{&dialogs};
+    RunOn(shown, [&](CardsViewer& v) {
+        menu.accept = false;
+        EXPECT_FALSE(v.ChooseProfile(String(), {0, 0, 10, 10}));
+        EXPECT_EQ(shown.profile.active, 0) << "cancelled: the sheet keeps its profile";
+        menu.accept = true;
+        EXPECT_TRUE(v.ChooseProfile(String(), {0, 0, 10, 10}));
+        EXPECT_EQ(menu.opened, 2);
+        EXPECT_EQ(std::string(shown.profile.expression.GetText()), "q1 = 1");
+        EXPECT_NE(shown.profile.active, 0);
+        // With a key question the profile dialog starts on its name.
+        EXPECT_TRUE(v.ChooseProfile(String("KEY"), {}));
+        EXPECT_EQ(dialogs.started, (std::vector<std::string>{"KEY "}));
+        EXPECT_EQ(std::string(shown.profile.expression.GetText()), "KEY = 3");
+        EXPECT_EQ(menu.opened, 2);
+    });
+    // The viewer's changes do not outlive it.
+    EXPECT_EQ(shown.profile.active, 0);
+}
+
+TEST_F(FormViewerCardsTest, ActionsSimulateOnTheFirstCardAndRevertToTheCopy)
+{
+    Study study;
+    Sheet shown(&study);
+    shown.kind = 0;
+    shown.pageCount = 1;
+    for (unsigned kind : {KindTextBox, KindGroupCard, KindVariableCard})
+    {
+        std::unique_ptr<Object> made = MakeObject(kind, &shown);
+        made->rect = {10, 10, 300, 200};
+        shown.AttachObject(std::move(made));
+    }
+    CardsProfileMenu menu;
+    ScopedService<ConstraintProfileMenu> menuService{&menu};
+    CardsDocumentDialogs dialogs;
+    ScopedService<DocumentDialogs> dialogsService{&dialogs};
+    RunOn(shown, [&](CardsViewer& v) {
+        v.ApplyAction(SheetActionsDialog::SimulateAction);
+        ASSERT_NE(v.GetContextObject(), nullptr);
+        EXPECT_EQ(v.GetContextObject()->GetKind(), KindGroupCard) << "the first card in the sheet's order";
+        EXPECT_EQ(dialogs.started.size(), 1u);
+
+        ASSERT_TRUE(v.ChooseProfile(String(), {}));
+        EXPECT_NE(shown.profile.active, 0);
+        v.ApplyAction(SheetActionsDialog::RevertAction);
+        EXPECT_EQ(shown.profile.active, 0) << "the simulations abandoned";
+        EXPECT_EQ(v.GetContextObject(), nullptr);
+    });
+}
+
+TEST_F(FormViewerCardsTest, AClickOnACardOpensItsProfileDialog)
+{
+    Study study;
+    Sheet shown(&study);
+    shown.kind = 0;
+    shown.pageCount = 1;
+    std::unique_ptr<Object> made = MakeObject(KindVariableCard, &shown);
+    Object* card = made.get();
+    shown.AttachObject(std::move(made));
+    card->rect = {10, 10, 300, 200};
+    CardsDocumentDialogs dialogs;
+    ScopedService<DocumentDialogs> dialogsService{&dialogs};
+    RunOn(shown, [&](CardsViewer& v) {
+        // Laid out again when the viewer took the sheet over: its middle is clicked.
+        const Point inside{(card->rect.left + card->rect.right) / 2, (card->rect.top + card->rect.bottom) / 2};
+        v.OnSheetClick(inside);
+        EXPECT_EQ(v.GetContextObject(), card);
+        EXPECT_EQ(dialogs.started.size(), 1u);
+        EXPECT_TRUE(v.RunCardCommand(35020));
+        EXPECT_EQ(dialogs.valueLists, 1);
     });
 }
 

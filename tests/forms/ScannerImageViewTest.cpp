@@ -2,7 +2,9 @@
 #include "InputObjectTestSupport.h"
 
 #include "forms/dialogs/ScannerImageDialog.h"
+#include "forms/scanner/ScannerZones.h"
 #include "platform/controls/StandardControls.h"
+#include "platform/controls/Tooltip.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"
@@ -200,6 +202,48 @@ TEST_F(ScannerImageViewTest, ClosingAfterADragAsksWhetherToKeepTheLayout)
         EXPECT_EQ(GetMessageBoxLog()[0].text, "Enregistrer les modifications ?");
         EXPECT_EQ(SheetZone(), c.zone) << c.answer;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ScannerImageViewTest, EachZoneOfThePageHasATooltipThatFollowsTheScroll)
+{
+    // A zone of another page and one without question get no tool.
+    sheet->scannerItems.Add(std::make_unique<ScannerItem>(1, q1, 2, platform::Rect{100, 100, 140, 140}, 0, false));
+    sheet->scannerItems.Add(std::make_unique<ScannerItem>(0, nullptr, 0, platform::Rect{200, 200, 240, 240}, 0, false));
+    ImageViewDriven dialog(*sheet, 0, engine);
+    dialog.check = [](ScannerImageDialog& d, Window&) {
+        ScannerImageWindow& window = d.GetWindow();
+        const HWND tip = window.GetTooltip();
+        ASSERT_NE(tip, nullptr);
+        EXPECT_EQ(SendMessage(tip, TTM_GETTOOLCOUNT, 0, 0), 1);
+        const auto toolRect = [&](UINT_PTR id) {
+            TOOLINFO tool;
+            tool.hwnd = window.GetHandle();
+            tool.uId = id;
+            EXPECT_EQ(SendMessage(tip, TTM_GETTOOLINFO, 0, reinterpret_cast<LPARAM>(&tool)), 1) << id;
+            return tool.rect;
+        };
+        char buffer[200] = {};
+        TOOLINFO named;
+        named.hwnd = window.GetHandle();
+        named.uId = 1;
+        named.lpszText = buffer;
+        (void)SendMessage(tip, TTM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(&named));
+        const String expected = ScannerZoneTooltip(window.GetView().GetItems().GetAt(0));
+        EXPECT_EQ(std::string(buffer), std::string(expected.GetText()));
+
+        const platform::Rect before = toolRect(1);
+        const int step = window.GetView().vertical.LineStep();
+        window.Scroll(SB_VERT, SB_LINEDOWN, 0);
+        const platform::Rect after = toolRect(1);
+        EXPECT_EQ(after.top, before.top - step);
+        EXPECT_EQ(after.left, before.left);
+        EXPECT_EQ(SendMessage(tip, TTM_GETTOOLCOUNT, 0, 0), 1) << "placed again, not added twice";
+    };
+    (void)dialog.DoModal(nullptr);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "shell/view/commands/ViewLayoutDialogs.h"
 #include "shell/view/commands/ViewOperationCommands.h"
 #include "shell/view/commands/ViewRelationOperations.h"
+#include "shell/view/commands/ViewStudyCommands.h"
 #include "shell/view/insert/ViewInsertCommands.h"
 #include "shell/view/insert/ViewInsertDialogs.h"
 #include "shell/view/sheetcmds/ViewSheetCommands.h"
@@ -303,6 +304,23 @@ constexpr ViewCommand ViewCommandEntries[] = {
     {33258, P::Untouched, DisplaySwitch, DisplayState, 33258},
     {33257, P::Untouched, DisplaySwitch, DisplayState, 33257},
     {33259, P::Untouched, DisplaySwitch, DisplayState, 33259},
+    // The context card's profile, the office copy, page pictures and graph
+    // exploration, handed to the study (ViewStudyCommands.cpp).
+    {35043, P::Snapshot, ContextProfile, nullptr, 8},
+    {35028, P::Snapshot, ContextProfile, nullptr, 32},
+    {35100, P::Untouched, OfficeExport, nullptr, 0},
+    {33315, P::Untouched, OfficeExport, nullptr, 0},
+    {35159, P::Untouched, PreparePageImages, nullptr, 0},
+    {35141, P::Snapshot, ExploreGraph, nullptr, 0},
+    {33200, P::Snapshot, ExploreGraph, nullptr, 17},
+    {33234, P::Snapshot, ExploreGraph, nullptr, 17},
+    {33263, P::Snapshot, ExploreGraph, nullptr, 18},
+    {33204, P::Snapshot, ExploreGraph, nullptr, 19},
+    // The galleries' menu forms: the frame's colour or the format bar's font, as the buttons.
+    {33193, P::Snapshot, TextColour, Always, 0},
+    {33190, P::Snapshot, BackgroundColour, Always, 0},
+    {33337, P::Snapshot, FontBox, nullptr, 0},
+    {33338, P::Snapshot, FontBox, nullptr, 1},
 };
 
 // Update rules whose argument differs from the command's: by id, the kinds they test.

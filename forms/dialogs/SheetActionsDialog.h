@@ -1,0 +1,24 @@
+#pragma once
+
+#include "ui/window/DialogBases.h"
+
+// The page viewer's actions: it ends with SimulateAction, RecomputeAction
+// (offered only when the survey is open for this program alone) or
+// RevertAction, or with Cancel ("Fermer").
+class SheetActionsDialog : public Dialog
+{
+public:
+    enum : int
+    {
+        SimulateAction = 3,
+        RecomputeAction = 4,
+        RevertAction = 5,
+    };
+    explicit SheetActionsDialog(bool recomputeAllowed);
+
+protected:
+    bool OnInitDialog() override;
+
+private:
+    bool recomputeAllowed;
+};
