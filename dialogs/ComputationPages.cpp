@@ -478,12 +478,23 @@ private:
         const int rows = static_cast<int>(state.table.results.size());
         for (int row = 0; row < std::min(rows, ComputationListedRows); row++)
         {
-            (void)SetListViewItem(list, row, 0, Variant(row + 1).ToString(), -1);
+            InsertRow(row, Variant(row + 1).ToString());
             for (size_t c = 0; c < columns.size(); c++)
                 (void)SetListViewItem(list, row, static_cast<int>(c) + 1,
                                       ComputationRowValue(state.table, row, columns[c]), -1);
         }
         ShowItem(ResultsNote, rows > ComputationListedRows);
+    }
+
+    void InsertRow(int row, const String& number)
+    {
+        std::string text = number.GetText();
+        platform::LVITEM item;
+        item.mask = platform::LVIF_TEXT;
+        item.iItem = row;
+        item.pszText = text.data();
+        (void)platform::SendMessage(GetItem(ResultsList).GetHandle(), platform::LVM_INSERTITEM, 0,
+                                    reinterpret_cast<platform::LPARAM>(&item));
     }
 
     void AddColumn(int index, const String& header, int width, bool centred)
