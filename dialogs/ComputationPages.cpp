@@ -5,7 +5,10 @@
 #include "core/io/InputStream.h"
 #include "core/text/Variant.h"
 #include "dialogs/ComputationWizard.h"
+#include "dialogs/ScriptSyntaxCatalogue.h"
+#include "platform/controls/ControlSupport.h"
 #include "platform/controls/ListView.h"
+#include "platform/gdi/GdiObjects.h"
 #include "platform/controls/Static.h"
 #include "platform/win/Menus.h"
 #include "platform/win/Messages.h"
@@ -50,6 +53,27 @@ enum SourceControl
     SourceSave = 13,
     SourceAutomatic = 14,
     SourceMessage = 15,
+    SourceMode = 16,
+    SourceCalculatorList = 17,
+    SourceCategories = 18,
+    SourceItems = 19,
+    SourceItemCategories = 20,
+    SourceSyntaxText = 21,
+    SourceHelpText = 22,
+    SourceInsert = 23,
+    SourceFirstKey = 40,
+};
+
+// The calculator's keys, from SourceFirstKey on; each inserts its caption.
+constexpr const char* ComputationKeys[] = {"7", "4", "1", "0", "8", "5", "2", ".", "9",
+                                           "6", "3", "(", ")", " / ", " * ", " - ", " + "};
+constexpr int ComputationKeyCount = static_cast<int>(std::size(ComputationKeys));
+
+enum ComputationEditorMode
+{
+    ComputationCalculator = 0,
+    ComputationAssisted = 1,
+    ComputationPlain = 2,
 };
 
 enum ResultsControl
@@ -179,6 +203,30 @@ public:
         MapCommand(SourceOpen, [this] { OpenFile(); });
         MapCommand(SourceSave, [this] { SaveFile(); });
         MapCommand(SourceAutomatic, [this] { state.automatic = IsItemChecked(SourceAutomatic); });
+        MapControl(SourceMode, platform::CBN_SELCHANGE, [this] {
+            const int mode = GetComboSelection(SourceMode);
+            ComputationWizard::EditorMode() = mode >= 0 && mode <= ComputationPlain ? mode : 0;
+            ApplyLayout();
+        });
+        MapControl(SourceCategories, platform::LBN_SELCHANGE, [this] { OnCategory(); });
+        MapControl(SourceItems, platform::LBN_SELCHANGE, [this] { OnItem(); });
+        MapControl(SourceItemCategories, platform::LBN_SELCHANGE, [this] { OnItem(); });
+        MapControl(SourceCalculatorList, platform::LBN_SELCHANGE, [this] { OnCalculatorVariable(); });
+        MapControl(SourceItems, platform::LBN_DBLCLK, [this] { InsertText(ChosenItemText(false)); });
+        MapControl(SourceItemCategories, platform::LBN_DBLCLK, [this] { InsertText(ChosenItemText(true)); });
+        MapControl(SourceCalculatorList, platform::LBN_DBLCLK, [this] { InsertText(CalculatorText()); });
+        MapCommand(SourceInsert, [this] {
+            HideMessage();
+            if (ComputationWizard::EditorMode() == ComputationCalculator)
+                InsertText(CalculatorText());
+            else
+                InsertText(ChosenItemText(true));
+        });
+        for (int i = 0; i < ComputationKeyCount; i++)
+            MapCommand(SourceFirstKey + i, [this, i] {
+                HideMessage();
+                InsertText(ComputationKeys[i]);
+            });
     }
 
     // Compiles and runs the current source once (check) or over the
@@ -186,6 +234,40 @@ public:
     bool RunSource(bool checkOnly);
 
 protected:
+    bool OnInitDialog() override
+    {
+        PropPage::OnInitDialog();
+        Strings numeric;
+        if (Survey* survey = state.study.GetSurvey())
+            for (int i = 0; i < survey->GetQuestionCount(); i++)
+            {
+                Question* q = survey->GetQuestion(i);
+                if ((q->GetType() & (TypeScale | TypeNumeric)) != 0)
+                {
+                    calculatorQuestions.push_back(q);
+                    numeric.Add(q->GetName().GetText());
+                }
+            }
+        FillListBox(GetItem(SourceCalculatorList).GetHandle(), numeric);
+        Strings modes;
+        for (const char* mode : {"Calculette", "Editeur assisté", "Editeur simple"})
+            modes.AddString(Literal(mode));
+        FillComboBox(GetItem(SourceMode).GetHandle(), modes);
+        SetComboSelection(SourceMode, ComputationWizard::EditorMode());
+        FillListBox(GetItem(SourceCategories).GetHandle(), ScriptCatalogueCategories(true));
+        SetListSelection(SourceCategories, 0);
+        if (platform::HWND syntax = GetItem(SourceSyntaxText).GetHandle())
+        {
+            syntaxFont = platform::CreateBoldFont(platform::controls::ControlFont(syntax));
+            (void)platform::SendMessage(syntax, platform::WM_SETFONT, reinterpret_cast<platform::WPARAM>(syntaxFont.get()),
+                                        1);
+        }
+        normalEdit = GetItemRect(SourceEdit);
+        enlargedEdit = normalEdit;
+        enlargedEdit.bottom = GetItemRect(SourceCategories).bottom;
+        return true;
+    }
+
     bool OnSetActive() override
     {
         ComputationButtons(*this, platform::PSWIZB_BACK | platform::PSWIZB_NEXT, state.kind);
@@ -217,7 +299,8 @@ protected:
         {
             if (const platform::LRESULT brush = platform::ColourStaticsText(wParam, lParam, {SourceMessage}, 0x0000FF))
                 return brush;
-            if (const platform::LRESULT brush = platform::ColourStaticsText(wParam, lParam, {SourceChooseNote}, 0xFF0000))
+            if (const platform::LRESULT brush = platform::ColourStaticsText(
+                    wParam, lParam, {SourceChooseNote, SourceSyntaxText, SourceHelpText}, 0xFF0000))
                 return brush;
         }
         return PropPage::WindowProc(message, wParam, lParam);
@@ -285,15 +368,103 @@ private:
 
     void ApplyLayout()
     {
+        const int mode = ComputationWizard::EditorMode();
         const bool available = state.question || state.kind == ComputationNewVariable || state.kind == ComputationRun;
-        ShowItem(SourceOptions, available);
-        ShowItem(SourceSyntax, available);
-        ShowItem(SourceDelete, available && state.kind == ComputationRecompute);
-        ShowItem(SourceOpen, available && state.kind == ComputationRun);
-        ShowItem(SourceSave, available && state.kind == ComputationRun);
-        ShowItem(SourceAutomatic, available && state.kind != ComputationRun);
+        const bool tools = available && mode != ComputationPlain;
+        ShowItem(SourceOptions, tools);
+        ShowItem(SourceSyntax, tools);
+        ShowItem(SourceInsert, tools);
+        ShowItem(SourceDelete, tools && state.kind == ComputationRecompute);
+        ShowItem(SourceOpen, tools && state.kind == ComputationRun);
+        ShowItem(SourceSave, tools && state.kind == ComputationRun);
+        ShowItem(SourceAutomatic, tools && state.kind != ComputationRun);
         ShowItem(SourceAllQuestions, state.kind == ComputationRecompute && !allListed);
         ShowItem(SourceComputedQuestions, state.kind == ComputationRecompute && allListed);
+        const bool calculator = available && mode == ComputationCalculator;
+        for (int i = 0; i < ComputationKeyCount; i++)
+            ShowItem(SourceFirstKey + i, calculator);
+        ShowItem(SourceCalculatorList, calculator);
+        const bool assisted = available && mode == ComputationAssisted;
+        for (int id : {SourceCategories, SourceItems, SourceItemCategories, SourceSyntaxText, SourceHelpText})
+            ShowItem(id, assisted);
+        MoveItem(SourceEdit, mode == ComputationPlain ? enlargedEdit : normalEdit);
+        if (calculator)
+            OnCalculatorVariable();
+        else if (assisted)
+            OnCategory();
+    }
+
+    void OnCalculatorVariable()
+    {
+        if (ComputationWizard::EditorMode() == ComputationCalculator)
+            EnableItem(SourceInsert, GetListSelection(SourceCalculatorList) >= 0);
+    }
+
+    void OnCategory()
+    {
+        category = std::max(0, GetListSelection(SourceCategories));
+        items = ScriptCatalogueItems(category, state.study.GetSurvey());
+        Strings texts;
+        for (const ScriptCatalogueItem& item : items)
+            texts.AddString(item.text);
+        FillListBox(GetItem(SourceItems).GetHandle(), texts);
+        OnItem();
+    }
+
+    const ScriptCatalogueItem* ChosenItem() const
+    {
+        const int chosen = GetListSelection(SourceItems);
+        return chosen >= 0 && chosen < static_cast<int>(items.size()) ? &items[static_cast<size_t>(chosen)] : nullptr;
+    }
+
+    void OnItem()
+    {
+        const ScriptCatalogueItem* item = ChosenItem();
+        const bool variables = category == ScriptCatalogueVariables;
+        ShowItem(SourceItemCategories, variables);
+        if (variables && GetListSelection(SourceItemCategories) < 0)
+            FillListBox(GetItem(SourceItemCategories).GetHandle(),
+                        item && item->question && item->question->IsClosed() ? item->question->GetModalities()
+                                                                              : Strings());
+        const bool described = !variables && item;
+        ShowItem(SourceSyntaxText, described);
+        ShowItem(SourceHelpText, described);
+        if (described)
+        {
+            SetItemText(SourceSyntaxText, item->syntax);
+            SetItemText(SourceHelpText, item->help);
+        }
+        EnableItem(SourceInsert, item != nullptr);
+    }
+
+    // The chosen item's text; in the variables category the chosen category
+    // of the variable between double quotes, when asked and there is one.
+    String ChosenItemText(bool categoryFirst) const
+    {
+        const int label = GetListSelection(SourceItemCategories);
+        if (category == ScriptCatalogueVariables && label >= 0 && categoryFirst)
+            return "\"" + GetListBoxText(GetItem(SourceItemCategories).GetHandle(), label) + "\"";
+        const ScriptCatalogueItem* item = ChosenItem();
+        return item ? item->insertion : String();
+    }
+
+    String CalculatorText() const
+    {
+        const int chosen = GetListSelection(SourceCalculatorList);
+        if (chosen < 0 || chosen >= static_cast<int>(calculatorQuestions.size()))
+            return String();
+        return QuoteScriptName(calculatorQuestions[static_cast<size_t>(chosen)]->GetName());
+    }
+
+    // Replaces the edit box's selection, which the current source follows.
+    void InsertText(const String& text)
+    {
+        if (text.IsEmpty())
+            return;
+        const platform::HWND edit = GetItem(SourceEdit).GetHandle();
+        (void)platform::SendMessage(edit, platform::EM_REPLACESEL, 1, reinterpret_cast<platform::LPARAM>(text.GetText()));
+        state.CurrentSource() = GetItemText(SourceEdit);
+        FocusItem(SourceEdit);
     }
 
     void HideMessage() { ShowItem(SourceMessage, false); }
@@ -383,6 +554,12 @@ private:
 
     ComputationWizardState& state;
     std::vector<Question*> listed;
+    std::vector<Question*> calculatorQuestions;
+    std::vector<ScriptCatalogueItem> items;
+    int category = 0;
+    platform::Rect normalEdit;
+    platform::Rect enlargedEdit;
+    platform::FontHandle syntaxFont;
     bool allListed = true;
     bool filling = false;
 };

@@ -123,6 +123,12 @@ bool& ComputationWizard::RememberedAutomatic()
     return automatic;
 }
 
+int& ComputationWizard::EditorMode()
+{
+    static int mode = 0;
+    return mode;
+}
+
 ComputationWizard::ComputationWizard(Study& study, QuorinBasicVariables& table) : state(study, table) {}
 
 int ComputationWizard::RunWizard(PropSheet& wizard) { return static_cast<int>(wizard.DoModal(nullptr)); }

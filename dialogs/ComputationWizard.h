@@ -63,6 +63,9 @@ public:
 
     static int& RememberedKind();
     static bool& RememberedAutomatic();
+    // The source page's editor: 0 calculator, 1 assisted, 2 plain
+    // ("EditionBasic" of the settings).
+    static int& EditorMode();
 
 protected:
     // The modal run of the assembled wizard (tests drive it).

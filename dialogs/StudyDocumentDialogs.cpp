@@ -1,6 +1,9 @@
 #include "dialogs/StudyDocumentDialogs.h"
 
 #include "core/ServerMode.h"
+#include "core/text/Variant.h"
+
+#include <algorithm>
 #include "dialogs/ComputationWizard.h"
 #include "dialogs/DownloadDialog.h"
 #include "dialogs/NewFormDialog.h"
@@ -39,8 +42,12 @@ bool StudyDocumentDialogs::RunNewFormWizard(Study& study, Sheet& sheet)
 
 bool StudyDocumentDialogs::RunComputationWizard(Study& study, QuorinBasicVariables& table, int& choice)
 {
+    // The editor mode is a setting of the program, kept across runs.
+    ComputationWizard::EditorMode() = std::clamp(setup.GetIntSetting("Fichiers", "EditionBasic"), 0, 2);
     ComputationWizard wizard(study, table);
-    return wizard.Run(choice);
+    const bool finished = wizard.Run(choice);
+    setup.SetSetting("Fichiers", "EditionBasic", Variant(ComputationWizard::EditorMode()).ToString());
+    return finished;
 }
 
 void StudyDocumentDialogs::RunRecordComputation(Study&, QuorinBasicVariables& table)

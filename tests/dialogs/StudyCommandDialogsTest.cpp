@@ -5,6 +5,7 @@
 #include "dialogs/ComputationWizard.h"
 #include "dialogs/DownloadDialog.h"
 #include "dialogs/ReportsDialog.h"
+#include "dialogs/ScriptSyntaxCatalogue.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Display.h"
@@ -501,4 +502,88 @@ TEST_F(ComputationWizardTest, RowsOutsideTheStratumStayUnchanged)
     EXPECT_EQ(columns[0], nullptr) << "the new variable's column";
     EXPECT_EQ(CommandUtf8(ComputationTransferText(*table, columns)), "0\r\n(non modifiée)\r\n10\r\n");
     EXPECT_EQ(CommandUtf8(ComputationRowValue(*table, 7, nullptr)), "(non modifiée)");
+}
+
+TEST_F(ComputationWizardTest, SourcePageEditorsInsertIntoTheSource)
+{
+    auto table = MakeTable();
+    ComputationWizard::EditorMode() = 0;
+    SteppedComputationWizard wizard(study, *table);
+    wizard.steps = {
+        [](PropSheet& w) { w.PressButton(platform::ID_WIZNEXT); },
+        [](PropSheet& w) {
+            Window page = ComputationActivePage(w);
+            // Calculator: a variable of the numeric list, then keys.
+            EXPECT_TRUE(IsShown(page, 40));
+            EXPECT_FALSE(IsShown(page, 18));
+            page.SetListSelection(17, 0);
+            CommandNotify(page, 17, platform::LBN_SELCHANGE);
+            Driven<RecordedReportsDialog>::Click(page, 23);
+            Driven<RecordedReportsDialog>::Click(page, 54);
+            Driven<RecordedReportsDialog>::Click(page, 42);
+            EXPECT_EQ(CommandUtf8(page.GetItemText(8)), "Note * 1");
+            // Assisted editor: a function of the mathematical category.
+            page.SetComboSelection(16, 1);
+            CommandNotify(page, 16, platform::CBN_SELCHANGE);
+            EXPECT_FALSE(IsShown(page, 40));
+            EXPECT_TRUE(IsShown(page, 19));
+            page.SetListSelection(18, 3);
+            CommandNotify(page, 18, platform::LBN_SELCHANGE);
+            page.SetListSelection(19, 0);
+            CommandNotify(page, 19, platform::LBN_SELCHANGE);
+            EXPECT_TRUE(IsShown(page, 21));
+            EXPECT_EQ(CommandUtf8(page.GetItemText(21)), "Abs(nombre)");
+            Driven<RecordedReportsDialog>::Click(page, 23);
+            EXPECT_EQ(CommandUtf8(page.GetItemText(8)), "Note * 1Abs()");
+            // Plain editor: no button at all, "Suivant" still checks and runs.
+            page.SetComboSelection(16, 2);
+            CommandNotify(page, 16, platform::CBN_SELCHANGE);
+            for (int id : {9, 10, 14, 19, 23, 40})
+                EXPECT_FALSE(IsShown(page, id)) << id;
+            page.SetItemText(8, "Note + 1");
+            CommandNotify(page, 8, platform::EN_CHANGE);
+            w.PressButton(platform::ID_WIZNEXT);
+            EXPECT_EQ(w.GetActiveIndex(), ComputationPages::ResultsPage);
+            w.PressButton(platform::IDCANCEL);
+        },
+    };
+    int choice = -1;
+    EXPECT_FALSE(wizard.Run(choice));
+    EXPECT_EQ(ComputationWizard::EditorMode(), 2) << "the mode is kept for the next opening";
+    ComputationWizard::EditorMode() = 0;
+}
+
+TEST(ScriptSyntaxCatalogueTest, CategoriesInsertByTheirRules)
+{
+    InstallScriptServices();
+    EXPECT_EQ(ScriptCatalogueCategories(true).GetCount(), 12);
+    EXPECT_EQ(ScriptCatalogueCategories(false).GetCount(), 11) << "no control structures in the formula dialogs";
+    struct Case
+    {
+        int category;
+        int item;
+        const char* text;
+        const char* insertion;
+    };
+    const Case cases[] = {
+        {2, 0, "Moyenne", "Moyenne()"},
+        {3, 7, "ValAléatoire", "ValAléatoire()"},
+        {4, 6, "Mod", " Mod "},
+        {6, 1, "<>", " <> "},
+        {10, 1, "Vrai", "Vrai"},
+    };
+    for (const Case& c : cases)
+    {
+        const std::vector<ScriptCatalogueItem> items = ScriptCatalogueItems(c.category, nullptr);
+        ASSERT_GT(static_cast<int>(items.size()), c.item) << c.text;
+        EXPECT_EQ(CommandUtf8(items[static_cast<size_t>(c.item)].text), c.text);
+        EXPECT_EQ(CommandUtf8(items[static_cast<size_t>(c.item)].insertion), c.insertion);
+    }
+    const std::vector<ScriptCatalogueItem> control = ScriptCatalogueItems(ScriptCatalogueControl, nullptr);
+    ASSERT_FALSE(control.empty());
+    EXPECT_EQ(CommandUtf8(control[0].insertion), "Si <condition> Alors\r\n    <instructions>\r\nFinSi\r\n")
+        << "a control structure inserts its template";
+    const std::vector<ScriptCatalogueItem> properties = ScriptCatalogueItems(ScriptCatalogueProperties, nullptr);
+    ASSERT_FALSE(properties.empty());
+    EXPECT_EQ(CommandUtf8(properties[0].insertion).front(), '.');
 }
