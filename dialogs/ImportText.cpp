@@ -37,8 +37,9 @@ String ImportTextTrimmed(const std::string& text)
     return value;
 }
 
-// One field of the import: a run of columns of the same name.
-struct ImportTextField
+} // namespace
+
+struct TextImportField
 {
     String name;
     String label;
@@ -48,8 +49,6 @@ struct ImportTextField
     TypeCandidates candidates;
     int answers = 1;
 };
-
-} // namespace
 
 bool ImportText::Open(const String& path, const String& options)
 {
@@ -176,47 +175,8 @@ String ImportText::GetOptions() const
 
 namespace {
 
-std::vector<std::unique_ptr<ImportTextField>> ImportTextFields(const Strings& names, const Strings& labels)
-{
-    std::vector<std::unique_ptr<ImportTextField>> fields;
-    for (int i = 0; i < names.GetCount(); i++)
-    {
-        const String name = names.GetAt(i);
-        if (!fields.empty() && fields.back()->name.ToLowerNoAccents() == name.ToLowerNoAccents())
-        {
-            fields.back()->last = i;
-            continue;
-        }
-        auto field = std::make_unique<ImportTextField>();
-        field->name = name;
-        field->label = i < labels.GetCount() ? labels.GetAt(i) : name;
-        field->first = field->last = i;
-        field->question.Reset(nullptr);
-        fields.push_back(std::move(field));
-    }
-    return fields;
-}
-
-// The field's columns of a record, trimmed and joined with " ; ".
-String ImportTextFieldValue(const ImportTextField& field, const Strings& record)
-{
-    String value;
-    for (int column = field.first; column <= field.last; column++)
-    {
-        if (column > field.first)
-            value += " ; ";
-        if (column < record.GetCount())
-            value += ImportTextTrimmed(record.GetAt(column).GetText());
-    }
-    return value;
-}
-
-} // namespace
-
-namespace {
-
 // The evidence of every record settles the type, as for computed values.
-void DecideImportTextType(ImportTextField& field)
+void DecideImportTextType(TextImportField& field)
 {
     NewQuestion& made = field.question;
     made.dateEvidence = field.candidates.date;
@@ -227,75 +187,183 @@ void DecideImportTextType(ImportTextField& field)
     made.DecideType(nullptr);
 }
 
-void ImportTextTakeModel(ImportTextField& field, const Survey& model)
-{
-    NewQuestion& made = field.question;
-    const Question* former = model.FindQuestion(field.name);
-    if (!former)
-    {
-        made.SetType(TypeNumeric);
-        return;
-    }
-    made.SetType(former->GetType());
-    if (former->IsClosed())
-    {
-        made.SetModalities(former->GetModalities());
-        made.SetPositions(former->GetPositions());
-    }
-}
-
 } // namespace
 
-bool ImportTextSurvey(DBase& database, const Survey* model)
+TextImporter::TextImporter() = default;
+TextImporter::~TextImporter() = default;
+
+bool TextImporter::Open(const DBase& database)
 {
-    ImportText engine;
     if (!engine.Open(database.GetSource(), database.GetParameters()))
         return false;
     Strings names;
     Strings labels;
-    const int records = engine.ReadFields(names, labels);
-    std::vector<std::unique_ptr<ImportTextField>> fields = ImportTextFields(names, labels);
-    if (fields.empty())
-        return false;
-    if (model)
-        for (auto& field : fields)
-            ImportTextTakeModel(*field, *model);
-    // The types are guessed over every record before any question is made.
-    for (int n = 0; n < records && !model; n++)
+    records = engine.ReadFields(names, labels);
+    fields.clear();
+    selected.clear();
+    for (int i = 0; i < names.GetCount(); i++)
     {
-        Strings record;
-        engine.ReadRecord(n, record);
-        for (auto& field : fields)
+        const String name = names.GetAt(i);
+        if (!fields.empty() && fields.back()->name.ToLowerNoAccents() == name.ToLowerNoAccents())
         {
-            const String value = ImportTextFieldValue(*field, record);
+            fields.back()->last = i;
+            continue;
+        }
+        auto field = std::make_unique<TextImportField>();
+        field->name = name;
+        field->label = i < labels.GetCount() ? labels.GetAt(i) : name;
+        field->first = field->last = i;
+        field->question.Reset(nullptr);
+        field->question.SetType(TypeNumeric);
+        fields.push_back(std::move(field));
+    }
+    current = -1;
+    if (records > 0)
+        GoToRecord(0);
+    return !fields.empty();
+}
+
+String TextImporter::FieldValue(int field, const Strings& record) const
+{
+    const TextImportField& f = *fields[static_cast<size_t>(field)];
+    String value;
+    for (int column = f.first; column <= f.last; column++)
+    {
+        if (column > f.first)
+            value += " ; ";
+        if (column < record.GetCount())
+            value += ImportTextTrimmed(record.GetAt(column).GetText());
+    }
+    return value;
+}
+
+String TextImporter::GetFieldName(int field) const { return fields[static_cast<size_t>(field)]->name; }
+
+void TextImporter::SetFieldName(int field, const String& name) { fields[static_cast<size_t>(field)]->name = name; }
+
+String TextImporter::GetDisplayValue(int field) const
+{
+    if (current < 0)
+        return String();
+    String value = FieldValue(field, currentRecord);
+    value.Replace(String("\r\n"), String(" "), true);
+    value.ReplaceChar('\n', ' ');
+    value.ReplaceChar('\r', ' ');
+    return value;
+}
+
+void TextImporter::GoToRecord(int n)
+{
+    currentRecord.RemoveAll();
+    current = n;
+    engine.ReadRecord(n, currentRecord);
+}
+
+unsigned TextImporter::GetFieldType(int field) const { return fields[static_cast<size_t>(field)]->question.GetType(); }
+
+void TextImporter::SetFieldType(int field, unsigned type) { fields[static_cast<size_t>(field)]->question.SetType(type); }
+
+Strings TextImporter::GetFieldCategories(int field) const
+{
+    return fields[static_cast<size_t>(field)]->question.GetModalities();
+}
+
+bool TextImporter::HasSeveralAnswers(int field) const { return fields[static_cast<size_t>(field)]->answers > 1; }
+
+void TextImporter::AnalyseTypes()
+{
+    for (int index : selected)
+    {
+        TextImportField& field = *fields[static_cast<size_t>(index)];
+        field.question.Reset(nullptr);
+        field.candidates = TypeCandidates();
+        field.answers = 1;
+    }
+    for (int n = 0; n < records; n++)
+    {
+        GoToRecord(n);
+        for (int index : selected)
+        {
+            TextImportField& field = *fields[static_cast<size_t>(index)];
+            const String value = FieldValue(index, currentRecord);
             if (value.IsEmpty())
                 continue;
-            field->question.GuessTypeFromValue(value, field->candidates);
-            field->answers = std::max(field->answers, SplitDistinctTokens(value).GetCount());
+            field.question.GuessTypeFromValue(value, field.candidates);
+            field.answers = std::max(field.answers, SplitDistinctTokens(value).GetCount());
         }
     }
-    database.Clear();
+    for (int index : selected)
+        DecideImportTextType(*fields[static_cast<size_t>(index)]);
+    if (records > 0)
+        GoToRecord(0);
+}
+
+void TextImporter::TakeModel(const Survey& model)
+{
     for (auto& field : fields)
     {
         NewQuestion& made = field->question;
-        if (!model)
-            DecideImportTextType(*field);
-        Question* question = made.CreateQuestion(database);
-        question->SetNameText(field->name);
-        question->SetLabel(field->label);
+        const Question* former = model.FindQuestion(field->name);
+        if (!former)
+        {
+            made.SetType(TypeNumeric);
+            continue;
+        }
+        made.SetType(former->GetType());
+        if (former->IsClosed())
+        {
+            made.SetModalities(former->GetModalities());
+            made.SetPositions(former->GetPositions());
+        }
+    }
+}
+
+void TextImporter::CreateSurvey(DBase& database)
+{
+    database.Clear();
+    for (int index : selected)
+    {
+        const TextImportField& field = *fields[static_cast<size_t>(index)];
+        Question* question = field.question.CreateQuestion(database);
+        question->SetNameText(field.name);
+        question->SetLabel(field.label);
         database.InsertQuestion(question, database.GetQuestionCount());
     }
     database.SetRecordCount(records);
     for (int n = 0; n < records; n++)
     {
-        Strings record;
-        engine.ReadRecord(n, record);
-        for (size_t f = 0; f < fields.size(); f++)
+        GoToRecord(n);
+        for (size_t q = 0; q < selected.size(); q++)
         {
-            const String value = ImportTextFieldValue(*fields[f], record);
+            const String value = FieldValue(selected[q], currentRecord);
             if (!value.IsEmpty())
-                database.GetQuestion(static_cast<int>(f))->SetValueText(n, value, -1);
+                database.GetQuestion(static_cast<int>(q))->SetValueText(n, value, -1);
         }
     }
+}
+
+bool ImportTextSurvey(DBase& database, const Survey* model, TextImportWizard* wizard, bool* cancelled)
+{
+    if (cancelled)
+        *cancelled = false;
+    TextImporter importer;
+    if (!importer.Open(database))
+        return false;
+    for (int i = 0; i < importer.GetFieldCount(); i++)
+        importer.selected.push_back(i);
+    if (model)
+        importer.TakeModel(*model);
+    else if (wizard)
+    {
+        if (!wizard->ChooseFields(importer))
+        {
+            if (cancelled)
+                *cancelled = true;
+            return false;
+        }
+    }
+    else
+        importer.AnalyseTypes();
+    importer.CreateSurvey(database);
     return true;
 }

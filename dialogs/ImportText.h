@@ -3,6 +3,7 @@
 #include "core/text/Strings.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,6 +47,60 @@ private:
     std::vector<std::pair<std::int64_t, std::int64_t>> lines;
 };
 
+// One field of a text import: a run of columns of the same name, with the
+// guess of its question.
+struct TextImportField;
+
+// The fields of a text source, the ones chosen for the survey (in the order
+// chosen), the current record, the type guess and the survey made of them.
+class TextImporter
+{
+public:
+    TextImporter();
+    ~TextImporter();
+
+    [[nodiscard]] bool Open(const DBase& database);
+    int GetFieldCount() const { return static_cast<int>(fields.size()); }
+    int GetRecordCount() const { return records; }
+    String GetFieldName(int field) const;
+    void SetFieldName(int field, const String& name);
+    // The field's value in the current record, on one line.
+    String GetDisplayValue(int field) const;
+    void GoToRecord(int n);
+    int GetCurrentRecord() const { return current; }
+    // The guessed (or chosen) question type and categories of a field.
+    unsigned GetFieldType(int field) const;
+    void SetFieldType(int field, unsigned type);
+    Strings GetFieldCategories(int field) const;
+    bool HasSeveralAnswers(int field) const;
+    // Every selected field's type guessed over every record.
+    void AnalyseTypes();
+    // The former survey's types for the fields named as its questions.
+    void TakeModel(const Survey& model);
+    // The survey: one question per selected field, one observation per record.
+    void CreateSurvey(DBase& database);
+
+    std::vector<int> selected;
+
+private:
+    String FieldValue(int field, const Strings& record) const;
+
+    ImportText engine;
+    std::vector<std::unique_ptr<TextImportField>> fields;
+    int records = 0;
+    int current = -1;
+    Strings currentRecord;
+};
+
+// Chooses the fields and their types before the survey is made: true when
+// finished. Without one every field is imported with its guessed type.
+class TextImportWizard
+{
+public:
+    virtual ~TextImportWizard() = default;
+    virtual bool ChooseFields(TextImporter& importer) = 0;
+};
+
 // The survey of a database whose data source is a delimited text file:
 // consecutive columns of the same name make one field, every field becomes
 // a question of the guessed type, every data line an observation. False
@@ -53,4 +108,7 @@ private:
 // imported again into a former survey's questions) a field named as one of
 // its questions takes that question's type and categories, any other field
 // is numeric, and no type is guessed.
-[[nodiscard]] bool ImportTextSurvey(DBase& database, const Survey* model = nullptr);
+// A wizard (may be null) chooses the fields and types; when it is not
+// finished the result is false with *cancelled (when given) set.
+[[nodiscard]] bool ImportTextSurvey(DBase& database, const Survey* model = nullptr, TextImportWizard* wizard = nullptr,
+                                    bool* cancelled = nullptr);

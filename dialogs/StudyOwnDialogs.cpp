@@ -1,6 +1,7 @@
 #include "dialogs/StudyOwnDialogs.h"
 
 #include "core/Service.h"
+#include "dialogs/ImportFieldPages.h"
 #include "dialogs/StageDialog.h"
 #include "dialogs/SurveyImport.h"
 #include "dialogs/SurveyPasswordDialog.h"
@@ -30,7 +31,8 @@ bool StudyOwnDialogs::RunImportWizard(DBase& database, const DBase* previous, bo
                                       bool saveQuestionnaire)
 {
     bool imported = false;
-    if (!OpenSurveyDatabase(database, newSourceChoice, previous, &imported))
+    TextImportPages fields;
+    if (!OpenSurveyDatabase(database, newSourceChoice, previous, &imported, &fields))
         return false;
     if (!imported || !saveQuestionnaire)
         return true;

@@ -53,7 +53,7 @@ bool IsOnSurveySource(const DBase& database)
 }
 
 // One open of the survey file, falling back once to the data source on request.
-bool OpenSurveyOnce(DBase& database, bool& cancelled, const Survey* model, bool* imported)
+bool OpenSurveyOnce(DBase& database, bool& cancelled, const Survey* model, bool* imported, TextImportWizard* wizard)
 {
     cancelled = false;
     if (database.GetFile().IsEmpty())
@@ -61,13 +61,14 @@ bool OpenSurveyOnce(DBase& database, bool& cancelled, const Survey* model, bool*
     const bool onSource = IsOnSurveySource(database);
     if (onSource && IsTextSurveySource(database))
     {
-        if (ImportTextSurvey(database, model))
+        if (ImportTextSurvey(database, model, wizard, &cancelled))
         {
             if (imported)
                 *imported = true;
             return true;
         }
-        ReportUnloadableSource(database);
+        if (!cancelled)
+            ReportUnloadableSource(database);
         return false;
     }
     if (onSource && !database.IsQuestionnaireFile())
@@ -87,7 +88,7 @@ bool OpenSurveyOnce(DBase& database, bool& cancelled, const Survey* model, bool*
     if (AskYesNo(question) != platform::IDYES)
         return false;
     database.SetDatabaseFile(File());
-    return OpenSurveyOnce(database, cancelled, model, imported);
+    return OpenSurveyOnce(database, cancelled, model, imported, wizard);
 }
 
 File AskSurveySourceFile(File* folder)
@@ -103,14 +104,15 @@ void TakeSurveySource(DBase& database, const File& chosen)
 
 } // namespace
 
-bool OpenSurveyDatabase(DBase& database, bool chooseOnFailure, const Survey* model, bool* imported)
+bool OpenSurveyDatabase(DBase& database, bool chooseOnFailure, const Survey* model, bool* imported,
+                        TextImportWizard* wizard)
 {
     if (imported)
         *imported = false;
     for (int round = 0; round < SurveyImportMaxRounds; ++round)
     {
         bool cancelled = false;
-        if (OpenSurveyOnce(database, cancelled, model, imported))
+        if (OpenSurveyOnce(database, cancelled, model, imported, wizard))
             return true;
         if (cancelled || !chooseOnFailure)
             return false;

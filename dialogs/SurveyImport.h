@@ -12,7 +12,9 @@ class Survey;
 // fails. False when cancelled or not loadable (a message has said why).
 // A delimited text source is imported (into the model's questions when
 // given); *imported (when given) tells whether it was.
-bool OpenSurveyDatabase(DBase& database, bool chooseOnFailure, const Survey* model = nullptr, bool* imported = nullptr);
+// The wizard (may be null) chooses the fields of a text source.
+bool OpenSurveyDatabase(DBase& database, bool chooseOnFailure, const Survey* model = nullptr, bool* imported = nullptr,
+                        class TextImportWizard* wizard = nullptr);
 
 // A database on the questionnaire file the user picks, or null.
 std::unique_ptr<DBase> ChooseSurveySource();

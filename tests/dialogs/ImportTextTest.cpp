@@ -1,7 +1,18 @@
 #include <gtest/gtest.h>
 
 #include "core/Service.h"
+#include "dialogs/ImportFieldPages.h"
 #include "dialogs/ImportText.h"
+#include "platform/controls/StandardControls.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/win/Display.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/Messages.h"
+#include "platform/win/WinConstants.h"
+#include "SuiteResources.h"
+#include "ui/window/ControlFunctions.h"
+#include "ui/window/DialogBases.h"
 #include "dialogs/SurveyImport.h"
 #include "study/StudyShellValues.h"
 #include "survey/DBase.h"
@@ -9,6 +20,8 @@
 #include "tests/support/TestOutput.h"
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -167,4 +180,112 @@ TEST_F(ImportTextTest, OpeningATextSourceImportsIt)
     EXPECT_TRUE(imported);
     EXPECT_EQ(database.GetQuestionCount(), 2);
     EXPECT_EQ(database.GetRecordCount(), 2);
+}
+
+namespace {
+
+// Runs the wizard's steps inside its modal loop.
+class SteppedTextImportPages : public TextImportPages
+{
+public:
+    std::vector<std::function<void(PropSheet&)>> steps;
+
+protected:
+    int RunWizard(PropSheet& wizard) override
+    {
+        auto& screen = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+        for (auto& step : steps)
+            screen.QueueStep([&wizard, &step] { step(wizard); });
+        return static_cast<int>(wizard.DoModal(nullptr));
+    }
+};
+
+void ImportClick(Window& page, int id)
+{
+    (void)platform::SendMessage(page.GetHandle(), platform::WM_COMMAND,
+                                platform::MAKEWPARAM(static_cast<unsigned>(id), platform::BN_CLICKED),
+                                reinterpret_cast<platform::LPARAM>(page.GetItem(id).GetHandle()));
+}
+
+void ImportSelect(Window& page, int id, int line, unsigned code)
+{
+    page.SetListSelection(id, line);
+    (void)platform::SendMessage(page.GetHandle(), platform::WM_COMMAND,
+                                platform::MAKEWPARAM(static_cast<unsigned>(id), code),
+                                reinterpret_cast<platform::LPARAM>(page.GetItem(id).GetHandle()));
+}
+
+class ImportPagesTest : public ImportTextTest
+{
+protected:
+    void SetUp() override
+    {
+        ImportTextTest::SetUp();
+        ASSERT_TRUE(platform::RegisterStandardControls());
+        resources::RegisterSuiteResources();
+        auto display = std::make_unique<platform::HeadlessDisplay>();
+        display->SetStallLimit(10000);
+        platform::SetDisplay(std::move(display));
+        platform::SetMessageBoxEcho(false);
+        platform::ClearMessageBoxLog();
+    }
+    void TearDown() override { platform::SetMessageBoxEcho(true); }
+};
+
+} // namespace
+
+TEST_F(ImportPagesTest, TheChosenFieldsBecomeTheSurveysQuestions)
+{
+    const String path = Write("w.txt", "Age\tVille\tNote\n20\tParis\t1\n30\tLyon\t2\n40\tParis\t3\n");
+    DBase database{File(path), String()};
+    SteppedTextImportPages pages;
+    pages.steps = {
+        [](PropSheet& w) {
+            Window page(w.GetActivePage()->GetHandle());
+            EXPECT_EQ(ImportUtf8(page.GetItemText(8)), "Enregistrement n°1 / 3");
+            EXPECT_FALSE(platform::IsWindowEnabled(page.GetItem(5).GetHandle())) << "no record before the first";
+            ImportClick(page, 7);
+            EXPECT_EQ(ImportUtf8(page.GetItemText(8)), "Enregistrement n°3 / 3");
+            EXPECT_EQ(ImportUtf8(GetListBoxText(page.GetItem(3).GetHandle(), 1)), "Ville\tParis");
+            ImportSelect(page, 3, 2, platform::LBN_SELCHANGE);
+            ImportClick(page, 9);
+            ImportSelect(page, 3, 1, platform::LBN_DBLCLK);
+            EXPECT_EQ(ImportUtf8(page.GetItemText(14)), "2 champ(s) sélectionné(s)");
+            w.PressButton(platform::ID_WIZNEXT);
+        },
+        [](PropSheet& w) {
+            Window page(w.GetActivePage()->GetHandle());
+            EXPECT_EQ(ImportUtf8(page.GetItemText(4)), "Note");
+            page.SetItemText(4, "Classe");
+            (void)platform::SendMessage(page.GetHandle(), platform::WM_COMMAND,
+                                        platform::MAKEWPARAM(4, platform::EN_CHANGE),
+                                        reinterpret_cast<platform::LPARAM>(page.GetItem(4).GetHandle()));
+            ImportSelect(page, 3, 1, platform::LBN_SELCHANGE);
+            EXPECT_EQ(ImportUtf8(page.GetItemText(4)), "Ville");
+            EXPECT_EQ(platform::SendMessage(page.GetItem(8).GetHandle(), platform::LB_GETCOUNT, 0, 0), 2)
+                << "Paris and Lyon";
+            w.PressButton(platform::ID_WIZFINISH);
+        },
+    };
+    bool imported = false;
+    ImportShellValues values;
+    ScopedService<StudyShellValues> valuesService{&values};
+    ASSERT_TRUE(OpenSurveyDatabase(database, false, nullptr, &imported, &pages));
+    ASSERT_EQ(database.GetQuestionCount(), 2) << "the two chosen fields, in the order chosen";
+    EXPECT_EQ(ImportUtf8(database.GetQuestion(0)->GetName()), "Classe");
+    EXPECT_EQ(ImportUtf8(database.GetQuestion(1)->GetName()), "Ville");
+    EXPECT_EQ(ImportUtf8(database.GetQuestion(1)->GetValueText(1, -1)), "Lyon");
+}
+
+TEST_F(ImportPagesTest, ACancelledWizardImportsNothingAndSaysNothing)
+{
+    const String path = Write("c.txt", "Age\n20\n");
+    DBase database{File(path), String()};
+    SteppedTextImportPages pages;
+    pages.steps = {[](PropSheet& w) { w.PressButton(platform::IDCANCEL); }};
+    ImportShellValues values;
+    ScopedService<StudyShellValues> valuesService{&values};
+    EXPECT_FALSE(OpenSurveyDatabase(database, false, nullptr, nullptr, &pages));
+    EXPECT_EQ(database.GetQuestionCount(), 0);
+    EXPECT_TRUE(platform::GetMessageBoxLog().empty());
 }
