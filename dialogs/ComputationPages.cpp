@@ -26,6 +26,8 @@
 #include "ui/sys/FileQuestions.h"
 #include "ui/sys/MessageBoxes.h"
 #include "ui/sys/RichTextPrinter.h"
+#include "ui/sys/ShellServices.h"
+#include "shell/settings/Setup.h"
 #include "ui/window/ControlFunctions.h"
 #include "ui/window/DialogBases.h"
 
@@ -61,6 +63,7 @@ enum SourceControl
     SourceSyntaxText = 21,
     SourceHelpText = 22,
     SourceInsert = 23,
+    SourceHelp = 24,
     SourceFirstKey = 40,
 };
 
@@ -202,6 +205,16 @@ public:
         MapCommand(SourceDelete, [this] { DeleteFormula(); });
         MapCommand(SourceOpen, [this] { OpenFile(); });
         MapCommand(SourceSave, [this] { SaveFile(); });
+        MapCommand(SourceHelp, [this] {
+            HideMessage();
+            // The scripts' help page of the program's data, in the desktop's viewer.
+            if (state.setup)
+            {
+                const File page = state.setup->FindLanguageFile("AideBasic.htm");
+                if (!page.IsEmpty())
+                    (void)ShellOpen(page);
+            }
+        });
         MapCommand(SourceAutomatic, [this] { state.automatic = IsItemChecked(SourceAutomatic); });
         MapControl(SourceMode, platform::CBN_SELCHANGE, [this] {
             const int mode = GetComboSelection(SourceMode);
@@ -374,6 +387,7 @@ private:
         ShowItem(SourceOptions, tools);
         ShowItem(SourceSyntax, tools);
         ShowItem(SourceInsert, tools);
+        ShowItem(SourceHelp, tools && state.setup != nullptr);
         ShowItem(SourceDelete, tools && state.kind == ComputationRecompute);
         ShowItem(SourceOpen, tools && state.kind == ComputationRun);
         ShowItem(SourceSave, tools && state.kind == ComputationRun);

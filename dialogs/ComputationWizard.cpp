@@ -22,8 +22,8 @@ enum BasicOptionsControl
 
 } // namespace
 
-ComputationWizardState::ComputationWizardState(Study& study, QuorinBasicVariables& table)
-    : study(study), table(table), kind(ComputationWizard::RememberedKind()),
+ComputationWizardState::ComputationWizardState(Study& study, QuorinBasicVariables& table, const Setup* setup)
+    : study(study), table(table), setup(setup), kind(ComputationWizard::RememberedKind()),
       automatic(ComputationWizard::RememberedAutomatic())
 {
     if (Survey* survey = study.GetSurvey())
@@ -129,7 +129,10 @@ int& ComputationWizard::EditorMode()
     return mode;
 }
 
-ComputationWizard::ComputationWizard(Study& study, QuorinBasicVariables& table) : state(study, table) {}
+ComputationWizard::ComputationWizard(Study& study, QuorinBasicVariables& table, const Setup* setup)
+    : state(study, table, setup)
+{
+}
 
 int ComputationWizard::RunWizard(PropSheet& wizard) { return static_cast<int>(wizard.DoModal(nullptr)); }
 

@@ -22,7 +22,7 @@ enum ComputationKind
 // What the wizard's pages share while it is open.
 struct ComputationWizardState
 {
-    ComputationWizardState(Study& study, QuorinBasicVariables& table);
+    ComputationWizardState(Study& study, QuorinBasicVariables& table, const class Setup* setup);
 
     // The text the source page edits for the current kind and question.
     String& CurrentSource();
@@ -31,6 +31,8 @@ struct ComputationWizardState
 
     Study& study;
     QuorinBasicVariables& table;
+    // Finds the help page of the scripts (null: no help).
+    const class Setup* setup;
     int& kind;       // remembered for the run
     bool& automatic; // "Calcul automatique", remembered for the run
     Question* question = nullptr;
@@ -56,7 +58,7 @@ void ApplyComputationRows(QuorinBasicVariables& table);
 class ComputationWizard
 {
 public:
-    ComputationWizard(Study& study, QuorinBasicVariables& table);
+    ComputationWizard(Study& study, QuorinBasicVariables& table, const class Setup* setup = nullptr);
     virtual ~ComputationWizard() = default;
 
     bool Run(int& choice);

@@ -44,7 +44,7 @@ bool StudyDocumentDialogs::RunComputationWizard(Study& study, QuorinBasicVariabl
 {
     // The editor mode is a setting of the program, kept across runs.
     ComputationWizard::EditorMode() = std::clamp(setup.GetIntSetting("Fichiers", "EditionBasic"), 0, 2);
-    ComputationWizard wizard(study, table);
+    ComputationWizard wizard(study, table, &setup);
     const bool finished = wizard.Run(choice);
     setup.SetSetting("Fichiers", "EditionBasic", Variant(ComputationWizard::EditorMode()).ToString());
     return finished;
