@@ -1,18 +1,26 @@
 #include "dialogs/StudyDocumentDialogs.h"
 
 #include "core/ServerMode.h"
+#include "core/text/Variant.h"
+#include "dialogs/ComputationWizard.h"
+#include "dialogs/DownloadDialog.h"
 #include "dialogs/FindReplaceWizard.h"
 #include "dialogs/NewFormDialog.h"
 #include "dialogs/NewViewWizard.h"
 #include "dialogs/ProfileDialog.h"
 #include "dialogs/ProfilesDialog.h"
+#include "dialogs/ReportsDialog.h"
 #include "dialogs/SheetListDialogs.h"
 #include "dialogs/TipsDialog.h"
 #include "platform/win/WinConstants.h"
 #include "shell/options/SetupProperties.h"
 #include "stats/hooks/Sample.h"
 #include "study/Study.h"
+#include "study/WorkStages.h"
+#include "shell/settings/Setup.h"
 #include "ui/sys/MessageBoxes.h"
+
+#include <algorithm>
 
 void ShowDialogNotAvailable(const char* dialogTitle)
 {
@@ -34,15 +42,20 @@ bool StudyDocumentDialogs::RunNewFormWizard(Study& study, Sheet& sheet)
     return dialog.DoModal(nullptr) == platform::IDOK;
 }
 
-bool StudyDocumentDialogs::RunComputationWizard(Study&, QuorinBasicVariables&, int&)
+bool StudyDocumentDialogs::RunComputationWizard(Study& study, QuorinBasicVariables& table, int& choice)
 {
-    ShowDialogNotAvailable("Assistant de calcul");
-    return false;
+    // The editor mode is a setting of the program, kept across runs.
+    ComputationWizard::EditorMode() = std::clamp(setup.GetIntSetting("Fichiers", "EditionBasic"), 0, 2);
+    ComputationWizard wizard(study, table, &setup);
+    const bool finished = wizard.Run(choice);
+    setup.SetSetting("Fichiers", "EditionBasic", Variant(ComputationWizard::EditorMode()).ToString());
+    return finished;
 }
 
-void StudyDocumentDialogs::RunRecordComputation(Study&, QuorinBasicVariables&)
+void StudyDocumentDialogs::RunRecordComputation(Study&, QuorinBasicVariables& table)
 {
-    ShowDialogNotAvailable("Calcul sur les observations");
+    // The source page's run left one result row per observation.
+    ApplyComputationRows(table);
 }
 
 bool StudyDocumentDialogs::EditProfile(Study& study, Profile& profile)
@@ -60,9 +73,22 @@ void StudyDocumentDialogs::ShowTip(const char* key)
     tips.ShowTip(Literal(key));
 }
 
-void StudyDocumentDialogs::ShowReports(Study&) { ShowDialogNotAvailable("Rapports"); }
+void StudyDocumentDialogs::ShowReports(Study& study)
+{
+    ReportsDialog dialog(study, study.reports.selected, true);
+    (void)dialog.DoModal(nullptr);
+}
 
-void StudyDocumentDialogs::ShowDownload(Study&) { ShowDialogNotAvailable("Importer les réponses"); }
+void StudyDocumentDialogs::ShowDownload(Study& study)
+{
+    DownloadDialog dialog(setup, study, HasFullDataAccess(setup));
+    (void)dialog.DoModal(nullptr);
+}
+
+bool HasFullDataAccess(const Setup& setup)
+{
+    return IsStageAllowed(1) || IsStageAllowed(4) || !setup.GetFlagSetting("Fichiers", "Partage");
+}
 
 void StudyDocumentDialogs::ShowProfiles(Study& study)
 {

@@ -33,3 +33,7 @@ private:
 
 // The message of a dialog that this version does not offer yet.
 void ShowDialogNotAvailable(const char* dialogTitle);
+
+// The full data access (level 2): answers may be replaced, not only
+// completed. It holds when stage 1 or 4 may be entered or data is not shared.
+bool HasFullDataAccess(const Setup& setup);

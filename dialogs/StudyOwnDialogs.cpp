@@ -1,12 +1,14 @@
 #include "dialogs/StudyOwnDialogs.h"
 
 #include "core/Service.h"
+#include "dialogs/ImportFieldPages.h"
 #include "dialogs/StageDialog.h"
 #include "dialogs/SurveyImport.h"
 #include "dialogs/SurveyPasswordDialog.h"
 #include "platform/win/WinConstants.h"
 #include "study/Document.h"
 #include "survey/DBase.h"
+#include "ui/sys/FileQuestions.h"
 
 bool StudyOwnDialogs::AskSurveyPassword(const String& studyName, Survey& survey)
 {
@@ -25,9 +27,31 @@ bool StudyOwnDialogs::ShowStageDialog(Study& study)
 
 // Only questionnaire files are loaded: an import into the questions of a
 // former survey has nothing to map, and a loaded survey already has its file.
-bool StudyOwnDialogs::RunImportWizard(DBase& database, const DBase*, bool newSourceChoice, bool)
+bool StudyOwnDialogs::RunImportWizard(DBase& database, const DBase* previous, bool newSourceChoice,
+                                      bool saveQuestionnaire)
 {
-    return OpenSurveyDatabase(database, newSourceChoice);
+    bool imported = false;
+    TextImportPages fields;
+    if (!OpenSurveyDatabase(database, newSourceChoice, previous, &imported, &fields))
+        return false;
+    if (!imported || !saveQuestionnaire)
+        return true;
+    // An imported survey is kept as a questionnaire file that the user names.
+    FileChooser* chooser = Service<FileChooser>::Find();
+    FileQuestion question;
+    question.save = true;
+    question.title = Literal("Enregistrer l'enquête");
+    question.filter = Literal("Enquêtes Quorin (*.que)|*.que|Tous fichiers (*.*)|*.*||");
+    const File proposed = File(database.GetSource()).GetPathWithoutExtension() + ".que";
+    question.initialFolder = proposed.GetDirectory();
+    question.proposedName = proposed.GetName();
+    question.defaultExtension = "que";
+    question.overwritePrompt = true;
+    File chosen;
+    if (!chooser || !chooser->Choose(question, &chosen) || chosen.IsEmpty())
+        return false;
+    database.SetDatabaseFile(chosen);
+    return database.Save();
 }
 
 std::unique_ptr<DBase> StudyOwnDialogs::ChooseImportSource()

@@ -2,6 +2,7 @@
 
 #include "core/Service.h"
 #include "core/io/File.h"
+#include "dialogs/ImportText.h"
 #include "platform/win/WinConstants.h"
 #include "study/StudyShellValues.h"
 #include "survey/DBase.h"
@@ -32,8 +33,18 @@ void ReportUnloadableSource(const DBase& database)
 {
     String text = InterfaceText("Ouverture de la base de données ") + QuotedSurveyText(database.GetFile()) +
                   InterfaceText(" impossible");
-    text += " (" + InterfaceText("seuls les fichiers questionnaires (*.que) peuvent être ouverts") + ").";
+    text += " (" + InterfaceText("seuls les fichiers questionnaires (*.que) et les fichiers texte peuvent être ouverts") +
+            ").";
     (void)ShowError(text);
+}
+
+// Sources this program imports from: delimited text files. Databases of
+// other programs, web sources and data sources have no engine here.
+bool IsTextSurveySource(const DBase& database)
+{
+    const String source = database.GetSource();
+    return !source.IsEmpty() && source != "ODBC" && !database.IsExternalDatabase() && !database.IsWebSource() &&
+           !database.IsQuestionnaireFile();
 }
 
 bool IsOnSurveySource(const DBase& database)
@@ -42,12 +53,24 @@ bool IsOnSurveySource(const DBase& database)
 }
 
 // One open of the survey file, falling back once to the data source on request.
-bool OpenSurveyOnce(DBase& database, bool& cancelled)
+bool OpenSurveyOnce(DBase& database, bool& cancelled, const Survey* model, bool* imported, TextImportWizard* wizard)
 {
     cancelled = false;
     if (database.GetFile().IsEmpty())
         return false;
     const bool onSource = IsOnSurveySource(database);
+    if (onSource && IsTextSurveySource(database))
+    {
+        if (ImportTextSurvey(database, model, wizard, &cancelled))
+        {
+            if (imported)
+                *imported = true;
+            return true;
+        }
+        if (!cancelled)
+            ReportUnloadableSource(database);
+        return false;
+    }
     if (onSource && !database.IsQuestionnaireFile())
     {
         ReportUnloadableSource(database);
@@ -65,7 +88,7 @@ bool OpenSurveyOnce(DBase& database, bool& cancelled)
     if (AskYesNo(question) != platform::IDYES)
         return false;
     database.SetDatabaseFile(File());
-    return OpenSurveyOnce(database, cancelled);
+    return OpenSurveyOnce(database, cancelled, model, imported, wizard);
 }
 
 File AskSurveySourceFile(File* folder)
@@ -81,12 +104,15 @@ void TakeSurveySource(DBase& database, const File& chosen)
 
 } // namespace
 
-bool OpenSurveyDatabase(DBase& database, bool chooseOnFailure)
+bool OpenSurveyDatabase(DBase& database, bool chooseOnFailure, const Survey* model, bool* imported,
+                        TextImportWizard* wizard)
 {
+    if (imported)
+        *imported = false;
     for (int round = 0; round < SurveyImportMaxRounds; ++round)
     {
         bool cancelled = false;
-        if (OpenSurveyOnce(database, cancelled))
+        if (OpenSurveyOnce(database, cancelled, model, imported, wizard))
             return true;
         if (cancelled || !chooseOnFailure)
             return false;

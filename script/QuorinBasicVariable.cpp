@@ -155,8 +155,14 @@ int QuorinBasicVariable::SetValue(const BasicVariant& value)
 {
     if (!table || (!table->anyQuestionWritable && question != table->trackedQuestion))
         return BasicErrorReadOnly;
-    if (table->skipRecord || table->currentRecord < 0 || !question)
+    if (table->skipRecord || table->currentRecord < 0)
         return BasicErrorNone;
+    // V without a question: a new variable's value, kept as a result without question.
+    if (!question)
+    {
+        table->SetPending(nullptr, value.ToString());
+        return BasicErrorNone;
+    }
     String text = question->IsClosed() ? ClosedValueText(*question, value) : value.ToString();
     table->SetPending(question, text);
     return BasicErrorNone;

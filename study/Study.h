@@ -344,6 +344,9 @@ public:
                                 const bool switches[3], String& list);
     void ExportSheetList(const std::vector<Sheet*>& list, int kind, const bool switches[3], String& out);
     void ExportReport(Report& report, int kind, const bool switches[3], String& list);
+    // The report's HTML pages (once per stratum) written into the folder,
+    // with no office copy; false when nothing was written.
+    bool ExportReportPages(Report& report, const String& folder, String& list);
     // Writes the list to the file and hands it to the report module's office
     // copy; a failure is shown in one stop message. False when it failed.
     bool SaveToOffice(const String& file, const String& list, int mode);

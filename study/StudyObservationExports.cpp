@@ -80,11 +80,21 @@ public:
     // the office copy of it.
     void Finish(int officeMode, String& list)
     {
-        SetHtmlCharset(formerCharset);
-        list = Study::JoinExportEntries(labels, names, values);
+        FinishList(list);
         if (!IsServerMode())
             (void)study.SaveToOffice(base + ".txt", list, officeMode);
     }
+
+    // The character set back and the list text made, without the office copy.
+    void FinishList(String& list)
+    {
+        SetHtmlCharset(formerCharset);
+        list = Study::JoinExportEntries(labels, names, values);
+    }
+
+    // Files written under that base instead of the run's temporary folder.
+    void SetBase(const String& file) { base = file; }
+    int CountWritten() const { return names.GetCount(); }
 
 private:
     String MakeBaseFile() const
@@ -173,6 +183,33 @@ void Study::ExportSheetList(const std::vector<Sheet*>& list, int kind, const boo
     else if (!list.empty())
         run.Write(nullptr, &list, String(), String(), -1, -1);
     run.Finish(0, out);
+}
+
+bool Study::ExportReportPages(Report& report, const String& folder, String& list)
+{
+    const bool page[3] = {true, false, false};
+    ObservationExportRun run(*this, 1, page);
+    run.SetBase(folder + "/" + GetName());
+    std::vector<Sheet*> views;
+    for (int i = 0; i < report.views.GetCount(); i++)
+        views.push_back(report.views[i]);
+    Profiles strata;
+    if (!report.GetProfiles(strata))
+        run.Write(nullptr, &views, String(), String(), -1, -1);
+    else
+    {
+        Profile* former = currentProfile;
+        for (int i = 0; i < strata.GetCount(); i++)
+        {
+            SetCurrentProfile(i == 0 ? nullptr : strata[i]);
+            run.Write(nullptr, &views, ObservationPrefix(i + 1), GetCurrentSampleTitle(false) + " | ", -1, -1);
+        }
+        SetCurrentProfile(former);
+        strata.RemoveAll();
+        EnableSampleFilter(false);
+    }
+    run.FinishList(list);
+    return run.CountWritten() > 0;
 }
 
 void Study::ExportReport(Report& report, int kind, const bool switches[3], String& list)

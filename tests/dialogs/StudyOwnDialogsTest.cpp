@@ -402,9 +402,10 @@ TEST_F(StudyOwnDialogsTest, SurveyThatCannotOpenSaysWhy)
     };
     const Case cases[] = {
         {"absente.que", "absente.que", "Ouverture de l'enquête"},
-        {"donnees.csv", "", "Ouverture de la base de données "},
+        // Text files import; another program's database has no engine here.
+        {"donnees.xls", "", "Ouverture de la base de données "},
     };
-    std::ofstream(PathOf("donnees.csv")) << "a;b\n1;2\n";
+    std::ofstream(PathOf("donnees.xls")) << "a;b\n1;2\n";
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.source);

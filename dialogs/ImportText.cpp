@@ -1,0 +1,369 @@
+#include "dialogs/ImportText.h"
+
+#include "core/io/FileSystem.h"
+#include "core/text/Variant.h"
+#include "survey/DBase.h"
+#include "survey/NewQuestion.h"
+#include "survey/Survey.h"
+
+#include <fstream>
+#include <memory>
+
+namespace {
+
+constexpr std::int64_t ImportTextLongestLine = 32768;
+
+// A separator code as the options write it: bytes above 127 as negative numbers.
+char ImportTextSeparator(int code, char fallback)
+{
+    return code == 0 ? fallback : static_cast<char>(code);
+}
+
+String ImportTextTrimmed(const std::string& text)
+{
+    String value(text.c_str());
+    value.Trim();
+    // Tabs, CR and LF go as blanks do.
+    while (!value.IsEmpty() && (value.Right(1) == "\r" || value.Right(1) == "\n" || value.Right(1) == "\t"))
+    {
+        value = value.Left(value.GetLength() - 1);
+        value.Trim();
+    }
+    while (!value.IsEmpty() && (value.Left(1) == "\r" || value.Left(1) == "\n" || value.Left(1) == "\t"))
+    {
+        value = value.Right(value.GetLength() - 1);
+        value.Trim();
+    }
+    return value;
+}
+
+} // namespace
+
+struct TextImportField
+{
+    String name;
+    String label;
+    int first = 0;
+    int last = 0;
+    NewQuestion question;
+    TypeCandidates candidates;
+    int answers = 1;
+};
+
+bool ImportText::Open(const String& path, const String& options)
+{
+    nativePath = ToNativePath(path);
+    std::ifstream file(nativePath, std::ios::binary);
+    if (!file)
+        return false;
+    if (!options.IsEmpty())
+    {
+        StringTokens tokens(options.GetText(), ' ');
+        auto number = [&tokens](int i) { return i < tokens.GetCount() ? Variant(tokens.GetAt(i)).ToInt() : 0; };
+        firstLine = std::max(1, number(0));
+        namesLine = number(1) != 0;
+        labelsLine = number(2) != 0;
+        fieldSeparator = ImportTextSeparator(number(3), '\t');
+        recordSeparator = ImportTextSeparator(number(4), '\n');
+        missingCharacters = tokens.GetCount() > 5 ? tokens.GetAt(5) : String();
+    }
+    lines.clear();
+    std::int64_t start = 0;
+    std::string line;
+    while (std::getline(file, line, recordSeparator))
+    {
+        const auto length = static_cast<std::int64_t>(line.size());
+        if (length > 0 && length < ImportTextLongestLine)
+            lines.emplace_back(start, length);
+        start += length + 1;
+    }
+    if (options.IsEmpty())
+        DetectFormat();
+    return true;
+}
+
+std::string ImportText::ReadLine(int index)
+{
+    if (index < 0 || index >= static_cast<int>(lines.size()))
+        return std::string();
+    std::ifstream file(nativePath, std::ios::binary);
+    std::string line(static_cast<size_t>(lines[static_cast<size_t>(index)].second), '\0');
+    file.seekg(lines[static_cast<size_t>(index)].first);
+    if (!file.read(line.data(), static_cast<std::streamsize>(line.size())))
+        return std::string();
+    return line;
+}
+
+std::vector<std::string> ImportText::SplitLine(const std::string& line) const
+{
+    std::vector<std::string> tokens;
+    size_t from = 0;
+    for (;;)
+    {
+        const size_t at = line.find(fieldSeparator, from);
+        tokens.push_back(line.substr(from, at == std::string::npos ? std::string::npos : at - from));
+        if (at == std::string::npos)
+            return tokens;
+        from = at + 1;
+    }
+}
+
+void ImportText::DetectFormat()
+{
+    const std::string header = ReadLine(0);
+    if (header.find('\t') != std::string::npos)
+        fieldSeparator = '\t';
+    else if (header.find(';') != std::string::npos)
+        fieldSeparator = ';';
+    else if (header.find(',') != std::string::npos)
+        fieldSeparator = ',';
+    else
+        fieldSeparator = ' ';
+    const std::vector<std::string> names = SplitLine(header);
+    for (const std::string& name : names)
+        if (Variant(String(name.c_str())).IsNumeric())
+            namesLine = false;
+    for (int i = 1; namesLine && i < static_cast<int>(lines.size()); i++)
+    {
+        const std::vector<std::string> tokens = SplitLine(ReadLine(i));
+        for (size_t t = 0; t < tokens.size() && t < names.size(); t++)
+            if (tokens[t] == names[t])
+                namesLine = false;
+    }
+}
+
+int ImportText::ReadFields(Strings& names, Strings& labels)
+{
+    const int first = firstLine - 1;
+    if (namesLine)
+        for (const std::string& token : SplitLine(ReadLine(first)))
+            names.AddString(ImportTextTrimmed(token));
+    else
+    {
+        const std::vector<std::string> tokens = SplitLine(ReadLine(first));
+        for (size_t i = 0; i < tokens.size(); i++)
+            names.AddString(String("Variable") + Variant(static_cast<int>(i) + 1).ToString());
+    }
+    if (labelsLine)
+        for (const std::string& token : SplitLine(ReadLine(first + (namesLine ? 1 : 0))))
+            labels.AddString(ImportTextTrimmed(token));
+    const int data = first + (namesLine ? 1 : 0) + (labelsLine ? 1 : 0);
+    return std::max(0, static_cast<int>(lines.size()) - data);
+}
+
+void ImportText::ReadRecord(int n, Strings& values)
+{
+    const int line = firstLine - 1 + (namesLine ? 1 : 0) + (labelsLine ? 1 : 0) + n;
+    if (n < 0 || line >= static_cast<int>(lines.size()))
+        return;
+    for (const std::string& token : SplitLine(ReadLine(line)))
+    {
+        const bool missing = token.size() == 1 && missingCharacters.FindChar(token[0]) >= 0;
+        values.Add(missing ? "" : token.c_str());
+    }
+}
+
+String ImportText::GetOptions() const
+{
+    String options = Variant(firstLine).ToString() + " " + (namesLine ? "1" : "0") + " " + (labelsLine ? "1" : "0");
+    options += " " + Variant(static_cast<int>(static_cast<signed char>(fieldSeparator))).ToString();
+    options += " " + Variant(static_cast<int>(static_cast<signed char>(recordSeparator))).ToString();
+    if (!missingCharacters.IsEmpty())
+        options += " " + missingCharacters;
+    return options;
+}
+
+namespace {
+
+// The evidence of every record settles the type, as for computed values.
+void DecideImportTextType(TextImportField& field)
+{
+    NewQuestion& made = field.question;
+    made.dateEvidence = field.candidates.date;
+    made.numberEvidence = field.candidates.numeric >= 2 ? 2 : field.candidates.numeric;
+    made.closedEvidence = field.candidates.closed;
+    made.codeEvidence = field.candidates.code;
+    made.SetPositions(field.answers);
+    made.DecideType(nullptr);
+}
+
+} // namespace
+
+TextImporter::TextImporter() = default;
+TextImporter::~TextImporter() = default;
+
+bool TextImporter::Open(const DBase& database)
+{
+    if (!engine.Open(database.GetSource(), database.GetParameters()))
+        return false;
+    Strings names;
+    Strings labels;
+    records = engine.ReadFields(names, labels);
+    fields.clear();
+    selected.clear();
+    for (int i = 0; i < names.GetCount(); i++)
+    {
+        const String name = names.GetAt(i);
+        if (!fields.empty() && fields.back()->name.ToLowerNoAccents() == name.ToLowerNoAccents())
+        {
+            fields.back()->last = i;
+            continue;
+        }
+        auto field = std::make_unique<TextImportField>();
+        field->name = name;
+        field->label = i < labels.GetCount() ? labels.GetAt(i) : name;
+        field->first = field->last = i;
+        field->question.Reset(nullptr);
+        field->question.SetType(TypeNumeric);
+        fields.push_back(std::move(field));
+    }
+    current = -1;
+    if (records > 0)
+        GoToRecord(0);
+    return !fields.empty();
+}
+
+String TextImporter::FieldValue(int field, const Strings& record) const
+{
+    const TextImportField& f = *fields[static_cast<size_t>(field)];
+    String value;
+    for (int column = f.first; column <= f.last; column++)
+    {
+        if (column > f.first)
+            value += " ; ";
+        if (column < record.GetCount())
+            value += ImportTextTrimmed(record.GetAt(column).GetText());
+    }
+    return value;
+}
+
+String TextImporter::GetFieldName(int field) const { return fields[static_cast<size_t>(field)]->name; }
+
+void TextImporter::SetFieldName(int field, const String& name) { fields[static_cast<size_t>(field)]->name = name; }
+
+String TextImporter::GetDisplayValue(int field) const
+{
+    if (current < 0)
+        return String();
+    String value = FieldValue(field, currentRecord);
+    value.Replace(String("\r\n"), String(" "), true);
+    value.ReplaceChar('\n', ' ');
+    value.ReplaceChar('\r', ' ');
+    return value;
+}
+
+void TextImporter::GoToRecord(int n)
+{
+    currentRecord.RemoveAll();
+    current = n;
+    engine.ReadRecord(n, currentRecord);
+}
+
+unsigned TextImporter::GetFieldType(int field) const { return fields[static_cast<size_t>(field)]->question.GetType(); }
+
+void TextImporter::SetFieldType(int field, unsigned type) { fields[static_cast<size_t>(field)]->question.SetType(type); }
+
+Strings TextImporter::GetFieldCategories(int field) const
+{
+    return fields[static_cast<size_t>(field)]->question.GetModalities();
+}
+
+bool TextImporter::HasSeveralAnswers(int field) const { return fields[static_cast<size_t>(field)]->answers > 1; }
+
+void TextImporter::AnalyseTypes()
+{
+    for (int index : selected)
+    {
+        TextImportField& field = *fields[static_cast<size_t>(index)];
+        field.question.Reset(nullptr);
+        field.candidates = TypeCandidates();
+        field.answers = 1;
+    }
+    for (int n = 0; n < records; n++)
+    {
+        GoToRecord(n);
+        for (int index : selected)
+        {
+            TextImportField& field = *fields[static_cast<size_t>(index)];
+            const String value = FieldValue(index, currentRecord);
+            if (value.IsEmpty())
+                continue;
+            field.question.GuessTypeFromValue(value, field.candidates);
+            field.answers = std::max(field.answers, SplitDistinctTokens(value).GetCount());
+        }
+    }
+    for (int index : selected)
+        DecideImportTextType(*fields[static_cast<size_t>(index)]);
+    if (records > 0)
+        GoToRecord(0);
+}
+
+void TextImporter::TakeModel(const Survey& model)
+{
+    for (auto& field : fields)
+    {
+        NewQuestion& made = field->question;
+        const Question* former = model.FindQuestion(field->name);
+        if (!former)
+        {
+            made.SetType(TypeNumeric);
+            continue;
+        }
+        made.SetType(former->GetType());
+        if (former->IsClosed())
+        {
+            made.SetModalities(former->GetModalities());
+            made.SetPositions(former->GetPositions());
+        }
+    }
+}
+
+void TextImporter::CreateSurvey(DBase& database)
+{
+    database.Clear();
+    for (int index : selected)
+    {
+        const TextImportField& field = *fields[static_cast<size_t>(index)];
+        Question* question = field.question.CreateQuestion(database);
+        question->SetNameText(field.name);
+        question->SetLabel(field.label);
+        database.InsertQuestion(question, database.GetQuestionCount());
+    }
+    database.SetRecordCount(records);
+    for (int n = 0; n < records; n++)
+    {
+        GoToRecord(n);
+        for (size_t q = 0; q < selected.size(); q++)
+        {
+            const String value = FieldValue(selected[q], currentRecord);
+            if (!value.IsEmpty())
+                database.GetQuestion(static_cast<int>(q))->SetValueText(n, value, -1);
+        }
+    }
+}
+
+bool ImportTextSurvey(DBase& database, const Survey* model, TextImportWizard* wizard, bool* cancelled)
+{
+    if (cancelled)
+        *cancelled = false;
+    TextImporter importer;
+    if (!importer.Open(database))
+        return false;
+    for (int i = 0; i < importer.GetFieldCount(); i++)
+        importer.selected.push_back(i);
+    if (model)
+        importer.TakeModel(*model);
+    else if (wizard)
+    {
+        if (!wizard->ChooseFields(importer))
+        {
+            if (cancelled)
+                *cancelled = true;
+            return false;
+        }
+    }
+    else
+        importer.AnalyseTypes();
+    importer.CreateSurvey(database);
+    return true;
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "core/text/Strings.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class DBase;
+class Survey;
+
+// The import engine of delimited text files: one record a line, fields cut
+// by one character. Lines that are empty or of 32,768 bytes or more are
+// skipped everywhere. The options are six tokens: first line, names line,
+// labels line, field and record separators (codes; above 127 as negative
+// bytes) and the missing-value characters.
+class ImportText
+{
+public:
+    // Without options the separator and the names line are detected.
+    [[nodiscard]] bool Open(const String& path, const String& options);
+    // The column names (generated "Variable1"... without a names line) and
+    // labels; the number of records.
+    int ReadFields(Strings& names, Strings& labels);
+    // The tokens of data record n (from 0), missing-value marks emptied;
+    // nothing when the file has no such record.
+    void ReadRecord(int n, Strings& values);
+    // The options that open the file again the same way.
+    String GetOptions() const;
+
+    int firstLine = 1;
+    bool namesLine = true;
+    bool labelsLine = false;
+    char recordSeparator = '\n';
+    char fieldSeparator = '\t';
+    String missingCharacters = "-";
+
+private:
+    void DetectFormat();
+    std::string ReadLine(int index);
+    std::vector<std::string> SplitLine(const std::string& line) const;
+
+    std::string nativePath;
+    // The counted lines' places in the file, numbered from 1 (index 0 is line 1).
+    std::vector<std::pair<std::int64_t, std::int64_t>> lines;
+};
+
+// One field of a text import: a run of columns of the same name, with the
+// guess of its question.
+struct TextImportField;
+
+// The fields of a text source, the ones chosen for the survey (in the order
+// chosen), the current record, the type guess and the survey made of them.
+class TextImporter
+{
+public:
+    TextImporter();
+    ~TextImporter();
+
+    [[nodiscard]] bool Open(const DBase& database);
+    int GetFieldCount() const { return static_cast<int>(fields.size()); }
+    int GetRecordCount() const { return records; }
+    String GetFieldName(int field) const;
+    void SetFieldName(int field, const String& name);
+    // The field's value in the current record, on one line.
+    String GetDisplayValue(int field) const;
+    void GoToRecord(int n);
+    int GetCurrentRecord() const { return current; }
+    // The guessed (or chosen) question type and categories of a field.
+    unsigned GetFieldType(int field) const;
+    void SetFieldType(int field, unsigned type);
+    Strings GetFieldCategories(int field) const;
+    bool HasSeveralAnswers(int field) const;
+    // Every selected field's type guessed over every record.
+    void AnalyseTypes();
+    // The former survey's types for the fields named as its questions.
+    void TakeModel(const Survey& model);
+    // The survey: one question per selected field, one observation per record.
+    void CreateSurvey(DBase& database);
+
+    std::vector<int> selected;
+
+private:
+    String FieldValue(int field, const Strings& record) const;
+
+    ImportText engine;
+    std::vector<std::unique_ptr<TextImportField>> fields;
+    int records = 0;
+    int current = -1;
+    Strings currentRecord;
+};
+
+// Chooses the fields and their types before the survey is made: true when
+// finished. Without one every field is imported with its guessed type.
+class TextImportWizard
+{
+public:
+    virtual ~TextImportWizard() = default;
+    virtual bool ChooseFields(TextImporter& importer) = 0;
+};
+
+// The survey of a database whose data source is a delimited text file:
+// consecutive columns of the same name make one field, every field becomes
+// a question of the guessed type, every data line an observation. False
+// when the file does not open or has no column. With a model (the data
+// imported again into a former survey's questions) a field named as one of
+// its questions takes that question's type and categories, any other field
+// is numeric, and no type is guessed.
+// A wizard (may be null) chooses the fields and types; when it is not
+// finished the result is false with *cancelled (when given) set.
+[[nodiscard]] bool ImportTextSurvey(DBase& database, const Survey* model = nullptr, TextImportWizard* wizard = nullptr,
+                                    bool* cancelled = nullptr);
