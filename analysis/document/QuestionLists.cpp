@@ -112,6 +112,10 @@ int IsClosedQuestion(const SurveyDocument& doc, int q)
     return t == 1 || t == 2 || t == 3 || t == 5;
 }
 int IsSingleOrScaleQuestion(const SurveyDocument& doc, int q) { return TypeOf(doc, q) == 1 || TypeOf(doc, q) == 5; }
+int IsScaleQuestion(const SurveyDocument& doc, int q)
+{
+    return TypeOf(doc, q) == 5 || (TypeOf(doc, q) == 1 && ListSwitches().scaleAsSingle);
+}
 int IsMultipleQuestion(const SurveyDocument& doc, int q) { return TypeOf(doc, q) == 2 || TypeOf(doc, q) == 3; }
 int IsNumericQuestion(const SurveyDocument& doc, int q) { return TypeOf(doc, q) == 4; }
 int IsDecimalNumericQuestion(const SurveyDocument& doc, int q)

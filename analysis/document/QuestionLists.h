@@ -38,6 +38,8 @@ void RestoreQuestionTypeFilters();
 int IsValidQuestionIndex(const SurveyDocument& doc, int q);
 int IsClosedQuestion(const SurveyDocument& doc, int q);
 int IsSingleOrScaleQuestion(const SurveyDocument& doc, int q);
+// Type 5, and type 1 while single questions count as scales.
+int IsScaleQuestion(const SurveyDocument& doc, int q);
 int IsMultipleQuestion(const SurveyDocument& doc, int q);
 int IsNumericQuestion(const SurveyDocument& doc, int q);
 int IsDecimalNumericQuestion(const SurveyDocument& doc, int q);

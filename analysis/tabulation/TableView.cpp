@@ -220,23 +220,6 @@ bool KindHasCharts(int kind) { return kind != 7 && kind != 12 && kind != 14; }
 
 bool KindHasTests(int kind) { return kind != 12 && kind != 14 && kind != 23; }
 
-int ScrolledPosition(unsigned code, int position, int thumb, int minimum, int maximum)
-{
-    int next = position;
-    switch (code)
-    {
-    case platform::SB_LINEUP: next = position - 1; break;
-    case platform::SB_LINEDOWN: next = position + 1; break;
-    case platform::SB_PAGEUP: next = position - TableViewPageSteps; break;
-    case platform::SB_PAGEDOWN: next = position + TableViewPageSteps; break;
-    case platform::SB_THUMBPOSITION: case platform::SB_THUMBTRACK: next = thumb; break;
-    case platform::SB_TOP: next = minimum; break;
-    case platform::SB_BOTTOM: next = maximum; break;
-    default: return position;
-    }
-    return std::clamp(next, minimum, std::max(minimum, maximum));
-}
-
 int SelectedElementCount(const ResultTable& t)
 {
     if (t.SelectionAxis != SelectionRows && t.SelectionAxis != SelectionColumns)
