@@ -4,6 +4,7 @@
 #include "analysis/document/DocumentHooks.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/shell/system/Companions.h"
+#include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/TextEditing.h"
 #include "analysis/shell/util/Words.h"
 #include "core/que/QuestionnaireRecords.h"
@@ -378,6 +379,11 @@ std::string BuildGridHeaderLine(const SurveyDocument& doc, const GridHeaderSetti
         line += label + "\t";
     }
     return line;
+}
+
+std::string SelectionCountText(int count)
+{
+    return std::to_string(count) + (count > 1 ? FrenchText(" éléments sélectionnés") : FrenchText(" élément sélectionné"));
 }
 
 } // namespace quorin
