@@ -1,4 +1,5 @@
 #include "analysis/tabulation/TableView.h"
+#include "analysis/tabulation/CellListing.h"
 
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/messages/Messages.h"
@@ -290,6 +291,12 @@ platform::LRESULT TableViewProc(platform::HWND window, platform::UINT message, p
     case platform::WM_VSCROLL:
         TableViewScrollBy(window, platform::LOWORD(wParam), static_cast<std::int16_t>(platform::HIWORD(wParam)),
                           message == platform::WM_HSCROLL);
+        return 0;
+    case platform::WM_LBUTTONDBLCLK:
+    case platform::WM_RBUTTONDBLCLK:
+    case platform::WM_MBUTTONDBLCLK:
+        if (CurrentResult() != nullptr && CurrentResult()->DisplayForm == 2)
+            (void)ListCellObservations(platform::GET_X_LPARAM(lParam), platform::GET_Y_LPARAM(lParam));
         return 0;
     case platform::WM_LBUTTONDOWN:
     case platform::WM_RBUTTONDOWN:
