@@ -3,6 +3,7 @@
 #include "analysis/document/SurveyDocument.h"
 
 #include <algorithm>
+#include <new>
 
 namespace quorin
 {
@@ -10,9 +11,9 @@ namespace quorin
 namespace
 {
 
-bool CellCodeListed(const std::uint32_t* codes, const std::vector<int>& categories, int rank)
+bool CellCodeListed(const std::uint32_t* codes, int slots, const std::vector<int>& categories, int rank)
 {
-    for (int k = 0; k < CellCodeSlots; k++)
+    for (int k = 0; k < slots; k++)
     {
         if (rank > 0 && k != rank - 1)
             continue;
@@ -40,23 +41,36 @@ ObservationCellCodes& TheObservationCellCodes()
     return codes;
 }
 
-void ClearObservationCodes(const SurveyDocument& doc)
+bool ClearObservationCodes(const SurveyDocument& doc, int rowSlots, int columnSlots)
 {
     ObservationCellCodes& codes = TheObservationCellCodes();
-    const std::size_t size = static_cast<std::size_t>(std::max(0, doc.observationCount)) * CellCodeSlots;
-    codes.rows.assign(size, 0);
-    codes.columns.assign(size, 0);
+    codes.rowSlots = std::clamp(rowSlots, 1, CellCodeSlots - 1);
+    codes.columnSlots = std::clamp(columnSlots, 1, CellCodeSlots - 1);
+    const std::size_t observations = static_cast<std::size_t>(std::max(0, doc.observationCount));
+    try
+    {
+        codes.rows.assign(observations * static_cast<std::size_t>(codes.rowSlots), 0);
+        codes.columns.assign(observations * static_cast<std::size_t>(codes.columnSlots), 0);
+    }
+    catch (const std::bad_alloc&)
+    {
+        codes.rows = {};
+        codes.columns = {};
+        return false;
+    }
+    return true;
 }
 
 bool IsCellMember(int observation)
 {
     ObservationCellCodes& codes = TheObservationCellCodes();
     const BriefListingCriterion& c = TheBriefListingCriterion();
-    if (observation < 0 || static_cast<std::size_t>(observation + 1) * CellCodeSlots > codes.rows.size())
+    if (!codes.Holds(observation))
         return false;
-    if (!CellCodeListed(codes.Rows(observation), c.rowCategories, c.rank))
+    if (!CellCodeListed(codes.Rows(observation), codes.rowSlots, c.rowCategories, c.rank))
         return false;
-    return c.columnCategories.empty() || CellCodeListed(codes.Columns(observation), c.columnCategories, 0);
+    return c.columnCategories.empty() ||
+           CellCodeListed(codes.Columns(observation), codes.columnSlots, c.columnCategories, 0);
 }
 
 } // namespace quorin

@@ -13,7 +13,7 @@ namespace quorin
 
 struct SurveyDocument;
 
-// 257 codes a question side per observation: category + 1, 0 ends.
+// At most 256 codes a question side per observation: category + 1, 0 ends.
 inline constexpr int CellCodeSlots = 257;
 inline constexpr int BriefListingCellMembers = 4;
 
@@ -27,20 +27,29 @@ struct BriefListingCriterion
 BriefListingCriterion& TheBriefListingCriterion();
 
 // The row and column codes of each observation, filled by a pass over the
-// observations of the current result.
+// observations of the current result: as many slots a side as its question
+// has answer slots, so that a large survey needs little room.
 struct ObservationCellCodes
 {
+    int rowSlots = 1;
+    int columnSlots = 1;
     std::vector<std::uint32_t> rows;
     std::vector<std::uint32_t> columns;
-    std::uint32_t* Rows(int observation) { return rows.data() + static_cast<std::size_t>(observation) * CellCodeSlots; }
+    std::uint32_t* Rows(int observation) { return rows.data() + static_cast<std::size_t>(observation) * rowSlots; }
     std::uint32_t* Columns(int observation)
     {
-        return columns.data() + static_cast<std::size_t>(observation) * CellCodeSlots;
+        return columns.data() + static_cast<std::size_t>(observation) * columnSlots;
+    }
+    bool Holds(int observation) const
+    {
+        return observation >= 0 && static_cast<std::size_t>(observation + 1) * rowSlots <= rows.size() &&
+               static_cast<std::size_t>(observation + 1) * columnSlots <= columns.size();
     }
 };
 ObservationCellCodes& TheObservationCellCodes();
-// Both arrays sized for the survey's observations and zeroed.
-void ClearObservationCodes(const SurveyDocument& doc);
+// Both arrays sized for the survey's observations (slots a side clamped to
+// 1 .. 256) and zeroed; false when there is not room for them.
+bool ClearObservationCodes(const SurveyDocument& doc, int rowSlots, int columnSlots);
 // The cell test: one of the observation's row codes (the code at the rank
 // only, when one is set) is a listed row category + 1 and, unless no column
 // category is listed, one of its column codes a listed column category + 1.

@@ -28,8 +28,16 @@ bool CellListingCrossKind(int kind) { return kind == 2 || kind == 20; }
 
 // The codes of one question's answers: one class for a numeric question,
 // one entry per slot for a closed one.
+int CellListingSlots(const SurveyDocument& doc, int q)
+{
+    if (q < 0 || q >= doc.QuestionCount())
+        return 1;
+    const QuestionRecord& r = doc.Question(q);
+    return std::clamp(r.Type == 2 || r.Type == 3 ? r.MaxReponses : 1, 1, CellCodeSlots - 1);
+}
+
 void CollectQuestionCodes(const SurveyDocument& doc, int q, const unsigned char* record, bool keepEmpty,
-                          std::uint32_t* codes)
+                          std::uint32_t* codes, int room)
 {
     if (q < 0 || q >= doc.QuestionCount())
         return;
@@ -41,7 +49,7 @@ void CollectQuestionCodes(const SurveyDocument& doc, int q, const unsigned char*
     }
     if (r.Type < 1 || r.Type > 5)
         return;
-    const int slots = std::clamp(r.Type == 2 || r.Type == 3 ? r.MaxReponses : 1, 1, CellCodeSlots - 1);
+    const int slots = std::min(CellListingSlots(doc, q), room);
     for (int k = 0; k < slots && k < r.fieldWidth; k++)
     {
         const int code = GetCategoryCode(record + r.fieldOffset + k);
@@ -86,7 +94,7 @@ void CollectCellMembers(int observation, const unsigned char* record)
 {
     const ResultTable* t = CurrentResult();
     ObservationCellCodes& codes = TheObservationCellCodes();
-    if (t == nullptr || static_cast<std::size_t>(observation + 1) * CellCodeSlots > codes.rows.size())
+    if (t == nullptr || !codes.Holds(observation))
         return;
     std::uint32_t* rows = codes.Rows(observation);
     std::uint32_t* columns = codes.Columns(observation);
@@ -99,18 +107,23 @@ void CollectCellMembers(int observation, const unsigned char* record)
     const SurveyDocument& doc = EngineSurvey();
     const int A = t->RowQuestion();
     const bool ordered = A >= 0 && A < doc.QuestionCount() && doc.Question(A).Type == 3;
-    CollectQuestionCodes(doc, A, record, ordered && t->Kind == 1, rows);
+    CollectQuestionCodes(doc, A, record, ordered && t->Kind == 1, rows, codes.rowSlots);
     if (CellListingCrossKind(t->Kind) || t->Kind == 21)
-        CollectQuestionCodes(doc, t->ColumnQuestion(), record, false, columns);
+        CollectQuestionCodes(doc, t->ColumnQuestion(), record, false, columns, codes.columnSlots);
 }
 
-void CollectAllCellMembers(SurveyDocument& doc)
+bool CollectAllCellMembers(SurveyDocument& doc)
 {
-    ClearObservationCodes(doc);
+    const ResultTable* t = CurrentResult();
+    const int rowSlots = t ? CellListingSlots(doc, t->RowQuestion()) : 1;
+    const int columnSlots = t ? CellListingSlots(doc, t->ColumnQuestion()) : 1;
+    if (!ClearObservationCodes(doc, rowSlots, columnSlots))
+        return false;
     (void)ScanObservations(doc, 15, [&doc](unsigned char* record, int observation) {
         if (IsObservationSelected(doc, observation))
             CollectCellMembers(observation, record);
     });
+    return true;
 }
 
 std::string PrepareCellListing(const ResultTable& t, int row, int column)
@@ -209,7 +222,8 @@ int ListCellObservations(int x, int y)
     SurveyDocument& doc = EngineSurvey();
     if (CellCodesStale())
     {
-        CollectAllCellMembers(doc);
+        if (!CollectAllCellMembers(doc))
+            return 0;
         CellCodesStale() = false;
     }
     int shown = 0;

@@ -14,8 +14,9 @@ struct SurveyDocument;
 // The accumulator of pass kind 15: the codes (category + 1) of observation
 // i's answers to the current result's row and column questions.
 void CollectCellMembers(int observation, const unsigned char* record);
-// Clears the codes and collects them for every selected observation.
-void CollectAllCellMembers(SurveyDocument& doc);
+// Clears the codes and collects them for every selected observation; false
+// when there is not room for them.
+bool CollectAllCellMembers(SurveyDocument& doc);
 
 // Fills the brief-listing criterion for cell (row, column) of the table and
 // gives the listing's title; empty for a kind that lists nothing.

@@ -83,7 +83,10 @@ protected:
 TEST_F(CellListingTest, ACrossCellListsTheObservationsItCounts)
 {
     ResultTable& t = CrossTable();
-    CollectAllCellMembers(doc);
+    ASSERT_TRUE(CollectAllCellMembers(doc));
+    // One code a side for single questions.
+    EXPECT_EQ(TheObservationCellCodes().rows.size(), static_cast<std::size_t>(doc.observationCount));
+    EXPECT_EQ(TheObservationCellCodes().columns.size(), static_cast<std::size_t>(doc.observationCount));
     for (int i = 1; i <= 2; i++)
         for (int j = 1; j <= 2; j++)
         {
@@ -104,7 +107,8 @@ TEST_F(CellListingTest, AFlatCellOfARankColumnListsThatRankOnly)
     t.Source = QuestionCounts(q);
     BuildResultLayout();
     ASSERT_EQ(t.ColumnCount, 8);
-    CollectAllCellMembers(doc);
+    ASSERT_TRUE(CollectAllCellMembers(doc));
+    EXPECT_EQ(TheObservationCellCodes().rowSlots, 3);
     struct Case
     {
         int column;
