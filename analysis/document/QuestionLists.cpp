@@ -4,6 +4,7 @@
 #include "analysis/document/DocumentHooks.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/shell/system/Companions.h"
+#include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/TextEditing.h"
 #include "analysis/shell/util/Words.h"
 #include "core/que/QuestionnaireRecords.h"
@@ -112,6 +113,10 @@ int IsClosedQuestion(const SurveyDocument& doc, int q)
     return t == 1 || t == 2 || t == 3 || t == 5;
 }
 int IsSingleOrScaleQuestion(const SurveyDocument& doc, int q) { return TypeOf(doc, q) == 1 || TypeOf(doc, q) == 5; }
+int IsScaleQuestion(const SurveyDocument& doc, int q)
+{
+    return TypeOf(doc, q) == 5 || (TypeOf(doc, q) == 1 && ListSwitches().scaleAsSingle);
+}
 int IsMultipleQuestion(const SurveyDocument& doc, int q) { return TypeOf(doc, q) == 2 || TypeOf(doc, q) == 3; }
 int IsNumericQuestion(const SurveyDocument& doc, int q) { return TypeOf(doc, q) == 4; }
 int IsDecimalNumericQuestion(const SurveyDocument& doc, int q)
@@ -374,6 +379,11 @@ std::string BuildGridHeaderLine(const SurveyDocument& doc, const GridHeaderSetti
         line += label + "\t";
     }
     return line;
+}
+
+std::string SelectionCountText(int count)
+{
+    return std::to_string(count) + (count > 1 ? FrenchText(" éléments sélectionnés") : FrenchText(" élément sélectionné"));
 }
 
 } // namespace quorin

@@ -38,6 +38,8 @@ void RestoreQuestionTypeFilters();
 int IsValidQuestionIndex(const SurveyDocument& doc, int q);
 int IsClosedQuestion(const SurveyDocument& doc, int q);
 int IsSingleOrScaleQuestion(const SurveyDocument& doc, int q);
+// Type 5, and type 1 while single questions count as scales.
+int IsScaleQuestion(const SurveyDocument& doc, int q);
 int IsMultipleQuestion(const SurveyDocument& doc, int q);
 int IsNumericQuestion(const SurveyDocument& doc, int q);
 int IsDecimalNumericQuestion(const SurveyDocument& doc, int q);
@@ -64,6 +66,8 @@ void FillQuestionList(const SurveyDocument& doc, QuestionList& list);
 // Commands 1 all, 2 none, 4 invert, 8 first selected (-1 none), 16 delete
 // the selected lines; the selected count, except for 8.
 int ApplyListSelectionCommand(QuestionList& list, int command);
+// "1 élément sélectionné", "3 éléments sélectionnés".
+std::string SelectionCountText(int count);
 // Selects every question of the table when each is a listed question;
 // otherwise selects nothing and sets the count to 0.
 void SelectQuestionsInList(const SurveyDocument& doc, QuestionList& list, const std::vector<int>& questions,

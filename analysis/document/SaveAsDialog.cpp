@@ -5,6 +5,7 @@
 #include "analysis/document/DocumentFiles.h"
 #include "analysis/document/DocumentPrompts.h"
 #include "analysis/document/OlderConversion.h"
+#include "analysis/document/SpssExportCommand.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/SurveyOpening.h"
 #include "analysis/document/exchange/ExchangeCommands.h"
@@ -77,6 +78,9 @@ void SaveAsInit(HWND dialog, SaveAsDialogState& s)
                               "En tant que mod\xE8le de questionnaire"})
         AddComboString(dialog, SaveAsCopyList, TranslateScreenText(label));
     (void)SetComboSelection(dialog, SaveAsCopyList, QuestionnaireCopyKind());
+    // The export for the text-analysis method belongs to the text analysis,
+    // which this program does not hold yet.
+    AddComboString(dialog, SaveAsConversionList, LoadScreenString(11810));
     AddComboString(dialog, SaveAsConversionList, "Triple-s");
     for (int k = 0; k < 4; k++)
         AddComboString(dialog, SaveAsConversionList, LoadScreenString(OlderGenerationNames + k));
@@ -176,6 +180,8 @@ int SaveAsQuestionnaire(SurveyDocument& doc, int kind)
 
 int SaveAsConvert(SurveyDocument& doc, int conversion)
 {
+    if (conversion == ConvertForSpss)
+        return ExportToSpss(doc);
     if (conversion == ConvertForTripleS)
     {
         ImportSettings().conversionKind = 2;

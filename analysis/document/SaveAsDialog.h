@@ -24,14 +24,15 @@ inline constexpr int CopyAsLibrary = 1;
 inline constexpr int CopyAsModel = 2;
 
 // The conversions (list 18).
-inline constexpr int ConvertForTripleS = 0;
-inline constexpr int ConvertForMacintosh = 1; // then the second generation, 3000 and 4000
+inline constexpr int ConvertForSpss = 0;
+inline constexpr int ConvertForTripleS = 1;
+inline constexpr int ConvertForMacintosh = 2; // then the second generation, 3000 and 4000
 
 struct SaveAsChoice
 {
     int choice = SaveAsBackup;
     int copyKind = CopyForNewSurvey;
-    int conversion = ConvertForTripleS;
+    int conversion = ConvertForSpss;
     bool ctrlHeld = false;
 };
 

@@ -1,4 +1,5 @@
 #include "analysis/tabulation/AnalysisWindow.h"
+#include "analysis/tabulation/CellListing.h"
 
 #include "analysis/document/QuestionLists.h"
 #include "analysis/document/SurveyDocument.h"
@@ -46,8 +47,6 @@ struct AnalysisWindowState
     // The form of the last closed table: kinds 1 and 2 open as charts after a chart.
     int lastForm = AnalysisTableForm;
     int tableIndex = 0;
-    // The first double click after a rebuild recounts the cell members.
-    bool cellCodesStale = true;
 };
 
 AnalysisWindowState& AnalysisState()
@@ -461,7 +460,7 @@ int OpenCharacteristicsTable()
 
 void RebuildAnalysisWindow(platform::HWND window)
 {
-    AnalysisState().cellCodesStale = true;
+    CellCodesStale() = true;
     std::string heading;
     if (BuildResultHeading(heading))
         (void)platform::SetWindowText(window, heading.c_str());

@@ -228,11 +228,6 @@ void StoreCharacteristicsTests(platform::HWND dialog)
 
 } // namespace
 
-std::string SelectionCountText(int count)
-{
-    return std::to_string(count) + (count > 1 ? FrenchText(" éléments sélectionnés") : FrenchText(" élément sélectionné"));
-}
-
 platform::INT_PTR CharacteristicsSetupProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
                                            platform::LPARAM lParam)
 {

@@ -39,9 +39,6 @@ struct CharacteristicsSetupState
     std::vector<int> listQuestions;
 };
 
-// "# élément sélectionné" or "# éléments sélectionnés".
-std::string SelectionCountText(int count);
-
 platform::INT_PTR CharacteristicsSetupProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
                                            platform::LPARAM lParam);
 // lParam points at the document the criteria come from.

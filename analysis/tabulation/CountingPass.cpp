@@ -5,6 +5,7 @@
 #include "analysis/document/AnswerValues.h"
 #include "analysis/document/PassProgress.h"
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/shell/dialogs/DialogOwner.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/AnswerCodeRepair.h"
@@ -14,9 +15,12 @@
 #include "core/io/FileHandle.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "survey/AnswerRecordLayout.h"
+#include "platform/win/Messages.h"
+#include "platform/win/WinConstants.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace quorin
 {
@@ -271,6 +275,51 @@ bool CountRecord(const unsigned char* record, double w, std::vector<CountPlan*>&
     return bad;
 }
 
+// In debug mode a code out of range is asked about, observation by
+// observation, until the user says no; cancel ends the program.
+struct CountingCodeCheck
+{
+    bool asking = false;
+    bool endProgram = false;
+};
+
+// The first stored code of the record that its question does not have.
+bool FindBadCountedCode(const unsigned char* record, const std::vector<CountPlan>& plans, int& question, int& code)
+{
+    for (const CountPlan& plan : plans)
+    {
+        if (!IsClosedCountType(plan.type))
+            continue;
+        for (int k = 0; k < plan.slots; k++)
+        {
+            const std::uint8_t stored = record[plan.offset + k];
+            if (plan.checked[stored] != stored)
+            {
+                question = plan.question;
+                code = stored;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void AskAboutBadCode(CountingCodeCheck& check, const unsigned char* record, int observation,
+                     const std::vector<CountPlan>& plans)
+{
+    int question = 0, code = 0;
+    if (!check.asking || !FindBadCountedCode(record, plans, question, code))
+        return;
+    char text[160];
+    std::snprintf(text, sizeof text, FrenchText("bug modalite r=%d, q=%d, m=%d. Continuer en vérifiant ?").c_str(),
+                  observation + 1, question + 1, code);
+    MessageBuffer() = text;
+    const int answer = AskYesNoCancel(0);
+    if (answer == 2 || answer == 3)
+        check.asking = false;
+    check.endProgram = answer == 3;
+}
+
 template <bool Weighted>
 void CountPairs(double w, std::vector<PairPlan>& pairs, const std::uint8_t* codes)
 {
@@ -469,7 +518,11 @@ int CountAnswers()
     if (progress)
         progress->Open(twoPasses ? LoadScreenString(786) : FrenchText("Dépouillement en cours..."), true);
     bool bad = false;
-    const bool completed = ForEachSelectedRecord(doc, progress, [&](const unsigned char* record, int) {
+    CountingCodeCheck check;
+    check.asking = IsDebugMode();
+    const bool completed = ForEachSelectedRecord(doc, progress, [&](const unsigned char* record, int observation) {
+        const bool badBefore = bad;
+        bad = false;
         c.selectedObservations++;
         if (c.weighted)
         {
@@ -488,6 +541,9 @@ int CountAnswers()
             bad |= CountRecord<false>(record, 1.0, others, codes.data());
             CountPairs<false>(1.0, pairs, codes.data());
         }
+        if (bad)
+            AskAboutBadCode(check, record, observation, plans);
+        bad |= badBefore;
     });
     const bool stopped = !completed;
     if (progress)
@@ -510,6 +566,10 @@ int CountAnswers()
     c.repairedCodes = 0;
     if (!stopped && (c.categoryError || IsDebugMode()))
         c.repairedCodes = RepairAnswerCodes(doc);
+    // The program ends through its main window's close, which offers to
+    // save what is open, rather than stopping in the middle of the pass.
+    if (check.endProgram && MainWindow() != nullptr)
+        (void)platform::PostMessage(MainWindow(), platform::WM_CLOSE, 0, 0);
     return stopped ? 0 : 1;
 }
 

@@ -11,6 +11,7 @@
 #include "analysis/shell/util/Regional.h"
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/tabulation/CountingPass.h"
+#include "analysis/tabulation/DistributionComparison.h"
 #include "analysis/tabulation/Probability.h"
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
@@ -323,8 +324,30 @@ void DependenceSentences(ResultTable& t, int r, int c, double X2)
                                          "somme des effectifs lignes/colonnes).");
 }
 
+// Juxtaposed tables of scale questions only (column 0 holds each data row's
+// question) measure how consistently the questions are answered.
+void CronbachSentence(ResultTable& t, int r)
+{
+    std::vector<int> questions;
+    for (int i = 1; i <= r; i++)
+    {
+        const int q = static_cast<int>(t.Cells[i][0]);
+        if (!IsScaleQuestion(EngineSurvey(), q))
+            return;
+        if (std::find(questions.begin(), questions.end(), q) == questions.end())
+            questions.push_back(q);
+    }
+    if (questions.empty())
+        return;
+    t.Notes += FillPlaceholders(PaperText(517, "Alpha de Cronbach : #"),
+                                {CommentNumber(CronbachAlpha(questions, false), Display().numberDecimals)}) +
+               "\r\n";
+}
+
 void AssociationSentences(ResultTable& t, int r, int c, double X2)
 {
+    if (t.Kind == 4)
+        CronbachSentence(t, r);
     if (t.Kind != 2)
         return;
     int B = CurrentSettings().ratioDecimals;

@@ -1,4 +1,5 @@
 #include "analysis/tabulation/TableView.h"
+#include "analysis/tabulation/CellListing.h"
 
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/messages/Messages.h"
@@ -220,23 +221,6 @@ bool KindHasCharts(int kind) { return kind != 7 && kind != 12 && kind != 14; }
 
 bool KindHasTests(int kind) { return kind != 12 && kind != 14 && kind != 23; }
 
-int ScrolledPosition(unsigned code, int position, int thumb, int minimum, int maximum)
-{
-    int next = position;
-    switch (code)
-    {
-    case platform::SB_LINEUP: next = position - 1; break;
-    case platform::SB_LINEDOWN: next = position + 1; break;
-    case platform::SB_PAGEUP: next = position - TableViewPageSteps; break;
-    case platform::SB_PAGEDOWN: next = position + TableViewPageSteps; break;
-    case platform::SB_THUMBPOSITION: case platform::SB_THUMBTRACK: next = thumb; break;
-    case platform::SB_TOP: next = minimum; break;
-    case platform::SB_BOTTOM: next = maximum; break;
-    default: return position;
-    }
-    return std::clamp(next, minimum, std::max(minimum, maximum));
-}
-
 int SelectedElementCount(const ResultTable& t)
 {
     if (t.SelectionAxis != SelectionRows && t.SelectionAxis != SelectionColumns)
@@ -307,6 +291,12 @@ platform::LRESULT TableViewProc(platform::HWND window, platform::UINT message, p
     case platform::WM_VSCROLL:
         TableViewScrollBy(window, platform::LOWORD(wParam), static_cast<std::int16_t>(platform::HIWORD(wParam)),
                           message == platform::WM_HSCROLL);
+        return 0;
+    case platform::WM_LBUTTONDBLCLK:
+    case platform::WM_RBUTTONDBLCLK:
+    case platform::WM_MBUTTONDBLCLK:
+        if (CurrentResult() != nullptr && CurrentResult()->DisplayForm == 2)
+            (void)ListCellObservations(platform::GET_X_LPARAM(lParam), platform::GET_Y_LPARAM(lParam));
         return 0;
     case platform::WM_LBUTTONDOWN:
     case platform::WM_RBUTTONDOWN:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/document/ScrollSteps.h"
 #include "platform/win/WinTypes.h"
 
 #include <vector>
@@ -17,7 +18,7 @@ struct ResultTable;
 inline constexpr const char* TableViewClass = "QUORIN TRI";
 inline constexpr int TableViewHorizontalStep = 40;
 inline constexpr int TableViewVerticalStep = 10;
-inline constexpr int TableViewPageSteps = 5;
+inline constexpr int TableViewPageSteps = ScrollPageSteps;
 // Selection axes of the table.
 inline constexpr int SelectionRows = 1;
 inline constexpr int SelectionColumns = 2;
@@ -36,9 +37,6 @@ int HeaderLineCount(int kind);
 bool KindHasCharts(int kind);
 bool KindHasTests(int kind);
 
-// The scroll position after a scroll-bar code (SB_LINEUP ... SB_BOTTOM),
-// kept within [minimum, maximum]; other codes leave it.
-int ScrolledPosition(unsigned code, int position, int thumb, int minimum, int maximum);
 
 // What a click on a label did.
 enum class TableClick

@@ -248,7 +248,8 @@ ImagePlacement PlaceImage(int w, int h, int cw, int ch, int zoom, int scrollX, i
     }
     else if (zoom == ZoomNatural && ratio > 1)
     {
-        p.rect = {-scrollX * 20, -scrollY * 20, -scrollX * 20 + w, -scrollY * 20 + h};
+        p.rect = {-scrollX * ImageScrollStep, -scrollY * ImageScrollStep, -scrollX * ImageScrollStep + w,
+                  -scrollY * ImageScrollStep + h};
         return p;
     }
     else
@@ -258,6 +259,13 @@ ImagePlacement PlaceImage(int w, int h, int cw, int ch, int zoom, int scrollX, i
     p.rect.right = p.rect.left + dw;
     p.rect.bottom = p.rect.top + dh;
     return p;
+}
+
+int ImageScrollRange(int pictureSize, int clientSize, int zoom)
+{
+    if (zoom != ZoomNatural || clientSize <= 0 || pictureSize <= clientSize)
+        return 0;
+    return (pictureSize - clientSize) / ImageScrollStep + 1;
 }
 
 int& CurrentObservationIndex()

@@ -79,6 +79,11 @@ struct ImagePlacement
 };
 ImagePlacement PlaceImage(int pictureWidth, int pictureHeight, int clientWidth, int clientHeight, int zoom,
                           int scrollX = 0, int scrollY = 0);
+// Pixels a scroll unit moves the picture at its natural size.
+inline constexpr int ImageScrollStep = 20;
+// The top of an axis's scroll range (from 0): only at natural size and for a
+// picture larger than the client area, else 0.
+int ImageScrollRange(int pictureSize, int clientSize, int zoom);
 
 // The current observation of the program's browsers (entry window, viewer).
 int& CurrentObservationIndex();

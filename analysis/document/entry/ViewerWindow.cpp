@@ -5,6 +5,7 @@
 #include "analysis/document/AnswerValues.h"
 #include "analysis/document/QuestionLists.h"
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/document/ScrollSteps.h"
 #include "analysis/document/TextTransfer.h"
 #include "analysis/document/entry/EntryTexts.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
@@ -16,10 +17,12 @@
 #include "platform/win/Dialogs.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
+#include "platform/win/ScrollBars.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
 
@@ -58,6 +61,8 @@ struct ViewerPicture
     std::shared_ptr<platform::Bitmap> bitmap;
     std::string status;
     int zoom = ZoomFit;
+    int scrollX = 0;
+    int scrollY = 0;
 };
 
 std::map<HWND, ViewerPicture>& ViewerPictures()
@@ -66,15 +71,48 @@ std::map<HWND, ViewerPicture>& ViewerPictures()
     return pictures;
 }
 
+// Both ranges from the picture and the client area; the positions are kept
+// within them.
+void ViewerSetScrollRanges(HWND window, ViewerPicture& p)
+{
+    platform::Rect client;
+    platform::GetClientRect(window, &client);
+    const int columns = p.bitmap ? ImageScrollRange(p.bitmap->Width(), client.right, p.zoom) : 0;
+    const int rows = p.bitmap ? ImageScrollRange(p.bitmap->Height(), client.bottom, p.zoom) : 0;
+    p.scrollX = std::clamp(p.scrollX, 0, columns);
+    p.scrollY = std::clamp(p.scrollY, 0, rows);
+    (void)platform::SetScrollRange(window, platform::SB_HORZ, 0, columns, false);
+    (void)platform::SetScrollRange(window, platform::SB_VERT, 0, rows, false);
+    (void)platform::SetScrollPos(window, platform::SB_HORZ, p.scrollX, true);
+    (void)platform::SetScrollPos(window, platform::SB_VERT, p.scrollY, true);
+}
+
+void ViewerScrollPicture(HWND window, unsigned code, int thumb, bool horizontal)
+{
+    ViewerPicture& p = ViewerPictures()[window];
+    const int bar = horizontal ? platform::SB_HORZ : platform::SB_VERT;
+    int minimum = 0, maximum = 0;
+    (void)platform::GetScrollRange(window, bar, &minimum, &maximum);
+    int& position = horizontal ? p.scrollX : p.scrollY;
+    const int next = ScrolledPosition(code, position, thumb, minimum, maximum);
+    if (next == position)
+        return;
+    position = next;
+    (void)platform::SetScrollPos(window, bar, next, true);
+    (void)platform::InvalidateRect(window, nullptr, true);
+    (void)platform::UpdateWindow(window);
+}
+
 void ViewerPaintPicture(HWND window)
 {
+    ViewerPicture& p = ViewerPictures()[window];
+    ViewerSetScrollRanges(window, p);
     platform::PAINTSTRUCT paint;
     platform::HDC dc = platform::BeginPaint(window, &paint);
     if (dc == nullptr)
         return;
     platform::Rect client;
     platform::GetClientRect(window, &client);
-    const ViewerPicture& p = ViewerPictures()[window];
     if (!p.bitmap)
     {
         // No picture: its status, centred in a band of the window.
@@ -85,7 +123,7 @@ void ViewerPaintPicture(HWND window)
     else
     {
         const ImagePlacement place =
-            PlaceImage(p.bitmap->Width(), p.bitmap->Height(), client.right, client.bottom, p.zoom);
+            PlaceImage(p.bitmap->Width(), p.bitmap->Height(), client.right, client.bottom, p.zoom, p.scrollX, p.scrollY);
         auto source = platform::DeviceContext::CreateForBitmap(p.bitmap);
         const EntryRect& r = place.rect;
         (void)dc->StretchBlt(r.left, r.top, r.right - r.left, r.bottom - r.top, *source, 0, 0, p.bitmap->Width(),
@@ -109,10 +147,17 @@ platform::LRESULT ViewerPictureProc(HWND window, platform::UINT message, platfor
     switch (message)
     {
     case platform::WM_PAINT: ViewerPaintPicture(window); return 0;
+    case platform::WM_HSCROLL:
+    case platform::WM_VSCROLL:
+        ViewerScrollPicture(window, platform::LOWORD(wParam), static_cast<std::int16_t>(platform::HIWORD(wParam)),
+                            message == platform::WM_HSCROLL);
+        return 0;
     case platform::WM_LBUTTONDBLCLK:
     {
         ViewerPicture& p = ViewerPictures()[window];
         p.zoom = p.zoom == ZoomFit ? ZoomNatural : ZoomFit;
+        p.scrollX = 0;
+        p.scrollY = 0;
         platform::InvalidateRect(window, nullptr, true);
         return 0;
     }
@@ -137,7 +182,9 @@ HWND ViewerCreatePicture(HWND dialog)
     GetDlgItemRect(dialog, ViewerPlaceholder, &r);
     platform::ShowWindow(platform::GetDlgItem(dialog, ViewerPlaceholder), platform::SW_HIDE);
     return platform::CreateWindowEx(0, ViewerPictureClass, "",
-                                    platform::WS_CHILD | platform::WS_BORDER | platform::WS_VISIBLE, r.left, r.top,
+                                    platform::WS_CHILD | platform::WS_BORDER | platform::WS_VISIBLE |
+                                        platform::WS_HSCROLL | platform::WS_VSCROLL,
+                                    r.left, r.top,
                                     r.right - r.left, r.bottom - r.top, dialog, nullptr, nullptr, nullptr);
 }
 
@@ -149,6 +196,8 @@ void ViewerLoadPicture(ViewerWindowData& w)
     ViewerPicture& p = ViewerPictures()[w.picture];
     p.bitmap.reset();
     p.zoom = w.state.zoom;
+    p.scrollX = 0;
+    p.scrollY = 0;
     if (w.state.status == ImageFound)
     {
         std::vector<std::uint8_t> bytes;

@@ -1,0 +1,14 @@
+#pragma once
+
+// The scroll arithmetic of the program's scrolled windows (the table view,
+// the observation's picture): a line is one step, a page five.
+namespace quorin
+{
+
+inline constexpr int ScrollPageSteps = 5;
+
+// The scroll position after a scroll-bar code (SB_LINEUP ... SB_BOTTOM),
+// kept within [minimum, maximum]; other codes leave it.
+int ScrolledPosition(unsigned code, int position, int thumb, int minimum, int maximum);
+
+} // namespace quorin
