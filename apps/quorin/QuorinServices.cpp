@@ -9,6 +9,7 @@
 #include "analysis/document/entry/EntryStageCommands.h"
 #include "analysis/document/entry/ObservationViewer.h"
 #include "analysis/document/exchange/ExchangeCommands.h"
+#include "analysis/document/exchange/SurveyTools.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/SurveyFileCommands.h"
 #include "analysis/document/SurveyOpening.h"
@@ -295,10 +296,7 @@ void FillShellHandlers()
         if (path.empty())
             quorin::OpenSurvey(doc, quorin::OpenAsking);
         else
-        {
-            doc.surveyFileName = path;
-            quorin::OpenSurvey(doc, quorin::OpenNamed);
-        }
+            (void)quorin::OpenSurveyFile(doc, path, quorin::OpenNamed); // the open survey's lock goes with it
         return doc.surveyOpen ? 1 : 0;
     };
     survey.saveSurvey = [] { return quorin::SaveSurvey(quorin::TheSurvey()); };

@@ -17,6 +17,7 @@
 #include "analysis/shell/panels/Stages.h"
 #include "analysis/shell/settings/Preferences.h"
 #include "analysis/shell/system/Companions.h"
+#include "analysis/shell/texts/LanguageList.h"
 #include "analysis/shell/texts/Languages.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/FileNames.h"
@@ -133,7 +134,7 @@ void CallHomeHook(const std::function<void()>& hook)
         hook();
 }
 
-int SendStageCommand(const StageHandlers& handlers, int command) { return CallIfSet(handlers.command, command); }
+int SendStageCommand(const StageHandlers& handlers, int command) { return RunStageCommand(handlers, command); }
 
 void HideHomeSidePanel()
 {
@@ -225,8 +226,7 @@ void InitHomePanel(platform::HWND panel)
 {
     HomePanelData().window = panel;
     ShowDistributorSites(panel);
-    HomePanelHooks& hooks = HomePanelServices();
-    const bool languages = hooks.hasLanguageList && hooks.hasLanguageList();
+    const bool languages = HasLanguageList();
     (void)ShowDlgItemIf(panel, HomeLanguageList, languages);
     (void)ShowDlgItemIf(panel, HomeLanguageButton, languages);
     for (const int first : {2000, 2100, 3000, 4000, 5000, 7000, 9000})
@@ -401,9 +401,8 @@ void RefreshHomePanel(platform::HWND panel, int bits)
     const bool reviewFound = LookForReviewFile();
     const std::string page = hooks.publicationPage ? hooks.publicationPage() : std::string();
     (void)ShowDlgItemIf(panel, HomePublishedPages, !page.empty());
-    if (hooks.fillLanguageList)
-        hooks.fillLanguageList();
-    (void)ShowDlgItemIf(panel, HomeLanguageButton, hooks.hasLanguageList && hooks.hasLanguageList());
+    FillLanguageList(panel, HomeLanguageList);
+    (void)ShowDlgItemIf(panel, HomeLanguageButton, HasLanguageList());
     SetDlgItemString(panel, HomeVersionMark, facts.open && facts.formatVersion >= 5000 ? "V5" : "");
     (void)HideDlgItem(panel, HomeTextPanelButton);
     (void)ShowDlgItemIf(panel, HomeFirstTab + 1, !facts.isLibrary);
@@ -491,8 +490,7 @@ void OnHomePanelCommand(platform::HWND panel, int id, unsigned notification)
         ExitProgram();
     else if (id == HomeLanguageList && notification == platform::CBN_SELCHANGE)
     {
-        if (hooks.changeScreenLanguage)
-            hooks.changeScreenLanguage(GetComboSelection(panel, HomeLanguageList));
+        (void)ChangeScreenLanguageFromList(panel, HomeLanguageList);
         RefreshHomePanel(panel, 1);
         if (Handlers().survey.showSidePanel)
             Handlers().survey.showSidePanel();
