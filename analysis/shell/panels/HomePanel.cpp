@@ -9,6 +9,8 @@
 #include "analysis/shell/dialogs/DialogOwner.h"
 #include "analysis/shell/dialogs/PublicationDialogs.h"
 #include "analysis/shell/dialogs/UpdateCheck.h"
+#include "analysis/shell/draw/Colors.h"
+#include "analysis/shell/look/LookPainters.h"
 #include "analysis/shell/look/PanelLook.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/panels/CustomisedMode.h"
@@ -22,6 +24,8 @@
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/FileNames.h"
 #include "analysis/shell/util/FileUtilities.h"
+#include "platform/controls/ControlSupport.h"
+#include "platform/controls/Static.h"
 #include "platform/gdi/Geometry.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
@@ -497,11 +501,37 @@ void OnHomePanelCommand(platform::HWND panel, int id, unsigned notification)
     }
 }
 
+// The panel's owner-drawn buttons, by their id's thousand.
+void DrawHomePanelItem(const platform::DRAWITEMSTRUCT& item)
+{
+    const int id = static_cast<int>(item.CtlID);
+    switch (id / 1000)
+    {
+    case 2: DrawIconButton(item, 3200, 20); break;
+    case 3: DrawTextButtonLight(item); break;
+    case 4: DrawStageButton(item, id % 1000 + 1); break;
+    case 5: DrawCentredButton(item); break;
+    case 7: DrawIconButtonDefault(item); break;
+    case 9: DrawTextButton(item); break;
+    default: break;
+    }
+}
+
 platform::INT_PTR HomePanelProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
-                                platform::LPARAM)
+                                platform::LPARAM lParam)
 {
     switch (message)
     {
+    case platform::WM_DRAWITEM:
+        if (const auto* item = reinterpret_cast<const platform::DRAWITEMSTRUCT*>(lParam))
+            DrawHomePanelItem(*item);
+        return 1;
+    case platform::WM_CTLCOLORSTATIC:
+        if (const platform::LRESULT brush = platform::ColourStaticsText(wParam, lParam, {HomeVersionMark},
+                                                                        GetPaletteColor(-10)))
+            return brush;
+        return platform::ColourStaticsText(wParam, lParam, {1001, HomeTitle, HomeStratum, HomeSummary, HomeVersion},
+                                           LookColors().staticText);
     case platform::WM_INITDIALOG: InitHomePanel(dialog); return 1;
     case platform::WM_SETFOCUS: RefreshHomePanel(dialog, 1); return 0;
     case platform::WM_DESTROY:
