@@ -11,6 +11,7 @@
 #include "analysis/shell/dialogs/FileDialogs.h"
 #include "analysis/document/exchange/Panels.h"
 #include "analysis/document/exchange/PanelSelection.h"
+#include "analysis/document/exchange/ImportMethod.h"
 #include "analysis/document/Selection.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
@@ -29,6 +30,7 @@
 #include "survey/AnswerRecordLayout.h"
 
 #include <cstring>
+#include <filesystem>
 
 using namespace quorin;
 
@@ -707,4 +709,56 @@ TEST_F(PanelDocumentTest, SelectedPanelistsBecomeObservationsThroughTheHub)
     EXPECT_EQ(9, NumberOf(*reread, 2, 0));
     EXPECT_EQ(3, NumberOf(*reread, 2, 1)); // z: y was taken off the list
     EXPECT_EQ("c", reread->texts[1][1]);
+}
+
+TEST_F(PanelDialogsTest, TheImportMethodDialogOffersTheServerOnlyWithAStudyFile)
+{
+    TwoSurveys();
+    doc.surveyFileName = Path("s.que");
+    EXPECT_EQ(Path("s.hyp"), StudyFileOfQuestionnaire(doc.surveyFileName));
+    struct Case
+    {
+        bool study;
+        int pick; // 0: OK on the preset choice
+        bool cancel;
+        int expected;
+    };
+    const Case cases[] = {
+        {false, 0, false, ImportMethodText},
+        {false, ImportMethodDataFile, false, ImportMethodDataFile},
+        {true, ImportMethodServer, false, ImportMethodServer},
+        {false, 0, true, platform::IDCANCEL},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.expected);
+        if (c.study)
+            WriteFile(Path("s.hyp"), "");
+        else
+            std::filesystem::remove(Path("s.hyp"));
+        bool preset = false, serverEnabled = true;
+        Display().QueueStep([&] {
+            platform::HWND d = platform::GetActiveWindow();
+            preset = IsDlgItemChecked(d, ImportMethodText) == 1;
+            serverEnabled = platform::IsWindowEnabled(platform::GetDlgItem(d, ImportMethodServer));
+            if (c.pick != 0)
+            {
+                (void)CheckDlgItem(d, ImportMethodText, 0);
+                (void)CheckDlgItem(d, c.pick, 1);
+            }
+            Press(d, c.cancel ? platform::IDCANCEL : platform::IDOK);
+        });
+        EXPECT_EQ(c.expected, RunImportMethodDialog(doc));
+        EXPECT_TRUE(preset);
+        EXPECT_EQ(c.study, serverEnabled);
+    }
+}
+
+TEST_F(PanelDialogsTest, TheDataFileMethodAsksTheMainWindowAndNothingElseStartsWithoutACompanion)
+{
+    TwoSurveys();
+    doc.surveyOpen = true;
+    EXPECT_EQ(0, RunImportMethod(doc, ImportMethodDataFile, false)); // no main window
+    EXPECT_EQ(0, RunImportMethod(doc, ImportMethodText, false));     // no import tool installed
+    EXPECT_EQ(0, RunImportMethod(doc, platform::IDCANCEL, false));
 }
