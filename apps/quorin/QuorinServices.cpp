@@ -9,6 +9,7 @@
 #include "analysis/document/entry/EntryStageCommands.h"
 #include "analysis/document/entry/ObservationViewer.h"
 #include "analysis/document/exchange/ExchangeCommands.h"
+#include "analysis/document/exchange/SurveyTools.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/SurveyFileCommands.h"
 #include "analysis/document/SurveyOpening.h"
@@ -26,6 +27,7 @@
 #include "analysis/shell/app/LanguageChoice.h"
 #include "analysis/shell/companions/CompanionPrograms.h"
 #include "analysis/shell/app/StartSequence.h"
+#include "analysis/shell/panels/HomePanel.h"
 #include "analysis/shell/panels/PanelRoutines.h"
 #include "analysis/shell/panels/PanelServices.h"
 #include "analysis/shell/panels/Stages.h"
@@ -34,7 +36,9 @@
 #include "analysis/shell/start/StartScreen.h"
 #include "analysis/shell/progress/WaitDialog.h"
 #include "analysis/shell/settings/Settings.h"
+#include "analysis/shell/texts/Languages.h"
 #include "analysis/shell/texts/ScreenTexts.h"
+#include "analysis/tabulation/AutomaticAnalysis.h"
 #include "analysis/tabulation/CountingPass.h"
 #include "analysis/tabulation/ProducedTextTargets.h"
 #include "analysis/tabulation/TableView.h"
@@ -255,6 +259,17 @@ void FillSelectionHooks()
     };
 }
 
+// The home panel's buttons that the survey document and the tabulation carry
+// out; before, its published-pages button never showed and the analysis
+// stage's first button did nothing.
+void FillHomePanelHooks()
+{
+    quorin::HomePanelHooks& home = quorin::HomePanelServices();
+    home.publicationPage = quorin::PublicationServices().studyPublicationPage;
+    home.runAutomaticAnalysis = [] { (void)quorin::RunAutomaticAnalysis(0); };
+    quorin::Companions().screenCharset = [] { return quorin::GetLanguageCharset(quorin::Languages().screenLanguage); };
+}
+
 } // namespace
 
 void InstallQuorinServices()
@@ -295,10 +310,7 @@ void FillShellHandlers()
         if (path.empty())
             quorin::OpenSurvey(doc, quorin::OpenAsking);
         else
-        {
-            doc.surveyFileName = path;
-            quorin::OpenSurvey(doc, quorin::OpenNamed);
-        }
+            (void)quorin::OpenSurveyFile(doc, path, quorin::OpenNamed); // the open survey's lock goes with it
         return doc.surveyOpen ? 1 : 0;
     };
     survey.saveSurvey = [] { return quorin::SaveSurvey(quorin::TheSurvey()); };
@@ -340,4 +352,5 @@ void FillShellHandlers()
         quorin::SurveyDocument& doc = quorin::TheSurvey();
         return doc.surveyOpen && quorin::HasStudyPublication(doc) == 1 ? doc.studyPage : std::string();
     };
+    FillHomePanelHooks();
 }

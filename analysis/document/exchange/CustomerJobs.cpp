@@ -405,6 +405,7 @@ void InstallCustomerJobs()
     hooks.runCustomerJob = [](const std::string& keyword) { return RunCustomerJob(TheSurvey(), keyword); };
     hooks.developerFunction = [] { (void)RunItemSelectionJob(TheSurvey()); };
     hooks.listFolderFiles = [] { (void)ListProgramFiles(); };
+    hooks.prepareQuickSurveyModels = [] { (void)PrepareLanguageTemplates(TheSurvey()); };
 }
 
 } // namespace quorin

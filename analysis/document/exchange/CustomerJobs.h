@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 // Jobs written for particular customers and for the program's own staff,
 // behind the hidden specific-functions command: a quick-survey template's
@@ -72,6 +73,26 @@ int ListProgramFiles();
 // aside while the "macro1", "macro2" ... files run through the merge
 // program, then put back. Nothing happens without the merge program.
 int RunRepeatedMacroJob(SurveyDocument& doc);
+
+// The per-language job: for each language the questionnaire holds, and for
+// each other-script language with its "<questionnaire><code>.txt" beside it,
+// a copy "serveur/etudes/modeles/<name>_<code>/<name>_<code>.que" under the
+// questionnaire's folder, then each copy reduced to that one language and
+// prepared as a quick-survey template. The survey open at the start is
+// opened again.
+inline constexpr int MaximumLanguageTemplates = 100;
+struct LanguageTemplateCopy
+{
+    std::string path; // the copied questionnaire
+    std::string code; // the language the copy keeps
+};
+// The folders and copies (existing ones replaced), in order.
+std::vector<LanguageTemplateCopy> MakeLanguageTemplateCopies(const SurveyDocument& doc);
+// Opened (the current texts switched to the copy's language when it is a
+// translation), every translation dropped, the attributes adjusted and saved;
+// false when the copy has no version in its language (left as copied).
+bool PrepareLanguageTemplateCopy(SurveyDocument& doc, const LanguageTemplateCopy& copy);
+int PrepareLanguageTemplates(SurveyDocument& doc);
 
 // The job a specifique.ini keyword names; false when none.
 bool RunCustomerJob(SurveyDocument& doc, const std::string& keyword);

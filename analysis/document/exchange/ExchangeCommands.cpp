@@ -1,4 +1,6 @@
 #include "analysis/document/exchange/ExchangeCommands.h"
+#include "analysis/document/exchange/ImportMethod.h"
+#include "analysis/shell/app/StartSequence.h"
 
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/exchange/CustomerJobs.h"
@@ -94,7 +96,8 @@ void InstallExchangeServices()
     Service<SpellCheckDialog>::Install(&spellDialog);
     std::map<int, CommandHandler>& entry = Handlers().entry.commands;
     entry[ExportAnswersCommand] = [](int) { return ExportAnswersCommandRun(); };
-    entry[ImportAnswersCommand] = [](int) { return ImportAnswersCommandRun(); };
+    entry[ImportAnswersCommand] = [](int) { return ImportData(TheSurvey()); };
+    TelephoneAnswersImport() = [] { return ImportAnswersCommandRun(); };
     entry[SpellCheckAnswersCommand] = [](int) { return RunSpellCheckDialog(TheSurvey(), 1); };
     entry[PanelHubCommand] = [](int) { return ShowPanelHub(TheSurvey(), ThePanelState()); };
     InstallCustomerJobs();

@@ -4,6 +4,7 @@
 #include "analysis/document/QuestionnaireFiles.h"
 #include "analysis/document/SurveyOpening.h"
 #include "analysis/document/exchange/PanelDocument.h"
+#include "analysis/document/exchange/PanelSelection.h"
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
@@ -135,16 +136,15 @@ platform::INT_PTR PanelHubProc(HWND dialog, platform::UINT message, platform::WP
                                                   {std::filesystem::path(state->panel->panelPath).filename().string(),
                                                    state->panel->key})
                                : LoadScreenString(13101));
-        for (int id : {PanelHubComplete, PanelHubUpdate})
+        for (int id : {PanelHubSelect, PanelHubComplete, PanelHubUpdate})
             platform::EnableWindow(platform::GetDlgItem(dialog, id), ready);
-        // The panelist selection has no dialog in this version.
-        platform::EnableWindow(platform::GetDlgItem(dialog, PanelHubSelect), false);
         return 1;
     }
     if (message != platform::WM_COMMAND)
         return 0;
     const int id = platform::LOWORD(wParam);
-    if (id == PanelHubChoose || id == PanelHubComplete || id == PanelHubUpdate || id == platform::IDCANCEL)
+    if (id == PanelHubChoose || id == PanelHubSelect || id == PanelHubComplete || id == PanelHubUpdate ||
+        id == platform::IDCANCEL)
     {
         platform::EndDialog(dialog, id);
         return 1;
@@ -212,6 +212,7 @@ int ShowPanelHub(SurveyDocument& doc, PanelState& state)
             if (!ChoosePanel(doc, state))
                 return 0;
             continue;
+        case PanelHubSelect: return SelectPanelists(doc, state);
         case PanelHubComplete: return CompleteFromPanel(doc, state);
         case PanelHubUpdate: return UpdatePanel(doc, state);
         default: return 0;

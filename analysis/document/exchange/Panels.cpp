@@ -1,5 +1,7 @@
 #include "analysis/document/exchange/Panels.h"
 
+#include "analysis/document/AnswerValues.h"
+
 #include "analysis/document/AnswerFiles.h"
 #include "analysis/document/AnswerPaging.h"
 #include "analysis/document/DocumentFiles.h"
@@ -480,10 +482,6 @@ int PreparePanelSides(SurveyDocument& doc, PanelState& state, PanelSide& panel, 
     return CheckPanelKey(panel, survey, state.key) == 0 ? 1 : 0;
 }
 
-namespace
-{
-
-// The open survey is read again, so that changed files show.
 void ReopenAfterPanelWork(SurveyDocument& doc, const PanelState& state)
 {
     if (CloseSurvey(doc) != 1)
@@ -492,7 +490,12 @@ void ReopenAfterPanelWork(SurveyDocument& doc, const PanelState& state)
     OpenSurvey(doc, OpenKeepStage);
 }
 
-} // namespace
+std::string PanelFieldText(PanelSide& side, int q, int i)
+{
+    if (PanelTextSlot(side.doc, q) >= 0)
+        return PanelTextOf(side, q, i);
+    return FormatAnswer(side.doc, q, i, side.Record(i), 50);
+}
 
 int UpdatePanel(SurveyDocument& doc, PanelState& state)
 {

@@ -103,6 +103,11 @@ bool AddPanelistObservations(PanelSide& panel, PanelSide& survey, const std::vec
 // the panel and its key come from the survey's settings); 1 ready, 0 after
 // the message that says why not.
 int PreparePanelSides(SurveyDocument& doc, PanelState& state, PanelSide& panel, PanelSide& survey);
+// The open survey is read again after a panel operation, so that changed files show.
+void ReopenAfterPanelWork(SurveyDocument& doc, const PanelState& state);
+// Question q of observation i as shown in lists (texts as typed).
+std::string PanelFieldText(PanelSide& side, int q, int i);
+
 // The whole "Mettre à jour le panel" over the open survey's settings: the
 // question (13083) names the panel's full path before any panel file changes.
 // 1 when the panel was rewritten.

@@ -276,4 +276,13 @@ void DropDefaultCategoryValues(SurveyDocument& doc)
     doc.modified = true;
 }
 
+bool OpenSurveyFile(SurveyDocument& doc, const std::string& path, int mode)
+{
+    if (doc.surveyOpen && CloseSurvey(doc) == 0)
+        return false;
+    doc.surveyFileName = path;
+    OpenSurvey(doc, mode);
+    return doc.surveyOpen;
+}
+
 } // namespace quorin

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // Tools of the data management that rewrite the open survey's questions
 // after an import.
 namespace quorin
@@ -33,5 +35,9 @@ bool AppendNewVariable(SurveyDocument& doc, int computationKind);
 // A new survey's questionnaire written under the name already in the
 // document (no dialog); false when it could not be written.
 bool WriteNewSurveyQuestionnaire(SurveyDocument& doc);
+// Opens the survey of that file in the mode given, closing the open one
+// first under its own name (so that its lock goes with it); false when the
+// open survey refused to close or the file did not open.
+bool OpenSurveyFile(SurveyDocument& doc, const std::string& path, int mode);
 
 } // namespace quorin

@@ -192,13 +192,7 @@ int DispatchStageCommand(int command)
         Survey().hideSidePanel();
     if (OnCommonCommand(command) != 0)
         return 1;
-    const StageHandlers& stage = HandlersOfStage(static_cast<Stage>(WorkStage()));
-    if (const auto found = stage.commands.find(command); found != stage.commands.end() && found->second)
-    {
-        (void)found->second(command);
-        return 1;
-    }
-    return CallIfSet(stage.command, command);
+    return RunStageCommand(HandlersOfStage(static_cast<Stage>(WorkStage())), command);
 }
 
 int OnHomeCommand(int command) { return OnCommonCommand(command); }

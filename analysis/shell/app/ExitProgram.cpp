@@ -2,6 +2,7 @@
 
 #include "analysis/shell/app/MainWindow.h"
 #include "analysis/shell/app/ShellHandlers.h"
+#include "analysis/shell/look/LookPainters.h"
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/texts/Languages.h"
 
@@ -62,6 +63,7 @@ void ReleaseResources()
         SaveWorkStateHook()();
     KeepMainWindowPlacement();
     SaveSettings();
+    DeleteLookFonts();
 }
 
 void ExitProgram()

@@ -9,6 +9,7 @@
 #include "analysis/shell/app/SingleInstance.h"
 #include "analysis/shell/app/StartSequence.h"
 #include "analysis/shell/dialogs/DialogOwner.h"
+#include "analysis/shell/look/LookPainters.h"
 #include "analysis/shell/look/PanelLook.h"
 #include "analysis/shell/menus/MenuBar.h"
 #include "analysis/shell/panels/CustomisedMode.h"
@@ -94,7 +95,7 @@ StartOutcome RunQuorin(const std::string& commandLine)
     SelectSettingsFiles(true);
     UseUserSettingsFile();
     ReadCustomisedModeNumber(); // once the settings files are known
-    LoadLookColors(CustomisedMode() != 0);
+    CreateLookResources(CustomisedMode() != 0);
     if (RegisterWindowClasses() == 0)
         return StartOutcome::NoClasses;
     {

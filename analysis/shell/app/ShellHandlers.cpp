@@ -32,6 +32,16 @@ StageHandlers& HandlersOfStage(Stage stage)
     return all.home;
 }
 
+int RunStageCommand(const StageHandlers& stage, int command)
+{
+    if (const auto found = stage.commands.find(command); found != stage.commands.end() && found->second)
+    {
+        (void)found->second(command);
+        return 1;
+    }
+    return CallIfSet(stage.command, command);
+}
+
 int CloseSurveyIfAny()
 {
     const auto& close = Handlers().survey.closeSurvey;

@@ -91,6 +91,9 @@ template <typename Function, typename... Arguments> int CallIfSet(const Function
     return static_cast<int>(function(std::forward<Arguments>(arguments)...));
 }
 
+// A command given to a stage: its feature table first, then its handler; 0 when neither takes it.
+int RunStageCommand(const StageHandlers& stage, int command);
+
 // Closes the open survey through the table; with no survey document there is
 // nothing to close, which counts as closed.
 int CloseSurveyIfAny();

@@ -77,8 +77,17 @@ void RunTelephoneRequests()
         if (!asked)
             continue;
         SwitchStage(WorkStage(), static_cast<int>(Stage::Entry));
-        (void)DispatchStageCommand(command);
+        if (command == 50 && TelephoneAnswersImport())
+            (void)TelephoneAnswersImport()();
+        else
+            (void)DispatchStageCommand(command);
     }
+}
+
+std::function<int()>& TelephoneAnswersImport()
+{
+    static std::function<int()> import;
+    return import;
 }
 
 StartRequest& Start()

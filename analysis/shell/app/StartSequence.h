@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // What the program does first: the command line's options and file, the
@@ -44,6 +45,10 @@ void ProcessCommandLine(const std::string& commandLine);
 // line, in the data-entry stage: import (command 50), deletion of
 // observations (46), export (4). Nothing without a survey.
 void RunTelephoneRequests();
+// The telephone-interview import itself: the answers options in import mode,
+// then the text import, where command 50 of the menus first offers the import
+// methods. Unset: the import request dispatches command 50.
+std::function<int()>& TelephoneAnswersImport();
 // Whether the command line asked for a telephone-interview exchange.
 inline bool TelephoneExchangeAsked() { return Start().importAnswers || Start().exportAnswers; }
 

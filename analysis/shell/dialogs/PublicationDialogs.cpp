@@ -320,9 +320,9 @@ void RunDataAnalysisChooser()
     switch (end)
     {
     case 3: (void)RunCompanionAction(2); break;
-    case 4: (void)CallIfSet(Handlers().analysis.command, 62); break;
-    case 5: (void)CallIfSet(Handlers().analysis.command, 64); break;
-    case 6: (void)CallIfSet(Handlers().analysis.command, 68); break;
+    case 4: (void)RunStageCommand(Handlers().analysis, 62); break;
+    case 5: (void)RunStageCommand(Handlers().analysis, 64); break;
+    case 6: (void)RunStageCommand(Handlers().analysis, 68); break;
     default: break;
     }
 }
@@ -372,6 +372,14 @@ platform::INT_PTR KirvanoDialogProc(platform::HWND dialog, platform::UINT messag
 }
 
 void RunKirvanoDialog() { (void)RunModalDialog("IDD_001_KIRVANO", KirvanoDialogProc); }
+
+void InstallWebStatisticsCommand()
+{
+    Handlers().analysis.commands[KirvanoCommand] = [](int) {
+        RunKirvanoDialog();
+        return 1;
+    };
+}
 
 void GetPublishSettings()
 {

@@ -55,7 +55,11 @@ std::string EncodeQueryValue(const std::string& value);
 
 void RunDataAnalysisChooser();
 void RunPublishDialog();
+// Analysis command 741, the web-statistics item of menu 10.
+inline constexpr int KirvanoCommand = 741;
 void RunKirvanoDialog();
+// Puts command 741 into the analysis stage's commands.
+void InstallWebStatisticsCommand();
 void RunOnlinePublicationDialog();
 
 // The online account kept by the companion library (kind 1).

@@ -29,7 +29,7 @@ std::string& LastPage()
     return page;
 }
 
-bool OpenPage(const std::string& page)
+bool OpenHelpPageFile(const std::string& page)
 {
     LastPage() = page;
     LinkOpener* opener = Service<LinkOpener>::Find();
@@ -167,7 +167,7 @@ int ShowHelpTopic(const std::string& topic)
     const std::size_t dot = page.rfind('.');
     if (!page.empty() && page.find_first_of("/\\") == std::string::npos && dot != std::string::npos &&
         FindProgramFile(page.substr(0, dot), page.substr(dot + 1), &path, false) == 1)
-        OpenPage(path);
+        OpenHelpPageFile(path);
     else
         OpenContents();
     return 1;
@@ -182,7 +182,7 @@ int ShowDocumentation()
     std::string path;
     if (FindProgramFile(name, extension, &path, false) != 1 && FindProgramFile("aide", "htm", &path, false) != 1)
         return 0;
-    if (!OpenPage(path))
+    if (!OpenHelpPageFile(path))
         ShowShellMessage(13044, "Impossible de lancer le butineur Internet", {});
     return 1;
 }
@@ -192,14 +192,14 @@ void ShowWebSite()
     std::string path;
     if (FindProgramFile("Site", "htm", &path, false) == 1)
     {
-        if (!OpenPage(path))
+        if (!OpenHelpPageFile(path))
             ShowShellMessage(13044, "Impossible de lancer le butineur Internet", {});
         return;
     }
     // Without a local page, the site's address (a setting, http or https only).
     const std::string address = ReadIniString("FICHIERS", "SITEWEB", "", QuorinIni());
     if (address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0)
-        OpenPage(address);
+        OpenHelpPageFile(address);
 }
 
 int HelpPictureNumber(int n)

@@ -9,6 +9,8 @@
 #include "analysis/shell/dialogs/DialogOwner.h"
 #include "analysis/shell/dialogs/PublicationDialogs.h"
 #include "analysis/shell/dialogs/UpdateCheck.h"
+#include "analysis/shell/draw/Colors.h"
+#include "analysis/shell/look/LookPainters.h"
 #include "analysis/shell/look/PanelLook.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/panels/CustomisedMode.h"
@@ -17,10 +19,13 @@
 #include "analysis/shell/panels/Stages.h"
 #include "analysis/shell/settings/Preferences.h"
 #include "analysis/shell/system/Companions.h"
+#include "analysis/shell/texts/LanguageList.h"
 #include "analysis/shell/texts/Languages.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/FileNames.h"
 #include "analysis/shell/util/FileUtilities.h"
+#include "platform/controls/ControlSupport.h"
+#include "platform/controls/Static.h"
 #include "platform/gdi/Geometry.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
@@ -133,7 +138,7 @@ void CallHomeHook(const std::function<void()>& hook)
         hook();
 }
 
-int SendStageCommand(const StageHandlers& handlers, int command) { return CallIfSet(handlers.command, command); }
+int SendStageCommand(const StageHandlers& handlers, int command) { return RunStageCommand(handlers, command); }
 
 void HideHomeSidePanel()
 {
@@ -225,8 +230,7 @@ void InitHomePanel(platform::HWND panel)
 {
     HomePanelData().window = panel;
     ShowDistributorSites(panel);
-    HomePanelHooks& hooks = HomePanelServices();
-    const bool languages = hooks.hasLanguageList && hooks.hasLanguageList();
+    const bool languages = HasLanguageList();
     (void)ShowDlgItemIf(panel, HomeLanguageList, languages);
     (void)ShowDlgItemIf(panel, HomeLanguageButton, languages);
     for (const int first : {2000, 2100, 3000, 4000, 5000, 7000, 9000})
@@ -401,9 +405,8 @@ void RefreshHomePanel(platform::HWND panel, int bits)
     const bool reviewFound = LookForReviewFile();
     const std::string page = hooks.publicationPage ? hooks.publicationPage() : std::string();
     (void)ShowDlgItemIf(panel, HomePublishedPages, !page.empty());
-    if (hooks.fillLanguageList)
-        hooks.fillLanguageList();
-    (void)ShowDlgItemIf(panel, HomeLanguageButton, hooks.hasLanguageList && hooks.hasLanguageList());
+    FillLanguageList(panel, HomeLanguageList);
+    (void)ShowDlgItemIf(panel, HomeLanguageButton, HasLanguageList());
     SetDlgItemString(panel, HomeVersionMark, facts.open && facts.formatVersion >= 5000 ? "V5" : "");
     (void)HideDlgItem(panel, HomeTextPanelButton);
     (void)ShowDlgItemIf(panel, HomeFirstTab + 1, !facts.isLibrary);
@@ -491,19 +494,44 @@ void OnHomePanelCommand(platform::HWND panel, int id, unsigned notification)
         ExitProgram();
     else if (id == HomeLanguageList && notification == platform::CBN_SELCHANGE)
     {
-        if (hooks.changeScreenLanguage)
-            hooks.changeScreenLanguage(GetComboSelection(panel, HomeLanguageList));
+        (void)ChangeScreenLanguageFromList(panel, HomeLanguageList);
         RefreshHomePanel(panel, 1);
         if (Handlers().survey.showSidePanel)
             Handlers().survey.showSidePanel();
     }
 }
 
+// The panel's owner-drawn buttons, by their id's thousand.
+void DrawHomePanelItem(const platform::DRAWITEMSTRUCT& item)
+{
+    const int id = static_cast<int>(item.CtlID);
+    switch (id / 1000)
+    {
+    case 2: DrawIconButton(item, 3200, 20); break;
+    case 3: DrawTextButtonLight(item); break;
+    case 4: DrawStageButton(item, id % 1000 + 1); break;
+    case 5: DrawCentredButton(item); break;
+    case 7: DrawIconButtonDefault(item); break;
+    case 9: DrawTextButton(item); break;
+    default: break;
+    }
+}
+
 platform::INT_PTR HomePanelProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
-                                platform::LPARAM)
+                                platform::LPARAM lParam)
 {
     switch (message)
     {
+    case platform::WM_DRAWITEM:
+        if (const auto* item = reinterpret_cast<const platform::DRAWITEMSTRUCT*>(lParam))
+            DrawHomePanelItem(*item);
+        return 1;
+    case platform::WM_CTLCOLORSTATIC:
+        if (const platform::LRESULT brush = platform::ColourStaticsText(wParam, lParam, {HomeVersionMark},
+                                                                        GetPaletteColor(-10)))
+            return brush;
+        return platform::ColourStaticsText(wParam, lParam, {1001, HomeTitle, HomeStratum, HomeSummary, HomeVersion},
+                                           LookColors().staticText);
     case platform::WM_INITDIALOG: InitHomePanel(dialog); return 1;
     case platform::WM_SETFOCUS: RefreshHomePanel(dialog, 1); return 0;
     case platform::WM_DESTROY:

@@ -28,9 +28,6 @@ struct HomePanelHooks
     std::function<void()> showVariableViewer;
     std::function<void()> openObservationListing;
     std::function<std::string()> publicationPage; // empty: none
-    std::function<void()> fillLanguageList;       // into control 6001
-    std::function<bool()> hasLanguageList;
-    std::function<void(int index)> changeScreenLanguage;
     std::function<int(const std::string& questionnaire, int stratum)> spreadsheet; // the bridge's tables
 };
 

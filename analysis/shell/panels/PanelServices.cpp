@@ -4,6 +4,7 @@
 #include "analysis/shell/dialogs/AboutBox.h"
 #include "analysis/shell/dialogs/FontsAndColours.h"
 #include "analysis/shell/dialogs/OptionsDialog.h"
+#include "analysis/shell/dialogs/PublicationDialogs.h"
 #include "analysis/shell/dialogs/UpdateCheck.h"
 #include "analysis/shell/menus/MenuBar.h"
 #include "analysis/shell/panels/CustomisedMode.h"
@@ -57,6 +58,7 @@ void InstallPanelServices()
         AdjustDecimals(-1);
         return 1;
     };
+    InstallWebStatisticsCommand();
     // The report link sees every element the transfers put on the clipboard.
     static ReportClipboardTap tap(nullptr);
     ClipboardSession* current = Service<ClipboardSession>::Find();

@@ -98,6 +98,7 @@ void LoadLanguageList()
 {
     LanguageState& state = Languages();
     const std::string file = LanguagesFile();
+    state.listFileFound = !file.empty();
     const std::string list =
         file.empty() ? std::string("FR EN DE PO ES") : ReadIniString("Langues", "Langues", "FR EN DE PO ES", file, 4096);
     state.otherScriptLanguages.clear();

@@ -33,6 +33,7 @@ struct LanguageState
     // The codes of the non-Latin languages, each followed by " ; ".
     std::string otherScriptLanguages;
     std::string tablePrefix = "Quorin";
+    bool listFileFound = false; // a languages file was read: the panels offer the list
 };
 
 LanguageState& Languages();

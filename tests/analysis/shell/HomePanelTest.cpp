@@ -9,6 +9,9 @@
 #include "analysis/shell/panels/PanelRoutines.h"
 #include "analysis/shell/panels/SurveyFacts.h"
 #include "analysis/shell/settings/Settings.h"
+#include "analysis/shell/settings/IniAccess.h"
+#include "analysis/shell/system/Companions.h"
+#include "analysis/shell/texts/LanguageList.h"
 #include "analysis/shell/texts/Languages.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "platform/win/Dialogs.h"
@@ -254,7 +257,8 @@ TEST_F(HomePanelTest, ClickingAnotherTabSwitchesTheStage)
 TEST_F(HomePanelTest, StudyingTextsWithoutOpenQuestionsSaysSo)
 {
     int analysisCommand = 0;
-    Handlers().analysis.command = [&analysisCommand](int command) {
+    // The analysis stage's feature table takes the command as the menus' dispatch does.
+    Handlers().analysis.commands[53] = [&analysisCommand](int command) {
         analysisCommand = command;
         return 1;
     };
@@ -267,6 +271,47 @@ TEST_F(HomePanelTest, StudyingTextsWithoutOpenQuestionsSaysSo)
     SurveyFacts().textQuestions.push_back({4, "Pourquoi ?", 3});
     OnHomePanelCommand(panel, 2003, platform::BN_CLICKED);
     EXPECT_EQ(analysisCommand, 53);
+}
+
+TEST_F(HomePanelTest, TheLanguageListShowsOnlyWithALanguagesFile)
+{
+    Languages().listFileFound = false;
+    OpenPanel();
+    EXPECT_FALSE(Shown(6001));
+    EXPECT_FALSE(Shown(2105));
+    platform::DestroyWindow(panel);
+    Languages().listFileFound = true;
+    Languages().screenLanguage = 1;
+    OpenPanel();
+    Languages().listFileFound = false;
+    EXPECT_TRUE(Shown(6001));
+    EXPECT_TRUE(Shown(2105));
+    // Every language, then the entry for the others; the screen language selected.
+    EXPECT_EQ(LanguageCount() + 1, GetComboCount(panel, 6001));
+    std::string first;
+    GetComboItemText(panel, 6001, 0, &first);
+    EXPECT_EQ("FR - ", first.substr(0, 5));
+    EXPECT_EQ(1, GetComboSelection(panel, 6001));
+}
+
+TEST_F(HomePanelTest, ChoosingInTheLanguageListChangesTheScreenLanguageAtOnce)
+{
+    Languages().listFileFound = true;
+    OpenPanel();
+    int panelsShown = 0;
+    Handlers().survey.showSidePanel = [&panelsShown] { panelsShown++; };
+    ASSERT_EQ(0, GetComboSelection(panel, 6001));
+    (void)SetComboSelection(panel, 6001, 2);
+    OnHomePanelCommand(panel, 6001, platform::CBN_SELCHANGE);
+    const int chosen = Languages().screenLanguage;
+    const std::string code = ScreenLanguageCode();
+    Languages().screenLanguage = 0;
+    ScreenLanguageCode() = "FR";
+    Languages().listFileFound = false;
+    EXPECT_EQ(2, chosen);
+    EXPECT_EQ("DE", code);
+    EXPECT_EQ("DE", ReadIniString("QUORIN", "LANGUEECRAN", "", QuorinIni()));
+    EXPECT_EQ(1, panelsShown);
 }
 
 } // namespace

@@ -23,6 +23,8 @@
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "platform/win/Windows.h"
 
+#include <filesystem>
+
 using namespace quorin;
 
 namespace

@@ -1,5 +1,6 @@
 #include "ShellTestSupport.h"
 
+#include "analysis/shell/app/CommonCommands.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/PublicationDialogs.h"
@@ -188,6 +189,26 @@ TEST_F(PublicationTest, TheWebStatisticsDialogRemembersTheOwnSurveyChoice)
     });
     RunKirvanoDialog();
     EXPECT_EQ(opener.opened.size(), 1u);
+}
+
+TEST_F(PublicationTest, Command741OfTheAnalysisStageOpensTheWebStatisticsDialog)
+{
+    const ShellHandlers saved = Handlers();
+    const int savedStage = WorkStage();
+    InstallWebStatisticsCommand();
+    int shown = 0;
+    Answer([&shown](platform::HWND dialog) {
+        shown++;
+        Press(dialog, platform::IDCANCEL);
+    });
+    WorkStage() = 2;
+    EXPECT_EQ(1, DispatchStageCommand(KirvanoCommand));
+    EXPECT_EQ(1, shown);
+    // Another stage does not know the command.
+    WorkStage() = 1;
+    EXPECT_EQ(0, DispatchStageCommand(KirvanoCommand));
+    WorkStage() = savedStage;
+    Handlers() = saved;
 }
 
 TEST_F(PublicationTest, AnotherServerHidesTheAccountAndHandsNothingOver)

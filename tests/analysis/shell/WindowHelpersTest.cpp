@@ -4,6 +4,8 @@
 #include "analysis/shell/ShellServices.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/DialogOwner.h"
+#include "analysis/shell/dialogs/FullScreen.h"
+#include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/WindowHelpers.h"
 #include "analysis/shell/dialogs/WindowPlacement.h"
 #include "analysis/shell/texts/ScreenTexts.h"
@@ -238,6 +240,51 @@ TEST_F(WindowHelpersTest, AskStringGivesBackTheEditedText)
     Display().QueueStep([] { (void)platform::PostMessage(platform::GetActiveWindow(), platform::WM_COMMAND, platform::IDCANCEL, 0); });
     EXPECT_EQ(AskString("Nom :", text, true), 0);
     EXPECT_EQ(text, std::string(255, 'n'));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(WindowHelpersTest, FullScreenMovesThePaneIntoTheDialogAndBack)
+{
+    const ShellHandlers saved = Handlers();
+    HWND view = platform::CreateDialogParam(nullptr, "IDD_TEST_CONTROLS", nullptr, PlainDialogProc, 0);
+    platform::MoveWindow(view, 100, 100, 300, 200, false);
+    HWND pane = platform::CreateWindowEx(0, "Static", "", platform::WS_CHILD | platform::WS_VISIBLE, 10, 20, 50, 40, view,
+                                         nullptr, nullptr, nullptr);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(0, ShowFullScreen()); // no active view
+    Handlers().survey.getActiveView = [view] { return view; };
+    FullScreenServices().resultPane = [pane](HWND) { return pane; };
+    platform::Rect desktop{};
+    platform::GetWindowRect(platform::GetDesktopWindow(), &desktop);
+    HWND shownIn = nullptr;
+    platform::Rect shown{};
+    platform::Rect dialogRect{};
+    Display().QueueStep([&] {
+        shownIn = platform::GetParent(pane);
+        shown = RectOf(pane);
+        dialogRect = RectOf(shownIn);
+        (void)platform::PostMessage(shownIn, platform::WM_COMMAND, platform::IDCANCEL, 0);
+    });
+    EXPECT_EQ(1, ShowFullScreen());
+    ASSERT_NE(shownIn, nullptr);
+    EXPECT_NE(shownIn, view);
+    EXPECT_EQ(dialogRect, (platform::Rect{desktop.left - 5, desktop.top - 5, desktop.right + 5, desktop.bottom + 5}));
+    EXPECT_EQ(shown.right - shown.left, dialogRect.right - dialogRect.left);
+    // Back in its window, at its place.
+    EXPECT_EQ(view, platform::GetParent(pane));
+    platform::Rect back = RectOf(pane);
+    EXPECT_EQ(back.right - back.left, 50);
+    EXPECT_EQ(back.left - RectOf(view).left >= 10, true);
+    // A window that shows no result is not shown.
+    FullScreenServices().resultPane = [](HWND) -> HWND { return nullptr; };
+    EXPECT_EQ(0, ShowFullScreen());
+    FullScreenServices() = FullScreenHooks{};
+    platform::DestroyWindow(view);
+    Handlers() = saved;
 }
 
 } // namespace

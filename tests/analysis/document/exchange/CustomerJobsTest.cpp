@@ -5,6 +5,10 @@
 #include "analysis/document/SurveyOpeningServices.h"
 #include "analysis/document/exchange/CustomerJobs.h"
 #include "analysis/document/exchange/SurveyTools.h"
+#include "analysis/document/SurveyOpening.h"
+#include "analysis/document/SurveyTranslations.h"
+#include "analysis/shell/settings/Settings.h"
+#include "analysis/shell/texts/Languages.h"
 #include "analysis/shell/app/LanguageChoice.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/texts/ScreenTexts.h"
@@ -21,6 +25,7 @@
 #include "survey/AnswerRecordLayout.h"
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 using namespace quorin;
@@ -272,4 +277,113 @@ TEST_F(CustomerJobsTest, TheMacroJobDoesNothingWithoutTheMergeProgram)
     EXPECT_TRUE(doc.surveyOpen);
     EXPECT_FALSE(std::filesystem::exists(Path(CustomerJobs.studyCopy)));
     EXPECT_EQ("study", ReadFile(Path(CustomerJobs.studyFile)));
+}
+
+namespace
+{
+
+// A questionnaire "s.que" on disk with one question, opened from its file.
+void SaveLanguageSurvey(SurveyDocument& doc, const std::string& path)
+{
+    doc.questionnaire.Langue.Set("FR");
+    doc.questionnaire.Titre.Set("Titre");
+    std::ofstream(path, std::ios::binary).flush();
+    ASSERT_EQ(1, SaveSurvey(doc));
+    (void)WriteAnswersHeader(doc);
+    doc.surveyFileName = path;
+    OpenSurvey(doc, OpenNamed);
+    ASSERT_TRUE(doc.surveyOpen);
+}
+
+} // namespace
+
+TEST_F(CustomerJobsTest, ThePerLanguageJobWithoutTranslationsMakesOneCopy)
+{
+    Named(4, "AGE", "Age velmo");
+    Open();
+    SaveLanguageSurvey(doc, Path("s.que"));
+    const std::string original = doc.surveyFileName;
+    const std::vector<LanguageTemplateCopy> copies = MakeLanguageTemplateCopies(doc);
+    ASSERT_EQ(1u, copies.size());
+    EXPECT_EQ("FR", copies[0].code);
+    EXPECT_EQ(Path("serveur/etudes/modeles/s_FR/s_FR.que"), copies[0].path);
+    EXPECT_TRUE(std::filesystem::is_regular_file(copies[0].path));
+
+    platform::ClearMessageBoxLog();
+    EXPECT_EQ(1, PrepareLanguageTemplates(doc));
+    // The survey of the start is open again, and the job says it is done.
+    EXPECT_EQ(original, doc.surveyFileName);
+    EXPECT_TRUE(doc.surveyOpen);
+    ASSERT_FALSE(platform::GetMessageBoxLog().empty());
+    EXPECT_EQ("Copie effectu\xE9" "e", platform::GetMessageBoxLog().back().text);
+    EXPECT_FALSE(CurrentSettings().frozen);
+    // The copy was prepared as a template.
+    ASSERT_TRUE(OpenSurveyFile(doc, copies[0].path, OpenNamed));
+    EXPECT_EQ(0, doc.questionnaire.GetLanguageCount());
+    EXPECT_EQ(TemplateVariableBit | TemplateDefaultBit, doc.Question(0).Attributs & (TemplateVariableBit | TemplateDefaultBit));
+}
+
+TEST_F(CustomerJobsTest, ThePerLanguageJobGivesEachCopyItsOwnLanguageOnly)
+{
+    Named(4, "AGE", "Age velmo");
+    Open();
+    AddSurveyLanguages(doc, "EN");
+    doc.questions[0]->Traductions[0].texts[SlotLabel] = String("Age in English velmo");
+    doc.surveyFileName = Path("s-2024.que");
+    SaveLanguageSurvey(doc, doc.surveyFileName);
+    // The name is cut at its first dash.
+    const std::vector<LanguageTemplateCopy> copies = MakeLanguageTemplateCopies(doc);
+    ASSERT_EQ(2u, copies.size());
+    EXPECT_EQ(Path("serveur/etudes/modeles/s_FR/s_FR.que"), copies[0].path);
+    EXPECT_EQ(Path("serveur/etudes/modeles/s_EN/s_EN.que"), copies[1].path);
+    ASSERT_EQ(2, PrepareLanguageTemplates(doc));
+    EXPECT_EQ(Path("s-2024.que"), doc.surveyFileName);
+    EXPECT_EQ(1, doc.questionnaire.GetLanguageCount()); // the original keeps its translation
+
+    struct Case
+    {
+        std::size_t copy;
+        const char* label;
+        const char* language;
+    };
+    for (const Case& c : {Case{0, "Age velmo", "FR"}, Case{1, "Age in English velmo", "EN"}})
+    {
+        SCOPED_TRACE(c.language);
+        ASSERT_TRUE(OpenSurveyFile(doc, copies[c.copy].path, OpenNamed));
+        EXPECT_EQ(c.label, std::string(doc.Question(0).Libelle.Get()));
+        EXPECT_EQ(c.language, std::string(doc.questionnaire.Langue.Get()));
+        EXPECT_EQ(0, doc.questionnaire.GetLanguageCount());
+        EXPECT_TRUE(doc.Question(0).Traductions.empty());
+    }
+}
+
+TEST_F(CustomerJobsTest, ThePerLanguageJobCopiesAnOtherScriptLanguageWithItsTexts)
+{
+    Named(4, "AGE", "Age");
+    Open();
+    SaveLanguageSurvey(doc, Path("s.que"));
+    Languages().otherScriptLanguages = "AR ; JA ; ";
+    WriteFile(Path("sAR.txt"), "textes");
+    const std::vector<LanguageTemplateCopy> copies = MakeLanguageTemplateCopies(doc);
+    Languages().otherScriptLanguages.clear();
+    ASSERT_EQ(2u, copies.size());
+    EXPECT_EQ(Path("serveur/etudes/modeles/s_AR/s_AR.que"), copies[1].path);
+    EXPECT_EQ("EN", copies[1].code); // no JA copy: its text file is missing
+    EXPECT_EQ("textes", ReadFile(Path("serveur/etudes/modeles/s_AR/s_AR.txt")));
+    // Without an English version the copy stays as it was copied.
+    EXPECT_FALSE(PrepareLanguageTemplateCopy(doc, copies[1]));
+}
+
+TEST_F(CustomerJobsTest, OpeningAnotherSurveyReleasesTheLockOfTheOpenOne)
+{
+    Named(4, "AGE", "Age");
+    Open();
+    SaveLanguageSurvey(doc, Path("s.que"));
+    std::filesystem::copy_file(Path("s.que"), Path("t.que"));
+    ASSERT_TRUE(std::filesystem::exists(Path("s.lck")));
+    ASSERT_TRUE(OpenSurveyFile(doc, Path("t.que"), OpenNamed));
+    EXPECT_FALSE(std::filesystem::exists(Path("s.lck")));
+    // And the first survey opens again without being taken for another user's.
+    EXPECT_TRUE(OpenSurveyFile(doc, Path("s.que"), OpenNamed));
+    EXPECT_FALSE(std::filesystem::exists(Path("t.lck")));
 }

@@ -10,6 +10,10 @@
 #include "analysis/document/SurveyOpeningServices.h"
 #include "analysis/shell/dialogs/FileDialogs.h"
 #include "analysis/document/exchange/Panels.h"
+#include "analysis/document/exchange/PanelSelection.h"
+#include "analysis/document/exchange/ImportMethod.h"
+#include "analysis/document/Selection.h"
+#include "core/que/QuestionnaireRecords.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "platform/controls/StandardControls.h"
@@ -26,6 +30,7 @@
 #include "survey/AnswerRecordLayout.h"
 
 #include <cstring>
+#include <filesystem>
 
 using namespace quorin;
 
@@ -594,3 +599,166 @@ TEST_F(PanelDocumentTest, MergingAnotherSurveyLeavesThePanelAndItsSettings)
 }
 
 } // namespace
+
+namespace
+{
+
+// A filter without a complete condition: every panelist passes it.
+std::unique_ptr<FilterRecord> WholePanelStratum(SurveyDocument& panelDoc)
+{
+    (void)NewFilter(panelDoc);
+    return std::move(panelDoc.selection.pendingFilter);
+}
+
+} // namespace
+
+TEST_F(PanelsTest, SearchingRestrictsToTheNumberAndDropsThePanelistsAlreadyThere)
+{
+    std::vector<std::vector<CellValue>> rows;
+    for (int i = 0; i < 25; i++)
+        rows.push_back({Txt(("p" + std::to_string(i)).c_str()), Cat({1}), Num(i), Txt("")});
+    BuildPanel(rows);
+    BuildSurvey({{Txt("P3"), Cat({}), Num(1), Txt("")}, {Txt("p7"), Cat({}), Num(1), Txt("")}});
+    ASSERT_TRUE(WriteNewSurveyQuestionnaire(doc));
+    ReadSides();
+    std::unique_ptr<FilterRecord> stratum = WholePanelStratum(panel.doc);
+    struct Case
+    {
+        int mode;
+        bool restrict;
+        int number;
+        int kept;
+        int dropped;
+        bool message;
+    };
+    const Case cases[] = {
+        {0, true, 10, 10, 2, false}, // exactly the number asked: no message
+        {0, true, 0, 23, 2, true},   // 0 keeps every one
+        {0, false, 10, 23, 2, true},
+        {1, false, 10, 25, 0, false}, // replacing drops none
+        {1, true, -4, 25, 0, false},  // a negative number reads as 0
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.number));
+        PanelSelectionSettings settings{.mode = c.mode, .restrict = c.restrict, .number = c.number};
+        std::vector<std::int32_t> retained;
+        EXPECT_EQ(c.message, SearchPanelists(panel, survey, "K", *stratum, retained, settings));
+        int kept = 0;
+        for (std::int32_t flag : retained)
+            kept += flag;
+        EXPECT_EQ(c.kept, kept);
+        EXPECT_EQ(c.dropped, settings.alreadyPresent);
+        if (c.mode == 0)
+            EXPECT_EQ(0, retained[3] + retained[7]);
+    }
+}
+
+TEST_F(PanelsTest, APanelistLineShowsTheKeyThenTheShownValues)
+{
+    BuildPanel({{Txt("p1"), Cat({2}), Num(12.5), Txt("un   long\r\ntexte")}});
+    ReadSides();
+    const std::string line = BuildPanelistLine(panel, 0, {0, 3}, 0, true);
+    EXPECT_EQ("x  p1 ; un long texte", line.substr(0, 21));
+    EXPECT_EQ(3u + 500u + 2u, line.size());
+    EXPECT_EQ("\t0", line.substr(line.size() - 2));
+    EXPECT_EQ(' ', BuildPanelistLine(panel, 0, {}, 0, false)[0]);
+}
+
+TEST_F(PanelDocumentTest, SelectedPanelistsBecomeObservationsThroughTheHub)
+{
+    BuildPanel({{Txt("x"), Cat({1}), Num(1), Txt("a")},
+                {Txt("y"), Cat({2}), Num(2), Txt("b")},
+                {Txt("z"), Cat({3}), Num(3), Txt("c")}});
+    BuildSurvey({{Txt("X"), Cat({}), Num(9), Txt("old")}});
+    ASSERT_TRUE(WriteNewSurveyQuestionnaire(doc));
+    doc.surveyOpen = true;
+    ASSERT_TRUE(WriteSurveySetting(doc, PanelPathSetting, Path("panel.que")));
+    ASSERT_TRUE(WriteSurveySetting(doc, PanelKeySetting, "K"));
+    PanelSelection() = PanelSelectionSettings{};
+    bool selectEnabled = false;
+    Display().QueueStep([&] {
+        platform::HWND d = platform::GetActiveWindow();
+        selectEnabled = platform::IsWindowEnabled(platform::GetDlgItem(d, PanelHubSelect));
+        (void)platform::PostMessage(d, platform::WM_COMMAND, PanelHubSelect, 0);
+    });
+    int listed = -1, listedAfterRemove = -1;
+    std::string count, stratumName;
+    Display().QueueStep([&] {
+        platform::HWND d = platform::GetActiveWindow();
+        GetComboItemText(d, PanelSelectStratum, GetComboSelection(d, PanelSelectStratum), &stratumName);
+        Press(d, PanelSelectSearch);
+        listed = GetListCount(d, PanelSelectList);
+        count = Item(d, PanelSelectCount);
+        // "Oter" on the first line: that panelist is no longer retained.
+        (void)SelectListItems(d, PanelSelectList, 0, true);
+        Press(d, PanelSelectRemove);
+        Press(d, PanelSelectShowRetained);
+        listedAfterRemove = GetListCount(d, PanelSelectList);
+        Press(d, platform::IDOK);
+    });
+    PanelState state;
+    EXPECT_EQ(1, ShowPanelHub(doc, state));
+    EXPECT_TRUE(selectEnabled);
+    EXPECT_EQ(LoadScreenString(13381), stratumName);
+    EXPECT_EQ(2, listed); // x is already in the survey
+    EXPECT_EQ(FillPlaceholders(LoadScreenString(13085), {"2"}), count);
+    EXPECT_EQ(1, listedAfterRemove);
+    Reload();
+    ASSERT_EQ(2, reread->Count());
+    EXPECT_EQ(9, NumberOf(*reread, 2, 0));
+    EXPECT_EQ(3, NumberOf(*reread, 2, 1)); // z: y was taken off the list
+    EXPECT_EQ("c", reread->texts[1][1]);
+}
+
+TEST_F(PanelDialogsTest, TheImportMethodDialogOffersTheServerOnlyWithAStudyFile)
+{
+    TwoSurveys();
+    doc.surveyFileName = Path("s.que");
+    EXPECT_EQ(Path("s.hyp"), StudyFileOfQuestionnaire(doc.surveyFileName));
+    struct Case
+    {
+        bool study;
+        int pick; // 0: OK on the preset choice
+        bool cancel;
+        int expected;
+    };
+    const Case cases[] = {
+        {false, 0, false, ImportMethodText},
+        {false, ImportMethodDataFile, false, ImportMethodDataFile},
+        {true, ImportMethodServer, false, ImportMethodServer},
+        {false, 0, true, platform::IDCANCEL},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.expected);
+        if (c.study)
+            WriteFile(Path("s.hyp"), "");
+        else
+            std::filesystem::remove(Path("s.hyp"));
+        bool preset = false, serverEnabled = true;
+        Display().QueueStep([&] {
+            platform::HWND d = platform::GetActiveWindow();
+            preset = IsDlgItemChecked(d, ImportMethodText) == 1;
+            serverEnabled = platform::IsWindowEnabled(platform::GetDlgItem(d, ImportMethodServer));
+            if (c.pick != 0)
+            {
+                (void)CheckDlgItem(d, ImportMethodText, 0);
+                (void)CheckDlgItem(d, c.pick, 1);
+            }
+            Press(d, c.cancel ? platform::IDCANCEL : platform::IDOK);
+        });
+        EXPECT_EQ(c.expected, RunImportMethodDialog(doc));
+        EXPECT_TRUE(preset);
+        EXPECT_EQ(c.study, serverEnabled);
+    }
+}
+
+TEST_F(PanelDialogsTest, TheDataFileMethodAsksTheMainWindowAndNothingElseStartsWithoutACompanion)
+{
+    TwoSurveys();
+    doc.surveyOpen = true;
+    EXPECT_EQ(0, RunImportMethod(doc, ImportMethodDataFile, false)); // no main window
+    EXPECT_EQ(0, RunImportMethod(doc, ImportMethodText, false));     // no import tool installed
+    EXPECT_EQ(0, RunImportMethod(doc, platform::IDCANCEL, false));
+}

@@ -155,3 +155,27 @@ TEST_F(StartSequenceTest, TelephoneRequestsRunInTheEntryStageInTheirOrder)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(StartSequenceTest, TheTelephoneImportGoesStraightToTheTextImportWhenOneIsGiven)
+{
+    quorin::Handlers() = quorin::ShellHandlers();
+    quorin::StageServices() = quorin::StageHooks();
+    quorin::StageServices().hasQuestionnairePath = [] { return true; };
+    int menuImports = 0, directImports = 0;
+    quorin::Handlers().entry.commands[50] = [&menuImports](int) { return ++menuImports; };
+    quorin::TelephoneAnswersImport() = [&directImports] { return ++directImports; };
+    quorin::ProcessCommandLine(" -importcati");
+    quorin::RunTelephoneRequests();
+    quorin::TelephoneAnswersImport() = nullptr;
+    EXPECT_EQ(0, menuImports); // the menus' command first offers the import methods
+    EXPECT_EQ(1, directImports);
+    quorin::Start() = quorin::StartRequest();
+    quorin::Handlers() = quorin::ShellHandlers();
+    quorin::StageServices() = quorin::StageHooks();
+    quorin::WorkStage() = -1;
+}
+
+} // namespace
