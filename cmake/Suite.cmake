@@ -6,7 +6,7 @@
 #   Headers are included from the project root: #include "core/String.h".
 #   UNITY compiles its sources in batches (CMake's UNITY_BUILD): only for folders
 #   whose files compile cleanly together (no clashing names in anonymous namespaces).
-#   UNITY_PLAIN batches only the files that open no namespace, for a folder whose
+#   UNITY_PLAIN leaves out of the batches the files that open `platform`, for a folder whose
 #   headers clash under a `using namespace` of an earlier file.
 #
 # suite_test(NAME [UNITY | UNITY_PLAIN] [DEPS dep...])
@@ -23,6 +23,10 @@
 # DISABLE_PRECOMPILE_HEADERS ON).
 option(SUITE_PCH "Precompile the heavy shared headers" ON)
 option(SUITE_UNITY "Unity builds for the folders marked UNITY" ON)
+# Files a batch. Every batch pays once for the precompiled header and for the
+# code the standard templates make, so fewer and larger batches compile faster;
+# a change recompiles the whole batch of its file.
+set(SUITE_UNITY_BATCH 8 CACHE STRING "Source files compiled together in one unity batch")
 # Only headers that add types and templates: none whose overloads could change
 # which function an unqualified call picks (<cmath>, <cstdlib>) in a file that
 # does not include them.
@@ -76,21 +80,14 @@ endfunction()
 # A batch is one translation unit: a file-scope `using namespace` in one file
 # would change what names mean in the files after it, so files are batched only
 # with files of their target that open the same namespaces (most open none).
-# Eight files a batch. PLAIN keeps the older rule for a target whose headers
-# clash under such a line: a file that opens a namespace compiles on its own.
+# SUITE_UNITY_BATCH files a batch. PLAIN is for a target whose headers clash
+# under `using namespace platform` (ui's drawing classes share names with the
+# platform's): a file that opens `platform` compiles on its own there.
 function(suite_unity name)
   if(NOT SUITE_UNITY)
     return()
   endif()
-  get_target_property(type ${name} TYPE)
-  if(ARGV1 STREQUAL "PLAIN")
-    set(type PLAIN)  # batch only the files that open no namespace
-  endif()
-  if(type STREQUAL "PLAIN")
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-  else()
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
-  endif()
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   get_target_property(srcs ${name} SOURCES)
   set(keys "")
   foreach(src IN LISTS srcs)
@@ -98,13 +95,11 @@ function(suite_unity name)
       continue()
     endif()
     file(STRINGS "${src}" directives REGEX "^[ \t]*using namespace ")
-    if(type STREQUAL "PLAIN")
-      if(directives)
-        set_source_files_properties("${src}" TARGET_DIRECTORY ${name} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-      endif()
+    list(TRANSFORM directives STRIP)
+    if(ARGV1 STREQUAL "PLAIN" AND "using namespace platform;" IN_LIST directives)
+      set_source_files_properties("${src}" TARGET_DIRECTORY ${name} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
       continue()
     endif()
-    list(TRANSFORM directives STRIP)
     list(REMOVE_DUPLICATES directives)
     list(SORT directives)
     string(MAKE_C_IDENTIFIER "k${directives}" key)
@@ -112,7 +107,7 @@ function(suite_unity name)
       list(APPEND keys ${key})
       set(count_${key} 0)
     endif()
-    math(EXPR batch "${count_${key}} / 8")
+    math(EXPR batch "${count_${key}} / ${SUITE_UNITY_BATCH}")
     math(EXPR count_${key} "${count_${key}} + 1")
     set_source_files_properties("${src}" TARGET_DIRECTORY ${name} PROPERTIES UNITY_GROUP "${key}_${batch}")
   endforeach()

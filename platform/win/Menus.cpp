@@ -379,6 +379,19 @@ HMENU GetMenu(HWND hwnd)
 
 bool DrawMenuBar(HWND hwnd) { return InvalidateRect(hwnd, nullptr, false); }
 
+bool GetMenuItemRect(HWND hwnd, HMENU menu, UINT position, Rect* out)
+{
+    if (!out || !menu || menu != GetMenu(hwnd))
+        return false;
+    const std::vector<Rect> items = detail::MenuBarItemRects(hwnd);
+    Rect window;
+    if (position >= items.size() || !GetWindowRect(hwnd, &window))
+        return false;
+    *out = items[position];
+    out->Offset(window.left, window.top);
+    return true;
+}
+
 namespace detail {
 
 namespace {

@@ -40,6 +40,10 @@ bool SetMenuDefaultItem(HMENU menu, UINT item, UINT byPosition);
 
 bool SetMenu(HWND hwnd, HMENU menu);
 HMENU GetMenu(HWND hwnd);
+// The screen rectangle of the window's menu bar item at that position; false
+// for another menu or a position past the end (popup items have no place
+// until their window shows).
+bool GetMenuItemRect(HWND hwnd, HMENU menu, UINT position, Rect* out);
 bool DrawMenuBar(HWND hwnd);
 
 // Shows a popup menu at a screen point for the owner window, which gets

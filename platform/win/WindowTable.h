@@ -69,6 +69,7 @@ struct WindowData
     bool hoverPending = false;
     Point lastMouse{-1, -1};
     ScrollState scroll[2];
+    Rect restored; // a maximised top-level window's place before it covered the screen
     void* framework = nullptr; // the framework object bound to this window, if any
 };
 

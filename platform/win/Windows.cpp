@@ -597,6 +597,36 @@ int GetWindowTextLength(HWND hwnd)
     return static_cast<int>(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0));
 }
 
+namespace
+{
+
+// The screen is the work area: no panel of a desktop takes a part of it here.
+void ApplyMaximised(HWND hwnd, WindowData& w, int command)
+{
+    const bool maximised = (w.style & WS_MAXIMIZE) != 0;
+    if (command == SW_SHOWMAXIMIZED && !maximised)
+    {
+        w.restored = w.rect;
+        w.style |= WS_MAXIMIZE;
+        const Size screen = GetDisplay().GetScreenSize();
+        (void)SetWindowPos(hwnd, nullptr, 0, 0, screen.cx, screen.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    else if ((command == SW_RESTORE || command == SW_SHOWNORMAL) && maximised)
+    {
+        w.style &= ~WS_MAXIMIZE;
+        const Rect r = w.restored;
+        (void)SetWindowPos(hwnd, nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+} // namespace
+
+bool IsZoomed(HWND hwnd)
+{
+    auto w = Find(hwnd);
+    return w && !(w->style & WS_CHILD) && (w->style & WS_MAXIMIZE);
+}
+
 bool ShowWindow(HWND hwnd, int command)
 {
     auto w = Find(hwnd);
@@ -623,6 +653,8 @@ bool ShowWindow(HWND hwnd, int command)
             InvalidateRect(hwnd, nullptr, true);
         GetDisplay().WindowShown(hwnd, show);
     }
+    if (show && !(w->style & WS_CHILD) && IsWindow(hwnd))
+        ApplyMaximised(hwnd, *w, command);
     bool activate = show && !(w->style & WS_CHILD) && command != SW_SHOWNA && command != SW_SHOWNOACTIVATE &&
                     command != SW_SHOWMINNOACTIVE;
     if (activate && IsWindow(hwnd))
@@ -732,7 +764,8 @@ bool SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
         Rect client;
         GetClientRect(hwnd, &client);
         if (sized)
-            SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
+            SendMessage(hwnd, WM_SIZE, (w->style & WS_MAXIMIZE) && !(w->style & WS_CHILD) ? SIZE_MAXIMIZED : SIZE_RESTORED,
+                        MAKELPARAM(client.right, client.bottom));
         if (moved && IsWindow(hwnd))
         {
             Rect in = ClientInsets(*w);

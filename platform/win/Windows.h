@@ -50,6 +50,9 @@ int GetWindowTextLength(HWND hwnd);
 
 bool ShowWindow(HWND hwnd, int command);
 bool IsWindowVisible(HWND hwnd);
+// A top-level window shown with SW_SHOWMAXIMIZED covers the screen (WS_MAXIMIZE)
+// until SW_RESTORE or SW_SHOWNORMAL gives back its place.
+bool IsZoomed(HWND hwnd);
 bool EnableWindow(HWND hwnd, bool enable);
 bool IsWindowEnabled(HWND hwnd);
 bool MoveWindow(HWND hwnd, int x, int y, int width, int height, bool repaint);

@@ -725,26 +725,6 @@ namespace
     return found;
 }
 
-// What the server shows of a window, saved as PNG (test output to look at).
-void SaveScreenshot(::Display* client, ::Window window, const std::string& path)
-{
-    XWindowAttributes attributes;
-    if (!XGetWindowAttributes(client, window, &attributes))
-        return;
-    XImage* image = XGetImage(client, window, 0, 0, static_cast<unsigned>(attributes.width),
-                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-    if (!image)
-        return;
-    auto bitmap = platform::Bitmap::Create(attributes.width, attributes.height);
-    for (int y = 0; bitmap && y < attributes.height; ++y)
-        for (int x = 0; x < attributes.width; ++x)
-            bitmap->SetPixel(x, y, 0xFF000000u | static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF));
-    XDestroyImage(image);
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    if (bitmap)
-        (void)platform::SavePng(*bitmap, path);
-}
-
 } // namespace
 
 TEST_F(X11DisplayTest, MessageBoxWaitsForTheUsersChoice)

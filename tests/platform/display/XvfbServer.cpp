@@ -1,5 +1,12 @@
 #include "XvfbServer.h"
 
+#include "platform/image/Bitmap.h"
+#include "platform/image/ImageCodecs.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <filesystem>
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -102,4 +109,23 @@ void XvfbServer::Stop()
     int status = 0;
     ::waitpid(processId, &status, 0);
     processId = -1;
+}
+
+void SaveScreenshot(_XDisplay* client, unsigned long window, const std::string& path)
+{
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(client, window, &attributes))
+        return;
+    XImage* image = XGetImage(client, window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (!image)
+        return;
+    auto bitmap = platform::Bitmap::Create(attributes.width, attributes.height);
+    for (int y = 0; bitmap && y < attributes.height; ++y)
+        for (int x = 0; x < attributes.width; ++x)
+            bitmap->SetPixel(x, y, 0xFF000000u | static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF));
+    XDestroyImage(image);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    if (bitmap)
+        (void)platform::SavePng(*bitmap, path);
 }

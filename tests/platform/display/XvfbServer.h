@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+struct _XDisplay;
+
 // A private X server for one test program: Xvfb on a display number it
 // picks itself (so parallel tests never clash), stopped at the end.
 class XvfbServer
@@ -25,3 +27,7 @@ private:
     int processId = -1;
     std::string name;
 };
+
+// What the server shows of a window, saved as PNG under the given path (test
+// output for a person to look at); nothing when the window is gone.
+void SaveScreenshot(_XDisplay* client, unsigned long window, const std::string& path);

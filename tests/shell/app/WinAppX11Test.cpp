@@ -1,0 +1,240 @@
+#include "shell/app/WinApp.h"
+
+#include "../DesktopDoubles.h"
+#include "../ShellTestSupport.h"
+#include "XvfbServer.h"
+#include "core/ServerMode.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/display/X11Display.h"
+#include "platform/win/Menus.h"
+#include "platform/win/Messages.h"
+#include "platform/win/Windows.h"
+#include "shell/app/ProgramValues.h"
+#include "shell/frame/FrameWnd.h"
+#include "shell/settings/Setup.h"
+#include "ui/sys/SettingsFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <filesystem>
+#include <future>
+#include <thread>
+
+namespace
+{
+
+void PumpX11For(int milliseconds)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < until)
+    {
+        platform::MSG msg;
+        if (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE))
+        {
+            platform::TranslateMessage(&msg);
+            platform::DispatchMessage(&msg);
+        }
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+template <typename Predicate> bool PumpX11Until(Predicate done, int milliseconds = 10000)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!done())
+    {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        PumpX11For(10);
+    }
+    return true;
+}
+
+// The menu window the server shows, 0 while there is none.
+::Window FindShownMenu(::Display* client)
+{
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    ::Window found = 0;
+    if (!XQueryTree(client, DefaultRootWindow(client), &root, &parent, &children, &count))
+        return 0;
+    for (unsigned i = 0; i < count && !found; ++i)
+    {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(client, children[i], &attributes) && attributes.override_redirect &&
+            attributes.map_state == IsViewable)
+            found = children[i];
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+::Window WaitForMenu(::Display* client)
+{
+    for (int i = 0; i < 500; ++i)
+    {
+        if (::Window menu = FindShownMenu(client))
+            return menu;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return 0;
+}
+
+void ClickAt(::Display* client, int x, int y)
+{
+    XTestFakeMotionEvent(client, -1, x, y, 0);
+    XTestFakeButtonEvent(client, 1, True, 0);
+    XTestFakeButtonEvent(client, 1, False, 0);
+    XSync(client, False);
+}
+
+void PressKey(::Display* client, KeySym key)
+{
+    const KeyCode code = XKeysymToKeycode(client, key);
+    XTestFakeKeyEvent(client, code, True, 0);
+    XTestFakeKeyEvent(client, code, False, 0);
+    XSync(client, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+}
+
+// The program as a user starts it on a real X server: its own Xvfb, and a
+// second client playing the user's mouse and keys.
+class WinAppX11Test : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string reason;
+        if (!server.Start({"-dpi", "96"}, &reason))
+        {
+            if (!XvfbServer::IsInstalled())
+                GTEST_SKIP() << reason;
+            FAIL() << reason;
+        }
+        auto display = platform::X11Display::Open(server.Name().c_str());
+        ASSERT_NE(display, nullptr);
+        x11 = display.get();
+        platform::SetDisplay(std::move(display));
+        while (GetSettingsFileCount() > 0)
+            PopSettingsFile();
+        config = program.Path("config");
+        std::filesystem::create_directories(config + "/Quorin");
+        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        GetProgramValues() = ProgramValues();
+        SetServerMode(false);
+    }
+    void TearDown() override
+    {
+        if (app && app->GetFrame() && platform::IsWindow(app->GetFrame()->FrameWindow::GetHandle()))
+            app->GetFrame()->DestroyWindow();
+        app.reset();
+        while (GetSettingsFileCount() > 0)
+            PopSettingsFile();
+        unsetenv("XDG_CONFIG_HOME");
+        if (x11)
+            platform::SetDisplay(std::make_unique<platform::HeadlessDisplay>());
+    }
+
+    XvfbServer server;
+    platform::X11Display* x11 = nullptr;
+    ScratchFolder program;
+    std::string config;
+    DesktopDoubles doubles;
+    ::Setup setup;
+    std::unique_ptr<WinApp> app;
+};
+
+TEST_F(WinAppX11Test, TheFrameOpensMaximisedAndItsMenusAnswerMouseAndKeys)
+{
+    app = std::make_unique<WinApp>(std::vector<std::string>{}, setup);
+    app->SetAllowHeadless(true);
+    ASSERT_TRUE(app->InitInstance());
+    FrameWnd& frame = *app->GetFrame();
+    const platform::HWND hwnd = frame.FrameWindow::GetHandle();
+    ASSERT_TRUE(PumpX11Until([&] { return x11->IsWindowMapped(hwnd); })) << "the frame never showed";
+    PumpX11For(200);
+
+    // Maximised: the whole screen of the server.
+    EXPECT_TRUE(platform::IsZoomed(hwnd));
+    platform::Rect window;
+    ASSERT_TRUE(platform::GetWindowRect(hwnd, &window));
+    EXPECT_EQ(window.Width(), 1024);
+    EXPECT_EQ(window.Height(), 768);
+    ::Display* looker = XOpenDisplay(server.Name().c_str());
+    ASSERT_NE(looker, nullptr);
+    XWindowAttributes attributes;
+    ASSERT_TRUE(XGetWindowAttributes(looker, x11->GetNativeWindow(hwnd), &attributes));
+    EXPECT_EQ(attributes.width, 1024);
+    EXPECT_EQ(attributes.height, 768);
+
+    // The menu bar, the bars the user wants, the status bar and the explorer.
+    const platform::HMENU menu = platform::GetMenu(hwnd);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(platform::GetMenuItemCount(menu), 3);
+    for (int bar = 0; bar < FrameWnd::BarCount; ++bar)
+    {
+        SCOPED_TRACE(bar);
+        ToolBar& toolBar = frame.GetBar(bar);
+        EXPECT_EQ(platform::IsWindowVisible(toolBar.GetCommandBar()), toolBar.IsAllowed() && toolBar.IsWanted());
+    }
+    EXPECT_TRUE(platform::IsWindowVisible(frame.GetBar(FrameWnd::ApplicationBar).GetCommandBar()));
+    EXPECT_TRUE(platform::IsWindowVisible(frame.GetStatusBar().GetWindow()));
+    EXPECT_TRUE(frame.GetExplorer().IsVisible());
+
+    platform::Rect file, help;
+    ASSERT_TRUE(platform::GetMenuItemRect(hwnd, menu, 0, &file));
+    ASSERT_TRUE(platform::GetMenuItemRect(hwnd, menu, 2, &help));
+    const std::string name = server.Name();
+    const std::string output = std::string(SUITE_OUTPUT_DIR);
+    // The user opens "Fichier" under its item, walks down twice and up once
+    // to "Nouvelle étude...", presses Enter; then clicks "?" and the last row.
+    auto user = std::async(std::launch::async, [&] {
+        ::Display* client = XOpenDisplay(name.c_str());
+        if (!client)
+            return std::string("no client connection");
+        std::string failure;
+        ClickAt(client, (file.left + file.right) / 2, (file.top + file.bottom) / 2);
+        ::Window shown = WaitForMenu(client);
+        XWindowAttributes popup{};
+        if (!shown || !XGetWindowAttributes(client, shown, &popup))
+            failure = "the File menu never showed";
+        else
+        {
+            if (popup.x != file.left || popup.y != file.bottom)
+                failure = "the File menu is not under its item";
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            SaveScreenshot(client, DefaultRootWindow(client), output + "/x11-talvek-menu.png");
+            for (KeySym key : {XK_Down, XK_Down, XK_Up, XK_Return})
+                PressKey(client, key);
+        }
+        for (int i = 0; i < 200 && FindShownMenu(client); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ClickAt(client, (help.left + help.right) / 2, (help.top + help.bottom) / 2);
+        shown = WaitForMenu(client);
+        if (!shown || !XGetWindowAttributes(client, shown, &popup))
+            failure += failure.empty() ? "the help menu never showed" : "";
+        else
+            ClickAt(client, popup.x + 30, popup.y + popup.height - 12); // "A propos de Talvek!..."
+        XCloseDisplay(client);
+        return failure;
+    });
+    EXPECT_TRUE(PumpX11Until([&] {
+        return doubles.studies.newStudies == 1 && doubles.dialogs.abouts == 1 &&
+               user.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    })) << "new studies " << doubles.studies.newStudies << ", about boxes " << doubles.dialogs.abouts;
+    EXPECT_EQ(user.get(), "");
+    EXPECT_EQ(doubles.studies.newStudies, 1);
+    EXPECT_EQ(doubles.dialogs.abouts, 1);
+    SaveScreenshot(looker, DefaultRootWindow(looker), output + "/x11-talvek.png");
+    XCloseDisplay(looker);
+    EXPECT_TRUE(std::filesystem::exists(output + "/x11-talvek.png"));
+}
+
+} // namespace
