@@ -1,6 +1,7 @@
 #include "analysis/document/exchange/ImportMethod.h"
 
 #include "analysis/document/DataFileOpening.h"
+#include "analysis/document/DocumentFiles.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/exchange/ExchangeCommands.h"
 #include "analysis/document/exchange/SurveyTools.h"
