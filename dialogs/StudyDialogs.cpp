@@ -4,6 +4,7 @@
 #include "dialogs/CodeListRunner.h"
 #include "dialogs/ObjectPropertySheet.h"
 #include "dialogs/SheetGeometryDialogs.h"
+#include "dialogs/SelectStyleDialog.h"
 #include "dialogs/SheetLayoutDialogs.h"
 #include "dialogs/StartScreen.h"
 #include "dialogs/StudyDocumentDialogs.h"
@@ -34,6 +35,8 @@ void InstallStudyDialogs(Setup& setup)
     Service<ViewLayoutDialogs>::Install(&layoutDialogs);
     static StudyConstraintProfileMenu constraintMenu;
     Service<ConstraintProfileMenu>::Install(&constraintMenu);
+    static StudyViewStyleDialogs styleDialogs;
+    Service<ViewStyleDialogs>::Install(&styleDialogs);
     InstallStudyOwnDialogs();
     InstallValueListDialog();
 }

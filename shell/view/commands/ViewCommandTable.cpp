@@ -12,6 +12,7 @@
 #include "shell/view/commands/ViewOperationCommands.h"
 #include "shell/view/commands/ViewRelationOperations.h"
 #include "shell/view/commands/ViewStudyCommands.h"
+#include "shell/view/commands/ViewStyleDialogs.h"
 #include "shell/view/insert/ViewInsertCommands.h"
 #include "shell/view/insert/ViewInsertDialogs.h"
 #include "shell/view/sheetcmds/ViewSheetCommands.h"
@@ -321,6 +322,8 @@ constexpr ViewCommand ViewCommandEntries[] = {
     {33190, P::Snapshot, BackgroundColour, Always, 0},
     {33337, P::Snapshot, FontBox, nullptr, 0},
     {33338, P::Snapshot, FontBox, nullptr, 1},
+    // The style choice; the snapshot comes after its OK.
+    {35112, P::AfterDialog, ApplyStyle, nullptr, 0},
 };
 
 // Update rules whose argument differs from the command's: by id, the kinds they test.

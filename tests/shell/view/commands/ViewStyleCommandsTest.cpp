@@ -1,0 +1,69 @@
+#include "tests/shell/view/commands/ViewCommandsTestSupport.h"
+
+#include "shell/view/commands/ViewStyleDialogs.h"
+#include "study/LanguageTexts.h"
+
+using namespace viewcmdtest;
+
+namespace
+{
+
+// Gives the style it holds (null: cancelled) with the options it is told.
+class ChosenStyleDialogs : public ViewStyleDialogs
+{
+public:
+    Sheet* AskStyle(Sheet&, bool& placeAsked, bool& organiseAsked) override
+    {
+        ++asked;
+        placeAsked = place;
+        organiseAsked = organise;
+        return answer;
+    }
+    Sheet* answer = nullptr;
+    bool place = false;
+    bool organise = false;
+    int asked = 0;
+};
+
+class ViewStyleCommandsTest : public ViewCommandsTest
+{
+protected:
+    void SetUp() override
+    {
+        ViewCommandsTest::SetUp();
+        style.kind = 0;
+        SetLanguageText(style.names, Literal("Bleu"));
+        style.backgroundColour = 0x00FF0000;
+    }
+    Sheet style{nullptr};
+    ChosenStyleDialogs styleDialogs;
+    ScopedService<ViewStyleDialogs> styleService{&styleDialogs};
+};
+
+} // namespace
+
+TEST_F(ViewStyleCommandsTest, CancelledChoiceChangesNothingAndTakesNoSnapshot)
+{
+    Open();
+    const int colour = sheet.backgroundColour;
+    Run(35112);
+    EXPECT_EQ(styleDialogs.asked, 1);
+    EXPECT_EQ(Snapshots(), 0);
+    EXPECT_EQ(sheet.backgroundColour, colour);
+}
+
+TEST_F(ViewStyleCommandsTest, ChosenStyleIsCopiedAfterOneSnapshotAndObjectsStayWhenNotPlaced)
+{
+    Open();
+    VariableObject* card = Variable(false);
+    card->MoveBy(300 - card->rect.left, 400 - card->rect.top, false);
+    const platform::Rect before = card->rect;
+    styleDialogs.answer = &style;
+    styleDialogs.place = false;
+    Run(35112);
+    EXPECT_EQ(Snapshots(), 1) << "the snapshot comes after the dialog's OK";
+    EXPECT_EQ(sheet.backgroundColour, 0x00FF0000);
+    EXPECT_EQ(sheet.styleName.ToUTF8().GetText(), std::string("Bleu")) << "the sheet takes the style's name";
+    EXPECT_EQ(card->rect.left, before.left) << "not placed again";
+    EXPECT_EQ(card->rect.top, before.top);
+}
