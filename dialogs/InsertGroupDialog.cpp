@@ -42,6 +42,8 @@ bool InsertGroupDialog::OnInitDialog()
 
 bool InsertGroupDialog::OnCommand(platform::UINT id, platform::UINT code, platform::HWND control)
 {
+    if (control != nullptr && code == platform::BN_CLICKED && block.OnButton(static_cast<int>(id)))
+        return true;
     const bool changed = code == platform::BN_CLICKED || code == platform::CBN_SELCHANGE;
     if (control != nullptr && changed && block.ChangesLayout(static_cast<int>(id)))
         block.UpdateLayout();

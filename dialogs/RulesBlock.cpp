@@ -1,5 +1,8 @@
 #include "dialogs/RulesBlock.h"
 
+#include "dialogs/SimplifyRulesDialogs.h"
+#include "dialogs/TextSeparatorsDialog.h"
+
 #include "core/text/NumberText.h"
 #include "core/text/Strings.h"
 #include "platform/win/Messages.h"
@@ -65,6 +68,13 @@ String RulesBlockDeviations(int hundredths)
 }
 
 } // namespace
+
+RulesBlock::RulesBlock(const Window& parent, int base)
+    : parent(parent), base(base), held(std::make_unique<StatisticRules>())
+{
+}
+
+RulesBlock::~RulesBlock() = default;
 
 int& RulesBlock::SelectorState()
 {
@@ -132,8 +142,8 @@ void RulesBlock::Load(const StatisticRules& rules)
     parent.SetComboSelection(Id(DatePeriod), rules.datePeriod);
     parent.SetItemText(Id(CustomPeriods), rules.dateLimits);
     parent.CheckItem(Id(Grouping), (rules.simplifyFlags & 1) != 0);
-    simplifyValues = rules.simplifyFlags & RulesBlockSimplifyBits;
-    parent.CheckItem(Id(Simplify), simplifyValues != 0);
+    *held = rules;
+    parent.CheckItem(Id(Simplify), (rules.simplifyFlags & RulesBlockSimplifyBits) != 0);
     UpdateLayout();
 }
 
@@ -169,10 +179,48 @@ void RulesBlock::Store(StatisticRules& rules) const
     if (grouping == platform::BST_INDETERMINATE ? (rules.simplifyFlags & 1) != 0 : grouping == platform::BST_CHECKED)
         flags |= 1;
     if (simplify == platform::BST_CHECKED)
-        flags |= simplifyValues;
+        flags |= held->simplifyFlags & RulesBlockSimplifyBits;
     else if (simplify == platform::BST_INDETERMINATE)
         flags |= rules.simplifyFlags & RulesBlockSimplifyBits;
     rules.simplifyFlags = flags;
+    rules.wordSeparators = held->wordSeparators;
+    rules.answerSeparators = held->answerSeparators;
+    rules.items = held->items;
+    rules.minCount = held->minCount;
+    rules.maxCount = held->maxCount;
+    rules.minPercentage = held->minPercentage;
+    rules.maxPercentage = held->maxPercentage;
+    rules.maxRows = held->maxRows;
+    rules.otherLabel = held->otherLabel;
+}
+
+bool RulesBlock::OnButton(int id)
+{
+    if (id == Id(Separators))
+    {
+        TextSeparatorsDialog dialog(held->wordSeparators, held->answerSeparators);
+        (void)dialog.DoModal(parent.GetHandle());
+        return true;
+    }
+    if (id == Id(GroupingButton))
+    {
+        // The block edits several questions at once, so no closed question's
+        // own grouping pages apply: the rules are edited as text.
+        SelectItemsDialog dialog(held->items);
+        (void)dialog.DoModal(parent.GetHandle());
+        return true;
+    }
+    if (id == Id(SimplifyButton))
+    {
+        SimplifyRulesDialog dialog(*held);
+        if (dialog.DoModal(parent.GetHandle()) == platform::IDOK)
+            RulesBlockSetCheck(parent, Id(Simplify),
+                               (held->simplifyFlags & RulesBlockSimplifyBits) != 0 ? platform::BST_CHECKED
+                                                                                   : platform::BST_UNCHECKED);
+        UpdateLayout();
+        return true;
+    }
+    return false;
 }
 
 bool RulesBlock::ChangesLayout(int id) const
@@ -225,8 +273,8 @@ void RulesBlock::UpdateLayout() const
     show(GroupDates, type == 5);
     show(DatePeriod, type == 5 && checked(GroupDates));
     show(CustomPeriods, type == 5 && checked(GroupDates) && parent.GetComboSelection(Id(DatePeriod)) == 9);
-    parent.EnableItem(Id(Grouping + 1), checked(Grouping));
-    parent.EnableItem(Id(Simplify + 1), checked(Simplify));
+    parent.EnableItem(Id(GroupingButton), checked(Grouping));
+    parent.EnableItem(Id(SimplifyButton), checked(Simplify));
 }
 
 String RulesBlock::FormatCodeCharacters(int mask)

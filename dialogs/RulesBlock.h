@@ -2,6 +2,8 @@
 
 #include "core/text/String.h"
 
+#include <memory>
+
 struct StatisticRules;
 class Window;
 
@@ -30,22 +32,28 @@ public:
         DeviationLabel = 14,
         LimitsHint = 15,
         FirstTextMode = 16,
+        TextDictionaries = 19,
+        Separators = 20,
         CodeCharactersOn = 21,
         CodeCharacters = 22,
         CodeHint = 23,
         CodeDictionaryOn = 24,
         CodeDictionary = 25,
+        CodeDictionaryButton = 26,
         CodeDictionaryColumnLabel = 27,
         CodeDictionaryColumn = 28,
         GroupDates = 29,
         DatePeriod = 30,
         CustomPeriods = 31,
         Grouping = 32,
+        GroupingButton = 33,
         Simplify = 34,
+        SimplifyButton = 35,
         Count = 36,
     };
 
-    RulesBlock(const Window& parent, int base) : parent(parent), base(base) {}
+    RulesBlock(const Window& parent, int base);
+    ~RulesBlock();
 
     // The selector's state, shared by every block of the run (0 closed, 1
     // scales, 2 numbers, 3 texts, 4 codes, 5 dates).
@@ -58,6 +66,9 @@ public:
     void Store(StatisticRules& rules) const;
     // Shows, hides and enables the controls for the chosen type and boxes.
     void UpdateLayout() const;
+    // The buttons that open the sub-dialogs on what only they edit; true
+    // when the id was one of them.
+    bool OnButton(int id);
     // Whether a change of that control must lay the block out again.
     bool ChangesLayout(int id) const;
     // The blue hint lines.
@@ -74,6 +85,7 @@ private:
 
     const Window& parent;
     int base;
-    // What only the sub-dialogs edit, kept from the loaded record.
-    int simplifyValues = 0;
+    // What only the sub-dialogs edit, kept from the loaded record and given
+    // back by Store.
+    std::unique_ptr<StatisticRules> held;
 };

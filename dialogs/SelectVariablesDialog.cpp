@@ -1,6 +1,8 @@
 #include "dialogs/SelectVariablesDialog.h"
 
 #include "core/text/NumberText.h"
+#include "dialogs/SelectVariableTypesDialog.h"
+#include "platform/win/WinConstants.h"
 #include "shell/explorer/ExplorerVariablesList.h"
 #include "study/Study.h"
 #include "survey/Question.h"
@@ -15,6 +17,7 @@ enum SelectVariablesControl
     SelectVariablesList = 3,
     SelectVariablesNone = 4,
     SelectVariablesEvery = 5,
+    SelectVariablesByType = 6,
     SelectVariablesCount = 7,
 };
 
@@ -33,6 +36,7 @@ SelectVariablesDialog::SelectVariablesDialog(Study& study, const Setup& setup)
     MapControl(SelectVariablesList, ExplorerVariablesList::DoubleClicked, [this] { OnOK(); });
     MapCommand(SelectVariablesNone, [this] { SelectAll(false); });
     MapCommand(SelectVariablesEvery, [this] { SelectAll(true); });
+    MapCommand(SelectVariablesByType, [this] { SelectByType(); });
     // A choice made on another survey names none of this one's questions.
     std::vector<Question*>& selected = Selected();
     Survey* survey = study.GetSurvey();
@@ -81,6 +85,17 @@ void SelectVariablesDialog::SelectAll(bool select)
             every.push_back(survey->GetQuestion(i));
     list->SelectQuestions(every);
     ShowCount();
+    FocusItem(SelectVariablesList);
+}
+
+void SelectVariablesDialog::SelectByType()
+{
+    SelectVariableTypesDialog dialog(study, nullptr);
+    if (dialog.DoModal(Window::GetHandle()) == platform::IDOK)
+    {
+        list->SelectQuestions(dialog.GetSelection());
+        ShowCount();
+    }
     FocusItem(SelectVariablesList);
 }
 

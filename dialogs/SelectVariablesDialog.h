@@ -29,6 +29,7 @@ private:
     std::vector<Question*> Chosen() const;
     void ShowCount();
     void SelectAll(bool select);
+    void SelectByType();
 
     Study& study;
     std::unique_ptr<ExplorerVariablesList> list;

@@ -3,6 +3,7 @@
 #include "core/Service.h"
 #include "dialogs/FindReplaceRows.h"
 #include "dialogs/FindReplaceWizard.h"
+#include "dialogs/SelectVariableTypesDialog.h"
 #include "dialogs/SelectVariablesDialog.h"
 #include "platform/controls/ListView.h"
 #include "platform/controls/StandardControls.h"
@@ -335,6 +336,65 @@ TEST_F(FindReplaceTest, SelectionOfVariablesOutlivesTheDialogAndFollowsTheSurvey
         EXPECT_EQ(dialog.DoModal(nullptr), platform::IDCANCEL);
     }
     EXPECT_EQ(SelectVariablesDialog::Selected(), std::vector<Question*>{first}) << "another study starts on its first question";
+}
+
+TEST(SelectVariableTypes, TypesAndShareOfNonResponses)
+{
+    SelectVariableTypesDialog::Criteria criteria;
+    criteria.closed = false;
+    const std::pair<unsigned, bool> cases[] = {
+        {TypeScale, true}, {TypeClosed, false}, {TypeMultiple, false}, {TypeNumeric, true},
+        {TypeText, false}, {TypeCode, false},   {TypeDate, false},
+    };
+    for (const auto& [type, ticked] : cases)
+        EXPECT_EQ(SelectVariableTypesDialog::TypeIsTicked(criteria, type), ticked) << type;
+    criteria.texts = true;
+    EXPECT_TRUE(SelectVariableTypesDialog::TypeIsTicked(criteria, TypeDate));
+    EXPECT_DOUBLE_EQ(SelectVariableTypesDialog::MissingPercent(1, 4), 25);
+    EXPECT_DOUBLE_EQ(SelectVariableTypesDialog::MissingPercent(0, 0), 100) << "no weight at all";
+}
+
+TEST_F(FindReplaceTest, VariableTypesSelectTheTickedTypesUnderTheThreshold)
+{
+    SelectVariableTypesDialog::StoredCriteria() = {};
+    struct Case
+    {
+        bool texts;
+        const char* threshold;
+        std::vector<Question*> selected;
+    };
+    const Case cases[] = {
+        {false, "0 %", {age}},
+        {false, "30%", {colour, age}},
+        {true, "30", {colour, age, note}}, // one text in four missing, as one colour
+        {true, "20%", {age}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.threshold);
+        dialogtest::Driven<SelectVariableTypesDialog> dialog(study, nullptr);
+        dialog.step = [&c](Window& w) {
+            w.CheckItem(8, c.texts);
+            w.CheckItem(9, true);
+            w.SetItemText(10, c.threshold);
+        };
+        EXPECT_EQ(dialog.DoModal(nullptr), platform::IDOK);
+        EXPECT_EQ(dialog.GetSelection(), c.selected);
+    }
+    // The criteria stay for the next opening in the run.
+    dialogtest::Driven<SelectVariableTypesDialog> again(study, nullptr);
+    again.step = [](Window& w) {
+        EXPECT_TRUE(w.IsItemChecked(8));
+        EXPECT_TRUE(w.IsItemChecked(9));
+        EXPECT_TRUE(platform::IsWindowEnabled(w.GetItem(10).GetHandle()));
+        w.CheckItem(9, false);
+        (void)platform::SendMessage(w.GetHandle(), platform::WM_COMMAND, platform::MAKEWPARAM(9, platform::BN_CLICKED),
+                                    reinterpret_cast<platform::LPARAM>(w.GetItem(9).GetHandle()));
+        EXPECT_FALSE(platform::IsWindowEnabled(w.GetItem(10).GetHandle()));
+    };
+    EXPECT_EQ(again.DoModal(nullptr), platform::IDOK);
+    EXPECT_EQ(again.GetSelection(), (std::vector<Question*>{colour, age, note})) << "every type, no threshold";
+    SelectVariableTypesDialog::StoredCriteria() = {};
 }
 
 } // namespace

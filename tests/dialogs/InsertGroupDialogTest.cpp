@@ -3,6 +3,8 @@
 #include "core/Service.h"
 #include "dialogs/InsertGroupDialog.h"
 #include "dialogs/RulesBlock.h"
+#include "dialogs/SimplifyRulesDialogs.h"
+#include "dialogs/TextSeparatorsDialog.h"
 #include "forms/pages/FormPageServices.h"
 #include "objects/Object.h"
 #include "objects/cards/ResultCardKinds.h"
@@ -13,6 +15,7 @@
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Display.h"
+#include "platform/win/Input.h"
 #include "platform/win/MessageBox.h"
 #include "sheets/DrawnObjectRoles.h"
 #include "sheets/Sheet.h"
@@ -98,6 +101,37 @@ void GroupTestPress(Window& w, int offset, bool check)
     w.CheckItem(GroupTestBase + offset, check);
     GroupTestNotify(w, GroupTestBase + offset, platform::BN_CLICKED);
 }
+
+// Drives the dialog that a button of the block opens: a message posted
+// before the click reaches the probe from inside the inner dialog's loop.
+class GroupDialogProbe : public dialogtest::Driven<InsertGroupDialog>
+{
+public:
+    using Driven::Driven;
+    static constexpr platform::UINT InnerMessage = platform::WM_APP + 7;
+    std::function<void(Window&)> inner;
+    int innerRuns = 0;
+
+    void OpenAndDrive(Window& w, int offset)
+    {
+        ASSERT_TRUE(platform::PostMessage(w.GetHandle(), InnerMessage, 0, 0));
+        GroupTestNotify(w, GroupTestBase + offset, platform::BN_CLICKED);
+    }
+
+protected:
+    platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) override
+    {
+        if (message != InnerMessage)
+            return Driven::WindowProc(message, wParam, lParam);
+        Window innerDialog(platform::GetActiveWindow());
+        if (innerDialog.GetHandle() != nullptr && innerDialog.GetHandle() != Window::GetHandle() && inner)
+        {
+            ++innerRuns;
+            inner(innerDialog);
+        }
+        return 0;
+    }
+};
 
 bool GroupTestShown(Window& w, int offset) { return dialogtest::IsShown(w, GroupTestBase + offset); }
 
@@ -262,6 +296,52 @@ TEST_F(InsertGroupDialogTest, OkRefusesNoVariableThenAddsOneCardUnderTheRulesRea
     EXPECT_EQ(rules.maxRows, 255) << "and keeps its thresholds";
     EXPECT_NE(card->selected, 0);
     EXPECT_EQ(card->GetName(), "Profil");
+}
+
+TEST_F(InsertGroupDialogTest, TheBlockButtonsEditWhatTheCardIsCountedUnder)
+{
+    GroupDialogProbe dialog(*sheet, 0);
+    dialog.step = [&dialog](Window& w) {
+        (void)platform::SendMessage(w.GetItem(5).GetHandle(), platform::LB_SETSEL, 1, 0);
+        GroupTestPress(w, RulesBlock::Simplify, false);
+        EXPECT_FALSE(platform::IsWindowEnabled(w.GetItem(GroupTestBase + RulesBlock::SimplifyButton).GetHandle()));
+        GroupTestPress(w, RulesBlock::Simplify, true);
+        dialog.inner = [](Window& inner) {
+            EXPECT_EQ(inner.GetItemText(14), "255") << "the simplification dialog, on the record's row limit";
+            inner.CheckItem(13, false);
+            inner.CheckItem(9, true);
+            inner.SetItemText(10, "3");
+            inner.SetComboSelection(15, 1);
+            inner.SetItemText(16, "Autres");
+            dialogtest::Driven<SimplifyRulesDialog>::Click(inner, platform::IDOK);
+        };
+        dialog.OpenAndDrive(w, RulesBlock::SimplifyButton);
+        EXPECT_TRUE(w.IsItemChecked(GroupTestBase + RulesBlock::Simplify));
+        dialog.inner = [](Window& inner) {
+            inner.SetItemText(5, "A = \"H\" = \"F\"\r\n");
+            dialogtest::Driven<SelectItemsDialog>::Click(inner, platform::IDOK);
+        };
+        GroupTestPress(w, RulesBlock::Grouping, true);
+        dialog.OpenAndDrive(w, RulesBlock::GroupingButton);
+        GroupTestChoose(w, RulesBlock::TypeSelector, 3);
+        EXPECT_TRUE(GroupTestShown(w, RulesBlock::Separators));
+        dialog.inner = [](Window& inner) {
+            inner.SetItemText(5, "^w;");
+            dialogtest::Driven<TextSeparatorsDialog>::Click(inner, platform::IDOK);
+        };
+        dialog.OpenAndDrive(w, RulesBlock::Separators);
+    };
+    EXPECT_EQ(dialog.DoModal(nullptr), platform::IDOK);
+    EXPECT_EQ(dialog.innerRuns, 3);
+    GroupObject* card = Card();
+    ASSERT_NE(card, nullptr);
+    ASSERT_FALSE(card->rules.empty());
+    const StatisticRules& rules = card->rules[0];
+    EXPECT_EQ(rules.simplifyFlags, 1 | 4);
+    EXPECT_DOUBLE_EQ(rules.minPercentage, 3);
+    EXPECT_EQ(rules.otherLabel, "Autres");
+    EXPECT_EQ(rules.items, "A = \"H\" = \"F\"");
+    EXPECT_EQ(rules.wordSeparators, " ;");
 }
 
 } // namespace
