@@ -25,13 +25,20 @@ const Translation* TranslationOf(const ResultsCellOwner& owner)
     return study ? study->GetTranslation() : nullptr;
 }
 
+// A cell's font has no handle before its first paint: the owner's
+// description is assigned into the face's buffer, without Font::Copy's second copy.
+void TakeResultsCellFont(Font& font, const FontDescription& description)
+{
+    static_cast<FontDescription&>(font) = description;
+}
+
 } // namespace
 
 ResultsCell::ResultsCell(const ResultsCellOwner& owner, const ResultsFormat* format, const String& text,
                          int alignment, bool wrap)
     : Cell(alignment, wrap), owner(owner), format(format)
 {
-    font.Copy(owner.GetTableFont());
+    TakeResultsCellFont(font, owner.GetTableFont());
     colour = owner.GetTableTextColour();
     SetText(text, TranslationOf(owner));
 }
@@ -199,7 +206,7 @@ TotalCell::TotalCell(const ResultsCellOwner& owner, const ResultsFormat* format,
 
 void TotalCell::TakeTotalsLook()
 {
-    font.Copy(owner.GetTotalsFont());
+    TakeResultsCellFont(font, owner.GetTotalsFont());
     colour = owner.GetTotalsTextColour();
 }
 
