@@ -10,6 +10,8 @@
 #include "web/http/RequestParser.h"
 #include "core/io/PosixFiles.h"
 
+#include <thread>
+
 using platform::JoinStrings;
 using platform::SplitDistinctTokens;
 
@@ -29,6 +31,7 @@ constexpr char KeyCryptQueries[] = "CryptRequ\xEAtes"; // CryptRequêtes
 constexpr char KeyMaxBody[] = "TailleMaxCorps";
 constexpr char KeyMaxConnections[] = "MaxConnexions";
 constexpr char KeyMaxPerAddress[] = "MaxConnexionsParAdresse";
+constexpr char KeyReactors[] = "R\xE9" "acteurs"; // Réacteurs
 constexpr char KeyHeadDeadline[] = "D\xE9laiEnt\xEAte"; // DélaiEntête
 constexpr char KeyBodyIdle[] = "D\xE9laiCorps";         // DélaiCorps
 constexpr char KeyMaxHeldBody[] = "TailleMaxCorpsTotale";
@@ -120,6 +123,13 @@ void RemoveDroppedAccounts(Writer& write, const ServerSettings& settings)
     }
 }
 
+// One reactor per core, four at most: past that the workers, not the sockets, set the pace.
+int DefaultReactorCount()
+{
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores == 0 ? 1 : (cores > 4 ? 4 : static_cast<int>(cores));
+}
+
 } // namespace
 
 bool IniSettingsStore::Read(std::string_view section, std::string_view key, std::string& value)
@@ -205,6 +215,8 @@ void LoadServerSettings(SettingsStore& store, const std::string& programFolder, 
         settings.maxConnections = 1;
     const int perAddress = read.Int(KeyMaxPerAddress, settings.maxConnectionsPerAddress);
     settings.maxConnectionsPerAddress = perAddress < 1 ? 1 : perAddress;
+    const int reactors = read.Int(KeyReactors, 0);
+    settings.reactors = reactors >= 1 ? (reactors > 64 ? 64 : reactors) : DefaultReactorCount();
     const int headDeadline = read.Int(KeyHeadDeadline, settings.headDeadlineSeconds);
     settings.headDeadlineSeconds = headDeadline < 1 ? settings.headDeadlineSeconds : headDeadline;
     const int bodyIdle = read.Int(KeyBodyIdle, settings.bodyIdleSeconds);
@@ -287,6 +299,7 @@ void ApplyServerSettings(const ServerSettings& settings, const std::string& prog
     server.limits.maxContentLength = settings.maxContentLength;
     server.maxConnections = static_cast<std::size_t>(settings.maxConnections);
     server.maxConnectionsPerAddress = static_cast<std::size_t>(settings.maxConnectionsPerAddress);
+    server.reactorCount = settings.reactors >= 1 ? settings.reactors : 1;
     server.headDeadlineMs = settings.headDeadlineSeconds * 1000LL;
     server.bodyIdleMs = settings.bodyIdleSeconds * 1000LL;
     server.maxHeldBodyBytes = settings.maxHeldBodyBytes;

@@ -64,7 +64,7 @@ std::string NumericAddress(const sockaddr_storage& address, socklen_t length)
 
 } // namespace
 
-ListenResult OpenListener(const std::string& bindAddress, int port, int& fd)
+ListenResult OpenListener(const std::string& bindAddress, int port, int& fd, bool sharedPort)
 {
     IgnoreBrokenPipes();
     fd = -1;
@@ -101,6 +101,11 @@ ListenResult OpenListener(const std::string& bindAddress, int port, int& fd)
         return ListenResult::CannotCreate;
     int one = 1;
     setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    if (sharedPort && setsockopt(s, SOL_SOCKET, SO_REUSEPORT, &one, sizeof one) != 0)
+    {
+        close(s);
+        return ListenResult::CannotCreate;
+    }
     if (dualStack)
     {
         int zero = 0;

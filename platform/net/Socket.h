@@ -33,7 +33,9 @@ struct IoResult
 
 // Opens a listening stream socket on port, bound to bindAddress (IPv4 or IPv6
 // text) or to every address when it is empty. fd receives the socket or -1.
-[[nodiscard]] ListenResult OpenListener(const std::string& bindAddress, int port, int& fd);
+// With sharedPort, several such listeners may take the same port (each
+// accepting its part of the connections); all of them must ask it.
+[[nodiscard]] ListenResult OpenListener(const std::string& bindAddress, int port, int& fd, bool sharedPort = false);
 
 // The local port of a bound socket (useful when port 0 was asked); -1 on failure.
 int LocalPort(int fd);

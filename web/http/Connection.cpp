@@ -2,6 +2,7 @@
 
 #include "platform/net/Socket.h"
 #include "web/http/HTTPServer.h"
+#include "web/http/ReactorLane.h"
 #include "web/http/ServerClock.h"
 
 #include <cerrno>
@@ -10,7 +11,7 @@
 #include <sys/uio.h>
 
 Connection::Connection(HTTPServer& owner, int socketFd, const std::string& peerAddress)
-    : server(owner), socket(socketFd), exchange(owner, this)
+    : server(owner), socket(socketFd), home(&owner.LaneForNewConnection()), exchange(owner, this)
 {
     exchange.clientAddress = peerAddress;
     receiveStart = lastReceive = owner.Clock().Milliseconds();
@@ -26,7 +27,9 @@ Connection::~Connection()
     }
 }
 
-void Connection::Close() { server.Close(*this); }
+void Connection::Close() { home->Close(*this); }
+
+platform::Reactor& Connection::Events() { return home->GetReactor(); }
 
 Connection::ReadResult Connection::ReadChunk()
 {
@@ -72,7 +75,10 @@ void Connection::HandOver()
 {
     receiving = false;
     // Only the peer's end matters now; the reply is sent when the exchange is done.
-    (void)server.GetReactor().SetInterest(socket, platform::InterestHangUp);
+    (void)Events().SetInterest(socket, platform::InterestHangUp);
+    // Served here, the reply is armed by this reactor's pass that follows.
+    if (server.ServesStaticOnReactors() && (exchange.method == "GET" || exchange.method == "HEAD"))
+        return server.ExamineOnReactor(exchange);
     server.Enqueue(exchange, HTTPRequest::QueueExamine);
 }
 
@@ -112,7 +118,7 @@ void Connection::EndInput()
         return;
     inputEnded = true;
     // A half-closed peer still waits for its reply: keep only the writing.
-    (void)server.GetReactor().SetInterest(socket, sending ? platform::InterestWrite : platform::InterestNone);
+    (void)Events().SetInterest(socket, sending ? platform::InterestWrite : platform::InterestNone);
 }
 
 void Connection::CheckBroken()
@@ -129,7 +135,7 @@ void Connection::MarkBroken()
         return Close();
     broken = true;
     // No more notifications: the housekeeping closes it once the worker is done.
-    server.GetReactor().Remove(socket);
+    Events().Remove(socket);
 }
 
 void Connection::DropInput()
@@ -151,7 +157,7 @@ bool Connection::ArmReply()
         return false;
     sending = true;
     const unsigned interest = platform::InterestWrite | (inputEnded ? 0u : static_cast<unsigned>(platform::InterestHangUp));
-    (void)server.GetReactor().SetInterest(socket, interest);
+    (void)Events().SetInterest(socket, interest);
     return true;
 }
 
@@ -221,7 +227,7 @@ void Connection::StartLinger()
     // could lose the reply: wait for the peer to close first.
     lingering = true;
     lingerStart = server.Clock().Milliseconds();
-    if (!server.GetReactor().SetInterest(socket, platform::InterestRead | platform::InterestHangUp))
+    if (!Events().SetInterest(socket, platform::InterestRead | platform::InterestHangUp))
         Close();
 }
 

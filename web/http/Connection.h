@@ -10,12 +10,13 @@
 #include <string_view>
 
 class HTTPServer;
+class ReactorLane;
 
 // One client connection of the embedded server: its socket and reactor
 // registration, what it has received and sent, its deadlines, and the one
-// exchange (HTTP/1.0) it carries. Owned by the server, which creates it on
-// accept and deletes it in Close; only the server loop thread touches it,
-// except for its exchange while a worker holds that.
+// exchange (HTTP/1.0) it carries. Owned by the reactor that accepted it, which
+// deletes it in Close; only that reactor's thread touches it, except for its
+// exchange while a worker holds that.
 class Connection : public platform::ReactorHandler
 {
 public:
@@ -41,6 +42,11 @@ public:
     HTTPRequest& Exchange() { return exchange; }
     const HTTPRequest& Exchange() const { return exchange; }
     int Socket() const { return socket; }
+    // The reactor that owns it.
+    ReactorLane& Home() const { return *home; }
+    // Counted in the server's per-address count (once adopted).
+    void SetCounted() { counted = true; }
+    bool IsCounted() const { return counted; }
     const std::string& PeerAddress() const { return exchange.clientAddress; }
 
     // Still reading the request (before it is complete or refused).
@@ -109,7 +115,11 @@ private:
     // One write of what is left of the reply; as ::send answers.
     long SendSome();
 
+    platform::Reactor& Events();
+
     int socket = -1;
+    ReactorLane* home;
+    bool counted = false;
     HTTPRequest exchange;
     bool receiving = true;
     bool inputEnded = false;

@@ -137,6 +137,8 @@ public:
     Connection* GetConnection() const { return connection; }
     // The steps of this request run on the caller's thread, not on the workers.
     void ServeInline() { servedInline = true; }
+    // A static file is served by the caller (its reactor), not by a worker.
+    void KeepStaticHere() { staticHere = true; }
 
 private:
     struct UploadFields
@@ -166,4 +168,5 @@ private:
     int refusal = 0; // the status of a request refused while received
     std::int64_t reservedBody = 0; // body bytes counted against the server's cap
     bool servedInline = false;
+    bool staticHere = false;
 };

@@ -5,6 +5,7 @@
 #include "web/http/Connection.h"
 #include "web/http/HTTPRequest.h"
 #include "web/http/HttpDate.h"
+#include "web/http/ReactorLane.h"
 #include "web/http/ServerClock.h"
 #include "core/io/PosixFiles.h"
 
@@ -29,6 +30,7 @@ std::string FirstComponent(const std::string& path)
 HTTPServer::HTTPServer() : clock(&SystemClock::Instance())
 {
     hostName = platform::HostName();
+    lanes.push_back(std::make_unique<ReactorLane>(*this));
 }
 
 HTTPServer::~HTTPServer()
@@ -52,67 +54,62 @@ Connection* HTTPServer::NewConnection(int socket, const std::string& peerAddress
 
 bool HTTPServer::Adopt(std::unique_ptr<Connection> connection)
 {
-    // Refused, the connection's end closes its socket.
-    if (!reactor.Add(connection->Socket(), connection.get(), platform::InterestRead | platform::InterestHangUp))
+    return connection->Home().Adopt(std::move(connection));
+}
+
+void HTTPServer::Close(Connection& connection) { connection.Home().Close(connection); }
+
+bool HTTPServer::CountConnection(const std::string& peer)
+{
+    if (!addressCounts.TryAdd(peer, maxConnectionsPerAddress))
         return false;
-    std::lock_guard<std::mutex> guard(connectionsLock);
-    connections.push_back(std::move(connection));
     ++connectionCount;
     return true;
 }
 
-void HTTPServer::Close(Connection& connection)
+void HTTPServer::UncountConnection(const std::string& peer)
 {
-    connection.BeforeClose();
-    if (connection.Socket() >= 0)
-        reactor.Remove(connection.Socket());
-    std::unique_ptr<Connection> closing;
-    {
-        std::lock_guard<std::mutex> guard(connectionsLock);
-        for (auto it = connections.begin(); it != connections.end(); ++it)
-            if (it->get() == &connection)
-            {
-                closing = std::move(*it);
-                connections.erase(it);
-                --connectionCount;
-                break;
-            }
-    }
-    // Deleted outside the lock: its end drains and closes the socket.
+    addressCounts.Remove(peer);
+    --connectionCount;
+}
+
+ReactorLane& HTTPServer::LaneForNewConnection()
+{
+    ReactorLane* accepting = ReactorLane::Accepting();
+    return accepting != nullptr ? *accepting : *lanes.front();
+}
+
+std::vector<std::size_t> HTTPServer::AcceptedPerReactor() const
+{
+    std::vector<std::size_t> counts;
+    for (const std::unique_ptr<ReactorLane>& lane : lanes)
+        counts.push_back(lane->AcceptedCount());
+    return counts;
+}
+
+platform::Reactor& HTTPServer::GetReactor() { return lanes.front()->GetReactor(); }
+
+bool HTTPServer::IsStarted() const { return lanes.front()->ListenFd() >= 0; }
+
+void HTTPServer::ExamineOnReactor(HTTPRequest& request)
+{
+    request.KeepStaticHere();
+    HandleByQueue(request);
+    // Handed to a worker (generated page), it is no longer this thread's.
+    if (request.queue == HTTPRequest::QueueStatic)
+        HandleByQueue(request);
 }
 
 void HTTPServer::VisitConnections(const std::function<void(const Connection&)>& visit)
 {
-    std::lock_guard<std::mutex> guard(connectionsLock);
-    for (const std::unique_ptr<Connection>& connection : connections)
-        visit(*connection);
+    for (const std::unique_ptr<ReactorLane>& lane : lanes)
+        lane->Visit(visit);
 }
 
 void HTTPServer::CloseAll()
 {
-    // Replies already finished still leave, as far as the sockets take them at once.
-    std::vector<Connection*> open;
-    {
-        std::lock_guard<std::mutex> guard(connectionsLock);
-        for (const std::unique_ptr<Connection>& connection : connections)
-            open.push_back(connection.get());
-    }
-    for (Connection* connection : open)
-    {
-        if (connection->ArmReply() || connection->IsSending())
-            connection->Send();
-    }
-    for (;;)
-    {
-        Connection* first = nullptr;
-        {
-            std::lock_guard<std::mutex> guard(connectionsLock);
-            if (connections.empty())
-                break;
-            first = connections.front().get();
-        }
-        Close(*first);
-    }
+    for (const std::unique_ptr<ReactorLane>& lane : lanes)
+        lane->CloseAll();
     for (WorkerEvent& event : events)
     {
         std::lock_guard<std::mutex> guard(event.mutex);
@@ -167,26 +164,49 @@ bool HTTPServer::HandleQuery(HTTPRequest& request, const std::string& file) { re
 
 bool HTTPServer::ErrorPage(HTTPRequest&, int) { return false; }
 
+int HTTPServer::OpenListeners()
+{
+    CloseListeners();
+    reactorLanes = reactorCount < 1 ? 1 : reactorCount;
+    while (lanes.size() < static_cast<std::size_t>(reactorLanes))
+        lanes.push_back(std::make_unique<ReactorLane>(*this));
+    const bool shared = reactorLanes > 1;
+    int listenPort = port;
+    for (int index = 0; index < reactorLanes; ++index)
+    {
+        ReactorLane& lane = *lanes[static_cast<std::size_t>(index)];
+        if (!lane.GetReactor().IsValid())
+            return StartCannotCreate;
+        int fd = -1;
+        const platform::ListenResult result = platform::OpenListener(bindAddress, listenPort, fd, shared);
+        if (result != platform::ListenResult::Ok || !lane.Listen(fd))
+        {
+            if (result == platform::ListenResult::Ok)
+                platform::CloseSocket(fd);
+            CloseListeners();
+            return result != platform::ListenResult::Ok ? static_cast<int>(result) : StartCannotCreate;
+        }
+        // Port 0 asks for any: the other reactors take the one given to the first.
+        listenPort = platform::LocalPort(fd);
+    }
+    for (int index = 1; index < reactorLanes; ++index)
+        lanes[static_cast<std::size_t>(index)]->RunThread(1000);
+    return StartOk;
+}
+
+void HTTPServer::CloseListeners()
+{
+    for (const std::unique_ptr<ReactorLane>& lane : lanes)
+    {
+        lane->Halt();
+        lane->Unlisten();
+    }
+}
+
 int HTTPServer::Start()
 {
-    if (listenFd >= 0)
-    {
-        reactor.Remove(listenFd);
-        platform::CloseSocket(listenFd);
-        listenFd = -1;
-    }
-    if (!reactor.IsValid())
-        return StartCannotCreate;
-    int fd = -1;
-    const platform::ListenResult result = platform::OpenListener(bindAddress, port, fd);
-    if (result != platform::ListenResult::Ok)
-        return static_cast<int>(result);
-    if (!reactor.Add(fd, this, platform::InterestRead))
-    {
-        platform::CloseSocket(fd);
-        return StartCannotCreate;
-    }
-    listenFd = fd;
+    if (const int result = OpenListeners(); result != StartOk)
+        return result;
     // An upload cut by a crash leaves its hidden temporary file: none may stay.
     for (const std::string* folder : {&pagesFolder, &studiesFolder})
         if (!folder->empty())
@@ -223,18 +243,17 @@ void HTTPServer::Stop()
     }
     // Uploads being flushed still belong to their requests: let them finish.
     durable.Drain();
-    if (listenFd >= 0)
-    {
-        reactor.Remove(listenFd);
-        platform::CloseSocket(listenFd);
-        listenFd = -1;
-    }
+    CloseListeners();
     // Nothing serves them until a restart: a connection left open would hold
     // its client without an answer.
     CloseAll();
 }
 
-int HTTPServer::ListeningPort() const { return listenFd >= 0 ? platform::LocalPort(listenFd) : -1; }
+int HTTPServer::ListeningPort() const
+{
+    const int fd = lanes.front()->ListenFd();
+    return fd >= 0 ? platform::LocalPort(fd) : -1;
+}
 
 void HTTPServer::SignalQueue(int q)
 {
@@ -337,82 +356,18 @@ void HTTPServer::ServeInline(HTTPRequest& request)
     }
 }
 
-void HTTPServer::OnReadable()
-{
-    // Bounded per notification so that open connections are served meanwhile.
-    for (int i = 0; i < 64 && listenFd >= 0; ++i)
-    {
-        std::string peer;
-        const int fd = platform::AcceptConnection(listenFd, peer);
-        if (fd < 0)
-            return;
-        if (!MakeRoomFor(peer))
-        {
-            platform::CloseSocket(fd);
-            continue;
-        }
-        NewConnection(fd, peer);
-    }
-}
-
-bool HTTPServer::MakeRoomFor(const std::string& peer)
-{
-    // Only this thread changes the list: it is read here without its lock.
-    // Twice at most: once for the address's limit, once for the global one.
-    for (int pass = 0; pass < 2; ++pass)
-    {
-        Connection* oldest = nullptr;
-        Connection* oldestOfPeer = nullptr;
-        std::size_t ofPeer = 0;
-        for (const std::unique_ptr<Connection>& connection : connections)
-        {
-            const bool mine = connection->PeerAddress() == peer;
-            ofPeer += mine ? 1 : 0;
-            if (!connection->IsIdle())
-                continue;
-            if (oldest == nullptr || connection->LastActivity() < oldest->LastActivity())
-                oldest = connection.get();
-            if (mine && (oldestOfPeer == nullptr || connection->LastActivity() < oldestOfPeer->LastActivity()))
-                oldestOfPeer = connection.get();
-        }
-        Connection* victim = nullptr;
-        if (ofPeer >= maxConnectionsPerAddress)
-            victim = oldestOfPeer;
-        else if (connections.size() >= maxConnections)
-            victim = oldest;
-        else
-            return true;
-        if (victim == nullptr)
-            return false;
-        Close(*victim);
-    }
-    return connections.size() < maxConnections;
-}
-
 void HTTPServer::Poll(int timeoutMs)
 {
-    reactor.Wait(timeoutMs);
+    GetReactor().Wait(timeoutMs);
     Housekeeping();
 }
 
-void HTTPServer::WakeLoop() { reactor.Wake(); }
+void HTTPServer::WakeLoop() { GetReactor().Wake(); }
 
 void HTTPServer::Housekeeping()
 {
-    const std::int64_t now = clock->Milliseconds();
-    // Only this thread changes the list; closing changes it, so go by a copy.
-    std::vector<Connection*> open;
-    open.reserve(connections.size());
-    for (const std::unique_ptr<Connection>& connection : connections)
-        open.push_back(connection.get());
-    for (Connection* connection : open)
-    {
-        // A reply that the socket can take now need not wait for its notification.
-        if (connection->ArmReply())
-            connection->Send();
-        else if (connection->DueToClose(now))
-            Close(*connection);
-    }
+    // The other reactors keep their own connections on their threads.
+    lanes.front()->CheckConnections(clock->Milliseconds());
 
     std::vector<std::string> lines;
     std::unique_lock<std::mutex> guard(lock);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/net/Reactor.h"
+#include "web/http/AddressCounts.h"
 #include "web/http/CredentialCache.h"
 #include "web/http/DurableWriter.h"
 #include "web/http/PathGuard.h"
@@ -21,14 +22,17 @@
 
 class Connection;
 class HTTPRequest;
+class ReactorLane;
 class ServerClock;
 
 // The embedded HTTP/1.0 server: the listening socket, the open connections
 // (owned), four workers each serving one queue (0 examination, 1 static files,
 // 2 uploads, 3 generated pages), the statistics of the last hour and the log
-// lines not yet written. All sockets belong to the thread that calls Poll,
-// which alone creates and deletes connections.
-class HTTPServer : public platform::ReactorHandler
+// lines not yet written. Connections are accepted by one reactor or several
+// (reactorCount), each with its own listening socket on the shared port; the
+// sockets of a reactor belong to its thread, which alone creates and deletes
+// its connections. The first reactor's thread is the one that calls Poll.
+class HTTPServer
 {
 public:
     enum StartResult : int
@@ -42,7 +46,7 @@ public:
     };
 
     HTTPServer();
-    ~HTTPServer() override;
+    virtual ~HTTPServer();
     HTTPServer(const HTTPServer&) = delete;
     HTTPServer& operator=(const HTTPServer&) = delete;
 
@@ -52,8 +56,21 @@ public:
     // Registers a new connection and takes it over; false (connection
     // deleted, socket closed) when the reactor refuses it.
     [[nodiscard]] bool Adopt(std::unique_ptr<Connection> connection);
-    // Closes and deletes the connection (the server loop thread only).
+    // Closes and deletes the connection (its reactor's thread only).
     void Close(Connection& connection);
+    // The shared count of open connections: false (nothing counted) when
+    // peer already has its limit.
+    [[nodiscard]] bool CountConnection(const std::string& peer);
+    void UncountConnection(const std::string& peer);
+    std::size_t AddressConnectionCount(const std::string& peer) const { return addressCounts.Count(peer); }
+    // With several reactors a static GET is examined and served on the
+    // reactor that received it; every other request goes to the workers.
+    bool ServesStaticOnReactors() const { return reactorLanes > 1; }
+    void ExamineOnReactor(HTTPRequest& request);
+    // The reactor that accepted the connection being created, else the first.
+    ReactorLane& LaneForNewConnection();
+    // How many reactors accepted connections so far, one count per reactor.
+    std::vector<std::size_t> AcceptedPerReactor() const;
     // Upload account check, on the upload worker; path is the upload's path
     // below its site folder, normalised ("/user/..."). answer may receive a
     // message for a refused client (at most 1,024 bytes).
@@ -98,13 +115,13 @@ public:
     // Where the handlers of generated pages are registered (before Start).
     Router& GetRouter() { return router; }
 
-    bool IsStarted() const { return listenFd >= 0; }
+    bool IsStarted() const;
     int ListeningPort() const;
     std::size_t OpenRequestCount() const { return connectionCount; }
     // Calls visit with every open connection, under the list's lock (tests, status).
     void VisitConnections(const std::function<void(const Connection&)>& visit);
     StaticFileCache& FileCache() { return fileCache; }
-    platform::Reactor& GetReactor() { return reactor; }
+    platform::Reactor& GetReactor();
     const ServerClock& Clock() const { return *clock; }
     // Not owned; must outlive the server.
     void SetClock(const ServerClock* newClock);
@@ -129,6 +146,9 @@ public:
     std::size_t maxConnections = 4096;
     // The same per client address, so that one client cannot take them all.
     std::size_t maxConnectionsPerAddress = 256;
+    // The reactors accepting connections (read at Start); 1 serves every
+    // socket on the thread that calls Poll.
+    int reactorCount = 1;
     // A head begun must end within this time, a body must not pause longer.
     std::int64_t headDeadlineMs = 10000;
     std::int64_t bodyIdleMs = 60000;
@@ -162,31 +182,27 @@ private:
         std::deque<HTTPRequest*> waiting;
     };
 
-    void OnReadable() override; // the listener: accept
-    void OnWritable() override {}
-    void OnHangUp() override {}
     void RequestWorker(int q);
     void HandleByQueue(HTTPRequest& request);
     // An unexpected failure of a handler: 500 for that request and a log line.
     void AnswerFailure(HTTPRequest& request, const char* what);
     void WriteTrafficLog(const std::vector<std::string>& lines);
-    // Makes room for a connection from peer within the limits, closing the
-    // oldest idle connection when one must go; false when none can.
-    bool MakeRoomFor(const std::string& peer);
     // Closes every open connection, sending first what is ready (Stop).
     void CloseAll();
+    // Opens the listeners of the reactors; a StartResult.
+    int OpenListeners();
+    // Stops the reactors' own threads and closes their listeners.
+    void CloseListeners();
 
-    platform::Reactor reactor;
-    int listenFd = -1;
+    // The first one always exists (created with the server); the others are made at Start.
+    std::vector<std::unique_ptr<ReactorLane>> lanes;
+    int reactorLanes = 1;
+    AddressCounts addressCounts;
     const ServerClock* clock;
     WorkerEvent events[4];
     std::thread workers[4];
     std::atomic<bool> stopping{false};
     std::atomic<std::int64_t> heldBodyBytes{0};
-    // Every open connection, in order of creation. Changed only by the loop
-    // thread, under connectionsLock so that other threads may read it.
-    std::vector<std::unique_ptr<Connection>> connections;
-    std::mutex connectionsLock;
     std::atomic<std::size_t> connectionCount{0};
     PathGuard pathGuard;
     StaticFileCache fileCache;

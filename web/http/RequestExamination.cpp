@@ -25,7 +25,7 @@ void HTTPRequest::MoveTo(int nextQueue)
 {
     queue = nextQueue;
     // Served inline, the caller runs the next step itself.
-    if (!servedInline)
+    if (!servedInline && !(staticHere && nextQueue == QueueStatic))
         server->Enqueue(*this, nextQueue);
 }
 

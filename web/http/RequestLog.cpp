@@ -1,6 +1,8 @@
 #include "web/http/HTTPRequest.h"
 
+#include "web/http/Connection.h"
 #include "web/http/HTTPServer.h"
+#include "web/http/ReactorLane.h"
 #include "web/http/HttpDate.h"
 #include "web/http/ServerClock.h"
 #include "core/io/PosixFiles.h"
@@ -113,8 +115,10 @@ void HTTPRequest::Complete(bool writeStudyLog)
         owner->statBytesOut.push_back(bytesOut);
         owner->pendingLogLines.push_back(std::move(line));
     }
+    // The reactor that sends the reply; the connection may be gone once done is set.
+    platform::Reactor& events = connection != nullptr ? connection->Home().GetReactor() : owner->GetReactor();
     done = true; // nothing touches the request after this
-    owner->WakeLoop();
+    events.Wake();
 }
 
 std::string HTTPRequest::LogQuery() const
