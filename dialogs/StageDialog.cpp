@@ -131,9 +131,22 @@ StageDialog::StageDialog(Document& document) : Dialog("IDD_STUDY_STAGES"), docum
 
 bool StageDialog::Run()
 {
+    DocumentShell& shell = Service<DocumentShell>::Get();
     if (const int stage = TakeStartStage())
-        return EnterAutomatically(stage);
-    return DoModal(nullptr) == platform::IDOK;
+    {
+        const bool entered = EnterAutomatically(stage);
+        const String command = shell.TakePendingMenuCommand();
+        if (entered && !command.IsEmpty())
+            (void)shell.RunMenuCommandByText(command);
+        return entered;
+    }
+    // No stage is in force while the user chooses one; whatever the choice,
+    // the studies still open get their windows back (the idle pass then
+    // narrows the bars to the active window).
+    shell.ShowWorkArea(false);
+    const bool entered = DoModal(nullptr) == platform::IDOK;
+    shell.ShowWorkArea(true);
+    return entered;
 }
 
 bool StageDialog::EnterAutomatically(int stage)

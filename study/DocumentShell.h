@@ -39,4 +39,14 @@ public:
     virtual void SetRememberedSheetType(int kind) = 0;
     // Expands the explorer's strata group, its languages group, or both.
     virtual void ExpandExplorerGroups(bool strata, bool languages) = 0;
+
+    // The main window's part in the stage choice. A shell without a main
+    // window (the server, most tests) has no menus and no work area, hence
+    // the empty defaults.
+    // The menu command text given at start-up, read and cleared.
+    virtual String TakePendingMenuCommand() { return {}; }
+    // Runs the first menu item whose text is the given one; false when none.
+    virtual bool RunMenuCommandByText(const String&) { return false; }
+    // Shows or hides every study's windows and the bars (off: no stage).
+    virtual void ShowWorkArea(bool) {}
 };

@@ -51,6 +51,26 @@ void DesktopDocumentShell::ExpandExplorerGroups(bool strata, bool languages)
             explorer->ExpandGroups(strata, languages);
 }
 
+String DesktopDocumentShell::TakePendingMenuCommand()
+{
+    ProgramValues& values = GetProgramValues();
+    const String text = values.pendingMenuCommand.c_str();
+    values.pendingMenuCommand.clear();
+    return text;
+}
+
+bool DesktopDocumentShell::RunMenuCommandByText(const String& text)
+{
+    FrameWnd* frame = app.GetFrame();
+    return frame != nullptr && frame->RunMenuCommandByText(text);
+}
+
+void DesktopDocumentShell::ShowWorkArea(bool show)
+{
+    if (FrameWnd* frame = app.GetFrame())
+        frame->ShowWorkArea(show);
+}
+
 // The questionnaire views come from the forms layer; a program built without
 // it (the shell's own tests) has no study window to show.
 void DesktopDocumentShell::ActivateStudyWindow(Study& study)

@@ -30,6 +30,9 @@ public:
     void EnableEditing(bool) override {}
     void SetRememberedSheetType(int) override {}
     void ExpandExplorerGroups(bool strata, bool languages) override;
+    String TakePendingMenuCommand() override;
+    bool RunMenuCommandByText(const String& text) override;
+    void ShowWorkArea(bool show) override;
 
 private:
     WinApp& app;

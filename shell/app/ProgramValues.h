@@ -17,6 +17,9 @@ struct ProgramValues
     bool interviewMode = false;
     bool readerMode = false;
     std::string dataLanguage;
+    // A menu item's text (with its "&" and shortcut) that the stage dialog
+    // runs once a stage is entered at start-up; empty for none.
+    std::string pendingMenuCommand;
 };
 
 ProgramValues& GetProgramValues();

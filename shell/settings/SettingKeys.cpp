@@ -87,6 +87,12 @@ constexpr SettingKey Keys[] = {
     {"BarresOutils", "TexteEtat", F::Text, ""},
     {"BarresOutils", "TailleExplorateur", F::Integer, "200"},
 
+    // The web server's host and port, which the answers download offers for
+    // another survey server. The web layer's step writes the section; Setup
+    // only reads these two after it.
+    {"Serveur", "Hôte", F::Text, ""},
+    {"Serveur", "Port", F::Integer, "80"},
+
     {"Publication", "Utilisateur", F::Text, ""},
     {"Publication", "MotDePasse", F::Password, ""},
     {"Publication", "Destination", F::Flag, "0"},

@@ -127,6 +127,7 @@ public:
 
 private:
     void ReadSection(const char* section);
+    void ReadServerAddress();
     [[nodiscard]] bool WriteSection(const char* section);
     void ReadCustom(const char* section, const char* key);
     [[nodiscard]] bool WriteCustom(const char* section, const char* key);

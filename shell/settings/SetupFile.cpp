@@ -96,6 +96,19 @@ void MoveToUserFolderWhenReadOnly()
 
 } // namespace
 
+// Like the web layer's section, the host and port come from the program's
+// own file even when a reader file lies above it.
+void Setup::ReadServerAddress()
+{
+    const File top = GetSettingsFile();
+    const bool reader = GetSettingsFileCount() > 1;
+    if (reader)
+        PopSettingsFile();
+    ReadSection("Serveur");
+    if (reader)
+        PushSettingsFile(top);
+}
+
 void Setup::ReadSection(const char* section)
 {
     for (const SettingKey& key : GetSettingKeys())
@@ -137,6 +150,7 @@ void Setup::Load()
         ReadSection(section);
     if (ServerSettingsStep* server = Service<ServerSettingsStep>::Find())
         server->LoadServerSection(ToNativePath(GetMainSettingsFile()), platform::GetProgramFolder());
+    ReadServerAddress();
     for (const char* section : GetSectionsAfterServer())
         ReadSection(section);
     ApplyGuards();

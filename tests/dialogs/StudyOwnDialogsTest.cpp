@@ -61,6 +61,13 @@ public:
     void EnableEditing(bool) override {}
     void SetRememberedSheetType(int) override {}
     void ExpandExplorerGroups(bool, bool) override {}
+    String TakePendingMenuCommand() override { return String(std::exchange(menuCommand, std::string()).c_str()); }
+    bool RunMenuCommandByText(const String& text) override
+    {
+        ranMenuCommands.push_back(text.GetText());
+        return true;
+    }
+    void ShowWorkArea(bool show) override { workAreaCalls.push_back(show); }
 
     int GetSurveyOpenMode() const override { return 0; }
     bool IsRecomputeAsked() const override { return false; }
@@ -72,6 +79,9 @@ public:
 
     std::string allowed;
     int startStage = 0;
+    std::string menuCommand;
+    std::vector<std::string> ranMenuCommands;
+    std::vector<bool> workAreaCalls;
     int studyWindows = 0;
     std::vector<std::pair<int, int>> formActions;
     std::vector<Sheet*> shownSheets;
@@ -273,6 +283,38 @@ TEST_F(StudyOwnDialogsTest, StartStageGivenAtStartUpIsEnteredAtOnce)
     EXPECT_TRUE(dialog.Run());
     EXPECT_FALSE(dialog.shown);
     EXPECT_EQ(shell.studyWindows, 1);
+}
+
+TEST_F(StudyOwnDialogsTest, MenuCommandGivenAtStartUpRunsOnceTheStageIsEntered)
+{
+    Document document;
+    PrepareDocument(document, 3);
+    shell.startStage = 6;
+    shell.menuCommand = "&Imprimer...\tCtrl+P";
+    Driven<StageDialog> dialog(document);
+    EXPECT_TRUE(dialog.Run());
+    ASSERT_EQ(shell.ranMenuCommands.size(), 1u);
+    EXPECT_EQ(shell.ranMenuCommands[0], "&Imprimer...\tCtrl+P");
+    EXPECT_TRUE(shell.menuCommand.empty()) << "read once";
+    EXPECT_TRUE(shell.workAreaCalls.empty()) << "no chooser shown, no no-stage state";
+}
+
+TEST_F(StudyOwnDialogsTest, ChooserPutsTheMainWindowInTheNoStageStateFirst)
+{
+    Document document;
+    PrepareDocument(document, 0);
+    AddSheet(document, 1, "Tris");
+    Driven<StageDialog> dialog(document);
+    std::vector<bool> callsWhenShown;
+    dialog.step = [&](Window& w) {
+        callsWhenShown = shell.workAreaCalls;
+        Driven<StageDialog>::Click(w, StageDialog::ExploreId);
+    };
+    EXPECT_TRUE(dialog.Run());
+    EXPECT_TRUE(dialog.shown);
+    EXPECT_EQ(callsWhenShown, std::vector<bool>{false});
+    EXPECT_EQ(shell.workAreaCalls, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(shell.ranMenuCommands.empty());
 }
 
 TEST_F(StudyOwnDialogsTest, DialogListsFormsAndViewsAndEntersTheChosenOne)

@@ -363,6 +363,10 @@ TEST_F(WinAppTest, TheDocumentShellGivesTheRunsValuesAndQueuesTheFormAction)
     EXPECT_TRUE(shell.IsImportAllowed());
     EXPECT_EQ(shell.TakePendingStartStage(), 3);
     EXPECT_EQ(shell.TakePendingStartStage(), 0) << "read once";
+    GetProgramValues().pendingMenuCommand = "&Imprimer...";
+    EXPECT_EQ(shell.TakePendingMenuCommand(), "&Imprimer...");
+    EXPECT_EQ(shell.TakePendingMenuCommand(), "") << "read once";
+    EXPECT_FALSE(shell.RunMenuCommandByText("Aucune commande de ce nom"));
     EXPECT_EQ(shell.GetActiveSheet(), nullptr);
 
     doubles.forms.shown.clear();

@@ -274,6 +274,30 @@ TEST_F(SetupTest, ReaderModeTakesDemarrageFromTheReaderFileAndTheServerFromTheBa
     EXPECT_EQ(step.port, "8080");
 }
 
+TEST_F(SetupTest, ServerHostAndPortAreReadFromTheProgramFileButNotWritten)
+{
+    {
+        ::Setup setup;
+        EXPECT_EQ(ToStdString(setup.GetSetting("Serveur", "H\xC3\xB4te")), "");
+        EXPECT_EQ(setup.GetIntSetting("Serveur", "Port"), 80);
+    }
+    folder.Write("Talvek.ini", "[Serveur]\r\nH\xF4te=enquetes.example\r\nPort=8080\r\n");
+    folder.Write("lecteur.ini", "[Serveur]\r\nH\xF4te=autre\r\nPort=9999\r\n");
+    ::Setup setup;
+    String study, stages;
+    int stage = 0;
+    bool import = true, share = true;
+    setup.LoadForReader(folder.CorePath("lecteur.ini"), study, stages, stage, import, share);
+    EXPECT_EQ(ToStdString(setup.GetSetting("Serveur", "H\xC3\xB4te")), "enquetes.example");
+    EXPECT_EQ(setup.GetIntSetting("Serveur", "Port"), 8080);
+    EXPECT_EQ(GetSettingsFile(), File(folder.CorePath("lecteur.ini"))) << "the reader file stays on top";
+    // The web layer's step writes the section; a changed value does not reach the file through Setup.
+    setup.SetSetting("Serveur", "Port", "81");
+    ASSERT_TRUE(setup.Save());
+    EXPECT_EQ(platform::IniFile::ReadString(Ini(), "Serveur", "Port", ""), "8080");
+    EXPECT_EQ(platform::IniFile::ReadString(folder.Path("lecteur.ini"), "Serveur", "Port", ""), "9999");
+}
+
 TEST_F(SetupTest, ServerStepRunsAtItsPlaceAndProcessIdIsItsOnlyKey)
 {
     folder.Write("Talvek.ini", "[Serveur]\r\nPort=8080\r\n");
