@@ -2,6 +2,7 @@
 
 #include "../DesktopDoubles.h"
 #include "../ShellTestSupport.h"
+#include "X11User.h"
 #include "XvfbServer.h"
 #include "core/ServerMode.h"
 #include "platform/display/HeadlessDisplay.h"
@@ -15,10 +16,6 @@
 #include "ui/sys/SettingsFiles.h"
 
 #include <gtest/gtest.h>
-
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
 
 #include <chrono>
 #include <filesystem>
@@ -54,54 +51,6 @@ template <typename Predicate> bool PumpX11Until(Predicate done, int milliseconds
         PumpX11For(10);
     }
     return true;
-}
-
-// The menu window the server shows, 0 while there is none.
-::Window FindShownMenu(::Display* client)
-{
-    ::Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    ::Window found = 0;
-    if (!XQueryTree(client, DefaultRootWindow(client), &root, &parent, &children, &count))
-        return 0;
-    for (unsigned i = 0; i < count && !found; ++i)
-    {
-        XWindowAttributes attributes;
-        if (XGetWindowAttributes(client, children[i], &attributes) && attributes.override_redirect &&
-            attributes.map_state == IsViewable)
-            found = children[i];
-    }
-    if (children)
-        XFree(children);
-    return found;
-}
-
-::Window WaitForMenu(::Display* client)
-{
-    for (int i = 0; i < 500; ++i)
-    {
-        if (::Window menu = FindShownMenu(client))
-            return menu;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return 0;
-}
-
-void ClickAt(::Display* client, int x, int y)
-{
-    XTestFakeMotionEvent(client, -1, x, y, 0);
-    XTestFakeButtonEvent(client, 1, True, 0);
-    XTestFakeButtonEvent(client, 1, False, 0);
-    XSync(client, False);
-}
-
-void PressKey(::Display* client, KeySym key)
-{
-    const KeyCode code = XKeysymToKeycode(client, key);
-    XTestFakeKeyEvent(client, code, True, 0);
-    XTestFakeKeyEvent(client, code, False, 0);
-    XSync(client, False);
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
 }
 
 // The program as a user starts it on a real X server: its own Xvfb, and a
@@ -167,12 +116,12 @@ TEST_F(WinAppX11Test, TheFrameOpensMaximisedAndItsMenusAnswerMouseAndKeys)
     ASSERT_TRUE(platform::GetWindowRect(hwnd, &window));
     EXPECT_EQ(window.Width(), 1024);
     EXPECT_EQ(window.Height(), 768);
-    ::Display* looker = XOpenDisplay(server.Name().c_str());
-    ASSERT_NE(looker, nullptr);
-    XWindowAttributes attributes;
-    ASSERT_TRUE(XGetWindowAttributes(looker, x11->GetNativeWindow(hwnd), &attributes));
-    EXPECT_EQ(attributes.width, 1024);
-    EXPECT_EQ(attributes.height, 768);
+    X11User looker(server.Name());
+    ASSERT_TRUE(looker.IsConnected());
+    const X11User::Shown shownFrame = looker.Geometry(x11->GetNativeWindow(hwnd));
+    EXPECT_TRUE(shownFrame.found);
+    EXPECT_EQ(shownFrame.width, 1024);
+    EXPECT_EQ(shownFrame.height, 768);
 
     // The menu bar, the bars the user wants, the status bar and the explorer.
     const platform::HMENU menu = platform::GetMenu(hwnd);
@@ -196,33 +145,30 @@ TEST_F(WinAppX11Test, TheFrameOpensMaximisedAndItsMenusAnswerMouseAndKeys)
     // The user opens "Fichier" under its item, walks down twice and up once
     // to "Nouvelle étude...", presses Enter; then clicks "?" and the last row.
     auto user = std::async(std::launch::async, [&] {
-        ::Display* client = XOpenDisplay(name.c_str());
-        if (!client)
+        X11User hand(name);
+        if (!hand.IsConnected())
             return std::string("no client connection");
         std::string failure;
-        ClickAt(client, (file.left + file.right) / 2, (file.top + file.bottom) / 2);
-        ::Window shown = WaitForMenu(client);
-        XWindowAttributes popup{};
-        if (!shown || !XGetWindowAttributes(client, shown, &popup))
+        hand.ClickAt((file.left + file.right) / 2, (file.top + file.bottom) / 2);
+        X11User::Shown popup = hand.WaitForMenu();
+        if (!popup.found)
             failure = "the File menu never showed";
         else
         {
             if (popup.x != file.left || popup.y != file.bottom)
                 failure = "the File menu is not under its item";
             std::this_thread::sleep_for(std::chrono::milliseconds(150));
-            SaveScreenshot(client, DefaultRootWindow(client), output + "/x11-talvek-menu.png");
-            for (KeySym key : {XK_Down, XK_Down, XK_Up, XK_Return})
-                PressKey(client, key);
+            hand.SaveScreen(output + "/x11-talvek-menu.png");
+            for (const char* key : {"Down", "Down", "Up", "Return"})
+                hand.PressKey(key);
         }
-        for (int i = 0; i < 200 && FindShownMenu(client); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ClickAt(client, (help.left + help.right) / 2, (help.top + help.bottom) / 2);
-        shown = WaitForMenu(client);
-        if (!shown || !XGetWindowAttributes(client, shown, &popup))
+        (void)hand.WaitUntilNoMenu();
+        hand.ClickAt((help.left + help.right) / 2, (help.top + help.bottom) / 2);
+        popup = hand.WaitForMenu();
+        if (!popup.found)
             failure += failure.empty() ? "the help menu never showed" : "";
         else
-            ClickAt(client, popup.x + 30, popup.y + popup.height - 12); // "A propos de Talvek!..."
-        XCloseDisplay(client);
+            hand.ClickAt(popup.x + 30, popup.y + popup.height - 12); // "A propos de Talvek!..."
         return failure;
     });
     EXPECT_TRUE(PumpX11Until([&] {
@@ -232,8 +178,7 @@ TEST_F(WinAppX11Test, TheFrameOpensMaximisedAndItsMenusAnswerMouseAndKeys)
     EXPECT_EQ(user.get(), "");
     EXPECT_EQ(doubles.studies.newStudies, 1);
     EXPECT_EQ(doubles.dialogs.abouts, 1);
-    SaveScreenshot(looker, DefaultRootWindow(looker), output + "/x11-talvek.png");
-    XCloseDisplay(looker);
+    looker.SaveScreen(output + "/x11-talvek.png");
     EXPECT_TRUE(std::filesystem::exists(output + "/x11-talvek.png"));
 }
 
