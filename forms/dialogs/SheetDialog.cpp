@@ -185,10 +185,7 @@ void SheetDialog::ShowPage(int page, bool push, bool clear)
     StopMedia();
     window.ScrollTo(0, 0);
     const SheetScrolling& s = window.GetScrolling();
-    for (const auto& object : sheet->GetObjects())
-        if (auto* media = dynamic_cast<MediaObject*>(object.get());
-            media != nullptr && (media->mask || media->pageIndex == pages.GetCurrent()))
-            media->PlayMedia(window.GetHandle(), s.originX, s.originY, false);
+    sheet->StartPageMedia(pages.GetCurrent(), window.GetHandle(), s.originX, s.originY);
     UpdateNavigation();
     (void)platform::InvalidateRect(window.GetHandle(), nullptr, false);
     window.FocusItem(0);
