@@ -1,5 +1,6 @@
 #include "dialogs/ObjectPropertySheet.h"
 
+#include "dialogs/ExternObjectPage.h"
 #include "dialogs/ObjectPropertyPages.h"
 #include "platform/win/WinConstants.h"
 #include "sheets/Sheet.h"
@@ -58,6 +59,8 @@ bool SameObjectCaption(const char* caption, const char* name) { return String(Li
 std::unique_ptr<ObjectFieldsPage> MakeObjectPage(const char* caption, Sheet& sheet, unsigned kind, bool selectedOnly)
 {
     const String title = Literal(caption);
+    if (SameObjectCaption(caption, "Calcul") && kind == 1024)
+        return std::make_unique<ExternObjectPage>(title, sheet, selectedOnly);
     const char* templateName = "IDD_OBJPAGE_LATER";
     std::vector<Field> fields;
     if (SameObjectCaption(caption, "Contenu") && IsTextObjectKind(kind))

@@ -215,10 +215,6 @@ void SheetDialog::ShowPage(int page, bool push, bool clear)
     window.ScrollTo(0, 0);
     const SheetScrolling& s = window.GetScrolling();
     sheet->StartPageMedia(pages.GetCurrent(), window.GetHandle(), s.originX, s.originY);
-    // Mask media show on every page.
-    for (const auto& object : sheet->GetObjects())
-        if (auto* media = dynamic_cast<MediaObject*>(object.get()); media != nullptr && media->mask)
-            media->PlayMedia(window.GetHandle(), s.originX, s.originY, false);
     UpdateNavigation();
     (void)platform::InvalidateRect(window.GetHandle(), nullptr, false);
     window.FocusItem(0);

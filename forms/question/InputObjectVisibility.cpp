@@ -376,6 +376,10 @@ void InputObject::PaintFor(DC& dc, int record)
     if (!IsVisible(record))
         return;
     SetControlAnswers(record);
+    // The applet shows the answers itself over its page pictures.
+    if (IsAppletDrawing() && !IsLocked())
+        for (auto& control : controls)
+            control->SetText(String(), nullptr);
     PaintBackgrounds(dc, record);
     PaintBackgroundPicture(dc);
     if (label)

@@ -2,6 +2,7 @@
 
 #include "core/Service.h"
 #include "shell/datafiles/FileLookups.h"
+#include "shell/settings/ExternApprovalsSetup.h"
 #include "shell/settings/Setup.h"
 #include "shell/settings/SetupResultSettings.h"
 #include "shell/settings/SetupStudySettings.h"
@@ -44,5 +45,6 @@ void InstallSettingsServices(Setup& setup)
     resultSettings = std::make_unique<SetupResultSettings>(setup);
     Service<ResultSettings>::Install(resultSettings.get());
     InstallPageSettingsServices(setup);
+    InstallExternLibraryApprovals();
     setup.PublishSettings();
 }

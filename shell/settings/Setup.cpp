@@ -3,6 +3,7 @@
 #include "core/io/IoSettings.h"
 #include "core/text/NumberText.h"
 #include "core/text/Variant.h"
+#include "shell/settings/ExternApprovalsSetup.h"
 #include "shell/settings/SettingKeys.h"
 #include "shell/settings/SettingValues.h"
 #include "stats/Lexicon.h"
@@ -93,6 +94,7 @@ void Setup::PublishSettings() const
     SetStopWordFile(GetSetting("Fichiers", "Mots-outils"));
     SetWriteBufferSize(GetIntSetting("MiseAuPoint", "TamponEcriture"));
     SetDecimalChars(userDecimalChar, languageDecimalChar);
+    PublishApprovedExternLibraries();
 }
 
 bool Setup::HasLongLabel(const Strings& texts) const

@@ -1,9 +1,12 @@
 #include "DrivenDialog.h"
 
 #include "core/Service.h"
+#include "dialogs/ExternObjectPage.h"
 #include "dialogs/ObjectPropertyPages.h"
 #include "dialogs/ObjectPropertySheet.h"
 #include "objects/drawn/TextBox.h"
+#include "objects/external/ExternLibrary.h"
+#include "objects/external/ExternObject.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Display.h"
 #include "platform/controls/StandardControls.h"
@@ -144,3 +147,24 @@ TEST_F(ObjectPropertiesTest, TheLastPageIsRememberedPerKind)
 }
 
 } // namespace
+
+TEST_F(ObjectPropertiesTest, TheExternalObjectsLibraryTypedInTheCalculationPageIsTakenAndApproved)
+{
+    auto made = std::make_unique<ExternObject>(&sheet, File("Carte.so"));
+    ExternObject* object = made.get();
+    sheet.AttachObject(std::move(made));
+    object->namedByStudy = true;
+    SteppedPropertySheet propertySheet(sheet, KindExternal, "Calcul");
+    ASSERT_EQ(propertySheet.GetStartPage(), 1);
+    propertySheet.step = [&](PropSheet&) {
+        Window page = PageWindow(propertySheet, 1);
+        EXPECT_STREQ(page.GetItemText(ExternObjectPage::LibraryId).GetText(), "Carte.so");
+        page.SetItemText(ExternObjectPage::LibraryId, "/opt/cartes/Autre.so");
+    };
+    ASSERT_TRUE(NeedsExternApproval("/opt/cartes/Autre.so"));
+    EXPECT_EQ(propertySheet.Run(), platform::IDOK);
+    EXPECT_STREQ(object->library.GetText(), "/opt/cartes/Autre.so");
+    EXPECT_FALSE(object->namedByStudy);
+    EXPECT_FALSE(NeedsExternApproval("/opt/cartes/Autre.so"));
+    SetApprovedExternLibraries(Strings());
+}

@@ -4,6 +4,7 @@
 #include "forms/controls/InputCheck.h"
 #include "forms/controls/InputChecks.h"
 #include "forms/controls/InputEdit.h"
+#include "objects/RenderFlags.h"
 #include "objects/labels/FixedLabel.h"
 #include "survey/Question.h"
 #include "survey/xml/QuestionXML.h"
@@ -417,6 +418,27 @@ TEST_F(InputObjectTest, PaintShowsTheAnswersOfTheObservation)
     EXPECT_EQ(Str(object->GetControls().at(0)->GetAnswer()), "12");
     object->PaintFor(dc, 9);
     EXPECT_EQ(Str(object->GetControls().at(0)->GetAnswer()), "");
+}
+
+TEST_F(InputObjectTest, TheAppletPicturesShowEmptyControlsUnlessLocked)
+{
+    Question* q = AddQuestion(TypeNumeric, "N");
+    studytest::SetNumbers(*q, {12, 7, 3});
+    InputObject* object = AddObject({"N"});
+    object->RebuildChildren();
+    object->rect = {0, 0, 300, 60};
+    FormsDC dc;
+    {
+        ScopedAppletDrawing applet;
+        object->PaintFor(dc, 0);
+        EXPECT_EQ(Str(object->GetControls().at(0)->GetAnswer()), "");
+        object->locked = 1;
+        object->PaintFor(dc, 0);
+        EXPECT_EQ(Str(object->GetControls().at(0)->GetAnswer()), "12");
+        object->locked = 0;
+    }
+    object->PaintFor(dc, 1);
+    EXPECT_EQ(Str(object->GetControls().at(0)->GetAnswer()), "7");
 }
 
 TEST_F(InputObjectTest, DesignMarksOfDrawListsAndEmptyObjects)

@@ -8,6 +8,7 @@
 #include "objects/ObjectFactory.h"
 #include "objects/cards/compound/CompoundObject.h"
 #include "objects/drawn/TextBox.h"
+#include "objects/external/ExternLibrary.h"
 #include "objects/external/ExternObject.h"
 #include "objects/media/MediaObject.h"
 #include "sheets/Sheet.h"
@@ -76,6 +77,9 @@ void InsertExternal(View& view, const String& library)
     Object* object = InsertAdd(view, std::make_unique<ExternObject>(view.GetSheet(), File(library)));
     if (!object)
         return;
+    // The user chose this library to insert it: that is the approval.
+    if (auto* external = dynamic_cast<ExternObject*>(object))
+        ApproveExternLibrary(external->GetLocatedLibrary());
     Sheet& sheet = *view.GetSheet();
     sheet.FitInsertedObject(*object, InsertHalfWidth);
     GetViewInsertState().newExternalObject = true;
