@@ -146,6 +146,7 @@ TEST_F(ResourcePicturesTest, TheButtonPaintersShowTheirPictures)
     platform::HWND button = platform::CreateWindowEx(0, "Button", "Analyser", platform::WS_POPUP, 0, 0, 100, 40,
                                                      nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(button, nullptr);
+    CreateLookResources(false); // the standard look: the customised one draws no pictures
     struct Case
     {
         const char* name;
