@@ -5,6 +5,7 @@
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
+#include "analysis/shell/dialogs/FullScreen.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/AnalysisWindow.h"
 #include "analysis/tabulation/CharacteristicsDialogs.h"
@@ -130,6 +131,7 @@ void InstallAnalysisStageCommands()
     std::map<int, CommandHandler>& analysis = Handlers().analysis.commands;
     analysis[FlatTableCommand] = [](int) { return OpenFlatTableCommand(); };
     analysis[CharacteristicsCommand] = [](int) { return OpenCharacteristicsCommand(); };
+    analysis[FullScreenCommand] = [](int) { return ShowFullScreen(); };
     // The views of the tabulation, in the order the open survey's views are
     // looked at: the analysis window, then the automatic analysis's results.
     SurveyOperations& survey = Handlers().survey;

@@ -10,6 +10,8 @@ namespace quorin
 
 inline constexpr int FlatTableCommand = 63;
 inline constexpr int CharacteristicsCommand = 66;
+// "Plein écran": the active result shown full screen.
+inline constexpr int FullScreenCommand = 18;
 
 // The question of "Analyser une variable" and its option (1 to 3); -1 when cancelled.
 struct FlatTableChoice

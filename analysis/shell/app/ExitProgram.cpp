@@ -2,6 +2,7 @@
 
 #include "analysis/shell/app/MainWindow.h"
 #include "analysis/shell/app/ShellHandlers.h"
+#include "analysis/shell/draw/SharedFonts.h"
 #include "analysis/shell/look/LookPainters.h"
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/texts/Languages.h"
@@ -64,6 +65,7 @@ void ReleaseResources()
     KeepMainWindowPlacement();
     SaveSettings();
     DeleteLookFonts();
+    DeleteSharedGdi();
 }
 
 void ExitProgram()

@@ -9,6 +9,7 @@
 #include "analysis/shell/app/SingleInstance.h"
 #include "analysis/shell/app/StartSequence.h"
 #include "analysis/shell/dialogs/DialogOwner.h"
+#include "analysis/shell/draw/SharedFonts.h"
 #include "analysis/shell/look/LookPainters.h"
 #include "analysis/shell/look/PanelLook.h"
 #include "analysis/shell/menus/MenuBar.h"
@@ -64,6 +65,7 @@ void StartupAfterMainWindow()
         IniSession session(QuorinIni());
         (void)InitApplication();
         LoadSettings();
+        CreateDocumentFonts();
         SetUpMenus();
         ProcessCommandLine(Program().commandLine);
         (void)LoadWorkState();
@@ -96,6 +98,7 @@ StartOutcome RunQuorin(const std::string& commandLine)
     UseUserSettingsFile();
     ReadCustomisedModeNumber(); // once the settings files are known
     CreateLookResources(CustomisedMode() != 0);
+    CreateInterfaceFonts();
     if (RegisterWindowClasses() == 0)
         return StartOutcome::NoClasses;
     {

@@ -7,6 +7,7 @@
 #include "analysis/shell/dialogs/FileDialogs.h"
 #include "analysis/shell/dialogs/FontsAndColours.h"
 #include "analysis/shell/dialogs/MenusAndViews.h"
+#include "analysis/shell/draw/SharedFonts.h"
 #include "analysis/shell/settings/IniAccess.h"
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/settings/ShellPaths.h"
@@ -239,7 +240,10 @@ int RunTextFileEditor(const std::string& path)
 void EditIniAndReload()
 {
     if (RunTextFileEditor(QuorinIni()) == 1)
+    {
         LoadSettings();
+        CreateDocumentFonts();
+    }
 }
 
 } // namespace quorin

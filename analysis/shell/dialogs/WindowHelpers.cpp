@@ -206,6 +206,12 @@ void AppendSampleInfo(std::string& title, const SampleDescription& sample)
     title += part;
 }
 
+void SetTitleWithSampleInfo(platform::HWND window, std::string title, const SampleDescription& sample)
+{
+    AppendSampleInfo(title, sample);
+    platform::SetWindowText(window, title.c_str());
+}
+
 bool SafeLinkInText(const std::string& text, std::string* link)
 {
     std::string found;

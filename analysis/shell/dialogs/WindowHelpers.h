@@ -49,6 +49,8 @@ struct SampleDescription
 // " - <stratum or "Echantillon total"> (<n> observations) " and, with a
 // filter or marks, " - sélection de <n>"; nothing for the count table (kind 15).
 void AppendSampleInfo(std::string& title, const SampleDescription& sample);
+// The window's caption: the result title followed by the sample part.
+void SetTitleWithSampleInfo(platform::HWND window, std::string title, const SampleDescription& sample);
 
 // The link of a text that may be opened: "http://" and "https://" addresses,
 // and "www." ones as "http://" + the text; false for anything else.

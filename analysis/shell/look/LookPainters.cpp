@@ -1,6 +1,7 @@
 #include "analysis/shell/look/LookPainters.h"
 
 #include "analysis/shell/draw/Fonts.h"
+#include "analysis/shell/draw/ResourcePictures.h"
 #include "analysis/shell/look/PanelLook.h"
 #include "platform/controls/ControlSupport.h"
 #include "platform/gdi/DeviceContext.h"
@@ -123,6 +124,19 @@ void PaintLookButton(const platform::DRAWITEMSTRUCT& item, LookPainter painter, 
     DrawLookLabel(*item.hDC, label, area, alignment, color);
 }
 
+// The button's picture square of the size at its left edge, centred vertically.
+platform::Rect LookPictureSquare(const platform::DRAWITEMSTRUCT& item, int size)
+{
+    const int top = (item.rcItem.top + item.rcItem.bottom - size) / 2;
+    return {item.rcItem.left, top, item.rcItem.left + size, top + size};
+}
+
+void DrawLookPicture(const platform::DRAWITEMSTRUCT& item, unsigned id, int size, int flags)
+{
+    if (item.hDC != nullptr)
+        (void)DrawResourceBitmap(*item.hDC, id, LookPictureSquare(item, size), flags);
+}
+
 // The text buttons draw their label without font smoothing, then put the setting back.
 void PaintUnsmoothedLookButton(const platform::DRAWITEMSTRUCT& item, LookPainter painter)
 {
@@ -206,10 +220,11 @@ void DrawCentredButton(const platform::DRAWITEMSTRUCT& item)
     PaintLookButton(item, LookPainter::Centred, 0, platform::DT_CENTER);
 }
 
-void DrawStageButton(const platform::DRAWITEMSTRUCT& item, int)
+void DrawStageButton(const platform::DRAWITEMSTRUCT& item, int index)
 {
     if (TheLookResources().customised)
         return DrawRoundedButton(item);
+    DrawLookPicture(item, static_cast<unsigned>(6000 + index), 42, PictureClipRounded);
     PaintLookButton(item, LookPainter::Stage, 42 + 5, platform::DT_LEFT);
 }
 
@@ -226,6 +241,8 @@ void DrawIconButton(const platform::DRAWITEMSTRUCT& item, int, int size)
         return DrawTextButton(item);
     if (LookItemText(item).empty())
         return;
+    // The standard look shows the same small picture whatever the button asks.
+    DrawLookPicture(item, 6100, 10, PictureStretch);
     PaintLookButton(item, LookPainter::Icon, size, platform::DT_LEFT);
 }
 
@@ -240,6 +257,7 @@ void DrawLargeIconButton(const platform::DRAWITEMSTRUCT& item, int)
 {
     if (TheLookResources().customised)
         return DrawRoundedButton(item);
+    DrawLookPicture(item, 3100, 36, PictureClipRect);
     PaintLookButton(item, LookPainter::LargeIcon, 41, platform::DT_LEFT);
 }
 

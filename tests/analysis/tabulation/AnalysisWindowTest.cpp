@@ -336,6 +336,16 @@ TEST_F(AnalysisWindowTest, TheFlatTableCommandOpensTheChosenQuestionsTable)
     ASSERT_NE(CurrentResult(), nullptr);
     EXPECT_EQ(1, CurrentResult()->Kind);
     EXPECT_EQ(b, CurrentResult()->RowQuestion());
+    // "Plein écran" shows the open table full screen until Escape, then gives it back.
+    ASSERT_EQ(1u, Handlers().analysis.commands.count(FullScreenCommand));
+    platform::HWND shownIn = nullptr;
+    display.QueueStep([&shownIn] {
+        shownIn = platform::GetActiveWindow();
+        (void)platform::PostMessage(shownIn, platform::WM_COMMAND, platform::IDCANCEL, 0);
+    });
+    EXPECT_EQ(1, Handlers().analysis.commands[FullScreenCommand](FullScreenCommand));
+    EXPECT_NE(shownIn, AnalysisWindow());
+    EXPECT_TRUE(platform::IsWindow(AnalysisWindow()));
     // Cancelled: nothing opens.
     CloseAnalysisWindow();
     display.QueueStep([] {
