@@ -123,20 +123,10 @@ TEST_F(WinAppX11Test, TheFrameOpensMaximisedAndItsMenusAnswerMouseAndKeys)
     EXPECT_EQ(shownFrame.width, 1024);
     EXPECT_EQ(shownFrame.height, 768);
 
-    // The menu bar, the bars the user wants, the status bar and the explorer.
+    // The menu bar of a frame without a study.
     const platform::HMENU menu = platform::GetMenu(hwnd);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(platform::GetMenuItemCount(menu), 3);
-    for (int bar = 0; bar < FrameWnd::BarCount; ++bar)
-    {
-        SCOPED_TRACE(bar);
-        ToolBar& toolBar = frame.GetBar(bar);
-        EXPECT_EQ(platform::IsWindowVisible(toolBar.GetCommandBar()), toolBar.IsAllowed() && toolBar.IsWanted());
-    }
-    EXPECT_TRUE(platform::IsWindowVisible(frame.GetBar(FrameWnd::ApplicationBar).GetCommandBar()));
-    EXPECT_TRUE(platform::IsWindowVisible(frame.GetStatusBar().GetWindow()));
-    EXPECT_TRUE(frame.GetExplorer().IsVisible());
-
     platform::Rect file, help;
     ASSERT_TRUE(platform::GetMenuItemRect(hwnd, menu, 0, &file));
     ASSERT_TRUE(platform::GetMenuItemRect(hwnd, menu, 2, &help));
@@ -178,6 +168,25 @@ TEST_F(WinAppX11Test, TheFrameOpensMaximisedAndItsMenusAnswerMouseAndKeys)
     EXPECT_EQ(user.get(), "");
     EXPECT_EQ(doubles.studies.newStudies, 1);
     EXPECT_EQ(doubles.dialogs.abouts, 1);
+
+    // With a study's sheet open: the six bars the context allows, the status
+    // bar and the explorer pane.
+    doubles.context.openStudies = 1;
+    doubles.context.activeStudy = true;
+    doubles.context.sheet = true;
+    frame.ShowWorkArea(true);
+    frame.OnIdleUpdate();
+    PumpX11For(300);
+    for (int bar = 0; bar < FrameWnd::BarCount; ++bar)
+    {
+        SCOPED_TRACE(bar);
+        ToolBar& toolBar = frame.GetBar(bar);
+        EXPECT_EQ(toolBar.IsVisible(), toolBar.IsAllowed() && toolBar.IsWanted());
+    }
+    EXPECT_TRUE(frame.GetBar(FrameWnd::ApplicationBar).IsVisible());
+    EXPECT_TRUE(frame.GetBar(FrameWnd::InsertionBar).IsVisible());
+    EXPECT_TRUE(frame.GetStatusBar().IsVisible());
+    EXPECT_TRUE(frame.GetExplorer().IsVisible());
     looker.SaveScreen(output + "/x11-talvek.png");
     EXPECT_TRUE(std::filesystem::exists(output + "/x11-talvek.png"));
 }
