@@ -4,6 +4,7 @@
 // The generated pages are answered by the study server's one worker, so the
 // rate measures that worker.
 #include "core/Service.h"
+#include "tests/web/study/QuietStudyNeighbours.h"
 #include "core/io/FileSystem.h"
 #include "core/text/StdString.h"
 #include "forms/question/InputObject.h"
@@ -56,24 +57,6 @@ public:
     int GetLastFormNumber() const override { return 128; }
     void SetLastFormNumber(int) override {}
     int GetJpegQuality() const override { return 80; }
-};
-
-class RespondentPictograms : public PictogramSets
-{
-public:
-    std::vector<String> FindPictogramSet(const String&) const override { return {}; }
-};
-
-class RespondentShellValues : public StudyShellValues
-{
-public:
-    int GetSurveyOpenMode() const override { return 0; }
-    bool IsRecomputeAsked() const override { return false; }
-    void ClearRecomputeAsked() override {}
-    String GetOfficeSetting() const override { return String(); }
-    void EnableEditing() override {}
-    XMLAttributes GetLanguageAttributes(const String&) const override { return XMLAttributes(); }
-    void ShowSheet(Study&, Sheet&) override {}
 };
 
 class RespondentOpener : public StudyOpener
@@ -156,9 +139,9 @@ public:
     ScopedService<StudySettings> installedSettings{&studySettings};
     RespondentSheetSettings sheetSettings;
     ScopedService<SheetSettings> installedSheetSettings{&sheetSettings};
-    RespondentPictograms pictograms;
+    NoPictograms pictograms;
     ScopedService<PictogramSets> installedPictograms{&pictograms};
-    RespondentShellValues shell;
+    QuietShellValues shell;
     ScopedService<StudyShellValues> installedShell{&shell};
     DrawnObjectRoles roles;
     ScopedService<SheetObjectRoles> installedRoles{&roles};

@@ -1,4 +1,5 @@
 #include "core/Service.h"
+#include "QuietStudyNeighbours.h"
 #include "core/io/FileSystem.h"
 #include "core/persist/PropertyInputStream.h"
 #include "core/persist/PropertyOutputStream.h"
@@ -54,18 +55,6 @@ public:
     bool UsesXMLFormat() const override { return false; }
     String MakeRelativePath(const String& path, const String&) const override { return path; }
     String FindMediaFile(const String& path, const String&) const override { return path; }
-};
-
-class ServerShellValues : public StudyShellValues
-{
-public:
-    int GetSurveyOpenMode() const override { return 0; }
-    bool IsRecomputeAsked() const override { return false; }
-    void ClearRecomputeAsked() override {}
-    String GetOfficeSetting() const override { return String(); }
-    void EnableEditing() override {}
-    XMLAttributes GetLanguageAttributes(const String&) const override { return XMLAttributes(); }
-    void ShowSheet(Study&, Sheet&) override {}
 };
 
 // The sheet list with the one thing a saved study needs of it here: its
@@ -168,7 +157,7 @@ protected:
 
     ServerStudySettings settings;
     ScopedService<StudySettings> installedSettings{&settings};
-    ServerShellValues shell;
+    QuietShellValues shell;
     ScopedService<StudyShellValues> installedShell{&shell};
     NamedSheetsFactory parts;
     ScopedService<StudyPartsFactory> installedParts{&parts};

@@ -1,6 +1,7 @@
 // The respondent road over a real study: a screen form of real question
 // objects, served page by page, and a results sheet.
 #include "core/Service.h"
+#include "../QuietStudyNeighbours.h"
 #include "core/io/FileSystem.h"
 #include "core/text/StdString.h"
 #include "forms/question/InputObject.h"
@@ -57,24 +58,6 @@ public:
     int GetLastFormNumber() const override { return 128; }
     void SetLastFormNumber(int) override {}
     int GetJpegQuality() const override { return 80; }
-};
-
-class RoadPictograms : public PictogramSets
-{
-public:
-    std::vector<String> FindPictogramSet(const String&) const override { return {}; }
-};
-
-class RoadShellValues : public StudyShellValues
-{
-public:
-    int GetSurveyOpenMode() const override { return 0; }
-    bool IsRecomputeAsked() const override { return false; }
-    void ClearRecomputeAsked() override {}
-    String GetOfficeSetting() const override { return String(); }
-    void EnableEditing() override {}
-    XMLAttributes GetLanguageAttributes(const String&) const override { return XMLAttributes(); }
-    void ShowSheet(Study&, Sheet&) override {}
 };
 
 // Hands the server the study the test built, once.
@@ -219,9 +202,9 @@ protected:
     ScopedService<StudySettings> installedSettings{&studySettings};
     RoadSheetSettings sheetSettings;
     ScopedService<SheetSettings> installedSheetSettings{&sheetSettings};
-    RoadPictograms pictograms;
+    NoPictograms pictograms;
     ScopedService<PictogramSets> installedPictograms{&pictograms};
-    RoadShellValues shell;
+    QuietShellValues shell;
     ScopedService<StudyShellValues> installedShell{&shell};
     DrawnObjectRoles roles;
     ScopedService<SheetObjectRoles> installedRoles{&roles};

@@ -3,6 +3,7 @@
 // data/samples is the writer's own output, and the study server serves it to
 // a respondent over loopback from the files alone.
 #include "core/Service.h"
+#include "../QuietStudyNeighbours.h"
 #include "core/io/FileSystem.h"
 #include "forms/question/InputObject.h"
 #include "forms/question/QuestionObjectServices.h"
@@ -57,24 +58,6 @@ class SampleStudySettings : public PlainStudySettings
 {
 public:
     String MakeRelativePath(const String& path, const String&) const override { return File(path).GetName(); }
-};
-
-class SamplePictograms : public PictogramSets
-{
-public:
-    std::vector<String> FindPictogramSet(const String&) const override { return {}; }
-};
-
-class SampleShellValues : public StudyShellValues
-{
-public:
-    int GetSurveyOpenMode() const override { return 0; }
-    bool IsRecomputeAsked() const override { return false; }
-    void ClearRecomputeAsked() override {}
-    String GetOfficeSetting() const override { return String(); }
-    void EnableEditing() override {}
-    XMLAttributes GetLanguageAttributes(const String&) const override { return XMLAttributes(); }
-    void ShowSheet(Study&, Sheet&) override {}
 };
 
 std::string SampleFileText(const std::filesystem::path& path)
@@ -242,9 +225,9 @@ protected:
     ScopedService<StudySettings> installedSettings{&studySettings};
     SampleSheetSettings sheetSettings;
     ScopedService<SheetSettings> installedSheetSettings{&sheetSettings};
-    SamplePictograms pictograms;
+    NoPictograms pictograms;
     ScopedService<PictogramSets> installedPictograms{&pictograms};
-    SampleShellValues shell;
+    QuietShellValues shell;
     ScopedService<StudyShellValues> installedShell{&shell};
     DrawnObjectRoles roles;
     ScopedService<SheetObjectRoles> installedRoles{&roles};
