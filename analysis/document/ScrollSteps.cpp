@@ -1,5 +1,7 @@
 #include "analysis/document/ScrollSteps.h"
 
+#include "platform/win/Paint.h"
+#include "platform/win/ScrollBars.h"
 #include "platform/win/WinConstants.h"
 
 #include <algorithm>
@@ -22,6 +24,21 @@ int ScrolledPosition(unsigned code, int position, int thumb, int minimum, int ma
     default: return position;
     }
     return std::clamp(next, minimum, std::max(minimum, maximum));
+}
+
+bool ScrollWindowPosition(platform::HWND window, int bar, int& position, unsigned code, int thumb)
+{
+    int minimum = 0;
+    int maximum = 0;
+    (void)platform::GetScrollRange(window, bar, &minimum, &maximum);
+    const int next = ScrolledPosition(code, position, thumb, minimum, maximum);
+    if (next == position)
+        return false;
+    position = next;
+    (void)platform::SetScrollPos(window, bar, next, true);
+    (void)platform::InvalidateRect(window, nullptr, true);
+    (void)platform::UpdateWindow(window);
+    return true;
 }
 
 } // namespace quorin

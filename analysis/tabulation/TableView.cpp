@@ -101,18 +101,8 @@ void TableViewPaint(platform::HWND window)
 void TableViewScrollBy(platform::HWND window, unsigned code, int thumb, bool horizontal)
 {
     const int bar = horizontal ? platform::SB_HORZ : platform::SB_VERT;
-    int minimum = 0;
-    int maximum = 0;
-    (void)platform::GetScrollRange(window, bar, &minimum, &maximum);
     TableViewScroll& scroll = TableViewScrolls()[window];
-    int& position = horizontal ? scroll.x : scroll.y;
-    const int next = ScrolledPosition(code, position, thumb, minimum, maximum);
-    if (next == position)
-        return;
-    position = next;
-    (void)platform::SetScrollPos(window, bar, next, true);
-    (void)platform::InvalidateRect(window, nullptr, true);
-    (void)platform::UpdateWindow(window);
+    (void)ScrollWindowPosition(window, bar, horizontal ? scroll.x : scroll.y, code, thumb);
 }
 
 // The label under the point: rows first (with their left band), then columns.

@@ -91,16 +91,7 @@ void ViewerScrollPicture(HWND window, unsigned code, int thumb, bool horizontal)
 {
     ViewerPicture& p = ViewerPictures()[window];
     const int bar = horizontal ? platform::SB_HORZ : platform::SB_VERT;
-    int minimum = 0, maximum = 0;
-    (void)platform::GetScrollRange(window, bar, &minimum, &maximum);
-    int& position = horizontal ? p.scrollX : p.scrollY;
-    const int next = ScrolledPosition(code, position, thumb, minimum, maximum);
-    if (next == position)
-        return;
-    position = next;
-    (void)platform::SetScrollPos(window, bar, next, true);
-    (void)platform::InvalidateRect(window, nullptr, true);
-    (void)platform::UpdateWindow(window);
+    (void)ScrollWindowPosition(window, bar, horizontal ? p.scrollX : p.scrollY, code, thumb);
 }
 
 void ViewerPaintPicture(HWND window)
