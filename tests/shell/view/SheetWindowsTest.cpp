@@ -3,6 +3,8 @@
 #include "platform/controls/MdiClient.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/framework/Application.h"
+#include "platform/framework/FrameWindow.h"
+#include "platform/win/Messages.h"
 #include "platform/win/Menus.h"
 #include "platform/win/Windows.h"
 #include "shell/sheetwin/SheetContextMenus.h"
