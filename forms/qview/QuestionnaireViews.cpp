@@ -29,10 +29,10 @@ public:
             (void)DestroyWindow();
     }
 
-    bool Open(platform::HWND owner)
+    bool Open()
     {
         const platform::Rect placed{40, 40, 840, 640};
-        if (!Create("", platform::WS_OVERLAPPEDWINDOW, &placed, owner))
+        if (!CreateInMainFrame(placed))
             return false;
         if (!view->Create(hwnd))
             return false;
@@ -41,7 +41,8 @@ public:
         (void)platform::GetClientRect(hwnd, &client);
         (void)platform::MoveWindow(view->GetHandle(), 0, 0, client.right, client.bottom, true);
         view->OnInitialUpdate();
-        (void)platform::ShowWindow(hwnd, platform::SW_MAXIMIZE);
+        (void)platform::ShowWindow(hwnd, platform::SW_SHOW);
+        Maximise();
         return true;
     }
     QView& GetView() const { return *view; }
@@ -53,6 +54,7 @@ protected:
         if (view && view->GetHandle())
             (void)platform::MoveWindow(view->GetHandle(), 0, 0, cx, cy, true);
     }
+    void OnChildActivate(bool active) override;
 
 private:
     std::unique_ptr<QView> view;
@@ -78,11 +80,15 @@ QuestionnaireWindow* FindQuestionnaireWindow(const Study& study)
     return nullptr;
 }
 
-platform::HWND QuestionnaireWindowOwner()
+// The user brought this questionnaire's window to the front, or another one.
+void QuestionnaireWindow::OnChildActivate(bool active)
 {
-    platform::Application* app = platform::Application::Current();
-    platform::WindowBase* frame = app ? app->GetMainFrame() : nullptr;
-    return frame ? frame->GetHandle() : nullptr;
+    auto& registry = QuestionnaireWindows();
+    if (active)
+        registry.active = this;
+    else if (registry.active == this)
+        registry.active = nullptr;
+    ChildWnd::OnChildActivate(active);
 }
 
 class FormsQuestionnaireViews : public QuestionnaireViewFactory
@@ -98,7 +104,7 @@ public:
             return true;
         }
         auto window = std::make_unique<QuestionnaireWindow>(study);
-        if (!window->Open(QuestionnaireWindowOwner()))
+        if (!window->Open())
             return false;
         QuestionnaireWindow& shown = *window;
         QuestionnaireWindows().windows.push_back(std::move(window));
@@ -121,7 +127,7 @@ public:
     void MaximizeQuestionnaireView(Study& study) override
     {
         if (QuestionnaireWindow* window = FindQuestionnaireWindow(study))
-            (void)platform::ShowWindow(window->GetHandle(), platform::SW_MAXIMIZE);
+            window->Maximise();
     }
 
     int ShowQuestionnaireViewFrame(Study& study, int command) override
@@ -155,7 +161,7 @@ private:
     static void Activate(QuestionnaireWindow& window)
     {
         QuestionnaireWindows().active = &window;
-        (void)platform::BringWindowToTop(window.GetHandle());
+        window.Activate();
         (void)platform::SetFocus(window.GetView().GetHandle());
     }
 };

@@ -9,6 +9,7 @@
 #include "platform/controls/Header.h"
 #include "platform/controls/ListBox.h"
 #include "platform/controls/ListView.h"
+#include "platform/controls/MdiClient.h"
 #include "platform/controls/ProgressBar.h"
 #include "platform/controls/RichEdit.h"
 #include "platform/controls/ScrollBarControl.h"
@@ -45,6 +46,7 @@ bool RegisterStandardControls()
     ok = RegisterDateTimePickerClass() && ok;
     ok = RegisterAnimationClass() && ok;
     ok = RegisterDockPaneClass() && ok;
+    ok = RegisterMdiClientClass() && ok;
     return ok;
 }
 

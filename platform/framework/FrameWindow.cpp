@@ -16,6 +16,40 @@ bool FrameWindow::Create(const char* title, DWORD style, const Rect* rect, HWND 
     return CreateEx(0, nullptr, title, style | WS_CLIPCHILDREN, r, owner);
 }
 
+bool FrameWindow::CreateMdiChild(HWND client, const char* title, const Rect* rect)
+{
+    Rect r = rect ? *rect : Rect{0, 0, 640, 480};
+    const DWORD style = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME |
+                        WS_MAXIMIZEBOX;
+    return CreateEx(WS_EX_MDICHILD, nullptr, title, style, r, client);
+}
+
+FrameWindow* FrameWindow::GetActiveMdiFrame() const
+{
+    if (!mdiClient || !IsWindow(mdiClient))
+        return nullptr;
+    const HWND active = reinterpret_cast<HWND>(platform::SendMessage(mdiClient, WM_MDIGETACTIVE, 0, 0));
+    return active ? dynamic_cast<FrameWindow*>(FromHandle(active)) : nullptr;
+}
+
+bool FrameWindow::PreTranslateMessage(MSG& msg)
+{
+    if (msg.message != WM_KEYDOWN || !mdiClient || GetKeyState(VK_CONTROL) >= 0 || GetKeyState(VK_MENU) < 0)
+        return false;
+    const FrameWindow* active = GetActiveMdiFrame();
+    if (!active || (msg.hwnd != active->hwnd && !IsChild(active->hwnd, msg.hwnd)))
+        return false;
+    switch (msg.wParam)
+    {
+    case VK_F4: (void)platform::PostMessage(active->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0); return true;
+    case VK_F6:
+    case VK_TAB:
+        (void)platform::SendMessage(mdiClient, WM_MDINEXT, 0, GetKeyState(VK_SHIFT) < 0 ? 1 : 0);
+        return true;
+    default: return false;
+    }
+}
+
 void FrameWindow::SetMenuBar(HMENU menu)
 {
     HMENU old = GetMenu(hwnd);
@@ -38,11 +72,18 @@ void FrameWindow::SetActiveView(ViewBase* view) { activeView = view; }
 
 DocumentBase* FrameWindow::GetActiveDocument() const { return activeView ? activeView->GetDocument() : nullptr; }
 
-bool FrameWindow::RouteCommand(UINT id, CommandState* update)
+bool FrameWindow::RouteToFrame(UINT id, CommandState* update)
 {
+    if (FrameWindow* child = GetActiveMdiFrame(); child && child != this && child->RouteToFrame(id, update))
+        return true;
     if (activeView && activeView->RouteCommand(id, update))
         return true;
-    if (OnCmdMsg(id, update))
+    return OnCmdMsg(id, update);
+}
+
+bool FrameWindow::RouteCommand(UINT id, CommandState* update)
+{
+    if (RouteToFrame(id, update))
         return true;
     Application* app = Application::Current();
     return app && app->OnCmdMsg(id, update);

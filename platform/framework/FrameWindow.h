@@ -19,6 +19,20 @@ class FrameWindow : public WindowBase
 public:
     [[nodiscard]] bool Create(const char* title, DWORD style = WS_OVERLAPPEDWINDOW, const Rect* rect = nullptr,
                               HWND owner = nullptr);
+    // Creates this frame as a document child of a multiple-document client
+    // (see platform/controls/MdiClient.h), hidden until shown; the rectangle
+    // is in the client's coordinates.
+    [[nodiscard]] bool CreateMdiChild(HWND client, const char* title, const Rect* rect = nullptr);
+
+    // The multiple-document client of this frame, or null. With one, commands
+    // go first to the active document child (its view, its document, the
+    // child itself), then to this frame; Ctrl+F4, Ctrl+F6 and Ctrl+Tab close
+    // and cycle the children.
+    void SetMdiClient(HWND client) { mdiClient = client; }
+    HWND GetMdiClient() const { return mdiClient; }
+    // The frame object of the active document child, or null.
+    FrameWindow* GetActiveMdiFrame() const;
+    bool PreTranslateMessage(MSG& msg) override;
     void SetMenuBar(HMENU menu);
     void SetAccelerators(HACCEL accelerators) { this->accelerators = accelerators; }
     bool TranslateAccelerators(MSG& msg);
@@ -50,7 +64,11 @@ protected:
     virtual bool CanClose();
 
 private:
+    // The route of a command short of the application.
+    bool RouteToFrame(UINT id, CommandState* update);
+
     HACCEL accelerators = nullptr;
+    HWND mdiClient = nullptr;
     ViewBase* activeView = nullptr;
     bool autoDisable = true;
     DocumentBase* closing = nullptr;

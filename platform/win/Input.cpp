@@ -340,6 +340,23 @@ bool GetClipCursor(Rect* rect)
 
 UINT GetDoubleClickTime() { return 500; }
 
+namespace {
+
+// A button going down activates the window's top level, then lets the
+// window (and through it its parents) activate what it lives in: a document
+// child of a multiple-document frame.
+void MouseActivate(HWND target, LRESULT hit, UINT message)
+{
+    HWND top = GetAncestorRoot(target);
+    if (top && top != GetActiveWindow())
+        SetActiveWindow(top);
+    if (IsWindow(target) && target != top)
+        (void)SendMessage(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top),
+                          MAKELPARAM(static_cast<unsigned>(hit) & 0xFFFF, message));
+}
+
+} // namespace
+
 void InjectMouse(UINT message, Point screen, int wheelDelta)
 {
     MouseState& m = Mouse();
@@ -386,19 +403,17 @@ void InjectMouse(UINT message, Point screen, int wheelDelta)
     {
         // The frame: borders, caption, scroll bars.
         if (down)
-        {
-            HWND top = GetAncestorRoot(target);
-            if (top && top != GetActiveWindow())
-                SetActiveWindow(top);
-        }
+            MouseActivate(target, hit, message);
+        if (!IsWindow(target))
+            return;
         (void)PostMessage(target, message - WM_MOUSEMOVE + WM_NCMOUSEMOVE, static_cast<WPARAM>(hit), screenPoint);
         return;
     }
     if (down)
     {
-        HWND top = GetAncestorRoot(target);
-        if (top && top != GetActiveWindow())
-            SetActiveWindow(top);
+        MouseActivate(target, hit, message);
+        if (!IsWindow(target))
+            return;
         DWORD now = GetTickCount();
         std::lock_guard guard(m.lock);
         auto w = Find(target);

@@ -301,6 +301,9 @@ bool RedrawWindow(HWND hwnd, const Rect* rect, UINT flags)
 {
     if (!IsWindow(hwnd))
         return false;
+    if (flags & RDW_FRAME)
+        if (auto w = Find(hwnd))
+            w->frameNeeded = true;
     if (flags & RDW_INVALIDATE)
         InvalidateRect(hwnd, rect, (flags & RDW_ERASE) != 0);
     if (flags & RDW_ALLCHILDREN)

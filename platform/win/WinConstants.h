@@ -29,6 +29,7 @@ constexpr unsigned WM_ACTIVATEAPP = 0x001C;
 constexpr unsigned WM_CANCELMODE = 0x001F;
 constexpr unsigned WM_SETCURSOR = 0x0020;
 constexpr unsigned WM_MOUSEACTIVATE = 0x0021;
+constexpr unsigned WM_CHILDACTIVATE = 0x0022;
 constexpr unsigned WM_DRAWITEM = 0x002B;
 constexpr unsigned WM_MEASUREITEM = 0x002C;
 constexpr unsigned WM_NEXTDLGCTL = 0x0028;
@@ -67,6 +68,16 @@ constexpr unsigned WM_INITMENU = 0x0116;
 constexpr unsigned WM_INITMENUPOPUP = 0x0117;
 constexpr unsigned WM_MENUSELECT = 0x011F;
 constexpr unsigned WM_ENTERIDLE = 0x0121;
+// The multiple-document client's messages.
+constexpr unsigned WM_MDIDESTROY = 0x0221;
+constexpr unsigned WM_MDIACTIVATE = 0x0222;
+constexpr unsigned WM_MDIRESTORE = 0x0223;
+constexpr unsigned WM_MDINEXT = 0x0224;
+constexpr unsigned WM_MDIMAXIMIZE = 0x0225;
+constexpr unsigned WM_MDIGETACTIVE = 0x0229;
+// Ours: a document child is being destroyed (wParam: the child), so that its
+// client activates another one.
+constexpr unsigned WM_MDICHILDGONE = 0x022F;
 constexpr unsigned WM_CTLCOLORBTN = 0x0135;
 constexpr unsigned WM_CTLCOLORDLG = 0x0136;
 constexpr unsigned WM_CTLCOLORSTATIC = 0x0138;
@@ -131,6 +142,7 @@ constexpr unsigned WS_EX_NOPARENTNOTIFY = 0x00000004u;
 constexpr unsigned WS_EX_TOPMOST = 0x00000008u;
 constexpr unsigned WS_EX_ACCEPTFILES = 0x00000010u;
 constexpr unsigned WS_EX_TRANSPARENT = 0x00000020u;
+constexpr unsigned WS_EX_MDICHILD = 0x00000040u;
 constexpr unsigned WS_EX_TOOLWINDOW = 0x00000080u;
 constexpr unsigned WS_EX_WINDOWEDGE = 0x00000100u;
 constexpr unsigned WS_EX_CLIENTEDGE = 0x00000200u;
@@ -1027,6 +1039,7 @@ constexpr unsigned RDW_INVALIDATE = 0x0001;
 constexpr unsigned RDW_ERASE = 0x0004;
 constexpr unsigned RDW_ALLCHILDREN = 0x0080;
 constexpr unsigned RDW_UPDATENOW = 0x0100;
+constexpr unsigned RDW_FRAME = 0x0400;
 
 // ---- Hit tests, mouse tracking, mouse key state ----------------------------
 constexpr int HTERROR = -2;
@@ -1038,7 +1051,15 @@ constexpr int HTSYSMENU = 3;
 constexpr int HTMENU = 5;
 constexpr int HTVSCROLL = 7;
 constexpr int HTHSCROLL = 6;
+constexpr int HTMAXBUTTON = 9;
 constexpr int HTBORDER = 18;
+constexpr int HTCLOSE = 20;
+// WM_SYSCOMMAND commands.
+constexpr unsigned SC_MAXIMIZE = 0xF030;
+constexpr unsigned SC_CLOSE = 0xF060;
+constexpr unsigned SC_RESTORE = 0xF120;
+// WM_MOUSEACTIVATE answers.
+constexpr int MA_ACTIVATE = 1;
 constexpr unsigned TME_HOVER = 0x00000001u;
 constexpr unsigned TME_LEAVE = 0x00000002u;
 constexpr unsigned TME_CANCEL = 0x80000000u;

@@ -391,6 +391,8 @@ bool DestroyWindow(HWND hwnd)
     HWND capture = GetCapture();
     if (capture && (capture == hwnd || IsChild(hwnd, capture)))
         ReleaseCapture();
+    if ((w->exStyle & WS_EX_MDICHILD) && w->parent && IsWindow(w->parent))
+        (void)SendMessage(w->parent, WM_MDICHILDGONE, reinterpret_cast<WPARAM>(hwnd), 0);
     DestroyTopDown(hwnd);
     FreeBottomUp(hwnd);
     return true;
@@ -624,7 +626,7 @@ void ApplyMaximised(HWND hwnd, WindowData& w, int command)
 bool IsZoomed(HWND hwnd)
 {
     auto w = Find(hwnd);
-    return w && !(w->style & WS_CHILD) && (w->style & WS_MAXIMIZE);
+    return w && (!(w->style & WS_CHILD) || (w->exStyle & WS_EX_MDICHILD)) && (w->style & WS_MAXIMIZE);
 }
 
 bool ShowWindow(HWND hwnd, int command)

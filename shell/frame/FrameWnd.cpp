@@ -7,6 +7,7 @@
 #include "platform/win/Resources.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
+#include "platform/controls/MdiClient.h"
 #include "platform/controls/Tooltip.h"
 #include "shell/app/ProgramValues.h"
 #include "shell/bars/BarCommands.h"
@@ -162,6 +163,11 @@ void FrameWnd::CreateBars()
     graphBar.Create(*commandBars, LoadStringID(FrameBarTitles[4]), GraphBarCommands(), nullptr);
     imageBar.Create(*commandBars, LoadStringID(FrameBarTitles[5]), ImageBarCommands(), &graphBar);
     statusBar->CreatePanes(FrameWindow::GetHandle());
+    // The study windows live in the multiple-document client, over the work area.
+    const HWND client = CreateWindowEx(WS_EX_CLIENTEDGE, MdiClientClassName, "",
+                                       WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, 0, 0,
+                                       FrameWindow::GetHandle(), nullptr, nullptr, nullptr);
+    SetMdiClient(client);
 }
 
 void FrameWnd::LoadMenus()
@@ -346,7 +352,12 @@ void FrameWnd::RecalcLayout()
         MoveWindow(explorer->GetWindow(), 0, top, explorer->GetWidth(), std::max(bottom - top, 0), true);
         left = explorer->GetWidth();
     }
-    workArea = Rect{left, top, std::max(client.right, left), std::max(bottom, top)};
+    const Rect area{left, top, std::max(client.right, left), std::max(bottom, top)};
+    if (area == workArea)
+        return;
+    workArea = area;
+    if (HWND mdi = GetMdiClient())
+        (void)MoveWindow(mdi, area.left, area.top, area.Width(), area.Height(), true);
 }
 
 void FrameWnd::OnSize(UINT kind, int cx, int cy)

@@ -29,33 +29,37 @@ public:
             (void)DestroyWindow();
     }
 
-    bool Open(platform::HWND owner)
+    bool Open()
     {
         Sheet& sheet = *view->GetSheet();
         const platform::Rect saved = sheet.viewRect;
         const platform::Rect placed = saved.IsEmpty() ? DefaultSheetWindowRect : saved;
-        if (!Create("", platform::WS_OVERLAPPEDWINDOW, &placed, owner))
+        if (!CreateInMainFrame(placed))
             return false;
         if (!view->Create(hwnd))
             return false;
         SetActiveView(view.get());
         view->OnInitialUpdate();
+        (void)platform::ShowWindow(hwnd, platform::SW_SHOW);
         // An empty saved rectangle that is not the never-shown mark was a maximised window.
-        maximised = saved.IsEmpty() && saved.left != -1;
-        view->framedMaximised = maximised;
-        (void)platform::ShowWindow(hwnd, maximised ? platform::SW_MAXIMIZE : platform::SW_SHOW);
+        if (saved.IsEmpty() && saved.left != -1)
+            Maximise();
+        view->framedMaximised = IsMaximised();
         return true;
     }
     View& GetView() { return *view; }
-    bool maximised = false;
 
 protected:
     void OnSize(platform::UINT kind, int cx, int cy) override
     {
         ChildWnd::OnSize(kind, cx, cy);
         if (view && view->GetHandle())
+        {
             (void)platform::MoveWindow(view->GetHandle(), 0, 0, cx, cy, true);
+            view->framedMaximised = IsMaximised();
+        }
     }
+    void OnChildActivate(bool active) override;
 
 private:
     std::unique_ptr<View> view;
@@ -87,15 +91,19 @@ SheetWindow* FindSheetWindow(const Sheet* sheet)
 void ActivateSheetWindow(SheetWindow& window)
 {
     SheetWindows().active = &window;
-    (void)platform::BringWindowToTop(window.GetHandle());
+    window.Activate();
     (void)platform::SetFocus(window.GetView().GetHandle());
 }
 
-platform::HWND SheetWindowOwner()
+// The user brought another sheet's window to the front.
+void SheetWindow::OnChildActivate(bool active)
 {
-    platform::Application* app = platform::Application::Current();
-    platform::WindowBase* frame = app ? app->GetMainFrame() : nullptr;
-    return frame ? frame->GetHandle() : nullptr;
+    SheetWindowRegistry& registry = SheetWindows();
+    if (active)
+        registry.active = this;
+    else if (registry.active == this)
+        registry.active = nullptr;
+    ChildWnd::OnChildActivate(active);
 }
 
 } // namespace
@@ -116,7 +124,7 @@ bool ShowSheet(Sheet* sheet)
         return true;
     }
     auto window = std::make_unique<SheetWindow>(*sheet);
-    if (!window->Open(SheetWindowOwner()))
+    if (!window->Open())
         return false;
     SheetWindow& shown = *window;
     SheetWindows().windows.push_back(std::move(window));
@@ -135,7 +143,7 @@ void CloseSheetView(Sheet* sheet)
         registry.active = nullptr;
     if (registry.preview == &window->GetView())
         registry.preview = nullptr;
-    sheet->viewRect = window->maximised ? platform::Rect{} : window->GetView().GetFrameRect(sheet->viewRect);
+    sheet->viewRect = window->IsMaximised() ? platform::Rect{} : window->GetView().GetFrameRect(sheet->viewRect);
     std::erase_if(registry.windows, [window](const auto& held) { return held.get() == window; });
 }
 
@@ -143,9 +151,8 @@ void MaximiseSheetWindow(Sheet* sheet)
 {
     if (SheetWindow* window = FindSheetWindow(sheet))
     {
-        window->maximised = true;
-        window->GetView().framedMaximised = true;
-        (void)platform::ShowWindow(window->GetHandle(), platform::SW_MAXIMIZE);
+        window->Maximise();
+        window->GetView().framedMaximised = window->IsMaximised();
     }
 }
 

@@ -1,5 +1,10 @@
 #include "tests/shell/view/ViewTestSupport.h"
 
+#include "platform/controls/MdiClient.h"
+#include "platform/controls/StandardControls.h"
+#include "platform/framework/Application.h"
+#include "platform/framework/FrameWindow.h"
+#include "platform/win/Messages.h"
 #include "platform/win/Menus.h"
 #include "platform/win/Windows.h"
 #include "shell/sheetwin/SheetContextMenus.h"
@@ -186,4 +191,67 @@ TEST_F(SheetWindowsTest, CancellingTheIdentityQuestionStopsThePrint)
     EXPECT_EQ(questions.asked, 1);
     EXPECT_EQ(sheet.scannerId, 200);
     EXPECT_TRUE(PrintingStopped());
+}
+
+namespace
+{
+
+// An application whose main frame holds a multiple-document client, as the
+// program's frame does.
+struct MainFrameWithClient
+{
+    MainFrameWithClient()
+    {
+        EXPECT_TRUE(platform::RegisterStandardControls());
+        EXPECT_TRUE(frame.Create("Talvek", platform::WS_OVERLAPPEDWINDOW | platform::WS_VISIBLE));
+        client = platform::CreateWindowEx(0, platform::MdiClientClassName, "", platform::WS_CHILD | platform::WS_VISIBLE,
+                                          0, 0, 900, 650, frame.GetHandle(), nullptr, nullptr, nullptr);
+        frame.SetMdiClient(client);
+        app.SetMainFrame(&frame);
+    }
+    ~MainFrameWithClient() { app.SetMainFrame(nullptr); }
+
+    platform::Application app;
+    platform::FrameWindow frame;
+    platform::HWND client = nullptr;
+};
+
+platform::HWND FrameOf(const Sheet& sheet) { return platform::GetParent(FindSheetView(&sheet)->GetHandle()); }
+
+} // namespace
+
+TEST_F(SheetWindowsTest, SheetWindowsLiveInTheMainFramesClient)
+{
+    MainFrameWithClient main;
+    sheet.viewRect = {20, 30, 420, 330};
+    ASSERT_TRUE(ShowSheet(&sheet));
+    ASSERT_TRUE(ShowSheet(&other));
+    EXPECT_EQ(platform::GetParent(FrameOf(sheet)), main.client);
+    EXPECT_EQ(platform::GetActiveMdiChild(main.client), FrameOf(other));
+    EXPECT_EQ(FindSheetView(&sheet)->GetFrameRect(sheet.viewRect), (platform::Rect{20, 30, 420, 330}))
+        << "the place in the client's coordinates";
+
+    // The user brings the other window forward: it is the active sheet.
+    (void)platform::SendMessage(main.client, platform::WM_MDIACTIVATE, reinterpret_cast<platform::WPARAM>(FrameOf(sheet)), 0);
+    EXPECT_EQ(GetActiveSheet(), &sheet);
+
+    // The main frame's commands reach the active sheet's view first.
+    platform::CommandState state(35047, nullptr);
+    EXPECT_TRUE(main.frame.RouteCommand(35047, &state));
+    EXPECT_TRUE(state.WasHandled());
+
+    // Maximised in the client, it is saved as maximised.
+    MaximiseSheetWindow(&sheet);
+    EXPECT_TRUE(platform::IsZoomed(FrameOf(sheet)));
+    EXPECT_TRUE(FindSheetView(&sheet)->GetFrameRect(sheet.viewRect).IsEmpty());
+    CloseSheetView(&sheet);
+    EXPECT_TRUE(sheet.viewRect.IsEmpty());
+    EXPECT_NE(sheet.viewRect.left, -1);
+    EXPECT_EQ(GetActiveSheet(), &other) << "the window left becomes the active one";
+    EXPECT_TRUE(platform::IsZoomed(FrameOf(other)));
+
+    CloseSheetView(&other);
+    EXPECT_EQ(GetActiveSheet(), nullptr);
+    platform::CommandState none(35047, nullptr);
+    EXPECT_FALSE(main.frame.RouteCommand(35047, &none));
 }
