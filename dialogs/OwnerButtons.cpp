@@ -57,6 +57,11 @@ platform::LRESULT OwnerButton::WindowProc(platform::UINT message, platform::WPAR
     {
     case platform::WM_ERASEBKGND:
         return 1;
+    case platform::BM_SETSTYLE:
+        // The dialog's default-button marking must not turn it back into a
+        // plain push button: it stays owner-drawn.
+        RedrawInParent();
+        return 0;
     case platform::WM_MOUSEMOVE:
         if (!mouseInside)
         {
@@ -102,7 +107,7 @@ int TextButton::TextColor(bool disabled, bool pressed) const
 void TextButton::DrawLines(DC& dc, const platform::Rect& area, int color)
 {
     // The lines of the text as one block centred vertically, each from the left edge.
-    const Strings lines(OwnerButtonText(hwnd).GetText(), '\n');
+    const StringTokens lines(OwnerButtonText(hwnd).GetText(), '\n');
     const platform::TextMetrics metrics = dc.GetTextMetrics(font);
     const int count = lines.GetCount();
     int baseline = area.top + (area.Height() - metrics.height * count) / 2 + metrics.ascent;

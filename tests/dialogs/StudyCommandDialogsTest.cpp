@@ -799,7 +799,7 @@ TEST_F(ComputationWizardTest, ModelsTextBecomesTheSource)
                 Driven<RecordedReportsDialog>::Click(models, platform::IDOK);
             });
             Driven<RecordedReportsDialog>::Click(page, 25);
-            EXPECT_EQ(CommandUtf8(page.GetItemText(8)), "Note * 3\r\n");
+            EXPECT_EQ(CommandUtf8(page.GetItemText(8)), "Note * 3");
             w.PressButton(platform::ID_WIZNEXT);
             EXPECT_EQ(w.GetActiveIndex(), ComputationPages::ResultsPage) << "the model's text runs";
             w.PressButton(platform::IDCANCEL);

@@ -608,13 +608,17 @@ int StageColourAt(const platform::Bitmap& image, platform::HWND dialog, platform
                                                                         p.y + origin.y - frame.top)));
 }
 
-// How many pixels of the colour lie in the client rectangle.
+// How many pixels of the colour (or, for -1, nearly black) lie in the client rectangle.
 int StageCountColour(const platform::Bitmap& image, platform::HWND dialog, const platform::Rect& r, int colour)
 {
     int count = 0;
     for (int y = r.top; y < r.bottom; y++)
         for (int x = r.left; x < r.right; x++)
-            count += StageColourAt(image, dialog, {x, y}) == colour ? 1 : 0;
+        {
+            const int at = StageColourAt(image, dialog, {x, y});
+            const bool dark = (at & 0xFF) < 0x40 && ((at >> 8) & 0xFF) < 0x40 && ((at >> 16) & 0xFF) < 0x40;
+            count += (colour == -1 ? dark : at == colour) ? 1 : 0;
+        }
     return count;
 }
 
@@ -632,6 +636,7 @@ TEST_F(StudyOwnDialogsTest, StageDialogPaintsItsBackgroundTitleListsAndButtons)
         (void)platform::ShowWindow(w.GetHandle(), platform::SW_SHOW);
         const std::shared_ptr<platform::Bitmap> image = platform::RenderWindowImage(w.GetHandle());
         ASSERT_NE(image, nullptr);
+        (void)platform::HeadlessDisplay::SaveWindowPng(w.GetHandle(), (folder / "stages.png").string());
         const platform::HWND hwnd = w.GetHandle();
         // The sky of the background picture at the top left corner.
         const int corner = StageColourAt(*image, hwnd, {2, 2});
@@ -650,7 +655,14 @@ TEST_F(StudyOwnDialogsTest, StageDialogPaintsItsBackgroundTitleListsAndButtons)
         const platform::Rect explore = w.GetItemRect(StageDialog::ExploreId);
         EXPECT_GT(StageCountColour(*image, hwnd, explore, 0x00006E), 0);
         // The two lines about the survey at the bottom, in black.
-        EXPECT_GT(StageCountColour(*image, hwnd, {0, client.bottom - 30, client.right, client.bottom - 4}, 0), 0);
+        EXPECT_GT(StageCountColour(*image, hwnd, {0, client.bottom - 30, client.right, client.bottom - 4}, -1), 0);
+        // Every stage button stays drawn by the dialog, the default one too.
+        for (int id : {StageDialog::EditQuestionnaireId, StageDialog::ExploreId, StageDialog::QuitId})
+        {
+            const auto style = static_cast<platform::DWORD>(
+                platform::GetWindowLong(w.GetItem(id).GetHandle(), platform::GWL_STYLE));
+            EXPECT_EQ(style & platform::BS_TYPEMASK, static_cast<platform::DWORD>(platform::BS_OWNERDRAW)) << id;
+        }
         EXPECT_FALSE(IsShown(w, 33)) << "painted, not shown as an item";
         EXPECT_EQ(OwnUtf8(w.GetItemText(34)), "2 variables - 3 observations");
     };

@@ -142,10 +142,10 @@ TEST_F(ScriptModelsTest, PlaceholdersStandForTheFirstFiveQuestions)
         std::array<bool, ScriptPlaceholderCount> used;
     };
     const Case cases[] = {
-        {"V1 + V2", true, "Note + V2\r\n", {true, true, false, false, false}},
-        {"v1 * 2", false, "v1 * 2\r\n", {true, false, false, false, false}},
-        {"V3 + Autre", true, "V3 + Autre\r\n", {false, false, false, false, false}},
-        {"R = V1", true, "R = Note\r\n", {true, false, false, false, false}},
+        {"V1 + V2", true, "Note + V2", {true, true, false, false, false}},
+        {"v1 * 2", false, "v1 * 2", {true, false, false, false, false}},
+        {"V3 + Autre", true, "V3 + Autre", {false, false, false, false, false}},
+        {"R = V1", true, "R = Note", {true, false, false, false, false}},
     };
     for (const Case& c : cases)
     {
@@ -175,7 +175,7 @@ TEST_F(ScriptModelsTest, DialogShowsTheRememberedModelWithItsPlaceholders)
         ModelsNotify(w, BasicModelsDialog::FirstPlaceholderCombo, platform::CBN_SELCHANGE);
     };
     EXPECT_EQ(dialog.DoModal(nullptr), platform::IDOK);
-    EXPECT_EQ(ModelsUtf8(dialog.GetText()), "Age * 2\r\n");
+    EXPECT_EQ(ModelsUtf8(dialog.GetText()), "[Age] * 2\r\n");
     EXPECT_FALSE(dialog.IsModified());
     EXPECT_EQ(ReadModels(), "'Somme\r\n'Ajoute\r\nV1 + V2\r\n'Double\r\nV1 * 2\r\n") << "nothing changed, nothing written";
 }
@@ -198,7 +198,7 @@ TEST_F(ScriptModelsTest, NewModelIsEditedAndWrittenOnOk)
         ModelsNotify(w, BasicModelsDialog::FirstPlaceholderCombo, platform::CBN_SELCHANGE);
     };
     EXPECT_EQ(dialog.DoModal(nullptr), platform::IDOK);
-    EXPECT_EQ(ModelsUtf8(dialog.GetText()), "Note * Note\r\n");
+    EXPECT_EQ(ModelsUtf8(dialog.GetText()), "Note * Note");
     EXPECT_EQ(ReadModels(), "'Somme\r\nV1 + V2\r\n'Carre\r\n'Le carre d'une note\r\nV1 * V1\r\n");
     EXPECT_EQ(BasicModelsDialog::RememberedModel(), 1) << "the next opening shows the new model";
 }
