@@ -1,10 +1,13 @@
 #include "dialogs/ComputationPages.h"
 
+#include "core/BusyCursor.h"
 #include "core/Service.h"
 #include "core/io/DurableFile.h"
 #include "core/io/InputStream.h"
 #include "core/text/Variant.h"
+#include "dialogs/BasicModelsDialog.h"
 #include "dialogs/ComputationWizard.h"
+#include "dialogs/StudyIconButtons.h"
 #include "dialogs/ScriptSyntaxCatalogue.h"
 #include "platform/controls/ControlSupport.h"
 #include "platform/controls/ListView.h"
@@ -23,6 +26,8 @@
 #include "study/Study.h"
 #include "survey/NewQuestion.h"
 #include "survey/Survey.h"
+#include "survey/hooks/ProgressDialogs.h"
+#include "ui/draw/Font.h"
 #include "ui/sys/FileQuestions.h"
 #include "ui/sys/MessageBoxes.h"
 #include "ui/sys/RichTextPrinter.h"
@@ -64,6 +69,7 @@ enum SourceControl
     SourceHelpText = 22,
     SourceInsert = 23,
     SourceHelp = 24,
+    SourceModels = 25,
     SourceFirstKey = 40,
 };
 
@@ -198,6 +204,7 @@ public:
             BasicOptionsDialog options(state.table, state.question);
             (void)options.DoModal(Window::GetHandle());
         });
+        MapCommand(SourceModels, [this] { RunModels(); });
         MapCommand(SourceSyntax, [this] {
             HideMessage();
             (void)RunSource(true);
@@ -250,6 +257,11 @@ protected:
     bool OnInitDialog() override
     {
         PropPage::OnInitDialog();
+        (void)icons.Attach(*this, SourceAllQuestions, StudyIconButtons::AllQuestionsIcon,
+                           Literal("Toutes les variables"));
+        (void)icons.Attach(*this, SourceComputedQuestions, StudyIconButtons::ComputedQuestionsIcon,
+                           Literal("Uniquement les variables calculées"));
+        SetItemFont(SourceEdit, editFont);
         Strings numeric;
         if (Survey* survey = state.study.GetSurvey())
             for (int i = 0; i < survey->GetQuestionCount(); i++)
@@ -304,6 +316,12 @@ protected:
                 state.question->SetSystemKind(-1);
         }
         return 0;
+    }
+
+    bool PreTranslateMessage(platform::MSG& msg) override
+    {
+        icons.RelayMouse(msg);
+        return PropPage::PreTranslateMessage(msg);
     }
 
     platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) override
@@ -385,6 +403,7 @@ private:
         const bool available = state.question || state.kind == ComputationNewVariable || state.kind == ComputationRun;
         const bool tools = available && mode != ComputationPlain;
         ShowItem(SourceOptions, tools);
+        ShowItem(SourceModels, tools);
         ShowItem(SourceSyntax, tools);
         ShowItem(SourceInsert, tools);
         ShowItem(SourceHelp, tools && state.setup != nullptr);
@@ -483,6 +502,20 @@ private:
 
     void HideMessage() { ShowItem(SourceMessage, false); }
 
+    // The chosen model's text, on OK, becomes the source.
+    void RunModels()
+    {
+        HideMessage();
+        const File models = state.setup ? state.setup->FindLanguageFile("Basic.txt") : File();
+        BasicModelsDialog dialog(state.study.GetSurvey(), models);
+        if (dialog.DoModal(Window::GetHandle()) != platform::IDOK)
+            return;
+        state.CurrentSource() = dialog.GetText();
+        filling = true;
+        SetItemText(SourceEdit, dialog.GetText());
+        filling = false;
+    }
+
     void ShowMessage(const String& text)
     {
         SetItemText(SourceMessage, text);
@@ -574,6 +607,8 @@ private:
     platform::Rect normalEdit;
     platform::Rect enlargedEdit;
     platform::FontHandle syntaxFont;
+    Font editFont{String("Courier New"), 10, 0};
+    StudyIconButtons icons;
     bool allListed = true;
     bool filling = false;
 };
@@ -589,6 +624,7 @@ bool BasicSourcePage::RunSource(bool checkOnly)
     table.anyQuestionWritable = state.kind == ComputationRun;
     const BasicCode* stop = nullptr;
     int error = 0;
+    bool cancelled = false;
     if (checkOnly)
     {
         error = Basic::Execute(program, table, -1, &stop);
@@ -602,14 +638,27 @@ bool BasicSourcePage::RunSource(bool checkOnly)
         if (survey && sample && sample->CountRecords() != survey->GetRecordCount())
             if (DocumentDialogs* dialogs = Service<DocumentDialogs>::Find()) // optional: tests run the page alone
                 dialogs->ShowTip("CalculStrate");
+        // Counted without a window where the program installs no wait dialog.
+        ProgressDialogs* dialogs = Service<ProgressDialogs>::Find();
+        std::unique_ptr<ProgressSteps> wait =
+            dialogs ? dialogs->Open(ComputationWizardState::KindTitle(state.kind),
+                                    survey ? survey->GetRecordCount() : 0, true)
+                    : nullptr;
         // Errors of single observations are not reported by the full run.
         while (table.WriteBack(false))
+        {
+            if (wait && wait->Step())
+            {
+                cancelled = true;
+                break;
+            }
             if (!sample || sample->Accepts(table.currentRecord))
                 (void)Basic::Execute(program, table, -1);
+        }
     }
     ShowFormatted(program, prefix, error != 0 ? stop : nullptr);
     if (error == 0)
-        return true;
+        return !cancelled;
     ShowMessage(Basic::GetErrorText(error));
     platform::Beep();
     return false;
@@ -649,6 +698,7 @@ protected:
 private:
     void Fill()
     {
+        const ScopedBusyCursor busy;
         const platform::HWND list = GetItem(ResultsList).Window::GetHandle();
         (void)platform::SendMessage(list, platform::LVM_DELETEALLITEMS, 0, 0);
         while (platform::SendMessage(list, platform::LVM_DELETECOLUMN, 0, 0) != 0)
@@ -714,7 +764,14 @@ private:
         (void)platform::DestroyMenu(menu);
         if (chosen < TransferSave || chosen > TransferCopy)
             return;
-        const String text = ComputationTransferText(state.table, columns);
+        ProgressDialogs* dialogs = Service<ProgressDialogs>::Find();
+        std::unique_ptr<ProgressSteps> wait =
+            dialogs ? dialogs->Open(Literal("Préparation"), static_cast<int>(state.table.results.size()), true)
+                    : nullptr;
+        String text;
+        // A cancelled preparation transfers nothing.
+        if (!ComputationTransferText(state.table, columns, text, [&wait] { return wait && wait->Step(); }))
+            return;
         if (chosen == TransferSave)
             SaveText(text);
         else if (chosen == TransferPrint)
@@ -789,6 +846,7 @@ protected:
 
     bool OnSetActive() override
     {
+        const ScopedBusyCursor busy;
         ComputationButtons(*this, platform::PSWIZB_BACK | platform::PSWIZB_FINISH, state.kind);
         state.table.InferResultQuestion(made, nullptr);
         Survey* survey = state.study.GetSurvey();

@@ -92,8 +92,18 @@ std::vector<const Question*> ComputationColumns(const QuorinBasicVariables& tabl
 String ComputationTransferText(const QuorinBasicVariables& table, const std::vector<const Question*>& columns)
 {
     String text;
+    (void)ComputationTransferText(table, columns, text, [] { return false; });
+    return text;
+}
+
+bool ComputationTransferText(const QuorinBasicVariables& table, const std::vector<const Question*>& columns,
+                             String& text, const std::function<bool()>& step)
+{
+    text = String();
     for (int row = 0; row < static_cast<int>(table.results.size()); row++)
     {
+        if (step())
+            return false;
         for (size_t c = 0; c < columns.size(); c++)
         {
             if (c > 0)
@@ -102,7 +112,7 @@ String ComputationTransferText(const QuorinBasicVariables& table, const std::vec
         }
         text += "\r\n";
     }
-    return text;
+    return true;
 }
 
 void ApplyComputationRows(QuorinBasicVariables& table)

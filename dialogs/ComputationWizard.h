@@ -4,6 +4,7 @@
 #include "study/DocumentDialogs.h"
 #include "ui/window/DialogBases.h"
 
+#include <functional>
 #include <vector>
 
 class Question;
@@ -47,6 +48,10 @@ inline constexpr int ComputationListedRows = 1000;
 String ComputationRowValue(const QuorinBasicVariables& table, int row, const Question* column);
 // Every row's values joined by tabs, each row ended by CR LF.
 String ComputationTransferText(const QuorinBasicVariables& table, const std::vector<const Question*>& columns);
+// The same, counting one step per row; false (text incomplete) once the step
+// answers true, the user having asked to stop.
+bool ComputationTransferText(const QuorinBasicVariables& table, const std::vector<const Question*>& columns,
+                             String& text, const std::function<bool()>& step);
 // The distinct questions of the result rows in order of first appearance
 // (null for the new variable's column).
 std::vector<const Question*> ComputationColumns(const QuorinBasicVariables& table);

@@ -2,6 +2,7 @@
 
 #include "core/io/File.h"
 #include "core/text/Variant.h"
+#include "dialogs/StatisticRulesDialog.h"
 #include "dialogs/StudyDocumentDialogs.h"
 #include "platform/controls/Static.h"
 #include "platform/win/Messages.h"
@@ -74,8 +75,7 @@ ReportsDialog::ReportsDialog(Study& study, int report, bool withHtml)
     MapCommand(ReportsAllStrata, [this] { OnModeBox(ReportsAllStrata); });
     MapCommand(ReportsAllCategories, [this] { OnModeBox(ReportsAllCategories); });
     MapControl(ReportsQuestion, platform::CBN_SELCHANGE, [this] { OnQuestionChosen(); });
-    // The computation rules dialog of reports is not part of this program yet.
-    MapCommand(ReportsRules, [] { ShowDialogNotAvailable("Règles de calcul"); });
+    MapCommand(ReportsRules, [this] { EditRules(); });
     MapCommand(ReportsPrint, [this] { RunAction(&ReportsDialog::PrintReport); });
     MapCommand(ReportsHtml, [this] { RunAction(&ReportsDialog::SaveHtml); });
     MapCommand(ReportsOffice, [this] { RunAction(&ReportsDialog::SaveToOffice); });
@@ -90,6 +90,8 @@ Report* ReportsDialog::GetCurrent() const
 bool ReportsDialog::OnInitDialog()
 {
     Dialog::OnInitDialog();
+    (void)icons.Attach(*this, ReportsNew, StudyIconButtons::NewIcon);
+    (void)icons.Attach(*this, ReportsDelete, StudyIconButtons::DeleteIcon);
     ShowItem(ReportsHtml, withHtml);
     Strings names;
     if (Survey* survey = study.GetSurvey())
@@ -283,6 +285,20 @@ void ReportsDialog::OnQuestionChosen()
     const int chosen = GetComboSelection(ReportsQuestion);
     if (report && survey && chosen >= 0 && chosen < survey->GetQuestionCount())
         report->variable = survey->GetQuestion(chosen);
+}
+
+void ReportsDialog::EditRules()
+{
+    // The rules decide the categories of the strata variable; the dialog
+    // writes them only on OK.
+    if (Report* report = GetCurrent())
+        (void)RunRulesDialog(*report);
+}
+
+bool ReportsDialog::RunRulesDialog(Report& report)
+{
+    StatisticRulesDialog dialog(report.rules, &study, report.variable);
+    return dialog.DoModal(Window::GetHandle()) == platform::IDOK;
 }
 
 bool ReportsDialog::Validate(bool countStrata)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/StudyIconButtons.h"
 #include "ui/window/DialogBases.h"
 
 #include <vector>
@@ -29,6 +30,9 @@ protected:
     virtual void PrintReport(Report& report);
     virtual void SaveHtml(Report& report);
     virtual void SaveToOffice(Report& report);
+    // "Règles de calcul...": the report's rules with its strata variable;
+    // true on OK.
+    virtual bool RunRulesDialog(Report& report);
 
 private:
     void Refresh();
@@ -41,6 +45,7 @@ private:
     void RemoveViews(bool all);
     void OnModeBox(int id);
     void OnQuestionChosen();
+    void EditRules();
     // False keeps the dialog open; counting asks about the strata too.
     bool Validate(bool countStrata);
     void RunAction(void (ReportsDialog::*action)(Report&));
@@ -52,4 +57,5 @@ private:
     // The lists' sheets, in their lines' order.
     std::vector<Sheet*> studyLines;
     std::vector<Sheet*> reportLines;
+    StudyIconButtons icons;
 };

@@ -15,6 +15,9 @@
 #include "study/StudyServices.h"
 #include "study/WorkStages.h"
 #include "survey/DBase.h"
+#include "ui/controls/OwnerDrawReflector.h"
+#include "ui/draw/DC.h"
+#include "ui/draw/Images.h"
 #include "ui/texts/Translation.h"
 #include "ui/window/ControlFunctions.h"
 
@@ -165,6 +168,14 @@ bool StageDialog::EnterAutomatically(int stage)
 bool StageDialog::OnInitDialog()
 {
     Dialog::OnInitDialog();
+    AttachButtons();
+    // The title and the two lines are painted: their items only hold the
+    // place and the texts.
+    for (const int id : {StageTitleId, StageSurveyLineId, StageCountsLineId})
+        ShowItem(id, false);
+    SetItemFont(FormsListId, closeFont);
+    SetItemFont(ViewsListId, closeFont);
+    background = LoadPngResource(BackgroundPicture);
     SetItemText(StageTitleId, document.Study::GetTitle());
     const bool reader = IsStageReaderMode();
     if (reader)
@@ -190,6 +201,90 @@ bool StageDialog::OnInitDialog()
     EnableItem(ResultsId, observations);
     OnFormSelected();
     ShowSurveyLines();
+    return true;
+}
+
+void StageDialog::AttachButtons()
+{
+    // The stage buttons with their bullets, the two closing ones as plain texts.
+    for (const int id : {EditQuestionnaireId, DefineFormsId, EnterDataId, ScannerId, ConsultId, ExploreId, ResultsId,
+                         TablesId, ImportId, QuitId, static_cast<int>(platform::IDCANCEL)})
+    {
+        const bool closing = id == QuitId || id == platform::IDCANCEL;
+        std::unique_ptr<TextButton> button =
+            closing ? std::make_unique<TextButton>() : std::make_unique<BulletButton>();
+        button->font = closing ? closeFont : stageFont;
+        if (button->Subclass(id, Window::GetHandle()))
+            buttons.push_back(std::move(button));
+    }
+}
+
+platform::LRESULT StageDialog::WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
+{
+    switch (message)
+    {
+    case platform::WM_ERASEBKGND:
+        // The paint covers the whole window.
+        if (background)
+            return 1;
+        break;
+    case platform::WM_PAINT:
+    {
+        platform::PAINTSTRUCT paint;
+        if (const platform::HDC hdc = platform::BeginPaint(Window::GetHandle(), &paint))
+        {
+            DC dc(*hdc);
+            Paint(dc);
+        }
+        (void)platform::EndPaint(Window::GetHandle(), &paint);
+        return 0;
+    }
+    case platform::WM_DRAWITEM:
+        if (lParam != 0 && DrawListItem(*reinterpret_cast<const platform::DRAWITEMSTRUCT*>(lParam)))
+            return 1;
+        break;
+    default:
+        break;
+    }
+    return Dialog::WindowProc(message, wParam, lParam);
+}
+
+void StageDialog::Paint(DC& dc)
+{
+    const platform::Rect client = GetClientRect();
+    if (background)
+        dc.DrawImageRect(*background, client);
+    // The title in the place of its item, moved so that the place ends
+    // TitleBottom pixels below the top.
+    const platform::Rect title = GetItemRect(StageTitleId);
+    const int top = client.top + TitleBottom - title.Height();
+    dc.DrawText(titleFont, TitleColor, GetItemText(StageTitleId), title.left, top + dc.GetTextMetrics(titleFont).ascent);
+    // The survey's two lines centred at the bottom, the lower one 8 pixels up.
+    const platform::TextMetrics metrics = dc.GetTextMetrics(lineFont);
+    int baseline = client.bottom - 8 - metrics.descent;
+    for (const int id : {StageCountsLineId, StageSurveyLineId})
+    {
+        const String text = GetItemText(id);
+        dc.DrawText(lineFont, 0, text, client.left + (client.Width() - dc.MeasureTextWidth(lineFont, text)) / 2,
+                    baseline);
+        baseline -= metrics.height;
+    }
+}
+
+bool StageDialog::DrawListItem(const platform::DRAWITEMSTRUCT& item)
+{
+    const int id = static_cast<int>(item.CtlID);
+    if ((id != FormsListId && id != ViewsListId) || item.hDC == nullptr)
+        return false;
+    DC dc(ToOwnerDrawItem(item), false);
+    dc.FillRectangle(item.rcItem, ListBackground);
+    if (item.itemID == static_cast<platform::UINT>(-1))
+        return true;
+    const String text = GetListBoxText(GetItem(id).GetHandle(), static_cast<int>(item.itemID));
+    const platform::TextMetrics metrics = dc.GetTextMetrics(itemFont);
+    const int baseline = item.rcItem.top + (item.rcItem.Height() - metrics.height) / 2 + metrics.ascent;
+    const bool selected = (item.itemState & platform::ODS_SELECTED) != 0;
+    dc.DrawText(itemFont, selected ? TitleColor : 0, text, item.rcItem.left, baseline);
     return true;
 }
 

@@ -1,9 +1,18 @@
 #pragma once
 
+#include "dialogs/OwnerButtons.h"
+#include "ui/draw/Font.h"
 #include "ui/window/DialogBases.h"
 
+#include <memory>
 #include <vector>
 
+namespace platform
+{
+class Bitmap;
+}
+
+class DC;
 class Document;
 class Sheet;
 
@@ -33,12 +42,24 @@ public:
     static constexpr int FormsListId = 30;
     static constexpr int ViewsListId = 31;
 
+    // The painted look: the background picture (the about box's too), the
+    // title's colour, the lists' background and selected text (0x00BBGGRR).
+    static constexpr unsigned BackgroundPicture = 34875;
+    static constexpr int TitleColor = 0xB45000;
+    static constexpr int ListBackground = 0xFFF3EF;
+    // The title's rectangle ends this far below the top of the window.
+    static constexpr int TitleBottom = 70;
+
 protected:
     bool OnInitDialog() override;
     void OnOK() override;
     void OnCancel() override;
+    platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) override;
 
 private:
+    void AttachButtons();
+    void Paint(DC& dc);
+    bool DrawListItem(const platform::DRAWITEMSTRUCT& item);
     bool EnterAutomatically(int stage);
     void FillList(int listId, std::vector<Sheet*>& listed, bool forms);
     Sheet* SelectedSheet(int listId, const std::vector<Sheet*>& listed) const;
@@ -51,4 +72,11 @@ private:
     Document& document;
     std::vector<Sheet*> forms;
     std::vector<Sheet*> views;
+    std::vector<std::unique_ptr<TextButton>> buttons;
+    Font stageFont{String("Arial"), 14, 0};
+    Font closeFont{String("Arial"), 11, FontStyleBold};
+    Font titleFont{String("Arial"), 13, FontStyleBold};
+    Font lineFont{String("MS Sans Serif"), 8, 0};
+    Font itemFont{String("MS Sans Serif"), 8, FontStyleBold};
+    std::shared_ptr<platform::Bitmap> background;
 };

@@ -1,14 +1,19 @@
 #include "DrivenDialog.h"
 
 #include "core/Service.h"
+#include "dialogs/BasicModelsDialog.h"
 #include "dialogs/ComputationPages.h"
 #include "dialogs/ComputationWizard.h"
 #include "dialogs/DownloadDialog.h"
 #include "dialogs/ReportsDialog.h"
+#include "dialogs/RulesBlock.h"
 #include "dialogs/ScriptSyntaxCatalogue.h"
+#include "dialogs/StatisticRulesDialog.h"
+#include "dialogs/StudyIconButtons.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Display.h"
+#include "platform/win/Input.h"
 #include "platform/win/MessageBox.h"
 #include "script/QuorinBasicVariables.h"
 #include "script/ScriptServices.h"
@@ -16,6 +21,7 @@
 #include "sheets/SheetList.h"
 #include "sheets/SheetServices.h"
 #include "shell/settings/Setup.h"
+#include "stats/StatisticRules.h"
 #include "stats/hooks/Sample.h"
 #include "study/LanguageTexts.h"
 #include "study/Profile.h"
@@ -23,6 +29,7 @@
 #include "study/Study.h"
 #include "SuiteResources.h"
 #include "survey/DBase.h"
+#include "survey/hooks/ProgressDialogs.h"
 #include "tests/support/PlainStudySettings.h"
 #include "tests/support/SurveyAnswers.h"
 #include "ui/draw/PlatformObjects.h"
@@ -586,4 +593,219 @@ TEST(ScriptSyntaxCatalogueTest, CategoriesInsertByTheirRules)
     const std::vector<ScriptCatalogueItem> properties = ScriptCatalogueItems(ScriptCatalogueProperties, nullptr);
     ASSERT_FALSE(properties.empty());
     EXPECT_EQ(CommandUtf8(properties[0].insertion).front(), '.');
+}
+
+TEST_F(StudyCommandDialogsTest, RulesDialogWritesTheRecordOnlyOnOk)
+{
+    Question* age = studytest::AddQuestion(*study.database, TypeNumeric, "Age");
+    struct Case
+    {
+        int press;
+        int ignoreNotConcerned;
+        int rank;
+    };
+    const Case cases[] = {{platform::IDOK, 1, 0}, {platform::IDCANCEL, 0, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.press);
+        StatisticRules rules;
+        rules.answerRank = 0;
+        RulesBlock::SelectorState() = 0;
+        Driven<StatisticRulesDialog> dialog(rules, &study, age);
+        dialog.press = c.press;
+        dialog.step = [](Window& w) {
+            EXPECT_TRUE(w.IsItemChecked(StatisticRulesDialog::IgnoreMissingId));
+            EXPECT_FALSE(w.IsItemChecked(StatisticRulesDialog::IgnoreNotConcernedId));
+            const int b = StatisticRulesDialog::BlockBase;
+            EXPECT_EQ(w.GetComboSelection(b), 2) << "a numeric question shows the numbers' rules";
+            EXPECT_TRUE(IsShown(w, b + RulesBlock::NumberClasses));
+            EXPECT_FALSE(IsShown(w, b + RulesBlock::RankOn));
+            EXPECT_EQ(CommandUtf8(w.GetItemText(b + RulesBlock::Rank)), "1") << "rank 0 shows 1";
+            w.CheckItem(StatisticRulesDialog::IgnoreNotConcernedId, true);
+            w.SetItemText(b + RulesBlock::Rank, "4"); // not ticked: stays 0
+        };
+        (void)dialog.DoModal(nullptr);
+        EXPECT_EQ(rules.ignoreNotConcerned, c.ignoreNotConcerned);
+        EXPECT_EQ(rules.answerRank, c.rank);
+    }
+    RulesBlock::SelectorState() = 0;
+}
+
+TEST_F(StudyCommandDialogsTest, ReportsRulesEditTheReportsOwnRules)
+{
+    NewSheet(1, "Tableau");
+    studytest::AddQuestion(*study.database, TypeClosed, "Sexe", "Homme;Femme");
+    Driven<RecordedReportsDialog> dialog(study, 0, true);
+    bool opened = false;
+    dialog.step = [&](Window& w) {
+        EXPECT_FALSE(CommandEnabled(w, 16)) << "rules only for the categories mode";
+        w.CheckItem(13, true);
+        Driven<RecordedReportsDialog>::Click(w, 13);
+        w.SetComboSelection(14, 0);
+        CommandNotify(w, 14, platform::CBN_SELCHANGE);
+        EXPECT_TRUE(CommandEnabled(w, 16));
+        auto& screen = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+        screen.QueueStep([&opened] {
+            Window rules(platform::GetActiveWindow());
+            opened = CommandUtf8(rules.GetText()) == "Règles de calcul";
+            rules.CheckItem(StatisticRulesDialog::IgnoreMissingId, false);
+            Driven<RecordedReportsDialog>::Click(rules, platform::IDOK);
+        });
+        Driven<RecordedReportsDialog>::Click(w, 16);
+    };
+    dialog.press = platform::IDCANCEL;
+    (void)dialog.DoModal(nullptr);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(study.reports[0]->rules.ignoreMissing, 0) << "the report's rules, written on OK";
+}
+
+namespace {
+
+// A progress dialog whose user asks to stop at the given step.
+class StoppingProgress : public ProgressDialogs
+{
+public:
+    explicit StoppingProgress(int stopAt) : stopAt(stopAt) {}
+    std::vector<std::string> titles;
+    int steps = 0;
+
+    std::unique_ptr<ProgressSteps> Open(const String& title, int, bool cancellable) override
+    {
+        EXPECT_TRUE(cancellable);
+        titles.push_back(CommandUtf8(title));
+        class Steps : public ProgressSteps
+        {
+        public:
+            explicit Steps(StoppingProgress& owner) : owner(owner) {}
+            bool Step() override { return ++owner.steps >= owner.stopAt; }
+
+        private:
+            StoppingProgress& owner;
+        };
+        return std::make_unique<Steps>(*this);
+    }
+
+private:
+    int stopAt;
+};
+
+} // namespace
+
+TEST_F(ComputationWizardTest, ACancelledRunStaysOnTheSourcePage)
+{
+    auto table = MakeTable();
+    StoppingProgress progress(2);
+    ScopedService<ProgressDialogs> progressService{&progress};
+    SteppedComputationWizard wizard(study, *table);
+    wizard.steps = {
+        [](PropSheet& w) { w.PressButton(platform::ID_WIZNEXT); },
+        [](PropSheet& w) {
+            Window page = ComputationActivePage(w);
+            page.SetItemText(8, "Note + 1");
+            CommandNotify(page, 8, platform::EN_CHANGE);
+            w.PressButton(platform::ID_WIZNEXT);
+            EXPECT_EQ(w.GetActiveIndex(), ComputationPages::SourcePage) << "the wait was cancelled";
+            w.PressButton(platform::IDCANCEL);
+        },
+    };
+    int choice = -1;
+    EXPECT_FALSE(wizard.Run(choice));
+    EXPECT_EQ(progress.titles, std::vector<std::string>{"Calculer une nouvelle variable"}) << "the kind's title";
+    EXPECT_EQ(progress.steps, 2);
+}
+
+TEST_F(ComputationWizardTest, TransferPreparationCountsRowsAndStops)
+{
+    auto table = MakeTable();
+    table->Reset(nullptr, -1);
+    for (int row = 0; row < 3; row++)
+    {
+        auto result = std::make_unique<QuorinBasicVariables::Result>();
+        result->questions.Add(nullptr);
+        result->values.Add(Variant(row).ToString().GetText());
+        table->results.push_back(std::move(result));
+    }
+    const std::vector<const Question*> columns = ComputationColumns(*table);
+    struct Case
+    {
+        int stopAt;
+        bool complete;
+        const char* text;
+    };
+    const Case cases[] = {{4, true, "0\r\n1\r\n2\r\n"}, {2, false, "0\r\n"}, {1, false, ""}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.stopAt);
+        int steps = 0;
+        String text;
+        EXPECT_EQ(ComputationTransferText(*table, columns, text, [&] { return ++steps >= c.stopAt; }), c.complete);
+        EXPECT_EQ(CommandUtf8(text), c.text);
+    }
+}
+
+TEST_F(ComputationWizardTest, QuestionListTogglesAreIconsWithTips)
+{
+    auto table = MakeTable();
+    Question* computed = studytest::AddQuestion(*study.database, TypeNumeric, "Double");
+    computed->GetRecord().Basic = String("Double = Note * 2");
+    ComputationWizard::RememberedKind() = ComputationRecompute;
+    SteppedComputationWizard wizard(study, *table);
+    wizard.steps = {
+        [](PropSheet& w) { w.PressButton(platform::ID_WIZNEXT); },
+        [computed](PropSheet& w) {
+            Window page = ComputationActivePage(w);
+            for (int id : {5, 6})
+            {
+                const auto style = static_cast<platform::DWORD>(
+                    platform::GetWindowLong(page.GetItem(id).GetHandle(), platform::GWL_STYLE));
+                EXPECT_EQ(style & platform::BS_TYPEMASK, static_cast<platform::DWORD>(platform::BS_OWNERDRAW)) << id;
+            }
+            EXPECT_FALSE(IsShown(page, 5)) << "all questions are listed";
+            EXPECT_TRUE(IsShown(page, 6));
+            EXPECT_EQ(platform::SendMessage(page.GetItem(4).GetHandle(), platform::CB_GETCOUNT, 0, 0), 2);
+            Driven<RecordedReportsDialog>::Click(page, 6);
+            EXPECT_EQ(platform::SendMessage(page.GetItem(4).GetHandle(), platform::CB_GETCOUNT, 0, 0), 1)
+                << "only the computed question";
+            EXPECT_TRUE(IsShown(page, 5));
+            EXPECT_FALSE(IsShown(page, 6));
+            EXPECT_EQ(CommandUtf8(page.GetItemText(8)), CommandUtf8(*computed->GetRecord().Basic));
+            w.PressButton(platform::IDCANCEL);
+        },
+    };
+    int choice = -1;
+    EXPECT_FALSE(wizard.Run(choice));
+}
+
+TEST_F(ComputationWizardTest, ModelsTextBecomesTheSource)
+{
+    auto table = MakeTable();
+    BasicModelsDialog::RememberedModel() = 0;
+    SteppedComputationWizard wizard(study, *table);
+    bool modelsShown = false;
+    wizard.steps = {
+        [](PropSheet& w) { w.PressButton(platform::ID_WIZNEXT); },
+        [&modelsShown](PropSheet& w) {
+            Window page = ComputationActivePage(w);
+            EXPECT_TRUE(IsShown(page, 25));
+            auto& screen = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+            screen.QueueStep([&modelsShown] {
+                Window models(platform::GetActiveWindow());
+                modelsShown = CommandUtf8(models.GetText()) == "Modèles";
+                Driven<RecordedReportsDialog>::Click(models, BasicModelsDialog::NewButton);
+                models.SetItemText(BasicModelsDialog::CodeEdit, "V1 * 3");
+                CommandNotify(models, BasicModelsDialog::CodeEdit, platform::EN_CHANGE);
+                models.SetComboSelection(BasicModelsDialog::FirstPlaceholderCombo, 0);
+                CommandNotify(models, BasicModelsDialog::FirstPlaceholderCombo, platform::CBN_SELCHANGE);
+                Driven<RecordedReportsDialog>::Click(models, platform::IDOK);
+            });
+            Driven<RecordedReportsDialog>::Click(page, 25);
+            EXPECT_EQ(CommandUtf8(page.GetItemText(8)), "Note * 3");
+            w.PressButton(platform::ID_WIZNEXT);
+            EXPECT_EQ(w.GetActiveIndex(), ComputationPages::ResultsPage) << "the model's text runs";
+            w.PressButton(platform::IDCANCEL);
+        },
+    };
+    int choice = -1;
+    EXPECT_FALSE(wizard.Run(choice));
+    EXPECT_TRUE(modelsShown);
 }

@@ -9,7 +9,11 @@
 #include "dialogs/SurveyPasswordDialog.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
+#include "platform/gdi/Color.h"
+#include "platform/image/Bitmap.h"
 #include "platform/win/Display.h"
+#include "platform/win/Paint.h"
+#include "platform/win/Windows.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageBox.h"
 #include "sheets/Sheet.h"
@@ -589,4 +593,79 @@ TEST_F(StudyOwnDialogsTest, ReaderModeOffersOnlyToCloseTheProgram)
     EXPECT_FALSE(entered);
     EXPECT_EQ(quitText, "Fermer");
     EXPECT_FALSE(closeShown);
+}
+
+namespace {
+
+// The colour (0x00BBGGRR) of a point of the dialog's client area in its picture.
+int StageColourAt(const platform::Bitmap& image, platform::HWND dialog, platform::Point p)
+{
+    platform::Rect frame;
+    (void)platform::GetWindowRect(dialog, &frame);
+    platform::Point origin{0, 0};
+    (void)platform::ClientToScreen(dialog, &origin);
+    return static_cast<int>(platform::ColorRefFromArgb(image.GetPixel(p.x + origin.x - frame.left,
+                                                                        p.y + origin.y - frame.top)));
+}
+
+// How many pixels of the colour (or, for -1, nearly black) lie in the client rectangle.
+int StageCountColour(const platform::Bitmap& image, platform::HWND dialog, const platform::Rect& r, int colour)
+{
+    int count = 0;
+    for (int y = r.top; y < r.bottom; y++)
+        for (int x = r.left; x < r.right; x++)
+        {
+            const int at = StageColourAt(image, dialog, {x, y});
+            const bool dark = (at & 0xFF) < 0x40 && ((at >> 8) & 0xFF) < 0x40 && ((at >> 16) & 0xFF) < 0x40;
+            count += (colour == -1 ? dark : at == colour) ? 1 : 0;
+        }
+    return count;
+}
+
+} // namespace
+
+TEST_F(StudyOwnDialogsTest, StageDialogPaintsItsBackgroundTitleListsAndButtons)
+{
+    Document document;
+    PrepareDocument(document, 3);
+    AddSheet(document, 5, "Ecran");
+    AddSheet(document, 1, "Tris");
+    Driven<StageDialog> dialog(document);
+    dialog.press = platform::IDCANCEL;
+    dialog.step = [&](Window& w) {
+        (void)platform::ShowWindow(w.GetHandle(), platform::SW_SHOW);
+        const std::shared_ptr<platform::Bitmap> image = platform::RenderWindowImage(w.GetHandle());
+        ASSERT_NE(image, nullptr);
+        (void)platform::HeadlessDisplay::SaveWindowPng(w.GetHandle(), (folder / "stages.png").string());
+        const platform::HWND hwnd = w.GetHandle();
+        // The sky of the background picture at the top left corner.
+        const int corner = StageColourAt(*image, hwnd, {2, 2});
+        EXPECT_EQ((corner >> 16) & 0xFF, 0xFF) << std::hex << corner;
+        EXPECT_LT(corner & 0xFF, 0xF0) << std::hex << corner;
+        // The title in its colour, its place ending 70 pixels below the top.
+        const platform::Rect client = w.GetClientRect();
+        EXPECT_GT(StageCountColour(*image, hwnd, {0, 0, client.right, StageDialog::TitleBottom},
+                                   StageDialog::TitleColor),
+                  0);
+        // The lists' lines on their own background; the first one selected.
+        const platform::Rect forms = w.GetItemRect(StageDialog::FormsListId);
+        EXPECT_EQ(StageColourAt(*image, hwnd, {forms.right - 24, forms.top + 4}), StageDialog::ListBackground);
+        EXPECT_GT(StageCountColour(*image, hwnd, forms, StageDialog::TitleColor), 0) << "the selected line";
+        // A stage button's text in the normal colour, with its bullet.
+        const platform::Rect explore = w.GetItemRect(StageDialog::ExploreId);
+        EXPECT_GT(StageCountColour(*image, hwnd, explore, 0x00006E), 0);
+        // The two lines about the survey at the bottom, in black.
+        EXPECT_GT(StageCountColour(*image, hwnd, {0, client.bottom - 30, client.right, client.bottom - 4}, -1), 0);
+        // Every stage button stays drawn by the dialog, the default one too.
+        for (int id : {StageDialog::EditQuestionnaireId, StageDialog::ExploreId, StageDialog::QuitId})
+        {
+            const auto style = static_cast<platform::DWORD>(
+                platform::GetWindowLong(w.GetItem(id).GetHandle(), platform::GWL_STYLE));
+            EXPECT_EQ(style & platform::BS_TYPEMASK, static_cast<platform::DWORD>(platform::BS_OWNERDRAW)) << id;
+        }
+        EXPECT_FALSE(IsShown(w, 33)) << "painted, not shown as an item";
+        EXPECT_EQ(OwnUtf8(w.GetItemText(34)), "2 variables - 3 observations");
+    };
+    EXPECT_FALSE(dialog.Run());
+    EXPECT_TRUE(dialog.shown);
 }
