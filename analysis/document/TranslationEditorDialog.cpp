@@ -21,11 +21,13 @@
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "core/Service.h"
 #include "core/que/QuestionnaireRecords.h"
+#include "platform/controls/ControlSupport.h"
 #include "platform/controls/ListView.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiConstants.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Messages.h"
+#include "platform/win/Paint.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
@@ -387,7 +389,7 @@ void DrawEditorRow(const EditorState& s, const platform::DRAWITEMSTRUCT& item)
 
 void OnEditorNotify(HWND dialog, EditorState& s, const platform::NMHDR& header)
 {
-    if (header.idFrom != EditorList || header.code != static_cast<platform::UINT>(platform::LVN_ITEMCHANGED))
+    if (header.idFrom != static_cast<platform::UINT_PTR>(EditorList) || header.code != static_cast<platform::UINT>(platform::LVN_ITEMCHANGED))
         return;
     const auto& change = reinterpret_cast<const platform::NMLISTVIEW&>(header);
     if ((change.uNewState & platform::LVIS_SELECTED) != 0 && (change.uOldState & platform::LVIS_SELECTED) == 0)
@@ -430,11 +432,11 @@ platform::INT_PTR EditorProc(HWND dialog, platform::UINT message, platform::WPAR
     switch (message)
     {
     case platform::WM_MEASUREITEM:
-        if (auto* measure = reinterpret_cast<platform::MEASUREITEMSTRUCT*>(lParam); measure && measure->CtlID == EditorList)
+        if (auto* measure = reinterpret_cast<platform::MEASUREITEMSTRUCT*>(lParam); measure && measure->CtlID == static_cast<platform::UINT>(EditorList))
             measure->itemHeight += 2;
         return 1;
     case platform::WM_DRAWITEM:
-        if (auto* item = reinterpret_cast<const platform::DRAWITEMSTRUCT*>(lParam); item && item->CtlID == EditorList && item->hDC)
+        if (auto* item = reinterpret_cast<const platform::DRAWITEMSTRUCT*>(lParam); item && item->CtlID == static_cast<platform::UINT>(EditorList) && item->hDC)
             DrawEditorRow(*s, *item);
         return 1;
     case platform::WM_NOTIFY:

@@ -12,11 +12,13 @@
 #include "analysis/shell/settings/Preferences.h"
 #include "analysis/shell/settings/ShellPaths.h"
 #include "analysis/shell/system/Companions.h"
+#include "platform/controls/ControlSupport.h"
 #include "platform/controls/ListView.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiConstants.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Messages.h"
+#include "platform/win/Paint.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 
@@ -146,17 +148,17 @@ platform::INT_PTR OnGestionMessage(HWND dialog, GestionState& s, platform::UINT 
     switch (message)
     {
     case platform::WM_MEASUREITEM:
-        if (auto* m = reinterpret_cast<platform::MEASUREITEMSTRUCT*>(lParam); m && m->CtlID == GestionList)
+        if (auto* m = reinterpret_cast<platform::MEASUREITEMSTRUCT*>(lParam); m && m->CtlID == static_cast<platform::UINT>(GestionList))
             m->itemHeight = ManagementRowHeight;
         return 1;
     case platform::WM_DRAWITEM:
-        if (auto* d = reinterpret_cast<const platform::DRAWITEMSTRUCT*>(lParam); d && d->CtlID == GestionList && d->hDC)
+        if (auto* d = reinterpret_cast<const platform::DRAWITEMSTRUCT*>(lParam); d && d->CtlID == static_cast<platform::UINT>(GestionList) && d->hDC)
             DrawManagementRow(s, *d);
         return 1;
     case platform::WM_NOTIFY:
     {
         const auto* header = reinterpret_cast<const platform::NMHDR*>(lParam);
-        if (header && header->idFrom == GestionList && header->code == static_cast<platform::UINT>(platform::NM_CLICK))
+        if (header && header->idFrom == static_cast<platform::UINT_PTR>(GestionList) && header->code == static_cast<platform::UINT>(platform::NM_CLICK))
             OnGestionClick(dialog, s, *reinterpret_cast<const platform::NMITEMACTIVATE*>(header));
         return 0;
     }

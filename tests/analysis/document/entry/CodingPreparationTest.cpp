@@ -7,6 +7,7 @@
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Display.h"
+#include "platform/win/Input.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
@@ -48,14 +49,18 @@ protected:
         AddQuestion({.type = 4, .name = "N"});
         OpenSurvey();
         doc.surveyOpen = true;
+        WriteFile(Path("s.que"), ""); // the new variable saves the questionnaire over it
         AppendObservation({1});
         AppendObservation({2});
         PrepareObservations(doc);
     }
     platform::HeadlessDisplay& Display() { return static_cast<platform::HeadlessDisplay&>(platform::GetDisplay()); }
+    // A radio clicked: the others of its group unchecked, then the dialog told.
     static void Click(HWND dialog, int id)
     {
-        (void)CheckDlgItem(dialog, id, 1);
+        const bool kind = id == 14 || id == 17 || id == 18;
+        for (int other : kind ? std::vector<int>{14, 17, 18} : std::vector<int>{6, 7})
+            (void)CheckDlgItem(dialog, other, other == id ? 1 : 0);
         (void)platform::SendMessage(dialog, platform::WM_COMMAND, static_cast<platform::WPARAM>(id), 0);
     }
     void OnDialog(std::function<void(HWND)> act)
@@ -122,6 +127,7 @@ TEST_F(CodingPreparationTest, TheKindOfANewCodingGivesTheVariablesType)
         SCOPED_TRACE(c.button * 100 + c.answers);
         const int before = doc.QuestionCount();
         OnDialog([&](HWND dialog) {
+            Click(dialog, 6); // the previous case's variable is the target now: a new coding again
             Click(dialog, c.button);
             Look(dialog);
             if (c.button == 14)
@@ -137,7 +143,7 @@ TEST_F(CodingPreparationTest, TheKindOfANewCodingGivesTheVariablesType)
         EXPECT_EQ(doc.Question(before).Type, c.type);
         EXPECT_EQ(doc.Question(before).MaxReponses, c.maxAnswers);
         EXPECT_EQ(TheCodingState().target, before);
-        EXPECT_NE(std::string(doc.Question(before).Nom.Get()), std::string(doc.Question(before - 1).Nom.Get()))
+        EXPECT_NE(std::string(doc.Question(before).Variable.Get()), std::string(doc.Question(before - 1).Variable.Get()))
             << "the new variable's name is its own";
     }
 }
