@@ -3,6 +3,7 @@
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/settings/Preferences.h"
+#include "analysis/shell/texts/ScreenTexts.h"
 #include "platform/controls/ControlSupport.h"
 #include "platform/controls/ListView.h"
 #include "platform/display/HeadlessDisplay.h"
@@ -29,6 +30,7 @@ protected:
     void SetUp() override
     {
         HeadlessShellFixture::SetUp();
+        Display().SetStallLimit(3000);
         Handlers() = ShellHandlers{};
         ManagementTools().clear();
         Prefs().isvelturne = 0;
@@ -158,13 +160,24 @@ TEST_F(ManagementPanelDialogTest, EditerMakesTheMissingListAndShowsIt)
 {
     Prefs().isvelturne = 1;
     bool editShown = false;
+    HWND panel = nullptr;
+    std::string editorCaption;
     OnDialog([&](HWND dialog) {
+        panel = dialog;
         editShown = platform::IsWindowVisible(platform::GetDlgItem(dialog, 5));
         (void)platform::PostMessage(dialog, platform::WM_COMMAND, 5, 0);
     });
-    OnDialog([&](HWND editor) { (void)platform::PostMessage(editor, platform::WM_COMMAND, platform::IDCANCEL, 0); });
-    OnDialog([&](HWND dialog) { (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDCANCEL, 0); });
+    OnDialog([&](HWND editor) {
+        char caption[128] = {};
+        platform::GetWindowText(editor, caption, sizeof caption);
+        editorCaption = caption;
+        (void)platform::PostMessage(editor, platform::WM_COMMAND, platform::IDCANCEL, 0);
+        // The panel once the editor is gone (no window may be active then).
+        (void)platform::PostMessage(panel, platform::WM_COMMAND, platform::IDCANCEL, 0);
+    });
     ShowManagementPanel();
     EXPECT_TRUE(editShown);
+    EXPECT_NE(editorCaption, "");
+    EXPECT_NE(editorCaption, FrenchText("Gérer les observations")) << "the text-file editor opened over the panel";
     EXPECT_TRUE(std::filesystem::exists(programFolder + "/Fichiers/FR/m_gestion.txt"));
 }
