@@ -5,8 +5,11 @@
 #include "analysis/document/StageMenus.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/SurveyFinderDialog.h"
+#include "analysis/document/TranslationEditorDialog.h"
+#include "analysis/document/exchange/ExchangeCommands.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/companions/CompanionPrograms.h"
+#include "analysis/shell/panels/ManagementPanelDialog.h"
 #include "analysis/shell/panels/PanelRoutines.h"
 
 namespace quorin
@@ -26,6 +29,9 @@ void InstallSurveyFileCommands()
     companions.importFilePath = [] { return ImportSettings().filePath; };
     companions.conversionKind = [] { return ImportSettings().conversionKind; };
     InstallStageMenuHooks();
+    InstallTranslationsCommand();
+    // "Utiliser un panel" of the observation-management list is the entry stage's panel hub.
+    ManagementTools()["PanelDialog"] = [](int) { return RunStageCommand(Handlers().entry, PanelHubCommand); };
 }
 
 } // namespace quorin

@@ -10,11 +10,15 @@
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/tabulation/AnalysisWindow.h"
+#include "analysis/tabulation/AutomaticPrinting.h"
 #include "analysis/tabulation/CountingPass.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/ResultTransfer.h"
 #include "analysis/tabulation/ResultsBrowser.h"
 #include "core/io/DurableFile.h"
+#include "core/Service.h"
+#include "platform/print/PrintJob.h"
+#include "ui/sys/RichTextPrinter.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
@@ -34,7 +38,6 @@ constexpr AutomaticButton AutomaticDestinations[] = {{4, 0}, {5, 1}, {12, 2}, {9
 constexpr AutomaticButton AutomaticScreenLists[] = {{21, 1000}, {22, 2000}, {23, 1}, {24, 2}};
 constexpr AutomaticButton AutomaticFamilyBoxes[] = {{14, FamilySummary}, {10, FamilyFlat}, {13, FamilyCross}, {16, FamilyGroups}};
 constexpr int AutomaticScreenRadio = 4;
-constexpr int AutomaticPrinterRadio = 5;
 constexpr int AutomaticSummaryRadio = 21;
 constexpr int AutomaticGroupsRadio = 22;
 constexpr int AutomaticFlatRadio = 23;
@@ -56,8 +59,6 @@ void AutomaticUpdateControls(platform::HWND dialog)
     // The programming of cross tables has no dialog yet.
     DisableDlgItem(dialog, AutomaticAddButton);
     (void)ShowDlgItemIf(dialog, AutomaticOmitBox, !screen);
-    // Printing tables as pictures belongs to the charts' printing, still to come.
-    DisableDlgItem(dialog, AutomaticPrinterRadio);
     // The survey document keeps no question groups yet.
     DisableDlgItem(dialog, AutomaticGroupsRadio);
     const bool crossTables = !Counts().programmedPairs.empty();
@@ -227,6 +228,33 @@ int ReportAutomaticAnalysis(int families, int elements)
     return made;
 }
 
+int PrintAutomaticAnalysis(int families, bool omitTitles)
+{
+    PrintDialog* dialog = Service<PrintDialog>::Find();
+    PrintQuestion question;
+    question.settings.documentName = "Quorin";
+    if (dialog == nullptr || !dialog->Ask(question))
+        return 0;
+    platform::PrintSettings settings = question.settings;
+    settings.firstPage = question.pageRange ? question.fromPage : 1;
+    settings.lastPage = question.pageRange ? question.toPage : 0;
+    EnsureQuestionCounts();
+    platform::PrintJob job;
+    if (job.StartDoc(settings) != platform::PrintError::None)
+        return -1;
+    bool printed = true;
+    (void)AutomaticForEachTable(families, [&job, &printed, omitTitles] {
+        printed = printed && !job.IsPastRange() && PrintCurrentTablePage(job, omitTitles);
+    });
+    if (!printed && !job.IsPastRange())
+    {
+        job.AbortDoc();
+        return -1;
+    }
+    const int pages = job.GetOutputPageCount();
+    return job.EndDoc() == platform::PrintError::None ? pages : -1;
+}
+
 int RunAutomaticAnalysis(int destination)
 {
     CloseActiveView();
@@ -236,6 +264,15 @@ int RunAutomaticAnalysis(int destination)
     switch (s.AnalysisDestination)
     {
     case 0: return OpenResultsBrowser() != nullptr ? 1 : 0;
+    case 1:
+    {
+        const int pages = PrintAutomaticAnalysis(s.AnalysisFamilies, s.OmitTitles);
+        if (pages >= 0)
+            return pages > 0 ? 1 : 0;
+        MessageBuffer() = FrenchText("L'impression a échoué.");
+        (void)ShowMessage(0, 1);
+        return 0;
+    }
     case 2: return ReportAutomaticAnalysis(s.AnalysisFamilies, s.reportElements) > 0 ? 1 : 0;
     case 3:
     {

@@ -54,9 +54,12 @@ int ComputeAutomaticTables(int families);
 // the table, 23 with its title and legend), in one report output; the
 // number sent.
 int ReportAutomaticAnalysis(int families, int elements);
+// Every table of the families on the printer, one page a table, after the
+// print question; the pages output, 0 when cancelled, -1 when the job failed.
+int PrintAutomaticAnalysis(int families, bool omitTitles);
 // The analysis-stage command: the choice dialog with the destination preset,
-// then the results window (screen), the report or the file export. Printing
-// tables as pictures is not offered yet. 1 when something was produced.
+// then the results window (screen), the printer, the report or the file
+// export. 1 when something was produced.
 int RunAutomaticAnalysis(int destination);
 
 } // namespace quorin

@@ -28,6 +28,7 @@
 #include "analysis/shell/companions/CompanionPrograms.h"
 #include "analysis/shell/app/StartSequence.h"
 #include "analysis/shell/panels/HomePanel.h"
+#include "analysis/shell/panels/ManagementPanelDialog.h"
 #include "analysis/shell/panels/PanelRoutines.h"
 #include "analysis/shell/panels/PanelServices.h"
 #include "analysis/shell/panels/Stages.h"
@@ -267,6 +268,7 @@ void FillHomePanelHooks()
     quorin::HomePanelHooks& home = quorin::HomePanelServices();
     home.publicationPage = quorin::PublicationServices().studyPublicationPage;
     home.runAutomaticAnalysis = [] { (void)quorin::RunAutomaticAnalysis(0); };
+    home.observationManagement = quorin::ShowManagementPanel;
     quorin::Companions().screenCharset = [] { return quorin::GetLanguageCharset(quorin::Languages().screenLanguage); };
 }
 

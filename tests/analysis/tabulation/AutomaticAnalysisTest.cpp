@@ -4,6 +4,7 @@
 #include "analysis/tabulation/AutomaticAnalysis.h"
 #include "analysis/tabulation/CountingPass.h"
 #include "analysis/tabulation/ResultTable.h"
+#include "core/Service.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Dialogs.h"
@@ -12,7 +13,9 @@
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
+#include "ui/sys/RichTextPrinter.h"
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -138,4 +141,59 @@ TEST_F(AutomaticAnalysisTest, ExportWritesEachTableAsItsTransferText)
     second << again.rdbuf();
     EXPECT_EQ(Utf8(second.str()).find("A x B\r\n"), std::string::npos) << "titles omitted";
     EXPECT_FALSE(ExportAutomaticAnalysis(folder + "/missing/automatic.txt", FamilyFlat, false));
+}
+
+namespace
+{
+
+// Answers the print question with a PDF file in place of a printer.
+class PdfPrintQuestion : public PrintDialog
+{
+public:
+    bool Ask(PrintQuestion& question) override
+    {
+        asked++;
+        question.settings.outputFile = output;
+        return !output.empty();
+    }
+    std::string output;
+    int asked = 0;
+};
+
+} // namespace
+
+TEST_F(AutomaticAnalysisTest, ThePrinterGetsATablePerPage)
+{
+    ASSERT_EQ(ProgramCrossPair(a, b), 0);
+    PdfPrintQuestion question;
+    ScopedService<PrintDialog> installed(&question);
+    question.output = std::string(SUITE_OUTPUT_DIR) + "/automatic_analysis.pdf";
+    std::filesystem::remove(question.output);
+    bool printerEnabled = false;
+    Answer(
+        [&](HWND dialog) {
+            printerEnabled = IsDlgItemEnabled(dialog, 5) != 0;
+            (void)CheckDlgItem(dialog, 4, 0);
+            (void)CheckDlgItem(dialog, 5, 1);
+            (void)CheckDlgItem(dialog, 14, 0);
+            (void)CheckDlgItem(dialog, 10, 1);
+            (void)CheckDlgItem(dialog, 13, 1);
+        },
+        platform::IDOK);
+    EXPECT_EQ(RunAutomaticAnalysis(1), 1);
+    EXPECT_TRUE(printerEnabled);
+    EXPECT_EQ(question.asked, 1);
+    std::ifstream pdf(question.output, std::ios::binary);
+    std::string head(4, '\0');
+    ASSERT_TRUE(pdf.read(head.data(), 4));
+    EXPECT_EQ(head, "%PDF");
+    EXPECT_EQ(CurrentResult(), nullptr) << "no table is left current";
+
+    // A, B and A x B, one page each; with titles omitted the same pages.
+    EXPECT_EQ(PrintAutomaticAnalysis(FamilyFlat | FamilyCross, false), 3);
+    EXPECT_EQ(PrintAutomaticAnalysis(FamilyCross, true), 1);
+    question.output.clear();
+    EXPECT_EQ(PrintAutomaticAnalysis(FamilyFlat, false), 0) << "a cancelled question prints nothing";
+    question.output = folder + "/missing/automatic.pdf";
+    EXPECT_EQ(PrintAutomaticAnalysis(FamilyFlat, false), -1) << "a job that cannot be made fails";
 }
