@@ -15,6 +15,7 @@
 #include "objects/drawn/TextBox.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/win/Dialogs.h"
+#include "platform/win/Input.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"

@@ -512,12 +512,16 @@ TEST_F(FormModifyDialogTest, RoutingToTheEndFinishesOnTabEnterAndTheNextPage)
             c.act(d);
             EXPECT_EQ(d.Ended(), c.routing);
             if (!c.routing)
+            {
                 EXPECT_EQ(d.GetCurrentQuestion(), objects[1]);
+            }
         };
         // Finished as the OK button does: the observation is kept and the dialog ends with OK.
         EXPECT_EQ(Run(dialog), c.routing ? IDOK : IDCANCEL);
         if (c.routing)
+        {
             EXPECT_EQ(q1->GetClosedAnswer(19, 0), 2);
+        }
         q1->SetClosedAnswer(19, 0, 0);
     }
 }
@@ -541,10 +545,10 @@ TEST_F(FormModifyDialogTest, SavingIsAskedOnlyWithConfirmChanges)
         };
         (void)Run(dialog);
         const std::vector<std::string> asked = BoxTexts();
-        if (confirm)
-            EXPECT_EQ(asked, (std::vector<std::string>{formstest::Str(Literal("Enregistrer les modifications ?"))}));
-        else
-            EXPECT_TRUE(asked.empty());
+        const std::vector<std::string> expected =
+            confirm ? std::vector<std::string>{formstest::Str(Literal("Enregistrer les modifications ?"))}
+                    : std::vector<std::string>{};
+        EXPECT_EQ(asked, expected);
         // "No" puts the observation back; without the question it is saved.
         EXPECT_EQ(q1->GetClosedAnswer(0, 0), confirm ? 1 : 3);
     }

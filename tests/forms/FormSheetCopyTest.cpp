@@ -13,6 +13,7 @@
 #include "platform/win/Menus.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/win/Dialogs.h"
+#include "platform/win/Input.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"

@@ -9,6 +9,7 @@
 #include "objects/results/ResultsSetup.h"
 #include "objects/results/TableStyle.h"
 #include "platform/win/Dialogs.h"
+#include "platform/win/Input.h"
 #include "platform/win/Menus.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Windows.h"
