@@ -12,6 +12,9 @@
 #include "objects/cards/group/GroupObject.h"
 #include "objects/cards/variable/VariableObject.h"
 #include "objects/drawn/DrawnObjectKinds.h"
+#include "objects/results/ResultSettings.h"
+#include "objects/results/ResultsSetup.h"
+#include "objects/results/TableStyle.h"
 #include "objects/drawn/TextBox.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/win/Dialogs.h"
@@ -24,6 +27,7 @@
 #include "SuiteResources.h"
 #include "survey/Question.h"
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -122,6 +126,32 @@ protected:
     }
 };
 
+// The result settings the cards read, plain.
+class CardDialogsResultsSetup : public ResultsSetup
+{
+public:
+    String FormatLength(int length) const override { return String(std::to_string(length).c_str()); }
+    int ParseLength(const String& text) const override { return std::atoi(text.GetText()); }
+    String FormatPercent(double value, int) const override { return String(std::to_string(value).c_str()); }
+    double ParsePercent(const String& text) const override { return std::atof(text.GetText()); }
+    int GetPercentDecimals() const override { return 1; }
+    int GetValueDecimals() const override { return 2; }
+};
+
+class CardDialogsResultSettings : public ResultSettings
+{
+public:
+    std::vector<TableStyle>& GetTableStyles() override { return styles; }
+    const std::vector<std::uint32_t>& GetColourList() const override { return colours; }
+    int GetPaletteCount() const override { return 0; }
+    std::vector<std::uint32_t> GetPaletteColours(int) const override { return {}; }
+    std::uint32_t GetBuiltInColour(int index) const override { return static_cast<std::uint32_t>(index); }
+    String GetLanguageCode() const override { return "FR"; }
+    String FindMediaFile(const String&) const override { return String(); }
+    std::vector<TableStyle> styles;
+    std::vector<std::uint32_t> colours;
+};
+
 // A study's page sheet over the fixture's survey of q1, q2 and q3.
 class FormCardDialogsTest : public inputtest::InputObjectTest
 {
@@ -136,8 +166,10 @@ protected:
         q1 = AddClosed(TypeClosed, "q1", 3);
         q2 = AddClosed(TypeClosed, "q2", 2);
         q3 = AddClosed(TypeClosed, "q3", 2);
-        shown.kind = 0;
-        shown.pageCount = 1;
+        study = std::make_unique<Study>();
+        made = std::make_unique<Sheet>(study.get());
+        made->kind = 0;
+        made->pageCount = 1;
         ClearMessageBoxLog();
         SetMessageBoxEcho(false);
     }
@@ -145,15 +177,17 @@ protected:
     {
         SetMessageBoxEcho(true);
         CardDialogAnswer() = nullptr;
+        made.reset();
+        study.reset();
         InputObjectTest::TearDown();
     }
     template <class Kind> Kind* AddCard(unsigned kind)
     {
-        std::unique_ptr<Object> made = MakeObject(kind, &shown);
-        EXPECT_TRUE(made);
-        auto* card = dynamic_cast<Kind*>(made.get());
+        std::unique_ptr<Object> object = MakeObject(kind, &Shown());
+        EXPECT_TRUE(object);
+        auto* card = dynamic_cast<Kind*>(object.get());
         EXPECT_NE(card, nullptr);
-        shown.AttachObject(std::move(made));
+        Shown().AttachObject(std::move(object));
         card->survey = &survey;
         card->rect = {10, 10, 300, 200};
         return card;
@@ -166,10 +200,15 @@ protected:
         return texts;
     }
 
+    CardDialogsResultsSetup resultsSetup;
+    ScopedService<ResultsSetup> installedResults{&resultsSetup};
+    CardDialogsResultSettings resultSettings;
+    ScopedService<ResultSettings> installedSettings{&resultSettings};
     CardDialogsMenu menu;
     ScopedService<ConstraintProfileMenu> menuService{&menu};
-    Study study;
-    Sheet shown{&study};
+    std::unique_ptr<Study> study;
+    std::unique_ptr<Sheet> made;
+    Sheet& Shown() { return *made; }
     Question* q1 = nullptr;
     Question* q2 = nullptr;
     Question* q3 = nullptr;
@@ -233,7 +272,7 @@ TEST_F(FormCardDialogsTest, GroupProfileMovesAndReplacesQuestionsWithTheirRules)
             int question;
         };
         // The stored name no question carries cannot move.
-        for (const Case c : {Case{0, false, true, 0}, Case{1, true, false, 1}, Case{2, false, false, -1}})
+        for (const Case c : {Case{0, false, true, 0}, Case{1, true, true, 1}, Case{2, false, false, -1}})
         {
             SCOPED_TRACE(c.selected);
             d.SetListSelection(8, c.selected);
@@ -271,10 +310,10 @@ TEST_F(FormCardDialogsTest, GroupProfileMovesAndReplacesQuestionsWithTheirRules)
 
 TEST_F(FormCardDialogsTest, LegendEditSetsTheTextOnOkOnly)
 {
-    std::unique_ptr<Object> made = MakeObject(KindTextBox, &shown);
-    auto* legend = dynamic_cast<LegendObject*>(made.get());
+    std::unique_ptr<Object> box = MakeObject(KindTextBox, &Shown());
+    auto* legend = dynamic_cast<LegendObject*>(box.get());
     ASSERT_NE(legend, nullptr);
-    shown.AttachObject(std::move(made));
+    Shown().AttachObject(std::move(box));
     legend->SetText(String("Bonjour"));
     struct Case
     {
@@ -299,42 +338,58 @@ TEST_F(FormCardDialogsTest, LegendEditSetsTheTextOnOkOnly)
 
 TEST_F(FormCardDialogsTest, TheViewerOpensTheDialogOfWhatIsClicked)
 {
-    auto* variable = AddCard<VariableObject>(KindVariableCard);
-    variable->variableName = "q1";
-    variable->rect = {10, 10, 200, 100};
-    auto* group = AddCard<GroupObject>(KindGroupCard);
-    group->variables = {"q1"};
-    group->rules.assign(1, StatisticRules());
-    group->rect = {10, 1000, 200, 1100};
-    std::unique_ptr<Object> made = MakeObject(KindTextBox, &shown);
-    auto* legend = dynamic_cast<LegendObject*>(made.get());
-    ASSERT_NE(legend, nullptr);
-    shown.AttachObject(std::move(made));
-    legend->SetText(String("Texte"));
-    legend->rect = {10, 2000, 200, 2100};
-    legend->editable = 1;
-    CardDialogsViewer viewer(shown, 32883);
-    viewer.SetArea({0, 0, 1000, 700});
-    std::vector<std::string> captions;
-    viewer.check = [&](CardDialogsViewer& v) {
-        for (Object* object : {static_cast<Object*>(variable), static_cast<Object*>(group), static_cast<Object*>(legend)})
+    struct Case
+    {
+        unsigned kind;
+        const char* caption;
+    };
+    // (The group card's dialog opens from "Simuler", FormViewerCardsTest.)
+    for (const Case c : {Case{KindVariableCard, "Variable et profil"}, Case{KindTextBox, "Modifier le texte"}})
+    {
+        SCOPED_TRACE(c.caption);
+        made = std::make_unique<Sheet>(study.get());
+        made->kind = 0;
+        made->pageCount = 1;
+        std::unique_ptr<Object> added = MakeObject(c.kind, &Shown());
+        ASSERT_TRUE(added);
+        Object* object = added.get();
+        Shown().AttachObject(std::move(added));
+        object->survey = &survey;
+        object->rect = {10, 10, 300, 200};
+        auto* legend = c.kind == KindTextBox ? dynamic_cast<LegendObject*>(object) : nullptr;
+        if (auto* variable = dynamic_cast<VariableObject*>(object))
+            variable->variableName = "q1";
+        if (auto* group = dynamic_cast<GroupObject*>(object))
         {
+            group->variables = {"q1"};
+            group->rules.assign(1, StatisticRules());
+        }
+        if (legend != nullptr)
+        {
+            legend->SetText(String("Texte"));
+            legend->editable = 1;
+        }
+        CardDialogsViewer viewer(Shown(), 32883);
+        viewer.SetArea({0, 0, 1000, 700});
+        std::vector<std::string> captions;
+        viewer.check = [&](CardDialogsViewer& v) {
             CardDialogAnswerNext([&](Window& d) {
                 captions.push_back(formstest::Str(d.GetText()));
-                if (d.GetItem(3).GetHandle() != nullptr && captions.size() == 3)
+                if (legend != nullptr)
                     d.SetItemText(3, String("Nouveau"));
-                CardDialogPress(d, captions.size() == 3 ? IDOK : IDCANCEL);
+                CardDialogPress(d, legend != nullptr ? IDOK : IDCANCEL);
             });
             // Laid out again when the viewer took the sheet over: its middle is clicked.
             v.OnSheetClick({(object->rect.left + object->rect.right) / 2, (object->rect.top + object->rect.bottom) / 2});
             EXPECT_EQ(v.GetContextObject(), object);
-        }
-        EXPECT_EQ(formstest::Str(legend->GetText()), "Nouveau");
-    };
-    (void)viewer.DoModal(nullptr);
-    EXPECT_EQ(captions, (std::vector<std::string>{formstest::Str(Literal("Variable et profil")),
-                                                  formstest::Str(Literal("Variables et profil")),
-                                                  formstest::Str(Literal("Modifier le texte"))}));
+            if (legend != nullptr)
+            {
+                EXPECT_EQ(formstest::Str(legend->GetText()), "Nouveau");
+            }
+        };
+        (void)viewer.DoModal(nullptr);
+        EXPECT_EQ(captions, (std::vector<std::string>{formstest::Str(Literal(c.caption))}));
+    }
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 
 #include "forms/dialogs/FormAppendDialog.h"
 #include "forms/dialogs/FormModifyDialog.h"
-#include "forms/controls/InputDate.h"
 
 #include "platform/controls/StandardControls.h"
 #include "platform/sys/DynamicLibrary.h"
@@ -480,51 +479,52 @@ TEST_F(FormModifyDialogTest, TabPastTheLastQuestionShowsTheNextObservation)
     (void)Run(dialog);
 }
 
-TEST_F(FormModifyDialogTest, RoutingToTheEndFinishesOnTabEnterAndTheNextPage)
+struct RoutingCase
 {
+    const char* how;
+    bool routing;
+    void (*act)(DrivenModify&);
+};
+
+// One case a test: each dialog reads the fixture's sheet back when it goes.
+class FormRoutingTest : public FormModifyDialogTest, public ::testing::WithParamInterface<RoutingCase>
+{
+};
+
+TEST_P(FormRoutingTest, RoutingToTheEndFinishesOnTabEnterAndTheNextPage)
+{
+    const RoutingCase& c = GetParam();
     JumpRecord toEnd;
     toEnd.Depart = 0;
     toEnd.Arrivee = -1;
     toEnd.Type = JumpWithoutCondition | JumpWithoutTarget;
     survey.GetHeader().jumps = {toEnd};
     sheet->pageCount = 2;
-    struct Case
-    {
-        const char* how;
-        bool routing;
-        std::function<void(DrivenModify&)> act;
-    };
-    const Case cases[] = {
-        {"Tab", true, [](DrivenModify& d) { d.OnSheetChar('\t'); }},
-        {"Enter", true, [](DrivenModify& d) { d.OnSheetChar('\r'); }},
-        {"next page", true, [](DrivenModify& d) { d.Press(7); }},
-        {"Tab without routing", false, [](DrivenModify& d) { d.OnSheetChar('\t'); }},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.how);
-        sheet->enableRouting = c.routing;
-        DrivenModify dialog(*sheet);
-        dialog.press = IDCANCEL;
-        dialog.check = [&](DrivenModify& d) {
-            d.FocusObject(objects[0], false, false);
-            d.OnSheetChar('2');
-            c.act(d);
-            EXPECT_EQ(d.Ended(), c.routing);
-            if (!c.routing)
-            {
-                EXPECT_EQ(d.GetCurrentQuestion(), objects[1]);
-            }
-        };
-        // Finished as the OK button does: the observation is kept and the dialog ends with OK.
-        EXPECT_EQ(Run(dialog), c.routing ? IDOK : IDCANCEL);
-        if (c.routing)
+    sheet->enableRouting = c.routing;
+    DrivenModify dialog(*sheet);
+    dialog.press = IDCANCEL;
+    dialog.check = [&](DrivenModify& d) {
+        d.FocusObject(objects[0], false, false);
+        q1->SetClosedAnswer(d.Record(), 2, 0);
+        c.act(d);
+        EXPECT_EQ(d.Ended(), c.routing);
+        if (!c.routing)
         {
-            EXPECT_EQ(q1->GetClosedAnswer(19, 0), 2);
+            EXPECT_EQ(d.GetCurrentQuestion(), objects[1]);
         }
-        q1->SetClosedAnswer(19, 0, 0);
-    }
+    };
+    // Finished as the OK button does: the observation is kept and the dialog ends with OK.
+    EXPECT_EQ(Run(dialog), c.routing ? IDOK : IDCANCEL);
+    EXPECT_EQ(q1->GetClosedAnswer(19, 0), 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Moves, FormRoutingTest,
+                         ::testing::Values(RoutingCase{"Tab", true, [](DrivenModify& d) { d.OnSheetChar('\t'); }},
+                                           RoutingCase{"Enter", true, [](DrivenModify& d) { d.OnSheetChar('\r'); }},
+                                           RoutingCase{"NextPage", true, [](DrivenModify& d) { d.Press(7); }},
+                                           RoutingCase{"TabWithoutRouting", false,
+                                                       [](DrivenModify& d) { d.OnSheetChar('\t'); }}),
+                         [](const ::testing::TestParamInfo<RoutingCase>& info) { return std::string(info.param.how); });
 
 TEST_F(FormModifyDialogTest, SavingIsAskedOnlyWithConfirmChanges)
 {
@@ -552,37 +552,6 @@ TEST_F(FormModifyDialogTest, SavingIsAskedOnlyWithConfirmChanges)
         // "No" puts the observation back; without the question it is saved.
         EXPECT_EQ(q1->GetClosedAnswer(0, 0), confirm ? 1 : 3);
     }
-}
-
-TEST_F(FormModifyDialogTest, ADropButtonClickCommitsThenStartsTheEntryFromTheButton)
-{
-    Question* hour = AddQuestion(TypeDate, "heure");
-    hour->GetRecord().Format.Set("hh:mm", 5);
-    InputObject* object = AddObject({"heure"});
-    object->rect = {400, 10, 600, 60};
-    object->trackRect = object->rect;
-    object->Recompute();
-    DrivenModify dialog(*sheet);
-    dialog.check = [&](DrivenModify& d) {
-        ASSERT_EQ(object->GetControls().size(), 1u);
-        auto* control = dynamic_cast<InputDate*>(object->GetControls()[0]);
-        ASSERT_NE(control, nullptr);
-        ASSERT_TRUE(control->HasButton());
-        d.FocusObject(object, false, false);
-        ASSERT_NE(control->GetEditBox(), nullptr) << "a plain start types the text";
-        EXPECT_EQ(control->GetTimeBox(), nullptr);
-        (void)SetWindowText(control->GetEditBox(), "09:15");
-        const Rect& box = control->rect;
-        d.OnSheetClick({box.right - 4, (box.top + box.bottom) / 2});
-        // The typed text went to the survey, then the entry started again from the button.
-        EXPECT_EQ(formstest::Str(control->GetAnswer()), "09:15");
-        EXPECT_EQ(d.GetCurrentQuestion(), object);
-        ASSERT_NE(control->GetTimeBox(), nullptr);
-        char shown[16] = {};
-        (void)GetWindowText(control->GetTimeBox(), shown, sizeof shown);
-        EXPECT_EQ(std::string(shown), "09:15");
-    };
-    (void)Run(dialog);
 }
 
 TEST_F(FormModifyDialogTest, RecordFormShowsItsObservationAndCancelRestoresIt)

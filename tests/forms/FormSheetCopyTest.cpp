@@ -10,6 +10,9 @@
 #include "objects/cards/ResultCardKinds.h"
 #include "objects/cards/variable/VariableObject.h"
 #include "objects/drawn/DrawnObjectKinds.h"
+#include "objects/results/ResultSettings.h"
+#include "objects/results/ResultsSetup.h"
+#include "objects/results/TableStyle.h"
 #include "platform/win/Menus.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/win/Dialogs.h"
@@ -21,6 +24,7 @@
 #include "sheets/DrawnObjectRoles.h"
 #include "sheets/SheetList.h"
 #include "shell/app/ProgramValues.h"
+#include "script/StudyScriptHooks.h"
 #include "study/Study.h"
 #include "SuiteResources.h"
 #include "survey/DBase.h"
@@ -28,6 +32,7 @@
 #include "tests/support/SurveyAnswers.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -64,6 +69,13 @@ void SheetCopyPress(Window& dialog, int id)
 {
     (void)SendMessage(dialog.GetHandle(), WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(id), BN_CLICKED),
                       reinterpret_cast<LPARAM>(dialog.GetItem(id).GetHandle()));
+}
+
+// The sheet laid out as a dialog that takes it over lays it out.
+void SheetCopyLayOut(Sheet& sheet)
+{
+    sheet.MarkObjectsForLayout();
+    (void)sheet.Recalculate(false);
 }
 
 std::string SheetCopyText(Sheet& sheet)
@@ -128,6 +140,32 @@ protected:
             EndDialog(IDOK);
         return result;
     }
+};
+
+// The result settings the cards read, plain.
+class SheetCopyResultsSetup : public ResultsSetup
+{
+public:
+    String FormatLength(int length) const override { return String(std::to_string(length).c_str()); }
+    int ParseLength(const String& text) const override { return std::atoi(text.GetText()); }
+    String FormatPercent(double value, int) const override { return String(std::to_string(value).c_str()); }
+    double ParsePercent(const String& text) const override { return std::atof(text.GetText()); }
+    int GetPercentDecimals() const override { return 1; }
+    int GetValueDecimals() const override { return 2; }
+};
+
+class SheetCopyResultSettings : public ResultSettings
+{
+public:
+    std::vector<TableStyle>& GetTableStyles() override { return styles; }
+    const std::vector<std::uint32_t>& GetColourList() const override { return colours; }
+    int GetPaletteCount() const override { return 0; }
+    std::vector<std::uint32_t> GetPaletteColours(int) const override { return {}; }
+    std::uint32_t GetBuiltInColour(int index) const override { return static_cast<std::uint32_t>(index); }
+    String GetLanguageCode() const override { return "FR"; }
+    String FindMediaFile(const String&) const override { return String(); }
+    std::vector<TableStyle> styles;
+    std::vector<std::uint32_t> colours;
 };
 
 // A study of three observations with two screen forms: "A" asks q1 and q2
@@ -219,6 +257,11 @@ protected:
         return names;
     }
 
+    SheetCopyResultsSetup resultsSetup;
+    ScopedService<ResultsSetup> installedResults{&resultsSetup};
+    SheetCopyResultSettings resultSettings;
+    ScopedService<ResultSettings> installedSettings{&resultSettings};
+    ScopedService<ScriptHooks> scriptHooks{&GetStudyScriptHooks()};
     inputtest::QuestionStudySettings studySettings;
     inputtest::QuestionSheetSettings sheetSettings;
     ScopedService<StudySettings> studyService{&studySettings};
@@ -233,6 +276,7 @@ protected:
 
 TEST_F(FormSheetCopyTest, PrintingUsesTheSheetAsTakenOverAndTheFormGoesOnOnItsNewObjects)
 {
+    SheetCopyLayOut(*formA);
     const std::string before = SheetCopyText(*formA);
     for (const bool copy : {false, true})
     {
@@ -289,6 +333,7 @@ TEST_F(FormSheetCopyTest, AQuestionnaireChoiceCancelledPrintsNothingAndKeepsTheO
 
 TEST_F(FormSheetCopyTest, GoingToAnotherViewCommitsTheAnswerAndBindsThatViewsQuestions)
 {
+    SheetCopyLayOut(*formA);
     const std::string before = SheetCopyText(*formA);
     SheetCopyModify dialog(*formA);
     dialog.check = [&](SheetCopyModify& d) {
@@ -317,8 +362,11 @@ TEST_F(FormSheetCopyTest, TheViewerLeavesEveryViewItShowedAsItWas)
 {
     Sheet* first = AddView("V1");
     Sheet* second = AddView("V2");
+    SheetCopyLayOut(*first);
+    SheetCopyLayOut(*second);
     const std::string firstBefore = SheetCopyText(*first);
     const std::string secondBefore = SheetCopyText(*second);
+    bool ran = false;
     // "Simuler": the card's profile dialog, its variable changed.
     const auto simulate = [](SheetCopyViewer& v) {
         SheetCopyAnswerNext([](Window& dialog) {
@@ -327,22 +375,23 @@ TEST_F(FormSheetCopyTest, TheViewerLeavesEveryViewItShowedAsItWas)
         });
         v.ApplyAction(SheetActionsDialog::SimulateAction);
     };
-    SheetCopyViewer viewer(*first, 32883);
-    viewer.SetArea({0, 0, 1000, 700});
-    bool ran = false;
-    viewer.check = [&](SheetCopyViewer& v) {
-        ran = true;
-        simulate(v);
-        EXPECT_NE(SheetCopyText(*first), firstBefore);
-        // "Vues": the second view of the study's views replaces the first.
-        QueuePopupMenuChoice(2);
-        SheetCopyPress(v, 9);
-        ASSERT_EQ(&v.GetSheet(), second);
-        EXPECT_EQ(SheetCopyText(*first), firstBefore);
-        simulate(v);
-        EXPECT_NE(SheetCopyText(*second), secondBefore);
-    };
-    (void)viewer.DoModal(nullptr);
+    {
+        SheetCopyViewer viewer(*first, 32883);
+        viewer.SetArea({0, 0, 1000, 700});
+        viewer.check = [&](SheetCopyViewer& v) {
+            ran = true;
+            simulate(v);
+            EXPECT_NE(SheetCopyText(*first), firstBefore);
+            // "Vues": the second view of the study's views replaces the first.
+            QueuePopupMenuChoice(2);
+            SheetCopyPress(v, 9);
+            ASSERT_EQ(&v.GetSheet(), second);
+            EXPECT_EQ(SheetCopyText(*first), firstBefore);
+            simulate(v);
+            EXPECT_NE(SheetCopyText(*second), secondBefore);
+        };
+        (void)viewer.DoModal(nullptr);
+    }
     EXPECT_TRUE(ran);
     EXPECT_EQ(SheetCopyText(*first), firstBefore);
     EXPECT_EQ(SheetCopyText(*second), secondBefore);

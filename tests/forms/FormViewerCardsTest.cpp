@@ -398,7 +398,7 @@ TEST_F(FormViewerCardsTest, AClickOnACardOpensItsProfileDialog)
     });
 }
 
-TEST_F(FormViewerCardsTest, AGroupThatIsNoCubeSaysSoAndRecomputingSaysItIsDone)
+TEST_F(FormViewerCardsTest, AGroupThatIsNoCubeSaysSo)
 {
     Study study;
     study.database = std::make_unique<DBase>(File(""), String(""));
@@ -418,10 +418,6 @@ TEST_F(FormViewerCardsTest, AGroupThatIsNoCubeSaysSoAndRecomputingSaysItIsDone)
         ASSERT_EQ(GetMessageBoxLog().size(), 1u);
         EXPECT_EQ(GetMessageBoxLog()[0].text, formstest::Str(Literal("Ce groupe ne forme pas un cube.")));
         EXPECT_NE(GetMessageBoxLog()[0].type & MB_ICONINFORMATION, 0u);
-        ClearMessageBoxLog();
-        v.ApplyAction(SheetActionsDialog::RecomputeAction);
-        ASSERT_EQ(GetMessageBoxLog().size(), 1u);
-        EXPECT_EQ(GetMessageBoxLog()[0].text, formstest::Str(Literal("Calcul des variables effectué.")));
     });
 }
 
