@@ -6,9 +6,10 @@
 // and ApresSaisie, record built and applied) and its record bytes appended
 // to an answers file; then again in telephone-interview mode with every
 // tenth key already present. Nothing is painted. Prints observations per
-// second and the time of the last 10,000 against the first 10,000. Target:
-// 5,000 observations per second or more on one core, the last 10,000 no
-// slower than the first.
+// second and the time of the last 10,000 against the first 10,000, both in
+// wall-clock time and in the process's CPU time (the machine may be shared:
+// the load average at the start is printed too). Target: 5,000 observations
+// per second or more on one core, the last 10,000 no slower than the first.
 #include "bench/support/BenchStudySettings.h"
 #include "forms/dialogs/FormAppendDialog.h"
 #include "forms/question/InputObject.h"
@@ -35,6 +36,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -44,6 +46,27 @@
 
 namespace
 {
+
+// The process's CPU time in seconds.
+double EntryDialogCpuSeconds()
+{
+    timespec now{};
+    (void)clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// The one-minute load average of the machine, -1 when unknown.
+double EntryDialogLoad()
+{
+    double load = -1;
+    if (std::FILE* file = std::fopen("/proc/loadavg", "r"))
+    {
+        if (std::fscanf(file, "%lf", &load) != 1)
+            load = -1;
+        std::fclose(file);
+    }
+    return load;
+}
 
 constexpr int EntryDialogObservations = 1000000;
 constexpr int EntryDialogWindow = 10000;
@@ -166,13 +189,18 @@ void RunEntryDialog(benchmark::State& state, bool interview)
         using Clock = std::chrono::steady_clock;
         Clock::duration first{};
         Clock::duration last{};
+        double firstCpu = 0;
+        double lastCpu = 0;
         int entered = 0;
+        state.counters["load_average_at_start"] = EntryDialogLoad();
         const Clock::time_point start = Clock::now();
+        const double startCpu = EntryDialogCpuSeconds();
         EntryDialogDriver dialog(*form.sheet);
         dialog.SetSurvey(&form.survey);
         dialog.SetArea({0, 0, 1000, 1100});
         dialog.run = [&](EntryDialogDriver& d) {
             Clock::time_point windowStart = Clock::now();
+            double windowStartCpu = EntryDialogCpuSeconds();
             for (int o = 0; o < EntryDialogObservations; ++o)
             {
                 const int current = d.Record();
@@ -192,20 +220,30 @@ void RunEntryDialog(benchmark::State& state, bool interview)
                 if (entered % EntryDialogWindow == 0)
                 {
                     const Clock::time_point now = Clock::now();
+                    const double nowCpu = EntryDialogCpuSeconds();
                     if (entered == EntryDialogWindow)
+                    {
                         first = now - windowStart;
+                        firstCpu = nowCpu - windowStartCpu;
+                    }
                     last = now - windowStart;
+                    lastCpu = nowCpu - windowStartCpu;
                     windowStart = now;
+                    windowStartCpu = nowCpu;
                 }
             }
         };
         (void)dialog.DoModal(nullptr);
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        const double cpuSeconds = EntryDialogCpuSeconds() - startCpu;
         std::fclose(answers);
         state.counters["observations_per_second"] = entered / seconds;
         state.counters["last_over_first_10000"] =
             first.count() > 0 ? std::chrono::duration<double>(last).count() / std::chrono::duration<double>(first).count()
                               : 0.0;
+        state.counters["cpu_observations_per_second"] = cpuSeconds > 0 ? entered / cpuSeconds : 0.0;
+        state.counters["cpu_last_over_first_10000"] = firstCpu > 0 ? lastCpu / firstCpu : 0.0;
+        state.counters["load_average_at_end"] = EntryDialogLoad();
         state.counters["survey_observations"] = form.survey.GetRecordCount();
     }
     GetProgramValues().interviewMode = false;

@@ -79,13 +79,27 @@ private:
 
 FormDialog::FormDialog(Sheet& shown, bool entry, int templateId) : SheetDialog(shown, templateId), entry(entry)
 {
+    CollectQuestions();
+}
+
+void FormDialog::CollectQuestions()
+{
+    questions.clear();
     ObjectList list;
-    shown.CollectFormFields(list);
+    GetSheet().CollectFormFields(list);
     for (Object* object : list)
         if (auto* question = dynamic_cast<InputObject*>(object);
             question != nullptr && !question->IsLocked() && question->HasEntryControl() &&
             !question->GetShownQuestions().empty())
             questions.push_back(question);
+}
+
+void FormDialog::OnSheetObjectsRead()
+{
+    // The former objects are gone: none of them stays in the list.
+    CollectQuestions();
+    GetSheet().DeselectAll();
+    (void)platform::InvalidateRect(GetSheetWindow().GetHandle(), nullptr, false);
 }
 
 bool FormDialog::OnInitDialog()
@@ -354,7 +368,11 @@ void FormDialog::OnSheetClick(platform::Point point)
                 Study* study = GetSheet().GetStudy();
                 if (study != nullptr && study->sheets)
                     if (Sheet* other = study->sheets->FindByName(name); other != nullptr && other != &GetSheet())
+                    {
+                        // The typed answers go to the survey before the question objects are read again.
+                        (void)LeaveQuestion(false, false);
                         SwitchSheet(*other);
+                    }
             },
             [this](int code, const String& keyQuestion, Object& clicked) {
                 // The object's rectangle on the screen, as the window shows it.

@@ -75,10 +75,14 @@ protected:
     // appends it. False when it could not be written (the database asked
     // the user, saying why): the answers stay in the dialog.
     bool SaveToStudy(bool newObservation);
+    // The question list built again on the sheet's objects as they are now.
+    void OnSheetObjectsRead() override;
 
     bool entry;
     String snapshot;
 
 private:
+    void CollectQuestions();
+
     std::vector<InputObject*> questions;
 };

@@ -250,21 +250,32 @@ void FormModifyDialog::PrintQuestionnaires(bool copy)
         return;
     const Profile own = GetSheet().profile;
     FormPrintDialog choice(GetSheet(), record, GetCurrentPage());
-    const bool chosen = choice.DoModal(Window::GetHandle()) == platform::IDOK;
-    if (chosen && copy)
-        (void)CopyFormToOffice(GetSheet(), choice.GetObservationRanges(), choice.GetPageRanges());
-    else if (chosen)
+    if (choice.DoModal(Window::GetHandle()) == platform::IDOK)
     {
-        std::vector<int> records;
-        std::vector<int> pageList;
-        for (const auto& [first, last] : choice.GetObservationRanges())
-            records.insert(records.end(), {first, last});
-        for (const auto& [first, last] : choice.GetPageRanges())
-            pageList.insert(pageList.end(), {first, last});
-        if (View* view = FindSheetView(&GetSheet()))
-            view->PrintForms(GetSheet(), records, pageList);
+        // The sheet prints as it was taken over; its question objects are
+        // read again, so the question list is built again on them.
+        ReadSheetBack();
+        PrintChosen(choice.GetObservationRanges(), choice.GetPageRanges(), copy);
+        TakeSheetOver();
     }
     GetSheet().profile = own;
+}
+
+void FormModifyDialog::PrintChosen(const PrintRanges& observations, const PrintRanges& pages, bool copy)
+{
+    if (copy)
+    {
+        (void)CopyFormToOffice(GetSheet(), observations, pages);
+        return;
+    }
+    std::vector<int> records;
+    std::vector<int> pageList;
+    for (const auto& [first, last] : observations)
+        records.insert(records.end(), {first, last});
+    for (const auto& [first, last] : pages)
+        pageList.insert(pageList.end(), {first, last});
+    if (View* view = FindSheetView(&GetSheet()))
+        view->PrintForms(GetSheet(), records, pageList);
 }
 
 FormRecordDialog::FormRecordDialog(Sheet& shown, int observation) : FormDialog(shown, true, 32819), given(observation)

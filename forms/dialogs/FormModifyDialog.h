@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/dialogs/FormDialog.h"
+#include "forms/dialogs/FormPrintChoice.h"
 
 // Browsing and changing the observations the sheet selects (template 32817),
 // one at a time: first, previous, next and last, a typed number, the sheet's
@@ -20,10 +21,14 @@ public:
     void JumpToTypedRecord();
     bool IsNumberTimerRunning() const { return numberTimer; }
     void Finish() override;
-    // The questionnaire choice, then printing (copy: the office copy is not built).
+    // The questionnaire choice, then the chosen questionnaires printed (copy:
+    // copied to an office document) from the sheet as it was taken over;
+    // the sheet's own profile stays as it is here.
     void PrintQuestionnaires(bool copy);
 
 protected:
+    // The chosen observations and pages printed through the sheet's view, or copied.
+    virtual void PrintChosen(const PrintRanges& observations, const PrintRanges& pages, bool copy);
     bool OnInitDialog() override;
     bool OnTimer(platform::UINT_PTR id) override;
     bool PreTranslateMessage(platform::MSG& msg) override;

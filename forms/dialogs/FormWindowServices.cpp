@@ -1,6 +1,7 @@
 #include "forms/dialogs/FormWindowServices.h"
 
 #include "core/Service.h"
+#include "forms/dialogs/CardProfileDialogs.h"
 #include "forms/dialogs/FormAnalysisDialog.h"
 #include "forms/dialogs/FormWindowActions.h"
 #include "forms/dialogs/ScannerPrintDialog.h"
@@ -50,6 +51,8 @@ void InstallFormWindowServices(const Setup& setup)
     scanner = std::make_unique<DialogScannerRunner>(*actions);
     Service<FormActions>::Install(actions.get());
     Service<ScannerDialogRunner>::Install(scanner.get());
+    static DialogCardProfileEditor cardProfiles;
+    Service<CardProfileEditor>::Install(&cardProfiles);
     InstallFormCursorPicture();
 }
 

@@ -8,6 +8,7 @@
 #include "objects/RenderFlags.h"
 #include "objects/StudyObjects.h"
 #include "objects/fields/Expand.h"
+#include "objects/drawn/TextBox.h"
 #include "objects/media/MediaObject.h"
 #include "platform/controls/Static.h"
 #include "platform/display/Clipboard.h"
@@ -262,15 +263,30 @@ void SheetDialog::UpdateStatusLine()
 void SheetDialog::SwitchSheet(Sheet& other)
 {
     StopMedia();
+    context = nullptr;
     (void)copy.Restore(*sheet);
     sheet = &other;
     survey = other.GetSurvey();
-    copy = SheetCopy();
-    copy.Take(*sheet);
+    TakeSheetOver();
     window.SetSheet(sheet);
+    OnSheetObjectsRead();
     ShowPage(0, false, true);
     window.UpdateScrolling();
     UpdateStatusLine();
+}
+
+void SheetDialog::ReadSheetBack()
+{
+    StopMedia();
+    context = nullptr;
+    (void)copy.Restore(*sheet);
+    OnSheetObjectsRead();
+}
+
+void SheetDialog::TakeSheetOver()
+{
+    copy = SheetCopy();
+    copy.Take(*sheet);
 }
 
 void SheetDialog::Finish() { EndDialog(platform::IDOK); }
@@ -320,6 +336,12 @@ void SheetDialog::OnSheetClick(platform::Point point)
     {
         context = object;
         (void)RunCardCommand(kind == KindGroupCard ? 35028u : 35043u);
+        return;
+    }
+    if (auto* legend = kind == KindTextBox ? dynamic_cast<LegendObject*>(object) : nullptr;
+        legend != nullptr && legend->editable != 0)
+    {
+        (void)EditLegendText(*legend);
         return;
     }
     ViewerClickTarget target(
@@ -498,9 +520,7 @@ void SheetDialog::ApplyAction(int action)
     else if (action == SheetActionsDialog::RevertAction)
     {
         // The objects are read again: the context card is gone with the simulations.
-        StopMedia();
-        context = nullptr;
-        (void)copy.Restore(*sheet);
+        ReadSheetBack();
         UpdateStatusLine();
     }
     (void)sheet->Recalculate(true);

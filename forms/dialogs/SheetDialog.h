@@ -10,6 +10,7 @@
 #include <vector>
 
 class IconButton;
+class LegendObject;
 class Object;
 class Sheet;
 class Study;
@@ -49,6 +50,12 @@ public:
     virtual void Finish();
     // A command of the card menus on the context card; false when not one of them.
     bool RunCardCommand(unsigned command);
+    // The card's profile with its variable (variable card) or its variables
+    // (group card); true on OK.
+    bool EditCardProfileAndVariables(Object& card);
+    // The text box becomes the context object and its text is edited; on OK
+    // the sheet computes again.
+    bool EditLegendText(LegendObject& legend);
     // The property sheet of the sheet's result cards of the first kind present (control 16).
     void ShowCardProperties();
     // The strata menu (control 10): the whole sample, then each profile of
@@ -110,6 +117,15 @@ protected:
     // The bold dialog font of the page indicator, the status line and the
     // observation controls; it lives as long as the dialog's controls.
     ::Font& GetBoldFont() { return boldFont; }
+
+    // The sheet read back from its copy: its objects are new ones, the
+    // context card is forgotten and OnSheetObjectsRead runs.
+    void ReadSheetBack();
+    // The sheet taken over again: a new copy of it as it is now.
+    void TakeSheetOver();
+    // After the shown sheet's objects were read again or another sheet was
+    // taken over: what the dialog keeps of the objects is found again.
+    virtual void OnSheetObjectsRead() {}
 
     int record = -1;
     int toolbar = 0;

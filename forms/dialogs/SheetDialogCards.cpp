@@ -3,6 +3,8 @@
 #include "forms/dialogs/SheetDialog.h"
 
 #include "objects/Object.h"
+#include "forms/dialogs/CardProfileDialogs.h"
+#include "forms/dialogs/LegendEditDialog.h"
 #include "objects/cards/group/GroupObject.h"
 #include "objects/results/ProfileObject.h"
 #include "platform/win/Input.h"
@@ -14,7 +16,6 @@
 #include "platform/win/Windows.h"
 #include "sheets/Sheet.h"
 #include "shell/view/ViewObjectProperties.h"
-#include "shell/view/commands/ViewStudyCommands.h"
 #include "forms/pages/FormPageServices.h"
 #include "study/DocumentDialogs.h"
 #include "study/Study.h"
@@ -57,6 +58,22 @@ void SheetDialog::OnSheetContextMenu(platform::Point point)
         (void)RunCardCommand(static_cast<unsigned>(chosen));
 }
 
+bool SheetDialog::EditCardProfileAndVariables(Object& card)
+{
+    return RunCardProfileDialog(card, Window::GetHandle());
+}
+
+bool SheetDialog::EditLegendText(LegendObject& legend)
+{
+    context = &legend;
+    LegendEditDialog dialog(legend);
+    if (dialog.DoModal(Window::GetHandle()) != platform::IDOK)
+        return false;
+    (void)sheet->Recalculate(true);
+    (void)platform::InvalidateRect(window.GetHandle(), nullptr, false);
+    return true;
+}
+
 bool SheetDialog::RunCardCommand(unsigned command)
 {
     if (context == nullptr)
@@ -89,9 +106,12 @@ bool SheetDialog::RunCardCommand(unsigned command)
     case 35028:
         if (context->GetKind() != (command == 35028 ? KindGroupCard : KindVariableCard))
             return false;
-        // The card's own profile through the study's profile dialog; it recomputes on OK.
-        if (EditCardProfile(*context))
+        // The card's profile and its variables; the sheet computes again on OK.
+        if (EditCardProfileAndVariables(*context))
+        {
+            (void)sheet->Recalculate(true);
             (void)platform::InvalidateRect(window.GetHandle(), nullptr, false);
+        }
         return true;
     case 35020:
         if (study != nullptr)

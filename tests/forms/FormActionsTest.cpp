@@ -1,5 +1,6 @@
 #include "InputObjectTestSupport.h"
 
+#include "forms/dialogs/CardProfileDialogs.h"
 #include "forms/dialogs/FormWindowActions.h"
 #include "forms/dialogs/FormWindowServices.h"
 
@@ -158,12 +159,15 @@ TEST_F(FormActionsTest, StartUpInstallsTheDialogs)
     FormActions* before = Service<FormActions>::Find();
     ScannerDialogRunner* scanner = Service<ScannerDialogRunner>::Find();
     FormPrintQuestions* questions = Service<FormPrintQuestions>::Find();
+    CardProfileEditor* cardProfiles = Service<CardProfileEditor>::Find();
     InstallFormWindowServices(setup);
     EXPECT_NE(dynamic_cast<DialogFormActions*>(Service<FormActions>::Find()), nullptr);
     EXPECT_NE(dynamic_cast<DialogScannerRunner*>(Service<ScannerDialogRunner>::Find()), nullptr);
+    EXPECT_NE(dynamic_cast<DialogCardProfileEditor*>(Service<CardProfileEditor>::Find()), nullptr);
     (void)Service<FormActions>::Install(before);
     (void)Service<ScannerDialogRunner>::Install(scanner);
     (void)Service<FormPrintQuestions>::Install(questions);
+    (void)Service<CardProfileEditor>::Install(cardProfiles);
 }
 
 TEST_F(FormActionsTest, NewObservationFormRunsOnTheActiveForm)

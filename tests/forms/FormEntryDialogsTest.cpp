@@ -479,6 +479,81 @@ TEST_F(FormModifyDialogTest, TabPastTheLastQuestionShowsTheNextObservation)
     (void)Run(dialog);
 }
 
+struct RoutingCase
+{
+    const char* how;
+    bool routing;
+    void (*act)(DrivenModify&);
+};
+
+// One case a test: each dialog reads the fixture's sheet back when it goes.
+class FormRoutingTest : public FormModifyDialogTest, public ::testing::WithParamInterface<RoutingCase>
+{
+};
+
+TEST_P(FormRoutingTest, RoutingToTheEndFinishesOnTabEnterAndTheNextPage)
+{
+    const RoutingCase& c = GetParam();
+    JumpRecord toEnd;
+    toEnd.Depart = 0;
+    toEnd.Arrivee = -1;
+    toEnd.Type = JumpWithoutCondition | JumpWithoutTarget;
+    survey.GetHeader().jumps = {toEnd};
+    sheet->pageCount = 2;
+    sheet->enableRouting = c.routing;
+    DrivenModify dialog(*sheet);
+    dialog.press = IDCANCEL;
+    dialog.check = [&](DrivenModify& d) {
+        d.FocusObject(objects[0], false, false);
+        q1->SetClosedAnswer(d.Record(), 2, 0);
+        c.act(d);
+        EXPECT_EQ(d.Ended(), c.routing);
+        if (!c.routing)
+        {
+            EXPECT_EQ(d.GetCurrentQuestion(), objects[1]);
+        }
+    };
+    // Finished as the OK button does: the observation is kept and the dialog ends with OK.
+    EXPECT_EQ(Run(dialog), c.routing ? IDOK : IDCANCEL);
+    EXPECT_EQ(q1->GetClosedAnswer(19, 0), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, FormRoutingTest,
+                         ::testing::Values(RoutingCase{"Tab", true, [](DrivenModify& d) { d.OnSheetChar('\t'); }},
+                                           RoutingCase{"Enter", true, [](DrivenModify& d) { d.OnSheetChar('\r'); }},
+                                           RoutingCase{"NextPage", true, [](DrivenModify& d) { d.Press(7); }},
+                                           RoutingCase{"TabWithoutRouting", false,
+                                                       [](DrivenModify& d) { d.OnSheetChar('\t'); }}),
+                         [](const ::testing::TestParamInfo<RoutingCase>& info) { return std::string(info.param.how); });
+
+TEST_F(FormModifyDialogTest, SavingIsAskedOnlyWithConfirmChanges)
+{
+    for (const bool confirm : {false, true})
+    {
+        SCOPED_TRACE(confirm);
+        sheet->confirmChanges = confirm;
+        ClearMessageBoxLog();
+        q1->SetClosedAnswer(0, 1, 0);
+        DrivenModify dialog(*sheet);
+        dialog.check = [&](DrivenModify& d) {
+            d.Press(21);
+            q1->SetClosedAnswer(0, 3, 0);
+            if (confirm)
+                QueueMessageBoxAnswer(IDNO);
+            d.Press(23);
+            EXPECT_EQ(d.Record(), 1);
+        };
+        (void)Run(dialog);
+        const std::vector<std::string> asked = BoxTexts();
+        const std::vector<std::string> expected =
+            confirm ? std::vector<std::string>{formstest::Str(Literal("Enregistrer les modifications ?"))}
+                    : std::vector<std::string>{};
+        EXPECT_EQ(asked, expected);
+        // "No" puts the observation back; without the question it is saved.
+        EXPECT_EQ(q1->GetClosedAnswer(0, 0), confirm ? 1 : 3);
+    }
+}
+
 TEST_F(FormModifyDialogTest, RecordFormShowsItsObservationAndCancelRestoresIt)
 {
     q1->SetClosedAnswer(4, 2, 0);

@@ -9,6 +9,7 @@
 #include "objects/results/ResultsSetup.h"
 #include "objects/results/TableStyle.h"
 #include "platform/win/Dialogs.h"
+#include "platform/win/Input.h"
 #include "platform/win/Menus.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Windows.h"
@@ -23,6 +24,8 @@
 #include "shell/view/ViewObjectProperties.h"
 #include "study/DocumentDialogs.h"
 #include "study/Study.h"
+#include "survey/DBase.h"
+#include "tests/support/SurveyAnswers.h"
 #include "tests/objects/media/FakeMediaDevice.h"
 #include "SuiteResources.h"
 
@@ -131,6 +134,30 @@ public:
     int valueLists = 0;
 };
 
+// Cancels the next modal dialog from a timer of its loop, keeping its caption.
+std::vector<std::string>& CardsCancelledCaptions()
+{
+    static std::vector<std::string> captions;
+    return captions;
+}
+
+void CardsCancelActive(HWND, UINT, UINT_PTR id, DWORD)
+{
+    HWND active = GetActiveWindow();
+    if (active == nullptr)
+        return;
+    (void)KillTimer(nullptr, id);
+    Window dialog(active);
+    CardsCancelledCaptions().push_back(formstest::Str(dialog.GetText()));
+    (void)SendMessage(active, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                      reinterpret_cast<LPARAM>(dialog.GetItem(IDCANCEL).GetHandle()));
+}
+
+void CardsCancelNextDialog()
+{
+    (void)SetTimer(nullptr, 0, 1, CardsCancelActive);
+}
+
 class FormViewerCardsTest : public inputtest::InputObjectTest
 {
 protected:
@@ -148,6 +175,7 @@ protected:
         sheet->pageCount = 1;
         ClearMessageBoxLog();
         SetMessageBoxEcho(false);
+        CardsCancelledCaptions().clear();
     }
     void TearDown() override
     {
@@ -254,7 +282,10 @@ TEST_F(FormViewerCardsTest, ProfileCommandsWorkOnlyOnTheirCard)
         v.OnSheetContextMenu({50, 50});
         ASSERT_NE(v.GetContextObject(), nullptr);
         EXPECT_FALSE(v.RunCardCommand(35028)) << "the group card's profile on a variable card";
+        EXPECT_TRUE(CardsCancelledCaptions().empty());
+        CardsCancelNextDialog();
         EXPECT_TRUE(v.RunCardCommand(35043));
+        EXPECT_EQ(CardsCancelledCaptions(), (std::vector<std::string>{formstest::Str(Literal("Variable et profil"))}));
     });
 }
 
@@ -329,10 +360,11 @@ TEST_F(FormViewerCardsTest, ActionsSimulateOnTheFirstCardAndRevertToTheCopy)
     CardsDocumentDialogs dialogs;
     ScopedService<DocumentDialogs> dialogsService{&dialogs};
     RunOn(shown, [&](CardsViewer& v) {
+        CardsCancelNextDialog();
         v.ApplyAction(SheetActionsDialog::SimulateAction);
         ASSERT_NE(v.GetContextObject(), nullptr);
         EXPECT_EQ(v.GetContextObject()->GetKind(), KindGroupCard) << "the first card in the sheet's order";
-        EXPECT_EQ(dialogs.started.size(), 1u);
+        EXPECT_EQ(CardsCancelledCaptions(), (std::vector<std::string>{formstest::Str(Literal("Variables et profil"))}));
 
         ASSERT_TRUE(v.ChooseProfile(String(), {}));
         EXPECT_NE(shown.profile.active, 0);
@@ -357,11 +389,35 @@ TEST_F(FormViewerCardsTest, AClickOnACardOpensItsProfileDialog)
     RunOn(shown, [&](CardsViewer& v) {
         // Laid out again when the viewer took the sheet over: its middle is clicked.
         const Point inside{(card->rect.left + card->rect.right) / 2, (card->rect.top + card->rect.bottom) / 2};
+        CardsCancelNextDialog();
         v.OnSheetClick(inside);
         EXPECT_EQ(v.GetContextObject(), card);
-        EXPECT_EQ(dialogs.started.size(), 1u);
+        EXPECT_EQ(CardsCancelledCaptions(), (std::vector<std::string>{formstest::Str(Literal("Variable et profil"))}));
         EXPECT_TRUE(v.RunCardCommand(35020));
         EXPECT_EQ(dialogs.valueLists, 1);
+    });
+}
+
+TEST_F(FormViewerCardsTest, AGroupThatIsNoCubeSaysSo)
+{
+    Study study;
+    study.database = std::make_unique<DBase>(File(""), String(""));
+    study.database->SetRecordCount(2);
+    (void)studytest::AddQuestion(*study.database, TypeClosed, "q1", "a;b");
+    Sheet shown(&study);
+    shown.kind = 0;
+    shown.pageCount = 1;
+    std::unique_ptr<Object> made = MakeObject(KindGroupCard, &shown);
+    Object* group = made.get();
+    shown.AttachObject(std::move(made));
+    group->rect = {10, 10, 300, 200};
+    RunOn(shown, [&](CardsViewer& v) {
+        const Point inside{(group->rect.left + group->rect.right) / 2, (group->rect.top + group->rect.bottom) / 2};
+        QueuePopupMenuChoice(35035);
+        v.OnSheetContextMenu(inside);
+        ASSERT_EQ(GetMessageBoxLog().size(), 1u);
+        EXPECT_EQ(GetMessageBoxLog()[0].text, formstest::Str(Literal("Ce groupe ne forme pas un cube.")));
+        EXPECT_NE(GetMessageBoxLog()[0].type & MB_ICONINFORMATION, 0u);
     });
 }
 

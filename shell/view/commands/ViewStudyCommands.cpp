@@ -46,7 +46,14 @@ bool EditCardProfile(Object& card)
     auto* owner = kind == KindVariableCard || kind == KindGroupCard ? dynamic_cast<ProfileObject*>(&card) : nullptr;
     Sheet* sheet = owner ? dynamic_cast<Sheet*>(card.GetSheet()) : nullptr;
     Study* study = sheet ? sheet->GetStudy() : nullptr;
-    if (!study || !Service<DocumentDialogs>::Get().EditProfile(*study, owner->profile))
+    if (!study)
+        return false;
+    if (CardProfileEditor* editor = Service<CardProfileEditor>::Find())
+    {
+        if (!editor->Edit(card))
+            return false;
+    }
+    else if (!Service<DocumentDialogs>::Get().EditProfile(*study, owner->profile))
         return false;
     card.MarkModified();
     (void)sheet->Recalculate(true);

@@ -8,9 +8,20 @@ class Object;
 class Sheet;
 class View;
 
-// The profile dialog on a variable or group card's own profile; on OK the
-// card is marked changed and its sheet recomputed. False when cancelled or
-// when the object is not such a card.
+// The dialog of a variable card's profile and variable, or of a group card's
+// profile and variables; true on OK. Installed as Service<CardProfileEditor>
+// by the form windows at start-up.
+class CardProfileEditor
+{
+public:
+    virtual ~CardProfileEditor() = default;
+    virtual bool Edit(Object& card) = 0;
+};
+
+// The profile dialog on a variable or group card's own profile (the card
+// profile editor when installed, else the study's profile dialog on the
+// profile alone); on OK the card is marked changed and its sheet
+// recomputed. False when cancelled or when the object is not such a card.
 bool EditCardProfile(Object& card);
 // The sheet, every page, copied to an office document through the study's
 // office copy (the kinds the "Office" setting allows). False when it failed.
