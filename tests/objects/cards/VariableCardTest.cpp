@@ -12,12 +12,15 @@
 #include "tests/support/TestOutput.h"
 
 #include "core/io/OutputStream.h"
+#include "core/time/DateTime.h"
+#include "survey/Question.h"
 #include "survey/Survey.h"
 #include "web/html/HTMLOutputStream.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 using cardstest::Text;
 
@@ -479,5 +482,114 @@ TEST(VariableObject, ARuleThatAppliesToChartsColoursItsBar)
         ASSERT_GE(bars->colours.size(), 2u);
         EXPECT_EQ(bars->colours[0] == 0x00FF00, (apply & ApplyChart) != 0);
         EXPECT_NE(bars->colours[1], 0x00FF00);
+    }
+}
+
+TEST(VariableObject, NumericReferenceCountsTheReferenceValuesInTheCardsClasses)
+{
+    // The card's sample (G = 1) holds 1 to 5, the whole survey 1 to 10: the
+    // two statistics make different classes, so their labels never match.
+    CardFixture f(10);
+    Question* g = studytest::AddQuestion(f.survey, 1, "G", "a;b");
+    studytest::SetCodes(*g, {1, 1, 1, 1, 1, 2, 2, 2, 2, 2});
+    Question* n = studytest::AddQuestion(f.survey, 16, "N");
+    studytest::SetNumbers(*n, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    auto card = f.Card("N");
+    card->profile.active = 1;
+    card->profile.expression = "G = 1";
+    card->rules.numbersInClasses = 1;
+    card->rules.classMode = 1;
+    card->rules.classCount = 2;
+    card->referenceMode = 1;
+    card->referencePercents = 0;
+    card->totalRow = 1;
+    f.Build(*card);
+    ASSERT_NE(card->table, nullptr);
+    EXPECT_EQ(CellAt(*card->table, 0, 0), "Moins de 3");
+    EXPECT_EQ(CellAt(*card->table, 0, 1), "<B>2</B>");
+    EXPECT_EQ(CellAt(*card->table, 1, 1), "<B>3</B>");
+    // 1 and 2 fall below 3, 3 to 10 in the second class.
+    EXPECT_EQ(CellAt(*card->table, 0, 3), "<B>2</B>");
+    EXPECT_EQ(CellAt(*card->table, 1, 3), "<B>8</B>");
+    EXPECT_EQ(CellAt(*card->table, 2, 3), "<B>10</B>");
+}
+
+TEST(VariableObject, DateSummaryGivesTheMeanAndBothEndsAsDates)
+{
+    CardFixture f(4);
+    Question* q = studytest::AddQuestion(f.survey, 128, "D");
+    q->GetRecord().Format.Set("jj/mm/aaaa");
+    const double days[] = {DateTime(2024, 1, 5).ToDays(), DateTime(2024, 1, 15).ToDays(),
+                           DateTime(2024, 1, 10).ToDays()};
+    for (int r = 0; r < 3; ++r)
+        q->SetNumericValue(r, days[r], 0);
+    auto card = f.Card("D");
+    card->parts[ResultsObject::ValuesPart] = 1;
+    card->values.showMode = 0;
+    card->values.showMinMax = 1;
+    f.Build(*card);
+    ASSERT_NE(card->summaryLabel, nullptr);
+    EXPECT_EQ(Text(card->summaryLabel->GetText()),
+              "Moyenne = <B>10/01/2024</B>\r\nMin = <B>05/01/2024</B>   Max = <B>15/01/2024</B>\r\n");
+    card->values.showMean = 0;
+    card->values.showMinMax = 0;
+    card->values.showResponseRate = 1;
+    card->BuildChildren();
+    ASSERT_NE(card->summaryLabel, nullptr);
+    EXPECT_EQ(Text(card->summaryLabel->GetText()).find("Min"), std::string::npos);
+}
+
+TEST(VariableObject, SummaryNotes)
+{
+    struct Case
+    {
+        const char* name;
+        unsigned type;
+        int maxRows;
+        std::function<void(VariableObject&)> set;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"one rank of an ordered question", 4, 255, [](VariableObject& c) { c.rules.answerRank = 2; },
+         "Uniquement la réponse au rang 2\r\n"},
+        {"importance", 4, 255, [](VariableObject& c) { c.showImportance = 1; },
+         "L'importance varie de 0 à 2, elle est calculée comme le rang moyen auquel la modalité a été citée.\r\n"},
+        {"multiple answers", 2, 255, [](VariableObject& c) { c.totalRow = 1; },
+         "Somme des pourcentages différente de 100 du fait des réponses multiples.\r\n"},
+        {"multiple answers and a removed category", 2, 2, [](VariableObject& c) { c.totalRow = 1; },
+         "Somme des pourcentages différente de 100 du fait des réponses multiples et des suppressions.\r\n"},
+        {"the sheet's view", 1, 255,
+         [](VariableObject& c) {
+             c.referenceMode = 2;
+             c.referencePercents = 0;
+         },
+         "Référence : effectifs pour les 4 observations de la vue\r\n"},
+        {"a profile", 1, 255,
+         [](VariableObject& c) {
+             c.referenceMode = 3;
+             c.referenceProfile.SetName("Hommes");
+             c.referenceProfile.expression = "M = 3";
+         },
+         "Référence : pourcentages pour les 1 observations de \"Hommes\"\r\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CardFixture f(4);
+        Question* q = studytest::AddQuestion(f.survey, c.type, "M", "a;b;c", c.type == 1 ? 1 : 2);
+        if (c.type == 1)
+            studytest::SetCodes(*q, {1, 3, 2, 1});
+        else
+            studytest::SetCodeLists(*q, {{1, 2}, {1, 3}, {2}, {1}});
+        auto card = f.Card("M");
+        card->parts[ResultsObject::ValuesPart] = 1;
+        card->values.showMode = 0;
+        card->values.showNotes = 1;
+        card->rules.maxRows = c.maxRows;
+        c.set(*card);
+        f.Build(*card);
+        ASSERT_NE(card->summaryLabel, nullptr);
+        const std::string text = Text(card->summaryLabel->GetText());
+        EXPECT_NE(text.find(Text(Literal(c.expected.c_str()))), std::string::npos) << text;
     }
 }
