@@ -11,6 +11,8 @@
 #include "tests/support/SurveyAnswers.h"
 #include "tests/support/TestOutput.h"
 
+#include "core/MissingValue.h"
+#include "platform/image/Bitmap.h"
 #include "core/io/OutputStream.h"
 #include "core/time/DateTime.h"
 #include "survey/Question.h"
@@ -592,4 +594,88 @@ TEST(VariableObject, SummaryNotes)
         const std::string text = Text(card->summaryLabel->GetText());
         EXPECT_NE(text.find(Text(Literal(c.expected.c_str()))), std::string::npos) << text;
     }
+}
+
+TEST(VariableObject, ChartFeedingByChartKind)
+{
+    CardFixture f(4);
+    Question* q = studytest::AddQuestion(f.survey, 1, "Q", "a;b");
+    studytest::SetCodes(*q, {1, 2, 2, 1});
+    Question* n = studytest::AddQuestion(f.survey, 16, "N");
+    studytest::SetNumbers(*n, {3, 1, 4, 1});
+
+    // Columns without values: per category its label, then an empty value label.
+    auto columns = f.Card("Q");
+    columns->parts[ResultsObject::ChartPart] = 1;
+    columns->nominalChart = "col0";
+    columns->chartLabels = 1;
+    columns->chartValues = 0;
+    f.Build(*columns);
+    ASSERT_NE(columns->chart, nullptr);
+    ASSERT_EQ(columns->chart->LabelCount(), 4);
+    EXPECT_EQ(columns->chart->LabelAt(0)->GetText(), "a");
+    EXPECT_TRUE(!columns->chart->LabelAt(1) || columns->chart->LabelAt(1)->GetText().IsEmpty());
+    EXPECT_EQ(columns->chart->LabelAt(2)->GetText(), "b");
+
+    // A box plot without quartiles has no median nor box.
+    auto box = f.Card("N");
+    box->parts[ResultsObject::ChartPart] = 1;
+    box->boxQuartiles = 0;
+    f.Build(*box);
+    ASSERT_NE(box->chart, nullptr);
+    ASSERT_EQ(box->chart->ValueCount(), 10);
+    EXPECT_DOUBLE_EQ(box->chart->values[0], 1);
+    EXPECT_DOUBLE_EQ(box->chart->values[1], 4);
+    for (int i = 2; i <= 4; ++i)
+        EXPECT_EQ(box->chart->values[static_cast<std::size_t>(i)], MissingValue) << i;
+
+    // A numeric question read as values: one column per observation.
+    auto values = f.Card("N");
+    values->parts[ResultsObject::ChartPart] = 1;
+    values->numericChart = "col0";
+    f.Build(*values);
+    auto* bars = dynamic_cast<GraphicBars*>(values->chart);
+    ASSERT_NE(bars, nullptr);
+    EXPECT_EQ(bars->seriesCount, 4);
+    EXPECT_EQ(bars->values, (std::vector<double>{3, 1, 4, 1}));
+}
+
+TEST(VariableObject, BarsBesideTheTableShowNoRowColourMarkers)
+{
+    for (int position : {0, 1})
+    {
+        SCOPED_TRACE(position);
+        CardFixture f(3);
+        Question* q = studytest::AddQuestion(f.survey, 1, "Q", "a;b");
+        studytest::SetCodes(*q, {1, 2, 2});
+        auto card = f.Card("Q");
+        card->parts[ResultsObject::ChartPart] = 1;
+        card->nominalChart = "bar0";
+        card->chartLabels = 0;
+        card->chartPosition = position;
+        f.Build(*card);
+        ASSERT_NE(card->table, nullptr);
+        ASSERT_NE(card->chart, nullptr);
+        EXPECT_EQ(card->ShowsPositiveMarkers(), position != 0);
+    }
+}
+
+TEST(VariableObject, ACardWhoseQuestionIsGoneKeepsItsNameAndPaintsBlank)
+{
+    CardFixture f(2);
+    auto card = f.Card("Disparue");
+    card->parts[ResultsObject::ValuesPart] = 1;
+    card->parts[ResultsObject::ChartPart] = 1;
+    f.Build(*card);
+    ASSERT_NE(card->titleLabelComponent, nullptr);
+    EXPECT_EQ(card->titleLabelComponent->GetText(), "Disparue");
+    EXPECT_EQ(card->table, nullptr);
+    EXPECT_EQ(card->summaryLabel, nullptr);
+    EXPECT_EQ(card->chart, nullptr);
+    card->rect = {0, 0, 120, 60};
+    DC dc(120, 60);
+    dc.GetBitmap()->Fill(0xFF000000);
+    card->PaintFor(dc, 0);
+    for (const auto& [x, y] : {std::pair{5, 5}, std::pair{60, 10}, std::pair{100, 50}})
+        EXPECT_EQ(dc.GetBitmap()->GetPixel(x, y), 0xFFFFFFFFu) << x << "," << y;
 }
