@@ -71,23 +71,6 @@ std::vector<std::vector<std::size_t>> GroupNoteQuestions(std::size_t count,
     return result;
 }
 
-String FillNoteText(const String& format, const std::vector<String>& values)
-{
-    String out;
-    std::size_t next = 0;
-    for (int i = 0; i < format.GetLength(); ++i)
-    {
-        if (format[i] == '%' && i + 1 < format.GetLength() && format[i + 1] == 's')
-        {
-            out += next < values.size() ? values[next++] : String();
-            ++i;
-        }
-        else
-            out += String(format[i], 1);
-    }
-    return out;
-}
-
 } // namespace
 
 String ResultsObject::GroupedCategoriesNote(const std::vector<const Question*>& questions,

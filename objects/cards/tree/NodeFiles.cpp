@@ -5,6 +5,7 @@
 #include "objects/cards/tree/NodeObject.h"
 #include "objects/cards/group/ResultsFontCopy.h"
 #include "objects/cards/variable/VariableFileNumbers.h"
+#include "objects/cards/variable/VariableSectionFiles.h"
 
 #include "objects/ObjectServices.h"
 
@@ -18,17 +19,6 @@
 
 namespace
 {
-
-// The chart kinds as read (-1: absent), the models of "Modèle" and of an
-// older "XGraph", until the end of the block.
-struct NodeChartReading
-{
-    int nominal = -1;
-    int numeric = -1;
-    String nominalName;
-    String numericName;
-    String xgraphModel;
-};
 
 struct NodeFontGroup
 {
@@ -112,45 +102,6 @@ void NodeParentReference(const NodeObject& n, bool selection, String& identifier
         return;
     identifier = parent->id;
     position = n.GetSheet() ? n.GetSheet()->GetWrittenPosition(parent, selection) : -1;
-}
-
-// Older chart kinds in today's numbering.
-int RenumberNodeChart(int kind, const PropertyInputStream& stream)
-{
-    if (kind < 0)
-        return kind;
-    if (stream.IsVersionAtLeast(1, 4, 1, 8))
-        return !stream.IsVersionAtLeast(1, 4, 2, 14) && kind >= 6 ? kind + 1 : kind;
-    if (!stream.IsVersionAtLeast(1, 3, 0, 36))
-        return kind == 2 ? 3 : kind == 3 ? 4 : kind == 4 ? 10 : kind;
-    if (!stream.IsVersionAtLeast(1, 3, 2, 7))
-        return kind == 2 ? 3 : kind == 3 ? 4 : kind == 4 ? 5 : kind == 5 ? 10 : kind;
-    return kind;
-}
-
-void ApplyNodeChartNames(NodeObject& n, const NodeChartReading& r, bool namesRead)
-{
-    if (namesRead)
-    {
-        if (!r.nominalName.IsEmpty())
-            n.nominalChart = r.nominalName;
-        if (!r.numericName.IsEmpty())
-            n.numericChart = r.numericName;
-        return;
-    }
-    if (r.nominal == 0 && r.numeric == 0)
-    {
-        n.parts[ResultsObject::ChartPart] = 0;
-        return;
-    }
-    auto nameOf = [&r](int kind, String& name) {
-        if (kind == 13 || kind == 14)
-            name = r.xgraphModel;
-        else if (kind > 0)
-            name = VariableObject::ChartNameOfType(kind);
-    };
-    nameOf(r.nominal, n.nominalChart);
-    nameOf(r.numeric, n.numericChart);
 }
 
 // "Modalité" of files before 1.3.0.5: the question name, ";" and the index.
@@ -279,172 +230,10 @@ void NodeObject::WriteProperties(PropertyOutputStream& stream, const String& sec
     stream.EndSection();
 }
 
-namespace
-{
-
-// The keyed "Tableau" section of a node, at its first line.
-void ReadNodeTableSection(NodeObject& n, PropertyInputStream& stream)
-{
-    while (!stream.NextLine())
-    {
-        const String& item = stream.GetValue();
-        if (stream.IsSection("Style"))
-            while (!stream.NextLine())
-            {
-                if (stream.IsKey("ID"))
-                    n.tableStyle = stream.GetValue();
-                else if (stream.IsKey("Couleurs"))
-                    PropertyValues::ReadNumbers(stream.GetValue(), {n.tableColours[0], n.tableColours[1],
-                                                                    n.tableColours[2], n.tableColours[3],
-                                                                    n.tableColours[4]});
-                else if (!stream.HasValue())
-                    stream.SkipSection();
-            }
-        else if (n.referenceProfile.ReadProperties(stream, "Profil", nullptr, true))
-            ;
-        else if (stream.IsKey("LargeurColonnes"))
-            n.columnWidths = item;
-        else if (stream.IsKey("Tronquer"))
-            n.truncation = Variant(item).ToInt();
-        else if (stream.IsKey("Options") && stream.IsVersionAtLeast(1, 3, 1, 4))
-            ReadCardTableOptions(n, item);
-        else if (stream.IsKey("Options"))
-        {
-            int sort = 0;
-            int flags = 0;
-            double real = 0;
-            if (stream.IsVersionAtLeast(1, 3, 0, 37))
-            {
-                PropertyValues::ReadNumbers(item, {n.totalRow, sort, n.cumulative, n.percentBase, flags, real});
-                n.rules.simplifyFlags = flags == 1 && real > 0 ? 4 : 8;
-            }
-            else
-            {
-                PropertyValues::ReadNumbers(item, {n.totalRow, sort, n.cumulative, n.percentBase, real});
-                n.rules.simplifyFlags = real > 0 ? 4 : 8;
-                if (!stream.IsVersionAtLeast(1, 3, 0, 20) && sort != 0)
-                    ++sort;
-            }
-            n.rules.minPercentage = real;
-            n.rules.sortMode = sort;
-        }
-        else if (!stream.IsVersionAtLeast(1, 3, 1, 1) &&
-                 stream.IsKey(stream.IsVersionAtLeast(1, 3, 0, 5) ? String("Item") : Literal("Modalité")))
-            n.rules.items = item;
-        else if (stream.IsKey("Affichage"))
-            ReadCardTableDisplay(n, item);
-        else if (stream.IsKey("Risque"))
-            n.risk = Variant(item).ToDouble();
-        else if (stream.IsKey(Literal("Référence")))
-            n.reference = item;
-        else if (!stream.HasValue())
-            stream.SkipSection();
-    }
-}
-
-// The "Type" and "Affichage" of an older chart section ("Nominale" or "Numérique").
-void ReadNodeOldChartSection(NodeObject& n, PropertyInputStream& stream, bool nominal, NodeChartReading& charts)
-{
-    while (!stream.NextLine())
-    {
-        const String& item = stream.GetValue();
-        if (stream.IsKey("Type"))
-            (nominal ? charts.nominal : charts.numeric) = Variant(item).ToInt();
-        else if (stream.IsKey("Affichage") && nominal)
-        {
-            PropertyValues::ReadNumbers(item, {n.chartLabels, n.chartValues, n.chartPercents, n.chartLegend});
-            if (n.chartValues != 0 || n.chartPercents != 0)
-                n.chartValues = 1;
-        }
-        else if (stream.IsKey("Affichage"))
-            PropertyValues::ReadNumbers(item, {n.boxValues, n.boxQuartiles, n.boxMean, n.deviationFactor});
-        else if (!stream.HasValue())
-            stream.SkipSection();
-    }
-}
-
-// The keyed "Graphique" section of a node, at its first line.
-void ReadNodeChartSection(NodeObject& n, PropertyInputStream& stream, NodeChartReading& charts)
-{
-    const bool current = stream.IsVersionAtLeast(1, 4, 1, 8);
-    const bool from18 = stream.IsVersionAtLeast(1, 4, 1, 18);
-    while (!stream.NextLine())
-    {
-        const String& item = stream.GetValue();
-        if (!current)
-        {
-            if (stream.IsKey("Taille"))
-                PropertyValues::ReadNumbers(item, {n.fixedWidthOn, n.fixedWidth, n.fixedHeightOn, n.fixedHeight});
-            else if (stream.IsSection("Nominale") || stream.IsSection(Literal("Numérique")))
-                ReadNodeOldChartSection(n, stream, stream.IsSection("Nominale"), charts);
-            else if (!stream.HasValue())
-                stream.SkipSection();
-            continue;
-        }
-        if (stream.IsKey(Literal("Modèle")))
-            (void)stream.GetTwoStrings(Literal("Modèle"), charts.nominalName, charts.numericName);
-        else if (stream.IsKey("Options") && from18 && stream.IsVersionAtLeast(1, 4, 1, 33))
-            PropertyValues::ReadNumbers(item, {n.relief, n.gradings, n.grid, n.filled, n.lineWidth});
-        else if (stream.IsKey("Options") && from18)
-            PropertyValues::ReadNumbers(item, {n.relief, n.filled});
-        else if (stream.IsKey("Options"))
-            PropertyValues::ReadNumbers(item, {n.relief, n.fixedWidthOn, n.fixedWidth, n.fixedHeightOn,
-                                               n.fixedHeight, n.limitsOn, n.limitMax, n.limitMin});
-        else if (from18 && stream.IsKey("Taille"))
-            PropertyValues::ReadNumbers(item, {n.fixedWidthOn, n.fixedWidth, n.fixedHeightOn, n.fixedHeight,
-                                               n.limitsOn, n.limitMax, n.limitMin});
-        else if (from18 && stream.IsKey("Cible"))
-            PropertyValues::ReadNumbers(item, {n.targetOn, n.targetValue, n.targetColour});
-        else if (from18 && stream.IsKey(Literal("SériesDouble")))
-        {
-            const int mode = Variant(item).ToInt();
-            n.dualDifference = mode & 1;
-            n.dualTwoParts = (mode & 2) ? 1 : 0;
-        }
-        else if (from18 && stream.IsKey(Literal("SériesDoubleMédiane")))
-            n.dualSplit = Variant(item).ToInt();
-        else if (from18 && stream.IsKey("RelierNaN"))
-            n.joinNaN = Variant(item).ToInt();
-        else if (stream.IsSection("XGraph"))
-            while (!stream.NextLine())
-            {
-                if (stream.IsKey("Options"))
-                    n.libraryOptions = stream.GetValue();
-                else if (stream.IsKey(Literal("Modèle")) && !stream.IsVersionAtLeast(5, 0, 0, 95))
-                    charts.xgraphModel = stream.GetValue();
-                else if (!stream.HasValue())
-                    stream.SkipSection();
-            }
-        else if (ReadPaletteKeyed(stream, n.palette))
-            ;
-        else if (stream.IsKey("Nominale"))
-        {
-            int fifth = 0;
-            PropertyValues::ReadNumbers(item, {charts.nominal, n.chartLabels, n.chartValues, n.chartPercents, fifth});
-            if (stream.IsVersionAtLeast(5, 0, 0, 91))
-                n.chartLegend = fifth;
-            else if (fifth != 0)
-            {
-                n.dualDifference = 1;
-                n.dualTwoParts = 0;
-            }
-        }
-        else if (stream.IsKey(Literal("Numérique")))
-            PropertyValues::ReadNumbers(item, {charts.numeric, n.boxValues, n.boxQuartiles, n.boxMean,
-                                               n.deviationFactor});
-        else if (stream.IsKey("Medias"))
-            n.medias = item;
-        else if (!stream.HasValue())
-            stream.SkipSection();
-    }
-}
-
-} // namespace
-
 void NodeObject::ReadProperties(PropertyInputStream& stream)
 {
     LegacyLink link;
-    NodeChartReading charts;
+    CardChartReading charts;
     auto readFont = [&]() {
         for (const NodeFontGroup& f : nodeFontGroups)
         {
@@ -475,16 +264,10 @@ void NodeObject::ReadProperties(PropertyInputStream& stream)
             PropertyValues::SplitIntAndText(value, illustrate, illustratingName);
         else if (ReadLanguageTextsProperties(stream, "Texte", texts))
             ;
-        else if (!stream.IsVersionAtLeast(1, 3, 0, 0) && stream.IsKey(Literal("Libellé")))
-            SetLanguageText(texts, value);
+        else if (ReadCardOlderKey(*this, stream))
+            ;
         else if (profile.ReadProperties(stream, "Profil", &profileMode, true))
             ;
-        else if (!stream.IsVersionAtLeast(1, 3, 0, 7) && stream.IsKey("Fond"))
-        {
-            PropertyValues::ReadNumbers(value, {background, groups[DescriptionGroup].background,
-                                                groups[TableGroup].background});
-            groups[ChartGroup].background = groups[TableGroup].background;
-        }
         else if (stream.IsKey("Affichage"))
         {
             if (stream.IsVersionAtLeast(1, 4, 1, 14))
@@ -510,15 +293,9 @@ void NodeObject::ReadProperties(PropertyInputStream& stream)
         else if (ReadStatisticRulesKeyed(stream, nullptr, rules))
             ;
         else if (stream.IsSection("Tableau"))
-            ReadNodeTableSection(*this, stream);
+            ReadCardTableSection(*this, stream);
         else if (stream.IsSection("Graphique"))
-            ReadNodeChartSection(*this, stream, charts);
-        else if (!stream.IsVersionAtLeast(1, 3, 0, 0) && stream.IsKey("Bordure"))
-        {
-            PenDescription pen = border;
-            if (stream.GetPen("Bordure", pen))
-                border.Copy(pen);
-        }
+            ReadCardChartSection(*this, stream, charts);
         else if (ReadCommonProperty(stream, link))
             ;
         else if (!stream.HasValue())
@@ -532,11 +309,11 @@ void NodeObject::ReadProperties(PropertyInputStream& stream)
         CopyResultsFontGroup(groups[ValuesGroup], groups[TableGroup], true);
     if (!stream.IsVersionAtLeast(5, 0, 0, 74))
         CopyResultsFontGroup(groups[TotalsGroup], groups[TableGroup], false);
-    charts.nominal = RenumberNodeChart(charts.nominal, stream);
-    charts.numeric = RenumberNodeChart(charts.numeric, stream);
+    charts.nominal = RenumberCardChart(charts.nominal, stream);
+    charts.numeric = RenumberCardChart(charts.numeric, stream);
     if (charts.xgraphModel.IsEmpty())
         charts.xgraphModel = "XGraph";
-    ApplyNodeChartNames(*this, charts, stream.IsVersionAtLeast(5, 0, 0, 95));
+    ApplyCardChartNames(*this, charts, stream.IsVersionAtLeast(5, 0, 0, 95));
     FinishReading(stream.GetVersionNumbers(), link);
 }
 
@@ -640,7 +417,7 @@ namespace
 
 void ReadNodeGraphXML(NodeObject& n, XMLPropertyReader& reader)
 {
-    NodeChartReading r;
+    CardChartReading r;
     reader.GetAttributeString("f", r.nominalName);
     reader.GetAttributeString("n", r.numericName);
     if (!reader.EnterElement("graph"))
@@ -679,7 +456,7 @@ void ReadNodeGraphXML(NodeObject& n, XMLPropertyReader& reader)
     }
     if (r.xgraphModel.IsEmpty())
         r.xgraphModel = "XGraph";
-    ApplyNodeChartNames(n, r, reader.IsVersionAtLeast(5, 0, 0, 95));
+    ApplyCardChartNames(n, r, reader.IsVersionAtLeast(5, 0, 0, 95));
 }
 
 void ReadNodeTableXML(NodeObject& n, XMLPropertyReader& reader)

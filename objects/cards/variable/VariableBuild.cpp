@@ -8,6 +8,7 @@
 #include "objects/results/Cells.h"
 
 #include "stats/StatisticF.h"
+#include "stats/StatisticFn.h"
 #include "stats/StatisticN.h"
 #include "stats/Statistics.h"
 #include "survey/Survey.h"
@@ -66,6 +67,28 @@ double VariableObject::BaseTotal(const StatisticF& categories) const
     return categories.GetTotal(mode);
 }
 
+namespace
+{
+
+// The reference sample's numbers counted in the classes of the card's own
+// sample: the two samples' classes need not have the same limits. Its
+// non-responses go to the first entry when both show them.
+void AddReferenceByClass(const StatisticFn& classes, const StatisticFn& reference, Vector& referenceVector)
+{
+    const int n = referenceVector.GetCount();
+    if (n > 0 && classes.IsMissingShown() && reference.IsMissingShown() && reference.GetCategoryCount() > 0)
+        referenceVector[0] += reference.GetCounts()[0];
+    const Vector& numbers = reference.GetValues();
+    for (int k = 0; k < numbers.GetCount(); ++k)
+    {
+        const int shown = classes.GetCategoryOfValue(numbers[k]);
+        if (shown >= 0 && shown < n)
+            referenceVector[shown] += reference.GetWeights()[k];
+    }
+}
+
+} // namespace
+
 void VariableObject::ComputeReference(const StatisticF& categories, const StatisticF* referenceSource,
                                       Vector& referenceVector, Vector& referencePercentages,
                                       double& referenceTotal) const
@@ -77,7 +100,12 @@ void VariableObject::ComputeReference(const StatisticF& categories, const Statis
     referenceVector = Vector(n);
     for (int i = 0; i < n; ++i)
         referenceVector[i] = 0;
-    if (referenceMode >= 1 && referenceMode <= 3 && referenceSource)
+    const auto* classes = dynamic_cast<const StatisticFn*>(&categories);
+    const auto* referenceValues = dynamic_cast<const StatisticFn*>(referenceSource);
+    if (referenceMode >= 1 && referenceMode <= 3 && classes && referenceValues && question &&
+        question->GetType() == 16)
+        AddReferenceByClass(*classes, *referenceValues, referenceVector);
+    else if (referenceMode >= 1 && referenceMode <= 3 && referenceSource)
     {
         for (int k = 0; k < referenceSource->GetCategoryCount(); ++k)
             for (int i = 0; i < n; ++i)

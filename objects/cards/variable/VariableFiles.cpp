@@ -2,9 +2,13 @@
 // the XML element "variable", written against the sheet's default card.
 #include "objects/cards/variable/VariableObject.h"
 #include "objects/cards/variable/VariableFileNumbers.h"
+#include "objects/cards/variable/VariableSectionFiles.h"
+#include "objects/cards/group/ResultsFontCopy.h"
 
 #include "objects/ObjectServices.h"
+#include "objects/results/SeriesColours.h"
 
+#include "core/ProgramVersion.h"
 #include "core/persist/PropertyInputStream.h"
 #include "core/persist/PropertyOutputStream.h"
 #include "core/persist/PropertyValues.h"
@@ -12,23 +16,6 @@
 #include "core/persist/XMLPropertyWriter.h"
 #include "study/LanguageTexts.h"
 #include "study/StatisticRulesFiles.h"
-
-namespace
-{
-
-// The chart numbers read from an older file (-1: absent) and the model
-// names of its "XGraph" and "Modèle".
-struct VariableChartReading
-{
-    int nominal = -1;
-    int numeric = -1;
-    String xgraphModel;
-    String nominalName;
-    String numericName;
-    bool modelRead = false;
-};
-
-} // namespace
 
 namespace
 {
@@ -81,45 +68,6 @@ String SizeNumbers(const VariableObject& c)
 {
     return PropertyValues::WriteNumbers(
         {c.fixedWidthOn, c.fixedWidth, c.fixedHeightOn, c.fixedHeight, c.limitsOn, c.limitMax, c.limitMin});
-}
-
-// Older chart numbers in today's numbering.
-int RenumberVariableChart(int number, const PropertyInputStream& stream)
-{
-    if (number < 0)
-        return number;
-    if (stream.IsVersionAtLeast(1, 4, 1, 8) && !stream.IsVersionAtLeast(1, 4, 2, 14) && number > 5)
-        return number + 1;
-    if (!stream.IsVersionAtLeast(1, 3, 0, 36))
-        return number == 2 ? 3 : number == 3 ? 4 : number == 4 ? 10 : number;
-    if (!stream.IsVersionAtLeast(1, 3, 2, 7))
-        return number == 2 ? 3 : number == 3 ? 4 : number == 4 ? 5 : number == 5 ? 10 : number;
-    return number;
-}
-
-void ApplyChartNames(VariableObject& c, const VariableChartReading& r, bool namesFromModel)
-{
-    if (namesFromModel)
-    {
-        if (!r.nominalName.IsEmpty())
-            c.nominalChart = r.nominalName;
-        if (!r.numericName.IsEmpty())
-            c.numericChart = r.numericName;
-        return;
-    }
-    auto nameOf = [&](int number, String& name) {
-        if (number == 13 || number == 14)
-            name = r.xgraphModel;
-        else if (number > 0)
-            name = VariableObject::ChartNameOfType(number);
-    };
-    if (r.nominal == 0 && r.numeric == 0)
-    {
-        c.parts[ResultsObject::ChartPart] = 0;
-        return;
-    }
-    nameOf(r.nominal, c.nominalChart);
-    nameOf(r.numeric, c.numericChart);
 }
 
 } // namespace
@@ -271,10 +219,28 @@ void VariableObject::WriteProperties(PropertyOutputStream& stream, const String&
     stream.EndSection();
 }
 
+namespace
+{
+
+// Older files had no chart, values or totals fonts: those groups took the
+// table's when it was read.
+void CopyOlderTableFont(VariableObject& c, const int version[4])
+{
+    const ResultsFontGroup& table = c.groups[ResultsObject::TableGroup];
+    if (!IsVersionAtLeast(version, 5, 0, 0, 89))
+        CopyResultsFontGroup(c.groups[ResultsObject::ChartGroup], table, true);
+    if (!IsVersionAtLeast(version, 1, 4, 1, 18))
+        CopyResultsFontGroup(c.groups[ResultsObject::ValuesGroup], table, true);
+    if (!IsVersionAtLeast(version, 5, 0, 0, 74))
+        CopyResultsFontGroup(c.groups[ResultsObject::TotalsGroup], table, false);
+}
+
+} // namespace
+
 void VariableObject::ReadProperties(PropertyInputStream& stream)
 {
     LegacyLink link;
-    VariableChartReading charts;
+    CardChartReading charts;
     auto readFont = [&]() {
         FontDescription description = font;
         if (stream.GetFont("Police1", description, &alignment, colour, &background))
@@ -291,6 +257,8 @@ void VariableObject::ReadProperties(PropertyInputStream& stream)
                                &g.background))
             {
                 g.font.Copy(description);
+                if (index == 1)
+                    CopyOlderTableFont(*this, stream.GetVersionNumbers());
                 return true;
             }
         }
@@ -328,97 +296,11 @@ void VariableObject::ReadProperties(PropertyInputStream& stream)
         else if (ReadStatisticRulesKeyed(stream, nullptr, rules))
             ;
         else if (stream.IsSection("Tableau"))
-            while (!stream.NextLine())
-            {
-                const String& item = stream.GetValue();
-                if (stream.IsSection("Style"))
-                    while (!stream.NextLine())
-                    {
-                        if (stream.IsKey("ID"))
-                            tableStyle = stream.GetValue();
-                        else if (stream.IsKey("Couleurs"))
-                            PropertyValues::ReadNumbers(stream.GetValue(), {tableColours[0], tableColours[1],
-                                                                            tableColours[2], tableColours[3],
-                                                                            tableColours[4]});
-                        else if (!stream.HasValue())
-                            stream.SkipSection();
-                    }
-                else if (referenceProfile.ReadProperties(stream, "Profil", nullptr, true))
-                    ;
-                else if (stream.IsKey("LargeurColonnes"))
-                    columnWidths = item;
-                else if (stream.IsKey("Tronquer"))
-                    truncation = Variant(item).ToInt();
-                else if (stream.IsKey("Options"))
-                    ReadCardTableOptions(*this, item);
-                else if (stream.IsKey("Affichage"))
-                    ReadCardTableDisplay(*this, item);
-                else if (stream.IsKey("Risque"))
-                    risk = Variant(item).ToDouble();
-                else if (stream.IsKey(Literal("Référence")))
-                    reference = item;
-                else if (!stream.HasValue())
-                    stream.SkipSection();
-            }
+            ReadCardTableSection(*this, stream);
         else if (stream.IsSection("Graphique"))
-            while (!stream.NextLine())
-            {
-                const String& item = stream.GetValue();
-                if (stream.IsKey(Literal("Modèle")))
-                {
-                    (void)stream.GetTwoStrings(Literal("Modèle"), charts.nominalName, charts.numericName);
-                    charts.modelRead = true;
-                }
-                else if (stream.IsKey("Options"))
-                    PropertyValues::ReadNumbers(item, {relief, gradings, grid, filled, lineWidth});
-                else if (stream.IsKey("Taille"))
-                    PropertyValues::ReadNumbers(item, {fixedWidthOn, fixedWidth, fixedHeightOn, fixedHeight, limitsOn,
-                                                       limitMax, limitMin});
-                else if (stream.IsKey("Cible"))
-                    PropertyValues::ReadNumbers(item, {targetOn, targetValue, targetColour});
-                else if (stream.IsKey(Literal("SériesDouble")))
-                {
-                    const int mode = Variant(item).ToInt();
-                    dualDifference = mode & 1;
-                    dualTwoParts = (mode & 2) ? 1 : 0;
-                }
-                else if (stream.IsKey(Literal("SériesDoubleMédiane")))
-                    dualSplit = Variant(item).ToInt();
-                else if (stream.IsKey("RelierNaN"))
-                    joinNaN = Variant(item).ToInt();
-                else if (stream.IsSection("XGraph"))
-                    while (!stream.NextLine())
-                    {
-                        if (stream.IsKey("Options"))
-                            libraryOptions = stream.GetValue();
-                        else if (stream.IsKey(Literal("Modèle")))
-                            charts.xgraphModel = stream.GetValue();
-                        else if (!stream.HasValue())
-                            stream.SkipSection();
-                    }
-                else if (ReadPaletteKeyed(stream, palette))
-                    ;
-                else if (stream.IsKey("Nominale"))
-                {
-                    int fifth = 0;
-                    PropertyValues::ReadNumbers(item, {charts.nominal, chartLabels, chartValues, chartPercents, fifth});
-                    if (stream.IsVersionAtLeast(5, 0, 0, 91))
-                        chartLegend = fifth;
-                    else if (fifth != 0)
-                    {
-                        dualDifference = 1;
-                        dualTwoParts = 0;
-                    }
-                }
-                else if (stream.IsKey(Literal("Numérique")))
-                    PropertyValues::ReadNumbers(item, {charts.numeric, boxValues, boxQuartiles, boxMean, deviationFactor});
-                else if (stream.IsKey("Medias"))
-                    medias = item;
-                else if (ReadMapProperties(stream))
-                    ;
-                else if (!stream.HasValue())
-                    stream.SkipSection();
-            }
+            ReadCardChartSection(*this, stream, charts, [&] { return ReadMapProperties(stream); });
+        else if (ReadCardOlderKey(*this, stream))
+            ;
         else if (ReadCommonProperty(stream, link))
             ;
         else if (!stream.HasValue())
@@ -426,9 +308,9 @@ void VariableObject::ReadProperties(PropertyInputStream& stream)
         else
             ReadLegendProperty(stream, link);
     }
-    charts.nominal = RenumberVariableChart(charts.nominal, stream);
-    charts.numeric = RenumberVariableChart(charts.numeric, stream);
-    ApplyChartNames(*this, charts, stream.IsVersionAtLeast(5, 0, 0, 95));
+    charts.nominal = RenumberCardChart(charts.nominal, stream);
+    charts.numeric = RenumberCardChart(charts.numeric, stream);
+    ApplyCardChartNames(*this, charts, stream.IsVersionAtLeast(5, 0, 0, 95));
     FinishReading(stream.GetVersionNumbers(), link);
 }
 
@@ -635,11 +517,11 @@ void ReadVariableGraphXML(VariableObject& c, XMLPropertyReader& reader)
             c.numericChart = n;
         return;
     }
-    VariableChartReading r;
+    CardChartReading r;
     r.nominal = nominal;
     r.numeric = numeric;
     r.xgraphModel = model;
-    ApplyChartNames(c, r, false);
+    ApplyCardChartNames(c, r, false);
 }
 
 } // namespace
@@ -728,6 +610,8 @@ Object* VariableObject::ReadXML(XMLPropertyReader& reader, bool probe)
                 if (reader.GetFont(names[index], look, index == 4 ? nullptr : &g.alignment, g.colour, &g.background))
                 {
                     g.font.Copy(look);
+                    if (index == 1)
+                        CopyOlderTableFont(*this, reader.GetVersionNumbers());
                     taken = true;
                 }
             }

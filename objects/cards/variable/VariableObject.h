@@ -10,6 +10,8 @@ class Cells;
 class Graphic;
 class Statistic;
 class StatisticF;
+class StatisticFd;
+class StatisticFn;
 class StatisticV;
 class StatisticX;
 class ResultsCellVariables;
@@ -88,6 +90,10 @@ public:
     std::unique_ptr<Label> MakeSummary(StatisticX* main, StatisticF* categories, const StatisticV* values,
                                        double referenceTotal);
     String MakeNotes(double referenceTotal, StatisticF* categories) const;
+    // The summary's mean and extreme dates of a date question.
+    String DateLines(const StatisticFd& dates) const;
+    // The notes' line that names the reference column's source.
+    String ReferenceNote(double referenceTotal) const;
     // The reference vector, its percentages and total of the grouped category statistic.
     void ComputeReference(const StatisticF& categories, const StatisticF* referenceStatistic, Vector& reference,
                           Vector& referencePercentages, double& referenceTotal) const;

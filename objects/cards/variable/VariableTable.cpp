@@ -15,8 +15,10 @@
 #include "core/MissingValue.h"
 #include "core/Service.h"
 #include "core/text/NumberText.h"
+#include "core/time/DateTime.h"
 #include "stats/Probability.h"
 #include "stats/StatisticF.h"
+#include "stats/StatisticFd.h"
 #include "stats/StatisticFm.h"
 #include "stats/StatisticV.h"
 
@@ -33,6 +35,18 @@ String BoldText(const String& text)
 bool IsMissingNumber(double value)
 {
     return value == MissingValue;
+}
+
+// Whether every shown category still stands for one code of the question:
+// none merged into another, none removed.
+bool HasOneCodePerCategory(const StatisticF& categories)
+{
+    const Array<int>& map = categories.GetCategoryMap();
+    for (int k = 1; k < map.GetCount(); ++k)
+        if (map[k] < 0)
+            return false;
+    const int shown = categories.GetCategoryCount() - (categories.IsMissingShown() ? 1 : 0);
+    return map.GetCount() - 1 == shown;
 }
 
 } // namespace
@@ -292,6 +306,8 @@ std::unique_ptr<Label> VariableObject::MakeSummary(StatisticX* main, StatisticF*
             sum += categories->GetCounts()[j];
         text += ResultsText(33387, "Effectif moyen :") + BoldText(n ? FormatNumber(sum / n) : String()) + "\r\n";
     }
+    if (const auto* dates = dynamic_cast<const StatisticFd*>(categories); dates && question->GetType() == 128)
+        text += DateLines(*dates);
     if (distribution)
     {
         const StatisticV& d = *distribution;
@@ -327,6 +343,42 @@ std::unique_ptr<Label> VariableObject::MakeSummary(StatisticX* main, StatisticF*
     return MakeGroupLabel(ValuesGroup, text, true);
 }
 
+String VariableObject::DateLines(const StatisticFd& dates) const
+{
+    const String format = question->GetRecord().Format.Get();
+    auto date = [&](double day) { return BoldText(DateTime(day).Format(format.GetText())); };
+    String lines;
+    if (values.showMean && !IsMissingNumber(dates.GetDateSum()))
+        lines += Literal("Moyenne") + " = " + date(dates.GetDateSum()) + "\r\n";
+    if (values.showMinMax && !IsMissingNumber(dates.GetFirstDate()) && !IsMissingNumber(dates.GetLastDate()))
+        lines += "Min = " + date(dates.GetFirstDate()) + "   Max = " + date(dates.GetLastDate()) + "\r\n";
+    return lines;
+}
+
+String VariableObject::ReferenceNote(double referenceTotal) const
+{
+    const String total = FormatNumberForSheet(referenceTotal);
+    switch (referenceMode)
+    {
+    case 1:
+        return referencePercents ? Literal("Référence : pourcentages pour l'échantillon total")
+                                 : Literal("Référence : effectifs pour l'échantillon total");
+    case 2:
+        return FillNoteText(referencePercents ? Literal("Référence : pourcentages pour les %s observations de la vue")
+                                              : Literal("Référence : effectifs pour les %s observations de la vue"),
+                            {total});
+    case 3:
+        return FillNoteText((referencePercents ? Literal("Référence : pourcentages pour les %s observations de ")
+                                               : Literal("Référence : effectifs pour les %s observations de ")) +
+                                "\"%s\"",
+                            {total, referenceProfile.Describe(ResultsText(33411, "Indéfini"), survey,
+                                                              GetStudyTranslation(), true)});
+    case 4: return Literal("Référence : données externes");
+    case 5: return Literal("Référence : données complémentaires");
+    default: return String();
+    }
+}
+
 String VariableObject::MakeNotes(double referenceTotal, StatisticF* categories) const
 {
     String notes;
@@ -336,6 +388,9 @@ String VariableObject::MakeNotes(double referenceTotal, StatisticF* categories) 
         const std::vector<const StatisticRules*> oneRules{&rules};
         if (question->GetType() == 8)
             notes += ScaleValuationNote(one);
+        if (question->GetType() == 4 && rules.answerRank > 0)
+            notes += FillNoteText(Literal("Uniquement la réponse au rang %s"), {Variant(rules.answerRank).ToString()}) +
+                     "\r\n";
         if (question->GetType() == 16 && rules.CountsInClasses(*question))
             notes += NumericClassesNote(one, oneRules);
         const String grouped = GroupedCategoriesNote(one, oneRules);
@@ -348,22 +403,20 @@ String VariableObject::MakeNotes(double referenceTotal, StatisticF* categories) 
         for (int j = 0; j < categories->GetCategoryCount(); ++j)
             sum += categories->GetCounts()[j];
         if (BaseTotal(*categories) != sum)
-            notes += (IsMultipleQuestion()
+            notes += (!IsMultipleQuestion()
+                          ? Literal("Somme des pourcentages différente de 100 du fait des suppressions.")
+                      : HasOneCodePerCategory(*categories)
                           ? Literal("Somme des pourcentages différente de 100 du fait des réponses multiples.")
-                          : Literal("Somme des pourcentages différente de 100 du fait des suppressions.")) +
+                          : Literal("Somme des pourcentages différente de 100 du fait des réponses multiples et des "
+                                    "suppressions.")) +
                      "\r\n";
     }
-    switch (referenceMode)
-    {
-    case 1:
-        notes += (referencePercents ? Literal("Référence : pourcentages pour l'échantillon total")
-                                    : Literal("Référence : effectifs pour l'échantillon total")) +
+    if (showImportance && question && question->GetType() == 4)
+        notes += FillNoteText(Literal("L'importance varie de 0 à %s, elle est calculée comme le rang moyen auquel la "
+                                      "modalité a été citée."),
+                              {Variant(question->GetPositions()).ToString()}) +
                  "\r\n";
-        break;
-    case 4: notes += Literal("Référence : données externes") + "\r\n"; break;
-    case 5: notes += Literal("Référence : données complémentaires") + "\r\n"; break;
-    default: break;
-    }
-    (void)referenceTotal;
+    if (referenceMode != 0)
+        notes += ReferenceNote(referenceTotal) + "\r\n";
     return notes;
 }

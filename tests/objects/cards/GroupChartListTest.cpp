@@ -149,7 +149,9 @@ TEST(GroupChartList, BoxPlotsStackWithTheirTitles)
                 const String expected = card->Caption(*card->GetQuestion(static_cast<int>(i))).Abbreviate(longest);
                 EXPECT_EQ(cardstest::Text(title->GetText()), cardstest::Text(expected));
                 if (i == 2)
+                {
                     EXPECT_EQ(cardstest::Text(title->GetText()).substr(10), "...") << "the long caption is cut";
+                }
             }
             for (int k = 0; k < 8; ++k)
                 EXPECT_EQ(box->LabelAt(k), nullptr) << "no value labels";

@@ -211,7 +211,9 @@ TEST(GroupCrossTable, FormatsOfTheLeadingSubColumns)
     EXPECT_EQ(t->At(2, 1)->format, nullptr);
     for (const TableRecorder::Placed& p : t->placed)
         if (p.kind != "body")
+        {
             EXPECT_EQ(p.format, nullptr) << p.kind << " " << p.row << "," << p.column;
+        }
 
     f.card->formats.RemoveAll();
     auto* progression = f.card->formats.Add(std::make_unique<ResultsFormat>(FormatProgression));

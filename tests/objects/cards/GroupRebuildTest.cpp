@@ -68,7 +68,9 @@ TEST(GroupRebuild, BoxPlotsBesideTheTable)
             EXPECT_EQ(card->charts[static_cast<std::size_t>(i)]->column, 1);
         }
         if (totals)
+        {
             EXPECT_EQ(card->chartLabels[1]->row, top + 4);
+        }
     }
 }
 

@@ -116,7 +116,9 @@ TEST(GroupTestResults, CorrelationOrAlphaByTheNumberOfNumericQuestions)
         EXPECT_EQ(text.find("r = ") != std::string::npos, numerics == 2) << text;
         EXPECT_EQ(text.find("Alpha de Cronbach = <B>") != std::string::npos, numerics == 3) << text;
         if (numerics == 2)
+        {
             EXPECT_EQ(text.rfind("r = +<B>", 0), 0u) << "a rising pair: " << text;
+        }
     }
 }
 

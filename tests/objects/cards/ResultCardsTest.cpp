@@ -11,10 +11,17 @@
 #include "core/persist/PropertyOutputStream.h"
 #include "core/io/InputStream.h"
 #include "core/io/OutputStream.h"
+#include "core/draw/ScreenUnits.h"
+#include "stats/CorrespondenceAnalysis.h"
+#include "stats/StatisticKinds.h"
 #include "stats/StatisticRules.h"
+#include "stats/StatisticXXX.h"
 #include "survey/Survey.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 using cardstest::Text;
 
@@ -339,4 +346,156 @@ TEST(CardObject, MapMessageWithoutAnalysis)
     EXPECT_EQ(card.BuildMap(nullptr, 0, "Pas de carte", message), nullptr);
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->GetText(), "Pas de carte");
+}
+
+namespace
+{
+
+// Two closed questions of four categories crossed with a strong diagonal,
+// or two numeric questions, over their own survey.
+struct MapBuildFixture
+{
+    MapBuildFixture()
+    {
+        const int diagonal[] = {6, 5, 4, 3};
+        std::vector<int> rows;
+        std::vector<int> columns;
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j)
+                for (int n = 0; n < (i == j ? diagonal[i] : 1); ++n)
+                {
+                    rows.push_back(i + 1);
+                    columns.push_back(j + 1);
+                }
+        survey.SetRecordCount(static_cast<int>(rows.size()));
+        a = studytest::AddQuestion(survey, 1, "A", "a;b;c;d");
+        b = studytest::AddQuestion(survey, 1, "B", "w;x;y;z");
+        studytest::SetCodes(*a, rows);
+        studytest::SetCodes(*b, columns);
+        study.survey = &survey;
+        card.study = &study;
+        card.survey = &survey;
+    }
+
+    StatisticXXX* Analysis(std::initializer_list<Question*> questions)
+    {
+        Questions list;
+        ArrayList<StatisticRules> rules;
+        for (Question* q : questions)
+        {
+            list.Add(q);
+            rules.Add(new StatisticRules());
+        }
+        return study.statistics.GetStatisticXXX(Samples(), list, rules, FactorAnalysisOptions());
+    }
+
+    cardstest::CardServices services;
+    Survey survey;
+    Question* a = nullptr;
+    Question* b = nullptr;
+    cardstest::CardStudy study;
+    cardstest::CardSheet sheet;
+    VariableObject card{&sheet, "A"};
+};
+
+} // namespace
+
+TEST(CardObject, MapOfASimpleCorrespondenceAnalysis)
+{
+    MapBuildFixture f;
+    StatisticXXX* computed = f.Analysis({f.a, f.b});
+    ASSERT_NE(computed, nullptr);
+    ASSERT_EQ(computed->GetKind(), KindAFC);
+    ASSERT_TRUE(computed->GetMessage().IsEmpty()) << Text(computed->GetMessage());
+    ASSERT_EQ(computed->GetEigenvalues().GetCount(), 3);
+    const auto& simple = static_cast<const StatisticAFC&>(*computed);
+    f.card.map.horizontalAxis = 5;
+    f.card.map.itemsProportional = 1;
+    std::unique_ptr<Label> message;
+    auto chart = f.card.BuildMap(computed, 2, "", message);
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(message, nullptr);
+
+    // The column categories, then the row categories, none negated.
+    const int columns = computed->GetElementLabels().GetCount();
+    const int rows = simple.GetRowLabels().GetCount();
+    ASSERT_EQ(columns, 4);
+    ASSERT_EQ(rows, 4);
+    EXPECT_EQ(chart->itemsEnd, columns + rows);
+    ASSERT_EQ(chart->LabelCount(), columns + rows + 2);
+    EXPECT_EQ(chart->LabelAt(0)->GetText(), computed->GetElementLabels().GetAt(0));
+    EXPECT_EQ(chart->LabelAt(columns)->GetText(), simple.GetRowLabels().GetAt(0));
+    for (int size : chart->markerSizes)
+        EXPECT_GT(size, 0);
+
+    // A horizontal axis beyond the factors draws the last one, the third.
+    ASSERT_EQ(chart->ValueCount(), 2 * (columns + rows));
+    for (int k = 0; k < columns; ++k)
+        EXPECT_DOUBLE_EQ(chart->values[2 * k], computed->GetElementCoordinates()(k, 2));
+
+    // The largest column is drawn 2 x size + 1 pixels wide.
+    const int size = ScreenMmTenthsToPixelsX(f.card.map.itemsSize);
+    EXPECT_EQ(*std::max_element(chart->markerSizes.begin(), chart->markerSizes.begin() + columns), 2 * size + 1);
+
+    // A link for every cell of a class above 1, column point then row point.
+    std::vector<int> expected;
+    const Table<std::int8_t>& marks = simple.GetCellMarks();
+    for (int i = 0; i < marks.GetRowCount(); ++i)
+        for (int j = 0; j < marks.GetColumnCount(); ++j)
+            if (marks(i, j) > 1)
+            {
+                expected.push_back(j);
+                expected.push_back(columns + i);
+            }
+    EXPECT_FALSE(expected.empty());
+    EXPECT_EQ(chart->links, expected);
+
+    // Empty card texts: the analysis names the axes.
+    String horizontal;
+    computed->AxisText(horizontal, 2);
+    EXPECT_EQ(chart->LabelAt(columns + rows)->GetText(), horizontal);
+
+    f.card.map.linkOverRepresented = 0;
+    EXPECT_TRUE(f.card.BuildMap(computed, 2, "", message)->links.empty());
+}
+
+TEST(CardObject, MapOfTwoNumericVariablesUsesTheFirstTwoAxes)
+{
+    MapBuildFixture f;
+    Question* x = studytest::AddQuestion(f.survey, 16, "X");
+    Question* y = studytest::AddQuestion(f.survey, 16, "Y");
+    std::vector<double> xs;
+    std::vector<double> ys;
+    for (int r = 0; r < f.survey.GetRecordCount(); ++r)
+    {
+        xs.push_back(r % 7);
+        ys.push_back((r * 3) % 5);
+    }
+    studytest::SetNumbers(*x, xs);
+    studytest::SetNumbers(*y, ys);
+    StatisticXXX* computed = f.Analysis({x, y});
+    ASSERT_NE(computed, nullptr);
+    ASSERT_TRUE(computed->GetKind() == KindACP2 || computed->GetKind() == KindACP2m);
+    f.card.map.horizontalAxis = 2;
+    f.card.map.verticalAxis = 3;
+    f.card.map.markPoorlyRepresented = 1;
+    std::unique_ptr<Label> message;
+    (void)f.card.BuildMap(computed, 2, "", message);
+    EXPECT_EQ(f.card.map.horizontalAxis, 0);
+    EXPECT_EQ(f.card.map.verticalAxis, 1);
+    EXPECT_EQ(f.card.map.markPoorlyRepresented, 0);
+}
+
+TEST(CardObject, MapOfAnAnalysisThatFailedShowsItsReason)
+{
+    MapBuildFixture f;
+    Question* single = studytest::AddQuestion(f.survey, 1, "S", "s;t");
+    studytest::SetCodes(*single, std::vector<int>(static_cast<std::size_t>(f.survey.GetRecordCount()), 1));
+    StatisticXXX* computed = f.Analysis({f.a, single});
+    ASSERT_NE(computed, nullptr);
+    ASSERT_FALSE(computed->GetMessage().IsEmpty());
+    std::unique_ptr<Label> message;
+    EXPECT_EQ(f.card.BuildMap(computed, 2, "Pas de carte", message), nullptr);
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->GetText(), "L'analyse factorielle est impossible (" + computed->GetMessage() + ").");
 }

@@ -11,13 +11,18 @@
 #include "tests/support/SurveyAnswers.h"
 #include "tests/support/TestOutput.h"
 
+#include "core/MissingValue.h"
+#include "platform/image/Bitmap.h"
 #include "core/io/OutputStream.h"
+#include "core/time/DateTime.h"
+#include "survey/Question.h"
 #include "survey/Survey.h"
 #include "web/html/HTMLOutputStream.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 using cardstest::Text;
 
@@ -480,4 +485,197 @@ TEST(VariableObject, ARuleThatAppliesToChartsColoursItsBar)
         EXPECT_EQ(bars->colours[0] == 0x00FF00, (apply & ApplyChart) != 0);
         EXPECT_NE(bars->colours[1], 0x00FF00);
     }
+}
+
+TEST(VariableObject, NumericReferenceCountsTheReferenceValuesInTheCardsClasses)
+{
+    // The card's sample (G = 1) holds 1 to 5, the whole survey 1 to 10: the
+    // two statistics make different classes, so their labels never match.
+    CardFixture f(10);
+    Question* g = studytest::AddQuestion(f.survey, 1, "G", "a;b");
+    studytest::SetCodes(*g, {1, 1, 1, 1, 1, 2, 2, 2, 2, 2});
+    Question* n = studytest::AddQuestion(f.survey, 16, "N");
+    studytest::SetNumbers(*n, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    auto card = f.Card("N");
+    card->profile.active = 1;
+    card->profile.expression = "G = 1";
+    card->rules.numbersInClasses = 1;
+    card->rules.classMode = 1;
+    card->rules.classCount = 2;
+    card->referenceMode = 1;
+    card->referencePercents = 0;
+    card->totalRow = 1;
+    f.Build(*card);
+    ASSERT_NE(card->table, nullptr);
+    EXPECT_EQ(CellAt(*card->table, 0, 0), "Moins de 3");
+    EXPECT_EQ(CellAt(*card->table, 0, 1), "<B>2</B>");
+    EXPECT_EQ(CellAt(*card->table, 1, 1), "<B>3</B>");
+    // 1 and 2 fall below 3, 3 to 10 in the second class.
+    EXPECT_EQ(CellAt(*card->table, 0, 3), "<B>2</B>");
+    EXPECT_EQ(CellAt(*card->table, 1, 3), "<B>8</B>");
+    EXPECT_EQ(CellAt(*card->table, 2, 3), "<B>10</B>");
+}
+
+TEST(VariableObject, DateSummaryGivesTheMeanAndBothEndsAsDates)
+{
+    CardFixture f(4);
+    Question* q = studytest::AddQuestion(f.survey, 128, "D");
+    q->GetRecord().Format.Set("jj/mm/aaaa");
+    const double days[] = {DateTime(2024, 1, 5).ToDays(), DateTime(2024, 1, 15).ToDays(),
+                           DateTime(2024, 1, 10).ToDays()};
+    for (int r = 0; r < 3; ++r)
+        q->SetNumericValue(r, days[r], 0);
+    auto card = f.Card("D");
+    card->parts[ResultsObject::ValuesPart] = 1;
+    card->values.showMode = 0;
+    card->values.showMinMax = 1;
+    f.Build(*card);
+    ASSERT_NE(card->summaryLabel, nullptr);
+    EXPECT_EQ(Text(card->summaryLabel->GetText()),
+              "Moyenne = <B>10/01/2024</B>\r\nMin = <B>05/01/2024</B>   Max = <B>15/01/2024</B>\r\n");
+    card->values.showMean = 0;
+    card->values.showMinMax = 0;
+    card->values.showResponseRate = 1;
+    card->BuildChildren();
+    ASSERT_NE(card->summaryLabel, nullptr);
+    EXPECT_EQ(Text(card->summaryLabel->GetText()).find("Min"), std::string::npos);
+}
+
+TEST(VariableObject, SummaryNotes)
+{
+    struct Case
+    {
+        const char* name;
+        unsigned type;
+        int maxRows;
+        std::function<void(VariableObject&)> set;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"one rank of an ordered question", 4, 255, [](VariableObject& c) { c.rules.answerRank = 2; },
+         "Uniquement la réponse au rang 2\r\n"},
+        {"importance", 4, 255, [](VariableObject& c) { c.showImportance = 1; },
+         "L'importance varie de 0 à 2, elle est calculée comme le rang moyen auquel la modalité a été citée.\r\n"},
+        {"multiple answers", 2, 255, [](VariableObject& c) { c.totalRow = 1; },
+         "Somme des pourcentages différente de 100 du fait des réponses multiples.\r\n"},
+        {"multiple answers and a removed category", 2, 2, [](VariableObject& c) { c.totalRow = 1; },
+         "Somme des pourcentages différente de 100 du fait des réponses multiples et des suppressions.\r\n"},
+        {"the sheet's view", 1, 255,
+         [](VariableObject& c) {
+             c.referenceMode = 2;
+             c.referencePercents = 0;
+         },
+         "Référence : effectifs pour les 4 observations de la vue\r\n"},
+        {"a profile", 1, 255,
+         [](VariableObject& c) {
+             c.referenceMode = 3;
+             c.referenceProfile.SetName("Hommes");
+             c.referenceProfile.expression = "M = 3";
+         },
+         "Référence : pourcentages pour les 1 observations de \"Hommes\"\r\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CardFixture f(4);
+        Question* q = studytest::AddQuestion(f.survey, c.type, "M", "a;b;c", c.type == 1 ? 1 : 2);
+        if (c.type == 1)
+            studytest::SetCodes(*q, {1, 3, 2, 1});
+        else
+            studytest::SetCodeLists(*q, {{1, 2}, {1, 3}, {2}, {1}});
+        auto card = f.Card("M");
+        card->parts[ResultsObject::ValuesPart] = 1;
+        card->values.showMode = 0;
+        card->values.showNotes = 1;
+        card->rules.maxRows = c.maxRows;
+        c.set(*card);
+        f.Build(*card);
+        ASSERT_NE(card->summaryLabel, nullptr);
+        const std::string text = Text(card->summaryLabel->GetText());
+        EXPECT_NE(text.find(Text(Literal(c.expected.c_str()))), std::string::npos) << text;
+    }
+}
+
+TEST(VariableObject, ChartFeedingByChartKind)
+{
+    CardFixture f(4);
+    Question* q = studytest::AddQuestion(f.survey, 1, "Q", "a;b");
+    studytest::SetCodes(*q, {1, 2, 2, 1});
+    Question* n = studytest::AddQuestion(f.survey, 16, "N");
+    studytest::SetNumbers(*n, {3, 1, 4, 1});
+
+    // Columns without values: per category its label, then an empty value label.
+    auto columns = f.Card("Q");
+    columns->parts[ResultsObject::ChartPart] = 1;
+    columns->nominalChart = "col0";
+    columns->chartLabels = 1;
+    columns->chartValues = 0;
+    f.Build(*columns);
+    ASSERT_NE(columns->chart, nullptr);
+    ASSERT_EQ(columns->chart->LabelCount(), 4);
+    EXPECT_EQ(columns->chart->LabelAt(0)->GetText(), "a");
+    EXPECT_TRUE(!columns->chart->LabelAt(1) || columns->chart->LabelAt(1)->GetText().IsEmpty());
+    EXPECT_EQ(columns->chart->LabelAt(2)->GetText(), "b");
+
+    // A box plot without quartiles has no median nor box.
+    auto box = f.Card("N");
+    box->parts[ResultsObject::ChartPart] = 1;
+    box->boxQuartiles = 0;
+    f.Build(*box);
+    ASSERT_NE(box->chart, nullptr);
+    ASSERT_EQ(box->chart->ValueCount(), 10);
+    EXPECT_DOUBLE_EQ(box->chart->values[0], 1);
+    EXPECT_DOUBLE_EQ(box->chart->values[1], 4);
+    for (int i = 2; i <= 4; ++i)
+        EXPECT_EQ(box->chart->values[static_cast<std::size_t>(i)], MissingValue) << i;
+
+    // A numeric question read as values: one column per observation.
+    auto values = f.Card("N");
+    values->parts[ResultsObject::ChartPart] = 1;
+    values->numericChart = "col0";
+    f.Build(*values);
+    auto* bars = dynamic_cast<GraphicBars*>(values->chart);
+    ASSERT_NE(bars, nullptr);
+    EXPECT_EQ(bars->seriesCount, 4);
+    EXPECT_EQ(bars->values, (std::vector<double>{3, 1, 4, 1}));
+}
+
+TEST(VariableObject, BarsBesideTheTableShowNoRowColourMarkers)
+{
+    for (int position : {0, 1})
+    {
+        SCOPED_TRACE(position);
+        CardFixture f(3);
+        Question* q = studytest::AddQuestion(f.survey, 1, "Q", "a;b");
+        studytest::SetCodes(*q, {1, 2, 2});
+        auto card = f.Card("Q");
+        card->parts[ResultsObject::ChartPart] = 1;
+        card->nominalChart = "bar0";
+        card->chartLabels = 0;
+        card->chartPosition = position;
+        f.Build(*card);
+        ASSERT_NE(card->table, nullptr);
+        ASSERT_NE(card->chart, nullptr);
+        EXPECT_EQ(card->ShowsPositiveMarkers(), position != 0);
+    }
+}
+
+TEST(VariableObject, ACardWhoseQuestionIsGoneKeepsItsNameAndPaintsBlank)
+{
+    CardFixture f(2);
+    auto card = f.Card("Disparue");
+    card->parts[ResultsObject::ValuesPart] = 1;
+    card->parts[ResultsObject::ChartPart] = 1;
+    f.Build(*card);
+    ASSERT_NE(card->titleLabelComponent, nullptr);
+    EXPECT_EQ(card->titleLabelComponent->GetText(), "Disparue");
+    EXPECT_EQ(card->table, nullptr);
+    EXPECT_EQ(card->summaryLabel, nullptr);
+    EXPECT_EQ(card->chart, nullptr);
+    card->rect = {0, 0, 120, 60};
+    DC dc(120, 60);
+    dc.GetBitmap()->Fill(0xFF000000);
+    card->PaintFor(dc, 0);
+    for (const auto& [x, y] : {std::pair{5, 5}, std::pair{60, 10}, std::pair{100, 50}})
+        EXPECT_EQ(dc.GetBitmap()->GetPixel(x, y), 0xFFFFFFFFu) << x << "," << y;
 }

@@ -7,6 +7,7 @@
 #include "core/persist/PropertyOutputStream.h"
 #include "core/persist/XMLPropertyReader.h"
 #include "core/persist/XMLPropertyWriter.h"
+#include "study/LanguageTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -209,4 +210,99 @@ TEST(VariableFiles, XmlGraphWithoutNominalNameKeepsIt)
     ReadXml(card, "5.0.0.96", "<variable id=\"A\"><graph f=\"\" n=\"col0\"></graph></variable>");
     EXPECT_EQ(card.nominalChart, "ring0");
     EXPECT_EQ(card.numericChart, "col0");
+}
+
+TEST(VariableFiles, ChartSectionOfOlderLayouts)
+{
+    FilesFixture f;
+    const std::string numeric = Text(Literal("Numérique"));
+    // Before 1.4.1.8: sizes, then one section per chart with its type and display.
+    VariableObject first(&f.sheet, "Q1");
+    ReadKeyed(first, "1.4.0.5",
+              "\tGraphique\r\n\t\tTaille=1 400 1 250\r\n\t\tNominale\r\n\t\t\tType=2\r\n\t\t\tAffichage=1 0 1\r\n"
+              "\t\tFin\r\n\t\t" + numeric + "\r\n\t\t\tType=4\r\n\t\t\tAffichage=0 1 1 2.5\r\n\t\tFin\r\n\tFin\r\n");
+    EXPECT_EQ(first.fixedWidthOn, 1);
+    EXPECT_EQ(first.fixedWidth, 400);
+    EXPECT_EQ(first.fixedHeightOn, 1);
+    EXPECT_EQ(first.fixedHeight, 250);
+    EXPECT_EQ(first.nominalChart, "col0");
+    EXPECT_EQ(first.chartLabels, 1);
+    EXPECT_EQ(first.chartValues, 1) << "set with the percentages";
+    EXPECT_EQ(first.chartPercents, 1);
+    EXPECT_EQ(first.numericChart, "1bar0");
+    EXPECT_EQ(first.boxValues, 0);
+    EXPECT_EQ(first.boxMean, 1);
+    EXPECT_DOUBLE_EQ(first.deviationFactor, 2.5);
+
+    struct Case
+    {
+        const char* version;
+        int relief, filled, gradings, fixedWidth, limitsOn;
+        double limitMax;
+    };
+    const VariableObject defaults(&f.sheet, "Q1");
+    const Case cases[] = {
+        // Before 1.4.1.18 "Options" held the sizes and limits.
+        {"1.4.1.10", 1, defaults.filled, defaults.gradings, 300, 1, 40},
+        // Then only the relief and the filling, until 1.4.1.33.
+        {"1.4.1.20", 1, 1, defaults.gradings, defaults.fixedWidth, defaults.limitsOn, defaults.limitMax},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.version);
+        VariableObject card(&f.sheet, "Q1");
+        ReadKeyed(card, c.version, "\tGraphique\r\n\t\tOptions=1 1 300 0 200 1 40 10\r\n\tFin\r\n");
+        EXPECT_EQ(card.relief, c.relief);
+        EXPECT_EQ(card.filled, c.filled);
+        EXPECT_EQ(card.gradings, c.gradings);
+        EXPECT_EQ(card.fixedWidth, c.fixedWidth);
+        EXPECT_EQ(card.limitsOn, c.limitsOn);
+        EXPECT_DOUBLE_EQ(card.limitMax, c.limitMax);
+    }
+}
+
+TEST(VariableFiles, KeysOfTheOldestFiles)
+{
+    FilesFixture f;
+    VariableObject card(&f.sheet, "Q1");
+    ReadKeyed(card, "1.2.0.0",
+              Text(Literal("\tLibellé=Ancien texte\r\n\tFond=1 2 3\r\n\tTableau\r\n\t\tOptions=1 2 0 1 5.5\r\n"
+                           "\t\tModalité=a;b\r\n\tFin\r\n")));
+    EXPECT_EQ(Text(GetLanguageText(card.texts, nullptr)), "Ancien texte");
+    EXPECT_EQ(card.background, 1);
+    EXPECT_EQ(card.groups[ResultsObject::DescriptionGroup].background, 2);
+    EXPECT_EQ(card.groups[ResultsObject::ChartGroup].background, 3);
+    EXPECT_EQ(card.totalRow, 1);
+    EXPECT_EQ(card.percentBase, 1);
+    EXPECT_EQ(card.rules.sortMode, 3) << "a sort mode of files before 1.3.0.20 grows by 1";
+    EXPECT_EQ(card.rules.simplifyFlags, 4);
+    EXPECT_DOUBLE_EQ(card.rules.minPercentage, 5.5);
+    EXPECT_EQ(Text(card.rules.items), "a;b");
+
+    VariableObject later(&f.sheet, "Q1");
+    ReadKeyed(later, "1.3.1.4", "\tTableau\r\n\t\tOptions=2 1 0 1\r\n\tFin\r\n");
+    EXPECT_EQ(later.totalRow, 2);
+    EXPECT_EQ(later.cumulative, 1);
+    EXPECT_EQ(later.rules.simplifyFlags, VariableObject(&f.sheet, "Q1").rules.simplifyFlags);
+}
+
+TEST(VariableFiles, OlderTableFontServesTheGroupsItStoodFor)
+{
+    struct Case
+    {
+        const char* version;
+        bool chart, values, totals;
+    };
+    for (const Case& c : {Case{"1.4.1.10", true, true, true}, Case{"5.0.0.73", true, false, true},
+                          Case{"5.0.0.89", false, false, false}})
+    {
+        SCOPED_TRACE(c.version);
+        FilesFixture f;
+        VariableObject card(&f.sheet, "Q1");
+        ReadKeyed(card, c.version, "\tPolice3=Verdana 12 1 0 255 65280\r\n");
+        EXPECT_EQ(Text(card.groups[ResultsObject::TableGroup].font.face), "Verdana");
+        EXPECT_EQ(Text(card.groups[ResultsObject::ChartGroup].font.face) == "Verdana", c.chart);
+        EXPECT_EQ(Text(card.groups[ResultsObject::ValuesGroup].font.face) == "Verdana", c.values);
+        EXPECT_EQ(Text(card.groups[ResultsObject::TotalsGroup].font.face) == "Verdana", c.totals);
+    }
 }
