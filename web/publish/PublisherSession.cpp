@@ -146,8 +146,8 @@ String PublisherSession::GetServiceAccountAddress() const
     // The accounts page names the account by its login alone: the password
     // never goes into a link, which the browser's history would keep.
     const String page = publisher.GetSetup().GetSetting("Fichiers", "Comptes");
-    if (!UsesOwnServiceAccount() || page.IsEmpty())
-        return String();
     const String login = GetOnlineLogin(publisher.GetSetup());
+    if (!UsesOwnServiceAccount() || page.IsEmpty() || login.IsEmpty())
+        return String();
     return page + (page.Find("?", true) >= 0 ? "&" : "?") + "login=" + FromStdString(UrlEncode(ToStdString(login)));
 }

@@ -184,7 +184,7 @@ TEST_F(LocalExportPagesTest, AReportWithoutViewsStopsWithAMessage)
 {
     Report* report = owned->AddReport();
     ASSERT_NE(report, nullptr);
-    report->views.RemoveAll();
+    (void)report->views.SetCount(0);
     Publisher publisher(true, false, setup, store);
     EXPECT_FALSE(Export(publisher, nullptr, report));
     EXPECT_EQ(platform::GetMessageBoxLog().size(), 1u);

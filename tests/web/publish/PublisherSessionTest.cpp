@@ -98,29 +98,31 @@ TEST_F(SessionTest, TheServiceAccountPageNamesTheOwnAccountByItsLoginOnly)
 {
     setup.SetSetting("Publication", "Destination", "0");
     setup.SetSetting("Fichiers", "CompteTest", "essai");
-    setup.onlineAccount.login = "jean&co";
     setup.onlineAccount.password = "secret-pw";
     struct Case
     {
         const char* name;
         const char* page;
+        const char* login;
         bool testAccount;
         bool local;
         const char* address;
         bool opensSummary;
     };
     const Case cases[] = {
-        {"own account", "https://svc/comptes", false, false, "https://svc/comptes?login=jean%26co", false},
-        {"page with a query", "https://svc/c?lang=FR", false, false, "https://svc/c?lang=FR&login=jean%26co", false},
-        {"test account", "https://svc/comptes", true, false, "", true},
-        {"no accounts page", "", false, false, "", false},
-        {"local copy", "https://svc/comptes", false, true, "", false},
+        {"own account", "https://svc/comptes", "jean&co", false, false, "https://svc/comptes?login=jean%26co", false},
+        {"page with a query", "https://svc/c?lang=FR", "jean&co", false, false, "https://svc/c?lang=FR&login=jean%26co", false},
+        {"test account", "https://svc/comptes", "jean&co", true, false, "", true},
+        {"no accounts page", "", "jean&co", false, false, "", false},
+        {"local copy", "https://svc/comptes", "jean&co", false, true, "", false},
+        {"no login", "https://svc/comptes", "", false, false, "", false},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         setup.SetSetting("Fichiers", "Comptes", c.page);
         setup.onlineAccount.flag = c.testAccount;
+        setup.onlineAccount.login = c.login;
         Publisher target(c.local, true, setup, store);
         PublisherSession session(target, nullptr);
         const std::string address = ToStdString(session.GetServiceAccountAddress());

@@ -923,7 +923,9 @@ TEST_F(RespondentRoadTest, TheAppletFormOfAReportCarriesItsViewsAndStrataInsideI
     const std::string file = site.Path("applet.js");
     std::ofstream(file) << "function WriteAppletTag(text) {}\n" << body;
     if (std::system("command -v node >/dev/null 2>&1") == 0)
+    {
         EXPECT_EQ(std::system(("node --check " + file).c_str()), 0) << body;
+    }
 }
 
 TEST_F(RespondentRoadTest, AServedInputPageRunsItsScriptsInABrowser)
@@ -978,7 +980,8 @@ TEST_F(RespondentRoadTest, TheSheetsPageWritersFrameTheirPagesAsTheServerDoes)
         {"own page", AnswerHtml, "",
          {FixedHeadLines(), "bgcolor=\"#336699\"", "text-align:center", "<meta name=\"x\"/>", "<p>corps</p>"}, {}},
         {"template", AnswerHtml, "<html><head><title>TitreQuorin</title></head><body>PageQuorin</body></html>",
-         {"<body>" + links + "<meta name=\"x\"/><p>corps</p></body>"}, {"PageQuorin", "TitreQuorin"}},
+         {"<body>" + links, "/talvek.js\"></script>\r\n<meta name=\"x\"/><p>corps</p></body>"},
+         {"PageQuorin", "TitreQuorin"}},
         {"xml answers", AnswerXml, "", {"<p>corps</p>"}, {"<html", "<meta"}},
     };
     for (const Case& c : cases)
