@@ -1,5 +1,6 @@
 #include "dialogs/ReportsDialog.h"
 
+#include "core/Service.h"
 #include "core/io/File.h"
 #include "core/text/Variant.h"
 #include "dialogs/StatisticRulesDialog.h"
@@ -8,9 +9,11 @@
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "sheets/Sheet.h"
+#include "study/Document.h"
 #include "study/Profile.h"
 #include "study/Report.h"
 #include "study/Study.h"
+#include "study/StudyPublishing.h"
 #include "survey/Survey.h"
 #include "ui/sys/MessageBoxes.h"
 #include "ui/sys/ShellServices.h"
@@ -367,6 +370,13 @@ void ReportsDialog::PrintReport(Report& report) { report.PrintAll(); }
 
 void ReportsDialog::SaveHtml(Report& report)
 {
+    // The document's export of the report: the local publication's wizard.
+    if (auto* document = dynamic_cast<Document*>(&study); document && Service<StudyPublishing>::Find())
+    {
+        (void)PublishReport(*document, report);
+        return;
+    }
+    // A program without the web layer writes the report's pages itself.
     // The pages go into a folder "html" beside the study, then open.
     File folder = study.path.GetDirectory();
     folder.Append("html", '/');

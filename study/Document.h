@@ -53,8 +53,9 @@ public:
                       const String& smtpServer);
     bool ExportOperatorModule(const String& destination, bool withAnswers);
     // Publishing to the host once the wizard finished (DocumentPublish.cpp):
-    // false when the copy dialog was cancelled or a transfer failed.
-    bool PublishCopy(Sheet* sheet, PublicationSession& publication, bool open);
+    // false when the copy dialog was cancelled or a transfer failed. The
+    // report, when given, is what a local export writes.
+    bool PublishCopy(Sheet* sheet, Report* report, PublicationSession& publication, bool open);
     // Work stages (DocumentStages.cpp): whether a sheet is shown. The stage
     // commands pass no sheet, value 1 and no dialog flag.
     bool GoToStage(int stage, Sheet* sheet, int value, bool fromDialog);
@@ -72,6 +73,8 @@ public:
 private:
     bool SendPublishedFiles(PublicationSession& publication, const std::vector<String>& shortcutFiles);
     void WritePublicationSummary(PublicationSession& publication);
+    // "publication.htm" in the study's folder.
+    String GetPublicationSummaryFile() const;
     void MapDocumentCommands();
     void CloseShownSheets(bool forms, bool views);
     Sheet* FindStageSheet(int stage) const;

@@ -5,10 +5,10 @@
 #include "core/io/FileSystem.h"
 #include "core/io/OutputStream.h"
 #include "core/time/DateTime.h"
-#include "platform/sys/Process.h"
 #include "study/StudyOnlineServices.h"
 #include "study/StudySettings.h"
 #include "survey/DBase.h"
+#include "ui/sys/ShellServices.h"
 #include "web/html/HTMLOutputStream.h"
 
 #include <filesystem>
@@ -218,11 +218,20 @@ void Document::WritePublicationSummary(PublicationSession& publication)
         out.WriteText(Literal("Accéder à l'environnement de gestion"));
         out.WriteTag("/a", true);
     }
+    const String account = publication.GetServiceAccountAddress();
+    if (!account.IsEmpty())
+    {
+        out.WriteTagWithAttributes("a", HtmlAttribute("href", account) + " target=\"_blank\"", false);
+        out.WriteText(Literal("Accéder à QuorinOnline"));
+        out.WriteTag("/a", true);
+    }
     out.EndPage(true);
-    (void)WritePublishFile(File(path.GetDirectory()) + "/publication.htm", html);
+    (void)WritePublishFile(GetPublicationSummaryFile(), html);
 }
 
-bool Document::PublishCopy(Sheet* sheet, PublicationSession& publication, bool open)
+String Document::GetPublicationSummaryFile() const { return File(path.GetDirectory()) + "/publication.htm"; }
+
+bool Document::PublishCopy(Sheet* sheet, Report* report, PublicationSession& publication, bool open)
 {
     Survey* survey = GetSurvey();
     if (!survey)
@@ -235,7 +244,7 @@ bool Document::PublishCopy(Sheet* sheet, PublicationSession& publication, bool o
     const bool local = publication.IsLocalExport();
     // A local export writes its pages now; a publication keeps the shortcut
     // pages in temporary files until they are sent.
-    if (local && !publication.WritePages(*this, sheet))
+    if (local && !publication.WritePages(*this, sheet, report))
         return false;
     std::vector<String> shortcutFiles;
     for (int n = 0; !local && n < pages.GetCount() && n < requests.GetCount(); n++)
@@ -284,9 +293,18 @@ bool Document::PublishCopy(Sheet* sheet, PublicationSession& publication, bool o
     removeTemporary();
     if (!done)
         return false;
-    if (!local)
-        WritePublicationSummary(publication);
-    if (open)
-        (void)platform::OpenDocument(publication.GetOpenAddress().GetText());
+    // The management page's address may carry the host's password: it goes
+    // to the opener as one argument and is never logged.
+    if (local)
+    {
+        if (open)
+            (void)ShellOpen(publication.GetOpenAddress());
+        return true;
+    }
+    WritePublicationSummary(publication);
+    if (open && !publication.OpensSummaryPage())
+        (void)ShellOpen(publication.GetOpenAddress());
+    else
+        (void)ShellOpen(GetPublicationSummaryFile());
     return true;
 }

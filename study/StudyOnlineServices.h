@@ -10,6 +10,7 @@
 // that the import layer installs at start-up.
 
 class DBase;
+class Report;
 class Sheet;
 class Study;
 
@@ -138,14 +139,22 @@ public:
     // The host's management page without any password, for the summary's
     // link; empty when the destination has none (the online service).
     virtual String GetManagementAddress() const { return String(); }
+    // The online service's accounts page for the user's own account, for the
+    // summary's link: its login in the query, never its password; empty for
+    // an own server, the service's test account or a local export.
+    virtual String GetServiceAccountAddress() const { return String(); }
+    // True when the summary page is opened at the end instead of the host's
+    // management page (the online service's test account has none to open).
+    virtual bool OpensSummaryPage() const { return false; }
 
     // The pages step of a local export, which writes the study's pages into
     // its folder itself; a host publication has none (the host writes its
     // pages), hence these defaults.
     virtual bool IsLocalExport() const { return false; }
-    // Before the copy: the sheet's pages written (in form mode a form's
-    // pages, else a view's) and kept for SendPages; false when none could be.
-    [[nodiscard]] virtual bool WritePages(Study& /*study*/, Sheet* /*sheet*/) { return true; }
+    // Before the copy: the pages written and kept for SendPages (a report's
+    // when one is given, else in form mode a form's, else a view's); false
+    // when none could be.
+    [[nodiscard]] virtual bool WritePages(Study& /*study*/, Sheet* /*sheet*/, Report* /*report*/) { return true; }
     // After connecting: the folders of a form's pages, then the applet when
     // the presentation is one.
     [[nodiscard]] virtual bool PrepareFolders() { return true; }

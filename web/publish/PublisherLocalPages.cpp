@@ -9,11 +9,14 @@
 #include "sheets/writers/WebFormRequest.h"
 #include "shell/settings/Setup.h"
 #include "study/LanguageTexts.h"
+#include "study/Report.h"
 #include "study/Study.h"
 #include "study/StudyServices.h"
 #include "ui/sys/MessageBoxes.h"
 #include "web/html/UrlCoding.h"
 #include "web/study/PageWrapper.h"
+#include "web/study/StudyAdapter.h"
+#include "web/study/tables/ReportHtml.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -43,15 +46,41 @@ void LocalPagesRemove(const File& file)
     std::filesystem::remove(ToNativePath(file), error);
 }
 
+int LocalPagesReportIndex(const Study& study, const Report& report)
+{
+    for (int i = 0; i < study.reports.GetCount(); ++i)
+        if (study.reports[i] == &report)
+            return i;
+    return -1;
+}
+
 } // namespace
 
-bool PublisherSession::WritePages(Study& study, Sheet* sheet)
+String PublisherSession::WriteReportBody(Study& study, Report& report)
+{
+    const int index = LocalPagesReportIndex(study, report);
+    if (index < 0)
+        return String();
+    // Every page of each view in the one home page; the picture names take
+    // the page's name, which the export's folder keeps apart.
+    SheetPagesRequest request;
+    request.targetFile = ToNativePath(File(study.path.GetDirectory()) + "/" +
+                                      (publisher.pageName.IsEmpty() ? String("page") : publisher.pageName) + ".htm");
+    SheetPages written;
+    StudyAdapter served(study);
+    const std::string body = WriteReportHTML(served, index, request, written);
+    for (const std::string& picture : written.extraFiles)
+        pagePictures.emplace_back(FromStdString(picture));
+    return FromStdString(body);
+}
+
+bool PublisherSession::WritePages(Study& study, Sheet* sheet, Report* report)
 {
     pageTexts.RemoveAll();
     pageFiles.clear();
     pagePictures.clear();
-    Sheet* written = sheet != nullptr ? sheet : LocalPagesDefaultSheet(study, publisher.forms);
-    if (written == nullptr)
+    Sheet* written = report != nullptr ? nullptr : sheet != nullptr ? sheet : LocalPagesDefaultSheet(study, publisher.forms);
+    if (report == nullptr && written == nullptr)
     {
         (void)ShowError(Literal("Aucune page à exporter : l'étude n'a pas de vue de ce genre."));
         return false;
@@ -60,7 +89,9 @@ bool PublisherSession::WritePages(Study& study, Sheet* sheet)
     String body;
     String head;
     Strings pictures;
-    if (publisher.forms)
+    if (report != nullptr)
+        body = WriteReportBody(study, *report);
+    else if (publisher.forms)
     {
         // The form posts to the server script, which finds the survey by its names.
         WebFormRequest form;

@@ -4,6 +4,8 @@
 #include "shell/settings/Setup.h"
 #include "ui/sys/MessageBoxes.h"
 #include "web/client/URL.h"
+#include "web/html/UrlCoding.h"
+#include "web/publish/PublishingAccounts.h"
 #include "web/study/QueryContext.h"
 #include "web/study/QueryLinks.h"
 
@@ -103,7 +105,12 @@ String PublisherSession::GetOpenAddress() const
     context.lang = ToStdString(GetLanguage());
     LinkSettings links;
     links.context = &context;
-    return String(publisher.GetStudyURL(xml)) + FromStdString(HomeLink(links));
+    String address = String(publisher.GetStudyURL(xml)) + FromStdString(HomeLink(links));
+    // The host logs the browser in from its query, as it expects.
+    const String password = publisher.GetSetup().GetSetting("Publication", "MotDePasse");
+    if (!password.IsEmpty())
+        address += "&pwd=" + FromStdString(UrlEncode(ToStdString(password)));
+    return address;
 }
 
 String PublisherSession::GetDestinationText() const
@@ -122,4 +129,25 @@ String PublisherSession::GetManagementAddress() const
     LinkSettings links;
     links.context = &context;
     return String(publisher.GetStudyURL(xml)) + FromStdString(HomeLink(links));
+}
+
+bool PublisherSession::UsesOwnServiceAccount() const
+{
+    return !publisher.local && !publisher.IsOwnServer() && !publisher.GetSetup().onlineAccount.flag;
+}
+
+bool PublisherSession::OpensSummaryPage() const
+{
+    return !publisher.local && !publisher.IsOwnServer() && publisher.GetSetup().onlineAccount.flag;
+}
+
+String PublisherSession::GetServiceAccountAddress() const
+{
+    // The accounts page names the account by its login alone: the password
+    // never goes into a link, which the browser's history would keep.
+    const String page = publisher.GetSetup().GetSetting("Fichiers", "Comptes");
+    const String login = GetOnlineLogin(publisher.GetSetup());
+    if (!UsesOwnServiceAccount() || page.IsEmpty() || login.IsEmpty())
+        return String();
+    return page + (page.Find("?", true) >= 0 ? "&" : "?") + "login=" + FromStdString(UrlEncode(ToStdString(login)));
 }

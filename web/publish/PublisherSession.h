@@ -34,8 +34,10 @@ public:
     String GetOpenAddress() const override;
     String GetDestinationText() const override;
     String GetManagementAddress() const override;
+    String GetServiceAccountAddress() const override;
+    bool OpensSummaryPage() const override;
     bool IsLocalExport() const override { return publisher.local; }
-    [[nodiscard]] bool WritePages(Study& study, Sheet* sheet) override;
+    [[nodiscard]] bool WritePages(Study& study, Sheet* sheet, Report* report) override;
     [[nodiscard]] bool PrepareFolders() override;
     [[nodiscard]] bool SendApplet() override;
     [[nodiscard]] bool SendPages() override;
@@ -50,6 +52,11 @@ public:
 
 private:
     String GetLanguage() const;
+    // The body of a report's pages as the study server writes a report; the
+    // pictures it made are added to pagePictures.
+    String WriteReportBody(Study& study, Report& report);
+    // The online service with the user's own account (not the test one).
+    bool UsesOwnServiceAccount() const;
 
     Publisher& publisher;
     CopyDialogRunner copyDialog;

@@ -15,11 +15,12 @@
 #include "web/publish/wizard/PublishCopyDialog.h"
 #include "web/publish/wizard/PublishWizard.h"
 
-bool WebPublishing::Publish(Document& document, Sheet* sheet, bool local)
+bool WebPublishing::Publish(Document& document, Sheet* sheet, Report* report, bool local)
 {
     // The section "Serveur" of the program's own settings file.
     IniSettingsStore serverStore(ToNativePath(GetMainSettingsFile()));
-    const bool forms = sheet == nullptr || sheet->IsForm();
+    // A report's views are results: no form, hence no form pages.
+    const bool forms = report == nullptr && (sheet == nullptr || sheet->IsForm());
     Publisher publisher(local, forms, setup, serverStore);
     if (forms)
         for (int i = 0; i < 6; ++i)
@@ -38,7 +39,7 @@ bool WebPublishing::Publish(Document& document, Sheet* sheet, bool local)
         });
         WaitCopyDialog wait(Literal("Copie des fichiers"));
         session.SetWaitDialog(&wait);
-        return document.PublishCopy(sheet, session, open);
+        return document.PublishCopy(sheet, report, session, open);
     };
     PublishWizard wizard(context);
     return wizard.DoModal() == platform::ID_WIZFINISH;

@@ -10,7 +10,7 @@ class WebPublishing : public StudyPublishing
 {
 public:
     explicit WebPublishing(Setup& setup) : setup(setup) {}
-    bool Publish(Document& document, Sheet* sheet, bool local) override;
+    bool Publish(Document& document, Sheet* sheet, Report* report, bool local) override;
 
 private:
     Setup& setup;

@@ -4,10 +4,16 @@
 #include "core/Service.h"
 #include "sheets/writers/PageServices.h"
 #include "web/http/HTTPRequest.h"
+#include "sheets/Sheet.h"
+#include "study/Study.h"
+#include "web/study/PageWrapper.h"
 #include "web/study/QueryLinks.h"
 #include "web/study/ServedStudy.h"
 #include "web/study/Server.h"
+#include "web/study/StudyAdapter.h"
 #include "web/study/StudyFiles.h"
+
+#include <optional>
 
 #include <string>
 
@@ -19,6 +25,15 @@ std::string PageServicesText(const String& text)
 }
 
 String PageServicesString(const std::string& text) { return String::FromBytes(text.data(), static_cast<int>(text.size())); }
+
+// The sheet as the server's wrapper sees it; none for a sheet of no study.
+std::optional<StudySheet> PageServicesSheet(const Sheet& sheet)
+{
+    const Study* study = sheet.GetStudy();
+    if (study == nullptr || !study->sheets)
+        return std::nullopt;
+    return DescribeStudySheet(*study, sheet);
+}
 } // namespace
 
 // Reads the server's current query: called by the page writers on the
@@ -52,6 +67,23 @@ public:
         for (std::size_t i = 0; i < pairs.size(); ++i)
             set.emplace_back(PageServicesText(pairs[i].first), &values[i]);
         return PageServicesString(WriteHiddenParameters(server.Links(), fields, set));
+    }
+    // The links the server's own pages of that sheet carry: the request's
+    // style sheet too.
+    String GetStyleLinks(const Sheet& sheet) const override
+    {
+        const std::optional<StudySheet> described = PageServicesSheet(sheet);
+        return PageServicesString(StyleSheetLinks(described ? &*described : nullptr, server.context.css));
+    }
+    // The server's frame: its template, background, signature and scripts,
+    // in the answer form of the current query.
+    String WrapPage(const Sheet& sheet, const String& body, const String& headText,
+                    const String& styleLinks) const override
+    {
+        const std::optional<StudySheet> described = PageServicesSheet(sheet);
+        return PageServicesString(server.WrapPage(described ? &*described : nullptr, PageServicesText(body),
+                                                  server.answerForm, PageServicesText(headText),
+                                                  PageServicesText(styleLinks)));
     }
 
 private:

@@ -64,19 +64,6 @@ bool HasSheetOfKind(const StudySheets* sheets, int kind)
     return sheets != nullptr && SheetOfKind(*sheets, kind, 0) != nullptr;
 }
 
-StudySheet DescribeSheet(const Study& study, const Sheet& sheet)
-{
-    StudySheet described;
-    described.name = ToStdString(study.sheets->GetName(&sheet));
-    described.kind = sheet.kind;
-    if (sheet.backgroundMode == 1)
-        described.backgroundColour = sheet.backgroundColour & 0xFFFFFF;
-    else if (sheet.backgroundMode > 1 && !sheet.backgroundImage.IsEmpty())
-        described.backgroundPicture = ToStdString(sheet.backgroundImage);
-    described.centred = sheet.centreInBrowser;
-    return described;
-}
-
 // The study files a request may name, in the order they are looked for.
 std::unique_ptr<Study> LoadStudyFile(const std::string& path)
 {
@@ -107,10 +94,25 @@ bool IsOpenableStudyFile(const std::string& path)
 
 } // namespace
 
+StudySheet DescribeStudySheet(const Study& study, const Sheet& sheet)
+{
+    StudySheet described;
+    described.name = ToStdString(study.sheets->GetName(&sheet));
+    described.kind = sheet.kind;
+    if (sheet.backgroundMode == 1)
+        described.backgroundColour = sheet.backgroundColour & 0xFFFFFF;
+    else if (sheet.backgroundMode > 1 && !sheet.backgroundImage.IsEmpty())
+        described.backgroundPicture = ToStdString(sheet.backgroundImage);
+    described.centred = sheet.centreInBrowser;
+    return described;
+}
+
 StudyAdapter::StudyAdapter(std::unique_ptr<Study> study, const ServerClock* clock)
-    : study(std::move(study)), clock(clock != nullptr ? *clock : SystemClock::Instance())
+    : owned(std::move(study)), study(owned.get()), clock(clock != nullptr ? *clock : SystemClock::Instance())
 {
 }
+
+StudyAdapter::StudyAdapter(Study& borrowed) : study(&borrowed), clock(SystemClock::Instance()) {}
 
 StudyAdapter::~StudyAdapter() = default;
 
@@ -271,7 +273,7 @@ std::optional<StudySheet> StudyAdapter::FindQuerySheet(const std::string& value)
         found = SheetOfKind(sheets, 3, number);
     if (found == nullptr)
         return std::nullopt;
-    return DescribeSheet(*study, *found);
+    return DescribeStudySheet(*study, *found);
 }
 
 std::string StudyAdapter::WriteIdentificationForm(int which, const std::string&, const std::string&)

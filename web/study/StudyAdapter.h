@@ -6,6 +6,7 @@
 #include <string>
 
 class ServerClock;
+class Sheet;
 class Study;
 
 // The study server's view of one study document of study/: the server speaks
@@ -18,9 +19,12 @@ public:
     // clock gives the server's millisecond time (the pending-answers time is
     // reported on it); null for the system clock.
     explicit StudyAdapter(std::unique_ptr<Study> study, const ServerClock* clock = nullptr);
+    // Over a study someone else owns and keeps alive (the desktop's own
+    // document, for a local publication's pages).
+    explicit StudyAdapter(Study& borrowed);
     ~StudyAdapter() override;
 
-    Study* GetStudyDocument() override { return study.get(); }
+    Study* GetStudyDocument() override { return study; }
 
     std::string GetFile() const override;
     std::string GetDataSourceFile() const override;
@@ -70,7 +74,8 @@ public:
                               const std::function<void(int number, const std::string& description)>& write) override;
 
 private:
-    std::unique_ptr<Study> study;
+    std::unique_ptr<Study> owned;
+    Study* study;
     const ServerClock& clock;
 };
 
@@ -87,3 +92,6 @@ public:
 // The real study services of the study server (the opener), installed once
 // by the program's start-up.
 void InstallStudyServerServices();
+
+// What the server's page wrapper needs of one of the study's sheets.
+StudySheet DescribeStudySheet(const Study& study, const Sheet& sheet);

@@ -13,6 +13,7 @@
 #include "sheets/SheetList.h"
 #include "shell/settings/Setup.h"
 #include "study/LanguageTexts.h"
+#include "study/Report.h"
 #include "study/Study.h"
 #include "study/StudyServices.h"
 #include "survey/DBase.h"
@@ -80,13 +81,13 @@ protected:
     void TearDown() override { platform::SetMessageBoxEcho(true); }
 
     // Steps 2, 3 and 8 of the export as the study runs them.
-    bool Export(Publisher& publisher, Sheet* sheet)
+    bool Export(Publisher& publisher, Sheet* sheet, Report* report = nullptr)
     {
         publisher.copyTo = FromNativePath((folder / "html").c_str());
         publisher.pageName = "etude";
         publisher.studyName = "etude web";
         PublisherSession session(publisher, nullptr);
-        return session.Prepare("ID7", "C1", 1, false) && session.WritePages(*owned, sheet) && session.Connect() &&
+        return session.Prepare("ID7", "C1", 1, false) && session.WritePages(*owned, sheet, report) && session.Connect() &&
                session.PrepareFolders() && session.SendApplet() && session.SendPages();
     }
 
@@ -143,5 +144,49 @@ TEST_F(LocalExportPagesTest, NoSheetOfTheKindStopsWithAMessage)
     Publisher publisher(true, true, setup, store);
     EXPECT_FALSE(Export(publisher, nullptr));
     ASSERT_EQ(platform::GetMessageBoxLog().size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(folder / "html" / "etude.htm"));
+}
+
+TEST_F(LocalExportPagesTest, AReportWritesEachOfItsViewsAndARowPerStratum)
+{
+    Sheet* second = owned->sheets->AppendSheet(3);
+    SetLanguageText(second->names, "Suite");
+    auto text = std::make_unique<LegendObject>(second, KindTextBox);
+    text->SetText("Deuxieme vue du rapport");
+    second->AttachObject(std::move(text));
+    Report* report = owned->AddReport(); // the views, not the form
+    ASSERT_NE(report, nullptr);
+    ASSERT_EQ(report->views.GetCount(), 2);
+    struct Case
+    {
+        const char* name;
+        int samplesMode;
+        bool rows;
+    };
+    const Case cases[] = {{"one sample", 0, false}, {"strata", 1, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        report->samplesMode = c.samplesMode;
+        Publisher publisher(true, false, setup, store);
+        ASSERT_TRUE(Export(publisher, owned->sheets->GetAt(0), report));
+        const std::string page = LocalExportRead(folder / "html" / "etude.htm");
+        EXPECT_NE(page.find("Bienvenue aux resultats"), std::string::npos) << page;
+        EXPECT_NE(page.find("Deuxieme vue du rapport"), std::string::npos);
+        EXPECT_EQ(page.find("omvex"), std::string::npos) << "a report writes no form";
+        EXPECT_NE(page.find("href=\"/talvek.css\""), std::string::npos) << "the server's page frame";
+        EXPECT_NE(page.find("<title>Satisfaction</title>"), std::string::npos);
+        EXPECT_EQ(page.find("<table>\r\n<tr><td>") != std::string::npos, c.rows);
+    }
+}
+
+TEST_F(LocalExportPagesTest, AReportWithoutViewsStopsWithAMessage)
+{
+    Report* report = owned->AddReport();
+    ASSERT_NE(report, nullptr);
+    (void)report->views.SetCount(0);
+    Publisher publisher(true, false, setup, store);
+    EXPECT_FALSE(Export(publisher, nullptr, report));
+    EXPECT_EQ(platform::GetMessageBoxLog().size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(folder / "html" / "etude.htm"));
 }

@@ -68,7 +68,13 @@ TEST_F(SessionTest, StudyFilesGoToScriptsWithTheStudyFieldsAndPagesBringTheirLin
     EXPECT_EQ(server.site.Read("Pages/acc/s/pic.png"), "PNG");
     ASSERT_TRUE(session.SendFile(Local("ids.txt", "x"), "ids.txt", true));
     EXPECT_EQ(server.site.Read("Etudes/acc/s/ids.txt"), "x");
-    EXPECT_EQ(ToStdString(session.GetOpenAddress()).find("pw"), std::string::npos);
+    // The opened management page logs the browser in from its query, as the
+    // host expects; the summary's link to it carries no password.
+    const std::string opening = ToStdString(session.GetOpenAddress());
+    EXPECT_NE(opening.find("query=home"), std::string::npos) << opening;
+    EXPECT_EQ(opening.substr(opening.size() - 7), "&pwd=pw") << opening;
+    EXPECT_FALSE(session.OpensSummaryPage());
+    EXPECT_TRUE(ToStdString(session.GetServiceAccountAddress()).empty());
     // The summary's lines: the destination with its place, the management page without the password.
     EXPECT_EQ(ToStdString(session.GetDestinationText()),
               "Serveur d'enqu\xEAtes \"" + server.Base() + "\" (" + server.Base() + "/acc/s)");
@@ -86,6 +92,44 @@ TEST_F(SessionTest, TheOnlineServiceAndALocalCopyHaveNoManagementPage)
     PublisherSession copy(local, nullptr);
     EXPECT_TRUE(ToStdString(copy.GetDestinationText()).empty());
     EXPECT_TRUE(ToStdString(copy.GetManagementAddress()).empty());
+}
+
+TEST_F(SessionTest, TheServiceAccountPageNamesTheOwnAccountByItsLoginOnly)
+{
+    setup.SetSetting("Publication", "Destination", "0");
+    setup.SetSetting("Fichiers", "CompteTest", "essai");
+    setup.onlineAccount.password = "secret-pw";
+    struct Case
+    {
+        const char* name;
+        const char* page;
+        const char* login;
+        bool testAccount;
+        bool local;
+        const char* address;
+        bool opensSummary;
+    };
+    const Case cases[] = {
+        {"own account", "https://svc/comptes", "jean&co", false, false, "https://svc/comptes?login=jean%26co", false},
+        {"page with a query", "https://svc/c?lang=FR", "jean&co", false, false, "https://svc/c?lang=FR&login=jean%26co", false},
+        {"test account", "https://svc/comptes", "jean&co", true, false, "", true},
+        {"no accounts page", "", "jean&co", false, false, "", false},
+        {"local copy", "https://svc/comptes", "jean&co", false, true, "", false},
+        {"no login", "https://svc/comptes", "", false, false, "", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        setup.SetSetting("Fichiers", "Comptes", c.page);
+        setup.onlineAccount.flag = c.testAccount;
+        setup.onlineAccount.login = c.login;
+        Publisher target(c.local, true, setup, store);
+        PublisherSession session(target, nullptr);
+        const std::string address = ToStdString(session.GetServiceAccountAddress());
+        EXPECT_EQ(address, c.address);
+        EXPECT_EQ(address.find("secret"), std::string::npos);
+        EXPECT_EQ(session.OpensSummaryPage(), c.opensSummary);
+    }
 }
 
 TEST_F(SessionTest, CancelledCopyDialogStopsThePublication)

@@ -35,7 +35,9 @@ TEST(PageSequenceTest, BackForwardJumpsAndCompletion)
         const PageChoice choice = ChooseNextPage(c.posted, c.history, c.next, c.failed, FourPagesFollowing);
         EXPECT_EQ(choice.complete, c.complete);
         if (!c.complete)
+        {
             EXPECT_EQ(choice.page, c.page);
+        }
         EXPECT_EQ(choice.history, c.newHistory);
     }
 }

@@ -12,6 +12,7 @@
 #include "sheets/Sheet.h"
 #include "sheets/SheetList.h"
 #include "sheets/SheetServices.h"
+#include "sheets/writers/PageServices.h"
 #include "study/KeptRequest.h"
 #include "study/LanguageTexts.h"
 #include "study/Study.h"
@@ -28,6 +29,8 @@
 #include "web/html/Mail.h"
 #include "web/html/UrlCoding.h"
 #include "web/http/HTTPRequest.h"
+#include "web/study/PageWrapper.h"
+#include "web/study/ParameterReaders.h"
 #include "web/study/Server.h"
 #include "web/study/SheetPageServices.h"
 #include "web/study/StudyAdapter.h"
@@ -920,7 +923,9 @@ TEST_F(RespondentRoadTest, TheAppletFormOfAReportCarriesItsViewsAndStrataInsideI
     const std::string file = site.Path("applet.js");
     std::ofstream(file) << "function WriteAppletTag(text) {}\n" << body;
     if (std::system("command -v node >/dev/null 2>&1") == 0)
+    {
         EXPECT_EQ(std::system(("node --check " + file).c_str()), 0) << body;
+    }
 }
 
 TEST_F(RespondentRoadTest, AServedInputPageRunsItsScriptsInABrowser)
@@ -951,4 +956,58 @@ TEST_F(RespondentRoadTest, AServedInputPageRunsItsScriptsInABrowser)
     const std::string dom((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(dom.find("data-check=\"function 1\""), std::string::npos) << dom.substr(0, 2000);
     EXPECT_NE(dom.find("name=\"quorin\""), std::string::npos);
+}
+
+TEST_F(RespondentRoadTest, TheSheetsPageWritersFrameTheirPagesAsTheServerDoes)
+{
+    form->backgroundMode = 1;
+    form->backgroundColour = 0x336699;
+    form->centreInBrowser = true;
+    server.context.css = "/extra.css";
+    const SheetPageServices& services = GetPageServices();
+    const std::string links = ToStdString(services.GetStyleLinks(*form));
+    EXPECT_NE(links.find("href=\"/talvek.css\""), std::string::npos) << links;
+    EXPECT_NE(links.find("href=\"/extra.css\""), std::string::npos) << links;
+    struct Case
+    {
+        const char* name;
+        int answerForm;
+        std::string pageTemplate;
+        std::vector<std::string> holds;
+        std::vector<std::string> lacks;
+    };
+    const Case cases[] = {
+        {"own page", AnswerHtml, "",
+         {FixedHeadLines(), "bgcolor=\"#336699\"", "text-align:center", "<meta name=\"x\"/>", "<p>corps</p>"}, {}},
+        {"template", AnswerHtml, "<html><head><title>TitreQuorin</title></head><body>PageQuorin</body></html>",
+         {"<body>" + links, "/talvek.js\"></script>\r\n<meta name=\"x\"/><p>corps</p></body>"},
+         {"PageQuorin", "TitreQuorin"}},
+        {"xml answers", AnswerXml, "", {"<p>corps</p>"}, {"<html", "<meta"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        server.answerForm = c.answerForm;
+        server.context.pageTemplate = c.pageTemplate;
+        const std::string page =
+            ToStdString(services.WrapPage(*form, "<p>corps</p>", "<meta name=\"x\"/>", FromStdString(links)));
+        for (const std::string& part : c.holds)
+            EXPECT_NE(page.find(part), std::string::npos) << part << "\n" << page;
+        for (const std::string& part : c.lacks)
+            EXPECT_EQ(page.find(part), std::string::npos) << part << "\n" << page;
+    }
+    server.answerForm = AnswerHtml;
+    server.context.pageTemplate.clear();
+    // An export under the server takes the server's frame.
+    std::filesystem::create_directories(site.Path("export"));
+    Strings files;
+    Strings captions;
+    ASSERT_TRUE(form->ExportPagesAsHTML(FromNativePath(site.Path("export/saisie.doc").c_str()), "p", String(), -1, 0,
+                                        false, true, false, files, captions));
+    ASSERT_EQ(files.GetCount(), 1);
+    std::ifstream in(site.Path("export/saisiep1.htm"), std::ios::binary);
+    const std::string exported((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(exported.find(FixedHeadLines()), std::string::npos) << exported.substr(0, 600);
+    EXPECT_NE(exported.find("href=\"/extra.css\""), std::string::npos);
+    EXPECT_NE(exported.find("bgcolor=\"#336699\""), std::string::npos);
 }
