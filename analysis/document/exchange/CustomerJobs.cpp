@@ -5,6 +5,7 @@
 #include "analysis/document/QuestionLists.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/SurveyOpening.h"
+#include "analysis/document/exchange/SplitJob.h"
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/app/LanguageChoice.h"
 #include "analysis/shell/companions/CompanionPrograms.h"
@@ -394,6 +395,11 @@ bool RunCustomerJob(SurveyDocument& doc, const std::string& keyword)
     if (keyword == CustomerJobs.repeatedMacroKeyword)
     {
         (void)RunRepeatedMacroJob(doc);
+        return true;
+    }
+    if (keyword == SplitJob.keyword)
+    {
+        (void)RunSplitJob(doc);
         return true;
     }
     return false;
