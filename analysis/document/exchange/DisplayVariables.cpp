@@ -6,6 +6,7 @@
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
 
 #include <algorithm>
 

@@ -21,9 +21,11 @@
 #include "analysis/shell/util/FileUtilities.h"
 #include "core/que/QuestionnaireRecords.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 namespace quorin

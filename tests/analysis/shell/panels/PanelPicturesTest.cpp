@@ -1,6 +1,7 @@
-#include "../ShellTestSupport.h"
+#include "tests/analysis/shell/ShellTestSupport.h"
 
 #include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/panels/CustomisedMode.h"
 #include "analysis/shell/panels/HomePanel.h"
 #include "analysis/shell/panels/PanelPictures.h"
