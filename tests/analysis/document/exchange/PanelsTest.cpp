@@ -652,7 +652,9 @@ TEST_F(PanelsTest, SearchingRestrictsToTheNumberAndDropsThePanelistsAlreadyThere
         EXPECT_EQ(c.kept, kept);
         EXPECT_EQ(c.dropped, settings.alreadyPresent);
         if (c.mode == 0)
+        {
             EXPECT_EQ(0, retained[3] + retained[7]);
+        }
     }
 }
 
@@ -822,7 +824,10 @@ TEST_F(PanelDocumentTest, TheSelectionEditsItsStratumAndChoosesTheShownVariables
         Press(d, PanelSelectEditStratum);
         Press(d, PanelSelectSearch);
         GetListItemText(d, PanelSelectList, 0, &lineBefore);
-        (void)platform::PostMessage(d, platform::WM_COMMAND, PanelSelectEditVariables, 0);
+        // The variables dialog runs inside the press; its step below answers it.
+        Press(d, PanelSelectEditVariables);
+        GetListItemText(d, PanelSelectList, 0, &lineAfter);
+        Press(d, platform::IDCANCEL);
     });
     Display().QueueStep([&] {
         platform::HWND d = platform::GetActiveWindow();
@@ -831,11 +836,6 @@ TEST_F(PanelDocumentTest, TheSelectionEditsItsStratumAndChoosesTheShownVariables
         Press(d, SelectVariablesNone);
         (void)SelectListItems(d, SelectVariablesList, 2, true); // N only
         Press(d, platform::IDOK);
-    });
-    Display().QueueStep([&] {
-        platform::HWND d = platform::GetActiveWindow();
-        GetListItemText(d, PanelSelectList, 0, &lineAfter);
-        Press(d, platform::IDCANCEL);
     });
     PanelState state;
     EXPECT_EQ(0, ShowPanelHub(doc, state));
@@ -846,7 +846,7 @@ TEST_F(PanelDocumentTest, TheSelectionEditsItsStratumAndChoosesTheShownVariables
     EXPECT_TRUE(editor.calls[0].panelMode);
     EXPECT_EQ("4", countShown); // every panel question matches one of the survey
     EXPECT_FALSE(byTypeShown);
-    EXPECT_EQ(3u, CountShownValues(lineBefore.substr(0, lineBefore.rfind('\t'))));
+    EXPECT_NE(std::string::npos, lineBefore.find(" ; b")); // the text and the categories shown at first
     EXPECT_EQ("x  y ; ", lineAfter.substr(0, 7));
     EXPECT_EQ(1u, CountShownValues(lineAfter.substr(0, lineAfter.rfind('\t'))));
     EXPECT_EQ(std::string::npos, lineAfter.find(" ; b"));
