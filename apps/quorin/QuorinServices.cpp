@@ -19,9 +19,11 @@
 #include "analysis/document/ViewRegistry.h"
 #include "analysis/document/textpanel/TextPanel.h"
 #include "analysis/shell/ShellServices.h"
+#include "analysis/shell/app/CompanionBridge.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/DialogOwner.h"
 #include "analysis/shell/dialogs/FileDialogs.h"
+#include "analysis/shell/dialogs/OptionsDialog.h"
 #include "analysis/shell/dialogs/PublicationDialogs.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/app/LanguageChoice.h"
@@ -41,7 +43,9 @@
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/AutomaticAnalysis.h"
 #include "analysis/tabulation/CountingPass.h"
+#include "analysis/tabulation/DisplayProfiles.h"
 #include "analysis/tabulation/ProducedTextTargets.h"
+#include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/TableView.h"
 #include "analysis/tabulation/TransferElementsWindow.h"
 #include "core/Service.h"
@@ -135,7 +139,9 @@ public:
         if (bar != nullptr)
             platform::GetMenuString(bar, static_cast<platform::UINT>(itemId), text, static_cast<int>(sizeof text),
                                     platform::MF_BYCOMMAND);
-        return text;
+        // The label without the shortcut shown after its tab.
+        const std::string label = text;
+        return label.substr(0, label.find('\t'));
     }
 };
 
@@ -272,6 +278,32 @@ void FillHomePanelHooks()
     quorin::Companions().screenCharset = [] { return quorin::GetLanguageCharset(quorin::Languages().screenLanguage); };
 }
 
+// Hooks whose neighbours the program has: the list font and the parameter
+// editor of the companions, the data entry's answer modification, the result
+// kinds' default presentations, the companion library's tables.
+void FillNeighbourHooks()
+{
+    quorin::CompanionHooks& companions = quorin::Companions();
+    companions.listFontFace = [] { return quorin::CurrentSettings().questionnaireFont.face; };
+    companions.listFontSize = [] { return quorin::CurrentSettings().questionnaireFont.size; };
+    companions.isDebugMode = [] { return quorin::IsDebugMode(); };
+    companions.editParameterFile = [](const std::string& path) { (void)quorin::RunTextFileEditor(path); };
+    quorin::HomePanelHooks& home = quorin::HomePanelServices();
+    home.modifyAnswers = [] { (void)quorin::RunConsultModeDialog(quorin::TheSurvey()); };
+    home.spreadsheet = [](const std::string& questionnaire, int stratum) {
+        return quorin::Quorin2TalvekTables(questionnaire, stratum);
+    };
+    quorin::OptionsServices().resetTablePresentations = [] { quorin::ResetDisplayProfiles(false); };
+    quorin::SurveyOperations& survey = quorin::Handlers().survey;
+    survey.hasResultTable = [] { return quorin::CurrentResult() != nullptr; };
+    // The title names the stage by its Stade menu item (21 + stage), or none.
+    survey.updateMainTitle = [] {
+        quorin::SurveyDocument& doc = quorin::TheSurvey();
+        const int stage = quorin::WorkStage();
+        quorin::UpdateMainTitle(doc, doc.surveyOpen && stage >= 0 ? 21 + stage : -1);
+    };
+}
+
 } // namespace
 
 void InstallQuorinServices()
@@ -355,4 +387,5 @@ void FillShellHandlers()
         return doc.surveyOpen && quorin::HasStudyPublication(doc) == 1 ? doc.studyPage : std::string();
     };
     FillHomePanelHooks();
+    FillNeighbourHooks();
 }

@@ -5,6 +5,7 @@
 #include "analysis/document/QuestionLists.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/SurveyOpening.h"
+#include "analysis/document/exchange/SplitJob.h"
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/app/LanguageChoice.h"
 #include "analysis/shell/companions/CompanionPrograms.h"
@@ -181,7 +182,7 @@ std::string ListingFileDate(const fs::path& path)
     const std::time_t seconds = status.st_mtime;
     std::tm local{};
     (void)localtime_r(&seconds, &local);
-    char text[32];
+    char text[64]; // room for any int the fields could hold
     std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
                   local.tm_hour, local.tm_min);
     return text;
@@ -394,6 +395,11 @@ bool RunCustomerJob(SurveyDocument& doc, const std::string& keyword)
     if (keyword == CustomerJobs.repeatedMacroKeyword)
     {
         (void)RunRepeatedMacroJob(doc);
+        return true;
+    }
+    if (keyword == SplitJob.keyword)
+    {
+        (void)RunSplitJob(doc);
         return true;
     }
     return false;

@@ -13,6 +13,7 @@
 #include "analysis/document/exchange/SpellCheckDialogs.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/FileDialogs.h"
+#include "analysis/shell/dialogs/OptionsDialog.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "core/Service.h"
@@ -102,6 +103,8 @@ void InstallExchangeServices()
     entry[PanelHubCommand] = [](int) { return ShowPanelHub(TheSurvey(), ThePanelState()); };
     InstallCustomerJobs();
     entry[MergeSurveyCommand] = [](int) { return MergeAnotherSurvey(TheSurvey(), ThePanelState()); };
+    // "Séparateurs import/export..." of the options dialog.
+    OptionsServices().specialCharactersDialog = [] { (void)RunSeparatorsDialog(); };
 }
 
 } // namespace quorin

@@ -4,7 +4,9 @@
 #include "analysis/document/Selection.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/TextTransfer.h"
+#include "analysis/document/exchange/DisplayVariables.h"
 #include "analysis/document/exchange/Panels.h"
+#include "analysis/document/exchange/ProfileEditor.h"
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
@@ -96,7 +98,7 @@ void UpdatePanelSelectControls(platform::HWND dialog, const PanelSelectContext& 
     const bool items = GetListCount(dialog, PanelSelectList) > 0;
     (void)EnableDlgItemIf(dialog, PanelSelectRemove, selected);
     (void)EnableDlgItemIf(dialog, PanelSelectPut, selected);
-    for (int id : {PanelSelectTransfer, PanelSelectShowAll, PanelSelectShowRetained})
+    for (int id : {PanelSelectTransfer, PanelSelectEditVariables, PanelSelectShowAll, PanelSelectShowRetained})
         (void)EnableDlgItemIf(dialog, id, items);
     (void)EnableDlgItemIf(dialog, PanelSelectNumber, IsDlgItemChecked(dialog, PanelSelectRestrict) == 1);
     FilterRecord* stratum = ChosenPanelStratum(context);
@@ -133,12 +135,26 @@ void OpenPanelSelection(platform::HWND dialog, PanelSelectContext& context)
     for (int n = 1; n <= static_cast<int>(strata.size()); n++)
         AddComboString(dialog, PanelSelectStratum, StratumName(context.panel->doc, n));
     (void)SetComboSelection(dialog, PanelSelectStratum, settings.stratum - 1);
-    // Strata are edited with the profile editor, and the shown variables chosen
-    // with the variables dialog: neither is part of this program yet.
-    (void)EnableDlgItemIf(dialog, PanelSelectEditStratum, false);
-    (void)EnableDlgItemIf(dialog, PanelSelectEditVariables, false);
+    // Strata are edited with the data tools' condition editor, when there is one.
+    (void)EnableDlgItemIf(dialog, PanelSelectEditStratum, Service<ObservationProfileEditor>::Find() != nullptr);
     (void)ShowDlgItemIf(dialog, PanelSelectCount, false);
     FillPanelistList(dialog, context);
+    UpdatePanelSelectControls(dialog, context);
+}
+
+void EditChosenStratum(platform::HWND dialog, PanelSelectContext& context)
+{
+    ObservationProfileEditor* editor = Service<ObservationProfileEditor>::Find();
+    if (editor == nullptr || ChosenPanelStratum(context) == nullptr)
+        return;
+    (void)editor->EditObservationProfile(context.panel->doc, PanelSelection().stratum, true);
+    UpdatePanelSelectControls(dialog, context);
+}
+
+void EditShownVariables(platform::HWND dialog, PanelSelectContext& context)
+{
+    if (SelectDisplayVariables(context.panel->doc, context.shown))
+        FillPanelistList(dialog, context);
     UpdatePanelSelectControls(dialog, context);
 }
 
@@ -238,6 +254,8 @@ platform::INT_PTR PanelSelectProc(platform::HWND dialog, platform::UINT message,
             UpdatePanelSelectControls(dialog, *context);
         }
         return 1;
+    case PanelSelectEditStratum: EditChosenStratum(dialog, *context); return 1;
+    case PanelSelectEditVariables: EditShownVariables(dialog, *context); return 1;
     case PanelSelectSearch: SearchFromDialog(dialog, *context); return 1;
     case PanelSelectRemove: SetRetainedForSelected(dialog, *context, false); return 1;
     case PanelSelectPut: SetRetainedForSelected(dialog, *context, true); return 1;

@@ -8,6 +8,7 @@
 #include "analysis/shell/look/PanelLook.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/panels/HomePanel.h"
+#include "analysis/shell/panels/PanelPictures.h"
 #include "analysis/shell/panels/PanelRoutines.h"
 #include "analysis/shell/panels/Stages.h"
 #include "analysis/shell/panels/SurveyFacts.h"
@@ -227,6 +228,7 @@ platform::INT_PTR TextPanelProc(platform::HWND dialog, platform::UINT message, p
     switch (message)
     {
     case platform::WM_INITDIALOG: InitTextPanel(dialog); return 1;
+    case platform::WM_PAINT: return PaintPanelPictures(dialog, 1, 1, 0) ? 1 : 0;
     case platform::WM_KEYDOWN: return 1;
     case platform::WM_DESTROY:
         if (TextPanelData().window == dialog)

@@ -197,6 +197,13 @@ int DispatchStageCommand(int command)
 
 int OnHomeCommand(int command) { return OnCommonCommand(command); }
 
+bool StageHasCommand(int command)
+{
+    const StageHandlers& stage = HandlersOfStage(static_cast<Stage>(WorkStage()));
+    const auto found = stage.commands.find(command);
+    return found != stage.commands.end() && static_cast<bool>(found->second);
+}
+
 bool IsCommandAvailable(int command)
 {
     const SurveyOperations& survey = Survey();
@@ -225,6 +232,10 @@ bool IsCommandAvailable(int command)
         return static_cast<bool>(survey.findSurvey);
     case 400:
         return static_cast<bool>(survey.protectSurvey);
+    case 18: // "Plein écran": the stage shows something full screen only when a view is open
+        return StageHasCommand(command) && survey.getActiveView && survey.getActiveView() != nullptr;
+    case 66: case 69: case 691: case 692: case 693: case 694:
+        return StageHasCommand(command);
     default:
         return true;
     }

@@ -18,6 +18,8 @@ int OnHomeCommand(int command);
 // Menu preparation: the current stage's handler, then every item whose
 // handler is missing is greyed.
 void DispatchMenuInit(platform::HMENU menu);
+// Whether the current stage's feature table carries the command.
+bool StageHasCommand(int command);
 // Whether the command has what it needs in the handler tables.
 bool IsCommandAvailable(int command);
 // Greys, in the menu and its pop-ups, every command that is not available.

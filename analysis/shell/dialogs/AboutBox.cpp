@@ -6,10 +6,12 @@
 #include "analysis/shell/dialogs/DialogOwner.h"
 #include "analysis/shell/dialogs/UpdateCheck.h"
 #include "analysis/shell/panels/CustomisedMode.h"
+#include "analysis/shell/panels/PanelPictures.h"
 #include "analysis/shell/panels/PanelRoutines.h"
 #include "analysis/shell/system/Companions.h"
 #include "platform/sys/DynamicLibrary.h"
 #include "platform/win/Dialogs.h"
+#include "platform/win/Paint.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 
@@ -60,6 +62,20 @@ void InitAboutPanel(platform::HWND dialog)
     SetDlgItemString(dialog, AboutVersionButton, FormatVersionButtonText(Program().versionText));
     SplitTitleIntoControls(dialog, 1002, 1003);
     PlaceOverSidePanel(dialog);
+}
+
+// The panel's backdrop and logo as the start screen has them, then the product image.
+bool PaintAboutPanel(platform::HWND dialog)
+{
+    platform::PAINTSTRUCT paint;
+    platform::HDC dc = platform::BeginPaint(dialog, &paint);
+    if (dc == nullptr)
+        return false;
+    DrawPanelBackground(dialog, *dc, 0, 1);
+    DrawHomeLogo(dialog, *dc, 1);
+    DrawCustomisedImage(dialog, *dc);
+    (void)platform::EndPaint(dialog, &paint);
+    return true;
 }
 
 } // namespace
@@ -153,6 +169,8 @@ platform::INT_PTR AboutPanelDialogProc(platform::HWND dialog, platform::UINT mes
         InitAboutPanel(dialog);
         return 1;
     }
+    if (message == platform::WM_PAINT)
+        return PaintAboutPanel(dialog) ? 1 : 0;
     if (message != platform::WM_COMMAND)
         return 0;
     const int id = platform::LOWORD(wParam);

@@ -1,5 +1,6 @@
 #include "analysis/shell/panels/HomePanel.h"
 
+
 #include "analysis/shell/app/AppInit.h"
 #include "analysis/shell/app/ExitProgram.h"
 #include "analysis/shell/app/MainWindow.h"
@@ -15,6 +16,7 @@
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/panels/CustomisedMode.h"
 #include "analysis/shell/panels/PageOpening.h"
+#include "analysis/shell/panels/PanelPictures.h"
 #include "analysis/shell/panels/PanelRoutines.h"
 #include "analysis/shell/panels/Stages.h"
 #include "analysis/shell/settings/Preferences.h"
@@ -533,10 +535,12 @@ platform::INT_PTR HomePanelProc(platform::HWND dialog, platform::UINT message, p
         return platform::ColourStaticsText(wParam, lParam, {1001, HomeTitle, HomeStratum, HomeSummary, HomeVersion},
                                            LookColors().staticText);
     case platform::WM_INITDIALOG: InitHomePanel(dialog); return 1;
+    case platform::WM_PAINT: return PaintPanelPictures(dialog, 0, 0, 0) ? 1 : 0;
     case platform::WM_SETFOCUS: RefreshHomePanel(dialog, 1); return 0;
     case platform::WM_DESTROY:
         if (HomePanelData().window == dialog)
             HomePanelData().window = nullptr;
+        FreePanelBackground();
         return 0;
     case platform::WM_COMMAND:
         OnHomePanelCommand(dialog, platform::LOWORD(wParam), platform::HIWORD(wParam));

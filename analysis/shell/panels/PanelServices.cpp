@@ -7,6 +7,7 @@
 #include "analysis/shell/dialogs/PublicationDialogs.h"
 #include "analysis/shell/dialogs/UpdateCheck.h"
 #include "analysis/shell/menus/MenuBar.h"
+#include "analysis/shell/menus/TableKinds.h"
 #include "analysis/shell/panels/CustomisedMode.h"
 #include "analysis/shell/panels/HomePanel.h"
 #include "analysis/shell/panels/Stages.h"
@@ -20,6 +21,7 @@ void InstallPanelServices()
 {
     ReadCustomisedModeNumber();
     MenuHooks().customisedMode = [] { return CustomisedMode() != 0; };
+    MenuHooks().tableKindShown = TableKindShown;
     StageServices().homePanelProc = HomePanelProc;
     std::map<int, CommandHandler>& actions = Handlers().actions;
     actions[15] = [](int) {

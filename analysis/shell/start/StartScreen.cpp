@@ -8,6 +8,7 @@
 #include "analysis/shell/dialogs/DialogOwner.h"
 #include "analysis/shell/dialogs/WindowHelpers.h"
 #include "analysis/shell/dialogs/WindowPlacement.h"
+#include "analysis/shell/panels/PanelPictures.h"
 #include "analysis/shell/settings/IniAccess.h"
 #include "analysis/shell/settings/ShellPaths.h"
 #include "analysis/shell/texts/ScreenTexts.h"
@@ -188,6 +189,8 @@ platform::INT_PTR StartScreenProc(platform::HWND dialog, platform::UINT message,
         InitStartScreen(dialog);
         return 1;
     }
+    if (message == platform::WM_PAINT)
+        return PaintPanelPictures(dialog, 0, 1, -1) ? 1 : 0;
     if (message == platform::WM_COMMAND)
         return OnStartScreenCommand(dialog, platform::LOWORD(wParam), platform::HIWORD(wParam)) ? 1 : 0;
     return 0;

@@ -351,7 +351,8 @@ int WordProcessorPaste(int pasteCode)
 int WordProcessorNewDocument(const std::string& path)
 {
     (void)WordProcessorExecute(ReportCommand("qvn_nouveau"));
-    MessageBuffer() = std::string(ReportModule) + "qvn_enregsous(\"#\")";
+    MessageBuffer() = ReportModule;
+    MessageBuffer() += "qvn_enregsous(\"#\")";
     ClearMessageArguments();
     MessageArguments()[0] = path;
     FillPlaceholders(MessageBuffer());

@@ -2,7 +2,11 @@
 """Draws the analysis program's button pictures (our own simple shapes) as
 PNG files next to this script: the stage pictures 6001-6006 (42 x 42), the
 small icon 6100, the large icon 3100 (36 x 36) and the switch icons 3 (off)
-and 4 (on). Run it again after changing a shape; the files are committed."""
+and 4 (on), the panel backgrounds 6000 (home panel) and 6010 (side panels,
+start screen, about box), stretched over the panels, and the program's logos
+7000, 7002 and 7012 (one drawing per size: they hold no text, so every
+screen language's id names the same file in pictures.rcs). Run it again after
+changing a shape; the files are committed."""
 import math
 import os
 import struct
@@ -77,6 +81,53 @@ def switch_icon(on):
     return pixel
 
 
+def background(top, bottom, height):
+    # A soft vertical gradient with a lighter band, stretched over the panel.
+    def pixel(x, y):
+        t = y / float(height - 1)
+        colour = [int(a + (b - a) * t) for a, b in zip(top, bottom)]
+        if abs(y - height * 0.3) < height * 0.04:
+            colour = [min(255, c + 8) for c in colour]
+        return tuple(colour) + (255,)
+
+    return pixel
+
+
+def logo(size):
+    # A ring with a tail around three rising bars: our own mark for the program.
+    centre = (size - 1) / 2.0
+    outer = size / 2.0 - 1
+    ring = max(2.0, size / 10.0)
+    bars = [0.35, 0.6, 0.85]
+
+    def pixel(x, y):
+        dx, dy = x - centre, y - centre
+        d = math.hypot(dx, dy)
+        tail = dx > 0 and dy > 0 and abs(dx - dy) <= ring * 0.7 and outer - ring < d < outer * 1.35
+        if outer - ring <= d <= outer or (tail and x < size and y < size):
+            return (52, 101, 164, 255)
+        if d < outer - ring:
+            width = (outer - ring) * 1.1 / 3.0
+            left = centre - (outer - ring) * 0.55
+            k = int((x - left) // width)
+            if 0 <= k < 3 and (x - left) % width < width * 0.7:
+                top = centre + (outer - ring) * 0.55 - bars[k] * (outer - ring) * 1.1
+                if top <= y <= centre + (outer - ring) * 0.55:
+                    return ((78, 154, 6), (196, 160, 0), (204, 0, 0))[k] + (255,)
+            return (255, 255, 255, 255)
+        return CLEAR
+
+    return pixel
+
+
+def panel_pictures():
+    write_png("6000.png", 16, 128, background((236, 242, 250), (200, 216, 236), 128))
+    write_png("6010.png", 16, 128, background((242, 246, 240), (212, 226, 206), 128))
+    write_png("7000.png", 32, 32, logo(32))
+    write_png("7002.png", 64, 64, logo(64))
+    write_png("7012.png", 48, 48, logo(48))
+
+
 def main():
     for i in range(6):
         write_png("%d.png" % (6001 + i), 42, 42, stage_picture(i))
@@ -84,6 +135,7 @@ def main():
     write_png("3100.png", 36, 36, disc(36, (78, 154, 6), 1))
     write_png("3.png", 16, 16, switch_icon(False))
     write_png("4.png", 16, 16, switch_icon(True))
+    panel_pictures()
 
 
 if __name__ == "__main__":

@@ -83,7 +83,7 @@ TEST_F(TemplatesTest, EveryShellTemplateOpensTranslatedAndEndsBothWays)
         {"IDD_100_ATTENTE", "[Attention]"}, {"IDD_100_ANNONCE", "[Starting]"}, {"IDD_003_CHAINE", "[Cancel]"},
         {"IDD_400_AIDEBMP", "[Help]"},      {"IDD_001_PLEINECRAN", "[OK]"},
         {"IDD_130_EXPREP", "[Cancel]"},     {"IDD_300_CARSPEC", "[OK]"},    {"IDD_130_PANELDOCU", "[OK]"},
-        {"IDD_001_PREPMODELE", "[Fermer]"},
+        {"IDD_001_PREPMODELE", "[Fermer]"}, {"IDD_300_SELECTVAR", "[Cancel]"},
     };
     for (const Case& c : cases)
         for (int end : {platform::IDOK, platform::IDCANCEL})

@@ -4,6 +4,9 @@
 #include "analysis/document/AnswerPaging.h"
 #include "analysis/document/SurveyOpeningServices.h"
 #include "analysis/document/exchange/CustomerJobs.h"
+#include "analysis/document/exchange/SplitJob.h"
+#include "analysis/document/DocumentFiles.h"
+#include "analysis/document/SurveyState.h"
 #include "analysis/document/exchange/SurveyTools.h"
 #include "analysis/document/SurveyOpening.h"
 #include "analysis/document/SurveyTranslations.h"
@@ -386,4 +389,130 @@ TEST_F(CustomerJobsTest, OpeningAnotherSurveyReleasesTheLockOfTheOpenOne)
     // And the first survey opens again without being taken for another user's.
     EXPECT_TRUE(OpenSurveyFile(doc, Path("s.que"), OpenNamed));
     EXPECT_FALSE(std::filesystem::exists(Path("t.lck")));
+}
+
+namespace
+{
+
+// A survey of a closed question "G" (categories a, b, c) and a number, with
+// the categories of its observations in order.
+class SplitJobTest : public CustomerJobsTest
+{
+protected:
+    void SplitSurvey(const std::vector<int>& categories)
+    {
+        AddQuestion({.type = 1, .name = "G", .categories = "a;b/c;d", .categoryCount = 3});
+        AddQuestion({.type = 4, .numberKind = 1, .name = "N"});
+        Open();
+        ASSERT_TRUE(WriteNewSurveyQuestionnaire(doc));
+        doc.surveyOpen = true;
+        for (std::size_t i = 0; i < categories.size(); i++)
+        {
+            std::vector<unsigned char> fields(static_cast<std::size_t>(doc.recordSize - 16), 0);
+            fields[static_cast<std::size_t>(doc.Question(0).fieldOffset - 16)] = static_cast<unsigned char>(categories[i]);
+            answer_layout::StoreInt16(fields.data() + doc.Question(1).fieldOffset - 16, static_cast<int>(10 + i));
+            AppendObservation(fields);
+        }
+        PrepareObservations(doc);
+    }
+};
+
+} // namespace
+
+TEST_F(SplitJobTest, TheSettingsAreCheckedInOrderUpToTheQuestion)
+{
+    SplitSurvey({});
+    SpecificFunctions().questionnairePath = [this] { return doc.surveyFileName; };
+    WriteFile(Path("specifique.ini"), "[QUORIN]\r\nname=G\r\nparam1=0\r\n");
+    struct Case
+    {
+        const char* file; // made before the check
+        int code;
+    };
+    const Case cases[] = {
+        {nullptr, 1},
+        {"mit.que", 2},
+        {"selbst/selbst.que", 3}, // in a folder of its name
+        {"vor.que", 4},
+        {SplitJob.macros[0], 5},
+        {SplitJob.macros[1], 0},
+    };
+    for (const Case& c : cases)
+    {
+        if (c.file != nullptr)
+        {
+            std::filesystem::create_directories(std::filesystem::path(Path(c.file)).parent_path());
+            WriteFile(Path(c.file), "x");
+        }
+        SCOPED_TRACE(c.code);
+        SplitJobSettings settings;
+        EXPECT_EQ(c.code, ReadSplitJobSettings(doc, &settings));
+        if (c.code == 0)
+        {
+            EXPECT_EQ(0, settings.question);
+            EXPECT_EQ(0, settings.recalculate);
+            EXPECT_EQ(Path("selbst/selbst.que"), settings.surveys[1]);
+        }
+    }
+    WriteFile(Path("specifique.ini"), "[QUORIN]\r\nname=nothing\r\n");
+    SplitJobSettings settings;
+    EXPECT_EQ(6, ReadSplitJobSettings(doc, &settings));
+    SpecificFunctions().questionnairePath = nullptr;
+}
+
+TEST_F(SplitJobTest, EachCategoryGetsACopyWithItsObservationsOnly)
+{
+    SplitSurvey({1, 2, 1, 3, 0});
+    const std::string answersBefore = ReadFile(doc.answersFileName);
+    EXPECT_EQ("a_b_c_d", SplitFolderLabel("a<b:c?d"));
+    struct Case
+    {
+        int category;
+        const char* folder;
+        std::vector<int> numbers; // N of the observations kept
+    };
+    const Case cases[] = {
+        {1, "s-a", {10, 12}},
+        {2, "s-b_c", {11}}, // "b/c" cannot name a folder as it is
+        {3, "s-d", {13}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.folder);
+        ASSERT_EQ(static_cast<int>(c.numbers.size()), SplitSurveyByCategory(doc, 0, c.category, 0));
+        const std::string copy = Path(std::string(c.folder) + "/" + c.folder + ".que");
+        ASSERT_TRUE(std::filesystem::exists(copy));
+        SurveyDocument reread;
+        ASSERT_EQ(1, LoadSurvey(reread, copy));
+        reread.surveyFileName = copy;
+        reread.answersFileName = WithExtension(copy, ".rep");
+        RefreshSurveyState(reread);
+        ASSERT_EQ(1, CheckAnswersFile(reread, 127));
+        PrepareObservations(reread);
+        ASSERT_EQ(static_cast<int>(c.numbers.size()), reread.observationCount);
+        for (int i = 0; i < reread.observationCount; i++)
+        {
+            EXPECT_EQ(c.category, GetAnswerField(reread, 0, i)[0]);
+            EXPECT_EQ(c.numbers[static_cast<std::size_t>(i)], answer_layout::LoadInt16(GetAnswerField(reread, 1, i)));
+        }
+    }
+    // The open survey is left as it was.
+    EXPECT_EQ(answersBefore, ReadFile(doc.answersFileName));
+    EXPECT_EQ(5, doc.observationCount);
+    EXPECT_EQ(-1, SplitSurveyByCategory(doc, 0, 1, 1));
+    EXPECT_EQ(-1, SplitSurveyByCategory(doc, 7, 1, 0));
+}
+
+TEST_F(SplitJobTest, TheJobStopsBeforeAnyFileWithoutTheMergeProgram)
+{
+    SplitSurvey({1, 2});
+    const std::string answersBefore = ReadFile(doc.answersFileName);
+    SpecificFunctions().questionnairePath = [this] { return doc.surveyFileName; };
+    WriteFile(Path("specifique.ini"), "[QUORIN]\r\nFonction=Decoupage\r\nname=G\r\n");
+    EXPECT_TRUE(RunCustomerJob(doc, SplitJob.keyword));
+    SpecificFunctions().questionnairePath = nullptr;
+    EXPECT_EQ(1u, platform::GetMessageBoxLog().size());
+    EXPECT_FALSE(std::filesystem::exists(Path(SplitJob.jobFolder)));
+    EXPECT_EQ(answersBefore, ReadFile(doc.answersFileName));
+    EXPECT_TRUE(doc.surveyOpen);
 }

@@ -11,6 +11,8 @@
 #include "analysis/shell/dialogs/FileDialogs.h"
 #include "analysis/document/exchange/Panels.h"
 #include "analysis/document/exchange/PanelSelection.h"
+#include "analysis/document/exchange/DisplayVariables.h"
+#include "analysis/document/exchange/ProfileEditor.h"
 #include "analysis/document/exchange/ImportMethod.h"
 #include "analysis/document/Selection.h"
 #include "core/que/QuestionnaireRecords.h"
@@ -650,7 +652,9 @@ TEST_F(PanelsTest, SearchingRestrictsToTheNumberAndDropsThePanelistsAlreadyThere
         EXPECT_EQ(c.kept, kept);
         EXPECT_EQ(c.dropped, settings.alreadyPresent);
         if (c.mode == 0)
+        {
             EXPECT_EQ(0, retained[3] + retained[7]);
+        }
     }
 }
 
@@ -684,8 +688,10 @@ TEST_F(PanelDocumentTest, SelectedPanelistsBecomeObservationsThroughTheHub)
     });
     int listed = -1, listedAfterRemove = -1;
     std::string count, stratumName;
+    bool editStratumEnabled = true;
     Display().QueueStep([&] {
         platform::HWND d = platform::GetActiveWindow();
+        editStratumEnabled = platform::IsWindowEnabled(platform::GetDlgItem(d, PanelSelectEditStratum));
         GetComboItemText(d, PanelSelectStratum, GetComboSelection(d, PanelSelectStratum), &stratumName);
         Press(d, PanelSelectSearch);
         listed = GetListCount(d, PanelSelectList);
@@ -700,6 +706,7 @@ TEST_F(PanelDocumentTest, SelectedPanelistsBecomeObservationsThroughTheHub)
     PanelState state;
     EXPECT_EQ(1, ShowPanelHub(doc, state));
     EXPECT_TRUE(selectEnabled);
+    EXPECT_FALSE(editStratumEnabled); // no condition editor in this program
     EXPECT_EQ(LoadScreenString(13381), stratumName);
     EXPECT_EQ(2, listed); // x is already in the survey
     EXPECT_EQ(FillPlaceholders(LoadScreenString(13085), {"2"}), count);
@@ -761,4 +768,86 @@ TEST_F(PanelDialogsTest, TheDataFileMethodAsksTheMainWindowAndNothingElseStartsW
     EXPECT_EQ(0, RunImportMethod(doc, ImportMethodDataFile, false)); // no main window
     EXPECT_EQ(0, RunImportMethod(doc, ImportMethodText, false));     // no import tool installed
     EXPECT_EQ(0, RunImportMethod(doc, platform::IDCANCEL, false));
+}
+
+namespace
+{
+
+// The data tools' condition editor as the panelist selection calls it.
+class RecordingProfileEditor : public ObservationProfileEditor
+{
+public:
+    bool EditObservationProfile(SurveyDocument& description, int stratum, bool panelMode) override
+    {
+        calls.push_back({description.surveyFileName, stratum, panelMode});
+        return true;
+    }
+    struct Call
+    {
+        std::string survey;
+        int stratum;
+        bool panelMode;
+    };
+    std::vector<Call> calls;
+};
+
+std::size_t CountShownValues(const std::string& line)
+{
+    std::size_t n = 0;
+    for (std::size_t at = line.find(" ; "); at != std::string::npos; at = line.find(" ; ", at + 3))
+        n++;
+    return n;
+}
+
+} // namespace
+
+TEST_F(PanelDocumentTest, TheSelectionEditsItsStratumAndChoosesTheShownVariables)
+{
+    BuildPanel({{Txt("x"), Cat({1}), Num(1), Txt("a")}, {Txt("y"), Cat({2}), Num(2), Txt("b")}});
+    BuildSurvey({{Txt("X"), Cat({}), Num(9), Txt("old")}});
+    ASSERT_TRUE(WriteNewSurveyQuestionnaire(doc));
+    doc.surveyOpen = true;
+    ASSERT_TRUE(WriteSurveySetting(doc, PanelPathSetting, Path("panel.que")));
+    ASSERT_TRUE(WriteSurveySetting(doc, PanelKeySetting, "K"));
+    PanelSelection() = PanelSelectionSettings{};
+    RecordingProfileEditor editor;
+    ScopedService<ObservationProfileEditor> installed(&editor);
+    Display().QueueStep([] {
+        (void)platform::PostMessage(platform::GetActiveWindow(), platform::WM_COMMAND, PanelHubSelect, 0);
+    });
+    bool editStratumEnabled = false;
+    std::string lineBefore, lineAfter, countShown;
+    bool byTypeShown = true;
+    Display().QueueStep([&] {
+        platform::HWND d = platform::GetActiveWindow();
+        editStratumEnabled = platform::IsWindowEnabled(platform::GetDlgItem(d, PanelSelectEditStratum));
+        Press(d, PanelSelectEditStratum);
+        Press(d, PanelSelectSearch);
+        GetListItemText(d, PanelSelectList, 0, &lineBefore);
+        // The variables dialog runs inside the press; its step below answers it.
+        Press(d, PanelSelectEditVariables);
+        GetListItemText(d, PanelSelectList, 0, &lineAfter);
+        Press(d, platform::IDCANCEL);
+    });
+    Display().QueueStep([&] {
+        platform::HWND d = platform::GetActiveWindow();
+        countShown = Item(d, SelectVariablesCount);
+        byTypeShown = platform::IsWindowVisible(platform::GetDlgItem(d, SelectVariablesByType));
+        Press(d, SelectVariablesNone);
+        (void)SelectListItems(d, SelectVariablesList, 2, true); // N only
+        Press(d, platform::IDOK);
+    });
+    PanelState state;
+    EXPECT_EQ(0, ShowPanelHub(doc, state));
+    EXPECT_TRUE(editStratumEnabled);
+    ASSERT_EQ(1u, editor.calls.size());
+    EXPECT_EQ(Path("panel.que"), editor.calls[0].survey);
+    EXPECT_EQ(PanelSelection().stratum, editor.calls[0].stratum);
+    EXPECT_TRUE(editor.calls[0].panelMode);
+    EXPECT_EQ("4", countShown); // every panel question matches one of the survey
+    EXPECT_FALSE(byTypeShown);
+    EXPECT_NE(std::string::npos, lineBefore.find(" ; b")); // the text and the categories shown at first
+    EXPECT_EQ("x  y ; ", lineAfter.substr(0, 7));
+    EXPECT_EQ(1u, CountShownValues(lineAfter.substr(0, lineAfter.rfind('\t'))));
+    EXPECT_EQ(std::string::npos, lineAfter.find(" ; b"));
 }

@@ -1,10 +1,14 @@
 #include "tests/analysis/shell/app/AppTestSupport.h"
 
+#include "analysis/shell/app/CommonCommands.h"
+#include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/DialogOwner.h"
 #include "analysis/shell/help/HelpContext.h"
 #include "analysis/shell/menus/MenuBar.h"
+#include "analysis/shell/menus/TableKinds.h"
 #include "analysis/shell/panels/Stages.h"
 #include "analysis/shell/settings/IniAccess.h"
+#include "analysis/shell/settings/Preferences.h"
 #include "analysis/shell/settings/ShellPaths.h"
 #include "analysis/shell/texts/Languages.h"
 #include "platform/win/Menus.h"
@@ -12,6 +16,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -280,3 +285,76 @@ TEST_F(MenusAndStagesTest, AnOutsidePanelAnswersEveryMessage)
 }
 
 } // namespace
+
+namespace
+{
+
+bool MenuItemGreyed(platform::HMENU menu, unsigned command)
+{
+    return (platform::GetMenuState(menu, command, platform::MF_BYCOMMAND) & platform::MF_GRAYED) != 0;
+}
+
+} // namespace
+
+TEST_F(MenusAndStagesTest, FullScreenIsAnEditItemAvailableOnlyOverAViewOfTheStage)
+{
+    SetUpMain();
+    const platform::HMENU edit = Menu(quorin::EditMenu);
+    ASSERT_TRUE(Holds(edit, 18));
+    EXPECT_EQ(ItemText(edit, 0), "P&lein \xE9" "cran\tCtrl+Espace");
+    platform::HWND view = nullptr;
+    quorin::Handlers().survey.getActiveView = [&view] { return view; };
+    struct Case
+    {
+        const char* name;
+        int stage;
+        bool handled;
+        bool withView;
+        bool greyed;
+    };
+    const Case cases[] = {
+        {"analysis, its command and a view", 2, true, true, false},
+        {"analysis without a view", 2, true, false, true},
+        {"a stage without the command", 1, false, true, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        quorin::WorkStage() = c.stage;
+        quorin::Handlers().analysis.commands.erase(18);
+        if (c.handled)
+            quorin::Handlers().analysis.commands[18] = [](int) { return 1; };
+        view = c.withView ? quorin::MainWindow() : nullptr;
+        platform::EnableMenuItem(edit, 18, platform::MF_BYCOMMAND | platform::MF_ENABLED);
+        quorin::DispatchMenuInit(edit);
+        EXPECT_EQ(MenuItemGreyed(edit, 18), c.greyed);
+    }
+    quorin::Handlers().analysis.commands.erase(18);
+    quorin::Handlers().survey.getActiveView = nullptr;
+    quorin::WorkStage() = -1;
+}
+
+TEST_F(MenusAndStagesTest, TheTableItemsFollowTheirPreferenceSwitches)
+{
+    quorin::Prefs() = quorin::Preferences{};
+    quorin::Prefs().articletricompose = 1;
+    quorin::Prefs().articletriexterneeff = 1;
+    quorin::Prefs().articlelisto = 1;
+    quorin::MenuHooks().tableKindShown = quorin::TableKindShown;
+    SetUpMain();
+    const platform::HMENU analyse = Menu(quorin::AnalyseMenu);
+    std::vector<unsigned> ids;
+    for (int i = 0; i < platform::GetMenuItemCount(analyse); ++i)
+        ids.push_back(platform::GetMenuItemID(analyse, i));
+    // Characteristics are on by default; the order is the menu's, not the switches'.
+    EXPECT_EQ(ids, (std::vector<unsigned>{66, 69, 692, 693}));
+    // Only the kinds the analysis stage has are available there.
+    quorin::WorkStage() = 2;
+    quorin::Handlers().analysis.commands[66] = [](int) { return 1; };
+    quorin::DispatchMenuInit(analyse);
+    EXPECT_FALSE(MenuItemGreyed(analyse, 66));
+    EXPECT_TRUE(MenuItemGreyed(analyse, 69));
+    quorin::Handlers().analysis.commands.erase(66);
+    quorin::WorkStage() = -1;
+    quorin::Prefs() = quorin::Preferences{};
+}
