@@ -277,7 +277,7 @@ TEST_F(ImportSourcesTest, ClosingTheDataSourceChoiceCancelsQuietly)
 
 namespace {
 
-struct FormatCase
+struct SourcesFormatCase
 {
     const char* text;
     std::vector<std::function<void(Window&)>> edits;
@@ -289,7 +289,7 @@ struct FormatCase
 
 TEST_F(ImportSourcesTest, TheTextFormatPageDetectsShowsAndStoresTheFormat)
 {
-    const FormatCase cases[] = {
+    const SourcesFormatCase cases[] = {
         {"Name;Age\nAnn;34\nBob;51\n", {}, "1 1 0 59 10 -", "2 champ(s) correspondant(s) :"},
         {"Name;Age\nAnn;34\n",
          {[](Window& page) {
@@ -314,7 +314,7 @@ TEST_F(ImportSourcesTest, TheTextFormatPageDetectsShowsAndStoresTheFormat)
         {"", {}, nullptr, "0 champ(s) correspondant(s) :"},
     };
     int n = 0;
-    for (const FormatCase& c : cases)
+    for (const SourcesFormatCase& c : cases)
     {
         SCOPED_TRACE(c.text);
         SourcesChooser chooser;
@@ -342,6 +342,8 @@ TEST_F(ImportSourcesTest, TheTextFormatPageDetectsShowsAndStoresTheFormat)
         EXPECT_EQ(preview, c.text);
         ASSERT_EQ(chosen != nullptr, c.options != nullptr);
         if (chosen)
+        {
             EXPECT_EQ(SourcesUtf8(chosen->GetParameters()), c.options);
+        }
     }
 }
