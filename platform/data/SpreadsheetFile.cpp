@@ -83,7 +83,8 @@ public:
     bool Open(const std::string& path)
     {
         const int code = freexl_open(path.c_str(), &handle);
-        if (code != FREEXL_OK)
+        // The library answers some workbooks it cannot read with no handle.
+        if (code != FREEXL_OK || handle == nullptr)
         {
             handle = nullptr;
             error = SheetError(code);

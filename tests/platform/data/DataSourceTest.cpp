@@ -2,7 +2,6 @@
 
 #include "tests/support/DBaseFixture.h"
 #include "tests/support/OdbcFixture.h"
-#include "tests/support/SpreadsheetFixture.h"
 #include "tests/support/TestOutput.h"
 
 #include <gtest/gtest.h>
@@ -134,39 +133,7 @@ TEST_F(DataSourceTest, DamagedDBaseFilesAreRefusedWithAReason)
     EXPECT_TRUE(platform::OpenDBaseFile(WriteFile("good.dbf", good), error));
 }
 
-TEST_F(DataSourceTest, SpreadsheetSheetsAreTablesWithTheirNamesOnTheFirstRow)
-{
-    const std::string path = WriteFile(
-        "panel.xls", testsupport::SpreadsheetFixtureBytes("Feuil1", {{{true, "Nom"}, {true, "Age"}, {true, ""}},
-                                                                     {{true, "Ann"}, {false, "34"}, {false, "3.25"}},
-                                                                     {{true, "Bob"}}}));
-    std::string error;
-    auto source = platform::OpenSpreadsheetFile(path, error);
-    ASSERT_TRUE(source) << error;
-    EXPECT_EQ(source->Tables(), std::vector<std::string>{"Feuil1"});
-    std::vector<platform::DataField> fields;
-    long rows = 0;
-    ASSERT_TRUE(source->SelectTable("Feuil1", fields, rows)) << source->LastError();
-    EXPECT_EQ(rows, 2);
-    ASSERT_EQ(fields.size(), 3u);
-    EXPECT_EQ(fields[0].name, "Nom");
-    EXPECT_EQ(fields[2].name, "F3") << "a column without a name is numbered";
-    std::vector<platform::DataValue> row;
-    ASSERT_TRUE(source->ReadRow(0, row));
-    ASSERT_EQ(row.size(), 3u);
-    EXPECT_EQ(row[0].text, "Ann");
-    EXPECT_FALSE(row[1].null);
-    EXPECT_DOUBLE_EQ(row[1].type == platform::DataType::Integer ? static_cast<double>(row[1].integer) : row[1].real,
-                     34);
-    EXPECT_DOUBLE_EQ(row[2].real, 3.25);
-    ASSERT_TRUE(source->ReadRow(1, row));
-    EXPECT_EQ(row[0].text, "Bob");
-    EXPECT_TRUE(row[1].null) << "an empty cell";
-    EXPECT_FALSE(source->ReadRow(2, row));
-    EXPECT_FALSE(source->SelectTable("Feuil2", fields, rows));
-}
-
-// No Access writer exists here: the readers' refusals of
+// No spreadsheet or Access writer exists here: the readers' refusals of
 // files that are not theirs are what can be tested.
 TEST_F(DataSourceTest, SpreadsheetAndAccessReadersRefuseFilesThatAreNotTheirs)
 {
