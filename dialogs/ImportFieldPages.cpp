@@ -1,9 +1,11 @@
 #include "dialogs/ImportFieldPages.h"
 
 #include "core/text/Variant.h"
+#include "dialogs/ImportSourcePages.h"
 #include "platform/controls/Static.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
+#include "survey/Question.h"
 #include "survey/QuestionTypes.h"
 #include "ui/window/ControlFunctions.h"
 #include "ui/window/DialogBases.h"
@@ -36,6 +38,53 @@ enum ImportTypesControl
     TypesType = 5,
     TypesAnalyse = 6,
     TypesCategories = 8,
+    TypesCategoriesEdit = 9,
+    TypesListMode = 10,
+    TypesEditMode = 11,
+};
+
+constexpr int ImportTablesList = 3;
+
+// The table to import when the source has several: the first one is offered.
+class ImportTablePage : public PropPage
+{
+public:
+    explicit ImportTablePage(TextImporter& importer) : PropPage("IDD_STUDY_IMPORTTABLE"), importer(importer)
+    {
+        MapControl(ImportTablesList, platform::LBN_SELCHANGE, [this] { UpdateButtons(); });
+        MapControl(ImportTablesList, platform::LBN_DBLCLK,
+                   [this] { GetSheet()->PressButton(platform::ID_WIZNEXT); });
+    }
+
+protected:
+    bool OnSetActive() override
+    {
+        FillListBox(GetItem(ImportTablesList).GetHandle(), importer.GetTables());
+        const int kept = importer.GetTables().IndexOf(importer.GetTable(), true);
+        SetListSelection(ImportTablesList, kept >= 0 ? kept : 0);
+        UpdateButtons();
+        return true;
+    }
+
+    int OnWizardNext() override
+    {
+        const int line = GetListSelection(ImportTablesList);
+        if (line < 0)
+            return -1;
+        const String chosen = importer.GetTables().GetAt(line);
+        // The fields chosen stay while the table does.
+        if (chosen == importer.GetTable() && importer.GetFieldCount() > 0)
+            return 0;
+        return importer.LoadTable(chosen) ? 0 : -1;
+    }
+
+private:
+    void UpdateButtons()
+    {
+        GetSheet()->SetWizardButtons(GetListSelection(ImportTablesList) >= 0 ? platform::PSWIZB_NEXT : 0);
+    }
+
+    TextImporter& importer;
 };
 
 class ImportFieldsPage : public PropPage
@@ -60,13 +109,16 @@ public:
 protected:
     bool OnSetActive() override
     {
-        GetSheet()->SetWizardButtons(platform::PSWIZB_NEXT);
+        const bool tablePage = importer.GetTables().GetCount() > 1;
+        GetSheet()->SetWizardButtons(platform::PSWIZB_NEXT | (tablePage ? platform::PSWIZB_BACK : 0));
         Refresh();
         return true;
     }
 
     int OnWizardNext() override
     {
+        if (importer.GetFieldCount() == 0)
+            return -1;
         if (importer.selected.empty())
             for (int i = 0; i < importer.GetFieldCount(); i++)
                 importer.selected.push_back(i);
@@ -172,6 +224,9 @@ public:
             }
         });
         MapControl(TypesType, platform::CBN_SELCHANGE, [this] { OnType(); });
+        MapCommand(TypesEditMode, [this] { SetEditMode(true); });
+        MapCommand(TypesListMode, [this] { SetEditMode(false); });
+        MapControl(TypesCategoriesEdit, platform::EN_CHANGE, [this] { OnCategoriesTyped(); });
     }
 
 protected:
@@ -181,6 +236,7 @@ protected:
         // The whole analysis runs at once: the quick one is not needed.
         importer.AnalyseTypes();
         ShowItem(TypesAnalyse, false);
+        editing = false;
         FillList(0);
         ShowField();
         return true;
@@ -231,8 +287,40 @@ private:
         }
         FillComboBox(GetItem(TypesType).GetHandle(), names);
         SetComboSelection(TypesType, chosen);
+        ShowCategories(categories);
+    }
+
+    // The categories as a list, or in edit mode as one text to type in.
+    void ShowCategories(const Strings& categories)
+    {
         FillListBox(GetItem(TypesCategories).GetHandle(), categories);
-        EnableItem(TypesCategories, ImportIsClosedType(importer.GetFieldType(field)));
+        filling = true;
+        SetItemText(TypesCategoriesEdit, JoinStrings(categories));
+        filling = false;
+        ShowItem(TypesCategories, !editing);
+        ShowItem(TypesListMode, editing);
+        ShowItem(TypesCategoriesEdit, editing);
+        ShowItem(TypesEditMode, !editing);
+        const bool closed = Field() >= 0 && ImportIsClosedType(importer.GetFieldType(Field()));
+        for (int id : {TypesCategories, TypesCategoriesEdit, TypesListMode, TypesEditMode})
+            EnableItem(id, closed);
+    }
+
+    void SetEditMode(bool edit)
+    {
+        editing = edit;
+        const int field = Field();
+        ShowCategories(field >= 0 ? importer.GetFieldCategories(field) : Strings());
+    }
+
+    void OnCategoriesTyped()
+    {
+        const int field = Field();
+        if (filling || field < 0)
+            return;
+        const Strings categories = SplitDistinctTokens(GetItemText(TypesCategoriesEdit));
+        importer.SetFieldCategories(field, categories);
+        FillListBox(GetItem(TypesCategories).GetHandle(), categories);
     }
 
     void OnType()
@@ -243,25 +331,33 @@ private:
             return;
         importer.SetFieldType(field, types[static_cast<size_t>(chosen)]);
         FillList(GetListSelection(TypesList));
-        EnableItem(TypesCategories, ImportIsClosedType(importer.GetFieldType(field)));
+        ShowCategories(importer.GetFieldCategories(field));
     }
 
     TextImporter& importer;
     std::vector<unsigned> types;
     bool filling = false;
+    bool editing = false;
 };
 
 } // namespace
 
 int TextImportPages::RunWizard(PropSheet& wizard) { return static_cast<int>(wizard.DoModal(nullptr)); }
 
+ImportODBC::Chooser TextImportPages::GetOdbcChooser() { return ChooseOdbcDataSource; }
+
+bool TextImportPages::ChooseTextFormat(DBase& database) { return TextFormatChooser().Choose(database); }
+
 bool TextImportPages::ChooseFields(TextImporter& importer)
 {
     importer.selected.clear();
+    ImportTablePage table(importer);
     ImportFieldsPage fields(importer);
     ImportTypesPage types(importer);
     PropSheet wizard(Literal("Associer une base de données").GetText(), 0);
     wizard.SetWizardMode();
+    if (importer.GetTables().GetCount() > 1)
+        wizard.AddPage(&table);
     wizard.AddPage(&fields);
     wizard.AddPage(&types);
     return RunWizard(wizard) == static_cast<int>(platform::ID_WIZFINISH);

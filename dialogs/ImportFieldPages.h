@@ -4,13 +4,17 @@
 
 class PropSheet;
 
-// The second import wizard of a text source: the fields to import ("Champs",
-// browsing the records) and the name and type of each ("Type des
-// variables"). True when finished.
+// The second import wizard of a data source: the table ("Table", only when
+// the source has several), the fields to import ("Champs", browsing the
+// records) and the name, type and categories of each ("Type des
+// variables"). True when finished. An ODBC source's data source is chosen
+// in a dialog of the driver manager's names.
 class TextImportPages : public TextImportWizard
 {
 public:
     bool ChooseFields(TextImporter& importer) override;
+    ImportODBC::Chooser GetOdbcChooser() override;
+    bool ChooseTextFormat(DBase& database) override;
 
 protected:
     // The modal run of the assembled wizard (tests drive it).

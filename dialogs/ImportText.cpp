@@ -1,7 +1,9 @@
 #include "dialogs/ImportText.h"
 
+#include "core/io/File.h"
 #include "core/io/FileSystem.h"
 #include "core/text/Variant.h"
+#include "import/ImportDAO.h"
 #include "survey/DBase.h"
 #include "survey/NewQuestion.h"
 #include "survey/Survey.h"
@@ -12,6 +14,7 @@
 namespace {
 
 constexpr std::int64_t ImportTextLongestLine = 32768;
+constexpr std::streamsize ImportTextPreviewBytes = 32000;
 
 // A separator code as the options write it: bytes above 127 as negative numbers.
 char ImportTextSeparator(int code, char fallback)
@@ -67,19 +70,48 @@ bool ImportText::Open(const String& path, const String& options)
         recordSeparator = ImportTextSeparator(number(4), '\n');
         missingCharacters = tokens.GetCount() > 5 ? tokens.GetAt(5) : String();
     }
+    Recount();
+    if (options.IsEmpty())
+        DetectFormat();
+    return true;
+}
+
+void ImportText::Recount()
+{
     lines.clear();
+    std::ifstream file(nativePath, std::ios::binary);
     std::int64_t start = 0;
     std::string line;
-    while (std::getline(file, line, recordSeparator))
+    while (file && std::getline(file, line, recordSeparator))
     {
         const auto length = static_cast<std::int64_t>(line.size());
         if (length > 0 && length < ImportTextLongestLine)
             lines.emplace_back(start, length);
         start += length + 1;
     }
-    if (options.IsEmpty())
-        DetectFormat();
+}
+
+bool ImportText::Open(const String& source, const String& options, Strings& tables, String& error, bool& cancelled)
+{
+    cancelled = false;
+    if (!Open(source, options))
+    {
+        error = String();
+        return false;
+    }
+    tables.AddString(File(source).GetNameWithoutExtension());
     return true;
+}
+
+int ImportText::ReadFields(const String&, Strings& names, Strings& labels) { return ReadFields(names, labels); }
+
+String ImportText::GetPreview() const
+{
+    std::ifstream file(nativePath, std::ios::binary);
+    std::string start(static_cast<size_t>(ImportTextPreviewBytes), '\0');
+    file.read(start.data(), ImportTextPreviewBytes);
+    start.resize(static_cast<size_t>(file.gcount()));
+    return String(start.c_str());
 }
 
 std::string ImportText::ReadLine(int index)
@@ -135,6 +167,9 @@ void ImportText::DetectFormat()
 int ImportText::ReadFields(Strings& names, Strings& labels)
 {
     const int first = firstLine - 1;
+    // A file without the first line has no field.
+    if (first >= static_cast<int>(lines.size()))
+        return 0;
     if (namesLine)
         for (const std::string& token : SplitLine(ReadLine(first)))
             names.AddString(ImportTextTrimmed(token));
@@ -192,15 +227,64 @@ void DecideImportTextType(TextImportField& field)
 TextImporter::TextImporter() = default;
 TextImporter::~TextImporter() = default;
 
+bool TextImporter::OpenEngine(const DBase& database)
+{
+    const String source = database.GetSource();
+    const String options = database.GetParameters();
+    tables.RemoveAll();
+    error = String();
+    cancelled = false;
+    if (source.IsEmpty() || database.IsWebSource())
+        return false;
+    if (source != "ODBC" && IsDatabaseFileSource(source))
+    {
+        engine = std::make_unique<ImportDAO>();
+        if (engine->Open(source, options, tables, error, cancelled) || cancelled)
+            return !cancelled;
+        // The file's own ODBC driver is the other way in.
+        tables.RemoveAll();
+        auto odbc = std::make_unique<ImportODBC>(odbcChooser);
+        String odbcError;
+        if (odbc->Open(source, options, tables, odbcError, cancelled))
+        {
+            engine = std::move(odbc);
+            error = String();
+            return true;
+        }
+        return false;
+    }
+    if (source == "ODBC")
+        engine = std::make_unique<ImportODBC>(odbcChooser);
+    else
+        engine = std::make_unique<ImportText>();
+    return engine->Open(source, options, tables, error, cancelled);
+}
+
 bool TextImporter::Open(const DBase& database)
 {
-    if (!engine.Open(database.GetSource(), database.GetParameters()))
-        return false;
-    Strings names;
-    Strings labels;
-    records = engine.ReadFields(names, labels);
     fields.clear();
     selected.clear();
+    records = 0;
+    current = -1;
+    if (!OpenEngine(database))
+    {
+        engine.reset();
+        return false;
+    }
+    return tables.GetCount() > 0 && LoadTable(tables.GetAt(0));
+}
+
+bool TextImporter::LoadTable(const String& chosen)
+{
+    if (!engine)
+        return false;
+    table = chosen;
+    Strings names;
+    Strings labels;
+    fields.clear();
+    selected.clear();
+    currentRecord.RemoveAll();
+    records = engine->ReadFields(chosen, names, labels);
     for (int i = 0; i < names.GetCount(); i++)
     {
         const String name = names.GetAt(i);
@@ -256,7 +340,8 @@ void TextImporter::GoToRecord(int n)
 {
     currentRecord.RemoveAll();
     current = n;
-    engine.ReadRecord(n, currentRecord);
+    if (engine)
+        engine->ReadRecord(n, currentRecord);
 }
 
 unsigned TextImporter::GetFieldType(int field) const { return fields[static_cast<size_t>(field)]->question.GetType(); }
@@ -266,6 +351,11 @@ void TextImporter::SetFieldType(int field, unsigned type) { fields[static_cast<s
 Strings TextImporter::GetFieldCategories(int field) const
 {
     return fields[static_cast<size_t>(field)]->question.GetModalities();
+}
+
+void TextImporter::SetFieldCategories(int field, const Strings& categories)
+{
+    fields[static_cast<size_t>(field)]->question.SetModalities(categories);
 }
 
 bool TextImporter::HasSeveralAnswers(int field) const { return fields[static_cast<size_t>(field)]->answers > 1; }
@@ -342,13 +432,21 @@ void TextImporter::CreateSurvey(DBase& database)
     }
 }
 
-bool ImportTextSurvey(DBase& database, const Survey* model, TextImportWizard* wizard, bool* cancelled)
+bool ImportTextSurvey(DBase& database, const Survey* model, TextImportWizard* wizard, bool* cancelled, String* error)
 {
     if (cancelled)
         *cancelled = false;
     TextImporter importer;
+    if (wizard)
+        importer.SetOdbcChooser(wizard->GetOdbcChooser());
     if (!importer.Open(database))
+    {
+        if (cancelled)
+            *cancelled = importer.WasCancelled();
+        if (error)
+            *error = importer.GetError();
         return false;
+    }
     for (int i = 0; i < importer.GetFieldCount(); i++)
         importer.selected.push_back(i);
     if (model)

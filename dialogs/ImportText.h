@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/text/Strings.h"
+#include "import/ImportODBC.h"
+#include "import/ImportType.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,19 +18,27 @@ class Survey;
 // skipped everywhere. The options are six tokens: first line, names line,
 // labels line, field and record separators (codes; above 127 as negative
 // bytes) and the missing-value characters.
-class ImportText
+// The file is one table, named after it.
+class ImportText : public ImportType
 {
 public:
     // Without options the separator and the names line are detected.
     [[nodiscard]] bool Open(const String& path, const String& options);
+    [[nodiscard]] bool Open(const String& source, const String& options, Strings& tables, String& error,
+                            bool& cancelled) override;
     // The column names (generated "Variable1"... without a names line) and
     // labels; the number of records.
     int ReadFields(Strings& names, Strings& labels);
+    int ReadFields(const String& table, Strings& names, Strings& labels) override;
     // The tokens of data record n (from 0), missing-value marks emptied;
     // nothing when the file has no such record.
-    void ReadRecord(int n, Strings& values);
+    void ReadRecord(int n, Strings& values) override;
     // The options that open the file again the same way.
     String GetOptions() const;
+    // The start of the file as it stands (at most 32,000 bytes).
+    String GetPreview() const;
+    // Counts the lines again after the separators or lines were changed.
+    void Recount();
 
     int firstLine = 1;
     bool namesLine = true;
@@ -51,15 +61,28 @@ private:
 // guess of its question.
 struct TextImportField;
 
-// The fields of a text source, the ones chosen for the survey (in the order
+// The fields of a data source, the ones chosen for the survey (in the order
 // chosen), the current record, the type guess and the survey made of them.
+// The engine follows the source: the word "ODBC" an ODBC data source, a
+// database file (MDB, DBF, XLS, DB) its reader (then, failing, its ODBC
+// driver), anything else but a web source a delimited text file.
 class TextImporter
 {
 public:
     TextImporter();
     ~TextImporter();
 
+    // Opens the source and loads its first table (false also when that
+    // table has no column); GetError and WasCancelled then tell why.
     [[nodiscard]] bool Open(const DBase& database);
+    const Strings& GetTables() const { return tables; }
+    // The fields of another table of the source (the chosen ones emptied).
+    [[nodiscard]] bool LoadTable(const String& table);
+    const String& GetTable() const { return table; }
+    const String& GetError() const { return error; }
+    bool WasCancelled() const { return cancelled; }
+    // Where the user picks one of the driver manager's data sources.
+    void SetOdbcChooser(ImportODBC::Chooser chooser) { odbcChooser = std::move(chooser); }
     int GetFieldCount() const { return static_cast<int>(fields.size()); }
     int GetRecordCount() const { return records; }
     String GetFieldName(int field) const;
@@ -72,6 +95,7 @@ public:
     unsigned GetFieldType(int field) const;
     void SetFieldType(int field, unsigned type);
     Strings GetFieldCategories(int field) const;
+    void SetFieldCategories(int field, const Strings& categories);
     bool HasSeveralAnswers(int field) const;
     // Every selected field's type guessed over every record.
     void AnalyseTypes();
@@ -84,31 +108,44 @@ public:
 
 private:
     String FieldValue(int field, const Strings& record) const;
+    bool OpenEngine(const DBase& database);
 
-    ImportText engine;
+    std::unique_ptr<ImportType> engine;
+    ImportODBC::Chooser odbcChooser;
+    Strings tables;
+    String table;
+    String error;
+    bool cancelled = false;
     std::vector<std::unique_ptr<TextImportField>> fields;
     int records = 0;
     int current = -1;
     Strings currentRecord;
 };
 
-// Chooses the fields and their types before the survey is made: true when
-// finished. Without one every field is imported with its guessed type.
+// Chooses the table (when the source has several), the fields and their
+// types before the survey is made: true when finished. Without one every
+// field of the first table is imported with its guessed type.
 class TextImportWizard
 {
 public:
     virtual ~TextImportWizard() = default;
     virtual bool ChooseFields(TextImporter& importer) = 0;
+    // Where an ODBC source's data source is chosen (none: cancelled).
+    virtual ImportODBC::Chooser GetOdbcChooser() { return nullptr; }
+    // The format of a delimited text file the user has just chosen, stored
+    // in the database's source options; false cancels.
+    virtual bool ChooseTextFormat(DBase&) { return true; }
 };
 
-// The survey of a database whose data source is a delimited text file:
-// consecutive columns of the same name make one field, every field becomes
-// a question of the guessed type, every data line an observation. False
-// when the file does not open or has no column. With a model (the data
+// The survey of a database from its data source (a delimited text file, a
+// database file or an ODBC data source): consecutive columns of the same
+// name make one field, every field becomes a question of the guessed type,
+// every record an observation. False when the source does not open or its
+// table has no column, with *error (when given) the reader's reason. With a model (the data
 // imported again into a former survey's questions) a field named as one of
 // its questions takes that question's type and categories, any other field
 // is numeric, and no type is guessed.
 // A wizard (may be null) chooses the fields and types; when it is not
 // finished the result is false with *cancelled (when given) set.
 [[nodiscard]] bool ImportTextSurvey(DBase& database, const Survey* model = nullptr, TextImportWizard* wizard = nullptr,
-                                    bool* cancelled = nullptr);
+                                    bool* cancelled = nullptr, String* error = nullptr);

@@ -2,18 +2,24 @@
 
 #include "core/Service.h"
 #include "core/io/File.h"
+#include "import/ImportDAO.h"
+#include "dialogs/ImportSourcePages.h"
 #include "dialogs/ImportText.h"
 #include "platform/win/WinConstants.h"
 #include "study/StudyShellValues.h"
 #include "survey/DBase.h"
 #include "ui/sys/FileQuestions.h"
 #include "ui/sys/MessageBoxes.h"
+#include "ui/texts/StringID.h"
 #include "ui/texts/Translation.h"
 
 namespace {
 
 constexpr int SurveyImportTitleId = 39771;
-constexpr int SurveyImportFilterId = 39772;
+constexpr const char* SurveyImportFilter =
+    "Access,dBase,Excel,Paradox,Quorin,Texte|*.mdb;*.dbf;*.xls;*.db;*.que;*.txt|Access (*.mdb)|*.mdb|dBase "
+    "(*.dbf)|*.dbf|Excel (*.xls)|*.xls|Paradox (*.db)|*.db|Quorin (*.que)|*.que|Texte (*.txt)|*.txt|Tous fichiers "
+    "(*.*)|*.*||";
 // Each round asks the user for a file: a bound keeps a broken chooser from looping.
 constexpr int SurveyImportMaxRounds = 32;
 
@@ -29,22 +35,49 @@ String QuotedSurveyText(const String& text)
     return "\"" + text + "\"";
 }
 
-void ReportUnloadableSource(const DBase& database)
+// The error text is shown as it stands, never read as a format.
+String WithImportError(const String& start, const String& error)
 {
-    String text = InterfaceText("Ouverture de la base de données ") + QuotedSurveyText(database.GetFile()) +
-                  InterfaceText(" impossible");
-    text += " (" + InterfaceText("seuls les fichiers questionnaires (*.que) et les fichiers texte peuvent être ouverts") +
-            ").";
+    String text = start;
+    if (!error.IsEmpty())
+        text += " (" + error + ")";
+    return text + ".\n\n" + InterfaceText("Les causes possibles de cet échec sont :");
+}
+
+void ReportUnloadableSource(const DBase& database, const String& error)
+{
+    String text;
+    if (database.IsWebSource())
+    {
+        text = WithImportError(InterfaceText("Importation de données Internet impossible"), error);
+        for (const char* cause : {"Connexion impossible.", "Site introuvable.", "Mauvais format de fichier.",
+                                  "Moteurs de recherche indisponibles."})
+            text += "\n- " + InterfaceText(cause);
+    }
+    else
+    {
+        text = WithImportError(InterfaceText("Ouverture de la base de données ") +
+                                   QuotedSurveyText(database.GetFile()) + InterfaceText(" impossible"),
+                               error);
+        for (const char* cause :
+             {"Le pilote correspondant n'a pas été trouvé : essayer l'ouverture par l'autre protocole.",
+              "Le pilote n'est pas adapté au fichier indiqué : vérifier l'extension du nom du fichier.",
+              "La version de la base de données est incompatible avec le pilote : vérifier les numéros de version.",
+              "La base de données est endommagée : vérifier que la base de données peut être ouverte à partir du "
+              "SGBD.",
+              "La base de données ne contient aucune table : vérifier la cohérence de la base de données."})
+            text += "\n- " + InterfaceText(cause);
+        text += "\n  " + InterfaceText("(pour les fichiers Excel, les tables sont les zones de données nommées "
+                                        "dans les feuilles de calcul)");
+    }
     (void)ShowError(text);
 }
 
-// Sources this program imports from: delimited text files. Databases of
-// other programs, web sources and data sources have no engine here.
-bool IsTextSurveySource(const DBase& database)
+// Sources this program imports from: delimited text files, database files
+// and ODBC data sources. Web sources have no engine here.
+bool IsImportedSurveySource(const DBase& database)
 {
-    const String source = database.GetSource();
-    return !source.IsEmpty() && source != "ODBC" && !database.IsExternalDatabase() && !database.IsWebSource() &&
-           !database.IsQuestionnaireFile();
+    return !database.GetSource().IsEmpty() && !database.IsWebSource() && !database.IsQuestionnaireFile();
 }
 
 bool IsOnSurveySource(const DBase& database)
@@ -59,21 +92,22 @@ bool OpenSurveyOnce(DBase& database, bool& cancelled, const Survey* model, bool*
     if (database.GetFile().IsEmpty())
         return false;
     const bool onSource = IsOnSurveySource(database);
-    if (onSource && IsTextSurveySource(database))
+    if (onSource && IsImportedSurveySource(database))
     {
-        if (ImportTextSurvey(database, model, wizard, &cancelled))
+        String error;
+        if (ImportTextSurvey(database, model, wizard, &cancelled, &error))
         {
             if (imported)
                 *imported = true;
             return true;
         }
         if (!cancelled)
-            ReportUnloadableSource(database);
+            ReportUnloadableSource(database, error);
         return false;
     }
     if (onSource && !database.IsQuestionnaireFile())
     {
-        ReportUnloadableSource(database);
+        ReportUnloadableSource(database, String());
         return false;
     }
     if (onSource)
@@ -93,14 +127,43 @@ bool OpenSurveyOnce(DBase& database, bool& cancelled, const Survey* model, bool*
 
 File AskSurveySourceFile(File* folder)
 {
-    return AskOpenFileName(SurveyImportTitleId, SurveyImportFilterId, folder);
+    FileChooser* chooser = Service<FileChooser>::Find();
+    FileQuestion question;
+    question.title = StringID(SurveyImportTitleId);
+    question.filter = Literal(SurveyImportFilter);
+    question.fileMustExist = true;
+    if (folder && !folder->IsEmpty())
+        question.initialFolder = *folder;
+    File chosen;
+    if (!chooser || !chooser->Choose(question, &chosen))
+        return File();
+    if (folder)
+        *folder = chosen.GetDirectory();
+    return chosen;
 }
 
-void TakeSurveySource(DBase& database, const File& chosen)
+bool IsTextSurveySource(const DBase& database)
+{
+    return IsImportedSurveySource(database) && database.GetSource() != "ODBC" &&
+           !IsDatabaseFileSource(database.GetSource());
+}
+
+// The chosen file becomes the source; a text file's format is asked then
+// (false when that is cancelled).
+bool TakeSurveySource(DBase& database, const File& chosen, TextImportWizard* wizard)
 {
     database.SetSource(chosen, String());
     database.SetDatabaseFile(database.IsQuestionnaireFile() ? chosen : File());
+    return !wizard || !IsTextSurveySource(database) || wizard->ChooseTextFormat(database);
 }
+
+// The format page of the source wizard, run when a new study takes a text file.
+class SourceFormatWizard : public TextImportWizard
+{
+public:
+    bool ChooseFields(TextImporter&) override { return true; }
+    bool ChooseTextFormat(DBase& database) override { return TextFormatChooser().Choose(database); }
+};
 
 } // namespace
 
@@ -118,9 +181,8 @@ bool OpenSurveyDatabase(DBase& database, bool chooseOnFailure, const Survey* mod
             return false;
         File folder = database.GetFile().GetDirectory();
         const File chosen = AskSurveySourceFile(&folder);
-        if (chosen.IsEmpty())
+        if (chosen.IsEmpty() || !TakeSurveySource(database, chosen, wizard))
             return false;
-        TakeSurveySource(database, chosen);
     }
     return false;
 }
@@ -133,6 +195,8 @@ std::unique_ptr<DBase> ChooseSurveySource()
         return nullptr;
     folder = chosen.GetDirectory();
     auto database = std::make_unique<DBase>(chosen, String());
-    TakeSurveySource(*database, chosen);
+    SourceFormatWizard format;
+    if (!TakeSurveySource(*database, chosen, &format))
+        return nullptr;
     return database;
 }

@@ -1,0 +1,315 @@
+#include "platform/data/DataSource.h"
+
+#include <cstring>
+#include <fstream>
+
+// dBase III, IV and 5 tables (and the FoxPro kinds of field) read by our own
+// reader: the header, the field descriptors, then fixed-length records whose
+// first byte marks a deleted record. One file is one table, named after it.
+namespace platform
+{
+namespace
+{
+
+constexpr int DBaseHeaderSize = 32;
+constexpr int DBaseDescriptorSize = 32;
+constexpr char DBaseFieldsEnd = 0x0D;
+
+struct DBaseColumn
+{
+    DataField field;
+    char kind = 'C';
+    int offset = 0;
+    int length = 0;
+    int decimals = 0;
+};
+
+unsigned DBaseWord(const unsigned char* bytes) { return bytes[0] | (bytes[1] << 8u); }
+
+std::uint32_t DBaseLong(const unsigned char* bytes)
+{
+    return static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8u) |
+           (static_cast<std::uint32_t>(bytes[2]) << 16u) | (static_cast<std::uint32_t>(bytes[3]) << 24u);
+}
+
+std::string DBaseTrimmed(const char* bytes, int length)
+{
+    int first = 0;
+    int last = length;
+    while (first < last && (bytes[first] == ' ' || bytes[first] == '\0'))
+        first++;
+    while (last > first && (bytes[last - 1] == ' ' || bytes[last - 1] == '\0'))
+        last--;
+    return std::string(bytes + first, static_cast<size_t>(last - first));
+}
+
+DataType DBaseType(char kind, int decimals)
+{
+    switch (kind)
+    {
+    case 'C':
+        return DataType::Text;
+    case 'N':
+        return decimals == 0 ? DataType::Integer : DataType::Real;
+    case 'F':
+    case 'B':
+        return DataType::Real;
+    case 'I':
+        return DataType::Integer;
+    case 'Y':
+        return DataType::Currency;
+    case 'D':
+        return DataType::Date;
+    case 'T':
+        return DataType::DateTime;
+    case 'L':
+        return DataType::Boolean;
+    default:
+        return DataType::Other;
+    }
+}
+
+// Days from the Julian day number, for the FoxPro date and time fields.
+void DBaseJulianDate(long julian, int& year, int& month, int& day)
+{
+    long a = julian + 32044;
+    const long b = (4 * a + 3) / 146097;
+    const long c = a - 146097 * b / 4;
+    const long d = (4 * c + 3) / 1461;
+    const long e = c - 1461 * d / 4;
+    const long m = (5 * e + 2) / 153;
+    day = static_cast<int>(e - (153 * m + 2) / 5 + 1);
+    month = static_cast<int>(m + 3 - 12 * (m / 10));
+    year = static_cast<int>(100 * b + d - 4800 + m / 10);
+}
+
+bool DBaseDigits(const std::string& text, int from, int count, int& value)
+{
+    value = 0;
+    for (int i = from; i < from + count; i++)
+    {
+        if (text[static_cast<size_t>(i)] < '0' || text[static_cast<size_t>(i)] > '9')
+            return false;
+        value = value * 10 + (text[static_cast<size_t>(i)] - '0');
+    }
+    return true;
+}
+
+void DBaseNumber(const std::string& text, DataType type, DataValue& value)
+{
+    if (text.empty() || text.find_first_not_of("*") == std::string::npos)
+        return;
+    char* end = nullptr;
+    if (type == DataType::Integer)
+    {
+        const long long integer = std::strtoll(text.c_str(), &end, 10);
+        if (end && *end == '\0')
+        {
+            value.integer = integer;
+            value.null = false;
+            return;
+        }
+        value.type = DataType::Real;
+    }
+    const double real = std::strtod(text.c_str(), &end);
+    if (end && *end == '\0')
+    {
+        value.real = real;
+        value.null = false;
+    }
+}
+
+void DBaseBinaryValue(const DBaseColumn& column, const unsigned char* bytes, DataValue& value)
+{
+    value.null = false;
+    if (column.kind == 'I' && column.length == 4)
+        value.integer = static_cast<std::int32_t>(DBaseLong(bytes));
+    else if ((column.kind == 'B' || column.kind == 'Y') && column.length == 8)
+    {
+        std::uint64_t bits = DBaseLong(bytes) | (static_cast<std::uint64_t>(DBaseLong(bytes + 4)) << 32u);
+        if (column.kind == 'B')
+            std::memcpy(&value.real, &bits, sizeof value.real);
+        else
+            value.real = static_cast<double>(static_cast<std::int64_t>(bits)) / 10000.0;
+    }
+    else if (column.kind == 'T' && column.length == 8 && DBaseLong(bytes) != 0)
+    {
+        DBaseJulianDate(static_cast<long>(DBaseLong(bytes)), value.year, value.month, value.day);
+        const std::uint32_t seconds = DBaseLong(bytes + 4) / 1000;
+        value.hour = static_cast<int>(seconds / 3600);
+        value.minute = static_cast<int>(seconds / 60 % 60);
+        value.second = static_cast<int>(seconds % 60);
+    }
+    else
+        value.null = true;
+}
+
+DataValue DBaseCell(const DBaseColumn& column, const char* bytes)
+{
+    DataValue value;
+    value.type = column.field.type;
+    const auto* raw = reinterpret_cast<const unsigned char*>(bytes);
+    if (column.kind == 'I' || column.kind == 'B' || column.kind == 'Y' || column.kind == 'T')
+    {
+        DBaseBinaryValue(column, raw, value);
+        return value;
+    }
+    const std::string text = DBaseTrimmed(bytes, column.length);
+    switch (column.kind)
+    {
+    case 'C':
+        value.text = text;
+        value.null = false;
+        break;
+    case 'N':
+    case 'F':
+        DBaseNumber(text, value.type, value);
+        break;
+    case 'D':
+        value.null = !(text.size() == 8 && DBaseDigits(text, 0, 4, value.year) &&
+                       DBaseDigits(text, 4, 2, value.month) && DBaseDigits(text, 6, 2, value.day));
+        break;
+    case 'L':
+        value.null = text.empty() || std::strchr("TtYyFfNn", text[0]) == nullptr;
+        value.integer = !text.empty() && std::strchr("TtYy", text[0]) != nullptr ? 1 : 0;
+        break;
+    default:
+        break;
+    }
+    return value;
+}
+
+class DBaseFile final : public DataSource
+{
+public:
+    bool Open(const std::string& path)
+    {
+        file.open(path, std::ios::binary);
+        if (!file)
+            return Fail("Ouverture du fichier impossible");
+        file.seekg(0, std::ios::end);
+        size = static_cast<std::int64_t>(file.tellg());
+        file.seekg(0);
+        unsigned char header[DBaseHeaderSize];
+        if (!file.read(reinterpret_cast<char*>(header), DBaseHeaderSize))
+            return Fail("Fichier dBase trop court");
+        records = DBaseLong(header + 4);
+        headerLength = static_cast<int>(DBaseWord(header + 8));
+        recordLength = static_cast<int>(DBaseWord(header + 10));
+        if (!ReadDescriptors())
+            return false;
+        if (static_cast<std::int64_t>(headerLength) + static_cast<std::int64_t>(records) * recordLength > size)
+            return Fail("Fichier dBase tronqué");
+        name = TableName(path);
+        return true;
+    }
+
+    std::vector<std::string> Tables() const override { return {name}; }
+
+    bool SelectTable(const std::string& table, std::vector<DataField>& fields, long& rows) override
+    {
+        if (table != name)
+            return Fail("Table inconnue");
+        fields.clear();
+        for (const DBaseColumn& column : columns)
+            fields.push_back(column.field);
+        // Deleted records are left out: their places are noted once.
+        kept.clear();
+        for (std::uint32_t r = 0; r < records; r++)
+        {
+            char flag = 0;
+            file.clear();
+            file.seekg(headerLength + static_cast<std::int64_t>(r) * recordLength);
+            if (!file.get(flag))
+                return Fail("Lecture du fichier dBase impossible");
+            if (flag != '*')
+                kept.push_back(r);
+        }
+        rows = static_cast<long>(kept.size());
+        return true;
+    }
+
+    bool ReadRow(long n, std::vector<DataValue>& values) override
+    {
+        if (n < 0 || n >= static_cast<long>(kept.size()))
+            return false;
+        std::string record(static_cast<size_t>(recordLength), '\0');
+        file.clear();
+        file.seekg(headerLength + static_cast<std::int64_t>(kept[static_cast<size_t>(n)]) * recordLength);
+        if (!file.read(record.data(), recordLength))
+            return Fail("Lecture du fichier dBase impossible");
+        values.clear();
+        for (const DBaseColumn& column : columns)
+            values.push_back(DBaseCell(column, record.data() + column.offset));
+        return true;
+    }
+
+private:
+    bool Fail(const char* text)
+    {
+        error = text;
+        return false;
+    }
+
+    static std::string TableName(const std::string& path)
+    {
+        const size_t slash = path.find_last_of('/');
+        std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+        const size_t dot = file.find_last_of('.');
+        return dot == std::string::npos || dot == 0 ? file : file.substr(0, dot);
+    }
+
+    bool ReadDescriptors()
+    {
+        int offset = 1;
+        for (int at = DBaseHeaderSize; at + DBaseDescriptorSize <= headerLength; at += DBaseDescriptorSize)
+        {
+            char descriptor[DBaseDescriptorSize];
+            file.seekg(at);
+            if (!file.read(descriptor, 1))
+                return Fail("Fichier dBase tronqué");
+            if (descriptor[0] == DBaseFieldsEnd)
+                break;
+            if (!file.read(descriptor + 1, DBaseDescriptorSize - 1))
+                return Fail("Fichier dBase tronqué");
+            DBaseColumn column;
+            column.field.name = DBaseTrimmed(descriptor, static_cast<int>(strnlen(descriptor, 11)));
+            column.kind = descriptor[11];
+            column.length = static_cast<unsigned char>(descriptor[16]);
+            column.decimals = static_cast<unsigned char>(descriptor[17]);
+            if (column.kind == 'C')
+                column.length += static_cast<unsigned char>(descriptor[17]) << 8u; // long texts
+            column.field.type = DBaseType(column.kind, column.decimals);
+            column.offset = offset;
+            offset += column.length;
+            columns.push_back(column);
+        }
+        if (columns.empty() || offset != recordLength || headerLength < DBaseHeaderSize + 1)
+            return Fail("Fichier dBase endommagé");
+        return true;
+    }
+
+    std::ifstream file;
+    std::int64_t size = 0;
+    std::uint32_t records = 0;
+    int headerLength = 0;
+    int recordLength = 0;
+    std::vector<DBaseColumn> columns;
+    std::vector<std::uint32_t> kept;
+    std::string name;
+};
+
+} // namespace
+
+std::unique_ptr<DataSource> OpenDBaseFile(const std::string& path, std::string& error)
+{
+    auto source = std::make_unique<DBaseFile>();
+    if (!source->Open(path))
+    {
+        error = source->LastError();
+        return nullptr;
+    }
+    return source;
+}
+
+} // namespace platform

@@ -1,0 +1,237 @@
+#include "platform/data/DataSource.h"
+
+#include "tests/support/DBaseFixture.h"
+#include "tests/support/OdbcFixture.h"
+#include "tests/support/TestOutput.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+class DataSourceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = testsupport::PerTestOutput("datasource");
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+    }
+
+    std::string Path(const std::string& name) const { return (folder / name).string(); }
+
+    std::string WriteFile(const std::string& name, const std::string& bytes) const
+    {
+        std::ofstream(Path(name), std::ios::binary) << bytes;
+        return Path(name);
+    }
+
+    std::filesystem::path folder;
+};
+
+const std::vector<testsupport::DBaseFixtureField> PeopleFields = {
+    {"NOM", 'C', 8, 0}, {"AGE", 'N', 3, 0}, {"NOTE", 'N', 7, 3}, {"NE", 'D', 8, 0}, {"ACTIF", 'L', 1, 0},
+    {"MEMO", 'M', 10, 0},
+};
+
+} // namespace
+
+TEST_F(DataSourceTest, DBaseTableGivesItsFieldsTypedCellsAndSkipsDeletedRecords)
+{
+    const std::string path = WriteFile(
+        "Clients.dbf", testsupport::DBaseFixtureBytes(PeopleFields, {
+                                                                        {{"Ann", " 34", "  3.142", "20090305", "T", "1"}},
+                                                                        {{"Old", " 99", "", "", "F"}, true},
+                                                                        {{"  Bob  ", "", "", "", "?"}},
+                                                                        {{"Zoé", "-12", "***", "2009 3 5", "n"}},
+                                                                    }));
+    std::string error;
+    auto source = platform::OpenDBaseFile(path, error);
+    ASSERT_TRUE(source) << error;
+    EXPECT_EQ(source->Tables(), std::vector<std::string>{"Clients"}) << "one file, one table named after it";
+    std::vector<platform::DataField> fields;
+    long rows = -1;
+    ASSERT_TRUE(source->SelectTable("Clients", fields, rows));
+    EXPECT_EQ(rows, 3) << "the deleted record is left out";
+    ASSERT_EQ(fields.size(), 6u);
+    const platform::DataType types[] = {platform::DataType::Text, platform::DataType::Integer,
+                                        platform::DataType::Real, platform::DataType::Date,
+                                        platform::DataType::Boolean, platform::DataType::Other};
+    for (size_t i = 0; i < fields.size(); i++)
+        EXPECT_EQ(fields[i].type, types[i]) << fields[i].name;
+
+    std::vector<platform::DataValue> row;
+    ASSERT_TRUE(source->ReadRow(0, row));
+    ASSERT_EQ(row.size(), 6u);
+    EXPECT_EQ(row[0].text, "Ann");
+    EXPECT_EQ(row[1].integer, 34);
+    EXPECT_DOUBLE_EQ(row[2].real, 3.142);
+    EXPECT_EQ((std::vector<int>{row[3].year, row[3].month, row[3].day}), (std::vector<int>{2009, 3, 5}));
+    EXPECT_FALSE(row[4].null);
+    EXPECT_EQ(row[4].integer, 1);
+    EXPECT_TRUE(row[5].null) << "memo blocks are not read";
+
+    struct Case
+    {
+        long row;
+        size_t field;
+        bool null;
+    };
+    const Case nulls[] = {{1, 1, true}, {1, 2, true}, {1, 3, true}, {1, 4, true}, {2, 2, true},
+                          {2, 3, true}, {2, 4, false}, {2, 1, false}};
+    for (const Case& c : nulls)
+    {
+        SCOPED_TRACE(std::to_string(c.row) + "/" + std::to_string(c.field));
+        ASSERT_TRUE(source->ReadRow(c.row, row));
+        EXPECT_EQ(row[c.field].null, c.null);
+    }
+    ASSERT_TRUE(source->ReadRow(1, row));
+    EXPECT_EQ(row[0].text, "Bob") << "blanks around a text are trimmed";
+    ASSERT_TRUE(source->ReadRow(2, row));
+    EXPECT_EQ(row[1].integer, -12);
+    EXPECT_EQ(row[4].integer, 0) << "n is false";
+    EXPECT_FALSE(source->ReadRow(3, row));
+    EXPECT_FALSE(source->ReadRow(-1, row));
+    EXPECT_FALSE(source->SelectTable("Autre", fields, rows));
+}
+
+TEST_F(DataSourceTest, DamagedDBaseFilesAreRefusedWithAReason)
+{
+    const std::vector<testsupport::DBaseFixtureField> one = {{"A", 'C', 4, 0}};
+    const std::string good = testsupport::DBaseFixtureBytes(one, {{{"x"}}, {{"y"}}});
+    std::string wrongLength = good;
+    wrongLength[10] = 9; // the records' length no longer matches the fields
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"short", good.substr(0, 20)},
+        {"cut", testsupport::DBaseFixtureBytes(one, {{{"x"}}}, 5000)},
+        {"huge", testsupport::DBaseFixtureBytes(one, {{{"x"}}}, 0xFFFFFFF0u)},
+        {"length", wrongLength},
+        {"nofield", testsupport::DBaseFixtureBytes({}, {})},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_FALSE(platform::OpenDBaseFile(WriteFile(std::string(c.name) + ".dbf", c.bytes), error));
+        EXPECT_FALSE(error.empty());
+    }
+    std::string error;
+    EXPECT_FALSE(platform::OpenDBaseFile(Path("absent.dbf"), error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(platform::OpenDBaseFile(WriteFile("good.dbf", good), error));
+}
+
+// No spreadsheet or Access writer exists here: the readers' refusals of
+// files that are not theirs are what can be tested.
+TEST_F(DataSourceTest, SpreadsheetAndAccessReadersRefuseFilesThatAreNotTheirs)
+{
+    const std::string dbase = testsupport::DBaseFixtureBytes({{"A", 'C', 4, 0}}, {{{"x"}}});
+    const std::string cases[] = {"", "not a workbook at all", dbase, std::string(4096, '\xD0')};
+    int n = 0;
+    for (const std::string& bytes : cases)
+    {
+        SCOPED_TRACE(n);
+        std::string error;
+        EXPECT_FALSE(platform::OpenSpreadsheetFile(WriteFile("f" + std::to_string(n) + ".xls", bytes), error));
+        EXPECT_FALSE(error.empty());
+        error.clear();
+        EXPECT_FALSE(platform::OpenAccessFile(WriteFile("f" + std::to_string(n) + ".mdb", bytes), error));
+        EXPECT_FALSE(error.empty());
+        n++;
+    }
+}
+
+TEST_F(DataSourceTest, OdbcSourceListsReadsAndQuotesItsOwnTables)
+{
+    testsupport::RegisterSqliteDataSource(folder, "ImportTest", "sales.db");
+    ASSERT_TRUE(testsupport::RunOdbcStatements(
+        "ImportTest", {"CREATE TABLE \"Sales 2009\" (Name TEXT, Amount REAL, Sold TIMESTAMP, Day DATE)",
+                       "INSERT INTO \"Sales 2009\" VALUES ('Ann', 3.5, '2009-03-05 08:07:06', '2009-03-05')",
+                       "INSERT INTO \"Sales 2009\" VALUES (NULL, 2, NULL, NULL)",
+                       "INSERT INTO \"Sales 2009\" VALUES ('Zoé', 1, '2010-12-31 23:59:58', '2010-12-31')",
+                       "CREATE TABLE \"we\"\"ird\" (X INTEGER)", "INSERT INTO \"we\"\"ird\" VALUES (7)",
+                       "CREATE TABLE Kept (X INTEGER)"}));
+    std::string error;
+    auto source = platform::OpenOdbcSource("DSN=ImportTest;", error);
+    ASSERT_TRUE(source) << error;
+    std::vector<std::string> tables = source->Tables();
+    std::sort(tables.begin(), tables.end());
+    EXPECT_EQ(tables, (std::vector<std::string>{"Kept", "Sales 2009", "we\"ird"}));
+    const std::vector<std::string> known = platform::ListOdbcDataSources();
+    EXPECT_NE(std::find(known.begin(), known.end(), "ImportTest"), known.end());
+
+    std::vector<platform::DataField> fields;
+    long rows = 0;
+    ASSERT_TRUE(source->SelectTable("Sales 2009", fields, rows)) << source->LastError();
+    EXPECT_EQ(rows, 3);
+    ASSERT_EQ(fields.size(), 4u);
+    EXPECT_EQ(fields[2].type, platform::DataType::DateTime);
+    std::vector<platform::DataValue> row;
+    ASSERT_TRUE(source->ReadRow(0, row));
+    ASSERT_EQ(row.size(), 4u);
+    EXPECT_EQ(row[0].text, "Ann");
+    EXPECT_EQ((std::vector<int>{row[2].day, row[2].month, row[2].year, row[2].hour, row[2].minute, row[2].second}),
+              (std::vector<int>{5, 3, 2009, 8, 7, 6}));
+    ASSERT_TRUE(source->ReadRow(2, row));
+    EXPECT_EQ(row[0].text, "Zo\xE9") << "texts come in the program's code page";
+    ASSERT_TRUE(source->ReadRow(1, row)) << "a row before the last one read starts again";
+    EXPECT_TRUE(row[0].null);
+    EXPECT_TRUE(row[2].null);
+    EXPECT_FALSE(row[1].null);
+    EXPECT_FALSE(source->ReadRow(3, row));
+
+    ASSERT_TRUE(source->SelectTable("we\"ird", fields, rows)) << source->LastError();
+    EXPECT_EQ(rows, 1);
+    ASSERT_TRUE(source->ReadRow(0, row));
+    EXPECT_EQ(row[0].text, "7");
+
+    // A name the catalogue does not hold never reaches the driver.
+    EXPECT_FALSE(source->SelectTable("Kept; DROP TABLE Kept", fields, rows));
+    EXPECT_TRUE(source->SelectTable("Kept", fields, rows));
+
+    EXPECT_FALSE(platform::OpenOdbcSource("DSN=NoSuchSource;", error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(DataSourceQuoting, IdentifiersAndConnectionValuesCannotAddSyntax)
+{
+    struct Case
+    {
+        std::string name;
+        const char* identifier;
+        bool plainName;
+        bool plainPath;
+    };
+    const Case cases[] = {
+        {"Sales", "\"Sales\"", true, true},
+        {"Sales 2009", "\"Sales 2009\"", true, true},
+        {"x\" ; DROP TABLE t; --", "\"x\"\" ; DROP TABLE t; --\"", false, false},
+        {"a}b", "\"a}b\"", false, false},
+        {"/d/x=y", "\"/d/x=y\"", false, false},
+        {"/d/(1).mdb", "\"/d/(1).mdb\"", false, true},
+        {std::string("a\0b", 3), nullptr, false, false},
+        {"", "\"\"", false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (c.identifier)
+        {
+            EXPECT_EQ(platform::QuotedSqlIdentifier(c.name), c.identifier);
+        }
+        EXPECT_EQ(platform::IsPlainOdbcValue(c.name, true), c.plainName);
+        EXPECT_EQ(platform::IsPlainOdbcValue(c.name, false), c.plainPath);
+    }
+}
