@@ -37,7 +37,9 @@
 #include "ui/draw/PlatformObjects.h"
 #include "ui/window/ControlFunctions.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
