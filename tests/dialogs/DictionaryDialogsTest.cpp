@@ -103,7 +103,10 @@ protected:
 
 TEST_F(DictionaryDialogsTest, TextDictionaryShowsItsFirst32000BytesAndCountsDistinctWords)
 {
-    const File big = Write("Grand.dic", std::string(40000, 'a'));
+    std::string lines;
+    for (int n = 0; n < 4000; ++n)
+        lines += "mot" + std::to_string(10000 + n) + "\r\n";
+    const File big = Write("Grand.dic", lines);
     const File small = Write("Petit.dic", "Vert=Ecolo\r\nBleu\r\nVert\r\n");
     struct Case
     {
@@ -111,7 +114,7 @@ TEST_F(DictionaryDialogsTest, TextDictionaryShowsItsFirst32000BytesAndCountsDist
         std::size_t shown;
         std::string count;
     };
-    const Case cases[] = {{big, 32000, "(1 mots(s))"}, {small, 24, "(2 mots(s))"}};
+    const Case cases[] = {{big, 32000, "(3200 mots(s))"}, {small, 24, "(2 mots(s))"}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.file.GetText());

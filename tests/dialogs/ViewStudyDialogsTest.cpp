@@ -8,6 +8,7 @@
 #include "objects/cards/variable/VariableObject.h"
 #include "objects/drawn/DrawnObjectKinds.h"
 #include "objects/drawn/RelationServices.h"
+#include "objects/drawn/TextBox.h"
 #include "objects/results/ResultSettings.h"
 #include "objects/results/ResultsSetup.h"
 #include "objects/results/TableStyle.h"
@@ -300,6 +301,44 @@ TEST_F(ViewStudyDialogsTest, StylesMoveButNeverAboveTheBuiltInOneAndDeleteAfterC
     EXPECT_FALSE(upOnSecond);
     EXPECT_FALSE(downOnThird);
     EXPECT_EQ(StyleNames(1), (std::vector<std::string>{"Standard", "Vert"}));
+}
+
+TEST_F(ViewStudyDialogsTest, ModifyingAStyleOffersTheKindsTheSheetHoldsAndFormOptionsOnFormsOnly)
+{
+    Sheet& page = NewSheet(0);
+    page.AttachObject(std::make_unique<LegendObject>(&page, unsigned{KindTextBox}));
+    Sheet& form = NewSheet(5);
+    Sheet* style = AddStyle(0, "Bleu");
+    struct Case
+    {
+        Sheet* sheet;
+        bool optionsShown;
+        bool formatsTicked;
+    };
+    const Case cases[] = {{&page, false, true}, {&form, true, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.sheet->kind);
+        Driven<StyleDialog> dialog(*c.sheet, *style);
+        dialog.press = platform::IDCANCEL;
+        std::string caption;
+        bool textBoxes = false, variables = true, options = !c.optionsShown, inputs = !c.optionsShown, formats = false;
+        dialog.step = [&](Window& w) {
+            caption = VsdUtf8(w.GetText());
+            textBoxes = w.IsItemChecked(12) && VsdEnabled(w, 12);
+            variables = w.IsItemChecked(4) || VsdEnabled(w, 4);
+            options = dialogtest::IsShown(w, 18);
+            inputs = dialogtest::IsShown(w, 11);
+            formats = w.IsItemChecked(3);
+        };
+        EXPECT_EQ(dialog.DoModal(nullptr), platform::IDCANCEL);
+        EXPECT_EQ(caption, "Modifier le style \"Bleu\"");
+        EXPECT_EQ(textBoxes, c.formatsTicked) << "the text boxes the sheet holds";
+        EXPECT_FALSE(variables) << "no variable card: unticked and disabled";
+        EXPECT_EQ(options, c.optionsShown);
+        EXPECT_EQ(inputs, c.optionsShown);
+        EXPECT_EQ(formats, c.formatsTicked);
+    }
 }
 
 namespace {
