@@ -12,6 +12,7 @@
 #include "shell/settings/Setup.h"
 #include "stats/Statistics.h"
 #include "stats/StatisticsSettings.h"
+#include "study/Study.h"
 #include "ui/texts/Translation.h"
 #include "ui/window/ControlFunctions.h"
 
@@ -105,7 +106,7 @@ bool* SheetTestDialog::Remembered()
 
 SheetTestDialog::SheetTestDialog(Sheet& sheet, Object* card, Setup& setup)
     : Dialog("IDD_SHEET_TEST"), sheet(sheet), card(card), setup(setup),
-      selectedOnly(sheet.HasSelectedObjects(KindVariableCard, false))
+      statistics(sheet.GetStudy() ? &sheet.GetStudy()->statistics : nullptr), selectedOnly(sheet.HasSelectedObjects(KindVariableCard, false))
 {
     MapControl(TestApplyTo, platform::CBN_SELCHANGE, [this] { OnLimit(); });
     MapCommand(TestLimit, [this] { OnLimit(); });
@@ -142,7 +143,7 @@ bool SheetTestDialog::OnInitDialog()
     CheckItem(TestEnrich, remembered[3]);
     CheckItem(TestDocument, remembered[4]);
     CheckItem(TestModel, remembered[5]);
-    CheckItem(TestStrict, sheet.statistics && sheet.statistics->strict != 0);
+    CheckItem(TestStrict, statistics && statistics->strict != 0);
     CheckItem(TestLimit, card != nullptr);
     sheet.FillVariableCardCombo(GetItem(TestLimitCard).GetHandle());
     sheet.SelectVariableCardInCombo(GetItem(TestLimitCard).GetHandle(), card);
@@ -161,14 +162,14 @@ platform::LRESULT SheetTestDialog::WindowProc(platform::UINT message, platform::
 
 void SheetTestDialog::FillThresholds()
 {
-    if (!sheet.statistics)
+    if (!statistics)
         return;
-    const Statistics& statistics = *sheet.statistics;
+    const Statistics& values = *statistics;
     filling = true;
     for (int kind = 0; kind < 3; ++kind)
     {
-        const double* levels = SheetTestLevels(statistics, kind);
-        const double current = statistics.thresholds[kind];
+        const double* levels = SheetTestLevels(values, kind);
+        const double current = values.thresholds[kind];
         Strings items;
         for (int level = 0; level < 3; ++level)
             (void)items.AddString(SheetTestValueText(kind, levels[level]));
@@ -183,14 +184,14 @@ void SheetTestDialog::FillThresholds()
 
 void SheetTestDialog::ReadThreshold(int kind, bool fromList)
 {
-    if (filling || !sheet.statistics)
+    if (filling || !statistics)
         return;
     const int combo = SheetTestBlocks[kind].combo;
     const int chosen = GetComboSelection(combo);
     const String text =
         fromList && chosen >= 0 ? GetComboBoxText(GetItem(combo).GetHandle(), chosen) : GetItemText(combo);
     const double value = SheetTestParse(kind, text);
-    sheet.statistics->thresholds[kind] = value;
+    statistics->thresholds[kind] = value;
     setup.SetSetting("Seuils", SheetTestBlocks[kind].key, FormatReal("%.12lg", value));
     StatisticsSettings defaults = GetStatisticsSettings();
     defaults.thresholds[static_cast<std::size_t>(kind)] = value;
@@ -200,11 +201,11 @@ void SheetTestDialog::ReadThreshold(int kind, bool fromList)
 
 void SheetTestDialog::ShowThreshold(int kind)
 {
-    if (!sheet.statistics)
+    if (!statistics)
         return;
     const SheetTestBlock& block = SheetTestBlocks[kind];
-    const double threshold = sheet.statistics->thresholds[kind];
-    SetItemText(block.symbol, Literal(SheetTestSymbol(*sheet.statistics, kind, threshold)));
+    const double threshold = statistics->thresholds[kind];
+    SetItemText(block.symbol, Literal(SheetTestSymbol(*statistics, kind, threshold)));
     const Sheet::RelationSummary summary = sheet.SummariseTests(block.kind, threshold, card, selectedOnly);
     SetItemText(block.count, IntegerText(summary.significant) + " " + InterfaceText("sur") + " " +
                                  IntegerText(summary.tested));
@@ -212,7 +213,7 @@ void SheetTestDialog::ShowThreshold(int kind)
 
 void SheetTestDialog::Refresh()
 {
-    if (!sheet.statistics)
+    if (!statistics)
         return;
     if (!sheet.ComputeRelationTests(card, selectedOnly))
     {
@@ -223,7 +224,7 @@ void SheetTestDialog::Refresh()
     for (int kind = 0; kind < 3; ++kind)
     {
         const SheetTestBlock& block = SheetTestBlocks[kind];
-        const double threshold = sheet.statistics->thresholds[kind];
+        const double threshold = statistics->thresholds[kind];
         const Sheet::RelationSummary summary = sheet.SummariseTests(block.kind, threshold, card, selectedOnly);
         SetItemText(block.mean,
                     SheetTestMeanPrefix(GetItemText(block.mean)) + SheetTestValueText(kind, summary.mean) + ")");
@@ -245,8 +246,8 @@ void SheetTestDialog::OnLimit()
 void SheetTestDialog::OnStrict()
 {
     const bool strict = IsItemChecked(TestStrict);
-    if (sheet.statistics)
-        sheet.statistics->strict = strict ? 1 : 0;
+    if (statistics)
+        statistics->strict = strict ? 1 : 0;
     setup.SetSetting("Calculs", "Strict", IntegerText(strict ? 1 : 0));
     StatisticsSettings defaults = GetStatisticsSettings();
     defaults.strict = strict ? 1 : 0;
@@ -257,7 +258,7 @@ void SheetTestDialog::OnStrict()
 void SheetTestDialog::OnOptions()
 {
     (void)ShowSetupProperties(setup, sheet.GetStudy(), TestThresholdsPage);
-    CheckItem(TestStrict, sheet.statistics && sheet.statistics->strict != 0);
+    CheckItem(TestStrict, statistics && statistics->strict != 0);
     FillThresholds();
     OnStrict();
 }
@@ -288,7 +289,7 @@ void SheetTestDialog::OnOK()
     remembered[3] = enrich;
     remembered[4] = document;
     remembered[5] = test;
-    if (sheet.statistics)
+    if (statistics)
     {
         // One answer to the removal question serves the three kinds.
         int state = 0;
@@ -296,7 +297,7 @@ void SheetTestDialog::OnOK()
         {
             const int relationKind = SheetTestBlocks[kind].kind;
             if (remembered[kind])
-                sheet.TestRelations(relationKind, sheet.statistics->thresholds[kind], card, selectedOnly, enrich,
+                sheet.TestRelations(relationKind, statistics->thresholds[kind], card, selectedOnly, enrich,
                                     enrich, document, test ? 1 : 0, false, &state);
             else
                 sheet.KeepStrongestRelations(relationKind, 0, card, selectedOnly, document);

@@ -5,6 +5,7 @@
 class Object;
 class Setup;
 class Sheet;
+class Statistics;
 
 // "Etudier": the statistics of the pairs of variable cards of a graph (all,
 // the selected ones, or those of one card), how many are significant at the
@@ -40,6 +41,8 @@ private:
     Sheet& sheet;
     Object* card;
     Setup& setup;
+    // The study's statistics cache, which holds the relation thresholds.
+    Statistics* statistics;
     bool selectedOnly = false;
     bool filling = false;
 };
