@@ -26,6 +26,7 @@ InsertGroupDialog::InsertGroupDialog(Sheet& sheet, int form)
     : InsertPanelDialog("IDD_INSERT_GROUP", sheet, 0), form(form), rules(std::make_unique<StatisticRules>()),
       block(*this, RulesBase)
 {
+    block.study = sheet.GetStudy();
 }
 
 InsertGroupDialog::~InsertGroupDialog() = default;

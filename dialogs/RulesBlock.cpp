@@ -1,7 +1,9 @@
 #include "dialogs/RulesBlock.h"
 
 #include "dialogs/SimplifyRulesDialogs.h"
+#include "dialogs/DictionaryDialogs.h"
 #include "dialogs/TextSeparatorsDialog.h"
+#include "study/Study.h"
 
 #include "core/text/NumberText.h"
 #include "core/text/Strings.h"
@@ -185,6 +187,9 @@ void RulesBlock::Store(StatisticRules& rules) const
     rules.simplifyFlags = flags;
     rules.wordSeparators = held->wordSeparators;
     rules.answerSeparators = held->answerSeparators;
+    rules.ignoreStopWords = held->ignoreStopWords;
+    rules.textDictionaryMode = held->textDictionaryMode;
+    rules.textDictionary = held->textDictionary;
     rules.items = held->items;
     rules.minCount = held->minCount;
     rules.maxCount = held->maxCount;
@@ -200,6 +205,33 @@ bool RulesBlock::OnButton(int id)
     {
         TextSeparatorsDialog dialog(held->wordSeparators, held->answerSeparators);
         (void)dialog.DoModal(parent.GetHandle());
+        return true;
+    }
+    if (id == Id(TextDictionaries))
+    {
+        Variant ignore(held->ignoreStopWords);
+        Variant mode(held->textDictionaryMode);
+        Variant dictionary(held->textDictionary);
+        TextDictionaryDialog dialog(study, ignore, mode, dictionary);
+        (void)dialog.DoModal(parent.GetHandle());
+        // An empty value stands for objects that differ: each keeps its own.
+        if (!ignore.IsEmpty())
+            held->ignoreStopWords = ignore.ToInt();
+        if (!mode.IsEmpty())
+        {
+            held->textDictionaryMode = mode.ToInt();
+            held->textDictionary = dictionary.ToString();
+        }
+        return true;
+    }
+    if (id == Id(CodeDictionaryButton))
+    {
+        const String stored = parent.GetItemText(Id(CodeDictionary));
+        const File file = study && !stored.IsEmpty() ? study->ResolvePath(stored, false) : File(stored);
+        CodeDictionaryDialog dialog(file, study);
+        (void)dialog.DoModal(parent.GetHandle());
+        const String chosen = String(dialog.GetFile());
+        parent.SetItemText(Id(CodeDictionary), study && !chosen.IsEmpty() ? study->MakeRelativePath(chosen, false) : chosen);
         return true;
     }
     if (id == Id(GroupingButton))

@@ -5,6 +5,7 @@
 #include <memory>
 
 struct StatisticRules;
+class Study;
 class Window;
 
 // The computation rules' run of controls with consecutive ids from a base:
@@ -54,6 +55,9 @@ public:
 
     RulesBlock(const Window& parent, int base);
     ~RulesBlock();
+
+    // The study whose dictionaries the dictionary editors save (null: none).
+    Study* study = nullptr;
 
     // The selector's state, shared by every block of the run (0 closed, 1
     // scales, 2 numbers, 3 texts, 4 codes, 5 dates).

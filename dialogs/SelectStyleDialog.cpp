@@ -1,5 +1,6 @@
 #include "dialogs/SelectStyleDialog.h"
 
+#include "dialogs/StylesDialog.h"
 #include "platform/win/Messages.h"
 #include "sheets/Sheet.h"
 #include "sheets/SheetStyles.h"
@@ -115,4 +116,10 @@ Sheet* StudyViewStyleDialogs::AskStyle(Sheet& sheet, bool& place, bool& organise
     place = SelectStyleDialog::RememberedPlace();
     organise = SelectStyleDialog::RememberedOrganise();
     return dialog.GetStyle();
+}
+
+void StudyViewStyleDialogs::DefineStyles(Sheet& sheet)
+{
+    StylesDialog dialog(sheet);
+    (void)dialog.DoModal(nullptr);
 }

@@ -38,9 +38,10 @@ private:
     ::Font boldFont{String("MS Sans Serif"), 8, 1};
 };
 
-// The style choice the view's command opens.
+// The style dialogs the view's commands open.
 class StudyViewStyleDialogs : public ViewStyleDialogs
 {
 public:
     Sheet* AskStyle(Sheet& sheet, bool& place, bool& organise) override;
+    void DefineStyles(Sheet& sheet) override;
 };

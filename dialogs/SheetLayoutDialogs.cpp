@@ -2,6 +2,7 @@
 
 #include "core/draw/ScreenUnits.h"
 #include "dialogs/SheetArrangeDialogs.h"
+#include "dialogs/SheetTestDialog.h"
 #include "objects/Object.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
@@ -261,4 +262,10 @@ bool StudyViewLayoutDialogs::AskOrganise(Sheet& sheet, Object*& pivot, bool& sel
     pivot = dialog.GetPivot();
     selectedOnly = dialog.IsSelectionOnly();
     return true;
+}
+
+bool StudyViewLayoutDialogs::RunRelationStudy(Sheet& sheet, Object* card)
+{
+    SheetTestDialog dialog(sheet, card, setup);
+    return dialog.DoModal(nullptr) == platform::IDOK;
 }

@@ -3,6 +3,8 @@
 #include "shell/view/commands/ViewLayoutDialogs.h"
 #include "ui/window/DialogBases.h"
 
+class Setup;
+
 // "Mise en forme automatique": the colourings and marks of a graph or tree
 // sheet, stored in the sheet at OK, every object then laid out again.
 class SheetFormatDialog : public Dialog
@@ -60,10 +62,15 @@ private:
 class StudyViewLayoutDialogs : public ViewLayoutDialogs
 {
 public:
+    explicit StudyViewLayoutDialogs(Setup& setup) : setup(setup) {}
     bool RunAutoFormat(Sheet& sheet) override;
     bool RunGroupClose(Sheet& sheet, Object* preset) override;
     bool RunInsertPage(Sheet& sheet, int y) override;
     bool RunScale(Sheet& sheet) override;
     bool AskPlace(Sheet& sheet, int& frame, bool& selectedOnly) override;
     bool AskOrganise(Sheet& sheet, Object*& pivot, bool& selectedOnly) override;
+    bool RunRelationStudy(Sheet& sheet, Object* card) override;
+
+private:
+    Setup& setup;
 };

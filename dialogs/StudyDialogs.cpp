@@ -2,6 +2,7 @@
 
 #include "core/Service.h"
 #include "dialogs/CodeListRunner.h"
+#include "dialogs/DictionaryDialogs.h"
 #include "dialogs/ObjectPropertySheet.h"
 #include "dialogs/SheetGeometryDialogs.h"
 #include "dialogs/SelectStyleDialog.h"
@@ -31,10 +32,12 @@ void InstallStudyDialogs(Setup& setup)
     Service<ViewSheetDialogs>::Install(&sheetDialogs);
     static StudyViewGeometryDialogs geometryDialogs;
     Service<ViewGeometryDialogs>::Install(&geometryDialogs);
-    static StudyViewLayoutDialogs layoutDialogs;
+    static StudyViewLayoutDialogs layoutDialogs(setup);
     Service<ViewLayoutDialogs>::Install(&layoutDialogs);
     static StudyConstraintProfileMenu constraintMenu;
     Service<ConstraintProfileMenu>::Install(&constraintMenu);
+    static SetupDictionarySettings dictionarySettings(setup);
+    Service<DictionarySettings>::Install(&dictionarySettings);
     static StudyViewStyleDialogs styleDialogs;
     Service<ViewStyleDialogs>::Install(&styleDialogs);
     InstallStudyOwnDialogs();

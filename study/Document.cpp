@@ -190,9 +190,7 @@ bool Document::FinishOpening()
     if (languages.GetCount() > 0)
         SetLanguage(languages.GetAt(0));
     StudyShellValues& shell = Service<StudyShellValues>::Get();
-    if (sheets)
-        if (Sheet* start = sheets->GetStartSheet())
-            shell.ShowSheet(*this, *start);
+    shell.ShowStartSheet(*this);
     SetPathName(std::string(path.GetText()));
     if (shell.IsRecomputeAsked())
     {

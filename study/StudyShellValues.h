@@ -29,4 +29,7 @@ public:
     // Opens or brings forward the sheet's view and makes it the main
     // window's current sheet.
     virtual void ShowSheet(Study& study, Sheet& sheet) = 0;
+    // The sheet an opened study shows first (the program's view picks it
+    // and opens its window); without a view, the start sheet through ShowSheet.
+    virtual void ShowStartSheet(Study& study);
 };

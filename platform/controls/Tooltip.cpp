@@ -1,10 +1,13 @@
 #include "platform/controls/Tooltip.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "core/text/String.h"
 #include "platform/controls/ControlSupport.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/win/Input.h"
@@ -64,11 +67,62 @@ void Store(Tool& t, const TOOLINFO& info)
     t.text = (!t.callback && info.lpszText && !IS_INTRESOURCE(info.lpszText)) ? info.lpszText : "";
 }
 
+// UTF-16 units up to the first zero as the program's 8-bit text.
+std::string FromWideText(const char16_t* units, std::size_t maximum)
+{
+    std::string utf8;
+    for (std::size_t i = 0; i < maximum && units[i] != 0; ++i)
+    {
+        char32_t c = units[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < maximum && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF)
+            c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
+        if (c < 0x80)
+            utf8 += static_cast<char>(c);
+        else if (c < 0x800)
+            utf8 += {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+        else if (c < 0x10000)
+            utf8 += {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                     static_cast<char>(0x80 | (c & 0x3F))};
+        else
+            utf8 += {static_cast<char>(0xF0 | (c >> 18)), static_cast<char>(0x80 | ((c >> 12) & 0x3F)),
+                     static_cast<char>(0x80 | ((c >> 6) & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
+    }
+    return String(utf8.c_str()).FromUTF8().GetText();
+}
+
+bool IsTextPointer(const void* text)
+{
+    return text && text != LPSTR_TEXTCALLBACK && !IS_INTRESOURCE(static_cast<const char*>(text));
+}
+
+// The wide request first; empty when the window gave no text that way.
+std::string WideTextOf(HWND tip, const Tool& t, HWND target)
+{
+    NMTTDISPINFOW info;
+    info.hdr.hwndFrom = tip;
+    info.hdr.idFrom = t.id;
+    info.hdr.code = static_cast<UINT>(TTN_GETDISPINFOW);
+    info.uFlags = t.flags;
+    info.lParam = t.data;
+    info.lpszText = info.szText;
+    SendMessage(target, WM_NOTIFY, t.id, reinterpret_cast<LPARAM>(&info));
+    info.szText[std::size(info.szText) - 1] = 0;  // a full buffer still ends
+    if (!IsTextPointer(info.lpszText))
+        return {};
+    const std::size_t maximum = info.lpszText == info.szText ? std::size(info.szText) : SIZE_MAX;
+    return FromWideText(info.lpszText, maximum);
+}
+
 // The tool's text now: its own, or the one its window gives.
 std::string TextOf(HWND tip, const Tool& t)
 {
     if (!t.callback)
         return t.text;
+    HWND target = (t.flags & TTF_IDISHWND) ? GetParent(reinterpret_cast<HWND>(t.id)) : t.hwnd;
+    if (!target)
+        target = t.hwnd;
+    if (std::string wide = WideTextOf(tip, t, target); !wide.empty())
+        return wide;
     NMTTDISPINFO info;
     info.hdr.hwndFrom = tip;
     info.hdr.idFrom = t.id;
@@ -76,12 +130,9 @@ std::string TextOf(HWND tip, const Tool& t)
     info.uFlags = t.flags;
     info.lParam = t.data;
     info.lpszText = info.szText;
-    HWND target = (t.flags & TTF_IDISHWND) ? GetParent(reinterpret_cast<HWND>(t.id)) : t.hwnd;
-    if (!target)
-        target = t.hwnd;
     SendMessage(target, WM_NOTIFY, t.id, reinterpret_cast<LPARAM>(&info));
     info.szText[sizeof info.szText - 1] = 0;  // a full buffer still ends
-    if (!info.lpszText || info.lpszText == LPSTR_TEXTCALLBACK || IS_INTRESOURCE(info.lpszText))
+    if (!IsTextPointer(info.lpszText))
         return {};
     return info.lpszText;
 }

@@ -3,6 +3,7 @@
 #include "shell/app/ProgramValues.h"
 #include "shell/settings/Setup.h"
 #include "shell/sheetwin/SheetWindows.h"
+#include "shell/view/View.h"
 
 int ProgramShellValues::GetSurveyOpenMode() const { return values.dataLockMode; }
 
@@ -31,3 +32,5 @@ void ProgramShellValues::ShowSheet(Study&, Sheet& sheet)
 {
     (void)::ShowSheet(&sheet);
 }
+
+void ProgramShellValues::ShowStartSheet(Study& study) { (void)View::ShowStartSheet(study); }

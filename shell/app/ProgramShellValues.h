@@ -20,6 +20,7 @@ public:
     XMLAttributes GetLanguageAttributes(const String& code) const override;
     // In the sheet's window, made when it has none.
     void ShowSheet(Study&, Sheet& sheet) override;
+    void ShowStartSheet(Study& study) override;
 
 private:
     const Setup& setup;

@@ -64,13 +64,13 @@ std::string CutTooltipText(const String& text)
     return std::string(text.GetText(), static_cast<size_t>(std::min(text.GetLength(), 79)));
 }
 
-std::u16string CutTooltipTextWide(const String& text)
+std::u16string CutTooltipTextWide(const String& text, std::size_t maximum)
 {
     const String wide = text.ToUTF16();
     std::u16string units(reinterpret_cast<const char16_t*>(wide.GetText()), static_cast<size_t>(wide.GetLength()) / 2);
-    if (units.size() > 79)
+    if (units.size() > maximum)
     {
-        units.resize(79);
+        units.resize(maximum);
         // Never half of a surrogate pair.
         if (units.back() >= 0xD800 && units.back() <= 0xDBFF)
             units.pop_back();

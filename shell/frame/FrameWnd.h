@@ -27,7 +27,7 @@ String GetCommandTooltip(platform::UINT id);
 // The text cut to a notification buffer of 80 characters, in either width,
 // never inside a character.
 std::string CutTooltipText(const String& text);
-std::u16string CutTooltipTextWide(const String& text);
+std::u16string CutTooltipTextWide(const String& text, std::size_t maximum = 79);
 
 // The main window: menus for each work context, the command bars, the
 // explorer pane and the status bar; it shows the bars the context allows at

@@ -12,6 +12,7 @@ class DC;
 class Object;
 class Question;
 class Sheet;
+class Study;
 class ViewTextEditor;
 struct ViewSkin;
 
@@ -238,6 +239,9 @@ public:
     void DropVariables(const std::vector<Question*>& variables, bool asTool);
     // The sheet property dialog on a page (-1: the page kept from its last closing).
     void ShowSheetProperties(int page);
+    // The study's sheet to open with it: its current view, else its current
+    // form, else its first sheet, shown in its window; false when it has none.
+    static bool ShowStartSheet(Study& study);
     // Plays a media object at its place in this view (forced); false for another kind.
     bool PlayMediaObject(Object& object);
 };

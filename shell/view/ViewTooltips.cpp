@@ -14,6 +14,8 @@
 #include "survey/Question.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string>
 
 String MakeInputTooltip(const std::vector<Question*>& questions)
 {
@@ -76,13 +78,26 @@ void View::RelayTooltip(platform::UINT message, platform::Point device)
 
 bool View::OnNotify(const platform::NMHDR& header, platform::LRESULT& result)
 {
-    if (header.hwndFrom != tooltip || static_cast<int>(header.code) != platform::TTN_GETDISPINFO || !sheet)
+    const int code = static_cast<int>(header.code);
+    if (header.hwndFrom != tooltip || !sheet || (code != platform::TTN_GETDISPINFO && code != platform::TTN_GETDISPINFOW))
         return false;
-    auto& info = const_cast<platform::NMTTDISPINFO&>(reinterpret_cast<const platform::NMTTDISPINFO&>(header));
-    const std::string text = CutTooltipText(FindInputTooltip(*sheet, tooltipPoint));
-    std::copy(text.begin(), text.end(), info.szText);
-    info.szText[text.size()] = 0;
-    info.lpszText = info.szText;
+    const String tip = FindInputTooltip(*sheet, tooltipPoint);
+    if (code == platform::TTN_GETDISPINFOW)
+    {
+        auto& info = const_cast<platform::NMTTDISPINFOW&>(reinterpret_cast<const platform::NMTTDISPINFOW&>(header));
+        const std::u16string text = CutTooltipTextWide(tip, std::size(info.szText) - 1);
+        std::copy(text.begin(), text.end(), info.szText);
+        info.szText[text.size()] = 0;
+        info.lpszText = info.szText;
+    }
+    else
+    {
+        auto& info = const_cast<platform::NMTTDISPINFO&>(reinterpret_cast<const platform::NMTTDISPINFO&>(header));
+        const std::string text = CutTooltipText(tip);
+        std::copy(text.begin(), text.end(), info.szText);
+        info.szText[text.size()] = 0;
+        info.lpszText = info.szText;
+    }
     result = 0;
     return true;
 }

@@ -149,6 +149,8 @@ constexpr ViewCommand ViewCommandEntries[] = {
     {35161, P::Snapshot, AutoFormatDialog, nullptr, 0},
     {35123, P::Snapshot, GroupCloseDialog, nullptr, 0},
     {35026, P::Snapshot, GroupCloseDialog, nullptr, 1},
+    {35245, P::Snapshot, RelationStudyDialog, nullptr, 0},
+    {35042, P::Snapshot, RelationStudyDialog, nullptr, 1},
     {35228, P::Snapshot, InsertPageDialog, nullptr, 0},
     {35041, P::Snapshot, InsertPageDialog, nullptr, 1},
     {35165, P::Snapshot, ScaleDialog, nullptr, 0},
@@ -324,6 +326,7 @@ constexpr ViewCommand ViewCommandEntries[] = {
     {33338, P::Snapshot, FontBox, nullptr, 1},
     // The style choice; the snapshot comes after its OK.
     {35112, P::AfterDialog, ApplyStyle, nullptr, 0},
+    {35114, P::Untouched, DefineStyles, nullptr, 0},
 };
 
 // Update rules whose argument differs from the command's: by id, the kinds they test.

@@ -86,4 +86,10 @@ void OrganiseDialog(View& view, int code)
     LayoutDialogsShow(view);
 }
 
+void RelationStudyDialog(View& view, int code)
+{
+    if (LayoutDialogs().RunRelationStudy(*view.GetSheet(), LayoutDialogsCard(view, code)))
+        LayoutDialogsShow(view);
+}
+
 } // namespace viewcmd

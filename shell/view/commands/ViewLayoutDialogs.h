@@ -26,6 +26,9 @@ public:
     // the page, 2 the selection) or the pivot card, and the selection flag.
     virtual bool AskPlace(Sheet& sheet, int& frame, bool& selectedOnly) = 0;
     virtual bool AskOrganise(Sheet& sheet, Object*& pivot, bool& selectedOnly) = 0;
+    // "Etudier": the relations of the graph's cards tested at OK, limited to
+    // the pairs of the card when one is given.
+    virtual bool RunRelationStudy(Sheet& sheet, Object* card) = 0;
 };
 
 namespace viewcmd
@@ -42,5 +45,7 @@ void ScaleDialog(View& view, int);
 void PlaceDialog(View& view, int);
 // Code 0: the single selected variable card as pivot, 1: the context object.
 void OrganiseDialog(View& view, int code);
+// Code 0: the single selected variable card as limit, 1: the context object.
+void RelationStudyDialog(View& view, int code);
 
 } // namespace viewcmd

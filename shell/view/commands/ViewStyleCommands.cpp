@@ -30,4 +30,6 @@ void ApplyStyle(View& view, int)
     view.Redraw();
 }
 
+void DefineStyles(View& view, int) { Service<ViewStyleDialogs>::Get().DefineStyles(*view.GetSheet()); }
+
 } // namespace viewcmd

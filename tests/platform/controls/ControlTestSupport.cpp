@@ -48,6 +48,13 @@ LRESULT ParentProc(HWND h, UINT m, WPARAM w, LPARAM l)
             std::string text = "Aide " + std::to_string(info->hdr.idFrom) + std::string(100, '.');
             std::snprintf(info->szText, sizeof info->szText, "%s", text.c_str());
         }
+        if (code == TTN_GETDISPINFOW && !WideTooltipAnswer().empty())
+        {
+            auto* info = reinterpret_cast<NMTTDISPINFOW*>(l);
+            const std::u16string& text = WideTooltipAnswer();
+            std::copy(text.begin(), text.end(), info->szText);
+            info->szText[text.size()] = 0;
+        }
         return code == RefuseNotifyCode() ? 1 : 0;
     }
     case WM_HSCROLL:
@@ -80,6 +87,12 @@ std::vector<int>& NotifyCodes()
 {
     static std::vector<int> codes;
     return codes;
+}
+
+std::u16string& WideTooltipAnswer()
+{
+    static std::u16string text;
+    return text;
 }
 
 int& RefuseNotifyCode()
@@ -133,6 +146,7 @@ HWND MakeParent()
     Scrolls().clear();
     NotifyCodes().clear();
     RefuseNotifyCode() = 0;
+    WideTooltipAnswer().clear();
     return parent;
 }
 

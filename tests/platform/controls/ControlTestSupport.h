@@ -44,6 +44,8 @@ std::vector<DrawnItem>& DrawnItems();
 // WM_NOTIFY codes the parent heard, and what it answers to the code given here.
 std::vector<int>& NotifyCodes();
 int& RefuseNotifyCode();
+// When not empty, the parent answers a tooltip's wide text request with it.
+std::u16string& WideTooltipAnswer();
 // The codes a control with this id sent, in order.
 std::vector<unsigned> CodesOf(int id);
 // The height WM_MEASUREITEM answers.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ControlTestSupport.h"
+#include "core/text/String.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/Tooltip.h"
 #include "platform/win/Messages.h"
@@ -76,6 +77,38 @@ TEST(Tooltip, ARectangleToolShowsItsOwnText)
     ASSERT_TRUE(PumpUntil([] { return IsWindowVisible(tip); }));
     EXPECT_EQ(TextOf(tip), "Zone");
     EXPECT_EQ(std::count(NotifyCodes().begin(), NotifyCodes().end(), TTN_GETDISPINFO), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Tooltip, TakesTheWideAnswerBeforeAskingForEightBitText)
+{
+    HWND parent = MakeParent();
+    HWND button = MakeControl(ButtonClassName, "?", BS_PUSHBUTTON, 91, {10, 10, 60, 30}, parent);
+    tip = CreateWindowEx(WS_EX_TOPMOST, TooltipClassName, "", WS_POPUP, 0, 0, 0, 0, parent, nullptr, nullptr, nullptr);
+    ASSERT_NE(tip, nullptr);
+    WideTooltipAnswer() = u"Aide \u00e9tendue";
+    TOOLINFO tool;
+    tool.uFlags = TTF_IDISHWND;
+    tool.hwnd = parent;
+    tool.uId = reinterpret_cast<UINT_PTR>(button);
+    tool.lpszText = LPSTR_TEXTCALLBACK;
+    ASSERT_TRUE(SendMessage(tip, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&tool)));
+    SendMessage(tip, TTM_SETDELAYTIME, TTDT_INITIAL, 10);
+    MSG move;
+    move.hwnd = button;
+    move.message = WM_MOUSEMOVE;
+    move.lParam = MAKELPARAM(5, 5);
+    SendMessage(tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&move));
+    ASSERT_TRUE(PumpUntil([] { return IsWindowVisible(tip); }));
+    EXPECT_EQ(TextOf(tip), std::string(String("Aide \xC3\xA9tendue").FromUTF8().GetText()));
+    EXPECT_EQ(std::count(NotifyCodes().begin(), NotifyCodes().end(), TTN_GETDISPINFOW), 1);
+    EXPECT_EQ(std::count(NotifyCodes().begin(), NotifyCodes().end(), TTN_GETDISPINFO), 0)
+        << "a wide answer needs no 8-bit request";
+    tool.lpszText = nullptr;
+    SendMessage(tip, TTM_DELTOOL, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 } // namespace

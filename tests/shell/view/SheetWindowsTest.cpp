@@ -10,6 +10,7 @@
 #include "shell/sheetwin/SheetContextMenus.h"
 #include "shell/sheetwin/SheetWindows.h"
 #include "shell/view/ViewPrint.h"
+#include "sheets/SheetList.h"
 #include "shell/view/ViewTooltips.h"
 #include "study/Study.h"
 #include "survey/Question.h"
@@ -254,4 +255,35 @@ TEST_F(SheetWindowsTest, SheetWindowsLiveInTheMainFramesClient)
     EXPECT_EQ(GetActiveSheet(), nullptr);
     platform::CommandState none(35047, nullptr);
     EXPECT_FALSE(main.frame.RouteCommand(35047, &none));
+
+TEST_F(SheetWindowsTest, StartSheetIsTheCurrentViewElseTheCurrentFormElseTheFirst)
+{
+    Study opened;
+    auto list = std::make_unique<SheetList>(&opened);
+    SheetList& sheets = *list;
+    opened.sheets = std::move(list);
+    EXPECT_FALSE(View::ShowStartSheet(opened)) << "a study without sheets shows none";
+    Sheet* page = sheets.Add(std::make_unique<Sheet>(nullptr));
+    Sheet* form = sheets.Add(std::make_unique<Sheet>(nullptr));
+    Sheet* tables = sheets.Add(std::make_unique<Sheet>(nullptr));
+    form->kind = 5;
+    tables->kind = 1;
+    struct Case
+    {
+        Sheet* view;
+        Sheet* form;
+        Sheet* shown;
+    };
+    const Case cases[] = {{nullptr, nullptr, page}, {nullptr, form, form}, {tables, form, tables}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "shown " << (c.shown == page ? "page" : c.shown == form ? "form" : "tables"));
+        sheets.activeView = c.view;
+        sheets.activeForm = c.form;
+        ASSERT_TRUE(View::ShowStartSheet(opened));
+        EXPECT_EQ(GetActiveSheet(), c.shown);
+        EXPECT_NE(FindSheetView(c.shown), nullptr);
+    }
+    for (Sheet* made : {page, form, tables})
+        CloseSheetView(made);
 }

@@ -270,7 +270,7 @@ TEST_F(ViewTest, TheTipOverAnInputNamesItsQuestionsAndGoesOffIt)
 {
     Question first(nullptr), second(nullptr), third(nullptr);
     first.SetNameText("Age");
-    second.SetNameText(String(std::string(100, 'S').c_str()));
+    second.SetNameText(String(std::string(200, 'S').c_str()));
     third.SetNameText("Region");
     TooltipInput input;
     input.shown = {&first};
@@ -309,7 +309,21 @@ TEST_F(ViewTest, TheTipOverAnInputNamesItsQuestionsAndGoesOffIt)
     moveTo({151, 121});
     const auto [tools, text] = tip();
     EXPECT_EQ(tools, 1);
-    EXPECT_EQ(text, ("Age, " + std::string(100, 'S')).substr(0, 79)) << "cut to the tip's buffer";
+    const std::string full = "Age, " + std::string(200, 'S');
+    EXPECT_EQ(text, full.substr(0, 159)) << "the wide request: cut to 160 characters with the terminator";
+    // The 8-bit request asked directly: 80 bytes with the terminator.
+    platform::NMTTDISPINFO narrow;
+    narrow.hdr.hwndFrom = shown.GetTooltipWindow();
+    narrow.hdr.code = static_cast<platform::UINT>(platform::TTN_GETDISPINFO);
+    (void)platform::SendMessage(shown.GetHandle(), platform::WM_NOTIFY, 0, reinterpret_cast<platform::LPARAM>(&narrow));
+    ASSERT_NE(narrow.lpszText, nullptr);
+    EXPECT_EQ(std::string(narrow.lpszText), full.substr(0, 79));
+    platform::NMTTDISPINFOW wide;
+    wide.hdr = narrow.hdr;
+    wide.hdr.code = static_cast<platform::UINT>(platform::TTN_GETDISPINFOW);
+    (void)platform::SendMessage(shown.GetHandle(), platform::WM_NOTIFY, 0, reinterpret_cast<platform::LPARAM>(&wide));
+    ASSERT_NE(wide.lpszText, nullptr);
+    EXPECT_EQ(std::u16string(wide.lpszText).size(), 159u);
     moveTo({600, 600});
     EXPECT_EQ(tip().first, 0) << "off the input, no tool";
 }

@@ -47,6 +47,12 @@ public:
         selectedOnly = false;
         return answer;
     }
+    bool RunRelationStudy(Sheet&, Object* card) override
+    {
+        calls.push_back("study");
+        preset = card;
+        return answer;
+    }
     std::vector<std::string> calls;
     Object* preset = nullptr;
     int y = -1;
@@ -109,4 +115,34 @@ TEST_F(ViewLayoutDialogCommandsTest, PlaceAndOrganiseTakeTheirSnapshotOnlyAfterO
     EXPECT_EQ(Snapshots(), 3);
     EXPECT_EQ(layoutDialogs.calls,
               (std::vector<std::string>{"place", "organise", "scale", "organise", "place"}));
+}
+
+TEST_F(ViewLayoutDialogCommandsTest, StudyingRelationsLimitsToTheSingleSelectedCardOrTheContextCard)
+{
+    Open();
+    VariableObject* first = Variable(true);
+    VariableObject* second = Variable(false);
+    view->contextObject = second;
+    struct Case
+    {
+        unsigned id;
+        bool secondSelected;
+        Object* limit;
+        const char* why;
+    };
+    const Case cases[] = {
+        {35245, false, first, "the single selected variable card"},
+        {35245, true, nullptr, "two selected cards: no limit"},
+        {35042, true, second, "the context card"},
+    };
+    int snapshots = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.why);
+        second->SetSelected(c.secondSelected);
+        Run(c.id);
+        EXPECT_EQ(layoutDialogs.preset, c.limit);
+        EXPECT_EQ(Snapshots(), ++snapshots) << "each ends the editing with a snapshot";
+    }
+    EXPECT_EQ(layoutDialogs.calls, (std::vector<std::string>{"study", "study", "study"}));
 }

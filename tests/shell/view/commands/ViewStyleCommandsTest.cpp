@@ -19,6 +19,8 @@ public:
         organiseAsked = organise;
         return answer;
     }
+    void DefineStyles(Sheet& sheet) override { defined.push_back(&sheet); }
+    std::vector<Sheet*> defined;
     Sheet* answer = nullptr;
     bool place = false;
     bool organise = false;
@@ -66,4 +68,13 @@ TEST_F(ViewStyleCommandsTest, ChosenStyleIsCopiedAfterOneSnapshotAndObjectsStayW
     EXPECT_EQ(sheet.styleName.ToUTF8().GetText(), std::string("Bleu")) << "the sheet takes the style's name";
     EXPECT_EQ(card->rect.left, before.left) << "not placed again";
     EXPECT_EQ(card->rect.top, before.top);
+}
+
+TEST_F(ViewStyleCommandsTest, DefiningStylesOpensTheDialogOnTheSheetWithoutSnapshot)
+{
+    Open();
+    Run(35114);
+    ASSERT_EQ(styleDialogs.defined.size(), 1u);
+    EXPECT_EQ(styleDialogs.defined[0], &sheet);
+    EXPECT_EQ(Snapshots(), 0) << "the styles dialog takes no snapshot";
 }
