@@ -255,6 +255,7 @@ TEST_F(SheetWindowsTest, SheetWindowsLiveInTheMainFramesClient)
     EXPECT_EQ(GetActiveSheet(), nullptr);
     platform::CommandState none(35047, nullptr);
     EXPECT_FALSE(main.frame.RouteCommand(35047, &none));
+}
 
 TEST_F(SheetWindowsTest, StartSheetIsTheCurrentViewElseTheCurrentFormElseTheFirst)
 {
