@@ -70,11 +70,6 @@ bool IsDatabaseFileSource(const String& source)
     return false;
 }
 
-ImportDAO::ImportDAO() = default;
-ImportDAO::~ImportDAO() = default;
-
-void ImportDAO::Close() { source.reset(); }
-
 bool ImportDAO::Open(const String& path, const String&, Strings& tables, String& error, bool& cancelled)
 {
     cancelled = false;
@@ -82,6 +77,7 @@ bool ImportDAO::Open(const String& path, const String&, Strings& tables, String&
     const String extension = File(path).GetExtension();
     const std::string native = ToNativePath(path);
     std::string reason;
+    std::unique_ptr<platform::DataSource> source;
     if (extension.Compare(String("DBF"), false) == 0)
         source = platform::OpenDBaseFile(native, reason);
     else if (extension.Compare(String("XLS"), false) == 0)
@@ -90,33 +86,7 @@ bool ImportDAO::Open(const String& path, const String&, Strings& tables, String&
         source = platform::OpenAccessFile(native, reason);
     else
         reason = "Aucun pilote pour ce type de fichier";
-    if (!source)
-    {
-        error = String(reason.c_str());
-        return false;
-    }
-    for (const std::string& table : source->Tables())
-        tables.AddString(String(table.c_str()));
-    error = String();
-    return true;
+    return TakeSource(std::move(source), reason, tables, error);
 }
 
-int ImportDAO::ReadFields(const String& table, Strings& names, Strings&)
-{
-    std::vector<platform::DataField> fields;
-    long rows = 0;
-    if (!source || !source->SelectTable(table.GetText(), fields, rows))
-        return 0;
-    for (const platform::DataField& field : fields)
-        names.AddString(String(field.name.c_str()));
-    return static_cast<int>(rows);
-}
-
-void ImportDAO::ReadRecord(int n, Strings& values)
-{
-    std::vector<platform::DataValue> cells;
-    if (!source || !source->ReadRow(n, cells))
-        return;
-    for (const platform::DataValue& cell : cells)
-        values.AddString(DaoText(cell));
-}
+String ImportDAO::ValueText(const platform::DataValue& value) const { return DaoText(value); }

@@ -1,13 +1,6 @@
 #pragma once
 
-#include "import/ImportType.h"
-
-#include <memory>
-
-namespace platform
-{
-class DataSource;
-}
+#include "import/ImportDataSource.h"
 
 // The engine of database files: dBase (.dbf), old spreadsheets (.xls, one
 // table a sheet, field names on the first row), Access (.mdb); Paradox
@@ -15,20 +8,14 @@ class DataSource;
 // database engine gave them: integers in decimal, reals with two decimals
 // ("%10.2f"), dates as dd/mm/yyyy (with hh:mm:ss when they have a time),
 // booleans "Vrai" or "Faux", anything else (null, currency) empty.
-class ImportDAO : public ImportType
+class ImportDAO : public ImportDataSource
 {
 public:
-    ImportDAO();
-    ~ImportDAO() override;
-
-    void Close() override;
     [[nodiscard]] bool Open(const String& source, const String& options, Strings& tables, String& error,
                             bool& cancelled) override;
-    void ReadRecord(int n, Strings& values) override;
-    int ReadFields(const String& table, Strings& names, Strings& labels) override;
 
-private:
-    std::unique_ptr<platform::DataSource> source;
+protected:
+    String ValueText(const platform::DataValue& value) const override;
 };
 
 // Whether a data source names a database file by its extension (MDB, DBF,

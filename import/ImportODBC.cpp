@@ -38,9 +38,6 @@ String OdbcText(const platform::DataValue& value)
 } // namespace
 
 ImportODBC::ImportODBC(Chooser chooser) : chooser(std::move(chooser)) {}
-ImportODBC::~ImportODBC() = default;
-
-void ImportODBC::Close() { source.reset(); }
 
 bool ImportODBC::MakeConnection(const String& source, bool isFile, String& connection)
 {
@@ -84,34 +81,8 @@ bool ImportODBC::Open(const String& name, const String&, Strings& tables, String
         return false;
     }
     std::string reason;
-    source = platform::OpenOdbcSource(connection.GetText(), reason);
-    if (!source)
-    {
-        error = String(reason.c_str());
-        return false;
-    }
-    for (const std::string& table : source->Tables())
-        tables.AddString(String(table.c_str()));
-    error = String();
-    return true;
+    std::unique_ptr<platform::DataSource> source = platform::OpenOdbcSource(connection.GetText(), reason);
+    return TakeSource(std::move(source), reason, tables, error);
 }
 
-int ImportODBC::ReadFields(const String& table, Strings& names, Strings&)
-{
-    std::vector<platform::DataField> fields;
-    long rows = 0;
-    if (!source || !source->SelectTable(table.GetText(), fields, rows))
-        return 0;
-    for (const platform::DataField& field : fields)
-        names.AddString(String(field.name.c_str()));
-    return static_cast<int>(rows);
-}
-
-void ImportODBC::ReadRecord(int n, Strings& values)
-{
-    std::vector<platform::DataValue> cells;
-    if (!source || !source->ReadRow(n, cells))
-        return;
-    for (const platform::DataValue& cell : cells)
-        values.AddString(OdbcText(cell));
-}
+String ImportODBC::ValueText(const platform::DataValue& value) const { return OdbcText(value); }
