@@ -145,13 +145,6 @@ void Choose(Window& page, int id, int index)
                       reinterpret_cast<LPARAM>(page.GetItem(id).GetHandle()));
 }
 
-void ChooseLine(Window& page, int id, int index)
-{
-    page.SetListSelection(id, index);
-    (void)SendMessage(page.GetHandle(), WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(id), LBN_SELCHANGE),
-                      reinterpret_cast<LPARAM>(page.GetItem(id).GetHandle()));
-}
-
 bool Visible(Window& page, int id) { return (GetWindowLong(page.GetItem(id).GetHandle(), GWL_STYLE) & WS_VISIBLE) != 0; }
 bool Enabled(Window& page, int id) { return IsWindowEnabled(page.GetItem(id).GetHandle()); }
 

@@ -652,7 +652,9 @@ TEST_F(FormDialogTest, CancelRestoresTheObservationAndClosesOnlyWithoutBand)
             closed = IsDialogEnded(f.Window::GetHandle());
             EXPECT_FALSE(f.IsRecordModified());
             if (!closed)
+            {
                 EXPECT_EQ(f.GetCurrentPage(), 0);
+            }
         };
         EXPECT_EQ(form.DoModal(parent), c.closes ? IDCANCEL : IDOK) << c.toolbar;
         EXPECT_EQ(closed, c.closes) << c.toolbar;

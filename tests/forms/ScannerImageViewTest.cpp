@@ -194,7 +194,9 @@ TEST_F(ScannerImageViewTest, ClosingAfterADragAsksWhetherToKeepTheLayout)
                               reinterpret_cast<LPARAM>(w.GetItem(IDCANCEL).GetHandle()));
             closed = IsDialogEnded(w.GetHandle());
             if (!closed)
+            {
                 EXPECT_EQ(view.GetItems().GetAt(0).rect, (platform::Rect{620, 920, 660, 960})) << "the moved zone stays";
+            }
         };
         (void)dialog.DoModal(nullptr);
         EXPECT_EQ(closed, c.closes) << c.answer;

@@ -84,7 +84,9 @@ TEST(ScannerModelsTest, OnlyASelectionInRangeReachesTheEngine)
         models.ApplySelected(FakeScanEngine::Get().Binding());
         EXPECT_EQ(!FakeScanEngine::Get().log.empty(), c.called);
         if (c.called)
+        {
             EXPECT_EQ(FakeScanEngine::Get().corrections, models.models[static_cast<std::size_t>(c.selected)].corrections);
+        }
     }
 }
 

@@ -80,7 +80,9 @@ TEST_F(CountingDebugTest, CancelStopsAskingAndClosesTheProgramAfterThePass)
     c.lpfnWndProc = platform::DefWindowProc;
     platform::WNDCLASS existing;
     if (!platform::GetClassInfo(c.lpszClassName, &existing))
+    {
         ASSERT_NE(platform::RegisterClass(c), 0);
+    }
     platform::HWND main = platform::CreateWindowEx(0, c.lpszClassName, "", platform::WS_OVERLAPPED, 0, 0, 100, 100,
                                                    nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(main, nullptr);

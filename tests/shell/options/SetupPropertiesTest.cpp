@@ -70,7 +70,9 @@ protected:
     static Window Page(PropertySheetBase& sheet, int index)
     {
         if (sheet.GetActiveIndex() != index)
+        {
             EXPECT_TRUE(sheet.SetActivePage(index));
+        }
         return Window(sheet.GetPage(index)->GetHandle());
     }
     // A click on a button as the user makes it: the state flips, the page hears.

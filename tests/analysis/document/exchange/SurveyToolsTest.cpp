@@ -161,7 +161,12 @@ TEST_F(SurveyToolsTest, ANewDurationVariableIsComputedForEveryObservation)
     dates(738100, 2, 0);
     PrepareObservations(doc);
     ASSERT_TRUE(WriteNewSurveyQuestionnaire(doc));
-    TheDurationSettings() = DurationSettings{.from = 0, .to = 2, .unit = DurationDays, .since = true};
+    DurationSettings settings;
+    settings.from = 0;
+    settings.to = 2;
+    settings.unit = DurationDays;
+    settings.since = true;
+    TheDurationSettings() = settings;
     SetQuestionDefaults(doc.questionTemplate);
     doc.questionTemplate.Type = 4;
     doc.questionTemplate.TypeNombre = 2;
