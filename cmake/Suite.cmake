@@ -11,8 +11,9 @@
 #
 # suite_test(NAME [UNITY | UNITY_PLAIN] [DEPS dep...])
 #   A GoogleTest binary of every .cpp below the current folder, registered with
-#   gtest_discover_tests. Pictures and files a test leaves for a person to look
-#   at go under SUITE_OUTPUT_DIR, in the build folder: the checkout may be read-only.
+#   ctest as SUITE_TEST_SHARDS parts (`<name>.<part>`, GoogleTest's sharding).
+#   Pictures and files a test leaves for a person to look at go under
+#   SUITE_OUTPUT_DIR, in the build folder: the checkout may be read-only.
 
 # Build speed. One precompiled header, built once by `suite_pch` and reused by
 # every library: the standard headers most files include and the few project
@@ -27,6 +28,9 @@ option(SUITE_UNITY "Unity builds for the folders marked UNITY" ON)
 # code the standard templates make, so fewer and larger batches compile faster;
 # a change recompiles the whole batch of its file.
 set(SUITE_UNITY_BATCH 8 CACHE STRING "Source files compiled together in one unity batch")
+# Parts a test binary runs in under ctest: enough for `ctest -j` to keep the
+# cores busy, few enough that starting the binaries stays cheap.
+set(SUITE_TEST_SHARDS 4 CACHE STRING "Parts each test binary is run in by ctest")
 # Only headers that add types and templates: none whose overloads could change
 # which function an unqualified call picks (<cmath>, <cstdlib>) in a file that
 # does not include them.
@@ -206,8 +210,14 @@ function(suite_test name)
   target_compile_definitions(${name} PRIVATE SUITE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                              SUITE_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
                                              SUITE_OUTPUT_DIR="${output_dir}")
-  # The list of a binary's tests is read when ctest starts, not after each link,
-  # so a build does not wait for every test binary to start once.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST
-                       PROPERTIES ENVIRONMENT "SUITE_SOURCE_DIR=${CMAKE_SOURCE_DIR};SUITE_OUTPUT_DIR=${output_dir}")
+  # ctest runs a binary in a few parts rather than once per test case: starting
+  # a large test binary costs more than most of its cases, and one process per
+  # case made the test run four times longer. One case alone:
+  # `<binary> --gtest_filter=Suite.Case`.
+  math(EXPR last "${SUITE_TEST_SHARDS} - 1")
+  foreach(part RANGE ${last})
+    add_test(NAME ${name}.${part} COMMAND ${name})
+    set_tests_properties(${name}.${part} PROPERTIES ENVIRONMENT
+      "GTEST_TOTAL_SHARDS=${SUITE_TEST_SHARDS};GTEST_SHARD_INDEX=${part};SUITE_SOURCE_DIR=${CMAKE_SOURCE_DIR};SUITE_OUTPUT_DIR=${output_dir}")
+  endforeach()
 endfunction()

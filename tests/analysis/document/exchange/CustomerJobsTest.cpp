@@ -256,7 +256,8 @@ TEST_F(CustomerJobsTest, TheListingWalksSubFoldersWithoutFollowingLinks)
     const std::string all = BuildProgramFilesListing(program.string(), true);
     for (const char* shown : {"\ta.ini\r\n", "\tb.que\r\n", "\tsub/d.txt\r\n"})
         EXPECT_NE(std::string::npos, all.find(shown)) << shown;
-    for (const char* hidden : {"c.log", "x.db", "debugger", "h.txt", "e.txt", program.string().c_str()})
+    const std::string programPath = program.string();
+    for (const char* hidden : {"c.log", "x.db", "debugger", "h.txt", "e.txt", programPath.c_str()})
         EXPECT_EQ(std::string::npos, all.find(hidden)) << hidden;
     const std::string some = BuildProgramFilesListing(program.string(), false);
     EXPECT_EQ(std::string::npos, some.find("a.ini"));
