@@ -422,12 +422,12 @@ void SheetDecomposeDialog::OnProfileName()
     FillProfiles(line);
 }
 
-// False only when a profile lacks its expression (the dialog then stays open on it).
-bool SheetDecomposeDialog::MakeVariableProfiles()
+// No variable, no category in branch 1 or fewer than two limits make no profile.
+void SheetDecomposeDialog::MakeVariableProfiles()
 {
     profiles.RemoveAll();
     if (!variable)
-        return true;
+        return;
     if (variable->IsClosed())
     {
         const bool distribution = IsItemChecked(DistributionId);
@@ -437,13 +437,12 @@ bool SheetDecomposeDialog::MakeVariableProfiles()
     }
     else
         (void)MakeIntervalProfiles(*variable, GetItemText(LimitsId), profiles);
-    return true;
 }
 
 void SheetDecomposeDialog::OnOK()
 {
     if (IsItemChecked(ByVariableId))
-        (void)MakeVariableProfiles();
+        MakeVariableProfiles();
     else
         for (int i = 0; i < profiles.GetCount(); ++i)
             if (profiles.GetAt(i)->expression.IsEmpty())

@@ -54,9 +54,6 @@ public:
     // Remembered for the run: the split applies to the node only.
     static bool& RememberedNodeOnly();
 
-    // The branch numbers of the category list (index 0 the non-response).
-    const std::vector<int>& GetBranches() const { return branches; }
-
 protected:
     bool OnInitDialog() override;
     platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) override;
@@ -78,7 +75,7 @@ private:
     void OnDeleteProfile();
     void OnProfileMenu();
     void OnProfileName();
-    bool MakeVariableProfiles();
+    void MakeVariableProfiles();
     void Apply();
     void DrawCategory(const platform::DRAWITEMSTRUCT& item) const;
 
@@ -89,11 +86,11 @@ private:
     Survey* survey;
     Profiles profiles;
     Strings branchNames;
+    // The branch of each category of the list (index 0 the non-response; 0 no branch).
     std::vector<int> branches;
     StudyIconButtons icons;
     // The questions of the variable combo, in its order.
     std::vector<Question*> variables;
     Question* variable = nullptr;
-    int recognisedKind = 7;
     bool filling = false;
 };

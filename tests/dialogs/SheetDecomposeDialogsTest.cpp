@@ -499,3 +499,37 @@ TEST_F(SheetDecomposeTest, AProfileWithoutExpressionKeepsTheDialogOpenAndSibling
         EXPECT_EQ(Expressions(*sibling), (std::vector<std::string>{"Region = \"1\"", "Region = \"2\""}));
     EXPECT_FALSE(SheetDecomposeDialog::RememberedNodeOnly());
 }
+
+TEST_F(SheetDecomposeTest, TheSettingsChooseTheBranchSplitNextAndGiveTheStartTheTargetsCategory)
+{
+    const Survey& survey = *study.GetSurvey();
+    std::vector<Question*> closed;
+    for (const char* name : {"Region", "Sexe", "Age", "Achat"})
+        closed.push_back(survey.FindQuestion(name));
+    SheetAutoDecomposer decomposer(*sheet, *root);
+    SheetAutoDecomposer::Options options;
+    options.levels = 3;
+    options.splitFirst = true;
+    // In the Sud: 9 non-buyers beat 8 men and 8 young; among them 7 women beat 4 of middle age.
+    EXPECT_EQ(decomposer.Decompose(closed, options), 3);
+    ASSERT_EQ(Expressions(*root), (std::vector<std::string>{"Region = \"2\"", "Region = \"1\""}));
+    const NodeObject& south = *root->GetChildNodes()[0];
+    ASSERT_EQ(Expressions(south), (std::vector<std::string>{"Achat = \"2\"", "Achat = \"1\""}));
+    EXPECT_EQ(root->GetChildNodes()[1]->GetProperty(23).ToInt(), 65535) << "the rest set aside";
+    EXPECT_EQ(south.GetChildNodes()[1]->GetProperty(23).ToInt(), 65535);
+    EXPECT_NE(south.GetProperty(23).ToInt(), 65535);
+    ASSERT_EQ(Expressions(*south.GetChildNodes()[0]), (std::vector<std::string>{"Sexe = \"2\"", "Sexe = \"1\""}))
+        << "the chosen categories are split again";
+
+    ASSERT_TRUE(sheet->CutTree(*root, false));
+    options = SheetAutoDecomposer::Options();
+    options.mode = SheetAutoDecomposer::ExplainTarget;
+    options.levels = 1;
+    options.target = survey.FindQuestion("Achat");
+    options.targetIndex = 0;
+    options.startProfile = true;
+    EXPECT_EQ(decomposer.Decompose(closed, options), 1);
+    EXPECT_EQ(root->profile.active, 1);
+    EXPECT_EQ(Expression(*root), "Achat = \"1\"") << "the start selects the target category";
+    EXPECT_EQ(root->GetChildNodes().size(), 2u);
+}
