@@ -35,6 +35,7 @@ namespace
 
 constexpr unsigned DecomposeVariableTypes = 31;
 constexpr int DecomposeClassCount = 6;
+constexpr int DecomposeEqualWidths = 1;
 constexpr int DecomposeListCut = 20;
 constexpr int DecomposeDescriptionCut = 60;
 constexpr platform::ColorRef DecomposeBlue = 0xFF0000;
@@ -231,6 +232,7 @@ void SheetDecomposeDialog::OnVariable()
         return;
     StatisticRules rules;
     rules.numbersInClasses = 1;
+    rules.classMode = DecomposeEqualWidths;
     rules.classCount = DecomposeClassCount;
     Samples samples;
     node.CollectSamples(samples, true);

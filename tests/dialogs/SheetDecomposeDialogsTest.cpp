@@ -390,9 +390,13 @@ TEST_F(SheetDecomposeTest, NumericLimitsMakeIntervalsWhoseLastHoldsTheMaximum)
         SCOPED_TRACE(c.limits);
         Driven<SheetDecomposeDialog> dialog(*sheet, *root, setup);
         std::string shown;
+        std::string proposed;
+        std::string minimum;
         dialog.step = [&](Window& w) {
             shown = SddUtf8(w.GetItemText(SheetDecomposeDialog::LimitsId));
             Choose(w, SheetDecomposeDialog::VariableId, 4);
+            proposed = SddUtf8(w.GetItemText(SheetDecomposeDialog::LimitsId));
+            minimum = SddUtf8(w.GetItemText(SheetDecomposeDialog::MinimumId));
             EXPECT_TRUE(dialogtest::IsShown(w, SheetDecomposeDialog::LimitsId));
             EXPECT_FALSE(dialogtest::IsShown(w, SheetDecomposeDialog::CategoriesId));
             w.SetItemText(SheetDecomposeDialog::LimitsId, Literal(c.limits));
@@ -407,6 +411,10 @@ TEST_F(SheetDecomposeTest, NumericLimitsMakeIntervalsWhoseLastHoldsTheMaximum)
             EXPECT_EQ(shown, "18.00 ; 30.00 ; 50.00 ; 99.00") << "the intervals recognised";
         }
         EXPECT_EQ(Expressions(*root), c.expressions);
+        EXPECT_EQ(proposed.rfind("18.00 ; ", 0), 0u) << proposed << ": the node's minimum first";
+        EXPECT_EQ(proposed.substr(proposed.size() - 8), " ; 99.00") << "its maximum last";
+        EXPECT_GE(std::count(proposed.begin(), proposed.end(), ';'), 2) << "the class limits between";
+        EXPECT_EQ(minimum.rfind("Minimum ", 0), 0u) << minimum;
     }
     EXPECT_EQ(NodeCount(), 1) << "one limit: every child deleted";
 }
