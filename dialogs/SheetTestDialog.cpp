@@ -1,6 +1,7 @@
 #include "dialogs/SheetTestDialog.h"
 
 #include "core/text/NumberText.h"
+#include "dialogs/StatisticRulesDialog.h"
 #include "objects/Object.h"
 #include "objects/drawn/RelationServices.h"
 #include "platform/controls/Static.h"
@@ -113,6 +114,7 @@ SheetTestDialog::SheetTestDialog(Sheet& sheet, Object* card, Setup& setup)
     MapControl(TestLimitCard, platform::CBN_SELCHANGE, [this] { OnLimit(); });
     MapCommand(TestStrict, [this] { OnStrict(); });
     MapCommand(TestOptions, [this] { OnOptions(); });
+    MapCommand(TestRules, [this] { OnRules(); });
     MapCommand(TestDown, [this] { OnStep(-1); });
     MapCommand(TestUp, [this] { OnStep(1); });
     MapCommand(TestEnrich, [this] { OnModelCheck(TestEnrich); });
@@ -134,8 +136,7 @@ bool SheetTestDialog::OnInitDialog()
     FillComboBox(GetItem(TestApplyTo).GetHandle(), scopes);
     SetComboSelection(TestApplyTo, selectedOnly ? 1 : 0);
     EnableItem(TestApplyTo, selectedOnly);
-    // The computation rules of the cards have no dialog here.
-    EnableItem(TestRules, false);
+    sheet.GetVariableRules(rules);
     FillThresholds();
     const bool* remembered = Remembered();
     for (int kind = 0; kind < 3; ++kind)
@@ -261,6 +262,16 @@ void SheetTestDialog::OnOptions()
     CheckItem(TestStrict, statistics && statistics->strict != 0);
     FillThresholds();
     OnStrict();
+}
+
+// The rules reach the cards at once: a cancel of this dialog keeps them.
+void SheetTestDialog::OnRules()
+{
+    StatisticRulesDialog dialog(rules, sheet.GetStudy(), nullptr);
+    if (dialog.DoModal(Window::GetHandle()) != platform::IDOK)
+        return;
+    sheet.SetVariableRules(rules, selectedOnly);
+    Refresh();
 }
 
 void SheetTestDialog::OnStep(int step)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "stats/StatisticRules.h"
 #include "ui/window/DialogBases.h"
 
 class Object;
@@ -10,9 +11,9 @@ class Statistics;
 // "Etudier": the statistics of the pairs of variable cards of a graph (all,
 // the selected ones, or those of one card), how many are significant at the
 // thresholds of the three kinds of test, and at OK the relations drawn,
-// removed, documented or marked tested by them. The thresholds and the
-// strict flag change at once (study and program settings); the relations
-// only at OK.
+// removed, documented or marked tested by them. The thresholds, the strict
+// flag and the cards' computation rules change at once (study and program
+// settings, the cards); the relations only at OK.
 class SheetTestDialog : public Dialog
 {
 public:
@@ -35,6 +36,7 @@ private:
     void OnLimit();
     void OnStrict();
     void OnOptions();
+    void OnRules();
     void OnStep(int step);
     void OnModelCheck(int id);
 
@@ -43,6 +45,8 @@ private:
     Setup& setup;
     // The study's statistics cache, which holds the relation thresholds.
     Statistics* statistics;
+    // The variable cards' computation rules, read from the sheet at opening.
+    StatisticRules rules;
     bool selectedOnly = false;
     bool filling = false;
 };

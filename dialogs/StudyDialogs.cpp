@@ -6,6 +6,7 @@
 #include "dialogs/ObjectPropertySheet.h"
 #include "dialogs/SheetGeometryDialogs.h"
 #include "dialogs/SelectStyleDialog.h"
+#include "dialogs/SheetDecomposeDialogs.h"
 #include "dialogs/SheetLayoutDialogs.h"
 #include "dialogs/StartScreen.h"
 #include "dialogs/StudyDocumentDialogs.h"
@@ -40,6 +41,8 @@ void InstallStudyDialogs(Setup& setup)
     Service<DictionarySettings>::Install(&dictionarySettings);
     static StudyViewStyleDialogs styleDialogs;
     Service<ViewStyleDialogs>::Install(&styleDialogs);
+    static StudyViewTreeDialogs treeDialogs(setup);
+    Service<ViewTreeDialogs>::Install(&treeDialogs);
     InstallStudyOwnDialogs();
     InstallValueListDialog();
 }

@@ -3,6 +3,7 @@
 
 #include "core/Service.h"
 #include "dialogs/SheetTestDialog.h"
+#include "dialogs/StatisticRulesDialog.h"
 #include "dialogs/StylesDialog.h"
 #include "objects/cards/ResultCardKinds.h"
 #include "objects/cards/variable/VariableObject.h"
@@ -15,6 +16,7 @@
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Display.h"
+#include "platform/win/Input.h"
 #include "platform/win/MessageBox.h"
 #include "sheets/DrawnObjectRoles.h"
 #include "sheets/Sheet.h"
@@ -457,4 +459,51 @@ TEST_F(ViewRelationStudyTest, InterruptingTheComputationEndsTheDialogAsCancelled
     Driven<SheetTestDialog> dialog(*graphSheet, nullptr, setup);
     EXPECT_EQ(dialog.DoModal(nullptr), platform::IDCANCEL);
     EXPECT_FALSE(dialog.shown);
+}
+
+TEST_F(ViewRelationStudyTest, ComputationRulesReachTheCardsAtTheirOkAndStayWhenTheStudyIsCancelled)
+{
+    Sheet& graph = *graphSheet;
+    pairs.Set(cards[0], cards[1], RelationClosedClosed, 3, 1);
+    cards[0]->SetSelected(true);
+    cards[1]->SetSelected(true);
+    struct Case
+    {
+        int rulesPress;
+        int selectedCards;
+        int unselectedCard;
+        const char* why;
+    };
+    const Case cases[] = {
+        {platform::IDCANCEL, 1, 1, "a cancelled rules dialog writes nothing"},
+        {platform::IDOK, 0, 1, "OK writes the selected cards only, the selection being the scope"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.why);
+        Driven<SheetTestDialog> dialog(graph, nullptr, setup);
+        dialog.press = platform::IDCANCEL;
+        bool enabled = false;
+        bool opened = false;
+        dialog.step = [&](Window& w) {
+            enabled = VsdEnabled(w, 23);
+            auto& screen = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+            screen.QueueStep([&] {
+                Window rules(platform::GetActiveWindow());
+                opened = VsdUtf8(rules.GetText()) == "Règles de calcul";
+                EXPECT_TRUE(rules.IsItemChecked(StatisticRulesDialog::IgnoreMissingId)) << "the cards' rules";
+                rules.CheckItem(StatisticRulesDialog::IgnoreMissingId, false);
+                Driven<SheetTestDialog>::Click(rules, c.rulesPress);
+            });
+            Driven<SheetTestDialog>::Click(w, 23);
+        };
+        EXPECT_EQ(dialog.DoModal(nullptr), platform::IDCANCEL);
+        EXPECT_TRUE(enabled);
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(cards[0]->GetProperty(182).ToInt(), c.selectedCards);
+        EXPECT_EQ(cards[1]->GetProperty(182).ToInt(), c.selectedCards);
+        EXPECT_EQ(cards[2]->GetProperty(182).ToInt(), c.unselectedCard);
+        EXPECT_EQ(graph.GetDefaultObject(KindVariableCard)->GetProperty(182).ToInt(), c.selectedCards)
+            << "the default-style card too";
+    }
 }

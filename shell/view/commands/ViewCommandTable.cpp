@@ -13,6 +13,7 @@
 #include "shell/view/commands/ViewRelationOperations.h"
 #include "shell/view/commands/ViewStudyCommands.h"
 #include "shell/view/commands/ViewStyleDialogs.h"
+#include "shell/view/commands/ViewTreeDialogs.h"
 #include "shell/view/insert/ViewInsertCommands.h"
 #include "shell/view/insert/ViewInsertDialogs.h"
 #include "shell/view/sheetcmds/ViewSheetCommands.h"
@@ -248,6 +249,8 @@ constexpr ViewCommand ViewCommandEntries[] = {
     {35023, P::Snapshot, RelationQuery, WouldChange, Op(RelationOperation::CutTree)},
     {35027, P::Snapshot, RelationQuery, WouldChange, Op(RelationOperation::Merge)},
     {35039, P::Untouched, SelectContextTree, nullptr, 0},
+    {35019, P::Snapshot, DecomposeDialog, ContextIsNode, 0},
+    {35021, P::Snapshot, DecomposeDialog, ContextIsNode, 1},
     // Other object commands: the page mask.
     {35030, P::Snapshot, ContextMask, ContextMaskState, 0},
     {33340, P::Snapshot, Mask, SelectedKinds, 1},

@@ -13,6 +13,11 @@
 #include "platform/win/Windows.h"
 #include "shell/app/ProgramValues.h"
 #include "shell/frame/FrameWnd.h"
+#include "shell/frame/MenuChoice.h"
+#include "shell/view/View.h"
+#include "shell/view/commands/ViewCommandTable.h"
+#include "platform/framework/CommandTarget.h"
+#include "platform/win/WinConstants.h"
 #include "shell/settings/Setup.h"
 #include "sheets/Sheet.h"
 #include "study/Study.h"
@@ -463,5 +468,43 @@ TEST_F(WinAppTest, TheStudyWindowIsTheQuestionnaireView)
     shell.CloseStudyWindow(study);
     EXPECT_FALSE(shell.IsStudyWindowActive(study));
     EXPECT_FALSE(desktop.IsQuestionnaireWindowActive());
+    Close(*app);
+}
+
+// The view's full-screen command names what it will do next in its menu item.
+TEST_F(WinAppTest, TheFullScreenMenuItemNamesTheOtherScreenMode)
+{
+    auto app = Start({});
+    ASSERT_NE(app->GetFrame(), nullptr);
+    Study study;
+    Sheet sheet(&study);
+    View view(sheet);
+    platform::HMENU menu = platform::CreatePopupMenu();
+    ASSERT_TRUE(platform::AppendMenu(menu, platform::MF_STRING, 35162, "?"));
+    struct Case
+    {
+        bool run;
+        bool fullScreen;
+        const char* text;
+    };
+    const Case cases[] = {
+        {false, false, "Plein écran\tF10"},
+        {true, true, "Ecran normal\tF10"},
+        {true, false, "Plein écran\tF10"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        if (c.run)
+        {
+            EXPECT_TRUE(RunViewCommand(view, 35162));
+        }
+        EXPECT_EQ(app->GetFrame()->IsFullScreen(), c.fullScreen);
+        platform::CommandState state(35162, menu, 0);
+        EXPECT_TRUE(UpdateViewCommand(view, 35162, state));
+        EXPECT_EQ(ToStdString(GetMenuItemText(menu, 0)), ToStdString(Literal(c.text))) << "in the code page";
+        EXPECT_EQ(platform::GetMenuItemID(menu, 0), 35162u) << "the item keeps its id";
+    }
+    (void)platform::DestroyMenu(menu);
     Close(*app);
 }
