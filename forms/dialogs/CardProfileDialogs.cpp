@@ -1,6 +1,7 @@
 #include "forms/dialogs/CardProfileDialogs.h"
 
 #include "core/Service.h"
+#include "forms/dialogs/ProfileModeDialog.h"
 #include "forms/pages/FormPageServices.h"
 #include "objects/cards/group/GroupObject.h"
 #include "objects/cards/variable/VariableObject.h"
@@ -25,6 +26,7 @@ constexpr int CardProfileCheck = 3;
 constexpr int CardProfileName = 4;
 constexpr int CardProfileDescription = 5;
 constexpr int CardProfileModify = 6;
+constexpr int CardProfileMode = 7;
 constexpr int CardProfileDescriptionLength = 60;
 constexpr int VariableProfileTemplate = 32917;
 constexpr int VariableProfileQuestion = 8;
@@ -55,10 +57,11 @@ int CardProfileQuestionIndex(const Survey* survey, const String& name)
 } // namespace
 
 ObjectProfileDialog::ObjectProfileDialog(ProfileObject& object, int templateId)
-    : Dialog(platform::MAKEINTRESOURCE(templateId)), object(object)
+    : Dialog(platform::MAKEINTRESOURCE(templateId)), object(object), mode(object.profileMode)
 {
     MapCommand(CardProfileCheck, [this] { OnProfileRule(); });
     MapCommand(CardProfileModify, [this] { EditCondition(); });
+    MapCommand(CardProfileMode, [this] { EditMode(); });
 }
 
 Survey* ObjectProfileDialog::GetSurvey() const
@@ -98,7 +101,7 @@ void ObjectProfileDialog::ShowDescription()
     String text = working.Describe(String(), GetSurvey(), study != nullptr ? study->translation : nullptr, true)
                       .Abbreviate(CardProfileDescriptionLength);
     // A card computed on its own profile alone says so.
-    if (object.profileMode != ProfileObject::CombineWithSheet)
+    if (!mode.IsEmpty() && mode.ToInt() != ProfileObject::CombineWithSheet)
         text = Literal("Absolu : ") + text;
     SetItemText(CardProfileDescription, text);
 }
@@ -120,6 +123,13 @@ void ObjectProfileDialog::EditCondition()
     ShowDescription();
 }
 
+void ObjectProfileDialog::EditMode()
+{
+    ProfileModeDialog dialog(mode);
+    if (dialog.DoModal(Window::GetHandle()) == platform::IDOK)
+        ShowDescription();
+}
+
 bool ObjectProfileDialog::Commit()
 {
     working.active = IsItemChecked(CardProfileCheck) ? 1 : 0;
@@ -132,6 +142,9 @@ bool ObjectProfileDialog::Commit()
     object.profile.active = working.active;
     object.profile.names = working.names;
     object.profile.expression = working.expression;
+    // A mode chosen through "..." is kept with the profile; no choice keeps the card's.
+    if (!mode.IsEmpty())
+        object.profileMode = mode.ToInt();
     object.MarkModified();
     return true;
 }

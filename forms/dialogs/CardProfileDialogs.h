@@ -3,6 +3,7 @@
 #include "platform/win/WinTypes.h"
 #include "shell/view/commands/ViewStudyCommands.h"
 #include "stats/StatisticRules.h"
+#include "core/text/Variant.h"
 #include "study/Profile.h"
 #include "ui/controls/IconButton.h"
 #include "ui/window/DialogBases.h"
@@ -17,9 +18,10 @@ class Survey;
 class VariableObject;
 
 // The computation profile of one result card in a modal dialog: "Limiter au
-// profil :" (3), the profile's name (4), its description (5) and "Modifier"
-// (6), the study's profile menu on the condition. The subclasses add the
-// card's questions; their OK commits the profile first.
+// profil :" (3), the profile's name (4), its description (5), "Modifier"
+// (6), the study's profile menu on the condition, and "..." (7), the
+// profile's mode. The subclasses add the card's questions; their OK commits
+// the profile first.
 class ObjectProfileDialog : public Dialog
 {
 public:
@@ -27,9 +29,9 @@ public:
 
 protected:
     bool OnInitDialog() override;
-    // The dialog's profile into the card, which is marked modified; false,
-    // with "La définition du filtre est incomplète", for a ticked profile
-    // without condition (the dialog stays open).
+    // The dialog's profile and mode into the card, which is marked modified;
+    // false, with "La définition du filtre est incomplète", for a ticked
+    // profile without condition (the dialog stays open).
     bool Commit();
     Survey* GetSurvey() const;
     // Every question of the survey, numbered as the settings ask.
@@ -39,9 +41,11 @@ private:
     void OnProfileRule();
     void ShowDescription();
     void EditCondition();
+    void EditMode();
 
     ProfileObject& object;
     Profile working;
+    Variant mode;
 };
 
 // "Variable et profil" (32917): the profile and the card's question (8).

@@ -5,6 +5,16 @@
 #include "survey/Survey.h"
 #include "survey/SystemVariables.h"
 
+#include <algorithm>
+#include <functional>
+#include <string_view>
+
+namespace {
+
+std::uint64_t HashOfKey(const std::string& key) { return std::hash<std::string_view>()(key); }
+
+} // namespace
+
 NewObservationEntry::NewObservationEntry(Survey& survey, const HookLibrary* hooks, const String& databasePath,
                                          const String& parameters, bool interview)
     : survey(survey), hooks(hooks && hooks->IsLoaded() ? hooks : nullptr), databasePath(databasePath),
@@ -78,7 +88,7 @@ void NewObservationEntry::Discard()
 void NewObservationEntry::Saved()
 {
     if (keysBuilt && !merged && current >= 0)
-        keys.emplace(KeyOf(current), current);
+        IndexKey(KeyOf(current), current);
 }
 
 void NewObservationEntry::TakeSnapshot()
@@ -101,6 +111,33 @@ std::string NewObservationEntry::KeyOf(int o) const
     return std::string(text.GetText(), static_cast<std::size_t>(text.GetLength()));
 }
 
+void NewObservationEntry::IndexKey(const std::string& key, int o)
+{
+    if (key.empty())
+        return;
+    // Kept at most half full, so that probes stay short.
+    if (2 * (keyCount + 1) > keys.size())
+    {
+        std::vector<KeySlot> grown(std::max<std::size_t>(64, 2 * keys.size()));
+        for (const KeySlot& slot : keys)
+            if (slot.observation >= 0)
+            {
+                std::size_t i = slot.hash & (grown.size() - 1);
+                while (grown[i].observation >= 0)
+                    i = (i + 1) & (grown.size() - 1);
+                grown[i] = slot;
+            }
+        keys.swap(grown);
+    }
+    const std::uint64_t hash = HashOfKey(key);
+    std::size_t i = hash & (keys.size() - 1);
+    for (; keys[i].observation >= 0; i = (i + 1) & (keys.size() - 1))
+        if (keys[i].hash == hash && KeyOf(keys[i].observation) == key)
+            return;
+    keys[i] = {hash, o};
+    ++keyCount;
+}
+
 int NewObservationEntry::FindKey(const std::string& key, int o)
 {
     if (key.empty())
@@ -110,10 +147,17 @@ int NewObservationEntry::FindKey(const std::string& key, int o)
         // The first key of a value wins, as the survey's own lookup finds it.
         for (int r = 0; r < survey.GetRecordCount(); ++r)
             if (r != o)
-                keys.emplace(KeyOf(r), r);
-        keys.erase(std::string());
+                IndexKey(KeyOf(r), r);
         keysBuilt = true;
     }
-    const auto found = keys.find(key);
-    return found != keys.end() && found->second != o && survey.IsValidRecord(found->second) ? found->second : -1;
+    if (keys.empty())
+        return -1;
+    const std::uint64_t hash = HashOfKey(key);
+    for (std::size_t i = hash & (keys.size() - 1); keys[i].observation >= 0; i = (i + 1) & (keys.size() - 1))
+    {
+        const int found = keys[i].observation;
+        if (keys[i].hash == hash && survey.IsValidRecord(found) && KeyOf(found) == key)
+            return found != o ? found : -1;
+    }
+    return -1;
 }

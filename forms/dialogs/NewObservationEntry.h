@@ -3,8 +3,8 @@
 #include "core/text/String.h"
 #include "forms/hooks/HookLibrary.h"
 
+#include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 class Survey;
@@ -53,6 +53,9 @@ private:
     // The observation of that key other than o; -1 when none.
     int FindKey(const std::string& key, int o);
     std::string KeyOf(int o) const;
+    // The observation enters the key index unless its key is empty or
+    // already there (the first observation of a key wins).
+    void IndexKey(const std::string& key, int o);
 
     Survey& survey;
     const HookLibrary* hooks;
@@ -63,7 +66,17 @@ private:
     bool merged = false;
     String snapshot;
     // Key value to observation, built on first use so that a merge looks
-    // each key up once instead of scanning the survey.
-    std::unordered_map<std::string, int> keys;
+    // each key up once instead of scanning the survey. The slots of an open
+    // table in one block hold a hash of the key and the observation, whose
+    // own key is read on a matching hash: one small slot per observation,
+    // no allocation per key, so that look-ups over a large survey cost what
+    // they cost over a small one.
+    struct KeySlot
+    {
+        std::uint64_t hash = 0;
+        int observation = -1; // -1: a free slot
+    };
+    std::vector<KeySlot> keys;
+    std::size_t keyCount = 0;
     bool keysBuilt = false;
 };

@@ -25,6 +25,8 @@
 #include "sheets/Sheet.h"
 #include "shell/app/ProgramValues.h"
 #include "platform/win/MessageBox.h"
+#include "shell/sheetwin/SheetWindows.h"
+#include "shell/view/View.h"
 #include "shell/view/commands/ViewStudyCommands.h"
 #include "study/Document.h"
 #include "study/DocumentShell.h"
@@ -132,7 +134,7 @@ SheetDialog::SheetDialog(Sheet& shown, int templateId)
 SheetDialog::~SheetDialog()
 {
     // Profile, card and page changes made here do not outlive the dialog.
-    (void)copy.Restore(*sheet);
+    RestoreCopy();
 }
 
 platform::INT_PTR SheetDialog::DoModal(platform::HWND ownerWindow)
@@ -264,7 +266,7 @@ void SheetDialog::SwitchSheet(Sheet& other)
 {
     StopMedia();
     context = nullptr;
-    (void)copy.Restore(*sheet);
+    RestoreCopy();
     sheet = &other;
     survey = other.GetSurvey();
     TakeSheetOver();
@@ -279,8 +281,18 @@ void SheetDialog::ReadSheetBack()
 {
     StopMedia();
     context = nullptr;
-    (void)copy.Restore(*sheet);
+    RestoreCopy();
     OnSheetObjectsRead();
+}
+
+void SheetDialog::RestoreCopy()
+{
+    // Reading the copy replaces every object: the sheet's window must not
+    // keep one of them as its context, dragged or edited object.
+    if (View* view = copy.IsTaken() ? FindSheetView(sheet) : nullptr)
+        for (const auto& object : sheet->GetObjects())
+            view->ForgetObject(object.get());
+    (void)copy.Restore(*sheet);
 }
 
 void SheetDialog::TakeSheetOver()

@@ -133,6 +133,8 @@ protected:
 private:
     void PlaceControls();
     void StopMedia();
+    // The copy read into the sheet, the sheet's window told its objects go.
+    void RestoreCopy();
 
     Study* study;
     Sheet* sheet;

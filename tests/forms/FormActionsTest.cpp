@@ -1,3 +1,4 @@
+#include "FormDialogTestSupport.h"
 #include "InputObjectTestSupport.h"
 
 #include "forms/dialogs/CardProfileDialogs.h"
@@ -13,7 +14,6 @@
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 #include "sheets/DrawnObjectRoles.h"
-#include "sheets/SheetList.h"
 #include "shell/app/ProgramValues.h"
 #include "shell/settings/Setup.h"
 #include "ui/window/Window.h"
@@ -32,36 +32,8 @@ namespace {
 
 using namespace platform;
 
-// Answers the next modal dialog from a timer of the loop it runs.
-std::function<void(Window&)>& FormActionsAnswer()
-{
-    static std::function<void(Window&)> answer;
-    return answer;
-}
-
-void FormActionsAnswerActive(HWND, UINT, UINT_PTR id, DWORD)
-{
-    HWND active = GetActiveWindow();
-    if (active == nullptr || !FormActionsAnswer())
-        return;
-    (void)KillTimer(nullptr, id);
-    Window dialog(active);
-    auto answer = std::move(FormActionsAnswer());
-    FormActionsAnswer() = nullptr;
-    answer(dialog);
-}
-
-void AnswerFormDialog(std::function<void(Window&)> answer)
-{
-    FormActionsAnswer() = std::move(answer);
-    (void)SetTimer(nullptr, 0, 1, FormActionsAnswerActive);
-}
-
-void PressItem(Window& dialog, int id)
-{
-    (void)SendMessage(dialog.GetHandle(), WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(id), BN_CLICKED),
-                      reinterpret_cast<LPARAM>(dialog.GetItem(id).GetHandle()));
-}
+using formstest::AnswerNextDialog;
+using formstest::PressButton;
 
 class ActionsShellValues : public StudyShellValues
 {
@@ -105,9 +77,8 @@ protected:
         ClearMessageBoxLog();
         SetMessageBoxEcho(false);
         GetProgramValues().interviewMode = false;
-        study.database = std::make_unique<DBase>(File(""), String(""));
+        formstest::MakeStudyDatabase(study);
         study.database->SetDatabaseFile(File("/nonexistent-folder/etude.que"));
-        study.sheets = std::make_unique<SheetList>(&study);
         Survey& data = *study.database;
         data.SetRecordCount(3);
         q1 = studytest::AddQuestion(data, TypeClosed, "q1", "a;b;c");
@@ -115,23 +86,12 @@ protected:
         key->SetSystemKind(SystemKindKey);
         for (int o = 0; o < 3; ++o)
             key->SetValueText(o, String(("K" + std::to_string(o + 1)).c_str()), -1);
-        form = static_cast<SheetList&>(*study.sheets).Add(std::make_unique<Sheet>(&study));
-        form->kind = 5;
-        form->pageCount = 1;
-        form->confirmChanges = false;
-        auto made = std::make_unique<InputObject>(form);
-        InputObject* object = made.get();
-        form->AttachObject(std::move(made));
-        object->survey = &data;
-        object->AddName("q1");
-        object->rect = {10, 10, 300, 110};
-        object->trackRect = object->rect;
-        object->Recompute();
+        form = formstest::AddScreenForm(study, "", {"q1"});
     }
     void TearDown() override
     {
         SetMessageBoxEcho(true);
-        FormActionsAnswer() = nullptr;
+        formstest::ForgetDialogAnswer();
         FormsTest::TearDown();
     }
 
@@ -177,19 +137,19 @@ TEST_F(FormActionsTest, NewObservationFormRunsOnTheActiveForm)
     active = form;
     form->kind = 0;
     bool shown = false;
-    AnswerFormDialog([&](Window& dialog) {
+    AnswerNextDialog([&](Window& dialog) {
         shown = true;
-        PressItem(dialog, IDOK);
+        PressButton(dialog, IDOK);
     });
     forms.ShowAppendForm();
     EXPECT_FALSE(shown);
-    FormActionsAnswer() = nullptr;
+    formstest::ForgetDialogAnswer();
     form->kind = 5;
-    AnswerFormDialog([&](Window& dialog) {
+    AnswerNextDialog([&](Window& dialog) {
         shown = true;
         EXPECT_EQ(study.database->GetRecordCount(), 4);
         EXPECT_EQ(formstest::Str(dialog.GetItemText(19)), formstest::Str(Literal("Observation n°4")));
-        PressItem(dialog, IDOK); // nothing answered: nothing saved
+        PressButton(dialog, IDOK); // nothing answered: nothing saved
     });
     forms.ShowAppendForm();
     EXPECT_TRUE(shown);
@@ -200,16 +160,16 @@ TEST_F(FormActionsTest, AFailedSaveKeepsTheFormOpenWithItsAnswers)
 {
     active = form;
     bool stayed = false;
-    AnswerFormDialog([&](Window& dialog) {
+    AnswerNextDialog([&](Window& dialog) {
         q1->SetClosedAnswer(3, 2, 0);
-        PressItem(dialog, IDOK);
+        PressButton(dialog, IDOK);
         // The database asked whether to try again and was told no.
         stayed = !IsDialogEnded(dialog.GetHandle());
         EXPECT_FALSE(prompts.asked.empty());
         EXPECT_EQ(q1->GetClosedAnswer(3, 0), 2);
         EXPECT_EQ(study.database->GetRecordCount(), 4);
         // Abandoned on purpose, it goes.
-        PressItem(dialog, IDCANCEL);
+        PressButton(dialog, IDCANCEL);
     });
     Service<FormActions>::Get().ShowAppendForm();
     EXPECT_TRUE(stayed);
@@ -223,9 +183,9 @@ TEST_F(FormActionsTest, KeyAccessFindsTheRecordForm)
     EXPECT_FALSE(forms.HasKeyAccess());
     form->askAccessKey = true;
     EXPECT_TRUE(forms.HasKeyAccess());
-    AnswerFormDialog([&](Window& dialog) {
+    AnswerNextDialog([&](Window& dialog) {
         dialog.SetItemText(4, String("K2"));
-        PressItem(dialog, IDOK);
+        PressButton(dialog, IDOK);
     });
     String typed;
     ASSERT_TRUE(forms.AskKey(typed));
@@ -233,32 +193,32 @@ TEST_F(FormActionsTest, KeyAccessFindsTheRecordForm)
     EXPECT_EQ(forms.FindRecordByKey(typed), 1);
     EXPECT_EQ(forms.FindRecordByKey(String("K9")), -1);
     bool shown = false;
-    AnswerFormDialog([&](Window& dialog) {
+    AnswerNextDialog([&](Window& dialog) {
         shown = true;
         EXPECT_EQ(formstest::Str(dialog.GetItemText(19)), formstest::Str(Literal("Observation n°2")));
-        PressItem(dialog, IDOK);
+        PressButton(dialog, IDOK);
     });
     forms.ShowRecordForm(1);
     EXPECT_TRUE(shown);
     // An observation that does not exist opens nothing.
     shown = false;
-    AnswerFormDialog([&](Window& dialog) {
+    AnswerNextDialog([&](Window& dialog) {
         shown = true;
-        PressItem(dialog, IDOK);
+        PressButton(dialog, IDOK);
     });
     forms.ShowRecordForm(7);
     EXPECT_FALSE(shown);
-    FormActionsAnswer() = nullptr;
+    formstest::ForgetDialogAnswer();
 }
 
 TEST_F(FormActionsTest, ModificationFormStartsOnTheLastObservation)
 {
     active = form;
     bool shown = false;
-    AnswerFormDialog([&](Window& dialog) {
+    AnswerNextDialog([&](Window& dialog) {
         shown = true;
         EXPECT_EQ(formstest::Str(dialog.GetItemText(20)), "3");
-        PressItem(dialog, IDOK);
+        PressButton(dialog, IDOK);
     });
     Service<FormActions>::Get().ShowModifyForm();
     EXPECT_TRUE(shown);

@@ -1,9 +1,11 @@
 // The dialogs the page viewer opens on one object: a card's profile with its
 // variable or variables, and a text box's text.
+#include "FormDialogTestSupport.h"
 #include "InputObjectTestSupport.h"
 
 #include "forms/dialogs/CardProfileDialogs.h"
 #include "forms/dialogs/LegendEditDialog.h"
+#include "forms/dialogs/ProfileModeDialog.h"
 #include "forms/dialogs/SheetDialog.h"
 #include "forms/pages/FormPageServices.h"
 
@@ -12,9 +14,6 @@
 #include "objects/cards/group/GroupObject.h"
 #include "objects/cards/variable/VariableObject.h"
 #include "objects/drawn/DrawnObjectKinds.h"
-#include "objects/results/ResultSettings.h"
-#include "objects/results/ResultsSetup.h"
-#include "objects/results/TableStyle.h"
 #include "objects/drawn/TextBox.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/win/Dialogs.h"
@@ -36,39 +35,11 @@ namespace {
 
 using namespace platform;
 
-void CardDialogPress(Window& dialog, int id)
-{
-    (void)SendMessage(dialog.GetHandle(), WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(id), BN_CLICKED),
-                      reinterpret_cast<LPARAM>(dialog.GetItem(id).GetHandle()));
-}
+using formstest::NotifyControl;
+using formstest::PressButton;
 
-void CardDialogNotify(Window& dialog, int id, unsigned code)
-{
-    (void)SendMessage(dialog.GetHandle(), WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(id), code),
-                      reinterpret_cast<LPARAM>(dialog.GetItem(id).GetHandle()));
-}
-
-// Runs the check once the dialog is up; a dialog the check left open ends with Cancel.
-template <class Base> class CardDriven : public Base
-{
-public:
-    using Base::Base;
-    std::function<void(Window&)> check;
-    bool shown = false;
-
-protected:
-    bool OnInitDialog() override
-    {
-        const bool result = Base::OnInitDialog();
-        shown = true;
-        Window self(this->Window::GetHandle());
-        if (check)
-            check(self);
-        if (!IsDialogEnded(self.GetHandle()))
-            this->EndDialog(IDCANCEL);
-        return result;
-    }
-};
+// Checked once up; a dialog the check left open ends with Cancel.
+template <class Base> using CardDriven = formstest::CheckedDialog<Base, IDCANCEL>;
 
 // The profile menu writes a condition.
 class CardDialogsMenu : public ConstraintProfileMenu
@@ -83,74 +54,7 @@ public:
     int opened = 0;
 };
 
-// Answers the next modal dialog from a timer of its loop, telling its caption.
-std::function<void(Window&)>& CardDialogAnswer()
-{
-    static std::function<void(Window&)> answer;
-    return answer;
-}
-
-void CardDialogAnswerActive(HWND, UINT, UINT_PTR id, DWORD)
-{
-    HWND active = GetActiveWindow();
-    if (active == nullptr || !CardDialogAnswer())
-        return;
-    (void)KillTimer(nullptr, id);
-    Window dialog(active);
-    auto answer = std::move(CardDialogAnswer());
-    CardDialogAnswer() = nullptr;
-    answer(dialog);
-}
-
-void CardDialogAnswerNext(std::function<void(Window&)> answer)
-{
-    CardDialogAnswer() = std::move(answer);
-    (void)SetTimer(nullptr, 0, 1, CardDialogAnswerActive);
-}
-
-class CardDialogsViewer : public SheetDialog
-{
-public:
-    using SheetDialog::SheetDialog;
-    std::function<void(CardDialogsViewer&)> check;
-
-protected:
-    bool OnInitDialog() override
-    {
-        const bool result = SheetDialog::OnInitDialog();
-        if (check)
-            check(*this);
-        if (!IsDialogEnded(Window::GetHandle()))
-            EndDialog(IDOK);
-        return result;
-    }
-};
-
-// The result settings the cards read, plain.
-class CardDialogsResultsSetup : public ResultsSetup
-{
-public:
-    String FormatLength(int length) const override { return String(std::to_string(length).c_str()); }
-    int ParseLength(const String& text) const override { return std::atoi(text.GetText()); }
-    String FormatPercent(double value, int) const override { return String(std::to_string(value).c_str()); }
-    double ParsePercent(const String& text) const override { return std::atof(text.GetText()); }
-    int GetPercentDecimals() const override { return 1; }
-    int GetValueDecimals() const override { return 2; }
-};
-
-class CardDialogsResultSettings : public ResultSettings
-{
-public:
-    std::vector<TableStyle>& GetTableStyles() override { return styles; }
-    const std::vector<std::uint32_t>& GetColourList() const override { return colours; }
-    int GetPaletteCount() const override { return 0; }
-    std::vector<std::uint32_t> GetPaletteColours(int) const override { return {}; }
-    std::uint32_t GetBuiltInColour(int index) const override { return static_cast<std::uint32_t>(index); }
-    String GetLanguageCode() const override { return "FR"; }
-    String FindMediaFile(const String&) const override { return String(); }
-    std::vector<TableStyle> styles;
-    std::vector<std::uint32_t> colours;
-};
+using CardDialogsViewer = formstest::CheckedDialog<SheetDialog>;
 
 // A study's page sheet over the fixture's survey of q1, q2 and q3.
 class FormCardDialogsTest : public inputtest::InputObjectTest
@@ -176,7 +80,7 @@ protected:
     void TearDown() override
     {
         SetMessageBoxEcho(true);
-        CardDialogAnswer() = nullptr;
+        formstest::ForgetDialogAnswer();
         made.reset();
         study.reset();
         InputObjectTest::TearDown();
@@ -192,17 +96,9 @@ protected:
         card->rect = {10, 10, 300, 200};
         return card;
     }
-    std::vector<std::string> Boxes()
-    {
-        std::vector<std::string> texts;
-        for (const MessageBoxRecord& box : GetMessageBoxLog())
-            texts.push_back(box.text);
-        return texts;
-    }
-
-    CardDialogsResultsSetup resultsSetup;
+    formstest::PlainResultsSetup resultsSetup;
     ScopedService<ResultsSetup> installedResults{&resultsSetup};
-    CardDialogsResultSettings resultSettings;
+    formstest::PlainResultSettings resultSettings;
     ScopedService<ResultSettings> installedSettings{&resultSettings};
     CardDialogsMenu menu;
     ScopedService<ConstraintProfileMenu> menuService{&menu};
@@ -224,18 +120,18 @@ TEST_F(FormCardDialogsTest, VariableProfileRefusesAnEmptyConditionThenSetsProfil
         EXPECT_FALSE(d.IsItemChecked(3));
         EXPECT_FALSE(IsWindowEnabled(d.GetItem(6).GetHandle()));
         d.CheckItem(3, true);
-        CardDialogPress(d, 3);
+        PressButton(d, 3);
         EXPECT_TRUE(IsWindowEnabled(d.GetItem(6).GetHandle()));
         // Ticked without a condition: refused, the dialog stays.
-        CardDialogPress(d, IDOK);
+        PressButton(d, IDOK);
         EXPECT_FALSE(IsDialogEnded(d.GetHandle()));
-        EXPECT_EQ(Boxes(), (std::vector<std::string>{formstest::Str(Literal("La définition du filtre est incomplète"))}));
+        EXPECT_EQ(formstest::MessageBoxTexts(), (std::vector<std::string>{formstest::Str(Literal("La définition du filtre est incomplète"))}));
         EXPECT_EQ(card->profile.active, 0);
-        CardDialogPress(d, 6);
+        PressButton(d, 6);
         EXPECT_EQ(menu.opened, 1);
         d.SetItemText(4, String("Hommes"));
         d.SetComboSelection(8, 2);
-        CardDialogPress(d, IDOK);
+        PressButton(d, IDOK);
         EXPECT_TRUE(IsDialogEnded(d.GetHandle()));
     };
     EXPECT_EQ(dialog.DoModal(nullptr), IDOK);
@@ -253,6 +149,81 @@ TEST_F(FormCardDialogsTest, VariableProfileRefusesAnEmptyConditionThenSetsProfil
     EXPECT_EQ(again.DoModal(nullptr), IDCANCEL);
     EXPECT_EQ(card->profile.active, 1);
     EXPECT_EQ(formstest::Str(card->variableName), "q3");
+}
+
+TEST_F(FormCardDialogsTest, ProfileModeShowsTheModeAndGivesTheChoiceOnOkOnly)
+{
+    struct Case
+    {
+        Variant given;
+        int shown; // the radio on, -1 for none
+        int chosen; // the radio turned on, -1 for none
+        int press;
+        Variant kept;
+    };
+    const Case cases[] = {
+        {Variant(), -1, -1, IDOK, Variant()},   // objects whose modes differ: no choice, no mode
+        {Variant(), -1, 4, IDOK, Variant(1)},
+        {Variant(0), 3, 5, IDOK, Variant(2)},
+        {Variant(2), 5, -1, IDOK, Variant(2)},  // untouched
+        {Variant(1), 4, 3, IDCANCEL, Variant(1)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.given.GetString().GetText());
+        Variant mode = c.given;
+        CardDriven<ProfileModeDialog> dialog(mode);
+        dialog.check = [&](Window& d) {
+            EXPECT_EQ(formstest::Str(d.GetText()), formstest::Str(Literal("Application du profil")));
+            EXPECT_EQ(d.GetCheckedButton(3, 5), c.shown);
+            if (c.chosen >= 0)
+                d.CheckRadio(3, 5, c.chosen);
+            PressButton(d, c.press);
+        };
+        EXPECT_EQ(dialog.DoModal(nullptr), c.press);
+        EXPECT_EQ(mode.IsEmpty(), c.kept.IsEmpty());
+        if (!c.kept.IsEmpty())
+        {
+            EXPECT_EQ(mode.ToInt(), c.kept.ToInt());
+        }
+    }
+}
+
+TEST_F(FormCardDialogsTest, TheModeButtonOfACardsProfileMarksItAbsoluteAndOkKeepsIt)
+{
+    auto* card = AddCard<VariableObject>(KindVariableCard);
+    card->variableName = "q1";
+    card->profile.active = 1;
+    card->profile.expression = String("q1 = 1");
+    const auto description = [](Window& d) { return formstest::Str(d.GetItemText(5)); };
+    struct Case
+    {
+        int mode;
+        int press;
+        int kept;
+    };
+    for (const Case c : {Case{1, IDCANCEL, 0}, Case{2, IDOK, 2}, Case{0, IDOK, 0}})
+    {
+        SCOPED_TRACE(c.mode);
+        const int before = card->profileMode;
+        CardDriven<VariableProfileDialog> dialog(*card);
+        dialog.check = [&](Window& d) {
+            const std::string shown = description(d);
+            EXPECT_EQ(shown.rfind("Absolu : ", 0) == 0, before != 0);
+            formstest::AnswerNextDialog([&](Window& modes) {
+                EXPECT_EQ(modes.GetCheckedButton(3, 5), 3 + before);
+                modes.CheckRadio(3, 5, 3 + c.mode);
+                PressButton(modes, IDOK);
+            });
+            PressButton(d, 7);
+            const std::string after = description(d);
+            EXPECT_EQ(after.rfind("Absolu : ", 0) == 0, c.mode != 0) << after;
+            EXPECT_EQ(card->profileMode, before) << "nothing written before OK";
+            PressButton(d, c.press);
+        };
+        EXPECT_EQ(dialog.DoModal(nullptr), c.press);
+        EXPECT_EQ(card->profileMode, c.kept);
+    }
 }
 
 TEST_F(FormCardDialogsTest, GroupProfileMovesAndReplacesQuestionsWithTheirRules)
@@ -276,17 +247,17 @@ TEST_F(FormCardDialogsTest, GroupProfileMovesAndReplacesQuestionsWithTheirRules)
         {
             SCOPED_TRACE(c.selected);
             d.SetListSelection(8, c.selected);
-            CardDialogNotify(d, 8, LBN_SELCHANGE);
+            NotifyControl(d, 8, LBN_SELCHANGE);
             EXPECT_EQ(IsWindowEnabled(d.GetItem(9).GetHandle()), c.up);
             EXPECT_EQ(IsWindowEnabled(d.GetItem(10).GetHandle()), c.down);
             EXPECT_EQ(d.GetComboSelection(11), c.question);
         }
         d.SetListSelection(8, 0);
-        CardDialogNotify(d, 8, LBN_SELCHANGE);
-        CardDialogPress(d, 10);
+        NotifyControl(d, 8, LBN_SELCHANGE);
+        PressButton(d, 10);
         EXPECT_EQ(d.GetListSelection(8), 1) << "the moved entry stays selected";
         d.SetComboSelection(11, 2);
-        CardDialogNotify(d, 11, CBN_SELCHANGE);
+        NotifyControl(d, 11, CBN_SELCHANGE);
         // Cancel first: the card keeps its lists.
     };
     EXPECT_EQ(dialog.DoModal(nullptr), IDCANCEL);
@@ -296,9 +267,9 @@ TEST_F(FormCardDialogsTest, GroupProfileMovesAndReplacesQuestionsWithTheirRules)
     CardDriven<GroupProfileDialog> accepted(*card);
     accepted.check = [&](Window& d) {
         d.SetListSelection(8, 1);
-        CardDialogNotify(d, 8, LBN_SELCHANGE);
-        CardDialogPress(d, 9);
-        CardDialogPress(d, IDOK);
+        NotifyControl(d, 8, LBN_SELCHANGE);
+        PressButton(d, 9);
+        PressButton(d, IDOK);
     };
     EXPECT_EQ(accepted.DoModal(nullptr), IDOK);
     EXPECT_EQ(card->variables, (std::vector<String>{"q2", "q1", "ancienne"}));
@@ -328,7 +299,7 @@ TEST_F(FormCardDialogsTest, LegendEditSetsTheTextOnOkOnly)
         dialog.check = [&](Window& d) {
             EXPECT_EQ(formstest::Str(d.GetItemText(3)), "Bonjour");
             d.SetItemText(3, String(c.typed));
-            CardDialogPress(d, c.press);
+            PressButton(d, c.press);
         };
         EXPECT_EQ(dialog.DoModal(nullptr), c.press);
         EXPECT_EQ(formstest::Str(legend->GetText()), c.kept);
@@ -373,11 +344,11 @@ TEST_F(FormCardDialogsTest, TheViewerOpensTheDialogOfWhatIsClicked)
         viewer.SetArea({0, 0, 1000, 700});
         std::vector<std::string> captions;
         viewer.check = [&](CardDialogsViewer& v) {
-            CardDialogAnswerNext([&](Window& d) {
+            formstest::AnswerNextDialog([&](Window& d) {
                 captions.push_back(formstest::Str(d.GetText()));
                 if (legend != nullptr)
                     d.SetItemText(3, String("Nouveau"));
-                CardDialogPress(d, legend != nullptr ? IDOK : IDCANCEL);
+                PressButton(d, legend != nullptr ? IDOK : IDCANCEL);
             });
             // Laid out again when the viewer took the sheet over: its middle is clicked.
             v.OnSheetClick({(object->rect.left + object->rect.right) / 2, (object->rect.top + object->rect.bottom) / 2});

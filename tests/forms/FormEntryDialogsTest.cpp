@@ -1,3 +1,4 @@
+#include "FormDialogTestSupport.h"
 #include "InputObjectTestSupport.h"
 
 #include "forms/dialogs/FormAppendDialog.h"
@@ -97,14 +98,9 @@ protected:
         sheet->afterSaving = 0;
         sheet->confirmChanges = false;
         sheet->autoCancelSeconds = 0;
+        int place = 0;
         for (const char* name : {"q1", "b", "c"})
-            objects.push_back(AddObject({name}));
-        for (std::size_t i = 0; i < objects.size(); ++i)
-        {
-            objects[i]->rect = {10, 10 + 200 * static_cast<int>(i), 300, 110 + 200 * static_cast<int>(i)};
-            objects[i]->trackRect = objects[i]->rect;
-            objects[i]->Recompute();
-        }
+            objects.push_back(formstest::AddQuestionObject(*sheet, &survey, name, place++));
         GetProgramValues().interviewMode = false;
         GetProgramValues().dataLockMode = 2;
         ClearMessageBoxLog();
@@ -128,14 +124,6 @@ protected:
         const INT_PTR result = dialog.DoModal(parent);
         return result;
     }
-    std::vector<std::string> BoxTexts()
-    {
-        std::vector<std::string> texts;
-        for (const MessageBoxRecord& box : GetMessageBoxLog())
-            texts.push_back(box.text);
-        return texts;
-    }
-
     HWND parent = nullptr;
     Question* q1 = nullptr;
     Question* b = nullptr;
@@ -259,8 +247,8 @@ TEST_F(FormEntryDialogsTest, AfterSavingAskAnsweredYesStartsAnEmptyObservation)
         EXPECT_EQ(d.Record(), 4);
         EXPECT_TRUE(d.IsRecordEmpty());
         EXPECT_EQ(d.GetCurrentPage(), 0);
-        ASSERT_EQ(BoxTexts().size(), 1u);
-        EXPECT_EQ(BoxTexts()[0], formstest::Str(Literal("Voulez-vous saisir un autre questionnaire ?")));
+        ASSERT_EQ(formstest::MessageBoxTexts().size(), 1u);
+        EXPECT_EQ(formstest::MessageBoxTexts()[0], formstest::Str(Literal("Voulez-vous saisir un autre questionnaire ?")));
         // "No" closes, the saved one kept and the empty one dropped.
         b->SetClosedAnswer(4, 2, 0);
         QueueMessageBoxAnswer(IDNO);
@@ -544,7 +532,7 @@ TEST_F(FormModifyDialogTest, SavingIsAskedOnlyWithConfirmChanges)
             EXPECT_EQ(d.Record(), 1);
         };
         (void)Run(dialog);
-        const std::vector<std::string> asked = BoxTexts();
+        const std::vector<std::string> asked = formstest::MessageBoxTexts();
         const std::vector<std::string> expected =
             confirm ? std::vector<std::string>{formstest::Str(Literal("Enregistrer les modifications ?"))}
                     : std::vector<std::string>{};

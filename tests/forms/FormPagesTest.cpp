@@ -1,3 +1,5 @@
+#include "FormDialogTestSupport.h"
+
 #include "forms/pages/FormConstraintsPage.h"
 #include "forms/pages/FormInternetPage.h"
 #include "forms/pages/FormLinkDialog.h"
@@ -159,8 +161,7 @@ protected:
         ClearMessageBoxLog();
         SetMessageBoxEcho(false);
         FormTypePage::ResetLastChoice();
-        study.database = std::make_unique<DBase>(File(""), String(""));
-        study.sheets = std::make_unique<SheetList>(&study);
+        formstest::MakeStudyDatabase(study);
     }
     void TearDown() override
     {

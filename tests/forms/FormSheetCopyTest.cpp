@@ -1,6 +1,7 @@
 // The form dialogs read their sheet back from its copy before printing and
 // when another view replaces it: the question objects are new ones then, and
 // the form goes on on them.
+#include "FormDialogTestSupport.h"
 #include "InputObjectTestSupport.h"
 
 #include "forms/dialogs/FormModifyDialog.h"
@@ -10,9 +11,6 @@
 #include "objects/cards/ResultCardKinds.h"
 #include "objects/cards/variable/VariableObject.h"
 #include "objects/drawn/DrawnObjectKinds.h"
-#include "objects/results/ResultSettings.h"
-#include "objects/results/ResultsSetup.h"
-#include "objects/results/TableStyle.h"
 #include "platform/win/Menus.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/win/Dialogs.h"
@@ -24,15 +22,20 @@
 #include "sheets/DrawnObjectRoles.h"
 #include "sheets/SheetList.h"
 #include "shell/app/ProgramValues.h"
+#include "shell/sheetwin/SheetWindows.h"
+#include "shell/view/View.h"
+#include "script/QuorinBasic.h"
 #include "script/StudyScriptHooks.h"
+#include "script/StudyVariableComputation.h"
 #include "study/Study.h"
 #include "SuiteResources.h"
 #include "survey/DBase.h"
 #include "survey/Question.h"
+#include "survey/SystemVariables.h"
+#include "survey/hooks/VariableComputation.h"
 #include "tests/support/SurveyAnswers.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -40,36 +43,8 @@ namespace {
 
 using namespace platform;
 
-// Answers the next modal dialog (the questionnaire choice) from a timer of its loop.
-std::function<void(Window&)>& SheetCopyAnswer()
-{
-    static std::function<void(Window&)> answer;
-    return answer;
-}
-
-void SheetCopyAnswerActive(HWND, UINT, UINT_PTR id, DWORD)
-{
-    HWND active = GetActiveWindow();
-    if (active == nullptr || !SheetCopyAnswer())
-        return;
-    (void)KillTimer(nullptr, id);
-    Window dialog(active);
-    auto answer = std::move(SheetCopyAnswer());
-    SheetCopyAnswer() = nullptr;
-    answer(dialog);
-}
-
-void SheetCopyAnswerNext(std::function<void(Window&)> answer)
-{
-    SheetCopyAnswer() = std::move(answer);
-    (void)SetTimer(nullptr, 0, 1, SheetCopyAnswerActive);
-}
-
-void SheetCopyPress(Window& dialog, int id)
-{
-    (void)SendMessage(dialog.GetHandle(), WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(id), BN_CLICKED),
-                      reinterpret_cast<LPARAM>(dialog.GetItem(id).GetHandle()));
-}
+using formstest::AnswerNextDialog;
+using formstest::PressButton;
 
 // The sheet laid out as a dialog that takes it over lays it out.
 void SheetCopyLayOut(Sheet& sheet)
@@ -124,49 +99,7 @@ protected:
 };
 
 // The page viewer, checked once it is up.
-class SheetCopyViewer : public SheetDialog
-{
-public:
-    using SheetDialog::SheetDialog;
-    std::function<void(SheetCopyViewer&)> check;
-
-protected:
-    bool OnInitDialog() override
-    {
-        const bool result = SheetDialog::OnInitDialog();
-        if (check)
-            check(*this);
-        if (!IsDialogEnded(Window::GetHandle()))
-            EndDialog(IDOK);
-        return result;
-    }
-};
-
-// The result settings the cards read, plain.
-class SheetCopyResultsSetup : public ResultsSetup
-{
-public:
-    String FormatLength(int length) const override { return String(std::to_string(length).c_str()); }
-    int ParseLength(const String& text) const override { return std::atoi(text.GetText()); }
-    String FormatPercent(double value, int) const override { return String(std::to_string(value).c_str()); }
-    double ParsePercent(const String& text) const override { return std::atof(text.GetText()); }
-    int GetPercentDecimals() const override { return 1; }
-    int GetValueDecimals() const override { return 2; }
-};
-
-class SheetCopyResultSettings : public ResultSettings
-{
-public:
-    std::vector<TableStyle>& GetTableStyles() override { return styles; }
-    const std::vector<std::uint32_t>& GetColourList() const override { return colours; }
-    int GetPaletteCount() const override { return 0; }
-    std::vector<std::uint32_t> GetPaletteColours(int) const override { return {}; }
-    std::uint32_t GetBuiltInColour(int index) const override { return static_cast<std::uint32_t>(index); }
-    String GetLanguageCode() const override { return "FR"; }
-    String FindMediaFile(const String&) const override { return String(); }
-    std::vector<TableStyle> styles;
-    std::vector<std::uint32_t> colours;
-};
+using SheetCopyViewer = formstest::CheckedDialog<SheetDialog>;
 
 // A study of three observations with two screen forms: "A" asks q1 and q2
 // and has a shape that goes to the view "B", which asks q2 and c.
@@ -186,15 +119,14 @@ protected:
         ClearMessageBoxLog();
         SetMessageBoxEcho(false);
         GetProgramValues().interviewMode = false;
-        study.database = std::make_unique<DBase>(File(""), String(""));
-        study.sheets = std::make_unique<SheetList>(&study);
+        formstest::MakeStudyDatabase(study);
         Survey& data = *study.database;
         data.SetRecordCount(3);
         q1 = studytest::AddQuestion(data, TypeClosed, "q1", "a;b;c");
         q2 = studytest::AddQuestion(data, TypeClosed, "q2", "a;b;c");
         c = studytest::AddQuestion(data, TypeClosed, "c", "a;b;c");
-        formA = AddForm("A", {"q1", "q2"});
-        formB = AddForm("B", {"q2", "c"});
+        formA = formstest::AddScreenForm(study, "A", {"q1", "q2"});
+        formB = formstest::AddScreenForm(study, "B", {"q2", "c"});
         std::unique_ptr<Object> made = MakeObject(KindShape, formA);
         ASSERT_TRUE(made);
         Object* shape = made.get();
@@ -206,30 +138,8 @@ protected:
     void TearDown() override
     {
         SetMessageBoxEcho(true);
-        SheetCopyAnswer() = nullptr;
+        formstest::ForgetDialogAnswer();
         FormsTest::TearDown();
-    }
-    Sheet* AddForm(const char* name, const std::vector<const char*>& questions)
-    {
-        Sheet* form = static_cast<SheetList&>(*study.sheets).Add(std::make_unique<Sheet>(&study));
-        SetLanguageText(form->names, name);
-        form->kind = 5;
-        form->pageCount = 1;
-        form->confirmChanges = false;
-        int place = 0;
-        for (const char* question : questions)
-        {
-            auto made = std::make_unique<InputObject>(form);
-            InputObject* object = made.get();
-            form->AttachObject(std::move(made));
-            object->survey = study.database.get();
-            object->AddName(question);
-            object->rect = {10, 10 + 200 * place, 300, 110 + 200 * place};
-            object->trackRect = object->rect;
-            object->Recompute();
-            ++place;
-        }
-        return form;
     }
     // A page view "name" with a variable card on q1.
     Sheet* AddView(const char* name)
@@ -257,9 +167,9 @@ protected:
         return names;
     }
 
-    SheetCopyResultsSetup resultsSetup;
+    formstest::PlainResultsSetup resultsSetup;
     ScopedService<ResultsSetup> installedResults{&resultsSetup};
-    SheetCopyResultSettings resultSettings;
+    formstest::PlainResultSettings resultSettings;
     ScopedService<ResultSettings> installedSettings{&resultSettings};
     ScopedService<ScriptHooks> scriptHooks{&GetStudyScriptHooks()};
     inputtest::QuestionStudySettings studySettings;
@@ -287,9 +197,9 @@ TEST_F(FormSheetCopyTest, PrintingUsesTheSheetAsTakenOverAndTheFormGoesOnOnItsNe
             // A profile chosen in the dialog (as the profile button does).
             d.GetSheet().profile.expression = "q1=1";
             d.GetSheet().profile.active = 1;
-            SheetCopyAnswerNext([](Window& choice) {
+            AnswerNextDialog([](Window& choice) {
                 choice.CheckRadio(3, 7, 5);
-                SheetCopyPress(choice, IDOK);
+                PressButton(choice, IDOK);
             });
             d.PrintQuestionnaires(copy);
             ASSERT_EQ(d.printed.size(), 1u);
@@ -323,7 +233,7 @@ TEST_F(FormSheetCopyTest, AQuestionnaireChoiceCancelledPrintsNothingAndKeepsTheO
     SheetCopyModify dialog(*formA);
     dialog.check = [&](SheetCopyModify& d) {
         const std::vector<InputObject*> kept = d.GetQuestions();
-        SheetCopyAnswerNext([](Window& choice) { SheetCopyPress(choice, IDCANCEL); });
+        AnswerNextDialog([](Window& choice) { PressButton(choice, IDCANCEL); });
         d.PrintQuestionnaires(false);
         EXPECT_TRUE(d.printed.empty());
         EXPECT_EQ(d.GetQuestions(), kept);
@@ -358,6 +268,54 @@ TEST_F(FormSheetCopyTest, GoingToAnotherViewCommitsTheAnswerAndBindsThatViewsQue
     (void)dialog.DoModal(nullptr);
 }
 
+TEST_F(FormSheetCopyTest, ReadingTheFormBackTellsItsWindowThatItsObjectsAreGone)
+{
+    SheetCopyLayOut(*formA);
+    ASSERT_TRUE(ShowSheet(formA));
+    View* view = FindSheetView(formA);
+    ASSERT_NE(view, nullptr);
+    // The form's first question object is being dragged in the form's window.
+    const Object* dragged = formA->GetObjects().front().get();
+    view->LeftButtonDown({50, 50}, GestureKeys{});
+    ASSERT_EQ(view->GetDragObject(), dragged);
+    SheetCopyModify dialog(*formA);
+    dialog.check = [&](SheetCopyModify& d) {
+        AnswerNextDialog([](Window& choice) { PressButton(choice, IDOK); });
+        d.PrintQuestionnaires(false);
+        ASSERT_EQ(d.printed.size(), 1u);
+        EXPECT_EQ(view->GetDragObject(), nullptr) << "the object read back replaced it";
+    };
+    (void)dialog.DoModal(nullptr);
+    EXPECT_EQ(view->GetDragObject(), nullptr);
+    CloseSheetView(formA);
+}
+
+TEST_F(FormSheetCopyTest, RecomputingFromTheViewerSaysTheVariablesAreComputed)
+{
+    QuorinBasic::InitializeTables();
+    StudyVariableComputation computation;
+    ScopedService<VariableComputation> installed(&computation);
+    Question* age = studytest::AddQuestion(*study.database, TypeNumeric, "age");
+    studytest::SetNumbers(*age, {20, 35, 50});
+    Question* twice = studytest::AddQuestion(*study.database, TypeNumeric, "double");
+    twice->SetSystemKind(SystemKindBasic);
+    twice->GetRecord().Basic = String("[age] * 2");
+    twice->GetRecord().OptionsBasic = 1;
+    Sheet* shown = AddView("V");
+    SheetCopyViewer viewer(*shown, 32883);
+    viewer.SetArea({0, 0, 1000, 700});
+    viewer.check = [&](SheetCopyViewer& v) {
+        v.ApplyAction(SheetActionsDialog::RecomputeAction);
+        EXPECT_EQ(formstest::Str(twice->GetValueText(1, -1)), "70");
+        const std::vector<MessageBoxRecord> boxes = GetMessageBoxLog();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, formstest::Str(Literal("Calcul des variables effectué.")));
+        EXPECT_NE(boxes[0].type & MB_ICONINFORMATION, 0u);
+    };
+    (void)viewer.DoModal(nullptr);
+    EXPECT_TRUE(viewer.shown);
+}
+
 TEST_F(FormSheetCopyTest, TheViewerLeavesEveryViewItShowedAsItWas)
 {
     Sheet* first = AddView("V1");
@@ -369,9 +327,9 @@ TEST_F(FormSheetCopyTest, TheViewerLeavesEveryViewItShowedAsItWas)
     bool ran = false;
     // "Simuler": the card's profile dialog, its variable changed.
     const auto simulate = [](SheetCopyViewer& v) {
-        SheetCopyAnswerNext([](Window& dialog) {
+        AnswerNextDialog([](Window& dialog) {
             dialog.SetComboSelection(8, 2);
-            SheetCopyPress(dialog, IDOK);
+            PressButton(dialog, IDOK);
         });
         v.ApplyAction(SheetActionsDialog::SimulateAction);
     };
@@ -384,7 +342,7 @@ TEST_F(FormSheetCopyTest, TheViewerLeavesEveryViewItShowedAsItWas)
             EXPECT_NE(SheetCopyText(*first), firstBefore);
             // "Vues": the second view of the study's views replaces the first.
             QueuePopupMenuChoice(2);
-            SheetCopyPress(v, 9);
+            PressButton(v, 9);
             ASSERT_EQ(&v.GetSheet(), second);
             EXPECT_EQ(SheetCopyText(*first), firstBefore);
             simulate(v);

@@ -1,3 +1,4 @@
+#include "FormDialogTestSupport.h"
 #include "InputObjectTestSupport.h"
 
 #include "forms/dialogs/SheetDialog.h"
@@ -5,9 +6,6 @@
 #include "objects/ObjectFactory.h"
 #include "objects/cards/ResultCardKinds.h"
 #include "objects/drawn/DrawnObjectKinds.h"
-#include "objects/results/ResultSettings.h"
-#include "objects/results/ResultsSetup.h"
-#include "objects/results/TableStyle.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Input.h"
 #include "platform/win/Menus.h"
@@ -37,31 +35,6 @@ namespace {
 
 using namespace platform;
 
-class CardsResultsSetup : public ResultsSetup
-{
-public:
-    String FormatLength(int length) const override { return String(std::to_string(length).c_str()); }
-    int ParseLength(const String& text) const override { return std::atoi(text.GetText()); }
-    String FormatPercent(double value, int) const override { return String(std::to_string(value).c_str()); }
-    double ParsePercent(const String& text) const override { return std::atof(text.GetText()); }
-    int GetPercentDecimals() const override { return 1; }
-    int GetValueDecimals() const override { return 2; }
-};
-
-class CardsResultSettings : public ResultSettings
-{
-public:
-    std::vector<TableStyle>& GetTableStyles() override { return styles; }
-    const std::vector<std::uint32_t>& GetColourList() const override { return colours; }
-    int GetPaletteCount() const override { return 0; }
-    std::vector<std::uint32_t> GetPaletteColours(int) const override { return {}; }
-    std::uint32_t GetBuiltInColour(int index) const override { return static_cast<std::uint32_t>(index); }
-    String GetLanguageCode() const override { return "FR"; }
-    String FindMediaFile(const String&) const override { return String(); }
-    std::vector<TableStyle> styles;
-    std::vector<std::uint32_t> colours;
-};
-
 // Counts the property sheets asked for, and asks to be shown again a number of times.
 class CardsProperties : public ViewObjectProperties
 {
@@ -75,23 +48,7 @@ public:
     int again = 0;
 };
 
-class CardsViewer : public SheetDialog
-{
-public:
-    using SheetDialog::SheetDialog;
-    std::function<void(CardsViewer&)> check;
-
-protected:
-    bool OnInitDialog() override
-    {
-        const bool result = SheetDialog::OnInitDialog();
-        if (check)
-            check(*this);
-        if (!IsDialogEnded(Window::GetHandle()))
-            EndDialog(IDOK);
-        return result;
-    }
-};
+using CardsViewer = formstest::CheckedDialog<SheetDialog>;
 
 // The profile menu and dialog write a condition and answer as told.
 class CardsProfileMenu : public ConstraintProfileMenu
@@ -205,9 +162,9 @@ protected:
         EXPECT_TRUE(ran);
     }
 
-    CardsResultsSetup resultsSetup;
+    formstest::PlainResultsSetup resultsSetup;
     ScopedService<ResultsSetup> installedResults{&resultsSetup};
-    CardsResultSettings resultSettings;
+    formstest::PlainResultSettings resultSettings;
     ScopedService<ResultSettings> installedSettings{&resultSettings};
     HWND parent = nullptr;
 };
@@ -401,7 +358,7 @@ TEST_F(FormViewerCardsTest, AClickOnACardOpensItsProfileDialog)
 TEST_F(FormViewerCardsTest, AGroupThatIsNoCubeSaysSo)
 {
     Study study;
-    study.database = std::make_unique<DBase>(File(""), String(""));
+    formstest::MakeStudyDatabase(study);
     study.database->SetRecordCount(2);
     (void)studytest::AddQuestion(*study.database, TypeClosed, "q1", "a;b");
     Sheet shown(&study);

@@ -1,5 +1,7 @@
+#include "FormDialogTestSupport.h"
 #include "InputObjectTestSupport.h"
 
+#include "forms/controls/InputDate.h"
 #include "forms/dialogs/FormWindowServices.h"
 #include "forms/dialogs/ScannerPrintDialog.h"
 #include "forms/dialogs/SheetWindow.h"
@@ -22,37 +24,8 @@ namespace {
 
 using namespace platform;
 
-// Answers the next modal dialog from a timer of the loop it runs, so that
-// dialogs made inside the code under test can be driven.
-std::function<void(Window&)>& PendingDialogAnswer()
-{
-    static std::function<void(Window&)> answer;
-    return answer;
-}
-
-void AnswerActiveDialog(HWND, UINT, UINT_PTR id, DWORD)
-{
-    HWND active = GetActiveWindow();
-    if (active == nullptr || !PendingDialogAnswer())
-        return;
-    (void)KillTimer(nullptr, id);
-    Window dialog(active);
-    auto answer = std::move(PendingDialogAnswer());
-    PendingDialogAnswer() = nullptr;
-    answer(dialog);
-}
-
-void AnswerNextDialog(std::function<void(Window&)> answer)
-{
-    PendingDialogAnswer() = std::move(answer);
-    (void)SetTimer(nullptr, 0, 1, AnswerActiveDialog);
-}
-
-void Press(Window& dialog, int id)
-{
-    (void)SendMessage(dialog.GetHandle(), WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(id), BN_CLICKED),
-                      reinterpret_cast<LPARAM>(dialog.GetItem(id).GetHandle()));
-}
+using formstest::AnswerNextDialog;
+using formstest::PressButton;
 
 class RecordingOwner : public SheetWindowOwner
 {
@@ -260,7 +233,7 @@ TEST_F(FormWindowsTest, ScannerPrintChoiceEndsWithTheCheckedOption)
         auto answer = [&](Window& dialog) {
             startedOnReplace = dialog.IsItemChecked(4) && !dialog.IsItemChecked(5);
             dialog.CheckRadio(4, 5, c.option);
-            Press(dialog, c.button);
+            PressButton(dialog, c.button);
         };
         AnswerNextDialog(answer);
         EXPECT_EQ(ScannerPrintDialog().DoModal(parent), c.result);
@@ -276,7 +249,7 @@ TEST_F(FormWindowsTest, FormCheckBeforePrintingShowsOnlyAnomalies)
     bool shown = false;
     AnswerNextDialog([&](Window& dialog) {
         shown = true;
-        Press(dialog, IDCANCEL);
+        PressButton(dialog, IDCANCEL);
     });
     EXPECT_TRUE(CheckFormBeforePrinting(*sheet, survey, false));
     EXPECT_FALSE(shown);
@@ -284,7 +257,7 @@ TEST_F(FormWindowsTest, FormCheckBeforePrintingShowsOnlyAnomalies)
     AddObject({"q1"})->border.style = 0;
     EXPECT_FALSE(CheckFormBeforePrinting(*sheet, survey, true));
     EXPECT_TRUE(shown);
-    PendingDialogAnswer() = nullptr;
+    formstest::ForgetDialogAnswer();
 }
 
 TEST_F(FormWindowsTest, InstalledQuestionsAreTheDialogs)
@@ -302,37 +275,8 @@ TEST_F(FormWindowsTest, InstalledQuestionsAreTheDialogs)
 #include "objects/ObjectFactory.h"
 #include "objects/cards/ResultCardKinds.h"
 #include "objects/drawn/DrawnObjectKinds.h"
-#include "objects/results/ResultSettings.h"
-#include "objects/results/ResultsSetup.h"
-#include "objects/results/TableStyle.h"
 
 namespace {
-
-class ViewerResultsSetup : public ResultsSetup
-{
-public:
-    String FormatLength(int length) const override { return String(std::to_string(length).c_str()); }
-    int ParseLength(const String& text) const override { return std::atoi(text.GetText()); }
-    String FormatPercent(double value, int) const override { return String(std::to_string(value).c_str()); }
-    double ParsePercent(const String& text) const override { return std::atof(text.GetText()); }
-    int GetPercentDecimals() const override { return 1; }
-    int GetValueDecimals() const override { return 2; }
-};
-
-class ViewerResultSettings : public ResultSettings
-{
-public:
-    std::vector<TableStyle>& GetTableStyles() override { return styles; }
-    const std::vector<std::uint32_t>& GetColourList() const override { return colours; }
-    int GetPaletteCount() const override { return 0; }
-    std::vector<std::uint32_t> GetPaletteColours(int) const override { return {}; }
-    std::uint32_t GetBuiltInColour(int index) const override { return static_cast<std::uint32_t>(index); }
-    String GetLanguageCode() const override { return "FR"; }
-    String FindMediaFile(const String&) const override { return String(); }
-
-    std::vector<TableStyle> styles;
-    std::vector<std::uint32_t> colours;
-};
 
 // The viewer, checked once it is up, then closed by a button.
 class DrivenViewer : public SheetDialog
@@ -345,7 +289,7 @@ public:
     void Press(int id)
     {
         Window self(Window::GetHandle());
-        ::Press(self, id);
+        PressButton(self, id);
     }
     bool Shown(int id) { return (GetWindowLong(GetItem(id).GetHandle(), GWL_STYLE) & WS_VISIBLE) != 0; }
     bool Enabled(int id) { return IsWindowEnabled(GetItem(id).GetHandle()); }
@@ -375,9 +319,9 @@ protected:
         sheet->progress = 1;
         SetPageSize(600, 1000);
     }
-    ViewerResultsSetup resultsSetup;
+    formstest::PlainResultsSetup resultsSetup;
     ScopedService<ResultsSetup> installedResults{&resultsSetup};
-    ViewerResultSettings resultSettings;
+    formstest::PlainResultSettings resultSettings;
     ScopedService<ResultSettings> installedSettings{&resultSettings};
     Object* AddCard(unsigned kind)
     {
@@ -555,14 +499,9 @@ protected:
         SetPageSize(600, 1000);
         b = AddClosed(TypeClosed, "b", 3);
         AddClosed(TypeClosed, "c", 3);
+        int place = 0;
         for (const char* name : {"q1", "b", "c"})
-            objects.push_back(AddObject({name}));
-        for (std::size_t i = 0; i < objects.size(); ++i)
-        {
-            objects[i]->rect = {10, 10 + 200 * static_cast<int>(i), 300, 110 + 200 * static_cast<int>(i)};
-            objects[i]->trackRect = objects[i]->rect;
-            objects[i]->Recompute();
-        }
+            objects.push_back(formstest::AddQuestionObject(*sheet, &survey, name, place++));
         platform::ClearMessageBoxLog();
         platform::SetMessageBoxEcho(false);
     }
@@ -602,6 +541,58 @@ TEST_F(FormDialogTest, TabWalksTheQuestionsAndAFailedCheckKeepsTheFocus)
         // Another character keeps the current question.
         f.OnSheetChar('x');
         EXPECT_EQ(f.GetCurrentQuestion(), objects[2]);
+    };
+    EXPECT_EQ(form.DoModal(parent), IDOK);
+}
+
+TEST_F(FormDialogTest, TheDropButtonOfTheCurrentQuestionCommitsThenStartsItsEntryFromTheButton)
+{
+    Question* when = AddQuestion(TypeDate, "quand");
+    when->GetRecord().Format.Set("jj/mm/aaaa", 10);
+    when->GetRecord().Attributs |= QuestionMandatory;
+    InputObject* dated = formstest::AddQuestionObject(*sheet, &survey, "quand", 3);
+    // The object's controls made and laid out as painting would.
+    dated->RebuildChildren();
+    sheet->MarkObjectsForLayout();
+    (void)sheet->Recalculate(false);
+    struct Case
+    {
+        const char* typed;
+        const char* box; // the stop box of a refused answer, "" for none
+        bool picker;
+    };
+    DrivenForm form(*sheet, survey, true);
+    form.check = [&](DrivenForm& f) {
+        f.SetRecord(0, false);
+        f.FocusObject(dated, false, false);
+        ASSERT_EQ(f.GetCurrentQuestion(), dated);
+        ASSERT_EQ(dated->GetControls().size(), 1u);
+        auto* date = dynamic_cast<InputDate*>(dated->GetControls().front());
+        ASSERT_NE(date, nullptr);
+        ASSERT_TRUE(date->HasButton());
+        ASSERT_FALSE(date->rect.IsEmpty());
+        // Refused, the typed entry starts again; accepted, it starts from the button.
+        for (const Case c : {Case{"", "Saisie obligatoire.", false}, Case{"03/04/2025", "", true}})
+        {
+            SCOPED_TRACE(c.typed);
+            platform::ClearMessageBoxLog();
+            ASSERT_NE(date->GetEditBox(), nullptr) << "typed entry first";
+            ASSERT_TRUE(platform::SetWindowText(date->GetEditBox(), c.typed));
+            f.OnSheetClick({date->rect.right - 4, (date->rect.top + date->rect.bottom) / 2});
+            EXPECT_EQ(f.GetCurrentQuestion(), dated);
+            EXPECT_EQ(formstest::Str(when->GetValueText(0, -1)), c.typed);
+            const std::vector<std::string> boxes = formstest::MessageBoxTexts();
+            if (c.box[0] == '\0')
+            {
+                EXPECT_TRUE(boxes.empty());
+            }
+            else
+            {
+                EXPECT_EQ(boxes, (std::vector<std::string>{formstest::Str(Literal(c.box))}));
+            }
+            EXPECT_EQ(date->GetDateBox() != nullptr, c.picker);
+            EXPECT_EQ(date->GetEditBox() != nullptr, !c.picker);
+        }
     };
     EXPECT_EQ(form.DoModal(parent), IDOK);
 }
@@ -722,7 +713,7 @@ TEST_F(FormWindowsTest, ResultsPrintChoiceOffersTheCurrentPageOnlyWithSeveralPag
             (void)SendMessage(w.GetHandle(), WM_COMMAND, MAKEWPARAM(6u, CBN_SELCHANGE),
                               reinterpret_cast<LPARAM>(w.GetItem(6).GetHandle()));
             EXPECT_TRUE(w.IsItemChecked(5));
-            Press(w, IDCANCEL);
+            PressButton(w, IDCANCEL);
         });
         EXPECT_EQ(dialog.DoModal(parent), IDCANCEL);
         EXPECT_TRUE(checked);

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 // Two observations: keys K1 and K2, q answered in both.
@@ -127,6 +129,39 @@ TEST_F(NewObservationEntryTest, InterviewMergesOnlyWhatTheHookChanged)
     ASSERT_EQ(other.Start(), NewObservationEntry::Outcome::Go);
     EXPECT_FALSE(other.IsMerged());
     EXPECT_EQ(other.GetCurrent(), 2);
+}
+
+TEST_F(NewObservationEntryTest, InterviewFindsEachKeyOfALargeSurveyAndTheKeysItSaved)
+{
+    // 300 observations keyed K0 to K299, K150 again on the last: the first one wins.
+    survey.SetRecordCount(300);
+    for (int o = 0; o < 300; ++o)
+        key->SetValueText(o, String(("K" + std::to_string(o == 299 ? 150 : o)).c_str()), -1);
+    HookLibrary hooks;
+    ASSERT_TRUE(hooks.Load("TestHook.dll"));
+    struct Case
+    {
+        const char* parameters;
+        int merged; // the observation merged into, -1 for a new one
+    };
+    for (const Case c : {Case{"set:cle=K150", 150}, Case{"set:cle=K7", 7}, Case{"set:cle=K298", 298},
+                         Case{"set:cle=K299", -1}})
+    {
+        SCOPED_TRACE(c.parameters);
+        NewObservationEntry entry(survey, &hooks, "", c.parameters, true);
+        ASSERT_EQ(entry.Start(), NewObservationEntry::Outcome::Go);
+        EXPECT_EQ(entry.IsMerged(), c.merged >= 0);
+        EXPECT_EQ(entry.GetCurrent(), c.merged >= 0 ? c.merged : 300);
+        EXPECT_EQ(survey.GetRecordCount(), c.merged >= 0 ? 300 : 301);
+        if (c.merged >= 0)
+            continue;
+        // Saved, the new key is found by the next observation of the same entry.
+        entry.Saved();
+        ASSERT_EQ(entry.Start(), NewObservationEntry::Outcome::Go);
+        EXPECT_TRUE(entry.IsMerged());
+        EXPECT_EQ(entry.GetCurrent(), 300);
+        EXPECT_EQ(survey.GetRecordCount(), 301);
+    }
 }
 
 } // namespace
