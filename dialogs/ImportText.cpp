@@ -4,6 +4,7 @@
 #include "core/io/FileSystem.h"
 #include "core/text/Variant.h"
 #include "import/ImportDAO.h"
+#include "import/ImportNetSurvey.h"
 #include "survey/DBase.h"
 #include "survey/NewQuestion.h"
 #include "survey/Survey.h"
@@ -234,8 +235,20 @@ bool TextImporter::OpenEngine(const DBase& database)
     tables.RemoveAll();
     error = String();
     cancelled = false;
-    if (source.IsEmpty() || database.IsWebSource())
+    if (source.IsEmpty())
         return false;
+    if (database.IsWebSource())
+    {
+        if (database.IsWebSource("explore"))
+            engine = std::make_unique<ImportNetExplore>(netWaitMaker);
+        else if (database.IsWebSource("links"))
+            engine = std::make_unique<ImportNetLinks>(netWaitMaker);
+        else if (database.IsWebSource("search"))
+            engine = std::make_unique<ImportNetSearch>(GetNetSearchEngine(), netWaitMaker);
+        else
+            return false;
+        return engine->Open(source, options, tables, error, cancelled);
+    }
     if (source != "ODBC" && IsDatabaseFileSource(source))
     {
         engine = std::make_unique<ImportDAO>();
@@ -432,13 +445,45 @@ void TextImporter::CreateSurvey(DBase& database)
     }
 }
 
+namespace {
+
+// The fetched questionnaire read as the survey; the fetched files go when
+// the engine closes.
+bool ImportFetchedSurvey(DBase& database, String* error)
+{
+    ImportNetSurvey engine;
+    Strings tables;
+    String reason;
+    bool cancelled = false;
+    const String options = database.GetParameters();
+    bool read = engine.Open(database.GetSource(), options, tables, reason, cancelled);
+    database.SetSource(database.GetSource(), NetSurveyOptionsWithoutPassword(options));
+    if (read)
+    {
+        database.SetDatabaseFile(File(engine.GetQuestionnaire()));
+        read = database.Open(0, false, nullptr);
+        database.SetDatabaseFile(File());
+    }
+    engine.Close();
+    if (!read && error)
+        *error = reason;
+    return read;
+}
+
+} // namespace
+
 bool ImportTextSurvey(DBase& database, const Survey* model, TextImportWizard* wizard, bool* cancelled, String* error)
 {
     if (cancelled)
         *cancelled = false;
+    if (database.IsWebSource("survey"))
+        return ImportFetchedSurvey(database, error);
     TextImporter importer;
     if (wizard)
+    {
         importer.SetOdbcChooser(wizard->GetOdbcChooser());
+        importer.SetNetWaitMaker(wizard->GetNetWaitMaker());
+    }
     if (!importer.Open(database))
     {
         if (cancelled)

@@ -73,16 +73,20 @@ void ReportUnloadableSource(const DBase& database, const String& error)
     (void)ShowError(text);
 }
 
-// Sources this program imports from: delimited text files, database files
-// and ODBC data sources. Web sources have no engine here.
+// Sources this program imports from: delimited text files, database files,
+// ODBC data sources and web sources.
 bool IsImportedSurveySource(const DBase& database)
 {
-    return !database.GetSource().IsEmpty() && !database.IsWebSource() && !database.IsQuestionnaireFile();
+    return !database.GetSource().IsEmpty() && !database.IsQuestionnaireFile();
 }
 
+// Whether the database has no survey file of its own yet (a web source's
+// default file is only a proposed name).
 bool IsOnSurveySource(const DBase& database)
 {
-    return database.GetFile().Compare(database.GetSource(), false) == 0;
+    const File file = database.GetFile();
+    return file.Compare(database.GetSource(), false) == 0 ||
+           (database.IsWebSource() && file == database.BuildDefaultFile());
 }
 
 // One open of the survey file, falling back once to the data source on request.
@@ -144,7 +148,7 @@ File AskSurveySourceFile(File* folder)
 
 bool IsTextSurveySource(const DBase& database)
 {
-    return IsImportedSurveySource(database) && database.GetSource() != "ODBC" &&
+    return IsImportedSurveySource(database) && !database.IsWebSource() && database.GetSource() != "ODBC" &&
            !IsDatabaseFileSource(database.GetSource());
 }
 
