@@ -4,6 +4,7 @@
 #include "core/io/File.h"
 #include "import/ImportDAO.h"
 #include "dialogs/ImportSourcePages.h"
+#include "dialogs/ImportSourceWizard.h"
 #include "dialogs/ImportText.h"
 #include "platform/win/WinConstants.h"
 #include "study/StudyShellValues.h"
@@ -161,14 +162,6 @@ bool TakeSurveySource(DBase& database, const File& chosen, TextImportWizard* wiz
     return !wizard || !IsTextSurveySource(database) || wizard->ChooseTextFormat(database);
 }
 
-// The format page of the source wizard, run when a new study takes a text file.
-class SourceFormatWizard : public TextImportWizard
-{
-public:
-    bool ChooseFields(TextImporter&) override { return true; }
-    bool ChooseTextFormat(DBase& database) override { return TextFormatChooser().Choose(database); }
-};
-
 } // namespace
 
 bool OpenSurveyDatabase(DBase& database, bool chooseOnFailure, const Survey* model, bool* imported,
@@ -191,16 +184,11 @@ bool OpenSurveyDatabase(DBase& database, bool chooseOnFailure, const Survey* mod
     return false;
 }
 
-std::unique_ptr<DBase> ChooseSurveySource()
+std::unique_ptr<DBase> ChooseSurveySource(ImportSourceWizard* wizard)
 {
-    File& folder = LastSurveySourceFolder();
-    const File chosen = AskSurveySourceFile(folder.IsEmpty() ? nullptr : &folder);
-    if (chosen.IsEmpty())
-        return nullptr;
-    folder = chosen.GetDirectory();
-    auto database = std::make_unique<DBase>(chosen, String());
-    SourceFormatWizard format;
-    if (!TakeSurveySource(*database, chosen, &format))
+    auto database = std::make_unique<DBase>(File(), String());
+    ImportSourceWizard own;
+    if (!(wizard ? wizard : &own)->Choose(*database, LastSurveySourceFolder()))
         return nullptr;
     return database;
 }

@@ -16,5 +16,6 @@ class Survey;
 bool OpenSurveyDatabase(DBase& database, bool chooseOnFailure, const Survey* model = nullptr, bool* imported = nullptr,
                         class TextImportWizard* wizard = nullptr);
 
-// A database on the questionnaire file the user picks, or null.
-std::unique_ptr<DBase> ChooseSurveySource();
+// A database on the source the user chooses in the source wizard (the
+// given one, else the program's own), or null when cancelled.
+std::unique_ptr<DBase> ChooseSurveySource(class ImportSourceWizard* wizard = nullptr);

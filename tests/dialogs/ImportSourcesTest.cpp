@@ -327,6 +327,8 @@ TEST_F(ImportSourcesTest, TheTextFormatPageDetectsShowsAndStoresTheFormat)
             auto* sheet =
                 dynamic_cast<platform::PropertySheetBase*>(platform::WindowBase::FromHandle(sheetWindow.GetHandle()));
             ASSERT_NE(sheet, nullptr);
+            // A data file, the first choice, leads to the text file's format.
+            sheet->PressButton(platform::ID_WIZNEXT);
             Window page(sheet->GetActivePage()->GetHandle());
             for (const auto& edit : c.edits)
                 edit(page);

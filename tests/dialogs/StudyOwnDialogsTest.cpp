@@ -9,6 +9,8 @@
 #include "dialogs/SurveyPasswordDialog.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
+#include "platform/framework/PropertySheet.h"
+#include "platform/framework/WindowBase.h"
 #include "platform/gdi/Color.h"
 #include "platform/image/Bitmap.h"
 #include "platform/win/Display.h"
@@ -502,13 +504,28 @@ TEST_F(StudyOwnDialogsTest, NewStudySourceIsTheChosenQuestionnaire)
     ScriptedSourceChooser chooser;
     ScopedService<FileChooser> chooserService(&chooser);
     StudyOwnDialogs dialogs;
+    // The source wizard's first page: a data file, then Next asks for it;
+    // no file keeps the page, where Cancel ends.
+    const auto pressOnSourcePage = [this](std::vector<unsigned> buttons) {
+        Screen().QueueStep([buttons] {
+            auto* sheet = dynamic_cast<platform::PropertySheetBase*>(
+                platform::WindowBase::FromHandle(platform::GetActiveWindow()));
+            ASSERT_NE(sheet, nullptr);
+            for (unsigned button : buttons)
+                sheet->PressButton(button);
+        });
+    };
+    pressOnSourcePage({platform::ID_WIZNEXT, platform::IDCANCEL});
     EXPECT_EQ(dialogs.ChooseImportSource(), nullptr);
     chooser.answer = File(PathOf("nouvelle.que").c_str());
+    pressOnSourcePage({platform::ID_WIZNEXT});
     std::unique_ptr<DBase> chosen = dialogs.ChooseImportSource();
+    EXPECT_EQ(Screen().PendingSteps(), 0u);
     ASSERT_NE(chosen, nullptr);
     EXPECT_EQ(std::string(chosen->GetSource().GetText()), PathOf("nouvelle.que"));
     EXPECT_EQ(std::string(chosen->GetFile().GetText()), PathOf("nouvelle.que"));
-    EXPECT_EQ(OwnUtf8(chooser.questions.back().title), OwnUtf8(Literal("Associer une base de données")));
+    EXPECT_EQ(chooser.questions.size(), 2u);
+    EXPECT_EQ(OwnUtf8(chooser.questions.back().title), "Ouvrir une base de données");
 }
 
 // The study opened by the document with the real dialogs: the password and
