@@ -36,6 +36,35 @@ protected:
     std::filesystem::path folder;
 };
 
+// A dBase III memo file: the 512-byte head (the next free block first),
+// then each text in its own 512-byte block, ended by two 0x1A.
+std::string DBaseThreeMemo(const std::vector<std::string>& texts)
+{
+    std::string bytes(512, '\0');
+    const std::uint32_t next = static_cast<std::uint32_t>(texts.size()) + 1;
+    for (int i = 0; i < 4; i++)
+        bytes[static_cast<size_t>(i)] = static_cast<char>((next >> (8 * i)) & 0xFF);
+    for (const std::string& text : texts)
+    {
+        std::string block = text + "\x1A\x1A";
+        block.resize((block.size() + 511) / 512 * 512, '\0');
+        bytes += block;
+    }
+    return bytes;
+}
+
+void PutBigLong(std::string& bytes, size_t at, std::uint32_t value)
+{
+    for (int i = 0; i < 4; i++)
+        bytes[at + static_cast<size_t>(i)] = static_cast<char>((value >> (8 * (3 - i))) & 0xFF);
+}
+
+void PutLittleLong(std::string& bytes, size_t at, std::uint32_t value)
+{
+    for (int i = 0; i < 4; i++)
+        bytes[at + static_cast<size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
 const std::vector<testsupport::DBaseFixtureField> PeopleFields = {
     {"NOM", 'C', 8, 0}, {"AGE", 'N', 3, 0}, {"NOTE", 'N', 7, 3}, {"NE", 'D', 8, 0}, {"ACTIF", 'L', 1, 0},
     {"MEMO", 'M', 10, 0},
@@ -45,6 +74,7 @@ const std::vector<testsupport::DBaseFixtureField> PeopleFields = {
 
 TEST_F(DataSourceTest, DBaseTableGivesItsFieldsTypedCellsAndSkipsDeletedRecords)
 {
+    WriteFile("Clients.dbt", DBaseThreeMemo({"Note d'Ann\r\nsur deux lignes"}));
     const std::string path = WriteFile(
         "Clients.dbf", testsupport::DBaseFixtureBytes(PeopleFields, {
                                                                         {{"Ann", " 34", "  3.142", "20090305", "T", "1"}},
@@ -63,7 +93,7 @@ TEST_F(DataSourceTest, DBaseTableGivesItsFieldsTypedCellsAndSkipsDeletedRecords)
     ASSERT_EQ(fields.size(), 6u);
     const platform::DataType types[] = {platform::DataType::Text, platform::DataType::Integer,
                                         platform::DataType::Real, platform::DataType::Date,
-                                        platform::DataType::Boolean, platform::DataType::Other};
+                                        platform::DataType::Boolean, platform::DataType::Text};
     for (size_t i = 0; i < fields.size(); i++)
         EXPECT_EQ(fields[i].type, types[i]) << fields[i].name;
 
@@ -76,7 +106,8 @@ TEST_F(DataSourceTest, DBaseTableGivesItsFieldsTypedCellsAndSkipsDeletedRecords)
     EXPECT_EQ((std::vector<int>{row[3].year, row[3].month, row[3].day}), (std::vector<int>{2009, 3, 5}));
     EXPECT_FALSE(row[4].null);
     EXPECT_EQ(row[4].integer, 1);
-    EXPECT_TRUE(row[5].null) << "memo blocks are not read";
+    EXPECT_FALSE(row[5].null);
+    EXPECT_EQ(row[5].text, "Note d'Ann\r\nsur deux lignes") << "the memo's text, from its block";
 
     struct Case
     {
@@ -131,6 +162,126 @@ TEST_F(DataSourceTest, DamagedDBaseFilesAreRefusedWithAReason)
     EXPECT_FALSE(platform::OpenDBaseFile(Path("absent.dbf"), error));
     EXPECT_FALSE(error.empty());
     EXPECT_TRUE(platform::OpenDBaseFile(WriteFile("good.dbf", good), error));
+}
+
+TEST_F(DataSourceTest, MemoFieldsReadTheirTextsFromTheMemoFile)
+{
+    const std::vector<testsupport::DBaseFixtureField> dbaseFields = {{"NOM", 'C', 4, 0}, {"TEXTE", 'M', 10, 0}};
+    const std::vector<testsupport::DBaseFixtureRecord> dbaseRecords = {
+        {{"a", "         1"}}, {{"b", "         2"}}, {{"c", ""}}, {{"d", "        99"}}, {{"e", "      12x"}}};
+
+    // dBase IV: blocks of the size the head states (64 here, so that the
+    // first block after the 512-byte head is 8), each with FF FF 08 00 and
+    // the length of head and text.
+    std::string fourFile(512, '\0');
+    fourFile[20] = 64;
+    for (const std::string& text : {std::string("quatre un"), std::string("quatre deux")})
+    {
+        std::string block = "\xFF\xFF\x08" + std::string(5, '\0') + text;
+        PutLittleLong(block, 4, static_cast<std::uint32_t>(8 + text.size()));
+        block.resize(64, '\x1A');
+        fourFile += block;
+    }
+
+    // FoxPro: a big-endian head (block size 64), each memo the kind 1, its
+    // length and its text; Visual FoxPro tables hold the block in four bytes.
+    std::string fox(512, '\0');
+    fox[7] = 64;
+    const auto foxBlock = [](const std::string& text, std::uint32_t statedLength) {
+        std::string block(8, '\0');
+        PutBigLong(block, 0, 1);
+        PutBigLong(block, 4, statedLength);
+        block += text;
+        block.resize((block.size() + 63) / 64 * 64, '\0');
+        return block;
+    };
+    fox += foxBlock("renard un", 9);               // block 8
+    fox += foxBlock("renard deux, plus long", 22); // block 9
+    std::string foxDamaged = fox + foxBlock("coupé", 5000); // block 10: runs past the end
+
+    struct Case
+    {
+        const char* name;
+        unsigned char version;
+        std::vector<testsupport::DBaseFixtureRecord> records;
+        const char* memoName;
+        std::string memo;
+        std::vector<std::string> texts; // one per record, "-" for an empty memo
+        std::vector<testsupport::DBaseFixtureField> fields;
+    };
+    const std::string b8 = std::string("\x08") + std::string(3, '\0');
+    const std::string b9 = std::string("\x09") + std::string(3, '\0');
+    const std::string b10 = std::string("\x0A") + std::string(3, '\0');
+    const Case cases[] = {
+        {"three.dbf", 0x83, dbaseRecords, "three.dbt", DBaseThreeMemo({"un", "deux\x1A reste"}),
+         {"un", "deux", "-", "-", "-"}, dbaseFields},
+        {"FOUR.DBF", 0x8B,
+         {{{"a", "         8"}}, {{"b", "         9"}}, {{"c", "        10"}}},
+         "FOUR.DBT", fourFile, {"quatre un", "quatre deux", "-"}, dbaseFields},
+        {"fox.dbf", 0xF5,
+         {{{"a", "         8"}}, {{"b", "         9"}}, {{"c", "        10"}}},
+         "fox.fpt", foxDamaged, {"renard un", "renard deux, plus long", "-"}, dbaseFields},
+        {"visual.dbf", 0x30, {{{"a", b8}}, {{"b", b9}}, {{"c", b10}}}, "visual.fpt", fox,
+         {"renard un", "renard deux, plus long", "-"}, {{"NOM", 'C', 4, 0}, {"TEXTE", 'M', 4, 0}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string table = testsupport::DBaseFixtureBytes(c.fields, c.records);
+        table[0] = static_cast<char>(c.version);
+        WriteFile(c.memoName, c.memo);
+        std::string error;
+        auto source = platform::OpenDBaseFile(WriteFile(c.name, table), error);
+        ASSERT_TRUE(source) << error;
+        std::vector<platform::DataField> fields;
+        long rows = 0;
+        ASSERT_TRUE(source->SelectTable(source->Tables()[0], fields, rows));
+        ASSERT_EQ(rows, static_cast<long>(c.texts.size()));
+        EXPECT_EQ(fields[1].type, platform::DataType::Text);
+        for (long r = 0; r < rows; r++)
+        {
+            SCOPED_TRACE(r);
+            std::vector<platform::DataValue> row;
+            ASSERT_TRUE(source->ReadRow(r, row));
+            const std::string& expected = c.texts[static_cast<size_t>(r)];
+            EXPECT_EQ(row[1].null, expected == "-");
+            EXPECT_EQ(row[1].text, expected == "-" ? "" : expected);
+        }
+    }
+}
+
+TEST_F(DataSourceTest, AMissingOrCutMemoFileRefusesTheTable)
+{
+    const std::vector<testsupport::DBaseFixtureField> fields = {{"TEXTE", 'M', 10, 0}};
+    std::string table = testsupport::DBaseFixtureBytes(fields, {{{"         1"}}});
+    table[0] = static_cast<char>(0x83);
+    struct Case
+    {
+        const char* name;
+        const char* memo; // null: no memo file
+        unsigned char version;
+        const char* reason;
+    };
+    const std::string shortMemo(100, '\0');
+    const Case cases[] = {
+        {"nomemo.dbf", nullptr, 0x83, "Fichier mémo dBase (.dbt) introuvable"},
+        {"nofox.dbf", nullptr, 0xF5, "Fichier mémo FoxPro (.fpt) introuvable"},
+        {"cut.dbf", "cut.dbt", 0x83, "Fichier mémo endommagé"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        table[0] = static_cast<char>(c.version);
+        if (c.memo)
+            WriteFile(c.memo, shortMemo);
+        std::string error;
+        EXPECT_FALSE(platform::OpenDBaseFile(WriteFile(c.name, table), error));
+        EXPECT_EQ(error, c.reason);
+    }
+    // A table without memo field needs no memo file.
+    std::string error;
+    EXPECT_TRUE(platform::OpenDBaseFile(WriteFile("plain.dbf", testsupport::DBaseFixtureBytes({{"A", 'C', 2, 0}}, {})),
+                                        error));
 }
 
 // No spreadsheet or Access writer exists here: the readers' refusals of
