@@ -5,6 +5,8 @@
 #include "core/text/Variant.h"
 #include "import/ImportDAO.h"
 #include "import/ImportNetSurvey.h"
+#include "shell/dialogs/WaitWindows.h"
+#include "ui/texts/Translation.h"
 #include "survey/DBase.h"
 #include "survey/NewQuestion.h"
 #include "survey/Survey.h"
@@ -456,7 +458,11 @@ bool ImportFetchedSurvey(DBase& database, String* error)
     String reason;
     bool cancelled = false;
     const String options = database.GetParameters();
-    bool read = engine.Open(database.GetSource(), options, tables, reason, cancelled);
+    bool read = false;
+    {
+        WaitCopyDialog wait(InterfaceText("Téléchargement de l'enquête"));
+        read = engine.Open(database.GetSource(), options, tables, reason, cancelled);
+    }
     database.SetSource(database.GetSource(), NetSurveyOptionsWithoutPassword(options));
     if (read)
     {

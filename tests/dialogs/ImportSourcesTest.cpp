@@ -172,6 +172,7 @@ TEST_F(ImportSourcesTest, ASourceThatDoesNotOpenSaysWhyAndLeavesTheSurveyEmpty)
          " (Fichier dBase tronqué)."},
         {"sheet.xls", "not a workbook", " (Fichier Excel illisible"},
         {"base.mdb", "not a database", " (Fichier Access illisible)."},
+        {"table.db", "not a table", " (Fichier Paradox trop court)."},
     };
     for (const Case& c : cases)
     {
