@@ -3,24 +3,16 @@
 #include "core/Service.h"
 #include "core/io/File.h"
 #include "import/ImportDAO.h"
-#include "dialogs/ImportSourcePages.h"
 #include "dialogs/ImportSourceWizard.h"
 #include "dialogs/ImportText.h"
 #include "platform/win/WinConstants.h"
 #include "study/StudyShellValues.h"
 #include "survey/DBase.h"
-#include "ui/sys/FileQuestions.h"
 #include "ui/sys/MessageBoxes.h"
-#include "ui/texts/StringID.h"
 #include "ui/texts/Translation.h"
 
 namespace {
 
-constexpr int SurveyImportTitleId = 39771;
-constexpr const char* SurveyImportFilter =
-    "Access,dBase,Excel,Paradox,Quorin,Texte|*.mdb;*.dbf;*.xls;*.db;*.que;*.txt|Access (*.mdb)|*.mdb|dBase "
-    "(*.dbf)|*.dbf|Excel (*.xls)|*.xls|Paradox (*.db)|*.db|Quorin (*.que)|*.que|Texte (*.txt)|*.txt|Tous fichiers "
-    "(*.*)|*.*||";
 // Each round asks the user for a file: a bound keeps a broken chooser from looping.
 constexpr int SurveyImportMaxRounds = 32;
 
@@ -130,38 +122,6 @@ bool OpenSurveyOnce(DBase& database, bool& cancelled, const Survey* model, bool*
     return OpenSurveyOnce(database, cancelled, model, imported, wizard);
 }
 
-File AskSurveySourceFile(File* folder)
-{
-    FileChooser* chooser = Service<FileChooser>::Find();
-    FileQuestion question;
-    question.title = StringID(SurveyImportTitleId);
-    question.filter = Literal(SurveyImportFilter);
-    question.fileMustExist = true;
-    if (folder && !folder->IsEmpty())
-        question.initialFolder = *folder;
-    File chosen;
-    if (!chooser || !chooser->Choose(question, &chosen))
-        return File();
-    if (folder)
-        *folder = chosen.GetDirectory();
-    return chosen;
-}
-
-bool IsTextSurveySource(const DBase& database)
-{
-    return IsImportedSurveySource(database) && !database.IsWebSource() && database.GetSource() != "ODBC" &&
-           !IsDatabaseFileSource(database.GetSource());
-}
-
-// The chosen file becomes the source; a text file's format is asked then
-// (false when that is cancelled).
-bool TakeSurveySource(DBase& database, const File& chosen, TextImportWizard* wizard)
-{
-    database.SetSource(chosen, String());
-    database.SetDatabaseFile(database.IsQuestionnaireFile() ? chosen : File());
-    return !wizard || !IsTextSurveySource(database) || wizard->ChooseTextFormat(database);
-}
-
 } // namespace
 
 bool OpenSurveyDatabase(DBase& database, bool chooseOnFailure, const Survey* model, bool* imported,
@@ -177,8 +137,8 @@ bool OpenSurveyDatabase(DBase& database, bool chooseOnFailure, const Survey* mod
         if (cancelled || !chooseOnFailure)
             return false;
         File folder = database.GetFile().GetDirectory();
-        const File chosen = AskSurveySourceFile(&folder);
-        if (chosen.IsEmpty() || !TakeSurveySource(database, chosen, wizard))
+        ImportSourceWizard source;
+        if (!source.Choose(database, folder))
             return false;
     }
     return false;

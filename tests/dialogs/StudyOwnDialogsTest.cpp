@@ -492,7 +492,15 @@ TEST_F(StudyOwnDialogsTest, FailedOpenOffersAnotherQuestionnaire)
     ScopedService<FileChooser> chooserService(&chooser);
     DBase database{File(PathOf("absente.que").c_str()), String()};
     database.SetDatabaseFile(File(PathOf("absente.que").c_str()));
+    // The source wizard: a data file, the first choice, is asked on Next.
+    Screen().QueueStep([] {
+        auto* sheet =
+            dynamic_cast<platform::PropertySheetBase*>(platform::WindowBase::FromHandle(platform::GetActiveWindow()));
+        ASSERT_NE(sheet, nullptr);
+        sheet->PressButton(platform::ID_WIZNEXT);
+    });
     EXPECT_TRUE(OpenSurveyDatabase(database, true));
+    EXPECT_EQ(Screen().PendingSteps(), 0u);
     ASSERT_EQ(chooser.questions.size(), 1u);
     EXPECT_EQ(OwnUtf8(chooser.questions[0].initialFolder), folder.string());
     EXPECT_EQ(database.GetQuestionCount(), 2);
