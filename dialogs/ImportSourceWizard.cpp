@@ -4,10 +4,12 @@
 #include "core/text/Variant.h"
 #include "dialogs/ImportSourcePages.h"
 #include "import/ImportDAO.h"
+#include "import/ImportNetSurvey.h"
 #include "platform/controls/Static.h"
 #include "platform/sys/IniFile.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
+#include "shell/settings/Setup.h"
 #include "survey/DBase.h"
 #include "ui/sys/FileQuestions.h"
 #include "ui/sys/MessageBoxes.h"
@@ -32,7 +34,7 @@ enum ImportSourcePageNumber
     TextPageNumber,
 };
 
-constexpr int MaxRecentImportUrls = 4;
+constexpr std::size_t MaxRecentImportUrls = 4;
 constexpr int MaxSearchTextLength = 256;
 constexpr int MaxShortcutUrlLength = 255;
 constexpr unsigned ImportSourceBlue = 0xFF0000;
@@ -225,7 +227,7 @@ private:
 // The address box of the recent addresses with its favourites button.
 void FillRecentImportUrls(Window& page, int combo)
 {
-    const Strings& recent = GetImportSourceChoices().recentUrls;
+    const Strings recent = GetRecentImportUrls();
     FillComboBox(page.GetItem(combo).GetHandle(), recent);
     page.SetItemText(combo, recent.GetAt(0));
 }
@@ -382,7 +384,9 @@ private:
 class ImportNetSurveyPage : public PropPage
 {
 public:
-    explicit ImportNetSurveyPage(DBase& database) : PropPage(platform::MAKEINTRESOURCE(33109)), database(database)
+    // askAgain: alone, on the survey already chosen, for its password.
+    ImportNetSurveyPage(DBase& database, bool askAgain)
+        : PropPage(platform::MAKEINTRESOURCE(33109)), database(database), askAgain(askAgain)
     {
         MapCommand(4, [this] { PickFavouriteInto(*this, 3); });
     }
@@ -391,7 +395,15 @@ protected:
     bool OnSetActive() override
     {
         FillRecentImportUrls(*this, 3);
-        GetSheet()->SetWizardButtons(platform::PSWIZB_BACK | platform::PSWIZB_FINISH);
+        if (!askAgain)
+        {
+            GetSheet()->SetWizardButtons(platform::PSWIZB_BACK | platform::PSWIZB_FINISH);
+            return true;
+        }
+        const String source = database.GetSource();
+        SetItemText(3, source.Left(source.GetLength() - 4)); // without ".net"
+        SetItemText(5, NetSurveyUser(database.GetParameters()));
+        GetSheet()->SetWizardButtons(platform::PSWIZB_FINISH);
         return true;
     }
 
@@ -428,6 +440,7 @@ protected:
 
 private:
     DBase& database;
+    bool askAgain;
 };
 
 } // namespace
@@ -438,15 +451,29 @@ ImportSourceChoices& GetImportSourceChoices()
     return choices;
 }
 
+std::vector<String> SetupImportWebSettings::GetRecentUrls() const { return setup.urls; }
+
+void SetupImportWebSettings::SetRecentUrls(const std::vector<String>& urls) { setup.urls = urls; }
+
+String SetupImportWebSettings::GetSearchEngine() const { return setup.GetSetting("MiseAuPoint", "MoteurRecherche"); }
+
+Strings GetRecentImportUrls()
+{
+    Strings recent;
+    for (const String& url : Service<ImportWebSettings>::Get().GetRecentUrls())
+        recent.AddString(url);
+    return recent;
+}
+
 void AddRecentImportUrl(const String& url)
 {
-    Strings& recent = GetImportSourceChoices().recentUrls;
-    const int known = recent.IndexOf(url, true);
-    if (known >= 0)
-        recent.RemoveAndDelete(known);
-    recent.InsertCopy(0, url);
-    while (recent.GetCount() > MaxRecentImportUrls)
-        recent.RemoveAndDelete(recent.GetCount() - 1);
+    ImportWebSettings& settings = Service<ImportWebSettings>::Get();
+    std::vector<String> recent = settings.GetRecentUrls();
+    std::erase_if(recent, [&url](const String& known) { return known.Compare(url, true) == 0; });
+    recent.insert(recent.begin(), url);
+    if (recent.size() > MaxRecentImportUrls)
+        recent.resize(MaxRecentImportUrls);
+    settings.SetRecentUrls(recent);
 }
 
 String SplitImportUrlLogin(const String& url, String& user, String& password)
@@ -493,7 +520,7 @@ bool ImportSourceWizard::Choose(DBase& database, File& folder)
     ImportNetPage net(database, folder);
     ImportNetExplorePage explore(database);
     ImportNetSearchPage search(database);
-    ImportNetSurveyPage survey(database);
+    ImportNetSurveyPage survey(database, false);
     std::unique_ptr<PropPage> text = MakeImportTextPage(database, SelectionPageNumber);
     PropSheet wizard(Literal("Associer une base de données").GetText(), 0);
     wizard.SetWizardMode();
@@ -505,4 +532,13 @@ bool ImportSourceWizard::Choose(DBase& database, File& folder)
         database.SetSource(File(), String());
     database.SetDatabaseFile(File());
     return !database.GetSource().IsEmpty();
+}
+
+bool AskNetSurveyLogin(DBase& database)
+{
+    ImportNetSurveyPage page(database, true);
+    PropSheet wizard(Literal("Téléchargement d'enquête").GetText(), 0);
+    wizard.SetWizardMode();
+    wizard.AddPage(&page);
+    return static_cast<int>(wizard.DoModal(nullptr)) == static_cast<int>(platform::ID_WIZFINISH);
 }

@@ -3,8 +3,11 @@
 #include "core/io/File.h"
 #include "core/text/Strings.h"
 
+#include <vector>
+
 class DBase;
 class PropSheet;
+class Setup;
 
 // The first import wizard: the kind of source ("Associer une base de
 // données": a data file, web data or an ODBC data source), the kind of web
@@ -26,8 +29,7 @@ protected:
 };
 
 // The choices the pages remember for this run (initial values: a data file,
-// a site exploration, depth 5, all the words, 100 pages) and the recent
-// addresses (at most four, newest first).
+// a site exploration, depth 5, all the words, 100 pages).
 struct ImportSourceChoices
 {
     int sourceKind = 0;
@@ -35,12 +37,46 @@ struct ImportSourceChoices
     int depth = 5;
     int searchMode = 0;
     int searchLimit = 100;
-    Strings recentUrls;
 };
 ImportSourceChoices& GetImportSourceChoices();
 
+// What the web import keeps in the program's settings file: the recent
+// addresses ("URL1" ..., newest first) and the search engine asked
+// ("MoteurRecherche" of "MiseAuPoint"). The program installs
+// SetupImportWebSettings as Service<ImportWebSettings> with the study
+// dialogs; tests install a double.
+class ImportWebSettings
+{
+public:
+    virtual ~ImportWebSettings() = default;
+    virtual std::vector<String> GetRecentUrls() const = 0;
+    virtual void SetRecentUrls(const std::vector<String>& urls) = 0;
+    // "http://host[:port]".
+    virtual String GetSearchEngine() const = 0;
+};
+
+// The values of the loaded settings, written back with them at exit.
+class SetupImportWebSettings : public ImportWebSettings
+{
+public:
+    explicit SetupImportWebSettings(Setup& setup) : setup(setup) {}
+    std::vector<String> GetRecentUrls() const override;
+    void SetRecentUrls(const std::vector<String>& urls) override;
+    String GetSearchEngine() const override;
+
+private:
+    Setup& setup;
+};
+
+// The recent addresses, newest first.
+Strings GetRecentImportUrls();
 // Puts an address at the front of the recent addresses (once, at most four).
 void AddRecentImportUrl(const String& url);
+
+// Asks again for the login of a survey source whose options kept the user
+// name only (the password is never stored): the survey page alone, its
+// address and user name filled in. False when cancelled, the source unchanged.
+bool AskNetSurveyLogin(DBase& database);
 
 // An address without the user and password it may hold ("ftp://u:p@host/x"
 // gives "ftp://host/x", user "u" and password "p").

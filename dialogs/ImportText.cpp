@@ -1,8 +1,10 @@
 #include "dialogs/ImportText.h"
 
+#include "core/Service.h"
 #include "core/io/File.h"
 #include "core/io/FileSystem.h"
 #include "core/text/Variant.h"
+#include "dialogs/ImportSourceWizard.h"
 #include "import/ImportDAO.h"
 #include "import/ImportNetSurvey.h"
 #include "shell/dialogs/WaitWindows.h"
@@ -41,6 +43,13 @@ String ImportTextTrimmed(const std::string& text)
         value.Trim();
     }
     return value;
+}
+
+// The settings' search engine; an empty setting asks the usual one.
+String ImportSearchEngine()
+{
+    const String engine = Service<ImportWebSettings>::Get().GetSearchEngine();
+    return engine.IsEmpty() ? String(ImportNetSearch::DefaultEngine) : engine;
 }
 
 } // namespace
@@ -246,7 +255,7 @@ bool TextImporter::OpenEngine(const DBase& database)
         else if (database.IsWebSource("links"))
             engine = std::make_unique<ImportNetLinks>(netWaitMaker);
         else if (database.IsWebSource("search"))
-            engine = std::make_unique<ImportNetSearch>(GetNetSearchEngine(), netWaitMaker);
+            engine = std::make_unique<ImportNetSearch>(ImportSearchEngine(), netWaitMaker);
         else
             return false;
         return engine->Open(source, options, tables, error, cancelled);
@@ -451,8 +460,15 @@ namespace {
 
 // The fetched questionnaire read as the survey; the fetched files go when
 // the engine closes.
-bool ImportFetchedSurvey(DBase& database, String* error)
+bool ImportFetchedSurvey(DBase& database, bool* askCancelled, String* error)
 {
+    // A study keeps no password: importing again asks for it.
+    if (NetSurveyLacksPassword(database.GetParameters()) && !AskNetSurveyLogin(database))
+    {
+        if (askCancelled)
+            *askCancelled = true;
+        return false;
+    }
     ImportNetSurvey engine;
     Strings tables;
     String reason;
@@ -483,7 +499,7 @@ bool ImportTextSurvey(DBase& database, const Survey* model, TextImportWizard* wi
     if (cancelled)
         *cancelled = false;
     if (database.IsWebSource("survey"))
-        return ImportFetchedSurvey(database, error);
+        return ImportFetchedSurvey(database, cancelled, error);
     TextImporter importer;
     if (wizard)
     {

@@ -67,11 +67,6 @@ private:
     WaitMaker maker;
 };
 
-// The search engine the web search asks ("http://host[:port]"); the
-// setting is this run's, DefaultEngine until set.
-String GetNetSearchEngine();
-void SetNetSearchEngine(const String& engine);
-
 // "scheme://host" and ":port" when the address has one; empty without scheme.
 String NetOrigin(const String& url);
 // Whether the engines download from that address (http, https, ftp).

@@ -42,17 +42,7 @@ String ReadNetLocalFile(const String& path)
     return text;
 }
 
-String& NetSearchEngineSetting()
-{
-    static String engine = ImportNetSearch::DefaultEngine;
-    return engine;
-}
-
 } // namespace
-
-String GetNetSearchEngine() { return NetSearchEngineSetting(); }
-
-void SetNetSearchEngine(const String& engine) { NetSearchEngineSetting() = engine; }
 
 bool ImportNetExplore::Open(const String& source, const String& options, Strings& tables, String& error,
                             bool& cancelled)

@@ -57,3 +57,11 @@ String NetSurveyOptionsWithoutPassword(const String& options)
         kept += " " + tokens.GetAt(1);
     return kept;
 }
+
+String NetSurveyUser(const String& options) { return NetSurveyTokens(options).GetAt(1); }
+
+bool NetSurveyLacksPassword(const String& options)
+{
+    const Strings tokens = NetSurveyTokens(options);
+    return tokens.GetCount() == 2;
+}

@@ -27,3 +27,8 @@ private:
 // The source options of a survey source without its password ("survey" and
 // the user name), as a study keeps them.
 String NetSurveyOptionsWithoutPassword(const String& options);
+
+// The user name of survey source options ("survey", user, password).
+String NetSurveyUser(const String& options);
+// Whether the options name a user but hold no password, as a study keeps them.
+bool NetSurveyLacksPassword(const String& options);

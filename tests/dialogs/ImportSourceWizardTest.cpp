@@ -10,24 +10,30 @@
 #include "platform/framework/PropertySheet.h"
 #include "platform/framework/WindowBase.h"
 #include "platform/win/Display.h"
+#include "platform/win/Input.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 #include "SuiteResources.h"
+#include "shell/settings/Setup.h"
 #include "study/StudyShellValues.h"
 #include "survey/DBase.h"
 #include "survey/QuestionTypes.h"
 #include "tests/support/SurveyAnswers.h"
 #include "tests/support/TestOutput.h"
 #include "tests/web/client/ClientTestSupport.h"
+#include "tests/web/client/FakeFtpServer.h"
 #include "ui/sys/FileQuestions.h"
 #include "ui/window/ControlFunctions.h"
 #include "ui/window/DialogBases.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,6 +79,17 @@ public:
     }
     File answer;
     std::vector<std::string> titles;
+};
+
+// The settings file's values of the web import, in memory.
+class SourceWizWebSettings : public ImportWebSettings
+{
+public:
+    std::vector<String> GetRecentUrls() const override { return urls; }
+    void SetRecentUrls(const std::vector<String>& recent) override { urls = recent; }
+    String GetSearchEngine() const override { return engine; }
+    std::vector<String> urls;
+    String engine;
 };
 
 // Each step acts on the wizard's active page, inside its modal loop.
@@ -151,6 +168,8 @@ protected:
     ScopedService<StudyShellValues> valuesService{&values};
     SourceWizChooser chooser;
     ScopedService<FileChooser> chooserService{&chooser};
+    SourceWizWebSettings webSettings;
+    ScopedService<ImportWebSettings> webSettingsService{&webSettings};
 };
 
 } // namespace
@@ -242,9 +261,9 @@ TEST_F(ImportSourceWizardTest, TheExplorationPageWritesTheSiteAndItsDepth)
         EXPECT_EQ(SourceWizUtf8(database->GetSource()), url + ".net");
         EXPECT_EQ(SourceWizUtf8(database->GetParameters()), c.options);
         EXPECT_EQ(GetImportSourceChoices().depth, c.remembered);
-        EXPECT_EQ(SourceWizUtf8(GetImportSourceChoices().recentUrls.GetAt(0)), url);
+        EXPECT_EQ(SourceWizUtf8(webSettings.urls.at(0)), url);
     }
-    EXPECT_EQ(GetImportSourceChoices().recentUrls.GetCount(), 4);
+    EXPECT_EQ(webSettings.urls.size(), 4u) << "the settings keep the newest four";
     // An empty address stays on the page; the last one is offered again.
     std::unique_ptr<DBase> none =
         Run({SourceWizPick("Associer une base de données", 7), SourceWizPick("Données Internet", 7),
@@ -344,7 +363,7 @@ TEST_F(ImportSourceWizardTest, TheSurveyPageKeepsTheLoginOutOfTheAddress)
         ASSERT_NE(database, nullptr);
         EXPECT_EQ(SourceWizUtf8(database->GetSource()), std::string(c.source) + ".net");
         EXPECT_EQ(SourceWizUtf8(database->GetParameters()), c.options);
-        EXPECT_EQ(SourceWizUtf8(GetImportSourceChoices().recentUrls.GetAt(0)), c.source);
+        EXPECT_EQ(SourceWizUtf8(webSettings.urls.at(0)), c.source);
     }
 }
 
@@ -486,4 +505,101 @@ TEST_F(ImportSourceWizardTest, AFetchedSurveyIsTheSurveyAndItsPasswordIsNotKept)
     ASSERT_EQ(platform::GetMessageBoxLog().size(), 1u);
     const std::string shown = SourceWizUtf8(String(platform::GetMessageBoxLog()[0].text.c_str()));
     EXPECT_EQ(shown.rfind("Importation de données Internet impossible.\n\n", 0), 0u) << shown;
+}
+
+TEST_F(ImportSourceWizardTest, TheSearchAsksTheEngineOfTheSettings)
+{
+    ClientSettingsScope scope;
+    LocalServer engine([](const std::string&) { return SourceWizReply("<html>rien</html>"); }, 1);
+    webSettings.engine = String(("http://127.0.0.1:" + PortText(engine.GetPort())).c_str());
+    DBase database{File("chats.net"), "search 0 5"};
+    EXPECT_FALSE(OpenSurveyDatabase(database, false)) << "no page found";
+    const std::vector<std::string> requests = engine.GetRequests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests[0].rfind("GET /search?q=chats", 0), 0u) << requests[0];
+}
+
+TEST_F(ImportSourceWizardTest, TheProgramSettingsHoldTheRecentAddressesAndTheEngine)
+{
+    ::Setup setup;
+    SetupImportWebSettings settings(setup);
+    EXPECT_EQ(SourceWizUtf8(settings.GetSearchEngine()), "http://www.google.com") << "the shipped default";
+    setup.SetSetting("MiseAuPoint", "MoteurRecherche", "http://127.0.0.1:8080");
+    EXPECT_EQ(SourceWizUtf8(settings.GetSearchEngine()), "http://127.0.0.1:8080");
+    setup.urls = {"http://a.example/", "http://b.example/"};
+    ScopedService<ImportWebSettings> real{&settings};
+    AddRecentImportUrl("http://b.example/");
+    AddRecentImportUrl("http://c.example/");
+    ASSERT_EQ(setup.urls.size(), 3u) << "an address known already moves to the front";
+    EXPECT_EQ(SourceWizUtf8(setup.urls[0]), "http://c.example/");
+    EXPECT_EQ(SourceWizUtf8(setup.urls[1]), "http://b.example/");
+    EXPECT_EQ(SourceWizUtf8(setup.urls[2]), "http://a.example/");
+    EXPECT_EQ(GetRecentImportUrls().GetCount(), 3);
+}
+
+namespace {
+
+std::string SourceWizBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+// A study keeps the user name of a fetched survey, never its password:
+// importing again asks for it on the survey page, filled with the rest.
+TEST_F(ImportSourceWizardTest, ImportingAFetchedSurveyAgainAsksItsPassword)
+{
+    const std::filesystem::path written = folder / "poll.que";
+    {
+        DBase survey{File(written.string().c_str()), String()};
+        survey.SetDatabaseFile(File(written.string().c_str()));
+        survey.SetRecordCount(1);
+        studytest::AddQuestion(survey, TypeClosed, "Q1", "a;b");
+        studytest::SetCodes(*survey.GetQuestion(0), {2});
+        ASSERT_TRUE(survey.Save());
+    }
+    std::map<std::string, std::string> files;
+    for (const char* extension : {".que", ".rep", ".ouv"})
+        if (std::filesystem::exists(folder / (std::string("poll") + extension)))
+            files["poll" + std::string(extension)] = SourceWizBytes(folder / (std::string("poll") + extension));
+    FakeFtpServer server(files, 6);
+    ClientSettingsScope scope;
+    const std::string url = "ftp://127.0.0.1:" + PortText(server.GetPort()) + "/poll.que";
+
+    // Cancel imports nothing and keeps the source as it was.
+    DBase cancelled{File((url + ".net").c_str()), "survey ann"};
+    SourceWizScreen().QueueStep([] {
+        auto* sheet =
+            dynamic_cast<platform::PropertySheetBase*>(platform::WindowBase::FromHandle(platform::GetActiveWindow()));
+        ASSERT_NE(sheet, nullptr);
+        sheet->PressButton(platform::IDCANCEL);
+    });
+    EXPECT_FALSE(OpenSurveyDatabase(cancelled, false));
+    EXPECT_EQ(SourceWizUtf8(cancelled.GetParameters()), "survey ann");
+    EXPECT_TRUE(platform::GetMessageBoxLog().empty()) << "a cancel is no failure";
+    EXPECT_TRUE(server.GetCommands().empty());
+
+    DBase database{File((url + ".net").c_str()), "survey ann"};
+    SourceWizScreen().QueueStep([&url] {
+        auto* sheet =
+            dynamic_cast<platform::PropertySheetBase*>(platform::WindowBase::FromHandle(platform::GetActiveWindow()));
+        ASSERT_NE(sheet, nullptr);
+        Window page(sheet->GetActivePage()->GetHandle());
+        EXPECT_EQ(SourceWizUtf8(page.GetItemText(3)), url);
+        EXPECT_EQ(SourceWizUtf8(page.GetItemText(5)), "ann");
+        EXPECT_EQ(SourceWizUtf8(page.GetItemText(6)), "");
+        page.SetItemText(6, String("secret"));
+        sheet->PressButton(platform::ID_WIZFINISH);
+    });
+    bool imported = false;
+    ASSERT_TRUE(OpenSurveyDatabase(database, false, nullptr, &imported));
+    EXPECT_EQ(SourceWizScreen().PendingSteps(), 0u);
+    EXPECT_TRUE(imported);
+    ASSERT_EQ(database.GetQuestionCount(), 1);
+    const std::vector<std::string> commands = server.GetCommands();
+    EXPECT_NE(std::find(commands.begin(), commands.end(), "PASS secret"), commands.end());
+    EXPECT_EQ(SourceWizUtf8(database.GetParameters()), "survey ann") << "the typed password is not kept";
+    EXPECT_EQ(SourceWizUtf8(database.GetSource()), url + ".net");
 }
