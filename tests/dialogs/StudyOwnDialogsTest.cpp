@@ -36,6 +36,7 @@
 #include "ui/sys/MessageBoxPrompts.h"
 #include "ui/window/ControlFunctions.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -505,6 +506,36 @@ TEST_F(StudyOwnDialogsTest, FailedOpenOffersAnotherQuestionnaire)
     EXPECT_EQ(OwnUtf8(chooser.questions[0].initialFolder), folder.string());
     EXPECT_EQ(database.GetQuestionCount(), 2);
     EXPECT_EQ(std::string(database.GetFile().GetText()), PathOf("autre.que"));
+}
+
+// A downloaded survey is offered its own name among the user's documents,
+// not its address with the questionnaire's extension.
+TEST_F(StudyOwnDialogsTest, ADownloadedSurveyProposesItsNameAmongTheDocuments)
+{
+    WriteSurvey(PathOf("sondage.que"), nullptr);
+    const std::filesystem::path documents = folder / "Documents";
+    std::filesystem::create_directories(documents);
+    const char* before = std::getenv("XDG_DOCUMENTS_DIR");
+    const std::string kept = before ? before : "";
+    setenv("XDG_DOCUMENTS_DIR", documents.string().c_str(), 1);
+    ScriptedSourceChooser chooser;
+    ScopedService<FileChooser> chooserService(&chooser);
+    DBase database{File((PathOf("sondage.que") + ".net").c_str()), "survey ann pw"};
+    StudyOwnDialogs dialogs;
+    EXPECT_FALSE(dialogs.RunImportWizard(database, nullptr, false, true)) << "no name given";
+    ASSERT_EQ(chooser.questions.size(), 1u);
+    EXPECT_EQ(OwnUtf8(chooser.questions[0].title), "Enregistrer l'enquête");
+    EXPECT_EQ(OwnUtf8(chooser.questions[0].initialFolder), documents.string());
+    EXPECT_EQ(OwnUtf8(chooser.questions[0].proposedName), "sondage.que");
+
+    chooser.answer = File((documents / "sondage.que").string().c_str());
+    DBase saved{File((PathOf("sondage.que") + ".net").c_str()), "survey ann pw"};
+    EXPECT_TRUE(dialogs.RunImportWizard(saved, nullptr, false, true));
+    EXPECT_TRUE(std::filesystem::exists(documents / "sondage.que"));
+    if (before)
+        setenv("XDG_DOCUMENTS_DIR", kept.c_str(), 1);
+    else
+        unsetenv("XDG_DOCUMENTS_DIR");
 }
 
 TEST_F(StudyOwnDialogsTest, NewStudySourceIsTheChosenQuestionnaire)
