@@ -1,6 +1,7 @@
 #include "dialogs/ImportFieldPages.h"
 
 #include "core/text/Variant.h"
+#include "dialogs/ImportNetWaitDialog.h"
 #include "dialogs/ImportSourcePages.h"
 #include "platform/controls/Static.h"
 #include "platform/win/Messages.h"
@@ -345,6 +346,13 @@ private:
 int TextImportPages::RunWizard(PropSheet& wizard) { return static_cast<int>(wizard.DoModal(nullptr)); }
 
 ImportODBC::Chooser TextImportPages::GetOdbcChooser() { return ChooseOdbcDataSource; }
+
+ImportNet::WaitMaker TextImportPages::GetNetWaitMaker()
+{
+    return [](const String& title, int total) -> std::unique_ptr<ImportNetWait> {
+        return std::make_unique<ImportNetWaitDialog>(title, total);
+    };
+}
 
 bool TextImportPages::ChooseTextFormat(DBase& database) { return TextFormatChooser().Choose(database); }
 

@@ -14,6 +14,8 @@ class TextImportPages : public TextImportWizard
 public:
     bool ChooseFields(TextImporter& importer) override;
     ImportODBC::Chooser GetOdbcChooser() override;
+    // The downloads of a web source show in their own window.
+    ImportNet::WaitMaker GetNetWaitMaker() override;
     bool ChooseTextFormat(DBase& database) override;
 
 protected:

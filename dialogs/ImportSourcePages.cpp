@@ -34,7 +34,8 @@ constexpr int TextOtherSeparator = 3;
 class ImportTextPage : public PropPage
 {
 public:
-    explicit ImportTextPage(DBase& database) : PropPage("IDD_STUDY_IMPORTTEXT"), database(database)
+    ImportTextPage(DBase& database, int backPage)
+        : PropPage("IDD_STUDY_IMPORTTEXT"), database(database), backPage(backPage)
     {
         for (int id : {TextFirstLine, TextFieldOther, TextRecordOther})
             MapControl(id, platform::EN_CHANGE, [this] { OnChange(); });
@@ -61,6 +62,8 @@ protected:
         Refresh();
         return true;
     }
+
+    int OnWizardBack() override { return backPage > 0 ? backPage : -1; }
 
     bool OnWizardFinish() override
     {
@@ -123,10 +126,13 @@ private:
         ReadBoxes();
         FillListBox(GetItem(TextFieldNames).GetHandle(), fieldNames);
         SetItemText(TextFieldCount, Variant(fieldCount).ToString() + " " + Literal("champ(s) correspondant(s) :"));
-        GetSheet()->SetWizardButtons(fieldCount > 0 ? platform::PSWIZB_FINISH : platform::PSWIZB_DISABLEDFINISH);
+        const unsigned back = backPage > 0 ? platform::PSWIZB_BACK : 0;
+        GetSheet()->SetWizardButtons(back |
+                                     (fieldCount > 0 ? platform::PSWIZB_FINISH : platform::PSWIZB_DISABLEDFINISH));
     }
 
     DBase& database;
+    int backPage;
     ImportText engine;
     Strings fieldNames;
     int fieldCount = 0;
@@ -171,9 +177,14 @@ private:
 
 int TextFormatChooser::RunWizard(PropSheet& wizard) { return static_cast<int>(wizard.DoModal(nullptr)); }
 
+std::unique_ptr<PropPage> MakeImportTextPage(DBase& database, int backPage)
+{
+    return std::make_unique<ImportTextPage>(database, backPage);
+}
+
 bool TextFormatChooser::Choose(DBase& database)
 {
-    ImportTextPage page(database);
+    ImportTextPage page(database, 0);
     PropSheet wizard(Literal("Associer une base de données").GetText(), 0);
     wizard.SetWizardMode();
     wizard.AddPage(&page);

@@ -3,8 +3,15 @@
 #include "core/text/String.h"
 #include "core/text/Strings.h"
 
+#include <memory>
+
 class DBase;
+class PropPage;
 class PropSheet;
+
+// The text format page on the database's source. backPage (the page's
+// index plus 1, as Back returns it) is where Back goes; 0 offers no Back.
+std::unique_ptr<PropPage> MakeImportTextPage(DBase& database, int backPage);
 
 // The format of a delimited text source ("Format des données"): the first
 // line, the names and labels lines, the separators and the missing-value

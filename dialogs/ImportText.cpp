@@ -1,9 +1,14 @@
 #include "dialogs/ImportText.h"
 
+#include "core/Service.h"
 #include "core/io/File.h"
 #include "core/io/FileSystem.h"
 #include "core/text/Variant.h"
+#include "dialogs/ImportSourceWizard.h"
 #include "import/ImportDAO.h"
+#include "import/ImportNetSurvey.h"
+#include "shell/dialogs/WaitWindows.h"
+#include "ui/texts/Translation.h"
 #include "survey/DBase.h"
 #include "survey/NewQuestion.h"
 #include "survey/Survey.h"
@@ -38,6 +43,13 @@ String ImportTextTrimmed(const std::string& text)
         value.Trim();
     }
     return value;
+}
+
+// The settings' search engine; an empty setting asks the usual one.
+String ImportSearchEngine()
+{
+    const String engine = Service<ImportWebSettings>::Get().GetSearchEngine();
+    return engine.IsEmpty() ? String(ImportNetSearch::DefaultEngine) : engine;
 }
 
 } // namespace
@@ -234,8 +246,20 @@ bool TextImporter::OpenEngine(const DBase& database)
     tables.RemoveAll();
     error = String();
     cancelled = false;
-    if (source.IsEmpty() || database.IsWebSource())
+    if (source.IsEmpty())
         return false;
+    if (database.IsWebSource())
+    {
+        if (database.IsWebSource("explore"))
+            engine = std::make_unique<ImportNetExplore>(netWaitMaker);
+        else if (database.IsWebSource("links"))
+            engine = std::make_unique<ImportNetLinks>(netWaitMaker);
+        else if (database.IsWebSource("search"))
+            engine = std::make_unique<ImportNetSearch>(ImportSearchEngine(), netWaitMaker);
+        else
+            return false;
+        return engine->Open(source, options, tables, error, cancelled);
+    }
     if (source != "ODBC" && IsDatabaseFileSource(source))
     {
         engine = std::make_unique<ImportDAO>();
@@ -432,13 +456,56 @@ void TextImporter::CreateSurvey(DBase& database)
     }
 }
 
+namespace {
+
+// The fetched questionnaire read as the survey; the fetched files go when
+// the engine closes.
+bool ImportFetchedSurvey(DBase& database, bool* askCancelled, String* error)
+{
+    // A study keeps no password: importing again asks for it.
+    if (NetSurveyLacksPassword(database.GetParameters()) && !AskNetSurveyLogin(database))
+    {
+        if (askCancelled)
+            *askCancelled = true;
+        return false;
+    }
+    ImportNetSurvey engine;
+    Strings tables;
+    String reason;
+    bool cancelled = false;
+    const String options = database.GetParameters();
+    bool read = false;
+    {
+        WaitCopyDialog wait(InterfaceText("Téléchargement de l'enquête"));
+        read = engine.Open(database.GetSource(), options, tables, reason, cancelled);
+    }
+    database.SetSource(database.GetSource(), NetSurveyOptionsWithoutPassword(options));
+    if (read)
+    {
+        database.SetDatabaseFile(File(engine.GetQuestionnaire()));
+        read = database.Open(0, false, nullptr);
+        database.SetDatabaseFile(File());
+    }
+    engine.Close();
+    if (!read && error)
+        *error = reason;
+    return read;
+}
+
+} // namespace
+
 bool ImportTextSurvey(DBase& database, const Survey* model, TextImportWizard* wizard, bool* cancelled, String* error)
 {
     if (cancelled)
         *cancelled = false;
+    if (database.IsWebSource("survey"))
+        return ImportFetchedSurvey(database, cancelled, error);
     TextImporter importer;
     if (wizard)
+    {
         importer.SetOdbcChooser(wizard->GetOdbcChooser());
+        importer.SetNetWaitMaker(wizard->GetNetWaitMaker());
+    }
     if (!importer.Open(database))
     {
         if (cancelled)

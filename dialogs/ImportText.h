@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/text/Strings.h"
+#include "import/ImportNet.h"
 #include "import/ImportODBC.h"
 #include "import/ImportType.h"
 
@@ -65,7 +66,8 @@ struct TextImportField;
 // chosen), the current record, the type guess and the survey made of them.
 // The engine follows the source: the word "ODBC" an ODBC data source, a
 // database file (MDB, DBF, XLS, DB) its reader (then, failing, its ODBC
-// driver), anything else but a web source a delimited text file.
+// driver), a web source (".net") the engine its options name, anything else
+// a delimited text file.
 class TextImporter
 {
 public:
@@ -83,6 +85,8 @@ public:
     bool WasCancelled() const { return cancelled; }
     // Where the user picks one of the driver manager's data sources.
     void SetOdbcChooser(ImportODBC::Chooser chooser) { odbcChooser = std::move(chooser); }
+    // What a web source's engine shows while it downloads.
+    void SetNetWaitMaker(ImportNet::WaitMaker maker) { netWaitMaker = std::move(maker); }
     int GetFieldCount() const { return static_cast<int>(fields.size()); }
     int GetRecordCount() const { return records; }
     String GetFieldName(int field) const;
@@ -112,6 +116,7 @@ private:
 
     std::unique_ptr<ImportType> engine;
     ImportODBC::Chooser odbcChooser;
+    ImportNet::WaitMaker netWaitMaker;
     Strings tables;
     String table;
     String error;
@@ -132,13 +137,15 @@ public:
     virtual bool ChooseFields(TextImporter& importer) = 0;
     // Where an ODBC source's data source is chosen (none: cancelled).
     virtual ImportODBC::Chooser GetOdbcChooser() { return nullptr; }
+    // What a web import shows while it downloads (none: nothing shown).
+    virtual ImportNet::WaitMaker GetNetWaitMaker() { return nullptr; }
     // The format of a delimited text file the user has just chosen, stored
     // in the database's source options; false cancels.
     virtual bool ChooseTextFormat(DBase&) { return true; }
 };
 
 // The survey of a database from its data source (a delimited text file, a
-// database file or an ODBC data source): consecutive columns of the same
+// database file, an ODBC data source or web pages): consecutive columns of the same
 // name make one field, every field becomes a question of the guessed type,
 // every record an observation. False when the source does not open or its
 // table has no column, with *error (when given) the reader's reason. With a model (the data
@@ -147,5 +154,9 @@ public:
 // is numeric, and no type is guessed.
 // A wizard (may be null) chooses the fields and types; when it is not
 // finished the result is false with *cancelled (when given) set.
+// A survey fetched from a distant server (a web source of the "survey"
+// kind) is the survey itself: it is read, its survey file left empty for
+// the user to name, and the password dropped from the source options
+// whatever the outcome.
 [[nodiscard]] bool ImportTextSurvey(DBase& database, const Survey* model = nullptr, TextImportWizard* wizard = nullptr,
                                     bool* cancelled = nullptr, String* error = nullptr);

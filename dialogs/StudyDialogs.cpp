@@ -3,6 +3,7 @@
 #include "core/Service.h"
 #include "dialogs/CodeListRunner.h"
 #include "dialogs/DictionaryDialogs.h"
+#include "dialogs/ImportSourceWizard.h"
 #include "dialogs/ObjectPropertySheet.h"
 #include "dialogs/SheetGeometryDialogs.h"
 #include "dialogs/SelectStyleDialog.h"
@@ -39,6 +40,8 @@ void InstallStudyDialogs(Setup& setup)
     Service<ConstraintProfileMenu>::Install(&constraintMenu);
     static SetupDictionarySettings dictionarySettings(setup);
     Service<DictionarySettings>::Install(&dictionarySettings);
+    static SetupImportWebSettings importWebSettings(setup);
+    Service<ImportWebSettings>::Install(&importWebSettings);
     static StudyViewStyleDialogs styleDialogs;
     Service<ViewStyleDialogs>::Install(&styleDialogs);
     static StudyViewTreeDialogs treeDialogs(setup);

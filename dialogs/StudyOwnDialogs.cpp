@@ -5,6 +5,7 @@
 #include "dialogs/StageDialog.h"
 #include "dialogs/SurveyImport.h"
 #include "dialogs/SurveyPasswordDialog.h"
+#include "platform/sys/KnownFolders.h"
 #include "platform/win/WinConstants.h"
 #include "study/Document.h"
 #include "survey/DBase.h"
@@ -42,7 +43,12 @@ bool StudyOwnDialogs::RunImportWizard(DBase& database, const DBase* previous, bo
     question.save = true;
     question.title = Literal("Enregistrer l'enquête");
     question.filter = Literal("Enquêtes Quorin (*.que)|*.que|Tous fichiers (*.*)|*.*||");
-    const File proposed = File(database.GetSource()).GetPathWithoutExtension() + ".que";
+    File proposed = File(database.GetSource()).GetPathWithoutExtension() + ".que";
+    if (database.IsWebSource()) // the survey's name among the user's documents
+    {
+        proposed = File(platform::GetDocumentsFolder().c_str());
+        proposed.Append(database.GetName() + ".que", proposed.GetSeparator());
+    }
     question.initialFolder = proposed.GetDirectory();
     question.proposedName = proposed.GetName();
     question.defaultExtension = "que";

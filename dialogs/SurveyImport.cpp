@@ -3,23 +3,16 @@
 #include "core/Service.h"
 #include "core/io/File.h"
 #include "import/ImportDAO.h"
-#include "dialogs/ImportSourcePages.h"
+#include "dialogs/ImportSourceWizard.h"
 #include "dialogs/ImportText.h"
 #include "platform/win/WinConstants.h"
 #include "study/StudyShellValues.h"
 #include "survey/DBase.h"
-#include "ui/sys/FileQuestions.h"
 #include "ui/sys/MessageBoxes.h"
-#include "ui/texts/StringID.h"
 #include "ui/texts/Translation.h"
 
 namespace {
 
-constexpr int SurveyImportTitleId = 39771;
-constexpr const char* SurveyImportFilter =
-    "Access,dBase,Excel,Paradox,Quorin,Texte|*.mdb;*.dbf;*.xls;*.db;*.que;*.txt|Access (*.mdb)|*.mdb|dBase "
-    "(*.dbf)|*.dbf|Excel (*.xls)|*.xls|Paradox (*.db)|*.db|Quorin (*.que)|*.que|Texte (*.txt)|*.txt|Tous fichiers "
-    "(*.*)|*.*||";
 // Each round asks the user for a file: a bound keeps a broken chooser from looping.
 constexpr int SurveyImportMaxRounds = 32;
 
@@ -73,16 +66,20 @@ void ReportUnloadableSource(const DBase& database, const String& error)
     (void)ShowError(text);
 }
 
-// Sources this program imports from: delimited text files, database files
-// and ODBC data sources. Web sources have no engine here.
+// Sources this program imports from: delimited text files, database files,
+// ODBC data sources and web sources.
 bool IsImportedSurveySource(const DBase& database)
 {
-    return !database.GetSource().IsEmpty() && !database.IsWebSource() && !database.IsQuestionnaireFile();
+    return !database.GetSource().IsEmpty() && !database.IsQuestionnaireFile();
 }
 
+// Whether the database has no survey file of its own yet (a web source's
+// default file is only a proposed name).
 bool IsOnSurveySource(const DBase& database)
 {
-    return database.GetFile().Compare(database.GetSource(), false) == 0;
+    const File file = database.GetFile();
+    return file.Compare(database.GetSource(), false) == 0 ||
+           (database.IsWebSource() && file == database.BuildDefaultFile());
 }
 
 // One open of the survey file, falling back once to the data source on request.
@@ -125,46 +122,6 @@ bool OpenSurveyOnce(DBase& database, bool& cancelled, const Survey* model, bool*
     return OpenSurveyOnce(database, cancelled, model, imported, wizard);
 }
 
-File AskSurveySourceFile(File* folder)
-{
-    FileChooser* chooser = Service<FileChooser>::Find();
-    FileQuestion question;
-    question.title = StringID(SurveyImportTitleId);
-    question.filter = Literal(SurveyImportFilter);
-    question.fileMustExist = true;
-    if (folder && !folder->IsEmpty())
-        question.initialFolder = *folder;
-    File chosen;
-    if (!chooser || !chooser->Choose(question, &chosen))
-        return File();
-    if (folder)
-        *folder = chosen.GetDirectory();
-    return chosen;
-}
-
-bool IsTextSurveySource(const DBase& database)
-{
-    return IsImportedSurveySource(database) && database.GetSource() != "ODBC" &&
-           !IsDatabaseFileSource(database.GetSource());
-}
-
-// The chosen file becomes the source; a text file's format is asked then
-// (false when that is cancelled).
-bool TakeSurveySource(DBase& database, const File& chosen, TextImportWizard* wizard)
-{
-    database.SetSource(chosen, String());
-    database.SetDatabaseFile(database.IsQuestionnaireFile() ? chosen : File());
-    return !wizard || !IsTextSurveySource(database) || wizard->ChooseTextFormat(database);
-}
-
-// The format page of the source wizard, run when a new study takes a text file.
-class SourceFormatWizard : public TextImportWizard
-{
-public:
-    bool ChooseFields(TextImporter&) override { return true; }
-    bool ChooseTextFormat(DBase& database) override { return TextFormatChooser().Choose(database); }
-};
-
 } // namespace
 
 bool OpenSurveyDatabase(DBase& database, bool chooseOnFailure, const Survey* model, bool* imported,
@@ -180,23 +137,18 @@ bool OpenSurveyDatabase(DBase& database, bool chooseOnFailure, const Survey* mod
         if (cancelled || !chooseOnFailure)
             return false;
         File folder = database.GetFile().GetDirectory();
-        const File chosen = AskSurveySourceFile(&folder);
-        if (chosen.IsEmpty() || !TakeSurveySource(database, chosen, wizard))
+        ImportSourceWizard source;
+        if (!source.Choose(database, folder))
             return false;
     }
     return false;
 }
 
-std::unique_ptr<DBase> ChooseSurveySource()
+std::unique_ptr<DBase> ChooseSurveySource(ImportSourceWizard* wizard)
 {
-    File& folder = LastSurveySourceFolder();
-    const File chosen = AskSurveySourceFile(folder.IsEmpty() ? nullptr : &folder);
-    if (chosen.IsEmpty())
-        return nullptr;
-    folder = chosen.GetDirectory();
-    auto database = std::make_unique<DBase>(chosen, String());
-    SourceFormatWizard format;
-    if (!TakeSurveySource(*database, chosen, &format))
+    auto database = std::make_unique<DBase>(File(), String());
+    ImportSourceWizard own;
+    if (!(wizard ? wizard : &own)->Choose(*database, LastSurveySourceFolder()))
         return nullptr;
     return database;
 }

@@ -84,6 +84,8 @@ bool ImportDAO::Open(const String& path, const String&, Strings& tables, String&
         source = platform::OpenSpreadsheetFile(native, reason);
     else if (extension.Compare(String("MDB"), false) == 0)
         source = platform::OpenAccessFile(native, reason);
+    else if (extension.Compare(String("DB"), false) == 0)
+        source = platform::OpenParadoxFile(native, reason);
     else
         reason = "Aucun pilote pour ce type de fichier";
     return TakeSource(std::move(source), reason, tables, error);

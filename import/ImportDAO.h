@@ -3,8 +3,8 @@
 #include "import/ImportDataSource.h"
 
 // The engine of database files: dBase (.dbf), old spreadsheets (.xls, one
-// table a sheet, field names on the first row), Access (.mdb); Paradox
-// (.db) has no reader here and fails. Values become texts as the desktop's
+// table a sheet, field names on the first row), Access (.mdb), Paradox
+// (.db). Values become texts as the desktop's
 // database engine gave them: integers in decimal, reals with two decimals
 // ("%10.2f"), dates as dd/mm/yyyy (with hh:mm:ss when they have a time),
 // booleans "Vrai" or "Faux", anything else (null, currency) empty.

@@ -4,6 +4,7 @@
 #include "core/io/InputStream.h"
 #include "core/io/OutputStream.h"
 #include "core/text/Variant.h"
+#include "web/client/InternetClient.h"
 #include "web/client/URL.h"
 
 #include <memory>
@@ -19,10 +20,25 @@ bool HasNetSurveyHost(const String& address)
     return colon > 1 && address.FindText("://") == colon;
 }
 
+// An FTP file fetched with the login; the client's reason on failure.
+bool FetchNetSurveyFtpFile(const String& address, const String& user, const String& password, const File& target,
+                           String& error)
+{
+    FTP ftp;
+    const bool got = ftp.Connect(URL(address), user, password) && ftp.GetFile(URL(address), target);
+    if (!got)
+        error = ftp.GetError();
+    ftp.Close();
+    return got;
+}
+
 // The resource copied into the file; a partial copy is removed so that a
 // missing answers file is not read as an empty one.
-bool FetchNetSurveyFile(const String& address, const File& target)
+bool FetchNetSurveyFile(const String& address, const String& user, const String& password, const File& target,
+                        String& error)
 {
+    if (URL(address).GetScheme().Compare("ftp", false) == 0 && (!user.IsEmpty() || !password.IsEmpty()))
+        return FetchNetSurveyFtpFile(address, user, password, target, error);
     std::unique_ptr<InputStream> in = URL::OpenStream(URL(address));
     if (!in)
         return false;
@@ -72,6 +88,14 @@ void NetSurveyFetch::DeleteFetchedFiles()
 
 bool NetSurveyFetch::ImportNetSurvey(const String& address, String& questionnaire)
 {
+    String error;
+    return ImportNetSurvey(address, String(), String(), questionnaire, error);
+}
+
+bool NetSurveyFetch::ImportNetSurvey(const String& address, const String& user, const String& password,
+                                     String& questionnaire, String& error)
+{
+    error = String();
     DeleteFetchedFiles();
     const File temporary = File::MakeTempFile();
     if (temporary.IsEmpty())
@@ -83,11 +107,15 @@ bool NetSurveyFetch::ImportNetSurvey(const String& address, String& questionnair
     for (const char* extension : netSurveyExtensions)
     {
         const File local(localBase + extension, '/');
-        const bool got = FetchNetSurveyFile(remoteBase + extension, local);
+        String reason;
+        const bool got = FetchNetSurveyFile(remoteBase + extension, user, password, local, reason);
         if (got)
             fetched.push_back(local);
         else if (extension == netSurveyExtensions[0])
+        {
+            error = reason;
             return false;
+        }
     }
     questionnaire = localBase + netSurveyExtensions[0];
     return true;

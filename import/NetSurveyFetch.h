@@ -24,6 +24,10 @@ public:
     // answers are no failure. The files of the previous fetch, which its
     // caller has read by now, are deleted first.
     [[nodiscard]] bool ImportNetSurvey(const String& address, String& questionnaire) override;
+    // The same with an FTP login (an empty user logs in anonymously); error
+    // gets the FTP client's reason when the questionnaire cannot come.
+    [[nodiscard]] bool ImportNetSurvey(const String& address, const String& user, const String& password,
+                                       String& questionnaire, String& error);
     void DeleteFetchedFiles();
 
 private:

@@ -276,11 +276,13 @@ bool ExportTranslations(const SurveyDocument& doc, const TranslationTable& table
     return ReplaceFileDurably(path, text);
 }
 
-std::string IncompatibleImportText(const SurveyDocument& doc, int entry)
+std::string IncompatibleImportText(const SurveyDocument& doc, int entry, const std::string& bytes)
 {
+    const bool shown = std::count(bytes.begin(), bytes.end(), '\t') >= 2;
     return "Le fichier est incompatible.\r\rChaque ligne doit contenir une chaine et sa traduction s\xE9par\xE9 par "
            "une tabulation.\rLa premi\xE8re ligne doit indiquer le nom des langues (" +
-           std::string(doc.questionnaire.Langue.Get()) + "   " + EntryCode(doc, entry) + ").";
+           (shown ? std::string(doc.questionnaire.Langue.Get()) : std::string()) + "   " +
+           (shown ? EntryCode(doc, entry) : std::string()) + ").";
 }
 
 int ImportTranslations(const SurveyDocument& doc, TranslationTable& table, int entry, const std::string& bytes)

@@ -62,7 +62,8 @@ bool ExportTranslations(const SurveyDocument& doc, const TranslationTable& table
 // empty translation changes nothing. -1 when the file names other languages
 // (nothing changed), else the number of rows that took a translation.
 int ImportTranslations(const SurveyDocument& doc, TranslationTable& table, int entry, const std::string& bytes);
-// The message of an incompatible import file for entry k.
-std::string IncompatibleImportText(const SurveyDocument& doc, int entry);
+// The message of an incompatible import file (its bytes) for entry k: the
+// expected codes, left empty when the file holds fewer than two tabs.
+std::string IncompatibleImportText(const SurveyDocument& doc, int entry, const std::string& bytes);
 
 } // namespace quorin

@@ -349,7 +349,7 @@ void ImportEditorRows(HWND dialog, EditorState& s)
     const int imported = ReadWholeFile(path, bytes) ? ImportTranslations(*s.doc, s.table, s.entry, bytes) : -1;
     if (imported < 0)
     {
-        ShowEditorMessage(IncompatibleImportText(*s.doc, s.entry));
+        ShowEditorMessage(IncompatibleImportText(*s.doc, s.entry, bytes));
         OpenTextProgram();
         return;
     }

@@ -1,11 +1,18 @@
 #include "platform/data/DataSource.h"
 
+#include <cctype>
 #include <cstring>
+#include <algorithm>
 #include <fstream>
 
 // dBase III, IV and 5 tables (and the FoxPro kinds of field) read by our own
 // reader: the header, the field descriptors, then fixed-length records whose
 // first byte marks a deleted record. One file is one table, named after it.
+// Memo fields hold the number of a block of the memo file beside the table
+// (".dbt" for dBase, ".fpt" for FoxPro), where their text lies. A table with
+// memo fields whose memo file is missing or has no whole header is refused;
+// a memo whose block lies past the memo file's end, or whose stated length
+// runs past it, reads as empty.
 namespace platform
 {
 namespace
@@ -14,6 +21,17 @@ namespace
 constexpr int DBaseHeaderSize = 32;
 constexpr int DBaseDescriptorSize = 32;
 constexpr char DBaseFieldsEnd = 0x0D;
+constexpr int DBaseMemoHeaderSize = 512;
+constexpr int DBaseMemoDefaultBlock = 512;
+// Longest memo text read: the rest of a longer one is left out.
+constexpr std::int64_t DBaseMaxMemoBytes = 1 << 20;
+
+enum class DBaseMemoKind
+{
+    None,
+    DBase,  // text ended by 0x1A, or (dBase IV) a block head FF FF 08 00 and the length
+    FoxPro, // a block head: the kind (1 text) and the length, big-endian
+};
 
 struct DBaseColumn
 {
@@ -32,6 +50,34 @@ std::uint32_t DBaseLong(const unsigned char* bytes)
            (static_cast<std::uint32_t>(bytes[2]) << 16u) | (static_cast<std::uint32_t>(bytes[3]) << 24u);
 }
 
+std::uint32_t DBaseBigLong(const unsigned char* bytes)
+{
+    return (static_cast<std::uint32_t>(bytes[0]) << 24u) | (static_cast<std::uint32_t>(bytes[1]) << 16u) |
+           (static_cast<std::uint32_t>(bytes[2]) << 8u) | static_cast<std::uint32_t>(bytes[3]);
+}
+
+// The memo file beside the table: the table's name with the memo extension,
+// in the case of the table's own extension, else in the other case.
+std::string DBaseMemoPath(const std::string& path, const char* extension, bool upper)
+{
+    const size_t slash = path.find_last_of('/');
+    const size_t dot = path.find_last_of('.');
+    const std::string stem = dot == std::string::npos || (slash != std::string::npos && dot < slash) ? path
+                                                                                                   : path.substr(0, dot);
+    std::string tail = extension;
+    if (upper)
+        for (char& c : tail)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return stem + tail;
+}
+
+bool DBaseHasUpperExtension(const std::string& path)
+{
+    const size_t dot = path.find_last_of('.');
+    return dot != std::string::npos && dot + 1 < path.size() &&
+           std::isupper(static_cast<unsigned char>(path[dot + 1]));
+}
+
 std::string DBaseTrimmed(const char* bytes, int length)
 {
     int first = 0;
@@ -48,6 +94,7 @@ DataType DBaseType(char kind, int decimals)
     switch (kind)
     {
     case 'C':
+    case 'M':
         return DataType::Text;
     case 'N':
         return decimals == 0 ? DataType::Integer : DataType::Real;
@@ -193,6 +240,7 @@ public:
         unsigned char header[DBaseHeaderSize];
         if (!file.read(reinterpret_cast<char*>(header), DBaseHeaderSize))
             return Fail("Fichier dBase trop court");
+        version = header[0];
         records = DBaseLong(header + 4);
         headerLength = static_cast<int>(DBaseWord(header + 8));
         recordLength = static_cast<int>(DBaseWord(header + 10));
@@ -201,7 +249,7 @@ public:
         if (static_cast<std::int64_t>(headerLength) + static_cast<std::int64_t>(records) * recordLength > size)
             return Fail("Fichier dBase tronqué");
         name = TableName(path);
-        return true;
+        return OpenMemo(path);
     }
 
     std::vector<std::string> Tables() const override { return {name}; }
@@ -240,7 +288,8 @@ public:
             return Fail("Lecture du fichier dBase impossible");
         values.clear();
         for (const DBaseColumn& column : columns)
-            values.push_back(DBaseCell(column, record.data() + column.offset));
+            values.push_back(column.kind == 'M' ? MemoCell(column, record.data() + column.offset)
+                                                : DBaseCell(column, record.data() + column.offset));
         return true;
     }
 
@@ -289,7 +338,113 @@ private:
         return true;
     }
 
+    bool HasMemoFields() const
+    {
+        for (const DBaseColumn& column : columns)
+            if (column.kind == 'M')
+                return true;
+        return false;
+    }
+
+    bool IsFoxProTable() const { return version == 0x30 || version == 0x31 || version == 0x32 || version == 0xF5; }
+
+    bool OpenMemo(const std::string& path)
+    {
+        if (!HasMemoFields())
+            return true;
+        const bool fox = IsFoxProTable();
+        const char* extension = fox ? ".fpt" : ".dbt";
+        const bool upper = DBaseHasUpperExtension(path);
+        memo.open(DBaseMemoPath(path, extension, upper), std::ios::binary);
+        if (!memo)
+        {
+            memo.clear();
+            memo.open(DBaseMemoPath(path, extension, !upper), std::ios::binary);
+        }
+        if (!memo)
+            return Fail(fox ? "Fichier mémo FoxPro (.fpt) introuvable" : "Fichier mémo dBase (.dbt) introuvable");
+        memo.seekg(0, std::ios::end);
+        memoSize = static_cast<std::int64_t>(memo.tellg());
+        memo.seekg(0);
+        unsigned char head[DBaseMemoHeaderSize];
+        if (memoSize < DBaseMemoHeaderSize || !memo.read(reinterpret_cast<char*>(head), DBaseMemoHeaderSize))
+            return Fail("Fichier mémo endommagé");
+        memoKind = fox ? DBaseMemoKind::FoxPro : DBaseMemoKind::DBase;
+        // dBase III memo files have 512-byte blocks; dBase IV states its own.
+        const unsigned stated = fox ? (head[6] << 8u) | head[7] : DBaseWord(head + 20);
+        memoBlock = fox || (version != 0x83 && stated != 0) ? static_cast<int>(stated) : DBaseMemoDefaultBlock;
+        if (memoBlock <= 0)
+            return Fail("Fichier mémo endommagé");
+        return true;
+    }
+
+    // The memo's block: four binary bytes (Visual FoxPro) or digits; 0 none.
+    static std::uint32_t MemoBlockNumber(const DBaseColumn& column, const char* bytes)
+    {
+        if (column.length == 4)
+            return DBaseLong(reinterpret_cast<const unsigned char*>(bytes));
+        const std::string digits = DBaseTrimmed(bytes, column.length);
+        std::uint64_t block = 0;
+        for (char c : digits)
+        {
+            if (c < '0' || c > '9' || block > 0xFFFFFFFFu / 10)
+                return 0;
+            block = block * 10 + static_cast<std::uint64_t>(c - '0');
+        }
+        return block > 0xFFFFFFFFu ? 0 : static_cast<std::uint32_t>(block);
+    }
+
+    DataValue MemoCell(const DBaseColumn& column, const char* bytes)
+    {
+        DataValue value;
+        value.type = DataType::Text;
+        const std::uint32_t block = MemoBlockNumber(column, bytes);
+        const std::int64_t start = static_cast<std::int64_t>(block) * memoBlock;
+        if (block == 0 || start >= memoSize)
+            return value;
+        memo.clear();
+        memo.seekg(start);
+        unsigned char head[8] = {};
+        const std::int64_t headBytes = std::min<std::int64_t>(8, memoSize - start);
+        if (!memo.read(reinterpret_cast<char*>(head), headBytes))
+            return value;
+        std::int64_t from = start;
+        std::int64_t length = -1; // to the end mark
+        if (memoKind == DBaseMemoKind::FoxPro)
+        {
+            if (headBytes < 8 || DBaseBigLong(head) != 1)
+                return value;
+            from = start + 8;
+            length = DBaseBigLong(head + 4);
+        }
+        else if (headBytes == 8 && head[0] == 0xFF && head[1] == 0xFF && head[2] == 0x08 && head[3] == 0x00)
+        {
+            from = start + 8;
+            length = static_cast<std::int64_t>(DBaseLong(head + 4)) - 8;
+            if (length < 0)
+                return value;
+        }
+        if (length >= 0 && from + length > memoSize)
+            return value;
+        const std::int64_t wanted = std::min(length >= 0 ? length : memoSize - from, DBaseMaxMemoBytes);
+        std::string text(static_cast<size_t>(wanted), '\0');
+        memo.clear();
+        memo.seekg(from);
+        if (!memo.read(text.data(), static_cast<std::streamsize>(wanted)))
+            return value;
+        if (length < 0)
+            text.resize(std::min(text.find('\x1A'), text.size()));
+        value.text = std::move(text);
+        value.null = false;
+        return value;
+    }
+
     std::ifstream file;
+    std::ifstream memo;
+    DBaseMemoKind memoKind = DBaseMemoKind::None;
+    int memoBlock = DBaseMemoDefaultBlock;
+    std::int64_t memoSize = 0;
+    unsigned char version = 0;
     std::int64_t size = 0;
     std::uint32_t records = 0;
     int headerLength = 0;

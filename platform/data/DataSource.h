@@ -6,8 +6,8 @@
 #include <vector>
 
 // Tables of outside database files and data sources, read a row at a time:
-// dBase files (our own reader), old spreadsheet files, Access files and ODBC
-// data sources. Texts on this side are Windows-1252 bytes, as the program
+// dBase and Paradox files (our own readers), old spreadsheet files, Access
+// files and ODBC data sources. Texts on this side are Windows-1252 bytes, as the program
 // holds them. Every call reports failure as a value.
 namespace platform
 {
@@ -68,6 +68,9 @@ protected:
 std::unique_ptr<DataSource> OpenDBaseFile(const std::string& path, std::string& error);
 std::unique_ptr<DataSource> OpenSpreadsheetFile(const std::string& path, std::string& error);
 std::unique_ptr<DataSource> OpenAccessFile(const std::string& path, std::string& error);
+// Paradox tables (.db, versions 3 to 7), by our own reader; memo and binary
+// fields (held in the .mb file) read as empty.
+std::unique_ptr<DataSource> OpenParadoxFile(const std::string& path, std::string& error);
 
 // An ODBC connection: a connection text of the driver manager's grammar, made
 // by the caller from names of the user's own data sources or of a file. The

@@ -179,6 +179,7 @@ constexpr SettingKey Keys[] = {
     {"MiseAuPoint", "Thème1", F::Integer, "6"},
     {"MiseAuPoint", "Thème2", F::Integer, "11"},
     {"MiseAuPoint", "TamponEcriture", F::Integer, "1048576"},
+    {"MiseAuPoint", "MoteurRecherche", F::Text, "http://www.google.com"},
 };
 
 constexpr const char* Before[] = {"Fichiers", "Configuration", "Seuils", "Calculs", "BarresOutils", "Publication", "Proxy"};

@@ -172,6 +172,7 @@ TEST_F(ImportSourcesTest, ASourceThatDoesNotOpenSaysWhyAndLeavesTheSurveyEmpty)
          " (Fichier dBase tronqué)."},
         {"sheet.xls", "not a workbook", " (Fichier Excel illisible"},
         {"base.mdb", "not a database", " (Fichier Access illisible)."},
+        {"table.db", "not a table", " (Fichier Paradox trop court)."},
     };
     for (const Case& c : cases)
     {
@@ -327,6 +328,8 @@ TEST_F(ImportSourcesTest, TheTextFormatPageDetectsShowsAndStoresTheFormat)
             auto* sheet =
                 dynamic_cast<platform::PropertySheetBase*>(platform::WindowBase::FromHandle(sheetWindow.GetHandle()));
             ASSERT_NE(sheet, nullptr);
+            // A data file, the first choice, leads to the text file's format.
+            sheet->PressButton(platform::ID_WIZNEXT);
             Window page(sheet->GetActivePage()->GetHandle());
             for (const auto& edit : c.edits)
                 edit(page);

@@ -9,6 +9,8 @@
 #include "dialogs/SurveyPasswordDialog.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
+#include "platform/framework/PropertySheet.h"
+#include "platform/framework/WindowBase.h"
 #include "platform/gdi/Color.h"
 #include "platform/image/Bitmap.h"
 #include "platform/win/Display.h"
@@ -34,6 +36,7 @@
 #include "ui/sys/MessageBoxPrompts.h"
 #include "ui/window/ControlFunctions.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -490,11 +493,49 @@ TEST_F(StudyOwnDialogsTest, FailedOpenOffersAnotherQuestionnaire)
     ScopedService<FileChooser> chooserService(&chooser);
     DBase database{File(PathOf("absente.que").c_str()), String()};
     database.SetDatabaseFile(File(PathOf("absente.que").c_str()));
+    // The source wizard: a data file, the first choice, is asked on Next.
+    Screen().QueueStep([] {
+        auto* sheet =
+            dynamic_cast<platform::PropertySheetBase*>(platform::WindowBase::FromHandle(platform::GetActiveWindow()));
+        ASSERT_NE(sheet, nullptr);
+        sheet->PressButton(platform::ID_WIZNEXT);
+    });
     EXPECT_TRUE(OpenSurveyDatabase(database, true));
+    EXPECT_EQ(Screen().PendingSteps(), 0u);
     ASSERT_EQ(chooser.questions.size(), 1u);
     EXPECT_EQ(OwnUtf8(chooser.questions[0].initialFolder), folder.string());
     EXPECT_EQ(database.GetQuestionCount(), 2);
     EXPECT_EQ(std::string(database.GetFile().GetText()), PathOf("autre.que"));
+}
+
+// A downloaded survey is offered its own name among the user's documents,
+// not its address with the questionnaire's extension.
+TEST_F(StudyOwnDialogsTest, ADownloadedSurveyProposesItsNameAmongTheDocuments)
+{
+    WriteSurvey(PathOf("sondage.que"), nullptr);
+    const std::filesystem::path documents = folder / "Documents";
+    std::filesystem::create_directories(documents);
+    const char* before = std::getenv("XDG_DOCUMENTS_DIR");
+    const std::string kept = before ? before : "";
+    setenv("XDG_DOCUMENTS_DIR", documents.string().c_str(), 1);
+    ScriptedSourceChooser chooser;
+    ScopedService<FileChooser> chooserService(&chooser);
+    DBase database{File((PathOf("sondage.que") + ".net").c_str()), "survey ann pw"};
+    StudyOwnDialogs dialogs;
+    EXPECT_FALSE(dialogs.RunImportWizard(database, nullptr, false, true)) << "no name given";
+    ASSERT_EQ(chooser.questions.size(), 1u);
+    EXPECT_EQ(OwnUtf8(chooser.questions[0].title), "Enregistrer l'enquête");
+    EXPECT_EQ(OwnUtf8(chooser.questions[0].initialFolder), documents.string());
+    EXPECT_EQ(OwnUtf8(chooser.questions[0].proposedName), "sondage.que");
+
+    chooser.answer = File((documents / "sondage.que").string().c_str());
+    DBase saved{File((PathOf("sondage.que") + ".net").c_str()), "survey ann pw"};
+    EXPECT_TRUE(dialogs.RunImportWizard(saved, nullptr, false, true));
+    EXPECT_TRUE(std::filesystem::exists(documents / "sondage.que"));
+    if (before)
+        setenv("XDG_DOCUMENTS_DIR", kept.c_str(), 1);
+    else
+        unsetenv("XDG_DOCUMENTS_DIR");
 }
 
 TEST_F(StudyOwnDialogsTest, NewStudySourceIsTheChosenQuestionnaire)
@@ -502,13 +543,28 @@ TEST_F(StudyOwnDialogsTest, NewStudySourceIsTheChosenQuestionnaire)
     ScriptedSourceChooser chooser;
     ScopedService<FileChooser> chooserService(&chooser);
     StudyOwnDialogs dialogs;
+    // The source wizard's first page: a data file, then Next asks for it;
+    // no file keeps the page, where Cancel ends.
+    const auto pressOnSourcePage = [this](std::vector<unsigned> buttons) {
+        Screen().QueueStep([buttons] {
+            auto* sheet = dynamic_cast<platform::PropertySheetBase*>(
+                platform::WindowBase::FromHandle(platform::GetActiveWindow()));
+            ASSERT_NE(sheet, nullptr);
+            for (unsigned button : buttons)
+                sheet->PressButton(button);
+        });
+    };
+    pressOnSourcePage({platform::ID_WIZNEXT, platform::IDCANCEL});
     EXPECT_EQ(dialogs.ChooseImportSource(), nullptr);
     chooser.answer = File(PathOf("nouvelle.que").c_str());
+    pressOnSourcePage({platform::ID_WIZNEXT});
     std::unique_ptr<DBase> chosen = dialogs.ChooseImportSource();
+    EXPECT_EQ(Screen().PendingSteps(), 0u);
     ASSERT_NE(chosen, nullptr);
     EXPECT_EQ(std::string(chosen->GetSource().GetText()), PathOf("nouvelle.que"));
     EXPECT_EQ(std::string(chosen->GetFile().GetText()), PathOf("nouvelle.que"));
-    EXPECT_EQ(OwnUtf8(chooser.questions.back().title), OwnUtf8(Literal("Associer une base de données")));
+    EXPECT_EQ(chooser.questions.size(), 2u);
+    EXPECT_EQ(OwnUtf8(chooser.questions.back().title), "Ouvrir une base de données");
 }
 
 // The study opened by the document with the real dialogs: the password and

@@ -92,7 +92,15 @@ TEST_F(TranslationEditorTest, ExportAndImport)
     EXPECT_EQ(-1, ImportTranslations(doc, table, 0, "FR\tDE\r\nVotre nom\tIhr Name\r\n"));
     EXPECT_EQ(-1, ImportTranslations(doc, table, 0, "FR EN\r\nVotre nom Name\r\n"));
     EXPECT_EQ("mod-EN-1", table.rows[static_cast<std::size_t>(name)].cells[0]);
-    EXPECT_NE(std::string::npos, IncompatibleImportText(doc, 0).find("(FR   EN)"));
+    EXPECT_NE(std::string::npos, IncompatibleImportText(doc, 0, "FR\tDE\r\nVotre nom\tIhr Name\r\n").find("(FR   EN)"));
+    // Fewer than two tabs: the file names no languages, the codes stay empty.
+    for (const char* bytes : {"FR EN\r\nVotre nom Name\r\n", "FR\tEN\r\n", ""})
+    {
+        SCOPED_TRACE(bytes);
+        const std::string text = IncompatibleImportText(doc, 0, bytes);
+        EXPECT_NE(std::string::npos, text.find("nom des langues (   )."));
+        EXPECT_EQ(std::string::npos, text.find("EN"));
+    }
 
     // An empty translation changes nothing and shifts nothing.
     std::string file = "fr\ten\r\nEnqu\xEAte\t\r\nAimez-vous^ple th\xE9 ?\t\"Do you like^ptea?\"\r\n"
