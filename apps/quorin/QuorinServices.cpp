@@ -57,6 +57,7 @@
 #include "core/Service.h"
 #include "platform/win/Menus.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
@@ -130,15 +131,27 @@ public:
     }
 };
 
-// The main window as the document sees it; the result views register
-// themselves here once they exist.
+// The main window and its views as the document sees them: of the views
+// only the tabulation's analysis window and automatic-analysis results exist.
 class MainWindowViews : public quorin::SurveyViews
 {
 public:
-    bool IsViewOpen(quorin::ViewKind) override { return false; }
-    void SendToView(quorin::ViewKind, unsigned) override {}
-    void CloseView(quorin::ViewKind) override {}
-    void RecomputeAnalysisResult() override {}
+    bool IsViewOpen(quorin::ViewKind kind) override { return WindowOf(kind) != nullptr; }
+    void SendToView(quorin::ViewKind kind, unsigned message) override
+    {
+        if (const platform::HWND window = WindowOf(kind))
+            (void)platform::SendMessage(window, message, 0, 0);
+    }
+    void CloseView(quorin::ViewKind kind) override
+    {
+        if (kind == quorin::ViewKind::Analysis)
+            quorin::CloseAnalysisWindow();
+        else if (kind == quorin::ViewKind::AutomaticAnalysis)
+            quorin::CloseResultsBrowser();
+    }
+    // The analysis window makes its table again from the new selection.
+    void RecomputeAnalysisResult() override { SendToView(quorin::ViewKind::Analysis, quorin::SelectionChangedMessage); }
+    // The results window recomputes on the selection message the document sends it next.
     void RecomputeAutomaticAnalysis() override {}
     void SetMainTitle(const std::string& title) override
     {
@@ -155,6 +168,17 @@ public:
         // The label without the shortcut shown after its tab.
         const std::string label = text;
         return label.substr(0, label.find('\t'));
+    }
+
+private:
+    static platform::HWND WindowOf(quorin::ViewKind kind)
+    {
+        switch (kind)
+        {
+        case quorin::ViewKind::Analysis: return quorin::AnalysisWindow();
+        case quorin::ViewKind::AutomaticAnalysis: return quorin::ResultsBrowser();
+        default: return nullptr;
+        }
     }
 };
 

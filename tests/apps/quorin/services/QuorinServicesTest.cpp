@@ -3,6 +3,7 @@
 #include "analysis/document/DocumentHooks.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/SurveyOpeningServices.h"
+#include "analysis/document/ViewRegistry.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/companions/CompanionPrograms.h"
 #include "analysis/shell/dialogs/FontsAndColours.h"
@@ -12,6 +13,7 @@
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/settings/ShellPaths.h"
 #include "analysis/shell/texts/ScreenTexts.h"
+#include "analysis/tabulation/ResultsBrowser.h"
 #include "core/Service.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
@@ -148,6 +150,28 @@ TEST_F(QuorinServicesTest, TheViewRefreshesAreInstalledAndDoNothingWithoutAView)
     EXPECT_EQ(quorin::FullScreenServices().resultPane(nullptr), nullptr);
     // Full screen with no view shows nothing.
     EXPECT_EQ(quorin::ShowFullScreen(), 0);
+}
+
+TEST_F(QuorinServicesTest, TheAutomaticAnalysisWindowIsAViewOfTheDocumentAndTheShell)
+{
+    quorin::SurveyViews& views = Service<quorin::SurveyViews>::Get();
+    EXPECT_FALSE(views.IsViewOpen(quorin::ViewKind::AutomaticAnalysis));
+    const platform::HWND browser = quorin::OpenResultsBrowser();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_TRUE(views.IsViewOpen(quorin::ViewKind::AutomaticAnalysis));
+    EXPECT_FALSE(views.IsViewOpen(quorin::ViewKind::Analysis));
+    quorin::WorkStage() = 2;
+    EXPECT_TRUE(quorin::Companions().isOffHomeView());
+    EXPECT_EQ(quorin::FullScreenServices().resultPane(browser), quorin::ResultsBrowserView());
+    // New fonts make the results window again; a refresh leaves it open.
+    quorin::DisplayServices().applyDisplaySettings();
+    ASSERT_NE(quorin::ResultsBrowser(), nullptr);
+    quorin::OptionsServices().refreshActiveView();
+    EXPECT_NE(quorin::ResultsBrowser(), nullptr);
+    views.CloseView(quorin::ViewKind::AutomaticAnalysis);
+    EXPECT_EQ(quorin::ResultsBrowser(), nullptr);
+    EXPECT_FALSE(views.IsViewOpen(quorin::ViewKind::AutomaticAnalysis));
+    EXPECT_FALSE(quorin::Companions().isOffHomeView());
 }
 
 } // namespace
