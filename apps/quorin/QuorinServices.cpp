@@ -400,6 +400,31 @@ void FillNeighbourHooks()
     };
 }
 
+// The questionnaire stage's commands that need no questionnaire view: the
+// page setup and the printing by the layout program, each after the survey
+// was saved under a name, and the multimedia forms.
+bool SavedUnderAName()
+{
+    (void)quorin::SaveSurvey(quorin::TheSurvey());
+    return !quorin::TheSurvey().surveyFileName.empty();
+}
+
+void FillQuestionnaireCommands()
+{
+    std::map<int, quorin::CommandHandler>& commands = quorin::Handlers().questionnaire.commands;
+    commands[7] = [](int) {
+        if (SavedUnderAName())
+            (void)quorin::LayoutQuestionnaire();
+        return 1;
+    };
+    commands[8] = [](int) {
+        if (SavedUnderAName())
+            (void)quorin::PrintQuestionnaire(-1);
+        return 1;
+    };
+    commands[399] = [](int) { return quorin::RunCompanionAction(2); };
+}
+
 } // namespace
 
 void InstallQuorinServices()
@@ -486,4 +511,5 @@ void FillShellHandlers()
     FillHomePanelHooks();
     FillNeighbourHooks();
     FillViewRefreshHooks();
+    FillQuestionnaireCommands();
 }

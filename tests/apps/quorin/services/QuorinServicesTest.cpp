@@ -174,4 +174,19 @@ TEST_F(QuorinServicesTest, TheAutomaticAnalysisWindowIsAViewOfTheDocumentAndTheS
     EXPECT_FALSE(quorin::Companions().isOffHomeView());
 }
 
+TEST_F(QuorinServicesTest, TheQuestionnaireStageHasTheCommandsThatNeedNoQuestionnaireView)
+{
+    const std::map<int, quorin::CommandHandler>& commands = quorin::Handlers().questionnaire.commands;
+    for (const int command : {7, 8, 399, 40})
+    {
+        SCOPED_TRACE(command);
+        const auto found = commands.find(command);
+        ASSERT_NE(found, commands.end());
+        EXPECT_TRUE(static_cast<bool>(found->second));
+    }
+    // The designer's own commands stay with the designer.
+    EXPECT_EQ(commands.count(32), 0u);
+    EXPECT_FALSE(quorin::Handlers().questionnaire.command);
+}
+
 } // namespace
