@@ -51,6 +51,7 @@
 #include "analysis/tabulation/ProducedTextTargets.h"
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/ResultTransfer.h"
 #include "analysis/tabulation/ResultsBrowser.h"
 #include "analysis/tabulation/TableView.h"
 #include "analysis/tabulation/TransferElementsWindow.h"
@@ -361,6 +362,8 @@ void FillViewRefreshHooks()
     quorin::OptionsHooks& options = quorin::OptionsServices();
     options.refreshActiveView = RefreshActiveView;
     options.recomputeForDecimals = RecomputeForDecimals;
+    // After the default options the elements to transfer are asked again.
+    options.clearTransferChoices = [] { quorin::UseTransferChoicesAutomatically() = false; };
     quorin::DisplayHooks& display = quorin::DisplayServices();
     display.refreshActiveView = RefreshActiveView;
     display.applyDisplaySettings = ApplyDisplaySettingsToViews;

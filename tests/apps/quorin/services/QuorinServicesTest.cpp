@@ -13,6 +13,7 @@
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/settings/ShellPaths.h"
 #include "analysis/shell/texts/ScreenTexts.h"
+#include "analysis/tabulation/ResultTransfer.h"
 #include "analysis/tabulation/ResultsBrowser.h"
 #include "core/Service.h"
 #include "platform/controls/StandardControls.h"
@@ -150,6 +151,10 @@ TEST_F(QuorinServicesTest, TheViewRefreshesAreInstalledAndDoNothingWithoutAView)
     EXPECT_EQ(quorin::FullScreenServices().resultPane(nullptr), nullptr);
     // Full screen with no view shows nothing.
     EXPECT_EQ(quorin::ShowFullScreen(), 0);
+    // The default options ask for the elements to transfer again.
+    quorin::UseTransferChoicesAutomatically() = true;
+    quorin::RestoreDefaultOptions();
+    EXPECT_FALSE(quorin::UseTransferChoicesAutomatically());
 }
 
 TEST_F(QuorinServicesTest, TheAutomaticAnalysisWindowIsAViewOfTheDocumentAndTheShell)
