@@ -57,11 +57,6 @@ platform::LRESULT OwnerButton::WindowProc(platform::UINT message, platform::WPAR
     {
     case platform::WM_ERASEBKGND:
         return 1;
-    case platform::BM_SETSTYLE:
-        // The dialog's default-button marking must not turn it back into a
-        // plain push button: it stays owner-drawn.
-        RedrawInParent();
-        return 0;
     case platform::WM_MOUSEMOVE:
         if (!mouseInside)
         {

@@ -48,6 +48,15 @@ UINT DialogCode(HWND hwnd, MSG* msg)
 
 bool IsPushButton(UINT code) { return (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0; }
 
+// Only a real push button is drawn as the default or not by its type: an
+// owner-drawn one answers as a push button but keeps BS_OWNERDRAW.
+void SetPushType(HWND button, DWORD type)
+{
+    DWORD now = StyleOf(button) & BS_TYPEMASK;
+    if (now == BS_PUSHBUTTON || now == BS_DEFPUSHBUTTON)
+        SendMessage(button, BM_SETSTYLE, type, 1);
+}
+
 // The character after the single '&' of a text, 0 when none.
 char Mnemonic(const std::string& text)
 {
@@ -145,10 +154,10 @@ void ShowDefaultButton(HWND dialog, HWND button)
     if (button == record->visualDefault)
         return;
     if (record->visualDefault && IsWindow(record->visualDefault))
-        SendMessage(record->visualDefault, BM_SETSTYLE, BS_PUSHBUTTON, 1);
+        SetPushType(record->visualDefault, BS_PUSHBUTTON);
     record->visualDefault = button;
     if (button)
-        SendMessage(button, BM_SETSTYLE, BS_DEFPUSHBUTTON, 1);
+        SetPushType(button, BS_DEFPUSHBUTTON);
 }
 
 } // namespace detail

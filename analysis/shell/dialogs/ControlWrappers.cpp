@@ -34,6 +34,13 @@ long Send(HWND item, unsigned message, WPARAM wParam = 0, LPARAM lParam = 0)
     return static_cast<long>(platform::SendMessage(item, message, wParam, lParam));
 }
 
+// What the dialog's control answers, or missing when the dialog has no such control.
+int SendToItem(HWND dialog, int id, int missing, unsigned message, WPARAM wParam = 0, LPARAM lParam = 0)
+{
+    HWND item = Item(dialog, id);
+    return item != nullptr ? static_cast<int>(Send(item, message, wParam, lParam)) : missing;
+}
+
 LPARAM TextParam(const std::string& text) { return reinterpret_cast<LPARAM>(text.c_str()); }
 
 std::string ItemText(HWND item, unsigned lengthMessage, unsigned textMessage, int index)
@@ -309,8 +316,7 @@ int AddListStringOnce(HWND dialog, int id, const std::string& text)
 
 int InsertListString(HWND dialog, int id, int index, const std::string& text)
 {
-    HWND item = Item(dialog, id);
-    return item != nullptr ? static_cast<int>(Send(item, platform::LB_INSERTSTRING, static_cast<WPARAM>(index), TextParam(text))) : 0;
+    return SendToItem(dialog, id, 0, platform::LB_INSERTSTRING, static_cast<WPARAM>(index), TextParam(text));
 }
 
 void ReplaceListItem(HWND dialog, int id, int index, const std::string& text)
@@ -326,8 +332,7 @@ void ReplaceListItem(HWND dialog, int id, int index, const std::string& text)
 
 int DeleteListItem(HWND dialog, int id, int index)
 {
-    HWND item = Item(dialog, id);
-    return item != nullptr ? static_cast<int>(Send(item, platform::LB_DELETESTRING, static_cast<WPARAM>(index))) : 0;
+    return SendToItem(dialog, id, 0, platform::LB_DELETESTRING, static_cast<WPARAM>(index));
 }
 
 int DeleteSelectedListItems(HWND dialog, int id)
@@ -359,8 +364,7 @@ int ClearList(HWND dialog, int id)
 
 int GetListCount(HWND dialog, int id)
 {
-    HWND item = Item(dialog, id);
-    return item != nullptr ? static_cast<int>(Send(item, platform::LB_GETCOUNT)) : -1;
+    return SendToItem(dialog, id, -1, platform::LB_GETCOUNT);
 }
 
 void GetListItemText(HWND dialog, int id, int index, std::string* text)
@@ -371,26 +375,22 @@ void GetListItemText(HWND dialog, int id, int index, std::string* text)
 
 int FindListString(HWND dialog, int id, const std::string& text, int start)
 {
-    HWND item = Item(dialog, id);
-    return item != nullptr ? static_cast<int>(Send(item, platform::LB_FINDSTRING, static_cast<WPARAM>(start), TextParam(text))) : -1;
+    return SendToItem(dialog, id, -1, platform::LB_FINDSTRING, static_cast<WPARAM>(start), TextParam(text));
 }
 
 int GetListSelection(HWND dialog, int id)
 {
-    HWND item = Item(dialog, id);
-    return item != nullptr ? static_cast<int>(Send(item, platform::LB_GETCURSEL)) : -1;
+    return SendToItem(dialog, id, -1, platform::LB_GETCURSEL);
 }
 
 int SetListSelection(HWND dialog, int id, int index)
 {
-    HWND item = Item(dialog, id);
-    return item != nullptr ? static_cast<int>(Send(item, platform::LB_SETCURSEL, static_cast<WPARAM>(index))) : 0;
+    return SendToItem(dialog, id, 0, platform::LB_SETCURSEL, static_cast<WPARAM>(index));
 }
 
 int IsListItemSelected(HWND dialog, int id, int index)
 {
-    HWND item = Item(dialog, id);
-    return item != nullptr ? static_cast<int>(Send(item, platform::LB_GETSEL, static_cast<WPARAM>(index))) : 0;
+    return SendToItem(dialog, id, 0, platform::LB_GETSEL, static_cast<WPARAM>(index));
 }
 
 int SelectListItems(HWND dialog, int id, int index, bool select)
@@ -408,20 +408,17 @@ int SelectListItems(HWND dialog, int id, int index, bool select)
 
 int GetListSelectedCount(HWND dialog, int id)
 {
-    HWND item = Item(dialog, id);
-    return item != nullptr ? static_cast<int>(Send(item, platform::LB_GETSELCOUNT)) : -1;
+    return SendToItem(dialog, id, -1, platform::LB_GETSELCOUNT);
 }
 
 int SetListCaret(HWND dialog, int id, int index)
 {
-    HWND item = Item(dialog, id);
-    return item != nullptr ? static_cast<int>(Send(item, platform::LB_SETCARETINDEX, static_cast<WPARAM>(index))) : 0;
+    return SendToItem(dialog, id, 0, platform::LB_SETCARETINDEX, static_cast<WPARAM>(index));
 }
 
 int GetListCaret(HWND dialog, int id)
 {
-    HWND item = Item(dialog, id);
-    return item != nullptr ? static_cast<int>(Send(item, platform::LB_GETCARETINDEX)) : -1;
+    return SendToItem(dialog, id, -1, platform::LB_GETCARETINDEX);
 }
 
 int SetListTabStops(HWND dialog, int id, int count, const int* stops)
@@ -460,8 +457,7 @@ int AddComboStringOnce(HWND dialog, int id, const std::string& text)
 
 int DeleteComboItem(HWND dialog, int id, int index)
 {
-    HWND item = Item(dialog, id);
-    return item != nullptr ? static_cast<int>(Send(item, platform::CB_DELETESTRING, static_cast<WPARAM>(index))) : 0;
+    return SendToItem(dialog, id, 0, platform::CB_DELETESTRING, static_cast<WPARAM>(index));
 }
 
 void ClearCombo(HWND dialog, int id)
@@ -472,8 +468,7 @@ void ClearCombo(HWND dialog, int id)
 
 int GetComboCount(HWND dialog, int id)
 {
-    HWND item = Item(dialog, id);
-    return item != nullptr ? static_cast<int>(Send(item, platform::CB_GETCOUNT)) : -1;
+    return SendToItem(dialog, id, -1, platform::CB_GETCOUNT);
 }
 
 void GetComboItemText(HWND dialog, int id, int index, std::string* text)
@@ -484,26 +479,22 @@ void GetComboItemText(HWND dialog, int id, int index, std::string* text)
 
 int FindComboString(HWND dialog, int id, const std::string& text)
 {
-    HWND item = Item(dialog, id);
-    return item != nullptr ? static_cast<int>(Send(item, platform::CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), TextParam(text))) : -1;
+    return SendToItem(dialog, id, -1, platform::CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), TextParam(text));
 }
 
 int GetComboSelection(HWND dialog, int id)
 {
-    HWND item = Item(dialog, id);
-    return item != nullptr ? static_cast<int>(Send(item, platform::CB_GETCURSEL)) : -1;
+    return SendToItem(dialog, id, -1, platform::CB_GETCURSEL);
 }
 
 int SetComboSelection(HWND dialog, int id, int index)
 {
-    HWND item = Item(dialog, id);
-    return item != nullptr ? static_cast<int>(Send(item, platform::CB_SETCURSEL, static_cast<WPARAM>(index))) : 0;
+    return SendToItem(dialog, id, 0, platform::CB_SETCURSEL, static_cast<WPARAM>(index));
 }
 
 int SetComboItemData(HWND dialog, int id, int index, int value)
 {
-    HWND item = Item(dialog, id);
-    return item != nullptr ? static_cast<int>(Send(item, platform::CB_SETITEMDATA, static_cast<WPARAM>(index), value)) : 0;
+    return SendToItem(dialog, id, 0, platform::CB_SETITEMDATA, static_cast<WPARAM>(index), value);
 }
 
 void FitComboDropWidth(HWND dialog, int id)

@@ -1,6 +1,7 @@
 #include "analysis/shell/dialogs/ListViewText.h"
 
 #include "analysis/shell/dialogs/MenusAndViews.h"
+#include "analysis/shell/util/TextEditing.h"
 #include "platform/controls/ListView.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/win/Messages.h"
@@ -21,23 +22,10 @@ using platform::HWND;
 // Room around a column's text, as the list draws it.
 constexpr int ListTextMargin = 12;
 
-std::vector<std::string> SplitListText(const std::string& text, char separator)
-{
-    std::vector<std::string> parts;
-    std::size_t at = 0;
-    while (at <= text.size())
-    {
-        const std::size_t end = std::min(text.find(separator, at), text.size());
-        parts.push_back(text.substr(at, end - at));
-        at = end + 1;
-    }
-    return parts;
-}
-
 // The lines of the text, without their LF, a last empty line dropped.
 std::vector<std::string> ListTextLines(const std::string& text)
 {
-    std::vector<std::string> lines = SplitListText(text, '\r');
+    std::vector<std::string> lines = SplitText(text, '\r');
     for (std::string& line : lines)
         if (!line.empty() && line.front() == '\n')
             line.erase(0, 1);
@@ -138,9 +126,9 @@ int FillListViewFromText(HWND caption, HWND list, const std::string& text, const
         platform::SetWindowText(caption, lines[first++].c_str());
     std::size_t columns = 0;
     for (std::size_t l = first; l < lines.size(); l++)
-        columns = std::max(columns, SplitListText(lines[l], '\t').size());
+        columns = std::max(columns, SplitText(lines[l], '\t').size());
     const std::vector<std::string> titles =
-        header && first < lines.size() ? SplitListText(lines[first++], '\t') : std::vector<std::string>{};
+        header && first < lines.size() ? SplitText(lines[first++], '\t') : std::vector<std::string>{};
     for (std::size_t c = 0; c < columns; c++)
     {
         const std::string title = c < titles.size() ? titles[c] : header ? std::string() : "V" + std::to_string(c + 1);
@@ -150,7 +138,7 @@ int FillListViewFromText(HWND caption, HWND list, const std::string& text, const
     int rows = 0;
     for (std::size_t l = first; l < lines.size(); l++, rows++)
     {
-        const std::vector<std::string> cells = SplitListText(lines[l], '\t');
+        const std::vector<std::string> cells = SplitText(lines[l], '\t');
         const int item = AppendListViewItemText(list, cells[0]);
         for (std::size_t c = 1; c < cells.size(); c++)
         {

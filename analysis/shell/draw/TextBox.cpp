@@ -1,6 +1,7 @@
 #include "analysis/shell/draw/TextBox.h"
 
 #include "analysis/shell/draw/Colors.h"
+#include "analysis/shell/util/TextEditing.h"
 
 #include <algorithm>
 #include <cstring>
@@ -22,27 +23,8 @@ unsigned char MeasuredAs(unsigned char c)
     return c;
 }
 
-bool IsSeparator(char c) { return c == ' ' || c == '\r' || c == '\n'; }
-
-std::vector<std::string> Words(const std::string& text)
-{
-    std::vector<std::string> words;
-    std::string word;
-    for (char c : text)
-    {
-        if (IsSeparator(c))
-        {
-            if (!word.empty())
-                words.push_back(word);
-            word.clear();
-        }
-        else
-            word += c;
-    }
-    if (!word.empty())
-        words.push_back(word);
-    return words;
-}
+// The words of a text: runs between spaces and line breaks.
+std::vector<std::string> Words(const std::string& text) { return SplitSkippingEmpty(text, " \r\n"); }
 
 int LineHeight(platform::DeviceContext& dc, int* margin)
 {

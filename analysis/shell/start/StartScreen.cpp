@@ -9,6 +9,7 @@
 #include "analysis/shell/dialogs/WindowHelpers.h"
 #include "analysis/shell/dialogs/WindowPlacement.h"
 #include "analysis/shell/panels/PanelPictures.h"
+#include "analysis/shell/panels/SurveyFacts.h"
 #include "analysis/shell/settings/IniAccess.h"
 #include "analysis/shell/settings/ShellPaths.h"
 #include "analysis/shell/texts/ScreenTexts.h"
@@ -171,15 +172,7 @@ bool OnStartScreenCommand(platform::HWND dialog, int id, unsigned notification)
 
 } // namespace
 
-std::string RecentSurveyLabel(const std::string& storedPath)
-{
-    const std::size_t slash = storedPath.find_last_of("/\\");
-    std::string name = slash == std::string::npos ? storedPath : storedPath.substr(slash + 1);
-    const std::size_t dot = name.rfind('.');
-    if (dot != std::string::npos && dot > 0)
-        name.resize(dot);
-    return name;
-}
+std::string RecentSurveyLabel(const std::string& storedPath) { return SurveyNameOfPath(storedPath); }
 
 platform::INT_PTR StartScreenProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
                                   platform::LPARAM)

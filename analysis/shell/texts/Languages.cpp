@@ -1,8 +1,10 @@
 #include "analysis/shell/texts/Languages.h"
 
+#include "analysis/shell/app/CompanionBridge.h"
 #include "analysis/shell/settings/IniAccess.h"
 #include "analysis/shell/settings/ShellPaths.h"
 #include "analysis/shell/system/Companions.h"
+#include "analysis/shell/util/TextEditing.h"
 
 #include <cstdlib>
 #include <strings.h>
@@ -14,26 +16,6 @@ namespace
 {
 
 constexpr const char* FixedCodes[] = {"FR", "EN", "DE", "PO", "ES"};
-
-std::vector<std::string> Split(const std::string& text, char separator, bool skipEmpty)
-{
-    std::vector<std::string> parts;
-    std::string part;
-    for (char c : text)
-    {
-        if (c == separator)
-        {
-            if (!skipEmpty || !part.empty())
-                parts.push_back(part);
-            part.clear();
-        }
-        else
-            part += c;
-    }
-    if (!skipEmpty || !part.empty())
-        parts.push_back(part);
-    return parts;
-}
 
 std::string LanguagesFile()
 {
@@ -48,7 +30,7 @@ std::string ReadLanguageValue(const std::string& file, const std::string& code)
 
 void FillRecord(LanguageRecord& record, const std::string& value)
 {
-    const std::vector<std::string> fields = Split(value, '=', false);
+    const std::vector<std::string> fields = SplitText(value, '=');
     if (value.empty())
         return;
     if (fields.size() > 0)
@@ -103,7 +85,7 @@ void LoadLanguageList()
         file.empty() ? std::string("FR EN DE PO ES") : ReadIniString("Langues", "Langues", "FR EN DE PO ES", file, 4096);
     state.otherScriptLanguages.clear();
     state.records.clear();
-    for (const std::string& code : Split(list, ' ', true))
+    for (const std::string& code : SplitSkippingEmpty(list, " "))
     {
         if (ReadLanguageValue(file, code).find("UTF") != std::string::npos)
         {
@@ -155,20 +137,19 @@ void InitLanguages()
     ScreenLanguageCode() = GetLanguageCode(Languages().screenLanguage);
 }
 
-void PublishLanguages()
+int PublishLanguages()
 {
     const std::string& talvekIni = Paths().talvekIniPath;
-    if (talvekIni.empty())
-        return;
-    WriteIniString("Langue", "Ressources", GetLanguageCode(Languages().screenLanguage).c_str(), talvekIni);
-    WriteIniString("Langue", "Impression", GetLanguageCode(Languages().paperLanguage).c_str(), talvekIni);
+    if (!talvekIni.empty())
+    {
+        WriteIniString("Langue", "Ressources", GetLanguageCode(Languages().screenLanguage).c_str(), talvekIni);
+        WriteIniString("Langue", "Impression", GetLanguageCode(Languages().paperLanguage).c_str(), talvekIni);
+    }
+    // Unbound or unloaded, the entry answers 0 and calls nothing.
+    return Quorin2TalvekUpdateLanguage();
 }
 
-void SaveLanguageChoice()
-{
-    // No bridge library exists on this system: the ini keys are the whole hand-over.
-    PublishLanguages();
-}
+void SaveLanguageChoice() { (void)PublishLanguages(); }
 
 std::string GetLanguageCode(int index)
 {

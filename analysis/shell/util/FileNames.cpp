@@ -1,5 +1,6 @@
 #include "analysis/shell/util/FileNames.h"
 
+#include "analysis/shell/util/TextEditing.h"
 #include "core/text/String.h"
 
 #include <vector>
@@ -106,21 +107,7 @@ void ShortenPathForMenu(std::string& path, int levels)
     if (path.size() < 30 || path.size() > 200)
         return;
     const char separator = path.find('\\') != std::string::npos ? '\\' : '/';
-    std::vector<std::string> parts;
-    std::string part;
-    for (char c : path)
-    {
-        if (IsSeparator(c))
-        {
-            if (!part.empty())
-                parts.push_back(part);
-            part.clear();
-        }
-        else
-            part += c;
-    }
-    if (!part.empty())
-        parts.push_back(part);
+    const std::vector<std::string> parts = SplitSkippingEmpty(path, "\\/");
     const int n = static_cast<int>(parts.size());
     if (n <= levels)
         return;

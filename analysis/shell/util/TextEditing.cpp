@@ -224,24 +224,43 @@ void NulsToSpaces(char* bytes, std::size_t n)
             bytes[i] = ' ';
 }
 
+std::vector<std::string> SplitText(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    std::size_t at = 0;
+    while (at <= text.size())
+    {
+        const std::size_t end = std::min(text.find(separator, at), text.size());
+        parts.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return parts;
+}
+
+std::vector<std::string> SplitSkippingEmpty(const std::string& text, std::string_view separators)
+{
+    std::vector<std::string> parts;
+    std::string part;
+    for (char c : text)
+    {
+        if (separators.find(c) != std::string_view::npos)
+        {
+            if (!part.empty())
+                parts.push_back(part);
+            part.clear();
+        }
+        else
+            part += c;
+    }
+    if (!part.empty())
+        parts.push_back(part);
+    return parts;
+}
+
 void SortLines(std::string& text, int column, bool ascending)
 {
     TrimBlanks(text, 2);
-    std::vector<std::string> lines;
-    std::string line;
-    for (char c : text)
-    {
-        if (c == '\r' || c == '\n')
-        {
-            if (!line.empty())
-                lines.push_back(line);
-            line.clear();
-        }
-        else
-            line += c;
-    }
-    if (!line.empty())
-        lines.push_back(line);
+    std::vector<std::string> lines = SplitSkippingEmpty(text, "\r\n");
     auto key = [column](const std::string& l) -> const char* {
         const char* at = l.c_str();
         for (int tabs = 0; tabs < column; tabs++)

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
+#include <vector>
 
 // Search and in-place edits of Windows-1252 texts. "Folded" operations compare
 // through SearchFoldTable (Folding.h); "exact" ones compare bytes.
@@ -38,6 +40,12 @@ void SortLines(std::string& text, int column, bool ascending);
 // '#' a digit, '?' any character, "[a-z...]" a set, '$' a word boundary, '*'
 // a skip before the next element; other characters are literal.
 int MatchPattern(const char* text, const char* pattern, bool fold);
+
+// The parts of the text cut at each separator, empty ones kept: n separators
+// give n + 1 parts (an empty text one empty part).
+std::vector<std::string> SplitText(const std::string& text, char separator);
+// The non-empty runs of the text between characters of the set.
+std::vector<std::string> SplitSkippingEmpty(const std::string& text, std::string_view separators);
 
 bool IsBlankOrEnd(char c);
 bool ContainsDigit(const char* text);

@@ -204,4 +204,31 @@ TEST_F(TextEditingTest, ShortenPathForMenu)
     }
 }
 
+TEST_F(TextEditingTest, SplitText)
+{
+    using Parts = std::vector<std::string>;
+    struct Case
+    {
+        const char* text;
+        Parts kept;    // SplitText at ';'
+        Parts skipped; // SplitSkippingEmpty at ";,"
+    };
+    const Case cases[] = {
+        {"", {""}, {}},
+        {"a", {"a"}, {"a"}},
+        {"a;b", {"a", "b"}, {"a", "b"}},
+        {";a;;b;", {"", "a", "", "b", ""}, {"a", "b"}},
+        {"a,b;c", {"a,b", "c"}, {"a", "b", "c"}},
+        {";;", {"", "", ""}, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(SplitText(c.text, ';'), c.kept);
+        EXPECT_EQ(SplitSkippingEmpty(c.text, ";,"), c.skipped);
+    }
+    // A NUL byte of the text is no separator.
+    EXPECT_EQ(SplitSkippingEmpty(std::string("a\0b", 3), ";"), Parts{std::string("a\0b", 3)});
+}
+
 } // namespace

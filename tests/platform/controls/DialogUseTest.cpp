@@ -77,4 +77,71 @@ TEST(DialogUse, KeyboardFillsADialogOfStandardControls)
     EXPECT_EQ(agreed, BST_CHECKED);
 }
 
+constexpr int IdDrawn = 106;
+int lastCommand = 0;
+
+INT_PTR RecordingProc(HWND, UINT message, WPARAM wParam, LPARAM)
+{
+    if (message == WM_COMMAND)
+        lastCommand = LOWORD(wParam);
+    return message == WM_INITDIALOG ? 1 : 0;
+}
+
+// Only real push buttons take and lose the default look: an owner-drawn
+// button keeps its type wherever the default goes, and as the default id it
+// still answers Enter.
+TEST(DialogUse, AnOwnerDrawnButtonKeepsItsTypeWhileTheDefaultMoves)
+{
+    HWND parent = MakeParent();
+    const DialogItemTemplate items[] = {
+        {EditClassName, "", IdName, WS_VISIBLE | WS_BORDER | WS_TABSTOP, 0, 7, 7, 100, 12},
+        {ButtonClassName, "", IdDrawn, WS_VISIBLE | BS_OWNERDRAW | WS_TABSTOP, 0, 7, 25, 20, 20},
+        {ButtonClassName, "OK", IDOK, WS_VISIBLE | BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 50, 80, 50, 14},
+        {ButtonClassName, "Annuler", IDCANCEL, WS_VISIBLE | BS_PUSHBUTTON | WS_TABSTOP, 0, 105, 80, 50, 14},
+    };
+    DialogTemplate tpl;
+    tpl.style = WS_POPUP | WS_CAPTION | DS_MODALFRAME;
+    tpl.cx = 160;
+    tpl.cy = 100;
+    tpl.items = items;
+    tpl.itemCount = static_cast<int>(std::size(items));
+    HWND dialog = CreateDialogIndirectParam(nullptr, &tpl, parent, RecordingProc, 0);
+    ASSERT_NE(dialog, nullptr);
+    auto type = [&](int id) { return static_cast<DWORD>(GetWindowLongPtr(GetDlgItem(dialog, id), GWL_STYLE)) & BS_TYPEMASK; };
+    auto focus = [&](int id) { GotoDlgCtrl(dialog, GetDlgItem(dialog, id)); };
+    struct Case
+    {
+        const char* step;
+        int focusId;
+        int defId; // 0: left as it is
+        DWORD ok, cancel;
+    };
+    const Case cases[] = {
+        {"focus on the drawn button", IdDrawn, 0, BS_PUSHBUTTON, BS_PUSHBUTTON},
+        {"focus on Annuler", IDCANCEL, 0, BS_PUSHBUTTON, BS_DEFPUSHBUTTON},
+        {"back to the edit", IdName, 0, BS_DEFPUSHBUTTON, BS_PUSHBUTTON},
+        {"the drawn button made the default", IdName, IdDrawn, BS_PUSHBUTTON, BS_PUSHBUTTON},
+        {"focus on Annuler again", IDCANCEL, 0, BS_PUSHBUTTON, BS_DEFPUSHBUTTON},
+        {"back to the edit again", IdName, 0, BS_PUSHBUTTON, BS_PUSHBUTTON},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.step);
+        if (c.defId)
+            SendMessage(dialog, DM_SETDEFID, static_cast<WPARAM>(c.defId), 0);
+        focus(c.focusId);
+        EXPECT_EQ(type(IdDrawn), static_cast<DWORD>(BS_OWNERDRAW));
+        EXPECT_EQ(type(IDOK), c.ok);
+        EXPECT_EQ(type(IDCANCEL), c.cancel);
+    }
+    MSG enter;
+    enter.hwnd = GetDlgItem(dialog, IdName);
+    enter.message = WM_KEYDOWN;
+    enter.wParam = VK_RETURN;
+    lastCommand = 0;
+    EXPECT_TRUE(IsDialogMessage(dialog, &enter));
+    EXPECT_EQ(lastCommand, IdDrawn);
+    DestroyWindow(dialog);
+}
+
 } // namespace

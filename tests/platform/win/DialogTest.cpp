@@ -191,6 +191,29 @@ TEST_F(DialogTest, TheDefaultLookFollowsThePushButtonWithTheFocus)
     DestroyWindow(dlg);
 }
 
+TEST_F(DialogTest, AnOwnerDrawnDefaultButtonKeepsItsType)
+{
+    constexpr int IDC_DRAWN = 1007;
+    HWND dlg = Modeless();
+    HWND drawn = CreateWindow("Button", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, 10, 10, 30, 30, dlg,
+                              reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(IDC_DRAWN)), nullptr, nullptr);
+    ASSERT_NE(drawn, nullptr);
+    auto type = [&](int id) { return GetWindowLongPtr(GetDlgItem(dlg, id), GWL_STYLE) & BS_TYPEMASK; };
+    SendMessage(dlg, DM_SETDEFID, IDC_DRAWN, 0);
+    EXPECT_EQ(type(IDC_DRAWN), static_cast<LONG_PTR>(BS_OWNERDRAW));
+    EXPECT_EQ(type(IDOK), static_cast<LONG_PTR>(BS_PUSHBUTTON));
+    GotoDlgCtrl(dlg, GetDlgItem(dlg, IDCANCEL));
+    GotoDlgCtrl(dlg, GetDlgItem(dlg, IDC_NAME));
+    EXPECT_EQ(type(IDC_DRAWN), static_cast<LONG_PTR>(BS_OWNERDRAW));
+    EXPECT_EQ(type(IDCANCEL), static_cast<LONG_PTR>(BS_PUSHBUTTON));
+    // Still the default for Enter.
+    commands.clear();
+    Key(dlg, VK_RETURN);
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].id, IDC_DRAWN);
+    DestroyWindow(dlg);
+}
+
 TEST_F(DialogTest, CommandsAndNotificationsReachTheDialog)
 {
     HWND dlg = Modeless();

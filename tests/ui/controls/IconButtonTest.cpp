@@ -2,7 +2,10 @@
 
 #include "PickerTestSupport.h"
 
+#include "platform/controls/Button.h"
+#include "platform/controls/Edit.h"
 #include "platform/display/HeadlessDisplay.h"
+#include "platform/win/Dialogs.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
 #include "platform/win/SystemMetrics.h"
@@ -224,6 +227,51 @@ TEST_F(IconButtonTest, ParentBoundBetweenTwoButtonsStillAnswers)
     EXPECT_EQ(ColourAt(*image, 78, 28), 0xFF0000);
     EXPECT_EQ(ParentDrawItems(), 0);
     late.Detach();
+}
+
+INT_PTR PictureDialogProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG ? 1 : 0; }
+
+// The dialog manager moves the default look between the push buttons; the
+// picture button stays owner-drawn all along and still draws its picture.
+TEST_F(IconButtonTest, InADialogWithADefaultButtonItStaysOwnerDrawn)
+{
+    constexpr int PictureId = 200, NameId = 201;
+    const DialogItemTemplate items[] = {
+        {EditClassName, "", NameId, WS_VISIBLE | WS_BORDER | WS_TABSTOP, 0, 7, 7, 80, 12},
+        {ButtonClassName, "", PictureId, WS_VISIBLE | BS_OWNERDRAW | WS_TABSTOP, 0, 7, 25, 24, 24},
+        {ButtonClassName, "OK", IDOK, WS_VISIBLE | BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 60, 60, 50, 14},
+    };
+    DialogTemplate tpl;
+    tpl.style = WS_POPUP | WS_VISIBLE;
+    tpl.cx = 120;
+    tpl.cy = 80;
+    tpl.items = items;
+    tpl.itemCount = static_cast<int>(std::size(items));
+    HWND dialog = CreateDialogIndirectParam(nullptr, &tpl, parent, PictureDialogProc, 0);
+    ASSERT_NE(dialog, nullptr);
+    IconButton button;
+    ASSERT_TRUE(button.Attach(PictureId, dialog));
+    button.SetImage(SolidPicture(16, 16, Red));
+    const std::function<void()> steps[] = {
+        [&] { GotoDlgCtrl(dialog, button.GetHandle()); },
+        [&] { GotoDlgCtrl(dialog, GetDlgItem(dialog, NameId)); },
+        [&] { (void)SendMessage(dialog, DM_SETDEFID, PictureId, 0); },
+        [&] { GotoDlgCtrl(dialog, GetDlgItem(dialog, IDOK)); },
+        [&] { (void)SendMessage(dialog, DM_SETDEFID, IDOK, 0); },
+    };
+    int step = 0;
+    for (const auto& act : steps)
+    {
+        SCOPED_TRACE(++step);
+        act();
+        EXPECT_EQ(GetWindowLongPtr(button.GetHandle(), GWL_STYLE) & BS_TYPEMASK, static_cast<LONG_PTR>(BS_OWNERDRAW));
+    }
+    Pump();
+    const auto image = RenderWindowImage(dialog);
+    ASSERT_TRUE(image);
+    EXPECT_NE(BoundsOf(*image, Red), Rect{});
+    button.Detach();
+    DestroyWindow(dialog);
 }
 
 } // namespace
