@@ -191,9 +191,13 @@ void DBaseListControls::SaveDefinition()
         if (study.structuredLists.GetAt(i) == definition)
             return;
     study.structuredLists.AddString(definition);
-    // A study without a file keeps the definition until it is saved.
-    if (!study.path.IsEmpty())
-        (void)study.Save();
+    // A study without a file keeps the definition until it is saved; one
+    // that cannot be written keeps it too, and says so.
+    if (!study.path.IsEmpty() && !study.Save())
+    {
+        study.SetModified(true, nullptr);
+        (void)ShowError(InterfaceText("L'étude n'a pas pu être enregistrée."));
+    }
     FillDefinitions();
     host.EnableItem(Save, false);
 }

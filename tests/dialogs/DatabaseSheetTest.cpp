@@ -1,6 +1,7 @@
 #include "DrivenDialog.h"
 
 #include "core/Service.h"
+#include "core/io/FileSystem.h"
 #include "dialogs/DatabasePages.h"
 #include "dialogs/DatabaseRecordsPage.h"
 #include "dialogs/DatabaseSheet.h"
@@ -47,12 +48,13 @@ class DatabaseSheetRun
 {
 public:
     DatabaseSheetRun(Study& study, bool editable)
-        : sheet(study, nullptr, 0), variables(study), records(study, editable), record(study, editable),
+        : sheet(study, nullptr, 0), variables(study), records(study, editable), record(study, editable), list(study),
           results(study)
     {
         sheet.AddDatabasePage(&variables);
         sheet.AddDatabasePage(&records);
         sheet.AddDatabasePage(&record);
+        sheet.AddDatabasePage(&list);
         sheet.AddDatabasePage(&results);
     }
 
@@ -72,6 +74,7 @@ public:
     DBaseVariablesPage variables;
     DBaseRecordsPage records;
     DBaseRecordPage record;
+    DBaseListPage list;
     DBaseResultsPage results;
 };
 
@@ -383,7 +386,7 @@ TEST_F(DatabaseSheetTest, TheSummaryHasOneColumnPerCategoryOfTheLargestQuestion)
 {
     DatabaseSheetRun run(study, false);
     run.Run([&] {
-        ASSERT_TRUE(run.sheet.SetActivePage(3));
+        ASSERT_TRUE(run.sheet.SetActivePage(4));
         GridCtrl& nominal = run.results.GetGrid();
         ASSERT_EQ(nominal.GetColumnCount(), 2 + 12);
         EXPECT_EQ(Utf8Cell(nominal, 0, 0), "Variable Nominale");
@@ -470,7 +473,7 @@ TEST_F(DatabaseSheetTest, CancellingTheComputationClosesTheWholeSheet)
     StoppingProgress progress;
     ScopedService<ProgressDialogs> progressService{&progress};
     DatabaseSheetRun run(study, false);
-    const platform::INT_PTR result = run.Run([&] { (void)run.sheet.SetActivePage(3); });
+    const platform::INT_PTR result = run.Run([&] { (void)run.sheet.SetActivePage(4); });
     EXPECT_EQ(result, platform::IDCANCEL);
     EXPECT_TRUE(run.sheet.WasAbandoned());
     ASSERT_FALSE(progress.titles.empty());
@@ -506,6 +509,37 @@ TEST_F(DatabaseSheetTest, PageTextsAreSavedAsTabSeparatedLines)
     text << saved.rdbuf();
     EXPECT_EQ(text.str().rfind(Latin(Literal("N°\tVariable\tType\tLibellé\tModalités\r\n1\tNom\t")), 0), 0u);
     EXPECT_EQ(Latin(records), "Nom\tAge\r\nN2\t32\r\nN3\t43\r\n") << "the names first, then the selected rows";
+}
+
+TEST_F(DatabaseSheetTest, TheListPageListsTheObservationsOfTheSheetsSamples)
+{
+    study.structuredLists.AddString("[Nom] ; [Age]");
+    AddProfile("Femmes", "Sexe = 2");
+    study.SetCurrentProfile(study.profiles.GetAt(0));
+    DatabaseSheetRun run(study, false);
+    std::string shown;
+    const auto read = [&] {
+        std::ifstream page(ToNativePath(run.list.GetControls().GetPageFile()));
+        std::stringstream text;
+        text << page.rdbuf();
+        return text.str();
+    };
+    run.Run([&] {
+        ASSERT_TRUE(run.sheet.SetActivePage(3));
+        Window page = run.Page(run.list);
+        page.SetComboSelection(DBaseListControls::Definitions, 0);
+        dialogtest::Driven<Dialog>::Click(page, DBaseListControls::Definitions, platform::CBN_SELCHANGE);
+        shown = read();
+        Profile older;
+        older.expression = "[Age] > 40";
+        run.sheet.SetFilter(older);
+    });
+    EXPECT_NE(shown.find("<td>N2&nbsp;"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("<td>N1&nbsp;"), std::string::npos) << "a man";
+    const std::string filtered = read();
+    EXPECT_EQ(filtered.find("<td>N2&nbsp;"), std::string::npos) << "32 years: refreshed under the sheet's filter";
+    EXPECT_NE(filtered.find("<td>N8&nbsp;"), std::string::npos);
+    study.structuredLists.RemoveAll();
 }
 
 TEST_F(DatabaseSheetTest, TheRunsOfNumbersAreWrittenAsTheyAreAsked)
