@@ -6,11 +6,14 @@
 #include "dialogs/DatabaseRecordsPage.h"
 #include "dialogs/DatabaseSheet.h"
 #include "dialogs/DatabaseStatisticsPages.h"
+#include "dialogs/StudyDocumentDialogs.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Display.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/Windows.h"
 #include "script/ScriptServices.h"
+#include "shell/settings/Setup.h"
 #include "sheets/SheetList.h"
 #include "study/Profile.h"
 #include "study/Study.h"
@@ -539,6 +542,54 @@ TEST_F(DatabaseSheetTest, TheListPageListsTheObservationsOfTheSheetsSamples)
     const std::string filtered = read();
     EXPECT_EQ(filtered.find("<td>N2&nbsp;"), std::string::npos) << "32 years: refreshed under the sheet's filter";
     EXPECT_NE(filtered.find("<td>N8&nbsp;"), std::string::npos);
+    study.structuredLists.RemoveAll();
+}
+
+// The visible page's window of the sheet in front.
+Window DatabaseShownPage()
+{
+    Window sheet(platform::GetTopWindow(nullptr));
+    std::vector<platform::HWND> children;
+    sheet.GetChildWindows(children);
+    for (platform::HWND child : children)
+    {
+        char name[64] = {};
+        (void)platform::GetClassName(child, name, sizeof name);
+        if (platform::IsWindowVisible(child) && Window(child).GetItem(3).GetHandle() != nullptr &&
+            std::string(name) != "Button")
+            return Window(child);
+    }
+    return Window();
+}
+
+TEST_F(DatabaseSheetTest, TheDocumentsCommandsOpenTheSheetOnTheirPages)
+{
+    study.structuredLists.AddString("[Nom]");
+    ::Setup setup;
+    StudyDocumentDialogs dialogs(setup);
+    auto& screen = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    struct Case
+    {
+        int page;
+        int control;
+        const char* text;
+    };
+    const Case cases[] = {{0, 7, "Sélectionner..."}, {1, 6, "Construire"}, {-1, 5, "Statistiques..."}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.page);
+        std::string shown;
+        screen.QueueStep([&] {
+            shown = Latin(DatabaseShownPage().GetItemText(c.control));
+            Window sheet(platform::GetTopWindow(nullptr));
+            dialogtest::Driven<Dialog>::Click(sheet, platform::IDOK);
+        });
+        if (c.page < 0)
+            dialogs.ShowDatabaseRelations(study);
+        else
+            dialogs.ShowDatabaseProperties(study, c.page, false);
+        EXPECT_EQ(shown, Latin(Literal(c.text)));
+    }
     study.structuredLists.RemoveAll();
 }
 
