@@ -17,6 +17,7 @@
 #include "sheets/SheetList.h"
 #include "study/Profile.h"
 #include "study/Study.h"
+#include "study/StudyShellValues.h"
 #include "SuiteResources.h"
 #include "survey/DBase.h"
 #include "survey/Question.h"
@@ -91,6 +92,20 @@ public:
     }
     bool Step() override { return true; }
     std::vector<std::string> titles;
+};
+
+class OpenModeShell : public StudyShellValues
+{
+public:
+    explicit OpenModeShell(int mode) : mode(mode) {}
+    int GetSurveyOpenMode() const override { return mode; }
+    bool IsRecomputeAsked() const override { return false; }
+    void ClearRecomputeAsked() override {}
+    String GetOfficeSetting() const override { return String(); }
+    void EnableEditing() override {}
+    XMLAttributes GetLanguageAttributes(const String&) const override { return XMLAttributes(); }
+    void ShowSheet(Study&, Sheet&) override {}
+    int mode;
 };
 
 class ChosenFile : public FileChooser
@@ -591,6 +606,24 @@ TEST_F(DatabaseSheetTest, TheDocumentsCommandsOpenTheSheetOnTheirPages)
         EXPECT_EQ(shown, Latin(Literal(c.text)));
     }
     study.structuredLists.RemoveAll();
+}
+
+TEST_F(DatabaseSheetTest, DeletingIsOfferedOnlyOnASurveyHeldAlone)
+{
+    for (const int mode : {2, 1, 0})
+    {
+        SCOPED_TRACE(mode);
+        OpenModeShell shell(mode);
+        ScopedService<StudyShellValues> shellService{&shell};
+        DatabaseSheetRun run(study, true);
+        bool shown = false;
+        run.Run([&] {
+            ASSERT_TRUE(run.sheet.SetActivePage(1));
+            Window page = run.Page(run.records);
+            shown = dialogtest::IsShown(page, 9);
+        });
+        EXPECT_EQ(shown, mode == 2);
+    }
 }
 
 TEST_F(DatabaseSheetTest, TheRunsOfNumbersAreWrittenAsTheyAreAsked)
