@@ -3,6 +3,7 @@
 #include "dialogs/DatabaseSheet.h"
 #include "survey/Question.h"
 
+#include <string>
 #include <vector>
 
 // The observations as a table ("Observations", 33080): one row per shown

@@ -42,9 +42,9 @@ namespace
 
 constexpr int DatabaseTestRecords = 10;
 
-std::string Utf8Cell(const GridCtrl& grid, int row, int column) { return grid.GetCellText(row, column); }
+std::string DatabaseCell(const GridCtrl& grid, int row, int column) { return grid.GetCellText(row, column); }
 
-std::string Latin(const String& text) { return text.GetText(); }
+std::string DatabaseLatin(const String& text) { return text.GetText(); }
 
 // The sheet with every page, run modally around one step; the sheet is
 // closed with OK after it unless the step ended it.
@@ -82,22 +82,22 @@ public:
     DBaseResultsPage results;
 };
 
-class StoppingProgress : public ProgressDialogs, public ProgressSteps
+class DatabaseStoppingProgress : public ProgressDialogs, public ProgressSteps
 {
 public:
     std::unique_ptr<ProgressSteps> Open(const String& title, int, bool) override
     {
-        titles.push_back(Latin(title));
-        return std::make_unique<StoppingProgress>();
+        titles.push_back(DatabaseLatin(title));
+        return std::make_unique<DatabaseStoppingProgress>();
     }
     bool Step() override { return true; }
     std::vector<std::string> titles;
 };
 
-class OpenModeShell : public StudyShellValues
+class DatabaseOpenModeShell : public StudyShellValues
 {
 public:
-    explicit OpenModeShell(int mode) : mode(mode) {}
+    explicit DatabaseOpenModeShell(int mode) : mode(mode) {}
     int GetSurveyOpenMode() const override { return mode; }
     bool IsRecomputeAsked() const override { return false; }
     void ClearRecomputeAsked() override {}
@@ -108,7 +108,7 @@ public:
     int mode;
 };
 
-class ChosenFile : public FileChooser
+class DatabaseChosenFile : public FileChooser
 {
 public:
     bool Choose(const FileQuestion& question, File* chosen) override
@@ -193,7 +193,7 @@ TEST_F(DatabaseSheetTest, TheStatusCountsTheProfileAndTheFilterNarrowsEveryPage)
     run.Run([&] {
         ASSERT_TRUE(run.sheet.SetActivePage(1));
         Window sheet(run.sheet.Window::GetHandle());
-        EXPECT_EQ(Latin(sheet.GetItemText(DBaseProperties::StatusText)), "Femmes : 5 observations");
+        EXPECT_EQ(DatabaseLatin(sheet.GetItemText(DBaseProperties::StatusText)), "Femmes : 5 observations");
         EXPECT_FALSE(dialogtest::IsShown(sheet, DBaseProperties::ClearFilterButton));
         EXPECT_EQ(run.records.GetGrid().GetRowCount(), 1 + 5) << "the profile's observations";
         Profile older;
@@ -201,7 +201,7 @@ TEST_F(DatabaseSheetTest, TheStatusCountsTheProfileAndTheFilterNarrowsEveryPage)
         run.sheet.SetFilter(older);
         EXPECT_TRUE(dialogtest::IsShown(sheet, DBaseProperties::ClearFilterButton));
         EXPECT_EQ(run.records.GetGrid().GetRowCount(), 1 + 3) << "43, 47 and 58";
-        EXPECT_NE(Latin(sheet.GetItemText(DBaseProperties::StatusText)).find("Femmes pour "), std::string::npos);
+        EXPECT_NE(DatabaseLatin(sheet.GetItemText(DBaseProperties::StatusText)).find("Femmes pour "), std::string::npos);
         run.sheet.ClearFilter();
         EXPECT_FALSE(dialogtest::IsShown(sheet, DBaseProperties::ClearFilterButton));
         EXPECT_EQ(run.records.GetGrid().GetRowCount(), 1 + 5);
@@ -210,7 +210,7 @@ TEST_F(DatabaseSheetTest, TheStatusCountsTheProfileAndTheFilterNarrowsEveryPage)
         run.sheet.ChooseStratum(0);
         EXPECT_EQ(study.currentProfile, nullptr);
     });
-    EXPECT_EQ(Latin(run.sheet.MakeStatus()), "Echantillon total : 10 observations");
+    EXPECT_EQ(DatabaseLatin(run.sheet.MakeStatus()), "Echantillon total : 10 observations");
 }
 
 TEST_F(DatabaseSheetTest, EnterDoesNotCloseTheSheet)
@@ -241,21 +241,21 @@ TEST_F(DatabaseSheetTest, TheObservationsShowTheChosenColumnsAndAnswerTexts)
         run.records.ApplyColumns();
         GridCtrl& grid = run.records.GetGrid();
         ASSERT_EQ(grid.GetColumnCount(), 1 + 1 + 1 + 3);
-        EXPECT_EQ(Utf8Cell(grid, 0, 0), "N°");
-        EXPECT_EQ(Utf8Cell(grid, 0, 3), "Loisirs");
-        EXPECT_EQ(Utf8Cell(grid, 0, 5), "Loisirs");
+        EXPECT_EQ(DatabaseCell(grid, 0, 0), "N°");
+        EXPECT_EQ(DatabaseCell(grid, 0, 3), "Loisirs");
+        EXPECT_EQ(DatabaseCell(grid, 0, 5), "Loisirs");
         EXPECT_EQ(grid.GetRowCount(), 1 + DatabaseTestRecords) << "no new-observation row when not editable";
-        EXPECT_EQ(Utf8Cell(grid, 1, 0), "1");
-        EXPECT_EQ(Utf8Cell(grid, 1, 1), "N1");
-        EXPECT_EQ(Utf8Cell(grid, 1, 2), "21");
-        EXPECT_EQ(Latin(run.records.GetCellText(*hobbies, 0, -1)), "B ; - ; E");
+        EXPECT_EQ(DatabaseCell(grid, 1, 0), "1");
+        EXPECT_EQ(DatabaseCell(grid, 1, 1), "N1");
+        EXPECT_EQ(DatabaseCell(grid, 1, 2), "21");
+        EXPECT_EQ(DatabaseLatin(run.records.GetCellText(*hobbies, 0, -1)), "B ; - ; E");
         page.SetComboSelection(11, 1);
         run.records.ApplyColumns();
-        EXPECT_EQ(Latin(run.records.GetCellText(*hobbies, 0, -1)), "2 ; - ; 5");
-        EXPECT_EQ(Utf8Cell(grid, 1, 3), "2");
-        EXPECT_EQ(Utf8Cell(grid, 1, 4), "");
-        EXPECT_EQ(Utf8Cell(grid, 1, 5), "5");
-        EXPECT_EQ(Latin(run.records.GetCellText(*hobbies, 2, -1)), "") << "no answer";
+        EXPECT_EQ(DatabaseLatin(run.records.GetCellText(*hobbies, 0, -1)), "2 ; - ; 5");
+        EXPECT_EQ(DatabaseCell(grid, 1, 3), "2");
+        EXPECT_EQ(DatabaseCell(grid, 1, 4), "");
+        EXPECT_EQ(DatabaseCell(grid, 1, 5), "5");
+        EXPECT_EQ(DatabaseLatin(run.records.GetCellText(*hobbies, 2, -1)), "") << "no answer";
         page.SetItemText(5, "Inconnue");
         run.records.ApplyColumns();
         EXPECT_EQ(grid.GetColumnCount(), 1 + 1 + 1 + 1 + 3 + 1) << "a text naming nothing shows every question";
@@ -319,7 +319,7 @@ TEST_F(DatabaseSheetTest, DeletedObservationsComeBackAtTheirPlacesOnUndo)
         platform::QueueMessageBoxAnswer(platform::IDOK);
         EXPECT_TRUE(run.records.DeleteSelected(false));
         EXPECT_EQ(study.database->GetRecordCount(), DatabaseTestRecords - 4);
-        EXPECT_EQ(Latin(name->GetValueText(2, -1)), "N6");
+        EXPECT_EQ(DatabaseLatin(name->GetValueText(2, -1)), "N6");
         ASSERT_FALSE(Messages().empty());
         EXPECT_EQ(Messages().back(), "Supprimer les observations 3-5, 9 ?");
         platform::QueueMessageBoxAnswer(platform::IDYES);
@@ -329,7 +329,7 @@ TEST_F(DatabaseSheetTest, DeletedObservationsComeBackAtTheirPlacesOnUndo)
     });
     ASSERT_EQ(study.database->GetRecordCount(), DatabaseTestRecords);
     for (int o = 0; o < DatabaseTestRecords; ++o)
-        EXPECT_EQ(Latin(name->GetValueText(o, -1)), "N" + std::to_string(o + 1));
+        EXPECT_EQ(DatabaseLatin(name->GetValueText(o, -1)), "N" + std::to_string(o + 1));
     EXPECT_EQ(age->GetNumericValue(8, -1), 29);
     EXPECT_EQ(hobbies->GetClosedAnswer(3, 1), 4);
 }
@@ -341,7 +341,7 @@ TEST_F(DatabaseSheetTest, AnObservationAppendedInTheLastRowGoesWhenTheChangesAre
         ASSERT_TRUE(run.sheet.SetActivePage(1));
         const int last = run.records.GetNewRow();
         ASSERT_EQ(last, 1 + DatabaseTestRecords);
-        EXPECT_EQ(Utf8Cell(run.records.GetGrid(), last, 0), "*");
+        EXPECT_EQ(DatabaseCell(run.records.GetGrid(), last, 0), "*");
         EXPECT_FALSE(run.records.StoreCellText(last, 1, "")) << "nothing typed, nothing appended";
         EXPECT_TRUE(run.records.StoreCellText(last, 1, "Nouveau"));
         EXPECT_EQ(study.database->GetRecordCount(), DatabaseTestRecords + 1);
@@ -367,7 +367,7 @@ TEST_F(DatabaseSheetTest, ChangesThatCannotBeSavedStayWithTheStudyAndSaySo)
     EXPECT_EQ(age->GetNumericValue(0, -1), 99) << "the change is kept in the study";
     EXPECT_FALSE(std::filesystem::exists(missing));
     ASSERT_FALSE(Messages().empty());
-    EXPECT_EQ(Messages().back(), Latin(Literal("Les modifications n'ont pas pu être enregistrées.")));
+    EXPECT_EQ(Messages().back(), DatabaseLatin(Literal("Les modifications n'ont pas pu être enregistrées.")));
 }
 
 TEST_F(DatabaseSheetTest, TheObservationPageMovesAmongTheAcceptedObservations)
@@ -391,8 +391,8 @@ TEST_F(DatabaseSheetTest, TheObservationPageMovesAmongTheAcceptedObservations)
         page.SetItemText(DBaseRecordPage::Number, "3");
         run.record.GoToTypedNumber();
         EXPECT_EQ(run.record.GetObservation(), 3) << "the next man from the third observation";
-        EXPECT_EQ(Utf8Cell(run.record.GetGrid(), 1, 1), "N4");
-        EXPECT_EQ(Utf8Cell(run.record.GetGrid(), 4, 1), "C ; D");
+        EXPECT_EQ(DatabaseCell(run.record.GetGrid(), 1, 1), "N4");
+        EXPECT_EQ(DatabaseCell(run.record.GetGrid(), 4, 1), "C ; D");
         EXPECT_TRUE(run.record.StoreValue(2, "61"));
         EXPECT_EQ(age->GetNumericValue(3, -1), 61);
         EXPECT_FALSE(run.record.StoreValue(2, "soixante"));
@@ -407,19 +407,19 @@ TEST_F(DatabaseSheetTest, TheSummaryHasOneColumnPerCategoryOfTheLargestQuestion)
         ASSERT_TRUE(run.sheet.SetActivePage(4));
         GridCtrl& nominal = run.results.GetGrid();
         ASSERT_EQ(nominal.GetColumnCount(), 2 + 12);
-        EXPECT_EQ(Utf8Cell(nominal, 0, 0), "Variable Nominale");
-        EXPECT_EQ(Utf8Cell(nominal, 0, 13), "Modalité n°12");
+        EXPECT_EQ(DatabaseCell(nominal, 0, 0), "Variable Nominale");
+        EXPECT_EQ(DatabaseCell(nominal, 0, 13), "Modalité n°12");
         ASSERT_EQ(nominal.GetRowCount(), 1 + 3) << "Sexe, Loisirs and Region";
-        EXPECT_EQ(Utf8Cell(nominal, 1, 0), "Sexe");
-        EXPECT_EQ(Utf8Cell(nominal, 1, 2).rfind("Homme (5 ; ", 0), 0u) << Utf8Cell(nominal, 1, 2);
-        EXPECT_EQ(Utf8Cell(nominal, 1, 5), "") << "a question of three categories leaves the rest empty";
+        EXPECT_EQ(DatabaseCell(nominal, 1, 0), "Sexe");
+        EXPECT_EQ(DatabaseCell(nominal, 1, 2).rfind("Homme (5 ; ", 0), 0u) << DatabaseCell(nominal, 1, 2);
+        EXPECT_EQ(DatabaseCell(nominal, 1, 5), "") << "a question of three categories leaves the rest empty";
         GridCtrl& numeric = run.results.GetNumericGrid();
         ASSERT_EQ(numeric.GetRowCount(), 2);
-        EXPECT_EQ(Utf8Cell(numeric, 1, 0), "Age");
-        EXPECT_EQ(Utf8Cell(numeric, 0, 6), "Somme");
+        EXPECT_EQ(DatabaseCell(numeric, 1, 0), "Age");
+        EXPECT_EQ(DatabaseCell(numeric, 0, 6), "Somme");
         String text;
         ASSERT_TRUE(run.results.GetText(text));
-        EXPECT_NE(Latin(text).find("\r\n\r\nVariable Num"), std::string::npos);
+        EXPECT_NE(DatabaseLatin(text).find("\r\n\r\nVariable Num"), std::string::npos);
     });
 }
 
@@ -456,28 +456,28 @@ TEST_F(DatabaseSheetTest, RelationsOfEqualCountsPutTheLaterVariableFirst)
         ASSERT_EQ(grid.GetRowCount(), 1 + 4);
         std::vector<int> counts;
         for (int r = 1; r <= 4; ++r)
-            counts.push_back(std::stoi(Utf8Cell(grid, r, 1)));
+            counts.push_back(std::stoi(DatabaseCell(grid, r, 1)));
         for (std::size_t r = 1; r < counts.size(); ++r)
             EXPECT_GE(counts[r - 1], counts[r]) << "by decreasing number of significant relations";
         for (int r = 1; r <= 4; ++r)
         {
-            const std::string rowName = Utf8Cell(grid, r, 0);
+            const std::string rowName = DatabaseCell(grid, r, 0);
             for (int c = 2; c < 6; ++c)
             {
-                const std::string cell = Utf8Cell(grid, r, c);
-                if (Utf8Cell(grid, 0, c) == rowName)
+                const std::string cell = DatabaseCell(grid, r, c);
+                if (DatabaseCell(grid, 0, c) == rowName)
                     EXPECT_EQ(cell, "") << "a variable with itself";
                 else
                     EXPECT_NE(std::string(" X NS PS S TS ").find(" " + cell + " "), std::string::npos) << cell;
             }
         }
         ASSERT_TRUE(relations.Compute(0));
-        EXPECT_EQ(Utf8Cell(grid, 1, 0), "Age") << "survey order";
+        EXPECT_EQ(DatabaseCell(grid, 1, 0), "Age") << "survey order";
         if (counts.front() == counts.back())
         {
             ASSERT_TRUE(relations.Compute(1));
-            EXPECT_EQ(Utf8Cell(grid, 1, 0), "Region") << "equal counts: the later variable first";
-            EXPECT_EQ(Utf8Cell(grid, 4, 0), "Age");
+            EXPECT_EQ(DatabaseCell(grid, 1, 0), "Region") << "equal counts: the later variable first";
+            EXPECT_EQ(DatabaseCell(grid, 4, 0), "Age");
         }
         sheet.PressButton(platform::IDOK);
     });
@@ -488,7 +488,7 @@ TEST_F(DatabaseSheetTest, RelationsOfEqualCountsPutTheLaterVariableFirst)
 
 TEST_F(DatabaseSheetTest, CancellingTheComputationClosesTheWholeSheet)
 {
-    StoppingProgress progress;
+    DatabaseStoppingProgress progress;
     ScopedService<ProgressDialogs> progressService{&progress};
     DatabaseSheetRun run(study, false);
     const platform::INT_PTR result = run.Run([&] { (void)run.sheet.SetActivePage(4); });
@@ -505,7 +505,7 @@ TEST_F(DatabaseSheetTest, PageTextsAreSavedAsTabSeparatedLines)
     const std::filesystem::path target = folder / "Variables.txt";
     std::filesystem::remove(target);
     study.path = File((folder / "Enquete.hyp").string().c_str());
-    ChosenFile chooser;
+    DatabaseChosenFile chooser;
     chooser.answer = target.string();
     ScopedService<FileChooser> chooserService{&chooser};
     DatabaseSheetRun run(study, false);
@@ -520,13 +520,13 @@ TEST_F(DatabaseSheetTest, PageTextsAreSavedAsTabSeparatedLines)
         run.records.GetGrid().SelectRange(2, 1, 3, 2, false, true);
         ASSERT_TRUE(run.records.GetText(records));
     });
-    EXPECT_EQ(Latin(chooser.asked.title), "Exporter");
+    EXPECT_EQ(DatabaseLatin(chooser.asked.title), "Exporter");
     EXPECT_EQ(chooser.asked.proposedName, File((folder / "Enquete.txt").string().c_str()));
     std::ifstream saved(target, std::ios::binary);
     std::stringstream text;
     text << saved.rdbuf();
-    EXPECT_EQ(text.str().rfind(Latin(Literal("N°\tVariable\tType\tLibellé\tModalités\r\n1\tNom\t")), 0), 0u);
-    EXPECT_EQ(Latin(records), "Nom\tAge\r\nN2\t32\r\nN3\t43\r\n") << "the names first, then the selected rows";
+    EXPECT_EQ(text.str().rfind(DatabaseLatin(Literal("N°\tVariable\tType\tLibellé\tModalités\r\n1\tNom\t")), 0), 0u);
+    EXPECT_EQ(DatabaseLatin(records), "Nom\tAge\r\nN2\t32\r\nN3\t43\r\n") << "the names first, then the selected rows";
 }
 
 TEST_F(DatabaseSheetTest, TheListPageListsTheObservationsOfTheSheetsSamples)
@@ -595,7 +595,7 @@ TEST_F(DatabaseSheetTest, TheDocumentsCommandsOpenTheSheetOnTheirPages)
         SCOPED_TRACE(c.page);
         std::string shown;
         screen.QueueStep([&] {
-            shown = Latin(DatabaseShownPage().GetItemText(c.control));
+            shown = DatabaseLatin(DatabaseShownPage().GetItemText(c.control));
             Window sheet(platform::GetTopWindow(nullptr));
             dialogtest::Driven<Dialog>::Click(sheet, platform::IDOK);
         });
@@ -603,7 +603,7 @@ TEST_F(DatabaseSheetTest, TheDocumentsCommandsOpenTheSheetOnTheirPages)
             dialogs.ShowDatabaseRelations(study);
         else
             dialogs.ShowDatabaseProperties(study, c.page, false);
-        EXPECT_EQ(shown, Latin(Literal(c.text)));
+        EXPECT_EQ(shown, DatabaseLatin(Literal(c.text)));
     }
     study.structuredLists.RemoveAll();
 }
@@ -613,7 +613,7 @@ TEST_F(DatabaseSheetTest, DeletingIsOfferedOnlyOnASurveyHeldAlone)
     for (const int mode : {2, 1, 0})
     {
         SCOPED_TRACE(mode);
-        OpenModeShell shell(mode);
+        DatabaseOpenModeShell shell(mode);
         ScopedService<StudyShellValues> shellService{&shell};
         DatabaseSheetRun run(study, true);
         bool shown = false;
@@ -636,7 +636,7 @@ TEST_F(DatabaseSheetTest, TheRunsOfNumbersAreWrittenAsTheyAreAsked)
     };
     const Case cases[] = {{{3, 4, 5, 9}, ", ", "3-5, 9"}, {{1}, ";", "1"}, {{1, 2, 4, 5, 6}, ";", "1-2;4-6"}, {{}, ";", ""}};
     for (const Case& c : cases)
-        EXPECT_EQ(Latin(DBaseRecordsPage::DescribeRuns(c.numbers, c.separator)), c.expected);
+        EXPECT_EQ(DatabaseLatin(DBaseRecordsPage::DescribeRuns(c.numbers, c.separator)), c.expected);
 }
 
 } // namespace
