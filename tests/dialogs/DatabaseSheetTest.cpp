@@ -1,6 +1,7 @@
 #include "DrivenDialog.h"
 
 #include "core/Service.h"
+#include "core/UserPrompts.h"
 #include "core/io/FileSystem.h"
 #include "dialogs/DatabasePages.h"
 #include "dialogs/DatabaseRecordsPage.h"
@@ -106,6 +107,20 @@ public:
     XMLAttributes GetLanguageAttributes(const String&) const override { return XMLAttributes(); }
     void ShowSheet(Study&, Sheet&) override {}
     int mode;
+};
+
+// Saving does not retry; what it says is kept.
+class DatabaseRefusingPrompts : public UserPrompts
+{
+public:
+    bool Ask(const String& text, bool) override
+    {
+        said.push_back(text.GetText());
+        return false;
+    }
+    void ShowError(const String& text) override { said.push_back(text.GetText()); }
+    void ShowWarning(const String& text) override { said.push_back(text.GetText()); }
+    std::vector<std::string> said;
 };
 
 class DatabaseChosenFile : public FileChooser
@@ -358,6 +373,9 @@ TEST_F(DatabaseSheetTest, ChangesThatCannotBeSavedStayWithTheStudyAndSaySo)
     const std::filesystem::path missing = std::filesystem::path(SUITE_OUTPUT_DIR) / "dbsheet-missing" / "Etude.hyp";
     std::filesystem::remove_all(missing.parent_path());
     study.path = File(missing.string().c_str());
+    study.database->SetDatabaseFile(File((missing.parent_path() / "Etude.que").string().c_str()));
+    DatabaseRefusingPrompts prompts;
+    ScopedService<UserPrompts> promptsService{&prompts};
     DatabaseSheetRun run(study, true);
     run.Run([&] {
         ASSERT_TRUE(run.sheet.SetActivePage(1));
@@ -365,7 +383,7 @@ TEST_F(DatabaseSheetTest, ChangesThatCannotBeSavedStayWithTheStudyAndSaySo)
         platform::QueueMessageBoxAnswer(platform::IDYES);
     });
     EXPECT_EQ(age->GetNumericValue(0, -1), 99) << "the change is kept in the study";
-    EXPECT_FALSE(std::filesystem::exists(missing));
+    EXPECT_FALSE(std::filesystem::exists(missing.parent_path())) << "nothing written";
     ASSERT_FALSE(Messages().empty());
     EXPECT_EQ(Messages().back(), DatabaseLatin(Literal("Les modifications n'ont pas pu être enregistrées.")));
 }
