@@ -277,6 +277,33 @@ TEST_F(DatabaseSheetTest, TheObservationsShowTheChosenColumnsAndAnswerTexts)
     });
 }
 
+TEST_F(DatabaseSheetTest, AHeaderClickSortsTheObservationsByItsColumn)
+{
+    DatabaseSheetRun run(study, false);
+    run.Run([&] {
+        ASSERT_TRUE(run.sheet.SetActivePage(1));
+        GridCtrl& grid = run.records.GetGrid();
+        struct Case
+        {
+            int column;
+            bool ascending;
+            const char* first;
+            const char* last;
+        };
+        const Case cases[] = {{2, false, "8", "1"}, {2, true, "1", "8"}, {0, false, "10", "1"}, {-1, true, "1", "10"}};
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.column);
+            grid.SetSortColumn(c.column);
+            grid.SetSortAscending(c.ascending);
+            run.records.Refresh();
+            EXPECT_EQ(DatabaseCell(grid, 1, 0), c.first);
+            EXPECT_EQ(DatabaseCell(grid, DatabaseTestRecords, 0), c.last);
+            EXPECT_EQ(run.records.GetRowObservation(1) + 1, std::stoi(c.first)) << "the rows keep their observations";
+        }
+    });
+}
+
 TEST_F(DatabaseSheetTest, TypedValuesAreStoredOrRefusedWithTheirReason)
 {
     study.database->GetHeader().ControlesActifs = 1;
