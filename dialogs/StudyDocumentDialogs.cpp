@@ -3,6 +3,7 @@
 #include "core/ServerMode.h"
 #include "core/text/Variant.h"
 #include "dialogs/ComputationWizard.h"
+#include "dialogs/DatabaseSheet.h"
 #include "dialogs/DownloadDialog.h"
 #include "dialogs/FindReplaceWizard.h"
 #include "dialogs/NewFormDialog.h"
@@ -96,12 +97,14 @@ void StudyDocumentDialogs::ShowProfiles(Study& study)
     (void)dialog.DoModal(nullptr);
 }
 
-void StudyDocumentDialogs::ShowDatabaseProperties(Study&, int page, bool)
+// The document's tables open the sheet on its observations page, its lists
+// of values on the structured list.
+void StudyDocumentDialogs::ShowDatabaseProperties(Study& study, int page, bool editable)
 {
-    ShowDialogNotAvailable(page == 1 ? "Listes de valeurs" : "Tables");
+    ShowDatabaseSheet(study, page == 1 ? 3 : 1, editable, &setup);
 }
 
-void StudyDocumentDialogs::ShowDatabaseRelations(Study&) { ShowDialogNotAvailable("Relations"); }
+void StudyDocumentDialogs::ShowDatabaseRelations(Study& study) { ShowRelationsSheet(study, &setup); }
 
 void StudyDocumentDialogs::ShowReplaceAnswers(Study& study)
 {

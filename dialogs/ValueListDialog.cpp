@@ -33,14 +33,6 @@ namespace
 
 enum ValueListControl
 {
-    ValueListArea = 3,
-    ValueListDefinitions = 5,
-    ValueListBuild = 6,
-    ValueListEdit = 7,
-    ValueListSave = 8,
-    ValueListRemove = 9,
-    ValueListSort = 10,
-    ValueListOrder = 11,
     ValueListEditNames = 3,
     ValueListEditText = 4,
     ValueListEditComplete = 5,
@@ -57,9 +49,6 @@ enum ValueListPageCommand
 // Result and question objects.
 constexpr unsigned ValueListObjectKinds = 56;
 constexpr unsigned ValueListQuestionKind = 16;
-// Larger surveys are listed only on request.
-constexpr int ValueListAutomaticLimit = 500;
-constexpr platform::UINT_PTR ValueListEditorTimer = 1;
 
 void ValueListCollectSamples(const Object& object, Samples& samples)
 {
@@ -129,8 +118,11 @@ void DBaseListEditDialog::OnOK()
 // The list.
 
 DBaseListDialog::DBaseListDialog(Study& study, Sheet& sheet, Object* object, bool numbered)
-    : Dialog(platform::MAKEINTRESOURCE(32802)), study(study), sheet(sheet), numbered(numbered), samples(std::make_unique<Samples>()),
-      page(File::MakeTempFile())
+    : Dialog(platform::MAKEINTRESOURCE(32802)), samples(std::make_unique<Samples>()),
+      controls(std::make_unique<DBaseListControls>(study, numbered, [this](Samples& list) {
+          for (Sample* sample : *samples)
+              list.Add(sample);
+      }))
 {
     ObjectList found;
     if (object)
@@ -141,6 +133,7 @@ DBaseListDialog::DBaseListDialog(Study& study, Sheet& sheet, Object* object, boo
         ValueListCollectSamples(*found.front(), *samples);
     else
         sheet.GetProfiles(*samples);
+    String& definition = controls->definition;
     if (Survey* survey = study.GetSurvey())
     {
         for (int i = 0; i < survey->GetQuestionCount(); ++i)
@@ -159,124 +152,32 @@ DBaseListDialog::DBaseListDialog(Study& study, Sheet& sheet, Object* object, boo
             survey->GetQuestionCount() > 0)
             definition = "[" + survey->GetQuestion(0)->GetName() + "]";
     }
-    MapControl(ValueListDefinitions, platform::CBN_EDITCHANGE, [this] { TakeTypedDefinition(); });
-    MapControl(ValueListDefinitions, platform::CBN_SELCHANGE, [this] { TakeChosenDefinition(); });
-    MapControl(ValueListSort, platform::CBN_SELCHANGE, [this] { Rebuild(); });
-    MapControl(ValueListOrder, platform::CBN_SELCHANGE, [this] { Rebuild(); });
-    MapCommand(ValueListBuild, [this] { Rebuild(); });
-    MapCommand(ValueListEdit, [this] { EditDefinition(); });
-    MapCommand(ValueListSave, [this] { SaveDefinition(); });
-    MapCommand(ValueListRemove, [this] { RemoveDefinition(); });
+    DBaseListControls& list = *controls;
+    MapControl(DBaseListControls::Definitions, platform::CBN_EDITCHANGE, [&list] { list.TakeTypedDefinition(); });
+    MapControl(DBaseListControls::Definitions, platform::CBN_SELCHANGE, [&list] { list.TakeChosenDefinition(); });
+    MapControl(DBaseListControls::Sort, platform::CBN_SELCHANGE, [&list] { list.Rebuild(); });
+    MapControl(DBaseListControls::Order, platform::CBN_SELCHANGE, [&list] { list.Rebuild(); });
+    MapCommand(DBaseListControls::Build, [&list] { list.Rebuild(); });
+    MapCommand(DBaseListControls::Edit, [&list] { list.EditDefinition(); });
+    MapCommand(DBaseListControls::Save, [&list] { list.SaveDefinition(); });
+    MapCommand(DBaseListControls::Remove, [&list] { list.RemoveDefinition(); });
     MapCommand(ValueListPageMenu, [this] { ShowPageMenu(); });
 }
 
-DBaseListDialog::~DBaseListDialog()
-{
-    std::error_code ignored;
-    if (!page.IsEmpty())
-        std::filesystem::remove(ToNativePath(page), ignored);
-}
+DBaseListDialog::~DBaseListDialog() = default;
 
 bool DBaseListDialog::OnInitDialog()
 {
     Dialog::OnInitDialog();
-    Strings sorts;
-    sorts.Add(InterfaceText("Observations").GetText());
-    if (Survey* survey = study.GetSurvey())
-        for (int i = 0; i < survey->GetQuestionCount(); ++i)
-            sorts.Add(survey->GetQuestion(i)->GetName(numbered).GetText());
-    FillComboBox(GetItem(ValueListSort).GetHandle(), sorts);
-    SetComboSelection(ValueListSort, 0);
-    Strings orders;
-    orders.Add(InterfaceText("Ordre croissant").GetText());
-    orders.Add(InterfaceText("Ordre décroissant").GetText());
-    FillComboBox(GetItem(ValueListOrder).GetHandle(), orders);
-    SetComboSelection(ValueListOrder, 0);
-    FillDefinitions();
-    EnableItem(ValueListSave, false);
-    if (study.structuredLists.GetCount() == 0)
-        (void)platform::SetTimer(Window::GetHandle(), ValueListEditorTimer, 100, nullptr);
-    else
-        (void)RebuildWhenSmall();
+    controls->Start(*this);
     return true;
 }
 
 platform::LRESULT DBaseListDialog::WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
 {
-    if (message == platform::WM_TIMER && wParam == ValueListEditorTimer)
-    {
-        (void)platform::KillTimer(Window::GetHandle(), ValueListEditorTimer);
-        EditDefinition();
+    if (message == platform::WM_TIMER && controls->OnTimer(wParam))
         return 0;
-    }
     return Dialog::WindowProc(message, wParam, lParam);
-}
-
-void DBaseListDialog::FillDefinitions()
-{
-    Strings saved;
-    int current = -1;
-    for (int i = 0; i < study.structuredLists.GetCount(); ++i)
-    {
-        const String kept = study.structuredLists.GetAt(i);
-        if (kept == definition)
-            current = i;
-        saved.Add(kept.GetText());
-    }
-    FillComboBox(GetItem(ValueListDefinitions).GetHandle(), saved);
-    SetComboSelection(ValueListDefinitions, current);
-    if (current < 0)
-        SetItemText(ValueListDefinitions, definition);
-}
-
-void DBaseListDialog::TakeTypedDefinition()
-{
-    definition = GetItemText(ValueListDefinitions);
-    EnableItem(ValueListSave, true);
-}
-
-void DBaseListDialog::TakeChosenDefinition()
-{
-    const int chosen = GetComboSelection(ValueListDefinitions);
-    if (chosen < 0 || chosen >= study.structuredLists.GetCount())
-        return;
-    definition = study.structuredLists.GetAt(chosen);
-    (void)RebuildWhenSmall();
-}
-
-bool DBaseListDialog::RebuildWhenSmall()
-{
-    const Survey* survey = study.GetSurvey();
-    if (!survey || survey->GetRecordCount() >= ValueListAutomaticLimit)
-        return false;
-    Rebuild();
-    return true;
-}
-
-bool DBaseListDialog::BuildPage(String& html)
-{
-    Survey* survey = study.GetSurvey();
-    ValueListRequest request;
-    request.samples = samples.get();
-    request.definition = definition;
-    const int sort = GetComboSelection(ValueListSort);
-    request.sortBy = survey && sort > 0 && sort <= survey->GetQuestionCount() ? survey->GetQuestion(sort - 1) : nullptr;
-    request.descending = GetComboSelection(ValueListOrder) == 1;
-    // Counted without a window where the program installs no wait dialog.
-    ProgressDialogs* dialogs = Service<ProgressDialogs>::Find();
-    std::unique_ptr<ProgressSteps> wait =
-        dialogs ? dialogs->Open(InterfaceText("Construction du tableau"), survey ? survey->GetRecordCount() : 0, true)
-                : nullptr;
-    return BuildValueListHtml(study, request, html, [&wait] { return wait && wait->Step(); });
-}
-
-void DBaseListDialog::Rebuild()
-{
-    String html;
-    if (page.IsEmpty() || !BuildPage(html))
-        return;
-    if (WriteFileDurably(page, html.GetText(), static_cast<std::size_t>(html.GetLength())))
-        (void)ShellOpen(page);
 }
 
 // Printing is the browser's own command: the page shown there prints from it.
@@ -293,78 +194,9 @@ void DBaseListDialog::ShowPageMenu()
                                                 button.bottom, 0, Window::GetHandle(), nullptr);
     (void)platform::DestroyMenu(menu);
     if (chosen == ValueListPageSave)
-        SavePage();
+        controls->SavePage();
     else if (chosen == ValueListPageCopy)
-        CopyPage();
-}
-
-void DBaseListDialog::SavePage()
-{
-    FileChooser* chooser = Service<FileChooser>::Find();
-    if (!chooser)
-        return;
-    FileQuestion question;
-    question.save = true;
-    question.title = InterfaceText("Exporter");
-    question.filter = InterfaceText("Fichiers HTML (*.htm)|*.htm|Tous fichiers (*.*)|*.*||");
-    question.proposedName = File(study.path.GetPathWithoutExtension() + ".htm");
-    question.defaultExtension = "htm";
-    question.overwritePrompt = true;
-    File chosen;
-    String html;
-    if (!chooser->Choose(question, &chosen) || !BuildPage(html))
-        return;
-    if (!WriteFileDurably(chosen, html.GetText(), static_cast<std::size_t>(html.GetLength())))
-        (void)ShowError(InterfaceText("Impossible d'enregistrer le fichier."));
-}
-
-void DBaseListDialog::CopyPage()
-{
-    String html;
-    if (!BuildPage(html))
-        return;
-    (void)CopyHtmlToClipboard(html, true);
-    (void)::CopyTextToClipboard(html, false);
-}
-
-void DBaseListDialog::EditDefinition()
-{
-    DBaseListEditDialog editor(study.GetSurvey(), definition, numbered);
-    if (editor.DoModal(Window::GetHandle()) != platform::IDOK)
-        return;
-    FillDefinitions();
-    EnableItem(ValueListSave, true);
-    (void)RebuildWhenSmall();
-}
-
-void DBaseListDialog::SaveDefinition()
-{
-    if (definition.IsEmpty())
-        return;
-    for (int i = 0; i < study.structuredLists.GetCount(); ++i)
-        if (study.structuredLists.GetAt(i) == definition)
-            return;
-    study.structuredLists.AddString(definition);
-    // A study without a file keeps the definition until it is saved.
-    if (!study.path.IsEmpty())
-        (void)study.Save();
-    FillDefinitions();
-    EnableItem(ValueListSave, false);
-}
-
-void DBaseListDialog::RemoveDefinition()
-{
-    for (int i = 0; i < study.structuredLists.GetCount(); ++i)
-        if (study.structuredLists.GetAt(i) == definition)
-        {
-            study.structuredLists.RemoveAndDelete(i);
-            // Written with the study's next save.
-            study.SetModified(true, nullptr);
-            break;
-        }
-    definition.Clear();
-    FillDefinitions();
-    Rebuild();
+        controls->CopyPage();
 }
 
 namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/io/File.h"
+#include "dialogs/DatabaseListControls.h"
 #include "ui/window/DialogBases.h"
 
 #include <memory>
@@ -44,33 +45,18 @@ public:
     DBaseListDialog(Study& study, Sheet& sheet, Object* object, bool numbered);
     ~DBaseListDialog() override;
 
-    const String& GetDefinition() const { return definition; }
-    const File& GetPageFile() const { return page; }
+    const String& GetDefinition() const { return controls->definition; }
+    const File& GetPageFile() const { return controls->GetPageFile(); }
 
 protected:
     bool OnInitDialog() override;
     platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) override;
 
 private:
-    void FillDefinitions();
-    void Rebuild();
-    bool RebuildWhenSmall();
-    void EditDefinition();
-    void SaveDefinition();
-    void RemoveDefinition();
-    void TakeTypedDefinition();
-    void TakeChosenDefinition();
-    bool BuildPage(String& html);
     void ShowPageMenu();
-    void SavePage();
-    void CopyPage();
 
-    Study& study;
-    Sheet& sheet;
-    bool numbered;
     std::unique_ptr<Samples> samples;
-    String definition;
-    File page;
+    std::unique_ptr<DBaseListControls> controls;
 };
 
 // Installs the list as Service<ViewValueList> for the view's command.

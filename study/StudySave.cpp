@@ -36,6 +36,14 @@ bool WriteWhole(const File& file, const String& text)
 
 bool Study::SaveFile(const File& target, bool keepData, bool keyedBeside, bool xmlAllowed)
 {
+    // With no name the files would land in whatever folder the process
+    // runs in: nothing is written, and the caller reports the failure.
+    if (target.GetNameWithoutExtension().IsEmpty())
+        return false;
+    // A survey never saved goes beside the study, where the study file's
+    // empty questionnaire path says it is.
+    if (database && database->GetFile().IsEmpty())
+        database->SetDatabaseFile(File((path.IsEmpty() ? target : path).GetPathWithoutExtension() + ".que"));
     MakeStudyId();
     const File base = target.GetPathWithoutExtension();
     const bool keep = keepData && database && database->GetFile().Exists();

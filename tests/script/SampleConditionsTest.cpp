@@ -367,3 +367,52 @@ TEST(Samples, GrowingSampleReadFromAnotherThread)
     EXPECT_EQ(wrong.load(), 0);
     EXPECT_EQ(sample.evaluations.load(), Records);
 }
+
+TEST(Samples, BareAndBracketedQuestionNamesInConditions)
+{
+    StudySurvey s;
+    Question* weight = AddQuestion(s.survey, TypeNumeric, "Poids");
+    SetNumbers(*weight, {60, 82, 32767, 45, 90});
+    s.text->SetValueText(0, "Age", -1);
+    s.text->SetValueText(1, "x", -1);
+    struct Case
+    {
+        const char* expression;
+        const char* accepted; // records, 1-based
+    };
+    // Age = 20 35 missing 50 17; Poids = 60 82 missing 45 90; Q1 = 1 1 2 3 0.
+    const Case cases[] = {
+        {"Poids > 70", "25"},
+        {"poids > 70", "25"},
+        {"[Poids] > 70", "25"},
+        {"Poids + 0 > 70", "25"},
+        {"Q1 = 1", "12"},
+        {"[Q1] = 1", "12"},
+        {"Q1 <> \"a\"", "345"},
+        {"V5 > 40", "4"},
+        {"[Age] > 40", "4"},
+        {"[Age] + 0 > 40", "4"},
+        // A word that names a built-in is the built-in, called here without
+        // its date: the run fails and every record is refused. A question of
+        // that name is reached between brackets only.
+        {"Age > 40", ""},
+        {"age > 40", ""},
+        {"Age >= 20 Et Age < 40", ""},
+        {"Inconnue > 40", ""},
+        {"\"Age\" = \"Age\"", "12345"},
+        {"T = \"Age\"", "1"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.expression);
+        ScriptSample sample(s.survey, &s.statistics, c.expression, -1);
+        std::string out;
+        for (int r = 0; r < s.survey.GetRecordCount(); r++)
+            if (sample.Accepts(r))
+                out += std::to_string(r + 1);
+        EXPECT_EQ(out, c.accepted);
+    }
+    // Conditions the program writes bracket such a name, so they read the question.
+    EXPECT_EQ(ToStdString(WriteIntervalCondition(*s.age, 40, 99, false, true)), "[Age] Parmi \"]40-99]\"");
+    EXPECT_EQ(ToStdString(WriteIntervalCondition(*weight, 70, 99, false, true)), "Poids Parmi \"]70-99]\"");
+}

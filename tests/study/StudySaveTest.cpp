@@ -214,3 +214,69 @@ TEST_F(StudySaveTest, ProfilesBeyondTheFiltersAreSaidOnceOutsideServerMode)
     }
     platform::SetMessageBoxEcho(true);
 }
+
+namespace
+{
+
+// Runs the test in a folder of its own, so that a file written to the
+// current folder by mistake shows.
+class CurrentFolderScope
+{
+public:
+    explicit CurrentFolderScope(const std::string& folder) : former(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(folder);
+    }
+    ~CurrentFolderScope() { std::filesystem::current_path(former); }
+
+private:
+    std::filesystem::path former;
+};
+
+} // namespace
+
+TEST_F(StudySaveTest, SurveyWithoutFilesGoesBesideTheStudy)
+{
+    const std::string current = TestFolder("save_current");
+    CurrentFolderScope scope(current);
+    for (bool xml : {false, true})
+    {
+        SCOPED_TRACE(xml);
+        Prepare(xml ? "save_unnamed_xml" : "save_unnamed", "hyp", false);
+        study.SetDatabase(MakeDatabase(""));
+        environment.settings.xmlFormat = xml;
+        ASSERT_TRUE(study.Save());
+        EXPECT_EQ(ToStdString(study.database->GetFile()), folder + "/etude.que");
+        // The XML form holds the answers in its own file; the keyed form
+        // writes the survey's files.
+        const std::set<std::string> expected =
+            xml ? std::set<std::string>{"etude.hyp", "etude.qvnx", "etude.qvnd"}
+                : std::set<std::string>{"etude.hyp", "etude.que", "etude.rep"};
+        EXPECT_EQ(ListNames(folder), expected);
+        if (xml)
+            continue;
+        // The study file names the survey as its own: the survey is read back.
+        EXPECT_NE(ReadFileBytes(folder + "/etude.hyp").find(ToStdString(Literal("\r\nEnquête=\r\n"))),
+                  std::string::npos);
+        Study loaded;
+        ASSERT_TRUE(loaded.Load(study.path));
+        ASSERT_TRUE(loaded.database);
+        EXPECT_EQ(loaded.database->GetQuestionCount(), 3);
+    }
+    EXPECT_TRUE(ListNames(current).empty());
+}
+
+TEST_F(StudySaveTest, StudyWithoutNameWritesNothing)
+{
+    const std::string current = TestFolder("save_nowhere");
+    CurrentFolderScope scope(current);
+    for (const char* target : {"", ".hyp", ".qvnx"})
+    {
+        SCOPED_TRACE(target);
+        study.path = File(target);
+        study.SetDatabase(MakeDatabase(""));
+        EXPECT_FALSE(study.Save());
+        EXPECT_TRUE(study.database->GetFile().IsEmpty());
+    }
+    EXPECT_TRUE(ListNames(current).empty());
+}

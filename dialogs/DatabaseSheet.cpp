@@ -1,0 +1,437 @@
+#include "dialogs/DatabaseSheet.h"
+
+#include "core/Service.h"
+#include "core/io/DurableFile.h"
+#include "dialogs/DatabasePages.h"
+#include "dialogs/DatabaseRecordsPage.h"
+#include "dialogs/DatabaseStatisticsPages.h"
+#include "dialogs/ProfileDialog.h"
+#include "forms/pages/FormPageServices.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/Menus.h"
+#include "platform/win/Messages.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
+#include "stats/hooks/Sample.h"
+#include "study/Study.h"
+#include "survey/DBase.h"
+#include "survey/Question.h"
+#include "survey/Survey.h"
+#include "ui/sys/ClipboardServices.h"
+#include "ui/sys/FileQuestions.h"
+#include "ui/sys/MessageBoxes.h"
+#include "ui/sys/RichTextPrinter.h"
+#include "ui/texts/Translation.h"
+
+#include <algorithm>
+#include <string>
+
+namespace
+{
+
+enum DatabasePageCommand
+{
+    DatabaseCommandSave = 1,
+    DatabaseCommandPrint = 2,
+    DatabaseCommandCopy = 3,
+};
+
+// The menu's first entry stands for the whole sample.
+constexpr int DatabaseWholeSampleEntry = 1;
+
+platform::HWND DatabaseMakeButton(platform::HWND parent, int id, const char* text, platform::DWORD style)
+{
+    return platform::CreateWindowEx(0, "Button", InterfaceText(text).GetText(),
+                                    platform::WS_CHILD | platform::WS_VISIBLE | platform::WS_TABSTOP | style, 0, 0, 10,
+                                    10, parent, reinterpret_cast<platform::HMENU>(static_cast<std::intptr_t>(id)),
+                                    nullptr, nullptr);
+}
+
+int DatabaseTrackMenu(platform::HMENU menu, platform::HWND owner, platform::HWND button)
+{
+    platform::Rect at;
+    (void)platform::GetWindowRect(button, &at);
+    const int chosen = platform::TrackPopupMenu(menu, platform::TPM_RETURNCMD | platform::TPM_NONOTIFY, at.left,
+                                                at.bottom, 0, owner, nullptr);
+    (void)platform::DestroyMenu(menu);
+    return chosen;
+}
+
+} // namespace
+
+// The page base.
+
+DBasePage::DBasePage(Study& study, int resource)
+    : PropPage(platform::MAKEINTRESOURCE(resource)), study(study), survey(study.GetSurvey())
+{
+    (void)GridCtrl::RegisterWindowClass();
+}
+
+bool DBasePage::OnInitDialog()
+{
+    PropPage::OnInitDialog();
+    if (HasGrid() && grid.SubclassDlgItem(3, Window::GetHandle()))
+        PrepareGrid(grid, true);
+    return true;
+}
+
+bool DBasePage::OnSetActive()
+{
+    if (sheet)
+    {
+        const SampleControls controls = GetSampleControls();
+        if (controls != SampleControls::Keep)
+            sheet->UpdateStatus(controls == SampleControls::Show);
+    }
+    return true;
+}
+
+void DBasePage::PrepareGrid(GridCtrl& grid, bool fixedColumn)
+{
+    grid.SetGridBkColour(0xFFFFFF);
+    grid.GetDefaultCell(false, false)->SetBackColour(0xFFFFFF);
+    grid.SetEditable(false);
+    (void)grid.SetFixedRowCount(1);
+    (void)grid.SetFixedColumnCount(fixedColumn ? 1 : 0);
+}
+
+void DBasePage::ShadeRows(GridCtrl& grid)
+{
+    for (int r = grid.GetFixedRowCount(); r < grid.GetRowCount(); ++r)
+        if (r % 2 == 0)
+            for (int c = grid.GetFixedColumnCount(); c < grid.GetColumnCount(); ++c)
+                (void)grid.SetCellBackColour(r, c, DatabaseShadedRow);
+}
+
+void DBasePage::FitColumns(GridCtrl& grid, int widest)
+{
+    for (int c = 0; c < grid.GetColumnCount(); ++c)
+    {
+        (void)grid.AutoSizeColumn(c, 0, false);
+        if (widest > 0 && grid.GetColumnWidth(c) > widest)
+            (void)grid.SetColumnWidth(c, widest);
+    }
+    grid.UpdateScrollBars();
+}
+
+String DBasePage::ListedName(const Question& question) const
+{
+    const FormPageSettings* settings = Service<FormPageSettings>::Find();
+    return question.GetName(settings != nullptr && settings->UsesNumberedNames());
+}
+
+void DBasePage::CollectSamples(Samples& samples) const
+{
+    if (sheet)
+        sheet->GetSamples(samples);
+    else
+        study.GetActiveSamples(samples);
+}
+
+void DBasePage::CloseSheet()
+{
+    if (sheet)
+        sheet->Abandon();
+}
+
+String DBasePage::GridText(const GridCtrl& grid)
+{
+    String text;
+    for (int r = 0; r < grid.GetRowCount(); ++r)
+    {
+        for (int c = 0; c < grid.GetColumnCount(); ++c)
+        {
+            if (c > 0)
+                text += "\t";
+            text += String(grid.GetCellText(r, c).c_str()).FromUTF8();
+        }
+        text += "\r\n";
+    }
+    return text;
+}
+
+bool DBasePage::GetText(String& text)
+{
+    text = GridText(grid);
+    return true;
+}
+
+void DBasePage::CopyText()
+{
+    String text;
+    if (GetText(text))
+        (void)CopyTextToClipboard(text, true);
+}
+
+void DBasePage::SaveText()
+{
+    FileChooser* chooser = Service<FileChooser>::Find();
+    if (!chooser)
+        return;
+    FileQuestion question;
+    question.save = true;
+    question.title = InterfaceText("Exporter");
+    question.filter = InterfaceText("Fichiers texte (*.txt)|*.txt|Tous fichiers (*.*)|*.*||");
+    question.proposedName = File(study.path.GetPathWithoutExtension() + ".txt");
+    question.defaultExtension = "txt";
+    question.overwritePrompt = true;
+    File chosen;
+    String text;
+    if (!chooser->Choose(question, &chosen) || !GetText(text))
+        return;
+    // Written whole or not at all: a file that stood there stays as it was.
+    if (!WriteFileDurably(chosen, text.GetText(), static_cast<std::size_t>(text.GetLength())))
+        (void)ShowError(InterfaceText("Impossible d'enregistrer le fichier."));
+}
+
+void DBasePage::PrintText()
+{
+    String text;
+    if (GetText(text) && !PrintRichText(text, String(), "Arial", 11, 0, nullptr, Window::GetHandle()))
+        (void)ShowError(InterfaceText("L'impression a échoué."));
+}
+
+// The sheet.
+
+DBaseProperties::DBaseProperties(Study& study, Setup* setup, int startPage)
+    : PropSheet(study.database ? study.database->GetDisplayName().GetText() : "", startPage), study(study),
+      setup(setup)
+{
+}
+
+void DBaseProperties::AddDatabasePage(DBasePage* page)
+{
+    page->SetDatabaseSheet(this);
+    databasePages.push_back(page);
+    AddPage(page);
+}
+
+bool DBaseProperties::OnInitDialog()
+{
+    const bool result = PropSheet::OnInitDialog();
+    CreateButtonRow();
+    return result;
+}
+
+void DBaseProperties::CreateButtonRow()
+{
+    const platform::HWND self = Window::GetHandle();
+    ShowItem(platform::IDCANCEL, false);
+    ShowItem(static_cast<int>(platform::ID_APPLY_NOW), false);
+    platform::Rect ok;
+    (void)platform::GetWindowRect(GetItem(platform::IDOK).GetHandle(), &ok);
+    platform::Point corner{ok.left, ok.top};
+    (void)platform::ScreenToClient(self, &corner);
+    platform::Rect client;
+    (void)platform::GetClientRect(self, &client);
+    platform::Rect unit{0, 0, 4, 8};
+    (void)platform::MapDialogRect(self, &unit);
+    const int a = unit.right;
+    const int height = ok.bottom - ok.top;
+    const int square = height + a;
+    // From the right: OK, then the page menu; from the left: the sample controls.
+    const int okLeft = client.right - a - (ok.right - ok.left);
+    (void)platform::MoveWindow(GetItem(platform::IDOK).GetHandle(), okLeft, corner.y, ok.right - ok.left, height, true);
+    const int menuLeft = okLeft - a - square;
+    (void)platform::MoveWindow(DatabaseMakeButton(self, PageMenuButton, "...", 0), menuLeft, corner.y, square, height, true);
+    int x = a;
+    (void)platform::MoveWindow(DatabaseMakeButton(self, StrataButton, "Strates", 0), x, corner.y, 11 * a, height, true);
+    x += 12 * a;
+    (void)platform::MoveWindow(DatabaseMakeButton(self, FilterButton, "Filtre", 0), x, corner.y, square + 2 * a, height, true);
+    x += square + 3 * a;
+    (void)platform::MoveWindow(DatabaseMakeButton(self, ClearFilterButton, "X", 0), x, corner.y, square, height, true);
+    x += square + a;
+    const platform::HWND status = platform::CreateWindowEx(
+        0, "Static", "", platform::WS_CHILD | platform::WS_VISIBLE, x, corner.y + (height - unit.bottom) / 2,
+        std::max(1, menuLeft - a - x), unit.bottom, self,
+        reinterpret_cast<platform::HMENU>(static_cast<std::intptr_t>(StatusText)), nullptr, nullptr);
+    (void)status;
+    MapCommand(PageMenuButton, [this] { ShowPageMenu(); });
+    MapCommand(StrataButton, [this] { ShowStrataMenu(); });
+    MapCommand(FilterButton, [this] { EditFilter(); });
+    MapCommand(ClearFilterButton, [this] { ClearFilter(); });
+    const DBasePage* active = GetActiveDatabasePage();
+    UpdateStatus(active == nullptr || active->GetSampleControls() != DBasePage::SampleControls::Hide);
+}
+
+bool DBaseProperties::PreTranslateMessage(platform::MSG& msg)
+{
+    // Enter never closes the sheet (the grids take it first for their edits).
+    if (msg.message == platform::WM_KEYDOWN && msg.wParam == platform::VK_RETURN)
+        return true;
+    return PropSheet::PreTranslateMessage(msg);
+}
+
+DBasePage* DBaseProperties::GetActiveDatabasePage() const
+{
+    const int active = GetActiveIndex();
+    return active >= 0 && active < static_cast<int>(databasePages.size()) ? databasePages[static_cast<std::size_t>(active)]
+                                                                          : nullptr;
+}
+
+void DBaseProperties::GetSamples(Samples& list) const
+{
+    study.GetActiveSamples(list);
+    if (IsFilterActive())
+        if (Sample* own = study.GetSample(filter.expression, -1))
+            list.Add(own);
+}
+
+void DBaseProperties::RefreshPages()
+{
+    for (DBasePage* page : databasePages)
+        if (page->IsMade() && !abandoned)
+            page->Refresh();
+}
+
+String DBaseProperties::MakeStatus() const
+{
+    String text = study.GetCurrentSampleTitle(true);
+    if (IsFilterActive())
+    {
+        const String own = filter.Describe(Literal("Indéfini"), study.GetSurvey(), study.translation, true);
+        text = study.currentProfile ? InterfaceText("%s pour %s").Format2(text, own) : own;
+    }
+    Samples samples;
+    GetSamples(samples);
+    const Survey* survey = study.GetSurvey();
+    const int count = survey ? (samples.GetCount() == 0 ? survey->GetRecordCount() : samples.CountRecords(*survey)) : 0;
+    text += " : ";
+    text += std::to_string(count).c_str();
+    text += " ";
+    text += InterfaceText("observations");
+    return text;
+}
+
+void DBaseProperties::UpdateStatus(bool show)
+{
+    if (!Window::GetHandle() || !GetItem(StatusText).GetHandle())
+        return;
+    ShowItem(StrataButton, show);
+    ShowItem(FilterButton, show);
+    ShowItem(ClearFilterButton, show && IsFilterActive());
+    ShowItem(StatusText, show);
+    SetItemText(StatusText, MakeStatus());
+}
+
+void DBaseProperties::ShowStrataMenu()
+{
+    const platform::HMENU menu = platform::CreatePopupMenu();
+    (void)platform::AppendMenu(menu, platform::MF_STRING | (study.currentProfile ? 0u : platform::MF_CHECKED),
+                               DatabaseWholeSampleEntry, study.DescribeSample(nullptr, true).GetText());
+    for (int i = 0; i < study.GetProfileCount(); ++i)
+    {
+        const Profile* profile = study.profiles.GetAt(i);
+        (void)platform::AppendMenu(menu, platform::MF_STRING | (profile == study.currentProfile ? platform::MF_CHECKED : 0u),
+                                   static_cast<platform::UINT_PTR>(DatabaseWholeSampleEntry + 1 + i),
+                                   study.DescribeSample(profile, true).GetText());
+    }
+    const int chosen = DatabaseTrackMenu(menu, Window::GetHandle(), GetItem(StrataButton).GetHandle());
+    if (chosen > 0)
+        ChooseStratum(chosen - DatabaseWholeSampleEntry);
+}
+
+void DBaseProperties::ChooseStratum(int entry)
+{
+    if (entry < 0 || entry > study.GetProfileCount())
+        return;
+    study.SetCurrentProfile(entry == 0 ? nullptr : study.profiles.GetAt(entry - 1));
+    RefreshPages();
+    UpdateStatus(true);
+}
+
+void DBaseProperties::EditFilter()
+{
+    Profile edited = filter;
+    ProfileDialog dialog(edited, study.GetSurvey(), &study.statistics, study.translation);
+    if (dialog.DoModal(Window::GetHandle()) == platform::IDOK)
+        SetFilter(edited);
+}
+
+void DBaseProperties::SetFilter(const Profile& profile)
+{
+    filter = profile;
+    filter.active = 1;
+    RefreshPages();
+    UpdateStatus(true);
+}
+
+void DBaseProperties::ClearFilter()
+{
+    filter = Profile();
+    filter.active = 0;
+    RefreshPages();
+    UpdateStatus(true);
+}
+
+void DBaseProperties::ShowPageMenu()
+{
+    const platform::HMENU menu = platform::CreatePopupMenu();
+    (void)platform::AppendMenu(menu, platform::MF_STRING, DatabaseCommandSave, InterfaceText("Enregistrer...").GetText());
+    (void)platform::AppendMenu(menu, platform::MF_STRING, DatabaseCommandPrint, InterfaceText("Imprimer...").GetText());
+    (void)platform::AppendMenu(menu, platform::MF_STRING, DatabaseCommandCopy, InterfaceText("Copier").GetText());
+    RunPageCommand(DatabaseTrackMenu(menu, Window::GetHandle(), GetItem(PageMenuButton).GetHandle()));
+}
+
+void DBaseProperties::RunPageCommand(int command)
+{
+    DBasePage* page = GetActiveDatabasePage();
+    if (!page)
+        return;
+    if (command == DatabaseCommandSave)
+        page->SaveText();
+    else if (command == DatabaseCommandPrint)
+        page->PrintText();
+    else if (command == DatabaseCommandCopy)
+        page->CopyText();
+}
+
+void DBaseProperties::Abandon()
+{
+    if (abandoned)
+        return;
+    abandoned = true;
+    if (Window::GetHandle())
+        PressButton(platform::IDCANCEL);
+}
+
+// The launchers.
+
+namespace
+{
+
+void DatabaseRunSheet(DBaseProperties& sheet)
+{
+    if (sheet.GetPageCount() > 0)
+        (void)sheet.DoModal(nullptr);
+}
+
+} // namespace
+
+void ShowDatabaseSheet(Study& study, int startPage, bool editable, Setup* setup)
+{
+    if (!study.GetSurvey())
+        return;
+    DBaseProperties sheet(study, setup, startPage);
+    DBaseVariablesPage variables(study);
+    DBaseRecordsPage records(study, editable);
+    DBaseRecordPage record(study, editable);
+    DBaseListPage list(study);
+    DBaseResultsPage results(study);
+    sheet.AddDatabasePage(&variables);
+    sheet.AddDatabasePage(&records);
+    sheet.AddDatabasePage(&record);
+    sheet.AddDatabasePage(&list);
+    sheet.AddDatabasePage(&results);
+    DatabaseRunSheet(sheet);
+}
+
+void ShowRelationsSheet(Study& study, Setup* setup)
+{
+    if (!study.GetSurvey())
+        return;
+    DBaseProperties sheet(study, setup, 0);
+    DBaseRelationsPage relations(study);
+    sheet.AddDatabasePage(&relations);
+    DatabaseRunSheet(sheet);
+}
