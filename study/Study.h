@@ -32,6 +32,7 @@ class Variant;
 class XMLPropertyReader;
 class XMLPropertyWriter;
 struct KeptRequest;
+class PostedQuestions;
 struct StudyRequest;
 
 // How Study::SaveAnswersRequest stores a post.
@@ -61,6 +62,9 @@ struct AnswerSaveOptions
     // The posted dates and address are kept (the owner's own data, as the
     // answer import replays it); a respondent's post leaves them to the study.
     bool keepSystemFields = false;
+    // The questions the fields name, remembered from line to line by an
+    // import; null: looked up for this request alone. Not owned.
+    PostedQuestions* questions = nullptr;
 };
 
 // A raw XML block the study keeps without reading it.
@@ -218,8 +222,9 @@ public:
     bool ReloadPublishSettings();
 
     // Posted answers (StudyPostedAnswers.cpp). Texts of a request are
-    // stored as answers, never run.
-    void ApplyRequestFields(const StudyRequest& request, int observation, bool append, bool keepSystemFields);
+    // stored as answers, never run. questions: as AnswerSaveOptions::questions.
+    void ApplyRequestFields(const StudyRequest& request, int observation, bool append, bool keepSystemFields,
+                            PostedQuestions* questions = nullptr);
     // The observation that took the answers, else -461 (other study or
     // structure), -454 (unknown key) or -458 (login already used).
     int SaveAnswersRequest(const StudyRequest& request, const AnswerSaveOptions& options, String& previous,

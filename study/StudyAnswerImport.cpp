@@ -4,6 +4,7 @@
 
 #include "core/Service.h"
 #include "core/io/InputStream.h"
+#include "study/PostedQuestions.h"
 #include "study/StudyOnlineServices.h"
 #include "study/StudyRequest.h"
 #include "study/StudyShellValues.h"
@@ -91,6 +92,7 @@ int Study::ImportWebAnswers(const String& source, bool replace, String& message,
     int saved = 0;
     bool first = true;
     const String structure = survey->GetRecordFingerprint(false, false);
+    PostedQuestions questions(*survey);
     for (size_t i = 0; i < lines.size(); i++)
     {
         if (lines[i].empty())
@@ -103,6 +105,7 @@ int Study::ImportWebAnswers(const String& source, bool replace, String& message,
         options.hint = saved;
         options.keepSystemFields = true;
         options.structure = &structure;
+        options.questions = &questions;
         String previous;
         String error;
         int o = SaveAnswersRequest(request, options, previous, error);

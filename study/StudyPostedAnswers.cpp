@@ -2,6 +2,7 @@
 // carries one observation back.
 #include "study/Study.h"
 
+#include "study/PostedQuestions.h"
 #include "study/StudyOnlineServices.h"
 #include "study/StudyRequest.h"
 #include "survey/DBase.h"
@@ -10,31 +11,12 @@
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 namespace
 {
 
 const char* const interruptedMessage = "Saisie interrompue, l'enquête a été modifiée !";
-
-// The kinds whose values the study sets itself when it stores a post: the
-// entry, save and change dates, the duration and the identity.
-bool IsRecordedSystemKind(int kind)
-{
-    return (kind >= SystemKindEntryDate && kind <= SystemKindEntryTime) || kind == SystemKindIdentity;
-}
-
-Question* FindPostedQuestion(const Survey& survey, const String& name)
-{
-    if (Question* q = survey.FindQuestionByVariable(name))
-        return q;
-    if (Question* q = survey.FindQuestion(name))
-        return q;
-    if (name == "date")
-        return survey.FindQuestionBySystemKind(SystemKindEntryDate);
-    if (name == "addr")
-        return survey.FindQuestionBySystemKind(SystemKindIdentity);
-    return nullptr;
-}
 
 bool ReadPostedInteger(const String& text, long& out)
 {
@@ -78,31 +60,65 @@ bool LoginUsedBefore(const Question& q, int o, const String& folded)
     return false;
 }
 
+// A value of plain digits (most answers of an import) stored as the survey
+// would store its text (SetClosedAnswersText replacing, or SetValueText of a
+// number), without making texts of it; false for any other value or question.
+bool StorePlainNumber(Question& q, int o, std::string_view value)
+{
+    if (value.empty() || value.size() > 9)
+        return false;
+    int number = 0;
+    for (char c : value)
+    {
+        if (c < '0' || c > '9')
+            return false;
+        number = number * 10 + (c - '0');
+    }
+    if (q.IsClosed())
+    {
+        q.ClearValue(o);
+        if (number >= 1 && number <= q.GetModalityCount() && q.GetPositions() > 0)
+            q.SetClosedAnswer(o, number, 0);
+        return true;
+    }
+    if (q.GetType() != TypeNumeric)
+        return false;
+    q.SetNumericValue(o, number, -1);
+    return true;
+}
+
 } // namespace
 
-void Study::ApplyRequestFields(const StudyRequest& request, int o, bool append, bool keepSystemFields)
+void Study::ApplyRequestFields(const StudyRequest& request, int o, bool append, bool keepSystemFields,
+                               PostedQuestions* questions)
 {
     Survey* survey = GetSurvey();
     if (!survey || !survey->IsValidRecord(o))
         return;
+    PostedQuestions own(*survey);
+    PostedQuestions& lookup = questions ? *questions : own;
     const ParameterList& fields = request.parameters;
     for (std::size_t i = 0; i < fields.Count(); i++)
     {
-        const String name(fields.NameAt(i).c_str());
-        const String value = String(fields.ValueAt(i).c_str()).FromUTF8();
-        Question* q = FindPostedQuestion(*survey, name);
-        if (q)
+        // Up to a first zero byte, as a text of the survey reads it.
+        const std::string_view name(fields.NameAt(i).c_str());
+        const char* const text = fields.ValueAt(i).c_str();
+        const PostedQuestions::Found& found = lookup.Find(i, name);
+        if (Question* q = found.question)
         {
             // A respondent cannot set the recorded time or address.
-            if (!keepSystemFields && (name == "date" || name == "addr" || IsRecordedSystemKind(q->GetSystemKind())))
+            if (!keepSystemFields && (name == "date" || name == "addr" || found.recordedSystemKind))
                 continue;
+            if (!append && StorePlainNumber(*q, o, text))
+                continue;
+            const String value = String(text).FromUTF8();
             if (q->IsClosed())
                 q->SetClosedAnswersText(o, value, !append);
             else
                 q->SetValueText(o, value, -1);
         }
-        else if (name.FindChar('_') > 0)
-            ApplyRankingField(*survey, name, value, o);
+        else if (const std::size_t mark = name.find('_'); mark != std::string_view::npos && mark > 0)
+            ApplyRankingField(*survey, String(fields.NameAt(i).c_str()), String(text).FromUTF8(), o);
     }
 }
 
@@ -155,7 +171,7 @@ int Study::SaveAnswersRequest(const StudyRequest& request, const AnswerSaveOptio
     }
     else
         o = survey->InsertRecord(survey->GetRecordCount());
-    ApplyRequestFields(request, o, false, options.keepSystemFields);
+    ApplyRequestFields(request, o, false, options.keepSystemFields, options.questions);
     if (options.textBox)
     {
         UpdateSystemVariables(o, 0, 0, &request);

@@ -30,7 +30,7 @@ bool IsCheck(DWORD type)
     return type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE || type == BS_AUTO3STATE;
 }
 
-std::string TextOf(HWND hwnd)
+std::string ButtonTextOf(HWND hwnd)
 {
     int n = GetWindowTextLength(hwnd);
     std::string text(static_cast<size_t>(n) + 1, '\0');
@@ -106,7 +106,7 @@ UINT OwnerState(HWND hwnd, const ButtonState& s)
     return state;
 }
 
-void DrawOwner(HWND hwnd, const ButtonState& s, HDC dc, const Rect& r, UINT action)
+void ButtonDrawOwner(HWND hwnd, const ButtonState& s, HDC dc, const Rect& r, UINT action)
 {
     DRAWITEMSTRUCT item;
     item.CtlType = ODT_BUTTON;
@@ -140,17 +140,17 @@ void DrawLabel(HWND hwnd, HDC dc, Rect r, unsigned format)
         Rect shadow = r;
         shadow.Offset(1, 1);
         dc->SetTextColor(GetSysColor(COLOR_3DHILIGHT));
-        dc->DrawText(TextOf(hwnd), shadow, format);
+        dc->DrawText(ButtonTextOf(hwnd), shadow, format);
     }
     dc->SetTextColor(GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
-    dc->DrawText(TextOf(hwnd), r, format);
+    dc->DrawText(ButtonTextOf(hwnd), r, format);
 }
 
 // The rectangle the label takes (for the focus frame of check and radio buttons).
-Rect LabelRect(HWND hwnd, HDC dc, const Rect& box, unsigned format)
+Rect ButtonLabelRect(HWND hwnd, HDC dc, const Rect& box, unsigned format)
 {
     Rect calc = box;
-    dc->DrawText(TextOf(hwnd), calc, (format & ~DT_VCENTER) | DT_CALCRECT);
+    dc->DrawText(ButtonTextOf(hwnd), calc, (format & ~DT_VCENTER) | DT_CALCRECT);
     Rect out = box;
     out.right = std::min(box.right, calc.right);
     int h = calc.Height();
@@ -242,12 +242,12 @@ void DrawBox(HWND hwnd, const ButtonState& s, HDC dc, const Rect& r, bool radio)
     unsigned format = TextFormat(style, DT_LEFT);
     DrawLabel(hwnd, dc, text, format);
     if (s.focused && GetWindowTextLength(hwnd) > 0)
-        dc->DrawFocusRect(LabelRect(hwnd, dc, text, format));
+        dc->DrawFocusRect(ButtonLabelRect(hwnd, dc, text, format));
 }
 
 void DrawGroup(HWND hwnd, HDC dc, const Rect& r)
 {
-    std::string text = TextOf(hwnd);
+    std::string text = ButtonTextOf(hwnd);
     Size extent = dc->GetTextExtent(text.empty() ? "X" : text);
     Rect frame = r;
     frame.top += extent.cy / 2;
@@ -261,7 +261,7 @@ void DrawGroup(HWND hwnd, HDC dc, const Rect& r)
     DrawLabel(hwnd, dc, label, DT_SINGLELINE | DT_LEFT);
 }
 
-void Paint(HWND hwnd)
+void ButtonPaint(HWND hwnd)
 {
     PaintScope paint(hwnd);
     auto* s = StateOf<ButtonState>(hwnd);
@@ -273,7 +273,7 @@ void Paint(HWND hwnd)
     DWORD type = style & BS_TYPEMASK;
     dc->SelectFont(ControlFont(hwnd));
     if (type == BS_OWNERDRAW)
-        DrawOwner(hwnd, *s, dc, r, ODA_DRAWENTIRE);
+        ButtonDrawOwner(hwnd, *s, dc, r, ODA_DRAWENTIRE);
     else if (type == BS_GROUPBOX)
         DrawGroup(hwnd, dc, r);  // the inside is left to the controls it holds
     else
@@ -288,7 +288,7 @@ void Paint(HWND hwnd)
     }
 }
 
-LRESULT DialogCode(DWORD type)
+LRESULT ButtonDialogCode(DWORD type)
 {
     if (IsPush(type) || type == BS_OWNERDRAW)
         return DLGC_BUTTON | (type == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
@@ -324,7 +324,7 @@ LRESULT SetCheck(HWND hwnd, ButtonState& s, WPARAM check)
     return 0;
 }
 
-LRESULT Mouse(HWND hwnd, ButtonState& s, UINT message, LPARAM lParam)
+LRESULT ButtonMouse(HWND hwnd, ButtonState& s, UINT message, LPARAM lParam)
 {
     Rect r;
     GetClientRect(hwnd, &r);
@@ -379,7 +379,7 @@ LRESULT Keys(HWND hwnd, ButtonState& s, UINT message, WPARAM key)
     return 0;
 }
 
-LRESULT Focus(HWND hwnd, ButtonState& s, bool gained)
+LRESULT ButtonFocus(HWND hwnd, ButtonState& s, bool gained)
 {
     s.focused = gained;
     if (!gained)
@@ -395,12 +395,12 @@ LRESULT Focus(HWND hwnd, ButtonState& s, bool gained)
     return 0;
 }
 
-LRESULT Handle(HWND hwnd, ButtonState& s, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT ButtonHandle(HWND hwnd, ButtonState& s, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message)
     {
     case WM_GETDLGCODE:
-        return DialogCode(TypeOf(hwnd));
+        return ButtonDialogCode(TypeOf(hwnd));
     case BM_GETCHECK:
         return static_cast<LRESULT>(s.check);
     case BM_SETCHECK:
@@ -433,7 +433,7 @@ LRESULT Handle(HWND hwnd, ButtonState& s, UINT message, WPARAM wParam, LPARAM lP
     case WM_LBUTTONUP:
         if (TypeOf(hwnd) == BS_GROUPBOX)
             return 0;
-        return Mouse(hwnd, s, message, lParam);
+        return ButtonMouse(hwnd, s, message, lParam);
     case WM_CAPTURECHANGED:
         SetPushed(hwnd, s, false);
         return 0;
@@ -441,11 +441,11 @@ LRESULT Handle(HWND hwnd, ButtonState& s, UINT message, WPARAM wParam, LPARAM lP
     case WM_KEYUP:
         return Keys(hwnd, s, message, wParam);
     case WM_SETFOCUS:
-        return Focus(hwnd, s, true);
+        return ButtonFocus(hwnd, s, true);
     case WM_KILLFOCUS:
-        return Focus(hwnd, s, false);
+        return ButtonFocus(hwnd, s, false);
     case WM_PAINT:
-        Paint(hwnd);
+        ButtonPaint(hwnd);
         return 0;
     case WM_ERASEBKGND:
         return 1;
@@ -467,7 +467,7 @@ LRESULT Handle(HWND hwnd, ButtonState& s, UINT message, WPARAM wParam, LPARAM lP
 
 LRESULT ButtonWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return DispatchWithState<ButtonState>(hwnd, message, wParam, lParam, Handle);
+    return DispatchWithState<ButtonState>(hwnd, message, wParam, lParam, ButtonHandle);
 }
 
 bool RegisterButtonClass() { return RegisterControlClass(ButtonClassName, ButtonWindowProc, CS_DBLCLKS | CS_PARENTDC); }

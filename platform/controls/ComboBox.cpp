@@ -48,7 +48,7 @@ LRESULT SetEditText(ComboState& s, UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 DWORD Kind(HWND hwnd) { return StyleOf(hwnd) & 3u; }
-bool IsOwnerDrawn(HWND hwnd) { return (StyleOf(hwnd) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0; }
+bool ComboBoxIsOwnerDrawn(HWND hwnd) { return (StyleOf(hwnd) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0; }
 int ButtonWidth() { return GetSystemMetrics(SM_CXVSCROLL); }
 
 LRESULT ToList(const ComboState& s, UINT message, WPARAM wParam, LPARAM lParam)
@@ -58,7 +58,7 @@ LRESULT ToList(const ComboState& s, UINT message, WPARAM wParam, LPARAM lParam)
 
 int Current(const ComboState& s) { return static_cast<int>(ToList(s, LB_GETCURSEL, 0, 0)); }
 
-std::string ItemText(const ComboState& s, int index)
+std::string ComboBoxItemText(const ComboState& s, int index)
 {
     int n = static_cast<int>(ToList(s, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0));
     if (n < 0)
@@ -75,7 +75,7 @@ void ShowSelection(HWND hwnd, ComboState& s)
     if (s.edit)
     {
         int sel = Current(s);
-        std::string text = sel >= 0 ? ItemText(s, sel) : std::string();
+        std::string text = sel >= 0 ? ComboBoxItemText(s, sel) : std::string();
         SetEditText(s, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
         SendMessage(s.edit, EM_SETSEL, 0, -1);
     }
@@ -140,7 +140,7 @@ void CloseUp(HWND hwnd, ComboState& s, bool accept)
 }
 
 // A user's move of the selection (keys on a closed combo box, or typing ahead).
-void UserSelect(HWND hwnd, ComboState& s, int index)
+void ComboBoxUserSelect(HWND hwnd, ComboState& s, int index)
 {
     int count = static_cast<int>(ToList(s, LB_GETCOUNT, 0, 0));
     if (count <= 0)
@@ -153,7 +153,7 @@ void UserSelect(HWND hwnd, ComboState& s, int index)
     NotifyParent(hwnd, CBN_SELCHANGE);
 }
 
-LRESULT KeyDown(HWND hwnd, ComboState& s, WPARAM key)
+LRESULT ComboBoxKeyDown(HWND hwnd, ComboState& s, WPARAM key)
 {
     bool alt = (GetKeyState(VK_MENU) & 0x8000) != 0;
     if (key == VK_F4 || (alt && (key == VK_DOWN || key == VK_UP)))
@@ -173,25 +173,25 @@ LRESULT KeyDown(HWND hwnd, ComboState& s, WPARAM key)
     int count = static_cast<int>(ToList(s, LB_GETCOUNT, 0, 0));
     switch (key)
     {
-    case VK_UP: UserSelect(hwnd, s, sel - 1); break;
-    case VK_DOWN: UserSelect(hwnd, s, sel + 1); break;
-    case VK_HOME: if (!s.edit) UserSelect(hwnd, s, 0); break;
-    case VK_END: if (!s.edit) UserSelect(hwnd, s, count - 1); break;
-    case VK_PRIOR: UserSelect(hwnd, s, sel - 8); break;
-    case VK_NEXT: UserSelect(hwnd, s, sel + 8); break;
+    case VK_UP: ComboBoxUserSelect(hwnd, s, sel - 1); break;
+    case VK_DOWN: ComboBoxUserSelect(hwnd, s, sel + 1); break;
+    case VK_HOME: if (!s.edit) ComboBoxUserSelect(hwnd, s, 0); break;
+    case VK_END: if (!s.edit) ComboBoxUserSelect(hwnd, s, count - 1); break;
+    case VK_PRIOR: ComboBoxUserSelect(hwnd, s, sel - 8); break;
+    case VK_NEXT: ComboBoxUserSelect(hwnd, s, sel + 8); break;
     default: break;
     }
     return 0;
 }
 
-LRESULT Char(HWND hwnd, ComboState& s, WPARAM ch)
+LRESULT ComboBoxChar(HWND hwnd, ComboState& s, WPARAM ch)
 {
     if (s.edit || ch < 0x20 || ch > 0xFF)
         return 0;
     std::string key(1, static_cast<char>(ch));
     int found = static_cast<int>(ToList(s, LB_FINDSTRING, static_cast<WPARAM>(Current(s)), reinterpret_cast<LPARAM>(key.c_str())));
     if (found >= 0)
-        UserSelect(hwnd, s, found);
+        ComboBoxUserSelect(hwnd, s, found);
     return 0;
 }
 
@@ -253,7 +253,7 @@ LRESULT ComboEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
     return CallWindowProc(EditWindowProc, edit, message, wParam, lParam);
 }
 
-void Create(HWND hwnd, ComboState& s, const CREATESTRUCT* cs)
+void ComboBoxCreate(HWND hwnd, ComboState& s, const CREATESTRUCT* cs)
 {
     DWORD style = StyleOf(hwnd);
     DWORD kind = style & 3u;
@@ -309,7 +309,7 @@ void DrawField(HWND hwnd, ComboState& s, HDC dc, Rect field)
 {
     int sel = Current(s);
     bool highlight = s.focused && !s.dropped;
-    if (IsOwnerDrawn(hwnd))
+    if (ComboBoxIsOwnerDrawn(hwnd))
     {
         DRAWITEMSTRUCT item;
         item.CtlType = ODT_COMBOBOX;
@@ -331,12 +331,12 @@ void DrawField(HWND hwnd, ComboState& s, HDC dc, Rect field)
     Rect text = field;
     text.left += 2;
     if (sel >= 0)
-        dc->DrawText(ItemText(s, sel), text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        dc->DrawText(ComboBoxItemText(s, sel), text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     if (highlight)
         dc->DrawFocusRect(field);
 }
 
-void DrawArrow(HDC dc, const Rect& r, bool enabled)
+void ComboBoxDrawArrow(HDC dc, const Rect& r, bool enabled)
 {
     int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2 - 1;
     ColorRef color = GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
@@ -344,7 +344,7 @@ void DrawArrow(HDC dc, const Rect& r, bool enabled)
         dc->FillRect(Rect{cx - 3 + i, cy + i, cx + 4 - i, cy + i + 1}, color);
 }
 
-void Paint(HWND hwnd, ComboState& s)
+void ComboBoxPaint(HWND hwnd, ComboState& s)
 {
     PaintScope paint(hwnd);
     if (!paint)
@@ -366,7 +366,7 @@ void Paint(HWND hwnd, ComboState& s)
     Rect face = button;
     dc->FillRect(face, GetSysColor(COLOR_3DFACE));
     dc->DrawEdge(face, s.dropped ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_ADJUST);
-    DrawArrow(dc, button, IsWindowEnabled(hwnd));
+    ComboBoxDrawArrow(dc, button, IsWindowEnabled(hwnd));
     if (!s.edit)
     {
         Rect field{inner.left + 1, inner.top + 1, button.left - 1, inner.bottom - 1};
@@ -432,7 +432,7 @@ LRESULT Command(HWND hwnd, ComboState& s, WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
-LRESULT ItemMessage(HWND hwnd, ComboState& s, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT ComboBoxItemMessage(HWND hwnd, ComboState& s, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message)
     {
@@ -542,7 +542,7 @@ LRESULT Text(HWND hwnd, ComboState& s, UINT message, WPARAM wParam, LPARAM lPara
         return 1;
     }
     int sel = Current(s);
-    std::string text = sel >= 0 ? ItemText(s, sel) : std::string();
+    std::string text = sel >= 0 ? ComboBoxItemText(s, sel) : std::string();
     if (message == WM_GETTEXTLENGTH)
         return static_cast<LRESULT>(text.size());
     char* out = reinterpret_cast<char*>(lParam);
@@ -555,11 +555,11 @@ LRESULT Text(HWND hwnd, ComboState& s, UINT message, WPARAM wParam, LPARAM lPara
     return n;
 }
 
-LRESULT Handle(HWND hwnd, ComboState& s, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT ComboBoxHandle(HWND hwnd, ComboState& s, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message >= CB_GETEDITSEL && message <= CB_SETDROPPEDWIDTH)
     {
-        LRESULT r = ItemMessage(hwnd, s, message, wParam, lParam);
+        LRESULT r = ComboBoxItemMessage(hwnd, s, message, wParam, lParam);
         if (message == CB_ADDSTRING || message == CB_INSERTSTRING || message == CB_DELETESTRING ||
             message == CB_GETCOUNT || message == CB_GETCURSEL || message == CB_GETLBTEXT || message == CB_GETLBTEXTLEN ||
             message == CB_FINDSTRING || message == CB_FINDSTRINGEXACT || message == CB_GETITEMDATA ||
@@ -569,7 +569,7 @@ LRESULT Handle(HWND hwnd, ComboState& s, UINT message, WPARAM wParam, LPARAM lPa
     }
     switch (message)
     {
-    case WM_CREATE: Create(hwnd, s, reinterpret_cast<const CREATESTRUCT*>(lParam)); return 0;
+    case WM_CREATE: ComboBoxCreate(hwnd, s, reinterpret_cast<const CREATESTRUCT*>(lParam)); return 0;
     case WM_DESTROY:
         if (s.list && IsWindow(s.list) && (StyleOf(s.list) & WS_POPUP))
             DestroyWindow(s.list);
@@ -608,18 +608,18 @@ LRESULT Handle(HWND hwnd, ComboState& s, UINT message, WPARAM wParam, LPARAM lPa
         else if (!s.edit || GET_X_LPARAM(lParam) >= GetSystemMetrics(SM_CXEDGE) + 0)
             Drop(hwnd, s, true);
         return 0;
-    case WM_KEYDOWN: return KeyDown(hwnd, s, wParam);
-    case WM_CHAR: return Char(hwnd, s, wParam);
+    case WM_KEYDOWN: return ComboBoxKeyDown(hwnd, s, wParam);
+    case WM_CHAR: return ComboBoxChar(hwnd, s, wParam);
     case CBM_KEY:
         if (Kind(hwnd) == CBS_SIMPLE && (wParam == VK_RETURN || wParam == VK_ESCAPE || wParam == VK_F4))
             return 0;
         if (!s.dropped && (wParam == VK_RETURN || wParam == VK_ESCAPE))
             return 0;
-        KeyDown(hwnd, s, wParam);
+        ComboBoxKeyDown(hwnd, s, wParam);
         return 1;
     case CBM_CLOSEUP: CloseUp(hwnd, s, wParam != 0); return 0;
     case CBM_CHOOSE:
-        UserSelect(hwnd, s, static_cast<int>(wParam));
+        ComboBoxUserSelect(hwnd, s, static_cast<int>(wParam));
         CloseUp(hwnd, s, true);
         return 0;
     case WM_COMMAND: return Command(hwnd, s, wParam, lParam);
@@ -639,7 +639,7 @@ LRESULT Handle(HWND hwnd, ComboState& s, UINT message, WPARAM wParam, LPARAM lPa
             EnableWindow(s.edit, wParam != 0);
         Redraw(hwnd);
         return 0;
-    case WM_PAINT: Paint(hwnd, s); return 0;
+    case WM_PAINT: ComboBoxPaint(hwnd, s); return 0;
     case WM_ERASEBKGND: return 1;
     default: return DefWindowProc(hwnd, message, wParam, lParam);
     }
@@ -652,7 +652,7 @@ LRESULT ComboBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     // The scroll bar styles are the list's, not the box's.
     if (message == WM_NCCREATE)
         SetWindowLongPtr(hwnd, GWL_STYLE, static_cast<LONG_PTR>(StyleOf(hwnd) & ~(WS_VSCROLL | WS_HSCROLL)));
-    return DispatchWithState<ComboState>(hwnd, message, wParam, lParam, Handle);
+    return DispatchWithState<ComboState>(hwnd, message, wParam, lParam, ComboBoxHandle);
 }
 
 bool RegisterComboBoxClass() { return RegisterControlClass(ComboBoxClassName, ComboBoxWindowProc, CS_DBLCLKS | CS_PARENTDC); }

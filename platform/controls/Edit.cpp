@@ -35,7 +35,7 @@ std::string ReadText(HWND hwnd, EditState& s)
     return out;
 }
 
-LRESULT GetText(HWND hwnd, EditState& s, WPARAM wParam, LPARAM lParam)
+LRESULT EditGetText(HWND hwnd, EditState& s, WPARAM wParam, LPARAM lParam)
 {
     char* out = reinterpret_cast<char*>(lParam);
     int size = static_cast<int>(wParam);
@@ -132,7 +132,7 @@ LRESULT LineScroll(HWND hwnd, EditState& s, WPARAM chars, LPARAM lines)
     return 1;
 }
 
-LRESULT Scroll(HWND hwnd, EditState& s, WPARAM code)
+LRESULT EditScroll(HWND hwnd, EditState& s, WPARAM code)
 {
     if (!IsMultiLine(hwnd) || code > SB_PAGEDOWN)
         return 0;
@@ -170,7 +170,7 @@ LRESULT GetSel(const EditState& s, WPARAM wParam, LPARAM lParam)
     return static_cast<LRESULT>(MAKELONG(static_cast<unsigned>(SelStart(s)), static_cast<unsigned>(SelEnd(s))));
 }
 
-LRESULT Create(HWND hwnd, EditState& s, LPARAM lParam)
+LRESULT EditCreate(HWND hwnd, EditState& s, LPARAM lParam)
 {
     auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
     s.text = cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName) ? cs->lpszName : "";
@@ -184,7 +184,7 @@ LRESULT Create(HWND hwnd, EditState& s, LPARAM lParam)
     return 0;
 }
 
-LRESULT Focus(HWND hwnd, EditState& s, bool gained)
+LRESULT EditFocus(HWND hwnd, EditState& s, bool gained)
 {
     s.focused = gained;
     if (gained && !IsMultiLine(hwnd))
@@ -194,7 +194,7 @@ LRESULT Focus(HWND hwnd, EditState& s, bool gained)
     return 0;
 }
 
-LRESULT DialogCode(HWND hwnd)
+LRESULT EditDialogCode(HWND hwnd)
 {
     LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
     // Enter stays the dialog's (its default button) unless the edit asks for it.
@@ -240,13 +240,13 @@ LRESULT ScrollMessage(HWND hwnd, EditState& s, UINT message, WPARAM wParam, LPAR
         return 0;
     case WM_MOUSEWHEEL: return EditWheel(hwnd, s, wParam);
     case EM_LINESCROLL: return LineScroll(hwnd, s, wParam, lParam);
-    case EM_SCROLL: return Scroll(hwnd, s, wParam);
+    case EM_SCROLL: return EditScroll(hwnd, s, wParam);
     case EM_SCROLLCARET: ScrollToCaret(hwnd, s); Redraw(hwnd); return 1;
     default: return 0;
     }
 }
 
-LRESULT Handle(HWND hwnd, EditState& s, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT EditHandle(HWND hwnd, EditState& s, UINT message, WPARAM wParam, LPARAM lParam)
 {
     return HandleEditMessage(hwnd, s, message, wParam, lParam);
 }
@@ -257,10 +257,10 @@ LRESULT HandleEditMessage(HWND hwnd, EditState& s, UINT message, WPARAM wParam, 
 {
     switch (message)
     {
-    case WM_CREATE: return Create(hwnd, s, lParam);
-    case WM_GETDLGCODE: return DialogCode(hwnd);
+    case WM_CREATE: return EditCreate(hwnd, s, lParam);
+    case WM_GETDLGCODE: return EditDialogCode(hwnd);
     case WM_SETTEXT: SetText(hwnd, s, reinterpret_cast<const char*>(lParam)); return 1;
-    case WM_GETTEXT: return GetText(hwnd, s, wParam, lParam);
+    case WM_GETTEXT: return EditGetText(hwnd, s, wParam, lParam);
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(ReadText(hwnd, s).size());
     case WM_CHAR: return EditChar(hwnd, s, wParam);
     case WM_KEYDOWN: return EditKeyDown(hwnd, s, wParam);
@@ -269,8 +269,8 @@ LRESULT HandleEditMessage(HWND hwnd, EditState& s, UINT message, WPARAM wParam, 
     case WM_LBUTTONUP:
     case WM_LBUTTONDBLCLK: return EditMouse(hwnd, s, message, lParam);
     case WM_CAPTURECHANGED: s.selecting = false; return 0;
-    case WM_SETFOCUS: return Focus(hwnd, s, true);
-    case WM_KILLFOCUS: return Focus(hwnd, s, false);
+    case WM_SETFOCUS: return EditFocus(hwnd, s, true);
+    case WM_KILLFOCUS: return EditFocus(hwnd, s, false);
     case WM_SETCURSOR: SetCursor(LoadCursor(nullptr, MAKEINTRESOURCE(IDC_IBEAM))); return 1;
     case WM_CUT:
     case WM_COPY:
@@ -331,7 +331,7 @@ LRESULT HandleEditMessage(HWND hwnd, EditState& s, UINT message, WPARAM wParam, 
 
 LRESULT EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return controls::DispatchWithState<controls::EditState>(hwnd, message, wParam, lParam, controls::Handle);
+    return controls::DispatchWithState<controls::EditState>(hwnd, message, wParam, lParam, controls::EditHandle);
 }
 
 bool RegisterEditClass() { return controls::RegisterControlClass(EditClassName, EditWindowProc, CS_DBLCLKS | CS_PARENTDC); }

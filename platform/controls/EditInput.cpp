@@ -14,14 +14,14 @@ namespace {
 
 constexpr int WheelLines = 3;
 
-struct Target
+struct EditInputTarget
 {
     int pos;
     bool afterWrap;
 };
 
 // The position `lines` displayed lines up or down, at the caret's x.
-Target VerticalMove(HWND hwnd, EditState& s, int lines)
+EditInputTarget VerticalMove(HWND hwnd, EditState& s, int lines)
 {
     EditView view(hwnd, s);
     int from = view.CaretLine();
@@ -49,7 +49,7 @@ void DeleteKey(HWND hwnd, EditState& s)
 }
 
 // Home and End of the displayed line the caret is on.
-Target LineEdge(HWND hwnd, EditState& s, bool end)
+EditInputTarget LineEdge(HWND hwnd, EditState& s, bool end)
 {
     EditView view(hwnd, s);
     const TextLine& line = view.Line(view.CaretLine());
@@ -58,7 +58,7 @@ Target LineEdge(HWND hwnd, EditState& s, bool end)
     return {line.end, line.wrapped};
 }
 
-Target Movement(HWND hwnd, EditState& s, WPARAM key, bool shift, bool ctrl)
+EditInputTarget Movement(HWND hwnd, EditState& s, WPARAM key, bool shift, bool ctrl)
 {
     bool multi = IsMultiLine(hwnd);
     bool selected = SelStart(s) != SelEnd(s);
@@ -66,12 +66,12 @@ Target Movement(HWND hwnd, EditState& s, WPARAM key, bool shift, bool ctrl)
     {
     case VK_LEFT: return {ctrl ? WordLeft(s, s.caret) : (!shift && selected ? SelStart(s) : Step(s, s.caret, -1)), false};
     case VK_RIGHT: return {ctrl ? WordRight(s, s.caret) : (!shift && selected ? SelEnd(s) : Step(s, s.caret, 1)), false};
-    case VK_HOME: return ctrl ? Target{0, false} : LineEdge(hwnd, s, false);
-    case VK_END: return ctrl ? Target{Size(s), false} : LineEdge(hwnd, s, true);
-    case VK_UP: return multi ? VerticalMove(hwnd, s, -1) : Target{-1, false};
-    case VK_DOWN: return multi ? VerticalMove(hwnd, s, 1) : Target{-1, false};
-    case VK_PRIOR: return multi ? VerticalMove(hwnd, s, -PageLines(hwnd, s)) : Target{-1, false};
-    case VK_NEXT: return multi ? VerticalMove(hwnd, s, PageLines(hwnd, s)) : Target{-1, false};
+    case VK_HOME: return ctrl ? EditInputTarget{0, false} : LineEdge(hwnd, s, false);
+    case VK_END: return ctrl ? EditInputTarget{Size(s), false} : LineEdge(hwnd, s, true);
+    case VK_UP: return multi ? VerticalMove(hwnd, s, -1) : EditInputTarget{-1, false};
+    case VK_DOWN: return multi ? VerticalMove(hwnd, s, 1) : EditInputTarget{-1, false};
+    case VK_PRIOR: return multi ? VerticalMove(hwnd, s, -PageLines(hwnd, s)) : EditInputTarget{-1, false};
+    case VK_NEXT: return multi ? VerticalMove(hwnd, s, PageLines(hwnd, s)) : EditInputTarget{-1, false};
     default: return {-1, false};
     }
 }
@@ -97,7 +97,7 @@ LRESULT EditKeyDown(HWND hwnd, EditState& s, WPARAM key)
         return 0;
     default: break;
     }
-    Target to = Movement(hwnd, s, key, shift, ctrl);
+    EditInputTarget to = Movement(hwnd, s, key, shift, ctrl);
     if (to.pos >= 0)
         SetSelection(hwnd, s, shift ? s.anchor : to.pos, to.pos, to.afterWrap);
     return 0;

@@ -11,7 +11,7 @@ namespace platform::controls {
 
 namespace {
 
-constexpr int TwipsPerInch = 1440;
+constexpr int EditViewTwipsPerInch = 1440;
 constexpr int RichDefaultTabTwips = 720;
 constexpr int EditDefaultTabDlu = 32;
 
@@ -51,9 +51,9 @@ ParagraphLook RichLook(const ParagraphFormat& format, int dpi)
 {
     ParagraphLook look;
     look.alignment = format.alignment;
-    look.tabs.interval = std::max(1, RichDefaultTabTwips * dpi / TwipsPerInch);
+    look.tabs.interval = std::max(1, RichDefaultTabTwips * dpi / EditViewTwipsPerInch);
     for (int t : format.tabsTwips)
-        look.tabs.stops.push_back(t * dpi / TwipsPerInch);
+        look.tabs.stops.push_back(t * dpi / EditViewTwipsPerInch);
     return look;
 }
 

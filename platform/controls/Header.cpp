@@ -23,7 +23,7 @@ constexpr int DividerZone = 4;
 constexpr int TextPadding = 6;
 constexpr int ArrowSize = 4;
 
-struct Column
+struct HeaderColumn
 {
     std::string text;
     int width = 0;
@@ -41,7 +41,7 @@ enum class Mode
 
 struct HeaderState
 {
-    std::vector<Column> items;
+    std::vector<HeaderColumn> items;
     Mode mode = Mode::None;
     int item = -1;            // pressed or tracked item
     bool inside = false;      // the pressed item is still under the mouse
@@ -50,16 +50,16 @@ struct HeaderState
     int startWidth = 0;
 };
 
-int Count(const HeaderState& s) { return static_cast<int>(s.items.size()); }
-bool Valid(const HeaderState& s, int i) { return i >= 0 && i < Count(s); }
+int HeaderCount(const HeaderState& s) { return static_cast<int>(s.items.size()); }
+bool HeaderValid(const HeaderState& s, int i) { return i >= 0 && i < HeaderCount(s); }
 
-int BandHeight(HWND hwnd)
+int HeaderBandHeight(HWND hwnd)
 {
     ClientDC dc(hwnd);
     return (dc ? dc->GetTextMetrics().height : 13) + 8;
 }
 
-int LeftOf(const HeaderState& s, int index)
+int HeaderLeftOf(const HeaderState& s, int index)
 {
     int x = 0;
     for (int i = 0; i < index; ++i)
@@ -67,15 +67,15 @@ int LeftOf(const HeaderState& s, int index)
     return x;
 }
 
-Rect ItemRect(HWND hwnd, const HeaderState& s, int index)
+Rect HeaderItemRect(HWND hwnd, const HeaderState& s, int index)
 {
     Rect client;
     GetClientRect(hwnd, &client);
-    int left = LeftOf(s, index);
+    int left = HeaderLeftOf(s, index);
     return Rect{left, 0, left + s.items[static_cast<size_t>(index)].width, client.bottom};
 }
 
-int HitTest(HWND hwnd, const HeaderState& s, HDHITTESTINFO& info)
+int HeaderHitTest(HWND hwnd, const HeaderState& s, HDHITTESTINFO& info)
 {
     Rect client;
     GetClientRect(hwnd, &client);
@@ -93,14 +93,14 @@ int HitTest(HWND hwnd, const HeaderState& s, HDHITTESTINFO& info)
     if (info.flags)
         return -1;
     int right = 0;
-    for (int i = 0; i < Count(s); ++i)
+    for (int i = 0; i < HeaderCount(s); ++i)
     {
         right += s.items[static_cast<size_t>(i)].width;
         if (p.x >= right - DividerZone && p.x < right + DividerZone)
         {
             // Right of a divider followed by hidden columns, the last of them opens.
             int j = i;
-            while (p.x >= right && j + 1 < Count(s) && s.items[static_cast<size_t>(j + 1)].width == 0)
+            while (p.x >= right && j + 1 < HeaderCount(s) && s.items[static_cast<size_t>(j + 1)].width == 0)
                 ++j;
             info.iItem = j;
             info.flags = j == i ? HHT_ONDIVIDER : HHT_ONDIVOPEN;
@@ -121,12 +121,12 @@ int HitTestAt(HWND hwnd, const HeaderState& s, Point p, UINT* flags)
 {
     HDHITTESTINFO info;
     info.pt = p;
-    int hit = HitTest(hwnd, s, info);
+    int hit = HeaderHitTest(hwnd, s, info);
     *flags = info.flags;
     return hit;
 }
 
-LRESULT Notify(HWND hwnd, int code, int item, HDITEM* record)
+LRESULT HeaderNotify(HWND hwnd, int code, int item, HDITEM* record)
 {
     NMHEADER nm;
     nm.iItem = item;
@@ -139,10 +139,10 @@ LRESULT NotifyWidth(HWND hwnd, int code, int item, int width)
     HDITEM record;
     record.mask = HDI_WIDTH;
     record.cxy = width;
-    return Notify(hwnd, code, item, &record);
+    return HeaderNotify(hwnd, code, item, &record);
 }
 
-void FillItem(const Column& c, HDITEM& item)
+void HeaderFillItem(const HeaderColumn& c, HDITEM& item)
 {
     if (item.mask & HDI_WIDTH)
         item.cxy = c.width;
@@ -160,7 +160,7 @@ void FillItem(const Column& c, HDITEM& item)
     }
 }
 
-void Apply(Column& c, const HDITEM& item)
+void HeaderApply(HeaderColumn& c, const HDITEM& item)
 {
     if (item.mask & HDI_WIDTH)
         c.width = std::max(0, item.cxy);
@@ -177,11 +177,11 @@ void Apply(Column& c, const HDITEM& item)
 // A change the parent may refuse; true when it was made.
 bool Change(HWND hwnd, HeaderState& s, int index, HDITEM& item)
 {
-    if (Notify(hwnd, HDN_ITEMCHANGING, index, &item))
+    if (HeaderNotify(hwnd, HDN_ITEMCHANGING, index, &item))
         return false;
-    Apply(s.items[static_cast<size_t>(index)], item);
+    HeaderApply(s.items[static_cast<size_t>(index)], item);
     Redraw(hwnd);
-    Notify(hwnd, HDN_ITEMCHANGED, index, &item);
+    HeaderNotify(hwnd, HDN_ITEMCHANGED, index, &item);
     return true;
 }
 
@@ -206,7 +206,7 @@ void DrawSortArrow(HDC dc, int cx, int cy, bool up)
 }
 
 // The parent draws the inside of an owner-drawn title; the frame stays ours.
-void DrawOwnerItem(HWND hwnd, HDC dc, int index, const Column& c, Rect r, bool pressed)
+void DrawOwnerItem(HWND hwnd, HDC dc, int index, const HeaderColumn& c, Rect r, bool pressed)
 {
     DRAWITEMSTRUCT item;
     item.CtlType = ODT_HEADER;
@@ -223,10 +223,10 @@ void DrawOwnerItem(HWND hwnd, HDC dc, int index, const Column& c, Rect r, bool p
         SendMessage(parent, WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
 }
 
-void PaintItem(HWND hwnd, HDC dc, const HeaderState& s, int index)
+void HeaderPaintItem(HWND hwnd, HDC dc, const HeaderState& s, int index)
 {
-    const Column& c = s.items[static_cast<size_t>(index)];
-    Rect r = ItemRect(hwnd, s, index);
+    const HeaderColumn& c = s.items[static_cast<size_t>(index)];
+    Rect r = HeaderItemRect(hwnd, s, index);
     if (r.IsEmpty())
         return;
     bool pressed = s.mode == Mode::Pressing && s.item == index && s.inside;
@@ -269,7 +269,7 @@ void PaintItem(HWND hwnd, HDC dc, const HeaderState& s, int index)
     }
 }
 
-void Paint(HWND hwnd, const HeaderState& s)
+void HeaderPaint(HWND hwnd, const HeaderState& s)
 {
     PaintScope paint(hwnd);
     if (!paint)
@@ -280,9 +280,9 @@ void Paint(HWND hwnd, const HeaderState& s)
     dc->SelectFont(ControlFont(hwnd));
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(GetSysColor(IsWindowEnabled(hwnd) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
-    for (int i = 0; i < Count(s); ++i)
-        PaintItem(hwnd, dc, s, i);
-    int end = LeftOf(s, Count(s));
+    for (int i = 0; i < HeaderCount(s); ++i)
+        HeaderPaintItem(hwnd, dc, s, i);
+    int end = HeaderLeftOf(s, HeaderCount(s));
     if (end < client.right)
     {
         Rect rest{end, 0, client.right, client.bottom};
@@ -290,7 +290,7 @@ void Paint(HWND hwnd, const HeaderState& s)
     }
     if (s.mode == Mode::Tracking && !(StyleOf(hwnd) & HDS_FULLDRAG))
     {
-        int x = LeftOf(s, s.item) + s.trackWidth;
+        int x = HeaderLeftOf(s, s.item) + s.trackWidth;
         dc->FillRect(Rect{x - 1, 0, x + 1, client.bottom}, GetSysColor(COLOR_BTNTEXT));
     }
 }
@@ -311,7 +311,7 @@ void FinishTracking(HWND hwnd, HeaderState& s)
     bool live = (StyleOf(hwnd) & HDS_FULLDRAG) != 0;
     EndMode(hwnd, s);
     NotifyWidth(hwnd, HDN_ENDTRACK, item, width);
-    if (!live && Valid(s, item))
+    if (!live && HeaderValid(s, item))
         ChangeWidth(hwnd, s, item, width);
 }
 
@@ -322,13 +322,13 @@ void CancelTracking(HWND hwnd, HeaderState& s)
     int width = s.startWidth;
     EndMode(hwnd, s);
     NotifyWidth(hwnd, HDN_ENDTRACK, item, width);
-    if (live && Valid(s, item))
+    if (live && HeaderValid(s, item))
         ChangeWidth(hwnd, s, item, width);
 }
 
 void Track(HWND hwnd, HeaderState& s, Point p)
 {
-    int width = std::max(0, p.x - s.grabOffset - LeftOf(s, s.item));
+    int width = std::max(0, p.x - s.grabOffset - HeaderLeftOf(s, s.item));
     if (width == s.trackWidth)
         return;
     s.trackWidth = width;
@@ -356,14 +356,14 @@ LRESULT ButtonDown(HWND hwnd, HeaderState& s, Point p)
     if (flags & (HHT_ONDIVIDER | HHT_ONDIVOPEN))
     {
         int width = s.items[static_cast<size_t>(hit)].width;
-        int count = Count(s);
+        int count = HeaderCount(s);
         // Columns the parent deleted while it heard of the start leave nothing to track.
-        if (NotifyWidth(hwnd, HDN_BEGINTRACK, hit, width) || Count(s) != count)
+        if (NotifyWidth(hwnd, HDN_BEGINTRACK, hit, width) || HeaderCount(s) != count)
             return 0;
         s.mode = Mode::Tracking;
         s.item = hit;
         s.startWidth = s.trackWidth = width;
-        s.grabOffset = p.x - (LeftOf(s, hit) + width);
+        s.grabOffset = p.x - (HeaderLeftOf(s, hit) + width);
         SetCapture(hwnd);
         Redraw(hwnd);
     }
@@ -388,22 +388,22 @@ LRESULT ButtonUp(HWND hwnd, HeaderState& s)
         bool clicked = s.inside;
         EndMode(hwnd, s);
         if (clicked)
-            Notify(hwnd, HDN_ITEMCLICK, item, nullptr);
+            HeaderNotify(hwnd, HDN_ITEMCLICK, item, nullptr);
     }
     return 0;
 }
 
-LRESULT DoubleClick(HWND hwnd, HeaderState& s, Point p)
+LRESULT HeaderDoubleClick(HWND hwnd, HeaderState& s, Point p)
 {
     UINT flags = 0;
     int hit = HitTestAt(hwnd, s, p, &flags);
     if (hit < 0)
         return 0;
     if (flags & (HHT_ONDIVIDER | HHT_ONDIVOPEN))
-        Notify(hwnd, HDN_DIVIDERDBLCLICK, hit, nullptr);
+        HeaderNotify(hwnd, HDN_DIVIDERDBLCLICK, hit, nullptr);
     else if (flags & HHT_ONHEADER)
     {
-        Notify(hwnd, HDN_ITEMDBLCLICK, hit, nullptr);
+        HeaderNotify(hwnd, HDN_ITEMDBLCLICK, hit, nullptr);
         // The second press of a double click is a press too.
         return ButtonDown(hwnd, s, p);
     }
@@ -416,7 +416,7 @@ LRESULT MouseMove(HWND hwnd, HeaderState& s, Point p)
         Track(hwnd, s, p);
     else if (s.mode == Mode::Pressing)
     {
-        bool inside = ItemRect(hwnd, s, s.item).Contains(p);
+        bool inside = HeaderItemRect(hwnd, s, s.item).Contains(p);
         if (inside != s.inside)
         {
             s.inside = inside;
@@ -426,7 +426,7 @@ LRESULT MouseMove(HWND hwnd, HeaderState& s, Point p)
     return 0;
 }
 
-LRESULT SetCursorShape(HWND hwnd, const HeaderState& s)
+LRESULT HeaderSetCursorShape(HWND hwnd, const HeaderState& s)
 {
     Point p;
     GetCursorPos(&p);
@@ -438,24 +438,24 @@ LRESULT SetCursorShape(HWND hwnd, const HeaderState& s)
     return 1;
 }
 
-LRESULT Insert(HWND hwnd, HeaderState& s, int index, const HDITEM* item)
+LRESULT HeaderInsert(HWND hwnd, HeaderState& s, int index, const HDITEM* item)
 {
     if (!item || index < 0)
         return -1;
-    index = std::min(index, Count(s));
-    Column c;
-    Apply(c, *item);
+    index = std::min(index, HeaderCount(s));
+    HeaderColumn c;
+    HeaderApply(c, *item);
     s.items.insert(s.items.begin() + index, c);
     Redraw(hwnd);
     return index;
 }
 
-LRESULT Layout(HWND hwnd, HDLAYOUT* layout)
+LRESULT HeaderLayout(HWND hwnd, HDLAYOUT* layout)
 {
     if (!layout || !layout->prc || !layout->pwpos)
         return 0;
     Rect& r = *layout->prc;
-    int height = (StyleOf(hwnd) & HDS_HIDDEN) ? 0 : std::min(BandHeight(hwnd), std::max(0, r.Height()));
+    int height = (StyleOf(hwnd) & HDS_HIDDEN) ? 0 : std::min(HeaderBandHeight(hwnd), std::max(0, r.Height()));
     WINDOWPOS& pos = *layout->pwpos;
     pos.hwnd = hwnd;
     pos.hwndInsertAfter = nullptr;
@@ -468,16 +468,16 @@ LRESULT Layout(HWND hwnd, HDLAYOUT* layout)
     return 1;
 }
 
-LRESULT Handle(HWND hwnd, HeaderState& s, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT HeaderHandle(HWND hwnd, HeaderState& s, UINT message, WPARAM wParam, LPARAM lParam)
 {
     int index = static_cast<int>(static_cast<std::intptr_t>(wParam));
     Point p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     switch (message)
     {
-    case HDM_GETITEMCOUNT: return Count(s);
-    case HDM_INSERTITEM: return Insert(hwnd, s, index, reinterpret_cast<const HDITEM*>(lParam));
+    case HDM_GETITEMCOUNT: return HeaderCount(s);
+    case HDM_INSERTITEM: return HeaderInsert(hwnd, s, index, reinterpret_cast<const HDITEM*>(lParam));
     case HDM_DELETEITEM:
-        if (!Valid(s, index))
+        if (!HeaderValid(s, index))
             return 0;
         if (s.mode != Mode::None)
             EndMode(hwnd, s);
@@ -485,30 +485,30 @@ LRESULT Handle(HWND hwnd, HeaderState& s, UINT message, WPARAM wParam, LPARAM lP
         Redraw(hwnd);
         return 1;
     case HDM_GETITEM:
-        if (!Valid(s, index) || !lParam)
+        if (!HeaderValid(s, index) || !lParam)
             return 0;
-        FillItem(s.items[static_cast<size_t>(index)], *reinterpret_cast<HDITEM*>(lParam));
+        HeaderFillItem(s.items[static_cast<size_t>(index)], *reinterpret_cast<HDITEM*>(lParam));
         return 1;
     case HDM_SETITEM:
     {
-        if (!Valid(s, index) || !lParam)
+        if (!HeaderValid(s, index) || !lParam)
             return 0;
         HDITEM copy = *reinterpret_cast<const HDITEM*>(lParam);
         return Change(hwnd, s, index, copy) ? 1 : 0;
     }
     case HDM_GETITEMRECT:
-        if (!Valid(s, index) || !lParam)
+        if (!HeaderValid(s, index) || !lParam)
             return 0;
-        *reinterpret_cast<Rect*>(lParam) = ItemRect(hwnd, s, index);
+        *reinterpret_cast<Rect*>(lParam) = HeaderItemRect(hwnd, s, index);
         return 1;
     case HDM_HITTEST:
-        return lParam ? HitTest(hwnd, s, *reinterpret_cast<HDHITTESTINFO*>(lParam)) : -1;
-    case HDM_LAYOUT: return Layout(hwnd, reinterpret_cast<HDLAYOUT*>(lParam));
+        return lParam ? HeaderHitTest(hwnd, s, *reinterpret_cast<HDHITTESTINFO*>(lParam)) : -1;
+    case HDM_LAYOUT: return HeaderLayout(hwnd, reinterpret_cast<HDLAYOUT*>(lParam));
     case WM_LBUTTONDOWN: return ButtonDown(hwnd, s, p);
-    case WM_LBUTTONDBLCLK: return DoubleClick(hwnd, s, p);
+    case WM_LBUTTONDBLCLK: return HeaderDoubleClick(hwnd, s, p);
     case WM_LBUTTONUP: return ButtonUp(hwnd, s);
     case WM_MOUSEMOVE: return MouseMove(hwnd, s, p);
-    case WM_SETCURSOR: return SetCursorShape(hwnd, s);
+    case WM_SETCURSOR: return HeaderSetCursorShape(hwnd, s);
     case WM_KEYDOWN:
         if (wParam == VK_ESCAPE && s.mode == Mode::Tracking)
             CancelTracking(hwnd, s);
@@ -525,7 +525,7 @@ LRESULT Handle(HWND hwnd, HeaderState& s, UINT message, WPARAM wParam, LPARAM lP
             Redraw(hwnd);
         }
         return 0;
-    case WM_PAINT: Paint(hwnd, s); return 0;
+    case WM_PAINT: HeaderPaint(hwnd, s); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_ENABLE: Redraw(hwnd); return 0;
     default: return DefWindowProc(hwnd, message, wParam, lParam);
@@ -536,7 +536,7 @@ LRESULT Handle(HWND hwnd, HeaderState& s, UINT message, WPARAM wParam, LPARAM lP
 
 LRESULT HeaderWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return DispatchWithState<HeaderState>(hwnd, message, wParam, lParam, Handle);
+    return DispatchWithState<HeaderState>(hwnd, message, wParam, lParam, HeaderHandle);
 }
 
 bool RegisterHeaderClass() { return RegisterControlClass(HeaderClassName, HeaderWindowProc, CS_DBLCLKS | CS_PARENTDC); }

@@ -43,7 +43,7 @@ std::uintptr_t& NextHandle()
     return next;
 }
 
-std::shared_ptr<ImageListData> Find(HIMAGELIST list)
+std::shared_ptr<ImageListData> ImageListFind(HIMAGELIST list)
 {
     std::lock_guard<std::mutex> guard(TableLock());
     auto it = Table().find(reinterpret_cast<std::uintptr_t>(list));
@@ -77,7 +77,7 @@ std::uint32_t Kept(const ImageListData& d, std::uint32_t pixel, const std::uint3
 // Cuts a strip into images of the list's size.
 int AddStrip(HIMAGELIST list, const Bitmap* image, const Bitmap* mask, const ColorRef* key)
 {
-    auto d = Find(list);
+    auto d = ImageListFind(list);
     if (!d || !image || image->Width() < d->cx)
         return -1;
     int count = image->Width() / d->cx;
@@ -184,7 +184,7 @@ int ImageList_AddMasked(HIMAGELIST list, const Bitmap* image, ColorRef mask)
 
 int ImageList_ReplaceIcon(HIMAGELIST list, int index, const Bitmap* icon)
 {
-    auto d = Find(list);
+    auto d = ImageListFind(list);
     if (!d || !icon || index < -1 || index >= static_cast<int>(d->images.size()))
         return -1;
     auto image = icon->Width() == d->cx && icon->Height() == d->cy ? icon->Clone() : Scaled(*icon, d->cx, d->cy);
@@ -205,7 +205,7 @@ int ImageList_ReplaceIcon(HIMAGELIST list, int index, const Bitmap* icon)
 
 bool ImageList_Remove(HIMAGELIST list, int index)
 {
-    auto d = Find(list);
+    auto d = ImageListFind(list);
     if (!d || index < -1 || index >= static_cast<int>(d->images.size()))
         return false;
     if (index == -1)
@@ -217,13 +217,13 @@ bool ImageList_Remove(HIMAGELIST list, int index)
 
 int ImageList_GetImageCount(HIMAGELIST list)
 {
-    auto d = Find(list);
+    auto d = ImageListFind(list);
     return d ? static_cast<int>(d->images.size()) : 0;
 }
 
 bool ImageList_GetIconSize(HIMAGELIST list, int* cx, int* cy)
 {
-    auto d = Find(list);
+    auto d = ImageListFind(list);
     if (!d || !cx || !cy)
         return false;
     *cx = d->cx;
@@ -233,7 +233,7 @@ bool ImageList_GetIconSize(HIMAGELIST list, int* cx, int* cy)
 
 bool ImageList_SetIconSize(HIMAGELIST list, int cx, int cy)
 {
-    auto d = Find(list);
+    auto d = ImageListFind(list);
     if (!d || cx < 1 || cy < 1 || cx > MaxImageSide || cy > MaxImageSide)
         return false;
     d->cx = cx;
@@ -244,7 +244,7 @@ bool ImageList_SetIconSize(HIMAGELIST list, int cx, int cy)
 
 ColorRef ImageList_SetBkColor(HIMAGELIST list, ColorRef color)
 {
-    auto d = Find(list);
+    auto d = ImageListFind(list);
     if (!d)
         return CLR_NONE;
     ColorRef old = d->background;
@@ -254,13 +254,13 @@ ColorRef ImageList_SetBkColor(HIMAGELIST list, ColorRef color)
 
 ColorRef ImageList_GetBkColor(HIMAGELIST list)
 {
-    auto d = Find(list);
+    auto d = ImageListFind(list);
     return d ? d->background : CLR_NONE;
 }
 
 std::shared_ptr<Bitmap> ImageList_GetImage(HIMAGELIST list, int index)
 {
-    auto d = Find(list);
+    auto d = ImageListFind(list);
     if (!d || index < 0 || index >= static_cast<int>(d->images.size()))
         return nullptr;
     return d->images[static_cast<size_t>(index)]->Clone();
@@ -274,7 +274,7 @@ bool ImageList_Draw(HIMAGELIST list, int index, HDC dc, int x, int y, UINT style
 bool ImageList_DrawEx(HIMAGELIST list, int index, HDC dc, int x, int y, int dx, int dy, ColorRef background,
                       ColorRef foreground, UINT style)
 {
-    auto d = Find(list);
+    auto d = ImageListFind(list);
     if (!d || !dc || index < 0 || index >= static_cast<int>(d->images.size()))
         return false;
     const Bitmap& image = *d->images[static_cast<size_t>(index)];
@@ -304,7 +304,7 @@ bool ImageList_DrawEx(HIMAGELIST list, int index, HDC dc, int x, int y, int dx, 
 
 bool ImageList_DrawDisabled(HIMAGELIST list, int index, HDC dc, int x, int y)
 {
-    auto d = Find(list);
+    auto d = ImageListFind(list);
     if (!d || !dc || index < 0 || index >= static_cast<int>(d->images.size()))
         return false;
     const Bitmap& image = *d->images[static_cast<size_t>(index)];

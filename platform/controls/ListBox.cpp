@@ -18,16 +18,16 @@ namespace {
 
 using namespace controls;
 
-struct Item
+struct ListBoxItem
 {
     std::string text;
     std::uintptr_t data = 0;
     bool selected = false;
 };
 
-struct ListState
+struct ListBoxListState
 {
-    std::vector<Item> items;
+    std::vector<ListBoxItem> items;
     int current = -1;  // single selection
     int caret = 0;
     int anchor = 0;
@@ -42,35 +42,35 @@ struct ListState
     HWND notifyWindow = nullptr;
 };
 
-HWND Target(HWND hwnd, const ListState& s) { return s.notifyWindow && IsWindow(s.notifyWindow) ? s.notifyWindow : GetParent(hwnd); }
+HWND ListBoxTarget(HWND hwnd, const ListBoxListState& s) { return s.notifyWindow && IsWindow(s.notifyWindow) ? s.notifyWindow : GetParent(hwnd); }
 
-void Notify(HWND hwnd, const ListState& s, unsigned code)
+void ListBoxNotify(HWND hwnd, const ListBoxListState& s, unsigned code)
 {
-    SendMessage(Target(hwnd, s), WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(GetDlgCtrlID(hwnd)), code),
+    SendMessage(ListBoxTarget(hwnd, s), WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(GetDlgCtrlID(hwnd)), code),
                 reinterpret_cast<LPARAM>(hwnd));
 }
 
 DWORD Style(HWND hwnd) { return StyleOf(hwnd); }
 bool IsMultiple(HWND hwnd) { return (Style(hwnd) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
 bool IsExtended(HWND hwnd) { return (Style(hwnd) & LBS_EXTENDEDSEL) != 0; }
-bool IsOwnerDrawn(HWND hwnd) { return (Style(hwnd) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0; }
+bool ListBoxIsOwnerDrawn(HWND hwnd) { return (Style(hwnd) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0; }
 // Owner-drawn lists without LBS_HASSTRINGS keep the item's value, not a text.
-bool HasStrings(HWND hwnd) { return !IsOwnerDrawn(hwnd) || (Style(hwnd) & LBS_HASSTRINGS); }
-int Count(const ListState& s) { return static_cast<int>(s.items.size()); }
-bool Valid(const ListState& s, int index) { return index >= 0 && index < Count(s); }
+bool HasStrings(HWND hwnd) { return !ListBoxIsOwnerDrawn(hwnd) || (Style(hwnd) & LBS_HASSTRINGS); }
+int ListBoxCount(const ListBoxListState& s) { return static_cast<int>(s.items.size()); }
+bool ListBoxValid(const ListBoxListState& s, int index) { return index >= 0 && index < ListBoxCount(s); }
 
-int ItemHeight(HWND hwnd, ListState& s)
+int ItemHeight(HWND hwnd, ListBoxListState& s)
 {
     if (s.itemHeight > 0)
         return s.itemHeight;
-    if (IsOwnerDrawn(hwnd))
+    if (ListBoxIsOwnerDrawn(hwnd))
     {
         MEASUREITEMSTRUCT m;
         m.CtlType = ODT_LISTBOX;
         m.CtlID = static_cast<UINT>(GetDlgCtrlID(hwnd));
         ClientDC dc(hwnd);
         m.itemHeight = dc ? static_cast<UINT>(dc->GetTextMetrics().height) : 13;
-        SendMessage(Target(hwnd, s), WM_MEASUREITEM, m.CtlID, reinterpret_cast<LPARAM>(&m));
+        SendMessage(ListBoxTarget(hwnd, s), WM_MEASUREITEM, m.CtlID, reinterpret_cast<LPARAM>(&m));
         s.itemHeight = std::max(1, static_cast<int>(m.itemHeight));
     }
     else
@@ -81,29 +81,29 @@ int ItemHeight(HWND hwnd, ListState& s)
     return s.itemHeight;
 }
 
-int VisibleCount(HWND hwnd, ListState& s)
+int ListBoxVisibleCount(HWND hwnd, ListBoxListState& s)
 {
     Rect client;
     GetClientRect(hwnd, &client);
     return std::max(1, client.Height() / ItemHeight(hwnd, s));
 }
 
-void UpdateScrollBar(HWND hwnd, ListState& s)
+void UpdateScrollBar(HWND hwnd, ListBoxListState& s)
 {
     if (!s.hasVScroll)
         return;
     SCROLLINFO info;
     info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | ((Style(hwnd) & LBS_DISABLENOSCROLL) ? SIF_DISABLENOSCROLL : 0);
     info.nMin = 0;
-    info.nMax = std::max(0, Count(s) - 1);
-    info.nPage = static_cast<UINT>(VisibleCount(hwnd, s));
+    info.nMax = std::max(0, ListBoxCount(s) - 1);
+    info.nPage = static_cast<UINT>(ListBoxVisibleCount(hwnd, s));
     info.nPos = s.top;
     SetScrollInfo(hwnd, SB_VERT, &info, true);
 }
 
-void SetTop(HWND hwnd, ListState& s, int top)
+void SetTop(HWND hwnd, ListBoxListState& s, int top)
 {
-    int highest = std::max(0, Count(s) - VisibleCount(hwnd, s));
+    int highest = std::max(0, ListBoxCount(s) - ListBoxVisibleCount(hwnd, s));
     top = std::clamp(top, 0, highest);
     if (top != s.top)
     {
@@ -113,18 +113,18 @@ void SetTop(HWND hwnd, ListState& s, int top)
     UpdateScrollBar(hwnd, s);
 }
 
-void ShowItem(HWND hwnd, ListState& s, int index)
+void ShowItem(HWND hwnd, ListBoxListState& s, int index)
 {
-    if (!Valid(s, index))
+    if (!ListBoxValid(s, index))
         return;
-    int visible = VisibleCount(hwnd, s);
+    int visible = ListBoxVisibleCount(hwnd, s);
     if (index < s.top)
         SetTop(hwnd, s, index);
     else if (index >= s.top + visible)
         SetTop(hwnd, s, index - visible + 1);
 }
 
-Rect ItemRect(HWND hwnd, ListState& s, int index)
+Rect ListBoxItemRect(HWND hwnd, ListBoxListState& s, int index)
 {
     Rect client;
     GetClientRect(hwnd, &client);
@@ -133,21 +133,21 @@ Rect ItemRect(HWND hwnd, ListState& s, int index)
     return Rect{client.left - s.scrollX, top, std::max(client.right, s.horizontalExtent) - s.scrollX, top + h};
 }
 
-int IndexAt(HWND hwnd, ListState& s, Point p)
+int IndexAt(HWND hwnd, ListBoxListState& s, Point p)
 {
     int index = s.top + (p.y < 0 ? -1 : p.y / ItemHeight(hwnd, s));
-    return std::clamp(index, 0, std::max(0, Count(s) - 1));
+    return std::clamp(index, 0, std::max(0, ListBoxCount(s) - 1));
 }
 
-void NotifySelChange(HWND hwnd, const ListState& s)
+void NotifySelChange(HWND hwnd, const ListBoxListState& s)
 {
     if (Style(hwnd) & LBS_NOTIFY)
-        Notify(hwnd, s, LBN_SELCHANGE);
+        ListBoxNotify(hwnd, s, LBN_SELCHANGE);
 }
 
-int InsertAt(HWND hwnd, ListState& s, int index, LPARAM value)
+int InsertAt(HWND hwnd, ListBoxListState& s, int index, LPARAM value)
 {
-    Item item;
+    ListBoxItem item;
     if (HasStrings(hwnd))
     {
         const char* text = reinterpret_cast<const char*>(value);
@@ -155,8 +155,8 @@ int InsertAt(HWND hwnd, ListState& s, int index, LPARAM value)
     }
     else
         item.data = static_cast<std::uintptr_t>(value);
-    if (index < 0 || index > Count(s))
-        index = Count(s);
+    if (index < 0 || index > ListBoxCount(s))
+        index = ListBoxCount(s);
     s.items.insert(s.items.begin() + index, item);
     if (s.current >= index)
         ++s.current;
@@ -165,79 +165,79 @@ int InsertAt(HWND hwnd, ListState& s, int index, LPARAM value)
     return index;
 }
 
-int AddString(HWND hwnd, ListState& s, LPARAM value)
+int AddString(HWND hwnd, ListBoxListState& s, LPARAM value)
 {
-    int index = Count(s);
+    int index = ListBoxCount(s);
     if ((Style(hwnd) & LBS_SORT) && HasStrings(hwnd))
     {
         const char* text = reinterpret_cast<const char*>(value);
         std::string key = text ? text : "";
         auto at = std::upper_bound(s.items.begin(), s.items.end(), key,
-                                   [](const std::string& k, const Item& i) { return CompareNoCase(k, i.text) < 0; });
+                                   [](const std::string& k, const ListBoxItem& i) { return CompareNoCase(k, i.text) < 0; });
         index = static_cast<int>(at - s.items.begin());
     }
     return InsertAt(hwnd, s, index, value);
 }
 
-int Delete(HWND hwnd, ListState& s, int index)
+int ListBoxDelete(HWND hwnd, ListBoxListState& s, int index)
 {
-    if (!Valid(s, index))
+    if (!ListBoxValid(s, index))
         return LB_ERR;
     s.items.erase(s.items.begin() + index);
     if (s.current == index)
         s.current = -1;
     else if (s.current > index)
         --s.current;
-    s.caret = std::clamp(s.caret, 0, std::max(0, Count(s) - 1));
-    s.anchor = std::clamp(s.anchor, 0, std::max(0, Count(s) - 1));
+    s.caret = std::clamp(s.caret, 0, std::max(0, ListBoxCount(s) - 1));
+    s.anchor = std::clamp(s.anchor, 0, std::max(0, ListBoxCount(s) - 1));
     SetTop(hwnd, s, s.top);
     Redraw(hwnd);
-    return Count(s);
+    return ListBoxCount(s);
 }
 
 // Finds from after the start, wrapping round; exact or as a prefix, without regard to case.
-int Find(const ListState& s, int start, const char* text, bool exact)
+int ListBoxFind(const ListBoxListState& s, int start, const char* text, bool exact)
 {
     if (!text || s.items.empty())
         return LB_ERR;
     std::string key = text;
-    int n = Count(s);
+    int n = ListBoxCount(s);
     int first = (start < -1 || start >= n) ? 0 : start + 1;
     for (int k = 0; k < n; ++k)
     {
-        const Item& item = s.items[static_cast<size_t>((first + k) % n)];
+        const ListBoxItem& item = s.items[static_cast<size_t>((first + k) % n)];
         if (exact ? CompareNoCase(item.text, key) == 0 : StartsWithNoCase(item.text, key))
             return (first + k) % n;
     }
     return LB_ERR;
 }
 
-void SelectOnly(ListState& s, int index)
+void SelectOnly(ListBoxListState& s, int index)
 {
-    for (int i = 0; i < Count(s); ++i)
+    for (int i = 0; i < ListBoxCount(s); ++i)
         s.items[static_cast<size_t>(i)].selected = i == index;
 }
 
-void SelectRange(ListState& s, int from, int to, bool select)
+void ListBoxSelectRange(ListBoxListState& s, int from, int to, bool select)
 {
     if (from > to)
         std::swap(from, to);
-    for (int i = std::max(0, from); i <= to && i < Count(s); ++i)
+    for (int i = std::max(0, from); i <= to && i < ListBoxCount(s); ++i)
         s.items[static_cast<size_t>(i)].selected = select;
 }
 
-std::vector<bool> Snapshot(const ListState& s)
+std::vector<bool> Snapshot(const ListBoxListState& s)
 {
     std::vector<bool> out;
-    for (const Item& i : s.items)
+    for (const ListBoxItem& i : s.items)
         out.push_back(i.selected);
     return out;
 }
 
 // A user's choice of an item (by mouse or key), with the modifiers of extended selection.
-void Choose(HWND hwnd, ListState& s, int index, bool shift, bool ctrl, bool toggle)
+void ListBoxChoose(HWND hwnd, ListBoxListState& s, int index, bool shift, bool ctrl, bool toggle)
 {
-    if (!Valid(s, index) || (Style(hwnd) & LBS_NOSEL))
+    if (!ListBoxValid(s, index) || (Style(hwnd) & LBS_NOSEL))
         return;
     int oldCurrent = s.current;
     auto before = Snapshot(s);
@@ -252,7 +252,7 @@ void Choose(HWND hwnd, ListState& s, int index, bool shift, bool ctrl, bool togg
     {
         if (!ctrl)
             SelectOnly(s, -1);
-        SelectRange(s, s.anchor, index, true);
+        ListBoxSelectRange(s, s.anchor, index, true);
     }
     else if (ctrl)
     {
@@ -276,12 +276,12 @@ void Choose(HWND hwnd, ListState& s, int index, bool shift, bool ctrl, bool togg
         NotifySelChange(hwnd, s);
 }
 
-LRESULT KeyDown(HWND hwnd, ListState& s, WPARAM key)
+LRESULT ListBoxKeyDown(HWND hwnd, ListBoxListState& s, WPARAM key)
 {
     if (s.items.empty())
         return 0;
     int from = IsMultiple(hwnd) ? s.caret : std::max(s.current, 0);
-    int page = VisibleCount(hwnd, s);
+    int page = ListBoxVisibleCount(hwnd, s);
     int to = from;
     switch (key)
     {
@@ -290,14 +290,14 @@ LRESULT KeyDown(HWND hwnd, ListState& s, WPARAM key)
     case VK_PRIOR: to = from - page + 1; break;
     case VK_NEXT: to = from + page - 1; break;
     case VK_HOME: to = 0; break;
-    case VK_END: to = Count(s) - 1; break;
+    case VK_END: to = ListBoxCount(s) - 1; break;
     case VK_SPACE:
         if (IsMultiple(hwnd))
-            Choose(hwnd, s, s.caret, false, true, true);
+            ListBoxChoose(hwnd, s, s.caret, false, true, true);
         return 0;
     default: return 0;
     }
-    to = std::clamp(to, 0, Count(s) - 1);
+    to = std::clamp(to, 0, ListBoxCount(s) - 1);
     bool ctrl = ControlDown();
     if (IsMultiple(hwnd) && (!IsExtended(hwnd) || ctrl) && !ShiftDown())
     {
@@ -307,22 +307,22 @@ LRESULT KeyDown(HWND hwnd, ListState& s, WPARAM key)
         Redraw(hwnd);
         return 0;
     }
-    Choose(hwnd, s, to, ShiftDown(), ctrl, false);
+    ListBoxChoose(hwnd, s, to, ShiftDown(), ctrl, false);
     return 0;
 }
 
-LRESULT Char(HWND hwnd, ListState& s, WPARAM ch)
+LRESULT ListBoxChar(HWND hwnd, ListBoxListState& s, WPARAM ch)
 {
     if (ch < 0x20 || ch > 0xFF || !HasStrings(hwnd))
         return 0;
     int start = IsMultiple(hwnd) ? s.caret : s.current;
-    int found = Find(s, start, std::string(1, static_cast<char>(ch)).c_str(), false);
+    int found = ListBoxFind(s, start, std::string(1, static_cast<char>(ch)).c_str(), false);
     if (found != LB_ERR)
-        Choose(hwnd, s, found, false, false, false);
+        ListBoxChoose(hwnd, s, found, false, false, false);
     return 0;
 }
 
-LRESULT Mouse(HWND hwnd, ListState& s, UINT message, LPARAM lParam)
+LRESULT ListBoxMouse(HWND hwnd, ListBoxListState& s, UINT message, LPARAM lParam)
 {
     Point p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     switch (message)
@@ -332,7 +332,7 @@ LRESULT Mouse(HWND hwnd, ListState& s, UINT message, LPARAM lParam)
             SetFocus(hwnd);
         if (s.items.empty())
             return 0;
-        Choose(hwnd, s, IndexAt(hwnd, s, p), ShiftDown(), ControlDown(), true);
+        ListBoxChoose(hwnd, s, IndexAt(hwnd, s, p), ShiftDown(), ControlDown(), true);
         s.tracking = !IsMultiple(hwnd) || (IsExtended(hwnd) && !ControlDown());
         if (s.tracking)
             SetCapture(hwnd);
@@ -342,7 +342,7 @@ LRESULT Mouse(HWND hwnd, ListState& s, UINT message, LPARAM lParam)
         {
             int index = IndexAt(hwnd, s, p);
             if (index != s.caret)
-                Choose(hwnd, s, index, IsExtended(hwnd), false, false);
+                ListBoxChoose(hwnd, s, index, IsExtended(hwnd), false, false);
         }
         return 0;
     case WM_LBUTTONUP:
@@ -355,16 +355,16 @@ LRESULT Mouse(HWND hwnd, ListState& s, UINT message, LPARAM lParam)
         return 0;
     case WM_LBUTTONDBLCLK:
         if (Style(hwnd) & LBS_NOTIFY)
-            Notify(hwnd, s, LBN_DBLCLK);
+            ListBoxNotify(hwnd, s, LBN_DBLCLK);
         return 0;
     default:
         return 0;
     }
 }
 
-LRESULT VScroll(HWND hwnd, ListState& s, WPARAM wParam)
+LRESULT VScroll(HWND hwnd, ListBoxListState& s, WPARAM wParam)
 {
-    int page = VisibleCount(hwnd, s);
+    int page = ListBoxVisibleCount(hwnd, s);
     switch (LOWORD(wParam))
     {
     case SB_LINEUP: SetTop(hwnd, s, s.top - 1); break;
@@ -372,7 +372,7 @@ LRESULT VScroll(HWND hwnd, ListState& s, WPARAM wParam)
     case SB_PAGEUP: SetTop(hwnd, s, s.top - page); break;
     case SB_PAGEDOWN: SetTop(hwnd, s, s.top + page); break;
     case SB_TOP: SetTop(hwnd, s, 0); break;
-    case SB_BOTTOM: SetTop(hwnd, s, Count(s)); break;
+    case SB_BOTTOM: SetTop(hwnd, s, ListBoxCount(s)); break;
     case SB_THUMBTRACK:
     case SB_THUMBPOSITION: SetTop(hwnd, s, HIWORD(wParam)); break;
     default: break;
@@ -380,16 +380,16 @@ LRESULT VScroll(HWND hwnd, ListState& s, WPARAM wParam)
     return 0;
 }
 
-bool IsSelected(HWND hwnd, const ListState& s, int index)
+bool IsSelected(HWND hwnd, const ListBoxListState& s, int index)
 {
     return IsMultiple(hwnd) ? s.items[static_cast<size_t>(index)].selected : index == s.current;
 }
 
-void PaintItem(HWND hwnd, ListState& s, HDC dc, int index, const Rect& r)
+void ListBoxPaintItem(HWND hwnd, ListBoxListState& s, HDC dc, int index, const Rect& r)
 {
     bool selected = IsSelected(hwnd, s, index);
     bool caret = s.focused && (IsMultiple(hwnd) ? index == s.caret : index == s.current);
-    if (IsOwnerDrawn(hwnd))
+    if (ListBoxIsOwnerDrawn(hwnd))
     {
         DRAWITEMSTRUCT item;
         item.CtlType = ODT_LISTBOX;
@@ -402,7 +402,7 @@ void PaintItem(HWND hwnd, ListState& s, HDC dc, int index, const Rect& r)
         item.hDC = dc;
         item.rcItem = r;
         item.itemData = s.items[static_cast<size_t>(index)].data;
-        SendMessage(Target(hwnd, s), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+        SendMessage(ListBoxTarget(hwnd, s), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
         return;
     }
     dc->FillRect(r, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
@@ -417,7 +417,7 @@ void PaintItem(HWND hwnd, ListState& s, HDC dc, int index, const Rect& r)
         dc->DrawFocusRect(r);
 }
 
-void Paint(HWND hwnd, ListState& s)
+void ListBoxPaint(HWND hwnd, ListBoxListState& s)
 {
     PaintScope paint(hwnd);
     if (!paint)
@@ -426,16 +426,16 @@ void Paint(HWND hwnd, ListState& s)
     Rect client = paint.Client();
     dc->FillRect(client, GetSysColor(COLOR_WINDOW));
     dc->SelectFont(ControlFont(hwnd));
-    for (int i = s.top; i < Count(s); ++i)
+    for (int i = s.top; i < ListBoxCount(s); ++i)
     {
-        Rect r = ItemRect(hwnd, s, i);
+        Rect r = ListBoxItemRect(hwnd, s, i);
         if (r.top >= client.bottom)
             break;
-        PaintItem(hwnd, s, dc, i, r);
+        ListBoxPaintItem(hwnd, s, dc, i, r);
     }
 }
 
-LRESULT SelectionMessage(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT SelectionMessage(HWND hwnd, ListBoxListState& s, UINT message, WPARAM wParam, LPARAM lParam)
 {
     int index = static_cast<int>(static_cast<std::intptr_t>(wParam));
     switch (message)
@@ -443,7 +443,7 @@ LRESULT SelectionMessage(HWND hwnd, ListState& s, UINT message, WPARAM wParam, L
     case LB_SETCURSEL:
         if (IsMultiple(hwnd))
             return LB_ERR;
-        s.current = Valid(s, index) ? index : -1;
+        s.current = ListBoxValid(s, index) ? index : -1;
         if (s.current >= 0)
         {
             s.caret = s.current;
@@ -452,7 +452,7 @@ LRESULT SelectionMessage(HWND hwnd, ListState& s, UINT message, WPARAM wParam, L
         Redraw(hwnd);
         return index == -1 ? LB_ERR : s.current;
     case LB_GETCURSEL:
-        return IsMultiple(hwnd) ? (Valid(s, s.caret) && s.items[static_cast<size_t>(s.caret)].selected ? s.caret : LB_ERR)
+        return IsMultiple(hwnd) ? (ListBoxValid(s, s.caret) && s.items[static_cast<size_t>(s.caret)].selected ? s.caret : LB_ERR)
                                 : s.current;
     case LB_SETSEL:
     {
@@ -460,8 +460,8 @@ LRESULT SelectionMessage(HWND hwnd, ListState& s, UINT message, WPARAM wParam, L
             return LB_ERR;
         int which = static_cast<int>(lParam);
         if (which == -1)
-            SelectRange(s, 0, Count(s) - 1, wParam != 0);
-        else if (Valid(s, which))
+            ListBoxSelectRange(s, 0, ListBoxCount(s) - 1, wParam != 0);
+        else if (ListBoxValid(s, which))
             s.items[static_cast<size_t>(which)].selected = wParam != 0;
         else
             return LB_ERR;
@@ -471,19 +471,19 @@ LRESULT SelectionMessage(HWND hwnd, ListState& s, UINT message, WPARAM wParam, L
     case LB_GETSEL:
     {
         int which = static_cast<int>(wParam);
-        return Valid(s, which) ? (IsSelected(hwnd, s, which) ? 1 : 0) : LB_ERR;
+        return ListBoxValid(s, which) ? (IsSelected(hwnd, s, which) ? 1 : 0) : LB_ERR;
     }
     case LB_GETSELCOUNT:
         if (!IsMultiple(hwnd))
             return LB_ERR;
-        return std::count_if(s.items.begin(), s.items.end(), [](const Item& i) { return i.selected; });
+        return std::count_if(s.items.begin(), s.items.end(), [](const ListBoxItem& i) { return i.selected; });
     case LB_GETSELITEMS:
     {
         if (!IsMultiple(hwnd) || !lParam)
             return LB_ERR;
         int* out = reinterpret_cast<int*>(lParam);
         int n = 0;
-        for (int i = 0; i < Count(s) && n < static_cast<int>(wParam); ++i)
+        for (int i = 0; i < ListBoxCount(s) && n < static_cast<int>(wParam); ++i)
             if (s.items[static_cast<size_t>(i)].selected)
                 out[n++] = i;
         return n;
@@ -496,13 +496,13 @@ LRESULT SelectionMessage(HWND hwnd, ListState& s, UINT message, WPARAM wParam, L
         int from = message == LB_SELITEMRANGE ? LOWORD(static_cast<std::uintptr_t>(lParam)) : index;
         int to = message == LB_SELITEMRANGE ? HIWORD(static_cast<std::uintptr_t>(lParam)) : static_cast<int>(lParam);
         bool select = message == LB_SELITEMRANGE ? wParam != 0 : from <= to;
-        SelectRange(s, from, to, select);
+        ListBoxSelectRange(s, from, to, select);
         Redraw(hwnd);
         return LB_OKAY;
     }
     case LB_SELECTSTRING:
     {
-        int found = Find(s, index, reinterpret_cast<const char*>(lParam), false);
+        int found = ListBoxFind(s, index, reinterpret_cast<const char*>(lParam), false);
         if (found == LB_ERR || IsMultiple(hwnd))
             return found == LB_ERR ? LB_ERR : found;
         SelectionMessage(hwnd, s, LB_SETCURSEL, static_cast<WPARAM>(found), 0);
@@ -513,14 +513,14 @@ LRESULT SelectionMessage(HWND hwnd, ListState& s, UINT message, WPARAM wParam, L
     }
 }
 
-LRESULT ItemMessage(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT ListBoxItemMessage(HWND hwnd, ListBoxListState& s, UINT message, WPARAM wParam, LPARAM lParam)
 {
     int index = static_cast<int>(static_cast<std::intptr_t>(wParam));
     switch (message)
     {
     case LB_ADDSTRING: return AddString(hwnd, s, lParam);
     case LB_INSERTSTRING: return InsertAt(hwnd, s, index, lParam);
-    case LB_DELETESTRING: return Delete(hwnd, s, index);
+    case LB_DELETESTRING: return ListBoxDelete(hwnd, s, index);
     case LB_RESETCONTENT:
         s.items.clear();
         s.current = -1;
@@ -528,9 +528,9 @@ LRESULT ItemMessage(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPARAM
         UpdateScrollBar(hwnd, s);
         Redraw(hwnd);
         return 0;
-    case LB_GETCOUNT: return Count(s);
+    case LB_GETCOUNT: return ListBoxCount(s);
     case LB_GETTEXT:
-        if (!Valid(s, index) || !lParam)
+        if (!ListBoxValid(s, index) || !lParam)
             return LB_ERR;
         if (!HasStrings(hwnd))
         {
@@ -541,38 +541,38 @@ LRESULT ItemMessage(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPARAM
                     s.items[static_cast<size_t>(index)].text.size() + 1);
         return static_cast<LRESULT>(s.items[static_cast<size_t>(index)].text.size());
     case LB_GETTEXTLEN:
-        if (!Valid(s, index))
+        if (!ListBoxValid(s, index))
             return LB_ERR;
         return HasStrings(hwnd) ? static_cast<LRESULT>(s.items[static_cast<size_t>(index)].text.size())
                                 : static_cast<LRESULT>(sizeof(std::uintptr_t));
     case LB_GETITEMDATA:
-        return Valid(s, index) ? static_cast<LRESULT>(s.items[static_cast<size_t>(index)].data) : LB_ERR;
+        return ListBoxValid(s, index) ? static_cast<LRESULT>(s.items[static_cast<size_t>(index)].data) : LB_ERR;
     case LB_SETITEMDATA:
-        if (!Valid(s, index))
+        if (!ListBoxValid(s, index))
             return LB_ERR;
         s.items[static_cast<size_t>(index)].data = static_cast<std::uintptr_t>(lParam);
         return LB_OKAY;
-    case LB_FINDSTRING: return Find(s, index, reinterpret_cast<const char*>(lParam), false);
-    case LB_FINDSTRINGEXACT: return Find(s, index, reinterpret_cast<const char*>(lParam), true);
+    case LB_FINDSTRING: return ListBoxFind(s, index, reinterpret_cast<const char*>(lParam), false);
+    case LB_FINDSTRINGEXACT: return ListBoxFind(s, index, reinterpret_cast<const char*>(lParam), true);
     default: return LB_ERR;
     }
 }
 
-LRESULT GeometryMessage(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT GeometryMessage(HWND hwnd, ListBoxListState& s, UINT message, WPARAM wParam, LPARAM lParam)
 {
     int index = static_cast<int>(static_cast<std::intptr_t>(wParam));
     switch (message)
     {
     case LB_GETTOPINDEX: return s.top;
     case LB_SETTOPINDEX:
-        if (!Valid(s, index) && index != 0)
+        if (!ListBoxValid(s, index) && index != 0)
             return LB_ERR;
         SetTop(hwnd, s, index);
         return LB_OKAY;
     case LB_GETITEMRECT:
-        if (!lParam || (!Valid(s, index) && !(index == 0 && s.items.empty())))
+        if (!lParam || (!ListBoxValid(s, index) && !(index == 0 && s.items.empty())))
             return LB_ERR;
-        *reinterpret_cast<Rect*>(lParam) = ItemRect(hwnd, s, index);
+        *reinterpret_cast<Rect*>(lParam) = ListBoxItemRect(hwnd, s, index);
         return 1;
     case LB_ITEMFROMPOINT:
     {
@@ -582,8 +582,8 @@ LRESULT GeometryMessage(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LP
         if (s.items.empty())
             return MAKELONG(0, 1);
         int row = s.top + (p.y < 0 ? -1 : p.y / ItemHeight(hwnd, s));
-        bool outside = !client.Contains(p) || row >= Count(s) || row < 0;
-        return static_cast<LRESULT>(MAKELONG(static_cast<unsigned>(std::clamp(row, 0, Count(s) - 1)), outside ? 1u : 0u));
+        bool outside = !client.Contains(p) || row >= ListBoxCount(s) || row < 0;
+        return static_cast<LRESULT>(MAKELONG(static_cast<unsigned>(std::clamp(row, 0, ListBoxCount(s) - 1)), outside ? 1u : 0u));
     }
     case LB_GETITEMHEIGHT: return ItemHeight(hwnd, s);
     case LB_SETITEMHEIGHT:
@@ -611,7 +611,7 @@ LRESULT GeometryMessage(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LP
     }
     case LB_GETCARETINDEX: return s.caret;
     case LB_SETCARETINDEX:
-        if (!Valid(s, index))
+        if (!ListBoxValid(s, index))
             return LB_ERR;
         s.caret = index;
         ShowItem(hwnd, s, index);
@@ -619,7 +619,7 @@ LRESULT GeometryMessage(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LP
         return LB_OKAY;
     case LB_GETANCHORINDEX: return s.anchor;
     case LB_SETANCHORINDEX:
-        if (!Valid(s, index))
+        if (!ListBoxValid(s, index))
             return LB_ERR;
         s.anchor = index;
         return LB_OKAY;
@@ -627,7 +627,7 @@ LRESULT GeometryMessage(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LP
     }
 }
 
-LRESULT HScroll(HWND hwnd, ListState& s, WPARAM wParam)
+LRESULT HScroll(HWND hwnd, ListBoxListState& s, WPARAM wParam)
 {
     Rect client;
     GetClientRect(hwnd, &client);
@@ -649,7 +649,7 @@ LRESULT HScroll(HWND hwnd, ListState& s, WPARAM wParam)
     return 0;
 }
 
-LRESULT Handle(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT ListBoxHandle(HWND hwnd, ListBoxListState& s, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message >= LB_ADDSTRING && message <= LB_ITEMFROMPOINT)
     {
@@ -674,7 +674,7 @@ LRESULT Handle(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPARAM lPar
         case LB_GETITEMDATA:
         case LB_SETITEMDATA:
         case LB_FINDSTRING:
-        case LB_FINDSTRINGEXACT: return ItemMessage(hwnd, s, message, wParam, lParam);
+        case LB_FINDSTRINGEXACT: return ListBoxItemMessage(hwnd, s, message, wParam, lParam);
         default: return GeometryMessage(hwnd, s, message, wParam, lParam);
         }
     }
@@ -685,12 +685,12 @@ LRESULT Handle(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case LBM_SETNOTIFYWINDOW: s.notifyWindow = reinterpret_cast<HWND>(wParam); return 0;
-    case WM_KEYDOWN: return KeyDown(hwnd, s, wParam);
-    case WM_CHAR: return Char(hwnd, s, wParam);
+    case WM_KEYDOWN: return ListBoxKeyDown(hwnd, s, wParam);
+    case WM_CHAR: return ListBoxChar(hwnd, s, wParam);
     case WM_LBUTTONDOWN:
     case WM_MOUSEMOVE:
     case WM_LBUTTONUP:
-    case WM_LBUTTONDBLCLK: return Mouse(hwnd, s, message, lParam);
+    case WM_LBUTTONDBLCLK: return ListBoxMouse(hwnd, s, message, lParam);
     case WM_CAPTURECHANGED: s.tracking = false; return 0;
     case WM_MOUSEWHEEL: SetTop(hwnd, s, s.top - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3); return 0;
     case WM_VSCROLL: return VScroll(hwnd, s, wParam);
@@ -701,13 +701,13 @@ LRESULT Handle(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPARAM lPar
         s.focused = message == WM_SETFOCUS;
         Redraw(hwnd);
         if (Style(hwnd) & LBS_NOTIFY)
-            Notify(hwnd, s, s.focused ? LBN_SETFOCUS : LBN_KILLFOCUS);
+            ListBoxNotify(hwnd, s, s.focused ? LBN_SETFOCUS : LBN_KILLFOCUS);
         return 0;
     case WM_SETFONT:
-        if (!IsOwnerDrawn(hwnd))
+        if (!ListBoxIsOwnerDrawn(hwnd))
             s.itemHeight = 0;
         return DefWindowProc(hwnd, message, wParam, lParam);
-    case WM_PAINT: Paint(hwnd, s); return 0;
+    case WM_PAINT: ListBoxPaint(hwnd, s); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_ENABLE: Redraw(hwnd); return 0;
     default: return DefWindowProc(hwnd, message, wParam, lParam);
@@ -718,7 +718,7 @@ LRESULT Handle(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPARAM lPar
 
 LRESULT ListBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return DispatchWithState<ListState>(hwnd, message, wParam, lParam, Handle);
+    return DispatchWithState<ListBoxListState>(hwnd, message, wParam, lParam, ListBoxHandle);
 }
 
 bool RegisterListBoxClass() { return RegisterControlClass(ListBoxClassName, ListBoxWindowProc, CS_DBLCLKS | CS_PARENTDC); }

@@ -24,18 +24,18 @@ using namespace controls;
 constexpr int CellMargin = 4;
 constexpr int ListColumnWidth = 120;
 constexpr int IconSpacing = 75;      // the narrowest cell of the icon view
-constexpr int ScrollStep = 16;       // pixels of a horizontal line in the report view
+constexpr int ListViewScrollStep = 16;       // pixels of a horizontal line in the report view
 
 enum class View { Report, List, Icon, SmallIcon };
 
-struct Column
+struct ListViewColumn
 {
     std::string text;
     int width = 100;
     int format = LVCFMT_LEFT;
 };
 
-struct Item
+struct ListViewItem
 {
     std::vector<std::string> texts{std::string()};  // [0] is the label
     LPARAM data = 0;
@@ -43,10 +43,10 @@ struct Item
     int image = -1;
 };
 
-struct ListState
+struct ListViewListState
 {
-    std::vector<Column> columns;
-    std::vector<Item> items;
+    std::vector<ListViewColumn> columns;
+    std::vector<ListViewItem> items;
     int top = 0;
     int anchor = -1;
     int measured = 0;  // owner-drawn row height, 0 until asked
@@ -62,8 +62,8 @@ struct ListState
     View view = View::Report; // the view the scroll bars were set for
 };
 
-int Count(const ListState& s) { return static_cast<int>(s.items.size()); }
-bool Valid(const ListState& s, int i) { return i >= 0 && i < Count(s); }
+int ListViewCount(const ListViewListState& s) { return static_cast<int>(s.items.size()); }
+bool ListViewValid(const ListViewListState& s, int i) { return i >= 0 && i < ListViewCount(s); }
 bool Report(HWND hwnd) { return (StyleOf(hwnd) & LVS_TYPEMASK) == LVS_REPORT; }
 View ViewOf(HWND hwnd)
 {
@@ -77,7 +77,7 @@ View ViewOf(HWND hwnd)
 }
 // Icon views fill rows left to right; the list view fills columns downwards.
 bool RowWise(HWND hwnd) { return ViewOf(hwnd) == View::Icon || ViewOf(hwnd) == View::SmallIcon; }
-Size ImageSize(HIMAGELIST list)
+Size ListViewImageSize(HIMAGELIST list)
 {
     Size size;
     if (!list || !ImageList_GetIconSize(list, &size.cx, &size.cy))
@@ -88,7 +88,7 @@ bool SingleSel(HWND hwnd) { return (StyleOf(hwnd) & LVS_SINGLESEL) != 0; }
 
 int FontHeight(HWND hwnd)
 {
-    ListState* s = StateOf<ListState>(hwnd);
+    ListViewListState* s = StateOf<ListViewListState>(hwnd);
     if (s && s->fontHeight > 0)
         return s->fontHeight;
     ClientDC dc(hwnd);
@@ -100,7 +100,7 @@ int FontHeight(HWND hwnd)
     return height;
 }
 
-int RowHeight(HWND hwnd, ListState& s)
+int ListViewRowHeight(HWND hwnd, ListViewListState& s)
 {
     if ((StyleOf(hwnd) & LVS_OWNERDRAWFIXED) && s.measured == 0)
     {
@@ -113,7 +113,7 @@ int RowHeight(HWND hwnd, ListState& s)
     }
     if (s.measured > 0)
         return s.measured;
-    int images = std::max(ImageSize(s.images[LVSIL_SMALL]).cy, ImageSize(s.images[LVSIL_STATE]).cy);
+    int images = std::max(ListViewImageSize(s.images[LVSIL_SMALL]).cy, ListViewImageSize(s.images[LVSIL_STATE]).cy);
     return std::max(FontHeight(hwnd) + 4, images > 0 ? images + 2 : 0);
 }
 
@@ -124,32 +124,32 @@ int HeaderHeight(HWND hwnd)
     return FontHeight(hwnd) + 6;
 }
 
-Rect Client(HWND hwnd)
+Rect ListViewClient(HWND hwnd)
 {
     Rect r;
     GetClientRect(hwnd, &r);
     return r;
 }
 
-int RowsPerColumn(HWND hwnd, ListState& s)
+int RowsPerColumn(HWND hwnd, ListViewListState& s)
 {
-    return std::max(1, (Client(hwnd).bottom - HeaderHeight(hwnd)) / RowHeight(hwnd, s));
+    return std::max(1, (ListViewClient(hwnd).bottom - HeaderHeight(hwnd)) / ListViewRowHeight(hwnd, s));
 }
 
-int TotalWidth(const ListState& s)
+int TotalWidth(const ListViewListState& s)
 {
     int w = 0;
-    for (const Column& c : s.columns)
+    for (const ListViewColumn& c : s.columns)
         w += c.width;
     return w;
 }
 
 // The cell of an item in the icon views.
-Size CellSize(HWND hwnd, ListState& s)
+Size CellSize(HWND hwnd, ListViewListState& s)
 {
     if (ViewOf(hwnd) == View::SmallIcon)
-        return Size{ListColumnWidth, RowHeight(hwnd, s)};
-    Size icon = ImageSize(s.images[LVSIL_NORMAL]);
+        return Size{ListColumnWidth, ListViewRowHeight(hwnd, s)};
+    Size icon = ListViewImageSize(s.images[LVSIL_NORMAL]);
     if (icon.cx == 0)
         icon = Size{32, 32};
     return Size{std::max(IconSpacing, icon.cx + 2 * CellMargin), icon.cy + 10 + 2 * FontHeight(hwnd)};
@@ -158,40 +158,40 @@ Size CellSize(HWND hwnd, ListState& s)
 // Items are laid out in lines: rows of the report view, columns of the list
 // view, rows of cells of the icon views. These give the items per line, the
 // lines there are and the whole lines the client shows.
-int PerLine(HWND hwnd, ListState& s)
+int PerLine(HWND hwnd, ListViewListState& s)
 {
     switch (ViewOf(hwnd))
     {
     case View::Report: return 1;
     case View::List: return RowsPerColumn(hwnd, s);
-    default: return std::max(1, Client(hwnd).right / CellSize(hwnd, s).cx);
+    default: return std::max(1, ListViewClient(hwnd).right / CellSize(hwnd, s).cx);
     }
 }
 
-int TotalLines(HWND hwnd, ListState& s)
+int TotalLines(HWND hwnd, ListViewListState& s)
 {
     int per = PerLine(hwnd, s);
-    return (Count(s) + per - 1) / per;
+    return (ListViewCount(s) + per - 1) / per;
 }
 
-int VisibleLines(HWND hwnd, ListState& s)
+int VisibleLines(HWND hwnd, ListViewListState& s)
 {
     switch (ViewOf(hwnd))
     {
     case View::Report: return RowsPerColumn(hwnd, s);
-    case View::List: return std::max(1, Client(hwnd).right / ListColumnWidth);
-    default: return std::max(1, Client(hwnd).bottom / CellSize(hwnd, s).cy);
+    case View::List: return std::max(1, ListViewClient(hwnd).right / ListColumnWidth);
+    default: return std::max(1, ListViewClient(hwnd).bottom / CellSize(hwnd, s).cy);
     }
 }
 
-int TopLine(HWND hwnd, ListState& s) { return s.top / PerLine(hwnd, s); }
-int MaxTopLine(HWND hwnd, ListState& s) { return std::max(0, TotalLines(hwnd, s) - VisibleLines(hwnd, s)); }
-int MaxScrollX(HWND hwnd, const ListState& s) { return Report(hwnd) ? std::max(0, TotalWidth(s) - Client(hwnd).right) : 0; }
+int TopLine(HWND hwnd, ListViewListState& s) { return s.top / PerLine(hwnd, s); }
+int MaxTopLine(HWND hwnd, ListViewListState& s) { return std::max(0, TotalLines(hwnd, s) - VisibleLines(hwnd, s)); }
+int MaxScrollX(HWND hwnd, const ListViewListState& s) { return Report(hwnd) ? std::max(0, TotalWidth(s) - ListViewClient(hwnd).right) : 0; }
 
 // The whole item's rectangle, where it stands now (outside the client when scrolled away).
-Rect ItemRect(HWND hwnd, ListState& s, int i)
+Rect ListViewItemRect(HWND hwnd, ListViewListState& s, int i)
 {
-    int h = RowHeight(hwnd, s);
+    int h = ListViewRowHeight(hwnd, s);
     if (Report(hwnd))
     {
         int y = HeaderHeight(hwnd) + (i - s.top) * h;
@@ -212,7 +212,7 @@ Rect ItemRect(HWND hwnd, ListState& s, int i)
 // True once an item stands past the client's end (items after it too).
 bool PastEnd(HWND hwnd, const Rect& r)
 {
-    Rect client = Client(hwnd);
+    Rect client = ListViewClient(hwnd);
     return ViewOf(hwnd) == View::List ? r.left >= client.right : r.top >= client.bottom;
 }
 
@@ -224,13 +224,13 @@ struct Parts
     Rect label;
 };
 
-Parts PartsOf(HWND hwnd, ListState& s, int i, const Rect& item)
+Parts ListViewPartsOf(HWND hwnd, ListViewListState& s, int i, const Rect& item)
 {
     Parts p;
-    Size state = ImageSize(s.images[LVSIL_STATE]);
+    Size state = ListViewImageSize(s.images[LVSIL_STATE]);
     if (ViewOf(hwnd) == View::Icon)
     {
-        Size icon = ImageSize(s.images[LVSIL_NORMAL]);
+        Size icon = ListViewImageSize(s.images[LVSIL_NORMAL]);
         int x = item.left + (item.Width() - icon.cx) / 2;
         p.icon = Rect{x, item.top + 2, x + icon.cx, item.top + 2 + icon.cy};
         p.state = Rect{p.icon.left - state.cx, p.icon.bottom - state.cy, p.icon.left, p.icon.bottom};
@@ -241,7 +241,7 @@ Parts PartsOf(HWND hwnd, ListState& s, int i, const Rect& item)
     int middle = (item.top + item.bottom) / 2;
     p.state = Rect{x, middle - state.cy / 2, x + state.cx, middle - state.cy / 2 + state.cy};
     x += state.cx;
-    Size small = ImageSize(s.images[LVSIL_SMALL]);
+    Size small = ListViewImageSize(s.images[LVSIL_SMALL]);
     p.icon = Rect{x, middle - small.cy / 2, x + small.cx, middle - small.cy / 2 + small.cy};
     x += small.cx > 0 ? small.cx + 2 : 0;
     int right = Report(hwnd) && !s.columns.empty() ? item.left + s.columns[0].width : item.right;
@@ -250,13 +250,13 @@ Parts PartsOf(HWND hwnd, ListState& s, int i, const Rect& item)
     return p;
 }
 
-Rect LabelRect(HWND hwnd, ListState& s, int i) { return PartsOf(hwnd, s, i, ItemRect(hwnd, s, i)).label; }
+Rect ListViewLabelRect(HWND hwnd, ListViewListState& s, int i) { return ListViewPartsOf(hwnd, s, i, ListViewItemRect(hwnd, s, i)).label; }
 
-int HitItem(HWND hwnd, ListState& s, Point pt, int* subItem)
+int HitItem(HWND hwnd, ListViewListState& s, Point pt, int* subItem)
 {
-    for (int i = s.top; i < Count(s); ++i)
+    for (int i = s.top; i < ListViewCount(s); ++i)
     {
-        Rect r = ItemRect(hwnd, s, i);
+        Rect r = ListViewItemRect(hwnd, s, i);
         if (PastEnd(hwnd, r))
             break;
         if (!r.Contains(pt))
@@ -274,7 +274,7 @@ int HitItem(HWND hwnd, ListState& s, Point pt, int* subItem)
     return -1;
 }
 
-int HitColumn(HWND hwnd, const ListState& s, Point pt)
+int HitColumn(HWND hwnd, const ListViewListState& s, Point pt)
 {
     if (pt.y < 0 || pt.y >= HeaderHeight(hwnd))
         return -1;
@@ -288,31 +288,31 @@ int HitColumn(HWND hwnd, const ListState& s, Point pt)
     return -1;
 }
 
-void NotifyItem(HWND hwnd, const ListState& s, int code, int i, UINT oldState, UINT newState)
+void NotifyItem(HWND hwnd, const ListViewListState& s, int code, int i, UINT oldState, UINT newState)
 {
     NMLISTVIEW info;
     info.iItem = i;
     info.uOldState = oldState;
     info.uNewState = newState;
     info.uChanged = LVIF_STATE;
-    if (Valid(s, i))
+    if (ListViewValid(s, i))
         info.lParam = s.items[static_cast<size_t>(i)].data;
     SendNotify(hwnd, info.hdr, code);
 }
 
 // Sets the masked state bits of one item, telling the parent when they change.
-void SetState(HWND hwnd, ListState& s, int i, UINT state, UINT mask)
+void SetState(HWND hwnd, ListViewListState& s, int i, UINT state, UINT mask)
 {
     UINT old = s.items[static_cast<size_t>(i)].state;
     UINT now = (old & ~mask) | (state & mask);
     if (now == old)
         return;
     if ((now & LVIS_FOCUSED) && !(old & LVIS_FOCUSED))
-        for (int j = 0; j < Count(s); ++j)
+        for (int j = 0; j < ListViewCount(s); ++j)
             if (j != i)
                 SetState(hwnd, s, j, 0, LVIS_FOCUSED);
     if ((now & LVIS_SELECTED) && !(old & LVIS_SELECTED) && SingleSel(hwnd))
-        for (int j = 0; j < Count(s); ++j)
+        for (int j = 0; j < ListViewCount(s); ++j)
             if (j != i)
                 SetState(hwnd, s, j, 0, LVIS_SELECTED);
     s.items[static_cast<size_t>(i)].state = now;
@@ -320,15 +320,15 @@ void SetState(HWND hwnd, ListState& s, int i, UINT state, UINT mask)
     NotifyItem(hwnd, s, LVN_ITEMCHANGED, i, old, now);
 }
 
-void SetStateAll(HWND hwnd, ListState& s, UINT state, UINT mask)
+void SetStateAll(HWND hwnd, ListViewListState& s, UINT state, UINT mask)
 {
-    for (int i = 0; i < Count(s); ++i)
+    for (int i = 0; i < ListViewCount(s); ++i)
         SetState(hwnd, s, i, state, mask);
 }
 
-int Focused(const ListState& s)
+int Focused(const ListViewListState& s)
 {
-    for (int i = 0; i < Count(s); ++i)
+    for (int i = 0; i < ListViewCount(s); ++i)
         if (s.items[static_cast<size_t>(i)].state & LVIS_FOCUSED)
             return i;
     return -1;
@@ -339,7 +339,7 @@ int Focused(const ListState& s)
 // Keeps the first line and the horizontal offset in range and the window's
 // scroll bars telling them; a bar that comes or goes changes the client, so
 // this runs again until the bars stay.
-void UpdateScrollBars(HWND hwnd, ListState& s)
+void ListViewUpdateScrollBars(HWND hwnd, ListViewListState& s)
 {
     FitScrollBars(hwnd, s.updatingBars, [&] {
         s.view = ViewOf(hwnd);
@@ -354,12 +354,12 @@ void UpdateScrollBars(HWND hwnd, ListState& s)
         if (across)
             SetScrollBar(hwnd, SB_HORZ, lines, visible, top);
         else
-            SetScrollBar(hwnd, SB_HORZ, Report(hwnd) ? TotalWidth(s) : 0, Client(hwnd).right, s.scrollX);
+            SetScrollBar(hwnd, SB_HORZ, Report(hwnd) ? TotalWidth(s) : 0, ListViewClient(hwnd).right, s.scrollX);
         return true;
     });
 }
 
-void SetTopLine(HWND hwnd, ListState& s, int line)
+void SetTopLine(HWND hwnd, ListViewListState& s, int line)
 {
     int top = std::clamp(line, 0, MaxTopLine(hwnd, s)) * PerLine(hwnd, s);
     if (top != s.top)
@@ -367,10 +367,10 @@ void SetTopLine(HWND hwnd, ListState& s, int line)
         s.top = top;
         Redraw(hwnd);
     }
-    UpdateScrollBars(hwnd, s);
+    ListViewUpdateScrollBars(hwnd, s);
 }
 
-void SetScrollX(HWND hwnd, ListState& s, int x)
+void ListViewSetScrollX(HWND hwnd, ListViewListState& s, int x)
 {
     x = std::clamp(x, 0, MaxScrollX(hwnd, s));
     if (x != s.scrollX)
@@ -378,12 +378,12 @@ void SetScrollX(HWND hwnd, ListState& s, int x)
         s.scrollX = x;
         Redraw(hwnd);
     }
-    UpdateScrollBars(hwnd, s);
+    ListViewUpdateScrollBars(hwnd, s);
 }
 
-void EnsureVisible(HWND hwnd, ListState& s, int i)
+void ListViewEnsureVisible(HWND hwnd, ListViewListState& s, int i)
 {
-    if (!Valid(s, i))
+    if (!ListViewValid(s, i))
         return;
     int line = i / PerLine(hwnd, s);
     int top = TopLine(hwnd, s);
@@ -397,15 +397,15 @@ void EnsureVisible(HWND hwnd, ListState& s, int i)
 
 // WM_VSCROLL and WM_HSCROLL: the bar that crosses the lines moves them, the
 // report view's horizontal bar moves the columns by pixels.
-void Scroll(HWND hwnd, ListState& s, int bar, WPARAM wParam)
+void ListViewScroll(HWND hwnd, ListViewListState& s, int bar, WPARAM wParam)
 {
     bool lines = (bar == SB_VERT) != (ViewOf(hwnd) == View::List);
     if (!lines && !Report(hwnd))
         return;
     ScrollMove move;
     move.pos = lines ? TopLine(hwnd, s) : s.scrollX;
-    move.step = lines ? 1 : ScrollStep;
-    move.page = lines ? VisibleLines(hwnd, s) : Client(hwnd).right;
+    move.step = lines ? 1 : ListViewScrollStep;
+    move.page = lines ? VisibleLines(hwnd, s) : ListViewClient(hwnd).right;
     move.end = lines ? TotalLines(hwnd, s) : TotalWidth(s);
     int pos = 0;
     if (!ScrollTarget(hwnd, bar, wParam, move, pos))
@@ -413,10 +413,10 @@ void Scroll(HWND hwnd, ListState& s, int bar, WPARAM wParam)
     if (lines)
         SetTopLine(hwnd, s, pos);
     else
-        SetScrollX(hwnd, s, pos);
+        ListViewSetScrollX(hwnd, s, pos);
 }
 
-void Wheel(HWND hwnd, ListState& s, WPARAM wParam)
+void ListViewWheel(HWND hwnd, ListViewListState& s, WPARAM wParam)
 {
     int notches = WheelNotches(s.wheel, wParam);
     int perNotch = Report(hwnd) || ViewOf(hwnd) == View::SmallIcon ? 3 : 1;
@@ -433,20 +433,20 @@ int LinesOf(int pixels, int line)
 }
 
 // LVM_SCROLL: pixels across and down.
-bool ScrollBy(HWND hwnd, ListState& s, int dx, int dy)
+bool ScrollBy(HWND hwnd, ListViewListState& s, int dx, int dy)
 {
     switch (ViewOf(hwnd))
     {
     case View::Report:
-        SetScrollX(hwnd, s, s.scrollX + dx);
-        SetTopLine(hwnd, s, TopLine(hwnd, s) + LinesOf(dy, RowHeight(hwnd, s)));
+        ListViewSetScrollX(hwnd, s, s.scrollX + dx);
+        SetTopLine(hwnd, s, TopLine(hwnd, s) + LinesOf(dy, ListViewRowHeight(hwnd, s)));
         return true;
     case View::List: SetTopLine(hwnd, s, TopLine(hwnd, s) + LinesOf(dx, ListColumnWidth)); return true;
     default: SetTopLine(hwnd, s, TopLine(hwnd, s) + LinesOf(dy, CellSize(hwnd, s).cy)); return true;
     }
 }
 
-void CopyText(const std::string& text, char* buffer, int size)
+void ListViewCopyText(const std::string& text, char* buffer, int size)
 {
     if (!buffer || size <= 0)
         return;
@@ -455,20 +455,20 @@ void CopyText(const std::string& text, char* buffer, int size)
     buffer[n] = 0;
 }
 
-std::string& SubText(Item& item, int sub)
+std::string& SubText(ListViewItem& item, int sub)
 {
     if (item.texts.size() <= static_cast<size_t>(sub))
         item.texts.resize(static_cast<size_t>(sub) + 1);
     return item.texts[static_cast<size_t>(sub)];
 }
 
-void FillItem(const ListState& s, LVITEM* item)
+void ListViewFillItem(const ListViewListState& s, LVITEM* item)
 {
-    const Item& it = s.items[static_cast<size_t>(item->iItem)];
+    const ListViewItem& it = s.items[static_cast<size_t>(item->iItem)];
     if (item->mask & LVIF_TEXT)
     {
         size_t sub = static_cast<size_t>(item->iSubItem);
-        CopyText(sub < it.texts.size() ? it.texts[sub] : std::string(), item->pszText, item->cchTextMax);
+        ListViewCopyText(sub < it.texts.size() ? it.texts[sub] : std::string(), item->pszText, item->cchTextMax);
     }
     if (item->mask & LVIF_STATE)
         item->state = it.state & item->stateMask;
@@ -478,11 +478,11 @@ void FillItem(const ListState& s, LVITEM* item)
         item->iImage = it.image;
 }
 
-bool ApplyItem(HWND hwnd, ListState& s, const LVITEM& item)
+bool ApplyItem(HWND hwnd, ListViewListState& s, const LVITEM& item)
 {
-    if (!Valid(s, item.iItem) || item.iSubItem < 0 || item.iSubItem > 255)
+    if (!ListViewValid(s, item.iItem) || item.iSubItem < 0 || item.iSubItem > 255)
         return false;
-    Item& it = s.items[static_cast<size_t>(item.iItem)];
+    ListViewItem& it = s.items[static_cast<size_t>(item.iItem)];
     if ((item.mask & LVIF_TEXT) && item.pszText)
         SubText(it, item.iSubItem) = item.pszText;
     if (item.iSubItem == 0 && (item.mask & LVIF_PARAM))
@@ -495,12 +495,12 @@ bool ApplyItem(HWND hwnd, ListState& s, const LVITEM& item)
     return true;
 }
 
-int InsertItem(HWND hwnd, ListState& s, const LVITEM* item)
+int InsertItem(HWND hwnd, ListViewListState& s, const LVITEM* item)
 {
     if (!item || item->iSubItem != 0)
         return -1;
-    int index = std::clamp(item->iItem, 0, Count(s));
-    Item it;
+    int index = std::clamp(item->iItem, 0, ListViewCount(s));
+    ListViewItem it;
     if ((item->mask & LVIF_TEXT) && item->pszText)
         it.texts[0] = item->pszText;
     if (item->mask & LVIF_PARAM)
@@ -513,14 +513,14 @@ int InsertItem(HWND hwnd, ListState& s, const LVITEM* item)
     NotifyItem(hwnd, s, LVN_INSERTITEM, index, 0, 0);
     if (item->mask & LVIF_STATE)
         SetState(hwnd, s, index, item->state, item->stateMask);
-    UpdateScrollBars(hwnd, s);
+    ListViewUpdateScrollBars(hwnd, s);
     Redraw(hwnd);
     return index;
 }
 
-bool DeleteItem(HWND hwnd, ListState& s, int i)
+bool DeleteItem(HWND hwnd, ListViewListState& s, int i)
 {
-    if (!Valid(s, i))
+    if (!ListViewValid(s, i))
         return false;
     NotifyItem(hwnd, s, LVN_DELETEITEM, i, 0, 0);
     s.items.erase(s.items.begin() + i);
@@ -528,14 +528,14 @@ bool DeleteItem(HWND hwnd, ListState& s, int i)
         s.anchor = -1;
     else if (s.anchor > i)
         --s.anchor;
-    UpdateScrollBars(hwnd, s);
+    ListViewUpdateScrollBars(hwnd, s);
     Redraw(hwnd);
     return true;
 }
 
 // Label editing ---------------------------------------------------------------
 
-void EndEdit(HWND hwnd, ListState& s, bool keep)
+void ListViewEndEdit(HWND hwnd, ListViewListState& s, bool keep)
 {
     if (!s.edit)
         return;
@@ -548,10 +548,10 @@ void EndEdit(HWND hwnd, ListState& s, bool keep)
     info.item.mask = LVIF_TEXT | LVIF_PARAM;
     info.item.pszText = keep ? text.data() : nullptr;
     info.item.cchTextMax = static_cast<int>(text.size()) + 1;
-    if (Valid(s, i))
+    if (ListViewValid(s, i))
         info.item.lParam = s.items[static_cast<size_t>(i)].data;
     bool accepted = SendNotify(hwnd, info.hdr, LVN_ENDLABELEDIT) != 0;
-    if (keep && accepted && Valid(s, i))
+    if (keep && accepted && ListViewValid(s, i))
         s.items[static_cast<size_t>(i)].texts[0] = text;
     bool hadFocus = GetFocus() == edit;
     DestroyWindow(edit);
@@ -560,12 +560,12 @@ void EndEdit(HWND hwnd, ListState& s, bool keep)
     Redraw(hwnd);
 }
 
-HWND BeginEdit(HWND hwnd, ListState& s, int i)
+HWND ListViewBeginEdit(HWND hwnd, ListViewListState& s, int i)
 {
-    EndEdit(hwnd, s, true);
-    if (!Valid(s, i))
+    ListViewEndEdit(hwnd, s, true);
+    if (!ListViewValid(s, i))
         return nullptr;
-    EnsureVisible(hwnd, s, i);
+    ListViewEnsureVisible(hwnd, s, i);
     NMLVDISPINFO info;
     info.item.iItem = i;
     info.item.mask = LVIF_TEXT | LVIF_PARAM;
@@ -576,19 +576,19 @@ HWND BeginEdit(HWND hwnd, ListState& s, int i)
     if (SendNotify(hwnd, info.hdr, LVN_BEGINLABELEDIT))
         return nullptr;
     s.editItem = i;
-    s.edit = OpenLabelEditor(hwnd, LabelRect(hwnd, s, i), s.items[static_cast<size_t>(i)].texts[0]);
+    s.edit = OpenLabelEditor(hwnd, ListViewLabelRect(hwnd, s, i), s.items[static_cast<size_t>(i)].texts[0]);
     return s.edit;
 }
 
 // Painting --------------------------------------------------------------------
 
-void PaintHeader(HWND hwnd, const ListState& s, DeviceContext& dc)
+void PaintHeader(HWND hwnd, const ListViewListState& s, DeviceContext& dc)
 {
     int h = HeaderHeight(hwnd);
     if (h == 0)
         return;
     int x = -s.scrollX;
-    for (const Column& c : s.columns)
+    for (const ListViewColumn& c : s.columns)
     {
         Rect r{x, 0, x + c.width, h};
         dc.FillRect(r, GetSysColor(COLOR_BTNFACE));
@@ -601,7 +601,7 @@ void PaintHeader(HWND hwnd, const ListState& s, DeviceContext& dc)
         x += c.width;
     }
     // The header goes on past the last column, empty.
-    Rect rest{x, 0, Client(hwnd).right, h};
+    Rect rest{x, 0, ListViewClient(hwnd).right, h};
     if (rest.left < rest.right)
     {
         dc.FillRect(rest, GetSysColor(COLOR_BTNFACE));
@@ -609,9 +609,9 @@ void PaintHeader(HWND hwnd, const ListState& s, DeviceContext& dc)
     }
 }
 
-void PaintOwnerDrawn(HWND hwnd, ListState& s, HDC dc, int i, const Rect& r)
+void PaintOwnerDrawn(HWND hwnd, ListViewListState& s, HDC dc, int i, const Rect& r)
 {
-    const Item& it = s.items[static_cast<size_t>(i)];
+    const ListViewItem& it = s.items[static_cast<size_t>(i)];
     DRAWITEMSTRUCT d;
     d.CtlType = ODT_LISTVIEW;
     d.CtlID = static_cast<UINT>(GetDlgCtrlID(hwnd));
@@ -625,13 +625,13 @@ void PaintOwnerDrawn(HWND hwnd, ListState& s, HDC dc, int i, const Rect& r)
     SendMessage(GetParent(hwnd), WM_DRAWITEM, d.CtlID, reinterpret_cast<LPARAM>(&d));
 }
 
-bool ShowsSelected(HWND hwnd, const ListState& s, const Item& it)
+bool ShowsSelected(HWND hwnd, const ListViewListState& s, const ListViewItem& it)
 {
     return (it.state & LVIS_SELECTED) && (s.focused || (StyleOf(hwnd) & LVS_SHOWSELALWAYS));
 }
 
 // The state image (1-based in the state bits) and the item's image.
-void PaintImages(const ListState& s, DeviceContext& dc, const Item& it, const Parts& p, int list, bool selected)
+void PaintImages(const ListViewListState& s, DeviceContext& dc, const ListViewItem& it, const Parts& p, int list, bool selected)
 {
     unsigned stateImage = (it.state & LVIS_STATEIMAGEMASK) >> 12;
     if (s.images[LVSIL_STATE] && stateImage > 0)
@@ -642,10 +642,10 @@ void PaintImages(const ListState& s, DeviceContext& dc, const Item& it, const Pa
                        ILD_TRANSPARENT | (selected && s.focused ? ILD_SELECTED : 0u));
 }
 
-void PaintItem(HWND hwnd, ListState& s, DeviceContext& dc, int i, const Rect& r)
+void ListViewPaintItem(HWND hwnd, ListViewListState& s, DeviceContext& dc, int i, const Rect& r)
 {
-    const Item& it = s.items[static_cast<size_t>(i)];
-    Parts p = PartsOf(hwnd, s, i, r);
+    const ListViewItem& it = s.items[static_cast<size_t>(i)];
+    Parts p = ListViewPartsOf(hwnd, s, i, r);
     bool selected = ShowsSelected(hwnd, s, it);
     Rect band{p.label.left, r.top, r.right, r.bottom};
     if (selected)
@@ -669,10 +669,10 @@ void PaintItem(HWND hwnd, ListState& s, DeviceContext& dc, int i, const Rect& r)
 }
 
 // The icon view: the image centred at the top of the cell, the label wrapped under it.
-void PaintIconItem(HWND hwnd, ListState& s, DeviceContext& dc, int i, const Rect& r)
+void PaintIconItem(HWND hwnd, ListViewListState& s, DeviceContext& dc, int i, const Rect& r)
 {
-    const Item& it = s.items[static_cast<size_t>(i)];
-    Parts p = PartsOf(hwnd, s, i, r);
+    const ListViewItem& it = s.items[static_cast<size_t>(i)];
+    Parts p = ListViewPartsOf(hwnd, s, i, r);
     bool selected = ShowsSelected(hwnd, s, it);
     PaintImages(s, dc, it, p, LVSIL_NORMAL, selected);
     Rect text = p.label;
@@ -689,10 +689,10 @@ void PaintIconItem(HWND hwnd, ListState& s, DeviceContext& dc, int i, const Rect
         dc.DrawFocusRect(band);
 }
 
-void Paint(HWND hwnd, ListState& s)
+void ListViewPaint(HWND hwnd, ListViewListState& s)
 {
     if (s.view != ViewOf(hwnd))
-        UpdateScrollBars(hwnd, s);  // the view style changed since
+        ListViewUpdateScrollBars(hwnd, s);  // the view style changed since
     PaintScope paint(hwnd);
     if (!paint)
         return;
@@ -702,9 +702,9 @@ void Paint(HWND hwnd, ListState& s)
     dc->SelectFont(ControlFont(hwnd));
     dc->SetBkMode(TRANSPARENT);
     int header = HeaderHeight(hwnd);
-    for (int i = s.top; i < Count(s); ++i)
+    for (int i = s.top; i < ListViewCount(s); ++i)
     {
-        Rect r = ItemRect(hwnd, s, i);
+        Rect r = ListViewItemRect(hwnd, s, i);
         if (PastEnd(hwnd, r))
             break;
         if (r.top < header)
@@ -714,29 +714,29 @@ void Paint(HWND hwnd, ListState& s)
         else if (ViewOf(hwnd) == View::Icon)
             PaintIconItem(hwnd, s, *dc, i, r);
         else
-            PaintItem(hwnd, s, *dc, i, r);
+            ListViewPaintItem(hwnd, s, *dc, i, r);
     }
     PaintHeader(hwnd, s, *dc);
 }
 
 // Input -----------------------------------------------------------------------
 
-void SelectRange(HWND hwnd, ListState& s, int from, int to)
+void ListViewSelectRange(HWND hwnd, ListViewListState& s, int from, int to)
 {
     int lo = std::min(from, to);
     int hi = std::max(from, to);
-    for (int i = 0; i < Count(s); ++i)
+    for (int i = 0; i < ListViewCount(s); ++i)
         SetState(hwnd, s, i, (i >= lo && i <= hi) ? LVIS_SELECTED : 0u, LVIS_SELECTED);
 }
 
 // A user's move to an item: Shift extends from the anchor, Ctrl toggles (both only with multiple selection).
-void UserSelect(HWND hwnd, ListState& s, int i, bool shift, bool control)
+void ListViewUserSelect(HWND hwnd, ListViewListState& s, int i, bool shift, bool control)
 {
-    if (!Valid(s, i))
+    if (!ListViewValid(s, i))
         return;
     bool multi = !SingleSel(hwnd);
-    if (multi && shift && Valid(s, s.anchor))
-        SelectRange(hwnd, s, s.anchor, i);
+    if (multi && shift && ListViewValid(s, s.anchor))
+        ListViewSelectRange(hwnd, s, s.anchor, i);
     else if (multi && control)
     {
         SetState(hwnd, s, i, s.items[static_cast<size_t>(i)].state ^ LVIS_SELECTED, LVIS_SELECTED);
@@ -744,30 +744,30 @@ void UserSelect(HWND hwnd, ListState& s, int i, bool shift, bool control)
     }
     else
     {
-        for (int j = 0; j < Count(s); ++j)
+        for (int j = 0; j < ListViewCount(s); ++j)
             if (j != i)
                 SetState(hwnd, s, j, 0, LVIS_SELECTED);
         SetState(hwnd, s, i, LVIS_SELECTED, LVIS_SELECTED);
         s.anchor = i;
     }
     SetState(hwnd, s, i, LVIS_FOCUSED, LVIS_FOCUSED);
-    EnsureVisible(hwnd, s, i);
+    ListViewEnsureVisible(hwnd, s, i);
 }
 
-void NotifyActivate(HWND hwnd, const ListState& s, int code, int i, int sub, Point pt)
+void NotifyActivate(HWND hwnd, const ListViewListState& s, int code, int i, int sub, Point pt)
 {
     NMITEMACTIVATE info;
     info.iItem = i;
     info.iSubItem = sub;
     info.ptAction = pt;
-    if (Valid(s, i))
+    if (ListViewValid(s, i))
         info.lParam = s.items[static_cast<size_t>(i)].data;
     SendNotify(hwnd, info.hdr, code);
 }
 
-void Click(HWND hwnd, ListState& s, LPARAM lParam)
+void ListViewClick(HWND hwnd, ListViewListState& s, LPARAM lParam)
 {
-    EndEdit(hwnd, s, true);
+    ListViewEndEdit(hwnd, s, true);
     if (GetFocus() != hwnd)
         SetFocus(hwnd);
     Point pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
@@ -782,18 +782,18 @@ void Click(HWND hwnd, ListState& s, LPARAM lParam)
     int sub = 0;
     int i = HitItem(hwnd, s, pt, &sub);
     // A click on the label of the only selected, focused item starts editing it.
-    bool edit = Valid(s, i) && (StyleOf(hwnd) & LVS_EDITLABELS) && sub == 0 && !ShiftDown() && !ControlDown() &&
+    bool edit = ListViewValid(s, i) && (StyleOf(hwnd) & LVS_EDITLABELS) && sub == 0 && !ShiftDown() && !ControlDown() &&
                 (s.items[static_cast<size_t>(i)].state & (LVIS_SELECTED | LVIS_FOCUSED)) == (LVIS_SELECTED | LVIS_FOCUSED);
-    if (Valid(s, i))
-        UserSelect(hwnd, s, i, ShiftDown(), ControlDown());
+    if (ListViewValid(s, i))
+        ListViewUserSelect(hwnd, s, i, ShiftDown(), ControlDown());
     else if (!ShiftDown() && !ControlDown())
         SetStateAll(hwnd, s, 0, LVIS_SELECTED);
     NotifyActivate(hwnd, s, NM_CLICK, i, sub, pt);
     if (edit && IsWindow(hwnd))
-        BeginEdit(hwnd, s, i);
+        ListViewBeginEdit(hwnd, s, i);
 }
 
-void Key(HWND hwnd, ListState& s, WPARAM key)
+void ListViewKey(HWND hwnd, ListViewListState& s, WPARAM key)
 {
     struct NMLVKEYDOWN
     {
@@ -815,39 +815,39 @@ void Key(HWND hwnd, ListState& s, WPARAM key)
     switch (key)
     {
     case VK_UP: target = std::max(0, focus - vertical); break;
-    case VK_DOWN: target = std::min(Count(s) - 1, focus + vertical); break;
+    case VK_DOWN: target = std::min(ListViewCount(s) - 1, focus + vertical); break;
     case VK_LEFT:
     case VK_RIGHT:
         if (view == View::Report)
         {
             // The report view's columns move instead.
-            SetScrollX(hwnd, s, s.scrollX + (key == VK_LEFT ? -ScrollStep : ScrollStep));
+            ListViewSetScrollX(hwnd, s, s.scrollX + (key == VK_LEFT ? -ListViewScrollStep : ListViewScrollStep));
             return;
         }
-        target = key == VK_LEFT ? std::max(0, focus - horizontal) : std::min(Count(s) - 1, focus + horizontal);
+        target = key == VK_LEFT ? std::max(0, focus - horizontal) : std::min(ListViewCount(s) - 1, focus + horizontal);
         break;
     case VK_PRIOR: target = std::max(0, focus - page); break;
-    case VK_NEXT: target = std::min(Count(s) - 1, focus + page); break;
+    case VK_NEXT: target = std::min(ListViewCount(s) - 1, focus + page); break;
     case VK_HOME: target = 0; break;
-    case VK_END: target = Count(s) - 1; break;
+    case VK_END: target = ListViewCount(s) - 1; break;
     case VK_SPACE:
-        if (Valid(s, focus))
-            UserSelect(hwnd, s, focus, false, ControlDown());
+        if (ListViewValid(s, focus))
+            ListViewUserSelect(hwnd, s, focus, false, ControlDown());
         return;
     case VK_F2:
         if (StyleOf(hwnd) & LVS_EDITLABELS)
-            BeginEdit(hwnd, s, focus);
+            ListViewBeginEdit(hwnd, s, focus);
         return;
     default: return;
     }
-    if (focus < 0 && Count(s) > 0 && target != -1)
+    if (focus < 0 && ListViewCount(s) > 0 && target != -1)
         target = 0;
-    UserSelect(hwnd, s, target, ShiftDown(), false);
+    ListViewUserSelect(hwnd, s, target, ShiftDown(), false);
 }
 
 // Messages --------------------------------------------------------------------
 
-LRESULT ColumnMessage(HWND hwnd, ListState& s, UINT message, int index, LPARAM lParam)
+LRESULT ColumnMessage(HWND hwnd, ListViewListState& s, UINT message, int index, LPARAM lParam)
 {
     bool valid = index >= 0 && index < static_cast<int>(s.columns.size());
     auto* column = reinterpret_cast<LVCOLUMN*>(lParam);
@@ -858,7 +858,7 @@ LRESULT ColumnMessage(HWND hwnd, ListState& s, UINT message, int index, LPARAM l
         if (!column || index < 0)
             return -1;
         index = std::min(index, static_cast<int>(s.columns.size()));
-        Column c;
+        ListViewColumn c;
         if ((column->mask & LVCF_TEXT) && column->pszText)
             c.text = column->pszText;
         if (column->mask & LVCF_WIDTH)
@@ -867,7 +867,7 @@ LRESULT ColumnMessage(HWND hwnd, ListState& s, UINT message, int index, LPARAM l
             c.format = column->fmt;
         s.columns.insert(s.columns.begin() + index, c);
         // Sub-item texts follow their column.
-        for (Item& it : s.items)
+        for (ListViewItem& it : s.items)
             if (index > 0 && it.texts.size() > static_cast<size_t>(index))
                 it.texts.insert(it.texts.begin() + index, std::string());
         Redraw(hwnd);
@@ -888,7 +888,7 @@ LRESULT ColumnMessage(HWND hwnd, ListState& s, UINT message, int index, LPARAM l
         if (!valid || !column)
             return 0;
         if (column->mask & LVCF_TEXT)
-            CopyText(s.columns[static_cast<size_t>(index)].text, column->pszText, column->cchTextMax);
+            ListViewCopyText(s.columns[static_cast<size_t>(index)].text, column->pszText, column->cchTextMax);
         if (column->mask & LVCF_WIDTH)
             column->cx = s.columns[static_cast<size_t>(index)].width;
         if (column->mask & LVCF_FMT)
@@ -900,7 +900,7 @@ LRESULT ColumnMessage(HWND hwnd, ListState& s, UINT message, int index, LPARAM l
         if (!valid)
             return 0;
         s.columns.erase(s.columns.begin() + index);
-        for (Item& it : s.items)
+        for (ListViewItem& it : s.items)
             if (index > 0 && it.texts.size() > static_cast<size_t>(index))
                 it.texts.erase(it.texts.begin() + index);
         Redraw(hwnd);
@@ -919,9 +919,9 @@ LRESULT ColumnMessage(HWND hwnd, ListState& s, UINT message, int index, LPARAM l
     }
 }
 
-int NextItem(const ListState& s, int start, UINT flags)
+int NextItem(const ListViewListState& s, int start, UINT flags)
 {
-    for (int i = std::max(-1, start) + 1; i < Count(s); ++i)
+    for (int i = std::max(-1, start) + 1; i < ListViewCount(s); ++i)
     {
         UINT state = s.items[static_cast<size_t>(i)].state;
         if ((flags & LVNI_SELECTED) && !(state & LVIS_SELECTED))
@@ -933,24 +933,24 @@ int NextItem(const ListState& s, int start, UINT flags)
     return -1;
 }
 
-bool Sort(HWND hwnd, ListState& s, LPARAM sortData, PFNLVCOMPARE compare)
+bool Sort(HWND hwnd, ListViewListState& s, LPARAM sortData, PFNLVCOMPARE compare)
 {
     if (!compare)
         return false;
-    EndEdit(hwnd, s, false);
+    ListViewEndEdit(hwnd, s, false);
     std::stable_sort(s.items.begin(), s.items.end(),
-                     [&](const Item& a, const Item& b) { return compare(a.data, b.data, sortData) < 0; });
+                     [&](const ListViewItem& a, const ListViewItem& b) { return compare(a.data, b.data, sortData) < 0; });
     s.anchor = -1;
     Redraw(hwnd);
     return true;
 }
 
-LRESULT ItemRectMessage(HWND hwnd, ListState& s, int index, Rect* r)
+LRESULT ItemRectMessage(HWND hwnd, ListViewListState& s, int index, Rect* r)
 {
-    if (!Valid(s, index) || !r)
+    if (!ListViewValid(s, index) || !r)
         return 0;
-    Rect item = ItemRect(hwnd, s, index);
-    Parts parts = PartsOf(hwnd, s, index, item);
+    Rect item = ListViewItemRect(hwnd, s, index);
+    Parts parts = ListViewPartsOf(hwnd, s, index, item);
     switch (r->left)
     {
     case LVIR_LABEL: *r = parts.label; break;
@@ -960,7 +960,7 @@ LRESULT ItemRectMessage(HWND hwnd, ListState& s, int index, Rect* r)
     return 1;
 }
 
-LRESULT HitTest(HWND hwnd, ListState& s, LVHITTESTINFO* info)
+LRESULT ListViewHitTest(HWND hwnd, ListViewListState& s, LVHITTESTINFO* info)
 {
     if (!info)
         return -1;
@@ -968,14 +968,14 @@ LRESULT HitTest(HWND hwnd, ListState& s, LVHITTESTINFO* info)
     info->flags = LVHT_NOWHERE;
     if (info->iItem >= 0)
     {
-        Parts parts = PartsOf(hwnd, s, info->iItem, ItemRect(hwnd, s, info->iItem));
+        Parts parts = ListViewPartsOf(hwnd, s, info->iItem, ListViewItemRect(hwnd, s, info->iItem));
         bool state = s.images[LVSIL_STATE] && parts.state.Contains(info->pt);
         info->flags = state ? LVHT_ONITEMSTATEICON : parts.icon.Contains(info->pt) ? LVHT_ONITEMICON : LVHT_ONITEMLABEL;
     }
     return info->iItem;
 }
 
-LRESULT ItemMessage(HWND hwnd, ListState& s, UINT message, int index, LPARAM lParam)
+LRESULT ListViewItemMessage(HWND hwnd, ListViewListState& s, UINT message, int index, LPARAM lParam)
 {
     auto* item = reinterpret_cast<LVITEM*>(lParam);
     switch (message)
@@ -983,25 +983,25 @@ LRESULT ItemMessage(HWND hwnd, ListState& s, UINT message, int index, LPARAM lPa
     case LVM_INSERTITEM: return InsertItem(hwnd, s, item);
     case LVM_SETITEM: return item ? ApplyItem(hwnd, s, *item) : 0;
     case LVM_GETITEM:
-        if (!item || !Valid(s, item->iItem) || item->iSubItem < 0)
+        if (!item || !ListViewValid(s, item->iItem) || item->iSubItem < 0)
             return 0;
-        FillItem(s, item);
+        ListViewFillItem(s, item);
         return 1;
     case LVM_GETITEMTEXT:
-        if (!item || !Valid(s, index) || item->iSubItem < 0)
+        if (!item || !ListViewValid(s, index) || item->iSubItem < 0)
             return 0;
         item->iItem = index;
         item->mask = LVIF_TEXT;
-        FillItem(s, item);
+        ListViewFillItem(s, item);
         return static_cast<LRESULT>(std::strlen(item->pszText ? item->pszText : ""));
     case LVM_SETITEMTEXT:
-        if (!item || !Valid(s, index) || item->iSubItem < 0 || item->iSubItem > 255)
+        if (!item || !ListViewValid(s, index) || item->iSubItem < 0 || item->iSubItem > 255)
             return 0;
         SubText(s.items[static_cast<size_t>(index)], item->iSubItem) = item->pszText ? item->pszText : "";
         Redraw(hwnd);
         return 1;
     case LVM_SETITEMSTATE:
-        if (!item || (index != -1 && !Valid(s, index)))
+        if (!item || (index != -1 && !ListViewValid(s, index)))
             return 0;
         if (index == -1)
             SetStateAll(hwnd, s, item->state, item->stateMask);
@@ -1009,34 +1009,34 @@ LRESULT ItemMessage(HWND hwnd, ListState& s, UINT message, int index, LPARAM lPa
             SetState(hwnd, s, index, item->state, item->stateMask);
         return 1;
     case LVM_GETITEMSTATE:
-        return Valid(s, index) ? static_cast<LRESULT>(s.items[static_cast<size_t>(index)].state & static_cast<UINT>(lParam)) : 0;
+        return ListViewValid(s, index) ? static_cast<LRESULT>(s.items[static_cast<size_t>(index)].state & static_cast<UINT>(lParam)) : 0;
     default: return 0;
     }
 }
 
-LRESULT Handle(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT ListViewHandle(HWND hwnd, ListViewListState& s, UINT message, WPARAM wParam, LPARAM lParam)
 {
     int index = static_cast<int>(static_cast<std::intptr_t>(wParam));
     switch (message)
     {
-    case LVM_GETITEMCOUNT: return Count(s);
+    case LVM_GETITEMCOUNT: return ListViewCount(s);
     case LVM_INSERTITEM:
     case LVM_SETITEM:
     case LVM_GETITEM:
     case LVM_GETITEMTEXT:
     case LVM_SETITEMTEXT:
     case LVM_SETITEMSTATE:
-    case LVM_GETITEMSTATE: return ItemMessage(hwnd, s, message, index, lParam);
-    case LVM_DELETEITEM: EndEdit(hwnd, s, false); return DeleteItem(hwnd, s, index);
+    case LVM_GETITEMSTATE: return ListViewItemMessage(hwnd, s, message, index, lParam);
+    case LVM_DELETEITEM: ListViewEndEdit(hwnd, s, false); return DeleteItem(hwnd, s, index);
     case LVM_DELETEALLITEMS:
     {
-        EndEdit(hwnd, s, false);
+        ListViewEndEdit(hwnd, s, false);
         NMLISTVIEW info;
         SendNotify(hwnd, info.hdr, LVN_DELETEALLITEMS);
         s.items.clear();
         s.top = 0;
         s.anchor = -1;
-        UpdateScrollBars(hwnd, s);
+        ListViewUpdateScrollBars(hwnd, s);
         Redraw(hwnd);
         return 1;
     }
@@ -1048,16 +1048,16 @@ LRESULT Handle(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPARAM lPar
     case LVM_SETCOLUMNWIDTH:
     {
         LRESULT result = ColumnMessage(hwnd, s, message, index, lParam);
-        UpdateScrollBars(hwnd, s);
+        ListViewUpdateScrollBars(hwnd, s);
         return result;
     }
     case LVM_GETHEADER: return 0;  // the header is drawn by the list itself
     case LVM_GETNEXTITEM: return NextItem(s, index, static_cast<UINT>(lParam));
     case LVM_GETSELECTEDCOUNT:
-        return std::count_if(s.items.begin(), s.items.end(), [](const Item& it) { return (it.state & LVIS_SELECTED) != 0; });
+        return std::count_if(s.items.begin(), s.items.end(), [](const ListViewItem& it) { return (it.state & LVIS_SELECTED) != 0; });
     case LVM_GETITEMRECT: return ItemRectMessage(hwnd, s, index, reinterpret_cast<Rect*>(lParam));
-    case LVM_HITTEST: return HitTest(hwnd, s, reinterpret_cast<LVHITTESTINFO*>(lParam));
-    case LVM_ENSUREVISIBLE: EnsureVisible(hwnd, s, index); return Valid(s, index);
+    case LVM_HITTEST: return ListViewHitTest(hwnd, s, reinterpret_cast<LVHITTESTINFO*>(lParam));
+    case LVM_ENSUREVISIBLE: ListViewEnsureVisible(hwnd, s, index); return ListViewValid(s, index);
     case LVM_GETTOPINDEX: return s.top;
     case LVM_GETCOUNTPERPAGE: return PerLine(hwnd, s) * VisibleLines(hwnd, s);
     case LVM_SCROLL:
@@ -1079,26 +1079,26 @@ LRESULT Handle(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPARAM lPar
         if (message == LVM_SETIMAGELIST)
         {
             s.images[index] = reinterpret_cast<HIMAGELIST>(lParam);
-            UpdateScrollBars(hwnd, s);
+            ListViewUpdateScrollBars(hwnd, s);
             Redraw(hwnd);
         }
         return reinterpret_cast<LRESULT>(old);
     }
     case WM_VSCROLL:
-    case WM_HSCROLL: EndEdit(hwnd, s, true); Scroll(hwnd, s, message == WM_VSCROLL ? SB_VERT : SB_HORZ, wParam); return 0;
-    case WM_MOUSEWHEEL: EndEdit(hwnd, s, true); Wheel(hwnd, s, wParam); return 0;
-    case WM_SIZE: UpdateScrollBars(hwnd, s); Redraw(hwnd); return 0;
+    case WM_HSCROLL: ListViewEndEdit(hwnd, s, true); ListViewScroll(hwnd, s, message == WM_VSCROLL ? SB_VERT : SB_HORZ, wParam); return 0;
+    case WM_MOUSEWHEEL: ListViewEndEdit(hwnd, s, true); ListViewWheel(hwnd, s, wParam); return 0;
+    case WM_SIZE: ListViewUpdateScrollBars(hwnd, s); Redraw(hwnd); return 0;
     case LVM_SORTITEMS: return Sort(hwnd, s, static_cast<LPARAM>(wParam), reinterpret_cast<PFNLVCOMPARE>(lParam));
-    case LVM_EDITLABEL: return reinterpret_cast<LRESULT>(BeginEdit(hwnd, s, index));
+    case LVM_EDITLABEL: return reinterpret_cast<LRESULT>(ListViewBeginEdit(hwnd, s, index));
     case LVM_GETEDITCONTROL: return reinterpret_cast<LRESULT>(s.edit);
-    case LVM_CANCELEDITLABEL: EndEdit(hwnd, s, false); return 0;
-    case LabelEditorDone: EndEdit(hwnd, s, wParam != 0); return 0;
+    case LVM_CANCELEDITLABEL: ListViewEndEdit(hwnd, s, false); return 0;
+    case LabelEditorDone: ListViewEndEdit(hwnd, s, wParam != 0); return 0;
     case WM_COMMAND:
         if (s.edit && reinterpret_cast<HWND>(lParam) == s.edit && HIWORD(wParam) == EN_KILLFOCUS)
-            EndEdit(hwnd, s, true);
+            ListViewEndEdit(hwnd, s, true);
         return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_LBUTTONDOWN: Click(hwnd, s, lParam); return 0;
+    case WM_LBUTTONDOWN: ListViewClick(hwnd, s, lParam); return 0;
     case WM_LBUTTONDBLCLK:
     {
         Point pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
@@ -1107,7 +1107,7 @@ LRESULT Handle(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPARAM lPar
         NotifyActivate(hwnd, s, NM_DBLCLK, i, sub, pt);
         return 0;
     }
-    case WM_KEYDOWN: Key(hwnd, s, wParam); return 0;
+    case WM_KEYDOWN: ListViewKey(hwnd, s, wParam); return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS: s.focused = message == WM_SETFOCUS; Redraw(hwnd); return 0;
     case WM_SETFONT:
@@ -1115,10 +1115,10 @@ LRESULT Handle(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPARAM lPar
         s.measured = 0;
         s.fontHeight = 0;
         LRESULT result = DefWindowProc(hwnd, message, wParam, lParam);
-        UpdateScrollBars(hwnd, s);
+        ListViewUpdateScrollBars(hwnd, s);
         return result;
     }
-    case WM_PAINT: Paint(hwnd, s); return 0;
+    case WM_PAINT: ListViewPaint(hwnd, s); return 0;
     case WM_ERASEBKGND: return 1;
     default: return DefWindowProc(hwnd, message, wParam, lParam);
     }
@@ -1128,7 +1128,7 @@ LRESULT Handle(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPARAM lPar
 
 LRESULT ListViewWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return DispatchWithState<ListState>(hwnd, message, wParam, lParam, Handle);
+    return DispatchWithState<ListViewListState>(hwnd, message, wParam, lParam, ListViewHandle);
 }
 
 bool RegisterListViewClass() { return RegisterControlClass(ListViewClassName, ListViewWindowProc, CS_DBLCLKS); }

@@ -95,7 +95,7 @@ void Restore(MdiClientState& s, HWND child)
     (void)RedrawWindow(child, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
-void Activate(HWND client, MdiClientState& s, HWND child)
+void MdiClientActivate(HWND client, MdiClientState& s, HWND child)
 {
     if (!IsMdiChildOf(client, child))
         return;
@@ -155,7 +155,7 @@ void ChildGone(HWND client, MdiClientState& s, HWND child)
             break;
         }
     if (next)
-        Activate(client, s, next);
+        MdiClientActivate(client, s, next);
     else
         s.maximised = false;
 }
@@ -165,7 +165,7 @@ LRESULT HandleMdiClient(HWND hwnd, MdiClientState& s, UINT message, WPARAM wPara
     const HWND child = reinterpret_cast<HWND>(wParam);
     switch (message)
     {
-    case WM_MDIACTIVATE: Activate(hwnd, s, child); return 0;
+    case WM_MDIACTIVATE: MdiClientActivate(hwnd, s, child); return 0;
     case WM_MDIGETACTIVE:
         if (!IsWindow(s.active))
             s.active = nullptr;
@@ -179,7 +179,7 @@ LRESULT HandleMdiClient(HWND hwnd, MdiClientState& s, UINT message, WPARAM wPara
         if (s.active == child)
             Maximise(hwnd, s, child);
         else
-            Activate(hwnd, s, child);
+            MdiClientActivate(hwnd, s, child);
         return 0;
     case WM_MDIRESTORE:
         if (!IsMdiChildOf(hwnd, child))
@@ -190,7 +190,7 @@ LRESULT HandleMdiClient(HWND hwnd, MdiClientState& s, UINT message, WPARAM wPara
         return 0;
     case WM_MDINEXT:
         if (HWND next = Neighbour(hwnd, child ? child : s.active, lParam != 0); next && next != s.active)
-            Activate(hwnd, s, next);
+            MdiClientActivate(hwnd, s, next);
         return 0;
     case WM_MDIDESTROY:
         if (IsMdiChildOf(hwnd, child))

@@ -31,7 +31,7 @@ LRESULT Move(HWND hwnd, ProgressState& s, long long to)
     return old;
 }
 
-LRESULT SetRange(HWND hwnd, ProgressState& s, int low, int high)
+LRESULT ProgressBarSetRange(HWND hwnd, ProgressState& s, int low, int high)
 {
     LRESULT old = static_cast<LRESULT>(MAKELONG(static_cast<unsigned>(s.low), static_cast<unsigned>(s.high)));
     s.low = low;
@@ -41,7 +41,7 @@ LRESULT SetRange(HWND hwnd, ProgressState& s, int low, int high)
     return old;
 }
 
-void Paint(HWND hwnd, const ProgressState& s)
+void ProgressBarPaint(HWND hwnd, const ProgressState& s)
 {
     PaintScope paint(hwnd);
     if (!paint)
@@ -80,14 +80,14 @@ void Paint(HWND hwnd, const ProgressState& s)
     }
 }
 
-LRESULT Handle(HWND hwnd, ProgressState& s, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT ProgressBarHandle(HWND hwnd, ProgressState& s, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message)
     {
     case PBM_SETRANGE:
-        return SetRange(hwnd, s, LOWORD(static_cast<std::uintptr_t>(lParam)), HIWORD(static_cast<std::uintptr_t>(lParam)));
+        return ProgressBarSetRange(hwnd, s, LOWORD(static_cast<std::uintptr_t>(lParam)), HIWORD(static_cast<std::uintptr_t>(lParam)));
     case PBM_SETRANGE32:
-        return SetRange(hwnd, s, static_cast<int>(static_cast<std::intptr_t>(wParam)), static_cast<int>(lParam));
+        return ProgressBarSetRange(hwnd, s, static_cast<int>(static_cast<std::intptr_t>(wParam)), static_cast<int>(lParam));
     case PBM_GETRANGE:
         if (auto* range = reinterpret_cast<PBRANGE*>(lParam))
         {
@@ -114,7 +114,7 @@ LRESULT Handle(HWND hwnd, ProgressState& s, UINT message, WPARAM wParam, LPARAM 
         return Move(hwnd, s, next);
     }
     case PBM_GETPOS: return s.pos;
-    case WM_PAINT: Paint(hwnd, s); return 0;
+    case WM_PAINT: ProgressBarPaint(hwnd, s); return 0;
     case WM_ERASEBKGND: return 1;
     default: return DefWindowProc(hwnd, message, wParam, lParam);
     }
@@ -124,7 +124,7 @@ LRESULT Handle(HWND hwnd, ProgressState& s, UINT message, WPARAM wParam, LPARAM 
 
 LRESULT ProgressBarWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return DispatchWithState<ProgressState>(hwnd, message, wParam, lParam, Handle);
+    return DispatchWithState<ProgressState>(hwnd, message, wParam, lParam, ProgressBarHandle);
 }
 
 bool RegisterProgressBarClass() { return RegisterControlClass(ProgressBarClassName, ProgressBarWindowProc, CS_PARENTDC); }

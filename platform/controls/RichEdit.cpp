@@ -252,7 +252,7 @@ LRESULT StreamOut(const EditState& s, WPARAM format, EDITSTREAM* stream)
     return pos - from;
 }
 
-LRESULT Handle(HWND hwnd, EditState& s, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT RichEditHandle(HWND hwnd, EditState& s, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message)
     {
@@ -290,7 +290,7 @@ LRESULT Handle(HWND hwnd, EditState& s, UINT message, WPARAM wParam, LPARAM lPar
 
 LRESULT RichEditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return controls::DispatchWithState<controls::EditState>(hwnd, message, wParam, lParam, controls::Handle);
+    return controls::DispatchWithState<controls::EditState>(hwnd, message, wParam, lParam, controls::RichEditHandle);
 }
 
 bool RegisterRichEditClass()

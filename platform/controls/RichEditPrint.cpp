@@ -16,11 +16,11 @@ namespace platform::controls {
 
 namespace {
 
-constexpr int TwipsPerInch = 1440;
+constexpr int RichEditPrintTwipsPerInch = 1440;
 
 int FromTwips(int twips, int dpi)
 {
-    return static_cast<int>(static_cast<long long>(twips) * dpi / TwipsPerInch);
+    return static_cast<int>(static_cast<long long>(twips) * dpi / RichEditPrintTwipsPerInch);
 }
 
 // The control's font at the context's resolution: fonts are sized in screen pixels.

@@ -14,9 +14,9 @@ namespace {
 
 using namespace controls;
 
-constexpr UINT_PTR RepeatTimer = 1;
+constexpr UINT_PTR ScrollBarControlRepeatTimer = 1;
 
-enum class Part
+enum class ScrollBarControlPart
 {
     None,
     LineUp,
@@ -26,7 +26,7 @@ enum class Part
     LineDown,
 };
 
-struct BarState
+struct ScrollBarControlBarState
 {
     int min = 0;
     int max = 100;
@@ -34,14 +34,14 @@ struct BarState
     int pos = 0;
     int track = 0;
     bool arrowsDisabled = false;
-    Part pressed = Part::None;
+    ScrollBarControlPart pressed = ScrollBarControlPart::None;
     int grabOffset = 0;
     bool focused = false;
 };
 
 bool IsVertical(HWND hwnd) { return (StyleOf(hwnd) & SBS_VERT) != 0; }
 
-void Normalize(BarState& s)
+void Normalize(ScrollBarControlBarState& s)
 {
     if (s.max < s.min)
         s.max = s.min;
@@ -52,7 +52,7 @@ void Normalize(BarState& s)
     s.track = s.pos;
 }
 
-struct Layout
+struct ScrollBarControlLayout
 {
     int length;  // along the bar
     int arrow;
@@ -60,12 +60,12 @@ struct Layout
     int thumbSize;
 };
 
-Layout LayoutOf(HWND hwnd, const BarState& s)
+ScrollBarControlLayout LayoutOf(HWND hwnd, const ScrollBarControlBarState& s)
 {
     Rect r;
     GetClientRect(hwnd, &r);
     bool vertical = IsVertical(hwnd);
-    Layout l;
+    ScrollBarControlLayout l;
     l.length = vertical ? r.Height() : r.Width();
     int thickness = vertical ? r.Width() : r.Height();
     l.arrow = std::min(thickness, l.length / 2);
@@ -76,53 +76,53 @@ Layout LayoutOf(HWND hwnd, const BarState& s)
                          : std::min(thickness, trackLength);
     int travel = range - std::max<int>(static_cast<int>(s.page), 1);
     int room = trackLength - l.thumbSize;
-    int at = s.pressed == Part::Thumb ? s.track : s.pos;
+    int at = s.pressed == ScrollBarControlPart::Thumb ? s.track : s.pos;
     l.thumbStart = l.arrow + (travel > 0 && room > 0 ? static_cast<int>(static_cast<long long>(room) * (at - s.min) / travel) : 0);
     return l;
 }
 
-bool Scrollable(const BarState& s) { return s.max > s.min && static_cast<int>(s.page) <= s.max - s.min; }
+bool Scrollable(const ScrollBarControlBarState& s) { return s.max > s.min && static_cast<int>(s.page) <= s.max - s.min; }
 
-Part PartAt(HWND hwnd, const BarState& s, Point p)
+ScrollBarControlPart ScrollBarControlPartAt(HWND hwnd, const ScrollBarControlBarState& s, Point p)
 {
-    Layout l = LayoutOf(hwnd, s);
+    ScrollBarControlLayout l = LayoutOf(hwnd, s);
     int at = IsVertical(hwnd) ? p.y : p.x;
     if (at < 0 || at >= l.length)
-        return Part::None;
+        return ScrollBarControlPart::None;
     if (at < l.arrow)
-        return Part::LineUp;
+        return ScrollBarControlPart::LineUp;
     if (at >= l.length - l.arrow)
-        return Part::LineDown;
+        return ScrollBarControlPart::LineDown;
     if (!Scrollable(s))
-        return Part::None;
+        return ScrollBarControlPart::None;
     if (at < l.thumbStart)
-        return Part::PageUp;
+        return ScrollBarControlPart::PageUp;
     if (at < l.thumbStart + l.thumbSize)
-        return Part::Thumb;
-    return Part::PageDown;
+        return ScrollBarControlPart::Thumb;
+    return ScrollBarControlPart::PageDown;
 }
 
-void Send(HWND hwnd, UINT code, int pos = 0)
+void ScrollBarControlSend(HWND hwnd, UINT code, int pos = 0)
 {
     SendMessage(GetParent(hwnd), IsVertical(hwnd) ? WM_VSCROLL : WM_HSCROLL,
                 MAKEWPARAM(code, static_cast<unsigned>(pos)), reinterpret_cast<LPARAM>(hwnd));
 }
 
-UINT CodeOf(Part part)
+UINT CodeOf(ScrollBarControlPart part)
 {
     switch (part)
     {
-    case Part::LineUp: return SB_LINEUP;
-    case Part::LineDown: return SB_LINEDOWN;
-    case Part::PageUp: return SB_PAGEUP;
-    case Part::PageDown: return SB_PAGEDOWN;
+    case ScrollBarControlPart::LineUp: return SB_LINEUP;
+    case ScrollBarControlPart::LineDown: return SB_LINEDOWN;
+    case ScrollBarControlPart::PageUp: return SB_PAGEUP;
+    case ScrollBarControlPart::PageDown: return SB_PAGEDOWN;
     default: return SB_ENDSCROLL;
     }
 }
 
-int TrackFromPoint(HWND hwnd, const BarState& s, Point p)
+int TrackFromPoint(HWND hwnd, const ScrollBarControlBarState& s, Point p)
 {
-    Layout l = LayoutOf(hwnd, s);
+    ScrollBarControlLayout l = LayoutOf(hwnd, s);
     int trackLength = std::max(0, l.length - 2 * l.arrow);
     int room = trackLength - l.thumbSize;
     int travel = (s.max - s.min + 1) - std::max<int>(static_cast<int>(s.page), 1);
@@ -133,7 +133,7 @@ int TrackFromPoint(HWND hwnd, const BarState& s, Point p)
     return s.min + static_cast<int>((static_cast<long long>(start) * travel + room / 2) / room);
 }
 
-LRESULT Mouse(HWND hwnd, BarState& s, UINT message, LPARAM lParam)
+LRESULT ScrollBarControlMouse(HWND hwnd, ScrollBarControlBarState& s, UINT message, LPARAM lParam)
 {
     Point p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     switch (message)
@@ -143,49 +143,49 @@ LRESULT Mouse(HWND hwnd, BarState& s, UINT message, LPARAM lParam)
     {
         if (s.arrowsDisabled || !IsWindowEnabled(hwnd))
             return 0;
-        Part part = PartAt(hwnd, s, p);
-        if (part == Part::None)
+        ScrollBarControlPart part = ScrollBarControlPartAt(hwnd, s, p);
+        if (part == ScrollBarControlPart::None)
             return 0;
         if (StyleOf(hwnd) & WS_TABSTOP)
             SetFocus(hwnd);
         s.pressed = part;
         SetCapture(hwnd);
-        if (part == Part::Thumb)
+        if (part == ScrollBarControlPart::Thumb)
         {
             s.grabOffset = (IsVertical(hwnd) ? p.y : p.x) - LayoutOf(hwnd, s).thumbStart;
             s.track = s.pos;
         }
         else
         {
-            Send(hwnd, CodeOf(part));
-            SetTimer(hwnd, RepeatTimer, 100, nullptr);
+            ScrollBarControlSend(hwnd, CodeOf(part));
+            SetTimer(hwnd, ScrollBarControlRepeatTimer, 100, nullptr);
         }
         Redraw(hwnd);
         return 0;
     }
     case WM_MOUSEMOVE:
-        if (s.pressed == Part::Thumb && GetCapture() == hwnd)
+        if (s.pressed == ScrollBarControlPart::Thumb && GetCapture() == hwnd)
         {
             int track = TrackFromPoint(hwnd, s, p);
             if (track != s.track)
             {
                 s.track = track;
                 Redraw(hwnd);
-                Send(hwnd, SB_THUMBTRACK, track);
+                ScrollBarControlSend(hwnd, SB_THUMBTRACK, track);
             }
         }
         return 0;
     case WM_LBUTTONUP:
-        if (s.pressed != Part::None)
+        if (s.pressed != ScrollBarControlPart::None)
         {
-            Part part = s.pressed;
-            KillTimer(hwnd, RepeatTimer);
+            ScrollBarControlPart part = s.pressed;
+            KillTimer(hwnd, ScrollBarControlRepeatTimer);
             if (GetCapture() == hwnd)
                 ReleaseCapture();
-            s.pressed = Part::None;
-            if (part == Part::Thumb)
-                Send(hwnd, SB_THUMBPOSITION, s.track);
-            Send(hwnd, SB_ENDSCROLL);
+            s.pressed = ScrollBarControlPart::None;
+            if (part == ScrollBarControlPart::Thumb)
+                ScrollBarControlSend(hwnd, SB_THUMBPOSITION, s.track);
+            ScrollBarControlSend(hwnd, SB_ENDSCROLL);
             Redraw(hwnd);
         }
         return 0;
@@ -194,7 +194,7 @@ LRESULT Mouse(HWND hwnd, BarState& s, UINT message, LPARAM lParam)
     }
 }
 
-LRESULT KeyDown(HWND hwnd, BarState& s, WPARAM key)
+LRESULT ScrollBarControlKeyDown(HWND hwnd, ScrollBarControlBarState& s, WPARAM key)
 {
     bool vertical = IsVertical(hwnd);
     UINT code;
@@ -211,12 +211,12 @@ LRESULT KeyDown(HWND hwnd, BarState& s, WPARAM key)
     default: return 0;
     }
     (void)s;
-    Send(hwnd, code);
-    Send(hwnd, SB_ENDSCROLL);
+    ScrollBarControlSend(hwnd, code);
+    ScrollBarControlSend(hwnd, SB_ENDSCROLL);
     return 0;
 }
 
-void DrawArrow(HDC dc, Rect r, bool vertical, bool down, bool pressed, bool enabled)
+void ScrollBarControlDrawArrow(HDC dc, Rect r, bool vertical, bool down, bool pressed, bool enabled)
 {
     dc->FillRect(r, GetSysColor(COLOR_3DFACE));
     Rect edge = r;
@@ -236,7 +236,7 @@ void DrawArrow(HDC dc, Rect r, bool vertical, bool down, bool pressed, bool enab
     }
 }
 
-void Paint(HWND hwnd, BarState& s)
+void ScrollBarControlPaint(HWND hwnd, ScrollBarControlBarState& s)
 {
     PaintScope paint(hwnd);
     if (!paint)
@@ -245,17 +245,17 @@ void Paint(HWND hwnd, BarState& s)
     Rect r = paint.Client();
     bool vertical = IsVertical(hwnd);
     bool enabled = IsWindowEnabled(hwnd) && !s.arrowsDisabled;
-    Layout l = LayoutOf(hwnd, s);
+    ScrollBarControlLayout l = LayoutOf(hwnd, s);
     auto span = [&](int from, int to) {
         return vertical ? Rect{r.left, from, r.right, to} : Rect{from, r.top, to, r.bottom};
     };
     dc->FillRect(r, GetSysColor(COLOR_SCROLLBAR));
-    if (s.pressed == Part::PageUp)
+    if (s.pressed == ScrollBarControlPart::PageUp)
         dc->FillRect(span(l.arrow, l.thumbStart), GetSysColor(COLOR_3DDKSHADOW));
-    if (s.pressed == Part::PageDown)
+    if (s.pressed == ScrollBarControlPart::PageDown)
         dc->FillRect(span(l.thumbStart + l.thumbSize, l.length - l.arrow), GetSysColor(COLOR_3DDKSHADOW));
-    DrawArrow(dc, span(0, l.arrow), vertical, false, s.pressed == Part::LineUp, enabled);
-    DrawArrow(dc, span(l.length - l.arrow, l.length), vertical, true, s.pressed == Part::LineDown, enabled);
+    ScrollBarControlDrawArrow(dc, span(0, l.arrow), vertical, false, s.pressed == ScrollBarControlPart::LineUp, enabled);
+    ScrollBarControlDrawArrow(dc, span(l.length - l.arrow, l.length), vertical, true, s.pressed == ScrollBarControlPart::LineDown, enabled);
     if (enabled && Scrollable(s))
     {
         Rect thumb = span(l.thumbStart, l.thumbStart + l.thumbSize);
@@ -264,7 +264,7 @@ void Paint(HWND hwnd, BarState& s)
     }
 }
 
-LRESULT SetInfo(HWND hwnd, BarState& s, const SCROLLINFO* info, bool redraw)
+LRESULT SetInfo(HWND hwnd, ScrollBarControlBarState& s, const SCROLLINFO* info, bool redraw)
 {
     if (!info)
         return s.pos;
@@ -283,7 +283,7 @@ LRESULT SetInfo(HWND hwnd, BarState& s, const SCROLLINFO* info, bool redraw)
     return s.pos;
 }
 
-LRESULT GetInfo(const BarState& s, SCROLLINFO* info)
+LRESULT GetInfo(const ScrollBarControlBarState& s, SCROLLINFO* info)
 {
     if (!info)
         return 0;
@@ -301,7 +301,7 @@ LRESULT GetInfo(const BarState& s, SCROLLINFO* info)
     return 1;
 }
 
-LRESULT Handle(HWND hwnd, BarState& s, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT ScrollBarControlHandle(HWND hwnd, ScrollBarControlBarState& s, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message)
     {
@@ -340,29 +340,29 @@ LRESULT Handle(HWND hwnd, BarState& s, UINT message, WPARAM wParam, LPARAM lPara
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     case WM_MOUSEMOVE:
-    case WM_LBUTTONUP: return Mouse(hwnd, s, message, lParam);
+    case WM_LBUTTONUP: return ScrollBarControlMouse(hwnd, s, message, lParam);
     case WM_TIMER:
-        if (wParam == RepeatTimer && s.pressed != Part::None && s.pressed != Part::Thumb)
+        if (wParam == ScrollBarControlRepeatTimer && s.pressed != ScrollBarControlPart::None && s.pressed != ScrollBarControlPart::Thumb)
         {
             Point p;
             GetCursorPos(&p);
             ScreenToClient(hwnd, &p);
-            if (PartAt(hwnd, s, p) == s.pressed)
-                Send(hwnd, CodeOf(s.pressed));
+            if (ScrollBarControlPartAt(hwnd, s, p) == s.pressed)
+                ScrollBarControlSend(hwnd, CodeOf(s.pressed));
         }
         return 0;
     case WM_CAPTURECHANGED:
-        if (s.pressed != Part::None && reinterpret_cast<HWND>(lParam) != hwnd)
+        if (s.pressed != ScrollBarControlPart::None && reinterpret_cast<HWND>(lParam) != hwnd)
         {
-            KillTimer(hwnd, RepeatTimer);
-            s.pressed = Part::None;
+            KillTimer(hwnd, ScrollBarControlRepeatTimer);
+            s.pressed = ScrollBarControlPart::None;
             Redraw(hwnd);
         }
         return 0;
-    case WM_KEYDOWN: return KeyDown(hwnd, s, wParam);
+    case WM_KEYDOWN: return ScrollBarControlKeyDown(hwnd, s, wParam);
     case WM_SETFOCUS:
     case WM_KILLFOCUS: s.focused = message == WM_SETFOCUS; return 0;
-    case WM_PAINT: Paint(hwnd, s); return 0;
+    case WM_PAINT: ScrollBarControlPaint(hwnd, s); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_ENABLE: Redraw(hwnd); return 0;
     default: return DefWindowProc(hwnd, message, wParam, lParam);
@@ -374,7 +374,7 @@ LRESULT Handle(HWND hwnd, BarState& s, UINT message, WPARAM wParam, LPARAM lPara
 LRESULT ScrollBarWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     // The window layer drops a window's timers when it is destroyed.
-    return DispatchWithState<BarState>(hwnd, message, wParam, lParam, Handle);
+    return DispatchWithState<ScrollBarControlBarState>(hwnd, message, wParam, lParam, ScrollBarControlHandle);
 }
 
 bool RegisterScrollBarClass() { return RegisterControlClass(ScrollBarClassName, ScrollBarWindowProc, CS_DBLCLKS | CS_PARENTDC); }

@@ -19,7 +19,7 @@ struct StaticState
     const Bitmap* image = nullptr;
 };
 
-void DrawOwner(HWND hwnd, HDC dc, const Rect& client)
+void StaticDrawOwner(HWND hwnd, HDC dc, const Rect& client)
 {
     DRAWITEMSTRUCT item;
     item.CtlType = ODT_STATIC;
@@ -68,7 +68,7 @@ void DrawTextStatic(HWND hwnd, HDC dc, Rect r, DWORD style)
     dc->DrawText(text, r, format);
 }
 
-void Paint(HWND hwnd)
+void StaticPaint(HWND hwnd)
 {
     PaintScope paint(hwnd);
     if (!paint)
@@ -96,7 +96,7 @@ void Paint(HWND hwnd)
     case SS_ETCHEDFRAME: dc->DrawEdge(r, EDGE_ETCHED, BF_RECT); break;
     case SS_ETCHEDHORZ: dc->DrawEdge(r, EDGE_ETCHED, BF_TOP); break;
     case SS_ETCHEDVERT: dc->DrawEdge(r, EDGE_ETCHED, BF_LEFT); break;
-    case SS_OWNERDRAW: DrawOwner(hwnd, dc, r); break;
+    case SS_OWNERDRAW: StaticDrawOwner(hwnd, dc, r); break;
     case SS_ICON:
     case SS_BITMAP:
         if (auto* s = StateOf<StaticState>(hwnd); s && s->image)
@@ -141,7 +141,7 @@ LRESULT StaticWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_GETDLGCODE:
         return DLGC_STATIC;
     case WM_PAINT:
-        Paint(hwnd);
+        StaticPaint(hwnd);
         return 0;
     case WM_ERASEBKGND:
         return 1;

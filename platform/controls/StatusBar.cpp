@@ -22,7 +22,7 @@ constexpr int BorderBetween = 2;  // between two parts
 constexpr int BorderVertical = 2; // above and below the parts
 constexpr int TextInset = 3;
 
-struct Part
+struct StatusBarPart
 {
     std::string text;
     UINT type = 0;          // SBT_* bits
@@ -32,9 +32,9 @@ struct Part
 struct StatusState
 {
     std::vector<int> edges{-1};
-    std::vector<Part> parts{Part{}};
+    std::vector<StatusBarPart> parts{StatusBarPart{}};
     bool simple = false;
-    Part simplePart;
+    StatusBarPart simplePart;
     int minHeight = 0;
     bool fitting = false;   // inside our own move, whose WM_SIZE is ours
     bool sizing = false;    // the grip is being dragged
@@ -42,16 +42,16 @@ struct StatusState
     Rect windowStart;       // the top-level window when the drag began
 };
 
-int Count(const StatusState& s) { return static_cast<int>(s.edges.size()); }
+int StatusBarCount(const StatusState& s) { return static_cast<int>(s.edges.size()); }
 
-int BandHeight(HWND hwnd, const StatusState& s)
+int StatusBarBandHeight(HWND hwnd, const StatusState& s)
 {
     ClientDC dc(hwnd);
     int text = dc ? dc->GetTextMetrics().height : 13;
     return std::max(s.minHeight, text + 2 * BorderVertical + 5);
 }
 
-Rect Client(HWND hwnd)
+Rect StatusBarClient(HWND hwnd)
 {
     Rect r;
     GetClientRect(hwnd, &r);
@@ -70,14 +70,14 @@ bool HasGrip(HWND hwnd)
 
 Rect GripRect(HWND hwnd)
 {
-    Rect r = Client(hwnd);
+    Rect r = StatusBarClient(hwnd);
     int size = std::min(r.Height(), GetSystemMetrics(SM_CXVSCROLL));
     return Rect{r.right - size, r.bottom - size, r.right, r.bottom};
 }
 
 Rect PartRect(HWND hwnd, const StatusState& s, int index)
 {
-    Rect client = Client(hwnd);
+    Rect client = StatusBarClient(hwnd);
     Rect r{0, BorderVertical, client.right, client.bottom};
     if (s.simple)
         return r;
@@ -104,7 +104,7 @@ void FitToParent(HWND hwnd, StatusState& s)
     GetClientRect(parent, &area);
     Rect own;
     GetWindowRect(hwnd, &own);
-    int height = (style & CCS_NORESIZE) ? own.Height() : BandHeight(hwnd, s);
+    int height = (style & CCS_NORESIZE) ? own.Height() : StatusBarBandHeight(hwnd, s);
     bool top = (style & CCS_BOTTOM) == CCS_TOP;
     s.fitting = true;
     MoveWindow(hwnd, area.left, top ? area.top : area.bottom - height, area.Width(), height, true);
@@ -112,11 +112,11 @@ void FitToParent(HWND hwnd, StatusState& s)
     Redraw(hwnd);
 }
 
-Part* PartAt(StatusState& s, int index)
+StatusBarPart* StatusBarPartAt(StatusState& s, int index)
 {
     if (index == static_cast<int>(SB_SIMPLEID))
         return &s.simplePart;
-    if (index < 0 || index >= Count(s))
+    if (index < 0 || index >= StatusBarCount(s))
         return nullptr;
     return &s.parts[static_cast<size_t>(index)];
 }
@@ -124,7 +124,7 @@ Part* PartAt(StatusState& s, int index)
 LRESULT SetText(HWND hwnd, StatusState& s, WPARAM wParam, LPARAM lParam)
 {
     int index = static_cast<int>(wParam & 0xFF);
-    Part* part = PartAt(s, index);
+    StatusBarPart* part = StatusBarPartAt(s, index);
     if (!part)
         return 0;
     part->type = static_cast<UINT>(wParam & 0xFF00);
@@ -145,9 +145,9 @@ LRESULT SetText(HWND hwnd, StatusState& s, WPARAM wParam, LPARAM lParam)
 }
 
 // The text goes into a buffer the caller sized with SB_GETTEXTLENGTH.
-LRESULT GetText(StatusState& s, WPARAM wParam, LPARAM lParam, bool copy)
+LRESULT StatusBarGetText(StatusState& s, WPARAM wParam, LPARAM lParam, bool copy)
 {
-    Part* part = PartAt(s, static_cast<int>(wParam & 0xFF));
+    StatusBarPart* part = StatusBarPartAt(s, static_cast<int>(wParam & 0xFF));
     if (!part)
         return 0;
     if (part->type & SBT_OWNERDRAW)
@@ -174,7 +174,7 @@ LRESULT GetParts(const StatusState& s, WPARAM size, int* out)
 {
     for (size_t i = 0; out && i < std::min<size_t>(size, s.edges.size()); ++i)
         out[i] = s.edges[i];
-    return Count(s);
+    return StatusBarCount(s);
 }
 
 // ---- Painting ------------------------------------------------------------------
@@ -202,7 +202,7 @@ void DrawPartText(HDC dc, const std::string& text, Rect r)
     }
 }
 
-void DrawOwnerPart(HWND hwnd, HDC dc, int index, const Part& part, Rect r)
+void DrawOwnerPart(HWND hwnd, HDC dc, int index, const StatusBarPart& part, Rect r)
 {
     DRAWITEMSTRUCT item;
     item.CtlID = static_cast<UINT>(GetDlgCtrlID(hwnd));
@@ -216,7 +216,7 @@ void DrawOwnerPart(HWND hwnd, HDC dc, int index, const Part& part, Rect r)
         SendMessage(parent, WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
 }
 
-void DrawPart(HWND hwnd, HDC dc, int index, const Part& part, Rect r)
+void DrawPart(HWND hwnd, HDC dc, int index, const StatusBarPart& part, Rect r)
 {
     if (r.IsEmpty())
         return;
@@ -258,7 +258,7 @@ void DrawGrip(HDC dc, Rect g)
     }
 }
 
-void Paint(HWND hwnd, const StatusState& s)
+void StatusBarPaint(HWND hwnd, const StatusState& s)
 {
     PaintScope paint(hwnd);
     if (!paint)
@@ -272,7 +272,7 @@ void Paint(HWND hwnd, const StatusState& s)
     if (s.simple)
         DrawPart(hwnd, dc, static_cast<int>(SB_SIMPLEID), s.simplePart, PartRect(hwnd, s, 0));
     else
-        for (int i = 0; i < Count(s); ++i)
+        for (int i = 0; i < StatusBarCount(s); ++i)
             DrawPart(hwnd, dc, i, s.parts[static_cast<size_t>(i)], PartRect(hwnd, s, i));
     if (HasGrip(hwnd))
     {
@@ -316,7 +316,7 @@ void GripUp(HWND hwnd, StatusState& s)
         ReleaseCapture();
 }
 
-LRESULT SetCursorShape(HWND hwnd, const StatusState& s)
+LRESULT StatusBarSetCursorShape(HWND hwnd, const StatusState& s)
 {
     Point p;
     GetCursorPos(&p);
@@ -328,7 +328,7 @@ LRESULT SetCursorShape(HWND hwnd, const StatusState& s)
 
 // ---- Messages ------------------------------------------------------------------
 
-LRESULT Create(HWND hwnd, StatusState& s)
+LRESULT StatusBarCreate(HWND hwnd, StatusState& s)
 {
     char buffer[512];
     auto n = DefWindowProc(hwnd, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer));
@@ -337,14 +337,14 @@ LRESULT Create(HWND hwnd, StatusState& s)
     return 0;
 }
 
-LRESULT Handle(HWND hwnd, StatusState& s, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT StatusBarHandle(HWND hwnd, StatusState& s, UINT message, WPARAM wParam, LPARAM lParam)
 {
     Point p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     switch (message)
     {
     case SB_SETTEXT: return SetText(hwnd, s, wParam, lParam);
-    case SB_GETTEXT: return GetText(s, wParam, lParam, true);
-    case SB_GETTEXTLENGTH: return GetText(s, wParam, 0, false);
+    case SB_GETTEXT: return StatusBarGetText(s, wParam, lParam, true);
+    case SB_GETTEXTLENGTH: return StatusBarGetText(s, wParam, 0, false);
     case SB_SETPARTS: return SetParts(hwnd, s, wParam, reinterpret_cast<const int*>(lParam));
     case SB_GETPARTS: return GetParts(s, wParam, reinterpret_cast<int*>(lParam));
     case SB_SIMPLE: s.simple = wParam != 0; Redraw(hwnd); return 0;
@@ -354,7 +354,7 @@ LRESULT Handle(HWND hwnd, StatusState& s, UINT message, WPARAM wParam, LPARAM lP
     {
         int index = static_cast<int>(static_cast<std::intptr_t>(wParam));
         auto* r = reinterpret_cast<Rect*>(lParam);
-        if (!r || (!s.simple && (index < 0 || index >= Count(s))))
+        if (!r || (!s.simple && (index < 0 || index >= StatusBarCount(s))))
             return 0;
         *r = PartRect(hwnd, s, index);
         return 1;
@@ -373,7 +373,7 @@ LRESULT Handle(HWND hwnd, StatusState& s, UINT message, WPARAM wParam, LPARAM lP
         s.parts[0].text = lParam ? reinterpret_cast<const char*>(lParam) : "";
         Redraw(hwnd);
         return DefWindowProc(hwnd, message, wParam, lParam);
-    case WM_CREATE: return Create(hwnd, s);
+    case WM_CREATE: return StatusBarCreate(hwnd, s);
     case WM_SIZE:
         FitToParent(hwnd, s);
         return 0;
@@ -384,14 +384,14 @@ LRESULT Handle(HWND hwnd, StatusState& s, UINT message, WPARAM wParam, LPARAM lP
         if (reinterpret_cast<HWND>(lParam) != hwnd)
             s.sizing = false;
         return 0;
-    case WM_SETCURSOR: return SetCursorShape(hwnd, s);
+    case WM_SETCURSOR: return StatusBarSetCursorShape(hwnd, s);
     case WM_SETFONT:
     {
         LRESULT result = DefWindowProc(hwnd, message, wParam, lParam);
         FitToParent(hwnd, s);
         return result;
     }
-    case WM_PAINT: Paint(hwnd, s); return 0;
+    case WM_PAINT: StatusBarPaint(hwnd, s); return 0;
     case WM_ERASEBKGND: return 1;
     default: return DefWindowProc(hwnd, message, wParam, lParam);
     }
@@ -401,7 +401,7 @@ LRESULT Handle(HWND hwnd, StatusState& s, UINT message, WPARAM wParam, LPARAM lP
 
 LRESULT StatusBarWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return DispatchWithState<StatusState>(hwnd, message, wParam, lParam, Handle);
+    return DispatchWithState<StatusState>(hwnd, message, wParam, lParam, StatusBarHandle);
 }
 
 bool RegisterStatusBarClass() { return RegisterControlClass(StatusBarClassName, StatusBarWindowProc, CS_DBLCLKS | CS_PARENTDC); }

@@ -33,10 +33,10 @@ struct TabState
     bool focused = false;
 };
 
-int Count(const TabState& s) { return static_cast<int>(s.tabs.size()); }
-bool Valid(const TabState& s, int i) { return i >= 0 && i < Count(s); }
+int TabControlCount(const TabState& s) { return static_cast<int>(s.tabs.size()); }
+bool TabControlValid(const TabState& s, int i) { return i >= 0 && i < TabControlCount(s); }
 
-int RowHeight(HWND hwnd)
+int TabControlRowHeight(HWND hwnd)
 {
     ClientDC dc(hwnd);
     return (dc ? dc->GetTextMetrics().height : 13) + 2 * 3 + 2;
@@ -46,7 +46,7 @@ std::vector<Rect> TabRects(HWND hwnd, const TabState& s)
 {
     std::vector<Rect> rects;
     ClientDC dc(hwnd);
-    int h = RowHeight(hwnd);
+    int h = TabControlRowHeight(hwnd);
     int x = 2;
     for (const Tab& t : s.tabs)
     {
@@ -57,25 +57,25 @@ std::vector<Rect> TabRects(HWND hwnd, const TabState& s)
     return rects;
 }
 
-LRESULT Notify(HWND hwnd, int code)
+LRESULT TabControlNotify(HWND hwnd, int code)
 {
     NMHDR header;
     return SendNotify(hwnd, header, code);
 }
 
 // A user's choice of a tab: the parent may refuse the change.
-void Choose(HWND hwnd, TabState& s, int index)
+void TabControlChoose(HWND hwnd, TabState& s, int index)
 {
-    if (!Valid(s, index) || index == s.current)
+    if (!TabControlValid(s, index) || index == s.current)
         return;
-    if (Notify(hwnd, TCN_SELCHANGING))
+    if (TabControlNotify(hwnd, TCN_SELCHANGING))
         return;
     s.current = index;
     Redraw(hwnd);
-    Notify(hwnd, TCN_SELCHANGE);
+    TabControlNotify(hwnd, TCN_SELCHANGE);
 }
 
-void FillItem(const Tab& t, TCITEM* item)
+void TabControlFillItem(const Tab& t, TCITEM* item)
 {
     if ((item->mask & TCIF_TEXT) && item->pszText && item->cchTextMax > 0)
     {
@@ -89,7 +89,7 @@ void FillItem(const Tab& t, TCITEM* item)
         item->lParam = t.data;
 }
 
-void Apply(Tab& t, const TCITEM& item)
+void TabControlApply(Tab& t, const TCITEM& item)
 {
     if ((item.mask & TCIF_TEXT) && item.pszText)
         t.text = item.pszText;
@@ -99,7 +99,7 @@ void Apply(Tab& t, const TCITEM& item)
         t.data = item.lParam;
 }
 
-void Paint(HWND hwnd, TabState& s)
+void TabControlPaint(HWND hwnd, TabState& s)
 {
     PaintScope paint(hwnd);
     if (!paint)
@@ -108,12 +108,12 @@ void Paint(HWND hwnd, TabState& s)
     Rect client = paint.Client();
     dc->FillRect(client, GetSysColor(COLOR_3DFACE));
     dc->SelectFont(ControlFont(hwnd));
-    int h = RowHeight(hwnd);
+    int h = TabControlRowHeight(hwnd);
     Rect page{client.left, h, client.right, client.bottom};
     dc->DrawEdge(page, EDGE_RAISED, BF_RECT);
     auto rects = TabRects(hwnd, s);
     dc->SetBkMode(TRANSPARENT);
-    for (int i = 0; i < Count(s); ++i)
+    for (int i = 0; i < TabControlCount(s); ++i)
     {
         Rect r = rects[static_cast<size_t>(i)];
         bool current = i == s.current;
@@ -142,7 +142,7 @@ LRESULT AdjustRect(HWND hwnd, WPARAM larger, Rect* r)
 {
     if (!r)
         return 0;
-    int h = RowHeight(hwnd);
+    int h = TabControlRowHeight(hwnd);
     if (larger)
     {
         r->Inflate(4, 4);
@@ -156,41 +156,41 @@ LRESULT AdjustRect(HWND hwnd, WPARAM larger, Rect* r)
     return 0;
 }
 
-LRESULT Handle(HWND hwnd, TabState& s, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT TabControlHandle(HWND hwnd, TabState& s, UINT message, WPARAM wParam, LPARAM lParam)
 {
     int index = static_cast<int>(static_cast<std::intptr_t>(wParam));
     switch (message)
     {
-    case TCM_GETITEMCOUNT: return Count(s);
+    case TCM_GETITEMCOUNT: return TabControlCount(s);
     case TCM_INSERTITEM:
     {
         auto* item = reinterpret_cast<const TCITEM*>(lParam);
         if (!item || index < 0)
             return -1;
-        index = std::min(index, Count(s));
+        index = std::min(index, TabControlCount(s));
         Tab t;
-        Apply(t, *item);
+        TabControlApply(t, *item);
         s.tabs.insert(s.tabs.begin() + index, t);
         if (s.current < 0)
             s.current = 0;
-        else if (s.current >= index && Count(s) > 1)
+        else if (s.current >= index && TabControlCount(s) > 1)
             ++s.current;
         Redraw(hwnd);
         return index;
     }
     case TCM_SETITEM:
-        if (!Valid(s, index) || !lParam)
+        if (!TabControlValid(s, index) || !lParam)
             return 0;
-        Apply(s.tabs[static_cast<size_t>(index)], *reinterpret_cast<const TCITEM*>(lParam));
+        TabControlApply(s.tabs[static_cast<size_t>(index)], *reinterpret_cast<const TCITEM*>(lParam));
         Redraw(hwnd);
         return 1;
     case TCM_GETITEM:
-        if (!Valid(s, index) || !lParam)
+        if (!TabControlValid(s, index) || !lParam)
             return 0;
-        FillItem(s.tabs[static_cast<size_t>(index)], reinterpret_cast<TCITEM*>(lParam));
+        TabControlFillItem(s.tabs[static_cast<size_t>(index)], reinterpret_cast<TCITEM*>(lParam));
         return 1;
     case TCM_DELETEITEM:
-        if (!Valid(s, index))
+        if (!TabControlValid(s, index))
             return 0;
         s.tabs.erase(s.tabs.begin() + index);
         if (s.current == index)
@@ -205,7 +205,7 @@ LRESULT Handle(HWND hwnd, TabState& s, UINT message, WPARAM wParam, LPARAM lPara
     case TCM_SETCURSEL:
     case TCM_SETCURFOCUS:
     {
-        if (!Valid(s, index))
+        if (!TabControlValid(s, index))
             return -1;
         int old = s.current;
         s.current = index;
@@ -214,7 +214,7 @@ LRESULT Handle(HWND hwnd, TabState& s, UINT message, WPARAM wParam, LPARAM lPara
     }
     case TCM_GETITEMRECT:
     {
-        if (!Valid(s, index) || !lParam)
+        if (!TabControlValid(s, index) || !lParam)
             return 0;
         *reinterpret_cast<Rect*>(lParam) = TabRects(hwnd, s)[static_cast<size_t>(index)];
         return 1;
@@ -225,7 +225,7 @@ LRESULT Handle(HWND hwnd, TabState& s, UINT message, WPARAM wParam, LPARAM lPara
         if (!info)
             return -1;
         auto rects = TabRects(hwnd, s);
-        for (int i = 0; i < Count(s); ++i)
+        for (int i = 0; i < TabControlCount(s); ++i)
             if (rects[static_cast<size_t>(i)].Contains(info->pt))
             {
                 info->flags = TCHT_ONITEM;
@@ -242,25 +242,25 @@ LRESULT Handle(HWND hwnd, TabState& s, UINT message, WPARAM wParam, LPARAM lPara
             SetFocus(hwnd);
         TCHITTESTINFO info;
         info.pt = Point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        int hit = static_cast<int>(Handle(hwnd, s, TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&info)));
+        int hit = static_cast<int>(TabControlHandle(hwnd, s, TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&info)));
         if (hit >= 0)
-            Choose(hwnd, s, hit);
-        Notify(hwnd, NM_CLICK);
+            TabControlChoose(hwnd, s, hit);
+        TabControlNotify(hwnd, NM_CLICK);
         return 0;
     }
     case WM_KEYDOWN:
         if (wParam == VK_LEFT)
-            Choose(hwnd, s, s.current - 1);
+            TabControlChoose(hwnd, s, s.current - 1);
         else if (wParam == VK_RIGHT)
-            Choose(hwnd, s, s.current + 1);
+            TabControlChoose(hwnd, s, s.current + 1);
         else if (wParam == VK_HOME)
-            Choose(hwnd, s, 0);
+            TabControlChoose(hwnd, s, 0);
         else if (wParam == VK_END)
-            Choose(hwnd, s, Count(s) - 1);
+            TabControlChoose(hwnd, s, TabControlCount(s) - 1);
         return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS: s.focused = message == WM_SETFOCUS; Redraw(hwnd); return 0;
-    case WM_PAINT: Paint(hwnd, s); return 0;
+    case WM_PAINT: TabControlPaint(hwnd, s); return 0;
     case WM_ERASEBKGND: return 1;
     default: return DefWindowProc(hwnd, message, wParam, lParam);
     }
@@ -270,7 +270,7 @@ LRESULT Handle(HWND hwnd, TabState& s, UINT message, WPARAM wParam, LPARAM lPara
 
 LRESULT TabControlWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return DispatchWithState<TabState>(hwnd, message, wParam, lParam, Handle);
+    return DispatchWithState<TabState>(hwnd, message, wParam, lParam, TabControlHandle);
 }
 
 bool RegisterTabControlClass() { return RegisterControlClass(TabControlClassName, TabControlWindowProc, CS_DBLCLKS | CS_PARENTDC); }

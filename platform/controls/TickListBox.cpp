@@ -31,7 +31,7 @@ std::map<HWND, std::vector<char>>& TickStates()
 
 std::vector<char>& TicksOf(HWND hwnd) { return TickStates()[hwnd]; }
 
-int TickCount(HWND hwnd) { return static_cast<int>(ListBoxWindowProc(hwnd, LB_GETCOUNT, 0, 0)); }
+int TickListBoxTickCount(HWND hwnd) { return static_cast<int>(ListBoxWindowProc(hwnd, LB_GETCOUNT, 0, 0)); }
 
 void TickNotify(HWND hwnd, unsigned code)
 {
@@ -102,7 +102,7 @@ void TickFollowItems(HWND hwnd, UINT message, WPARAM wParam, LRESULT result)
     case LB_RESETCONTENT: ticks.clear(); break;
     default: break;
     }
-    ticks.resize(static_cast<std::size_t>(std::max(0, TickCount(hwnd))), 0);
+    ticks.resize(static_cast<std::size_t>(std::max(0, TickListBoxTickCount(hwnd))), 0);
 }
 
 } // namespace
@@ -166,7 +166,7 @@ LRESULT TickListBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     case WM_CHAR:
         if (wParam == ' ')
         {
-            const int count = TickCount(hwnd);
+            const int count = TickListBoxTickCount(hwnd);
             for (int item = 0; item < count; ++item)
                 if (ListBoxWindowProc(hwnd, LB_GETSEL, static_cast<WPARAM>(item), 0) > 0)
                     TickFlip(hwnd, item);

@@ -43,15 +43,15 @@ struct ToolbarState
     }
 };
 
-int Count(const ToolbarState& s) { return static_cast<int>(s.buttons.size()); }
-bool Valid(const ToolbarState& s, int i) { return i >= 0 && i < Count(s); }
+int ToolbarCount(const ToolbarState& s) { return static_cast<int>(s.buttons.size()); }
+bool ToolbarValid(const ToolbarState& s, int i) { return i >= 0 && i < ToolbarCount(s); }
 bool IsSeparator(const TBBUTTON& b) { return (b.fsStyle & TBSTYLE_SEP) != 0; }
 bool Usable(const TBBUTTON& b) { return !IsSeparator(b) && (b.fsState & TBSTATE_ENABLED) && !(b.fsState & TBSTATE_HIDDEN); }
 HIMAGELIST Images(const ToolbarState& s) { return s.given ? s.given : s.own; }
 
 int IndexOfCommand(const ToolbarState& s, WPARAM command)
 {
-    for (int i = 0; i < Count(s); ++i)
+    for (int i = 0; i < ToolbarCount(s); ++i)
         if (!IsSeparator(s.buttons[static_cast<size_t>(i)]) &&
             s.buttons[static_cast<size_t>(i)].idCommand == static_cast<int>(command))
             return i;
@@ -94,7 +94,7 @@ void UpdateTools(HWND hwnd, ToolbarState& s)
 }
 
 // Places the buttons in rows; a wrapable bar starts a new row where the width ends.
-int Layout(HWND hwnd, ToolbarState& s)
+int ToolbarLayout(HWND hwnd, ToolbarState& s)
 {
     Rect client;
     GetClientRect(hwnd, &client);
@@ -128,7 +128,7 @@ int Layout(HWND hwnd, ToolbarState& s)
 
 void AutoSize(HWND hwnd, ToolbarState& s)
 {
-    int rows = Layout(hwnd, s);
+    int rows = ToolbarLayout(hwnd, s);
     DWORD style = StyleOf(hwnd);
     HWND parent = GetParent(hwnd);
     if ((style & CCS_NORESIZE) || !parent)
@@ -151,14 +151,14 @@ void AutoSize(HWND hwnd, ToolbarState& s)
         width = now.Width();
     }
     SetWindowPos(hwnd, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-    Layout(hwnd, s);
+    ToolbarLayout(hwnd, s);
 }
 
 // The run of adjacent check-group buttons around i.
 std::pair<int, int> GroupOf(const ToolbarState& s, int i)
 {
     auto inGroup = [&](int j) {
-        return Valid(s, j) && (s.buttons[static_cast<size_t>(j)].fsStyle & TBSTYLE_CHECKGROUP) == TBSTYLE_CHECKGROUP;
+        return ToolbarValid(s, j) && (s.buttons[static_cast<size_t>(j)].fsStyle & TBSTYLE_CHECKGROUP) == TBSTYLE_CHECKGROUP;
     };
     int first = i, last = i;
     while (inGroup(first - 1))
@@ -185,7 +185,7 @@ void Check(HWND hwnd, ToolbarState& s, int i, bool on)
 }
 
 // A finished click: check buttons change, then the parent hears the command.
-void Activate(HWND hwnd, ToolbarState& s, int i)
+void ToolbarActivate(HWND hwnd, ToolbarState& s, int i)
 {
     TBBUTTON& b = s.buttons[static_cast<size_t>(i)];
     if ((b.fsStyle & TBSTYLE_CHECKGROUP) == TBSTYLE_CHECKGROUP)
@@ -199,16 +199,16 @@ void Activate(HWND hwnd, ToolbarState& s, int i)
 
 // Buttons ---------------------------------------------------------------------
 
-bool Insert(HWND hwnd, ToolbarState& s, int index, const TBBUTTON* buttons, int count)
+bool ToolbarInsert(HWND hwnd, ToolbarState& s, int index, const TBBUTTON* buttons, int count)
 {
     if (!buttons || count <= 0 || s.structSize != sizeof(TBBUTTON))
         return false;
-    index = index < 0 || index > Count(s) ? Count(s) : index;
+    index = index < 0 || index > ToolbarCount(s) ? ToolbarCount(s) : index;
     s.buttons.insert(s.buttons.begin() + index, buttons, buttons + count);
     if (s.hot >= index)
         s.hot = -1;
     s.pressed = -1;
-    Layout(hwnd, s);
+    ToolbarLayout(hwnd, s);
     return true;
 }
 
@@ -249,7 +249,7 @@ LRESULT StateMessage(HWND hwnd, ToolbarState& s, UINT message, WPARAM wParam, LP
             s.pressed = -1;
         return set(TBSTATE_ENABLED, on);
     case TB_PRESSBUTTON: return set(TBSTATE_PRESSED, on);
-    case TB_HIDEBUTTON: set(TBSTATE_HIDDEN, on); Layout(hwnd, s); return 1;
+    case TB_HIDEBUTTON: set(TBSTATE_HIDDEN, on); ToolbarLayout(hwnd, s); return 1;
     case TB_ISBUTTONENABLED: return (b.fsState & TBSTATE_ENABLED) != 0;
     case TB_ISBUTTONCHECKED: return (b.fsState & TBSTATE_CHECKED) != 0;
     case TB_ISBUTTONPRESSED: return (b.fsState & TBSTATE_PRESSED) != 0;
@@ -260,7 +260,7 @@ LRESULT StateMessage(HWND hwnd, ToolbarState& s, UINT message, WPARAM wParam, LP
         bool hidden = ((b.fsState ^ static_cast<BYTE>(lParam)) & TBSTATE_HIDDEN) != 0;
         b.fsState = static_cast<BYTE>(lParam);
         if (hidden)
-            Layout(hwnd, s);
+            ToolbarLayout(hwnd, s);
         Redraw(hwnd);
         return 1;
     }
@@ -286,7 +286,7 @@ void PaintChecked(DeviceContext& dc, const Rect& r)
         dc.FillRect(r, *brush);
 }
 
-void PaintButton(HWND hwnd, const ToolbarState& s, DeviceContext& dc, int i)
+void ToolbarPaintButton(HWND hwnd, const ToolbarState& s, DeviceContext& dc, int i)
 {
     const TBBUTTON& b = s.buttons[static_cast<size_t>(i)];
     Rect r = s.rects[static_cast<size_t>(i)];
@@ -325,7 +325,7 @@ void PaintButton(HWND hwnd, const ToolbarState& s, DeviceContext& dc, int i)
         ImageList_DrawDisabled(images, b.iBitmap, &dc, x, y);
 }
 
-void Paint(HWND hwnd, const ToolbarState& s)
+void ToolbarPaint(HWND hwnd, const ToolbarState& s)
 {
     PaintScope paint(hwnd);
     if (!paint)
@@ -338,9 +338,9 @@ void Paint(HWND hwnd, const ToolbarState& s)
         Rect line{client.left, client.top, client.right, client.top + 2};
         dc->DrawEdge(line, EDGE_ETCHED, BF_TOP);
     }
-    for (int i = 0; i < Count(s) && i < static_cast<int>(s.rects.size()); ++i)
+    for (int i = 0; i < ToolbarCount(s) && i < static_cast<int>(s.rects.size()); ++i)
         if (s.rects[static_cast<size_t>(i)].Width() > 0)
-            PaintButton(hwnd, s, *dc, i);
+            ToolbarPaintButton(hwnd, s, *dc, i);
 }
 
 // Mouse -----------------------------------------------------------------------
@@ -361,7 +361,7 @@ void SetHot(HWND hwnd, ToolbarState& s, int i)
     Redraw(hwnd);
 }
 
-void Relay(HWND hwnd, const ToolbarState& s, UINT message, WPARAM wParam, LPARAM lParam)
+void ToolbarRelay(HWND hwnd, const ToolbarState& s, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (!s.tooltip || !IsWindow(s.tooltip))
         return;
@@ -373,12 +373,12 @@ void Relay(HWND hwnd, const ToolbarState& s, UINT message, WPARAM wParam, LPARAM
     SendMessage(s.tooltip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
 }
 
-LRESULT Mouse(HWND hwnd, ToolbarState& s, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT ToolbarMouse(HWND hwnd, ToolbarState& s, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    Relay(hwnd, s, message, wParam, lParam);
+    ToolbarRelay(hwnd, s, message, wParam, lParam);
     Point p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     int at = ButtonAt(s, p);
-    bool usable = Valid(s, at) && Usable(s.buttons[static_cast<size_t>(at)]);
+    bool usable = ToolbarValid(s, at) && Usable(s.buttons[static_cast<size_t>(at)]);
     switch (message)
     {
     case WM_LBUTTONDOWN:
@@ -400,7 +400,7 @@ LRESULT Mouse(HWND hwnd, ToolbarState& s, UINT message, WPARAM wParam, LPARAM lP
         }
         if (StyleOf(hwnd) & TBSTYLE_FLAT)
             SetHot(hwnd, s, usable ? at : -1);
-        if (Valid(s, s.pressed))
+        if (ToolbarValid(s, s.pressed))
         {
             // The pressed button shows down only while the mouse is on it.
             TBBUTTON& b = s.buttons[static_cast<size_t>(s.pressed)];
@@ -419,12 +419,12 @@ LRESULT Mouse(HWND hwnd, ToolbarState& s, UINT message, WPARAM wParam, LPARAM lP
         s.pressed = -1;
         if (GetCapture() == hwnd)
             ReleaseCapture();
-        if (!Valid(s, pressed))
+        if (!ToolbarValid(s, pressed))
             return 0;
         s.buttons[static_cast<size_t>(pressed)].fsState &= static_cast<BYTE>(~TBSTATE_PRESSED);
         Redraw(hwnd);
         if (at == pressed && Usable(s.buttons[static_cast<size_t>(pressed)]))
-            Activate(hwnd, s, pressed);
+            ToolbarActivate(hwnd, s, pressed);
         return 0;
     }
     default: return 0;
@@ -433,7 +433,7 @@ LRESULT Mouse(HWND hwnd, ToolbarState& s, UINT message, WPARAM wParam, LPARAM lP
 
 // Messages --------------------------------------------------------------------
 
-void Create(HWND hwnd, ToolbarState& s)
+void ToolbarCreate(HWND hwnd, ToolbarState& s)
 {
     if (StyleOf(hwnd) & TBSTYLE_TOOLTIPS)
         s.tooltip = CreateWindowEx(WS_EX_TOPMOST, TooltipClassName, "", WS_POPUP, 0, 0, 0, 0, hwnd, nullptr, nullptr,
@@ -448,28 +448,28 @@ LRESULT ButtonMessage(HWND hwnd, ToolbarState& s, UINT message, WPARAM wParam, L
     {
     case TB_BUTTONSTRUCTSIZE: s.structSize = static_cast<size_t>(wParam); return 0;
     case TB_ADDBUTTONS:
-        return Insert(hwnd, s, -1, reinterpret_cast<const TBBUTTON*>(lParam), static_cast<int>(wParam));
-    case TB_INSERTBUTTON: return Insert(hwnd, s, index, reinterpret_cast<const TBBUTTON*>(lParam), 1);
+        return ToolbarInsert(hwnd, s, -1, reinterpret_cast<const TBBUTTON*>(lParam), static_cast<int>(wParam));
+    case TB_INSERTBUTTON: return ToolbarInsert(hwnd, s, index, reinterpret_cast<const TBBUTTON*>(lParam), 1);
     case TB_DELETEBUTTON:
-        if (!Valid(s, index))
+        if (!ToolbarValid(s, index))
             return 0;
         s.buttons.erase(s.buttons.begin() + index);
         s.hot = -1;
         s.pressed = -1;
-        Layout(hwnd, s);
+        ToolbarLayout(hwnd, s);
         return 1;
     case TB_GETBUTTON:
-        if (!Valid(s, index) || !lParam)
+        if (!ToolbarValid(s, index) || !lParam)
             return 0;
         *reinterpret_cast<TBBUTTON*>(lParam) = s.buttons[static_cast<size_t>(index)];
         return 1;
-    case TB_BUTTONCOUNT: return Count(s);
+    case TB_BUTTONCOUNT: return ToolbarCount(s);
     case TB_COMMANDTOINDEX: return IndexOfCommand(s, wParam);
     case TB_GETITEMRECT:
     case TB_GETRECT:
     {
         int i = message == TB_GETRECT ? IndexOfCommand(s, wParam) : index;
-        if (!Valid(s, i) || !lParam || static_cast<size_t>(i) >= s.rects.size() || s.rects[static_cast<size_t>(i)].Width() == 0)
+        if (!ToolbarValid(s, i) || !lParam || static_cast<size_t>(i) >= s.rects.size() || s.rects[static_cast<size_t>(i)].Width() == 0)
             return 0;
         *reinterpret_cast<Rect*>(lParam) = s.rects[static_cast<size_t>(i)];
         return 1;
@@ -478,7 +478,7 @@ LRESULT ButtonMessage(HWND hwnd, ToolbarState& s, UINT message, WPARAM wParam, L
     }
 }
 
-LRESULT Handle(HWND hwnd, ToolbarState& s, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT ToolbarHandle(HWND hwnd, ToolbarState& s, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message)
     {
@@ -527,7 +527,7 @@ LRESULT Handle(HWND hwnd, ToolbarState& s, UINT message, WPARAM wParam, LPARAM l
         if (cx < 1 || cy < 1)
             return 0;
         s.button = Size{cx, cy};
-        Layout(hwnd, s);
+        ToolbarLayout(hwnd, s);
         return 1;
     }
     case TB_GETBUTTONSIZE: return static_cast<LRESULT>(MAKELONG(static_cast<unsigned>(s.button.cx), static_cast<unsigned>(s.button.cy)));
@@ -539,7 +539,7 @@ LRESULT Handle(HWND hwnd, ToolbarState& s, UINT message, WPARAM wParam, LPARAM l
     {
         int old = s.hot;
         int i = static_cast<int>(static_cast<std::intptr_t>(wParam));
-        SetHot(hwnd, s, Valid(s, i) && Usable(s.buttons[static_cast<size_t>(i)]) ? i : -1);
+        SetHot(hwnd, s, ToolbarValid(s, i) && Usable(s.buttons[static_cast<size_t>(i)]) ? i : -1);
         return old;
     }
     case WM_NOTIFY:
@@ -550,25 +550,25 @@ LRESULT Handle(HWND hwnd, ToolbarState& s, UINT message, WPARAM wParam, LPARAM l
             return SendMessage(GetParent(hwnd), WM_NOTIFY, wParam, lParam);
         return 0;
     }
-    case WM_CREATE: Create(hwnd, s); return 0;
+    case WM_CREATE: ToolbarCreate(hwnd, s); return 0;
     case WM_DESTROY:
         if (s.tooltip && IsWindow(s.tooltip) && GetParent(s.tooltip) == hwnd)
             DestroyWindow(s.tooltip);
         s.tooltip = nullptr;
         return 0;
-    case WM_SIZE: Layout(hwnd, s); return 0;
+    case WM_SIZE: ToolbarLayout(hwnd, s); return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     case WM_LBUTTONUP:
-    case WM_MOUSEMOVE: return Mouse(hwnd, s, message, wParam, lParam);
+    case WM_MOUSEMOVE: return ToolbarMouse(hwnd, s, message, wParam, lParam);
     case WM_MOUSELEAVE: s.tracking = false; SetHot(hwnd, s, -1); return 0;
     case WM_CAPTURECHANGED:
-        if (Valid(s, s.pressed))
+        if (ToolbarValid(s, s.pressed))
             s.buttons[static_cast<size_t>(s.pressed)].fsState &= static_cast<BYTE>(~TBSTATE_PRESSED);
         s.pressed = -1;
         Redraw(hwnd);
         return 0;
-    case WM_PAINT: Paint(hwnd, s); return 0;
+    case WM_PAINT: ToolbarPaint(hwnd, s); return 0;
     case WM_ERASEBKGND: return 1;
     default: return DefWindowProc(hwnd, message, wParam, lParam);
     }
@@ -578,7 +578,7 @@ LRESULT Handle(HWND hwnd, ToolbarState& s, UINT message, WPARAM wParam, LPARAM l
 
 LRESULT ToolbarWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return DispatchWithState<ToolbarState>(hwnd, message, wParam, lParam, Handle);
+    return DispatchWithState<ToolbarState>(hwnd, message, wParam, lParam, ToolbarHandle);
 }
 
 bool RegisterToolbarClass() { return RegisterControlClass(ToolbarClassName, ToolbarWindowProc, CS_DBLCLKS); }

@@ -114,7 +114,7 @@ std::string WideTextOf(HWND tip, const Tool& t, HWND target)
 }
 
 // The tool's text now: its own, or the one its window gives.
-std::string TextOf(HWND tip, const Tool& t)
+std::string TooltipTextOf(HWND tip, const Tool& t)
 {
     if (!t.callback)
         return t.text;
@@ -172,7 +172,7 @@ void Show(HWND tip, TipState& s)
     if (s.hovered < 0 || !s.active)
         return;
     const Tool& t = s.tools[static_cast<size_t>(s.hovered)];
-    std::string text = TextOf(tip, t);
+    std::string text = TooltipTextOf(tip, t);
     if (text.empty())
         return;
     SetWindowText(tip, text.c_str());
@@ -194,7 +194,7 @@ void Show(HWND tip, TipState& s)
     SetTimer(tip, HideTimer, s.autoPop, nullptr);
 }
 
-void Relay(HWND tip, TipState& s, const MSG* msg)
+void TooltipRelay(HWND tip, TipState& s, const MSG* msg)
 {
     if (!msg || !s.active)
         return;
@@ -217,7 +217,7 @@ void Relay(HWND tip, TipState& s, const MSG* msg)
     }
 }
 
-void Paint(HWND tip)
+void TooltipPaint(HWND tip)
 {
     PaintScope paint(tip);
     if (!paint)
@@ -236,13 +236,13 @@ void Paint(HWND tip)
     dc->DrawText(text, inner, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 }
 
-LRESULT CopyText(HWND tip, const TipState& s, WPARAM size, LPARAM lParam)
+LRESULT TooltipCopyText(HWND tip, const TipState& s, WPARAM size, LPARAM lParam)
 {
     auto* info = reinterpret_cast<TOOLINFO*>(lParam);
     int i = FindTool(s, info);
     if (i < 0 || !info->lpszText || IS_INTRESOURCE(info->lpszText) || info->lpszText == LPSTR_TEXTCALLBACK)
         return 0;
-    std::string text = TextOf(tip, s.tools[static_cast<size_t>(i)]);
+    std::string text = TooltipTextOf(tip, s.tools[static_cast<size_t>(i)]);
     // An older form gives no size: the classic tip buffer then.
     size_t room = size ? static_cast<size_t>(size) : 80;
     size_t n = std::min(text.size(), room - 1);
@@ -251,7 +251,7 @@ LRESULT CopyText(HWND tip, const TipState& s, WPARAM size, LPARAM lParam)
     return static_cast<LRESULT>(n);
 }
 
-LRESULT Handle(HWND tip, TipState& s, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT TooltipHandle(HWND tip, TipState& s, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message)
     {
@@ -309,9 +309,9 @@ LRESULT Handle(HWND tip, TipState& s, UINT message, WPARAM wParam, LPARAM lParam
         info->lParam = t.data;
         return 1;
     }
-    case TTM_GETTEXT: return CopyText(tip, s, wParam, lParam);
+    case TTM_GETTEXT: return TooltipCopyText(tip, s, wParam, lParam);
     case TTM_GETTOOLCOUNT: return static_cast<LRESULT>(s.tools.size());
-    case TTM_RELAYEVENT: Relay(tip, s, reinterpret_cast<const MSG*>(lParam)); return 0;
+    case TTM_RELAYEVENT: TooltipRelay(tip, s, reinterpret_cast<const MSG*>(lParam)); return 0;
     case TTM_ACTIVATE:
         s.active = wParam != 0;
         if (!s.active)
@@ -338,7 +338,7 @@ LRESULT Handle(HWND tip, TipState& s, UINT message, WPARAM wParam, LPARAM lParam
             Hide(tip, s);
         return 0;
     case WM_NCHITTEST: return HTTRANSPARENT;
-    case WM_PAINT: Paint(tip); return 0;
+    case WM_PAINT: TooltipPaint(tip); return 0;
     case WM_ERASEBKGND: return 1;
     default: return DefWindowProc(tip, message, wParam, lParam);
     }
@@ -349,7 +349,7 @@ LRESULT Handle(HWND tip, TipState& s, UINT message, WPARAM wParam, LPARAM lParam
 LRESULT TooltipWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     // The window layer drops a window's timers when it is destroyed.
-    return DispatchWithState<TipState>(hwnd, message, wParam, lParam, Handle);
+    return DispatchWithState<TipState>(hwnd, message, wParam, lParam, TooltipHandle);
 }
 
 bool RegisterTooltipClass() { return RegisterControlClass(TooltipClassName, TooltipWindowProc, CS_SAVEBITS); }

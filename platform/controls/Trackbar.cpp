@@ -14,15 +14,15 @@ namespace {
 
 using namespace controls;
 
-constexpr UINT_PTR RepeatTimer = 1;
-constexpr UINT FirstRepeatMs = 400;
-constexpr UINT RepeatMs = 100;
+constexpr UINT_PTR TrackbarRepeatTimer = 1;
+constexpr UINT TrackbarFirstRepeatMs = 400;
+constexpr UINT TrackbarRepeatMs = 100;
 constexpr int ThumbLength = 11;    // along the channel
 constexpr int ThumbThickness = 20; // across it
 constexpr int Margin = 3;
 constexpr int TickLength = 3;
 
-enum class Part
+enum class TrackbarPart
 {
     None,
     Thumb,
@@ -39,15 +39,15 @@ struct TrackState
     int page = 20;
     bool pageSet = false;   // a program's page size stays when the range changes
     int ticFreq = 1;
-    Part pressed = Part::None;
+    TrackbarPart pressed = TrackbarPart::None;
     int grabOffset = 0;
     Point mouse;            // where the page-clicking mouse is
     bool keyHeld = false;
     bool focused = false;
 };
 
-bool Vertical(HWND hwnd) { return (StyleOf(hwnd) & TBS_VERT) != 0; }
-int Clamp(const TrackState& s, long long v) { return static_cast<int>(std::clamp<long long>(v, s.min, std::max(s.min, s.max))); }
+bool TrackbarVertical(HWND hwnd) { return (StyleOf(hwnd) & TBS_VERT) != 0; }
+int TrackbarClamp(const TrackState& s, long long v) { return static_cast<int>(std::clamp<long long>(v, s.min, std::max(s.min, s.max))); }
 
 // The geometry along the channel (x when horizontal, y when vertical) and across it.
 struct Geometry
@@ -63,7 +63,7 @@ Geometry GeometryOf(HWND hwnd)
 {
     Rect r;
     GetClientRect(hwnd, &r);
-    bool vertical = Vertical(hwnd);
+    bool vertical = TrackbarVertical(hwnd);
     Geometry g;
     g.length = vertical ? r.Height() : r.Width();
     int across = vertical ? r.Width() : r.Height();
@@ -98,7 +98,7 @@ int ValueAt(const TrackState& s, const Geometry& g, int pixel)
     if (span <= 0 || extent <= 0)
         return s.min;
     long long offset = std::clamp(pixel - g.first, 0, extent);
-    return Clamp(s, s.min + (offset * span + extent / 2) / extent);
+    return TrackbarClamp(s, s.min + (offset * span + extent / 2) / extent);
 }
 
 Rect Oriented(bool vertical, int alongFrom, int alongTo, int acrossFrom, int acrossTo)
@@ -110,42 +110,42 @@ Rect ThumbRect(HWND hwnd, const TrackState& s)
 {
     Geometry g = GeometryOf(hwnd);
     int at = PixelOf(s, g, s.pos);
-    return Oriented(Vertical(hwnd), at - ThumbLength / 2, at - ThumbLength / 2 + ThumbLength, g.thumbFrom, g.thumbTo);
+    return Oriented(TrackbarVertical(hwnd), at - ThumbLength / 2, at - ThumbLength / 2 + ThumbLength, g.thumbFrom, g.thumbTo);
 }
 
 Rect ChannelRect(HWND hwnd)
 {
     Geometry g = GeometryOf(hwnd);
     int middle = (g.thumbFrom + g.thumbTo) / 2;
-    return Oriented(Vertical(hwnd), g.first - ThumbLength / 2, g.last + ThumbLength / 2 + 1, middle - 3, middle + 3);
+    return Oriented(TrackbarVertical(hwnd), g.first - ThumbLength / 2, g.last + ThumbLength / 2 + 1, middle - 3, middle + 3);
 }
 
-void Send(HWND hwnd, const TrackState& s, UINT code)
+void TrackbarSend(HWND hwnd, const TrackState& s, UINT code)
 {
     HWND parent = GetParent(hwnd);
     if (!parent)
         return;
     unsigned pos = (code == TB_THUMBTRACK || code == TB_THUMBPOSITION) ? static_cast<unsigned>(s.pos) : 0;
-    SendMessage(parent, Vertical(hwnd) ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(code, pos), reinterpret_cast<LPARAM>(hwnd));
+    SendMessage(parent, TrackbarVertical(hwnd) ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(code, pos), reinterpret_cast<LPARAM>(hwnd));
 }
 
 // A user's move: the new position, then the code to the parent.
 void MoveBy(HWND hwnd, TrackState& s, long long to, UINT code)
 {
     int old = s.pos;
-    s.pos = Clamp(s, to);
+    s.pos = TrackbarClamp(s, to);
     if (s.pos != old)
         Redraw(hwnd);
-    Send(hwnd, s, code);
+    TrackbarSend(hwnd, s, code);
 }
 
-void SetRange(HWND hwnd, TrackState& s, int min, int max, bool redraw)
+void TrackbarSetRange(HWND hwnd, TrackState& s, int min, int max, bool redraw)
 {
     s.min = min;
     s.max = max;
     if (!s.pageSet)
         s.page = std::max(1, static_cast<int>((static_cast<long long>(std::max(min, max)) - min) / 5));
-    s.pos = Clamp(s, s.pos);
+    s.pos = TrackbarClamp(s, s.pos);
     if (redraw)
         Redraw(hwnd);
 }
@@ -158,7 +158,7 @@ long long IntermediateTicks(const TrackState& s)
     return std::max(0LL, (span - 1) / s.ticFreq);
 }
 
-int TickCount(HWND hwnd, const TrackState& s)
+int TrackbarTickCount(HWND hwnd, const TrackState& s)
 {
     DWORD style = StyleOf(hwnd);
     if (style & TBS_NOTICKS)
@@ -179,7 +179,7 @@ void DrawTicks(HWND hwnd, HDC dc, const TrackState& s, const Geometry& g)
     DWORD style = StyleOf(hwnd);
     if (style & TBS_NOTICKS)
         return;
-    bool vertical = Vertical(hwnd);
+    bool vertical = TrackbarVertical(hwnd);
     bool after = (style & TBS_BOTH) || !(style & TBS_TOP);
     bool before = (style & TBS_BOTH) || (style & TBS_TOP);
     auto tick = [&](int at, bool end) {
@@ -256,7 +256,7 @@ void DrawThumb(HWND hwnd, HDC dc, const TrackState& s)
     ColorRef face = GetSysColor(IsWindowEnabled(hwnd) ? COLOR_3DFACE : COLOR_3DLIGHT);
     if (!(style & (TBS_BOTH | TBS_NOTICKS)))
     {
-        DrawPointedThumb(dc, t, Vertical(hwnd), !(style & TBS_TOP), face);
+        DrawPointedThumb(dc, t, TrackbarVertical(hwnd), !(style & TBS_TOP), face);
         return;
     }
     dc->FillRect(t, face);
@@ -264,7 +264,7 @@ void DrawThumb(HWND hwnd, HDC dc, const TrackState& s)
     dc->DrawEdge(edge, EDGE_RAISED, BF_RECT);
 }
 
-void Paint(HWND hwnd, const TrackState& s)
+void TrackbarPaint(HWND hwnd, const TrackState& s)
 {
     PaintScope paint(hwnd);
     if (!paint)
@@ -288,7 +288,7 @@ void Paint(HWND hwnd, const TrackState& s)
 
 // ---- Mouse and keys ------------------------------------------------------------
 
-int Along(HWND hwnd, Point p) { return Vertical(hwnd) ? p.y : p.x; }
+int Along(HWND hwnd, Point p) { return TrackbarVertical(hwnd) ? p.y : p.x; }
 
 // One page toward the mouse, unless the thumb has reached it.
 void PageTowardMouse(HWND hwnd, TrackState& s)
@@ -296,33 +296,33 @@ void PageTowardMouse(HWND hwnd, TrackState& s)
     Geometry g = GeometryOf(hwnd);
     int at = PixelOf(s, g, s.pos);
     int mouse = Along(hwnd, s.mouse);
-    if (s.pressed == Part::PageUp && mouse < at - ThumbLength / 2)
+    if (s.pressed == TrackbarPart::PageUp && mouse < at - ThumbLength / 2)
         MoveBy(hwnd, s, static_cast<long long>(s.pos) - s.page, TB_PAGEUP);
-    else if (s.pressed == Part::PageDown && mouse >= at + ThumbLength / 2)
+    else if (s.pressed == TrackbarPart::PageDown && mouse >= at + ThumbLength / 2)
         MoveBy(hwnd, s, static_cast<long long>(s.pos) + s.page, TB_PAGEDOWN);
 }
 
 void EndPress(HWND hwnd, TrackState& s)
 {
-    Part part = s.pressed;
-    KillTimer(hwnd, RepeatTimer);
-    s.pressed = Part::None;
+    TrackbarPart part = s.pressed;
+    KillTimer(hwnd, TrackbarRepeatTimer);
+    s.pressed = TrackbarPart::None;
     if (GetCapture() == hwnd)
         ReleaseCapture();
     Redraw(hwnd);
-    if (part == Part::Thumb)
-        Send(hwnd, s, TB_THUMBPOSITION);
-    Send(hwnd, s, TB_ENDTRACK);
+    if (part == TrackbarPart::Thumb)
+        TrackbarSend(hwnd, s, TB_THUMBPOSITION);
+    TrackbarSend(hwnd, s, TB_ENDTRACK);
 }
 
-LRESULT Mouse(HWND hwnd, TrackState& s, UINT message, Point p)
+LRESULT TrackbarMouse(HWND hwnd, TrackState& s, UINT message, Point p)
 {
     switch (message)
     {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     {
-        if (s.pressed != Part::None)
+        if (s.pressed != TrackbarPart::None)
             return 0;
         SetFocus(hwnd);
         Rect thumb = ThumbRect(hwnd, s);
@@ -330,19 +330,19 @@ LRESULT Mouse(HWND hwnd, TrackState& s, UINT message, Point p)
         SetCapture(hwnd);
         if (thumb.Contains(p) && !(StyleOf(hwnd) & TBS_NOTHUMB))
         {
-            s.pressed = Part::Thumb;
+            s.pressed = TrackbarPart::Thumb;
             s.grabOffset = Along(hwnd, p) - PixelOf(s, GeometryOf(hwnd), s.pos);
             Redraw(hwnd);
             return 0;
         }
-        s.pressed = Along(hwnd, p) < PixelOf(s, GeometryOf(hwnd), s.pos) ? Part::PageUp : Part::PageDown;
+        s.pressed = Along(hwnd, p) < PixelOf(s, GeometryOf(hwnd), s.pos) ? TrackbarPart::PageUp : TrackbarPart::PageDown;
         PageTowardMouse(hwnd, s);
-        SetTimer(hwnd, RepeatTimer, FirstRepeatMs, nullptr);
+        SetTimer(hwnd, TrackbarRepeatTimer, TrackbarFirstRepeatMs, nullptr);
         return 0;
     }
     case WM_MOUSEMOVE:
         s.mouse = p;
-        if (s.pressed == Part::Thumb)
+        if (s.pressed == TrackbarPart::Thumb)
         {
             int value = ValueAt(s, GeometryOf(hwnd), Along(hwnd, p) - s.grabOffset);
             if (value != s.pos)
@@ -350,14 +350,14 @@ LRESULT Mouse(HWND hwnd, TrackState& s, UINT message, Point p)
         }
         return 0;
     case WM_LBUTTONUP:
-        if (s.pressed != Part::None)
+        if (s.pressed != TrackbarPart::None)
             EndPress(hwnd, s);
         return 0;
     default: return 0;
     }
 }
 
-LRESULT KeyDown(HWND hwnd, TrackState& s, WPARAM key)
+LRESULT TrackbarKeyDown(HWND hwnd, TrackState& s, WPARAM key)
 {
     long long pos = s.pos;
     UINT code;
@@ -383,7 +383,7 @@ LRESULT KeyUp(HWND hwnd, TrackState& s)
     if (s.keyHeld)
     {
         s.keyHeld = false;
-        Send(hwnd, s, TB_ENDTRACK);
+        TrackbarSend(hwnd, s, TB_ENDTRACK);
     }
     return 0;
 }
@@ -403,27 +403,27 @@ LRESULT SizeMessage(TrackState& s, UINT message, LPARAM lParam)
     }
 }
 
-LRESULT Handle(HWND hwnd, TrackState& s, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT TrackbarHandle(HWND hwnd, TrackState& s, UINT message, WPARAM wParam, LPARAM lParam)
 {
     bool redraw = wParam != 0;
     switch (message)
     {
     case TBM_GETPOS: return s.pos;
     case TBM_SETPOS:
-        s.pos = Clamp(s, static_cast<int>(lParam));
+        s.pos = TrackbarClamp(s, static_cast<int>(lParam));
         if (redraw)
             Redraw(hwnd);
         return 0;
     case TBM_GETRANGEMIN: return s.min;
     case TBM_GETRANGEMAX: return s.max;
     case TBM_SETRANGE:
-        SetRange(hwnd, s, static_cast<std::int16_t>(LOWORD(static_cast<std::uintptr_t>(lParam))),
+        TrackbarSetRange(hwnd, s, static_cast<std::int16_t>(LOWORD(static_cast<std::uintptr_t>(lParam))),
                  static_cast<std::int16_t>(HIWORD(static_cast<std::uintptr_t>(lParam))), redraw);
         return 0;
-    case TBM_SETRANGEMIN: SetRange(hwnd, s, static_cast<int>(lParam), s.max, redraw); return 0;
-    case TBM_SETRANGEMAX: SetRange(hwnd, s, s.min, static_cast<int>(lParam), redraw); return 0;
+    case TBM_SETRANGEMIN: TrackbarSetRange(hwnd, s, static_cast<int>(lParam), s.max, redraw); return 0;
+    case TBM_SETRANGEMAX: TrackbarSetRange(hwnd, s, s.min, static_cast<int>(lParam), redraw); return 0;
     case TBM_SETTICFREQ: s.ticFreq = static_cast<int>(static_cast<std::intptr_t>(wParam)); Redraw(hwnd); return 0;
-    case TBM_GETNUMTICS: return TickCount(hwnd, s);
+    case TBM_GETNUMTICS: return TrackbarTickCount(hwnd, s);
     case TBM_SETPAGESIZE:
     case TBM_GETPAGESIZE:
     case TBM_SETLINESIZE:
@@ -439,24 +439,24 @@ LRESULT Handle(HWND hwnd, TrackState& s, UINT message, WPARAM wParam, LPARAM lPa
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     case WM_MOUSEMOVE:
-    case WM_LBUTTONUP: return Mouse(hwnd, s, message, Point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    case WM_LBUTTONUP: return TrackbarMouse(hwnd, s, message, Point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     case WM_TIMER:
-        if (wParam == RepeatTimer && (s.pressed == Part::PageUp || s.pressed == Part::PageDown))
+        if (wParam == TrackbarRepeatTimer && (s.pressed == TrackbarPart::PageUp || s.pressed == TrackbarPart::PageDown))
         {
-            SetTimer(hwnd, RepeatTimer, RepeatMs, nullptr);
+            SetTimer(hwnd, TrackbarRepeatTimer, TrackbarRepeatMs, nullptr);
             PageTowardMouse(hwnd, s);
         }
         return 0;
     case WM_CAPTURECHANGED:
-        if (s.pressed != Part::None && reinterpret_cast<HWND>(lParam) != hwnd)
+        if (s.pressed != TrackbarPart::None && reinterpret_cast<HWND>(lParam) != hwnd)
             EndPress(hwnd, s);
         return 0;
-    case WM_KEYDOWN: return KeyDown(hwnd, s, wParam);
+    case WM_KEYDOWN: return TrackbarKeyDown(hwnd, s, wParam);
     case WM_KEYUP: return KeyUp(hwnd, s);
     case WM_GETDLGCODE: return DLGC_WANTARROWS;
     case WM_SETFOCUS:
     case WM_KILLFOCUS: s.focused = message == WM_SETFOCUS; Redraw(hwnd); return 0;
-    case WM_PAINT: Paint(hwnd, s); return 0;
+    case WM_PAINT: TrackbarPaint(hwnd, s); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_ENABLE: Redraw(hwnd); return 0;
     default: return DefWindowProc(hwnd, message, wParam, lParam);
@@ -468,7 +468,7 @@ LRESULT Handle(HWND hwnd, TrackState& s, UINT message, WPARAM wParam, LPARAM lPa
 LRESULT TrackbarWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     // The window layer drops a window's timers when it is destroyed.
-    return DispatchWithState<TrackState>(hwnd, message, wParam, lParam, Handle);
+    return DispatchWithState<TrackState>(hwnd, message, wParam, lParam, TrackbarHandle);
 }
 
 bool RegisterTrackbarClass() { return RegisterControlClass(TrackbarClassName, TrackbarWindowProc, CS_DBLCLKS | CS_PARENTDC); }

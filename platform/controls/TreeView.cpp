@@ -26,7 +26,7 @@ using Id = std::intptr_t;
 static_assert(sizeof(Rect) >= sizeof(HTREEITEM), "TVM_GETITEMRECT passes the handle inside the rectangle");
 constexpr Id RootId = 0;
 constexpr int ButtonSize = 9;
-constexpr int ScrollStep = 16;  // pixels of a horizontal line
+constexpr int TreeViewScrollStep = 16;  // pixels of a horizontal line
 
 struct Node
 {
@@ -92,7 +92,7 @@ const Node& NodeOf(const TreeState& s, Id id) { return s.nodes.at(id); }
 bool Expanded(const TreeState& s, Id id) { return id == RootId || (NodeOf(s, id).state & TVIS_EXPANDED); }
 bool HasChildren(const TreeState& s, Id id) { return !NodeOf(s, id).children.empty() || NodeOf(s, id).declaredChildren > 0; }
 
-Size ImageSize(HIMAGELIST list)
+Size TreeViewImageSize(HIMAGELIST list)
 {
     Size size;
     if (!list || !ImageList_GetIconSize(list, &size.cx, &size.cy))
@@ -100,14 +100,14 @@ Size ImageSize(HIMAGELIST list)
     return size;
 }
 
-int RowHeight(HWND hwnd, const TreeState& s)
+int TreeViewRowHeight(HWND hwnd, const TreeState& s)
 {
     if (s.rowHeight > 0)
         return s.rowHeight;
     ClientDC dc(hwnd);
     if (dc)
         dc->SelectFont(ControlFont(hwnd));
-    int images = std::max(ImageSize(s.images[TVSIL_NORMAL]).cy, ImageSize(s.images[TVSIL_STATE]).cy);
+    int images = std::max(TreeViewImageSize(s.images[TVSIL_NORMAL]).cy, TreeViewImageSize(s.images[TVSIL_STATE]).cy);
     s.rowHeight = std::max((dc ? dc->GetTextMetrics().height : 13) + 4, images > 0 ? images + 2 : 0);
     return s.rowHeight;
 }
@@ -147,7 +147,7 @@ int RowOf(const std::vector<Id>& rows, Id id)
 int TopRow(const TreeState& s, const std::vector<Id>& rows) { return std::max(0, RowOf(rows, s.top)); }
 
 // Where the item's state image, image and label begin (the button sits in the indent before).
-int LeftOf(HWND hwnd, const TreeState& s, Id id)
+int TreeViewLeftOf(HWND hwnd, const TreeState& s, Id id)
 {
     bool rootButtons = (StyleOf(hwnd) & TVS_LINESATROOT) != 0;
     return 2 + (Depth(s, id) + (rootButtons ? 1 : 0)) * s.indent - s.scrollX;
@@ -155,7 +155,7 @@ int LeftOf(HWND hwnd, const TreeState& s, Id id)
 
 Rect StateRect(const TreeState& s, int left, const Rect& row)
 {
-    Size state = ImageSize(s.images[TVSIL_STATE]);
+    Size state = TreeViewImageSize(s.images[TVSIL_STATE]);
     int top = (row.top + row.bottom - state.cy) / 2;
     return Rect{left, top, left + state.cx, top + state.cy};
 }
@@ -163,7 +163,7 @@ Rect StateRect(const TreeState& s, int left, const Rect& row)
 Rect IconRect(const TreeState& s, int left, const Rect& row)
 {
     left = StateRect(s, left, row).right;
-    Size icon = ImageSize(s.images[TVSIL_NORMAL]);
+    Size icon = TreeViewImageSize(s.images[TVSIL_NORMAL]);
     int top = (row.top + row.bottom - icon.cy) / 2;
     return Rect{left, top, left + icon.cx, top + icon.cy};
 }
@@ -178,14 +178,14 @@ Rect RowRect(HWND hwnd, const TreeState& s, const std::vector<Id>& rows, int row
 {
     Rect client;
     GetClientRect(hwnd, &client);
-    int h = RowHeight(hwnd, s);
+    int h = TreeViewRowHeight(hwnd, s);
     int y = (row - TopRow(s, rows)) * h;
     return Rect{0, y, client.right, y + h};
 }
 
-Rect LabelRect(HWND hwnd, const TreeState& s, Id id, const Rect& row)
+Rect TreeViewLabelRect(HWND hwnd, const TreeState& s, Id id, const Rect& row)
 {
-    int left = TextLeft(s, LeftOf(hwnd, s, id), row);
+    int left = TextLeft(s, TreeViewLeftOf(hwnd, s, id), row);
     const Node& node = NodeOf(s, id);
     if (node.textWidth < 0)
     {
@@ -199,7 +199,7 @@ Rect LabelRect(HWND hwnd, const TreeState& s, Id id, const Rect& row)
 
 Rect ButtonRect(HWND hwnd, const TreeState& s, Id id, const Rect& row)
 {
-    int cx = LeftOf(hwnd, s, id) - s.indent / 2;
+    int cx = TreeViewLeftOf(hwnd, s, id) - s.indent / 2;
     int cy = (row.top + row.bottom) / 2;
     return Rect{cx - ButtonSize / 2, cy - ButtonSize / 2, cx + ButtonSize / 2 + 1, cy + ButtonSize / 2 + 1};
 }
@@ -222,7 +222,7 @@ void Describe(const TreeState& s, Id id, TVITEM& item)
     }
 }
 
-void CopyText(const std::string& text, char* buffer, int size)
+void TreeViewCopyText(const std::string& text, char* buffer, int size)
 {
     if (!buffer || size <= 0)
         return;
@@ -231,9 +231,9 @@ void CopyText(const std::string& text, char* buffer, int size)
     buffer[n] = 0;
 }
 
-void EnsureVisible(HWND hwnd, TreeState& s, Id id);
-void UpdateScrollBars(HWND hwnd, TreeState& s);
-void EndEdit(HWND hwnd, TreeState& s, bool keep);
+void TreeViewEnsureVisible(HWND hwnd, TreeState& s, Id id);
+void TreeViewUpdateScrollBars(HWND hwnd, TreeState& s);
+void TreeViewEndEdit(HWND hwnd, TreeState& s, bool keep);
 
 // Selection -------------------------------------------------------------------
 
@@ -243,10 +243,10 @@ bool Select(HWND hwnd, TreeState& s, Id id, UINT action)
         return false;
     if (id == s.selected)
     {
-        EnsureVisible(hwnd, s, id);
+        TreeViewEnsureVisible(hwnd, s, id);
         return true;
     }
-    EndEdit(hwnd, s, true);
+    TreeViewEndEdit(hwnd, s, true);
     NMTREEVIEW info;
     info.action = action;
     Describe(s, s.selected, info.itemOld);
@@ -261,7 +261,7 @@ bool Select(HWND hwnd, TreeState& s, Id id, UINT action)
     s.selected = id;
     if (Known(s, id))
         NodeOf(s, id).state |= TVIS_SELECTED;
-    EnsureVisible(hwnd, s, id);
+    TreeViewEnsureVisible(hwnd, s, id);
     Redraw(hwnd);
     Describe(s, old, info.itemOld);
     Describe(s, id, info.itemNew);
@@ -307,18 +307,18 @@ bool Expand(HWND hwnd, TreeState& s, Id id, UINT how, UINT action)
     // A selection hidden under the collapsed item moves up to it.
     if (!want && IsAncestor(s, id, s.selected))
         Select(hwnd, s, id, action);
-    UpdateScrollBars(hwnd, s);
+    TreeViewUpdateScrollBars(hwnd, s);
     Redraw(hwnd);
     return true;
 }
 
 // Scrolling -------------------------------------------------------------------
 
-int VisibleCount(HWND hwnd, const TreeState& s)
+int TreeViewVisibleCount(HWND hwnd, const TreeState& s)
 {
     Rect client;
     GetClientRect(hwnd, &client);
-    return std::max(1, client.bottom / RowHeight(hwnd, s));
+    return std::max(1, client.bottom / TreeViewRowHeight(hwnd, s));
 }
 
 // The widest visible row's right end, scrolling aside.
@@ -326,18 +326,18 @@ int ContentWidth(HWND hwnd, const TreeState& s, const std::vector<Id>& rows)
 {
     int width = 0;
     for (size_t row = 0; row < rows.size(); ++row)
-        width = std::max(width, LabelRect(hwnd, s, rows[row], Rect{0, 0, 0, RowHeight(hwnd, s)}).right + s.scrollX + 2);
+        width = std::max(width, TreeViewLabelRect(hwnd, s, rows[row], Rect{0, 0, 0, TreeViewRowHeight(hwnd, s)}).right + s.scrollX + 2);
     return width;
 }
 
 // Keeps the first row and the horizontal offset in range and the scroll bars
 // telling them; a bar that comes or goes changes the client, so this runs again.
-void UpdateScrollBars(HWND hwnd, TreeState& s)
+void TreeViewUpdateScrollBars(HWND hwnd, TreeState& s)
 {
     FitScrollBars(hwnd, s.updatingBars, [&] {
         s.barsStale = false;
         auto rows = VisibleRows(s);
-        int visible = VisibleCount(hwnd, s);
+        int visible = TreeViewVisibleCount(hwnd, s);
         int top = std::clamp(TopRow(s, rows), 0, std::max(0, static_cast<int>(rows.size()) - visible));
         s.top = rows.empty() ? RootId : rows[static_cast<size_t>(top)];
         Rect client;
@@ -357,26 +357,26 @@ void SetTopRow(HWND hwnd, TreeState& s, int row)
     auto rows = VisibleRows(s);
     if (rows.empty())
         return;
-    row = std::clamp(row, 0, std::max(0, static_cast<int>(rows.size()) - VisibleCount(hwnd, s)));
+    row = std::clamp(row, 0, std::max(0, static_cast<int>(rows.size()) - TreeViewVisibleCount(hwnd, s)));
     if (rows[static_cast<size_t>(row)] != s.top)
     {
         s.top = rows[static_cast<size_t>(row)];
         Redraw(hwnd);
     }
-    UpdateScrollBars(hwnd, s);
+    TreeViewUpdateScrollBars(hwnd, s);
 }
 
-void SetScrollX(HWND hwnd, TreeState& s, int x)
+void TreeViewSetScrollX(HWND hwnd, TreeState& s, int x)
 {
     if (std::max(0, x) != s.scrollX)
     {
         s.scrollX = std::max(0, x);
         Redraw(hwnd);
     }
-    UpdateScrollBars(hwnd, s);
+    TreeViewUpdateScrollBars(hwnd, s);
 }
 
-void EnsureVisible(HWND hwnd, TreeState& s, Id id)
+void TreeViewEnsureVisible(HWND hwnd, TreeState& s, Id id)
 {
     if (!Known(s, id))
         return;
@@ -385,16 +385,16 @@ void EnsureVisible(HWND hwnd, TreeState& s, Id id)
     auto rows = VisibleRows(s);
     int row = RowOf(rows, id);
     int top = TopRow(s, rows);
-    int perPage = VisibleCount(hwnd, s);
+    int perPage = TreeViewVisibleCount(hwnd, s);
     if (row < top)
         s.top = id;
     else if (row >= top + perPage)
         s.top = rows[static_cast<size_t>(row - perPage + 1)];
-    UpdateScrollBars(hwnd, s);
+    TreeViewUpdateScrollBars(hwnd, s);
     Redraw(hwnd);
 }
 
-void Scroll(HWND hwnd, TreeState& s, int bar, WPARAM wParam)
+void TreeViewScroll(HWND hwnd, TreeState& s, int bar, WPARAM wParam)
 {
     auto rows = VisibleRows(s);
     bool vertical = bar == SB_VERT;
@@ -402,8 +402,8 @@ void Scroll(HWND hwnd, TreeState& s, int bar, WPARAM wParam)
     GetClientRect(hwnd, &client);
     ScrollMove move;
     move.pos = vertical ? TopRow(s, rows) : s.scrollX;
-    move.step = vertical ? 1 : ScrollStep;
-    move.page = vertical ? VisibleCount(hwnd, s) : client.right;
+    move.step = vertical ? 1 : TreeViewScrollStep;
+    move.page = vertical ? TreeViewVisibleCount(hwnd, s) : client.right;
     move.end = vertical ? static_cast<int>(rows.size()) : ContentWidth(hwnd, s, rows);
     int pos = 0;
     if (!ScrollTarget(hwnd, bar, wParam, move, pos))
@@ -411,10 +411,10 @@ void Scroll(HWND hwnd, TreeState& s, int bar, WPARAM wParam)
     if (vertical)
         SetTopRow(hwnd, s, pos);
     else
-        SetScrollX(hwnd, s, pos);
+        TreeViewSetScrollX(hwnd, s, pos);
 }
 
-void Wheel(HWND hwnd, TreeState& s, WPARAM wParam)
+void TreeViewWheel(HWND hwnd, TreeState& s, WPARAM wParam)
 {
     int notches = WheelNotches(s.wheel, wParam);
     if (notches != 0)
@@ -423,7 +423,7 @@ void Wheel(HWND hwnd, TreeState& s, WPARAM wParam)
 
 // Items -----------------------------------------------------------------------
 
-void Apply(Node& node, const TVITEM& item)
+void TreeViewApply(Node& node, const TVITEM& item)
 {
     if ((item.mask & TVIF_TEXT) && item.pszText)
     {
@@ -446,7 +446,7 @@ void Apply(Node& node, const TVITEM& item)
     }
 }
 
-HTREEITEM Insert(HWND hwnd, TreeState& s, const TVINSERTSTRUCT* insert)
+HTREEITEM TreeViewInsert(HWND hwnd, TreeState& s, const TVINSERTSTRUCT* insert)
 {
     if (!insert)
         return nullptr;
@@ -455,7 +455,7 @@ HTREEITEM Insert(HWND hwnd, TreeState& s, const TVINSERTSTRUCT* insert)
         return nullptr;
     Node node;
     node.parent = parent;
-    Apply(node, insert->item);
+    TreeViewApply(node, insert->item);
     node.state &= ~TVIS_SELECTED;
     std::vector<Id>& siblings = NodeOf(s, parent).children;
     auto where = siblings.end();
@@ -507,12 +507,12 @@ Id Heir(const TreeState& s, Id gone)
     return NodeOf(s, gone).parent;
 }
 
-bool Delete(HWND hwnd, TreeState& s, HTREEITEM handle)
+bool TreeViewDelete(HWND hwnd, TreeState& s, HTREEITEM handle)
 {
     Id id = handle == TVI_ROOT || !handle ? RootId : IdOf(handle);
     if (id != RootId && !Known(s, id))
         return false;
-    EndEdit(hwnd, s, false);
+    TreeViewEndEdit(hwnd, s, false);
     if (Known(s, s.top) && (s.top == id || IsAncestor(s, id, s.top)))
         s.top = RootId;
     bool losesSelection = Known(s, s.selected) && (id == RootId || s.selected == id || IsAncestor(s, id, s.selected));
@@ -521,7 +521,7 @@ bool Delete(HWND hwnd, TreeState& s, HTREEITEM handle)
     if (Known(s, s.selected) && (s.selected == id || IsAncestor(s, id, s.selected)))
         s.selected = RootId;  // the parent refused the move; the selection goes anyway
     DeleteSubtree(hwnd, s, id);
-    UpdateScrollBars(hwnd, s);
+    TreeViewUpdateScrollBars(hwnd, s);
     Redraw(hwnd);
     return true;
 }
@@ -565,7 +565,7 @@ bool GetItem(const TreeState& s, TVITEM* item)
         return false;
     const Node& node = NodeOf(s, IdOf(item->hItem));
     if (item->mask & TVIF_TEXT)
-        CopyText(node.text, item->pszText, item->cchTextMax);
+        TreeViewCopyText(node.text, item->pszText, item->cchTextMax);
     if (item->mask & TVIF_PARAM)
         item->lParam = node.data;
     if (item->mask & TVIF_STATE)
@@ -580,7 +580,7 @@ bool GetItem(const TreeState& s, TVITEM* item)
 }
 
 // The rectangle of a visible item; the item's handle arrives in the rectangle's first bytes.
-bool ItemRect(HWND hwnd, const TreeState& s, bool textOnly, Rect* r)
+bool TreeViewItemRect(HWND hwnd, const TreeState& s, bool textOnly, Rect* r)
 {
     if (!r)
         return false;
@@ -594,7 +594,7 @@ bool ItemRect(HWND hwnd, const TreeState& s, bool textOnly, Rect* r)
     if (row < 0)
         return false;
     Rect full = RowRect(hwnd, s, rows, row);
-    *r = textOnly ? LabelRect(hwnd, s, id, full) : full;
+    *r = textOnly ? TreeViewLabelRect(hwnd, s, id, full) : full;
     return true;
 }
 
@@ -608,11 +608,11 @@ Id Hit(HWND hwnd, const TreeState& s, Point pt, UINT* flags)
         if (pt.y < r.top || pt.y >= r.bottom)
             continue;
         Id id = rows[static_cast<size_t>(row)];
-        Rect icon = IconRect(s, LeftOf(hwnd, s, id), r);
-        icon.left = LeftOf(hwnd, s, id);  // the state image counts as the icon
+        Rect icon = IconRect(s, TreeViewLeftOf(hwnd, s, id), r);
+        icon.left = TreeViewLeftOf(hwnd, s, id);  // the state image counts as the icon
         if (ShowsButton(hwnd, s, id) && ButtonRect(hwnd, s, id, r).Contains(pt))
             *flags = TVHT_ONITEMBUTTON;
-        else if (LabelRect(hwnd, s, id, r).Contains(pt))
+        else if (TreeViewLabelRect(hwnd, s, id, r).Contains(pt))
             *flags = TVHT_ONITEMLABEL;
         else if (icon.Contains(pt))
             *flags = TVHT_ONITEMICON;
@@ -625,7 +625,7 @@ Id Hit(HWND hwnd, const TreeState& s, Point pt, UINT* flags)
 
 // Label editing ---------------------------------------------------------------
 
-void EndEdit(HWND hwnd, TreeState& s, bool keep)
+void TreeViewEndEdit(HWND hwnd, TreeState& s, bool keep)
 {
     if (!s.edit)
         return;
@@ -651,15 +651,15 @@ void EndEdit(HWND hwnd, TreeState& s, bool keep)
     Redraw(hwnd);
 }
 
-HWND BeginEdit(HWND hwnd, TreeState& s, Id id)
+HWND TreeViewBeginEdit(HWND hwnd, TreeState& s, Id id)
 {
-    EndEdit(hwnd, s, true);
+    TreeViewEndEdit(hwnd, s, true);
     if (!Known(s, id))
         return nullptr;
     Select(hwnd, s, id, TVC_UNKNOWN);
     if (!Known(s, id))
         return nullptr;
-    EnsureVisible(hwnd, s, id);
+    TreeViewEnsureVisible(hwnd, s, id);
     NMTVDISPINFO info;
     Describe(s, id, info.item);
     std::string text = NodeOf(s, id).text;
@@ -669,7 +669,7 @@ HWND BeginEdit(HWND hwnd, TreeState& s, Id id)
     if (SendNotify(hwnd, info.hdr, TVN_BEGINLABELEDIT) || !Known(s, id))
         return nullptr;
     auto rows = VisibleRows(s);
-    Rect label = LabelRect(hwnd, s, id, RowRect(hwnd, s, rows, RowOf(rows, id)));
+    Rect label = TreeViewLabelRect(hwnd, s, id, RowRect(hwnd, s, rows, RowOf(rows, id)));
     label.right = std::max(label.right + 40, label.left + 80);
     s.editItem = id;
     s.edit = OpenLabelEditor(hwnd, label, NodeOf(s, id).text);
@@ -678,7 +678,7 @@ HWND BeginEdit(HWND hwnd, TreeState& s, Id id)
 
 // Painting --------------------------------------------------------------------
 
-void PaintButton(DeviceContext& dc, const Rect& b, bool expanded)
+void TreeViewPaintButton(DeviceContext& dc, const Rect& b, bool expanded)
 {
     dc.FillRect(b, GetSysColor(COLOR_WINDOW));
     Rect frame = b;
@@ -698,8 +698,8 @@ void PaintRow(HWND hwnd, const TreeState& s, DeviceContext& dc, Id id, const Rec
 {
     const Node& node = NodeOf(s, id);
     if (ShowsButton(hwnd, s, id))
-        PaintButton(dc, ButtonRect(hwnd, s, id, row), (node.state & TVIS_EXPANDED) != 0);
-    int left = LeftOf(hwnd, s, id);
+        TreeViewPaintButton(dc, ButtonRect(hwnd, s, id, row), (node.state & TVIS_EXPANDED) != 0);
+    int left = TreeViewLeftOf(hwnd, s, id);
     unsigned stateImage = (node.state & TVIS_STATEIMAGEMASK) >> 12;
     if (s.images[TVSIL_STATE] && stateImage > 0)
     {
@@ -713,7 +713,7 @@ void PaintRow(HWND hwnd, const TreeState& s, DeviceContext& dc, Id id, const Rec
         Rect r = IconRect(s, left, row);
         ImageList_Draw(s.images[TVSIL_NORMAL], image, &dc, r.left, r.top, ILD_TRANSPARENT);
     }
-    Rect label = LabelRect(hwnd, s, id, row);
+    Rect label = TreeViewLabelRect(hwnd, s, id, row);
     bool selected = id == s.selected && (s.focused || (StyleOf(hwnd) & TVS_SHOWSELALWAYS));
     if (selected)
         dc.FillRect(label, GetSysColor(s.focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
@@ -729,7 +729,7 @@ void PaintRow(HWND hwnd, const TreeState& s, DeviceContext& dc, Id id, const Rec
         dc.DrawFocusRect(label);
 }
 
-void Paint(HWND hwnd, const TreeState& s)
+void TreeViewPaint(HWND hwnd, const TreeState& s)
 {
     PaintScope paint(hwnd);
     if (!paint)
@@ -757,9 +757,9 @@ void NotifyClick(HWND hwnd, int code)
     SendNotify(hwnd, header, code);
 }
 
-void Click(HWND hwnd, TreeState& s, LPARAM lParam)
+void TreeViewClick(HWND hwnd, TreeState& s, LPARAM lParam)
 {
-    EndEdit(hwnd, s, true);
+    TreeViewEndEdit(hwnd, s, true);
     if (GetFocus() != hwnd)
         SetFocus(hwnd);
     UINT flags = 0;
@@ -773,13 +773,13 @@ void Click(HWND hwnd, TreeState& s, LPARAM lParam)
         Select(hwnd, s, id, TVC_BYMOUSE);
         NotifyClick(hwnd, NM_CLICK);
         if (edit && IsWindow(hwnd) && Known(s, id))
-            BeginEdit(hwnd, s, id);
+            TreeViewBeginEdit(hwnd, s, id);
         return;
     }
     NotifyClick(hwnd, NM_CLICK);
 }
 
-void DoubleClick(HWND hwnd, TreeState& s, LPARAM lParam)
+void TreeViewDoubleClick(HWND hwnd, TreeState& s, LPARAM lParam)
 {
     UINT flags = 0;
     Id id = Hit(hwnd, s, Point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, &flags);
@@ -789,7 +789,7 @@ void DoubleClick(HWND hwnd, TreeState& s, LPARAM lParam)
         Expand(hwnd, s, id, TVE_TOGGLE, TVC_BYMOUSE);
 }
 
-void Key(HWND hwnd, TreeState& s, WPARAM key)
+void TreeViewKey(HWND hwnd, TreeState& s, WPARAM key)
 {
     NMTVKEYDOWN info{};
     info.wVKey = static_cast<unsigned short>(key);
@@ -819,7 +819,7 @@ void Key(HWND hwnd, TreeState& s, WPARAM key)
         break;
     case VK_F2:
         if ((StyleOf(hwnd) & TVS_EDITLABELS) && current != RootId)
-            BeginEdit(hwnd, s, current);
+            TreeViewBeginEdit(hwnd, s, current);
         return;
     default: return;
     }
@@ -829,20 +829,20 @@ void Key(HWND hwnd, TreeState& s, WPARAM key)
 
 // Messages --------------------------------------------------------------------
 
-LRESULT Handle(HWND hwnd, TreeState& s, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT TreeViewHandle(HWND hwnd, TreeState& s, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (s.barsStale && message != TVM_INSERTITEM && message != WM_DESTROY)
-        UpdateScrollBars(hwnd, s);
+        TreeViewUpdateScrollBars(hwnd, s);
     Id id = IdOf(reinterpret_cast<HTREEITEM>(lParam));
     switch (message)
     {
-    case TVM_INSERTITEM: return reinterpret_cast<LRESULT>(Insert(hwnd, s, reinterpret_cast<const TVINSERTSTRUCT*>(lParam)));
-    case TVM_DELETEITEM: return Delete(hwnd, s, reinterpret_cast<HTREEITEM>(lParam));
+    case TVM_INSERTITEM: return reinterpret_cast<LRESULT>(TreeViewInsert(hwnd, s, reinterpret_cast<const TVINSERTSTRUCT*>(lParam)));
+    case TVM_DELETEITEM: return TreeViewDelete(hwnd, s, reinterpret_cast<HTREEITEM>(lParam));
     case TVM_EXPAND: return Expand(hwnd, s, id, static_cast<UINT>(wParam), TVC_UNKNOWN);
     case TVM_GETCOUNT: return static_cast<LRESULT>(s.nodes.size() - 1);
     case TVM_GETINDENT: return s.indent;
-    case TVM_SETINDENT: s.indent = std::max(4, static_cast<int>(wParam)); UpdateScrollBars(hwnd, s); Redraw(hwnd); return 1;
-    case TVM_GETVISIBLECOUNT: return VisibleCount(hwnd, s);
+    case TVM_SETINDENT: s.indent = std::max(4, static_cast<int>(wParam)); TreeViewUpdateScrollBars(hwnd, s); Redraw(hwnd); return 1;
+    case TVM_GETVISIBLECOUNT: return TreeViewVisibleCount(hwnd, s);
     case TVM_SETIMAGELIST:
     case TVM_GETIMAGELIST:
     {
@@ -853,20 +853,20 @@ LRESULT Handle(HWND hwnd, TreeState& s, UINT message, WPARAM wParam, LPARAM lPar
         {
             s.images[wParam] = reinterpret_cast<HIMAGELIST>(lParam);
             Remeasure(s);
-            UpdateScrollBars(hwnd, s);
+            TreeViewUpdateScrollBars(hwnd, s);
             Redraw(hwnd);
         }
         return reinterpret_cast<LRESULT>(old);
     }
     case WM_VSCROLL:
-    case WM_HSCROLL: EndEdit(hwnd, s, true); Scroll(hwnd, s, message == WM_VSCROLL ? SB_VERT : SB_HORZ, wParam); return 0;
-    case WM_MOUSEWHEEL: EndEdit(hwnd, s, true); Wheel(hwnd, s, wParam); return 0;
-    case WM_SIZE: UpdateScrollBars(hwnd, s); Redraw(hwnd); return 0;
+    case WM_HSCROLL: TreeViewEndEdit(hwnd, s, true); TreeViewScroll(hwnd, s, message == WM_VSCROLL ? SB_VERT : SB_HORZ, wParam); return 0;
+    case WM_MOUSEWHEEL: TreeViewEndEdit(hwnd, s, true); TreeViewWheel(hwnd, s, wParam); return 0;
+    case WM_SIZE: TreeViewUpdateScrollBars(hwnd, s); Redraw(hwnd); return 0;
     case WM_SETFONT:
     {
         LRESULT result = DefWindowProc(hwnd, message, wParam, lParam);
         Remeasure(s);
-        UpdateScrollBars(hwnd, s);
+        TreeViewUpdateScrollBars(hwnd, s);
         return result;
     }
     case TVM_GETNEXTITEM: return reinterpret_cast<LRESULT>(HandleOf(NextOf(s, id, static_cast<UINT>(wParam))));
@@ -877,9 +877,9 @@ LRESULT Handle(HWND hwnd, TreeState& s, UINT message, WPARAM wParam, LPARAM lPar
         {
             if (!Known(s, id))
                 return 0;
-            EnsureVisible(hwnd, s, id);
+            TreeViewEnsureVisible(hwnd, s, id);
             s.top = id;
-            UpdateScrollBars(hwnd, s);
+            TreeViewUpdateScrollBars(hwnd, s);
             return 1;
         }
         return Select(hwnd, s, lParam ? id : RootId, TVC_UNKNOWN);
@@ -889,12 +889,12 @@ LRESULT Handle(HWND hwnd, TreeState& s, UINT message, WPARAM wParam, LPARAM lPar
         auto* item = reinterpret_cast<const TVITEM*>(lParam);
         if (!item || !Known(s, IdOf(item->hItem)))
             return 0;
-        Apply(NodeOf(s, IdOf(item->hItem)), *item);
-        UpdateScrollBars(hwnd, s);
+        TreeViewApply(NodeOf(s, IdOf(item->hItem)), *item);
+        TreeViewUpdateScrollBars(hwnd, s);
         Redraw(hwnd);
         return 1;
     }
-    case TVM_GETITEMRECT: return ItemRect(hwnd, s, wParam != 0, reinterpret_cast<Rect*>(lParam));
+    case TVM_GETITEMRECT: return TreeViewItemRect(hwnd, s, wParam != 0, reinterpret_cast<Rect*>(lParam));
     case TVM_HITTEST:
     {
         auto* info = reinterpret_cast<TVHITTESTINFO*>(lParam);
@@ -903,22 +903,22 @@ LRESULT Handle(HWND hwnd, TreeState& s, UINT message, WPARAM wParam, LPARAM lPar
         info->hItem = HandleOf(Hit(hwnd, s, info->pt, &info->flags));
         return reinterpret_cast<LRESULT>(info->hItem);
     }
-    case TVM_ENSUREVISIBLE: EnsureVisible(hwnd, s, id); return Known(s, id);
-    case TVM_EDITLABEL: return reinterpret_cast<LRESULT>(BeginEdit(hwnd, s, id));
+    case TVM_ENSUREVISIBLE: TreeViewEnsureVisible(hwnd, s, id); return Known(s, id);
+    case TVM_EDITLABEL: return reinterpret_cast<LRESULT>(TreeViewBeginEdit(hwnd, s, id));
     case TVM_GETEDITCONTROL: return reinterpret_cast<LRESULT>(s.edit);
-    case TVM_ENDEDITLABELNOW: EndEdit(hwnd, s, wParam == 0); return 1;
-    case LabelEditorDone: EndEdit(hwnd, s, wParam != 0); return 0;
+    case TVM_ENDEDITLABELNOW: TreeViewEndEdit(hwnd, s, wParam == 0); return 1;
+    case LabelEditorDone: TreeViewEndEdit(hwnd, s, wParam != 0); return 0;
     case WM_COMMAND:
         if (s.edit && reinterpret_cast<HWND>(lParam) == s.edit && HIWORD(wParam) == EN_KILLFOCUS)
-            EndEdit(hwnd, s, true);
+            TreeViewEndEdit(hwnd, s, true);
         return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_LBUTTONDOWN: Click(hwnd, s, lParam); return 0;
-    case WM_LBUTTONDBLCLK: DoubleClick(hwnd, s, lParam); return 0;
-    case WM_KEYDOWN: Key(hwnd, s, wParam); return 0;
+    case WM_LBUTTONDOWN: TreeViewClick(hwnd, s, lParam); return 0;
+    case WM_LBUTTONDBLCLK: TreeViewDoubleClick(hwnd, s, lParam); return 0;
+    case WM_KEYDOWN: TreeViewKey(hwnd, s, wParam); return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS: s.focused = message == WM_SETFOCUS; Redraw(hwnd); return 0;
-    case WM_PAINT: Paint(hwnd, s); return 0;
+    case WM_PAINT: TreeViewPaint(hwnd, s); return 0;
     case WM_ERASEBKGND: return 1;
     default: return DefWindowProc(hwnd, message, wParam, lParam);
     }
@@ -928,7 +928,7 @@ LRESULT Handle(HWND hwnd, TreeState& s, UINT message, WPARAM wParam, LPARAM lPar
 
 LRESULT TreeViewWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return DispatchWithState<TreeState>(hwnd, message, wParam, lParam, Handle);
+    return DispatchWithState<TreeState>(hwnd, message, wParam, lParam, TreeViewHandle);
 }
 
 bool RegisterTreeViewClass() { return RegisterControlClass(TreeViewClassName, TreeViewWindowProc, CS_DBLCLKS); }

@@ -22,9 +22,9 @@ namespace {
 using namespace controls;
 using Clock = std::chrono::steady_clock;
 
-constexpr UINT_PTR RepeatTimer = 1;
-constexpr UINT FirstRepeatMs = 400;
-constexpr UINT RepeatMs = 80;
+constexpr UINT_PTR UpDownRepeatTimer = 1;
+constexpr UINT UpDownFirstRepeatMs = 400;
+constexpr UINT UpDownRepeatMs = 80;
 
 enum class Arrow
 {
@@ -122,8 +122,8 @@ void Unhook(HWND updown, HWND buddy)
 
 int Low(const UpDownState& s) { return std::min(s.min, s.max); }
 int High(const UpDownState& s) { return std::max(s.min, s.max); }
-int Clamp(const UpDownState& s, long long v) { return static_cast<int>(std::clamp<long long>(v, Low(s), High(s))); }
-bool Vertical(HWND hwnd) { return (StyleOf(hwnd) & UDS_HORZ) == 0; }
+int UpDownClamp(const UpDownState& s, long long v) { return static_cast<int>(std::clamp<long long>(v, Low(s), High(s))); }
+bool UpDownVertical(HWND hwnd) { return (StyleOf(hwnd) & UDS_HORZ) == 0; }
 
 std::string PositionText(HWND hwnd, const UpDownState& s)
 {
@@ -177,7 +177,7 @@ bool ReadBuddy(HWND hwnd, UpDownState& s)
     long long value = 0;
     if (!ParseBuddyText(std::string(buffer, static_cast<size_t>(std::max(0, n))), s.base, value))
         return false;
-    s.pos = Clamp(s, value);
+    s.pos = UpDownClamp(s, value);
     return true;
 }
 
@@ -190,7 +190,7 @@ void ShowInBuddy(HWND hwnd, const UpDownState& s)
 LRESULT SetPosition(HWND hwnd, UpDownState& s, long long to)
 {
     int old = s.pos;
-    s.pos = Clamp(s, to);
+    s.pos = UpDownClamp(s, to);
     ShowInBuddy(hwnd, s);
     return old;
 }
@@ -200,7 +200,7 @@ void SendScroll(HWND hwnd, const UpDownState& s, UINT code)
     HWND parent = GetParent(hwnd);
     if (!parent)
         return;
-    UINT message = Vertical(hwnd) ? WM_VSCROLL : WM_HSCROLL;
+    UINT message = UpDownVertical(hwnd) ? WM_VSCROLL : WM_HSCROLL;
     SendMessage(parent, message, MAKEWPARAM(code, static_cast<unsigned>(s.pos)), reinterpret_cast<LPARAM>(hwnd));
 }
 
@@ -235,7 +235,7 @@ void Step(HWND hwnd, UpDownState& s, Arrow arrow)
             next = High(s);
     }
     int old = s.pos;
-    s.pos = Clamp(s, next);
+    s.pos = UpDownClamp(s, next);
     if (s.pos == old)
         return;
     ShowInBuddy(hwnd, s);
@@ -299,14 +299,14 @@ Arrow ArrowAt(HWND hwnd, Point p)
     GetClientRect(hwnd, &r);
     if (!r.Contains(p))
         return Arrow::None;
-    if (Vertical(hwnd))
+    if (UpDownVertical(hwnd))
         return p.y < r.Height() / 2 ? Arrow::Up : Arrow::Down;
     return p.x >= r.Width() / 2 ? Arrow::Up : Arrow::Down;
 }
 
 void Release(HWND hwnd, UpDownState& s)
 {
-    KillTimer(hwnd, RepeatTimer);
+    KillTimer(hwnd, UpDownRepeatTimer);
     s.pressed = Arrow::None;
     if (GetCapture() == hwnd)
         ReleaseCapture();
@@ -314,7 +314,7 @@ void Release(HWND hwnd, UpDownState& s)
     SendScroll(hwnd, s, SB_ENDSCROLL);
 }
 
-LRESULT Mouse(HWND hwnd, UpDownState& s, UINT message, Point p)
+LRESULT UpDownMouse(HWND hwnd, UpDownState& s, UINT message, Point p)
 {
     switch (message)
     {
@@ -332,7 +332,7 @@ LRESULT Mouse(HWND hwnd, UpDownState& s, UINT message, Point p)
         SetCapture(hwnd);
         Redraw(hwnd);
         Step(hwnd, s, arrow);
-        SetTimer(hwnd, RepeatTimer, FirstRepeatMs, nullptr);
+        SetTimer(hwnd, UpDownRepeatTimer, UpDownFirstRepeatMs, nullptr);
         return 0;
     }
     case WM_MOUSEMOVE:
@@ -358,15 +358,15 @@ void Repeat(HWND hwnd, UpDownState& s)
 {
     if (s.pressed == Arrow::None)
     {
-        KillTimer(hwnd, RepeatTimer);
+        KillTimer(hwnd, UpDownRepeatTimer);
         return;
     }
-    SetTimer(hwnd, RepeatTimer, RepeatMs, nullptr);
+    SetTimer(hwnd, UpDownRepeatTimer, UpDownRepeatMs, nullptr);
     if (s.inside)
         Step(hwnd, s, s.pressed);
 }
 
-LRESULT Key(HWND hwnd, UpDownState& s, UINT message, WPARAM key)
+LRESULT UpDownKey(HWND hwnd, UpDownState& s, UINT message, WPARAM key)
 {
     if (!(StyleOf(hwnd) & UDS_ARROWKEYS) || (key != VK_UP && key != VK_DOWN))
         return 0;
@@ -411,14 +411,14 @@ void DrawArrowButton(HDC dc, Rect r, bool vertical, bool up, bool pressed, bool 
     }
 }
 
-void Paint(HWND hwnd, const UpDownState& s)
+void UpDownPaint(HWND hwnd, const UpDownState& s)
 {
     PaintScope paint(hwnd);
     if (!paint)
         return;
     HDC dc = paint.Dc();
     Rect r = paint.Client();
-    bool vertical = Vertical(hwnd);
+    bool vertical = UpDownVertical(hwnd);
     bool enabled = IsWindowEnabled(hwnd);
     Rect up = r, down = r;
     if (vertical)
@@ -470,11 +470,11 @@ LRESULT RangeMessage(UpDownState& s, UINT message, WPARAM wParam, LPARAM lParam)
             *high = s.max;
         return 0;
     }
-    s.pos = Clamp(s, s.pos);
+    s.pos = UpDownClamp(s, s.pos);
     return 0;
 }
 
-LRESULT Handle(HWND hwnd, UpDownState& s, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT UpDownHandle(HWND hwnd, UpDownState& s, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message)
     {
@@ -530,9 +530,9 @@ LRESULT Handle(HWND hwnd, UpDownState& s, UINT message, WPARAM wParam, LPARAM lP
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     case WM_MOUSEMOVE:
-    case WM_LBUTTONUP: return Mouse(hwnd, s, message, Point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    case WM_LBUTTONUP: return UpDownMouse(hwnd, s, message, Point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     case WM_TIMER:
-        if (wParam == RepeatTimer)
+        if (wParam == UpDownRepeatTimer)
             Repeat(hwnd, s);
         return 0;
     case WM_CAPTURECHANGED:
@@ -540,9 +540,9 @@ LRESULT Handle(HWND hwnd, UpDownState& s, UINT message, WPARAM wParam, LPARAM lP
             Release(hwnd, s);
         return 0;
     case WM_KEYDOWN:
-    case WM_KEYUP: return Key(hwnd, s, message, wParam);
+    case WM_KEYUP: return UpDownKey(hwnd, s, message, wParam);
     case WM_GETDLGCODE: return (StyleOf(hwnd) & UDS_ARROWKEYS) ? DLGC_WANTARROWS : 0;
-    case WM_PAINT: Paint(hwnd, s); return 0;
+    case WM_PAINT: UpDownPaint(hwnd, s); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_ENABLE: Redraw(hwnd); return 0;
     default: return DefWindowProc(hwnd, message, wParam, lParam);
@@ -554,7 +554,7 @@ LRESULT Handle(HWND hwnd, UpDownState& s, UINT message, WPARAM wParam, LPARAM lP
 LRESULT UpDownWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     // The window layer drops a window's timers when it is destroyed.
-    return DispatchWithState<UpDownState>(hwnd, message, wParam, lParam, Handle);
+    return DispatchWithState<UpDownState>(hwnd, message, wParam, lParam, UpDownHandle);
 }
 
 bool RegisterUpDownClass() { return RegisterControlClass(UpDownClassName, UpDownWindowProc, CS_DBLCLKS | CS_PARENTDC); }

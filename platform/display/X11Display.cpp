@@ -24,7 +24,9 @@
 
 namespace platform {
 
-namespace {
+// The types of X11Display::Impl's members: a type with linkage (Impl) may not
+// hold types of an anonymous namespace when this file compiles in a batch.
+namespace x11display {
 
 struct NativeWindow
 {
@@ -42,6 +44,13 @@ struct CursorImage
     std::shared_ptr<Bitmap> image;
     Point hotSpot;
 };
+
+} // namespace x11display
+
+namespace {
+
+using x11display::CursorImage;
+using x11display::NativeWindow;
 
 // A failed request (a client gone while we answer it, a window already
 // destroyed) must not end the program, as Xlib's default handler does.

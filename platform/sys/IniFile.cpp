@@ -15,7 +15,9 @@
 namespace platform
 {
 
-namespace
+// The types PendingEdits holds: a type with linkage (PendingEdits) may not
+// hold types of an anonymous namespace when this file compiles in a batch.
+namespace inifile
 {
 
 // One line of the file with its own line ending, so that it is written back
@@ -25,6 +27,16 @@ struct Line
     std::string text;   // without the line ending
     std::string ending; // "\r\n", "\n" or "" (last line)
 };
+
+using Edit = std::function<bool(std::vector<Line>&)>;
+
+} // namespace inifile
+
+namespace
+{
+
+using inifile::Edit;
+using inifile::Line;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -116,8 +128,6 @@ bool KeyOf(const std::string& text, std::string& key, std::string& value)
     value = std::string(v);
     return true;
 }
-
-using Edit = std::function<bool(std::vector<Line>&)>;
 
 } // namespace
 

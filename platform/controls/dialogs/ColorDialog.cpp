@@ -44,37 +44,37 @@ constexpr std::array<ColorRef, BasicCount> Basic = {
     MakeColorRef(64, 128, 128),  MakeColorRef(192, 192, 192), MakeColorRef(64, 64, 64),    MakeColorRef(255, 255, 255),
 };
 
-constexpr DWORD Visible = WS_VISIBLE;
-constexpr DWORD Label = Visible | SS_LEFT;
-constexpr DWORD Number = Visible | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_NUMBER;
+constexpr DWORD ColorDialogVisible = WS_VISIBLE;
+constexpr DWORD ColorDialogLabel = ColorDialogVisible | SS_LEFT;
+constexpr DWORD ColorDialogNumber = ColorDialogVisible | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_NUMBER;
 
 // The whole dialog; the mixer's controls (x >= ShortWidth) are hidden while it is closed.
-const DialogItemTemplate Items[] = {
-    {StaticClassName, "&Couleurs de base :", IDC_STATIC, Label, 0, 4, 4, 140, 9},
-    {ColorGridClassName, "", ColorIdBasic, Visible | WS_TABSTOP | WS_GROUP, 0, 4, 14, 142, 84},
-    {StaticClassName, "Couleurs &personnalis\xE9" "es :", IDC_STATIC, Label, 0, 4, 104, 140, 9},
-    {ColorGridClassName, "", ColorIdCustom, Visible | WS_TABSTOP | WS_GROUP, 0, 4, 114, 142, 28},
+const DialogItemTemplate ColorDialogItems[] = {
+    {StaticClassName, "&Couleurs de base :", IDC_STATIC, ColorDialogLabel, 0, 4, 4, 140, 9},
+    {ColorGridClassName, "", ColorIdBasic, ColorDialogVisible | WS_TABSTOP | WS_GROUP, 0, 4, 14, 142, 84},
+    {StaticClassName, "Couleurs &personnalis\xE9" "es :", IDC_STATIC, ColorDialogLabel, 0, 4, 104, 140, 9},
+    {ColorGridClassName, "", ColorIdCustom, ColorDialogVisible | WS_TABSTOP | WS_GROUP, 0, 4, 114, 142, 28},
     {ButtonClassName, "&D\xE9" "finir les couleurs personnalis\xE9" "es >>", ColorIdDefine,
-     Visible | BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, 4, 148, 142, 14},
-    {ButtonClassName, "OK", IDOK, Visible | BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, 4, 166, 44, 14},
-    {ButtonClassName, "Annuler", IDCANCEL, Visible | BS_PUSHBUTTON | WS_TABSTOP, 0, 52, 166, 44, 14},
-    {ColorFieldClassName, "", ColorIdField, Visible | WS_TABSTOP | WS_GROUP, 0, 152, 4, 118, 116},
-    {LuminosityBarClassName, "", ColorIdLuminosity, Visible | WS_TABSTOP | WS_GROUP, 0, 276, 4, 18, 116},
-    {StaticClassName, "", ColorIdSample, Visible | SS_OWNERDRAW, 0, 152, 124, 40, 26},
-    {StaticClassName, "Couleur", IDC_STATIC, Visible | SS_CENTER, 0, 152, 152, 40, 9},
-    {StaticClassName, "&Teinte :", IDC_STATIC, Label, 0, 196, 126, 26, 9},
-    {EditClassName, "", ColorIdHue, Number | WS_GROUP, 0, 222, 124, 20, 12},
-    {StaticClassName, "&Satur. :", IDC_STATIC, Label, 0, 196, 140, 26, 9},
-    {EditClassName, "", ColorIdSaturation, Number | WS_GROUP, 0, 222, 138, 20, 12},
-    {StaticClassName, "&Lum. :", IDC_STATIC, Label, 0, 196, 154, 26, 9},
-    {EditClassName, "", ColorIdLum, Number | WS_GROUP, 0, 222, 152, 20, 12},
-    {StaticClassName, "&Rouge :", IDC_STATIC, Label, 0, 248, 126, 26, 9},
-    {EditClassName, "", ColorIdRed, Number | WS_GROUP, 0, 274, 124, 20, 12},
-    {StaticClassName, "&Vert :", IDC_STATIC, Label, 0, 248, 140, 26, 9},
-    {EditClassName, "", ColorIdGreen, Number | WS_GROUP, 0, 274, 138, 20, 12},
-    {StaticClassName, "&Bleu :", IDC_STATIC, Label, 0, 248, 154, 26, 9},
-    {EditClassName, "", ColorIdBlue, Number | WS_GROUP, 0, 274, 152, 20, 12},
-    {ButtonClassName, "&Ajouter aux couleurs personnalis\xE9" "es", ColorIdAdd, Visible | BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP,
+     ColorDialogVisible | BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, 4, 148, 142, 14},
+    {ButtonClassName, "OK", IDOK, ColorDialogVisible | BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, 4, 166, 44, 14},
+    {ButtonClassName, "Annuler", IDCANCEL, ColorDialogVisible | BS_PUSHBUTTON | WS_TABSTOP, 0, 52, 166, 44, 14},
+    {ColorFieldClassName, "", ColorIdField, ColorDialogVisible | WS_TABSTOP | WS_GROUP, 0, 152, 4, 118, 116},
+    {LuminosityBarClassName, "", ColorIdLuminosity, ColorDialogVisible | WS_TABSTOP | WS_GROUP, 0, 276, 4, 18, 116},
+    {StaticClassName, "", ColorIdSample, ColorDialogVisible | SS_OWNERDRAW, 0, 152, 124, 40, 26},
+    {StaticClassName, "Couleur", IDC_STATIC, ColorDialogVisible | SS_CENTER, 0, 152, 152, 40, 9},
+    {StaticClassName, "&Teinte :", IDC_STATIC, ColorDialogLabel, 0, 196, 126, 26, 9},
+    {EditClassName, "", ColorIdHue, ColorDialogNumber | WS_GROUP, 0, 222, 124, 20, 12},
+    {StaticClassName, "&Satur. :", IDC_STATIC, ColorDialogLabel, 0, 196, 140, 26, 9},
+    {EditClassName, "", ColorIdSaturation, ColorDialogNumber | WS_GROUP, 0, 222, 138, 20, 12},
+    {StaticClassName, "&Lum. :", IDC_STATIC, ColorDialogLabel, 0, 196, 154, 26, 9},
+    {EditClassName, "", ColorIdLum, ColorDialogNumber | WS_GROUP, 0, 222, 152, 20, 12},
+    {StaticClassName, "&Rouge :", IDC_STATIC, ColorDialogLabel, 0, 248, 126, 26, 9},
+    {EditClassName, "", ColorIdRed, ColorDialogNumber | WS_GROUP, 0, 274, 124, 20, 12},
+    {StaticClassName, "&Vert :", IDC_STATIC, ColorDialogLabel, 0, 248, 140, 26, 9},
+    {EditClassName, "", ColorIdGreen, ColorDialogNumber | WS_GROUP, 0, 274, 138, 20, 12},
+    {StaticClassName, "&Bleu :", IDC_STATIC, ColorDialogLabel, 0, 248, 154, 26, 9},
+    {EditClassName, "", ColorIdBlue, ColorDialogNumber | WS_GROUP, 0, 274, 152, 20, 12},
+    {ButtonClassName, "&Ajouter aux couleurs personnalis\xE9" "es", ColorIdAdd, ColorDialogVisible | BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP,
      0, 152, 166, 142, 14},
 };
 
@@ -90,13 +90,13 @@ struct ColorDialogState
     bool updating = false; // fields being set by the dialog itself, not typed
 };
 
-std::function<bool(CHOOSECOLOR&)>& Answer()
+std::function<bool(CHOOSECOLOR&)>& ColorDialogAnswer()
 {
     static std::function<bool(CHOOSECOLOR&)> answer;
     return answer;
 }
 
-ColorDialogState* StateOf(HWND dialog) { return reinterpret_cast<ColorDialogState*>(GetWindowLongPtr(dialog, GWL_USERDATA)); }
+ColorDialogState* ColorDialogStateOf(HWND dialog) { return reinterpret_cast<ColorDialogState*>(GetWindowLongPtr(dialog, GWL_USERDATA)); }
 
 void SetField(HWND dialog, int id, int value)
 {
@@ -187,7 +187,7 @@ void OpenMixer(HWND dialog, ColorDialogState& s, bool open)
     EnableWindow(GetDlgItem(dialog, ColorIdDefine), !open && !(s.choose->Flags & CC_PREVENTFULLOPEN));
 }
 
-bool InitDialog(HWND dialog, ColorDialogState* s)
+bool ColorDialogInitDialog(HWND dialog, ColorDialogState* s)
 {
     SetWindowLongPtr(dialog, GWL_USERDATA, reinterpret_cast<LONG_PTR>(s));
     SendDlgItemMessage(dialog, ColorIdBasic, CGM_SETLAYOUT, 8, 6);
@@ -261,14 +261,14 @@ void AddCustom(HWND dialog, ColorDialogState& s)
     s.customTarget = -1;
 }
 
-void DrawSample(const DRAWITEMSTRUCT& item, const ColorDialogState& s)
+void ColorDialogDrawSample(const DRAWITEMSTRUCT& item, const ColorDialogState& s)
 {
     Rect r = item.rcItem;
     item.hDC->DrawEdge(r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
     item.hDC->FillRect(r, s.current);
 }
 
-INT_PTR OnCommand(HWND dialog, ColorDialogState& s, int id, unsigned code)
+INT_PTR ColorDialogOnCommand(HWND dialog, ColorDialogState& s, int id, unsigned code)
 {
     switch (id)
     {
@@ -321,32 +321,32 @@ INT_PTR OnCommand(HWND dialog, ColorDialogState& s, int id, unsigned code)
 INT_PTR ColorDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_INITDIALOG)
-        return InitDialog(dialog, reinterpret_cast<ColorDialogState*>(lParam));
-    ColorDialogState* s = StateOf(dialog);
+        return ColorDialogInitDialog(dialog, reinterpret_cast<ColorDialogState*>(lParam));
+    ColorDialogState* s = ColorDialogStateOf(dialog);
     if (!s)
         return 0;
     if (message == WM_COMMAND)
-        return OnCommand(dialog, *s, LOWORD(wParam), HIWORD(wParam));
+        return ColorDialogOnCommand(dialog, *s, LOWORD(wParam), HIWORD(wParam));
     if (message == WM_DRAWITEM)
     {
         const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
         if (item && item->CtlID == static_cast<UINT>(ColorIdSample))
         {
-            DrawSample(*item, *s);
+            ColorDialogDrawSample(*item, *s);
             return 1;
         }
     }
     return 0;
 }
 
-bool RunAnswer(CHOOSECOLOR* choose)
+bool ColorDialogRunAnswer(CHOOSECOLOR* choose)
 {
     std::array<ColorRef, CustomCount> custom{};
     if (choose->lpCustColors)
         std::copy(choose->lpCustColors, choose->lpCustColors + CustomCount, custom.begin());
     CHOOSECOLOR copy = *choose;
     copy.lpCustColors = custom.data();
-    if (!Answer()(copy))
+    if (!ColorDialogAnswer()(copy))
         return false;
     choose->rgbResult = copy.rgbResult;
     if (choose->lpCustColors)
@@ -358,14 +358,14 @@ bool RunAnswer(CHOOSECOLOR* choose)
 
 const ColorRef* BasicColors() { return Basic.data(); }
 
-void SetColorDialogAnswer(std::function<bool(CHOOSECOLOR&)> answer) { Answer() = std::move(answer); }
+void SetColorDialogAnswer(std::function<bool(CHOOSECOLOR&)> answer) { ColorDialogAnswer() = std::move(answer); }
 
 bool ChooseColor(CHOOSECOLOR* choose)
 {
     if (!choose)
         return false;
-    if (Answer())
-        return RunAnswer(choose);
+    if (ColorDialogAnswer())
+        return ColorDialogRunAnswer(choose);
     if (!RegisterStandardControls() || !RegisterColorPickerClasses())
         return false;
     ColorDialogState state;
@@ -375,7 +375,7 @@ bool ChooseColor(CHOOSECOLOR* choose)
         std::copy(choose->lpCustColors, choose->lpCustColors + CustomCount, state.custom.begin());
     else
         state.custom.fill(0xFFFFFF);
-    return RunPlacedDialog(choose->hwndOwner, "Couleur", FullWidth, DialogHeight, Items, ColorDialogProc, &state);
+    return RunPlacedDialog(choose->hwndOwner, "Couleur", FullWidth, DialogHeight, ColorDialogItems, ColorDialogProc, &state);
 }
 
 } // namespace platform

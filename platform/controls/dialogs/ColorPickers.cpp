@@ -338,7 +338,7 @@ LRESULT HandleField(HWND hwnd, FieldState& s, UINT message, WPARAM wParam, LPARA
 // Room on the right of the bar for its arrow.
 constexpr int ArrowRoom = 9;
 
-struct BarState
+struct ColorPickersBarState
 {
     int hue = 0;
     int saturation = 0;
@@ -347,7 +347,7 @@ struct BarState
 
 int BarY(const Rect& inner, int lum) { return inner.top + (HlsMax - lum) * (inner.Height() - 1) / HlsMax; }
 
-void BarFromPoint(HWND hwnd, BarState& s, Point p)
+void BarFromPoint(HWND hwnd, ColorPickersBarState& s, Point p)
 {
     const Rect inner = InnerRect(hwnd, ArrowRoom);
     if (inner.Height() < 2)
@@ -361,7 +361,7 @@ void BarFromPoint(HWND hwnd, BarState& s, Point p)
     NotifyParent(hwnd, CLN_CHANGE);
 }
 
-void PaintBar(HWND hwnd, const BarState& s)
+void PaintBar(HWND hwnd, const ColorPickersBarState& s)
 {
     PaintScope paint(hwnd);
     if (!paint)
@@ -384,7 +384,7 @@ void PaintBar(HWND hwnd, const BarState& s)
         dc->FillRect(Rect{x + i, y - i, x + i + 1, y + i + 1}, GetSysColor(COLOR_BTNTEXT));
 }
 
-bool BarKey(HWND hwnd, BarState& s, UINT key)
+bool BarKey(HWND hwnd, ColorPickersBarState& s, UINT key)
 {
     int lum = s.luminosity;
     if (key == VK_UP)
@@ -402,7 +402,7 @@ bool BarKey(HWND hwnd, BarState& s, UINT key)
     return true;
 }
 
-LRESULT HandleBar(HWND hwnd, BarState& s, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT HandleBar(HWND hwnd, ColorPickersBarState& s, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message)
     {
@@ -430,7 +430,7 @@ LRESULT FieldProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT BarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return DispatchWithState<BarState>(hwnd, message, wParam, lParam, HandleBar);
+    return DispatchWithState<ColorPickersBarState>(hwnd, message, wParam, lParam, HandleBar);
 }
 
 } // namespace

@@ -58,7 +58,7 @@ struct DialogState
     std::vector<std::string> names;
 };
 
-DialogState* StateOf(HWND dialog) { return reinterpret_cast<DialogState*>(GetWindowLongPtr(dialog, GWL_USERDATA)); }
+DialogState* FileDialogStateOf(HWND dialog) { return reinterpret_cast<DialogState*>(GetWindowLongPtr(dialog, GWL_USERDATA)); }
 
 std::string WindowTextOf(HWND window)
 {
@@ -69,7 +69,7 @@ std::string WindowTextOf(HWND window)
     return text;
 }
 
-std::string TextOf(HWND dialog, int id) { return WindowTextOf(GetDlgItem(dialog, id)); }
+std::string FileDialogTextOf(HWND dialog, int id) { return WindowTextOf(GetDlgItem(dialog, id)); }
 
 // A message about one name: the UTF-8 text's "%s" gets the code-page name.
 int Tell(HWND dialog, const char* utf8, const std::string& name, UINT type)
@@ -247,11 +247,11 @@ void ApplyTypedPattern(HWND dialog, DialogState& s, const std::string& text)
     KeepEditing(dialog);
 }
 
-void OnOk(HWND dialog, DialogState& s)
+void FileDialogOnOk(HWND dialog, DialogState& s)
 {
     if (GetFocus() == GetDlgItem(dialog, FileDialogListId) && OpenCaretFolder(dialog, s))
         return;
-    std::vector<std::string> names = SplitNameList(TextOf(dialog, FileDialogNameId));
+    std::vector<std::string> names = SplitNameList(FileDialogTextOf(dialog, FileDialogNameId));
     if (names.empty())
     {
         (void)OpenCaretFolder(dialog, s);
@@ -259,7 +259,7 @@ void OnOk(HWND dialog, DialogState& s)
     }
     if (names.size() > 1 && !s.multi)
     {
-        Tell(dialog, "%s\nNom de fichier incorrect.", TextOf(dialog, FileDialogNameId), MB_OK | MB_ICONWARNING);
+        Tell(dialog, "%s\nNom de fichier incorrect.", FileDialogTextOf(dialog, FileDialogNameId), MB_OK | MB_ICONWARNING);
         KeepEditing(dialog);
         return;
     }
@@ -304,17 +304,17 @@ void OnOk(HWND dialog, DialogState& s)
     EndDialog(dialog, IDOK);
 }
 
-void OnCommand(HWND dialog, DialogState& s, int id, unsigned code)
+void FileDialogOnCommand(HWND dialog, DialogState& s, int id, unsigned code)
 {
     switch (id)
     {
-    case IDOK: OnOk(dialog, s); return;
+    case IDOK: FileDialogOnOk(dialog, s); return;
     case IDCANCEL: EndDialog(dialog, IDCANCEL); return;
     case FileDialogListId:
         if (code == LBN_SELCHANGE)
             OnListSelChange(dialog, s);
         else if (code == LBN_DBLCLK && !OpenCaretFolder(dialog, s))
-            OnOk(dialog, s);
+            FileDialogOnOk(dialog, s);
         return;
     case FileDialogTypeComboId:
         if (code == CBN_SELCHANGE)
@@ -336,7 +336,7 @@ void OnCommand(HWND dialog, DialogState& s, int id, unsigned code)
     }
 }
 
-void OnInit(HWND dialog, DialogState& s)
+void FileDialogOnInit(HWND dialog, DialogState& s)
 {
     SetWindowLongPtr(dialog, GWL_USERDATA, reinterpret_cast<LONG_PTR>(&s));
     const char* title = s.ofn->lpstrTitle;
@@ -365,7 +365,7 @@ INT_PTR FileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
     switch (message)
     {
     case WM_INITDIALOG:
-        OnInit(dialog, *reinterpret_cast<DialogState*>(lParam));
+        FileDialogOnInit(dialog, *reinterpret_cast<DialogState*>(lParam));
         return 0; // the focus is set
     case WM_MEASUREITEM:
         reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = ListItemHeight;
@@ -377,8 +377,8 @@ INT_PTR FileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
         DrawFileEntry(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
         return 1;
     case WM_COMMAND:
-        if (DialogState* s = StateOf(dialog))
-            OnCommand(dialog, *s, LOWORD(wParam), HIWORD(wParam));
+        if (DialogState* s = FileDialogStateOf(dialog))
+            FileDialogOnCommand(dialog, *s, LOWORD(wParam), HIWORD(wParam));
         return 1;
     default: return 0;
     }

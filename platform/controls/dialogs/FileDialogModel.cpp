@@ -46,7 +46,7 @@ bool Glob(const char* name, const char* pattern)
 }
 
 // The texts between the separators, empty ones included: "a;;b;" gives a, "", b, "".
-std::vector<std::string> PartsOf(const std::string& text, char separator)
+std::vector<std::string> FileDialogModelPartsOf(const std::string& text, char separator)
 {
     std::vector<std::string> parts;
     size_t start = 0;
@@ -154,7 +154,7 @@ bool MatchesAnyPattern(const std::string& name, const std::vector<std::string>& 
 std::vector<std::string> SplitPatterns(const std::string& text)
 {
     std::vector<std::string> patterns;
-    for (const std::string& part : PartsOf(text, ';'))
+    for (const std::string& part : FileDialogModelPartsOf(text, ';'))
         if (std::string one = Trimmed(part); !one.empty())
             patterns.push_back(one);
     return patterns;
@@ -192,7 +192,7 @@ std::string ResolvePath(const std::string& folder, const std::string& name)
 {
     std::string joined = (!name.empty() && name[0] == '/') ? name : folder + "/" + name;
     std::vector<std::string> parts;
-    for (const std::string& part : PartsOf(joined, '/'))
+    for (const std::string& part : FileDialogModelPartsOf(joined, '/'))
     {
         if (part == "..")
         {

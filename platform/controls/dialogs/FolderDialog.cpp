@@ -44,7 +44,7 @@ struct BrowseState
 // A tree item's lParam that names one of the nodes.
 bool IsNode(const BrowseState& s, LPARAM index) { return index >= 0 && index < static_cast<LPARAM>(s.nodes.size()); }
 
-BrowseState* StateOf(HWND dialog) { return reinterpret_cast<BrowseState*>(GetWindowLongPtr(dialog, GWL_USERDATA)); }
+BrowseState* FolderDialogStateOf(HWND dialog) { return reinterpret_cast<BrowseState*>(GetWindowLongPtr(dialog, GWL_USERDATA)); }
 
 HWND Tree(HWND dialog) { return GetDlgItem(dialog, FolderDialogTreeId); }
 
@@ -155,7 +155,7 @@ INT_PTR OnNotify(HWND dialog, BrowseState& s, const NMHDR& hdr)
     return 0;
 }
 
-void OnOk(HWND dialog, BrowseState& s)
+void FolderDialogOnOk(HWND dialog, BrowseState& s)
 {
     std::string selected = SelectedPath(dialog, s);
     std::string chosen = selected;
@@ -182,7 +182,7 @@ void OnOk(HWND dialog, BrowseState& s)
     EndDialog(dialog, IDOK);
 }
 
-void OnInit(HWND dialog, BrowseState& s)
+void FolderDialogOnInit(HWND dialog, BrowseState& s)
 {
     SetWindowLongPtr(dialog, GWL_USERDATA, reinterpret_cast<LONG_PTR>(&s));
     const char* caption = s.info->lpszCaption;
@@ -201,17 +201,17 @@ INT_PTR BrowseProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
     switch (message)
     {
     case WM_INITDIALOG:
-        OnInit(dialog, *reinterpret_cast<BrowseState*>(lParam));
+        FolderDialogOnInit(dialog, *reinterpret_cast<BrowseState*>(lParam));
         return 0;
     case WM_NOTIFY:
-        if (BrowseState* s = StateOf(dialog))
+        if (BrowseState* s = FolderDialogStateOf(dialog))
             return OnNotify(dialog, *s, *reinterpret_cast<const NMHDR*>(lParam));
         return 0;
     case WM_COMMAND:
-        if (BrowseState* s = StateOf(dialog))
+        if (BrowseState* s = FolderDialogStateOf(dialog))
         {
             if (LOWORD(wParam) == IDOK)
-                OnOk(dialog, *s);
+                FolderDialogOnOk(dialog, *s);
             else if (LOWORD(wParam) == IDCANCEL)
                 EndDialog(dialog, IDCANCEL);
         }

@@ -50,30 +50,30 @@ constexpr NamedColor TextColors[] = {
     {"Aqua", MakeColorRef(0, 255, 255)},       {"Blanc", MakeColorRef(255, 255, 255)},
 };
 
-constexpr DWORD Visible = WS_VISIBLE;
-constexpr DWORD Label = Visible | SS_LEFT;
-constexpr DWORD SimpleCombo = Visible | CBS_SIMPLE | CBS_AUTOHSCROLL | CBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP | WS_GROUP;
+constexpr DWORD FontDialogVisible = WS_VISIBLE;
+constexpr DWORD FontDialogLabel = FontDialogVisible | SS_LEFT;
+constexpr DWORD SimpleCombo = FontDialogVisible | CBS_SIMPLE | CBS_AUTOHSCROLL | CBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP | WS_GROUP;
 constexpr int IdEffects = 0x431;
 constexpr int IdColorLabel = 0x443;
 
-const DialogItemTemplate Items[] = {
-    {StaticClassName, "&Police :", IDC_STATIC, Label, 0, 6, 3, 94, 9},
+const DialogItemTemplate FontDialogItems[] = {
+    {StaticClassName, "&Police :", IDC_STATIC, FontDialogLabel, 0, 6, 3, 94, 9},
     {ComboBoxClassName, "", FontIdFamily, SimpleCombo, 0, 6, 13, 94, 76},
-    {StaticClassName, "St&yle :", IDC_STATIC, Label, 0, 108, 3, 64, 9},
+    {StaticClassName, "St&yle :", IDC_STATIC, FontDialogLabel, 0, 108, 3, 64, 9},
     {ComboBoxClassName, "", FontIdStyle, SimpleCombo, 0, 108, 13, 64, 76},
-    {StaticClassName, "&Taille :", IDC_STATIC, Label, 0, 179, 3, 32, 9},
+    {StaticClassName, "&Taille :", IDC_STATIC, FontDialogLabel, 0, 179, 3, 32, 9},
     {ComboBoxClassName, "", FontIdSize, SimpleCombo, 0, 179, 13, 32, 76},
-    {ButtonClassName, "OK", IDOK, Visible | BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, 218, 13, 40, 14},
-    {ButtonClassName, "Annuler", IDCANCEL, Visible | BS_PUSHBUTTON | WS_TABSTOP, 0, 218, 30, 40, 14},
-    {ButtonClassName, "&Barr\xE9", FontIdStrikeOut, Visible | BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 0, 12, 106, 70, 10},
-    {ButtonClassName, "&Soulign\xE9", FontIdUnderline, Visible | BS_AUTOCHECKBOX | WS_TABSTOP, 0, 12, 118, 70, 10},
-    {StaticClassName, "&Couleur :", IdColorLabel, Label, 0, 12, 131, 70, 9},
+    {ButtonClassName, "OK", IDOK, FontDialogVisible | BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, 218, 13, 40, 14},
+    {ButtonClassName, "Annuler", IDCANCEL, FontDialogVisible | BS_PUSHBUTTON | WS_TABSTOP, 0, 218, 30, 40, 14},
+    {ButtonClassName, "&Barr\xE9", FontIdStrikeOut, FontDialogVisible | BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 0, 12, 106, 70, 10},
+    {ButtonClassName, "&Soulign\xE9", FontIdUnderline, FontDialogVisible | BS_AUTOCHECKBOX | WS_TABSTOP, 0, 12, 118, 70, 10},
+    {StaticClassName, "&Couleur :", IdColorLabel, FontDialogLabel, 0, 12, 131, 70, 9},
     {ComboBoxClassName, "", FontIdColor,
-     Visible | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP, 0, 12, 141, 72, 100},
-    {StaticClassName, "", FontIdSample, Visible | SS_OWNERDRAW, 0, 104, 104, 148, 44},
+     FontDialogVisible | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP, 0, 12, 141, 72, 100},
+    {StaticClassName, "", FontIdSample, FontDialogVisible | SS_OWNERDRAW, 0, 104, 104, 148, 44},
     // Group boxes last: a control over them must be the one a click finds.
-    {ButtonClassName, "Effets", IdEffects, Visible | BS_GROUPBOX | WS_GROUP, 0, 6, 94, 84, 60},
-    {ButtonClassName, "Aper\xE7u", IDC_STATIC, Visible | BS_GROUPBOX | WS_GROUP, 0, 98, 94, 160, 60},
+    {ButtonClassName, "Effets", IdEffects, FontDialogVisible | BS_GROUPBOX | WS_GROUP, 0, 6, 94, 84, 60},
+    {ButtonClassName, "Aper\xE7u", IDC_STATIC, FontDialogVisible | BS_GROUPBOX | WS_GROUP, 0, 98, 94, 160, 60},
 };
 
 struct FontDialogState
@@ -83,15 +83,15 @@ struct FontDialogState
     bool following = false;            // selecting a typed family, whose edit then changes again
 };
 
-std::function<bool(CHOOSEFONT&)>& Answer()
+std::function<bool(CHOOSEFONT&)>& FontDialogAnswer()
 {
     static std::function<bool(CHOOSEFONT&)> answer;
     return answer;
 }
 
-FontDialogState* StateOf(HWND dialog) { return reinterpret_cast<FontDialogState*>(GetWindowLongPtr(dialog, GWL_USERDATA)); }
+FontDialogState* FontDialogStateOf(HWND dialog) { return reinterpret_cast<FontDialogState*>(GetWindowLongPtr(dialog, GWL_USERDATA)); }
 
-std::string ItemText(HWND dialog, int id)
+std::string FontDialogItemText(HWND dialog, int id)
 {
     char buffer[256] = {};
     GetDlgItemText(dialog, id, buffer, sizeof buffer);
@@ -220,7 +220,7 @@ void SelectInitial(HWND dialog, const CHOOSEFONT& c)
     const std::string size = SizeText(TenthsFromHeight(start.height));
     if (SendDlgItemMessage(dialog, FontIdSize, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(size.c_str())) ==
             CB_ERR ||
-        ItemText(dialog, FontIdSize) != size)
+        FontDialogItemText(dialog, FontIdSize) != size)
         SetDlgItemText(dialog, FontIdSize, size.c_str());
     if (c.Flags & CF_EFFECTS)
     {
@@ -238,7 +238,7 @@ void SelectInitial(HWND dialog, const CHOOSEFONT& c)
 LogFont CurrentFont(HWND dialog, const CHOOSEFONT& c, int tenths)
 {
     LogFont font = *c.lpLogFont;
-    font.faceName = ItemText(dialog, FontIdFamily);
+    font.faceName = FontDialogItemText(dialog, FontIdFamily);
     int style = static_cast<int>(SendDlgItemMessage(dialog, FontIdStyle, CB_GETCURSEL, 0, 0));
     if (style == CB_ERR)
         style = 0;
@@ -260,11 +260,11 @@ ColorRef CurrentColor(HWND dialog, const CHOOSEFONT& c)
     return static_cast<ColorRef>(SendDlgItemMessage(dialog, FontIdColor, CB_GETITEMDATA, static_cast<WPARAM>(at), 0));
 }
 
-void DrawSample(HWND dialog, const FontDialogState& s, const DRAWITEMSTRUCT& item)
+void FontDialogDrawSample(HWND dialog, const FontDialogState& s, const DRAWITEMSTRUCT& item)
 {
     DeviceContext& dc = *item.hDC;
     dc.FillRect(item.rcItem, GetSysColor(COLOR_3DFACE));
-    int tenths = ParseSize(ItemText(dialog, FontIdSize));
+    int tenths = ParseSize(FontDialogItemText(dialog, FontIdSize));
     if (tenths <= 0 || tenths > MaxPoints * 10)
         tenths = 100;
     const LogFont font = CurrentFont(dialog, *s.choose, tenths);
@@ -311,39 +311,39 @@ void ShowEffects(HWND dialog, bool show)
         ShowWindow(GetDlgItem(dialog, id), show ? SW_SHOW : SW_HIDE);
 }
 
-void Refuse(HWND dialog, int id, const char* text)
+void FontDialogRefuse(HWND dialog, int id, const char* text)
 {
     MessageBox(dialog, text, "Police", MB_OK | MB_ICONEXCLAMATION);
     GotoDlgCtrl(dialog, GetDlgItem(dialog, id));
 }
 
 // Checks the fields; on a wrong one says why and keeps the dialog open.
-bool Accept(HWND dialog, FontDialogState& s)
+bool FontDialogAccept(HWND dialog, FontDialogState& s)
 {
     CHOOSEFONT& c = *s.choose;
-    const std::string face = ItemText(dialog, FontIdFamily);
+    const std::string face = FontDialogItemText(dialog, FontIdFamily);
     const bool listed = std::find(s.families.begin(), s.families.end(), face) != s.families.end();
     if (face.empty() || ((c.Flags & CF_FORCEFONTEXIST) && !listed))
     {
-        Refuse(dialog, FontIdFamily, "Il n'y a pas de police de ce nom.\nChoisissez une police dans la liste.");
+        FontDialogRefuse(dialog, FontIdFamily, "Il n'y a pas de police de ce nom.\nChoisissez une police dans la liste.");
         return false;
     }
-    const std::string style = ItemText(dialog, FontIdStyle);
+    const std::string style = FontDialogItemText(dialog, FontIdStyle);
     if (SendDlgItemMessage(dialog, FontIdStyle, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                            reinterpret_cast<LPARAM>(style.c_str())) == CB_ERR)
     {
-        Refuse(dialog, FontIdStyle, "Il n'y a pas de style de ce nom.\nChoisissez un style dans la liste.");
+        FontDialogRefuse(dialog, FontIdStyle, "Il n'y a pas de style de ce nom.\nChoisissez un style dans la liste.");
         return false;
     }
     SendDlgItemMessage(dialog, FontIdStyle, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(style.c_str()));
-    const int tenths = ParseSize(ItemText(dialog, FontIdSize));
+    const int tenths = ParseSize(FontDialogItemText(dialog, FontIdSize));
     const int low = (c.Flags & CF_LIMITSIZE) ? std::max(1, c.nSizeMin) : 1;
     const int high = (c.Flags & CF_LIMITSIZE) ? std::min(MaxPoints, c.nSizeMax) : MaxPoints;
     if (tenths <= 0 || tenths < low * 10 || tenths > high * 10)
     {
         char text[128];
         std::snprintf(text, sizeof text, "La taille doit \xEAtre un nombre compris entre %d et %d points.", low, high);
-        Refuse(dialog, FontIdSize, text);
+        FontDialogRefuse(dialog, FontIdSize, text);
         return false;
     }
     *c.lpLogFont = CurrentFont(dialog, c, tenths);
@@ -358,7 +358,7 @@ void FollowTypedFamily(HWND dialog, FontDialogState& s)
 {
     if (s.following)
         return;
-    const std::string typed = ItemText(dialog, FontIdFamily);
+    const std::string typed = FontDialogItemText(dialog, FontIdFamily);
     const auto at = SendDlgItemMessage(dialog, FontIdFamily, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                        reinterpret_cast<LPARAM>(typed.c_str()));
     if (at == CB_ERR || at == SendDlgItemMessage(dialog, FontIdFamily, CB_GETCURSEL, 0, 0))
@@ -368,12 +368,12 @@ void FollowTypedFamily(HWND dialog, FontDialogState& s)
     s.following = false;
 }
 
-INT_PTR OnCommand(HWND dialog, FontDialogState& s, int id, unsigned code)
+INT_PTR FontDialogOnCommand(HWND dialog, FontDialogState& s, int id, unsigned code)
 {
     switch (id)
     {
     case IDOK:
-        if (Accept(dialog, s))
+        if (FontDialogAccept(dialog, s))
             EndDialog(dialog, IDOK);
         return 1;
     case IDCANCEL: EndDialog(dialog, IDCANCEL); return 1;
@@ -402,12 +402,12 @@ INT_PTR FontDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
         ShowEffects(dialog, (s->choose->Flags & CF_EFFECTS) != 0);
         return 1;
     }
-    FontDialogState* s = StateOf(dialog);
+    FontDialogState* s = FontDialogStateOf(dialog);
     if (!s)
         return 0;
     switch (message)
     {
-    case WM_COMMAND: return OnCommand(dialog, *s, LOWORD(wParam), HIWORD(wParam));
+    case WM_COMMAND: return FontDialogOnCommand(dialog, *s, LOWORD(wParam), HIWORD(wParam));
     case WM_MEASUREITEM:
         if (auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam); item && item->CtlID == static_cast<UINT>(FontIdColor))
         {
@@ -419,7 +419,7 @@ INT_PTR FontDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
     {
         const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
         if (item && item->CtlID == static_cast<UINT>(FontIdSample))
-            DrawSample(dialog, *s, *item);
+            FontDialogDrawSample(dialog, *s, *item);
         else if (item && item->CtlID == static_cast<UINT>(FontIdColor))
             DrawColorItem(*item);
         else
@@ -430,12 +430,12 @@ INT_PTR FontDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-bool RunAnswer(CHOOSEFONT* choose)
+bool FontDialogRunAnswer(CHOOSEFONT* choose)
 {
     LogFont font = *choose->lpLogFont;
     CHOOSEFONT copy = *choose;
     copy.lpLogFont = &font;
-    if (!Answer()(copy))
+    if (!FontDialogAnswer()(copy))
         return false;
     *choose->lpLogFont = font;
     choose->iPointSize = copy.iPointSize;
@@ -445,20 +445,20 @@ bool RunAnswer(CHOOSEFONT* choose)
 
 } // namespace
 
-void SetFontDialogAnswer(std::function<bool(CHOOSEFONT&)> answer) { Answer() = std::move(answer); }
+void SetFontDialogAnswer(std::function<bool(CHOOSEFONT&)> answer) { FontDialogAnswer() = std::move(answer); }
 
 bool ChooseFont(CHOOSEFONT* choose)
 {
     if (!choose || !choose->lpLogFont)
         return false;
-    if (Answer())
-        return RunAnswer(choose);
+    if (FontDialogAnswer())
+        return FontDialogRunAnswer(choose);
     if (!RegisterStandardControls())
         return false;
     FontDialogState state;
     state.choose = choose;
     state.families = ChoosableFamilies();
-    return RunPlacedDialog(choose->hwndOwner, "Police", 264, 160, Items, FontDialogProc, &state);
+    return RunPlacedDialog(choose->hwndOwner, "Police", 264, 160, FontDialogItems, FontDialogProc, &state);
 }
 
 } // namespace platform

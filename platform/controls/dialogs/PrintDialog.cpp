@@ -38,36 +38,36 @@ constexpr Paper Papers[] = {
     {28, "Enveloppe C5"},
 };
 
-constexpr DWORD Visible = WS_VISIBLE;
-constexpr DWORD Label = Visible | SS_LEFT;
-constexpr DWORD Number = Visible | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_NUMBER;
-constexpr DWORD List = Visible | CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP;
+constexpr DWORD PrintDialogVisible = WS_VISIBLE;
+constexpr DWORD PrintDialogLabel = PrintDialogVisible | SS_LEFT;
+constexpr DWORD PrintDialogNumber = PrintDialogVisible | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_NUMBER;
+constexpr DWORD List = PrintDialogVisible | CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP;
 
-const DialogItemTemplate Items[] = {
-    {StaticClassName, "&Nom :", IDC_STATIC, Label, 0, 12, 18, 30, 9},
+const DialogItemTemplate PrintDialogItems[] = {
+    {StaticClassName, "&Nom :", IDC_STATIC, PrintDialogLabel, 0, 12, 18, 30, 9},
     {ComboBoxClassName, "", PrintIdPrinter, List, 0, 44, 16, 204, 100},
-    {StaticClassName, "Type :", IDC_STATIC, Label | WS_GROUP, 0, 12, 31, 30, 9},
-    {StaticClassName, "", IdPrinterKind, Label | SS_NOPREFIX, 0, 44, 31, 204, 9},
-    {ButtonClassName, "&Tout", PrintIdAll, Visible | BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 0, 12, 60, 100, 10},
-    {ButtonClassName, "Pa&ges", PrintIdPages, Visible | BS_AUTORADIOBUTTON, 0, 12, 74, 34, 10},
-    {ButtonClassName, "&S\xE9lection", PrintIdSelection, Visible | BS_AUTORADIOBUTTON, 0, 12, 94, 100, 10},
-    {StaticClassName, "&de :", IDC_STATIC, Label | WS_GROUP, 0, 48, 75, 14, 9},
-    {EditClassName, "", PrintIdFrom, Number | WS_GROUP, 0, 62, 73, 24, 12},
-    {StaticClassName, "\xE0 :", IDC_STATIC, Label, 0, 90, 75, 10, 9},
-    {EditClassName, "", PrintIdTo, Number, 0, 100, 73, 24, 12},
-    {StaticClassName, "&Format :", IDC_STATIC, Label | WS_GROUP, 0, 138, 60, 30, 9},
+    {StaticClassName, "Type :", IDC_STATIC, PrintDialogLabel | WS_GROUP, 0, 12, 31, 30, 9},
+    {StaticClassName, "", IdPrinterKind, PrintDialogLabel | SS_NOPREFIX, 0, 44, 31, 204, 9},
+    {ButtonClassName, "&Tout", PrintIdAll, PrintDialogVisible | BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 0, 12, 60, 100, 10},
+    {ButtonClassName, "Pa&ges", PrintIdPages, PrintDialogVisible | BS_AUTORADIOBUTTON, 0, 12, 74, 34, 10},
+    {ButtonClassName, "&S\xE9lection", PrintIdSelection, PrintDialogVisible | BS_AUTORADIOBUTTON, 0, 12, 94, 100, 10},
+    {StaticClassName, "&de :", IDC_STATIC, PrintDialogLabel | WS_GROUP, 0, 48, 75, 14, 9},
+    {EditClassName, "", PrintIdFrom, PrintDialogNumber | WS_GROUP, 0, 62, 73, 24, 12},
+    {StaticClassName, "\xE0 :", IDC_STATIC, PrintDialogLabel, 0, 90, 75, 10, 9},
+    {EditClassName, "", PrintIdTo, PrintDialogNumber, 0, 100, 73, 24, 12},
+    {StaticClassName, "&Format :", IDC_STATIC, PrintDialogLabel | WS_GROUP, 0, 138, 60, 30, 9},
     {ComboBoxClassName, "", PrintIdPaper, List, 0, 170, 58, 78, 100},
-    {ButtonClassName, "&Portrait", PrintIdPortrait, Visible | BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 0, 138, 78, 100, 10},
-    {ButtonClassName, "Pa&ysage", PrintIdLandscape, Visible | BS_AUTORADIOBUTTON, 0, 138, 92, 100, 10},
-    {StaticClassName, "Nombre de &copies :", IDC_STATIC, Label | WS_GROUP, 0, 12, 129, 70, 9},
-    {EditClassName, "", PrintIdCopies, Number | WS_GROUP, 0, 84, 127, 30, 12},
-    {ButtonClassName, "OK", IDOK, Visible | BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, 150, 128, 50, 14},
-    {ButtonClassName, "Annuler", IDCANCEL, Visible | BS_PUSHBUTTON | WS_TABSTOP, 0, 204, 128, 50, 14},
+    {ButtonClassName, "&Portrait", PrintIdPortrait, PrintDialogVisible | BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 0, 138, 78, 100, 10},
+    {ButtonClassName, "Pa&ysage", PrintIdLandscape, PrintDialogVisible | BS_AUTORADIOBUTTON, 0, 138, 92, 100, 10},
+    {StaticClassName, "Nombre de &copies :", IDC_STATIC, PrintDialogLabel | WS_GROUP, 0, 12, 129, 70, 9},
+    {EditClassName, "", PrintIdCopies, PrintDialogNumber | WS_GROUP, 0, 84, 127, 30, 12},
+    {ButtonClassName, "OK", IDOK, PrintDialogVisible | BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, 150, 128, 50, 14},
+    {ButtonClassName, "Annuler", IDCANCEL, PrintDialogVisible | BS_PUSHBUTTON | WS_TABSTOP, 0, 204, 128, 50, 14},
     // Group boxes last: a control over them must be the one a click finds.
-    {ButtonClassName, "Imprimante", IDC_STATIC, Visible | BS_GROUPBOX, 0, 6, 4, 248, 40},
-    {ButtonClassName, "\xC9tendue", IDC_STATIC, Visible | BS_GROUPBOX, 0, 6, 48, 122, 64},
-    {ButtonClassName, "Papier", IDC_STATIC, Visible | BS_GROUPBOX, 0, 132, 48, 122, 64},
-    {ButtonClassName, "Copies", IDC_STATIC, Visible | BS_GROUPBOX, 0, 6, 116, 122, 28},
+    {ButtonClassName, "Imprimante", IDC_STATIC, PrintDialogVisible | BS_GROUPBOX, 0, 6, 4, 248, 40},
+    {ButtonClassName, "\xC9tendue", IDC_STATIC, PrintDialogVisible | BS_GROUPBOX, 0, 6, 48, 122, 64},
+    {ButtonClassName, "Papier", IDC_STATIC, PrintDialogVisible | BS_GROUPBOX, 0, 132, 48, 122, 64},
+    {ButtonClassName, "Copies", IDC_STATIC, PrintDialogVisible | BS_GROUPBOX, 0, 6, 116, 122, 28},
 };
 
 struct PrintDialogState
@@ -76,7 +76,7 @@ struct PrintDialogState
     PrinterChoice printers;
 };
 
-std::function<bool(PRINTDLG&)>& Answer()
+std::function<bool(PRINTDLG&)>& PrintDialogAnswer()
 {
     static std::function<bool(PRINTDLG&)> answer;
     return answer;
@@ -90,7 +90,7 @@ std::function<PrinterChoice()>& PrinterSource()
 
 PrinterChoice SystemPrinters() { return PrinterChoice{ListPrinters(), GetDefaultPrinter()}; }
 
-PrintDialogState* StateOf(HWND dialog) { return reinterpret_cast<PrintDialogState*>(GetWindowLongPtr(dialog, GWL_USERDATA)); }
+PrintDialogState* PrintDialogStateOf(HWND dialog) { return reinterpret_cast<PrintDialogState*>(GetWindowLongPtr(dialog, GWL_USERDATA)); }
 
 std::string CodePageText(const std::string& utf8) { return String(utf8.c_str()).FromUTF8().GetText(); }
 std::string Utf8Text(const std::string& text) { return String(text.c_str()).ToUTF8().GetText(); }
@@ -102,7 +102,7 @@ bool PdfChosen(HWND dialog)
     return std::string(name) == PdfPrinterName &&
            SendDlgItemMessage(dialog, PrintIdPrinter, CB_GETCURSEL, 0, 0) ==
                SendDlgItemMessage(dialog, PrintIdPrinter, CB_GETCOUNT, 0, 0) - 1 &&
-           !(StateOf(dialog)->print->Flags & PD_DISABLEPRINTTOFILE);
+           !(PrintDialogStateOf(dialog)->print->Flags & PD_DISABLEPRINTTOFILE);
 }
 
 void ShowPrinterKind(HWND dialog)
@@ -160,7 +160,7 @@ void FillPapers(HWND dialog, const PrintSettings& settings)
         SendDlgItemMessage(dialog, PrintIdPaper, CB_SETCURSEL, 0, 0);
 }
 
-void InitDialog(HWND dialog, PrintDialogState* s)
+void PrintDialogInitDialog(HWND dialog, PrintDialogState* s)
 {
     SetWindowLongPtr(dialog, GWL_USERDATA, reinterpret_cast<LONG_PTR>(s));
     const PRINTDLG& p = *s->print;
@@ -186,7 +186,7 @@ void InitDialog(HWND dialog, PrintDialogState* s)
     CheckRadioButton(dialog, PrintIdAll, PrintIdPages, range);
 }
 
-void Refuse(HWND dialog, int id, const char* text)
+void PrintDialogRefuse(HWND dialog, int id, const char* text)
 {
     MessageBox(dialog, text, "Imprimer", MB_OK | MB_ICONEXCLAMATION);
     GotoDlgCtrl(dialog, GetDlgItem(dialog, id));
@@ -203,17 +203,17 @@ bool ReadRange(HWND dialog, const PRINTDLG& p, int& from, int& to)
     std::snprintf(text, sizeof text, "Les num\xE9ros de page doivent \xEAtre compris entre %d et %d.", p.nMinPage, p.nMaxPage);
     if (!fromOk || from < p.nMinPage || from > p.nMaxPage)
     {
-        Refuse(dialog, PrintIdFrom, text);
+        PrintDialogRefuse(dialog, PrintIdFrom, text);
         return false;
     }
     if (!toOk || to < p.nMinPage || to > p.nMaxPage)
     {
-        Refuse(dialog, PrintIdTo, text);
+        PrintDialogRefuse(dialog, PrintIdTo, text);
         return false;
     }
     if (from > to)
     {
-        Refuse(dialog, PrintIdFrom,
+        PrintDialogRefuse(dialog, PrintIdFrom,
                "La premi\xE8re page \xE0 imprimer ne peut pas venir apr\xE8s la derni\xE8re.");
         return false;
     }
@@ -259,7 +259,7 @@ std::string SelectedPrinter(HWND dialog, const PrintDialogState& s)
 }
 
 // Checks every field, then asks for the PDF's path; the record changes only when all is right.
-bool Accept(HWND dialog, PrintDialogState& s)
+bool PrintDialogAccept(HWND dialog, PrintDialogState& s)
 {
     PRINTDLG& p = *s.print;
     const bool pages = IsDlgButtonChecked(dialog, PrintIdPages) == BST_CHECKED;
@@ -271,7 +271,7 @@ bool Accept(HWND dialog, PrintDialogState& s)
     const int copies = GetDlgItemInt(dialog, PrintIdCopies, &copiesOk, false);
     if (!copiesOk || copies < 1 || copies > MaxCopies)
     {
-        Refuse(dialog, PrintIdCopies, "Le nombre de copies doit \xEAtre compris entre 1 et 999.");
+        PrintDialogRefuse(dialog, PrintIdCopies, "Le nombre de copies doit \xEAtre compris entre 1 et 999.");
         return false;
     }
     const bool pdf = PdfChosen(dialog);
@@ -296,12 +296,12 @@ bool Accept(HWND dialog, PrintDialogState& s)
     return true;
 }
 
-INT_PTR OnCommand(HWND dialog, PrintDialogState& s, int id, unsigned code)
+INT_PTR PrintDialogOnCommand(HWND dialog, PrintDialogState& s, int id, unsigned code)
 {
     switch (id)
     {
     case IDOK:
-        if (Accept(dialog, s))
+        if (PrintDialogAccept(dialog, s))
             EndDialog(dialog, IDOK);
         return 1;
     case IDCANCEL: EndDialog(dialog, IDCANCEL); return 1;
@@ -323,19 +323,19 @@ INT_PTR PrintDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_INITDIALOG)
     {
-        InitDialog(dialog, reinterpret_cast<PrintDialogState*>(lParam));
+        PrintDialogInitDialog(dialog, reinterpret_cast<PrintDialogState*>(lParam));
         return 1;
     }
-    PrintDialogState* s = StateOf(dialog);
+    PrintDialogState* s = PrintDialogStateOf(dialog);
     if (s && message == WM_COMMAND)
-        return OnCommand(dialog, *s, LOWORD(wParam), HIWORD(wParam));
+        return PrintDialogOnCommand(dialog, *s, LOWORD(wParam), HIWORD(wParam));
     return 0;
 }
 
-bool RunAnswer(PRINTDLG* print)
+bool PrintDialogRunAnswer(PRINTDLG* print)
 {
     PRINTDLG copy = *print;
-    if (!Answer()(copy))
+    if (!PrintDialogAnswer()(copy))
         return false;
     *print = copy;
     return true;
@@ -345,20 +345,20 @@ bool RunAnswer(PRINTDLG* print)
 
 void SetPrintDialogPrinters(std::function<PrinterChoice()> source) { PrinterSource() = std::move(source); }
 
-void SetPrintDialogAnswer(std::function<bool(PRINTDLG&)> answer) { Answer() = std::move(answer); }
+void SetPrintDialogAnswer(std::function<bool(PRINTDLG&)> answer) { PrintDialogAnswer() = std::move(answer); }
 
 bool PrintDlg(PRINTDLG* print)
 {
     if (!print || print->nMinPage < 0 || print->nMinPage > print->nMaxPage)
         return false;
-    if (Answer())
-        return RunAnswer(print);
+    if (PrintDialogAnswer())
+        return PrintDialogRunAnswer(print);
     if (!RegisterStandardControls())
         return false;
     PrintDialogState state;
     state.print = print;
     state.printers = PrinterSource() ? PrinterSource()() : SystemPrinters();
-    return RunPlacedDialog(print->hwndOwner, "Imprimer", 260, 150, Items, PrintDialogProc, &state);
+    return RunPlacedDialog(print->hwndOwner, "Imprimer", 260, 150, PrintDialogItems, PrintDialogProc, &state);
 }
 
 } // namespace platform

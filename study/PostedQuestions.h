@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class Question;
+class String;
+class Survey;
+
+// The question a posted field names: its variable ("v3"), its name, or "date"
+// and "addr" for the entry date and identity; null when none.
+Question* FindPostedQuestion(const Survey& survey, const String& name);
+
+// FindPostedQuestion remembered by the field's place in its request: the lines
+// of an answers file name the same fields in the same order, so an import
+// searches the survey once per field, not once per field and line. Valid while
+// the survey's questions stay as they are (storing answers changes only their
+// values).
+class PostedQuestions
+{
+public:
+    explicit PostedQuestions(const Survey& survey) : survey(&survey) {}
+
+    struct Found
+    {
+        Question* question = nullptr;
+        // Of a kind the study records itself (dates, duration, identity).
+        bool recordedSystemKind = false;
+    };
+    // The question of the field at that place with that name.
+    const Found& Find(std::size_t place, std::string_view name);
+
+private:
+    struct Entry
+    {
+        std::string name;
+        Found found;
+        bool known = false;
+    };
+    const Survey* survey;
+    std::vector<Entry> entries;
+};
