@@ -307,6 +307,7 @@ int DeleteSelection()
         (void)ShowMessage(1039, 1);
         return 0;
     }
+    t->HasDeletedElements = true;
     if (t->Kind == 7)
     {
         DeleteCharacteristicsSelection();
@@ -470,6 +471,27 @@ void RebuildAnalysisWindow(platform::HWND window)
     AnalysisRedraw(window);
 }
 
+namespace
+{
+
+// Button 117 of a flat table: "Classes" for a numeric question, "Barème"
+// for a scale, "Recoder" for another closed question once elements were
+// deleted; hidden otherwise (its actions stay greyed with the pending ones).
+void AnalysisShowCodingButton(platform::HWND window, const ResultTable& t)
+{
+    const SurveyDocument& doc = EngineSurvey();
+    const int q = t.Kind == 1 ? t.RowQuestion() : -1;
+    const int type = IsValidQuestionIndex(doc, q) ? doc.Question(q).Type : 0;
+    const char* label = type == 4 ? "Classes" : type == 5 ? "Bar\xE8me" : nullptr;
+    if (label == nullptr && (type == 1 || type == 2 || type == 3) && t.HasDeletedElements)
+        label = "Recoder";
+    if (label != nullptr)
+        SetDlgItemString(window, ButtonCoding, TranslateScreenText(label));
+    (void)ShowDlgItemIf(window, ButtonCoding, label != nullptr);
+}
+
+} // namespace
+
 void UpdateAnalysisButtons(platform::HWND window)
 {
     const ResultTable* t = CurrentResult();
@@ -487,6 +509,7 @@ void UpdateAnalysisButtons(platform::HWND window)
     const bool factorialShown = kind == 2 || kind == 3 || kind == 4 || kind == 5 || kind == 6 || kind == 21 ||
                                 (kind == 15 && t->ColumnCount >= 3);
     (void)ShowDlgItemIf(window, ButtonFactorial, factorialShown);
+    AnalysisShowCodingButton(window, *t);
     (void)EnableDlgItemIf(window, ButtonFactorial, charts && form != AnalysisMapForm);
     (void)EnableDlgItemIf(window, ButtonChart, charts && form != AnalysisChartForm);
     (void)EnableDlgItemIf(window, ButtonTable, charts && form != AnalysisTableForm);
