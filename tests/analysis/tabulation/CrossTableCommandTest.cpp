@@ -362,3 +362,43 @@ TEST_F(CrossTableCommandTest, TheSampleSurveysCrossTableFromCommand64ToTheClipbo
     Handlers().analysis.commands = before;
     Handlers().survey = savedSurvey;
 }
+
+TEST_F(CrossTableCommandTest, TheFirstVariableCrossedWithSeveralChosenInTurn)
+{
+    const int a = AddQuestion({.type = 1, .name = "A", .categories = "a1;a2", .categoryCount = 2});
+    const int b = AddQuestion({.type = 1, .name = "B", .categories = "b1;b2", .categoryCount = 2});
+    AddQuestion({.type = 6, .name = "T"});
+    const int n = AddQuestion({.type = 4, .name = "N", .categoryCount = 1, .numberKind = 2});
+    Open();
+    HWND cross = nullptr;
+    Step(Pair(-1, -1), CrossAddSeveralButton); // no V1: a status, nothing chosen
+    // V1 = A, then the button posted: "Sélectionner des variables" runs inside.
+    std::string status;
+    Display().QueueStep([this, a, &cross, &status] {
+        cross = platform::GetActiveWindow();
+        (void)GetDlgItemString(cross, CrossStatusLine, &status, 256);
+        Pair(a, -1)(cross);
+        (void)platform::PostMessage(cross, platform::WM_COMMAND, CrossAddSeveralButton, 0);
+    });
+    Display().QueueStep([] {
+        HWND chooser = platform::GetActiveWindow();
+        for (int q : {0, 1, 2, 3}) // A itself and the text question are not crossed
+            (void)SelectListItems(chooser, 3, q, true);
+        (void)platform::SendMessage(chooser, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    std::vector<std::string> lines;
+    Display().QueueStep([&cross, &lines] {
+        for (int i = 0; i < GetListCount(cross, CrossListBox); i++)
+        {
+            std::string line;
+            GetListItemText(cross, CrossListBox, i, &line);
+            lines.push_back(line);
+        }
+        (void)platform::SendMessage(cross, platform::WM_COMMAND, platform::IDCANCEL, 0);
+    });
+    (void)ProgramCrossTables();
+    ASSERT_EQ(1u, seen.size());
+    EXPECT_EQ("Choisir une variable pour la croiser avec toutes les autres", Utf8(status));
+    EXPECT_EQ((std::vector<std::string>{"A ==> B", "A ==> N"}), lines);
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{a, b}, {a, n}}), Counts().programmedPairs);
+}
