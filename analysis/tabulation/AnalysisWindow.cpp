@@ -18,6 +18,7 @@
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/TableView.h"
+#include "core/que/QuestionnaireRecords.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
 #include "platform/win/WinConstants.h"
@@ -60,7 +61,7 @@ AnalysisWindowState& AnalysisState()
 // rather than offering a command that would do nothing.
 constexpr int AnalysisPendingButtons[] = {ButtonValues, ButtonMerge, ButtonOrder, ButtonLegend,
                                           ButtonTests,  ButtonDimensions, ButtonRevert, ButtonCoding, ButtonAnother,
-                                          ButtonCarousel, ButtonTranspose};
+                                          ButtonCarousel};
 
 // Element 0 of the table's statistics, the chi-square (-1 when it could not be computed).
 double AnalysisChiSquare(const ResultTable& t) { return t.Source ? t.Source->stats[0] : t.OwnStatistics[0]; }
@@ -181,6 +182,7 @@ void AnalysisCommand(platform::HWND window, int id, unsigned code)
     case ButtonNext:
         (void)SelectNextTable((platform::GetKeyState(platform::VK_SHIFT) < 0) ? -1 : 1);
         break;
+    case ButtonTranspose: (void)TransposeCrossTable(); break;
     case ChartTypeCombo:
         if (code == platform::CBN_SELCHANGE)
             AnalysisChartTypeChosen(window);
@@ -369,6 +371,32 @@ int SelectNextTable(int direction)
     return 1;
 }
 
+int TransposeCrossTable()
+{
+    const ResultTable* t = CurrentResult();
+    if (!t || t->Kind != 2)
+        return 0;
+    SurveyDocument& doc = EngineSurvey();
+    const int row = t->RowQuestion();
+    const int column = t->ColumnQuestion();
+    auto& list = doc.questionnaire.crossTables;
+    const auto entry = std::find_if(list.begin(), list.end(), [&](const CrossTableRecord& e) {
+        return e.Variable1 == row && e.Variable2 == column;
+    });
+    if (entry == list.end())
+        return 0;
+    std::swap(entry->Variable1, entry->Variable2);
+    doc.modified = true;
+    doc.selection.countsValid = false;
+    SyncProgrammedPairs(doc);
+    AnalysisWindowState& s = AnalysisState();
+    s.nextRequest = 2;
+    s.nextIndex = ProgramCrossPair(column, row);
+    if (s.window != nullptr)
+        (void)platform::PostMessage(s.window, platform::WM_CLOSE, 0, 0);
+    return 1;
+}
+
 int PrepareAnalysisTable(int index, int kind)
 {
     if (!AnalysisKindHasSourceList(kind))
@@ -519,6 +547,7 @@ void UpdateAnalysisButtons(platform::HWND window)
     (void)EnableDlgItemIf(window, ButtonDelete, kind != 23 && DeletionMinimum(kind).rows > 0);
     // The comparisons of means (kinds 3 and 13) belong to their tables' windows.
     (void)EnableDlgItemIf(window, ButtonCompare, kind != 3 && kind != 13);
+    (void)EnableDlgItemIf(window, ButtonTranspose, kind == 2);
     for (int id : AnalysisPendingButtons)
         DisableDlgItem(window, id);
 }

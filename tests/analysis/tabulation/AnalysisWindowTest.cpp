@@ -191,7 +191,7 @@ TEST_F(AnalysisWindowTest, CrossTableInItsWindowThroughTheTableView)
 
     // "Suivant" goes to the second cross table; on the last one it is disabled.
     EXPECT_EQ(IsDlgItemEnabled(window, ButtonNext), 1);
-    EXPECT_EQ(IsDlgItemEnabled(window, ButtonTranspose), 0);
+    EXPECT_EQ(IsDlgItemEnabled(window, ButtonTranspose), 1) << "a cross table can be transposed";
     (void)platform::SendMessage(window, platform::WM_COMMAND, ButtonNext, 0);
     platform::MSG msg;
     while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE))
@@ -458,4 +458,29 @@ TEST_F(AnalysisWindowTest, TheVarianceCommandChoosesTwoVariablesAndAMeasureBefor
     ChosenQuestions() = QuestionChoice{};
     Handlers().analysis.commands = before;
     Handlers().survey = savedSurvey;
+}
+
+TEST_F(AnalysisWindowTest, TransposingTurnsThePairAroundInTheSurveysList)
+{
+    Survey();
+    ASSERT_NE(OpenAnalysisDialog(1, 2), nullptr); // A by C
+    doc.modified = false;
+    const int rows = CurrentResult()->RowCount;
+    (void)platform::SendMessage(AnalysisWindow(), platform::WM_COMMAND, ButtonTranspose, 0);
+    platform::MSG msg;
+    while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE))
+        platform::DispatchMessage(&msg);
+    ASSERT_NE(AnalysisWindow(), nullptr);
+    ASSERT_NE(CurrentResult(), nullptr);
+    EXPECT_EQ(c, CurrentResult()->RowQuestion());
+    EXPECT_EQ(a, CurrentResult()->ColumnQuestion());
+    EXPECT_EQ(rows, CurrentResult()->ColumnCount) << "the rows became the columns";
+    ASSERT_EQ(2u, doc.questionnaire.crossTables.size());
+    EXPECT_EQ(c, doc.questionnaire.crossTables[1].Variable1) << "the entry keeps its place";
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{a, b}, {c, a}}), Counts().programmedPairs);
+    EXPECT_TRUE(doc.modified);
+    // A flat table has nothing to transpose.
+    ASSERT_NE(OpenAnalysisDialog(a, 1), nullptr);
+    EXPECT_EQ(0, IsDlgItemEnabled(AnalysisWindow(), ButtonTranspose));
+    EXPECT_EQ(0, TransposeCrossTable());
 }
