@@ -92,6 +92,7 @@ void CountingPass(benchmark::State& state, bool weighted)
 {
     TabulationBenchSurvey& survey = Survey();
     Counts().programmedPairs.clear();
+    EngineSurvey().questionnaire.crossTables.clear();
     survey.Weighting(weighted);
     for (auto _ : state)
     {
@@ -140,6 +141,7 @@ BENCHMARK(BM_FortyFlatTablesWithTests)->Unit(benchmark::kMillisecond);
 void ProgramTenPairs()
 {
     Counts().programmedPairs.clear();
+    EngineSurvey().questionnaire.crossTables.clear();
     for (int p = 0; p < CrossTables; p++)
         ProgramCrossPair(2 * p, 2 * p + 1);
 }
@@ -169,6 +171,7 @@ void BM_TenCrossTablesWithChiSquare(benchmark::State& state)
         }
     }
     Counts().programmedPairs.clear();
+    EngineSurvey().questionnaire.crossTables.clear();
     benchmark::DoNotOptimize(chi);
     state.SetItemsProcessed(state.iterations() * CrossTables);
 }
@@ -195,6 +198,7 @@ void BM_TenCrossTablesFromTheirRecords(benchmark::State& state)
             FreeResultTable();
         }
     Counts().programmedPairs.clear();
+    EngineSurvey().questionnaire.crossTables.clear();
     benchmark::DoNotOptimize(chi);
     state.SetItemsProcessed(state.iterations() * CrossTables);
 }
@@ -209,6 +213,7 @@ void BM_MeansTableByTwelveCategories(benchmark::State& state)
     TabulationBenchSurvey& survey = Survey();
     survey.Weighting(false);
     Counts().programmedPairs.clear();
+    EngineSurvey().questionnaire.crossTables.clear();
     EnsureQuestionCounts();
     QuestionChoice& choice = ChosenQuestions();
     choice.MeansRowQuestion = TwelveCategories;
@@ -234,6 +239,7 @@ void BM_CharacteristicsTableTenCriteria(benchmark::State& state)
     TabulationBenchSurvey& survey = Survey();
     survey.Weighting(false);
     Counts().programmedPairs.clear();
+    EngineSurvey().questionnaire.crossTables.clear();
     EnsureQuestionCounts();
     CharacteristicsSetup& setup = Characteristics();
     setup.RowQuestion = TwelveCategories;

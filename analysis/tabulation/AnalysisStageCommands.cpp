@@ -10,6 +10,8 @@
 #include "analysis/tabulation/AnalysisWindow.h"
 #include "analysis/tabulation/CharacteristicsDialogs.h"
 #include "analysis/tabulation/CountingPass.h"
+#include "analysis/tabulation/CrossTableCommand.h"
+#include "analysis/tabulation/MeansVariablesDialog.h"
 #include "analysis/tabulation/ResultsBrowser.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/win/Dialogs.h"
@@ -131,6 +133,8 @@ void InstallAnalysisStageCommands()
     std::map<int, CommandHandler>& analysis = Handlers().analysis.commands;
     analysis[FlatTableCommand] = [](int) { return OpenFlatTableCommand(); };
     analysis[CharacteristicsCommand] = [](int) { return OpenCharacteristicsCommand(); };
+    analysis[CrossTableCommand] = [](int) { return OpenCrossTableCommand(); };
+    analysis[VarianceCommand] = [](int) { return OpenVarianceCommand(); };
     analysis[FullScreenCommand] = [](int) { return ShowFullScreen(); };
     // The views of the tabulation, in the order the open survey's views are
     // looked at: the analysis window, then the automatic analysis's results.

@@ -4,7 +4,9 @@
 
 // The analysis stage's table commands of the tabulation, reached through the
 // stage's command table: 63 the flat table of a question chosen in
-// "Analyser une variable" and 66 the characteristics table of its set-up.
+// "Analyser une variable", 64 the cross table chosen in "Programmer des tris
+// croisés" (CrossTableCommand.h), 66 the characteristics table of its set-up
+// and 71 the analysis of variance of two variables (MeansVariablesDialog.h).
 namespace quorin
 {
 

@@ -18,6 +18,7 @@
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/TableView.h"
+#include "core/que/QuestionnaireRecords.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
 #include "platform/win/WinConstants.h"
@@ -60,7 +61,7 @@ AnalysisWindowState& AnalysisState()
 // rather than offering a command that would do nothing.
 constexpr int AnalysisPendingButtons[] = {ButtonValues, ButtonMerge, ButtonOrder, ButtonLegend,
                                           ButtonTests,  ButtonDimensions, ButtonRevert, ButtonCoding, ButtonAnother,
-                                          ButtonCarousel, ButtonTranspose};
+                                          ButtonCarousel};
 
 // Element 0 of the table's statistics, the chi-square (-1 when it could not be computed).
 double AnalysisChiSquare(const ResultTable& t) { return t.Source ? t.Source->stats[0] : t.OwnStatistics[0]; }
@@ -181,6 +182,7 @@ void AnalysisCommand(platform::HWND window, int id, unsigned code)
     case ButtonNext:
         (void)SelectNextTable((platform::GetKeyState(platform::VK_SHIFT) < 0) ? -1 : 1);
         break;
+    case ButtonTranspose: (void)TransposeCrossTable(); break;
     case ChartTypeCombo:
         if (code == platform::CBN_SELCHANGE)
             AnalysisChartTypeChosen(window);
@@ -307,6 +309,7 @@ int DeleteSelection()
         (void)ShowMessage(1039, 1);
         return 0;
     }
+    t->HasDeletedElements = true;
     if (t->Kind == 7)
     {
         DeleteCharacteristicsSelection();
@@ -363,6 +366,32 @@ int SelectNextTable(int direction)
     }
     s.nextRequest = request;
     s.nextIndex = index;
+    if (s.window != nullptr)
+        (void)platform::PostMessage(s.window, platform::WM_CLOSE, 0, 0);
+    return 1;
+}
+
+int TransposeCrossTable()
+{
+    const ResultTable* t = CurrentResult();
+    if (!t || t->Kind != 2)
+        return 0;
+    SurveyDocument& doc = EngineSurvey();
+    const int row = t->RowQuestion();
+    const int column = t->ColumnQuestion();
+    auto& list = doc.questionnaire.crossTables;
+    const auto entry = std::find_if(list.begin(), list.end(), [&](const CrossTableRecord& e) {
+        return e.Variable1 == row && e.Variable2 == column;
+    });
+    if (entry == list.end())
+        return 0;
+    std::swap(entry->Variable1, entry->Variable2);
+    doc.modified = true;
+    doc.selection.countsValid = false;
+    SyncProgrammedPairs(doc);
+    AnalysisWindowState& s = AnalysisState();
+    s.nextRequest = 2;
+    s.nextIndex = ProgramCrossPair(column, row);
     if (s.window != nullptr)
         (void)platform::PostMessage(s.window, platform::WM_CLOSE, 0, 0);
     return 1;
@@ -470,6 +499,27 @@ void RebuildAnalysisWindow(platform::HWND window)
     AnalysisRedraw(window);
 }
 
+namespace
+{
+
+// Button 117 of a flat table: "Classes" for a numeric question, "Barème"
+// for a scale, "Recoder" for another closed question once elements were
+// deleted; hidden otherwise (its actions stay greyed with the pending ones).
+void AnalysisShowCodingButton(platform::HWND window, const ResultTable& t)
+{
+    const SurveyDocument& doc = EngineSurvey();
+    const int q = t.Kind == 1 ? t.RowQuestion() : -1;
+    const int type = IsValidQuestionIndex(doc, q) ? doc.Question(q).Type : 0;
+    const char* label = type == 4 ? "Classes" : type == 5 ? "Bar\xE8me" : nullptr;
+    if (label == nullptr && (type == 1 || type == 2 || type == 3) && t.HasDeletedElements)
+        label = "Recoder";
+    if (label != nullptr)
+        SetDlgItemString(window, ButtonCoding, TranslateScreenText(label));
+    (void)ShowDlgItemIf(window, ButtonCoding, label != nullptr);
+}
+
+} // namespace
+
 void UpdateAnalysisButtons(platform::HWND window)
 {
     const ResultTable* t = CurrentResult();
@@ -487,6 +537,7 @@ void UpdateAnalysisButtons(platform::HWND window)
     const bool factorialShown = kind == 2 || kind == 3 || kind == 4 || kind == 5 || kind == 6 || kind == 21 ||
                                 (kind == 15 && t->ColumnCount >= 3);
     (void)ShowDlgItemIf(window, ButtonFactorial, factorialShown);
+    AnalysisShowCodingButton(window, *t);
     (void)EnableDlgItemIf(window, ButtonFactorial, charts && form != AnalysisMapForm);
     (void)EnableDlgItemIf(window, ButtonChart, charts && form != AnalysisChartForm);
     (void)EnableDlgItemIf(window, ButtonTable, charts && form != AnalysisTableForm);
@@ -496,6 +547,7 @@ void UpdateAnalysisButtons(platform::HWND window)
     (void)EnableDlgItemIf(window, ButtonDelete, kind != 23 && DeletionMinimum(kind).rows > 0);
     // The comparisons of means (kinds 3 and 13) belong to their tables' windows.
     (void)EnableDlgItemIf(window, ButtonCompare, kind != 3 && kind != 13);
+    (void)EnableDlgItemIf(window, ButtonTranspose, kind == 2);
     for (int id : AnalysisPendingButtons)
         DisableDlgItem(window, id);
 }

@@ -75,6 +75,11 @@ int CompareSelection();
 // otherwise the next (previous) table is requested and the window closes.
 int SelectNextTable(int direction);
 
+// "Transposer" of a cross table: its pair turned around in the survey's list
+// of cross tables (the survey marked modified, the counts stale) and the
+// window reopened on the turned pair; 1 when done.
+int TransposeCrossTable();
+
 // A new current table of the kind on element index of the flat tables
 // (kind 1: the question) or of the programmed cross tables (kind 2).
 int PrepareAnalysisTable(int index, int kind);

@@ -12,6 +12,7 @@
 #include "analysis/tabulation/AnalysisWindow.h"
 #include "analysis/tabulation/AutomaticPrinting.h"
 #include "analysis/tabulation/CountingPass.h"
+#include "analysis/tabulation/CrossTableCommand.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/ResultTransfer.h"
 #include "analysis/tabulation/ResultsBrowser.h"
@@ -56,11 +57,10 @@ void AutomaticUpdateControls(platform::HWND dialog)
     for (const AutomaticButton& b : AutomaticFamilyBoxes)
         (void)ShowDlgItemIf(dialog, b.id, !screen);
     (void)ShowDlgItemIf(dialog, AutomaticAddButton, !screen);
-    // The programming of cross tables has no dialog yet.
-    DisableDlgItem(dialog, AutomaticAddButton);
     (void)ShowDlgItemIf(dialog, AutomaticOmitBox, !screen);
     // The survey document keeps no question groups yet.
     DisableDlgItem(dialog, AutomaticGroupsRadio);
+    SyncProgrammedPairs(EngineSurvey());
     const bool crossTables = !Counts().programmedPairs.empty();
     (void)EnableDlgItemIf(dialog, AutomaticCrossRadio, crossTables);
     if ((!crossTables && IsDlgItemChecked(dialog, AutomaticCrossRadio)) || IsDlgItemChecked(dialog, AutomaticGroupsRadio))
@@ -131,6 +131,7 @@ template <typename Visit> int AutomaticForEachTable(int families, Visit visit)
                 visit();
                 made++;
             }
+    SyncProgrammedPairs(EngineSurvey());
     if (families & FamilyCross)
         for (int i = 0; i < static_cast<int>(Counts().programmedPairs.size()); i++)
             if (PrepareAnalysisTable(i, 2))
@@ -165,6 +166,10 @@ platform::INT_PTR AutomaticAnalysisDialogProc(platform::HWND dialog, platform::U
     {
     case platform::IDOK: AutomaticAccept(dialog); return 1;
     case platform::IDCANCEL: (void)platform::EndDialog(dialog, platform::IDCANCEL); return 1;
+    case AutomaticAddButton:
+        (void)ProgramCrossTables();
+        AutomaticUpdateControls(dialog);
+        return 1;
     default:
         for (const AutomaticButton& b : AutomaticDestinations)
             if (b.id == id)

@@ -423,19 +423,39 @@ int WeightedObservationCount() { return static_cast<int>(Counts().totalWeight + 
 
 int SelectedObservationCount() { return Counts().selectedObservations; }
 
+void SyncProgrammedPairs(const SurveyDocument& doc)
+{
+    std::vector<std::pair<int, int>> pairs;
+    for (const CrossTableRecord& t : doc.questionnaire.crossTables)
+    {
+        const std::pair<int, int> pair(t.Variable1, t.Variable2);
+        if (t.Variable1 >= 0 && t.Variable2 >= 0 && t.Variable1 < doc.QuestionCount() &&
+            t.Variable2 < doc.QuestionCount() && static_cast<int>(pairs.size()) < MaximumCrossPairs &&
+            std::find(pairs.begin(), pairs.end(), pair) == pairs.end())
+            pairs.push_back(pair);
+    }
+    EngineCounts& c = Counts();
+    if (pairs == c.programmedPairs)
+        return;
+    c.programmedPairs = std::move(pairs);
+    c.pairs.clear();
+}
+
 int ProgramCrossPair(int rowQuestion, int columnQuestion)
 {
     SurveyDocument& doc = EngineSurvey();
     if (rowQuestion < 0 || columnQuestion < 0 || rowQuestion >= doc.QuestionCount() ||
         columnQuestion >= doc.QuestionCount())
         return -1;
+    SyncProgrammedPairs(doc);
     EngineCounts& c = Counts();
     for (std::size_t p = 0; p < c.programmedPairs.size(); p++)
         if (c.programmedPairs[p] == std::make_pair(rowQuestion, columnQuestion))
             return static_cast<int>(p);
     if (static_cast<int>(c.programmedPairs.size()) >= MaximumCrossPairs)
         return -1;
-    c.programmedPairs.emplace_back(rowQuestion, columnQuestion);
+    doc.questionnaire.crossTables.push_back({rowQuestion, columnQuestion, 0});
+    SyncProgrammedPairs(doc);
     doc.selection.countsValid = false;
     return static_cast<int>(c.programmedPairs.size()) - 1;
 }
@@ -461,6 +481,7 @@ void EnsureQuestionCounts()
 {
     SurveyDocument& doc = EngineSurvey();
     EngineCounts& c = Counts();
+    SyncProgrammedPairs(doc);
     bool current = doc.selection.countsValid && c.survey == &doc &&
                    c.questions.size() == static_cast<std::size_t>(doc.QuestionCount()) &&
                    c.pairs.size() == c.programmedPairs.size();
@@ -476,10 +497,9 @@ int CountAnswers()
     EngineCounts& c = Counts();
     if (!doc.answersLoaded)
         PrepareObservations(doc);
-    // Pairs whose questions left the questionnaire are no longer counted.
-    std::erase_if(c.programmedPairs, [&](const std::pair<int, int>& p) {
-        return p.first >= doc.QuestionCount() || p.second >= doc.QuestionCount();
-    });
+    // The survey's list of cross tables, less the pairs whose questions left
+    // the questionnaire.
+    SyncProgrammedPairs(doc);
     PassProgress* progress = Service<PassProgress>::Find(); // optional: batch runs show none
     // Numeric questions without classes get theirs from the range of their
     // values before the second pass counts them by class.

@@ -63,10 +63,14 @@ double ObservationWeight(int observation);
 int WeightedObservationCount();
 int SelectedObservationCount();
 
-// The index of the pair's cross record (added when new; -1 when the table
-// of pairs is full or a question is not valid). Programming a new pair makes
-// the counts stale.
+// The index of the pair's cross record (added when new, to the survey's list
+// of cross tables too; -1 when the table of pairs is full or a question is
+// not valid). Programming a new pair makes the counts stale.
 int ProgramCrossPair(int rowQuestion, int columnQuestion);
+// The pairs the pass counts become the survey's list of cross tables (its
+// questionnaire's), less entries naming no question of the survey and
+// repeated pairs; the cross records go when the pairs changed.
+void SyncProgrammedPairs(const SurveyDocument& doc);
 // The cross record of a programmed pair, after a pass; null otherwise.
 QuestionAccumulator* FindCrossRecord(int rowQuestion, int columnQuestion);
 QuestionAccumulator* QuestionCounts(int question);

@@ -85,6 +85,8 @@ struct ResultTable
     std::string StatisticsText;
     bool TextsFrozen = false;
     std::uint32_t StateWord = 0;
+    // Rows or columns were deleted by "Supprimer" since the table was made.
+    bool HasDeletedElements = false;
     bool StatisticsLinesDone = false;
     std::string SavedSignificance;
     // The text of a table of counts (kind 15).

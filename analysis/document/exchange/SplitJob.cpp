@@ -10,6 +10,7 @@
 #include "analysis/document/SurveyOpening.h"
 #include "analysis/document/SurveyState.h"
 #include "analysis/document/entry/ObservationNavigation.h"
+#include "analysis/document/exchange/VariableChanges.h"
 #include "analysis/shell/app/ExitProgram.h"
 #include "analysis/shell/app/LanguageChoice.h"
 #include "analysis/shell/companions/CompanionPrograms.h"
@@ -27,6 +28,7 @@
 #include <filesystem>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace quorin
 {
@@ -160,6 +162,15 @@ int SplitSurveyByCategory(SurveyDocument& doc, int question, int category, int m
     return copy.observationCount;
 }
 
+bool DeleteQuestionsFrom(SurveyDocument& doc, int kept)
+{
+    if (kept < 0 || doc.QuestionCount() <= kept)
+        return true;
+    std::vector<int> marks(static_cast<std::size_t>(doc.QuestionCount()), VariableUnchanged);
+    std::fill(marks.begin() + kept, marks.end(), VariableDeleted);
+    return ApplyVariableChanges(doc, marks, ReformatWait);
+}
+
 int RunSplitJob(SurveyDocument& doc)
 {
     std::string merge;
@@ -189,13 +200,14 @@ int RunSplitJob(SurveyDocument& doc)
     ProposedSurveyName() = (jobFolder / (std::string(SplitJob.jobSurvey) + ".que")).string();
     AskForName() = false;
     (void)SaveSurveyAs(doc, 0, true, CopyQuestionnaire | CopyAnswers, false);
+    const int firstQuestions = doc.QuestionCount();
     ShowSplitStep("Merging files");
     RunSplitMacro(folder, 0, -1);
     ShowSplitStep("Recoding Name question");
     RunSplitMacro(folder, 1, settings.question);
     OpenSurvey(doc, OpenKeepStage);
-    // "Deleting unused variables" needs the data tools' structure changes,
-    // which this program does not have: the recoded questions stay in the copies.
+    ShowSplitStep("Deleting unused variables");
+    (void)DeleteQuestionsFrom(doc, firstQuestions);
     ShowSplitStep("Splitting into several surveys");
     const int categories = doc.Question(settings.question).NbModalites;
     for (int c = 1; c <= categories && settings.question < doc.QuestionCount(); c++)

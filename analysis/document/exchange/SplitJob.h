@@ -43,6 +43,11 @@ std::string SplitFolderLabel(const std::string& label);
 // kept, or -1 when the copy could not be made.
 int SplitSurveyByCategory(SurveyDocument& doc, int question, int category, int mode);
 
+// Every question from position kept + 1 on deleted and the deletion
+// committed to the answer files (the variables the job's macros added);
+// true when nothing was to be deleted or the deletion was committed.
+[[nodiscard]] bool DeleteQuestionsFrom(SurveyDocument& doc, int kept);
+
 // The whole job; 1 when it ran (and the program is ending), 0 when a check
 // stopped it before any file was written (its message shown).
 int RunSplitJob(SurveyDocument& doc);

@@ -1,5 +1,7 @@
 #include "analysis/document/exchange/SurveyTools.h"
 
+#include "analysis/document/exchange/AnswerRewrite.h"
+
 #include "analysis/document/AnswerPaging.h"
 #include "analysis/document/DocumentFiles.h"
 #include "analysis/document/DocumentPrompts.h"
@@ -24,63 +26,6 @@
 namespace quorin
 {
 
-namespace
-{
-
-struct NarrowFieldPlace
-{
-    int offset = 0;
-    int width = 0;
-    int kind = 0;
-};
-
-// Rewrites every record from the old field places into the current layout,
-// a record at a time, through a replacement of the answers file.
-// complete, when given, fills what the old records do not hold (questions
-// beyond the old ones) in each new record.
-bool NarrowRewriteAnswers(SurveyDocument& doc, const std::vector<NarrowFieldPlace>& old, int oldRecordSize,
-                          const std::function<void(unsigned char* record)>& complete = {})
-{
-    std::ifstream in(doc.answersFileName, std::ios::binary);
-    in.seekg(answer_layout::HeaderSize);
-    FileReplacement out;
-    std::array<unsigned char, answer_layout::HeaderSize> header = {};
-    answer_layout::FillAnswersHeader(header.data(), doc.signature, doc.observationCount, doc.version);
-    bool ok = in.good() && out.Open(doc.answersFileName) && out.Write(header.data(), header.size());
-    std::vector<unsigned char> from(static_cast<std::size_t>(oldRecordSize));
-    std::vector<unsigned char> to(static_cast<std::size_t>(doc.recordSize));
-    std::string block;
-    for (int i = 0; ok && i < doc.observationCount; i++)
-    {
-        in.read(reinterpret_cast<char*>(from.data()), oldRecordSize);
-        ok = in.gcount() == oldRecordSize;
-        std::fill(to.begin(), to.end(), 0);
-        std::copy(from.begin(), from.begin() + answer_layout::RecordHeaderSize, to.begin());
-        for (int q = 0; ok && q < doc.QuestionCount() && q < static_cast<int>(old.size()); q++)
-        {
-            const QuestionRecord& r = doc.Question(q);
-            const NarrowFieldPlace& place = old[static_cast<std::size_t>(q)];
-            if (r.Type == 4 && r.TypeNombre != place.kind)
-                answer_layout::StoreNumericField(to.data() + r.fieldOffset, r.TypeNombre,
-                                                 answer_layout::LoadNumericField(from.data() + place.offset, place.kind));
-            else
-                std::copy(from.begin() + place.offset, from.begin() + place.offset + std::min(place.width, r.fieldWidth),
-                          to.begin() + r.fieldOffset);
-        }
-        if (ok && complete)
-            complete(to.data());
-        block.append(reinterpret_cast<const char*>(to.data()), to.size());
-        if (block.size() >= static_cast<std::size_t>(SurveyDocument::AnswerBufferBytes))
-        {
-            ok = ok && out.Write(block.data(), block.size());
-            block.clear();
-        }
-    }
-    ok = ok && out.Write(block.data(), block.size()) && out.Commit();
-    return ok;
-}
-
-} // namespace
 
 bool NarrowWholeNumberQuestions(SurveyDocument& doc)
 {
@@ -103,7 +48,7 @@ bool NarrowWholeNumberQuestions(SurveyDocument& doc)
     }
     if (narrowed.empty())
         return true;
-    std::vector<NarrowFieldPlace> old;
+    std::vector<AnswerFieldPlace> old;
     for (int q = 0; q < doc.QuestionCount(); q++)
         old.push_back({doc.Question(q).fieldOffset, doc.Question(q).fieldWidth, doc.Question(q).TypeNombre});
     const int oldRecordSize = doc.recordSize;
@@ -111,7 +56,7 @@ bool NarrowWholeNumberQuestions(SurveyDocument& doc)
         doc.Question(q).TypeNombre = 2;
     RefreshSurveyState(doc);
     DropAnswerPage(doc);
-    if (!NarrowRewriteAnswers(doc, old, oldRecordSize))
+    if (!RewriteAnswersLayout(doc, old, oldRecordSize))
     {
         // The file keeps the old layout: so does the questionnaire.
         for (int q : narrowed)
@@ -179,7 +124,7 @@ int SimplifyMultipleQuestions(SurveyDocument& doc, int question)
         return 0;
     if (reduced.empty())
         return 0;
-    std::vector<NarrowFieldPlace> old;
+    std::vector<AnswerFieldPlace> old;
     std::vector<int> oldSlots;
     for (int q = 0; q < doc.QuestionCount(); q++)
     {
@@ -191,7 +136,7 @@ int SimplifyMultipleQuestions(SurveyDocument& doc, int question)
         doc.Question(q).MaxReponses = slots;
     RefreshSurveyState(doc);
     DropAnswerPage(doc);
-    if (!NarrowRewriteAnswers(doc, old, oldRecordSize))
+    if (!RewriteAnswersLayout(doc, old, oldRecordSize))
     {
         for (const auto& [q, slots] : reduced)
             doc.Question(q).MaxReponses = oldSlots[static_cast<std::size_t>(q)];
@@ -205,7 +150,7 @@ int SimplifyMultipleQuestions(SurveyDocument& doc, int question)
 
 bool AppendNewVariable(SurveyDocument& doc, int computationKind)
 {
-    std::vector<NarrowFieldPlace> old;
+    std::vector<AnswerFieldPlace> old;
     for (int q = 0; q < doc.QuestionCount(); q++)
         old.push_back({doc.Question(q).fieldOffset, doc.Question(q).fieldWidth, doc.Question(q).TypeNombre});
     const int oldRecordSize = doc.recordSize;
@@ -225,7 +170,7 @@ bool AppendNewVariable(SurveyDocument& doc, int computationKind)
         answer_layout::StoreNumericField(field, variable.TypeNombre, value);
     };
     const bool rewritten = doc.observationCount == 0 || doc.answersFileName.empty() ||
-                           NarrowRewriteAnswers(doc, old, oldRecordSize, compute);
+                           RewriteAnswersLayout(doc, old, oldRecordSize, compute);
     DropAnswerPage(doc);
     if (!rewritten)
     {

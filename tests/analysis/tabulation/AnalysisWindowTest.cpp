@@ -12,6 +12,7 @@
 #include "analysis/tabulation/ChartTypes.h"
 #include "analysis/tabulation/CountingPass.h"
 #include "analysis/tabulation/MeansTable.h"
+#include "analysis/tabulation/MeansVariablesDialog.h"
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/ResultTablePaint.h"
@@ -30,6 +31,8 @@
 #include "platform/win/Paint.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
+
+#include <functional>
 
 using namespace quorin;
 
@@ -188,7 +191,7 @@ TEST_F(AnalysisWindowTest, CrossTableInItsWindowThroughTheTableView)
 
     // "Suivant" goes to the second cross table; on the last one it is disabled.
     EXPECT_EQ(IsDlgItemEnabled(window, ButtonNext), 1);
-    EXPECT_EQ(IsDlgItemEnabled(window, ButtonTranspose), 0);
+    EXPECT_EQ(IsDlgItemEnabled(window, ButtonTranspose), 1) << "a cross table can be transposed";
     (void)platform::SendMessage(window, platform::WM_COMMAND, ButtonNext, 0);
     platform::MSG msg;
     while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE))
@@ -356,4 +359,128 @@ TEST_F(AnalysisWindowTest, TheFlatTableCommandOpensTheChosenQuestionsTable)
     EXPECT_EQ(nullptr, Handlers().survey.getActiveView());
     Handlers().analysis.commands = before;
     Handlers().survey = savedSurvey;
+}
+
+TEST_F(AnalysisWindowTest, TheCodingButtonOfAFlatTableFollowsItsQuestion)
+{
+    a = AddQuestion({.type = 1, .name = "A", .categories = "a1;a2;a3", .categoryCount = 3});
+    b = AddQuestion({.type = 1, .name = "B", .categories = "b1;b2", .categoryCount = 2});
+    const int n = AddQuestion({.type = 4, .name = "N", .categoryCount = 1, .numberKind = 1});
+    Open();
+    for (int i = 0; i < 12; i++)
+        Append({{static_cast<unsigned char>(i % 3 + 1)}, {static_cast<unsigned char>(i % 2 + 1)},
+                {static_cast<unsigned char>(i), 0}});
+    ASSERT_EQ(0, ProgramCrossPair(a, b));
+    const auto coding = [] {
+        std::string label;
+        (void)GetDlgItemString(AnalysisWindow(), ButtonCoding, &label, 64);
+        const bool shown = platform::IsWindowVisible(platform::GetDlgItem(AnalysisWindow(), ButtonCoding)) != 0;
+        return shown ? Utf8(label) : std::string("(hidden)");
+    };
+    ASSERT_NE(OpenAnalysisDialog(a, 1), nullptr);
+    EXPECT_EQ("(hidden)", coding()) << "a closed question's table as it was made";
+    CurrentResult()->SelectionAxis = SelectionRows;
+    CurrentResult()->SelectionMarks[1] = 1;
+    (void)platform::SendMessage(AnalysisWindow(), platform::WM_COMMAND, ButtonDelete, 0);
+    EXPECT_EQ("Recoder", coding()) << "once a row was deleted";
+    EXPECT_EQ(0, IsDlgItemEnabled(AnalysisWindow(), ButtonCoding)) << "its recoding is not built";
+    ASSERT_NE(OpenAnalysisDialog(n, 1), nullptr);
+    EXPECT_EQ("Classes", coding());
+    ASSERT_NE(OpenAnalysisDialog(0, 2), nullptr);
+    EXPECT_EQ("(hidden)", coding()) << "a cross table";
+}
+
+TEST_F(AnalysisWindowTest, TheVarianceCommandChoosesTwoVariablesAndAMeasureBeforeItsTable)
+{
+    a = AddQuestion({.type = 1, .name = "A", .categories = "a1;a2", .categoryCount = 2});
+    b = AddQuestion({.type = 1, .name = "B", .categories = "b1;b2", .categoryCount = 2});
+    const int n = AddQuestion({.type = 4, .name = "N", .categoryCount = 1, .numberKind = 1});
+    Open();
+    for (int i = 0; i < 8; i++)
+        Append({{static_cast<unsigned char>(i % 2 + 1)}, {static_cast<unsigned char>(i / 4 + 1)},
+                {static_cast<unsigned char>(10 * i), 0}});
+    const std::map<int, CommandHandler> before = Handlers().analysis.commands;
+    const SurveyOperations savedSurvey = Handlers().survey;
+    InstallAnalysisStageCommands();
+    ASSERT_EQ(1u, Handlers().analysis.commands.count(VarianceCommand));
+    struct Seen
+    {
+        std::string error;
+        bool errorShown = false;
+    };
+    std::vector<Seen> seen;
+    int combos = 0;
+    int listed = 0;
+    bool oneVariable = true;
+    bool secondShown = false;
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    const auto step = [&](std::function<void(platform::HWND)> act) {
+        display.QueueStep([&seen, act] {
+            platform::HWND dialog = platform::GetActiveWindow();
+            if (act)
+                act(dialog);
+            (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+            Seen s;
+            s.errorShown = platform::IsWindowVisible(platform::GetDlgItem(dialog, MeansErrorLine)) != 0;
+            (void)GetDlgItemString(dialog, MeansErrorLine, &s.error, 256);
+            s.error = Utf8(s.error);
+            seen.push_back(s);
+        });
+    };
+    step([&](platform::HWND dialog) {
+        combos = GetComboCount(dialog, MeansFirstCombo);
+        listed = GetListCount(dialog, MeansCriteriaList);
+        oneVariable = platform::IsWindowEnabled(platform::GetDlgItem(dialog, MeansOneVariableRadio)) != 0;
+        secondShown = platform::IsWindowVisible(platform::GetDlgItem(dialog, MeansSecondCombo)) != 0;
+        (void)SetComboSelection(dialog, MeansFirstCombo, 0);
+    });
+    step([](platform::HWND dialog) { (void)SetComboSelection(dialog, MeansSecondCombo, 1); });
+    step([](platform::HWND dialog) { (void)SelectListItems(dialog, MeansCriteriaList, 0, true); });
+    EXPECT_EQ(1, Handlers().analysis.commands[VarianceCommand](VarianceCommand));
+    ASSERT_EQ(3u, seen.size());
+    EXPECT_EQ(2, combos) << "the closed questions";
+    EXPECT_EQ(1, listed) << "the numeric question";
+    EXPECT_FALSE(oneVariable) << "the crossed means of one variable are not built";
+    EXPECT_TRUE(secondShown);
+    EXPECT_TRUE(seen[0].errorShown);
+    EXPECT_EQ("Vous n'avez pas indiqué la variable à évaluer.", seen[0].error);
+    EXPECT_EQ("Vous n'avez pas choisi les critères d'évaluation.", seen[1].error);
+    EXPECT_EQ(a, ChosenQuestions().MeansRowQuestion);
+    EXPECT_EQ(b, ChosenQuestions().MeansColumnQuestion);
+    EXPECT_EQ(std::vector<int>{n}, ChosenQuestions().CriteriaList);
+    ASSERT_NE(AnalysisWindow(), nullptr);
+    EXPECT_EQ(20, CurrentResult()->Kind);
+    // Cancel opens nothing.
+    CloseAnalysisWindow();
+    display.QueueStep([] { (void)platform::PostMessage(platform::GetActiveWindow(), platform::WM_COMMAND, platform::IDCANCEL, 0); });
+    EXPECT_EQ(0, OpenVarianceCommand());
+    EXPECT_EQ(nullptr, AnalysisWindow());
+    ChosenQuestions() = QuestionChoice{};
+    Handlers().analysis.commands = before;
+    Handlers().survey = savedSurvey;
+}
+
+TEST_F(AnalysisWindowTest, TransposingTurnsThePairAroundInTheSurveysList)
+{
+    Survey();
+    ASSERT_NE(OpenAnalysisDialog(1, 2), nullptr); // A by C
+    doc.modified = false;
+    const int rows = CurrentResult()->RowCount;
+    (void)platform::SendMessage(AnalysisWindow(), platform::WM_COMMAND, ButtonTranspose, 0);
+    platform::MSG msg;
+    while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE))
+        platform::DispatchMessage(&msg);
+    ASSERT_NE(AnalysisWindow(), nullptr);
+    ASSERT_NE(CurrentResult(), nullptr);
+    EXPECT_EQ(c, CurrentResult()->RowQuestion());
+    EXPECT_EQ(a, CurrentResult()->ColumnQuestion());
+    EXPECT_EQ(rows, CurrentResult()->ColumnCount) << "the rows became the columns";
+    ASSERT_EQ(2u, doc.questionnaire.crossTables.size());
+    EXPECT_EQ(c, doc.questionnaire.crossTables[1].Variable1) << "the entry keeps its place";
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{a, b}, {c, a}}), Counts().programmedPairs);
+    EXPECT_TRUE(doc.modified);
+    // A flat table has nothing to transpose.
+    ASSERT_NE(OpenAnalysisDialog(a, 1), nullptr);
+    EXPECT_EQ(0, IsDlgItemEnabled(AnalysisWindow(), ButtonTranspose));
+    EXPECT_EQ(0, TransposeCrossTable());
 }

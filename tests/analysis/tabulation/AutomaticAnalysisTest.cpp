@@ -3,7 +3,9 @@
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/tabulation/AutomaticAnalysis.h"
 #include "analysis/tabulation/CountingPass.h"
+#include "analysis/tabulation/CrossTableCommand.h"
 #include "analysis/tabulation/ResultTable.h"
+#include "core/que/QuestionnaireRecords.h"
 #include "core/Service.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
@@ -74,6 +76,37 @@ TEST_F(AutomaticAnalysisTest, CrossTablesCannotBeBrowsedWithoutProgrammedOnes)
     EXPECT_TRUE(summaryChecked);
     EXPECT_EQ(AutomaticAnalysis().BrowserList, 1000);
     EXPECT_EQ(AutomaticAnalysis().AnalysisDestination, 0);
+}
+
+TEST_F(AutomaticAnalysisTest, AddingProgramsACrossTableThatCanThenBeBrowsed)
+{
+    bool crossBefore = true;
+    bool crossAfter = false;
+    // "Ajouter..." posted: its dialog then runs inside this one's loop.
+    HWND automatic = nullptr;
+    Display().QueueStep([&crossBefore, &automatic] {
+        HWND dialog = platform::GetActiveWindow();
+        automatic = dialog;
+        crossBefore = IsDlgItemEnabled(dialog, 24) != 0;
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, 3, 0);
+    });
+    Answer(
+        [](HWND dialog) {
+            (void)SetComboSelection(dialog, CrossFirstCombo, 0);
+            (void)SetComboSelection(dialog, CrossSecondCombo, 1);
+        },
+        CrossAddButton);
+    Answer(nullptr, platform::IDCANCEL); // "Fermer"
+    Display().QueueStep([&crossAfter, &automatic] {
+        crossAfter = IsDlgItemEnabled(automatic, 24) != 0;
+        (void)platform::SendMessage(automatic, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    EXPECT_EQ(ChooseAutomaticAnalysis(1), 1);
+    EXPECT_FALSE(crossBefore);
+    EXPECT_TRUE(crossAfter) << "the cross tables programmed meanwhile";
+    ASSERT_EQ(1u, doc.questionnaire.crossTables.size());
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{a, b}}), Counts().programmedPairs);
+    EXPECT_EQ(ComputeAutomaticTables(FamilyCross), 1);
 }
 
 TEST_F(AutomaticAnalysisTest, PrinterChoicesAndTheReportElements)

@@ -41,6 +41,7 @@ void TabulationFixture::SetUp()
     doc.selection.currentStratum = 0;
     doc.selection.filterActive = false;
     doc.selection.countsValid = false;
+    doc.questionnaire.crossTables.clear();
     quorin::FreeResultTable();
     quorin::AttachSurvey(doc);
     quorin::ClearEngineCounts();

@@ -5,6 +5,7 @@
 #include "analysis/document/SurveyOpeningServices.h"
 #include "analysis/document/exchange/CustomerJobs.h"
 #include "analysis/document/exchange/SplitJob.h"
+#include "analysis/document/exchange/VariableChanges.h"
 #include "analysis/document/DocumentFiles.h"
 #include "analysis/document/SurveyState.h"
 #include "analysis/document/exchange/SurveyTools.h"
@@ -516,4 +517,147 @@ TEST_F(SplitJobTest, TheJobStopsBeforeAnyFileWithoutTheMergeProgram)
     EXPECT_FALSE(std::filesystem::exists(Path(SplitJob.jobFolder)));
     EXPECT_EQ(answersBefore, ReadFile(doc.answersFileName));
     EXPECT_TRUE(doc.surveyOpen);
+}
+
+namespace
+{
+
+// G (closed), T1 (text), N (16-bit number), T2 (text), X (16-bit number),
+// three observations: G = i + 1, N = 10 + i, X = 20 + i, texts "a<i>|b<i>*".
+class VariableChangesTest : public CustomerJobsTest
+{
+protected:
+    void ChangesSurvey()
+    {
+        AddQuestion({.type = 1, .name = "G", .categories = "a;b;c", .categoryCount = 3});
+        AddQuestion({.type = 6, .name = "T1"});
+        AddQuestion({.type = 4, .numberKind = 1, .name = "N"});
+        AddQuestion({.type = 6, .name = "T2"});
+        AddQuestion({.type = 4, .numberKind = 1, .name = "X"});
+        Open();
+        ASSERT_TRUE(WriteNewSurveyQuestionnaire(doc));
+        doc.surveyOpen = true;
+        for (int i = 0; i < 3; i++)
+        {
+            std::vector<unsigned char> fields(static_cast<std::size_t>(doc.recordSize - 16), 0);
+            fields[static_cast<std::size_t>(doc.Question(0).fieldOffset - 16)] = static_cast<unsigned char>(i + 1);
+            answer_layout::StoreInt16(fields.data() + doc.Question(2).fieldOffset - 16, 10 + i);
+            answer_layout::StoreInt16(fields.data() + doc.Question(4).fieldOffset - 16, 20 + i);
+            const std::string n = std::to_string(i);
+            AppendObservation(fields, "a" + n + "|b" + n + "*");
+        }
+        PrepareObservations(doc);
+    }
+    // The survey as the files on disk give it.
+    void Reread(SurveyDocument& reread)
+    {
+        ASSERT_EQ(1, LoadSurvey(reread, doc.surveyFileName));
+        reread.surveyFileName = doc.surveyFileName;
+        reread.answersFileName = doc.answersFileName;
+        reread.openAnswersFileName = WithExtension(doc.surveyFileName, ".ouv");
+        RefreshSurveyState(reread);
+        ASSERT_EQ(1, CheckAnswersFile(reread, 127));
+        PrepareObservations(reread);
+    }
+    static std::vector<std::string> Names(const SurveyDocument& survey)
+    {
+        std::vector<std::string> names;
+        for (int q = 0; q < survey.QuestionCount(); q++)
+            names.emplace_back(survey.Question(q).Variable.Get());
+        return names;
+    }
+};
+
+} // namespace
+
+TEST_F(VariableChangesTest, DeletedQuestionsLeaveTheQuestionnaireAndBothAnswerFiles)
+{
+    ChangesSurvey();
+    const std::vector<int> marks = {0, 0, VariableDeleted, VariableDeleted, 0};
+    ASSERT_TRUE(ApplyVariableChanges(doc, marks, ReformatWait));
+    const std::vector<std::string> kept = {"G", "T1", "X"};
+    EXPECT_EQ(kept, Names(doc));
+    EXPECT_EQ("a0*a1*a2*", ReadFile(doc.openAnswersFileName));
+    SurveyDocument reread;
+    Reread(reread);
+    EXPECT_EQ(kept, Names(reread));
+    ASSERT_EQ(3, reread.observationCount);
+    for (int i = 0; i < 3; i++)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(i + 1, GetAnswerField(reread, 0, i)[0]);
+        EXPECT_EQ(20 + i, answer_layout::LoadInt16(GetAnswerField(reread, 2, i)));
+        EXPECT_EQ(2, GetOpenAnswerText(reread, 1, i));
+        EXPECT_EQ("a" + std::to_string(i), reread.openAnswers.current);
+    }
+}
+
+TEST_F(VariableChangesTest, TheLastTextQuestionDeletedTakesTheOpenAnswersFileWithIt)
+{
+    ChangesSurvey();
+    const std::string texts = doc.openAnswersFileName;
+    ASSERT_TRUE(ApplyVariableChanges(doc, {0, VariableDeleted, 0, VariableDeleted, 0}, ReformatWait));
+    EXPECT_FALSE(std::filesystem::exists(texts));
+    EXPECT_TRUE(doc.openAnswersFileName.empty());
+    SurveyDocument reread;
+    Reread(reread);
+    EXPECT_EQ((std::vector<std::string>{"G", "N", "X"}), Names(reread));
+    EXPECT_EQ(11, answer_layout::LoadInt16(GetAnswerField(reread, 1, 1)));
+    EXPECT_EQ(21, answer_layout::LoadInt16(GetAnswerField(reread, 2, 1)));
+}
+
+TEST_F(VariableChangesTest, RefusedOrFailedChangesLeaveSurveyAndFiles)
+{
+    ChangesSurvey();
+    const std::string questionnaire = ReadFile(doc.surveyFileName);
+    struct Case
+    {
+        const char* what;
+        std::vector<int> marks;
+    };
+    const Case cases[] = {
+        {"an added mark is not committed here", {0, 0, 2, 0, 0}},
+        {"a list not of the survey's size", {0, VariableDeleted}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(ApplyVariableChanges(doc, c.marks, ReformatWait));
+        EXPECT_EQ(5, doc.QuestionCount());
+    }
+    // An answers file that cannot be read: the questions are put back.
+    const int recordSize = doc.recordSize;
+    std::filesystem::remove(doc.answersFileName);
+    EXPECT_FALSE(ApplyVariableChanges(doc, {0, 0, VariableDeleted, 0, 0}, ReformatWait));
+    EXPECT_EQ((std::vector<std::string>{"G", "T1", "N", "T2", "X"}), Names(doc));
+    EXPECT_EQ(recordSize, doc.recordSize);
+    EXPECT_EQ("a0|b0*a1|b1*a2|b2*", ReadFile(doc.openAnswersFileName));
+    EXPECT_EQ(questionnaire, ReadFile(doc.surveyFileName));
+}
+
+TEST_F(VariableChangesTest, TheSplitJobDeletesTheQuestionsItsMacrosAdded)
+{
+    ChangesSurvey();
+    ASSERT_TRUE(DeleteQuestionsFrom(doc, 5)); // nothing added: nothing changes
+    EXPECT_EQ(5, doc.QuestionCount());
+    ASSERT_TRUE(DeleteQuestionsFrom(doc, 3));
+    SurveyDocument reread;
+    Reread(reread);
+    EXPECT_EQ((std::vector<std::string>{"G", "T1", "N"}), Names(reread));
+    EXPECT_EQ(12, answer_layout::LoadInt16(GetAnswerField(reread, 2, 2)));
+    EXPECT_EQ("a0*a1*a2*", ReadFile(doc.openAnswersFileName));
+}
+
+TEST_F(VariableChangesTest, WithoutObservationsNothingIsRemovedUntilTheCallerRemovesIt)
+{
+    AddQuestion({.type = 1, .name = "G", .categories = "a;b", .categoryCount = 2});
+    AddQuestion({.type = 4, .numberKind = 1, .name = "N"});
+    Open();
+    const std::vector<int> marks = {0, VariableDeleted};
+    ASSERT_TRUE(ApplyVariableChanges(doc, marks, ReformatWait));
+    EXPECT_EQ(2, doc.QuestionCount());
+    doc.modified = false;
+    RemoveDeletedVariables(doc, marks);
+    EXPECT_EQ((std::vector<std::string>{"G"}), Names(doc));
+    EXPECT_TRUE(doc.modified);
 }

@@ -1,0 +1,59 @@
+#include "analysis/document/exchange/AnswerRewrite.h"
+
+#include "analysis/document/DocumentFiles.h"
+#include "analysis/document/SurveyDocument.h"
+#include "core/que/QuestionnaireRecords.h"
+#include "survey/AnswerRecordLayout.h"
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <string>
+
+namespace quorin
+{
+
+bool RewriteAnswersLayout(SurveyDocument& doc, const std::vector<AnswerFieldPlace>& old, int oldRecordSize,
+                          const std::function<void(unsigned char* record)>& complete)
+{
+    std::ifstream in(doc.answersFileName, std::ios::binary);
+    in.seekg(answer_layout::HeaderSize);
+    FileReplacement out;
+    std::array<unsigned char, answer_layout::HeaderSize> header = {};
+    answer_layout::FillAnswersHeader(header.data(), doc.signature, doc.observationCount, doc.version);
+    bool ok = in.good() && out.Open(doc.answersFileName) && out.Write(header.data(), header.size());
+    std::vector<unsigned char> from(static_cast<std::size_t>(oldRecordSize));
+    std::vector<unsigned char> to(static_cast<std::size_t>(doc.recordSize));
+    std::string block;
+    for (int i = 0; ok && i < doc.observationCount; i++)
+    {
+        in.read(reinterpret_cast<char*>(from.data()), oldRecordSize);
+        ok = in.gcount() == oldRecordSize;
+        std::fill(to.begin(), to.end(), 0);
+        std::copy(from.begin(), from.begin() + answer_layout::RecordHeaderSize, to.begin());
+        for (int q = 0; ok && q < doc.QuestionCount() && q < static_cast<int>(old.size()); q++)
+        {
+            const QuestionRecord& r = doc.Question(q);
+            const AnswerFieldPlace& place = old[static_cast<std::size_t>(q)];
+            if (r.Type == 4 && r.TypeNombre != place.kind)
+                answer_layout::StoreNumericField(to.data() + r.fieldOffset, r.TypeNombre,
+                                                 answer_layout::LoadNumericField(from.data() + place.offset, place.kind));
+            else
+                std::copy(from.begin() + place.offset, from.begin() + place.offset + std::min(place.width, r.fieldWidth),
+                          to.begin() + r.fieldOffset);
+        }
+        if (ok && complete)
+            complete(to.data());
+        block.append(reinterpret_cast<const char*>(to.data()), to.size());
+        if (block.size() >= static_cast<std::size_t>(SurveyDocument::AnswerBufferBytes))
+        {
+            ok = ok && out.Write(block.data(), block.size());
+            block.clear();
+        }
+    }
+    ok = ok && out.Write(block.data(), block.size()) && out.Commit();
+    return ok;
+}
+
+
+} // namespace quorin
