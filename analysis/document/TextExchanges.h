@@ -2,11 +2,11 @@
 
 #include <string>
 
-// What opening a data file and saving under another name ask of the
-// subsystems above the survey document: the text analysis's imports of
-// tagged and annotated texts as a new survey and its export of the texts
-// for its analysis method, and the designer's copy of the questionnaire as
-// a text. Each program installs those it has; a choice whose service is
+// What opening a data file, saving under another name and data entry ask of
+// the subsystems above the survey document: the text analysis's imports of
+// tagged and annotated texts as a new survey, its export of the texts for
+// its analysis method and its text illustration, and the designer's copy of
+// the questionnaire as a text. Each program installs those it has; a choice whose service is
 // missing stays greyed.
 namespace quorin
 {
@@ -22,6 +22,14 @@ public:
     virtual int ImportAnnotatedText(SurveyDocument& doc, const std::string& path, const std::string& target) = 0;
     // The open survey's texts exported for the text-analysis method; 1 when done.
     virtual int ExportTextsForMethod(SurveyDocument& doc) = 0;
+};
+
+class TextIllustration
+{
+public:
+    virtual ~TextIllustration() = default;
+    // "Illustrer le texte" ("IDD_200_ILLUSTRER"), modal.
+    virtual void IllustrateTextDialog() = 0;
 };
 
 class QuestionnaireTextCopy
