@@ -298,3 +298,86 @@ TEST_F(CodingPanelWindowTest, CodeAllReachesTheCharacterisedObservationsOnYes)
     EXPECT_NE(MessageBuffer().find("'x' : 2 (66%)\r\n\r\n"), std::string::npos);
     EXPECT_TRUE(platform::IsWindow(panel)) << "the modeless panel stays";
 }
+
+TEST_F(CodingPanelWindowTest, AnotherCodingGoesToTheTopOfTheCodingsAndAnEntryChoosesItsVariable)
+{
+    MakeWorkshop();
+    TheCodingState().target = FloatNumber;
+    HWND panel = OpenCodingPanel(doc, workshop, nullptr);
+    ASSERT_NE(panel, nullptr);
+    // "Autre codage...": the preparation continues in C (line 0 of its combo).
+    OnDialog([](HWND prep) {
+        (void)platform::SendDlgItemMessage(prep, 11, platform::CB_SETCURSEL, 0, 0);
+        (void)platform::PostMessage(prep, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    PanelClick(panel, 14);
+    EXPECT_EQ(TheCodingState().target, SingleCategories);
+    ASSERT_EQ(GetComboCount(panel, 25), 3);
+    std::string top;
+    GetComboItemText(panel, 25, 0, &top);
+    EXPECT_EQ(top, FormatCodingEntry(doc, SingleCategories));
+    EXPECT_TRUE(PanelVisible(panel, 25)) << "three entries: the combo instead of the button";
+    EXPECT_FALSE(PanelVisible(panel, 14));
+    EXPECT_TRUE(PanelVisible(panel, 6));
+    // The entry of N chooses N again; the last one would prepare another coding.
+    (void)SetComboSelection(panel, 25, 1);
+    PanelCommand(panel, 25, platform::CBN_SELCHANGE);
+    EXPECT_EQ(TheCodingState().target, FloatNumber);
+    EXPECT_TRUE(PanelVisible(panel, 8));
+    EXPECT_EQ(Display().PendingSteps(), 0u);
+}
+
+TEST_F(CodingPanelWindowTest, ANewCodingVariableOpensTheCategoryEditorAtOnce)
+{
+    WriteFile(Path("s.que"), ""); // the new variable saves the questionnaire over it
+    std::vector<int> edited;
+    CodingPanelServices().editCategories = [&edited](int q) {
+        edited.push_back(q);
+        return false;
+    };
+    bool editorOffered = false;
+    OnDialog([](HWND prep) { (void)platform::PostMessage(prep, platform::WM_COMMAND, platform::IDOK, 0); });
+    OnDialog([&editorOffered](HWND panel) {
+        editorOffered = PanelVisible(panel, 13) && IsDlgItemEnabled(panel, 13) == 1;
+        PanelClick(panel, platform::IDCANCEL);
+    });
+    EXPECT_EQ(RunCodingDialog(doc, 1), 2) << "\"Fermer\"";
+    EXPECT_FALSE(LastDialogOk());
+    ASSERT_EQ(doc.QuestionCount(), 4);
+    EXPECT_EQ(edited, std::vector<int>{3}) << "the new closed coding's categories";
+    EXPECT_FALSE(TheCodingState().newVariable);
+    EXPECT_TRUE(editorOffered);
+}
+
+TEST_F(CodingPanelWindowTest, TheModelessPanelFitsBetweenTheWorkshopsControls)
+{
+    MakeWorkshop();
+    for (int id : {13, 14})
+        (void)platform::CreateWindowEx(0, "Static", "", platform::WS_CHILD | platform::WS_VISIBLE, id == 13 ? 0 : 600,
+                                       id == 13 ? 600 : 10, 300, 40, workshop,
+                                       reinterpret_cast<platform::HMENU>(static_cast<std::uintptr_t>(id)), nullptr,
+                                       nullptr);
+    CodingPanelServices().leftPaneWidth = [] { return 200; };
+    CodingPanelServices().keptPanelHeight = [] { return 220; };
+    TheCodingState().target = SingleCategories;
+    HWND panel = OpenCodingPanel(doc, workshop, nullptr);
+    ASSERT_NE(panel, nullptr);
+    platform::Rect listBefore;
+    GetDlgItemRect(panel, 6, &listBefore);
+    platform::Rect before;
+    platform::GetClientRect(panel, &before);
+    FitCodingPanel();
+    platform::Rect placed;
+    platform::GetWindowRect(panel, &placed);
+    platform::MapWindowPoints(nullptr, workshop, reinterpret_cast<platform::Point*>(&placed), 2);
+    EXPECT_EQ(placed.left, 204);
+    EXPECT_EQ(placed.top, 600 - 220 + 3);
+    EXPECT_EQ(placed.bottom, 600 - 4);
+    EXPECT_EQ(placed.right, 900);
+    platform::Rect after;
+    platform::GetClientRect(panel, &after);
+    platform::Rect listAfter;
+    GetDlgItemRect(panel, 6, &listAfter);
+    EXPECT_EQ(listAfter.Width() - listBefore.Width(), after.Width() - before.Width()) << "the list grows with the panel";
+    EXPECT_EQ(listAfter.left, listBefore.left);
+}
