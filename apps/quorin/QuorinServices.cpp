@@ -23,12 +23,15 @@
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/DialogOwner.h"
 #include "analysis/shell/dialogs/FileDialogs.h"
+#include "analysis/shell/dialogs/FontsAndColours.h"
+#include "analysis/shell/dialogs/FullScreen.h"
 #include "analysis/shell/dialogs/OptionsDialog.h"
 #include "analysis/shell/dialogs/PublicationDialogs.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/app/LanguageChoice.h"
 #include "analysis/shell/companions/CompanionPrograms.h"
 #include "analysis/shell/app/StartSequence.h"
+#include "analysis/shell/draw/SharedFonts.h"
 #include "analysis/shell/panels/HomePanel.h"
 #include "analysis/shell/panels/ManagementPanelDialog.h"
 #include "analysis/shell/panels/PanelRoutines.h"
@@ -41,25 +44,37 @@
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/texts/Languages.h"
 #include "analysis/shell/texts/ScreenTexts.h"
+#include "analysis/tabulation/AnalysisWindow.h"
 #include "analysis/tabulation/AutomaticAnalysis.h"
 #include "analysis/tabulation/CountingPass.h"
 #include "analysis/tabulation/DisplayProfiles.h"
 #include "analysis/tabulation/ProducedTextTargets.h"
+#include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/ResultTransfer.h"
+#include "analysis/tabulation/ResultsBrowser.h"
 #include "analysis/tabulation/TableView.h"
 #include "analysis/tabulation/TransferElementsWindow.h"
 #include "core/Service.h"
 #include "platform/win/Menus.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/Messages.h"
+#include "platform/win/Paint.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 #include "ui/sys/DesktopPrintDialog.h"
 
-#include <cctype>
 #include <cstdlib>
 
 namespace
 {
+
+// The open file is the question library (named in the settings, or a .bib) and has no observations.
+bool IsLibraryOpen()
+{
+    const quorin::SurveyDocument& doc = quorin::TheSurvey();
+    return doc.surveyOpen && quorin::IsLibraryFile(doc.surveyFileName, doc.observationCount);
+}
 
 // The wait dialog as the survey document's progress over the observations.
 class WaitDialogProgress : public quorin::PassProgress
@@ -117,15 +132,27 @@ public:
     }
 };
 
-// The main window as the document sees it; the result views register
-// themselves here once they exist.
+// The main window and its views as the document sees them: of the views
+// only the tabulation's analysis window and automatic-analysis results exist.
 class MainWindowViews : public quorin::SurveyViews
 {
 public:
-    bool IsViewOpen(quorin::ViewKind) override { return false; }
-    void SendToView(quorin::ViewKind, unsigned) override {}
-    void CloseView(quorin::ViewKind) override {}
-    void RecomputeAnalysisResult() override {}
+    bool IsViewOpen(quorin::ViewKind kind) override { return WindowOf(kind) != nullptr; }
+    void SendToView(quorin::ViewKind kind, unsigned message) override
+    {
+        if (const platform::HWND window = WindowOf(kind))
+            (void)platform::SendMessage(window, message, 0, 0);
+    }
+    void CloseView(quorin::ViewKind kind) override
+    {
+        if (kind == quorin::ViewKind::Analysis)
+            quorin::CloseAnalysisWindow();
+        else if (kind == quorin::ViewKind::AutomaticAnalysis)
+            quorin::CloseResultsBrowser();
+    }
+    // The analysis window makes its table again from the new selection.
+    void RecomputeAnalysisResult() override { SendToView(quorin::ViewKind::Analysis, quorin::SelectionChangedMessage); }
+    // The results window recomputes on the selection message the document sends it next.
     void RecomputeAutomaticAnalysis() override {}
     void SetMainTitle(const std::string& title) override
     {
@@ -142,6 +169,17 @@ public:
         // The label without the shortcut shown after its tab.
         const std::string label = text;
         return label.substr(0, label.find('\t'));
+    }
+
+private:
+    static platform::HWND WindowOf(quorin::ViewKind kind)
+    {
+        switch (kind)
+        {
+        case quorin::ViewKind::Analysis: return quorin::AnalysisWindow();
+        case quorin::ViewKind::AutomaticAnalysis: return quorin::ResultsBrowser();
+        default: return nullptr;
+        }
     }
 };
 
@@ -174,22 +212,14 @@ public:
                                                 quorin::Messages().programTitle.c_str(), platform::MB_YESNOCANCEL);
         return answer == platform::IDYES ? 1 : answer == platform::IDNO ? 0 : -1;
     }
-    void SwitchToStage(int stage) override
+    // The document names stages by their codes (10, 20, 30); the stage switch by their numbers.
+    void SwitchToStage(int stageCode) override
     {
         quorin::SurveyOperations& survey = quorin::Handlers().survey;
         if (survey.switchStage)
-            survey.switchStage(CurrentStage(), stage);
+            survey.switchStage(quorin::WorkStage(), quorin::StageOfStageCode(stageCode));
     }
-    int CurrentStage() override
-    {
-        switch (static_cast<quorin::Stage>(quorin::WorkStage()))
-        {
-        case quorin::Stage::Questionnaire: return 10;
-        case quorin::Stage::Entry: return 20;
-        case quorin::Stage::Analysis: return 30;
-        default: return -1;
-        }
-    }
+    int CurrentStage() override { return quorin::StageCodeOfStage(quorin::WorkStage()); }
     void AddRecentFile(const std::string& path) override
     {
         quorin::CurrentSettings().openSurveyPath = path;
@@ -216,19 +246,11 @@ public:
     void RefreshDesignerState() override {}
     void ReleaseSpreadsheetEntry() override {}
     void SaveSurvey() override { (void)quorin::SaveSurvey(quorin::TheSurvey()); }
-    bool IsQuestionLibraryOpen() override { return false; }
+    bool IsQuestionLibraryOpen() override { return IsLibraryOpen(); }
+    // The computed variables' recomputation (action 104) goes through the companion library.
+    int RunCompanionAction(int action) override { return quorin::RunCompanionAction(action); }
 };
 
-bool IsLibraryPath(const std::string& path)
-{
-    const std::size_t dot = path.rfind('.');
-    if (dot == std::string::npos)
-        return false;
-    std::string extension = path.substr(dot + 1);
-    for (char& c : extension)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return extension == "bib";
-}
 
 // The start-screen actions that the survey document can carry out; the
 // others (finder, new-survey wizard, data files) wait for their subsystems.
@@ -247,6 +269,18 @@ void FillStartActions()
     slots.isSurveyOpen = [] { return quorin::TheSurvey().surveyOpen; };
 }
 
+// The questions chosen for the analysis in front: the row and column
+// questions of the current result table, none without one.
+std::vector<int> CurrentAnalysisQuestions()
+{
+    std::vector<int> questions;
+    if (const quorin::ResultTable* table = quorin::CurrentResult())
+        for (const int question : {table->RowQuestion(), table->ColumnQuestion()})
+            if (question >= 0)
+                questions.push_back(question);
+    return questions;
+}
+
 // The shell's questions about the open survey's selection that the survey
 // document answers: without them a stage switch never recomputed the
 // stratum and the companions' listing request read no observation.
@@ -260,6 +294,8 @@ void FillSelectionHooks()
     quorin::CompanionHooks& companions = quorin::Companions();
     companions.observationCount = [] { return quorin::TheSurvey().observationCount; };
     companions.isObservationSelected = [](int i) { return quorin::IsObservationSelected(quorin::TheSurvey(), i) != 0; };
+    companions.isOffHomeView = quorin::IsOffHomeView;
+    companions.questionSelection = CurrentAnalysisQuestions;
     companions.profileActive = [] {
         const quorin::SelectionState& selection = quorin::TheSurvey().selection;
         return selection.filterActive || selection.currentStratum != 0;
@@ -276,6 +312,69 @@ void FillHomePanelHooks()
     home.runAutomaticAnalysis = [] { (void)quorin::RunAutomaticAnalysis(0); };
     home.observationManagement = quorin::ShowManagementPanel;
     quorin::Companions().screenCharset = [] { return quorin::GetLanguageCharset(quorin::Languages().screenLanguage); };
+}
+
+// The active view laid out and drawn again: the analysis window rebuilt
+// from its table, the automatic analysis's results redrawn.
+void RefreshActiveView()
+{
+    if (const platform::HWND window = quorin::AnalysisWindow())
+        quorin::RebuildAnalysisWindow(window);
+    else if (const platform::HWND view = quorin::ResultsBrowserView())
+        (void)platform::InvalidateRect(view, nullptr, true);
+}
+
+// New decimals: the table of the analysis window or of the automatic
+// analysis computed again with them, its titles rebuilt, then redrawn.
+void RecomputeForDecimals()
+{
+    if (quorin::CurrentResult() == nullptr || (quorin::AnalysisWindow() == nullptr && quorin::ResultsBrowser() == nullptr))
+        return;
+    quorin::ComputeResultTable();
+    quorin::UpdateResultTitles();
+    RefreshActiveView();
+}
+
+// New fonts: made again, and the view in front shown with them; the
+// automatic analysis's window is made again for its new measures.
+void ApplyDisplaySettingsToViews()
+{
+    const quorin::SurveyOperations& survey = quorin::Handlers().survey;
+    const platform::HWND active = survey.getActiveView ? survey.getActiveView() : nullptr;
+    if (active != nullptr && active == quorin::ResultsBrowser())
+    {
+        quorin::CloseResultsBrowser();
+        quorin::CreateDocumentFonts();
+        (void)quorin::OpenResultsBrowser();
+        return;
+    }
+    if (active != nullptr)
+        (void)platform::ShowWindow(active, platform::SW_HIDE);
+    quorin::CreateDocumentFonts();
+    if (active == nullptr)
+        return;
+    (void)platform::ShowWindow(active, platform::SW_SHOW);
+    RefreshActiveView();
+}
+
+void FillViewRefreshHooks()
+{
+    quorin::OptionsHooks& options = quorin::OptionsServices();
+    options.refreshActiveView = RefreshActiveView;
+    options.recomputeForDecimals = RecomputeForDecimals;
+    // After the default options the elements to transfer are asked again.
+    options.clearTransferChoices = [] { quorin::UseTransferChoicesAutomatically() = false; };
+    quorin::DisplayHooks& display = quorin::DisplayServices();
+    display.refreshActiveView = RefreshActiveView;
+    display.applyDisplaySettings = ApplyDisplaySettingsToViews;
+    // Full screen shows the result pane of the tabulation's windows, not their buttons.
+    quorin::FullScreenServices().resultPane = [](platform::HWND view) -> platform::HWND {
+        if (view != nullptr && view == quorin::AnalysisWindow())
+            return quorin::AnalysisView();
+        if (view != nullptr && view == quorin::ResultsBrowser())
+            return quorin::ResultsBrowserView();
+        return view;
+    };
 }
 
 // Hooks whose neighbours the program has: the list font and the parameter
@@ -302,6 +401,31 @@ void FillNeighbourHooks()
         const int stage = quorin::WorkStage();
         quorin::UpdateMainTitle(doc, doc.surveyOpen && stage >= 0 ? 21 + stage : -1);
     };
+}
+
+// The questionnaire stage's commands that need no questionnaire view: the
+// page setup and the printing by the layout program, each after the survey
+// was saved under a name, and the multimedia forms.
+bool SavedUnderAName()
+{
+    (void)quorin::SaveSurvey(quorin::TheSurvey());
+    return !quorin::TheSurvey().surveyFileName.empty();
+}
+
+void FillQuestionnaireCommands()
+{
+    std::map<int, quorin::CommandHandler>& commands = quorin::Handlers().questionnaire.commands;
+    commands[7] = [](int) {
+        if (SavedUnderAName())
+            (void)quorin::LayoutQuestionnaire();
+        return 1;
+    };
+    commands[8] = [](int) {
+        if (SavedUnderAName())
+            (void)quorin::PrintQuestionnaire(-1);
+        return 1;
+    };
+    commands[399] = [](int) { return quorin::RunCompanionAction(2); };
 }
 
 } // namespace
@@ -378,7 +502,8 @@ void FillShellHandlers()
     };
     quorin::StageHooks& stages = quorin::StageServices();
     stages.hasQuestionnairePath = [] { return !quorin::TheSurvey().surveyFileName.empty(); };
-    stages.isLibraryFile = [] { return IsLibraryPath(quorin::TheSurvey().surveyFileName); };
+    stages.isLibraryFile = IsLibraryOpen;
+    stages.surveyStageCode = [] { return quorin::TheSurvey().questionnaire.StadePanneau; };
     stages.textPanelProc = quorin::TextPanelProc;
     quorin::PublicationHooks& publication = quorin::PublicationServices();
     publication.questionnairePath = [] { return quorin::TheSurvey().surveyFileName; };
@@ -388,4 +513,6 @@ void FillShellHandlers()
     };
     FillHomePanelHooks();
     FillNeighbourHooks();
+    FillViewRefreshHooks();
+    FillQuestionnaireCommands();
 }

@@ -6,6 +6,7 @@
 #include "analysis/shell/app/ModuleLanguages.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/DialogOwner.h"
+#include "analysis/shell/dialogs/FontsAndColours.h"
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/panels/Stages.h"
 #include "analysis/shell/progress/KeyPolling.h"
@@ -329,6 +330,17 @@ int RunPublishProgram()
         return 0;
     (void)CallIfSet(Handlers().survey.closeActiveView, false);
     return RunAndWait(program, {CompanionQuestionnaire()});
+}
+
+bool IsOffHomeView()
+{
+    const SurveyOperations& survey = Handlers().survey;
+    const int stage = WorkStage();
+    if (stage < 0 || !survey.getActiveView || survey.getActiveView() == nullptr)
+        return false;
+    // The questionnaire view comes first among the views: while open it is the one active.
+    const std::function<bool()>& questionnaireView = DisplayServices().questionnaireViewOpen;
+    return !(stage == 0 && questionnaireView && questionnaireView());
 }
 
 int RunCompanionAction(int action)

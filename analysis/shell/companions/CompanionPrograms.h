@@ -75,4 +75,10 @@ int RunPublishProgram();
 // 104), with the survey closed meanwhile and opened again afterwards.
 int RunCompanionAction(int action);
 
+// True when a stage is current and a view other than the stage's home view is
+// active: what that view changed may not be in the survey's files yet. The
+// questionnaire view is the questionnaire stage's home view while it is open;
+// the question list and the other stages' home panels are never the active view.
+bool IsOffHomeView();
+
 } // namespace quorin

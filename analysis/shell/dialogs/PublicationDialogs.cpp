@@ -434,8 +434,11 @@ void RunOnlinePublicationDialog()
     switch (end)
     {
     case 3:
+        // The main program's multimedia forms are its forms stage, reached as companion action 2.
         if (hooks.multimediaForms)
             hooks.multimediaForms();
+        else
+            (void)RunCompanionAction(2);
         break;
     case 6:
         if (HasStudyPublicationPage())

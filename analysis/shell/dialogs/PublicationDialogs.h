@@ -41,6 +41,7 @@ struct PublicationHooks
         transfer;
     std::function<std::string()> questionnairePath;
     std::function<std::string()> studyPublicationPage; // empty: none
+    // Unset: companion action 2 and the publishing program QvnPublish.
     std::function<void()> multimediaForms;
     std::function<int()> publishProgram;
 };

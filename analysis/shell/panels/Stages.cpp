@@ -5,7 +5,12 @@
 #include "analysis/shell/dialogs/DialogOwner.h"
 #include "analysis/shell/help/HelpContext.h"
 #include "analysis/shell/menus/MenuBar.h"
+#include "analysis/shell/settings/Settings.h"
+#include "analysis/shell/util/FileNames.h"
 #include "platform/win/Windows.h"
+
+#include <algorithm>
+#include <cctype>
 
 namespace quorin
 {
@@ -53,6 +58,35 @@ SidePanelState& SidePanel()
 {
     static SidePanelState state;
     return state;
+}
+
+int StageOfStageCode(int code)
+{
+    switch (code)
+    {
+    case 10:
+    case 11: return 0;
+    case 20: return 1;
+    case 30: return 2;
+    default: return -1;
+    }
+}
+
+int StageCodeOfStage(int stage)
+{
+    return stage >= 0 && stage <= 2 ? 10 * (stage + 1) : -1;
+}
+
+bool IsLibraryFile(const std::string& path, int observationCount)
+{
+    if (observationCount > 0 || path.empty())
+        return false;
+    if (GetFileKind(path) == 1) // .bib
+        return true;
+    const std::string& library = CurrentSettings().libraryFile;
+    return std::equal(path.begin(), path.end(), library.begin(), library.end(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    });
 }
 
 void SwitchStage(int left, int entered)

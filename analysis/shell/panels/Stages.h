@@ -50,6 +50,17 @@ struct SidePanelState
 
 SidePanelState& SidePanel();
 
+// The survey document names the stages by codes: 10 and 11 the
+// questionnaire, 20 the data entry, 30 the analysis, -1 none. These give
+// WorkStage's number of a code (-1 for any other code) and the code of a stage.
+int StageOfStageCode(int code);
+int StageCodeOfStage(int stage);
+
+// Whether the open file is the question library: a survey without
+// observations whose file is the library named in the settings (case
+// ignored) or has the extension .bib.
+bool IsLibraryFile(const std::string& path, int observationCount);
+
 // Changes WorkStage from left to entered (see the stage rules); nothing when equal.
 void SwitchStage(int left, int entered);
 // Replaces the side panel by one of that kind; kinds other than 0 move to the analysis stage.

@@ -1,5 +1,6 @@
 #include "analysis/shell/texts/Languages.h"
 
+#include "analysis/shell/app/CompanionBridge.h"
 #include "analysis/shell/settings/IniAccess.h"
 #include "analysis/shell/settings/ShellPaths.h"
 #include "analysis/shell/system/Companions.h"
@@ -155,20 +156,19 @@ void InitLanguages()
     ScreenLanguageCode() = GetLanguageCode(Languages().screenLanguage);
 }
 
-void PublishLanguages()
+int PublishLanguages()
 {
     const std::string& talvekIni = Paths().talvekIniPath;
-    if (talvekIni.empty())
-        return;
-    WriteIniString("Langue", "Ressources", GetLanguageCode(Languages().screenLanguage).c_str(), talvekIni);
-    WriteIniString("Langue", "Impression", GetLanguageCode(Languages().paperLanguage).c_str(), talvekIni);
+    if (!talvekIni.empty())
+    {
+        WriteIniString("Langue", "Ressources", GetLanguageCode(Languages().screenLanguage).c_str(), talvekIni);
+        WriteIniString("Langue", "Impression", GetLanguageCode(Languages().paperLanguage).c_str(), talvekIni);
+    }
+    // Unbound or unloaded, the entry answers 0 and calls nothing.
+    return Quorin2TalvekUpdateLanguage();
 }
 
-void SaveLanguageChoice()
-{
-    // No bridge library exists on this system: the ini keys are the whole hand-over.
-    PublishLanguages();
-}
+void SaveLanguageChoice() { (void)PublishLanguages(); }
 
 std::string GetLanguageCode(int index)
 {

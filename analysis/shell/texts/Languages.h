@@ -50,7 +50,9 @@ void InitLanguages();
 // Writes the screen and paper codes into the main program's Talvek.ini
 // ([Langue] Ressources and Impression), so that both programs speak alike.
 void SaveLanguageChoice();
-void PublishLanguages();
+// The same keys, then the companion library told of the change when it is
+// loaded: its answer, 0 without a library.
+int PublishLanguages();
 
 std::string GetLanguageCode(int index);
 // The first language whose code equals code without regard to case; 0 (French) when none.

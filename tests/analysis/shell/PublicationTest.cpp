@@ -2,6 +2,7 @@
 
 #include "analysis/shell/app/CommonCommands.h"
 #include "analysis/shell/app/ShellHandlers.h"
+#include "analysis/shell/companions/CompanionPrograms.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/PublicationDialogs.h"
 #include "analysis/shell/messages/Messages.h"
@@ -230,6 +231,32 @@ TEST_F(PublicationTest, AnotherServerHidesTheAccountAndHandsNothingOver)
     });
     RunOnlinePublicationDialog();
     EXPECT_FALSE(Publication().useQuorinOnline);
+}
+
+TEST_F(PublicationTest, MultimediaFormsAreTheCompanionsFormsStage)
+{
+    std::vector<std::string> calls;
+    Handlers().survey.closeSurvey = [&calls] {
+        calls.push_back("CloseSurvey");
+        return 1;
+    };
+    Handlers().survey.openSurvey = [&calls](const std::string& path) {
+        calls.push_back("OpenSurvey " + path);
+        return 1;
+    };
+    Companions().questionnairePath = [this] { return questionnaire; };
+    Companions().isSurveyOpen = [] { return true; };
+    WorkStage() = -1;
+    Answer([](platform::HWND dialog) {
+        (void)SetComboSelection(dialog, 33, 1); // another server: the forms button is always available
+        Press(dialog, 33, platform::CBN_SELCHANGE);
+        Press(dialog, 3);
+    });
+    RunOnlinePublicationDialog();
+    // Companion action 2 without a stage: the survey closed and opened again around the library's call.
+    EXPECT_EQ(calls, (std::vector<std::string>{"CloseSurvey", "OpenSurvey " + questionnaire}));
+    Companions() = CompanionHooks{};
+    Handlers() = ShellHandlers{};
 }
 
 TEST_F(PublicationTest, AccountChangesAreKeptOnlyWhenSomethingNewWasTyped)

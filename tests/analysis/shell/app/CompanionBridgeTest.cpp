@@ -1,6 +1,8 @@
 #include "tests/analysis/shell/app/AppTestSupport.h"
 
 #include "analysis/shell/app/CompanionBridge.h"
+#include "analysis/shell/settings/IniAccess.h"
+#include "analysis/shell/settings/ShellPaths.h"
 #include "analysis/shell/texts/Languages.h"
 #include "platform/sys/KnownFolders.h"
 
@@ -27,10 +29,14 @@ protected:
         unsetenv("TEST_BRIDGE_LOG");
         AppFixture::TearDown();
     }
-    void InstallLibrary()
+    void InstallLibrary(const char* library = TEST_BRIDGE_LIBRARY)
     {
-        std::filesystem::copy_file(TEST_BRIDGE_LIBRARY, programFolder + "/Modules/talvek.so",
+        std::filesystem::copy_file(library, programFolder + "/Modules/talvek.so",
                                    std::filesystem::copy_options::overwrite_existing);
+    }
+    static std::string TalvekLanguageKey(const char* key)
+    {
+        return quorin::ReadIniString("Langue", key, "", quorin::Paths().talvekIniPath);
     }
     // How many mappings of the installed library the process has.
     int Mappings()
@@ -87,8 +93,30 @@ TEST_F(CompanionBridgeTest, TwoLoadsLeaveOneLibraryAndUnloadingSilencesIt)
     EXPECT_EQ(Mappings(), 0);
     EXPECT_EQ(quorin::IsCompanionBridgeLoaded(), 0);
     EXPECT_EQ(quorin::Quorin2TalvekSetTitle("after"), 0);
-    quorin::PublishLanguages();
+    quorin::Languages().screenLanguage = 1;
+    EXPECT_EQ(quorin::PublishLanguages(), 0);
+    EXPECT_EQ(TalvekLanguageKey("Ressources"), "EN");
+    EXPECT_EQ(TalvekLanguageKey("Impression"), "FR");
     EXPECT_EQ(ReadFile(log), "");
+    quorin::Languages().screenLanguage = 0;
+}
+
+TEST_F(CompanionBridgeTest, PublishingTheLanguagesTellsALoadedLibraryAfterTheKeys)
+{
+    InstallLibrary(TEST_BRIDGE_LANGUAGE_LIBRARY);
+    ASSERT_EQ(quorin::LoadCompanionBridge(), 1);
+    EXPECT_EQ(quorin::CountBoundEntryPoints(), 4);
+    quorin::Languages().paperLanguage = 2;
+    EXPECT_EQ(quorin::PublishLanguages(), 44);
+    EXPECT_EQ(TalvekLanguageKey("Impression"), "DE");
+    EXPECT_EQ(ReadFile(log), "UpdateLanguage\n");
+    // The library without that entry is not told.
+    quorin::UnloadCompanionBridge();
+    InstallLibrary();
+    ASSERT_EQ(quorin::LoadCompanionBridge(), 1);
+    EXPECT_EQ(quorin::PublishLanguages(), 0);
+    EXPECT_EQ(ReadFile(log), "UpdateLanguage\n");
+    quorin::Languages().paperLanguage = 0;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/companions/CompanionPrograms.h"
+#include "analysis/shell/dialogs/FontsAndColours.h"
 #include "analysis/shell/settings/IniAccess.h"
 #include "analysis/shell/settings/ShellPaths.h"
 #include "platform/win/Input.h"
@@ -140,6 +141,44 @@ TEST_F(CompanionProgramsTest, ASurveyWithoutItsFileStaysOpen)
     questionnaire = Path("surveys/never-saved.que");
     EXPECT_EQ(quorin::RunCompanionAction(1), 0);
     EXPECT_EQ(calls, (std::vector<std::string>{"SaveSurvey"}));
+}
+
+TEST_F(CompanionProgramsTest, OnlyAViewOtherThanTheStagesHomeIsOffTheHomeView)
+{
+    const platform::HWND main = CreateMain();
+    platform::HWND active = nullptr;
+    bool questionnaireView = false;
+    quorin::Handlers().survey.getActiveView = [&active] { return active; };
+    quorin::DisplayServices().questionnaireViewOpen = [&questionnaireView] { return questionnaireView; };
+    struct Case
+    {
+        int stage;
+        bool viewActive;
+        bool questionnaireViewOpen;
+        bool offHome;
+    };
+    const Case cases[] = {
+        {-1, true, false, false}, {0, false, false, false}, {0, true, false, true}, {0, true, true, false},
+        {1, true, true, true},    {2, false, false, false}, {2, true, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.stage) + (c.viewActive ? " view" : "") + (c.questionnaireViewOpen ? " q" : ""));
+        quorin::WorkStage() = c.stage;
+        active = c.viewActive ? main : nullptr;
+        questionnaireView = c.questionnaireViewOpen;
+        EXPECT_EQ(quorin::IsOffHomeView(), c.offHome);
+    }
+    // Installed as the companions' question, a merge or companion action marks the survey modified.
+    int marked = 0;
+    quorin::Companions().isOffHomeView = quorin::IsOffHomeView;
+    quorin::Companions().markSurveyModified = [&marked] { ++marked; };
+    quorin::WorkStage() = 2;
+    active = main;
+    EXPECT_EQ(quorin::RunCompanionAction(10), 1);
+    EXPECT_EQ(marked, 1);
+    quorin::DisplayServices() = quorin::DisplayHooks();
+    quorin::WorkStage() = -1;
 }
 
 } // namespace

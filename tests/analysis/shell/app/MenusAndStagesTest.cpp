@@ -9,6 +9,7 @@
 #include "analysis/shell/panels/Stages.h"
 #include "analysis/shell/settings/IniAccess.h"
 #include "analysis/shell/settings/Preferences.h"
+#include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/settings/ShellPaths.h"
 #include "analysis/shell/texts/Languages.h"
 #include "platform/win/Menus.h"
@@ -272,6 +273,47 @@ TEST_F(MenusAndStagesTest, SidePanelKinds)
         // No template exists for these panels: the outside one has an empty name, the others come later.
         EXPECT_EQ(quorin::SidePanel().window, nullptr);
     }
+}
+
+TEST_F(MenusAndStagesTest, StageCodesOfTheSurveyDocument)
+{
+    const std::pair<int, int> codes[] = {{10, 0}, {11, 0}, {20, 1}, {30, 2}, {-1, -1}, {0, -1}, {2, -1}, {40, -1}};
+    for (const auto& [code, stage] : codes)
+    {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(quorin::StageOfStageCode(code), stage);
+    }
+    EXPECT_EQ(quorin::StageCodeOfStage(0), 10);
+    EXPECT_EQ(quorin::StageCodeOfStage(1), 20);
+    EXPECT_EQ(quorin::StageCodeOfStage(2), 30);
+    EXPECT_EQ(quorin::StageCodeOfStage(-1), -1);
+    EXPECT_EQ(quorin::StageCodeOfStage(10), -1);
+}
+
+TEST_F(MenusAndStagesTest, TheQuestionLibraryIsANamedOrBibFileWithoutObservations)
+{
+    const std::string saved = quorin::CurrentSettings().libraryFile;
+    quorin::CurrentSettings().libraryFile = "/data/Dicos/Questions.que";
+    struct Case
+    {
+        const char* path;
+        int observations;
+        bool library;
+    };
+    const Case cases[] = {
+        {"/s/modeles.bib", 0, true},         {"/s/MODELES.BIB", 0, true},  {"/s/modeles.bib", 3, false},
+        {"/data/Dicos/questions.QUE", 0, true}, {"/data/Dicos/Questions.que", 1, false},
+        {"/data/Dicos/Questions.que.bak", 0, false}, {"/s/enq.que", 0, false}, {"", 0, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.path) + " " + std::to_string(c.observations));
+        EXPECT_EQ(quorin::IsLibraryFile(c.path, c.observations), c.library);
+    }
+    // Without a library in the settings only the extension counts.
+    quorin::CurrentSettings().libraryFile.clear();
+    EXPECT_FALSE(quorin::IsLibraryFile("/data/Dicos/Questions.que", 0));
+    quorin::CurrentSettings().libraryFile = saved;
 }
 
 TEST_F(MenusAndStagesTest, AnOutsidePanelAnswersEveryMessage)

@@ -1,6 +1,7 @@
 #include "tests/analysis/shell/app/AppTestSupport.h"
 
 #include "analysis/shell/app/AppInit.h"
+#include "analysis/shell/app/CompanionBridge.h"
 #include "analysis/shell/app/ExitProgram.h"
 #include "analysis/shell/app/MainWindow.h"
 #include "analysis/shell/app/QuorinStartup.h"
@@ -52,6 +53,8 @@ TEST_F(StartupTest, StartScreenThenQuitLeavesTheSettings)
     EXPECT_EQ(exitCodes, std::vector<int>{0});
     EXPECT_TRUE(std::filesystem::exists(settingsFolder + "/Quorin.ini"));
     EXPECT_EQ(quorin::Program().productTitle, "Le Quorin");
+    // Without a companion library the main window has no host.
+    EXPECT_EQ(quorin::HostWindow(), nullptr);
     quorin::MainWindow() = nullptr;
 }
 

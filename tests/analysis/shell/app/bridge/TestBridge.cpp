@@ -39,4 +39,13 @@ __attribute__((visibility("default"))) int Quorin2TalvekTables(const char* quest
     Log("Tables %s %d %d %s\n", questionnaire, one * 100 + other * 10 + zero, stratum, language);
     return 33;
 }
+
+#ifdef TEST_BRIDGE_UPDATE_LANGUAGE
+// The variant that is told of language changes.
+__attribute__((visibility("default"))) int Quorin2TalvekUpdateLanguage()
+{
+    Log("UpdateLanguage%s\n", "");
+    return 44;
+}
+#endif
 }
