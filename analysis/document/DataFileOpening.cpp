@@ -340,6 +340,9 @@ void SuggestSurveyFileName(const std::string& path)
 
 int OpenDataFile(SurveyDocument& doc, int kind, const std::string& path)
 {
+    // Texts open only through the text analysis: without it the open survey stays.
+    if (kind == TextToAnalyse && TextExchange() == nullptr)
+        return 0;
     if (!CloseSurvey(doc))
         return 0;
     if (kind == DataFileAsk)

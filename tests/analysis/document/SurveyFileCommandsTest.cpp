@@ -496,6 +496,14 @@ TEST_F(TextImportsTest, WithoutTheTextAnalysisTextsAreGreyedAndNothingOpens)
     EXPECT_EQ(0, OpenDataFile(doc, TextToAnalyse, texts));
     EXPECT_EQ(0u, Display().PendingSteps());
     EXPECT_FALSE(doc.surveyOpen);
+    // An open survey is not closed for texts that cannot open.
+    doc.surveyFileName = Path("s.que");
+    OpenSurvey(doc, OpenNamed);
+    ASSERT_TRUE(doc.surveyOpen);
+    EXPECT_EQ(0, OpenDataFile(doc, TextToAnalyse, texts));
+    EXPECT_TRUE(doc.surveyOpen);
+    EXPECT_EQ(Path("s.que"), doc.surveyFileName);
+    ASSERT_EQ(1, CloseSurvey(doc));
     bool textOffered = true;
     bool webChecked = false;
     Answer(
