@@ -55,6 +55,8 @@ std::string GetQuestionListLabel(const SurveyDocument& doc, int q);
 int IsQuestionListed(const SurveyDocument& doc, int kind, int q);
 // The questions a list of that kind shows, in order.
 std::vector<int> ListedQuestions(const SurveyDocument& doc, int kind);
+// The same under a type mask for that kind, the filters left as they were.
+std::vector<int> ListedQuestionsOfTypes(const SurveyDocument& doc, int kind, unsigned mask);
 int QuestionFromListPosition(const SurveyDocument& doc, int position);
 
 struct QuestionList

@@ -142,10 +142,7 @@ int PrepareCoding(SurveyDocument& doc)
 {
     CodingPrepState state;
     state.doc = &doc;
-    SaveQuestionTypeFilters();
-    SetQuestionTypeFilter(1, PrepComboTypes);
-    state.variables = ListedQuestions(doc, 1);
-    RestoreQuestionTypeFilters();
+    state.variables = ListedQuestionsOfTypes(doc, 1, PrepComboTypes);
     const bool confirmed =
         RunModalDialog(CodingPrepTemplate, CodingPrepDialogProc, reinterpret_cast<platform::LPARAM>(&state)) == 1;
     LastDialogOk() = confirmed;

@@ -193,10 +193,7 @@ int RunDurationDialog(SurveyDocument& doc)
 {
     DurationDialogState state;
     state.doc = &doc;
-    SaveQuestionTypeFilters();
-    SetQuestionTypeFilter(1, DurationComboTypes);
-    state.dates = ListedQuestions(doc, 1);
-    RestoreQuestionTypeFilters();
+    state.dates = ListedQuestionsOfTypes(doc, 1, DurationComboTypes);
     DurationSettings& settings = TheDurationSettings();
     for (int* q : {&settings.from, &settings.to})
         if (*q >= doc.QuestionCount() || (*q >= 0 && IsDateQuestion(doc, *q) == 0))
