@@ -31,6 +31,8 @@ struct QuestionListSwitches
 QuestionListSwitches& ListSwitches();
 // The flag of type n from bit n - 1 of the mask.
 void SetQuestionTypeFilter(int kind, unsigned mask);
+// The mask of every type but text (type 6).
+inline constexpr unsigned AllButTextQuestionTypes = ~(1u << 5);
 void SaveQuestionTypeFilters();
 void RestoreQuestionTypeFilters();
 

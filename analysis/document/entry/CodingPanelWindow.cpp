@@ -65,8 +65,6 @@ constexpr int CodingsCombo = 25;
 constexpr int LastCategoryButton = 355;
 constexpr int IllustrateCommand = 38;
 constexpr int OutOfSight = 2000;
-// Every type but text (bit 6 - 1) in the question combos.
-constexpr unsigned PanelComboTypes = static_cast<unsigned>(-33);
 
 struct CodingWindowData
 {
@@ -698,7 +696,7 @@ platform::HWND OpenCodingPanel(SurveyDocument& doc, platform::HWND owner, const 
         p.place = *rect;
         platform::MapWindowPoints(nullptr, owner, reinterpret_cast<platform::Point*>(&p.place), 2);
     }
-    SetQuestionTypeFilter(1, PanelComboTypes);
+    SetQuestionTypeFilter(1, AllButTextQuestionTypes); // the question combos
     p.doc = &doc;
     p.modeless = true;
     HWND panel = CreateModelessDialog(CodingPanelModelessTemplate, CodingPanelDialogProc, 0, owner);

@@ -141,7 +141,7 @@ TEST_F(ValuesListsTest, QuestionsListedUnderAMaskLeaveTheFiltersAsTheyWere)
     AddQuestion({.type = 6, .name = "T"});
     Open();
     SetQuestionTypeFilter(1, 1); // the combos show closed questions only
-    EXPECT_EQ(ListedQuestionsOfTypes(doc, 1, static_cast<unsigned>(-33)), (std::vector<int>{0, 1}));
+    EXPECT_EQ(ListedQuestionsOfTypes(doc, 1, AllButTextQuestionTypes), (std::vector<int>{0, 1}));
     EXPECT_EQ(ListedQuestionsOfTypes(doc, 1, 8), (std::vector<int>{1}));
     EXPECT_EQ(ListedQuestions(doc, 1), (std::vector<int>{0}));
     SetQuestionTypeFilter(1, 255);
