@@ -18,6 +18,9 @@ long long ObservationCountOfFile(const SurveyDocument& doc, const std::string& p
 // 308, version; the other bytes as last read) and writes it. False when it
 // could not be written.
 bool WriteAnswersHeader(SurveyDocument& doc);
+// The header of an answers file rewritten whole: the document's header bytes
+// as last read, with its signature, count and version filled in.
+std::string RewrittenAnswersHeader(const SurveyDocument& doc);
 bool CreateAnswersFile(SurveyDocument& doc);
 bool CreateOpenAnswersFile(SurveyDocument& doc);
 // Reads the header, takes the count from the file's size (bit 2 of flags:

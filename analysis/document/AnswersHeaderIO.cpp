@@ -6,6 +6,9 @@
 #include "core/io/FileHandle.h"
 #include "survey/AnswerRecordLayout.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace quorin
 {
 
@@ -29,6 +32,15 @@ bool WriteAnswersHeader(SurveyDocument& doc)
     long long textSize = SizeOfFile(doc.openAnswersFileName);
     doc.openAnswersSize = textSize < 0 ? 0 : textSize;
     return written;
+}
+
+std::string RewrittenAnswersHeader(const SurveyDocument& doc)
+{
+    std::string header(static_cast<std::size_t>(GetAnswersHeaderSize()), '\0');
+    std::memcpy(header.data(), doc.answersHeader.data(), std::min(header.size(), doc.answersHeader.size()));
+    answer_layout::FillAnswersHeader(reinterpret_cast<unsigned char*>(header.data()), doc.signature,
+                                     doc.observationCount, doc.version);
+    return header;
 }
 
 bool CreateAnswersFile(SurveyDocument& doc)

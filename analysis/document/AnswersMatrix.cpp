@@ -229,10 +229,7 @@ bool SaveAnswersMatrix(SurveyDocument& doc, const AnswersMatrix& matrix, bool wi
     doc.observationCount = static_cast<int>(matrix.rows.size());
     if (doc.answersFileName.empty())
         doc.answersFileName = WithExtension(doc.surveyFileName, ".rep");
-    std::string header(static_cast<std::size_t>(GetAnswersHeaderSize()), '\0');
-    std::memcpy(header.data(), doc.answersHeader.data(), std::min(header.size(), doc.answersHeader.size()));
-    answer_layout::FillAnswersHeader(reinterpret_cast<unsigned char*>(header.data()), doc.signature,
-                                     doc.observationCount, doc.version);
+    const std::string header = RewrittenAnswersHeader(doc);
     if (!Replace(doc.answersFileName, header, records))
         return false;
     if (texts && doc.textQuestionCount != 0)

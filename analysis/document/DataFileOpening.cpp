@@ -5,9 +5,11 @@
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/SurveyOpening.h"
 #include "analysis/document/SurveyOpeningServices.h"
+#include "analysis/document/TextExchanges.h"
 #include "analysis/document/exchange/ExchangeSettings.h"
 #include "analysis/document/exchange/SpssImport.h"
 #include "analysis/document/exchange/TabulatedFile.h"
+#include "analysis/document/textpanel/TextPanel.h"
 #include "analysis/shell/companions/CompanionPrograms.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
@@ -45,6 +47,13 @@ constexpr int KindPrepareText = 3;
 
 constexpr int DataTextTabulated = 3;
 constexpr int DataTextTagged = 4;
+// The texts to analyse: annotated (3) or tagged (4).
+constexpr int TextsAnnotated = 3;
+constexpr int TextsTagged = 4;
+constexpr int KindDialogPrepareEnd = 3;
+constexpr int TextSidePanelKind = 1;
+
+TextAnalysisExchange* TextExchange() { return Service<TextAnalysisExchange>::Find(); }
 
 // The merging program's request actions of the opening.
 constexpr int MergeConvertAction = 11;
@@ -94,11 +103,11 @@ void KindInit(HWND dialog, int dialogNumber)
     }
     else
     {
-        // The texts to analyse and their preparation belong to the text
-        // analysis, which this program does not hold yet.
-        platform::EnableWindow(platform::GetDlgItem(dialog, KindText), false);
-        platform::EnableWindow(platform::GetDlgItem(dialog, KindPrepareText), false);
-        (void)CheckDlgItem(dialog, KindWeb, 1);
+        // The texts to analyse are imported by the text analysis: without
+        // it their choice stays greyed.
+        const bool texts = TextExchange() != nullptr;
+        platform::EnableWindow(platform::GetDlgItem(dialog, KindText), texts);
+        (void)CheckDlgItem(dialog, texts && DataFileKind() != WebData ? KindText : KindWeb, 1);
     }
     KindEnableStudyList(dialog);
 }
@@ -124,6 +133,8 @@ platform::INT_PTR KindDialogProc(HWND dialog, platform::UINT message, platform::
     }
     else if (id == platform::IDCANCEL)
         platform::EndDialog(dialog, platform::IDCANCEL);
+    else if (id == KindPrepareText)
+        platform::EndDialog(dialog, KindDialogPrepareEnd);
     else
     {
         if (id >= KindDataFile && id <= KindWeb)
@@ -139,10 +150,10 @@ platform::INT_PTR DataTextDialogProc(HWND dialog, platform::UINT message, platfo
 {
     if (message == platform::WM_INITDIALOG)
     {
-        // Tagged texts go to the text analysis's import, not held yet.
-        platform::EnableWindow(platform::GetDlgItem(dialog, DataTextTagged), false);
-        (void)lParam; // would preselect by the tabs found, once both forms are offered
-        (void)CheckDlgItem(dialog, DataTextTabulated, 1);
+        // Tagged data go to the text analysis's import: greyed without it.
+        const bool tagged = TextExchange() != nullptr;
+        platform::EnableWindow(platform::GetDlgItem(dialog, DataTextTagged), tagged);
+        (void)CheckDlgItem(dialog, tagged && lParam == 0 ? DataTextTagged : DataTextTabulated, 1);
         return 1;
     }
     if (message != platform::WM_COMMAND)
@@ -197,6 +208,8 @@ int ImportDataText(SurveyDocument& doc, const std::string& path, const std::stri
 {
     const int form = static_cast<int>(RunModalDialog("IDD_240_BALOUTAB", DataTextDialogProc,
                                                      DataFileHasTab(path) ? 1 : 0));
+    if (form == DataTextTagged && TextExchange() != nullptr)
+        return TextExchange()->ImportTaggedText(doc, path, target);
     if (form != DataTextTabulated)
         return 0;
     const ExchangeSettings& settings = TheExchangeSettings();
@@ -205,6 +218,37 @@ int ImportDataText(SurveyDocument& doc, const std::string& path, const std::stri
         return 0;
     DecideDetectedTypes(doc);
     return CreateSurveyFromTabulatedFile(doc, path, target, settings, options);
+}
+
+// Whether the texts to analyse are annotated (3) or tagged (4); 0 when cancelled.
+platform::INT_PTR TextsFormDialogProc(HWND dialog, platform::UINT message, platform::WPARAM wParam,
+                                      platform::LPARAM)
+{
+    if (message == platform::WM_INITDIALOG)
+    {
+        (void)CheckDlgItem(dialog, TextsAnnotated, 1);
+        return 1;
+    }
+    if (message != platform::WM_COMMAND)
+        return 0;
+    const int id = platform::LOWORD(wParam);
+    if (id == platform::IDOK)
+        platform::EndDialog(dialog, IsDlgItemChecked(dialog, TextsTagged) ? TextsTagged : TextsAnnotated);
+    else if (id == platform::IDCANCEL)
+        platform::EndDialog(dialog, 0);
+    return 1;
+}
+
+// Texts to analyse as a new survey, by the text analysis's imports.
+int ImportTextsToAnalyse(SurveyDocument& doc, const std::string& path, const std::string& target)
+{
+    TextAnalysisExchange* exchange = TextExchange();
+    if (exchange == nullptr)
+        return 0;
+    const auto form = static_cast<int>(RunModalDialog("IDD_240_BALOUANNOT", TextsFormDialogProc));
+    if (form == TextsTagged)
+        return exchange->ImportTaggedText(doc, path, target);
+    return form == TextsAnnotated ? exchange->ImportAnnotatedText(doc, path, target) : 0;
 }
 
 // The imported survey opened as the open one.
@@ -216,9 +260,13 @@ void OpenImportedSurvey(SurveyDocument& doc, const std::string& target, int kind
     OpenSurvey(doc, OpenNamed);
     if (!doc.surveyOpen)
         return;
-    if (SurveyOpeningServices* services = Service<SurveyOpeningServices>::Find())
-        if (kind == SpssStudyFile || kind == DataTextFile)
-            services->SwitchToStage(doc.observationCount > 0 ? 30 : 10);
+    SurveyOpeningServices* services = Service<SurveyOpeningServices>::Find();
+    if (services == nullptr)
+        return;
+    if (kind == SpssStudyFile || kind == DataTextFile)
+        services->SwitchToStage(doc.observationCount > 0 ? 30 : 10);
+    else if (kind == TextToAnalyse)
+        (void)services->ApplySidePanel(TextSidePanelKind);
 }
 
 bool SuggestedNameIsFree(const fs::path& candidate)
@@ -258,7 +306,10 @@ int DataFileKindOfChoice(int button, int studyFormat, bool ctrlHeld)
 int ChooseDataFileKind(int dialog)
 {
     const char* name = dialog == 2 ? "IDD_240_TYPEFICHIER2" : "IDD_240_TYPEFICHIER1";
-    return RunModalDialog(name, KindDialogProc, dialog == 2 ? 2 : 1) == platform::IDOK ? 1 : 0;
+    const platform::INT_PTR end = RunModalDialog(name, KindDialogProc, dialog == 2 ? 2 : 1);
+    if (dialog == 2 && end == KindDialogPrepareEnd)
+        PrepareTextsDialog(); // "Préparer le texte...": nothing is opened
+    return end == platform::IDOK ? 1 : 0;
 }
 
 void SuggestSurveyFileName(const std::string& path)
@@ -289,6 +340,9 @@ void SuggestSurveyFileName(const std::string& path)
 
 int OpenDataFile(SurveyDocument& doc, int kind, const std::string& path)
 {
+    // Texts open only through the text analysis: without it the open survey stays.
+    if (kind == TextToAnalyse && TextExchange() == nullptr)
+        return 0;
     if (!CloseSurvey(doc))
         return 0;
     if (kind == DataFileAsk)
@@ -309,7 +363,11 @@ int OpenDataFile(SurveyDocument& doc, int kind, const std::string& path)
     case CountTableFile:
     case SpssStudyFile:
     case DataTextFile: break;
-    default: return 0; // texts to analyse: the text analysis is not held yet
+    case TextToAnalyse:
+        if (TextExchange() == nullptr)
+            return 0; // the text analysis is not installed
+        break;
+    default: return 0;
     }
     std::string file = path;
     if (!ChooseDataFilePath(file))
@@ -321,7 +379,9 @@ int OpenDataFile(SurveyDocument& doc, int kind, const std::string& path)
     ProposedSurveyName().clear();
     if (target.empty())
         return 0;
-    const int imported = kind == SpssStudyFile ? ImportSpssFile(doc, file, target) : ImportDataText(doc, file, target);
+    const int imported = kind == SpssStudyFile    ? ImportSpssFile(doc, file, target)
+                         : kind == TextToAnalyse ? ImportTextsToAnalyse(doc, file, target)
+                                                 : ImportDataText(doc, file, target);
     if (!imported)
     {
         doc.modified = false;

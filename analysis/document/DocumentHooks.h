@@ -35,6 +35,11 @@ public:
     // companion library recompute its computed variables and reopens it);
     // 1 when it ran. Without the companion actions nothing runs.
     virtual int RunCompanionAction(int /*action*/) { return 0; }
+
+    // Opens the designer's questionnaire view, or gives it the focus (after
+    // the translations command has reopened the survey). Nothing to open
+    // while the program has no designer.
+    virtual void OpenQuestionnaireView() {}
 };
 
 // The installed hooks, or null.

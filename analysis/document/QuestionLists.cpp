@@ -190,6 +190,15 @@ std::vector<int> ListedQuestions(const SurveyDocument& doc, int kind)
     return listed;
 }
 
+std::vector<int> ListedQuestionsOfTypes(const SurveyDocument& doc, int kind, unsigned mask)
+{
+    SaveQuestionTypeFilters();
+    SetQuestionTypeFilter(kind, mask);
+    std::vector<int> listed = ListedQuestions(doc, kind);
+    RestoreQuestionTypeFilters();
+    return listed;
+}
+
 int QuestionFromListPosition(const SurveyDocument& doc, int position)
 {
     std::vector<int> listed = ListedQuestions(doc, 0);

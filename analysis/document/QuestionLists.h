@@ -31,6 +31,8 @@ struct QuestionListSwitches
 QuestionListSwitches& ListSwitches();
 // The flag of type n from bit n - 1 of the mask.
 void SetQuestionTypeFilter(int kind, unsigned mask);
+// The mask of every type but text (type 6).
+inline constexpr unsigned AllButTextQuestionTypes = ~(1u << 5);
 void SaveQuestionTypeFilters();
 void RestoreQuestionTypeFilters();
 
@@ -55,6 +57,8 @@ std::string GetQuestionListLabel(const SurveyDocument& doc, int q);
 int IsQuestionListed(const SurveyDocument& doc, int kind, int q);
 // The questions a list of that kind shows, in order.
 std::vector<int> ListedQuestions(const SurveyDocument& doc, int kind);
+// The same under a type mask for that kind, the filters left as they were.
+std::vector<int> ListedQuestionsOfTypes(const SurveyDocument& doc, int kind, unsigned mask);
 int QuestionFromListPosition(const SurveyDocument& doc, int position);
 
 struct QuestionList

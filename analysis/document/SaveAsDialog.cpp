@@ -8,6 +8,7 @@
 #include "analysis/document/SpssExportCommand.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/SurveyOpening.h"
+#include "analysis/document/TextExchanges.h"
 #include "analysis/document/exchange/ExchangeCommands.h"
 #include "analysis/shell/companions/CompanionPrograms.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
@@ -70,20 +71,40 @@ void SaveAsSelect(HWND dialog, int choice)
     platform::EnableWindow(platform::GetDlgItem(dialog, SaveAsConversionList), choice == SaveAsConversion);
 }
 
+// A line of the conversion list; its item data is the conversion.
+void AddConversion(HWND dialog, const std::string& label, int conversion)
+{
+    AddComboString(dialog, SaveAsConversionList, label);
+    (void)SetComboItemData(dialog, SaveAsConversionList, GetComboCount(dialog, SaveAsConversionList) - 1, conversion);
+}
+
+int ChosenConversion(HWND dialog)
+{
+    const int line = GetComboSelection(dialog, SaveAsConversionList);
+    if (line < 0)
+        return ConvertForSpss;
+    return static_cast<int>(platform::SendDlgItemMessage(dialog, SaveAsConversionList, platform::CB_GETITEMDATA,
+                                                         static_cast<platform::WPARAM>(line), 0));
+}
+
 void SaveAsInit(HWND dialog, SaveAsDialogState& s)
 {
-    // The copy as a text and the results export belong to the designer and
-    // to the result windows' export, which this program does not hold yet.
+    // The copy as a text is the designer's and the export for the text-analysis
+    // method the text analysis's: offered when the program holds them. The
+    // results export belongs to the result windows, not held yet.
     for (const char* label : {"Pour une nouvelle enqu\xEAte", "En tant que biblioth\xE8que",
                               "En tant que mod\xE8le de questionnaire"})
         AddComboString(dialog, SaveAsCopyList, TranslateScreenText(label));
-    (void)SetComboSelection(dialog, SaveAsCopyList, QuestionnaireCopyKind());
-    // The export for the text-analysis method belongs to the text analysis,
-    // which this program does not hold yet.
-    AddComboString(dialog, SaveAsConversionList, LoadScreenString(11810));
-    AddComboString(dialog, SaveAsConversionList, "Triple-s");
+    if (Service<QuestionnaireTextCopy>::Find() != nullptr)
+        AddComboString(dialog, SaveAsCopyList, TranslateScreenText("Dans un fichier texte"));
+    if (SetComboSelection(dialog, SaveAsCopyList, QuestionnaireCopyKind()) < 0)
+        (void)SetComboSelection(dialog, SaveAsCopyList, CopyForNewSurvey);
+    AddConversion(dialog, LoadScreenString(11810), ConvertForSpss);
+    AddConversion(dialog, "Triple-s", ConvertForTripleS);
+    if (Service<TextAnalysisExchange>::Find() != nullptr)
+        AddConversion(dialog, TranslateScreenText("M\xE9thode Alceste"), ConvertForTextMethod);
     for (int k = 0; k < 4; k++)
-        AddComboString(dialog, SaveAsConversionList, LoadScreenString(OlderGenerationNames + k));
+        AddConversion(dialog, LoadScreenString(OlderGenerationNames + k), ConvertForMacintosh + k);
     (void)SetComboSelection(dialog, SaveAsConversionList, 0);
     platform::EnableWindow(platform::GetDlgItem(dialog, SaveAsCurrentStratum), s.doc->selection.currentStratum != 0);
     platform::EnableWindow(platform::GetDlgItem(dialog, SaveAsResultsExport), false);
@@ -102,7 +123,7 @@ void SaveAsCommand(HWND dialog, SaveAsDialogState& s, int id, unsigned code)
     case platform::IDOK:
         s.chosen.choice = SaveAsChosenButton(dialog);
         s.chosen.copyKind = std::max(0, GetComboSelection(dialog, SaveAsCopyList));
-        s.chosen.conversion = std::max(0, GetComboSelection(dialog, SaveAsConversionList));
+        s.chosen.conversion = ChosenConversion(dialog);
         s.chosen.ctrlHeld = IsKeyDown(platform::VK_CONTROL);
         QuestionnaireCopyKind() = s.chosen.copyKind;
         platform::EndDialog(dialog, platform::IDOK);
@@ -175,6 +196,11 @@ int SaveAsQuestionnaire(SurveyDocument& doc, int kind)
                                                                           : CurrentSettings().modelsFolder;
         return SaveAsAskedCopy(doc, (fs::path(folder) / (name + ".que")).string(), CopyQuestionnaire);
     }
+    if (kind == CopyAsText)
+    {
+        QuestionnaireTextCopy* copy = Service<QuestionnaireTextCopy>::Find();
+        return copy != nullptr ? copy->WriteQuestionnaireAsText(doc) : 0;
+    }
     return SaveSurveyAs(doc, 5, true, CopyQuestionnaire, false);
 }
 
@@ -186,6 +212,11 @@ int SaveAsConvert(SurveyDocument& doc, int conversion)
     {
         ImportSettings().conversionKind = 2;
         return RunMergeTool(0, SaveAsMergeConvertAction, false);
+    }
+    if (conversion == ConvertForTextMethod)
+    {
+        TextAnalysisExchange* exchange = Service<TextAnalysisExchange>::Find();
+        return exchange != nullptr ? exchange->ExportTextsForMethod(doc) : 0;
     }
     const int target = conversion - ConvertForMacintosh;
     if (target < 0 || target > static_cast<int>(OlderTarget::Generation4000))

@@ -22,11 +22,14 @@ inline constexpr int SaveAsResultsExport = 12;
 inline constexpr int CopyForNewSurvey = 0;
 inline constexpr int CopyAsLibrary = 1;
 inline constexpr int CopyAsModel = 2;
+inline constexpr int CopyAsText = 3; // offered when the designer's text copy is installed
 
 // The conversions (list 18).
 inline constexpr int ConvertForSpss = 0;
 inline constexpr int ConvertForTripleS = 1;
 inline constexpr int ConvertForMacintosh = 2; // then the second generation, 3000 and 4000
+// Offered after Triple-s when the text analysis is installed.
+inline constexpr int ConvertForTextMethod = 6;
 
 struct SaveAsChoice
 {

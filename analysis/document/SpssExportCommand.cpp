@@ -125,10 +125,7 @@ int RunSpssExportOptions(SurveyDocument& doc)
 {
     SpssOptionsState state;
     state.doc = &doc;
-    SaveQuestionTypeFilters();
-    SetQuestionTypeFilter(0, 0xFF);
-    state.questions = ListedQuestions(doc, 0);
-    RestoreQuestionTypeFilters();
+    state.questions = ListedQuestionsOfTypes(doc, 0, 0xFF);
     const platform::INT_PTR end =
         RunModalDialog(SpssExportOptionsTemplate, SpssOptionsProc, reinterpret_cast<platform::LPARAM>(&state));
     return end == 1 ? 1 : 0;

@@ -163,10 +163,11 @@ int& OpeningStageRequest()
 
 void RestoreStage(SurveyDocument& doc)
 {
-    int stage = doc.questionnaire.StadePanneau;
-    // A stage asked for from outside wins once.
+    // A stage asked for from outside wins once; the survey takes its code, so
+    // what reads the survey's stage (the question list of stage 10) follows it.
     if (int requested = std::exchange(OpeningStageRequest(), 0); requested != 0)
-        stage = requested;
+        doc.questionnaire.StadePanneau = requested;
+    const int stage = doc.questionnaire.StadePanneau;
     // No side panel while the questionnaire is a question library.
     DocumentHooks* hooks = FindDocumentHooks();
     const int panel = hooks && hooks->IsQuestionLibraryOpen() ? 0 : doc.questionnaire.Panneau;

@@ -532,7 +532,11 @@ int RunTranslationsCommand(SurveyDocument& doc)
     const std::string path = doc.surveyFileName;
     (void)OpenSurveyFile(doc, path, OpenKeepStage);
     if (DocumentHooks* hooks = FindDocumentHooks())
+    {
         hooks->RefreshDesignerState();
+        if (doc.surveyOpen)
+            hooks->OpenQuestionnaireView();
+    }
     return confirmed;
 }
 

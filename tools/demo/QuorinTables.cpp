@@ -1,13 +1,16 @@
 // The analysis program's tables of the sample survey: the flat table of its
 // first closed question and the cross table of its first two single-answer
 // questions, opened as the analysis program opens a survey and counted by its
-// counting pass, each printed as tab-separated text (title, cells, notes).
+// counting pass, each printed as tab-separated text (title, cells, notes),
+// after the survey's structure report and the first lines of its listing.
 #include "analysis/document/DocumentPrompts.h"
+#include "analysis/document/ObservationListing.h"
 #include "analysis/document/QuestionLists.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/SurveyOpening.h"
 #include "analysis/document/SurveyOpeningServices.h"
 #include "analysis/document/SurveyPasswordDialogs.h"
+#include "analysis/document/SurveyStructure.h"
 #include "analysis/document/ViewRegistry.h"
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/tabulation/CellText.h"
@@ -20,6 +23,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace
@@ -104,6 +109,28 @@ void PrintTable(const char* caption)
     std::printf("%s\n", ToTerminal(t.Notes).c_str());
 }
 
+// The structure report of the open survey, then the first lines of the
+// listing of its observations (card form, labels), as the program writes them.
+void PrintStructureAndListing(SurveyDocument& doc, const std::string& folder)
+{
+    std::printf("Quorin, survey structure:\n%s\n", ToTerminal(BuildSurveyStructure(doc)).c_str());
+    ListingSettings settings;
+    for (int q = 0; q < doc.QuestionCount(); q++)
+        settings.questions.push_back(q);
+    settings.file = folder + "/listing.txt";
+    ListingState state;
+    if (!WriteListing(doc, settings, state, 0))
+        return;
+    std::ifstream in(settings.file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    std::istringstream lines(ToTerminal(bytes.str()));
+    std::printf("Quorin, listing of the observations (first lines):\n");
+    std::string line;
+    for (int n = 0; n < 12 && std::getline(lines, line); n++)
+        std::printf("%s\n", line.c_str());
+}
+
 void Finish(ResultTable& t)
 {
     BuildResultLayout();
@@ -140,6 +167,7 @@ int main()
     }
     else
     {
+        PrintStructureAndListing(doc, folder);
         int flat = -1, pair[2] = {-1, -1};
         for (int q = 0, found = 0; q < doc.QuestionCount(); q++)
         {

@@ -45,6 +45,7 @@ public:
 
     const std::vector<int>& CheckedButtons() const { return checked; }
     const std::string& NumberText() const { return number; }
+    const std::string& CodeText() const { return code; }
     const std::string& ErrorText() const { return error; }
     bool ErrorShown() const { return !error.empty(); }
     bool ShowsDisplayChoice() const { return displayChoice; }

@@ -32,8 +32,6 @@ constexpr int PrepCodeButton = 17;
 constexpr int PrepNumericButton = 18;
 constexpr int PrepCategoriesEdit = 19;
 constexpr int PrepCategoriesLabel = 20;
-// Every type but text (bit 6 - 1) in the combo.
-constexpr unsigned PrepComboTypes = static_cast<unsigned>(-33);
 
 struct CodingPrepState
 {
@@ -142,10 +140,7 @@ int PrepareCoding(SurveyDocument& doc)
 {
     CodingPrepState state;
     state.doc = &doc;
-    SaveQuestionTypeFilters();
-    SetQuestionTypeFilter(1, PrepComboTypes);
-    state.variables = ListedQuestions(doc, 1);
-    RestoreQuestionTypeFilters();
+    state.variables = ListedQuestionsOfTypes(doc, 1, AllButTextQuestionTypes);
     const bool confirmed =
         RunModalDialog(CodingPrepTemplate, CodingPrepDialogProc, reinterpret_cast<platform::LPARAM>(&state)) == 1;
     LastDialogOk() = confirmed;

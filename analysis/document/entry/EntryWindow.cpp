@@ -3,6 +3,7 @@
 #include "analysis/document/ComputedVariables.h"
 #include "analysis/document/QuestionLists.h"
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/document/TextExchanges.h"
 #include "analysis/document/entry/EntryBackup.h"
 #include "analysis/document/entry/EntryGrids.h"
 #include "analysis/document/entry/EntryKeyboard.h"
@@ -16,6 +17,7 @@
 #include "analysis/shell/dialogs/DialogOwner.h"
 #include "analysis/shell/help/HelpContext.h"
 #include "analysis/shell/settings/Settings.h"
+#include "core/Service.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiConstants.h"
 #include "platform/win/Dialogs.h"
@@ -45,6 +47,7 @@ constexpr int EntryWindowNextButton = 6;
 constexpr int EntryWindowQuestionCombo = 21;
 constexpr int EntryWindowRankFields = 15;
 constexpr int EntryWindowGoToButton = 15;
+constexpr int EntryWindowIllustrateButton = 17;
 // A table of numbers has one field per question of its group: 5050 to 5304.
 constexpr int EntryWindowNumberFields = 255;
 
@@ -461,6 +464,9 @@ void EntryWindowInit(EntryWindowData& w)
     platform::SetTimer(w.dialog, EntryDigitTimerId, EntryDigitTimerMs, nullptr);
     if (w.session.State().modifyMode)
         EntryWindowFillQuestionCombo(w);
+    // The text illustration is the text analysis's: greyed without it.
+    if (platform::GetDlgItem(w.dialog, EntryWindowIllustrateButton) != nullptr)
+        (void)EnableDlgItemIf(w.dialog, EntryWindowIllustrateButton, Service<TextIllustration>::Find() != nullptr);
     EntryWindowShowPage(w, true);
 }
 
@@ -495,6 +501,13 @@ void EntryWindowCommand(EntryWindowData& w, int id, unsigned code)
         if (state.modifyMode && w.session.CheckPage() &&
             RunGoToDialog(w.doc, state.currentObservation, 1) == 1)
             w.session.GoToObservation(TheGoToChoices().target);
+    }
+    else if (id == EntryWindowIllustrateButton)
+    {
+        EntryWindowReadFields(w);
+        // A window of its own, which the key filter leaves alone; the page is shown again after it.
+        if (TextIllustration* illustration = Service<TextIllustration>::Find())
+            illustration->IllustrateTextDialog();
     }
     else
     {

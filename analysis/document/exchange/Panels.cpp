@@ -300,10 +300,7 @@ bool WritePanelSide(PanelSide& side)
     SurveyDocument& doc = side.doc;
     if (doc.answersFileName.empty())
         doc.answersFileName = WithExtension(doc.surveyFileName, ".rep");
-    std::string header(static_cast<std::size_t>(GetAnswersHeaderSize()), '\0');
-    std::memcpy(header.data(), doc.answersHeader.data(), std::min(header.size(), doc.answersHeader.size()));
-    answer_layout::FillAnswersHeader(reinterpret_cast<unsigned char*>(header.data()), doc.signature,
-                                     doc.observationCount, doc.version);
+    const std::string header = RewrittenAnswersHeader(doc);
     // The texts first: a failure there leaves both files as they were.
     if (doc.textQuestionCount > 0)
     {

@@ -409,13 +409,7 @@ int SpssImportInto(SurveyDocument& doc, const platform::SpssDictionary& dictiona
         doc.questions.push_back(std::move(q));
         doc.runtime.emplace_back();
     }
-    doc.surveyFileName = target;
-    doc.surveyFolder = FolderOf(target);
-    doc.surveyName = std::filesystem::path(target).stem().string();
-    doc.answersFileName = WithExtension(target, ".rep");
-    doc.openAnswersFileName = WithExtension(target, ".ouv");
-    doc.modified = false;
-    RefreshSurveyState(doc);
+    NameImportedSurvey(doc, target);
 
     SpssImportPass pass{doc, columns};
     pass.options = options;

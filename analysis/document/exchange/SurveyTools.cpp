@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <vector>
@@ -228,6 +229,17 @@ bool OpenSurveyFile(SurveyDocument& doc, const std::string& path, int mode)
     doc.surveyFileName = path;
     OpenSurvey(doc, mode);
     return doc.surveyOpen;
+}
+
+void NameImportedSurvey(SurveyDocument& doc, const std::string& target)
+{
+    doc.surveyFileName = target;
+    doc.surveyFolder = FolderOf(target);
+    doc.surveyName = std::filesystem::path(target).stem().string();
+    doc.answersFileName = WithExtension(target, ".rep");
+    doc.openAnswersFileName = WithExtension(target, ".ouv");
+    doc.modified = false;
+    RefreshSurveyState(doc);
 }
 
 } // namespace quorin

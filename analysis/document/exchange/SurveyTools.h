@@ -39,5 +39,8 @@ bool WriteNewSurveyQuestionnaire(SurveyDocument& doc);
 // first under its own name (so that its lock goes with it); false when the
 // open survey refused to close or the file did not open.
 bool OpenSurveyFile(SurveyDocument& doc, const std::string& path, int mode);
+// An imported survey's names: the questionnaire at target, its folder and
+// name, its answer files beside it; unmodified, its state refreshed.
+void NameImportedSurvey(SurveyDocument& doc, const std::string& target);
 
 } // namespace quorin

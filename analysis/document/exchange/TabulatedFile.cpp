@@ -314,13 +314,7 @@ int CreateSurveyFromTabulatedFile(SurveyDocument& doc, const std::string& path, 
     for (const char* extension : {".que", ".rep", ".ouv"})
         if (PathExists(WithExtension(target, extension)))
             return 0;
-    doc.surveyFileName = target;
-    doc.surveyFolder = FolderOf(target);
-    doc.surveyName = std::filesystem::path(target).stem().string();
-    doc.answersFileName = WithExtension(target, ".rep");
-    doc.openAnswersFileName = WithExtension(target, ".ouv");
-    doc.modified = false;
-    RefreshSurveyState(doc);
+    NameImportedSurvey(doc, target);
     // The lines before the start line are not imported.
     std::string source = path;
     std::string bytes;

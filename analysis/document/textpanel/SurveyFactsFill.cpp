@@ -2,9 +2,8 @@
 
 #include "analysis/document/Selection.h"
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/shell/panels/Stages.h"
 #include "analysis/shell/panels/SurveyFacts.h"
-
-#include <cctype>
 
 namespace quorin
 {
@@ -13,17 +12,6 @@ namespace
 {
 
 constexpr int OpenTextQuestionType = 6;
-
-bool FactsPathIsLibrary(const std::string& path)
-{
-    const std::size_t dot = path.rfind('.');
-    if (dot == std::string::npos)
-        return false;
-    std::string extension = path.substr(dot + 1);
-    for (char& c : extension)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return extension == "bib";
-}
 
 } // namespace
 
@@ -41,7 +29,7 @@ void FillShellSurveyFacts(const SurveyDocument& doc)
     if (facts.currentStratum > 0)
         facts.stratumName = StratumName(doc, facts.currentStratum);
     facts.stratumObservationCount = facts.selectedObservationCount;
-    facts.isLibrary = doc.observationCount == 0 && FactsPathIsLibrary(doc.surveyFileName);
+    facts.isLibrary = IsLibraryFile(doc.surveyFileName, doc.observationCount);
     for (std::size_t i = 0; i < doc.questions.size(); ++i)
     {
         const QuestionRecord& question = *doc.questions[i];

@@ -10,6 +10,7 @@
 #include "analysis/document/SurveyOpeningServices.h"
 #include "analysis/document/StageMenus.h"
 #include "analysis/document/SurveyState.h"
+#include "analysis/document/TextExchanges.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/panels/Stages.h"
 #include "platform/win/Menus.h"
@@ -47,6 +48,11 @@ public:
     }
     int AskYesNoCancel(const char*) override { return 1; }
     void SwitchToStage(int stage) override { stages.push_back(stage); }
+    bool ApplySidePanel(int kind) override
+    {
+        sidePanels.push_back(kind);
+        return false;
+    }
     int CurrentStage() override { return -1; }
     void AddRecentFile(const std::string&) override {}
     std::string UserName() override { return "testeur"; }
@@ -54,6 +60,44 @@ public:
     std::string saveName;
     std::vector<std::string> proposals;
     std::vector<int> stages;
+    std::vector<int> sidePanels;
+};
+
+// The text analysis's imports: each makes the target a copy of a survey
+// saved beforehand (its questionnaire and answers).
+class RecordingTextExchange : public TextAnalysisExchange
+{
+public:
+    int ImportTaggedText(SurveyDocument&, const std::string& path, const std::string& target) override
+    {
+        return Import("tagged", path, target);
+    }
+    int ImportAnnotatedText(SurveyDocument&, const std::string& path, const std::string& target) override
+    {
+        return Import("annotated", path, target);
+    }
+    int ExportTextsForMethod(SurveyDocument&) override
+    {
+        calls.push_back("method");
+        return 1;
+    }
+    int Import(const std::string& kind, const std::string& path, const std::string& target)
+    {
+        calls.push_back(kind + " " + path + " " + target);
+        namespace fs = std::filesystem;
+        fs::copy_file(model + ".que", target, fs::copy_options::overwrite_existing);
+        fs::copy_file(model + ".rep", fs::path(target).replace_extension(".rep"), fs::copy_options::overwrite_existing);
+        return 1;
+    }
+    std::string model; // the saved survey's path without extension
+    std::vector<std::string> calls;
+};
+
+class RecordingTextCopy : public QuestionnaireTextCopy
+{
+public:
+    int WriteQuestionnaireAsText(SurveyDocument&) override { return ++written; }
+    int written = 0;
 };
 
 class RecordingCountTables : public CountTableOpening
@@ -428,4 +472,172 @@ TEST_F(SurveyFileCommandsTest, TheStageItemsFollowTheStageAndThePanelKind)
     WorkStage() = savedStage;
     SidePanel().kind = savedKind;
     platform::DestroyMenu(bar);
+}
+
+// The tagged and annotated texts reach the text analysis's imports when it
+// is installed; without it their choices stay greyed and nothing is opened.
+class TextImportsTest : public SurveyFileCommandsTest
+{
+protected:
+    void SetUp() override
+    {
+        SurveyFileCommandsTest::SetUp();
+        SaveSurveyWithAnswers();
+        ASSERT_EQ(1, CloseSurvey(doc));
+        exchange.model = Path("s");
+    }
+    RecordingTextExchange exchange;
+};
+
+TEST_F(TextImportsTest, WithoutTheTextAnalysisTextsAreGreyedAndNothingOpens)
+{
+    const std::string texts = Path("entretiens.txt");
+    WriteFile(texts, "<Q1>bonjour\r\n");
+    EXPECT_EQ(0, OpenDataFile(doc, TextToAnalyse, texts));
+    EXPECT_EQ(0u, Display().PendingSteps());
+    EXPECT_FALSE(doc.surveyOpen);
+    // An open survey is not closed for texts that cannot open.
+    doc.surveyFileName = Path("s.que");
+    OpenSurvey(doc, OpenNamed);
+    ASSERT_TRUE(doc.surveyOpen);
+    EXPECT_EQ(0, OpenDataFile(doc, TextToAnalyse, texts));
+    EXPECT_TRUE(doc.surveyOpen);
+    EXPECT_EQ(Path("s.que"), doc.surveyFileName);
+    ASSERT_EQ(1, CloseSurvey(doc));
+    bool textOffered = true;
+    bool webChecked = false;
+    Answer(
+        [&](HWND dialog) {
+            textOffered = Enabled(dialog, 105);
+            webChecked = platform::IsDlgButtonChecked(dialog, 106) == platform::BST_CHECKED;
+        },
+        platform::IDCANCEL);
+    EXPECT_EQ(0, ChooseDataFileKind(2));
+    EXPECT_FALSE(textOffered);
+    EXPECT_TRUE(webChecked);
+}
+
+TEST_F(TextImportsTest, TaggedDataArePreselectedWithoutTabsAndImportedByTheTextAnalysis)
+{
+    ScopedService<TextAnalysisExchange> installed(&exchange);
+    const std::string data = Path("fiches.txt");
+    WriteFile(data, "<NOM>Durand\r\n<AGE>31\r\n");
+    bool taggedOffered = false;
+    bool taggedChecked = false;
+    Answer(
+        [&](HWND dialog) {
+            taggedOffered = Enabled(dialog, 4);
+            taggedChecked = platform::IsDlgButtonChecked(dialog, 4) == platform::BST_CHECKED;
+        },
+        platform::IDOK);
+    ASSERT_EQ(1, OpenDataFile(doc, DataTextFile, data));
+    EXPECT_TRUE(taggedOffered);
+    EXPECT_TRUE(taggedChecked) << "no tab in the file: tagged";
+    ASSERT_EQ(1u, exchange.calls.size());
+    EXPECT_EQ("tagged " + data + " " + Path("fiches.que"), exchange.calls[0]);
+    EXPECT_TRUE(doc.surveyOpen);
+    EXPECT_EQ(Path("fiches.que"), doc.surveyFileName);
+    EXPECT_EQ(2, doc.observationCount);
+    EXPECT_EQ(30, services.stages.back());
+}
+
+TEST_F(TextImportsTest, TextsToAnalyseAreAnnotatedOrTaggedAndShowTheTextPanel)
+{
+    ScopedService<TextAnalysisExchange> installed(&exchange);
+    struct Case
+    {
+        int button; // 0 keeps the default
+        const char* name;
+        const char* kind;
+    };
+    for (const Case& c : {Case{0, "notes", "annotated"}, Case{4, "balises", "tagged"}})
+    {
+        SCOPED_TRACE(c.name);
+        exchange.calls.clear();
+        services.sidePanels.clear();
+        const std::string texts = Path(std::string(c.name) + ".txt");
+        WriteFile(texts, "un texte\r\n");
+        Answer(
+            [&](HWND dialog) {
+                if (c.button != 0)
+                {
+                    platform::CheckDlgButton(dialog, 3, platform::BST_UNCHECKED);
+                    platform::CheckDlgButton(dialog, c.button, platform::BST_CHECKED);
+                }
+            },
+            platform::IDOK);
+        ASSERT_EQ(1, OpenDataFile(doc, TextToAnalyse, texts));
+        ASSERT_EQ(1u, exchange.calls.size());
+        EXPECT_EQ(0u, exchange.calls[0].find(c.kind));
+        EXPECT_EQ(Path(std::string(c.name) + ".que"), doc.surveyFileName);
+        ASSERT_FALSE(services.sidePanels.empty());
+        EXPECT_EQ(1, services.sidePanels.back()) << "the text-analysis side panel after the opening's own";
+        ASSERT_EQ(1, CloseSurvey(doc));
+    }
+    // Cancelled at the form: nothing imported, nothing open.
+    exchange.calls.clear();
+    Answer(nullptr, platform::IDCANCEL);
+    EXPECT_EQ(0, OpenDataFile(doc, TextToAnalyse, Path("notes.txt")));
+    EXPECT_TRUE(exchange.calls.empty());
+    EXPECT_FALSE(doc.surveyOpen);
+}
+
+TEST_F(TextImportsTest, TheKindDialogOffersTextsAndTheirPreparation)
+{
+    ScopedService<TextAnalysisExchange> installed(&exchange);
+    DataFileKind() = TextToAnalyse;
+    bool textChecked = false;
+    Answer([&](HWND dialog) { textChecked = platform::IsDlgButtonChecked(dialog, 105) == platform::BST_CHECKED; },
+           platform::IDOK);
+    ASSERT_EQ(1, ChooseDataFileKind(2));
+    EXPECT_TRUE(textChecked);
+    EXPECT_EQ(TextToAnalyse, DataFileKind());
+    // "Préparer le texte..." ends the choice and runs the text preparation.
+    std::string preparation;
+    Answer(nullptr, 3);
+    Answer(
+        [&](HWND dialog) {
+            char caption[128] = "";
+            platform::GetWindowText(dialog, caption, sizeof caption);
+            preparation = caption;
+        },
+        1);
+    EXPECT_EQ(0, ChooseDataFileKind(2));
+    EXPECT_EQ("Pr\xE9paration des textes", preparation);
+}
+
+TEST_F(TextImportsTest, SaveAsOffersTheTextMethodAndTheTextCopyWhenInstalled)
+{
+    ScopedService<TextAnalysisExchange> installed(&exchange);
+    RecordingTextCopy textCopy;
+    ScopedService<QuestionnaireTextCopy> installedCopy(&textCopy);
+    doc.surveyFileName = Path("s.que");
+    OpenSurvey(doc, OpenNamed);
+    ASSERT_TRUE(doc.surveyOpen);
+    std::vector<std::string> conversions;
+    int copies = 0;
+    Answer(
+        [&](HWND dialog) {
+            for (int i = 0; i < static_cast<int>(platform::SendDlgItemMessage(dialog, 18, platform::CB_GETCOUNT, 0, 0)); i++)
+            {
+                char line[256] = "";
+                (void)platform::SendDlgItemMessage(dialog, 18, platform::CB_GETLBTEXT, static_cast<platform::WPARAM>(i),
+                                                   reinterpret_cast<platform::LPARAM>(line));
+                conversions.push_back(line);
+            }
+            copies = static_cast<int>(platform::SendDlgItemMessage(dialog, 11, platform::CB_GETCOUNT, 0, 0));
+            (void)platform::SendDlgItemMessage(dialog, 18, platform::CB_SETCURSEL, 2, 0);
+            (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::MAKEWPARAM(18, platform::CBN_SELCHANGE), 0);
+        },
+        platform::IDOK);
+    ASSERT_EQ(1, RunSaveAsDialog(doc));
+    ASSERT_EQ(7u, conversions.size());
+    EXPECT_EQ("M\xE9thode Alceste", conversions[2]);
+    EXPECT_EQ(4, copies) << "the copy as a text";
+    EXPECT_EQ(std::vector<std::string>{"method"}, exchange.calls);
+    SaveAsChoice choice;
+    choice.choice = SaveAsQuestionnaireCopy;
+    choice.copyKind = CopyAsText;
+    EXPECT_EQ(1, CarryOutSaveAs(doc, choice));
+    EXPECT_EQ(1, textCopy.written);
 }

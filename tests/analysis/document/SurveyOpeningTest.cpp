@@ -284,6 +284,23 @@ TEST_F(SurveyOpeningTest, AStageAskedFromOutsideWinsOnce)
     RequestOpeningStage(20);
     OpenNamedSurvey(Path("s.que"));
     EXPECT_EQ(20, services.stages.back());
+    EXPECT_EQ(20, opened.questionnaire.StadePanneau);
+    services.yesNoCancel = 0; // closed unsaved: the file keeps its own code
+    ASSERT_EQ(1, CloseSurvey(opened));
+    OpenNamedSurvey(Path("s.que"));
+    EXPECT_EQ(10, services.stages.back());
+}
+
+TEST_F(SurveyOpeningTest, TheSurveyTakesTheCodeOfTheStageAskedFromOutside)
+{
+    // Stage 10 opens the question list from the survey's own code: asked
+    // for alone, it must leave the survey holding 10, not its stored 20.
+    SaveSmallSurvey(20);
+    RequestOpeningStage(10);
+    OpenNamedSurvey(Path("s.que"));
+    EXPECT_EQ(10, services.stages.back());
+    EXPECT_EQ(10, opened.questionnaire.StadePanneau);
+    // The code is the survey's own now: saved at the close, it opens stage 10 again.
     ASSERT_EQ(1, CloseSurvey(opened));
     OpenNamedSurvey(Path("s.que"));
     EXPECT_EQ(10, services.stages.back());

@@ -10,6 +10,7 @@
 #include "analysis/shell/panels/PanelRoutines.h"
 #include "analysis/shell/panels/Stages.h"
 #include "analysis/shell/panels/SurveyFacts.h"
+#include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
@@ -18,6 +19,8 @@
 #include "platform/win/WinConstants.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Windows.h"
+
+#include <cctype>
 
 using namespace quorin;
 
@@ -180,6 +183,41 @@ TEST_F(SurveyFactsFillTest, TheDocumentFillsTheShellRecord)
     EXPECT_EQ(facts.textQuestions[0].index, 1);
     EXPECT_EQ(facts.textQuestions[0].answerLines, 4);
     EXPECT_EQ(facts.questionnairePath, doc.surveyFileName);
+}
+
+TEST_F(SurveyFactsFillTest, TheLibraryNamedInTheSettingsIsALibraryToo)
+{
+    AddQuestion(QuestionFields{});
+    Open();
+    const std::string saved = CurrentSettings().libraryFile;
+    struct Case
+    {
+        std::string path;
+        std::string library;
+        int observations;
+        bool isLibrary;
+    };
+    const std::string survey = doc.surveyFileName;
+    std::string upper = survey;
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const Case cases[] = {
+        {survey, upper, 0, true},          // the settings' library, case ignored
+        {survey, upper, 3, false},         // a library has no observations
+        {survey, "", 0, false},            // no library named: a plain survey
+        {Path("Questions.BIB"), "", 0, true}, // the extension alone still tells
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.path + " / " + c.library);
+        doc.surveyFileName = c.path;
+        doc.observationCount = c.observations;
+        CurrentSettings().libraryFile = c.library;
+        FillShellSurveyFacts(doc);
+        EXPECT_EQ(SurveyFacts().isLibrary, c.isLibrary);
+    }
+    CurrentSettings().libraryFile = saved;
+    doc.observationCount = 0;
 }
 
 } // namespace

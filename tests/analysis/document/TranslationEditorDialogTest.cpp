@@ -1,5 +1,6 @@
 #include "tests/analysis/document/DocumentTestSupport.h"
 
+#include "analysis/document/DocumentHooks.h"
 #include "analysis/document/SurveyOpening.h"
 #include "analysis/document/SurveyOpeningServices.h"
 #include "analysis/document/SurveyTranslations.h"
@@ -24,6 +25,7 @@
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 
+#include <algorithm>
 #include <functional>
 
 using namespace quorin;
@@ -73,6 +75,20 @@ public:
     int CurrentStage() override { return 10; }
     void AddRecentFile(const std::string&) override {}
     std::string UserName() override { return "test"; }
+};
+
+// The designer's side of the reopening: what was asked of it.
+class DesignerViewHooks : public DocumentHooks
+{
+public:
+    void ClearEngineCounts() override {}
+    void UpdateQuestionReferences() override {}
+    void RefreshDesignerState() override { calls.push_back("refresh"); }
+    void ReleaseSpreadsheetEntry() override {}
+    void SaveSurvey() override {}
+    bool IsQuestionLibraryOpen() override { return false; }
+    void OpenQuestionnaireView() override { calls.push_back("view"); }
+    std::vector<std::string> calls;
 };
 
 } // namespace
@@ -388,4 +404,22 @@ TEST_F(TranslationEditorDialogTest, TheCommandSavesRunsTheEditorAndReopensTheSur
     ASSERT_TRUE(doc.surveyOpen);
     EXPECT_EQ(Stored(1, 0, SlotLabel), "Your name");
     EXPECT_EQ(Stored(2, 0, SlotLabel), "Your name");
+}
+
+TEST_F(TranslationEditorDialogTest, TheReopenedSurveyShowsTheQuestionnaireView)
+{
+    QuietTranslationOpening opening;
+    ScopedService<SurveyOpeningServices> installed(&opening);
+    AddSurveyLanguages(doc, "EN");
+    doc.surveyOpen = true;
+    WriteFile(Path("s.que"), ""); // saved over, as an open survey's file is
+    ASSERT_EQ(SaveSurvey(doc), 1);
+    DesignerViewHooks hooks;
+    ScopedService<DocumentHooks> installedHooks(&hooks);
+    OnDialog([&](HWND dialog) { Post(dialog, platform::IDCANCEL); });
+    EXPECT_EQ(RunTranslationsCommand(doc), 0);
+    ASSERT_TRUE(doc.surveyOpen);
+    ASSERT_FALSE(hooks.calls.empty());
+    EXPECT_EQ(hooks.calls.back(), "view") << "last, after the reopening, cancelled or not";
+    EXPECT_EQ(std::count(hooks.calls.begin(), hooks.calls.end(), "view"), 1);
 }

@@ -134,6 +134,19 @@ TEST_F(ValuesListsTest, ListsShowTheAdmittedQuestionsInOrder)
     EXPECT_EQ(list.selected, (std::vector<bool>{true, false, true}));
 }
 
+TEST_F(ValuesListsTest, QuestionsListedUnderAMaskLeaveTheFiltersAsTheyWere)
+{
+    AddQuestion({.type = 1, .name = "A"});
+    AddQuestion({.type = 4, .name = "AGE"});
+    AddQuestion({.type = 6, .name = "T"});
+    Open();
+    SetQuestionTypeFilter(1, 1); // the combos show closed questions only
+    EXPECT_EQ(ListedQuestionsOfTypes(doc, 1, AllButTextQuestionTypes), (std::vector<int>{0, 1}));
+    EXPECT_EQ(ListedQuestionsOfTypes(doc, 1, 8), (std::vector<int>{1}));
+    EXPECT_EQ(ListedQuestions(doc, 1), (std::vector<int>{0}));
+    SetQuestionTypeFilter(1, 255);
+}
+
 TEST_F(ValuesListsTest, ListLabelOfTheFirstQuestionWithTags)
 {
     AddQuestion({.type = 4, .name = "AGE"});

@@ -1,4 +1,5 @@
 #include "analysis/document/AnswerFiles.h"
+#include "analysis/document/TextExchanges.h"
 #include "analysis/document/entry/DeletionDialog.h"
 #include "analysis/document/entry/EntryWindow.h"
 #include "analysis/document/entry/GoToDialog.h"
@@ -221,6 +222,45 @@ TEST_F(EntryWindowTest, AtteindreByNumberMovesTheModifyWindowAndWritesTheChanged
     EXPECT_EQ(TheGoToChoices().target, 2);
     EXPECT_EQ(NumberOf(0), 61);
     EXPECT_EQ(NumberOf(2), 5);
+}
+
+namespace
+{
+
+class CountedIllustration : public TextIllustration
+{
+public:
+    void IllustrateTextDialog() override { shown++; }
+    int shown = 0;
+};
+
+} // namespace
+
+TEST_F(EntryWindowTest, IllustrerRunsTheTextIllustrationOnlyWhenInstalledAndKeepsThePage)
+{
+    for (unsigned char category : {1, 2})
+        AppendObservation({category, 5, 0, 0, 0});
+    bool enabledWithout = true;
+    Step([&enabledWithout](HWND w) { enabledWithout = platform::IsWindowEnabled(platform::GetDlgItem(w, 17)); });
+    Press(111);
+    ASSERT_EQ(RunEntryWindow(doc, 1), 1);
+    EXPECT_FALSE(enabledWithout);
+
+    CountedIllustration illustration;
+    ScopedService<TextIllustration> installed(&illustration);
+    bool enabledWith = false;
+    Step([&enabledWith](HWND w) { enabledWith = platform::IsWindowEnabled(platform::GetDlgItem(w, 17)); });
+    Press(6);
+    Step([](HWND w) { platform::SetDlgItemText(w, NumberFieldId, "62"); });
+    Press(17);
+    Look();
+    Press(111);
+    ASSERT_EQ(RunEntryWindow(doc, 1), 1);
+    EXPECT_TRUE(enabledWith);
+    EXPECT_EQ(illustration.shown, 1);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(seen[0].numberShown) << "the page is shown again";
+    EXPECT_EQ(NumberOf(0), 62) << "the typed value survives the illustration";
 }
 
 TEST_F(EntryWindowTest, AtteindreByValueFindsTheNextObservationWithThatCategory)
