@@ -1,0 +1,296 @@
+#include "tests/analysis/document/DocumentTestSupport.h"
+
+#include "analysis/document/ObservationProfileDialog.h"
+#include "analysis/document/Selection.h"
+#include "analysis/document/exchange/ProfileEditor.h"
+#include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/texts/ScreenTexts.h"
+#include "core/que/QuestionnaireRecords.h"
+#include "platform/controls/StandardControls.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/Display.h"
+#include "platform/win/Input.h"
+#include "platform/win/Messages.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
+
+#include <functional>
+#include <memory>
+
+using namespace quorin;
+using platform::HWND;
+
+namespace
+{
+
+// What the dialog showed when the test's step looked at it.
+struct SeenProfile
+{
+    std::vector<std::string> lines;
+    std::string message;
+    bool messageShown = false;
+    bool stillOpen = false;
+    std::string caption;
+    bool connectorsEnabled = false;
+};
+
+void PressProfile(HWND dialog, int id, unsigned code = 0)
+{
+    (void)platform::SendMessage(dialog, platform::WM_COMMAND, static_cast<platform::WPARAM>((code << 16) | id), 0);
+}
+
+void PickQuestion(HWND dialog, int q)
+{
+    (void)SetComboSelection(dialog, ProfileQuestion, q);
+    PressProfile(dialog, ProfileQuestion, platform::CBN_SELCHANGE);
+}
+
+void PickCategories(HWND dialog, std::initializer_list<int> items)
+{
+    for (int item : items)
+        (void)SelectListItems(dialog, ProfileCategories, item, true);
+    PressProfile(dialog, ProfileCategories, platform::LBN_SELCHANGE);
+}
+
+FilterCondition OneCategoryCondition(int question, int category, int connector)
+{
+    FilterCondition c;
+    ResetCondition(c);
+    c.Variable = question;
+    c.Operateur = connector;
+    c.Modalites[static_cast<std::size_t>(category)] = 1;
+    return c;
+}
+
+} // namespace
+
+class ObservationProfileDialogTest : public DocumentFixture
+{
+protected:
+    // AGE (double), V closed single of three labels, T text.
+    void SetUp() override
+    {
+        DocumentFixture::SetUp();
+        platform::SetDisplay(std::make_unique<platform::HeadlessDisplay>());
+        ASSERT_TRUE(platform::RegisterStandardControls());
+        RegisterQuorinBundle();
+        AddQuestion({.type = 4, .numberKind = 4, .name = "AGE"});
+        AddQuestion({.type = 1, .name = "V", .categories = "Oui;Non;NSP", .categoryCount = 3});
+        AddQuestion({.type = 6, .name = "T"});
+        Open();
+        auto stratum = std::make_unique<FilterRecord>();
+        stratum->Nom.Set("Les oui");
+        stratum->conditions = {OneCategoryCondition(1, 1, -1)};
+        doc.selection.strata.push_back(std::move(stratum));
+    }
+    platform::HeadlessDisplay& Display() { return static_cast<platform::HeadlessDisplay&>(platform::GetDisplay()); }
+
+    // Acts on the dialog, ends it with the button, and reads it back.
+    void Answer(int button, std::function<void(HWND)> act)
+    {
+        Display().QueueStep([this, button, act] {
+            HWND dialog = platform::GetActiveWindow();
+            act(dialog);
+            seen.lines.clear();
+            for (int i = 0; i < GetListCount(dialog, ProfileConditions); i++)
+            {
+                std::string line;
+                GetListItemText(dialog, ProfileConditions, i, &line);
+                seen.lines.push_back(line);
+            }
+            char caption[128] = {};
+            (void)platform::GetWindowText(dialog, caption, sizeof caption);
+            seen.caption = caption;
+            seen.connectorsEnabled = IsDlgItemEnabled(dialog, ProfileConnectorAnd) == 1;
+            if (button != 0)
+                PressProfile(dialog, button);
+            platform::INT_PTR ended = 0;
+            seen.stillOpen = !platform::IsDialogEnded(dialog, &ended);
+            seen.messageShown = platform::IsWindowVisible(platform::GetDlgItem(dialog, ProfileMessage));
+            (void)GetDlgItemString(dialog, ProfileMessage, &seen.message, 256);
+            if (seen.stillOpen)
+                PressProfile(dialog, platform::IDCANCEL);
+        });
+    }
+
+    FilterRecord& Stratum(int n) { return *doc.selection.strata[static_cast<std::size_t>(n - 1)]; }
+
+    SeenProfile seen;
+};
+
+TEST_F(ObservationProfileDialogTest, EditedConditionsAreWrittenToTheStratumAndShownInTheList)
+{
+    Answer(platform::IDOK, [](HWND d) {
+        PickQuestion(d, 0);
+        SetDlgItemString(d, ProfileLowerBound, "18");
+        SetDlgItemString(d, ProfileUpperBound, "65,5");
+        PressProfile(d, ProfileAdd);
+        PickQuestion(d, 1);
+        PickCategories(d, {0, 3});
+        PressProfile(d, ProfileContrary);
+        PressProfile(d, ProfileConnectorOr);
+        PressProfile(d, ProfileAdd);
+        PickQuestion(d, 2);
+        SetDlgItemString(d, ProfileListText, "ab*");
+        PressProfile(d, ProfileConnectorExcept);
+    });
+    EXPECT_EQ(platform::IDOK, EditStratumProfile(doc, 1));
+    EXPECT_FALSE(seen.stillOpen);
+    const FilterRecord& r = Stratum(1);
+    ASSERT_EQ(3u, r.conditions.size());
+    EXPECT_EQ("Les oui", std::string(r.Nom.Get()));
+    const FilterCondition& age = r.conditions[0];
+    EXPECT_EQ(-1, age.Operateur);
+    EXPECT_EQ(0, age.Variable);
+    EXPECT_EQ(0, age.Numerique);
+    EXPECT_EQ(18.0, age.BorneInf);
+    EXPECT_EQ(65.5, age.BorneSup);
+    const FilterCondition& v = r.conditions[1];
+    EXPECT_EQ(1, v.Operateur);
+    EXPECT_EQ(2, v.Compris);
+    EXPECT_EQ((std::vector<int>{1, 0, 0, 1}), std::vector<int>(v.Modalites.begin(), v.Modalites.begin() + 4));
+    const FilterCondition& t = r.conditions[2];
+    EXPECT_EQ(2, t.Operateur);
+    EXPECT_EQ("ab*", std::string(t.Parmi.Get()));
+    ASSERT_EQ(3u, seen.lines.size());
+    EXPECT_EQ("     18 <= AGE < 65.5", seen.lines[0]);
+    EXPECT_EQ("  ou V # \"Non r\xE9ponse ; NSP\"", seen.lines[1]);
+    EXPECT_EQ("sauf T comme 'ab*'", seen.lines[2]);
+    EXPECT_EQ("D\xE9""finir une strate", seen.caption);
+}
+
+TEST_F(ObservationProfileDialogTest, CancelLeavesTheStratumAsItWas)
+{
+    Answer(platform::IDCANCEL, [](HWND d) {
+        PickQuestion(d, 0);
+        SetDlgItemString(d, ProfileLowerBound, "3");
+        PressProfile(d, ProfileAdd);
+        PickQuestion(d, 2);
+        SetDlgItemString(d, ProfileName, "Autre nom");
+    });
+    EXPECT_EQ(platform::IDCANCEL, EditStratumProfile(doc, 1));
+    const FilterRecord& r = Stratum(1);
+    ASSERT_EQ(1u, r.conditions.size());
+    EXPECT_EQ("Les oui", std::string(r.Nom.Get()));
+    EXPECT_EQ(1, r.conditions[0].Variable);
+    EXPECT_EQ(1, r.conditions[0].Modalites[1]);
+    EXPECT_EQ(UnsetNumber, r.conditions[0].BorneInf);
+    // A new stratum cancelled is not kept.
+    Answer(platform::IDCANCEL, [](HWND d) { PickQuestion(d, 0); });
+    EXPECT_EQ(platform::IDCANCEL, EditStratumProfile(doc, -1));
+    EXPECT_EQ(1u, doc.selection.strata.size());
+}
+
+TEST_F(ObservationProfileDialogTest, AnIncompleteConditionShowsTheMessageAndKeepsTheDialog)
+{
+    struct Case
+    {
+        const char* name;
+        int button;
+        std::function<void(HWND)> act;
+    };
+    const Case cases[] = {
+        {"closed without category", platform::IDOK, [](HWND d) { PickQuestion(d, 1); }},
+        {"numeric without bound", ProfileApply, [](HWND d) { PickQuestion(d, 0); }},
+        {"no question", platform::IDOK, [](HWND) {}},
+        {"second of two incomplete", platform::IDOK,
+         [](HWND d) {
+             PickQuestion(d, 1);
+             PickCategories(d, {2});
+             PressProfile(d, ProfileAdd);
+         }},
+        {"adding after an incomplete one", ProfileAdd, [](HWND d) { PickQuestion(d, 0); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Answer(c.button, c.act);
+        EXPECT_EQ(platform::IDCANCEL, EditStratumProfile(doc, -1));
+        EXPECT_TRUE(seen.stillOpen);
+        EXPECT_TRUE(seen.messageShown);
+        EXPECT_EQ(IncompleteConditionText, seen.message);
+        EXPECT_EQ(1u, doc.selection.strata.size());
+    }
+}
+
+TEST_F(ObservationProfileDialogTest, ANewStratumIsNamedAfterItsShortSingleConditionOrByItsNumber)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(HWND)> act;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"one short condition", [](HWND d) {
+             SetDlgItemString(d, ProfileName, "");
+             PickQuestion(d, 1);
+             PickCategories(d, {2});
+         }, "V = \"Non\""},
+        {"two conditions", [](HWND d) {
+             SetDlgItemString(d, ProfileName, "");
+             PickQuestion(d, 1);
+             PickCategories(d, {2});
+             PressProfile(d, ProfileAdd);
+             PickQuestion(d, 2);
+         }, "Strate n\xB0 2"},
+        {"a name given", [](HWND d) {
+             SetDlgItemString(d, ProfileName, "Jeunes");
+             PickQuestion(d, 2);
+         }, "Jeunes"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        doc.selection.strata.resize(1);
+        Answer(platform::IDOK, c.act);
+        EXPECT_EQ(platform::IDOK, EditStratumProfile(doc, -1));
+        ASSERT_EQ(2u, doc.selection.strata.size());
+        EXPECT_EQ(c.expected, std::string(Stratum(2).Nom.Get()));
+    }
+}
+
+TEST_F(ObservationProfileDialogTest, DeletingTheFirstConditionMakesTheNextOneFirst)
+{
+    FilterRecord& r = Stratum(1);
+    r.conditions = {OneCategoryCondition(1, 1, -1), OneCategoryCondition(1, 2, 1), OneCategoryCondition(1, 3, 0)};
+    Answer(platform::IDOK, [](HWND d) {
+        (void)SetListSelection(d, ProfileConditions, 0);
+        PressProfile(d, ProfileConditions, platform::LBN_SELCHANGE);
+        PressProfile(d, ProfileDelete);
+    });
+    EXPECT_EQ(platform::IDOK, EditStratumProfile(doc, 1));
+    ASSERT_EQ(2u, r.conditions.size());
+    EXPECT_EQ(-1, r.conditions[0].Operateur);
+    EXPECT_EQ(1, r.conditions[0].Modalites[2]);
+    EXPECT_EQ(0, r.conditions[1].Operateur);
+    EXPECT_FALSE(seen.connectorsEnabled);
+    EXPECT_EQ("     V = \"Non\"", seen.lines[0]);
+}
+
+TEST_F(ObservationProfileDialogTest, TheInstalledEditorEditsThePanelistsProfileAndCancelRestoresIt)
+{
+    ObservationProfileEditor* previous = Service<ObservationProfileEditor>::Install(nullptr);
+    InstallObservationProfileEditor();
+    ObservationProfileEditor* editor = Service<ObservationProfileEditor>::Find();
+    ASSERT_NE(nullptr, editor);
+    Answer(platform::IDCANCEL, [](HWND d) { PickQuestion(d, 2); });
+    EXPECT_FALSE(editor->EditObservationProfile(doc, 1, true));
+    EXPECT_EQ(1, Stratum(1).conditions[0].Variable);
+    EXPECT_EQ("Profil des pan\xE9listes", seen.caption);
+    Answer(platform::IDOK, [](HWND d) { PickQuestion(d, 2); });
+    EXPECT_TRUE(editor->EditObservationProfile(doc, 1, true));
+    EXPECT_EQ(2, Stratum(1).conditions[0].Variable);
+    (void)Service<ObservationProfileEditor>::Install(previous);
+}
+
+TEST_F(ObservationProfileDialogTest, WithTheStrataFullTheDialogDoesNotOpen)
+{
+    while (doc.selection.strata.size() < 255)
+        doc.selection.strata.push_back(std::make_unique<FilterRecord>());
+    EXPECT_EQ(0, EditStratumProfile(doc, -1));
+    EXPECT_EQ(255u, doc.selection.strata.size());
+    ASSERT_EQ(1u, messages.shown.size());
+    EXPECT_NE(std::string::npos, messages.shown[0].find("limit"));
+}
