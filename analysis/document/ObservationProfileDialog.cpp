@@ -10,6 +10,7 @@
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/draw/Colors.h"
+#include "analysis/shell/help/Help.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/util/Dates.h"
 #include "analysis/shell/util/NumberFormat.h"
@@ -559,8 +560,13 @@ platform::INT_PTR RunObservationProfileDialog(SurveyDocument& doc, FilterRecord&
     state.record = &record;
     state.mode = mode;
     state.n = n;
-    return RunModalDialog(ObservationProfileTemplate, ObservationProfileProc,
-                          reinterpret_cast<platform::LPARAM>(&state));
+    // The help page differs for strata and for profiles.
+    const bool helpBefore = Help().conditionForProfile;
+    Help().conditionForProfile = mode != ProfileDialogMode::Stratum;
+    const platform::INT_PTR end = RunModalDialog(ObservationProfileTemplate, ObservationProfileProc,
+                                                 reinterpret_cast<platform::LPARAM>(&state));
+    Help().conditionForProfile = helpBefore;
+    return end;
 }
 
 int EditStratumProfile(SurveyDocument& doc, int n)

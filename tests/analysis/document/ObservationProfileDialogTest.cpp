@@ -4,6 +4,7 @@
 #include "analysis/document/Selection.h"
 #include "analysis/document/exchange/ProfileEditor.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/help/Help.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/controls/StandardControls.h"
@@ -33,6 +34,7 @@ struct SeenProfile
     bool stillOpen = false;
     std::string caption;
     bool connectorsEnabled = false;
+    bool helpForProfile = false;
 };
 
 void PressProfile(HWND dialog, int id, unsigned code = 0)
@@ -68,7 +70,7 @@ FilterCondition OneCategoryCondition(int question, int category, int connector)
 class ObservationProfileDialogTest : public DocumentFixture
 {
 protected:
-    // AGE (double), V closed single of three labels, T text.
+    // AGE (double), V closed single of three labels, T text, D date.
     void SetUp() override
     {
         DocumentFixture::SetUp();
@@ -78,6 +80,7 @@ protected:
         AddQuestion({.type = 4, .numberKind = 4, .name = "AGE"});
         AddQuestion({.type = 1, .name = "V", .categories = "Oui;Non;NSP", .categoryCount = 3});
         AddQuestion({.type = 6, .name = "T"});
+        AddQuestion({.type = 8, .name = "D"});
         Open();
         auto stratum = std::make_unique<FilterRecord>();
         stratum->Nom.Set("Les oui");
@@ -103,6 +106,7 @@ protected:
             (void)platform::GetWindowText(dialog, caption, sizeof caption);
             seen.caption = caption;
             seen.connectorsEnabled = IsDlgItemEnabled(dialog, ProfileConnectorAnd) == 1;
+            seen.helpForProfile = Help().conditionForProfile;
             if (button != 0)
                 PressProfile(dialog, button);
             platform::INT_PTR ended = 0;
@@ -158,6 +162,7 @@ TEST_F(ObservationProfileDialogTest, EditedConditionsAreWrittenToTheStratumAndSh
     EXPECT_EQ("  ou V # \"Non r\xE9ponse ; NSP\"", seen.lines[1]);
     EXPECT_EQ("sauf T comme 'ab*'", seen.lines[2]);
     EXPECT_EQ("D\xE9""finir une strate", seen.caption);
+    EXPECT_FALSE(seen.helpForProfile);
 }
 
 TEST_F(ObservationProfileDialogTest, CancelLeavesTheStratumAsItWas)
@@ -279,6 +284,8 @@ TEST_F(ObservationProfileDialogTest, TheInstalledEditorEditsThePanelistsProfileA
     EXPECT_FALSE(editor->EditObservationProfile(doc, 1, true));
     EXPECT_EQ(1, Stratum(1).conditions[0].Variable);
     EXPECT_EQ("Profil des pan\xE9listes", seen.caption);
+    EXPECT_TRUE(seen.helpForProfile);
+    EXPECT_FALSE(Help().conditionForProfile);
     Answer(platform::IDOK, [](HWND d) { PickQuestion(d, 2); });
     EXPECT_TRUE(editor->EditObservationProfile(doc, 1, true));
     EXPECT_EQ(2, Stratum(1).conditions[0].Variable);
@@ -293,4 +300,31 @@ TEST_F(ObservationProfileDialogTest, WithTheStrataFullTheDialogDoesNotOpen)
     EXPECT_EQ(255u, doc.selection.strata.size());
     ASSERT_EQ(1u, messages.shown.size());
     EXPECT_NE(std::string::npos, messages.shown[0].find("limit"));
+}
+
+TEST_F(ObservationProfileDialogTest, TheSelectionProfileEditsTheActiveFilterAndADateStartsWithoutBounds)
+{
+    std::string lower = "?", upper = "?";
+    bool nameShown = true, headingShown = false;
+    Answer(platform::IDOK, [&](HWND d) {
+        PickQuestion(d, 3);
+        (void)GetDlgItemString(d, ProfileLowerBound, &lower, 64);
+        (void)GetDlgItemString(d, ProfileUpperBound, &upper, 64);
+        nameShown = platform::IsWindowVisible(platform::GetDlgItem(d, ProfileName));
+        headingShown = platform::IsWindowVisible(platform::GetDlgItem(d, ProfileHeading));
+        SetDlgItemString(d, ProfileLowerBound, "12/05/2020");
+    });
+    EXPECT_EQ(platform::IDOK, EditSelectionProfile(doc));
+    EXPECT_EQ("D\xE9""finir un profil d'observation", seen.caption);
+    EXPECT_EQ("", lower);
+    EXPECT_EQ("", upper);
+    EXPECT_FALSE(nameShown);
+    EXPECT_TRUE(headingShown);
+    ASSERT_TRUE(doc.selection.activeFilter);
+    ASSERT_EQ(1u, doc.selection.activeFilter->conditions.size());
+    const FilterCondition& c = doc.selection.activeFilter->conditions[0];
+    EXPECT_EQ(3, c.Variable);
+    EXPECT_GT(c.BorneInf, 0.0);
+    EXPECT_EQ(0.0, c.BorneSup);
+    EXPECT_EQ(1u, doc.selection.strata.size());
 }
