@@ -137,7 +137,8 @@ void EnableNumericEdits(platform::HWND dialog, const FilterCondition& c)
     (void)EnableDlgItemIf(dialog, ProfileListText, c.Numerique == 1);
     for (int mode = 0; mode < 3; mode++)
         (void)CheckDlgItem(dialog, NumericModeButtons[mode], c.Numerique == mode ? 1 : 0);
-    (void)FocusDlgItem(dialog, c.Numerique == 1 ? ProfileListText : ProfileLowerBound);
+    if (c.Numerique == 0 || c.Numerique == 1)
+        (void)FocusDlgItem(dialog, c.Numerique == 1 ? ProfileListText : ProfileLowerBound);
 }
 
 void ShowNumberOrDateCondition(platform::HWND dialog, ProfileDialogState& s, int q)

@@ -6,6 +6,7 @@
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/help/Help.h"
 #include "analysis/shell/texts/ScreenTexts.h"
+#include "analysis/shell/util/Dates.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
@@ -327,4 +328,41 @@ TEST_F(ObservationProfileDialogTest, TheSelectionProfileEditsTheActiveFilterAndA
     EXPECT_GT(c.BorneInf, 0.0);
     EXPECT_EQ(0.0, c.BorneSup);
     EXPECT_EQ(1u, doc.selection.strata.size());
+}
+
+TEST_F(ObservationProfileDialogTest, AmongListsMatchValuesRangesAndDates)
+{
+    struct Case
+    {
+        const char* list;
+        double value;
+        int matches;
+    };
+    const Case numbers[] = {
+        {"1;3:5;7-9", 1, 1}, {"1;3:5;7-9", 2, 0}, {"1;3:5;7-9", 3, 1}, {"1;3:5;7-9", 4, 1},
+        {"1;3:5;7-9", 5, 1}, {"1;3:5;7-9", 6, 0}, {"1;3:5;7-9", 7, 1}, {"1;3:5;7-9", 9, 1},
+        {"5", 5, 1},         {"5", 4, 0},         {"-5;-3--1", -5, 1}, {"-5;-3--1", -2, 1},
+        {"", 0, 0},
+    };
+    for (const Case& c : numbers)
+    {
+        SCOPED_TRACE(std::string(c.list) + " " + std::to_string(c.value));
+        EXPECT_EQ(c.matches, IsValueInList(c.value, c.list));
+    }
+    double may12 = 0, june15 = 0, july1 = 0;
+    ASSERT_EQ(0, ParseDateText("12/05/2020", 1, &may12));
+    ASSERT_EQ(0, ParseDateText("15/06/2020", 1, &june15));
+    ASSERT_EQ(0, ParseDateText("01/07/2020", 1, &july1));
+    const char* dates = "12/05/2020;01/06/2020:30/06/2020";
+    EXPECT_EQ(1, IsDateInList(may12, 1, dates));
+    EXPECT_EQ(1, IsDateInList(june15, 1, dates));
+    EXPECT_EQ(0, IsDateInList(july1, 1, dates));
+    // A date condition "Parmi" reads its list as dates of the question's mask.
+    FilterCondition c;
+    ResetCondition(c);
+    c.Variable = 3;
+    c.Numerique = 1;
+    c.Parmi.Set(dates);
+    EXPECT_EQ(1, EvaluateDateCondition(june15, doc.Runtime(3).dateFormatKind, c));
+    EXPECT_EQ(0, EvaluateDateCondition(july1, doc.Runtime(3).dateFormatKind, c));
 }
