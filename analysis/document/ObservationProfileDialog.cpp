@@ -48,6 +48,7 @@ struct ProfileDialogState
     int n = -1;
     int current = 0;
     std::vector<int> comboQuestions;
+    std::string heading;
     // Set while the dialog fills its own edits, whose change notices are not the user's.
     bool filling = false;
 
@@ -201,6 +202,23 @@ void ShowCurrentCondition(platform::HWND dialog, ProfileDialogState& s)
     s.filling = false;
 }
 
+const char* ModeCaption(ProfileDialogMode mode)
+{
+    switch (mode)
+    {
+    case ProfileDialogMode::Panelists: return "Profil des pan\xE9listes";
+    case ProfileDialogMode::PresentationConditions: return "D\xE9""finir des conditions de pr\xE9sentation";
+    default: return "D\xE9""finir un profil d'observation";
+    }
+}
+
+std::string ModeHeading(ProfileDialogMode mode)
+{
+    if (mode == ProfileDialogMode::Panelists)
+        return "Indiquer les profil des pan\xE9listes \xE0 s\xE9lectionner pour l'enqu\xEAte en cours";
+    return "S\xE9lectionner les r\xE9ponses telles que";
+}
+
 void OpenProfileDialog(platform::HWND dialog, ProfileDialogState& s)
 {
     (void)ShowDlgItemIf(dialog, ProfileOther, s.n == -1);
@@ -219,11 +237,8 @@ void OpenProfileDialog(platform::HWND dialog, ProfileDialogState& s)
     }
     else
     {
-        const bool panel = s.mode == ProfileDialogMode::Panelists;
-        (void)platform::SetWindowText(dialog, panel ? "Profil des pan\xE9listes" : "D\xE9""finir un profil d'observation");
-        SetDlgItemString(dialog, ProfileHeading,
-                         panel ? "Indiquer les profil des pan\xE9listes \xE0 s\xE9lectionner pour l'enqu\xEAte en cours"
-                               : "S\xE9lectionner les r\xE9ponses telles que");
+        (void)platform::SetWindowText(dialog, ModeCaption(s.mode));
+        SetDlgItemString(dialog, ProfileHeading, s.heading);
         for (int id : {ProfileName, ProfileNameLabel, ProfileApply, ProfileOther})
             (void)HideDlgItem(dialog, id);
     }
@@ -334,7 +349,8 @@ void DeleteCondition(platform::HWND dialog, ProfileDialogState& s)
 // The first incomplete condition blocks the end of the dialog; then the name.
 bool ValidateProfile(platform::HWND dialog, ProfileDialogState& s)
 {
-    for (int i = 0; i < s.Count(); i++)
+    const bool emptyAllowed = s.mode == ProfileDialogMode::PresentationConditions && s.Count() == 1;
+    for (int i = 0; i < s.Count() && !emptyAllowed; i++)
     {
         if (DescribeCondition(*s.doc, s.record->conditions[static_cast<std::size_t>(i)]) != 0)
             continue;
@@ -548,8 +564,11 @@ std::string ConditionListLine(const SurveyDocument& doc, FilterCondition& condit
     return word + text;
 }
 
-platform::INT_PTR RunObservationProfileDialog(SurveyDocument& doc, FilterRecord& record, ProfileDialogMode mode,
-                                              int n)
+namespace
+{
+
+platform::INT_PTR RunProfileDialog(SurveyDocument& doc, FilterRecord& record, ProfileDialogMode mode, int n,
+                                   const std::string& heading)
 {
     if (record.conditions.empty())
     {
@@ -561,6 +580,7 @@ platform::INT_PTR RunObservationProfileDialog(SurveyDocument& doc, FilterRecord&
     state.record = &record;
     state.mode = mode;
     state.n = n;
+    state.heading = heading;
     // The help page differs for strata and for profiles.
     const bool helpBefore = Help().conditionForProfile;
     Help().conditionForProfile = mode != ProfileDialogMode::Stratum;
@@ -568,6 +588,47 @@ platform::INT_PTR RunObservationProfileDialog(SurveyDocument& doc, FilterRecord&
                                                  reinterpret_cast<platform::LPARAM>(&state));
     Help().conditionForProfile = helpBefore;
     return end;
+}
+
+int EditRecordInMode(SurveyDocument& doc, FilterRecord& record, ProfileDialogMode mode, const std::string& heading)
+{
+    AllQuestionTypesShown allTypes;
+    FilterRecord* before = doc.selection.currentFilter;
+    doc.selection.currentFilter = &record;
+    const SavedProfile saved(record);
+    const platform::INT_PTR end = RunProfileDialog(doc, record, mode, 0, heading);
+    if (end == platform::IDCANCEL || end < 0)
+        saved.Restore(record);
+    doc.selection.currentFilter = before;
+    return static_cast<int>(end);
+}
+
+} // namespace
+
+platform::INT_PTR RunObservationProfileDialog(SurveyDocument& doc, FilterRecord& record, ProfileDialogMode mode,
+                                              int n)
+{
+    return RunProfileDialog(doc, record, mode, n, ModeHeading(mode));
+}
+
+std::string PresentationConditionsHeading(const SurveyDocument& doc, const std::vector<int>& questions)
+{
+    const char* const tail = " que si l'observation pr\xE9sente le profil ci-dessous";
+    if (questions.empty())
+        return std::string();
+    const std::string first = GetQuestionName(doc, questions.front());
+    if (questions.size() == 1)
+        return "La question " + first + " ne sera pr\xE9sent\xE9""e dans les \xE9""crans de saisie" + tail;
+    const char* separator = questions.size() == 2 ? ", " : ", ..., ";
+    return "Les " + std::to_string(questions.size()) + " questions '" + first + separator +
+           GetQuestionName(doc, questions.back()) + "' ne seront pr\xE9sent\xE9""es dans les \xE9""crans de saisie" +
+           tail;
+}
+
+int EditPresentationConditions(SurveyDocument& doc, FilterRecord& record, const std::vector<int>& questions)
+{
+    return EditRecordInMode(doc, record, ProfileDialogMode::PresentationConditions,
+                            PresentationConditionsHeading(doc, questions));
 }
 
 int EditStratumProfile(SurveyDocument& doc, int n)
@@ -591,15 +652,7 @@ int EditStratumProfile(SurveyDocument& doc, int n)
 
 int EditRecordProfile(SurveyDocument& doc, FilterRecord& record, ProfileDialogMode mode)
 {
-    AllQuestionTypesShown allTypes;
-    FilterRecord* before = doc.selection.currentFilter;
-    doc.selection.currentFilter = &record;
-    const SavedProfile saved(record);
-    const platform::INT_PTR end = RunObservationProfileDialog(doc, record, mode, 0);
-    if (end == platform::IDCANCEL || end < 0)
-        saved.Restore(record);
-    doc.selection.currentFilter = before;
-    return static_cast<int>(end);
+    return EditRecordInMode(doc, record, mode, ModeHeading(mode));
 }
 
 int EditSelectionProfile(SurveyDocument& doc)

@@ -3,6 +3,7 @@
 #include "platform/win/WinTypes.h"
 
 #include <string>
+#include <vector>
 
 struct FilterCondition;
 struct FilterRecord;
@@ -51,6 +52,7 @@ enum class ProfileDialogMode
 {
     Stratum,
     ObservationProfile,
+    PresentationConditions,
     Panelists,
 };
 
@@ -74,6 +76,13 @@ int EditStratumProfile(SurveyDocument& doc, int n);
 int EditSelectionProfile(SurveyDocument& doc);
 // The record in the given non-stratum mode; "Annuler" copies it back as it was.
 int EditRecordProfile(SurveyDocument& doc, FilterRecord& record, ProfileDialogMode mode);
+
+// The heading of the presentation-conditions mode, naming the questions
+// selected in the questionnaire list (part titles left out by the caller).
+std::string PresentationConditionsHeading(const SurveyDocument& doc, const std::vector<int>& questions);
+// The presentation condition of those questions: a single empty condition
+// is accepted there (no presentation condition).
+int EditPresentationConditions(SurveyDocument& doc, FilterRecord& record, const std::vector<int>& questions);
 
 // Installs this dialog as the program's ObservationProfileEditor service.
 void InstallObservationProfileEditor();

@@ -366,3 +366,59 @@ TEST_F(ObservationProfileDialogTest, AmongListsMatchValuesRangesAndDates)
     EXPECT_EQ(1, EvaluateDateCondition(june15, doc.Runtime(3).dateFormatKind, c));
     EXPECT_EQ(0, EvaluateDateCondition(july1, doc.Runtime(3).dateFormatKind, c));
 }
+
+TEST_F(ObservationProfileDialogTest, PresentationConditionsNameTheQuestionsAndAcceptOneEmptyCondition)
+{
+    struct Case
+    {
+        std::vector<int> questions;
+        const char* start;
+    };
+    const Case headings[] = {
+        {{1}, "La question V ne sera pr\xE9sent\xE9""e dans les \xE9""crans de saisie que si"},
+        {{0, 2}, "Les 2 questions 'AGE, T' ne seront pr\xE9sent\xE9""es"},
+        {{0, 1, 2}, "Les 3 questions 'AGE, ..., T' ne seront pr\xE9sent\xE9""es"},
+    };
+    for (const Case& c : headings)
+    {
+        SCOPED_TRACE(c.start);
+        const std::string heading = PresentationConditionsHeading(doc, c.questions);
+        EXPECT_EQ(0u, heading.find(c.start)) << heading;
+        EXPECT_NE(std::string::npos, heading.find("le profil ci-dessous"));
+    }
+    FilterRecord record;
+    record.conditions.resize(1);
+    ResetCondition(record.conditions[0]);
+    std::string heading;
+    Answer(platform::IDOK, [&heading](HWND d) { (void)GetDlgItemString(d, ProfileHeading, &heading, 512); });
+    EXPECT_EQ(platform::IDOK, EditPresentationConditions(doc, record, {1}));
+    EXPECT_EQ(PresentationConditionsHeading(doc, {1}), heading);
+    EXPECT_EQ("D\xE9""finir des conditions de pr\xE9sentation", seen.caption);
+    EXPECT_EQ(-1, record.conditions[0].Variable);
+    // With two conditions the empty one blocks.
+    Answer(platform::IDOK, [](HWND d) {
+        PickQuestion(d, 1);
+        PickCategories(d, {1});
+        PressProfile(d, ProfileAdd);
+    });
+    EXPECT_EQ(platform::IDCANCEL, EditPresentationConditions(doc, record, {1}));
+    EXPECT_TRUE(seen.stillOpen);
+    EXPECT_EQ(IncompleteConditionText, seen.message);
+    ASSERT_EQ(1u, record.conditions.size());
+    EXPECT_EQ(-1, record.conditions[0].Variable);
+}
+
+TEST_F(ObservationProfileDialogTest, ApplyMakesTheStratumCurrentAndOkOnANewOneDoesNot)
+{
+    Answer(platform::IDOK, [](HWND d) {
+        PickQuestion(d, 1);
+        PickCategories(d, {2});
+    });
+    EXPECT_EQ(platform::IDOK, EditStratumProfile(doc, -1));
+    EXPECT_EQ(2u, doc.selection.strata.size());
+    EXPECT_EQ(0, doc.selection.currentStratum);
+    Answer(ProfileApply, [](HWND) {});
+    EXPECT_EQ(ProfileApply, EditStratumProfile(doc, 2));
+    EXPECT_EQ(2, doc.selection.currentStratum);
+    EXPECT_TRUE(doc.modified);
+}
