@@ -6,6 +6,7 @@
 #include "analysis/document/PassProgress.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/SurveyState.h"
+#include "analysis/shell/util/Dates.h"
 #include "analysis/shell/util/Folding.h"
 #include "analysis/shell/util/NumberFormat.h"
 #include "analysis/shell/util/TextEditing.h"
@@ -351,7 +352,14 @@ int MatchText(const char* text, const char* pattern, int options)
     return 0;
 }
 
-int IsValueInList(double value, const char* list)
+namespace
+{
+
+// The items of a "Parmi" list split on ';', each a value or a range at its
+// first ':' or '-' past the first character (a leading '-' is a sign), every
+// part read by read.
+template <class Read>
+int IsInValueList(double value, const char* list, Read read)
 {
     if (!list)
         return 0;
@@ -361,19 +369,17 @@ int IsValueInList(double value, const char* list)
     {
         std::size_t end = items.find(';', at);
         std::string item = items.substr(at, end == std::string::npos ? std::string::npos : end - at);
-        // A range splits at its first ':' or '-' past the first character
-        // (a leading '-' is a sign).
         std::size_t dash = item.find_first_of(":-", item.find_first_not_of(' ') + 1);
         if (item.find_first_not_of(' ') == std::string::npos)
             dash = std::string::npos;
         if (dash != std::string::npos)
         {
-            double low = ParseNumberText(item.substr(0, dash).c_str());
-            double high = ParseNumberText(item.substr(dash + 1).c_str());
+            double low = read(item.substr(0, dash));
+            double high = read(item.substr(dash + 1));
             if (value >= low && value <= high)
                 return 1;
         }
-        else if (item.find_first_not_of(' ') != std::string::npos && ParseNumberText(item.c_str()) == value)
+        else if (item.find_first_not_of(' ') != std::string::npos && read(item) == value)
             return 1;
         if (end == std::string::npos)
             break;
@@ -382,13 +388,28 @@ int IsValueInList(double value, const char* list)
     return 0;
 }
 
+} // namespace
+
+int IsValueInList(double value, const char* list)
+{
+    return IsInValueList(value, list, [](const std::string& text) { return ParseNumberText(text.c_str()); });
+}
+
+int IsDateInList(double value, int maskKind, const char* list)
+{
+    return IsInValueList(value, list, [maskKind](const std::string& text) {
+        double date = 0;
+        return ParseDateText(text.c_str(), maskKind, &date) == 0 ? date : UnsetBound;
+    });
+}
+
 int EvaluateDateCondition(double date, int maskKind, const FilterCondition& c)
 {
-    (void)maskKind;
     if (c.Numerique == 2)
         return date == 0 ? 1 : 0;
+    // The list is written as dates (times for the time masks) of the question.
     if (c.Numerique == 1)
-        return IsValueInList(date, c.Parmi.Get());
+        return IsDateInList(date, maskKind == 3 || maskKind == 4 ? 4 : 1, c.Parmi.Get());
     double low = c.BorneInf == UnsetBound ? 0 : c.BorneInf;
     double high = c.BorneSup == UnsetBound ? 0 : c.BorneSup;
     return (low == 0 || low <= date) && (high == 0 || date < high) ? 1 : 0;

@@ -85,6 +85,8 @@ private:
 // Text and date matching of the text analysis.
 int MatchText(const char* text, const char* pattern, int options);
 int IsValueInList(double value, const char* list);
+// The same with the items read as dates of that mask kind (ParseDateText).
+int IsDateInList(double value, int maskKind, const char* list);
 int EvaluateDateCondition(double date, int maskKind, const FilterCondition& condition);
 
 } // namespace quorin

@@ -6,6 +6,7 @@
 #include "analysis/document/SurveyState.h"
 #include "analysis/document/DocumentServices.h"
 #include "analysis/document/DocumentPrompts.h"
+#include "analysis/document/ObservationProfileDialog.h"
 #include "analysis/document/entry/EntryStageCommands.h"
 #include "analysis/document/entry/ObservationViewer.h"
 #include "analysis/document/exchange/ExchangeCommands.h"
@@ -451,6 +452,8 @@ void InstallQuorinServices()
     Service<PrintDialog>::Install(&printDialog);
     // Shift+F3's observation viewer reads the browsers' current observation.
     quorin::InstallObservationViewer();
+    // The panelist selection's "Modifier..." edits strata with the condition editor.
+    quorin::InstallObservationProfileEditor();
 }
 
 void FillShellHandlers()

@@ -1,9 +1,9 @@
 #pragma once
 
-// The condition editor of strata ("IDD_300_DEFPROFIL") belongs to the data
-// management tools, which this program does not have yet: the panelist
-// selection reaches it through this service and keeps "Modifier..." greyed
-// while none is installed.
+// The condition editor of strata ("IDD_300_DEFPROFIL", ObservationProfileDialog)
+// as the panelist selection reaches it: the program's start-up installs it
+// (InstallObservationProfileEditor), and "Modifier..." stays greyed while none
+// is installed.
 namespace quorin
 {
 

@@ -3,6 +3,8 @@
 #include "analysis/document/DocumentHooks.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/SurveyOpeningServices.h"
+#include "analysis/document/Selection.h"
+#include "analysis/document/exchange/ProfileEditor.h"
 #include "analysis/document/ViewRegistry.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/companions/CompanionPrograms.h"
@@ -16,10 +18,15 @@
 #include "analysis/tabulation/ResultTransfer.h"
 #include "analysis/tabulation/ResultsBrowser.h"
 #include "core/Service.h"
+#include "core/que/QuestionnaireRecords.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/sys/KnownFolders.h"
+#include "platform/win/Dialogs.h"
 #include "platform/win/Display.h"
+#include "platform/win/Input.h"
+#include "platform/win/Windows.h"
+#include "platform/win/WinConstants.h"
 
 #include <gtest/gtest.h>
 
@@ -192,6 +199,26 @@ TEST_F(QuorinServicesTest, TheQuestionnaireStageHasTheCommandsThatNeedNoQuestion
     // The designer's own commands stay with the designer.
     EXPECT_EQ(commands.count(32), 0u);
     EXPECT_FALSE(quorin::Handlers().questionnaire.command);
+}
+
+TEST_F(QuorinServicesTest, TheStartUpInstallsTheConditionEditorThatThePanelSelectionCalls)
+{
+    quorin::ObservationProfileEditor* editor = Service<quorin::ObservationProfileEditor>::Find();
+    ASSERT_NE(editor, nullptr);
+    quorin::SurveyDocument panel;
+    panel.selection.strata.push_back(std::make_unique<FilterRecord>());
+    panel.selection.strata.back()->conditions.resize(1);
+    quorin::ResetCondition(panel.selection.strata.back()->conditions[0]);
+    std::string caption;
+    static_cast<platform::HeadlessDisplay&>(platform::GetDisplay()).QueueStep([&caption] {
+        platform::HWND dialog = platform::GetActiveWindow();
+        char text[128] = {};
+        (void)platform::GetWindowText(dialog, text, sizeof text);
+        caption = text;
+        (void)platform::EndDialog(dialog, platform::IDCANCEL);
+    });
+    EXPECT_FALSE(editor->EditObservationProfile(panel, 1, true));
+    EXPECT_EQ(caption, "Profil des pan\xE9listes");
 }
 
 } // namespace
