@@ -7,6 +7,7 @@
 #include "dialogs/DatabaseStatisticsPages.h"
 #include "dialogs/ProfileDialog.h"
 #include "forms/pages/FormPageServices.h"
+#include "platform/controls/Static.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Menus.h"
 #include "platform/win/Messages.h"
@@ -296,6 +297,14 @@ bool DBaseProperties::PreTranslateMessage(platform::MSG& msg)
     if (msg.message == platform::WM_KEYDOWN && msg.wParam == platform::VK_RETURN)
         return true;
     return PropSheet::PreTranslateMessage(msg);
+}
+
+platform::LRESULT DBaseProperties::WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
+{
+    if (message == platform::WM_CTLCOLORSTATIC)
+        if (const platform::LRESULT brush = platform::ColourStaticsText(wParam, lParam, {StatusText}, StatusColour))
+            return brush;
+    return PropSheet::WindowProc(message, wParam, lParam);
 }
 
 DBasePage* DBaseProperties::GetActiveDatabasePage() const

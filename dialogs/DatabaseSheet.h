@@ -81,6 +81,8 @@ public:
     static constexpr int FilterButton = 130;
     static constexpr int ClearFilterButton = 131;
     static constexpr int StatusText = 132;
+    // The status is written in blue (0x00BBGGRR).
+    static constexpr platform::ColorRef StatusColour = 0xFF0000;
     // The pictures of the row's icon buttons (OK, the page menu, the filter and clearing it).
     static constexpr unsigned CloseIcon = 32950;
     static constexpr unsigned PageMenuIcon = 32937;
@@ -120,6 +122,7 @@ public:
 protected:
     bool OnInitDialog() override;
     bool PreTranslateMessage(platform::MSG& msg) override;
+    platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) override;
 
 private:
     void CreateButtonRow();

@@ -771,6 +771,8 @@ TEST_F(DatabaseSheetTest, TheButtonRowStandsAboveTheTabsWithItsPictures)
             EXPECT_LE(r.bottom, tabs.front().top) << "the row stands above the tabs";
             EXPECT_GT(r.top, 0);
         }
+        // The status in blue.
+        EXPECT_GT(DatabaseCountPixels(*image, self, sheet.GetItemRect(DBaseProperties::StatusText), blue), 8);
         // The text button shows no picture: the counts above can fail.
         EXPECT_EQ(DatabaseCountPixels(*image, self, sheet.GetItemRect(DBaseProperties::StrataButton), blue), 0);
         EXPECT_EQ(run.sheet.FindIconButton(DBaseProperties::StrataButton), nullptr);
