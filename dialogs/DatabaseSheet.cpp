@@ -7,6 +7,7 @@
 #include "dialogs/DatabaseStatisticsPages.h"
 #include "dialogs/ProfileDialog.h"
 #include "forms/pages/FormPageServices.h"
+#include "platform/controls/Static.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Menus.h"
 #include "platform/win/Messages.h"
@@ -45,6 +46,38 @@ platform::HWND DatabaseMakeButton(platform::HWND parent, int id, const char* tex
                                     platform::WS_CHILD | platform::WS_VISIBLE | platform::WS_TABSTOP | style, 0, 0, 10,
                                     10, parent, reinterpret_cast<platform::HMENU>(static_cast<std::intptr_t>(id)),
                                     nullptr, nullptr);
+}
+
+int DatabaseUnitsX(platform::HWND dialog, int units)
+{
+    platform::Rect r{0, 0, units, 0};
+    (void)platform::MapDialogRect(dialog, &r);
+    return r.right;
+}
+
+int DatabaseUnitsY(platform::HWND dialog, int units)
+{
+    platform::Rect r{0, 0, 0, units};
+    (void)platform::MapDialogRect(dialog, &r);
+    return r.bottom;
+}
+
+// OK joins the row above the tabs and Cancel and Apply are hidden: the sheet
+// loses its bottom button line, keeping the margin below the pages.
+void DatabaseDropButtonLine(platform::HWND sheet, platform::HWND ok)
+{
+    platform::Rect button;
+    platform::Rect frame;
+    platform::Rect client;
+    if (!platform::GetWindowRect(ok, &button) || !platform::GetWindowRect(sheet, &frame) ||
+        !platform::GetClientRect(sheet, &client))
+        return;
+    platform::Point corner{button.left, button.top};
+    (void)platform::ScreenToClient(sheet, &corner);
+    const int line = client.bottom - corner.y;
+    if (line > 0 && line < client.bottom)
+        (void)platform::MoveWindow(sheet, frame.left, frame.top, frame.right - frame.left,
+                                   frame.bottom - frame.top - line, true);
 }
 
 int DatabaseTrackMenu(platform::HMENU menu, platform::HWND owner, platform::HWND button)
@@ -197,6 +230,7 @@ DBaseProperties::DBaseProperties(Study& study, Setup* setup, int startPage)
     : PropSheet(study.database ? study.database->GetDisplayName().GetText() : "", startPage), study(study),
       setup(setup)
 {
+    SetTopBand(RowBand);
 }
 
 void DBaseProperties::AddDatabasePage(DBasePage* page)
@@ -218,34 +252,37 @@ void DBaseProperties::CreateButtonRow()
     const platform::HWND self = Window::GetHandle();
     ShowItem(platform::IDCANCEL, false);
     ShowItem(static_cast<int>(platform::ID_APPLY_NOW), false);
-    platform::Rect ok;
-    (void)platform::GetWindowRect(GetItem(platform::IDOK).GetHandle(), &ok);
-    platform::Point corner{ok.left, ok.top};
-    (void)platform::ScreenToClient(self, &corner);
+    const platform::HWND ok = GetItem(platform::IDOK).GetHandle();
+    DatabaseDropButtonLine(self, ok);
     platform::Rect client;
     (void)platform::GetClientRect(self, &client);
-    platform::Rect unit{0, 0, 4, 8};
-    (void)platform::MapDialogRect(self, &unit);
-    const int a = unit.right;
-    const int height = ok.bottom - ok.top;
-    const int square = height + a;
+    // In dialog units: a the horizontal base unit (4), b the vertical one (8).
+    const int a = DatabaseUnitsX(self, 4);
+    const int top = DatabaseUnitsY(self, 4);
+    const int height = DatabaseUnitsY(self, 20);
+    const int square = DatabaseUnitsX(self, 22);
     // From the right: OK, then the page menu; from the left: the sample controls.
-    const int okLeft = client.right - a - (ok.right - ok.left);
-    (void)platform::MoveWindow(GetItem(platform::IDOK).GetHandle(), okLeft, corner.y, ok.right - ok.left, height, true);
+    const int okLeft = client.right - a - square;
+    (void)platform::MoveWindow(ok, okLeft, top, square, height, true);
     const int menuLeft = okLeft - a - square;
-    (void)platform::MoveWindow(DatabaseMakeButton(self, PageMenuButton, "...", 0), menuLeft, corner.y, square, height, true);
+    (void)platform::MoveWindow(DatabaseMakeButton(self, PageMenuButton, "", 0), menuLeft, top, square, height, true);
     int x = a;
-    (void)platform::MoveWindow(DatabaseMakeButton(self, StrataButton, "Strates", 0), x, corner.y, 11 * a, height, true);
-    x += 12 * a;
-    (void)platform::MoveWindow(DatabaseMakeButton(self, FilterButton, "Filtre", 0), x, corner.y, square + 2 * a, height, true);
-    x += square + 3 * a;
-    (void)platform::MoveWindow(DatabaseMakeButton(self, ClearFilterButton, "X", 0), x, corner.y, square, height, true);
+    const int strata = DatabaseUnitsX(self, 44);
+    (void)platform::MoveWindow(DatabaseMakeButton(self, StrataButton, "Strates", 0), x, top, strata, height, true);
+    x += strata + a;
+    (void)platform::MoveWindow(DatabaseMakeButton(self, FilterButton, "", 0), x, top, square, height, true);
     x += square + a;
-    const platform::HWND status = platform::CreateWindowEx(
-        0, "Static", "", platform::WS_CHILD | platform::WS_VISIBLE, x, corner.y + (height - unit.bottom) / 2,
-        std::max(1, menuLeft - a - x), unit.bottom, self,
-        reinterpret_cast<platform::HMENU>(static_cast<std::intptr_t>(StatusText)), nullptr, nullptr);
-    (void)status;
+    (void)platform::MoveWindow(DatabaseMakeButton(self, ClearFilterButton, "", 0), x, top, square, height, true);
+    x += square + a;
+    const int line = DatabaseUnitsY(self, 8);
+    (void)platform::CreateWindowEx(0, "Static", "", platform::WS_CHILD | platform::WS_VISIBLE, x,
+                                   top + (height - line) / 2, std::max(1, menuLeft - a - x), line, self,
+                                   reinterpret_cast<platform::HMENU>(static_cast<std::intptr_t>(StatusText)), nullptr,
+                                   nullptr);
+    (void)icons.Attach(*this, platform::IDOK, CloseIcon);
+    (void)icons.Attach(*this, PageMenuButton, PageMenuIcon);
+    (void)icons.Attach(*this, FilterButton, FilterIcon);
+    (void)icons.Attach(*this, ClearFilterButton, ClearFilterIcon);
     MapCommand(PageMenuButton, [this] { ShowPageMenu(); });
     MapCommand(StrataButton, [this] { ShowStrataMenu(); });
     MapCommand(FilterButton, [this] { EditFilter(); });
@@ -260,6 +297,14 @@ bool DBaseProperties::PreTranslateMessage(platform::MSG& msg)
     if (msg.message == platform::WM_KEYDOWN && msg.wParam == platform::VK_RETURN)
         return true;
     return PropSheet::PreTranslateMessage(msg);
+}
+
+platform::LRESULT DBaseProperties::WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
+{
+    if (message == platform::WM_CTLCOLORSTATIC)
+        if (const platform::LRESULT brush = platform::ColourStaticsText(wParam, lParam, {StatusText}, StatusColour))
+            return brush;
+    return PropSheet::WindowProc(message, wParam, lParam);
 }
 
 DBasePage* DBaseProperties::GetActiveDatabasePage() const

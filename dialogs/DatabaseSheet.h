@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/text/String.h"
+#include "dialogs/StudyIconButtons.h"
 #include "study/Profile.h"
 #include "ui/grid/GridCtrl.h"
 #include "ui/window/DialogBases.h"
@@ -80,6 +81,16 @@ public:
     static constexpr int FilterButton = 130;
     static constexpr int ClearFilterButton = 131;
     static constexpr int StatusText = 132;
+    // The status is written in blue (0x00BBGGRR).
+    static constexpr platform::ColorRef StatusColour = 0xFF0000;
+    // The pictures of the row's icon buttons (OK, the page menu, the filter and clearing it).
+    static constexpr unsigned CloseIcon = 32950;
+    static constexpr unsigned PageMenuIcon = 32937;
+    static constexpr unsigned FilterIcon = 33022;
+    static constexpr unsigned ClearFilterIcon = 33030;
+    // The band above the tabs that holds the row, in dialog units: with the
+    // sheet's own margin of 7 the tabs begin 3.5 vertical base units (28) below the top.
+    static constexpr int RowBand = 21;
 
     // setup may be null: the commands that need the settings are then off.
     DBaseProperties(Study& study, Setup* setup, int startPage);
@@ -105,10 +116,13 @@ public:
     void SetFilter(const Profile& profile);
     void ClearFilter();
     void RunPageCommand(int command);
+    // The picture button of the row of that id (OK, 128, 130, 131), or null.
+    const IconButton* FindIconButton(int control) const { return icons.Find(control); }
 
 protected:
     bool OnInitDialog() override;
     bool PreTranslateMessage(platform::MSG& msg) override;
+    platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) override;
 
 private:
     void CreateButtonRow();
@@ -123,6 +137,7 @@ private:
     bool asNumbers = false;
     bool abandoned = false;
     std::vector<DBasePage*> databasePages;
+    StudyIconButtons icons;
 };
 
 // The full sheet (variables, observations, observation, structured list,

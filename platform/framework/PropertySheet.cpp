@@ -113,7 +113,7 @@ void PropertySheetBase::BuildTemplate()
             pageCx = std::max<int>(pageCx, t->cx);
             pageCy = std::max<int>(pageCy, t->cy);
         }
-    int top = Margin + (wizard ? 0 : TabHeight);
+    int top = topBand + Margin + (wizard ? 0 : TabHeight);
     int buttonsY = top + pageCy + Margin;
     int width = pageCx + 2 * Margin;
     struct Button
@@ -183,7 +183,8 @@ INT_PTR PropertySheetBase::DoModal(HWND owner)
 
 Rect PropertySheetBase::PageArea() const
 {
-    Rect r{Margin, Margin + (wizard ? 0 : TabHeight), Margin + pageCx, Margin + (wizard ? 0 : TabHeight) + pageCy};
+    const int top = topBand + Margin + (wizard ? 0 : TabHeight);
+    Rect r{Margin, top, Margin + pageCx, top + pageCy};
     MapDialogRect(hwnd, &r);
     return r;
 }
@@ -337,7 +338,9 @@ std::vector<Rect> PropertySheetBase::GetTabRects() const
         return rects;
     dc->SelectFont(FontHandle(GetDialogFont(hwnd), [](const Font*) {}));
     int x = area.left;
-    int height = area.top - Margin;
+    Rect band{0, 0, 0, topBand};
+    MapDialogRect(hwnd, &band);
+    int height = area.top - Margin - band.bottom;
     for (PropertyPageBase* p : pages)
     {
         int w = dc->GetTextExtent(p->GetTitle()).cx + 12;

@@ -65,6 +65,11 @@ public:
     void AddPage(PropertyPageBase* page);
     void SetWizardMode(bool wizard = true) { this->wizard = wizard; }
     bool IsWizard() const { return wizard; }
+    // A band of that many dialog units kept free above the tabs for the owner's
+    // own controls; the tabs, the pages and the buttons move down by it. Set
+    // before DoModal; 0 (the default) is the usual layout.
+    void SetTopBand(int dialogUnits) { topBand = dialogUnits > 0 ? dialogUnits : 0; }
+    int GetTopBand() const { return topBand; }
 
     INT_PTR DoModal(HWND owner = nullptr) override;
     [[nodiscard]] bool SetActivePage(int index);
@@ -104,6 +109,7 @@ private:
     std::vector<std::string> buttonTexts;
     int pageCx = 0;
     int pageCy = 0;
+    int topBand = 0;
 };
 
 } // namespace platform

@@ -10,8 +10,11 @@
 #include "dialogs/StudyDocumentDialogs.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
+#include "platform/gdi/Color.h"
+#include "platform/image/Bitmap.h"
 #include "platform/win/Display.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/Paint.h"
 #include "platform/win/Windows.h"
 #include "script/ScriptServices.h"
 #include "shell/settings/Setup.h"
@@ -26,6 +29,7 @@
 #include "survey/xml/QuestionXML.h"
 #include "tests/support/PlainStudySettings.h"
 #include "tests/support/SurveyAnswers.h"
+#include "ui/controls/IconButton.h"
 #include "ui/sys/FileQuestions.h"
 #include "ui/sys/ShellServices.h"
 #include "ui/texts/Translation.h"
@@ -685,3 +689,128 @@ TEST_F(DatabaseSheetTest, TheRunsOfNumbersAreWrittenAsTheyAreAsked)
 }
 
 } // namespace
+
+namespace
+{
+
+// A window's rectangle in the sheet's client coordinates.
+platform::Rect DatabaseRectIn(platform::HWND sheet, platform::HWND child)
+{
+    platform::Rect r;
+    (void)platform::GetWindowRect(child, &r);
+    platform::Point corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
+    (void)platform::MapWindowPoints(nullptr, sheet, corners, 2);
+    return platform::Rect{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+}
+
+// How many pixels of the sheet's picture inside the client rectangle pass the test (0x00BBGGRR).
+int DatabaseCountPixels(const platform::Bitmap& image, platform::HWND sheet, const platform::Rect& r,
+                        const std::function<bool(int, int, int)>& test)
+{
+    platform::Rect frame;
+    (void)platform::GetWindowRect(sheet, &frame);
+    platform::Point origin{0, 0};
+    (void)platform::ClientToScreen(sheet, &origin);
+    int count = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+        {
+            const auto c = static_cast<int>(platform::ColorRefFromArgb(
+                image.GetPixel(x + origin.x - frame.left, y + origin.y - frame.top)));
+            count += test(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF) ? 1 : 0;
+        }
+    return count;
+}
+
+} // namespace
+
+TEST_F(DatabaseSheetTest, TheButtonRowStandsAboveTheTabsWithItsPictures)
+{
+    DatabaseSheetRun run(study, false);
+    bool clickedOpen = false;
+    auto& screen = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    screen.QueueStep([&] {
+        ASSERT_TRUE(run.sheet.SetActivePage(1));
+        Profile older;
+        older.expression = "[Age] > 40";
+        run.sheet.SetFilter(older); // shows the clear button too
+        Window sheet(run.sheet.Window::GetHandle());
+        const platform::HWND self = sheet.GetHandle();
+        (void)platform::ShowWindow(self, platform::SW_SHOW);
+        const std::shared_ptr<platform::Bitmap> image = platform::RenderWindowImage(self);
+        ASSERT_NE(image, nullptr);
+        const std::filesystem::path out = std::filesystem::path(SUITE_OUTPUT_DIR);
+        std::filesystem::create_directories(out);
+        (void)platform::HeadlessDisplay::SaveWindowPng(self, (out / "database-sheet.png").string());
+
+        auto green = [](int r, int g, int b) { return g > 120 && r < 80 && b < 100; };
+        auto blue = [](int r, int g, int b) { return b > 150 && r < 100 && g < 140; };
+        auto red = [](int r, int g, int b) { return r > 150 && g < 80 && b < 80; };
+        auto dark = [](int r, int g, int b) { return r < 64 && g < 64 && b < 64; };
+        struct Case
+        {
+            int id;
+            std::function<bool(int, int, int)> colour;
+        } cases[] = {{platform::IDOK, green},
+                     {DBaseProperties::PageMenuButton, dark},
+                     {DBaseProperties::FilterButton, blue},
+                     {DBaseProperties::ClearFilterButton, red}};
+        const std::vector<platform::Rect> tabs = run.sheet.GetTabRects();
+        ASSERT_FALSE(tabs.empty());
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.id);
+            const auto style =
+                static_cast<platform::DWORD>(platform::GetWindowLong(sheet.GetItem(c.id).GetHandle(), platform::GWL_STYLE));
+            EXPECT_EQ(style & platform::BS_TYPEMASK, static_cast<platform::DWORD>(platform::BS_OWNERDRAW));
+            ASSERT_NE(run.sheet.FindIconButton(c.id), nullptr);
+            EXPECT_NE(run.sheet.FindIconButton(c.id)->GetImage(), nullptr) << "its icon is in the resources";
+            EXPECT_TRUE(dialogtest::IsShown(sheet, c.id));
+            const platform::Rect r = sheet.GetItemRect(c.id);
+            EXPECT_GT(DatabaseCountPixels(*image, self, r, c.colour), 8) << "the picture is painted";
+            EXPECT_LE(r.bottom, tabs.front().top) << "the row stands above the tabs";
+            EXPECT_GT(r.top, 0);
+        }
+        // The status in blue.
+        EXPECT_GT(DatabaseCountPixels(*image, self, sheet.GetItemRect(DBaseProperties::StatusText), blue), 8);
+        // The text button shows no picture: the counts above can fail.
+        EXPECT_EQ(DatabaseCountPixels(*image, self, sheet.GetItemRect(DBaseProperties::StrataButton), blue), 0);
+        EXPECT_EQ(run.sheet.FindIconButton(DBaseProperties::StrataButton), nullptr);
+
+        // Left to right: Strates, the filter buttons, the status, the page menu and OK, none overlapping.
+        const int order[] = {DBaseProperties::StrataButton, DBaseProperties::FilterButton,
+                             DBaseProperties::ClearFilterButton, DBaseProperties::StatusText,
+                             DBaseProperties::PageMenuButton, platform::IDOK};
+        const platform::Rect client = sheet.GetClientRect();
+        int left = client.left;
+        for (int id : order)
+        {
+            SCOPED_TRACE(id);
+            const platform::Rect r = sheet.GetItemRect(id);
+            EXPECT_GT(r.left, left);
+            EXPECT_GT(r.Width(), 0);
+            EXPECT_GT(r.Height(), 0);
+            EXPECT_LE(r.bottom, tabs.front().top);
+            EXPECT_TRUE(dialogtest::IsShown(sheet, id));
+            left = r.right;
+        }
+        EXPECT_LT(left, client.right) << "OK inside the sheet";
+        // The page sits under the tabs, inside the sheet, with no button line left below it.
+        const platform::Rect page = DatabaseRectIn(self, run.records.Window::GetHandle());
+        EXPECT_GE(page.top, tabs.front().bottom);
+        EXPECT_LE(page.bottom, client.bottom);
+        EXPECT_LT(client.bottom - page.bottom, sheet.GetItemRect(platform::IDOK).Height());
+        EXPECT_FALSE(dialogtest::IsShown(sheet, platform::IDCANCEL));
+
+        // OK, drawn by the sheet, still closes it when clicked.
+        const platform::HWND ok = sheet.GetItem(platform::IDOK).GetHandle();
+        platform::HeadlessDisplay::ClickWindow(ok, platform::Point{4, 4});
+        screen.QueueStep([&] {
+            // Reached only when the click left the sheet open.
+            clickedOpen = true;
+            run.sheet.PressButton(platform::IDCANCEL);
+        });
+    });
+    EXPECT_EQ(run.sheet.DoModal(nullptr), platform::IDOK);
+    EXPECT_FALSE(clickedOpen);
+}

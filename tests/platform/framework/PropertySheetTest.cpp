@@ -180,3 +180,72 @@ TEST_F(PropertySheetTest, CancelledWizardAndEmptySheet)
 }
 
 } // namespace
+
+namespace {
+
+// Where a sheet with a top band of that height puts its parts, in its client
+// coordinates: the first tab, the page, OK, and the client area.
+struct SheetLayout
+{
+    Rect tab, page, ok, client, band;
+    int units = 0;
+};
+
+SheetLayout LayOutSheet(int band)
+{
+    Page first{"IDD_PAGE1", "1"}, second{"IDD_PAGE2", "2"};
+    PropertySheetBase banded{"Bande"};
+    banded.AddPage(&first);
+    banded.AddPage(&second);
+    banded.SetTopBand(band);
+    SheetLayout layout;
+    static_cast<HeadlessDisplay&>(GetDisplay()).QueueStep([&] {
+        const HWND self = banded.GetHandle();
+        layout.tab = banded.GetTabRects().at(0);
+        auto inClient = [self](HWND child) {
+            Rect r;
+            (void)GetWindowRect(child, &r);
+            Point corner{r.left, r.top};
+            (void)ScreenToClient(self, &corner);
+            return Rect{corner.x, corner.y, corner.x + r.Width(), corner.y + r.Height()};
+        };
+        layout.page = inClient(first.GetHandle());
+        layout.ok = inClient(GetDlgItem(self, IDOK));
+        (void)GetClientRect(self, &layout.client);
+        layout.units = banded.GetTopBand();
+        layout.band = Rect{0, 0, 0, layout.units};
+        (void)MapDialogRect(self, &layout.band);
+        banded.PressButton(IDCANCEL);
+    });
+    EXPECT_EQ(banded.DoModal(), IDCANCEL);
+    return layout;
+}
+
+} // namespace
+
+TEST_F(PropertySheetTest, TopBandMovesTabsPagesAndButtonsDownByItsHeight)
+{
+    const SheetLayout plain = LayOutSheet(0);
+    EXPECT_EQ(plain.tab.top, 7) << "no band: the usual layout";
+    EXPECT_EQ(plain.tab.bottom, plain.page.top);
+    struct Case
+    {
+        int band, expected;
+    } cases[] = {{21, 21}, {40, 40}, {-5, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.band);
+        const SheetLayout banded = LayOutSheet(c.band);
+        const int shift = banded.band.bottom;
+        EXPECT_EQ(banded.units, c.expected);
+        EXPECT_EQ(shift > 0, c.expected > 0);
+        // Everything below the band keeps its shape and moves down by it.
+        EXPECT_EQ(banded.tab.top, plain.tab.top + shift);
+        EXPECT_EQ(banded.tab.Height(), plain.tab.Height());
+        EXPECT_EQ(banded.page.top, plain.page.top + shift);
+        EXPECT_EQ(banded.page.Height(), plain.page.Height());
+        EXPECT_EQ(banded.ok.top, plain.ok.top + shift);
+        EXPECT_EQ(banded.client.Height(), plain.client.Height() + shift);
+        EXPECT_EQ(banded.client.Width(), plain.client.Width());
+    }
+}
