@@ -420,11 +420,22 @@ bool ReadFileBytes(const String& path, String& bytes)
     FileInputStream input;
     if (!input.Open(path))
         return false;
+    FileHandle& handle = input.GetHandle();
+    // A file of known size goes into one buffer of that size; what cannot be
+    // sized (a pipe) or what grew meanwhile is appended block by block.
+    const int start = bytes.GetLength();
+    const long long size = handle.GetSize();
+    if (size > 0 && size < static_cast<long long>(INT_MAX) - 1 - start)
+    {
+        char* buffer = bytes.GetBuffer(start + static_cast<int>(size));
+        const std::size_t got = handle.ReadBlock(buffer + start, static_cast<std::size_t>(size));
+        bytes.SetLength(start + static_cast<int>(got));
+    }
     char block[65536];
     int count = 0;
     while ((count = input.Read(block, static_cast<int>(sizeof block))) > 0)
         bytes.AppendBytes(block, count);
-    const bool failed = input.GetHandle().HasFailed();
+    const bool failed = handle.HasFailed();
     input.Close();
     return !failed;
 }

@@ -334,6 +334,10 @@ INT_PTR RunModalDialog(HWND dialog, HWND owner, const std::function<bool(MSG&)>&
             SetActiveWindow(owner);
         DestroyWindow(dialog);
     }
+    // A dialog destroyed inside its loop could not hand the activation over:
+    // its owner was still disabled. The owner takes it now, with its focus.
+    else if (owner && IsWindow(owner) && !GetActiveWindow())
+        SetActiveWindow(owner);
     if (quit)
         PostQuitMessage(quitCode);
     return result;

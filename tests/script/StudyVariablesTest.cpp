@@ -228,3 +228,46 @@ TEST(StudyVariables, OpenSurveyReadsEachFileOnceAndCloseNeedsAnOpening)
     EXPECT_EQ(table.CloseSurvey(), BasicErrorEndSurveyWithoutSurvey);
     std::filesystem::remove_all(folder);
 }
+
+// A closed or multiple question reads as its labels, with its codes as the
+// alternate form: arithmetic on it needs a number and fails, while "=" with a
+// text, "Parmi" and the member Nombre reach the codes. A numeric question computes.
+TEST(StudyVariables, ArithmeticOverClosedMultipleAndNumericQuestions)
+{
+    StudySurvey s;
+    QuorinBasicVariables table(&s.survey, &s.statistics, nullptr, 1, true);
+    struct Case
+    {
+        const char* expression;
+        int record;
+        int error;
+        const char* expected; // checked only when error is 0
+    };
+    const Case cases[] = {
+        {"[Q1] * 2", 2, BasicErrorNumberExpected, ""},
+        {"[Q1] + 1", 2, BasicErrorNumberExpected, ""},
+        {"[Q1].Nombre * 2", 2, BasicErrorNone, "1:4"},
+        {"[Q1] = \"2\"", 2, BasicErrorNone, "1:1"},
+        {"[Q1] = \"1\"", 2, BasicErrorNone, "1:0"},
+        {"[Q1] = \"b\"", 2, BasicErrorNone, "1:1"},
+        // A text answer and a number are not comparable.
+        {"[Q1] = 2", 2, BasicErrorTypeMismatch, ""},
+        {"[Q1] Parmi \"2;3\"", 2, BasicErrorNone, "1:1"},
+        {"[Q5] * 2", 0, BasicErrorNumberExpected, ""},
+        {"[Q5].Nombre * 2", 0, BasicErrorNone, "1:6"},
+        {"[Age] * 2", 1, BasicErrorNone, "1:70"},
+        {"[Age] / 2", 1, BasicErrorNone, "2:17.5"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.expression);
+        table.Reset(nullptr, c.record);
+        int error = -1;
+        const std::string value = Evaluate(table, ToStdString(Literal(c.expression)).c_str(), &error);
+        EXPECT_EQ(error, c.error);
+        if (c.error == BasicErrorNone)
+        {
+            EXPECT_EQ(value, c.expected);
+        }
+    }
+}

@@ -8,7 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <thread>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -243,4 +247,45 @@ TEST(InputStreamTest, ReadFileBytesAppendsTheWholeFileAcrossBlocks)
     // A folder is a failure, not an empty file.
     String folderBytes;
     EXPECT_FALSE(ReadFileBytes((folder / "").c_str(), folderBytes));
+}
+
+TEST(InputStreamTest, ReadFileBytesSizesItsBufferOnceFromTheFileSize)
+{
+    ScratchFolder folder;
+    struct Case
+    {
+        const char* head;
+        std::size_t size;
+    };
+    const Case cases[] = {{"", 3 * 65536 + 5}, {"head:", 65536}, {"", 40}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.size);
+        std::string data(c.size, 'x');
+        data[c.size / 2] = '\0';
+        const std::string path = folder.Write("sized.bin", data);
+        String bytes(c.head);
+        ASSERT_TRUE(ReadFileBytes(path.c_str(), bytes));
+        EXPECT_EQ(ToStdString(bytes), c.head + data);
+        // One buffer of the final size, not a doubled one.
+        EXPECT_EQ(bytes.GetCapacity(), bytes.GetLength() + 1);
+    }
+    String empty("kept");
+    ASSERT_TRUE(ReadFileBytes(folder.Write("empty.bin", "").c_str(), empty));
+    EXPECT_EQ(ToStdString(empty), "kept");
+}
+
+TEST(InputStreamTest, ReadFileBytesReadsAPipeWhoseSizeIsUnknown)
+{
+    ScratchFolder folder;
+    const std::string path = folder / "pipe";
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    std::string data(2 * 65536 + 7, 'p');
+    data[65536] = 'q';
+    std::thread writer([&] { std::ofstream(path, std::ios::binary) << data; });
+    String bytes("head:");
+    const bool read = ReadFileBytes(path.c_str(), bytes);
+    writer.join();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(ToStdString(bytes), "head:" + data);
 }

@@ -295,6 +295,53 @@ TEST_F(DialogTest, NestedModalDialogDisablesItsOwnerAndReturnsFirst)
     DestroyWindow(owner);
 }
 
+// How the inner dialog goes: its end code, or its window destroyed.
+bool destroyInner = false;
+HWND outerDialog = nullptr;
+HWND focusBeforeInner = nullptr;
+HWND activeAfterInner = nullptr;
+HWND focusAfterInner = nullptr;
+bool focusInsideOuter = false;
+
+TEST_F(DialogTest, ClosingANestedModalDialogGivesActivationAndFocusBackToTheOuterOne)
+{
+    HWND owner = CreateWindowEx(0, "Recorder", "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 600, 400, nullptr,
+                                nullptr, nullptr, nullptr);
+    for (bool destroy : {false, true})
+    {
+        SCOPED_TRACE(destroy ? "inner window destroyed" : "inner dialog ended");
+        destroyInner = destroy;
+        outerDialog = focusBeforeInner = activeAfterInner = focusAfterInner = nullptr;
+        focusInsideOuter = false;
+        Display().QueueStep([] {
+            focusBeforeInner = GetFocus();
+            HeadlessDisplay::PressKey('D', KeyAlt); // opens the inner dialog
+        });
+        Display().QueueStep([] {
+            HWND inner = GetActiveWindow();
+            outerDialog = GetWindow(inner, GW_OWNER);
+            if (destroyInner)
+                DestroyWindow(inner);
+            else
+                HeadlessDisplay::PressKey(VK_ESCAPE);
+        });
+        Display().QueueStep([] { // back in the outer dialog's loop
+            activeAfterInner = GetActiveWindow();
+            focusAfterInner = GetFocus();
+            focusInsideOuter = focusAfterInner && IsChild(outerDialog, focusAfterInner);
+            HeadlessDisplay::PressKey(VK_ESCAPE);
+        });
+        EXPECT_EQ(DialogBoxParam(nullptr, "IDD_TEST", owner, TestDialogProc, 0), IDCANCEL);
+        ASSERT_NE(outerDialog, nullptr);
+        EXPECT_NE(outerDialog, owner);
+        EXPECT_EQ(activeAfterInner, outerDialog);
+        EXPECT_TRUE(focusInsideOuter);
+        EXPECT_EQ(focusAfterInner, focusBeforeInner);
+        EXPECT_EQ(GetActiveWindow(), owner);
+    }
+    DestroyWindow(owner);
+}
+
 TEST_F(DialogTest, QuitInsideAModalLoopCancelsAndIsPassedOn)
 {
     Display().QueueStep([] { PostQuitMessage(5); });
