@@ -1,0 +1,64 @@
+#pragma once
+
+// The plain settings that the sheets, the pages and the result cards of the
+// dialogs' tests read.
+
+#include "forms/pages/FormPageServices.h"
+#include "objects/results/ResultSettings.h"
+#include "objects/results/ResultsSetup.h"
+#include "objects/results/TableStyle.h"
+#include "sheets/SheetServices.h"
+#include "shell/datafiles/LengthsAndPercents.h"
+
+#include "core/text/String.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace dialogtest {
+
+class PlainSheetSettings : public SheetSettings
+{
+public:
+    bool UsesSmoothing() const override { return false; }
+    int GetLastFormNumber() const override { return 128; }
+    void SetLastFormNumber(int) override {}
+    int GetJpegQuality() const override { return 90; }
+};
+
+class PlainPageSettings : public FormPageSettings
+{
+public:
+    std::vector<Skin> GetFormSkins() override { return {}; }
+    bool UsesNumberedNames() const override { return false; }
+    bool UsesNumberedTitles() const override { return false; }
+};
+
+class PlainResultsSetup : public ResultsSetup
+{
+public:
+    String FormatLength(int length) const override { return ::FormatLength(length); }
+    int ParseLength(const String& text) const override { return ::ParseLength(text); }
+    String FormatPercent(double value, int decimals) const override { return ::FormatPercent(value, decimals); }
+    double ParsePercent(const String& text) const override { return ::ParsePercent(text); }
+    int GetPercentDecimals() const override { return 1; }
+    int GetValueDecimals() const override { return 2; }
+};
+
+// Built-in colours are told apart from the list's own by their high bit.
+class PlainResultSettings : public ResultSettings
+{
+public:
+    std::vector<TableStyle>& GetTableStyles() override { return styles; }
+    const std::vector<std::uint32_t>& GetColourList() const override { return colours; }
+    int GetPaletteCount() const override { return 0; }
+    std::vector<std::uint32_t> GetPaletteColours(int) const override { return {}; }
+    std::uint32_t GetBuiltInColour(int index) const override { return static_cast<std::uint32_t>(0x100000 + index); }
+    String GetLanguageCode() const override { return "FR"; }
+    String FindMediaFile(const String&) const override { return String(); }
+
+    std::vector<TableStyle> styles;
+    std::vector<std::uint32_t> colours;
+};
+
+} // namespace dialogtest
