@@ -9,6 +9,7 @@
 #include "objects/results/TableStyle.h"
 #include "sheets/SheetServices.h"
 #include "shell/datafiles/LengthsAndPercents.h"
+#include "study/StudyShellValues.h"
 
 #include "core/text/String.h"
 
@@ -59,6 +60,19 @@ public:
 
     std::vector<TableStyle> styles;
     std::vector<std::uint32_t> colours;
+};
+
+// The shell's values of a study that opens its survey plainly and shows nothing.
+class QuietShellValues : public StudyShellValues
+{
+public:
+    int GetSurveyOpenMode() const override { return 0; }
+    bool IsRecomputeAsked() const override { return false; }
+    void ClearRecomputeAsked() override {}
+    String GetOfficeSetting() const override { return String(); }
+    void EnableEditing() override {}
+    XMLAttributes GetLanguageAttributes(const String&) const override { return XMLAttributes(); }
+    void ShowSheet(Study&, Sheet&) override {}
 };
 
 } // namespace dialogtest
