@@ -10,10 +10,12 @@
 #include "sheets/SheetServices.h"
 #include "shell/datafiles/LengthsAndPercents.h"
 #include "study/StudyShellValues.h"
+#include "ui/sys/FileQuestions.h"
 
 #include "core/text/String.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace dialogtest {
@@ -73,6 +75,20 @@ public:
     void EnableEditing() override {}
     XMLAttributes GetLanguageAttributes(const String&) const override { return XMLAttributes(); }
     void ShowSheet(Study&, Sheet&) override {}
+};
+
+// Answers every file question with the same path, keeping the last question.
+class AnsweringChooser : public FileChooser
+{
+public:
+    bool Choose(const FileQuestion& question, File* chosen) override
+    {
+        asked = question;
+        *chosen = File(answer.c_str());
+        return true;
+    }
+    std::string answer;
+    FileQuestion asked;
 };
 
 } // namespace dialogtest
