@@ -1,3 +1,4 @@
+#include "DialogsTestSupport.h"
 #include "DrivenDialog.h"
 
 #include "core/Service.h"
@@ -125,19 +126,6 @@ public:
     void ShowError(const String& text) override { said.push_back(text.GetText()); }
     void ShowWarning(const String& text) override { said.push_back(text.GetText()); }
     std::vector<std::string> said;
-};
-
-class DatabaseChosenFile : public FileChooser
-{
-public:
-    bool Choose(const FileQuestion& question, File* chosen) override
-    {
-        asked = question;
-        *chosen = File(answer.c_str());
-        return true;
-    }
-    std::string answer;
-    FileQuestion asked;
 };
 
 class DatabaseSheetTest : public ::testing::Test
@@ -554,7 +542,7 @@ TEST_F(DatabaseSheetTest, PageTextsAreSavedAsTabSeparatedLines)
     const std::filesystem::path target = folder / "Variables.txt";
     std::filesystem::remove(target);
     study.path = File((folder / "Enquete.hyp").string().c_str());
-    DatabaseChosenFile chooser;
+    dialogtest::AnsweringChooser chooser;
     chooser.answer = target.string();
     ScopedService<FileChooser> chooserService{&chooser};
     DatabaseSheetRun run(study, false);

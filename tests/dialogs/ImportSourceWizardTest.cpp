@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "DialogsTestSupport.h"
 #include "core/Service.h"
 #include "dialogs/ImportFieldPages.h"
 #include "dialogs/ImportNetWaitDialog.h"
@@ -55,18 +56,6 @@ void SourceWizClick(Window& window, int id)
 }
 
 bool SourceWizShown(Window& window, int id) { return platform::IsWindowVisible(window.GetItem(id).GetHandle()); }
-
-class SourceWizShellValues : public StudyShellValues
-{
-public:
-    int GetSurveyOpenMode() const override { return 0; }
-    bool IsRecomputeAsked() const override { return false; }
-    void ClearRecomputeAsked() override {}
-    String GetOfficeSetting() const override { return String(); }
-    void EnableEditing() override {}
-    XMLAttributes GetLanguageAttributes(const String&) const override { return XMLAttributes(); }
-    void ShowSheet(Study&, Sheet&) override {}
-};
 
 class SourceWizChooser : public FileChooser
 {
@@ -164,7 +153,7 @@ protected:
     }
 
     std::filesystem::path folder;
-    SourceWizShellValues values;
+    dialogtest::QuietShellValues values;
     ScopedService<StudyShellValues> valuesService{&values};
     SourceWizChooser chooser;
     ScopedService<FileChooser> chooserService{&chooser};

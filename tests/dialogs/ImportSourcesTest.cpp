@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "DialogsTestSupport.h"
 #include "core/Service.h"
 #include "dialogs/ImportFieldPages.h"
 #include "dialogs/ImportSourcePages.h"
@@ -65,18 +66,6 @@ std::vector<std::string> SourcesListLines(Window& window, int id)
 
 bool SourcesShown(Window& window, int id) { return platform::IsWindowVisible(window.GetItem(id).GetHandle()); }
 
-class SourcesShellValues : public StudyShellValues
-{
-public:
-    int GetSurveyOpenMode() const override { return 0; }
-    bool IsRecomputeAsked() const override { return false; }
-    void ClearRecomputeAsked() override {}
-    String GetOfficeSetting() const override { return String(); }
-    void EnableEditing() override {}
-    XMLAttributes GetLanguageAttributes(const String&) const override { return XMLAttributes(); }
-    void ShowSheet(Study&, Sheet&) override {}
-};
-
 class SourcesChooser : public FileChooser
 {
 public:
@@ -130,7 +119,7 @@ protected:
     }
 
     std::filesystem::path folder;
-    SourcesShellValues values;
+    dialogtest::QuietShellValues values;
     ScopedService<StudyShellValues> valuesService{&values};
 };
 

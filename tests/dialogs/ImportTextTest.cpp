@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "DialogsTestSupport.h"
 #include "core/Service.h"
 #include "dialogs/ImportFieldPages.h"
 #include "dialogs/ImportText.h"
@@ -152,25 +153,9 @@ TEST_F(ImportTextTest, SurveyFieldsJoinRepeatedColumnsAndGuessTypes)
     EXPECT_FALSE(ImportTextSurvey(missing));
 }
 
-namespace {
-
-class ImportShellValues : public StudyShellValues
-{
-public:
-    int GetSurveyOpenMode() const override { return 0; }
-    bool IsRecomputeAsked() const override { return false; }
-    void ClearRecomputeAsked() override {}
-    String GetOfficeSetting() const override { return String(); }
-    void EnableEditing() override {}
-    XMLAttributes GetLanguageAttributes(const String&) const override { return XMLAttributes(); }
-    void ShowSheet(Study&, Sheet&) override {}
-};
-
-} // namespace
-
 TEST_F(ImportTextTest, OpeningATextSourceImportsIt)
 {
-    ImportShellValues values;
+    dialogtest::QuietShellValues values;
     ScopedService<StudyShellValues> valuesService{&values};
     const String path = Write("open.txt", "Age\tVille\n20\tParis\n30\tLyon\n");
     DBase database{File(path), String()};
@@ -268,7 +253,7 @@ TEST_F(ImportPagesTest, TheChosenFieldsBecomeTheSurveysQuestions)
         },
     };
     bool imported = false;
-    ImportShellValues values;
+    dialogtest::QuietShellValues values;
     ScopedService<StudyShellValues> valuesService{&values};
     ASSERT_TRUE(OpenSurveyDatabase(database, false, nullptr, &imported, &pages));
     ASSERT_EQ(database.GetQuestionCount(), 2) << "the two chosen fields, in the order chosen";
@@ -283,7 +268,7 @@ TEST_F(ImportPagesTest, ACancelledWizardImportsNothingAndSaysNothing)
     DBase database{File(path), String()};
     SteppedTextImportPages pages;
     pages.steps = {[](PropSheet& w) { w.PressButton(platform::IDCANCEL); }};
-    ImportShellValues values;
+    dialogtest::QuietShellValues values;
     ScopedService<StudyShellValues> valuesService{&values};
     EXPECT_FALSE(OpenSurveyDatabase(database, false, nullptr, nullptr, &pages));
     EXPECT_EQ(database.GetQuestionCount(), 0);

@@ -1,3 +1,4 @@
+#include "DialogsTestSupport.h"
 #include "DrivenDialog.h"
 
 #include "core/Service.h"
@@ -40,49 +41,6 @@ namespace
 {
 
 constexpr int GroupTestBase = InsertGroupDialog::RulesBase;
-
-class GroupTestSheetSettings : public SheetSettings
-{
-public:
-    bool UsesSmoothing() const override { return false; }
-    int GetLastFormNumber() const override { return 128; }
-    void SetLastFormNumber(int) override {}
-    int GetJpegQuality() const override { return 90; }
-};
-
-class GroupTestPageSettings : public FormPageSettings
-{
-public:
-    std::vector<Skin> GetFormSkins() override { return {}; }
-    bool UsesNumberedNames() const override { return false; }
-    bool UsesNumberedTitles() const override { return false; }
-};
-
-class GroupTestResultsSetup : public ResultsSetup
-{
-public:
-    String FormatLength(int length) const override { return ::FormatLength(length); }
-    int ParseLength(const String& text) const override { return ::ParseLength(text); }
-    String FormatPercent(double value, int decimals) const override { return ::FormatPercent(value, decimals); }
-    double ParsePercent(const String& text) const override { return ::ParsePercent(text); }
-    int GetPercentDecimals() const override { return 1; }
-    int GetValueDecimals() const override { return 2; }
-};
-
-class GroupTestResultSettings : public ResultSettings
-{
-public:
-    std::vector<TableStyle>& GetTableStyles() override { return styles; }
-    const std::vector<std::uint32_t>& GetColourList() const override { return colours; }
-    int GetPaletteCount() const override { return 0; }
-    std::vector<std::uint32_t> GetPaletteColours(int) const override { return {}; }
-    std::uint32_t GetBuiltInColour(int index) const override { return static_cast<std::uint32_t>(0x100000 + index); }
-    String GetLanguageCode() const override { return "FR"; }
-    String FindMediaFile(const String&) const override { return String(); }
-
-    std::vector<TableStyle> styles;
-    std::vector<std::uint32_t> colours;
-};
 
 void GroupTestNotify(Window& w, int id, unsigned code)
 {
@@ -171,10 +129,10 @@ protected:
     GroupObject* Card() const { return dynamic_cast<GroupObject*>(sheet->FindFirstObject(KindGroupCard, false, true)); }
 
     PlainStudySettings studySettings;
-    GroupTestSheetSettings sheetSettings;
-    GroupTestPageSettings pageSettings;
-    GroupTestResultsSetup resultsSetup;
-    GroupTestResultSettings resultSettings;
+    dialogtest::PlainSheetSettings sheetSettings;
+    dialogtest::PlainPageSettings pageSettings;
+    dialogtest::PlainResultsSetup resultsSetup;
+    dialogtest::PlainResultSettings resultSettings;
     DrawnObjectRoles roles;
     ScopedService<ResultsSetup> resultsService{&resultsSetup};
     ScopedService<ResultSettings> resultSettingsService{&resultSettings};

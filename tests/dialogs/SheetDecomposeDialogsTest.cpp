@@ -1,5 +1,6 @@
 // The automatic and the manual decomposition of a segmentation tree's node,
 // driven on a small study whose answers make every score known by hand.
+#include "DialogsTestSupport.h"
 #include "DrivenDialog.h"
 
 #include "core/Service.h"
@@ -51,40 +52,6 @@ namespace {
 using dialogtest::Driven;
 
 std::string SddUtf8(const String& text) { return text.ToUTF8().GetText(); }
-
-class SddSheetSettings : public SheetSettings
-{
-public:
-    bool UsesSmoothing() const override { return false; }
-    int GetLastFormNumber() const override { return 128; }
-    void SetLastFormNumber(int) override {}
-    int GetJpegQuality() const override { return 90; }
-};
-
-class SddResultsSetup : public ResultsSetup
-{
-public:
-    String FormatLength(int length) const override { return ::FormatLength(length); }
-    int ParseLength(const String& text) const override { return ::ParseLength(text); }
-    String FormatPercent(double value, int decimals) const override { return ::FormatPercent(value, decimals); }
-    double ParsePercent(const String& text) const override { return ::ParsePercent(text); }
-    int GetPercentDecimals() const override { return 1; }
-    int GetValueDecimals() const override { return 2; }
-};
-
-class SddResultSettings : public ResultSettings
-{
-public:
-    std::vector<TableStyle>& GetTableStyles() override { return styles; }
-    const std::vector<std::uint32_t>& GetColourList() const override { return colours; }
-    int GetPaletteCount() const override { return 0; }
-    std::vector<std::uint32_t> GetPaletteColours(int) const override { return {}; }
-    std::uint32_t GetBuiltInColour(int index) const override { return static_cast<std::uint32_t>(0x100000 + index); }
-    String GetLanguageCode() const override { return "FR"; }
-    String FindMediaFile(const String&) const override { return String(); }
-    std::vector<TableStyle> styles;
-    std::vector<std::uint32_t> colours;
-};
 
 class SddEditingShell : public SheetEditingShell
 {
@@ -200,9 +167,9 @@ protected:
     int NodeCount() const { return sheet->CountObjects(KindTreeNode, false, true); }
 
     PlainStudySettings studySettings;
-    SddSheetSettings sheetSettings;
-    SddResultsSetup resultsSetup;
-    SddResultSettings resultSettings;
+    dialogtest::PlainSheetSettings sheetSettings;
+    dialogtest::PlainResultsSetup resultsSetup;
+    dialogtest::PlainResultSettings resultSettings;
     DrawnObjectRoles roles;
     SddEditingShell editingShell;
     SddGroupCards groupCards;

@@ -1,3 +1,4 @@
+#include "DialogsTestSupport.h"
 #include "DrivenDialog.h"
 
 #include "core/Service.h"
@@ -52,49 +53,6 @@
 namespace {
 
 using dialogtest::IsShown;
-
-class SheetDialogsSheetSettings : public SheetSettings
-{
-public:
-    bool UsesSmoothing() const override { return false; }
-    int GetLastFormNumber() const override { return 128; }
-    void SetLastFormNumber(int) override {}
-    int GetJpegQuality() const override { return 90; }
-};
-
-class SheetDialogsPageSettings : public FormPageSettings
-{
-public:
-    std::vector<Skin> GetFormSkins() override { return {}; }
-    bool UsesNumberedNames() const override { return false; }
-    bool UsesNumberedTitles() const override { return false; }
-};
-
-class SheetDialogsResultsSetup : public ResultsSetup
-{
-public:
-    String FormatLength(int length) const override { return ::FormatLength(length); }
-    int ParseLength(const String& text) const override { return ::ParseLength(text); }
-    String FormatPercent(double value, int decimals) const override { return ::FormatPercent(value, decimals); }
-    double ParsePercent(const String& text) const override { return ::ParsePercent(text); }
-    int GetPercentDecimals() const override { return 1; }
-    int GetValueDecimals() const override { return 2; }
-};
-
-class SheetDialogsResultSettings : public ResultSettings
-{
-public:
-    std::vector<TableStyle>& GetTableStyles() override { return styles; }
-    const std::vector<std::uint32_t>& GetColourList() const override { return colours; }
-    int GetPaletteCount() const override { return 0; }
-    std::vector<std::uint32_t> GetPaletteColours(int) const override { return {}; }
-    std::uint32_t GetBuiltInColour(int index) const override { return static_cast<std::uint32_t>(0x100000 + index); }
-    String GetLanguageCode() const override { return "FR"; }
-    String FindMediaFile(const String&) const override { return String(); }
-
-    std::vector<TableStyle> styles;
-    std::vector<std::uint32_t> colours;
-};
 
 class SheetDialogsProfileMenu : public ConstraintProfileMenu
 {
@@ -177,12 +135,12 @@ protected:
     }
 
     PlainStudySettings studySettings;
-    SheetDialogsSheetSettings sheetSettings;
-    SheetDialogsPageSettings pageSettings;
+    dialogtest::PlainSheetSettings sheetSettings;
+    dialogtest::PlainPageSettings pageSettings;
     SheetDialogsProfileMenu profileMenu;
-    SheetDialogsResultsSetup resultsSetup;
+    dialogtest::PlainResultsSetup resultsSetup;
     ScopedService<ResultsSetup> resultsService{&resultsSetup};
-    SheetDialogsResultSettings resultSettings;
+    dialogtest::PlainResultSettings resultSettings;
     ScopedService<ResultSettings> resultSettingsService{&resultSettings};
     DrawnObjectRoles roles;
     ScopedService<SheetObjectRoles> rolesService{&roles};

@@ -1,3 +1,4 @@
+#include "DialogsTestSupport.h"
 #include "DrivenDialog.h"
 
 #include "core/Service.h"
@@ -164,19 +165,6 @@ TEST_F(ValueListTest, SavedDefinitionsKeepOneCopyAndTheEditorOpensWithoutAny)
     study.structuredLists.RemoveAll();
 }
 
-class ValueListChooser : public FileChooser
-{
-public:
-    bool Choose(const FileQuestion& question, File* chosen) override
-    {
-        asked = question;
-        *chosen = File(answer.c_str());
-        return true;
-    }
-    std::string answer;
-    FileQuestion asked;
-};
-
 TEST_F(ValueListTest, ThePageMenuSavesTheListAsAnHtmlFile)
 {
     const std::filesystem::path folder = std::filesystem::path(SUITE_OUTPUT_DIR) / "valuelist";
@@ -185,7 +173,7 @@ TEST_F(ValueListTest, ThePageMenuSavesTheListAsAnHtmlFile)
     std::filesystem::remove(target);
     study.path = File((folder / "Enquete.hyp").string().c_str());
     study.structuredLists.AddString("[Nom]");
-    ValueListChooser chooser;
+    dialogtest::AnsweringChooser chooser;
     chooser.answer = target.string();
     ScopedService<FileChooser> chooserService{&chooser};
     Sheet* sheet = static_cast<SheetList&>(*study.sheets).Add(std::make_unique<Sheet>(&study));

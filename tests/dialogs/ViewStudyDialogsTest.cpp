@@ -1,4 +1,5 @@
 // The styles list and the relation study that the view's commands open.
+#include "DialogsTestSupport.h"
 #include "DrivenDialog.h"
 
 #include "core/Service.h"
@@ -54,41 +55,6 @@ using dialogtest::Driven;
 std::string VsdUtf8(const String& text) { return text.ToUTF8().GetText(); }
 
 bool VsdEnabled(Window& w, int id) { return platform::IsWindowEnabled(w.GetItem(id).GetHandle()); }
-
-class VsdSheetSettings : public SheetSettings
-{
-public:
-    bool UsesSmoothing() const override { return false; }
-    int GetLastFormNumber() const override { return 128; }
-    void SetLastFormNumber(int) override {}
-    int GetJpegQuality() const override { return 90; }
-};
-
-class VsdResultsSetup : public ResultsSetup
-{
-public:
-    String FormatLength(int length) const override { return ::FormatLength(length); }
-    int ParseLength(const String& text) const override { return ::ParseLength(text); }
-    String FormatPercent(double value, int decimals) const override { return ::FormatPercent(value, decimals); }
-    double ParsePercent(const String& text) const override { return ::ParsePercent(text); }
-    int GetPercentDecimals() const override { return 1; }
-    int GetValueDecimals() const override { return 2; }
-};
-
-class VsdResultSettings : public ResultSettings
-{
-public:
-    std::vector<TableStyle>& GetTableStyles() override { return styles; }
-    const std::vector<std::uint32_t>& GetColourList() const override { return colours; }
-    int GetPaletteCount() const override { return 0; }
-    std::vector<std::uint32_t> GetPaletteColours(int) const override { return {}; }
-    std::uint32_t GetBuiltInColour(int index) const override { return static_cast<std::uint32_t>(0x100000 + index); }
-    String GetLanguageCode() const override { return "FR"; }
-    String FindMediaFile(const String&) const override { return String(); }
-
-    std::vector<TableStyle> styles;
-    std::vector<std::uint32_t> colours;
-};
 
 class VsdEditingShell : public SheetEditingShell
 {
@@ -208,9 +174,9 @@ protected:
 
     std::filesystem::path folder;
     PlainStudySettings studySettings;
-    VsdSheetSettings sheetSettings;
-    VsdResultsSetup resultsSetup;
-    VsdResultSettings resultSettings;
+    dialogtest::PlainSheetSettings sheetSettings;
+    dialogtest::PlainResultsSetup resultsSetup;
+    dialogtest::PlainResultSettings resultSettings;
     DrawnObjectRoles roles;
     ScopedService<ResultsSetup> resultsService{&resultsSetup};
     ScopedService<ResultSettings> resultSettingsService{&resultSettings};
