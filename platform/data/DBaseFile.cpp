@@ -1,4 +1,5 @@
 #include "platform/data/DataSource.h"
+#include "platform/data/TableFileBytes.h"
 
 #include <cctype>
 #include <cstring>
@@ -41,14 +42,6 @@ struct DBaseColumn
     int length = 0;
     int decimals = 0;
 };
-
-unsigned DBaseWord(const unsigned char* bytes) { return bytes[0] | (bytes[1] << 8u); }
-
-std::uint32_t DBaseLong(const unsigned char* bytes)
-{
-    return static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8u) |
-           (static_cast<std::uint32_t>(bytes[2]) << 16u) | (static_cast<std::uint32_t>(bytes[3]) << 24u);
-}
 
 std::uint32_t DBaseBigLong(const unsigned char* bytes)
 {
@@ -170,19 +163,19 @@ void DBaseBinaryValue(const DBaseColumn& column, const unsigned char* bytes, Dat
 {
     value.null = false;
     if (column.kind == 'I' && column.length == 4)
-        value.integer = static_cast<std::int32_t>(DBaseLong(bytes));
+        value.integer = static_cast<std::int32_t>(LittleLong(bytes));
     else if ((column.kind == 'B' || column.kind == 'Y') && column.length == 8)
     {
-        std::uint64_t bits = DBaseLong(bytes) | (static_cast<std::uint64_t>(DBaseLong(bytes + 4)) << 32u);
+        std::uint64_t bits = LittleLong(bytes) | (static_cast<std::uint64_t>(LittleLong(bytes + 4)) << 32u);
         if (column.kind == 'B')
             std::memcpy(&value.real, &bits, sizeof value.real);
         else
             value.real = static_cast<double>(static_cast<std::int64_t>(bits)) / 10000.0;
     }
-    else if (column.kind == 'T' && column.length == 8 && DBaseLong(bytes) != 0)
+    else if (column.kind == 'T' && column.length == 8 && LittleLong(bytes) != 0)
     {
-        DBaseJulianDate(static_cast<long>(DBaseLong(bytes)), value.year, value.month, value.day);
-        const std::uint32_t seconds = DBaseLong(bytes + 4) / 1000;
+        DBaseJulianDate(static_cast<long>(LittleLong(bytes)), value.year, value.month, value.day);
+        const std::uint32_t seconds = LittleLong(bytes + 4) / 1000;
         value.hour = static_cast<int>(seconds / 3600);
         value.minute = static_cast<int>(seconds / 60 % 60);
         value.second = static_cast<int>(seconds % 60);
@@ -241,14 +234,14 @@ public:
         if (!file.read(reinterpret_cast<char*>(header), DBaseHeaderSize))
             return Fail("Fichier dBase trop court");
         version = header[0];
-        records = DBaseLong(header + 4);
-        headerLength = static_cast<int>(DBaseWord(header + 8));
-        recordLength = static_cast<int>(DBaseWord(header + 10));
+        records = LittleLong(header + 4);
+        headerLength = static_cast<int>(LittleWord(header + 8));
+        recordLength = static_cast<int>(LittleWord(header + 10));
         if (!ReadDescriptors())
             return false;
         if (static_cast<std::int64_t>(headerLength) + static_cast<std::int64_t>(records) * recordLength > size)
             return Fail("Fichier dBase tronqué");
-        name = TableName(path);
+        name = TableNameOfFile(path);
         return OpenMemo(path);
     }
 
@@ -298,14 +291,6 @@ private:
     {
         error = text;
         return false;
-    }
-
-    static std::string TableName(const std::string& path)
-    {
-        const size_t slash = path.find_last_of('/');
-        std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
-        const size_t dot = file.find_last_of('.');
-        return dot == std::string::npos || dot == 0 ? file : file.substr(0, dot);
     }
 
     bool ReadDescriptors()
@@ -371,7 +356,7 @@ private:
             return Fail("Fichier mémo endommagé");
         memoKind = fox ? DBaseMemoKind::FoxPro : DBaseMemoKind::DBase;
         // dBase III memo files have 512-byte blocks; dBase IV states its own.
-        const unsigned stated = fox ? (head[6] << 8u) | head[7] : DBaseWord(head + 20);
+        const unsigned stated = fox ? (head[6] << 8u) | head[7] : LittleWord(head + 20);
         memoBlock = fox || (version != 0x83 && stated != 0) ? static_cast<int>(stated) : DBaseMemoDefaultBlock;
         if (memoBlock <= 0)
             return Fail("Fichier mémo endommagé");
@@ -382,7 +367,7 @@ private:
     static std::uint32_t MemoBlockNumber(const DBaseColumn& column, const char* bytes)
     {
         if (column.length == 4)
-            return DBaseLong(reinterpret_cast<const unsigned char*>(bytes));
+            return LittleLong(reinterpret_cast<const unsigned char*>(bytes));
         const std::string digits = DBaseTrimmed(bytes, column.length);
         std::uint64_t block = 0;
         for (char c : digits)
@@ -420,7 +405,7 @@ private:
         else if (headBytes == 8 && head[0] == 0xFF && head[1] == 0xFF && head[2] == 0x08 && head[3] == 0x00)
         {
             from = start + 8;
-            length = static_cast<std::int64_t>(DBaseLong(head + 4)) - 8;
+            length = static_cast<std::int64_t>(LittleLong(head + 4)) - 8;
             if (length < 0)
                 return value;
         }
@@ -458,13 +443,7 @@ private:
 
 std::unique_ptr<DataSource> OpenDBaseFile(const std::string& path, std::string& error)
 {
-    auto source = std::make_unique<DBaseFile>();
-    if (!source->Open(path))
-    {
-        error = source->LastError();
-        return nullptr;
-    }
-    return source;
+    return OpenTableFile<DBaseFile>(path, error);
 }
 
 } // namespace platform

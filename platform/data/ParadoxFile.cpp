@@ -1,4 +1,5 @@
 #include "platform/data/DataSource.h"
+#include "platform/data/TableFileBytes.h"
 
 #include <cstring>
 #include <fstream>
@@ -45,14 +46,6 @@ struct ParadoxColumn
     int offset = 0;
     int size = 0;
 };
-
-unsigned ParadoxWord(const unsigned char* bytes) { return bytes[0] | (bytes[1] << 8u); }
-
-std::uint32_t ParadoxLongWord(const unsigned char* bytes)
-{
-    return static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8u) |
-           (static_cast<std::uint32_t>(bytes[2]) << 16u) | (static_cast<std::uint32_t>(bytes[3]) << 24u);
-}
 
 bool ParadoxAllZero(const unsigned char* bytes, int count)
 {
@@ -223,23 +216,23 @@ public:
         unsigned char head[ParadoxLongHeader];
         if (size < ParadoxLongHeader || !file.read(reinterpret_cast<char*>(head), ParadoxLongHeader))
             return Fail("Fichier Paradox trop court");
-        recordSize = static_cast<int>(ParadoxWord(head));
-        headerSize = static_cast<int>(ParadoxWord(head + 2));
+        recordSize = static_cast<int>(LittleWord(head));
+        headerSize = static_cast<int>(LittleWord(head + 2));
         blockSize = head[5] * 1024;
-        records = ParadoxLongWord(head + 6);
-        fileBlocks = static_cast<int>(ParadoxWord(head + 0x0C));
-        firstBlock = static_cast<int>(ParadoxWord(head + 0x0E));
-        const int fields = static_cast<int>(ParadoxWord(head + 0x21));
+        records = LittleLong(head + 6);
+        fileBlocks = static_cast<int>(LittleWord(head + 0x0C));
+        firstBlock = static_cast<int>(LittleWord(head + 0x0E));
+        const int fields = static_cast<int>(LittleWord(head + 0x21));
         if (head[4] != 0 && head[4] != 2)
             return Fail("Fichier Paradox non reconnu");
-        if (ParadoxLongWord(head + 0x25) != 0)
+        if (LittleLong(head + 0x25) != 0)
             return Fail("Table Paradox protégée par un mot de passe");
         if (recordSize <= 0 || fields <= 0 || blockSize <= 0 || head[5] > 32 || headerSize > size)
             return Fail("Fichier Paradox endommagé");
         const int version = head[0x39];
         if (!ReadFields(fields, version >= 5 ? ParadoxLongHeader : ParadoxBaseHeader, version >= 12 ? 261 : 79))
             return false;
-        name = TableName(path);
+        name = TableNameOfFile(path);
         return true;
     }
 
@@ -279,14 +272,6 @@ private:
     {
         error = text;
         return false;
-    }
-
-    static std::string TableName(const std::string& path)
-    {
-        const size_t slash = path.find_last_of('/');
-        std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
-        const size_t dot = file.find_last_of('.');
-        return dot == std::string::npos || dot == 0 ? file : file.substr(0, dot);
     }
 
     // The types and sizes, then past the pointers and the table name, the names.
@@ -347,13 +332,13 @@ private:
             file.seekg(start);
             if (!file.read(reinterpret_cast<char*>(head), ParadoxBlockHead))
                 return Fail("Fichier Paradox tronqué");
-            const int lastOffset = static_cast<std::int16_t>(ParadoxWord(head + 4));
+            const int lastOffset = static_cast<std::int16_t>(LittleWord(head + 4));
             const int inBlock = lastOffset < 0 ? 0 : lastOffset / recordSize + 1;
             if (ParadoxBlockHead + static_cast<std::int64_t>(inBlock) * recordSize > blockSize)
                 return Fail("Fichier Paradox endommagé");
             for (int r = 0; r < inBlock && places.size() < records; r++)
                 places.push_back(start + ParadoxBlockHead + static_cast<std::int64_t>(r) * recordSize);
-            block = static_cast<int>(ParadoxWord(head));
+            block = static_cast<int>(LittleWord(head));
         }
         return true;
     }
@@ -375,13 +360,7 @@ private:
 
 std::unique_ptr<DataSource> OpenParadoxFile(const std::string& path, std::string& error)
 {
-    auto source = std::make_unique<ParadoxFile>();
-    if (!source->Open(path))
-    {
-        error = source->LastError();
-        return nullptr;
-    }
-    return source;
+    return OpenTableFile<ParadoxFile>(path, error);
 }
 
 } // namespace platform
