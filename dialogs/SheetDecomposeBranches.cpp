@@ -1,5 +1,7 @@
 #include "dialogs/SheetDecomposeBranches.h"
 
+#include "objects/cards/tree/NodeCondition.h"
+
 #include "core/containers/Array.h"
 #include "core/text/NumberText.h"
 #include "study/Profile.h"
@@ -67,19 +69,6 @@ bool RecogniseNumeric(const Survey& survey, const std::vector<const Profile*>& c
     return true;
 }
 
-// The first question that the profile tests alone, closed or numeric.
-Question* BranchesQuestion(const Survey& survey, const Profile& profile)
-{
-    Array<int> codes;
-    if (Question* closed = profile.GetQuestionCodes(survey, codes))
-        return closed;
-    double lower = 0;
-    double upper = 0;
-    bool lowerIncluded = false;
-    bool upperIncluded = false;
-    return profile.GetQuestionInterval(survey, lower, upper, lowerIncluded, upperIncluded);
-}
-
 } // namespace
 
 std::vector<Question*> DecomposeQuestions(const Survey& survey, unsigned typeMask)
@@ -116,7 +105,7 @@ bool RecogniseBranches(const Survey& survey, const std::vector<const Profile*>& 
     out = DecomposeBranches();
     if (children.empty())
         return false;
-    out.question = BranchesQuestion(survey, *children.front());
+    out.question = NodeConditionQuestion(*children.front(), survey);
     const bool recognised = out.question && (out.question->IsClosed() ? RecogniseClosed(survey, children, out)
                                                                         : RecogniseNumeric(survey, children, out));
     if (!recognised)

@@ -2,6 +2,7 @@
 // question and described category, its filter caption, its caption of
 // counts and percentages, its colours, and the layout of its parts.
 #include "objects/cards/tree/NodeObject.h"
+#include "objects/cards/tree/NodeCondition.h"
 #include "objects/cards/group/GroupBoldText.h"
 
 #include "objects/ObjectServices.h"
@@ -46,8 +47,8 @@ int NodeFadedColour(int colour, double share)
     return faded;
 }
 
-// The question of a profile that is a single condition: codes of a closed
-// question or one range of a numeric one; null otherwise.
+} // namespace
+
 Question* NodeConditionQuestion(const Profile& profile, const Survey& survey)
 {
     Array<int> codes;
@@ -59,8 +60,6 @@ Question* NodeConditionQuestion(const Profile& profile, const Survey& survey)
     bool upperIncluded = false;
     return profile.GetQuestionInterval(survey, lower, upper, lowerIncluded, upperIncluded);
 }
-
-} // namespace
 
 void NodeObject::Recompute()
 {
