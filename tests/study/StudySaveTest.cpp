@@ -1,6 +1,7 @@
 #include "core/ProgramVersion.h"
 #include "core/ServerMode.h"
 #include "core/io/File.h"
+#include "core/io/FileHandle.h"
 #include "core/text/StdString.h"
 #include "platform/win/MessageBox.h"
 #include "study/Study.h"
@@ -282,4 +283,20 @@ TEST_F(StudySaveTest, StudyWithoutNameWritesNothing)
         EXPECT_TRUE(study.database->GetFile().IsEmpty());
     }
     EXPECT_TRUE(ListNames(current).empty());
+}
+
+// The study file is replaced whole, yet a study that another program holds
+// open is still refused, and stays as it was.
+TEST_F(StudySaveTest, StudyHeldByAnotherProgramIsRefused)
+{
+    Prepare("save_held", "hyp", false);
+    const std::string former = "Version=5.0.0.1\r\nDonnées=\r\n";
+    std::ofstream(folder + "/etude.hyp", std::ios::binary) << former;
+    FileHandle holder;
+    ASSERT_TRUE(holder.OpenRead(String((folder + "/etude.hyp").c_str())));
+    EXPECT_FALSE(study.Save());
+    EXPECT_EQ(ReadFileBytes(folder + "/etude.hyp"), former);
+    holder.Close();
+    EXPECT_TRUE(study.Save());
+    EXPECT_NE(ReadFileBytes(folder + "/etude.hyp"), former);
 }

@@ -382,3 +382,29 @@ TEST_F(StudyXMLFileTest, WritesTheLayoutInOrder)
     const std::string written = ToStdString(Write(source));
     EXPECT_EQ(written, expected);
 }
+
+// An empty end, or the text older writers left for an unset date, is unset.
+TEST_F(StudyXMLFileTest, UnsetPeriodDatesReadAsUnset)
+{
+    for (const char* end : {"<end/>", "<end>01/01/0001 00:00</end>", "<end>pas une date</end>"})
+    {
+        SCOPED_TRACE(end);
+        study.periodBegin = 0;
+        study.periodEnd = 5;
+        const std::string content = std::string("<publish><period><begin>01/02/2026 08:00</begin>") + end +
+                                    "</period></publish>";
+        ASSERT_TRUE(Read(MakeFile("5.0.0.100", content.c_str())));
+        EXPECT_DOUBLE_EQ(study.periodBegin, DateTime(2026, 2, 1, 8, 0).ToDays());
+        EXPECT_EQ(study.periodEnd, std::string(end) == "<end>pas une date</end>" ? 5 : 0)
+            << "a date that does not parse leaves the field";
+    }
+}
+
+TEST_F(StudyXMLFileTest, ClearLoginIsHashedAsItIsRead)
+{
+    ASSERT_TRUE(Read(MakeFile("5.0.0.100", "<publish><login1>clair</login1></publish>")));
+    const std::string stored = ToStdString(study.accessPasswords[1]);
+    EXPECT_TRUE(platform::IsPasswordHash(stored)) << stored;
+    EXPECT_TRUE(platform::VerifyPassword(stored, "clair"));
+    EXPECT_EQ(ToStdString(Write(study)).find("clair"), std::string::npos);
+}
