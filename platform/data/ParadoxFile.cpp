@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <string>
+#include <utility>
 
 // Paradox tables (.db, versions 3 to 7) read by our own reader. The header
 // (little-endian) gives the record size, the header size, the kind of file
@@ -398,10 +400,12 @@ private:
         const std::uint32_t length = LittleLong(bytes + leader + 4);
         if (length == 0)
             return value;
+        std::string read;
         if (length <= static_cast<std::uint32_t>(leader))
-            value.text.assign(reinterpret_cast<const char*>(bytes), length);
-        else if (!ReadBlob(place, length, value.text))
+            read.assign(reinterpret_cast<const char*>(bytes), length);
+        else if (!ReadBlob(place, length, read))
             return value;
+        value.text = std::move(read);
         value.null = false;
         return value;
     }

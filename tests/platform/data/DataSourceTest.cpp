@@ -1,40 +1,22 @@
 #include "platform/data/DataSource.h"
 
+#include "tests/platform/data/DataFileTestSupport.h"
 #include "tests/support/DBaseFixture.h"
 #include "tests/support/OdbcFixture.h"
-#include "tests/support/TestOutput.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 namespace
 {
 
-class DataSourceTest : public ::testing::Test
+class DataSourceTest : public datatest::DataFileTest
 {
-protected:
-    void SetUp() override
-    {
-        folder = testsupport::PerTestOutput("datasource");
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-    }
-
-    std::string Path(const std::string& name) const { return (folder / name).string(); }
-
-    std::string WriteFile(const std::string& name, const std::string& bytes) const
-    {
-        std::ofstream(Path(name), std::ios::binary) << bytes;
-        return Path(name);
-    }
-
-    std::filesystem::path folder;
 };
 
 // A dBase III memo file: the 512-byte head (the next free block first),

@@ -1,14 +1,12 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/TableFileBytes.h"
 
-#include "tests/support/TestOutput.h"
+#include "tests/platform/data/DataFileTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -196,32 +194,15 @@ std::string ParadoxRecord(const std::string& name, int age, int points, double r
            ParadoxInlineBlob(20, note);
 }
 
-class ParadoxFileTest : public ::testing::Test
+class ParadoxFileTest : public datatest::DataFileTest
 {
 protected:
-    void SetUp() override
-    {
-        folder = testsupport::PerTestOutput("paradox");
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-    }
-
-    std::string Path(const std::string& name) const { return (folder / name).string(); }
-
-    std::string WriteFile(const std::string& name, const std::string& bytes) const
-    {
-        std::ofstream(Path(name), std::ios::binary) << bytes;
-        return Path(name);
-    }
-
     // The table and, beside it, a memo file with its header block alone.
     std::string WriteTable(const std::string& name, const std::string& bytes) const
     {
         WriteFile(name + ".mb", ParadoxMemoHeader());
         return WriteFile(name + ".db", bytes);
     }
-
-    std::filesystem::path folder;
 };
 
 } // namespace
