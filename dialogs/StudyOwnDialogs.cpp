@@ -5,6 +5,7 @@
 #include "dialogs/StageDialog.h"
 #include "dialogs/SurveyImport.h"
 #include "dialogs/SurveyPasswordDialog.h"
+#include "import/NetSurveyFetch.h"
 #include "platform/sys/KnownFolders.h"
 #include "platform/win/WinConstants.h"
 #include "study/Document.h"
@@ -46,8 +47,12 @@ bool StudyOwnDialogs::RunImportWizard(DBase& database, const DBase* previous, bo
     File proposed = File(database.GetSource()).GetPathWithoutExtension() + ".que";
     if (database.IsWebSource()) // the survey's name among the user's documents
     {
+        // A downloaded survey is named after its address: the source without ".net".
+        const String source = database.GetSource();
+        const String name = database.IsWebSource("survey") ? NetSurveyName(source.Left(source.GetLength() - 4))
+                                                           : database.GetName();
         proposed = File(platform::GetDocumentsFolder().c_str());
-        proposed.Append(database.GetName() + ".que", proposed.GetSeparator());
+        proposed.Append(name + ".que", proposed.GetSeparator());
     }
     question.initialFolder = proposed.GetDirectory();
     question.proposedName = proposed.GetName();

@@ -121,6 +121,22 @@ bool NetSurveyFetch::ImportNetSurvey(const String& address, const String& user, 
     return true;
 }
 
+String NetSurveyName(const String& address)
+{
+    const URL url(address);
+    const bool file = url.GetScheme().Compare("file", false) == 0;
+    const bool hosted = !file && HasNetSurveyHost(address);
+    String path = file ? address.MidToEnd(7) : hosted ? String(url.GetPath()) : address;
+    const int end = hosted ? path.FindAnyOf("?#") : -1;
+    if (end >= 0)
+        path = path.Left(end);
+    // "http://host/surveys/" names the folder, not an empty last part.
+    while (!path.IsEmpty() && path[path.GetLength() - 1] == '/')
+        path = path.Left(path.GetLength() - 1);
+    const String name = File(path, '/').GetNameWithoutExtension();
+    return name.IsEmpty() && hosted ? url.GetHost() : name;
+}
+
 void InstallNetSurveyImporter()
 {
     static NetSurveyFetch fetch;

@@ -40,5 +40,10 @@ private:
 // extension.
 String NetSurveyRemoteBase(const String& address);
 
+// The name a survey fetched from the address is saved under: the last
+// non-empty part of the address's path without its extension (and, past a
+// host, without query or anchor), else the host.
+String NetSurveyName(const String& address);
+
 // Installs the fetch as the study's NetSurveyImporter (a static instance).
 void InstallNetSurveyImporter();

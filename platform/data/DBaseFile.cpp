@@ -1,7 +1,6 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/TableFileBytes.h"
 
-#include <cctype>
 #include <cstring>
 #include <algorithm>
 #include <fstream>
@@ -24,8 +23,6 @@ constexpr int DBaseDescriptorSize = 32;
 constexpr char DBaseFieldsEnd = 0x0D;
 constexpr int DBaseMemoHeaderSize = 512;
 constexpr int DBaseMemoDefaultBlock = 512;
-// Longest memo text read: the rest of a longer one is left out.
-constexpr std::int64_t DBaseMaxMemoBytes = 1 << 20;
 
 enum class DBaseMemoKind
 {
@@ -47,28 +44,6 @@ std::uint32_t DBaseBigLong(const unsigned char* bytes)
 {
     return (static_cast<std::uint32_t>(bytes[0]) << 24u) | (static_cast<std::uint32_t>(bytes[1]) << 16u) |
            (static_cast<std::uint32_t>(bytes[2]) << 8u) | static_cast<std::uint32_t>(bytes[3]);
-}
-
-// The memo file beside the table: the table's name with the memo extension,
-// in the case of the table's own extension, else in the other case.
-std::string DBaseMemoPath(const std::string& path, const char* extension, bool upper)
-{
-    const size_t slash = path.find_last_of('/');
-    const size_t dot = path.find_last_of('.');
-    const std::string stem = dot == std::string::npos || (slash != std::string::npos && dot < slash) ? path
-                                                                                                   : path.substr(0, dot);
-    std::string tail = extension;
-    if (upper)
-        for (char& c : tail)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return stem + tail;
-}
-
-bool DBaseHasUpperExtension(const std::string& path)
-{
-    const size_t dot = path.find_last_of('.');
-    return dot != std::string::npos && dot + 1 < path.size() &&
-           std::isupper(static_cast<unsigned char>(path[dot + 1]));
 }
 
 std::string DBaseTrimmed(const char* bytes, int length)
@@ -227,9 +202,7 @@ public:
         file.open(path, std::ios::binary);
         if (!file)
             return Fail("Ouverture du fichier impossible");
-        file.seekg(0, std::ios::end);
-        size = static_cast<std::int64_t>(file.tellg());
-        file.seekg(0);
+        size = SizeOfOpenFile(file);
         unsigned char header[DBaseHeaderSize];
         if (!file.read(reinterpret_cast<char*>(header), DBaseHeaderSize))
             return Fail("Fichier dBase trop court");
@@ -339,18 +312,9 @@ private:
             return true;
         const bool fox = IsFoxProTable();
         const char* extension = fox ? ".fpt" : ".dbt";
-        const bool upper = DBaseHasUpperExtension(path);
-        memo.open(DBaseMemoPath(path, extension, upper), std::ios::binary);
-        if (!memo)
-        {
-            memo.clear();
-            memo.open(DBaseMemoPath(path, extension, !upper), std::ios::binary);
-        }
-        if (!memo)
+        if (!OpenFileBesideTable(memo, path, extension))
             return Fail(fox ? "Fichier mémo FoxPro (.fpt) introuvable" : "Fichier mémo dBase (.dbt) introuvable");
-        memo.seekg(0, std::ios::end);
-        memoSize = static_cast<std::int64_t>(memo.tellg());
-        memo.seekg(0);
+        memoSize = SizeOfOpenFile(memo);
         unsigned char head[DBaseMemoHeaderSize];
         if (memoSize < DBaseMemoHeaderSize || !memo.read(reinterpret_cast<char*>(head), DBaseMemoHeaderSize))
             return Fail("Fichier mémo endommagé");
@@ -411,7 +375,7 @@ private:
         }
         if (length >= 0 && from + length > memoSize)
             return value;
-        const std::int64_t wanted = std::min(length >= 0 ? length : memoSize - from, DBaseMaxMemoBytes);
+        const std::int64_t wanted = std::min(length >= 0 ? length : memoSize - from, MaxMemoBytes);
         std::string text(static_cast<size_t>(wanted), '\0');
         memo.clear();
         memo.seekg(from);

@@ -68,8 +68,9 @@ protected:
 std::unique_ptr<DataSource> OpenDBaseFile(const std::string& path, std::string& error);
 std::unique_ptr<DataSource> OpenSpreadsheetFile(const std::string& path, std::string& error);
 std::unique_ptr<DataSource> OpenAccessFile(const std::string& path, std::string& error);
-// Paradox tables (.db, versions 3 to 7), by our own reader; memo and binary
-// fields (held in the .mb file) read as empty.
+// Paradox tables (.db, versions 3 to 7), by our own reader; memo fields are
+// texts and binary fields (pictures, OLE, formatted memos) cells of kind
+// Other holding their bytes, both read from the .mb file beside the table.
 std::unique_ptr<DataSource> OpenParadoxFile(const std::string& path, std::string& error);
 
 // An ODBC connection: a connection text of the driver manager's grammar, made

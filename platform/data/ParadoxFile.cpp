@@ -1,8 +1,11 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/TableFileBytes.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <string>
+#include <utility>
 
 // Paradox tables (.db, versions 3 to 7) read by our own reader. The header
 // (little-endian) gives the record size, the header size, the kind of file
@@ -13,7 +16,19 @@
 // are chained: each starts with the next and previous block numbers and the
 // offset of its last record. Values are big-endian with the sign bit
 // flipped (negative numbers wholly complemented); all-zero bytes are null.
-// Memos, pictures and binary fields live in the .mb file and read as empty.
+//
+// Memos, formatted memos, pictures, OLE and binary fields end with a pointer
+// of ten bytes (little-endian): the place in the .mb file beside the table,
+// the length and a modification number; the bytes before it hold the start
+// of the value, and the whole value when it is that short. The place's low
+// byte is 0xFF for a block holding one value (type 2: after the type, its
+// 4 KB chunks, the length and the modification number) or an index among the
+// 64 entries of a shared block (type 3: from byte 12, five bytes each: the
+// offset and the length in 16-byte units, rounded up, the modification number
+// and the length modulo 16); the other bytes are the block's offset. A table
+// with such fields whose .mb is missing or has no whole header block is
+// refused; a value whose pointer leads outside its block or the file reads as
+// empty. Memos are texts; the other kinds keep their bytes.
 namespace platform
 {
 namespace
@@ -22,6 +37,12 @@ namespace
 constexpr int ParadoxBaseHeader = 0x58;
 constexpr int ParadoxLongHeader = 0x78;
 constexpr int ParadoxBlockHead = 6;
+constexpr int ParadoxBlobPointer = 10;
+constexpr std::int64_t ParadoxMemoChunk = 4096;
+constexpr int ParadoxSingleHead = 9;
+constexpr int ParadoxSharedTable = 12;
+constexpr int ParadoxSharedEntries = 64;
+constexpr int ParadoxSharedEntry = 5;
 // Days from 1 January of year 1 to the Julian day number.
 constexpr long ParadoxJulianOffset = 1721425;
 
@@ -34,6 +55,11 @@ enum ParadoxFieldType : unsigned char
     ParadoxCurrency = 0x05,
     ParadoxNumber = 0x06,
     ParadoxLogical = 0x09,
+    ParadoxMemo = 0x0C,
+    ParadoxBinary = 0x0D,
+    ParadoxFormattedMemo = 0x0E,
+    ParadoxOle = 0x0F,
+    ParadoxGraphic = 0x10,
     ParadoxTime = 0x14,
     ParadoxTimestamp = 0x15,
     ParadoxAutoIncrement = 0x16,
@@ -46,6 +72,11 @@ struct ParadoxColumn
     int offset = 0;
     int size = 0;
 };
+
+bool ParadoxIsBlob(unsigned char kind)
+{
+    return kind >= ParadoxMemo && kind <= ParadoxGraphic;
+}
 
 bool ParadoxAllZero(const unsigned char* bytes, int count)
 {
@@ -111,6 +142,7 @@ DataType ParadoxType(unsigned char kind)
     switch (kind)
     {
     case ParadoxAlpha:
+    case ParadoxMemo:
         return DataType::Text;
     case ParadoxDate:
         return DataType::Date;
@@ -210,9 +242,7 @@ public:
         file.open(path, std::ios::binary);
         if (!file)
             return Fail("Ouverture du fichier impossible");
-        file.seekg(0, std::ios::end);
-        size = static_cast<std::int64_t>(file.tellg());
-        file.seekg(0);
+        size = SizeOfOpenFile(file);
         unsigned char head[ParadoxLongHeader];
         if (size < ParadoxLongHeader || !file.read(reinterpret_cast<char*>(head), ParadoxLongHeader))
             return Fail("Fichier Paradox trop court");
@@ -233,7 +263,7 @@ public:
         if (!ReadFields(fields, version >= 5 ? ParadoxLongHeader : ParadoxBaseHeader, version >= 12 ? 261 : 79))
             return false;
         name = TableNameOfFile(path);
-        return true;
+        return OpenMemo(path);
     }
 
     std::vector<std::string> Tables() const override { return {name}; }
@@ -263,7 +293,8 @@ public:
         values.clear();
         const auto* bytes = reinterpret_cast<const unsigned char*>(record.data());
         for (const ParadoxColumn& column : columns)
-            values.push_back(ParadoxCell(column, bytes + column.offset));
+            values.push_back(ParadoxIsBlob(column.kind) ? BlobCell(column, bytes + column.offset)
+                                                        : ParadoxCell(column, bytes + column.offset));
         return true;
     }
 
@@ -294,7 +325,8 @@ private:
             column.kind = bytes[infoAt + 2 * i];
             column.size = bytes[infoAt + 2 * i + 1];
             const int fixed = ParadoxFixedSize(column.kind);
-            if (column.size == 0 || (fixed != 0 && column.size != fixed))
+            if (column.size == 0 || (fixed != 0 && column.size != fixed) ||
+                (ParadoxIsBlob(column.kind) && column.size < ParadoxBlobPointer))
                 return Fail("Fichier Paradox endommagé");
             const size_t end = header.find('\0', at);
             if (end == std::string::npos)
@@ -343,7 +375,88 @@ private:
         return true;
     }
 
+    bool OpenMemo(const std::string& path)
+    {
+        bool blobs = false;
+        for (const ParadoxColumn& column : columns)
+            blobs = blobs || ParadoxIsBlob(column.kind);
+        if (!blobs)
+            return true;
+        if (!OpenFileBesideTable(memo, path, ".mb"))
+            return Fail("Fichier mémo Paradox (.mb) introuvable");
+        memoSize = SizeOfOpenFile(memo);
+        char type = 1;
+        if (memoSize < ParadoxMemoChunk || !memo.get(type) || type != 0)
+            return Fail("Fichier mémo endommagé");
+        return true;
+    }
+
+    DataValue BlobCell(const ParadoxColumn& column, const unsigned char* bytes)
+    {
+        DataValue value;
+        value.type = column.field.type;
+        const int leader = column.size - ParadoxBlobPointer;
+        const std::uint32_t place = LittleLong(bytes + leader);
+        const std::uint32_t length = LittleLong(bytes + leader + 4);
+        if (length == 0)
+            return value;
+        std::string read;
+        if (length <= static_cast<std::uint32_t>(leader))
+            read.assign(reinterpret_cast<const char*>(bytes), length);
+        else if (!ReadBlob(place, length, read))
+            return value;
+        value.text = std::move(read);
+        value.null = false;
+        return value;
+    }
+
+    // The value's first bytes (at most MaxMemoBytes) from its block of the .mb.
+    bool ReadBlob(std::uint32_t place, std::uint32_t length, std::string& bytes)
+    {
+        const std::int64_t start = place & 0xFFFFFF00u;
+        const unsigned index = place & 0xFFu;
+        unsigned char head[ParadoxSingleHead];
+        if (start < ParadoxMemoChunk || !ReadMemoBytes(start, head, ParadoxSingleHead))
+            return false;
+        const std::int64_t end = start + LittleWord(head + 1) * ParadoxMemoChunk;
+        std::int64_t from = 0;
+        if (index == 0xFF)
+        {
+            if (head[0] != 2 || LittleLong(head + 3) != length)
+                return false;
+            from = start + ParadoxSingleHead;
+        }
+        else
+        {
+            unsigned char entry[ParadoxSharedEntry];
+            if (head[0] != 3 || index >= ParadoxSharedEntries ||
+                !ReadMemoBytes(start + ParadoxSharedTable + ParadoxSharedEntry * index, entry, ParadoxSharedEntry))
+                return false;
+            from = start + entry[0] * std::int64_t{16};
+            const std::int64_t rounded = entry[1] * std::int64_t{16};
+            if (from < start + ParadoxSharedTable + ParadoxSharedEntries * ParadoxSharedEntry || rounded < length ||
+                rounded >= std::int64_t{length} + 16)
+                return false;
+        }
+        if (from + length > end || from + length > memoSize)
+            return false;
+        bytes.resize(static_cast<size_t>(std::min<std::int64_t>(length, MaxMemoBytes)));
+        return ReadMemoBytes(from, bytes.data(), static_cast<std::int64_t>(bytes.size()));
+    }
+
+    template <typename Byte>
+    bool ReadMemoBytes(std::int64_t at, Byte* bytes, std::int64_t count)
+    {
+        if (at + count > memoSize)
+            return false;
+        memo.clear();
+        memo.seekg(at);
+        return static_cast<bool>(memo.read(reinterpret_cast<char*>(bytes), static_cast<std::streamsize>(count)));
+    }
+
     std::ifstream file;
+    std::ifstream memo;
+    std::int64_t memoSize = 0;
     std::int64_t size = 0;
     int recordSize = 0;
     int headerSize = 0;

@@ -31,6 +31,7 @@
 #include "tests/support/PlainStudySettings.h"
 #include "tests/support/SurveyAnswers.h"
 #include "tests/support/TestOutput.h"
+#include "tests/web/client/ClientTestSupport.h"
 #include "ui/draw/PlatformObjects.h"
 #include "ui/sys/FileQuestions.h"
 #include "ui/sys/MessageBoxPrompts.h"
@@ -39,6 +40,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -532,6 +534,25 @@ TEST_F(StudyOwnDialogsTest, ADownloadedSurveyProposesItsNameAmongTheDocuments)
     DBase saved{File((PathOf("sondage.que") + ".net").c_str()), "survey ann pw"};
     EXPECT_TRUE(dialogs.RunImportWizard(saved, nullptr, false, true));
     EXPECT_TRUE(std::filesystem::exists(documents / "sondage.que"));
+
+    // An address ending in "/" proposes its folder's name, not ".que".
+    std::ifstream in(PathOf("sondage.que"), std::ios::binary);
+    const std::string questionnaire((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ClientSettingsScope scope;
+    LocalServer server(
+        [&questionnaire](const std::string& request) {
+            const bool found = request.rfind("GET /sondages/.que ", 0) == 0;
+            const std::string body = found ? questionnaire : std::string("absent");
+            return std::string("HTTP/1.1 ") + (found ? "200 OK" : "404 Not Found") +
+                   "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+        },
+        3);
+    chooser.answer = File();
+    DBase folderAddress{File(("http://127.0.0.1:" + PortText(server.GetPort()) + "/sondages/.net").c_str()),
+                        "survey ann pw"};
+    EXPECT_FALSE(dialogs.RunImportWizard(folderAddress, nullptr, false, true));
+    ASSERT_EQ(chooser.questions.size(), 3u);
+    EXPECT_EQ(OwnUtf8(chooser.questions[2].proposedName), "sondages.que");
     if (before)
         setenv("XDG_DOCUMENTS_DIR", kept.c_str(), 1);
     else

@@ -76,6 +76,35 @@ TEST(NetSurveyRemoteBase, KeepsHostPortAndFolderAndDropsTheExtension)
     }
 }
 
+// The name a downloaded survey is proposed to be saved under; an address
+// ending in "/" once gave an empty name (".que").
+TEST(NetSurveyName, IsTheLastNamedPartOfThePathElseTheHost)
+{
+    struct Case
+    {
+        const char* address;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"http://host.example/surveys/poll.que", "poll"},
+        {"http://host.example/surveys/", "surveys"},
+        {"ftp://host.example/a/b//", "b"},
+        {"https://host.example", "host.example"},
+        {"https://host.example/", "host.example"},
+        {"http://127.0.0.1:8080/", "127.0.0.1"},
+        {"http://host.example/get.php?id=3/4", "get"},
+        {"http://host.example/?id=3", "host.example"},
+        {"http://host.example/polls/#top", "polls"},
+        {"/data/x/poll.que", "poll"},
+        {"file:///data/x/", "x"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.address);
+        EXPECT_EQ(Std(NetSurveyName(c.address)), c.name);
+    }
+}
+
 TEST(NetSurveyFetch, LocalPathCopiesTheThreeFilesAndTheNextFetchRemovesThem)
 {
     const std::filesystem::path folder = MakeSurveyFolder(true, true);

@@ -1,5 +1,7 @@
+#include "core/ProgramVersion.h"
 #include "core/ServerMode.h"
 #include "core/io/File.h"
+#include "core/io/FileHandle.h"
 #include "core/text/StdString.h"
 #include "platform/win/MessageBox.h"
 #include "study/Study.h"
@@ -60,11 +62,8 @@ TEST_F(StudySaveTest, KeyedStudyWithoutXMLSetting)
 {
     Prepare("save_keyed", "hyp", false);
     ASSERT_TRUE(study.Save());
-    const std::set<std::string> names = ListNames(folder);
-    EXPECT_TRUE(names.count("etude.hyp"));
-    EXPECT_TRUE(names.count("etude.que"));
-    EXPECT_FALSE(names.count("etude.qvnx"));
-    EXPECT_FALSE(names.count("etude.qvnd"));
+    EXPECT_EQ(ListNames(folder), (std::set<std::string>{"etude.hyp", "etude.que", "etude.rep"}))
+        << "the survey's files and the keyed form only";
 }
 
 TEST_F(StudySaveTest, XMLStudyWithoutKeyedFileBeside)
@@ -94,6 +93,11 @@ TEST_F(StudySaveTest, StudyWithoutIdGetsOneInBothForms)
     const std::string id = ToStdString(study.id);
     EXPECT_NE(ReadFileBytes(folder + "/etude.hyp").find("\r\nID=" + id + "\r\n"), std::string::npos);
     EXPECT_NE(ReadFileBytes(folder + "/etude.qvnx").find("<id>" + id + "</id>"), std::string::npos);
+    // Both forms carry the program's version, which the study takes.
+    const std::string version = ToStdString(GetFileVersion());
+    EXPECT_EQ(ReadFileBytes(folder + "/etude.hyp").rfind("Version=" + version + "\r\n", 0), 0u);
+    EXPECT_NE(ReadFileBytes(folder + "/etude.qvnx").find("<talvek version=\"" + version + "\">"), std::string::npos);
+    EXPECT_EQ(ToStdString(study.version), version);
 }
 
 TEST_F(StudySaveTest, KeyedFileThatCannotBeCreatedStopsTheSave)
@@ -279,4 +283,20 @@ TEST_F(StudySaveTest, StudyWithoutNameWritesNothing)
         EXPECT_TRUE(study.database->GetFile().IsEmpty());
     }
     EXPECT_TRUE(ListNames(current).empty());
+}
+
+// The study file is replaced whole, yet a study that another program holds
+// open is still refused, and stays as it was.
+TEST_F(StudySaveTest, StudyHeldByAnotherProgramIsRefused)
+{
+    Prepare("save_held", "hyp", false);
+    const std::string former = "Version=5.0.0.1\r\nDonnées=\r\n";
+    std::ofstream(folder + "/etude.hyp", std::ios::binary) << former;
+    FileHandle holder;
+    ASSERT_TRUE(holder.OpenRead(String((folder + "/etude.hyp").c_str())));
+    EXPECT_FALSE(study.Save());
+    EXPECT_EQ(ReadFileBytes(folder + "/etude.hyp"), former);
+    holder.Close();
+    EXPECT_TRUE(study.Save());
+    EXPECT_NE(ReadFileBytes(folder + "/etude.hyp"), former);
 }

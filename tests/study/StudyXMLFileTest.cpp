@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace studytest;
 
 namespace
@@ -99,6 +101,11 @@ TEST_F(StudyXMLFileTest, RoundTripKeepsSettingsQuestionnaireAndRawBlocks)
     source.structuredLists.Add("liste");
     source.modules.attributes.AddText("kind", "a");
     source.modules.content = "\r\n\t<module name=\"m\">x &amp; y</module>\r\n";
+    source.varsets.content = "<set>  deux  blancs </set>";
+    source.notes.content = "<![CDATA[<pas lu>]]>";
+    source.forms.attributes.AddText("count", "2");
+    source.forms.content = "\n<form/>\n<form/>";
+    source.skins.content = "<!-- gardé --><skin/>";
     source.boards.content = "<b/>";
     const String written = Write(source);
 
@@ -133,6 +140,13 @@ TEST_F(StudyXMLFileTest, RoundTripKeepsSettingsQuestionnaireAndRawBlocks)
     String kind;
     study.modules.attributes.GetString("kind", kind);
     EXPECT_EQ(ToStdString(kind), "a");
+    EXPECT_EQ(ToStdString(study.varsets.content), ToStdString(source.varsets.content));
+    EXPECT_EQ(ToStdString(study.notes.content), ToStdString(source.notes.content));
+    EXPECT_EQ(ToStdString(study.forms.content), ToStdString(source.forms.content));
+    String count;
+    study.forms.attributes.GetString("count", count);
+    EXPECT_EQ(ToStdString(count), "2");
+    EXPECT_EQ(ToStdString(study.skins.content), ToStdString(source.skins.content));
     EXPECT_EQ(ToStdString(study.boards.content), "<b/>");
     // Written again, the file is the same.
     EXPECT_EQ(ToStdString(Write(study)), ToStdString(written));
@@ -220,16 +234,19 @@ TEST_F(StudyXMLFileTest, ReadPublishWithSeek)
 TEST_F(StudyXMLFileTest, ClientFormLeavesOutLoginsAndIdentifiers)
 {
     Study source;
-    source.accessPasswords[2] = "pw";
+    for (int level : {0, 1, 3})
+        source.accessPasswords[level] = platform::HashPassword("pw").c_str();
+    source.accessPasswords[2] = "pw"; // held in clear: written protected
     source.accessLinks[2] = "lien";
     source.identifierSource = 1;
     source.identifierAccount = "compte";
     const std::string client = ToStdString(Write(source, false));
-    EXPECT_EQ(client.find("login2"), std::string::npos);
+    EXPECT_EQ(client.find("<login"), std::string::npos) << "no level's password";
     EXPECT_EQ(client.find("identifiers"), std::string::npos);
     EXPECT_NE(client.find("linkaccess2"), std::string::npos);
     const std::string full = ToStdString(Write(source, true));
-    EXPECT_NE(full.find("<login2>$"), std::string::npos);
+    for (const char* login : {"<login0>$", "<login1>$", "<login2>$", "<login3>$"})
+        EXPECT_NE(full.find(login), std::string::npos) << login;
     EXPECT_NE(full.find("<identifiers source=\"1\">"), std::string::npos);
     EXPECT_EQ(full.find(">pw<"), std::string::npos);
 }
@@ -244,4 +261,150 @@ TEST_F(StudyXMLFileTest, LanguageListForTheServer)
     const std::string written = ToStdString(out);
     EXPECT_NE(written.find("<langs>"), std::string::npos);
     EXPECT_NE(written.find("<fr lang2=\"xx\"/>"), std::string::npos) << written.substr(0, 300);
+}
+
+// Older files name their questionnaire in "survey"; an empty one is the
+// study's own path with ".que".
+TEST_F(StudyXMLFileTest, OlderSurveyElementLoadsTheQuestionnaire)
+{
+    const std::string folder = TestFolder("xml_survey_element");
+    auto questionnaire = MakeDatabase((folder + "/etude.que").c_str());
+    ASSERT_TRUE(questionnaire->WriteQuestionnaireFile(questionnaire->GetFile(), true));
+    questionnaire->Unlock();
+    auto other = MakeDatabase((folder + "/autre.que").c_str());
+    ASSERT_TRUE(other->WriteQuestionnaireFile(other->GetFile(), true));
+    other->Unlock();
+    struct Case
+    {
+        const char* survey;
+        const char* loaded; // null: the read fails
+    };
+    const Case cases[] = {
+        {"<survey></survey>", "etude.que"},
+        {"<survey>autre.que</survey>", "autre.que"},
+        {"<survey>absente.que</survey>", nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.survey);
+        study.path = File((folder + "/etude.qvnx").c_str());
+        study.SetDatabase(std::make_unique<DBase>(File(), String()));
+        EXPECT_EQ(Read(MakeFile("5.0.0.100", c.survey)), c.loaded != nullptr);
+        if (!c.loaded)
+            continue;
+        ASSERT_TRUE(study.database);
+        EXPECT_EQ(ToStdString(study.database->GetFile()), folder + "/" + c.loaded);
+        EXPECT_EQ(study.database->GetQuestionCount(), 3);
+        study.database->Unlock();
+    }
+}
+
+// The layout as written, element by element, for a study with a few
+// settings: the raw blocks, then the study's settings and its publication.
+TEST_F(StudyXMLFileTest, WritesTheLayoutInOrder)
+{
+    Study source;
+    source.path = File("/data/etude.qvnx");
+    source.id = "ABC";
+    source.publishUrl = "http://x";
+    source.onlineName = "enligne";
+    source.accessMask = 2;
+    source.accessLinks[1] = "l1.htm";
+    source.periodBegin = DateTime(2026, 3, 15, 10, 30).ToDays();
+    source.timeOutSeconds = 60;
+    source.timeOutLink = "t.htm";
+    source.linkBefore = "avant.htm";
+    source.afterSaveType = 6;
+    source.afterSaveParam1 = 2;
+    Mail* mail = source.mails.Add(new Mail());
+    mail->to = "b@x";
+    source.mailConditions.Add("Q1 = 1");
+    source.pages.Add("p1");
+    source.requests.Add("r1");
+    source.urls.Add("http://u");
+    source.structuredLists.Add("liste");
+    const char* const lines[] = {
+        "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>",
+        "<quorin>",
+        "\t<modules/>",
+        "\t<varsets/>",
+        "\t<notes/>",
+        "\t<forms/>",
+        "\t<skins/>",
+        "\t<boards/>",
+        "\t<talvek version=\"%VERSION%\">",
+        "\t\t<data/>",
+        "\t\t<parameters/>",
+        "\t\t<id>ABC</id>",
+        "\t\t<compatible>1</compatible>",
+        "\t\t<decimals>2 1 0</decimals>",
+        "\t\t<compute/>",
+        "\t\t<statistics>",
+        "\t\t\t<thresholds-ff>5 1 5 15</thresholds-ff>",
+        "\t\t\t<thresholds-fn>5 1 5 15</thresholds-fn>",
+        "\t\t\t<thresholds-nn>0.6 0.8 0.6 0.4</thresholds-nn>",
+        "\t\t\t<strict-calculations>0 30 20</strict-calculations>",
+        "\t\t\t<principle-elements>0 10 0 3</principle-elements>",
+        "\t\t\t<significant-cells>60 95</significant-cells>",
+        "\t\t</statistics>",
+        "\t\t<publish>",
+        "\t\t\t<url>http://x</url>",
+        "\t\t\t<study>enligne</study>",
+        "\t\t\t<access>2</access>",
+        "\t\t\t<linkaccess1>l1.htm</linkaccess1>",
+        "\t\t\t<forbidden/>",
+        "\t\t\t<period>",
+        "\t\t\t\t<begin>15/03/2026 10:30</begin>",
+        "\t\t\t\t<end/>",
+        "\t\t\t\t<link/>",
+        "\t\t\t</period>",
+        "\t\t\t<timeout time=\"60\" link=\"t.htm\"/>",
+        "\t\t\t<linkbefore>avant.htm</linkbefore>",
+        "\t\t\t<link type=\"scriptpost\" param1=\"2\"/>",
+        "\t\t\t<mail from=\"\" to=\"b@x\" bcc=\"\" subject=\"\" message=\"\" condition=\"Q1 = 1\"/>",
+        "\t\t\t<page>p1</page>",
+        "\t\t\t<request>r1</request>",
+        "\t\t\t<autopages>1</autopages>",
+        "\t\t\t<identforms>0 0 0</identforms>",
+        "\t\t</publish>",
+        "\t\t<lists>liste</lists>",
+        "\t\t<url>http://u</url>",
+        "\t\t<views>",
+        "\t\t</views>",
+        "\t</talvek>",
+        "</quorin>",
+    };
+    std::string expected;
+    for (const char* line : lines)
+        expected += std::string(line) + "\r\n";
+    const std::string version = ToStdString(GetFileVersion());
+    expected.replace(expected.find("%VERSION%"), 9, version);
+    const std::string written = ToStdString(Write(source));
+    EXPECT_EQ(written, expected);
+}
+
+// An empty end, or the text older writers left for an unset date, is unset.
+TEST_F(StudyXMLFileTest, UnsetPeriodDatesReadAsUnset)
+{
+    for (const char* end : {"<end/>", "<end>01/01/0001 00:00</end>", "<end>pas une date</end>"})
+    {
+        SCOPED_TRACE(end);
+        study.periodBegin = 0;
+        study.periodEnd = 5;
+        const std::string content = std::string("<publish><period><begin>01/02/2026 08:00</begin>") + end +
+                                    "</period></publish>";
+        ASSERT_TRUE(Read(MakeFile("5.0.0.100", content.c_str())));
+        EXPECT_DOUBLE_EQ(study.periodBegin, DateTime(2026, 2, 1, 8, 0).ToDays());
+        EXPECT_EQ(study.periodEnd, std::string(end) == "<end>pas une date</end>" ? 5 : 0)
+            << "a date that does not parse leaves the field";
+    }
+}
+
+TEST_F(StudyXMLFileTest, ClearLoginIsHashedAsItIsRead)
+{
+    ASSERT_TRUE(Read(MakeFile("5.0.0.100", "<publish><login1>clair</login1></publish>")));
+    const std::string stored = ToStdString(study.accessPasswords[1]);
+    EXPECT_TRUE(platform::IsPasswordHash(stored)) << stored;
+    EXPECT_TRUE(platform::VerifyPassword(stored, "clair"));
+    EXPECT_EQ(ToStdString(Write(study)).find("clair"), std::string::npos);
 }

@@ -1,41 +1,22 @@
 #include "platform/data/DataSource.h"
 
+#include "tests/platform/data/DataFileTestSupport.h"
 #include "tests/support/DBaseFixture.h"
 #include "tests/support/OdbcFixture.h"
-#include "tests/support/TestOutput.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 namespace
 {
 
-class DataSourceTest : public ::testing::Test
+class DataSourceTest : public datatest::DataFileTest
 {
-protected:
-    void SetUp() override
-    {
-        folder = testsupport::PerTestOutput("datasource");
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-    }
-
-    std::string Path(const std::string& name) const { return (folder / name).string(); }
-
-    std::string WriteFile(const std::string& name, const std::string& bytes) const
-    {
-        std::ofstream(Path(name), std::ios::binary) << bytes;
-        return Path(name);
-    }
-
-    std::filesystem::path folder;
 };
 
 // A dBase III memo file: the 512-byte head (the next free block first),
@@ -284,222 +265,6 @@ TEST_F(DataSourceTest, AMissingOrCutMemoFileRefusesTheTable)
     std::string error;
     EXPECT_TRUE(platform::OpenDBaseFile(WriteFile("plain.dbf", testsupport::DBaseFixtureBytes({{"A", 'C', 2, 0}}, {})),
                                         error));
-}
-
-namespace
-{
-
-struct ParadoxFixtureField
-{
-    std::string name;
-    unsigned char type;
-    int size;
-};
-
-void PutParadoxWord(std::string& bytes, size_t at, unsigned value)
-{
-    bytes[at] = static_cast<char>(value & 0xFF);
-    bytes[at + 1] = static_cast<char>((value >> 8) & 0xFF);
-}
-
-// A big-endian value with its sign bit flipped, as Paradox stores numbers.
-std::string ParadoxInt(std::int64_t value, int size)
-{
-    std::uint64_t raw = static_cast<std::uint64_t>(value) ^ (std::uint64_t{1} << (8 * size - 1));
-    std::string bytes(static_cast<size_t>(size), '\0');
-    for (int i = size - 1; i >= 0; i--, raw >>= 8)
-        bytes[static_cast<size_t>(i)] = static_cast<char>(raw & 0xFF);
-    return bytes;
-}
-
-std::string ParadoxReal(double value)
-{
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    std::string bytes(8, '\0');
-    for (int i = 7; i >= 0; i--, bits >>= 8)
-        bytes[static_cast<size_t>(i)] = static_cast<char>(bits & 0xFF);
-    if (value >= 0)
-        bytes[0] = static_cast<char>(bytes[0] | 0x80);
-    else
-        for (char& b : bytes)
-            b = static_cast<char>(~b);
-    return bytes;
-}
-
-// A Paradox table of 1 KB blocks: the header (the longer one from version
-// 4 on), then each block of records in the chain order given (the first
-// block of the chain is blocks[0], stored at the place of order[0]).
-std::string ParadoxFixtureBytes(unsigned char version, const std::vector<ParadoxFixtureField>& fields,
-                                const std::vector<std::vector<std::string>>& blocks, std::uint32_t records)
-{
-    const int infoAt = version >= 5 ? 0x78 : 0x58;
-    const int nameLength = version >= 12 ? 261 : 79;
-    int recordSize = 0;
-    for (const ParadoxFixtureField& field : fields)
-        recordSize += field.size;
-    std::string header(static_cast<size_t>(infoAt), '\0');
-    header[4] = 2;
-    header[5] = 1;
-    header[0x39] = static_cast<char>(version);
-    PutParadoxWord(header, 0, static_cast<unsigned>(recordSize));
-    PutParadoxWord(header, 6, records & 0xFFFF);
-    PutParadoxWord(header, 8, records >> 16);
-    PutParadoxWord(header, 0x0C, static_cast<unsigned>(blocks.size()));
-    PutParadoxWord(header, 0x0E, blocks.empty() ? 0 : 1);
-    PutParadoxWord(header, 0x21, static_cast<unsigned>(fields.size()));
-    for (const ParadoxFixtureField& field : fields)
-    {
-        header += static_cast<char>(field.type);
-        header += static_cast<char>(field.size);
-    }
-    header += std::string(4 + 4 * fields.size(), '\0');
-    std::string table = "TABLE";
-    table.resize(static_cast<size_t>(nameLength), '\0');
-    header += table;
-    for (const ParadoxFixtureField& field : fields)
-        header += field.name + '\0';
-    header.resize((header.size() + 2047) / 2048 * 2048, '\0');
-    PutParadoxWord(header, 2, static_cast<unsigned>(header.size()));
-    std::string bytes = header;
-    for (size_t b = 0; b < blocks.size(); b++)
-    {
-        std::string block(6, '\0');
-        PutParadoxWord(block, 0, b + 1 < blocks.size() ? static_cast<unsigned>(b + 2) : 0);
-        PutParadoxWord(block, 2, static_cast<unsigned>(b));
-        const int last = (static_cast<int>(blocks[b].size()) - 1) * recordSize;
-        PutParadoxWord(block, 4, static_cast<unsigned>(static_cast<std::uint16_t>(last)));
-        for (const std::string& record : blocks[b])
-            block += record;
-        block.resize(1024, '\0');
-        bytes += block;
-    }
-    return bytes;
-}
-
-const std::vector<ParadoxFixtureField> ParadoxPeople = {
-    {"Nom", 0x01, 10}, {"Age", 0x03, 2}, {"Points", 0x04, 4}, {"Taux", 0x06, 8},
-    {"Ne", 0x02, 4},   {"Actif", 0x09, 1}, {"Vu", 0x15, 8},   {"Note", 0x0C, 11},
-};
-
-std::string ParadoxRecord(const std::string& name, int age, int points, double rate, long days, bool active,
-                          double stamp)
-{
-    std::string text = name;
-    text.resize(10, '\0');
-    return text + (age == 0 ? std::string(2, '\0') : ParadoxInt(age, 2)) + ParadoxInt(points, 4) +
-           ParadoxReal(rate) + (days == 0 ? std::string(4, '\0') : ParadoxInt(days, 4)) +
-           std::string(1, active ? '\x81' : '\x80') + (stamp == 0 ? std::string(8, '\0') : ParadoxReal(stamp)) +
-           std::string(11, 'm');
-}
-
-} // namespace
-
-TEST_F(DataSourceTest, ParadoxTablesGiveTheirFieldsAndRecordsAlongTheBlockChain)
-{
-    // 5 March 2009 is day 733471 from 1 January of year 1 (that day being 1).
-    const long day = 733471;
-    const double stamp = (static_cast<double>(day) * 86400.0 + 8 * 3600 + 7 * 60 + 6) * 1000.0;
-    const std::vector<std::vector<std::string>> blocks = {
-        {ParadoxRecord("Ann", 34, -70000, 3.25, day, true, stamp), ParadoxRecord("Bob", -12, 5, -0.5, 0, false, 0)},
-        {ParadoxRecord("Zoé", 0, 0, 0, day + 1, true, 0)},
-    };
-    for (unsigned char version : {3, 9, 12})
-    {
-        SCOPED_TRACE(static_cast<int>(version));
-        std::string error;
-        auto source = platform::OpenParadoxFile(
-            WriteFile("Clients" + std::to_string(version) + ".db", ParadoxFixtureBytes(version, ParadoxPeople, blocks, 3)),
-            error);
-        ASSERT_TRUE(source) << error;
-        const std::string table = "Clients" + std::to_string(version);
-        EXPECT_EQ(source->Tables(), std::vector<std::string>{table});
-        std::vector<platform::DataField> fields;
-        long rows = 0;
-        ASSERT_TRUE(source->SelectTable(table, fields, rows));
-        ASSERT_EQ(rows, 3);
-        std::vector<std::string> names;
-        for (const platform::DataField& field : fields)
-            names.push_back(field.name);
-        EXPECT_EQ(names, (std::vector<std::string>{"Nom", "Age", "Points", "Taux", "Ne", "Actif", "Vu", "Note"}));
-        EXPECT_EQ(fields[3].type, platform::DataType::Real);
-        EXPECT_EQ(fields[6].type, platform::DataType::DateTime);
-        EXPECT_EQ(fields[7].type, platform::DataType::Other) << "memos stay in the .mb file";
-
-        std::vector<platform::DataValue> row;
-        ASSERT_TRUE(source->ReadRow(0, row));
-        EXPECT_EQ(row[0].text, "Ann");
-        EXPECT_EQ(row[1].integer, 34);
-        EXPECT_EQ(row[2].integer, -70000);
-        EXPECT_DOUBLE_EQ(row[3].real, 3.25);
-        EXPECT_EQ((std::vector<int>{row[4].year, row[4].month, row[4].day}), (std::vector<int>{2009, 3, 5}));
-        EXPECT_EQ(row[5].integer, 1);
-        EXPECT_EQ((std::vector<int>{row[6].year, row[6].month, row[6].day, row[6].hour, row[6].minute, row[6].second}),
-                  (std::vector<int>{2009, 3, 5, 8, 7, 6}));
-        EXPECT_TRUE(row[7].null);
-        ASSERT_TRUE(source->ReadRow(1, row));
-        EXPECT_EQ(row[1].integer, -12);
-        EXPECT_DOUBLE_EQ(row[3].real, -0.5);
-        EXPECT_TRUE(row[4].null) << "all-zero bytes are null";
-        EXPECT_EQ(row[5].integer, 0);
-        ASSERT_TRUE(source->ReadRow(2, row)) << "the second block of the chain";
-        EXPECT_EQ(row[0].text, "Zoé");
-        EXPECT_TRUE(row[1].null);
-        EXPECT_EQ(row[4].day, 6);
-        EXPECT_FALSE(source->ReadRow(3, row));
-    }
-}
-
-TEST_F(DataSourceTest, DamagedParadoxTablesAreRefusedWithAReason)
-{
-    const std::vector<std::vector<std::string>> blocks = {{ParadoxRecord("Ann", 34, 1, 1, 1, true, 0)}};
-    const std::string good = ParadoxFixtureBytes(12, ParadoxPeople, blocks, 1);
-    struct Case
-    {
-        const char* name;
-        std::string bytes;
-        const char* reason;
-    };
-    std::string index = good;
-    index[4] = 1; // a primary index, not a table
-    std::string locked = good;
-    locked[0x25] = 1;
-    std::string size = good;
-    size[0] = 5; // the record size no longer matches the fields
-    std::string badShort = good;
-    badShort[0x78 + 3] = 4; // a short of four bytes
-    std::string noNames = good.substr(0, 0x78 + 16 + 4 + 32 + 261 + 10);
-    PutParadoxWord(noNames, 2, static_cast<unsigned>(noNames.size()));
-    std::string cut = good.substr(0, good.size() - 1024);
-    const Case cases[] = {
-        {"short", good.substr(0, 0x40), "Fichier Paradox trop court"},
-        {"index", index, "Fichier Paradox non reconnu"},
-        {"locked", locked, "Table Paradox protégée par un mot de passe"},
-        {"size", size, "Fichier Paradox endommagé"},
-        {"badshort", badShort, "Fichier Paradox endommagé"},
-        {"nonames", noNames, "Fichier Paradox endommagé"},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        std::string error;
-        EXPECT_FALSE(platform::OpenParadoxFile(WriteFile(std::string(c.name) + ".db", c.bytes), error));
-        EXPECT_EQ(error, c.reason);
-    }
-    // A block past the file's end, and a chain that loops on itself.
-    std::string error;
-    auto truncated = platform::OpenParadoxFile(WriteFile("cut.db", cut), error);
-    ASSERT_TRUE(truncated) << error;
-    std::vector<platform::DataField> fields;
-    long rows = 0;
-    EXPECT_FALSE(truncated->SelectTable("cut", fields, rows));
-    EXPECT_EQ(truncated->LastError(), "Fichier Paradox tronqué");
-    std::string looping = ParadoxFixtureBytes(12, ParadoxPeople, blocks, 1000);
-    PutParadoxWord(looping, 2048, 1); // block 1 names itself as the next
-    auto loop = platform::OpenParadoxFile(WriteFile("loop.db", looping), error);
-    ASSERT_TRUE(loop) << error;
-    ASSERT_TRUE(loop->SelectTable("loop", fields, rows));
-    EXPECT_EQ(rows, 1) << "each block is read once";
 }
 
 // No spreadsheet or Access writer exists here: the readers' refusals of

@@ -1,0 +1,479 @@
+#include "platform/data/DataSource.h"
+#include "platform/data/TableFileBytes.h"
+
+#include "tests/platform/data/DataFileTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+struct ParadoxFixtureField
+{
+    std::string name;
+    unsigned char type;
+    int size;
+};
+
+void PutParadoxWord(std::string& bytes, size_t at, unsigned value)
+{
+    bytes[at] = static_cast<char>(value & 0xFF);
+    bytes[at + 1] = static_cast<char>((value >> 8) & 0xFF);
+}
+
+// A big-endian value with its sign bit flipped, as Paradox stores numbers.
+std::string ParadoxInt(std::int64_t value, int size)
+{
+    std::uint64_t raw = static_cast<std::uint64_t>(value) ^ (std::uint64_t{1} << (8 * size - 1));
+    std::string bytes(static_cast<size_t>(size), '\0');
+    for (int i = size - 1; i >= 0; i--, raw >>= 8)
+        bytes[static_cast<size_t>(i)] = static_cast<char>(raw & 0xFF);
+    return bytes;
+}
+
+std::string ParadoxReal(double value)
+{
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    std::string bytes(8, '\0');
+    for (int i = 7; i >= 0; i--, bits >>= 8)
+        bytes[static_cast<size_t>(i)] = static_cast<char>(bits & 0xFF);
+    if (value >= 0)
+        bytes[0] = static_cast<char>(bytes[0] | 0x80);
+    else
+        for (char& b : bytes)
+            b = static_cast<char>(~b);
+    return bytes;
+}
+
+// A Paradox table of 1 KB blocks: the header (the longer one from version
+// 4 on), then each block of records in the chain order given (the first
+// block of the chain is blocks[0], stored at the place of order[0]).
+std::string ParadoxFixtureBytes(unsigned char version, const std::vector<ParadoxFixtureField>& fields,
+                                const std::vector<std::vector<std::string>>& blocks, std::uint32_t records)
+{
+    const int infoAt = version >= 5 ? 0x78 : 0x58;
+    const int nameLength = version >= 12 ? 261 : 79;
+    int recordSize = 0;
+    for (const ParadoxFixtureField& field : fields)
+        recordSize += field.size;
+    std::string header(static_cast<size_t>(infoAt), '\0');
+    header[4] = 2;
+    header[5] = 1;
+    header[0x39] = static_cast<char>(version);
+    PutParadoxWord(header, 0, static_cast<unsigned>(recordSize));
+    PutParadoxWord(header, 6, records & 0xFFFF);
+    PutParadoxWord(header, 8, records >> 16);
+    PutParadoxWord(header, 0x0C, static_cast<unsigned>(blocks.size()));
+    PutParadoxWord(header, 0x0E, blocks.empty() ? 0 : 1);
+    PutParadoxWord(header, 0x21, static_cast<unsigned>(fields.size()));
+    for (const ParadoxFixtureField& field : fields)
+    {
+        header += static_cast<char>(field.type);
+        header += static_cast<char>(field.size);
+    }
+    header += std::string(4 + 4 * fields.size(), '\0');
+    std::string table = "TABLE";
+    table.resize(static_cast<size_t>(nameLength), '\0');
+    header += table;
+    for (const ParadoxFixtureField& field : fields)
+        header += field.name + '\0';
+    header.resize((header.size() + 2047) / 2048 * 2048, '\0');
+    PutParadoxWord(header, 2, static_cast<unsigned>(header.size()));
+    std::string bytes = header;
+    for (size_t b = 0; b < blocks.size(); b++)
+    {
+        std::string block(6, '\0');
+        PutParadoxWord(block, 0, b + 1 < blocks.size() ? static_cast<unsigned>(b + 2) : 0);
+        PutParadoxWord(block, 2, static_cast<unsigned>(b));
+        const int last = (static_cast<int>(blocks[b].size()) - 1) * recordSize;
+        PutParadoxWord(block, 4, static_cast<unsigned>(static_cast<std::uint16_t>(last)));
+        for (const std::string& record : blocks[b])
+            block += record;
+        block.resize(1024, '\0');
+        bytes += block;
+    }
+    return bytes;
+}
+
+void ParadoxPutLong(std::string& bytes, size_t at, std::uint32_t value)
+{
+    for (size_t i = 0; i < 4; i++)
+        bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+constexpr size_t ParadoxChunk = 4096;
+
+// A memo or binary field of the given size: the value's first bytes, then
+// its place in the .mb, its length and a modification number.
+std::string ParadoxBlobBytes(size_t size, const std::string& value, std::uint32_t place, std::uint32_t length)
+{
+    std::string bytes = value.substr(0, size - 10);
+    bytes.resize(size, '\0');
+    ParadoxPutLong(bytes, size - 10, place);
+    ParadoxPutLong(bytes, size - 6, length);
+    PutParadoxWord(bytes, size - 2, 1);
+    return bytes;
+}
+
+// A value short enough to stand whole in the field itself.
+std::string ParadoxInlineBlob(size_t size, const std::string& value)
+{
+    return ParadoxBlobBytes(size, value, 0, static_cast<std::uint32_t>(value.size()));
+}
+
+// The .mb file's header block: type 0, one chunk.
+std::string ParadoxMemoHeader()
+{
+    std::string block(ParadoxChunk, '\0');
+    block[1] = 1;
+    return block;
+}
+
+// A block of the .mb holding one value (type 2), stating the length given.
+std::string ParadoxSingleBlock(const std::string& value, std::uint32_t stated)
+{
+    const size_t chunks = (9 + value.size() + ParadoxChunk - 1) / ParadoxChunk;
+    std::string block(9, '\0');
+    block[0] = 2;
+    PutParadoxWord(block, 1, static_cast<unsigned>(chunks));
+    ParadoxPutLong(block, 3, stated);
+    PutParadoxWord(block, 7, 1);
+    block += value;
+    block.resize(chunks * ParadoxChunk, '\0');
+    return block;
+}
+
+// Entry i of a shared block: offset and length in 16-byte units, the length
+// rounded up, then the modification number and the length modulo 16.
+void ParadoxPutEntry(std::string& block, size_t index, size_t offset16, size_t length16, size_t rest)
+{
+    const size_t at = 12 + 5 * index;
+    block[at] = static_cast<char>(offset16);
+    block[at + 1] = static_cast<char>(length16);
+    PutParadoxWord(block, at + 2, 1);
+    block[at + 4] = static_cast<char>(rest);
+}
+
+// A shared block of the .mb (type 3): the values one after the other from
+// the end of its table of 64 entries, each at a 16-byte boundary.
+std::string ParadoxSharedBlock(const std::vector<std::string>& values)
+{
+    std::string block(ParadoxChunk, '\0');
+    block[0] = 3;
+    PutParadoxWord(block, 1, 1);
+    size_t at = 12 + 64 * 5;
+    for (size_t i = 0; i < values.size(); i++)
+    {
+        at = (at + 15) / 16 * 16;
+        block.replace(at, values[i].size(), values[i]);
+        ParadoxPutEntry(block, i, at / 16, (values[i].size() + 15) / 16, values[i].size() % 16);
+        at += values[i].size();
+    }
+    return block;
+}
+
+const std::vector<ParadoxFixtureField> ParadoxPeople = {
+    {"Nom", 0x01, 10}, {"Age", 0x03, 2}, {"Points", 0x04, 4}, {"Taux", 0x06, 8},
+    {"Ne", 0x02, 4},   {"Actif", 0x09, 1}, {"Vu", 0x15, 8},   {"Note", 0x0C, 20},
+};
+
+std::string ParadoxRecord(const std::string& name, int age, int points, double rate, long days, bool active,
+                          double stamp, const std::string& note = std::string())
+{
+    std::string text = name;
+    text.resize(10, '\0');
+    return text + (age == 0 ? std::string(2, '\0') : ParadoxInt(age, 2)) + ParadoxInt(points, 4) +
+           ParadoxReal(rate) + (days == 0 ? std::string(4, '\0') : ParadoxInt(days, 4)) +
+           std::string(1, active ? '\x81' : '\x80') + (stamp == 0 ? std::string(8, '\0') : ParadoxReal(stamp)) +
+           ParadoxInlineBlob(20, note);
+}
+
+class ParadoxFileTest : public datatest::DataFileTest
+{
+protected:
+    // The table and, beside it, a memo file with its header block alone.
+    std::string WriteTable(const std::string& name, const std::string& bytes) const
+    {
+        WriteFile(name + ".mb", ParadoxMemoHeader());
+        return WriteFile(name + ".db", bytes);
+    }
+};
+
+} // namespace
+
+TEST_F(ParadoxFileTest, ParadoxTablesGiveTheirFieldsAndRecordsAlongTheBlockChain)
+{
+    // 5 March 2009 is day 733471 from 1 January of year 1 (that day being 1).
+    const long day = 733471;
+    const double stamp = (static_cast<double>(day) * 86400.0 + 8 * 3600 + 7 * 60 + 6) * 1000.0;
+    const std::vector<std::vector<std::string>> blocks = {
+        {ParadoxRecord("Ann", 34, -70000, 3.25, day, true, stamp, "court"),
+         ParadoxRecord("Bob", -12, 5, -0.5, 0, false, 0)},
+        {ParadoxRecord("Zoé", 0, 0, 0, day + 1, true, 0, "dix octets")},
+    };
+    for (unsigned char version : {3, 9, 12})
+    {
+        SCOPED_TRACE(static_cast<int>(version));
+        std::string error;
+        auto source = platform::OpenParadoxFile(
+            WriteTable("Clients" + std::to_string(version), ParadoxFixtureBytes(version, ParadoxPeople, blocks, 3)),
+            error);
+        ASSERT_TRUE(source) << error;
+        const std::string table = "Clients" + std::to_string(version);
+        EXPECT_EQ(source->Tables(), std::vector<std::string>{table});
+        std::vector<platform::DataField> fields;
+        long rows = 0;
+        ASSERT_TRUE(source->SelectTable(table, fields, rows));
+        ASSERT_EQ(rows, 3);
+        std::vector<std::string> names;
+        for (const platform::DataField& field : fields)
+            names.push_back(field.name);
+        EXPECT_EQ(names, (std::vector<std::string>{"Nom", "Age", "Points", "Taux", "Ne", "Actif", "Vu", "Note"}));
+        EXPECT_EQ(fields[3].type, platform::DataType::Real);
+        EXPECT_EQ(fields[6].type, platform::DataType::DateTime);
+        EXPECT_EQ(fields[7].type, platform::DataType::Text) << "a memo is a text";
+
+        std::vector<platform::DataValue> row;
+        ASSERT_TRUE(source->ReadRow(0, row));
+        EXPECT_EQ(row[0].text, "Ann");
+        EXPECT_EQ(row[1].integer, 34);
+        EXPECT_EQ(row[2].integer, -70000);
+        EXPECT_DOUBLE_EQ(row[3].real, 3.25);
+        EXPECT_EQ((std::vector<int>{row[4].year, row[4].month, row[4].day}), (std::vector<int>{2009, 3, 5}));
+        EXPECT_EQ(row[5].integer, 1);
+        EXPECT_EQ((std::vector<int>{row[6].year, row[6].month, row[6].day, row[6].hour, row[6].minute, row[6].second}),
+                  (std::vector<int>{2009, 3, 5, 8, 7, 6}));
+        EXPECT_EQ(row[7].text, "court") << "a short memo stands whole in the record";
+        ASSERT_TRUE(source->ReadRow(1, row));
+        EXPECT_TRUE(row[7].null) << "a memo of no length";
+        EXPECT_EQ(row[1].integer, -12);
+        EXPECT_DOUBLE_EQ(row[3].real, -0.5);
+        EXPECT_TRUE(row[4].null) << "all-zero bytes are null";
+        EXPECT_EQ(row[5].integer, 0);
+        ASSERT_TRUE(source->ReadRow(2, row)) << "the second block of the chain";
+        EXPECT_EQ(row[0].text, "Zoé");
+        EXPECT_TRUE(row[1].null);
+        EXPECT_EQ(row[4].day, 6);
+        EXPECT_EQ(row[7].text, "dix octets") << "as long as the start the record holds";
+        EXPECT_FALSE(source->ReadRow(3, row));
+    }
+}
+
+TEST_F(ParadoxFileTest, DamagedParadoxTablesAreRefusedWithAReason)
+{
+    const std::vector<std::vector<std::string>> blocks = {{ParadoxRecord("Ann", 34, 1, 1, 1, true, 0)}};
+    const std::string good = ParadoxFixtureBytes(12, ParadoxPeople, blocks, 1);
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    };
+    std::string index = good;
+    index[4] = 1; // a primary index, not a table
+    std::string locked = good;
+    locked[0x25] = 1;
+    std::string size = good;
+    size[0] = 5; // the record size no longer matches the fields
+    std::string badShort = good;
+    badShort[0x78 + 3] = 4; // a short of four bytes
+    std::string noNames = good.substr(0, 0x78 + 16 + 4 + 32 + 261 + 10);
+    PutParadoxWord(noNames, 2, static_cast<unsigned>(noNames.size()));
+    std::string cut = good.substr(0, good.size() - 1024);
+    const Case cases[] = {
+        {"short", good.substr(0, 0x40), "Fichier Paradox trop court"},
+        {"index", index, "Fichier Paradox non reconnu"},
+        {"locked", locked, "Table Paradox protégée par un mot de passe"},
+        {"size", size, "Fichier Paradox endommagé"},
+        {"badshort", badShort, "Fichier Paradox endommagé"},
+        {"nonames", noNames, "Fichier Paradox endommagé"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_FALSE(platform::OpenParadoxFile(WriteTable(c.name, c.bytes), error));
+        EXPECT_EQ(error, c.reason);
+    }
+    // A block past the file's end, and a chain that loops on itself.
+    std::string error;
+    auto truncated = platform::OpenParadoxFile(WriteTable("cut", cut), error);
+    ASSERT_TRUE(truncated) << error;
+    std::vector<platform::DataField> fields;
+    long rows = 0;
+    EXPECT_FALSE(truncated->SelectTable("cut", fields, rows));
+    EXPECT_EQ(truncated->LastError(), "Fichier Paradox tronqué");
+    std::string looping = ParadoxFixtureBytes(12, ParadoxPeople, blocks, 1000);
+    PutParadoxWord(looping, 2048, 1); // block 1 names itself as the next
+    auto loop = platform::OpenParadoxFile(WriteTable("loop", looping), error);
+    ASSERT_TRUE(loop) << error;
+    ASSERT_TRUE(loop->SelectTable("loop", fields, rows));
+    EXPECT_EQ(rows, 1) << "each block is read once";
+}
+
+namespace
+{
+
+const std::vector<ParadoxFixtureField> ParadoxBlobFields = {
+    {"Id", 0x04, 4},       {"Texte", 0x0C, 20}, {"Image", 0x10, 10},
+    {"Donnees", 0x0D, 14}, {"Mise", 0x0E, 10},  {"Objet", 0x0F, 10},
+};
+
+std::string ParadoxBlobRecord(int id, const std::string& text, const std::string& image = std::string(10, '\0'),
+                              const std::string& data = std::string(14, '\0'))
+{
+    return ParadoxInt(id, 4) + text + image + data + std::string(20, '\0');
+}
+
+} // namespace
+
+TEST_F(ParadoxFileTest, MemoAndBinaryFieldsAreReadFromTheMemoFile)
+{
+    // The .mb: its header, one value of two chunks at 4096, a shared block at
+    // 12288, a free block at 16384 and one value stating a wrong length at 20480.
+    std::string longText;
+    for (int i = 0; longText.size() < 5000; i++)
+        longText += "ligne " + std::to_string(i) + "\r\n";
+    const std::string picture("\x00\x01\xFF\x00pic", 7);
+    const std::string shared = "partagé, plus long que le début";
+    std::string sharedBlock = ParadoxSharedBlock({picture, shared, "hors du bloc", "arrondi faux"});
+    ParadoxPutEntry(sharedBlock, 2, 255, 2, 4);  // 20 bytes from 4080: past the block's end
+    ParadoxPutEntry(sharedBlock, 3, 23, 3, 12);  // 48 bytes for a value of 12
+    std::string freeBlock(ParadoxChunk, '\0');
+    freeBlock[0] = 4;
+    freeBlock[1] = 1;
+    const std::string memo = ParadoxMemoHeader() + ParadoxSingleBlock(longText, static_cast<std::uint32_t>(longText.size())) +
+                             sharedBlock + freeBlock + ParadoxSingleBlock(std::string(30, 'x'), 99);
+    WriteFile("Blobs.mb", memo);
+
+    struct Case
+    {
+        const char* name;
+        std::uint32_t place;
+        std::uint32_t length;
+        const std::string expected; // empty: the cell reads as empty
+    };
+    const Case cases[] = {
+        {"one value", 4096 | 0xFF, static_cast<std::uint32_t>(longText.size()), longText},
+        {"shared", 12288 | 1, static_cast<std::uint32_t>(shared.size()), shared},
+        {"past the file", 0x100000 | 0xFF, 20, ""},
+        {"header block", 0xFF, 20, ""},
+        {"past its block", 12288 | 2, 20, ""},
+        {"wrong rounded length", 12288 | 3, 12, ""},
+        {"unused entry", 12288 | 5, 20, ""},
+        {"no such entry", 12288 | 64, 20, ""},
+        {"shared block taken as one value", 12288 | 0xFF, 20, ""},
+        {"one value taken as shared", 4096 | 0, static_cast<std::uint32_t>(longText.size()), ""},
+        {"free block", 16384 | 0xFF, 20, ""},
+        {"stated length differs", 20480 | 0xFF, 30, ""},
+    };
+    std::vector<std::string> records;
+    int id = 1;
+    for (const Case& c : cases)
+        records.push_back(ParadoxBlobRecord(id++, ParadoxBlobBytes(20, c.expected.empty() ? "damaged" : c.expected,
+                                                                   c.place, c.length)));
+    records[0] = ParadoxBlobRecord(1, ParadoxBlobBytes(20, longText, 4096 | 0xFF, cases[0].length),
+                                   ParadoxBlobBytes(10, "", 12288 | 0, static_cast<std::uint32_t>(picture.size())),
+                                   ParadoxInlineBlob(14, std::string("\x01\x02\x00\x03", 4)));
+    std::string error;
+    auto source =
+        platform::OpenParadoxFile(WriteFile("Blobs.db", ParadoxFixtureBytes(12, ParadoxBlobFields, std::vector<std::vector<std::string>>{records},
+                                                                             static_cast<std::uint32_t>(records.size()))),
+                                  error);
+    ASSERT_TRUE(source) << error;
+    std::vector<platform::DataField> fields;
+    long rows = 0;
+    ASSERT_TRUE(source->SelectTable("Blobs", fields, rows));
+    ASSERT_EQ(rows, static_cast<long>(records.size()));
+    const platform::DataType types[] = {platform::DataType::Integer, platform::DataType::Text,
+                                        platform::DataType::Other,   platform::DataType::Other,
+                                        platform::DataType::Other,   platform::DataType::Other};
+    for (size_t i = 0; i < fields.size(); i++)
+        EXPECT_EQ(fields[i].type, types[i]) << fields[i].name << ": only plain memos are texts";
+
+    std::vector<platform::DataValue> row;
+    for (long r = 0; r < rows; r++)
+    {
+        const Case& c = cases[static_cast<size_t>(r)];
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(source->ReadRow(r, row));
+        EXPECT_EQ(row[0].integer, r + 1) << "the record itself stays whole";
+        EXPECT_EQ(row[1].null, c.expected.empty());
+        EXPECT_EQ(row[1].text, c.expected);
+    }
+    ASSERT_TRUE(source->ReadRow(0, row));
+    EXPECT_FALSE(row[2].null);
+    EXPECT_EQ(row[2].text, picture) << "a picture keeps its bytes, zeros included";
+    EXPECT_EQ(row[3].text, std::string("\x01\x02\x00\x03", 4)) << "short binary data stands in the record";
+    EXPECT_TRUE(row[4].null);
+    ASSERT_TRUE(source->ReadRow(1, row));
+    EXPECT_TRUE(row[2].null);
+}
+
+TEST_F(ParadoxFileTest, AVeryLongMemoIsCutAtTheMemoLimit)
+{
+    const std::string text(platform::MaxMemoBytes + 100, 'a');
+    WriteFile("long.mb", ParadoxMemoHeader() + ParadoxSingleBlock(text, static_cast<std::uint32_t>(text.size())));
+    const std::string record =
+        ParadoxBlobRecord(1, ParadoxBlobBytes(20, text, 4096 | 0xFF, static_cast<std::uint32_t>(text.size())));
+    std::string error;
+    auto source = platform::OpenParadoxFile(WriteFile("long.db", ParadoxFixtureBytes(12, ParadoxBlobFields, std::vector<std::vector<std::string>>{{record}}, 1)),
+                                            error);
+    ASSERT_TRUE(source) << error;
+    std::vector<platform::DataField> fields;
+    long rows = 0;
+    ASSERT_TRUE(source->SelectTable("long", fields, rows));
+    std::vector<platform::DataValue> row;
+    ASSERT_TRUE(source->ReadRow(0, row));
+    EXPECT_EQ(row[1].text.size(), static_cast<size_t>(platform::MaxMemoBytes));
+    EXPECT_EQ(row[1].text, text.substr(0, row[1].text.size()));
+}
+
+TEST_F(ParadoxFileTest, AMissingOrDamagedMemoFileRefusesTheTable)
+{
+    const std::string table = ParadoxFixtureBytes(12, ParadoxBlobFields, {{ParadoxBlobRecord(1, std::string(20, '\0'))}}, 1);
+    std::string typeTwo = ParadoxMemoHeader();
+    typeTwo[0] = 2;
+    struct Case
+    {
+        const char* table;
+        const char* memo; // null: no memo file
+        std::string memoBytes;
+        const char* reason; // null: the table opens
+    };
+    const Case cases[] = {
+        {"absent.db", nullptr, "", "Fichier mémo Paradox (.mb) introuvable"},
+        {"short.db", "short.mb", std::string(100, '\0'), "Fichier mémo endommagé"},
+        {"header.db", "header.mb", typeTwo, "Fichier mémo endommagé"},
+        {"UPPER.DB", "UPPER.mb", ParadoxMemoHeader(), nullptr},
+        {"Mixed.db", "Mixed.MB", ParadoxMemoHeader(), nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.table);
+        if (c.memo)
+            WriteFile(c.memo, c.memoBytes);
+        std::string error;
+        auto source = platform::OpenParadoxFile(WriteFile(c.table, table), error);
+        EXPECT_EQ(static_cast<bool>(source), c.reason == nullptr) << error;
+        EXPECT_EQ(error, c.reason ? c.reason : "");
+    }
+    // A table without memo field needs no memo file; a memo field too short
+    // for its pointer is damage.
+    std::string error;
+    const std::vector<std::vector<std::string>> plainRecords = {{ParadoxInt(1, 4)}};
+    EXPECT_TRUE(platform::OpenParadoxFile(WriteFile("plain.db", ParadoxFixtureBytes(12, {{"Id", 0x04, 4}}, plainRecords, 1)),
+                                          error))
+        << error;
+    WriteFile("tiny.mb", ParadoxMemoHeader());
+    const std::vector<std::vector<std::string>> tinyRecords = {{std::string(9, '\0')}};
+    EXPECT_FALSE(platform::OpenParadoxFile(WriteFile("tiny.db", ParadoxFixtureBytes(12, {{"M", 0x0C, 9}}, tinyRecords, 1)),
+                                           error));
+    EXPECT_EQ(error, "Fichier Paradox endommagé");
+}
