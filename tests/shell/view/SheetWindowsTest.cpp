@@ -178,6 +178,18 @@ TEST_F(SheetWindowsTest, PrintSheetPrintsOnePageAndRestoresTheWindows)
     EXPECT_NE(sheet.view, nullptr);
 }
 
+TEST_F(SheetWindowsTest, ASheetWhoseObjectsEndOnPageZeroPrintsOnePage)
+{
+    const std::string pdf = PrintFolder() + "/all.pdf";
+    std::filesystem::remove(pdf);
+    AddShape({100, 100, 200, 200});
+    SetDirectPrintFile(pdf);
+    EXPECT_TRUE(PrintSheet(&sheet, -1, -1, true));
+    SetDirectPrintFile("");
+    EXPECT_EQ(CountPdfPages(pdf), 1) << "the blank page shown below it is not printed";
+    EXPECT_EQ(sheet.pageCount, 1);
+}
+
 TEST_F(SheetWindowsTest, CancellingTheIdentityQuestionStopsThePrint)
 {
     FakeFormPrintQuestions questions;
