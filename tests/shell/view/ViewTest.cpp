@@ -282,6 +282,20 @@ TEST_F(ViewTest, CopyPutsTheXmlBytesAndPastesCascade)
     EXPECT_EQ(block.top, 310);
 }
 
+TEST_F(ViewTest, ABlockTallerThanTheVisiblePageGoesToTheNextPagesContent)
+{
+    View& shown = Open(1000, 700);
+    AddShape({100, 100, 200, 900}, true);
+    ASSERT_GT(900 - 100, shown.GetVisibleRect().Height()) << "taller than what the window shows";
+    ASSERT_TRUE(shown.Copy());
+    ASSERT_TRUE(shown.Paste());
+    const platform::Rect block = sheet.GetObjectsRect(0, true, true);
+    const platform::Rect next = sheet.GetContentRect(1);
+    EXPECT_EQ(block.top, next.top);
+    EXPECT_EQ(block.left, 110) << "inside the page's width: only the cascade moves it across";
+    EXPECT_EQ(block.Height(), 800);
+}
+
 TEST_F(ViewTest, CopyWithoutSelectionTakesEveryObject)
 {
     View& shown = Open();
