@@ -390,6 +390,18 @@ protected:
                                     nullptr));
         return *shown;
     }
+    // A small PNG picture alone on the clipboard, as another program puts it.
+    static bool PutPictureOnClipboard()
+    {
+        auto picture = platform::Bitmap::Create(20, 10);
+        picture->Fill(0xFF336699u);
+        std::vector<std::uint8_t> png;
+        if (platform::EncodePng(*picture, png) != platform::ImageError::None)
+            return false;
+        platform::Clipboard::Empty();
+        return platform::SetClipboardPicture(platform::ClipboardPicture::Png,
+                                             std::string(reinterpret_cast<const char*>(png.data()), png.size()));
+    }
     std::filesystem::path folder;
     CountingStudy study;
     Sheet studySheet{&study};
@@ -409,13 +421,7 @@ TEST_F(StudyViewTest, APureRepaintLeavesTheStudyUnmodified)
 TEST_F(StudyViewTest, PastedPicturesAreNumberedInTheMultimediaFolder)
 {
     View& opened = OpenStudySheet();
-    auto picture = platform::Bitmap::Create(20, 10);
-    picture->Fill(0xFF336699u);
-    std::vector<std::uint8_t> png;
-    ASSERT_EQ(platform::EncodePng(*picture, png), platform::ImageError::None);
-    platform::Clipboard::Empty();
-    ASSERT_TRUE(platform::SetClipboardPicture(platform::ClipboardPicture::Png,
-                                              std::string(reinterpret_cast<const char*>(png.data()), png.size())));
+    ASSERT_TRUE(PutPictureOnClipboard());
     for (int i = 0; i < 2; ++i)
     {
         platform::QueueMessageBoxAnswer(platform::IDYES);
@@ -431,13 +437,7 @@ TEST_F(StudyViewTest, PastedPicturesAreNumberedInTheMultimediaFolder)
 TEST_F(StudyViewTest, NoToThePictureQuestionPastesNothingAndKeepsTheSnapshot)
 {
     View& opened = OpenStudySheet();
-    auto picture = platform::Bitmap::Create(20, 10);
-    picture->Fill(0xFF336699u);
-    std::vector<std::uint8_t> png;
-    ASSERT_EQ(platform::EncodePng(*picture, png), platform::ImageError::None);
-    platform::Clipboard::Empty();
-    ASSERT_TRUE(platform::SetClipboardPicture(platform::ClipboardPicture::Png,
-                                              std::string(reinterpret_cast<const char*>(png.data()), png.size())));
+    ASSERT_TRUE(PutPictureOnClipboard());
     platform::QueueMessageBoxAnswer(platform::IDNO);
     EXPECT_FALSE(opened.Paste());
     EXPECT_TRUE(studySheet.GetObjects().empty());
