@@ -111,6 +111,7 @@ TEST_F(SheetWindowsTest, SavedPlacementsReopen)
 {
     sheet.viewRect = {0, 0, 0, 0}; // saved maximised
     ASSERT_TRUE(ShowSheet(&sheet));
+    EXPECT_TRUE(platform::IsZoomed(platform::GetParent(FindSheetView(&sheet)->GetHandle())));
     EXPECT_TRUE(FindSheetView(&sheet)->GetFrameRect(sheet.viewRect).IsEmpty());
     CloseSheetView(&sheet);
     EXPECT_TRUE(sheet.viewRect.IsEmpty());
@@ -119,7 +120,8 @@ TEST_F(SheetWindowsTest, SavedPlacementsReopen)
     other.viewRect = {-1, -1, -1, -1}; // never shown
     ASSERT_TRUE(ShowSheet(&other));
     const platform::Rect placed = FindSheetView(&other)->GetFrameRect(other.viewRect);
-    EXPECT_FALSE(placed.IsEmpty());
+    EXPECT_EQ(placed, DefaultSheetWindowRect);
+    EXPECT_FALSE(platform::IsZoomed(platform::GetParent(FindSheetView(&other)->GetHandle())));
 }
 
 TEST_F(SheetWindowsTest, ContextMenusByTarget)
