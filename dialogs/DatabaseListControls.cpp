@@ -4,6 +4,7 @@
 #include "core/io/DurableFile.h"
 #include "core/io/FileSystem.h"
 #include "core/text/Strings.h"
+#include "dialogs/DatabaseExportFile.h"
 #include "dialogs/ValueListDialog.h"
 #include "dialogs/ValueListHtml.h"
 #include "platform/win/Messages.h"
@@ -14,7 +15,6 @@
 #include "survey/Survey.h"
 #include "survey/hooks/ProgressDialogs.h"
 #include "ui/sys/ClipboardServices.h"
-#include "ui/sys/FileQuestions.h"
 #include "ui/sys/MessageBoxes.h"
 #include "ui/sys/ShellServices.h"
 #include "ui/texts/Translation.h"
@@ -146,22 +146,8 @@ void DBaseListControls::Rebuild()
 
 void DBaseListControls::SavePage()
 {
-    FileChooser* chooser = Service<FileChooser>::Find();
-    if (!chooser)
-        return;
-    FileQuestion question;
-    question.save = true;
-    question.title = InterfaceText("Exporter");
-    question.filter = InterfaceText("Fichiers HTML (*.htm)|*.htm|Tous fichiers (*.*)|*.*||");
-    question.proposedName = File(study.path.GetPathWithoutExtension() + ".htm");
-    question.defaultExtension = "htm";
-    question.overwritePrompt = true;
-    File chosen;
-    String html;
-    if (!chooser->Choose(question, &chosen) || !BuildPage(html))
-        return;
-    if (!WriteFileDurably(chosen, html.GetText(), static_cast<std::size_t>(html.GetLength())))
-        (void)ShowError(InterfaceText("Impossible d'enregistrer le fichier."));
+    SaveDatabaseExport(study, "Fichiers HTML (*.htm)|*.htm|Tous fichiers (*.*)|*.*||", "htm",
+                       [this](String& html) { return BuildPage(html); });
 }
 
 void DBaseListControls::CopyPage()

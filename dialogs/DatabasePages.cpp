@@ -48,6 +48,15 @@ DBaseVariablesPage::DBaseVariablesPage(Study& study) : DBasePage(study, 33083)
     });
 }
 
+void DBaseVariablesPage::ApplyOffset()
+{
+    DBasePage::ApplyOffset();
+    // The categories beside the grid, as tall as it.
+    MoveItemBy(VariablesCategoriesLabel, offset.cx, 0);
+    MoveItemBy(VariablesCategories, offset.cx, 0);
+    GrowItem(VariablesCategories, 0, offset.cy);
+}
+
 bool DBaseVariablesPage::OnInitDialog()
 {
     DBasePage::OnInitDialog();
@@ -112,6 +121,12 @@ DBaseRecordPage::DBaseRecordPage(Study& study, bool editable) : DBasePage(study,
         const String typed = String(grid.GetCellText(item.row, item.column).c_str()).FromUTF8();
         return StoreValue(item.row, typed) ? 0 : -1;
     });
+}
+
+void DBaseRecordPage::ApplyOffset()
+{
+    DBasePage::ApplyOffset();
+    MoveItemBy(Categories, offset.cx, 0);
 }
 
 bool DBaseRecordPage::OnInitDialog()

@@ -16,6 +16,7 @@ public:
 
 protected:
     bool OnInitDialog() override;
+    void ApplyOffset() override;
 };
 
 // "Fiches" (33079): one observation at a time, one row per question; an
@@ -43,6 +44,7 @@ public:
 
 protected:
     bool OnInitDialog() override;
+    void ApplyOffset() override;
     platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) override;
 
 private:

@@ -100,6 +100,15 @@ DBaseRecordsPage::DBaseRecordsPage(Study& study, bool editable, const String& se
     });
 }
 
+void DBaseRecordsPage::ApplyOffset()
+{
+    DBasePage::ApplyOffset();
+    // The categories' box stays at the grid's right edge, the buttons below it.
+    MoveItemBy(RecordsCategories, offset.cx, 0);
+    for (int id : {RecordsReplace, RecordsDelete, RecordsUndo})
+        MoveItemBy(id, 0, offset.cy);
+}
+
 bool DBaseRecordsPage::OnInitDialog()
 {
     DBasePage::OnInitDialog();

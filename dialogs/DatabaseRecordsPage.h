@@ -49,6 +49,7 @@ public:
 
 protected:
     bool OnInitDialog() override;
+    void ApplyOffset() override;
     bool OnApply() override;
     void OnReset() override;
 

@@ -1,12 +1,15 @@
 #include "dialogs/DatabaseSheet.h"
 
 #include "core/Service.h"
-#include "core/io/DurableFile.h"
+#include "dialogs/DatabaseExportFile.h"
 #include "dialogs/DatabasePages.h"
 #include "dialogs/DatabaseRecordsPage.h"
 #include "dialogs/DatabaseStatisticsPages.h"
 #include "dialogs/ProfileDialog.h"
 #include "forms/pages/FormPageServices.h"
+#include "platform/framework/Application.h"
+#include "platform/framework/FrameWindow.h"
+#include "platform/framework/ViewBase.h"
 #include "platform/controls/Static.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Menus.h"
@@ -17,9 +20,9 @@
 #include "study/Study.h"
 #include "survey/DBase.h"
 #include "survey/Question.h"
+#include "shell/settings/Setup.h"
 #include "survey/Survey.h"
 #include "ui/sys/ClipboardServices.h"
-#include "ui/sys/FileQuestions.h"
 #include "ui/sys/MessageBoxes.h"
 #include "ui/sys/RichTextPrinter.h"
 #include "ui/texts/Translation.h"
@@ -80,6 +83,20 @@ void DatabaseDropButtonLine(platform::HWND sheet, platform::HWND ok)
                                    frame.bottom - frame.top - line, true);
 }
 
+// Where the sheet goes without the full-screen option: over the main frame's
+// study windows (its multiple-document client), else over its view.
+bool DatabaseMainViewRect(platform::Rect& screen)
+{
+    const platform::Application* app = platform::Application::Current();
+    const platform::FrameWindow* frame = app ? app->GetMainFrame() : nullptr;
+    if (!frame)
+        return false;
+    platform::HWND area = frame->GetMdiClient();
+    if (!area && frame->GetActiveView())
+        area = frame->GetActiveView()->GetHandle();
+    return area && platform::IsWindowVisible(area) && platform::GetWindowRect(area, &screen) && !screen.IsEmpty();
+}
+
 int DatabaseTrackMenu(platform::HMENU menu, platform::HWND owner, platform::HWND button)
 {
     platform::Rect at;
@@ -103,9 +120,38 @@ DBasePage::DBasePage(Study& study, int resource)
 bool DBasePage::OnInitDialog()
 {
     PropPage::OnInitDialog();
+    if (sheet)
+        offset = sheet->GetOffset();
     if (HasGrid() && grid.SubclassDlgItem(3, Window::GetHandle()))
         PrepareGrid(grid, true);
+    if (offset.cx != 0 || offset.cy != 0)
+        ApplyOffset();
     return true;
+}
+
+void DBasePage::ApplyOffset()
+{
+    if (HasGrid())
+        GrowItem(3, offset.cx, offset.cy);
+}
+
+void DBasePage::GrowItem(int id, int dx, int dy)
+{
+    platform::Rect r = GetItemRect(id);
+    if (r.IsEmpty())
+        return;
+    r.right += dx;
+    r.bottom += dy;
+    MoveItem(id, r);
+}
+
+void DBasePage::MoveItemBy(int id, int dx, int dy)
+{
+    platform::Rect r = GetItemRect(id);
+    if (r.IsEmpty())
+        return;
+    r.Offset(dx, dy);
+    MoveItem(id, r);
 }
 
 bool DBasePage::OnSetActive()
@@ -198,23 +244,8 @@ void DBasePage::CopyText()
 
 void DBasePage::SaveText()
 {
-    FileChooser* chooser = Service<FileChooser>::Find();
-    if (!chooser)
-        return;
-    FileQuestion question;
-    question.save = true;
-    question.title = InterfaceText("Exporter");
-    question.filter = InterfaceText("Fichiers texte (*.txt)|*.txt|Tous fichiers (*.*)|*.*||");
-    question.proposedName = File(study.path.GetPathWithoutExtension() + ".txt");
-    question.defaultExtension = "txt";
-    question.overwritePrompt = true;
-    File chosen;
-    String text;
-    if (!chooser->Choose(question, &chosen) || !GetText(text))
-        return;
-    // Written whole or not at all: a file that stood there stays as it was.
-    if (!WriteFileDurably(chosen, text.GetText(), static_cast<std::size_t>(text.GetLength())))
-        (void)ShowError(InterfaceText("Impossible d'enregistrer le fichier."));
+    SaveDatabaseExport(study, "Fichiers texte (*.txt)|*.txt|Tous fichiers (*.*)|*.*||", "txt",
+                       [this](String& text) { return GetText(text); });
 }
 
 void DBasePage::PrintText()
@@ -242,18 +273,51 @@ void DBaseProperties::AddDatabasePage(DBasePage* page)
 
 bool DBaseProperties::OnInitDialog()
 {
-    const bool result = PropSheet::OnInitDialog();
+    // Placed and laid out before the first page is made: the page takes the offset.
+    Window::SetHandle(platform::PropertySheetBase::GetHandle());
+    PlaceSheet();
     CreateButtonRow();
+    const bool result = PropSheet::OnInitDialog();
+    const DBasePage* active = GetActiveDatabasePage();
+    UpdateStatus(active == nullptr || active->GetSampleControls() != DBasePage::SampleControls::Hide);
     return result;
+}
+
+void DBaseProperties::PlaceSheet()
+{
+    const platform::HWND self = Window::GetHandle();
+    ShowItem(platform::IDCANCEL, false);
+    ShowItem(static_cast<int>(platform::ID_APPLY_NOW), false);
+    platform::Rect before;
+    (void)platform::GetWindowRect(self, &before);
+    platform::Rect view;
+    if (setup && setup->GetFlagSetting("Configuration", "PleinEcran"))
+        (void)platform::ShowWindow(self, platform::SW_SHOWMAXIMIZED);
+    else if (DatabaseMainViewRect(view))
+        // Never smaller than the pages need.
+        (void)platform::MoveWindow(self, view.left, view.top, std::max(view.Width(), before.Width()),
+                                   std::max(view.Height(), before.Height()), true);
+    platform::Rect after;
+    (void)platform::GetWindowRect(self, &after);
+    if (after.Width() == before.Width() && after.Height() == before.Height())
+    {
+        DatabaseDropButtonLine(self, GetItem(platform::IDOK).GetHandle());
+        return;
+    }
+    // The tab control takes the client area from 3.5 vertical base units down.
+    platform::Rect client;
+    (void)platform::GetClientRect(self, &client);
+    const platform::Rect tabs = GetTabControlRect();
+    offset = {std::max(0, client.Width() - tabs.Width()),
+              std::max(0, client.bottom - DatabaseUnitsY(self, 28) - tabs.Height())};
+    const int top = DatabaseUnitsY(self, 28);
+    SetTabControlRect({0, top, tabs.Width() + offset.cx, top + tabs.Height() + offset.cy});
 }
 
 void DBaseProperties::CreateButtonRow()
 {
     const platform::HWND self = Window::GetHandle();
-    ShowItem(platform::IDCANCEL, false);
-    ShowItem(static_cast<int>(platform::ID_APPLY_NOW), false);
     const platform::HWND ok = GetItem(platform::IDOK).GetHandle();
-    DatabaseDropButtonLine(self, ok);
     platform::Rect client;
     (void)platform::GetClientRect(self, &client);
     // In dialog units: a the horizontal base unit (4), b the vertical one (8).
@@ -287,8 +351,6 @@ void DBaseProperties::CreateButtonRow()
     MapCommand(StrataButton, [this] { ShowStrataMenu(); });
     MapCommand(FilterButton, [this] { EditFilter(); });
     MapCommand(ClearFilterButton, [this] { ClearFilter(); });
-    const DBasePage* active = GetActiveDatabasePage();
-    UpdateStatus(active == nullptr || active->GetSampleControls() != DBasePage::SampleControls::Hide);
 }
 
 bool DBaseProperties::PreTranslateMessage(platform::MSG& msg)

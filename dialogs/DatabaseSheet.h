@@ -45,6 +45,8 @@ public:
 
     GridCtrl& GetGrid() { return grid; }
     void SetDatabaseSheet(DBaseProperties* owner) { sheet = owner; }
+    // The sheet's offset taken when the page was made.
+    platform::Size GetOffset() const { return offset; }
 
     // The cells of a grid in the page text form.
     static String GridText(const GridCtrl& grid);
@@ -63,11 +65,17 @@ protected:
     String ListedName(const class Question& question) const;
     // Closes the whole sheet (a cancelled computation).
     void CloseSheet();
+    // Gives the page's controls the sheet's offset: the grid grows by it, the
+    // controls right of the grid move right and those below it move down.
+    virtual void ApplyOffset();
+    void GrowItem(int id, int dx, int dy);
+    void MoveItemBy(int id, int dx, int dy);
 
     Study& study;
     Survey* survey;
     DBaseProperties* sheet = nullptr;
     GridCtrl grid;
+    platform::Size offset{0, 0};
 };
 
 // The database sheet: the pages over the study's survey, with a row of
@@ -106,6 +114,10 @@ public:
     Setup* GetSetup() const { return setup; }
     Profile& GetFilter() { return filter; }
     bool IsFilterActive() const { return filter.active != 0; }
+    // The change of the tab control's size by the sheet's placement (over the
+    // main view, or maximised with the full-screen option), by which the pages
+    // enlarge their grids; (0, 0) while the sheet keeps its own size.
+    platform::Size GetOffset() const { return offset; }
     // Shared by the observation and observations pages: categories as numbers.
     bool& CategoriesAsNumbers() { return asNumbers; }
     // The sheet ends as cancelled (a page's computation was stopped).
@@ -125,6 +137,7 @@ protected:
     platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) override;
 
 private:
+    void PlaceSheet();
     void CreateButtonRow();
     void ShowStrataMenu();
     void EditFilter();
@@ -136,6 +149,7 @@ private:
     Profile filter;
     bool asNumbers = false;
     bool abandoned = false;
+    platform::Size offset{0, 0};
     std::vector<DBasePage*> databasePages;
     StudyIconButtons icons;
 };

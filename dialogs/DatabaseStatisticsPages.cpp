@@ -58,6 +58,17 @@ DBaseResultsPage::DBaseResultsPage(Study& study) : DBasePage(study, 33082)
     MapCommand(ResultsRulesButton, [this] { EditRules(); });
 }
 
+void DBaseResultsPage::ApplyOffset()
+{
+    // The nominal grid keeps half the extra height; the numeric grid below it
+    // takes the other half and the extra width.
+    const int half = offset.cy / 2;
+    GrowItem(3, offset.cx, half);
+    MoveItemBy(StatisticsNumericGrid, 0, half);
+    GrowItem(StatisticsNumericGrid, offset.cx, offset.cy - half);
+    MoveItemBy(ResultsRulesButton, 0, offset.cy);
+}
+
 bool DBaseResultsPage::OnInitDialog()
 {
     DBasePage::OnInitDialog();
@@ -176,6 +187,13 @@ const char* DBaseRelationsPage::SignificanceSymbol(int significanceClass)
 {
     static const char* const symbols[] = {"X", "NS", "PS", "S", "TS"};
     return symbols[std::clamp(significanceClass, 0, 4)];
+}
+
+void DBaseRelationsPage::ApplyOffset()
+{
+    DBasePage::ApplyOffset();
+    MoveItemBy(RelationsRulesButton, 0, offset.cy);
+    MoveItemBy(RelationsThresholdsButton, 0, offset.cy);
 }
 
 bool DBaseRelationsPage::OnInitDialog()

@@ -22,6 +22,7 @@ public:
 
 protected:
     bool OnInitDialog() override;
+    void ApplyOffset() override;
 
 private:
     void EditRules();
@@ -51,6 +52,7 @@ public:
 
 protected:
     bool OnInitDialog() override;
+    void ApplyOffset() override;
 
 private:
     void EditRules();

@@ -18,6 +18,7 @@ constexpr int Margin = 7;      // dialog units around the pages and the buttons
 constexpr int TabHeight = 14;  // dialog units of the tab row
 constexpr int ButtonWidth = 50;
 constexpr int ButtonHeight = 14;
+constexpr int FrameWidth = 2;  // pixels of the raised frame around the pages
 
 } // namespace
 
@@ -181,12 +182,48 @@ INT_PTR PropertySheetBase::DoModal(HWND owner)
     return DialogBase::DoModal(owner);
 }
 
-Rect PropertySheetBase::PageArea() const
+Rect PropertySheetBase::TemplatePageArea() const
 {
     const int top = topBand + Margin + (wizard ? 0 : TabHeight);
     Rect r{Margin, top, Margin + pageCx, top + pageCy};
     MapDialogRect(hwnd, &r);
     return r;
+}
+
+int PropertySheetBase::TabRowTop() const
+{
+    Rect band{0, 0, 0, topBand};
+    MapDialogRect(hwnd, &band);
+    return Margin + band.bottom;
+}
+
+Rect PropertySheetBase::PageArea() const
+{
+    if (tabControl.IsEmpty())
+        return TemplatePageArea();
+    // The same tab row and frame as in the template's layout.
+    const int row = TemplatePageArea().top - TabRowTop();
+    return Rect{tabControl.left + FrameWidth, tabControl.top + row, tabControl.right - FrameWidth,
+                tabControl.bottom - FrameWidth};
+}
+
+Rect PropertySheetBase::GetTabControlRect() const
+{
+    if (!tabControl.IsEmpty())
+        return tabControl;
+    const Rect area = TemplatePageArea();
+    return Rect{area.left - FrameWidth, TabRowTop(), area.right + FrameWidth, area.bottom + FrameWidth};
+}
+
+void PropertySheetBase::SetTabControlRect(const Rect& rect)
+{
+    tabControl = rect.IsEmpty() ? Rect{} : rect;
+    const Rect area = PageArea();
+    for (PropertyPageBase* p : pages)
+        if (p->IsMade())
+            MoveWindow(p->GetHandle(), area.left, area.top, area.Width(), area.Height(), true);
+    if (hwnd)
+        InvalidateRect(hwnd, nullptr, true);
 }
 
 bool PropertySheetBase::OnInitDialog()
@@ -338,13 +375,11 @@ std::vector<Rect> PropertySheetBase::GetTabRects() const
         return rects;
     dc->SelectFont(FontHandle(GetDialogFont(hwnd), [](const Font*) {}));
     int x = area.left;
-    Rect band{0, 0, 0, topBand};
-    MapDialogRect(hwnd, &band);
-    int height = area.top - Margin - band.bottom;
+    const int top = GetTabControlRect().top;
     for (PropertyPageBase* p : pages)
     {
         int w = dc->GetTextExtent(p->GetTitle()).cx + 12;
-        rects.push_back(Rect{x, area.top - height, x + w, area.top});
+        rects.push_back(Rect{x, top, x + w, area.top});
         x += w;
     }
     ReleaseDC(hwnd, dc);
@@ -360,7 +395,7 @@ bool PropertySheetBase::OnPaint(HDC dc, const Rect&)
     EdgeColors colors;
     colors.face = GetSysColor(COLOR_3DFACE);
     Rect frame = area;
-    frame.Inflate(2, 2);
+    frame.Inflate(FrameWidth, FrameWidth);
     if (wizard)
     {
         // A line above the buttons.

@@ -83,6 +83,12 @@ public:
     void PressButton(UINT id);
     // The tab rectangles in the sheet's client coordinates (not in wizard mode).
     std::vector<Rect> GetTabRects() const;
+    // The rectangle of the tab row and the pages' frame, in client pixels.
+    Rect GetTabControlRect() const;
+    // Gives the tab row and the pages' frame another rectangle (an owner that
+    // resizes the sheet): the pages made already and those made later fill
+    // it below the tabs. An empty rectangle goes back to the template's layout.
+    void SetTabControlRect(const Rect& rect);
     void PageModified();
     void RedrawTabs();
 
@@ -98,6 +104,8 @@ private:
     bool ApplyAll();
     void BuildTemplate();
     Rect PageArea() const;
+    Rect TemplatePageArea() const;
+    int TabRowTop() const;
 
     std::string caption;
     int start = 0;
@@ -110,6 +118,7 @@ private:
     int pageCx = 0;
     int pageCy = 0;
     int topBand = 0;
+    Rect tabControl{}; // empty: placed by the template
 };
 
 } // namespace platform

@@ -9,7 +9,10 @@
 #include "dialogs/DatabaseSheet.h"
 #include "dialogs/DatabaseStatisticsPages.h"
 #include "dialogs/StudyDocumentDialogs.h"
+#include "platform/controls/MdiClient.h"
 #include "platform/controls/StandardControls.h"
+#include "platform/framework/Application.h"
+#include "platform/framework/FrameWindow.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/gdi/Color.h"
 #include "platform/image/Bitmap.h"
@@ -38,9 +41,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -57,8 +62,8 @@ std::string DatabaseLatin(const String& text) { return text.GetText(); }
 class DatabaseSheetRun
 {
 public:
-    DatabaseSheetRun(Study& study, bool editable)
-        : sheet(study, nullptr, 0), variables(study), records(study, editable), record(study, editable), list(study),
+    DatabaseSheetRun(Study& study, bool editable, Setup* setup = nullptr)
+        : sheet(study, setup, 0), variables(study), records(study, editable), record(study, editable), list(study),
           results(study)
     {
         sheet.AddDatabasePage(&variables);
@@ -801,4 +806,145 @@ TEST_F(DatabaseSheetTest, TheButtonRowStandsAboveTheTabsWithItsPictures)
     });
     EXPECT_EQ(run.sheet.DoModal(nullptr), platform::IDOK);
     EXPECT_FALSE(clickedOpen);
+}
+
+namespace
+{
+
+// Where a run of the sheet put itself and the controls of three pages.
+struct DatabasePlacement
+{
+    platform::Rect window, client, tabs, okButton;
+    platform::Size offset{0, 0};
+    bool maximised = false;
+    // By page index and control id, in the page's coordinates; the pages in the sheet's.
+    std::map<std::pair<int, int>, platform::Rect> items;
+    std::map<int, platform::Rect> pages;
+};
+
+DatabasePlacement DatabasePlace(DatabaseSheetRun& run)
+{
+    DatabasePlacement seen;
+    const std::pair<int, std::vector<int>> controls[] = {{0, {3, 4, 5}}, {1, {3, 8, 10, 11}}, {4, {3, 4, 5}}};
+    run.Run([&] {
+        const platform::HWND self = run.sheet.Window::GetHandle();
+        (void)platform::GetWindowRect(self, &seen.window);
+        (void)platform::GetClientRect(self, &seen.client);
+        seen.tabs = run.sheet.GetTabControlRect();
+        seen.offset = run.sheet.GetOffset();
+        seen.maximised = platform::IsZoomed(self);
+        seen.okButton = run.sheet.GetItemRect(platform::IDOK);
+        for (const auto& [index, ids] : controls)
+        {
+            ASSERT_TRUE(run.sheet.SetActivePage(index));
+            const platform::HWND page = run.sheet.GetPage(index)->GetHandle();
+            seen.pages[index] = DatabaseRectIn(self, page);
+            for (int id : ids)
+                seen.items[{index, id}] = Window(page).GetItemRect(id);
+        }
+    });
+    return seen;
+}
+
+platform::Rect DatabaseMoved(platform::Rect r, int dx, int dy)
+{
+    r.Offset(dx, dy);
+    return r;
+}
+
+platform::Rect DatabaseGrown(platform::Rect r, int dx, int dy)
+{
+    r.right += dx;
+    r.bottom += dy;
+    return r;
+}
+
+} // namespace
+
+TEST_F(DatabaseSheetTest, TheSheetCoversTheMainViewOrTheScreenAndThePagesGrowWithIt)
+{
+    DatabaseSheetRun plainRun(study, false);
+    const DatabasePlacement plain = DatabasePlace(plainRun);
+    EXPECT_EQ(plain.offset, (platform::Size{0, 0})) << "no main view and no option: the sheet's own size";
+    EXPECT_FALSE(plain.maximised);
+
+    struct Case
+    {
+        const char* name;
+        bool fullScreen;
+        bool mainFrame;
+    };
+    const Case cases[] = {{"over the main view", false, true}, {"full screen", true, false},
+                          {"full screen before the main view", true, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ::Setup setup;
+        setup.SetSetting("Configuration", "PleinEcran", c.fullScreen ? "1" : "0");
+        platform::Application app;
+        platform::FrameWindow frame;
+        platform::Rect view{};
+        if (c.mainFrame)
+        {
+            const platform::Rect place{20, 10, 1220, 910};
+            ASSERT_TRUE(frame.Create("Talvek", platform::WS_OVERLAPPEDWINDOW | platform::WS_VISIBLE, &place));
+            const platform::HWND client =
+                platform::CreateWindowEx(0, platform::MdiClientClassName, "", platform::WS_CHILD | platform::WS_VISIBLE,
+                                         0, 30, 1100, 800, frame.GetHandle(), nullptr, nullptr, nullptr);
+            frame.SetMdiClient(client);
+            app.SetMainFrame(&frame);
+            (void)platform::GetWindowRect(client, &view);
+        }
+        DatabaseSheetRun run(study, false, &setup);
+        const DatabasePlacement placed = DatabasePlace(run);
+        app.SetMainFrame(nullptr);
+
+        if (c.fullScreen)
+        {
+            const platform::Size screen = platform::GetDisplay().GetScreenSize();
+            EXPECT_TRUE(placed.maximised);
+            EXPECT_EQ(placed.window, (platform::Rect{0, 0, screen.cx, screen.cy}));
+        }
+        else
+        {
+            EXPECT_FALSE(placed.maximised);
+            EXPECT_EQ(placed.window, view) << "over the study windows";
+        }
+        // The tab control takes the client area from 3.5 vertical base units down.
+        EXPECT_EQ(placed.tabs.left, 0);
+        EXPECT_EQ(placed.tabs.right, placed.client.right);
+        EXPECT_EQ(placed.tabs.bottom, placed.client.bottom);
+        EXPECT_GT(placed.tabs.top, placed.okButton.bottom);
+        const int dx = placed.tabs.Width() - plain.tabs.Width();
+        const int dy = placed.tabs.Height() - plain.tabs.Height();
+        ASSERT_GT(dx, 100);
+        ASSERT_GT(dy, 100);
+        EXPECT_EQ(placed.offset, (platform::Size{dx, dy}));
+        EXPECT_GT(placed.okButton.right, placed.client.right - 12) << "OK at the right edge";
+
+        for (const auto& [index, page] : placed.pages)
+        {
+            SCOPED_TRACE(index);
+            EXPECT_EQ(page.Width(), plain.pages.at(index).Width() + dx);
+            EXPECT_EQ(page.Height(), plain.pages.at(index).Height() + dy);
+            EXPECT_LE(page.bottom, placed.client.bottom);
+        }
+        auto before = [&](int page, int id) { return plain.items.at({page, id}); };
+        auto after = [&](int page, int id) { return placed.items.at({page, id}); };
+        // Variables: the grid grows, the categories stay beside it.
+        EXPECT_EQ(after(0, 3), DatabaseGrown(before(0, 3), dx, dy));
+        EXPECT_EQ(after(0, 4), DatabaseMoved(before(0, 4), dx, 0));
+        EXPECT_EQ(after(0, 5), DatabaseGrown(DatabaseMoved(before(0, 5), dx, 0), 0, dy));
+        // Observations: the categories' box at the right, the buttons under the grid.
+        EXPECT_EQ(after(1, 3), DatabaseGrown(before(1, 3), dx, dy));
+        EXPECT_EQ(after(1, 11), DatabaseMoved(before(1, 11), dx, 0));
+        EXPECT_EQ(after(1, 8), DatabaseMoved(before(1, 8), 0, dy));
+        EXPECT_EQ(after(1, 10), DatabaseMoved(before(1, 10), 0, dy));
+        EXPECT_LE(after(1, 3).bottom, after(1, 8).top);
+        // Summary: the two grids share the extra height, the button goes under them.
+        EXPECT_EQ(after(4, 3), DatabaseGrown(before(4, 3), dx, dy / 2));
+        EXPECT_EQ(after(4, 4), DatabaseGrown(DatabaseMoved(before(4, 4), 0, dy / 2), dx, dy - dy / 2));
+        EXPECT_EQ(after(4, 5), DatabaseMoved(before(4, 5), 0, dy));
+        EXPECT_LE(after(4, 3).bottom, after(4, 4).top);
+    }
 }

@@ -86,6 +86,8 @@ void ContextTextPart(View& view, int, State& state);
 void ContextMaskState(View& view, int, State& state);
 void WouldChange(View& view, int code, State& state);
 void DirectionChecked(View& view, int code, State& state);
+// 35013 and 35014 (argument 0 and 1): a context tree node with children; ticked by the sheet's orientation.
+void TreeOrientationChecked(View& view, int direction, State& state);
 void ZoomChecked(View& view, int, State& state);
 void ToolChecked(View& view, int kind, State& state);
 void FullScreenText(View& view, int, State& state);

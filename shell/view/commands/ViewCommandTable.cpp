@@ -244,8 +244,8 @@ constexpr ViewCommand ViewCommandEntries[] = {
     {35122, P::Untouched, StudyGroup, OneGroupSelected, 0},
     {35044, P::Untouched, StudyGroup, nullptr, 1},
     // Segmentation trees.
-    {35013, P::Snapshot, TreeOrientation, nullptr, 0},
-    {35014, P::Snapshot, TreeOrientation, nullptr, 1},
+    {35013, P::Snapshot, TreeOrientation, TreeOrientationChecked, 0},
+    {35014, P::Snapshot, TreeOrientation, TreeOrientationChecked, 1},
     {35023, P::Snapshot, RelationQuery, WouldChange, Op(RelationOperation::CutTree)},
     {35027, P::Snapshot, RelationQuery, WouldChange, Op(RelationOperation::Merge)},
     {35039, P::Untouched, SelectContextTree, nullptr, 0},

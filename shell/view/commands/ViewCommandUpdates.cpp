@@ -8,6 +8,7 @@
 #include "sheets/Sheet.h"
 #include "shell/app/WinApp.h"
 #include "shell/frame/FrameWnd.h"
+#include "shell/sheetwin/SheetContextMenus.h"
 #include "shell/view/View.h"
 #include "shell/view/display/DisplaySwitches.h"
 
@@ -99,6 +100,14 @@ void DirectionChecked(View& view, int code, State& state)
     const Sheet& sheet = *view.GetSheet();
     const bool any = sheet.HasSelectedObjects(KindRelation, false);
     state.SetCheck(any && !view.GetSheet()->SetRelationOrientation(code, true) ? 1 : 0);
+}
+
+void TreeOrientationChecked(View& view, int direction, State& state)
+{
+    const SheetCommandState rule =
+        TreeOrientationState(*view.GetSheet(), view.GetContextObject(), direction == 0 ? 35013 : 35014);
+    state.Enable(rule.enabled);
+    state.SetCheck(rule.checked ? 1 : 0);
 }
 
 void ZoomChecked(View& view, int, State& state) { state.SetCheck(view.GetSheet()->zoom[0] > 0 ? 1 : 0); }

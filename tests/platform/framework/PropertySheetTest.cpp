@@ -249,3 +249,52 @@ TEST_F(PropertySheetTest, TopBandMovesTabsPagesAndButtonsDownByItsHeight)
         EXPECT_EQ(banded.client.Width(), plain.client.Width());
     }
 }
+
+TEST_F(PropertySheetTest, AGivenTabControlRectangleCarriesTheTabsAndEveryPage)
+{
+    AddPages();
+    struct Seen
+    {
+        Rect tabs, tab, first, second;
+    };
+    auto pageIn = [this](PropertyPageBase& page) {
+        Rect r;
+        (void)GetWindowRect(page.GetHandle(), &r);
+        Point corner{r.left, r.top};
+        (void)ScreenToClient(sheet.GetHandle(), &corner);
+        return Rect{corner.x, corner.y, corner.x + r.Width(), corner.y + r.Height()};
+    };
+    Seen before, after, restored;
+    Display().QueueStep([&] {
+        before = {sheet.GetTabControlRect(), sheet.GetTabRects().at(0), pageIn(one), {}};
+        const Rect grown{0, 40, before.tabs.right + 300, before.tabs.bottom + 200};
+        sheet.SetTabControlRect(grown);
+        ASSERT_TRUE(sheet.SetActivePage(1)); // made after the change
+        after = {sheet.GetTabControlRect(), sheet.GetTabRects().at(0), pageIn(one), pageIn(two)};
+        sheet.SetTabControlRect(Rect{});
+        restored = {sheet.GetTabControlRect(), {}, pageIn(one), pageIn(two)};
+        sheet.PressButton(IDCANCEL);
+    });
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+
+    // The template's layout: the frame two pixels around the page, the tabs on top of it.
+    EXPECT_EQ(before.tabs.top, before.tab.top);
+    EXPECT_EQ(before.tab.bottom, before.first.top);
+    EXPECT_EQ(before.tabs.left + 2, before.first.left);
+    EXPECT_EQ(before.tabs.bottom - 2, before.first.bottom);
+
+    EXPECT_EQ(after.tabs, (Rect{0, 40, before.tabs.right + 300, before.tabs.bottom + 200}));
+    EXPECT_EQ(after.tab.top, 40);
+    EXPECT_EQ(after.tab.Height(), before.tab.Height()) << "the tab row keeps its height";
+    for (const Rect& page : {after.first, after.second})
+    {
+        EXPECT_EQ(page.left, 2);
+        EXPECT_EQ(page.top, after.tab.bottom);
+        // The page grows by the tab control's change of size.
+        EXPECT_EQ(page.Width(), before.first.Width() + (after.tabs.Width() - before.tabs.Width()));
+        EXPECT_EQ(page.Height(), before.first.Height() + (after.tabs.Height() - before.tabs.Height()));
+    }
+    EXPECT_EQ(restored.tabs, before.tabs);
+    EXPECT_EQ(restored.first, before.first);
+    EXPECT_EQ(restored.second, before.first);
+}

@@ -111,6 +111,7 @@ TEST_F(SheetWindowsTest, SavedPlacementsReopen)
 {
     sheet.viewRect = {0, 0, 0, 0}; // saved maximised
     ASSERT_TRUE(ShowSheet(&sheet));
+    EXPECT_TRUE(platform::IsZoomed(platform::GetParent(FindSheetView(&sheet)->GetHandle())));
     EXPECT_TRUE(FindSheetView(&sheet)->GetFrameRect(sheet.viewRect).IsEmpty());
     CloseSheetView(&sheet);
     EXPECT_TRUE(sheet.viewRect.IsEmpty());
@@ -119,7 +120,8 @@ TEST_F(SheetWindowsTest, SavedPlacementsReopen)
     other.viewRect = {-1, -1, -1, -1}; // never shown
     ASSERT_TRUE(ShowSheet(&other));
     const platform::Rect placed = FindSheetView(&other)->GetFrameRect(other.viewRect);
-    EXPECT_FALSE(placed.IsEmpty());
+    EXPECT_EQ(placed, DefaultSheetWindowRect);
+    EXPECT_FALSE(platform::IsZoomed(platform::GetParent(FindSheetView(&other)->GetHandle())));
 }
 
 TEST_F(SheetWindowsTest, ContextMenusByTarget)
@@ -176,6 +178,18 @@ TEST_F(SheetWindowsTest, PrintSheetPrintsOnePageAndRestoresTheWindows)
     EXPECT_TRUE(PrintSheet(&sheet, -1, 0, true));
     SetDirectPrintFile("");
     EXPECT_NE(sheet.view, nullptr);
+}
+
+TEST_F(SheetWindowsTest, ASheetWhoseObjectsEndOnPageZeroPrintsOnePage)
+{
+    const std::string pdf = PrintFolder() + "/all.pdf";
+    std::filesystem::remove(pdf);
+    AddShape({100, 100, 200, 200});
+    SetDirectPrintFile(pdf);
+    EXPECT_TRUE(PrintSheet(&sheet, -1, -1, true));
+    SetDirectPrintFile("");
+    EXPECT_EQ(CountPdfPages(pdf), 1) << "the blank page shown below it is not printed";
+    EXPECT_EQ(sheet.pageCount, 1);
 }
 
 TEST_F(SheetWindowsTest, CancellingTheIdentityQuestionStopsThePrint)

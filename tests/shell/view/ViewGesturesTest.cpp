@@ -3,6 +3,7 @@
 #include "objects/drawn/Relation.h"
 #include "platform/win/MessageBox.h"
 #include "shell/view/edit/ViewCursors.h"
+#include "objects/drawn/Shape.h"
 #include "objects/drawn/TextBox.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/image/Bitmap.h"
@@ -18,8 +19,10 @@
 #include "shell/view/edit/ViewTextEditor.h"
 
 #include <array>
+#include <chrono>
 #include <map>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -31,6 +34,14 @@ namespace
 GestureKeys Shift() { return GestureKeys{true, false, false, false}; }
 GestureKeys Control() { return GestureKeys{false, true, false, false}; }
 GestureKeys LeftHeld() { return GestureKeys{false, false, false, true}; }
+
+// A tree node as the gestures see it: its kind and its rectangle.
+class GestureTreeNode : public Object
+{
+public:
+    using Object::Object;
+    void Layout(DC&) override {}
+};
 
 } // namespace
 
@@ -114,6 +125,9 @@ TEST_F(ViewTest, RelationsNeedTwoNewEnds)
     Object* second = AddShape({400, 100, 500, 150});
     Object* masked = AddShape({100, 400, 200, 450});
     masked->mask = 1;
+    auto made = std::make_unique<GestureTreeNode>(&sheet, KindTreeNode);
+    made->rect = {100, 550, 200, 600};
+    sheet.AttachObject(std::move(made));
 
     const struct
     {
@@ -126,6 +140,7 @@ TEST_F(ViewTest, RelationsNeedTwoNewEnds)
         {{101, 120}, {401, 120}, true},
         {{401, 120}, {101, 120}, false}, // the two are related already
         {{101, 420}, {401, 120}, false}, // a mask object starts none
+        {{150, 575}, {401, 120}, false}, // nor does a tree node
     };
     for (const auto& c : cases)
     {
@@ -152,10 +167,17 @@ TEST_F(ViewTest, AutoScrollNearTheBottomEdge)
     EXPECT_EQ(shown.GetScrollPosition().y, 35);
     shown.AutoScrollTick();
     EXPECT_EQ(shown.GetScrollPosition().y, 70);
+    // The platform's timer 1 drives it: due within a few of its 10 ms.
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    platform::MSG tick;
+    ASSERT_TRUE(platform::PeekMessage(&tick, shown.GetHandle(), platform::WM_TIMER, platform::WM_TIMER, platform::PM_REMOVE));
+    EXPECT_EQ(tick.wParam, 1u);
+    (void)platform::DispatchMessage(&tick);
+    EXPECT_EQ(shown.GetScrollPosition().y, 105);
     shown.MouseMove({300, 300}, LeftHeld());
     EXPECT_FALSE(shown.IsAutoScrolling());
     shown.AutoScrollTick();
-    EXPECT_EQ(shown.GetScrollPosition().y, 70);
+    EXPECT_EQ(shown.GetScrollPosition().y, 105);
 }
 
 TEST_F(ViewTest, DoubleClickOnEmptySpaceDrawsATextBox)
@@ -190,6 +212,31 @@ TEST_F(ViewTest, CursorsByGesture)
     shown.EndEdit(false);
     const platform::Rect header = sheet.GetHeaderRect(0);
     EXPECT_EQ(shown.ChooseCursor({header.left + 2, header.bottom}, {}), CursorBand);
+
+    // Ctrl over a line: an inner vertex can be removed, a segment takes a new vertex.
+    std::unique_ptr<Object> made = MakeObject(KindShape, &sheet);
+    auto* line = dynamic_cast<ShapeObject*>(made.get());
+    ASSERT_NE(line, nullptr);
+    line->shapeType = ShapePoints;
+    for (platform::Point p : {platform::Point{100, 300}, platform::Point{200, 300}, platform::Point{300, 400}})
+        (void)line->points.Add(p);
+    line->rect = {100, 300, 300, 400};
+    sheet.AttachObject(std::move(made));
+    const struct
+    {
+        platform::Point at;
+        GestureKeys keys;
+        int cursor;
+    } rows[] = {
+        {{200, 300}, Control(), CursorRemoveVertex},
+        {{150, 300}, Control(), CursorAddVertex},
+        {{100, 300}, Control(), static_cast<int>(platform::IDC_ARROW)}, // an end stays
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(testing::Message() << row.at.x << "," << row.at.y << (row.keys.control ? " ctrl" : ""));
+        EXPECT_EQ(shown.ChooseCursor(row.at, row.keys), row.cursor);
+    }
 }
 
 namespace
@@ -399,7 +446,19 @@ TEST_F(ViewTest, EditTextInPlaceOrThroughTheProperties)
     EXPECT_TRUE(shown.DeleteSelection());
     EXPECT_EQ(shown.GetUndoFiles().GetCount(), snapshots);
     ASSERT_NE(shown.GetTextEditor(), nullptr);
-    platform::SetWindowText(shown.GetTextEditor()->GetHandle(), "Au revoir");
+    const platform::HWND editor = shown.GetTextEditor()->GetHandle();
+    platform::SetWindowText(editor, "Au revoir");
+    // Select all takes the control's text, not the sheet's objects.
+    Object* other = AddShape({400, 400, 500, 450});
+    (void)platform::SendMessage(editor, platform::EM_SETSEL, 2, 2);
+    shown.SelectAll();
+    platform::DWORD start = 0;
+    platform::DWORD end = 0;
+    (void)platform::SendMessage(editor, platform::EM_GETSEL, reinterpret_cast<platform::WPARAM>(&start),
+                                reinterpret_cast<platform::LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 9u);
+    EXPECT_FALSE(other->selected);
     shown.EndEdit(false);
     EXPECT_FALSE(shown.IsEditingText());
     EXPECT_STREQ(box->GetText().GetText(), "Au revoir");

@@ -124,6 +124,55 @@ TEST_F(ViewTest, PaintingDrawsGreyAroundPagesAndTheirDecorations)
     EXPECT_NE(Rgb(*buffer, device(header.left - 7, header.bottom - 9)), 0u);
 }
 
+TEST_F(ViewTest, EveryPageHasTwoNumberBoxesAndOnlyTheFirstHasBandTriangles)
+{
+    View& shown = Open(1000, 1200); // a whole page in view
+    sheet.headerHeight = 100;
+    AddShape({100, 100, 200, 200});
+    // Black pixels of one column: the page's outline alone gives one.
+    auto blackInColumn = [&](const platform::Bitmap& buffer, int x, int fromY, int toY) {
+        int count = 0;
+        for (int y = fromY; y < toY; ++y)
+        {
+            const platform::Point at = shown.LogicalToDevice(platform::Point{x, y});
+            count += at.y >= 0 && at.y < buffer.Height() && Rgb(buffer, at) == 0u ? 1 : 0;
+        }
+        return count;
+    };
+    const struct
+    {
+        int page;
+        bool triangles;
+    } cases[] = {{0, true}, {1, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.page);
+        platform::Rect page = sheet.GetFullPageRect(c.page);
+        shown.ScrollTo({0, 0});
+        shown.ScrollTo({0, shown.LogicalToDevice(platform::Point{0, page.top}).y - 10});
+        auto buffer = shown.PaintBackBuffer();
+        ASSERT_TRUE(buffer);
+        ASSERT_EQ(sheet.pageCount, 1) << "the objects end on page 0: it and one blank page are shown";
+        page.Inflate(-2, -2);
+        const int x = page.left + 3; // inside both boxes, left of the header
+        EXPECT_GE(blackInColumn(*buffer, x, page.top, page.top + 40), 2) << "the top-left box";
+        ASSERT_LT(shown.LogicalToDevice(platform::Point{0, page.bottom}).y, buffer->Height());
+        EXPECT_GE(blackInColumn(*buffer, x, page.bottom - 40, page.bottom + 1), 2) << "the bottom-left box";
+        // Between the two boxes the column meets nothing but the page.
+        EXPECT_EQ(blackInColumn(*buffer, x, page.top + 60, page.top + 400), 0);
+        const platform::Rect header = sheet.GetHeaderRect(c.page);
+        const std::uint32_t left = Rgb(*buffer, shown.LogicalToDevice(platform::Point{header.left - 7, header.bottom}));
+        if (c.triangles)
+        {
+            EXPECT_EQ(left, 0x808080u);
+        }
+        else
+        {
+            EXPECT_EQ(left, 0xFFFFFFu);
+        }
+    }
+}
+
 TEST_F(ViewTest, SkinBackgroundIsTiled)
 {
     View& shown = Open(1000, 700);
@@ -233,6 +282,20 @@ TEST_F(ViewTest, CopyPutsTheXmlBytesAndPastesCascade)
     EXPECT_EQ(block.top, 310);
 }
 
+TEST_F(ViewTest, ABlockTallerThanTheVisiblePageGoesToTheNextPagesContent)
+{
+    View& shown = Open(1000, 700);
+    AddShape({100, 100, 200, 900}, true);
+    ASSERT_GT(900 - 100, shown.GetVisibleRect().Height()) << "taller than what the window shows";
+    ASSERT_TRUE(shown.Copy());
+    ASSERT_TRUE(shown.Paste());
+    const platform::Rect block = sheet.GetObjectsRect(0, true, true);
+    const platform::Rect next = sheet.GetContentRect(1);
+    EXPECT_EQ(block.top, next.top);
+    EXPECT_EQ(block.left, 110) << "inside the page's width: only the cascade moves it across";
+    EXPECT_EQ(block.Height(), 800);
+}
+
 TEST_F(ViewTest, CopyWithoutSelectionTakesEveryObject)
 {
     View& shown = Open();
@@ -327,6 +390,18 @@ protected:
                                     nullptr));
         return *shown;
     }
+    // A small PNG picture alone on the clipboard, as another program puts it.
+    static bool PutPictureOnClipboard()
+    {
+        auto picture = platform::Bitmap::Create(20, 10);
+        picture->Fill(0xFF336699u);
+        std::vector<std::uint8_t> png;
+        if (platform::EncodePng(*picture, png) != platform::ImageError::None)
+            return false;
+        platform::Clipboard::Empty();
+        return platform::SetClipboardPicture(platform::ClipboardPicture::Png,
+                                             std::string(reinterpret_cast<const char*>(png.data()), png.size()));
+    }
     std::filesystem::path folder;
     CountingStudy study;
     Sheet studySheet{&study};
@@ -346,13 +421,7 @@ TEST_F(StudyViewTest, APureRepaintLeavesTheStudyUnmodified)
 TEST_F(StudyViewTest, PastedPicturesAreNumberedInTheMultimediaFolder)
 {
     View& opened = OpenStudySheet();
-    auto picture = platform::Bitmap::Create(20, 10);
-    picture->Fill(0xFF336699u);
-    std::vector<std::uint8_t> png;
-    ASSERT_EQ(platform::EncodePng(*picture, png), platform::ImageError::None);
-    platform::Clipboard::Empty();
-    ASSERT_TRUE(platform::SetClipboardPicture(platform::ClipboardPicture::Png,
-                                              std::string(reinterpret_cast<const char*>(png.data()), png.size())));
+    ASSERT_TRUE(PutPictureOnClipboard());
     for (int i = 0; i < 2; ++i)
     {
         platform::QueueMessageBoxAnswer(platform::IDYES);
@@ -362,5 +431,17 @@ TEST_F(StudyViewTest, PastedPicturesAreNumberedInTheMultimediaFolder)
     EXPECT_TRUE(std::filesystem::exists(folder / "multimedia" / "Image2.jpg"));
     EXPECT_EQ(studySheet.CountObjects(KindMedia, false, true), 2);
     EXPECT_EQ(opened.GetUndoFiles().GetCount(), 2);
+    platform::Clipboard::Empty();
+}
+
+TEST_F(StudyViewTest, NoToThePictureQuestionPastesNothingAndKeepsTheSnapshot)
+{
+    View& opened = OpenStudySheet();
+    ASSERT_TRUE(PutPictureOnClipboard());
+    platform::QueueMessageBoxAnswer(platform::IDNO);
+    EXPECT_FALSE(opened.Paste());
+    EXPECT_TRUE(studySheet.GetObjects().empty());
+    EXPECT_FALSE(std::filesystem::exists(folder / "multimedia" / "Image1.jpg"));
+    EXPECT_EQ(opened.GetUndoFiles().GetCount(), 1) << "the paste's snapshot stays listed";
     platform::Clipboard::Empty();
 }

@@ -5,6 +5,8 @@
 #include "platform/image/ImageCodecs.h"
 #include "shell/view/insert/ViewPropertyChoice.h"
 
+#include <filesystem>
+
 using namespace viewcmdtest;
 
 TEST_F(ViewCommandsTest, TheSelectionPicksOnePropertySheet)
@@ -212,6 +214,7 @@ TEST_F(ViewCommandsTest, APictureWiderThanTheBodyIsInsertedAtItsWidthCentred)
 {
     Open();
     sheet.margins = {100, 100, 100, 100};
+    std::filesystem::create_directories(SUITE_OUTPUT_DIR);
     const std::string path = std::string(SUITE_OUTPUT_DIR) + "/view-commands-wide.png";
     auto wide = platform::Bitmap::Create(3000, 300);
     ASSERT_TRUE(wide);

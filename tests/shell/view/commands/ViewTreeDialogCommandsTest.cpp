@@ -79,3 +79,38 @@ TEST_F(ViewTreeDialogCommandsTest, ANodeThatLeftTheSheetOpensNoDialog)
     Run(35021);
     EXPECT_TRUE(treeDialogs.calls.empty());
 }
+
+TEST_F(ViewTreeDialogCommandsTest, TheOrientationIsOfferedOnANodeWithChildrenAndTickedByTheSheet)
+{
+    Open();
+    NodeObject* root = Node(false);
+    NodeObject* leaf = Attach<NodeObject>(false, root);
+    ASSERT_EQ(leaf->GetParentNode(), root);
+    VariableObject* card = Variable(false);
+    struct Case
+    {
+        Object* context;
+        int direction;
+        bool enabled;
+        const char* why;
+    };
+    const Case cases[] = {
+        {root, 0, true, "a node with a child, left to right"},
+        {root, 1, true, "a node with a child, top to bottom"},
+        {leaf, 0, false, "a node without children"},
+        {card, 1, false, "a variable card is no tree node"},
+        {nullptr, 0, false, "no context object"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.why);
+        sheet.treeDirection = c.direction;
+        view->contextObject = c.context;
+        const platform::CommandState leftToRight = Update(35013);
+        const platform::CommandState topToBottom = Update(35014);
+        EXPECT_EQ(leftToRight.IsEnabled(), c.enabled);
+        EXPECT_EQ(topToBottom.IsEnabled(), c.enabled);
+        EXPECT_EQ(leftToRight.GetCheck(), c.direction == 0 ? 1 : 0);
+        EXPECT_EQ(topToBottom.GetCheck(), c.direction == 1 ? 1 : 0);
+    }
+}
