@@ -7,6 +7,7 @@
 #include "core/text/Variant.h"
 #include "dialogs/BasicModelsDialog.h"
 #include "dialogs/ComputationWizard.h"
+#include "dialogs/DatabaseExportFile.h"
 #include "dialogs/StudyIconButtons.h"
 #include "dialogs/ScriptSyntaxCatalogue.h"
 #include "platform/controls/ControlSupport.h"
@@ -30,6 +31,7 @@
 #include "ui/draw/Font.h"
 #include "ui/sys/FileQuestions.h"
 #include "ui/sys/MessageBoxes.h"
+#include "ui/texts/Translation.h"
 #include "ui/sys/RichTextPrinter.h"
 #include "ui/sys/ShellServices.h"
 #include "shell/settings/Setup.h"
@@ -579,7 +581,8 @@ private:
         if (!chooser || !chooser->Choose(ScriptFileQuestion(true), &chosen))
             return;
         const String& text = state.CurrentSource();
-        (void)WriteFileDurably(chosen, text.GetText(), static_cast<std::size_t>(text.GetLength()));
+        if (!WriteFileDurably(chosen, text.GetText(), static_cast<std::size_t>(text.GetLength())))
+            (void)ShowError(InterfaceText("Impossible d'enregistrer le fichier."));
     }
 
     void ShowFormatted(const Basic& program, const String& prefix, const BasicCode* stop)
@@ -781,23 +784,16 @@ private:
             (void)CopyTextToClipboard(text, true);
     }
 
+    // The same question and write as the database sheet's exports: a file
+    // that stands there is replaced only when the user says so, and a write
+    // that fails is said.
     void SaveText(const String& text)
     {
-        FileChooser* chooser = Service<FileChooser>::Find();
-        if (!chooser)
-            return;
-        FileQuestion question;
-        question.save = true;
-        question.title = Literal("Exporter");
-        question.filter = Literal("Fichiers texte (*.txt)|*.txt|Tous fichiers (*.*)|*.*||");
-        const File proposed = state.study.path.GetPathWithoutExtension() + ".txt";
-        question.initialFolder = proposed.GetDirectory();
-        question.proposedName = proposed.GetName();
-        question.defaultExtension = "txt";
-        File chosen;
-        // A file that cannot be written is skipped without a word.
-        if (chooser->Choose(question, &chosen) && !chosen.IsEmpty())
-            (void)WriteFileDurably(chosen, text.GetText(), static_cast<std::size_t>(text.GetLength()));
+        SaveDatabaseExport(state.study, "Fichiers texte (*.txt)|*.txt|Tous fichiers (*.*)|*.*||", "txt",
+                           [&text](String& out) {
+                               out = text;
+                               return true;
+                           });
     }
 
     ComputationWizardState& state;

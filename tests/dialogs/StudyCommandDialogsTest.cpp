@@ -1,6 +1,8 @@
+#include "DialogsTestSupport.h"
 #include "DrivenDialog.h"
 
 #include "core/Service.h"
+#include "core/io/InputStream.h"
 #include "dialogs/BasicModelsDialog.h"
 #include "dialogs/ComputationPages.h"
 #include "dialogs/ComputationWizard.h"
@@ -36,6 +38,7 @@
 #include "ui/window/ControlFunctions.h"
 #include "ui/window/DialogBases.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -490,6 +493,44 @@ TEST_F(ComputationWizardTest, RunOnRecordsLeavesItsRowsToTheDocument)
     EXPECT_EQ(CommandUtf8(ComputationTransferText(*table, columns)), "3\r\n5\r\n7\r\n9\r\n");
     ApplyComputationRows(*table);
     EXPECT_EQ(CommandUtf8(note->GetValueText(3, -1)), "9");
+}
+
+// The run's script is saved where the user says; a file that cannot be
+// written is said, never taken for saved.
+TEST_F(ComputationWizardTest, SavingTheRunsScriptWritesItOrSaysItFailed)
+{
+    const std::filesystem::path folder = std::filesystem::path(SUITE_OUTPUT_DIR) / "computationscript";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    dialogtest::AnsweringChooser chooser;
+    ScopedService<FileChooser> chooserService{&chooser};
+    auto table = MakeTable();
+    ComputationWizard::RememberedKind() = ComputationRun;
+    ComputationWizard::EditorMode() = 0;
+    study.computeScript = "Note = Note + 1";
+    SteppedComputationWizard wizard(study, *table);
+    const std::string saved = (folder / "calcul.txt").string();
+    const std::string unwritable = (folder / "absent" / "calcul.txt").string();
+    wizard.steps = {
+        [](PropSheet& w) { w.PressButton(platform::ID_WIZNEXT); },
+        [&](PropSheet& w) {
+            Window page = ComputationActivePage(w);
+            ASSERT_TRUE(IsShown(page, 13));
+            chooser.answer = saved;
+            Driven<RecordedReportsDialog>::Click(page, 13);
+            EXPECT_FALSE(LoggedMessage("Impossible d'enregistrer le fichier."));
+            chooser.answer = unwritable;
+            Driven<RecordedReportsDialog>::Click(page, 13);
+            EXPECT_TRUE(LoggedMessage("Impossible d'enregistrer le fichier."));
+            w.PressButton(platform::IDCANCEL);
+        },
+    };
+    int choice = -1;
+    EXPECT_FALSE(wizard.Run(choice));
+    String bytes;
+    ASSERT_TRUE(ReadFileBytes(String(saved.c_str()), bytes));
+    EXPECT_EQ(CommandUtf8(bytes), "Note = Note + 1");
+    EXPECT_FALSE(std::filesystem::exists(unwritable));
 }
 
 TEST_F(ComputationWizardTest, RowsOutsideTheStratumStayUnchanged)
