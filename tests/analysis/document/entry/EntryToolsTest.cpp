@@ -72,6 +72,7 @@ TEST_F(AutomaticEntryTest, FirstObservationValuesAndDates)
     AddQuestion({8, 1, 2, 2, 49, "STORED"});
     AddQuestion({8, 1, 2, 2, 49, "CHANGED"});
     AddQuestion({4, 1, 2, 2, 49, "SECONDS"});
+    AddQuestion({4, 1, 2, 2, 49, "SAMEN"});
     OpenSurvey();
     Automatic(0, AutoCounter);
     Automatic(1, AutoSame);
@@ -79,12 +80,14 @@ TEST_F(AutomaticEntryTest, FirstObservationValuesAndDates)
     Automatic(3, AutoStoreDate);
     Automatic(4, AutoModifyDate);
     Automatic(5, AutoEntryTime);
+    Automatic(6, AutoSame);
     EntryState state;
     AllocEntrySlots(doc, state.entry);
     LoadObservationIntoEntry(doc, state, 0);
     EXPECT_EQ(state.entry.slots[0].codeText, "1");
     EXPECT_EQ(state.entry.slots[1].codeText, "0");
     EXPECT_EQ(state.entry.slots[2].value, 0);
+    EXPECT_EQ(state.entry.slots[6].longValue, 0) << "\"Identique\" on a number: 0, not the missing 32767";
     now += 90.0 / 86400;
     StoreEntrySlots(doc, state, 0);
     ASSERT_TRUE(WriteObservation(doc, 0));
