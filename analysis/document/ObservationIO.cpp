@@ -40,13 +40,15 @@ bool WriteRecordAt(SurveyDocument& doc, int i)
     return out.Seek(offset) == offset && out.WriteAll(doc.currentRecord.data(), doc.currentRecord.size());
 }
 
+// Written as the record and the header are, without waiting for the disk: a
+// sync of the texts alone kept nothing consistent and cost most of an append.
 bool AppendTo(const std::string& path, const std::string& bytes)
 {
     FileHandle out;
     if (!out.OpenReadWrite(path.c_str()))
         return false;
     std::int64_t end = out.GetSize();
-    return out.Seek(end) == end && out.WriteAll(bytes.data(), bytes.size()) && out.Flush();
+    return out.Seek(end) == end && out.WriteAll(bytes.data(), bytes.size());
 }
 
 std::string EndedTexts(const std::string& texts)

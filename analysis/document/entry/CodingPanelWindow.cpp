@@ -5,6 +5,7 @@
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/SurveyOpening.h"
 #include "analysis/document/SurveyState.h"
+#include "analysis/document/entry/CodeListFile.h"
 #include "analysis/document/entry/Coding.h"
 #include "analysis/document/entry/CodingPanel.h"
 #include "analysis/document/entry/CodingPreparation.h"
@@ -49,6 +50,7 @@ constexpr int NumberEdit = 8;
 constexpr int SecondEdit = 5;
 constexpr int CodeEdit = 4;
 constexpr int CodeList = 9;
+constexpr int AllCodesList = 10;
 constexpr int LevelCombo = 11;
 constexpr int ErrorLine = 12;
 constexpr int ButtonsRadio = 31;
@@ -226,6 +228,18 @@ void ShowClosedValue(HWND dialog, int type)
     (void)FocusDlgItem(dialog, id);
 }
 
+// The code list of the variable's codes file into lists 10 and 9 and combo 11;
+// a file that cannot be read is named on the error line.
+void LoadCodeListForTarget(HWND dialog)
+{
+    const std::string name = CodingWindow().doc->Question(TheCodingState().target).FichierCodes.Get();
+    const CodeListStatus status = LoadCodeListFile(name, dialog, AllCodesList, CodeList, LevelCombo);
+    if (status == CodeListStatus::Refused)
+        ShowCodingError(dialog, CodingTextWith(EntryScreenText(10907), name));
+    (void)ShowDlgItemIf(dialog, CodeList, status == CodeListStatus::Loaded);
+    (void)ShowDlgItemIf(dialog, LevelCombo, status == CodeListStatus::Loaded);
+}
+
 void ShowValue(HWND dialog, int type)
 {
     if (CodingClosedType(type))
@@ -238,6 +252,7 @@ void ShowValue(HWND dialog, int type)
     }
     else if (type == 7)
     {
+        LoadCodeListForTarget(dialog);
         SetDlgItemString(dialog, CodeEdit, CodingWindow().model->CodeText());
         (void)ShowDlgItem(dialog, CodeEdit);
         (void)FocusDlgItem(dialog, CodeEdit);
@@ -331,8 +346,8 @@ void InitPanelWindow(HWND dialog)
         (void)HideDlgItem(dialog, MergeCombo);
     }
     (void)CheckDlgItem(dialog, TheCodingState().displayAsButtons ? ButtonsRadio : ListRadio, 1);
-    RefreshPanelWindow(dialog);
     HideCodingError(dialog);
+    RefreshPanelWindow(dialog);
 }
 
 // "Changer les modalités..." on the coding variable.
@@ -588,6 +603,8 @@ void OnPanelCommand(HWND dialog, int id, unsigned code)
     {
         if (id == CodingsCombo && code == platform::CBN_SELCHANGE)
             ChooseCoding(dialog);
+        else if (id == LevelCombo && code == platform::CBN_SELCHANGE)
+            FilterCodeListByLevel(dialog, LevelCombo, AllCodesList, CodeList);
     }
     else if (code != platform::BN_CLICKED)
         return;

@@ -30,6 +30,20 @@ double DurationStoredDate(const SurveyDocument& doc, int q, const unsigned char*
     return answer_layout::LoadDouble(record + doc.Question(q).fieldOffset);
 }
 
+// Weeks, months and years need the calendar; the finer units only the day
+// number and the time of day, which spares the walk through the years.
+void DurationSplit(double value, int unit, DateParts& p)
+{
+    if (unit >= DurationWeeks)
+    {
+        SplitDateValue(value, p);
+        return;
+    }
+    const int days = static_cast<int>(value);
+    SplitDateValue(value - days, p);
+    p.dayNumber = days;
+}
+
 } // namespace
 
 double DurationBetween(double a, double b, int unit, bool since)
@@ -45,8 +59,8 @@ double DurationBetween(double a, double b, int unit, bool since)
     }
     DateParts pa;
     DateParts pb;
-    SplitDateValue(a, pa);
-    SplitDateValue(b, pb);
+    DurationSplit(a, unit, pa);
+    DurationSplit(b, unit, pb);
     long long days = pb.dayNumber - pa.dayNumber;
     long long hours = pb.hours - pa.hours;
     long long minutes = pb.minutes - pa.minutes;

@@ -100,6 +100,16 @@ EntryRect LayoutSpecifyField(const ClosedLayout& closed, const EntryRect& area, 
     return field;
 }
 
+CodeAidsLayout LayoutCodeAids(const EntryRect& field, const EntryRect& area, const EntryMetrics& m)
+{
+    CodeAidsLayout aids;
+    const int left = field.right + 50;
+    const int right = std::max(left + 10 * m.charWidth, area.right - 10);
+    aids.families = {left, field.top, right, field.top + m.fieldHeight};
+    aids.codes = {left + 10, aids.families.bottom + 10, right, std::max(aids.families.bottom + 10, area.bottom)};
+    return aids;
+}
+
 namespace
 {
 

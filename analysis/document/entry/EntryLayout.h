@@ -61,6 +61,16 @@ EntryRect LayoutTextField(const SurveyDocument& doc, int q, const EntryRect& are
 // The "précisez" field under the last category of a closed question.
 EntryRect LayoutSpecifyField(const ClosedLayout& closed, const EntryRect& area, const EntryMetrics& metrics);
 
+// The code aids beside a code question's field: the family combo 50 pixels
+// right of the field, the codes list under it, 10 pixels right and 10 down,
+// down to the area's bottom.
+struct CodeAidsLayout
+{
+    EntryRect families;
+    EntryRect codes;
+};
+CodeAidsLayout LayoutCodeAids(const EntryRect& field, const EntryRect& area, const EntryMetrics& metrics);
+
 // The instruction of question q: bits 1 part heading, 2 constraints, 4
 // routings, 8 restriction (each dropped when its setting is off).
 std::string BuildQuestionInstructions(const SurveyDocument& doc, int q, int parts);

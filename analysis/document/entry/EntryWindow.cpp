@@ -4,12 +4,14 @@
 #include "analysis/document/QuestionLists.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/TextExchanges.h"
+#include "analysis/document/entry/CodeListFile.h"
 #include "analysis/document/entry/EntryBackup.h"
 #include "analysis/document/entry/EntryGrids.h"
 #include "analysis/document/entry/EntryKeyboard.h"
 #include "analysis/document/entry/EntryLayout.h"
 #include "analysis/document/entry/EntrySession.h"
 #include "analysis/document/entry/EntrySettings.h"
+#include "analysis/document/entry/EntryTexts.h"
 #include "analysis/document/entry/GoToDialog.h"
 #include "analysis/document/entry/ObservationNavigation.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
@@ -48,6 +50,10 @@ constexpr int EntryWindowQuestionCombo = 21;
 constexpr int EntryWindowRankFields = 15;
 constexpr int EntryWindowGoToButton = 15;
 constexpr int EntryWindowIllustrateButton = 17;
+constexpr int EntryWindowCodeFamilies = 29;
+constexpr int EntryWindowAllCodes = 30;
+constexpr int EntryWindowCodes = 40;
+constexpr int EntryWindowComboDrop = 200;
 // A table of numbers has one field per question of its group: 5050 to 5304.
 constexpr int EntryWindowNumberFields = 255;
 
@@ -74,6 +80,10 @@ struct EntryWindowData
     bool gridSmallFonts = false;
     // Number fields made for tables of numbers beyond the template's one.
     int numberFields = 1;
+    // The code question whose codes file fills the code aids (-1 none), and
+    // whether they show on the current page.
+    int codeListQuestion = -1;
+    bool codeAidsShown = false;
 };
 
 class EntryWindowMeasurer : public EntryMeasurer
@@ -227,6 +237,41 @@ EntryRect EntryWindowLayOutTitle(EntryWindowData& w, platform::DeviceContext& dc
     return area;
 }
 
+// A code question with a codes file (and no picture) offers its codes beside
+// the field while entry controls are on; the file is read when the page's
+// question changes.
+void EntryWindowLayOutCodeAids(EntryWindowData& w, const EntryRect& field, const EntryRect& area)
+{
+    const int q = w.session.State().currentQuestion;
+    const QuestionRecord& r = w.doc.Question(q);
+    if (!EntryControlsOn(w.doc) || r.ImageAssociee != 0 || std::string(r.FichierCodes.Get()).empty())
+        return;
+    if (w.codeListQuestion != q)
+    {
+        w.codeListQuestion = q;
+        w.filling = true;
+        const CodeListStatus status = LoadCodeListFile(r.FichierCodes.Get(), w.dialog, EntryWindowAllCodes,
+                                                       EntryWindowCodes, EntryWindowCodeFamilies);
+        w.filling = false;
+        if (status == CodeListStatus::Refused)
+        {
+            std::string text = EntryScreenText(10907);
+            if (const std::size_t at = text.find('#'); at != std::string::npos)
+                text.replace(at, 1, r.FichierCodes.Get());
+            w.session.State().message = text;
+            w.session.State().messageShown = true;
+        }
+    }
+    if (GetListCount(w.dialog, EntryWindowAllCodes) == 0)
+        return;
+    const CodeAidsLayout aids = LayoutCodeAids(field, area, w.metrics);
+    platform::Rect families = ToWindowRect(aids.families);
+    families.bottom += EntryWindowComboDrop;
+    MoveDlgItem(w.dialog, EntryWindowCodeFamilies, families);
+    MoveDlgItem(w.dialog, EntryWindowCodes, ToWindowRect(aids.codes));
+    w.codeAidsShown = true;
+}
+
 void EntryWindowLayOutFields(EntryWindowData& w, EntryRect area, EntryWindowMeasurer& measure)
 {
     const int q = w.session.State().currentQuestion;
@@ -235,6 +280,7 @@ void EntryWindowLayOutFields(EntryWindowData& w, EntryRect area, EntryWindowMeas
     w.closedPage = r.Type == 1 || r.Type == 2 || r.Type == 5;
     w.rankedPage = r.Type == 3;
     w.batteryPage = false;
+    w.codeAidsShown = false;
     w.closed = ClosedLayout();
     w.gridTexts.clear();
     if (const int grid = EntryGridKind(w.doc, q); grid != 0)
@@ -268,7 +314,10 @@ void EntryWindowLayOutFields(EntryWindowData& w, EntryRect area, EntryWindowMeas
     {
         const int width = m.charWidth * (GetFieldWidth(w.doc, q) + 1) + 10;
         const int right = std::min(area.left + 10 + width, area.right - 10);
-        EntryWindowPlaceField(w, NumberFieldId, {area.left + 10, area.top, right, area.top + m.fieldHeight});
+        const EntryRect field{area.left + 10, area.top, right, area.top + m.fieldHeight};
+        EntryWindowPlaceField(w, NumberFieldId, field);
+        if (r.Type == 7)
+            EntryWindowLayOutCodeAids(w, field, area);
     }
 }
 
@@ -295,6 +344,8 @@ void EntryWindowShowFields(EntryWindowData& w)
     for (int i = 0; i < w.numberFields; i++)
         platform::ShowWindow(platform::GetDlgItem(w.dialog, NumberFieldId + i), platform::SW_HIDE);
     platform::ShowWindow(platform::GetDlgItem(w.dialog, TextFieldId), platform::SW_HIDE);
+    for (int id : {EntryWindowCodeFamilies, EntryWindowCodes})
+        (void)ShowDlgItemIf(w.dialog, id, w.codeAidsShown);
     const bool readOnly = w.session.FieldsReadOnly();
     for (const auto& [id, text] : state.fields)
     {
@@ -470,6 +521,24 @@ void EntryWindowInit(EntryWindowData& w)
     EntryWindowShowPage(w, true);
 }
 
+// A family chosen shows its codes; a code double-clicked (its line up to the
+// first tab, '/' or '=') becomes the field's text.
+void EntryWindowCodeAidCommand(EntryWindowData& w, int id, unsigned code)
+{
+    if (id == EntryWindowCodeFamilies && code == platform::CBN_SELCHANGE)
+        FilterCodeListByLevel(w.dialog, EntryWindowCodeFamilies, EntryWindowAllCodes, EntryWindowCodes);
+    const int line = GetListSelection(w.dialog, EntryWindowCodes);
+    if (id != EntryWindowCodes || code != platform::LBN_DBLCLK || w.session.FieldsReadOnly() || line < 0)
+        return;
+    std::string text;
+    GetListItemText(w.dialog, EntryWindowCodes, line, &text);
+    text = text.substr(0, text.find_first_of("\t/="));
+    EntryState& state = w.session.State();
+    state.fields[NumberFieldId] = text;
+    state.observationChanged = true;
+    EntryWindowSetText(w, NumberFieldId, text);
+}
+
 void EntryWindowCommand(EntryWindowData& w, int id, unsigned code)
 {
     // The window's own writes into its edits notify too: they are no command.
@@ -484,6 +553,11 @@ void EntryWindowCommand(EntryWindowData& w, int id, unsigned code)
         state.observationChanged = true;
         if (id == TextFieldId)
             state.textChanged = true;
+        return;
+    }
+    if (id == EntryWindowCodeFamilies || id == EntryWindowCodes || id == EntryWindowAllCodes)
+    {
+        EntryWindowCodeAidCommand(w, id, code);
         return;
     }
     if (id == EntryWindowQuestionCombo)

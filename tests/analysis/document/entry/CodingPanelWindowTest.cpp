@@ -76,12 +76,14 @@ protected:
         AddQuestion({.type = 1, .name = "C", .categories = "a;b;c;d;e;f;g;h;i;j;k;l", .categoryCount = 12});
         AddQuestion({.type = 2, .maxAnswers = 3, .name = "M", .categories = "a;b;c;d;e", .categoryCount = 5});
         AddQuestion({.type = 4, .numberKind = 3, .name = "N"});
+        AddMoreQuestions();
         OpenSurvey();
         doc.surveyOpen = true;
         for (int i = 0; i < 3; i++)
             AppendObservation(std::vector<unsigned char>(static_cast<std::size_t>(doc.recordSize - 16), 0));
         PrepareObservations(doc);
     }
+    virtual void AddMoreQuestions() {}
     void TearDown() override
     {
         CloseCodingPanel();
@@ -380,4 +382,119 @@ TEST_F(CodingPanelWindowTest, TheModelessPanelFitsBetweenTheWorkshopsControls)
     GetDlgItemRect(panel, 6, &listAfter);
     EXPECT_EQ(listAfter.Width() - listBefore.Width(), after.Width() - before.Width()) << "the list grows with the panel";
     EXPECT_EQ(listAfter.left, listBefore.left);
+}
+
+namespace
+{
+
+constexpr int CodeQuestion = 3; // K: a code of 6 characters
+
+class CodingPanelCodeListTest : public CodingPanelWindowTest
+{
+protected:
+    void AddMoreQuestions() override { AddQuestion({.type = 7, .codeLength = 6, .name = "K"}); }
+    HWND OpenOnCodes(const std::string& codesFile)
+    {
+        doc.Question(CodeQuestion).FichierCodes.Set(codesFile.c_str());
+        MakeWorkshop();
+        TheCodingState().target = CodeQuestion;
+        TheCodingState().currentObservation = 1;
+        return OpenCodingPanel(doc, workshop, nullptr);
+    }
+    static std::vector<std::string> Lines(HWND panel, int list)
+    {
+        std::vector<std::string> lines(static_cast<std::size_t>(GetListCount(panel, list)));
+        for (std::size_t i = 0; i < lines.size(); i++)
+            GetListItemText(panel, list, static_cast<int>(i), &lines[i]);
+        return lines;
+    }
+    std::string StoredCode(int i)
+    {
+        const unsigned char* field = Field(CodeQuestion, i);
+        return std::string(reinterpret_cast<const char*>(field), 6).c_str();
+    }
+};
+
+} // namespace
+
+TEST_F(CodingPanelCodeListTest, TheCodesFileFillsTheListsAndALevelFiltersTheShownList)
+{
+    WriteFile(Path("regions.dic"), "CODE=Ville=R\xE9gion\r\n75=Paris=IDF\r\n13=Marseille=PACA\r\n92=Nanterre=IDF\r\n");
+    HWND panel = OpenOnCodes(Path("regions.dic"));
+    ASSERT_NE(panel, nullptr);
+    const std::vector<std::string> all = {"75\tParis\tIDF", "13\tMarseille\tPACA", "92\tNanterre\tIDF"};
+    EXPECT_TRUE(PanelVisible(panel, 4));
+    EXPECT_TRUE(PanelVisible(panel, 15)) << "\"Associer une liste...\" for a code variable";
+    EXPECT_TRUE(PanelVisible(panel, 9));
+    EXPECT_TRUE(PanelVisible(panel, 11));
+    EXPECT_FALSE(PanelVisible(panel, 10)) << "the whole list stays hidden";
+    EXPECT_FALSE(PanelVisible(panel, 12)) << "no error";
+    EXPECT_EQ(Lines(panel, 10), all);
+    EXPECT_EQ(Lines(panel, 9), all);
+    ASSERT_EQ(GetComboCount(panel, 11), 3);
+    std::string level;
+    GetComboItemText(panel, 11, 0, &level);
+    EXPECT_EQ(level, "<Tous>");
+    EXPECT_EQ(GetComboSelection(panel, 11), 0);
+
+    (void)SetComboSelection(panel, 11, 2);
+    PanelCommand(panel, 11, platform::CBN_SELCHANGE);
+    EXPECT_EQ(Lines(panel, 9), (std::vector<std::string>{"13\tMarseille\tPACA"}));
+    (void)SetComboSelection(panel, 11, 1);
+    PanelCommand(panel, 11, platform::CBN_SELCHANGE);
+    EXPECT_EQ(Lines(panel, 9), (std::vector<std::string>{"75\tParis\tIDF", "92\tNanterre\tIDF"}));
+    EXPECT_EQ(Lines(panel, 10), all) << "the whole list is kept for the next level";
+    (void)SetComboSelection(panel, 11, 0);
+    PanelCommand(panel, 11, platform::CBN_SELCHANGE);
+    EXPECT_EQ(Lines(panel, 9), all);
+
+    // A double click takes the line's code; "Coder" writes it.
+    (void)SetListSelection(panel, 9, 2);
+    PanelCommand(panel, 9, platform::LBN_DBLCLK);
+    EXPECT_EQ(PanelText(panel, 4), "92");
+    EXPECT_TRUE(TheCodingState().changed);
+    PanelClick(panel, platform::IDOK);
+    EXPECT_EQ(StoredCode(1), "92");
+    EXPECT_EQ(StoredCode(0), "") << "scope 1: the current observation only";
+}
+
+TEST_F(CodingPanelCodeListTest, AnUnreadableCodesFileIsNamedOnTheErrorLineAndAMissingOneShowsNoList)
+{
+    struct Case
+    {
+        const char* name;
+        std::string bytes; // none: the file is not written
+        bool listShown;
+        bool errorShown;
+        const char* typed;
+    };
+    const Case cases[] = {
+        {"binary bytes", std::string("75=Paris\0\x07\x08", 11), false, true, "11"},
+        {"missing file", "", false, false, "12"},
+        {"a good file", "75=Paris\r\n", true, false, "13"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string path = Path(std::string(c.name) + ".dic");
+        if (!c.bytes.empty())
+            WriteFile(path, c.bytes);
+        HWND panel = OpenOnCodes(path);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(PanelVisible(panel, 9), c.listShown);
+        EXPECT_EQ(PanelVisible(panel, 11), c.listShown);
+        EXPECT_EQ(PanelVisible(panel, 12), c.errorShown);
+        if (c.errorShown)
+        {
+            EXPECT_EQ(PanelText(panel, 12), FrenchText("Impossible de lire le fichier '") + path + "'");
+        }
+        EXPECT_TRUE(PanelVisible(panel, 4)) << "the code can still be typed";
+        SetDlgItemString(panel, 4, c.typed);
+        PanelCommand(panel, 4, platform::EN_CHANGE);
+        PanelClick(panel, platform::IDOK);
+        EXPECT_EQ(StoredCode(1), c.typed);
+        CloseCodingPanel();
+        platform::DestroyWindow(workshop);
+        workshop = nullptr;
+    }
 }

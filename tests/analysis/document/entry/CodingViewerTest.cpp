@@ -193,6 +193,34 @@ TEST_F(CodingTest, PanelButtonsAndCommands)
     EXPECT_FLOAT_EQ(answer_layout::LoadFloat(Field(1, 0)), 12.5f);
 }
 
+TEST_F(CodingTest, ANumberTypedInThePanelIsStoredAsTheTargetStoresIt)
+{
+    Survey();
+    TheCodingState().scope = 1;
+    TheCodingState().currentObservation = 2;
+    struct Case
+    {
+        int q;
+        const char* typed;
+        double stored;
+    };
+    const Case cases[] = {
+        {1, "3,9", 3.9}, {2, "3,9", 3}, {2, "-3,9", -3}, {1, "", 32767}, {2, "", 32767},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.q) + " " + c.typed);
+        TheCodingState().target = c.q;
+        CodingPanel panel(doc, false);
+        panel.EditNumber(c.typed);
+        ASSERT_TRUE(panel.Code());
+        const unsigned char* field = Field(c.q, 2);
+        const double stored = c.q == 1 ? answer_layout::LoadFloat(field) : answer_layout::LoadInt16(field);
+        EXPECT_FLOAT_EQ(static_cast<float>(stored), static_cast<float>(c.stored));
+        EXPECT_EQ(answer_layout::LoadInt16(Field(c.q, 1)), 0) << "only the current observation";
+    }
+}
+
 class ViewerTest : public EntryFixture
 {
 protected:

@@ -72,6 +72,7 @@ TEST_F(AutomaticEntryTest, FirstObservationValuesAndDates)
     AddQuestion({8, 1, 2, 2, 49, "STORED"});
     AddQuestion({8, 1, 2, 2, 49, "CHANGED"});
     AddQuestion({4, 1, 2, 2, 49, "SECONDS"});
+    AddQuestion({4, 1, 2, 2, 49, "SAMEN"});
     OpenSurvey();
     Automatic(0, AutoCounter);
     Automatic(1, AutoSame);
@@ -79,12 +80,14 @@ TEST_F(AutomaticEntryTest, FirstObservationValuesAndDates)
     Automatic(3, AutoStoreDate);
     Automatic(4, AutoModifyDate);
     Automatic(5, AutoEntryTime);
+    Automatic(6, AutoSame);
     EntryState state;
     AllocEntrySlots(doc, state.entry);
     LoadObservationIntoEntry(doc, state, 0);
     EXPECT_EQ(state.entry.slots[0].codeText, "1");
     EXPECT_EQ(state.entry.slots[1].codeText, "0");
     EXPECT_EQ(state.entry.slots[2].value, 0);
+    EXPECT_EQ(state.entry.slots[6].longValue, 0) << "\"Identique\" on a number: 0, not the missing 32767";
     now += 90.0 / 86400;
     StoreEntrySlots(doc, state, 0);
     ASSERT_TRUE(WriteObservation(doc, 0));
@@ -138,6 +141,39 @@ TEST(DurationTest, UnitsAndDirections)
     EXPECT_EQ(DurationBetween(0, b, DurationDays, true), 32767);
     EXPECT_EQ(DurationBetween(a, 0, DurationDays, true), 32767);
     EXPECT_EQ(DurationBetween(a, a + 1.0 / 86400 * 61, DurationSeconds, true), 61);
+}
+
+// The finer units skip the calendar: they must still agree with the whole split.
+TEST(DurationTest, FineUnitsAgreeWithTheWholeDateSplit)
+{
+    const std::pair<double, double> cases[] = {
+        {DayNumberOf(2020, 1, 10, 8, 0, 0), DayNumberOf(2020, 1, 12, 7, 0, 0)},
+        {DayNumberOf(1999, 12, 31, 23, 59, 59) + 0.7 / 86400, DayNumberOf(2024, 2, 29, 0, 0, 1)},
+        {43000.999999, 43001.0000001},
+        {0.25, 0.75},
+        {DayNumberOf(2030, 6, 1, 12, 30, 0), DayNumberOf(1901, 3, 1, 0, 0, 0)},
+    };
+    for (auto [a, b] : cases)
+    {
+        DateParts pa;
+        DateParts pb;
+        SplitDateValue(a, pa);
+        SplitDateValue(b, pb);
+        const long long days = pb.dayNumber - pa.dayNumber;
+        const long long hours = days * 24 + pb.hours - pa.hours;
+        const long long minutes = hours * 60 + pb.minutes - pa.minutes;
+        const long long seconds = minutes * 60 + pb.seconds - pa.seconds;
+        SCOPED_TRACE(std::to_string(a) + " " + std::to_string(b));
+        if (a >= 1)
+        {
+            EXPECT_EQ(DurationBetween(a, b, DurationSeconds, true), static_cast<double>(seconds));
+            EXPECT_EQ(DurationBetween(a, b, DurationMinutes, true), static_cast<double>(minutes));
+            EXPECT_EQ(DurationBetween(a, b, DurationHours, false), static_cast<double>(-hours));
+            EXPECT_EQ(DurationBetween(a, b, DurationDays, true), static_cast<double>(days));
+        }
+        else
+            EXPECT_EQ(DurationBetween(a, b, DurationMinutes, true), static_cast<double>(minutes));
+    }
 }
 
 class DurationDialogTest : public EntryFixture

@@ -466,3 +466,129 @@ TEST_F(EntryWindowTest, TheTextAnalysisFilterAppliesOnlyWithItsFlagAndKeepsTheHe
     EXPECT_EQ(FindNextObservation(doc, 3, NavigateByTextAnalysis, NavigateBackward), 3);
     EXPECT_EQ(Messages().lastSoundKind, 0);
 }
+
+// A code question whose codes file lists towns by region.
+class EntryCodeAidsWindowTest : public EntryWindowTest
+{
+protected:
+    void AddQuestions() override
+    {
+        AddQuestion({7, 1, 2, 2, 10, "VILLE"});
+        OpenSurvey();
+        WriteFile(Path("villes.dic"), "CODE=Ville=R\xE9gion\r\n75=Paris=IDF\r\n13=Marseille=PACA\r\n92=Nanterre=IDF\r\n");
+        doc.Question(0).FichierCodes.Set(Path("villes.dic").c_str());
+    }
+    static std::vector<std::string> ShownCodes(HWND w)
+    {
+        std::vector<std::string> lines(static_cast<std::size_t>(GetListCount(w, 40)));
+        for (std::size_t i = 0; i < lines.size(); i++)
+            GetListItemText(w, 40, static_cast<int>(i), &lines[i]);
+        return lines;
+    }
+    static void Notify(HWND w, int id, unsigned code)
+    {
+        (void)platform::SendMessage(w, platform::WM_COMMAND,
+                                    static_cast<platform::WPARAM>(static_cast<unsigned>(id) | (code << 16)), 0);
+    }
+    std::string CodeOf(int i)
+    {
+        const std::vector<unsigned char> record = Record(i);
+        return reinterpret_cast<const char*>(record.data() + doc.Question(0).fieldOffset);
+    }
+    static bool Shown(HWND w, int id) { return platform::IsWindowVisible(platform::GetDlgItem(w, id)); }
+};
+
+TEST_F(EntryCodeAidsWindowTest, AFamilyShowsItsCodesAndADoubleClickedCodeIsTyped)
+{
+    struct Seen
+    {
+        bool aidsShown = false;
+        bool allCodesHidden = false;
+        std::vector<std::string> all;
+        std::vector<std::string> paca;
+        int familyLeft = 0;
+        int fieldRight = 0;
+        std::string field;
+    } seen;
+    Step([&seen](HWND w) {
+        seen.aidsShown = Shown(w, 29) && Shown(w, 40);
+        seen.allCodesHidden = !Shown(w, 30);
+        seen.all = ShownCodes(w);
+        platform::Rect family;
+        platform::Rect field;
+        GetDlgItemRect(w, 29, &family);
+        GetDlgItemRect(w, NumberFieldId, &field);
+        seen.familyLeft = family.left;
+        seen.fieldRight = field.right;
+        (void)SetComboSelection(w, 29, 2); // "<Tous>", "IDF", "PACA"
+        Notify(w, 29, platform::CBN_SELCHANGE);
+        seen.paca = ShownCodes(w);
+        (void)SetComboSelection(w, 29, 0);
+        Notify(w, 29, platform::CBN_SELCHANGE);
+        (void)SetListSelection(w, 40, 2);
+        Notify(w, 40, platform::LBN_DBLCLK);
+        seen.field = EntryTestItemText(w, NumberFieldId);
+    });
+    Press(6);
+    Press(111);
+    ASSERT_EQ(RunEntryWindow(doc, 0), 1);
+    EXPECT_TRUE(seen.aidsShown);
+    EXPECT_TRUE(seen.allCodesHidden);
+    EXPECT_EQ(seen.all, (std::vector<std::string>{"75\tParis\tIDF", "13\tMarseille\tPACA", "92\tNanterre\tIDF"}));
+    EXPECT_EQ(seen.paca, (std::vector<std::string>{"13\tMarseille\tPACA"}));
+    EXPECT_EQ(seen.familyLeft, seen.fieldRight + 50);
+    EXPECT_EQ(seen.field, "92");
+    ASSERT_EQ(doc.observationCount, 1);
+    EXPECT_EQ(CodeOf(0), "92");
+}
+
+TEST_F(EntryCodeAidsWindowTest, NoAidsWithoutEntryControlsAndNoTypingInConsultation)
+{
+    AppendObservation({'1', '3', 0});
+    struct Case
+    {
+        const char* name;
+        bool controls;
+        bool consult;
+        bool aidsShown;
+    };
+    const Case cases[] = {{"entry controls off", false, false, false}, {"consultation only", true, true, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        doc.questionnaire.ControlesActifs = c.controls ? 1 : 0;
+        TheEntrySettings().consultOnly = c.consult;
+        bool aidsShown = !c.aidsShown;
+        std::string field;
+        Step([&](HWND w) {
+            aidsShown = Shown(w, 29) && Shown(w, 40);
+            (void)SetListSelection(w, 40, 0);
+            Notify(w, 40, platform::LBN_DBLCLK);
+            field = EntryTestItemText(w, NumberFieldId);
+        });
+        Press(111);
+        ASSERT_EQ(RunEntryWindow(doc, 1), 1);
+        EXPECT_EQ(aidsShown, c.aidsShown);
+        EXPECT_EQ(field, "13");
+        EXPECT_EQ(CodeOf(0), "13");
+    }
+}
+
+TEST_F(EntryCodeAidsWindowTest, AnUnreadableCodesFileIsNamedOnTheMessageLine)
+{
+    WriteFile(Path("villes.dic"), std::string("75=Paris\0\x01", 10));
+    bool aidsShown = true;
+    std::string message;
+    Step([&](HWND w) {
+        aidsShown = Shown(w, 29) || Shown(w, 40);
+        message = Shown(w, 4) ? EntryTestItemText(w, 4) : "";
+        platform::SetDlgItemText(w, NumberFieldId, "13");
+    });
+    Press(6);
+    Press(111);
+    ASSERT_EQ(RunEntryWindow(doc, 0), 1);
+    EXPECT_FALSE(aidsShown);
+    EXPECT_EQ(message, FrenchText("Impossible de lire le fichier '") + Path("villes.dic") + "'");
+    ASSERT_EQ(doc.observationCount, 1) << "the code can still be typed";
+    EXPECT_EQ(CodeOf(0), "13");
+}
