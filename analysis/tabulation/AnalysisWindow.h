@@ -98,6 +98,13 @@ int OpenMeansTable();
 // freed when the pass refuses the set-up.
 int OpenCharacteristicsTable();
 
+// After a change of the observation selection: the current table made
+// again by its kind from the new counts (flat and cross tables on their
+// questions in their display form, the table of means and the
+// characteristics table reopened), then the window rebuilt. Other kinds are
+// left as they are. Nothing without an open window.
+void RecomputeAnalysisResult();
+
 // The caption, the layout in the view, the scroll ranges and the buttons.
 void RebuildAnalysisWindow(platform::HWND window);
 void UpdateAnalysisButtons(platform::HWND window);
