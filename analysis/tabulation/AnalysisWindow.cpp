@@ -60,7 +60,7 @@ AnalysisWindowState& AnalysisState()
 // Buttons whose dialogs (values, tests, ordering, legend, dimensions,
 // permutation, carousel, classes, another table) are not built yet: greyed
 // rather than offering a command that would do nothing.
-constexpr int AnalysisPendingButtons[] = {ButtonValues, ButtonMerge, ButtonOrder, ButtonLegend,
+constexpr int AnalysisPendingButtons[] = {ButtonValues, ButtonOrder, ButtonLegend,
                                           ButtonTests,  ButtonDimensions, ButtonRevert, ButtonCoding, ButtonAnother,
                                           ButtonCarousel};
 
@@ -207,6 +207,10 @@ void AnalysisCommand(platform::HWND window, int id, unsigned code)
     {
     case ButtonDelete:
         if (DeleteSelection())
+            AnalysisRedraw(window);
+        break;
+    case ButtonMerge:
+        if (MergeSelection())
             AnalysisRedraw(window);
         break;
     case ButtonCompare:
@@ -380,6 +384,59 @@ int DeleteSelection()
         DeleteMarkedRows(*t, 1);
     else
         DeleteMarkedColumns(*t, 1);
+    ResetTableSelection(*t);
+    ComputeResultTable();
+    ResetResultNotes();
+    UpdateResultTitles();
+    return 1;
+}
+
+ReductionMinimum MergeMinimum(int kind)
+{
+    switch (kind)
+    {
+    case 1: return {3, 0};
+    case 2: case 4: case 5: case 15: case 20: return {2, 2};
+    case 3: case 6: return {2, 1};
+    case 19: return {1, 1};
+    default: return {};
+    }
+}
+
+bool CanMergeSelection(const ResultTable& t)
+{
+    // Crossed means, juxtaposed, group and characteristics tables merge
+    // through their own tables' code.
+    return (t.Kind == 1 || t.Kind == 2 || t.Kind == 15 || t.Kind == 20) && SelectedElementCount(t) >= 2 &&
+           (t.Kind != 1 || t.SelectionAxis == SelectionRows);
+}
+
+int MergeSelection()
+{
+    ResultTable* t = CurrentResult();
+    if (!t)
+        return 0;
+    const ReductionMinimum minimum = MergeMinimum(t->Kind);
+    const int selected = SelectedElementCount(*t);
+    if (minimum.rows == 0 || (selected >= 2 && !CanMergeSelection(*t)))
+    {
+        (void)ShowMessage(47, 1);
+        return 0;
+    }
+    if (selected < 2)
+        return 0;
+    const bool rows = t->SelectionAxis == SelectionRows;
+    const int left = (rows ? t->RowCount : t->ColumnCount) - selected + 1;
+    if (left < (rows ? minimum.rows : minimum.columns))
+    {
+        (void)ShowMessage(1039, 1);
+        return 0;
+    }
+    const std::vector<ResultGrid<double>*> grids = t->Kind == 20 ? CurrentMeansWorkGrids() : std::vector<ResultGrid<double>*>{};
+    if (rows)
+        MergeMarkedRows(*t, grids);
+    else
+        MergeMarkedColumns(*t, grids);
     ResetTableSelection(*t);
     ComputeResultTable();
     ResetResultNotes();
@@ -645,7 +702,9 @@ void UpdateAnalysisButtons(platform::HWND window)
     const int selected = SelectedElementCount(*t);
     (void)EnableDlgItemIf(window, ButtonRename, selected == 1);
     (void)EnableDlgItemIf(window, ButtonPermute, selected == 2 || form == AnalysisMapForm);
-    (void)EnableDlgItemIf(window, ButtonDelete, kind != 23 && DeletionMinimum(kind).rows > 0);
+    // Without a selection the choice by calculation would open: not built.
+    (void)EnableDlgItemIf(window, ButtonDelete, kind != 23 && DeletionMinimum(kind).rows > 0 && selected > 0);
+    (void)EnableDlgItemIf(window, ButtonMerge, CanMergeSelection(*t));
     // The comparisons of means (kinds 3 and 13) belong to their tables' windows.
     (void)EnableDlgItemIf(window, ButtonCompare, kind != 3 && kind != 13);
     (void)EnableDlgItemIf(window, ButtonTranspose, kind == 2);

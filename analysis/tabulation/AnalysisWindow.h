@@ -65,6 +65,17 @@ ReductionMinimum DeletionMinimum(int kind);
 // message 1039 and nothing changed when too few would be left.
 int DeleteSelection();
 
+// What a merge must leave of the kind's table (rows, columns, totals
+// included); 0 when the kind never merges.
+ReductionMinimum MergeMinimum(int kind);
+// Whether the current table's own code merges its selected elements here
+// (flat and cross tables, tables of counts, tables of means).
+bool CanMergeSelection(const ResultTable& table);
+// The "Regrouper" command on the current table: the selected elements (two
+// or more) become one; 1 when merged, message 1039 and nothing changed when
+// too few would be left, message 47 for a kind that does not merge.
+int MergeSelection();
+
 // The "Comparer" command on the current table: the two selected categories
 // of a flat table, the distributions of a cross table's selection; 1 when a
 // comparison was shown, 0 with the kind's message when the selection does

@@ -481,6 +481,14 @@ void ExchangeMeansColumns(ResultTable& t, int a, int b)
             MeansGridSwapColumns(*grid, a, b);
 }
 
+std::vector<ResultGrid<double>*> CurrentMeansWorkGrids()
+{
+    MeansRecord* m = CurrentMeans();
+    if (!m)
+        return {};
+    return {&m->SumsGrid, &m->SquaresGrid, &m->ValueCountsGrid};
+}
+
 void DeleteMarkedMeansRows(int minimumLeft)
 {
     ResultTable* t = CurrentResult();

@@ -1,5 +1,6 @@
 #include "analysis/tabulation/TableView.h"
 #include "analysis/tabulation/CellListing.h"
+#include "analysis/tabulation/AnalysisWindow.h"
 
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/messages/Messages.h"
@@ -148,6 +149,9 @@ void TableViewClick(platform::HWND window, platform::WPARAM keys, platform::LPAR
         return;
     }
     (void)platform::InvalidateRect(window, nullptr, true);
+    // The buttons that need a selection follow it.
+    if (platform::HWND owner = platform::GetParent(window); owner != nullptr && owner == AnalysisWindow())
+        UpdateAnalysisButtons(owner);
 }
 
 } // namespace

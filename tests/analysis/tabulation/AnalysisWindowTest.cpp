@@ -363,6 +363,68 @@ TEST_F(AnalysisWindowTest, DeletionBelowTheKindsMinimumChangesNothing)
     EXPECT_EQ(SelectedElementCount(t), 0);
 }
 
+TEST_F(AnalysisWindowTest, MergingAddsTheSelectedElementsWithinTheKindsMinimum)
+{
+    Survey();
+    struct Case
+    {
+        int kind;
+        int index; // the question of a flat table, the cross table's place
+        int axis;
+        std::vector<int> selected;
+        int merged;
+        int rows, columns;      // left, totals included
+        const char* label;      // of the merged element
+        double firstCell;       // its first count
+        const char* message;
+    };
+    const Case cases[] = {
+        {2, 0, SelectionRows, {1, 2}, 1, 3, 4, "a1 + a2", 33.0, ""},
+        {2, 0, SelectionColumns, {1, 3}, 1, 4, 3, "b1 + b3", 33.0, ""},
+        {1, a, SelectionRows, {1, 3}, 1, 3, 0, "a1 + a3", 72.0, ""},
+        // A flat table keeps two categories and its total.
+        {1, c, SelectionRows, {1, 2}, 0, 3, 0, "c1", 57.0, "Le tableau ne peut pas être réduit de cette manière."},
+        {1, a, SelectionColumns, {1, 2}, 0, 4, 0, "a1", 36.0, "L'opération n'est pas permise ici."},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(std::to_string(k.kind) + " " + std::to_string(k.axis) + " " + k.label);
+        ASSERT_NE(OpenAnalysisDialog(k.index, k.kind), nullptr);
+        ResultTable& t = *CurrentResult();
+        const int columns = t.ColumnCount;
+        t.SelectionAxis = k.axis;
+        for (int element : k.selected)
+            t.SelectionMarks[static_cast<std::size_t>(element)] = 1;
+        platform::ClearMessageBoxLog();
+        EXPECT_EQ(MergeSelection(), k.merged);
+        EXPECT_EQ(t.RowCount, k.rows);
+        EXPECT_EQ(t.ColumnCount, k.columns ? k.columns : columns);
+        const bool columnsMerged = k.axis == SelectionColumns && k.kind == 2;
+        EXPECT_EQ(Utf8(columnsMerged ? t.ColumnHeaders[1] : t.RowLabels[1]), k.label);
+        EXPECT_EQ(t.Cells[1][1], k.firstCell);
+        EXPECT_EQ(Boxes().empty() ? std::string() : Boxes().back(), k.message);
+        if (k.merged)
+        {
+            // The categories of the merged elements all go to it.
+            const std::vector<int>& order = columnsMerged ? t.ColumnOrder : t.RowOrder;
+            EXPECT_EQ(std::count(order.begin(), order.end(), 1), 2);
+            EXPECT_EQ(SelectedElementCount(t), 0);
+        }
+    }
+    // Through the window: two labels clicked, then "Regrouper".
+    ASSERT_NE(OpenAnalysisDialog(0, 2), nullptr);
+    platform::HWND window = AnalysisWindow();
+    EXPECT_EQ(IsDlgItemEnabled(window, ButtonMerge), 0) << "nothing selected yet";
+    ResultTable& t = *CurrentResult();
+    (void)ClickTableElement(t, SelectionRows, 2, false);
+    (void)ClickTableElement(t, SelectionRows, 3, true);
+    UpdateAnalysisButtons(window);
+    EXPECT_EQ(IsDlgItemEnabled(window, ButtonMerge), 1);
+    (void)platform::SendMessage(window, platform::WM_COMMAND, ButtonMerge, 0);
+    EXPECT_EQ(Utf8(CurrentResult()->RowLabels[2]), "a2 + a3");
+    EXPECT_EQ(CurrentResult()->Cells[2][2], 33.0);
+}
+
 TEST_F(AnalysisWindowTest, MeansAndCharacteristicsOpenTheirWindow)
 {
     Survey();

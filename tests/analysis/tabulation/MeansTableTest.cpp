@@ -365,7 +365,7 @@ TEST_F(MeansTableTest, CriteriaAndRefusedQuestions)
     EXPECT_EQ(CurrentMeans(), nullptr);
 }
 
-TEST_F(MeansTableTest, DeletedRowsAndColumnsTakeTheirWorkGridsAlong)
+TEST_F(MeansTableTest, DeletedAndMergedElementsTakeTheirWorkGridsAlong)
 {
     // a1: 1 3 | 5 7; a2: 2 4 | 10 12; a3: 6 8 | 20 22.
     a = AddQuestion({.type = 1, .name = "A", .categories = "a1;a2;a3", .categoryCount = 3});
@@ -379,25 +379,30 @@ TEST_F(MeansTableTest, DeletedRowsAndColumnsTakeTheirWorkGridsAlong)
                 Append({{static_cast<unsigned char>(i + 1)}, {static_cast<unsigned char>(j + 1)}, Number(value)});
     struct Case
     {
+        bool merge;
         int axis;
-        int element;
+        std::vector<int> elements;
         std::vector<std::vector<std::string>> rows;
     };
     const Case cases[] = {
-        {SelectionRows, 1, {{"3,00", "11,00", "7,00"}, {"7,00", "21,00", "14,00"}, {"5,00", "16,00", "10,50"}}},
-        {SelectionColumns, 1, {{"6,00", "6,00"}, {"11,00", "11,00"}, {"21,00", "21,00"}, {"12,67", "12,67"}}},
+        {false, SelectionRows, {1}, {{"3,00", "11,00", "7,00"}, {"7,00", "21,00", "14,00"}, {"5,00", "16,00", "10,50"}}},
+        {false, SelectionColumns, {1}, {{"6,00", "6,00"}, {"11,00", "11,00"}, {"21,00", "21,00"}, {"12,67", "12,67"}}},
+        {true, SelectionRows, {1, 2}, {{"2,50", "8,50", "5,50"}, {"7,00", "21,00", "14,00"}, {"4,00", "12,67", "8,33"}}},
+        {true, SelectionColumns, {1, 2}, {{"4,00", "4,00"}, {"7,00", "7,00"}, {"14,00", "14,00"}, {"8,33", "8,33"}}},
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.axis);
+        SCOPED_TRACE(std::to_string(c.merge) + " " + std::to_string(c.axis));
         ResultTable& t = OpenMeans(1);
         t.SelectionAxis = c.axis;
-        t.SelectionMarks[static_cast<std::size_t>(c.element)] = 1;
-        ASSERT_EQ(DeleteSelection(), 1);
+        for (int element : c.elements)
+            t.SelectionMarks[static_cast<std::size_t>(element)] = 1;
+        ASSERT_EQ(c.merge ? MergeSelection() : DeleteSelection(), 1);
         ASSERT_EQ(t.RowCount, static_cast<int>(c.rows.size()));
         for (int i = 1; i <= t.RowCount; i++)
             EXPECT_EQ(Texts(i), c.rows[static_cast<std::size_t>(i - 1)]) << "row " << i;
     }
+    EXPECT_EQ(Utf8(CurrentResult()->ColumnHeaders[1]), "b1 + b2");
 }
 
 TEST_F(MeansTableTest, AConfidenceJustBelowOneNeverReadsAHundred)
