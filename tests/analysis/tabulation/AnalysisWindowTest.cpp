@@ -761,3 +761,33 @@ TEST_F(AnalysisWindowTest, FunctionKeysOfACharacteristicsTableStopAtTheirBounds)
     CloseAnalysisWindow();
     Characteristics() = CharacteristicsSetup{};
 }
+
+TEST_F(AnalysisWindowTest, NextIsDisabledOnTheLastQuestionThatHasAFlatTable)
+{
+    a = AddQuestion({.type = 1, .name = "A", .categories = "a1;a2", .categoryCount = 2});
+    AddQuestion({.type = 6, .name = "T"});
+    b = AddQuestion({.type = 1, .name = "B", .categories = "b1;b2", .categoryCount = 2});
+    AddQuestion({.type = 6, .name = "U"}); // a text question at the end has no flat table
+    Open();
+    for (int i = 0; i < 4; i++)
+        Append({{static_cast<unsigned char>(i % 2 + 1)}, {}, {static_cast<unsigned char>(i / 2 + 1)}, {}});
+    struct Case
+    {
+        int question;
+        int enabled;
+    };
+    for (const Case& k : {Case{a, 1}, Case{b, 0}})
+    {
+        SCOPED_TRACE(k.question);
+        ASSERT_NE(OpenAnalysisDialog(k.question, 1), nullptr);
+        EXPECT_EQ(IsDlgItemEnabled(AnalysisWindow(), ButtonNext), k.enabled);
+    }
+    // From A, "Suivant" steps over the text question to B.
+    ASSERT_NE(OpenAnalysisDialog(a, 1), nullptr);
+    (void)platform::SendMessage(AnalysisWindow(), platform::WM_COMMAND, ButtonNext, 0);
+    platform::MSG msg;
+    while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE))
+        platform::DispatchMessage(&msg);
+    ASSERT_NE(CurrentResult(), nullptr);
+    EXPECT_EQ(CurrentResult()->RowQuestion(), b);
+}
