@@ -159,6 +159,16 @@ void AnalysisChartTypeChosen(platform::HWND window)
     AnalysisRedraw(window);
 }
 
+// Message 1039 when a deletion or a merge would leave fewer rows (columns)
+// than the kind's minimum.
+bool AnalysisRefusesReduction(bool rows, int left, ReductionMinimum minimum)
+{
+    if (left >= (rows ? minimum.rows : minimum.columns))
+        return false;
+    (void)ShowMessage(1039, 1);
+    return true;
+}
+
 // Kinds 15 (a table of counts) and 21 (a numeric chart table): no test of
 // significance, but a table of at least three rows and columns.
 int CheckCountTableAnalysis(const ResultTable& t)
@@ -365,12 +375,9 @@ int DeleteSelection()
     if (minimum.rows == 0 || selected == 0)
         return 0;
     const bool rows = t->SelectionAxis == SelectionRows;
-    const int left = rows ? ResultTableDataRows(*t) - selected : ResultTableDataColumns(*t) - selected;
-    if (left < (rows ? minimum.rows : minimum.columns))
-    {
-        (void)ShowMessage(1039, 1);
+    if (AnalysisRefusesReduction(rows, rows ? ResultTableDataRows(*t) - selected : ResultTableDataColumns(*t) - selected,
+                                 minimum))
         return 0;
-    }
     t->HasDeletedElements = true;
     if (t->Kind == 7)
     {
@@ -426,12 +433,8 @@ int MergeSelection()
     if (selected < 2)
         return 0;
     const bool rows = t->SelectionAxis == SelectionRows;
-    const int left = (rows ? t->RowCount : t->ColumnCount) - selected + 1;
-    if (left < (rows ? minimum.rows : minimum.columns))
-    {
-        (void)ShowMessage(1039, 1);
+    if (AnalysisRefusesReduction(rows, (rows ? t->RowCount : t->ColumnCount) - selected + 1, minimum))
         return 0;
-    }
     const std::vector<ResultGrid<double>*> grids = t->Kind == 20 ? CurrentMeansWorkGrids() : std::vector<ResultGrid<double>*>{};
     if (rows)
         MergeMarkedRows(*t, grids);
