@@ -207,27 +207,39 @@ BENCHMARK(BM_TenCrossTablesFromTheirRecords)->Unit(benchmark::kMillisecond);
 // Question 10 has 12 categories.
 constexpr int TwelveCategories = 10;
 
-// One table of means per numeric question: each is one pass over the answers.
-void BM_MeansTableByTwelveCategories(benchmark::State& state)
+// The survey unweighted and without cross tables, its counts made.
+void MeansBenchStart()
 {
-    TabulationBenchSurvey& survey = Survey();
-    survey.Weighting(false);
+    Survey().Weighting(false);
     Counts().programmedPairs.clear();
     EngineSurvey().questionnaire.crossTables.clear();
     EnsureQuestionCounts();
+}
+
+// The table of means of question v by the 12-category question and question
+// 0, made in one pass over the answers; its grand total.
+double MeansBenchTable(benchmark::State& state, int v)
+{
     QuestionChoice& choice = ChosenQuestions();
     choice.MeansRowQuestion = TwelveCategories;
     choice.MeansColumnQuestion = 0;
-    choice.CriteriaList = {Closed};
+    choice.CriteriaList = {v};
     choice.CriteriaCount = 1;
+    if (!CreateMeansTable())
+    {
+        state.SkipWithError("no table of means");
+        return 0.0;
+    }
+    ResultTable& t = *CurrentResult();
+    return t.ShownValues[t.RowCount][t.ColumnCount];
+}
+
+void BM_MeansTableByTwelveCategories(benchmark::State& state)
+{
+    MeansBenchStart();
     double grand = 0.0;
     for (auto _ : state)
-    {
-        if (!CreateMeansTable())
-            state.SkipWithError("no table of means");
-        ResultTable& t = *CurrentResult();
-        grand += t.ShownValues[t.RowCount][t.ColumnCount];
-    }
+        grand += MeansBenchTable(state, Closed);
     ReleaseResultTable();
     benchmark::DoNotOptimize(grand);
     state.counters["observations"] = SelectedObservationCount();
@@ -238,25 +250,11 @@ BENCHMARK(BM_MeansTableByTwelveCategories)->Unit(benchmark::kMillisecond);
 // a table of means holds one measured question, so eight tables, eight passes.
 void BM_MeansTablesOfTheEightNumericQuestions(benchmark::State& state)
 {
-    TabulationBenchSurvey& survey = Survey();
-    survey.Weighting(false);
-    Counts().programmedPairs.clear();
-    EngineSurvey().questionnaire.crossTables.clear();
-    EnsureQuestionCounts();
-    QuestionChoice& choice = ChosenQuestions();
+    MeansBenchStart();
     double grand = 0.0;
     for (auto _ : state)
         for (int v = Closed; v < Closed + Numeric; v++)
-        {
-            choice.MeansRowQuestion = TwelveCategories;
-            choice.MeansColumnQuestion = 0;
-            choice.CriteriaList = {v};
-            choice.CriteriaCount = 1;
-            if (!CreateMeansTable())
-                state.SkipWithError("no table of means");
-            ResultTable& t = *CurrentResult();
-            grand += t.ShownValues[t.RowCount][t.ColumnCount];
-        }
+            grand += MeansBenchTable(state, v);
     ReleaseResultTable();
     benchmark::DoNotOptimize(grand);
     state.SetItemsProcessed(state.iterations() * Numeric);
