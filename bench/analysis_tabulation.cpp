@@ -7,9 +7,9 @@
 // 40 flat tables with their test columns, titles and commentary; and 10 cross
 // tables with chi-square of pairs of the closed questions, from the pass that
 // counts their pairs; a table of means of a numeric question by the
-// 12-category question (one pass each) and a characteristics table of that
-// question with 10 criteria (one pass); and the repaint of the visible part
-// of a 256 x 256 table.
+// 12-category question (one pass each), the eight such tables, and a
+// characteristics table of that question with 10 criteria (one pass); and
+// the repaint of the visible part of a 64 x 64 and a 256 x 256 table.
 #include "bench/support/BenchSurveyDocument.h"
 #include "analysis/document/AnswerFiles.h"
 #include "analysis/document/SurveyDocument.h"
@@ -207,32 +207,59 @@ BENCHMARK(BM_TenCrossTablesFromTheirRecords)->Unit(benchmark::kMillisecond);
 // Question 10 has 12 categories.
 constexpr int TwelveCategories = 10;
 
-// One table of means per numeric question: each is one pass over the answers.
-void BM_MeansTableByTwelveCategories(benchmark::State& state)
+// The survey unweighted and without cross tables, its counts made.
+void MeansBenchStart()
 {
-    TabulationBenchSurvey& survey = Survey();
-    survey.Weighting(false);
+    Survey().Weighting(false);
     Counts().programmedPairs.clear();
     EngineSurvey().questionnaire.crossTables.clear();
     EnsureQuestionCounts();
+}
+
+// The table of means of question v by the 12-category question and question
+// 0, made in one pass over the answers; its grand total.
+double MeansBenchTable(benchmark::State& state, int v)
+{
     QuestionChoice& choice = ChosenQuestions();
     choice.MeansRowQuestion = TwelveCategories;
     choice.MeansColumnQuestion = 0;
-    choice.CriteriaList = {Closed};
+    choice.CriteriaList = {v};
     choice.CriteriaCount = 1;
+    if (!CreateMeansTable())
+    {
+        state.SkipWithError("no table of means");
+        return 0.0;
+    }
+    ResultTable& t = *CurrentResult();
+    return t.ShownValues[t.RowCount][t.ColumnCount];
+}
+
+void BM_MeansTableByTwelveCategories(benchmark::State& state)
+{
+    MeansBenchStart();
     double grand = 0.0;
     for (auto _ : state)
-    {
-        if (!CreateMeansTable())
-            state.SkipWithError("no table of means");
-        ResultTable& t = *CurrentResult();
-        grand += t.ShownValues[t.RowCount][t.ColumnCount];
-    }
+        grand += MeansBenchTable(state, Closed);
     ReleaseResultTable();
     benchmark::DoNotOptimize(grand);
     state.counters["observations"] = SelectedObservationCount();
 }
 BENCHMARK(BM_MeansTableByTwelveCategories)->Unit(benchmark::kMillisecond);
+
+// The eight numeric questions measured by the 12-category question in turn:
+// a table of means holds one measured question, so eight tables, eight passes.
+void BM_MeansTablesOfTheEightNumericQuestions(benchmark::State& state)
+{
+    MeansBenchStart();
+    double grand = 0.0;
+    for (auto _ : state)
+        for (int v = Closed; v < Closed + Numeric; v++)
+            grand += MeansBenchTable(state, v);
+    ReleaseResultTable();
+    benchmark::DoNotOptimize(grand);
+    state.SetItemsProcessed(state.iterations() * Numeric);
+}
+BENCHMARK(BM_MeansTablesOfTheEightNumericQuestions)->Unit(benchmark::kMillisecond);
 
 void BM_CharacteristicsTableTenCriteria(benchmark::State& state)
 {
@@ -272,20 +299,22 @@ void BM_AutomaticAnalysisComputing(benchmark::State& state)
 }
 BENCHMARK(BM_AutomaticAnalysisComputing)->Unit(benchmark::kMillisecond);
 
-// A window of 1000 x 700 over a table of 256 rows and columns: the widths are
-// measured once, each repaint draws what the window shows.
+// A window of 1000 x 700 over a table of n rows and columns (64 and 256,
+// both larger than the window): the widths are measured once, each repaint
+// draws what the window shows, so the two times should agree.
 void BM_RepaintVisiblePartOfLargeTable(benchmark::State& state)
 {
+    const int n = static_cast<int>(state.range(0));
     ResultTable& t = NewResultTable(15);
-    t.RowCount = 256;
-    t.ColumnCount = 256;
-    for (int i = 1; i <= 256; i++)
+    t.RowCount = n;
+    t.ColumnCount = n;
+    for (int i = 1; i <= n; i++)
     {
         t.RowLabels[static_cast<std::size_t>(i)] = "ligne " + std::to_string(i);
         t.ColumnHeaders[static_cast<std::size_t>(i)] = "colonne " + std::to_string(i);
         t.RowFlags[static_cast<std::size_t>(i)] = FlagData;
         t.ColumnFlags[static_cast<std::size_t>(i)] = FlagData;
-        for (int j = 1; j <= 256; j++)
+        for (int j = 1; j <= n; j++)
             t.ShownValues[i][j] = t.Cells[i][j] = (i * 31 + j * 17) % 1000;
     }
     auto bitmap = platform::Bitmap::Create(1000, 700);
@@ -300,6 +329,6 @@ void BM_RepaintVisiblePartOfLargeTable(benchmark::State& state)
     }
     FreeResultTable();
 }
-BENCHMARK(BM_RepaintVisiblePartOfLargeTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintVisiblePartOfLargeTable)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
 
 } // namespace

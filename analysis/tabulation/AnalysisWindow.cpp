@@ -37,6 +37,7 @@ constexpr int AnalysisTableForm = 2;
 constexpr int AnalysisChartForm = 1;
 constexpr int AnalysisMapForm = 3;
 constexpr int AnalysisViewGap = 4;
+constexpr int TwoCriteriaChart = 15;
 
 struct AnalysisWindowState
 {
@@ -59,12 +60,14 @@ AnalysisWindowState& AnalysisState()
 // Buttons whose dialogs (values, tests, ordering, legend, dimensions,
 // permutation, carousel, classes, another table) are not built yet: greyed
 // rather than offering a command that would do nothing.
-constexpr int AnalysisPendingButtons[] = {ButtonValues, ButtonMerge, ButtonOrder, ButtonLegend,
+constexpr int AnalysisPendingButtons[] = {ButtonValues, ButtonOrder, ButtonLegend,
                                           ButtonTests,  ButtonDimensions, ButtonRevert, ButtonCoding, ButtonAnother,
                                           ButtonCarousel};
 
 // Element 0 of the table's statistics, the chi-square (-1 when it could not be computed).
 double AnalysisChiSquare(const ResultTable& t) { return t.Source ? t.Source->stats[0] : t.OwnStatistics[0]; }
+// Element 5: -1 when the principal components of crossed means cannot be computed.
+double AnalysisComponentsStatus(const ResultTable& t) { return t.Source ? t.Source->stats[5] : t.OwnStatistics[5]; }
 
 bool AnalysisKindHasSourceList(int kind) { return kind == 1 || kind == 2; }
 
@@ -156,6 +159,57 @@ void AnalysisChartTypeChosen(platform::HWND window)
     AnalysisRedraw(window);
 }
 
+// Message 1039 when a deletion or a merge would leave fewer rows (columns)
+// than the kind's minimum.
+bool AnalysisRefusesReduction(bool rows, int left, ReductionMinimum minimum)
+{
+    if (left >= (rows ? minimum.rows : minimum.columns))
+        return false;
+    (void)ShowMessage(1039, 1);
+    return true;
+}
+
+// Kinds 15 (a table of counts) and 21 (a numeric chart table): no test of
+// significance, but a table of at least three rows and columns.
+int CheckCountTableAnalysis(const ResultTable& t)
+{
+    if (t.Kind == 15 && AnalysisChiSquare(t) == -1.0)
+    {
+        (void)ShowMessage(1022, 1);
+        return 0;
+    }
+    // A row or column without counts is refused without a message.
+    for (int i = 1; t.Kind == 15 && i < t.RowCount; i++)
+        if (t.Cells[i][t.ColumnCount] == 0.0)
+            return 0;
+    for (int j = 1; t.Kind == 15 && j < t.ColumnCount; j++)
+        if (t.Cells[t.RowCount][j] == 0.0)
+            return 0;
+    if (std::min(t.ColumnCount, t.RowCount) - 1 < 2)
+    {
+        (void)ShowMessage(51, 1);
+        return 0;
+    }
+    if (t.Kind == 15)
+        return 1;
+    MessageBuffer() = LoadScreenString(13552);
+    return AskYesNo(0) == 1 ? 1 : 0;
+}
+
+// "Afc" of crossed means with two criteria: the two-criteria chart instead.
+bool AnalysisOffersTwoCriteriaChart(platform::HWND window, ResultTable& t)
+{
+    if (t.Kind != 3 || ChosenQuestions().CriteriaCount != 2)
+        return false;
+    MessageBuffer() = LoadScreenString(13161);
+    if (AskYesNo(0) == 1)
+    {
+        t.ChartType() = TwoCriteriaChart;
+        AnalysisSetForm(window, AnalysisChartForm);
+    }
+    return true;
+}
+
 void AnalysisCommand(platform::HWND window, int id, unsigned code)
 {
     ResultTable* t = CurrentResult();
@@ -163,6 +217,10 @@ void AnalysisCommand(platform::HWND window, int id, unsigned code)
     {
     case ButtonDelete:
         if (DeleteSelection())
+            AnalysisRedraw(window);
+        break;
+    case ButtonMerge:
+        if (MergeSelection())
             AnalysisRedraw(window);
         break;
     case ButtonCompare:
@@ -176,6 +234,8 @@ void AnalysisCommand(platform::HWND window, int id, unsigned code)
     case ButtonTable: AnalysisSetForm(window, AnalysisTableForm); break;
     case ButtonChart: AnalysisSetForm(window, AnalysisChartForm); break;
     case ButtonFactorial:
+        if (t && AnalysisOffersTwoCriteriaChart(window, *t))
+            break;
         if (t && CheckFactorialAnalysis(*t))
             AnalysisSetForm(window, AnalysisMapForm);
         break;
@@ -245,6 +305,7 @@ int IsFactorialAnalysisMeaningful(const ResultTable& t)
         if ((t.Kind == 19 && (t.StateWord & 16)) || chi2 == -1.0 || k < 2)
             return 0;
         return (chi2 - k) / std::sqrt(static_cast<double>(k)) >= 3.0 ? 1 : 0;
+    case 3: return AnalysisComponentsStatus(t) != -1.0 && ChosenQuestions().CriteriaCount >= 3 ? 1 : 0;
     case 21: return k < 2 ? 0 : 1;
     default: return 0;
     }
@@ -277,7 +338,18 @@ int CheckFactorialAnalysis(const ResultTable& t)
         return 0;
     }
     if (kind == 19)
+    {
+        MessageBuffer() = LoadScreenString(13216);
+        (void)ShowMessage(0, 1);
         return 0;
+    }
+    if (kind == 3 && AnalysisComponentsStatus(t) == -1.0)
+    {
+        (void)ShowMessage(1071, 1);
+        return 0;
+    }
+    if (kind == 15 || kind == 21)
+        return CheckCountTableAnalysis(t);
     return 1;
 }
 
@@ -303,22 +375,71 @@ int DeleteSelection()
     if (minimum.rows == 0 || selected == 0)
         return 0;
     const bool rows = t->SelectionAxis == SelectionRows;
-    const int left = rows ? ResultTableDataRows(*t) - selected : ResultTableDataColumns(*t) - selected;
-    if (left < (rows ? minimum.rows : minimum.columns))
-    {
-        (void)ShowMessage(1039, 1);
+    if (AnalysisRefusesReduction(rows, rows ? ResultTableDataRows(*t) - selected : ResultTableDataColumns(*t) - selected,
+                                 minimum))
         return 0;
-    }
     t->HasDeletedElements = true;
     if (t->Kind == 7)
     {
         DeleteCharacteristicsSelection();
         return 1;
     }
-    if (rows)
+    // A table of means moves its work grids with its rows and columns.
+    if (t->Kind == 20)
+        rows ? DeleteMarkedMeansRows(1) : DeleteMarkedMeansColumns(1);
+    else if (rows)
         DeleteMarkedRows(*t, 1);
     else
         DeleteMarkedColumns(*t, 1);
+    ResetTableSelection(*t);
+    ComputeResultTable();
+    ResetResultNotes();
+    UpdateResultTitles();
+    return 1;
+}
+
+ReductionMinimum MergeMinimum(int kind)
+{
+    switch (kind)
+    {
+    case 1: return {3, 0};
+    case 2: case 4: case 5: case 15: case 20: return {2, 2};
+    case 3: case 6: return {2, 1};
+    case 19: return {1, 1};
+    default: return {};
+    }
+}
+
+bool CanMergeSelection(const ResultTable& t)
+{
+    // Crossed means, juxtaposed, group and characteristics tables merge
+    // through their own tables' code.
+    return (t.Kind == 1 || t.Kind == 2 || t.Kind == 15 || t.Kind == 20) && SelectedElementCount(t) >= 2 &&
+           (t.Kind != 1 || t.SelectionAxis == SelectionRows);
+}
+
+int MergeSelection()
+{
+    ResultTable* t = CurrentResult();
+    if (!t)
+        return 0;
+    const ReductionMinimum minimum = MergeMinimum(t->Kind);
+    const int selected = SelectedElementCount(*t);
+    if (minimum.rows == 0 || (selected >= 2 && !CanMergeSelection(*t)))
+    {
+        (void)ShowMessage(47, 1);
+        return 0;
+    }
+    if (selected < 2)
+        return 0;
+    const bool rows = t->SelectionAxis == SelectionRows;
+    if (AnalysisRefusesReduction(rows, (rows ? t->RowCount : t->ColumnCount) - selected + 1, minimum))
+        return 0;
+    const std::vector<ResultGrid<double>*> grids = t->Kind == 20 ? CurrentMeansWorkGrids() : std::vector<ResultGrid<double>*>{};
+    if (rows)
+        MergeMarkedRows(*t, grids);
+    else
+        MergeMarkedColumns(*t, grids);
     ResetTableSelection(*t);
     ComputeResultTable();
     ResetResultNotes();
@@ -487,6 +608,46 @@ int OpenCharacteristicsTable()
     return OpenAnalysisWindowOnResult() != nullptr ? 1 : 0;
 }
 
+void RecomputeAnalysisResult()
+{
+    AnalysisWindowState& s = AnalysisState();
+    ResultTable* t = CurrentResult();
+    if (s.window == nullptr || t == nullptr)
+        return;
+    switch (t->Kind)
+    {
+    case 1: case 2:
+    {
+        // The counts are made again for the new selection: the table takes
+        // its record anew rather than keep the old one.
+        const int index = t->Kind == 1 ? t->RowQuestion() : AnalysisCrossPairIndex(*t);
+        const int kind = t->Kind;
+        const int form = t->DisplayForm;
+        if (index < 0 || !PrepareAnalysisTable(index, kind))
+        {
+            CloseAnalysisWindow();
+            return;
+        }
+        CurrentResult()->DisplayForm = form;
+        break;
+    }
+    case 7: (void)OpenCharacteristicsTable(); return;
+    case 20:
+        if (const MeansRecord* m = CurrentMeans())
+        {
+            QuestionChoice& choice = ChosenQuestions();
+            choice.MeansRowQuestion = m->A;
+            choice.MeansColumnQuestion = m->B;
+            choice.CriteriaList = {m->V};
+            choice.CriteriaCount = 1;
+            (void)OpenMeansTable();
+        }
+        return;
+    default: break;
+    }
+    RebuildAnalysisWindow(s.window);
+}
+
 void RebuildAnalysisWindow(platform::HWND window)
 {
     CellCodesStale() = true;
@@ -544,7 +705,9 @@ void UpdateAnalysisButtons(platform::HWND window)
     const int selected = SelectedElementCount(*t);
     (void)EnableDlgItemIf(window, ButtonRename, selected == 1);
     (void)EnableDlgItemIf(window, ButtonPermute, selected == 2 || form == AnalysisMapForm);
-    (void)EnableDlgItemIf(window, ButtonDelete, kind != 23 && DeletionMinimum(kind).rows > 0);
+    // Without a selection the choice by calculation would open: not built.
+    (void)EnableDlgItemIf(window, ButtonDelete, kind != 23 && DeletionMinimum(kind).rows > 0 && selected > 0);
+    (void)EnableDlgItemIf(window, ButtonMerge, CanMergeSelection(*t));
     // The comparisons of means (kinds 3 and 13) belong to their tables' windows.
     (void)EnableDlgItemIf(window, ButtonCompare, kind != 3 && kind != 13);
     (void)EnableDlgItemIf(window, ButtonTranspose, kind == 2);

@@ -65,6 +65,17 @@ ReductionMinimum DeletionMinimum(int kind);
 // message 1039 and nothing changed when too few would be left.
 int DeleteSelection();
 
+// What a merge must leave of the kind's table (rows, columns, totals
+// included); 0 when the kind never merges.
+ReductionMinimum MergeMinimum(int kind);
+// Whether the current table's own code merges its selected elements here
+// (flat and cross tables, tables of counts, tables of means).
+bool CanMergeSelection(const ResultTable& table);
+// The "Regrouper" command on the current table: the selected elements (two
+// or more) become one; 1 when merged, message 1039 and nothing changed when
+// too few would be left, message 47 for a kind that does not merge.
+int MergeSelection();
+
 // The "Comparer" command on the current table: the two selected categories
 // of a flat table, the distributions of a cross table's selection; 1 when a
 // comparison was shown, 0 with the kind's message when the selection does
@@ -97,6 +108,13 @@ int OpenMeansTable();
 // The characteristics table of the set-up in its window; its buffers are
 // freed when the pass refuses the set-up.
 int OpenCharacteristicsTable();
+
+// After a change of the observation selection: the current table made
+// again by its kind from the new counts (flat and cross tables on their
+// questions in their display form, the table of means and the
+// characteristics table reopened), then the window rebuilt. Other kinds are
+// left as they are. Nothing without an open window.
+void RecomputeAnalysisResult();
 
 // The caption, the layout in the view, the scroll ranges and the buttons.
 void RebuildAnalysisWindow(platform::HWND window);

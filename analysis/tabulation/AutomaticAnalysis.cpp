@@ -43,6 +43,8 @@ constexpr int AutomaticSummaryRadio = 21;
 constexpr int AutomaticGroupsRadio = 22;
 constexpr int AutomaticFlatRadio = 23;
 constexpr int AutomaticCrossRadio = 24;
+constexpr int AutomaticSummaryBox = 14;
+constexpr int AutomaticGroupsBox = 16;
 constexpr int AutomaticOmitBox = 15;
 constexpr int AutomaticForceBox = 11;
 constexpr int AutomaticAddButton = 3;
@@ -60,6 +62,14 @@ void AutomaticUpdateControls(platform::HWND dialog)
     (void)ShowDlgItemIf(dialog, AutomaticOmitBox, !screen);
     // The survey document keeps no question groups yet.
     DisableDlgItem(dialog, AutomaticGroupsRadio);
+    // Summary and group tables are made by the tables of question lists,
+    // not here yet: their boxes cannot be ticked for a batch that would
+    // leave them out.
+    for (int box : {AutomaticSummaryBox, AutomaticGroupsBox})
+    {
+        (void)CheckDlgItem(dialog, box, 0);
+        DisableDlgItem(dialog, box);
+    }
     SyncProgrammedPairs(EngineSurvey());
     const bool crossTables = !Counts().programmedPairs.empty();
     (void)EnableDlgItemIf(dialog, AutomaticCrossRadio, crossTables);

@@ -481,6 +481,36 @@ void ExchangeMeansColumns(ResultTable& t, int a, int b)
             MeansGridSwapColumns(*grid, a, b);
 }
 
+std::vector<ResultGrid<double>*> CurrentMeansWorkGrids()
+{
+    MeansRecord* m = CurrentMeans();
+    if (!m)
+        return {};
+    return {&m->SumsGrid, &m->SquaresGrid, &m->ValueCountsGrid};
+}
+
+void DeleteMarkedMeansRows(int minimumLeft)
+{
+    ResultTable* t = CurrentResult();
+    MeansRecord* m = CurrentMeans();
+    if (!t || !m)
+        return;
+    for (int i = t->RowCount - 1; i >= 1; i--)
+        if (t->SelectionMarks[static_cast<std::size_t>(i)] && t->RowCount > minimumLeft)
+            RemoveMeansRow(*t, *m, i);
+}
+
+void DeleteMarkedMeansColumns(int minimumLeft)
+{
+    ResultTable* t = CurrentResult();
+    MeansRecord* m = CurrentMeans();
+    if (!t || !m)
+        return;
+    for (int j = t->ColumnCount - 1; j >= 1; j--)
+        if (t->SelectionMarks[static_cast<std::size_t>(j)] && t->ColumnCount > minimumLeft)
+            RemoveMeansColumn(*t, *m, j);
+}
+
 void SortRowsByColumn(int direction, int column)
 {
     ResultTable* table = CurrentResult();

@@ -81,5 +81,11 @@ int IsCriterionQuestion(int question);
 // lives per row: labels, flags, order entries, cells and work grids.
 void ExchangeMeansRows(ResultTable& table, int a, int b);
 void ExchangeMeansColumns(ResultTable& table, int a, int b);
+// The three work grids of the current table of means; none without one.
+std::vector<ResultGrid<double>*> CurrentMeansWorkGrids();
+// Deletes the marked data rows (columns) of the current table of means with
+// their work grids, leaving at least minimumLeft, totals included.
+void DeleteMarkedMeansRows(int minimumLeft);
+void DeleteMarkedMeansColumns(int minimumLeft);
 
 } // namespace quorin

@@ -8,6 +8,7 @@
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/DrawnResultPictures.h"
+#include "analysis/tabulation/ResultCharts.h"
 #include "analysis/tabulation/ResultTransfer.h"
 #include "analysis/tabulation/ResultsBrowser.h"
 #include "core/Service.h"
@@ -38,6 +39,9 @@ void InstallTabulationServices()
     Service<TextFileTargets>::Install(&targets);
     static DrawnResultPictures pictures;
     Service<ResultPictures>::Install(&pictures);
+    // Charts and maps show their frame until the statistical analyses draw them.
+    static FrameOnlyCharts charts;
+    Service<ResultCharts>::Install(&charts);
     static FileCountTableOpening countTables;
     Service<CountTableOpening>::Install(&countTables);
     InstallAnalysisStageCommands();

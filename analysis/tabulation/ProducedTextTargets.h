@@ -20,8 +20,8 @@ public:
 // The save dialog's kind of produced texts.
 inline constexpr int ProducedTextFileKind = 16;
 
-// The view of the automatic analysis's results window and the targets of
-// produced texts, installed once at start-up.
+// The view of the automatic analysis's results window, the targets of
+// produced texts and the chart drawing, installed once at start-up.
 void InstallTabulationServices();
 
 } // namespace quorin

@@ -13,6 +13,9 @@ namespace quorin
 namespace
 {
 
+// The mean rank of an element that has none.
+constexpr double ResultNoRank = 32767.0;
+
 std::unique_ptr<ResultTable>& CurrentTableSlot()
 {
     static std::unique_ptr<ResultTable> table;
@@ -188,6 +191,59 @@ void DeleteMarkedColumns(ResultTable& table, int minimumLeft)
     for (int j = table.ColumnCount - 1; j >= 1; j--)
         if (table.SelectionMarks[static_cast<std::size_t>(j)] && table.ColumnCount > minimumLeft)
             RemoveResultColumn(table, j);
+}
+
+void MergeMarkedRows(ResultTable& table, const std::vector<ResultGrid<double>*>& grids)
+{
+    const int last = std::min(table.RowCount, ResultSlots - 2);
+    int into = 0;
+    for (int i = 1; i < last && into == 0; i++)
+        into = table.SelectionMarks[static_cast<std::size_t>(i)] ? i : 0;
+    if (into == 0)
+        return;
+    for (int i = last - 1; i > into; i--)
+    {
+        if (!table.SelectionMarks[static_cast<std::size_t>(i)])
+            continue;
+        for (ResultGrid<double>* grid : grids)
+            for (int j = 0; j < ResultSlots; j++)
+                (*grid)[into][j] += (*grid)[i][j];
+        for (int j = 0; j < ResultSlots; j++)
+            table.Cells[into][j] += table.Cells[i][j];
+        std::replace(table.RowOrder.begin(), table.RowOrder.end(), i, into);
+        table.RowLabels[static_cast<std::size_t>(into)] += " + " + table.RowLabels[static_cast<std::size_t>(i)];
+        for (ResultGrid<double>* grid : grids)
+            MoveGridRowsUp(*grid, i, std::min(table.RowCount, ResultSlots - 2) + 1);
+        RemoveResultRow(table, i);
+    }
+    std::fill(table.Ranks[into], table.Ranks[into] + ResultSlots, ResultNoRank);
+}
+
+void MergeMarkedColumns(ResultTable& table, const std::vector<ResultGrid<double>*>& grids)
+{
+    const int last = std::min(table.ColumnCount, ResultSlots - 2);
+    int into = 0;
+    for (int j = 1; j < last && into == 0; j++)
+        into = table.SelectionMarks[static_cast<std::size_t>(j)] ? j : 0;
+    if (into == 0)
+        return;
+    for (int j = last - 1; j > into; j--)
+    {
+        if (!table.SelectionMarks[static_cast<std::size_t>(j)])
+            continue;
+        for (ResultGrid<double>* grid : grids)
+            for (int i = 0; i < ResultSlots; i++)
+                (*grid)[i][into] += (*grid)[i][j];
+        for (int i = 0; i < ResultSlots; i++)
+            table.Cells[i][into] += table.Cells[i][j];
+        std::replace(table.ColumnOrder.begin(), table.ColumnOrder.end(), j, into);
+        table.ColumnHeaders[static_cast<std::size_t>(into)] += " + " + table.ColumnHeaders[static_cast<std::size_t>(j)];
+        for (ResultGrid<double>* grid : grids)
+            MoveGridColumnsLeft(*grid, j, std::min(table.ColumnCount, ResultSlots - 2) + 1);
+        RemoveResultColumn(table, j);
+    }
+    for (int i = 0; i < ResultSlots; i++)
+        table.Ranks[i][into] = ResultNoRank;
 }
 
 void SortRowsByDecreasing(ResultTable& table, int byColumn)

@@ -127,6 +127,13 @@ void RemoveResultColumn(ResultTable& table, int j);
 // (columns) than the minimum, totals included.
 void DeleteMarkedRows(ResultTable& table, int minimumLeft = 2);
 void DeleteMarkedColumns(ResultTable& table, int minimumLeft = 1);
+// Merges the marked data rows (columns) into the first marked one: their
+// cells are added to it, the categories they showed go to it, their labels
+// are joined with " + " and they go. The work grids given (kept beside the
+// table, as the sums of a table of means) are added and moved the same way.
+// A merged element's mean rank is no longer known.
+void MergeMarkedRows(ResultTable& table, const std::vector<ResultGrid<double>*>& grids = {});
+void MergeMarkedColumns(ResultTable& table, const std::vector<ResultGrid<double>*>& grids = {});
 // Data rows 1..RowCount-1 by decreasing value of column `byColumn`, stable.
 void SortRowsByDecreasing(ResultTable& table, int byColumn);
 void SortColumnsByDecreasing(ResultTable& table, int byRow);

@@ -62,6 +62,23 @@ int PaintTextWidth(platform::DeviceContext& dc, const std::string& text)
     return widest;
 }
 
+int PaintWidestWord(platform::DeviceContext& dc, const std::string& text)
+{
+    int widest = 0;
+    std::size_t start = 0;
+    while (start < text.size())
+    {
+        const std::size_t end = text.find_first_of(" \r\n", start);
+        const std::size_t length = (end == std::string::npos ? text.size() : end) - start;
+        if (length > 0)
+            widest = std::max(widest, dc.GetTextExtent(text.substr(start, length)).cx);
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return widest;
+}
+
 // Widths and heading lines when the table has none yet.
 void MeasureResultTable(platform::DeviceContext& dc, ResultTable& t, const PaintFonts& fonts, ResultTableDrawing& d)
 {
@@ -77,15 +94,21 @@ void MeasureResultTable(platform::DeviceContext& dc, ResultTable& t, const Paint
                 widestCell = std::max(widestCell, PaintTextWidth(dc, FormatResultCell(i, j)));
             }
         int widestTitle = 0;
+        int widestWord = 0;
         dc.SelectFont(fonts.bold);
         for (int j = 1; j <= C; j++)
-            widestTitle = std::max(widestTitle, PaintTextWidth(dc, t.ColumnHeaders[static_cast<std::size_t>(j)]));
-        int columnWidth = widestCell + 15;
+        {
+            const std::string& title = t.ColumnHeaders[static_cast<std::size_t>(j)];
+            widestTitle = std::max(widestTitle, PaintTextWidth(dc, title));
+            widestWord = std::max(widestWord, PaintWidestWord(dc, title));
+        }
+        // A title is broken between its words only: the column takes its longest word.
+        int columnWidth = std::max(widestCell + 15, widestWord + 12);
         int lines = t.Kind == 6 ? 3 : 2;
         if (columnWidth * lines < widestTitle + 12)
         {
             lines = std::min(MaximumHeadingLines, (widestTitle + 12 + columnWidth - 1) / columnWidth);
-            columnWidth = std::max(widestCell + 15, (widestTitle + 12 + lines - 1) / lines);
+            columnWidth = std::max({widestCell + 15, widestWord + 12, (widestTitle + 12 + lines - 1) / lines});
         }
         t.ColumnWidth = columnWidth;
         t.Profile[7] = lines;
@@ -111,13 +134,15 @@ void MeasureResultTable(platform::DeviceContext& dc, ResultTable& t, const Paint
     d.columns = C;
 }
 
+// A horizontal or vertical rule as a filled band centred on the line: a
+// band is one fill where a pen's line is walked pixel by pixel, which cost
+// most of a repaint.
 void PaintRule(platform::DeviceContext& dc, int x1, int y1, int x2, int y2, int width, int colour)
 {
-    platform::PenHandle pen = platform::CreatePen(platform::PS_SOLID, width, ColourOfSquare(colour));
-    platform::PenHandle previous = dc.SelectPen(pen);
-    dc.MoveTo(x1, y1);
-    dc.LineTo(x2, y2);
-    dc.SelectPen(previous);
+    const int before = width / 2;
+    const platform::Rect band = y1 == y2 ? platform::Rect{std::min(x1, x2), y1 - before, std::max(x1, x2), y1 - before + width}
+                                         : platform::Rect{x1 - before, std::min(y1, y2), x1 - before + width, std::max(y1, y2)};
+    dc.FillRect(band, ColourOfSquare(colour));
 }
 
 void PaintFrame(platform::DeviceContext& dc, const platform::Rect& r, platform::ColorRef colour)

@@ -6,6 +6,7 @@
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/entry/EntryState.h"
 #include "analysis/shell/ShellMessages.h"
+#include "analysis/shell/ShellServices.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
@@ -23,6 +24,7 @@
 #include "analysis/tabulation/SelectedRecordBlocks.h"
 #include "analysis/tabulation/TableView.h"
 #include "analysis/tabulation/TabulationSettings.h"
+#include "core/Service.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/gdi/Geometry.h"
 #include "platform/win/Dialogs.h"
@@ -561,7 +563,9 @@ bool OpenAnswerLink(const std::string& answer)
     const std::string link = AnswerLinkToOpen(answer);
     if (link.empty())
         return false;
-    OpenInBrowser(link);
+    // The desktop's opener takes the address as one argument, never through a shell.
+    if (!Service<LinkOpener>::Get().OpenLink(link))
+        ShowShellMessage(13044, "Impossible de lancer le butineur Internet", {});
     return true;
 }
 

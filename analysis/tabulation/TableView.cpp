@@ -1,12 +1,17 @@
 #include "analysis/tabulation/TableView.h"
 #include "analysis/tabulation/CellListing.h"
+#include "analysis/tabulation/AnalysisWindow.h"
 
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/messages/Messages.h"
+#include "analysis/tabulation/ResultCharts.h"
+#include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/ResultTablePaint.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiConstants.h"
+#include "core/Service.h"
+#include "platform/win/Input.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
 #include "platform/win/ScrollBars.h"
@@ -63,19 +68,119 @@ void TableViewDrawSelection(platform::DeviceContext& dc, const ResultTable& t)
     }
 }
 
-// Until the chart engine draws here, a chart or a map shows its frame and title.
-void TableViewDrawChartFrame(platform::DeviceContext& dc, const ResultTable& t, platform::Point origin)
+constexpr int TableViewChartForm = 1;
+constexpr int TableViewMapForm = 3;
+constexpr int TableViewTwoCriteriaChart = 15;
+
+// The label being dragged on a chart or a map (one at a time: the view
+// holds the mouse capture meanwhile).
+struct TableViewDrag
 {
-    const platform::Rect frame{ResultDrawingMargin - origin.x, ResultDrawingMargin - origin.y,
-                               ResultDrawingMargin - origin.x + 600, ResultDrawingMargin - origin.y + 400};
-    for (const platform::Rect& edge : {platform::Rect{frame.left, frame.top, frame.right, frame.top + 1},
-                                       platform::Rect{frame.left, frame.bottom - 1, frame.right, frame.bottom},
-                                       platform::Rect{frame.left, frame.top, frame.left + 1, frame.bottom},
-                                       platform::Rect{frame.right - 1, frame.top, frame.right, frame.bottom}})
-        dc.FillRect(edge, 0x00000000);
-    const std::string title = t.Title.substr(0, t.Title.find_first_of("\r\n"));
-    dc.SetBkMode(platform::TRANSPARENT);
-    dc.TextOut(frame.left + 10, frame.top + 10, title);
+    platform::HWND window = nullptr;
+    ChartLabelKind kind = ChartLabelKind::None;
+    int index = 0;
+    platform::Rect focus;
+    platform::Point start;
+    platform::Point last;
+};
+TableViewDrag& TableViewDragging()
+{
+    static TableViewDrag drag;
+    return drag;
+}
+
+// A dotted frame drawn over the repainted view (no inversion to undo).
+void TableViewDrawFocus(platform::DeviceContext& dc, const platform::Rect& r)
+{
+    for (int x = r.left; x < r.right; x += 2)
+    {
+        dc.FillRect(platform::Rect{x, r.top, x + 1, r.top + 1}, 0x00000000);
+        dc.FillRect(platform::Rect{x, r.bottom - 1, x + 1, r.bottom}, 0x00000000);
+    }
+    for (int y = r.top; y < r.bottom; y += 2)
+    {
+        dc.FillRect(platform::Rect{r.left, y, r.left + 1, y + 1}, 0x00000000);
+        dc.FillRect(platform::Rect{r.right - 1, y, r.right, y + 1}, 0x00000000);
+    }
+}
+
+// The draggable label under the point: on a map the row labels, then the
+// column labels; on the two-criteria chart its point labels.
+bool TableViewLabelAt(const ResultTable& t, platform::Point p, TableViewDrag& drag)
+{
+    ChartLabelKind rows = ChartLabelKind::None;
+    ChartLabelKind columns = ChartLabelKind::None;
+    if (t.DisplayForm == TableViewMapForm)
+    {
+        rows = ChartLabelKind::MapRow;
+        columns = ChartLabelKind::MapColumn;
+    }
+    else if (t.DisplayForm == TableViewChartForm && t.Profile[23] == TableViewTwoCriteriaChart)
+    {
+        rows = ChartLabelKind::PointRow;
+        columns = ChartLabelKind::PointColumn;
+    }
+    else
+        return false;
+    ResultCharts& charts = Service<ResultCharts>::Get();
+    const int counts[] = {ResultTableDataRows(t), ResultTableDataColumns(t)};
+    const ChartLabelKind kinds[] = {rows, columns};
+    for (int axis = 0; axis < 2; axis++)
+        for (int k = 1; k <= counts[axis]; k++)
+        {
+            platform::Rect r;
+            if (charts.LabelRect(t, kinds[axis], k, &r) && r.Contains(p))
+            {
+                drag.kind = kinds[axis];
+                drag.index = k;
+                drag.focus = r;
+                return true;
+            }
+        }
+    return false;
+}
+
+void TableViewStartDrag(platform::HWND window, platform::Point p)
+{
+    const ResultTable* t = CurrentResult();
+    TableViewDrag drag;
+    if (t == nullptr || !TableViewLabelAt(*t, p, drag))
+        return;
+    drag.window = window;
+    drag.start = p;
+    drag.last = p;
+    TableViewDragging() = drag;
+    (void)platform::SetCapture(window);
+    (void)platform::InvalidateRect(window, nullptr, true);
+}
+
+void TableViewMoveDrag(platform::HWND window, platform::Point p)
+{
+    TableViewDrag& drag = TableViewDragging();
+    if (drag.window != window)
+        return;
+    drag.focus.Offset(p.x - drag.last.x, p.y - drag.last.y);
+    drag.last = p;
+    (void)platform::InvalidateRect(window, nullptr, true);
+}
+
+void TableViewEndDrag(platform::HWND window, platform::Point p)
+{
+    TableViewDrag drag = TableViewDragging();
+    if (drag.window != window)
+        return;
+    TableViewDragging() = TableViewDrag{};
+    (void)platform::ReleaseCapture();
+    ResultTable* t = CurrentResult();
+    const platform::Point by{p.x - drag.start.x, p.y - drag.start.y};
+    if (t != nullptr && (by.x != 0 || by.y != 0))
+        Service<ResultCharts>::Get().MoveLabel(*t, drag.kind, drag.index, by);
+    (void)platform::InvalidateRect(window, nullptr, true);
+}
+
+platform::Point TableViewPoint(platform::LPARAM lParam)
+{
+    return {platform::GET_X_LPARAM(lParam), platform::GET_Y_LPARAM(lParam)};
 }
 
 void TableViewPaint(platform::HWND window)
@@ -85,7 +190,11 @@ void TableViewPaint(platform::HWND window)
     if (dc == nullptr)
         return;
     if (CurrentResult() != nullptr && CurrentResult()->DisplayForm != 2)
-        TableViewDrawChartFrame(*dc, *CurrentResult(), TableViewOrigin(window));
+    {
+        Service<ResultCharts>::Get().Draw(*dc, *CurrentResult(), TableViewOrigin(window));
+        if (TableViewDragging().window == window)
+            TableViewDrawFocus(*dc, TableViewDragging().focus);
+    }
     else if (CurrentResult() != nullptr)
     {
         const platform::Point origin = TableViewOrigin(window);
@@ -148,6 +257,9 @@ void TableViewClick(platform::HWND window, platform::WPARAM keys, platform::LPAR
         return;
     }
     (void)platform::InvalidateRect(window, nullptr, true);
+    // The buttons that need a selection follow it.
+    if (platform::HWND owner = platform::GetParent(window); owner != nullptr && owner == AnalysisWindow())
+        UpdateAnalysisButtons(owner);
 }
 
 } // namespace
@@ -275,7 +387,11 @@ platform::LRESULT TableViewProc(platform::HWND window, platform::UINT message, p
     switch (message)
     {
     case platform::WM_CREATE: TableViewScrolls()[window] = {}; return 0;
-    case platform::WM_DESTROY: TableViewScrolls().erase(window); return 0;
+    case platform::WM_DESTROY:
+        TableViewScrolls().erase(window);
+        if (TableViewDragging().window == window)
+            TableViewDragging() = TableViewDrag{};
+        return 0;
     case platform::WM_PAINT: TableViewPaint(window); return 0;
     case platform::WM_HSCROLL:
     case platform::WM_VSCROLL:
@@ -290,7 +406,16 @@ platform::LRESULT TableViewProc(platform::HWND window, platform::UINT message, p
         return 0;
     case platform::WM_LBUTTONDOWN:
     case platform::WM_RBUTTONDOWN:
-    case platform::WM_MBUTTONDOWN: TableViewClick(window, wParam, lParam); return 0;
+    case platform::WM_MBUTTONDOWN:
+        if (CurrentResult() != nullptr && CurrentResult()->DisplayForm != 2)
+            TableViewStartDrag(window, TableViewPoint(lParam));
+        else
+            TableViewClick(window, wParam, lParam);
+        return 0;
+    case platform::WM_MOUSEMOVE: TableViewMoveDrag(window, TableViewPoint(lParam)); return 0;
+    case platform::WM_LBUTTONUP:
+    case platform::WM_RBUTTONUP:
+    case platform::WM_MBUTTONUP: TableViewEndDrag(window, TableViewPoint(lParam)); return 0;
     default: return platform::DefWindowProc(window, message, wParam, lParam);
     }
 }

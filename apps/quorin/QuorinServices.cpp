@@ -152,7 +152,7 @@ public:
             quorin::CloseResultsBrowser();
     }
     // The analysis window makes its table again from the new selection.
-    void RecomputeAnalysisResult() override { SendToView(quorin::ViewKind::Analysis, quorin::SelectionChangedMessage); }
+    void RecomputeAnalysisResult() override { quorin::RecomputeAnalysisResult(); }
     // The results window recomputes on the selection message the document sends it next.
     void RecomputeAutomaticAnalysis() override {}
     void SetMainTitle(const std::string& title) override

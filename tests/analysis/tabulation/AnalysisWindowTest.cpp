@@ -1,5 +1,7 @@
 #include "tests/analysis/tabulation/TabulationTestSupport.h"
 
+#include "analysis/document/Selection.h"
+#include "analysis/document/ViewRegistry.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/FontsAndColours.h"
 #include "analysis/shell/messages/Messages.h"
@@ -8,6 +10,7 @@
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/tabulation/AnalysisStageCommands.h"
 #include "analysis/tabulation/AnalysisWindow.h"
+#include "analysis/tabulation/CharacteristicsCommands.h"
 #include "analysis/tabulation/CharacteristicsTable.h"
 #include "analysis/tabulation/ChartTypes.h"
 #include "analysis/tabulation/CountingPass.h"
@@ -50,6 +53,23 @@ bool AnalysisTestHasColour(const platform::Bitmap& bitmap, const platform::Rect&
                 return true;
     return false;
 }
+
+// The program's view registry as far as the analysis window goes.
+class AnalysisTestViews : public SurveyViews
+{
+public:
+    bool IsViewOpen(ViewKind kind) override { return kind == ViewKind::Analysis && AnalysisWindow() != nullptr; }
+    void SendToView(ViewKind kind, unsigned message) override
+    {
+        if (IsViewOpen(kind))
+            (void)platform::SendMessage(AnalysisWindow(), message, 0, 0);
+    }
+    void CloseView(ViewKind) override { CloseAnalysisWindow(); }
+    void RecomputeAnalysisResult() override { quorin::RecomputeAnalysisResult(); }
+    void RecomputeAutomaticAnalysis() override {}
+    void SetMainTitle(const std::string&) override {}
+    std::string GetMenuItemText(int) override { return {}; }
+};
 
 } // namespace
 
@@ -96,6 +116,21 @@ protected:
                             {static_cast<unsigned char>(n % 2 + 1)}});
         ASSERT_EQ(ProgramCrossPair(a, b), 0);
         ASSERT_EQ(ProgramCrossPair(a, c), 1);
+    }
+    // The stratum of the observations whose C is c1: 15 of each 30, 2 of each 3.
+    void SelectFirstCategoryOfC()
+    {
+        auto stratum = std::make_unique<FilterRecord>();
+        stratum->Nom.Set("c1");
+        FilterCondition condition;
+        ResetCondition(condition);
+        condition.Variable = c;
+        condition.Compris = 1;
+        condition.Modalites[1] = 1;
+        stratum->conditions.push_back(condition);
+        doc.selection.strata.push_back(std::move(stratum));
+        doc.selection.currentStratum = 1;
+        ApplyCurrentStratum(doc);
     }
     std::vector<std::string> Boxes() const
     {
@@ -148,6 +183,100 @@ TEST_F(AnalysisWindowTest, FactorialAnalysisChecks)
         EXPECT_EQ(IsFactorialAnalysisMeaningful(t), k.silent);
         EXPECT_TRUE(Boxes().empty()) << "the silent form shows nothing";
     }
+}
+
+TEST_F(AnalysisWindowTest, FactorialAnalysisOfTheOtherKinds)
+{
+    ResultTable& t = NewResultTable(1);
+    struct Case
+    {
+        int kind;
+        int criteria;     // of crossed means
+        double status;    // statistics element 5 (crossed means)
+        int size;         // rows and columns, totals included
+        bool emptyTotal;  // a data row without counts
+        int queuedAnswer; // 0 none
+        int agrees;
+        int silent;
+        const char* message;
+    };
+    const Case cases[] = {
+        {1, 0, 0.0, 4, false, 0, 0, 0, "L'analyse factorielle n'est possible que sur les tableaux croisés ou les tableaux de moyennes."},
+        {3, 3, -1.0, 4, false, 0, 0, 0,
+         "Impossible de lancer l'analyse en composantes principales : une des cases a un effectif nul ou bien une des "
+         "variables a un écart-type nul."},
+        {3, 3, 0.0, 4, false, 0, 1, 1, ""},
+        {3, 2, 0.0, 4, false, 0, 1, 0, ""}, // the silent form needs three criteria
+        {15, 0, 0.0, 4, false, 0, 1, 0, ""},
+        {15, 0, 0.0, 4, true, 0, 0, 0, ""},
+        {15, 0, 0.0, 2, false, 0, 0, 0, "L'analyse factorielle n'est possible que sur les tableaux de plus de deux lignes et deux colonnes."},
+        {21, 0, 0.0, 4, false, platform::IDNO, 0, 1,
+         "L'AFC n'est valide sur ces tableaux que si les nombres représentent des effectifs et non des valeurs. Continuer ?"},
+        {21, 0, 0.0, 4, false, platform::IDYES, 1, 1,
+         "L'AFC n'est valide sur ces tableaux que si les nombres représentent des effectifs et non des valeurs. Continuer ?"},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(std::to_string(k.kind) + " " + std::to_string(k.criteria) + " " + std::to_string(k.size));
+        t.Kind = k.kind;
+        t.OwnStatistics[0] = 0.0;
+        t.OwnStatistics[5] = k.status;
+        t.RowCount = k.size;
+        t.ColumnCount = k.size;
+        t.Cells.Fill(1.0);
+        if (k.emptyTotal)
+            t.Cells[1][k.size] = 0.0;
+        ChosenQuestions().CriteriaCount = k.criteria;
+        platform::ClearMessageBoxLog();
+        if (k.queuedAnswer)
+            platform::QueueMessageBoxAnswer(k.queuedAnswer);
+        EXPECT_EQ(CheckFactorialAnalysis(t), k.agrees);
+        std::vector<std::string> boxes = Boxes();
+        EXPECT_EQ(boxes.empty() ? std::string() : boxes.back(), k.message);
+        platform::ClearMessageBoxLog();
+        EXPECT_EQ(IsFactorialAnalysisMeaningful(t), k.silent);
+        EXPECT_TRUE(Boxes().empty()) << "the silent form shows nothing";
+    }
+    ChosenQuestions() = QuestionChoice{};
+}
+
+TEST_F(AnalysisWindowTest, CrossedMeansOfTwoCriteriaOfferTheTwoCriteriaChartAndNeverAMap)
+{
+    struct Case
+    {
+        int criteria;
+        int answer;
+        int form;
+        int chartType;
+    };
+    const Case cases[] = {{2, platform::IDYES, 1, 15}, {2, platform::IDNO, 2, 0}, {3, 0, 3, 0}};
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.criteria * 10 + k.answer);
+        ResultTable& t = NewResultTable(3);
+        t.RowCount = 3;
+        t.ColumnCount = k.criteria + 1;
+        t.ChartType() = 0;
+        t.DisplayForm = 2;
+        ChosenQuestions().CriteriaCount = k.criteria;
+        platform::HWND window = OpenAnalysisWindowOnResult();
+        ASSERT_NE(window, nullptr);
+        platform::ClearMessageBoxLog();
+        if (k.answer)
+            platform::QueueMessageBoxAnswer(k.answer);
+        (void)platform::SendMessage(window, platform::WM_COMMAND, ButtonFactorial, 0);
+        EXPECT_EQ(CurrentResult()->DisplayForm, k.form);
+        EXPECT_EQ(CurrentResult()->ChartType(), k.chartType);
+        const std::vector<std::string> boxes = Boxes();
+        EXPECT_EQ(boxes.empty() ? std::string() : boxes.back(),
+                  k.criteria == 2 ? "L'ACP n'est possible que pour trois critères au minimum. Le graphique deux criteres "
+                                    "est le plus approprié dans ce cas. D'accord ?"
+                                  : "");
+        CloseAnalysisWindow();
+    }
+    const std::vector<ChartTypeItem> charts = FillChartTypes(3, 1);
+    EXPECT_TRUE(std::any_of(charts.begin(), charts.end(), [](const ChartTypeItem& i) { return i.code == 15; }));
+    ChosenQuestions() = QuestionChoice{};
 }
 
 TEST_F(AnalysisWindowTest, CrossTableInItsWindowThroughTheTableView)
@@ -232,6 +361,68 @@ TEST_F(AnalysisWindowTest, DeletionBelowTheKindsMinimumChangesNothing)
     EXPECT_EQ(DeleteSelection(), 1);
     EXPECT_EQ(Utf8(t.RowLabels[1]), "a2");
     EXPECT_EQ(SelectedElementCount(t), 0);
+}
+
+TEST_F(AnalysisWindowTest, MergingAddsTheSelectedElementsWithinTheKindsMinimum)
+{
+    Survey();
+    struct Case
+    {
+        int kind;
+        int index; // the question of a flat table, the cross table's place
+        int axis;
+        std::vector<int> selected;
+        int merged;
+        int rows, columns;      // left, totals included
+        const char* label;      // of the merged element
+        double firstCell;       // its first count
+        const char* message;
+    };
+    const Case cases[] = {
+        {2, 0, SelectionRows, {1, 2}, 1, 3, 4, "a1 + a2", 33.0, ""},
+        {2, 0, SelectionColumns, {1, 3}, 1, 4, 3, "b1 + b3", 33.0, ""},
+        {1, a, SelectionRows, {1, 3}, 1, 3, 0, "a1 + a3", 72.0, ""},
+        // A flat table keeps two categories and its total.
+        {1, c, SelectionRows, {1, 2}, 0, 3, 0, "c1", 57.0, "Le tableau ne peut pas être réduit de cette manière."},
+        {1, a, SelectionColumns, {1, 2}, 0, 4, 0, "a1", 36.0, "L'opération n'est pas permise ici."},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(std::to_string(k.kind) + " " + std::to_string(k.axis) + " " + k.label);
+        ASSERT_NE(OpenAnalysisDialog(k.index, k.kind), nullptr);
+        ResultTable& t = *CurrentResult();
+        const int columns = t.ColumnCount;
+        t.SelectionAxis = k.axis;
+        for (int element : k.selected)
+            t.SelectionMarks[static_cast<std::size_t>(element)] = 1;
+        platform::ClearMessageBoxLog();
+        EXPECT_EQ(MergeSelection(), k.merged);
+        EXPECT_EQ(t.RowCount, k.rows);
+        EXPECT_EQ(t.ColumnCount, k.columns ? k.columns : columns);
+        const bool columnsMerged = k.axis == SelectionColumns && k.kind == 2;
+        EXPECT_EQ(Utf8(columnsMerged ? t.ColumnHeaders[1] : t.RowLabels[1]), k.label);
+        EXPECT_EQ(t.Cells[1][1], k.firstCell);
+        EXPECT_EQ(Boxes().empty() ? std::string() : Boxes().back(), k.message);
+        if (k.merged)
+        {
+            // The categories of the merged elements all go to it.
+            const std::vector<int>& order = columnsMerged ? t.ColumnOrder : t.RowOrder;
+            EXPECT_EQ(std::count(order.begin(), order.end(), 1), 2);
+            EXPECT_EQ(SelectedElementCount(t), 0);
+        }
+    }
+    // Through the window: two labels clicked, then "Regrouper".
+    ASSERT_NE(OpenAnalysisDialog(0, 2), nullptr);
+    platform::HWND window = AnalysisWindow();
+    EXPECT_EQ(IsDlgItemEnabled(window, ButtonMerge), 0) << "nothing selected yet";
+    ResultTable& t = *CurrentResult();
+    (void)ClickTableElement(t, SelectionRows, 2, false);
+    (void)ClickTableElement(t, SelectionRows, 3, true);
+    UpdateAnalysisButtons(window);
+    EXPECT_EQ(IsDlgItemEnabled(window, ButtonMerge), 1);
+    (void)platform::SendMessage(window, platform::WM_COMMAND, ButtonMerge, 0);
+    EXPECT_EQ(Utf8(CurrentResult()->RowLabels[2]), "a2 + a3");
+    EXPECT_EQ(CurrentResult()->Cells[2][2], 33.0);
 }
 
 TEST_F(AnalysisWindowTest, MeansAndCharacteristicsOpenTheirWindow)
@@ -483,4 +674,120 @@ TEST_F(AnalysisWindowTest, TransposingTurnsThePairAroundInTheSurveysList)
     ASSERT_NE(OpenAnalysisDialog(a, 1), nullptr);
     EXPECT_EQ(0, IsDlgItemEnabled(AnalysisWindow(), ButtonTranspose));
     EXPECT_EQ(0, TransposeCrossTable());
+}
+
+TEST_F(AnalysisWindowTest, ASelectionChangeMakesTheTableAgainFromTheNewCounts)
+{
+    Survey();
+    AnalysisTestViews views;
+    ScopedService<SurveyViews> installed(&views);
+    struct Case
+    {
+        int kind;
+        const char* before;
+        const char* after;
+    };
+    // The first cell of the cross table; the sample row of the characteristics table.
+    for (const Case& k : {Case{2, "30", "15"}, Case{7, "ENSEMBLE (108)", "ENSEMBLE (57)"}})
+    {
+        SCOPED_TRACE(k.kind);
+        FreeStrata(doc);
+        doc.selection.currentStratum = 0;
+        ApplyCurrentStratum(doc);
+        std::string title;
+        if (k.kind == 2)
+        {
+            ASSERT_NE(OpenAnalysisDialog(0, 2), nullptr);
+            CurrentResult()->DisplayForm = 1;
+            EXPECT_EQ(std::to_string(static_cast<int>(CurrentResult()->Cells[1][1])), k.before);
+        }
+        else
+        {
+            Characteristics().RowQuestion = a;
+            Characteristics().Criteria = {b, c};
+            ASSERT_EQ(OpenCharacteristicsTable(), 1);
+            SwapCharacteristicsColumns(1, 2);
+            ComputeResultTable();
+            EXPECT_EQ(Utf8(FormatResultCell(CurrentResult()->RowCount, 0)), k.before);
+        }
+        SelectFirstCategoryOfC();
+        ASSERT_NE(AnalysisWindow(), nullptr);
+        ResultTable& t = *CurrentResult();
+        EXPECT_EQ(t.Kind, k.kind);
+        if (k.kind == 2)
+        {
+            EXPECT_EQ(std::to_string(static_cast<int>(t.Cells[1][1])), k.after);
+            EXPECT_EQ(t.DisplayForm, 1) << "the table keeps its form";
+        }
+        else
+        {
+            EXPECT_EQ(Utf8(FormatResultCell(t.RowCount, 0)), k.after);
+            EXPECT_EQ(Utf8(t.ColumnHeaders[1]), "C") << "the exchanged criteria stay exchanged";
+            EXPECT_EQ(Utf8(t.ColumnHeaders[2]), "B");
+            EXPECT_NE(Utf8(t.Title).find("Critères : C, B."), std::string::npos) << Utf8(t.Title);
+        }
+        CloseAnalysisWindow();
+    }
+    FreeStrata(doc);
+    doc.selection.currentStratum = 0;
+    Characteristics() = CharacteristicsSetup{};
+}
+
+TEST_F(AnalysisWindowTest, FunctionKeysOfACharacteristicsTableStopAtTheirBounds)
+{
+    Survey();
+    Characteristics().RowQuestion = a;
+    Characteristics().Criteria = {b, c};
+    ASSERT_EQ(OpenCharacteristicsTable(), 1);
+    CharacteristicsData& data = *CurrentCharacteristics();
+    const int m = data.capacity;
+    struct Case
+    {
+        bool shift;
+        int before;
+        int after;
+    };
+    for (const Case& k : {Case{false, m, m}, Case{true, 2, 2}, Case{false, 2, 3}, Case{true, 3, 2}})
+    {
+        SCOPED_TRACE(std::to_string(k.shift) + " " + std::to_string(k.before));
+        data.options.MaxListed = k.before;
+        platform::SetKeyDown(platform::VK_SHIFT, k.shift);
+        platform::SetKeyDown(platform::VK_F6, true);
+        (void)platform::SendMessage(AnalysisWindow(), platform::WM_KEYDOWN, platform::VK_F6, 0);
+        platform::SetKeyDown(platform::VK_F6, false);
+        platform::SetKeyDown(platform::VK_SHIFT, false);
+        EXPECT_EQ(data.options.MaxListed, k.after);
+    }
+    CloseAnalysisWindow();
+    Characteristics() = CharacteristicsSetup{};
+}
+
+TEST_F(AnalysisWindowTest, NextIsDisabledOnTheLastQuestionThatHasAFlatTable)
+{
+    a = AddQuestion({.type = 1, .name = "A", .categories = "a1;a2", .categoryCount = 2});
+    AddQuestion({.type = 6, .name = "T"});
+    b = AddQuestion({.type = 1, .name = "B", .categories = "b1;b2", .categoryCount = 2});
+    AddQuestion({.type = 6, .name = "U"}); // a text question at the end has no flat table
+    Open();
+    for (int i = 0; i < 4; i++)
+        Append({{static_cast<unsigned char>(i % 2 + 1)}, {}, {static_cast<unsigned char>(i / 2 + 1)}, {}});
+    struct Case
+    {
+        int question;
+        int enabled;
+    };
+    for (const Case& k : {Case{a, 1}, Case{b, 0}})
+    {
+        SCOPED_TRACE(k.question);
+        ASSERT_NE(OpenAnalysisDialog(k.question, 1), nullptr);
+        EXPECT_EQ(IsDlgItemEnabled(AnalysisWindow(), ButtonNext), k.enabled);
+    }
+    // From A, "Suivant" steps over the text question to B.
+    ASSERT_NE(OpenAnalysisDialog(a, 1), nullptr);
+    (void)platform::SendMessage(AnalysisWindow(), platform::WM_COMMAND, ButtonNext, 0);
+    platform::MSG msg;
+    while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE))
+        platform::DispatchMessage(&msg);
+    ASSERT_NE(CurrentResult(), nullptr);
+    EXPECT_EQ(CurrentResult()->RowQuestion(), b);
 }

@@ -143,6 +143,30 @@ TEST_F(AutomaticAnalysisTest, PrinterChoicesAndTheReportElements)
     EXPECT_EQ(AutomaticAnalysis().reportElements, 23);
 }
 
+TEST_F(AutomaticAnalysisTest, FamiliesNotMadeHereCannotBeTickedForABatch)
+{
+    AutomaticAnalysis().AnalysisFamilies = FamilySummary | FamilyFlat | FamilyCross | FamilyGroups;
+    struct Seen
+    {
+        bool enabled;
+        bool checked;
+    };
+    std::vector<Seen> seen;
+    Answer(
+        [&](HWND dialog) {
+            for (int box : {14, 16, 10, 13})
+                seen.push_back({IsDlgItemEnabled(dialog, box) != 0, IsDlgItemChecked(dialog, box) != 0});
+        },
+        platform::IDOK);
+    EXPECT_EQ(ChooseAutomaticAnalysis(3), 1);
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_FALSE(seen[0].enabled || seen[0].checked) << "summary tables";
+    EXPECT_FALSE(seen[1].enabled || seen[1].checked) << "question groups";
+    EXPECT_TRUE(seen[2].enabled && seen[2].checked) << "flat tables";
+    EXPECT_TRUE(seen[3].checked) << "cross tables";
+    EXPECT_EQ(AutomaticAnalysis().AnalysisFamilies, FamilyFlat | FamilyCross);
+}
+
 TEST_F(AutomaticAnalysisTest, ForcingMakesTheNextComputationRecount)
 {
     EnsureQuestionCounts();

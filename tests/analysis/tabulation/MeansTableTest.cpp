@@ -1,9 +1,12 @@
 #include "tests/analysis/tabulation/TabulationTestSupport.h"
 #include "tests/analysis/tabulation/TableHelpers.h"
 
+#include "analysis/shell/util/Regional.h"
+#include "analysis/tabulation/AnalysisWindow.h"
 #include "analysis/tabulation/MeansAnova.h"
 #include "analysis/tabulation/MeansTable.h"
 #include "analysis/tabulation/Probability.h"
+#include "analysis/tabulation/TableView.h"
 #include "analysis/tabulation/TabulationSettings.h"
 
 #include <cmath>
@@ -360,4 +363,91 @@ TEST_F(MeansTableTest, CriteriaAndRefusedQuestions)
     choice.MeansColumnQuestion = 99;
     EXPECT_EQ(CreateMeansTable(), 0);
     EXPECT_EQ(CurrentMeans(), nullptr);
+}
+
+TEST_F(MeansTableTest, DeletedAndMergedElementsTakeTheirWorkGridsAlong)
+{
+    // a1: 1 3 | 5 7; a2: 2 4 | 10 12; a3: 6 8 | 20 22.
+    a = AddQuestion({.type = 1, .name = "A", .categories = "a1;a2;a3", .categoryCount = 3});
+    b = AddQuestion({.type = 1, .name = "B", .categories = "b1;b2", .categoryCount = 2});
+    v = AddQuestion({.type = 4, .name = "V", .categoryCount = 1, .numberKind = 4});
+    Open();
+    const double values[3][2][2] = {{{1, 3}, {5, 7}}, {{2, 4}, {10, 12}}, {{6, 8}, {20, 22}}};
+    for (unsigned char i = 0; i < 3; i++)
+        for (unsigned char j = 0; j < 2; j++)
+            for (double value : values[i][j])
+                Append({{static_cast<unsigned char>(i + 1)}, {static_cast<unsigned char>(j + 1)}, Number(value)});
+    struct Case
+    {
+        bool merge;
+        int axis;
+        std::vector<int> elements;
+        std::vector<std::vector<std::string>> rows;
+    };
+    const Case cases[] = {
+        {false, SelectionRows, {1}, {{"3,00", "11,00", "7,00"}, {"7,00", "21,00", "14,00"}, {"5,00", "16,00", "10,50"}}},
+        {false, SelectionColumns, {1}, {{"6,00", "6,00"}, {"11,00", "11,00"}, {"21,00", "21,00"}, {"12,67", "12,67"}}},
+        {true, SelectionRows, {1, 2}, {{"2,50", "8,50", "5,50"}, {"7,00", "21,00", "14,00"}, {"4,00", "12,67", "8,33"}}},
+        {true, SelectionColumns, {1, 2}, {{"4,00", "4,00"}, {"7,00", "7,00"}, {"14,00", "14,00"}, {"8,33", "8,33"}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.merge) + " " + std::to_string(c.axis));
+        ResultTable& t = OpenMeans(1);
+        t.SelectionAxis = c.axis;
+        for (int element : c.elements)
+            t.SelectionMarks[static_cast<std::size_t>(element)] = 1;
+        ASSERT_EQ(c.merge ? MergeSelection() : DeleteSelection(), 1);
+        ASSERT_EQ(t.RowCount, static_cast<int>(c.rows.size()));
+        for (int i = 1; i <= t.RowCount; i++)
+            EXPECT_EQ(Texts(i), c.rows[static_cast<std::size_t>(i - 1)]) << "row " << i;
+    }
+    EXPECT_EQ(Utf8(CurrentResult()->ColumnHeaders[1]), "b1 + b2");
+}
+
+TEST_F(MeansTableTest, AConfidenceJustBelowOneNeverReadsAHundred)
+{
+    BalancedSurvey();
+    const int savedDecimals = Display().numberDecimals;
+    struct Case
+    {
+        int decimals;
+        const char* written;
+    };
+    // 99.99 % rounded to one decimal would read 100,0 %.
+    for (const Case& c : {Case{2, "1-p = 99,99%)"}, Case{1, "1-p = >99,9%)"}, Case{0, "1-p = >99%)"}})
+    {
+        SCOPED_TRACE(c.decimals);
+        Display().numberDecimals = c.decimals;
+        ResultTable& t = OpenMeans(1, false, 0x400);
+        ASSERT_TRUE(CurrentMeans()->Anova.Computed[13]);
+        CurrentMeans()->Anova.Confidence[13] = 0.9999;
+        t.Notes.clear();
+        MeansTableComment();
+        const std::string notes = Notes();
+        const std::size_t interaction = notes.find("   - L'interaction de 'A' et 'B' ");
+        ASSERT_NE(interaction, std::string::npos) << notes;
+        const std::string line = notes.substr(interaction, notes.find("\r\n", interaction) - interaction);
+        EXPECT_NE(line.find(c.written), std::string::npos) << line;
+        EXPECT_EQ(line.find("100"), std::string::npos) << line;
+    }
+    Display().numberDecimals = savedDecimals;
+}
+
+TEST_F(MeansTableTest, ASingleDataColumnEndsTheCommentToo)
+{
+    a = AddQuestion({.type = 1, .name = "A", .categories = "a1;a2", .categoryCount = 2});
+    b = AddQuestion({.type = 1, .name = "B", .categories = "b1", .categoryCount = 1});
+    v = AddQuestion({.type = 4, .name = "V", .categoryCount = 1, .numberKind = 4});
+    Open();
+    for (const Pair& p : std::vector<Pair>{{1, 1, 3}, {2, 1, 4}, {2, 1, 8}})
+        Append({{p.a}, {p.b}, Number(p.v)});
+    ResultTable& t = OpenMeans(1, false, 0x400 | 0x200 | 0x100 | 0x10);
+    ASSERT_EQ(t.ColumnCount, 2);
+    EXPECT_EQ(Notes(), "Les valeurs du tableau sont les moyennes de la variable V pour chaque couple de citations.\r\n\r\n");
+    for (int i = 0; i <= t.RowCount; i++)
+        for (int j = 0; j <= t.ColumnCount; j++)
+            ASSERT_TRUE(std::isfinite(t.ShownValues[i][j])) << i << "," << j;
+    for (double s : t.Statistics())
+        ASSERT_TRUE(std::isfinite(s));
 }

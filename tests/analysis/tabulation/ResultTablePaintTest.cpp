@@ -2,11 +2,13 @@
 #include "tests/analysis/tabulation/TableHelpers.h"
 
 #include "analysis/shell/dialogs/FontsAndColours.h"
+#include "analysis/shell/settings/Settings.h"
 #include "analysis/tabulation/DrawnResultPictures.h"
 #include "analysis/tabulation/MeansTable.h"
 #include "analysis/tabulation/ResultTablePaint.h"
 #include "analysis/tabulation/TabulationSettings.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/GdiObjects.h"
 #include "platform/image/Bitmap.h"
 #include "platform/image/ImageCodecs.h"
 
@@ -178,4 +180,34 @@ TEST_F(ResultTablePaintTest, TheTablePictureIsTheTableAsTheViewDrawsIt)
     const int y = (below.top + below.bottom) / 2;
     EXPECT_EQ(Rgb(record->picture->GetPixel(x, y)), AsPixel(Red));
     EXPECT_EQ(record->picture->GetPixel(x, y), screen->GetPixel(x, y));
+}
+
+TEST_F(ResultTablePaintTest, AColumnIsAtLeastAsWideAsTheLongestWordOfItsTitle)
+{
+    ResultTable& t = NewResultTable(15);
+    t.RowCount = 2;
+    t.ColumnCount = 2;
+    t.RowLabels[1] = "a";
+    t.RowLabels[2] = "TOTAL";
+    t.ColumnHeaders[1] = "Extraordinairement long";
+    t.ColumnHeaders[2] = "TOTAL";
+    for (int i = 1; i <= 2; i++)
+    {
+        t.RowFlags[static_cast<std::size_t>(i)] = FlagData;
+        t.ColumnFlags[static_cast<std::size_t>(i)] = FlagData;
+        for (int j = 1; j <= 2; j++)
+            t.ShownValues[i][j] = t.Cells[i][j] = 1;
+    }
+    auto bitmap = platform::Bitmap::Create(600, 300);
+    auto dc = platform::DeviceContext::CreateForBitmap(bitmap);
+    (void)PaintResultTable(*dc);
+    // The headings' font: the analysis font in bold.
+    const FontSetting& setting = CurrentSettings().analysisFont;
+    platform::LogFont font;
+    font.faceName = setting.face.empty() ? std::string("Arial") : setting.face;
+    font.height = -std::max(6, setting.size) * 96 / 72;
+    font.weight = 700;
+    dc->SelectFont(platform::CreateFontIndirect(font));
+    EXPECT_GE(t.ColumnWidth, dc->GetTextExtent("Extraordinairement").cx + 12) << "the word is never cut";
+    EXPECT_GE(t.Profile[7], 2) << "the title goes on two lines";
 }

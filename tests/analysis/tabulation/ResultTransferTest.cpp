@@ -192,9 +192,10 @@ TEST_F(ResultTransferTest, TableGoesAsTextOrAsPicture)
     BeginReport();
     TransferResultTable();
     EXPECT_EQ(WordProcessor().sentCommands, Commands({PasteBlankLine, PasteTable}));
-    ASSERT_GE(clipboard.puts.size(), 2u);
+    ASSERT_EQ(clipboard.puts.size(), 3u);
     EXPECT_EQ(clipboard.puts[0], "text:\r\n ");
     EXPECT_EQ(clipboard.puts[1], std::string("text:") + (MeansText + 1));
+    EXPECT_EQ(clipboard.puts[2], "html") << "the table pasted through its HTML flavour";
 
     CurrentSettings().reportAsText = 0;
     ScopedService<ResultPictures> installed(&pictures);

@@ -1,5 +1,7 @@
 #include "tests/analysis/tabulation/TabulationTestSupport.h"
 
+#include "analysis/shell/ShellServices.h"
+
 #include "analysis/document/AnswerFiles.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/FileDialogs.h"
@@ -204,6 +206,32 @@ TEST(AnswerLinkTest, OnlyWebAddressesOpen)
     };
     for (auto [text, link] : cases)
         EXPECT_EQ(AnswerLinkToOpen(text), link) << text;
+}
+
+namespace
+{
+
+class RecordingLinkOpener : public LinkOpener
+{
+public:
+    bool OpenLink(const std::string& address) override
+    {
+        opened.push_back(address);
+        return true;
+    }
+    std::vector<std::string> opened;
+};
+
+} // namespace
+
+TEST(AnswerLinkTest, ALinkOpensOnlyThroughTheDesktopsOpener)
+{
+    RecordingLinkOpener opener;
+    ScopedService<LinkOpener> installed(&opener);
+    EXPECT_TRUE(OpenAnswerLink("  3 : voir https://exemple.fr/page merci"));
+    EXPECT_FALSE(OpenAnswerLink("  4 : file:///etc/passwd"));
+    EXPECT_FALSE(OpenAnswerLink("  5 : javascript:alert(1)"));
+    EXPECT_EQ(opener.opened, std::vector<std::string>{"https://exemple.fr/page"});
 }
 
 namespace

@@ -2,6 +2,7 @@
 
 #include "analysis/shell/dialogs/FontsAndColours.h"
 #include "analysis/tabulation/CountingPass.h"
+#include "analysis/tabulation/ResultCharts.h"
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/ResultTablePaint.h"
@@ -11,6 +12,7 @@
 #include "platform/image/Bitmap.h"
 #include "platform/image/ImageCodecs.h"
 #include "platform/win/Display.h"
+#include "platform/win/Input.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
 #include "platform/win/ScrollBars.h"
@@ -35,6 +37,36 @@ bool TableViewTestHasColour(const platform::Bitmap& bitmap, const platform::Rect
                 return true;
     return false;
 }
+
+// A chart whose labels sit where the test says, and which remembers the moves.
+class TableViewTestCharts : public ResultCharts
+{
+public:
+    void Draw(platform::DeviceContext&, const ResultTable&, platform::Point) override {}
+    bool LabelRect(const ResultTable&, ChartLabelKind kind, int index, platform::Rect* rect) override
+    {
+        if (kind != labelled)
+            return false;
+        *rect = Label(index);
+        return true;
+    }
+    void MoveLabel(ResultTable&, ChartLabelKind kind, int index, platform::Point by) override
+    {
+        moves.push_back({kind, index, by});
+    }
+    static platform::Rect Label(int index) { return {100, 20 + 40 * index, 180, 40 + 40 * index}; }
+
+    struct Move
+    {
+        ChartLabelKind kind;
+        int index;
+        platform::Point by;
+    };
+    ChartLabelKind labelled = ChartLabelKind::MapRow;
+    std::vector<Move> moves;
+};
+
+bool TableViewTestIsBlack(const platform::Bitmap& bitmap, int x, int y) { return (bitmap.GetPixel(x, y) & 0xFFFFFF) == 0; }
 
 } // namespace
 
@@ -270,5 +302,83 @@ TEST_F(TableViewTest, ScrollingMovesTheDrawingByTheSteps)
     (void)platform::SendMessage(view, platform::WM_VSCROLL, platform::SB_BOTTOM, 0);
     (void)platform::SendMessage(view, platform::WM_VSCROLL, platform::SB_PAGEDOWN, 0);
     EXPECT_EQ(TableViewOrigin(view).y, maximum * TableViewVerticalStep) << "a page-down at the end changes nothing";
+    platform::DestroyWindow(view);
+}
+
+TEST_F(TableViewTest, DraggingAMapLabelMovesItsFocusRectangleThenTheLabel)
+{
+    ResultTable& t = FramedCrossTable();
+    TableViewTestCharts charts;
+    ScopedService<ResultCharts> installed(&charts);
+    t.DisplayForm = 3;
+    platform::HWND view = OpenView(900, 500);
+    const platform::Rect label = TableViewTestCharts::Label(2);
+    (void)platform::SendMessage(view, platform::WM_LBUTTONDOWN, 0, platform::MAKELPARAM(label.left + 5, label.top + 5));
+    EXPECT_EQ(platform::GetCapture(), view);
+    auto image = platform::RenderWindowImage(view);
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(TableViewTestIsBlack(*image, label.left, label.top)) << "the dotted focus rectangle";
+    EXPECT_FALSE(TableViewTestIsBlack(*image, label.left + 1, label.top));
+    EXPECT_TRUE(TableViewTestIsBlack(*image, label.right - 1, label.bottom - 1 - (label.Height() - 1) % 2));
+
+    (void)platform::SendMessage(view, platform::WM_MOUSEMOVE, 0, platform::MAKELPARAM(label.left + 25, label.top + 15));
+    image = platform::RenderWindowImage(view);
+    EXPECT_TRUE(TableViewTestIsBlack(*image, label.left + 20, label.top + 10)) << "moved with the mouse";
+    EXPECT_FALSE(TableViewTestIsBlack(*image, label.left, label.top)) << "the old frame repainted away";
+    EXPECT_TRUE(charts.moves.empty()) << "the label moves when the button goes up";
+
+    (void)platform::SendMessage(view, platform::WM_LBUTTONUP, 0, platform::MAKELPARAM(label.left + 35, label.top + 20));
+    EXPECT_EQ(platform::GetCapture(), nullptr);
+    ASSERT_EQ(charts.moves.size(), 1u);
+    EXPECT_EQ(charts.moves[0].kind, ChartLabelKind::MapRow);
+    EXPECT_EQ(charts.moves[0].index, 2);
+    EXPECT_EQ(charts.moves[0].by.x, 30);
+    EXPECT_EQ(charts.moves[0].by.y, 15);
+    image = platform::RenderWindowImage(view);
+    EXPECT_FALSE(TableViewTestIsBlack(*image, label.left + 30, label.top + 15)) << "no frame once dropped";
+    platform::DestroyWindow(view);
+}
+
+TEST_F(TableViewTest, OnlyMapsAndTheTwoCriteriaChartHaveDraggableLabels)
+{
+    ResultTable& t = FramedCrossTable();
+    struct Case
+    {
+        int form;
+        int chartType;
+        ChartLabelKind labelled;
+        bool drags;
+    };
+    const Case cases[] = {
+        {3, 0, ChartLabelKind::MapColumn, true}, // a column label when no row label is there
+        {1, 15, ChartLabelKind::PointRow, true},
+        {1, 6, ChartLabelKind::PointRow, false}, // bars
+        {2, 15, ChartLabelKind::MapRow, false},  // a table selects instead
+    };
+    platform::HWND view = OpenView(900, 500);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.form * 100 + c.chartType);
+        TableViewTestCharts charts;
+        charts.labelled = c.labelled;
+        ScopedService<ResultCharts> installed(&charts);
+        t.DisplayForm = c.form;
+        t.ChartType() = c.chartType;
+        const platform::Rect label = TableViewTestCharts::Label(1);
+        (void)platform::SendMessage(view, platform::WM_LBUTTONDOWN, 0, platform::MAKELPARAM(label.left + 2, label.top + 2));
+        EXPECT_EQ(platform::GetCapture() == view, c.drags);
+        (void)platform::SendMessage(view, platform::WM_LBUTTONUP, 0, platform::MAKELPARAM(label.left + 12, label.top + 2));
+        EXPECT_EQ(charts.moves.size(), c.drags ? 1u : 0u);
+        if (c.drags)
+            EXPECT_EQ(charts.moves[0].kind, c.labelled);
+    }
+    // The frame-only stand-in draws no label: nothing to drag.
+    FrameOnlyCharts frame;
+    ScopedService<ResultCharts> standIn(&frame);
+    t.DisplayForm = 3;
+    (void)platform::SendMessage(view, platform::WM_LBUTTONDOWN, 0, platform::MAKELPARAM(140, 70));
+    EXPECT_EQ(platform::GetCapture(), nullptr);
+    platform::Rect none;
+    EXPECT_FALSE(frame.LabelRect(t, ChartLabelKind::MapRow, 1, &none));
     platform::DestroyWindow(view);
 }

@@ -26,6 +26,7 @@ void TabulationFixture::SetUp()
     std::string pattern = base + "/tabXXXXXX";
     folder = mkdtemp(pattern.data()) ? pattern : base;
     installed = std::make_unique<ScopedService<quorin::ShellMessages>>(&messages);
+    installedCharts = std::make_unique<ScopedService<quorin::ResultCharts>>(&frameCharts);
     doc.freeSpace = [](const std::string&) { return 1LL << 30; };
     // A test may start again inside its body: the survey starts empty.
     quorin::ReleaseObservationArrays(doc);
@@ -59,6 +60,7 @@ void TabulationFixture::TearDown()
     quorin::FreeResultTable();
     quorin::Counts().programmedPairs.clear();
     quorin::AttachSurvey(quorin::TheSurvey());
+    installedCharts.reset();
     installed.reset();
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/tabulation/ResultCharts.h"
 #include "analysis/shell/ShellMessages.h"
 #include "core/Service.h"
 
@@ -64,4 +65,7 @@ protected:
 
 private:
     std::unique_ptr<ScopedService<quorin::ShellMessages>> installed;
+    // The charts the program installs until the statistical analyses draw them.
+    quorin::FrameOnlyCharts frameCharts;
+    std::unique_ptr<ScopedService<quorin::ResultCharts>> installedCharts;
 };

@@ -6,7 +6,18 @@
 #include "analysis/document/Selection.h"
 #include "analysis/document/exchange/ProfileEditor.h"
 #include "analysis/document/ViewRegistry.h"
+#include "analysis/document/QuestionLists.h"
+#include "analysis/document/SurveyOpening.h"
+#include "analysis/shell/app/MainWindow.h"
 #include "analysis/shell/app/ShellHandlers.h"
+#include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/transfer/ClipboardTransfer.h"
+#include "analysis/shell/util/TextEditing.h"
+#include "analysis/tabulation/AnalysisWindow.h"
+#include "analysis/tabulation/CrossTableCommand.h"
+#include "analysis/tabulation/ResultKinds.h"
+#include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/ResultTablePaint.h"
 #include "analysis/shell/companions/CompanionPrograms.h"
 #include "analysis/shell/dialogs/FontsAndColours.h"
 #include "analysis/shell/dialogs/FullScreen.h"
@@ -18,9 +29,15 @@
 #include "analysis/tabulation/ResultTransfer.h"
 #include "analysis/tabulation/ResultsBrowser.h"
 #include "core/Service.h"
+#include "core/text/String.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/controls/StandardControls.h"
+#include "platform/display/Clipboard.h"
 #include "platform/display/HeadlessDisplay.h"
+#include "platform/image/Bitmap.h"
+#include "platform/image/ImageCodecs.h"
+#include "platform/win/Messages.h"
+#include "platform/win/Paint.h"
 #include "platform/sys/KnownFolders.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Display.h"
@@ -219,6 +236,105 @@ TEST_F(QuorinServicesTest, TheStartUpInstallsTheConditionEditorThatThePanelSelec
     });
     EXPECT_FALSE(editor->EditObservationProfile(panel, 1, true));
     EXPECT_EQ(caption, "Profil des pan\xE9listes");
+}
+
+
+// The whole road with the program's own services: the sample survey opened,
+// command 64 programs and computes a cross table, the analysis window shows
+// it through the table view (framed cells and notes where the layout says,
+// in a picture under the build folder), a change of the selection makes the
+// table again, and a copy is the table's transfer text.
+TEST_F(QuorinServicesTest, TheSampleSurveysCrossTableFromCommand64ToTheClipboard)
+{
+    ASSERT_EQ(quorin::RegisterWindowClasses(), 1);
+    const std::string folder = root + "/road";
+    std::filesystem::create_directories(folder);
+    for (const char* extension : {".que", ".rep", ".ouv"})
+        std::filesystem::copy_file(std::string(SUITE_SOURCE_DIR "/data/samples/enquete") + extension,
+                                   folder + "/enquete" + extension, std::filesystem::copy_options::overwrite_existing);
+    quorin::SurveyDocument& doc = quorin::TheSurvey();
+    doc.surveyOpen = false;
+    doc.surveyFileName = folder + "/enquete.que";
+    quorin::OpenSurvey(doc, quorin::OpenNamed);
+    ASSERT_TRUE(doc.surveyOpen);
+    std::vector<int> singles;
+    for (int q = 0; q < doc.QuestionCount(); q++)
+        if (doc.Question(q).Type == 1)
+            singles.push_back(q);
+    ASSERT_GE(singles.size(), 2u);
+
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    const auto place = [&doc](platform::HWND dialog, int combo, int q) {
+        (void)quorin::SetComboSelection(dialog, combo, quorin::FindComboString(dialog, combo, quorin::GetQuestionListLabel(doc, q)));
+    };
+    display.QueueStep([&] {
+        const platform::HWND dialog = platform::GetActiveWindow();
+        place(dialog, quorin::CrossFirstCombo, singles[0]);
+        place(dialog, quorin::CrossSecondCombo, singles[1]);
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, quorin::CrossAddButton, 0);
+    });
+    display.QueueStep([] {
+        (void)platform::SendMessage(platform::GetActiveWindow(), platform::WM_COMMAND, quorin::CrossAnalyseButton, 0);
+    });
+    const auto command = quorin::Handlers().analysis.commands.find(quorin::CrossTableCommand);
+    ASSERT_NE(command, quorin::Handlers().analysis.commands.end());
+    ASSERT_EQ(command->second(quorin::CrossTableCommand), 1);
+    const platform::HWND window = quorin::AnalysisWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(quorin::AnalysisView(), nullptr);
+    ASSERT_NE(quorin::CurrentResult(), nullptr);
+    EXPECT_EQ(quorin::CurrentResult()->Kind, 2);
+    EXPECT_EQ(quorin::CurrentResult()->RowQuestion(), singles[0]);
+    const double firstCell = quorin::CurrentResult()->Cells[1][1];
+
+    // Framing asked, then the table made again as a change of the selection does.
+    quorin::CurrentResult()->StatisticsFlags() = 16;
+    quorin::CurrentResult()->DisplayFlags() = 8;
+    Service<quorin::SurveyViews>::Get().RecomputeAnalysisResult();
+    ASSERT_EQ(quorin::AnalysisWindow(), window);
+    const quorin::ResultTable& t = *quorin::CurrentResult();
+    EXPECT_EQ(t.Cells[1][1], firstCell);
+    auto image = platform::RenderWindowImage(window);
+    ASSERT_NE(image, nullptr);
+    std::filesystem::create_directories(SUITE_OUTPUT_DIR);
+    EXPECT_EQ(platform::SavePng(*image, std::string(SUITE_OUTPUT_DIR) + "/whole_road.png"), platform::ImageError::None);
+    platform::Rect viewRect, windowRect;
+    platform::GetWindowRect(quorin::AnalysisView(), &viewRect);
+    platform::GetWindowRect(window, &windowRect);
+    int framed = 0;
+    for (int i = 1; i < t.RowCount; i++)
+        for (int j = 1; j < t.ColumnCount; j++)
+        {
+            const unsigned marks = t.CellMarks[i][j];
+            if ((marks & quorin::MarkFramed) == 0)
+                continue;
+            framed++;
+            platform::Rect cell = quorin::ResultCellRect(i, j);
+            cell.Offset(viewRect.left - windowRect.left, viewRect.top - windowRect.top);
+            const platform::ColorRef ink = quorin::ColourOfSquare(quorin::CellHighlightColour(marks));
+            const std::uint32_t pixel = ((ink & 0xFF) << 16) | (ink & 0xFF00) | ((ink >> 16) & 0xFF);
+            bool found = false;
+            for (int y = std::max(0, cell.top); y < std::min(cell.bottom, image->Height()) && !found; y++)
+                for (int x = std::max(0, cell.left); x < std::min(cell.right, image->Width()) && !found; x++)
+                    found = (image->GetPixel(x, y) & 0xFFFFFF) == pixel;
+            EXPECT_TRUE(found) << "framed cell " << i << ", " << j;
+        }
+    EXPECT_GT(framed, 0);
+    const platform::Rect notes = quorin::LastResultDrawing().notesRect;
+    EXPECT_EQ(notes.top, quorin::LastResultDrawing().tableRect.bottom + 10);
+    EXPECT_GE(notes.Width(), 800);
+
+    std::string expected = quorin::ResultTableAsText();
+    quorin::CollapseWhitespace(expected, false);
+    expected += "\r\n";
+    quorin::CopyResultTableText();
+    std::string copied;
+    ASSERT_TRUE(platform::Clipboard::GetText(&copied));
+    // The clipboard holds UTF-8, the program's texts its own code page.
+    const String utf8 = String::FromBytes(expected.data(), static_cast<int>(expected.size())).ToUTF8();
+    EXPECT_EQ(copied, std::string(utf8.GetText()));
+    quorin::CloseAnalysisWindow();
+    (void)quorin::CloseSurvey(doc);
 }
 
 } // namespace
