@@ -183,3 +183,29 @@ TEST(CardFilesGolden, EachKindWritesTheSameBytesAndReadsThemBack)
             EXPECT_EQ(cardstest::WriteCardXml(*fromXml, s.style), xml);
         }
 }
+
+TEST(CardFilesGolden, FrameKeysBefore1418AreLeftAloneButByTheCharacteristics)
+{
+    struct Case
+    {
+        const char* version;
+        bool characteristicsRead;
+        bool othersRead;
+    };
+    const Case cases[] = {{"1.4.1.10", true, false}, {"1.4.1.18", true, true}, {"5.0.1.0", true, true}};
+    for (const GoldenKind& k : goldenKinds)
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(std::string(k.name) + " " + c.version);
+            cardstest::CardServices services;
+            cardstest::CardSheet sheet;
+            const std::unique_ptr<ResultsObject> card = k.make(&sheet);
+            cardstest::ReadCardKeyed(*card, c.version,
+                                     std::string(k.section) + "\r\n\tGraphique\r\n\t\tCible=1 5 255\r\n\t\tRelierNaN=1\r\n"
+                                                              "\t\tXGraph\r\n\t\t\tOptions=z\r\n\t\tFin\r\n\tFin\r\nFin\r\n");
+            const bool read = k.kind == KindCharacteristics ? c.characteristicsRead : c.othersRead;
+            EXPECT_EQ(card->targetOn, read ? 1 : 0);
+            EXPECT_DOUBLE_EQ(card->targetValue, read ? 5 : 0);
+            EXPECT_EQ(card->libraryOptions, "z") << "the library's options are read in every version";
+        }
+}
