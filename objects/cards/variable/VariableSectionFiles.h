@@ -6,6 +6,7 @@
 
 class PropertyInputStream;
 class VariableObject;
+class XMLPropertyReader;
 
 // The keyed sections that a variable card and the cards built on it (the
 // tree nodes) read alike, with the forms older files wrote.
@@ -26,6 +27,8 @@ struct CardChartReading
 bool ReadCardOlderKey(VariableObject& card, PropertyInputStream& stream);
 // The section "Tableau", at its first line.
 void ReadCardTableSection(VariableObject& card, PropertyInputStream& stream);
+// The elements of an entered "table" element, to its end.
+void ReadCardTableElements(VariableObject& card, XMLPropertyReader& reader);
 // The section "Graphique", at its first line; a line of today's layout that
 // none of the common keys takes goes to readOwn when it is given.
 void ReadCardChartSection(VariableObject& card, PropertyInputStream& stream, CardChartReading& charts,
