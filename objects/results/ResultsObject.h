@@ -189,6 +189,11 @@ protected:
     int EffectiveDecimals() const;
     int EffectivePercentDecimals() const;
     bool EffectiveGrouping() const;
+    // The background of the first part shown: the description's when the
+    // card shows its title, else the text's, the table's, the chart's, and
+    // the values' when none of those shows.
+    int& FirstShownBackground(bool titleShown);
+    int FirstShownBackground(bool titleShown) const;
 
 private:
     Variant GetFontGroupProperty(int number) const;

@@ -120,29 +120,12 @@ Question* CharacteristicsObject::FindQuestion(int index) const
 
 int CharacteristicsObject::FirstPartBackground() const
 {
-    if (parts[TitlePart] || showVariables)
-        return groups[DescriptionGroup].background;
-    if (parts[TextPart])
-        return background;
-    if (parts[TablePart])
-        return groups[TableGroup].background;
-    if (parts[ChartPart])
-        return groups[ChartGroup].background;
-    return groups[ValuesGroup].background;
+    return FirstShownBackground(parts[TitlePart] || showVariables);
 }
 
 void CharacteristicsObject::SetFirstPartBackground(int value)
 {
-    if (parts[TitlePart] || showVariables)
-        groups[DescriptionGroup].background = value;
-    else if (parts[TextPart])
-        background = value;
-    else if (parts[TablePart])
-        groups[TableGroup].background = value;
-    else if (parts[ChartPart])
-        groups[ChartGroup].background = value;
-    else
-        groups[ValuesGroup].background = value;
+    FirstShownBackground(parts[TitlePart] || showVariables) = value;
 }
 
 Variant CharacteristicsObject::GetProperty(int number) const

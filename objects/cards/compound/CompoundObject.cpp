@@ -220,29 +220,12 @@ String CompoundObject::ShortLabel(const String& label)
 
 int CompoundObject::FirstPartBackground() const
 {
-    if (parts[TitlePart])
-        return groups[DescriptionGroup].background;
-    if (parts[TextPart])
-        return background;
-    if (parts[TablePart])
-        return groups[TableGroup].background;
-    if (parts[ChartPart])
-        return groups[ChartGroup].background;
-    return groups[ValuesGroup].background;
+    return FirstShownBackground(parts[TitlePart] != 0);
 }
 
 void CompoundObject::SetFirstPartBackground(int value)
 {
-    if (parts[TitlePart])
-        groups[DescriptionGroup].background = value;
-    else if (parts[TextPart])
-        background = value;
-    else if (parts[TablePart])
-        groups[TableGroup].background = value;
-    else if (parts[ChartPart])
-        groups[ChartGroup].background = value;
-    else
-        groups[ValuesGroup].background = value;
+    FirstShownBackground(parts[TitlePart] != 0) = value;
 }
 
 Variant CompoundObject::GetProperty(int number) const

@@ -71,29 +71,12 @@ constexpr int groupFirstRule = 229;
 
 int GroupObject::FirstPartBackground() const
 {
-    if (parts[TitlePart] || showVariables)
-        return groups[DescriptionGroup].background;
-    if (parts[TextPart])
-        return background;
-    if (parts[TablePart])
-        return groups[TableGroup].background;
-    if (parts[ChartPart])
-        return groups[ChartGroup].background;
-    return groups[ValuesGroup].background;
+    return FirstShownBackground(parts[TitlePart] || showVariables);
 }
 
 void GroupObject::SetFirstPartBackground(int colour)
 {
-    if (parts[TitlePart] || showVariables)
-        groups[DescriptionGroup].background = colour;
-    else if (parts[TextPart])
-        background = colour;
-    else if (parts[TablePart])
-        groups[TableGroup].background = colour;
-    else if (parts[ChartPart])
-        groups[ChartGroup].background = colour;
-    else
-        groups[ValuesGroup].background = colour;
+    FirstShownBackground(parts[TitlePart] || showVariables) = colour;
 }
 
 Variant GroupObject::GetProperty(int number) const
