@@ -1,4 +1,5 @@
 #include "objects/cards/characteristics/CharacteristicsObject.h"
+#include "objects/cards/CardNames.h"
 #include "objects/cards/CardRulesProperties.h"
 
 #include "objects/ObjectFactory.h"
@@ -187,26 +188,12 @@ void CharacteristicsObject::SetTitle(const String& text)
     name.Trim();
     if (name.IsEmpty())
     {
-        name = ResultsText(33511, "Tableau de caractéristiques n°") +
-               Variant(sheet ? sheet->CountObjects(KindCharacteristics) : 1).ToString();
-        std::vector<Object*> others;
-        if (sheet)
-            for (int page = 0; page < sheet->GetPageCount(); ++page)
-                sheet->CollectPageObjects(KindCharacteristics, page, others);
-        for (bool taken = true; taken;)
-        {
-            taken = false;
-            for (Object* other : others)
-            {
-                auto* card = dynamic_cast<CharacteristicsObject*>(other);
-                if (card && card != this && card->GetName().Compare(name, true) == 0)
-                {
-                    name = NextNumberedName(name);
-                    taken = true;
-                    break;
-                }
-            }
-        }
+        const int count = sheet ? sheet->CountObjects(KindCharacteristics) : 1;
+        const String first = ResultsText(33511, "Tableau de caractéristiques n°") + Variant(count).ToString();
+        name = FreeCardName(*this, KindCharacteristics, first, [](const Object& other, const String& candidate) {
+            auto* card = dynamic_cast<const CharacteristicsObject*>(&other);
+            return card && card->GetName().Compare(candidate, true) == 0;
+        });
     }
     SetLanguageText(names, name);
 }

@@ -1,4 +1,5 @@
 #include "objects/cards/compound/CompoundObject.h"
+#include "objects/cards/CardNames.h"
 
 #include "objects/cards/characteristics/CharacteristicsObject.h"
 
@@ -277,26 +278,12 @@ void CompoundObject::SetTitle(const String& text)
     name.Trim();
     if (name.IsEmpty())
     {
-        name = ResultsText(33508, "Tableau composé n°") +
-               Variant(sheet ? sheet->CountObjects(KindCompoundTable) : 1).ToString();
-        std::vector<Object*> others;
-        if (sheet)
-            for (int page = 0; page < sheet->GetPageCount(); ++page)
-                sheet->CollectPageObjects(KindCompoundTable, page, others);
-        for (bool taken = true; taken;)
-        {
-            taken = false;
-            for (Object* other : others)
-            {
-                auto* card = dynamic_cast<CompoundObject*>(other);
-                if (card && card != this && card->GetName().Compare(name, true) == 0)
-                {
-                    name = NextNumberedName(name);
-                    taken = true;
-                    break;
-                }
-            }
-        }
+        const int count = sheet ? sheet->CountObjects(KindCompoundTable) : 1;
+        const String first = ResultsText(33508, "Tableau composé n°") + Variant(count).ToString();
+        name = FreeCardName(*this, KindCompoundTable, first, [](const Object& other, const String& candidate) {
+            auto* card = dynamic_cast<const CompoundObject*>(&other);
+            return card && card->GetName().Compare(candidate, true) == 0;
+        });
     }
     SetLanguageText(names, name);
 }
