@@ -156,13 +156,7 @@ void NodeObject::ReadProperties(PropertyInputStream& stream)
         else if (profile.ReadProperties(stream, "Profil", &profileMode, true))
             ;
         else if (stream.IsKey("Affichage"))
-        {
-            if (stream.IsVersionAtLeast(1, 4, 1, 14))
-                PropertyValues::ReadNumbers(value, {parts[0], titleLabel, titleVariable, titleNumber, parts[1],
-                                                    parts[2], parts[3], parts[4]});
-            else
-                PropertyValues::ReadNumbers(value, {titleVariable, parts[1], parts[2], parts[3], parts[4]});
-        }
+            ReadCardDisplay(*this, stream);
         else if (stream.IsKey("Alignement"))
             chartPosition = Variant(value).ToInt();
         else if (stream.IsKey("Valeurs"))
@@ -323,14 +317,7 @@ Object* NodeObject::ReadXML(XMLPropertyReader& reader, bool probe)
             ;
         else if (name.Compare("content", false) == 0)
         {
-            reader.GetAttributeInt("name", parts[TitlePart]);
-            reader.GetAttributeInt("label", titleLabel);
-            reader.GetAttributeInt("variable", titleVariable);
-            reader.GetAttributeInt("number", titleNumber);
-            reader.GetAttributeInt("text", parts[TextPart]);
-            reader.GetAttributeInt("values", parts[ValuesPart]);
-            reader.GetAttributeInt("table", parts[TablePart]);
-            reader.GetAttributeInt("graph", parts[ChartPart]);
+            ReadCardContentXML(*this, reader);
             reader.GetAttributeInt("graphpos", chartPosition);
         }
         else if (name.Compare("graph", false) == 0)

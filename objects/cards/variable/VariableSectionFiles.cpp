@@ -130,6 +130,28 @@ bool ReadCardOlderKey(VariableObject& c, PropertyInputStream& stream)
     return true;
 }
 
+void ReadCardDisplay(VariableObject& c, const PropertyInputStream& stream)
+{
+    int* parts = c.parts;
+    if (stream.IsVersionAtLeast(1, 4, 1, 14))
+        PropertyValues::ReadNumbers(stream.GetValue(), {parts[0], c.titleLabel, c.titleVariable, c.titleNumber,
+                                                        parts[1], parts[2], parts[3], parts[4]});
+    else
+        PropertyValues::ReadNumbers(stream.GetValue(), {c.titleVariable, parts[1], parts[2], parts[3], parts[4]});
+}
+
+void ReadCardContentXML(VariableObject& c, XMLPropertyReader& reader)
+{
+    reader.GetAttributeInt("name", c.parts[ResultsObject::TitlePart]);
+    reader.GetAttributeInt("label", c.titleLabel);
+    reader.GetAttributeInt("variable", c.titleVariable);
+    reader.GetAttributeInt("number", c.titleNumber);
+    reader.GetAttributeInt("text", c.parts[ResultsObject::TextPart]);
+    reader.GetAttributeInt("values", c.parts[ResultsObject::ValuesPart]);
+    reader.GetAttributeInt("table", c.parts[ResultsObject::TablePart]);
+    reader.GetAttributeInt("graph", c.parts[ResultsObject::ChartPart]);
+}
+
 void ReadCardTableSection(VariableObject& c, PropertyInputStream& stream)
 {
     while (!stream.NextLine())

@@ -25,6 +25,11 @@ struct CardChartReading
 // The keys of files before 1.3.0.7 that the card's section held directly
 // ("Libellé", "Bordure", "Fond"); false for any other line.
 bool ReadCardOlderKey(VariableObject& card, PropertyInputStream& stream);
+// "Affichage" of the card's section, the shown parts and the title's
+// content (files before 1.4.1.14 wrote five numbers).
+void ReadCardDisplay(VariableObject& card, const PropertyInputStream& stream);
+// The attributes of the "content" element, the same in XML.
+void ReadCardContentXML(VariableObject& card, XMLPropertyReader& reader);
 // The section "Tableau", at its first line.
 void ReadCardTableSection(VariableObject& card, PropertyInputStream& stream);
 // The elements of an entered "table" element, to its end.

@@ -209,3 +209,43 @@ TEST(CardFilesGolden, FrameKeysBefore1418AreLeftAloneButByTheCharacteristics)
             EXPECT_EQ(card->libraryOptions, "z") << "the library's options are read in every version";
         }
 }
+
+TEST(CardFilesGolden, DisplayLineOfVariableCardsAndNodesByVersion)
+{
+    struct Case
+    {
+        const char* version;
+        const char* numbers;
+        int title, label, variable, number, text, values, table, chart;
+    };
+    const Case cases[] = {
+        {"1.4.1.10", "1 0 1 1 0", 0, 0, 1, 0, 0, 1, 1, 0},
+        {"1.4.1.14", "1 2 1 1 0 1 1 0", 1, 2, 1, 1, 0, 1, 1, 0},
+    };
+    for (const GoldenKind& k : goldenKinds)
+        for (const Case& c : cases)
+        {
+            if (k.kind != KindVariableCard && k.kind != KindTreeNode)
+                continue;
+            SCOPED_TRACE(std::string(k.name) + " " + c.version);
+            cardstest::CardServices services;
+            cardstest::CardSheet sheet;
+            const std::unique_ptr<ResultsObject> made = k.make(&sheet);
+            auto& card = static_cast<VariableObject&>(*made);
+            for (int& part : card.parts)
+                part = 0;
+            card.titleLabel = 0;
+            card.titleVariable = 0;
+            card.titleNumber = 0;
+            cardstest::ReadCardKeyed(card, c.version,
+                                     std::string(k.section) + "\r\n\tAffichage=" + c.numbers + "\r\nFin\r\n");
+            EXPECT_EQ(card.parts[ResultsObject::TitlePart], c.title);
+            EXPECT_EQ(card.titleLabel, c.label);
+            EXPECT_EQ(card.titleVariable, c.variable);
+            EXPECT_EQ(card.titleNumber, c.number);
+            EXPECT_EQ(card.parts[ResultsObject::TextPart], c.text);
+            EXPECT_EQ(card.parts[ResultsObject::ValuesPart], c.values);
+            EXPECT_EQ(card.parts[ResultsObject::TablePart], c.table);
+            EXPECT_EQ(card.parts[ResultsObject::ChartPart], c.chart);
+        }
+}
