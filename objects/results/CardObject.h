@@ -87,9 +87,6 @@ public:
     bool ReadMapProperties(PropertyInputStream& stream);
     // The element "map" at the reader's current node; false for another one.
     bool ReadOptionsXML(XMLPropertyReader& reader);
-    // The chart frame's elements (options, width, height, limits, target,
-    // dual, curve) at the reader's current node, named name; false for another.
-    bool ReadChartFrameXML(XMLPropertyReader& reader, const String& name);
     // The chart settings every card kind writes alike (properties 61 to 141):
     // the frame, the charting library's options and the palette; a custom
     // palette also when equal to the default's with customPaletteAlways.
@@ -119,4 +116,9 @@ public:
     MapOptions map;
     // Owned by the study's statistics list.
     StatisticXXX* analysis = nullptr;
+
+private:
+    // The chart frame's elements (options, width, height, limits, target,
+    // dual, curve) at the reader's current node, named name; false for another.
+    [[nodiscard]] bool ReadChartFrameXML(XMLPropertyReader& reader, const String& name);
 };
