@@ -87,9 +87,21 @@ public:
     bool ReadMapProperties(PropertyInputStream& stream);
     // The element "map" at the reader's current node; false for another one.
     bool ReadOptionsXML(XMLPropertyReader& reader);
-    // The chart frame's elements (options, width, height, limits, target,
-    // dual, curve) at the reader's current node, named name; false for another.
-    bool ReadChartFrameXML(XMLPropertyReader& reader, const String& name);
+    // The chart settings every card kind writes alike (properties 61 to 141):
+    // the frame, the charting library's options and the palette; a custom
+    // palette also when equal to the default's with customPaletteAlways.
+    void WriteCommonChartKeyed(PropertyOutputStream& stream, const WrittenRanges& writes,
+                               bool customPaletteAlways) const;
+    void WriteCommonChartXML(XMLPropertyWriter& writer, const WrittenRanges& writes, bool customPaletteAlways) const;
+    // "Taille", "Cible", the dual series and "RelierNaN", the frame's keys of
+    // files from 1.4.1.18 on, at the stream's current line; false for another.
+    [[nodiscard]] bool ReadChartFrameKeyed(PropertyInputStream& stream);
+    // The section "XGraph" at the stream's current line; false for another.
+    // model, when given, takes the chart model files before 5.0.0.95 name there.
+    [[nodiscard]] bool ReadChartLibraryKeyed(PropertyInputStream& stream, String* model);
+    // The frame's elements, "xgraph" (model as above) and the palette; false
+    // for another element.
+    [[nodiscard]] bool ReadCommonChartXML(XMLPropertyReader& reader, const String& name, String* model);
     // The style object is the sheet's default object of the card's kind (null: none).
     virtual void WriteOptions(PropertyOutputStream& stream, bool style, const CardObject* styleObject) const;
     virtual void WriteOptionsXML(XMLPropertyWriter& writer, bool style, const CardObject* styleObject) const;
@@ -104,4 +116,9 @@ public:
     MapOptions map;
     // Owned by the study's statistics list.
     StatisticXXX* analysis = nullptr;
+
+private:
+    // The chart frame's elements (options, width, height, limits, target,
+    // dual, curve) at the reader's current node, named name; false for another.
+    [[nodiscard]] bool ReadChartFrameXML(XMLPropertyReader& reader, const String& name);
 };

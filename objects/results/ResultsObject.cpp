@@ -255,6 +255,24 @@ void ResultsObject::PaintFor(DC& dc, int record)
     ProfileObject::PaintFor(dc, record);
 }
 
+int& ResultsObject::FirstShownBackground(bool titleShown)
+{
+    if (titleShown)
+        return groups[DescriptionGroup].background;
+    if (parts[TextPart])
+        return background;
+    if (parts[TablePart])
+        return groups[TableGroup].background;
+    if (parts[ChartPart])
+        return groups[ChartGroup].background;
+    return groups[ValuesGroup].background;
+}
+
+int ResultsObject::FirstShownBackground(bool titleShown) const
+{
+    return const_cast<ResultsObject&>(*this).FirstShownBackground(titleShown);
+}
+
 int ResultsObject::EffectiveDecimals() const
 {
     if (decimals != -1)

@@ -12,7 +12,12 @@ class Cells;
 class Graphic;
 class Label;
 class Medias;
+class PropertyInputStream;
+class PropertyOutputStream;
 struct StatisticRules;
+class WrittenRanges;
+class XMLPropertyReader;
+class XMLPropertyWriter;
 
 // The look of one part of a card: font, alignment, text and background colours.
 struct ResultsFontGroup
@@ -107,6 +112,26 @@ public:
     };
     void FeedBoxPlot(Graphic& chart, const BoxFigures& figures, bool labels, bool quartiles, bool mean,
                      bool interval, double factor) const;
+    // The settings every card kind writes alike, in both file syntaxes. The
+    // text font and the font groups, "Police1" to "Police6" ("font1" to
+    // "font6"); a reader takes the font at the current line or element and
+    // tells whether it was the table's, false for another.
+    void WriteFontsKeyed(PropertyOutputStream& stream, const WrittenRanges& writes) const;
+    void WriteFontsXML(XMLPropertyWriter& writer, const WrittenRanges& writes) const;
+    [[nodiscard]] bool ReadFontKeyed(PropertyInputStream& stream, bool& table);
+    [[nodiscard]] bool ReadFontXML(XMLPropertyReader& reader, bool& table);
+    // The decimals, the number pattern (properties 47 to 50) and the formats.
+    void WriteNumberSettingsKeyed(PropertyOutputStream& stream, const WrittenRanges& writes) const;
+    void WriteNumberSettingsXML(XMLPropertyWriter& writer, const WrittenRanges& writes) const;
+    [[nodiscard]] bool ReadNumberSettingsKeyed(PropertyInputStream& stream);
+    [[nodiscard]] bool ReadNumberSettingsXML(XMLPropertyReader& reader);
+    // In the table section: the table style and colours, the column widths
+    // and the truncation (properties 52 to 59). A style writes the table
+    // style when it names one, or also when empty with emptyStyleToo.
+    void WriteTableSettingsKeyed(PropertyOutputStream& stream, const WrittenRanges& writes, bool emptyStyleToo) const;
+    void WriteTableSettingsXML(XMLPropertyWriter& writer, const WrittenRanges& writes, bool emptyStyleToo) const;
+    [[nodiscard]] bool ReadTableSettingsKeyed(PropertyInputStream& stream);
+    [[nodiscard]] bool ReadTableSettingsXML(XMLPropertyReader& reader);
     // The dual mode of properties 76 (bit 1) and 77 (bit 2).
     int GetDualMode() const { return (dualDifference ? 1 : 0) | (dualTwoParts ? 2 : 0); }
 
@@ -164,6 +189,11 @@ protected:
     int EffectiveDecimals() const;
     int EffectivePercentDecimals() const;
     bool EffectiveGrouping() const;
+    // The background of the first part shown: the description's when the
+    // card shows its title, else the text's, the table's, the chart's, and
+    // the values' when none of those shows.
+    int& FirstShownBackground(bool titleShown);
+    int FirstShownBackground(bool titleShown) const;
 
 private:
     Variant GetFontGroupProperty(int number) const;

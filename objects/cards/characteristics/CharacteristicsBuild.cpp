@@ -6,6 +6,7 @@
 #include "objects/ObjectServices.h"
 #include "objects/charts/GraphicCard.h"
 #include "objects/labels/Label.h"
+#include "objects/results/CardHtmlRows.h"
 #include "objects/results/Cells.h"
 #include "objects/results/ResultsCell.h"
 #include "objects/results/ResultsTexts.h"
@@ -404,21 +405,6 @@ void CharacteristicsObject::PaintFor(DC& dc, int record)
     CardObject::PaintFor(dc, record);
 }
 
-namespace
-{
-
-void WriteCharacteristicsPartHTML(HTMLOutputStream& html, Label& part, int background, const String& span,
-                                  const Translation* translation)
-{
-    html.WriteTagWithAttributes("tr", "valign=\"top\" " + part.GetStyleAttribute(false), true);
-    html.WriteTagWithAttributes("td", Cells::GetHTMLBgColorAttribute(background) + span, false);
-    part.WriteHTML(html, translation);
-    html.WriteTag("/td", true);
-    html.WriteTag("/tr", true);
-}
-
-} // namespace
-
 void CharacteristicsObject::WriteHTML(HTMLOutputStream& html, DC*, const String&, int record, int page,
                                       bool fillCell, const String& imageBase, int& counter, Strings& files)
 {
@@ -428,24 +414,17 @@ void CharacteristicsObject::WriteHTML(HTMLOutputStream& html, DC*, const String&
     const String span = chartPosition == 0 && tablePart && chartPart ? String(" colspan=\"2\"") : String();
     html.WriteTagWithAttributes("table", GetHTMLTableAttributes(fillCell), true);
     if (titlePart)
-        WriteCharacteristicsPartHTML(html, *titlePart, titleColour, span, translation);
+        WriteCardPartRowHTML(html, *titlePart, titleColour, span, translation);
     if (descriptionLabel)
-        WriteCharacteristicsPartHTML(html, *descriptionLabel, groups[DescriptionGroup].background, span, translation);
+        WriteCardPartRowHTML(html, *descriptionLabel, groups[DescriptionGroup].background, span, translation);
     if (label)
     {
         String expanded;
         (void)ExpandText(expanded, sourceText.IsEmpty() ? GetText() : sourceText, label, record, page, nullptr);
-        WriteCharacteristicsPartHTML(html, *label, background, span, translation);
+        WriteCardPartRowHTML(html, *label, background, span, translation);
     }
     if (tablePart)
-    {
-        html.WriteTagWithAttributes("tr", "valign=\"top\"", true);
-        html.WriteTagWithAttributes("td", Cells::GetHTMLBgColorAttribute(groups[TableGroup].background), false);
-        tablePart->WriteHTML(html, translation);
-        html.WriteTag("/td", true);
-        if (span.IsEmpty())
-            html.WriteTag("/tr", true);
-    }
+        WriteCardTableCellHTML(html, *tablePart, groups[TableGroup].background, span, translation);
     if (chartPart)
     {
         if (span.IsEmpty())
@@ -463,9 +442,9 @@ void CharacteristicsObject::WriteHTML(HTMLOutputStream& html, DC*, const String&
         ++counter;
     }
     if (mapCompanion)
-        WriteCharacteristicsPartHTML(html, *mapCompanion, groups[ChartGroup].background, String(), translation);
+        WriteCardPartRowHTML(html, *mapCompanion, groups[ChartGroup].background, String(), translation);
     if (notesPart)
-        WriteCharacteristicsPartHTML(html, *notesPart, groups[ValuesGroup].background, String(), translation);
+        WriteCardPartRowHTML(html, *notesPart, groups[ValuesGroup].background, String(), translation);
     html.WriteTag("/table", true);
 }
 

@@ -4,6 +4,7 @@
 #include "objects/cards/characteristics/CharacteristicsObject.h"
 
 #include "objects/ObjectServices.h"
+#include "objects/results/WrittenRanges.h"
 
 #include "core/persist/PropertyInputStream.h"
 #include "core/persist/PropertyOutputStream.h"
@@ -15,26 +16,14 @@
 namespace
 {
 
-const CharacteristicsObject* CharacteristicsDefaultCard(const CharacteristicsObject& card)
+bool CharacteristicsTableWanted(const WrittenRanges& writes)
 {
-    const Object* standard = card.GetSheet() ? card.GetSheet()->GetDefaultObject(KindCharacteristics) : nullptr;
-    return standard != &card ? dynamic_cast<const CharacteristicsObject*>(standard) : nullptr;
+    return writes(52, 59) || writes(181, 189);
 }
 
-bool CharacteristicsDiffer(const CharacteristicsObject& c, const CharacteristicsObject* standard, int first, int last)
+bool CharacteristicsGraphWanted(const CharacteristicsObject& c, const WrittenRanges& writes)
 {
-    return !standard || !c.HasSameProperties(*standard, first, last);
-}
-
-bool CharacteristicsTableWanted(const CharacteristicsObject& c, const CharacteristicsObject* s, bool style)
-{
-    return style || CharacteristicsDiffer(c, s, 52, 59) || CharacteristicsDiffer(c, s, 181, 189);
-}
-
-bool CharacteristicsGraphWanted(const CharacteristicsObject& c, const CharacteristicsObject* s, bool style)
-{
-    return style || CharacteristicsDiffer(c, s, 61, 141) || CharacteristicsDiffer(c, s, 147, 178) ||
-           c.map.HasTexts() || c.map.fitting == 2;
+    return writes(61, 141) || writes(147, 178) || c.map.HasTexts() || c.map.fitting == 2;
 }
 
 String CharacteristicsDisplay(const CharacteristicsObject& c)
@@ -60,13 +49,6 @@ String CharacteristicsCells(const CharacteristicsObject& c)
     return PropertyValues::WriteNumbers({c.showCounts, c.showPercentages, c.showPValues});
 }
 
-const char* const characteristicsKeyedFonts[6] = {"Police1", "Police2", "Police3", "Police4", "Police5", "Police6"};
-const char* const characteristicsXmlFonts[6] = {"font1", "font2", "font3", "font4", "font5", "font6"};
-const int characteristicsFontGroups[6] = {-1, ResultsObject::DescriptionGroup, ResultsObject::TableGroup,
-                                          ResultsObject::ValuesGroup, ResultsObject::TotalsGroup,
-                                          ResultsObject::ChartGroup};
-const int characteristicsFontFirst[6] = {5, 18, 24, 36, 42, 30};
-
 // The rules each entry is written against: the defaults for the first, the
 // first entry's for the others.
 const StatisticRules& CharacteristicsReference(const CharacteristicsObject& c, std::size_t entry,
@@ -76,35 +58,11 @@ const StatisticRules& CharacteristicsReference(const CharacteristicsObject& c, s
 }
 
 void WriteCharacteristicsGraphKeyed(const CharacteristicsObject& c, const CharacteristicsObject* s,
-                                    PropertyOutputStream& stream, bool style)
+                                    PropertyOutputStream& stream, const WrittenRanges& writes)
 {
-    auto differs = [&](int first, int last) { return style || CharacteristicsDiffer(c, s, first, last); };
     stream.BeginSection("Graphique");
-    if (differs(61, 65))
-        stream.WriteString("Options", PropertyValues::WriteNumbers({c.relief, c.gradings, c.grid, c.filled, c.lineWidth}));
-    if (differs(66, 72))
-        stream.WriteString("Taille", PropertyValues::WriteNumbers({c.fixedWidthOn, c.fixedWidth, c.fixedHeightOn,
-                                                                    c.fixedHeight, c.limitsOn, c.limitMax,
-                                                                    c.limitMin}));
-    if (differs(73, 75))
-        stream.WriteString("Cible", PropertyValues::WriteNumbers({c.targetOn, c.targetValue, c.targetColour}));
-    if (differs(76, 78))
-    {
-        stream.WriteInt(Literal("SériesDouble"), c.GetDualMode());
-        if (c.dualSplit != 0)
-            stream.WriteInt(Literal("SériesDoubleMédiane"), c.dualSplit);
-    }
-    if (differs(79, 79))
-        stream.WriteInt("RelierNaN", c.joinNaN);
-    if (differs(80, 80))
-    {
-        stream.BeginSection("XGraph");
-        stream.WriteString("Options", c.libraryOptions);
-        stream.EndSection();
-    }
-    if (differs(81, 141))
-        WritePaletteKeyed(stream, c.palette);
-    c.WriteOptions(stream, style, s);
+    c.WriteCommonChartKeyed(stream, writes, false);
+    c.WriteOptions(stream, writes.IsStyle(), s);
     stream.EndSection();
 }
 
@@ -112,33 +70,10 @@ void ReadCharacteristicsGraphKeyed(CharacteristicsObject& c, PropertyInputStream
 {
     while (!stream.NextLine())
     {
-        const String& item = stream.GetValue();
         if (stream.IsKey("Options"))
-            PropertyValues::ReadNumbers(item, {c.relief, c.gradings, c.grid, c.filled, c.lineWidth});
-        else if (stream.IsKey("Taille"))
-            PropertyValues::ReadNumbers(item, {c.fixedWidthOn, c.fixedWidth, c.fixedHeightOn, c.fixedHeight,
-                                               c.limitsOn, c.limitMax, c.limitMin});
-        else if (stream.IsKey("Cible"))
-            PropertyValues::ReadNumbers(item, {c.targetOn, c.targetValue, c.targetColour});
-        else if (stream.IsKey(Literal("SériesDouble")))
-        {
-            const int dual = Variant(item).ToInt();
-            c.dualDifference = dual & 1;
-            c.dualTwoParts = (dual & 2) ? 1 : 0;
-        }
-        else if (stream.IsKey(Literal("SériesDoubleMédiane")))
-            c.dualSplit = Variant(item).ToInt();
-        else if (stream.IsKey("RelierNaN"))
-            c.joinNaN = Variant(item).ToInt();
-        else if (stream.IsSection("XGraph"))
-            while (!stream.NextLine())
-            {
-                if (stream.IsKey("Options"))
-                    c.libraryOptions = stream.GetValue();
-                else if (!stream.HasValue())
-                    stream.SkipSection();
-            }
-        else if (ReadPaletteKeyed(stream, c.palette) || c.ReadMapProperties(stream))
+            PropertyValues::ReadNumbers(stream.GetValue(), {c.relief, c.gradings, c.grid, c.filled, c.lineWidth});
+        else if (c.ReadChartFrameKeyed(stream) || c.ReadChartLibraryKeyed(stream, nullptr) ||
+                 ReadPaletteKeyed(stream, c.palette) || c.ReadMapProperties(stream))
             ;
         else if (!stream.HasValue())
             stream.SkipSection();
@@ -150,22 +85,8 @@ void ReadCharacteristicsTableKeyed(CharacteristicsObject& c, PropertyInputStream
     while (!stream.NextLine())
     {
         const String& item = stream.GetValue();
-        if (stream.IsSection("Style"))
-            while (!stream.NextLine())
-            {
-                if (stream.IsKey("ID"))
-                    c.tableStyle = stream.GetValue();
-                else if (stream.IsKey("Couleurs"))
-                    PropertyValues::ReadNumbers(stream.GetValue(), {c.tableColours[0], c.tableColours[1],
-                                                                    c.tableColours[2], c.tableColours[3],
-                                                                    c.tableColours[4]});
-                else if (!stream.HasValue())
-                    stream.SkipSection();
-            }
-        else if (stream.IsKey("LargeurColonnes"))
-            c.columnWidths = item;
-        else if (stream.IsKey("Tronquer"))
-            c.truncation = Variant(item).ToInt();
+        if (c.ReadTableSettingsKeyed(stream))
+            ;
         else if (stream.IsKey("Options"))
             ReadCharacteristicsOptions(c, item);
         else if (stream.IsKey("Cellules"))
@@ -175,39 +96,23 @@ void ReadCharacteristicsTableKeyed(CharacteristicsObject& c, PropertyInputStream
     }
 }
 
+// "Police3" of files before 5.0.0.89 also gives the chart font.
 bool ReadCharacteristicsFontKeyed(CharacteristicsObject& c, PropertyInputStream& stream)
 {
-    for (int f = 0; f < 6; ++f)
-    {
-        if (f == 0)
-        {
-            FontDescription description = c.font;
-            if (stream.GetFont(characteristicsKeyedFonts[f], description, &c.alignment, c.colour, &c.background))
-            {
-                c.font.Copy(description);
-                return true;
-            }
-            continue;
-        }
-        ResultsFontGroup& g = c.groups[characteristicsFontGroups[f]];
-        FontDescription description = g.font;
-        if (stream.GetFont(characteristicsKeyedFonts[f], description, f == 4 ? nullptr : &g.alignment, g.colour,
-                           &g.background))
-        {
-            g.font.Copy(description);
-            if (f == 2 && !stream.IsVersionAtLeast(5, 0, 0, 89))
-                c.groups[ResultsObject::ChartGroup] = g;
-            return true;
-        }
-    }
-    return false;
+    bool table = false;
+    if (!c.ReadFontKeyed(stream, table))
+        return false;
+    if (table && !stream.IsVersionAtLeast(5, 0, 0, 89))
+        c.groups[ResultsObject::ChartGroup] = c.groups[ResultsObject::TableGroup];
+    return true;
 }
 
 } // namespace
 
 void CharacteristicsObject::WriteProperties(PropertyOutputStream& stream, const String& section, bool style, bool)
 {
-    const CharacteristicsObject* standard = style ? nullptr : CharacteristicsDefaultCard(*this);
+    const CharacteristicsObject* standard = style ? nullptr : DefaultCardOf(*this, KindCharacteristics);
+    const WrittenRanges writes(*this, standard, style);
     const StatisticRules defaults;
     stream.BeginSection(section);
     if (!style)
@@ -230,53 +135,24 @@ void CharacteristicsObject::WriteProperties(PropertyOutputStream& stream, const 
         WriteSelectionProperty(stream);
     }
     WriteBorderProperty(stream, style);
-    for (int f = 0; f < 6; ++f)
-    {
-        const int first = characteristicsFontFirst[f];
-        if (!style && !CharacteristicsDiffer(*this, standard, first, f == 4 ? 46 : first + 5))
-            continue;
-        if (f == 0)
-        {
-            stream.WriteFont(characteristicsKeyedFonts[f], font, &alignment, colour, &background);
-            continue;
-        }
-        const ResultsFontGroup& g = groups[characteristicsFontGroups[f]];
-        stream.WriteFont(characteristicsKeyedFonts[f], g.font, f == 4 ? nullptr : &g.alignment, g.colour,
-                         &g.background);
-    }
-    if (style || CharacteristicsDiffer(*this, standard, 142, 146) || CharacteristicsDiffer(*this, standard, 179, 180))
+    WriteFontsKeyed(stream, writes);
+    if (writes(142, 146) || writes(179, 180))
         stream.WriteString("Affichage", CharacteristicsDisplay(*this));
-    if (style || CharacteristicsDiffer(*this, standard, 60, 60))
+    if (writes(60, 60))
         stream.WriteInt("Alignement", chartPosition);
-    if (style || CharacteristicsDiffer(*this, standard, 47, 49))
-        stream.WriteString(Literal("Décimales"), PropertyValues::WriteNumbers({decimals, percentDecimals, grouping}));
-    if (style || CharacteristicsDiffer(*this, standard, 50, 50))
-        stream.WriteString("Nombres", numberPattern);
-    formats.WriteKeyed(stream);
-    if (CharacteristicsTableWanted(*this, standard, style))
+    WriteNumberSettingsKeyed(stream, writes);
+    if (CharacteristicsTableWanted(writes))
     {
         stream.BeginSection("Tableau");
-        if ((style && !tableStyle.IsEmpty()) || (!style && CharacteristicsDiffer(*this, standard, 52, 57)))
-        {
-            stream.BeginSection("Style");
-            stream.WriteString("ID", tableStyle);
-            stream.WriteString("Couleurs", PropertyValues::WriteNumbers({tableColours[0], tableColours[1],
-                                                                          tableColours[2], tableColours[3],
-                                                                          tableColours[4]}));
-            stream.EndSection();
-        }
-        if (style || CharacteristicsDiffer(*this, standard, 58, 58))
-            stream.WriteString("LargeurColonnes", columnWidths);
-        if (style || CharacteristicsDiffer(*this, standard, 59, 59))
-            stream.WriteInt("Tronquer", truncation);
-        if (style || CharacteristicsDiffer(*this, standard, 181, 186))
+        WriteTableSettingsKeyed(stream, writes, false);
+        if (writes(181, 186))
             stream.WriteString("Options", CharacteristicsOptions(*this));
-        if (style || CharacteristicsDiffer(*this, standard, 187, 189))
+        if (writes(187, 189))
             stream.WriteString("Cellules", CharacteristicsCells(*this));
         stream.EndSection();
     }
-    if (CharacteristicsGraphWanted(*this, standard, style))
-        WriteCharacteristicsGraphKeyed(*this, standard, stream, style);
+    if (CharacteristicsGraphWanted(*this, writes))
+        WriteCharacteristicsGraphKeyed(*this, standard, stream, writes);
     stream.EndSection();
 }
 
@@ -308,11 +184,7 @@ void CharacteristicsObject::ReadProperties(PropertyInputStream& stream)
                                                 parts[4]});
         else if (stream.IsKey("Alignement"))
             chartPosition = Variant(value).ToInt();
-        else if (stream.IsKey(Literal("Décimales")))
-            PropertyValues::ReadNumbers(value, {decimals, percentDecimals, grouping});
-        else if (stream.IsKey("Nombres"))
-            numberPattern = value;
-        else if (formats.ReadKeyed(stream))
+        else if (ReadNumberSettingsKeyed(stream))
             ;
         else if (stream.IsSection("Tableau"))
             ReadCharacteristicsTableKeyed(*this, stream);
@@ -332,62 +204,11 @@ namespace
 {
 
 void WriteCharacteristicsGraphXML(const CharacteristicsObject& c, const CharacteristicsObject* s,
-                                  XMLPropertyWriter& writer, bool style)
+                                  XMLPropertyWriter& writer, const WrittenRanges& writes)
 {
-    auto differs = [&](int first, int last) { return style || CharacteristicsDiffer(c, s, first, last); };
     writer.BeginElement("graph");
-    if (differs(61, 65))
-    {
-        writer.SetAttributeInt("style", c.relief);
-        writer.SetAttributeInt("gradings", c.gradings);
-        writer.SetAttributeInt("grid", c.grid);
-        writer.SetAttributeInt("filled", c.filled);
-        writer.SetAttributeInt("lineWidth", c.lineWidth);
-        writer.WriteEmptyElement("options");
-    }
-    if (differs(66, 67))
-    {
-        writer.SetAttributeInt("fix", c.fixedWidthOn);
-        writer.SetAttributeInt("w", c.fixedWidth);
-        writer.WriteEmptyElement("width");
-    }
-    if (differs(68, 69))
-    {
-        writer.SetAttributeInt("fix", c.fixedHeightOn);
-        writer.SetAttributeInt("h", c.fixedHeight);
-        writer.WriteEmptyElement("height");
-    }
-    if (differs(70, 72))
-    {
-        writer.SetAttributeInt("fix", c.limitsOn);
-        writer.SetAttributeDouble("min", c.limitMin);
-        writer.SetAttributeDouble("max", c.limitMax);
-        writer.WriteEmptyElement("limits");
-    }
-    if (differs(73, 75))
-    {
-        writer.SetAttributeInt("enable", c.targetOn);
-        writer.SetAttributeDouble("value", c.targetValue);
-        writer.SetAttributeInt("color", c.targetColour);
-        writer.WriteEmptyElement("target");
-    }
-    if (differs(76, 78))
-    {
-        writer.SetAttributeInt("mode", c.GetDualMode());
-        if (c.dualSplit != 0)
-            writer.SetAttributeInt("median", c.dualSplit);
-        writer.WriteEmptyElement("dual");
-    }
-    if (differs(79, 79))
-    {
-        writer.SetAttributeInt("joinNaN", c.joinNaN);
-        writer.WriteEmptyElement("curve");
-    }
-    if (differs(80, 80))
-        writer.WriteCDataElement("xgraph", c.libraryOptions);
-    if (differs(81, 141))
-        WritePaletteXML(writer, c.palette);
-    c.WriteOptionsXML(writer, style, s);
+    c.WriteCommonChartXML(writer, writes, false);
+    c.WriteOptionsXML(writer, writes.IsStyle(), s);
     writer.EndElement();
 }
 
@@ -397,12 +218,7 @@ void ReadCharacteristicsGraphXML(CharacteristicsObject& c, XMLPropertyReader& re
         return;
     while (!reader.PopClosedElement() && reader.ReadNode() && !reader.PopClosedElement())
     {
-        const String& name = reader.GetStartName();
-        if (c.ReadChartFrameXML(reader, name))
-            ;
-        else if (name.Compare("xgraph", false) == 0)
-            (void)reader.ReadElementCData("xgraph", c.libraryOptions);
-        else if (!ReadPaletteXML(reader, c.palette))
+        if (!c.ReadCommonChartXML(reader, reader.GetStartName(), nullptr))
             (void)c.ReadOptionsXML(reader);
         reader.SkipElement();
     }
@@ -415,15 +231,7 @@ void ReadCharacteristicsTableXML(CharacteristicsObject& c, XMLPropertyReader& re
     while (!reader.PopClosedElement() && reader.ReadNode() && !reader.PopClosedElement())
     {
         String item;
-        if (reader.GetStartName().Compare("style", false) == 0)
-        {
-            reader.GetAttributeString("id", c.tableStyle);
-            for (int k = 0; k < 5; ++k)
-                reader.GetAttributeInt("color" + Variant(k + 1).ToString(), c.tableColours[k]);
-        }
-        else if (reader.GetText("columnswidth", item))
-            c.columnWidths = item;
-        else if (reader.GetInt("truncate", c.truncation))
+        if (c.ReadTableSettingsXML(reader))
             ;
         else if (reader.GetText("options", item))
             ReadCharacteristicsOptions(c, item);
@@ -437,7 +245,8 @@ void ReadCharacteristicsTableXML(CharacteristicsObject& c, XMLPropertyReader& re
 
 void CharacteristicsObject::WriteXML(XMLPropertyWriter& writer, bool style, bool)
 {
-    const CharacteristicsObject* standard = style ? nullptr : CharacteristicsDefaultCard(*this);
+    const CharacteristicsObject* standard = style ? nullptr : DefaultCardOf(*this, KindCharacteristics);
+    const WrittenRanges writes(*this, standard, style);
     const StatisticRules defaults;
     BeginXMLBlock(writer, "characteristics", style);
     if (!style)
@@ -459,21 +268,8 @@ void CharacteristicsObject::WriteXML(XMLPropertyWriter& writer, bool style, bool
         WriteSelectionXML(writer);
     }
     WriteBorderXML(writer, style);
-    for (int f = 0; f < 6; ++f)
-    {
-        const int first = characteristicsFontFirst[f];
-        if (!style && !CharacteristicsDiffer(*this, standard, first, f == 4 ? 46 : first + 5))
-            continue;
-        if (f == 0)
-        {
-            writer.WriteFont(characteristicsXmlFonts[f], font, &alignment, colour, &background);
-            continue;
-        }
-        const ResultsFontGroup& g = groups[characteristicsFontGroups[f]];
-        writer.WriteFont(characteristicsXmlFonts[f], g.font, f == 4 ? nullptr : &g.alignment, g.colour,
-                         &g.background);
-    }
-    if (style || CharacteristicsDiffer(*this, standard, 142, 146) || CharacteristicsDiffer(*this, standard, 179, 180))
+    WriteFontsXML(writer, writes);
+    if (writes(142, 146) || writes(179, 180))
     {
         writer.SetAttributeInt("name", parts[TitlePart]);
         writer.SetAttributeInt("variables", showVariables);
@@ -484,35 +280,21 @@ void CharacteristicsObject::WriteXML(XMLPropertyWriter& writer, bool style, bool
         writer.SetAttributeInt("graph", parts[ChartPart]);
         writer.WriteEmptyElement("content");
     }
-    if (style || CharacteristicsDiffer(*this, standard, 60, 60))
+    if (writes(60, 60))
         writer.WriteInt("graphpos", chartPosition);
-    if (style || CharacteristicsDiffer(*this, standard, 47, 49))
-        writer.WriteText("decimals", PropertyValues::WriteNumbers({decimals, percentDecimals, grouping}));
-    if (style || CharacteristicsDiffer(*this, standard, 50, 50))
-        writer.WriteText("numbers", numberPattern);
-    formats.WriteXML(writer);
-    if (CharacteristicsTableWanted(*this, standard, style))
+    WriteNumberSettingsXML(writer, writes);
+    if (CharacteristicsTableWanted(writes))
     {
         writer.BeginElement("table");
-        if ((style && !tableStyle.IsEmpty()) || (!style && CharacteristicsDiffer(*this, standard, 52, 57)))
-        {
-            writer.SetAttributeString("id", tableStyle);
-            for (int k = 0; k < 5; ++k)
-                writer.SetAttributeInt("color" + Variant(k + 1).ToString(), tableColours[k]);
-            writer.WriteEmptyElement("style");
-        }
-        if (style || CharacteristicsDiffer(*this, standard, 58, 58))
-            writer.WriteText("columnswidth", columnWidths);
-        if (style || CharacteristicsDiffer(*this, standard, 59, 59))
-            writer.WriteInt("truncate", truncation);
-        if (style || CharacteristicsDiffer(*this, standard, 181, 186))
+        WriteTableSettingsXML(writer, writes, false);
+        if (writes(181, 186))
             writer.WriteText("options", CharacteristicsOptions(*this));
-        if (style || CharacteristicsDiffer(*this, standard, 187, 189))
+        if (writes(187, 189))
             writer.WriteText("cells", CharacteristicsCells(*this));
         writer.EndElement();
     }
-    if (CharacteristicsGraphWanted(*this, standard, style))
-        WriteCharacteristicsGraphXML(*this, standard, writer, style);
+    if (CharacteristicsGraphWanted(*this, writes))
+        WriteCharacteristicsGraphXML(*this, standard, writer, writes);
     writer.EndElement();
 }
 
@@ -532,27 +314,10 @@ Object* CharacteristicsObject::ReadXML(XMLPropertyReader& reader, bool probe)
     {
         const String& name = reader.GetStartName();
         String text;
-        bool fontRead = false;
-        for (int f = 0; f < 6 && !fontRead; ++f)
-        {
-            if (f == 0)
-            {
-                FontDescription description = font;
-                if ((fontRead = reader.GetFont(characteristicsXmlFonts[f], description, &alignment, colour,
-                                               &background)))
-                    font.Copy(description);
-                continue;
-            }
-            ResultsFontGroup& g = groups[characteristicsFontGroups[f]];
-            FontDescription description = g.font;
-            if ((fontRead = reader.GetFont(characteristicsXmlFonts[f], description, f == 4 ? nullptr : &g.alignment,
-                                           g.colour, &g.background)))
-            {
-                g.font.Copy(description);
-                if (f == 2 && !reader.IsVersionAtLeast(5, 0, 0, 89))
-                    groups[ChartGroup] = g;
-            }
-        }
+        bool table = false;
+        const bool fontRead = ReadFontXML(reader, table);
+        if (fontRead && table && !reader.IsVersionAtLeast(5, 0, 0, 89))
+            groups[ChartGroup] = groups[TableGroup];
         if (fontRead)
             ;
         else if (name.Compare("content", false) == 0)
@@ -580,13 +345,9 @@ Object* CharacteristicsObject::ReadXML(XMLPropertyReader& reader, bool probe)
             ;
         else if (reader.GetInt("pivot", pivot))
             ;
-        else if (reader.GetText("decimals", text))
-            PropertyValues::ReadNumbers(text, {decimals, percentDecimals, grouping});
-        else if (reader.GetText("numbers", text))
-            numberPattern = text;
         else if (reader.GetInt("graphpos", chartPosition))
             ;
-        else if (formats.ReadXML(reader) || ReadLanguageTextsXML(reader, "text", texts) ||
+        else if (ReadNumberSettingsXML(reader) || ReadLanguageTextsXML(reader, "text", texts) ||
                  profile.ReadXML(reader, "profile", &profileMode, true))
             ;
         else

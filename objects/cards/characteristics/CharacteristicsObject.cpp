@@ -1,11 +1,12 @@
 #include "objects/cards/characteristics/CharacteristicsObject.h"
+#include "objects/cards/CardNames.h"
+#include "objects/cards/CardRulesProperties.h"
 
 #include "objects/ObjectFactory.h"
 #include "objects/ObjectServices.h"
 #include "objects/charts/GraphicCard.h"
 #include "objects/labels/Label.h"
 #include "objects/results/Cells.h"
-#include "objects/results/ResultsSetup.h"
 #include "objects/results/ResultsTexts.h"
 
 #include "core/Service.h"
@@ -33,100 +34,8 @@ int* CharacteristicsOwnInt(CharacteristicsObject& card, int number)
     }
 }
 
-int* CharacteristicsRulesInt(StatisticRules& r, int number)
-{
-    switch (number)
-    {
-    case 192: return &r.ignoreMissing;
-    case 193: return &r.ignoreNotConcerned;
-    case 194: return &r.answerRank;
-    case 195: return &r.scalesAsNumbers;
-    case 196: return &r.scaleClasses;
-    case 197: return &r.numbersInClasses;
-    case 198: return &r.classMode;
-    case 199: return &r.classCount;
-    case 200: return &r.sdClassCount;
-    case 202: return &r.quantileCount;
-    case 204: return &r.textMode;
-    case 205: return &r.ignoreStopWords;
-    case 206: return &r.textDictionaryMode;
-    case 210: return &r.codeCharacters;
-    case 211: return &r.useCodeDictionary;
-    case 213: return &r.codeDictionaryColumn;
-    case 214: return &r.groupDates;
-    case 215: return &r.datePeriod;
-    case 221: return &r.minCount;
-    case 222: return &r.maxCount;
-    case 225: return &r.maxRows;
-    case 228: return &r.sortMode;
-    default: return nullptr;
-    }
-}
-
-String* CharacteristicsRulesText(StatisticRules& r, int number)
-{
-    switch (number)
-    {
-    case 203: return &r.classLimits;
-    case 207: return &r.textDictionary;
-    case 208: return &r.wordSeparators;
-    case 209: return &r.answerSeparators;
-    case 212: return &r.codeDictionary;
-    case 216: return &r.dateLimits;
-    case 226: return &r.otherLabel;
-    case 227: return &r.items;
-    default: return nullptr;
-    }
-}
-
-Variant GetCharacteristicsRule(const StatisticRules& rules, int number)
-{
-    auto& r = const_cast<StatisticRules&>(rules);
-    if (const int* field = CharacteristicsRulesInt(r, number))
-        return Variant(*field);
-    if (const String* text = CharacteristicsRulesText(r, number))
-        return Variant(*text);
-    const ResultsSetup& setup = Service<ResultsSetup>::Get();
-    switch (number)
-    {
-    case 201: return Variant(r.sdClassWidth / 100.0);
-    case 217:
-    case 218:
-    case 219:
-    case 220: return Variant((r.simplifyFlags & (1 << (number - 217))) ? 1 : 0);
-    case 223: return Variant(setup.FormatPercent(r.minPercentage, -1));
-    case 224: return Variant(setup.FormatPercent(r.maxPercentage, -1));
-    default: return Variant();
-    }
-}
-
-void SetCharacteristicsRule(StatisticRules& r, int number, const Variant& value)
-{
-    if (int* field = CharacteristicsRulesInt(r, number))
-        *field = value.ToInt();
-    else if (String* text = CharacteristicsRulesText(r, number))
-        *text = value.ToString();
-    else
-    {
-        const ResultsSetup& setup = Service<ResultsSetup>::Get();
-        switch (number)
-        {
-        case 201: r.sdClassWidth = static_cast<int>(value.ToDouble() * 100); break;
-        case 217:
-        case 218:
-        case 219:
-        case 220:
-        {
-            const int bit = 1 << (number - 217);
-            r.simplifyFlags = value.ToInt() ? (r.simplifyFlags | bit) : (r.simplifyFlags & ~bit);
-            break;
-        }
-        case 223: r.minPercentage = setup.ParsePercent(value.ToString()); break;
-        case 224: r.maxPercentage = setup.ParsePercent(value.ToString()); break;
-        default: break;
-        }
-    }
-}
+// The rules of every entry are properties 192 to 228.
+constexpr int characteristicsFirstRule = 192;
 
 std::unique_ptr<Object> MakeCharacteristicsCard(ObjectSheet* sheet)
 {
@@ -212,29 +121,12 @@ Question* CharacteristicsObject::FindQuestion(int index) const
 
 int CharacteristicsObject::FirstPartBackground() const
 {
-    if (parts[TitlePart] || showVariables)
-        return groups[DescriptionGroup].background;
-    if (parts[TextPart])
-        return background;
-    if (parts[TablePart])
-        return groups[TableGroup].background;
-    if (parts[ChartPart])
-        return groups[ChartGroup].background;
-    return groups[ValuesGroup].background;
+    return FirstShownBackground(parts[TitlePart] || showVariables);
 }
 
 void CharacteristicsObject::SetFirstPartBackground(int value)
 {
-    if (parts[TitlePart] || showVariables)
-        groups[DescriptionGroup].background = value;
-    else if (parts[TextPart])
-        background = value;
-    else if (parts[TablePart])
-        groups[TableGroup].background = value;
-    else if (parts[ChartPart])
-        groups[ChartGroup].background = value;
-    else
-        groups[ValuesGroup].background = value;
+    FirstShownBackground(parts[TitlePart] || showVariables) = value;
 }
 
 Variant CharacteristicsObject::GetProperty(int number) const
@@ -253,13 +145,14 @@ Variant CharacteristicsObject::GetProperty(int number) const
     }
     if (number == 191)
         return Variant(FirstPartBackground());
-    if (number >= 192 && number <= 228)
+    const int offset = number - characteristicsFirstRule;
+    if (offset >= 0 && offset < CardRulesPropertyCount)
     {
         if (rules.empty())
             return Variant();
-        const Variant first = GetCharacteristicsRule(rules.front(), number);
+        const Variant first = GetCardRulesProperty(rules.front(), offset);
         for (const StatisticRules& r : rules)
-            if (GetCharacteristicsRule(r, number).ToString().Compare(first.ToString(), true) != 0)
+            if (GetCardRulesProperty(r, offset).ToString().Compare(first.ToString(), true) != 0)
                 return Variant();
         return first;
     }
@@ -276,9 +169,9 @@ void CharacteristicsObject::SetProperty(int number, const Variant& value)
         threshold = value.ToDouble();
     else if (number == 191)
         SetFirstPartBackground(value.ToInt());
-    else if (number >= 192 && number <= 228)
+    else if (number >= characteristicsFirstRule && number < characteristicsFirstRule + CardRulesPropertyCount)
         for (StatisticRules& r : rules)
-            SetCharacteristicsRule(r, number, value);
+            SetCardRulesProperty(r, number - characteristicsFirstRule, value, false);
     CardObject::SetProperty(number, value);
 }
 
@@ -295,26 +188,12 @@ void CharacteristicsObject::SetTitle(const String& text)
     name.Trim();
     if (name.IsEmpty())
     {
-        name = ResultsText(33511, "Tableau de caractéristiques n°") +
-               Variant(sheet ? sheet->CountObjects(KindCharacteristics) : 1).ToString();
-        std::vector<Object*> others;
-        if (sheet)
-            for (int page = 0; page < sheet->GetPageCount(); ++page)
-                sheet->CollectPageObjects(KindCharacteristics, page, others);
-        for (bool taken = true; taken;)
-        {
-            taken = false;
-            for (Object* other : others)
-            {
-                auto* card = dynamic_cast<CharacteristicsObject*>(other);
-                if (card && card != this && card->GetName().Compare(name, true) == 0)
-                {
-                    name = NextNumberedName(name);
-                    taken = true;
-                    break;
-                }
-            }
-        }
+        const int count = sheet ? sheet->CountObjects(KindCharacteristics) : 1;
+        const String first = ResultsText(33511, "Tableau de caractéristiques n°") + Variant(count).ToString();
+        name = FreeCardName(*this, KindCharacteristics, first, [](const Object& other, const String& candidate) {
+            auto* card = dynamic_cast<const CharacteristicsObject*>(&other);
+            return card && card->GetName().Compare(candidate, true) == 0;
+        });
     }
     SetLanguageText(names, name);
 }

@@ -8,6 +8,7 @@
 #include "objects/charts/GraphicCard.h"
 #include "objects/labels/Label.h"
 #include "objects/labels/Legend.h"
+#include "objects/results/CardHtmlRows.h"
 #include "objects/results/Cells.h"
 #include "objects/results/ResultsSetup.h"
 #include "objects/results/ResultsTexts.h"
@@ -229,21 +230,6 @@ void CompoundObject::PaintFor(DC& dc, int number)
     CardObject::PaintFor(dc, number);
 }
 
-namespace
-{
-
-void WriteCompoundPartHTML(HTMLOutputStream& html, Label& part, int background, const String& span,
-                           const Translation* translation)
-{
-    html.WriteTagWithAttributes("tr", "valign=\"top\" " + part.GetStyleAttribute(false), true);
-    html.WriteTagWithAttributes("td", Cells::GetHTMLBgColorAttribute(background) + span, false);
-    part.WriteHTML(html, translation);
-    html.WriteTag("/td", true);
-    html.WriteTag("/tr", true);
-}
-
-} // namespace
-
 void CompoundObject::WriteHTML(HTMLOutputStream& html, DC* dc, const String&, int number, int page, bool fillCell,
                                const String& imageBase, int& counter, Strings& files)
 {
@@ -255,24 +241,17 @@ void CompoundObject::WriteHTML(HTMLOutputStream& html, DC* dc, const String&, in
         chartPosition == 0 && tablePart && (legendPart || chartPart) ? String(" colspan=\"2\"") : String();
     html.WriteTagWithAttributes("table", GetHTMLTableAttributes(fillCell), true);
     if (titlePart)
-        WriteCompoundPartHTML(html, *titlePart, groups[DescriptionGroup].background, span, translation);
+        WriteCardPartRowHTML(html, *titlePart, groups[DescriptionGroup].background, span, translation);
     if (descriptionLabel)
-        WriteCompoundPartHTML(html, *descriptionLabel, groups[DescriptionGroup].background, span, translation);
+        WriteCardPartRowHTML(html, *descriptionLabel, groups[DescriptionGroup].background, span, translation);
     if (label)
     {
         String expanded;
         (void)ExpandText(expanded, sourceText.IsEmpty() ? GetText() : sourceText, label, number, page, nullptr);
-        WriteCompoundPartHTML(html, *label, background, span, translation);
+        WriteCardPartRowHTML(html, *label, background, span, translation);
     }
     if (tablePart)
-    {
-        html.WriteTagWithAttributes("tr", "valign=\"top\"", true);
-        html.WriteTagWithAttributes("td", Cells::GetHTMLBgColorAttribute(groups[TableGroup].background), false);
-        tablePart->WriteHTML(html, translation);
-        html.WriteTag("/td", true);
-        if (span.IsEmpty())
-            html.WriteTag("/tr", true);
-    }
+        WriteCardTableCellHTML(html, *tablePart, groups[TableGroup].background, span, translation);
     if (legendPart || chartPart)
     {
         if (span.IsEmpty())
@@ -320,6 +299,6 @@ void CompoundObject::WriteHTML(HTMLOutputStream& html, DC* dc, const String&, in
         html.WriteTag("/tr", true);
     }
     if (mapMessage)
-        WriteCompoundPartHTML(html, *mapMessage, groups[ChartGroup].background, String(), translation);
+        WriteCardPartRowHTML(html, *mapMessage, groups[ChartGroup].background, String(), translation);
     html.WriteTag("/table", true);
 }

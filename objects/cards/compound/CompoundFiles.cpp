@@ -4,6 +4,7 @@
 #include "objects/cards/compound/CompoundObject.h"
 
 #include "objects/ObjectServices.h"
+#include "objects/results/WrittenRanges.h"
 
 #include "core/Service.h"
 #include "core/io/InputStream.h"
@@ -18,38 +19,20 @@
 namespace
 {
 
-const CompoundObject* CompoundDefaultCard(const CompoundObject& card)
+bool CompoundGraphWanted(const CompoundObject& c, const WrittenRanges& writes)
 {
-    const Object* standard = card.GetSheet() ? card.GetSheet()->GetDefaultObject(KindCompoundTable) : nullptr;
-    return standard != &card ? dynamic_cast<const CompoundObject*>(standard) : nullptr;
+    return writes(61, 141) || writes(232, 237) || writes(147, 178) || c.map.HasTexts() || c.map.fitting == 2;
 }
 
-bool CompoundDiffers(const CompoundObject& card, const CompoundObject* standard, int first, int last)
+bool CompoundTableWanted(const WrittenRanges& writes)
 {
-    return !standard || !card.HasSameProperties(*standard, first, last);
-}
-
-bool CompoundGraphWanted(const CompoundObject& c, const CompoundObject* standard, bool style)
-{
-    return style || CompoundDiffers(c, standard, 61, 141) || CompoundDiffers(c, standard, 232, 237) ||
-           CompoundDiffers(c, standard, 147, 178) || c.map.HasTexts() || c.map.fitting == 2;
-}
-
-bool CompoundTableWanted(const CompoundObject& c, const CompoundObject* standard, bool style)
-{
-    return style || CompoundDiffers(c, standard, 52, 59) || CompoundDiffers(c, standard, 230, 231);
+    return writes(52, 59) || writes(230, 231);
 }
 
 String CompoundDisplayNumbers(const CompoundObject& c)
 {
     return PropertyValues::WriteNumbers(
         {CompoundObject::ChartKindOfName(c.model), c.chartLabels, c.chartValues, c.chartLegend, c.chartValuesInBars});
-}
-
-String CompoundSizeNumbers(const CompoundObject& c)
-{
-    return PropertyValues::WriteNumbers(
-        {c.fixedWidthOn, c.fixedWidth, c.fixedHeightOn, c.fixedHeight, c.limitsOn, c.limitMax, c.limitMin});
 }
 
 // What a file says of the chart model until the block ends.
@@ -66,18 +49,6 @@ void ApplyCompoundChartReading(CompoundObject& c, const CompoundChartReading& r,
     else if (r.kind != 0)
         c.model = CompoundObject::ChartNameOfKind(r.kind);
     c.modelByName = byName ? 1 : 0;
-}
-
-const char* const compoundKeyedFonts[6] = {"Police1", "Police2", "Police3", "Police4", "Police5", "Police6"};
-const char* const compoundXmlFonts[6] = {"font1", "font2", "font3", "font4", "font5", "font6"};
-// The font group of fonts 2 to 6, and the first property of each.
-const int compoundFontGroups[6] = {-1, ResultsObject::DescriptionGroup, ResultsObject::TableGroup,
-                                   ResultsObject::ValuesGroup, ResultsObject::TotalsGroup, ResultsObject::ChartGroup};
-const int compoundFontFirst[6] = {5, 18, 24, 36, 42, 30};
-
-int CompoundFontLast(int font)
-{
-    return font == 4 ? 46 : compoundFontFirst[font] + 5;
 }
 
 } // namespace
@@ -132,79 +103,27 @@ void ReadCompoundAxisKeyed(PropertyInputStream& stream, int& mode, String& varia
     }
 }
 
-void WriteCompoundFontsKeyed(const CompoundObject& c, const CompoundObject* standard, PropertyOutputStream& stream,
-                             bool style)
-{
-    for (int f = 0; f < 6; ++f)
-    {
-        if (!style && !CompoundDiffers(c, standard, compoundFontFirst[f], CompoundFontLast(f)))
-            continue;
-        if (f == 0)
-        {
-            stream.WriteFont(compoundKeyedFonts[f], c.font, &c.alignment, c.colour, &c.background);
-            continue;
-        }
-        const ResultsFontGroup& g = c.groups[compoundFontGroups[f]];
-        stream.WriteFont(compoundKeyedFonts[f], g.font, f == 4 ? nullptr : &g.alignment, g.colour, &g.background);
-    }
-}
-
-void WriteCompoundTableKeyed(const CompoundObject& c, const CompoundObject* standard, PropertyOutputStream& stream,
-                             bool style)
+void WriteCompoundTableKeyed(const CompoundObject& c, PropertyOutputStream& stream, const WrittenRanges& writes)
 {
     stream.BeginSection("Tableau");
-    if ((style && !c.tableStyle.IsEmpty()) || CompoundDiffers(c, standard, 52, 57))
-    {
-        stream.BeginSection("Style");
-        stream.WriteString("ID", c.tableStyle);
-        stream.WriteString("Couleurs", PropertyValues::WriteNumbers({c.tableColours[0], c.tableColours[1],
-                                                                      c.tableColours[2], c.tableColours[3],
-                                                                      c.tableColours[4]}));
-        stream.EndSection();
-    }
-    if (style || CompoundDiffers(c, standard, 58, 58))
-        stream.WriteString("LargeurColonnes", c.columnWidths);
-    if (style || CompoundDiffers(c, standard, 59, 59))
-        stream.WriteInt("Tronquer", c.truncation);
-    if (style || CompoundDiffers(c, standard, 230, 231))
+    c.WriteTableSettingsKeyed(stream, writes, true);
+    if (writes(230, 231))
         stream.WriteString("Options", PropertyValues::WriteNumbers({c.tableOptions, c.percentMode}));
     stream.EndSection();
 }
 
 void WriteCompoundGraphKeyed(const CompoundObject& c, const CompoundObject* standard, PropertyOutputStream& stream,
-                             bool style)
+                             const WrittenRanges& writes)
 {
-    auto differs = [&](int first, int last) { return style || CompoundDiffers(c, standard, first, last); };
     stream.BeginSection("Graphique");
-    if (differs(232, 232))
+    if (writes(232, 232))
         stream.WriteString(Literal("Modèle"), c.model);
-    if (differs(61, 65))
-        stream.WriteString("Options", PropertyValues::WriteNumbers({c.relief, c.gradings, c.grid, c.filled, c.lineWidth}));
-    if (differs(66, 72))
-        stream.WriteString("Taille", CompoundSizeNumbers(c));
-    if (differs(73, 75))
-        stream.WriteString("Cible", PropertyValues::WriteNumbers({c.targetOn, c.targetValue, c.targetColour}));
-    if (differs(76, 78))
-    {
-        stream.WriteInt(Literal("SériesDouble"), c.GetDualMode());
-        if (c.dualSplit != 0)
-            stream.WriteInt(Literal("SériesDoubleMédiane"), c.dualSplit);
-    }
-    if (differs(79, 79))
-        stream.WriteInt("RelierNaN", c.joinNaN);
-    if (differs(80, 80))
-    {
-        stream.BeginSection("XGraph");
-        stream.WriteString("Options", c.libraryOptions);
-        stream.EndSection();
-    }
-    if (differs(81, 141))
-        WritePaletteKeyed(stream, c.palette);
-    if (differs(232, 236))
+    c.WriteCommonChartKeyed(stream, writes, false);
+    if (writes(232, 236))
         stream.WriteString("Affichage", CompoundDisplayNumbers(c));
-    if (differs(237, 237))
+    if (writes(237, 237))
         stream.WriteInt("Transpose", c.transpose);
-    c.WriteOptions(stream, style, standard);
+    c.WriteOptions(stream, writes.IsStyle(), standard);
     stream.EndSection();
 }
 
@@ -213,22 +132,8 @@ void ReadCompoundTableKeyed(CompoundObject& c, PropertyInputStream& stream)
     while (!stream.NextLine())
     {
         const String& item = stream.GetValue();
-        if (stream.IsSection("Style"))
-            while (!stream.NextLine())
-            {
-                if (stream.IsKey("ID"))
-                    c.tableStyle = stream.GetValue();
-                else if (stream.IsKey("Couleurs"))
-                    PropertyValues::ReadNumbers(stream.GetValue(), {c.tableColours[0], c.tableColours[1],
-                                                                    c.tableColours[2], c.tableColours[3],
-                                                                    c.tableColours[4]});
-                else if (!stream.HasValue())
-                    stream.SkipSection();
-            }
-        else if (stream.IsKey("LargeurColonnes"))
-            c.columnWidths = item;
-        else if (stream.IsKey("Tronquer"))
-            c.truncation = Variant(item).ToInt();
+        if (c.ReadTableSettingsKeyed(stream))
+            ;
         else if (stream.IsKey("Options"))
         {
             if (stream.IsVersionAtLeast(5, 0, 0, 5))
@@ -262,21 +167,8 @@ void ReadCompoundGraphKeyed(CompoundObject& c, PropertyInputStream& stream, Comp
             else
                 PropertyValues::ReadNumbers(item, {c.relief, c.gradings, c.grid, c.filled, c.lineWidth});
         }
-        else if (stream.IsVersionAtLeast(1, 4, 1, 18) && stream.IsKey("Taille"))
-            PropertyValues::ReadNumbers(item, {c.fixedWidthOn, c.fixedWidth, c.fixedHeightOn, c.fixedHeight,
-                                               c.limitsOn, c.limitMax, c.limitMin});
-        else if (stream.IsVersionAtLeast(1, 4, 1, 18) && stream.IsKey("Cible"))
-            PropertyValues::ReadNumbers(item, {c.targetOn, c.targetValue, c.targetColour});
-        else if (stream.IsVersionAtLeast(1, 4, 1, 18) && stream.IsKey(Literal("SériesDouble")))
-        {
-            const int mode = Variant(item).ToInt();
-            c.dualDifference = mode & 1;
-            c.dualTwoParts = (mode & 2) ? 1 : 0;
-        }
-        else if (stream.IsVersionAtLeast(1, 4, 1, 18) && stream.IsKey(Literal("SériesDoubleMédiane")))
-            c.dualSplit = Variant(item).ToInt();
-        else if (stream.IsVersionAtLeast(1, 4, 1, 18) && stream.IsKey("RelierNaN"))
-            c.joinNaN = Variant(item).ToInt();
+        else if (stream.IsVersionAtLeast(1, 4, 1, 18) && c.ReadChartFrameKeyed(stream))
+            ;
         else if (stream.IsKey("Affichage"))
         {
             PropertyValues::ReadNumbers(item, {chart.kind, c.chartLabels, c.chartValues, c.chartLegend,
@@ -286,15 +178,7 @@ void ReadCompoundGraphKeyed(CompoundObject& c, PropertyInputStream& stream, Comp
         }
         else if (stream.IsKey("Transpose"))
             c.transpose = Variant(item).ToInt();
-        else if (stream.IsSection("XGraph"))
-            while (!stream.NextLine())
-            {
-                if (stream.IsKey("Options"))
-                    c.libraryOptions = stream.GetValue();
-                else if (!stream.HasValue())
-                    stream.SkipSection();
-            }
-        else if (ReadPaletteKeyed(stream, c.palette))
+        else if (c.ReadChartLibraryKeyed(stream, nullptr) || ReadPaletteKeyed(stream, c.palette))
             ;
         else if (c.ReadMapProperties(stream))
             ;
@@ -322,37 +206,20 @@ void SpreadOlderTableFont(CompoundObject& c, const PropertyInputStream& stream)
 
 bool ReadCompoundFontKeyed(CompoundObject& c, PropertyInputStream& stream)
 {
-    for (int f = 0; f < 6; ++f)
-    {
-        if (f == 0)
-        {
-            FontDescription description = c.font;
-            if (stream.GetFont(compoundKeyedFonts[f], description, &c.alignment, c.colour, &c.background))
-            {
-                c.font.Copy(description);
-                return true;
-            }
-            continue;
-        }
-        ResultsFontGroup& g = c.groups[compoundFontGroups[f]];
-        FontDescription description = g.font;
-        if (stream.GetFont(compoundKeyedFonts[f], description, f == 4 ? nullptr : &g.alignment, g.colour,
-                           &g.background))
-        {
-            g.font.Copy(description);
-            if (f == 2)
-                SpreadOlderTableFont(c, stream);
-            return true;
-        }
-    }
-    return false;
+    bool table = false;
+    if (!c.ReadFontKeyed(stream, table))
+        return false;
+    if (table)
+        SpreadOlderTableFont(c, stream);
+    return true;
 }
 
 } // namespace
 
 void CompoundObject::WriteProperties(PropertyOutputStream& stream, const String& section, bool style, bool)
 {
-    const CompoundObject* standard = style ? nullptr : CompoundDefaultCard(*this);
+    const CompoundObject* standard = style ? nullptr : DefaultCardOf(*this, KindCompoundTable);
+    const WrittenRanges writes(*this, standard, style);
     const StatisticRules reference;
     stream.BeginSection(section);
     if (!style)
@@ -374,22 +241,18 @@ void CompoundObject::WriteProperties(PropertyOutputStream& stream, const String&
         WriteSelectionProperty(stream);
     }
     WriteBorderProperty(stream, style);
-    WriteCompoundFontsKeyed(*this, standard, stream, style);
-    if (style || CompoundDiffers(*this, standard, 142, 146))
+    WriteFontsKeyed(stream, writes);
+    if (writes(142, 146))
         stream.WriteString("Affichage", PropertyValues::WriteNumbers({parts[0], parts[1], parts[2], parts[3], parts[4]}));
-    if (style || CompoundDiffers(*this, standard, 60, 60))
+    if (writes(60, 60))
         stream.WriteInt("Alignement", chartPosition);
-    if (style || CompoundDiffers(*this, standard, 179, 179))
+    if (writes(179, 179))
         stream.WriteInt("Valeurs", valuesMode);
-    if (style || CompoundDiffers(*this, standard, 47, 49))
-        stream.WriteString(Literal("Décimales"), PropertyValues::WriteNumbers({decimals, percentDecimals, grouping}));
-    if (style || CompoundDiffers(*this, standard, 50, 50))
-        stream.WriteString("Nombres", numberPattern);
-    formats.WriteKeyed(stream);
-    if (CompoundTableWanted(*this, standard, style))
-        WriteCompoundTableKeyed(*this, standard, stream, style);
-    if (CompoundGraphWanted(*this, standard, style))
-        WriteCompoundGraphKeyed(*this, standard, stream, style);
+    WriteNumberSettingsKeyed(stream, writes);
+    if (CompoundTableWanted(writes))
+        WriteCompoundTableKeyed(*this, stream, writes);
+    if (CompoundGraphWanted(*this, writes))
+        WriteCompoundGraphKeyed(*this, standard, stream, writes);
     stream.EndSection();
 }
 
@@ -424,11 +287,7 @@ void CompoundObject::ReadProperties(PropertyInputStream& stream)
             chartPosition = Variant(value).ToInt();
         else if (stream.IsKey("Valeurs"))
             valuesMode = Variant(value).ToInt();
-        else if (stream.IsKey(Literal("Décimales")))
-            PropertyValues::ReadNumbers(value, {decimals, percentDecimals, grouping});
-        else if (stream.IsKey("Nombres"))
-            numberPattern = value;
-        else if (formats.ReadKeyed(stream))
+        else if (ReadNumberSettingsKeyed(stream))
             ;
         else if (stream.IsSection("Tableau"))
             ReadCompoundTableKeyed(*this, stream);
@@ -484,88 +343,26 @@ void ReadCompoundAxisXML(XMLPropertyReader& reader, const String& element, int& 
     }
 }
 
-void WriteCompoundTableXML(const CompoundObject& c, const CompoundObject* standard, XMLPropertyWriter& writer,
-                           bool style)
+void WriteCompoundTableXML(const CompoundObject& c, XMLPropertyWriter& writer, const WrittenRanges& writes)
 {
     writer.BeginElement("table");
-    if ((style && !c.tableStyle.IsEmpty()) || CompoundDiffers(c, standard, 52, 57))
-    {
-        writer.SetAttributeString("id", c.tableStyle);
-        for (int k = 0; k < 5; ++k)
-            writer.SetAttributeInt("color" + Variant(k + 1).ToString(), c.tableColours[k]);
-        writer.WriteEmptyElement("style");
-    }
-    if (style || CompoundDiffers(c, standard, 58, 58))
-        writer.WriteText("columnswidth", c.columnWidths);
-    if (style || CompoundDiffers(c, standard, 59, 59))
-        writer.WriteInt("truncate", c.truncation);
-    if (style || CompoundDiffers(c, standard, 230, 231))
+    c.WriteTableSettingsXML(writer, writes, true);
+    if (writes(230, 231))
         writer.WriteText("options", PropertyValues::WriteNumbers({c.tableOptions, c.percentMode}));
     writer.EndElement();
 }
 
 void WriteCompoundGraphXML(const CompoundObject& c, const CompoundObject* standard, XMLPropertyWriter& writer,
-                           bool style)
+                           const WrittenRanges& writes)
 {
-    auto differs = [&](int first, int last) { return style || CompoundDiffers(c, standard, first, last); };
     writer.SetAttributeString("model", c.model);
     writer.BeginElement("graph");
-    if (differs(61, 65))
-    {
-        writer.SetAttributeInt("style", c.relief);
-        writer.SetAttributeInt("gradings", c.gradings);
-        writer.SetAttributeInt("grid", c.grid);
-        writer.SetAttributeInt("filled", c.filled);
-        writer.SetAttributeInt("lineWidth", c.lineWidth);
-        writer.WriteEmptyElement("options");
-    }
-    if (differs(66, 67))
-    {
-        writer.SetAttributeInt("fix", c.fixedWidthOn);
-        writer.SetAttributeInt("w", c.fixedWidth);
-        writer.WriteEmptyElement("width");
-    }
-    if (differs(68, 69))
-    {
-        writer.SetAttributeInt("fix", c.fixedHeightOn);
-        writer.SetAttributeInt("h", c.fixedHeight);
-        writer.WriteEmptyElement("height");
-    }
-    if (differs(70, 72))
-    {
-        writer.SetAttributeInt("fix", c.limitsOn);
-        writer.SetAttributeDouble("min", c.limitMin);
-        writer.SetAttributeDouble("max", c.limitMax);
-        writer.WriteEmptyElement("limits");
-    }
-    if (differs(73, 75))
-    {
-        writer.SetAttributeInt("enable", c.targetOn);
-        writer.SetAttributeDouble("value", c.targetValue);
-        writer.SetAttributeInt("color", c.targetColour);
-        writer.WriteEmptyElement("target");
-    }
-    if (differs(76, 78))
-    {
-        writer.SetAttributeInt("mode", c.GetDualMode());
-        if (c.dualSplit != 0)
-            writer.SetAttributeInt("median", c.dualSplit);
-        writer.WriteEmptyElement("dual");
-    }
-    if (differs(79, 79))
-    {
-        writer.SetAttributeInt("joinNaN", c.joinNaN);
-        writer.WriteEmptyElement("curve");
-    }
-    if (differs(80, 80))
-        writer.WriteCDataElement("xgraph", c.libraryOptions);
-    if (differs(81, 141))
-        WritePaletteXML(writer, c.palette);
-    if (differs(232, 236))
+    c.WriteCommonChartXML(writer, writes, false);
+    if (writes(232, 236))
         writer.WriteText("display", CompoundDisplayNumbers(c));
-    if (differs(237, 237))
+    if (writes(237, 237))
         writer.WriteInt("transpose", c.transpose);
-    c.WriteOptionsXML(writer, style, standard);
+    c.WriteOptionsXML(writer, writes.IsStyle(), standard);
     writer.EndElement();
 }
 
@@ -576,15 +373,7 @@ void ReadCompoundTableXML(CompoundObject& c, XMLPropertyReader& reader)
     while (!reader.PopClosedElement() && reader.ReadNode() && !reader.PopClosedElement())
     {
         String item;
-        if (reader.GetStartName().Compare("style", false) == 0)
-        {
-            reader.GetAttributeString("id", c.tableStyle);
-            for (int k = 0; k < 5; ++k)
-                reader.GetAttributeInt("color" + Variant(k + 1).ToString(), c.tableColours[k]);
-        }
-        else if (reader.GetText("columnswidth", item))
-            c.columnWidths = item;
-        else if (reader.GetInt("truncate", c.truncation))
+        if (c.ReadTableSettingsXML(reader))
             ;
         else if (reader.GetText("options", item))
             PropertyValues::ReadNumbers(item, {c.tableOptions, c.percentMode});
@@ -599,13 +388,8 @@ void ReadCompoundGraphXML(CompoundObject& c, XMLPropertyReader& reader, Compound
         return;
     while (!reader.PopClosedElement() && reader.ReadNode() && !reader.PopClosedElement())
     {
-        const String& name = reader.GetStartName();
         String text;
-        if (c.ReadChartFrameXML(reader, name))
-            ;
-        else if (name.Compare("xgraph", false) == 0)
-            (void)reader.ReadElementCData("xgraph", c.libraryOptions);
-        else if (ReadPaletteXML(reader, c.palette))
+        if (c.ReadCommonChartXML(reader, reader.GetStartName(), nullptr))
             ;
         else if (reader.GetText("display", text))
             PropertyValues::ReadNumbers(text, {chart.kind, c.chartLabels, c.chartValues, c.chartLegend,
@@ -620,43 +404,26 @@ void ReadCompoundGraphXML(CompoundObject& c, XMLPropertyReader& reader, Compound
 
 bool ReadCompoundFontXML(CompoundObject& c, XMLPropertyReader& reader)
 {
-    for (int f = 0; f < 6; ++f)
+    bool table = false;
+    if (!c.ReadFontXML(reader, table))
+        return false;
+    if (table)
     {
-        if (f == 0)
-        {
-            FontDescription description = c.font;
-            if (reader.GetFont(compoundXmlFonts[f], description, &c.alignment, c.colour, &c.background))
-            {
-                c.font.Copy(description);
-                return true;
-            }
-            continue;
-        }
-        ResultsFontGroup& g = c.groups[compoundFontGroups[f]];
-        FontDescription description = g.font;
-        if (reader.GetFont(compoundXmlFonts[f], description, f == 4 ? nullptr : &g.alignment, g.colour,
-                           &g.background))
-        {
-            g.font.Copy(description);
-            if (f == 2)
-            {
-                const ResultsFontGroup table = g;
-                if (!reader.IsVersionAtLeast(5, 0, 0, 89))
-                    c.groups[ResultsObject::ChartGroup] = table;
-                if (!reader.IsVersionAtLeast(5, 0, 0, 74))
-                    c.groups[ResultsObject::TotalsGroup] = table;
-            }
-            return true;
-        }
+        const ResultsFontGroup older = c.groups[ResultsObject::TableGroup];
+        if (!reader.IsVersionAtLeast(5, 0, 0, 89))
+            c.groups[ResultsObject::ChartGroup] = older;
+        if (!reader.IsVersionAtLeast(5, 0, 0, 74))
+            c.groups[ResultsObject::TotalsGroup] = older;
     }
-    return false;
+    return true;
 }
 
 } // namespace
 
 void CompoundObject::WriteXML(XMLPropertyWriter& writer, bool style, bool)
 {
-    const CompoundObject* standard = style ? nullptr : CompoundDefaultCard(*this);
+    const CompoundObject* standard = style ? nullptr : DefaultCardOf(*this, KindCompoundTable);
+    const WrittenRanges writes(*this, standard, style);
     const StatisticRules reference;
     const bool named = !GetName().IsEmpty();
     const bool definition = !style || named;
@@ -683,19 +450,8 @@ void CompoundObject::WriteXML(XMLPropertyWriter& writer, bool style, bool)
         WriteSelectionXML(writer);
     }
     WriteBorderXML(writer, style);
-    for (int f = 0; f < 6; ++f)
-    {
-        if (!style && !CompoundDiffers(*this, standard, compoundFontFirst[f], CompoundFontLast(f)))
-            continue;
-        if (f == 0)
-        {
-            writer.WriteFont(compoundXmlFonts[f], font, &alignment, colour, &background);
-            continue;
-        }
-        const ResultsFontGroup& g = groups[compoundFontGroups[f]];
-        writer.WriteFont(compoundXmlFonts[f], g.font, f == 4 ? nullptr : &g.alignment, g.colour, &g.background);
-    }
-    if (style || CompoundDiffers(*this, standard, 142, 146))
+    WriteFontsXML(writer, writes);
+    if (writes(142, 146))
     {
         writer.SetAttributeInt("name", parts[TitlePart]);
         writer.SetAttributeInt("text", parts[TextPart]);
@@ -704,19 +460,15 @@ void CompoundObject::WriteXML(XMLPropertyWriter& writer, bool style, bool)
         writer.SetAttributeInt("graph", parts[ChartPart]);
         writer.WriteEmptyElement("content");
     }
-    if (style || CompoundDiffers(*this, standard, 60, 60))
+    if (writes(60, 60))
         writer.WriteInt("graphpos", chartPosition);
-    if (style || CompoundDiffers(*this, standard, 179, 179))
+    if (writes(179, 179))
         writer.WriteInt("values", valuesMode);
-    if (style || CompoundDiffers(*this, standard, 47, 49))
-        writer.WriteText("decimals", PropertyValues::WriteNumbers({decimals, percentDecimals, grouping}));
-    if (style || CompoundDiffers(*this, standard, 50, 50))
-        writer.WriteText("numbers", numberPattern);
-    formats.WriteXML(writer);
-    if (CompoundTableWanted(*this, standard, style))
-        WriteCompoundTableXML(*this, standard, writer, style);
-    if (CompoundGraphWanted(*this, standard, style))
-        WriteCompoundGraphXML(*this, standard, writer, style);
+    WriteNumberSettingsXML(writer, writes);
+    if (CompoundTableWanted(writes))
+        WriteCompoundTableXML(*this, writer, writes);
+    if (CompoundGraphWanted(*this, writes))
+        WriteCompoundGraphXML(*this, standard, writer, writes);
     writer.EndElement();
 }
 
@@ -765,13 +517,9 @@ Object* CompoundObject::ReadXML(XMLPropertyReader& reader, bool probe)
             ;
         else if (reader.GetInt("values", valuesMode))
             ;
-        else if (reader.GetText("decimals", text))
-            PropertyValues::ReadNumbers(text, {decimals, percentDecimals, grouping});
-        else if (reader.GetText("numbers", text))
-            numberPattern = text;
         else if (reader.GetInt("graphpos", chartPosition))
             ;
-        else if (formats.ReadXML(reader) || ReadLanguageTextsXML(reader, "text", texts) ||
+        else if (ReadNumberSettingsXML(reader) || ReadLanguageTextsXML(reader, "text", texts) ||
                  profile.ReadXML(reader, "profile", &profileMode, true))
             ;
         else

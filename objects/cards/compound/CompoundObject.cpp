@@ -1,4 +1,5 @@
 #include "objects/cards/compound/CompoundObject.h"
+#include "objects/cards/CardNames.h"
 
 #include "objects/cards/characteristics/CharacteristicsObject.h"
 
@@ -220,29 +221,12 @@ String CompoundObject::ShortLabel(const String& label)
 
 int CompoundObject::FirstPartBackground() const
 {
-    if (parts[TitlePart])
-        return groups[DescriptionGroup].background;
-    if (parts[TextPart])
-        return background;
-    if (parts[TablePart])
-        return groups[TableGroup].background;
-    if (parts[ChartPart])
-        return groups[ChartGroup].background;
-    return groups[ValuesGroup].background;
+    return FirstShownBackground(parts[TitlePart] != 0);
 }
 
 void CompoundObject::SetFirstPartBackground(int value)
 {
-    if (parts[TitlePart])
-        groups[DescriptionGroup].background = value;
-    else if (parts[TextPart])
-        background = value;
-    else if (parts[TablePart])
-        groups[TableGroup].background = value;
-    else if (parts[ChartPart])
-        groups[ChartGroup].background = value;
-    else
-        groups[ValuesGroup].background = value;
+    FirstShownBackground(parts[TitlePart] != 0) = value;
 }
 
 Variant CompoundObject::GetProperty(int number) const
@@ -294,26 +278,12 @@ void CompoundObject::SetTitle(const String& text)
     name.Trim();
     if (name.IsEmpty())
     {
-        name = ResultsText(33508, "Tableau composé n°") +
-               Variant(sheet ? sheet->CountObjects(KindCompoundTable) : 1).ToString();
-        std::vector<Object*> others;
-        if (sheet)
-            for (int page = 0; page < sheet->GetPageCount(); ++page)
-                sheet->CollectPageObjects(KindCompoundTable, page, others);
-        for (bool taken = true; taken;)
-        {
-            taken = false;
-            for (Object* other : others)
-            {
-                auto* card = dynamic_cast<CompoundObject*>(other);
-                if (card && card != this && card->GetName().Compare(name, true) == 0)
-                {
-                    name = NextNumberedName(name);
-                    taken = true;
-                    break;
-                }
-            }
-        }
+        const int count = sheet ? sheet->CountObjects(KindCompoundTable) : 1;
+        const String first = ResultsText(33508, "Tableau composé n°") + Variant(count).ToString();
+        name = FreeCardName(*this, KindCompoundTable, first, [](const Object& other, const String& candidate) {
+            auto* card = dynamic_cast<const CompoundObject*>(&other);
+            return card && card->GetName().Compare(candidate, true) == 0;
+        });
     }
     SetLanguageText(names, name);
 }

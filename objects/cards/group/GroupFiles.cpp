@@ -4,6 +4,7 @@
 #include "objects/cards/group/ResultsFontCopy.h"
 
 #include "objects/ObjectServices.h"
+#include "objects/results/WrittenRanges.h"
 
 #include "core/ProgramVersion.h"
 #include "core/persist/PropertyInputStream.h"
@@ -16,18 +17,6 @@
 
 namespace
 {
-
-const GroupObject* GroupDefaultCard(const GroupObject& card)
-{
-    const Object* standard = card.GetSheet() ? card.GetSheet()->GetDefaultObject(KindGroupCard) : nullptr;
-    return standard != &card ? dynamic_cast<const GroupObject*>(standard) : nullptr;
-}
-
-// Whether a value of that range is written.
-bool GroupWrites(const GroupObject& card, const GroupObject* standard, bool style, int first, int last)
-{
-    return style || !standard || !card.HasSameProperties(*standard, first, last);
-}
 
 bool GroupHoldsText(const LanguageTexts& texts)
 {
@@ -51,16 +40,15 @@ bool GroupWritesReference(const GroupObject& c, bool style)
     return false;
 }
 
-bool GroupWritesTable(const GroupObject& c, const GroupObject* standard, bool style)
+bool GroupWritesTable(const GroupObject& c, const WrittenRanges& writes)
 {
-    return style || GroupWrites(c, standard, style, 52, 59) || GroupWrites(c, standard, style, 183, 209) ||
-           GroupWritesReference(c, style);
+    return writes(52, 59) || writes(183, 209) || GroupWritesReference(c, writes.IsStyle());
 }
 
-bool GroupWritesChart(const GroupObject& c, const GroupObject* standard, bool style)
+bool GroupWritesChart(const GroupObject& c, const GroupObject* standard, const WrittenRanges& writes)
 {
-    return style || GroupWrites(c, standard, style, 61, 141) || GroupWrites(c, standard, style, 210, 225) ||
-           GroupWrites(c, standard, style, 147, 178) || c.palette.mode == 1 || c.HasOwnMapOptions(standard);
+    return writes(61, 141) || writes(210, 225) || writes(147, 178) || c.palette.mode == 1 ||
+           c.HasOwnMapOptions(standard);
 }
 
 String GroupDisplayNumbers(const GroupObject& c)
@@ -145,29 +133,12 @@ void ReadGroupChartNN(GroupObject& c, const String& text)
                                        c.chartNNDeviationsOnly});
 }
 
-// Font groups in the order the files name them: Police2/font2 to Police6/font6.
-struct GroupFontName
-{
-    const char* keyed;
-    const char* xml;
-    int group;
-    int first;
-    int last;
-};
-constexpr GroupFontName GroupFontNames[] = {
-    {"Police2", "font2", ResultsObject::DescriptionGroup, 18, 23},
-    {"Police3", "font3", ResultsObject::TableGroup, 24, 29},
-    {"Police4", "font4", ResultsObject::ValuesGroup, 36, 41},
-    {"Police5", "font5", ResultsObject::TotalsGroup, 42, 46},
-    {"Police6", "font6", ResultsObject::ChartGroup, 30, 35},
-};
-
 } // namespace
 
 void GroupObject::WriteProperties(PropertyOutputStream& stream, const String& section, bool style, bool)
 {
-    const GroupObject* standard = style ? nullptr : GroupDefaultCard(*this);
-    auto writes = [&](int first, int last) { return GroupWrites(*this, standard, style, first, last); };
+    const GroupObject* standard = style ? nullptr : DefaultCardOf(*this, KindGroupCard);
+    const WrittenRanges writes(*this, standard, style);
     stream.BeginSection(section);
     if (!style)
     {
@@ -186,42 +157,18 @@ void GroupObject::WriteProperties(PropertyOutputStream& stream, const String& se
         WriteSelectionProperty(stream);
     }
     WriteBorderProperty(stream, style);
-    if (writes(5, 10))
-        stream.WriteFont("Police1", font, &alignment, colour, &background);
-    for (const GroupFontName& f : GroupFontNames)
-        if (writes(f.first, f.last))
-        {
-            const ResultsFontGroup& g = groups[f.group];
-            stream.WriteFont(f.keyed, g.font, f.group == TotalsGroup ? nullptr : &g.alignment, g.colour,
-                             &g.background);
-        }
+    WriteFontsKeyed(stream, writes);
     if (writes(142, 146) || writes(179, 180))
         stream.WriteString("Affichage", GroupDisplayNumbers(*this));
     if (writes(60, 60))
         stream.WriteInt("Alignement", chartPosition);
     if (writes(181, 182))
         stream.WriteString("Valeurs", PropertyValues::WriteNumbers({showTest, showComment}));
-    if (writes(47, 49))
-        stream.WriteString(Literal("Décimales"), PropertyValues::WriteNumbers({decimals, percentDecimals, grouping}));
-    if (writes(50, 50))
-        stream.WriteString("Nombres", numberPattern);
-    formats.WriteKeyed(stream);
-    if (GroupWritesTable(*this, standard, style))
+    WriteNumberSettingsKeyed(stream, writes);
+    if (GroupWritesTable(*this, writes))
     {
         stream.BeginSection("Tableau");
-        if ((style && !tableStyle.IsEmpty()) || (!style && writes(52, 57)))
-        {
-            stream.BeginSection("Style");
-            stream.WriteString("ID", tableStyle);
-            stream.WriteString("Couleurs", PropertyValues::WriteNumbers({tableColours[0], tableColours[1],
-                                                                          tableColours[2], tableColours[3],
-                                                                          tableColours[4]}));
-            stream.EndSection();
-        }
-        if (writes(58, 58))
-            stream.WriteString("LargeurColonnes", columnWidths);
-        if (writes(59, 59))
-            stream.WriteInt("Tronquer", truncation);
+        WriteTableSettingsKeyed(stream, writes, false);
         if (writes(183, 183))
             stream.WriteInt("Options", totals);
         if (writes(184, 189))
@@ -234,7 +181,7 @@ void GroupObject::WriteProperties(PropertyOutputStream& stream, const String& se
             referenceProfile.WriteProperties(stream, "Profil", nullptr, true);
         stream.EndSection();
     }
-    if (GroupWritesChart(*this, standard, style))
+    if (GroupWritesChart(*this, standard, writes))
     {
         stream.BeginSection("Graphique");
         if (writes(210, 210))
@@ -242,29 +189,7 @@ void GroupObject::WriteProperties(PropertyOutputStream& stream, const String& se
             stream.WriteString(Literal("Modèle"), chartModel);
             stream.WriteInt("Type", ChartKind(chartModel));
         }
-        if (writes(61, 65))
-            stream.WriteString("Options", PropertyValues::WriteNumbers({relief, gradings, grid, filled, lineWidth}));
-        if (writes(66, 72))
-            stream.WriteString("Taille", PropertyValues::WriteNumbers({fixedWidthOn, fixedWidth, fixedHeightOn,
-                                                                        fixedHeight, limitsOn, limitMax, limitMin}));
-        if (writes(73, 75))
-            stream.WriteString("Cible", PropertyValues::WriteNumbers({targetOn, targetValue, targetColour}));
-        if (writes(76, 78))
-        {
-            stream.WriteInt(Literal("SériesDouble"), GetDualMode());
-            if (dualSplit != 0)
-                stream.WriteInt(Literal("SériesDoubleMédiane"), dualSplit);
-        }
-        if (writes(79, 79))
-            stream.WriteInt("RelierNaN", joinNaN);
-        if (writes(80, 80))
-        {
-            stream.BeginSection("XGraph");
-            stream.WriteString("Options", libraryOptions);
-            stream.EndSection();
-        }
-        if (writes(81, 141) || palette.mode == 1)
-            WritePaletteKeyed(stream, palette);
+        WriteCommonChartKeyed(stream, writes, true);
         if (writes(211, 215))
             stream.WriteString("FF", GroupChartFFNumbers(*this));
         if (writes(216, 219))
@@ -281,8 +206,8 @@ void GroupObject::WriteProperties(PropertyOutputStream& stream, const String& se
 
 void GroupObject::WriteXML(XMLPropertyWriter& writer, bool style, bool)
 {
-    const GroupObject* standard = style ? nullptr : GroupDefaultCard(*this);
-    auto writes = [&](int first, int last) { return GroupWrites(*this, standard, style, first, last); };
+    const GroupObject* standard = style ? nullptr : DefaultCardOf(*this, KindGroupCard);
+    const WrittenRanges writes(*this, standard, style);
     BeginXMLBlock(writer, "group", style);
     if (!style)
     {
@@ -300,14 +225,7 @@ void GroupObject::WriteXML(XMLPropertyWriter& writer, bool style, bool)
         WriteSelectionXML(writer);
     }
     WriteBorderXML(writer, style);
-    if (writes(5, 10))
-        writer.WriteFont("font1", font, &alignment, colour, &background);
-    for (const GroupFontName& f : GroupFontNames)
-        if (writes(f.first, f.last))
-        {
-            const ResultsFontGroup& g = groups[f.group];
-            writer.WriteFont(f.xml, g.font, f.group == TotalsGroup ? nullptr : &g.alignment, g.colour, &g.background);
-        }
+    WriteFontsXML(writer, writes);
     if (writes(142, 146) || writes(179, 180))
     {
         writer.SetAttributeInt("name", parts[TitlePart]);
@@ -323,25 +241,11 @@ void GroupObject::WriteXML(XMLPropertyWriter& writer, bool style, bool)
         writer.WriteInt("graphpos", chartPosition);
     if (writes(181, 182))
         writer.WriteText("values", PropertyValues::WriteNumbers({showTest, showComment}));
-    if (writes(47, 49))
-        writer.WriteText("decimals", PropertyValues::WriteNumbers({decimals, percentDecimals, grouping}));
-    if (writes(50, 50))
-        writer.WriteText("numbers", numberPattern);
-    formats.WriteXML(writer);
-    if (GroupWritesTable(*this, standard, style))
+    WriteNumberSettingsXML(writer, writes);
+    if (GroupWritesTable(*this, writes))
     {
         writer.BeginElement("table");
-        if ((style && !tableStyle.IsEmpty()) || (!style && writes(52, 57)))
-        {
-            writer.SetAttributeString("id", tableStyle);
-            for (int k = 0; k < 5; ++k)
-                writer.SetAttributeInt("color" + Variant(k + 1).ToString(), tableColours[k]);
-            writer.WriteEmptyElement("style");
-        }
-        if (writes(58, 58))
-            writer.WriteText("columnswidth", columnWidths);
-        if (writes(59, 59))
-            writer.WriteInt("truncate", truncation);
+        WriteTableSettingsXML(writer, writes, false);
         if (writes(183, 183))
             writer.WriteInt("options", totals);
         if (writes(184, 189))
@@ -354,63 +258,13 @@ void GroupObject::WriteXML(XMLPropertyWriter& writer, bool style, bool)
             referenceProfile.WriteXML(writer, "profile", nullptr, true);
         writer.EndElement();
     }
-    if (GroupWritesChart(*this, standard, style))
+    if (GroupWritesChart(*this, standard, writes))
     {
         writer.SetAttributeString("model", chartModel);
         writer.BeginElement("graph");
         if (writes(210, 210))
             writer.WriteInt("type", ChartKind(chartModel));
-        if (writes(61, 65))
-        {
-            writer.SetAttributeInt("style", relief);
-            writer.SetAttributeInt("gradings", gradings);
-            writer.SetAttributeInt("grid", grid);
-            writer.SetAttributeInt("filled", filled);
-            writer.SetAttributeInt("lineWidth", lineWidth);
-            writer.WriteEmptyElement("options");
-        }
-        if (writes(66, 67))
-        {
-            writer.SetAttributeInt("fix", fixedWidthOn);
-            writer.SetAttributeInt("w", fixedWidth);
-            writer.WriteEmptyElement("width");
-        }
-        if (writes(68, 69))
-        {
-            writer.SetAttributeInt("fix", fixedHeightOn);
-            writer.SetAttributeInt("h", fixedHeight);
-            writer.WriteEmptyElement("height");
-        }
-        if (writes(70, 72))
-        {
-            writer.SetAttributeInt("fix", limitsOn);
-            writer.SetAttributeDouble("min", limitMin);
-            writer.SetAttributeDouble("max", limitMax);
-            writer.WriteEmptyElement("limits");
-        }
-        if (writes(73, 75))
-        {
-            writer.SetAttributeInt("enable", targetOn);
-            writer.SetAttributeDouble("value", targetValue);
-            writer.SetAttributeInt("color", targetColour);
-            writer.WriteEmptyElement("target");
-        }
-        if (writes(76, 78))
-        {
-            writer.SetAttributeInt("mode", GetDualMode());
-            if (dualSplit != 0)
-                writer.SetAttributeInt("median", dualSplit);
-            writer.WriteEmptyElement("dual");
-        }
-        if (writes(79, 79))
-        {
-            writer.SetAttributeInt("joinNaN", joinNaN);
-            writer.WriteEmptyElement("curve");
-        }
-        if (writes(80, 80))
-            writer.WriteCDataElement("xgraph", libraryOptions);
-        if (writes(81, 141) || palette.mode == 1)
-            WritePaletteXML(writer, palette);
+        WriteCommonChartXML(writer, writes, true);
         if (writes(211, 215))
             writer.WriteText("ff", GroupChartFFNumbers(*this));
         if (writes(216, 219))
@@ -475,24 +329,10 @@ void ReadGroupTableKeyed(GroupObject& c, PropertyInputStream& stream)
     while (!stream.NextLine())
     {
         const String& item = stream.GetValue();
-        if (stream.IsSection("Style"))
-            while (!stream.NextLine())
-            {
-                if (stream.IsKey("ID"))
-                    c.tableStyle = stream.GetValue();
-                else if (stream.IsKey("Couleurs"))
-                    PropertyValues::ReadNumbers(stream.GetValue(), {c.tableColours[0], c.tableColours[1],
-                                                                    c.tableColours[2], c.tableColours[3],
-                                                                    c.tableColours[4]});
-                else if (!stream.HasValue())
-                    stream.SkipSection();
-            }
+        if (c.ReadTableSettingsKeyed(stream))
+            ;
         else if (lists && c.referenceProfile.ReadProperties(stream, "Profil", nullptr, true))
             ;
-        else if (stream.IsKey("LargeurColonnes"))
-            c.columnWidths = item;
-        else if (stream.IsKey("Tronquer"))
-            c.truncation = Variant(item).ToInt();
         else if (stream.IsKey("Options"))
             ReadGroupTableOptions(c, stream);
         else if (lists && stream.IsKey("FF"))
@@ -578,32 +418,8 @@ bool ReadGroupChartLine(GroupObject& c, PropertyInputStream& stream, GroupChartR
         PropertyValues::ReadNumbers(item, {c.relief, c.gradings, c.grid, c.filled, c.lineWidth});
     else if (stream.IsKey("Options"))
         PropertyValues::ReadNumbers(item, {c.relief, c.filled});
-    else if (stream.IsKey("Taille"))
-        PropertyValues::ReadNumbers(item, {c.fixedWidthOn, c.fixedWidth, c.fixedHeightOn, c.fixedHeight,
-                                           c.limitsOn, c.limitMax, c.limitMin});
-    else if (stream.IsKey("Cible"))
-        PropertyValues::ReadNumbers(item, {c.targetOn, c.targetValue, c.targetColour});
-    else if (stream.IsKey(Literal("SériesDouble")))
-    {
-        const int mode = Variant(item).ToInt();
-        c.dualDifference = mode & 1;
-        c.dualTwoParts = (mode & 2) ? 1 : 0;
-    }
-    else if (stream.IsKey(Literal("SériesDoubleMédiane")))
-        c.dualSplit = Variant(item).ToInt();
-    else if (stream.IsKey("RelierNaN"))
-        c.joinNaN = Variant(item).ToInt();
-    else if (stream.IsSection("XGraph"))
-        while (!stream.NextLine())
-        {
-            if (stream.IsKey("Options"))
-                c.libraryOptions = stream.GetValue();
-            else if (stream.IsKey(Literal("Modèle")) && !stream.IsVersionAtLeast(5, 0, 0, 95))
-                r.xgraphModel = stream.GetValue();
-            else if (!stream.HasValue())
-                stream.SkipSection();
-        }
-    else if (ReadPaletteKeyed(stream, c.palette))
+    else if (c.ReadChartFrameKeyed(stream) || c.ReadChartLibraryKeyed(stream, &r.xgraphModel) ||
+             ReadPaletteKeyed(stream, c.palette))
         ;
     else if (stream.IsKey("FF"))
         ReadGroupChartFF(c, item);
@@ -653,7 +469,7 @@ bool ReadGroupChartBefore1418(GroupObject& c, PropertyInputStream& stream, Group
 
 void ReadGroupChartKeyed(GroupObject& c, PropertyInputStream& stream, GroupChartReading& r)
 {
-    const GroupObject* standard = GroupDefaultCard(c);
+    const GroupObject* standard = DefaultCardOf(c, KindGroupCard);
     const int styleKind = GroupObject::ChartKind(standard ? standard->chartModel : c.chartModel);
     for (int& type : r.sectionTypes)
         type = styleKind;
@@ -762,26 +578,12 @@ void GroupObject::ReadProperties(PropertyInputStream& stream)
     GroupChartReading chart;
     const bool variableLines = stream.IsVersionAtLeast(1, 3, 5, 1);
     auto readFont = [&]() {
-        FontDescription description = font;
-        if (stream.GetFont("Police1", description, &alignment, colour, &background))
-        {
-            font.Copy(description);
-            return true;
-        }
-        for (const GroupFontName& f : GroupFontNames)
-        {
-            ResultsFontGroup& g = groups[f.group];
-            description = g.font;
-            if (stream.GetFont(f.keyed, description, f.group == TotalsGroup ? nullptr : &g.alignment, g.colour,
-                               &g.background))
-            {
-                g.font.Copy(description);
-                if (f.group == TableGroup)
-                    CopyGroupTableFont(*this, stream.GetVersionNumbers(), true);
-                return true;
-            }
-        }
-        return false;
+        bool table = false;
+        if (!ReadFontKeyed(stream, table))
+            return false;
+        if (table)
+            CopyGroupTableFont(*this, stream.GetVersionNumbers(), true);
+        return true;
     };
     while (!stream.NextLine())
     {
@@ -820,11 +622,7 @@ void GroupObject::ReadProperties(PropertyInputStream& stream)
             chartPosition = Variant(value).ToInt();
         else if (stream.IsKey("Valeurs"))
             PropertyValues::ReadNumbers(value, {showTest, showComment});
-        else if (stream.IsKey(Literal("Décimales")))
-            PropertyValues::ReadNumbers(value, {decimals, percentDecimals, grouping});
-        else if (stream.IsKey("Nombres"))
-            numberPattern = value;
-        else if (formats.ReadKeyed(stream))
+        else if (ReadNumberSettingsKeyed(stream))
             ;
         else if (stream.IsSection("Tableau"))
             ReadGroupTableKeyed(*this, stream);
@@ -851,15 +649,7 @@ void ReadGroupTableXML(GroupObject& c, XMLPropertyReader& reader)
     while (!reader.PopClosedElement() && reader.ReadNode() && !reader.PopClosedElement())
     {
         String item;
-        if (reader.GetStartName().Compare("style", false) == 0)
-        {
-            reader.GetAttributeString("id", c.tableStyle);
-            for (int k = 0; k < 5; ++k)
-                reader.GetAttributeInt("color" + Variant(k + 1).ToString(), c.tableColours[k]);
-        }
-        else if (reader.GetText("columnswidth", item))
-            c.columnWidths = item;
-        else if (reader.GetInt("truncate", c.truncation) || reader.GetInt("options", c.totals))
+        if (c.ReadTableSettingsXML(reader) || reader.GetInt("options", c.totals))
             ;
         else if (reader.GetText("ff", item))
             ReadGroupFF(c, item);
@@ -880,18 +670,9 @@ void ReadGroupGraphXML(GroupObject& c, XMLPropertyReader& reader, GroupChartRead
         return;
     while (!reader.PopClosedElement() && reader.ReadNode() && !reader.PopClosedElement())
     {
-        const String& name = reader.GetStartName();
         String text;
-        if (c.ReadChartFrameXML(reader, name))
-            ;
-        else if (name.Compare("xgraph", false) == 0)
-        {
-            if (!reader.IsVersionAtLeast(5, 0, 0, 95))
-                reader.GetAttributeString("model", r.xgraphModel);
-            (void)reader.ReadElementCData("xgraph", c.libraryOptions);
-        }
-        else if (ReadPaletteXML(reader, c.palette) || reader.GetInt("type", r.type) ||
-                 reader.GetInt("transpose", c.chartTranspose))
+        if (c.ReadCommonChartXML(reader, reader.GetStartName(), &r.xgraphModel) || reader.GetInt("type", r.type) ||
+            reader.GetInt("transpose", c.chartTranspose))
             ;
         else if (reader.GetText("ff", text))
             ReadGroupChartFF(c, text);
@@ -924,8 +705,7 @@ Object* GroupObject::ReadXML(XMLPropertyReader& reader, bool probe)
     {
         const String& name = reader.GetStartName();
         String text;
-        FontDescription description = font;
-        bool taken = true;
+        bool table = false;
         if (name.Compare("content", false) == 0)
         {
             reader.GetAttributeInt("name", parts[TitlePart]);
@@ -936,8 +716,11 @@ Object* GroupObject::ReadXML(XMLPropertyReader& reader, bool probe)
             reader.GetAttributeInt("table", parts[TablePart]);
             reader.GetAttributeInt("graph", parts[ChartPart]);
         }
-        else if (reader.GetFont("font1", description, &alignment, colour, &background))
-            font.Copy(description);
+        else if (ReadFontXML(reader, table))
+        {
+            if (table)
+                CopyGroupTableFont(*this, reader.GetVersionNumbers(), false);
+        }
         else if (name.Compare("graph", false) == 0)
             ReadGroupGraphXML(*this, reader, chart);
         else if (name.Compare("table", false) == 0)
@@ -951,32 +734,12 @@ Object* GroupObject::ReadXML(XMLPropertyReader& reader, bool probe)
             ;
         else if (reader.GetText("values", text))
             PropertyValues::ReadNumbers(text, {showTest, showComment});
-        else if (reader.GetText("decimals", text))
-            PropertyValues::ReadNumbers(text, {decimals, percentDecimals, grouping});
-        else if (reader.GetText("numbers", text))
-            numberPattern = text;
         else if (reader.GetInt("graphpos", chartPosition))
             ;
-        else if (formats.ReadXML(reader) || ReadLanguageTextsXML(reader, "name", names) ||
+        else if (ReadNumberSettingsXML(reader) || ReadLanguageTextsXML(reader, "name", names) ||
                  ReadLanguageTextsXML(reader, "text", texts) || profile.ReadXML(reader, "profile", &profileMode, true))
             ;
         else
-            taken = false;
-        for (const GroupFontName& f : GroupFontNames)
-        {
-            if (taken)
-                break;
-            ResultsFontGroup& g = groups[f.group];
-            FontDescription look = g.font;
-            if (reader.GetFont(f.xml, look, f.group == TotalsGroup ? nullptr : &g.alignment, g.colour, &g.background))
-            {
-                g.font.Copy(look);
-                if (f.group == TableGroup)
-                    CopyGroupTableFont(*this, reader.GetVersionNumbers(), false);
-                taken = true;
-            }
-        }
-        if (!taken)
             (void)ReadCommonXML(reader);
         reader.SkipElement();
     }

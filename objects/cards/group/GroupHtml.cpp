@@ -6,6 +6,7 @@
 #include "objects/charts/Graphic2.h"
 #include "objects/labels/Label.h"
 #include "objects/labels/Legend.h"
+#include "objects/results/CardHtmlRows.h"
 #include "objects/results/Cells.h"
 
 #include "stats/MeansByCategory.h"
@@ -19,16 +20,6 @@
 
 namespace
 {
-
-void WriteGroupPartHTML(HTMLOutputStream& html, Label& part, int background, const String& span,
-                        const Translation* translation)
-{
-    html.WriteTagWithAttributes("tr", "valign=\"top\" " + part.GetStyleAttribute(false), true);
-    html.WriteTagWithAttributes("td", Cells::GetHTMLBgColorAttribute(background) + span, false);
-    part.WriteHTML(html, translation);
-    html.WriteTag("/td", true);
-    html.WriteTag("/tr", true);
-}
 
 const char* const GroupLevelTexts[5] = {
     "La relation ne peut pas être évaluée.", "La relation n'est pas significative.",
@@ -104,26 +95,19 @@ void GroupObject::WriteHTML(HTMLOutputStream& html, DC*, const String&, int reco
     const String span = chartPosition == 0 && table && hasGraphics ? String(" colspan=\"2\"") : String();
     html.WriteTagWithAttributes("table", GetHTMLTableAttributes(fillCell), true);
     if (nameLabel)
-        WriteGroupPartHTML(html, *nameLabel, headerColour, span, translation);
+        WriteCardPartRowHTML(html, *nameLabel, headerColour, span, translation);
     if (variablesLabel)
-        WriteGroupPartHTML(html, *variablesLabel, headerColour, span, translation);
+        WriteCardPartRowHTML(html, *variablesLabel, headerColour, span, translation);
     if (descriptionLabel)
-        WriteGroupPartHTML(html, *descriptionLabel, groups[DescriptionGroup].background, span, translation);
+        WriteCardPartRowHTML(html, *descriptionLabel, groups[DescriptionGroup].background, span, translation);
     if (label)
     {
         String expanded;
         (void)ExpandText(expanded, sourceText.IsEmpty() ? GetText() : sourceText, label, record, page, nullptr);
-        WriteGroupPartHTML(html, *label, background, span, translation);
+        WriteCardPartRowHTML(html, *label, background, span, translation);
     }
     if (table)
-    {
-        html.WriteTagWithAttributes("tr", "valign=\"top\"", true);
-        html.WriteTagWithAttributes("td", Cells::GetHTMLBgColorAttribute(groups[TableGroup].background), false);
-        table->WriteHTML(html, translation);
-        html.WriteTag("/td", true);
-        if (span.IsEmpty())
-            html.WriteTag("/tr", true);
-    }
+        WriteCardTableCellHTML(html, *table, groups[TableGroup].background, span, translation);
     const int chartBackground = groups[ChartGroup].background;
     if (hasGraphics)
     {
@@ -183,9 +167,9 @@ void GroupObject::WriteHTML(HTMLOutputStream& html, DC*, const String&, int reco
         html.WriteTag("/tr", true);
     }
     if (mapMessage)
-        WriteGroupPartHTML(html, *mapMessage, chartBackground, span, translation);
+        WriteCardPartRowHTML(html, *mapMessage, chartBackground, span, translation);
     if (commentLabel)
-        WriteGroupPartHTML(html, *commentLabel, groups[ValuesGroup].background, span, translation);
+        WriteCardPartRowHTML(html, *commentLabel, groups[ValuesGroup].background, span, translation);
     html.WriteTag("/table", true);
 }
 

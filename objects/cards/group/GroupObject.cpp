@@ -1,4 +1,5 @@
 #include "objects/cards/group/GroupObject.h"
+#include "objects/cards/CardNames.h"
 
 #include "objects/ObjectFactory.h"
 #include "objects/ObjectServices.h"
@@ -390,18 +391,11 @@ void GroupObject::SetTitle(const String& given)
     if (name.IsEmpty())
     {
         const int count = sheet ? sheet->CountObjects(KindGroupCard) : 1;
-        name = String("Groupe n\xB0") + IntegerText(count);
-        std::vector<Object*> cards;
-        for (int page = 0; sheet && page < sheet->GetPageCount(); ++page)
-            sheet->CollectPageObjects(KindGroupCard, page, cards);
-        auto taken = [&](const String& candidate) {
-            for (Object* other : cards)
-                if (auto* card = dynamic_cast<GroupObject*>(other); card && card != this && card->GetName() == candidate)
-                    return true;
-            return false;
-        };
-        while (taken(name))
-            name = NextNumberedName(name);
+        const String first = String("Groupe n\xB0") + IntegerText(count);
+        name = FreeCardName(*this, KindGroupCard, first, [](const Object& other, const String& candidate) {
+            auto* card = dynamic_cast<const GroupObject*>(&other);
+            return card && card->GetName() == candidate;
+        });
         String captions;
         for (std::size_t i = 0; i < variables.size(); ++i)
             if (const Question* q = GetQuestion(static_cast<int>(i)))

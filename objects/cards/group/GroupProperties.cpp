@@ -1,10 +1,9 @@
 // The numbered properties of a group card: its settings (179 to 228) and the
 // members of its variables' rules (229 to 265).
 #include "objects/cards/group/GroupObject.h"
+#include "objects/cards/CardRulesProperties.h"
 
-#include "objects/results/ResultsSetup.h"
 
-#include "core/Service.h"
 #include "stats/StatisticFF.h"
 
 namespace
@@ -65,132 +64,19 @@ int* GroupIntField(GroupObject& card, int number)
     }
 }
 
-// The integer members of the rules, properties 229 to 262.
-int* GroupRulesIntField(StatisticRules& r, int number)
-{
-    switch (number)
-    {
-    case 229: return &r.ignoreMissing;
-    case 230: return &r.ignoreNotConcerned;
-    case 231: return &r.answerRank;
-    case 232: return &r.scalesAsNumbers;
-    case 233: return &r.scaleClasses;
-    case 234: return &r.numbersInClasses;
-    case 235: return &r.classMode;
-    case 236: return &r.classCount;
-    case 237: return &r.sdClassCount;
-    case 239: return &r.quantileCount;
-    case 241: return &r.textMode;
-    case 242: return &r.ignoreStopWords;
-    case 243: return &r.textDictionaryMode;
-    case 247: return &r.codeCharacters;
-    case 248: return &r.useCodeDictionary;
-    case 250: return &r.codeDictionaryColumn;
-    case 251: return &r.groupDates;
-    case 252: return &r.datePeriod;
-    case 258: return &r.minCount;
-    case 259: return &r.maxCount;
-    case 262: return &r.maxRows;
-    case 265: return &r.sortMode;
-    default: return nullptr;
-    }
-}
-
-String* GroupRulesTextField(StatisticRules& r, int number)
-{
-    switch (number)
-    {
-    case 240: return &r.classLimits;
-    case 244: return &r.textDictionary;
-    case 245: return &r.wordSeparators;
-    case 246: return &r.answerSeparators;
-    case 249: return &r.codeDictionary;
-    case 253: return &r.dateLimits;
-    case 263: return &r.otherLabel;
-    case 264: return &r.items;
-    default: return nullptr;
-    }
-}
-
-// A rules member of one variable as a value.
-Variant GroupRulesValue(StatisticRules& r, int number)
-{
-    if (const int* field = GroupRulesIntField(r, number))
-        return Variant(*field);
-    if (const String* text = GroupRulesTextField(r, number))
-        return Variant(*text);
-    const ResultsSetup& setup = Service<ResultsSetup>::Get();
-    switch (number)
-    {
-    case 238: return Variant(r.sdClassWidth / 100.0);
-    case 254:
-    case 255:
-    case 256:
-    case 257: return Variant((r.simplifyFlags & (1 << (number - 254))) ? 1 : 0);
-    case 260: return Variant(setup.FormatPercent(r.minPercentage, -1));
-    case 261: return Variant(setup.FormatPercent(r.maxPercentage, -1));
-    default: return Variant();
-    }
-}
-
-void SetGroupRulesValue(StatisticRules& r, int number, const Variant& value)
-{
-    if (int* field = GroupRulesIntField(r, number))
-    {
-        *field = value.ToInt();
-        return;
-    }
-    if (String* text = GroupRulesTextField(r, number))
-    {
-        *text = value.ToString();
-        return;
-    }
-    const ResultsSetup& setup = Service<ResultsSetup>::Get();
-    switch (number)
-    {
-    case 238: r.sdClassWidth = static_cast<int>(value.ToDouble() * 100 + (value.ToDouble() < 0 ? -0.5 : 0.5)); break;
-    case 254:
-    case 255:
-    case 256:
-    case 257:
-    {
-        const int bit = 1 << (number - 254);
-        r.simplifyFlags = value.ToInt() ? (r.simplifyFlags | bit) : (r.simplifyFlags & ~bit);
-        break;
-    }
-    case 260: r.minPercentage = setup.ParsePercent(value.ToString()); break;
-    case 261: r.maxPercentage = setup.ParsePercent(value.ToString()); break;
-    default: break;
-    }
-}
+// The rules of every variable are properties 229 to 265.
+constexpr int groupFirstRule = 229;
 
 } // namespace
 
 int GroupObject::FirstPartBackground() const
 {
-    if (parts[TitlePart] || showVariables)
-        return groups[DescriptionGroup].background;
-    if (parts[TextPart])
-        return background;
-    if (parts[TablePart])
-        return groups[TableGroup].background;
-    if (parts[ChartPart])
-        return groups[ChartGroup].background;
-    return groups[ValuesGroup].background;
+    return FirstShownBackground(parts[TitlePart] || showVariables);
 }
 
 void GroupObject::SetFirstPartBackground(int colour)
 {
-    if (parts[TitlePart] || showVariables)
-        groups[DescriptionGroup].background = colour;
-    else if (parts[TextPart])
-        background = colour;
-    else if (parts[TablePart])
-        groups[TableGroup].background = colour;
-    else if (parts[ChartPart])
-        groups[ChartGroup].background = colour;
-    else
-        groups[ValuesGroup].background = colour;
+    FirstShownBackground(parts[TitlePart] || showVariables) = colour;
 }
 
 Variant GroupObject::GetProperty(int number) const
@@ -198,13 +84,14 @@ Variant GroupObject::GetProperty(int number) const
     auto& self = const_cast<GroupObject&>(*this);
     if (const int* field = GroupIntField(self, number))
         return Variant(*field);
-    if (number >= 229 && number <= 265)
+    const int offset = number - groupFirstRule;
+    if (offset >= 0 && offset < CardRulesPropertyCount)
     {
         if (self.rules.empty())
             return Variant();
-        const Variant first = GroupRulesValue(self.rules.front(), number);
+        const Variant first = GetCardRulesProperty(self.rules.front(), offset);
         for (StatisticRules& r : self.rules)
-            if (!GroupRulesValue(r, number).Equals(first))
+            if (!GetCardRulesProperty(r, offset).Equals(first))
                 return Variant();
         return first;
     }
@@ -235,9 +122,9 @@ void GroupObject::SetProperty(int number, const Variant& value)
         return;
     if (int* field = GroupIntField(*this, number))
         *field = value.ToInt();
-    else if (number >= 229 && number <= 265)
+    else if (number >= groupFirstRule && number < groupFirstRule + CardRulesPropertyCount)
         for (StatisticRules& r : rules)
-            SetGroupRulesValue(r, number, value);
+            SetCardRulesProperty(r, number - groupFirstRule, value, true);
     else if (number == 210)
         chartModel = value.ToString();
     else if (number == 228)

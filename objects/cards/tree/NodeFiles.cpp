@@ -8,6 +8,7 @@
 #include "objects/cards/variable/VariableSectionFiles.h"
 
 #include "objects/ObjectServices.h"
+#include "objects/results/WrittenRanges.h"
 
 #include "core/persist/PropertyInputStream.h"
 #include "core/persist/PropertyOutputStream.h"
@@ -19,35 +20,6 @@
 
 namespace
 {
-
-struct NodeFontGroup
-{
-    const char* keyed;
-    const char* xml;
-    int group; // -1: the text font
-    int first;
-    int last;
-};
-
-const NodeFontGroup nodeFontGroups[] = {
-    {"Police1", "font1", -1, 5, 10},
-    {"Police2", "font2", ResultsObject::DescriptionGroup, 18, 23},
-    {"Police3", "font3", ResultsObject::TableGroup, 24, 29},
-    {"Police4", "font4", ResultsObject::ValuesGroup, 36, 41},
-    {"Police5", "font5", ResultsObject::TotalsGroup, 42, 46},
-    {"Police6", "font6", ResultsObject::ChartGroup, 30, 35},
-};
-
-const NodeObject* NodeDefaultNode(const NodeObject& node)
-{
-    const Object* standard = node.GetSheet() ? node.GetSheet()->GetDefaultObject(KindTreeNode) : nullptr;
-    return standard != &node ? dynamic_cast<const NodeObject*>(standard) : nullptr;
-}
-
-bool NodeDiffers(const NodeObject& node, const NodeObject* standard, int first, int last)
-{
-    return !standard || !node.HasSameProperties(*standard, first, last);
-}
 
 String NodeValuesNumbers(const NodeObject& n)
 {
@@ -75,15 +47,9 @@ void ReadNodeValues(NodeObject& n, const String& text, bool older)
                                            n.showParentPercent, n.describeItem});
 }
 
-bool NodeTableWanted(const NodeObject& n, const NodeObject* standard, bool style)
+bool NodeChartWanted(const NodeObject& n, const WrittenRanges& writes)
 {
-    return style || NodeDiffers(n, standard, 52, 59) || NodeDiffers(n, standard, 227, 238) || n.referenceMode == 3 ||
-           (n.referenceMode > 3 && !n.reference.IsEmpty());
-}
-
-bool NodeChartWanted(const NodeObject& n, const NodeObject* standard, bool style)
-{
-    return style || NodeDiffers(n, standard, 61, 141) || NodeDiffers(n, standard, 239, 249) || n.palette.mode == 1;
+    return writes(61, 141) || writes(239, 249) || n.palette.mode == 1;
 }
 
 // The parent as written: named only when the parent is written too.
@@ -116,7 +82,8 @@ void ReadNodeOldItem(NodeObject& n, const String& value)
 
 void NodeObject::WriteProperties(PropertyOutputStream& stream, const String& section, bool style, bool selection)
 {
-    const NodeObject* standard = style ? nullptr : NodeDefaultNode(*this);
+    const NodeObject* standard = style ? nullptr : DefaultCardOf(*this, KindTreeNode);
+    const WrittenRanges writes(*this, standard, style);
     stream.BeginSection(section);
     if (!style)
     {
@@ -134,97 +101,30 @@ void NodeObject::WriteProperties(PropertyOutputStream& stream, const String& sec
         WriteRectangleProperty(stream);
         WriteSelectionProperty(stream);
     }
-    if (style || NodeDiffers(*this, standard, 252, 253))
+    if (writes(252, 253))
         stream.WriteIntAndText("Variable", illustrate, illustratingName);
     WriteBorderProperty(stream, style);
-    for (const NodeFontGroup& f : nodeFontGroups)
-    {
-        if (!style && !NodeDiffers(*this, standard, f.first, f.last))
-            continue;
-        if (f.group < 0)
-            stream.WriteFont(f.keyed, font, &alignment, colour, &background);
-        else
-        {
-            const ResultsFontGroup& g = groups[f.group];
-            stream.WriteFont(f.keyed, g.font, f.group == TotalsGroup ? nullptr : &g.alignment, g.colour,
-                             &g.background);
-        }
-    }
-    if (style || NodeDiffers(*this, standard, 142, 181))
+    WriteFontsKeyed(stream, writes);
+    if (writes(142, 181))
         stream.WriteString("Affichage", CardDisplayNumbers(*this));
-    if (style || NodeDiffers(*this, standard, 60, 60))
+    if (writes(60, 60))
         stream.WriteInt("Alignement", chartPosition);
     WriteStatisticRulesKeyed(stream, nullptr, rules, style, standard ? standard->rules : StatisticRules());
-    if (style || NodeDiffers(*this, standard, 213, 226) || NodeDiffers(*this, standard, 254, 257))
+    if (writes(213, 226) || writes(254, 257))
         stream.WriteString("Valeurs", NodeValuesNumbers(*this));
-    if (style || NodeDiffers(*this, standard, 258, 259))
+    if (writes(258, 259))
         stream.WriteIntAndText("Item", describedIndex, describedName);
-    if (style || NodeDiffers(*this, standard, 47, 49))
-        stream.WriteString(Literal("Décimales"), PropertyValues::WriteNumbers({decimals, percentDecimals, grouping}));
-    if (style || NodeDiffers(*this, standard, 50, 50))
-        stream.WriteString("Nombres", numberPattern);
-    formats.WriteKeyed(stream);
-    if (NodeTableWanted(*this, standard, style))
+    WriteNumberSettingsKeyed(stream, writes);
+    if (WritesTableSection(writes))
     {
         stream.BeginSection("Tableau");
-        if ((style && !tableStyle.IsEmpty()) || (!style && NodeDiffers(*this, standard, 52, 57)))
-        {
-            stream.BeginSection("Style");
-            stream.WriteString("ID", tableStyle);
-            stream.WriteString("Couleurs", PropertyValues::WriteNumbers({tableColours[0], tableColours[1],
-                                                                          tableColours[2], tableColours[3],
-                                                                          tableColours[4]}));
-            stream.EndSection();
-        }
-        if (style || NodeDiffers(*this, standard, 58, 58))
-            stream.WriteString("LargeurColonnes", columnWidths);
-        if (style || NodeDiffers(*this, standard, 59, 59))
-            stream.WriteInt("Tronquer", truncation);
-        if (style || NodeDiffers(*this, standard, 227, 230))
-            stream.WriteString("Options", CardTableOptionsNumbers(*this));
-        if (style || NodeDiffers(*this, standard, 231, 237))
-            stream.WriteString("Affichage", CardTableDisplayNumbers(*this));
-        if (style || NodeDiffers(*this, standard, 238, 238))
-            stream.WriteDouble("Risque", risk);
-        if (!style && referenceMode > 3 && !reference.IsEmpty())
-            stream.WriteString(Literal("Référence"), reference);
-        if (!style && referenceMode == 3)
-            referenceProfile.WriteProperties(stream, "Profil", nullptr, true);
+        WriteTableSectionKeyed(stream, writes, false);
         stream.EndSection();
     }
-    if (NodeChartWanted(*this, standard, style))
+    if (NodeChartWanted(*this, writes))
     {
         stream.BeginSection("Graphique");
-        stream.WriteTwoStrings(Literal("Modèle"), nominalChart, numericChart);
-        if (style || NodeDiffers(*this, standard, 61, 65))
-            stream.WriteString("Options", PropertyValues::WriteNumbers({relief, gradings, grid, filled, lineWidth}));
-        if (style || NodeDiffers(*this, standard, 66, 72))
-            stream.WriteString("Taille", PropertyValues::WriteNumbers({fixedWidthOn, fixedWidth, fixedHeightOn,
-                                                                        fixedHeight, limitsOn, limitMax, limitMin}));
-        if (style || NodeDiffers(*this, standard, 73, 75))
-            stream.WriteString("Cible", PropertyValues::WriteNumbers({targetOn, targetValue, targetColour}));
-        if (style || NodeDiffers(*this, standard, 76, 78))
-        {
-            stream.WriteInt(Literal("SériesDouble"), GetDualMode());
-            if (dualSplit != 0)
-                stream.WriteInt(Literal("SériesDoubleMédiane"), dualSplit);
-        }
-        if (style || NodeDiffers(*this, standard, 79, 79))
-            stream.WriteInt("RelierNaN", joinNaN);
-        if (style || NodeDiffers(*this, standard, 80, 80))
-        {
-            stream.BeginSection("XGraph");
-            stream.WriteString("Options", libraryOptions);
-            stream.EndSection();
-        }
-        if (style || NodeDiffers(*this, standard, 81, 141) || palette.mode == 1)
-            WritePaletteKeyed(stream, palette);
-        if (style || NodeDiffers(*this, standard, 239, 243))
-            stream.WriteString("Nominale", CardNominalNumbers(*this));
-        if (style || NodeDiffers(*this, standard, 244, 248))
-            stream.WriteString(Literal("Numérique"), CardNumericNumbers(*this));
-        if (style || NodeDiffers(*this, standard, 249, 249))
-            stream.WriteString("Medias", medias);
+        WriteChartSectionKeyed(stream, writes);
         stream.EndSection();
     }
     stream.EndSection();
@@ -235,21 +135,8 @@ void NodeObject::ReadProperties(PropertyInputStream& stream)
     LegacyLink link;
     CardChartReading charts;
     auto readFont = [&]() {
-        for (const NodeFontGroup& f : nodeFontGroups)
-        {
-            ResultsFontGroup* g = f.group < 0 ? nullptr : &groups[f.group];
-            FontDescription description = g ? g->font : font;
-            const bool taken =
-                g ? stream.GetFont(f.keyed, description, f.group == TotalsGroup ? nullptr : &g->alignment, g->colour,
-                                   &g->background)
-                  : stream.GetFont(f.keyed, description, &alignment, colour, &background);
-            if (taken)
-            {
-                (g ? g->font : font).Copy(description);
-                return true;
-            }
-        }
-        return false;
+        bool table = false;
+        return ReadFontKeyed(stream, table);
     };
     while (!stream.NextLine())
     {
@@ -269,13 +156,7 @@ void NodeObject::ReadProperties(PropertyInputStream& stream)
         else if (profile.ReadProperties(stream, "Profil", &profileMode, true))
             ;
         else if (stream.IsKey("Affichage"))
-        {
-            if (stream.IsVersionAtLeast(1, 4, 1, 14))
-                PropertyValues::ReadNumbers(value, {parts[0], titleLabel, titleVariable, titleNumber, parts[1],
-                                                    parts[2], parts[3], parts[4]});
-            else
-                PropertyValues::ReadNumbers(value, {titleVariable, parts[1], parts[2], parts[3], parts[4]});
-        }
+            ReadCardDisplay(*this, stream);
         else if (stream.IsKey("Alignement"))
             chartPosition = Variant(value).ToInt();
         else if (stream.IsKey("Valeurs"))
@@ -284,11 +165,7 @@ void NodeObject::ReadProperties(PropertyInputStream& stream)
             PropertyValues::SplitIntAndText(value, describedIndex, describedName);
         else if (!stream.IsVersionAtLeast(1, 3, 0, 5) && stream.IsKey(Literal("Modalité")))
             ReadNodeOldItem(*this, value);
-        else if (stream.IsKey(Literal("Décimales")))
-            PropertyValues::ReadNumbers(value, {decimals, percentDecimals, grouping});
-        else if (stream.IsKey("Nombres"))
-            numberPattern = value;
-        else if (formats.ReadKeyed(stream))
+        else if (ReadNumberSettingsKeyed(stream))
             ;
         else if (ReadStatisticRulesKeyed(stream, nullptr, rules))
             ;
@@ -319,7 +196,8 @@ void NodeObject::ReadProperties(PropertyInputStream& stream)
 
 void NodeObject::WriteXML(XMLPropertyWriter& writer, bool style, bool selection)
 {
-    const NodeObject* standard = style ? nullptr : NodeDefaultNode(*this);
+    const NodeObject* standard = style ? nullptr : DefaultCardOf(*this, KindTreeNode);
+    const WrittenRanges writes(*this, standard, style);
     BeginXMLBlock(writer, "node", style);
     if (!style)
     {
@@ -336,22 +214,11 @@ void NodeObject::WriteXML(XMLPropertyWriter& writer, bool style, bool selection)
         WriteRectangleXML(writer);
         WriteSelectionXML(writer);
     }
-    if (style || NodeDiffers(*this, standard, 252, 253))
+    if (writes(252, 253))
         writer.WriteIntAndText("variable", illustrate, illustratingName);
     WriteBorderXML(writer, style);
-    for (const NodeFontGroup& f : nodeFontGroups)
-    {
-        if (!style && !NodeDiffers(*this, standard, f.first, f.last))
-            continue;
-        if (f.group < 0)
-            writer.WriteFont(f.xml, font, &alignment, colour, &background);
-        else
-        {
-            const ResultsFontGroup& g = groups[f.group];
-            writer.WriteFont(f.xml, g.font, f.group == TotalsGroup ? nullptr : &g.alignment, g.colour, &g.background);
-        }
-    }
-    if (style || NodeDiffers(*this, standard, 142, 181) || NodeDiffers(*this, standard, 60, 60))
+    WriteFontsXML(writer, writes);
+    if (writes(142, 181) || writes(60, 60))
     {
         writer.SetAttributeInt("name", parts[TitlePart]);
         writer.SetAttributeInt("label", titleLabel);
@@ -361,52 +228,28 @@ void NodeObject::WriteXML(XMLPropertyWriter& writer, bool style, bool selection)
         writer.SetAttributeInt("values", parts[ValuesPart]);
         writer.SetAttributeInt("table", parts[TablePart]);
         writer.SetAttributeInt("graph", parts[ChartPart]);
-        if (style || NodeDiffers(*this, standard, 60, 60))
+        if (writes(60, 60))
             writer.SetAttributeInt("graphpos", chartPosition);
         writer.WriteEmptyElement("content");
     }
     WriteStatisticRulesXML(writer, nullptr, rules, style, standard ? standard->rules : StatisticRules());
-    if (style || NodeDiffers(*this, standard, 213, 226) || NodeDiffers(*this, standard, 254, 257))
+    if (writes(213, 226) || writes(254, 257))
         writer.WriteText("values", NodeValuesNumbers(*this));
-    if (style || NodeDiffers(*this, standard, 258, 259))
+    if (writes(258, 259))
         writer.WriteIntAndText("item", describedIndex, describedName);
-    if (style || NodeDiffers(*this, standard, 47, 49))
-        writer.WriteText("decimals", PropertyValues::WriteNumbers({decimals, percentDecimals, grouping}));
-    if (style || NodeDiffers(*this, standard, 50, 50))
-        writer.WriteText("numbers", numberPattern);
-    formats.WriteXML(writer);
-    if (NodeTableWanted(*this, standard, style))
+    WriteNumberSettingsXML(writer, writes);
+    if (WritesTableSection(writes))
     {
         writer.BeginElement("table");
-        if ((style && !tableStyle.IsEmpty()) || (!style && NodeDiffers(*this, standard, 52, 57)))
-        {
-            writer.SetAttributeString("id", tableStyle);
-            for (int k = 0; k < 5; ++k)
-                writer.SetAttributeInt("color" + Variant(k + 1).ToString(), tableColours[k]);
-            writer.WriteEmptyElement("style");
-        }
-        if (style || NodeDiffers(*this, standard, 58, 58))
-            writer.WriteText("columnswidth", columnWidths);
-        if (style || NodeDiffers(*this, standard, 59, 59))
-            writer.WriteInt("truncate", truncation);
-        if (style || NodeDiffers(*this, standard, 227, 230))
-            writer.WriteText("options", CardTableOptionsNumbers(*this));
-        if (style || NodeDiffers(*this, standard, 231, 237))
-            writer.WriteText("display", CardTableDisplayNumbers(*this));
-        if (style || NodeDiffers(*this, standard, 238, 238))
-            writer.WriteText("risk", PropertyValues::WriteNumbers({risk}));
-        if (!style && referenceMode > 3 && !reference.IsEmpty())
-            writer.WriteText("reference", reference);
-        if (!style && referenceMode == 3)
-            referenceProfile.WriteXML(writer, "profile", nullptr, true);
+        WriteTableSectionXML(writer, writes, false);
         writer.EndElement();
     }
-    if (NodeChartWanted(*this, standard, style))
+    if (NodeChartWanted(*this, writes))
     {
         writer.SetAttributeString("f", nominalChart);
         writer.SetAttributeString("n", numericChart);
         writer.BeginElement("graph");
-        WriteChartSettingsXML(writer, style, standard);
+        WriteChartSettingsXML(writer, writes);
         writer.EndElement();
     }
     writer.EndElement();
@@ -424,17 +267,8 @@ void ReadNodeGraphXML(NodeObject& n, XMLPropertyReader& reader)
         return;
     while (!reader.PopClosedElement() && reader.ReadNode() && !reader.PopClosedElement())
     {
-        const String& name = reader.GetStartName();
         String text;
-        if (n.ReadChartFrameXML(reader, name))
-            ;
-        else if (name.Compare("xgraph", false) == 0)
-        {
-            if (!reader.IsVersionAtLeast(5, 0, 0, 95))
-                reader.GetAttributeString("model", r.xgraphModel);
-            (void)reader.ReadElementCData("xgraph", n.libraryOptions);
-        }
-        else if (ReadPaletteXML(reader, n.palette))
+        if (n.ReadCommonChartXML(reader, reader.GetStartName(), &r.xgraphModel))
             ;
         else if (reader.GetText("f", text))
         {
@@ -459,37 +293,6 @@ void ReadNodeGraphXML(NodeObject& n, XMLPropertyReader& reader)
     ApplyCardChartNames(n, r, reader.IsVersionAtLeast(5, 0, 0, 95));
 }
 
-void ReadNodeTableXML(NodeObject& n, XMLPropertyReader& reader)
-{
-    if (!reader.EnterElement("table"))
-        return;
-    while (!reader.PopClosedElement() && reader.ReadNode() && !reader.PopClosedElement())
-    {
-        String item;
-        if (reader.GetStartName().Compare("style", false) == 0)
-        {
-            reader.GetAttributeString("id", n.tableStyle);
-            for (int k = 0; k < 5; ++k)
-                reader.GetAttributeInt("color" + Variant(k + 1).ToString(), n.tableColours[k]);
-        }
-        else if (reader.GetText("columnswidth", item))
-            n.columnWidths = item;
-        else if (reader.GetInt("truncate", n.truncation))
-            ;
-        else if (reader.GetText("options", item))
-            ReadCardTableOptions(n, item);
-        else if (reader.GetText("display", item))
-            ReadCardTableDisplay(n, item);
-        else if (reader.GetText("risk", item))
-            n.risk = Variant(item).ToDouble();
-        else if (reader.GetText("reference", item))
-            n.reference = item;
-        else
-            (void)n.referenceProfile.ReadXML(reader, "profile", nullptr, true);
-        reader.SkipElement();
-    }
-}
-
 } // namespace
 
 Object* NodeObject::ReadXML(XMLPropertyReader& reader, bool probe)
@@ -508,37 +311,22 @@ Object* NodeObject::ReadXML(XMLPropertyReader& reader, bool probe)
     {
         const String& name = reader.GetStartName();
         String text;
-        bool taken = false;
-        for (const NodeFontGroup& f : nodeFontGroups)
-        {
-            if (taken)
-                break;
-            ResultsFontGroup* g = f.group < 0 ? nullptr : &groups[f.group];
-            FontDescription look = g ? g->font : font;
-            taken = g ? reader.GetFont(f.xml, look, f.group == TotalsGroup ? nullptr : &g->alignment, g->colour,
-                                       &g->background)
-                      : reader.GetFont(f.xml, look, &alignment, colour, &background);
-            if (taken)
-                (g ? g->font : font).Copy(look);
-        }
+        bool table = false;
+        const bool taken = ReadFontXML(reader, table);
         if (taken)
             ;
         else if (name.Compare("content", false) == 0)
         {
-            reader.GetAttributeInt("name", parts[TitlePart]);
-            reader.GetAttributeInt("label", titleLabel);
-            reader.GetAttributeInt("variable", titleVariable);
-            reader.GetAttributeInt("number", titleNumber);
-            reader.GetAttributeInt("text", parts[TextPart]);
-            reader.GetAttributeInt("values", parts[ValuesPart]);
-            reader.GetAttributeInt("table", parts[TablePart]);
-            reader.GetAttributeInt("graph", parts[ChartPart]);
+            ReadCardContentXML(*this, reader);
             reader.GetAttributeInt("graphpos", chartPosition);
         }
         else if (name.Compare("graph", false) == 0)
             ReadNodeGraphXML(*this, reader);
         else if (name.Compare("table", false) == 0)
-            ReadNodeTableXML(*this, reader);
+        {
+            if (reader.EnterElement("table"))
+                ReadCardTableElements(*this, reader);
+        }
         else if (reader.GetText("parentID", text))
             parentIdentifier = text;
         else if (reader.GetInt("parent", parentIndex))
@@ -549,11 +337,7 @@ Object* NodeObject::ReadXML(XMLPropertyReader& reader, bool probe)
             PropertyValues::SplitIntAndText(text, describedIndex, describedName);
         else if (reader.GetText("values", text))
             ReadNodeValues(*this, text, false);
-        else if (reader.GetText("decimals", text))
-            PropertyValues::ReadNumbers(text, {decimals, percentDecimals, grouping});
-        else if (reader.GetText("numbers", text))
-            numberPattern = text;
-        else if (formats.ReadXML(reader) || ReadStatisticRulesXML(reader, nullptr, rules) ||
+        else if (ReadNumberSettingsXML(reader) || ReadStatisticRulesXML(reader, nullptr, rules) ||
                  ReadLanguageTextsXML(reader, "text", texts) || profile.ReadXML(reader, "profile", &profileMode, true))
             ;
         else

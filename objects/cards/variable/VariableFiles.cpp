@@ -6,6 +6,7 @@
 #include "objects/cards/group/ResultsFontCopy.h"
 
 #include "objects/ObjectServices.h"
+#include "objects/results/WrittenRanges.h"
 #include "objects/results/SeriesColours.h"
 
 #include "core/ProgramVersion.h"
@@ -19,17 +20,6 @@
 
 namespace
 {
-
-const VariableObject* VariableDefaultCard(const VariableObject& card)
-{
-    const Object* standard = card.GetSheet() ? card.GetSheet()->GetDefaultObject(KindVariableCard) : nullptr;
-    return standard != &card ? dynamic_cast<const VariableObject*>(standard) : nullptr;
-}
-
-bool DiffersFrom(const VariableObject& card, const VariableObject* standard, int first, int last)
-{
-    return !standard || !card.HasSameProperties(*standard, first, last);
-}
 
 String ValuesNumbers(const VariableValues& v)
 {
@@ -52,22 +42,10 @@ void ReadValuesNumbers(VariableValues& v, const String& text, bool older)
                                            v.highPercentile, v.showNotes});
 }
 
-bool TableSectionWanted(const VariableObject& c, const VariableObject* standard, bool style)
+bool ChartSectionWanted(const VariableObject& c, const WrittenRanges& writes)
 {
-    return style || DiffersFrom(c, standard, 52, 59) || DiffersFrom(c, standard, 227, 238) || c.referenceMode == 3 ||
-           (c.referenceMode > 3 && !c.reference.IsEmpty());
-}
-
-bool ChartSectionWanted(const VariableObject& c, const VariableObject* standard, bool style)
-{
-    return style || DiffersFrom(c, standard, 61, 141) || DiffersFrom(c, standard, 239, 249) ||
-           DiffersFrom(c, standard, 147, 178) || c.palette.mode == 1 || c.map.HasTexts() || c.map.fitting == 2;
-}
-
-String SizeNumbers(const VariableObject& c)
-{
-    return PropertyValues::WriteNumbers(
-        {c.fixedWidthOn, c.fixedWidth, c.fixedHeightOn, c.fixedHeight, c.limitsOn, c.limitMax, c.limitMin});
+    return writes(61, 141) || writes(239, 249) || writes(147, 178) || c.palette.mode == 1 || c.map.HasTexts() ||
+           c.map.fitting == 2;
 }
 
 } // namespace
@@ -112,9 +90,43 @@ String CardNumericNumbers(const VariableObject& c)
                                          c.boxQuartiles, c.boxMean, c.deviationFactor});
 }
 
+bool VariableObject::WritesTableSection(const WrittenRanges& writes) const
+{
+    return writes(52, 59) || writes(227, 238) || referenceMode == 3 || (referenceMode > 3 && !reference.IsEmpty());
+}
+
+void VariableObject::WriteTableSectionKeyed(PropertyOutputStream& stream, const WrittenRanges& writes,
+                                            bool emptyStyleToo) const
+{
+    WriteTableSettingsKeyed(stream, writes, emptyStyleToo);
+    if (writes(227, 230))
+        stream.WriteString("Options", CardTableOptionsNumbers(*this));
+    if (writes(231, 237))
+        stream.WriteString("Affichage", CardTableDisplayNumbers(*this));
+    if (writes(238, 238))
+        stream.WriteDouble("Risque", risk);
+    if (!writes.IsStyle() && referenceMode > 3 && !reference.IsEmpty())
+        stream.WriteString(Literal("Référence"), reference);
+    if (!writes.IsStyle() && referenceMode == 3)
+        referenceProfile.WriteProperties(stream, "Profil", nullptr, true);
+}
+
+void VariableObject::WriteChartSectionKeyed(PropertyOutputStream& stream, const WrittenRanges& writes) const
+{
+    stream.WriteTwoStrings(Literal("Modèle"), nominalChart, numericChart);
+    WriteCommonChartKeyed(stream, writes, true);
+    if (writes(239, 243))
+        stream.WriteString("Nominale", CardNominalNumbers(*this));
+    if (writes(244, 248))
+        stream.WriteString(Literal("Numérique"), CardNumericNumbers(*this));
+    if (writes(249, 249))
+        stream.WriteString("Medias", medias);
+}
+
 void VariableObject::WriteProperties(PropertyOutputStream& stream, const String& section, bool style, bool)
 {
-    const VariableObject* standard = style ? nullptr : VariableDefaultCard(*this);
+    const VariableObject* standard = style ? nullptr : DefaultCardOf(*this, KindVariableCard);
+    const WrittenRanges writes(*this, standard, style);
     stream.BeginSection(section);
     if (!style)
     {
@@ -128,91 +140,25 @@ void VariableObject::WriteProperties(PropertyOutputStream& stream, const String&
         WriteSelectionProperty(stream);
     }
     WriteBorderProperty(stream, style);
-    const std::pair<const char*, int> fontGroups[] = {{"Police2", 0}, {"Police3", 1}, {"Police4", 3}, {"Police5", 4},
-                                                      {"Police6", 2}};
-    const int groupFirst[] = {18, 24, 30, 36, 42};
-    if (style || DiffersFrom(*this, standard, 5, 10))
-        stream.WriteFont("Police1", font, &alignment, colour, &background);
-    for (const auto& [name, index] : fontGroups)
-    {
-        const int first = groupFirst[index];
-        if (!style && !DiffersFrom(*this, standard, first, index == 4 ? 46 : first + 5))
-            continue;
-        const ResultsFontGroup& g = groups[index];
-        stream.WriteFont(name, g.font, index == 4 ? nullptr : &g.alignment, g.colour, &g.background);
-    }
-    if (style || DiffersFrom(*this, standard, 142, 181))
+    WriteFontsKeyed(stream, writes);
+    if (writes(142, 181))
         stream.WriteString("Affichage", CardDisplayNumbers(*this));
-    if (style || DiffersFrom(*this, standard, 60, 60))
+    if (writes(60, 60))
         stream.WriteInt("Alignement", chartPosition);
     WriteStatisticRulesKeyed(stream, nullptr, rules, style, standard ? standard->rules : StatisticRules());
-    if (style || DiffersFrom(*this, standard, 213, 226))
+    if (writes(213, 226))
         stream.WriteString("Valeurs", ValuesNumbers(values));
-    if (style || DiffersFrom(*this, standard, 47, 49))
-        stream.WriteString(Literal("Décimales"), PropertyValues::WriteNumbers({decimals, percentDecimals, grouping}));
-    if (style || DiffersFrom(*this, standard, 50, 50))
-        stream.WriteString("Nombres", numberPattern);
-    formats.WriteKeyed(stream);
-    if (TableSectionWanted(*this, standard, style))
+    WriteNumberSettingsKeyed(stream, writes);
+    if (WritesTableSection(writes))
     {
         stream.BeginSection("Tableau");
-        if ((style && !tableStyle.IsEmpty()) || DiffersFrom(*this, standard, 52, 57))
-        {
-            stream.BeginSection("Style");
-            stream.WriteString("ID", tableStyle);
-            stream.WriteString("Couleurs", PropertyValues::WriteNumbers({tableColours[0], tableColours[1],
-                                                                          tableColours[2], tableColours[3],
-                                                                          tableColours[4]}));
-            stream.EndSection();
-        }
-        if (style || DiffersFrom(*this, standard, 58, 58))
-            stream.WriteString("LargeurColonnes", columnWidths);
-        if (style || DiffersFrom(*this, standard, 59, 59))
-            stream.WriteInt("Tronquer", truncation);
-        if (style || DiffersFrom(*this, standard, 227, 230))
-            stream.WriteString("Options", CardTableOptionsNumbers(*this));
-        if (style || DiffersFrom(*this, standard, 231, 237))
-            stream.WriteString("Affichage", CardTableDisplayNumbers(*this));
-        if (style || DiffersFrom(*this, standard, 238, 238))
-            stream.WriteDouble("Risque", risk);
-        if (!style && referenceMode > 3 && !reference.IsEmpty())
-            stream.WriteString(Literal("Référence"), reference);
-        if (!style && referenceMode == 3)
-            referenceProfile.WriteProperties(stream, "Profil", nullptr, true);
+        WriteTableSectionKeyed(stream, writes, true);
         stream.EndSection();
     }
-    if (ChartSectionWanted(*this, standard, style))
+    if (ChartSectionWanted(*this, writes))
     {
         stream.BeginSection("Graphique");
-        stream.WriteTwoStrings(Literal("Modèle"), nominalChart, numericChart);
-        if (style || DiffersFrom(*this, standard, 61, 65))
-            stream.WriteString("Options", PropertyValues::WriteNumbers({relief, gradings, grid, filled, lineWidth}));
-        if (style || DiffersFrom(*this, standard, 66, 72))
-            stream.WriteString("Taille", SizeNumbers(*this));
-        if (style || DiffersFrom(*this, standard, 73, 75))
-            stream.WriteString("Cible", PropertyValues::WriteNumbers({targetOn, targetValue, targetColour}));
-        if (style || DiffersFrom(*this, standard, 76, 78))
-        {
-            stream.WriteInt(Literal("SériesDouble"), GetDualMode());
-            if (dualSplit != 0)
-                stream.WriteInt(Literal("SériesDoubleMédiane"), dualSplit);
-        }
-        if (style || DiffersFrom(*this, standard, 79, 79))
-            stream.WriteInt("RelierNaN", joinNaN);
-        if (style || DiffersFrom(*this, standard, 80, 80))
-        {
-            stream.BeginSection("XGraph");
-            stream.WriteString("Options", libraryOptions);
-            stream.EndSection();
-        }
-        if (style || DiffersFrom(*this, standard, 81, 141) || palette.mode == 1)
-            WritePaletteKeyed(stream, palette);
-        if (style || DiffersFrom(*this, standard, 239, 243))
-            stream.WriteString("Nominale", CardNominalNumbers(*this));
-        if (style || DiffersFrom(*this, standard, 244, 248))
-            stream.WriteString(Literal("Numérique"), CardNumericNumbers(*this));
-        if (style || DiffersFrom(*this, standard, 249, 249))
-            stream.WriteString("Medias", medias);
+        WriteChartSectionKeyed(stream, writes);
         WriteOptions(stream, style, standard);
         stream.EndSection();
     }
@@ -242,27 +188,12 @@ void VariableObject::ReadProperties(PropertyInputStream& stream)
     LegacyLink link;
     CardChartReading charts;
     auto readFont = [&]() {
-        FontDescription description = font;
-        if (stream.GetFont("Police1", description, &alignment, colour, &background))
-        {
-            font.Copy(description);
-            return true;
-        }
-        const char* names[] = {"Police2", "Police3", "Police6", "Police4", "Police5"};
-        for (int index = 0; index < 5; ++index)
-        {
-            ResultsFontGroup& g = groups[index];
-            description = g.font;
-            if (stream.GetFont(names[index], description, index == 4 ? nullptr : &g.alignment, g.colour,
-                               &g.background))
-            {
-                g.font.Copy(description);
-                if (index == 1)
-                    CopyOlderTableFont(*this, stream.GetVersionNumbers());
-                return true;
-            }
-        }
-        return false;
+        bool table = false;
+        if (!ReadFontKeyed(stream, table))
+            return false;
+        if (table)
+            CopyOlderTableFont(*this, stream.GetVersionNumbers());
+        return true;
     };
     while (!stream.NextLine())
     {
@@ -276,22 +207,12 @@ void VariableObject::ReadProperties(PropertyInputStream& stream)
         else if (profile.ReadProperties(stream, "Profil", &profileMode, true))
             ;
         else if (stream.IsKey("Affichage"))
-        {
-            if (stream.IsVersionAtLeast(1, 4, 1, 14))
-                PropertyValues::ReadNumbers(value, {parts[0], titleLabel, titleVariable, titleNumber, parts[1],
-                                                    parts[2], parts[3], parts[4]});
-            else
-                PropertyValues::ReadNumbers(value, {titleVariable, parts[1], parts[2], parts[3], parts[4]});
-        }
+            ReadCardDisplay(*this, stream);
         else if (stream.IsKey("Alignement"))
             chartPosition = Variant(value).ToInt();
         else if (stream.IsKey("Valeurs"))
             ReadValuesNumbers(values, value, !stream.IsVersionAtLeast(1, 3, 5, 4));
-        else if (stream.IsKey(Literal("Décimales")))
-            PropertyValues::ReadNumbers(value, {decimals, percentDecimals, grouping});
-        else if (stream.IsKey("Nombres"))
-            numberPattern = value;
-        else if (formats.ReadKeyed(stream))
+        else if (ReadNumberSettingsKeyed(stream))
             ;
         else if (ReadStatisticRulesKeyed(stream, nullptr, rules))
             ;
@@ -314,71 +235,37 @@ void VariableObject::ReadProperties(PropertyInputStream& stream)
     FinishReading(stream.GetVersionNumbers(), link);
 }
 
-// The settings of the "graph" element that the tree nodes write too.
-void VariableObject::WriteChartSettingsXML(XMLPropertyWriter& writer, bool style, const VariableObject* standard) const
+void VariableObject::WriteChartSettingsXML(XMLPropertyWriter& writer, const WrittenRanges& writes) const
 {
-    if (style || DiffersFrom(*this, standard, 61, 65))
-    {
-        writer.SetAttributeInt("style", relief);
-        writer.SetAttributeInt("gradings", gradings);
-        writer.SetAttributeInt("grid", grid);
-        writer.SetAttributeInt("filled", filled);
-        writer.SetAttributeInt("lineWidth", lineWidth);
-        writer.WriteEmptyElement("options");
-    }
-    if (style || DiffersFrom(*this, standard, 66, 67))
-    {
-        writer.SetAttributeInt("fix", fixedWidthOn);
-        writer.SetAttributeInt("w", fixedWidth);
-        writer.WriteEmptyElement("width");
-    }
-    if (style || DiffersFrom(*this, standard, 68, 69))
-    {
-        writer.SetAttributeInt("fix", fixedHeightOn);
-        writer.SetAttributeInt("h", fixedHeight);
-        writer.WriteEmptyElement("height");
-    }
-    if (style || DiffersFrom(*this, standard, 70, 72))
-    {
-        writer.SetAttributeInt("fix", limitsOn);
-        writer.SetAttributeDouble("min", limitMin);
-        writer.SetAttributeDouble("max", limitMax);
-        writer.WriteEmptyElement("limits");
-    }
-    if (style || DiffersFrom(*this, standard, 73, 75))
-    {
-        writer.SetAttributeInt("enable", targetOn);
-        writer.SetAttributeDouble("value", targetValue);
-        writer.SetAttributeInt("color", targetColour);
-        writer.WriteEmptyElement("target");
-    }
-    if (style || DiffersFrom(*this, standard, 76, 78))
-    {
-        writer.SetAttributeInt("mode", GetDualMode());
-        if (dualSplit != 0)
-            writer.SetAttributeInt("median", dualSplit);
-        writer.WriteEmptyElement("dual");
-    }
-    if (style || DiffersFrom(*this, standard, 79, 79))
-    {
-        writer.SetAttributeInt("joinNaN", joinNaN);
-        writer.WriteEmptyElement("curve");
-    }
-    if (style || DiffersFrom(*this, standard, 80, 80))
-        writer.WriteCDataElement("xgraph", libraryOptions);
-    if (style || DiffersFrom(*this, standard, 81, 141) || palette.mode == 1)
-        WritePaletteXML(writer, palette);
-    if (style || DiffersFrom(*this, standard, 239, 243))
+    WriteCommonChartXML(writer, writes, true);
+    if (writes(239, 243))
         writer.WriteText("f", CardNominalNumbers(*this));
-    if (style || DiffersFrom(*this, standard, 244, 248))
+    if (writes(244, 248))
         writer.WriteText("n", CardNumericNumbers(*this));
-    if (style || DiffersFrom(*this, standard, 249, 249))
+    if (writes(249, 249))
         writer.WriteText("medias", medias);
+}
+
+void VariableObject::WriteTableSectionXML(XMLPropertyWriter& writer, const WrittenRanges& writes,
+                                          bool emptyStyleToo) const
+{
+    WriteTableSettingsXML(writer, writes, emptyStyleToo);
+    if (writes(227, 230))
+        writer.WriteText("options", CardTableOptionsNumbers(*this));
+    if (writes(231, 237))
+        writer.WriteText("display", CardTableDisplayNumbers(*this));
+    if (writes(238, 238))
+        writer.WriteText("risk", PropertyValues::WriteNumbers({risk}));
+    if (!writes.IsStyle() && referenceMode > 3 && !reference.IsEmpty())
+        writer.WriteText("reference", reference);
+    if (!writes.IsStyle() && referenceMode == 3)
+        referenceProfile.WriteXML(writer, "profile", nullptr, true);
 }
 
 void VariableObject::WriteXML(XMLPropertyWriter& writer, bool style, bool)
 {
-    const VariableObject* standard = style ? nullptr : VariableDefaultCard(*this);
+    const VariableObject* standard = style ? nullptr : DefaultCardOf(*this, KindVariableCard);
+    const WrittenRanges writes(*this, standard, style);
     BeginXMLBlock(writer, "variable", style);
     if (!style)
     {
@@ -391,20 +278,8 @@ void VariableObject::WriteXML(XMLPropertyWriter& writer, bool style, bool)
         WriteSelectionXML(writer);
     }
     WriteBorderXML(writer, style);
-    if (style || DiffersFrom(*this, standard, 5, 10))
-        writer.WriteFont("font1", font, &alignment, colour, &background);
-    const std::pair<const char*, int> fontGroups[] = {{"font2", 0}, {"font3", 1}, {"font4", 3}, {"font5", 4},
-                                                      {"font6", 2}};
-    const int groupFirst[] = {18, 24, 30, 36, 42};
-    for (const auto& [name, index] : fontGroups)
-    {
-        const int first = groupFirst[index];
-        if (!style && !DiffersFrom(*this, standard, first, index == 4 ? 46 : first + 5))
-            continue;
-        const ResultsFontGroup& g = groups[index];
-        writer.WriteFont(name, g.font, index == 4 ? nullptr : &g.alignment, g.colour, &g.background);
-    }
-    if (style || DiffersFrom(*this, standard, 142, 181))
+    WriteFontsXML(writer, writes);
+    if (writes(142, 181))
     {
         writer.SetAttributeInt("name", parts[TitlePart]);
         writer.SetAttributeInt("label", titleLabel);
@@ -416,48 +291,24 @@ void VariableObject::WriteXML(XMLPropertyWriter& writer, bool style, bool)
         writer.SetAttributeInt("graph", parts[ChartPart]);
         writer.WriteEmptyElement("content");
     }
-    if (style || DiffersFrom(*this, standard, 60, 60))
+    if (writes(60, 60))
         writer.WriteInt("graphpos", chartPosition);
     WriteStatisticRulesXML(writer, nullptr, rules, style, standard ? standard->rules : StatisticRules());
-    if (style || DiffersFrom(*this, standard, 213, 226))
+    if (writes(213, 226))
         writer.WriteText("values", ValuesNumbers(values));
-    if (style || DiffersFrom(*this, standard, 47, 49))
-        writer.WriteText("decimals", PropertyValues::WriteNumbers({decimals, percentDecimals, grouping}));
-    if (style || DiffersFrom(*this, standard, 50, 50))
-        writer.WriteText("numbers", numberPattern);
-    formats.WriteXML(writer);
-    if (TableSectionWanted(*this, standard, style))
+    WriteNumberSettingsXML(writer, writes);
+    if (WritesTableSection(writes))
     {
         writer.BeginElement("table");
-        if ((style && !tableStyle.IsEmpty()) || DiffersFrom(*this, standard, 52, 57))
-        {
-            writer.SetAttributeString("id", tableStyle);
-            for (int k = 0; k < 5; ++k)
-                writer.SetAttributeInt("color" + Variant(k + 1).ToString(), tableColours[k]);
-            writer.WriteEmptyElement("style");
-        }
-        if (style || DiffersFrom(*this, standard, 58, 58))
-            writer.WriteText("columnswidth", columnWidths);
-        if (style || DiffersFrom(*this, standard, 59, 59))
-            writer.WriteInt("truncate", truncation);
-        if (style || DiffersFrom(*this, standard, 227, 230))
-            writer.WriteText("options", CardTableOptionsNumbers(*this));
-        if (style || DiffersFrom(*this, standard, 231, 237))
-            writer.WriteText("display", CardTableDisplayNumbers(*this));
-        if (style || DiffersFrom(*this, standard, 238, 238))
-            writer.WriteText("risk", PropertyValues::WriteNumbers({risk}));
-        if (!style && referenceMode > 3 && !reference.IsEmpty())
-            writer.WriteText("reference", reference);
-        if (!style && referenceMode == 3)
-            referenceProfile.WriteXML(writer, "profile", nullptr, true);
+        WriteTableSectionXML(writer, writes, true);
         writer.EndElement();
     }
-    if (ChartSectionWanted(*this, standard, style))
+    if (ChartSectionWanted(*this, writes))
     {
         writer.SetAttributeString("f", nominalChart);
         writer.SetAttributeString("n", numericChart);
         writer.BeginElement("graph");
-        WriteChartSettingsXML(writer, style, standard);
+        WriteChartSettingsXML(writer, writes);
         WriteOptionsXML(writer, style, standard);
         writer.EndElement();
     }
@@ -481,16 +332,8 @@ void ReadVariableGraphXML(VariableObject& c, XMLPropertyReader& reader)
         return;
     while (!reader.PopClosedElement() && reader.ReadNode() && !reader.PopClosedElement())
     {
-        const String& name = reader.GetStartName();
         String text;
-        if (c.ReadChartFrameXML(reader, name))
-            ;
-        else if (name.Compare("xgraph", false) == 0)
-        {
-            reader.GetAttributeString("model", model);
-            (void)reader.ReadElementCData("xgraph", c.libraryOptions);
-        }
-        else if (ReadPaletteXML(reader, c.palette))
+        if (c.ReadCommonChartXML(reader, reader.GetStartName(), &model))
             ;
         else if (reader.GetText("f", text))
         {
@@ -542,82 +385,29 @@ Object* VariableObject::ReadXML(XMLPropertyReader& reader, bool probe)
     {
         const String& name = reader.GetStartName();
         String text;
-        FontDescription description = font;
+        bool table = false;
         if (name.Compare("content", false) == 0)
+            ReadCardContentXML(*this, reader);
+        else if (ReadFontXML(reader, table))
         {
-            reader.GetAttributeInt("name", parts[TitlePart]);
-            reader.GetAttributeInt("label", titleLabel);
-            reader.GetAttributeInt("variable", titleVariable);
-            reader.GetAttributeInt("number", titleNumber);
-            reader.GetAttributeInt("text", parts[TextPart]);
-            reader.GetAttributeInt("values", parts[ValuesPart]);
-            reader.GetAttributeInt("table", parts[TablePart]);
-            reader.GetAttributeInt("graph", parts[ChartPart]);
+            if (table)
+                CopyOlderTableFont(*this, reader.GetVersionNumbers());
         }
-        else if (reader.GetFont("font1", description, &alignment, colour, &background))
-            font.Copy(description);
         else if (name.Compare("graph", false) == 0)
             ReadVariableGraphXML(*this, reader);
         else if (name.Compare("table", false) == 0 && reader.EnterElement("table"))
-        {
-            while (!reader.PopClosedElement() && reader.ReadNode() && !reader.PopClosedElement())
-            {
-                String item;
-                if (reader.GetStartName().Compare("style", false) == 0)
-                {
-                    reader.GetAttributeString("id", tableStyle);
-                    for (int k = 0; k < 5; ++k)
-                        reader.GetAttributeInt("color" + Variant(k + 1).ToString(), tableColours[k]);
-                }
-                else if (reader.GetText("columnswidth", item))
-                    columnWidths = item;
-                else if (reader.GetInt("truncate", truncation))
-                    ;
-                else if (reader.GetText("options", item))
-                    ReadCardTableOptions(*this, item);
-                else if (reader.GetText("display", item))
-                    ReadCardTableDisplay(*this, item);
-                else if (reader.GetText("risk", item))
-                    risk = Variant(item).ToDouble();
-                else if (reader.GetText("reference", item))
-                    reference = item;
-                else
-                    (void)referenceProfile.ReadXML(reader, "profile", nullptr, true);
-                reader.SkipElement();
-            }
-        }
+            ReadCardTableElements(*this, reader);
         else if (reader.GetText("variable", text))
             variableName = text;
         else if (reader.GetText("values", text))
             ReadValuesNumbers(values, text, false);
-        else if (reader.GetText("decimals", text))
-            PropertyValues::ReadNumbers(text, {decimals, percentDecimals, grouping});
-        else if (reader.GetText("numbers", text))
-            numberPattern = text;
         else if (reader.GetInt("graphpos", chartPosition))
             ;
-        else if (formats.ReadXML(reader) || ReadStatisticRulesXML(reader, nullptr, rules) ||
+        else if (ReadNumberSettingsXML(reader) || ReadStatisticRulesXML(reader, nullptr, rules) ||
                  ReadLanguageTextsXML(reader, "text", texts) || profile.ReadXML(reader, "profile", &profileMode, true))
             ;
         else
-        {
-            const char* names[] = {"font2", "font3", "font6", "font4", "font5"};
-            bool taken = false;
-            for (int index = 0; index < 5 && !taken; ++index)
-            {
-                ResultsFontGroup& g = groups[index];
-                FontDescription look = g.font;
-                if (reader.GetFont(names[index], look, index == 4 ? nullptr : &g.alignment, g.colour, &g.background))
-                {
-                    g.font.Copy(look);
-                    if (index == 1)
-                        CopyOlderTableFont(*this, reader.GetVersionNumbers());
-                    taken = true;
-                }
-            }
-            if (!taken)
-                (void)ReadCommonXML(reader);
-        }
+            (void)ReadCommonXML(reader);
         reader.SkipElement();
     }
     return nullptr;

@@ -7,6 +7,7 @@
 #include "objects/charts/GraphicBars.h"
 #include "objects/charts/GraphicCard.h"
 #include "objects/labels/Label.h"
+#include "objects/results/CardHtmlRows.h"
 #include "objects/results/Cells.h"
 
 #include "ui/draw/DC.h"
@@ -104,21 +105,6 @@ void VariableObject::PaintFor(DC& dc, int record)
         EraseBackground(dc);
 }
 
-namespace
-{
-
-void WriteVariablePartHTML(HTMLOutputStream& html, Label& part, int background, const String& span,
-                           const Translation* translation)
-{
-    html.WriteTagWithAttributes("tr", "valign=\"top\" " + part.GetStyleAttribute(false), true);
-    html.WriteTagWithAttributes("td", Cells::GetHTMLBgColorAttribute(background) + span, false);
-    part.WriteHTML(html, translation);
-    html.WriteTag("/td", true);
-    html.WriteTag("/tr", true);
-}
-
-} // namespace
-
 void VariableObject::WriteHTML(HTMLOutputStream& html, DC*, const String&, int record, int page, bool fillCell,
                                const String& imageBase, int& counter, Strings& files)
 {
@@ -131,27 +117,20 @@ void VariableObject::WriteHTML(HTMLOutputStream& html, DC*, const String&, int r
     {
         String expanded;
         (void)ExpandText(expanded, MakeTitleText(), titleLabelComponent, record, page, nullptr);
-        WriteVariablePartHTML(html, *titleLabelComponent, titleColour, span, translation);
+        WriteCardPartRowHTML(html, *titleLabelComponent, titleColour, span, translation);
     }
     if (descriptionLabel)
-        WriteVariablePartHTML(html, *descriptionLabel, groups[DescriptionGroup].background, span, translation);
+        WriteCardPartRowHTML(html, *descriptionLabel, groups[DescriptionGroup].background, span, translation);
     if (label)
     {
         String expanded;
         (void)ExpandText(expanded, sourceText.IsEmpty() ? GetText() : sourceText, label, record, page, nullptr);
-        WriteVariablePartHTML(html, *label, background, span, translation);
+        WriteCardPartRowHTML(html, *label, background, span, translation);
     }
     if (summaryLabel)
-        WriteVariablePartHTML(html, *summaryLabel, groups[ValuesGroup].background, span, translation);
+        WriteCardPartRowHTML(html, *summaryLabel, groups[ValuesGroup].background, span, translation);
     if (table)
-    {
-        html.WriteTagWithAttributes("tr", "valign=\"top\"", true);
-        html.WriteTagWithAttributes("td", Cells::GetHTMLBgColorAttribute(groups[TableGroup].background), false);
-        table->WriteHTML(html, translation);
-        html.WriteTag("/td", true);
-        if (span.IsEmpty())
-            html.WriteTag("/tr", true);
-    }
+        WriteCardTableCellHTML(html, *table, groups[TableGroup].background, span, translation);
     if (chart)
     {
         if (span.IsEmpty())
@@ -172,6 +151,6 @@ void VariableObject::WriteHTML(HTMLOutputStream& html, DC*, const String&, int r
         ++counter;
     }
     if (chartNotice)
-        WriteVariablePartHTML(html, *chartNotice, groups[ChartGroup].background, String(), translation);
+        WriteCardPartRowHTML(html, *chartNotice, groups[ChartGroup].background, String(), translation);
     html.WriteTag("/table", true);
 }

@@ -156,29 +156,12 @@ bool VariableObject::UsesMapping() const
 
 int VariableObject::FirstPartBackground() const
 {
-    if (titleLabelComponent)
-        return groups[DescriptionGroup].background;
-    if (parts[TextPart])
-        return background;
-    if (parts[TablePart])
-        return groups[TableGroup].background;
-    if (parts[ChartPart])
-        return groups[ChartGroup].background;
-    return groups[ValuesGroup].background;
+    return FirstShownBackground(titleLabelComponent != nullptr);
 }
 
 void VariableObject::SetFirstPartBackground(int colour)
 {
-    if (titleLabelComponent)
-        groups[DescriptionGroup].background = colour;
-    else if (parts[TextPart])
-        background = colour;
-    else if (parts[TablePart])
-        groups[TableGroup].background = colour;
-    else if (parts[ChartPart])
-        groups[ChartGroup].background = colour;
-    else
-        groups[ValuesGroup].background = colour;
+    FirstShownBackground(titleLabelComponent != nullptr) = colour;
 }
 
 Variant VariableObject::GetProperty(int number) const

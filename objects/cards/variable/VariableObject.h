@@ -69,9 +69,16 @@ public:
     Object* ReadXML(XMLPropertyReader& reader, bool probe) override;
     void WriteProperties(PropertyOutputStream& stream, const String& section, bool style, bool selection) override;
     void WriteXML(XMLPropertyWriter& writer, bool style, bool selection) override;
-    // The settings inside the "graph" element, each group only when it differs
-    // from the standard card's (always with style).
-    void WriteChartSettingsXML(XMLPropertyWriter& writer, bool style, const VariableObject* standard) const;
+    // What the tree nodes write alike: the lines of the table section (a
+    // style writes an empty table style with emptyStyleToo), and the chart
+    // section's lines from the model names to the media; each only when
+    // writes says so.
+    bool WritesTableSection(const WrittenRanges& writes) const;
+    void WriteTableSectionKeyed(PropertyOutputStream& stream, const WrittenRanges& writes, bool emptyStyleToo) const;
+    void WriteTableSectionXML(XMLPropertyWriter& writer, const WrittenRanges& writes, bool emptyStyleToo) const;
+    void WriteChartSectionKeyed(PropertyOutputStream& stream, const WrittenRanges& writes) const;
+    // The settings inside the "graph" element.
+    void WriteChartSettingsXML(XMLPropertyWriter& writer, const WrittenRanges& writes) const;
 
     Question* FindQuestion() const;
     bool UsesMapping() const;

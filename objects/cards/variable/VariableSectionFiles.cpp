@@ -5,6 +5,7 @@
 
 #include "core/persist/PropertyInputStream.h"
 #include "core/persist/PropertyValues.h"
+#include "core/persist/XMLPropertyReader.h"
 #include "study/LanguageTexts.h"
 
 namespace
@@ -105,31 +106,6 @@ bool ReadChartOptions(VariableObject& c, PropertyInputStream& stream, const Stri
     return true;
 }
 
-// "Taille", "Cible" and the dual series, written apart from "Options" since 1.4.1.18.
-bool ReadChartFrameKeys(VariableObject& c, PropertyInputStream& stream, const String& item)
-{
-    if (!stream.IsVersionAtLeast(1, 4, 1, 18))
-        return false;
-    if (stream.IsKey("Taille"))
-        PropertyValues::ReadNumbers(item, {c.fixedWidthOn, c.fixedWidth, c.fixedHeightOn, c.fixedHeight, c.limitsOn,
-                                           c.limitMax, c.limitMin});
-    else if (stream.IsKey("Cible"))
-        PropertyValues::ReadNumbers(item, {c.targetOn, c.targetValue, c.targetColour});
-    else if (stream.IsKey(Literal("SériesDouble")))
-    {
-        const int mode = Variant(item).ToInt();
-        c.dualDifference = mode & 1;
-        c.dualTwoParts = (mode & 2) ? 1 : 0;
-    }
-    else if (stream.IsKey(Literal("SériesDoubleMédiane")))
-        c.dualSplit = Variant(item).ToInt();
-    else if (stream.IsKey("RelierNaN"))
-        c.joinNaN = Variant(item).ToInt();
-    else
-        return false;
-    return true;
-}
-
 } // namespace
 
 bool ReadCardOlderKey(VariableObject& c, PropertyInputStream& stream)
@@ -154,29 +130,37 @@ bool ReadCardOlderKey(VariableObject& c, PropertyInputStream& stream)
     return true;
 }
 
+void ReadCardDisplay(VariableObject& c, const PropertyInputStream& stream)
+{
+    int* parts = c.parts;
+    if (stream.IsVersionAtLeast(1, 4, 1, 14))
+        PropertyValues::ReadNumbers(stream.GetValue(), {parts[0], c.titleLabel, c.titleVariable, c.titleNumber,
+                                                        parts[1], parts[2], parts[3], parts[4]});
+    else
+        PropertyValues::ReadNumbers(stream.GetValue(), {c.titleVariable, parts[1], parts[2], parts[3], parts[4]});
+}
+
+void ReadCardContentXML(VariableObject& c, XMLPropertyReader& reader)
+{
+    reader.GetAttributeInt("name", c.parts[ResultsObject::TitlePart]);
+    reader.GetAttributeInt("label", c.titleLabel);
+    reader.GetAttributeInt("variable", c.titleVariable);
+    reader.GetAttributeInt("number", c.titleNumber);
+    reader.GetAttributeInt("text", c.parts[ResultsObject::TextPart]);
+    reader.GetAttributeInt("values", c.parts[ResultsObject::ValuesPart]);
+    reader.GetAttributeInt("table", c.parts[ResultsObject::TablePart]);
+    reader.GetAttributeInt("graph", c.parts[ResultsObject::ChartPart]);
+}
+
 void ReadCardTableSection(VariableObject& c, PropertyInputStream& stream)
 {
     while (!stream.NextLine())
     {
         const String& item = stream.GetValue();
-        if (stream.IsSection("Style"))
-            while (!stream.NextLine())
-            {
-                if (stream.IsKey("ID"))
-                    c.tableStyle = stream.GetValue();
-                else if (stream.IsKey("Couleurs"))
-                    PropertyValues::ReadNumbers(stream.GetValue(), {c.tableColours[0], c.tableColours[1],
-                                                                    c.tableColours[2], c.tableColours[3],
-                                                                    c.tableColours[4]});
-                else if (!stream.HasValue())
-                    stream.SkipSection();
-            }
+        if (c.ReadTableSettingsKeyed(stream))
+            ;
         else if (c.referenceProfile.ReadProperties(stream, "Profil", nullptr, true))
             ;
-        else if (stream.IsKey("LargeurColonnes"))
-            c.columnWidths = item;
-        else if (stream.IsKey("Tronquer"))
-            c.truncation = Variant(item).ToInt();
         else if (stream.IsKey("Options") && stream.IsVersionAtLeast(1, 3, 1, 4))
             ReadCardTableOptions(c, item);
         else if (stream.IsKey("Options"))
@@ -195,6 +179,27 @@ void ReadCardTableSection(VariableObject& c, PropertyInputStream& stream)
     }
 }
 
+void ReadCardTableElements(VariableObject& c, XMLPropertyReader& reader)
+{
+    while (!reader.PopClosedElement() && reader.ReadNode() && !reader.PopClosedElement())
+    {
+        String item;
+        if (c.ReadTableSettingsXML(reader))
+            ;
+        else if (reader.GetText("options", item))
+            ReadCardTableOptions(c, item);
+        else if (reader.GetText("display", item))
+            ReadCardTableDisplay(c, item);
+        else if (reader.GetText("risk", item))
+            c.risk = Variant(item).ToDouble();
+        else if (reader.GetText("reference", item))
+            c.reference = item;
+        else
+            (void)c.referenceProfile.ReadXML(reader, "profile", nullptr, true);
+        reader.SkipElement();
+    }
+}
+
 void ReadCardChartSection(VariableObject& c, PropertyInputStream& stream, CardChartReading& charts,
                           const std::function<bool()>& readOwn)
 {
@@ -208,19 +213,11 @@ void ReadCardChartSection(VariableObject& c, PropertyInputStream& stream, CardCh
         const String& item = stream.GetValue();
         if (stream.IsKey(Literal("Modèle")))
             (void)stream.GetTwoStrings(Literal("Modèle"), charts.nominalName, charts.numericName);
-        else if (ReadChartOptions(c, stream, item) || ReadChartFrameKeys(c, stream, item))
+        else if (ReadChartOptions(c, stream, item))
             ;
-        else if (stream.IsSection("XGraph"))
-            while (!stream.NextLine())
-            {
-                if (stream.IsKey("Options"))
-                    c.libraryOptions = stream.GetValue();
-                else if (stream.IsKey(Literal("Modèle")) && !stream.IsVersionAtLeast(5, 0, 0, 95))
-                    charts.xgraphModel = stream.GetValue();
-                else if (!stream.HasValue())
-                    stream.SkipSection();
-            }
-        else if (ReadPaletteKeyed(stream, c.palette))
+        else if (stream.IsVersionAtLeast(1, 4, 1, 18) && c.ReadChartFrameKeyed(stream))
+            ; // apart from "Options" since 1.4.1.18
+        else if (c.ReadChartLibraryKeyed(stream, &charts.xgraphModel) || ReadPaletteKeyed(stream, c.palette))
             ;
         else if (stream.IsKey("Nominale") || stream.IsKey(Literal("Numérique")))
             ReadChartKinds(c, stream, item, charts);

@@ -6,6 +6,7 @@
 
 class PropertyInputStream;
 class VariableObject;
+class XMLPropertyReader;
 
 // The keyed sections that a variable card and the cards built on it (the
 // tree nodes) read alike, with the forms older files wrote.
@@ -24,8 +25,15 @@ struct CardChartReading
 // The keys of files before 1.3.0.7 that the card's section held directly
 // ("Libellé", "Bordure", "Fond"); false for any other line.
 bool ReadCardOlderKey(VariableObject& card, PropertyInputStream& stream);
+// "Affichage" of the card's section, the shown parts and the title's
+// content (files before 1.4.1.14 wrote five numbers).
+void ReadCardDisplay(VariableObject& card, const PropertyInputStream& stream);
+// The attributes of the "content" element, the same in XML.
+void ReadCardContentXML(VariableObject& card, XMLPropertyReader& reader);
 // The section "Tableau", at its first line.
 void ReadCardTableSection(VariableObject& card, PropertyInputStream& stream);
+// The elements of an entered "table" element, to its end.
+void ReadCardTableElements(VariableObject& card, XMLPropertyReader& reader);
 // The section "Graphique", at its first line; a line of today's layout that
 // none of the common keys takes goes to readOwn when it is given.
 void ReadCardChartSection(VariableObject& card, PropertyInputStream& stream, CardChartReading& charts,

@@ -6,11 +6,19 @@
 #include "tests/objects/results/ResultsTestSupport.h"
 
 #include "core/Service.h"
+#include "core/io/InputStream.h"
+#include "core/io/OutputStream.h"
+#include "core/persist/PropertyInputStream.h"
+#include "core/persist/PropertyOutputStream.h"
+#include "core/persist/XMLPropertyReader.h"
+#include "core/persist/XMLPropertyWriter.h"
 #include "core/text/NumberText.h"
 #include "core/text/Variant.h"
 #include "script/QuorinBasic.h"
 #include "script/StudyScriptHooks.h"
 #include "stats/Statistics.h"
+
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -94,6 +102,58 @@ public:
 inline std::string Text(const String& text)
 {
     return std::string(text.GetText(), static_cast<std::size_t>(text.GetLength()));
+}
+
+// A card's keyed section as a study file writes it.
+inline std::string WriteCardKeyed(Object& card, const String& section, bool style)
+{
+    String bytes;
+    BufferOutputStream output(bytes);
+    PropertyOutputStream stream(output);
+    card.WriteProperties(stream, section, style, false);
+    return Text(bytes);
+}
+
+inline std::string WriteCardXml(Object& card, bool style)
+{
+    String bytes;
+    BufferOutputStream output(bytes);
+    XMLPropertyWriter writer(output, false);
+    card.WriteXML(writer, style, false);
+    return Text(bytes);
+}
+
+// Reads a whole written section (its name line to its "Fin") as a file of
+// that version holds it.
+inline void ReadCardKeyed(Object& card, const std::string& version, const std::string& section)
+{
+    const std::string bytes = "Version=" + version + "\r\n" + section;
+    String source = String::FromBytes(bytes.data(), static_cast<int>(bytes.size()));
+    BufferInputStream input(source);
+    PropertyInputStream stream(input);
+    String read;
+    ASSERT_TRUE(stream.ReadVersion(read));
+    stream.NextLine();
+    card.ReadProperties(stream);
+}
+
+// Reads the first element of that name in a file of that version.
+inline void ReadCardXml(Object& card, const std::string& version, const std::string& element, const char* name)
+{
+    const std::string bytes = "<?xml version=\"1.0\"?>\r\n<talvek version=\"" + version + "\">" + element + "</talvek>";
+    String source = String::FromBytes(bytes.data(), static_cast<int>(bytes.size()));
+    BufferInputStream input(source);
+    XMLPropertyReader reader(input);
+    (void)reader.ReadDeclaration();
+    String read;
+    while (reader.ReadNode() && reader.GetStartName().Compare("talvek", false) != 0)
+    {
+    }
+    ASSERT_TRUE(reader.ReadVersion(read));
+    while (reader.ReadNode() && reader.GetStartName().Compare(name, false) != 0)
+    {
+    }
+    EXPECT_EQ(card.ReadXML(reader, false), nullptr);
 }
 
 } // namespace cardstest

@@ -71,23 +71,12 @@ std::string TableCell(const Cells& table, int row, int column)
 
 std::string WriteKeyed(CharacteristicsObject& card)
 {
-    String bytes;
-    BufferOutputStream output(bytes);
-    PropertyOutputStream stream(output);
-    card.WriteProperties(stream, Literal("Caractéristiques"), false, false);
-    return Text(bytes);
+    return cardstest::WriteCardKeyed(card, Literal("Caractéristiques"), false);
 }
 
 void ReadKeyed(CharacteristicsObject& card, const std::string& version, const std::string& body)
 {
-    const std::string bytes = "Version=" + version + "\r\nCarac\r\n" + body + "Fin\r\n";
-    String source = String::FromBytes(bytes.data(), static_cast<int>(bytes.size()));
-    BufferInputStream input(source);
-    PropertyInputStream stream(input);
-    String read;
-    ASSERT_TRUE(stream.ReadVersion(read));
-    stream.NextLine();
-    card.ReadProperties(stream);
+    cardstest::ReadCardKeyed(card, version, "Carac\r\n" + body + "Fin\r\n");
 }
 
 std::size_t Count(const std::string& text, const std::string& part)

@@ -26,50 +26,22 @@ struct CompoundFilesFixture
 
 std::string WriteKeyed(CompoundObject& card, bool style)
 {
-    String bytes;
-    BufferOutputStream output(bytes);
-    PropertyOutputStream stream(output);
-    card.WriteProperties(stream, style ? Literal("StyleComposés") : Literal("Composé"), style, false);
-    return Text(bytes);
+    return cardstest::WriteCardKeyed(card, style ? Literal("StyleComposés") : Literal("Composé"), style);
 }
 
 std::string WriteXml(CompoundObject& card, bool style)
 {
-    String bytes;
-    BufferOutputStream output(bytes);
-    XMLPropertyWriter writer(output, false);
-    card.WriteXML(writer, style, false);
-    return Text(bytes);
+    return cardstest::WriteCardXml(card, style);
 }
 
 void ReadKeyed(CompoundObject& card, const std::string& version, const std::string& body)
 {
-    const std::string bytes = "Version=" + version + "\r\nCompose\r\n" + body + "Fin\r\n";
-    String source = String::FromBytes(bytes.data(), static_cast<int>(bytes.size()));
-    BufferInputStream input(source);
-    PropertyInputStream stream(input);
-    String read;
-    ASSERT_TRUE(stream.ReadVersion(read));
-    stream.NextLine();
-    card.ReadProperties(stream);
+    cardstest::ReadCardKeyed(card, version, "Compose\r\n" + body + "Fin\r\n");
 }
 
 void ReadXml(CompoundObject& card, const std::string& version, const std::string& element)
 {
-    const std::string bytes = "<?xml version=\"1.0\"?>\r\n<talvek version=\"" + version + "\">" + element + "</talvek>";
-    String source = String::FromBytes(bytes.data(), static_cast<int>(bytes.size()));
-    BufferInputStream input(source);
-    XMLPropertyReader reader(input);
-    (void)reader.ReadDeclaration();
-    String read;
-    while (reader.ReadNode() && reader.GetStartName().Compare("talvek", false) != 0)
-    {
-    }
-    ASSERT_TRUE(reader.ReadVersion(read));
-    while (reader.ReadNode() && reader.GetStartName().Compare("compound", false) != 0)
-    {
-    }
-    EXPECT_EQ(card.ReadXML(reader, false), nullptr);
+    cardstest::ReadCardXml(card, version, element, "compound");
 }
 
 bool Has(const std::string& text, const std::string& part)

@@ -46,51 +46,22 @@ struct FilesFixture
 
 std::string WriteKeyed(GroupObject& card, bool style)
 {
-    String bytes;
-    BufferOutputStream output(bytes);
-    PropertyOutputStream stream(output);
-    card.WriteProperties(stream, style ? "StyleGroupe" : "Groupe", style, false);
-    return Text(bytes);
+    return cardstest::WriteCardKeyed(card, style ? "StyleGroupe" : "Groupe", style);
 }
 
 std::string WriteXml(GroupObject& card, bool style)
 {
-    String bytes;
-    BufferOutputStream output(bytes);
-    XMLPropertyWriter writer(output, false);
-    card.WriteXML(writer, style, false);
-    return Text(bytes);
+    return cardstest::WriteCardXml(card, style);
 }
 
 void ReadKeyed(GroupObject& card, const std::string& body, const std::string& version = "5.0.0.99")
 {
-    const std::string bytes = "Version=" + version + "\r\n" + body;
-    String source = String::FromBytes(bytes.data(), static_cast<int>(bytes.size()));
-    BufferInputStream input(source);
-    PropertyInputStream stream(input);
-    String read;
-    ASSERT_TRUE(stream.ReadVersion(read));
-    stream.NextLine();
-    card.ReadProperties(stream);
+    cardstest::ReadCardKeyed(card, version, body);
 }
 
 void ReadXml(GroupObject& card, const std::string& element, const std::string& version = "5.0.0.99")
 {
-    const std::string bytes =
-        "<?xml version=\"1.0\"?>\r\n<talvek version=\"" + version + "\">" + element + "</talvek>";
-    String source = String::FromBytes(bytes.data(), static_cast<int>(bytes.size()));
-    BufferInputStream input(source);
-    XMLPropertyReader reader(input);
-    (void)reader.ReadDeclaration();
-    String read;
-    while (reader.ReadNode() && reader.GetStartName().Compare("talvek", false) != 0)
-    {
-    }
-    ASSERT_TRUE(reader.ReadVersion(read));
-    while (reader.ReadNode() && reader.GetStartName().Compare("group", false) != 0)
-    {
-    }
-    EXPECT_EQ(card.ReadXML(reader, false), nullptr);
+    cardstest::ReadCardXml(card, version, element, "group");
 }
 
 // Where each text starts in the written form; npos when absent.

@@ -4,6 +4,7 @@
 #include "tests/support/TestOutput.h"
 
 #include "SuiteResources.h"
+#include "core/text/Variant.h"
 #include "platform/image/Bitmap.h"
 #include "ui/draw/Images.h"
 
