@@ -356,12 +356,18 @@ TEST_F(SurveyOpeningTest, FilesThatAreNotQuestionnaires)
         const char* name;
         std::string content;
         const char* messageStart;
+        bool readError; // the message ends with CR LF and the path
     };
     const Case cases[] = {
-        {"s.rep", "", "Les fichiers s.rep, s.ouv, s.tri contiennent"},
-        {"x.doc", "", "Impossible d'ouvrir ce fichier avec Le Quorin."},
-        {"v.que", "3100 0 0", "Ce fichier n'est pas un fichier cr\xE9\xE9 avec le Quorin"},
-        {"n.que", "Version=6000\r\n", "Ce fichier a \xE9t\xE9 cr\xE9\xE9 avec une version post\xE9rieure"},
+        {"s.rep", "", "Les fichiers s.rep, s.ouv, s.tri contiennent", false},
+        {"x.doc", "", "Impossible d'ouvrir ce fichier avec Le Quorin.", false},
+        {"v.que", "3100 0 0",
+         "Ce fichier n'est pas un fichier cr\xE9\xE9 avec le Quorin ou bien a \xE9t\xE9 endommag\xE9. "
+         "L'ouverture est impossible.",
+         true},
+        {"n.que", "Version=6000\r\n",
+         "Ce fichier a \xE9t\xE9 cr\xE9\xE9 avec une version post\xE9rieure du logiciel. L'ouverture est impossible.",
+         true},
     };
     for (const Case& c : cases)
     {
@@ -374,9 +380,11 @@ TEST_F(SurveyOpeningTest, FilesThatAreNotQuestionnaires)
         EXPECT_EQ(0, opened.QuestionCount());
         ASSERT_EQ(1u, messages.shown.size());
         EXPECT_EQ(0u, messages.shown[0].find(c.messageStart)) << messages.shown[0];
+        if (c.readError)
+        {
+            EXPECT_EQ(std::string(c.messageStart) + "\r\n" + Path(c.name), messages.shown[0]);
+        }
     }
-    // The read errors end with CR LF and the path.
-    EXPECT_NE(std::string::npos, messages.shown[0].find("impossible.\r\n" + Path("n.que")));
 }
 
 TEST_F(SurveyOpeningTest, LockOfAnotherUser)
