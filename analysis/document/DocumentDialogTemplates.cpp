@@ -52,6 +52,19 @@ const DialogItemTemplate PasswordCheckItems[] = {
     {"Button", "Annuler", IDCANCEL, DocumentButton, 0, 162, 56, 50, 14},
 };
 
+const DialogItemTemplate LockedSurveyItems[] = {
+    {"Static",
+     "Cette enquête est déjà ouverte depuis un autre ordinateur.\r\n\r\nLe Quorin ne permet pas l'ouverture "
+     "simultanée d'une même enquête depuis plusieurs postes.",
+     LockedSurveyText, DocumentLabel, 0, 8, 8, 244, 34},
+    {"Static",
+     "Si vous êtes certain d'être le seul utilisateur de l'enquête en ce moment, cliquez sur le bouton 'Ouvrir "
+     "cependant'.",
+     LockedSurveyNote, DocumentLabel, 0, 8, 46, 244, 18},
+    {"Button", "OK", IDOK, DocumentDefaultButton, 0, 118, 72, 50, 14},
+    {"Button", "Ouvrir cependant", LockedSurveyOpenAnyway, DocumentButton, 0, 174, 72, 78, 14},
+};
+
 DialogTemplate DocumentTemplate(const char* name, const char* caption, short cx, short cy,
                                 const DialogItemTemplate* items, int count)
 {
@@ -76,6 +89,8 @@ const DialogTemplate DocumentTemplates[] = {
                      static_cast<int>(std::size(PasswordSetItems))),
     DocumentTemplate("IDD_001_PWDVERIF", "", 220, 76, PasswordCheckItems,
                      static_cast<int>(std::size(PasswordCheckItems))),
+    DocumentTemplate("IDD_003_OUVRIR", "Le Quorin", 260, 92, LockedSurveyItems,
+                     static_cast<int>(std::size(LockedSurveyItems))),
 };
 
 } // namespace

@@ -1,8 +1,9 @@
 #pragma once
 
 // The templates of the survey document's own dialogs: the transfer of a
-// produced text ("IDD_300_PRODUIRE") and the two password dialogs
-// ("IDD_001_PWDMETTRE", "IDD_001_PWDVERIF"). They are made findable by name
+// produced text ("IDD_300_PRODUIRE"), the two password dialogs
+// ("IDD_001_PWDMETTRE", "IDD_001_PWDVERIF") and the survey held by another
+// computer ("IDD_003_OUVRIR"). They are made findable by name
 // once, before the program's bundle, so that a template of the same name in
 // the program's resources wins over these.
 namespace quorin
@@ -22,5 +23,9 @@ inline constexpr int PasswordField = 21;
 inline constexpr int PasswordConfirmField = 22;
 inline constexpr int PasswordFieldLabel = 11;
 inline constexpr int PasswordConfirmLabel = 12;
+
+inline constexpr int LockedSurveyText = 10;
+inline constexpr int LockedSurveyNote = 11;
+inline constexpr int LockedSurveyOpenAnyway = 3;
 
 } // namespace quorin
