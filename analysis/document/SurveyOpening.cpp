@@ -134,8 +134,10 @@ bool ConvertNewerSurvey(SurveyDocument& doc)
     int process = StartProgram(converter, {source, target});
     if (process < 0)
         return false;
-    (void)WaitForProgram(process);
-    if (!PathExists(target))
+    // A converter that failed may leave a part of its output, or an older
+    // N.que may lie there: only its success with N.que written goes on.
+    const int exitCode = WaitForProgram(process);
+    if (exitCode != 0 || !PathExists(target))
     {
         Warn("la conversion a \xE9\x63hou\xE9 !");
         return false;
