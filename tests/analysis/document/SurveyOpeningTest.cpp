@@ -503,6 +503,37 @@ TEST_F(SurveyOpeningTest, AnInstructionThatIsOnlyTheAutomaticOneIsNoLongerTheUse
     }
 }
 
+TEST_F(SurveyOpeningTest, ASaveWritesTheAutomaticInstructionWhereTheUserWroteNone)
+{
+    SaveSmallSurvey();
+    (void)CloseSurvey(doc);
+    const std::string automatic = FrenchText("Vous pouvez cocher plusieurs cases (2 au maximum).");
+    // Version 5000: an old automatic text is no instruction of the user's any more.
+    QuestionnaireDescription d;
+    d.filePath = String(Path("s.que").c_str());
+    DescriptionLayout layout;
+    ASSERT_EQ(SurveyFileRead, ReadSurveyFile(d, 0, layout));
+    d.ControlesActifs = 1;
+    d.questions[0]->Type = 2;
+    d.questions[0]->MaxReponses = 2;
+    d.questions[0]->Attributs |= 128;
+    d.questions[0]->Consigne.Set(FrenchText("Vous pouvez cocher plusieurs cases, comme avant.").c_str());
+    d.questions[1]->Attributs |= 128;
+    d.questions[1]->Consigne.Set("Mon texte");
+    ASSERT_EQ(5000, WriteSurveyFile(d, {}, 5000));
+    OpenNamedSurvey(Path("s.que"));
+    ASSERT_TRUE(opened.surveyOpen);
+    ASSERT_EQ(1, SaveSurvey(opened));
+    QuestionnaireDescription saved;
+    saved.filePath = d.filePath;
+    ASSERT_EQ(SurveyFileRead, ReadSurveyFile(saved, 0, layout));
+    ASSERT_EQ(2u, saved.questions.size());
+    EXPECT_EQ(automatic, saved.questions[0]->Consigne.Get());
+    EXPECT_EQ(0, saved.questions[0]->Attributs & 128);
+    EXPECT_STREQ("Mon texte", saved.questions[1]->Consigne.Get());
+    EXPECT_NE(0, saved.questions[1]->Attributs & 128);
+}
+
 TEST_F(SurveyOpeningTest, SaveKeepsTheStudyFileInStep)
 {
     SaveSmallSurvey();
@@ -660,6 +691,21 @@ TEST_F(SampleSurveyTest, NewerFormatIsConvertedAndArchived)
     EXPECT_FALSE(PathExists(Path("v6.qvnd")));
     EXPECT_EQ(studySize, SizeOfFile(Path("Archives/v6/v6.qvnx")));
     EXPECT_TRUE(PathExists(Path("Archives/v6/v6.qvnd")));
+}
+
+TEST_F(SampleSurveyTest, AFailedConversionKeepsTheSourcesAndOpensNothing)
+{
+    // The converter refuses a file without questionnaire; an older v6.que lies there.
+    WriteFile(Path("v6.qvnx"), "<study></study>");
+    WriteFile(Path("v6.qvnd"), "data");
+    WriteFile(Path("v6.que"), ReadFile(Path("enquete.que")));
+    OpenNamedSurvey(Path("v6.qvnx"));
+    EXPECT_FALSE(opened.surveyOpen);
+    ASSERT_FALSE(messages.shown.empty());
+    EXPECT_EQ("la conversion a \xE9\x63hou\xE9 !", messages.shown.back());
+    EXPECT_EQ("<study></study>", ReadFile(Path("v6.qvnx")));
+    EXPECT_EQ("data", ReadFile(Path("v6.qvnd")));
+    EXPECT_FALSE(PathExists(Path("Archives/v6/v6.qvnx")));
 }
 
 TEST_F(SampleSurveyTest, StratumCopyKeepsTheSelectedObservations)
