@@ -2,6 +2,7 @@
 
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "platform/resources/ResourceBundle.h"
+#include "platform/win/Dialogs.h"
 #include "platform/win/WinConstants.h"
 
 #include <iterator>
@@ -94,6 +95,17 @@ const DialogTemplate DocumentTemplates[] = {
 };
 
 } // namespace
+
+platform::INT_PTR ButtonChoiceProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
+                                   platform::LPARAM)
+{
+    if (message == WM_INITDIALOG)
+        return 1;
+    if (message != WM_COMMAND || HIWORD(wParam) != BN_CLICKED)
+        return 0;
+    EndDialog(dialog, LOWORD(wParam));
+    return 1;
+}
 
 void RegisterDocumentDialogTemplates()
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/win/WinTypes.h"
+
 // The templates of the survey document's own dialogs: the transfer of a
 // produced text ("IDD_300_PRODUIRE"), the two password dialogs
 // ("IDD_001_PWDMETTRE", "IDD_001_PWDVERIF") and the survey held by another
@@ -10,6 +12,12 @@ namespace quorin
 {
 
 void RegisterDocumentDialogTemplates();
+
+// The procedure of those dialogs that offer nothing but buttons (the transfer
+// choice, the survey held elsewhere): the dialog ends with the id of the
+// button pressed, or with IDCANCEL on Escape.
+platform::INT_PTR ButtonChoiceProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
+                                   platform::LPARAM lParam);
 
 // Control ids of those dialogs.
 inline constexpr int TransferPrinterButton = 1;
