@@ -1,13 +1,20 @@
-// The questionnaire files of the analysis program: the older text form read
-// for a questionnaire of 2,000 questions, and the answers matrix loaded and
-// saved for 100,000 observations of 20 closed, 8 numeric and 2 text questions.
+// The questionnaire files of the analysis program: opening and copying the
+// survey of the survey document benchmark (1,000,000 observations of 40
+// closed, 8 numeric and 2 text questions), the older text form read for a
+// questionnaire of 2,000 questions, and the answers matrix loaded and saved
+// for 100,000 observations of 20 closed, 8 numeric and 2 text questions.
 #include "bench/support/BenchSurveyDocument.h"
 #include "analysis/document/AnswerFiles.h"
 #include "analysis/document/AnswersMatrix.h"
+#include "analysis/document/DocumentPrompts.h"
 #include "analysis/document/OlderQuestionnaire.h"
 #include "analysis/document/QuestionTable.h"
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/document/SurveyOpening.h"
+#include "analysis/document/SurveyOpeningServices.h"
+#include "analysis/document/SurveyPasswordDialogs.h"
 #include "analysis/document/SurveyState.h"
+#include "analysis/document/ViewRegistry.h"
 #include "analysis/shell/ShellMessages.h"
 #include "core/Service.h"
 #include "core/que/QuestionnaireRecords.h"
@@ -24,6 +31,120 @@ namespace
 {
 
 using namespace quorin;
+
+// The program around the survey document, answering as a batch run: no
+// dialog, no stage, every question answered yes.
+class BatchProgram : public SurveyOpeningServices,
+                     public DocumentPrompts,
+                     public SurveyPasswordDialogs,
+                     public SurveyViews
+{
+public:
+    bool ChooseSurveyToOpen(const std::string&, std::string&, bool&) override { return false; }
+    bool ChooseSaveName(SaveDialogKind, const std::string&, const std::string&, SaveChoice&) override { return false; }
+    int AskYesNoCancel(const char*) override { return 1; }
+    void SwitchToStage(int) override {}
+    int CurrentStage() override { return -1; }
+    void AddRecentFile(const std::string&) override {}
+    std::string UserName() override { return "banc"; }
+    bool AskOpenLockedSurvey() override { return true; }
+    bool AskYesNo(int, const char*) override { return true; }
+    PasswordSetAnswer AskNewPassword(bool, bool) override { return {}; }
+    std::optional<std::string> AskPassword(const std::string&, bool) override { return std::nullopt; }
+    bool IsViewOpen(ViewKind) override { return false; }
+    void SendToView(ViewKind, unsigned) override {}
+    void CloseView(ViewKind) override {}
+    void RecomputeAnalysisResult() override {}
+    void RecomputeAutomaticAnalysis() override {}
+    void SetMainTitle(const std::string&) override {}
+    std::string GetMenuItemText(int) override { return ""; }
+};
+
+void InstallBatchProgram()
+{
+    static BatchProgram program;
+    bench_survey::InstallQuietMessages();
+    Service<SurveyOpeningServices>::Install(&program);
+    Service<DocumentPrompts>::Install(&program);
+    Service<SurveyPasswordDialogs>::Install(&program);
+    Service<SurveyViews>::Install(&program);
+}
+
+// The reference survey saved as the program saves it: its questionnaire, its
+// answers and its open answers in the temporary folder.
+struct SavedSurvey
+{
+    SavedSurvey()
+    {
+        InstallBatchProgram();
+        SurveyDocument doc;
+        bench_survey::DefineReferenceQuestions(doc, 40, 8, 2);
+        bench_survey::NameFiles(doc, folder.path, "ref");
+        doc.version = 5108;
+        RefreshSurveyState(doc);
+        std::ofstream(doc.surveyFileName, std::ios::binary).flush();
+        if (SaveSurvey(doc) != 1)
+            return;
+        bench_survey::WriteReferenceAnswers(doc, Observations, 40, 8, 2, 20261215);
+        path = doc.surveyFileName;
+        (void)CloseSurvey(doc);
+        bytes = static_cast<double>(std::filesystem::file_size(folder.path + "/ref.que") +
+                                    std::filesystem::file_size(folder.path + "/ref.rep") +
+                                    std::filesystem::file_size(folder.path + "/ref.ouv"));
+    }
+    static constexpr int Observations = 1000000;
+    bench_survey::TemporaryFolder folder{"analysis-opening"};
+    std::string path;
+    double bytes = 0;
+};
+
+SavedSurvey& Saved()
+{
+    static SavedSurvey survey;
+    return survey;
+}
+
+// OpenSurvey of the saved survey: the questionnaire read, the answers file
+// checked, the observations prepared, the derived state brought up to date.
+void OpenReferenceSurvey(benchmark::State& state)
+{
+    SavedSurvey& s = Saved();
+    int observations = 0;
+    for (auto _ : state)
+    {
+        SurveyDocument doc;
+        doc.surveyFileName = s.path;
+        OpenSurvey(doc, OpenNamed);
+        observations = doc.observationCount;
+        state.PauseTiming();
+        (void)CloseSurvey(doc);
+        state.ResumeTiming();
+    }
+    if (observations != SavedSurvey::Observations)
+        state.SkipWithError("the survey did not open with its observations");
+    state.counters["observations"] = observations;
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * s.bytes));
+}
+BENCHMARK(OpenReferenceSurvey)->Unit(benchmark::kMillisecond);
+
+// SaveSurveyAs of the open survey with its answers, into another name.
+void CopyReferenceSurvey(benchmark::State& state)
+{
+    SavedSurvey& s = Saved();
+    SurveyDocument doc;
+    doc.surveyFileName = s.path;
+    OpenSurvey(doc, OpenNamed);
+    const std::string target = s.folder.path + "/copie.que";
+    for (auto _ : state)
+    {
+        ProposedSurveyName() = target;
+        if (SaveSurveyAs(doc, 5, false, CopyQuestionnaire | CopyAnswers, false) != 1)
+            state.SkipWithError("the copy was not made");
+    }
+    (void)CloseSurvey(doc);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * s.bytes));
+}
+BENCHMARK(CopyReferenceSurvey)->Unit(benchmark::kMillisecond);
 
 std::string OlderImage(int questions)
 {
@@ -117,7 +238,10 @@ void MatrixLoad(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * MatrixSurvey::Observations *
                             s.doc.recordSize);
 }
-BENCHMARK(MatrixLoad)->Unit(benchmark::kMillisecond);
+// A warm-up pass first: the very first touch of a few hundred MB of fresh
+// memory costs seconds on a virtual machine whose host has not backed it yet,
+// which says nothing of the matrix.
+BENCHMARK(MatrixLoad)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
 
 void MatrixSave(benchmark::State& state)
 {

@@ -2,6 +2,7 @@
 
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "platform/resources/ResourceBundle.h"
+#include "platform/win/Dialogs.h"
 #include "platform/win/WinConstants.h"
 
 #include <iterator>
@@ -52,6 +53,19 @@ const DialogItemTemplate PasswordCheckItems[] = {
     {"Button", "Annuler", IDCANCEL, DocumentButton, 0, 162, 56, 50, 14},
 };
 
+const DialogItemTemplate LockedSurveyItems[] = {
+    {"Static",
+     "Cette enquête est déjà ouverte depuis un autre ordinateur.\r\n\r\nLe Quorin ne permet pas l'ouverture "
+     "simultanée d'une même enquête depuis plusieurs postes.",
+     LockedSurveyText, DocumentLabel, 0, 8, 8, 244, 34},
+    {"Static",
+     "Si vous êtes certain d'être le seul utilisateur de l'enquête en ce moment, cliquez sur le bouton 'Ouvrir "
+     "cependant'.",
+     LockedSurveyNote, DocumentLabel, 0, 8, 46, 244, 18},
+    {"Button", "OK", IDOK, DocumentDefaultButton, 0, 118, 72, 50, 14},
+    {"Button", "Ouvrir cependant", LockedSurveyOpenAnyway, DocumentButton, 0, 174, 72, 78, 14},
+};
+
 DialogTemplate DocumentTemplate(const char* name, const char* caption, short cx, short cy,
                                 const DialogItemTemplate* items, int count)
 {
@@ -76,9 +90,22 @@ const DialogTemplate DocumentTemplates[] = {
                      static_cast<int>(std::size(PasswordSetItems))),
     DocumentTemplate("IDD_001_PWDVERIF", "", 220, 76, PasswordCheckItems,
                      static_cast<int>(std::size(PasswordCheckItems))),
+    DocumentTemplate("IDD_003_OUVRIR", "Le Quorin", 260, 92, LockedSurveyItems,
+                     static_cast<int>(std::size(LockedSurveyItems))),
 };
 
 } // namespace
+
+platform::INT_PTR ButtonChoiceProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
+                                   platform::LPARAM)
+{
+    if (message == WM_INITDIALOG)
+        return 1;
+    if (message != WM_COMMAND || HIWORD(wParam) != BN_CLICKED)
+        return 0;
+    EndDialog(dialog, LOWORD(wParam));
+    return 1;
+}
 
 void RegisterDocumentDialogTemplates()
 {

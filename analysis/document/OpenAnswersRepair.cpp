@@ -229,6 +229,30 @@ bool IsCanonical(const char* p, std::size_t n, int k, int count, std::vector<std
     return found >= count;
 }
 
+CheckedOpenAnswers CheckedIdentity(const struct stat& info, int k, int count)
+{
+    CheckedOpenAnswers checked;
+    checked.valid = true;
+    checked.device = static_cast<std::uint64_t>(info.st_dev);
+    checked.inode = static_cast<std::uint64_t>(info.st_ino);
+    checked.size = static_cast<std::int64_t>(info.st_size);
+    checked.modifiedSeconds = static_cast<std::int64_t>(info.st_mtim.tv_sec);
+    checked.modifiedNanoseconds = static_cast<std::int64_t>(info.st_mtim.tv_nsec);
+    checked.texts = k;
+    checked.observations = count;
+    return checked;
+}
+
+// Whether the open answers file is still the one found clean for this layout:
+// every rewrite of it is a new file or a new size or time.
+bool StillCheckedClean(const SurveyDocument& doc, int k)
+{
+    struct stat info{};
+    return doc.checkedOpenAnswers.valid && doc.textLengths.size() == static_cast<std::size_t>(doc.observationCount) &&
+           ::stat(ToNativePath(String(doc.openAnswersFileName.c_str())).c_str(), &info) == 0 &&
+           CheckedIdentity(info, k, doc.observationCount) == doc.checkedOpenAnswers;
+}
+
 // The file mapped rather than read: a clean file is checked in place.
 bool CheckCleanFile(SurveyDocument& doc, int k)
 {
@@ -247,7 +271,10 @@ bool CheckCleanFile(SurveyDocument& doc, int k)
             bool marked = n >= 3 && std::memcmp(p, answer_layout::Utf8Mark, 3) == 0;
             clean = !marked && IsCanonical(p, n, k, doc.observationCount, doc.textLengths);
             if (clean)
+            {
                 doc.openAnswersUtf8 = false;
+                doc.checkedOpenAnswers = CheckedIdentity(info, k, doc.observationCount);
+            }
             munmap(map, n);
         }
     }
@@ -280,6 +307,8 @@ namespace
 void ClearArrays(SurveyDocument& doc, bool keepRoom)
 {
     doc.answersLoaded = false;
+    if (!keepRoom)
+        doc.checkedOpenAnswers = CheckedOpenAnswers{};
     for (auto* array : {&doc.textLengths, &doc.stratumMask, &doc.filterMask, &doc.deletedFlags,
                         &doc.changedTextIndex, &doc.entryMarks})
     {
@@ -301,6 +330,19 @@ void PrepareObservations(SurveyDocument& doc)
 {
     if (DocumentHooks* hooks = FindDocumentHooks())
         hooks->ReleaseSpreadsheetEntry();
+    int k = 0;
+    for (const auto& q : doc.questions)
+        k += q->Type == 6 ? 1 : 0;
+    const bool texts = k > 0 && doc.observationCount > 0;
+    if (texts && doc.openAnswersFileName.empty())
+        doc.openAnswersFileName = WithExtension(doc.surveyFileName, ".ouv");
+    // The opening prepares twice in a row: a file found clean serves the next
+    // preparation once, with its lengths, when it is still the same file.
+    std::vector<std::int32_t> checkedLengths;
+    const bool unchanged = texts && StillCheckedClean(doc, k);
+    if (unchanged)
+        checkedLengths.swap(doc.textLengths);
+    doc.checkedOpenAnswers = CheckedOpenAnswers{};
     // Arrays made again at once keep their room: they are as long as before.
     ClearArrays(doc, true);
     doc.answersLoaded = true;
@@ -309,14 +351,11 @@ void PrepareObservations(SurveyDocument& doc)
     for (auto* array : {&doc.textLengths, &doc.stratumMask, &doc.filterMask, &doc.deletedFlags,
                         &doc.changedTextIndex, &doc.entryMarks})
         array->assign(n, 0);
-    int k = 0;
-    for (const auto& q : doc.questions)
-        k += q->Type == 6 ? 1 : 0;
     doc.textQuestionCount = k;
-    if (k > 0 && doc.observationCount > 0)
+    if (unchanged)
+        doc.textLengths.swap(checkedLengths);
+    else if (texts)
     {
-        if (doc.openAnswersFileName.empty())
-            doc.openAnswersFileName = WithExtension(doc.surveyFileName, ".ouv");
         long long size = SizeOfFile(doc.openAnswersFileName);
         if (size < k)
             FillWithEmptyObservations(doc, k);

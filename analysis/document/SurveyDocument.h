@@ -57,6 +57,23 @@ struct OpenAnswersCache
     std::string current;
 };
 
+// The open answers file as PrepareObservations last found it clean: the
+// file's identity and the layout it was checked for. While they hold, the
+// next preparation keeps its text lengths rather than scanning it again.
+struct CheckedOpenAnswers
+{
+    bool valid = false;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modifiedSeconds = 0;
+    std::int64_t modifiedNanoseconds = 0;
+    int texts = 0;
+    int observations = 0;
+
+    bool operator==(const CheckedOpenAnswers&) const = default;
+};
+
 struct SelectionState
 {
     std::unique_ptr<FilterRecord> activeFilter;
@@ -127,6 +144,7 @@ struct SurveyDocument
     std::vector<std::int32_t> entryMarks;
     std::vector<std::int32_t> changedTextLengths;
     int deletedCount = 0;
+    CheckedOpenAnswers checkedOpenAnswers;
 
     std::vector<unsigned char> currentRecord;
     std::string currentTexts;

@@ -429,6 +429,11 @@ int SaveSurvey(SurveyDocument& doc)
             return 0;
     if (DocumentHooks* hooks = FindDocumentHooks())
         hooks->UpdateQuestionReferences();
+    // An instruction the user did not write is the automatic one, as the
+    // main program will show it.
+    for (int i = 0; i < doc.QuestionCount(); i++)
+        if ((doc.Question(i).Attributs & UserInstructionBit) == 0)
+            doc.Question(i).Consigne.Set(BuildQuestionInstructions(doc, i, 15).c_str());
     RenameVariablesInStudy(doc);
     WriteAutomaticKinds(doc);
     AssignIdentifiers(doc);

@@ -22,13 +22,17 @@
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/FileUtilities.h"
 #include "core/Service.h"
+#include "core/io/DurableFile.h"
+#include "core/io/FileHandle.h"
 #include "core/io/FileSystem.h"
+#include "core/text/String.h"
 #include "platform/sys/IniFile.h"
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <utility>
+#include <vector>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -71,11 +75,24 @@ void MakeFolders(const std::string& path)
     fs::create_directories(NativePath(path), ignored);
 }
 
-// Copies a file whole, through a temporary file beside the target.
+// Copies a file whole, through a temporary file beside the target, block by
+// block: an answers file of hundreds of MB is never held in memory.
 bool CopyWhole(const std::string& source, const std::string& target)
 {
-    std::string bytes;
-    return ReadWholeFile(source, bytes) && ReplaceFileDurably(target, bytes);
+    FileHandle in;
+    DurableFileWriter out;
+    if (!in.OpenRead(String(source.c_str())) || !out.Open(String(target.c_str())))
+        return false;
+    constexpr int CopyBlockBytes = 1 << 20;
+    std::vector<char> block(CopyBlockBytes);
+    for (;;)
+    {
+        const int got = in.Read(block.data(), CopyBlockBytes);
+        if (in.HasFailed() || (got > 0 && !out.Write(block.data(), static_cast<std::size_t>(got))))
+            return false;
+        if (got < CopyBlockBytes)
+            return out.Commit();
+    }
 }
 
 // Moves a source into the archive: deleted only once its copy is there with the same size.
@@ -117,8 +134,10 @@ bool ConvertNewerSurvey(SurveyDocument& doc)
     int process = StartProgram(converter, {source, target});
     if (process < 0)
         return false;
-    (void)WaitForProgram(process);
-    if (!PathExists(target))
+    // A converter that failed may leave a part of its output, or an older
+    // N.que may lie there: only its success with N.que written goes on.
+    const int exitCode = WaitForProgram(process);
+    if (exitCode != 0 || !PathExists(target))
     {
         Warn("la conversion a \xE9\x63hou\xE9 !");
         return false;

@@ -25,27 +25,10 @@ namespace
 // A list box line is read into a buffer of this size, as the lists hold them.
 constexpr int TransferLineCapacity = 32000;
 
-platform::INT_PTR TransferChoiceProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
-                                     platform::LPARAM)
-{
-    if (message == platform::WM_INITDIALOG)
-        return 1;
-    if (message != platform::WM_COMMAND)
-        return 0;
-    const int id = platform::LOWORD(wParam);
-    if (id == TransferPrinterButton || id == TransferReportButton || id == TransferClipboardButton ||
-        id == TransferFileButton || id == platform::IDCANCEL)
-    {
-        platform::EndDialog(dialog, id);
-        return 1;
-    }
-    return 0;
-}
-
 int AskTransferChoice()
 {
     RegisterDocumentDialogTemplates();
-    const platform::INT_PTR pressed = RunModalDialog("IDD_300_PRODUIRE", TransferChoiceProc);
+    const platform::INT_PTR pressed = RunModalDialog("IDD_300_PRODUIRE", ButtonChoiceProc);
     const int choice = pressed == platform::IDCANCEL || pressed < 0 ? TransferCancelled : static_cast<int>(pressed);
     LastDialogOk() = choice != TransferCancelled;
     return choice;

@@ -7,6 +7,7 @@
 #include "analysis/document/DocumentServices.h"
 #include "analysis/document/DocumentPrompts.h"
 #include "analysis/document/ObservationProfileDialog.h"
+#include "analysis/document/SurveyLockDialog.h"
 #include "analysis/document/entry/EntryStageCommands.h"
 #include "analysis/document/entry/ObservationViewer.h"
 #include "analysis/document/exchange/ExchangeCommands.h"
@@ -121,11 +122,7 @@ int AskInBox(const std::string& text)
 class BoxDocumentPrompts : public quorin::DocumentPrompts
 {
 public:
-    bool AskOpenLockedSurvey() override
-    {
-        return AskInBox(quorin::TranslateScreenText(quorin::FrenchText(
-                   "Cette enquête est déjà ouverte par un autre utilisateur. Ouvrir cependant ?"))) == platform::IDYES;
-    }
+    bool AskOpenLockedSurvey() override { return quorin::AskOpenLockedSurveyAnyway(); }
     // The callers give the program's bytes (already converted from the sources' UTF-8).
     bool AskYesNo(int, const char* frenchText) override
     {

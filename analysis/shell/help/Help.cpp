@@ -110,6 +110,19 @@ platform::INT_PTR HelpPictureProc(platform::HWND dialog, platform::UINT message,
     return 0;
 }
 
+// A dialog's context keeps the module number of its template ("300_DEFPROFIL"
+// from "IDD_300_DEFPROFIL"); the topic rules name the dialog without it.
+std::string HelpDialogName(const std::string& context)
+{
+    const std::size_t bar = context.find('_');
+    if (bar == 0 || bar == std::string::npos)
+        return context;
+    for (std::size_t i = 0; i < bar; i++)
+        if (context[i] < '0' || context[i] > '9')
+            return context;
+    return context.substr(bar + 1);
+}
+
 } // namespace
 
 HelpState& Help()
@@ -123,14 +136,15 @@ const std::string& LastHelpPage() { return LastPage(); }
 std::string HelpTopicName()
 {
     const std::string& context = CurrentHelpContext();
+    const std::string name = HelpDialogName(context);
     const HelpState& state = Help();
-    if (context == "COMPARER" && state.hasResultTable)
+    if (name == "COMPARER" && state.hasResultTable)
         return context + CompareSuffix(state.resultKind);
-    if (context == "DEFPROFIL")
+    if (name == "DEFPROFIL")
         return context + (state.conditionForProfile ? "_PROFIL" : "_STRATE");
-    if (context == "INFOQUES" && state.sidePanelHidden)
+    if (name == "INFOQUES" && state.sidePanelHidden)
         return "FENQUES";
-    if (context == "NAVIGLEX")
+    if (name == "NAVIGLEX")
     {
         if (state.lexiconView == 0)
             return context + "_INDEX";
@@ -138,7 +152,7 @@ std::string HelpTopicName()
             return context + "_LEX";
         return context + (state.lexiconTableMode == 1 ? "_SPEC" : state.lexiconTableMode == 2 ? "_BIL" : "_TAB");
     }
-    if (context == "ANATRI" && state.hasResultTable)
+    if (name == "ANATRI" && state.hasResultTable)
         return context + ResultSuffix(state.resultKind, state.displayMode);
     return context;
 }

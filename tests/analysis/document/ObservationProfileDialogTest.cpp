@@ -36,6 +36,7 @@ struct SeenProfile
     std::string caption;
     bool connectorsEnabled = false;
     bool helpForProfile = false;
+    std::string helpTopic;
 };
 
 void PressProfile(HWND dialog, int id, unsigned code = 0)
@@ -108,6 +109,7 @@ protected:
             seen.caption = caption;
             seen.connectorsEnabled = IsDlgItemEnabled(dialog, ProfileConnectorAnd) == 1;
             seen.helpForProfile = Help().conditionForProfile;
+            seen.helpTopic = HelpTopicName();
             if (button != 0)
                 PressProfile(dialog, button);
             platform::INT_PTR ended = 0;
@@ -164,6 +166,7 @@ TEST_F(ObservationProfileDialogTest, EditedConditionsAreWrittenToTheStratumAndSh
     EXPECT_EQ("sauf T comme 'ab*'", seen.lines[2]);
     EXPECT_EQ("D\xE9""finir une strate", seen.caption);
     EXPECT_FALSE(seen.helpForProfile);
+    EXPECT_EQ("300_DEFPROFIL_STRATE", seen.helpTopic);
 }
 
 TEST_F(ObservationProfileDialogTest, CancelLeavesTheStratumAsItWas)
@@ -286,6 +289,7 @@ TEST_F(ObservationProfileDialogTest, TheInstalledEditorEditsThePanelistsProfileA
     EXPECT_EQ(1, Stratum(1).conditions[0].Variable);
     EXPECT_EQ("Profil des pan\xE9listes", seen.caption);
     EXPECT_TRUE(seen.helpForProfile);
+    EXPECT_EQ("300_DEFPROFIL_PROFIL", seen.helpTopic); // F1 in the editor
     EXPECT_FALSE(Help().conditionForProfile);
     Answer(platform::IDOK, [](HWND d) { PickQuestion(d, 2); });
     EXPECT_TRUE(editor->EditObservationProfile(doc, 1, true));

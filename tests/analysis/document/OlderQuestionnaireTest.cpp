@@ -257,6 +257,16 @@ TEST(OlderQuestionnaire, DamagedFilesFailWithoutOverflow)
         EXPECT_EQ(c.result, Read(c.image, d));
         EXPECT_EQ(c.questions, d.questions.size());
     }
+    // Score items past the record's 256 are ignored.
+    std::string scores;
+    for (int i = 0; i < 300; i++)
+        scores += "7 ";
+    QuestionnaireDescription scored;
+    ASSERT_EQ(0, Read(Header("1010", 1) + Fields({"L", "S", "1", "300", "a;b", scores, "", "", "", "0", ""}), scored));
+    ASSERT_EQ(1u, scored.questions.size());
+    EXPECT_EQ(7, scored.questions[0]->Ponderations[255]);
+    EXPECT_EQ(300, scored.questions[0]->NbModalites);
+
     QuestionnaireDescription d;
     ASSERT_EQ(0, Read(cases[8].image, d));
     const QuestionRecord& q = *d.questions[0];

@@ -1,9 +1,12 @@
 #include "tests/analysis/document/DocumentTestSupport.h"
 
+#include "analysis/document/DocumentDialogTemplates.h"
 #include "analysis/document/PasswordDialogs.h"
+#include "analysis/document/SurveyLockDialog.h"
 #include "analysis/document/SurveyPasswordDialogs.h"
 #include "analysis/document/TextTransfer.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
+#include "analysis/shell/texts/ScreenTexts.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Dialogs.h"
@@ -214,4 +217,37 @@ TEST_F(PasswordDialogsTest, AListBoxIsTransferredWithItsHeaderAndTheTabsComeBack
     EXPECT_EQ(targets.saved, "Titre\r\nun\tdeux\r\ntrois\r\n");
     EXPECT_EQ(TabPositions()[0], 5);
     platform::DestroyWindow(list);
+}
+
+TEST_F(PasswordDialogsTest, ASurveyHeldByAnotherComputerOpensOnlyThroughOuvrirCependant)
+{
+    struct Case
+    {
+        int button;
+        bool opens;
+    };
+    const Case cases[] = {{platform::IDOK, false}, {LockedSurveyOpenAnyway, true}, {platform::IDCANCEL, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.button);
+        std::string caption, text, note, anyway;
+        Display().QueueStep([&] {
+            HWND dialog = platform::GetActiveWindow();
+            char buffer[512] = "";
+            platform::GetWindowText(dialog, buffer, sizeof buffer);
+            caption = buffer;
+            platform::GetDlgItemText(dialog, LockedSurveyText, buffer, sizeof buffer);
+            text = buffer;
+            platform::GetDlgItemText(dialog, LockedSurveyNote, buffer, sizeof buffer);
+            note = buffer;
+            platform::GetDlgItemText(dialog, LockedSurveyOpenAnyway, buffer, sizeof buffer);
+            anyway = buffer;
+            (void)platform::PostMessage(dialog, platform::WM_COMMAND, static_cast<platform::WPARAM>(c.button), 0);
+        });
+        EXPECT_EQ(c.opens, AskOpenLockedSurveyAnyway());
+        EXPECT_EQ("Le Quorin", caption);
+        EXPECT_EQ(0u, text.find(FrenchText("Cette enquête est déjà ouverte depuis un autre ordinateur.")));
+        EXPECT_NE(std::string::npos, note.find("'Ouvrir cependant'"));
+        EXPECT_EQ("Ouvrir cependant", anyway);
+    }
 }

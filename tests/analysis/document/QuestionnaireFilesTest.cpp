@@ -6,6 +6,7 @@
 #include "core/que/QueCodec.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "core/io/File.h"
+#include "survey/DBase.h"
 #include "survey/Survey.h"
 
 using namespace quorin;
@@ -221,11 +222,31 @@ TEST_F(QuestionnaireFilesTest, WrittenHereReadsInTheMainProgram)
     Add(d, 1, 3);
     Add(d, 4, 0, 4);
     Add(d, 6);
+    d.questions[1]->Libelle.Set("Montant \xE0 payer");
+    d.Titre.Set("Pour le programme principal");
     d.filePath = String(Path("m.que").c_str());
     ASSERT_EQ(5108, WriteSurveyFile(d, {}, 5108));
     Survey survey;
     ASSERT_EQ(SurveyReadResult::Read, survey.ReadQuestionnaireFile(File(Path("m.que").c_str()), 0, false));
     ASSERT_EQ(3, survey.GetCount());
+    // The main program's survey opens it with the same questions.
+    DBase base(File(Path("m.que").c_str()), "m");
+    ASSERT_TRUE(base.Open(0, false, nullptr));
+    ASSERT_EQ(3, base.GetQuestionCount());
+    EXPECT_STREQ("Pour le programme principal", base.GetHeader().Titre.Get());
+    for (int i = 0; i < 3; i++)
+    {
+        SCOPED_TRACE(i);
+        const QuestionRecord& mine = *d.questions[static_cast<std::size_t>(i)];
+        const QuestionRecord& theirs = base.GetQuestion(i)->GetRecord();
+        EXPECT_STREQ(mine.Variable.Get(), theirs.Variable.Get());
+        EXPECT_STREQ(mine.Libelle.Get(), theirs.Libelle.Get());
+        EXPECT_EQ(mine.Type, theirs.Type);
+        EXPECT_EQ(mine.NbModalites, theirs.NbModalites);
+        EXPECT_STREQ(mine.Modalites.Get(), theirs.Modalites.Get());
+        EXPECT_EQ(mine.TypeNombre, theirs.TypeNombre);
+    }
+    base.Unlock();
 }
 
 TEST_F(QuestionnaireFilesTest, SummaryGivesTheTitleOrTheFileName)

@@ -4,6 +4,8 @@
 #include "analysis/document/AnswerPaging.h"
 #include "analysis/document/DocumentFiles.h"
 
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <sys/stat.h>
@@ -94,6 +96,49 @@ TEST_F(OpenAnswersRepairTest, RepairThatCannotWriteLeavesTheOldFile)
     EXPECT_EQ(ReadFile(doc.openAnswersFileName), "a|b|c*");
     EXPECT_EQ(GetOpenAnswerText(doc, 1, 0), 1) << "the repaired copy is what is read";
     EXPECT_EQ(doc.openAnswers.current, "b");
+}
+
+TEST_F(OpenAnswersRepairTest, AFileFoundCleanServesTheNextPreparationOnlyWhileItIsTheSame)
+{
+    TwoTextQuestions(2);
+    struct Case
+    {
+        const char* what;
+        std::string file;
+        bool replaced;      // through a new file, as the program rewrites it; else in place
+        bool afterTheReuse; // a preparation already kept the lengths once
+        std::vector<std::int32_t> lengths;
+        const char* secondText; // the second observation's second text
+    };
+    const Case cases[] = {
+        {"unchanged", "ab|c*d|e*", true, false, {5, 4}, "e"},
+        {"another size", "abc|de*f|g*", true, false, {7, 4}, "g"},
+        {"the same size, another file", "a|bcd*ef|g*", true, false, {6, 5}, "g"},
+        {"the same size in place, after the reuse", "a|bcd*e|fg*", false, true, {6, 5}, "fg"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(ReplaceFileDurably(doc.openAnswersFileName, "ab|c*d|e*"));
+        PrepareObservations(doc);
+        ASSERT_EQ(doc.textLengths, (std::vector<std::int32_t>{5, 4}));
+        if (c.afterTheReuse)
+            PrepareObservations(doc);
+        if (c.file != "ab|c*d|e*" && c.replaced)
+            ASSERT_TRUE(ReplaceFileDurably(doc.openAnswersFileName, c.file));
+        else if (!c.replaced)
+        {
+            FILE* f = std::fopen(doc.openAnswersFileName.c_str(), "r+b");
+            ASSERT_NE(f, nullptr);
+            ASSERT_EQ(std::fwrite(c.file.data(), 1, c.file.size(), f), c.file.size());
+            std::fclose(f);
+        }
+        PrepareObservations(doc);
+        EXPECT_EQ(doc.textLengths, c.lengths);
+        EXPECT_EQ(GetOpenAnswerText(doc, 1, 1), static_cast<int>(std::strlen(c.secondText)));
+        EXPECT_EQ(doc.openAnswers.current, c.secondText);
+        EXPECT_TRUE(messages.shown.empty());
+    }
 }
 
 class LockTest : public DocumentFixture

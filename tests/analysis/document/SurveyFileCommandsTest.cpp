@@ -16,6 +16,7 @@
 #include "platform/win/Menus.h"
 #include "analysis/shell/dialogs/MenusAndViews.h"
 #include "analysis/shell/settings/Settings.h"
+#include "analysis/shell/settings/ShellPaths.h"
 #include "platform/controls/ListView.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
@@ -119,6 +120,36 @@ std::string DialogText(HWND dialog, int id)
 }
 
 bool Enabled(HWND dialog, int id) { return platform::IsWindowEnabled(platform::GetDlgItem(dialog, id)); }
+
+// The finder's list (control 6): one column of every item, and a header click.
+std::vector<std::string> FinderColumnTexts(HWND dialog, int column)
+{
+    HWND list = platform::GetDlgItem(dialog, 6);
+    std::vector<std::string> texts;
+    const int items = static_cast<int>(platform::SendMessage(list, platform::LVM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < items; i++)
+    {
+        char buffer[512] = "";
+        platform::LVITEM cell;
+        cell.iSubItem = column;
+        cell.pszText = buffer;
+        cell.cchTextMax = static_cast<int>(sizeof buffer);
+        (void)platform::SendMessage(list, platform::LVM_GETITEMTEXT, static_cast<platform::WPARAM>(i),
+                                    reinterpret_cast<platform::LPARAM>(&cell));
+        texts.push_back(buffer);
+    }
+    return texts;
+}
+
+void ClickFinderHeader(HWND dialog, int column)
+{
+    platform::NMLISTVIEW click{};
+    click.hdr.hwndFrom = platform::GetDlgItem(dialog, 6);
+    click.hdr.idFrom = 6;
+    click.hdr.code = static_cast<platform::UINT>(platform::LVN_COLUMNCLICK);
+    click.iSubItem = column;
+    (void)platform::SendMessage(dialog, platform::WM_NOTIFY, 6, reinterpret_cast<platform::LPARAM>(&click));
+}
 
 void Click(HWND dialog, int id)
 {
@@ -400,6 +431,71 @@ TEST_F(SurveyFileCommandsTest, TheFinderSwitchesToTheHistoryTemplateAndCancelsTh
     ASSERT_EQ(2u, captions.size());
     EXPECT_EQ("Chercher...", captions[0]);
     EXPECT_EQ("Historique...", captions[1]);
+    EXPECT_FALSE(doc.surveyOpen);
+}
+
+TEST_F(SurveyFileCommandsTest, HeaderClicksTurnTheOrderAndANewSearchStartsItAgain)
+{
+    std::filesystem::create_directories(Path("enquetes"));
+    for (const char* name : {"b", "a", "c"})
+        WriteFile(Path(std::string("enquetes/") + name + ".que"), "Version=5108\r\n");
+    std::vector<std::vector<std::string>> orders;
+    Display().QueueStep([&] {
+        HWND dialog = platform::GetActiveWindow();
+        platform::SetDlgItemText(dialog, 3, Path("enquetes").c_str());
+        for (int round = 0; round < 2; round++)
+        {
+            (void)platform::SendMessage(dialog, platform::WM_COMMAND, 1, 0);
+            ClickFinderHeader(dialog, 0);
+            orders.push_back(FinderColumnTexts(dialog, 0));
+            ClickFinderHeader(dialog, 0);
+            orders.push_back(FinderColumnTexts(dialog, 0));
+        }
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, 20, 0);
+    });
+    EXPECT_EQ(0, ShowSurveyFinder(doc, 1));
+    const std::vector<std::string> up = {"a", "b", "c"}, down = {"c", "b", "a"};
+    ASSERT_EQ(4u, orders.size());
+    // Each click turns the order; after a new search the clicks start as they did.
+    EXPECT_NE(orders[0], orders[1]);
+    EXPECT_TRUE((orders[0] == up && orders[1] == down) || (orders[0] == down && orders[1] == up));
+    EXPECT_EQ(orders[0], orders[2]);
+    EXPECT_EQ(orders[1], orders[3]);
+}
+
+TEST_F(SurveyFileCommandsTest, AVanishedSurveyOfTheHistoryIsMarkedAndDoesNotOpen)
+{
+    const std::string savedIni = Paths().quorinIniPath;
+    Paths().quorinIniPath = Path("Quorin.ini");
+    WriteFile(Path("ici.que"), "Version=5108\r\n");
+    WriteFile(Paths().quorinIniPath, "[HISTORIQUE]\r\nFICHISTORIQUE1=" + Path("parti.que") +
+                                         "*03/02/24 09:00\r\nFICHISTORIQUE2=" + Path("ici.que") + "\r\n");
+    std::vector<std::string> names, marks, dates;
+    bool openStayed = false;
+    Display().QueueStep([&] {
+        HWND dialog = platform::GetActiveWindow();
+        names = FinderColumnTexts(dialog, 0);
+        marks = FinderColumnTexts(dialog, 1);
+        dates = FinderColumnTexts(dialog, 2);
+        HWND list = platform::GetDlgItem(dialog, 6);
+        for (int i = 0; i < static_cast<int>(names.size()); i++)
+            if (names[static_cast<std::size_t>(i)] == "parti")
+                SelectListViewItem(list, i, true);
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, 4, 0);
+        platform::INT_PTR ended = 0;
+        openStayed = !platform::IsDialogEnded(dialog, &ended);
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, 20, 0);
+    });
+    EXPECT_EQ(0, ShowSurveyFinder(doc, 2));
+    Paths().quorinIniPath = savedIni;
+    ASSERT_EQ(2u, names.size());
+    for (std::size_t i = 0; i < names.size(); i++)
+    {
+        SCOPED_TRACE(names[i]);
+        EXPECT_EQ(names[i] == "parti" ? "?" : "-", marks[i]);
+        EXPECT_EQ(names[i] == "parti" ? "03/02/24 09:00" : "", dates[i]);
+    }
+    EXPECT_TRUE(openStayed);
     EXPECT_FALSE(doc.surveyOpen);
 }
 

@@ -356,12 +356,18 @@ TEST_F(SurveyOpeningTest, FilesThatAreNotQuestionnaires)
         const char* name;
         std::string content;
         const char* messageStart;
+        bool readError; // the message ends with CR LF and the path
     };
     const Case cases[] = {
-        {"s.rep", "", "Les fichiers s.rep, s.ouv, s.tri contiennent"},
-        {"x.doc", "", "Impossible d'ouvrir ce fichier avec Le Quorin."},
-        {"v.que", "3100 0 0", "Ce fichier n'est pas un fichier cr\xE9\xE9 avec le Quorin"},
-        {"n.que", "Version=6000\r\n", "Ce fichier a \xE9t\xE9 cr\xE9\xE9 avec une version post\xE9rieure"},
+        {"s.rep", "", "Les fichiers s.rep, s.ouv, s.tri contiennent", false},
+        {"x.doc", "", "Impossible d'ouvrir ce fichier avec Le Quorin.", false},
+        {"v.que", "3100 0 0",
+         "Ce fichier n'est pas un fichier cr\xE9\xE9 avec le Quorin ou bien a \xE9t\xE9 endommag\xE9. "
+         "L'ouverture est impossible.",
+         true},
+        {"n.que", "Version=6000\r\n",
+         "Ce fichier a \xE9t\xE9 cr\xE9\xE9 avec une version post\xE9rieure du logiciel. L'ouverture est impossible.",
+         true},
     };
     for (const Case& c : cases)
     {
@@ -374,9 +380,11 @@ TEST_F(SurveyOpeningTest, FilesThatAreNotQuestionnaires)
         EXPECT_EQ(0, opened.QuestionCount());
         ASSERT_EQ(1u, messages.shown.size());
         EXPECT_EQ(0u, messages.shown[0].find(c.messageStart)) << messages.shown[0];
+        if (c.readError)
+        {
+            EXPECT_EQ(std::string(c.messageStart) + "\r\n" + Path(c.name), messages.shown[0]);
+        }
     }
-    // The read errors end with CR LF and the path.
-    EXPECT_NE(std::string::npos, messages.shown[0].find("impossible.\r\n" + Path("n.que")));
 }
 
 TEST_F(SurveyOpeningTest, LockOfAnotherUser)
@@ -493,6 +501,37 @@ TEST_F(SurveyOpeningTest, AnInstructionThatIsOnlyTheAutomaticOneIsNoLongerTheUse
         EXPECT_EQ(c.secondKept, (opened.Question(1).Attributs & 128) != 0);
         (void)CloseSurvey(opened);
     }
+}
+
+TEST_F(SurveyOpeningTest, ASaveWritesTheAutomaticInstructionWhereTheUserWroteNone)
+{
+    SaveSmallSurvey();
+    (void)CloseSurvey(doc);
+    const std::string automatic = FrenchText("Vous pouvez cocher plusieurs cases (2 au maximum).");
+    // Version 5000: an old automatic text is no instruction of the user's any more.
+    QuestionnaireDescription d;
+    d.filePath = String(Path("s.que").c_str());
+    DescriptionLayout layout;
+    ASSERT_EQ(SurveyFileRead, ReadSurveyFile(d, 0, layout));
+    d.ControlesActifs = 1;
+    d.questions[0]->Type = 2;
+    d.questions[0]->MaxReponses = 2;
+    d.questions[0]->Attributs |= 128;
+    d.questions[0]->Consigne.Set(FrenchText("Vous pouvez cocher plusieurs cases, comme avant.").c_str());
+    d.questions[1]->Attributs |= 128;
+    d.questions[1]->Consigne.Set("Mon texte");
+    ASSERT_EQ(5000, WriteSurveyFile(d, {}, 5000));
+    OpenNamedSurvey(Path("s.que"));
+    ASSERT_TRUE(opened.surveyOpen);
+    ASSERT_EQ(1, SaveSurvey(opened));
+    QuestionnaireDescription saved;
+    saved.filePath = d.filePath;
+    ASSERT_EQ(SurveyFileRead, ReadSurveyFile(saved, 0, layout));
+    ASSERT_EQ(2u, saved.questions.size());
+    EXPECT_EQ(automatic, saved.questions[0]->Consigne.Get());
+    EXPECT_EQ(0, saved.questions[0]->Attributs & 128);
+    EXPECT_STREQ("Mon texte", saved.questions[1]->Consigne.Get());
+    EXPECT_NE(0, saved.questions[1]->Attributs & 128);
 }
 
 TEST_F(SurveyOpeningTest, SaveKeepsTheStudyFileInStep)
@@ -652,6 +691,21 @@ TEST_F(SampleSurveyTest, NewerFormatIsConvertedAndArchived)
     EXPECT_FALSE(PathExists(Path("v6.qvnd")));
     EXPECT_EQ(studySize, SizeOfFile(Path("Archives/v6/v6.qvnx")));
     EXPECT_TRUE(PathExists(Path("Archives/v6/v6.qvnd")));
+}
+
+TEST_F(SampleSurveyTest, AFailedConversionKeepsTheSourcesAndOpensNothing)
+{
+    // The converter refuses a file without questionnaire; an older v6.que lies there.
+    WriteFile(Path("v6.qvnx"), "<study></study>");
+    WriteFile(Path("v6.qvnd"), "data");
+    WriteFile(Path("v6.que"), ReadFile(Path("enquete.que")));
+    OpenNamedSurvey(Path("v6.qvnx"));
+    EXPECT_FALSE(opened.surveyOpen);
+    ASSERT_FALSE(messages.shown.empty());
+    EXPECT_EQ("la conversion a \xE9\x63hou\xE9 !", messages.shown.back());
+    EXPECT_EQ("<study></study>", ReadFile(Path("v6.qvnx")));
+    EXPECT_EQ("data", ReadFile(Path("v6.qvnd")));
+    EXPECT_FALSE(PathExists(Path("Archives/v6/v6.qvnx")));
 }
 
 TEST_F(SampleSurveyTest, StratumCopyKeepsTheSelectedObservations)

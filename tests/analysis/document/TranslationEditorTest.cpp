@@ -110,3 +110,33 @@ TEST_F(TranslationEditorTest, ExportAndImport)
     EXPECT_EQ("Do you like\r\ntea?", table.rows[static_cast<std::size_t>(label)].cells[0]);
     EXPECT_EQ("Name", table.rows[static_cast<std::size_t>(name)].cells[0]);
 }
+
+TEST_F(TranslationEditorTest, TheUntranslatedOnlyExportKeepsTheRowsStillToTranslate)
+{
+    struct Case
+    {
+        const char* cell; // the translation of "Votre nom"
+        bool exported;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"votre NOM", true}, // the reference again, letter case aside
+        {"Your mod-EN-1 name", true},
+        {"Your name", false},
+        {"Votre nom !", false},
+    };
+    TranslationTable table = BuildTranslationRows(doc);
+    const int row = RowOf(table, "Votre nom");
+    ASSERT_GE(row, 0);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.cell);
+        table.rows[static_cast<std::size_t>(row)].cells[0] = c.cell;
+        std::string path;
+        ASSERT_TRUE(ExportTranslations(doc, table, 0, true, &path));
+        EXPECT_EQ(c.exported, ReadFile(path).find("\r\nVotre nom\t" + std::string(c.cell) + "\r\n") != std::string::npos);
+        // Every row is written when all are asked for.
+        ASSERT_TRUE(ExportTranslations(doc, table, 0, false, &path));
+        EXPECT_NE(std::string::npos, ReadFile(path).find("\r\nVotre nom\t" + std::string(c.cell) + "\r\n"));
+    }
+}

@@ -94,6 +94,16 @@ TEST_F(HelpTest, TopicsFollowTheCurrentResult)
         {"DEFPROFIL", {false, 0, 2, false, true}, "DEFPROFIL_PROFIL"},
         {"DEFPROFIL", {}, "DEFPROFIL_STRATE"},
         {"NAVIGLEX", {false, 0, 2, false, false, 2, 1}, "NAVIGLEX_SPEC"},
+        // Dialogs push their template, whose module number stays in the topic.
+        {"IDD_300_DEFPROFIL", {false, 0, 2, false, true}, "300_DEFPROFIL_PROFIL"},
+        {"IDD_300_DEFPROFIL", {}, "300_DEFPROFIL_STRATE"},
+        {"IDD_228_ANATRI", {true, 2, 3}, "228_ANATRI_AFC"},
+        {"IDD_228_ANATRI", {false, 2, 3}, "228_ANATRI"},
+        {"IDD_300_COMPARER", {true, 1, 2}, "300_COMPARER_APLAT"},
+        // Only a number before the first '_' is a module number.
+        {"IDD_3A0_DEFPROFIL", {}, "3A0_DEFPROFIL"},
+        {"IDD_300_DEFPROFIL2", {}, "300_DEFPROFIL2"},
+        {"_DEFPROFIL", {}, "_DEFPROFIL"},
     };
     for (const Case& c : cases)
     {
