@@ -4,10 +4,11 @@
 #   A static library of every .cpp below the current folder, leaving out
 #   sub-folders that have a CMakeLists.txt of their own (they are libraries too).
 #   Headers are included from the project root: #include "core/String.h".
-#   UNITY compiles its sources in batches (CMake's UNITY_BUILD): only for folders
-#   whose files compile cleanly together (no clashing names in anonymous namespaces).
-#   UNITY_PLAIN leaves out of the batches the files that open `platform`, for a folder whose
-#   headers clash under a `using namespace` of an earlier file.
+#   UNITY compiles its sources in batches (CMake's UNITY_BUILD); files that
+#   declare the same name at the start of a line go into different batches
+#   (see suite_unity). UNITY_PLAIN leaves out of the batches the files that open
+#   `platform`, for a folder whose headers clash under a `using namespace` of an
+#   earlier file.
 #
 # suite_test(NAME [UNITY | UNITY_PLAIN] [DEPS dep...])
 #   A GoogleTest binary of every .cpp below the current folder, registered with
@@ -26,8 +27,10 @@ option(SUITE_PCH "Precompile the heavy shared headers" ON)
 option(SUITE_UNITY "Unity builds for the folders marked UNITY" ON)
 # Files a batch. Every batch pays once for the precompiled header and for the
 # code the standard templates make, so fewer and larger batches compile faster;
-# a change recompiles the whole batch of its file.
-set(SUITE_UNITY_BATCH 8 CACHE STRING "Source files compiled together in one unity batch")
+# a change recompiles the whole batch of its file. Test files, compiled without
+# optimisation, take larger batches than the libraries' optimised ones.
+set(SUITE_UNITY_BATCH 24 CACHE STRING "Source files of a library compiled together in one unity batch")
+set(SUITE_TEST_UNITY_BATCH 48 CACHE STRING "Source files of a test binary compiled together in one unity batch")
 # Parts a test binary runs in under ctest: enough for `ctest -j` to keep the
 # cores busy, few enough that starting the binaries stays cheap.
 set(SUITE_TEST_SHARDS 4 CACHE STRING "Parts each test binary is run in by ctest")
@@ -81,41 +84,93 @@ function(suite_brings_pthread out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# A batch is one translation unit: a file-scope `using namespace` in one file
-# would change what names mean in the files after it, so files are batched only
-# with files of their target that open the same namespaces (most open none).
-# SUITE_UNITY_BATCH files a batch. PLAIN is for a target whose headers clash
-# under `using namespace platform` (ui's drawing classes share names with the
-# platform's): a file that opens `platform` compiles on its own there.
-function(suite_unity name)
+include(${CMAKE_CURRENT_LIST_DIR}/UnityNames.cmake)
+
+# A batch is one translation unit, so its files must not declare the same name
+# twice (helpers in anonymous namespaces), and a file-scope `using namespace` of
+# one file must not change what names mean in another. Each file goes into the
+# first batch of its target that has room (SIZE files), declares none of its
+# names and whose files open only namespaces this file opens too; the files
+# that open fewer namespaces come first in a batch, so a directive only reaches
+# files that have it themselves (most open none). PLAIN is for a target whose
+# headers clash under `using namespace platform` (ui's drawing classes share
+# names with the platform's): a file that opens `platform` compiles on its own.
+function(suite_unity name size)
   if(NOT SUITE_UNITY)
     return()
   endif()
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   get_target_property(srcs ${name} SOURCES)
-  set(keys "")
+  set(others "")
+  set(files 0)
   foreach(src IN LISTS srcs)
     if(NOT src MATCHES "\\.(cpp|c)$" OR NOT EXISTS "${src}")
+      list(APPEND others "${src}")
       continue()
     endif()
-    file(STRINGS "${src}" directives REGEX "^[ \t]*using namespace ")
-    list(TRANSFORM directives STRIP)
-    if(ARGV1 STREQUAL "PLAIN" AND "using namespace platform" IN_LIST directives)
+    suite_unity_names("${src}" names_${files} uses_${files} directives_${files})
+    if(ARGV2 STREQUAL "PLAIN" AND "using namespace platform" IN_LIST directives_${files})
       set_source_files_properties("${src}" TARGET_DIRECTORY ${name} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      list(APPEND others "${src}")
       continue()
     endif()
-    list(REMOVE_DUPLICATES directives)
-    list(SORT directives)
-    string(MAKE_C_IDENTIFIER "k${directives}" key)
-    if(NOT key IN_LIST keys)
-      list(APPEND keys ${key})
-      set(count_${key} 0)
+    list(LENGTH directives_${files} opened)
+    if(opened GREATER 3)
+      set(opened 3)
     endif()
-    math(EXPR batch "${count_${key}} / ${SUITE_UNITY_BATCH}")
-    math(EXPR count_${key} "${count_${key}} + 1")
-    set_source_files_properties("${src}" TARGET_DIRECTORY ${name} PROPERTIES UNITY_GROUP "${key}_${batch}")
+    set(src_${files} "${src}")
+    list(APPEND order_${opened} ${files})
+    math(EXPR files "${files} + 1")
   endforeach()
+  set(batches 0)
+  set(ordered "")
+  foreach(i IN LISTS order_0 order_1 order_2 order_3)
+    set(batch 0)
+    while(TRUE)
+      if(batch EQUAL batches)
+        math(EXPR batches "${batches} + 1")
+        set(count_${batch} 0)
+        set(opens_${batch} "")
+      endif()
+      set(free TRUE)
+      if(count_${batch} GREATER_EQUAL size)
+        set(free FALSE)
+      endif()
+      foreach(d IN LISTS opens_${batch})
+        if(free AND NOT d IN_LIST directives_${i})
+          set(free FALSE)
+        endif()
+      endforeach()
+      foreach(n IN LISTS names_${i})
+        if(free AND (DEFINED seen_${batch}_${n} OR DEFINED used_${batch}_${n}))
+          set(free FALSE)
+        endif()
+      endforeach()
+      foreach(n IN LISTS uses_${i})
+        if(free AND DEFINED seen_${batch}_${n})
+          set(free FALSE)
+        endif()
+      endforeach()
+      if(free)
+        break()
+      endif()
+      math(EXPR batch "${batch} + 1")
+    endwhile()
+    math(EXPR count_${batch} "${count_${batch}} + 1")
+    set(opens_${batch} "${directives_${i}}")
+    foreach(n IN LISTS names_${i})
+      set(seen_${batch}_${n} 1)
+    endforeach()
+    foreach(n IN LISTS uses_${i})
+      set(used_${batch}_${n} 1)
+    endforeach()
+    set_source_files_properties("${src_${i}}" TARGET_DIRECTORY ${name} PROPERTIES UNITY_GROUP "batch${batch}")
+    list(APPEND ordered "${src_${i}}")
+  endforeach()
+  # A batch includes its files in the target's order.
+  set_property(TARGET ${name} PROPERTY SOURCES ${others} ${ordered})
 endfunction()
+
 
 # A target whose libraries compile it with -pthread (glib's) defines _REENTRANT,
 # which GCC will not mix with a header precompiled without it: it gets its own.
@@ -140,9 +195,9 @@ function(suite_speedups name unity)
     endif()
   endif()
   if(unity STREQUAL "PLAIN")
-    suite_unity(${name} PLAIN)
+    suite_unity(${name} ${SUITE_UNITY_BATCH} PLAIN)
   elseif(unity)
-    suite_unity(${name})
+    suite_unity(${name} ${SUITE_UNITY_BATCH})
   endif()
 endfunction()
 
@@ -198,9 +253,9 @@ function(suite_test name)
   endif()
   if(ARG_UNITY OR ARG_UNITY_PLAIN)
     if(ARG_UNITY_PLAIN)
-      suite_unity(${name} PLAIN)
+      suite_unity(${name} ${SUITE_TEST_UNITY_BATCH} PLAIN)
     else()
-      suite_unity(${name})
+      suite_unity(${name} ${SUITE_TEST_UNITY_BATCH})
     endif()
     # A batch includes the test files, so GCC takes their fixtures in
     # anonymous namespaces for types of a header.

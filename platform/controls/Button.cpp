@@ -248,7 +248,7 @@ void DrawBox(HWND hwnd, const ButtonState& s, HDC dc, const Rect& r, bool radio)
 void DrawGroup(HWND hwnd, HDC dc, const Rect& r)
 {
     std::string text = ButtonTextOf(hwnd);
-    Size extent = dc->GetTextExtent(text.empty() ? "X" : text);
+    auto extent = dc->GetTextExtent(text.empty() ? "X" : text);
     Rect frame = r;
     frame.top += extent.cy / 2;
     dc->DrawEdge(frame, EDGE_ETCHED, BF_RECT);

@@ -29,8 +29,14 @@ constexpr int PatternsNotEditableText = 5207;
 constexpr int CategoryFrame = 17;
 constexpr int InterfaceFrame = 18;
 
-int FontHeightFromPoints(int points) { return -static_cast<int>(std::lround(points * ScreenDotsPerInch / 72.0)); }
-int PointsFromFontHeight(int height) { return static_cast<int>(std::lround(std::abs(height) * 72.0 / ScreenDotsPerInch)); }
+int FontsDialogHeightFromPoints(int points)
+{
+    return -static_cast<int>(std::lround(points * ScreenDotsPerInch / 72.0));
+}
+int FontsDialogPointsFromHeight(int height)
+{
+    return static_cast<int>(std::lround(std::abs(height) * 72.0 / ScreenDotsPerInch));
+}
 
 void CallDisplayHook(const std::function<void()>& hook)
 {
@@ -98,7 +104,7 @@ bool ChooseFontForSlot(int slot)
 {
     FontSetting& font = FontOfSlot(slot);
     platform::LogFont description;
-    description.height = FontHeightFromPoints(font.size);
+    description.height = FontsDialogHeightFromPoints(font.size);
     description.faceName = slot == 5 ? "Courier New" : font.face;
     description.italic = (font.style & 1) != 0;
     description.weight = (font.style & 2) != 0 ? 700 : 400;
@@ -114,7 +120,7 @@ bool ChooseFontForSlot(int slot)
         return false;
     }
     font.style = StyleOfChosenFont(description.italic, description.weight, description.underline, description.strikeOut);
-    font.size = PointsFromFontHeight(description.height);
+    font.size = FontsDialogPointsFromHeight(description.height);
     if (slot != 5)
         font.face = description.faceName;
     else

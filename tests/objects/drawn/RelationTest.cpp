@@ -48,7 +48,7 @@ public:
     bool width = false;
 };
 
-class RecordingDC : public MeasuringDC
+class RelationRecordingDC : public MeasuringDC
 {
 public:
     void DrawPolyline(std::span<const platform::Point>, Pen& pen) override
@@ -143,13 +143,13 @@ TEST_F(RelationTest, JudgedWithoutStatisticIsDottedAndNotPrinted)
     EXPECT_EQ(relation.effectivePen.color, 0x0000FF);
     MeasuringDC layout;
     relation.Layout(layout);
-    RecordingDC screen;
+    RelationRecordingDC screen;
     relation.PaintFor(screen, -1);
     EXPECT_EQ(screen.lines, 1);
     EXPECT_EQ(screen.style, 2);
     {
         ScopedOutputRendering output;
-        RecordingDC printed;
+        RelationRecordingDC printed;
         relation.PaintFor(printed, -1);
         EXPECT_EQ(printed.lines, 0);
         settings.prints = true;

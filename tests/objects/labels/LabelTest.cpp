@@ -32,7 +32,7 @@ std::vector<std::string> Lines(const Label& label)
     return lines;
 }
 
-std::string Html(Label& label)
+std::string LabelHtml(Label& label)
 {
     String target;
     BufferOutputStream buffer(target);
@@ -174,7 +174,7 @@ TEST_F(LabelTest, HtmlIsWrittenUnchangedAndDrawnAsItsSource)
 {
     Label label(0, true, true);
     label.SetText("<p>x & y</p>", nullptr);
-    EXPECT_EQ(Html(label), "<p>x & y</p>");
+    EXPECT_EQ(LabelHtml(label), "<p>x & y</p>");
     LayOut(label, dc, 500);
     label.Paint(dc);
     ASSERT_EQ(dc.drawn.size(), 1u);
@@ -182,7 +182,7 @@ TEST_F(LabelTest, HtmlIsWrittenUnchangedAndDrawnAsItsSource)
 
     Label plain(0, true, false);
     plain.SetText("<p>x</p>", nullptr);
-    EXPECT_EQ(Html(plain), "x");
+    EXPECT_EQ(LabelHtml(plain), "x");
 }
 
 TEST_F(LabelTest, ExpandedTextIsHtmlOnlyWhenTheAuthorsTextIs)
@@ -214,7 +214,7 @@ TEST_F(LabelTest, RunsAreWrittenWithTheirTags)
         SCOPED_TRACE(c.text);
         Label label(0, true, false);
         label.SetText(c.text, nullptr);
-        EXPECT_EQ(Html(label), c.html);
+        EXPECT_EQ(LabelHtml(label), c.html);
     }
 }
 
@@ -224,7 +224,7 @@ TEST_F(LabelTest, WritingHtmlKeepsTheLaidOutLines)
     label.SetText("aaaa bbbb", nullptr);
     LayOut(label, dc, 50);
     ASSERT_EQ(label.GetLineCount(), 2);
-    Html(label);
+    LabelHtml(label);
     EXPECT_EQ(Lines(label), (std::vector<std::string>{"aaaa", "bbbb"}));
 }
 
@@ -335,10 +335,10 @@ TEST_F(LabelTest, VerticalLabelWritesTheWritingModeSpan)
 {
     EscapementLabel vertical(-900, 0);
     vertical.SetText("ab", nullptr);
-    EXPECT_EQ(Html(vertical), "<span style=\"writing-mode:tb-rl\">\r\nab</span>\r\n");
+    EXPECT_EQ(LabelHtml(vertical), "<span style=\"writing-mode:tb-rl\">\r\nab</span>\r\n");
     EscapementLabel turned(450, 0);
     turned.SetText("ab", nullptr);
-    EXPECT_EQ(Html(turned), "ab");
+    EXPECT_EQ(LabelHtml(turned), "ab");
 }
 
 TEST_F(LabelTest, LegendRowAndSwatch)

@@ -1,0 +1,35 @@
+# The names a source file declares at the start of a line: its types, functions,
+# constants and macros, in an anonymous namespace or not (our format does not
+# indent namespaces). Qualified definitions (`Survey::Read`) are left out: they
+# cannot clash. USES gets the names its `using a::Name;` lines bring in, which
+# clash only with a declaration; DIRECTIVES its `using namespace` lines.
+function(suite_unity_names src names_out uses_out directives_out)
+  file(STRINGS "${src}" lines ENCODING UTF-8 REGEX
+    "^([ \t]*using namespace |using [A-Za-z0-9_:]+::[A-Za-z_]|(struct|class|union|enum) |#[ \t]*define[ \t]|[A-Za-z_][^;(=]*[ *&][A-Za-z_][A-Za-z0-9_]* *[(={;[])")
+  set(names "")
+  set(uses "")
+  set(directives "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^[ \t]*(using namespace [A-Za-z0-9_:]+)")
+      list(APPEND directives "${CMAKE_MATCH_1}")
+    elseif(line MATCHES "^using [A-Za-z0-9_:]+::([A-Za-z_][A-Za-z0-9_]*)")
+      list(APPEND uses ${CMAKE_MATCH_1})
+    elseif(line MATCHES "^using ([A-Za-z_][A-Za-z0-9_]*) *=")
+      list(APPEND names ${CMAKE_MATCH_1})
+    elseif(line MATCHES "^(namespace|template|return|using) ")
+      continue()
+    elseif(line MATCHES "^(enum class|enum struct|struct|class|union|enum) +([A-Za-z_][A-Za-z0-9_]*)")
+      list(APPEND names ${CMAKE_MATCH_2})
+    elseif(line MATCHES "^([A-Za-z_][^;(=]*[ *&]|#[ \t]*define[ \t]+)([A-Za-z_][A-Za-z0-9_]*)")
+      if(NOT CMAKE_MATCH_2 STREQUAL "operator")
+        list(APPEND names ${CMAKE_MATCH_2})
+      endif()
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES names)
+  list(REMOVE_DUPLICATES directives)
+  list(SORT directives)
+  set(${names_out} "${names}" PARENT_SCOPE)
+  set(${uses_out} "${uses}" PARENT_SCOPE)
+  set(${directives_out} "${directives}" PARENT_SCOPE)
+endfunction()
