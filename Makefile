@@ -12,9 +12,14 @@ deps:
 	@bash scripts/deps.sh
 
 # The configure log stays inside the build folder: the checkout may be read-only.
+# A new build folder uses Ninja when it is installed: on a fresh build it spends
+# a few CPU-minutes less than the Makefile generator's own processes. A folder
+# configured before keeps the generator it has.
+GENERATOR = $(if $(wildcard $(BUILD)/CMakeCache.txt),,$(if $(shell command -v ninja),-G Ninja,))
+
 configure:
 	@mkdir -p $(BUILD)
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release > $(BUILD)/configure.log 2>&1 || (cat $(BUILD)/configure.log; exit 1)
+	@cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release > $(BUILD)/configure.log 2>&1 || (cat $(BUILD)/configure.log; exit 1)
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
