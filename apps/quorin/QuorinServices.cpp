@@ -29,6 +29,7 @@
 #include "analysis/shell/dialogs/FullScreen.h"
 #include "analysis/shell/dialogs/OptionsDialog.h"
 #include "analysis/shell/dialogs/PublicationDialogs.h"
+#include "analysis/shell/help/Help.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/app/LanguageChoice.h"
 #include "analysis/shell/companions/CompanionPrograms.h"
@@ -377,7 +378,8 @@ void FillViewRefreshHooks()
 
 // Hooks whose neighbours the program has: the list font and the parameter
 // editor of the companions, the data entry's answer modification, the result
-// kinds' default presentations, the companion library's tables.
+// kinds' default presentations, the companion library's tables, what the
+// help's topics read of the current result and of the side panel.
 void FillNeighbourHooks()
 {
     quorin::CompanionHooks& companions = quorin::Companions();
@@ -393,6 +395,19 @@ void FillNeighbourHooks()
     quorin::OptionsServices().resetTablePresentations = [] { quorin::ResetDisplayProfiles(false); };
     quorin::SurveyOperations& survey = quorin::Handlers().survey;
     survey.hasResultTable = [] { return quorin::CurrentResult() != nullptr; };
+    // F1 refines its topic by the result shown and by whether the side panel is out of sight.
+    quorin::HelpHooks& help = quorin::HelpServices();
+    help.currentResult = []() -> std::optional<quorin::HelpResult> {
+        const quorin::ResultTable* t = quorin::CurrentResult();
+        if (t == nullptr)
+            return std::nullopt;
+        return quorin::HelpResult{t->Kind, t->DisplayForm};
+    };
+    // The window itself: a new panel kind is shown without passing through ShowSidePanel's record.
+    help.isSidePanelHidden = [] {
+        const platform::HWND panel = quorin::SidePanel().window;
+        return panel == nullptr || !platform::IsWindowVisible(panel);
+    };
     // The title names the stage by its Stade menu item (21 + stage), or none.
     survey.updateMainTitle = [] {
         quorin::SurveyDocument& doc = quorin::TheSurvey();

@@ -123,7 +123,31 @@ std::string HelpDialogName(const std::string& context)
     return context.substr(bar + 1);
 }
 
+// The state of the result and of the side panel as the program holds it now.
+void ReadProgramHelpState(HelpState& state)
+{
+    const HelpHooks& hooks = HelpServices();
+    if (hooks.currentResult)
+    {
+        const std::optional<HelpResult> result = hooks.currentResult();
+        state.hasResultTable = result.has_value();
+        if (result)
+        {
+            state.resultKind = result->kind;
+            state.displayMode = result->displayMode;
+        }
+    }
+    if (hooks.isSidePanelHidden)
+        state.sidePanelHidden = hooks.isSidePanelHidden();
+}
+
 } // namespace
+
+HelpHooks& HelpServices()
+{
+    static HelpHooks hooks;
+    return hooks;
+}
 
 HelpState& Help()
 {
@@ -137,7 +161,8 @@ std::string HelpTopicName()
 {
     const std::string& context = CurrentHelpContext();
     const std::string name = HelpDialogName(context);
-    const HelpState& state = Help();
+    HelpState& state = Help();
+    ReadProgramHelpState(state);
     if (name == "COMPARER" && state.hasResultTable)
         return context + CompareSuffix(state.resultKind);
     if (name == "DEFPROFIL")

@@ -2,6 +2,8 @@
 
 #include "platform/win/WinTypes.h"
 
+#include <functional>
+#include <optional>
 #include <string>
 
 // The help of the analysis program: a topic chosen by the help context and
@@ -11,7 +13,8 @@
 namespace quorin
 {
 
-// What the topic of a context depends on, filled by the windows that know it.
+// What the topic of a context depends on, filled by the windows that know it;
+// the result's and the side panel's parts are read anew through HelpServices().
 struct HelpState
 {
     bool hasResultTable = false;
@@ -25,6 +28,24 @@ struct HelpState
 };
 
 HelpState& Help();
+
+// The current result as a topic sees it.
+struct HelpResult
+{
+    int kind = 0;
+    int displayMode = 2;
+};
+
+// What the topic reads from the program each time it is asked, filled by the
+// program's start-up with what the tabulation and the side panel hold; an
+// empty entry leaves its part of Help() as the windows set it.
+struct HelpHooks
+{
+    std::function<std::optional<HelpResult>()> currentResult; // none: no current result table
+    std::function<bool()> isSidePanelHidden;
+};
+
+HelpHooks& HelpServices();
 
 // The viewers that F3 opens, installed by the program.
 class HelpViewers

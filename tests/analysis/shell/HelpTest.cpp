@@ -42,6 +42,7 @@ protected:
         HeadlessShellFixture::SetUp();
         resources::RegisterTestShellResources();
         Help() = HelpState();
+        HelpServices() = HelpHooks();
         SetStageHelpContext(-1);
         PopHelpContext();
         ResetLanguages();
@@ -49,6 +50,7 @@ protected:
     void TearDown() override
     {
         SetDialogKeyFilter(nullptr);
+        HelpServices() = HelpHooks();
         ResetLanguages();
         HeadlessShellFixture::TearDown();
     }
@@ -113,6 +115,27 @@ TEST_F(HelpTest, TopicsFollowTheCurrentResult)
         Help() = c.state;
         EXPECT_EQ(HelpTopicName(), c.topic);
     }
+}
+
+TEST_F(HelpTest, TopicsReadTheProgramsStateEachTimeTheyAreAsked)
+{
+    std::optional<HelpResult> result = HelpResult{2, 3};
+    bool hidden = true;
+    HelpServices().currentResult = [&result] { return result; };
+    HelpServices().isSidePanelHidden = [&hidden] { return hidden; };
+    Help().hasResultTable = false;
+    PushHelpContext("IDD_228_ANATRI");
+    EXPECT_EQ(HelpTopicName(), "228_ANATRI_AFC");
+    result->displayMode = 2;
+    EXPECT_EQ(HelpTopicName(), "228_ANATRI_CROISE");
+    // A table gone leaves no refinement behind.
+    result.reset();
+    EXPECT_EQ(HelpTopicName(), "228_ANATRI");
+    EXPECT_FALSE(Help().hasResultTable);
+    SetStageHelpContext(0);
+    EXPECT_EQ(HelpTopicName(), "FENQUES");
+    hidden = false;
+    EXPECT_EQ(HelpTopicName(), "INFOQUES");
 }
 
 TEST_F(HelpTest, TopicsOpenTheirPageOrTheContents)

@@ -11,6 +11,7 @@
 #include "analysis/shell/app/MainWindow.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/dialogs/DialogOwner.h"
 #include "analysis/shell/transfer/ClipboardTransfer.h"
 #include "analysis/shell/util/TextEditing.h"
 #include "analysis/tabulation/AnalysisWindow.h"
@@ -22,6 +23,8 @@
 #include "analysis/shell/dialogs/FontsAndColours.h"
 #include "analysis/shell/dialogs/FullScreen.h"
 #include "analysis/shell/dialogs/OptionsDialog.h"
+#include "analysis/shell/help/Help.h"
+#include "analysis/shell/help/HelpContext.h"
 #include "analysis/shell/panels/Stages.h"
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/settings/ShellPaths.h"
@@ -36,6 +39,7 @@
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/image/Bitmap.h"
 #include "platform/image/ImageCodecs.h"
+#include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
 #include "platform/sys/KnownFolders.h"
@@ -98,6 +102,54 @@ protected:
         quorin::WorkStage() = -1;
         quorin::TheSurvey().surveyOpen = false;
         quorin::TheSurvey().surveyFileName.clear();
+    }
+    // The sample survey opened from a copy in a folder of its own.
+    static void OpenSampleSurvey(const std::string& name)
+    {
+        ASSERT_EQ(quorin::RegisterWindowClasses(), 1);
+        const std::string folder = root + "/" + name;
+        std::filesystem::create_directories(folder);
+        for (const char* extension : {".que", ".rep", ".ouv"})
+            std::filesystem::copy_file(std::string(SUITE_SOURCE_DIR "/data/samples/enquete") + extension,
+                                       folder + "/enquete" + extension, std::filesystem::copy_options::overwrite_existing);
+        quorin::SurveyDocument& doc = quorin::TheSurvey();
+        doc.surveyOpen = false;
+        doc.surveyFileName = folder + "/enquete.que";
+        quorin::OpenSurvey(doc, quorin::OpenNamed);
+        ASSERT_TRUE(doc.surveyOpen);
+    }
+    // The open survey's questions that keep() accepts, in order.
+    template <typename Keep>
+    static std::vector<int> QuestionsWhere(Keep keep)
+    {
+        const quorin::SurveyDocument& doc = quorin::TheSurvey();
+        std::vector<int> found;
+        for (int q = 0; q < doc.QuestionCount(); q++)
+            if (keep(doc.Question(q)))
+                found.push_back(q);
+        return found;
+    }
+    // Command 64 programs the cross table of two questions and opens it in the analysis window.
+    static void ProgramCrossTable(int first, int second)
+    {
+        const quorin::SurveyDocument& doc = quorin::TheSurvey();
+        auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+        const auto place = [&doc](platform::HWND dialog, int combo, int q) {
+            (void)quorin::SetComboSelection(dialog, combo,
+                                            quorin::FindComboString(dialog, combo, quorin::GetQuestionListLabel(doc, q)));
+        };
+        display.QueueStep([&place, first, second] {
+            const platform::HWND dialog = platform::GetActiveWindow();
+            place(dialog, quorin::CrossFirstCombo, first);
+            place(dialog, quorin::CrossSecondCombo, second);
+            (void)platform::SendMessage(dialog, platform::WM_COMMAND, quorin::CrossAddButton, 0);
+        });
+        display.QueueStep([] {
+            (void)platform::SendMessage(platform::GetActiveWindow(), platform::WM_COMMAND, quorin::CrossAnalyseButton, 0);
+        });
+        const auto command = quorin::Handlers().analysis.commands.find(quorin::CrossTableCommand);
+        ASSERT_NE(command, quorin::Handlers().analysis.commands.end());
+        ASSERT_EQ(command->second(quorin::CrossTableCommand), 1);
     }
     static std::string root;
 };
@@ -246,39 +298,11 @@ TEST_F(QuorinServicesTest, TheStartUpInstallsTheConditionEditorThatThePanelSelec
 // table again, and a copy is the table's transfer text.
 TEST_F(QuorinServicesTest, TheSampleSurveysCrossTableFromCommand64ToTheClipboard)
 {
-    ASSERT_EQ(quorin::RegisterWindowClasses(), 1);
-    const std::string folder = root + "/road";
-    std::filesystem::create_directories(folder);
-    for (const char* extension : {".que", ".rep", ".ouv"})
-        std::filesystem::copy_file(std::string(SUITE_SOURCE_DIR "/data/samples/enquete") + extension,
-                                   folder + "/enquete" + extension, std::filesystem::copy_options::overwrite_existing);
-    quorin::SurveyDocument& doc = quorin::TheSurvey();
-    doc.surveyOpen = false;
-    doc.surveyFileName = folder + "/enquete.que";
-    quorin::OpenSurvey(doc, quorin::OpenNamed);
-    ASSERT_TRUE(doc.surveyOpen);
-    std::vector<int> singles;
-    for (int q = 0; q < doc.QuestionCount(); q++)
-        if (doc.Question(q).Type == 1)
-            singles.push_back(q);
+    ASSERT_NO_FATAL_FAILURE(OpenSampleSurvey("road"));
+    const std::vector<int> singles = QuestionsWhere([](const auto& question) { return question.Type == 1; });
     ASSERT_GE(singles.size(), 2u);
-
-    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
-    const auto place = [&doc](platform::HWND dialog, int combo, int q) {
-        (void)quorin::SetComboSelection(dialog, combo, quorin::FindComboString(dialog, combo, quorin::GetQuestionListLabel(doc, q)));
-    };
-    display.QueueStep([&] {
-        const platform::HWND dialog = platform::GetActiveWindow();
-        place(dialog, quorin::CrossFirstCombo, singles[0]);
-        place(dialog, quorin::CrossSecondCombo, singles[1]);
-        (void)platform::SendMessage(dialog, platform::WM_COMMAND, quorin::CrossAddButton, 0);
-    });
-    display.QueueStep([] {
-        (void)platform::SendMessage(platform::GetActiveWindow(), platform::WM_COMMAND, quorin::CrossAnalyseButton, 0);
-    });
-    const auto command = quorin::Handlers().analysis.commands.find(quorin::CrossTableCommand);
-    ASSERT_NE(command, quorin::Handlers().analysis.commands.end());
-    ASSERT_EQ(command->second(quorin::CrossTableCommand), 1);
+    quorin::SurveyDocument& doc = quorin::TheSurvey();
+    ASSERT_NO_FATAL_FAILURE(ProgramCrossTable(singles[0], singles[1]));
     const platform::HWND window = quorin::AnalysisWindow();
     ASSERT_NE(window, nullptr);
     ASSERT_NE(quorin::AnalysisView(), nullptr);
@@ -335,6 +359,84 @@ TEST_F(QuorinServicesTest, TheSampleSurveysCrossTableFromCommand64ToTheClipboard
     EXPECT_EQ(copied, std::string(utf8.GetText()));
     quorin::CloseAnalysisWindow();
     (void)quorin::CloseSurvey(doc);
+}
+
+// F1 in the analysis window asks the topic of the table it shows, as the
+// window shows it, and nothing of a table that is gone.
+TEST_F(QuorinServicesTest, F1InTheAnalysisWindowAsksTheTopicOfTheTableShown)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSampleSurvey("help"));
+    // Closed questions of three categories or more: their cross table can be a factorial map.
+    const std::vector<int> wide = QuestionsWhere([](const auto& question) {
+        return (question.Type == 1 || question.Type == 2) && question.NbModalites >= 3;
+    });
+    ASSERT_GE(wide.size(), 2u);
+    quorin::WorkStage() = 2;
+    quorin::SetStageHelpContext(2);
+    ASSERT_NE(quorin::OpenAnalysisDialog(wide[0], 1), nullptr);
+    EXPECT_EQ(quorin::HelpTopicName(), "228_ANATRI_PLAT");
+
+    ASSERT_NO_FATAL_FAILURE(ProgramCrossTable(wide[0], wide[1]));
+    const platform::HWND window = quorin::AnalysisWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(quorin::HelpTopicName(), "228_ANATRI_CROISE");
+    // The factorial map, asked even where the table's dependence is weak.
+    platform::QueueMessageBoxAnswer(platform::IDYES);
+    (void)platform::SendMessage(window, platform::WM_COMMAND, quorin::ButtonFactorial, 0);
+    platform::ClearMessageBoxLog();
+    ASSERT_EQ(quorin::CurrentResult()->DisplayForm, 3);
+    EXPECT_EQ(quorin::HelpTopicName(), "228_ANATRI_AFC");
+    (void)platform::SendMessage(window, platform::WM_COMMAND, quorin::ButtonTable, 0);
+    EXPECT_EQ(quorin::HelpTopicName(), "228_ANATRI_CROISE");
+
+    quorin::CloseAnalysisWindow();
+    EXPECT_EQ(quorin::HelpTopicName(), "INFOTRAI");
+    quorin::PushHelpContext("IDD_228_ANATRI");
+    EXPECT_EQ(quorin::HelpTopicName(), "228_ANATRI");
+    quorin::SetStageHelpContext(-1);
+    (void)quorin::CloseSurvey(quorin::TheSurvey());
+}
+
+// F1 in the questionnaire stage asks the questionnaire window's topic once
+// the side panel is out of sight, and the stage's own while it is shown.
+TEST_F(QuorinServicesTest, F1InTheQuestionnaireStageFollowsTheSidePanel)
+{
+    quorin::SidePanelState& panel = quorin::SidePanel();
+    ASSERT_EQ(panel.window, nullptr);
+    const platform::HWND main = platform::CreateWindow("STATIC", "Quorin", platform::WS_OVERLAPPEDWINDOW | platform::WS_VISIBLE,
+                                                       0, 0, 800, 600, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(main, nullptr);
+    quorin::MainWindow() = main;
+    quorin::WorkStage() = 0;
+    quorin::SetStageHelpContext(0);
+    EXPECT_EQ(quorin::HelpTopicName(), "FENQUES"); // no panel yet
+    panel.kind = quorin::HomePanel;
+    quorin::CreateSidePanel();
+    EXPECT_NE(panel.window, nullptr);
+    const quorin::SurveyOperations& survey = quorin::Handlers().survey;
+    struct Case
+    {
+        bool show;
+        const char* topic;
+    };
+    const Case cases[] = {{true, "INFOQUES"}, {false, "FENQUES"}, {true, "INFOQUES"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.show);
+        ASSERT_TRUE(c.show ? survey.showSidePanel : survey.hideSidePanel);
+        (c.show ? survey.showSidePanel : survey.hideSidePanel)();
+        EXPECT_EQ(quorin::HelpTopicName(), c.topic);
+    }
+    // The panel's context is the stage's in every other stage.
+    quorin::SetStageHelpContext(1);
+    survey.hideSidePanel();
+    EXPECT_EQ(quorin::HelpTopicName(), "INFOSAIS");
+    quorin::SetStageHelpContext(-1);
+    if (panel.window != nullptr)
+        platform::DestroyWindow(panel.window);
+    panel.window = nullptr;
+    quorin::MainWindow() = nullptr;
+    platform::DestroyWindow(main);
 }
 
 } // namespace
