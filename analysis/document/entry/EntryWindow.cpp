@@ -295,7 +295,7 @@ std::string EntryWindowFieldText(EntryWindowData& w)
 void EntryWindowShowPicture(EntryWindowData& w)
 {
     const std::string name = EntryWindowFieldText(w);
-    if (name != w.pictureName || !w.pictureAidShown)
+    if (name != w.pictureName || w.pictureFile.empty())
     {
         w.pictureName = name;
         ViewerState state;
@@ -328,7 +328,7 @@ void EntryWindowLayOutPictureAid(EntryWindowData& w, const EntryRect& field, con
     {
         w.pictureListQuestion = q;
         w.codeListQuestion = -1;
-        w.pictureName.clear();
+        w.pictureFile.clear();
         w.filling = true;
         ClearCombo(w.dialog, EntryWindowCodeFamilies);
         for (const std::string& name : ListImageFiles(w.doc))
@@ -351,7 +351,6 @@ void EntryWindowLayOutFields(EntryWindowData& w, EntryRect area, EntryWindowMeas
     w.rankedPage = r.Type == 3;
     w.batteryPage = false;
     w.codeAidsShown = false;
-    const bool pictureBefore = w.pictureAidShown;
     w.pictureAidShown = false;
     w.closed = ClosedLayout();
     w.gridTexts.clear();
@@ -389,11 +388,7 @@ void EntryWindowLayOutFields(EntryWindowData& w, EntryRect area, EntryWindowMeas
         const EntryRect field{area.left + 10, area.top, right, area.top + m.fieldHeight};
         EntryWindowPlaceField(w, NumberFieldId, field);
         if (r.Type == 7 && r.ImageAssociee != 0)
-        {
-            // Shown before: only a new name reloads the picture.
-            w.pictureAidShown = pictureBefore && w.pictureListQuestion == q;
             EntryWindowLayOutPictureAid(w, field, area);
-        }
         else if (r.Type == 7)
             EntryWindowLayOutCodeAids(w, field, area);
     }
