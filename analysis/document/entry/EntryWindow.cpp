@@ -599,6 +599,15 @@ void EntryWindowInit(EntryWindowData& w)
     EntryWindowShowPage(w, true);
 }
 
+// A text the code aids type into the field, as if typed there.
+void EntryWindowTypeCode(EntryWindowData& w, const std::string& text)
+{
+    EntryState& state = w.session.State();
+    state.fields[NumberFieldId] = text;
+    state.observationChanged = true;
+    EntryWindowSetText(w, NumberFieldId, text);
+}
+
 // A picture chosen becomes the field's text, its name without extension,
 // unless the answers may only be consulted; its picture shows.
 void EntryWindowChoosePicture(EntryWindowData& w)
@@ -608,11 +617,7 @@ void EntryWindowChoosePicture(EntryWindowData& w)
     {
         std::string name;
         GetComboItemText(w.dialog, EntryWindowCodeFamilies, line, &name);
-        name = name.substr(0, name.find_last_of('.'));
-        EntryState& state = w.session.State();
-        state.fields[NumberFieldId] = name;
-        state.observationChanged = true;
-        EntryWindowSetText(w, NumberFieldId, name);
+        EntryWindowTypeCode(w, name.substr(0, name.find_last_of('.')));
     }
     EntryWindowShowPicture(w);
 }
@@ -633,11 +638,7 @@ void EntryWindowCodeAidCommand(EntryWindowData& w, int id, unsigned code)
         return;
     std::string text;
     GetListItemText(w.dialog, EntryWindowCodes, line, &text);
-    text = text.substr(0, text.find_first_of("\t/="));
-    EntryState& state = w.session.State();
-    state.fields[NumberFieldId] = text;
-    state.observationChanged = true;
-    EntryWindowSetText(w, NumberFieldId, text);
+    EntryWindowTypeCode(w, text.substr(0, text.find_first_of("\t/=")));
 }
 
 void EntryWindowCommand(EntryWindowData& w, int id, unsigned code)
