@@ -14,6 +14,7 @@
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/draw/Fonts.h"
+#include "analysis/shell/draw/SharedFonts.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/settings/Settings.h"
 #include "core/que/QuestionnaireRecords.h"
@@ -310,6 +311,11 @@ void InitPanelWindow(HWND dialog)
     MakeButtonFont();
     for (int id : {MultipleModel, TextSizeModel, SingleModel})
         SetDlgItemFont(dialog, id, p.buttonFont.get());
+    // The lists and boxes read like the program's other lists; before the
+    // shared fonts exist they keep the template's.
+    if (platform::HFONT list = GetSharedFont(SharedFont::Questionnaire); list != nullptr)
+        for (int id : {CodeEdit, SecondEdit, SingleList, MultipleList, NumberEdit, CodeList, LevelCombo})
+            SetDlgItemFont(dialog, id, list);
     p.model = std::make_unique<CodingPanel>(*p.doc, p.modeless);
     if (p.modeless)
     {

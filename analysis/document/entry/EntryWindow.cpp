@@ -13,6 +13,7 @@
 #include "analysis/document/entry/EntrySettings.h"
 #include "analysis/document/entry/EntryTexts.h"
 #include "analysis/document/entry/GoToDialog.h"
+#include "analysis/document/entry/ImageWindow.h"
 #include "analysis/document/entry/ObservationNavigation.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
@@ -33,6 +34,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <filesystem>
 
 namespace quorin
 {
@@ -53,6 +55,7 @@ constexpr int EntryWindowIllustrateButton = 17;
 constexpr int EntryWindowCodeFamilies = 29;
 constexpr int EntryWindowAllCodes = 30;
 constexpr int EntryWindowCodes = 40;
+constexpr int EntryWindowPicturePlace = 50;
 constexpr int EntryWindowComboDrop = 200;
 // A table of numbers has one field per question of its group: 5050 to 5304.
 constexpr int EntryWindowNumberFields = 255;
@@ -84,6 +87,13 @@ struct EntryWindowData
     // whether they show on the current page.
     int codeListQuestion = -1;
     bool codeAidsShown = false;
+    // A code question with a picture lists the picture folder's files in the
+    // same combo and shows the field's picture; the picture last loaded.
+    platform::HWND picture = nullptr;
+    int pictureListQuestion = -1;
+    bool pictureAidShown = false;
+    std::string pictureName;
+    std::string pictureFile;
 };
 
 class EntryWindowMeasurer : public EntryMeasurer
@@ -249,6 +259,7 @@ void EntryWindowLayOutCodeAids(EntryWindowData& w, const EntryRect& field, const
     if (w.codeListQuestion != q)
     {
         w.codeListQuestion = q;
+        w.pictureListQuestion = -1;
         w.filling = true;
         const CodeListStatus status = LoadCodeListFile(r.FichierCodes.Get(), w.dialog, EntryWindowAllCodes,
                                                        EntryWindowCodes, EntryWindowCodeFamilies);
@@ -272,6 +283,65 @@ void EntryWindowLayOutCodeAids(EntryWindowData& w, const EntryRect& field, const
     w.codeAidsShown = true;
 }
 
+std::string EntryWindowFieldText(EntryWindowData& w)
+{
+    const auto& fields = w.session.State().fields;
+    const auto found = fields.find(NumberFieldId);
+    return found != fields.end() ? found->second : std::string();
+}
+
+// The picture named in the field (looked up and loaded only when the name
+// changes), and the combo's line of the file found.
+void EntryWindowShowPicture(EntryWindowData& w)
+{
+    const std::string name = EntryWindowFieldText(w);
+    if (name != w.pictureName || w.pictureFile.empty())
+    {
+        w.pictureName = name;
+        ViewerState state;
+        state.status = ImageNoAnswer;
+        const bool found = name.find_first_not_of(' ') != std::string::npos && BuildImagePath(w.doc, state, name);
+        w.pictureFile = found ? std::filesystem::path(state.picturePath).filename().string() : std::string();
+        LoadImageIntoWindow(w.picture, state);
+    }
+    int line = -1;
+    for (int i = 0; i < GetComboCount(w.dialog, EntryWindowCodeFamilies) && !w.pictureFile.empty(); i++)
+    {
+        std::string item;
+        GetComboItemText(w.dialog, EntryWindowCodeFamilies, i, &item);
+        if (item == w.pictureFile)
+            line = i;
+    }
+    w.filling = true;
+    (void)SetComboSelection(w.dialog, EntryWindowCodeFamilies, line);
+    w.filling = false;
+}
+
+// A code question with a picture offers the picture folder's BMP files beside
+// the field while entry controls are on, and shows the picture of the field.
+void EntryWindowLayOutPictureAid(EntryWindowData& w, const EntryRect& field, const EntryRect& area)
+{
+    const int q = w.session.State().currentQuestion;
+    if (!EntryControlsOn(w.doc) || w.picture == nullptr)
+        return;
+    if (w.pictureListQuestion != q)
+    {
+        w.pictureListQuestion = q;
+        w.codeListQuestion = -1;
+        w.pictureFile.clear();
+        w.filling = true;
+        ClearCombo(w.dialog, EntryWindowCodeFamilies);
+        for (const std::string& name : ListImageFiles(w.doc))
+            AddComboString(w.dialog, EntryWindowCodeFamilies, name);
+        w.filling = false;
+    }
+    platform::Rect families = ToWindowRect(LayoutCodeAids(field, area, w.metrics).families);
+    families.bottom += EntryWindowComboDrop;
+    MoveDlgItem(w.dialog, EntryWindowCodeFamilies, families);
+    EntryWindowShowPicture(w);
+    w.pictureAidShown = true;
+}
+
 void EntryWindowLayOutFields(EntryWindowData& w, EntryRect area, EntryWindowMeasurer& measure)
 {
     const int q = w.session.State().currentQuestion;
@@ -281,6 +351,7 @@ void EntryWindowLayOutFields(EntryWindowData& w, EntryRect area, EntryWindowMeas
     w.rankedPage = r.Type == 3;
     w.batteryPage = false;
     w.codeAidsShown = false;
+    w.pictureAidShown = false;
     w.closed = ClosedLayout();
     w.gridTexts.clear();
     if (const int grid = EntryGridKind(w.doc, q); grid != 0)
@@ -316,7 +387,9 @@ void EntryWindowLayOutFields(EntryWindowData& w, EntryRect area, EntryWindowMeas
         const int right = std::min(area.left + 10 + width, area.right - 10);
         const EntryRect field{area.left + 10, area.top, right, area.top + m.fieldHeight};
         EntryWindowPlaceField(w, NumberFieldId, field);
-        if (r.Type == 7)
+        if (r.Type == 7 && r.ImageAssociee != 0)
+            EntryWindowLayOutPictureAid(w, field, area);
+        else if (r.Type == 7)
             EntryWindowLayOutCodeAids(w, field, area);
     }
 }
@@ -344,8 +417,10 @@ void EntryWindowShowFields(EntryWindowData& w)
     for (int i = 0; i < w.numberFields; i++)
         platform::ShowWindow(platform::GetDlgItem(w.dialog, NumberFieldId + i), platform::SW_HIDE);
     platform::ShowWindow(platform::GetDlgItem(w.dialog, TextFieldId), platform::SW_HIDE);
-    for (int id : {EntryWindowCodeFamilies, EntryWindowCodes})
-        (void)ShowDlgItemIf(w.dialog, id, w.codeAidsShown);
+    (void)ShowDlgItemIf(w.dialog, EntryWindowCodeFamilies, w.codeAidsShown || w.pictureAidShown);
+    (void)ShowDlgItemIf(w.dialog, EntryWindowCodes, w.codeAidsShown);
+    if (w.picture != nullptr)
+        platform::ShowWindow(w.picture, w.pictureAidShown ? platform::SW_SHOW : platform::SW_HIDE);
     const bool readOnly = w.session.FieldsReadOnly();
     for (const auto& [id, text] : state.fields)
     {
@@ -512,6 +587,9 @@ void EntryWindowInit(EntryWindowData& w)
 {
     w.fonts = CreateEntryWindowFonts();
     EntryWindowPlace(w);
+    w.picture = CreateImageWindow(w.dialog, EntryWindowPicturePlace);
+    if (w.picture != nullptr)
+        platform::ShowWindow(w.picture, platform::SW_HIDE);
     platform::SetTimer(w.dialog, EntryDigitTimerId, EntryDigitTimerMs, nullptr);
     if (w.session.State().modifyMode)
         EntryWindowFillQuestionCombo(w);
@@ -521,10 +599,38 @@ void EntryWindowInit(EntryWindowData& w)
     EntryWindowShowPage(w, true);
 }
 
+// A text the code aids type into the field, as if typed there.
+void EntryWindowTypeCode(EntryWindowData& w, const std::string& text)
+{
+    EntryState& state = w.session.State();
+    state.fields[NumberFieldId] = text;
+    state.observationChanged = true;
+    EntryWindowSetText(w, NumberFieldId, text);
+}
+
+// A picture chosen becomes the field's text, its name without extension,
+// unless the answers may only be consulted; its picture shows.
+void EntryWindowChoosePicture(EntryWindowData& w)
+{
+    const int line = GetComboSelection(w.dialog, EntryWindowCodeFamilies);
+    if (line >= 0 && !w.session.FieldsReadOnly())
+    {
+        std::string name;
+        GetComboItemText(w.dialog, EntryWindowCodeFamilies, line, &name);
+        EntryWindowTypeCode(w, name.substr(0, name.find_last_of('.')));
+    }
+    EntryWindowShowPicture(w);
+}
+
 // A family chosen shows its codes; a code double-clicked (its line up to the
 // first tab, '/' or '=') becomes the field's text.
 void EntryWindowCodeAidCommand(EntryWindowData& w, int id, unsigned code)
 {
+    if (id == EntryWindowCodeFamilies && code == platform::CBN_SELCHANGE && w.pictureAidShown)
+    {
+        EntryWindowChoosePicture(w);
+        return;
+    }
     if (id == EntryWindowCodeFamilies && code == platform::CBN_SELCHANGE)
         FilterCodeListByLevel(w.dialog, EntryWindowCodeFamilies, EntryWindowAllCodes, EntryWindowCodes);
     const int line = GetListSelection(w.dialog, EntryWindowCodes);
@@ -532,11 +638,7 @@ void EntryWindowCodeAidCommand(EntryWindowData& w, int id, unsigned code)
         return;
     std::string text;
     GetListItemText(w.dialog, EntryWindowCodes, line, &text);
-    text = text.substr(0, text.find_first_of("\t/="));
-    EntryState& state = w.session.State();
-    state.fields[NumberFieldId] = text;
-    state.observationChanged = true;
-    EntryWindowSetText(w, NumberFieldId, text);
+    EntryWindowTypeCode(w, text.substr(0, text.find_first_of("\t/=")));
 }
 
 void EntryWindowCommand(EntryWindowData& w, int id, unsigned code)

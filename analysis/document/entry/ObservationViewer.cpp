@@ -179,6 +179,21 @@ std::string GetImageFolder(const SurveyDocument& doc)
     return images.empty() ? folder : images;
 }
 
+std::vector<std::string> ListImageFiles(const SurveyDocument& doc)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(GetImageFolder(doc), error))
+    {
+        const std::filesystem::path& path = entry.path();
+        if (entry.is_regular_file(error) && ViewerLower(path.extension().string()) == ".bmp")
+            names.push_back(path.filename().string());
+    }
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return ViewerLower(a) < ViewerLower(b); });
+    return names;
+}
+
 bool BuildImagePath(SurveyDocument& doc, ViewerState& s, const std::string& given)
 {
     s.status = ImageFound;

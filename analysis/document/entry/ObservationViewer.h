@@ -3,6 +3,7 @@
 #include "analysis/document/entry/EntrySlots.h"
 
 #include <string>
+#include <vector>
 
 // The observation viewer ("Détail d'une observation"): one observation's
 // answers, picture or open text, stepping through a set of observations,
@@ -66,6 +67,9 @@ void ViewerStepQuestion(SurveyDocument& doc, ViewerState& state, bool forward);
 
 // The survey's "images" folder (any case) when it exists, else its folder.
 std::string GetImageFolder(const SurveyDocument& doc);
+// The names of the BMP files of the picture folder (extension in any case),
+// sorted without regard to case.
+std::vector<std::string> ListImageFiles(const SurveyDocument& doc);
 // The picture of a name (or, empty, of the shown observation's answer): its
 // base name with ".BMP", looked up without regard to case.
 bool BuildImagePath(SurveyDocument& doc, ViewerState& state, const std::string& name);

@@ -5,26 +5,17 @@
 #include "analysis/document/AnswerValues.h"
 #include "analysis/document/QuestionLists.h"
 #include "analysis/document/SurveyDocument.h"
-#include "analysis/document/ScrollSteps.h"
 #include "analysis/document/TextTransfer.h"
 #include "analysis/document/entry/EntryTexts.h"
+#include "analysis/document/entry/ImageWindow.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
-#include "platform/gdi/DeviceContext.h"
-#include "platform/gdi/GdiConstants.h"
-#include "platform/image/Bitmap.h"
-#include "platform/image/ImageCodecs.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Messages.h"
-#include "platform/win/Paint.h"
-#include "platform/win/ScrollBars.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <map>
-#include <memory>
 
 namespace quorin
 {
@@ -40,7 +31,6 @@ constexpr int ViewerText = 15;
 constexpr int ViewerAnswersRadio = 13;
 constexpr int ViewerImagesRadio = 12;
 constexpr int ViewerTextsRadio = 16;
-constexpr const char* ViewerPictureClass = "dib";
 
 struct ViewerWindowData
 {
@@ -53,155 +43,6 @@ ViewerState& ViewerLast()
 {
     static ViewerState last;
     return last;
-}
-
-// The picture of each "dib" window and the status it draws without one.
-struct ViewerPicture
-{
-    std::shared_ptr<platform::Bitmap> bitmap;
-    std::string status;
-    int zoom = ZoomFit;
-    int scrollX = 0;
-    int scrollY = 0;
-};
-
-std::map<HWND, ViewerPicture>& ViewerPictures()
-{
-    static std::map<HWND, ViewerPicture> pictures;
-    return pictures;
-}
-
-// Both ranges from the picture and the client area; the positions are kept
-// within them.
-void ViewerSetScrollRanges(HWND window, ViewerPicture& p)
-{
-    platform::Rect client;
-    platform::GetClientRect(window, &client);
-    const int columns = p.bitmap ? ImageScrollRange(p.bitmap->Width(), client.right, p.zoom) : 0;
-    const int rows = p.bitmap ? ImageScrollRange(p.bitmap->Height(), client.bottom, p.zoom) : 0;
-    p.scrollX = std::clamp(p.scrollX, 0, columns);
-    p.scrollY = std::clamp(p.scrollY, 0, rows);
-    (void)platform::SetScrollRange(window, platform::SB_HORZ, 0, columns, false);
-    (void)platform::SetScrollRange(window, platform::SB_VERT, 0, rows, false);
-    (void)platform::SetScrollPos(window, platform::SB_HORZ, p.scrollX, true);
-    (void)platform::SetScrollPos(window, platform::SB_VERT, p.scrollY, true);
-}
-
-void ViewerScrollPicture(HWND window, unsigned code, int thumb, bool horizontal)
-{
-    ViewerPicture& p = ViewerPictures()[window];
-    const int bar = horizontal ? platform::SB_HORZ : platform::SB_VERT;
-    (void)ScrollWindowPosition(window, bar, horizontal ? p.scrollX : p.scrollY, code, thumb);
-}
-
-void ViewerPaintPicture(HWND window)
-{
-    ViewerPicture& p = ViewerPictures()[window];
-    ViewerSetScrollRanges(window, p);
-    platform::PAINTSTRUCT paint;
-    platform::HDC dc = platform::BeginPaint(window, &paint);
-    if (dc == nullptr)
-        return;
-    platform::Rect client;
-    platform::GetClientRect(window, &client);
-    if (!p.bitmap)
-    {
-        // No picture: its status, centred in a band of the window.
-        const int top = (client.bottom - 50) / 2;
-        platform::Rect band{25, top, std::max(25, client.right - 25), top + 50};
-        dc->DrawText(p.status, band, platform::DT_CENTER | platform::DT_WORDBREAK);
-    }
-    else
-    {
-        const ImagePlacement place =
-            PlaceImage(p.bitmap->Width(), p.bitmap->Height(), client.right, client.bottom, p.zoom, p.scrollX, p.scrollY);
-        auto source = platform::DeviceContext::CreateForBitmap(p.bitmap);
-        const EntryRect& r = place.rect;
-        (void)dc->StretchBlt(r.left, r.top, r.right - r.left, r.bottom - r.top, *source, 0, 0, p.bitmap->Width(),
-                             p.bitmap->Height(), platform::SRCCOPY);
-        if (place.framed)
-        {
-            dc->SelectBrush(platform::BrushHandle());
-            dc->SelectPen(platform::CreatePen(0, 1, platform::MakeColorRef(0, 0, 0)));
-            dc->MoveTo(r.left - 1, r.top - 1);
-            dc->LineTo(r.right, r.top - 1);
-            dc->LineTo(r.right, r.bottom);
-            dc->LineTo(r.left - 1, r.bottom);
-            dc->LineTo(r.left - 1, r.top - 1);
-        }
-    }
-    (void)platform::EndPaint(window, &paint);
-}
-
-platform::LRESULT ViewerPictureProc(HWND window, platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
-{
-    switch (message)
-    {
-    case platform::WM_PAINT: ViewerPaintPicture(window); return 0;
-    case platform::WM_HSCROLL:
-    case platform::WM_VSCROLL:
-        ViewerScrollPicture(window, platform::LOWORD(wParam), static_cast<std::int16_t>(platform::HIWORD(wParam)),
-                            message == platform::WM_HSCROLL);
-        return 0;
-    case platform::WM_LBUTTONDBLCLK:
-    {
-        ViewerPicture& p = ViewerPictures()[window];
-        p.zoom = p.zoom == ZoomFit ? ZoomNatural : ZoomFit;
-        p.scrollX = 0;
-        p.scrollY = 0;
-        platform::InvalidateRect(window, nullptr, true);
-        return 0;
-    }
-    case platform::WM_DESTROY: ViewerPictures().erase(window); return 0;
-    default: return platform::DefWindowProc(window, message, wParam, lParam);
-    }
-}
-
-HWND ViewerCreatePicture(HWND dialog)
-{
-    static const bool registered = [] {
-        platform::WNDCLASS c;
-        c.style = platform::CS_DBLCLKS | platform::CS_HREDRAW | platform::CS_VREDRAW;
-        c.lpfnWndProc = ViewerPictureProc;
-        c.hbrBackground = platform::COLOR_WINDOW + 1;
-        c.lpszClassName = ViewerPictureClass;
-        return platform::RegisterClass(c) != 0;
-    }();
-    if (!registered)
-        return nullptr;
-    platform::Rect r;
-    GetDlgItemRect(dialog, ViewerPlaceholder, &r);
-    platform::ShowWindow(platform::GetDlgItem(dialog, ViewerPlaceholder), platform::SW_HIDE);
-    return platform::CreateWindowEx(0, ViewerPictureClass, "",
-                                    platform::WS_CHILD | platform::WS_BORDER | platform::WS_VISIBLE |
-                                        platform::WS_HSCROLL | platform::WS_VSCROLL,
-                                    r.left, r.top,
-                                    r.right - r.left, r.bottom - r.top, dialog, nullptr, nullptr, nullptr);
-}
-
-// Only BMP files are pictures of observations; anything else is unreadable.
-void ViewerLoadPicture(ViewerWindowData& w)
-{
-    if (w.picture == nullptr)
-        return;
-    ViewerPicture& p = ViewerPictures()[w.picture];
-    p.bitmap.reset();
-    p.zoom = w.state.zoom;
-    p.scrollX = 0;
-    p.scrollY = 0;
-    if (w.state.status == ImageFound)
-    {
-        std::vector<std::uint8_t> bytes;
-        std::shared_ptr<platform::Bitmap> bitmap;
-        if (platform::ReadImageBytes(w.state.picturePath, bytes) == platform::ImageError::None &&
-            platform::DetectImageFormat(bytes) == platform::ImageFormat::Bmp &&
-            platform::LoadImageMemory(bytes, bitmap) == platform::ImageError::None)
-            p.bitmap = bitmap;
-        else
-            w.state.status = ImageUnreadable;
-    }
-    p.status = GetImageStatusText(w.state);
-    platform::InvalidateRect(w.picture, nullptr, true);
 }
 
 void ViewerFillAnswers(ViewerWindowData& w, HWND dialog)
@@ -238,7 +79,7 @@ void ViewerLoad(ViewerWindowData& w, HWND dialog)
     if (w.state.pictureQuestion >= 0)
     {
         (void)BuildImagePath(*w.doc, w.state, "");
-        ViewerLoadPicture(w);
+        LoadImageIntoWindow(w.picture, w.state);
     }
     ViewerFillAnswers(w, dialog);
     if (w.state.textQuestion >= 0)
@@ -268,7 +109,7 @@ int ViewerRadioOf(int mode) { return mode == 1 ? ViewerImagesRadio : mode == 2 ?
 
 void ViewerInit(ViewerWindowData& w, HWND dialog)
 {
-    w.picture = ViewerCreatePicture(dialog);
+    w.picture = CreateImageWindow(dialog, ViewerPlaceholder);
     ViewerState& s = w.state;
     if ((s.displayMode == 1 && s.pictureQuestion < 0) || (s.displayMode == 2 && s.textQuestion < 0))
         s.displayMode = 0;

@@ -3,6 +3,7 @@
 #include "analysis/document/entry/CodingPanelWindow.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
+#include "analysis/shell/draw/SharedFonts.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "platform/controls/StandardControls.h"
@@ -382,6 +383,34 @@ TEST_F(CodingPanelWindowTest, TheModelessPanelFitsBetweenTheWorkshopsControls)
     GetDlgItemRect(panel, 6, &listAfter);
     EXPECT_EQ(listAfter.Width() - listBefore.Width(), after.Width() - before.Width()) << "the list grows with the panel";
     EXPECT_EQ(listAfter.left, listBefore.left);
+}
+
+TEST_F(CodingPanelWindowTest, ItsListsAndBoxesTakeTheListFontAndItsButtonsTheButtonFont)
+{
+    CreateInterfaceFonts();
+    CreateDocumentFonts();
+    const platform::HFONT list = GetSharedFont(SharedFont::Questionnaire);
+    ASSERT_NE(list, nullptr);
+    MakeWorkshop();
+    TheCodingState().target = SingleCategories;
+    TheCodingState().displayAsButtons = true;
+    HWND panel = OpenCodingPanel(doc, workshop, nullptr);
+    ASSERT_NE(panel, nullptr);
+    for (int id : {4, 6, 7, 8, 9, 11})
+    {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(GetDlgItemFont(panel, id), list);
+    }
+    const platform::HFONT buttons = GetDlgItemFont(panel, 2001);
+    EXPECT_NE(buttons, nullptr);
+    EXPECT_NE(buttons, list) << "made from the program's font settings, not shared";
+    for (int id : {2002, 2003, 101, 112})
+    {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(GetDlgItemFont(panel, id), buttons);
+    }
+    CloseCodingPanel();
+    DeleteSharedGdi();
 }
 
 namespace

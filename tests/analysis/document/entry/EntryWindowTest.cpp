@@ -3,10 +3,13 @@
 #include "analysis/document/entry/DeletionDialog.h"
 #include "analysis/document/entry/EntryWindow.h"
 #include "analysis/document/entry/GoToDialog.h"
+#include "analysis/document/entry/ImageWindow.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
+#include "platform/image/Bitmap.h"
+#include "platform/image/ImageCodecs.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Display.h"
 #include "platform/win/Input.h"
@@ -17,6 +20,7 @@
 #include "survey/AnswerRecordLayout.h"
 #include "tests/analysis/document/entry/EntryTestSupport.h"
 
+#include <filesystem>
 #include <functional>
 
 using namespace quorin;
@@ -591,4 +595,153 @@ TEST_F(EntryCodeAidsWindowTest, AnUnreadableCodesFileIsNamedOnTheMessageLine)
     EXPECT_EQ(message, FrenchText("Impossible de lire le fichier '") + Path("villes.dic") + "'");
     ASSERT_EQ(doc.observationCount, 1) << "the code can still be typed";
     EXPECT_EQ(CodeOf(0), "13");
+}
+
+// A code question with an associated picture, the pictures in the survey's
+// "Images" folder.
+class EntryPictureAidWindowTest : public EntryCodeAidsWindowTest
+{
+protected:
+    void AddQuestions() override
+    {
+        AddQuestion({7, 1, 2, 2, 24, "PHOTO"});
+        OpenSurvey();
+        doc.Question(0).ImageAssociee = 1;
+        doc.surveyFolder = folder;
+        const std::string images = folder + "/Images";
+        std::filesystem::create_directories(images + "/dossier.bmp");
+        SavePicture(images + "/photo12.BMP", 40, 30);
+        SavePicture(images + "/Plage.bmp", 20, 10);
+        WriteFile(images + "/notes.txt", "pas une image");
+    }
+    static void SavePicture(const std::string& path, int width, int height)
+    {
+        auto bitmap = platform::Bitmap::Create(width, height);
+        ASSERT_TRUE(bitmap);
+        bitmap->Fill(0xFF336699u);
+        ASSERT_EQ(platform::SaveBmp(*bitmap, path), platform::ImageError::None);
+    }
+    static HWND PictureWindow(HWND w)
+    {
+        for (HWND child = platform::GetWindow(w, platform::GW_CHILD); child != nullptr;
+             child = platform::GetWindow(child, platform::GW_HWNDNEXT))
+        {
+            char name[16] = "";
+            platform::GetClassName(child, name, sizeof name);
+            if (std::string(name) == "dib")
+                return child;
+        }
+        return nullptr;
+    }
+    // What the page shows of the picture aid.
+    struct SeenPicture
+    {
+        bool comboShown = false;
+        bool codesShown = false;
+        bool pictureShown = false;
+        std::vector<std::string> items;
+        int selected = -2;
+        ImageWindowContent content;
+        std::string field;
+    };
+    static SeenPicture LookAtPicture(HWND w)
+    {
+        SeenPicture s;
+        s.comboShown = Shown(w, 29);
+        s.codesShown = Shown(w, 40);
+        HWND picture = PictureWindow(w);
+        s.pictureShown = picture != nullptr && platform::IsWindowVisible(picture);
+        s.items.resize(static_cast<std::size_t>(GetComboCount(w, 29)));
+        for (std::size_t i = 0; i < s.items.size(); i++)
+            GetComboItemText(w, 29, static_cast<int>(i), &s.items[i]);
+        s.selected = GetComboSelection(w, 29);
+        s.content = GetImageWindowContent(picture);
+        s.field = EntryTestItemText(w, NumberFieldId);
+        return s;
+    }
+    static void Choose(HWND w, int line)
+    {
+        (void)SetComboSelection(w, 29, line);
+        Notify(w, 29, platform::CBN_SELCHANGE);
+    }
+};
+
+TEST_F(EntryPictureAidWindowTest, TheComboListsThePicturesAndAChoiceIsTypedAndShown)
+{
+    SeenPicture empty;
+    SeenPicture chosen;
+    Step([&](HWND w) {
+        empty = LookAtPicture(w);
+        Choose(w, 1);
+        chosen = LookAtPicture(w);
+    });
+    Press(6);
+    Press(111);
+    ASSERT_EQ(RunEntryWindow(doc, 0), 1);
+    EXPECT_TRUE(empty.comboShown);
+    EXPECT_FALSE(empty.codesShown);
+    EXPECT_TRUE(empty.pictureShown);
+    EXPECT_EQ(empty.items, (std::vector<std::string>{"photo12.BMP", "Plage.bmp"})) << "BMP files only, any case";
+    EXPECT_EQ(empty.selected, -1);
+    EXPECT_EQ(empty.content.width, 0);
+    EXPECT_EQ(empty.content.status, FrenchText("Il n'y a pas d'image associée à cette observation"));
+    EXPECT_EQ(chosen.field, "Plage");
+    EXPECT_EQ(chosen.selected, 1);
+    EXPECT_EQ(chosen.content.width, 20);
+    EXPECT_EQ(chosen.content.height, 10);
+    EXPECT_EQ(chosen.content.status, "");
+    ASSERT_EQ(doc.observationCount, 1);
+    EXPECT_EQ(CodeOf(0), "Plage");
+}
+
+TEST_F(EntryPictureAidWindowTest, TheStoredAnswersPictureShowsAndConsultationTypesNothing)
+{
+    struct Case
+    {
+        const char* name;
+        std::string stored;
+        bool controls;
+        bool consult;
+        bool aidShown;
+        int selected;
+        int width;
+        std::string status;
+    };
+    const std::string missing = FrenchText("Le fichier '") + folder + "/Images/absente.BMP" + FrenchText("' n'existe pas");
+    const Case cases[] = {
+        {"a picture of the folder", "photo12", true, false, true, 0, 40, ""},
+        {"the folders are left out of an answer", "../../x/PHOTO12.jpg", true, false, true, 0, 40, ""},
+        {"a missing picture", "absente", true, false, true, -1, 0, missing},
+        {"consultation only", "photo12", true, true, true, 0, 40, ""},
+        {"entry controls off", "photo12", false, false, false, -1, 0, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        doc.currentRecord.assign(static_cast<std::size_t>(doc.recordSize), 0);
+        std::copy(c.stored.begin(), c.stored.end(), doc.currentRecord.begin() + doc.Question(0).fieldOffset);
+        ASSERT_TRUE(WriteObservation(doc, 0));
+        doc.questionnaire.ControlesActifs = c.controls ? 1 : 0;
+        TheEntrySettings().consultOnly = c.consult;
+        SeenPicture seen;
+        std::string afterChoice;
+        Step([&](HWND w) {
+            seen = LookAtPicture(w);
+            Choose(w, 1);
+            afterChoice = EntryTestItemText(w, NumberFieldId);
+        });
+        Press(111);
+        ASSERT_EQ(RunEntryWindow(doc, 1), 1);
+        EXPECT_EQ(seen.comboShown, c.aidShown);
+        EXPECT_EQ(seen.pictureShown, c.aidShown);
+        if (c.aidShown)
+        {
+            EXPECT_EQ(seen.selected, c.selected);
+            EXPECT_EQ(seen.content.width, c.width);
+            EXPECT_EQ(seen.content.status, c.status);
+        }
+        const bool typed = c.aidShown && !c.consult;
+        EXPECT_EQ(afterChoice, typed ? "Plage" : c.stored);
+        EXPECT_EQ(CodeOf(0), typed ? "Plage" : c.stored);
+    }
 }
