@@ -18,6 +18,7 @@
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/DialogOwner.h"
+#include "analysis/shell/draw/SharedFonts.h"
 #include "analysis/shell/help/HelpContext.h"
 #include "analysis/shell/settings/Settings.h"
 #include "core/Service.h"
@@ -141,6 +142,32 @@ std::array<platform::FontHandle, 4> CreateEntryWindowFonts()
     return {make(setting.size, false), make(setting.size, true), make(8, false), make(8, true)};
 }
 
+// The shell's questionnaire fonts, the window's own while they are not made.
+platform::HFONT EntryWindowFieldFont(const EntryWindowData& w)
+{
+    const platform::HFONT shared = GetSharedFont(SharedFont::Questionnaire);
+    return shared != nullptr ? shared : w.fonts[EntryFontEntry].get();
+}
+
+platform::HFONT EntryWindowInstructionFont(const EntryWindowData& w)
+{
+    const platform::HFONT shared = GetSharedFont(SharedFont::QuestionnaireBold);
+    return shared != nullptr ? shared : w.fonts[EntryFontTitle].get();
+}
+
+// The fields and code aids type in the entry font, the instruction box reads
+// in the title font; fields made later get the entry font when made.
+void EntryWindowSetControlFonts(const EntryWindowData& w)
+{
+    const platform::HFONT entry = EntryWindowFieldFont(w);
+    for (int id = RankFieldId; id <= NumberFieldId + EntryWindowNumberFields - 1; id++)
+        if (platform::GetDlgItem(w.dialog, id) != nullptr)
+            SetDlgItemFont(w.dialog, id, entry);
+    for (int id : {TextFieldId, EntryWindowCodes, EntryWindowCodeFamilies})
+        SetDlgItemFont(w.dialog, id, entry);
+    SetDlgItemFont(w.dialog, EntryWindowInstructions, EntryWindowInstructionFont(w));
+}
+
 EntryRect ToEntryRect(const platform::Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
 platform::Rect ToWindowRect(const EntryRect& r) { return {r.left, r.top, r.right, r.bottom}; }
 
@@ -205,7 +232,8 @@ void EntryWindowEnsureNumberFields(EntryWindowData& w, int count)
                                               0, 0, 10, 10, w.dialog,
                                               reinterpret_cast<platform::HMENU>(static_cast<std::uintptr_t>(id)),
                                               nullptr, nullptr);
-        (void)field;
+        platform::SendMessage(field, platform::WM_SETFONT,
+                              reinterpret_cast<platform::WPARAM>(EntryWindowFieldFont(w)), 0);
     }
     w.numberFields = std::max(w.numberFields, std::min(count, EntryWindowNumberFields));
 }
@@ -593,6 +621,7 @@ void EntryWindowInit(EntryWindowData& w)
     platform::SetTimer(w.dialog, EntryDigitTimerId, EntryDigitTimerMs, nullptr);
     if (w.session.State().modifyMode)
         EntryWindowFillQuestionCombo(w);
+    EntryWindowSetControlFonts(w);
     // The text illustration is the text analysis's: greyed without it.
     if (platform::GetDlgItem(w.dialog, EntryWindowIllustrateButton) != nullptr)
         (void)EnableDlgItemIf(w.dialog, EntryWindowIllustrateButton, Service<TextIllustration>::Find() != nullptr);

@@ -5,6 +5,7 @@
 #include "analysis/document/entry/GoToDialog.h"
 #include "analysis/document/entry/ImageWindow.h"
 #include "core/que/QuestionnaireRecords.h"
+#include "analysis/shell/draw/SharedFonts.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
@@ -22,6 +23,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 
 using namespace quorin;
 using platform::HWND;
@@ -424,6 +426,49 @@ TEST_F(EntryTableWindowTest, EveryFieldOfATableOfNumbersIsShownAndStored)
     ASSERT_EQ(doc.observationCount, 1);
     for (int q = 0; q < 4; q++)
         EXPECT_EQ(NumberAt(0, q), 10 * (q + 1)) << q;
+}
+
+TEST_F(EntryTableWindowTest, TheFieldsAndCodeAidsTakeTheEntryFontAndTheInstructionBoxTheTitleFont)
+{
+    struct Case
+    {
+        const char* name;
+        bool sharedFonts;
+    };
+    for (const Case& c : {Case{"the shell's fonts", true}, Case{"before the shell's fonts exist", false}})
+    {
+        SCOPED_TRACE(c.name);
+        if (c.sharedFonts)
+        {
+            CreateInterfaceFonts();
+            CreateDocumentFonts();
+        }
+        std::map<int, platform::HFONT> fonts;
+        Step([&fonts](HWND w) {
+            // 5051 is made for the table's second field, after the opening.
+            for (int id : {5000, 5014, 5050, 5051, 5500, 40, 29, 8, 9})
+                fonts[id] = GetDlgItemFont(w, id);
+        });
+        Press(26);
+        Press(111);
+        ASSERT_EQ(RunEntryWindow(doc, 0), 1);
+        ASSERT_EQ(fonts.size(), 9u);
+        const platform::HFONT entry = fonts[5000];
+        ASSERT_NE(entry, nullptr);
+        ASSERT_NE(fonts[8], nullptr);
+        if (c.sharedFonts)
+        {
+            EXPECT_EQ(entry, GetSharedFont(SharedFont::Questionnaire));
+            EXPECT_EQ(fonts[8], GetSharedFont(SharedFont::QuestionnaireBold));
+        }
+        EXPECT_EQ(fonts[8]->Description().faceName, entry->Description().faceName);
+        EXPECT_EQ(fonts[8]->Description().weight, 700);
+        EXPECT_EQ(fonts[8]->Description().height, entry->Description().height);
+        for (int id : {5014, 5050, 5051, 5500, 40, 29})
+            EXPECT_EQ(fonts[id], entry) << id;
+        EXPECT_NE(fonts[9], entry) << "the counters keep the template's font";
+        DeleteSharedGdi();
+    }
 }
 
 namespace
