@@ -236,4 +236,14 @@ int InstructionBoxHeight(const std::string& text, const EntryMetrics& m)
     return (m.fieldHeight - 4) * std::min(lines, 10);
 }
 
+InstructionBoxLayout LayoutInstructionBox(const std::string& text, const EntryRect& place, const EntryMetrics& m)
+{
+    InstructionBoxLayout layout;
+    const int height = InstructionBoxHeight(text, m);
+    layout.shown = height > 0;
+    layout.box = {place.left, place.bottom - height, place.right, place.bottom};
+    layout.areaBottom = layout.box.top - 5;
+    return layout;
+}
+
 } // namespace quorin

@@ -76,5 +76,15 @@ CodeAidsLayout LayoutCodeAids(const EntryRect& field, const EntryRect& area, con
 std::string BuildQuestionInstructions(const SurveyDocument& doc, int q, int parts);
 // The height of the instruction box: FieldHeight - 4 per line, at most 10 lines.
 int InstructionBoxHeight(const std::string& text, const EntryMetrics& metrics);
+// The instruction box in its place (the template's box, which keeps its
+// bottom): InstructionBoxHeight high and shown, or hidden with no height; the
+// answer area ends 5 pixels above it.
+struct InstructionBoxLayout
+{
+    EntryRect box;
+    bool shown = false;
+    int areaBottom = 0;
+};
+InstructionBoxLayout LayoutInstructionBox(const std::string& text, const EntryRect& place, const EntryMetrics& metrics);
 
 } // namespace quorin

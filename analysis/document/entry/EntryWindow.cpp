@@ -431,8 +431,14 @@ void EntryWindowShowInstructions(EntryWindowData& w)
     const std::size_t first = text.find_first_not_of(" \t\r\n");
     text = first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
     EntryWindowSetText(w, EntryWindowInstructions, text);
-    platform::ShowWindow(platform::GetDlgItem(w.dialog, EntryWindowInstructions),
-                         text.empty() ? platform::SW_HIDE : platform::SW_SHOW);
+    // The box grows upwards from its bottom; the answers take what it leaves.
+    platform::Rect place;
+    GetDlgItemRect(w.dialog, EntryWindowInstructions, &place);
+    const InstructionBoxLayout box = LayoutInstructionBox(text, ToEntryRect(place), w.metrics);
+    MoveDlgItem(w.dialog, EntryWindowInstructions, ToWindowRect(box.box));
+    (void)ShowDlgItemIf(w.dialog, EntryWindowInstructions, box.shown);
+    w.answerArea.bottom = std::max(w.answerArea.top, box.areaBottom);
+    MoveDlgItem(w.dialog, EntryWindowAnswerArea, w.answerArea);
 }
 
 // Which fields the page shows, with their texts.
@@ -494,10 +500,10 @@ void EntryWindowShowPage(EntryWindowData& w, bool focus)
     auto dc = platform::DeviceContext::CreateScreen();
     EntryWindowMeasurer measure(*dc, w.fonts);
     w.metrics = MeasureEntryFonts(measure);
+    EntryWindowShowInstructions(w);
     EntryRect area = EntryWindowLayOutTitle(w, *dc, w.session.State().currentQuestion);
     EntryWindowLayOutFields(w, area, measure);
     EntryWindowShowFields(w);
-    EntryWindowShowInstructions(w);
     EntryWindowShowCounters(w);
     if (focus)
         EntryWindowFocus(w);

@@ -173,6 +173,56 @@ TEST_F(EntryWindowTest, TwoObservationsTypedOneModifiedTheOtherDeletedLeaveOneIn
     EXPECT_EQ(doc.currentTexts, "bonjour*");
 }
 
+TEST_F(EntryWindowTest, TheInstructionBoxTakesOneLineHeightPerLineAndTheAnswerAreaEndsAboveIt)
+{
+    // The user's own instructions: three lines, one line, none.
+    const char* instructions[] = {"un\r\ndeux\r\ntrois", "seule", ""};
+    for (int q = 0; q < 3; q++)
+    {
+        doc.Question(q).Attributs |= 128;
+        doc.Question(q).Consigne.Set(instructions[q]);
+    }
+    struct SeenBox
+    {
+        platform::Rect box;
+        platform::Rect area;
+        bool shown = false;
+    };
+    std::vector<SeenBox> boxes;
+    auto look = [this, &boxes] {
+        Step([&boxes](HWND w) {
+            SeenBox b;
+            GetDlgItemRect(w, 8, &b.box);
+            GetDlgItemRect(w, 5, &b.area);
+            b.shown = platform::IsWindowVisible(platform::GetDlgItem(w, 8));
+            boxes.push_back(b);
+        });
+    };
+    look();
+    Keys("1");
+    Enter();
+    look();
+    Keys("5");
+    Enter();
+    look();
+    Press(26);
+    Press(111);
+    ASSERT_EQ(RunEntryWindow(doc, 0), 1);
+    ASSERT_EQ(boxes.size(), 3u);
+    const int line = boxes[1].box.bottom - boxes[1].box.top;
+    EXPECT_GT(line, 0);
+    EXPECT_EQ(boxes[0].box.bottom - boxes[0].box.top, 3 * line);
+    EXPECT_EQ(boxes[2].box.top, boxes[2].box.bottom) << "no instruction, no height";
+    EXPECT_EQ((std::vector<bool>{boxes[0].shown, boxes[1].shown, boxes[2].shown}), (std::vector<bool>{true, true, false}));
+    for (std::size_t i = 0; i < boxes.size(); i++)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(boxes[i].box.bottom, boxes[0].box.bottom) << "the box keeps its bottom";
+        EXPECT_EQ(boxes[i].area.bottom, boxes[i].box.top - 5);
+        EXPECT_EQ(boxes[i].area.top, boxes[0].area.top);
+    }
+}
+
 TEST_F(EntryWindowTest, AnInvalidValueShowsTheMessageLineAndKeepsThePage)
 {
     // 32767 means no answer: refused, the page cannot be left.
