@@ -246,4 +246,23 @@ InstructionBoxLayout LayoutInstructionBox(const std::string& text, const EntryRe
     return layout;
 }
 
+EntryControlGrowth EntryControlGrowthOf(int id)
+{
+    switch (id)
+    {
+    case 3: case 4: case 6: case 7: case 10: case 18: case 21: case 26: case 111: return {true, true, false, false};
+    case 5: case 40: case 50: return {false, false, true, true};
+    case 8: case 51: return {false, true, true, false};
+    case 9: case 13: case 14: case 15: case 16: case 17: case 20: return {false, true, false, false};
+    default: return {};
+    }
+}
+
+EntryRect GrowEntryControl(const EntryRect& r, const EntryControlGrowth& g, int dx, int dy)
+{
+    const int x = g.right ? dx : 0;
+    const int y = g.down ? dy : 0;
+    return {r.left + x, r.top + y, r.right + x + (g.wider ? dx : 0), r.bottom + y + (g.taller ? dy : 0)};
+}
+
 } // namespace quorin

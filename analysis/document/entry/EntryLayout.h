@@ -87,4 +87,17 @@ struct InstructionBoxLayout
 };
 InstructionBoxLayout LayoutInstructionBox(const std::string& text, const EntryRect& place, const EntryMetrics& metrics);
 
+// How a control of the entry window follows the growth of the client area:
+// moved right, moved down, widened, made taller, each by the whole growth.
+// Controls that stay where they are have no rule.
+struct EntryControlGrowth
+{
+    bool right = false;
+    bool down = false;
+    bool wider = false;
+    bool taller = false;
+};
+EntryControlGrowth EntryControlGrowthOf(int id);
+EntryRect GrowEntryControl(const EntryRect& r, const EntryControlGrowth& growth, int dx, int dy);
+
 } // namespace quorin

@@ -95,6 +95,10 @@ struct EntryWindowData
     bool pictureAidShown = false;
     std::string pictureName;
     std::string pictureFile;
+    // The client size the controls were last laid out for (none before the
+    // opening), and whether a page was shown yet.
+    platform::Size laidOut{-1, -1};
+    bool pageShown = false;
 };
 
 class EntryWindowMeasurer : public EntryMeasurer
@@ -611,6 +615,40 @@ void EntryWindowPlace(EntryWindowData& w)
     GetDlgItemRect(w.dialog, EntryWindowAnswerArea, &w.answerArea);
 }
 
+// The controls follow the client area's growth since the last layout; the
+// picture window keeps to control 50 and the page is laid out again.
+void EntryWindowFollowSize(EntryWindowData& w)
+{
+    if (w.laidOut.cx < 0)
+        return;
+    platform::Rect client;
+    platform::GetClientRect(w.dialog, &client);
+    const int dx = client.Width() - w.laidOut.cx;
+    const int dy = client.Height() - w.laidOut.cy;
+    w.laidOut = {client.Width(), client.Height()};
+    if (dx == 0 && dy == 0)
+        return;
+    for (int id = 1; id <= 400; id++)
+    {
+        const EntryControlGrowth growth = EntryControlGrowthOf(id);
+        if (!(growth.right || growth.down || growth.wider || growth.taller) ||
+            platform::GetDlgItem(w.dialog, id) == nullptr)
+            continue;
+        platform::Rect r;
+        GetDlgItemRect(w.dialog, id, &r);
+        MoveDlgItem(w.dialog, id, ToWindowRect(GrowEntryControl(ToEntryRect(r), growth, dx, dy)));
+    }
+    GetDlgItemRect(w.dialog, EntryWindowAnswerArea, &w.answerArea);
+    if (w.picture != nullptr)
+    {
+        platform::Rect r;
+        GetDlgItemRect(w.dialog, EntryWindowPicturePlace, &r);
+        platform::MoveWindow(w.picture, r.left, r.top, r.Width(), r.Height(), true);
+    }
+    if (w.pageShown)
+        EntryWindowShowPage(w, false);
+}
+
 void EntryWindowEnd(EntryWindowData& w)
 {
     platform::KillTimer(w.dialog, EntryDigitTimerId);
@@ -620,6 +658,10 @@ void EntryWindowEnd(EntryWindowData& w)
 void EntryWindowInit(EntryWindowData& w)
 {
     w.fonts = CreateEntryWindowFonts();
+    // The template's controls are laid out for its own size.
+    platform::Rect client;
+    platform::GetClientRect(w.dialog, &client);
+    w.laidOut = {client.Width(), client.Height()};
     EntryWindowPlace(w);
     w.picture = CreateImageWindow(w.dialog, EntryWindowPicturePlace);
     if (w.picture != nullptr)
@@ -632,6 +674,7 @@ void EntryWindowInit(EntryWindowData& w)
     if (platform::GetDlgItem(w.dialog, EntryWindowIllustrateButton) != nullptr)
         (void)EnableDlgItemIf(w.dialog, EntryWindowIllustrateButton, Service<TextIllustration>::Find() != nullptr);
     EntryWindowShowPage(w, true);
+    w.pageShown = true;
 }
 
 // A text the code aids type into the field, as if typed there.
@@ -758,6 +801,7 @@ platform::INT_PTR EntryWindowProc(HWND dialog, platform::UINT message, platform:
         w->session.Tick();
         return 1;
     case platform::WM_PAINT: EntryWindowPaint(*w); return 1;
+    case platform::WM_SIZE: EntryWindowFollowSize(*w); return 1;
     case platform::WM_LBUTTONUP:
     {
         const int k = EntryWindowBoxAt(*w, platform::GET_X_LPARAM(lParam), platform::GET_Y_LPARAM(lParam));

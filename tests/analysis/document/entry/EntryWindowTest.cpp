@@ -223,6 +223,92 @@ TEST_F(EntryWindowTest, TheInstructionBoxTakesOneLineHeightPerLineAndTheAnswerAr
     }
 }
 
+namespace
+{
+
+HWND EntryTestPictureWindow(HWND w)
+{
+    for (HWND child = platform::GetWindow(w, platform::GW_CHILD); child != nullptr;
+         child = platform::GetWindow(child, platform::GW_HWNDNEXT))
+    {
+        char name[16] = "";
+        platform::GetClassName(child, name, sizeof name);
+        if (std::string(name) == "dib")
+            return child;
+    }
+    return nullptr;
+}
+
+// Control rectangles by id (0 the picture window), in the window's client area.
+std::map<int, platform::Rect> EntryTestRects(HWND w, const std::vector<int>& ids)
+{
+    std::map<int, platform::Rect> rects;
+    for (int id : ids)
+        GetDlgItemRect(w, id, &rects[id]);
+    if (HWND picture = EntryTestPictureWindow(w); picture != nullptr)
+    {
+        platform::GetWindowRect(picture, &rects[0]);
+        platform::MapWindowPoints(nullptr, w, reinterpret_cast<platform::Point*>(&rects[0]), 2);
+    }
+    return rects;
+}
+
+} // namespace
+
+TEST_F(EntryWindowTest, AResizeMovesAndStretchesTheControlsAndLaysThePageOutAgain)
+{
+    constexpr int dx = 120;
+    constexpr int dy = 80;
+    // How far left, top, right and bottom move.
+    struct Case
+    {
+        int id;
+        int left, top, right, bottom;
+    };
+    const Case cases[] = {
+        {3, dx, dy, dx, dy},   {4, dx, dy, dx, dy},  {6, dx, dy, dx, dy},  {7, dx, dy, dx, dy},
+        {10, dx, dy, dx, dy},  {26, dx, dy, dx, dy}, {111, dx, dy, dx, dy}, {5, 0, 0, dx, dy},
+        {40, 0, 0, dx, dy},    {50, 0, 0, dx, dy},   {0, 0, 0, dx, dy},    {8, 0, dy, dx, dy},
+        {51, 0, dy, dx, dy},   {9, 0, dy, 0, dy},    {29, 0, 0, 0, 0},
+        // The one-line text field is laid out again: the middle half of the wider area.
+        {TextFieldId, dx / 4, 0, dx * 3 / 4, 0},
+    };
+    std::vector<int> ids;
+    for (const Case& c : cases)
+        ids.push_back(c.id);
+    std::map<int, platform::Rect> before;
+    std::map<int, platform::Rect> after;
+    Keys("1");
+    Enter();
+    Keys("5");
+    Enter();
+    Step([&](HWND w) {
+        before = EntryTestRects(w, ids);
+        platform::Rect r;
+        platform::GetWindowRect(w, &r);
+        platform::MoveWindow(w, r.left, r.top, r.Width() + dx, r.Height() + dy, true);
+        after = EntryTestRects(w, ids);
+    });
+    Press(26);
+    Press(111);
+    ASSERT_EQ(RunEntryWindow(doc, 0), 1);
+    ASSERT_EQ(after.size(), before.size());
+    ASSERT_EQ(after.count(0), 1u) << "the picture window";
+    EXPECT_EQ(before[0].left, before[50].left) << "the picture window lies over control 50";
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.id);
+        const platform::Rect& b = before[c.id];
+        const platform::Rect& a = after[c.id];
+        EXPECT_EQ(a.left - b.left, c.left);
+        EXPECT_EQ(a.top - b.top, c.top);
+        EXPECT_EQ(a.right - b.right, c.right);
+        EXPECT_EQ(a.bottom - b.bottom, c.bottom);
+    }
+    EXPECT_EQ(after[0].top, after[50].top);
+    EXPECT_EQ(after[0].right, after[50].right);
+}
+
 TEST_F(EntryWindowTest, AnInvalidValueShowsTheMessageLineAndKeepsThePage)
 {
     // 32767 means no answer: refused, the page cannot be left.
