@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 
 namespace quorin
 {
@@ -248,14 +249,16 @@ InstructionBoxLayout LayoutInstructionBox(const std::string& text, const EntryRe
 
 EntryControlGrowth EntryControlGrowthOf(int id)
 {
-    switch (id)
-    {
-    case 3: case 4: case 6: case 7: case 10: case 18: case 21: case 26: case 111: return {true, true, false, false};
-    case 5: case 40: case 50: return {false, false, true, true};
-    case 8: case 51: return {false, true, true, false};
-    case 9: case 13: case 14: case 15: case 16: case 17: case 20: return {false, true, false, false};
-    default: return {};
-    }
+    auto among = [id](std::initializer_list<int> ids) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+    if (among({3, 4, 6, 7, 10, 18, 21, 26, 111}))
+        return {true, true, false, false};
+    if (among({5, 40, 50}))
+        return {false, false, true, true};
+    if (among({8, 51}))
+        return {false, true, true, false};
+    if (among({9, 13, 14, 15, 16, 17, 20}))
+        return {false, true, false, false};
+    return {};
 }
 
 EntryRect GrowEntryControl(const EntryRect& r, const EntryControlGrowth& g, int dx, int dy)

@@ -236,8 +236,8 @@ void EntryWindowEnsureNumberFields(EntryWindowData& w, int count)
                                               0, 0, 10, 10, w.dialog,
                                               reinterpret_cast<platform::HMENU>(static_cast<std::uintptr_t>(id)),
                                               nullptr, nullptr);
-        platform::SendMessage(field, platform::WM_SETFONT,
-                              reinterpret_cast<platform::WPARAM>(EntryWindowFieldFont(w)), 0);
+        if (field != nullptr)
+            SetDlgItemFont(w.dialog, id, EntryWindowFieldFont(w));
     }
     w.numberFields = std::max(w.numberFields, std::min(count, EntryWindowNumberFields));
 }

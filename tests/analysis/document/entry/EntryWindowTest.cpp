@@ -802,18 +802,6 @@ protected:
         bitmap->Fill(0xFF336699u);
         ASSERT_EQ(platform::SaveBmp(*bitmap, path), platform::ImageError::None);
     }
-    static HWND PictureWindow(HWND w)
-    {
-        for (HWND child = platform::GetWindow(w, platform::GW_CHILD); child != nullptr;
-             child = platform::GetWindow(child, platform::GW_HWNDNEXT))
-        {
-            char name[16] = "";
-            platform::GetClassName(child, name, sizeof name);
-            if (std::string(name) == "dib")
-                return child;
-        }
-        return nullptr;
-    }
     // What the page shows of the picture aid.
     struct SeenPicture
     {
@@ -830,7 +818,7 @@ protected:
         SeenPicture s;
         s.comboShown = Shown(w, 29);
         s.codesShown = Shown(w, 40);
-        HWND picture = PictureWindow(w);
+        HWND picture = EntryTestPictureWindow(w);
         s.pictureShown = picture != nullptr && platform::IsWindowVisible(picture);
         s.items.resize(static_cast<std::size_t>(GetComboCount(w, 29)));
         for (std::size_t i = 0; i < s.items.size(); i++)
