@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 
 namespace quorin
 {
@@ -234,6 +235,37 @@ int InstructionBoxHeight(const std::string& text, const EntryMetrics& m)
         return 0;
     int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\r'));
     return (m.fieldHeight - 4) * std::min(lines, 10);
+}
+
+InstructionBoxLayout LayoutInstructionBox(const std::string& text, const EntryRect& place, const EntryMetrics& m)
+{
+    InstructionBoxLayout layout;
+    const int height = InstructionBoxHeight(text, m);
+    layout.shown = height > 0;
+    layout.box = {place.left, place.bottom - height, place.right, place.bottom};
+    layout.areaBottom = layout.box.top - 5;
+    return layout;
+}
+
+EntryControlGrowth EntryControlGrowthOf(int id)
+{
+    auto among = [id](std::initializer_list<int> ids) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+    if (among({3, 4, 6, 7, 10, 18, 21, 26, 111}))
+        return {true, true, false, false};
+    if (among({5, 40, 50}))
+        return {false, false, true, true};
+    if (among({8, 51}))
+        return {false, true, true, false};
+    if (among({9, 13, 14, 15, 16, 17, 20}))
+        return {false, true, false, false};
+    return {};
+}
+
+EntryRect GrowEntryControl(const EntryRect& r, const EntryControlGrowth& g, int dx, int dy)
+{
+    const int x = g.right ? dx : 0;
+    const int y = g.down ? dy : 0;
+    return {r.left + x, r.top + y, r.right + x + (g.wider ? dx : 0), r.bottom + y + (g.taller ? dy : 0)};
 }
 
 } // namespace quorin

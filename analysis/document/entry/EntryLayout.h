@@ -76,5 +76,28 @@ CodeAidsLayout LayoutCodeAids(const EntryRect& field, const EntryRect& area, con
 std::string BuildQuestionInstructions(const SurveyDocument& doc, int q, int parts);
 // The height of the instruction box: FieldHeight - 4 per line, at most 10 lines.
 int InstructionBoxHeight(const std::string& text, const EntryMetrics& metrics);
+// The instruction box in its place (the template's box, which keeps its
+// bottom): InstructionBoxHeight high and shown, or hidden with no height; the
+// answer area ends 5 pixels above it.
+struct InstructionBoxLayout
+{
+    EntryRect box;
+    bool shown = false;
+    int areaBottom = 0;
+};
+InstructionBoxLayout LayoutInstructionBox(const std::string& text, const EntryRect& place, const EntryMetrics& metrics);
+
+// How a control of the entry window follows the growth of the client area:
+// moved right, moved down, widened, made taller, each by the whole growth.
+// Controls that stay where they are have no rule.
+struct EntryControlGrowth
+{
+    bool right = false;
+    bool down = false;
+    bool wider = false;
+    bool taller = false;
+};
+EntryControlGrowth EntryControlGrowthOf(int id);
+EntryRect GrowEntryControl(const EntryRect& r, const EntryControlGrowth& growth, int dx, int dy);
 
 } // namespace quorin

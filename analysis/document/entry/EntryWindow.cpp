@@ -18,6 +18,7 @@
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/DialogOwner.h"
+#include "analysis/shell/draw/SharedFonts.h"
 #include "analysis/shell/help/HelpContext.h"
 #include "analysis/shell/settings/Settings.h"
 #include "core/Service.h"
@@ -94,6 +95,10 @@ struct EntryWindowData
     bool pictureAidShown = false;
     std::string pictureName;
     std::string pictureFile;
+    // The client size the controls were last laid out for (none before the
+    // opening), and whether a page was shown yet.
+    platform::Size laidOut{-1, -1};
+    bool pageShown = false;
 };
 
 class EntryWindowMeasurer : public EntryMeasurer
@@ -139,6 +144,32 @@ std::array<platform::FontHandle, 4> CreateEntryWindowFonts()
         return platform::CreateFontIndirect(font);
     };
     return {make(setting.size, false), make(setting.size, true), make(8, false), make(8, true)};
+}
+
+// The shell's questionnaire fonts, the window's own while they are not made.
+platform::HFONT EntryWindowFieldFont(const EntryWindowData& w)
+{
+    const platform::HFONT shared = GetSharedFont(SharedFont::Questionnaire);
+    return shared != nullptr ? shared : w.fonts[EntryFontEntry].get();
+}
+
+platform::HFONT EntryWindowInstructionFont(const EntryWindowData& w)
+{
+    const platform::HFONT shared = GetSharedFont(SharedFont::QuestionnaireBold);
+    return shared != nullptr ? shared : w.fonts[EntryFontTitle].get();
+}
+
+// The fields and code aids type in the entry font, the instruction box reads
+// in the title font; fields made later get the entry font when made.
+void EntryWindowSetControlFonts(const EntryWindowData& w)
+{
+    const platform::HFONT entry = EntryWindowFieldFont(w);
+    for (int id = RankFieldId; id <= NumberFieldId + EntryWindowNumberFields - 1; id++)
+        if (platform::GetDlgItem(w.dialog, id) != nullptr)
+            SetDlgItemFont(w.dialog, id, entry);
+    for (int id : {TextFieldId, EntryWindowCodes, EntryWindowCodeFamilies})
+        SetDlgItemFont(w.dialog, id, entry);
+    SetDlgItemFont(w.dialog, EntryWindowInstructions, EntryWindowInstructionFont(w));
 }
 
 EntryRect ToEntryRect(const platform::Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
@@ -205,7 +236,8 @@ void EntryWindowEnsureNumberFields(EntryWindowData& w, int count)
                                               0, 0, 10, 10, w.dialog,
                                               reinterpret_cast<platform::HMENU>(static_cast<std::uintptr_t>(id)),
                                               nullptr, nullptr);
-        (void)field;
+        if (field != nullptr)
+            SetDlgItemFont(w.dialog, id, EntryWindowFieldFont(w));
     }
     w.numberFields = std::max(w.numberFields, std::min(count, EntryWindowNumberFields));
 }
@@ -403,8 +435,14 @@ void EntryWindowShowInstructions(EntryWindowData& w)
     const std::size_t first = text.find_first_not_of(" \t\r\n");
     text = first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
     EntryWindowSetText(w, EntryWindowInstructions, text);
-    platform::ShowWindow(platform::GetDlgItem(w.dialog, EntryWindowInstructions),
-                         text.empty() ? platform::SW_HIDE : platform::SW_SHOW);
+    // The box grows upwards from its bottom; the answers take what it leaves.
+    platform::Rect place;
+    GetDlgItemRect(w.dialog, EntryWindowInstructions, &place);
+    const InstructionBoxLayout box = LayoutInstructionBox(text, ToEntryRect(place), w.metrics);
+    MoveDlgItem(w.dialog, EntryWindowInstructions, ToWindowRect(box.box));
+    (void)ShowDlgItemIf(w.dialog, EntryWindowInstructions, box.shown);
+    w.answerArea.bottom = std::max(w.answerArea.top, box.areaBottom);
+    MoveDlgItem(w.dialog, EntryWindowAnswerArea, w.answerArea);
 }
 
 // Which fields the page shows, with their texts.
@@ -466,10 +504,10 @@ void EntryWindowShowPage(EntryWindowData& w, bool focus)
     auto dc = platform::DeviceContext::CreateScreen();
     EntryWindowMeasurer measure(*dc, w.fonts);
     w.metrics = MeasureEntryFonts(measure);
+    EntryWindowShowInstructions(w);
     EntryRect area = EntryWindowLayOutTitle(w, *dc, w.session.State().currentQuestion);
     EntryWindowLayOutFields(w, area, measure);
     EntryWindowShowFields(w);
-    EntryWindowShowInstructions(w);
     EntryWindowShowCounters(w);
     if (focus)
         EntryWindowFocus(w);
@@ -577,6 +615,40 @@ void EntryWindowPlace(EntryWindowData& w)
     GetDlgItemRect(w.dialog, EntryWindowAnswerArea, &w.answerArea);
 }
 
+// The controls follow the client area's growth since the last layout; the
+// picture window keeps to control 50 and the page is laid out again.
+void EntryWindowFollowSize(EntryWindowData& w)
+{
+    if (w.laidOut.cx < 0)
+        return;
+    platform::Rect client;
+    platform::GetClientRect(w.dialog, &client);
+    const int dx = client.Width() - w.laidOut.cx;
+    const int dy = client.Height() - w.laidOut.cy;
+    w.laidOut = {client.Width(), client.Height()};
+    if (dx == 0 && dy == 0)
+        return;
+    for (int id = 1; id <= 400; id++)
+    {
+        const EntryControlGrowth growth = EntryControlGrowthOf(id);
+        if (!(growth.right || growth.down || growth.wider || growth.taller) ||
+            platform::GetDlgItem(w.dialog, id) == nullptr)
+            continue;
+        platform::Rect r;
+        GetDlgItemRect(w.dialog, id, &r);
+        MoveDlgItem(w.dialog, id, ToWindowRect(GrowEntryControl(ToEntryRect(r), growth, dx, dy)));
+    }
+    GetDlgItemRect(w.dialog, EntryWindowAnswerArea, &w.answerArea);
+    if (w.picture != nullptr)
+    {
+        platform::Rect r;
+        GetDlgItemRect(w.dialog, EntryWindowPicturePlace, &r);
+        platform::MoveWindow(w.picture, r.left, r.top, r.Width(), r.Height(), true);
+    }
+    if (w.pageShown)
+        EntryWindowShowPage(w, false);
+}
+
 void EntryWindowEnd(EntryWindowData& w)
 {
     platform::KillTimer(w.dialog, EntryDigitTimerId);
@@ -586,6 +658,10 @@ void EntryWindowEnd(EntryWindowData& w)
 void EntryWindowInit(EntryWindowData& w)
 {
     w.fonts = CreateEntryWindowFonts();
+    // The template's controls are laid out for its own size.
+    platform::Rect client;
+    platform::GetClientRect(w.dialog, &client);
+    w.laidOut = {client.Width(), client.Height()};
     EntryWindowPlace(w);
     w.picture = CreateImageWindow(w.dialog, EntryWindowPicturePlace);
     if (w.picture != nullptr)
@@ -593,10 +669,12 @@ void EntryWindowInit(EntryWindowData& w)
     platform::SetTimer(w.dialog, EntryDigitTimerId, EntryDigitTimerMs, nullptr);
     if (w.session.State().modifyMode)
         EntryWindowFillQuestionCombo(w);
+    EntryWindowSetControlFonts(w);
     // The text illustration is the text analysis's: greyed without it.
     if (platform::GetDlgItem(w.dialog, EntryWindowIllustrateButton) != nullptr)
         (void)EnableDlgItemIf(w.dialog, EntryWindowIllustrateButton, Service<TextIllustration>::Find() != nullptr);
     EntryWindowShowPage(w, true);
+    w.pageShown = true;
 }
 
 // A text the code aids type into the field, as if typed there.
@@ -723,6 +801,7 @@ platform::INT_PTR EntryWindowProc(HWND dialog, platform::UINT message, platform:
         w->session.Tick();
         return 1;
     case platform::WM_PAINT: EntryWindowPaint(*w); return 1;
+    case platform::WM_SIZE: EntryWindowFollowSize(*w); return 1;
     case platform::WM_LBUTTONUP:
     {
         const int k = EntryWindowBoxAt(*w, platform::GET_X_LPARAM(lParam), platform::GET_Y_LPARAM(lParam));

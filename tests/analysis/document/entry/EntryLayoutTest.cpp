@@ -110,6 +110,41 @@ TEST_F(EntryLayoutTest, TextFieldsSpecifyFieldAndInstructions)
     EXPECT_EQ(BuildQuestionInstructions(doc, 2, 15).find(FrenchText("Aller à")), std::string::npos);
 }
 
+TEST_F(EntryLayoutTest, TheInstructionBoxGrowsUpFromItsBottomAndTheAnswerAreaEndsAboveIt)
+{
+    const EntryMetrics m = MeasureEntryFonts(measure); // lines of 19 pixels
+    const EntryRect place{10, 300, 600, 360};
+    std::string fifteen;
+    for (int i = 0; i < 14; i++)
+        fifteen += "ligne\r\n";
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        bool shown;
+        int height;
+    };
+    const Case cases[] = {
+        {"one line", "Une seule ligne", true, 19},
+        {"three lines", "a\r\nb\r\nc", true, 3 * 19},
+        {"fifteen lines keep ten", fifteen + "fin", true, 10 * 19},
+        {"blanks only", " \r\n ", false, 0},
+        {"nothing", "", false, 0},
+    };
+    ASSERT_EQ(m.fieldHeight - 4, 19);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const InstructionBoxLayout box = LayoutInstructionBox(c.text, place, m);
+        EXPECT_EQ(box.shown, c.shown);
+        EXPECT_EQ(box.box.bottom, place.bottom);
+        EXPECT_EQ(box.box.top, place.bottom - c.height);
+        EXPECT_EQ(box.box.left, place.left);
+        EXPECT_EQ(box.box.right, place.right);
+        EXPECT_EQ(box.areaBottom, box.box.top - 5);
+    }
+}
+
 TEST_F(EntryLayoutTest, ThePartHeadingComesFirstOnlyInsideAPart)
 {
     AddQuestion({6, 1, 2, 2, 49, "A"});

@@ -5,6 +5,7 @@
 #include "analysis/document/entry/GoToDialog.h"
 #include "analysis/document/entry/ImageWindow.h"
 #include "core/que/QuestionnaireRecords.h"
+#include "analysis/shell/draw/SharedFonts.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
@@ -22,6 +23,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 
 using namespace quorin;
 using platform::HWND;
@@ -169,6 +171,142 @@ TEST_F(EntryWindowTest, TwoObservationsTypedOneModifiedTheOtherDeletedLeaveOneIn
     EXPECT_EQ(CategoryOf(0), 2);
     EXPECT_EQ(NumberOf(0), 99);
     EXPECT_EQ(doc.currentTexts, "bonjour*");
+}
+
+TEST_F(EntryWindowTest, TheInstructionBoxTakesOneLineHeightPerLineAndTheAnswerAreaEndsAboveIt)
+{
+    // The user's own instructions: three lines, one line, none.
+    const char* instructions[] = {"un\r\ndeux\r\ntrois", "seule", ""};
+    for (int q = 0; q < 3; q++)
+    {
+        doc.Question(q).Attributs |= 128;
+        doc.Question(q).Consigne.Set(instructions[q]);
+    }
+    struct SeenBox
+    {
+        platform::Rect box;
+        platform::Rect area;
+        bool shown = false;
+    };
+    std::vector<SeenBox> boxes;
+    auto look = [this, &boxes] {
+        Step([&boxes](HWND w) {
+            SeenBox b;
+            GetDlgItemRect(w, 8, &b.box);
+            GetDlgItemRect(w, 5, &b.area);
+            b.shown = platform::IsWindowVisible(platform::GetDlgItem(w, 8));
+            boxes.push_back(b);
+        });
+    };
+    look();
+    Keys("1");
+    Enter();
+    look();
+    Keys("5");
+    Enter();
+    look();
+    Press(26);
+    Press(111);
+    ASSERT_EQ(RunEntryWindow(doc, 0), 1);
+    ASSERT_EQ(boxes.size(), 3u);
+    const int line = boxes[1].box.bottom - boxes[1].box.top;
+    EXPECT_GT(line, 0);
+    EXPECT_EQ(boxes[0].box.bottom - boxes[0].box.top, 3 * line);
+    EXPECT_EQ(boxes[2].box.top, boxes[2].box.bottom) << "no instruction, no height";
+    EXPECT_EQ((std::vector<bool>{boxes[0].shown, boxes[1].shown, boxes[2].shown}), (std::vector<bool>{true, true, false}));
+    for (std::size_t i = 0; i < boxes.size(); i++)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(boxes[i].box.bottom, boxes[0].box.bottom) << "the box keeps its bottom";
+        EXPECT_EQ(boxes[i].area.bottom, boxes[i].box.top - 5);
+        EXPECT_EQ(boxes[i].area.top, boxes[0].area.top);
+    }
+}
+
+namespace
+{
+
+HWND EntryTestPictureWindow(HWND w)
+{
+    for (HWND child = platform::GetWindow(w, platform::GW_CHILD); child != nullptr;
+         child = platform::GetWindow(child, platform::GW_HWNDNEXT))
+    {
+        char name[16] = "";
+        platform::GetClassName(child, name, sizeof name);
+        if (std::string(name) == "dib")
+            return child;
+    }
+    return nullptr;
+}
+
+// Control rectangles by id (0 the picture window), in the window's client area.
+std::map<int, platform::Rect> EntryTestRects(HWND w, const std::vector<int>& ids)
+{
+    std::map<int, platform::Rect> rects;
+    for (int id : ids)
+        GetDlgItemRect(w, id, &rects[id]);
+    if (HWND picture = EntryTestPictureWindow(w); picture != nullptr)
+    {
+        platform::GetWindowRect(picture, &rects[0]);
+        platform::MapWindowPoints(nullptr, w, reinterpret_cast<platform::Point*>(&rects[0]), 2);
+    }
+    return rects;
+}
+
+} // namespace
+
+TEST_F(EntryWindowTest, AResizeMovesAndStretchesTheControlsAndLaysThePageOutAgain)
+{
+    constexpr int dx = 120;
+    constexpr int dy = 80;
+    // How far left, top, right and bottom move.
+    struct Case
+    {
+        int id;
+        int left, top, right, bottom;
+    };
+    const Case cases[] = {
+        {3, dx, dy, dx, dy},   {4, dx, dy, dx, dy},  {6, dx, dy, dx, dy},  {7, dx, dy, dx, dy},
+        {10, dx, dy, dx, dy},  {26, dx, dy, dx, dy}, {111, dx, dy, dx, dy}, {5, 0, 0, dx, dy},
+        {40, 0, 0, dx, dy},    {50, 0, 0, dx, dy},   {0, 0, 0, dx, dy},    {8, 0, dy, dx, dy},
+        {51, 0, dy, dx, dy},   {9, 0, dy, 0, dy},    {29, 0, 0, 0, 0},
+        // The one-line text field is laid out again: the middle half of the wider area.
+        {TextFieldId, dx / 4, 0, dx * 3 / 4, 0},
+    };
+    std::vector<int> ids;
+    for (const Case& c : cases)
+        ids.push_back(c.id);
+    std::map<int, platform::Rect> before;
+    std::map<int, platform::Rect> after;
+    Keys("1");
+    Enter();
+    Keys("5");
+    Enter();
+    Step([&](HWND w) {
+        before = EntryTestRects(w, ids);
+        platform::Rect r;
+        platform::GetWindowRect(w, &r);
+        platform::MoveWindow(w, r.left, r.top, r.Width() + dx, r.Height() + dy, true);
+        after = EntryTestRects(w, ids);
+    });
+    Press(26);
+    Press(111);
+    ASSERT_EQ(RunEntryWindow(doc, 0), 1);
+    ASSERT_EQ(after.size(), before.size());
+    ASSERT_EQ(after.count(0), 1u) << "the picture window";
+    EXPECT_EQ(before[0].left, before[50].left) << "the picture window lies over control 50";
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.id);
+        const platform::Rect& b = before[c.id];
+        const platform::Rect& a = after[c.id];
+        EXPECT_EQ(a.left - b.left, c.left);
+        EXPECT_EQ(a.top - b.top, c.top);
+        EXPECT_EQ(a.right - b.right, c.right);
+        EXPECT_EQ(a.bottom - b.bottom, c.bottom);
+    }
+    EXPECT_EQ(after[0].top, after[50].top);
+    EXPECT_EQ(after[0].right, after[50].right);
 }
 
 TEST_F(EntryWindowTest, AnInvalidValueShowsTheMessageLineAndKeepsThePage)
@@ -426,6 +564,49 @@ TEST_F(EntryTableWindowTest, EveryFieldOfATableOfNumbersIsShownAndStored)
         EXPECT_EQ(NumberAt(0, q), 10 * (q + 1)) << q;
 }
 
+TEST_F(EntryTableWindowTest, TheFieldsAndCodeAidsTakeTheEntryFontAndTheInstructionBoxTheTitleFont)
+{
+    struct Case
+    {
+        const char* name;
+        bool sharedFonts;
+    };
+    for (const Case& c : {Case{"the shell's fonts", true}, Case{"before the shell's fonts exist", false}})
+    {
+        SCOPED_TRACE(c.name);
+        if (c.sharedFonts)
+        {
+            CreateInterfaceFonts();
+            CreateDocumentFonts();
+        }
+        std::map<int, platform::HFONT> fonts;
+        Step([&fonts](HWND w) {
+            // 5051 is made for the table's second field, after the opening.
+            for (int id : {5000, 5014, 5050, 5051, 5500, 40, 29, 8, 9})
+                fonts[id] = GetDlgItemFont(w, id);
+        });
+        Press(26);
+        Press(111);
+        ASSERT_EQ(RunEntryWindow(doc, 0), 1);
+        ASSERT_EQ(fonts.size(), 9u);
+        const platform::HFONT entry = fonts[5000];
+        ASSERT_NE(entry, nullptr);
+        ASSERT_NE(fonts[8], nullptr);
+        if (c.sharedFonts)
+        {
+            EXPECT_EQ(entry, GetSharedFont(SharedFont::Questionnaire));
+            EXPECT_EQ(fonts[8], GetSharedFont(SharedFont::QuestionnaireBold));
+        }
+        EXPECT_EQ(fonts[8]->Description().faceName, entry->Description().faceName);
+        EXPECT_EQ(fonts[8]->Description().weight, 700);
+        EXPECT_EQ(fonts[8]->Description().height, entry->Description().height);
+        for (int id : {5014, 5050, 5051, 5500, 40, 29})
+            EXPECT_EQ(fonts[id], entry) << id;
+        EXPECT_NE(fonts[9], entry) << "the counters keep the template's font";
+        DeleteSharedGdi();
+    }
+}
+
 namespace
 {
 
@@ -621,18 +802,6 @@ protected:
         bitmap->Fill(0xFF336699u);
         ASSERT_EQ(platform::SaveBmp(*bitmap, path), platform::ImageError::None);
     }
-    static HWND PictureWindow(HWND w)
-    {
-        for (HWND child = platform::GetWindow(w, platform::GW_CHILD); child != nullptr;
-             child = platform::GetWindow(child, platform::GW_HWNDNEXT))
-        {
-            char name[16] = "";
-            platform::GetClassName(child, name, sizeof name);
-            if (std::string(name) == "dib")
-                return child;
-        }
-        return nullptr;
-    }
     // What the page shows of the picture aid.
     struct SeenPicture
     {
@@ -649,7 +818,7 @@ protected:
         SeenPicture s;
         s.comboShown = Shown(w, 29);
         s.codesShown = Shown(w, 40);
-        HWND picture = PictureWindow(w);
+        HWND picture = EntryTestPictureWindow(w);
         s.pictureShown = picture != nullptr && platform::IsWindowVisible(picture);
         s.items.resize(static_cast<std::size_t>(GetComboCount(w, 29)));
         for (std::size_t i = 0; i < s.items.size(); i++)
