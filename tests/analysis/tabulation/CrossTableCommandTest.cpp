@@ -58,32 +58,6 @@ bool CrossTestHasColour(const platform::Bitmap& bitmap, const platform::Rect& r,
     return false;
 }
 
-class CrossQuietOpening : public SurveyOpeningServices,
-                          public DocumentPrompts,
-                          public SurveyPasswordDialogs,
-                          public SurveyViews
-{
-public:
-    bool ChooseSurveyToOpen(const std::string&, std::string&, bool&) override { return false; }
-    bool ChooseSaveName(SaveDialogKind, const std::string&, const std::string&, SaveChoice&) override { return false; }
-    int AskYesNoCancel(const char*) override { return 0; }
-    void SwitchToStage(int) override {}
-    int CurrentStage() override { return -1; }
-    void AddRecentFile(const std::string&) override {}
-    std::string UserName() override { return "test"; }
-    bool AskOpenLockedSurvey() override { return true; }
-    bool AskYesNo(int, const char*) override { return false; }
-    PasswordSetAnswer AskNewPassword(bool, bool) override { return {}; }
-    std::optional<std::string> AskPassword(const std::string&, bool) override { return std::nullopt; }
-    bool IsViewOpen(ViewKind) override { return false; }
-    void SendToView(ViewKind, unsigned) override {}
-    void CloseView(ViewKind) override {}
-    void RecomputeAnalysisResult() override {}
-    void RecomputeAutomaticAnalysis() override {}
-    void SetMainTitle(const std::string&) override {}
-    std::string GetMenuItemText(int) override { return ""; }
-};
-
 // What one look at the open dialog saw.
 struct CrossSeen
 {
@@ -276,16 +250,8 @@ TEST_F(CrossTableCommandTest, ClosingWithFermerAnalysesNothing)
 // picture lands in the test output and its copy is the transfer text.
 TEST_F(CrossTableCommandTest, TheSampleSurveysCrossTableFromCommand64ToTheClipboard)
 {
-    CrossQuietOpening quiet;
-    ScopedService<SurveyOpeningServices> opening(&quiet);
-    ScopedService<DocumentPrompts> prompts(&quiet);
-    ScopedService<SurveyPasswordDialogs> passwords(&quiet);
-    ScopedService<SurveyViews> views(&quiet);
-    for (const char* extension : {".que", ".rep", ".ouv"})
-        std::filesystem::copy_file(std::string(SUITE_SOURCE_DIR "/data/samples/enquete") + extension,
-                                   folder + "/enquete" + extension);
-    doc.surveyFileName = folder + "/enquete.que";
-    OpenSurvey(doc, OpenNamed);
+    QuietOpening quiet;
+    OpenSampleSurveyCopy(doc, folder);
     ASSERT_TRUE(doc.surveyOpen);
     std::vector<int> singles;
     for (int q = 0; q < doc.QuestionCount(); q++)

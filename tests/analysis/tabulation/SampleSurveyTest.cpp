@@ -18,47 +18,11 @@
 
 using namespace quorin;
 
-namespace
-{
-
-class QuietOpening : public SurveyOpeningServices, public DocumentPrompts, public SurveyPasswordDialogs, public SurveyViews
-{
-public:
-    bool ChooseSurveyToOpen(const std::string&, std::string&, bool&) override { return false; }
-    bool ChooseSaveName(SaveDialogKind, const std::string&, const std::string&, SaveChoice&) override { return false; }
-    int AskYesNoCancel(const char*) override { return 0; }
-    void SwitchToStage(int) override {}
-    int CurrentStage() override { return -1; }
-    void AddRecentFile(const std::string&) override {}
-    std::string UserName() override { return "test"; }
-    bool AskOpenLockedSurvey() override { return true; }
-    bool AskYesNo(int, const char*) override { return false; }
-    PasswordSetAnswer AskNewPassword(bool, bool) override { return {}; }
-    std::optional<std::string> AskPassword(const std::string&, bool) override { return std::nullopt; }
-    bool IsViewOpen(ViewKind) override { return false; }
-    void SendToView(ViewKind, unsigned) override {}
-    void CloseView(ViewKind) override {}
-    void RecomputeAnalysisResult() override {}
-    void RecomputeAutomaticAnalysis() override {}
-    void SetMainTitle(const std::string&) override {}
-    std::string GetMenuItemText(int) override { return ""; }
-};
-
-} // namespace
-
 // The sample survey counted by this engine and by the main program's statistics.
 TEST_F(TabulationFixture, SampleSurveyCountsAndChiSquaresEqualTheMainPrograms)
 {
     QuietOpening quiet;
-    ScopedService<SurveyOpeningServices> a(&quiet);
-    ScopedService<DocumentPrompts> b(&quiet);
-    ScopedService<SurveyPasswordDialogs> c(&quiet);
-    ScopedService<SurveyViews> d(&quiet);
-    for (const char* extension : {".que", ".rep", ".ouv"})
-        std::filesystem::copy_file(std::string(SUITE_SOURCE_DIR "/data/samples/enquete") + extension,
-                                   folder + "/enquete" + extension);
-    doc.surveyFileName = folder + "/enquete.que";
-    OpenSurvey(doc, OpenNamed);
+    OpenSampleSurveyCopy(doc, folder);
     ASSERT_TRUE(doc.surveyOpen);
     DBase original(File((folder + "/enquete.que").c_str()), "enquete");
     ASSERT_TRUE(original.Open(0, false, nullptr));

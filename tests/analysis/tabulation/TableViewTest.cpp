@@ -370,7 +370,9 @@ TEST_F(TableViewTest, OnlyMapsAndTheTwoCriteriaChartHaveDraggableLabels)
         (void)platform::SendMessage(view, platform::WM_LBUTTONUP, 0, platform::MAKELPARAM(label.left + 12, label.top + 2));
         EXPECT_EQ(charts.moves.size(), c.drags ? 1u : 0u);
         if (c.drags)
+        {
             EXPECT_EQ(charts.moves[0].kind, c.labelled);
+        }
     }
     // The frame-only stand-in draws no label: nothing to drag.
     FrameOnlyCharts frame;

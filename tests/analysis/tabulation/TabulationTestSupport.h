@@ -1,13 +1,21 @@
 #pragma once
 
+#include "analysis/document/DocumentPrompts.h"
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/document/SurveyOpening.h"
+#include "analysis/document/SurveyOpeningServices.h"
+#include "analysis/document/SurveyPasswordDialogs.h"
+#include "analysis/document/ViewRegistry.h"
 #include "analysis/tabulation/ResultCharts.h"
 #include "analysis/shell/ShellMessages.h"
 #include "core/Service.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +37,53 @@ public:
 
     std::vector<std::string> shown;
 };
+
+// The program around the survey document for a test that opens a survey: no
+// dialog, no stage, every question answered no; installed while it lives.
+class QuietOpening : public quorin::SurveyOpeningServices,
+                     public quorin::DocumentPrompts,
+                     public quorin::SurveyPasswordDialogs,
+                     public quorin::SurveyViews
+{
+public:
+    bool ChooseSurveyToOpen(const std::string&, std::string&, bool&) override { return false; }
+    bool ChooseSaveName(quorin::SaveDialogKind, const std::string&, const std::string&, quorin::SaveChoice&) override
+    {
+        return false;
+    }
+    int AskYesNoCancel(const char*) override { return 0; }
+    void SwitchToStage(int) override {}
+    int CurrentStage() override { return -1; }
+    void AddRecentFile(const std::string&) override {}
+    std::string UserName() override { return "test"; }
+    bool AskOpenLockedSurvey() override { return true; }
+    bool AskYesNo(int, const char*) override { return false; }
+    quorin::PasswordSetAnswer AskNewPassword(bool, bool) override { return {}; }
+    std::optional<std::string> AskPassword(const std::string&, bool) override { return std::nullopt; }
+    bool IsViewOpen(quorin::ViewKind) override { return false; }
+    void SendToView(quorin::ViewKind, unsigned) override {}
+    void CloseView(quorin::ViewKind) override {}
+    void RecomputeAnalysisResult() override {}
+    void RecomputeAutomaticAnalysis() override {}
+    void SetMainTitle(const std::string&) override {}
+    std::string GetMenuItemText(int) override { return ""; }
+
+private:
+    ScopedService<quorin::SurveyOpeningServices> openingService{this};
+    ScopedService<quorin::DocumentPrompts> promptsService{this};
+    ScopedService<quorin::SurveyPasswordDialogs> passwordsService{this};
+    ScopedService<quorin::SurveyViews> viewsService{this};
+};
+
+// Opens a copy of the sample survey of data/samples in folder.
+inline void OpenSampleSurveyCopy(quorin::SurveyDocument& doc, const std::string& folder)
+{
+    for (const char* extension : {".que", ".rep", ".ouv"})
+        std::filesystem::copy_file(std::string(SUITE_SOURCE_DIR "/data/samples/enquete") + extension,
+                                   folder + "/enquete" + extension);
+    doc.surveyFileName = folder + "/enquete.que";
+    quorin::OpenSurvey(doc, quorin::OpenNamed);
+}
 
 struct TestQuestion
 {
