@@ -1,7 +1,7 @@
 #include "apps/talvek/ServerRoad.h"
 
 #include "core/Service.h"
-#include "dialogs/StudyDialogs.h"
+#include "dialogs/study/StudyDialogs.h"
 #include "forms/dialogs/FormScannerRunner.h"
 #include "forms/dialogs/FormWindowServices.h"
 #include "forms/pages/InstallFormPages.h"

@@ -1,0 +1,106 @@
+#include "dialogs/study/ExpandDialog.h"
+
+#include "objects/StudyObjects.h"
+#include "objects/fields/Expand.h"
+#include "platform/win/Messages.h"
+#include "platform/win/WinConstants.h"
+#include "sheets/Sheet.h"
+#include "study/Study.h"
+#include "ui/texts/Translation.h"
+#include "ui/window/ControlFunctions.h"
+
+namespace {
+
+enum ExpandControl
+{
+    ExpandList = 3,
+    ExpandInMask = 4,
+};
+
+// The fields a form's legend cannot show.
+bool IsAnalysisOnlyField(const char* name)
+{
+    const String field = Literal(name);
+    for (const char* only : {"Symboles", "Seuils de test", "Objets"})
+        if (field.Equals(Literal(only), false))
+            return true;
+    return false;
+}
+
+String ExpandFieldName(const char* french)
+{
+    String name = Literal(french);
+    TranslateText(name);
+    return name;
+}
+
+String ExpandFieldCode(const char* french) { return "[" + ExpandFieldName(french) + "]"; }
+
+// One line: the value's line ends become three blanks.
+String ExpandOneLine(const String& value)
+{
+    std::string line;
+    for (const char* c = value.GetText(); *c != '\0'; ++c)
+    {
+        if (*c == '\r' && c[1] == '\n')
+            continue;
+        if (*c == '\r' || *c == '\n')
+            line += "   ";
+        else
+            line += *c;
+    }
+    return String(line.c_str());
+}
+
+} // namespace
+
+ExpandDialog::ExpandDialog(Sheet& sheet) : Dialog("IDD_STUDY_EXPAND"), sheet(sheet)
+{
+    const bool form = sheet.kind == 4 || sheet.kind == 5;
+    for (const char* name : {"Date", "Heure", "Organisme", "Période", "Utilisateur", "Base de données",
+                             "Titre de l'étude", "Commentaire", "Nom de la vue", "Population étudiée",
+                             "Nombre d'observations", "Nombre de pages", "Symboles", "Seuils de test", "Objets",
+                             "Observation", "Page", "Partie courante"})
+        if (!form || !IsAnalysisOnlyField(name))
+            fields.push_back(name);
+    MapControl(ExpandList, platform::LBN_DBLCLK, [this] { OnOK(); });
+}
+
+bool& ExpandDialog::RememberedInMask()
+{
+    static bool inMask = false;
+    return inMask;
+}
+
+bool ExpandDialog::OnInitDialog()
+{
+    Dialog::OnInitDialog();
+    Study* study = sheet.GetStudy();
+    std::unique_ptr<StudyObjectServices> services = study ? std::make_unique<StudyObjectServices>(*study) : nullptr;
+    Strings lines;
+    for (const char* name : fields)
+    {
+        String value;
+        (void)Expand(ExpandFieldCode(name)).ExpandFields(services.get(), &sheet, nullptr, -1, -1, value, false);
+        lines.Add((ExpandFieldName(name) + "\t" + ExpandOneLine(value)).GetText());
+    }
+    FillListBox(GetItem(ExpandList).GetHandle(), lines);
+    CheckItem(ExpandInMask, RememberedInMask());
+    return true;
+}
+
+void ExpandDialog::OnOK()
+{
+    text.Clear();
+    const platform::HWND list = GetItem(ExpandList).GetHandle();
+    for (std::size_t i = 0; i < fields.size(); ++i)
+    {
+        if (platform::SendMessage(list, platform::LB_GETSEL, static_cast<platform::WPARAM>(i), 0) <= 0)
+            continue;
+        if (!text.IsEmpty())
+            text += "\r\n";
+        text += ExpandFieldCode(fields[i]);
+    }
+    RememberedInMask() = IsItemChecked(ExpandInMask);
+    Dialog::OnOK();
+}

@@ -1,0 +1,237 @@
+#include "dialogs/study/TakeAwayWizard.h"
+
+#include "platform/win/WinConstants.h"
+#include "sheets/Sheet.h"
+#include "shell/settings/Setup.h"
+#include "study/Study.h"
+#include "survey/SystemVariables.h"
+#include "ui/sys/FileQuestions.h"
+#include "ui/window/ControlFunctions.h"
+#include "ui/window/DialogBases.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+enum class TakeAwayPageRole
+{
+    Selection,
+    Operator,
+    Applet,
+    Handheld
+};
+
+constexpr int TakeAwayFirstKindId = 3; // ids 3 to 6 are the kinds 3 to 6
+constexpr int TakeAwayExplanationId = 7;
+constexpr int TakeAwayAnswersId = 8;
+constexpr int TakeAwayLocalId = 3;
+constexpr int TakeAwayMailId = 4;
+constexpr int TakeAwayAddressId = 5;
+constexpr int TakeAwayServerId = 6;
+constexpr int TakeAwayProcessorId = 3;
+const char* const TakeAwayProcessors[] = {"", "ARM", "MIPS", "PPC", "SH3", "SH4"};
+
+const char* TakeAwayExplanation(int kind)
+{
+    switch (kind)
+    {
+    case 3:
+        return "Tous les fichiers nécessaires vont être copiés dans un répertoire. Installer ce répertoire sur le "
+               "serveur ou sur chacun des postes de saisie équipé du module opérateur.";
+    case 4: return "Un fichier unique permettant la saisie va être créé. Transmettre ce fichier par disquette ou par e-mail.";
+    case 5:
+        return "Un fichier unique permettant la visualisation va être créé. Transmettre ce fichier par disquette ou par "
+               "e-mail.";
+    default: return "Pour créer les éléments nécessaires à la saisie sous Windows Mobile.";
+    }
+}
+
+class TakeAwayPage : public PropPage
+{
+public:
+    TakeAwayPage(const char* templateName, TakeAwayPageRole role, Setup& setup, bool form, TakeAwayChoice& choice)
+        : PropPage(templateName), role(role), setup(setup), form(form), choice(choice)
+    {
+    }
+
+protected:
+    bool OnInitDialog() override
+    {
+        PropPage::OnInitDialog();
+        if (role == TakeAwayPageRole::Selection)
+        {
+            ShowItem(4, form);
+            ShowItem(6, form);
+            ShowItem(5, !form);
+            if (!form && (choice.kind == 4 || choice.kind == 6))
+                choice.kind = 5;
+            if (form && choice.kind == 5)
+                choice.kind = 4;
+            CheckRadio(3, 6, TakeAwayFirstKindId + choice.kind - 3);
+        }
+        else if (role == TakeAwayPageRole::Applet)
+        {
+            CheckRadio(TakeAwayLocalId, TakeAwayMailId, choice.mailReturn ? TakeAwayMailId : TakeAwayLocalId);
+            SetItemText(TakeAwayAddressId, setup.GetSetting("Mail", "From"));
+            SetItemText(TakeAwayServerId, setup.GetSetting("Mail", "SMTP"));
+        }
+        else if (role == TakeAwayPageRole::Handheld)
+        {
+            Strings processors;
+            for (const char* processor : TakeAwayProcessors)
+                processors.Add(processor);
+            FillComboBox(GetItem(TakeAwayProcessorId).GetHandle(), processors);
+            (void)SelectComboString(GetItem(TakeAwayProcessorId).GetHandle(), choice.processor);
+        }
+        return true;
+    }
+
+    bool OnSetActive() override
+    {
+        if (role == TakeAwayPageRole::Selection)
+            ShowKind();
+        else if (role == TakeAwayPageRole::Applet)
+            UpdateAppletButtons();
+        else
+            GetSheet()->SetWizardButtons(platform::PSWIZB_BACK | platform::PSWIZB_FINISH);
+        return true;
+    }
+
+    bool OnCommand(platform::UINT id, platform::UINT code, platform::HWND control) override
+    {
+        if (control != nullptr && role == TakeAwayPageRole::Selection && id >= 3 && id <= 6 &&
+            code == platform::BN_CLICKED)
+            ShowKind();
+        if (control != nullptr && role == TakeAwayPageRole::Applet)
+            UpdateAppletButtons();
+        return PropPage::OnCommand(id, code, control);
+    }
+
+    int OnWizardNext() override
+    {
+        // The pages stand in the order selection, operator, minimal program, handheld.
+        const int kind = GetCheckedButton(3, 6) - TakeAwayFirstKindId + 3;
+        choice.kind = kind;
+        return kind == 3 ? 2 : (kind == 6 ? 4 : 3);
+    }
+
+    int OnWizardBack() override { return 1; }
+
+    bool OnWizardFinish() override
+    {
+        if (role == TakeAwayPageRole::Selection)
+            choice.kind = GetCheckedButton(3, 6) - TakeAwayFirstKindId + 3;
+        else if (role == TakeAwayPageRole::Operator)
+            choice.withAnswers = IsItemChecked(TakeAwayAnswersId);
+        else if (role == TakeAwayPageRole::Applet)
+        {
+            choice.mailReturn = IsItemChecked(TakeAwayMailId);
+            choice.mailAddress = GetItemText(TakeAwayAddressId);
+            choice.smtpServer = GetItemText(TakeAwayServerId);
+            if (choice.mailReturn)
+            {
+                setup.SetSetting("Mail", "From", choice.mailAddress);
+                setup.SetSetting("Mail", "SMTP", choice.smtpServer);
+            }
+        }
+        else
+        {
+            const int index = GetComboSelection(TakeAwayProcessorId);
+            choice.processor = index > 0 ? String(TakeAwayProcessors[index]) : String();
+        }
+        return true;
+    }
+
+private:
+    void ShowKind()
+    {
+        const int kind = GetCheckedButton(3, 6) - TakeAwayFirstKindId + 3;
+        SetItemText(TakeAwayExplanationId, Literal(TakeAwayExplanation(kind)));
+        GetSheet()->SetWizardButtons(kind == 5 ? platform::PSWIZB_FINISH : platform::PSWIZB_NEXT);
+    }
+
+    void UpdateAppletButtons()
+    {
+        const bool mail = IsItemChecked(TakeAwayMailId);
+        EnableItem(TakeAwayAddressId, mail);
+        EnableItem(TakeAwayServerId, mail);
+        String server = GetItemText(TakeAwayServerId);
+        server.Trim();
+        const bool complete = !mail || (IsValidMailAddress(GetItemText(TakeAwayAddressId)) && !server.IsEmpty());
+        GetSheet()->SetWizardButtons(platform::PSWIZB_BACK | (complete ? platform::PSWIZB_FINISH : 0));
+    }
+
+    TakeAwayPageRole role;
+    Setup& setup;
+    bool form;
+    TakeAwayChoice& choice;
+};
+
+} // namespace
+
+TakeAwayChoice& TakeAwayWizard::Remembered()
+{
+    static TakeAwayChoice choice = [] {
+        TakeAwayChoice first;
+        first.kind = 3;
+        first.processor = String();
+        return first;
+    }();
+    return choice;
+}
+
+TakeAwayWizard::TakeAwayWizard(Setup& setup, bool form) : setup(setup), form(form) {}
+
+int TakeAwayWizard::RunWizard(PropSheet& wizard) { return static_cast<int>(wizard.DoModal(nullptr)); }
+
+bool TakeAwayWizard::Run(TakeAwayChoice& choice)
+{
+    TakeAwayChoice working = Remembered();
+    std::vector<std::unique_ptr<TakeAwayPage>> pages;
+    pages.push_back(std::make_unique<TakeAwayPage>("IDD_STUDY_TAKEAWAY", TakeAwayPageRole::Selection, setup, form, working));
+    pages.push_back(std::make_unique<TakeAwayPage>("IDD_STUDY_TAKEAWAYOPERATOR", TakeAwayPageRole::Operator, setup, form, working));
+    pages.push_back(std::make_unique<TakeAwayPage>("IDD_STUDY_TAKEAWAYAPPLET", TakeAwayPageRole::Applet, setup, form, working));
+    pages.push_back(std::make_unique<TakeAwayPage>("IDD_STUDY_TAKEAWAYHANDHELD", TakeAwayPageRole::Handheld, setup, form, working));
+    PropSheet wizard(Literal("Emporter l'enquête").GetText(), 0);
+    wizard.SetWizardMode();
+    for (const auto& page : pages)
+        wizard.AddPage(page.get());
+    if (RunWizard(wizard) != static_cast<int>(platform::ID_WIZFINISH))
+        return false;
+    Remembered() = working;
+    choice = working;
+    return true;
+}
+
+String StudyTakeAway::GetModuleFile(const String& name) const { return setup.GetModuleFile(name); }
+
+String StudyTakeAway::WriteSheetParams(Sheet& sheet, const String& studyId, const String& mailAddress,
+                                       const String& smtpServer)
+{
+    return sheet.WriteCollectionParameters(studyId, mailAddress, smtpServer);
+}
+
+bool StudyTakeAway::RunWizard(Study& study, Sheet* sheet, TakeAwayChoice& choice)
+{
+    const bool form = sheet != nullptr && study.sheets && study.sheets->IsForm(sheet);
+    TakeAwayWizard wizard(setup, form);
+    return wizard.Run(choice);
+}
+
+String StudyTakeAway::AskDestination(const String& proposed)
+{
+    FileChooser* chooser = Service<FileChooser>::Find();
+    if (chooser == nullptr)
+        return String();
+    FileQuestion question;
+    question.save = true;
+    question.title = Literal("Emporter l'enquête");
+    question.filter = Literal("Fichiers exécutables (*.exe)|*.exe|Tous fichiers (*.*)|*.*||");
+    question.initialFolder = File(proposed).GetDirectory();
+    question.proposedName = File(proposed).GetName();
+    question.defaultExtension = "exe";
+    question.overwritePrompt = true;
+    File chosen;
+    return chooser->Choose(question, &chosen) ? String(chosen) : String();
+}

@@ -1,0 +1,80 @@
+#include "dialogs/study/insertion/InsertTitlesDialog.h"
+
+#include "core/que/QuestionnaireRecords.h"
+#include "dialogs/study/insertion/InsertPanelDialog.h"
+#include "platform/win/Messages.h"
+#include "sheets/Sheet.h"
+#include "survey/Survey.h"
+#include "ui/window/ControlFunctions.h"
+
+#include <algorithm>
+
+namespace
+{
+
+enum InsertTitlesControl
+{
+    TitlesWithQuestions = 4,
+    TitlesAlone = 5,
+    TitlesList = 6,
+};
+
+// Remembered until the program ends.
+int insertTitlesChoice = TitlesWithQuestions;
+
+} // namespace
+
+InsertTitlesDialog::InsertTitlesDialog(Sheet& sheet) : Dialog("IDD_INSERT_TITLES"), sheet(sheet) {}
+
+bool InsertTitlesDialog::OnInitDialog()
+{
+    Dialog::OnInitDialog();
+    Strings lines;
+    if (const Survey* survey = sheet.GetSurvey())
+        for (const titrerec& part : survey->GetHeader().parts)
+            lines.Add((survey->GetPartLabel(part) + "\t" + survey->GetPartInstruction(part)).GetText());
+    const platform::HWND list = GetItem(TitlesList).GetHandle();
+    FillListBox(list, lines);
+    if (lines.GetCount() > 0)
+        (void)platform::SendMessage(list, platform::LB_SETSEL, 1, 0);
+    CheckRadio(TitlesWithQuestions, TitlesAlone, insertTitlesChoice);
+    return true;
+}
+
+void InsertTitlesDialog::OnOK()
+{
+    Survey* survey = sheet.GetSurvey();
+    const platform::HWND list = GetItem(TitlesList).GetHandle();
+    std::vector<const titrerec*> chosen;
+    if (survey)
+        for (std::size_t i = 0; i < survey->GetHeader().parts.size(); ++i)
+            if (platform::SendMessage(list, platform::LB_GETSEL, static_cast<platform::WPARAM>(i), 0) > 0)
+                chosen.push_back(&survey->GetHeader().parts[i]);
+    const bool withQuestions = !IsItemChecked(TitlesAlone);
+    insertTitlesChoice = withQuestions ? TitlesWithQuestions : TitlesAlone;
+    const int bottom = sheet.GetObjectsRect(0, false, true).bottom;
+    bool added = false;
+    if (withQuestions)
+    {
+        // Every question that lies in a chosen part, with the part titles as the sheet inserts them.
+        std::vector<Question*> questions;
+        for (int place = 0; survey && place < survey->GetQuestionCount(); ++place)
+            if (std::any_of(chosen.begin(), chosen.end(), [place](const titrerec* part) {
+                    return place >= part->Premiere && place < part->Derniere;
+                }))
+                questions.push_back(survey->GetQuestion(place));
+        if (!questions.empty())
+        {
+            sheet.AddQuestions(questions, sheet.autoformat8 != 0, sheet.autoformat7 != 0, false);
+            added = true;
+        }
+    }
+    else
+        added = sheet.InsertPartTitles(chosen, false, false);
+    if (added)
+    {
+        sheet.PlaceObjects(sheet.placementMethod, bottom, true);
+        ScrollSheetToFirstSelected(sheet);
+    }
+    Dialog::OnOK();
+}

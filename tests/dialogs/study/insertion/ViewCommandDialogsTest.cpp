@@ -1,0 +1,141 @@
+#include "tests/dialogs/DrivenDialog.h"
+#include "dialogs/study/insertion/SelectImageDialog.h"
+#include "dialogs/study/insertion/ViewCommandDialogs.h"
+
+#include "core/Service.h"
+#include "platform/controls/StandardControls.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/sys/KnownFolders.h"
+#include "platform/win/Display.h"
+#include "SuiteResources.h"
+#include "ui/window/ControlFunctions.h"
+#include "platform/win/MessageBox.h"
+#include "shell/settings/Setup.h"
+#include "core/text/StdString.h"
+#include "ui/sys/FileQuestions.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// Answers every question with one path, and keeps the question asked.
+class OnePathChooser : public FileChooser
+{
+public:
+    bool Choose(const FileQuestion& question, File* chosen) override
+    {
+        asked = question;
+        if (answer.empty())
+            return false;
+        *chosen = File(answer.c_str());
+        return true;
+    }
+    std::string answer;
+    FileQuestion asked;
+};
+
+class ViewCommandDialogsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        program = std::filesystem::path(SUITE_OUTPUT_DIR) / "viewcommanddialogs";
+        std::filesystem::create_directories(program / "Modules");
+        platform::SetProgramFolder(program.string());
+        platform::SetMessageBoxEcho(false);
+        platform::ClearMessageBoxLog();
+    }
+    void TearDown() override
+    {
+        platform::SetProgramFolder("");
+        platform::SetMessageBoxEcho(true);
+    }
+
+    std::filesystem::path program;
+    OnePathChooser chooser;
+    ScopedService<FileChooser> chooserService{&chooser};
+    ::Setup setup;
+    StudyViewInsertDialogs dialogs{setup};
+};
+
+} // namespace
+
+TEST_F(ViewCommandDialogsTest, AnExternalLibraryComesOnlyFromTheModulesFolder)
+{
+    chooser.answer = (program / "Modules" / "Carte.so").string();
+    EXPECT_EQ(std::string(dialogs.ChooseExternLibrary().GetText()), chooser.answer);
+    EXPECT_EQ(ToStdString(chooser.asked.initialFolder), platform::GetModulesFolder());
+    EXPECT_TRUE(platform::GetMessageBoxLog().empty());
+
+    for (const std::filesystem::path& outside :
+         {program / "Carte.so", program / "Modules" / ".." / "Carte.so", std::filesystem::path("/tmp/Carte.so")})
+    {
+        platform::ClearMessageBoxLog();
+        chooser.answer = outside.string();
+        EXPECT_TRUE(dialogs.ChooseExternLibrary().IsEmpty()) << outside;
+        EXPECT_EQ(platform::GetMessageBoxLog().size(), 1u) << "the refusal is told";
+    }
+    chooser.answer.clear();
+    EXPECT_TRUE(dialogs.ChooseExternLibrary().IsEmpty()) << "cancelled";
+}
+
+TEST_F(ViewCommandDialogsTest, PicturesAndMediaAreExistingFilesOfTheChooser)
+{
+    chooser.answer = "/images/logo.png";
+    EXPECT_STREQ(dialogs.AskImageFile(String()).GetText(), "/images/logo.png");
+    EXPECT_TRUE(chooser.asked.fileMustExist);
+    EXPECT_FALSE(chooser.asked.save);
+    EXPECT_FALSE(chooser.asked.title.IsEmpty()) << "a default title";
+    EXPECT_STREQ(dialogs.AskMediaFile(Literal("Ouvrir un son"), "Sons (*.wav)|*.wav||").GetText(), "/images/logo.png");
+    EXPECT_STREQ(chooser.asked.filter.GetText(), "Sons (*.wav)|*.wav||");
+    chooser.answer.clear();
+    EXPECT_TRUE(dialogs.AskImageFile(String()).IsEmpty());
+}
+
+TEST_F(ViewCommandDialogsTest, ShapeChooserListsThePicturesOfTheChosenCategory)
+{
+    ASSERT_TRUE(platform::RegisterStandardControls());
+    resources::RegisterSuiteResources();
+    auto display = std::make_unique<platform::HeadlessDisplay>();
+    display->SetStallLimit(10000);
+    platform::SetDisplay(std::move(display));
+    const std::filesystem::path shapes = program / "Formes";
+    std::filesystem::create_directories(shapes);
+    for (const char* name : {"b.PNG", "a.gif", "notes.txt"})
+        std::ofstream(shapes / name) << "x";
+    setup.catalogue.mediaPaths = {{String("Formes"), String("Formes")}, {String("Vide"), String("Vide")}};
+    SelectImageDialog::RememberedCategory() = 5;
+
+    dialogtest::Driven<SelectImageDialog> dialog(setup, Literal("Sélectionner une forme graphique"));
+    std::vector<std::string> lines;
+    dialog.step = [&](Window& w) {
+        EXPECT_TRUE(dialogtest::IsShown(w, 4)) << "two categories";
+        EXPECT_EQ(w.GetComboSelection(4), 1) << "an index beyond the list gives the last category";
+        w.SetComboSelection(4, 0);
+        (void)platform::SendMessage(w.GetHandle(), platform::WM_COMMAND, platform::MAKEWPARAM(4, platform::CBN_SELCHANGE),
+                                    reinterpret_cast<platform::LPARAM>(w.GetItem(4).GetHandle()));
+        for (int i = 0; i < 2; ++i)
+            lines.push_back(GetListBoxText(w.GetItem(5).GetHandle(), i).GetText());
+        EXPECT_EQ(platform::SendMessage(w.GetItem(5).GetHandle(), platform::LB_GETCOUNT, 0, 0), 2);
+        w.SetListSelection(5, 1);
+    };
+    EXPECT_EQ(dialog.DoModal(nullptr), platform::IDOK);
+    EXPECT_EQ(lines, (std::vector<std::string>{"a.gif", "b.PNG"}));
+    EXPECT_EQ(ToStdString(dialog.GetChosenFile()), (shapes / "b.PNG").string());
+    EXPECT_EQ(SelectImageDialog::RememberedCategory(), 0);
+
+    // "Autre..." takes any picture file through the chooser.
+    chooser.answer = "/images/forme.emf";
+    dialogtest::Driven<SelectImageDialog> other(setup, Literal("Sélectionner une forme graphique"));
+    other.step = [](Window& w) { dialogtest::Driven<SelectImageDialog>::Click(w, 6); };
+    EXPECT_EQ(other.DoModal(nullptr), platform::IDOK);
+    EXPECT_EQ(ToStdString(other.GetChosenFile()), "/images/forme.emf");
+    EXPECT_STREQ(chooser.asked.title.GetText(), "Ouvrir une illustration");
+}

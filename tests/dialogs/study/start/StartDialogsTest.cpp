@@ -1,0 +1,218 @@
+#include "tests/dialogs/DrivenDialog.h"
+
+#include "dialogs/study/start/AboutDialog.h"
+#include "dialogs/study/start/TipsDialog.h"
+#include "platform/controls/StandardControls.h"
+#include "platform/win/MessageBox.h"
+#include "shell/settings/Setup.h"
+#include "SuiteResources.h"
+#include "tests/support/TestOutput.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using dialogtest::Driven;
+using dialogtest::IsShown;
+
+class StartDialogsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(platform::RegisterStandardControls());
+        resources::RegisterSuiteResources();
+        TipsDialog::ShownKeys().clear();
+        folder = testsupport::PerTestOutput("dialogs");
+        std::filesystem::create_directories(folder);
+    }
+
+    File WriteTips(const char* text)
+    {
+        const std::filesystem::path path = folder / "Conseils.txt";
+        std::ofstream(path, std::ios::binary) << text;
+        return File(path.string().c_str());
+    }
+
+    std::filesystem::path folder;
+};
+
+AboutDialog::Options StartOptions(std::vector<String> recent)
+{
+    AboutDialog::Options options;
+    options.recentStudies = std::move(recent);
+    return options;
+}
+
+TEST_F(StartDialogsTest, StartScreenButtonsGiveTheirResults)
+{
+    struct Case
+    {
+        int button;
+        int expected;
+    };
+    const Case cases[] = {{3, 3}, {4, 4}, {5, 5}, {6, 6}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.button);
+        Driven<AboutDialog> dialog(StartOptions({"/etudes/a.hyp", "/etudes/b.hyp"}));
+        dialog.press = c.button;
+        EXPECT_EQ(dialog.DoModal(nullptr), c.expected);
+        EXPECT_STREQ(dialog.GetChosenStudy().GetText(), c.expected == 6 ? "/etudes/a.hyp" : "");
+    }
+}
+
+TEST_F(StartDialogsTest, RecentRowsFollowTheList)
+{
+    Driven<AboutDialog> dialog(StartOptions({"/etudes/vente.hyp", "/etudes/clients.hyp"}));
+    dialog.step = [](Window& w) {
+        EXPECT_TRUE(IsShown(w, 8));
+        EXPECT_TRUE(IsShown(w, 9));
+        EXPECT_FALSE(IsShown(w, 10));
+        EXPECT_FALSE(IsShown(w, 11));
+        EXPECT_STREQ(w.GetItemText(8).GetText(), "vente");
+        EXPECT_STREQ(w.GetItemText(12).GetText(), "/etudes/vente");
+        // A hidden row cannot be selected; a double click on the second resumes it.
+        Driven<AboutDialog>::Click(w, 10);
+        EXPECT_STREQ(w.GetItemText(12).GetText(), "/etudes/vente");
+        Driven<AboutDialog>::Click(w, 9, platform::BN_DOUBLECLICKED);
+    };
+    EXPECT_EQ(dialog.DoModal(nullptr), 6);
+    EXPECT_STREQ(dialog.GetChosenStudy().GetText(), "/etudes/clients.hyp");
+}
+
+TEST_F(StartDialogsTest, EmptyListAndEnterOpensAStudy)
+{
+    AboutDialog::Options options = StartOptions({});
+    options.offerNewStudy = false;
+    Driven<AboutDialog> dialog(options);
+    dialog.step = [](Window& w) {
+        EXPECT_FALSE(IsShown(w, 6));
+        EXPECT_FALSE(IsShown(w, 8));
+        EXPECT_FALSE(IsShown(w, 4));
+        EXPECT_TRUE(IsShown(w, 5));
+        // Escape is no choice on the start screen.
+        Driven<AboutDialog>::Click(w, platform::IDCANCEL);
+        EXPECT_FALSE(platform::IsDialogEnded(w.GetHandle()));
+    };
+    dialog.press = platform::IDOK;
+    EXPECT_EQ(dialog.DoModal(nullptr), 5);
+}
+
+TEST_F(StartDialogsTest, ClosingTheStartScreenIsNoChoice)
+{
+    AboutDialog::Options options = StartOptions({"/etudes/a.hyp"});
+    options.offerTips = true;
+    Driven<AboutDialog> dialog(options);
+    dialog.step = [](Window& w) {
+        EXPECT_TRUE(IsShown(w, 14));
+        EXPECT_TRUE(w.IsItemChecked(14));
+        w.CheckItem(14, false);
+        (void)platform::SendMessage(w.GetHandle(), platform::WM_CLOSE, 0, 0);
+    };
+    EXPECT_EQ(dialog.DoModal(nullptr), 2);
+    EXPECT_FALSE(dialog.GetTipsAtStartup());
+}
+
+TEST_F(StartDialogsTest, AboutBoxShowsTheShortVersion)
+{
+    EXPECT_STREQ(FormatShortVersion("5.0.0.97").GetText(), "5.0.0");
+    EXPECT_STREQ(FormatShortVersion("5.1").GetText(), "5.1");
+    AboutDialog::Options options;
+    options.startMode = false;
+    Driven<AboutDialog> dialog(options);
+    dialog.step = [](Window& w) {
+        platform::ClearMessageBoxLog();
+        Driven<AboutDialog>::Click(w, 7);
+        const auto log = platform::GetMessageBoxLog();
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_NE(log[0].text.find("Nom de l'ex"), std::string::npos);
+    };
+    EXPECT_EQ(dialog.DoModal(nullptr), platform::IDOK);
+}
+
+TEST_F(StartDialogsTest, FirstStartUpShowsTheFirstTip)
+{
+    const File tips = WriteTips("# commentaire\r\nPremier conseil@seconde ligne\r\nFermerVues=Fermez les vues\r\nDernier\r\n");
+    ::Setup setup;
+    setup.SetSetting("Fichiers", "Conseils", "1;1;-1");
+    String shown;
+    {
+        Driven<TipsDialog> dialog(setup, tips);
+        dialog.step = [&](Window& w) {
+            shown = w.GetItemText(3);
+            EXPECT_TRUE(IsShown(w, 5));
+        };
+        dialog.ShowAtStartup();
+        EXPECT_EQ(dialog.GetTips().size(), 3u);
+    }
+    EXPECT_STREQ(shown.GetText(), "Premier conseil\r\nseconde ligne");
+    EXPECT_STREQ(setup.GetSetting("Fichiers", "Conseils").GetText(), "1;1;0");
+}
+
+TEST_F(StartDialogsTest, SituationTipOncePerRun)
+{
+    const File tips = WriteTips("Premier\nFermerVues=Fermez les vues\nDernier\n");
+    ::Setup setup;
+    setup.SetSetting("Fichiers", "Conseils", "1;1;-1");
+    int runs = 0;
+    String shown;
+    for (int i = 0; i < 2; ++i)
+    {
+        Driven<TipsDialog> dialog(setup, tips);
+        dialog.step = [&](Window& w) {
+            ++runs;
+            shown = w.GetItemText(3);
+            EXPECT_FALSE(IsShown(w, 4));
+        };
+        dialog.ShowTip("FermerVues");
+    }
+    EXPECT_EQ(runs, 1);
+    EXPECT_STREQ(shown.GetText(), "Fermez les vues");
+    // Tips in situation turned off: nothing, even for a new key.
+    setup.SetSetting("Fichiers", "Conseils", "1;0;-1");
+    Driven<TipsDialog> off(setup, tips);
+    off.step = [&](Window&) { ++runs; };
+    off.ShowTip("ImageTropGrande");
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(StartDialogsTest, MissingTipsFileTurnsTipsOff)
+{
+    ::Setup setup;
+    setup.SetSetting("Fichiers", "Conseils", "1;1;4");
+    String shown;
+    {
+        Driven<TipsDialog> dialog(setup, File((folder / "absent.txt").string().c_str()));
+        dialog.step = [&](Window& w) { shown = w.GetItemText(3); };
+        dialog.Show();
+    }
+    EXPECT_STREQ(shown.GetText(), "Aucun conseil.");
+    const String setting = setup.GetSetting("Fichiers", "Conseils");
+    EXPECT_EQ(setting.Left(4), String("0;0;"));
+}
+
+TEST_F(StartDialogsTest, NextWrapsAndCloseKeepsTheBoxes)
+{
+    const File tips = WriteTips("Un\nDeux\nTrois\n");
+    ::Setup setup;
+    setup.SetSetting("Fichiers", "Conseils", "1;1;1");
+    {
+        Driven<TipsDialog> dialog(setup, tips);
+        dialog.step = [](Window& w) {
+            EXPECT_STREQ(w.GetItemText(3).GetText(), "Trois");
+            Driven<TipsDialog>::Click(w, 5);
+            EXPECT_STREQ(w.GetItemText(3).GetText(), "Un");
+            Driven<TipsDialog>::Click(w, 4);
+            Driven<TipsDialog>::Click(w, 4);
+            EXPECT_STREQ(w.GetItemText(3).GetText(), "Deux");
+            w.CheckItem(6, false);
+        };
+        dialog.press = platform::IDCANCEL;
+        dialog.Show();
+    }
+    EXPECT_STREQ(setup.GetSetting("Fichiers", "Conseils").GetText(), "0;1;1");
+}
+
+} // namespace
