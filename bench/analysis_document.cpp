@@ -6,12 +6,12 @@
 // paged access in order and at random, preparing the observations, and a
 // filter of three conditions. Peak memory is reported beside the record bytes.
 #include "bench/support/BenchSurveyDocument.h"
-#include "analysis/document/AnswerFiles.h"
-#include "analysis/document/AnswerPaging.h"
-#include "analysis/document/QuestionTable.h"
-#include "analysis/document/Selection.h"
+#include "analysis/document/answers/AnswerFiles.h"
+#include "analysis/document/answers/AnswerPaging.h"
+#include "analysis/document/questionnaire/QuestionTable.h"
+#include "analysis/document/selection/Selection.h"
 #include "analysis/document/SurveyDocument.h"
-#include "analysis/document/SurveyState.h"
+#include "analysis/document/opening/SurveyState.h"
 #include "analysis/shell/ShellMessages.h"
 #include "core/Service.h"
 #include "core/que/QuestionnaireRecords.h"

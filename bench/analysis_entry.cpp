@@ -4,11 +4,11 @@
 // through 10,000 observations in the modify window (read, unpack, layout of
 // the page), and a duration computed over every observation.
 #include "bench/support/BenchSurveyDocument.h"
-#include "analysis/document/AnswerFiles.h"
-#include "analysis/document/AnswerPaging.h"
-#include "analysis/document/QuestionTable.h"
+#include "analysis/document/answers/AnswerFiles.h"
+#include "analysis/document/answers/AnswerPaging.h"
+#include "analysis/document/questionnaire/QuestionTable.h"
 #include "analysis/document/SurveyDocument.h"
-#include "analysis/document/SurveyState.h"
+#include "analysis/document/opening/SurveyState.h"
 #include "analysis/document/entry/AutomaticValues.h"
 #include "analysis/document/entry/Durations.h"
 #include "analysis/document/entry/EntryLayout.h"

@@ -5,10 +5,10 @@
 // SPSS run beside a bare ReadStat write and parse of the same shape. MB/s of
 // text, cases per second and peak memory are reported.
 #include "bench/support/BenchSurveyDocument.h"
-#include "analysis/document/AnswerFiles.h"
-#include "analysis/document/QuestionTable.h"
+#include "analysis/document/answers/AnswerFiles.h"
+#include "analysis/document/questionnaire/QuestionTable.h"
 #include "analysis/document/SurveyDocument.h"
-#include "analysis/document/SurveyState.h"
+#include "analysis/document/opening/SurveyState.h"
 #include "analysis/document/exchange/DelimitedExport.h"
 #include "analysis/document/exchange/DelimitedImport.h"
 #include "analysis/document/exchange/ExchangeSettings.h"

@@ -11,10 +11,10 @@
 // characteristics table of that question with 10 criteria (one pass); and
 // the repaint of the visible part of a 64 x 64 and a 256 x 256 table.
 #include "bench/support/BenchSurveyDocument.h"
-#include "analysis/document/AnswerFiles.h"
+#include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/SurveyDocument.h"
-#include "analysis/document/SurveyState.h"
-#include "analysis/document/QuestionTable.h"
+#include "analysis/document/opening/SurveyState.h"
+#include "analysis/document/questionnaire/QuestionTable.h"
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/tabulation/CharacteristicsTable.h"
 #include "analysis/tabulation/AutomaticAnalysis.h"

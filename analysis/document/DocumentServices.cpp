@@ -1,6 +1,6 @@
 #include "analysis/document/DocumentServices.h"
 
-#include "analysis/document/PasswordDialogs.h"
+#include "analysis/document/opening/PasswordDialogs.h"
 #include "core/Service.h"
 
 namespace quorin

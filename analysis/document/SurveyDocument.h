@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis/document/QuestionnaireFiles.h"
+#include "analysis/document/questionnaire/QuestionnaireFiles.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "survey/AnswerRecordLayout.h"
 #include "survey/LockFileRoutines.h"

@@ -1,9 +1,9 @@
 #include "analysis/document/SurveyStructure.h"
 
-#include "analysis/document/AnswerValues.h"
+#include "analysis/document/answers/AnswerValues.h"
 #include "analysis/document/DocumentFiles.h"
-#include "analysis/document/QuestionLists.h"
-#include "analysis/document/Selection.h"
+#include "analysis/document/questionnaire/QuestionLists.h"
+#include "analysis/document/selection/Selection.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/texts/ScreenTexts.h"

@@ -1,6 +1,6 @@
 #include "analysis/tabulation/AnalysisStageCommands.h"
 
-#include "analysis/document/QuestionLists.h"
+#include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"

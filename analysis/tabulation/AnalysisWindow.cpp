@@ -1,7 +1,7 @@
 #include "analysis/tabulation/AnalysisWindow.h"
 #include "analysis/tabulation/CellListing.h"
 
-#include "analysis/document/QuestionLists.h"
+#include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"

@@ -1,6 +1,6 @@
 #include "analysis/tabulation/AnswerCodeRepair.h"
 
-#include "analysis/document/AnswerPaging.h"
+#include "analysis/document/answers/AnswerPaging.h"
 #include "analysis/document/DocumentFiles.h"
 #include "analysis/document/SurveyDocument.h"
 #include "core/io/FileHandle.h"

@@ -1,7 +1,7 @@
 #include "analysis/tabulation/AutomaticAnalysis.h"
 
 #include "analysis/document/SurveyDocument.h"
-#include "analysis/document/SurveyState.h"
+#include "analysis/document/opening/SurveyState.h"
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/dialogs/FileDialogs.h"
 #include "analysis/shell/messages/Messages.h"

@@ -1,6 +1,6 @@
 #include "analysis/tabulation/AutomaticClasses.h"
 
-#include "analysis/document/AnswerValues.h"
+#include "analysis/document/answers/AnswerValues.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/NumberFormat.h"

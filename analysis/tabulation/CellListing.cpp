@@ -1,9 +1,9 @@
 #include "analysis/tabulation/CellListing.h"
 
-#include "analysis/document/AnswerPaging.h"
-#include "analysis/document/BriefListing.h"
-#include "analysis/document/QuestionLists.h"
-#include "analysis/document/Selection.h"
+#include "analysis/document/answers/AnswerPaging.h"
+#include "analysis/document/listing/BriefListing.h"
+#include "analysis/document/questionnaire/QuestionLists.h"
+#include "analysis/document/selection/Selection.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/tabulation/CountingPass.h"

@@ -1,7 +1,7 @@
 #include "analysis/tabulation/ChartTypes.h"
 
 #include "analysis/document/SurveyDocument.h"
-#include "analysis/document/QuestionLists.h"
+#include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/CountingPass.h"
 #include "analysis/tabulation/ResultKinds.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis/document/DataFileOpening.h"
+#include "analysis/document/opening/DataFileOpening.h"
 
 // A table of counts read from a text file, opened in the analysis window:
 // what opening a data file of the count-table kind asks of the tabulation.

@@ -1,8 +1,8 @@
 #include "analysis/tabulation/CountingPass.h"
 
-#include "analysis/document/AnswerFiles.h"
-#include "analysis/document/AnswerPaging.h"
-#include "analysis/document/AnswerValues.h"
+#include "analysis/document/answers/AnswerFiles.h"
+#include "analysis/document/answers/AnswerPaging.h"
+#include "analysis/document/answers/AnswerValues.h"
 #include "analysis/document/PassProgress.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/shell/dialogs/DialogOwner.h"

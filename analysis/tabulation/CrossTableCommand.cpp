@@ -1,10 +1,10 @@
 #include "analysis/tabulation/CrossTableCommand.h"
 
 #include "analysis/document/DocumentFiles.h"
-#include "analysis/document/QuestionLists.h"
+#include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/SurveyDocument.h"
-#include "analysis/document/SurveyOpening.h"
-#include "analysis/document/SurveyState.h"
+#include "analysis/document/opening/SurveyOpening.h"
+#include "analysis/document/opening/SurveyState.h"
 #include "analysis/document/exchange/DisplayVariables.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"

@@ -1,6 +1,6 @@
 #include "analysis/tabulation/DistributionComparison.h"
 
-#include "analysis/document/AnswerValues.h"
+#include "analysis/document/answers/AnswerValues.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/messages/Messages.h"

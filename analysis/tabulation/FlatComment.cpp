@@ -1,7 +1,7 @@
 #include "analysis/tabulation/FlatComment.h"
 
-#include "analysis/document/AnswerValues.h"
-#include "analysis/document/QuestionLists.h"
+#include "analysis/document/answers/AnswerValues.h"
+#include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/settings/Settings.h"

@@ -1,6 +1,6 @@
 #include "analysis/tabulation/FlatTable.h"
 
-#include "analysis/document/AnswerValues.h"
+#include "analysis/document/answers/AnswerValues.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/tabulation/CountingPass.h"
 #include "analysis/tabulation/Probability.h"

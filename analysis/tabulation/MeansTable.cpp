@@ -1,9 +1,9 @@
 #include "analysis/tabulation/MeansTable.h"
 
-#include "analysis/document/AnswerFiles.h"
-#include "analysis/document/AnswerPaging.h"
-#include "analysis/document/AnswerValues.h"
-#include "analysis/document/Selection.h"
+#include "analysis/document/answers/AnswerFiles.h"
+#include "analysis/document/answers/AnswerPaging.h"
+#include "analysis/document/answers/AnswerValues.h"
+#include "analysis/document/selection/Selection.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/util/NumberFormat.h"

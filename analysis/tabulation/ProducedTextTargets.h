@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis/document/TextTransfer.h"
+#include "analysis/document/listing/TextTransfer.h"
 
 // Where the analysis program sends a produced text besides the printer and
 // the clipboard: the report, through the result transfer, and a copy under a

@@ -1,8 +1,8 @@
 #include "analysis/tabulation/ResultKinds.h"
 
-#include "analysis/document/AnswerValues.h"
-#include "analysis/document/QuestionLists.h"
-#include "analysis/document/Selection.h"
+#include "analysis/document/answers/AnswerValues.h"
+#include "analysis/document/questionnaire/QuestionLists.h"
+#include "analysis/document/selection/Selection.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/ShellMessages.h"

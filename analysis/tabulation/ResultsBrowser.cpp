@@ -1,8 +1,8 @@
 #include "analysis/tabulation/ResultsBrowser.h"
 
-#include "analysis/document/AnswerPaging.h"
-#include "analysis/document/AnswerValues.h"
-#include "analysis/document/QuestionLists.h"
+#include "analysis/document/answers/AnswerPaging.h"
+#include "analysis/document/answers/AnswerValues.h"
+#include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/entry/EntryState.h"
 #include "analysis/shell/ShellMessages.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis/document/AnswerFiles.h"
+#include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/PassProgress.h"
 #include "analysis/document/SurveyDocument.h"
 #include "core/io/FileHandle.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "analysis/document/AnswerFiles.h"
-#include "analysis/document/QuestionTable.h"
+#include "analysis/document/answers/AnswerFiles.h"
+#include "analysis/document/questionnaire/QuestionTable.h"
 #include "analysis/document/SurveyDocument.h"
-#include "analysis/document/SurveyState.h"
+#include "analysis/document/opening/SurveyState.h"
 #include "analysis/shell/ShellMessages.h"
 #include "core/Service.h"
 #include "core/que/QuestionnaireRecords.h"

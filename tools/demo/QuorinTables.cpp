@@ -4,12 +4,12 @@
 // counting pass, each printed as tab-separated text (title, cells, notes),
 // after the survey's structure report and the first lines of its listing.
 #include "analysis/document/DocumentPrompts.h"
-#include "analysis/document/ObservationListing.h"
-#include "analysis/document/QuestionLists.h"
+#include "analysis/document/listing/ObservationListing.h"
+#include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/SurveyDocument.h"
-#include "analysis/document/SurveyOpening.h"
-#include "analysis/document/SurveyOpeningServices.h"
-#include "analysis/document/SurveyPasswordDialogs.h"
+#include "analysis/document/opening/SurveyOpening.h"
+#include "analysis/document/opening/SurveyOpeningServices.h"
+#include "analysis/document/opening/SurveyPasswordDialogs.h"
 #include "analysis/document/SurveyStructure.h"
 #include "analysis/document/ViewRegistry.h"
 #include "analysis/shell/ShellMessages.h"

@@ -1,6 +1,6 @@
 #include "analysis/document/entry/CodingPreparation.h"
 
-#include "analysis/document/QuestionLists.h"
+#include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/entry/Coding.h"
 #include "analysis/document/exchange/SurveyTools.h"

@@ -1,8 +1,8 @@
 #include "analysis/document/entry/DeletionDialog.h"
 
-#include "analysis/document/AnswerFiles.h"
-#include "analysis/document/QuestionLists.h"
-#include "analysis/document/Selection.h"
+#include "analysis/document/answers/AnswerFiles.h"
+#include "analysis/document/questionnaire/QuestionLists.h"
+#include "analysis/document/selection/Selection.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"

@@ -1,6 +1,6 @@
 #include "analysis/document/entry/DurationDialog.h"
 
-#include "analysis/document/QuestionLists.h"
+#include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/entry/Durations.h"
 #include "analysis/document/exchange/SurveyTools.h"

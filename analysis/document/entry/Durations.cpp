@@ -1,7 +1,7 @@
 #include "analysis/document/entry/Durations.h"
 
-#include "analysis/document/QuestionLists.h"
-#include "analysis/document/QuestionTable.h"
+#include "analysis/document/questionnaire/QuestionLists.h"
+#include "analysis/document/questionnaire/QuestionTable.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/entry/EntryTexts.h"
 #include "analysis/shell/texts/ScreenTexts.h"

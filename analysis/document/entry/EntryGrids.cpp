@@ -1,6 +1,6 @@
 #include "analysis/document/entry/EntryGrids.h"
 
-#include "analysis/document/AnswerValues.h"
+#include "analysis/document/answers/AnswerValues.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/entry/EntrySettings.h"
 #include "analysis/document/entry/EntrySlots.h"

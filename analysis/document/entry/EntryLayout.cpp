@@ -1,7 +1,7 @@
 #include "analysis/document/entry/EntryLayout.h"
 
-#include "analysis/document/AnswerValues.h"
-#include "analysis/document/Selection.h"
+#include "analysis/document/answers/AnswerValues.h"
+#include "analysis/document/selection/Selection.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/entry/EntrySettings.h"
 #include "analysis/document/entry/EntryState.h"

@@ -1,6 +1,6 @@
 #include "analysis/document/entry/EntryRouting.h"
 
-#include "analysis/document/Selection.h"
+#include "analysis/document/selection/Selection.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/entry/EntrySettings.h"
 #include "analysis/document/entry/EntryState.h"

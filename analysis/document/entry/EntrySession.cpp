@@ -1,8 +1,8 @@
 #include "analysis/document/entry/EntrySession.h"
 
-#include "analysis/document/AnswerFiles.h"
+#include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/DocumentHooks.h"
-#include "analysis/document/Selection.h"
+#include "analysis/document/selection/Selection.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/entry/AutomaticValues.h"
 #include "analysis/document/entry/EntryRouting.h"

@@ -1,9 +1,9 @@
 #include "analysis/document/entry/EntryStageCommands.h"
 
-#include "analysis/document/Selection.h"
+#include "analysis/document/selection/Selection.h"
 #include "analysis/document/SurveyDocument.h"
-#include "analysis/document/SurveyOpening.h"
-#include "analysis/document/SurveyState.h"
+#include "analysis/document/opening/SurveyOpening.h"
+#include "analysis/document/opening/SurveyState.h"
 #include "analysis/document/entry/DeletionDialog.h"
 #include "analysis/document/entry/EntrySettings.h"
 #include "analysis/document/entry/EntryWindow.h"

@@ -1,9 +1,9 @@
 #include "analysis/document/entry/EntryWindow.h"
 
-#include "analysis/document/ComputedVariables.h"
-#include "analysis/document/QuestionLists.h"
+#include "analysis/document/questionnaire/ComputedVariables.h"
+#include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/SurveyDocument.h"
-#include "analysis/document/TextExchanges.h"
+#include "analysis/document/opening/TextExchanges.h"
 #include "analysis/document/entry/CodeListFile.h"
 #include "analysis/document/entry/EntryBackup.h"
 #include "analysis/document/entry/EntryGrids.h"

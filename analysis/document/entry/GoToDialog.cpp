@@ -1,7 +1,7 @@
 #include "analysis/document/entry/GoToDialog.h"
 
-#include "analysis/document/QuestionLists.h"
-#include "analysis/document/Selection.h"
+#include "analysis/document/questionnaire/QuestionLists.h"
+#include "analysis/document/selection/Selection.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/entry/ObservationNavigation.h"
 #include "analysis/document/exchange/DelimitedImport.h"

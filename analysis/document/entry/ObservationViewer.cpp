@@ -1,9 +1,9 @@
 #include "analysis/document/entry/ObservationViewer.h"
 
-#include "analysis/document/AnswerPaging.h"
-#include "analysis/document/AnswerValues.h"
+#include "analysis/document/answers/AnswerPaging.h"
+#include "analysis/document/answers/AnswerValues.h"
 #include "analysis/document/entry/ViewerWindow.h"
-#include "analysis/document/QuestionLists.h"
+#include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/entry/ObservationNavigation.h"
 #include "analysis/shell/app/AppInit.h"

@@ -1,10 +1,10 @@
 #include "analysis/document/exchange/CustomerJobs.h"
 
-#include "analysis/document/AnswersMatrix.h"
+#include "analysis/document/answers/AnswersMatrix.h"
 #include "analysis/document/DocumentFiles.h"
-#include "analysis/document/QuestionLists.h"
+#include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/SurveyDocument.h"
-#include "analysis/document/SurveyOpening.h"
+#include "analysis/document/opening/SurveyOpening.h"
 #include "analysis/document/exchange/SplitJob.h"
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/app/LanguageChoice.h"

@@ -1,6 +1,6 @@
 #include "analysis/document/exchange/ExchangeOptionsDialog.h"
 
-#include "analysis/document/QuestionLists.h"
+#include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/exchange/ExchangeSettings.h"
 #include "analysis/shell/ShellMessages.h"

@@ -1,6 +1,6 @@
 #include "analysis/document/exchange/ImportMethod.h"
 
-#include "analysis/document/DataFileOpening.h"
+#include "analysis/document/opening/DataFileOpening.h"
 #include "analysis/document/DocumentFiles.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/exchange/ExchangeCommands.h"
@@ -13,7 +13,7 @@
 #include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/progress/KeyPolling.h"
 #include "analysis/shell/util/FileUtilities.h"
-#include "analysis/document/SurveyOpening.h"
+#include "analysis/document/opening/SurveyOpening.h"
 #include "platform/controls/Static.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Messages.h"

@@ -1,9 +1,9 @@
 #include "analysis/document/exchange/CustomerJobs.h"
 
-#include "analysis/document/LanguageCombos.h"
+#include "analysis/document/questionnaire/LanguageCombos.h"
 #include "analysis/document/SurveyDocument.h"
-#include "analysis/document/SurveyOpening.h"
-#include "analysis/document/SurveyTranslations.h"
+#include "analysis/document/opening/SurveyOpening.h"
+#include "analysis/document/questionnaire/SurveyTranslations.h"
 #include "analysis/document/exchange/SurveyTools.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/settings/Settings.h"

@@ -1,8 +1,8 @@
 #include "analysis/document/exchange/PanelDialogs.h"
 
 #include "analysis/document/DocumentFiles.h"
-#include "analysis/document/QuestionnaireFiles.h"
-#include "analysis/document/SurveyOpening.h"
+#include "analysis/document/questionnaire/QuestionnaireFiles.h"
+#include "analysis/document/opening/SurveyOpening.h"
 #include "analysis/document/exchange/PanelDocument.h"
 #include "analysis/document/exchange/PanelSelection.h"
 #include "analysis/shell/ShellMessages.h"

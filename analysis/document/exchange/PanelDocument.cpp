@@ -1,7 +1,7 @@
 #include "analysis/document/exchange/PanelDocument.h"
 
 #include "analysis/document/DocumentFiles.h"
-#include "analysis/document/QuestionTable.h"
+#include "analysis/document/questionnaire/QuestionTable.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/exchange/PanelDialogs.h"
 #include "analysis/document/exchange/Panels.h"

@@ -1,9 +1,9 @@
 #include "analysis/document/exchange/PanelSelection.h"
 
 #include "analysis/document/DocumentPrompts.h"
-#include "analysis/document/Selection.h"
+#include "analysis/document/selection/Selection.h"
 #include "analysis/document/SurveyDocument.h"
-#include "analysis/document/TextTransfer.h"
+#include "analysis/document/listing/TextTransfer.h"
 #include "analysis/document/exchange/DisplayVariables.h"
 #include "analysis/document/exchange/Panels.h"
 #include "analysis/document/exchange/ProfileEditor.h"

@@ -1,8 +1,8 @@
 #include "analysis/document/exchange/SpellCheck.h"
 
-#include "analysis/document/AnswerFiles.h"
-#include "analysis/document/AnswerPaging.h"
-#include "analysis/document/AnswersMatrix.h"
+#include "analysis/document/answers/AnswerFiles.h"
+#include "analysis/document/answers/AnswerPaging.h"
+#include "analysis/document/answers/AnswersMatrix.h"
 #include "analysis/document/DocumentFiles.h"
 #include "analysis/document/DocumentPrompts.h"
 #include "analysis/document/SurveyDocument.h"

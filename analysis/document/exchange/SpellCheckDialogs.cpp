@@ -1,8 +1,8 @@
 #include "analysis/document/exchange/SpellCheckDialogs.h"
 
-#include "analysis/document/QuestionLists.h"
+#include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/SurveyDocument.h"
-#include "analysis/document/LanguageCombos.h"
+#include "analysis/document/questionnaire/LanguageCombos.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/texts/Languages.h"

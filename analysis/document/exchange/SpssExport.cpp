@@ -1,9 +1,9 @@
 #include "analysis/document/exchange/SpssExport.h"
 
-#include "analysis/document/AnswerFiles.h"
-#include "analysis/document/AnswerPaging.h"
-#include "analysis/document/AnswerValues.h"
-#include "analysis/document/QuestionLists.h"
+#include "analysis/document/answers/AnswerFiles.h"
+#include "analysis/document/answers/AnswerPaging.h"
+#include "analysis/document/answers/AnswerValues.h"
+#include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/exchange/ExchangeSettings.h"
 #include "analysis/document/exchange/SpssExchange.h"

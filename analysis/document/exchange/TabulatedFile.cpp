@@ -1,10 +1,10 @@
 #include "analysis/document/exchange/TabulatedFile.h"
 
 #include "analysis/document/DocumentFiles.h"
-#include "analysis/document/QuestionLists.h"
-#include "analysis/document/QuestionTable.h"
+#include "analysis/document/questionnaire/QuestionLists.h"
+#include "analysis/document/questionnaire/QuestionTable.h"
 #include "analysis/document/SurveyDocument.h"
-#include "analysis/document/SurveyState.h"
+#include "analysis/document/opening/SurveyState.h"
 #include "analysis/document/exchange/DelimitedImport.h"
 #include "analysis/document/exchange/SurveyTools.h"
 #include "analysis/shell/ShellMessages.h"

@@ -1,6 +1,6 @@
 #include "analysis/document/textpanel/SurveyFactsFill.h"
 
-#include "analysis/document/Selection.h"
+#include "analysis/document/selection/Selection.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/shell/panels/Stages.h"
 #include "analysis/shell/panels/SurveyFacts.h"

@@ -1,8 +1,8 @@
 #include "tests/analysis/document/DocumentTestSupport.h"
 
-#include "analysis/document/AnswerFiles.h"
-#include "analysis/document/QuestionTable.h"
-#include "analysis/document/SurveyState.h"
+#include "analysis/document/answers/AnswerFiles.h"
+#include "analysis/document/questionnaire/QuestionTable.h"
+#include "analysis/document/opening/SurveyState.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "survey/AnswerRecordLayout.h"
 

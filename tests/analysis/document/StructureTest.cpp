@@ -1,10 +1,10 @@
 #include "tests/analysis/document/DocumentTestSupport.h"
 #include "tests/analysis/document/PdfPrintSupport.h"
 
-#include "analysis/document/QuestionLists.h"
-#include "analysis/document/Selection.h"
+#include "analysis/document/questionnaire/QuestionLists.h"
+#include "analysis/document/selection/Selection.h"
 #include "analysis/document/SurveyStructure.h"
-#include "analysis/document/TextTransfer.h"
+#include "analysis/document/listing/TextTransfer.h"
 #include "analysis/shell/transfer/ClipboardTransfer.h"
 #include "core/que/QuestionnaireRecords.h"
 

@@ -1,6 +1,6 @@
 #include "tests/analysis/tabulation/TabulationTestSupport.h"
 
-#include "analysis/document/Selection.h"
+#include "analysis/document/selection/Selection.h"
 #include "analysis/document/ViewRegistry.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/FontsAndColours.h"

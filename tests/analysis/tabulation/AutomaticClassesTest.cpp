@@ -1,6 +1,6 @@
 #include "tests/analysis/tabulation/TabulationTestSupport.h"
 
-#include "analysis/document/AnswerValues.h"
+#include "analysis/document/answers/AnswerValues.h"
 #include "analysis/document/PassProgress.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/AnswerCodeRepair.h"

@@ -1,6 +1,6 @@
 #include "tests/analysis/tabulation/TabulationTestSupport.h"
 
-#include "analysis/document/BriefListing.h"
+#include "analysis/document/listing/BriefListing.h"
 #include "analysis/tabulation/CellListing.h"
 #include "analysis/tabulation/CountingPass.h"
 #include "analysis/tabulation/ResultKinds.h"

@@ -1,6 +1,6 @@
 #include "tests/analysis/tabulation/TabulationTestSupport.h"
 
-#include "analysis/document/QuestionLists.h"
+#include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/tabulation/CrossTable.h"
 #include "analysis/tabulation/ResultTable.h"
 

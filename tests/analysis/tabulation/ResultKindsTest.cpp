@@ -1,7 +1,7 @@
 #include "tests/analysis/tabulation/TabulationTestSupport.h"
 #include "tests/analysis/tabulation/TableHelpers.h"
 
-#include "analysis/document/Selection.h"
+#include "analysis/document/selection/Selection.h"
 #include "analysis/shell/app/StartSequence.h"
 #include "analysis/tabulation/DisplayProfiles.h"
 #include "analysis/tabulation/TabulationSettings.h"

@@ -2,7 +2,7 @@
 
 #include "analysis/shell/ShellServices.h"
 
-#include "analysis/document/AnswerFiles.h"
+#include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/FileDialogs.h"
 #include "core/Service.h"

@@ -1,9 +1,9 @@
 #include "tests/analysis/tabulation/TabulationTestSupport.h"
 
-#include "analysis/document/AnswerFiles.h"
-#include "analysis/document/AnswerPaging.h"
-#include "analysis/document/QuestionTable.h"
-#include "analysis/document/SurveyState.h"
+#include "analysis/document/answers/AnswerFiles.h"
+#include "analysis/document/answers/AnswerPaging.h"
+#include "analysis/document/questionnaire/QuestionTable.h"
+#include "analysis/document/opening/SurveyState.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/CountTable.h"
 #include "analysis/tabulation/CountingPass.h"

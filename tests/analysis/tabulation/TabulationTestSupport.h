@@ -2,9 +2,9 @@
 
 #include "analysis/document/DocumentPrompts.h"
 #include "analysis/document/SurveyDocument.h"
-#include "analysis/document/SurveyOpening.h"
-#include "analysis/document/SurveyOpeningServices.h"
-#include "analysis/document/SurveyPasswordDialogs.h"
+#include "analysis/document/opening/SurveyOpening.h"
+#include "analysis/document/opening/SurveyOpeningServices.h"
+#include "analysis/document/opening/SurveyPasswordDialogs.h"
 #include "analysis/document/ViewRegistry.h"
 #include "analysis/tabulation/ResultCharts.h"
 #include "analysis/shell/ShellMessages.h"

@@ -1,4 +1,4 @@
-#include "analysis/document/AnswerFiles.h"
+#include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/entry/Coding.h"
 #include "analysis/document/entry/CodingPreparation.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"

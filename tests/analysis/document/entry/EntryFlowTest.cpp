@@ -1,5 +1,5 @@
-#include "analysis/document/AnswerFiles.h"
-#include "analysis/document/AnswerPaging.h"
+#include "analysis/document/answers/AnswerFiles.h"
+#include "analysis/document/answers/AnswerPaging.h"
 #include "analysis/document/entry/AutomaticValues.h"
 #include "analysis/document/entry/EntrySession.h"
 #include "analysis/shell/texts/ScreenTexts.h"

@@ -1,5 +1,5 @@
-#include "analysis/document/AnswerFiles.h"
-#include "analysis/document/QuestionTable.h"
+#include "analysis/document/answers/AnswerFiles.h"
+#include "analysis/document/questionnaire/QuestionTable.h"
 #include "analysis/document/entry/AutomaticValues.h"
 #include "analysis/document/entry/Durations.h"
 #include "analysis/document/entry/EntrySession.h"

@@ -1,6 +1,6 @@
 #include "analysis/document/entry/EntryKeyboard.h"
 #include "analysis/shell/texts/ScreenTexts.h"
-#include "analysis/document/Selection.h"
+#include "analysis/document/selection/Selection.h"
 #include "analysis/document/entry/EntryRouting.h"
 #include "tests/analysis/document/entry/EntryTestSupport.h"
 

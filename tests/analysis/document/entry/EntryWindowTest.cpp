@@ -1,5 +1,5 @@
-#include "analysis/document/AnswerFiles.h"
-#include "analysis/document/TextExchanges.h"
+#include "analysis/document/answers/AnswerFiles.h"
+#include "analysis/document/opening/TextExchanges.h"
 #include "analysis/document/entry/DeletionDialog.h"
 #include "analysis/document/entry/EntryWindow.h"
 #include "analysis/document/entry/GoToDialog.h"

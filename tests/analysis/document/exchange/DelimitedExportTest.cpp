@@ -1,6 +1,6 @@
 #include "tests/analysis/document/DocumentTestSupport.h"
 
-#include "analysis/document/AnswerFiles.h"
+#include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/exchange/DelimitedExport.h"
 #include "analysis/shell/util/Regional.h"
 #include "core/que/QuestionnaireRecords.h"

@@ -1,8 +1,8 @@
 #include "tests/analysis/document/DocumentTestSupport.h"
 
-#include "analysis/document/AnswerFiles.h"
-#include "analysis/document/AnswerPaging.h"
-#include "analysis/document/AnswerValues.h"
+#include "analysis/document/answers/AnswerFiles.h"
+#include "analysis/document/answers/AnswerPaging.h"
+#include "analysis/document/answers/AnswerValues.h"
 #include "analysis/document/exchange/DelimitedExport.h"
 #include "analysis/document/exchange/DelimitedImport.h"
 #include "core/que/QuestionnaireRecords.h"

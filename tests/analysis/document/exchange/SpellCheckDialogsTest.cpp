@@ -1,7 +1,7 @@
 #include "tests/analysis/document/DocumentTestSupport.h"
 
-#include "analysis/document/AnswerFiles.h"
-#include "analysis/document/AnswerPaging.h"
+#include "analysis/document/answers/AnswerFiles.h"
+#include "analysis/document/answers/AnswerPaging.h"
 #include "analysis/document/exchange/ExchangeCommands.h"
 #include "analysis/document/exchange/SpellCheckDialogs.h"
 #include "analysis/shell/app/CommonCommands.h"

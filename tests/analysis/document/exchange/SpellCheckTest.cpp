@@ -1,7 +1,7 @@
 #include "tests/analysis/document/DocumentTestSupport.h"
 
-#include "analysis/document/AnswerFiles.h"
-#include "analysis/document/AnswerPaging.h"
+#include "analysis/document/answers/AnswerFiles.h"
+#include "analysis/document/answers/AnswerPaging.h"
 #include "analysis/document/exchange/SpellCheck.h"
 #include "core/Service.h"
 #include "core/que/QuestionnaireRecords.h"

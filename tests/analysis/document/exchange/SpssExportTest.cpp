@@ -1,8 +1,8 @@
 #include "tests/analysis/document/DocumentTestSupport.h"
 #include "tests/analysis/document/exchange/SpssReadBack.h"
 
-#include "analysis/document/AnswerFiles.h"
-#include "analysis/document/AnswerValues.h"
+#include "analysis/document/answers/AnswerFiles.h"
+#include "analysis/document/answers/AnswerValues.h"
 #include "analysis/document/exchange/ExchangeSettings.h"
 #include "analysis/document/exchange/SpssExchange.h"
 #include "analysis/document/exchange/SpssExport.h"

@@ -1,9 +1,9 @@
 #include "tests/analysis/document/DocumentTestSupport.h"
 
-#include "analysis/document/AnswerFiles.h"
-#include "analysis/document/AnswerPaging.h"
-#include "analysis/document/QuestionTable.h"
-#include "analysis/document/SurveyOpeningServices.h"
+#include "analysis/document/answers/AnswerFiles.h"
+#include "analysis/document/answers/AnswerPaging.h"
+#include "analysis/document/questionnaire/QuestionTable.h"
+#include "analysis/document/opening/SurveyOpeningServices.h"
 #include "analysis/document/entry/Durations.h"
 #include "analysis/document/exchange/SurveyTools.h"
 #include "analysis/shell/messages/Messages.h"

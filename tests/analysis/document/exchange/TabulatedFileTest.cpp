@@ -1,6 +1,6 @@
 #include "tests/analysis/document/DocumentTestSupport.h"
 
-#include "analysis/document/AnswerPaging.h"
+#include "analysis/document/answers/AnswerPaging.h"
 #include "analysis/document/exchange/TabulatedFile.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "survey/AnswerRecordLayout.h"

@@ -1,0 +1,99 @@
+// The answers file's header and count, and the creation of both answer files.
+#include "analysis/document/answers/AnswerFiles.h"
+
+#include "analysis/document/DocumentFiles.h"
+#include "analysis/document/SurveyDocument.h"
+#include "core/io/FileHandle.h"
+#include "survey/AnswerRecordLayout.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace quorin
+{
+
+long long ObservationCountOfFile(const SurveyDocument& doc, const std::string& path)
+{
+    long long size = SizeOfFile(path);
+    return answer_layout::RecordCountOfSize(size < 0 ? 0 : size, doc.recordSize);
+}
+
+bool WriteAnswersHeader(SurveyDocument& doc)
+{
+    if (!PathExists(doc.answersFileName))
+        return false;
+    answer_layout::FillAnswersHeader(doc.answersHeader.data(), doc.signature, doc.observationCount, doc.version);
+    FileHandle out;
+    if (!out.Open(doc.answersFileName.c_str(), FileHandle::AccessReadWrite, FileHandle::ShareNone,
+                  FileHandle::OpenExisting, 1))
+        return false;
+    bool written = out.Seek(0) == 0 && out.WriteAll(doc.answersHeader.data(), doc.answersHeader.size());
+    out.Close();
+    long long textSize = SizeOfFile(doc.openAnswersFileName);
+    doc.openAnswersSize = textSize < 0 ? 0 : textSize;
+    return written;
+}
+
+std::string RewrittenAnswersHeader(const SurveyDocument& doc)
+{
+    std::string header(static_cast<std::size_t>(GetAnswersHeaderSize()), '\0');
+    std::memcpy(header.data(), doc.answersHeader.data(), std::min(header.size(), doc.answersHeader.size()));
+    answer_layout::FillAnswersHeader(reinterpret_cast<unsigned char*>(header.data()), doc.signature,
+                                     doc.observationCount, doc.version);
+    return header;
+}
+
+bool CreateAnswersFile(SurveyDocument& doc)
+{
+    doc.answersFileName = WithExtension(doc.surveyFileName, ".rep");
+    FileHandle out;
+    if (!out.Create(doc.answersFileName.c_str()))
+        return false;
+    out.Close();
+    return WriteAnswersHeader(doc);
+}
+
+bool CreateOpenAnswersFile(SurveyDocument& doc)
+{
+    doc.openAnswersFileName = WithExtension(doc.surveyFileName, ".ouv");
+    doc.openAnswersUtf8 = false;
+    FileHandle out;
+    if (!out.Create(doc.openAnswersFileName.c_str()))
+        return false;
+    out.Close();
+    return true;
+}
+
+int CheckAnswersFile(SurveyDocument& doc, int flags)
+{
+    FileHandle in;
+    if (!PathExists(doc.answersFileName) || !in.OpenRead(doc.answersFileName.c_str()))
+    {
+        doc.observationCount = 0;
+        return 1;
+    }
+    doc.answersHeader.fill(0);
+    (void)in.Read(doc.answersHeader.data(), answer_layout::HeaderSize);
+    long long size = in.GetSize();
+    in.Close();
+    int announced = answer_layout::ReadHeaderCount(doc.answersHeader.data());
+    if ((flags & 2) && announced != 0)
+    {
+        doc.observationCount = announced;
+        doc.selection.selectedCount = announced;
+    }
+    if (doc.byteSwapped)
+        doc.observationCount = (doc.observationCount & ~0xFFFF) | ((doc.observationCount & 0xFF) << 8) |
+                               ((doc.observationCount >> 8) & 0xFF);
+    long long expected = static_cast<long long>(doc.recordSize) * doc.observationCount + answer_layout::HeaderSize;
+    bool mismatch = doc.observationCount != 0 && doc.recordSize != 0 && size != expected &&
+                    (size - expected) % doc.recordSize != 0;
+    doc.observationCount = static_cast<int>(answer_layout::RecordCountOfSize(size, doc.recordSize));
+    // A size that is no whole number of records: the partial record at the
+    // end is ignored and the header brought in line with what is there.
+    if (mismatch)
+        (void)WriteAnswersHeader(doc);
+    return 1;
+}
+
+} // namespace quorin

@@ -1,0 +1,221 @@
+// Compaction of the answer files: deleted observations removed, texts
+// rewritten during data entry moved back into the open answers file.
+#include "analysis/document/answers/AnswerFiles.h"
+
+#include "analysis/document/answers/AnswerPaging.h"
+#include "analysis/document/DocumentFiles.h"
+#include "analysis/document/SurveyDocument.h"
+#include "analysis/shell/ShellMessages.h"
+#include "core/io/FileHandle.h"
+#include "survey/AnswerRecordLayout.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace quorin
+{
+
+namespace
+{
+
+void DropSideFile(SurveyDocument& doc)
+{
+    if (!doc.changedTextsFileName.empty())
+        std::remove(doc.changedTextsFileName.c_str());
+    doc.changedTextsFileName.clear();
+    doc.changedTextLengths.clear();
+}
+
+bool IsRewritten(const SurveyDocument& doc, int i) { return doc.changedTextIndex[static_cast<std::size_t>(i)] != 0; }
+bool IsDeleted(const SurveyDocument& doc, int i) { return doc.deletedFlags[static_cast<std::size_t>(i)] != 0; }
+
+void ClearAllAnswers(SurveyDocument& doc)
+{
+    std::remove(doc.answersFileName.c_str());
+    if (!doc.openAnswersFileName.empty())
+        std::remove(doc.openAnswersFileName.c_str());
+    DropSideFile(doc);
+    ReleaseObservationArrays(doc);
+    doc.observationCount = 0;
+    doc.deletedCount = 0;
+    DropAnswerPage(doc);
+    DropOpenAnswersCache(doc);
+}
+
+// The two new files, built in full before either replaces its old one.
+struct Replacement
+{
+    FileReplacement answers;
+    FileReplacement texts;
+    bool withAnswers = false;
+    bool withTexts = false;
+};
+
+bool CopyRecords(FileHandle& in, SurveyDocument& doc, int first, int count, FileReplacement& out,
+                 std::vector<unsigned char>& buffer)
+{
+    std::size_t size = static_cast<std::size_t>(doc.recordSize);
+    std::size_t per = buffer.size() / size > 0 ? buffer.size() / size : 1;
+    for (int at = first; at < first + count;)
+    {
+        int n = static_cast<int>(per < static_cast<std::size_t>(first + count - at) ? per : first + count - at);
+        if (buffer.size() < n * size)
+            buffer.resize(n * size);
+        std::int64_t offset = answer_layout::HeaderSize + static_cast<std::int64_t>(at) * doc.recordSize;
+        if (in.Seek(offset) != offset || in.Read(buffer.data(), static_cast<int>(n * size)) != static_cast<int>(n * size) ||
+            !out.Write(buffer.data(), n * size))
+            return false;
+        at += n;
+    }
+    return true;
+}
+
+bool ReadSideText(const SurveyDocument& doc, int k, std::string& text)
+{
+    std::int64_t offset = 0;
+    for (int j = 0; j < k; j++)
+        offset += doc.changedTextLengths[static_cast<std::size_t>(j)];
+    FileHandle in;
+    text.resize(static_cast<std::size_t>(doc.changedTextLengths[static_cast<std::size_t>(k)]));
+    return in.OpenRead(doc.changedTextsFileName.c_str()) && in.Seek(offset) == offset &&
+           in.Read(text.data(), static_cast<int>(text.size())) == static_cast<int>(text.size());
+}
+
+bool BuildReplacement(SurveyDocument& doc, Replacement& r)
+{
+    FileHandle in;
+    if (r.withAnswers && !in.OpenRead(doc.answersFileName.c_str()))
+        return false;
+    std::string oldTexts;
+    if (r.withTexts && !LoadOpenAnswers(doc, oldTexts))
+        return false;
+    if (r.withAnswers && !r.answers.Write(doc.answersHeader.data(), doc.answersHeader.size()))
+        return false;
+    std::vector<unsigned char> buffer(SurveyDocument::CompactionBufferBytes);
+    std::string texts;
+    std::int64_t textAt = 0;
+    int i = 0;
+    while (i < doc.observationCount)
+    {
+        // A run of kept observations whose texts stay where they are.
+        int run = i;
+        std::int64_t runText = textAt;
+        while (run < doc.observationCount && !IsDeleted(doc, run) && !IsRewritten(doc, run))
+            textAt += doc.textLengths[static_cast<std::size_t>(run++)];
+        if (r.withAnswers && run > i && !CopyRecords(in, doc, i, run - i, r.answers, buffer))
+            return false;
+        if (r.withTexts && run > i)
+            texts.append(oldTexts, static_cast<std::size_t>(runText), static_cast<std::size_t>(textAt - runText));
+        i = run;
+        if (i >= doc.observationCount)
+            break;
+        if (IsDeleted(doc, i))
+        {
+            textAt += doc.textLengths[static_cast<std::size_t>(i++)];
+            continue;
+        }
+        // A rewritten observation: its record, and its text from the side file.
+        if (r.withAnswers && !CopyRecords(in, doc, i, 1, r.answers, buffer))
+            return false;
+        std::string side;
+        if (r.withTexts && !ReadSideText(doc, doc.changedTextIndex[static_cast<std::size_t>(i)] - 10, side))
+            return false;
+        texts += side;
+        textAt += doc.textLengths[static_cast<std::size_t>(i++)];
+    }
+    return !r.withTexts || r.texts.Write(texts.data(), texts.size());
+}
+
+long long NeededSpace(const SurveyDocument& doc)
+{
+    long long needed = 0;
+    for (int i = 0; i < doc.observationCount; i++)
+    {
+        if (IsDeleted(doc, i))
+            continue;
+        if (doc.deletedCount > 0)
+            needed += doc.recordSize;
+        int changed = doc.changedTextIndex[static_cast<std::size_t>(i)];
+        needed += changed != 0 ? doc.changedTextLengths[static_cast<std::size_t>(changed - 10)]
+                               : doc.textLengths[static_cast<std::size_t>(i)];
+    }
+    return needed;
+}
+
+// Both files or neither: the old open answers are kept aside until the new
+// answers file is in place, and put back when it could not be.
+bool Commit(SurveyDocument& doc, Replacement& r)
+{
+    if (doc.replacementCheck && !doc.replacementCheck())
+        return false;
+    if (!r.withTexts)
+        return r.answers.Commit();
+    std::string kept = doc.openAnswersFileName + ".old";
+    bool aside = PathExists(doc.openAnswersFileName) && link(doc.openAnswersFileName.c_str(), kept.c_str()) == 0;
+    if (!r.texts.Commit())
+    {
+        if (aside)
+            unlink(kept.c_str());
+        return false;
+    }
+    if (r.withAnswers && !r.answers.Commit())
+    {
+        if (aside)
+            (void)rename(kept.c_str(), doc.openAnswersFileName.c_str());
+        return false;
+    }
+    if (aside)
+        unlink(kept.c_str());
+    return true;
+}
+
+} // namespace
+
+bool CompactAnswers(SurveyDocument& doc)
+{
+    if (!doc.answersLoaded)
+        PrepareObservations(doc);
+    if (doc.observationCount > 0 && doc.deletedCount >= doc.observationCount)
+    {
+        ClearAllAnswers(doc);
+        return true;
+    }
+    Replacement r;
+    r.withAnswers = doc.deletedCount > 0;
+    r.withTexts = doc.textQuestionCount > 0 && (doc.deletedCount > 0 || !doc.changedTextLengths.empty());
+    if (!r.withAnswers && !r.withTexts)
+    {
+        DropSideFile(doc);
+        return true;
+    }
+    long long free = doc.freeSpace ? doc.freeSpace(FolderOf(doc.answersFileName)) : 0;
+    if (free < NeededSpace(doc))
+    {
+        ShowShellMessage(20,
+                         "Il n'y a pas assez de place sur le disque pour effectuer ces modifications (des fichiers "
+                         "temporaires doivent \xEAtre cr\xE9\xE9s).",
+                         {}, MessageIcon::Warning);
+        ReleaseObservationArrays(doc);
+        DropSideFile(doc);
+        return false;
+    }
+    int kept = doc.observationCount - doc.deletedCount;
+    answer_layout::FillAnswersHeader(doc.answersHeader.data(), doc.signature, kept, doc.version);
+    if ((r.withAnswers && !r.answers.Open(doc.answersFileName)) ||
+        (r.withTexts && !r.texts.Open(doc.openAnswersFileName)) || !BuildReplacement(doc, r) ||
+        !Commit(doc, r))
+    {
+        // Both files stay as they were, and so does what is known of them.
+        answer_layout::FillAnswersHeader(doc.answersHeader.data(), doc.signature, doc.observationCount, doc.version);
+        return false;
+    }
+    doc.observationCount = kept;
+    DropSideFile(doc);
+    doc.deletedCount = 0;
+    ReleaseObservationArrays(doc);
+    PrepareObservations(doc);
+    DropAnswerPage(doc);
+    return true;
+}
+
+} // namespace quorin

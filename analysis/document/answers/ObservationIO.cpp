@@ -1,0 +1,226 @@
+// Reading and writing one observation of the open survey.
+#include "analysis/document/answers/AnswerFiles.h"
+
+#include "analysis/document/answers/AnswerPaging.h"
+#include "analysis/document/DocumentFiles.h"
+#include "analysis/document/SurveyDocument.h"
+#include "analysis/shell/ShellMessages.h"
+#include "analysis/shell/util/FileUtilities.h"
+#include "core/io/FileHandle.h"
+#include "survey/AnswerRecordLayout.h"
+
+#include <ctime>
+
+namespace quorin
+{
+
+namespace
+{
+
+long long FreeSpace(const SurveyDocument& doc, const std::string& path)
+{
+    return doc.freeSpace ? doc.freeSpace(path) : 0;
+}
+
+void RecomputeDiskCapacity(SurveyDocument& doc)
+{
+    long long per = static_cast<long long>(doc.recordSize) + doc.textReserve;
+    long long free = FreeSpace(doc, FolderOf(doc.answersFileName.empty() ? doc.surveyFileName : doc.answersFileName));
+    doc.diskCapacity = per > 0 && free > 0 ? free / per : 0;
+}
+
+bool WriteRecordAt(SurveyDocument& doc, int i)
+{
+    FileHandle out;
+    if (!out.Open(doc.answersFileName.c_str(), FileHandle::AccessReadWrite, FileHandle::ShareNone,
+                  FileHandle::OpenExisting, 1))
+        return false;
+    std::int64_t offset = answer_layout::HeaderSize + static_cast<std::int64_t>(i) * doc.recordSize;
+    doc.currentRecord.resize(static_cast<std::size_t>(doc.recordSize), 0);
+    return out.Seek(offset) == offset && out.WriteAll(doc.currentRecord.data(), doc.currentRecord.size());
+}
+
+// Written as the record and the header are, without waiting for the disk: a
+// sync of the texts alone kept nothing consistent and cost most of an append.
+bool AppendTo(const std::string& path, const std::string& bytes)
+{
+    FileHandle out;
+    if (!out.OpenReadWrite(path.c_str()))
+        return false;
+    std::int64_t end = out.GetSize();
+    return out.Seek(end) == end && out.WriteAll(bytes.data(), bytes.size());
+}
+
+std::string EndedTexts(const std::string& texts)
+{
+    if (!texts.empty() && texts.back() == answer_layout::ObservationEnd)
+        return texts;
+    return texts + answer_layout::ObservationEnd;
+}
+
+// Texts rewritten in modify mode go to the side file until the next compaction.
+bool WriteChangedTexts(SurveyDocument& doc, int i, const std::string& texts)
+{
+    if (doc.changedTextsFileName.empty())
+    {
+        std::string path;
+        if (MakeTempFileName(&path) == 0)
+            return false;
+        doc.changedTextsFileName = path;
+        doc.changedTextLengths.clear();
+    }
+    if (!AppendTo(doc.changedTextsFileName, texts))
+        return false;
+    doc.changedTextLengths.push_back(static_cast<std::int32_t>(texts.size()));
+    doc.changedTextIndex[static_cast<std::size_t>(i)] = 10 + static_cast<int>(doc.changedTextLengths.size()) - 1;
+    return true;
+}
+
+bool ReadChangedTexts(SurveyDocument& doc, int k, std::string& texts)
+{
+    std::int64_t offset = 0;
+    for (int j = 0; j < k; j++)
+        offset += doc.changedTextLengths[static_cast<std::size_t>(j)];
+    FileHandle in;
+    if (!in.OpenRead(doc.changedTextsFileName.c_str()) || in.Seek(offset) != offset)
+        return false;
+    texts.resize(static_cast<std::size_t>(doc.changedTextLengths[static_cast<std::size_t>(k)]));
+    return in.Read(texts.data(), static_cast<int>(texts.size())) == static_cast<int>(texts.size());
+}
+
+// The arrays already grew by the appended observation: the held texts grow
+// with it, instead of the whole open answers file being read again.
+void KeepOpenAnswersInStep(SurveyDocument& doc, int i, const std::string& texts)
+{
+    OpenAnswersCache& cache = doc.openAnswers;
+    if (!cache.loaded)
+        return;
+    std::size_t k = static_cast<std::size_t>(i);
+    std::int64_t start = k == 0 || cache.starts.size() < k ? 0 : cache.starts[k - 1] + doc.textLengths[k - 1];
+    if (cache.starts.size() != k)
+    {
+        DropOpenAnswersCache(doc);
+        return;
+    }
+    cache.text.resize(static_cast<std::size_t>(start), answer_layout::ObservationEnd);
+    cache.text += texts;
+    cache.starts.push_back(start);
+}
+
+bool Refuse(SurveyDocument& doc, int textId, const char* text)
+{
+    ShowShellMessage(textId, text, {});
+    doc.lastWriteOk = false;
+    return false;
+}
+
+} // namespace
+
+bool ReadObservation(SurveyDocument& doc, int i)
+{
+    doc.currentRecord.assign(static_cast<std::size_t>(doc.recordSize), 0);
+    doc.currentTexts.clear();
+    if (i < 0 || i >= doc.observationCount)
+        return false;
+    FileHandle in;
+    std::int64_t offset = answer_layout::HeaderSize + static_cast<std::int64_t>(i) * doc.recordSize;
+    bool read = in.OpenRead(doc.answersFileName.c_str()) && in.Seek(offset) == offset &&
+                in.Read(doc.currentRecord.data(), doc.recordSize) == doc.recordSize;
+    in.Close();
+    if (!doc.answersLoaded)
+        PrepareObservations(doc);
+    if (doc.textQuestionCount == 0)
+        return read;
+    int changed = doc.changedTextIndex[static_cast<std::size_t>(i)];
+    if (changed != 0)
+        return ReadChangedTexts(doc, changed - 10, doc.currentTexts) && read;
+    if (!EnsureOpenAnswersCache(doc))
+        return read;
+    long long start = GetOpenAnswerText(doc, -1, i);
+    doc.currentTexts = doc.openAnswers.text.substr(static_cast<std::size_t>(start),
+                                                   static_cast<std::size_t>(doc.textLengths[static_cast<std::size_t>(i)]));
+    return read;
+}
+
+bool WriteObservation(SurveyDocument& doc, int i)
+{
+    if (i < 0 || i > doc.observationCount)
+        return Refuse(doc, 0, "Impossible d'acc\xE9" "der au fichier, enregistrement impossible");
+    if (doc.observationCount > 0 && !PathExists(doc.answersFileName))
+        return Refuse(doc, 0, "Impossible d'acc\xE9" "der au fichier, enregistrement impossible");
+    DropAnswerPage(doc);
+    if (doc.observationCount == 0 || doc.answersFileName.empty())
+        if (!CreateAnswersFile(doc))
+            return Refuse(doc, 0, "Impossible d'acc\xE9" "der au fichier, enregistrement impossible");
+    if (!doc.answersLoaded)
+        PrepareObservations(doc);
+    RecomputeDiskCapacity(doc);
+    if (doc.diskCapacity == 0)
+        return Refuse(doc, 13, "Il n'y a plus de place sur le disque.");
+    doc.lastWriteOk = true;
+    doc.lastWriteTime = static_cast<double>(std::time(nullptr));
+    if (!WriteRecordAt(doc, i))
+        return Refuse(doc, 0, "Impossible d'acc\xE9" "der au fichier, enregistrement impossible");
+    bool appended = i == doc.observationCount;
+    if (appended)
+    {
+        doc.observationCount++;
+        for (auto* array : {&doc.textLengths, &doc.stratumMask, &doc.filterMask, &doc.deletedFlags,
+                            &doc.changedTextIndex, &doc.entryMarks})
+            array->push_back(0);
+    }
+    if (doc.textQuestionCount > 0)
+    {
+        if (doc.openAnswersFileName.empty() || !PathExists(doc.openAnswersFileName))
+            (void)CreateOpenAnswersFile(doc);
+        std::string texts = EndedTexts(doc.currentTexts);
+        // A new observation's texts go at the end of the file; those of an
+        // existing one go to the side file, never over their neighbours'.
+        if (appended)
+        {
+            doc.textLengths[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(texts.size());
+            if (!AppendTo(doc.openAnswersFileName, EncodeOpenAnswers(doc, texts, false)))
+            {
+                doc.lastWriteOk = false;
+                ReleaseObservationArrays(doc);
+                DropOpenAnswersCache(doc);
+            }
+            else
+                KeepOpenAnswersInStep(doc, i, texts);
+        }
+        else if (doc.currentTextsChanged)
+        {
+            if (!WriteChangedTexts(doc, i, texts))
+                doc.lastWriteOk = false;
+        }
+    }
+    if (!WriteAnswersHeader(doc))
+        doc.lastWriteOk = false;
+    return doc.lastWriteOk;
+}
+
+namespace
+{
+
+// 0 for an observation outside the array (arrays released, or a bad index).
+int FlagOf(const std::vector<std::int32_t>& array, int i)
+{
+    return i >= 0 && static_cast<std::size_t>(i) < array.size() ? array[static_cast<std::size_t>(i)] : 0;
+}
+
+} // namespace
+
+int IsObservationInFilter(const SurveyDocument& doc, int i) { return FlagOf(doc.filterMask, i); }
+
+int IsObservationSelected(const SurveyDocument& doc, int i)
+{
+    if (doc.selection.filterActive && FlagOf(doc.filterMask, i) == 0)
+        return 0;
+    if (doc.selection.currentStratum != 0)
+        return FlagOf(doc.stratumMask, i);
+    return i >= 0 && i < doc.observationCount ? 1 : 0;
+}
+
+int GetEntryMark(const SurveyDocument& doc, int i) { return FlagOf(doc.entryMarks, i); }
+
+} // namespace quorin

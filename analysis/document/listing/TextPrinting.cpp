@@ -1,0 +1,38 @@
+#include "analysis/document/listing/TextPrinting.h"
+
+#include "analysis/document/DocumentFiles.h"
+#include "analysis/shell/dialogs/DialogOwner.h"
+#include "ui/sys/RichTextPrinter.h"
+
+namespace quorin
+{
+
+bool PrintTextThroughRichEdit(const std::string& path, const std::string& title, const std::string& face, int size,
+                              int tabCount, const int* tabPositions, platform::HWND owner, RichTextPrintResult* result)
+{
+    std::string text;
+    if (!ReadWholeFile(path, text))
+    {
+        if (result)
+            *result = RichTextPrintResult{};
+        return true;
+    }
+    // The text ends at its first zero byte, as it does in the control.
+    return PrintRichText(String(text.c_str()), String(title.c_str()), String(face.c_str()), size, tabCount,
+                         tabPositions, owner, result);
+}
+
+bool PrintTextFile(const std::string& path, const char* face, int size, RichTextPrintResult* result)
+{
+    constexpr int TextFileTabPixels = 50;
+    return PrintTextThroughRichEdit(path, "", face, size, -TextFileTabPixels, nullptr, GetDialogOwner(), result);
+}
+
+bool PrintTextListing(platform::HWND owner, const std::string& path, RichTextPrintResult* result)
+{
+    constexpr int ListingTabPixels = 50;
+    return PrintTextThroughRichEdit(path, "", "Courier New", 13, -ListingTabPixels, nullptr,
+                                    owner != nullptr ? owner : GetDialogOwner(), result);
+}
+
+} // namespace quorin

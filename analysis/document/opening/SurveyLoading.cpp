@@ -1,0 +1,460 @@
+// Loading the questionnaire into the open survey and saving it back.
+#include "analysis/document/opening/SurveyOpening.h"
+
+#include "analysis/document/answers/AnswerFiles.h"
+#include "analysis/document/questionnaire/DesignerServices.h"
+#include "analysis/document/DocumentFiles.h"
+#include "analysis/document/DocumentHooks.h"
+#include "analysis/document/questionnaire/QuestionLists.h"
+#include "analysis/document/questionnaire/QuestionTable.h"
+#include "analysis/document/questionnaire/QuestionnaireFiles.h"
+#include "analysis/document/SurveyDocument.h"
+#include "analysis/document/opening/SurveyOpeningServices.h"
+#include "analysis/document/opening/SurveyPasswordDialogs.h"
+#include "analysis/document/opening/SurveyState.h"
+#include "analysis/document/entry/EntryLayout.h"
+#include "analysis/shell/ShellMessages.h"
+#include "analysis/shell/progress/KeyPolling.h"
+#include "analysis/shell/system/Companions.h"
+#include "core/Service.h"
+#include "core/ProgramVersion.h"
+#include "core/io/FileSystem.h"
+#include "platform/win/WinConstants.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+namespace quorin
+{
+
+namespace
+{
+
+constexpr const char* AutomaticNames[] = {"Basic", "Compteur", "Cl\xE9", "DateSaisie", "DateEnreg",
+                                          "DateModif", "Identique", "Identit\xE9", "TempsSaisie"};
+constexpr bool FilledDuringEntry[] = {false, true, true, true, false, false, false, true, true};
+
+constexpr int UserInstructionBit = 128;
+constexpr int AutomaticBit = 256;
+constexpr int AutomaticSavedBit = 32768;
+constexpr int AutomaticEntryBit = 65536;
+
+// The header items (everything but the question table), copied from an
+// lvalue and moved from an rvalue.
+template <class From> void TransferItems(From&& from, QuestionnaireDescription& to)
+{
+    to.Style = from.Style;
+    to.Traductions = std::forward<From>(from).Traductions;
+    to.Pwd = from.Pwd;
+    to.Langue = from.Langue;
+    to.Titre = from.Titre;
+    to.Commentaire = from.Commentaire;
+    to.Periode = from.Periode;
+    to.Organisme = from.Organisme;
+    to.Panneau = from.Panneau;
+    to.StadePanneau = from.StadePanneau;
+    to.TypeEnquete = from.TypeEnquete;
+    to.Version = from.Version;
+    to.Historique = from.Historique;
+    to.Complement = std::forward<From>(from).Complement;
+    to.IdSuivant = from.IdSuivant;
+    to.plans = std::forward<From>(from).plans;
+    to.crossTables = std::forward<From>(from).crossTables;
+    to.analyses = std::forward<From>(from).analyses;
+    to.jumps = std::forward<From>(from).jumps;
+    to.samples = std::forward<From>(from).samples;
+    to.groups = std::forward<From>(from).groups;
+    to.parts = std::forward<From>(from).parts;
+    to.RenvoisActifs = from.RenvoisActifs;
+    to.ControlesActifs = from.ControlesActifs;
+    to.GroupesActifs = from.GroupesActifs;
+    to.filePath = from.filePath;
+    to.observationCount = from.observationCount;
+}
+
+std::string ToCrLf(const std::string& text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); i++)
+    {
+        char c = text[i];
+        if (c == '\r' || c == '\n')
+        {
+            out += "\r\n";
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                i++;
+        }
+        else
+            out += c;
+    }
+    return out;
+}
+
+bool HoldsOldAutomaticInstruction(const char* instruction)
+{
+    static const char* const Texts[] = {"Vous pouvez cocher plusieurs cases", "La r\xE9ponse doit \xEAtre",
+                                        "La question n'est pertinente que si", "La r\xE9ponse est obligatoire."};
+    for (const char* text : Texts)
+        if (std::strstr(instruction, text))
+            return true;
+    return false;
+}
+
+void ReadAutomaticKinds(SurveyDocument& doc)
+{
+    for (int i = 0; i < doc.QuestionCount(); i++)
+    {
+        QuestionRecord& q = doc.Question(i);
+        std::string name = q.VariableAutomatique.Get();
+        doc.Runtime(i).automaticKind = 0;
+        if (name.find_first_not_of(' ') == std::string::npos)
+        {
+            q.Attributs &= ~AutomaticBit;
+            continue;
+        }
+        q.Attributs |= AutomaticBit;
+        for (int k = 0; k < 9; k++)
+            if (name == AutomaticNames[k])
+                doc.Runtime(i).automaticKind = k + 1;
+    }
+}
+
+void WriteAutomaticKinds(SurveyDocument& doc)
+{
+    for (int i = 0; i < doc.QuestionCount(); i++)
+    {
+        QuestionRecord& q = doc.Question(i);
+        q.Attributs &= ~(AutomaticSavedBit | AutomaticEntryBit);
+        int kind = doc.Runtime(i).automaticKind;
+        if (!(q.Attributs & AutomaticBit))
+        {
+            q.VariableAutomatique.Clear();
+            continue;
+        }
+        q.Attributs |= AutomaticSavedBit;
+        if (kind >= 1 && kind <= 9)
+        {
+            q.VariableAutomatique.Set(AutomaticNames[kind - 1]);
+            if (FilledDuringEntry[kind - 1])
+                q.Attributs |= AutomaticEntryBit;
+        }
+    }
+}
+
+void AddHistoryLine(SurveyDocument& doc)
+{
+    SurveyOpeningServices* services = Service<SurveyOpeningServices>::Find();
+    std::string user = services ? services->UserName() : "";
+    std::string line = std::string(ProgramVersionText) + "(" + user + ")";
+    std::string history = doc.questionnaire.Historique.Get();
+    if (history.find(line) != std::string::npos)
+        return;
+    if (history.size() > 230)
+        history.clear();
+    history += line + ";";
+    doc.questionnaire.Historique.Set(history.substr(0, 510).c_str());
+}
+
+void MarkLoadedNames(SurveyDocument& doc)
+{
+    for (int i = 0; i < doc.QuestionCount(); i++)
+        doc.Runtime(i).loadedVariable = doc.Question(i).Variable.Get();
+}
+
+void ShowReadError(int error, const std::string& path)
+{
+    if (const char* text = SurveyFileErrorText(error))
+        ShowShellMessage(0, (std::string(text) + "\r\n" + path).c_str(), {}, MessageIcon::Warning);
+}
+
+// Replaces every occurrence; gives the count.
+int ReplaceAll(std::string& text, const std::string& from, const std::string& to)
+{
+    int count = 0;
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    {
+        text.replace(at, from.size(), to);
+        count++;
+    }
+    return count;
+}
+
+// Removes the lines "Compatible=0" and "Compatible=1", keeping every other byte.
+std::string WithoutCompatibleLines(const std::string& text)
+{
+    std::string out;
+    std::size_t at = 0;
+    while (at < text.size())
+    {
+        std::size_t end = text.find('\n', at);
+        std::size_t next = end == std::string::npos ? text.size() : end + 1;
+        std::string line = text.substr(at, next - at);
+        std::string bare = line.substr(0, line.find_first_of("\r\n"));
+        if (bare != "Compatible=0" && bare != "Compatible=1")
+            out += line;
+        at = next;
+    }
+    return out;
+}
+
+} // namespace
+
+bool FindStudyFile(const SurveyDocument& doc, std::string& path)
+{
+    path = WithExtension(doc.surveyFileName, ".hyp");
+    return !doc.surveyFileName.empty() && PathExists(path);
+}
+
+std::string ReadStudyValue(const SurveyDocument& doc, const char* key, const char* tag)
+{
+    std::string path;
+    std::string text;
+    if (!FindStudyFile(doc, path) || !ReadWholeFile(path, text))
+        return "";
+    std::string keyed = std::string(key) + "=";
+    for (std::size_t at = text.find(keyed); at != std::string::npos; at = text.find(keyed, at + 1))
+    {
+        if (at != 0 && text[at - 1] != '\n' && text[at - 1] != '\r' && text[at - 1] != ' ' && text[at - 1] != '\t')
+            continue;
+        std::size_t start = at + keyed.size();
+        std::size_t end = text.find_first_of("\r\n", start);
+        return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    }
+    std::string open = std::string("<") + tag + ">";
+    std::size_t at = text.find(open);
+    if (at == std::string::npos)
+        return "";
+    std::size_t start = at + open.size();
+    std::size_t end = text.find('<', start);
+    return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+int DescriptionToSurvey(SurveyDocument& doc, QuestionnaireDescription& d, const DescriptionLayout& layout)
+{
+    if (!CloseSurvey(doc))
+        return 0;
+    std::string path = d.filePath.GetText();
+    TransferItems(std::move(d), doc.questionnaire);
+    doc.questionnaire.questions.clear();
+    doc.version = d.Version;
+    doc.byteSwapped = layout.byteSwapped;
+    doc.surveyFileName = path;
+    for (std::size_t i = 0; i < d.questions.size(); i++)
+    {
+        if (!d.questions[i])
+            continue;
+        auto record = InitQuestion();
+        CopyQuestion(*d.questions[i], *record);
+        record->Id = d.questions[i]->Id;
+        record->index = doc.QuestionCount();
+        QuestionRuntime runtime;
+        runtime.dateFormatKind = i < layout.formatKinds.size() ? layout.formatKinds[i] : 0;
+        if (record->Type >= 1 && record->Type <= 5 && record->Type != 4)
+        {
+            std::string text = record->Modalites.Get();
+            if (!text.empty())
+            {
+                record->NbModalites = NormalizeCategoryLabels(text);
+                record->Modalites.Set(text.c_str());
+            }
+        }
+        doc.questions.push_back(std::move(record));
+        doc.runtime.push_back(std::move(runtime));
+    }
+    doc.answersFileName = layout.answersPath;
+    doc.openAnswersFileName = layout.openAnswersPath;
+    RefreshSurveyState(doc);
+    if (!doc.answersFileName.empty())
+    {
+        (void)CheckAnswersFile(doc, 127);
+        PrepareObservations(doc);
+    }
+    return 1;
+}
+
+void SurveyToDescription(SurveyDocument& doc, QuestionnaireDescription& d)
+{
+    TransferItems(doc.questionnaire, d);
+    d.filePath = String(doc.surveyFileName.c_str());
+    d.observationCount = doc.observationCount;
+    d.ReleaseQuestions();
+    d.ownsQuestionRecords = false;
+    for (auto& q : doc.questions)
+        d.questions.push_back(q.get());
+}
+
+int LoadSurvey(SurveyDocument& doc, const std::string& path)
+{
+    QuestionnaireDescription d;
+    d.filePath = String(path.c_str());
+    DescriptionLayout layout;
+    int error = ReadSurveyFile(d, 0, layout);
+    std::string name = std::filesystem::path(path).stem().string();
+    std::string stored = d.Pwd.Get();
+    std::string upgraded;
+    if (!VerifySurveyPassword(doc, stored, name, &upgraded))
+        return 0;
+    if (error != SurveyFileRead)
+    {
+        ShowReadError(error, path);
+        return 0;
+    }
+    if (!DescriptionToSurvey(doc, d, layout))
+        return 0;
+    // An older stored form gives way to a hash at the next save.
+    if (!upgraded.empty())
+    {
+        doc.questionnaire.Pwd.Set(upgraded.c_str());
+        doc.modified = true;
+    }
+    ReadAutomaticKinds(doc);
+    for (int i = 0; i < doc.QuestionCount(); i++)
+        MakeQuestionNameUnique(doc, doc.Question(i));
+    MarkLoadedNames(doc);
+    AddHistoryLine(doc);
+    for (int i = 0; i < doc.QuestionCount(); i++)
+        if (IsDecimalNumericQuestion(doc, i) && doc.Question(i).NbDecimales == 0)
+            doc.Question(i).NbDecimales = 2;
+    std::string code = doc.questionnaire.Langue.Get();
+    if (code.empty() || code.size() > 2)
+    {
+        doc.questionnaire.Langue.Set(ScreenLanguageCode().c_str());
+        doc.modified = true;
+    }
+    // Ctrl+Shift held while a survey opens asks to remove its analyses.
+    if (IsKeyDown(static_cast<int>(platform::VK_CONTROL)) && IsKeyDown(static_cast<int>(platform::VK_SHIFT)))
+        (void)ClearAnalyses(doc, true);
+    (void)HasStudyPublication(doc);
+    if (ReadStudyValue(doc, "Compatible", "Compatible").empty())
+        doc.modified = true;
+    for (int i = 0; i < doc.QuestionCount(); i++)
+    {
+        QuestionRecord& q = doc.Question(i);
+        q.Cachee = 0;
+        // An instruction that is only the automatic one is no instruction of the user's.
+        if ((q.Attributs & UserInstructionBit) && BuildQuestionInstructions(doc, i, 15) == q.Consigne.Get())
+            q.Attributs &= ~UserInstructionBit;
+        if (doc.version < 5105 && HoldsOldAutomaticInstruction(q.Consigne.Get()))
+            q.Attributs &= ~UserInstructionBit;
+        q.Libelle.Set(ToCrLf(q.Libelle.Get()).c_str());
+        for (LanguageEntry& entry : q.Traductions)
+            if (entry.texts[SlotLabel])
+                entry.texts[SlotLabel] = String(ToCrLf(entry.texts[SlotLabel]->GetText()).c_str());
+    }
+    return 1;
+}
+
+void AssignIdentifiers(SurveyDocument& doc)
+{
+    int& next = doc.questionnaire.IdSuivant;
+    if (next == 0)
+        next = 128;
+    for (int i = 0; i < doc.QuestionCount(); i++)
+    {
+        int id = doc.Question(i).Id;
+        bool used = false;
+        for (int j = 0; j < i && !used; j++)
+            used = doc.Question(j).Id == id;
+        if (id == 0 || used)
+            doc.Question(i).Id = next++;
+    }
+}
+
+bool ChooseSurveyFileName(SurveyDocument& doc)
+{
+    static int unnamed = 0;
+    std::string title = doc.questionnaire.Titre.Get();
+    std::string proposed = title.substr(0, title.find_first_of(".:/\\*?\"<>|")).substr(0, 15);
+    if (proposed.empty())
+        proposed = "Enquete" + std::to_string(unnamed + 1);
+    SaveChoice choice;
+    if (!Service<SurveyOpeningServices>::Get().ChooseSaveName(SaveDialogKind::Questionnaire, doc.surveyFolder,
+                                                               proposed, choice) ||
+        choice.path.empty())
+        return false;
+    unnamed++;
+    std::filesystem::path chosen(choice.path);
+    doc.surveyName = chosen.stem().string();
+    if (!chosen.has_extension())
+    {
+        std::error_code ignored;
+        std::filesystem::create_directories(ToNativePath(String(chosen.string().c_str())), ignored);
+        chosen = chosen / (doc.surveyName + ".que");
+    }
+    doc.surveyFileName = chosen.string();
+    if (!PathExists(doc.surveyFileName) && !ReplaceFileDurably(doc.surveyFileName, ""))
+        return false;
+    Service<SurveyOpeningServices>::Get().AddRecentFile(doc.surveyFileName);
+    return true;
+}
+
+void RenameVariablesInStudy(SurveyDocument& doc)
+{
+    std::string path;
+    bool renamed = false;
+    for (int i = 0; i < doc.QuestionCount(); i++)
+        renamed = renamed || doc.Runtime(i).loadedVariable != doc.Question(i).Variable.Get();
+    std::string text;
+    if (!renamed || !FindStudyFile(doc, path) || !ReadWholeFile(path, text))
+    {
+        MarkLoadedNames(doc);
+        return;
+    }
+    int replaced = 0;
+    for (int i = 0; i < doc.QuestionCount(); i++)
+    {
+        std::string before = doc.Runtime(i).loadedVariable;
+        std::string after = doc.Question(i).Variable.Get();
+        if (before.empty() || after.empty() || before == after)
+            continue;
+        const char* forms[][2] = {{"Variable=", "\r"}, {"[", "]"}, {"<variable>", "</variable>"}};
+        for (auto& form : forms)
+        {
+            std::string oldForm = form[0] + before + form[1];
+            std::string newForm = form[0] + after + form[1];
+            if (text.find(newForm) == std::string::npos && text.find(oldForm) != std::string::npos)
+                replaced += ReplaceAll(text, oldForm, newForm);
+        }
+    }
+    if (replaced > 0)
+        (void)ReplaceFileDurably(path, text);
+    MarkLoadedNames(doc);
+}
+
+int SaveSurvey(SurveyDocument& doc)
+{
+    if (doc.surveyFileName.empty() || !PathExists(doc.surveyFileName))
+        if (!ChooseSurveyFileName(doc))
+            return 0;
+    if (DocumentHooks* hooks = FindDocumentHooks())
+        hooks->UpdateQuestionReferences();
+    // An instruction the user did not write is the automatic one, as the
+    // main program will show it.
+    for (int i = 0; i < doc.QuestionCount(); i++)
+        if ((doc.Question(i).Attributs & UserInstructionBit) == 0)
+            doc.Question(i).Consigne.Set(BuildQuestionInstructions(doc, i, 15).c_str());
+    RenameVariablesInStudy(doc);
+    WriteAutomaticKinds(doc);
+    AssignIdentifiers(doc);
+    QuestionnaireDescription d;
+    SurveyToDescription(doc, d);
+    int written = WriteSurveyFile(d, doc.saveFlags, ProgramVersionNumber());
+    d.questions.clear();
+    if (written == 0)
+        return 0;
+    doc.version = written;
+    doc.questionnaire.Version = written;
+    doc.modified = false;
+    std::string study;
+    std::string text;
+    if (FindStudyFile(doc, study) && ReadWholeFile(study, text))
+    {
+        std::string kept = WithoutCompatibleLines(text);
+        if (kept != text)
+            (void)ReplaceFileDurably(study, kept);
+    }
+    return 1;
+}
+
+} // namespace quorin

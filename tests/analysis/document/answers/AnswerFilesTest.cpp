@@ -1,0 +1,224 @@
+#include "tests/analysis/document/DocumentTestSupport.h"
+
+#include "analysis/document/answers/AnswerFiles.h"
+#include "analysis/document/answers/AnswerPaging.h"
+#include "analysis/document/answers/AnswerValues.h"
+#include "analysis/document/DocumentFiles.h"
+#include "analysis/document/opening/SurveyState.h"
+#include "survey/AnswerRecordLayout.h"
+#include "survey/AnswersFile.h"
+#include "survey/Survey.h"
+#include "tests/survey/SurveyTestSupport.h"
+
+#include <cstdio>
+
+using namespace quorin;
+
+namespace
+{
+
+std::string Hex(const std::string& bytes)
+{
+    static const char* const digits = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : bytes)
+    {
+        if (!out.empty())
+            out += ' ';
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+} // namespace
+
+class AnswerFilesTest : public DocumentFixture
+{
+protected:
+    // One closed question and one numeric question stored as 16-bit
+    // integers: records of 19 bytes.
+    void SmallSurvey()
+    {
+        AddQuestion({.type = 1, .name = "C", .categories = "a;b;c", .categoryCount = 3});
+        AddQuestion({.type = 4, .numberKind = 1, .name = "N"});
+        Open();
+        doc.version = 5108;
+    }
+};
+
+TEST_F(AnswerFilesTest, HeaderKeepsTheReservedBytesOfTheHeaderLastRead)
+{
+    SmallSurvey();
+    // A hand-made header: reserved bytes set, a stale count and version.
+    std::string header(320, '\0');
+    header[300] = 9;
+    for (int i = 302; i < 308; i++)
+        header[static_cast<std::size_t>(i)] = static_cast<char>(0xA0 + i - 302);
+    header[308] = 0x55;
+    for (int i = 312; i < 320; i++)
+        header[static_cast<std::size_t>(i)] = static_cast<char>(0xB0 + i - 312);
+    std::string record(static_cast<std::size_t>(doc.recordSize), '\0');
+    WriteFile(doc.answersFileName, header + record + record + record);
+    ASSERT_EQ(CheckAnswersFile(doc, 0), 1);
+    EXPECT_EQ(doc.observationCount, 3);
+
+    ASSERT_TRUE(WriteAnswersHeader(doc));
+    std::string bytes = ReadFile(doc.answersFileName);
+    EXPECT_EQ(Hex(bytes.substr(0, 4)), "01 04 01 00");
+    EXPECT_EQ(Hex(bytes.substr(300, 20)), "03 00 A0 A1 A2 A3 A4 A5 00 00 F4 13 B0 B1 B2 B3 B4 B5 B6 B7");
+}
+
+TEST_F(AnswerFilesTest, CountsAboveTheHeaderLimitAreTakenFromTheSize)
+{
+    SmallSurvey();
+    struct Case
+    {
+        int records;
+        int tail;
+        int headerCount;
+        int expected;
+    };
+    const Case cases[] = {{40000, 0, 0, 40000}, {3, 18, 3, 3}, {0, 0, 0, 0}, {2, 2, 2, 2}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.records);
+        std::string bytes(320 + static_cast<std::size_t>(c.records) * static_cast<std::size_t>(doc.recordSize) +
+                              static_cast<std::size_t>(c.tail),
+                          '\0');
+        WriteFile(doc.answersFileName, bytes);
+        EXPECT_EQ(ObservationCountOfFile(doc, doc.answersFileName), c.expected);
+        CheckAnswersFile(doc, 2);
+        EXPECT_EQ(doc.observationCount, c.expected);
+        ASSERT_TRUE(WriteAnswersHeader(doc));
+        std::string head = ReadFile(doc.answersFileName).substr(300, 2);
+        EXPECT_EQ(answer_layout::LoadUInt16(reinterpret_cast<const unsigned char*>(head.data())), c.headerCount);
+    }
+}
+
+TEST_F(AnswerFilesTest, WritingAppendsOrRewritesInPlace)
+{
+    SmallSurvey();
+    AppendObservation({2, 0x05, 0x00});
+    AppendObservation({3, 0xFB, 0xFF});
+    EXPECT_EQ(doc.observationCount, 2);
+    EXPECT_EQ(ReadFile(doc.answersFileName).size(), 320u + 2u * 19u);
+
+    doc.currentRecord.assign(19, 0);
+    doc.currentRecord[16] = 1;
+    ASSERT_TRUE(WriteObservation(doc, 0));
+    EXPECT_EQ(doc.observationCount, 2);
+    ASSERT_TRUE(ReadObservation(doc, 0));
+    EXPECT_EQ(doc.currentRecord[16], 1);
+    ASSERT_TRUE(ReadObservation(doc, 1));
+    EXPECT_EQ(GetAnswerValue(doc, 1, doc.currentRecord.data()), -5);
+    std::string text;
+    ASSERT_TRUE(FormatNumericAnswer(doc, 1, doc.currentRecord.data(), text));
+    EXPECT_EQ(text, "-5");
+    EXPECT_EQ(ReadFile(doc.answersFileName).substr(300, 2), std::string("\x02\x00", 2));
+}
+
+TEST_F(AnswerFilesTest, NoRoomOrNoFileRefusesAndWritesNothing)
+{
+    SmallSurvey();
+    AppendObservation({1});
+    std::string before = ReadFile(doc.answersFileName);
+    doc.freeSpace = [](const std::string&) { return 10LL; };
+    doc.currentRecord.assign(19, 7);
+    EXPECT_FALSE(WriteObservation(doc, 1));
+    EXPECT_FALSE(doc.lastWriteOk);
+    ASSERT_FALSE(messages.shown.empty());
+    EXPECT_EQ(messages.shown.back(), "Il n'y a plus de place sur le disque.");
+    EXPECT_EQ(ReadFile(doc.answersFileName), before);
+    EXPECT_EQ(doc.observationCount, 1);
+
+    doc.freeSpace = [](const std::string&) { return 1LL << 30; };
+    std::remove(doc.answersFileName.c_str());
+    EXPECT_FALSE(WriteObservation(doc, 1));
+    EXPECT_EQ(messages.shown.back(), "Impossible d'acc\xE9" "der au fichier, enregistrement impossible");
+    EXPECT_FALSE(PathExists(doc.answersFileName));
+}
+
+TEST_F(AnswerFilesTest, TextsOfNewObservationsAndRewrittenOnes)
+{
+    AddQuestion({.type = 6, .name = "T1"});
+    AddQuestion({.type = 1, .name = "C"});
+    AddQuestion({.type = 6, .name = "T2"});
+    Open();
+    AppendObservation({}, "un|deux*");
+    AppendObservation({}, "trois|quatre");
+    EXPECT_EQ(ReadFile(doc.openAnswersFileName), "un|deux*trois|quatre*");
+    EXPECT_EQ(GetOpenAnswerText(doc, 2, 1), 6);
+    EXPECT_EQ(doc.openAnswers.current, "quatre");
+
+    // An existing observation's new texts go to the side file.
+    ASSERT_TRUE(ReadObservation(doc, 0));
+    EXPECT_EQ(doc.currentTexts, "un|deux*");
+    doc.currentTexts = "UN|DEUX*";
+    doc.currentTextsChanged = true;
+    ASSERT_TRUE(WriteObservation(doc, 0));
+    EXPECT_EQ(ReadFile(doc.openAnswersFileName), "un|deux*trois|quatre*");
+    EXPECT_EQ(doc.changedTextIndex[0], 10);
+    ASSERT_TRUE(ReadObservation(doc, 0));
+    EXPECT_EQ(doc.currentTexts, "UN|DEUX*");
+    doc.currentTextsChanged = false;
+}
+
+// The main program's writer: an empty signature and count 0 in the header,
+// its own record headers; read here field for field.
+TEST_F(AnswerFilesTest, ReadsTheMainProgramsAnswerFiles)
+{
+    Survey s;
+    s.GetHeader().Version = 5000;
+    surveytest::AddQuestion(s, TypeClosed, "c", "a;b;c");
+    Question* m = surveytest::AddQuestion(s, TypeMultiple, "m", "x;y;z");
+    m->SetMaxAnswers(2);
+    for (int kind = 1; kind <= 4; kind++)
+    {
+        Question* n = surveytest::AddQuestion(s, TypeNumeric, ("n" + std::to_string(kind)).c_str());
+        n->GetRecord().TypeNombre = kind;
+    }
+    surveytest::AddQuestion(s, TypeText, "t");
+    surveytest::AddQuestion(s, TypeCode, "k")->GetRecord().NbCarCode = 4;
+    surveytest::AddQuestion(s, TypeDate, "d");
+    s.SetRecordCount(2);
+    s.GetQuestion(0)->SetClosedAnswer(0, 2, -1);
+    s.GetQuestion(1)->SetClosedAnswer(0, 3, 0);
+    s.GetQuestion(1)->SetClosedAnswer(0, 1, 1);
+    for (int kind = 1; kind <= 4; kind++)
+        s.GetQuestion(1 + kind)->SetNumericValue(0, -3.5, -1);
+    s.GetQuestion(6)->SetValueText(0, "hello", -1);
+    s.GetQuestion(7)->SetText(0, "ABCD");
+    s.GetQuestion(8)->SetNumericValue(0, 693595.0 + 100.5, -1);
+    ASSERT_TRUE(s.WriteDataFile(File(Path("s.que").c_str())));
+
+    AddQuestion({.type = 1, .name = "c", .categories = "a;b;c", .categoryCount = 3});
+    AddQuestion({.type = 2, .maxAnswers = 2, .name = "m", .categories = "x;y;z", .categoryCount = 3});
+    for (int kind = 1; kind <= 4; kind++)
+        AddQuestion({.type = 4, .numberKind = kind, .name = "n"});
+    AddQuestion({.type = 6, .name = "t"});
+    AddQuestion({.type = 7, .codeLength = 4, .name = "k"});
+    AddQuestion({.type = 8, .name = "d"});
+    Open();
+    ASSERT_EQ(doc.recordSize, s.GetRecordSize());
+    CheckAnswersFile(doc, 2);
+    ASSERT_EQ(doc.observationCount, 2);
+    const unsigned char* r = GetAnswerField(doc, -1, 0);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(GetAnswerCode(doc, 0, 0, r, false), 2);
+    EXPECT_EQ(GetAnswerValue(doc, 1, r), 4);
+    EXPECT_EQ(GetAnswerValue(doc, 2, r), -3);
+    EXPECT_EQ(GetAnswerValue(doc, 3, r), -3);
+    EXPECT_EQ(GetAnswerValue(doc, 4, r), -3.5);
+    EXPECT_EQ(GetAnswerValue(doc, 5, r), -3.5);
+    EXPECT_EQ(FormatCodedAnswer(doc, 7, r), "ABCD");
+    EXPECT_EQ(GetAnswerValue(doc, 8, r), 100.5);
+    EXPECT_EQ(GetOpenAnswerText(doc, 6, 0), 5);
+    EXPECT_EQ(doc.openAnswers.current, "hello");
+    const unsigned char* empty = GetAnswerField(doc, -1, 1);
+    EXPECT_EQ(GetAnswerValue(doc, 0, empty), 32767);
+    EXPECT_EQ(GetAnswerValue(doc, 2, empty), 32767);
+    EXPECT_EQ(GetAnswerValue(doc, 5, empty), 32767);
+    EXPECT_EQ(IsQuestionAnswered(doc, 8, 1, nullptr), 0);
+    EXPECT_EQ(IsQuestionAnswered(doc, 8, 0, nullptr), 1);
+}
