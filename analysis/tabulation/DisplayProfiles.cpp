@@ -2,7 +2,7 @@
 
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/shell/app/StartSequence.h"
-#include "analysis/tabulation/CountingPass.h"
+#include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/ResultTable.h"
 
 #include <algorithm>

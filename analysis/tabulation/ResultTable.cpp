@@ -1,6 +1,6 @@
 #include "analysis/tabulation/ResultTable.h"
 
-#include "analysis/tabulation/CountingPass.h"
+#include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/DisplayProfiles.h"
 
 #include <algorithm>

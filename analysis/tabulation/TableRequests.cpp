@@ -1,7 +1,7 @@
 #include "analysis/tabulation/TableRequests.h"
 
-#include "analysis/tabulation/CharacteristicsTable.h"
-#include "analysis/tabulation/MeansTable.h"
+#include "analysis/tabulation/characteristics/CharacteristicsTable.h"
+#include "analysis/tabulation/means/MeansTable.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "core/Service.h"
 

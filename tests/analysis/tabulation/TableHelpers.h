@@ -1,7 +1,7 @@
 #pragma once
 
-#include "analysis/tabulation/CellText.h"
-#include "analysis/tabulation/CountingPass.h"
+#include "analysis/tabulation/tables/CellText.h"
+#include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
 

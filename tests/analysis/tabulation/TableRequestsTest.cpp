@@ -1,4 +1,4 @@
-#include "analysis/tabulation/CharacteristicsTable.h"
+#include "analysis/tabulation/characteristics/CharacteristicsTable.h"
 #include "analysis/tabulation/TableRequests.h"
 #include "core/Service.h"
 

@@ -6,7 +6,7 @@
 #include "analysis/document/opening/SurveyOpeningServices.h"
 #include "analysis/document/opening/SurveyPasswordDialogs.h"
 #include "analysis/document/ViewRegistry.h"
-#include "analysis/tabulation/ResultCharts.h"
+#include "analysis/tabulation/windows/ResultCharts.h"
 #include "analysis/shell/ShellMessages.h"
 #include "core/Service.h"
 

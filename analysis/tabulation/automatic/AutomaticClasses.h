@@ -1,0 +1,50 @@
+#pragma once
+
+#include "analysis/tabulation/counting/CountingPass.h"
+
+#include <vector>
+
+struct QuestionRecord;
+
+// The first pass of a count over a survey whose numeric questions are not
+// all in classes: the range of each question's values, from which numeric
+// questions without class bounds get their automatic classes before the
+// second pass counts them by class.
+namespace quorin
+{
+
+class PassProgress;
+struct SurveyDocument;
+
+struct ValueRange
+{
+    double smallest = NotCounted;
+    double largest = NotCounted;
+};
+
+struct RangePassResult
+{
+    // One per question; numeric questions by stored value, scale questions
+    // by the value of the checked category.
+    std::vector<ValueRange> ranges;
+    // A code question whose field starts with a blank.
+    bool categoryError = false;
+};
+
+// Whether a numeric question of the survey has no class bounds yet.
+bool NeedsRangePass(const SurveyDocument& doc);
+// False when the user stopped the pass (the result is then partial).
+bool RunRangePass(SurveyDocument& doc, PassProgress* progress, RangePassResult& result);
+
+// Whether any of a numeric question's first ten class bounds is non-zero.
+bool HasClassBounds(const QuestionRecord& question);
+// A class width rounded down to 2, a multiple of 10, 100 ... below 1,000,000;
+// kept with decimals, below 2 or from 1,000,000 on.
+double RoundClassStep(double width, bool decimals);
+// The bounds, class count and labels of a numeric question's automatic
+// classes over [smallest, largest].
+void SetAutomaticClasses(QuestionRecord& question, double smallest, double largest);
+// Every numeric question without class bounds whose range is known.
+void ApplyAutomaticClasses(SurveyDocument& doc, const RangePassResult& result);
+
+} // namespace quorin

@@ -1,0 +1,106 @@
+#include "analysis/tabulation/counting/AnswerCodeRepair.h"
+
+#include "analysis/document/answers/AnswerPaging.h"
+#include "analysis/document/DocumentFiles.h"
+#include "analysis/document/SurveyDocument.h"
+#include "core/io/FileHandle.h"
+#include "core/que/QuestionnaireRecords.h"
+#include "survey/AnswerRecordLayout.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace quorin
+{
+
+namespace
+{
+
+// The closed fields of a record: where they start, how many code bytes, the
+// highest valid code.
+struct RepairField
+{
+    int offset = 0;
+    int slots = 1;
+    int limit = 0;
+};
+
+std::vector<RepairField> ClosedFieldsToRepair(const SurveyDocument& doc)
+{
+    std::vector<RepairField> fields;
+    for (int i = 0; i < doc.QuestionCount(); i++)
+    {
+        const QuestionRecord& q = doc.Question(i);
+        if (q.Type != 1 && q.Type != 2 && q.Type != 3 && q.Type != 5)
+            continue;
+        int slots = q.Type == 2 || q.Type == 3 ? std::max(1, std::min(q.MaxReponses, q.fieldWidth)) : 1;
+        if (q.fieldOffset < 0 || q.fieldOffset + slots > doc.recordSize)
+            continue;
+        fields.push_back({q.fieldOffset, slots, std::clamp(q.NbModalites, 0, 255)});
+    }
+    return fields;
+}
+
+int RepairRecordCodes(unsigned char* record, const std::vector<RepairField>& fields)
+{
+    int corrected = 0;
+    for (const RepairField& f : fields)
+        for (int k = 0; k < f.slots; k++)
+            if (record[f.offset + k] > f.limit)
+            {
+                record[f.offset + k] = 0;
+                corrected++;
+            }
+    return corrected;
+}
+
+} // namespace
+
+int RepairAnswerCodes(SurveyDocument& doc)
+{
+    if (doc.recordSize <= 0 || doc.answersFileName.empty())
+        return -1;
+    FileHandle in;
+    if (!in.OpenRead(doc.answersFileName.c_str()))
+        return -1;
+    const std::int64_t size = in.GetSize();
+    if (size < answer_layout::HeaderSize)
+        return -1;
+    const std::vector<RepairField> fields = ClosedFieldsToRepair(doc);
+    FileReplacement out;
+    if (!out.Open(doc.answersFileName))
+        return -1;
+    const int perBlock = std::max(1, SurveyDocument::AnswerBufferBytes / doc.recordSize);
+    std::vector<unsigned char> buffer(static_cast<std::size_t>(perBlock) * static_cast<std::size_t>(doc.recordSize));
+    int corrected = 0;
+    // The header and any bytes after the last whole record go over unchanged.
+    for (std::int64_t at = 0; at < size;)
+    {
+        const bool header = at == 0;
+        const std::int64_t want = header ? answer_layout::HeaderSize
+                                         : std::min<std::int64_t>(static_cast<std::int64_t>(buffer.size()), size - at);
+        if (header && buffer.size() < static_cast<std::size_t>(want))
+            buffer.resize(static_cast<std::size_t>(want));
+        if (in.Seek(at) != at || in.Read(buffer.data(), static_cast<int>(want)) != static_cast<int>(want))
+            return -1;
+        if (!header)
+            for (std::int64_t r = 0; (r + 1) * doc.recordSize <= want; r++)
+                corrected += RepairRecordCodes(buffer.data() + r * doc.recordSize, fields);
+        if (!out.Write(buffer.data(), static_cast<std::size_t>(want)))
+            return -1;
+        at += want;
+    }
+    in.Close();
+    if (corrected == 0)
+    {
+        out.Discard();
+        return 0;
+    }
+    if (!out.Commit())
+        return -1;
+    DropAnswerPage(doc);
+    return corrected;
+}
+
+} // namespace quorin

@@ -1,0 +1,648 @@
+#include "analysis/tabulation/counting/CountingPass.h"
+
+#include "analysis/document/answers/AnswerFiles.h"
+#include "analysis/document/answers/AnswerPaging.h"
+#include "analysis/document/answers/AnswerValues.h"
+#include "analysis/document/PassProgress.h"
+#include "analysis/document/SurveyDocument.h"
+#include "analysis/shell/dialogs/DialogOwner.h"
+#include "analysis/shell/messages/Messages.h"
+#include "analysis/shell/texts/ScreenTexts.h"
+#include "analysis/tabulation/counting/AnswerCodeRepair.h"
+#include "analysis/tabulation/automatic/AutomaticClasses.h"
+#include "analysis/tabulation/counting/SelectedRecordBlocks.h"
+#include "core/Service.h"
+#include "core/io/FileHandle.h"
+#include "core/que/QuestionnaireRecords.h"
+#include "survey/AnswerRecordLayout.h"
+#include "platform/win/Messages.h"
+#include "platform/win/WinConstants.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace quorin
+{
+
+namespace
+{
+
+constexpr double CountMissing = 32767.0;
+
+SurveyDocument*& AttachedSurvey()
+{
+    static SurveyDocument* attached = nullptr;
+    return attached;
+}
+
+// What the pass needs of one question, computed once before the records.
+struct CountPlan
+{
+    int question = 0;
+    int type = 0;
+    int offset = 0;
+    int slots = 1;
+    int blockSize = 1;    // NbModalites + 1
+    int codeBase = 0;     // first byte in the observation's code buffer
+    int numberKind = 0;
+    std::uint32_t* counts = nullptr;
+    double* weighted = nullptr;
+    double* stats = nullptr;
+    const QuestionRecord* record = nullptr;
+    std::array<std::uint8_t, 256> checked{}; // stored byte -> code (0 when out of range)
+};
+
+struct PairPlan
+{
+    int rowBase = 0, rowSlots = 1, rowLimit = 0;
+    int columnBase = 0, columnSlots = 1, columnLimit = 0;
+    int columnBlock = 1;
+    std::uint32_t* counts = nullptr;
+    double* weighted = nullptr;
+};
+
+bool IsClosedCountType(int type) { return type == 1 || type == 2 || type == 3 || type == 5; }
+
+int SlotCountOf(const QuestionRecord& q)
+{
+    if (q.Type == 2 || q.Type == 3)
+        return std::max(1, std::min(q.MaxReponses, q.fieldWidth));
+    return 1;
+}
+
+int EntryCountOf(const QuestionRecord& q)
+{
+    int block = std::clamp(q.NbModalites, 0, 255) + 1;
+    switch (q.Type)
+    {
+    case 1:
+    case 2:
+    case 5: return block;
+    case 3: return block * SlotCountOf(q);
+    case 4: return 256;
+    default: return 4;
+    }
+}
+
+void ResetRecord(QuestionAccumulator& record, int row, int column, std::size_t entries)
+{
+    record.rowQuestion = row;
+    record.columnQuestion = column;
+    record.counts.assign(entries, 0);
+    record.weightedCounts.assign(entries, 0.0);
+    record.stats.fill(NotCounted);
+    for (int k = 3; k <= 6; k++)
+        record.stats[static_cast<std::size_t>(k)] = 0.0;
+}
+
+void RebuildCountRecords(SurveyDocument& doc, EngineCounts& c)
+{
+    c.questions.resize(static_cast<std::size_t>(doc.QuestionCount()));
+    for (int i = 0; i < doc.QuestionCount(); i++)
+        ResetRecord(c.questions[static_cast<std::size_t>(i)], i, -1,
+                    static_cast<std::size_t>(EntryCountOf(doc.Question(i))));
+    c.pairs.resize(c.programmedPairs.size());
+    for (std::size_t p = 0; p < c.programmedPairs.size(); p++)
+    {
+        auto [row, column] = c.programmedPairs[p];
+        std::size_t rows = static_cast<std::size_t>(std::clamp(doc.Question(row).NbModalites, 0, 255) + 1);
+        std::size_t columns = static_cast<std::size_t>(std::clamp(doc.Question(column).NbModalites, 0, 255) + 1);
+        ResetRecord(c.pairs[p], row, column, rows * columns);
+    }
+    c.totalWeight = 0.0;
+    c.selectedObservations = 0;
+    c.categoryError = false;
+}
+
+std::vector<CountPlan> MakeCountPlans(SurveyDocument& doc, EngineCounts& c, int& codeBytes)
+{
+    std::vector<CountPlan> plans(static_cast<std::size_t>(doc.QuestionCount()));
+    codeBytes = 0;
+    for (int i = 0; i < doc.QuestionCount(); i++)
+    {
+        const QuestionRecord& q = doc.Question(i);
+        CountPlan& plan = plans[static_cast<std::size_t>(i)];
+        QuestionAccumulator& record = c.questions[static_cast<std::size_t>(i)];
+        plan.question = i;
+        plan.type = q.Type;
+        plan.offset = q.fieldOffset;
+        plan.slots = SlotCountOf(q);
+        plan.blockSize = std::clamp(q.NbModalites, 0, 255) + 1;
+        plan.codeBase = codeBytes;
+        plan.numberKind = q.TypeNombre;
+        plan.counts = record.counts.data();
+        plan.weighted = record.weightedCounts.data();
+        plan.stats = record.stats.data();
+        plan.record = &q;
+        for (int b = 0; b < 256; b++)
+            plan.checked[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(b <= q.NbModalites ? b : 0);
+        codeBytes += plan.slots;
+    }
+    return plans;
+}
+
+std::vector<PairPlan> MakePairPlans(SurveyDocument& doc, EngineCounts& c, const std::vector<CountPlan>& plans)
+{
+    std::vector<PairPlan> pairs(c.programmedPairs.size());
+    for (std::size_t p = 0; p < pairs.size(); p++)
+    {
+        auto [row, column] = c.programmedPairs[p];
+        const CountPlan& a = plans[static_cast<std::size_t>(row)];
+        const CountPlan& b = plans[static_cast<std::size_t>(column)];
+        PairPlan& plan = pairs[p];
+        plan.rowBase = a.codeBase;
+        plan.rowSlots = a.slots;
+        plan.rowLimit = std::clamp(doc.Question(row).NbModalites, 0, 255);
+        plan.columnBase = b.codeBase;
+        plan.columnSlots = b.slots;
+        plan.columnLimit = std::clamp(doc.Question(column).NbModalites, 0, 255);
+        plan.columnBlock = plan.columnLimit + 1;
+        plan.counts = c.pairs[p].counts.data();
+        plan.weighted = c.pairs[p].weightedCounts.data();
+    }
+    return pairs;
+}
+
+// One observation's answers into the records; codes keeps what each slot
+// counted for the pairs. Returns whether a stored code was out of range.
+// Single-choice and scale questions, the bulk of a survey: one byte, one
+// increment, no branch on the type.
+template <bool Weighted>
+bool CountSingles(const unsigned char* record, double w, std::vector<CountPlan*>& singles, std::uint8_t* codes)
+{
+    bool bad = false;
+    for (CountPlan* plan : singles)
+    {
+        std::uint8_t stored = record[plan->offset];
+        std::uint8_t code = plan->checked[stored];
+        bad |= code != stored;
+        codes[plan->codeBase] = code;
+        plan->counts[code]++;
+        if constexpr (Weighted)
+            plan->weighted[code] += w;
+    }
+    return bad;
+}
+
+template <bool Weighted>
+bool CountRecord(const unsigned char* record, double w, std::vector<CountPlan*>& plans, std::uint8_t* codes)
+{
+    bool bad = false;
+    for (CountPlan* planPointer : plans)
+    {
+        CountPlan& plan = *planPointer;
+        const unsigned char* field = record + plan.offset;
+        switch (plan.type)
+        {
+        case 1:
+        case 5:
+        {
+            std::uint8_t code = plan.checked[field[0]];
+            bad |= code != field[0];
+            codes[plan.codeBase] = code;
+            plan.counts[code]++;
+            if constexpr (Weighted)
+                plan.weighted[code] += w;
+            break;
+        }
+        case 2:
+            for (int k = 0; k < plan.slots; k++)
+            {
+                std::uint8_t code = plan.checked[field[k]];
+                bad |= code != field[k];
+                codes[plan.codeBase + k] = code;
+                if (code != 0 || k == 0)
+                {
+                    plan.counts[code]++;
+                    if constexpr (Weighted)
+                        plan.weighted[code] += w;
+                }
+            }
+            break;
+        case 3:
+            for (int k = 0; k < plan.slots; k++)
+            {
+                std::uint8_t code = plan.checked[field[k]];
+                bad |= code != field[k];
+                codes[plan.codeBase + k] = code;
+                int entry = plan.blockSize * k + code;
+                plan.counts[entry]++;
+                if constexpr (Weighted)
+                    plan.weighted[entry] += w;
+            }
+            break;
+        case 4:
+        {
+            double value = answer_layout::LoadNumericField(field, plan.numberKind);
+            int cls = 0;
+            double* s = plan.stats;
+            if (value == CountMissing)
+                s[5] += w;
+            else
+            {
+                s[6] += w;
+                s[3] += w * value;
+                s[4] += w * value * value;
+                if (s[1] == NotCounted || value < s[1])
+                    s[1] = value;
+                if (s[2] == NotCounted || value > s[2])
+                    s[2] = value;
+                cls = std::min(NumericClass(*plan.record, value), 255);
+            }
+            codes[plan.codeBase] = static_cast<std::uint8_t>(cls);
+            plan.counts[cls]++;
+            if constexpr (Weighted)
+                plan.weighted[cls] += w;
+            break;
+        }
+        case 8:
+        {
+            double day = answer_layout::LoadDouble(field);
+            if (day == 0.0)
+                plan.stats[5] += 1.0;
+            else
+            {
+                plan.stats[3] += day;
+                plan.stats[4] += day * day;
+            }
+            codes[plan.codeBase] = 0;
+            break;
+        }
+        default: codes[plan.codeBase] = 0; break;
+        }
+    }
+    return bad;
+}
+
+// In debug mode a code out of range is asked about, observation by
+// observation, until the user says no; cancel ends the program.
+struct CountingCodeCheck
+{
+    bool asking = false;
+    bool endProgram = false;
+};
+
+// The first stored code of the record that its question does not have.
+bool FindBadCountedCode(const unsigned char* record, const std::vector<CountPlan>& plans, int& question, int& code)
+{
+    for (const CountPlan& plan : plans)
+    {
+        if (!IsClosedCountType(plan.type))
+            continue;
+        for (int k = 0; k < plan.slots; k++)
+        {
+            const std::uint8_t stored = record[plan.offset + k];
+            if (plan.checked[stored] != stored)
+            {
+                question = plan.question;
+                code = stored;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void AskAboutBadCode(CountingCodeCheck& check, const unsigned char* record, int observation,
+                     const std::vector<CountPlan>& plans)
+{
+    int question = 0, code = 0;
+    if (!check.asking || !FindBadCountedCode(record, plans, question, code))
+        return;
+    char text[160];
+    std::snprintf(text, sizeof text, FrenchText("bug modalite r=%d, q=%d, m=%d. Continuer en vérifiant ?").c_str(),
+                  observation + 1, question + 1, code);
+    MessageBuffer() = text;
+    const int answer = AskYesNoCancel(0);
+    if (answer == 2 || answer == 3)
+        check.asking = false;
+    check.endProgram = answer == 3;
+}
+
+template <bool Weighted>
+void CountPairs(double w, std::vector<PairPlan>& pairs, const std::uint8_t* codes)
+{
+    for (PairPlan& plan : pairs)
+        for (int a = 0; a < plan.rowSlots; a++)
+        {
+            int r = codes[plan.rowBase + a];
+            if (a > 0 && r == 0)
+                continue;
+            for (int b = 0; b < plan.columnSlots; b++)
+            {
+                int c = codes[plan.columnBase + b];
+                if ((b > 0 && c == 0) || r > plan.rowLimit || c > plan.columnLimit)
+                    continue;
+                int cell = plan.columnBlock * r + c;
+                plan.counts[cell]++;
+                if constexpr (Weighted)
+                    plan.weighted[cell] += w;
+            }
+        }
+}
+
+// Closed questions: what the pass counted per category gives the
+// statistics block, so the loop over the records carries no sums for them.
+void FinishClosedStatistics(SurveyDocument& doc, QuestionAccumulator& record, int question)
+{
+    const QuestionRecord& q = doc.Question(question);
+    auto& s = record.stats;
+    int block = std::clamp(q.NbModalites, 0, 255) + 1;
+    s[3] = s[4] = s[5] = s[6] = 0.0;
+    if (q.Type == 1 || q.Type == 5)
+    {
+        for (int k = 0; k < block; k++)
+        {
+            double w = record.weightedCounts[static_cast<std::size_t>(k)];
+            double value = k == 0 ? CountMissing : GetCategoryValue(doc, question, k);
+            if (k == 0 || value == CountMissing)
+            {
+                s[5] += w;
+                continue;
+            }
+            s[6] += w;
+            s[3] += w * value;
+            s[4] += w * value * value;
+            if (w > 0.0 && (s[1] == NotCounted || value < s[1]))
+                s[1] = value;
+            if (w > 0.0 && (s[2] == NotCounted || value > s[2]))
+                s[2] = value;
+        }
+        return;
+    }
+    // Multiple and ordered: one non-response per observation without a first
+    // answer, whatever its weight; the answered weight sums the citations.
+    s[5] = static_cast<double>(record.counts[0]);
+    std::size_t entries = record.counts.size();
+    for (std::size_t e = 0; e < entries; e++)
+        if (e % static_cast<std::size_t>(block) != 0)
+            s[6] += record.weightedCounts[e];
+}
+
+} // namespace
+
+EngineCounts& Counts()
+{
+    static EngineCounts counts;
+    return counts;
+}
+
+SurveyDocument& EngineSurvey()
+{
+    SurveyDocument* attached = AttachedSurvey();
+    return attached ? *attached : TheSurvey();
+}
+
+void AttachSurvey(SurveyDocument& doc)
+{
+    if (AttachedSurvey() != &doc)
+        ClearEngineCounts();
+    AttachedSurvey() = &doc;
+}
+
+bool WeightingOn(const SurveyDocument& doc)
+{
+    return doc.weightingOn && doc.weightQuestion >= 0 && doc.weightQuestion < doc.QuestionCount() &&
+           doc.Question(doc.weightQuestion).Type == 4;
+}
+
+double ObservationWeight(int observation)
+{
+    SurveyDocument& doc = EngineSurvey();
+    if (!WeightingOn(doc))
+        return 1.0;
+    const unsigned char* field = GetAnswerField(doc, doc.weightQuestion, observation);
+    if (!field)
+        return 0.0;
+    double value = answer_layout::LoadNumericField(field, doc.Question(doc.weightQuestion).TypeNombre);
+    return value == CountMissing ? 0.0 : value;
+}
+
+int WeightedObservationCount() { return static_cast<int>(Counts().totalWeight + 0.1); }
+
+int SelectedObservationCount() { return Counts().selectedObservations; }
+
+void SyncProgrammedPairs(const SurveyDocument& doc)
+{
+    std::vector<std::pair<int, int>> pairs;
+    for (const CrossTableRecord& t : doc.questionnaire.crossTables)
+    {
+        const std::pair<int, int> pair(t.Variable1, t.Variable2);
+        if (t.Variable1 >= 0 && t.Variable2 >= 0 && t.Variable1 < doc.QuestionCount() &&
+            t.Variable2 < doc.QuestionCount() && static_cast<int>(pairs.size()) < MaximumCrossPairs &&
+            std::find(pairs.begin(), pairs.end(), pair) == pairs.end())
+            pairs.push_back(pair);
+    }
+    EngineCounts& c = Counts();
+    if (pairs == c.programmedPairs)
+        return;
+    c.programmedPairs = std::move(pairs);
+    c.pairs.clear();
+}
+
+int ProgramCrossPair(int rowQuestion, int columnQuestion)
+{
+    SurveyDocument& doc = EngineSurvey();
+    if (rowQuestion < 0 || columnQuestion < 0 || rowQuestion >= doc.QuestionCount() ||
+        columnQuestion >= doc.QuestionCount())
+        return -1;
+    SyncProgrammedPairs(doc);
+    EngineCounts& c = Counts();
+    for (std::size_t p = 0; p < c.programmedPairs.size(); p++)
+        if (c.programmedPairs[p] == std::make_pair(rowQuestion, columnQuestion))
+            return static_cast<int>(p);
+    if (static_cast<int>(c.programmedPairs.size()) >= MaximumCrossPairs)
+        return -1;
+    doc.questionnaire.crossTables.push_back({rowQuestion, columnQuestion, 0});
+    SyncProgrammedPairs(doc);
+    doc.selection.countsValid = false;
+    return static_cast<int>(c.programmedPairs.size()) - 1;
+}
+
+QuestionAccumulator* FindCrossRecord(int rowQuestion, int columnQuestion)
+{
+    EngineCounts& c = Counts();
+    for (std::size_t p = 0; p < c.pairs.size() && p < c.programmedPairs.size(); p++)
+        if (c.programmedPairs[p] == std::make_pair(rowQuestion, columnQuestion))
+            return &c.pairs[p];
+    return nullptr;
+}
+
+QuestionAccumulator* QuestionCounts(int question)
+{
+    EngineCounts& c = Counts();
+    if (question < 0 || static_cast<std::size_t>(question) >= c.questions.size())
+        return nullptr;
+    return &c.questions[static_cast<std::size_t>(question)];
+}
+
+void EnsureQuestionCounts()
+{
+    SurveyDocument& doc = EngineSurvey();
+    EngineCounts& c = Counts();
+    SyncProgrammedPairs(doc);
+    bool current = doc.selection.countsValid && c.survey == &doc &&
+                   c.questions.size() == static_cast<std::size_t>(doc.QuestionCount()) &&
+                   c.pairs.size() == c.programmedPairs.size();
+    if (doc.observationCount == 0 && c.survey == &doc && !c.questions.empty())
+        return;
+    if (!current)
+        (void)CountAnswers();
+}
+
+int CountAnswers()
+{
+    SurveyDocument& doc = EngineSurvey();
+    EngineCounts& c = Counts();
+    if (!doc.answersLoaded)
+        PrepareObservations(doc);
+    // The survey's list of cross tables, less the pairs whose questions left
+    // the questionnaire.
+    SyncProgrammedPairs(doc);
+    PassProgress* progress = Service<PassProgress>::Find(); // optional: batch runs show none
+    // Numeric questions without classes get theirs from the range of their
+    // values before the second pass counts them by class.
+    const bool twoPasses = NeedsRangePass(doc);
+    bool rangeError = false;
+    if (twoPasses)
+    {
+        RangePassResult ranges;
+        if (progress)
+            progress->Open(LoadScreenString(785), true);
+        const bool ranToEnd = RunRangePass(doc, progress, ranges);
+        if (progress)
+            progress->Close();
+        if (!ranToEnd)
+        {
+            RebuildCountRecords(doc, c);
+            doc.selection.countsValid = false;
+            return 0;
+        }
+        ApplyAutomaticClasses(doc, ranges);
+        rangeError = ranges.categoryError;
+    }
+    RebuildCountRecords(doc, c);
+    c.survey = &doc;
+    c.weighted = WeightingOn(doc);
+    int codeBytes = 0;
+    std::vector<CountPlan> plans = MakeCountPlans(doc, c, codeBytes);
+    std::vector<PairPlan> pairs = MakePairPlans(doc, c, plans);
+    std::vector<CountPlan*> singles, others;
+    for (CountPlan& plan : plans)
+        (plan.type == 1 || plan.type == 5 ? singles : others).push_back(&plan);
+    std::vector<std::uint8_t> codes(static_cast<std::size_t>(codeBytes) + 1, 0);
+    int weightOffset = c.weighted ? doc.Question(doc.weightQuestion).fieldOffset : 0;
+    int weightKind = c.weighted ? doc.Question(doc.weightQuestion).TypeNombre : 0;
+
+    if (progress)
+        progress->Open(twoPasses ? LoadScreenString(786) : FrenchText("Dépouillement en cours..."), true);
+    bool bad = false;
+    CountingCodeCheck check;
+    check.asking = IsDebugMode();
+    const bool completed = ForEachSelectedRecord(doc, progress, [&](const unsigned char* record, int observation) {
+        const bool badBefore = bad;
+        bad = false;
+        c.selectedObservations++;
+        if (c.weighted)
+        {
+            double w = answer_layout::LoadNumericField(record + weightOffset, weightKind);
+            if (w == CountMissing)
+                w = 0.0;
+            c.totalWeight += w;
+            bad |= CountSingles<true>(record, w, singles, codes.data());
+            bad |= CountRecord<true>(record, w, others, codes.data());
+            CountPairs<true>(w, pairs, codes.data());
+        }
+        else
+        {
+            c.totalWeight += 1.0;
+            bad |= CountSingles<false>(record, 1.0, singles, codes.data());
+            bad |= CountRecord<false>(record, 1.0, others, codes.data());
+            CountPairs<false>(1.0, pairs, codes.data());
+        }
+        if (bad)
+            AskAboutBadCode(check, record, observation, plans);
+        bad |= badBefore;
+    });
+    const bool stopped = !completed;
+    if (progress)
+        progress->Close();
+    // Unweighted, the weighted counts are the counts.
+    if (!c.weighted)
+    {
+        for (auto* list : {&c.questions, &c.pairs})
+            for (QuestionAccumulator& record : *list)
+                for (std::size_t e = 0; e < record.counts.size(); e++)
+                    record.weightedCounts[e] = static_cast<double>(record.counts[e]);
+    }
+    for (int i = 0; i < doc.QuestionCount(); i++)
+        if (IsClosedCountType(doc.Question(i).Type))
+            FinishClosedStatistics(doc, c.questions[static_cast<std::size_t>(i)], i);
+    c.categoryError = bad || rangeError;
+    doc.selection.countsValid = !stopped;
+    // Codes outside their range are counted as no answer; the file then gets
+    // them as no answer too, so that every later reader agrees with the counts.
+    c.repairedCodes = 0;
+    if (!stopped && (c.categoryError || IsDebugMode()))
+        c.repairedCodes = RepairAnswerCodes(doc);
+    // The program ends through its main window's close, which offers to
+    // save what is open, rather than stopping in the middle of the pass.
+    if (check.endProgram && MainWindow() != nullptr)
+        (void)platform::PostMessage(MainWindow(), platform::WM_CLOSE, 0, 0);
+    return stopped ? 0 : 1;
+}
+
+void ClearEngineCounts()
+{
+    EngineCounts& c = Counts();
+    c.questions.clear();
+    c.pairs.clear();
+    c.totalWeight = 0.0;
+    c.selectedObservations = 0;
+    c.survey = nullptr;
+    EngineSurvey().selection.countsValid = false;
+}
+
+double AccumulatorCount(const QuestionAccumulator& record, int k)
+{
+    if (k < 0 || static_cast<std::size_t>(k) >= record.counts.size())
+        return 0.0;
+    return Counts().weighted ? record.weightedCounts[static_cast<std::size_t>(k)]
+                             : static_cast<double>(record.counts[static_cast<std::size_t>(k)]);
+}
+
+double AccumulatorMean(const std::array<double, 10>& stats, bool withNonResponses)
+{
+    double n = stats[6] + (withNonResponses ? stats[5] : 0.0);
+    return n <= 0.0 ? CountMissing : stats[3] / n;
+}
+
+double AccumulatorStdDev(const std::array<double, 10>& stats, bool withNonResponses)
+{
+    double n = stats[6] + (withNonResponses ? stats[5] : 0.0);
+    return StandardDeviation(stats[3], stats[4], n);
+}
+
+double StandardDeviation(double sum, double sumSquares, double n)
+{
+    if (n <= 1.0)
+        return CountMissing;
+    double variance = (sumSquares - sum * sum / n) / (n - 1.0);
+    return variance > 0.0 ? std::sqrt(variance) : 0.0;
+}
+
+int NumericClass(const QuestionRecord& question, double value)
+{
+    if (value == CountMissing)
+        return 0;
+    int n = std::clamp(question.NbModalites, 0, 255);
+    if (n <= 1)
+        return 1;
+    for (int k = 1; k < n; k++)
+        if (question.Classes[static_cast<std::size_t>(k)] > value)
+            return k;
+    return n;
+}
+
+} // namespace quorin

@@ -1,0 +1,632 @@
+#include "analysis/tabulation/windows/ResultsBrowser.h"
+
+#include "analysis/document/answers/AnswerPaging.h"
+#include "analysis/document/answers/AnswerValues.h"
+#include "analysis/document/questionnaire/QuestionLists.h"
+#include "analysis/document/SurveyDocument.h"
+#include "analysis/document/entry/EntryState.h"
+#include "analysis/shell/ShellMessages.h"
+#include "analysis/shell/ShellServices.h"
+#include "analysis/shell/app/ShellHandlers.h"
+#include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/dialogs/DialogLauncher.h"
+#include "analysis/shell/dialogs/DialogOwner.h"
+#include "analysis/shell/help/HelpContext.h"
+#include "analysis/shell/system/Companions.h"
+#include "analysis/shell/texts/ScreenTexts.h"
+#include "analysis/shell/util/Words.h"
+#include "analysis/tabulation/windows/AnalysisWindow.h"
+#include "analysis/tabulation/automatic/AutomaticAnalysis.h"
+#include "analysis/tabulation/windows/ChartTypes.h"
+#include "analysis/tabulation/counting/CountingPass.h"
+#include "analysis/tabulation/ResultKinds.h"
+#include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/counting/SelectedRecordBlocks.h"
+#include "analysis/tabulation/windows/TableView.h"
+#include "analysis/tabulation/TabulationSettings.h"
+#include "core/Service.h"
+#include "core/que/QuestionnaireRecords.h"
+#include "platform/gdi/Geometry.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/Messages.h"
+#include "platform/win/Paint.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <initializer_list>
+
+namespace quorin
+{
+
+namespace
+{
+
+constexpr int BrowserTableForm = 2;
+constexpr int BrowserChartForm = 1;
+constexpr int BrowserMapForm = 3;
+constexpr std::size_t BrowserAnswerLength = 32000;
+
+struct BrowserState
+{
+    platform::HWND window = nullptr;
+    platform::HWND view = nullptr;
+    int request = 0;
+    bool answersForced = false;
+    int listedQuestion = -1;
+    int lastForm = BrowserTableForm;
+    // The client size the controls were last laid out for.
+    int clientWidth = 0;
+    int clientHeight = 0;
+};
+
+BrowserState& Browser()
+{
+    static BrowserState state;
+    return state;
+}
+
+SurveyDocument& BrowserSurvey() { return EngineSurvey(); }
+
+int BrowserPairCount() { return static_cast<int>(Counts().programmedPairs.size()); }
+
+int BrowserQuestionType(int q)
+{
+    const SurveyDocument& doc = BrowserSurvey();
+    return q >= 0 && q < doc.QuestionCount() ? doc.Question(q).Type : 0;
+}
+
+bool IsListedAnswerType(int type) { return type == 6 || type == 7 || type == 8; }
+
+// The family and element shown: the settings of the automatic analysis, held
+// to the families this window can make.
+void KeepBrowserElementInRange()
+{
+    AutomaticAnalysisSettings& s = AutomaticAnalysis();
+    if (s.BrowserList != BrowserCrossTables || BrowserPairCount() == 0)
+    {
+        if (s.BrowserList != BrowserFlatTables)
+            s.BrowserIndex = 0;
+        s.BrowserList = BrowserFlatTables;
+    }
+    const int count = s.BrowserList == BrowserCrossTables ? BrowserPairCount() : BrowserSurvey().QuestionCount();
+    if (s.BrowserIndex < 0 || s.BrowserIndex >= count)
+        s.BrowserIndex = 0;
+}
+
+std::string BrowserActionLabel(int button, int type, bool cross)
+{
+    if (cross)
+        return button == BrowserAnalyseButton ? LoadScreenString(6910) : std::string();
+    const bool specify = HasSpecifyText(BrowserSurvey(), AutomaticAnalysis().BrowserIndex);
+    switch (type)
+    {
+    case 4: return LoadScreenString(button == BrowserValuesButton ? 13169 : button == BrowserAnalyseButton ? 13170 : 13171);
+    case 6: return LoadScreenString(button == BrowserValuesButton ? 13172 : button == BrowserAnalyseButton ? 13173 : 13174);
+    case 7: return button == BrowserAnalyseButton ? LoadScreenString(6907) : std::string();
+    case 8: return button == BrowserAnalyseButton ? LoadScreenString(13175) : std::string();
+    default:
+        if (button == BrowserAnalyseButton)
+            return LoadScreenString(specify ? 13176 : 6908);
+        return button == BrowserExtendedButton && specify ? LoadScreenString(13177) : std::string();
+    }
+}
+
+void ShowBrowserActions(platform::HWND w, int type, bool cross)
+{
+    const AutomaticAnalysisSettings& s = AutomaticAnalysis();
+    for (int button : {BrowserValuesButton, BrowserAnalyseButton, BrowserExtendedButton})
+    {
+        const std::string label = BrowserActionLabel(button, type, cross);
+        (void)ShowDlgItemIf(w, button, !label.empty());
+        SetDlgItemString(w, button, label);
+        // What the button opens may not exist yet: greyed rather than doing nothing.
+        (void)EnableDlgItemIf(w, button, IsBrowserRequestOpenable(BrowserCloseRequest(button, s.BrowserList, type)));
+    }
+}
+
+void ShowBrowserAnswers(platform::HWND w, bool listed, bool asked)
+{
+    (void)ShowDlgItemIf(w, BrowserAnswersList, listed);
+    (void)ShowDlgItemIf(w, BrowserAnswersCount, listed);
+    (void)ShowDlgItemIf(w, BrowserShowAnswersButton, asked);
+    (void)ShowDlgItemIf(w, BrowserAnswersStatic, listed || asked);
+}
+
+void FillBrowserLists(platform::HWND w)
+{
+    SurveyDocument& doc = BrowserSurvey();
+    ClearCombo(w, BrowserQuestionCombo);
+    for (int q = 0; q < doc.QuestionCount(); q++)
+        AddComboString(w, BrowserQuestionCombo, GetQuestionListLabel(doc, q));
+    ClearCombo(w, BrowserCrossCombo);
+    for (const auto& [row, column] : Counts().programmedPairs)
+        AddComboString(w, BrowserCrossCombo,
+                       FillPlaceholders(LoadScreenString(194), {doc.Question(row).Variable.Get(), doc.Question(column).Variable.Get()}));
+}
+
+void ShowBrowserDisplayRadios(platform::HWND w)
+{
+    const ResultTable* t = CurrentResult();
+    const AutomaticAnalysisSettings& s = AutomaticAnalysis();
+    const bool cross = s.BrowserList == BrowserCrossTables;
+    const bool drawn = t != nullptr && (cross || !IsListedAnswerType(BrowserQuestionType(s.BrowserIndex)));
+    const int form = t ? t->DisplayForm : BrowserTableForm;
+    (void)EnableDlgItemIf(w, BrowserTableRadio, drawn);
+    (void)EnableDlgItemIf(w, BrowserChartRadio, drawn && t && KindHasCharts(t->Kind));
+    (void)ShowDlgItemIf(w, BrowserMapRadio, cross);
+    (void)EnableDlgItemIf(w, BrowserMapRadio, cross && t && IsFactorialAnalysisMeaningful(*t));
+    (void)CheckDlgItem(w, BrowserTableRadio, form == BrowserTableForm);
+    (void)CheckDlgItem(w, BrowserChartRadio, form == BrowserChartForm);
+    (void)CheckDlgItem(w, BrowserMapRadio, cross && form == BrowserMapForm);
+    const bool charts = IsDlgItemEnabled(w, BrowserChartRadio) != 0;
+    (void)ShowDlgItemIf(w, BrowserChartTypeCombo, charts);
+    (void)EnableDlgItemIf(w, BrowserChartTypeCombo, charts && form == BrowserChartForm);
+    ClearCombo(w, BrowserChartTypeCombo);
+    if (t && charts)
+    {
+        int shown = -1;
+        const std::vector<ChartTypeItem> items = FillChartTypes(t->Kind, t->DisplayForm);
+        for (std::size_t i = 0; i < items.size(); i++)
+        {
+            AddComboString(w, BrowserChartTypeCombo, FrenchText(items[i].label));
+            if (items[i].code == t->Profile[23])
+                shown = static_cast<int>(i);
+        }
+        (void)SetComboSelection(w, BrowserChartTypeCombo, shown);
+    }
+}
+
+void ShowBrowserNotes(platform::HWND w)
+{
+    const ResultTable* t = CurrentResult();
+    std::string title = t ? t->Title : std::string();
+    while (!title.empty() && (title.back() == ' ' || title.back() == '\r' || title.back() == '\n'))
+        title.pop_back();
+    for (char& c : title)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    SetDlgItemString(w, BrowserNotes, title);
+}
+
+void DrawBrowserResult(platform::HWND w)
+{
+    BrowserState& b = Browser();
+    if (const ResultTable* t = CurrentResult())
+        b.lastForm = t->DisplayForm;
+    if (b.view)
+    {
+        (void)platform::InvalidateRect(b.view, nullptr, true);
+        (void)platform::UpdateWindow(b.view);
+        UpdateTableViewScrollRanges(b.view);
+    }
+    ShowBrowserDisplayRadios(w);
+}
+
+void FillBrowserAnswers(platform::HWND w, int question)
+{
+    Browser().listedQuestion = question;
+    ClearList(w, BrowserAnswersList);
+    const std::vector<std::string> lines = ListQuestionAnswers(BrowserSurvey(), question);
+    for (const std::string& line : lines)
+        (void)AddListString(w, BrowserAnswersList, line);
+    SetDlgItemString(w, BrowserAnswersCount,
+                     FillPlaceholders(PaperText(698, "# réponses effectives"), {std::to_string(lines.size())}));
+    if (ResultTable* t = CurrentResult())
+        t->Title += GetQuestionName(BrowserSurvey(), question) + "\r\n" +
+                    BrowserSurvey().Question(question).Libelle.Get() + "\r\n";
+}
+
+void ShowBrowserItem(platform::HWND w, bool build)
+{
+    KeepBrowserElementInRange();
+    const AutomaticAnalysisSettings& s = AutomaticAnalysis();
+    const bool cross = s.BrowserList == BrowserCrossTables;
+    const int type = cross ? 0 : BrowserQuestionType(s.BrowserIndex);
+    const bool listed = !cross && IsListedAnswerType(type);
+    const bool fewAnswers = SelectedObservationCount() < BrowserAnswersThreshold || Browser().answersForced;
+    (void)ShowDlgItemIf(w, BrowserQuestionCombo, !cross);
+    (void)ShowDlgItemIf(w, BrowserCrossCombo, cross);
+    for (int hidden : {BrowserSummaryCombo, BrowserGroupCombo, BrowserScaleCheck})
+        (void)HideDlgItem(w, hidden);
+    ShowBrowserActions(w, type, cross);
+    ShowBrowserAnswers(w, listed && fewAnswers, listed && !fewAnswers);
+    if (Browser().view)
+        (void)platform::ShowWindow(Browser().view, listed ? platform::SW_HIDE : platform::SW_SHOW);
+    (void)CheckDlgItem(w, BrowserFlatRadio, !cross);
+    (void)CheckDlgItem(w, BrowserCrossRadio, cross);
+    (void)CheckDlgItem(w, BrowserSummaryRadio, 0);
+    (void)CheckDlgItem(w, BrowserGroupRadio, 0);
+    (void)EnableDlgItemIf(w, BrowserCrossRadio, BrowserPairCount() > 0);
+    // Summary and group tables are made by their own tables' code, not here.
+    DisableDlgItem(w, BrowserSummaryRadio);
+    DisableDlgItem(w, BrowserGroupRadio);
+    (void)SetComboSelection(w, cross ? BrowserCrossCombo : BrowserQuestionCombo, s.BrowserIndex);
+    const int count = cross ? BrowserPairCount() : BrowserSurvey().QuestionCount();
+    (void)EnableDlgItemIf(w, BrowserPrevious, s.BrowserIndex > 0);
+    (void)EnableDlgItemIf(w, BrowserNext, s.BrowserIndex + 1 < count);
+    if (build)
+    {
+        (void)BuildBrowserResult(s.BrowserIndex, s.BrowserList);
+        if (listed && fewAnswers)
+            FillBrowserAnswers(w, s.BrowserIndex);
+        DrawBrowserResult(w);
+    }
+    ShowBrowserNotes(w);
+}
+
+void SetBrowserDisplayForm(platform::HWND w, int control)
+{
+    ResultTable* t = CurrentResult();
+    if (!t)
+        return;
+    if (control == BrowserTableRadio)
+        t->DisplayForm = BrowserTableForm;
+    else if (control == BrowserChartRadio && KindHasCharts(t->Kind))
+    {
+        t->DisplayForm = BrowserChartForm;
+        PrepareChartSelection(*t);
+    }
+    else if (control == BrowserMapRadio && AutomaticAnalysis().BrowserList == BrowserCrossTables &&
+             IsFactorialAnalysisMeaningful(*t))
+        t->DisplayForm = BrowserMapForm;
+    DrawBrowserResult(w);
+}
+
+void BrowserChartTypeChosen(platform::HWND w)
+{
+    ResultTable* t = CurrentResult();
+    const int chosen = GetComboSelection(w, BrowserChartTypeCombo);
+    if (!t || chosen < 0)
+        return;
+    const std::vector<ChartTypeItem> items = FillChartTypes(t->Kind, t->DisplayForm);
+    if (chosen >= static_cast<int>(items.size()))
+        return;
+    std::string refusal;
+    (void)ChooseChartType(*t, items[static_cast<std::size_t>(chosen)].code, &refusal);
+    DrawBrowserResult(w);
+}
+
+void CreateBrowserView(platform::HWND w)
+{
+    platform::Rect frame{};
+    GetDlgItemRect(w, BrowserViewFrame, &frame);
+    (void)HideDlgItem(w, BrowserViewFrame);
+    Browser().view = platform::CreateWindow(ResultsViewClass, "",
+                                            platform::WS_CHILD | platform::WS_VISIBLE | platform::WS_BORDER |
+                                                platform::WS_HSCROLL | platform::WS_VSCROLL,
+                                            frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top, w,
+                                            nullptr, nullptr, nullptr);
+}
+
+void MoveBrowserItems(platform::HWND w, std::initializer_list<int> ids, int dx, int dy, int grow, int growHeight)
+{
+    for (int id : ids)
+    {
+        platform::Rect r{};
+        GetDlgItemRect(w, id, &r);
+        MoveDlgItem(w, id, {r.left + dx, r.top + dy, r.right + dx + grow, r.bottom + dy + growHeight});
+    }
+}
+
+// The controls follow the growth of the client area: the action buttons by
+// half the width, the choosers and the view by all of it.
+void ResizeResultsBrowser(platform::HWND w)
+{
+    BrowserState& b = Browser();
+    platform::Rect client{};
+    (void)platform::GetClientRect(w, &client);
+    const int width = client.right - client.left;
+    const int height = client.bottom - client.top;
+    if (b.clientWidth > 0 && b.clientHeight > 0)
+    {
+        const int dx = width - b.clientWidth;
+        const int dy = height - b.clientHeight;
+        MoveBrowserItems(w,
+                         {BrowserAnalyseButton, BrowserFlatRadio, BrowserCrossRadio, BrowserGroupRadio, BrowserExtendedButton,
+                          BrowserSummaryRadio, BrowserValuesButton, BrowserScaleCheck, BrowserShowAnswersButton},
+                         dx / 2, dy, 0, 0);
+        MoveBrowserItems(w, {BrowserTableRadio, BrowserChartRadio, BrowserMapRadio, BrowserChartTypeCombo}, 0, dy, 0, 0);
+        MoveBrowserItems(w, {BrowserQuestionCombo, BrowserCrossCombo, BrowserPrevious, BrowserNext, BrowserGroupCombo,
+                             BrowserSummaryCombo},
+                         dx, dy, 0, 0);
+        MoveBrowserItems(w, {BrowserViewFrame}, 0, 0, dx, dy);
+        MoveBrowserItems(w, {BrowserAnswersList, BrowserAnswersStatic, BrowserAnswersCount}, 0, dy, dx, 0);
+        MoveBrowserItems(w, {BrowserNotes}, 0, 0, dx, 0);
+        if (b.view)
+        {
+            platform::Rect frame{};
+            GetDlgItemRect(w, BrowserViewFrame, &frame);
+            (void)platform::MoveWindow(b.view, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top, true);
+            UpdateTableViewScrollRanges(b.view);
+        }
+    }
+    b.clientWidth = width;
+    b.clientHeight = height;
+}
+
+// What a close request opens, once the window is gone.
+void OpenBrowserRequest(int request, int index)
+{
+    if (request == 100)
+        (void)OpenAnalysisDialog(index, 2);
+    else if (request == 12 || request == 22 || request == 32 || request == 52 || request == 42)
+        (void)OpenAnalysisDialog(index, 1);
+}
+
+void CloseBrowserWindow(platform::HWND w)
+{
+    BrowserState& b = Browser();
+    const int request = b.request;
+    const int index = AutomaticAnalysis().BrowserIndex;
+    (void)platform::DestroyWindow(w);
+    const int lastForm = b.lastForm;
+    b = BrowserState{};
+    b.lastForm = lastForm;
+    CloseResultTable();
+    PopHelpContext();
+    if (request != 0)
+        OpenBrowserRequest(request, index);
+}
+
+void BrowserStep(platform::HWND w, int direction)
+{
+    AutomaticAnalysisSettings& s = AutomaticAnalysis();
+    const int count = s.BrowserList == BrowserCrossTables ? BrowserPairCount() : BrowserSurvey().QuestionCount();
+    const int next = s.BrowserIndex + direction;
+    if (next < 0 || next >= count)
+        return;
+    s.BrowserIndex = next;
+    ShowBrowserItem(w, true);
+}
+
+void BrowserCommand(platform::HWND w, int id, unsigned code)
+{
+    AutomaticAnalysisSettings& s = AutomaticAnalysis();
+    switch (id)
+    {
+    case BrowserValuesButton:
+    case BrowserAnalyseButton:
+    case BrowserExtendedButton:
+    {
+        const int request = BrowserCloseRequest(id, s.BrowserList, BrowserQuestionType(s.BrowserIndex));
+        if (!IsBrowserRequestOpenable(request))
+            return;
+        Browser().request = request;
+        (void)platform::PostMessage(w, platform::WM_CLOSE, 0, 0);
+        return;
+    }
+    case BrowserFlatRadio:
+        s.BrowserList = BrowserFlatTables;
+        s.BrowserIndex = std::max(0, GetComboSelection(w, BrowserQuestionCombo));
+        ShowBrowserItem(w, true);
+        return;
+    case BrowserCrossRadio:
+        s.BrowserList = BrowserCrossTables;
+        s.BrowserIndex = std::max(0, GetComboSelection(w, BrowserCrossCombo));
+        ShowBrowserItem(w, true);
+        return;
+    case BrowserQuestionCombo:
+    case BrowserCrossCombo:
+        if (code == platform::CBN_SELCHANGE)
+        {
+            s.BrowserIndex = std::max(0, GetComboSelection(w, id));
+            ShowBrowserItem(w, true);
+        }
+        return;
+    case BrowserPrevious: BrowserStep(w, -1); return;
+    case BrowserNext: BrowserStep(w, 1); return;
+    case BrowserTableRadio:
+    case BrowserChartRadio:
+    case BrowserMapRadio: SetBrowserDisplayForm(w, id); return;
+    case BrowserChartTypeCombo:
+        if (code == platform::CBN_SELCHANGE)
+            BrowserChartTypeChosen(w);
+        return;
+    case BrowserAnswersList:
+        if (code == platform::LBN_DBLCLK)
+        {
+            std::string line;
+            GetListItemText(w, BrowserAnswersList, GetListSelection(w, BrowserAnswersList), &line);
+            (void)OpenAnswerLink(line);
+        }
+        return;
+    case BrowserShowAnswersButton:
+        Browser().answersForced = true;
+        ShowBrowserItem(w, true);
+        return;
+    case platform::IDCANCEL: (void)platform::PostMessage(w, platform::WM_CLOSE, 0, 0); return;
+    default: return;
+    }
+}
+
+} // namespace
+
+platform::HWND ResultsBrowser() { return Browser().window; }
+platform::HWND ResultsBrowserView() { return Browser().view; }
+
+int BrowserCloseRequest(int button, int family, int questionType)
+{
+    if (family == BrowserCrossTables)
+        return button == BrowserAnalyseButton ? 100 : 0;
+    if (family != BrowserFlatTables)
+        return button == BrowserAnalyseButton ? 200 : 0;
+    switch (button)
+    {
+    case BrowserValuesButton: return 10 * questionType + 1;
+    case BrowserAnalyseButton: return 10 * questionType + 2;
+    case BrowserExtendedButton: return 10 * questionType + 3;
+    default: return 0;
+    }
+}
+
+bool IsBrowserRequestOpenable(int request)
+{
+    // The analysis window of a flat or cross table; the generalised tables,
+    // numeric classes and text analysis open from their own windows, still to come.
+    switch (request)
+    {
+    case 12:
+    case 22:
+    case 32:
+    case 42:
+    case 52:
+    case 100: return true;
+    default: return false;
+    }
+}
+
+int BuildBrowserResult(int index, int family)
+{
+    CloseResultTable();
+    Tabulation().buildingAutomaticAnalysis = true;
+    int made = 0;
+    const int type = BrowserQuestionType(index);
+    if (family == BrowserFlatTables && IsListedAnswerType(type))
+    {
+        EnsureQuestionCounts();
+        ResultTable& t = NewResultTable(1);
+        if (SelectedObservationCount() >= BrowserAnswersThreshold && !Browser().answersForced)
+            t.Title = GetQuestionName(BrowserSurvey(), index) + "\r\n" + BrowserSurvey().Question(index).Libelle.Get() + "\r\n";
+        made = 1;
+    }
+    else if ((family == BrowserFlatTables && IsFlatTableQuestion(index)) || family == BrowserCrossTables)
+    {
+        made = PrepareAnalysisTable(index, family == BrowserFlatTables ? 1 : 2);
+        if (ResultTable* t = CurrentResult())
+        {
+            t->DisplayForm = Browser().lastForm;
+            if (t->DisplayForm == BrowserMapForm && (family != BrowserCrossTables || !IsFactorialAnalysisMeaningful(*t)))
+                t->DisplayForm = BrowserTableForm;
+            if (t->DisplayForm == BrowserChartForm && !KindHasCharts(t->Kind))
+                t->DisplayForm = BrowserTableForm;
+        }
+    }
+    Tabulation().buildingAutomaticAnalysis = false;
+    return made;
+}
+
+std::vector<std::string> ListQuestionAnswers(SurveyDocument& doc, int question)
+{
+    std::vector<std::string> lines;
+    if (question < 0 || question >= doc.QuestionCount())
+        return lines;
+    const int type = doc.Question(question).Type;
+    const int width = static_cast<int>(std::log10(std::max(1, doc.observationCount))) + 1;
+    auto line = [&](int observation, const std::string& text) {
+        char number[32];
+        std::snprintf(number, sizeof number, "%*d : ", width, observation + 1);
+        lines.push_back(number + text);
+    };
+    (void)ForEachSelectedRecord(doc, nullptr, [&](const unsigned char* record, int observation) {
+        if (type == 6)
+        {
+            if (GetOpenAnswerText(doc, question, observation) <= 0 || !HasWordChar(doc.openAnswers.current.c_str()))
+                return;
+            std::string text = doc.openAnswers.current.substr(0, BrowserAnswerLength);
+            std::replace(text.begin(), text.end(), '\r', ' ');
+            std::replace(text.begin(), text.end(), '\n', ' ');
+            line(observation, text);
+            return;
+        }
+        std::string text = FormatAnswer(doc, question, observation, record, 256);
+        const bool empty = text.empty() || text == NonResponseText() ||
+                           text.find_first_not_of(' ') == std::string::npos;
+        if (!empty)
+            line(observation, text);
+    });
+    return lines;
+}
+
+std::string AnswerLinkToOpen(const std::string& answer)
+{
+    std::string link;
+    bool isAddress = false;
+    if (!FindLinkInText(answer, &link, &isAddress))
+        return std::string();
+    // Survey answers are outside input: only a web address opens, never a
+    // local file or another kind of address.
+    if (!isAddress)
+        link = "http://" + link;
+    if (link.rfind("http://", 0) != 0 && link.rfind("https://", 0) != 0)
+        return std::string();
+    for (unsigned char c : link)
+        if (c < 0x21 || c == 0x7F || c == '"' || c == '\'' || c == '<' || c == '>' || c == '`')
+            return std::string();
+    return link;
+}
+
+bool OpenAnswerLink(const std::string& answer)
+{
+    const std::string link = AnswerLinkToOpen(answer);
+    if (link.empty())
+        return false;
+    // The desktop's opener takes the address as one argument, never through a shell.
+    if (!Service<LinkOpener>::Get().OpenLink(link))
+        ShowShellMessage(13044, "Impossible de lancer le butineur Internet", {});
+    return true;
+}
+
+platform::HWND OpenResultsBrowser()
+{
+    CloseResultsBrowser();
+    CloseAnalysisWindow();
+    RegisterQuorinBundle();
+    EnsureQuestionCounts();
+    PushHelpContext(ResultsBrowserTemplate);
+    platform::HWND window = CreateModelessDialog(ResultsBrowserTemplate, ResultsBrowserProc, 0, MainWindow());
+    if (window == nullptr)
+    {
+        PopHelpContext();
+        return nullptr;
+    }
+    platform::Rect area{};
+    if (MainWindow() && platform::GetClientRect(MainWindow(), &area) && area.right > area.left)
+        (void)platform::SetWindowPos(window, nullptr, 0, 0, area.right - area.left, area.bottom - area.top,
+                                     platform::SWP_NOMOVE | platform::SWP_NOZORDER);
+    (void)platform::ShowWindow(window, platform::SW_SHOW);
+    return window;
+}
+
+void CloseResultsBrowser()
+{
+    BrowserState& b = Browser();
+    if (b.window == nullptr)
+        return;
+    b.request = 0;
+    CloseBrowserWindow(b.window);
+}
+
+platform::INT_PTR ResultsBrowserProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
+                                     platform::LPARAM)
+{
+    BrowserState& b = Browser();
+    switch (message)
+    {
+    case platform::WM_INITDIALOG:
+        b.window = dialog;
+        b.request = 0;
+        b.answersForced = false;
+        b.listedQuestion = -1;
+        CreateBrowserView(dialog);
+        ResizeResultsBrowser(dialog);
+        FillBrowserLists(dialog);
+        ShowBrowserItem(dialog, true);
+        return 1;
+    case SelectionChangedMessage: ShowBrowserItem(dialog, true); return 1;
+    case platform::WM_SIZE: ResizeResultsBrowser(dialog); return 1;
+    case platform::WM_COMMAND: BrowserCommand(dialog, platform::LOWORD(wParam), platform::HIWORD(wParam)); return 1;
+    case platform::WM_KEYDOWN:
+        if (wParam == platform::VK_ESCAPE)
+            (void)platform::PostMessage(dialog, platform::WM_CLOSE, 0, 0);
+        return 1;
+    case platform::WM_CLOSE: CloseBrowserWindow(dialog); return 1;
+    default: return 0;
+    }
+}
+
+void InstallResultsBrowser() { Handlers().viewProcedures[ResultsViewClass] = TableViewProc; }
+
+} // namespace quorin

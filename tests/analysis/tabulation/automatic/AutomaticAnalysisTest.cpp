@@ -1,0 +1,256 @@
+#include "tests/analysis/tabulation/TabulationTestSupport.h"
+
+#include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/tabulation/automatic/AutomaticAnalysis.h"
+#include "analysis/tabulation/counting/CountingPass.h"
+#include "analysis/tabulation/tables/CrossTableCommand.h"
+#include "analysis/tabulation/ResultTable.h"
+#include "core/que/QuestionnaireRecords.h"
+#include "core/Service.h"
+#include "platform/controls/StandardControls.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/Display.h"
+#include "platform/win/Input.h"
+#include "platform/win/Messages.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
+#include "ui/sys/RichTextPrinter.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+using namespace quorin;
+using platform::HWND;
+
+class AutomaticAnalysisTest : public TabulationFixture
+{
+protected:
+    void SetUp() override
+    {
+        TabulationFixture::SetUp();
+        platform::SetDisplay(std::make_unique<platform::HeadlessDisplay>());
+        ASSERT_TRUE(platform::RegisterStandardControls());
+        a = AddQuestion({.type = 1, .name = "A", .categories = "a1;a2", .categoryCount = 2});
+        b = AddQuestion({.type = 1, .name = "B", .categories = "b1;b2", .categoryCount = 2});
+        AddQuestion({.type = 6, .name = "T"});
+        Open();
+        for (int i = 0; i < 6; i++)
+            Append({{static_cast<unsigned char>(i % 2 + 1)}, {static_cast<unsigned char>(i % 3 == 0 ? 1 : 2)}, {}});
+        AutomaticAnalysis() = AutomaticAnalysisSettings{};
+    }
+    void TearDown() override
+    {
+        AutomaticAnalysis() = AutomaticAnalysisSettings{};
+        TabulationFixture::TearDown();
+    }
+    platform::HeadlessDisplay& Display() { return static_cast<platform::HeadlessDisplay&>(platform::GetDisplay()); }
+    void Answer(std::function<void(HWND)> act, int button)
+    {
+        Display().QueueStep([act, button] {
+            HWND dialog = platform::GetActiveWindow();
+            if (act)
+                act(dialog);
+            (void)platform::SendMessage(dialog, platform::WM_COMMAND, static_cast<platform::WPARAM>(button), 0);
+        });
+    }
+    int a = -1, b = -1;
+};
+
+TEST_F(AutomaticAnalysisTest, CrossTablesCannotBeBrowsedWithoutProgrammedOnes)
+{
+    Counts().programmedPairs.clear();
+    AutomaticAnalysis().BrowserList = 2;
+    bool crossEnabled = true;
+    bool summaryChecked = false;
+    Answer(
+        [&](HWND dialog) {
+            crossEnabled = IsDlgItemEnabled(dialog, 24) != 0;
+            summaryChecked = IsDlgItemChecked(dialog, 21) != 0;
+        },
+        platform::IDOK);
+    EXPECT_EQ(ChooseAutomaticAnalysis(0), 1);
+    EXPECT_FALSE(crossEnabled);
+    EXPECT_TRUE(summaryChecked);
+    EXPECT_EQ(AutomaticAnalysis().BrowserList, 1000);
+    EXPECT_EQ(AutomaticAnalysis().AnalysisDestination, 0);
+}
+
+TEST_F(AutomaticAnalysisTest, AddingProgramsACrossTableThatCanThenBeBrowsed)
+{
+    bool crossBefore = true;
+    bool crossAfter = false;
+    // "Ajouter..." posted: its dialog then runs inside this one's loop.
+    HWND automatic = nullptr;
+    Display().QueueStep([&crossBefore, &automatic] {
+        HWND dialog = platform::GetActiveWindow();
+        automatic = dialog;
+        crossBefore = IsDlgItemEnabled(dialog, 24) != 0;
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, 3, 0);
+    });
+    Answer(
+        [](HWND dialog) {
+            (void)SetComboSelection(dialog, CrossFirstCombo, 0);
+            (void)SetComboSelection(dialog, CrossSecondCombo, 1);
+        },
+        CrossAddButton);
+    Answer(nullptr, platform::IDCANCEL); // "Fermer"
+    Display().QueueStep([&crossAfter, &automatic] {
+        crossAfter = IsDlgItemEnabled(automatic, 24) != 0;
+        (void)platform::SendMessage(automatic, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    EXPECT_EQ(ChooseAutomaticAnalysis(1), 1);
+    EXPECT_FALSE(crossBefore);
+    EXPECT_TRUE(crossAfter) << "the cross tables programmed meanwhile";
+    ASSERT_EQ(1u, doc.questionnaire.crossTables.size());
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{a, b}}), Counts().programmedPairs);
+    EXPECT_EQ(ComputeAutomaticTables(FamilyCross), 1);
+}
+
+TEST_F(AutomaticAnalysisTest, PrinterChoicesAndTheReportElements)
+{
+    struct Case
+    {
+        bool omit;
+        int elements;
+    };
+    for (const Case& c : {Case{true, 4}, Case{false, 23}})
+    {
+        SCOPED_TRACE(c.omit);
+        bool boxesShown = false;
+        Answer(
+            [&](HWND dialog) {
+                boxesShown = platform::IsWindowVisible(platform::GetDlgItem(dialog, 10)) != 0 &&
+                             !platform::IsWindowVisible(platform::GetDlgItem(dialog, 23));
+                (void)CheckDlgItem(dialog, 15, c.omit ? 1 : 0);
+                (void)CheckDlgItem(dialog, 14, 0);
+                (void)CheckDlgItem(dialog, 10, 1);
+                (void)CheckDlgItem(dialog, 13, 0);
+            },
+            platform::IDOK);
+        EXPECT_EQ(ChooseAutomaticAnalysis(1), 1);
+        EXPECT_TRUE(boxesShown) << "the printer shows the family boxes, not the screen lists";
+        EXPECT_EQ(AutomaticAnalysis().AnalysisDestination, 1);
+        EXPECT_EQ(AutomaticAnalysis().AnalysisFamilies, FamilyFlat);
+        EXPECT_EQ(AutomaticAnalysis().reportElements, c.elements);
+    }
+    // Cancel keeps everything.
+    Answer([](HWND dialog) { (void)CheckDlgItem(dialog, 15, 0); }, platform::IDCANCEL);
+    EXPECT_EQ(ChooseAutomaticAnalysis(3), 0);
+    EXPECT_EQ(AutomaticAnalysis().AnalysisDestination, 1);
+    EXPECT_EQ(AutomaticAnalysis().reportElements, 23);
+}
+
+TEST_F(AutomaticAnalysisTest, FamiliesNotMadeHereCannotBeTickedForABatch)
+{
+    AutomaticAnalysis().AnalysisFamilies = FamilySummary | FamilyFlat | FamilyCross | FamilyGroups;
+    struct Seen
+    {
+        bool enabled;
+        bool checked;
+    };
+    std::vector<Seen> seen;
+    Answer(
+        [&](HWND dialog) {
+            for (int box : {14, 16, 10, 13})
+                seen.push_back({IsDlgItemEnabled(dialog, box) != 0, IsDlgItemChecked(dialog, box) != 0});
+        },
+        platform::IDOK);
+    EXPECT_EQ(ChooseAutomaticAnalysis(3), 1);
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_FALSE(seen[0].enabled || seen[0].checked) << "summary tables";
+    EXPECT_FALSE(seen[1].enabled || seen[1].checked) << "question groups";
+    EXPECT_TRUE(seen[2].enabled && seen[2].checked) << "flat tables";
+    EXPECT_TRUE(seen[3].checked) << "cross tables";
+    EXPECT_EQ(AutomaticAnalysis().AnalysisFamilies, FamilyFlat | FamilyCross);
+}
+
+TEST_F(AutomaticAnalysisTest, ForcingMakesTheNextComputationRecount)
+{
+    EnsureQuestionCounts();
+    ASSERT_FALSE(Counts().questions.empty());
+    Answer([](HWND dialog) { (void)CheckDlgItem(dialog, 11, 1); }, platform::IDOK);
+    EXPECT_EQ(ChooseAutomaticAnalysis(0), 1);
+    EXPECT_TRUE(Counts().questions.empty()) << "the counts are dropped, so the next table recounts";
+    EXPECT_EQ(ComputeAutomaticTables(FamilyFlat), 2) << "A and B; the text question has no flat table";
+    EXPECT_FALSE(Counts().questions.empty());
+}
+
+TEST_F(AutomaticAnalysisTest, ExportWritesEachTableAsItsTransferText)
+{
+    ASSERT_EQ(ProgramCrossPair(a, b), 0);
+    const std::string path = folder + "/automatic.txt";
+    ASSERT_TRUE(ExportAutomaticAnalysis(path, FamilyFlat | FamilyCross, false));
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream read;
+    read << in.rdbuf();
+    const std::string text = Utf8(read.str());
+    EXPECT_NE(text.find("a1\t3\t"), std::string::npos) << text;
+    EXPECT_NE(text.find("b1\t2\t"), std::string::npos) << text;
+    EXPECT_NE(text.find("A x B\r\n"), std::string::npos) << text;
+    EXPECT_EQ(CurrentResult(), nullptr) << "no table is left current";
+
+    ASSERT_TRUE(ExportAutomaticAnalysis(path, FamilyCross, true));
+    std::ifstream again(path, std::ios::binary);
+    std::stringstream second;
+    second << again.rdbuf();
+    EXPECT_EQ(Utf8(second.str()).find("A x B\r\n"), std::string::npos) << "titles omitted";
+    EXPECT_FALSE(ExportAutomaticAnalysis(folder + "/missing/automatic.txt", FamilyFlat, false));
+}
+
+namespace
+{
+
+// Answers the print question with a PDF file in place of a printer.
+class PdfPrintQuestion : public PrintDialog
+{
+public:
+    bool Ask(PrintQuestion& question) override
+    {
+        asked++;
+        question.settings.outputFile = output;
+        return !output.empty();
+    }
+    std::string output;
+    int asked = 0;
+};
+
+} // namespace
+
+TEST_F(AutomaticAnalysisTest, ThePrinterGetsATablePerPage)
+{
+    ASSERT_EQ(ProgramCrossPair(a, b), 0);
+    PdfPrintQuestion question;
+    ScopedService<PrintDialog> installed(&question);
+    question.output = std::string(SUITE_OUTPUT_DIR) + "/automatic_analysis.pdf";
+    std::filesystem::remove(question.output);
+    bool printerEnabled = false;
+    Answer(
+        [&](HWND dialog) {
+            printerEnabled = IsDlgItemEnabled(dialog, 5) != 0;
+            (void)CheckDlgItem(dialog, 4, 0);
+            (void)CheckDlgItem(dialog, 5, 1);
+            (void)CheckDlgItem(dialog, 14, 0);
+            (void)CheckDlgItem(dialog, 10, 1);
+            (void)CheckDlgItem(dialog, 13, 1);
+        },
+        platform::IDOK);
+    EXPECT_EQ(RunAutomaticAnalysis(1), 1);
+    EXPECT_TRUE(printerEnabled);
+    EXPECT_EQ(question.asked, 1);
+    std::ifstream pdf(question.output, std::ios::binary);
+    std::string head(4, '\0');
+    ASSERT_TRUE(pdf.read(head.data(), 4));
+    EXPECT_EQ(head, "%PDF");
+    EXPECT_EQ(CurrentResult(), nullptr) << "no table is left current";
+
+    // A, B and A x B, one page each; with titles omitted the same pages.
+    EXPECT_EQ(PrintAutomaticAnalysis(FamilyFlat | FamilyCross, false), 3);
+    EXPECT_EQ(PrintAutomaticAnalysis(FamilyCross, true), 1);
+    question.output.clear();
+    EXPECT_EQ(PrintAutomaticAnalysis(FamilyFlat, false), 0) << "a cancelled question prints nothing";
+    question.output = folder + "/missing/automatic.pdf";
+    EXPECT_EQ(PrintAutomaticAnalysis(FamilyFlat, false), -1) << "a job that cannot be made fails";
+}

@@ -1,0 +1,234 @@
+#include "tests/analysis/tabulation/TabulationTestSupport.h"
+
+#include "analysis/document/answers/AnswerValues.h"
+#include "analysis/document/PassProgress.h"
+#include "analysis/shell/texts/ScreenTexts.h"
+#include "analysis/tabulation/counting/AnswerCodeRepair.h"
+#include "analysis/tabulation/automatic/AutomaticClasses.h"
+#include "analysis/tabulation/counting/CountingPass.h"
+#include "core/io/FileHandle.h"
+#include "core/que/QuestionnaireRecords.h"
+#include "survey/AnswerRecordLayout.h"
+
+#include <fstream>
+#include <iterator>
+
+using namespace quorin;
+
+namespace
+{
+
+std::vector<unsigned char> Int32Field(double value)
+{
+    std::vector<unsigned char> bytes(4);
+    answer_layout::StoreNumericField(bytes.data(), 2, value);
+    return bytes;
+}
+
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Records the captions of the passes' wait dialogs.
+class CaptionRecorder : public PassProgress
+{
+public:
+    void Open(const std::string& caption, bool) override { captions.push_back(caption); }
+    bool Step(int, int) override { return stopAtFirstStep; }
+    void Close() override {}
+    std::vector<std::string> captions;
+    bool stopAtFirstStep = false;
+};
+
+} // namespace
+
+TEST(RoundClassStepTest, WidthsRoundDownToTheirScale)
+{
+    struct Case
+    {
+        double width;
+        bool decimals;
+        double rounded;
+    };
+    const Case cases[] = {
+        {7.33, false, 2.0},     {1.5, false, 1.5},     {7.33, true, 7.33},   {10.0, false, 10.0},
+        {57.9, false, 50.0},    {999.0, false, 900.0}, {1234.0, false, 1000.0}, {99999.0, false, 90000.0},
+        {2e6, false, 2e6},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(RoundClassStep(c.width, c.decimals), c.rounded) << c.width;
+}
+
+TEST(SetAutomaticClassesTest, BoundsAndLabelsByStorage)
+{
+    struct Case
+    {
+        int numberKind;
+        double smallest, largest;
+        std::vector<double> bounds; // 0 .. n + 1 as far as given
+        int classes;
+        const char* labels;
+    };
+    const Case cases[] = {
+        // Integers over 44 units: width 7.33 rounds to 2, the first inner bound above the smallest.
+        {2, 3, 47, {3, 4, 6, 8, 10, 12, 14, 47}, 7,
+         "Moins de 4 ; De 4 à 6 ; De 6 à 8 ; De 8 à 10 ; De 10 à 12 ; De 12 à 14 ; 14 et plus ;"},
+        // Integers within less than 6 units: one class per value.
+        {2, 2, 5, {2, 3, 4, 5, 6, 7}, 4, "val = 2 ; val = 3 ; val = 4 ; val = 5 ;"},
+        // Decimal storage: six equal classes, the bounds with the number decimals when narrower than 1.
+        {4, 1, 4, {1, 1.5, 2, 2.5, 3, 3.5, 4, 4}, 7,
+         "Moins de 1,50 ; De 1,50 à 2,00 ; De 2,00 à 2,50 ; De 2,50 à 3,00 ; De 3,00 à 3,50 ; De 3,50 à 4,00 ; "
+         "4,00 et plus ;"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.labels);
+        QuestionRecord q;
+        q.Type = 4;
+        q.TypeNombre = c.numberKind;
+        q.Classes[200] = 9; // an earlier layout leaves nothing behind
+        SetAutomaticClasses(q, c.smallest, c.largest);
+        for (std::size_t k = 0; k < c.bounds.size(); k++)
+            EXPECT_DOUBLE_EQ(q.Classes[k], c.bounds[k]) << k;
+        EXPECT_EQ(q.Classes[200], 0.0);
+        EXPECT_EQ(q.NbModalites, c.classes);
+        EXPECT_EQ(std::string(q.Modalites.Get()), FrenchText(c.labels));
+    }
+}
+
+class AutomaticClassesPassTest : public TabulationFixture
+{
+protected:
+    void SetUp() override
+    {
+        TabulationFixture::SetUp();
+        installedProgress = std::make_unique<ScopedService<PassProgress>>(&progress);
+    }
+    void TearDown() override
+    {
+        installedProgress.reset();
+        TabulationFixture::TearDown();
+    }
+    CaptionRecorder progress;
+    std::unique_ptr<ScopedService<PassProgress>> installedProgress;
+};
+
+TEST_F(AutomaticClassesPassTest, NumericQuestionsWithoutBoundsAreCountedByTheirAutomaticClasses)
+{
+    int s = AddQuestion({.type = 1, .name = "S", .categories = "A;B", .categoryCount = 2});
+    int n = AddQuestion({.type = 4, .name = "N", .categoryCount = 1});
+    int kept = AddQuestion({.type = 4, .name = "K", .categoryCount = 2});
+    Open();
+    doc.Question(kept).Classes[1] = 100;
+    doc.Question(kept).Modalites.Set("bas;haut");
+    const double values[] = {2, 3, 3, 5, 32767};
+    for (double v : values)
+        Append({{1}, Int32Field(v), Int32Field(v == 32767 ? v : v * 30)});
+    EnsureQuestionCounts();
+
+    EXPECT_EQ(progress.captions,
+              (std::vector<std::string>{Fr("Dépouillement en cours (première passe)"),
+                                        Fr("Dépouillement en cours (seconde passe)...")}));
+    const QuestionRecord& q = doc.Question(n);
+    EXPECT_EQ(q.NbModalites, 4);
+    EXPECT_EQ(GetCategoryLabel(doc, n, 3), "val = 4");
+    const QuestionAccumulator& record = *QuestionCounts(n);
+    const std::uint32_t expected[] = {1, 1, 2, 0, 1};
+    for (int k = 0; k < 5; k++)
+        EXPECT_EQ(record.counts[static_cast<std::size_t>(k)], expected[k]) << k;
+    // Classes the question already has are its own: neither bounds nor labels change.
+    EXPECT_EQ(doc.Question(kept).NbModalites, 2);
+    EXPECT_EQ(std::string(doc.Question(kept).Modalites.Get()), "bas;haut");
+    EXPECT_EQ(QuestionCounts(kept)->counts[1], 3u);
+    EXPECT_EQ(QuestionCounts(kept)->counts[2], 1u);
+    EXPECT_EQ(QuestionCounts(s)->counts[1], 5u);
+}
+
+TEST_F(AutomaticClassesPassTest, TheRangePassReadsStoredValues)
+{
+    AddQuestion({.type = 1, .name = "S", .categories = "A;B", .categoryCount = 2});
+    int n = AddQuestion({.type = 4, .name = "N", .categoryCount = 1});
+    Open();
+    Append({{1}, Int32Field(10)});
+    Append({{2}, Int32Field(1000)});
+    Append({{1}, Int32Field(12)});
+    RangePassResult result;
+    ASSERT_TRUE(RunRangePass(doc, nullptr, result));
+    EXPECT_EQ(result.ranges[static_cast<std::size_t>(n)].smallest, 10.0);
+    EXPECT_EQ(result.ranges[static_cast<std::size_t>(n)].largest, 1000.0);
+    EXPECT_EQ(result.ranges[0].smallest, NotCounted) << "a single-choice question has no range";
+}
+
+TEST_F(AutomaticClassesPassTest, AQuestionWithoutAnyValueKeepsItsLayout)
+{
+    AddQuestion({.type = 1, .name = "S", .categories = "A;B", .categoryCount = 2});
+    int empty = AddQuestion({.type = 4, .name = "E", .categoryCount = 1});
+    Open();
+    Append({{1}, Int32Field(32767)});
+    progress.captions.clear();
+    EnsureQuestionCounts();
+    EXPECT_EQ(doc.Question(empty).NbModalites, 1);
+    EXPECT_FALSE(HasClassBounds(doc.Question(empty)));
+}
+
+TEST_F(AutomaticClassesPassTest, ASurveyWhoseNumericQuestionsHaveClassesTakesOnePass)
+{
+    AddQuestion({.type = 1, .name = "S", .categories = "A;B", .categoryCount = 2});
+    int n = AddQuestion({.type = 4, .name = "N", .categoryCount = 2});
+    AddQuestion({.type = 5, .name = "E", .categories = "1;2;3", .categoryCount = 3});
+    Open();
+    doc.Question(n).Classes[1] = 10;
+    Append({{1}, Int32Field(4), {2}});
+    progress.captions.clear();
+    EnsureQuestionCounts();
+    EXPECT_EQ(progress.captions, (std::vector<std::string>{Fr("Dépouillement en cours...")}));
+}
+
+TEST_F(AutomaticClassesPassTest, StoppingTheFirstPassStopsTheCount)
+{
+    int n = AddQuestion({.type = 4, .name = "N", .categoryCount = 1});
+    Open();
+    Append({Int32Field(1)});
+    Append({Int32Field(40)});
+    progress.stopAtFirstStep = true;
+    EXPECT_EQ(CountAnswers(), 0);
+    EXPECT_EQ(progress.captions.size(), 1u) << "no second pass";
+    EXPECT_FALSE(doc.selection.countsValid);
+    EXPECT_FALSE(HasClassBounds(doc.Question(n))) << "no classes from a partial range";
+}
+
+TEST_F(AutomaticClassesPassTest, CodesOutOfRangeAreRepairedInTheAnswersFile)
+{
+    int s = AddQuestion({.type = 1, .name = "S", .categories = "A;B", .categoryCount = 2});
+    int m = AddQuestion({.type = 2, .name = "M", .categories = "X;Y;Z", .categoryCount = 3, .maxAnswers = 2});
+    Open();
+    Append({{1}, {1, 2}});
+    Append({{7}, {3, 9}});
+    Append({{2}, {0, 0}});
+    const std::string before = FileBytes(doc.answersFileName);
+    EnsureQuestionCounts();
+    EXPECT_TRUE(Counts().categoryError);
+    EXPECT_EQ(Counts().repairedCodes, 2);
+    const std::string after = FileBytes(doc.answersFileName);
+    ASSERT_EQ(after.size(), before.size());
+    const std::size_t second = answer_layout::HeaderSize + static_cast<std::size_t>(doc.recordSize);
+    EXPECT_EQ(after[second + static_cast<std::size_t>(doc.Question(s).fieldOffset)], 0);
+    EXPECT_EQ(after[second + static_cast<std::size_t>(doc.Question(m).fieldOffset)], 3);
+    EXPECT_EQ(after[second + static_cast<std::size_t>(doc.Question(m).fieldOffset) + 1], 0);
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < after.size(); i++)
+        differing += after[i] != before[i];
+    EXPECT_EQ(differing, 2u) << "nothing else of the file changes";
+    EXPECT_EQ(QuestionCounts(s)->counts[0], 1u);
+
+    // The next count finds nothing to repair and leaves the file alone.
+    doc.selection.countsValid = false;
+    EnsureQuestionCounts();
+    EXPECT_FALSE(Counts().categoryError);
+    EXPECT_EQ(Counts().repairedCodes, 0);
+    EXPECT_EQ(RepairAnswerCodes(doc), 0);
+    EXPECT_EQ(FileBytes(doc.answersFileName), after);
+    EXPECT_EQ(QuestionCounts(s)->counts[0], 1u);
+}

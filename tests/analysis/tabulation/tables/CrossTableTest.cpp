@@ -1,0 +1,224 @@
+#include "tests/analysis/tabulation/TabulationTestSupport.h"
+#include "tests/analysis/tabulation/TableHelpers.h"
+
+#include "analysis/tabulation/tables/CrossTable.h"
+#include "analysis/tabulation/TabulationSettings.h"
+
+#include <numeric>
+
+using namespace quorin;
+
+class CrossTableTest : public TabulationFixture
+{
+protected:
+    // Row question A (1, 2), column question B (1, 2) with the four counts.
+    void Survey2x2(int c11, int c12, int c21, int c22, int typeB = 1)
+    {
+        a = AddQuestion({.type = 1, .name = "A", .categories = "a1;a2", .categoryCount = 2});
+        b = AddQuestion({.type = typeB, .name = "B", .categories = "b1;b2", .categoryCount = 2, .maxAnswers = typeB == 1 ? 1 : 2});
+        Open();
+        const int counts[2][2] = {{c11, c12}, {c21, c22}};
+        for (int i = 0; i < 2; i++)
+            for (int j = 0; j < 2; j++)
+                for (int n = 0; n < counts[i][j]; n++)
+                    Append({{static_cast<unsigned char>(i + 1)}, {static_cast<unsigned char>(j + 1)}});
+    }
+
+    ResultTable& OpenWithFlags(int statisticsFlags, int mode = 1, int base = 1, int displayFlags = 0)
+    {
+        ProgramCrossPair(a, b);
+        ResultTable& t = NewResultTable(2);
+        t.Source = FindCrossRecord(a, b);
+        if (statisticsFlags >= 0)
+            t.StatisticsFlags() = statisticsFlags;
+        t.CellContentMode() = mode;
+        t.PercentageBase() = base;
+        t.DisplayFlags() = displayFlags;
+        BuildResultLayout();
+        ResetResultNotes();
+        UpdateResultTitles();
+        return t;
+    }
+
+    std::string Notes() const { return Utf8(CurrentResult()->Notes); }
+
+    int a = 0, b = 0;
+};
+
+TEST_F(CrossTableTest, DependenceOddsRatioAndCramersV)
+{
+    Survey2x2(10, 20, 30, 40);
+    ResultTable& t = OpenWithFlags(16 | 2048);
+    EXPECT_EQ(t.RowCount, 3);
+    EXPECT_EQ(t.ColumnCount, 3);
+    EXPECT_NEAR(t.Statistics()[0], 100.0 * (100.0 / 1200 + 400.0 / 1800 + 900.0 / 2800 + 1600.0 / 4200 - 1.0), 1e-12);
+    std::string notes = Notes();
+    EXPECT_NE(notes.find("La dépendance n'est pas significative. chi2 = 0,79, ddl = 1, 1-p = 62,70%."), std::string::npos) << notes;
+    EXPECT_NE(notes.find("\r\nOdd-ratio : 0,67"), std::string::npos) << notes;
+    EXPECT_NE(notes.find("\r\n% de variance expliquée (V de Cramer) : 8,91%"), std::string::npos) << notes;
+    EXPECT_LT(notes.find("Odd-ratio"), notes.find("V de Cramer"));
+    EXPECT_EQ(Utf8(t.Title), "A x B\r\nLibelle A \r\n Libelle B\r\n");
+}
+
+TEST_F(CrossTableTest, DefaultFlagsWriteNeitherSentence)
+{
+    Survey2x2(10, 20, 30, 40);
+    OpenWithFlags(-1);
+    EXPECT_EQ(CurrentResult()->StatisticsFlags(), 76);
+    std::string notes = Notes();
+    EXPECT_EQ(notes.find("dépendance"), std::string::npos) << notes;
+    EXPECT_EQ(notes.find("Cramer"), std::string::npos) << notes;
+    EXPECT_NE(notes.find("nombres de citations"), std::string::npos) << notes;
+}
+
+TEST_F(CrossTableTest, AZeroOffDiagonalCellDropsTheOddsRatioOnly)
+{
+    for (bool lower : {true, false})
+    {
+        TearDown();
+        SetUp();
+        if (lower)
+            Survey2x2(10, 20, 0, 40);
+        else
+            Survey2x2(10, 0, 30, 40);
+        OpenWithFlags(2048);
+        std::string notes = Notes();
+        EXPECT_EQ(notes.find("Odd-ratio"), std::string::npos) << notes;
+        EXPECT_NE(notes.find("V de Cramer"), std::string::npos) << notes;
+    }
+}
+
+TEST_F(CrossTableTest, OneSmallExpectedCountAmongFourWarns)
+{
+    Survey2x2(2, 10, 10, 10);
+    OpenWithFlags(16);
+    EXPECT_NE(Notes().find("Attention, 1 case a un effectif théorique inférieur à 5"), std::string::npos) << Notes();
+}
+
+TEST_F(CrossTableTest, FramingCoversTheLargestSharesOfASignificantTable)
+{
+    Survey2x2(40, 10, 10, 40);
+    ResultTable& t = OpenWithFlags(16, 1, 1, 8);
+    // Four equal shares of 0.25: three are needed to pass 0.6, in row order.
+    EXPECT_EQ(t.CellMarks[1][1], MarkFramed | MarkAbove);
+    EXPECT_EQ(t.CellMarks[1][2], MarkFramed | MarkBelow);
+    EXPECT_EQ(t.CellMarks[2][1], MarkFramed | MarkBelow);
+    EXPECT_EQ(t.CellMarks[2][2], 0u);
+    EXPECT_NE(Notes().find("Les cases encadrées"), std::string::npos);
+}
+
+TEST_F(CrossTableTest, ANonSignificantTableKeepsTheSentenceWithoutFrames)
+{
+    Survey2x2(10, 20, 30, 40);
+    ResultTable& t = OpenWithFlags(16, 1, 1, 8);
+    for (int i = 1; i <= 2; i++)
+        for (int j = 1; j <= 2; j++)
+            EXPECT_EQ(t.CellMarks[i][j], 0u);
+    EXPECT_NE(Notes().find("Les cases encadrées"), std::string::npos);
+}
+
+TEST_F(CrossTableTest, MeanRanksNeedAnOrderedColumnQuestion)
+{
+    Survey2x2(10, 20, 30, 40);
+    ResultTable& t = OpenWithFlags(0, 1024);
+    EXPECT_EQ(t.CellContentMode(), 1);
+    EXPECT_EQ(ResultCellText(t, 1, 1), "10");
+}
+
+TEST_F(CrossTableTest, TotalPercentagesOfAMultipleColumnQuestion)
+{
+    a = AddQuestion({.type = 1, .name = "A", .categories = "a1;a2", .categoryCount = 2});
+    b = AddQuestion({.type = 2, .name = "B", .categories = "b1;b2", .categoryCount = 2, .maxAnswers = 2});
+    Open();
+    Append({{1}, {1, 2}});
+    Append({{1}, {1, 0}});
+    Append({{2}, {2, 0}});
+    Append({{2}, {1, 2}});
+    ResultTable& t = OpenWithFlags(0, 8, 2);
+    int r = t.RowCount, c = t.ColumnCount;
+    EXPECT_EQ(ResultCellText(t, 1, c), " - ");
+    EXPECT_EQ(ResultCellText(t, 2, c), " - ");
+    EXPECT_EQ(ResultCellText(t, r, c), "");
+    EXPECT_EQ(ResultCellText(t, 1, 1), "50,0%");
+}
+
+TEST_F(CrossTableTest, WeightedRowPercentagesAddUpToAHundred)
+{
+    a = AddQuestion({.type = 1, .name = "A", .categories = "a1;a2", .categoryCount = 2});
+    b = AddQuestion({.type = 1, .name = "B", .categories = "b1;b2", .categoryCount = 2});
+    int w = AddQuestion({.type = 4, .name = "W", .categoryCount = 1, .numberKind = 4});
+    Open();
+    Append({{1}, {1}, Number(2.0)});
+    Append({{1}, {2}, Number(1.5)});
+    Append({{2}, {1}, Number(0.5)});
+    Append({{2}, {2}, Number(3.0)});
+    doc.weightingOn = true;
+    doc.weightQuestion = w;
+    ResultTable& t = OpenWithFlags(0, 2, 2);
+    int r = t.RowCount;
+    double sum = 0.0;
+    for (int j = 1; j < t.ColumnCount; j++)
+        sum += t.ShownValues[r][j];
+    EXPECT_NEAR(sum, 1.0, 1e-12);
+    EXPECT_EQ(ResultCellText(t, r, 1), "35,7%"); // 2.5 of W = int(7 + 0.1)
+    EXPECT_EQ(ResultCellText(t, 1, 1), "57,1%");
+}
+
+TEST_F(CrossTableTest, LayoutDropsEmptyNonResponsesAndEmptyLines)
+{
+    Survey2x2(10, 20, 30, 40);
+    ResultTable& t = OpenCross(a, b);
+    EXPECT_EQ(t.RowOrder[0], -1);
+    EXPECT_EQ(t.ColumnOrder[0], -1);
+    EXPECT_EQ(RowLabels(t), (std::vector<std::string>{"a1", "a2", "TOTAL"}));
+    EXPECT_EQ(RowsInCategoryOrder(), 1);
+}
+
+TEST_F(CrossTableTest, WithoutObservationsOnlyTheTotalsRemain)
+{
+    a = AddQuestion({.type = 1, .name = "A", .categories = "a1;a2", .categoryCount = 2});
+    b = AddQuestion({.type = 1, .name = "B", .categories = "b1;b2", .categoryCount = 2});
+    Open();
+    Tabulation().options.removeEmpty = true;
+    ResultTable& t = OpenCross(a, b);
+    EXPECT_EQ(t.RowCount, 1);
+    EXPECT_EQ(t.ColumnCount, 1);
+    EXPECT_EQ(t.RowLabels[1], "TOTAL");
+    EXPECT_EQ(t.ColumnHeaders[1], "TOTAL");
+}
+
+TEST_F(CrossTableTest, OrderedRowQuestionCountsCategoriesAtAnyRank)
+{
+    a = AddQuestion({.type = 3, .name = "A", .categories = "a1;a2;a3", .categoryCount = 3, .maxAnswers = 3});
+    b = AddQuestion({.type = 1, .name = "B", .categories = "b1;b2", .categoryCount = 2});
+    Open();
+    Append({{1, 2, 3}, {1}});
+    Append({{2, 1, 0}, {2}});
+    Append({{0, 0, 0}, {1}});
+    Append({{3, 0, 0}, {2}});
+    ResultTable& t = OpenCross(a, b);
+    // Non-response row kept (one observation): column 0 is the plain count.
+    EXPECT_EQ(t.Cells[1][0], 1.0);
+    EXPECT_EQ(t.Cells[2][0], 2.0); // a1 at ranks 1 and 2
+    EXPECT_EQ(t.Cells[3][0], 2.0);
+    EXPECT_EQ(t.Cells[4][0], 2.0);
+}
+
+TEST_F(CrossTableTest, SortingMovesChoiceRowsOnlyAndRefusesSurfaceHistograms)
+{
+    Tabulation().options.sortByCount = true;
+    Survey2x2(1, 2, 30, 40);
+    ResultTable& t = OpenCross(a, b);
+    EXPECT_EQ(RowLabels(t), (std::vector<std::string>{"a2", "a1", "TOTAL"}));
+    EXPECT_EQ(RowsInCategoryOrder(), 0);
+    std::string refusal;
+    EXPECT_FALSE(ChartTypeAllowed(4, &refusal));
+    EXPECT_FALSE(refusal.empty());
+    EXPECT_TRUE(ChartTypeAllowed(6, nullptr));
+    FreeResultTable();
+    // A scale row question keeps its category order.
+    doc.Question(a).Type = 5;
+    ResultTable& scale = OpenCross(a, b);
+    EXPECT_EQ(RowLabels(scale), (std::vector<std::string>{"a1", "a2", "TOTAL"}));
+    EXPECT_EQ(RowsInCategoryOrder(), 1);
+}

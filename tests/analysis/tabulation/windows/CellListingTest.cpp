@@ -1,0 +1,193 @@
+#include "tests/analysis/tabulation/TabulationTestSupport.h"
+
+#include "analysis/document/listing/BriefListing.h"
+#include "analysis/tabulation/windows/CellListing.h"
+#include "analysis/tabulation/counting/CountingPass.h"
+#include "analysis/tabulation/ResultKinds.h"
+#include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/windows/ResultTablePaint.h"
+#include "analysis/tabulation/windows/TableView.h"
+#include "platform/controls/StandardControls.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/image/Bitmap.h"
+#include "platform/win/Display.h"
+#include "platform/win/Messages.h"
+#include "platform/win/Paint.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
+
+using namespace quorin;
+
+namespace
+{
+
+// What the listing was asked to show, and what it answers in turn.
+class RecordingBriefListing : public BriefListing
+{
+public:
+    int Show(SurveyDocument& doc, const std::string& title, int) override
+    {
+        titles.push_back(title);
+        int members = 0;
+        for (int i = 0; i < doc.observationCount; i++)
+            members += IsCellMember(i) ? 1 : 0;
+        counts.push_back(members);
+        const int answer = answers.empty() ? 0 : answers.front();
+        if (!answers.empty())
+            answers.erase(answers.begin());
+        return answer;
+    }
+    std::vector<int> answers;
+    std::vector<std::string> titles;
+    std::vector<int> counts;
+};
+
+} // namespace
+
+class CellListingTest : public TabulationFixture
+{
+protected:
+    void TearDown() override
+    {
+        FreeResultTable();
+        TabulationFixture::TearDown();
+    }
+    // A (a1, a2) by B (b1, b2) with the counts 3, 1 / 2, 4.
+    ResultTable& CrossTable()
+    {
+        int a = AddQuestion({.type = 1, .name = "A", .categories = "a1;a2", .categoryCount = 2});
+        int b = AddQuestion({.type = 1, .name = "B", .categories = "b1;b2", .categoryCount = 2});
+        Open();
+        const int counts[2][2] = {{3, 1}, {2, 4}};
+        for (int i = 0; i < 2; i++)
+            for (int j = 0; j < 2; j++)
+                for (int n = 0; n < counts[i][j]; n++)
+                    Append({{static_cast<unsigned char>(i + 1)}, {static_cast<unsigned char>(j + 1)}});
+        ProgramCrossPair(a, b);
+        ResultTable& t = NewResultTable(2);
+        t.Source = FindCrossRecord(a, b);
+        t.CellContentMode() = 1;
+        BuildResultLayout();
+        UpdateResultTitles();
+        return t;
+    }
+    int Members()
+    {
+        int members = 0;
+        for (int i = 0; i < doc.observationCount; i++)
+            members += IsCellMember(i) ? 1 : 0;
+        return members;
+    }
+};
+
+TEST_F(CellListingTest, ACrossCellListsTheObservationsItCounts)
+{
+    ResultTable& t = CrossTable();
+    ASSERT_TRUE(CollectAllCellMembers(doc));
+    // One code a side for single questions.
+    EXPECT_EQ(TheObservationCellCodes().rows.size(), static_cast<std::size_t>(doc.observationCount));
+    EXPECT_EQ(TheObservationCellCodes().columns.size(), static_cast<std::size_t>(doc.observationCount));
+    for (int i = 1; i <= 2; i++)
+        for (int j = 1; j <= 2; j++)
+        {
+            const std::string title = Utf8(PrepareCellListing(t, i, j));
+            EXPECT_EQ(title, "Observations telles que A = 'a" + std::to_string(i) + "' et B = 'b" + std::to_string(j) + "'");
+            EXPECT_EQ(Members(), static_cast<int>(t.Cells[i][j])) << i << "," << j;
+        }
+}
+
+TEST_F(CellListingTest, AFlatCellOfARankColumnListsThatRankOnly)
+{
+    int q = AddQuestion({.type = 3, .name = "R", .categories = "A;B;C", .categoryCount = 3, .maxAnswers = 3});
+    Open();
+    Append({{1, 2, 3}});
+    Append({{2, 1, 0}});
+    Append({{2, 0, 0}});
+    ResultTable& t = NewResultTable(1);
+    t.Source = QuestionCounts(q);
+    BuildResultLayout();
+    ASSERT_EQ(t.ColumnCount, 8);
+    ASSERT_TRUE(CollectAllCellMembers(doc));
+    EXPECT_EQ(TheObservationCellCodes().rowSlots, 3);
+    struct Case
+    {
+        int column;
+        const char* suffix;
+        int members; // of category B
+    };
+    const int rowB = t.RowOrder[2];
+    const Case cases[] = {
+        {1, " (au rang 1)", 2}, {2, " (au rang 1)", 2}, {3, " (au rang 2)", 1}, {4, " (au rang 2)", 1},
+        {5, " (au rang 3)", 0}, {7, "", 3}, {8, "", 3},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(Utf8(PrepareCellListing(t, rowB, c.column)), std::string("Observations telles que R = 'B'") + c.suffix)
+            << c.column;
+        EXPECT_EQ(Members(), c.members) << c.column;
+    }
+}
+
+TEST_F(CellListingTest, TheWalkGoesByColumnThenRowAndRestartsAtEitherEnd)
+{
+    ResultTable& t = CrossTable();
+    int row = 1, column = 1;
+    const std::pair<int, int> forward[] = {{1, 2}, {2, 1}, {2, 2}, {1, 1}};
+    for (auto [r, c] : forward)
+    {
+        StepListedCell(t, 1, row, column);
+        EXPECT_EQ(std::make_pair(row, column), std::make_pair(r, c));
+    }
+    StepListedCell(t, -1, row, column);
+    EXPECT_EQ(std::make_pair(row, column), std::make_pair(1, 1)) << "before the first cell";
+    row = 2;
+    column = 1;
+    StepListedCell(t, -1, row, column);
+    EXPECT_EQ(std::make_pair(row, column), std::make_pair(1, 2));
+}
+
+TEST_F(CellListingTest, ADoubleClickOnTheViewListsTheCellAndMovesOn)
+{
+    platform::SetDisplay(std::make_unique<platform::HeadlessDisplay>());
+    ASSERT_TRUE(platform::RegisterStandardControls());
+    CrossTable();
+    RecordingBriefListing listing;
+    listing.answers = {1, 1, 0};
+    ScopedService<BriefListing> installed(&listing);
+    platform::WNDCLASS viewClass;
+    viewClass.lpszClassName = TableViewClass;
+    viewClass.lpfnWndProc = TableViewProc;
+    viewClass.style = platform::CS_DBLCLKS;
+    platform::WNDCLASS existing;
+    if (platform::GetClassInfo(TableViewClass, &existing))
+        platform::UnregisterClass(TableViewClass);
+    ASSERT_NE(platform::RegisterClass(viewClass), 0);
+    platform::HWND view = platform::CreateWindow(TableViewClass, "", platform::WS_POPUP | platform::WS_VISIBLE, 0, 0,
+                                                 800, 400, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(platform::RenderWindowImage(view), nullptr);
+    CellCodesStale() = true;
+    const platform::Rect cell = ResultCellRect(1, 2);
+    (void)platform::SendMessage(view, platform::WM_LBUTTONDBLCLK, 0,
+                                platform::MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
+    platform::DestroyWindow(view);
+    ASSERT_EQ(listing.titles.size(), 3u);
+    EXPECT_EQ(Utf8(listing.titles[0]), "Observations telles que A = 'a1' et B = 'b2'");
+    EXPECT_EQ(Utf8(listing.titles[1]), "Observations telles que A = 'a2' et B = 'b1'");
+    EXPECT_EQ(Utf8(listing.titles[2]), "Observations telles que A = 'a2' et B = 'b2'");
+    EXPECT_EQ(listing.counts, (std::vector<int>{1, 2, 4}));
+    EXPECT_FALSE(CellCodesStale());
+}
+
+TEST_F(CellListingTest, WithOneElementSelectedOrNoListingNothingIsShown)
+{
+    ResultTable& t = CrossTable();
+    RecordingBriefListing listing;
+    {
+        ScopedService<BriefListing> installed(&listing);
+        ASSERT_EQ(ClickTableElement(t, SelectionRows, 1, false), TableClick::Selected);
+        EXPECT_EQ(ListCellObservations(0, 0), 0);
+    }
+    EXPECT_EQ(ListCellObservations(0, 0), 0);
+    EXPECT_TRUE(listing.titles.empty());
+}

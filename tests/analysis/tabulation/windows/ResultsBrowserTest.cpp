@@ -1,0 +1,335 @@
+#include "tests/analysis/tabulation/TabulationTestSupport.h"
+
+#include "analysis/shell/ShellServices.h"
+
+#include "analysis/document/answers/AnswerFiles.h"
+#include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/dialogs/FileDialogs.h"
+#include "core/Service.h"
+#include "analysis/tabulation/windows/AnalysisWindow.h"
+#include "analysis/tabulation/automatic/AutomaticAnalysis.h"
+#include "analysis/tabulation/counting/CountingPass.h"
+#include "analysis/tabulation/output/ProducedTextTargets.h"
+#include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/windows/ResultsBrowser.h"
+#include "analysis/tabulation/windows/TableView.h"
+#include "platform/controls/StandardControls.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/Display.h"
+#include "platform/win/Input.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/Messages.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+using namespace quorin;
+using platform::HWND;
+
+class ResultsBrowserTest : public TabulationFixture
+{
+protected:
+    void SetUp() override
+    {
+        TabulationFixture::SetUp();
+        platform::SetDisplay(std::make_unique<platform::HeadlessDisplay>());
+        ASSERT_TRUE(platform::RegisterStandardControls());
+        platform::SetMessageBoxEcho(false);
+        platform::ClearMessageBoxLog();
+        for (const char* name : {ResultsViewClass, TableViewClass})
+        {
+            platform::WNDCLASS existing;
+            if (platform::GetClassInfo(name, &existing))
+                platform::UnregisterClass(name);
+            platform::WNDCLASS viewClass;
+            viewClass.lpszClassName = name;
+            viewClass.lpfnWndProc = TableViewProc;
+            viewClass.hbrBackground = static_cast<std::uintptr_t>(platform::COLOR_WINDOW + 1);
+            ASSERT_NE(platform::RegisterClass(viewClass), 0);
+        }
+        AutomaticAnalysis() = AutomaticAnalysisSettings{};
+    }
+    void TearDown() override
+    {
+        CloseResultsBrowser();
+        CloseAnalysisWindow();
+        AutomaticAnalysis() = AutomaticAnalysisSettings{};
+        platform::SetMessageBoxEcho(true);
+        TabulationFixture::TearDown();
+    }
+    // A and B closed, T a text question, observations answers texts "réponse n"
+    // (every third one empty).
+    void Survey(int observations)
+    {
+        a = AddQuestion({.type = 1, .name = "A", .categories = "a1;a2", .categoryCount = 2});
+        b = AddQuestion({.type = 1, .name = "B", .categories = "b1;b2;b3", .categoryCount = 3});
+        t = AddQuestion({.type = 6, .name = "T"});
+        Open();
+        for (int n = 0; n < observations; n++)
+        {
+            doc.currentRecord.assign(static_cast<std::size_t>(doc.recordSize), 0);
+            doc.currentRecord[static_cast<std::size_t>(doc.Question(a).fieldOffset)] = static_cast<unsigned char>(n % 2 + 1);
+            doc.currentRecord[static_cast<std::size_t>(doc.Question(b).fieldOffset)] = static_cast<unsigned char>(n % 3 + 1);
+            doc.currentTexts = n % 3 == 2 ? "*" : "r" + std::to_string(n + 1) + "\r\nsuite*";
+            ASSERT_TRUE(WriteObservation(doc, doc.observationCount));
+        }
+        doc.selection.countsValid = false;
+    }
+    int Index() const { return AutomaticAnalysis().BrowserIndex; }
+
+    int a = -1, b = -1, t = -1;
+};
+
+TEST_F(ResultsBrowserTest, CloseRequestsByFamilyButtonAndType)
+{
+    struct Case
+    {
+        int button, family, type, request;
+        bool openable;
+    };
+    const Case cases[] = {
+        {BrowserAnalyseButton, BrowserFlatTables, 1, 12, true},
+        {BrowserExtendedButton, BrowserFlatTables, 1, 13, false},
+        {BrowserValuesButton, BrowserFlatTables, 4, 41, false},
+        {BrowserAnalyseButton, BrowserFlatTables, 4, 42, true},
+        {BrowserExtendedButton, BrowserFlatTables, 6, 63, false},
+        {BrowserAnalyseButton, BrowserCrossTables, 0, 100, true},
+        {BrowserValuesButton, BrowserCrossTables, 0, 0, false},
+        {BrowserAnalyseButton, 1000, 0, 200, false},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(BrowserCloseRequest(c.button, c.family, c.type), c.request) << c.button << " " << c.family;
+        EXPECT_EQ(IsBrowserRequestOpenable(c.request), c.openable) << c.request;
+    }
+}
+
+TEST_F(ResultsBrowserTest, BrowsesFlatTablesWithoutWrappingAndFallsBackFromCrossTables)
+{
+    Survey(12);
+    AutomaticAnalysis().BrowserList = BrowserCrossTables; // nothing programmed
+    HWND w = OpenResultsBrowser();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(AutomaticAnalysis().BrowserList, BrowserFlatTables);
+    EXPECT_FALSE(IsDlgItemEnabled(w, BrowserCrossRadio));
+    EXPECT_TRUE(IsDlgItemChecked(w, BrowserFlatRadio));
+    ASSERT_NE(CurrentResult(), nullptr);
+    EXPECT_EQ(CurrentResult()->Kind, 1);
+    EXPECT_EQ(CurrentResult()->Source, QuestionCounts(a));
+    std::string notes;
+    (void)GetDlgItemString(w, BrowserNotes, &notes, 1000);
+    EXPECT_EQ(notes.find('\r'), std::string::npos);
+    EXPECT_FALSE(notes.empty());
+
+    SendCommand(w, BrowserPrevious); // "<-" on the first question
+    EXPECT_EQ(Index(), 0);
+    SendCommand(w, BrowserNext);
+    EXPECT_EQ(Index(), 1);
+    EXPECT_EQ(CurrentResult()->Source, QuestionCounts(b));
+    SendCommand(w, BrowserNext);
+    EXPECT_EQ(Index(), 2);
+    SendCommand(w, BrowserNext); // "->" on the last question
+    EXPECT_EQ(Index(), 2);
+    EXPECT_FALSE(IsDlgItemEnabled(w, BrowserNext));
+}
+
+TEST_F(ResultsBrowserTest, ATextQuestionOfManyObservationsListsItsAnswersOnDemand)
+{
+    Survey(BrowserAnswersThreshold);
+    AutomaticAnalysis().BrowserList = BrowserFlatTables;
+    AutomaticAnalysis().BrowserIndex = t;
+    HWND w = OpenResultsBrowser();
+    ASSERT_NE(w, nullptr);
+    auto visible = [&](int id) { return platform::IsWindowVisible(platform::GetDlgItem(w, id)); };
+    EXPECT_TRUE(visible(BrowserShowAnswersButton));
+    EXPECT_FALSE(visible(BrowserAnswersList));
+    EXPECT_FALSE(platform::IsWindowVisible(ResultsBrowserView()));
+    EXPECT_FALSE(IsDlgItemEnabled(w, BrowserTableRadio));
+    ASSERT_NE(CurrentResult(), nullptr);
+    EXPECT_EQ(CurrentResult()->Title, "T\r\nLibelle T\r\n");
+
+    SendCommand(w, BrowserShowAnswersButton);
+    EXPECT_FALSE(visible(BrowserShowAnswersButton));
+    EXPECT_TRUE(visible(BrowserAnswersList));
+    const int listed = GetListCount(w, BrowserAnswersList);
+    EXPECT_EQ(listed, BrowserAnswersThreshold - BrowserAnswersThreshold / 3);
+    std::string first, count;
+    GetListItemText(w, BrowserAnswersList, 0, &first);
+    EXPECT_EQ(first, "  1 : r1  suite");
+    (void)GetDlgItemString(w, BrowserAnswersCount, &count, 100);
+    EXPECT_EQ(Utf8(count), std::to_string(listed) + " réponses effectives");
+    // The text question's buttons open windows still to come: greyed.
+    EXPECT_FALSE(IsDlgItemEnabled(w, BrowserAnalyseButton));
+}
+
+TEST_F(ResultsBrowserTest, CrossTablesOpenTheAnalysisWindowAndNeverShowAMeaninglessMap)
+{
+    Survey(12);
+    ASSERT_EQ(ProgramCrossPair(a, b), 0);
+    AutomaticAnalysis().BrowserList = BrowserCrossTables;
+    HWND w = OpenResultsBrowser();
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(CurrentResult(), nullptr);
+    EXPECT_EQ(CurrentResult()->Kind, 2);
+    // Two rows: no factorial analysis, and a map asked for shows the table.
+    EXPECT_FALSE(IsDlgItemEnabled(w, BrowserMapRadio));
+    SendCommand(w, BrowserMapRadio);
+    EXPECT_EQ(CurrentResult()->DisplayForm, 2);
+    EXPECT_FALSE(IsDlgItemChecked(w, BrowserMapRadio));
+    EXPECT_TRUE(IsDlgItemChecked(w, BrowserTableRadio));
+
+    SendCommand(w, BrowserAnalyseButton);
+    platform::MSG msg;
+    while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE))
+        (void)platform::DispatchMessage(&msg);
+    EXPECT_EQ(ResultsBrowser(), nullptr);
+    ASSERT_NE(AnalysisWindow(), nullptr);
+    ASSERT_NE(CurrentResult(), nullptr);
+    EXPECT_EQ(CurrentResult()->Kind, 2);
+    EXPECT_EQ(CurrentResult()->Source, FindCrossRecord(a, b));
+}
+
+TEST(AnswerLinkTest, OnlyWebAddressesOpen)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"voir https://exemple.fr/page?x=1 merci", "https://exemple.fr/page?x=1"},
+        {"site www.exemple.fr", "http://www.exemple.fr"},
+        {"rien ici", ""},
+        {"le fichier rapport.htm", ""},
+        {"file:///etc/passwd et www.", ""},
+        {"http://exemple.fr/\"onload", ""},
+    };
+    for (auto [text, link] : cases)
+        EXPECT_EQ(AnswerLinkToOpen(text), link) << text;
+}
+
+namespace
+{
+
+class RecordingLinkOpener : public LinkOpener
+{
+public:
+    bool OpenLink(const std::string& address) override
+    {
+        opened.push_back(address);
+        return true;
+    }
+    std::vector<std::string> opened;
+};
+
+} // namespace
+
+TEST(AnswerLinkTest, ALinkOpensOnlyThroughTheDesktopsOpener)
+{
+    RecordingLinkOpener opener;
+    ScopedService<LinkOpener> installed(&opener);
+    EXPECT_TRUE(OpenAnswerLink("  3 : voir https://exemple.fr/page merci"));
+    EXPECT_FALSE(OpenAnswerLink("  4 : file:///etc/passwd"));
+    EXPECT_FALSE(OpenAnswerLink("  5 : javascript:alert(1)"));
+    EXPECT_EQ(opener.opened, std::vector<std::string>{"https://exemple.fr/page"});
+}
+
+namespace
+{
+
+// Answers the save dialog with a path of the test's folder.
+class ScriptedSaveDialog : public FileDialogRunner
+{
+public:
+    bool Run(const FileDialogRequest&, std::string* path, int* filterIndex) override
+    {
+        asked++;
+        *path = answer;
+        *filterIndex = 1;
+        return !answer.empty();
+    }
+    std::string answer;
+    int asked = 0;
+};
+
+} // namespace
+
+TEST_F(ResultsBrowserTest, TheAutomaticAnalysisGoesToTheScreenOrToAFile)
+{
+    Survey(6);
+    auto answer = [this](int destinationRadio) {
+        static_cast<platform::HeadlessDisplay&>(platform::GetDisplay()).QueueStep([destinationRadio] {
+            HWND dialog = platform::GetActiveWindow();
+            for (int radio : {4, 5, 12, 9})
+                (void)CheckDlgItem(dialog, radio, radio == destinationRadio);
+            (void)CheckDlgItem(dialog, 10, 1);
+            (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+        });
+    };
+    answer(4);
+    EXPECT_EQ(RunAutomaticAnalysis(0), 1);
+    EXPECT_NE(ResultsBrowser(), nullptr);
+    CloseResultsBrowser();
+
+    ScriptedSaveDialog saves;
+    ScopedService<FileDialogRunner> installed(&saves);
+    saves.answer = folder + "/export.txt";
+    answer(9);
+    EXPECT_EQ(RunAutomaticAnalysis(0), 1);
+    EXPECT_EQ(saves.asked, 1);
+    std::ifstream written(saves.answer, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(written)), {});
+    EXPECT_NE(text.find("a1"), std::string::npos) << "the flat table of A is in the file";
+
+    // A cancelled save writes nothing and says nothing.
+    saves.answer.clear();
+    answer(9);
+    EXPECT_EQ(RunAutomaticAnalysis(0), 0);
+    EXPECT_EQ(ResultsBrowser(), nullptr);
+}
+
+TEST_F(ResultsBrowserTest, AProducedTextIsSavedUnderTheChosenName)
+{
+    ScriptedSaveDialog saves;
+    ScopedService<FileDialogRunner> installed(&saves);
+    const std::string produced = folder + "/produit.txt";
+    std::ofstream(produced, std::ios::binary) << "Titre\r\na\tb\r\n";
+    ProducedTextTargets targets;
+    auto read = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+
+    saves.answer = folder + "/copie.txt";
+    std::ofstream(saves.answer, std::ios::binary) << "ancien contenu plus long que le nouveau";
+    targets.SaveTextFileAs(produced);
+    EXPECT_EQ(read(saves.answer), "Titre\r\na\tb\r\n");
+    EXPECT_TRUE(platform::GetMessageBoxLog().empty());
+
+    // A folder that does not exist: a message, and nothing written anywhere.
+    saves.answer = folder + "/absent/copie.txt";
+    targets.SaveTextFileAs(produced);
+    ASSERT_EQ(platform::GetMessageBoxLog().size(), 1u);
+    EXPECT_NE(platform::GetMessageBoxLog()[0].text.find("absent/copie.txt"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(saves.answer));
+    EXPECT_EQ(read(produced), "Titre\r\na\tb\r\n");
+}
+
+TEST_F(ResultsBrowserTest, TheViewFollowsTheWindowsGrowth)
+{
+    Survey(6);
+    HWND w = OpenResultsBrowser();
+    ASSERT_NE(w, nullptr);
+    platform::Rect before{}, after{}, nextBefore{}, nextAfter{};
+    (void)platform::GetWindowRect(ResultsBrowserView(), &before);
+    GetDlgItemRect(w, BrowserNext, &nextBefore);
+    platform::Rect window{};
+    (void)platform::GetWindowRect(w, &window);
+    (void)platform::SetWindowPos(w, nullptr, 0, 0, window.right - window.left + 100, window.bottom - window.top + 40,
+                                 platform::SWP_NOMOVE | platform::SWP_NOZORDER);
+    (void)platform::GetWindowRect(ResultsBrowserView(), &after);
+    GetDlgItemRect(w, BrowserNext, &nextAfter);
+    EXPECT_EQ(after.right - after.left, before.right - before.left + 100);
+    EXPECT_EQ(after.bottom - after.top, before.bottom - before.top + 40);
+    EXPECT_EQ(nextAfter.left, nextBefore.left + 100);
+}
