@@ -15,7 +15,7 @@
 #include "sheets/Sheet.h"
 #include "sheets/SheetList.h"
 #include "study/LanguageTexts.h"
-#include "study/Profile.h"
+#include "study/profiles/Profile.h"
 #include "shell/explorer/ExplorerBar.h"
 #include "shell/settings/Setup.h"
 #include "study/Study.h"

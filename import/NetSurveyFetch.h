@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/io/File.h"
-#include "study/StudyOnlineServices.h"
+#include "study/online/StudyOnlineServices.h"
 
 #include <mutex>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "objects/layout/Container.h"
-#include "study/Profile.h"
+#include "study/profiles/Profile.h"
 #include "ui/draw/Pen.h"
 
 #include "core/text/String.h"

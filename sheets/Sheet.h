@@ -9,7 +9,7 @@
 #include "core/text/String.h"
 #include "core/text/Variant.h"
 #include "study/LanguageTexts.h"
-#include "study/Profile.h"
+#include "study/profiles/Profile.h"
 
 #include <array>
 #include <cstdint>

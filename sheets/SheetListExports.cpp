@@ -5,7 +5,7 @@
 
 #include "sheets/Sheet.h"
 #include "sheets/writers/SheetListPages.h"
-#include "study/SheetExportRequest.h"
+#include "study/exports/SheetExportRequest.h"
 
 namespace
 {

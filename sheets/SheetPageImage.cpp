@@ -9,7 +9,7 @@
 #include "objects/media/WebPictures.h"
 #include "platform/gdi/Metafile.h"
 #include "sheets/Sheet.h"
-#include "study/DocumentDialogs.h"
+#include "study/document/DocumentDialogs.h"
 #include "ui/draw/DC.h"
 
 #include <algorithm>

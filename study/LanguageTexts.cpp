@@ -4,7 +4,7 @@
 #include "core/persist/PropertyOutputStream.h"
 #include "core/persist/XMLPropertyReader.h"
 #include "core/persist/XMLPropertyWriter.h"
-#include "study/BoldToggles.h"
+#include "study/files/BoldToggles.h"
 #include "study/StudySettings.h"
 #include "survey/Survey.h"
 

@@ -7,7 +7,7 @@
 #include "core/time/Clock.h"
 #include "core/time/DateTime.h"
 #include "platform/sys/SystemInfo.h"
-#include "study/KeptRequest.h"
+#include "study/online/KeptRequest.h"
 #include "study/StudySettings.h"
 #include "survey/DBase.h"
 #include "ui/sys/MessageBoxes.h"

@@ -6,9 +6,9 @@
 #include "core/xml/XMLAttributes.h"
 #include "stats/Statistics.h"
 #include "study/LanguageTexts.h"
-#include "study/Profile.h"
-#include "study/Quotas.h"
-#include "study/Report.h"
+#include "study/profiles/Profile.h"
+#include "study/profiles/Quotas.h"
+#include "study/profiles/Report.h"
 #include "study/StudyServices.h"
 
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include "script/QuorinBasic.h"
 #include "script/QuorinBasicVariables.h"
 #include "script/ScriptLock.h"
-#include "study/StudyRequest.h"
+#include "study/online/StudyRequest.h"
 #include "survey/DBase.h"
 #include "survey/SystemVariables.h"
 

@@ -1,6 +1,6 @@
 #include "study/StudyScriptOpener.h"
 
-#include "study/StudyTemplate.h"
+#include "study/document/StudyTemplate.h"
 
 bool StudyScriptOpener::OpenDocumentFile(const String& path)
 {

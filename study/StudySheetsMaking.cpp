@@ -2,7 +2,7 @@
 
 #include "core/Service.h"
 #include "script/SampleConditions.h"
-#include "study/DocumentShell.h"
+#include "study/document/DocumentShell.h"
 #include "study/StudyShellValues.h"
 #include "survey/Survey.h"
 

@@ -1,7 +1,7 @@
 #include "study/WorkStages.h"
 
 #include "core/Service.h"
-#include "study/DocumentShell.h"
+#include "study/document/DocumentShell.h"
 
 namespace
 {

@@ -11,7 +11,7 @@
 #include "shell/settings/SettingsServices.h"
 #include "shell/settings/Setup.h"
 #include "study/Study.h"
-#include "study/StudyExportSettings.h"
+#include "study/exports/StudyExportSettings.h"
 #include "ui/sys/MessageBoxes.h"
 #include "ui/sys/SettingsFiles.h"
 #include "web/ServerSettings.h"

@@ -2,7 +2,7 @@
 
 #include "core/text/String.h"
 #include "dialogs/study/start/StudyIconButtons.h"
-#include "study/Profile.h"
+#include "study/profiles/Profile.h"
 #include "ui/grid/GridCtrl.h"
 #include "ui/window/DialogBases.h"
 

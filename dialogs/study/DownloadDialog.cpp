@@ -7,7 +7,7 @@
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "shell/settings/Setup.h"
-#include "study/Document.h"
+#include "study/document/Document.h"
 #include "study/Study.h"
 #include "ui/sys/FileQuestions.h"
 #include "ui/sys/MessageBoxes.h"

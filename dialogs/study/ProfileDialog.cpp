@@ -8,7 +8,7 @@
 #include "script/QuorinBasicVariables.h"
 #include "script/SampleConditions.h"
 #include "script/ScriptLock.h"
-#include "study/Profile.h"
+#include "study/profiles/Profile.h"
 #include "survey/Survey.h"
 
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "dialogs/study/ProfileDialog.h"
 #include "platform/win/WinConstants.h"
-#include "study/Profile.h"
+#include "study/profiles/Profile.h"
 #include "study/Study.h"
 #include "ui/sys/MessageBoxes.h"
 #include "ui/texts/Translation.h"

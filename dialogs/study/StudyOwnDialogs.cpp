@@ -8,7 +8,7 @@
 #include "import/NetSurveyFetch.h"
 #include "platform/sys/KnownFolders.h"
 #include "platform/win/WinConstants.h"
-#include "study/Document.h"
+#include "study/document/Document.h"
 #include "survey/DBase.h"
 #include "ui/sys/FileQuestions.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "study/StudyOnlineServices.h"
+#include "study/online/StudyOnlineServices.h"
 
 class Setup;
 

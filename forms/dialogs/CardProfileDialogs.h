@@ -4,7 +4,7 @@
 #include "shell/view/commands/ViewStudyCommands.h"
 #include "stats/StatisticRules.h"
 #include "core/text/Variant.h"
-#include "study/Profile.h"
+#include "study/profiles/Profile.h"
 #include "ui/controls/IconButton.h"
 #include "ui/window/DialogBases.h"
 

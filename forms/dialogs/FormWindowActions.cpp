@@ -9,7 +9,7 @@
 #include "sheets/Sheet.h"
 #include "shell/settings/Setup.h"
 #include "shell/sheetwin/SheetWindows.h"
-#include "study/Document.h"
+#include "study/document/Document.h"
 #include "study/WorkStages.h"
 #include "survey/Survey.h"
 #include "survey/SystemVariables.h"

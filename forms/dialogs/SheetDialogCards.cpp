@@ -17,7 +17,7 @@
 #include "sheets/Sheet.h"
 #include "shell/view/ViewObjectProperties.h"
 #include "forms/pages/FormPageServices.h"
-#include "study/DocumentDialogs.h"
+#include "study/document/DocumentDialogs.h"
 #include "study/Study.h"
 #include "ui/texts/Translation.h"
 #include "ui/window/MenuHandle.h"

@@ -6,7 +6,7 @@
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "sheets/Sheet.h"
-#include "study/Profile.h"
+#include "study/profiles/Profile.h"
 #include "study/Study.h"
 #include "ui/texts/StringID.h"
 #include "ui/texts/Translation.h"

@@ -3,7 +3,7 @@
 #include "core/que/QuestionnaireRecords.h"
 #include "core/text/NumberText.h"
 #include "core/time/DateTime.h"
-#include "study/Profile.h"
+#include "study/profiles/Profile.h"
 #include "survey/Question.h"
 #include "survey/QuestionTypes.h"
 #include "survey/Survey.h"

@@ -11,7 +11,7 @@
 #include "platform/win/WinConstants.h"
 #include "ui/draw/DC.h"
 #include "ui/draw/Pen.h"
-#include "study/StudyServerFlags.h"
+#include "study/files/StudyServerFlags.h"
 #include "ui/sys/MessageBoxes.h"
 
 namespace

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "objects/drawn/TextBox.h"
-#include "study/Profile.h"
+#include "study/profiles/Profile.h"
 
 class Samples;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "study/DocumentShell.h"
+#include "study/document/DocumentShell.h"
 
 class WinApp;
 

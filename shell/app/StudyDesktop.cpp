@@ -8,10 +8,10 @@
 #include "shell/frame/QuestionnaireViewFactory.h"
 #include "shell/sheetwin/SheetWindows.h"
 #include "shell/view/View.h"
-#include "study/Document.h"
+#include "study/document/Document.h"
 #include "study/StudyScriptOpener.h"
 #include "study/Study.h"
-#include "study/StudyTemplate.h"
+#include "study/document/StudyTemplate.h"
 #include "survey/Survey.h"
 #include "ui/sys/ShellServices.h"
 

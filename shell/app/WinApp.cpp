@@ -15,7 +15,7 @@
 #include "shell/app/ProgramValues.h"
 #include "shell/frame/ChildWnd.h"
 #include "shell/frame/FrameWnd.h"
-#include "study/Document.h"
+#include "study/document/Document.h"
 #include "platform/display/DisplayChoice.h"
 #include "platform/framework/DocumentTemplate.h"
 #include "shell/settings/SettingsServices.h"

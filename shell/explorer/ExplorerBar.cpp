@@ -14,7 +14,7 @@
 #include "shell/settings/Setup.h"
 #include "shell/sheetwin/SheetWindows.h"
 #include "shell/view/View.h"
-#include "study/Document.h"
+#include "study/document/Document.h"
 #include "study/Study.h"
 #include "ui/draw/Images.h"
 #include "ui/texts/StringID.h"

@@ -8,7 +8,7 @@
 #include "shell/explorer/ExplorerTreeSync.h"
 #include "shell/sheetwin/SheetWindows.h"
 #include "shell/view/View.h"
-#include "study/Document.h"
+#include "study/document/Document.h"
 #include "study/Study.h"
 #include "ui/texts/StringID.h"
 #include "ui/sys/MessageBoxes.h"

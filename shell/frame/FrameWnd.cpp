@@ -17,7 +17,7 @@
 #include "shell/frame/DesktopContext.h"
 #include "shell/frame/MenuChoice.h"
 #include "shell/settings/Setup.h"
-#include "study/DocumentAccelerators.h"
+#include "study/document/DocumentAccelerators.h"
 #include "ui/draw/Images.h"
 #include "ui/texts/StringID.h"
 #include "ui/texts/Translation.h"

@@ -12,7 +12,7 @@
 #include "sheets/editing/SheetEditingServices.h"
 #include "shell/datafiles/Languages.h"
 #include "shell/settings/Setup.h"
-#include "study/StudyExportSettings.h"
+#include "study/exports/StudyExportSettings.h"
 #include "study/StudyShellValues.h"
 #include "survey/hooks/ProgressDialogs.h"
 

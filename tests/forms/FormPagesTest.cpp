@@ -22,7 +22,7 @@
 #include "sheets/Sheet.h"
 #include "sheets/SheetList.h"
 #include "sheets/SheetServices.h"
-#include "study/Profile.h"
+#include "study/profiles/Profile.h"
 #include "study/Study.h"
 #include "study/StudySettings.h"
 #include "SuiteResources.h"

@@ -20,7 +20,7 @@
 #include "ui/draw/Images.h"
 #include "platform/media/MediaDevice.h"
 #include "shell/view/ViewObjectProperties.h"
-#include "study/DocumentDialogs.h"
+#include "study/document/DocumentDialogs.h"
 #include "study/Study.h"
 #include "survey/DBase.h"
 #include "tests/support/SurveyAnswers.h"

@@ -1,7 +1,7 @@
 #include "tests/sheets/PageWriterTestSupport.h"
 
 #include "sheets/SheetList.h"
-#include "study/SheetExportRequest.h"
+#include "study/exports/SheetExportRequest.h"
 
 #include <cstring>
 #include <fstream>

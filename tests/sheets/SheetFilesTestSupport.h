@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tests/sheets/SheetTestSupport.h"
-#include "tests/study/StudyFileTestSupport.h"
+#include "tests/study/files/StudyFileTestSupport.h"
 
 #include "core/io/InputStream.h"
 #include "core/io/OutputStream.h"

@@ -2,7 +2,7 @@
 
 #include "core/ServerMode.h"
 #include "sheets/writers/SheetListPages.h"
-#include "study/DocumentDialogs.h"
+#include "study/document/DocumentDialogs.h"
 #include "ui/draw/DC.h"
 
 #include <filesystem>

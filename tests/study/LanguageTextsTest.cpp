@@ -7,7 +7,7 @@
 #include "core/persist/XMLPropertyReader.h"
 #include "core/persist/XMLPropertyWriter.h"
 #include "core/text/StdString.h"
-#include "study/BoldToggles.h"
+#include "study/files/BoldToggles.h"
 #include "tests/study/StudyTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "survey/DBase.h"
 #include "survey/Question.h"
 #include "survey/SystemVariables.h"
-#include "tests/study/StudyFileTestSupport.h"
+#include "tests/study/files/StudyFileTestSupport.h"
 #include "tests/study/StudyTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "tests/study/StudyTestSupport.h"
 
-#include "study/SheetExportRequest.h"
+#include "study/exports/SheetExportRequest.h"
 #include "web/html/HtmlCharset.h"
 
 #include "core/Service.h"

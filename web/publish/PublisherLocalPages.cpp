@@ -9,7 +9,7 @@
 #include "sheets/writers/WebFormRequest.h"
 #include "shell/settings/Setup.h"
 #include "study/LanguageTexts.h"
-#include "study/Report.h"
+#include "study/profiles/Report.h"
 #include "study/Study.h"
 #include "study/StudyServices.h"
 #include "ui/sys/MessageBoxes.h"

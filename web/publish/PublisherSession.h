@@ -1,6 +1,6 @@
 #pragma once
 
-#include "study/StudyOnlineServices.h"
+#include "study/online/StudyOnlineServices.h"
 #include "web/publish/Publisher.h"
 
 #include <functional>

@@ -6,7 +6,7 @@
 #include "sheets/Sheet.h"
 #include "shell/dialogs/WaitWindows.h"
 #include "shell/settings/Setup.h"
-#include "study/Document.h"
+#include "study/document/Document.h"
 #include "ui/sys/SettingsFiles.h"
 #include "web/ServerSettings.h"
 #include "web/html/UrlText.h"

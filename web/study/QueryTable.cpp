@@ -1,6 +1,6 @@
 #include "web/study/QueryTable.h"
 
-#include "study/StudyQueryCommands.h"
+#include "study/online/StudyQueryCommands.h"
 #include "web/html/ParameterList.h"
 #include "web/http/HTTPRequest.h"
 

@@ -5,8 +5,8 @@
 #include "core/text/StdString.h"
 #include "sheets/Sheet.h"
 #include "sheets/SheetList.h"
-#include "study/Profile.h"
-#include "study/Report.h"
+#include "study/profiles/Profile.h"
+#include "study/profiles/Report.h"
 #include "study/Study.h"
 #include "web/study/StudyFiles.h"
 

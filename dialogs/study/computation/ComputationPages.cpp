@@ -23,7 +23,7 @@
 #include "script/QuorinBasic.h"
 #include "script/QuorinBasicVariables.h"
 #include "stats/hooks/Sample.h"
-#include "study/DocumentDialogs.h"
+#include "study/document/DocumentDialogs.h"
 #include "study/Study.h"
 #include "survey/NewQuestion.h"
 #include "survey/Survey.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/text/Strings.h"
-#include "study/DocumentDialogs.h"
+#include "study/document/DocumentDialogs.h"
 #include "ui/window/DialogBases.h"
 
 #include <functional>

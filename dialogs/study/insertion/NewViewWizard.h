@@ -1,6 +1,6 @@
 #pragma once
 
-#include "study/DocumentDialogs.h"
+#include "study/document/DocumentDialogs.h"
 
 class Sheet;
 class Study;

@@ -10,7 +10,7 @@
 #include "stats/StatisticFF.h"
 #include "stats/Statistics.h"
 #include "stats/hooks/Sample.h"
-#include "study/Profile.h"
+#include "study/profiles/Profile.h"
 #include "study/Study.h"
 #include "survey/Question.h"
 #include "survey/QuestionTypes.h"

@@ -4,7 +4,7 @@
 
 #include "core/containers/Array.h"
 #include "core/text/NumberText.h"
-#include "study/Profile.h"
+#include "study/profiles/Profile.h"
 #include "survey/Question.h"
 #include "survey/QuestionTypes.h"
 #include "survey/Survey.h"

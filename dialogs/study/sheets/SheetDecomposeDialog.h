@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dialogs/study/start/StudyIconButtons.h"
-#include "study/Profile.h"
+#include "study/profiles/Profile.h"
 #include "ui/window/DialogBases.h"
 
 #include <vector>

@@ -8,7 +8,7 @@
 #include "platform/win/WinConstants.h"
 #include "sheets/Sheet.h"
 #include "sheets/SheetList.h"
-#include "study/DocumentShell.h"
+#include "study/document/DocumentShell.h"
 #include "study/LanguageTexts.h"
 #include "study/Study.h"
 #include "study/StudyShellValues.h"

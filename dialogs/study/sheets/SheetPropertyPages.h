@@ -1,6 +1,6 @@
 #pragma once
 
-#include "study/Profile.h"
+#include "study/profiles/Profile.h"
 #include "ui/controls/SelectColor.h"
 #include "ui/window/DialogBases.h"
 

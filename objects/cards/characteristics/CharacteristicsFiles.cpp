@@ -11,7 +11,7 @@
 #include "core/persist/PropertyValues.h"
 #include "core/persist/XMLPropertyReader.h"
 #include "core/persist/XMLPropertyWriter.h"
-#include "study/StatisticRulesFiles.h"
+#include "study/files/StatisticRulesFiles.h"
 
 namespace
 {

@@ -5,7 +5,7 @@
 #include "stats/StatisticRules.h"
 #include "stats/Vector.h"
 #include "study/LanguageTexts.h"
-#include "study/Profile.h"
+#include "study/profiles/Profile.h"
 
 #include <memory>
 #include <vector>

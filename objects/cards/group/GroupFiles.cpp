@@ -13,7 +13,7 @@
 #include "core/persist/XMLPropertyReader.h"
 #include "core/persist/XMLPropertyWriter.h"
 #include "study/LanguageTexts.h"
-#include "study/StatisticRulesFiles.h"
+#include "study/files/StatisticRulesFiles.h"
 
 namespace
 {

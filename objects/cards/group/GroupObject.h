@@ -4,7 +4,7 @@
 #include "stats/StatisticNNN.h"
 #include "stats/StatisticRules.h"
 #include "study/LanguageTexts.h"
-#include "study/Profile.h"
+#include "study/profiles/Profile.h"
 #include "survey/Question.h"
 
 #include "core/containers/Array.h"

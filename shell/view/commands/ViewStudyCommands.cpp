@@ -11,8 +11,8 @@
 #include "sheets/Sheet.h"
 #include "sheets/SheetPageImage.h"
 #include "shell/view/View.h"
-#include "study/Document.h"
-#include "study/DocumentDialogs.h"
+#include "study/document/Document.h"
+#include "study/document/DocumentDialogs.h"
 #include "ui/sys/FileQuestions.h"
 
 #include <vector>

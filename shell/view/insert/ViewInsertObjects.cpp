@@ -17,7 +17,7 @@
 #include "shell/view/insert/ViewInsertDialogs.h"
 #include "shell/view/insert/ViewInsertState.h"
 #include "study/Study.h"
-#include "study/StudyOnlineServices.h"
+#include "study/online/StudyOnlineServices.h"
 
 #include <memory>
 #include <utility>

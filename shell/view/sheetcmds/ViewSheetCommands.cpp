@@ -9,7 +9,7 @@
 #include "shell/view/View.h"
 #include "shell/view/sheetcmds/SheetCommandRules.h"
 #include "shell/view/sheetcmds/ViewSheetDialogs.h"
-#include "study/Document.h"
+#include "study/document/Document.h"
 #include "study/Study.h"
 #include "study/StudyPublishing.h"
 #include "study/StudyServices.h"

@@ -23,7 +23,7 @@
 #include "script/ScriptServices.h"
 #include "shell/settings/Setup.h"
 #include "sheets/SheetList.h"
-#include "study/Profile.h"
+#include "study/profiles/Profile.h"
 #include "study/Study.h"
 #include "study/StudyShellValues.h"
 #include "SuiteResources.h"

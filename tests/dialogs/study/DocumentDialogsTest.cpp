@@ -8,7 +8,7 @@
 #include "script/ScriptServices.h"
 #include "sheets/Sheet.h"
 #include "stats/Statistics.h"
-#include "study/Profile.h"
+#include "study/profiles/Profile.h"
 #include "study/Study.h"
 #include "SuiteResources.h"
 #include "survey/DBase.h"

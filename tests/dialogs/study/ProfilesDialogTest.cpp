@@ -8,7 +8,7 @@
 #include "platform/win/MessageBox.h"
 #include "script/ScriptServices.h"
 #include "study/LanguageTexts.h"
-#include "study/Profile.h"
+#include "study/profiles/Profile.h"
 #include "study/Study.h"
 #include "SuiteResources.h"
 #include "survey/DBase.h"

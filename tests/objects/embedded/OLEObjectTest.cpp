@@ -3,7 +3,7 @@
 #include "tests/objects/ObjectTestSupport.h"
 
 #include "core/ServerMode.h"
-#include "study/StudyServerFlags.h"
+#include "study/files/StudyServerFlags.h"
 #include "core/io/InputStream.h"
 #include "core/io/OutputStream.h"
 #include "core/persist/PropertyInputStream.h"

@@ -13,7 +13,7 @@
 #include "sheets/SheetList.h"
 #include "shell/settings/Setup.h"
 #include "study/LanguageTexts.h"
-#include "study/Report.h"
+#include "study/profiles/Report.h"
 #include "study/Study.h"
 #include "study/StudyServices.h"
 #include "survey/DBase.h"

@@ -4,7 +4,7 @@
 #include "shell/settings/Setup.h"
 #include "core/text/Variant.h"
 #include "study/Study.h"
-#include "study/StudyQueryCommands.h"
+#include "study/online/StudyQueryCommands.h"
 #include "ui/sys/FileQuestions.h"
 #include "ui/window/ControlFunctions.h"
 #include "web/publish/Publisher.h"

@@ -4,7 +4,7 @@
 
 #include "core/text/StdString.h"
 #include "sheets/Sheet.h"
-#include "study/SheetExportRequest.h"
+#include "study/exports/SheetExportRequest.h"
 #include "study/StudyServices.h"
 #include "study/Study.h"
 #include "web/html/ParameterList.h"

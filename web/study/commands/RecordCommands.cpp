@@ -6,7 +6,7 @@
 #include "core/text/StdString.h"
 #include "stats/hooks/Sample.h"
 #include "study/Study.h"
-#include "study/StudyRequest.h"
+#include "study/online/StudyRequest.h"
 #include "survey/DBase.h"
 #include "web/http/HTTPRequest.h"
 #include "web/study/ServedStudy.h"

@@ -9,7 +9,7 @@
 #include "sheets/Sheet.h"
 #include "sheets/SheetStyles.h"
 #include "study/Study.h"
-#include "study/StudyOnlineServices.h"
+#include "study/online/StudyOnlineServices.h"
 #include "web/http/HTTPRequest.h"
 #include "web/http/ServerClock.h"
 #include "web/study/ParameterReaders.h"

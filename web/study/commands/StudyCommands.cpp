@@ -4,7 +4,7 @@
 #include "script/BasicFormulas.h"
 #include "stats/hooks/Sample.h"
 #include "study/Study.h"
-#include "study/StudyRequest.h"
+#include "study/online/StudyRequest.h"
 #include "survey/DBase.h"
 #include "survey/Question.h"
 #include "survey/SystemVariables.h"

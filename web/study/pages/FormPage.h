@@ -1,6 +1,6 @@
 #pragma once
 
-#include "study/StudyRequest.h"
+#include "study/online/StudyRequest.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 #include "sheets/Sheet.h"
 #include "sheets/writers/WebFormRequest.h"
 #include "study/Study.h"
-#include "study/StudyRequest.h"
+#include "study/online/StudyRequest.h"
 #include "survey/DBase.h"
 #include "survey/Question.h"
 #include "survey/SystemVariables.h"

@@ -4,7 +4,7 @@
 
 #include "core/text/StdString.h"
 #include "study/Study.h"
-#include "study/StudyRequest.h"
+#include "study/online/StudyRequest.h"
 #include "survey/DBase.h"
 #include "survey/Question.h"
 #include "web/client/URL.h"

@@ -7,7 +7,7 @@
 #include "objects/results/TableCellFormats.h"
 #include "script/SampleConditions.h"
 #include "study/Study.h"
-#include "study/StudyRequest.h"
+#include "study/online/StudyRequest.h"
 #include "survey/DBase.h"
 #include "survey/Question.h"
 #include "survey/SystemVariables.h"

@@ -32,7 +32,7 @@
 #include "shell/datafiles/LengthsAndPercents.h"
 #include "shell/settings/Setup.h"
 #include "stats/hooks/ScriptHooks.h"
-#include "study/Profile.h"
+#include "study/profiles/Profile.h"
 #include "study/Study.h"
 #include "SuiteResources.h"
 #include "survey/DBase.h"

@@ -10,7 +10,7 @@
 #include "sheets/Sheet.h"
 #include "sheets/SheetList.h"
 #include "sheets/SheetServices.h"
-#include "study/DocumentShell.h"
+#include "study/document/DocumentShell.h"
 #include "study/LanguageTexts.h"
 #include "study/Study.h"
 #include "study/StudyShellValues.h"

@@ -2,7 +2,7 @@
 
 #include "objects/results/ProfileObject.h"
 #include "shell/view/commands/ViewStudyCommands.h"
-#include "study/DocumentDialogs.h"
+#include "study/document/DocumentDialogs.h"
 #include "study/Study.h"
 #include "ui/sys/FileQuestions.h"
 

@@ -13,7 +13,7 @@
 #include "sheets/SheetList.h"
 #include "sheets/SheetServices.h"
 #include "sheets/writers/PageServices.h"
-#include "study/KeptRequest.h"
+#include "study/online/KeptRequest.h"
 #include "study/LanguageTexts.h"
 #include "study/Study.h"
 #include "study/StudySettings.h"

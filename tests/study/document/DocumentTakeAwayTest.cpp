@@ -1,0 +1,135 @@
+#include "study/document/Document.h"
+
+#include "core/Service.h"
+#include "core/text/StdString.h"
+#include "platform/win/MessageBox.h"
+#include "study/online/StudyOnlineServices.h"
+#include "survey/DBase.h"
+#include "tests/study/files/StudyFileTestSupport.h"
+#include "tests/study/StudyTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+using namespace studytest;
+
+namespace
+{
+
+// Modules in a test folder; the wizard answers with the choice set.
+class FakeTakeAway : public TakeAwayServices
+{
+public:
+    String GetModuleFile(const String& name) const override { return String((folder + "/").c_str()) + name; }
+    String WriteSheetParams(Sheet& sheet, const String& studyId, const String& mail, const String& smtp) override
+    {
+        return "[Params]\r\nsheet=" + sheet.name + "\r\nid=" + studyId + "\r\nmail=" + mail + "\r\nsmtp=" + smtp +
+               "\r\n";
+    }
+    bool RunWizard(Study&, Sheet*, TakeAwayChoice& out) override
+    {
+        out = choice;
+        return finished;
+    }
+    String AskDestination(const String& proposed) override
+    {
+        this->proposed = ToStdString(proposed);
+        return destination.c_str();
+    }
+
+    std::string folder;
+    TakeAwayChoice choice;
+    bool finished = true;
+    std::string destination;
+    std::string proposed;
+};
+
+class DocumentTakeAwayTest : public ::testing::Test
+{
+protected:
+    DocumentTakeAwayTest() : installed(&services)
+    {
+        platform::SetMessageBoxEcho(false);
+        platform::ClearMessageBoxLog();
+        folder = TestFolder("online_takeaway");
+        services.folder = folder + "/Modules";
+        std::filesystem::create_directories(services.folder);
+        for (const char* module : {"TalvekApplet", "TalvekAppletSH4"})
+            std::ofstream(services.folder + "/" + module, std::ios::binary) << "MODULE-" << module << "|";
+        document.id = "ID42";
+        document.path = File((folder + "/etude.hyp").c_str());
+        services.destination = folder + "/out.exe";
+    }
+    ~DocumentTakeAwayTest() override { platform::SetMessageBoxEcho(true); }
+
+    std::vector<std::string> Messages()
+    {
+        std::vector<std::string> texts;
+        for (const auto& record : platform::GetMessageBoxLog())
+            texts.push_back(record.text);
+        return texts;
+    }
+
+    StudyEnvironment environment;
+    ShellValuesScope shell;
+    FakeTakeAway services;
+    ScopedService<TakeAwayServices> installed;
+    std::string folder;
+    Document document;
+    Sheet form{"Formulaire", true};
+};
+
+TEST_F(DocumentTakeAwayTest, ProgramsCarryTheModuleAndTheSheetParameters)
+{
+    struct Case
+    {
+        int kind;
+        bool mail;
+        const char* processor;
+        const char* expected;
+    } cases[] = {
+        {4, false, "ARM", "MODULE-TalvekApplet|[Params]\r\nsheet=Formulaire\r\nid=ID42\r\nmail=\r\nsmtp=\r\n"},
+        {4, true, "ARM", "MODULE-TalvekApplet|[Params]\r\nsheet=Formulaire\r\nid=ID42\r\nmail=a@b.c\r\nsmtp=smtp.b.c\r\n"},
+        {5, true, "ARM", "MODULE-TalvekApplet|[Params]\r\nsheet=Formulaire\r\nid=ID42\r\nmail=\r\nsmtp=\r\n"},
+        {6, true, "SH4", "MODULE-TalvekAppletSH4|[Params]\r\nsheet=Formulaire\r\nid=ID42\r\nmail=\r\nsmtp=\r\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.kind * 10 + c.mail);
+        platform::ClearMessageBoxLog();
+        std::ofstream(folder + "/out.txt") << "old local answers";
+        services.choice.kind = c.kind;
+        services.choice.mailReturn = c.mail;
+        services.choice.mailAddress = "a@b.c";
+        services.choice.smtpServer = "smtp.b.c";
+        services.choice.processor = c.processor;
+        document.TakeAway(&form);
+        EXPECT_EQ(ReadFileBytes(folder + "/out.exe"), c.expected);
+        EXPECT_FALSE(std::filesystem::exists(folder + "/out.txt"));
+        ASSERT_EQ(Messages().size(), 1u);
+        EXPECT_NE(Messages()[0].find("online_takeaway"), std::string::npos) << Messages()[0];
+    }
+    EXPECT_EQ(services.proposed, folder + "/etude.exe");
+}
+
+TEST_F(DocumentTakeAwayTest, MissingModuleAndCancelledWizard)
+{
+    services.choice.kind = 6;
+    services.choice.processor = "MIPS";
+    document.TakeAway(&form);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0], "Fichier \"" + services.folder + "/TalvekAppletMIPS\" introuvable.");
+    EXPECT_FALSE(std::filesystem::exists(folder + "/out.exe"));
+
+    platform::ClearMessageBoxLog();
+    services.finished = false;
+    services.choice.kind = 4;
+    document.TakeAway(&form);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_FALSE(std::filesystem::exists(folder + "/out.exe"));
+}
+
+} // namespace
