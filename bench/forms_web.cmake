@@ -1,1 +1,1 @@
-suite_bench(forms_web DEPS forms sheets study objects ui survey script web_html test_support_survey)
+suite_bench(forms_web DEPS forms sheets study objects ui survey script html test_support_survey)

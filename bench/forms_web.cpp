@@ -7,7 +7,7 @@
 #include "bench/support/BenchStudySettings.h"
 #include "forms/question/InputObject.h"
 #include "sheets/Sheet.h"
-#include "web/html/HTMLOutputStream.h"
+#include "html/HTMLOutputStream.h"
 
 #include "core/Service.h"
 #include "core/io/OutputStream.h"

@@ -1,1 +1,1 @@
-suite_bench(objects_results DEPS objects ui web_html core)
+suite_bench(objects_results DEPS objects ui html core)

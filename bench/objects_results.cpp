@@ -8,7 +8,7 @@
 #include "objects/results/ResultsCell.h"
 #include "objects/results/ResultsCellOwner.h"
 #include "objects/results/ResultsFormat.h"
-#include "web/html/HTMLOutputStream.h"
+#include "html/HTMLOutputStream.h"
 
 #include <benchmark/benchmark.h>
 

@@ -18,7 +18,7 @@
 #include "objects/drawn/Title.h"
 #include "survey/Question.h"
 #include "ui/draw/PlatformObjects.h"
-#include "web/html/HTMLOutputStream.h"
+#include "html/HTMLOutputStream.h"
 
 #include <benchmark/benchmark.h>
 

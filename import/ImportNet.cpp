@@ -7,7 +7,7 @@
 #include "web/client/InternetClient.h"
 #include "web/client/TlsClient.h"
 #include "web/client/URL.h"
-#include "web/html/HTMLInputStream.h"
+#include "html/HTMLInputStream.h"
 #include "web/http/HttpDate.h"
 
 #include <cstdio>

@@ -4,8 +4,8 @@
 #include "core/text/Variant.h"
 #include "ui/texts/Translation.h"
 #include "web/client/URL.h"
-#include "web/html/HTMLInputStream.h"
-#include "web/html/UrlCoding.h"
+#include "html/HTMLInputStream.h"
+#include "html/UrlCoding.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "platform/win/WinConstants.h"
 #include "survey/Question.h"
 #include "survey/Survey.h"
-#include "web/html/HTMLOutputStream.h"
-#include "web/html/HtmlColour.h"
-#include "web/html/HtmlEscape.h"
+#include "html/HTMLOutputStream.h"
+#include "html/HtmlColour.h"
+#include "html/HtmlEscape.h"
 
 #include <cstdint>
 

@@ -11,7 +11,7 @@
 #include "study/StudySettings.h"
 #include "survey/DBase.h"
 #include "ui/sys/MessageBoxes.h"
-#include "web/html/Mail.h"
+#include "html/Mail.h"
 
 #include <cstdio>
 #include <ctime>

@@ -5,7 +5,7 @@
 #include "survey/DBase.h"
 #include "survey/Question.h"
 #include "survey/QuestionTypes.h"
-#include "web/html/UrlText.h"
+#include "html/UrlText.h"
 
 String Study::DescribeSample(const Profile* profile, bool labels) const
 {

@@ -9,8 +9,8 @@
 #include "survey/Question.h"
 #include "survey/Survey.h"
 #include "ui/texts/Translation.h"
-#include "web/html/HTMLOutputStream.h"
-#include "web/html/HtmlCharset.h"
+#include "html/HTMLOutputStream.h"
+#include "html/HtmlCharset.h"
 
 #include <algorithm>
 #include <memory>

@@ -12,8 +12,8 @@
 #include "ui/sys/FileQuestions.h"
 #include "ui/sys/MessageBoxes.h"
 #include "ui/window/ControlFunctions.h"
-#include "web/html/UrlCoding.h"
-#include "web/html/UrlText.h"
+#include "html/UrlCoding.h"
+#include "html/UrlText.h"
 
 namespace {
 

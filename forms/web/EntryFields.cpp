@@ -12,7 +12,7 @@
 #include "survey/Question.h"
 #include "survey/Survey.h"
 #include "survey/xml/QuestionXML.h"
-#include "web/html/HTMLOutputStream.h"
+#include "html/HTMLOutputStream.h"
 
 #include "core/text/NumberText.h"
 #include "core/text/Variant.h"

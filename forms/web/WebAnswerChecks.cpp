@@ -5,7 +5,7 @@
 #include "survey/Survey.h"
 #include "survey/xml/QuestionXML.h"
 #include "ui/texts/StringID.h"
-#include "web/html/JsEscape.h"
+#include "html/JsEscape.h"
 
 #include "core/text/NumberText.h"
 

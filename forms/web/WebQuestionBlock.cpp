@@ -9,8 +9,8 @@
 #include "objects/media/Media.h"
 #include "survey/Question.h"
 #include "survey/Survey.h"
-#include "web/html/HTMLOutputStream.h"
-#include "web/html/HtmlColour.h"
+#include "html/HTMLOutputStream.h"
+#include "html/HtmlColour.h"
 
 #include "core/io/File.h"
 #include "core/text/NumberText.h"

@@ -12,8 +12,8 @@
 #include "survey/Question.h"
 #include "survey/Survey.h"
 #include "ui/draw/DC.h"
-#include "web/html/HTMLOutputStream.h"
-#include "web/html/HtmlColour.h"
+#include "html/HTMLOutputStream.h"
+#include "html/HtmlColour.h"
 
 #include "core/io/File.h"
 #include "core/text/NumberText.h"

@@ -3,7 +3,7 @@
 #include "objects/charts/ChartImage.h"
 #include "platform/gdi/GdiObjects.h"
 #include "ui/draw/DC.h"
-#include "web/html/HTMLOutputStream.h"
+#include "html/HTMLOutputStream.h"
 
 #include "core/text/NumberPattern.h"
 #include "core/text/NumberText.h"

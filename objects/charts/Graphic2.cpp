@@ -3,7 +3,7 @@
 #include "objects/charts/ChartLibrary.h"
 #include "ui/draw/DC.h"
 #include "ui/texts/Translation.h"
-#include "web/html/HTMLOutputStream.h"
+#include "html/HTMLOutputStream.h"
 
 #include "core/io/OutputStream.h"
 #include "core/text/NumberText.h"

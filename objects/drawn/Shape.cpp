@@ -3,7 +3,7 @@
 #include "objects/ObjectServices.h"
 #include "objects/RenderFlags.h"
 #include "ui/draw/DC.h"
-#include "web/html/HTMLOutputStream.h"
+#include "html/HTMLOutputStream.h"
 
 #include "core/io/File.h"
 #include "platform/gdi/GdiConstants.h"

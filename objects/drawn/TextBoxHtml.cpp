@@ -5,9 +5,9 @@
 #include "objects/ObjectServices.h"
 #include "objects/drawn/DrawnTexts.h"
 #include "objects/labels/Label.h"
-#include "web/html/HTMLOutputStream.h"
-#include "web/html/HtmlEscape.h"
-#include "web/html/JsEscape.h"
+#include "html/HTMLOutputStream.h"
+#include "html/HtmlEscape.h"
+#include "html/JsEscape.h"
 
 #include "core/Service.h"
 #include "core/ServerMode.h"

@@ -5,7 +5,7 @@
 #include "objects/labels/Label.h"
 #include "ui/draw/DC.h"
 #include "ui/texts/Translation.h"
-#include "web/html/HTMLOutputStream.h"
+#include "html/HTMLOutputStream.h"
 
 #include "core/io/InputStream.h"
 #include "core/persist/XMLPropertyReader.h"

@@ -15,8 +15,8 @@
 #include "survey/DBase.h"
 #include "ui/draw/DC.h"
 #include "ui/sys/MessageBoxes.h"
-#include "web/html/HTMLOutputStream.h"
-#include "web/html/HtmlEscape.h"
+#include "html/HTMLOutputStream.h"
+#include "html/HtmlEscape.h"
 
 #include <set>
 #include <string>

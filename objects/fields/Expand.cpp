@@ -17,8 +17,8 @@
 #include "survey/Question.h"
 #include "survey/QuestionTypes.h"
 #include "survey/Survey.h"
-#include "web/html/HtmlEscape.h"
-#include "web/html/UrlCoding.h"
+#include "html/HtmlEscape.h"
+#include "html/UrlCoding.h"
 
 #include <atomic>
 #include <cstdio>

@@ -6,8 +6,8 @@
 
 #include "core/text/Variant.h"
 #include "platform/gdi/GdiObjects.h"
-#include "web/html/HtmlColour.h"
-#include "web/html/HtmlEscape.h"
+#include "html/HtmlColour.h"
+#include "html/HtmlEscape.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -5,9 +5,9 @@
 
 #include "core/text/Variant.h"
 
-#include "web/html/HTMLOutputStream.h"
-#include "web/html/HtmlCharset.h"
-#include "web/html/HtmlColour.h"
+#include "html/HTMLOutputStream.h"
+#include "html/HtmlCharset.h"
+#include "html/HtmlColour.h"
 
 #include <cstdint>
 

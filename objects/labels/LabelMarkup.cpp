@@ -1,6 +1,6 @@
 #include "objects/labels/LabelMarkup.h"
 
-#include "web/html/HtmlColour.h"
+#include "html/HtmlColour.h"
 
 #include <cstdint>
 

@@ -16,8 +16,8 @@
 #include "survey/Question.h"
 #include "survey/Survey.h"
 #include "ui/draw/DC.h"
-#include "web/html/HTMLOutputStream.h"
-#include "web/html/JsEscape.h"
+#include "html/HTMLOutputStream.h"
+#include "html/JsEscape.h"
 
 #include <algorithm>
 #include <cstdio>

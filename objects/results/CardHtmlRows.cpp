@@ -3,7 +3,7 @@
 #include "objects/labels/Label.h"
 #include "objects/results/Cells.h"
 
-#include "web/html/HTMLOutputStream.h"
+#include "html/HTMLOutputStream.h"
 
 void WriteCardPartRowHTML(HTMLOutputStream& html, Label& part, int background, const String& span,
                           const Translation* translation)

@@ -2,9 +2,9 @@
 #include "objects/results/Cells.h"
 
 #include "core/text/Variant.h"
-#include "web/html/HTMLOutputStream.h"
-#include "web/html/HtmlColour.h"
-#include "web/html/HtmlEscape.h"
+#include "html/HTMLOutputStream.h"
+#include "html/HtmlColour.h"
+#include "html/HtmlEscape.h"
 
 #include <algorithm>
 #include <cstring>

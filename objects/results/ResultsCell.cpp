@@ -8,8 +8,8 @@
 #include "core/MissingValue.h"
 #include "core/text/Variant.h"
 #include "platform/image/Bitmap.h"
-#include "web/html/HTMLOutputStream.h"
-#include "web/html/HtmlEscape.h"
+#include "html/HTMLOutputStream.h"
+#include "html/HtmlEscape.h"
 
 #include <algorithm>
 #include <cstdlib>

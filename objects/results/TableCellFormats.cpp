@@ -16,8 +16,8 @@
 #include "script/ScriptLock.h"
 #include "survey/Question.h"
 #include "survey/QuestionTypes.h"
-#include "web/html/HtmlColour.h"
-#include "web/html/HtmlEscape.h"
+#include "html/HtmlColour.h"
+#include "html/HtmlEscape.h"
 
 #include <mutex>
 

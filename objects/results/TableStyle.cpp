@@ -2,7 +2,7 @@
 
 #include "core/text/Variant.h"
 #include "core/xml/XMLReader.h"
-#include "web/html/HtmlColour.h"
+#include "html/HtmlColour.h"
 
 #include <algorithm>
 

@@ -5,9 +5,9 @@
 #include "core/io/OutputStream.h"
 #include "sheets/Sheet.h"
 #include "study/Study.h"
-#include "web/html/HTMLOutputStream.h"
-#include "web/html/ParameterList.h"
-#include "web/html/UrlCoding.h"
+#include "html/HTMLOutputStream.h"
+#include "html/ParameterList.h"
+#include "html/UrlCoding.h"
 
 #include <string>
 

@@ -16,8 +16,8 @@
 #include "sheets/writers/PageWritingPass.h"
 #include "sheets/writers/WebFormRequest.h"
 #include "survey/Survey.h"
-#include "web/html/HTMLOutputStream.h"
-#include "web/html/HtmlEscape.h"
+#include "html/HTMLOutputStream.h"
+#include "html/HtmlEscape.h"
 
 namespace
 {

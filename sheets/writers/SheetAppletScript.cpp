@@ -1,7 +1,7 @@
 // The applet markup handed to the page's script, which inserts it.
 #include "sheets/Sheet.h"
 
-#include "web/html/JsEscape.h"
+#include "html/JsEscape.h"
 
 String Sheet::WriteAppletScript(const String& markup)
 {

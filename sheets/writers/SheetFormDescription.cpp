@@ -14,7 +14,7 @@
 #include "sheets/writers/PageWritingPass.h"
 #include "study/Study.h"
 #include "survey/Question.h"
-#include "web/html/ParameterList.h"
+#include "html/ParameterList.h"
 
 #include <algorithm>
 #include <string>

@@ -12,10 +12,10 @@
 #include "sheets/writers/PageWritingPass.h"
 #include "sheets/writers/WebFormRequest.h"
 #include "ui/draw/ScreenDC.h"
-#include "web/html/HTMLOutputStream.h"
-#include "web/html/HtmlColour.h"
-#include "web/html/HtmlEscape.h"
-#include "web/html/JsEscape.h"
+#include "html/HTMLOutputStream.h"
+#include "html/HtmlColour.h"
+#include "html/HtmlEscape.h"
+#include "html/JsEscape.h"
 
 #include <algorithm>
 #include <map>

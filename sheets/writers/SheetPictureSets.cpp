@@ -9,8 +9,8 @@
 #include "sheets/writers/PageWriterTexts.h"
 #include "sheets/writers/PageWritingPass.h"
 #include "sheets/writers/SheetListPages.h"
-#include "web/html/HTMLOutputStream.h"
-#include "web/html/HtmlEscape.h"
+#include "html/HTMLOutputStream.h"
+#include "html/HtmlEscape.h"
 
 #include <functional>
 

@@ -13,9 +13,9 @@
 #include "study/Study.h"
 #include "survey/Survey.h"
 #include "ui/texts/Translation.h"
-#include "web/html/HTMLOutputStream.h"
-#include "web/html/HtmlEscape.h"
-#include "web/html/UrlCoding.h"
+#include "html/HTMLOutputStream.h"
+#include "html/HtmlEscape.h"
+#include "html/UrlCoding.h"
 
 #include <string>
 

@@ -19,9 +19,9 @@
 #include "study/Study.h"
 #include "study/StudySettings.h"
 #include "ui/draw/ScreenDC.h"
-#include "web/html/HTMLOutputStream.h"
-#include "web/html/HtmlEscape.h"
-#include "web/html/JsEscape.h"
+#include "html/HTMLOutputStream.h"
+#include "html/HtmlEscape.h"
+#include "html/JsEscape.h"
 
 #include <algorithm>
 #include <map>

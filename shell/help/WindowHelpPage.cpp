@@ -15,8 +15,8 @@
 #include "ui/draw/Images.h"
 #include "ui/sys/SettingsFiles.h"
 #include "ui/window/ControlFunctions.h"
-#include "web/html/HTMLOutputStream.h"
-#include "web/html/HtmlCharset.h"
+#include "html/HTMLOutputStream.h"
+#include "html/HtmlCharset.h"
 
 #include <cerrno>
 #include <cstdio>

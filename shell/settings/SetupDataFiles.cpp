@@ -11,7 +11,7 @@
 #include "ui/sys/SettingsFiles.h"
 #include "ui/texts/StringID.h"
 #include "ui/texts/Translation.h"
-#include "web/html/HtmlCharset.h"
+#include "html/HtmlCharset.h"
 
 #include <clocale>
 

@@ -2,7 +2,7 @@
 
 #include "survey/DBase.h"
 #include "ui/sys/MessageBoxes.h"
-#include "web/html/UrlText.h"
+#include "html/UrlText.h"
 
 #include <string>
 

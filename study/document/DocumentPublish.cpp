@@ -9,7 +9,7 @@
 #include "study/StudySettings.h"
 #include "survey/DBase.h"
 #include "ui/sys/ShellServices.h"
-#include "web/html/HTMLOutputStream.h"
+#include "html/HTMLOutputStream.h"
 
 #include <filesystem>
 #include <fstream>

@@ -7,7 +7,7 @@
 #include "stats/hooks/Sample.h"
 #include "study/exports/SheetExportRequest.h"
 #include "study/exports/StudyExportSettings.h"
-#include "web/html/HtmlCharset.h"
+#include "html/HtmlCharset.h"
 
 namespace
 {

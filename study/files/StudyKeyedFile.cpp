@@ -8,7 +8,7 @@
 #include "study/StudyShellValues.h"
 #include "survey/DBase.h"
 #include "survey/SurveyReadResult.h"
-#include "web/html/Mail.h"
+#include "html/Mail.h"
 
 namespace
 {

@@ -9,7 +9,7 @@
 #include "survey/DBase.h"
 #include "survey/SurveyReadResult.h"
 #include "survey/xml/SampleXML.h"
-#include "web/html/Mail.h"
+#include "html/Mail.h"
 
 namespace
 {

@@ -7,7 +7,7 @@
 #include "study/online/StudyRequest.h"
 #include "survey/DBase.h"
 #include "survey/SystemVariables.h"
-#include "web/html/UrlCoding.h"
+#include "html/UrlCoding.h"
 
 #include <cstdlib>
 #include <string>

@@ -9,7 +9,7 @@
 #include "study/online/StudyRequest.h"
 #include "study/StudySettings.h"
 #include "survey/DBase.h"
-#include "web/html/HTMLOutputStream.h"
+#include "html/HTMLOutputStream.h"
 
 #include <cstdlib>
 #include <string>

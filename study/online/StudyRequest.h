@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/text/String.h"
-#include "web/html/ParameterList.h"
+#include "html/ParameterList.h"
 
 #include <cstdint>
 #include <string>

@@ -12,7 +12,7 @@
 #include "survey/DBase.h"
 #include "survey/Dictionary.h"
 #include "survey/SystemVariables.h"
-#include "web/html/UrlCoding.h"
+#include "html/UrlCoding.h"
 
 #include <algorithm>
 #include <atomic>

@@ -2,8 +2,8 @@
 #include "core/io/InputStream.h"
 #include "core/io/OutputStream.h"
 #include "tests/fuzz/FuzzDriver.h"
-#include "web/html/HTMLInputStream.h"
-#include "web/html/HTMLOutputStream.h"
+#include "html/HTMLInputStream.h"
+#include "html/HTMLOutputStream.h"
 
 #include <optional>
 

@@ -5,7 +5,7 @@
 #include "web/http/RequestAssembler.h"
 #include "web/http/RequestParser.h"
 #include "core/io/PosixFiles.h"
-#include "web/html/UrlCoding.h"
+#include "html/UrlCoding.h"
 
 #include <string_view>
 

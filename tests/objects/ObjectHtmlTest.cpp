@@ -9,7 +9,7 @@
 #include "survey/Question.h"
 #include "survey/QuestionTypes.h"
 #include "ui/draw/Images.h"
-#include "web/html/HTMLOutputStream.h"
+#include "html/HTMLOutputStream.h"
 
 #include "platform/image/Bitmap.h"
 

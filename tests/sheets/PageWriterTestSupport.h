@@ -5,7 +5,7 @@
 #include "sheets/writers/PageServices.h"
 #include "survey/Question.h"
 #include "tests/support/TestOutput.h"
-#include "web/html/HTMLOutputStream.h"
+#include "html/HTMLOutputStream.h"
 
 #include <filesystem>
 #include <regex>

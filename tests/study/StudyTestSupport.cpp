@@ -1,7 +1,7 @@
 #include "tests/study/StudyTestSupport.h"
 
 #include "study/exports/SheetExportRequest.h"
-#include "web/html/HtmlCharset.h"
+#include "html/HtmlCharset.h"
 
 #include "core/Service.h"
 #include "core/io/File.h"

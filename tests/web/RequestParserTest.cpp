@@ -2,7 +2,7 @@
 #include "web/http/RequestParser.h"
 
 #include "web/http/HttpDate.h"
-#include "web/html/UrlCoding.h"
+#include "html/UrlCoding.h"
 
 #include <gtest/gtest.h>
 

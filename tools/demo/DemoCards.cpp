@@ -15,7 +15,7 @@
 #include "stats/Statistics.h"
 #include "study/StudySettings.h"
 #include "survey/Survey.h"
-#include "web/html/HTMLOutputStream.h"
+#include "html/HTMLOutputStream.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -2,7 +2,7 @@
 
 #include "core/io/File.h"
 #include "core/io/InputStream.h"
-#include "web/html/UrlText.h"
+#include "html/UrlText.h"
 
 #include <memory>
 

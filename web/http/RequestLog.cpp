@@ -6,7 +6,7 @@
 #include "web/http/HttpDate.h"
 #include "web/http/ServerClock.h"
 #include "core/io/PosixFiles.h"
-#include "web/html/UrlCoding.h"
+#include "html/UrlCoding.h"
 
 #include <mutex>
 

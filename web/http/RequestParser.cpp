@@ -1,7 +1,7 @@
 #include "web/http/RequestParser.h"
 
 #include "core/text/String.h"
-#include "web/html/UrlCoding.h"
+#include "html/UrlCoding.h"
 
 #include <limits>
 

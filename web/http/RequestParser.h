@@ -1,6 +1,6 @@
 #pragma once
 
-#include "web/html/ParameterList.h"
+#include "html/ParameterList.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/net/Reactor.h"
-#include "web/html/Mail.h"
+#include "html/Mail.h"
 
 #include <cstdint>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "web/publish/Publisher.h"
 
 #include "core/io/InputStream.h"
-#include "web/html/HTMLInputStream.h"
+#include "html/HTMLInputStream.h"
 
 #include <string>
 

@@ -13,7 +13,7 @@
 #include "study/Study.h"
 #include "study/StudyServices.h"
 #include "ui/sys/MessageBoxes.h"
-#include "web/html/UrlCoding.h"
+#include "html/UrlCoding.h"
 #include "web/study/PageWrapper.h"
 #include "web/study/StudyAdapter.h"
 #include "web/study/tables/ReportHtml.h"

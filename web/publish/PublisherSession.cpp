@@ -4,7 +4,7 @@
 #include "shell/settings/Setup.h"
 #include "ui/sys/MessageBoxes.h"
 #include "web/client/URL.h"
-#include "web/html/UrlCoding.h"
+#include "html/UrlCoding.h"
 #include "web/publish/PublishingAccounts.h"
 #include "web/study/QueryContext.h"
 #include "web/study/QueryLinks.h"

@@ -2,7 +2,7 @@
 
 #include "core/text/NumberText.h"
 #include "core/text/StdString.h"
-#include "web/html/UrlCoding.h"
+#include "html/UrlCoding.h"
 
 namespace
 {

@@ -9,7 +9,7 @@
 #include "study/document/Document.h"
 #include "ui/sys/SettingsFiles.h"
 #include "web/ServerSettings.h"
-#include "web/html/UrlText.h"
+#include "html/UrlText.h"
 #include "web/publish/Publisher.h"
 #include "web/publish/PublisherSession.h"
 #include "web/publish/wizard/PublishCopyDialog.h"

@@ -1,8 +1,8 @@
 #include "web/study/Server.h"
 
 #include "core/Service.h"
-#include "web/html/HTMLOutputStream.h"
-#include "web/html/HtmlCharset.h"
+#include "html/HTMLOutputStream.h"
+#include "html/HtmlCharset.h"
 #include "web/http/HTTPRequest.h"
 #include "web/http/ServerClock.h"
 #include "web/study/PageWrapper.h"

@@ -1,7 +1,7 @@
 #include "web/study/PageWrapper.h"
 
-#include "web/html/HTMLOutputStream.h"
-#include "web/html/HtmlCharset.h"
+#include "html/HTMLOutputStream.h"
+#include "html/HtmlCharset.h"
 #include "web/study/ParameterReaders.h"
 #include "web/study/ServedStudy.h"
 #include "web/study/StudyText.h"

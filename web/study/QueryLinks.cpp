@@ -1,9 +1,9 @@
 #include "web/study/QueryLinks.h"
 
-#include "web/html/HTMLOutputStream.h"
+#include "html/HTMLOutputStream.h"
 #include "web/http/HTTPRequest.h"
 #include "web/http/RequestParser.h"
-#include "web/html/UrlCoding.h"
+#include "html/UrlCoding.h"
 #include "web/study/ParameterReaders.h"
 #include "web/study/QueryContext.h"
 #include "web/study/QueryTable.h"

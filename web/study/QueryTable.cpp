@@ -1,7 +1,7 @@
 #include "web/study/QueryTable.h"
 
 #include "study/online/StudyQueryCommands.h"
-#include "web/html/ParameterList.h"
+#include "html/ParameterList.h"
 #include "web/http/HTTPRequest.h"
 
 // The names and the sheet parameters are the study's one table.

@@ -1,7 +1,7 @@
 #include "web/study/Server.h"
 
 #include "platform/sys/PasswordHash.h"
-#include "web/html/HTMLOutputStream.h"
+#include "html/HTMLOutputStream.h"
 #include "web/http/HTTPRequest.h"
 #include "web/http/ServerClock.h"
 #include "web/study/PageWrapper.h"

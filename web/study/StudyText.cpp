@@ -1,8 +1,8 @@
 #include "web/study/StudyText.h"
 
 #include "core/io/OutputStream.h"
-#include "web/html/HTMLOutputStream.h"
-#include "web/html/HtmlEscape.h"
+#include "html/HTMLOutputStream.h"
+#include "html/HtmlEscape.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "web/html/Mail.h"
+#include "html/Mail.h"
 
 #include <condition_variable>
 #include <deque>

@@ -19,7 +19,7 @@
 #include "stats/StatisticFFi.h"
 #include "stats/Statistics.h"
 #include "survey/Survey.h"
-#include "web/html/HTMLOutputStream.h"
+#include "html/HTMLOutputStream.h"
 
 #include <algorithm>
 

@@ -18,7 +18,7 @@
 #include "stats/PrincipalComponents.h"
 #include "stats/StatisticCompound.h"
 #include "stats/Statistics.h"
-#include "web/html/HTMLOutputStream.h"
+#include "html/HTMLOutputStream.h"
 
 void CompoundObject::BuildChildren()
 {

@@ -16,7 +16,7 @@
 #include "stats/StatisticXXX.h"
 #include "ui/draw/DC.h"
 #include "ui/draw/PlatformObjects.h"
-#include "web/html/HTMLOutputStream.h"
+#include "html/HTMLOutputStream.h"
 
 namespace
 {

@@ -12,7 +12,7 @@
 
 #include "ui/draw/DC.h"
 #include "ui/draw/Pen.h"
-#include "web/html/HTMLOutputStream.h"
+#include "html/HTMLOutputStream.h"
 
 namespace
 {

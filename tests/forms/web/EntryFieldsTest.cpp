@@ -3,7 +3,7 @@
 #include "forms/question/InputObject.h"
 #include "sheets/Sheet.h"
 #include "survey/Question.h"
-#include "web/html/HTMLOutputStream.h"
+#include "html/HTMLOutputStream.h"
 #include "tests/support/SurveyAnswers.h"
 
 #include "core/io/OutputStream.h"

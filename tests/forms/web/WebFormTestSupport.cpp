@@ -2,7 +2,7 @@
 
 #include "forms/question/InputObject.h"
 #include "survey/Question.h"
-#include "web/html/HTMLOutputStream.h"
+#include "html/HTMLOutputStream.h"
 
 #include "core/io/OutputStream.h"
 

@@ -4,7 +4,7 @@
 #include "forms/question/InputObject.h"
 #include "forms/web/WebQuestionWriter.h"
 #include "platform/gdi/Geometry.h"
-#include "web/html/HTMLOutputStream.h"
+#include "html/HTMLOutputStream.h"
 #include "core/io/OutputStream.h"
 #include "survey/Question.h"
 

@@ -11,7 +11,7 @@
 #include "core/persist/PropertyOutputStream.h"
 #include "stats/StatisticFF.h"
 #include "survey/Survey.h"
-#include "web/html/HTMLOutputStream.h"
+#include "html/HTMLOutputStream.h"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,7 @@
 #include "stats/StatisticCompound.h"
 #include "survey/Survey.h"
 #include "ui/draw/DC.h"
-#include "web/html/HTMLOutputStream.h"
+#include "html/HTMLOutputStream.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "ui/draw/DC.h"
 
 #include "stats/StatisticFF.h"
-#include "web/html/HTMLOutputStream.h"
+#include "html/HTMLOutputStream.h"
 
 #include <gtest/gtest.h>
 

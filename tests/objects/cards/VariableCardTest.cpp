@@ -17,7 +17,7 @@
 #include "core/time/DateTime.h"
 #include "survey/Question.h"
 #include "survey/Survey.h"
-#include "web/html/HTMLOutputStream.h"
+#include "html/HTMLOutputStream.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "core/io/OutputStream.h"
-#include "web/html/HTMLOutputStream.h"
+#include "html/HTMLOutputStream.h"
 
 #include <cstring>
 #include <filesystem>

@@ -6,7 +6,7 @@
 
 #include "core/io/File.h"
 #include "core/io/OutputStream.h"
-#include "web/html/HTMLOutputStream.h"
+#include "html/HTMLOutputStream.h"
 
 #include <gtest/gtest.h>
 

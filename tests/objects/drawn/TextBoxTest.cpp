@@ -7,7 +7,7 @@
 #include "objects/labels/Label.h"
 #include "tests/objects/MeasuringDC.h"
 #include "tests/objects/ObjectTestSupport.h"
-#include "web/html/HTMLOutputStream.h"
+#include "html/HTMLOutputStream.h"
 
 #include "core/ServerMode.h"
 #include "core/Service.h"

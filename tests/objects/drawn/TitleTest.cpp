@@ -6,7 +6,7 @@
 #include "objects/RenderFlags.h"
 #include "tests/objects/MeasuringDC.h"
 #include "tests/objects/ObjectTestSupport.h"
-#include "web/html/HTMLOutputStream.h"
+#include "html/HTMLOutputStream.h"
 
 #include "core/io/InputStream.h"
 #include "core/io/OutputStream.h"

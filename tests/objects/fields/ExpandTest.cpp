@@ -8,7 +8,7 @@
 #include "script/StudyScriptHooks.h"
 #include "survey/Question.h"
 #include "survey/QuestionTypes.h"
-#include "web/html/HTMLOutputStream.h"
+#include "html/HTMLOutputStream.h"
 
 #include <gtest/gtest.h>
 

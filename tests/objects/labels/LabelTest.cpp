@@ -7,7 +7,7 @@
 #include "tests/objects/MeasuringDC.h"
 
 #include "core/io/OutputStream.h"
-#include "web/html/HTMLOutputStream.h"
+#include "html/HTMLOutputStream.h"
 
 #include <gtest/gtest.h>
 

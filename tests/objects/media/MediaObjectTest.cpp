@@ -19,7 +19,7 @@
 #include "platform/image/Bitmap.h"
 #include "ui/draw/DC.h"
 #include "ui/draw/Images.h"
-#include "web/html/HTMLOutputStream.h"
+#include "html/HTMLOutputStream.h"
 
 #include <gtest/gtest.h>
 

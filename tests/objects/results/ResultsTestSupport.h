@@ -8,7 +8,7 @@
 
 #include "core/Service.h"
 #include "core/io/OutputStream.h"
-#include "web/html/HTMLOutputStream.h"
+#include "html/HTMLOutputStream.h"
 
 #include <string>
 #include <vector>

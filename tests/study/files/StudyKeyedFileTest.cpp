@@ -9,7 +9,7 @@
 #include "survey/DBase.h"
 #include "tests/study/files/StudyFileTestSupport.h"
 #include "tests/study/StudyTestSupport.h"
-#include "web/html/Mail.h"
+#include "html/Mail.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "web/html/Mail.h"
+#include "html/Mail.h"
 
 #include "tests/web/client/ClientTestSupport.h"
 

@@ -34,7 +34,7 @@
 #include "tests/support/PlainStudySettings.h"
 #include "tests/support/SurveyAnswers.h"
 #include "tests/web/publish/PublishTestSupport.h"
-#include "web/html/Mail.h"
+#include "html/Mail.h"
 #include "web/publish/Publisher.h"
 #include "SuiteResources.h"
 

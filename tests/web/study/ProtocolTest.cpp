@@ -1,6 +1,6 @@
 #include "tests/web/study/StudyServerFixture.h"
 
-#include "web/html/HtmlCharset.h"
+#include "html/HtmlCharset.h"
 #include "web/http/HTTPRequest.h"
 #include "web/study/QueryLinks.h"
 #include "web/study/QueryTable.h"

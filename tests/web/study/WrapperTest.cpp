@@ -1,6 +1,6 @@
 #include "web/study/PageWrapper.h"
 
-#include "web/html/HtmlCharset.h"
+#include "html/HtmlCharset.h"
 #include "web/study/ParameterReaders.h"
 #include "web/study/ServedStudy.h"
 #include "web/study/StudyFiles.h"

@@ -3,7 +3,7 @@
 #include "core/io/InputStream.h"
 #include "shell/settings/Setup.h"
 #include "study/Study.h"
-#include "web/html/HTMLInputStream.h"
+#include "html/HTMLInputStream.h"
 #include "web/publish/Publisher.h"
 #include "web/publish/PublishingAccounts.h"
 

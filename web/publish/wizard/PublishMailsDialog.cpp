@@ -2,7 +2,7 @@
 
 #include "study/Study.h"
 #include "ui/window/ControlFunctions.h"
-#include "web/html/Mail.h"
+#include "html/Mail.h"
 
 namespace
 {

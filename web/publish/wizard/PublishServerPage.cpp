@@ -10,7 +10,7 @@
 #include "ui/window/ControlFunctions.h"
 #include "web/ServerSettings.h"
 #include "web/client/URL.h"
-#include "web/html/UrlText.h"
+#include "html/UrlText.h"
 #include "web/publish/Publisher.h"
 #include "web/publish/PublishingAccounts.h"
 #include "web/publish/wizard/PublishProxyDialog.h"

@@ -1,7 +1,7 @@
 #include "web/publish/wizard/ShortcutLinks.h"
 
 #include "core/text/StdString.h"
-#include "web/html/UrlCoding.h"
+#include "html/UrlCoding.h"
 #include "web/study/ParameterReaders.h"
 #include "web/study/QueryContext.h"
 #include "web/study/QueryLinks.h"

@@ -7,7 +7,7 @@
 #include "study/exports/SheetExportRequest.h"
 #include "study/StudyServices.h"
 #include "study/Study.h"
-#include "web/html/ParameterList.h"
+#include "html/ParameterList.h"
 #include "web/http/HTTPRequest.h"
 #include "web/study/ParameterReaders.h"
 #include "web/study/ServedStudy.h"

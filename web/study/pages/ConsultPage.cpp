@@ -7,7 +7,7 @@
 #include "survey/DBase.h"
 #include "survey/SystemVariables.h"
 #include "survey/Question.h"
-#include "web/html/HTMLOutputStream.h"
+#include "html/HTMLOutputStream.h"
 #include "web/http/HTTPRequest.h"
 #include "web/study/PageWrapper.h"
 #include "web/study/ParameterReaders.h"

@@ -10,7 +10,7 @@
 #include "survey/DBase.h"
 #include "survey/Question.h"
 #include "survey/SystemVariables.h"
-#include "web/html/UrlCoding.h"
+#include "html/UrlCoding.h"
 #include "web/http/HTTPRequest.h"
 #include "web/study/PageWrapper.h"
 #include "web/study/ParameterReaders.h"

@@ -6,7 +6,7 @@
 #include "study/Study.h"
 #include "survey/DBase.h"
 #include "survey/Question.h"
-#include "web/html/HTMLOutputStream.h"
+#include "html/HTMLOutputStream.h"
 #include "web/http/HTTPRequest.h"
 #include "web/study/PageWrapper.h"
 #include "web/study/QueryLinks.h"

@@ -1,6 +1,6 @@
 #include "web/study/pages/PageSequence.h"
 
-#include "web/html/UrlCoding.h"
+#include "html/UrlCoding.h"
 #include "web/study/StudyFiles.h"
 
 #include <cctype>

@@ -1,7 +1,7 @@
 #include "web/study/tables/ChoicePanel.h"
 
 #include "core/text/StdString.h"
-#include "web/html/HTMLOutputStream.h"
+#include "html/HTMLOutputStream.h"
 #include "web/study/StudyText.h"
 
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "web/study/tables/Frameset.h"
 
 #include "core/text/StdString.h"
-#include "web/html/HTMLOutputStream.h"
+#include "html/HTMLOutputStream.h"
 #include "web/study/StudyText.h"
 
 std::string WriteFramesetHtml(const std::string& title, const std::string& outer, const std::string& inner,

@@ -4,7 +4,7 @@
 #include "survey/Question.h"
 #include "survey/Survey.h"
 #include "survey/SystemVariables.h"
-#include "web/html/HTMLOutputStream.h"
+#include "html/HTMLOutputStream.h"
 #include "web/study/exports/ValueText.h"
 #include "web/study/tables/AnswerHtml.h"
 #include "web/study/tables/TableRows.h"

@@ -1,8 +1,8 @@
 #include "web/study/tables/ReportHtml.h"
 
 #include "core/text/StdString.h"
-#include "web/html/HtmlEscape.h"
-#include "web/html/JsEscape.h"
+#include "html/HtmlEscape.h"
+#include "html/JsEscape.h"
 #include "web/study/StudyFiles.h"
 #include "web/study/StudyText.h"
 #include "web/study/tables/SheetHtml.h"

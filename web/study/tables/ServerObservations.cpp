@@ -11,7 +11,7 @@
 #include "survey/DBase.h"
 #include "survey/Question.h"
 #include "survey/SystemVariables.h"
-#include "web/html/ParameterList.h"
+#include "html/ParameterList.h"
 #include "web/http/HTTPRequest.h"
 #include "web/study/ParameterReaders.h"
 #include "web/study/QueryLinks.h"

@@ -5,7 +5,7 @@
 #include "study/Study.h"
 #include "survey/DBase.h"
 #include "survey/Question.h"
-#include "web/html/HtmlCharset.h"
+#include "html/HtmlCharset.h"
 #include "web/study/PageWrapper.h"
 #include "web/study/QueryLinks.h"
 #include "web/study/ServedStudy.h"

@@ -3,7 +3,7 @@
 #include "core/text/StdString.h"
 #include "study/Study.h"
 #include "survey/DBase.h"
-#include "web/html/HTMLOutputStream.h"
+#include "html/HTMLOutputStream.h"
 #include "web/http/HTTPRequest.h"
 #include "web/study/PageWrapper.h"
 #include "web/study/ParameterReaders.h"

@@ -3,7 +3,7 @@
 #include "core/text/Variant.h"
 #include "survey/Question.h"
 #include "ui/texts/Translation.h"
-#include "web/html/HTMLOutputStream.h"
+#include "html/HTMLOutputStream.h"
 #include "web/study/tables/TableRows.h"
 
 namespace

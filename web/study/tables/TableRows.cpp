@@ -1,6 +1,6 @@
 #include "web/study/tables/TableRows.h"
 
-#include "web/html/HTMLOutputStream.h"
+#include "html/HTMLOutputStream.h"
 
 #include <string>
 

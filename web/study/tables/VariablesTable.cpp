@@ -5,7 +5,7 @@
 #include "survey/QuestionTypes.h"
 #include "survey/Survey.h"
 #include "ui/texts/Translation.h"
-#include "web/html/HTMLOutputStream.h"
+#include "html/HTMLOutputStream.h"
 #include "web/study/tables/TableRows.h"
 
 namespace

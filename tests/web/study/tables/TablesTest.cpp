@@ -3,7 +3,7 @@
 #include "survey/QuestionTypes.h"
 #include "survey/Survey.h"
 #include "tests/support/SurveyAnswers.h"
-#include "web/html/HTMLOutputStream.h"
+#include "html/HTMLOutputStream.h"
 #include "web/study/StudyText.h"
 #include "web/study/tables/RecordNavigation.h"
 #include "web/study/tables/StructuredList.h"

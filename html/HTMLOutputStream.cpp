@@ -1,6 +1,6 @@
-#include "web/html/HTMLOutputStream.h"
+#include "html/HTMLOutputStream.h"
 
-#include "web/html/HtmlEscape.h"
+#include "html/HtmlEscape.h"
 
 #include <algorithm>
 #include <string>

@@ -1,5 +1,5 @@
-#include "web/html/HTMLInputStream.h"
-#include "web/html/HtmlEscape.h"
+#include "html/HTMLInputStream.h"
+#include "html/HtmlEscape.h"
 
 #include <gtest/gtest.h>
 #include <random>

@@ -1,7 +1,7 @@
-#include "web/html/HtmlEscape.h"
+#include "html/HtmlEscape.h"
 
 #include "core/text/HexDigits.h"
-#include "web/html/HtmlCharset.h"
+#include "html/HtmlCharset.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
-#include "web/html/HtmlColour.h"
+#include "html/HtmlColour.h"
 
 #include "core/text/HexDigits.h"
 #include "core/text/NumberText.h"
-#include "web/html/HtmlEscape.h"
+#include "html/HtmlEscape.h"
 
 
 namespace

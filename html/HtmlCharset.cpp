@@ -1,4 +1,4 @@
-#include "web/html/HtmlCharset.h"
+#include "html/HtmlCharset.h"
 
 #include <mutex>
 

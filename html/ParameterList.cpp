@@ -1,7 +1,7 @@
-#include "web/html/ParameterList.h"
+#include "html/ParameterList.h"
 
 #include "core/text/String.h"
-#include "web/html/UrlCoding.h"
+#include "html/UrlCoding.h"
 
 bool EqualFolded(std::string_view a, std::string_view b)
 {

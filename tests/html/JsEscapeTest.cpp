@@ -1,4 +1,4 @@
-#include "web/html/JsEscape.h"
+#include "html/JsEscape.h"
 
 #include <gtest/gtest.h>
 

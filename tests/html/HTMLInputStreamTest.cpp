@@ -1,4 +1,4 @@
-#include "web/html/HTMLInputStream.h"
+#include "html/HTMLInputStream.h"
 
 #include <gtest/gtest.h>
 

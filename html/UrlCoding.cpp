@@ -1,4 +1,4 @@
-#include "web/html/UrlCoding.h"
+#include "html/UrlCoding.h"
 
 #include "core/text/HexDigits.h"
 #include "core/text/String.h"

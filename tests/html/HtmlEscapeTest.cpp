@@ -1,6 +1,6 @@
-#include "web/html/HtmlEscape.h"
+#include "html/HtmlEscape.h"
 
-#include "web/html/HtmlCharset.h"
+#include "html/HtmlCharset.h"
 
 #include <gtest/gtest.h>
 

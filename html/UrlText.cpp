@@ -1,4 +1,4 @@
-#include "web/html/UrlText.h"
+#include "html/UrlText.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "web/html/HtmlColour.h"
+#include "html/HtmlColour.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "web/html/HTMLOutputStream.h"
+#include "html/HTMLOutputStream.h"
 
-#include "web/html/HtmlCharset.h"
+#include "html/HtmlCharset.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "web/html/HTMLInputStream.h"
+#include "html/HTMLInputStream.h"
 
-#include "web/html/HtmlEscape.h"
+#include "html/HtmlEscape.h"
 
 HTMLInputStream::HTMLInputStream(InputStream& stream) : BufferedInputStream(stream) {}
 
