@@ -9,6 +9,7 @@
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
+#include "platform/gdi/GdiObjects.h"
 #include "platform/image/Bitmap.h"
 #include "platform/image/ImageCodecs.h"
 #include "platform/win/Dialogs.h"
