@@ -1,4 +1,4 @@
-#include "stats/StatisticF.h"
+#include "stats/frequencies/StatisticF.h"
 
 #include "core/MissingValue.h"
 #include "core/text/Variant.h"

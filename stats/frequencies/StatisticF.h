@@ -2,7 +2,7 @@
 
 #include "core/containers/Table.h"
 #include "core/text/Strings.h"
-#include "stats/Matrix.h"
+#include "stats/multivariate/Matrix.h"
 #include "stats/Statistic.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
-#include "stats/StatisticFF.h"
+#include "stats/frequencies/StatisticFF.h"
 
 #include "core/MissingValue.h"
 #include "stats/Probability.h"
-#include "stats/StatisticF.h"
+#include "stats/frequencies/StatisticF.h"
 #include "stats/StatisticKinds.h"
 #include "stats/Statistics.h"
 #include "survey/Question.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/containers/Table.h"
-#include "stats/Matrix.h"
+#include "stats/multivariate/Matrix.h"
 #include "stats/StatisticXX.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "stats/StatisticFFi.h"
+#include "stats/frequencies/StatisticFFi.h"
 
-#include "stats/StatisticF.h"
-#include "stats/StatisticFi.h"
+#include "stats/frequencies/StatisticF.h"
+#include "stats/frequencies/StatisticFi.h"
 #include "stats/StatisticKinds.h"
 #include "stats/Statistics.h"
 #include "survey/Survey.h"

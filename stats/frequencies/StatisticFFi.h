@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/text/Strings.h"
-#include "stats/StatisticFF.h"
+#include "stats/frequencies/StatisticFF.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
-#include "stats/StatisticFc.h"
+#include "stats/frequencies/StatisticFc.h"
 
 #include "stats/Lexicon.h"
 #include "stats/Statistics.h"
-#include "survey/Dictionary.h"
+#include "survey/files/Dictionary.h"
 #include "survey/Question.h"
 
 #include <memory>

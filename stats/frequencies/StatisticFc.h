@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stats/StatisticF.h"
+#include "stats/frequencies/StatisticF.h"
 
 class Dictionary;
 class LexiconCode;

@@ -1,4 +1,4 @@
-#include "stats/StatisticFd.h"
+#include "stats/frequencies/StatisticFd.h"
 
 #include "core/MissingValue.h"
 #include "core/time/DateTime.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "stats/StatisticF.h"
-#include "stats/Vector.h"
+#include "stats/frequencies/StatisticF.h"
+#include "stats/multivariate/Vector.h"
 
 class LexiconDate;
 

@@ -1,4 +1,4 @@
-#include "stats/StatisticFi.h"
+#include "stats/frequencies/StatisticFi.h"
 
 #include "stats/StatisticKinds.h"
 #include "survey/Survey.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stats/StatisticF.h"
+#include "stats/frequencies/StatisticF.h"
 #include "survey/Question.h"
 
 #include <vector>

@@ -1,4 +1,4 @@
-#include "stats/StatisticFm.h"
+#include "stats/frequencies/StatisticFm.h"
 
 #include "core/MissingValue.h"
 #include "survey/Question.h"

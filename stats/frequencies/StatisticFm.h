@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stats/StatisticF.h"
+#include "stats/frequencies/StatisticF.h"
 
 // Frequencies of the answers of multiple and ordered closed questions, with
 // the rank points of each category (the first cited answer earns the most).

@@ -1,4 +1,4 @@
-#include "stats/StatisticFn.h"
+#include "stats/frequencies/StatisticFn.h"
 
 #include "core/MissingValue.h"
 #include "core/text/NumberText.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "stats/StatisticF.h"
-#include "stats/StatisticV.h"
+#include "stats/frequencies/StatisticF.h"
+#include "stats/frequencies/StatisticV.h"
 
 // Numbers, or scales read as numbers, counted in classes: every distinct
 // value, equal widths, fractions of the standard deviation, equal weights or

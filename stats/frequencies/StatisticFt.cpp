@@ -1,11 +1,11 @@
-#include "stats/StatisticFt.h"
+#include "stats/frequencies/StatisticFt.h"
 
 #include "core/Service.h"
 #include "stats/Lexicon.h"
 #include "stats/Statistics.h"
 #include "stats/hooks/MediaFiles.h"
-#include "survey/DBase.h"
-#include "survey/Dictionary.h"
+#include "survey/files/DBase.h"
+#include "survey/files/Dictionary.h"
 #include "survey/Question.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/text/Strings.h"
-#include "stats/StatisticF.h"
+#include "stats/frequencies/StatisticF.h"
 
 class Dictionary;
 class Lexicon;

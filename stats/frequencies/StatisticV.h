@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stats/Vector.h"
+#include "stats/multivariate/Vector.h"
 
 #include <atomic>
 

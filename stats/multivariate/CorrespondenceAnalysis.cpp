@@ -1,9 +1,9 @@
-#include "stats/CorrespondenceAnalysis.h"
+#include "stats/multivariate/CorrespondenceAnalysis.h"
 
 #include "core/MissingValue.h"
 #include "stats/StatisticCompound.h"
-#include "stats/StatisticF.h"
-#include "stats/StatisticFF.h"
+#include "stats/frequencies/StatisticF.h"
+#include "stats/frequencies/StatisticFF.h"
 #include "stats/StatisticKinds.h"
 #include "stats/Statistics.h"
 #include "survey/Question.h"

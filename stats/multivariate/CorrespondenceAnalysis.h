@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/containers/Table.h"
-#include "stats/StatisticXXX.h"
+#include "stats/multivariate/StatisticXXX.h"
 
 #include <cstdint>
 #include <vector>

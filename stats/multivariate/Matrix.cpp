@@ -1,6 +1,6 @@
-#include "stats/Matrix.h"
+#include "stats/multivariate/Matrix.h"
 
-#include "stats/Vector.h"
+#include "stats/multivariate/Vector.h"
 
 #include <cmath>
 #include <cstring>

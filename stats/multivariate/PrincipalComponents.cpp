@@ -1,11 +1,11 @@
-#include "stats/PrincipalComponents.h"
+#include "stats/multivariate/PrincipalComponents.h"
 
 #include "core/MissingValue.h"
-#include "stats/MeansByCategory.h"
+#include "stats/numeric/MeansByCategory.h"
 #include "stats/StatisticCompound.h"
-#include "stats/StatisticF.h"
+#include "stats/frequencies/StatisticF.h"
 #include "stats/StatisticKinds.h"
-#include "stats/StatisticNN.h"
+#include "stats/numeric/StatisticNN.h"
 #include "stats/Statistics.h"
 #include "survey/Question.h"
 

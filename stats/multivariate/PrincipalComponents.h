@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stats/CorrespondenceAnalysis.h"
+#include "stats/multivariate/CorrespondenceAnalysis.h"
 #include "stats/StatisticKinds.h"
 
 class StatisticCompound;

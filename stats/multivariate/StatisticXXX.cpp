@@ -1,8 +1,8 @@
-#include "stats/StatisticXXX.h"
+#include "stats/multivariate/StatisticXXX.h"
 
 #include "core/MissingValue.h"
 #include "core/text/NumberText.h"
-#include "stats/StatisticF.h"
+#include "stats/frequencies/StatisticF.h"
 #include "stats/StatisticKinds.h"
 #include "stats/Statistics.h"
 #include "survey/Survey.h"

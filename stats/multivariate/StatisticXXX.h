@@ -2,10 +2,10 @@
 
 #include "core/containers/Array.h"
 #include "core/text/Strings.h"
-#include "stats/Matrix.h"
+#include "stats/multivariate/Matrix.h"
 #include "stats/Statistic.h"
 #include "stats/StatisticRules.h"
-#include "stats/Vector.h"
+#include "stats/multivariate/Vector.h"
 #include "survey/Question.h"
 
 #include <memory>

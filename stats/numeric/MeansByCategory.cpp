@@ -1,12 +1,12 @@
-#include "stats/MeansByCategory.h"
+#include "stats/numeric/MeansByCategory.h"
 
 #include "core/MissingValue.h"
 #include "stats/Probability.h"
-#include "stats/StatisticF.h"
-#include "stats/StatisticFF.h"
+#include "stats/frequencies/StatisticF.h"
+#include "stats/frequencies/StatisticFF.h"
 #include "stats/StatisticKinds.h"
-#include "stats/StatisticN.h"
-#include "stats/StatisticNN.h"
+#include "stats/numeric/StatisticN.h"
+#include "stats/numeric/StatisticNN.h"
 #include "survey/Question.h"
 
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "stats/StatisticNNN.h"
+#include "stats/numeric/StatisticNNN.h"
 #include "stats/StatisticXX.h"
-#include "stats/Vector.h"
+#include "stats/multivariate/Vector.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "stats/Statistic.h"
-#include "stats/StatisticV.h"
+#include "stats/frequencies/StatisticV.h"
 
 // Numeric summary of a question (or of a scale read as numbers): the weighted
 // distribution of its values.

@@ -1,8 +1,8 @@
-#include "stats/StatisticNN.h"
+#include "stats/numeric/StatisticNN.h"
 
 #include "core/MissingValue.h"
 #include "stats/StatisticKinds.h"
-#include "stats/StatisticN.h"
+#include "stats/numeric/StatisticN.h"
 #include "survey/Question.h"
 #include "survey/QuestionTypes.h"
 

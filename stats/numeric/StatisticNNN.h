@@ -3,7 +3,7 @@
 #include "core/containers/Array.h"
 #include "core/containers/Table.h"
 #include "core/text/Strings.h"
-#include "stats/Vector.h"
+#include "stats/multivariate/Vector.h"
 #include "stats/hooks/Sample.h"
 
 #include <cstdint>

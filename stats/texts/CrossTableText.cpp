@@ -1,8 +1,8 @@
-#include "stats/CrossTableText.h"
+#include "stats/texts/CrossTableText.h"
 
 #include "core/text/NumberText.h"
-#include "stats/StatisticF.h"
-#include "stats/StatisticFF.h"
+#include "stats/frequencies/StatisticF.h"
+#include "stats/frequencies/StatisticFF.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
-#include "stats/FlatTable.h"
+#include "stats/texts/FlatTable.h"
 
 #include "core/MissingValue.h"
 #include "core/text/NumberText.h"
-#include "stats/StatisticF.h"
+#include "stats/frequencies/StatisticF.h"
 #include "ui/texts/StringID.h"
 
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "stats/StatisticV.h"
+#include "stats/frequencies/StatisticV.h"
 
 #include "core/MissingValue.h"
 
