@@ -1,4 +1,4 @@
-#include "survey/AnswerRecordLayout.h"
+#include "survey/answers/AnswerRecordLayout.h"
 
 #include <cmath>
 #include <cstring>

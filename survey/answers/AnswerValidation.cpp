@@ -1,6 +1,6 @@
 // The checks of an answer against its question before it is stored.
 #include "survey/Question.h"
-#include "survey/AnswerRecordLayout.h"
+#include "survey/answers/AnswerRecordLayout.h"
 
 #include "core/text/TextPatterns.h"
 #include "core/text/Variant.h"

@@ -1,4 +1,4 @@
-#include "survey/AnswersFingerprint.h"
+#include "survey/answers/AnswersFingerprint.h"
 
 #include "core/io/File.h"
 #include "core/io/FileHandle.h"

@@ -7,8 +7,8 @@
 #include "core/io/FileHandle.h"
 #include "core/io/IoSettings.h"
 #include "core/time/DateTime.h"
-#include "survey/AnswersFile.h"
-#include "survey/FileByteOrder.h"
+#include "survey/answers/AnswersFile.h"
+#include "survey/answers/FileByteOrder.h"
 #include "survey/SurveyMessages.h"
 #include "ui/texts/StringID.h"
 

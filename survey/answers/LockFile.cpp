@@ -1,8 +1,8 @@
 // The two-byte lock file beside the answers: open mode and user count.
-#include "survey/AnswersFile.h"
+#include "survey/answers/AnswersFile.h"
 
 #include "core/io/FileHandle.h"
-#include "survey/LockFileRoutines.h"
+#include "survey/answers/LockFileRoutines.h"
 #include "survey/Survey.h"
 
 

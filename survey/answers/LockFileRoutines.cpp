@@ -1,4 +1,4 @@
-#include "survey/LockFileRoutines.h"
+#include "survey/answers/LockFileRoutines.h"
 
 #include "core/io/File.h"
 #include "core/io/FileHandle.h"

@@ -1,12 +1,12 @@
 // The open answers file: the texts of the text questions, one block per
 // observation, texts separated by '|', each block ended by '*'.
-#include "survey/AnswersFile.h"
+#include "survey/answers/AnswersFile.h"
 
 #include "core/io/DurableFile.h"
 #include "core/io/FileHandle.h"
 #include "core/io/IoSettings.h"
-#include "survey/AnswerRecordLayout.h"
-#include "survey/AnswersFingerprint.h"
+#include "survey/answers/AnswerRecordLayout.h"
+#include "survey/answers/AnswersFingerprint.h"
 #include "survey/Survey.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 
 #include "core/BusyCursor.h"
 #include "core/ServerMode.h"
 #include "platform/sys/KnownFolders.h"
 #include "platform/win/WinConstants.h"
-#include "survey/AnswersFile.h"
+#include "survey/answers/AnswersFile.h"
 #include "survey/SurveyMessages.h"
 #include "ui/texts/StringID.h"
 

@@ -1,4 +1,4 @@
-#include "survey/Dictionary.h"
+#include "survey/files/Dictionary.h"
 
 #include "core/io/InputStream.h"
 #include "core/text/TextPatterns.h"

@@ -5,7 +5,7 @@
 #include "core/io/DurableFile.h"
 #include "core/io/FileHandle.h"
 #include "core/que/QueCodec.h"
-#include "survey/AnswersFile.h"
+#include "survey/answers/AnswersFile.h"
 
 #include <cerrno>
 #include <string>

@@ -1,8 +1,8 @@
-#include "survey/AnswersFile.h"
+#include "survey/answers/AnswersFile.h"
 
 #include "core/MissingValue.h"
 #include "core/io/FileHandle.h"
-#include "survey/AnswersFingerprint.h"
+#include "survey/answers/AnswersFingerprint.h"
 #include "survey/Survey.h"
 #include "tests/survey/SurveyFilesSupport.h"
 #include "tests/survey/SurveyTestSupport.h"

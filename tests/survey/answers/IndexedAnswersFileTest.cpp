@@ -1,4 +1,4 @@
-#include "survey/AnswersFile.h"
+#include "survey/answers/AnswersFile.h"
 
 #include "core/io/FileHandle.h"
 #include "survey/Survey.h"

@@ -1,4 +1,4 @@
-#include "survey/ValueStore.h"
+#include "survey/answers/ValueStore.h"
 
 #include <gtest/gtest.h>
 

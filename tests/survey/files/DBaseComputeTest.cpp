@@ -1,4 +1,4 @@
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 
 #include "core/BusyCursor.h"
 #include "core/Service.h"

@@ -1,6 +1,6 @@
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 
-#include "survey/AnswersFile.h"
+#include "survey/answers/AnswersFile.h"
 #include "tests/survey/SurveyFilesSupport.h"
 #include "tests/survey/SurveyTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "survey/AnswersFile.h"
+#include "survey/answers/AnswersFile.h"
 
 #include "survey/Survey.h"
 #include "tests/survey/SurveyFilesSupport.h"
