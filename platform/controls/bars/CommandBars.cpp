@@ -1,6 +1,6 @@
-#include "platform/controls/CommandBars.h"
+#include "platform/controls/bars/CommandBars.h"
 
-#include "platform/controls/Toolbar.h"
+#include "platform/controls/bars/Toolbar.h"
 #include "platform/image/Bitmap.h"
 #include "platform/win/Menus.h"
 #include "platform/win/Messages.h"

@@ -1,4 +1,4 @@
-#include "platform/controls/DockPane.h"
+#include "platform/controls/bars/DockPane.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/controls/MdiClient.h"
+#include "platform/controls/bars/MdiClient.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "platform/controls/StatusBar.h"
+#include "platform/controls/bars/StatusBar.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "platform/controls/TaskPanel.h"
+#include "platform/controls/bars/TaskPanel.h"
 
 #include "platform/controls/ControlSupport.h"
 #include "platform/gdi/DeviceContext.h"

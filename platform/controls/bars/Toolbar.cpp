@@ -1,11 +1,11 @@
-#include "platform/controls/Toolbar.h"
+#include "platform/controls/bars/Toolbar.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "platform/controls/ControlSupport.h"
-#include "platform/controls/ImageList.h"
-#include "platform/controls/Tooltip.h"
+#include "platform/controls/lists/ImageList.h"
+#include "platform/controls/bars/Tooltip.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/image/Bitmap.h"
 #include "platform/win/Input.h"

@@ -1,4 +1,4 @@
-#include "platform/controls/Tooltip.h"
+#include "platform/controls/bars/Tooltip.h"
 
 #include <algorithm>
 #include <cstdint>

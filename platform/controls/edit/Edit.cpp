@@ -1,13 +1,13 @@
-#include "platform/controls/Edit.h"
+#include "platform/controls/edit/Edit.h"
 
 #include <cstring>
 #include <string>
 
 #include "platform/controls/ControlSupport.h"
-#include "platform/controls/EditInput.h"
-#include "platform/controls/EditState.h"
-#include "platform/controls/EditText.h"
-#include "platform/controls/EditView.h"
+#include "platform/controls/edit/EditInput.h"
+#include "platform/controls/edit/EditState.h"
+#include "platform/controls/edit/EditText.h"
+#include "platform/controls/edit/EditView.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"

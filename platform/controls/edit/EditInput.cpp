@@ -1,10 +1,10 @@
-#include "platform/controls/EditInput.h"
+#include "platform/controls/edit/EditInput.h"
 
 #include <string>
 
 #include "platform/controls/ControlSupport.h"
-#include "platform/controls/EditText.h"
-#include "platform/controls/EditView.h"
+#include "platform/controls/edit/EditText.h"
+#include "platform/controls/edit/EditView.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/controls/EditState.h"
+#include "platform/controls/edit/EditState.h"
 #include "platform/win/WinTypes.h"
 
 // Keyboard and mouse of an edit control. Home, End, Up and Down work on the

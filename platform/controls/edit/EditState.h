@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/controls/TextLayout.h"
+#include "platform/controls/edit/TextLayout.h"
 #include "platform/gdi/Color.h"
 #include "platform/win/WinTypes.h"
 

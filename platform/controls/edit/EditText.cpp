@@ -1,11 +1,11 @@
-#include "platform/controls/EditText.h"
+#include "platform/controls/edit/EditText.h"
 
 #include <cctype>
 
 #include "core/text/StdString.h"
 #include "core/text/String.h"
 #include "platform/controls/ControlSupport.h"
-#include "platform/controls/EditView.h"
+#include "platform/controls/edit/EditView.h"
 #include "platform/display/Clipboard.h"
 #include "platform/win/Messages.h"
 

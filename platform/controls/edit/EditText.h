@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/controls/EditState.h"
+#include "platform/controls/edit/EditState.h"
 #include "platform/win/WinTypes.h"
 
 // Changing the text and the selection of an edit control: the filters of its

@@ -1,6 +1,6 @@
-#include "platform/controls/EditView.h"
+#include "platform/controls/edit/EditView.h"
 
-#include "platform/controls/EditText.h"
+#include "platform/controls/edit/EditText.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiConstants.h"
 #include "platform/win/Messages.h"

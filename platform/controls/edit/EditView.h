@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/controls/ControlSupport.h"
-#include "platform/controls/EditState.h"
-#include "platform/controls/TextLayout.h"
+#include "platform/controls/edit/EditState.h"
+#include "platform/controls/edit/TextLayout.h"
 #include "platform/win/WinTypes.h"
 
 // What an edit control shows: its displayed lines (wrapped at the client

@@ -1,9 +1,9 @@
-#include "platform/controls/LabelEditor.h"
+#include "platform/controls/edit/LabelEditor.h"
 
 #include <vector>
 
 #include "platform/controls/ControlSupport.h"
-#include "platform/controls/Edit.h"
+#include "platform/controls/edit/Edit.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
 

@@ -1,14 +1,14 @@
-#include "platform/controls/RichEdit.h"
+#include "platform/controls/edit/RichEdit.h"
 
 #include <cstring>
 #include <string>
 
 #include "platform/controls/ControlSupport.h"
-#include "platform/controls/Edit.h"
-#include "platform/controls/EditState.h"
-#include "platform/controls/EditText.h"
-#include "platform/controls/EditView.h"
-#include "platform/controls/RichEditPrint.h"
+#include "platform/controls/edit/Edit.h"
+#include "platform/controls/edit/EditState.h"
+#include "platform/controls/edit/EditText.h"
+#include "platform/controls/edit/EditView.h"
+#include "platform/controls/edit/RichEditPrint.h"
 #include "platform/win/Messages.h"
 #include "platform/win/SystemMetrics.h"
 

@@ -1,13 +1,13 @@
-#include "platform/controls/RichEditPrint.h"
+#include "platform/controls/edit/RichEditPrint.h"
 
 #include <cmath>
 #include <string_view>
 
 #include "platform/controls/ControlSupport.h"
-#include "platform/controls/EditText.h"
-#include "platform/controls/EditView.h"
-#include "platform/controls/RichEdit.h"
-#include "platform/controls/TextLayout.h"
+#include "platform/controls/edit/EditText.h"
+#include "platform/controls/edit/EditView.h"
+#include "platform/controls/edit/RichEdit.h"
+#include "platform/controls/edit/TextLayout.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiConstants.h"
 #include "platform/win/SystemMetrics.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/controls/EditState.h"
+#include "platform/controls/edit/EditState.h"
 #include "platform/win/WinTypes.h"
 
 // EM_FORMATRANGE: the text from a position laid out in a rectangle of a

@@ -1,4 +1,4 @@
-#include "platform/controls/TextLayout.h"
+#include "platform/controls/edit/TextLayout.h"
 
 #include <algorithm>
 #include <string>

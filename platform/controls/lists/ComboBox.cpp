@@ -1,11 +1,11 @@
-#include "platform/controls/ComboBox.h"
+#include "platform/controls/lists/ComboBox.h"
 
 #include <algorithm>
 #include <string>
 
 #include "platform/controls/ControlSupport.h"
-#include "platform/controls/Edit.h"
-#include "platform/controls/ListBox.h"
+#include "platform/controls/edit/Edit.h"
+#include "platform/controls/lists/ListBox.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Input.h"

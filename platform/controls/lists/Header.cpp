@@ -1,4 +1,4 @@
-#include "platform/controls/Header.h"
+#include "platform/controls/lists/Header.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/controls/ControlSupport.h"
-#include "platform/controls/Tooltip.h"
+#include "platform/controls/bars/Tooltip.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"

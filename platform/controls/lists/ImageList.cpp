@@ -1,4 +1,4 @@
-#include "platform/controls/ImageList.h"
+#include "platform/controls/lists/ImageList.h"
 
 #include <algorithm>
 #include <cstdint>

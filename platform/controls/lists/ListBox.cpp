@@ -1,4 +1,4 @@
-#include "platform/controls/ListBox.h"
+#include "platform/controls/lists/ListBox.h"
 
 #include <algorithm>
 #include <cstring>

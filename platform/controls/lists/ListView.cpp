@@ -1,4 +1,4 @@
-#include "platform/controls/ListView.h"
+#include "platform/controls/lists/ListView.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,8 +7,8 @@
 
 #include "platform/controls/ControlScroll.h"
 #include "platform/controls/ControlSupport.h"
-#include "platform/controls/ImageList.h"
-#include "platform/controls/LabelEditor.h"
+#include "platform/controls/lists/ImageList.h"
+#include "platform/controls/edit/LabelEditor.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"

@@ -1,4 +1,4 @@
-#include "platform/controls/ReportControl.h"
+#include "platform/controls/lists/ReportControl.h"
 
 #include "platform/controls/ControlSupport.h"
 #include "platform/gdi/DeviceContext.h"

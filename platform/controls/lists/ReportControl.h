@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/controls/ReportRecords.h"
-#include "platform/controls/ImageList.h"
+#include "platform/controls/lists/ReportRecords.h"
+#include "platform/controls/lists/ImageList.h"
 #include "platform/gdi/Color.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/win/WinTypes.h"

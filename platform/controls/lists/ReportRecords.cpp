@@ -1,4 +1,4 @@
-#include "platform/controls/ReportRecords.h"
+#include "platform/controls/lists/ReportRecords.h"
 
 #include <algorithm>
 

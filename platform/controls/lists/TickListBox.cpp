@@ -1,7 +1,7 @@
-#include "platform/controls/TickListBox.h"
+#include "platform/controls/lists/TickListBox.h"
 
 #include "platform/controls/ControlSupport.h"
-#include "platform/controls/ListBox.h"
+#include "platform/controls/lists/ListBox.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/win/Messages.h"

@@ -1,4 +1,4 @@
-#include "platform/controls/TreeView.h"
+#include "platform/controls/lists/TreeView.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,8 +8,8 @@
 
 #include "platform/controls/ControlScroll.h"
 #include "platform/controls/ControlSupport.h"
-#include "platform/controls/ImageList.h"
-#include "platform/controls/LabelEditor.h"
+#include "platform/controls/lists/ImageList.h"
+#include "platform/controls/edit/LabelEditor.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"

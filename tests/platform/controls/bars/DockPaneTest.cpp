@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "ControlTestSupport.h"
-#include "platform/controls/DockPane.h"
+#include "tests/platform/controls/ControlTestSupport.h"
+#include "platform/controls/bars/DockPane.h"
 #include "platform/controls/Static.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"

@@ -3,8 +3,8 @@
 #include <utility>
 #include <vector>
 
-#include "ControlTestSupport.h"
-#include "platform/controls/MdiClient.h"
+#include "tests/platform/controls/ControlTestSupport.h"
+#include "platform/controls/bars/MdiClient.h"
 #include "platform/controls/Static.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "ControlTestSupport.h"
-#include "platform/controls/StatusBar.h"
+#include "tests/platform/controls/ControlTestSupport.h"
+#include "platform/controls/bars/StatusBar.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Windows.h"

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "ControlTestSupport.h"
-#include "platform/controls/ImageList.h"
-#include "platform/controls/Toolbar.h"
-#include "platform/controls/Tooltip.h"
+#include "tests/platform/controls/ControlTestSupport.h"
+#include "platform/controls/lists/ImageList.h"
+#include "platform/controls/bars/Toolbar.h"
+#include "platform/controls/bars/Tooltip.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/image/Bitmap.h"
 #include "platform/win/Input.h"

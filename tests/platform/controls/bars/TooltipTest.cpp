@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "ControlTestSupport.h"
+#include "tests/platform/controls/ControlTestSupport.h"
 #include "core/text/String.h"
 #include "platform/controls/Button.h"
-#include "platform/controls/Tooltip.h"
+#include "platform/controls/bars/Tooltip.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Windows.h"
 

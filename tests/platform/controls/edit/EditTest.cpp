@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ControlTestSupport.h"
-#include "platform/controls/Edit.h"
+#include "tests/platform/controls/ControlTestSupport.h"
+#include "platform/controls/edit/Edit.h"
 #include "platform/display/Clipboard.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Input.h"

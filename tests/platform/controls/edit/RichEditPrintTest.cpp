@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "ControlTestSupport.h"
-#include "platform/controls/RichEdit.h"
+#include "tests/platform/controls/ControlTestSupport.h"
+#include "platform/controls/edit/RichEdit.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/image/Bitmap.h"
 #include "platform/win/Messages.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "ControlTestSupport.h"
+#include "tests/platform/controls/ControlTestSupport.h"
 #include "platform/controls/ControlSupport.h"
-#include "platform/controls/EditState.h"
-#include "platform/controls/RichEdit.h"
+#include "platform/controls/edit/EditState.h"
+#include "platform/controls/edit/RichEdit.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/image/Bitmap.h"

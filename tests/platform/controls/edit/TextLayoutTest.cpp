@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/controls/TextLayout.h"
+#include "platform/controls/edit/TextLayout.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiObjects.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ControlTestSupport.h"
-#include "platform/controls/ComboBox.h"
+#include "tests/platform/controls/ControlTestSupport.h"
+#include "platform/controls/lists/ComboBox.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Input.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "ControlTestSupport.h"
-#include "platform/controls/Header.h"
+#include "tests/platform/controls/ControlTestSupport.h"
+#include "platform/controls/lists/Header.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"

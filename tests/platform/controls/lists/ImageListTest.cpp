@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/controls/ImageList.h"
+#include "platform/controls/lists/ImageList.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/image/Bitmap.h"
 #include "platform/win/SystemMetrics.h"

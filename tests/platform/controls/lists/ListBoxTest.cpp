@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ControlTestSupport.h"
-#include "platform/controls/ListBox.h"
+#include "tests/platform/controls/ControlTestSupport.h"
+#include "platform/controls/lists/ListBox.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"

@@ -1,6 +1,6 @@
-#include "platform/controls/ReportControl.h"
+#include "platform/controls/lists/ReportControl.h"
 
-#include "ControlTestSupport.h"
+#include "tests/platform/controls/ControlTestSupport.h"
 
 #include "platform/image/Bitmap.h"
 #include "platform/print/PrintJob.h"

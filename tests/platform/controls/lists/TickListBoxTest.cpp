@@ -1,6 +1,6 @@
-#include "platform/controls/TickListBox.h"
+#include "platform/controls/lists/TickListBox.h"
 
-#include "ControlTestSupport.h"
+#include "tests/platform/controls/ControlTestSupport.h"
 
 #include "platform/image/Bitmap.h"
 #include "platform/win/Messages.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "ControlTestSupport.h"
-#include "platform/controls/TreeView.h"
+#include "tests/platform/controls/ControlTestSupport.h"
+#include "platform/controls/lists/TreeView.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
