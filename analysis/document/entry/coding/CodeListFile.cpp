@@ -1,11 +1,11 @@
-#include "analysis/document/entry/CodeListFile.h"
+#include "analysis/document/entry/coding/CodeListFile.h"
 
 #include "analysis/document/DocumentFiles.h"
 #include "analysis/document/entry/EntryTexts.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/system/Companions.h"
 #include "core/text/String.h"
-#include "survey/Dictionary.h"
+#include "survey/files/Dictionary.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "analysis/document/entry/Coding.h"
+#include "analysis/document/entry/coding/Coding.h"
 
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/answers/AnswerPaging.h"
@@ -11,7 +11,7 @@
 #include "analysis/document/entry/EntryTexts.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "core/que/QuestionnaireRecords.h"
-#include "survey/AnswerRecordLayout.h"
+#include "survey/answers/AnswerRecordLayout.h"
 
 #include <cmath>
 #include <cstdio>

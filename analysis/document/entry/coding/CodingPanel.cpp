@@ -1,7 +1,7 @@
-#include "analysis/document/entry/CodingPanel.h"
+#include "analysis/document/entry/coding/CodingPanel.h"
 
 #include "analysis/document/SurveyDocument.h"
-#include "analysis/document/entry/Coding.h"
+#include "analysis/document/entry/coding/Coding.h"
 #include "analysis/document/entry/EntryState.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/document/entry/EntryTexts.h"

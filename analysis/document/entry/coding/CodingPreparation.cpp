@@ -1,8 +1,8 @@
-#include "analysis/document/entry/CodingPreparation.h"
+#include "analysis/document/entry/coding/CodingPreparation.h"
 
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/SurveyDocument.h"
-#include "analysis/document/entry/Coding.h"
+#include "analysis/document/entry/coding/Coding.h"
 #include "analysis/document/exchange/SurveyTools.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"

@@ -1,4 +1,4 @@
-#include "analysis/document/entry/DeletionDialog.h"
+#include "analysis/document/entry/viewer/DeletionDialog.h"
 
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/questionnaire/QuestionLists.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis/document/entry/ObservationNavigation.h"
+#include "analysis/document/entry/viewer/ObservationNavigation.h"
 
 #include <optional>
 #include <string>

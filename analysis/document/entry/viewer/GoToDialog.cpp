@@ -1,9 +1,9 @@
-#include "analysis/document/entry/GoToDialog.h"
+#include "analysis/document/entry/viewer/GoToDialog.h"
 
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/selection/Selection.h"
 #include "analysis/document/SurveyDocument.h"
-#include "analysis/document/entry/ObservationNavigation.h"
+#include "analysis/document/entry/viewer/ObservationNavigation.h"
 #include "analysis/document/exchange/DelimitedImport.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"

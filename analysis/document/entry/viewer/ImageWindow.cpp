@@ -1,4 +1,4 @@
-#include "analysis/document/entry/ImageWindow.h"
+#include "analysis/document/entry/viewer/ImageWindow.h"
 
 #include "analysis/document/ScrollSteps.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"

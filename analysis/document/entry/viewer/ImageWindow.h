@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis/document/entry/ObservationViewer.h"
+#include "analysis/document/entry/viewer/ObservationViewer.h"
 #include "platform/win/WinTypes.h"
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "analysis/document/entry/ObservationNavigation.h"
+#include "analysis/document/entry/viewer/ObservationNavigation.h"
 
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/answers/AnswerPaging.h"

@@ -1,4 +1,4 @@
-#include "analysis/document/entry/ViewerWindow.h"
+#include "analysis/document/entry/viewer/ViewerWindow.h"
 
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/answers/AnswerPaging.h"
@@ -7,7 +7,7 @@
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/listing/TextTransfer.h"
 #include "analysis/document/entry/EntryTexts.h"
-#include "analysis/document/entry/ImageWindow.h"
+#include "analysis/document/entry/viewer/ImageWindow.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "platform/win/Dialogs.h"

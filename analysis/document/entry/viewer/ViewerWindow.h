@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis/document/entry/ObservationViewer.h"
+#include "analysis/document/entry/viewer/ObservationViewer.h"
 
 // The observation viewer's dialog ("IDD_333_VOIRREP") over its model, with
 // the "dib" window that draws an observation's picture.

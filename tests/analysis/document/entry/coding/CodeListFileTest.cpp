@@ -1,4 +1,4 @@
-#include "analysis/document/entry/CodeListFile.h"
+#include "analysis/document/entry/coding/CodeListFile.h"
 #include "analysis/shell/settings/Settings.h"
 #include "tests/analysis/document/DocumentTestSupport.h"
 

@@ -1,6 +1,6 @@
 #include "analysis/document/answers/AnswerFiles.h"
-#include "analysis/document/entry/Coding.h"
-#include "analysis/document/entry/CodingPanelWindow.h"
+#include "analysis/document/entry/coding/Coding.h"
+#include "analysis/document/entry/coding/CodingPanelWindow.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/draw/SharedFonts.h"
@@ -15,7 +15,7 @@
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
-#include "survey/AnswerRecordLayout.h"
+#include "survey/answers/AnswerRecordLayout.h"
 #include "tests/analysis/document/entry/EntryTestSupport.h"
 
 #include <functional>

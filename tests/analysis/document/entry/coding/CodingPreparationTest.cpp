@@ -1,6 +1,6 @@
 #include "analysis/document/answers/AnswerFiles.h"
-#include "analysis/document/entry/Coding.h"
-#include "analysis/document/entry/CodingPreparation.h"
+#include "analysis/document/entry/coding/Coding.h"
+#include "analysis/document/entry/coding/CodingPreparation.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "core/que/QuestionnaireRecords.h"

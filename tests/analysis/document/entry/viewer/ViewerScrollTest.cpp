@@ -1,5 +1,5 @@
-#include "analysis/document/entry/ObservationViewer.h"
-#include "analysis/document/entry/ViewerWindow.h"
+#include "analysis/document/entry/viewer/ObservationViewer.h"
+#include "analysis/document/entry/viewer/ViewerWindow.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/image/Bitmap.h"
@@ -131,6 +131,8 @@ TEST_F(ViewerScrollTest, AWidePictureAtNaturalSizeScrollsByItsBars)
         seen.afterPage = scroll(platform::SB_PAGEDOWN);
         seen.afterBottom = scroll(platform::SB_BOTTOM);
         seen.afterTop = scroll(platform::SB_TOP);
+        // The viewer keeps its display mode for the rest of the run: back to the answers (13).
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, 13, 0);
         (void)platform::PostMessage(dialog, platform::WM_COMMAND, 1, 0);
     });
     ASSERT_EQ(ShowObservationViewer(doc, 0, 0), 1);

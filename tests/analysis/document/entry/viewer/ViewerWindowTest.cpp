@@ -1,4 +1,4 @@
-#include "analysis/document/entry/ViewerWindow.h"
+#include "analysis/document/entry/viewer/ViewerWindow.h"
 #include "analysis/shell/app/AppInit.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "platform/controls/StandardControls.h"
