@@ -14,7 +14,7 @@
 #include "analysis/shell/messages/Messages.h"
 #include "core/Service.h"
 #include "core/que/QuestionnaireRecords.h"
-#include "survey/AnswerRecordLayout.h"
+#include "survey/answers/AnswerRecordLayout.h"
 
 #include <algorithm>
 #include <array>

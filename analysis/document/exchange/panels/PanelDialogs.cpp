@@ -1,10 +1,10 @@
-#include "analysis/document/exchange/PanelDialogs.h"
+#include "analysis/document/exchange/panels/PanelDialogs.h"
 
 #include "analysis/document/DocumentFiles.h"
 #include "analysis/document/questionnaire/QuestionnaireFiles.h"
 #include "analysis/document/opening/SurveyOpening.h"
-#include "analysis/document/exchange/PanelDocument.h"
-#include "analysis/document/exchange/PanelSelection.h"
+#include "analysis/document/exchange/panels/PanelDocument.h"
+#include "analysis/document/exchange/panels/PanelSelection.h"
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis/document/exchange/Panels.h"
+#include "analysis/document/exchange/panels/Panels.h"
 
 // The panel hub ("Utiliser un panel") and the choice of the panel and its
 // key ("Choisir un panel").

@@ -1,10 +1,10 @@
-#include "analysis/document/exchange/PanelDocument.h"
+#include "analysis/document/exchange/panels/PanelDocument.h"
 
 #include "analysis/document/DocumentFiles.h"
 #include "analysis/document/questionnaire/QuestionTable.h"
 #include "analysis/document/SurveyDocument.h"
-#include "analysis/document/exchange/PanelDialogs.h"
-#include "analysis/document/exchange/Panels.h"
+#include "analysis/document/exchange/panels/PanelDialogs.h"
+#include "analysis/document/exchange/panels/Panels.h"
 #include "analysis/document/exchange/SurveyTools.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"

@@ -1,11 +1,11 @@
-#include "analysis/document/exchange/PanelSelection.h"
+#include "analysis/document/exchange/panels/PanelSelection.h"
 
 #include "analysis/document/DocumentPrompts.h"
 #include "analysis/document/selection/Selection.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/listing/TextTransfer.h"
 #include "analysis/document/exchange/DisplayVariables.h"
-#include "analysis/document/exchange/Panels.h"
+#include "analysis/document/exchange/panels/Panels.h"
 #include "analysis/document/exchange/ProfileEditor.h"
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"

@@ -1,4 +1,4 @@
-#include "analysis/document/exchange/Panels.h"
+#include "analysis/document/exchange/panels/Panels.h"
 
 #include "analysis/document/answers/AnswerValues.h"
 
@@ -16,7 +16,7 @@
 #include "core/que/QuestionnaireRecords.h"
 #include "core/text/String.h"
 #include "platform/sys/IniFile.h"
-#include "survey/AnswerRecordLayout.h"
+#include "survey/answers/AnswerRecordLayout.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "analysis/document/exchange/SpellCheck.h"
+#include "analysis/document/exchange/spelling/SpellCheck.h"
 
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/answers/AnswerPaging.h"

@@ -1,4 +1,4 @@
-#include "analysis/document/exchange/SpellCheckDialogs.h"
+#include "analysis/document/exchange/spelling/SpellCheckDialogs.h"
 
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/SurveyDocument.h"

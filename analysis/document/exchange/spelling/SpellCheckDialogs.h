@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis/document/exchange/SpellCheck.h"
+#include "analysis/document/exchange/spelling/SpellCheck.h"
 
 // The spell-check options dialog ("IDD_300_ORTHO") and the program's dialog
 // of one unknown word ("IDD_300_MOTINCONNU"): replace it once or everywhere,

@@ -1,4 +1,4 @@
-#include "analysis/document/exchange/SpssExchange.h"
+#include "analysis/document/exchange/spss/SpssExchange.h"
 
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/exchange/ExchangeSettings.h"

@@ -1,4 +1,4 @@
-#include "analysis/document/exchange/SpssExport.h"
+#include "analysis/document/exchange/spss/SpssExport.h"
 
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/answers/AnswerPaging.h"
@@ -6,11 +6,11 @@
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/exchange/ExchangeSettings.h"
-#include "analysis/document/exchange/SpssExchange.h"
+#include "analysis/document/exchange/spss/SpssExchange.h"
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/util/Dates.h"
 #include "platform/data/SpssFile.h"
-#include "survey/AnswerRecordLayout.h"
+#include "survey/answers/AnswerRecordLayout.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,10 +1,10 @@
-#include "analysis/document/exchange/SpssExportCommand.h"
+#include "analysis/document/exchange/spss/SpssExportCommand.h"
 
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/exchange/ExchangeSettings.h"
-#include "analysis/document/exchange/SpssExchange.h"
-#include "analysis/document/exchange/SpssExport.h"
+#include "analysis/document/exchange/spss/SpssExchange.h"
+#include "analysis/document/exchange/spss/SpssExport.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/FileDialogs.h"

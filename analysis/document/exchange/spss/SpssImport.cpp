@@ -1,4 +1,4 @@
-#include "analysis/document/exchange/SpssImport.h"
+#include "analysis/document/exchange/spss/SpssImport.h"
 
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/answers/AnswerPaging.h"
@@ -9,14 +9,14 @@
 #include "analysis/document/opening/SurveyOpening.h"
 #include "analysis/document/opening/SurveyState.h"
 #include "analysis/document/exchange/ExchangeSettings.h"
-#include "analysis/document/exchange/SpssExchange.h"
+#include "analysis/document/exchange/spss/SpssExchange.h"
 #include "analysis/document/exchange/SurveyTools.h"
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/util/Dates.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/data/SpssFile.h"
-#include "survey/AnswerRecordLayout.h"
+#include "survey/answers/AnswerRecordLayout.h"
 
 #include <algorithm>
 #include <cstdio>

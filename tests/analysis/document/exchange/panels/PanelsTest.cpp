@@ -5,12 +5,12 @@
 #include "analysis/document/questionnaire/QuestionTable.h"
 #include "analysis/document/opening/SurveyOpening.h"
 #include "analysis/document/opening/SurveyState.h"
-#include "analysis/document/exchange/PanelDialogs.h"
-#include "analysis/document/exchange/PanelDocument.h"
+#include "analysis/document/exchange/panels/PanelDialogs.h"
+#include "analysis/document/exchange/panels/PanelDocument.h"
 #include "analysis/document/opening/SurveyOpeningServices.h"
 #include "analysis/shell/dialogs/FileDialogs.h"
-#include "analysis/document/exchange/Panels.h"
-#include "analysis/document/exchange/PanelSelection.h"
+#include "analysis/document/exchange/panels/Panels.h"
+#include "analysis/document/exchange/panels/PanelSelection.h"
 #include "analysis/document/exchange/DisplayVariables.h"
 #include "analysis/document/exchange/ProfileEditor.h"
 #include "analysis/document/exchange/ImportMethod.h"
@@ -29,7 +29,7 @@
 #include "platform/win/Windows.h"
 #include "analysis/document/exchange/SurveyTools.h"
 #include "core/que/QuestionnaireRecords.h"
-#include "survey/AnswerRecordLayout.h"
+#include "survey/answers/AnswerRecordLayout.h"
 
 #include <cstring>
 #include <filesystem>

@@ -3,7 +3,7 @@
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/answers/AnswerPaging.h"
 #include "analysis/document/exchange/ExchangeCommands.h"
-#include "analysis/document/exchange/SpellCheckDialogs.h"
+#include "analysis/document/exchange/spelling/SpellCheckDialogs.h"
 #include "analysis/shell/app/CommonCommands.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"

@@ -2,7 +2,7 @@
 
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/answers/AnswerPaging.h"
-#include "analysis/document/exchange/SpellCheck.h"
+#include "analysis/document/exchange/spelling/SpellCheck.h"
 #include "core/Service.h"
 #include "core/que/QuestionnaireRecords.h"
 

@@ -2,9 +2,9 @@
 #include "tests/analysis/document/exchange/SpssReadBack.h"
 
 #include "analysis/document/opening/SaveAsDialog.h"
-#include "analysis/document/exchange/SpssExportCommand.h"
+#include "analysis/document/exchange/spss/SpssExportCommand.h"
 #include "analysis/document/exchange/ExchangeSettings.h"
-#include "analysis/document/exchange/SpssExchange.h"
+#include "analysis/document/exchange/spss/SpssExchange.h"
 #include "analysis/shell/dialogs/FileDialogs.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "platform/controls/StandardControls.h"

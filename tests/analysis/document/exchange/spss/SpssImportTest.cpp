@@ -6,13 +6,13 @@
 #include "analysis/document/answers/AnswerValues.h"
 #include "analysis/document/questionnaire/QuestionnaireFiles.h"
 #include "analysis/document/exchange/ExchangeSettings.h"
-#include "analysis/document/exchange/SpssExchange.h"
-#include "analysis/document/exchange/SpssExport.h"
-#include "analysis/document/exchange/SpssImport.h"
+#include "analysis/document/exchange/spss/SpssExchange.h"
+#include "analysis/document/exchange/spss/SpssExport.h"
+#include "analysis/document/exchange/spss/SpssImport.h"
 #include "analysis/shell/util/Dates.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/data/SpssFile.h"
-#include "survey/AnswerRecordLayout.h"
+#include "survey/answers/AnswerRecordLayout.h"
 
 #include <filesystem>
 
