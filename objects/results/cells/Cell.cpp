@@ -1,6 +1,6 @@
-#include "objects/results/Cell.h"
+#include "objects/results/cells/Cell.h"
 
-#include "objects/results/TableStyle.h"
+#include "objects/results/formats/TableStyle.h"
 #include "ui/draw/DC.h"
 #include "ui/draw/Pen.h"
 

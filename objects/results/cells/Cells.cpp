@@ -1,4 +1,4 @@
-#include "objects/results/Cells.h"
+#include "objects/results/cells/Cells.h"
 
 #include "core/Service.h"
 #include "core/text/Variant.h"

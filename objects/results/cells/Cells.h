@@ -1,8 +1,8 @@
 #pragma once
 
 #include "objects/layout/Container.h"
-#include "objects/results/Cell.h"
-#include "objects/results/TableStyle.h"
+#include "objects/results/cells/Cell.h"
+#include "objects/results/formats/TableStyle.h"
 
 #include <memory>
 #include <vector>

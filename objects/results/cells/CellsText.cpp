@@ -1,5 +1,5 @@
 // The HTML and plain-text forms of a results table.
-#include "objects/results/Cells.h"
+#include "objects/results/cells/Cells.h"
 
 #include "core/text/Variant.h"
 #include "html/HTMLOutputStream.h"

@@ -1,8 +1,8 @@
-#include "objects/results/ResultsCell.h"
+#include "objects/results/cells/ResultsCell.h"
 
 #include "objects/ObjectServices.h"
-#include "objects/results/ResultsCellOwner.h"
-#include "objects/results/ResultsFormat.h"
+#include "objects/results/cells/ResultsCellOwner.h"
+#include "objects/results/formats/ResultsFormat.h"
 #include "ui/draw/DC.h"
 
 #include "core/MissingValue.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "objects/results/Cell.h"
+#include "objects/results/cells/Cell.h"
 
 #include <cstdint>
 

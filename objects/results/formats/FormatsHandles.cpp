@@ -1,4 +1,4 @@
-#include "objects/results/FormatsHandles.h"
+#include "objects/results/formats/FormatsHandles.h"
 
 #include <map>
 #include <mutex>

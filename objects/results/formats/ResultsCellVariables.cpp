@@ -1,4 +1,4 @@
-#include "objects/results/ResultsCellVariables.h"
+#include "objects/results/formats/ResultsCellVariables.h"
 
 #include "ui/texts/StringID.h"
 

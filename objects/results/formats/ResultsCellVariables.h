@@ -1,6 +1,6 @@
 #pragma once
 
-#include "script/QuorinBasicVariables.h"
+#include "script/study/QuorinBasicVariables.h"
 
 // One of the four cell variables of cell conditions: a value and a number
 // (the row or column position), read as the value with the number attached

@@ -1,18 +1,18 @@
-#include "objects/results/ResultsFormat.h"
+#include "objects/results/formats/ResultsFormat.h"
 
-#include "objects/results/FormatsHandles.h"
+#include "objects/results/formats/FormatsHandles.h"
 
 #include "objects/ObjectServices.h"
-#include "objects/results/Cells.h"
-#include "objects/results/ResultsCell.h"
-#include "objects/results/ResultsCellVariables.h"
+#include "objects/results/cells/Cells.h"
+#include "objects/results/cells/ResultsCell.h"
+#include "objects/results/formats/ResultsCellVariables.h"
 #include "ui/draw/Images.h"
 
 #include "core/MissingValue.h"
 #include "core/text/Variant.h"
-#include "script/Basic.h"
-#include "script/BasicFormulas.h"
-#include "script/ScriptLock.h"
+#include "script/runtime/Basic.h"
+#include "script/language/BasicFormulas.h"
+#include "script/runtime/ScriptLock.h"
 
 #include <map>
 #include <mutex>

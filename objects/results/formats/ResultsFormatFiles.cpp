@@ -1,5 +1,5 @@
 // The two file forms of highlighting rules.
-#include "objects/results/ResultsFormat.h"
+#include "objects/results/formats/ResultsFormat.h"
 
 #include "core/MissingValue.h"
 #include "core/persist/PropertyInputStream.h"

@@ -1,4 +1,4 @@
-#include "objects/results/TableStyle.h"
+#include "objects/results/formats/TableStyle.h"
 
 #include "core/text/Variant.h"
 #include "core/xml/XMLReader.h"

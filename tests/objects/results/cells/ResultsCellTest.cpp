@@ -1,11 +1,11 @@
-#include "objects/results/ResultsCell.h"
+#include "objects/results/cells/ResultsCell.h"
 
-#include "objects/results/ResultsCellVariables.h"
-#include "objects/results/ResultsFormat.h"
+#include "objects/results/formats/ResultsCellVariables.h"
+#include "objects/results/formats/ResultsFormat.h"
 #include "tests/objects/results/ResultsTestSupport.h"
 
 #include "core/MissingValue.h"
-#include "script/Basic.h"
+#include "script/runtime/Basic.h"
 
 #include <gtest/gtest.h>
 

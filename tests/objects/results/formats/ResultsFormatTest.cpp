@@ -1,8 +1,8 @@
-#include "objects/results/ResultsFormat.h"
+#include "objects/results/formats/ResultsFormat.h"
 
-#include "objects/results/Cells.h"
-#include "objects/results/ResultsCell.h"
-#include "objects/results/ResultsCellVariables.h"
+#include "objects/results/cells/Cells.h"
+#include "objects/results/cells/ResultsCell.h"
+#include "objects/results/formats/ResultsCellVariables.h"
 #include "tests/objects/results/ResultsTestSupport.h"
 
 #include "core/MissingValue.h"
@@ -11,7 +11,7 @@
 #include "core/persist/PropertyOutputStream.h"
 #include "core/persist/XMLPropertyReader.h"
 #include "core/persist/XMLPropertyWriter.h"
-#include "script/Basic.h"
+#include "script/runtime/Basic.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "objects/results/TableCellFormats.h"
+#include "objects/results/formats/TableCellFormats.h"
 
 #include "objects/results/RequestConditions.h"
-#include "objects/results/ResultsCellVariables.h"
+#include "objects/results/formats/ResultsCellVariables.h"
 #include "tests/support/SurveyAnswers.h"
 
 #include "core/io/InputStream.h"
@@ -10,7 +10,7 @@
 #include "core/persist/PropertyOutputStream.h"
 #include "core/persist/XMLPropertyReader.h"
 #include "core/persist/XMLPropertyWriter.h"
-#include "script/Basic.h"
+#include "script/runtime/Basic.h"
 #include "survey/QuestionTypes.h"
 
 #include <gtest/gtest.h>
