@@ -10,9 +10,9 @@
 #include "core/persist/XMLPropertyWriter.h"
 #include "objects/Object.h"
 #include "objects/StudyObjects.h"
-#include "sheets/SheetFileNames.h"
+#include "sheets/files/SheetFileNames.h"
 #include "sheets/SheetList.h"
-#include "sheets/SheetStyles.h"
+#include "sheets/making/SheetStyles.h"
 #include "study/Study.h"
 
 namespace

@@ -1,4 +1,4 @@
-#include "sheets/SheetFileNames.h"
+#include "sheets/files/SheetFileNames.h"
 
 #include "sheets/Sheet.h"
 

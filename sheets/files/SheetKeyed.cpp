@@ -8,8 +8,8 @@
 #include "objects/Object.h"
 #include "objects/ObjectFactory.h"
 #include "objects/embedded/OLEObject.h"
-#include "sheets/SheetFieldGroups.h"
-#include "sheets/SheetFileNames.h"
+#include "sheets/files/SheetFieldGroups.h"
+#include "sheets/files/SheetFileNames.h"
 
 namespace
 {

@@ -6,7 +6,7 @@
 #include "core/text/Variant.h"
 #include "objects/Object.h"
 #include "sheets/Sheet.h"
-#include "sheets/SheetStyles.h"
+#include "sheets/making/SheetStyles.h"
 #include "study/Study.h"
 #include "survey/Survey.h"
 #include "ui/texts/StringID.h"

@@ -1,4 +1,4 @@
-#include "sheets/SheetStyles.h"
+#include "sheets/making/SheetStyles.h"
 
 #include "core/io/DurableFile.h"
 #include "core/io/FileSystem.h"

@@ -1,9 +1,9 @@
 #include "tests/sheets/SheetFilesTestSupport.h"
 
 #include "sheets/Sheet.h"
-#include "sheets/SheetStyles.h"
+#include "sheets/making/SheetStyles.h"
 #include "study/Study.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "survey/Survey.h"
 
 using namespace sheetfiles;
