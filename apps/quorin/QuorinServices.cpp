@@ -9,7 +9,7 @@
 #include "analysis/document/selection/ObservationProfileDialog.h"
 #include "analysis/document/opening/SurveyLockDialog.h"
 #include "analysis/document/entry/EntryStageCommands.h"
-#include "analysis/document/entry/ObservationViewer.h"
+#include "analysis/document/entry/viewer/ObservationViewer.h"
 #include "analysis/document/exchange/ExchangeCommands.h"
 #include "analysis/document/exchange/SurveyTools.h"
 #include "analysis/document/SurveyDocument.h"

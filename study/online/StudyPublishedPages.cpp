@@ -8,7 +8,7 @@
 #include "study/online/StudyQueryCommands.h"
 #include "study/online/StudyRequest.h"
 #include "study/StudySettings.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "html/HTMLOutputStream.h"
 
 #include <cstdlib>

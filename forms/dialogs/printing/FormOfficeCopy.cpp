@@ -1,4 +1,4 @@
-#include "forms/dialogs/FormOfficeCopy.h"
+#include "forms/dialogs/printing/FormOfficeCopy.h"
 
 #include "sheets/Sheet.h"
 #include "study/Study.h"

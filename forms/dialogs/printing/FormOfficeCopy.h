@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/dialogs/FormPrintChoice.h"
+#include "forms/dialogs/printing/FormPrintChoice.h"
 
 class Sheet;
 

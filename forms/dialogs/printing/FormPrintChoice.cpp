@@ -1,7 +1,7 @@
-#include "forms/dialogs/FormPrintChoice.h"
+#include "forms/dialogs/printing/FormPrintChoice.h"
 
 #include "core/containers/Array.h"
-#include "script/BasicDates.h"
+#include "script/builtins/BasicDates.h"
 #include "sheets/Sheet.h"
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "forms/dialogs/FormPrintDialog.h"
+#include "forms/dialogs/printing/FormPrintDialog.h"
 
 #include "platform/controls/Static.h"
 #include "platform/win/WinConstants.h"

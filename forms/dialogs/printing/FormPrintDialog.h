@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/dialogs/FormPrintChoice.h"
+#include "forms/dialogs/printing/FormPrintChoice.h"
 #include "ui/window/DialogBases.h"
 
 class Sheet;

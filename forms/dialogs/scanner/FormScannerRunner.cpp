@@ -1,6 +1,6 @@
-#include "forms/dialogs/FormScannerRunner.h"
+#include "forms/dialogs/scanner/FormScannerRunner.h"
 
-#include "forms/dialogs/FormScannerDialog.h"
+#include "forms/dialogs/scanner/FormScannerDialog.h"
 #include "platform/win/Input.h"
 #include "sheets/Sheet.h"
 #include "study/Study.h"

@@ -1,6 +1,6 @@
-#include "forms/dialogs/ScannerImageDialog.h"
+#include "forms/dialogs/scanner/ScannerImageDialog.h"
 
-#include "platform/controls/Tooltip.h"
+#include "platform/controls/bars/Tooltip.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/image/Bitmap.h"
 #include "platform/win/Input.h"
@@ -11,7 +11,7 @@
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 #include "forms/scanner/ScannerZones.h"
-#include "script/ScannerLibrary.h"
+#include "script/study/ScannerLibrary.h"
 #include "sheets/Sheet.h"
 #include "ui/texts/Translation.h"
 #include "ui/window/ControlFunctions.h"

@@ -1,4 +1,4 @@
-#include "forms/dialogs/ScannerPrintDialog.h"
+#include "forms/dialogs/scanner/ScannerPrintDialog.h"
 
 #include "platform/controls/Static.h"
 #include "platform/win/WinConstants.h"

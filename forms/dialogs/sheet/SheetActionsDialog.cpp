@@ -1,4 +1,4 @@
-#include "forms/dialogs/SheetActionsDialog.h"
+#include "forms/dialogs/sheet/SheetActionsDialog.h"
 
 #include "platform/win/WinConstants.h"
 

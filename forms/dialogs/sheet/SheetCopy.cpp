@@ -1,4 +1,4 @@
-#include "forms/dialogs/SheetCopy.h"
+#include "forms/dialogs/sheet/SheetCopy.h"
 
 #include "sheets/Sheet.h"
 

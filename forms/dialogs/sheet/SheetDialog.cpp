@@ -1,9 +1,9 @@
-#include "forms/dialogs/SheetDialog.h"
+#include "forms/dialogs/sheet/SheetDialog.h"
 
 #include "core/text/NumberText.h"
 #include "forms/dialogs/FormClickActions.h"
-#include "forms/dialogs/SheetActionsDialog.h"
-#include "forms/dialogs/SheetPrintDialog.h"
+#include "forms/dialogs/sheet/SheetActionsDialog.h"
+#include "forms/dialogs/sheet/SheetPrintDialog.h"
 #include "objects/Object.h"
 #include "objects/RenderFlags.h"
 #include "objects/StudyObjects.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "forms/dialogs/FormNavigation.h"
-#include "forms/dialogs/SheetCopy.h"
-#include "forms/dialogs/SheetWindow.h"
+#include "forms/dialogs/sheet/SheetCopy.h"
+#include "forms/dialogs/sheet/SheetWindow.h"
 #include "ui/draw/Font.h"
 #include "ui/window/DialogBases.h"
 

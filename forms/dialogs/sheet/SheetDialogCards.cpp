@@ -1,6 +1,6 @@
 // The page viewer's result cards: their context menus, their property
 // sheet and the strata of the study.
-#include "forms/dialogs/SheetDialog.h"
+#include "forms/dialogs/sheet/SheetDialog.h"
 
 #include "objects/Object.h"
 #include "forms/dialogs/CardProfileDialogs.h"

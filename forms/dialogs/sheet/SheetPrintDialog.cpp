@@ -1,4 +1,4 @@
-#include "forms/dialogs/SheetPrintDialog.h"
+#include "forms/dialogs/sheet/SheetPrintDialog.h"
 
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"

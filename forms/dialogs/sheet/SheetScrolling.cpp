@@ -1,4 +1,4 @@
-#include "forms/dialogs/SheetScrolling.h"
+#include "forms/dialogs/sheet/SheetScrolling.h"
 
 #include "platform/win/WinConstants.h"
 

@@ -1,4 +1,4 @@
-#include "forms/dialogs/SheetWindow.h"
+#include "forms/dialogs/sheet/SheetWindow.h"
 
 #include "forms/question/InputObject.h"
 #include "objects/RenderFlags.h"

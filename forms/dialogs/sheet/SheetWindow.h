@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/dialogs/SheetScrolling.h"
+#include "forms/dialogs/sheet/SheetScrolling.h"
 #include "platform/framework/WindowBase.h"
 #include "ui/window/Window.h"
 

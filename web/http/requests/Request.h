@@ -1,6 +1,6 @@
 #pragma once
 
-#include "web/http/RequestParser.h"
+#include "web/http/requests/RequestParser.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "web/http/RequestAssembler.h"
+#include "web/http/requests/RequestAssembler.h"
 
 namespace
 {

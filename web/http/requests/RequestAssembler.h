@@ -1,7 +1,7 @@
 #pragma once
 
-#include "web/http/Request.h"
-#include "web/http/RequestParser.h"
+#include "web/http/requests/Request.h"
+#include "web/http/requests/RequestParser.h"
 
 #include <cstddef>
 #include <cstdint>

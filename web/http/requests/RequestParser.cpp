@@ -1,4 +1,4 @@
-#include "web/http/RequestParser.h"
+#include "web/http/requests/RequestParser.h"
 
 #include "core/text/String.h"
 #include "html/UrlCoding.h"

@@ -1,4 +1,4 @@
-#include "web/http/ContentTypes.h"
+#include "web/http/static/ContentTypes.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "web/http/PathGuard.h"
+#include "web/http/static/PathGuard.h"
 
 #include "core/io/PosixFiles.h"
 

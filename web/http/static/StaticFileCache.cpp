@@ -1,4 +1,4 @@
-#include "web/http/StaticFileCache.h"
+#include "web/http/static/StaticFileCache.h"
 
 #include "web/http/HttpDate.h"
 

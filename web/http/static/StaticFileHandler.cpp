@@ -1,6 +1,6 @@
 #include "web/http/HTTPRequest.h"
 
-#include "web/http/ContentTypes.h"
+#include "web/http/static/ContentTypes.h"
 #include "web/http/HTTPServer.h"
 #include "web/http/ServerClock.h"
 #include "web/http/HttpDate.h"
