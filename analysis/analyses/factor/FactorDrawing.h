@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/gdi/Geometry.h"
+
+#include <vector>
+
+namespace platform
+{
+class DeviceContext;
+}
+
+// The drawing of the principal components results into any device
+// context: the correlation diagram or matrix, the contributions table and the
+// factor map; and what the last drawing leaves for the map window (its
+// rectangles, the scale's extent, the points' rectangles).
+namespace quorin
+{
+
+inline constexpr int FactorDrawingMargin = 10;
+
+struct FactorMapDrawing
+{
+    // The whole drawing, as scrolling and printing take it.
+    platform::Rect graphRect;
+    platform::Rect mapRect;
+    platform::Point origin;
+    int lineHeight = 16;
+    // The point rectangle of each observation drawn one by one (empty: not drawn).
+    std::vector<platform::Rect> pointRects;
+};
+
+FactorMapDrawing& LastFactorDrawing();
+
+// By the map block's display mode; the client size fits the map when its
+// scale is 0 (a 300 x 300 area when there is no window).
+void DrawFactorialResult(platform::DeviceContext& dc, int clientWidth, int clientHeight);
+void DrawFactorMap(platform::DeviceContext& dc, int clientWidth, int clientHeight);
+void DrawCorrelationMatrix(platform::DeviceContext& dc);
+void DrawCorrelationDiagram(platform::DeviceContext& dc);
+void DrawContributionsTable(platform::DeviceContext& dc);
+
+// A point's offset from the map origin, halves away from zero.
+int MapOffset(double value, double scale, double extent);
+// The largest coordinate in magnitude of the points shown, over every computed factor (1 when none).
+double MapExtent();
+// The mean of criterion j, 32767.0 when unknown.
+double CriterionMean(int j);
+
+} // namespace quorin

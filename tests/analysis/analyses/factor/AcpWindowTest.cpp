@@ -1,0 +1,147 @@
+#include "tests/analysis/analyses/factor/FactorTestSupport.h"
+
+#include "analysis/analyses/factor/AcpAnalysis.h"
+#include "analysis/analyses/factor/AcpWindow.h"
+#include "analysis/analyses/factor/FactorDrawing.h"
+#include "analysis/analyses/factor/FactorMapWindow.h"
+#include "analysis/analyses/factor/MapBlock.h"
+#include "analysis/shell/dialogs/ControlWrappers.h"
+#include "platform/gdi/Color.h"
+#include "platform/image/Bitmap.h"
+#include "platform/win/Dialogs.h"
+#include "platform/image/ImageCodecs.h"
+#include "platform/win/Messages.h"
+#include "platform/win/Paint.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
+
+#include <filesystem>
+
+using namespace quorin;
+
+namespace
+{
+
+platform::LPARAM MapPoint(platform::Point p)
+{
+    return static_cast<platform::LPARAM>((static_cast<unsigned>(p.y) << 16) | (static_cast<unsigned>(p.x) & 0xFFFF));
+}
+
+// Whether a pixel of the colour (0x00BBGGRR) lies in the rectangle.
+bool HasColour(const platform::Bitmap& bitmap, const platform::Rect& r, platform::ColorRef colour)
+{
+    const std::uint32_t rgb = ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
+    for (int y = std::max(0, r.top); y < std::min(r.bottom, bitmap.Height()); y++)
+        for (int x = std::max(0, r.left); x < std::min(r.right, bitmap.Width()); x++)
+            if ((bitmap.GetPixel(x, y) & 0xFFFFFF) == rgb)
+                return true;
+    return false;
+}
+
+} // namespace
+
+class AcpWindowTest : public FactorFixture
+{
+};
+
+TEST_F(AcpWindowTest, OpensDrawsStepsAxesAndDragsALabel)
+{
+    SmallSurvey();
+    const platform::HWND dialog = OpenAcp();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(AcpWindow(), dialog);
+    const platform::HWND map = FactorMap().window;
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(CurrentMapBlock(), nullptr);
+    MapBlock& b = *CurrentMapBlock();
+    // Maps: the axis buttons shown, 3D hidden in every mode.
+    EXPECT_TRUE(platform::IsWindowVisible(platform::GetDlgItem(dialog, AcpNextHorizontal)));
+    EXPECT_FALSE(platform::IsWindowVisible(platform::GetDlgItem(dialog, Acp3D)));
+    // The title strip holds the notes.
+    std::string strip;
+    (void)GetDlgItemString(dialog, AcpTitleStrip, &strip, 512);
+    EXPECT_EQ(strip.rfind("Analyse en composantes principales", 0), 0u);
+
+    // F11 (command 10) with two factors: the horizontal axis cannot move to 1.
+    EXPECT_TRUE(OnAcpMapKey(10, false));
+    EXPECT_EQ(b.horizontalAxis, 0);
+    EXPECT_EQ(b.verticalAxis, 1);
+    b.factorCount = 3;
+    ASSERT_EQ(RecomputeAcpFactors(), 1);
+    EXPECT_TRUE(OnAcpMapKey(10, false));
+    EXPECT_EQ(b.horizontalAxis, 2);
+    EXPECT_TRUE(OnAcpMapKey(10, false));
+    EXPECT_EQ(b.horizontalAxis, 0);
+
+    // A click on nothing drags nothing.
+    const LabelBox before = b.columnLabels[1];
+    const platform::Rect mapRect = LastFactorDrawing().mapRect;
+    (void)platform::SendMessage(map, platform::WM_LBUTTONDOWN, platform::MK_LBUTTON,
+                                MapPoint({mapRect.left + 2, mapRect.top + 2}));
+    EXPECT_EQ(FactorMap().dragKind, 0);
+    (void)platform::SendMessage(map, platform::WM_LBUTTONUP, 0, MapPoint({mapRect.left + 2, mapRect.top + 2}));
+
+    // Drag the first criterion's label by (30, 40), the points hidden (a
+    // click on a point shows its information instead).
+    b.displayFlags = ShowCriteria;
+    RefreshAcpWindow();
+    const platform::Rect label = LabelRect(b.columnLabels[1], LastFactorDrawing().lineHeight);
+    ASSERT_GT(label.Width(), 0);
+    const platform::Point grab{(label.left + label.right) / 2, (label.top + label.bottom) / 2};
+    (void)platform::SendMessage(map, platform::WM_LBUTTONDOWN, platform::MK_LBUTTON, MapPoint(grab));
+    ASSERT_EQ(FactorMap().dragKind, 2);
+    (void)platform::SendMessage(map, platform::WM_MOUSEMOVE, platform::MK_LBUTTON, MapPoint({grab.x + 30, grab.y + 40}));
+    (void)platform::SendMessage(map, platform::WM_LBUTTONUP, 0, MapPoint({grab.x + 30, grab.y + 40}));
+    EXPECT_EQ(b.columnLabels[1].dx, before.dx + 30);
+    EXPECT_EQ(b.columnLabels[1].dy, before.dy + 40);
+
+    // The picture: the correlation circle and the moved label.
+    ASSERT_TRUE(FactorMap().bitmap);
+    const platform::Bitmap& picture = *FactorMap().bitmap;
+    const platform::Point o = LastFactorDrawing().origin;
+    const int s = b.criteriaScale;
+    EXPECT_TRUE(HasColour(picture, {o.x + s - 2, o.y - 3, o.x + s + 3, o.y + 3}, 0xFF0000)) << "circle";
+    platform::Rect moved = LabelRect(b.columnLabels[1], LastFactorDrawing().lineHeight);
+    EXPECT_TRUE(HasColour(picture, moved, 0xFF0000)) << "label";
+    const std::string out = std::string(SUITE_OUTPUT_DIR) + "/test_analysis_analyses";
+    std::filesystem::create_directories(out);
+    EXPECT_EQ(platform::SavePng(picture, out + "/acp-map.png"), platform::ImageError::None);
+    const auto window = platform::RenderWindowImage(dialog);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(platform::SavePng(*window, out + "/acp-window.png"), platform::ImageError::None);
+
+    // Switching to contributions hides the axis buttons and shows the components button.
+    (void)platform::SendMessage(dialog, platform::WM_COMMAND, AcpContributions, 0);
+    EXPECT_EQ(b.displayMode, 2);
+    EXPECT_FALSE(platform::IsWindowVisible(platform::GetDlgItem(dialog, AcpNextHorizontal)));
+    EXPECT_TRUE(platform::IsWindowVisible(platform::GetDlgItem(dialog, AcpComponents)));
+    (void)platform::SendMessage(dialog, platform::WM_COMMAND, AcpCorrelations, 0);
+    EXPECT_EQ(b.displayMode, 1);
+    EXPECT_FALSE(platform::IsWindowVisible(platform::GetDlgItem(dialog, AcpComponents)));
+
+    (void)platform::SendMessage(dialog, platform::WM_CLOSE, 0, 0);
+    EXPECT_EQ(AcpWindow(), nullptr);
+    EXPECT_EQ(CurrentMapBlock(), nullptr);
+    EXPECT_FALSE(Acp().active);
+}
+
+TEST_F(AcpWindowTest, SelectionChangeRecomputesOrCloses)
+{
+    SmallSurvey();
+    const platform::HWND dialog = OpenAcp();
+    ASSERT_NE(dialog, nullptr);
+    (void)platform::SendMessage(dialog, 0xC001, 0, 0);
+    EXPECT_EQ(AcpWindow(), dialog);
+    ASSERT_NE(CurrentMapBlock(), nullptr);
+    EXPECT_EQ(CurrentMapBlock()->Factor(0, FactorLoadingEntry), 96);
+    // x1 made constant: the recomputation refuses it and the window closes.
+    platform::ClearMessageBoxLog();
+    for (int i = 0; i < 5; i++)
+        Rewrite(i, {4, static_cast<double>(i), static_cast<double>(5 - i % 2)});
+    (void)platform::SendMessage(dialog, 0xC001, 0, 0);
+    EXPECT_EQ(AcpWindow(), nullptr);
+    EXPECT_EQ(CurrentMapBlock(), nullptr);
+    const std::vector<std::string> boxes = Boxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(), "La variable 'x1' a un écart-type nul.");
+}
