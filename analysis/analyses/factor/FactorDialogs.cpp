@@ -58,17 +58,13 @@ bool Ctrl() { return platform::GetKeyState(platform::VK_CONTROL) < 0; }
 
 // ---- criteria ----
 
-struct CriteriaState
-{
-    std::vector<int> listed;
-};
 
 void CriteriaCount(platform::HWND dialog)
 {
     SetDlgItemString(dialog, 6, SelectionCountText(GetListSelectedCount(dialog, 4)));
 }
 
-void CriteriaInit(platform::HWND dialog, CriteriaState& s)
+void CriteriaInit(platform::HWND dialog, CriteriaDialogState& s)
 {
     const SurveyDocument& doc = EngineSurvey();
     s.listed = ListedQuestionsOfTypes(doc, 0, NumericAndScaleTypes);
@@ -92,7 +88,7 @@ void CriteriaRefuse(platform::HWND dialog, int text)
     (void)ShowDlgItem(dialog, 11);
 }
 
-void CriteriaConfirm(platform::HWND dialog, CriteriaState& s)
+void CriteriaConfirm(platform::HWND dialog, CriteriaDialogState& s)
 {
     std::vector<int> chosen;
     for (std::size_t k = 0; k < s.listed.size(); k++)
@@ -115,18 +111,14 @@ void CriteriaConfirm(platform::HWND dialog, CriteriaState& s)
 
 // ---- options ----
 
-struct OptionsState
-{
-    MapBlock edited;
-};
 
-void OptionsShowThresholds(platform::HWND dialog, const OptionsState& s)
+void OptionsShowThresholds(platform::HWND dialog, const OptionsDialogState& s)
 {
     for (int k = 0; k < 3; k++)
         SetDlgItemString(dialog, 23 + k, std::to_string(s.edited.linkThresholds[static_cast<std::size_t>(k)]));
 }
 
-void OptionsReadThresholds(platform::HWND dialog, OptionsState& s)
+void OptionsReadThresholds(platform::HWND dialog, OptionsDialogState& s)
 {
     std::array<std::int32_t, 3> read = s.edited.linkThresholds;
     for (int k = 0; k < 3; k++)
@@ -136,25 +128,30 @@ void OptionsReadThresholds(platform::HWND dialog, OptionsState& s)
         s.edited.linkThresholds = read;
 }
 
+// The line of width 9, 6 or 3 pixels under threshold k, below its "+" and "-".
+platform::Rect SampleLineRect(platform::HWND dialog, int k)
+{
+    static constexpr int Widths[3] = {9, 6, 3};
+    platform::Rect edit;
+    platform::Rect button;
+    GetDlgItemRect(dialog, 23 + k, &edit);
+    GetDlgItemRect(dialog, 26 + k, &button);
+    const int y = button.bottom + 8;
+    return {edit.left, y, edit.right, y + Widths[k]};
+}
+
 void OptionsPaintSamples(platform::HWND dialog)
 {
     platform::PAINTSTRUCT paint;
     platform::HDC dc = platform::BeginPaint(dialog, &paint);
     if (dc == nullptr)
         return;
-    const int widths[3] = {9, 6, 3};
     for (int k = 0; k < 3; k++)
-    {
-        platform::Rect r;
-        GetDlgItemRect(dialog, 30 + k, &r);
-        const int y = (r.top + r.bottom) / 2;
-        dc->FillRect(platform::Rect{r.left, y - widths[k] / 2, r.right, y - widths[k] / 2 + widths[k]},
-                     GetPaletteColor(-10));
-    }
+        dc->FillRect(SampleLineRect(dialog, k), GetPaletteColor(-10));
     (void)platform::EndPaint(dialog, &paint);
 }
 
-void OptionsInit(platform::HWND dialog, OptionsState& s)
+void OptionsInit(platform::HWND dialog, OptionsDialogState& s)
 {
     SetDlgItemString(dialog, 15, std::to_string(s.edited.maxLinks));
     (void)CheckDlgItem(dialog, 17, s.edited.correlationCircle != 0);
@@ -165,7 +162,7 @@ void OptionsInit(platform::HWND dialog, OptionsState& s)
     OptionsShowThresholds(dialog, s);
 }
 
-void OptionsCommand(platform::HWND dialog, OptionsState& s, int id)
+void OptionsCommand(platform::HWND dialog, OptionsDialogState& s, int id)
 {
     const int step = Ctrl() ? 1 : 5;
     if (id >= 26 && id <= 28)
@@ -201,15 +198,8 @@ void OptionsCommand(platform::HWND dialog, OptionsState& s, int id)
 
 // ---- axes ----
 
-struct AxesState
-{
-    int available = 0;
-    int horizontal = 0;
-    int vertical = 1;
-    int openingFactors = 0;
-};
 
-void AxesShow(platform::HWND dialog, const AxesState& s)
+void AxesShow(platform::HWND dialog, const AxesDialogState& s)
 {
     const MapBlock* b = CurrentMapBlock();
     for (int k = 0; k < 5; k++)
@@ -227,7 +217,7 @@ void AxesShow(platform::HWND dialog, const AxesState& s)
     (void)EnableDlgItemIf(dialog, platform::IDOK, s.horizontal != s.vertical);
 }
 
-void AxesInit(platform::HWND dialog, AxesState& s)
+void AxesInit(platform::HWND dialog, AxesDialogState& s)
 {
     const ResultTable* t = CurrentResult();
     const MapBlock* b = CurrentMapBlock();
@@ -240,7 +230,7 @@ void AxesInit(platform::HWND dialog, AxesState& s)
     AxesShow(dialog, s);
 }
 
-void AxesRecompute(int factors, const AxesState& s)
+void AxesRecompute(int factors, const AxesDialogState& s)
 {
     MapBlock* b = CurrentMapBlock();
     if (b == nullptr)
@@ -257,7 +247,7 @@ void AxesRecompute(int factors, const AxesState& s)
     }
 }
 
-void AxesCommand(platform::HWND dialog, AxesState& s, int id)
+void AxesCommand(platform::HWND dialog, AxesDialogState& s, int id)
 {
     if (id >= 101 && id <= 105)
         s.horizontal = id - 101;
@@ -295,12 +285,6 @@ void AxesCommand(platform::HWND dialog, AxesState& s, int id)
 
 // ---- presentation ----
 
-struct PresentationState
-{
-    MapBlock edited;
-    std::vector<int> colourQuestions;
-    std::vector<int> labelQuestions;
-};
 
 void PresentationEnable(platform::HWND dialog)
 {
@@ -318,7 +302,7 @@ void PresentationEnable(platform::HWND dialog)
         (void)EnableDlgItemIf(dialog, id, single && IsDlgItemChecked(dialog, 8));
 }
 
-void PresentationShowValues(platform::HWND dialog, const PresentationState& s)
+void PresentationShowValues(platform::HWND dialog, const PresentationDialogState& s)
 {
     SetDlgItemString(dialog, 16, std::to_string(s.edited.pointSize));
     SetDlgItemString(dialog, 19, std::to_string(s.edited.gridSize));
@@ -336,7 +320,7 @@ void PresentationFillCombo(platform::HWND dialog, int id, const std::vector<int>
     }
 }
 
-void PresentationInit(platform::HWND dialog, PresentationState& s)
+void PresentationInit(platform::HWND dialog, PresentationDialogState& s)
 {
     const SurveyDocument& doc = EngineSurvey();
     const int od = s.edited.observationDisplay;
@@ -362,7 +346,7 @@ int ChosenFrom(platform::HWND dialog, int id, const std::vector<int>& questions)
     return k >= 0 && k < static_cast<int>(questions.size()) ? questions[static_cast<std::size_t>(k)] : -1;
 }
 
-void PresentationConfirm(platform::HWND dialog, PresentationState& s)
+void PresentationConfirm(platform::HWND dialog, PresentationDialogState& s)
 {
     MapBlock* b = CurrentMapBlock();
     if (b == nullptr)
@@ -402,7 +386,7 @@ void PresentationConfirm(platform::HWND dialog, PresentationState& s)
     (void)platform::EndDialog(dialog, platform::IDOK);
 }
 
-void PresentationCommand(platform::HWND dialog, PresentationState& s, int id)
+void PresentationCommand(platform::HWND dialog, PresentationDialogState& s, int id)
 {
     MapBlock& e = s.edited;
     switch (id)
@@ -423,10 +407,12 @@ void PresentationCommand(platform::HWND dialog, PresentationState& s, int id)
 
 } // namespace
 
+platform::Rect OptionsSampleRect(platform::HWND dialog, int k) { return SampleLineRect(dialog, k); }
+
 platform::INT_PTR AcpCriteriaProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
                                   platform::LPARAM lParam)
 {
-    CriteriaState* s = DialogState<CriteriaState>(dialog, message, lParam);
+    CriteriaDialogState* s = DialogState<CriteriaDialogState>(dialog, message, lParam);
     if (s == nullptr)
         return 0;
     if (message == platform::WM_INITDIALOG)
@@ -456,7 +442,7 @@ platform::INT_PTR AcpCriteriaProc(platform::HWND dialog, platform::UINT message,
 platform::INT_PTR AcpOptionsProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
                                  platform::LPARAM lParam)
 {
-    OptionsState* s = DialogState<OptionsState>(dialog, message, lParam);
+    OptionsDialogState* s = DialogState<OptionsDialogState>(dialog, message, lParam);
     if (s == nullptr)
         return 0;
     switch (message)
@@ -500,7 +486,7 @@ platform::INT_PTR AcpDimensionsProc(platform::HWND dialog, platform::UINT messag
 platform::INT_PTR ComponentAxesProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
                                     platform::LPARAM lParam)
 {
-    AxesState* s = DialogState<AxesState>(dialog, message, lParam);
+    AxesDialogState* s = DialogState<AxesDialogState>(dialog, message, lParam);
     if (s == nullptr)
         return 0;
     if (message == platform::WM_INITDIALOG)
@@ -519,7 +505,7 @@ platform::INT_PTR ComponentAxesProc(platform::HWND dialog, platform::UINT messag
 platform::INT_PTR ObservationPresentationProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
                                               platform::LPARAM lParam)
 {
-    PresentationState* s = DialogState<PresentationState>(dialog, message, lParam);
+    PresentationDialogState* s = DialogState<PresentationDialogState>(dialog, message, lParam);
     if (s == nullptr)
         return 0;
     if (message == platform::WM_INITDIALOG)
@@ -537,7 +523,7 @@ platform::INT_PTR ObservationPresentationProc(platform::HWND dialog, platform::U
 
 bool ChooseAcpCriteria()
 {
-    CriteriaState state;
+    CriteriaDialogState state;
     return RunFactorDialog("IDD_210_CRITACPM", AcpCriteriaProc, &state);
 }
 
@@ -545,7 +531,7 @@ bool EditAcpOptions()
 {
     if (CurrentMapBlock() == nullptr)
         return false;
-    OptionsState state{*CurrentMapBlock()};
+    OptionsDialogState state{*CurrentMapBlock()};
     return RunFactorDialog("IDD_180_OPTACP", AcpOptionsProc, &state);
 }
 
@@ -560,7 +546,7 @@ int ChooseComponentAxes()
 {
     if (CurrentMapBlock() == nullptr)
         return 0;
-    AxesState state;
+    AxesDialogState state;
     platform::INT_PTR code = 0;
     (void)RunFactorDialog("IDD_161_AXESAF", ComponentAxesProc, &state, &code);
     return code == platform::IDOK ? 1 : code == 22 ? 22 : 0;
@@ -573,7 +559,7 @@ bool EditObservationPresentation()
         return false;
     if (b->observationDisplay == 0)
         b->observationDisplay = OnePointEach | PrintCellCount;
-    PresentationState state{*b, {}, {}};
+    PresentationDialogState state{*b, {}, {}};
     return RunFactorDialog("IDD_300_REPIND", ObservationPresentationProc, &state);
 }
 

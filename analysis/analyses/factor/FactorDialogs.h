@@ -1,6 +1,10 @@
 #pragma once
 
+#include "analysis/analyses/factor/MapBlock.h"
+#include "platform/gdi/Geometry.h"
 #include "platform/win/WinTypes.h"
+
+#include <vector>
 
 // The modal dialogs of the principal components analysis and its maps: the
 // criteria ("IDD_210_CRITACPM"), the graph options ("IDD_180_OPTACP"), the
@@ -17,6 +21,32 @@ bool EditAcpDimensions();
 // 0 cancelled, 1 OK, 22 "Calculer".
 int ChooseComponentAxes();
 bool EditObservationPresentation();
+
+// What each dialog edits while it is open (its procedure's parameter).
+struct CriteriaDialogState
+{
+    std::vector<int> listed;
+};
+struct OptionsDialogState
+{
+    MapBlock edited;
+};
+struct AxesDialogState
+{
+    int available = 0;
+    int horizontal = 0;
+    int vertical = 1;
+    int openingFactors = 0;
+};
+struct PresentationDialogState
+{
+    MapBlock edited;
+    std::vector<int> colourQuestions;
+    std::vector<int> labelQuestions;
+};
+
+// Where the options dialog paints the sample line of threshold k (0 to 2).
+platform::Rect OptionsSampleRect(platform::HWND dialog, int k);
 
 platform::INT_PTR AcpCriteriaProc(platform::HWND, platform::UINT, platform::WPARAM, platform::LPARAM);
 platform::INT_PTR AcpOptionsProc(platform::HWND, platform::UINT, platform::WPARAM, platform::LPARAM);
