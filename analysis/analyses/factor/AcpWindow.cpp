@@ -54,9 +54,9 @@ SampleDescription AcpSample()
     sample.strataCount = static_cast<int>(doc.selection.strata.size());
     if (doc.selection.currentStratum != 0)
         sample.currentStratum = StratumName(doc, doc.selection.currentStratum);
-    sample.selectedCount = doc.selection.selectedCount;
+    sample.selectedCount = SelectedObservationCount();
     sample.filterOrMarks = doc.selection.filterActive;
-    sample.passingCount = doc.selection.selectedCount;
+    sample.passingCount = sample.selectedCount;
     return sample;
 }
 

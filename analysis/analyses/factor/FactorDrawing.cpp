@@ -303,6 +303,29 @@ int MapOffset(double value, double scale, double extent)
     return static_cast<int>(std::lround(value * scale / extent));
 }
 
+std::vector<std::pair<int, int>> CorrelationLinks(const MapBlock& b, int n)
+{
+    std::vector<std::pair<int, int>> links;
+    std::vector<bool> taken(static_cast<std::size_t>(n) * static_cast<std::size_t>(n), false);
+    for (int l = 0; l < b.maxLinks; l++)
+    {
+        int bi = -1, bj = -1, best = b.linkThresholds[2];
+        for (int i = 0; i < n; i++)
+            for (int j = i + 1; j < n; j++)
+                if (!taken[static_cast<std::size_t>(i * n + j)] && std::abs(b.Correlation(i, j)) > best)
+                {
+                    best = std::abs(b.Correlation(i, j));
+                    bi = i;
+                    bj = j;
+                }
+        if (bi < 0)
+            break;
+        taken[static_cast<std::size_t>(bi * n + bj)] = true;
+        links.emplace_back(bi, bj);
+    }
+    return links;
+}
+
 double MapExtent()
 {
     const ObservationArrays& a = Observations();
@@ -432,25 +455,7 @@ void DrawCorrelationDiagram(platform::DeviceContext& dc)
         titleWidth = std::max(titleWidth, TextWidthOf(dc, CriterionTitle(j)));
     titleWidth += TextWidthOf(dc, "m");
     const int linkWidth = TextWidthOf(dc, "0,99") + 20;
-    // The pairs above the third threshold, strongest first (first found on ties).
-    std::vector<std::pair<int, int>> links;
-    std::vector<bool> taken(static_cast<std::size_t>(n * n), false);
-    for (int l = 0; l < b->maxLinks; l++)
-    {
-        int bi = -1, bj = -1, best = b->linkThresholds[2];
-        for (int i = 0; i < n; i++)
-            for (int j = i + 1; j < n; j++)
-                if (!taken[static_cast<std::size_t>(i * n + j)] && std::abs(b->Correlation(i, j)) > best)
-                {
-                    best = std::abs(b->Correlation(i, j));
-                    bi = i;
-                    bj = j;
-                }
-        if (bi < 0)
-            break;
-        taken[static_cast<std::size_t>(bi * n + bj)] = true;
-        links.emplace_back(bi, bj);
-    }
+    const std::vector<std::pair<int, int>> links = CorrelationLinks(*b, n);
     const int top = FactorDrawingMargin + 2 * lh + 3 * lh;
     auto rowY = [&](int i) { return top + i * lh * 3 / 2 + lh / 2; };
     dc.SetTextColor(GetPaletteColor(BlackColour));

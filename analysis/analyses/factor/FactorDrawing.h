@@ -2,6 +2,7 @@
 
 #include "platform/gdi/Geometry.h"
 
+#include <utility>
 #include <vector>
 
 namespace platform
@@ -15,6 +16,8 @@ class DeviceContext;
 // rectangles, the scale's extent, the points' rectangles).
 namespace quorin
 {
+
+struct MapBlock;
 
 inline constexpr int FactorDrawingMargin = 10;
 
@@ -38,6 +41,11 @@ void DrawFactorMap(platform::DeviceContext& dc, int clientWidth, int clientHeigh
 void DrawCorrelationMatrix(platform::DeviceContext& dc);
 void DrawCorrelationDiagram(platform::DeviceContext& dc);
 void DrawContributionsTable(platform::DeviceContext& dc);
+
+// The pairs (i < j) of the correlation diagram, strongest first: those whose
+// stored correlation in magnitude exceeds the third threshold, at most
+// maxLinks, the first found winning a tie.
+std::vector<std::pair<int, int>> CorrelationLinks(const MapBlock& block, int criteria);
 
 // A point's offset from the map origin, halves away from zero.
 int MapOffset(double value, double scale, double extent);

@@ -58,6 +58,9 @@ TEST_F(AcpWindowTest, OpensDrawsStepsAxesAndDragsALabel)
     EXPECT_TRUE(platform::IsWindowVisible(platform::GetDlgItem(dialog, AcpNextHorizontal)));
     EXPECT_FALSE(platform::IsWindowVisible(platform::GetDlgItem(dialog, Acp3D)));
     // The title strip holds the notes.
+    char caption[256] = {};
+    (void)platform::GetWindowText(dialog, caption, static_cast<int>(sizeof caption));
+    EXPECT_NE(std::string(caption).find("(5 observations)"), std::string::npos) << caption;
     std::string strip;
     (void)GetDlgItemString(dialog, AcpTitleStrip, &strip, 512);
     EXPECT_EQ(strip.rfind("Analyse en composantes principales", 0), 0u);
@@ -103,7 +106,7 @@ TEST_F(AcpWindowTest, OpensDrawsStepsAxesAndDragsALabel)
     EXPECT_TRUE(HasColour(picture, {o.x + s - 2, o.y - 3, o.x + s + 3, o.y + 3}, 0xFF0000)) << "circle";
     platform::Rect moved = LabelRect(b.columnLabels[1], LastFactorDrawing().lineHeight);
     EXPECT_TRUE(HasColour(picture, moved, 0xFF0000)) << "label";
-    const std::string out = std::string(SUITE_OUTPUT_DIR) + "/test_analysis_analyses";
+    const std::string out = SUITE_OUTPUT_DIR;
     std::filesystem::create_directories(out);
     EXPECT_EQ(platform::SavePng(picture, out + "/acp-map.png"), platform::ImageError::None);
     const auto window = platform::RenderWindowImage(dialog);
