@@ -89,17 +89,19 @@ void AcpSetMode(platform::HWND dialog, int mode)
     RefreshAcpWindow();
 }
 
-void AcpToggleBit(int bit)
+void AcpToggleBit(platform::HWND dialog, int bit)
 {
     if (MapBlock* b = CurrentMapBlock())
         b->displayFlags ^= bit;
+    SetAcpControlStates(dialog);
     RefreshAcpWindow();
 }
 
-void AcpSetCorrelationForm(int set, int cleared)
+void AcpSetCorrelationForm(platform::HWND dialog, int set, int cleared)
 {
     if (MapBlock* b = CurrentMapBlock())
         b->displayFlags = (b->displayFlags | set) & ~cleared;
+    SetAcpControlStates(dialog);
     RefreshAcpWindow();
 }
 
@@ -130,10 +132,10 @@ void AcpCommand(platform::HWND dialog, int id)
 {
     switch (id)
     {
-    case AcpObservations: AcpToggleBit(ShowObservations); break;
-    case AcpCriteriaBox: AcpToggleBit(ShowCriteria); break;
-    case AcpMatrix: AcpSetCorrelationForm(ShowCorrelationMatrix, ShowCorrelationDiagram); break;
-    case AcpDiagram: AcpSetCorrelationForm(ShowCorrelationDiagram, ShowCorrelationMatrix); break;
+    case AcpObservations: AcpToggleBit(dialog, ShowObservations); break;
+    case AcpCriteriaBox: AcpToggleBit(dialog, ShowCriteria); break;
+    case AcpMatrix: AcpSetCorrelationForm(dialog, ShowCorrelationMatrix, ShowCorrelationDiagram); break;
+    case AcpDiagram: AcpSetCorrelationForm(dialog, ShowCorrelationDiagram, ShowCorrelationMatrix); break;
     case AcpOptions: AcpAfterDialog(dialog, EditAcpOptions()); break;
     case AcpComponents: AcpAfterDialog(dialog, ChooseComponentAxes() != 0); break;
     case AcpDimensions: AcpAfterDialog(dialog, EditAcpDimensions()); break;
