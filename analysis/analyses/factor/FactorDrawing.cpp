@@ -400,6 +400,21 @@ void DrawFactorMap(platform::DeviceContext& dc, int clientWidth, int clientHeigh
     DrawAxes(dc, *b, map, o);
     FrameRect(dc, map, BlackColour);
     d.graphRect = map;
+    Acp().extraText = MapExportText(*b);
+}
+
+std::string MapExportText(const MapBlock& b)
+{
+    const ResultTable* t = CurrentResult();
+    std::string text = (t != nullptr ? t->Title : std::string()) + "\r\n";
+    for (int j = 0; j < CriteriaCount(); j++)
+    {
+        char cells[64];
+        std::snprintf(cells, sizeof cells, "\t%.2f\t%.2f", b.Factor(b.horizontalAxis, FactorLoadingEntry + j) / 100.0,
+                      b.Factor(b.verticalAxis, FactorLoadingEntry + j) / 100.0);
+        text += CriterionTitle(j) + cells + "\r\n";
+    }
+    return text;
 }
 
 void DrawCorrelationMatrix(platform::DeviceContext& dc)

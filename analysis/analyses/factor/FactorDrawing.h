@@ -2,6 +2,7 @@
 
 #include "platform/gdi/Geometry.h"
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -46,6 +47,10 @@ void DrawContributionsTable(platform::DeviceContext& dc);
 // stored correlation in magnitude exceeds the third threshold, at most
 // maxLinks, the first found winning a tie.
 std::vector<std::pair<int, int>> CorrelationLinks(const MapBlock& block, int criteria);
+
+// The text of a map (its copy as text): the title, then each criterion's
+// coordinates on the two axes shown, with two decimals.
+std::string MapExportText(const MapBlock& block);
 
 // A point's offset from the map origin, halves away from zero.
 int MapOffset(double value, double scale, double extent);

@@ -77,6 +77,10 @@ TEST_F(FactorMapDrawingTest, NoDisplayBitShowsCriteriaAndPoints)
                              std::abs((r.top + r.bottom) / 2 - d.origin.y)});
     EXPECT_NEAR(farthest, 210, 1);
     EXPECT_EQ(d.graphRect, d.mapRect);
+    // Its text: the title, then each criterion on the two axes (loadings of AcpComputationTest).
+    const std::string text = Acp().extraText;
+    EXPECT_NE(text.find("\r\nx1\t0.96\t-0.15\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\nx3\t-0.95\t0.20\r\n"), std::string::npos) << text;
 }
 
 TEST_F(FactorMapDrawingTest, MatrixAndContributionsHaveTheirSize)
