@@ -6,6 +6,7 @@
 #include "analysis/analyses/factor/MapBlock.h"
 #include "analysis/analyses/factor/ObservationArrays.h"
 #include "analysis/document/answers/AnswerValues.h"
+#include "analysis/document/entry/ViewerWindow.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/WindowHelpers.h"
@@ -334,8 +335,10 @@ void OnFactorMapDoubleClick(platform::HWND window, platform::Point p)
     FactorMapWindowState& s = FactorMap();
     if (!s.picked.empty())
     {
-        // The observation viewer browses the observations the click picked.
+        // The observation under the mouse in the viewer: the first one picked.
+        const int observation = s.picked.front();
         s.picked.clear();
+        (void)ShowObservationViewer(EngineSurvey(), observation, 0);
         return;
     }
     int kind = 0, index = 0;

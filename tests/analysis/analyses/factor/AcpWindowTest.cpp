@@ -5,11 +5,15 @@
 #include "analysis/analyses/factor/FactorDrawing.h"
 #include "analysis/analyses/factor/FactorMapWindow.h"
 #include "analysis/analyses/factor/MapBlock.h"
+#include "analysis/document/entry/ViewerWindow.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/win/Display.h"
 #include "platform/gdi/Color.h"
 #include "platform/image/Bitmap.h"
 #include "platform/win/Dialogs.h"
 #include "platform/image/ImageCodecs.h"
+#include "platform/win/Input.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
 #include "platform/win/WinConstants.h"
@@ -147,4 +151,38 @@ TEST_F(AcpWindowTest, SelectionChangeRecomputesOrCloses)
     const std::vector<std::string> boxes = Boxes();
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back(), "La variable 'x1' a un écart-type nul.");
+}
+
+// A click on a point describes it; a double click then shows it in the observation viewer.
+TEST_F(AcpWindowTest, ClickOnAPointDescribesItAndDoubleClickShowsIt)
+{
+    SmallSurvey();
+    const platform::HWND dialog = OpenAcp();
+    ASSERT_NE(dialog, nullptr);
+    MapBlock& b = *CurrentMapBlock();
+    b.displayFlags = ShowObservations;
+    RefreshAcpWindow();
+    const std::vector<platform::Rect>& points = LastFactorDrawing().pointRects;
+    ASSERT_EQ(points.size(), 5u);
+    const platform::Point p{(points[3].left + points[3].right) / 2, (points[3].top + points[3].bottom) / 2};
+    const platform::HWND map = FactorMap().window;
+    (void)platform::SendMessage(map, platform::WM_LBUTTONDOWN, platform::MK_LBUTTON, MapPoint(p));
+    ASSERT_EQ(FactorMap().picked, (std::vector<int>{3}));
+    ASSERT_NE(FactorMap().info, nullptr);
+    char text[256] = {};
+    (void)platform::GetWindowText(FactorMap().info, text, static_cast<int>(sizeof text));
+    EXPECT_EQ(std::string(text).rfind("N\xB0 4  Axe 1 : ", 0), 0u) << text;
+    (void)platform::SendMessage(map, platform::WM_LBUTTONUP, 0, MapPoint(p));
+    EXPECT_EQ(FactorMap().info, nullptr);
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    platform::HWND viewer = nullptr;
+    display.QueueStep([&viewer] {
+        viewer = platform::GetActiveWindow();
+        (void)platform::SendMessage(viewer, platform::WM_COMMAND, platform::IDCANCEL, 0);
+    });
+    (void)platform::SendMessage(map, platform::WM_LBUTTONDBLCLK, platform::MK_LBUTTON, MapPoint(p));
+    EXPECT_NE(viewer, nullptr);
+    EXPECT_NE(viewer, dialog);
+    EXPECT_EQ(LastViewerState().shown, 3);
+    EXPECT_TRUE(FactorMap().picked.empty());
 }
