@@ -186,3 +186,25 @@ TEST_F(AcpWindowTest, ClickOnAPointDescribesItAndDoubleClickShowsIt)
     EXPECT_EQ(LastViewerState().shown, 3);
     EXPECT_TRUE(FactorMap().picked.empty());
 }
+
+// A wider and taller window: the buttons keep their distance to the right
+// edge, the map grows by as much.
+TEST_F(AcpWindowTest, ResizingMovesTheButtonsAndGrowsTheMap)
+{
+    SmallSurvey();
+    const platform::HWND dialog = OpenAcp();
+    ASSERT_NE(dialog, nullptr);
+    const platform::HWND map = FactorMap().window;
+    platform::Rect before, mapBefore, buttonBefore;
+    (void)platform::GetWindowRect(dialog, &before);
+    (void)platform::GetWindowRect(map, &mapBefore);
+    (void)platform::GetWindowRect(platform::GetDlgItem(dialog, AcpOptions), &buttonBefore);
+    (void)platform::MoveWindow(dialog, before.left, before.top, before.Width() + 100, before.Height() + 60, true);
+    platform::Rect mapAfter, buttonAfter;
+    (void)platform::GetWindowRect(map, &mapAfter);
+    (void)platform::GetWindowRect(platform::GetDlgItem(dialog, AcpOptions), &buttonAfter);
+    EXPECT_EQ(mapAfter.Width(), mapBefore.Width() + 100);
+    EXPECT_EQ(mapAfter.Height(), mapBefore.Height() + 60);
+    EXPECT_EQ(buttonAfter.left, buttonBefore.left + 100);
+    EXPECT_EQ(buttonAfter.top, buttonBefore.top);
+}

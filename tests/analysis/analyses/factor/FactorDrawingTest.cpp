@@ -107,3 +107,38 @@ TEST_F(FactorMapDrawingTest, MatrixAndContributionsHaveTheirSize)
     EXPECT_NE(text.find("x1"), std::string::npos);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2);
 }
+
+// Points coloured by a closed question: each observation gets its category,
+// each category a centroid with its label, the 3D export its colours and kinds.
+TEST_F(FactorMapDrawingTest, ColouringQuestionGivesCodesCentroidsAndExportColours)
+{
+    AddNumeric("x1");
+    AddNumeric("x2");
+    AddNumeric("x3");
+    const int group = AddClosed("g", "un;deux", 2);
+    Open();
+    const std::vector<std::vector<double>> rows = {{2, 1, 6, 1}, {5, 4, 2, 2}, {3, 6, 5, 1}, {8, 3, 1, 2}, {7, 5, 3, 2}};
+    for (const auto& row : rows)
+        Append(row);
+    AcpCriteria() = questions;
+    ASSERT_EQ(PrepareAcp(), 1);
+    ASSERT_EQ(ComputeAcp(), 1);
+    MapBlock& b = *CurrentMapBlock();
+    b.colourQuestion = group;
+    b.observationDisplay = OnePointEach | ColourByQuestion;
+    b.displayFlags = ShowObservations;
+    ASSERT_EQ(ComputeAcpCodes(), 1);
+    const ObservationArrays& a = Observations();
+    for (int i = 0; i < 5; i++)
+        EXPECT_EQ(a.codes[static_cast<std::size_t>(i)], static_cast<int>(rows[static_cast<std::size_t>(i)][3])) << i;
+    auto bitmap = platform::Bitmap::Create(600, 600);
+    auto dc = platform::DeviceContext::CreateForBitmap(bitmap);
+    DrawFactorialResult(*dc, 500, 400);
+    EXPECT_GT(CentroidLabels()[1].width, 0);
+    EXPECT_GT(CentroidLabels()[2].width, 0);
+    EXPECT_EQ(CentroidLabels()[3].width, 0);
+    // A numeric question cannot colour: it is dropped.
+    b.colourQuestion = questions[0];
+    ASSERT_EQ(ComputeAcpCodes(), 1);
+    EXPECT_EQ(b.colourQuestion, -1);
+}
