@@ -2,6 +2,7 @@
 
 #include "analysis/analyses/factor/AcpAnalysis.h"
 #include "analysis/analyses/factor/AcpWindow.h"
+#include "analysis/analyses/factor/FactorCommands.h"
 #include "analysis/analyses/factor/FactorDrawing.h"
 #include "analysis/analyses/factor/FactorMapWindow.h"
 #include "analysis/analyses/factor/MapBlock.h"
@@ -417,6 +418,21 @@ TEST_F(QuorinServicesTest, TheSampleSurveysPrincipalComponentsFromCommand73)
     EXPECT_EQ(platform::SavePng(*image, std::string(SUITE_OUTPUT_DIR) + "/acp_road.png"), platform::ImageError::None);
     quorin::CloseAcpWindow();
     EXPECT_EQ(quorin::CurrentMapBlock(), nullptr);
+    (void)quorin::CloseSurvey(quorin::TheSurvey());
+}
+
+// Command 694 closes the view in front and opens a result of two
+// evaluations (kind 23) in the analysis window.
+TEST_F(QuorinServicesTest, Command694OpensTheTwoEvaluationsInTheAnalysisWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSampleSurvey("two"));
+    const auto command = quorin::Handlers().analysis.commands.find(quorin::TwoEvaluationsCommand);
+    ASSERT_NE(command, quorin::Handlers().analysis.commands.end());
+    EXPECT_EQ(command->second(quorin::TwoEvaluationsCommand), 1);
+    ASSERT_NE(quorin::AnalysisWindow(), nullptr);
+    ASSERT_NE(quorin::CurrentResult(), nullptr);
+    EXPECT_EQ(quorin::CurrentResult()->Kind, 23);
+    quorin::CloseAnalysisWindow();
     (void)quorin::CloseSurvey(quorin::TheSurvey());
 }
 
