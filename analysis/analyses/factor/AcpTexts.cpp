@@ -47,9 +47,8 @@ std::string AcpPercent(double value)
     return buffer;
 }
 
-void AcpCommentSampleLines(std::string& text, const MapBlock& b, int shown, int hiddenByAngle)
+void AcpCommentMapLines(std::string& text, const MapBlock& b, int hiddenByAngle)
 {
-    const AcpState& s = Acp();
     const SurveyDocument& doc = EngineSurvey();
     const bool observations = (b.displayFlags & ShowObservations) != 0;
     if (b.displayMode == 3)
@@ -73,8 +72,6 @@ void AcpCommentSampleLines(std::string& text, const MapBlock& b, int shown, int 
                                   {std::to_string(hiddenByAngle), std::to_string(b.projectionAngle) + "\xB0"}) + "\r\n";
         }
     }
-    (void)s;
-    (void)shown;
 }
 
 } // namespace
@@ -158,7 +155,7 @@ std::string AcpCommentText(const MapBlock& b, int shown, int hiddenByAngle)
         text += (s.nonResponseRule == 0 ? AcpFilled(20016, "La valeur 0 est attribuée aux non-réponses.", {})
                                         : AcpFilled(20017, "Les observations ayant des non-réponses sont ignorées.", {})) +
                 "\r\n";
-    AcpCommentSampleLines(text, b, shown, hiddenByAngle);
+    AcpCommentMapLines(text, b, hiddenByAngle);
     return text;
 }
 

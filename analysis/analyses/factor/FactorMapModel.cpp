@@ -90,7 +90,7 @@ void EndLabelDrag(LabelBox& box, const platform::Rect& labelRect, const platform
     box.dy += focus.top - labelRect.top;
 }
 
-void ToggleLabelAtEdge(LabelBox& box, int /*lineHeight*/, const platform::Rect& map)
+void ToggleLabelAtEdge(LabelBox& box, const platform::Rect& map)
 {
     if (box.dx != 0 || box.dy != 0)
     {

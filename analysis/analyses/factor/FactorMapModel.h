@@ -35,7 +35,7 @@ int GetLabelBox(platform::Rect& rect, const LabelBox& box, int lineHeight, const
 void EndLabelDrag(LabelBox& box, const platform::Rect& labelRect, const platform::Rect& focus);
 // A double click: an offset goes back to (0, 0); without one the label is
 // parked on the map's bottom edge.
-void ToggleLabelAtEdge(LabelBox& box, int lineHeight, const platform::Rect& map);
+void ToggleLabelAtEdge(LabelBox& box, const platform::Rect& map);
 
 // An observation under the mouse, as the point information describes it.
 struct PickedObservation

@@ -345,7 +345,7 @@ void OnFactorMapDoubleClick(platform::HWND window, platform::Point p)
     if (!HitTestMapLabel(p, kind, index))
         return;
     if (LabelBox* box = MapLabel(kind, index))
-        ToggleLabelAtEdge(*box, LastFactorDrawing().lineHeight, LastFactorDrawing().mapRect);
+        ToggleLabelAtEdge(*box, LastFactorDrawing().mapRect);
     RefreshAcpWindow();
     (void)window;
 }

@@ -3,6 +3,7 @@
 #include "analysis/analyses/factor/AcpAnalysis.h"
 #include "analysis/analyses/factor/AcpWindow.h"
 #include "analysis/analyses/factor/FactorDrawing.h"
+#include "analysis/analyses/factor/FactorialView.h"
 #include "analysis/analyses/factor/FactorMapWindow.h"
 #include "analysis/analyses/factor/MapBlock.h"
 #include "analysis/document/entry/ViewerWindow.h"
@@ -207,4 +208,63 @@ TEST_F(AcpWindowTest, ResizingMovesTheButtonsAndGrowsTheMap)
     EXPECT_EQ(mapAfter.Height(), mapBefore.Height() + 60);
     EXPECT_EQ(buttonAfter.left, buttonBefore.left + 100);
     EXPECT_EQ(buttonAfter.top, buttonBefore.top);
+}
+
+TEST_F(AcpWindowTest, FunctionKeysChangeTheMapWithinTheirBounds)
+{
+    SmallSurvey();
+    ASSERT_NE(OpenAcp(), nullptr);
+    MapBlock& b = *CurrentMapBlock();
+    b.displayMode = 3;
+    b.displayFlags = ShowObservations | ShowCriteria;
+    b.pointScale = 60;
+    b.gridSize = 30;
+    b.criteriaScale = 200;
+    b.pointSize = 1;
+    b.criteriaMarkerSize = 3;
+    b.squareSize = 4;
+    struct Case
+    {
+        int command;
+        bool ctrl;
+        bool handled;
+        int pointScale, criteriaScale, pointSize, markerSize;
+    };
+    const Case cases[] = {
+        {3, false, true, 90, 225, 1, 3},   // F5: + grid, + 5 x 5
+        {2, true, true, 60, 220, 1, 3},    // Shift+F5 with Ctrl: - grid, - 5 x 1
+        {4, false, true, 30, 195, 1, 3},   // Shift+F6 as Shift+F5
+        {2, false, true, 30, 170, 1, 3},   // the points' scale would reach 0: kept
+        {6, false, true, 30, 170, 1, 3},   // Shift+F7: never below 1
+        {7, false, true, 30, 170, 2, 3},   // F7
+        {8, false, true, 30, 170, 2, 2},   // Shift+F8
+        {14 + 1, false, false, 30, 170, 2, 2},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.command);
+        EXPECT_EQ(OnAcpMapKey(k.command, k.ctrl), k.handled);
+        EXPECT_EQ(b.pointScale, k.pointScale);
+        EXPECT_EQ(b.criteriaScale, k.criteriaScale);
+        EXPECT_EQ(b.pointSize, k.pointSize);
+        EXPECT_EQ(b.criteriaMarkerSize, k.markerSize);
+    }
+    // F12 on a map with points: one point each and the grid in turn.
+    b.observationDisplay = OnePointEach;
+    EXPECT_TRUE(OnAcpMapKey(1, false));
+    EXPECT_EQ(b.observationDisplay & (OnePointEach | RegroupOnGrid), RegroupOnGrid);
+    // Criteria only: the correlation circle in turn.
+    b.displayFlags = ShowCriteria;
+    b.correlationCircle = 1;
+    EXPECT_TRUE(OnAcpMapKey(1, false));
+    EXPECT_EQ(b.correlationCircle, 0);
+    // Correlations: matrix and diagram in turn; the matrix's text is its lower triangle.
+    b.displayMode = 1;
+    b.displayFlags = ShowCorrelationMatrix;
+    EXPECT_TRUE(OnAcpMapKey(1, false));
+    EXPECT_EQ(b.displayFlags, ShowCorrelationDiagram);
+    const std::string text = FactorialViewText();
+    EXPECT_EQ(text.substr(0, text.find("\r\n")), "\tx1\tx2\tx3");
+    EXPECT_NE(text.find("\r\nx3\t-0,90\t-0,16\t1,00\r\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("x1\t1,00\t"), std::string::npos);
 }

@@ -80,15 +80,15 @@ TEST(FactorMapModelTest, LabelDragsAndDoubleClicks)
     EXPECT_EQ(box.dy, 22);
     // A double click puts it back; a second one parks it on the bottom edge;
     // a third puts it back again.
-    ToggleLabelAtEdge(box, 16, map);
+    ToggleLabelAtEdge(box, map);
     EXPECT_EQ(box.dx, 0);
     EXPECT_EQ(box.dy, 0);
     platform::Rect r;
     EXPECT_EQ(GetLabelBox(r, box, 16, map), 1);
-    ToggleLabelAtEdge(box, 16, map);
+    ToggleLabelAtEdge(box, map);
     EXPECT_EQ(GetLabelBox(r, box, 16, map), 0);
     EXPECT_EQ(r.bottom, map.bottom);
-    ToggleLabelAtEdge(box, 16, map);
+    ToggleLabelAtEdge(box, map);
     EXPECT_EQ(LabelRect(box, 16), own);
 }
 
