@@ -361,7 +361,13 @@ platform::LRESULT FactorMapWindowProc(platform::HWND window, platform::UINT mess
             FactorMap() = FactorMapWindowState{};
         return 0;
     case platform::WM_PAINT: PaintFactorMap(window); return 0;
-    case platform::WM_KEYDOWN: ScrollByKey(window, static_cast<unsigned>(wParam)); return 0;
+    case platform::WM_KEYDOWN:
+        // The function keys and Escape are the analysis window's; the others scroll.
+        if ((wParam >= platform::VK_F1 && wParam <= platform::VK_F12) || wParam == platform::VK_ESCAPE)
+            (void)platform::SendMessage(platform::GetParent(window), message, wParam, lParam);
+        else
+            ScrollByKey(window, static_cast<unsigned>(wParam));
+        return 0;
     case platform::WM_HSCROLL:
     case platform::WM_VSCROLL:
         ScrollFactorMap(window, platform::LOWORD(wParam), static_cast<std::int16_t>(platform::HIWORD(wParam)),

@@ -76,7 +76,8 @@ TEST_F(AcpWindowTest, OpensDrawsStepsAxesAndDragsALabel)
     EXPECT_EQ(b.verticalAxis, 1);
     b.factorCount = 3;
     ASSERT_EQ(RecomputeAcpFactors(), 1);
-    EXPECT_TRUE(OnAcpMapKey(10, false));
+    // F11 pressed in the map goes to the window's keys.
+    (void)platform::SendMessage(map, platform::WM_KEYDOWN, platform::VK_F11, 0);
     EXPECT_EQ(b.horizontalAxis, 2);
     EXPECT_TRUE(OnAcpMapKey(10, false));
     EXPECT_EQ(b.horizontalAxis, 0);
