@@ -15,6 +15,7 @@
 #include "analysis/tabulation/ResultTable.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiConstants.h"
+#include "platform/controls/Static.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
@@ -419,6 +420,12 @@ platform::INT_PTR AcpCriteriaProc(platform::HWND dialog, platform::UINT message,
     {
         CriteriaInit(dialog, *s);
         return 1;
+    }
+    // The explanation in the highlight colour, the refusals in the alert colour.
+    if (message == platform::WM_CTLCOLORSTATIC)
+    {
+        const platform::INT_PTR explained = platform::ColourStaticsText(wParam, lParam, {12}, GetPaletteColor(-1));
+        return explained != 0 ? explained : platform::ColourStaticsText(wParam, lParam, {11}, GetPaletteColor(-2));
     }
     if (message != platform::WM_COMMAND)
         return 0;
