@@ -359,6 +359,25 @@ void DrawFactorialResult(platform::DeviceContext& dc, int clientWidth, int clien
         DrawContributionsTable(dc);
     else
         DrawFactorMap(dc, clientWidth, clientHeight);
+    DrawCommentStrip(dc);
+}
+
+void DrawCommentStrip(platform::DeviceContext& dc)
+{
+    FactorMapDrawing& d = LastFactorDrawing();
+    const ResultTable* t = CurrentResult();
+    const int top = d.graphRect.bottom + 10;
+    platform::Rect box{d.graphRect.left, top, d.graphRect.left + std::max(800, d.graphRect.Width()), top + 400};
+    if (t == nullptr || t->Notes.empty())
+    {
+        d.commentRect = {box.left, top, box.left, top};
+        return;
+    }
+    dc.SetTextColor(GetPaletteColor(BlackColour));
+    platform::Rect measured = box;
+    (void)dc.DrawText(t->Notes, measured, platform::DT_LEFT | platform::DT_WORDBREAK | platform::DT_NOPREFIX | platform::DT_CALCRECT);
+    (void)dc.DrawText(t->Notes, box, platform::DT_LEFT | platform::DT_WORDBREAK | platform::DT_NOPREFIX);
+    d.commentRect = {box.left, top, box.right, measured.bottom + 10};
 }
 
 void DrawFactorMap(platform::DeviceContext& dc, int clientWidth, int clientHeight)

@@ -26,6 +26,8 @@ struct FactorMapDrawing
 {
     // The whole drawing, as scrolling and printing take it.
     platform::Rect graphRect;
+    // The result's commentary under it.
+    platform::Rect commentRect;
     platform::Rect mapRect;
     platform::Point origin;
     int lineHeight = 16;
@@ -39,6 +41,8 @@ FactorMapDrawing& LastFactorDrawing();
 // scale is 0 (a 300 x 300 area when there is no window).
 void DrawFactorialResult(platform::DeviceContext& dc, int clientWidth, int clientHeight);
 void DrawFactorMap(platform::DeviceContext& dc, int clientWidth, int clientHeight);
+// The commentary in a word-wrapped box at least 800 wide, 10 under the drawing.
+void DrawCommentStrip(platform::DeviceContext& dc);
 void DrawCorrelationMatrix(platform::DeviceContext& dc);
 void DrawCorrelationDiagram(platform::DeviceContext& dc);
 void DrawContributionsTable(platform::DeviceContext& dc);

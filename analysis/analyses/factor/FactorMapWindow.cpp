@@ -203,7 +203,7 @@ void RenderFactorMapBitmap(platform::HWND window)
     MapClientSize(window, w, h);
     auto measure = platform::DeviceContext::CreateCompatible();
     DrawFactorialResult(*measure, w, h);
-    const platform::Rect drawn = LastFactorDrawing().graphRect;
+    const platform::Rect drawn = platform::UnionRects(LastFactorDrawing().graphRect, LastFactorDrawing().commentRect);
     s.bitmap = platform::Bitmap::Create(std::max(w, drawn.right + FactorDrawingMargin),
                                         std::max(h, drawn.bottom + FactorDrawingMargin));
     if (!s.bitmap)
@@ -223,7 +223,10 @@ void UpdateMapScrollRange(platform::HWND window)
     FactorMapWindowState& s = FactorMap();
     platform::Rect client;
     (void)platform::GetClientRect(window, &client);
-    const platform::Rect drawn = LastFactorDrawing().graphRect;
+    // The drawing widened to its commentary.
+    platform::Rect drawn = LastFactorDrawing().graphRect;
+    drawn.right = std::max(drawn.right, LastFactorDrawing().commentRect.right);
+    drawn.bottom = std::max(drawn.bottom, LastFactorDrawing().commentRect.bottom);
     s.scrollX = s.scrollY = 0;
     const int width = drawn.right + FactorDrawingMargin - client.Width();
     const int height = drawn.bottom + FactorDrawingMargin - client.Height();

@@ -104,8 +104,12 @@ TEST_F(AcpWindowTest, OpensDrawsStepsAxesAndDragsALabel)
     EXPECT_EQ(b.columnLabels[1].dx, before.dx + 30);
     EXPECT_EQ(b.columnLabels[1].dy, before.dy + 40);
 
-    // The picture: the correlation circle and the moved label.
+    // The picture: the correlation circle and the moved label, the commentary under the map.
     ASSERT_TRUE(FactorMap().bitmap);
+    const FactorMapDrawing& drawn = LastFactorDrawing();
+    EXPECT_EQ(drawn.commentRect.top, drawn.graphRect.bottom + 10);
+    EXPECT_GT(drawn.commentRect.Height(), 0);
+    EXPECT_GE(FactorMap().bitmap->Height(), drawn.commentRect.bottom);
     const platform::Bitmap& picture = *FactorMap().bitmap;
     const platform::Point o = LastFactorDrawing().origin;
     const int s = b.criteriaScale;
