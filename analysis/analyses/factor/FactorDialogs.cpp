@@ -158,8 +158,9 @@ void OptionsInit(platform::HWND dialog, OptionsDialogState& s)
     (void)CheckDlgItem(dialog, 17, s.edited.correlationCircle != 0);
     (void)CheckDlgItem(dialog, 18, s.edited.percentOnAxes != 0);
     (void)CheckDlgItem(dialog, 19, (s.edited.displayFlags & ShowCriteria) != 0);
-    (void)CheckDlgItem(dialog, 21, (s.edited.displayFlags & ShowObservations) != 0);
-    SetDlgItemString(dialog, 21, LoadScreenString(3001));
+    const int pointsBit = s.forTable ? ShowCategories : ShowObservations;
+    (void)CheckDlgItem(dialog, 21, (s.edited.displayFlags & pointsBit) != 0);
+    SetDlgItemString(dialog, 21, LoadScreenString(s.forTable ? 3002 : 3001));
     OptionsShowThresholds(dialog, s);
 }
 
@@ -189,7 +190,7 @@ void OptionsCommand(platform::HWND dialog, OptionsDialogState& s, int id)
             b->correlationCircle = IsDlgItemChecked(dialog, 17) ? 1 : 0;
             b->percentOnAxes = IsDlgItemChecked(dialog, 18) ? 1 : 0;
             ApplyShownBoxes(b->displayFlags, IsDlgItemChecked(dialog, 19) != 0, IsDlgItemChecked(dialog, 21) != 0,
-                            ShowObservations);
+                            s.forTable ? ShowCategories : ShowObservations);
         }
         (void)platform::EndDialog(dialog, platform::IDOK);
     }
@@ -534,11 +535,11 @@ bool ChooseAcpCriteria()
     return RunFactorDialog("IDD_210_CRITACPM", AcpCriteriaProc, &state);
 }
 
-bool EditAcpOptions()
+bool EditAcpOptions(bool forTable)
 {
     if (CurrentMapBlock() == nullptr)
         return false;
-    OptionsDialogState state{*CurrentMapBlock()};
+    OptionsDialogState state{*CurrentMapBlock(), forTable};
     return RunFactorDialog("IDD_180_OPTACP", AcpOptionsProc, &state);
 }
 

@@ -16,7 +16,8 @@ namespace quorin
 
 // True when confirmed: the chosen criteria and the non-response rule stored.
 bool ChooseAcpCriteria();
-bool EditAcpOptions();
+// forTable: the table analyses' variant (box 21 "Modalités", display bit 16).
+bool EditAcpOptions(bool forTable = false);
 bool EditAcpDimensions();
 // 0 cancelled, 1 OK, 22 "Calculer".
 int ChooseComponentAxes();
@@ -30,6 +31,7 @@ struct CriteriaDialogState
 struct OptionsDialogState
 {
     MapBlock edited;
+    bool forTable = false;
 };
 struct AxesDialogState
 {

@@ -85,6 +85,24 @@ TEST_F(FactorDialogsTest, OptionsKeepThresholdsDecreasingAndSomethingShown)
     (void)platform::DestroyWindow(dialog);
 }
 
+TEST_F(FactorDialogsTest, OptionsOfATableAnalysisShowTheCategories)
+{
+    Computed();
+    MapBlock& b = *CurrentMapBlock();
+    b.displayFlags = ShowCategories;
+    OptionsDialogState state{b, true};
+    const platform::HWND dialog =
+        CreateModelessDialog("IDD_180_OPTACP", AcpOptionsProc, reinterpret_cast<platform::LPARAM>(&state));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(Utf8(Text(dialog, 21)), "Modalités");
+    EXPECT_TRUE(IsDlgItemChecked(dialog, 21));
+    (void)CheckDlgItem(dialog, 19, 1);
+    (void)CheckDlgItem(dialog, 21, 0);
+    Click(dialog, platform::IDOK);
+    EXPECT_EQ(b.displayFlags, ShowCriteria);
+    (void)platform::DestroyWindow(dialog);
+}
+
 TEST_F(FactorDialogsTest, AxesOfThreeCriteriaOfferTwoComponents)
 {
     Computed();
