@@ -132,3 +132,23 @@ TEST_F(Factor3DExportTest, ViewerGetsThePathAsOneArgument)
     EXPECT_EQ(bytes.rfind("#\r\r\n#Analyse en composantes principales des variables :\r\r\n", 0), 0u);
     std::filesystem::remove(path);
 }
+
+// The viewer cannot be found and the user gives up the search: nothing is written.
+TEST_F(Factor3DExportTest, NoViewerNothingWritten)
+{
+    SmallSurvey();
+    ASSERT_EQ(PrepareAcp(), 1);
+    ASSERT_EQ(ComputeAcp(), 1);
+    const std::string savedIni = Paths().quorinIniPath;
+    Paths().quorinIniPath = folder + "/Quorin.ini";
+    const std::string path = Export3DPath(doc.surveyFileName);
+    std::filesystem::remove(path);
+    ExportFactorCoordinates3D();
+    EXPECT_FALSE(std::filesystem::exists(path));
+    // Nor without an open analysis.
+    FreeAcp();
+    (void)WriteIniString("FICHIERS", "ZOLV3D", (folder + "/viewer.exe").c_str(), QuorinIni());
+    ExportFactorCoordinates3D();
+    EXPECT_FALSE(std::filesystem::exists(path));
+    Paths().quorinIniPath = savedIni;
+}
