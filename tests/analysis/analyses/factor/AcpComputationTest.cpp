@@ -11,7 +11,7 @@ using namespace quorin;
 namespace
 {
 
-// The data set: x1, x2, x3 over five observations, all answered.
+// A small data set: x1, x2, x3 over five observations, all answered.
 const std::vector<std::vector<double>> SmallSet = {{2, 1, 6}, {5, 4, 2}, {3, 6, 5}, {8, 3, 1}, {7, 5, 3}};
 
 AcpComputation Computed(const std::vector<std::vector<double>>& rows, int factors, bool ignore = true)

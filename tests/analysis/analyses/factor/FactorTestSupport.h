@@ -51,7 +51,7 @@ protected:
     void Append(const std::vector<double>& values);
     // Observation i written again with these values.
     void Rewrite(int i, const std::vector<double>& values);
-    // The data set over x1, x2, x3.
+    // Five observations of x1, x2, x3, all answered.
     void SmallSurvey();
     std::vector<std::string> Boxes() const;
     static std::string Utf8(const std::string& bytes);
