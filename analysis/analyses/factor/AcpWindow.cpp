@@ -7,6 +7,7 @@
 #include "analysis/analyses/factor/FactorMapModel.h"
 #include "analysis/analyses/factor/FactorMapWindow.h"
 #include "analysis/analyses/factor/MapBlock.h"
+#include "analysis/analyses/factor/ObservationArrays.h"
 #include "analysis/document/selection/Selection.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/shell/dialogs/DialogOwner.h"
@@ -204,6 +205,8 @@ void AcpClose(platform::HWND dialog)
     Acp().dialog = nullptr;
     (void)platform::DestroyWindow(dialog);
     FreeAcp();
+    // Nothing else reads the observations' arrays yet: their memory goes with the window.
+    FreeObservationArrays();
     PopHelpContext();
 }
 
