@@ -273,3 +273,33 @@ TEST_F(AcpWindowTest, FunctionKeysChangeTheMapWithinTheirBounds)
     EXPECT_NE(text.find("\r\nx3\t-0,90\t-0,16\t1,00\r\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("x1\t1,00\t"), std::string::npos);
 }
+
+// The map scrolls by 40 pixels across and 10 down, 5 units a page, within its range.
+TEST_F(AcpWindowTest, MapScrollsByItsUnitsWithinItsRange)
+{
+    SmallSurvey();
+    const platform::HWND dialog = OpenAcp();
+    ASSERT_NE(dialog, nullptr);
+    const platform::HWND map = FactorMap().window;
+    (void)platform::MoveWindow(map, 0, 0, 200, 150, true);
+    UpdateMapScrollRange(map);
+    FactorMapWindowState& s = FactorMap();
+    const platform::Rect drawn = LastFactorDrawing().graphRect;
+    platform::Rect client;
+    (void)platform::GetClientRect(map, &client);
+    const int bottom = std::max(drawn.bottom, LastFactorDrawing().commentRect.bottom) + FactorDrawingMargin;
+    ASSERT_GT(bottom, client.Height());
+    EXPECT_EQ(s.rangeY, (bottom - client.Height()) / MapScrollY + 2);
+    (void)platform::SendMessage(map, platform::WM_VSCROLL, platform::SB_LINEDOWN, 0);
+    EXPECT_EQ(s.scrollY, 1);
+    (void)platform::SendMessage(map, platform::WM_VSCROLL, platform::SB_PAGEDOWN, 0);
+    EXPECT_EQ(s.scrollY, 6);
+    (void)platform::SendMessage(map, platform::WM_VSCROLL, platform::SB_BOTTOM, 0);
+    EXPECT_EQ(s.scrollY, s.rangeY);
+    (void)platform::SendMessage(map, platform::WM_VSCROLL, platform::SB_LINEDOWN, 0);
+    EXPECT_EQ(s.scrollY, s.rangeY);
+    (void)platform::SendMessage(map, platform::WM_HSCROLL, platform::SB_LINEDOWN, 0);
+    EXPECT_EQ(s.scrollX, s.rangeX > 0 ? 1 : 0);
+    (void)platform::SendMessage(map, platform::WM_VSCROLL, platform::SB_TOP, 0);
+    EXPECT_EQ(s.scrollY, 0);
+}
