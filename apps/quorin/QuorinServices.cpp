@@ -20,6 +20,8 @@
 #include "analysis/document/PassProgress.h"
 #include "analysis/document/ViewRegistry.h"
 #include "analysis/document/textpanel/TextPanel.h"
+#include "analysis/analyses/factor/AcpWindow.h"
+#include "analysis/analyses/factor/FactorCommands.h"
 #include "analysis/shell/ShellServices.h"
 #include "analysis/shell/app/CompanionBridge.h"
 #include "analysis/shell/app/ShellHandlers.h"
@@ -146,6 +148,8 @@ public:
     {
         if (kind == quorin::ViewKind::Analysis)
             quorin::CloseAnalysisWindow();
+        else if (kind == quorin::ViewKind::PrincipalComponents)
+            quorin::CloseAcpWindow();
         else if (kind == quorin::ViewKind::AutomaticAnalysis)
             quorin::CloseResultsBrowser();
     }
@@ -177,6 +181,7 @@ private:
         {
         case quorin::ViewKind::Analysis: return quorin::AnalysisWindow();
         case quorin::ViewKind::AutomaticAnalysis: return quorin::ResultsBrowser();
+        case quorin::ViewKind::PrincipalComponents: return quorin::AcpWindow();
         default: return nullptr;
         }
     }
@@ -477,6 +482,8 @@ void FillShellHandlers()
     quorin::SurveyOperations& survey = handlers.survey;
     quorin::InstallTableView();
     quorin::InstallTabulationServices();
+    // After the tabulation's: the analyses' window comes first among the active views.
+    quorin::InstallFactorCommands();
     survey.isSurveyOpen = [] { return quorin::TheSurvey().surveyOpen; };
     survey.openSurvey = [](const std::string& path) {
         quorin::SurveyDocument& doc = quorin::TheSurvey();
