@@ -1,5 +1,6 @@
 #include "apps/quorin/QuorinServices.h"
 
+#include "analysis/analyses/means/MeansAnalysis.h"
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/DocumentHooks.h"
 #include "analysis/document/selection/Selection.h"
@@ -477,6 +478,8 @@ void FillShellHandlers()
     quorin::SurveyOperations& survey = handlers.survey;
     quorin::InstallTableView();
     quorin::InstallTabulationServices();
+    // The tables of means and the two evaluations, over the tabulation's.
+    quorin::InstallMeansAnalyses();
     survey.isSurveyOpen = [] { return quorin::TheSurvey().surveyOpen; };
     survey.openSurvey = [](const std::string& path) {
         quorin::SurveyDocument& doc = quorin::TheSurvey();
