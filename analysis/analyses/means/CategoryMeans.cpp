@@ -63,7 +63,7 @@ double MeansCellCount(const ResultTable& t, const CategoryMeansRecord& m, int ro
 {
     if (row < 0 || column < 0 || row >= ResultSlots || column >= ResultSlots)
         return 0.0;
-    return t.NonResponsesAsZero() != 0 ? m.P[row][0] : m.P[row][0] - m.P[row][column];
+    return MeansAsZero(t) ? m.P[row][0] : m.P[row][0] - m.P[row][column];
 }
 
 double MeansStandardDeviation(double S, double Q, double n)
@@ -87,7 +87,7 @@ int MeansStoredInt(double value)
     return static_cast<int>(value);
 }
 
-int CreateMeansTable(int rowQuestion, const std::vector<int>& criteria)
+int CreateCategoryMeansTable(int rowQuestion, const std::vector<int>& criteria)
 {
     const SurveyDocument& doc = EngineSurvey();
     if (rowQuestion < 0 || rowQuestion >= doc.QuestionCount() || criteria.empty() ||

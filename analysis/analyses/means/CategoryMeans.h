@@ -94,6 +94,13 @@ int& MeansDispersionWidth();
 double& MeansFixedMinimum();
 double& MeansFixedMaximum();
 
+// The options of a table read from a table that is not to change.
+inline int MeansContent(const ResultTable& t) { return t.Profile[14]; }
+inline int MeansDisplayFlags(const ResultTable& t) { return t.Profile[17]; }
+inline int MeansTestFlags(const ResultTable& t) { return t.Profile[18]; }
+inline bool MeansAsZero(const ResultTable& t) { return t.Profile[19] != 0; }
+inline int MeansChartType(const ResultTable& t) { return t.Profile[23]; }
+
 // The count of observations of a cell: P[r][0] - P[r][c] while non-responses
 // are ignored, P[r][0] while they count as 0.
 double MeansCellCount(const ResultTable& table, const CategoryMeansRecord& record, int row, int column);
@@ -105,6 +112,6 @@ int MeansStoredInt(double value);
 
 // Frees the current result and makes a table of means of the evaluated
 // question by the criteria (ChosenQuestionList), with its record; 1.
-int CreateMeansTable(int rowQuestion, const std::vector<int>& criteria);
+int CreateCategoryMeansTable(int rowQuestion, const std::vector<int>& criteria);
 
 } // namespace quorin

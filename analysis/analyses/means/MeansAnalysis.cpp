@@ -88,7 +88,7 @@ bool ChartOptionsCommand(const ResultTable& t)
 {
     if (t.DisplayForm != ChartForm)
         return false;
-    const int type = t.ChartType();
+    const int type = MeansChartType(t);
     int accepted = 0;
     if (type == 7 || type == ProfilesChart || type == 13)
         accepted = EditProfileOptions();
@@ -136,7 +136,7 @@ public:
     void Compute(int kind) override
     {
         if (kind == CategoryMeansKind)
-            ComputeMeansTable();
+            ComputeCategoryMeans();
     }
     void Title(int kind) override { kind == CategoryMeansKind ? BuildMeansTitle() : BuildTwoEvaluationsTitle(); }
     void Comment(int kind) override { kind == CategoryMeansKind ? BuildMeansComment() : BuildTwoEvaluationsComment(); }
@@ -149,7 +149,7 @@ public:
     int Rebuild(int kind) override
     {
         if (kind == CategoryMeansKind)
-            return BuildMeansTable();
+            return BuildCategoryMeansTable();
         return CreateTwoEvaluationsTable();
     }
 };
@@ -166,7 +166,7 @@ int MeansTableCommandRun()
 int OpenMeansAnalysis()
 {
     CloseAnalysisWindow();
-    if (BuildMeansTable() != 1)
+    if (BuildCategoryMeansTable() != 1)
         return 0;
     return OpenAnalysisWindowOnResult() != nullptr ? 1 : 0;
 }

@@ -197,7 +197,11 @@ void DrawFrame(platform::DeviceContext& dc, const ResultTable& t, platform::Rect
     extent.bottom += 10;
     if (!ShowFrame(t))
         return;
-    dc.FrameRect(extent, platform::Brush(0x000000));
+    for (const platform::Rect& edge : {platform::Rect{extent.left, extent.top, extent.right, extent.top + 1},
+                                       platform::Rect{extent.left, extent.bottom - 1, extent.right, extent.bottom},
+                                       platform::Rect{extent.left, extent.top, extent.left + 1, extent.bottom},
+                                       platform::Rect{extent.right - 1, extent.top, extent.right, extent.bottom}})
+        dc.FillRect(edge, 0x000000);
 }
 
 std::string RowQuestionName(const CategoryMeansRecord& m) { return GetQuestionName(EngineSurvey(), m.counts.rowQuestion); }
@@ -266,7 +270,7 @@ DispersionChart LayOutMeansDispersion(const ResultTable& t, const CategoryMeansR
 {
     DispersionChart chart;
     const platform::Point base = Base(origin);
-    const bool byCriteria = t.ChartType() != RowsDispersionChart;
+    const bool byCriteria = MeansChartType(t) != RowsDispersionChart;
     const int fixed = byCriteria ? FirstMarked(t, SelectionRows, t.RowCount) : FirstMarked(t, SelectionColumns, t.ColumnCount);
     const std::string name = RowQuestionName(m);
     chart.title = byCriteria
@@ -387,7 +391,7 @@ void DrawMeansDispersion(platform::DeviceContext& dc, const ResultTable& t, plat
         return;
     const int lineHeight = LineHeight(dc);
     int titleWidth = 0;
-    const bool byCriteria = t.ChartType() != RowsDispersionChart;
+    const bool byCriteria = MeansChartType(t) != RowsDispersionChart;
     for (int i = 1; i <= (byCriteria ? t.ColumnCount : t.RowCount); i++)
         titleWidth = std::max(titleWidth, TextWidth(dc, byCriteria ? t.ColumnHeaders[static_cast<std::size_t>(i)]
                                                                    : t.RowLabels[static_cast<std::size_t>(i)]));
@@ -450,12 +454,12 @@ void MeansResultCharts::Draw(platform::DeviceContext& dc, const ResultTable& t, 
 {
     if (t.Kind == CategoryMeansKind && CurrentCategoryMeans() && t.DisplayForm == ChartForm)
     {
-        if (t.ChartType() == ProfilesChart)
+        if (MeansChartType(t) == ProfilesChart)
         {
             (void)DrawMeansProfiles(dc, t, origin);
             return;
         }
-        if (t.ChartType() == CriteriaDispersionChart || t.ChartType() == RowsDispersionChart)
+        if (MeansChartType(t) == CriteriaDispersionChart || MeansChartType(t) == RowsDispersionChart)
             return DrawMeansDispersion(dc, t, origin);
     }
     // The map of a table of means needs full cells; its drawing belongs to

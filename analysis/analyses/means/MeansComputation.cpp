@@ -23,7 +23,7 @@ double SignificanceLevel(int testKind) { return Tabulation().significance.markin
 void RebuildTotalRow(ResultTable& t, CategoryMeansRecord& m)
 {
     const int total = t.RowCount;
-    const bool asZero = t.NonResponsesAsZero() != 0;
+    const bool asZero = MeansAsZero(t);
     m.P[total][0] = 0.0;
     for (int r = 1; r < total; r++)
         m.P[total][0] += m.P[r][0];
@@ -44,7 +44,7 @@ void RebuildTotalRow(ResultTable& t, CategoryMeansRecord& m)
 
 double ShownValue(const ResultTable& t, const CategoryMeansRecord& m, int r, int c, double n)
 {
-    switch (t.CellContentMode())
+    switch (MeansContent(t))
     {
     case ShowMeans: return m.S[r][c] / n;
     case ShowDeviations: return MeansStandardDeviation(m.S[r][c], m.Q[r][c], n);
@@ -62,7 +62,7 @@ double ShownValue(const ResultTable& t, const CategoryMeansRecord& m, int r, int
 
 void FillShownValues(ResultTable& t, CategoryMeansRecord& m)
 {
-    const int content = t.CellContentMode();
+    const int content = MeansContent(t);
     const bool integers = content == ShowCounts ||
                           (content == ShowSums && !m.criteria.empty() &&
                            !IsDecimalNumericQuestion(EngineSurvey(), m.criteria.front()));
@@ -170,7 +170,7 @@ void MarkSignificantMeans(ResultTable& t, CategoryMeansRecord& m)
     for (int r = 0; r <= t.RowCount; r++)
         for (int c = 0; c <= t.ColumnCount; c++)
             t.CellMarks[r][c] = 0;
-    const int tests = t.StatisticsFlags();
+    const int tests = MeansTestFlags(t);
     if (tests & MarkDiscriminatingCriteria)
         for (int c = 1; c <= t.ColumnCount; c++)
         {
@@ -191,7 +191,7 @@ void MarkSignificantMeans(ResultTable& t, CategoryMeansRecord& m)
         }
 }
 
-void ComputeMeansTable()
+void ComputeCategoryMeans()
 {
     ResultTable* table = CurrentResult();
     CategoryMeansRecord* m = CurrentCategoryMeans();
@@ -212,7 +212,7 @@ double MeansCellValue(int r, int c)
     const double n = MeansCellCount(*t, *m, r, c);
     if (n == 0.0)
         return 0.0;
-    switch (t->CellContentMode())
+    switch (MeansContent(*t))
     {
     case ShowMeans: return m->S[r][c] / n;
     case ShowDeviations: return MeansStandardDeviation(m->S[r][c], m->Q[r][c], n);

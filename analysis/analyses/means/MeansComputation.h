@@ -10,7 +10,7 @@ namespace quorin
 struct ResultTable;
 struct CategoryMeansRecord;
 
-void ComputeMeansTable();
+void ComputeCategoryMeans();
 void ComputeMeansVariance(ResultTable& table, CategoryMeansRecord& record);
 void MarkSignificantMeans(ResultTable& table, CategoryMeansRecord& record);
 

@@ -12,6 +12,7 @@
 #include "analysis/tabulation/windows/TableView.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
 
 namespace quorin
 {
@@ -28,10 +29,10 @@ constexpr int ValueRadios[] = {ValuesMeansRadio, ValuesDeviationsRadio, ValuesCo
 void ValuesInit(HWND dialog, const ResultTable& t)
 {
     for (int k = 0; k < 5; k++)
-        (void)CheckDlgItem(dialog, ValueRadios[k], t.CellContentMode() == k + 1 ? 1 : 0);
-    (void)CheckDlgItem(dialog, ValuesIgnoreRadio, t.NonResponsesAsZero() == 0 ? 1 : 0);
-    (void)CheckDlgItem(dialog, ValuesZeroRadio, t.NonResponsesAsZero() != 0 ? 1 : 0);
-    (void)CheckDlgItem(dialog, ValuesAlwaysCheck, (t.DisplayFlags() & MeansMeanInBrackets) ? 1 : 0);
+        (void)CheckDlgItem(dialog, ValueRadios[k], MeansContent(t) == k + 1 ? 1 : 0);
+    (void)CheckDlgItem(dialog, ValuesIgnoreRadio, !MeansAsZero(t) ? 1 : 0);
+    (void)CheckDlgItem(dialog, ValuesZeroRadio, MeansAsZero(t) ? 1 : 0);
+    (void)CheckDlgItem(dialog, ValuesAlwaysCheck, (MeansDisplayFlags(t) & MeansMeanInBrackets) ? 1 : 0);
     SetDlgItemString(dialog, ValuesAlwaysCheck, LoadScreenString(t.Kind == CategoryMeansKind ? 13013 : 13014));
 }
 
@@ -42,12 +43,12 @@ void ValuesStore(HWND dialog, ResultTable& t)
             t.CellContentMode() = k + 1;
     t.NonResponsesAsZero() = IsDlgItemChecked(dialog, ValuesZeroRadio) ? 1 : 0;
     t.DisplayFlags() = IsDlgItemChecked(dialog, ValuesAlwaysCheck) ? (t.DisplayFlags() | MeansMeanInBrackets)
-                                                                   : (t.DisplayFlags() & ~MeansMeanInBrackets);
+                                                                   : (MeansDisplayFlags(t) & ~MeansMeanInBrackets);
 }
 
 void TestsInit(HWND dialog, const ResultTable& t)
 {
-    const int tests = t.StatisticsFlags();
+    const int tests = MeansTestFlags(t);
     (void)CheckDlgItem(dialog, TestsMeansCheck, (tests & MarkDifferentMeans) ? 1 : 0);
     (void)CheckDlgItem(dialog, TestsCriteriaCheck, (tests & MarkDiscriminatingCriteria) ? 1 : 0);
     (void)CheckDlgItem(dialog, TestsFisherCheck, (tests & WriteFisherResults) ? 1 : 0);
@@ -66,7 +67,7 @@ void TestsStore(HWND dialog, ResultTable& t)
         tests |= WriteFisherResults;
     t.StatisticsFlags() = tests;
     t.DisplayFlags() = (tests & MarkDifferentMeans) ? (t.DisplayFlags() | MeansFramedCells)
-                                                    : (t.DisplayFlags() & ~MeansFramedCells);
+                                                    : (MeansDisplayFlags(t) & ~MeansFramedCells);
 }
 
 // The order dialog's key: the axis (1 by a row, 2 by a column) and the index.

@@ -6,6 +6,7 @@
 #include "analysis/document/answers/AnswerPaging.h"
 #include "analysis/document/answers/AnswerValues.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
+#include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/selection/Selection.h"
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/TabulationSettings.h"
@@ -215,13 +216,13 @@ int SetUpMeansTable()
     return chosen.CriteriaCount;
 }
 
-int BuildMeansTable()
+int BuildCategoryMeansTable()
 {
     const QuestionChoice& chosen = ChosenQuestions();
     std::vector<int> criteria(chosen.CriteriaList.begin(),
                               chosen.CriteriaList.begin() +
                                   std::min<std::ptrdiff_t>(chosen.CriteriaCount, static_cast<std::ptrdiff_t>(chosen.CriteriaList.size())));
-    if (CreateMeansTable(chosen.MeansRowQuestion, criteria) != 1)
+    if (CreateCategoryMeansTable(chosen.MeansRowQuestion, criteria) != 1)
         return 0;
     WholeSample& whole = Whole();
     whole.missing.assign(criteria.size(), 0.0);

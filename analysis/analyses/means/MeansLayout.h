@@ -9,7 +9,7 @@ namespace quorin
 // Makes the table of means of the chosen evaluated question and criteria the
 // current result, counted, laid out, computed and titled; 0 when the choice
 // is not valid or the pass was stopped.
-[[nodiscard]] int BuildMeansTable();
+[[nodiscard]] int BuildCategoryMeansTable();
 // The per-observation accumulation (the record of one selected observation).
 void AccumulateMeansRecord(const unsigned char* record, int observation);
 void AccumulateMeansObservation(int category, const unsigned char* record, int observation);

@@ -22,22 +22,22 @@ constexpr int ComparisonOfMeans = 4;
 
 std::string CellFigure(const ResultTable& t, double value, bool withPercent = true)
 {
-    if (t.DisplayFlags() & MeansIntegerDisplay)
+    if (MeansDisplayFlags(t) & MeansIntegerDisplay)
     {
         char text[32];
         std::snprintf(text, sizeof text, "%ld", static_cast<long>(MeansStoredInt(value)));
         return text;
     }
     std::string text = MeansNumberText(value);
-    if (withPercent && t.CellContentMode() == ShowShares)
+    if (withPercent && MeansContent(t) == ShowShares)
         text += "%";
     return text;
 }
 
 std::string ContentSentence(const ResultTable& t)
 {
-    const bool zero = t.NonResponsesAsZero() != 0;
-    switch (t.CellContentMode())
+    const bool zero = MeansAsZero(t);
+    switch (MeansContent(t))
     {
     case ShowMeans:
         return zero ? PaperText(330, "Les valeurs du tableau sont les moyennes calculées en attribuant une valeur 0 aux non-réponses.")
@@ -90,7 +90,7 @@ std::string FormatMeansCell(int row, int column)
     if (value == MeansMissingValue)
         return Display().nonResponseText;
     std::string text = CellFigure(t, value);
-    if ((t.DisplayFlags() & MeansMeanInBrackets) && t.CellContentMode() != ShowMeans)
+    if ((MeansDisplayFlags(t) & MeansMeanInBrackets) && MeansContent(t) != ShowMeans)
     {
         const double mean = m->means[row][column];
         text += " (" + (mean == MeansMissingValue ? Display().nonResponseText : CellFigure(t, mean, false)) + " )";
@@ -122,7 +122,7 @@ void BuildMeansComment()
     const std::string content = ContentSentence(t);
     if (!content.empty())
         t.Notes += content + "\r\n";
-    const int tests = t.StatisticsFlags();
+    const int tests = MeansTestFlags(t);
     if (tests & MarkDiscriminatingCriteria)
     {
         bool any = false;

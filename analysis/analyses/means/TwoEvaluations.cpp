@@ -6,6 +6,7 @@
 #include "analysis/document/answers/AnswerPaging.h"
 #include "analysis/document/answers/AnswerValues.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
+#include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/selection/Selection.h"
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/texts/ScreenTexts.h"

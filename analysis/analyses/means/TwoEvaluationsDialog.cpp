@@ -10,6 +10,7 @@
 #include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
 
 #include <algorithm>
 #include <vector>
@@ -49,7 +50,7 @@ std::vector<int> SelectedOf(HWND dialog, int list, const std::vector<int>& quest
     return chosen;
 }
 
-void ShowCounts(HWND dialog)
+void ShowEvalCounts(HWND dialog)
 {
     SetDlgItemString(dialog, EvalCriteriaCount, SelectionCountText(GetListSelectedCount(dialog, EvalCriteriaList)));
     SetDlgItemString(dialog, EvalSecondCount, SelectionCountText(GetListSelectedCount(dialog, EvalSecondList)));
@@ -99,7 +100,7 @@ void UpdateMode(HWND dialog, EvalDialogState& s)
                 (void)SelectListItems(dialog, EvalSecondList, at, true);
     }
     s.mode = mode;
-    ShowCounts(dialog);
+    ShowEvalCounts(dialog);
 }
 
 void InitDialog(HWND dialog, EvalDialogState& s)
@@ -171,7 +172,7 @@ platform::INT_PTR TwoEvaluationsDialogProc(HWND dialog, platform::UINT message, 
     case EvalRankedRadio:
     case EvalSecondRadio: UpdateMode(dialog, *s); return 1;
     case EvalCriteriaList:
-    case EvalSecondList: ShowCounts(dialog); return 1;
+    case EvalSecondList: ShowEvalCounts(dialog); return 1;
     default: return 0;
     }
 }

@@ -42,10 +42,12 @@ protected:
         ChosenQuestions().MeansRowQuestion = g;
         ChosenQuestions().CriteriaList = {v1, v2};
         ChosenQuestions().CriteriaCount = 2;
-        ASSERT_EQ(BuildMeansTable(), 1);
+        ASSERT_EQ(BuildCategoryMeansTable(), 1);
         t = CurrentResult();
         ASSERT_NE(t, nullptr);
         t->DisplayForm = 1;
+        // The total row's curve only where a test asks for it.
+        t->Profile[21] &= ~ChartTotalCurve;
         savedWidth = MeansDispersionWidth();
     }
     void TearDown() override

@@ -40,7 +40,7 @@ protected:
         ChosenQuestions().MeansRowQuestion = g;
         ChosenQuestions().CriteriaList = {v1, v2};
         ChosenQuestions().CriteriaCount = 2;
-        ASSERT_EQ(BuildMeansTable(), 1);
+        ASSERT_EQ(BuildCategoryMeansTable(), 1);
         t = CurrentResult();
         ASSERT_NE(t, nullptr);
         ASSERT_EQ(t->RowCount, 5);

@@ -67,16 +67,16 @@ void MeansFixture::TearDown()
     std::filesystem::remove_all(folder, ignored);
 }
 
-int MeansFixture::AddQuestion(const MeansQuestion& spec)
+int MeansFixture::AddQuestion(const MeansQuestion& question)
 {
     auto record = quorin::InitQuestion();
-    record->Type = spec.type;
-    record->MaxReponses = spec.maxAnswers;
-    record->TypeNombre = spec.numberKind;
-    record->Variable.Set(spec.name);
-    record->Libelle.Set((std::string("Libelle ") + spec.name).c_str());
-    record->Modalites.Set(spec.categories);
-    record->NbModalites = spec.categoryCount;
+    record->Type = question.type;
+    record->MaxReponses = question.maxAnswers;
+    record->TypeNombre = question.numberKind;
+    record->Variable.Set(question.name);
+    record->Libelle.Set((std::string("Libelle ") + question.name).c_str());
+    record->Modalites.Set(question.categories);
+    record->NbModalites = question.categoryCount;
     record->index = doc.QuestionCount();
     doc.questions.push_back(std::move(record));
     doc.runtime.emplace_back();

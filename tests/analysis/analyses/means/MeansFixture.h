@@ -48,7 +48,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    int AddQuestion(const MeansQuestion& spec);
+    int AddQuestion(const MeansQuestion& question);
     void Open();
     // One observation: the bytes of each question's field in order.
     void Append(const std::vector<std::vector<unsigned char>>& fields);

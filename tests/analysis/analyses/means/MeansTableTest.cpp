@@ -9,6 +9,7 @@
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/TabulationSettings.h"
 #include "analysis/tabulation/means/MeansTable.h"
+#include "platform/win/MessageBox.h"
 
 #include <cmath>
 #include <limits>
@@ -62,7 +63,7 @@ protected:
         chosen.MeansRowQuestion = g;
         chosen.CriteriaList = criteria.empty() ? std::vector<int>{v1, v2} : criteria;
         chosen.CriteriaCount = static_cast<int>(chosen.CriteriaList.size());
-        EXPECT_EQ(BuildMeansTable(), 1);
+        EXPECT_EQ(BuildCategoryMeansTable(), 1);
         ResultTable* t = CurrentResult();
         EXPECT_NE(t, nullptr);
         t->CellContentMode() = content;
@@ -180,9 +181,11 @@ TEST_F(MeansTableTest, DegenerateCriteriaGiveZerosAndEmptyCellsTheMarker)
     EXPECT_EQ(m->counts.stats[EmptyCellMarker], -1.0);
     EXPECT_EQ(Cell(2, 1), "-");
     EXPECT_EQ(CompareMeansCells(2, 3, 1, 1, nullptr), -1) << "an empty cell is not tested";
+    platform::ClearMessageBoxLog();
     EXPECT_EQ(ComputeMeansPca(), 0);
-    ASSERT_FALSE(messages.shown.empty());
-    EXPECT_EQ(Utf8(messages.shown.back()), "Supprimez les lignes ou colonnes ayant des cases vides avant de lancer l'ACP.");
+    const std::vector<platform::MessageBoxRecord> boxes = platform::GetMessageBoxLog();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(Utf8(boxes.back().text), "Supprimez les lignes ou colonnes ayant des cases vides avant de lancer l'ACP.");
     EXPECT_NE(Utf8(t.Notes).find("Aucun critère ne permet de discriminer les catégories."), std::string::npos);
     EXPECT_NE(Utf8(t.Notes).find("V1 : V_inter = 0,00, V_intra = 0,00, F = 0,00, 1-p = 0,00%"), std::string::npos);
 }
