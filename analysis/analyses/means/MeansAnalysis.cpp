@@ -31,6 +31,7 @@ constexpr int NotAllowedMessage = 47;
 constexpr int CompareSelectionMessage = 56;
 constexpr int ReductionMessage = 1039;
 constexpr int ChartForm = 1;
+constexpr int CrossedMeansKind = 20;
 
 void Recompute()
 {
@@ -148,9 +149,17 @@ public:
     int Open(int kind) override { return kind == CategoryMeansKind ? OpenMeansAnalysis() : OpenTwoEvaluationsWindow(); }
     int Rebuild(int kind) override
     {
-        if (kind == CategoryMeansKind)
-            return BuildCategoryMeansTable();
-        return CreateTwoEvaluationsTable();
+        if (kind != CategoryMeansKind)
+            return CreateTwoEvaluationsTable();
+        // The table's own questions, whatever another dialog chose since.
+        if (const CategoryMeansRecord* m = CurrentCategoryMeans())
+        {
+            QuestionChoice& chosen = ChosenQuestions();
+            chosen.MeansRowQuestion = m->counts.rowQuestion;
+            chosen.CriteriaList = m->criteria;
+            chosen.CriteriaCount = static_cast<int>(m->criteria.size());
+        }
+        return BuildCategoryMeansTable();
     }
 };
 
@@ -178,6 +187,13 @@ bool MeansWindowCommand(int kind, int button)
         return false;
     if (kind == CategoryMeansKind)
         return CurrentCategoryMeans() && CategoryMeansCommand(*t, button);
+    // The crossed means of two variables share the values and tests dialogs.
+    if (kind == CrossedMeansKind && (button == ButtonValues || button == ButtonTests))
+    {
+        if (button == ButtonValues ? EditMeansValueOptions() : EditMeansTestOptions())
+            Recompute();
+        return true;
+    }
     if (kind != TwoEvaluationsKind)
         return false;
     switch (button)

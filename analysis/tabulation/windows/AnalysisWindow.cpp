@@ -215,7 +215,9 @@ bool AnalysisOffersTwoCriteriaChart(platform::HWND window, ResultTable& t)
 // The analyses serve the buttons of their own kinds first.
 bool AnalysisKindCommand(platform::HWND window, const ResultTable* t, int id)
 {
-    CategoryMeansServices* means = t && IsCategoryMeansKind(t->Kind) ? Service<CategoryMeansServices>::Find() : nullptr;
+    // The crossed means (kind 20) share the values and tests of the tables of means.
+    const bool served = t && (IsCategoryMeansKind(t->Kind) || (t->Kind == 20 && (id == ButtonValues || id == ButtonTests)));
+    CategoryMeansServices* means = served ? Service<CategoryMeansServices>::Find() : nullptr;
     if (!means || !means->WindowCommand(t->Kind, id))
         return false;
     AnalysisRedraw(window);
@@ -735,12 +737,12 @@ void UpdateAnalysisButtons(platform::HWND window)
     (void)EnableDlgItemIf(window, ButtonCompare, kind != 13);
     (void)EnableDlgItemIf(window, ButtonTranspose, kind == 2);
     for (int id : AnalysisPendingButtons)
-        // The values, tests and order of a table of means are its own dialogs.
-        if (!(kind == 3 && (id == ButtonValues || id == ButtonTests || id == ButtonOrder)))
-            DisableDlgItem(window, id);
-    if (kind == 3)
-        for (int id : {static_cast<int>(ButtonValues), static_cast<int>(ButtonTests), static_cast<int>(ButtonOrder)})
+        DisableDlgItem(window, id);
+    if (kind == 3 || kind == 20)
+        for (int id : {static_cast<int>(ButtonValues), static_cast<int>(ButtonTests)})
             EnableDlgItem(window, id);
+    if (kind == 3)
+        EnableDlgItem(window, ButtonOrder);
     // The options of the profile and dispersion charts of a table of means.
     if (kind == 3 && form == AnalysisChartForm)
         EnableDlgItem(window, ButtonDimensions);

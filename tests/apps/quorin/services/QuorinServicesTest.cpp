@@ -1,5 +1,7 @@
 #include "apps/quorin/QuorinServices.h"
 
+#include "analysis/analyses/means/MeansCharts.h"
+#include "analysis/tabulation/means/CategoryMeansServices.h"
 #include "analysis/document/DocumentHooks.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/opening/SurveyOpeningServices.h"
@@ -268,6 +270,21 @@ TEST_F(QuorinServicesTest, TheQuestionnaireStageHasTheCommandsThatNeedNoQuestion
     // The designer's own commands stay with the designer.
     EXPECT_EQ(commands.count(32), 0u);
     EXPECT_FALSE(quorin::Handlers().questionnaire.command);
+}
+
+TEST_F(QuorinServicesTest, TheStartUpInstallsTheTablesOfMeansAndTheirCommands)
+{
+    EXPECT_NE(Service<quorin::CategoryMeansServices>::Find(), nullptr);
+    EXPECT_NE(dynamic_cast<quorin::MeansResultCharts*>(Service<quorin::ResultCharts>::Find()), nullptr)
+        << "the charts of the tables of means over the tabulation's";
+    const std::map<int, quorin::CommandHandler>& commands = quorin::Handlers().analysis.commands;
+    for (const int command : {70, 71, 694})
+    {
+        SCOPED_TRACE(command);
+        const auto found = commands.find(command);
+        ASSERT_NE(found, commands.end());
+        EXPECT_TRUE(static_cast<bool>(found->second));
+    }
 }
 
 TEST_F(QuorinServicesTest, TheStartUpInstallsTheConditionEditorThatThePanelSelectionCalls)
