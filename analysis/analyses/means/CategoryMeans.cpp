@@ -96,9 +96,17 @@ int CreateCategoryMeansTable(int rowQuestion, const std::vector<int>& criteria)
     for (int c : criteria)
         if (c < 0 || c >= doc.QuestionCount())
             return 0;
-    ReleaseCategoryMeans();
+    // The record's planes are kept from one table to the next: making them
+    // again costs more than the pass over a large survey's answers.
+    std::unique_ptr<CategoryMeansRecord> record = std::move(MeansRecordSlot());
     FreeResultTable();
-    auto record = std::make_unique<CategoryMeansRecord>();
+    if (!record)
+        record = std::make_unique<CategoryMeansRecord>();
+    for (ResultGrid<double>* plane : {&record->S, &record->P, &record->Q})
+        plane->Fill(0.0);
+    std::fill(record->variance.begin(), record->variance.end(), MeansVariance{});
+    std::fill(record->columnWords.begin(), record->columnWords.end(), 0u);
+    record->counts = QuestionAccumulator{};
     record->counts.rowQuestion = rowQuestion;
     record->counts.stats.fill(0.0);
     record->criteria = criteria;

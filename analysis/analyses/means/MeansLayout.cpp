@@ -13,8 +13,11 @@
 #include "analysis/tabulation/means/MeansTable.h"
 #include "analysis/tabulation/windows/TableView.h"
 #include "core/que/QuestionnaireRecords.h"
+#include "survey/AnswerRecordLayout.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace quorin
 {
@@ -53,6 +56,62 @@ void AddValue(double w, double value, double& missing, double& sum, double& squa
     {
         sum += w * value;
         square += w * value * value;
+    }
+}
+
+// Where each criterion is read: numeric questions straight from their
+// field (number kind), the others through their answer value (-1).
+struct MeansReading
+{
+    std::vector<int> offsets, numberKinds;
+    std::vector<double> values;
+};
+
+MeansReading& Reading()
+{
+    static MeansReading reading;
+    return reading;
+}
+
+void PrepareReading(const SurveyDocument& doc, const std::vector<int>& criteria)
+{
+    MeansReading& reading = Reading();
+    reading.offsets.assign(criteria.size(), 0);
+    reading.numberKinds.assign(criteria.size(), -1);
+    reading.values.assign(criteria.size(), MeansMissingValue);
+    for (std::size_t c = 0; c < criteria.size(); c++)
+    {
+        const QuestionRecord& q = doc.Question(criteria[c]);
+        reading.offsets[c] = q.fieldOffset;
+        if (q.Type == 4)
+            reading.numberKinds[c] = q.TypeNombre;
+    }
+}
+
+// A numeric field as its number; doubles, the usual storage of the
+// criteria, read in place on a little-endian machine.
+double ReadCriterion(const unsigned char* field, int numberKind)
+{
+    if constexpr (std::endian::native == std::endian::little)
+        if (numberKind == 4)
+        {
+            double value;
+            std::memcpy(&value, field, sizeof value);
+            return value;
+        }
+    return answer_layout::LoadNumericField(field, numberKind);
+}
+
+void AccumulateMeansValues(CategoryMeansRecord& m, int category, double w, const double* values)
+{
+    if (category < 0 || category > m.categoryCount)
+        return;
+    const std::size_t C = m.criteria.size();
+    MeansAccumulator* a = &m.Accumulator(category, 0);
+    for (std::size_t c = 0; c < C; c++, a++)
+    {
+        (*a)[3] += w;
+        AddValue(w, values[c], (*a)[0], (*a)[1], (*a)[2]);
     }
 }
 
@@ -131,16 +190,13 @@ void DropNonResponseRow(ResultTable& t, CategoryMeansRecord& m)
 void AccumulateMeansObservation(int category, const unsigned char* record, int observation)
 {
     CategoryMeansRecord* m = LastCategoryMeans();
-    if (!m || category < 0 || category > m->categoryCount)
+    if (!m)
         return;
     const SurveyDocument& doc = EngineSurvey();
-    const double w = ObservationWeight(observation);
-    for (std::size_t c = 0; c < m->criteria.size(); c++)
-    {
-        MeansAccumulator& a = m->Accumulator(category, static_cast<int>(c));
-        a[3] += w;
-        AddValue(w, GetAnswerValue(doc, m->criteria[c], record), a[0], a[1], a[2]);
-    }
+    std::vector<double> values(m->criteria.size());
+    for (std::size_t c = 0; c < values.size(); c++)
+        values[c] = GetAnswerValue(doc, m->criteria[c], record);
+    AccumulateMeansValues(*m, category, ObservationWeight(observation), values.data());
 }
 
 void AccumulateMeansRecord(const unsigned char* record, int observation)
@@ -149,6 +205,14 @@ void AccumulateMeansRecord(const unsigned char* record, int observation)
     if (!m)
         return;
     const SurveyDocument& doc = EngineSurvey();
+    // Each criterion is read once for every category the observation counts in.
+    MeansReading& reading = Reading();
+    const std::size_t C = m->criteria.size();
+    for (std::size_t c = 0; c < C; c++)
+        reading.values[c] = reading.numberKinds[c] >= 0
+                                ? ReadCriterion(record + reading.offsets[c], reading.numberKinds[c])
+                                : GetAnswerValue(doc, m->criteria[c], record);
+    const double w = ObservationWeight(observation);
     const QuestionRecord& q = doc.Question(m->counts.rowQuestion);
     const int slots = AnswerSlots(q);
     for (int s = 0; s < slots; s++)
@@ -157,12 +221,11 @@ void AccumulateMeansRecord(const unsigned char* record, int observation)
         // An empty first slot is the non-response; later empty slots nothing.
         if (code == 0 && s > 0)
             continue;
-        AccumulateMeansObservation(code, record, observation);
+        AccumulateMeansValues(*m, code, w, reading.values.data());
     }
     WholeSample& whole = Whole();
-    const double w = ObservationWeight(observation);
-    for (std::size_t c = 0; c < m->criteria.size(); c++)
-        AddValue(w, GetAnswerValue(doc, m->criteria[c], record), whole.missing[c], whole.sums[c], whole.squares[c]);
+    for (std::size_t c = 0; c < C; c++)
+        AddValue(w, reading.values[c], whole.missing[c], whole.sums[c], whole.squares[c]);
 }
 
 void FillMeansTable()
@@ -229,6 +292,7 @@ int BuildCategoryMeansTable()
     whole.sums.assign(criteria.size(), 0.0);
     whole.squares.assign(criteria.size(), 0.0);
     SurveyDocument& doc = EngineSurvey();
+    PrepareReading(doc, criteria);
     const int ended = ScanObservations(doc, MeansPassKind, [&doc](unsigned char* record, int observation) {
         if (IsObservationSelected(doc, observation))
             AccumulateMeansRecord(record, observation);
