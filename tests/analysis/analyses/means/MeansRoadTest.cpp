@@ -23,6 +23,7 @@
 #include "platform/win/Dialogs.h"
 #include "platform/win/Display.h"
 #include "platform/win/Input.h"
+#include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
@@ -141,6 +142,12 @@ TEST_F(MeansRoadTest, TheSampleSurveysTableOfMeansWithItsFisherLinesAndItsProfil
     ASSERT_NE(t, nullptr);
     ASSERT_EQ(t->Kind, CategoryMeansKind);
     EXPECT_EQ(t->ColumnCount, 2);
+    // "Comparer" without a selection says what to select.
+    platform::ClearMessageBoxLog();
+    (void)platform::SendMessage(AnalysisWindow(), platform::WM_COMMAND, ButtonCompare, 0);
+    const std::vector<platform::MessageBoxRecord> boxes = platform::GetMessageBoxLog();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(Utf8(boxes[0].text).rfind("Comparaison de moyennes, sélectionner :", 0), 0u) << Utf8(boxes[0].text);
     // "Tests": the F test results into the comment.
     Headless().QueueStep([] {
         platform::HWND dialog = platform::GetActiveWindow();
