@@ -1,6 +1,8 @@
 #include "tests/analysis/analyses/means/MeansFixture.h"
 
 #include "analysis/analyses/means/CategoryMeans.h"
+#include "analysis/analyses/means/MeansChartDialogs.h"
+#include "analysis/analyses/means/MeansCharts.h"
 #include "analysis/analyses/means/MeansComparison.h"
 #include "analysis/analyses/means/MeansDialogs.h"
 #include "analysis/analyses/means/MeansLayout.h"
@@ -170,4 +172,43 @@ TEST_F(MeansDialogsTest, TwoEvaluationsNeedThreeCriteria)
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(Utf8(errors[0]), "Compléter la définition");
     EXPECT_EQ(Utf8(errors[1]), "La même variable ne peut pas apparaître dans les deux évaluations");
+}
+
+TEST_F(MeansDialogsTest, ChartOptionsDialogsWriteTheChartSettings)
+{
+    Step(
+        [](HWND dialog) {
+            (void)CheckDlgItem(dialog, ProfileExtremesRadio, 0);
+            (void)CheckDlgItem(dialog, ProfileFixedRadio, 1);
+            SetDlgItemString(dialog, ProfileMinimumEdit, "2");
+            SetDlgItemString(dialog, ProfileMaximumEdit, "4,5");
+            (void)CheckDlgItem(dialog, ProfileRowsRadio, 0);
+            (void)CheckDlgItem(dialog, ProfileColumnsRadio, 1);
+            (void)CheckDlgItem(dialog, ProfileTotalCheck, 1);
+            (void)CheckDlgItem(dialog, ProfileValuesCheck, 0);
+        },
+        platform::IDOK);
+    ASSERT_EQ(EditProfileOptions(), 1);
+    EXPECT_EQ(t->Profile[20], 0x2000) << "curves on the columns, no values shown";
+    EXPECT_EQ(t->Profile[21] & (ChartFixedLimits | ChartTotalCurve), ChartFixedLimits | ChartTotalCurve);
+    EXPECT_DOUBLE_EQ(MeansFixedMinimum(), 2.0);
+    EXPECT_DOUBLE_EQ(MeansFixedMaximum(), 4.5);
+    MeansFixedMinimum() = 1.0;
+    MeansFixedMaximum() = 5.0;
+    const int width = MeansDispersionWidth();
+    Step(
+        [](HWND dialog) {
+            (void)CheckDlgItem(dialog, DispersionMeansCheck, 1);
+            (void)CheckDlgItem(dialog, DispersionDeviationsCheck, 0);
+            (void)CheckDlgItem(dialog, DispersionNoneRadio, 0);
+            (void)CheckDlgItem(dialog, DispersionOneRadio, 0);
+            (void)CheckDlgItem(dialog, DispersionTwoRadio, 1);
+        },
+        platform::IDOK);
+    ASSERT_EQ(EditDispersionOptions(), 1);
+    EXPECT_EQ(MeansDispersionWidth(), 2);
+    EXPECT_EQ(t->Profile[21] & (ChartMeansColumn | ChartDeviationsColumn), ChartMeansColumn);
+    Step(nullptr, platform::IDCANCEL);
+    EXPECT_EQ(EditDispersionOptions(), 0) << "Cancel is the one refusal";
+    MeansDispersionWidth() = width;
 }

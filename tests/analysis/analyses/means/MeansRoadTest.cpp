@@ -173,5 +173,23 @@ TEST_F(MeansRoadTest, TheSampleSurveysTableOfMeansWithItsFisherLinesAndItsProfil
     ASSERT_TRUE(platform::HeadlessDisplay::SaveWindowPng(AnalysisView(), png.string()));
     EXPECT_TRUE(std::filesystem::exists(png));
     CloseAnalysisWindow();
+    // The analysis of variance of one variable's categories (command 71) is
+    // the same table of means.
+    Headless().QueueStep([&] {
+        platform::HWND dialog = platform::GetActiveWindow();
+        (void)CheckDlgItem(dialog, MeansTwoVariablesRadio, 0);
+        (void)CheckDlgItem(dialog, MeansOneVariableRadio, 1);
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, MeansOneVariableRadio, 0);
+        for (int q : numeric)
+            (void)SelectListItems(dialog, MeansCriteriaList,
+                                  FindListString(dialog, MeansCriteriaList, GetQuestionListLabel(doc, q), -1), true);
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    ASSERT_EQ(Handlers().analysis.commands[VarianceCommand](VarianceCommand), 1);
+    ASSERT_NE(CurrentResult(), nullptr);
+    EXPECT_EQ(CurrentResult()->Kind, CategoryMeansKind);
+    EXPECT_EQ(ChosenMeansKind(), 3);
+    ChosenMeansKind() = 20;
+    CloseAnalysisWindow();
     (void)CloseSurvey(doc);
 }
