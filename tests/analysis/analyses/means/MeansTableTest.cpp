@@ -286,3 +286,33 @@ TEST_F(MeansTableTest, CellTextsByContent)
     }
     EXPECT_EQ(Utf8(CurrentResult()->Title), "Tableau de moyennes de G\r\nCritères évalués : V1, V2.");
 }
+
+TEST_F(MeansTableTest, AWeightOfTwoCountsAsTheObservationTwice)
+{
+    g = AddQuestion({.type = 1, .name = "G", .categories = "a;b", .categoryCount = 2});
+    v1 = AddQuestion({.type = 4, .name = "V1", .categoryCount = 1});
+    const int w = AddQuestion({.type = 4, .name = "W", .categoryCount = 1});
+    Open();
+    const double rows[][3] = {{1, 1, 2}, {1, 3, 1}, {1, 5, 1}, {2, 5, 2}, {2, 7, 1}, {2, 9, 1}};
+    for (const auto& r : rows)
+        Append({{static_cast<unsigned char>(r[0])}, Number(r[1]), Number(r[2])});
+    doc.weightingOn = true;
+    doc.weightQuestion = w;
+    doc.selection.countsValid = false;
+    ResultTable& t = Build(ShowMeans, 0, {v1});
+    ASSERT_EQ(t.RowCount, 3);
+    const MeansVariance& v = CurrentCategoryMeans()->variance[1];
+    // R: v <- c(1,1,3,5,5,5,7,9); g <- factor(c(1,1,1,1,2,2,2,2)); anova(lm(v ~ g)):
+    //    Mean Sq 32 and 3.6666666666666674, F 8.7272727272727302 on 1 and 6 df;
+    //    tapply(v, g, mean) 2.5, 6.5; tapply(v, g, sd) 1.9148542155126762 each.
+    ExpectRelative(v.inter, 32.000000000000014, "V_inter");
+    ExpectRelative(v.intra, 3.6666666666666674, "V_intra");
+    ExpectRelative(v.F, 8.7272727272727302, "F");
+    EXPECT_DOUBLE_EQ(v.confidence, FisherCDF(v.F, 1, 6));
+    ExpectRelative(t.ShownValues[1][1], 2.5, "mean of a");
+    ExpectRelative(t.ShownValues[2][1], 6.5, "mean of b");
+    t.CellContentMode() = ShowDeviations;
+    ComputeResultTable();
+    ExpectRelative(t.ShownValues[1][1], 1.9148542155126762, "deviation of a");
+    doc.weightingOn = false;
+}
