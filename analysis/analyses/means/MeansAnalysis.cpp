@@ -221,7 +221,6 @@ void InstallMeansAnalyses()
     }
     std::map<int, CommandHandler>& analysis = Handlers().analysis.commands;
     analysis[MeansTableCommand] = [](int) { return MeansTableCommandRun(); };
-    analysis[VarianceCommand] = [](int) { return OpenVarianceCommand(); };
     analysis[TwoEvaluationsCommand] = [](int) { return ChooseTwoEvaluations() == 1 ? OpenTwoEvaluationsWindow() : 0; };
 }
 

@@ -16,7 +16,8 @@ bool MeansWindowCommand(int kind, int button);
 
 // Installs the tabulation's services of kinds 3 and 23, the charts of the
 // tables of means over the charts installed before, and the analysis
-// stage's commands 70, 71 and 694. After the tabulation's own services.
+// stage's commands 70 and 694 (71, the tabulation's, reaches kind 3 through
+// the services). After the tabulation's own services.
 void InstallMeansAnalyses();
 
 } // namespace quorin

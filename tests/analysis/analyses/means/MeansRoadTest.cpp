@@ -12,6 +12,7 @@
 #include "analysis/document/opening/SurveyPasswordDialogs.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/shell/app/ShellHandlers.h"
+#include "analysis/tabulation/AnalysisStageCommands.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/tabulation/means/MeansTable.h"
 #include "analysis/tabulation/means/MeansVariablesDialog.h"
@@ -87,6 +88,9 @@ protected:
         if (platform::GetClassInfo(TableViewClass, &existing))
             platform::UnregisterClass(TableViewClass);
         ASSERT_NE(platform::RegisterClass(viewClass), 0);
+        // The analysis stage's commands as the program's start-up installs them.
+        InstallAnalysisStageCommands();
+        InstallMeansAnalyses();
     }
     void TearDown() override
     {
