@@ -60,8 +60,9 @@ AnalysisWindowState& AnalysisState()
 }
 
 // Buttons whose dialogs (values, tests, ordering, legend, dimensions,
-// permutation, carousel, classes, another table) are not built yet: greyed
-// rather than offering a command that would do nothing.
+// permutation, carousel, classes, another table) are not built yet for most
+// kinds: greyed rather than offering a command that would do nothing. The
+// tables of means enable their own (UpdateAnalysisButtons).
 constexpr int AnalysisPendingButtons[] = {ButtonValues, ButtonOrder, ButtonLegend,
                                           ButtonTests,  ButtonDimensions, ButtonRevert, ButtonCoding, ButtonAnother,
                                           ButtonCarousel};
