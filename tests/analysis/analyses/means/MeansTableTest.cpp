@@ -316,3 +316,22 @@ TEST_F(MeansTableTest, AWeightOfTwoCountsAsTheObservationTwice)
     ExpectRelative(t.ShownValues[1][1], 1.9148542155126762, "deviation of a");
     doc.weightingOn = false;
 }
+
+TEST_F(MeansTableTest, AScaleCriterionIsMeasuredByItsCategoryNumbers)
+{
+    g = AddQuestion({.type = 1, .name = "G", .categories = "a;b", .categoryCount = 2});
+    const int scale = AddQuestion({.type = 5, .name = "S", .categories = "1;2;3;4", .categoryCount = 4});
+    Open();
+    // a: 1, 3 and no answer; b: 4, 4.
+    const unsigned char rows[][2] = {{1, 1}, {1, 3}, {1, 0}, {2, 4}, {2, 4}};
+    for (const auto& r : rows)
+        Append({{r[0]}, {r[1]}});
+    ResultTable& t = Build(ShowMeans, 0, {scale});
+    ASSERT_EQ(t.RowCount, 3);
+    EXPECT_EQ(Cell(1, 1), "2,00");
+    EXPECT_EQ(Cell(2, 1), "4,00");
+    EXPECT_EQ(Cell(3, 1), "3,00") << "1, 3, 4 and 4";
+    t.CellContentMode() = ShowCounts;
+    ComputeResultTable();
+    EXPECT_EQ(Cell(1, 1), "2") << "the non-response left out";
+}
