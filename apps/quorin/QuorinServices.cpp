@@ -1,5 +1,6 @@
 #include "apps/quorin/QuorinServices.h"
 
+#include "analysis/analyses/means/MeansAnalysis.h"
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/DocumentHooks.h"
 #include "analysis/document/selection/Selection.h"
@@ -484,6 +485,8 @@ void FillShellHandlers()
     quorin::InstallTabulationServices();
     // After the tabulation's: the analyses' window comes first among the active views.
     quorin::InstallFactorCommands();
+    // The tables of means and the two evaluations, over the tabulation's.
+    quorin::InstallMeansAnalyses();
     survey.isSurveyOpen = [] { return quorin::TheSurvey().surveyOpen; };
     survey.openSurvey = [](const std::string& path) {
         quorin::SurveyDocument& doc = quorin::TheSurvey();

@@ -6,7 +6,7 @@
 #include "analysis/analyses/factor/MapBlock.h"
 #include "analysis/analyses/factor/ObservationArrays.h"
 #include "analysis/document/answers/AnswerValues.h"
-#include "analysis/document/entry/ViewerWindow.h"
+#include "analysis/document/entry/viewer/ViewerWindow.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/WindowHelpers.h"

@@ -6,7 +6,7 @@
 #include "analysis/analyses/factor/FactorialView.h"
 #include "analysis/analyses/factor/FactorMapWindow.h"
 #include "analysis/analyses/factor/MapBlock.h"
-#include "analysis/document/entry/ViewerWindow.h"
+#include "analysis/document/entry/viewer/ViewerWindow.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Display.h"

@@ -6,6 +6,8 @@
 #include "analysis/analyses/factor/FactorDrawing.h"
 #include "analysis/analyses/factor/FactorMapWindow.h"
 #include "analysis/analyses/factor/MapBlock.h"
+#include "analysis/analyses/means/MeansCharts.h"
+#include "analysis/tabulation/means/CategoryMeansServices.h"
 #include "analysis/document/DocumentHooks.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/opening/SurveyOpeningServices.h"
@@ -274,6 +276,21 @@ TEST_F(QuorinServicesTest, TheQuestionnaireStageHasTheCommandsThatNeedNoQuestion
     // The designer's own commands stay with the designer.
     EXPECT_EQ(commands.count(32), 0u);
     EXPECT_FALSE(quorin::Handlers().questionnaire.command);
+}
+
+TEST_F(QuorinServicesTest, TheStartUpInstallsTheTablesOfMeansAndTheirCommands)
+{
+    EXPECT_NE(Service<quorin::CategoryMeansServices>::Find(), nullptr);
+    EXPECT_NE(dynamic_cast<quorin::MeansResultCharts*>(Service<quorin::ResultCharts>::Find()), nullptr)
+        << "the charts of the tables of means over the tabulation's";
+    const std::map<int, quorin::CommandHandler>& commands = quorin::Handlers().analysis.commands;
+    for (const int command : {70, 71, 694})
+    {
+        SCOPED_TRACE(command);
+        const auto found = commands.find(command);
+        ASSERT_NE(found, commands.end());
+        EXPECT_TRUE(static_cast<bool>(found->second));
+    }
 }
 
 TEST_F(QuorinServicesTest, TheStartUpInstallsTheConditionEditorThatThePanelSelectionCalls)
