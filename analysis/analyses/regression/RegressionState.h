@@ -1,0 +1,140 @@
+#pragma once
+
+#include "analysis/analyses/regression/CorrelationWork.h"
+#include "analysis/analyses/regression/RegressionModel.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+// What the regression and the correlation of two variables keep between
+// their passes, windows and texts: the work block and the model, the
+// per-observation exclusion flags, the counters of the last pass, the
+// process-wide choices of their dialogs and the display settings of their
+// windows (which the next analysis of the same kind starts from).
+namespace quorin
+{
+
+inline constexpr double RegressionMissing = 32767.0;
+// The regression's list: the variable to explain and at most 254 explanatory ones.
+inline constexpr int MaximumRegressionVariables = 255;
+inline constexpr int RegressionResultKind = 11;
+inline constexpr int CorrelationResultKind = 10;
+
+// Display modes of the regression window and bits of its display flags.
+enum RegressionDisplayMode : int
+{
+    DisplayCorrelations = 1,
+    DisplayRegression = 2,
+    DisplayProfiles = 3,
+};
+enum RegressionDisplayBit : int
+{
+    ShowMatrix = 1,
+    ShowDiagram = 2,
+    ShowCorrelationProfile = 32,
+    ShowTwoCriteria = 64,
+};
+// Option bits of the two-criteria chart.
+enum TwoCriteriaOption : int
+{
+    MarkerByDeviation = 1,
+    IgnoreSign = 2,
+    FixedLimits = 4,
+    FixedOrigins = 8,
+    LinkCorrelated = 16,
+    ShowCoordinates = 32,
+    AlternateCriteria = 64,
+};
+// Bits of the point display of the correlation of two variables.
+enum ObservationDisplayBit : int
+{
+    PointPerObservation = 1,
+    GridCells = 2,
+    SizeByCount = 4,
+    PrintCounts = 8,
+    ColourByQuestion = 16,
+    LabelByQuestion = 32,
+};
+
+struct RegressionDisplay
+{
+    int displayMode = DisplayCorrelations;
+    int displayFlags = ShowMatrix;
+    int columnWidth = 70;
+    // Width (a quarter of it) and height of the two-criteria chart.
+    int pointScale = 20;
+    int criteriaScale = 400;
+    int criteriaMarkerSize = 3;
+    std::array<int, 3> linkThresholds{85, 70, 50};
+    int maxLinks = 10;
+    int twoCriteriaOptions = 0;
+    // The fixed limits and origins of the two-criteria chart.
+    double xMin = 0.0, xMax = 0.0, yMin = 0.0, yMax = 0.0, x0 = 0.0, y0 = 0.0;
+    bool showTitle = true;
+    bool showFrame = true;
+    // The user's title of the two-criteria chart ("title:x title:y title").
+    std::string subtitle;
+    // The scatter plot of two variables.
+    int plotScale = 0; // half-size, 0 = fit to the window
+    // "&Echelles identiques sur les deux axes"
+    bool sameScale = false;
+    int observationDisplay = PointPerObservation | PrintCounts;
+    int pointSize = 2;
+    int gridSize = 30;
+    int colourQuestion = -1;
+    int labelQuestion = -1;
+};
+
+// The order criterion of the explanatory variables.
+enum RegressionOrder : int
+{
+    OrderOfQuestionnaire = 0,
+    OrderByAbsoluteCorrelation = 1,
+    OrderBySignedCorrelation = 2,
+};
+
+struct RegressionState
+{
+    CorrelationWork work;
+    RegressionModel model;
+    // The questions of the last pass, the variable to explain first.
+    std::vector<int> questions;
+    // Per observation: it had a missing value in the last pass.
+    std::vector<unsigned char> excluded;
+    int selectedCount = 0;
+    int excludedCount = 0;
+    int missingCount = 0;
+    bool nonResponseAsZero = false;
+    bool allScales = false;
+    bool allocated = false;
+    // The observations the correlations rest on.
+    double Count() const { return static_cast<double>(selectedCount - excludedCount); }
+};
+
+RegressionState& Regression();
+RegressionDisplay& RegressionDisplaySettings();
+// 1 "&Ignorer" (the observation is left out), 0 "Valeur &0".
+int& NonResponseSetting();
+int& RegressionOrderCriterion();
+// Whether the regression window (the correlation window) is the active one.
+bool& RegressionWindowActive();
+bool& CorrelationWindowActive();
+// The regression line of the scatter plot of two variables is drawn ("&Régression").
+bool& RegressionLineShown();
+
+// What the user's dragging added to a label of the regression displays, by
+// variable entry (1-based as the result's titles).
+struct LabelOffset
+{
+    int dx = 0;
+    int dy = 0;
+};
+std::vector<LabelOffset>& RegressionLabelOffsets();
+
+// The chosen list: entry 0 the variable to explain (the ordinate), then the
+// explanatory variables (the abscissa).
+std::vector<int>& ChosenQuestionList();
+std::string VariableName(int entry);
+
+} // namespace quorin

@@ -1,0 +1,198 @@
+#include "analysis/analyses/regression/TwoVariablePlot.h"
+
+#include "analysis/analyses/regression/ChartDrawing.h"
+#include "analysis/analyses/regression/RegressionDisplays.h"
+#include "analysis/analyses/regression/RegressionState.h"
+#include "analysis/analyses/regression/TwoVariableCorrelation.h"
+#include "analysis/shell/util/NumberFormat.h"
+#include "platform/gdi/GdiConstants.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <vector>
+
+namespace quorin
+{
+
+namespace
+{
+
+using platform::Point;
+using platform::Rect;
+
+// Halves away from zero.
+int PlotRound(double v) { return static_cast<int>(v < 0.0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5)); }
+
+struct PlotFrame
+{
+    double rangeX = 1.0;
+    double rangeY = 1.0;
+    int D = 0;
+    int cell = 30;
+    Rect square;
+    Point origin;
+};
+
+PlotFrame PlotFrameOf(Point at, platform::Size client)
+{
+    RegressionDisplay& d = RegressionDisplaySettings();
+    const TwoVariablePoints& p = TwoVariableData();
+    const std::vector<unsigned char>& excluded = Regression().excluded;
+    PlotFrame f;
+    f.cell = std::max(1, d.gridSize);
+    double mx = 0.0, my = 0.0;
+    for (std::size_t i = 0; i < p.x.size(); i++)
+        if (p.selected[i] != 0 && (i >= excluded.size() || excluded[i] == 0))
+        {
+            mx = std::max(mx, std::fabs(p.x[i]));
+            my = std::max(my, std::fabs(p.y[i]));
+        }
+    f.rangeX = (mx == 0.0 ? 1.0 : mx) * 1.1;
+    f.rangeY = (my == 0.0 ? 1.0 : my) * 1.1;
+    if (d.sameScale)
+        f.rangeX = f.rangeY = std::max(f.rangeX, f.rangeY);
+    if (d.plotScale <= 0)
+    {
+        const int width = client.cx > 0 ? client.cx : 300;
+        const int height = client.cy > 0 ? client.cy : 300;
+        int D = std::min(width / 2, height / 2) * (p.nonNegative ? 2 : 1) - 2 * RegressionMargin;
+        D = std::max(D, f.cell);
+        d.plotScale = (D + f.cell - 1) / f.cell * f.cell;
+    }
+    f.D = d.plotScale;
+    const int side = p.nonNegative ? f.D + f.cell : 2 * f.D + f.cell;
+    f.square = Rect{at.x, at.y, at.x + side, at.y + side};
+    f.origin = p.nonNegative ? Point{f.square.left + f.cell, f.square.bottom - f.cell}
+                             : Point{(f.square.left + f.square.right) / 2, (f.square.top + f.square.bottom) / 2};
+    return f;
+}
+
+void DrawPlotPoints(ChartCanvas& c, const PlotFrame& f)
+{
+    const RegressionDisplay& d = RegressionDisplaySettings();
+    TwoVariablePoints& p = TwoVariableData();
+    const std::vector<unsigned char>& excluded = Regression().excluded;
+    const bool grid = (d.observationDisplay & GridCells) != 0;
+    std::map<std::pair<int, int>, int> cells;
+    int shown = 0;
+    for (std::size_t i = 0; i < p.x.size(); i++)
+    {
+        if (p.selected[i] == 0 || (i < excluded.size() && excluded[i] != 0))
+            continue;
+        shown++;
+        const int x = f.origin.x + PlotRound(p.x[i] * f.D / f.rangeX);
+        const int y = f.origin.y - PlotRound(p.y[i] * f.D / f.rangeY);
+        if (grid)
+        {
+            if (x >= f.square.left && x < f.square.right && y >= f.square.top && y < f.square.bottom)
+                cells[{(x - f.square.left) / f.cell, (y - f.square.top) / f.cell}]++;
+            continue;
+        }
+        const int half = d.pointSize;
+        p.markers[i] = Rect{x - half, y - half, x + half + 1, y + half + 1};
+        const bool coloured = (d.observationDisplay & ColourByQuestion) != 0 && d.colourQuestion >= 0 && p.categories[i] > 0;
+        c.FillSquare(p.markers[i], coloured ? p.categories[i] - 1 : -10);
+        if ((d.observationDisplay & LabelByQuestion) != 0 && d.labelQuestion >= 0 && !p.labels[i].empty())
+            c.Text(p.labels[i], Rect{x + half + 2, y - c.line / 2, x + half + 2 + c.Width(p.labels[i]), y + c.line / 2},
+                   platform::DT_SINGLELINE | platform::DT_VCENTER);
+    }
+    for (const auto& [at, count] : cells)
+    {
+        const Rect cell{f.square.left + at.first * f.cell, f.square.top + at.second * f.cell,
+                        f.square.left + (at.first + 1) * f.cell, f.square.top + (at.second + 1) * f.cell};
+        if ((d.observationDisplay & PrintCounts) != 0)
+        {
+            c.Text(std::to_string(count), cell, platform::DT_CENTER | platform::DT_VCENTER | platform::DT_SINGLELINE);
+            continue;
+        }
+        const int half = d.pointSize * GridMarkerLevel(count, shown > 0 ? static_cast<double>(count) / shown : 0.0);
+        const Point centre{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+        c.FillSquare(Rect{centre.x - half, centre.y - half, centre.x + half, centre.y + half}, -10);
+    }
+}
+
+void DrawPlotAxes(ChartCanvas& c, const PlotFrame& f)
+{
+    const RegressionDisplay& d = RegressionDisplaySettings();
+    const bool gridLines = (d.observationDisplay & GridCells) != 0 && (d.observationDisplay & PrintCounts) != 0;
+    for (int x = f.square.left; x <= f.square.right; x += f.cell)
+        gridLines ? c.Line(x, f.square.top, x, f.square.bottom, -12, 1) : c.Line(x, f.origin.y - 3, x, f.origin.y + 4, -10, 1);
+    for (int y = f.square.top; y <= f.square.bottom; y += f.cell)
+        gridLines ? c.Line(f.square.left, y, f.square.right, y, -12, 1) : c.Line(f.origin.x - 3, y, f.origin.x + 4, y, -10, 1);
+    c.dc.SetTextColor(0x000000);
+    c.Line(f.square.left, f.origin.y, f.square.right, f.origin.y, ChartCanvas::Black, 1);
+    c.Line(f.origin.x, f.square.top, f.origin.x, f.square.bottom, ChartCanvas::Black, 1);
+    c.Text(VariableName(1), Rect{f.square.left, f.origin.y + 4, f.square.right, f.origin.y + 4 + c.line},
+           platform::DT_RIGHT | platform::DT_SINGLELINE);
+    c.Text(VariableName(0), Rect{f.origin.x + 4, f.square.top, f.square.right, f.square.top + c.line}, platform::DT_SINGLELINE);
+    // A unit mark of one cell on each axis.
+    char text[NumberTextCapacity];
+    std::snprintf(text, sizeof text, "%1.*f", CurrentDecimals(), f.cell * f.rangeX / f.D);
+    (void)ApplyNumberPunctuation(text, sizeof text);
+    c.Line(f.origin.x, f.origin.y + 1, f.origin.x + f.cell, f.origin.y + 1, ChartCanvas::Black, 2);
+    c.Text(text, Rect{f.origin.x, f.origin.y + c.line, f.origin.x + f.cell, f.origin.y + 2 * c.line},
+           platform::DT_CENTER | platform::DT_SINGLELINE);
+    std::snprintf(text, sizeof text, "%1.*f", CurrentDecimals(), f.cell * f.rangeY / f.D);
+    (void)ApplyNumberPunctuation(text, sizeof text);
+    c.Line(f.origin.x - 1, f.origin.y, f.origin.x - 1, f.origin.y - f.cell, ChartCanvas::Black, 2);
+    const int width = c.Width(text);
+    const int left = std::max(f.square.left, f.origin.x - 4 - width);
+    c.Text(text, Rect{left, f.origin.y - f.cell - c.line / 2, left + width, f.origin.y - f.cell + c.line / 2},
+           platform::DT_SINGLELINE);
+}
+
+void DrawPlotLine(ChartCanvas& c, const PlotFrame& f)
+{
+    const RegressionModel& m = Regression().model;
+    if (m.variables.size() < 2)
+        return;
+    const double slope = m.variables[1].coefficient * f.rangeX / f.rangeY;
+    const double intercept = m.variables[0].coefficient * f.D / f.rangeY;
+    const std::array<Point, 2> ends = ClipLineToSquare(slope, intercept, f.square.left - f.origin.x, f.square.right - f.origin.x,
+                                                       f.origin.y - f.square.bottom, f.origin.y - f.square.top);
+    c.Line(f.origin.x + ends[0].x, f.origin.y - ends[0].y, f.origin.x + ends[1].x, f.origin.y - ends[1].y, -1, 1);
+}
+
+} // namespace
+
+int GridMarkerLevel(int count, double share)
+{
+    if (count <= 1)
+        return 1;
+    return share < 0.05 ? 2 : share < 0.1 ? 4 : share < 0.2 ? 6 : share < 0.3 ? 8 : share < 0.4 ? 10 : 12;
+}
+
+std::array<Point, 2> ClipLineToSquare(double slope, double intercept, int left, int right, int bottom, int top)
+{
+    if (slope == 0.0)
+        return {Point{left, PlotRound(intercept)}, Point{right, PlotRound(intercept)}};
+    std::array<std::pair<double, double>, 4> crossings = {{
+        {left, slope * left + intercept},
+        {right, slope * right + intercept},
+        {(bottom - intercept) / slope, bottom},
+        {(top - intercept) / slope, top},
+    }};
+    std::sort(crossings.begin(), crossings.end());
+    return {Point{PlotRound(crossings[1].first), PlotRound(crossings[1].second)},
+            Point{PlotRound(crossings[2].first), PlotRound(crossings[2].second)}};
+}
+
+Rect DrawTwoVariablePlot(platform::DeviceContext& dc, Point origin, platform::Size client)
+{
+    ChartCanvas c(dc);
+    const int widen = c.Width("Classe n\xB0" "34") / 2;
+    const Point at{RegressionMargin + widen - origin.x, RegressionMargin + c.line - origin.y};
+    const PlotFrame f = PlotFrameOf(at, client);
+    DrawPlotAxes(c, f);
+    DrawPlotPoints(c, f);
+    if (RegressionLineShown())
+        DrawPlotLine(c, f);
+    const Rect drawn{f.square.left - widen, f.square.top - c.line, f.square.right + widen, f.square.bottom + c.line};
+    c.Frame(drawn, -10);
+    RegressionGraphRect() = drawn;
+    return drawn;
+}
+
+} // namespace quorin

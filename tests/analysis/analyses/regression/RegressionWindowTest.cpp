@@ -1,0 +1,324 @@
+#include "tests/analysis/analyses/regression/RegressionTestSupport.h"
+
+#include "analysis/analyses/regression/RegressionCommands.h"
+#include "analysis/analyses/regression/RegressionDialogs.h"
+#include "analysis/analyses/regression/RegressionDisplays.h"
+#include "analysis/analyses/regression/RegressionRun.h"
+#include "analysis/analyses/regression/RegressionState.h"
+#include "analysis/analyses/regression/RegressionVariableDialog.h"
+#include "analysis/analyses/regression/RegressionWindow.h"
+#include "analysis/analyses/regression/TwoVariableWindow.h"
+#include "analysis/document/answers/AnswerPaging.h"
+#include "analysis/document/answers/AnswerValues.h"
+#include "analysis/document/questionnaire/QuestionLists.h"
+#include "analysis/shell/app/ShellHandlers.h"
+#include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/messages/Messages.h"
+#include "analysis/tabulation/ResultTable.h"
+#include "core/que/QuestionnaireRecords.h"
+#include "platform/controls/StandardControls.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/image/Bitmap.h"
+#include "platform/image/ImageCodecs.h"
+#include "platform/win/Display.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/Messages.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/Input.h"
+#include "platform/win/Paint.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+using namespace quorin;
+using platform::HWND;
+
+class RegressionWindowTest : public RegressionFixture
+{
+protected:
+    void SetUp() override
+    {
+        RegressionFixture::SetUp();
+        platform::SetDisplay(std::make_unique<platform::HeadlessDisplay>());
+        ASSERT_TRUE(platform::RegisterStandardControls());
+        platform::SetMessageBoxEcho(false);
+        platform::WNDCLASS viewClass;
+        viewClass.lpszClassName = RegressionViewClass;
+        viewClass.lpfnWndProc = RegressionViewProc;
+        viewClass.hbrBackground = static_cast<std::uintptr_t>(platform::COLOR_WINDOW + 1);
+        platform::WNDCLASS existing;
+        if (platform::GetClassInfo(RegressionViewClass, &existing))
+            platform::UnregisterClass(RegressionViewClass);
+        ASSERT_NE(platform::RegisterClass(viewClass), 0);
+        Messages().lastSoundKind = -1;
+    }
+    void TearDown() override
+    {
+        CloseRegressionWindow();
+        CloseTwoVariableWindow();
+        platform::SetMessageBoxEcho(true);
+        RegressionFixture::TearDown();
+    }
+    platform::HeadlessDisplay& Display() { return static_cast<platform::HeadlessDisplay&>(platform::GetDisplay()); }
+
+    // Lets act change the open modal dialog, then sends the command.
+    void Step(std::function<void(HWND)> act, int command)
+    {
+        Display().QueueStep([act, command] {
+            HWND dialog = platform::GetActiveWindow();
+            if (act)
+                act(dialog);
+            (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::MAKEWPARAM(command, 0), 0);
+        });
+    }
+    static std::vector<std::string> ModelLines(HWND window)
+    {
+        std::vector<std::string> lines;
+        for (int i = 0; i < GetListCount(window, RegModelList); i++)
+        {
+            std::string line;
+            GetListItemText(window, RegModelList, i, &line);
+            lines.push_back(line);
+        }
+        return lines;
+    }
+    void Command(HWND window, int id) { (void)platform::SendMessage(window, platform::WM_COMMAND, platform::MAKEWPARAM(id, 0), 0); }
+};
+
+TEST_F(RegressionWindowTest, TheVariablesDialogKeeps254ExplanatoryVariablesAndSkipsTheOneToExplain)
+{
+    for (int q = 0; q < 301; q++)
+        AddNumeric(("v" + std::to_string(q)).c_str());
+    Open();
+    Step(
+        [](HWND dialog) {
+            (void)SetComboSelection(dialog, VariablesFirstCombo, 0);
+            (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::MAKEWPARAM(VariablesAllButton, 0), 0);
+        },
+        platform::IDOK);
+    ASSERT_EQ(1, RunVariablesDialog(RegressionMode));
+    const std::vector<int>& chosen = ChosenQuestionList();
+    ASSERT_EQ(255u, chosen.size());
+    EXPECT_EQ(0, chosen[0]);
+    EXPECT_EQ(1, chosen[1]);
+    EXPECT_EQ(254, chosen[254]);
+    EXPECT_EQ(3, Messages().lastSoundKind);
+}
+
+TEST_F(RegressionWindowTest, AnIncompleteChoiceKeepsTheDialogOpen)
+{
+    MakeSurvey({"y", "x1"}, {{1, 2}, {2, 1}});
+    ChosenQuestionList().clear();
+    // Only the variable to explain: an alert, the dialog stays; then "Valeur 0" and x1.
+    Step([](HWND dialog) { (void)SetComboSelection(dialog, VariablesFirstCombo, 0); }, platform::IDOK);
+    Step(
+        [](HWND dialog) {
+            (void)SelectListItems(dialog, VariablesList, 1, true);
+            (void)CheckDlgItem(dialog, VariablesIgnoreRadio, 0);
+            (void)CheckDlgItem(dialog, VariablesZeroRadio, 1);
+        },
+        platform::IDOK);
+    ASSERT_EQ(1, RunVariablesDialog(RegressionMode));
+    EXPECT_EQ(3, Messages().lastSoundKind);
+    EXPECT_EQ((std::vector<int>{0, 1}), ChosenQuestionList());
+    EXPECT_EQ(0, NonResponseSetting());
+}
+
+TEST_F(RegressionWindowTest, TheWindowEditsTheModelAndReordersTheVariables)
+{
+    // x3 correlates most with y, then x1, then x2 (cor(y, x) in R: 0.940, 0.895, 0.184).
+    MakeSurvey({"y", "x1", "x2", "x3"},
+               {{12, 15, 11, 19, 22, 18, 25, 27}, {1, 2, 3, 4, 5, 6, 7, 8}, {3, 1, 4, 1, 5, 9, 2, 6}, {10, 12, 9, 15, 14, 11, 16, 18}});
+    ChosenQuestionList() = {0, 1, 2, 3};
+    HWND window = OpenRegressionWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(RegressionView(), nullptr);
+    EXPECT_EQ((std::vector<std::string>{"#x1", "#x2", "#x3"}), ModelLines(window));
+    // x2 taken out: the model has two terms, the list shows it.
+    (void)SelectListItems(window, RegModelList, 1, true);
+    (void)platform::SendMessage(window, platform::WM_COMMAND, platform::MAKEWPARAM(RegModelList, platform::LBN_SELCHANGE), 0);
+    EXPECT_EQ(0, IsDlgItemEnabled(window, RegPutButton));
+    EXPECT_NE(0, IsDlgItemEnabled(window, RegTakeOutButton));
+    Command(window, RegTakeOutButton);
+    EXPECT_EQ((std::vector<int>{1, 3}), Regression().model.terms);
+    EXPECT_EQ(" x2", ModelLines(window)[1]);
+    // R: coef(summary(lm(y ~ x1 + x3)))
+    EXPECT_NEAR(1.0292415169660687, Regression().model.variables[1].coefficient, 1e-9);
+    EXPECT_NEAR(1.1425149700598805, Regression().model.variables[3].coefficient, 1e-9);
+    // Every variable out: the equation stays.
+    for (int i = 0; i < 3; i++)
+        (void)SelectListItems(window, RegModelList, i, true);
+    Command(window, RegTakeOutButton);
+    EXPECT_EQ((std::vector<int>{1, 3}), Regression().model.terms);
+    EXPECT_NEAR(1.0292415169660687, Regression().model.variables[1].coefficient, 1e-9);
+    // Ordered by |r|: the chosen list and the window's list follow.
+    Step([](HWND dialog) { (void)CheckDlgItem(dialog, OrderQuestionnaireRadio, 0); (void)CheckDlgItem(dialog, OrderAbsoluteRadio, 1); },
+         platform::IDOK);
+    Command(window, RegOrderButton);
+    EXPECT_EQ(OrderByAbsoluteCorrelation, RegressionOrderCriterion());
+    EXPECT_EQ((std::vector<int>{0, 3, 1, 2}), ChosenQuestionList());
+    EXPECT_EQ((std::vector<std::string>{"#x3", "#x1", "#x2"}), ModelLines(window));
+    // Closing it frees the work and leaves no current result.
+    (void)platform::SendMessage(window, platform::WM_CLOSE, 0, 0);
+    EXPECT_EQ(nullptr, RegressionWindow());
+    EXPECT_FALSE(Regression().allocated);
+    EXPECT_EQ(nullptr, CurrentResult());
+}
+
+TEST_F(RegressionWindowTest, TheNewVariableHoldsTheFittedValuesOrTheResiduals)
+{
+    RegressionQuietOpening quiet;
+    MakeSurvey({"y", "x1", "x2"}, {{3, 5, 4, 8, 9}, {1, 2, 3, 4, 5}, {2, 1, 4, 3, 5}});
+    ChosenQuestionList() = {0, 1, 2};
+    ASSERT_EQ(1, RunRegression());
+    Step(nullptr, platform::IDOK);
+    ASSERT_EQ(1, RunRegressionVariableDialog());
+    ASSERT_EQ(4, doc.QuestionCount());
+    const QuestionRecord& made = doc.Question(3);
+    EXPECT_EQ(4, made.Type);
+    EXPECT_EQ(0u, Utf8(made.Libelle.Get()).find("Valeur calcul\xC3\xA9" "e d'apr\xC3\xA8s l'\xC3\xA9quation de r\xC3\xA9gression :  y = "
+                                                 "+2.167 * x1 -0.833 * x2 +1.800"))
+        << made.Libelle.Get();
+    // R: fitted(lm(y ~ x1 + x2))
+    const double fitted[] = {2.2999999999999998, 5.3000000000000007, 4.9666666666666686, 7.9666666666666659, 8.4666666666666668};
+    for (int i = 0; i < 5; i++)
+        EXPECT_NEAR(fitted[i], GetAnswerValue(doc, 3, GetAnswerField(doc, -1, i)), 1e-9) << i;
+    // The residuals, from the dialog's second choice.
+    Step([](HWND dialog) { (void)CheckDlgItem(dialog, RecComputedRadio, 0); (void)CheckDlgItem(dialog, RecResidualRadio, 1); },
+         platform::IDOK);
+    ASSERT_EQ(1, RunRegressionVariableDialog());
+    ASSERT_EQ(5, doc.QuestionCount());
+    // R: residuals(lm(y ~ x1 + x2))
+    EXPECT_NEAR(0.7, GetAnswerValue(doc, 4, GetAnswerField(doc, -1, 0)), 1e-9);
+    EXPECT_NEAR(-0.966666666666668339, GetAnswerValue(doc, 4, GetAnswerField(doc, -1, 2)), 1e-9);
+}
+
+TEST_F(RegressionWindowTest, Commands67And74OpenTheirWindows)
+{
+    MakeSurvey({"y", "x"}, {{2, 5, 3, 4, 8}, {1, 2, 3, 4, 5}});
+    const std::map<int, CommandHandler> before = Handlers().analysis.commands;
+    const SurveyOperations savedSurvey = Handlers().survey;
+    InstallRegressionCommands();
+    const auto command67 = Handlers().analysis.commands.find(CorrelationCommand);
+    ASSERT_NE(command67, Handlers().analysis.commands.end());
+    Step(
+        [](HWND dialog) {
+            (void)SetComboSelection(dialog, VariablesFirstCombo, 0);
+            (void)SetComboSelection(dialog, VariablesSecondCombo, 1);
+        },
+        platform::IDOK);
+    ASSERT_EQ(1, command67->second(CorrelationCommand));
+    HWND plot = TwoVariableWindow();
+    ASSERT_NE(plot, nullptr);
+    EXPECT_EQ(plot, Handlers().survey.getActiveView());
+    ASSERT_NE(CurrentResult(), nullptr);
+    EXPECT_EQ(CorrelationResultKind, CurrentResult()->Kind);
+    auto image = platform::RenderWindowImage(plot);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(platform::SavePng(*image, std::string(SUITE_OUTPUT_DIR) + "/correlation_plot.png"), platform::ImageError::None);
+    // Command 74 closes the plot first.
+    Step(
+        [](HWND dialog) {
+            (void)SetComboSelection(dialog, VariablesFirstCombo, 0);
+            (void)SelectListItems(dialog, VariablesList, 1, true);
+        },
+        platform::IDOK);
+    ASSERT_EQ(1, Handlers().analysis.commands[RegressionCommand](RegressionCommand));
+    EXPECT_EQ(nullptr, TwoVariableWindow());
+    ASSERT_NE(RegressionWindow(), nullptr);
+    EXPECT_EQ(1, Handlers().survey.closeActiveView(false));
+    EXPECT_EQ(nullptr, RegressionWindow());
+    Handlers().analysis.commands = before;
+    Handlers().survey = savedSurvey;
+}
+
+// The whole road: the sample survey, command 74 on three of its numeric
+// questions, the equation in the window; the coefficients are those of R's
+// lm over the same records written as text, and the two-criteria chart's
+// picture lands in the test output.
+TEST_F(RegressionWindowTest, TheSampleSurveysRegressionFromCommand74MatchesR)
+{
+    RegressionQuietOpening quiet;
+    OpenSampleSurvey();
+    ASSERT_TRUE(doc.surveyOpen);
+    std::vector<int> numeric;
+    for (int q = 0; q < doc.QuestionCount(); q++)
+        if (doc.Question(q).Type == 4)
+            numeric.push_back(q);
+    ASSERT_GE(numeric.size(), 3u);
+    numeric.resize(3);
+    const std::map<int, CommandHandler> before = Handlers().analysis.commands;
+    const SurveyOperations savedSurvey = Handlers().survey;
+    InstallRegressionCommands();
+    Step(
+        [this, numeric](HWND dialog) {
+            const auto place = [this, dialog](int id, int q, bool list) {
+                const std::string label = GetQuestionListLabel(doc, q);
+                return list ? FindListString(dialog, id, label, -1) : FindComboString(dialog, id, label);
+            };
+            (void)SetComboSelection(dialog, VariablesFirstCombo, place(VariablesFirstCombo, numeric[0], false));
+            for (int k = 1; k < 3; k++)
+                (void)SelectListItems(dialog, VariablesList, place(VariablesList, numeric[static_cast<std::size_t>(k)], true), true);
+        },
+        platform::IDOK);
+    ASSERT_EQ(1, Handlers().analysis.commands[RegressionCommand](RegressionCommand));
+    HWND window = RegressionWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(numeric, ChosenQuestionList());
+    Command(window, RegRegressionRadio);
+    ASSERT_NE(CurrentResult(), nullptr);
+    const std::string comment = Utf8(CurrentResult()->Notes);
+    EXPECT_EQ(0u, comment.find("Equation de la r\xC3\xA9gression :\r\n" + GetQuestionName(doc, numeric[0]) + " = ")) << comment;
+
+    // The same records as text, and R's model of them.
+    const std::string data = std::string(SUITE_OUTPUT_DIR) + "/regression_sample.txt";
+    const std::string out = std::string(SUITE_OUTPUT_DIR) + "/regression_sample_r.txt";
+    {
+        std::FILE* file = std::fopen(data.c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        for (int i = 0; i < doc.observationCount; i++)
+        {
+            const unsigned char* record = GetAnswerField(doc, -1, i);
+            ASSERT_NE(record, nullptr);
+            for (int k = 0; k < 3; k++)
+            {
+                const double v = GetAnswerValue(doc, numeric[static_cast<std::size_t>(k)], record);
+                char value[64];
+                std::snprintf(value, sizeof value, "%.17g", v);
+                std::fprintf(file, k < 2 ? "%s " : "%s\n", v == RegressionMissing ? "NA" : value);
+            }
+        }
+        std::fclose(file);
+    }
+    const std::string call = "Rscript -e 'd <- read.table(\"" + data + "\"); m <- lm(V1 ~ V2 + V3, data = d); "
+                             "cat(sprintf(\"%.17g\", c(coef(m), summary(m)$r.squared)), file = \"" + out + "\")'";
+    ASSERT_EQ(0, std::system(call.c_str()));
+    std::FILE* answer = std::fopen(out.c_str(), "r");
+    ASSERT_NE(answer, nullptr);
+    double r[4] = {};
+    ASSERT_EQ(4, std::fscanf(answer, "%lf %lf %lf %lf", &r[0], &r[1], &r[2], &r[3]));
+    std::fclose(answer);
+    const RegressionModel& m = Regression().model;
+    for (int k = 0; k < 3; k++)
+        EXPECT_NEAR(r[k], m.variables[static_cast<std::size_t>(k)].coefficient, 1e-9 * std::max(1.0, std::fabs(r[k]))) << k;
+    EXPECT_NEAR(r[3], m.R2(), 1e-9);
+
+    // The two-criteria chart: "Profils", then "x = Moy. / y = Corr.".
+    Command(window, RegProfilesRadio);
+    Command(window, RegSecondKindRadio);
+    EXPECT_EQ(ShowTwoCriteria, RegressionDisplaySettings().displayFlags & (ShowTwoCriteria | ShowCorrelationProfile));
+    EXPECT_NE(0, platform::IsWindowVisible(platform::GetDlgItem(window, RegOptionsButton)));
+    auto image = platform::RenderWindowImage(window);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(platform::SavePng(*image, std::string(SUITE_OUTPUT_DIR) + "/regression_two_criteria.png"),
+              platform::ImageError::None);
+    EXPECT_GT(RegressionGraphRect().Width(), 0);
+    CloseRegressionWindow();
+    Handlers().analysis.commands = before;
+    Handlers().survey = savedSurvey;
+}
