@@ -9,6 +9,7 @@
 #include "analysis/analyses/regression/RegressionTexts.h"
 #include "analysis/analyses/regression/RegressionVariableDialog.h"
 #include "analysis/analyses/regression/TwoVariablePlot.h"
+#include "analysis/analyses/regression/TwoVariableWindow.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/opening/SurveyState.h"
 #include "analysis/document/ScrollSteps.h"
@@ -405,6 +406,7 @@ HWND OpenRegressionWindow()
 {
     CloseActiveView();
     CloseRegressionWindow();
+    CloseTwoVariableWindow();
     if (RunRegression() != 1)
     {
         FreeRegressionWork();

@@ -10,6 +10,7 @@
 #include "analysis/analyses/regression/TwoVariableWindow.h"
 #include "analysis/document/answers/AnswerPaging.h"
 #include "analysis/document/answers/AnswerValues.h"
+#include "analysis/document/exchange/SurveyTools.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
@@ -174,10 +175,12 @@ TEST_F(RegressionWindowTest, TheNewVariableHoldsTheFittedValuesOrTheResiduals)
 {
     RegressionQuietOpening quiet;
     MakeSurvey({"y", "x1", "x2"}, {{3, 5, 4, 8, 9}, {1, 2, 3, 4, 5}, {2, 1, 4, 3, 5}});
+    // The new question is saved with the questionnaire, which must exist.
+    ASSERT_TRUE(WriteNewSurveyQuestionnaire(doc));
     ChosenQuestionList() = {0, 1, 2};
     ASSERT_EQ(1, RunRegression());
     Step(nullptr, platform::IDOK);
-    ASSERT_EQ(1, RunRegressionVariableDialog());
+    ASSERT_EQ(1, RunRegressionVariableDialog()) << (messages.shown.empty() ? "" : messages.shown.back());
     ASSERT_EQ(4, doc.QuestionCount());
     const QuestionRecord& made = doc.Question(3);
     EXPECT_EQ(4, made.Type);
@@ -237,10 +240,37 @@ TEST_F(RegressionWindowTest, Commands67And74OpenTheirWindows)
     Handlers().survey = savedSurvey;
 }
 
-// The whole road: the sample survey, command 74 on three of its numeric
-// questions, the equation in the window; the coefficients are those of R's
-// lm over the same records written as text, and the two-criteria chart's
-// picture lands in the test output.
+namespace
+{
+
+// R's lm of the first column on the others of a text file of values ("NA"
+// for a missing one): the coefficients, then R², as R writes them.
+std::vector<std::string> RegressionByR(const std::string& data, int columns)
+{
+    const std::string out = data + ".r";
+    std::string formula = "V1 ~ V2";
+    for (int k = 3; k <= columns; k++)
+        formula += " + V" + std::to_string(k);
+    const std::string call = "Rscript -e 'd <- read.table(\"" + data + "\"); m <- lm(" + formula +
+                             ", data = d); cat(sprintf(\"%.17g\", c(coef(m), summary(m)$r.squared)), file = \"" + out + "\")'";
+    std::vector<std::string> values;
+    if (std::system(call.c_str()) != 0)
+        return values;
+    std::FILE* file = std::fopen(out.c_str(), "r");
+    char word[64];
+    while (file != nullptr && std::fscanf(file, "%63s", word) == 1)
+        values.push_back(word);
+    if (file != nullptr)
+        std::fclose(file);
+    return values;
+}
+
+} // namespace
+
+// The whole road: the sample survey, command 74 on its numeric questions,
+// the equation in the window; the coefficients are those of R's lm over the
+// same records written as text, and the two-criteria chart's picture lands
+// in the test output.
 TEST_F(RegressionWindowTest, TheSampleSurveysRegressionFromCommand74MatchesR)
 {
     RegressionQuietOpening quiet;
@@ -248,65 +278,70 @@ TEST_F(RegressionWindowTest, TheSampleSurveysRegressionFromCommand74MatchesR)
     ASSERT_TRUE(doc.surveyOpen);
     std::vector<int> numeric;
     for (int q = 0; q < doc.QuestionCount(); q++)
-        if (doc.Question(q).Type == 4)
+        if (doc.Question(q).Type == 4 || doc.Question(q).Type == 5)
             numeric.push_back(q);
-    ASSERT_GE(numeric.size(), 3u);
-    numeric.resize(3);
+    ASSERT_EQ(3u, numeric.size());
+    const auto write = [this](const std::vector<int>& questions, const std::string& path) {
+        std::FILE* file = std::fopen(path.c_str(), "w");
+        for (int i = 0; file != nullptr && i < doc.observationCount; i++)
+            for (std::size_t k = 0; k < questions.size(); k++)
+            {
+                const double v = GetAnswerValue(doc, questions[k], GetAnswerField(doc, -1, i));
+                char value[64];
+                std::snprintf(value, sizeof value, "%.17g", v);
+                std::fprintf(file, k + 1 < questions.size() ? "%s " : "%s\n", v == RegressionMissing ? "NA" : value);
+            }
+        if (file != nullptr)
+            std::fclose(file);
+    };
     const std::map<int, CommandHandler> before = Handlers().analysis.commands;
     const SurveyOperations savedSurvey = Handlers().survey;
     InstallRegressionCommands();
-    Step(
-        [this, numeric](HWND dialog) {
-            const auto place = [this, dialog](int id, int q, bool list) {
-                const std::string label = GetQuestionListLabel(doc, q);
-                return list ? FindListString(dialog, id, label, -1) : FindComboString(dialog, id, label);
-            };
-            (void)SetComboSelection(dialog, VariablesFirstCombo, place(VariablesFirstCombo, numeric[0], false));
-            for (int k = 1; k < 3; k++)
-                (void)SelectListItems(dialog, VariablesList, place(VariablesList, numeric[static_cast<std::size_t>(k)], true), true);
-        },
-        platform::IDOK);
+    const auto choose = [this](const std::vector<int>& questions) {
+        Step(
+            [this, questions](HWND dialog) {
+                (void)SetComboSelection(dialog, VariablesFirstCombo,
+                                        FindComboString(dialog, VariablesFirstCombo, GetQuestionListLabel(doc, questions[0])));
+                (void)SelectListItems(dialog, VariablesList, -1, false);
+                for (std::size_t k = 1; k < questions.size(); k++)
+                    (void)SelectListItems(dialog, VariablesList,
+                                          FindListString(dialog, VariablesList, GetQuestionListLabel(doc, questions[k]), -1), true);
+            },
+            platform::IDOK);
+    };
+
+    // The sample's two numeric questions are exactly linear in each other:
+    // the model is refused, as R leaves the second one's coefficient out (NA).
+    const std::string all = std::string(SUITE_OUTPUT_DIR) + "/regression_sample_all.txt";
+    write(numeric, all);
+    const std::vector<std::string> aliased = RegressionByR(all, 3);
+    ASSERT_EQ(4u, aliased.size());
+    EXPECT_EQ("NA", aliased[2]);
+    choose(numeric);
+    EXPECT_EQ(0, Handlers().analysis.commands[RegressionCommand](RegressionCommand));
+    EXPECT_EQ(nullptr, RegressionWindow());
+    ASSERT_FALSE(messages.shown.empty());
+    EXPECT_NE(std::string::npos, messages.shown.back().find("sont lin\xC3\xA9" "airement d\xC3\xA9pendantes"));
+
+    // The first on the second: the window, its equation and R's coefficients.
+    const std::vector<int> pair = {numeric[0], numeric[1]};
+    const std::string two = std::string(SUITE_OUTPUT_DIR) + "/regression_sample_two.txt";
+    write(pair, two);
+    const std::vector<std::string> r = RegressionByR(two, 2);
+    ASSERT_EQ(3u, r.size());
+    choose(pair);
     ASSERT_EQ(1, Handlers().analysis.commands[RegressionCommand](RegressionCommand));
     HWND window = RegressionWindow();
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(numeric, ChosenQuestionList());
+    EXPECT_EQ(pair, ChosenQuestionList());
     Command(window, RegRegressionRadio);
     ASSERT_NE(CurrentResult(), nullptr);
     const std::string comment = Utf8(CurrentResult()->Notes);
     EXPECT_EQ(0u, comment.find("Equation de la r\xC3\xA9gression :\r\n" + GetQuestionName(doc, numeric[0]) + " = ")) << comment;
-
-    // The same records as text, and R's model of them.
-    const std::string data = std::string(SUITE_OUTPUT_DIR) + "/regression_sample.txt";
-    const std::string out = std::string(SUITE_OUTPUT_DIR) + "/regression_sample_r.txt";
-    {
-        std::FILE* file = std::fopen(data.c_str(), "w");
-        ASSERT_NE(file, nullptr);
-        for (int i = 0; i < doc.observationCount; i++)
-        {
-            const unsigned char* record = GetAnswerField(doc, -1, i);
-            ASSERT_NE(record, nullptr);
-            for (int k = 0; k < 3; k++)
-            {
-                const double v = GetAnswerValue(doc, numeric[static_cast<std::size_t>(k)], record);
-                char value[64];
-                std::snprintf(value, sizeof value, "%.17g", v);
-                std::fprintf(file, k < 2 ? "%s " : "%s\n", v == RegressionMissing ? "NA" : value);
-            }
-        }
-        std::fclose(file);
-    }
-    const std::string call = "Rscript -e 'd <- read.table(\"" + data + "\"); m <- lm(V1 ~ V2 + V3, data = d); "
-                             "cat(sprintf(\"%.17g\", c(coef(m), summary(m)$r.squared)), file = \"" + out + "\")'";
-    ASSERT_EQ(0, std::system(call.c_str()));
-    std::FILE* answer = std::fopen(out.c_str(), "r");
-    ASSERT_NE(answer, nullptr);
-    double r[4] = {};
-    ASSERT_EQ(4, std::fscanf(answer, "%lf %lf %lf %lf", &r[0], &r[1], &r[2], &r[3]));
-    std::fclose(answer);
     const RegressionModel& m = Regression().model;
-    for (int k = 0; k < 3; k++)
-        EXPECT_NEAR(r[k], m.variables[static_cast<std::size_t>(k)].coefficient, 1e-9 * std::max(1.0, std::fabs(r[k]))) << k;
-    EXPECT_NEAR(r[3], m.R2(), 1e-9);
+    for (std::size_t k = 0; k < 2; k++)
+        EXPECT_NEAR(std::atof(r[k].c_str()), m.variables[k].coefficient, 1e-9 * std::max(1.0, std::fabs(std::atof(r[k].c_str())))) << k;
+    EXPECT_NEAR(std::atof(r[2].c_str()), m.R2(), 1e-9);
 
     // The two-criteria chart: "Profils", then "x = Moy. / y = Corr.".
     Command(window, RegProfilesRadio);
