@@ -237,6 +237,7 @@ void RegCommand(HWND dialog, int id, unsigned code)
     case RegRegressionRadio:
     case RegProfilesRadio:
         d.displayMode = id == RegCorrelationsRadio ? DisplayCorrelations : id == RegRegressionRadio ? DisplayRegression : DisplayProfiles;
+        RegCheckDisplay(dialog);
         RegLayOut(dialog);
         RegRefresh(dialog);
         break;
@@ -297,6 +298,8 @@ void RegInit(HWND dialog)
     w.baseTitle = caption;
     platform::Rect place;
     GetDlgItemRect(dialog, RegViewPlace, &place);
+    // Item 2 only gives the drawing window its place.
+    (void)HideDlgItem(dialog, RegViewPlace);
     w.view = platform::CreateWindow(RegressionViewClass, "",
                                     platform::WS_CHILD | platform::WS_VISIBLE | platform::WS_BORDER | platform::WS_HSCROLL |
                                         platform::WS_VSCROLL,

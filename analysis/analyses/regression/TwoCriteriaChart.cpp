@@ -183,7 +183,7 @@ Rect DrawTwoCriteriaChart(platform::DeviceContext& dc, Point origin)
         all.top = std::min(all.top, box.top);
     }
     all.left = std::min(all.left, at.x);
-    all.right += 10;
+    all.right = std::max(all.right + 10, drawn.right);
     all.bottom = plot.bottom + 2 * c.line + 10;
     all.top = std::min(all.top, drawn.top);
     if (d.showFrame)

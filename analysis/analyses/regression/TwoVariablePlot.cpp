@@ -53,19 +53,11 @@ PlotFrame PlotFrameOf(Point at, platform::Size client)
     f.rangeY = (my == 0.0 ? 1.0 : my) * 1.1;
     if (d.sameScale)
         f.rangeX = f.rangeY = std::max(f.rangeX, f.rangeY);
-    if (d.plotScale <= 0)
-    {
-        const int width = client.cx > 0 ? client.cx : 300;
-        const int height = client.cy > 0 ? client.cy : 300;
-        int D = std::min(width / 2, height / 2) * (p.nonNegative ? 2 : 1) - 2 * RegressionMargin;
-        D = std::max(D, f.cell);
-        d.plotScale = (D + f.cell - 1) / f.cell * f.cell;
-    }
-    f.D = d.plotScale;
-    const int side = p.nonNegative ? f.D + f.cell : 2 * f.D + f.cell;
-    f.square = Rect{at.x, at.y, at.x + side, at.y + side};
-    f.origin = p.nonNegative ? Point{f.square.left + f.cell, f.square.bottom - f.cell}
-                             : Point{(f.square.left + f.square.right) / 2, (f.square.top + f.square.bottom) / 2};
+    const PlotSquare square = LayOutPlotSquare(p.nonNegative, client, f.cell, d.plotScale);
+    d.plotScale = square.D;
+    f.D = square.D;
+    f.square = Rect{at.x, at.y, at.x + square.side, at.y + square.side};
+    f.origin = Point{at.x + square.origin.x, at.y + square.origin.y};
     return f;
 }
 
@@ -156,6 +148,23 @@ void DrawPlotLine(ChartCanvas& c, const PlotFrame& f)
 }
 
 } // namespace
+
+PlotSquare LayOutPlotSquare(bool nonNegative, platform::Size client, int cell, int plotScale)
+{
+    PlotSquare s;
+    cell = std::max(1, cell);
+    s.D = plotScale;
+    if (s.D <= 0)
+    {
+        const int width = client.cx > 0 ? client.cx : 300;
+        const int height = client.cy > 0 ? client.cy : 300;
+        const int D = std::max(cell, std::min(width / 2, height / 2) * (nonNegative ? 2 : 1) - 2 * RegressionMargin);
+        s.D = (D + cell - 1) / cell * cell;
+    }
+    s.side = nonNegative ? s.D + cell : 2 * s.D + cell;
+    s.origin = nonNegative ? Point{cell, s.side - cell} : Point{s.side / 2, s.side / 2};
+    return s;
+}
 
 int GridMarkerLevel(int count, double share)
 {

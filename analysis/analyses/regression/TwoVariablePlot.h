@@ -16,6 +16,18 @@ namespace quorin
 // the drawn rectangle.
 platform::Rect DrawTwoVariablePlot(platform::DeviceContext& dc, platform::Point origin, platform::Size client);
 
+// The plot square: its half-size D (plotScale, or fitted to the client
+// area when 0, rounded up to a whole number of cells), its side, and the
+// origin's offset from its top-left corner: one quadrant with the origin
+// at the bottom left when no value is negative, else four about the centre.
+struct PlotSquare
+{
+    int D = 0;
+    int side = 0;
+    platform::Point origin;
+};
+PlotSquare LayOutPlotSquare(bool nonNegative, platform::Size client, int cell, int plotScale);
+
 // The half-size factor of a grid cell's square: 1 for a single observation,
 // else by the cell's share of the observations.
 int GridMarkerLevel(int count, double share);

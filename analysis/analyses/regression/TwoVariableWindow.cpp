@@ -96,6 +96,7 @@ void PlotInit(HWND dialog)
     (void)platform::GetClientRect(dialog, &w.client);
     platform::Rect place;
     GetDlgItemRect(dialog, PlotViewPlace, &place);
+    (void)HideDlgItem(dialog, PlotViewPlace);
     // The scatter plot is drawn by the regression's drawing window, which
     // draws the current result by its kind.
     w.view = platform::CreateWindow(RegressionViewClass, "",
@@ -127,6 +128,8 @@ void PlotResize(HWND dialog)
     platform::Rect r;
     GetDlgItemRect(dialog, PlotViewPlace, &r);
     MoveDlgItem(dialog, PlotViewPlace, platform::Rect{r.left, r.top, r.right + dx, r.bottom + dy});
+    GetDlgItemRect(dialog, PlotTitleText, &r);
+    MoveDlgItem(dialog, PlotTitleText, platform::Rect{r.left, r.top, r.right + dx, r.bottom});
     for (int id : PlotRightControls)
     {
         GetDlgItemRect(dialog, id, &r);
