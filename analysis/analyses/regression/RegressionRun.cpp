@@ -118,6 +118,7 @@ void FreeRegressionWork()
     FreeCorrelationWork(s.work);
     s.model = RegressionModel{};
     s.questions.clear();
+    // Kept with its room for the next pass.
     s.excluded.clear();
     s.allocated = false;
     RegressionWindowActive() = false;

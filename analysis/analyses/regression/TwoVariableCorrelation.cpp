@@ -39,7 +39,7 @@ void CodeTwoVariablePoints()
         return;
     TwoVariablePoints& p = TwoVariableData();
     (void)ScanObservations(doc, 3, [&](unsigned char* record, int observation) {
-        if (!IsObservationSelected(doc, observation) || static_cast<std::size_t>(observation) >= p.categories.size())
+        if (!IsObservationSelected(doc, observation) || static_cast<std::size_t>(observation) >= p.x.size())
             return;
         if (colour && d.colourQuestion >= 0)
             p.categories[static_cast<std::size_t>(observation)] = GetRecordCategory(doc, d.colourQuestion, record);
@@ -55,13 +55,21 @@ bool AllocTwoVariableArrays(int count)
     try
     {
         const std::size_t n = static_cast<std::size_t>(count);
-        p = TwoVariablePoints{};
+        // The arrays keep their room from one pass to the next, as the
+        // per-observation arrays of the factor maps do.
+        p.nonNegative = true;
         p.y.assign(n, 0.0);
         p.x.assign(n, 0.0);
         p.selected.assign(n, 0);
-        p.markers.assign(n, platform::Rect{});
-        p.categories.assign(n, 0);
-        p.labels.assign(n, std::string());
+        p.markers.clear();
+        p.categories.clear();
+        p.labels.clear();
+        // The colour and label codes only when the display asks for them.
+        const int shown = RegressionDisplaySettings().observationDisplay;
+        if ((shown & ColourByQuestion) != 0)
+            p.categories.assign(n, 0);
+        if ((shown & LabelByQuestion) != 0)
+            p.labels.assign(n, std::string());
         Regression().excluded.assign(n, 0);
         return true;
     }
@@ -118,7 +126,13 @@ void FreeTwoVariableWork()
     s.questions.clear();
     s.excluded.clear();
     s.allocated = false;
-    TwoVariableData() = TwoVariablePoints{};
+    TwoVariablePoints& p = TwoVariableData();
+    for (auto* values : {&p.x, &p.y})
+        values->clear();
+    p.selected.clear();
+    p.markers.clear();
+    p.categories.clear();
+    p.labels.clear();
     CorrelationWindowActive() = false;
     if (hadTable && CurrentResult() != nullptr && CurrentResult()->Kind == CorrelationResultKind)
         FreeResultTable();

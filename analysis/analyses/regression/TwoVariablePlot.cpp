@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <vector>
 
 namespace quorin
@@ -67,7 +66,10 @@ void DrawPlotPoints(ChartCanvas& c, const PlotFrame& f)
     TwoVariablePoints& p = TwoVariableData();
     const std::vector<unsigned char>& excluded = Regression().excluded;
     const bool grid = (d.observationDisplay & GridCells) != 0;
-    std::map<std::pair<int, int>, int> cells;
+    const int across = std::max(1, f.square.Width() / f.cell + 1);
+    std::vector<int> cells(grid ? static_cast<std::size_t>(across) * across : 0, 0);
+    if (!grid)
+        p.markers.assign(p.x.size(), Rect{});
     int shown = 0;
     for (std::size_t i = 0; i < p.x.size(); i++)
     {
@@ -79,21 +81,27 @@ void DrawPlotPoints(ChartCanvas& c, const PlotFrame& f)
         if (grid)
         {
             if (x >= f.square.left && x < f.square.right && y >= f.square.top && y < f.square.bottom)
-                cells[{(x - f.square.left) / f.cell, (y - f.square.top) / f.cell}]++;
+                cells[static_cast<std::size_t>((y - f.square.top) / f.cell) * across + (x - f.square.left) / f.cell]++;
             continue;
         }
         const int half = d.pointSize;
         p.markers[i] = Rect{x - half, y - half, x + half + 1, y + half + 1};
-        const bool coloured = (d.observationDisplay & ColourByQuestion) != 0 && d.colourQuestion >= 0 && p.categories[i] > 0;
+        const bool coloured = (d.observationDisplay & ColourByQuestion) != 0 && d.colourQuestion >= 0 && i < p.categories.size() &&
+                              p.categories[i] > 0;
         c.FillSquare(p.markers[i], coloured ? p.categories[i] - 1 : -10);
-        if ((d.observationDisplay & LabelByQuestion) != 0 && d.labelQuestion >= 0 && !p.labels[i].empty())
+        if ((d.observationDisplay & LabelByQuestion) != 0 && d.labelQuestion >= 0 && i < p.labels.size() && !p.labels[i].empty())
             c.Text(p.labels[i], Rect{x + half + 2, y - c.line / 2, x + half + 2 + c.Width(p.labels[i]), y + c.line / 2},
                    platform::DT_SINGLELINE | platform::DT_VCENTER);
     }
-    for (const auto& [at, count] : cells)
+    for (std::size_t k = 0; k < cells.size(); k++)
     {
-        const Rect cell{f.square.left + at.first * f.cell, f.square.top + at.second * f.cell,
-                        f.square.left + (at.first + 1) * f.cell, f.square.top + (at.second + 1) * f.cell};
+        const int count = cells[k];
+        if (count == 0)
+            continue;
+        const int column = static_cast<int>(k % static_cast<std::size_t>(across));
+        const int row = static_cast<int>(k / static_cast<std::size_t>(across));
+        const Rect cell{f.square.left + column * f.cell, f.square.top + row * f.cell, f.square.left + (column + 1) * f.cell,
+                        f.square.top + (row + 1) * f.cell};
         if ((d.observationDisplay & PrintCounts) != 0)
         {
             c.Text(std::to_string(count), cell, platform::DT_CENTER | platform::DT_VCENTER | platform::DT_SINGLELINE);
