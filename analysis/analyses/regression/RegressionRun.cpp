@@ -106,6 +106,7 @@ int AllocRegressionWork(int count)
     s.model.stepwise = false;
     s.nonResponseAsZero = NonResponseSetting() == 0;
     s.selectedCount = s.excludedCount = s.missingCount = 0;
+    s.alphaKnown = false;
     s.allocated = true;
     RegressionWindowActive() = true;
     return 1;

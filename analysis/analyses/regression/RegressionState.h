@@ -108,6 +108,10 @@ struct RegressionState
     bool nonResponseAsZero = false;
     bool allScales = false;
     bool allocated = false;
+    // Cronbach's alpha of the explanatory variables, found once per pass
+    // (it reads the answers again).
+    double alpha = 0.0;
+    bool alphaKnown = false;
     // The observations the correlations rest on.
     double Count() const { return static_cast<double>(selectedCount - excludedCount); }
 };

@@ -62,11 +62,13 @@ std::string RegMeansLines(int heading, int line)
 
 std::string RegAlphaLine()
 {
-    const RegressionState& s = Regression();
+    RegressionState& s = Regression();
     const std::vector<int> explanatory(s.questions.begin() + 1, s.questions.end());
+    if (!s.alphaKnown && explanatory.size() >= 2)
+        s.alpha = CronbachAlpha(explanatory, s.nonResponseAsZero);
+    s.alphaKnown = true;
     // One item has no reliability to speak of.
-    const std::string alpha =
-        explanatory.size() < 2 ? std::string("-") : RegNumber(CronbachAlpha(explanatory, s.nonResponseAsZero));
+    const std::string alpha = explanatory.size() < 2 ? std::string("-") : RegNumber(s.alpha);
     return RegText(632, "Alpha de Cronbach des critères explicatifs : #", {alpha}) + RegLineEnd;
 }
 
