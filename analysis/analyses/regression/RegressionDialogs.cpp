@@ -6,11 +6,13 @@
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/means/MeansTable.h"
 #include "core/Service.h"
+#include "platform/controls/Static.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
@@ -161,6 +163,9 @@ platform::INT_PTR RegressionVariablesProc(HWND dialog, platform::UINT message, p
         return 1;
     }
     const auto* s = reinterpret_cast<const VariablesDialogState*>(platform::GetWindowLongPtr(dialog, platform::DWL_USER));
+    // The explanation in the first interface colour.
+    if (message == platform::WM_CTLCOLORSTATIC)
+        return platform::ColourStaticsText(wParam, lParam, {VariablesExplanation}, GetPaletteColor(-1));
     if (message != platform::WM_COMMAND || s == nullptr)
         return 0;
     VariablesCommand(dialog, *s, platform::LOWORD(wParam), platform::HIWORD(wParam));

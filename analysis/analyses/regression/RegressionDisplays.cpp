@@ -237,6 +237,7 @@ Rect DrawRegressionDisplay(platform::DeviceContext& dc, Point origin)
     const RegressionDisplay& d = RegressionDisplaySettings();
     const Point at{RegressionMargin - origin.x, RegressionMargin - origin.y};
     Rect drawn{at.x, at.y, at.x, at.y};
+    RegressionLabelPlaces().clear();
     if (Regression().work.n >= 1)
     {
         if (d.displayMode == DisplayCorrelations && (d.displayFlags & ShowMatrix) != 0)

@@ -55,6 +55,12 @@ std::vector<LabelOffset>& RegressionLabelOffsets()
     return offsets;
 }
 
+std::vector<LabelPlace>& RegressionLabelPlaces()
+{
+    static std::vector<LabelPlace> places;
+    return places;
+}
+
 std::vector<int>& ChosenQuestionList()
 {
     return ChosenQuestions().CriteriaList;

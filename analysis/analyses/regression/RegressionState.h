@@ -135,6 +135,14 @@ struct LabelOffset
     int dy = 0;
 };
 std::vector<LabelOffset>& RegressionLabelOffsets();
+// Where the last drawing put each label, in the drawing window's
+// coordinates, by entry (empty: no label).
+struct LabelPlace
+{
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+};
+std::vector<LabelPlace>& RegressionLabelPlaces();
 
 // The chosen list: entry 0 the variable to explain (the ordinate), then the
 // explanatory variables (the abscissa).

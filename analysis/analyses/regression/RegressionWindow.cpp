@@ -55,6 +55,9 @@ struct RegressionWindowState
     std::string baseTitle;
     int scrollX = 0;
     int scrollY = 0;
+    // The label being dragged (its entry, -1 none) and the last mouse point.
+    int dragged = -1;
+    platform::Point last;
 };
 
 RegressionWindowState& RegWindow()
@@ -468,6 +471,44 @@ platform::LRESULT RegressionViewProc(HWND window, platform::UINT message, platfo
         if (dc != nullptr && Regression().allocated)
             DrawRegressionView(*dc, window);
         (void)platform::EndPaint(window, &paint);
+        return 0;
+    }
+    case platform::WM_LBUTTONDOWN:
+    case platform::WM_RBUTTONDOWN:
+    case platform::WM_MBUTTONDOWN:
+    {
+        const platform::Point at{platform::GET_X_LPARAM(lParam), platform::GET_Y_LPARAM(lParam)};
+        const std::vector<LabelPlace>& places = RegressionLabelPlaces();
+        w.dragged = -1;
+        for (std::size_t i = 0; i < places.size() && w.dragged < 0; i++)
+            if (places[i].Contains(at.x, at.y))
+                w.dragged = static_cast<int>(i);
+        w.last = at;
+        if (w.dragged >= 0)
+            (void)platform::SetCapture(window);
+        return 0;
+    }
+    case platform::WM_MOUSEMOVE:
+    case platform::WM_LBUTTONUP:
+    case platform::WM_RBUTTONUP:
+    case platform::WM_MBUTTONUP:
+    {
+        if (w.dragged < 0)
+            return 0;
+        const platform::Point at{platform::GET_X_LPARAM(lParam), platform::GET_Y_LPARAM(lParam)};
+        std::vector<LabelOffset>& offsets = RegressionLabelOffsets();
+        if (static_cast<std::size_t>(w.dragged) < offsets.size())
+        {
+            offsets[static_cast<std::size_t>(w.dragged)].dx += at.x - w.last.x;
+            offsets[static_cast<std::size_t>(w.dragged)].dy += at.y - w.last.y;
+        }
+        w.last = at;
+        if (message != platform::WM_MOUSEMOVE)
+        {
+            w.dragged = -1;
+            (void)platform::ReleaseCapture();
+        }
+        (void)platform::InvalidateRect(window, nullptr, true);
         return 0;
     }
     case platform::WM_HSCROLL:

@@ -152,6 +152,8 @@ Rect DrawTwoCriteriaChart(platform::DeviceContext& dc, Point origin)
     std::vector<LabelOffset>& offsets = RegressionLabelOffsets();
     if (offsets.size() < static_cast<std::size_t>(Regression().work.n + 1))
         offsets.resize(static_cast<std::size_t>(Regression().work.n + 1));
+    std::vector<LabelPlace>& places = RegressionLabelPlaces();
+    places.assign(offsets.size(), LabelPlace{});
     Rect all = plot;
     for (const TwoCritPoint& p : points)
     {
@@ -166,6 +168,7 @@ Rect DrawTwoCriteriaChart(platform::DeviceContext& dc, Point origin)
         const Rect box{p.at.x - width / 2 + moved.dx, marker.top - c.line - 2 + moved.dy, p.at.x + width / 2 + 1 + moved.dx,
                        marker.top - 2 + moved.dy};
         c.Text(label, box, platform::DT_CENTER | platform::DT_SINGLELINE);
+        places[static_cast<std::size_t>(p.entry)] = LabelPlace{box.left, box.top, box.right, box.bottom};
         Rect grown = marker;
         grown.left -= 3;
         grown.top -= 3;

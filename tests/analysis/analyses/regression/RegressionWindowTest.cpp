@@ -164,11 +164,54 @@ TEST_F(RegressionWindowTest, TheWindowEditsTheModelAndReordersTheVariables)
     EXPECT_EQ(OrderByAbsoluteCorrelation, RegressionOrderCriterion());
     EXPECT_EQ((std::vector<int>{0, 3, 1, 2}), ChosenQuestionList());
     EXPECT_EQ((std::vector<std::string>{"#x3", "#x1", "#x2"}), ModelLines(window));
+    // "Pas à pas": x3 enters first, then x1 (gain 0.081), then x2 (0.0023) last.
+    (void)CheckDlgItem(window, RegStepwiseCheck, 1);
+    Command(window, RegStepwiseCheck);
+    EXPECT_TRUE(Regression().model.stepwise);
+    EXPECT_EQ((std::vector<int>{1, 2, 3}), Regression().model.terms);
+    EXPECT_EQ(1, Regression().model.variables[1].entryOrder);
+    // A change of the selection makes the regression again (stepwise off).
+    (void)platform::SendMessage(window, SelectionChangedMessage, 0, 0);
+    EXPECT_FALSE(Regression().model.stepwise);
+    EXPECT_EQ(3, Regression().model.TermCount());
     // Closing it frees the work and leaves no current result.
     (void)platform::SendMessage(window, platform::WM_CLOSE, 0, 0);
     EXPECT_EQ(nullptr, RegressionWindow());
     EXPECT_FALSE(Regression().allocated);
     EXPECT_EQ(nullptr, CurrentResult());
+    // Opened again, the window keeps the new order.
+    window = OpenRegressionWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ((std::vector<std::string>{"#x3", "#x1", "#x2"}), ModelLines(window));
+}
+
+TEST_F(RegressionWindowTest, ALabelOfTheTwoCriteriaChartIsDragged)
+{
+    MakeSurvey({"y", "x1", "x2"}, {{3, 5, 4, 8, 9}, {1, 2, 3, 4, 5}, {2, 1, 4, 3, 5}});
+    ChosenQuestionList() = {0, 1, 2};
+    HWND window = OpenRegressionWindow();
+    ASSERT_NE(window, nullptr);
+    Command(window, RegProfilesRadio);
+    Command(window, RegSecondKindRadio);
+    HWND view = RegressionView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(platform::RenderWindowImage(window), nullptr);
+    ASSERT_GE(RegressionLabelPlaces().size(), 2u);
+    const LabelPlace before = RegressionLabelPlaces()[1];
+    ASSERT_GT(before.right, before.left);
+    const int x = (before.left + before.right) / 2;
+    const int y = (before.top + before.bottom) / 2;
+    (void)platform::SendMessage(view, platform::WM_LBUTTONDOWN, 0, platform::MAKELPARAM(x, y));
+    (void)platform::SendMessage(view, platform::WM_MOUSEMOVE, 0, platform::MAKELPARAM(x + 6, y + 2));
+    (void)platform::SendMessage(view, platform::WM_LBUTTONUP, 0, platform::MAKELPARAM(x + 10, y + 5));
+    EXPECT_EQ(10, RegressionLabelOffsets()[1].dx);
+    EXPECT_EQ(5, RegressionLabelOffsets()[1].dy);
+    ASSERT_NE(platform::RenderWindowImage(window), nullptr);
+    EXPECT_EQ(before.left + 10, RegressionLabelPlaces()[1].left);
+    EXPECT_EQ(before.top + 5, RegressionLabelPlaces()[1].top);
+    // A new regression puts the labels back.
+    ASSERT_EQ(1, RunRegression());
+    EXPECT_TRUE(RegressionLabelOffsets().empty());
 }
 
 TEST_F(RegressionWindowTest, TheNewVariableHoldsTheFittedValuesOrTheResiduals)
