@@ -89,17 +89,27 @@ void RegUpdatePutTakeOut(HWND dialog)
 
 void RegUpdateScrollRanges()
 {
+    UpdateRegressionViewScrollRanges(RegWindow().view);
+}
+
+} // namespace
+
+void UpdateRegressionViewScrollRanges(HWND view)
+{
     RegressionWindowState& w = RegWindow();
-    if (w.view == nullptr)
+    if (view == nullptr)
         return;
     platform::Rect client;
-    (void)platform::GetClientRect(w.view, &client);
+    (void)platform::GetClientRect(view, &client);
     const platform::Rect& drawn = RegressionGraphRect();
     const int right = drawn.right + w.scrollX * RegViewStep + RegressionMargin;
     const int bottom = drawn.bottom + w.scrollY * RegViewStep + RegressionMargin;
-    (void)platform::SetScrollRange(w.view, platform::SB_HORZ, 0, std::max(0, (right - client.Width()) / RegViewStep + 1), true);
-    (void)platform::SetScrollRange(w.view, platform::SB_VERT, 0, std::max(0, (bottom - client.Height()) / RegViewStep + 1), true);
+    (void)platform::SetScrollRange(view, platform::SB_HORZ, 0, std::max(0, (right - client.Width()) / RegViewStep + 1), true);
+    (void)platform::SetScrollRange(view, platform::SB_VERT, 0, std::max(0, (bottom - client.Height()) / RegViewStep + 1), true);
 }
+
+namespace
+{
 
 void RegRefresh(HWND dialog)
 {
@@ -464,6 +474,10 @@ platform::LRESULT RegressionViewProc(HWND window, platform::UINT message, platfo
     RegressionWindowState& w = RegWindow();
     switch (message)
     {
+    // One drawing window at a time: a new one starts unscrolled.
+    case platform::WM_CREATE:
+        w.scrollX = w.scrollY = 0;
+        return 0;
     case platform::WM_PAINT:
     {
         platform::PAINTSTRUCT paint;

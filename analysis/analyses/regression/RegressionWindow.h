@@ -49,6 +49,8 @@ void CloseRegressionWindow();
 // from the correlations of the last pass.
 void SortExplanatoryVariables(std::vector<int>& chosen, int criterion);
 
+// The drawing window's scroll ranges from the extent of its last drawing.
+void UpdateRegressionViewScrollRanges(platform::HWND view);
 // Paints the drawing window: the current result by its kind (the scatter
 // plot of kind 10, the regression's display otherwise) with its comment below.
 void DrawRegressionView(platform::DeviceContext& dc, platform::HWND window);

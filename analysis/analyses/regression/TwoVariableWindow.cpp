@@ -57,6 +57,7 @@ void PlotRefresh(HWND dialog)
     {
         (void)platform::InvalidateRect(PlotWindow().view, nullptr, true);
         (void)platform::UpdateWindow(PlotWindow().view);
+        UpdateRegressionViewScrollRanges(PlotWindow().view);
     }
 }
 
