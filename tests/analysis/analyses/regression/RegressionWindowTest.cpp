@@ -1,5 +1,6 @@
 #include "tests/analysis/analyses/regression/RegressionTestSupport.h"
 
+#include "analysis/analyses/regression/RegressionChartDialogs.h"
 #include "analysis/analyses/regression/RegressionCommands.h"
 #include "analysis/analyses/regression/RegressionDialogs.h"
 #include "analysis/analyses/regression/RegressionDisplays.h"
@@ -19,6 +20,7 @@
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
+#include "platform/gdi/DeviceContext.h"
 #include "platform/image/Bitmap.h"
 #include "platform/image/ImageCodecs.h"
 #include "platform/win/Display.h"
@@ -399,4 +401,84 @@ TEST_F(RegressionWindowTest, TheSampleSurveysRegressionFromCommand74MatchesR)
     CloseRegressionWindow();
     Handlers().analysis.commands = before;
     Handlers().survey = savedSurvey;
+}
+
+TEST_F(RegressionWindowTest, EachDisplayDrawsWhereItSaysAndTheEquationDrawsNothing)
+{
+    MakeSurvey({"y", "x1", "x2"}, {{3, 5, 4, 8, 9}, {1, 2, 3, 4, 5}, {2, 1, 4, 3, 5}});
+    ChosenQuestionList() = {0, 1, 2};
+    ASSERT_EQ(1, RunRegression());
+    auto bitmap = platform::Bitmap::Create(900, 900);
+    auto dc = platform::DeviceContext::CreateForBitmap(bitmap);
+    struct Case
+    {
+        const char* name;
+        int mode;
+        int flags;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"matrix", DisplayCorrelations, ShowMatrix, true},
+        {"diagram", DisplayCorrelations, ShowDiagram, true},
+        {"profile", DisplayProfiles, ShowCorrelationProfile, true},
+        {"two criteria", DisplayProfiles, ShowTwoCriteria, true},
+        {"equation", DisplayRegression, ShowMatrix, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        RegressionDisplaySettings().displayMode = c.mode;
+        RegressionDisplaySettings().displayFlags = c.flags;
+        const platform::Rect r = DrawRegressionDisplay(*dc, platform::Point{0, 0});
+        EXPECT_EQ(RegressionMargin, r.left);
+        EXPECT_EQ(RegressionMargin, r.top);
+        EXPECT_EQ(c.drawn, r.Width() > 0 && r.Height() > 0);
+        EXPECT_EQ(r, RegressionGraphRect());
+    }
+    // The matrix is as wide as its name column and one column per variable.
+    RegressionDisplaySettings().displayMode = DisplayCorrelations;
+    RegressionDisplaySettings().displayFlags = ShowMatrix;
+    const int narrow = DrawRegressionDisplay(*dc, platform::Point{0, 0}).Width();
+    RegressionDisplaySettings().columnWidth += 10;
+    EXPECT_EQ(narrow + 30, DrawRegressionDisplay(*dc, platform::Point{0, 0}).Width());
+}
+
+TEST_F(RegressionWindowTest, TheChartDialogsStoreTheirSettings)
+{
+    RegressionDisplaySettings().pointScale = 25;
+    // The width shows 4 x pointScale and stores a quarter of the entry; a negative size reads as 0.
+    Step(
+        [](HWND dialog) {
+            std::string shown;
+            (void)GetDlgItemString(dialog, DimWidthEdit, &shown, 16);
+            EXPECT_EQ("100", shown);
+            SetDlgItemString(dialog, DimWidthEdit, "203");
+            SetDlgItemString(dialog, DimHeightEdit, "-5");
+            SetDlgItemString(dialog, DimMarkerEdit, "7");
+        },
+        platform::IDOK);
+    ASSERT_EQ(1, RunTwoCriteriaDimensionsDialog(RegressionResultKind));
+    EXPECT_EQ(50, RegressionDisplaySettings().pointScale);
+    EXPECT_EQ(0, RegressionDisplaySettings().criteriaScale);
+    EXPECT_EQ(7, RegressionDisplaySettings().criteriaMarkerSize);
+    // The option word is made again from the boxes.
+    RegressionDisplaySettings().twoCriteriaOptions = AlternateCriteria;
+    Step(
+        [](HWND dialog) {
+            (void)CheckDlgItem(dialog, OptAlternateCheck, 0);
+            (void)CheckDlgItem(dialog, OptLinkCheck, 1);
+            (void)CheckDlgItem(dialog, OptExtremeRadio, 0);
+            (void)CheckDlgItem(dialog, OptFixedLimitsRadio, 1);
+            SetDlgItemString(dialog, OptXMinEdit, "1,5");
+            SetDlgItemString(dialog, OptTitleEdit, "Titre:Axe x");
+        },
+        platform::IDOK);
+    ASSERT_EQ(1, RunTwoCriteriaOptionsDialog(RegressionResultKind));
+    EXPECT_EQ(LinkCorrelated | FixedLimits, RegressionDisplaySettings().twoCriteriaOptions);
+    EXPECT_EQ(1.5, RegressionDisplaySettings().xMin);
+    EXPECT_EQ("Titre:Axe x", RegressionDisplaySettings().subtitle);
+    // Annuler changes nothing.
+    Step([](HWND dialog) { SetDlgItemString(dialog, DimWidthEdit, "400"); }, platform::IDCANCEL);
+    EXPECT_EQ(0, RunTwoCriteriaDimensionsDialog(RegressionResultKind));
+    EXPECT_EQ(50, RegressionDisplaySettings().pointScale);
 }
