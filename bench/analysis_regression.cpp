@@ -55,9 +55,9 @@ RegressionBenchSurvey& Survey()
 
 void ChooseNumeric(int count)
 {
-    ChosenQuestionList().clear();
+    RegressionQuestionList().clear();
     for (int k = 0; k < count; k++)
-        ChosenQuestionList().push_back(Closed + k);
+        RegressionQuestionList().push_back(Closed + k);
 }
 
 void BM_RegressionOnTenVariables(benchmark::State& state)
@@ -90,7 +90,7 @@ void BM_CorrelationOfTwoWithTheGrid(benchmark::State& state)
 {
     (void)Survey();
     ChooseNumeric(2);
-    RegressionDisplaySettings().observationDisplay = PointPerObservation | GridCells | SizeByCount;
+    RegressionDisplaySettings().observationDisplay = ScatterPointEach | ScatterGrid | ScatterSizeByCount;
     auto bitmap = platform::Bitmap::Create(800, 800);
     auto dc = platform::DeviceContext::CreateForBitmap(bitmap);
     for (auto _ : state)

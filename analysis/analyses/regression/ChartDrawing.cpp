@@ -13,9 +13,9 @@
 namespace quorin
 {
 
-int CurrentDecimals() { return CurrentSettings().ratioDecimals; }
+int RegressionDecimals() { return CurrentSettings().ratioDecimals; }
 
-ChartCanvas::ChartCanvas(platform::DeviceContext& target) : dc(target)
+RegressionCanvas::RegressionCanvas(platform::DeviceContext& target) : dc(target)
 {
     const FontSetting& chart = CurrentSettings().chartFont;
     const FontSetting& labels = CurrentSettings().analysisFont;
@@ -28,15 +28,15 @@ ChartCanvas::ChartCanvas(platform::DeviceContext& target) : dc(target)
     line = std::max(1, dc.GetTextMetrics().height) + 4;
 }
 
-ChartCanvas::~ChartCanvas()
+RegressionCanvas::~RegressionCanvas()
 {
     if (previousFont)
         (void)dc.SelectFont(previousFont);
 }
 
-int ChartCanvas::Width(const std::string& text) const { return dc.GetTextExtent(text).cx; }
+int RegressionCanvas::Width(const std::string& text) const { return dc.GetTextExtent(text).cx; }
 
-void ChartCanvas::Text(const std::string& text, platform::Rect rect, unsigned format, bool label)
+void RegressionCanvas::Text(const std::string& text, platform::Rect rect, unsigned format, bool label)
 {
     if (label)
         (void)dc.SelectFont(labelFont);
@@ -45,7 +45,7 @@ void ChartCanvas::Text(const std::string& text, platform::Rect rect, unsigned fo
         (void)dc.SelectFont(font);
 }
 
-void ChartCanvas::Line(int x1, int y1, int x2, int y2, int colour, int width)
+void RegressionCanvas::Line(int x1, int y1, int x2, int y2, int colour, int width)
 {
     const platform::PenHandle before = SelectPen(dc, platform::PS_SOLID, width, GetPaletteColor(colour));
     dc.MoveTo(x1, y1);
@@ -53,7 +53,7 @@ void ChartCanvas::Line(int x1, int y1, int x2, int y2, int colour, int width)
     (void)dc.SelectPen(before);
 }
 
-void ChartCanvas::Frame(const platform::Rect& r, int colour)
+void RegressionCanvas::Frame(const platform::Rect& r, int colour)
 {
     Line(r.left, r.top, r.right, r.top, colour, 1);
     Line(r.right, r.top, r.right, r.bottom, colour, 1);
@@ -61,7 +61,7 @@ void ChartCanvas::Frame(const platform::Rect& r, int colour)
     Line(r.left, r.bottom, r.left, r.top, colour, 1);
 }
 
-void ChartCanvas::Polyline(std::span<const platform::Point> points, int colour)
+void RegressionCanvas::Polyline(std::span<const platform::Point> points, int colour)
 {
     if (points.size() < 2)
         return;
@@ -70,17 +70,17 @@ void ChartCanvas::Polyline(std::span<const platform::Point> points, int colour)
     (void)dc.SelectPen(before);
 }
 
-void ChartCanvas::FillSquare(const platform::Rect& rect, int colour)
+void RegressionCanvas::FillSquare(const platform::Rect& rect, int colour)
 {
     dc.FillRect(rect, GetPaletteColor(colour));
 }
 
-void ChartCanvas::FillDiamond(const platform::Rect& rect, int colour)
+void RegressionCanvas::FillDiamond(const platform::Rect& rect, int colour)
 {
     DrawDiamond(dc, rect, colour);
 }
 
-platform::Rect ChartCanvas::TitleBand(const std::string& title, platform::Point at, int width)
+platform::Rect RegressionCanvas::TitleBand(const std::string& title, platform::Point at, int width)
 {
     const int wide = std::max(width, Width(title) + 20);
     platform::Rect band{at.x, at.y, at.x + wide, at.y + line + line / 2};
@@ -88,6 +88,6 @@ platform::Rect ChartCanvas::TitleBand(const std::string& title, platform::Point 
     return band;
 }
 
-std::string ChartCanvas::Number(double value) const { return FormatDecimalText(true, CurrentDecimals(), value); }
+std::string RegressionCanvas::Number(double value) const { return FormatDecimalText(true, RegressionDecimals(), value); }
 
 } // namespace quorin

@@ -14,15 +14,15 @@ namespace quorin
 {
 
 // Decimals of the results (the ratios setting).
-int CurrentDecimals();
+int RegressionDecimals();
 
-class ChartCanvas
+class RegressionCanvas
 {
 public:
-    explicit ChartCanvas(platform::DeviceContext& dc);
-    ~ChartCanvas();
-    ChartCanvas(const ChartCanvas&) = delete;
-    ChartCanvas& operator=(const ChartCanvas&) = delete;
+    explicit RegressionCanvas(platform::DeviceContext& dc);
+    ~RegressionCanvas();
+    RegressionCanvas(const RegressionCanvas&) = delete;
+    RegressionCanvas& operator=(const RegressionCanvas&) = delete;
 
     // A colour index past the interface colours: black.
     static constexpr int Black = -100;

@@ -60,7 +60,7 @@ CorrelationOutcome FinishCorrelations(CorrelationWork& work, double count)
 {
     const int n = work.n;
     if (count <= 0.0)
-        return {NoValidObservation, -1};
+        return {CorrelationNoObservation, -1};
     for (int i = 0; i < n; i++)
     {
         double& mean = work.means[static_cast<std::size_t>(i)];
@@ -74,8 +74,8 @@ CorrelationOutcome FinishCorrelations(CorrelationWork& work, double count)
     {
         const double mean = work.means[static_cast<std::size_t>(i)];
         const bool constant = work.lows[static_cast<std::size_t>(i)] == work.highs[static_cast<std::size_t>(i)];
-        if (constant || work.deviations[static_cast<std::size_t>(i)] <= ZeroDeviationRatio * std::max(1.0, std::fabs(mean)))
-            return {ZeroDeviation, i};
+        if (constant || work.deviations[static_cast<std::size_t>(i)] <= RegressionZeroDeviationRatio * std::max(1.0, std::fabs(mean)))
+            return {CorrelationZeroDeviation, i};
     }
     for (int i = 0; i < n; i++)
         for (int j = i; j < n; j++)
@@ -92,7 +92,7 @@ std::pair<int, int> FindDependentPair(const CorrelationWork& work)
 {
     for (int i = 0; i < work.n; i++)
         for (int j = i + 1; j < work.n; j++)
-            if (std::fabs(work.R(i, j)) >= 1.0 - DependenceMargin)
+            if (std::fabs(work.R(i, j)) >= 1.0 - RegressionDependenceMargin)
                 return {i, j};
     return {-1, -1};
 }
@@ -117,7 +117,7 @@ bool PivotTableau(CorrelationWork& work, int k)
     work.copy = work.tableau;
     auto C = [&work, side](int i, int j) { return work.copy[static_cast<std::size_t>(i) * side + j]; };
     const double pivot = C(k, k);
-    if (std::fabs(pivot) <= ZeroPivot)
+    if (std::fabs(pivot) <= RegressionZeroPivot)
         return false;
     for (int i = 0; i < side; i++)
     {

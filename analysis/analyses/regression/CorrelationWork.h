@@ -13,9 +13,9 @@ namespace quorin
 // Tolerances of the exact tests: a standard deviation this small against
 // its mean is zero, a correlation this close to 1 in size makes two
 // variables dependent, a pivot this small is zero.
-inline constexpr double ZeroDeviationRatio = 1e-12;
-inline constexpr double DependenceMargin = 1e-9;
-inline constexpr double ZeroPivot = 1e-12;
+inline constexpr double RegressionZeroDeviationRatio = 1e-12;
+inline constexpr double RegressionDependenceMargin = 1e-9;
+inline constexpr double RegressionZeroPivot = 1e-12;
 
 struct CorrelationWork
 {
@@ -53,8 +53,8 @@ void AddToCorrelationSums(CorrelationWork& work, const double* values);
 enum CorrelationStatus : int
 {
     CorrelationsComputed = 0,
-    NoValidObservation = 2,
-    ZeroDeviation = 3,
+    CorrelationNoObservation = 2,
+    CorrelationZeroDeviation = 3,
 };
 struct CorrelationOutcome
 {

@@ -42,36 +42,36 @@ int TwoCritReadNonNegative(HWND dialog, int id)
 
 void TwoCritShowNumber(HWND dialog, int id, double value)
 {
-    SetDlgItemString(dialog, id, FormatDecimalText(false, CurrentDecimals(), value));
+    SetDlgItemString(dialog, id, FormatDecimalText(false, RegressionDecimals(), value));
 }
 
 void TwoCritDimensionsInit(HWND dialog, int kind)
 {
     const RegressionDisplay& d = RegressionDisplaySettings();
-    SetDlgItemNumber(dialog, DimWidthEdit, 4 * d.pointScale);
-    SetDlgItemNumber(dialog, DimHeightEdit, d.criteriaScale);
-    SetDlgItemNumber(dialog, DimMarkerEdit, d.criteriaMarkerSize);
-    for (int id : {static_cast<int>(DimHeightEdit), 8})
+    SetDlgItemNumber(dialog, TwoCritWidthEdit, 4 * d.pointScale);
+    SetDlgItemNumber(dialog, TwoCritHeightEdit, d.criteriaScale);
+    SetDlgItemNumber(dialog, TwoCritMarkerEdit, d.criteriaMarkerSize);
+    for (int id : {static_cast<int>(TwoCritHeightEdit), 8})
         (void)ShowDlgItemIf(dialog, id, kind == RegressionResultKind);
 }
 
 void TwoCritDimensionsAccept(HWND dialog, int kind)
 {
     RegressionDisplay& d = RegressionDisplaySettings();
-    d.pointScale = TwoCritReadNonNegative(dialog, DimWidthEdit) / 4;
+    d.pointScale = TwoCritReadNonNegative(dialog, TwoCritWidthEdit) / 4;
     if (kind == RegressionResultKind)
-        d.criteriaScale = TwoCritReadNonNegative(dialog, DimHeightEdit);
-    d.criteriaMarkerSize = TwoCritReadNonNegative(dialog, DimMarkerEdit);
+        d.criteriaScale = TwoCritReadNonNegative(dialog, TwoCritHeightEdit);
+    d.criteriaMarkerSize = TwoCritReadNonNegative(dialog, TwoCritMarkerEdit);
 }
 
 void TwoCritEnableEdits(HWND dialog)
 {
-    const bool limits = IsDlgItemChecked(dialog, OptFixedLimitsRadio) != 0;
-    const bool origins = IsDlgItemChecked(dialog, OptFixedOriginsRadio) != 0;
-    for (int id : {static_cast<int>(OptXMinEdit), static_cast<int>(OptXMaxEdit), static_cast<int>(OptYMinEdit),
-                   static_cast<int>(OptYMaxEdit)})
+    const bool limits = IsDlgItemChecked(dialog, TwoCritFixedLimitsRadio) != 0;
+    const bool origins = IsDlgItemChecked(dialog, TwoCritFixedOriginsRadio) != 0;
+    for (int id : {static_cast<int>(TwoCritXMinEdit), static_cast<int>(TwoCritXMaxEdit), static_cast<int>(TwoCritYMinEdit),
+                   static_cast<int>(TwoCritYMaxEdit)})
         (void)EnableDlgItemIf(dialog, id, limits);
-    for (int id : {static_cast<int>(OptX0Edit), static_cast<int>(OptY0Edit)})
+    for (int id : {static_cast<int>(TwoCritX0Edit), static_cast<int>(TwoCritY0Edit)})
         (void)EnableDlgItemIf(dialog, id, origins);
 }
 
@@ -79,52 +79,52 @@ void TwoCritOptionsInit(HWND dialog, int kind)
 {
     const RegressionDisplay& d = RegressionDisplaySettings();
     const int o = d.twoCriteriaOptions;
-    (void)ShowDlgItemIf(dialog, OptAlternateCheck, kind == 13);
-    (void)ShowDlgItemIf(dialog, OptDeviationCheck, kind != 23);
-    (void)ShowDlgItemIf(dialog, OptLinkCheck, kind == RegressionResultKind);
-    (void)ShowDlgItemIf(dialog, OptIgnoreSignCheck, kind == RegressionResultKind);
-    (void)CheckDlgItem(dialog, OptAlternateCheck, (o & AlternateCriteria) != 0);
-    (void)CheckDlgItem(dialog, OptCoordinatesCheck, (o & ShowCoordinates) != 0);
-    (void)CheckDlgItem(dialog, OptDeviationCheck, (o & MarkerByDeviation) != 0);
-    (void)CheckDlgItem(dialog, OptLinkCheck, (o & LinkCorrelated) != 0);
-    (void)CheckDlgItem(dialog, OptIgnoreSignCheck, (o & IgnoreSign) != 0);
-    (void)CheckDlgItem(dialog, OptExtremeRadio, (o & FixedLimits) == 0);
-    (void)CheckDlgItem(dialog, OptFixedLimitsRadio, (o & FixedLimits) != 0);
-    (void)CheckDlgItem(dialog, OptMiddleRadio, (o & FixedOrigins) == 0);
-    (void)CheckDlgItem(dialog, OptFixedOriginsRadio, (o & FixedOrigins) != 0);
-    const std::pair<int, double> edits[] = {{OptXMinEdit, d.xMin}, {OptXMaxEdit, d.xMax}, {OptYMinEdit, d.yMin},
-                                            {OptYMaxEdit, d.yMax}, {OptX0Edit, d.x0},     {OptY0Edit, d.y0}};
+    (void)ShowDlgItemIf(dialog, TwoCritAlternateCheck, kind == 13);
+    (void)ShowDlgItemIf(dialog, TwoCritDeviationCheck, kind != 23);
+    (void)ShowDlgItemIf(dialog, TwoCritLinkCheck, kind == RegressionResultKind);
+    (void)ShowDlgItemIf(dialog, TwoCritIgnoreSignCheck, kind == RegressionResultKind);
+    (void)CheckDlgItem(dialog, TwoCritAlternateCheck, (o & TwoCritAlternate) != 0);
+    (void)CheckDlgItem(dialog, TwoCritCoordinatesCheck, (o & TwoCritShowCoordinates) != 0);
+    (void)CheckDlgItem(dialog, TwoCritDeviationCheck, (o & TwoCritByDeviation) != 0);
+    (void)CheckDlgItem(dialog, TwoCritLinkCheck, (o & TwoCritLinkCorrelated) != 0);
+    (void)CheckDlgItem(dialog, TwoCritIgnoreSignCheck, (o & TwoCritIgnoreSign) != 0);
+    (void)CheckDlgItem(dialog, TwoCritExtremeRadio, (o & TwoCritFixedLimits) == 0);
+    (void)CheckDlgItem(dialog, TwoCritFixedLimitsRadio, (o & TwoCritFixedLimits) != 0);
+    (void)CheckDlgItem(dialog, TwoCritMiddleRadio, (o & TwoCritFixedOrigins) == 0);
+    (void)CheckDlgItem(dialog, TwoCritFixedOriginsRadio, (o & TwoCritFixedOrigins) != 0);
+    const std::pair<int, double> edits[] = {{TwoCritXMinEdit, d.xMin}, {TwoCritXMaxEdit, d.xMax}, {TwoCritYMinEdit, d.yMin},
+                                            {TwoCritYMaxEdit, d.yMax}, {TwoCritX0Edit, d.x0},     {TwoCritY0Edit, d.y0}};
     for (const auto& [id, value] : edits)
         TwoCritShowNumber(dialog, id, value);
-    (void)SetEditLimit(dialog, OptTitleEdit, TwoCritTitleLength);
-    SetDlgItemString(dialog, OptTitleEdit, d.subtitle);
-    (void)CheckDlgItem(dialog, OptTitleCheck, d.showTitle ? 1 : 0);
-    (void)CheckDlgItem(dialog, OptFrameCheck, d.showFrame ? 1 : 0);
+    (void)SetEditLimit(dialog, TwoCritTitleEdit, TwoCritTitleLength);
+    SetDlgItemString(dialog, TwoCritTitleEdit, d.subtitle);
+    (void)CheckDlgItem(dialog, TwoCritTitleCheck, d.showTitle ? 1 : 0);
+    (void)CheckDlgItem(dialog, TwoCritFrameCheck, d.showFrame ? 1 : 0);
     TwoCritEnableEdits(dialog);
 }
 
 void TwoCritOptionsAccept(HWND dialog)
 {
     RegressionDisplay& d = RegressionDisplaySettings();
-    const std::pair<int, int> bits[] = {{OptAlternateCheck, AlternateCriteria}, {OptCoordinatesCheck, ShowCoordinates},
-                                        {OptDeviationCheck, MarkerByDeviation}, {OptLinkCheck, LinkCorrelated},
-                                        {OptIgnoreSignCheck, IgnoreSign},       {OptFixedLimitsRadio, FixedLimits},
-                                        {OptFixedOriginsRadio, FixedOrigins}};
+    const std::pair<int, int> bits[] = {{TwoCritAlternateCheck, TwoCritAlternate}, {TwoCritCoordinatesCheck, TwoCritShowCoordinates},
+                                        {TwoCritDeviationCheck, TwoCritByDeviation}, {TwoCritLinkCheck, TwoCritLinkCorrelated},
+                                        {TwoCritIgnoreSignCheck, TwoCritIgnoreSign},       {TwoCritFixedLimitsRadio, TwoCritFixedLimits},
+                                        {TwoCritFixedOriginsRadio, TwoCritFixedOrigins}};
     int options = 0;
     for (const auto& [id, bit] : bits)
         options |= IsDlgItemChecked(dialog, id) != 0 ? bit : 0;
     d.twoCriteriaOptions = options;
-    d.xMin = GetDlgItemDouble(dialog, OptXMinEdit);
-    d.xMax = GetDlgItemDouble(dialog, OptXMaxEdit);
-    d.yMin = GetDlgItemDouble(dialog, OptYMinEdit);
-    d.yMax = GetDlgItemDouble(dialog, OptYMaxEdit);
-    d.x0 = GetDlgItemDouble(dialog, OptX0Edit);
-    d.y0 = GetDlgItemDouble(dialog, OptY0Edit);
+    d.xMin = GetDlgItemDouble(dialog, TwoCritXMinEdit);
+    d.xMax = GetDlgItemDouble(dialog, TwoCritXMaxEdit);
+    d.yMin = GetDlgItemDouble(dialog, TwoCritYMinEdit);
+    d.yMax = GetDlgItemDouble(dialog, TwoCritYMaxEdit);
+    d.x0 = GetDlgItemDouble(dialog, TwoCritX0Edit);
+    d.y0 = GetDlgItemDouble(dialog, TwoCritY0Edit);
     std::string title;
-    (void)GetDlgItemString(dialog, OptTitleEdit, &title, TwoCritTitleLength + 1);
+    (void)GetDlgItemString(dialog, TwoCritTitleEdit, &title, TwoCritTitleLength + 1);
     d.subtitle = title;
-    d.showTitle = IsDlgItemChecked(dialog, OptTitleCheck) != 0;
-    d.showFrame = IsDlgItemChecked(dialog, OptFrameCheck) != 0;
+    d.showTitle = IsDlgItemChecked(dialog, TwoCritTitleCheck) != 0;
+    d.showFrame = IsDlgItemChecked(dialog, TwoCritFrameCheck) != 0;
 }
 
 template <typename Init, typename Accept>
@@ -147,7 +147,7 @@ platform::INT_PTR TwoCritDialogMessage(HWND dialog, platform::UINT message, plat
     }
     else if (id == platform::IDCANCEL)
         (void)platform::EndDialog(dialog, platform::IDCANCEL);
-    else if (id == OptExtremeRadio || id == OptFixedLimitsRadio || id == OptMiddleRadio || id == OptFixedOriginsRadio)
+    else if (id == TwoCritExtremeRadio || id == TwoCritFixedLimitsRadio || id == TwoCritMiddleRadio || id == TwoCritFixedOriginsRadio)
         TwoCritEnableEdits(dialog);
     return 1;
 }
@@ -175,12 +175,12 @@ platform::INT_PTR TwoVariableOptionsProc(HWND dialog, platform::UINT message, pl
     return TwoCritDialogMessage(
         dialog, message, wParam, lParam,
         [](HWND d, int) {
-            SetDlgItemNumber(d, PlotSizeEdit, RegressionDisplaySettings().plotScale);
-            (void)CheckDlgItem(d, PlotSameScaleCheck, RegressionDisplaySettings().sameScale ? 1 : 0);
+            SetDlgItemNumber(d, ScatterSizeEdit, RegressionDisplaySettings().plotScale);
+            (void)CheckDlgItem(d, ScatterSameScaleCheck, RegressionDisplaySettings().sameScale ? 1 : 0);
         },
         [](HWND d, int) {
-            RegressionDisplaySettings().plotScale = TwoCritReadNonNegative(d, PlotSizeEdit);
-            RegressionDisplaySettings().sameScale = IsDlgItemChecked(d, PlotSameScaleCheck) != 0;
+            RegressionDisplaySettings().plotScale = TwoCritReadNonNegative(d, ScatterSizeEdit);
+            RegressionDisplaySettings().sameScale = IsDlgItemChecked(d, ScatterSameScaleCheck) != 0;
         });
 }
 

@@ -52,39 +52,39 @@ int VariablesComboQuestion(HWND dialog, const VariablesDialogState& s, int combo
 
 void VariablesShowCount(HWND dialog)
 {
-    SetDlgItemString(dialog, VariablesCountText, SelectionCountText(GetListSelectedCount(dialog, VariablesList)));
+    SetDlgItemString(dialog, RegVarCountText, SelectionCountText(GetListSelectedCount(dialog, RegVarList)));
 }
 
 void VariablesInit(HWND dialog, const VariablesDialogState& s)
 {
     for (int q : s.questions)
     {
-        AddComboString(dialog, VariablesFirstCombo, GetQuestionListLabel(*s.doc, q));
+        AddComboString(dialog, RegVarFirstCombo, GetQuestionListLabel(*s.doc, q));
         if (s.mode == TwoVariablesMode)
-            AddComboString(dialog, VariablesSecondCombo, GetQuestionListLabel(*s.doc, q));
-        (void)AddListString(dialog, VariablesList, GetQuestionListLabel(*s.doc, q));
+            AddComboString(dialog, RegVarSecondCombo, GetQuestionListLabel(*s.doc, q));
+        (void)AddListString(dialog, RegVarList, GetQuestionListLabel(*s.doc, q));
     }
-    const std::vector<int>& chosen = ChosenQuestionList();
+    const std::vector<int>& chosen = RegressionQuestionList();
     if (s.mode == RegressionMode)
         for (int q : chosen)
             if (const int at = VariablesPlaceOf(s, q); at >= 0)
-                (void)SelectListItems(dialog, VariablesList, at, true);
+                (void)SelectListItems(dialog, RegVarList, at, true);
     if (!chosen.empty())
     {
-        (void)SetComboSelection(dialog, VariablesFirstCombo, VariablesPlaceOf(s, chosen[0]));
+        (void)SetComboSelection(dialog, RegVarFirstCombo, VariablesPlaceOf(s, chosen[0]));
         if (s.mode == TwoVariablesMode && chosen.size() > 1)
-            (void)SetComboSelection(dialog, VariablesSecondCombo, VariablesPlaceOf(s, chosen[1]));
+            (void)SetComboSelection(dialog, RegVarSecondCombo, VariablesPlaceOf(s, chosen[1]));
     }
-    const int setting = NonResponseSetting();
-    (void)CheckDlgItem(dialog, VariablesIgnoreRadio, setting == 1 ? 1 : 0);
-    (void)CheckDlgItem(dialog, VariablesZeroRadio, setting == 1 ? 0 : 1);
+    const int setting = RegressionNonResponseSetting();
+    (void)CheckDlgItem(dialog, RegVarIgnoreRadio, setting == 1 ? 1 : 0);
+    (void)CheckDlgItem(dialog, RegVarZeroRadio, setting == 1 ? 0 : 1);
     VariablesShowCount(dialog);
 }
 
 // The chosen list from the controls; false (with the alert) when it is not complete.
 bool VariablesAccept(HWND dialog, const VariablesDialogState& s)
 {
-    const int first = VariablesComboQuestion(dialog, s, VariablesFirstCombo);
+    const int first = VariablesComboQuestion(dialog, s, RegVarFirstCombo);
     std::vector<int> chosen;
     bool complete = first >= 0;
     if (complete && s.mode == RegressionMode)
@@ -94,7 +94,7 @@ bool VariablesAccept(HWND dialog, const VariablesDialogState& s)
         for (int i = 0; i < static_cast<int>(s.questions.size()); i++)
         {
             const int q = s.questions[static_cast<std::size_t>(i)];
-            if (q == first || IsListItemSelected(dialog, VariablesList, i) <= 0)
+            if (q == first || IsListItemSelected(dialog, RegVarList, i) <= 0)
                 continue;
             if (static_cast<int>(chosen.size()) >= MaximumRegressionVariables)
                 dropped = true;
@@ -107,7 +107,7 @@ bool VariablesAccept(HWND dialog, const VariablesDialogState& s)
     }
     else if (complete)
     {
-        const int second = VariablesComboQuestion(dialog, s, VariablesSecondCombo);
+        const int second = VariablesComboQuestion(dialog, s, RegVarSecondCombo);
         complete = second >= 0;
         chosen = {first, second};
     }
@@ -116,9 +116,9 @@ bool VariablesAccept(HWND dialog, const VariablesDialogState& s)
         PlayAlertSound(RegressionAlertSound);
         return false;
     }
-    ChosenQuestionList() = chosen;
+    RegressionQuestionList() = chosen;
     ChosenQuestions().CriteriaCount = static_cast<int>(chosen.size());
-    NonResponseSetting() = IsDlgItemChecked(dialog, VariablesIgnoreRadio) != 0 ? 1 : 0;
+    RegressionNonResponseSetting() = IsDlgItemChecked(dialog, RegVarIgnoreRadio) != 0 ? 1 : 0;
     return true;
 }
 
@@ -131,12 +131,12 @@ void VariablesCommand(HWND dialog, const VariablesDialogState& s, int id, unsign
             (void)platform::EndDialog(dialog, platform::IDOK);
         break;
     case platform::IDCANCEL: (void)platform::EndDialog(dialog, platform::IDCANCEL); break;
-    case VariablesAllButton:
-    case VariablesClearButton:
-        (void)SelectListItems(dialog, VariablesList, -1, id == VariablesAllButton);
+    case RegVarAllButton:
+    case RegVarClearButton:
+        (void)SelectListItems(dialog, RegVarList, -1, id == RegVarAllButton);
         VariablesShowCount(dialog);
         break;
-    case VariablesList:
+    case RegVarList:
         if (code == platform::LBN_SELCHANGE)
             VariablesShowCount(dialog);
         break;
@@ -144,9 +144,9 @@ void VariablesCommand(HWND dialog, const VariablesDialogState& s, int id, unsign
     }
 }
 
-void OrderInit(HWND dialog)
+void RegOrderInit(HWND dialog)
 {
-    const int ids[] = {OrderQuestionnaireRadio, OrderAbsoluteRadio, OrderSignedRadio};
+    const int ids[] = {RegOrderQuestionnaireRadio, RegOrderAbsoluteRadio, RegOrderSignedRadio};
     for (int k = 0; k < 3; k++)
         (void)CheckDlgItem(dialog, ids[k], RegressionOrderCriterion() == k ? 1 : 0);
 }
@@ -165,7 +165,7 @@ platform::INT_PTR RegressionVariablesProc(HWND dialog, platform::UINT message, p
     const auto* s = reinterpret_cast<const VariablesDialogState*>(platform::GetWindowLongPtr(dialog, platform::DWL_USER));
     // The explanation in the first interface colour.
     if (message == platform::WM_CTLCOLORSTATIC)
-        return platform::ColourStaticsText(wParam, lParam, {VariablesExplanation}, GetPaletteColor(-1));
+        return platform::ColourStaticsText(wParam, lParam, {RegVarExplanation}, GetPaletteColor(-1));
     if (message != platform::WM_COMMAND || s == nullptr)
         return 0;
     VariablesCommand(dialog, *s, platform::LOWORD(wParam), platform::HIWORD(wParam));
@@ -181,9 +181,9 @@ int RunVariablesDialog(int mode)
     const char* name = mode == TwoVariablesMode ? "IDD_190_CRIT2CRIT" : "IDD_212_CRITREGMUL";
     if (RunModalDialog(name, RegressionVariablesProc, reinterpret_cast<platform::LPARAM>(&state)) != platform::IDOK)
         return 0;
-    if (AnalysisHistoryRecorder* history = Service<AnalysisHistoryRecorder>::Find())
+    if (CorrelationHistory* history = Service<CorrelationHistory>::Find())
         history->RecordAnalysis(mode == TwoVariablesMode ? CorrelationResultKind : RegressionResultKind,
-                                ChosenQuestionList());
+                                RegressionQuestionList());
     return 1;
 }
 
@@ -191,7 +191,7 @@ platform::INT_PTR RegressionOrderProc(HWND dialog, platform::UINT message, platf
 {
     if (message == platform::WM_INITDIALOG)
     {
-        OrderInit(dialog);
+        RegOrderInit(dialog);
         return 1;
     }
     if (message != platform::WM_COMMAND)
@@ -199,9 +199,9 @@ platform::INT_PTR RegressionOrderProc(HWND dialog, platform::UINT message, platf
     const int id = platform::LOWORD(wParam);
     if (id == platform::IDOK)
     {
-        RegressionOrderCriterion() = IsDlgItemChecked(dialog, OrderSignedRadio) != 0     ? OrderBySignedCorrelation
-                                     : IsDlgItemChecked(dialog, OrderAbsoluteRadio) != 0 ? OrderByAbsoluteCorrelation
-                                                                                         : OrderOfQuestionnaire;
+        RegressionOrderCriterion() = IsDlgItemChecked(dialog, RegOrderSignedRadio) != 0     ? RegOrderBySigned
+                                     : IsDlgItemChecked(dialog, RegOrderAbsoluteRadio) != 0 ? RegOrderByAbsolute
+                                                                                         : RegOrderOfQuestionnaire;
         (void)platform::EndDialog(dialog, platform::IDOK);
     }
     else if (id == platform::IDCANCEL)

@@ -16,34 +16,34 @@ inline constexpr int RegressionMode = 1;
 
 enum RegressionVariablesControl : int
 {
-    VariablesFirstCombo = 3,
-    VariablesSecondCombo = 6,
-    VariablesExplanation = 8,
-    VariablesListLabel = 12,
-    VariablesList = 13,
-    VariablesClearButton = 18,
-    VariablesCountText = 19,
-    VariablesAllButton = 20,
-    VariablesIgnoreRadio = 15,
-    VariablesZeroRadio = 16,
+    RegVarFirstCombo = 3,
+    RegVarSecondCombo = 6,
+    RegVarExplanation = 8,
+    RegVarListLabel = 12,
+    RegVarList = 13,
+    RegVarClearButton = 18,
+    RegVarCountText = 19,
+    RegVarAllButton = 20,
+    RegVarIgnoreRadio = 15,
+    RegVarZeroRadio = 16,
 };
 enum RegressionOrderControl : int
 {
-    OrderQuestionnaireRadio = 3,
-    OrderAbsoluteRadio = 4,
-    OrderSignedRadio = 5,
+    RegOrderQuestionnaireRadio = 3,
+    RegOrderAbsoluteRadio = 4,
+    RegOrderSignedRadio = 5,
 };
 
 // The analyses the history keeps (result kind 10 or 11 with its questions);
 // the history of analyses installs it.
-class AnalysisHistoryRecorder
+class CorrelationHistory
 {
 public:
-    virtual ~AnalysisHistoryRecorder() = default;
+    virtual ~CorrelationHistory() = default;
     virtual void RecordAnalysis(int kind, const std::vector<int>& questions) = 0;
 };
 
-// The dialog; on OK ChosenQuestionList() and the non-response setting are
+// The dialog; on OK RegressionQuestionList() and the non-response setting are
 // set, the analysis recorded, and 1 returned.
 int RunVariablesDialog(int mode);
 // 1 when confirmed (the order criterion is then set).

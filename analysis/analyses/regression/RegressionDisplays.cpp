@@ -26,16 +26,16 @@ namespace
 using platform::Point;
 using platform::Rect;
 
-double DispR(int i, int j) { return Regression().work.R(i, j); }
+double RegR(int i, int j) { return Regression().work.R(i, j); }
 
 // Mode 1, "Matrice": the lower triangle with the diagonal, a staircase of lines.
-Rect DrawCorrelationMatrix(ChartCanvas& c, Point at)
+Rect DrawRegressionMatrix(RegressionCanvas& c, Point at)
 {
     const RegressionState& s = Regression();
     const int n = s.work.n;
     int first = 0;
     for (int i = 0; i < n; i++)
-        first = std::max(first, c.Width(VariableName(i)));
+        first = std::max(first, c.Width(RegressionVariableName(i)));
     first += c.Width("m");
     const int column = std::max(1, RegressionDisplaySettings().columnWidth);
     const int header = 2 * c.line;
@@ -53,28 +53,28 @@ Rect DrawCorrelationMatrix(ChartCanvas& c, Point at)
             c.Line(x, all.top, x, all.top + header, -12, 1);
             c.Line(x, all.top + header + (i - 1) * c.line, x, all.bottom, -12, 1);
         }
-        c.Text(VariableName(i - 1), Rect{all.left + 2, bottom - c.line, all.left + first, bottom}, platform::DT_SINGLELINE | platform::DT_VCENTER, true);
-        c.Text(VariableName(i - 1), Rect{x - column, all.top, x, all.top + header}, platform::DT_CENTER | platform::DT_WORDBREAK, true);
+        c.Text(RegressionVariableName(i - 1), Rect{all.left + 2, bottom - c.line, all.left + first, bottom}, platform::DT_SINGLELINE | platform::DT_VCENTER, true);
+        c.Text(RegressionVariableName(i - 1), Rect{x - column, all.top, x, all.top + header}, platform::DT_CENTER | platform::DT_WORDBREAK, true);
         for (int j = 1; j <= i; j++)
         {
             const int right = all.left + first + j * column;
-            c.Text(c.Number(DispR(i - 1, j - 1)), Rect{right - column, bottom - c.line + 1, right - 3, bottom},
+            c.Text(c.Number(RegR(i - 1, j - 1)), Rect{right - column, bottom - c.line + 1, right - 3, bottom},
                    platform::DT_RIGHT | platform::DT_SINGLELINE);
         }
     }
     return all;
 }
 
-int DispPenWidth(double r)
+int RegDiagramPen(double r)
 {
     const std::array<int, 3>& t = RegressionDisplaySettings().linkThresholds;
     const double p = 100.0 * std::fabs(r);
     return p > t[0] ? 5 : p > t[1] ? 4 : p > t[2] ? 2 : 0;
 }
 
-void DispLink(ChartCanvas& c, Point from, Point corner, Point to, double r)
+void RegDiagramLink(RegressionCanvas& c, Point from, Point corner, Point to, double r)
 {
-    const int width = DispPenWidth(r);
+    const int width = RegDiagramPen(r);
     const int colour = width == 0 ? -10 : -1;
     c.Line(from.x, from.y, corner.x, corner.y, colour, std::max(width, 1));
     c.Line(corner.x, corner.y, to.x, to.y, colour, std::max(width, 1));
@@ -83,32 +83,32 @@ void DispLink(ChartCanvas& c, Point from, Point corner, Point to, double r)
 // Mode 1, "Diagramme": a trunk from the variable to explain to each
 // explanatory variable, its pen by the size of the correlation, and the
 // strongest links between explanatory variables in columns of their own.
-Rect DrawCorrelationDiagram(ChartCanvas& c, Point at)
+Rect DrawRegressionDiagram(RegressionCanvas& c, Point at)
 {
     const RegressionDisplay& d = RegressionDisplaySettings();
     const int n = Regression().work.n;
     const int figure = c.Width("0,99");
     int widest = 0;
     for (int i = 0; i < n; i++)
-        widest = std::max(widest, c.Width(VariableName(i)));
+        widest = std::max(widest, c.Width(RegressionVariableName(i)));
     const int trunk = std::max(figure + (5 * n + 5) * 4, widest + c.Width("m"));
     std::vector<std::pair<int, int>> links;
     for (int i = 1; i < n && static_cast<int>(links.size()) < d.maxLinks; i++)
         for (int j = i + 1; j < n && static_cast<int>(links.size()) < d.maxLinks; j++)
-            if (100.0 * std::fabs(DispR(i, j)) > d.linkThresholds[2])
+            if (100.0 * std::fabs(RegR(i, j)) > d.linkThresholds[2])
                 links.emplace_back(i, j);
     const int linkColumn = figure + 15;
     const int height = 2 * n * c.line + 3 * c.line + 10;
     const Rect all{at.x, at.y, at.x + trunk + widest + c.Width("m") + static_cast<int>(links.size()) * linkColumn, at.y + height};
-    c.Text(VariableName(0), Rect{at.x, at.y, at.x + trunk, at.y + c.line}, platform::DT_CENTER | platform::DT_SINGLELINE);
+    c.Text(RegressionVariableName(0), Rect{at.x, at.y, at.x + trunk, at.y + c.line}, platform::DT_CENTER | platform::DT_SINGLELINE);
     const int nameLeft = at.x + trunk;
     for (int k = 2; k <= n; k++)
     {
         const int row = at.y + 2 * (k - 1) * c.line + c.line / 2;
         const int x = at.x + figure + 20 + 20 * (k - 2);
-        DispLink(c, Point{x, at.y + c.line}, Point{x, row}, Point{nameLeft - 10, row}, DispR(0, k - 1));
-        c.Text(c.Number(DispR(0, k - 1)), Rect{x, row - c.line, nameLeft - 10, row}, platform::DT_RIGHT | platform::DT_SINGLELINE);
-        c.Text(VariableName(k - 1), Rect{nameLeft, row - c.line / 2, nameLeft + widest + c.Width("m"), row + c.line / 2},
+        RegDiagramLink(c, Point{x, at.y + c.line}, Point{x, row}, Point{nameLeft - 10, row}, RegR(0, k - 1));
+        c.Text(c.Number(RegR(0, k - 1)), Rect{x, row - c.line, nameLeft - 10, row}, platform::DT_RIGHT | platform::DT_SINGLELINE);
+        c.Text(RegressionVariableName(k - 1), Rect{nameLeft, row - c.line / 2, nameLeft + widest + c.Width("m"), row + c.line / 2},
                platform::DT_SINGLELINE);
     }
     const int linksLeft = nameLeft + widest + c.Width("m");
@@ -117,15 +117,15 @@ Rect DrawCorrelationDiagram(ChartCanvas& c, Point at)
         const int x = linksLeft + static_cast<int>(l) * linkColumn + linkColumn / 2;
         const int top = at.y + 2 * links[l].first * c.line + c.line / 2;
         const int bottom = at.y + 2 * links[l].second * c.line + c.line / 2;
-        DispLink(c, Point{linksLeft, top}, Point{x, top}, Point{x, bottom}, DispR(links[l].first, links[l].second));
-        c.Line(x, bottom, linksLeft, bottom, DispPenWidth(DispR(links[l].first, links[l].second)) == 0 ? -10 : -1,
-               std::max(1, DispPenWidth(DispR(links[l].first, links[l].second))));
-        c.Text(c.Number(DispR(links[l].first, links[l].second)), Rect{x - linkColumn / 2, (top + bottom) / 2 - c.line, x + linkColumn / 2, (top + bottom) / 2},
+        RegDiagramLink(c, Point{linksLeft, top}, Point{x, top}, Point{x, bottom}, RegR(links[l].first, links[l].second));
+        c.Line(x, bottom, linksLeft, bottom, RegDiagramPen(RegR(links[l].first, links[l].second)) == 0 ? -10 : -1,
+               std::max(1, RegDiagramPen(RegR(links[l].first, links[l].second))));
+        c.Text(c.Number(RegR(links[l].first, links[l].second)), Rect{x - linkColumn / 2, (top + bottom) / 2 - c.line, x + linkColumn / 2, (top + bottom) / 2},
                platform::DT_CENTER | platform::DT_SINGLELINE);
     }
     // The legend: one short line per pen width.
     const std::array<int, 3>& t = d.linkThresholds;
-    const int decimals = CurrentDecimals();
+    const int decimals = RegressionDecimals();
     const std::string first = FormatDecimalText(true, decimals, t[0] / 100.0);
     const std::string second = FormatDecimalText(true, decimals, t[1] / 100.0);
     const std::string third = FormatDecimalText(true, decimals, t[2] / 100.0);
@@ -143,7 +143,7 @@ Rect DrawCorrelationDiagram(ChartCanvas& c, Point at)
 }
 
 // Mode 3, "x = Corr.": each explanatory variable on its row, placed by |r|.
-Rect DrawCorrelationProfile(ChartCanvas& c, Point at)
+Rect DrawRegressionProfile(RegressionCanvas& c, Point at)
 {
     const RegressionDisplay& d = RegressionDisplaySettings();
     const int n = Regression().work.n;
@@ -151,7 +151,7 @@ Rect DrawCorrelationProfile(ChartCanvas& c, Point at)
     Rect all{at.x, at.y, at.x, at.y};
     if (d.showTitle)
     {
-        const Rect band = c.TitleBand(FillPlaceholders(PaperText(942, "Corrélations avec '#'"), {VariableName(0)}), at);
+        const Rect band = c.TitleBand(FillPlaceholders(PaperText(942, "Corrélations avec '#'"), {RegressionVariableName(0)}), at);
         top = band.bottom;
         all = band;
     }
@@ -159,9 +159,9 @@ Rect DrawCorrelationProfile(ChartCanvas& c, Point at)
     double smallest = 2.0, largest = -1.0;
     for (int k = 1; k < n; k++)
     {
-        widest = std::max(widest, c.Width(VariableName(k)));
-        smallest = std::min(smallest, std::fabs(DispR(0, k)));
-        largest = std::max(largest, std::fabs(DispR(0, k)));
+        widest = std::max(widest, c.Width(RegressionVariableName(k)));
+        smallest = std::min(smallest, std::fabs(RegR(0, k)));
+        largest = std::max(largest, std::fabs(RegR(0, k)));
     }
     const int first = widest + c.Width("m");
     const int width = std::max(10, 5 * d.columnWidth - c.Width("-8.88"));
@@ -169,16 +169,16 @@ Rect DrawCorrelationProfile(ChartCanvas& c, Point at)
     for (int k = 1; k < n; k++)
     {
         const int row = top + 2 * (k - 1) * c.line + c.line;
-        c.Text(VariableName(k), Rect{at.x, row - c.line / 2, at.x + first, row + c.line / 2}, platform::DT_SINGLELINE);
-        points.push_back(Point{at.x + first + ProfilePosition(DispR(0, k), smallest, largest, width), row});
+        c.Text(RegressionVariableName(k), Rect{at.x, row - c.line / 2, at.x + first, row + c.line / 2}, platform::DT_SINGLELINE);
+        points.push_back(Point{at.x + first + CorrelationProfilePosition(RegR(0, k), smallest, largest, width), row});
     }
     c.Polyline(points, -10);
     const int half = 2 * d.criteriaMarkerSize;
     for (int k = 1; k < n; k++)
     {
         const Point p = points[static_cast<std::size_t>(k - 1)];
-        c.FillSquare(Rect{p.x - half, p.y - half, p.x + half, p.y + half}, DispR(0, k) < 0.0 ? -5 : -1);
-        c.Text(c.Number(DispR(0, k)), Rect{p.x + half + 2, p.y - c.line / 2, p.x + half + 2 + c.Width("-8.888"), p.y + c.line / 2},
+        c.FillSquare(Rect{p.x - half, p.y - half, p.x + half, p.y + half}, RegR(0, k) < 0.0 ? -5 : -1);
+        c.Text(c.Number(RegR(0, k)), Rect{p.x + half + 2, p.y - c.line / 2, p.x + half + 2 + c.Width("-8.888"), p.y + c.line / 2},
                platform::DT_SINGLELINE);
     }
     const Rect plot{at.x, at.y, at.x + first + width + c.Width("-8.888") + half, top + 2 * std::max(1, n - 1) * c.line + c.line};
@@ -197,7 +197,7 @@ Rect& RegressionGraphRect()
     return rect;
 }
 
-int ProfilePosition(double r, double smallest, double largest, int width)
+int CorrelationProfilePosition(double r, double smallest, double largest, int width)
 {
     if (largest <= smallest)
         return width / 2;
@@ -220,9 +220,9 @@ TwoCriteriaTitles SplitTwoCriteriaTitle(const std::string& subtitle, const TwoCr
     return titles;
 }
 
-AxisRange TwoCriteriaRange(double smallest, double largest, bool fixed, double fixedLow, double fixedHigh)
+TwoCriteriaAxis TwoCriteriaRange(double smallest, double largest, bool fixed, double fixedLow, double fixedHigh)
 {
-    AxisRange range{smallest, largest};
+    TwoCriteriaAxis range{smallest, largest};
     if (fixed && fixedLow <= smallest)
         range.low = fixedLow;
     if (fixed && fixedHigh >= largest)
@@ -233,20 +233,20 @@ AxisRange TwoCriteriaRange(double smallest, double largest, bool fixed, double f
 Rect DrawRegressionDisplay(platform::DeviceContext& dc, Point origin)
 {
     UpdateRegressionTitles();
-    ChartCanvas canvas(dc);
+    RegressionCanvas canvas(dc);
     const RegressionDisplay& d = RegressionDisplaySettings();
     const Point at{RegressionMargin - origin.x, RegressionMargin - origin.y};
     Rect drawn{at.x, at.y, at.x, at.y};
     RegressionLabelPlaces().clear();
     if (Regression().work.n >= 1)
     {
-        if (d.displayMode == DisplayCorrelations && (d.displayFlags & ShowMatrix) != 0)
-            drawn = DrawCorrelationMatrix(canvas, at);
-        else if (d.displayMode == DisplayCorrelations && (d.displayFlags & ShowDiagram) != 0)
-            drawn = DrawCorrelationDiagram(canvas, at);
-        else if (d.displayMode == DisplayProfiles && (d.displayFlags & ShowCorrelationProfile) != 0)
-            drawn = DrawCorrelationProfile(canvas, at);
-        else if (d.displayMode == DisplayProfiles && (d.displayFlags & ShowTwoCriteria) != 0)
+        if (d.displayMode == RegressionCorrelationsMode && (d.displayFlags & RegressionMatrixBit) != 0)
+            drawn = DrawRegressionMatrix(canvas, at);
+        else if (d.displayMode == RegressionCorrelationsMode && (d.displayFlags & RegressionDiagramBit) != 0)
+            drawn = DrawRegressionDiagram(canvas, at);
+        else if (d.displayMode == RegressionProfilesMode && (d.displayFlags & RegressionProfileBit) != 0)
+            drawn = DrawRegressionProfile(canvas, at);
+        else if (d.displayMode == RegressionProfilesMode && (d.displayFlags & RegressionTwoCriteriaBit) != 0)
             return DrawTwoCriteriaChart(dc, origin);
     }
     if (drawn.Width() > 0)

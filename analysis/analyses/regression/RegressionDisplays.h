@@ -34,14 +34,14 @@ struct TwoCriteriaTitles
 TwoCriteriaTitles SplitTwoCriteriaTitle(const std::string& subtitle, const TwoCriteriaTitles& defaults);
 // The plot range of one axis from the points' smallest and largest values,
 // widened (never narrowed) by fixed limits.
-struct AxisRange
+struct TwoCriteriaAxis
 {
     double low = 0.0;
     double high = 0.0;
 };
-AxisRange TwoCriteriaRange(double smallest, double largest, bool fixed, double fixedLow, double fixedHigh);
+TwoCriteriaAxis TwoCriteriaRange(double smallest, double largest, bool fixed, double fixedLow, double fixedHigh);
 // The position (0 to width) of a correlation on the profile; the middle when
 // every correlation has the same size.
-int ProfilePosition(double r, double smallest, double largest, int width);
+int CorrelationProfilePosition(double r, double smallest, double largest, int width);
 
 } // namespace quorin

@@ -21,7 +21,7 @@ struct RegressionDraft
 double StepwiseGain(const CorrelationWork& w, int i)
 {
     const double diagonal = w.T(i, i);
-    return std::fabs(diagonal) <= ZeroPivot ? 0.0 : w.T(0, i) * w.T(i, 0) / diagonal;
+    return std::fabs(diagonal) <= RegressionZeroPivot ? 0.0 : w.T(0, i) * w.T(i, 0) / diagonal;
 }
 
 void PivotTermsInListOrder(CorrelationWork& w, RegressionDraft& d)

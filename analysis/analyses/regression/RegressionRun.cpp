@@ -21,10 +21,10 @@ namespace
 {
 
 // String ids of the messages (message n is string 848 + n, from 1000 string 976 + n - 1000).
-constexpr int MemoryMessageText = 848 + 888;
-constexpr int ZeroDeviationText = 848 + 903;
-constexpr int NoObservationText = 976 + 3201 - 1000;
-constexpr int DependenceText = 20064;
+constexpr int RegressionMemoryText = 848 + 888;
+constexpr int RegressionZeroDeviationText = 848 + 903;
+constexpr int RegressionNoObservationText = 976 + 3201 - 1000;
+constexpr int RegressionDependenceText = 20064;
 
 void ClearRegressionLabels()
 {
@@ -49,30 +49,30 @@ bool PrepareRegressionTable(const std::vector<int>& questions)
 
 } // namespace
 
-void ShowMemoryMessage()
+void ShowRegressionMemoryMessage()
 {
-    ShowShellMessage(MemoryMessageText, "Il n'y a pas assez de mémoire disponible pour effectuer cette opération.", {});
+    ShowShellMessage(RegressionMemoryText, "Il n'y a pas assez de mémoire disponible pour effectuer cette opération.", {});
 }
 
-void ShowCorrelationError(int status, int variable)
+void ShowRegressionCorrelationError(int status, int variable)
 {
-    if (status == NoValidObservation)
-        ShowShellMessage(NoObservationText,
+    if (status == CorrelationNoObservation)
+        ShowShellMessage(RegressionNoObservationText,
                          "Le calcul des corrélations est impossible, aucune observation n'est valide pour "
                          "l'ensemble des variables sélectionnées.",
                          {});
-    else if (status == ZeroDeviation)
-        ShowShellMessage(ZeroDeviationText, "La variable '#' a un écart-type nul.", {VariableName(variable)});
+    else if (status == CorrelationZeroDeviation)
+        ShowShellMessage(RegressionZeroDeviationText, "La variable '#' a un écart-type nul.", {RegressionVariableName(variable)});
 }
 
-void ShowDependenceMessage(int first, int second)
+void ShowRegressionDependence(int first, int second)
 {
-    ShowShellMessage(DependenceText,
+    ShowShellMessage(RegressionDependenceText,
                      "Les variables '#' et '#' sont linéairement dépendantes. Une doit être retirée du modèle.",
-                     {VariableName(first), VariableName(second)});
+                     {RegressionVariableName(first), RegressionVariableName(second)});
 }
 
-void ShowTooFewObservations()
+void ShowRegressionTooFewObservations()
 {
     ShowShellMessage(0, "Pas assez d'observations pour ce modèle.", {});
 }
@@ -87,7 +87,7 @@ int AllocRegressionWork(int count)
     {
         try
         {
-            s.questions.assign(ChosenQuestionList().begin(), ChosenQuestionList().begin() + count);
+            s.questions.assign(RegressionQuestionList().begin(), RegressionQuestionList().begin() + count);
             s.excluded.assign(static_cast<std::size_t>(std::max(doc.observationCount, 0)), 0);
             ok = PrepareRegressionTable(s.questions);
         }
@@ -99,12 +99,12 @@ int AllocRegressionWork(int count)
     if (!ok)
     {
         FreeRegressionWork();
-        ShowMemoryMessage();
+        ShowRegressionMemoryMessage();
         return 0;
     }
     ResetRegressionModel(s.model, count);
     s.model.stepwise = false;
-    s.nonResponseAsZero = NonResponseSetting() == 0;
+    s.nonResponseAsZero = RegressionNonResponseSetting() == 0;
     s.selectedCount = s.excludedCount = s.missingCount = 0;
     s.alphaKnown = false;
     s.allocated = true;
@@ -164,7 +164,7 @@ int ComputeRegressionModel()
     {
     case ModelComputed: return 1;
     case ModelRefused:
-        ShowTooFewObservations();
+        ShowRegressionTooFewObservations();
         s.model = before;
         return -1;
     default: return 0;
@@ -175,7 +175,7 @@ int RunRegression()
 {
     ClearRegressionLabels();
     SurveyDocument& doc = EngineSurvey();
-    const std::vector<int>& chosen = ChosenQuestionList();
+    const std::vector<int>& chosen = RegressionQuestionList();
     const int n = std::min(static_cast<int>(chosen.size()), MaximumRegressionVariables);
     if (n < 2)
         return 0;
@@ -194,12 +194,12 @@ int RunRegression()
     const CorrelationOutcome outcome = FinishCorrelations(s.work, s.Count());
     if (outcome.status != CorrelationsComputed)
     {
-        ShowCorrelationError(outcome.status, outcome.variable);
+        ShowRegressionCorrelationError(outcome.status, outcome.variable);
         return 0;
     }
     if (const auto [first, second] = FindDependentPair(s.work); first >= 0)
     {
-        ShowDependenceMessage(first, second);
+        ShowRegressionDependence(first, second);
         return 0;
     }
     for (RegressionVariable& v : s.model.variables)
@@ -228,7 +228,7 @@ double ComputeRegressionValue(int kind, int observation, const unsigned char* re
             return RegressionMissing;
         value += s.model.variables[static_cast<std::size_t>(i)].coefficient * x;
     }
-    if (kind != ResidualKind)
+    if (kind != RegressionResidualKind)
         return value;
     const double y = GetAnswerValue(doc, s.questions[0], record);
     return y == RegressionMissing ? RegressionMissing : y - value;

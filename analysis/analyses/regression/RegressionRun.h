@@ -8,10 +8,10 @@ namespace quorin
 {
 
 // Computation kinds of the variable made from a regression.
-inline constexpr int ComputedValueKind = 14;
-inline constexpr int ResidualKind = 15;
+inline constexpr int RegressionComputedKind = 14;
+inline constexpr int RegressionResidualKind = 15;
 
-// The whole computation for ChosenQuestionList(); 1 when a model was computed.
+// The whole computation for RegressionQuestionList(); 1 when a model was computed.
 [[nodiscard]] int RunRegression();
 // The model again on the correlations already summed (after "Mettre",
 // "Oter" or "Pas à pas"): 1 computed, 0 nothing in the model (the previous
@@ -27,9 +27,9 @@ void AccumulateRegressionRecord(int observation, const unsigned char* record);
 double ComputeRegressionValue(int kind, int observation, const unsigned char* record);
 
 // The messages of the computations.
-void ShowMemoryMessage();
-void ShowCorrelationError(int status, int variable);
-void ShowDependenceMessage(int first, int second);
-void ShowTooFewObservations();
+void ShowRegressionMemoryMessage();
+void ShowRegressionCorrelationError(int status, int variable);
+void ShowRegressionDependence(int first, int second);
+void ShowRegressionTooFewObservations();
 
 } // namespace quorin

@@ -19,7 +19,7 @@ RegressionDisplay& RegressionDisplaySettings()
     return display;
 }
 
-int& NonResponseSetting()
+int& RegressionNonResponseSetting()
 {
     static int setting = 1;
     return setting;
@@ -27,7 +27,7 @@ int& NonResponseSetting()
 
 int& RegressionOrderCriterion()
 {
-    static int criterion = OrderOfQuestionnaire;
+    static int criterion = RegOrderOfQuestionnaire;
     return criterion;
 }
 
@@ -49,24 +49,24 @@ bool& RegressionLineShown()
     return shown;
 }
 
-std::vector<LabelOffset>& RegressionLabelOffsets()
+std::vector<RegressionLabelOffset>& RegressionLabelOffsets()
 {
-    static std::vector<LabelOffset> offsets;
+    static std::vector<RegressionLabelOffset> offsets;
     return offsets;
 }
 
-std::vector<LabelPlace>& RegressionLabelPlaces()
+std::vector<RegressionLabelPlace>& RegressionLabelPlaces()
 {
-    static std::vector<LabelPlace> places;
+    static std::vector<RegressionLabelPlace> places;
     return places;
 }
 
-std::vector<int>& ChosenQuestionList()
+std::vector<int>& RegressionQuestionList()
 {
     return ChosenQuestions().CriteriaList;
 }
 
-std::string VariableName(int entry)
+std::string RegressionVariableName(int entry)
 {
     const std::vector<int>& questions = Regression().questions;
     if (entry < 0 || entry >= static_cast<int>(questions.size()))

@@ -24,43 +24,43 @@ inline constexpr int CorrelationResultKind = 10;
 // Display modes of the regression window and bits of its display flags.
 enum RegressionDisplayMode : int
 {
-    DisplayCorrelations = 1,
-    DisplayRegression = 2,
-    DisplayProfiles = 3,
+    RegressionCorrelationsMode = 1,
+    RegressionEquationMode = 2,
+    RegressionProfilesMode = 3,
 };
 enum RegressionDisplayBit : int
 {
-    ShowMatrix = 1,
-    ShowDiagram = 2,
-    ShowCorrelationProfile = 32,
-    ShowTwoCriteria = 64,
+    RegressionMatrixBit = 1,
+    RegressionDiagramBit = 2,
+    RegressionProfileBit = 32,
+    RegressionTwoCriteriaBit = 64,
 };
 // Option bits of the two-criteria chart.
 enum TwoCriteriaOption : int
 {
-    MarkerByDeviation = 1,
-    IgnoreSign = 2,
-    FixedLimits = 4,
-    FixedOrigins = 8,
-    LinkCorrelated = 16,
-    ShowCoordinates = 32,
-    AlternateCriteria = 64,
+    TwoCritByDeviation = 1,
+    TwoCritIgnoreSign = 2,
+    TwoCritFixedLimits = 4,
+    TwoCritFixedOrigins = 8,
+    TwoCritLinkCorrelated = 16,
+    TwoCritShowCoordinates = 32,
+    TwoCritAlternate = 64,
 };
 // Bits of the point display of the correlation of two variables.
 enum ObservationDisplayBit : int
 {
-    PointPerObservation = 1,
-    GridCells = 2,
-    SizeByCount = 4,
-    PrintCounts = 8,
-    ColourByQuestion = 16,
-    LabelByQuestion = 32,
+    ScatterPointEach = 1,
+    ScatterGrid = 2,
+    ScatterSizeByCount = 4,
+    ScatterPrintCounts = 8,
+    ScatterColourByQuestion = 16,
+    ScatterLabelByQuestion = 32,
 };
 
 struct RegressionDisplay
 {
-    int displayMode = DisplayCorrelations;
-    int displayFlags = ShowMatrix;
+    int displayMode = RegressionCorrelationsMode;
+    int displayFlags = RegressionMatrixBit;
     int columnWidth = 70;
     // Width (a quarter of it) and height of the two-criteria chart.
     int pointScale = 20;
@@ -79,7 +79,7 @@ struct RegressionDisplay
     int plotScale = 0; // half-size, 0 = fit to the window
     // "&Echelles identiques sur les deux axes"
     bool sameScale = false;
-    int observationDisplay = PointPerObservation | PrintCounts;
+    int observationDisplay = ScatterPointEach | ScatterPrintCounts;
     int pointSize = 2;
     int gridSize = 30;
     int colourQuestion = -1;
@@ -89,9 +89,9 @@ struct RegressionDisplay
 // The order criterion of the explanatory variables.
 enum RegressionOrder : int
 {
-    OrderOfQuestionnaire = 0,
-    OrderByAbsoluteCorrelation = 1,
-    OrderBySignedCorrelation = 2,
+    RegOrderOfQuestionnaire = 0,
+    RegOrderByAbsolute = 1,
+    RegOrderBySigned = 2,
 };
 
 struct RegressionState
@@ -119,7 +119,7 @@ struct RegressionState
 RegressionState& Regression();
 RegressionDisplay& RegressionDisplaySettings();
 // 1 "&Ignorer" (the observation is left out), 0 "Valeur &0".
-int& NonResponseSetting();
+int& RegressionNonResponseSetting();
 int& RegressionOrderCriterion();
 // Whether the regression window (the correlation window) is the active one.
 bool& RegressionWindowActive();
@@ -129,24 +129,24 @@ bool& RegressionLineShown();
 
 // What the user's dragging added to a label of the regression displays, by
 // variable entry (1-based as the result's titles).
-struct LabelOffset
+struct RegressionLabelOffset
 {
     int dx = 0;
     int dy = 0;
 };
-std::vector<LabelOffset>& RegressionLabelOffsets();
+std::vector<RegressionLabelOffset>& RegressionLabelOffsets();
 // Where the last drawing put each label, in the drawing window's
 // coordinates, by entry (empty: no label).
-struct LabelPlace
+struct RegressionLabelPlace
 {
     int left = 0, top = 0, right = 0, bottom = 0;
     bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
 };
-std::vector<LabelPlace>& RegressionLabelPlaces();
+std::vector<RegressionLabelPlace>& RegressionLabelPlaces();
 
 // The chosen list: entry 0 the variable to explain (the ordinate), then the
 // explanatory variables (the abscissa).
-std::vector<int>& ChosenQuestionList();
-std::string VariableName(int entry);
+std::vector<int>& RegressionQuestionList();
+std::string RegressionVariableName(int entry);
 
 } // namespace quorin

@@ -40,7 +40,7 @@ std::string RegPrintf(const char* format, double value)
 
 std::string RegText(int n, const char* french, const std::vector<std::string>& arguments = {})
 {
-    return ExpandLineMarks(FillPlaceholders(PaperText(n, french), arguments));
+    return ExpandRegressionLineMarks(FillPlaceholders(PaperText(n, french), arguments));
 }
 
 bool RegIsWeak(const RegressionVariable& v)
@@ -54,7 +54,7 @@ std::string RegMeansLines(int heading, int line)
     std::string text = RegText(heading, "Moyennes et écarts-types des critères :") + RegLineEnd;
     for (int i = 0; i < s.work.n; i++)
         text += RegText(line, "'#' : moy = #, ect = #",
-                     {VariableName(i), RegNumber(s.work.means[static_cast<std::size_t>(i)]),
+                     {RegressionVariableName(i), RegNumber(s.work.means[static_cast<std::size_t>(i)]),
                       RegNumber(s.work.deviations[static_cast<std::size_t>(i)])}) +
                 RegLineEnd;
     return text;
@@ -83,11 +83,11 @@ std::string RegTermLine(const RegressionModel& m, int i, bool& weak)
     }
     if (m.stepwise)
         return RegText(623, "'#' : coefficient = #, écart-type = #, variation SCR = #, F partiel = # #",
-                    {VariableName(i), RegNumber(v.coefficient), RegNumber(v.standardError), RegNumber(v.r2Gain),
+                    {RegressionVariableName(i), RegNumber(v.coefficient), RegNumber(v.standardError), RegNumber(v.r2Gain),
                      RegNumber(v.partialF), mark}) +
                RegLineEnd;
     return RegText(625, "'#' : coefficient = #, écart-type = # #",
-                {VariableName(i), RegNumber(v.coefficient), RegNumber(v.standardError), mark}) +
+                {RegressionVariableName(i), RegNumber(v.coefficient), RegNumber(v.standardError), mark}) +
            RegLineEnd;
 }
 
@@ -108,7 +108,7 @@ std::string RegStrongPairLine(const RegressionModel& m)
         return "";
     return RegText(628,
                 "Attention, les variables '#' et '#' sont fortement corrélées (coefficient de corrélation de #)",
-                {VariableName(a), VariableName(b), RegNumber(best)}) +
+                {RegressionVariableName(a), RegressionVariableName(b), RegNumber(best)}) +
            RegLineEnd;
 }
 
@@ -117,7 +117,7 @@ std::string RegLeftOutLine(const RegressionModel& m)
     std::vector<std::string> names;
     for (int i = 1; i < static_cast<int>(m.variables.size()); i++)
         if (m.variables[static_cast<std::size_t>(i)].inModel == 1 && m.variables[static_cast<std::size_t>(i)].entryOrder == -1)
-            names.push_back(VariableName(i));
+            names.push_back(RegressionVariableName(i));
     if (names.empty())
         return "";
     std::string joined;
@@ -143,10 +143,10 @@ std::string RegModelComment()
         text += RegText(619,
                      "Le calcul est fait selon la méthode 'pas à pas ascendante'.%0DLes termes sont classés dans "
                      "l'ordre de leur importance pour l'explication de #.",
-                     {VariableName(0)}) +
+                     {RegressionVariableName(0)}) +
                 RegLineEnd;
     text += RegText(620, "Les # variables expliquent #% de la variance de #",
-                 {std::to_string(m.TermCount()), RegPrintf("%.1f", 100.0 * m.R2()), VariableName(0)}) +
+                 {std::to_string(m.TermCount()), RegPrintf("%.1f", 100.0 * m.R2()), RegressionVariableName(0)}) +
             RegLineEnd;
     text += RegText(621, "Coefficient de corrélation multiple :R = #", {RegNumber(m.multipleR)}) + RegLineEnd + RegLineEnd;
     text += RegText(622, "Significativité des paramètres :") + RegLineEnd;
@@ -178,7 +178,7 @@ std::string RegMissingLine()
 
 } // namespace
 
-std::string ExpandLineMarks(std::string text)
+std::string ExpandRegressionLineMarks(std::string text)
 {
     for (const auto& [mark, replacement] : {std::pair{"%0D", "\r\n"}, std::pair{"%09", "\t"}})
         for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1))
@@ -189,12 +189,12 @@ std::string ExpandLineMarks(std::string text)
 std::string RegressionEquation()
 {
     const RegressionModel& m = Regression().model;
-    std::string text = VariableName(0) + " = ";
+    std::string text = RegressionVariableName(0) + " = ";
     char buffer[64];
     for (int i : m.terms)
     {
         std::snprintf(buffer, sizeof buffer, "%+.3f * ", m.variables[static_cast<std::size_t>(i)].coefficient);
-        text += buffer + VariableName(i) + " ";
+        text += buffer + RegressionVariableName(i) + " ";
     }
     if (!m.variables.empty())
         text += RegPrintf("%+.3f", m.variables[0].coefficient);
@@ -204,12 +204,12 @@ std::string RegressionEquation()
 std::string RegressionTitle()
 {
     const RegressionState& s = Regression();
-    std::string text = RegText(639, "Régression multiple de # %0Dpour les variables", {VariableName(0)}) + " ";
+    std::string text = RegText(639, "Régression multiple de # %0Dpour les variables", {RegressionVariableName(0)}) + " ";
     bool first = true;
     for (int i = 1; i < static_cast<int>(s.model.variables.size()); i++)
         if (s.model.variables[static_cast<std::size_t>(i)].inModel == 1)
         {
-            text += (first ? "" : ", ") + VariableName(i);
+            text += (first ? "" : ", ") + RegressionVariableName(i);
             first = false;
         }
     return text + ".";
@@ -219,29 +219,29 @@ std::string RegressionComment()
 {
     const RegressionDisplay& d = RegressionDisplaySettings();
     const RegressionState& s = Regression();
-    if (d.displayMode == DisplayProfiles && (d.displayFlags & ShowTwoCriteria) != 0)
+    if (d.displayMode == RegressionProfilesMode && (d.displayFlags & RegressionTwoCriteriaBit) != 0)
         return "";
     std::string text;
-    if (d.displayMode == DisplayCorrelations && (d.displayFlags & ShowMatrix) != 0)
+    if (d.displayMode == RegressionCorrelationsMode && (d.displayFlags & RegressionMatrixBit) != 0)
         text = RegAlphaLine() + RegMeansLines(633, 634);
-    else if (d.displayMode == DisplayProfiles && (d.displayFlags & ShowCorrelationProfile) != 0)
+    else if (d.displayMode == RegressionProfilesMode && (d.displayFlags & RegressionProfileBit) != 0)
         text = RegMeansLines(636, 637);
-    else if (d.displayMode == DisplayRegression && s.model.anyInModel)
+    else if (d.displayMode == RegressionEquationMode && s.model.anyInModel)
         text = RegModelComment();
     return text + RegMissingLine() + RegLineEnd;
 }
 
 std::string TwoVariableTitle()
 {
-    return RegText(360, "Corrélation # / #", {VariableName(0), VariableName(1)});
+    return RegText(360, "Corrélation # / #", {RegressionVariableName(0), RegressionVariableName(1)});
 }
 
 std::string TwoVariableComment(bool lineShown)
 {
     const RegressionState& s = Regression();
     const RegressionDisplay& d = RegressionDisplaySettings();
-    const std::string x = VariableName(1);
-    const std::string y = VariableName(0);
+    const std::string x = RegressionVariableName(1);
+    const std::string y = RegressionVariableName(0);
     std::string text = RegText(350, "Le graphique montre les # points de coordonnées # ; #",
                             {std::to_string(static_cast<long long>(s.Count())), x, y}) +
                        RegLineEnd;
@@ -267,19 +267,19 @@ std::string TwoVariableComment(bool lineShown)
         text += RegText(355, "# observations ne sont pas prises en compte (non-réponse à au moins un des critères).",
                      {std::to_string(s.excludedCount)}) +
                 RegLineEnd;
-    if ((d.observationDisplay & GridCells) == 0)
+    if ((d.observationDisplay & ScatterGrid) == 0)
     {
         text += RegText(358, "Chaque observation est représentée par un point.") + RegLineEnd;
-        if ((d.observationDisplay & ColourByQuestion) != 0 && IsValidQuestionIndex(EngineSurvey(), d.colourQuestion))
+        if ((d.observationDisplay & ScatterColourByQuestion) != 0 && IsValidQuestionIndex(EngineSurvey(), d.colourQuestion))
             text += RegText(359, "Les couleurs (ou motifs) sont les modalités de la question '#'.",
                          {GetQuestionName(EngineSurvey(), d.colourQuestion)}) +
                     RegLineEnd;
     }
-    else if ((d.observationDisplay & SizeByCount) != 0)
+    else if ((d.observationDisplay & ScatterSizeByCount) != 0)
         text += RegText(356, "Les points sont de taille proportionnelle au nombre d'observations pour chaque maille de la "
                           "grille.") +
                 RegLineEnd;
-    else if ((d.observationDisplay & PrintCounts) != 0)
+    else if ((d.observationDisplay & ScatterPrintCounts) != 0)
         text += RegText(357, "Les nombres sont les nombres d'observations dans chaque maille de la grille.") + RegLineEnd;
     return text;
 }

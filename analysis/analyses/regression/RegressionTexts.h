@@ -22,6 +22,6 @@ std::string TwoVariableComment(bool lineShown);
 void UpdateRegressionTitles();
 
 // A loaded text's "%0D" and "%09" as a line break and a tab.
-std::string ExpandLineMarks(std::string text);
+std::string ExpandRegressionLineMarks(std::string text);
 
 } // namespace quorin

@@ -36,15 +36,15 @@ struct RecDialogState
 std::string RegressionVariableLabel(int kind)
 {
     const RegressionState& s = Regression();
-    std::string label = kind == ResidualKind ? PaperText(617, "Résidu de la régression :")
+    std::string label = kind == RegressionResidualKind ? PaperText(617, "Résidu de la régression :")
                                              : PaperText(616, "Valeur calculée d'après l'équation de régression :");
     label += " ";
-    label += " " + VariableName(0) + " = ";
+    label += " " + RegressionVariableName(0) + " = ";
     char buffer[64];
     for (int i : s.model.terms)
     {
         std::snprintf(buffer, sizeof buffer, "%+.3f * ", s.model.variables[static_cast<std::size_t>(i)].coefficient);
-        label += buffer + VariableName(i) + " ";
+        label += buffer + RegressionVariableName(i) + " ";
     }
     if (!s.model.variables.empty())
     {
@@ -93,7 +93,7 @@ platform::INT_PTR RegressionVariableProc(platform::HWND dialog, platform::UINT m
     const int id = platform::LOWORD(wParam);
     if (id == platform::IDOK)
     {
-        const int kind = IsDlgItemChecked(dialog, RecComputedRadio) != 0 ? ComputedValueKind : ResidualKind;
+        const int kind = IsDlgItemChecked(dialog, RecComputedRadio) != 0 ? RegressionComputedKind : RegressionResidualKind;
         s->created = CreateRegressionVariable(kind) ? 1 : 0;
         (void)platform::EndDialog(dialog, platform::IDOK);
     }

@@ -130,33 +130,33 @@ void RegLayOut(HWND dialog)
 {
     RegressionDisplay& d = RegressionDisplaySettings();
     const int mode = d.displayMode;
-    if (mode == DisplayCorrelations)
+    if (mode == RegressionCorrelationsMode)
     {
         SetDlgItemString(dialog, RegFirstKindRadio, LoadScreenString(6006));
         SetDlgItemString(dialog, RegSecondKindRadio, LoadScreenString(6007));
-        (void)CheckDlgItem(dialog, RegFirstKindRadio, (d.displayFlags & ShowMatrix) != 0);
-        (void)CheckDlgItem(dialog, RegSecondKindRadio, (d.displayFlags & ShowDiagram) != 0);
+        (void)CheckDlgItem(dialog, RegFirstKindRadio, (d.displayFlags & RegressionMatrixBit) != 0);
+        (void)CheckDlgItem(dialog, RegSecondKindRadio, (d.displayFlags & RegressionDiagramBit) != 0);
     }
-    else if (mode == DisplayProfiles)
+    else if (mode == RegressionProfilesMode)
     {
-        if ((d.displayFlags & (ShowCorrelationProfile | ShowTwoCriteria)) == 0)
-            d.displayFlags |= ShowCorrelationProfile;
+        if ((d.displayFlags & (RegressionProfileBit | RegressionTwoCriteriaBit)) == 0)
+            d.displayFlags |= RegressionProfileBit;
         SetDlgItemString(dialog, RegFirstKindRadio, LoadScreenString(6008));
         SetDlgItemString(dialog, RegSecondKindRadio, LoadScreenString(6009));
-        (void)CheckDlgItem(dialog, RegFirstKindRadio, (d.displayFlags & ShowCorrelationProfile) != 0);
-        (void)CheckDlgItem(dialog, RegSecondKindRadio, (d.displayFlags & ShowTwoCriteria) != 0);
+        (void)CheckDlgItem(dialog, RegFirstKindRadio, (d.displayFlags & RegressionProfileBit) != 0);
+        (void)CheckDlgItem(dialog, RegSecondKindRadio, (d.displayFlags & RegressionTwoCriteriaBit) != 0);
     }
-    const bool model = mode == DisplayRegression;
+    const bool model = mode == RegressionEquationMode;
     for (int id : {static_cast<int>(RegStepwiseCheck), static_cast<int>(RegPutButton), static_cast<int>(RegTakeOutButton),
                    static_cast<int>(RegModelLabel), static_cast<int>(RegModelList), static_cast<int>(RegVariablesButton)})
         (void)ShowDlgItemIf(dialog, id, model);
     (void)ShowDlgItemIf(dialog, RegFirstKindRadio, !model);
     (void)ShowDlgItemIf(dialog, RegSecondKindRadio, !model);
-    const bool twoCriteria = mode == DisplayProfiles && (d.displayFlags & ShowTwoCriteria) != 0;
+    const bool twoCriteria = mode == RegressionProfilesMode && (d.displayFlags & RegressionTwoCriteriaBit) != 0;
     (void)ShowDlgItemIf(dialog, RegOptionsButton, twoCriteria);
     (void)ShowDlgItemIf(dialog, RegDimensionsButton, twoCriteria);
-    (void)ShowDlgItemIf(dialog, RegOrderButton, mode == DisplayCorrelations ||
-                                                    (mode == DisplayProfiles && (d.displayFlags & ShowCorrelationProfile) != 0));
+    (void)ShowDlgItemIf(dialog, RegOrderButton, mode == RegressionCorrelationsMode ||
+                                                    (mode == RegressionProfilesMode && (d.displayFlags & RegressionProfileBit) != 0));
     // The legend dialog belongs to the strata and comments, not here yet.
     DisableDlgItem(dialog, RegLegendButton);
     RegressionWindowState& w = RegWindow();
@@ -172,9 +172,9 @@ void RegLayOut(HWND dialog)
 void RegCheckDisplay(HWND dialog)
 {
     const int mode = RegressionDisplaySettings().displayMode;
-    (void)CheckDlgItem(dialog, RegCorrelationsRadio, mode == DisplayCorrelations);
-    (void)CheckDlgItem(dialog, RegRegressionRadio, mode == DisplayRegression);
-    (void)CheckDlgItem(dialog, RegProfilesRadio, mode == DisplayProfiles);
+    (void)CheckDlgItem(dialog, RegCorrelationsRadio, mode == RegressionCorrelationsMode);
+    (void)CheckDlgItem(dialog, RegRegressionRadio, mode == RegressionEquationMode);
+    (void)CheckDlgItem(dialog, RegProfilesRadio, mode == RegressionProfilesMode);
 }
 
 // "Mettre" / "Oter": the model again; a refused model keeps the flags it had.
@@ -212,11 +212,11 @@ void RegChartKind(HWND dialog, int id)
 {
     RegressionDisplay& d = RegressionDisplaySettings();
     const bool first = id == RegFirstKindRadio;
-    if (d.displayMode == DisplayCorrelations)
-        d.displayFlags = (d.displayFlags & ~(ShowMatrix | ShowDiagram)) | (first ? ShowMatrix : ShowDiagram);
+    if (d.displayMode == RegressionCorrelationsMode)
+        d.displayFlags = (d.displayFlags & ~(RegressionMatrixBit | RegressionDiagramBit)) | (first ? RegressionMatrixBit : RegressionDiagramBit);
     else
-        d.displayFlags = (d.displayFlags & ~(ShowCorrelationProfile | ShowTwoCriteria)) |
-                         (first ? ShowCorrelationProfile : ShowTwoCriteria);
+        d.displayFlags = (d.displayFlags & ~(RegressionProfileBit | RegressionTwoCriteriaBit)) |
+                         (first ? RegressionProfileBit : RegressionTwoCriteriaBit);
     RegLayOut(dialog);
     RegRefresh(dialog);
 }
@@ -225,7 +225,7 @@ void RegReorder(HWND dialog)
 {
     if (RunOrderDialog() != 1)
         return;
-    SortExplanatoryVariables(ChosenQuestionList(), RegressionOrderCriterion());
+    SortExplanatoryVariables(RegressionQuestionList(), RegressionOrderCriterion());
     if (RunRegression() == 1)
     {
         RegFillList(dialog);
@@ -249,7 +249,7 @@ void RegCommand(HWND dialog, int id, unsigned code)
     case RegCorrelationsRadio:
     case RegRegressionRadio:
     case RegProfilesRadio:
-        d.displayMode = id == RegCorrelationsRadio ? DisplayCorrelations : id == RegRegressionRadio ? DisplayRegression : DisplayProfiles;
+        d.displayMode = id == RegCorrelationsRadio ? RegressionCorrelationsMode : id == RegRegressionRadio ? RegressionEquationMode : RegressionProfilesMode;
         RegCheckDisplay(dialog);
         RegLayOut(dialog);
         RegRefresh(dialog);
@@ -282,8 +282,8 @@ void RegKey(HWND dialog, unsigned key)
     const int code = ReadFunctionKeyCommand();
     RegressionDisplay& d = RegressionDisplaySettings();
     const int step = platform::GetKeyState(platform::VK_CONTROL) < 0 ? 1 : 5;
-    const bool matrix = d.displayMode == DisplayCorrelations && (d.displayFlags & ShowMatrix) != 0;
-    const bool chart = d.displayMode == DisplayProfiles && (d.displayFlags & ShowTwoCriteria) != 0;
+    const bool matrix = d.displayMode == RegressionCorrelationsMode && (d.displayFlags & RegressionMatrixBit) != 0;
+    const bool chart = d.displayMode == RegressionProfilesMode && (d.displayFlags & RegressionTwoCriteriaBit) != 0;
     const auto adjust = [step](int& value, int sign) { value = std::max(1, value + sign * step); };
     if ((code == 2 || code == 3) && matrix)
         adjust(d.columnWidth, code == 2 ? -1 : 1);
@@ -291,9 +291,9 @@ void RegKey(HWND dialog, unsigned key)
         adjust(d.pointScale, code == 2 ? -1 : 1);
     else if ((code == 4 || code == 5) && chart)
         adjust(d.criteriaScale, code == 4 ? -1 : 1);
-    else if ((code == 6 || code == 8) && d.displayMode == DisplayProfiles)
+    else if ((code == 6 || code == 8) && d.displayMode == RegressionProfilesMode)
         d.criteriaMarkerSize = std::max(0, d.criteriaMarkerSize - 1);
-    else if ((code == 7 || code == 9) && d.displayMode == DisplayProfiles)
+    else if ((code == 7 || code == 9) && d.displayMode == RegressionProfilesMode)
         d.criteriaMarkerSize++;
     else
         return;
@@ -383,7 +383,7 @@ void DrawRegressionView(platform::DeviceContext& dc, HWND window)
     // display of the regression.
     if (t != nullptr && !t->Notes.empty())
     {
-        ChartCanvas canvas(dc);
+        RegressionCanvas canvas(dc);
         platform::Rect notes{RegressionMargin - origin.x, drawn.bottom + 10, RegressionMargin - origin.x + 800, drawn.bottom + 10};
         platform::Rect measure = notes;
         (void)dc.DrawText(t->Notes, measure, platform::DT_WORDBREAK | platform::DT_CALCRECT);
@@ -410,9 +410,9 @@ void SortExplanatoryVariables(std::vector<int>& chosen, int criterion)
         return found == r.end() ? 0.0 : found->second;
     };
     const auto from = chosen.begin() + 1;
-    if (criterion == OrderByAbsoluteCorrelation)
+    if (criterion == RegOrderByAbsolute)
         std::stable_sort(from, chosen.end(), [&](int a, int b) { return std::fabs(correlation(a)) > std::fabs(correlation(b)); });
-    else if (criterion == OrderBySignedCorrelation)
+    else if (criterion == RegOrderBySigned)
         std::stable_sort(from, chosen.end(), [&](int a, int b) { return correlation(a) > correlation(b); });
     else
         std::stable_sort(from, chosen.end());
@@ -492,7 +492,7 @@ platform::LRESULT RegressionViewProc(HWND window, platform::UINT message, platfo
     case platform::WM_MBUTTONDOWN:
     {
         const platform::Point at{platform::GET_X_LPARAM(lParam), platform::GET_Y_LPARAM(lParam)};
-        const std::vector<LabelPlace>& places = RegressionLabelPlaces();
+        const std::vector<RegressionLabelPlace>& places = RegressionLabelPlaces();
         w.dragged = -1;
         for (std::size_t i = 0; i < places.size() && w.dragged < 0; i++)
             if (places[i].Contains(at.x, at.y))
@@ -510,7 +510,7 @@ platform::LRESULT RegressionViewProc(HWND window, platform::UINT message, platfo
         if (w.dragged < 0)
             return 0;
         const platform::Point at{platform::GET_X_LPARAM(lParam), platform::GET_Y_LPARAM(lParam)};
-        std::vector<LabelOffset>& offsets = RegressionLabelOffsets();
+        std::vector<RegressionLabelOffset>& offsets = RegressionLabelOffsets();
         if (static_cast<std::size_t>(w.dragged) < offsets.size())
         {
             offsets[static_cast<std::size_t>(w.dragged)].dx += at.x - w.last.x;

@@ -32,7 +32,7 @@ struct TwoCritPoint
 std::vector<TwoCritPoint> TwoCritPoints()
 {
     const RegressionState& s = Regression();
-    const bool ignoreSign = (RegressionDisplaySettings().twoCriteriaOptions & IgnoreSign) != 0;
+    const bool ignoreSign = (RegressionDisplaySettings().twoCriteriaOptions & TwoCritIgnoreSign) != 0;
     std::vector<TwoCritPoint> points;
     for (int i = 1; i < s.work.n; i++)
     {
@@ -46,7 +46,7 @@ std::vector<TwoCritPoint> TwoCritPoints()
     return points;
 }
 
-int TwoCritPixel(double value, const AxisRange& range, int length)
+int TwoCritPixel(double value, const TwoCriteriaAxis& range, int length)
 {
     if (range.high <= range.low)
         return length / 2;
@@ -65,12 +65,12 @@ int TwoCritMarkerHalf(int size, double deviation, double smallest, double larges
 std::string TwoCritTick(double value)
 {
     char text[NumberTextCapacity];
-    std::snprintf(text, sizeof text, "%.*f", CurrentDecimals(), value);
+    std::snprintf(text, sizeof text, "%.*f", RegressionDecimals(), value);
     (void)ApplyNumberPunctuation(text, sizeof text);
     return text;
 }
 
-void TwoCritDrawAxes(ChartCanvas& c, const Rect& plot, const AxisRange& xr, const AxisRange& yr, double x0, double y0,
+void TwoCritDrawAxes(RegressionCanvas& c, const Rect& plot, const TwoCriteriaAxis& xr, const TwoCriteriaAxis& yr, double x0, double y0,
                       const TwoCriteriaTitles& titles)
 {
     const int ox = plot.left + TwoCritPixel(x0, xr, plot.Width());
@@ -105,7 +105,7 @@ void TwoCritDrawAxes(ChartCanvas& c, const Rect& plot, const AxisRange& xr, cons
 Rect DrawTwoCriteriaChart(platform::DeviceContext& dc, Point origin)
 {
     RegressionDisplay& d = RegressionDisplaySettings();
-    ChartCanvas c(dc);
+    RegressionCanvas c(dc);
     if (d.pointScale == 0)
         d.pointScale = 100;
     if (d.criteriaMarkerSize == 0)
@@ -135,40 +135,40 @@ Rect DrawTwoCriteriaChart(platform::DeviceContext& dc, Point origin)
         ds = k == 0 ? p.deviation : std::min(ds, p.deviation);
         dl = k == 0 ? p.deviation : std::max(dl, p.deviation);
     }
-    const bool fixedLimits = (d.twoCriteriaOptions & FixedLimits) != 0;
-    const AxisRange xr = TwoCriteriaRange(xs, xl, fixedLimits, d.xMin, d.xMax);
-    const AxisRange yr = TwoCriteriaRange(ys, yl, fixedLimits, d.yMin, d.yMax);
-    const bool fixedOrigins = (d.twoCriteriaOptions & FixedOrigins) != 0;
+    const bool fixedLimits = (d.twoCriteriaOptions & TwoCritFixedLimits) != 0;
+    const TwoCriteriaAxis xr = TwoCriteriaRange(xs, xl, fixedLimits, d.xMin, d.xMax);
+    const TwoCriteriaAxis yr = TwoCriteriaRange(ys, yl, fixedLimits, d.yMin, d.yMax);
+    const bool fixedOrigins = (d.twoCriteriaOptions & TwoCritFixedOrigins) != 0;
     const double x0 = fixedOrigins ? d.x0 : (xr.low + xr.high) / 2.0;
     const double y0 = fixedOrigins ? d.y0 : (yr.low + yr.high) / 2.0;
     TwoCritDrawAxes(c, plot, xr, yr, x0, y0, titles);
     for (TwoCritPoint& p : points)
         p.at = Point{plot.left + TwoCritPixel(p.x, xr, plot.Width()), plot.bottom - TwoCritPixel(p.y, yr, plot.Height())};
-    if ((d.twoCriteriaOptions & LinkCorrelated) != 0)
+    if ((d.twoCriteriaOptions & TwoCritLinkCorrelated) != 0)
         for (std::size_t a = 0; a < points.size(); a++)
             for (std::size_t b = a + 1; b < points.size(); b++)
                 if (100.0 * std::fabs(Regression().work.R(points[a].entry, points[b].entry)) > d.linkThresholds[0])
                     c.Line(points[a].at.x, points[a].at.y, points[b].at.x, points[b].at.y, -1, 2);
-    std::vector<LabelOffset>& offsets = RegressionLabelOffsets();
+    std::vector<RegressionLabelOffset>& offsets = RegressionLabelOffsets();
     if (offsets.size() < static_cast<std::size_t>(Regression().work.n + 1))
         offsets.resize(static_cast<std::size_t>(Regression().work.n + 1));
-    std::vector<LabelPlace>& places = RegressionLabelPlaces();
-    places.assign(offsets.size(), LabelPlace{});
+    std::vector<RegressionLabelPlace>& places = RegressionLabelPlaces();
+    places.assign(offsets.size(), RegressionLabelPlace{});
     Rect all = plot;
     for (const TwoCritPoint& p : points)
     {
-        const bool byDeviation = (d.twoCriteriaOptions & MarkerByDeviation) != 0;
+        const bool byDeviation = (d.twoCriteriaOptions & TwoCritByDeviation) != 0;
         const int half = byDeviation ? TwoCritMarkerHalf(2 * d.criteriaMarkerSize, p.deviation, ds, dl) : 2 * d.criteriaMarkerSize;
         const Rect marker{p.at.x - half, p.at.y - half, p.at.x + half, p.at.y + half};
-        std::string label = VariableName(p.entry);
-        if ((d.twoCriteriaOptions & ShowCoordinates) != 0)
+        std::string label = RegressionVariableName(p.entry);
+        if ((d.twoCriteriaOptions & TwoCritShowCoordinates) != 0)
             label += " : " + TwoCritTick(p.x) + " ; " + TwoCritTick(p.y);
-        const LabelOffset& moved = offsets[static_cast<std::size_t>(p.entry)];
+        const RegressionLabelOffset& moved = offsets[static_cast<std::size_t>(p.entry)];
         const int width = c.Width(label);
         const Rect box{p.at.x - width / 2 + moved.dx, marker.top - c.line - 2 + moved.dy, p.at.x + width / 2 + 1 + moved.dx,
                        marker.top - 2 + moved.dy};
         c.Text(label, box, platform::DT_CENTER | platform::DT_SINGLELINE);
-        places[static_cast<std::size_t>(p.entry)] = LabelPlace{box.left, box.top, box.right, box.bottom};
+        places[static_cast<std::size_t>(p.entry)] = RegressionLabelPlace{box.left, box.top, box.right, box.bottom};
         Rect grown = marker;
         grown.left -= 3;
         grown.top -= 3;

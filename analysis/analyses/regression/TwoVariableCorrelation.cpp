@@ -29,8 +29,8 @@ void CodeTwoVariablePoints()
 {
     RegressionDisplay& d = RegressionDisplaySettings();
     SurveyDocument& doc = EngineSurvey();
-    const bool colour = (d.observationDisplay & ColourByQuestion) != 0;
-    const bool label = (d.observationDisplay & LabelByQuestion) != 0;
+    const bool colour = (d.observationDisplay & ScatterColourByQuestion) != 0;
+    const bool label = (d.observationDisplay & ScatterLabelByQuestion) != 0;
     if (colour && IsClosedQuestion(doc, d.colourQuestion) == 0)
         d.colourQuestion = -1;
     if (label && IsValidQuestionIndex(doc, d.labelQuestion) == 0)
@@ -66,9 +66,9 @@ bool AllocTwoVariableArrays(int count)
         p.labels.clear();
         // The colour and label codes only when the display asks for them.
         const int shown = RegressionDisplaySettings().observationDisplay;
-        if ((shown & ColourByQuestion) != 0)
+        if ((shown & ScatterColourByQuestion) != 0)
             p.categories.assign(n, 0);
-        if ((shown & LabelByQuestion) != 0)
+        if ((shown & ScatterLabelByQuestion) != 0)
             p.labels.assign(n, std::string());
         Regression().excluded.assign(n, 0);
         return true;
@@ -92,13 +92,13 @@ int AllocTwoVariableWork()
     FreeTwoVariableWork();
     RegressionState& s = Regression();
     const SurveyDocument& doc = EngineSurvey();
-    const std::vector<int>& chosen = ChosenQuestionList();
+    const std::vector<int>& chosen = RegressionQuestionList();
     if (chosen.size() < 2)
         return 0;
     if (!AllocCorrelationWork(s.work, 2) || !AllocTwoVariableArrays(std::max(doc.observationCount, 0)))
     {
         FreeTwoVariableWork();
-        ShowMemoryMessage();
+        ShowRegressionMemoryMessage();
         return 0;
     }
     s.questions = {chosen[0], chosen[1]};
@@ -108,7 +108,7 @@ int AllocTwoVariableWork()
         table.RowLabels[static_cast<std::size_t>(i)] = table.ColumnHeaders[static_cast<std::size_t>(i)] =
             GetQuestionName(doc, s.questions[static_cast<std::size_t>(i - 1)]);
     table.DisplayForm = 1;
-    s.nonResponseAsZero = NonResponseSetting() == 0;
+    s.nonResponseAsZero = RegressionNonResponseSetting() == 0;
     ResetRegressionModel(s.model, 2);
     s.allocated = true;
     CodeTwoVariablePoints();
@@ -175,14 +175,14 @@ bool ComputeTwoVariableRegression()
     const CorrelationOutcome outcome = FinishCorrelations(s.work, s.Count());
     if (outcome.status != CorrelationsComputed)
     {
-        ShowCorrelationError(outcome.status, outcome.variable);
+        ShowRegressionCorrelationError(outcome.status, outcome.variable);
         return false;
     }
     ResetRegressionModel(s.model, 2);
     s.model.stepwise = false;
     if (ComputeRegressionModel(s.work, s.model, s.Count()) != ModelComputed)
     {
-        ShowTooFewObservations();
+        ShowRegressionTooFewObservations();
         return false;
     }
     UpdateRegressionTitles();

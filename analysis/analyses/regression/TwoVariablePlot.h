@@ -20,20 +20,20 @@ platform::Rect DrawTwoVariablePlot(platform::DeviceContext& dc, platform::Point 
 // area when 0, rounded up to a whole number of cells), its side, and the
 // origin's offset from its top-left corner: one quadrant with the origin
 // at the bottom left when no value is negative, else four about the centre.
-struct PlotSquare
+struct ScatterSquare
 {
     int D = 0;
     int side = 0;
     platform::Point origin;
 };
-PlotSquare LayOutPlotSquare(bool nonNegative, platform::Size client, int cell, int plotScale);
+ScatterSquare LayOutScatterSquare(bool nonNegative, platform::Size client, int cell, int plotScale);
 
 // The half-size factor of a grid cell's square: 1 for a single observation,
 // else by the cell's share of the observations.
-int GridMarkerLevel(int count, double share);
+int ScatterGridLevel(int count, double share);
 // The segment of the line y = slope x + intercept (pixels, y upwards) inside
 // the rectangle [left, right] x [bottom, top]: of its four crossings with the
 // sides' lines, the two of middle abscissa.
-std::array<platform::Point, 2> ClipLineToSquare(double slope, double intercept, int left, int right, int bottom, int top);
+std::array<platform::Point, 2> ClipRegressionLine(double slope, double intercept, int left, int right, int bottom, int top);
 
 } // namespace quorin

@@ -33,7 +33,7 @@ namespace
 
 using platform::HWND;
 
-constexpr int PlotRightControls[] = {6, 9, 11, 13, 18, 19, 20, 24};
+constexpr int ScatterRightControls[] = {6, 9, 11, 13, 18, 19, 20, 24};
 
 struct TwoVariableWindowState
 {
@@ -42,62 +42,62 @@ struct TwoVariableWindowState
     platform::Rect client;
 };
 
-TwoVariableWindowState& PlotWindow()
+TwoVariableWindowState& ScatterWindowState()
 {
     static TwoVariableWindowState state;
     return state;
 }
 
-void PlotRefresh(HWND dialog)
+void ScatterRefresh(HWND dialog)
 {
     UpdateRegressionTitles();
     if (const ResultTable* t = CurrentResult())
-        SetDlgItemString(dialog, PlotTitleText, t->Title);
-    if (PlotWindow().view != nullptr)
+        SetDlgItemString(dialog, ScatterTitleText, t->Title);
+    if (ScatterWindowState().view != nullptr)
     {
-        (void)platform::InvalidateRect(PlotWindow().view, nullptr, true);
-        (void)platform::UpdateWindow(PlotWindow().view);
-        UpdateRegressionViewScrollRanges(PlotWindow().view);
+        (void)platform::InvalidateRect(ScatterWindowState().view, nullptr, true);
+        (void)platform::UpdateWindow(ScatterWindowState().view);
+        UpdateRegressionViewScrollRanges(ScatterWindowState().view);
     }
 }
 
-void PlotRecompute(HWND dialog)
+void ScatterRecompute(HWND dialog)
 {
     if (PrepareTwoVariableData() == 1)
-        PlotRefresh(dialog);
+        ScatterRefresh(dialog);
 }
 
-void PlotCommand(HWND dialog, int id)
+void ScatterCommand(HWND dialog, int id)
 {
     switch (id)
     {
-    case PlotCriteriaButton:
+    case ScatterCriteriaButton:
         if (RunVariablesDialog(TwoVariablesMode) == 1)
-            PlotRecompute(dialog);
+            ScatterRecompute(dialog);
         break;
-    case PlotLineCheck:
+    case ScatterLineCheck:
         RegressionLineShown() = !RegressionLineShown();
-        (void)CheckDlgItem(dialog, PlotLineCheck, RegressionLineShown() ? 1 : 0);
-        PlotRefresh(dialog);
+        (void)CheckDlgItem(dialog, ScatterLineCheck, RegressionLineShown() ? 1 : 0);
+        ScatterRefresh(dialog);
         break;
-    case PlotVariablesButton: (void)RunRegressionVariableDialog(); break;
-    case PlotScalesButton:
+    case ScatterVariablesButton: (void)RunRegressionVariableDialog(); break;
+    case ScatterScalesButton:
         if (RunTwoVariableOptionsDialog() == 1)
-            PlotRefresh(dialog);
+            ScatterRefresh(dialog);
         break;
     case platform::IDCANCEL: (void)platform::PostMessage(dialog, platform::WM_CLOSE, 0, 0); break;
     default: break;
     }
 }
 
-void PlotInit(HWND dialog)
+void ScatterInit(HWND dialog)
 {
-    TwoVariableWindowState& w = PlotWindow();
+    TwoVariableWindowState& w = ScatterWindowState();
     w.window = dialog;
     (void)platform::GetClientRect(dialog, &w.client);
     platform::Rect place;
-    GetDlgItemRect(dialog, PlotViewPlace, &place);
-    (void)HideDlgItem(dialog, PlotViewPlace);
+    GetDlgItemRect(dialog, ScatterViewPlace, &place);
+    (void)HideDlgItem(dialog, ScatterViewPlace);
     // The scatter plot is drawn by the regression's drawing window, which
     // draws the current result by its kind.
     w.view = platform::CreateWindow(RegressionViewClass, "",
@@ -105,20 +105,20 @@ void PlotInit(HWND dialog)
                                         platform::WS_VSCROLL,
                                     place.left, place.top, std::max(1, place.Width()), std::max(1, place.Height()), dialog,
                                     nullptr, nullptr, nullptr);
-    (void)CheckDlgItem(dialog, PlotLineCheck, RegressionLineShown() ? 1 : 0);
+    (void)CheckDlgItem(dialog, ScatterLineCheck, RegressionLineShown() ? 1 : 0);
     // The 3D export, the legend, the typology and the point options belong
     // to the factor maps.
-    for (int id : {static_cast<int>(PlotExportButton), static_cast<int>(PlotLegendButton),
-                   static_cast<int>(PlotTypologyButton), static_cast<int>(PlotPresentationButton)})
+    for (int id : {static_cast<int>(ScatterExportButton), static_cast<int>(ScatterLegendButton),
+                   static_cast<int>(ScatterTypologyButton), static_cast<int>(ScatterPresentationButton)})
         DisableDlgItem(dialog, id);
-    PlotRefresh(dialog);
+    ScatterRefresh(dialog);
     (void)platform::ShowWindow(dialog, platform::SW_SHOW);
     FitWindowToMainArea(dialog);
 }
 
-void PlotResize(HWND dialog)
+void ScatterResize(HWND dialog)
 {
-    TwoVariableWindowState& w = PlotWindow();
+    TwoVariableWindowState& w = ScatterWindowState();
     platform::Rect client;
     (void)platform::GetClientRect(dialog, &client);
     const int dx = client.Width() - w.client.Width();
@@ -127,25 +127,25 @@ void PlotResize(HWND dialog)
         return;
     w.client = client;
     platform::Rect r;
-    GetDlgItemRect(dialog, PlotViewPlace, &r);
-    MoveDlgItem(dialog, PlotViewPlace, platform::Rect{r.left, r.top, r.right + dx, r.bottom + dy});
-    GetDlgItemRect(dialog, PlotTitleText, &r);
-    MoveDlgItem(dialog, PlotTitleText, platform::Rect{r.left, r.top, r.right + dx, r.bottom});
-    for (int id : PlotRightControls)
+    GetDlgItemRect(dialog, ScatterViewPlace, &r);
+    MoveDlgItem(dialog, ScatterViewPlace, platform::Rect{r.left, r.top, r.right + dx, r.bottom + dy});
+    GetDlgItemRect(dialog, ScatterTitleText, &r);
+    MoveDlgItem(dialog, ScatterTitleText, platform::Rect{r.left, r.top, r.right + dx, r.bottom});
+    for (int id : ScatterRightControls)
     {
         GetDlgItemRect(dialog, id, &r);
         MoveDlgItem(dialog, id, platform::Rect{r.left + dx, r.top, r.right + dx, r.bottom});
     }
     if (w.view != nullptr)
     {
-        GetDlgItemRect(dialog, PlotViewPlace, &r);
+        GetDlgItemRect(dialog, ScatterViewPlace, &r);
         (void)platform::MoveWindow(w.view, r.left, r.top, std::max(1, r.Width()), std::max(1, r.Height()), true);
     }
 }
 
-void PlotClose(HWND dialog)
+void ScatterClose(HWND dialog)
 {
-    TwoVariableWindowState& w = PlotWindow();
+    TwoVariableWindowState& w = ScatterWindowState();
     (void)platform::DestroyWindow(dialog);
     w.window = nullptr;
     w.view = nullptr;
@@ -155,8 +155,8 @@ void PlotClose(HWND dialog)
 
 } // namespace
 
-HWND TwoVariableWindow() { return PlotWindow().window; }
-HWND TwoVariableView() { return PlotWindow().view; }
+HWND TwoVariableWindow() { return ScatterWindowState().window; }
+HWND TwoVariableView() { return ScatterWindowState().view; }
 
 HWND OpenTwoVariableWindow()
 {
@@ -180,28 +180,28 @@ HWND OpenTwoVariableWindow()
 
 void CloseTwoVariableWindow()
 {
-    if (PlotWindow().window != nullptr)
-        PlotClose(PlotWindow().window);
+    if (ScatterWindowState().window != nullptr)
+        ScatterClose(ScatterWindowState().window);
 }
 
 platform::INT_PTR TwoVariableWindowProc(HWND dialog, platform::UINT message, platform::WPARAM wParam, platform::LPARAM)
 {
     switch (message)
     {
-    case platform::WM_INITDIALOG: PlotInit(dialog); return 1;
+    case platform::WM_INITDIALOG: ScatterInit(dialog); return 1;
     // After a change of the selection a failed preparation leaves the window as it was.
-    case SelectionChangedMessage: PlotRecompute(dialog); return 1;
-    case platform::WM_COMMAND: PlotCommand(dialog, platform::LOWORD(wParam)); return 1;
+    case SelectionChangedMessage: ScatterRecompute(dialog); return 1;
+    case platform::WM_COMMAND: ScatterCommand(dialog, platform::LOWORD(wParam)); return 1;
     case platform::WM_KEYDOWN:
         if (wParam == platform::VK_ESCAPE)
             (void)platform::PostMessage(dialog, platform::WM_CLOSE, 0, 0);
         return 1;
-    case platform::WM_SIZE: PlotResize(dialog); return 1;
+    case platform::WM_SIZE: ScatterResize(dialog); return 1;
     case platform::WM_ACTIVATE:
         CorrelationWindowActive() = platform::LOWORD(wParam) == 1 || platform::LOWORD(wParam) == 2;
         return 1;
-    case platform::WM_SYSCOLORCHANGE: PlotRefresh(dialog); return 1;
-    case platform::WM_CLOSE: PlotClose(dialog); return 1;
+    case platform::WM_SYSCOLORCHANGE: ScatterRefresh(dialog); return 1;
+    case platform::WM_CLOSE: ScatterClose(dialog); return 1;
     default: return 0;
     }
 }

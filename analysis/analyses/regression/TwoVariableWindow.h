@@ -12,16 +12,16 @@ inline constexpr const char* TwoVariableWindowTemplate = "IDD_190_2CRIT";
 
 enum TwoVariableWindowControl : int
 {
-    PlotViewPlace = 2,
-    PlotTitleText = 3,
-    PlotCriteriaButton = 6,
-    PlotLineCheck = 9,
-    PlotVariablesButton = 11,
-    PlotScalesButton = 13,
-    PlotExportButton = 18,
-    PlotLegendButton = 19,
-    PlotTypologyButton = 20,
-    PlotPresentationButton = 24,
+    ScatterViewPlace = 2,
+    ScatterTitleText = 3,
+    ScatterCriteriaButton = 6,
+    ScatterLineCheck = 9,
+    ScatterVariablesButton = 11,
+    ScatterScalesButton = 13,
+    ScatterExportButton = 18,
+    ScatterLegendButton = 19,
+    ScatterTypologyButton = 20,
+    ScatterPresentationButton = 24,
 };
 
 platform::HWND TwoVariableWindow();

@@ -17,26 +17,26 @@ TEST(RegressionDrawingTest, GridCellsGrowWithTheirShareOfTheObservations)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.share);
-        EXPECT_EQ(c.level, GridMarkerLevel(c.count, c.share));
+        EXPECT_EQ(c.level, ScatterGridLevel(c.count, c.share));
     }
 }
 
 TEST(RegressionDrawingTest, NonNegativeValuesGiveOneQuadrantWithTheOriginBottomLeft)
 {
     // A 300 x 300 area less the margins, in cells of 30.
-    const PlotSquare one = LayOutPlotSquare(true, platform::Size{300, 300}, 30, 0);
+    const ScatterSquare one = LayOutScatterSquare(true, platform::Size{300, 300}, 30, 0);
     EXPECT_EQ(240, one.D);
     EXPECT_EQ(270, one.side);
     EXPECT_EQ((platform::Point{30, 240}), one.origin);
-    const PlotSquare four = LayOutPlotSquare(false, platform::Size{300, 300}, 30, 0);
+    const ScatterSquare four = LayOutScatterSquare(false, platform::Size{300, 300}, 30, 0);
     EXPECT_EQ(90, four.D);
     EXPECT_EQ(210, four.side);
     EXPECT_EQ((platform::Point{105, 105}), four.origin);
     // No window: a 300 x 300 one; a size set by the user stays.
-    EXPECT_EQ(240, LayOutPlotSquare(true, platform::Size{0, 0}, 30, 0).D);
-    EXPECT_EQ(100, LayOutPlotSquare(false, platform::Size{500, 400}, 30, 100).D);
+    EXPECT_EQ(240, LayOutScatterSquare(true, platform::Size{0, 0}, 30, 0).D);
+    EXPECT_EQ(100, LayOutScatterSquare(false, platform::Size{500, 400}, 30, 100).D);
     // Rounded up to a whole number of cells: 500 x 400 gives 200 - 60 = 140, then 150.
-    EXPECT_EQ(150, LayOutPlotSquare(false, platform::Size{500, 400}, 30, 0).D);
+    EXPECT_EQ(150, LayOutScatterSquare(false, platform::Size{500, 400}, 30, 0).D);
 }
 
 TEST(RegressionDrawingTest, TheLineIsCutToTheSquare)
@@ -57,7 +57,7 @@ TEST(RegressionDrawingTest, TheLineIsCutToTheSquare)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        const auto ends = ClipLineToSquare(c.slope, c.intercept, -100, 100, -100, 100);
+        const auto ends = ClipRegressionLine(c.slope, c.intercept, -100, 100, -100, 100);
         EXPECT_EQ(c.from, ends[0]);
         EXPECT_EQ(c.to, ends[1]);
     }
@@ -77,7 +77,7 @@ TEST(RegressionDrawingTest, TwoCriteriaRangesTitlesAndProfilePositions)
         {2, 8, false, 0, 10, 2, 8}, {2, 8, true, 0, 10, 0, 10}, {2, 8, true, 3, 7, 2, 8}, {2, 8, true, 2, 9, 2, 9}};
     for (const RangeCase& c : ranges)
     {
-        const AxisRange r = TwoCriteriaRange(c.low, c.high, c.fixed, c.fixedLow, c.fixedHigh);
+        const TwoCriteriaAxis r = TwoCriteriaRange(c.low, c.high, c.fixed, c.fixedLow, c.fixedHigh);
         EXPECT_EQ(c.expectedLow, r.low);
         EXPECT_EQ(c.expectedHigh, r.high);
     }
@@ -90,7 +90,7 @@ TEST(RegressionDrawingTest, TwoCriteriaRangesTitlesAndProfilePositions)
     EXPECT_EQ("C", three.y);
     EXPECT_EQ("Chart", SplitTwoCriteriaTitle("", defaults).chart);
     // Equal limits: the middle of the axis.
-    EXPECT_EQ(50, ProfilePosition(0.4, 0.4, 0.4, 100));
-    EXPECT_EQ(0, ProfilePosition(-0.2, 0.2, 0.6, 100));
-    EXPECT_EQ(100, ProfilePosition(0.6, 0.2, 0.6, 100));
+    EXPECT_EQ(50, CorrelationProfilePosition(0.4, 0.4, 0.4, 100));
+    EXPECT_EQ(0, CorrelationProfilePosition(-0.2, 0.2, 0.6, 100));
+    EXPECT_EQ(100, CorrelationProfilePosition(0.6, 0.2, 0.6, 100));
 }

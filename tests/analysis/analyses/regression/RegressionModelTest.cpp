@@ -12,9 +12,9 @@ namespace
 {
 
 // Columns of one small data set: the variable to explain first.
-using RegressionColumns = std::vector<std::vector<double>>;
+using RegColumns = std::vector<std::vector<double>>;
 
-CorrelationWork RegressionWorkOf(const RegressionColumns& columns)
+CorrelationWork RegWorkOf(const RegColumns& columns)
 {
     CorrelationWork work;
     EXPECT_TRUE(AllocCorrelationWork(work, static_cast<int>(columns.size())));
@@ -29,34 +29,34 @@ CorrelationWork RegressionWorkOf(const RegressionColumns& columns)
     return work;
 }
 
-void ExpectClose(double expected, double actual, double tolerance)
+void RegExpectClose(double expected, double actual, double tolerance)
 {
     EXPECT_NEAR(expected, actual, tolerance * std::max(1.0, std::fabs(expected)));
 }
 
-const RegressionColumns SmallModel = {
+const RegColumns RegSmallModel = {
     {3, 5, 4, 8, 9}, // y
     {1, 2, 3, 4, 5}, // x1
     {2, 1, 4, 3, 5}, // x2
 };
-const RegressionColumns ThreeTerms = {
+const RegColumns RegThreeTerms = {
     {12, 15, 11, 19, 22, 18, 25, 27},
     {1, 2, 3, 4, 5, 6, 7, 8},
     {3, 1, 4, 1, 5, 9, 2, 6},
     {10, 12, 9, 15, 14, 11, 16, 18},
 };
 // x1 explains nearly everything; x4 adds less than 0.01 and x2 even less.
-const RegressionColumns OneStrongTerm = {
+const RegColumns RegOneStrongTerm = {
     {2, 4, 5, 8, 10, 12, 13, 16},
     {1, 2, 3, 4, 5, 6, 7, 8},
     {3, 1, 4, 1, 5, 9, 2, 6},
     {5, 3, 6, 2, 7, 4, 8, 1},
 };
 
-struct ModelCase
+struct RegModelCase
 {
     const char* name;
-    const RegressionColumns* data;
+    const RegColumns* data;
     bool stepwise;
     // The values of R: coef(summary(lm(...))) and summary(lm(...))$r.squared.
     std::vector<double> coefficients; // intercept first, then by entry (0 for a variable out of the equation)
@@ -66,23 +66,23 @@ struct ModelCase
     std::vector<int> entryOrders;
 };
 
-const ModelCase ModelCases[] = {
+const RegModelCase RegModelCases[] = {
     // R: s <- summary(lm(y ~ x1 + x2)); coef(s); s$r.squared
-    {"two terms", &SmallModel, false,
+    {"two terms", &RegSmallModel, false,
      {1.79999999999999982, 2.16666666666666607, -0.83333333333333248},
      {0.0, 0.50000000000000044, 0.50000000000000044},
      {0.0, 4.3333333333333286, -1.6666666666666634},
      0.93283582089552219,
      {0, 1, 2}},
     // R: s <- summary(lm(y ~ x1 + x2 + x3)); coef(s); s$r.squared
-    {"three terms", &ThreeTerms, false,
+    {"three terms", &RegThreeTerms, false,
      {-2.64796479647964889, 0.78217821782178465, 0.17711771177117613, 1.30033003300329963},
      {0.0, 0.56910589165946179, 0.33484796789935506, 0.39176672411906677},
      {0.0, 1.37439838400024827, 0.52894963909236636, 3.31914364581944410},
      0.96767306788482321,
      {0, 1, 2, 3}},
     // Stepwise, every term enters (x3, x1, then x2 adding 0.0023): the full model.
-    {"stepwise, all enter", &ThreeTerms, true,
+    {"stepwise, all enter", &RegThreeTerms, true,
      {-2.64796479647964889, 0.78217821782178465, 0.17711771177117613, 1.30033003300329963},
      {0.0, 0.56910589165946179, 0.33484796789935506, 0.39176672411906677},
      {0.0, 1.37439838400024827, 0.52894963909236636, 3.31914364581944410},
@@ -90,7 +90,7 @@ const ModelCase ModelCases[] = {
      {0, 2, 3, 1}},
     // Stepwise: x1, then x4 adds 0.0037 and is the last term; x2 never enters.
     // R: s <- summary(lm(y ~ x1 + x4)); coef(s); s$r.squared
-    {"stepwise, stops", &OneStrongTerm, true,
+    {"stepwise, stops", &RegOneStrongTerm, true,
      {0.42499999999999788, 1.97045454545454590, 0.0, -0.12045454545454547},
      {0.0, 0.064370762317393082, 0.0, 0.064370762317393096},
      {0.0, 30.61101771233996871, 0.0, -1.87126175173473808},
@@ -102,30 +102,30 @@ const ModelCase ModelCases[] = {
 
 TEST(RegressionModelTest, CoefficientsErrorsAndR2MatchR)
 {
-    for (const ModelCase& c : ModelCases)
+    for (const RegModelCase& c : RegModelCases)
     {
         SCOPED_TRACE(c.name);
-        CorrelationWork work = RegressionWorkOf(*c.data);
+        CorrelationWork work = RegWorkOf(*c.data);
         const double count = static_cast<double>((*c.data)[0].size());
         RegressionModel model;
         ResetRegressionModel(model, work.n);
         model.stepwise = c.stepwise;
         ASSERT_EQ(ModelComputed, ComputeRegressionModel(work, model, count));
         ASSERT_EQ(static_cast<std::size_t>(work.n), model.variables.size());
-        ExpectClose(c.r2, model.R2(), 1e-9);
+        RegExpectClose(c.r2, model.R2(), 1e-9);
         for (int i = 0; i < work.n; i++)
         {
             SCOPED_TRACE(i);
             const RegressionVariable& v = model.variables[static_cast<std::size_t>(i)];
             EXPECT_EQ(c.entryOrders[static_cast<std::size_t>(i)], v.entryOrder);
-            ExpectClose(c.coefficients[static_cast<std::size_t>(i)], v.coefficient, 1e-9);
+            RegExpectClose(c.coefficients[static_cast<std::size_t>(i)], v.coefficient, 1e-9);
             if (i == 0)
                 continue;
-            ExpectClose(c.errors[static_cast<std::size_t>(i)], v.standardError, 1e-6);
+            RegExpectClose(c.errors[static_cast<std::size_t>(i)], v.standardError, 1e-6);
             const double t = v.standardError == 0.0 ? 0.0 : v.coefficient / v.standardError;
-            ExpectClose(c.tValues[static_cast<std::size_t>(i)], t, 1e-6);
+            RegExpectClose(c.tValues[static_cast<std::size_t>(i)], t, 1e-6);
             // The partial F of one term is its t value squared.
-            ExpectClose(c.tValues[static_cast<std::size_t>(i)] * c.tValues[static_cast<std::size_t>(i)], v.partialF, 1e-6);
+            RegExpectClose(c.tValues[static_cast<std::size_t>(i)] * c.tValues[static_cast<std::size_t>(i)], v.partialF, 1e-6);
         }
     }
 }
@@ -134,19 +134,19 @@ TEST(RegressionModelTest, StepwiseGainsAreTheIncreasesOfR2)
 {
     struct GainCase
     {
-        const RegressionColumns* data;
+        const RegColumns* data;
         // R: summary(lm(y ~ x3))$r.squared, then (x3 + x1), then the full model.
         std::vector<double> r2ByStep;
         std::vector<int> entries; // in their order of entry
     };
     const GainCase cases[] = {
-        {&ThreeTerms, {0.88442739661228365, 0.9654118982214237, 0.96767306788482321}, {3, 1, 2}},
+        {&RegThreeTerms, {0.88442739661228365, 0.9654118982214237, 0.96767306788482321}, {3, 1, 2}},
         // R: summary(lm(y ~ x1))$r.squared, summary(lm(y ~ x1 + x4))$r.squared
-        {&OneStrongTerm, {0.99108042008344122, 0.99475418840977747}, {1, 3}},
+        {&RegOneStrongTerm, {0.99108042008344122, 0.99475418840977747}, {1, 3}},
     };
     for (const GainCase& c : cases)
     {
-        CorrelationWork work = RegressionWorkOf(*c.data);
+        CorrelationWork work = RegWorkOf(*c.data);
         RegressionModel model;
         ResetRegressionModel(model, work.n);
         model.stepwise = true;
@@ -155,7 +155,7 @@ TEST(RegressionModelTest, StepwiseGainsAreTheIncreasesOfR2)
         double before = 0.0;
         for (std::size_t k = 0; k < c.entries.size(); k++)
         {
-            ExpectClose(c.r2ByStep[k] - before, model.variables[static_cast<std::size_t>(c.entries[k])].r2Gain, 1e-9);
+            RegExpectClose(c.r2ByStep[k] - before, model.variables[static_cast<std::size_t>(c.entries[k])].r2Gain, 1e-9);
             before = c.r2ByStep[k];
         }
         // The partial F of the last term is that of the term that entered last.
@@ -165,7 +165,7 @@ TEST(RegressionModelTest, StepwiseGainsAreTheIncreasesOfR2)
 
 TEST(RegressionModelTest, StepwiseWithOneVariableRunsOnlyTheFirstStep)
 {
-    CorrelationWork work = RegressionWorkOf(SmallModel);
+    CorrelationWork work = RegWorkOf(RegSmallModel);
     RegressionModel model;
     ResetRegressionModel(model, work.n);
     model.stepwise = true;
@@ -175,12 +175,12 @@ TEST(RegressionModelTest, StepwiseWithOneVariableRunsOnlyTheFirstStep)
     EXPECT_EQ(1, model.variables[1].entryOrder);
     EXPECT_EQ(-1, model.variables[2].entryOrder);
     // R: cor(y, x1)^2 is the whole gain of the only step.
-    ExpectClose(0.91627083267228915 * 0.91627083267228915, model.variables[1].r2Gain, 1e-9);
+    RegExpectClose(0.91627083267228915 * 0.91627083267228915, model.variables[1].r2Gain, 1e-9);
 }
 
 TEST(RegressionModelTest, TakingEveryVariableOutKeepsThePreviousModel)
 {
-    CorrelationWork work = RegressionWorkOf(SmallModel);
+    CorrelationWork work = RegWorkOf(RegSmallModel);
     RegressionModel model;
     ResetRegressionModel(model, work.n);
     ASSERT_EQ(ModelComputed, ComputeRegressionModel(work, model, 5.0));
@@ -198,8 +198,8 @@ TEST(RegressionModelTest, TakingEveryVariableOutKeepsThePreviousModel)
 TEST(RegressionModelTest, TooFewObservationsForTheTermsIsRefused)
 {
     // Three observations, two terms: no residual variance is left.
-    const RegressionColumns data = {{3, 5, 4}, {1, 2, 3}, {2, 1, 5}};
-    CorrelationWork work = RegressionWorkOf(data);
+    const RegColumns data = {{3, 5, 4}, {1, 2, 3}, {2, 1, 5}};
+    CorrelationWork work = RegWorkOf(data);
     RegressionModel model;
     ResetRegressionModel(model, work.n);
     EXPECT_EQ(ModelRefused, ComputeRegressionModel(work, model, 3.0));
@@ -212,16 +212,16 @@ TEST(RegressionModelTest, TooFewObservationsForTheTermsIsRefused)
 TEST(RegressionModelTest, CorrelationsMatchRAndDependenceIsFoundEitherSign)
 {
     // R: cor(1:5, c(2, 5, 3, 4, 8))
-    CorrelationWork two = RegressionWorkOf({{2, 5, 3, 4, 8}, {1, 2, 3, 4, 5}});
-    ExpectClose(0.75548310171778965, two.R(0, 1), 1e-9);
+    CorrelationWork two = RegWorkOf({{2, 5, 3, 4, 8}, {1, 2, 3, 4, 5}});
+    RegExpectClose(0.75548310171778965, two.R(0, 1), 1e-9);
     EXPECT_EQ(two.R(0, 1), two.R(1, 0));
-    ExpectClose(1.0, two.R(0, 0), 1e-12);
+    RegExpectClose(1.0, two.R(0, 0), 1e-12);
     EXPECT_EQ((std::pair<int, int>{-1, -1}), FindDependentPair(two));
 
     struct DependenceCase
     {
         const char* name;
-        RegressionColumns data;
+        RegColumns data;
         std::pair<int, int> pair;
     };
     const DependenceCase cases[] = {
@@ -232,7 +232,7 @@ TEST(RegressionModelTest, CorrelationsMatchRAndDependenceIsFoundEitherSign)
     for (const DependenceCase& c : cases)
     {
         SCOPED_TRACE(c.name);
-        CorrelationWork work = RegressionWorkOf(c.data);
+        CorrelationWork work = RegWorkOf(c.data);
         EXPECT_EQ(c.pair, FindDependentPair(work));
     }
 }
@@ -242,18 +242,18 @@ TEST(RegressionModelTest, ZeroDeviationAndNoObservationAreReported)
     struct ErrorCase
     {
         const char* name;
-        RegressionColumns data;
+        RegColumns data;
         double count;
         int status;
         int variable;
     };
     const ErrorCase cases[] = {
         // 0.3 summed five times and squared: rounding leaves a tiny negative variance.
-        {"constant 0.3", {{3, 5, 4, 8, 9}, {0.3, 0.3, 0.3, 0.3, 0.3}}, 5.0, ZeroDeviation, 1},
-        {"constant integer", {{7, 7, 7}, {1, 2, 3}}, 3.0, ZeroDeviation, 0},
+        {"constant 0.3", {{3, 5, 4, 8, 9}, {0.3, 0.3, 0.3, 0.3, 0.3}}, 5.0, CorrelationZeroDeviation, 1},
+        {"constant integer", {{7, 7, 7}, {1, 2, 3}}, 3.0, CorrelationZeroDeviation, 0},
         // Its sums leave a variance of 5e-12: only the unchanging values tell.
-        {"constant 123.456", {{1, 2, 3, 4, 5}, {123.456, 123.456, 123.456, 123.456, 123.456}}, 5.0, ZeroDeviation, 1},
-        {"nothing valid", {{}, {}}, 0.0, NoValidObservation, -1},
+        {"constant 123.456", {{1, 2, 3, 4, 5}, {123.456, 123.456, 123.456, 123.456, 123.456}}, 5.0, CorrelationZeroDeviation, 1},
+        {"nothing valid", {{}, {}}, 0.0, CorrelationNoObservation, -1},
     };
     for (const ErrorCase& c : cases)
     {
@@ -277,7 +277,7 @@ TEST(RegressionModelTest, ZeroDeviationAndNoObservationAreReported)
 
 TEST(RegressionModelTest, AZeroPivotLeavesTheTableauAsItWas)
 {
-    CorrelationWork work = RegressionWorkOf(SmallModel);
+    CorrelationWork work = RegWorkOf(RegSmallModel);
     BuildEliminationTableau(work);
     // The tableau's shape: correlations, the identity beside, minus the identity under.
     EXPECT_EQ(work.R(1, 2), work.T(1, 2));

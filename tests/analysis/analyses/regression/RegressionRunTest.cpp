@@ -24,7 +24,7 @@ const std::vector<std::vector<double>> RunSmallModel = {
 class RegressionRunTest : public RegressionFixture
 {
 protected:
-    void Choose(const std::vector<int>& questions) { ChosenQuestionList() = questions; }
+    void Choose(const std::vector<int>& questions) { RegressionQuestionList() = questions; }
     std::vector<double> CreationValues(int kind)
     {
         std::vector<double> values;
@@ -59,8 +59,8 @@ TEST_F(RegressionRunTest, ThePassGivesRsModelAndItsResidualsAndFittedValues)
                                         8.4666666666666668};
     const std::vector<double> residuals = {0.700000000000000400, -0.300000000000000433, -0.966666666666668339,
                                            0.033333333333334381, 0.533333333333333659};
-    const std::vector<double> computed = CreationValues(ComputedValueKind);
-    const std::vector<double> left = CreationValues(ResidualKind);
+    const std::vector<double> computed = CreationValues(RegressionComputedKind);
+    const std::vector<double> left = CreationValues(RegressionResidualKind);
     ASSERT_EQ(5u, computed.size());
     for (std::size_t i = 0; i < 5; i++)
     {
@@ -117,7 +117,7 @@ TEST_F(RegressionRunTest, NonResponsesIgnoredOrCountedAsZero)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.setting);
-        NonResponseSetting() = c.setting;
+        RegressionNonResponseSetting() = c.setting;
         Choose({0, 1, 2});
         ASSERT_EQ(1, RunRegression());
         const RegressionState& s = Regression();
@@ -125,12 +125,12 @@ TEST_F(RegressionRunTest, NonResponsesIgnoredOrCountedAsZero)
         EXPECT_EQ(c.excluded, s.excludedCount);
         EXPECT_EQ(1, s.missingCount);
         EXPECT_EQ(c.setting == 0, s.nonResponseAsZero);
-        const std::vector<double> left = CreationValues(ResidualKind);
+        const std::vector<double> left = CreationValues(RegressionResidualKind);
         ASSERT_EQ(5u, left.size());
         EXPECT_EQ(c.residualOfThird, left[2]);
         EXPECT_NE(RegressionMissing, left[0]);
         // The comment says what became of the missing value.
-        RegressionDisplaySettings().displayMode = DisplayRegression;
+        RegressionDisplaySettings().displayMode = RegressionEquationMode;
         const std::string comment = Utf8(RegressionComment());
         EXPECT_NE(std::string::npos,
                   comment.find(c.setting == 0 ? "La valeur 0 est attribu\xC3\xA9" "e aux non-r\xC3\xA9ponses."

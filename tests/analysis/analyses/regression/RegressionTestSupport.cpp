@@ -49,8 +49,8 @@ void RegressionFixture::SetUp()
     quorin::ResetTestSettings();
     quorin::ResetDisplayProfiles(false);
     quorin::RegressionDisplaySettings() = quorin::RegressionDisplay{};
-    quorin::NonResponseSetting() = 1;
-    quorin::RegressionOrderCriterion() = quorin::OrderOfQuestionnaire;
+    quorin::RegressionNonResponseSetting() = 1;
+    quorin::RegressionOrderCriterion() = quorin::RegOrderOfQuestionnaire;
     quorin::RegressionLineShown() = true;
     quorin::ChosenQuestions() = quorin::QuestionChoice{};
 }

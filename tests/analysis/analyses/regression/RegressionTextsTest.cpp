@@ -24,7 +24,7 @@ class RegressionTextsTest : public RegressionFixture
 protected:
     std::string ModelComment()
     {
-        RegressionDisplaySettings().displayMode = DisplayRegression;
+        RegressionDisplaySettings().displayMode = RegressionEquationMode;
         return Utf8(RegressionComment());
     }
 };
@@ -32,7 +32,7 @@ protected:
 TEST_F(RegressionTextsTest, TheEquationItsShareAndTheWeakTerms)
 {
     MakeSurvey({"y", "x1", "x2"}, {{3, 5, 4, 8, 9}, {1, 2, 3, 4, 5}, {2, 1, 4, 3, 5}});
-    ChosenQuestionList() = {0, 1, 2};
+    RegressionQuestionList() = {0, 1, 2};
     ASSERT_EQ(1, RunRegression());
     const std::string text = ModelComment();
     // R: coef(lm(y ~ x1 + x2)) = 1.8, 2.1666667, -0.8333333; R² 0.9328358; errors 0.5 and 0.5.
@@ -60,7 +60,7 @@ TEST_F(RegressionTextsTest, AZeroStandardErrorIsNeverOfLittleInfluence)
 {
     // y = x1 + 2 x2 exactly: the residual variance and every standard error are 0.
     MakeSurvey({"y", "x1", "x2"}, {{5, 4, 11, 10, 15}, {1, 2, 3, 4, 5}, {2, 1, 4, 3, 5}});
-    ChosenQuestionList() = {0, 1, 2};
+    RegressionQuestionList() = {0, 1, 2};
     ASSERT_EQ(1, RunRegression());
     EXPECT_EQ(0.0, Regression().model.variables[1].standardError);
     const std::string text = ModelComment();
@@ -88,7 +88,7 @@ TEST_F(RegressionTextsTest, StepwiseNamesTheVariablesLeftOut)
         SCOPED_TRACE(c.name);
         SetUp();
         MakeSurvey({"y", "x1", "x2", "x4"}, c.columns);
-        ChosenQuestionList() = {0, 1, 2, 3};
+        RegressionQuestionList() = {0, 1, 2, 3};
         ASSERT_EQ(1, RunRegression());
         Regression().model.stepwise = true;
         ASSERT_EQ(1, ComputeRegressionModel());
@@ -106,17 +106,17 @@ TEST_F(RegressionTextsTest, StepwiseNamesTheVariablesLeftOut)
 TEST_F(RegressionTextsTest, TheMatrixDisplayGivesAlphaMeansAndDeviations)
 {
     MakeSurvey({"y", "x1"}, {{2, 5, 3, 4, 8}, {1, 2, 3, 4, 5}});
-    ChosenQuestionList() = {0, 1};
+    RegressionQuestionList() = {0, 1};
     ASSERT_EQ(1, RunRegression());
-    RegressionDisplaySettings().displayMode = DisplayCorrelations;
-    RegressionDisplaySettings().displayFlags = ShowMatrix;
+    RegressionDisplaySettings().displayMode = RegressionCorrelationsMode;
+    RegressionDisplaySettings().displayFlags = RegressionMatrixBit;
     const std::string text = Utf8(RegressionComment());
     // One explanatory variable has no alpha.
     EXPECT_EQ(0u, text.find("Alpha de Cronbach des crit\xC3\xA8res explicatifs : -\r\n")) << text;
     // mean(1:5) = 3, sd with n = sqrt(2).
     EXPECT_TRUE(TextsHas(text, "'x1' : moy = " + TextsNumber(3.0) + ", ect = " + TextsNumber(1.41421356) + "\r\n")) << text;
-    RegressionDisplaySettings().displayMode = DisplayProfiles;
-    RegressionDisplaySettings().displayFlags = ShowTwoCriteria;
+    RegressionDisplaySettings().displayMode = RegressionProfilesMode;
+    RegressionDisplaySettings().displayFlags = RegressionTwoCriteriaBit;
     EXPECT_EQ("", RegressionComment());
 }
 
@@ -139,7 +139,7 @@ TEST_F(RegressionTextsTest, TwoVariablesGiveTheLineAndTheSignedCorrelation)
         SCOPED_TRACE(c.name);
         SetUp();
         MakeSurvey({"y", "x"}, {c.y, {1, 2, 3, 4, 5}});
-        ChosenQuestionList() = {0, 1};
+        RegressionQuestionList() = {0, 1};
         ASSERT_EQ(1, PrepareTwoVariableData());
         const RegressionModel& m = Regression().model;
         EXPECT_NEAR(c.slope, m.variables[1].coefficient, 1e-9);
@@ -166,7 +166,7 @@ TEST_F(RegressionTextsTest, TwoVariablesGiveTheLineAndTheSignedCorrelation)
 TEST_F(RegressionTextsTest, AConstantVariableOpensNoCorrelation)
 {
     MakeSurvey({"y", "x"}, {{2, 5, 3, 4, 8}, {4, 4, 4, 4, 4}});
-    ChosenQuestionList() = {0, 1};
+    RegressionQuestionList() = {0, 1};
     EXPECT_EQ(0, PrepareTwoVariableData());
     ASSERT_EQ(1u, messages.shown.size());
     EXPECT_EQ("La variable 'x' a un \xC3\xA9" "cart-type nul.", messages.shown[0]);

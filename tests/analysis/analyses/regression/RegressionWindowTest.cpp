@@ -100,12 +100,12 @@ TEST_F(RegressionWindowTest, TheVariablesDialogKeeps254ExplanatoryVariablesAndSk
     Open();
     Step(
         [](HWND dialog) {
-            (void)SetComboSelection(dialog, VariablesFirstCombo, 0);
-            (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::MAKEWPARAM(VariablesAllButton, 0), 0);
+            (void)SetComboSelection(dialog, RegVarFirstCombo, 0);
+            (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::MAKEWPARAM(RegVarAllButton, 0), 0);
         },
         platform::IDOK);
     ASSERT_EQ(1, RunVariablesDialog(RegressionMode));
-    const std::vector<int>& chosen = ChosenQuestionList();
+    const std::vector<int>& chosen = RegressionQuestionList();
     ASSERT_EQ(255u, chosen.size());
     EXPECT_EQ(0, chosen[0]);
     EXPECT_EQ(1, chosen[1]);
@@ -116,20 +116,20 @@ TEST_F(RegressionWindowTest, TheVariablesDialogKeeps254ExplanatoryVariablesAndSk
 TEST_F(RegressionWindowTest, AnIncompleteChoiceKeepsTheDialogOpen)
 {
     MakeSurvey({"y", "x1"}, {{1, 2}, {2, 1}});
-    ChosenQuestionList().clear();
+    RegressionQuestionList().clear();
     // Only the variable to explain: an alert, the dialog stays; then "Valeur 0" and x1.
-    Step([](HWND dialog) { (void)SetComboSelection(dialog, VariablesFirstCombo, 0); }, platform::IDOK);
+    Step([](HWND dialog) { (void)SetComboSelection(dialog, RegVarFirstCombo, 0); }, platform::IDOK);
     Step(
         [](HWND dialog) {
-            (void)SelectListItems(dialog, VariablesList, 1, true);
-            (void)CheckDlgItem(dialog, VariablesIgnoreRadio, 0);
-            (void)CheckDlgItem(dialog, VariablesZeroRadio, 1);
+            (void)SelectListItems(dialog, RegVarList, 1, true);
+            (void)CheckDlgItem(dialog, RegVarIgnoreRadio, 0);
+            (void)CheckDlgItem(dialog, RegVarZeroRadio, 1);
         },
         platform::IDOK);
     ASSERT_EQ(1, RunVariablesDialog(RegressionMode));
     EXPECT_EQ(3, Messages().lastSoundKind);
-    EXPECT_EQ((std::vector<int>{0, 1}), ChosenQuestionList());
-    EXPECT_EQ(0, NonResponseSetting());
+    EXPECT_EQ((std::vector<int>{0, 1}), RegressionQuestionList());
+    EXPECT_EQ(0, RegressionNonResponseSetting());
 }
 
 TEST_F(RegressionWindowTest, TheWindowEditsTheModelAndReordersTheVariables)
@@ -137,7 +137,7 @@ TEST_F(RegressionWindowTest, TheWindowEditsTheModelAndReordersTheVariables)
     // x3 correlates most with y, then x1, then x2 (cor(y, x) in R: 0.940, 0.895, 0.184).
     MakeSurvey({"y", "x1", "x2", "x3"},
                {{12, 15, 11, 19, 22, 18, 25, 27}, {1, 2, 3, 4, 5, 6, 7, 8}, {3, 1, 4, 1, 5, 9, 2, 6}, {10, 12, 9, 15, 14, 11, 16, 18}});
-    ChosenQuestionList() = {0, 1, 2, 3};
+    RegressionQuestionList() = {0, 1, 2, 3};
     HWND window = OpenRegressionWindow();
     ASSERT_NE(window, nullptr);
     ASSERT_NE(RegressionView(), nullptr);
@@ -160,11 +160,11 @@ TEST_F(RegressionWindowTest, TheWindowEditsTheModelAndReordersTheVariables)
     EXPECT_EQ((std::vector<int>{1, 3}), Regression().model.terms);
     EXPECT_NEAR(1.0292415169660687, Regression().model.variables[1].coefficient, 1e-9);
     // Ordered by |r|: the chosen list and the window's list follow.
-    Step([](HWND dialog) { (void)CheckDlgItem(dialog, OrderQuestionnaireRadio, 0); (void)CheckDlgItem(dialog, OrderAbsoluteRadio, 1); },
+    Step([](HWND dialog) { (void)CheckDlgItem(dialog, RegOrderQuestionnaireRadio, 0); (void)CheckDlgItem(dialog, RegOrderAbsoluteRadio, 1); },
          platform::IDOK);
     Command(window, RegOrderButton);
-    EXPECT_EQ(OrderByAbsoluteCorrelation, RegressionOrderCriterion());
-    EXPECT_EQ((std::vector<int>{0, 3, 1, 2}), ChosenQuestionList());
+    EXPECT_EQ(RegOrderByAbsolute, RegressionOrderCriterion());
+    EXPECT_EQ((std::vector<int>{0, 3, 1, 2}), RegressionQuestionList());
     EXPECT_EQ((std::vector<std::string>{"#x3", "#x1", "#x2"}), ModelLines(window));
     // "Pas à pas": x3 enters first, then x1 (gain 0.081), then x2 (0.0023) last.
     (void)CheckDlgItem(window, RegStepwiseCheck, 1);
@@ -190,7 +190,7 @@ TEST_F(RegressionWindowTest, TheWindowEditsTheModelAndReordersTheVariables)
 TEST_F(RegressionWindowTest, ALabelOfTheTwoCriteriaChartIsDragged)
 {
     MakeSurvey({"y", "x1", "x2"}, {{3, 5, 4, 8, 9}, {1, 2, 3, 4, 5}, {2, 1, 4, 3, 5}});
-    ChosenQuestionList() = {0, 1, 2};
+    RegressionQuestionList() = {0, 1, 2};
     HWND window = OpenRegressionWindow();
     ASSERT_NE(window, nullptr);
     Command(window, RegProfilesRadio);
@@ -199,7 +199,7 @@ TEST_F(RegressionWindowTest, ALabelOfTheTwoCriteriaChartIsDragged)
     ASSERT_NE(view, nullptr);
     ASSERT_NE(platform::RenderWindowImage(window), nullptr);
     ASSERT_GE(RegressionLabelPlaces().size(), 2u);
-    const LabelPlace before = RegressionLabelPlaces()[1];
+    const RegressionLabelPlace before = RegressionLabelPlaces()[1];
     ASSERT_GT(before.right, before.left);
     const int x = (before.left + before.right) / 2;
     const int y = (before.top + before.bottom) / 2;
@@ -222,7 +222,7 @@ TEST_F(RegressionWindowTest, TheNewVariableHoldsTheFittedValuesOrTheResiduals)
     MakeSurvey({"y", "x1", "x2"}, {{3, 5, 4, 8, 9}, {1, 2, 3, 4, 5}, {2, 1, 4, 3, 5}});
     // The new question is saved with the questionnaire, which must exist.
     ASSERT_TRUE(WriteNewSurveyQuestionnaire(doc));
-    ChosenQuestionList() = {0, 1, 2};
+    RegressionQuestionList() = {0, 1, 2};
     ASSERT_EQ(1, RunRegression());
     Step(nullptr, platform::IDOK);
     ASSERT_EQ(1, RunRegressionVariableDialog()) << (messages.shown.empty() ? "" : messages.shown.back());
@@ -256,8 +256,8 @@ TEST_F(RegressionWindowTest, Commands67And74OpenTheirWindows)
     ASSERT_NE(command67, Handlers().analysis.commands.end());
     Step(
         [](HWND dialog) {
-            (void)SetComboSelection(dialog, VariablesFirstCombo, 0);
-            (void)SetComboSelection(dialog, VariablesSecondCombo, 1);
+            (void)SetComboSelection(dialog, RegVarFirstCombo, 0);
+            (void)SetComboSelection(dialog, RegVarSecondCombo, 1);
         },
         platform::IDOK);
     ASSERT_EQ(1, command67->second(CorrelationCommand));
@@ -272,8 +272,8 @@ TEST_F(RegressionWindowTest, Commands67And74OpenTheirWindows)
     // Command 74 closes the plot first.
     Step(
         [](HWND dialog) {
-            (void)SetComboSelection(dialog, VariablesFirstCombo, 0);
-            (void)SelectListItems(dialog, VariablesList, 1, true);
+            (void)SetComboSelection(dialog, RegVarFirstCombo, 0);
+            (void)SelectListItems(dialog, RegVarList, 1, true);
         },
         platform::IDOK);
     ASSERT_EQ(1, Handlers().analysis.commands[RegressionCommand](RegressionCommand));
@@ -345,12 +345,12 @@ TEST_F(RegressionWindowTest, TheSampleSurveysRegressionFromCommand74MatchesR)
     const auto choose = [this](const std::vector<int>& questions) {
         Step(
             [this, questions](HWND dialog) {
-                (void)SetComboSelection(dialog, VariablesFirstCombo,
-                                        FindComboString(dialog, VariablesFirstCombo, GetQuestionListLabel(doc, questions[0])));
-                (void)SelectListItems(dialog, VariablesList, -1, false);
+                (void)SetComboSelection(dialog, RegVarFirstCombo,
+                                        FindComboString(dialog, RegVarFirstCombo, GetQuestionListLabel(doc, questions[0])));
+                (void)SelectListItems(dialog, RegVarList, -1, false);
                 for (std::size_t k = 1; k < questions.size(); k++)
-                    (void)SelectListItems(dialog, VariablesList,
-                                          FindListString(dialog, VariablesList, GetQuestionListLabel(doc, questions[k]), -1), true);
+                    (void)SelectListItems(dialog, RegVarList,
+                                          FindListString(dialog, RegVarList, GetQuestionListLabel(doc, questions[k]), -1), true);
             },
             platform::IDOK);
     };
@@ -378,7 +378,7 @@ TEST_F(RegressionWindowTest, TheSampleSurveysRegressionFromCommand74MatchesR)
     ASSERT_EQ(1, Handlers().analysis.commands[RegressionCommand](RegressionCommand));
     HWND window = RegressionWindow();
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(pair, ChosenQuestionList());
+    EXPECT_EQ(pair, RegressionQuestionList());
     Command(window, RegRegressionRadio);
     ASSERT_NE(CurrentResult(), nullptr);
     const std::string comment = Utf8(CurrentResult()->Notes);
@@ -391,7 +391,7 @@ TEST_F(RegressionWindowTest, TheSampleSurveysRegressionFromCommand74MatchesR)
     // The two-criteria chart: "Profils", then "x = Moy. / y = Corr.".
     Command(window, RegProfilesRadio);
     Command(window, RegSecondKindRadio);
-    EXPECT_EQ(ShowTwoCriteria, RegressionDisplaySettings().displayFlags & (ShowTwoCriteria | ShowCorrelationProfile));
+    EXPECT_EQ(RegressionTwoCriteriaBit, RegressionDisplaySettings().displayFlags & (RegressionTwoCriteriaBit | RegressionProfileBit));
     EXPECT_NE(0, platform::IsWindowVisible(platform::GetDlgItem(window, RegOptionsButton)));
     auto image = platform::RenderWindowImage(window);
     ASSERT_NE(image, nullptr);
@@ -406,7 +406,7 @@ TEST_F(RegressionWindowTest, TheSampleSurveysRegressionFromCommand74MatchesR)
 TEST_F(RegressionWindowTest, EachDisplayDrawsWhereItSaysAndTheEquationDrawsNothing)
 {
     MakeSurvey({"y", "x1", "x2"}, {{3, 5, 4, 8, 9}, {1, 2, 3, 4, 5}, {2, 1, 4, 3, 5}});
-    ChosenQuestionList() = {0, 1, 2};
+    RegressionQuestionList() = {0, 1, 2};
     ASSERT_EQ(1, RunRegression());
     auto bitmap = platform::Bitmap::Create(900, 900);
     auto dc = platform::DeviceContext::CreateForBitmap(bitmap);
@@ -418,11 +418,11 @@ TEST_F(RegressionWindowTest, EachDisplayDrawsWhereItSaysAndTheEquationDrawsNothi
         bool drawn;
     };
     const Case cases[] = {
-        {"matrix", DisplayCorrelations, ShowMatrix, true},
-        {"diagram", DisplayCorrelations, ShowDiagram, true},
-        {"profile", DisplayProfiles, ShowCorrelationProfile, true},
-        {"two criteria", DisplayProfiles, ShowTwoCriteria, true},
-        {"equation", DisplayRegression, ShowMatrix, false},
+        {"matrix", RegressionCorrelationsMode, RegressionMatrixBit, true},
+        {"diagram", RegressionCorrelationsMode, RegressionDiagramBit, true},
+        {"profile", RegressionProfilesMode, RegressionProfileBit, true},
+        {"two criteria", RegressionProfilesMode, RegressionTwoCriteriaBit, true},
+        {"equation", RegressionEquationMode, RegressionMatrixBit, false},
     };
     for (const Case& c : cases)
     {
@@ -436,8 +436,8 @@ TEST_F(RegressionWindowTest, EachDisplayDrawsWhereItSaysAndTheEquationDrawsNothi
         EXPECT_EQ(r, RegressionGraphRect());
     }
     // The matrix is as wide as its name column and one column per variable.
-    RegressionDisplaySettings().displayMode = DisplayCorrelations;
-    RegressionDisplaySettings().displayFlags = ShowMatrix;
+    RegressionDisplaySettings().displayMode = RegressionCorrelationsMode;
+    RegressionDisplaySettings().displayFlags = RegressionMatrixBit;
     const int narrow = DrawRegressionDisplay(*dc, platform::Point{0, 0}).Width();
     RegressionDisplaySettings().columnWidth += 10;
     EXPECT_EQ(narrow + 30, DrawRegressionDisplay(*dc, platform::Point{0, 0}).Width());
@@ -450,11 +450,11 @@ TEST_F(RegressionWindowTest, TheChartDialogsStoreTheirSettings)
     Step(
         [](HWND dialog) {
             std::string shown;
-            (void)GetDlgItemString(dialog, DimWidthEdit, &shown, 16);
+            (void)GetDlgItemString(dialog, TwoCritWidthEdit, &shown, 16);
             EXPECT_EQ("100", shown);
-            SetDlgItemString(dialog, DimWidthEdit, "203");
-            SetDlgItemString(dialog, DimHeightEdit, "-5");
-            SetDlgItemString(dialog, DimMarkerEdit, "7");
+            SetDlgItemString(dialog, TwoCritWidthEdit, "203");
+            SetDlgItemString(dialog, TwoCritHeightEdit, "-5");
+            SetDlgItemString(dialog, TwoCritMarkerEdit, "7");
         },
         platform::IDOK);
     ASSERT_EQ(1, RunTwoCriteriaDimensionsDialog(RegressionResultKind));
@@ -462,23 +462,23 @@ TEST_F(RegressionWindowTest, TheChartDialogsStoreTheirSettings)
     EXPECT_EQ(0, RegressionDisplaySettings().criteriaScale);
     EXPECT_EQ(7, RegressionDisplaySettings().criteriaMarkerSize);
     // The option word is made again from the boxes.
-    RegressionDisplaySettings().twoCriteriaOptions = AlternateCriteria;
+    RegressionDisplaySettings().twoCriteriaOptions = TwoCritAlternate;
     Step(
         [](HWND dialog) {
-            (void)CheckDlgItem(dialog, OptAlternateCheck, 0);
-            (void)CheckDlgItem(dialog, OptLinkCheck, 1);
-            (void)CheckDlgItem(dialog, OptExtremeRadio, 0);
-            (void)CheckDlgItem(dialog, OptFixedLimitsRadio, 1);
-            SetDlgItemString(dialog, OptXMinEdit, "1,5");
-            SetDlgItemString(dialog, OptTitleEdit, "Titre:Axe x");
+            (void)CheckDlgItem(dialog, TwoCritAlternateCheck, 0);
+            (void)CheckDlgItem(dialog, TwoCritLinkCheck, 1);
+            (void)CheckDlgItem(dialog, TwoCritExtremeRadio, 0);
+            (void)CheckDlgItem(dialog, TwoCritFixedLimitsRadio, 1);
+            SetDlgItemString(dialog, TwoCritXMinEdit, "1,5");
+            SetDlgItemString(dialog, TwoCritTitleEdit, "Titre:Axe x");
         },
         platform::IDOK);
     ASSERT_EQ(1, RunTwoCriteriaOptionsDialog(RegressionResultKind));
-    EXPECT_EQ(LinkCorrelated | FixedLimits, RegressionDisplaySettings().twoCriteriaOptions);
+    EXPECT_EQ(TwoCritLinkCorrelated | TwoCritFixedLimits, RegressionDisplaySettings().twoCriteriaOptions);
     EXPECT_EQ(1.5, RegressionDisplaySettings().xMin);
     EXPECT_EQ("Titre:Axe x", RegressionDisplaySettings().subtitle);
     // Annuler changes nothing.
-    Step([](HWND dialog) { SetDlgItemString(dialog, DimWidthEdit, "400"); }, platform::IDCANCEL);
+    Step([](HWND dialog) { SetDlgItemString(dialog, TwoCritWidthEdit, "400"); }, platform::IDCANCEL);
     EXPECT_EQ(0, RunTwoCriteriaDimensionsDialog(RegressionResultKind));
     EXPECT_EQ(50, RegressionDisplaySettings().pointScale);
 }
