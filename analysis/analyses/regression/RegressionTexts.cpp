@@ -204,6 +204,8 @@ std::string RegressionEquation()
 std::string RegressionTitle()
 {
     const RegressionState& s = Regression();
+    if (!s.allocated || s.questions.empty())
+        return "";
     std::string text = RegText(639, "Régression multiple de # %0Dpour les variables", {RegressionVariableName(0)}) + " ";
     bool first = true;
     for (int i = 1; i < static_cast<int>(s.model.variables.size()); i++)
@@ -219,6 +221,8 @@ std::string RegressionComment()
 {
     const RegressionDisplay& d = RegressionDisplaySettings();
     const RegressionState& s = Regression();
+    if (!s.allocated || s.questions.size() < 2)
+        return "";
     if (d.displayMode == RegressionProfilesMode && (d.displayFlags & RegressionTwoCriteriaBit) != 0)
         return "";
     std::string text;
@@ -233,6 +237,8 @@ std::string RegressionComment()
 
 std::string TwoVariableTitle()
 {
+    if (Regression().questions.size() < 2)
+        return "";
     return RegText(360, "Corrélation # / #", {RegressionVariableName(0), RegressionVariableName(1)});
 }
 
@@ -240,6 +246,8 @@ std::string TwoVariableComment(bool lineShown)
 {
     const RegressionState& s = Regression();
     const RegressionDisplay& d = RegressionDisplaySettings();
+    if (s.questions.size() < 2)
+        return "";
     const std::string x = RegressionVariableName(1);
     const std::string y = RegressionVariableName(0);
     std::string text = RegText(350, "Le graphique montre les # points de coordonnées # ; #",

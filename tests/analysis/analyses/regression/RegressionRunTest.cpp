@@ -161,3 +161,16 @@ TEST_F(RegressionRunTest, ModelChangesReuseTheCorrelationsAndRefusalsKeepThePrev
     EXPECT_EQ(slope, s.model.variables[1].coefficient);
     EXPECT_EQ(2u, messages.shown.size());
 }
+
+TEST_F(RegressionRunTest, NothingComputedGivesNoTextAndNoValue)
+{
+    MakeSurvey({"y", "x1"}, {{1, 2, 4}, {1, 2, 3}});
+    // Fewer than two variables: no regression.
+    Choose({0});
+    EXPECT_EQ(0, RunRegression());
+    EXPECT_EQ("", RegressionTitle());
+    EXPECT_EQ("", RegressionComment());
+    EXPECT_EQ("", TwoVariableTitle());
+    EXPECT_EQ(RegressionMissing, ComputeRegressionValue(RegressionComputedKind, 0, GetAnswerField(doc, -1, 0)));
+    EXPECT_EQ(nullptr, CurrentResult());
+}
