@@ -383,10 +383,19 @@ TEST_F(RegressionWindowTest, TheSampleSurveysRegressionFromCommand74MatchesR)
     ASSERT_NE(CurrentResult(), nullptr);
     const std::string comment = Utf8(CurrentResult()->Notes);
     EXPECT_EQ(0u, comment.find("Equation de la r\xC3\xA9gression :\r\n" + GetQuestionName(doc, numeric[0]) + " = ")) << comment;
+    // The equation as printed, from R's coefficients.
+    char printed[256];
+    std::snprintf(printed, sizeof printed, "%s = %+.3f * %s %+.3f\r\n", GetQuestionName(doc, numeric[0]).c_str(),
+                  std::atof(r[1].c_str()), GetQuestionName(doc, numeric[1]).c_str(), std::atof(r[0].c_str()));
+    EXPECT_NE(std::string::npos, comment.find(Utf8(printed))) << comment;
     const RegressionModel& m = Regression().model;
     for (std::size_t k = 0; k < 2; k++)
         EXPECT_NEAR(std::atof(r[k].c_str()), m.variables[k].coefficient, 1e-9 * std::max(1.0, std::fabs(std::atof(r[k].c_str())))) << k;
     EXPECT_NEAR(std::atof(r[2].c_str()), m.R2(), 1e-9);
+
+    auto equation = platform::RenderWindowImage(window);
+    ASSERT_NE(equation, nullptr);
+    EXPECT_EQ(platform::SavePng(*equation, std::string(SUITE_OUTPUT_DIR) + "/regression_equation.png"), platform::ImageError::None);
 
     // The two-criteria chart: "Profils", then "x = Moy. / y = Corr.".
     Command(window, RegProfilesRadio);
