@@ -8,6 +8,7 @@
 #include "analysis/analyses/regression/RegressionState.h"
 #include "analysis/analyses/regression/RegressionVariableDialog.h"
 #include "analysis/analyses/regression/RegressionWindow.h"
+#include "analysis/analyses/regression/TwoVariableCorrelation.h"
 #include "analysis/analyses/regression/TwoVariableWindow.h"
 #include "analysis/document/answers/AnswerPaging.h"
 #include "analysis/document/answers/AnswerValues.h"
@@ -490,4 +491,47 @@ TEST_F(RegressionWindowTest, TheChartDialogsStoreTheirSettings)
     Step([](HWND dialog) { SetDlgItemString(dialog, TwoCritWidthEdit, "400"); }, platform::IDCANCEL);
     EXPECT_EQ(0, RunTwoCriteriaDimensionsDialog(RegressionResultKind));
     EXPECT_EQ(50, RegressionDisplaySettings().pointScale);
+}
+
+TEST_F(RegressionWindowTest, TheCorrelationWindowTogglesItsLineAndTakesNewScalesAndVariables)
+{
+    MakeSurvey({"y", "x", "z"}, {{2, 5, 3, 4, 8}, {1, 2, 3, 4, 5}, {-1, 3, 2, -4, 6}});
+    RegressionQuestionList() = {0, 1};
+    HWND window = OpenTwoVariableWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(CurrentResult(), nullptr);
+    EXPECT_NE(std::string::npos, CurrentResult()->Notes.find("Equation de la droite"));
+    // "&Régression" hides the line and its sentences.
+    Command(window, ScatterLineCheck);
+    EXPECT_FALSE(RegressionLineShown());
+    EXPECT_EQ(0, IsDlgItemChecked(window, ScatterLineCheck));
+    EXPECT_EQ(std::string::npos, CurrentResult()->Notes.find("Equation de la droite"));
+    // "&Echelles...": a plot half-size of 120, the same scale on both axes.
+    Step(
+        [](HWND dialog) {
+            SetDlgItemString(dialog, ScatterSizeEdit, "120");
+            (void)CheckDlgItem(dialog, ScatterSameScaleCheck, 1);
+        },
+        platform::IDOK);
+    Command(window, ScatterScalesButton);
+    EXPECT_EQ(120, RegressionDisplaySettings().plotScale);
+    EXPECT_TRUE(RegressionDisplaySettings().sameScale);
+    // The criteria again: z has negative values, the plot takes four quadrants.
+    Step(
+        [](HWND dialog) {
+            (void)SetComboSelection(dialog, RegVarFirstCombo, 0);
+            (void)SetComboSelection(dialog, RegVarSecondCombo, 2);
+        },
+        platform::IDOK);
+    Command(window, ScatterCriteriaButton);
+    EXPECT_EQ((std::vector<int>{0, 2}), RegressionQuestionList());
+    EXPECT_FALSE(TwoVariableData().nonNegative);
+    EXPECT_EQ("Corr\xC3\xA9lation y / z", Utf8(CurrentResult()->Title));
+    auto image = platform::RenderWindowImage(window);
+    ASSERT_NE(image, nullptr);
+    // Four quadrants of 120 and a cell: 270 pixels, the frame half a label wider each side.
+    EXPECT_GT(RegressionGraphRect().Width(), 2 * 120 + 30);
+    (void)platform::SendMessage(window, platform::WM_CLOSE, 0, 0);
+    EXPECT_EQ(nullptr, TwoVariableWindow());
+    EXPECT_EQ(nullptr, CurrentResult());
 }
