@@ -82,13 +82,21 @@ TEST_F(RegressionTextsTest, StepwiseNamesTheVariablesLeftOut)
          "La variable x2 n'est pas significative et n'a pas \xC3\xA9t\xC3\xA9 prise en compte dans la r\xC3\xA9gression pas \xC3\xA0 pas.\r\n\r\n"},
         {"all enter", {{12, 15, 11, 19, 22, 18, 25, 27}, {1, 2, 3, 4, 5, 6, 7, 8}, {3, 1, 4, 1, 5, 9, 2, 6}, {10, 12, 9, 15, 14, 11, 16, 18}},
          nullptr},
+        // R: the gains after x1 are 0.00077 (x2), 0.0037 (x4) and 0.000034 (x5): x4 is the last term.
+        {"two left out",
+         {{2, 4, 5, 8, 10, 12, 13, 16}, {1, 2, 3, 4, 5, 6, 7, 8}, {3, 1, 4, 1, 5, 9, 2, 6}, {5, 3, 6, 2, 7, 4, 8, 1}, {4, 1, 3, 2, 8, 6, 7, 5}},
+         "Les variables x2, x5 ne sont pas significatives et n'ont pas \xC3\xA9t\xC3\xA9 prises en compte dans la r\xC3\xA9gression pas \xC3\xA0 pas.\r\n\r\n"},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         SetUp();
-        MakeSurvey({"y", "x1", "x2", "x4"}, c.columns);
-        RegressionQuestionList() = {0, 1, 2, 3};
+        std::vector<const char*> names = {"y", "x1", "x2", "x4", "x5"};
+        names.resize(c.columns.size());
+        MakeSurvey(names, c.columns);
+        RegressionQuestionList().clear();
+        for (int q = 0; q < static_cast<int>(names.size()); q++)
+            RegressionQuestionList().push_back(q);
         ASSERT_EQ(1, RunRegression());
         Regression().model.stepwise = true;
         ASSERT_EQ(1, ComputeRegressionModel());
