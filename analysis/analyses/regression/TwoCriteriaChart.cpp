@@ -50,7 +50,8 @@ int TwoCritPixel(double value, const TwoCriteriaAxis& range, int length)
 {
     if (range.high <= range.low)
         return length / 2;
-    return static_cast<int>(std::lround((value - range.low) * length / (range.high - range.low)));
+    const double at = (value - range.low) / (range.high - range.low) * length;
+    return std::isfinite(at) ? static_cast<int>(std::lround(std::clamp(at, -1e6, 1e6))) : length / 2;
 }
 
 // The half-size of a marker between 2 and 2 + 2 x size by the point's

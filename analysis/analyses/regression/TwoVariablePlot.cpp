@@ -21,8 +21,16 @@ namespace
 using platform::Point;
 using platform::Rect;
 
-// Halves away from zero.
-int ScatterRound(double v) { return static_cast<int>(v < 0.0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5)); }
+// Halves away from zero, kept within what a drawing can address (a line of
+// extreme slope would otherwise overflow the conversion).
+int ScatterRound(double v)
+{
+    constexpr double Reach = 1e6;
+    if (std::isnan(v))
+        return 0;
+    v = std::clamp(v, -Reach, Reach);
+    return static_cast<int>(v < 0.0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5));
+}
 
 struct ScatterFrame
 {
@@ -76,8 +84,8 @@ void DrawScatterPoints(RegressionCanvas& c, const ScatterFrame& f)
         if (p.selected[i] == 0 || (i < excluded.size() && excluded[i] != 0))
             continue;
         shown++;
-        const int x = f.origin.x + ScatterRound(p.x[i] * f.D / f.rangeX);
-        const int y = f.origin.y - ScatterRound(p.y[i] * f.D / f.rangeY);
+        const int x = f.origin.x + ScatterRound(p.x[i] / f.rangeX * f.D);
+        const int y = f.origin.y - ScatterRound(p.y[i] / f.rangeY * f.D);
         if (grid)
         {
             if (x >= f.square.left && x < f.square.right && y >= f.square.top && y < f.square.bottom)

@@ -53,6 +53,8 @@ TEST(RegressionDrawingTest, TheLineIsCutToTheSquare)
         {"falling: top left to bottom right", -0.5, 20.0, {-100, 70}, {100, -30}},
         {"steep: leaves by the top and bottom", 4.0, 0.0, {-25, -100}, {25, 100}},
         {"flat", 0.0, 10.0, {-100, 10}, {100, 10}},
+        // A slope too steep to draw stays within the drawing's reach.
+        {"near vertical", 1e300, 0.0, {0, -100}, {0, 100}},
     };
     for (const Case& c : cases)
     {
