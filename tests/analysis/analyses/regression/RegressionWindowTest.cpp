@@ -535,3 +535,26 @@ TEST_F(RegressionWindowTest, TheCorrelationWindowTogglesItsLineAndTakesNewScales
     EXPECT_EQ(nullptr, TwoVariableWindow());
     EXPECT_EQ(nullptr, CurrentResult());
 }
+
+TEST_F(RegressionWindowTest, AWiderWindowWidensTheDrawingAndMovesTheButtons)
+{
+    MakeSurvey({"y", "x1", "x2"}, {{3, 5, 4, 8, 9}, {1, 2, 3, 4, 5}, {2, 1, 4, 3, 5}});
+    RegressionQuestionList() = {0, 1, 2};
+    HWND window = OpenRegressionWindow();
+    ASSERT_NE(window, nullptr);
+    HWND view = RegressionView();
+    ASSERT_NE(view, nullptr);
+    platform::Rect before, button, windowRect;
+    (void)platform::GetWindowRect(view, &before);
+    (void)platform::GetWindowRect(platform::GetDlgItem(window, RegOrderButton), &button);
+    (void)platform::GetWindowRect(window, &windowRect);
+    ASSERT_TRUE(platform::MoveWindow(window, windowRect.left, windowRect.top, windowRect.Width() + 100, windowRect.Height() + 40, true));
+    (void)platform::SendMessage(window, platform::WM_SIZE, 0, 0);
+    platform::Rect after, moved;
+    (void)platform::GetWindowRect(view, &after);
+    (void)platform::GetWindowRect(platform::GetDlgItem(window, RegOrderButton), &moved);
+    EXPECT_EQ(before.Width() + 100, after.Width());
+    EXPECT_EQ(before.Height() + 40, after.Height());
+    EXPECT_EQ(button.left + 100, moved.left);
+    EXPECT_EQ(button.top, moved.top);
+}
