@@ -558,3 +558,27 @@ TEST_F(RegressionWindowTest, AWiderWindowWidensTheDrawingAndMovesTheButtons)
     EXPECT_EQ(button.left + 100, moved.left);
     EXPECT_EQ(button.top, moved.top);
 }
+
+TEST_F(RegressionWindowTest, TheTwoVariablesDialogNeedsBothAxesAndCountsTheSelection)
+{
+    MakeSurvey({"y", "x", "z"}, {{1, 2}, {2, 1}, {3, 1}});
+    RegressionQuestionList().clear();
+    std::string count;
+    // "@" selects the three questions; no abscissa yet: an alert, the dialog stays.
+    Step(
+        [&count](HWND dialog) {
+            (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::MAKEWPARAM(RegVarAllButton, 0), 0);
+            (void)GetDlgItemString(dialog, RegVarCountText, &count, 64);
+            (void)SetComboSelection(dialog, RegVarFirstCombo, 0);
+        },
+        platform::IDOK);
+    Step([](HWND dialog) { (void)SetComboSelection(dialog, RegVarSecondCombo, 2); }, platform::IDOK);
+    ASSERT_EQ(1, RunVariablesDialog(TwoVariablesMode));
+    EXPECT_EQ(Utf8(SelectionCountText(3)), Utf8(count));
+    EXPECT_EQ(3, Messages().lastSoundKind);
+    EXPECT_EQ((std::vector<int>{0, 2}), RegressionQuestionList());
+    // Annuler leaves the choice as it was.
+    Step([](HWND dialog) { (void)SetComboSelection(dialog, RegVarSecondCombo, 1); }, platform::IDCANCEL);
+    EXPECT_EQ(0, RunVariablesDialog(TwoVariablesMode));
+    EXPECT_EQ((std::vector<int>{0, 2}), RegressionQuestionList());
+}
