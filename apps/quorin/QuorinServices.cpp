@@ -1,6 +1,9 @@
 #include "apps/quorin/QuorinServices.h"
 
 #include "analysis/analyses/means/MeansAnalysis.h"
+#include "analysis/analyses/regression/RegressionCommands.h"
+#include "analysis/analyses/regression/RegressionWindow.h"
+#include "analysis/analyses/regression/TwoVariableWindow.h"
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/DocumentHooks.h"
 #include "analysis/document/selection/Selection.h"
@@ -135,7 +138,7 @@ public:
 };
 
 // The main window and its views as the document sees them: of the views
-// only the tabulation's analysis window and automatic-analysis results exist.
+// the tabulation's analysis window and automatic-analysis results, the regression and the correlation windows.
 class MainWindowViews : public quorin::SurveyViews
 {
 public:
@@ -153,6 +156,10 @@ public:
             quorin::CloseAcpWindow();
         else if (kind == quorin::ViewKind::AutomaticAnalysis)
             quorin::CloseResultsBrowser();
+        else if (kind == quorin::ViewKind::Regression)
+            quorin::CloseRegressionWindow();
+        else if (kind == quorin::ViewKind::Correlation)
+            quorin::CloseTwoVariableWindow();
     }
     // The analysis window makes its table again from the new selection.
     void RecomputeAnalysisResult() override { quorin::RecomputeAnalysisResult(); }
@@ -183,6 +190,8 @@ private:
         case quorin::ViewKind::Analysis: return quorin::AnalysisWindow();
         case quorin::ViewKind::AutomaticAnalysis: return quorin::ResultsBrowser();
         case quorin::ViewKind::PrincipalComponents: return quorin::AcpWindow();
+        case quorin::ViewKind::Regression: return quorin::RegressionWindow();
+        case quorin::ViewKind::Correlation: return quorin::TwoVariableWindow();
         default: return nullptr;
         }
     }
@@ -487,6 +496,7 @@ void FillShellHandlers()
     quorin::InstallFactorCommands();
     // The tables of means and the two evaluations, over the tabulation's.
     quorin::InstallMeansAnalyses();
+    quorin::InstallRegressionCommands();
     survey.isSurveyOpen = [] { return quorin::TheSurvey().surveyOpen; };
     survey.openSurvey = [](const std::string& path) {
         quorin::SurveyDocument& doc = quorin::TheSurvey();
