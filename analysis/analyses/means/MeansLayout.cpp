@@ -13,7 +13,7 @@
 #include "analysis/tabulation/means/MeansTable.h"
 #include "analysis/tabulation/windows/TableView.h"
 #include "core/que/QuestionnaireRecords.h"
-#include "survey/AnswerRecordLayout.h"
+#include "survey/answers/AnswerRecordLayout.h"
 
 #include <algorithm>
 #include <bit>

@@ -13,7 +13,7 @@
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/means/MeansTable.h"
 #include "core/que/QuestionnaireRecords.h"
-#include "survey/AnswerRecordLayout.h"
+#include "survey/answers/AnswerRecordLayout.h"
 
 #include <cmath>
 #include <cstdlib>
