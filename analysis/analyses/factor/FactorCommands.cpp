@@ -12,10 +12,6 @@ void InstallFactorCommands()
 {
     ShellHandlers& handlers = Handlers();
     handlers.analysis.commands[AcpStartCommand] = [](int) { return StartAcp(); };
-    handlers.analysis.commands[TwoEvaluationsCommand] = [](int) {
-        OpenTwoEvaluationsWindow();
-        return 1;
-    };
     InstallFactorMapWindow();
     // The principal components window comes before the views installed below it.
     SurveyOperations& survey = handlers.survey;

@@ -1,12 +1,11 @@
 #pragma once
 
-// The factorial analyses in the program: the analysis stage's commands that
-// open them (73 the principal components, 694 the comparison of two
-// evaluations), the map window's class, the active view and its text.
+// The factorial analyses in the program: the analysis stage's command that
+// opens them (73 the principal components), the map window's class, the
+// active view and its text. Command 694, the comparison of two evaluations,
+// belongs to the means analyses.
 namespace quorin
 {
-
-inline constexpr int TwoEvaluationsCommand = 694;
 
 void InstallFactorCommands();
 

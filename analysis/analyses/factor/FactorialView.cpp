@@ -24,7 +24,6 @@ namespace quorin
 namespace
 {
 
-constexpr int TwoEvaluationsKind = 23;
 
 std::string TrimBlankEnds(const std::string& text)
 {
@@ -128,19 +127,6 @@ void WriteFactorHeaderLine(const std::string& path, int factorCount)
     }
     line += "\r\n";
     AppendTextToFile(line.c_str(), path);
-}
-
-void OpenTwoEvaluationsWindow()
-{
-    SurveyOperations& survey = Handlers().survey;
-    if (survey.closeActiveView)
-        (void)survey.closeActiveView(false);
-    CloseAnalysisWindow();
-    (void)NewResultTable(TwoEvaluationsKind);
-    ComputeResultTable();
-    UpdateResultTitles();
-    // The window pushes its help context ("IDD_228_ANATRI") as it opens.
-    (void)OpenAnalysisWindowOnResult();
 }
 
 } // namespace quorin

@@ -34,8 +34,4 @@ void TransferFactorialView();
 // Appends a tab, "   f%d\t" for factors 1 to count, then CR LF to the file.
 void WriteFactorHeaderLine(const std::string& path, int factorCount);
 
-// Closes the active view, makes a new result of kind 23 and opens it in the
-// analysis window.
-void OpenTwoEvaluationsWindow();
-
 } // namespace quorin

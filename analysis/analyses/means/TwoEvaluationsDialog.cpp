@@ -3,6 +3,7 @@
 #include "analysis/analyses/means/TwoEvaluations.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
+#include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/messages/Messages.h"
@@ -192,6 +193,10 @@ int ChooseTwoEvaluations()
 
 int OpenTwoEvaluationsWindow()
 {
+    // The view in front (a factor map, a regression) closes first.
+    SurveyOperations& survey = Handlers().survey;
+    if (survey.closeActiveView)
+        (void)survey.closeActiveView(false);
     CloseAnalysisWindow();
     if (CreateTwoEvaluationsTable() != 1)
         return 0;

@@ -47,7 +47,7 @@ enum TwoCriteriaOption : int
     TwoCritAlternate = 64,
 };
 // Bits of the point display of the correlation of two variables.
-enum ObservationDisplayBit : int
+enum ScatterDisplayBit : int
 {
     ScatterPointEach = 1,
     ScatterGrid = 2,

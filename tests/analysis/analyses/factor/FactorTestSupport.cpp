@@ -74,6 +74,10 @@ void FactorFixture::SetUp()
     ASSERT_NE(platform::RegisterClass(mapClass), 0);
     platform::SetMessageBoxEcho(false);
     platform::ClearMessageBoxLog();
+    // Set up again inside a test: the slots are given back before they are
+    // taken again, so that the end of the test restores what was there before it.
+    installedViews.reset();
+    installedMessages.reset();
     views = std::make_unique<FactorTestViews>();
     installedViews = std::make_unique<ScopedService<quorin::SurveyViews>>(views.get());
     doc.freeSpace = [](const std::string&) { return 1LL << 30; };

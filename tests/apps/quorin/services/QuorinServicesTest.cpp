@@ -7,6 +7,7 @@
 #include "analysis/analyses/factor/FactorMapWindow.h"
 #include "analysis/analyses/factor/MapBlock.h"
 #include "analysis/analyses/means/MeansCharts.h"
+#include "analysis/analyses/means/TwoEvaluationsDialog.h"
 #include "analysis/tabulation/means/CategoryMeansServices.h"
 #include "analysis/document/DocumentHooks.h"
 #include "analysis/document/SurveyDocument.h"
@@ -438,18 +439,22 @@ TEST_F(QuorinServicesTest, TheSampleSurveysPrincipalComponentsFromCommand73)
     (void)quorin::CloseSurvey(quorin::TheSurvey());
 }
 
-// Command 694 closes the view in front and opens a result of two
-// evaluations (kind 23) in the analysis window.
-TEST_F(QuorinServicesTest, Command694OpensTheTwoEvaluationsInTheAnalysisWindow)
+// Command 694 asks for the two evaluations first; cancelled, no analysis
+// window opens.
+TEST_F(QuorinServicesTest, Command694AsksForTheTwoEvaluationsFirst)
 {
     ASSERT_NO_FATAL_FAILURE(OpenSampleSurvey("two"));
     const auto command = quorin::Handlers().analysis.commands.find(quorin::TwoEvaluationsCommand);
     ASSERT_NE(command, quorin::Handlers().analysis.commands.end());
-    EXPECT_EQ(command->second(quorin::TwoEvaluationsCommand), 1);
-    ASSERT_NE(quorin::AnalysisWindow(), nullptr);
-    ASSERT_NE(quorin::CurrentResult(), nullptr);
-    EXPECT_EQ(quorin::CurrentResult()->Kind, 23);
-    quorin::CloseAnalysisWindow();
+    bool asked = false;
+    static_cast<platform::HeadlessDisplay&>(platform::GetDisplay()).QueueStep([&asked] {
+        const platform::HWND dialog = platform::GetActiveWindow();
+        asked = dialog != nullptr;
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDCANCEL, 0);
+    });
+    EXPECT_EQ(command->second(quorin::TwoEvaluationsCommand), 0);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(quorin::AnalysisWindow(), nullptr);
     (void)quorin::CloseSurvey(quorin::TheSurvey());
 }
 
