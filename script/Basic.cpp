@@ -10,11 +10,14 @@
 #include "script/ScriptLock.h"
 #include "script/ScriptStop.h"
 #include "script/ScriptSettings.h"
+#include "script/ScriptBasic.h"
 #include "script/ScriptTexts.h"
+#include "script/StudyFunctions.h"
 
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <vector>
 
 namespace
 {
@@ -68,30 +71,102 @@ constexpr KeywordRecord KeywordRecords[] = {
     {310, 33982, 0},          {311, 33981, 0},          {312, 33629, SpaceAfter}, {313, 33978, 0},
 };
 
-void FillTables()
+// Built-ins registered from outside the fill (a program's own): a rebuild in
+// another language adds them again.
+struct ExtraFunction
 {
-    if (KeywordTable().IsEmpty())
-        for (const KeywordRecord& k : KeywordRecords)
-            Basic::RegisterKeyword(k.code, LoadScriptText(k.recordId), k.spacing);
-    if (FunctionTable().IsEmpty())
-        RegisterBaseFunctions();
-    Strings& errors = ErrorTexts();
-    if (errors.IsEmpty())
-    {
-        errors.Add("");
-        for (int code = 1; code <= BasicErrorCount; code++)
-            errors.AddString(LoadScriptText(ErrorTextId(code)));
-    }
+    int index;
+    String record;
+    BasicCallback callback;
+    int argumentCount;
+    bool isCommand;
+};
+
+std::vector<ExtraFunction>& ExtraFunctions()
+{
+    static auto* extras = new std::vector<ExtraFunction>();
+    return *extras;
 }
+
+// Under the script lock: the fill in progress, the language of the texts in
+// the tables, and a switch that the tables wait to follow.
+bool filling = false;
+ScriptTextLanguage tablesLanguage = ScriptTextLanguage::French;
+bool tablesStale = false;
 
 // Set once the tables are filled; read without the lock on the fast path.
 std::atomic<bool> tablesFilled{false};
+// The programs alive: the tables are emptied only when none reads them.
+std::atomic<int> liveEngines{0};
+
+// Every built-in at once, the study's and the script files' commands after
+// the base language's, so that the table never grows under a running program.
+void FillTables()
+{
+    filling = true;
+    tablesLanguage = GetScriptTextLanguage();
+    for (const KeywordRecord& k : KeywordRecords)
+        Basic::RegisterKeyword(k.code, LoadScriptText(k.recordId), k.spacing);
+    RegisterBaseFunctions();
+    RegisterStudyFunctions();
+    RegisterScriptCommands();
+    filling = false;
+    for (const ExtraFunction& f : ExtraFunctions())
+        FunctionTable().Add(new BasicFunction(f.index, f.record, f.callback, f.argumentCount, f.isCommand));
+    Strings& errors = ErrorTexts();
+    errors.Add("");
+    for (int code = 1; code <= BasicErrorCount; code++)
+        errors.AddString(LoadScriptText(ErrorTextId(code)));
+    tablesStale = false;
+}
+
+void EmptyTables()
+{
+    KeywordTable().RemoveAll();
+    FunctionTable().RemoveAll();
+    ErrorTexts().RemoveAll();
+}
+
+// Fills the tables when they are not, or rebuilds them after a language
+// switch once the caller's own programs (own) are the only ones alive.
+void PrepareTables(int own)
+{
+    if (tablesFilled.load(std::memory_order_acquire))
+        return;
+    // Under the script lock only (no second lock), so that a thread already
+    // holding it can never wait here for one that waits for it.
+    std::lock_guard<std::recursive_mutex> lock(ScriptLock());
+    if (tablesFilled.load(std::memory_order_relaxed))
+        return;
+    if (tablesStale)
+    {
+        if (liveEngines.load() > own)
+            return; // a program alive reads them: the next one rebuilds
+        EmptyTables();
+    }
+    if (KeywordTable().IsEmpty())
+        FillTables();
+    tablesFilled.store(true, std::memory_order_release);
+}
 
 } // namespace
 
+void ResetScriptTables(ScriptTextLanguage language)
+{
+    std::lock_guard<std::recursive_mutex> lock(ScriptLock());
+    SetScriptTextLanguage(language);
+    const bool filled = !KeywordTable().IsEmpty();
+    tablesStale = filled && language != tablesLanguage;
+    if (tablesStale)
+        tablesFilled.store(false);
+    else if (filled)
+        tablesFilled.store(true, std::memory_order_release);
+}
+
 Basic::Basic()
 {
-    InitializeTables();
+    liveEngines.fetch_add(1);
+    PrepareTables(1);
 }
 
 Basic::~Basic()
@@ -100,6 +175,7 @@ Basic::~Basic()
     for (BasicVariant* value : values)
         delete value;
     delete blocks;
+    liveEngines.fetch_sub(1);
 }
 
 int Basic::NumberOfFunctions() const
@@ -109,16 +185,7 @@ int Basic::NumberOfFunctions() const
 
 void Basic::InitializeTables()
 {
-    if (tablesFilled.load(std::memory_order_acquire))
-        return;
-    // Under the script lock only (no second lock), so that a thread already
-    // holding it can never wait here for one that waits for it.
-    std::lock_guard<std::recursive_mutex> lock(ScriptLock());
-    if (!tablesFilled.load(std::memory_order_relaxed))
-    {
-        FillTables();
-        tablesFilled.store(true, std::memory_order_release);
-    }
+    PrepareTables(0);
 }
 
 void Basic::RegisterKeyword(int code, const String& record, int spacing)
@@ -132,6 +199,8 @@ void Basic::RegisterFunction(int index, const String& record, BasicCallback call
 {
     std::lock_guard<std::recursive_mutex> lock(ScriptLock());
     FunctionTable().Add(new BasicFunction(index, record, callback, argumentCount, isCommand));
+    if (!filling)
+        ExtraFunctions().push_back({index, record, callback, argumentCount, isCommand});
 }
 
 int Basic::FunctionTableSize()
@@ -142,6 +211,8 @@ int Basic::FunctionTableSize()
 
 const BasicKeyword* Basic::FindKeyword(const String& name)
 {
+    // A rebuild after a language switch may run on another thread.
+    std::lock_guard<std::recursive_mutex> lock(ScriptLock());
     for (const BasicKeyword* keyword : KeywordTable())
         if (keyword->text.Compare(name, false) == 0 || keyword->text2.Compare(name, false) == 0)
             return keyword;
@@ -150,6 +221,8 @@ const BasicKeyword* Basic::FindKeyword(const String& name)
 
 const BasicKeyword* Basic::GetKeyword(int code)
 {
+    // A rebuild after a language switch may run on another thread.
+    std::lock_guard<std::recursive_mutex> lock(ScriptLock());
     for (const BasicKeyword* keyword : KeywordTable())
         if (keyword->type == code)
             return keyword;
@@ -164,6 +237,8 @@ String Basic::GetKeywordName(int code)
 
 String Basic::GetErrorText(int code)
 {
+    // A rebuild after a language switch may run on another thread.
+    std::lock_guard<std::recursive_mutex> lock(ScriptLock());
     return ErrorTexts().GetAt(code);
 }
 

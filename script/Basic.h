@@ -3,6 +3,7 @@
 #include "core/text/String.h"
 #include "script/BasicCode.h"
 #include "script/BasicKeyword.h"
+#include "script/ScriptTexts.h"
 
 #include <vector>
 
@@ -10,6 +11,13 @@ class BasicBlocks;
 class ScriptStop;
 class BasicVariables;
 class BasicVariant;
+
+// The script's names, texts and help follow the interface language: the
+// tables are rebuilt in it by the next program built once no program is alive
+// (the programs alive keep the language they were built in, as the server's
+// workers read the tables without a lock). A switch to the language the
+// tables hold already rebuilds nothing.
+void ResetScriptTables(ScriptTextLanguage language);
 
 // One script program: the codes of a compiled text and the state of its run.
 // The first program built (or InitializeTables at start-up) fills the

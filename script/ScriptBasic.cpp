@@ -100,15 +100,17 @@ int ScriptBasic::NumberOfFunctions() const
 
 void ScriptBasic::InitializeTables()
 {
+    // The commands come with the other built-ins (Basic::InitializeTables).
     QuorinBasic::InitializeTables();
-    std::lock_guard<std::recursive_mutex> lock(ScriptLock());
+}
+
+void RegisterScriptCommands()
+{
     // Built-ins are found by their place in the table: the commands go in
-    // right after the study built-ins, once.
-    if (FunctionTableSize() != StudyFunctionCount)
-        return;
-    RegisterFunction(71, Literal("OuvrirEtude;OpenStudy"), OpenStudyCommand, 1, true);
+    // right after the study built-ins.
+    Basic::RegisterFunction(71, Literal("OuvrirEtude;OpenStudy"), OpenStudyCommand, 1, true);
     for (int arguments = 1; arguments <= 4; arguments++)
-        RegisterFunction(71 + arguments, Literal("NouvelleEtude;NewStudy"), NewStudyCommand, arguments, true);
+        Basic::RegisterFunction(71 + arguments, Literal("NouvelleEtude;NewStudy"), NewStudyCommand, arguments, true);
 }
 
 bool ScriptBasic::RunFile(const String& path)
