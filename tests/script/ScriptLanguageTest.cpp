@@ -112,16 +112,24 @@ TEST_F(ScriptLanguageTest, ABuiltinRegisteredByAProgramSurvivesTheRebuild)
 
 TEST_F(ScriptLanguageTest, SwitchingToTheLanguageInForceRebuildsNothing)
 {
-    Basic first;
-    const BasicKeyword* keyword = Basic::GetKeyword(294);
+    const BasicKeyword* keyword = nullptr;
+    const BasicFunction* function = nullptr;
+    {
+        // No program is alive after this one: a rebuild could happen.
+        Basic first;
+        keyword = Basic::GetKeyword(294);
+        function = first.GetFunction(0);
+    }
     ASSERT_NE(keyword, nullptr);
-    const BasicFunction* function = first.GetFunction(0);
     ASSERT_NE(function, nullptr);
     ResetScriptTables(ScriptTextLanguage::French);
     ResetScriptTables(ScriptTextLanguage::French);
     // English and back while a program is alive: nothing to rebuild either.
-    ResetScriptTables(ScriptTextLanguage::English);
-    ResetScriptTables(ScriptTextLanguage::French);
+    {
+        Basic alive;
+        ResetScriptTables(ScriptTextLanguage::English);
+        ResetScriptTables(ScriptTextLanguage::French);
+    }
     Basic second;
     EXPECT_EQ(Basic::GetKeyword(294), keyword);
     EXPECT_EQ(second.GetFunction(0), function);
