@@ -37,6 +37,8 @@ String InputLink(const String& form)
     return form.IsEmpty() ? String("query=input") : "query=input&form=" + form;
 }
 
+using NameList = std::vector<std::string>;
+
 struct Page
 {
     const char* name;
@@ -62,9 +64,9 @@ protected:
             study.requests.AddString(Literal(page.query));
         }
     }
-    std::vector<std::string> Names() const
+    NameList Names() const
     {
-        std::vector<std::string> names;
+        NameList names;
         for (const String* page : study.pages)
             names.push_back(ToStdString(*page));
         return names;
@@ -78,8 +80,6 @@ protected:
     Sheet enquete{"Enquête", true};
 };
 
-using Names = std::vector<std::string>;
-
 TEST_F(StudyShortcutsTest, TheFormGetsOneInputPageUnlessOneServesIt)
 {
     struct Case
@@ -88,7 +88,7 @@ TEST_F(StudyShortcutsTest, TheFormGetsOneInputPageUnlessOneServesIt)
         Sheet* sheet;
         Sheet* current;
         std::vector<Page> before;
-        Names after;
+        NameList after;
         const char* added; // the new page's query, else null
     } cases[] = {
         {"the sheet's form", &enquete, nullptr, {}, {"questionnaire"}, "query=input&form=Enquête"},
@@ -140,7 +140,7 @@ TEST_F(StudyShortcutsTest, TheAddedPageIsFoundByTheFormAndRunningTwiceAddsNothin
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(*found, Literal("query=input&form=Enquête"));
     EXPECT_FALSE(Update(&enquete));
-    EXPECT_EQ(Names(), Names{"questionnaire"});
+    EXPECT_EQ(Names(), NameList{"questionnaire"});
     EXPECT_EQ(study.marks, 1) << "nothing changed the second time";
 }
 
@@ -162,7 +162,7 @@ TEST_F(StudyShortcutsTest, NamesTakeTheirUrlFormAndStayDistinct)
     {
         const char* label;
         std::vector<Page> before;
-        Names after;
+        NameList after;
     } cases[] = {
         {"accents, blanks and capitals go",
          {{"Résultats 2", "query=results&view=0"}, {"Mon Questionnaire", "query=consult&form=0"}},
@@ -193,7 +193,7 @@ TEST_F(StudyShortcutsTest, NamesTakeTheirUrlFormAndStayDistinct)
     study.requests.RemoveAll();
     Add({{"Mon Page", "query=results"}});
     EXPECT_TRUE(Update(nullptr));
-    EXPECT_EQ(Names(), Names{"monpage"});
+    EXPECT_EQ(Names(), NameList{"monpage"});
 }
 
 } // namespace
