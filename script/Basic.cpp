@@ -131,7 +131,9 @@ void EmptyTables()
 // switch once the caller's own programs (own) are the only ones alive.
 void PrepareTables(int own)
 {
-    if (tablesFilled.load(std::memory_order_acquire))
+    // Sequentially consistent with the count that the constructor raised
+    // first: a rebuild that did not see this program has not ended yet.
+    if (tablesFilled.load())
         return;
     // Under the script lock only (no second lock), so that a thread already
     // holding it can never wait here for one that waits for it.
@@ -231,6 +233,7 @@ const BasicKeyword* Basic::GetKeyword(int code)
 
 String Basic::GetKeywordName(int code)
 {
+    std::lock_guard<std::recursive_mutex> lock(ScriptLock());
     const BasicKeyword* keyword = GetKeyword(code);
     return keyword ? keyword->text : String();
 }

@@ -9,6 +9,7 @@
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/framework/WindowBase.h"
+#include "platform/win/Input.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
@@ -18,6 +19,7 @@
 #include "shell/settings/Setup.h"
 #include "study/LanguageTexts.h"
 #include "study/StudySettings.h"
+#include "study/StudyShellValues.h"
 #include "study/document/Document.h"
 #include "survey/DBase.h"
 #include "tests/support/PlainStudySettings.h"
@@ -51,6 +53,19 @@ std::string ReadText(const std::string& path)
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+// No desktop: no lock, no office copy, nothing shown.
+class QuietShell : public StudyShellValues
+{
+public:
+    int GetSurveyOpenMode() const override { return 0; }
+    bool IsRecomputeAsked() const override { return false; }
+    void ClearRecomputeAsked() override {}
+    String GetOfficeSetting() const override { return String(); }
+    void EnableEditing() override {}
+    XMLAttributes GetLanguageAttributes(const String&) const override { return XMLAttributes(); }
+    void ShowSheet(Study&, Sheet&) override {}
+};
 
 template <class T> T* Active() { return dynamic_cast<T*>(WindowBase::FromHandle(GetActiveWindow())); }
 
@@ -113,6 +128,8 @@ protected:
 
     PlainStudySettings settings;
     ScopedService<StudySettings> settingsSlot{&settings};
+    QuietShell shell;
+    ScopedService<StudyShellValues> shellSlot{&shell};
     PublishTestServer server;
     ::Setup setup;
     std::string folder;
@@ -131,7 +148,7 @@ TEST_F(PublishShortcutsTest, TheFormsInputPageIsPublishedAndListedInTheSummary)
         {
             copied = true;
             QueueMessageBoxAnswer(IDOK);
-            (void)SendMessage(dialog->GetHandle(), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            (void)SendMessage(dialog->Window::GetHandle(), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
             return;
         }
         Display().QueueStep(confirmCopy);
@@ -166,8 +183,9 @@ TEST_F(PublishShortcutsTest, TheFormsInputPageIsPublishedAndListedInTheSummary)
     const std::string url = server.Base() + "/acc/" + name + "/questionnaire.htm";
     EXPECT_NE(summary.find("<a href=\"" + url + "\" target=\"_blank\">" + url + "</a>"), std::string::npos) << summary;
     EXPECT_NE(summary.find(ToStdString(Literal("Accéder à l'environnement de gestion"))), std::string::npos);
-    for (const auto& box : GetMessageBoxLog())
-        ADD_FAILURE() << "message: " << box.text;
+    // The copy dialog's confirmation of its answers mode is the only message.
+    ASSERT_EQ(GetMessageBoxLog().size(), 1u);
+    EXPECT_EQ(GetMessageBoxLog()[0].text, ToStdString(Literal("(Ré)Initialiser les fichiers sur le serveur.")));
 }
 
 TEST_F(PublishShortcutsTest, ALocalCopyLeavesThePagesAsTheyAre)
