@@ -10,9 +10,7 @@
 #include "script/ScriptLock.h"
 #include "script/ScriptStop.h"
 #include "script/ScriptSettings.h"
-#include "script/ScriptBasic.h"
 #include "script/ScriptTexts.h"
-#include "script/StudyFunctions.h"
 
 #include <algorithm>
 #include <atomic>
@@ -88,6 +86,13 @@ std::vector<ExtraFunction>& ExtraFunctions()
     return *extras;
 }
 
+// The derived languages' registrations, in the order they came.
+std::vector<void (*)()>& FunctionLayers()
+{
+    static auto* layers = new std::vector<void (*)()>();
+    return *layers;
+}
+
 // Under the script lock: the fill in progress, the language of the texts in
 // the tables, and a switch that the tables wait to follow.
 bool filling = false;
@@ -99,8 +104,8 @@ std::atomic<bool> tablesFilled{false};
 // The programs alive: the tables are emptied only when none reads them.
 std::atomic<int> liveEngines{0};
 
-// Every built-in at once, the study's and the script files' commands after
-// the base language's, so that the table never grows under a running program.
+// The base language's tables; after a switch, with the derived languages'
+// built-ins that were there, in one go.
 void FillTables()
 {
     filling = true;
@@ -108,8 +113,8 @@ void FillTables()
     for (const KeywordRecord& k : KeywordRecords)
         Basic::RegisterKeyword(k.code, LoadScriptText(k.recordId), k.spacing);
     RegisterBaseFunctions();
-    RegisterStudyFunctions();
-    RegisterScriptCommands();
+    for (void (*registerLayer)() : FunctionLayers())
+        registerLayer();
     filling = false;
     for (const ExtraFunction& f : ExtraFunctions())
         FunctionTable().Add(new BasicFunction(f.index, f.record, f.callback, f.argumentCount, f.isCommand));
@@ -203,6 +208,15 @@ void Basic::RegisterFunction(int index, const String& record, BasicCallback call
     FunctionTable().Add(new BasicFunction(index, record, callback, argumentCount, isCommand));
     if (!filling)
         ExtraFunctions().push_back({index, record, callback, argumentCount, isCommand});
+}
+
+void Basic::AppendFunctionLayer(void (*registerLayer)())
+{
+    std::lock_guard<std::recursive_mutex> lock(ScriptLock());
+    filling = true;
+    registerLayer();
+    filling = false;
+    FunctionLayers().push_back(registerLayer);
 }
 
 int Basic::FunctionTableSize()

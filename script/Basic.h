@@ -71,6 +71,9 @@ public:
     static void RegisterFunction(int index, const String& record, BasicCallback callback, int argumentCount,
                                  bool isCommand);
     static int FunctionTableSize();
+    // A derived language's built-ins, registered by the routine once, after
+    // the base language's; a rebuild in another language runs it again.
+    static void AppendFunctionLayer(void (*registerLayer)());
     // Case and accents ignored; either name.
     static const BasicKeyword* FindKeyword(const String& name);
     static const BasicKeyword* GetKeyword(int code);

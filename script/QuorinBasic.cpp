@@ -1,8 +1,12 @@
 #include "script/QuorinBasic.h"
 
+#include "script/BasicFunctions.h"
 #include "script/QuorinBasicVariable.h"
+#include "script/ScriptLock.h"
+#include "script/StudyFunctions.h"
 
 #include <atomic>
+#include <mutex>
 
 namespace
 {
@@ -23,10 +27,14 @@ int QuorinBasic::NumberOfFunctions() const
 
 void QuorinBasic::InitializeTables()
 {
-    // The study built-ins come with the base language's (Basic::InitializeTables).
-    Basic::InitializeTables();
     if (studyTablesFilled.load(std::memory_order_acquire))
         return;
+    Basic::InitializeTables();
+    std::lock_guard<std::recursive_mutex> lock(ScriptLock());
+    if (studyTablesFilled.load(std::memory_order_relaxed))
+        return;
+    if (FunctionTableSize() == BaseFunctionCount)
+        AppendFunctionLayer(RegisterStudyFunctions);
     InitializeMemberTables();
     studyTablesFilled.store(true, std::memory_order_release);
 }

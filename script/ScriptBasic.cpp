@@ -100,17 +100,17 @@ int ScriptBasic::NumberOfFunctions() const
 
 void ScriptBasic::InitializeTables()
 {
-    // The commands come with the other built-ins (Basic::InitializeTables).
     QuorinBasic::InitializeTables();
-}
-
-void RegisterScriptCommands()
-{
+    std::lock_guard<std::recursive_mutex> lock(ScriptLock());
     // Built-ins are found by their place in the table: the commands go in
-    // right after the study built-ins.
-    Basic::RegisterFunction(71, Literal("OuvrirEtude;OpenStudy"), OpenStudyCommand, 1, true);
-    for (int arguments = 1; arguments <= 4; arguments++)
-        Basic::RegisterFunction(71 + arguments, Literal("NouvelleEtude;NewStudy"), NewStudyCommand, arguments, true);
+    // right after the study built-ins, once.
+    if (FunctionTableSize() != StudyFunctionCount)
+        return;
+    AppendFunctionLayer([] {
+        RegisterFunction(71, Literal("OuvrirEtude;OpenStudy"), OpenStudyCommand, 1, true);
+        for (int arguments = 1; arguments <= 4; arguments++)
+            RegisterFunction(71 + arguments, Literal("NouvelleEtude;NewStudy"), NewStudyCommand, arguments, true);
+    });
 }
 
 bool ScriptBasic::RunFile(const String& path)

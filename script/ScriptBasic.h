@@ -19,12 +19,9 @@ public:
     // be opened (then nothing is shown).
     [[nodiscard]] bool RunFile(const String& path);
 
-    // The tables with the five commands; safe to call any number of times.
+    // Registers the five commands once; safe to call any number of times.
     static void InitializeTables();
 };
-
-// The five commands appended to the built-in table (by the tables' fill).
-void RegisterScriptCommands();
 
 // The number of built-ins that script files see.
 constexpr int ScriptFunctionCount = 76;
