@@ -5,6 +5,8 @@
 #include "core/text/StdString.h"
 #include "script/Basic.h"
 #include "script/BasicErrors.h"
+#include "tests/shell/ShellTestSupport.h"
+#include "ui/sys/SettingsFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +86,37 @@ TEST_F(SetupScriptLanguageTest, TheSameLanguageAgainRebuildsNothing)
     EXPECT_EQ(Basic::GetKeyword(294), keyword);
     EXPECT_EQ(second.GetFunction(0), function);
     EXPECT_EQ(ToStdString(keyword->text), "If");
+}
+
+// The program's settings file names the interface language: the formula of a
+// computed question reads in that language's words once the settings are read.
+TEST(SetupScriptLanguageStartTest, TheSettingsFileGivesTheFormulasTheirWords)
+{
+    struct Case
+    {
+        const char* resources;
+        const char* formatted;
+    } cases[] = {
+        {"EN", "If Q1 = 1 Then\r\n    resultat = 2\r\nEndIf\r\n"},
+        {"FR", "Si Q1 = 1 Alors\r\n    resultat = 2\r\nFinSi\r\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.resources);
+        ScratchFolder folder;
+        folder.Write("Talvek.ini", std::string("[Langue]\r\nRessources=") + c.resources + "\r\n");
+        PushSettingsFile(folder.CorePath("Talvek.ini"));
+        ::Setup setup;
+        setup.Load();
+        Basic program;
+        program.Compile(Literal("si [Q1]=1 alors\r\nresultat=2\r\nfinsi\r\n"));
+        EXPECT_EQ(ToStdString(program.ToText()), c.formatted);
+        while (GetSettingsFileCount() > 0)
+            PopSettingsFile();
+    }
+    ::Setup french;
+    french.languages = ReadLanguageList(String());
+    french.SetLanguages("FR", "FR");
 }
 
 } // namespace
