@@ -9,8 +9,9 @@
 
 enum class ScriptTextLanguage { French, English };
 
-// The interface language of the texts. Set before the first program is built:
-// the keyword and error tables keep the texts of that moment.
+// The interface language of the texts. The keyword, built-in and error tables
+// keep the texts of their fill: a switch goes through ResetScriptTables
+// (script/Basic.h).
 void SetScriptTextLanguage(ScriptTextLanguage language);
 ScriptTextLanguage GetScriptTextLanguage();
 

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <vector>
 
 namespace
 {
@@ -68,30 +69,111 @@ constexpr KeywordRecord KeywordRecords[] = {
     {310, 33982, 0},          {311, 33981, 0},          {312, 33629, SpaceAfter}, {313, 33978, 0},
 };
 
-void FillTables()
+// Built-ins registered from outside the fill (a program's own): a rebuild in
+// another language adds them again.
+struct ExtraFunction
 {
-    if (KeywordTable().IsEmpty())
-        for (const KeywordRecord& k : KeywordRecords)
-            Basic::RegisterKeyword(k.code, LoadScriptText(k.recordId), k.spacing);
-    if (FunctionTable().IsEmpty())
-        RegisterBaseFunctions();
-    Strings& errors = ErrorTexts();
-    if (errors.IsEmpty())
-    {
-        errors.Add("");
-        for (int code = 1; code <= BasicErrorCount; code++)
-            errors.AddString(LoadScriptText(ErrorTextId(code)));
-    }
+    int index;
+    String record;
+    BasicCallback callback;
+    int argumentCount;
+    bool isCommand;
+};
+
+std::vector<ExtraFunction>& ExtraFunctions()
+{
+    static auto* extras = new std::vector<ExtraFunction>();
+    return *extras;
 }
+
+// The derived languages' registrations, in the order they came.
+std::vector<void (*)()>& FunctionLayers()
+{
+    static auto* layers = new std::vector<void (*)()>();
+    return *layers;
+}
+
+// Under the script lock: the fill in progress, the language of the texts in
+// the tables, and a switch that the tables wait to follow.
+bool filling = false;
+ScriptTextLanguage tablesLanguage = ScriptTextLanguage::French;
+bool tablesStale = false;
 
 // Set once the tables are filled; read without the lock on the fast path.
 std::atomic<bool> tablesFilled{false};
+// The programs alive: the tables are emptied only when none reads them.
+std::atomic<int> liveEngines{0};
+
+// The base language's tables; after a switch, with the derived languages'
+// built-ins that were there, in one go.
+void FillTables()
+{
+    filling = true;
+    tablesLanguage = GetScriptTextLanguage();
+    for (const KeywordRecord& k : KeywordRecords)
+        Basic::RegisterKeyword(k.code, LoadScriptText(k.recordId), k.spacing);
+    RegisterBaseFunctions();
+    for (void (*registerLayer)() : FunctionLayers())
+        registerLayer();
+    filling = false;
+    for (const ExtraFunction& f : ExtraFunctions())
+        FunctionTable().Add(new BasicFunction(f.index, f.record, f.callback, f.argumentCount, f.isCommand));
+    Strings& errors = ErrorTexts();
+    errors.Add("");
+    for (int code = 1; code <= BasicErrorCount; code++)
+        errors.AddString(LoadScriptText(ErrorTextId(code)));
+    tablesStale = false;
+}
+
+void EmptyTables()
+{
+    KeywordTable().RemoveAll();
+    FunctionTable().RemoveAll();
+    ErrorTexts().RemoveAll();
+}
+
+// Fills the tables when they are not, or rebuilds them after a language
+// switch once the caller's own programs (own) are the only ones alive.
+void PrepareTables(int own)
+{
+    // Sequentially consistent with the count that the constructor raised
+    // first: a rebuild that did not see this program has not ended yet.
+    if (tablesFilled.load())
+        return;
+    // Under the script lock only (no second lock), so that a thread already
+    // holding it can never wait here for one that waits for it.
+    std::lock_guard<std::recursive_mutex> lock(ScriptLock());
+    if (tablesFilled.load(std::memory_order_relaxed))
+        return;
+    if (tablesStale)
+    {
+        if (liveEngines.load() > own)
+            return; // a program alive reads them: the next one rebuilds
+        EmptyTables();
+    }
+    if (KeywordTable().IsEmpty())
+        FillTables();
+    tablesFilled.store(true, std::memory_order_release);
+}
 
 } // namespace
 
+void ResetScriptTables(ScriptTextLanguage language)
+{
+    std::lock_guard<std::recursive_mutex> lock(ScriptLock());
+    SetScriptTextLanguage(language);
+    const bool filled = !KeywordTable().IsEmpty();
+    tablesStale = filled && language != tablesLanguage;
+    if (tablesStale)
+        tablesFilled.store(false);
+    else if (filled)
+        tablesFilled.store(true, std::memory_order_release);
+}
+
 Basic::Basic()
 {
-    InitializeTables();
+    liveEngines.fetch_add(1);
+    PrepareTables(1);
 }
 
 Basic::~Basic()
@@ -100,6 +182,7 @@ Basic::~Basic()
     for (BasicVariant* value : values)
         delete value;
     delete blocks;
+    liveEngines.fetch_sub(1);
 }
 
 int Basic::NumberOfFunctions() const
@@ -109,16 +192,7 @@ int Basic::NumberOfFunctions() const
 
 void Basic::InitializeTables()
 {
-    if (tablesFilled.load(std::memory_order_acquire))
-        return;
-    // Under the script lock only (no second lock), so that a thread already
-    // holding it can never wait here for one that waits for it.
-    std::lock_guard<std::recursive_mutex> lock(ScriptLock());
-    if (!tablesFilled.load(std::memory_order_relaxed))
-    {
-        FillTables();
-        tablesFilled.store(true, std::memory_order_release);
-    }
+    PrepareTables(0);
 }
 
 void Basic::RegisterKeyword(int code, const String& record, int spacing)
@@ -132,6 +206,17 @@ void Basic::RegisterFunction(int index, const String& record, BasicCallback call
 {
     std::lock_guard<std::recursive_mutex> lock(ScriptLock());
     FunctionTable().Add(new BasicFunction(index, record, callback, argumentCount, isCommand));
+    if (!filling)
+        ExtraFunctions().push_back({index, record, callback, argumentCount, isCommand});
+}
+
+void Basic::AppendFunctionLayer(void (*registerLayer)())
+{
+    std::lock_guard<std::recursive_mutex> lock(ScriptLock());
+    filling = true;
+    registerLayer();
+    filling = false;
+    FunctionLayers().push_back(registerLayer);
 }
 
 int Basic::FunctionTableSize()
@@ -142,6 +227,8 @@ int Basic::FunctionTableSize()
 
 const BasicKeyword* Basic::FindKeyword(const String& name)
 {
+    // A rebuild after a language switch may run on another thread.
+    std::lock_guard<std::recursive_mutex> lock(ScriptLock());
     for (const BasicKeyword* keyword : KeywordTable())
         if (keyword->text.Compare(name, false) == 0 || keyword->text2.Compare(name, false) == 0)
             return keyword;
@@ -150,6 +237,8 @@ const BasicKeyword* Basic::FindKeyword(const String& name)
 
 const BasicKeyword* Basic::GetKeyword(int code)
 {
+    // A rebuild after a language switch may run on another thread.
+    std::lock_guard<std::recursive_mutex> lock(ScriptLock());
     for (const BasicKeyword* keyword : KeywordTable())
         if (keyword->type == code)
             return keyword;
@@ -158,12 +247,15 @@ const BasicKeyword* Basic::GetKeyword(int code)
 
 String Basic::GetKeywordName(int code)
 {
+    std::lock_guard<std::recursive_mutex> lock(ScriptLock());
     const BasicKeyword* keyword = GetKeyword(code);
     return keyword ? keyword->text : String();
 }
 
 String Basic::GetErrorText(int code)
 {
+    // A rebuild after a language switch may run on another thread.
+    std::lock_guard<std::recursive_mutex> lock(ScriptLock());
     return ErrorTexts().GetAt(code);
 }
 

@@ -3,6 +3,7 @@
 #include "core/text/String.h"
 #include "script/language/BasicCode.h"
 #include "script/language/BasicKeyword.h"
+#include "script/language/ScriptTexts.h"
 
 #include <vector>
 
@@ -10,6 +11,13 @@ class BasicBlocks;
 class ScriptStop;
 class BasicVariables;
 class BasicVariant;
+
+// The script's names, texts and help follow the interface language: the
+// tables are rebuilt in it by the next program built once no program is alive
+// (the programs alive keep the language they were built in, as the server's
+// workers read the tables without a lock). A switch to the language the
+// tables hold already rebuilds nothing.
+void ResetScriptTables(ScriptTextLanguage language);
 
 // One script program: the codes of a compiled text and the state of its run.
 // The first program built (or InitializeTables at start-up) fills the
@@ -63,6 +71,9 @@ public:
     static void RegisterFunction(int index, const String& record, BasicCallback callback, int argumentCount,
                                  bool isCommand);
     static int FunctionTableSize();
+    // A derived language's built-ins, registered by the routine once, after
+    // the base language's; a rebuild in another language runs it again.
+    static void AppendFunctionLayer(void (*registerLayer)());
     // Case and accents ignored; either name.
     static const BasicKeyword* FindKeyword(const String& name);
     static const BasicKeyword* GetKeyword(int code);

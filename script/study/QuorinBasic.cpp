@@ -34,7 +34,7 @@ void QuorinBasic::InitializeTables()
     if (studyTablesFilled.load(std::memory_order_relaxed))
         return;
     if (FunctionTableSize() == BaseFunctionCount)
-        RegisterStudyFunctions();
+        AppendFunctionLayer(RegisterStudyFunctions);
     InitializeMemberTables();
     studyTablesFilled.store(true, std::memory_order_release);
 }

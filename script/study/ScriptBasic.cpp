@@ -106,9 +106,11 @@ void ScriptBasic::InitializeTables()
     // right after the study built-ins, once.
     if (FunctionTableSize() != StudyFunctionCount)
         return;
-    RegisterFunction(71, Literal("OuvrirEtude;OpenStudy"), OpenStudyCommand, 1, true);
-    for (int arguments = 1; arguments <= 4; arguments++)
-        RegisterFunction(71 + arguments, Literal("NouvelleEtude;NewStudy"), NewStudyCommand, arguments, true);
+    AppendFunctionLayer([] {
+        RegisterFunction(71, Literal("OuvrirEtude;OpenStudy"), OpenStudyCommand, 1, true);
+        for (int arguments = 1; arguments <= 4; arguments++)
+            RegisterFunction(71 + arguments, Literal("NouvelleEtude;NewStudy"), NewStudyCommand, arguments, true);
+    });
 }
 
 bool ScriptBasic::RunFile(const String& path)
