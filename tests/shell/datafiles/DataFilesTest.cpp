@@ -31,6 +31,7 @@ TEST(LanguagesTest, RowsKeptOnlyWithTwoLetterNewCodesAndBuiltInsLast)
     EXPECT_EQ(ToStdString(rows[0].names[0]), "Fran\xE7" "ais");
     EXPECT_EQ(rows[1].charset, 178);
     EXPECT_EQ(ToStdString(rows[1].culture), "Culture arabe");
+    ASSERT_FALSE(rows.empty());
     EXPECT_EQ(ToStdString(rows.back().names[4]), "Espa\xF1ol");
     // Decimal character by resource code.
     EXPECT_EQ(rows[0].decimalChar, ',');
@@ -49,6 +50,7 @@ TEST(LanguagesTest, CulturesSkipTheirMarkAndSetTheTitle)
     ApplyCultures("\xEF\xBB\xBFTITRE=Cultures\r\nEN=Anglo-saxonne\r\nXX=personne\r\n", rows, title);
     EXPECT_EQ(ToStdString(title), "Cultures");
     EXPECT_EQ(ToStdString(rows[static_cast<std::size_t>(FindLanguageRow(rows, "en"))].culture), "Anglo-saxonne");
+    ASSERT_FALSE(rows.empty());
     EXPECT_EQ(ToStdString(rows[0].culture), "");
 }
 
