@@ -27,11 +27,10 @@ TEST(LanguagesTest, RowsKeptOnlyWithTwoLetterNewCodesAndBuiltInsLast)
     std::vector<std::string> codes;
     for (const LangParams& row : rows)
         codes.push_back(ToStdString(row.code));
-    EXPECT_EQ(codes, (std::vector<std::string>{"FR", "AR", "US", "EN", "DE", "PO", "ES"}));
+    ASSERT_EQ(codes, (std::vector<std::string>{"FR", "AR", "US", "EN", "DE", "PO", "ES"}));
     EXPECT_EQ(ToStdString(rows[0].names[0]), "Fran\xE7" "ais");
     EXPECT_EQ(rows[1].charset, 178);
     EXPECT_EQ(ToStdString(rows[1].culture), "Culture arabe");
-    ASSERT_FALSE(rows.empty());
     EXPECT_EQ(ToStdString(rows.back().names[4]), "Espa\xF1ol");
     // Decimal character by resource code.
     EXPECT_EQ(rows[0].decimalChar, ',');

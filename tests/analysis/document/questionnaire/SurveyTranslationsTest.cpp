@@ -65,8 +65,10 @@ TEST_F(TranslationsTest, AddingCopiesTheCurrentTexts)
     }
     ASSERT_FALSE(doc.Question(0).Traductions.empty());
     EXPECT_EQ("Oui;Non;Peut-\xEAtre", Text(doc.Question(0).Traductions[0].texts[SlotModalities]));
+    ASSERT_FALSE(doc.questionnaire.parts.empty());
     ASSERT_FALSE(doc.questionnaire.parts[0].Traductions.empty());
     EXPECT_EQ("Partie", Text(doc.questionnaire.parts[0].Traductions[0].texts[1]));
+    ASSERT_FALSE(doc.questionnaire.groups.empty());
     ASSERT_FALSE(doc.questionnaire.groups[0].Traductions.empty());
     EXPECT_EQ("Groupe", Text(doc.questionnaire.groups[0].Traductions[0].texts[1]));
     EXPECT_TRUE(doc.modified);

@@ -346,7 +346,6 @@ TEST(SummaryTablesTest, ModalityCellsStopAtTheSixth)
     section.blankHeaders = 6;
     section.nowrapFrom = 1;
     section.rows.push_back({"Q", {"0"}});
-    ASSERT_FALSE(section.rows.empty());
     for (const std::string& cell : full)
         section.rows.back().cells.push_back(cell);
     const std::string html = WriteSummaryTablesHtml("Etude", {section, section});
