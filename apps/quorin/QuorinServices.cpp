@@ -1,5 +1,6 @@
 #include "apps/quorin/QuorinServices.h"
 
+#include "analysis/design/commands/DesignerInstall.h"
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/DocumentHooks.h"
 #include "analysis/document/selection/Selection.h"
@@ -234,15 +235,16 @@ private:
     static constexpr int SurveyOpenKind = 14;
 };
 
-// What the document asks of the subsystems above it. Of those only the
-// tabulation engine's counts and saving the questionnaire exist in this
-// program yet; the others have nothing to bring up to date.
+// What the document asks of the subsystems above it: the tabulation
+// engine's counts, the designer's references, groups and view, saving the
+// questionnaire; the spreadsheet entry has nothing to bring up to date yet.
 class ProgramDocumentHooks : public quorin::DocumentHooks
 {
 public:
     void ClearEngineCounts() override { quorin::ClearEngineCounts(); }
-    void UpdateQuestionReferences() override {}
-    void RefreshDesignerState() override {}
+    void UpdateQuestionReferences() override { quorin::UpdateDesignerReferences(); }
+    void RefreshDesignerState() override { quorin::RefreshDesigner(); }
+    void OpenQuestionnaireView() override { quorin::OpenDesignerView(); }
     void ReleaseSpreadsheetEntry() override {}
     void SaveSurvey() override { (void)quorin::SaveSurvey(quorin::TheSurvey()); }
     bool IsQuestionLibraryOpen() override { return IsLibraryOpen(); }
@@ -530,4 +532,5 @@ void FillShellHandlers()
     FillNeighbourHooks();
     FillViewRefreshHooks();
     FillQuestionnaireCommands();
+    quorin::InstallDesignerHandlers();
 }

@@ -1,0 +1,242 @@
+#include "analysis/design/commands/StageCommands.h"
+#include "analysis/design/model/DesignerState.h"
+#include "analysis/design/model/QuestionRows.h"
+#include "analysis/design/view/QuestionnaireView.h"
+#include "analysis/document/SurveyDocument.h"
+#include "analysis/document/questionnaire/QuestionTable.h"
+#include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/texts/ScreenTexts.h"
+#include "platform/controls/StandardControls.h"
+#include "platform/display/Clipboard.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/win/Display.h"
+#include "platform/win/Menus.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/Messages.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
+#include "tests/analysis/document/DocumentTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace quorin;
+
+namespace
+{
+
+// The program's own survey (the view shows TheSurvey()) on the headless display.
+class QuestionnaireViewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        platform::SetDisplay(std::make_unique<platform::HeadlessDisplay>());
+        ASSERT_TRUE(platform::RegisterStandardControls());
+        RegisterQuorinBundle();
+        platform::SetMessageBoxEcho(false);
+        platform::ClearMessageBoxLog();
+        Designer() = DesignerState{};
+        FreeQuestions(TheSurvey());
+        TheSurvey().questionnaire.Clear();
+        TheSurvey().observationCount = 0;
+    }
+    void TearDown() override
+    {
+        CloseQuestionnaireView();
+        FreeQuestions(TheSurvey());
+        TheSurvey().questionnaire.Clear();
+        TheSurvey().observationCount = 0;
+        Designer() = DesignerState{};
+    }
+    SurveyDocument& Doc() { return TheSurvey(); }
+    void Add(const char* name, const char* label, int type = 4)
+    {
+        AppendTestQuestion(Doc(), {.type = type, .name = name, .categories = "a;b", .categoryCount = 2});
+        Doc().Question(Doc().QuestionCount() - 1).Libelle.Set(FrenchText(label).c_str());
+    }
+    std::vector<int> SelectedRows() const
+    {
+        std::vector<int> rows;
+        for (int r = 0; r < RowCount(); r++)
+            if (IsRowSelected(r))
+                rows.push_back(r);
+        return rows;
+    }
+    static platform::HeadlessDisplay& Display()
+    {
+        return static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    }
+    static bool Greyed(platform::HMENU menu, int id)
+    {
+        return (platform::GetMenuState(menu, static_cast<platform::UINT>(id), platform::MF_BYCOMMAND) &
+                platform::MF_GRAYED) != 0;
+    }
+    static platform::HMENU MenuOf(std::initializer_list<int> ids)
+    {
+        platform::HMENU menu = platform::CreatePopupMenu();
+        for (int id : ids)
+            (void)platform::AppendMenu(menu, platform::MF_STRING, static_cast<platform::UINT_PTR>(id), "x");
+        return menu;
+    }
+};
+
+TEST_F(QuestionnaireViewTest, TheViewListsOneItemPerRowAndShowsTheModelsSelection)
+{
+    Add("A", "un");
+    Add("B", "deux");
+    Add("C", "trois");
+    OpenQuestionnaireView();
+    const platform::HWND view = QuestionnaireViewWindow();
+    ASSERT_NE(view, nullptr);
+    const platform::HWND list = platform::GetDlgItem(view, QuestionListControl);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(platform::SendMessage(list, platform::LVM_GETITEMCOUNT, 0, 0), 3);
+    SelectRow(1, 3, 0);
+    Designer().refreshView();
+    EXPECT_EQ(platform::SendMessage(list, platform::LVM_GETSELECTEDCOUNT, 0, 0), 1);
+    std::string status;
+    (void)GetDlgItemString(view, 117, &status, 100);
+    EXPECT_EQ(status, FrenchText("1 élément sélectionné"));
+    CloseQuestionnaireView();
+    EXPECT_EQ(QuestionnaireViewWindow(), nullptr);
+}
+
+TEST_F(QuestionnaireViewTest, SearchFoldsCaseAndAccentsAndStartsAgainAfterTheLastMatch)
+{
+    Add("A", "Âge de l'élève");
+    Add("B", "Classe");
+    Add("C", "Nom de l'ÉLÈVE");
+    RebuildRowOrder(Doc());
+    SearchQuestionnaire(Doc(), "ELEVE", false);
+    EXPECT_EQ(SelectedRows(), std::vector<int>{0});
+    SearchQuestionnaire(Doc(), "ELEVE", false);
+    EXPECT_EQ(SelectedRows(), std::vector<int>{2});
+    SearchQuestionnaire(Doc(), "ELEVE", false);
+    EXPECT_EQ(SelectedRows(), std::vector<int>{0}) << "after the last match, row 0 again";
+    ClearSelection();
+    SearchQuestionnaire(Doc(), "eleve", true);
+    EXPECT_EQ(SelectedRows(), (std::vector<int>{0, 2})) << "with Ctrl every match";
+    ClearSelection();
+    SearchQuestionnaire(Doc(), " ' ", false);
+    EXPECT_TRUE(SelectedRows().empty()) << "no word character: nothing";
+}
+
+TEST_F(QuestionnaireViewTest, APartWithoutTitleOrInstructionCannotBeConfirmed)
+{
+    Add("A", "un");
+    Doc().questionnaire.parts.resize(1);
+    Doc().questionnaire.parts[0].Premiere = 0;
+    Doc().questionnaire.parts[0].Libelle.Set("Partie");
+    RebuildRowOrder(Doc());
+    bool stayed = false;
+    Display().QueueStep([&stayed] {
+        const platform::HWND dialog = platform::GetActiveWindow();
+        SetDlgItemString(dialog, 3, "");
+        SetDlgItemString(dialog, 4, "");
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+        stayed = platform::IsWindow(dialog);
+        SetDlgItemString(dialog, 3, "Nouveau titre");
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    EXPECT_TRUE(RunPartDialog(Doc(), 0));
+    EXPECT_TRUE(stayed);
+    EXPECT_STREQ(Doc().questionnaire.parts[0].Libelle.Get(), "Nouveau titre");
+    EXPECT_EQ(Designer().editAction, EditConfirmed);
+}
+
+TEST_F(QuestionnaireViewTest, MenuStatesWithoutQuestionsAndWithTheViewClosed)
+{
+    platform::HMENU menu = MenuOf({3, 4, 5, 7, 8, 11, 12, 13, 14, 16, 18, 37, 39, 396});
+    OnQuestionnaireStageMenu(menu);
+    for (int id : {8, 7, 37, 39, 396, 5, 4, 11, 18})
+        EXPECT_TRUE(Greyed(menu, id)) << id;
+    for (int id : {3, 16})
+        EXPECT_FALSE(Greyed(menu, id)) << id;
+    Add("A", "un");
+    RebuildRowOrder(Doc());
+    SelectRow(0, 3, 0);
+    Designer().clipboard.push_back(InitQuestion());
+    OnQuestionnaireStageMenu(menu);
+    for (int id : {8, 7, 37, 5})
+        EXPECT_FALSE(Greyed(menu, id)) << id;
+    for (int id : {12, 13, 14})
+        EXPECT_TRUE(Greyed(menu, id)) << id << " with the view closed";
+    OpenQuestionnaireView();
+    SelectRow(0, 3, 0);
+    OnQuestionnaireStageMenu(menu);
+    for (int id : {12, 13, 14})
+        EXPECT_FALSE(Greyed(menu, id)) << id << " with the view open";
+    platform::DestroyMenu(menu);
+}
+
+TEST_F(QuestionnaireViewTest, TheGroupItemNamesWhatItWillDo)
+{
+    platform::HMENU menu = MenuOf({39});
+    auto text = [menu] {
+        char buffer[128] = {};
+        (void)platform::GetMenuString(menu, 39, buffer, sizeof buffer, platform::MF_BYCOMMAND);
+        return std::string(buffer);
+    };
+    OnQuestionnaireStageMenu(menu);
+    EXPECT_EQ(text(), TranslateScreenText(FrenchText("&Grouper automatiquement les questions...")));
+    Doc().questionnaire.groups.resize(1);
+    OnQuestionnaireStageMenu(menu);
+    EXPECT_EQ(text(), TranslateScreenText(FrenchText("&Modifier les groupes...")));
+    platform::DestroyMenu(menu);
+}
+
+TEST_F(QuestionnaireViewTest, GuardsAndRefusalsShowTheirMessages)
+{
+    Add("A", "un");
+    Add("B", "deux");
+    RebuildRowOrder(Doc());
+    struct Case
+    {
+        int command;
+        int observations;
+        const char* message;
+    };
+    for (const Case& c : std::vector<Case>{
+             {33, 0, "Sélectionner une question dans la liste."},
+             {36, 0, "Sélectionner une question dans la liste."},
+             {35, 3, "Impossible de modifier ainsi le questionnaire. Des réponses ont été saisies."},
+         })
+    {
+        SCOPED_TRACE(c.command);
+        Doc().observationCount = c.observations;
+        platform::ClearMessageBoxLog();
+        EXPECT_EQ(ViewCommandGuard(Doc(), c.command), 0);
+        ASSERT_EQ(platform::GetMessageBoxLog().size(), 1u);
+        EXPECT_EQ(platform::GetMessageBoxLog()[0].text, TranslateScreenText(FrenchText(c.message), 32000));
+    }
+    Doc().observationCount = 0;
+    SelectRow(0, 3, 0);
+    EXPECT_EQ(ViewCommandGuard(Doc(), 33), 1);
+    for (int command : {12, 14})
+    {
+        SCOPED_TRACE(command);
+        Doc().observationCount = 3;
+        platform::ClearMessageBoxLog();
+        EXPECT_EQ(OnQuestionnaireStageCommand(command), 1);
+        ASSERT_EQ(platform::GetMessageBoxLog().size(), 1u);
+        EXPECT_EQ(platform::GetMessageBoxLog()[0].text,
+                  TranslateScreenText(
+                      FrenchText("Des réponses ont déjà été saisies. Vous ne pouvez pas couper ou coller des questions."),
+                      32000));
+        EXPECT_EQ(Doc().QuestionCount(), 2);
+    }
+    Doc().observationCount = 0;
+}
+
+TEST_F(QuestionnaireViewTest, CopyAsTextPutsEveryQuestionLineOnTheClipboard)
+{
+    Add("A", "un");
+    Add("B", "deux");
+    EXPECT_EQ(OnQuestionnaireStageCommand(16), 1);
+    std::string text;
+    ASSERT_TRUE(platform::Clipboard::GetText(&text));
+    EXPECT_EQ(text, AllQuestionLines(Doc()));
+    EXPECT_NE(text.find("2\tON\tB\tdeux"), std::string::npos);
+}
+
+} // namespace
