@@ -158,7 +158,10 @@ int OnQuestionnaireStageCommand(int id)
         return 1;
     const StageHandlers& stage = Handlers().questionnaire;
     if (const auto found = stage.commands.find(id); found != stage.commands.end() && found->second)
-        return found->second(id), 1;
+    {
+        (void)found->second(id);
+        return 1;
+    }
     return StageCommand(TheSurvey(), id);
 }
 
@@ -168,6 +171,12 @@ void OnQuestionnaireStageMenu(platform::HMENU menu)
         return;
     const SurveyDocument& doc = TheSurvey();
     const DesignerNeighbours& n = Neighbours();
+    // A new text enables its item: the texts first, then the states.
+    SetMenuItemText(menu, 39,
+                    TranslateScreenText(FrenchText(doc.questionnaire.groups.empty()
+                                                       ? "&Grouper automatiquement les questions..."
+                                                       : "&Modifier les groupes...")));
+    SetMenuItemText(menu, 11, TranslateScreenText(FrenchText("Annuler")));
     for (int id : {3, 19, 17, 15, 102, 16})
         Enable(menu, id, true);
     Enable(menu, 18, false);
@@ -178,18 +187,13 @@ void OnQuestionnaireStageMenu(platform::HMENU menu)
     Enable(menu, 396, questions && static_cast<bool>(n.editConditionsOfSelection));
     Enable(menu, 4, questions && static_cast<bool>(n.writeQuestionnaireText));
     Enable(menu, 102, static_cast<bool>(n.includeQuestionnaireInReport));
-    SetMenuItemText(menu, 11, TranslateScreenText(FrenchText("Annuler")));
     Enable(menu, 11, false);
     const bool viewOpen = QuestionnaireViewWindow() != nullptr;
     Enable(menu, 12, viewOpen && CountSelectedRows(3) > 0);
     Enable(menu, 13, viewOpen && CountSelectedRows(3) > 0);
     Enable(menu, 14, viewOpen && !Designer().clipboard.empty());
-    SetMenuItemText(menu, 39,
-                    TranslateScreenText(FrenchText(doc.questionnaire.groups.empty()
-                                                       ? "&Grouper automatiquement les questions..."
-                                                       : "&Modifier les groupes...")));
-    const DocumentHooks* hooks = FindDocumentHooks();
-    Enable(menu, 161, !(hooks && const_cast<DocumentHooks*>(hooks)->IsQuestionLibraryOpen()));
+    DocumentHooks* hooks = FindDocumentHooks();
+    Enable(menu, 161, !(hooks && hooks->IsQuestionLibraryOpen()));
     // The entries whose dialogs come with their own subsystems.
     const bool questionDialog = static_cast<bool>(n.openQuestionDialog);
     for (int id : {32, 33, 394})

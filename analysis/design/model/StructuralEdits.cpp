@@ -9,6 +9,7 @@
 #include "analysis/design/view/QuestionLine.h"
 #include "analysis/document/DocumentHooks.h"
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/answers/AnswerPaging.h"
 #include "analysis/document/exchange/VariableChanges.h"
 #include "analysis/document/opening/SurveyState.h"

@@ -15,6 +15,7 @@
 #include "platform/win/Windows.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace quorin
 {
@@ -219,17 +220,17 @@ platform::INT_PTR OnCommand(HWND dialog, DialogState& s, int id, int code)
     switch (id)
     {
     case RuleList:
-        if (code == platform::LBN_SELCHANGE)
+        if (code == static_cast<int>(platform::LBN_SELCHANGE))
         {
             s.editor->Select(GetListSelection(dialog, RuleList));
             ShowRule(dialog, s);
         }
-        else if (code == platform::LBN_DBLCLK && IsDlgItemChecked(dialog, ConditionalRadio))
+        else if (code == static_cast<int>(platform::LBN_DBLCLK) && IsDlgItemChecked(dialog, ConditionalRadio))
             DefineCondition(dialog, s);
         return 1;
     case SourceCombo:
     case TargetCombo:
-        if (code == platform::CBN_SELCHANGE)
+        if (code == static_cast<int>(platform::CBN_SELCHANGE))
             ReadRule(dialog, s);
         return 1;
     case UnconditionalRadio: case ConditionalRadio: case EndRadio: case TargetRadio:

@@ -11,6 +11,8 @@
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 
+#include <cstdio>
+
 namespace quorin
 {
 

@@ -30,6 +30,8 @@
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 
+#include <algorithm>
+
 namespace quorin
 {
 

@@ -15,6 +15,8 @@ protected:
         names.emplace_back(name);
         AddQuestion({.type = type, .maxAnswers = maxAnswers, .name = name, .categories = categories ? "a;b;c" : "",
                      .categoryCount = categories});
+        // A new question breaks groups; these are meant to join the one before.
+        doc.Question(doc.QuestionCount() - 1).Attributs &= ~GroupBreakBit;
     }
     std::vector<int> Codes() const
     {

@@ -265,9 +265,12 @@ TEST_F(QuorinServicesTest, TheQuestionnaireStageHasTheCommandsThatNeedNoQuestion
         ASSERT_NE(found, commands.end());
         EXPECT_TRUE(static_cast<bool>(found->second));
     }
-    // The designer's own commands stay with the designer.
+    // The designer's own commands go through the stage's handler, which tries this table first.
     EXPECT_EQ(commands.count(32), 0u);
-    EXPECT_FALSE(quorin::Handlers().questionnaire.command);
+    EXPECT_TRUE(quorin::Handlers().questionnaire.command);
+    EXPECT_TRUE(quorin::Handlers().questionnaire.menuInit);
+    EXPECT_TRUE(quorin::Handlers().home.command) << "the commands while no survey is open";
+    EXPECT_TRUE(quorin::Handlers().survey.openRecentFile);
 }
 
 TEST_F(QuorinServicesTest, TheStartUpInstallsTheConditionEditorThatThePanelSelectionCalls)
