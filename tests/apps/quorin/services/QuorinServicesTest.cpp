@@ -1,5 +1,9 @@
 #include "apps/quorin/QuorinServices.h"
 
+#include "analysis/design/model/DesignerState.h"
+#include "analysis/design/view/QuestionnaireView.h"
+#include "analysis/shell/app/CommonCommands.h"
+
 #include "analysis/document/DocumentHooks.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/opening/SurveyOpeningServices.h"
@@ -440,6 +444,66 @@ TEST_F(QuorinServicesTest, F1InTheQuestionnaireStageFollowsTheSidePanel)
     panel.window = nullptr;
     quorin::MainWindow() = nullptr;
     platform::DestroyWindow(main);
+}
+
+} // namespace
+
+namespace
+{
+
+// The questionnaire stage of the program: the sample survey asked for at
+// stage 10 opens its questionnaire view through the stage's own hooks; a
+// question copied and pasted is saved and read back with the skip rules.
+TEST_F(QuorinServicesTest, TheQuestionnaireStageCopiesAndPastesAQuestionThatIsSavedAndReadBack)
+{
+    platform::SetMessageBoxEcho(false);
+    quorin::SidePanel().questionListShown = false;
+    quorin::RequestOpeningStage(10);
+    // The questionnaire alone: pasting is refused once answers exist.
+    ASSERT_EQ(quorin::RegisterWindowClasses(), 1);
+    const std::string folder = root + "/designer";
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(SUITE_SOURCE_DIR "/data/samples/enquete.que", folder + "/enquete.que",
+                               std::filesystem::copy_options::overwrite_existing);
+    quorin::SurveyDocument& doc = quorin::TheSurvey();
+    doc.surveyOpen = false;
+    doc.surveyFileName = folder + "/enquete.que";
+    quorin::OpenSurvey(doc, quorin::OpenNamed);
+    ASSERT_TRUE(doc.surveyOpen);
+    ASSERT_EQ(doc.observationCount, 0);
+    ASSERT_EQ(quorin::WorkStage(), 0);
+    ASSERT_NE(quorin::QuestionnaireViewWindow(), nullptr) << "opened by the stage switch";
+    ASSERT_GE(doc.QuestionCount(), 5);
+    const int count = doc.QuestionCount();
+    const std::string copied = doc.Question(2).Variable.Get();
+    const std::string after = doc.Question(3).Variable.Get();
+    JumpRecord rule;
+    rule.Depart = 1;
+    rule.Arrivee = 4;
+    rule.Type = JumpWithoutCondition;
+    doc.questionnaire.jumps.push_back(rule);
+    const std::string target = doc.Question(4).Variable.Get();
+    quorin::SelectRow(2, 1, 0);
+    ASSERT_EQ(quorin::DispatchStageCommand(13), 1);
+    ASSERT_EQ(quorin::DispatchStageCommand(14), 1);
+    ASSERT_EQ(doc.QuestionCount(), count + 1);
+    const std::string pasted = doc.Question(3).Variable.Get();
+    EXPECT_NE(pasted, copied);
+    EXPECT_FALSE(quorin::FindQuestionByName(doc, pasted) != 3) << "the copy's name is its own";
+    EXPECT_EQ(quorin::Handlers().survey.saveSurvey(), 1);
+
+    quorin::CloseQuestionnaireView();
+    doc.surveyOpen = false;
+    quorin::OpenSurvey(doc, quorin::OpenNamed);
+    ASSERT_TRUE(doc.surveyOpen);
+    ASSERT_EQ(doc.QuestionCount(), count + 1);
+    EXPECT_EQ(doc.Question(2).Variable.Get(), copied);
+    EXPECT_EQ(doc.Question(3).Variable.Get(), pasted);
+    EXPECT_EQ(doc.Question(4).Variable.Get(), after);
+    ASSERT_EQ(doc.questionnaire.jumps.size(), 1u);
+    EXPECT_EQ(doc.questionnaire.jumps[0].Depart, 1);
+    EXPECT_EQ(doc.Question(doc.questionnaire.jumps[0].Arrivee).Variable.Get(), target) << "the rule follows its target";
+    quorin::CloseQuestionnaireView();
 }
 
 } // namespace
