@@ -4,6 +4,7 @@
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/answers/AnswerPaging.h"
+#include "analysis/shell/progress/WaitDialog.h"
 #include "survey/AnswerRecordLayout.h"
 
 #include <algorithm>
@@ -146,6 +147,7 @@ bool WriteReorderedRecords(SurveyDocument& doc, const std::vector<int>& order, F
         if (!out.Write(to.data(), records * size))
             return false;
         done += static_cast<int>(records);
+        (void)StepWaitDialog(done, doc.observationCount);
     }
     return true;
 }
@@ -170,7 +172,12 @@ bool ReorderAnswerFiles(SurveyDocument& doc, const std::vector<int>& order)
             return false;
     }
     FileReplacement answers;
-    if (!WriteReorderedRecords(doc, order, answers))
+    // The wait dialog shows itself only for long passes (300 records or more).
+    OpenWaitDialog(0, doc.observationCount);
+    SetWaitText("Reformatage en cours...");
+    const bool written = WriteReorderedRecords(doc, order, answers);
+    CloseWaitDialog();
+    if (!written)
         return false;
     if (doc.replacementCheck && !doc.replacementCheck())
         return false;

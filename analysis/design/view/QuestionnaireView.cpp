@@ -119,7 +119,8 @@ void FillListItems()
     if (list == nullptr)
         return;
     SetRedraw(list, false);
-    ClearListView(list);
+    // The items only: the columns stay.
+    (void)platform::SendMessage(list, platform::LVM_DELETEALLITEMS, 0, 0);
     for (int r = 0; r < RowCount(); r++)
         (void)AppendListViewItemData(list, static_cast<platform::LPARAM>(r));
     SetRedraw(list, true);
@@ -205,6 +206,7 @@ void InitView(HWND view)
     if (MainWindow() != nullptr)
         FitWindowToMainArea(view);
     RebuildQuestionnaireRows(doc);
+    SubclassQuestionList(v.list);
     LayOut(view);
     v.search = CreateModelessDialog("IDD_128_CHERCHERQUES", SearchBarProc, 0, view);
     if (doc.QuestionCount() > 0)
@@ -309,6 +311,7 @@ void CloseView(bool reopen)
     if (v.search != nullptr)
         platform::DestroyWindow(v.search);
     const HWND window = v.window;
+    ForgetQuestionList(v.list);
     v = ViewState{};
     platform::DestroyWindow(window);
     if (reopen)
@@ -409,6 +412,12 @@ void OpenQuestionnaireView()
 }
 
 void CloseQuestionnaireView() { CloseView(false); }
+
+void SetDropIndicator(int row, int indicator)
+{
+    View().look.dropRow = row;
+    View().look.dropIndicator = indicator;
+}
 
 void CloseViewForReopen() { CloseView(true); }
 

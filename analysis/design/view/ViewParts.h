@@ -14,4 +14,13 @@ platform::INT_PTR SearchBarProc(platform::HWND bar, platform::UINT message, plat
 // 1 on OK.
 int RunHeaderDialog(SurveyDocument& doc);
 
+// Dragging rows from the list's left margin: the list subclassed for the
+// press and the cursor, the row under a point (-2 above, -1 below the rows),
+// the drop line drawn on a row (-2 its top, -1 its bottom, -3 none).
+void SubclassQuestionList(platform::HWND list);
+void ForgetQuestionList(platform::HWND list);
+int DragHitRow(platform::HWND list, platform::Point at);
+void MoveRowsByDrag(platform::HWND list);
+void SetDropIndicator(int row, int indicator);
+
 } // namespace quorin

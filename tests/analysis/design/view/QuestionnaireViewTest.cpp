@@ -2,6 +2,7 @@
 #include "analysis/design/model/DesignerState.h"
 #include "analysis/design/model/QuestionRows.h"
 #include "analysis/design/view/QuestionnaireView.h"
+#include "analysis/design/view/ViewParts.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/questionnaire/QuestionTable.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
@@ -239,6 +240,44 @@ TEST_F(QuestionnaireViewTest, CopyAsTextPutsEveryQuestionLineOnTheClipboard)
     ASSERT_TRUE(platform::Clipboard::GetText(&text));
     EXPECT_EQ(text, AllQuestionLines(Doc()));
     EXPECT_NE(text.find("2\tON\tB\tdeux"), std::string::npos);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(QuestionnaireViewTest, DraggingRowsFromTheMarginMovesThemLikeAMove)
+{
+    for (const char* name : {"Q0", "Q1", "Q2", "Q3", "Q4", "Q5"})
+        Add(name, "libellé");
+    OpenQuestionnaireView();
+    const platform::HWND list = platform::GetDlgItem(QuestionnaireViewWindow(), QuestionListControl);
+    ASSERT_NE(list, nullptr);
+    SelectRow(2, 3, 0);
+    SelectRow(3, 3, 1);
+    Designer().refreshView();
+    auto middle = [list](int row) {
+        platform::Rect rect{};
+        rect.left = platform::LVIR_BOUNDS;
+        (void)platform::SendMessage(list, platform::LVM_GETITEMRECT, static_cast<platform::WPARAM>(row),
+                                    reinterpret_cast<platform::LPARAM>(&rect));
+        return (rect.top + rect.bottom) / 2;
+    };
+    const int from = middle(2);
+    const int onto = middle(5);
+    ASSERT_GT(onto, from) << "the rows are laid out";
+    ASSERT_EQ(DragHitRow(list, platform::Point{4, from}), 2);
+    ASSERT_EQ(DragHitRow(list, platform::Point{4, onto}), 5);
+    (void)platform::PostMessage(list, platform::WM_MOUSEMOVE, 0, platform::MAKELPARAM(4, static_cast<unsigned>(onto)));
+    (void)platform::PostMessage(list, platform::WM_LBUTTONUP, 0, platform::MAKELPARAM(4, static_cast<unsigned>(onto)));
+    (void)platform::SendMessage(list, platform::WM_LBUTTONDOWN, 0, platform::MAKELPARAM(4, static_cast<unsigned>(from)));
+    std::vector<std::string> order;
+    for (int q = 0; q < Doc().QuestionCount(); q++)
+        order.emplace_back(Doc().Question(q).Variable.Get());
+    EXPECT_EQ(order, (std::vector<std::string>{"Q0", "Q1", "Q4", "Q2", "Q3", "Q5"})) << "rows 2 and 3 before row 5";
+    EXPECT_TRUE(IsRowSelected(3));
+    EXPECT_TRUE(IsRowSelected(4));
 }
 
 } // namespace
