@@ -4,6 +4,7 @@
 // MB/s of the rewrite) and a question duplicated; and, on a survey of 5,000
 // questions, the rebuild of the rows and one repaint of the visible rows.
 #include "bench/support/BenchSurveyDocument.h"
+#include "analysis/design/model/AnswerReorder.h"
 #include "analysis/design/model/DesignerState.h"
 #include "analysis/design/model/Groups.h"
 #include "analysis/design/model/QuestionRows.h"
@@ -86,6 +87,26 @@ void BM_DuplicateAQuestion(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DuplicateAQuestion)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The rewrite alone (the files, not the question table): the third field moved last.
+void BM_ReorderAnswerFilesOnly(benchmark::State& state)
+{
+    SurveyDocument& doc = Survey().doc;
+    std::vector<int> order;
+    for (int q = 0; q < doc.QuestionCount(); q++)
+        if (q != 2)
+            order.push_back(q);
+    order.push_back(2);
+    double bytes = 0;
+    for (auto _ : state)
+    {
+        if (!ReorderAnswerFiles(doc, order))
+            state.SkipWithError("the answer files could not be rewritten");
+        bytes += FilesBytes(doc);
+    }
+    state.counters["MB_per_s"] = benchmark::Counter(bytes / (1024.0 * 1024.0), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ReorderAnswerFilesOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 struct ViewSurvey
 {

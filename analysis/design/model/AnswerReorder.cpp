@@ -104,14 +104,20 @@ struct FieldMove
     int width = 0;
 };
 
+// The copies that make a new record from an old one, the record header
+// first; fields that stay side by side are copied in one piece.
 std::vector<FieldMove> FieldMoves(const SurveyDocument& doc, const std::vector<int>& order)
 {
-    std::vector<FieldMove> moves;
+    std::vector<FieldMove> moves{{0, 0, answer_layout::RecordHeaderSize}};
     int offset = answer_layout::RecordHeaderSize;
     for (int q : order)
     {
         const QuestionRecord& r = doc.Question(q);
-        moves.push_back({r.fieldOffset, offset, r.fieldWidth});
+        FieldMove& last = moves.back();
+        if (last.from + last.width == r.fieldOffset && last.to + last.width == offset)
+            last.width += r.fieldWidth;
+        else
+            moves.push_back({r.fieldOffset, offset, r.fieldWidth});
         offset += r.fieldWidth;
     }
     return moves;
@@ -140,7 +146,6 @@ bool WriteReorderedRecords(SurveyDocument& doc, const std::vector<int>& order, F
         {
             const char* a = from.data() + r * size;
             char* b = to.data() + r * size;
-            std::memcpy(b, a, static_cast<std::size_t>(answer_layout::RecordHeaderSize));
             for (const FieldMove& m : moves)
                 std::memcpy(b + m.to, a + m.from, static_cast<std::size_t>(m.width));
         }
