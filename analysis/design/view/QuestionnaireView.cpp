@@ -10,11 +10,13 @@
 #include "analysis/design/view/ViewParts.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/opening/SurveyState.h"
+#include "analysis/document/questionnaire/LanguageCombos.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/DialogOwner.h"
 #include "analysis/shell/dialogs/MenusAndViews.h"
+#include "analysis/shell/dialogs/WindowHelpers.h"
 #include "analysis/shell/dialogs/WindowPlacement.h"
 #include "analysis/shell/draw/Fonts.h"
 #include "analysis/shell/help/Help.h"
@@ -202,7 +204,11 @@ void InitView(HWND view)
         (void)SetEditLimit(view, id, 50);
     ShowHeaderFields(doc);
     for (int id : {HeaderTitle, HeaderComment, HeaderPeriod, HeaderOrganisation})
+    {
         (void)SetEditReadOnly(view, id, true);
+        SubclassLinkEdit(view, id);
+    }
+    FillQuestionnaireLanguageCombo(doc, view, LanguageCombo, false);
     if (MainWindow() != nullptr)
         FitWindowToMainArea(view);
     RebuildQuestionnaireRows(doc);
@@ -352,6 +358,15 @@ platform::INT_PTR ViewProc(HWND view, platform::UINT message, platform::WPARAM w
         if (id == platform::IDCANCEL)
         {
             CloseView(false);
+            return 1;
+        }
+        if (id == LanguageCombo)
+        {
+            if (code == static_cast<int>(platform::CBN_SELCHANGE))
+            {
+                OnQuestionnaireLanguageChange(doc, view, LanguageCombo);
+                RefreshViewAfterLanguage();
+            }
             return 1;
         }
         if (ViewCommandGuard(doc, id) == 1)

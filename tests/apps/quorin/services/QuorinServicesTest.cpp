@@ -1,6 +1,8 @@
 #include "apps/quorin/QuorinServices.h"
 
+#include "analysis/design/commands/StageCommands.h"
 #include "analysis/design/model/DesignerState.h"
+#include "analysis/shell/settings/IniAccess.h"
 #include "analysis/design/view/QuestionnaireView.h"
 #include "analysis/shell/app/CommonCommands.h"
 
@@ -504,6 +506,38 @@ TEST_F(QuorinServicesTest, TheQuestionnaireStageCopiesAndPastesAQuestionThatIsSa
     EXPECT_EQ(doc.questionnaire.jumps[0].Depart, 1);
     EXPECT_EQ(doc.Question(doc.questionnaire.jumps[0].Arrivee).Variable.Get(), target) << "the rule follows its target";
     quorin::CloseQuestionnaireView();
+    EXPECT_EQ(quorin::CloseSurvey(doc), 1) << "its lock goes with it";
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(QuorinServicesTest, ARecentFileOpensItsSurveyAndAMissingOneIsReported)
+{
+    platform::SetMessageBoxEcho(false);
+    ASSERT_EQ(quorin::RegisterWindowClasses(), 1);
+    const std::string folder = root + "/recent";
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(SUITE_SOURCE_DIR "/data/samples/enquete.que", folder + "/recent.que",
+                               std::filesystem::copy_options::overwrite_existing);
+    (void)quorin::WriteIniString("FICHIERS", "FIC1", (folder + "/recent.que").c_str(), quorin::QuorinIni());
+    quorin::SurveyDocument& doc = quorin::TheSurvey();
+    doc.surveyOpen = false;
+    EXPECT_EQ(quorin::OnOpenRecentFile(0), 1);
+    ASSERT_TRUE(doc.surveyOpen);
+    EXPECT_EQ(doc.surveyFileName, folder + "/recent.que");
+    // Opening put the survey first in the list: a file since deleted takes its place.
+    (void)quorin::WriteIniString("FICHIERS", "FIC1", (folder + "/gone.que").c_str(), quorin::QuorinIni());
+    platform::ClearMessageBoxLog();
+    EXPECT_EQ(quorin::OnOpenRecentFile(0), 0);
+    ASSERT_EQ(platform::GetMessageBoxLog().size(), 1u);
+    EXPECT_NE(platform::GetMessageBoxLog()[0].text.find("gone.que"), std::string::npos);
+    EXPECT_TRUE(doc.surveyOpen) << "the open survey stays open";
+    EXPECT_EQ(doc.surveyFileName, folder + "/recent.que");
+    quorin::CloseQuestionnaireView();
+    EXPECT_EQ(quorin::CloseSurvey(doc), 1);
 }
 
 } // namespace
