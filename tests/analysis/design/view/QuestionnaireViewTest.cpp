@@ -1,6 +1,7 @@
 #include "analysis/design/commands/StageCommands.h"
 #include "analysis/design/model/DesignerState.h"
 #include "analysis/design/model/QuestionRows.h"
+#include "analysis/design/rules/SkipRulesDialog.h"
 #include "analysis/design/view/QuestionnaireView.h"
 #include "analysis/design/view/ViewParts.h"
 #include "analysis/document/SurveyDocument.h"
@@ -278,6 +279,57 @@ TEST_F(QuestionnaireViewTest, DraggingRowsFromTheMarginMovesThemLikeAMove)
     EXPECT_EQ(order, (std::vector<std::string>{"Q0", "Q1", "Q4", "Q2", "Q3", "Q5"})) << "rows 2 and 3 before row 5";
     EXPECT_TRUE(IsRowSelected(3));
     EXPECT_TRUE(IsRowSelected(4));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(QuestionnaireViewTest, TheSkipRuleDialogOfANewSurveyOffersOneEmptyRuleThatClosingDrops)
+{
+    Add("A", "un");
+    Add("B", "deux");
+    int lines = -1;
+    std::string message;
+    Display().QueueStep([&lines, &message] {
+        const platform::HWND dialog = platform::GetActiveWindow();
+        lines = GetListCount(dialog, 3);
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, 4, 0); // "&Ajouter" on the empty rule
+        (void)GetDlgItemString(dialog, 26, &message, 200);
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    EXPECT_EQ(OpenSkipRulesDialog(Doc()), 1);
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(message, FrenchText("Compléter la définition du renvoi."));
+    EXPECT_TRUE(Doc().questionnaire.jumps.empty()) << "the empty rule goes with the dialog";
+}
+
+TEST_F(QuestionnaireViewTest, TheSkipRuleDialogSaysTheLimitOf255Rules)
+{
+    Add("A", "un");
+    Add("B", "deux");
+    for (int k = 0; k < 255; k++)
+    {
+        JumpRecord rule;
+        rule.Depart = 0;
+        rule.Arrivee = 1;
+        rule.Type = JumpWithoutCondition;
+        Doc().questionnaire.jumps.push_back(rule);
+    }
+    std::string message;
+    bool shown = false;
+    Display().QueueStep([&message, &shown] {
+        const platform::HWND dialog = platform::GetActiveWindow();
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, 4, 0);
+        (void)GetDlgItemString(dialog, 26, &message, 200);
+        shown = platform::IsWindowVisible(platform::GetDlgItem(dialog, 26));
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDCANCEL, 0);
+    });
+    EXPECT_EQ(OpenSkipRulesDialog(Doc()), 0);
+    EXPECT_EQ(message, FrenchText("Le nombre maximum de renvois (255) est atteint."));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(Doc().questionnaire.jumps.size(), 255u);
 }
 
 } // namespace
