@@ -7,6 +7,7 @@
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/entry/EntryLayout.h"
 #include "analysis/shell/draw/Colors.h"
+#include "analysis/shell/draw/ResourcePictures.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiConstants.h"
 #include "platform/win/SystemMetrics.h"
@@ -20,6 +21,7 @@ namespace
 {
 
 constexpr int SpecialInstructionBit = 128;
+constexpr int IconLeft = 28;
 constexpr unsigned TextFormat = platform::DT_SINGLELINE | platform::DT_VCENTER | platform::DT_NOPREFIX;
 
 std::string Replaced(const std::string& text, char with)
@@ -163,6 +165,11 @@ void DrawQuestion(const SurveyDocument& doc, platform::DeviceContext& dc, int q,
     const int c0 = look.columns[0];
     const int c1 = c0 + look.columns[1];
     (void)dc.SetTextColor(normal);
+    const int middle = (rect.top + rect.bottom) / 2;
+    if (const int icon = QuestionTypeIcon(doc, q); icon != 0)
+        (void)DrawResourceBitmap(dc, static_cast<unsigned>(icon),
+                                 platform::Rect{IconLeft, middle - IconSize / 2, IconLeft + IconSize, middle + IconSize / 2},
+                                 0);
     (void)dc.SelectFont(look.bold);
     platform::Rect name{49, rect.top, c0 - TextMargin, rect.bottom};
     (void)dc.DrawText(QuestionNumberText(doc, q), name, TextFormat);

@@ -2,6 +2,10 @@
 #include "analysis/design/model/DesignerState.h"
 #include "analysis/design/model/QuestionRows.h"
 #include "analysis/design/rules/SkipRulesDialog.h"
+#include "analysis/design/view/ViewDrawing.h"
+#include "analysis/shell/draw/Fonts.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/image/Bitmap.h"
 #include "analysis/design/view/QuestionnaireView.h"
 #include "analysis/design/view/ViewParts.h"
 #include "analysis/document/SurveyDocument.h"
@@ -330,6 +334,43 @@ TEST_F(QuestionnaireViewTest, TheSkipRuleDialogSaysTheLimitOf255Rules)
     EXPECT_EQ(message, FrenchText("Le nombre maximum de renvois (255) est atteint."));
     EXPECT_TRUE(shown);
     EXPECT_EQ(Doc().questionnaire.jumps.size(), 255u);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(QuestionnaireViewTest, RowsArePaintedWithTheirBackgroundIconAndDropLine)
+{
+    Add("A", "un", 1);
+    Doc().questionnaire.parts.resize(1);
+    Doc().questionnaire.parts[0].Premiere = 0;
+    Doc().questionnaire.parts[0].Libelle.Set("Partie");
+    RebuildRowOrder(Doc());
+    ASSERT_EQ(RowCount(), 2);
+    ViewLook look;
+    look.normal = CreateStyledFont("Arial", -12, 0, 0);
+    look.bold = look.normal;
+    look.italic = look.normal;
+    const int height = RowHeight(12);
+    auto bitmap = platform::Bitmap::Create(600, 2 * height);
+    ASSERT_NE(bitmap, nullptr);
+    auto dc = platform::DeviceContext::CreateForBitmap(bitmap);
+    ASSERT_NE(dc, nullptr);
+    look.dropRow = 1;
+    look.dropIndicator = -2;
+    DrawQuestionRow(Doc(), *dc, 0, platform::Rect{0, 0, 600, height}, false, look);
+    DrawQuestionRow(Doc(), *dc, 1, platform::Rect{0, height, 600, 2 * height}, false, look);
+    dc->Flush();
+    EXPECT_EQ(bitmap->GetPixel(4, height / 2) & 0xFFFFFF, 0xEAEAFFu) << "the part title on light blue";
+    EXPECT_EQ(bitmap->GetPixel(4, height + height / 2) & 0xFFFFFF, 0xFFFFFFu) << "the question on white";
+    EXPECT_NE(bitmap->GetPixel(300, height) & 0xFFFFFF, 0xFFFFFFu) << "the drop line at the top of row 1";
+    bool inked = false;
+    for (int y = height + 3; y < 2 * height - 2; y++)
+        for (int x = 28; x < 44; x++)
+            inked = inked || (bitmap->GetPixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+    EXPECT_TRUE(inked) << "the type icon";
 }
 
 } // namespace
