@@ -204,26 +204,24 @@ int MapPreviousIndex(const SurveyDocument& doc, int v)
 
 void RemapQuestionReferences(SurveyDocument& doc)
 {
-    if (doc.runtime.size() != doc.questions.size())
+    // A table that did not change keeps its references, the active filter
+    // and what the purge would drop: saving renumbers too.
+    if (doc.runtime.size() != doc.questions.size() || IsIdentity(doc))
         return;
-    // A table that did not change keeps its references (and the active filter).
-    if (!IsIdentity(doc))
+    const std::vector<int> map = BuildMap(doc);
+    RemapRestrictions(doc, map);
+    RemapSkipRules(doc, map);
+    ResetActiveFilter(doc);
+    RemapAnalyses(doc, map);
+    for (CrossTableRecord& t : doc.questionnaire.crossTables)
     {
-        const std::vector<int> map = BuildMap(doc);
-        RemapRestrictions(doc, map);
-        RemapSkipRules(doc, map);
-        ResetActiveFilter(doc);
-        RemapAnalyses(doc, map);
-        for (CrossTableRecord& t : doc.questionnaire.crossTables)
-        {
-            t.Variable1 = Mapped(map, t.Variable1);
-            t.Variable2 = Mapped(map, t.Variable2);
-        }
-        RemapStrata(doc, map);
-        for (grouperec& g : doc.questionnaire.groups)
-            for (int k = 0; k < std::clamp(g.NbCriteres, 0, MaxGroupMembers); k++)
-                g.Criteres[static_cast<std::size_t>(k)] = Mapped(map, g.Criteres[static_cast<std::size_t>(k)]);
+        t.Variable1 = Mapped(map, t.Variable1);
+        t.Variable2 = Mapped(map, t.Variable2);
     }
+    RemapStrata(doc, map);
+    for (grouperec& g : doc.questionnaire.groups)
+        for (int k = 0; k < std::clamp(g.NbCriteres, 0, MaxGroupMembers); k++)
+            g.Criteres[static_cast<std::size_t>(k)] = Mapped(map, g.Criteres[static_cast<std::size_t>(k)]);
     for (int i = 0; i < doc.QuestionCount(); i++)
         doc.runtime[static_cast<std::size_t>(i)].previousIndex = i;
     PurgeInvalidReferences(doc);
