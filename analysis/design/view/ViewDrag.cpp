@@ -92,9 +92,60 @@ int FollowDrag(HWND list)
     return -3;
 }
 
+// The rows between the anchor and the row under the mouse are selected (the
+// anchor too) until the button is released; the release goes to the list.
+void ExtendByDrag(HWND list, int anchor, platform::WNDPROC own)
+{
+    DesignerState& d = Designer();
+    platform::MSG msg;
+    while (platform::GetMessage(&msg, nullptr, 0, 0) > 0)
+    {
+        if (msg.message != platform::WM_MOUSEMOVE && msg.message != platform::WM_LBUTTONUP)
+        {
+            (void)platform::DispatchMessage(&msg);
+            continue;
+        }
+        const int hit = DragHitRow(list, platform::Point{platform::GET_X_LPARAM(msg.lParam), platform::GET_Y_LPARAM(msg.lParam)});
+        const int visibleEnd = std::min(RowCount() - 1, TopRow(list) + VisibleRows(list) - 1);
+        int from = 1;
+        int to = 0;
+        if (hit == -1)
+            from = anchor + 1, to = visibleEnd;
+        else if (hit == -2)
+            from = TopRow(list), to = anchor;
+        else if (hit >= 0)
+            from = std::min(anchor + 1, hit), to = std::max(anchor - 1, hit);
+        d.selected.resize(d.rows.size(), 0);
+        for (int r = 0; r < RowCount(); r++)
+            if (r != anchor)
+                d.selected[static_cast<std::size_t>(r)] = r >= from && r <= to ? 1 : 0;
+        if (d.refreshView)
+            d.refreshView();
+        if (msg.message == platform::WM_LBUTTONUP)
+        {
+            if (own)
+                (void)platform::CallWindowProc(own, list, msg.message, msg.wParam, msg.lParam);
+            return;
+        }
+    }
+}
+
 platform::LRESULT DragListProc(HWND list, platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
 {
     const platform::WNDPROC own = ListProcs()[list];
+    if (message == platform::WM_LBUTTONDOWN && platform::GET_X_LPARAM(lParam) >= DragMargin &&
+        (wParam & (platform::MK_CONTROL | platform::MK_SHIFT)) == 0 && own)
+    {
+        const platform::LRESULT handled = platform::CallWindowProc(own, list, message, wParam, lParam);
+        const int row = DragHitRow(list, platform::Point{platform::GET_X_LPARAM(lParam), platform::GET_Y_LPARAM(lParam)});
+        if (row >= 0 && CountSelectedRows(3) == 1 && IsRowSelected(row))
+        {
+            (void)platform::SetCapture(list);
+            ExtendByDrag(list, row, own);
+            (void)platform::ReleaseCapture();
+        }
+        return handled;
+    }
     if (message == platform::WM_LBUTTONDOWN && platform::GET_X_LPARAM(lParam) < DragMargin)
     {
         const int row = DragHitRow(list, platform::Point{platform::GET_X_LPARAM(lParam), platform::GET_Y_LPARAM(lParam)});

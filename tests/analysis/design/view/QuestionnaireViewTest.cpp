@@ -374,3 +374,32 @@ TEST_F(QuestionnaireViewTest, RowsArePaintedWithTheirBackgroundIconAndDropLine)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(QuestionnaireViewTest, DraggingOutsideTheMarginExtendsTheSelectionFromTheClickedRow)
+{
+    for (const char* name : {"Q0", "Q1", "Q2", "Q3", "Q4", "Q5"})
+        Add(name, "libellé");
+    OpenQuestionnaireView();
+    const platform::HWND list = platform::GetDlgItem(QuestionnaireViewWindow(), QuestionListControl);
+    ASSERT_NE(list, nullptr);
+    auto middle = [list](int row) {
+        platform::Rect rect{};
+        rect.left = platform::LVIR_BOUNDS;
+        (void)platform::SendMessage(list, platform::LVM_GETITEMRECT, static_cast<platform::WPARAM>(row),
+                                    reinterpret_cast<platform::LPARAM>(&rect));
+        return static_cast<unsigned>((rect.top + rect.bottom) / 2);
+    };
+    (void)platform::PostMessage(list, platform::WM_MOUSEMOVE, 0, platform::MAKELPARAM(100, middle(3)));
+    (void)platform::PostMessage(list, platform::WM_LBUTTONUP, 0, platform::MAKELPARAM(100, middle(3)));
+    (void)platform::SendMessage(list, platform::WM_LBUTTONDOWN, 0, platform::MAKELPARAM(100, middle(1)));
+    EXPECT_EQ(SelectedRows(), (std::vector<int>{1, 2, 3}));
+    std::vector<std::string> order;
+    for (int q = 0; q < Doc().QuestionCount(); q++)
+        order.emplace_back(Doc().Question(q).Variable.Get());
+    EXPECT_EQ(order, (std::vector<std::string>{"Q0", "Q1", "Q2", "Q3", "Q4", "Q5"})) << "nothing moves";
+}
+
+} // namespace
