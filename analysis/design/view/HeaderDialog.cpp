@@ -39,12 +39,6 @@ struct HeaderField
 };
 constexpr HeaderField Fields[] = {{TitleField, 511}, {CommentField, 511}, {OrganisationField, 50}, {PeriodField, 50}};
 
-bool& ShowHeader()
-{
-    static bool show = true;
-    return show;
-}
-
 auto FieldText(QuestionnaireDescription& q, int id) -> char*
 {
     switch (id)
@@ -64,7 +58,7 @@ void InitHeader(HWND dialog, SurveyDocument& doc)
         (void)SetEditLimit(dialog, f.id, f.limit);
         SetDlgItemString(dialog, f.id, FieldText(doc.questionnaire, f.id));
     }
-    (void)CheckDlgItem(dialog, ShowHeaderCheck, ShowHeader() ? 1 : 0);
+    (void)CheckDlgItem(dialog, ShowHeaderCheck, HeaderShown() ? 1 : 0);
     FillLanguageCombo(dialog, LanguageField, doc.questionnaire.Langue.Get());
     const bool languages = doc.questionnaire.GetLanguageCount() == 0;
     (void)EnableDlgItemIf(dialog, LanguageField, languages);
@@ -88,7 +82,7 @@ void SwitchLanguage(SurveyDocument& doc, const std::string& code)
 
 void StoreHeader(HWND dialog, SurveyDocument& doc)
 {
-    ShowHeader() = IsDlgItemChecked(dialog, ShowHeaderCheck) != 0;
+    HeaderShown() = IsDlgItemChecked(dialog, ShowHeaderCheck) != 0;
     for (const HeaderField& f : Fields)
     {
         std::string text;
@@ -128,6 +122,12 @@ platform::INT_PTR HeaderProc(HWND dialog, platform::UINT message, platform::WPAR
 }
 
 } // namespace
+
+bool& HeaderShown()
+{
+    static bool shown = true;
+    return shown;
+}
 
 int RunHeaderDialog(SurveyDocument& doc)
 {

@@ -173,10 +173,35 @@ void MakeFonts()
     View().fontHeight = height < 0 ? -height : height;
 }
 
+// The row of the parts combo, "En-tête...", the status and the language, at
+// the top when the header is hidden, under the header fields otherwise.
+void PlaceControlRow(HWND view)
+{
+    static const int Header[] = {20, 21, 22, 23, HeaderTitle, HeaderComment, HeaderPeriod, HeaderOrganisation};
+    for (int id : Header)
+        (void)ShowDlgItemIf(view, id, HeaderShown());
+    platform::Rect anchor{};
+    GetDlgItemRect(view, PartsCombo, &anchor);
+    platform::Rect title{};
+    GetDlgItemRect(view, HeaderComment, &title);
+    const int top = HeaderShown() ? title.bottom + 4 : 5;
+    const int shift = top - anchor.top;
+    if (shift == 0)
+        return;
+    for (int id : {24, static_cast<int>(PartsCombo), static_cast<int>(HeaderButton), static_cast<int>(SelectionStatus),
+                   116, static_cast<int>(LanguageCombo)})
+    {
+        platform::Rect r{};
+        GetDlgItemRect(view, id, &r);
+        MoveDlgItem(view, id, platform::Rect{r.left, r.top + shift, r.right, r.bottom + shift});
+    }
+}
+
 void LayOut(HWND view)
 {
     platform::Rect client;
     platform::GetClientRect(view, &client);
+    PlaceControlRow(view);
     platform::Rect status;
     GetDlgItemRect(view, SelectionStatus, &status);
     const int top = status.bottom + 4;

@@ -13,6 +13,8 @@ platform::INT_PTR SearchBarProc(platform::HWND bar, platform::UINT message, plat
                                 platform::LPARAM lParam);
 // 1 on OK.
 int RunHeaderDialog(SurveyDocument& doc);
+// "Afficher l'en-tête": the view shows the header fields above its list.
+bool& HeaderShown();
 
 // Dragging rows from the list's left margin: the list subclassed for the
 // press and the cursor, the row under a point (-2 above, -1 below the rows),

@@ -403,3 +403,30 @@ TEST_F(QuestionnaireViewTest, DraggingOutsideTheMarginExtendsTheSelectionFromThe
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(QuestionnaireViewTest, WithoutTheHeaderTheListStartsHigher)
+{
+    Add("A", "un");
+    auto listTop = [] {
+        OpenQuestionnaireView();
+        const platform::HWND view = QuestionnaireViewWindow();
+        platform::Rect rect{};
+        GetDlgItemRect(view, QuestionListControl, &rect);
+        const bool titleShown = platform::IsWindowVisible(platform::GetDlgItem(view, 110));
+        CloseQuestionnaireView();
+        return std::make_pair(rect.top, titleShown);
+    };
+    HeaderShown() = true;
+    const auto shown = listTop();
+    HeaderShown() = false;
+    const auto hidden = listTop();
+    HeaderShown() = true;
+    EXPECT_TRUE(shown.second);
+    EXPECT_FALSE(hidden.second);
+    EXPECT_LT(hidden.first, shown.first);
+}
+
+} // namespace
