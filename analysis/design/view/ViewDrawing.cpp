@@ -118,6 +118,32 @@ void DrawSquares(const SurveyDocument& doc, platform::DeviceContext& dc, int q, 
         square(-9);
 }
 
+// The bracket that joins a closed question to its "Autre, précisez..." text question.
+void DrawOtherSpecifyBracket(const SurveyDocument& doc, platform::DeviceContext& dc, int q, const platform::Rect& row,
+                             int x1)
+{
+    if (doc.questionnaire.ControlesActifs == 0)
+        return;
+    const int middle = (row.top + row.bottom) / 2;
+    const platform::ColorRef colour = GetPaletteColor(-3);
+    auto joined = [&doc](int closed) {
+        return closed >= 0 && closed + 1 < doc.QuestionCount() && IsClosedType(doc.Question(closed).Type) &&
+               doc.Question(closed + 1).Type == 6 && (doc.Question(closed).Attributs & OtherSpecifyBit) != 0 &&
+               doc.runtime[static_cast<std::size_t>(closed)].partIndex ==
+                   doc.runtime[static_cast<std::size_t>(closed + 1)].partIndex;
+    };
+    if (joined(q))
+    {
+        Line(dc, colour, 1, x1 - 4, middle, x1 - 8, middle);
+        Line(dc, colour, 1, x1 - 8, middle, x1 - 8, row.bottom);
+    }
+    if (joined(q - 1))
+    {
+        Line(dc, colour, 1, x1 - 8, row.top, x1 - 8, middle);
+        Line(dc, colour, 1, x1 - 8, middle, x1 - 4, middle);
+    }
+}
+
 void DrawGroupBracket(const SurveyDocument& doc, platform::DeviceContext& dc, int q, const platform::Rect& row, int x1)
 {
     if (doc.questionnaire.GroupesActifs == 0)
@@ -186,6 +212,7 @@ void DrawQuestion(const SurveyDocument& doc, platform::DeviceContext& dc, int q,
     const int x1 = LeftInset + MarginWidth;
     DrawSkipMarks(doc, dc, q, rect, x1);
     DrawSquares(doc, dc, q, rect);
+    DrawOtherSpecifyBracket(doc, dc, q, rect, x1);
     DrawGroupBracket(doc, dc, q, rect, x1);
 }
 
