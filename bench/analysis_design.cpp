@@ -76,17 +76,6 @@ void BM_MoveThirdQuestionAfterTheLast(benchmark::State& state)
 }
 BENCHMARK(BM_MoveThirdQuestionAfterTheLast)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_DuplicateAQuestion(benchmark::State& state)
-{
-    SurveyDocument& doc = Survey().doc;
-    for (auto _ : state)
-    {
-        RebuildRowOrder(doc);
-        SelectRow(0, 3, 0);
-        DuplicateSelectedRows(doc);
-    }
-}
-BENCHMARK(BM_DuplicateAQuestion)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The rewrite alone (the files, not the question table): the third field moved last.
 void BM_ReorderAnswerFilesOnly(benchmark::State& state)
@@ -107,6 +96,19 @@ void BM_ReorderAnswerFilesOnly(benchmark::State& state)
     state.counters["MB_per_s"] = benchmark::Counter(bytes / (1024.0 * 1024.0), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ReorderAnswerFilesOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Last: the copies have no field in the answer files.
+void BM_DuplicateAQuestion(benchmark::State& state)
+{
+    SurveyDocument& doc = Survey().doc;
+    for (auto _ : state)
+    {
+        RebuildRowOrder(doc);
+        SelectRow(0, 3, 0);
+        DuplicateSelectedRows(doc);
+    }
+}
+BENCHMARK(BM_DuplicateAQuestion)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 struct ViewSurvey
 {

@@ -133,6 +133,11 @@ bool WriteReorderedRecords(SurveyDocument& doc, const std::vector<int>& order, F
         return false;
     const std::vector<FieldMove> moves = FieldMoves(doc, order);
     const std::size_t size = static_cast<std::size_t>(doc.recordSize);
+    // A layout that does not fit the records (questions added since the file was laid out) is refused.
+    for (const FieldMove& m : moves)
+        if (m.from < 0 || m.to < 0 || m.width < 0 || static_cast<std::size_t>(m.from + m.width) > size ||
+            static_cast<std::size_t>(m.to + m.width) > size)
+            return false;
     const std::size_t perBlock = std::max<std::size_t>(1, BlockBytes / size);
     std::vector<char> from(perBlock * size);
     std::vector<char> to(perBlock * size);

@@ -1,4 +1,6 @@
+#include "analysis/design/model/AnswerReorder.h"
 #include "analysis/design/model/StructuralEdits.h"
+#include "analysis/document/questionnaire/QuestionTable.h"
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "platform/win/MessageBox.h"
@@ -83,6 +85,15 @@ TEST_F(AnswerReorderTest, AFailedRewriteLeavesTheFilesAndTheQuestionsAsTheyWere)
     EXPECT_EQ(platform::GetMessageBoxLog().back().text,
               TranslateScreenText(FrenchText("Impossible de réorganiser les fichiers de réponses."), 32000));
     EXPECT_EQ(Field(1, 4), 4 * 7 - 30);
+}
+
+TEST_F(AnswerReorderTest, ALayoutThatDoesNotFitTheRecordsIsRefused)
+{
+    const std::string answers = ReadFile(doc.answersFileName);
+    AppendQuestionCopy(doc, 3); // a question without a field in the file
+    EXPECT_FALSE(ReorderAnswerFiles(doc, {4, 0, 1, 2, 3}));
+    EXPECT_FALSE(ReorderAnswerFiles(doc, {0, 1, 2})) << "not every question";
+    EXPECT_EQ(ReadFile(doc.answersFileName), answers);
 }
 
 TEST_F(AnswerReorderTest, WithAnswersTheMoveIsAskedFirst)
