@@ -1,6 +1,7 @@
 #include "apps/quorin/QuorinServices.h"
 
 #include "analysis/design/commands/DesignerInstall.h"
+#include "analysis/design/view/QuestionnaireView.h"
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/DocumentHooks.h"
 #include "analysis/document/selection/Selection.h"
@@ -340,6 +341,13 @@ void RecomputeForDecimals()
 // automatic analysis's window is made again for its new measures.
 void ApplyDisplaySettingsToViews()
 {
+    // The questionnaire view is made again with the new fonts.
+    if (quorin::QuestionnaireViewWindow() != nullptr)
+    {
+        quorin::CreateDocumentFonts();
+        (void)quorin::ReopenDesignerView();
+        return;
+    }
     const quorin::SurveyOperations& survey = quorin::Handlers().survey;
     const platform::HWND active = survey.getActiveView ? survey.getActiveView() : nullptr;
     if (active != nullptr && active == quorin::ResultsBrowser())

@@ -25,6 +25,14 @@ void RefreshDesigner()
 
 void OpenDesignerView() { OpenQuestionnaireView(); }
 
+bool ReopenDesignerView()
+{
+    if (QuestionnaireViewWindow() == nullptr)
+        return false;
+    CloseViewForReopen();
+    return true;
+}
+
 void InstallDesignerHandlers()
 {
     ShellHandlers& handlers = Handlers();

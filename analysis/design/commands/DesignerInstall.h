@@ -11,5 +11,8 @@ void InstallDesignerHandlers();
 void UpdateDesignerReferences();
 void RefreshDesigner();
 void OpenDesignerView();
+// New interface fonts or colours: the questionnaire view, when open, is made
+// again with them; false when it was closed.
+bool ReopenDesignerView();
 
 } // namespace quorin

@@ -475,6 +475,8 @@ TEST_F(QuorinServicesTest, TheQuestionnaireStageCopiesAndPastesAQuestionThatIsSa
     ASSERT_EQ(doc.observationCount, 0);
     ASSERT_EQ(quorin::WorkStage(), 0);
     ASSERT_NE(quorin::QuestionnaireViewWindow(), nullptr) << "opened by the stage switch";
+    quorin::DisplayServices().applyDisplaySettings();
+    EXPECT_NE(quorin::QuestionnaireViewWindow(), nullptr) << "made again with the new fonts";
     ASSERT_GE(doc.QuestionCount(), 5);
     const int count = doc.QuestionCount();
     const std::string copied = doc.Question(2).Variable.Get();
