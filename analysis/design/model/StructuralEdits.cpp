@@ -142,6 +142,15 @@ bool CommitQuestionDeletion(SurveyDocument& doc, std::vector<int>& marks)
     return false;
 }
 
+std::vector<int> DeletionMarks(const SurveyDocument& doc)
+{
+    std::vector<int> marks(doc.questions.size(), VariableUnchanged);
+    for (std::size_t q = 0; q < marks.size() && q < doc.runtime.size(); q++)
+        if (doc.runtime[q].variableChangeState == DeletedMark)
+            marks[q] = VariableDeleted;
+    return marks;
+}
+
 void SelectRowsFrom(int first)
 {
     ClearSelection();
@@ -252,6 +261,34 @@ void DeleteSelectedRows(SurveyDocument& doc, bool ask)
     ApplyRowOrder(doc, kept);
     RemapQuestionReferences(doc);
     RefreshAfterEdit(doc);
+}
+
+bool DeleteMarkedQuestions(SurveyDocument& doc, bool ask)
+{
+    NoteQuestionPlaces(doc);
+    std::vector<int> marks = DeletionMarks(doc);
+    const auto count = std::count(marks.begin(), marks.end(), VariableDeleted);
+    if (count == 0)
+        return false;
+    const bool agreed =
+        !ask || (count == 1 ? AskDesignerYesNo("Supprimer la variable et reformater le fichier de données #?",
+                                               {doc.Question(static_cast<int>(std::find(marks.begin(), marks.end(),
+                                                                                        VariableDeleted) -
+                                                                              marks.begin()))
+                                                    .Variable.Get()})
+                            : AskDesignerYesNo("Supprimer les #  variables sélectionnées et reformater le fichier de "
+                                               "données ?",
+                                               {std::to_string(count)}));
+    if (!agreed || !CommitQuestionDeletion(doc, marks))
+    {
+        for (QuestionRuntime& r : doc.runtime)
+            r.variableChangeState = 0;
+        return false;
+    }
+    doc.modified = true;
+    RemapQuestionReferences(doc);
+    RefreshAfterEdit(doc);
+    return true;
 }
 
 void DuplicateSelectedRows(SurveyDocument& doc)

@@ -17,6 +17,10 @@ void RefreshAfterEdit(SurveyDocument& doc);
 // Moves the selected rows before the target row (-2 top, -1 end, -3 nothing).
 void MoveSelectedRows(SurveyDocument& doc, int target, bool ask);
 void DeleteSelectedRows(SurveyDocument& doc, bool ask);
+// Commits the deletion of the questions marked 4 (their pending change) in
+// the answer files, asking first when ask is set; a no clears the marks.
+// False when nothing was deleted.
+bool DeleteMarkedQuestions(SurveyDocument& doc, bool ask);
 void DuplicateSelectedRows(SurveyDocument& doc);
 void CopySelectedQuestions(SurveyDocument& doc);
 void PasteQuestions(SurveyDocument& doc);

@@ -184,3 +184,24 @@ TEST_F(StructuralEditsTest, PartsAreRowsAndMoveWithTheirTitles)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(StructuralEditsTest, MarkedQuestionsAreDeletedAfterTheQuestionAndKeptOnNo)
+{
+    doc.Runtime(2).variableChangeState = 4;
+    doc.Runtime(3).variableChangeState = 4;
+    platform::QueueMessageBoxAnswer(platform::IDNO);
+    EXPECT_FALSE(DeleteMarkedQuestions(doc, true));
+    ASSERT_FALSE(platform::GetMessageBoxLog().empty());
+    EXPECT_NE(platform::GetMessageBoxLog().back().text.find("2"), std::string::npos) << "the count asked";
+    EXPECT_EQ(doc.QuestionCount(), 6);
+    EXPECT_EQ(doc.Runtime(2).variableChangeState, 0) << "the marks cleared";
+    doc.Runtime(4).variableChangeState = 4;
+    EXPECT_TRUE(DeleteMarkedQuestions(doc, false));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Q0", "Q1", "Q2", "Q3", "Q5"}));
+    EXPECT_TRUE(doc.questionnaire.jumps.empty()) << "the rule's target went";
+}
+
+} // namespace
