@@ -268,7 +268,9 @@ void AddPopupItem(platform::HMENU menu, int id, const char* french, bool enabled
                                static_cast<platform::UINT_PTR>(id), TranslateScreenText(FrenchText(french)).c_str());
 }
 
-void ShowPopupMenu(SurveyDocument& doc, platform::Point at, bool onRow)
+} // namespace
+
+platform::HMENU BuildViewPopupMenu(const SurveyDocument& doc, bool onRow)
 {
     const DesignerNeighbours& n = Designer().neighbours;
     platform::HMENU menu = platform::CreatePopupMenu();
@@ -299,6 +301,15 @@ void ShowPopupMenu(SurveyDocument& doc, platform::Point at, bool onRow)
         AddPopupItem(menu, 392, "&Nouveau titre de partie...", true);
         AddPopupItem(menu, 393, "Nouveau &groupe de questions...", static_cast<bool>(n.editGroupLoop));
     }
+    return menu;
+}
+
+namespace
+{
+
+void ShowPopupMenu(SurveyDocument& doc, platform::Point at, bool onRow)
+{
+    platform::HMENU menu = BuildViewPopupMenu(doc, onRow);
     const int chosen = platform::TrackPopupMenu(menu, platform::TPM_RETURNCMD, at.x, at.y, 0, View().window, nullptr);
     platform::DestroyMenu(menu);
     if (chosen > 0)

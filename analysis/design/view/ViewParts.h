@@ -24,5 +24,7 @@ void ForgetQuestionList(platform::HWND list);
 int DragHitRow(platform::HWND list, platform::Point at);
 void MoveRowsByDrag(platform::HWND list);
 void SetDropIndicator(int row, int indicator);
+// The popup menu of the list: on a row (the selection's commands) or below the rows.
+platform::HMENU BuildViewPopupMenu(const SurveyDocument& doc, bool onRow);
 
 } // namespace quorin

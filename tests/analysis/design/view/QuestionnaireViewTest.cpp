@@ -430,3 +430,44 @@ TEST_F(QuestionnaireViewTest, WithoutTheHeaderTheListStartsHigher)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(QuestionnaireViewTest, ThePopupMenuOffersTheSelectionsCommandsOrTheNewOnesBelowTheRows)
+{
+    Add("A", "un");
+    Add("B", "deux");
+    Add("C", "trois");
+    Doc().questionnaire.parts.resize(1);
+    Doc().questionnaire.parts[0].Premiere = 1;
+    RebuildRowOrder(Doc());
+    auto ids = [](platform::HMENU menu) {
+        std::vector<int> found;
+        for (int k = 0; k < platform::GetMenuItemCount(menu); k++)
+            if (const int id = static_cast<int>(platform::GetMenuItemID(menu, k)); id > 0)
+                found.push_back(id);
+        return found;
+    };
+    platform::HMENU below = BuildViewPopupMenu(Doc(), false);
+    EXPECT_EQ(ids(below), (std::vector<int>{32, 392, 393}));
+    platform::DestroyMenu(below);
+
+    SelectRow(1, 3, 0); // the part title
+    platform::HMENU onPart = BuildViewPopupMenu(Doc(), true);
+    EXPECT_EQ(ids(onPart), (std::vector<int>{33, 394, 395, 35, 396, 12121, 401, 398, 393, 39, 36}));
+    EXPECT_TRUE(Greyed(onPart, 396)) << "conditions of a part title";
+    EXPECT_FALSE(Greyed(onPart, 12121)) << "one row: a rule can be set";
+    char text[128] = {};
+    (void)platform::GetMenuString(onPart, 33, text, sizeof text, platform::MF_BYCOMMAND);
+    EXPECT_EQ(std::string(text), TranslateScreenText(FrenchText("Modifier le titre de partie")));
+    platform::DestroyMenu(onPart);
+
+    for (int r : {0, 2, 3})
+        SelectRow(r, 3, 1);
+    platform::HMENU many = BuildViewPopupMenu(Doc(), true);
+    EXPECT_TRUE(Greyed(many, 12121)) << "four rows: no rule";
+    platform::DestroyMenu(many);
+}
+
+} // namespace
