@@ -11,6 +11,7 @@
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/questionnaire/QuestionTable.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/texts/Languages.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/Clipboard.h"
@@ -26,6 +27,11 @@
 #include "tests/analysis/document/DocumentTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <strings.h>
 
 using namespace quorin;
 
@@ -468,6 +474,42 @@ TEST_F(QuestionnaireViewTest, ThePopupMenuOffersTheSelectionsCommandsOrTheNewOne
     platform::HMENU many = BuildViewPopupMenu(Doc(), true);
     EXPECT_TRUE(Greyed(many, 12121)) << "four rows: no rule";
     platform::DestroyMenu(many);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(QuestionnaireViewTest, TheHeaderDialogsLanguageSwitchRenamesTheStudysKeys)
+{
+    Add("A", "un");
+    const std::filesystem::path folder = std::filesystem::path(SUITE_OUTPUT_DIR) / "header-language";
+    std::filesystem::create_directories(folder);
+    const std::string survey = (folder / "s.que").string();
+    {
+        std::ofstream study(folder / "s.hyp", std::ios::binary | std::ios::trunc);
+        study << "TexteFR=a\r\nTextefr=b\r\nMonTexteFRx=c\r\ntextefr=d\r\n";
+    }
+    std::filesystem::remove(folder / "s.lck");
+    Doc().surveyFileName = survey;
+    Doc().questionnaire.Langue.Set("FR");
+    int german = -1;
+    for (int k = 0; k < LanguageCount(); k++)
+        if (strcasecmp(GetLanguageCode(k).c_str(), "DE") == 0)
+            german = k;
+    ASSERT_GE(german, 0);
+    Display().QueueStep([german] {
+        const platform::HWND dialog = platform::GetActiveWindow();
+        (void)SetComboSelection(dialog, 17, german);
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    EXPECT_EQ(RunViewCommand(Doc(), 25), 1);
+    std::ifstream in(folder / "s.hyp", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "Textede=a\r\nTextede=b\r\nMonTexteFRx=c\r\ntextefr=d\r\n");
+    EXPECT_STRCASEEQ(Doc().questionnaire.Langue.Get(), "DE");
+    Doc().surveyFileName.clear();
 }
 
 } // namespace
