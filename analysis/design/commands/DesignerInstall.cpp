@@ -6,6 +6,7 @@
 #include "analysis/design/model/References.h"
 #include "analysis/design/view/QuestionnaireView.h"
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/document/exchange/SpellCheckDialogs.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/FontsAndColours.h"
 #include "analysis/shell/panels/HomePanel.h"
@@ -47,6 +48,8 @@ void InstallDesignerHandlers()
     stages.closeQuestionList = CloseQuestionnaireView;
     DisplayServices().questionnaireViewOpen = [] { return QuestionnaireViewWindow() != nullptr; };
     Designer().editPart = [](int part) { return RunPartDialog(TheSurvey(), part); };
+    // The document's spelling check of the questionnaire texts (mode 0).
+    Designer().neighbours.checkSpelling = [] { return RunSpellCheckDialog(TheSurvey(), 0); };
 }
 
 } // namespace quorin

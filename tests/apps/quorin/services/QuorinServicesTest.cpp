@@ -277,6 +277,8 @@ TEST_F(QuorinServicesTest, TheQuestionnaireStageHasTheCommandsThatNeedNoQuestion
     EXPECT_TRUE(quorin::Handlers().questionnaire.menuInit);
     EXPECT_TRUE(quorin::Handlers().home.command) << "the commands while no survey is open";
     EXPECT_TRUE(quorin::Handlers().survey.openRecentFile);
+    EXPECT_TRUE(quorin::Designer().neighbours.checkSpelling) << "the spelling check of the questionnaire (502)";
+    EXPECT_TRUE(quorin::Designer().editPart);
 }
 
 TEST_F(QuorinServicesTest, TheStartUpInstallsTheConditionEditorThatThePanelSelectionCalls)
