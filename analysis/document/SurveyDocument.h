@@ -21,10 +21,22 @@
 namespace quorin
 {
 
+// A question's place before the designer's first edit of the table: its own index.
+inline constexpr int UnsetPlace = -2;
+
 // Run-time fields of a question that the questionnaire files never store.
 // Its field offset and width are the record's fieldOffset and fieldWidth.
 struct QuestionRuntime
 {
+    // The designer's fields: the group code (family x 1000 + group index, 0
+    // or -1 in no group), the part the question lies in (-1 none), its index
+    // before the current edit of the table (-1 for a question created since),
+    // and its pending change (2 added, 4 deleted).
+    int groupCode = 0;
+    int partIndex = -1;
+    int previousIndex = UnsetPlace;
+    int variableChangeState = 0;
+
     int firstSlot = 0;
     // The question's part of the current observation's texts (SplitOpenTexts).
     const char* openText = nullptr;
