@@ -6,7 +6,7 @@
 #include "analysis/design/model/References.h"
 #include "analysis/design/view/QuestionnaireView.h"
 #include "analysis/document/SurveyDocument.h"
-#include "analysis/document/exchange/SpellCheckDialogs.h"
+#include "analysis/document/exchange/spelling/SpellCheckDialogs.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/FontsAndColours.h"
 #include "analysis/shell/panels/HomePanel.h"

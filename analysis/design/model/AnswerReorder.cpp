@@ -5,7 +5,7 @@
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/answers/AnswerPaging.h"
 #include "analysis/shell/progress/WaitDialog.h"
-#include "survey/AnswerRecordLayout.h"
+#include "survey/answers/AnswerRecordLayout.h"
 
 #include <algorithm>
 #include <cstring>

@@ -23,7 +23,7 @@
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "platform/controls/ControlSupport.h"
-#include "platform/controls/ListView.h"
+#include "platform/controls/lists/ListView.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Input.h"

@@ -4,7 +4,7 @@
 #include "analysis/design/view/QuestionnaireView.h"
 #include "analysis/design/view/ViewParts.h"
 #include "analysis/document/SurveyDocument.h"
-#include "platform/controls/ListView.h"
+#include "platform/controls/lists/ListView.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"

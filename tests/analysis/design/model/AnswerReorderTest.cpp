@@ -4,7 +4,7 @@
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "platform/win/MessageBox.h"
-#include "survey/AnswerRecordLayout.h"
+#include "survey/answers/AnswerRecordLayout.h"
 #include "tests/analysis/design/DesignTestSupport.h"
 
 #include <chrono>
