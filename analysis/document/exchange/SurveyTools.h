@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 // Tools of the data management that rewrite the open survey's questions
@@ -32,6 +33,10 @@ inline constexpr int DurationComputation = 29; // TheDurationSettings()
 // questionnaire saved. False when the answers could not be rewritten (the
 // question is then removed again) or the questionnaire not saved.
 bool AppendNewVariable(SurveyDocument& doc, int computationKind);
+// The program's variable pipeline, installed at start-up by the data tools:
+// the template appended under its own name and computed by the kind; false
+// when nothing was added. While it is empty the rewrite above stands in.
+std::function<bool(SurveyDocument& doc, int computationKind)>& NewVariablePipeline();
 // A new survey's questionnaire written under the name already in the
 // document (no dialog); false when it could not be written.
 bool WriteNewSurveyQuestionnaire(SurveyDocument& doc);
