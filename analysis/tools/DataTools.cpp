@@ -1,0 +1,58 @@
+#include "analysis/tools/DataTools.h"
+
+#include "analysis/document/SurveyDocument.h"
+#include "analysis/document/entry/CodingPanelWindow.h"
+#include "analysis/document/entry/DurationDialog.h"
+#include "analysis/document/exchange/SurveyTools.h"
+#include "analysis/document/exchange/VariableChanges.h"
+#include "analysis/shell/app/ShellHandlers.h"
+#include "analysis/shell/panels/ManagementPanelDialog.h"
+#include "analysis/tools/categories/CategoryEditor.h"
+#include "analysis/tools/menus/ToolPages.h"
+#include "analysis/tools/pipeline/AppendVariable.h"
+#include "analysis/tools/pipeline/KindTable.h"
+#include "analysis/tools/pipeline/VariableCommit.h"
+#include "analysis/tools/pipeline/VariablePipeline.h"
+#include "analysis/tools/varlist/VariableListTools.h"
+
+namespace quorin
+{
+
+namespace
+{
+
+// The document's callers name their template themselves.
+bool AppendNamedVariable(SurveyDocument& doc, int kind)
+{
+    VariablePipeline& p = Pipeline();
+    p.combinationKind = kind;
+    p.nameGiven = true;
+    const int q = tools::AppendNewVariable(doc, ReformatWaitKind);
+    p.nameGiven = false;
+    return q >= 0;
+}
+
+} // namespace
+
+void InstallDataTools()
+{
+    RegisterPipelineKinds();
+    NewVariablePipeline() = AppendNamedVariable;
+    VariableChangesPipeline() = [](SurveyDocument& doc, int waitKind) {
+        return tools::ApplyVariableChanges(doc, waitKind);
+    };
+    ShellHandlers& handlers = Handlers();
+    handlers.analysis.commands[ToolsPanelCommand] = [](int command) {
+        return tools::ShowComputePanel(TheSurvey(), command);
+    };
+    handlers.entry.commands[DataToolsCommand] = [](int) { return tools::ShowDataTools(TheSurvey()); };
+    auto& named = ManagementTools();
+    named[tools::MacroTool] = [](int) { return tools::ShowMacroDialog(TheSurvey()); };
+    named[tools::CombineTool] = [](int) { return tools::ShowCombineChooser(TheSurvey()); };
+    named["DurationDialog"] = [](int) { return RunDurationDialog(TheSurvey()); };
+    CodingPanelServices().editCategories = [](int question) {
+        return tools::EditQuestionCategories(TheSurvey(), question);
+    };
+}
+
+} // namespace quorin
