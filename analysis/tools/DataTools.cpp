@@ -37,6 +37,7 @@ bool AppendNamedVariable(SurveyDocument& doc, int kind)
 void InstallDataTools()
 {
     RegisterPipelineKinds();
+    tools::RegisterAnswerCountKind();
     NewVariablePipeline() = AppendNamedVariable;
     VariableChangesPipeline() = [](SurveyDocument& doc, int waitKind) {
         return tools::ApplyVariableChanges(doc, waitKind);

@@ -3,6 +3,7 @@
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/opening/SurveyState.h"
 #include "analysis/document/questionnaire/QuestionTable.h"
+#include "analysis/tools/categories/CategoryEditor.h"
 #include "analysis/tools/pipeline/KindTable.h"
 #include "analysis/tools/pipeline/VariablePipeline.h"
 #include "core/que/QuestionnaireRecords.h"
@@ -25,6 +26,7 @@ void ToolsFixture::SetUp()
     quorin::Pipeline() = quorin::VariablePipeline();
     quorin::PipelineServices() = quorin::PipelineHooks();
     quorin::RegisterPipelineKinds();
+    quorin::tools::RegisterAnswerCountKind();
 }
 
 void ToolsFixture::TearDown()
