@@ -87,7 +87,6 @@ bool WriteOpenAnswersReplacement(SurveyDocument& doc, const OpenTextSource& sour
         if (line.empty())
             continue;
         line.back() = answer_layout::ObservationEnd;
-        line += "\r\n";
         if (!block.empty() && block.size() + line.size() > limit)
         {
             const std::string encoded = EncodeOpenAnswers(doc, block, first);

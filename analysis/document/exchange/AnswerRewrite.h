@@ -38,10 +38,10 @@ using RecordCompletion = std::function<void(unsigned char* record, const unsigne
 // The text of one text question for one observation in the new open
 // answers file; false when the question has no place in it.
 using OpenTextSource = std::function<bool(int question, int observation, std::string& text)>;
-// Writes the whole new open answers file into out (not committed): one
-// observation per line, its texts in question order each followed by '|',
-// the last '|' turned into '*', then CR LF; gathered in blocks of at most
-// the answer-buffer size. False when a write failed.
+// Writes the whole new open answers file into out (not committed): each
+// observation's texts in question order, each followed by '|', the last '|'
+// turned into '*' (the form PrepareObservations takes as clean); gathered in
+// blocks of at most the answer-buffer size. False when a write failed.
 [[nodiscard]] bool WriteOpenAnswersReplacement(SurveyDocument& doc, const OpenTextSource& source,
                                                FileReplacement& out);
 
