@@ -22,6 +22,7 @@ void ToolsFixture::SetUp()
     folder = mkdtemp(pattern.data()) ? pattern : base;
     installedMessages = std::make_unique<ScopedService<quorin::ShellMessages>>(&messages);
     installedPrompts = std::make_unique<ScopedService<quorin::DocumentPrompts>>(&prompts);
+    installedOpening = std::make_unique<ScopedService<quorin::SurveyOpeningServices>>(&opening);
     doc.freeSpace = [](const std::string&) { return 1LL << 30; };
     quorin::Pipeline() = quorin::VariablePipeline();
     quorin::PipelineServices() = quorin::PipelineHooks();
@@ -31,6 +32,7 @@ void ToolsFixture::SetUp()
 
 void ToolsFixture::TearDown()
 {
+    installedOpening.reset();
     installedPrompts.reset();
     installedMessages.reset();
     std::error_code ignored;

@@ -2,6 +2,7 @@
 
 #include "analysis/document/DocumentPrompts.h"
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/document/opening/SurveyOpeningServices.h"
 #include "analysis/shell/ShellMessages.h"
 #include "core/Service.h"
 
@@ -52,6 +53,22 @@ public:
     std::vector<std::string> asked;
 };
 
+// The opening of a survey without its dialogs: nothing chosen, no stage.
+class QuietOpening : public quorin::SurveyOpeningServices
+{
+public:
+    bool ChooseSurveyToOpen(const std::string&, std::string&, bool&) override { return false; }
+    bool ChooseSaveName(quorin::SaveDialogKind, const std::string&, const std::string&, quorin::SaveChoice&) override
+    {
+        return false;
+    }
+    int AskYesNoCancel(const char*) override { return 0; }
+    void SwitchToStage(int) override {}
+    int CurrentStage() override { return -1; }
+    void AddRecentFile(const std::string&) override {}
+    std::string UserName() override { return "test"; }
+};
+
 struct ToolQuestion
 {
     int type = 1;
@@ -88,8 +105,10 @@ protected:
     std::string folder;
     ShownMessages messages;
     ScriptedPrompts prompts;
+    QuietOpening opening;
 
 private:
+    std::unique_ptr<ScopedService<quorin::SurveyOpeningServices>> installedOpening;
     std::unique_ptr<ScopedService<quorin::ShellMessages>> installedMessages;
     std::unique_ptr<ScopedService<quorin::DocumentPrompts>> installedPrompts;
 };
