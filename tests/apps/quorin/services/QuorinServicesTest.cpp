@@ -1,3 +1,8 @@
+#include "analysis/document/entry/CodingPanelWindow.h"
+#include "analysis/document/exchange/SurveyTools.h"
+#include "analysis/document/exchange/VariableChanges.h"
+#include "analysis/tools/DataTools.h"
+#include "analysis/tools/menus/ToolPages.h"
 #include "apps/quorin/QuorinServices.h"
 
 #include "analysis/document/DocumentHooks.h"
@@ -440,3 +445,33 @@ TEST_F(QuorinServicesTest, F1InTheQuestionnaireStageFollowsTheSidePanel)
 }
 
 } // namespace
+
+// The data tools: their stage commands, the named handlers of the management
+// panel, the variable pipeline behind the document's callers and the
+// category editor of the coding panel are installed by the start-up.
+TEST_F(QuorinServicesTest, TheStartUpInstallsTheDataTools)
+{
+    quorin::ShellHandlers& handlers = quorin::Handlers();
+    const auto panel = handlers.analysis.commands.find(quorin::ToolsPanelCommand);
+    ASSERT_NE(panel, handlers.analysis.commands.end());
+    EXPECT_NE(handlers.entry.commands.find(quorin::DataToolsCommand), handlers.entry.commands.end());
+    for (const char* name : {quorin::tools::MacroTool, quorin::tools::CombineTool})
+        EXPECT_TRUE(quorin::tools::IsToolAvailable(name)) << name;
+    EXPECT_FALSE(quorin::tools::IsToolAvailable(quorin::tools::TransformTool)) << "not in the program yet";
+    EXPECT_TRUE(static_cast<bool>(quorin::NewVariablePipeline()));
+    EXPECT_TRUE(static_cast<bool>(quorin::VariableChangesPipeline()));
+    EXPECT_TRUE(static_cast<bool>(quorin::CodingPanelServices().editCategories));
+
+    // Command 76 opens the panel "Transformer / Combiner"; "Fermer" starts nothing.
+    std::string caption;
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    display.QueueStep([&caption] {
+        const platform::HWND dialog = platform::GetActiveWindow();
+        char text[128] = {};
+        (void)platform::GetWindowText(dialog, text, sizeof text);
+        caption = text;
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, 2, 0);
+    });
+    EXPECT_EQ(panel->second(quorin::ToolsPanelCommand), 0);
+    EXPECT_EQ(caption, "Transformer / Combiner");
+}
