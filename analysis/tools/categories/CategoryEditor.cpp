@@ -214,6 +214,26 @@ bool ChangeAnswerCount(SurveyDocument& doc, int q, int delta)
     return false;
 }
 
+std::vector<std::string> CategoryListLines(const std::string& text)
+{
+    std::string normalised = text;
+    (void)NormalizeCategoryLabels(normalised);
+    std::vector<std::string> lines = SplitLabels(normalised);
+    if (lines.empty())
+        lines.push_back(NumberedLabel(1));
+    return lines;
+}
+
+std::string CategoryListText(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); i++)
+        text += (i ? " ; " : "") + lines[i];
+    text += " ;";
+    (void)NormalizeCategoryLabels(text);
+    return text;
+}
+
 void RegisterAnswerCountKind() { RegisterKindComputation(AnswerCountKind, ComputeAnswerCount); }
 
 } // namespace quorin::tools

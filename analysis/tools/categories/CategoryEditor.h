@@ -61,6 +61,14 @@ bool ApplyCategoryEdit(SurveyDocument& doc, int q);
 // whether it was confirmed. True when applied.
 bool EditQuestionCategories(SurveyDocument& doc, int q);
 
+// The plain category text edited by the questionnaire design
+// ("Modalités de réponse", IDD_300_DECMOD1): its lines on opening (an empty
+// text gives "Modalité n° 1"), and the text they make on OK.
+std::vector<std::string> CategoryListLines(const std::string& text);
+std::string CategoryListText(const std::vector<std::string>& lines);
+// Runs IDD_300_DECMOD1 on the text; true, the text rewritten, on OK.
+bool EditCategoryList(std::string& text);
+
 // Changes the number of answer positions of closed question q by delta and
 // rewrites the answers (positions copied, or renumbered through the
 // category map while the renumbering flag is set). False when the new

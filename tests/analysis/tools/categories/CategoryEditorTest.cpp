@@ -171,3 +171,15 @@ TEST_F(CategoryEditorTest, TheLineTextHidesTheNumberAndMarksBehindTabs)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(CategoryListTest, TheTextBecomesLinesAndLinesTheNormalisedText)
+{
+    EXPECT_EQ(CategoryListLines(" Oui ; Non ;"), (std::vector<std::string>{"Oui", "Non"}));
+    EXPECT_EQ(CategoryListLines(""), (std::vector<std::string>{"Modalit\xE9 n\xB0 1"}));
+    EXPECT_EQ(CategoryListText({"Oui", "Non", "NSP"}), "Oui;Non;NSP");
+}
+
+} // namespace

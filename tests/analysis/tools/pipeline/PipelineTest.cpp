@@ -179,3 +179,38 @@ TEST_F(EmptySurveyTest, WithoutObservationsTheMarksAreOnlyCleared)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(PipelineTest, TheScoreAddsThePointsOfTheConditionsTheObservationMeets)
+{
+    // Q1 = 1 gives 10 points, Q1 = 2 or 3 gives 3, an entry without a question counts nothing.
+    FilterCondition first;
+    first.Operateur = 10;
+    first.Variable = 0;
+    first.Compris = 1;
+    first.Modalites[1] = 1;
+    FilterCondition second = first;
+    second.Operateur = 3;
+    second.Modalites = {};
+    second.Modalites[2] = second.Modalites[3] = 1;
+    FilterCondition undefined = first;
+    undefined.Variable = -1;
+    ScoreList() = {first, second, undefined};
+    NumericTemplate(2, "SCORE");
+    Pipeline().combinationKind = ScoreKind;
+    Pipeline().nameGiven = true;
+    const int q = tools::AppendNewVariable(doc, ComputeWait);
+    ScoreList().clear();
+    ASSERT_EQ(q, 2);
+    const std::int32_t expected[] = {10, 3, 3};
+    for (int i = 0; i < 3; i++)
+    {
+        const std::vector<unsigned char> record = Record(i);
+        ASSERT_FALSE(record.empty());
+        EXPECT_EQ(layout::LoadInt32(record.data() + doc.Question(q).fieldOffset), expected[i]) << i;
+    }
+}
+
+} // namespace
