@@ -6,6 +6,8 @@
 #include "analysis/document/exchange/SurveyTools.h"
 #include "analysis/document/exchange/VariableChanges.h"
 #include "analysis/shell/app/ShellHandlers.h"
+#include "analysis/shell/help/Help.h"
+#include "core/Service.h"
 #include "analysis/shell/panels/ManagementPanelDialog.h"
 #include "analysis/tools/categories/CategoryEditor.h"
 #include "analysis/tools/menus/ToolPages.h"
@@ -20,6 +22,17 @@ namespace quorin
 
 namespace
 {
+
+// F3 opens the structure viewer; the observation lists of Ctrl and Shift+F3
+// are not among the data tools.
+class StructureViewers : public HelpViewers
+{
+public:
+    bool IsAnyViewerOpen() override { return tools::StructureViewerOpen(); }
+    void ShowShortObservationList() override {}
+    void ShowObservationViewer() override {}
+    void ShowVariableViewer() override { (void)tools::ShowStructure(TheSurvey()); }
+};
 
 // The document's callers name their template themselves.
 bool AppendNamedVariable(SurveyDocument& doc, int kind)
@@ -51,6 +64,11 @@ void InstallDataTools()
     named[tools::MacroTool] = [](int) { return tools::ShowMacroDialog(TheSurvey()); };
     named[tools::CombineTool] = [](int) { return tools::ShowCombineChooser(TheSurvey()); };
     named["DurationDialog"] = [](int) { return RunDurationDialog(TheSurvey()); };
+    if (Service<HelpViewers>::Find() == nullptr)
+    {
+        static StructureViewers viewers;
+        Service<HelpViewers>::Install(&viewers);
+    }
     CodingPanelServices().editCategories = [](int question) {
         return tools::EditQuestionCategories(TheSurvey(), question);
     };

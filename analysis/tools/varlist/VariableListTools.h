@@ -49,6 +49,13 @@ std::string TextEditorCommand();
 // and waits for it to end; the survey is reopened. 0 when nothing ran.
 int EditOpenAnswersText(SurveyDocument& doc);
 
+// "Structure du questionnaire" (IDD_333_VOIRVAR), only while a stage is
+// active: the list of questions or the detailed structure, each from a
+// temporary text file removed on closing. 0 when not shown.
+int ShowStructure(SurveyDocument& doc);
+// While the structure viewer is open.
+bool& StructureViewerOpen();
+
 // "Définir / Exécuter une macro" (IDD_131_MERGE); NameConfirmed tells whether it ended with OK.
 int ShowMacroDialog(SurveyDocument& doc);
 
