@@ -161,8 +161,11 @@ bool CommitTexts(SurveyDocument& doc, TextsPlan& plan)
     return !plan.rewrite || plan.replacement.Commit();
 }
 
+// Asked for each commit that computes: an answer given for an earlier
+// computation never restricts a later one (a reformatting, another tool).
 void AskStratum(SurveyDocument& doc, int waitKind)
 {
+    Pipeline().onlyCurrentStratum = false;
     if (doc.selection.currentStratum == 0 || waitKind != ComputeWait)
         return;
     Pipeline().onlyCurrentStratum = Service<DocumentPrompts>::Get().AskYesNo(

@@ -143,6 +143,16 @@ TEST_F(PipelineTest, OnlyTheCurrentStratumIsComputedWhenAsked)
         ASSERT_FALSE(record.empty());
         EXPECT_EQ(layout::LoadInt32(record.data() + 19), expected[i]) << i;
     }
+    // A later reformatting is not restricted by that answer.
+    NumericTemplate(2, "AUTRE");
+    ASSERT_EQ(AppendPrepared({7, 8, 9}), 3);
+    Pipeline().combinationKind = ClassNumbersKind;
+    Pipeline().nameGiven = true;
+    NumericTemplate(2, "TROIS");
+    ASSERT_EQ(tools::AppendNewVariable(doc, ReformatWaitKind), 4);
+    const std::vector<unsigned char> middle = Record(1);
+    ASSERT_FALSE(middle.empty());
+    EXPECT_EQ(layout::LoadInt32(middle.data() + doc.Question(4).fieldOffset), 8);
 }
 
 TEST_F(PipelineTest, DeletingAVariableRemovesItsField)
