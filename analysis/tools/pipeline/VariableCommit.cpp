@@ -1,6 +1,7 @@
 #include "analysis/tools/pipeline/VariableCommit.h"
 
 #include "analysis/document/DocumentFiles.h"
+#include "analysis/document/DocumentHooks.h"
 #include "analysis/document/DocumentPrompts.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/answers/AnswerFiles.h"
@@ -198,8 +199,9 @@ void Finish(SurveyDocument& doc)
 {
     ClearPendingMarks(doc);
     Snapshot() = {};
-    if (PipelineServices().remapQuestionReferences)
-        PipelineServices().remapQuestionReferences();
+    // The designer's references of routings and conditions follow the new question list.
+    if (DocumentHooks* hooks = FindDocumentHooks())
+        hooks->UpdateQuestionReferences();
     DropAnswerPage(doc);
     DropOpenAnswersCache(doc);
     PrepareObservations(doc);

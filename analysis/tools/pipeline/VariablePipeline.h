@@ -71,13 +71,10 @@ int& PendingMark(SurveyDocument& doc, int q);
 bool HasMark(SurveyDocument& doc, int q, int mark);
 void ClearPendingMarks(SurveyDocument& doc);
 
-// What the pipeline asks of its neighbours that are not built yet, each an
-// empty entry until a neighbour installs it.
+// The free-space reader of the disk check: free bytes where a path lies, -1
+// when they cannot be read. Empty: the file system is asked (tests set it).
 struct PipelineHooks
 {
-    // The re-mapping of routings and conditions after the question list changed.
-    std::function<void()> remapQuestionReferences;
-    // Free bytes where a path lies, -1 when it cannot be read (tests set it).
     std::function<long long(const std::string& path)> freeSpace;
 };
 PipelineHooks& PipelineServices();

@@ -1,3 +1,4 @@
+#include "analysis/document/DocumentHooks.h"
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/questionnaire/QuestionTable.h"
 #include "analysis/tools/pipeline/AppendVariable.h"
@@ -221,6 +222,37 @@ TEST_F(PipelineTest, TheScoreAddsThePointsOfTheConditionsTheObservationMeets)
         ASSERT_FALSE(record.empty());
         EXPECT_EQ(layout::LoadInt32(record.data() + doc.Question(q).fieldOffset), expected[i]) << i;
     }
+}
+
+} // namespace
+
+namespace
+{
+
+// The designer's references are brought up to date after every commit.
+class CountingHooks : public DocumentHooks
+{
+public:
+    void ClearEngineCounts() override {}
+    void UpdateQuestionReferences() override { updates++; }
+    void RefreshDesignerState() override {}
+    void ReleaseSpreadsheetEntry() override {}
+    void SaveSurvey() override { saves++; }
+    bool IsQuestionLibraryOpen() override { return false; }
+    int updates = 0;
+    int saves = 0;
+};
+
+TEST_F(PipelineTest, TheReferencesAreRemappedAfterTheCommitAndNothingIsSavedBeforeIt)
+{
+    CountingHooks hooks;
+    ScopedService<DocumentHooks> installed(&hooks);
+    doc.modified = false;
+    PendingMark(doc, 0) = MarkDeleted;
+    ASSERT_TRUE(tools::ApplyVariableChanges(doc, ReformatWaitKind));
+    EXPECT_EQ(hooks.updates, 1);
+    EXPECT_EQ(hooks.saves, 0) << "saving is the caller's, once the files are rewritten";
+    EXPECT_TRUE(doc.modified);
 }
 
 } // namespace
