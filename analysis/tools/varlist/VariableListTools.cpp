@@ -119,7 +119,7 @@ int ImportLabelsText(SurveyDocument& doc, const std::string& text, int target)
 int ImportLabels(SurveyDocument& doc, int target)
 {
     std::string path;
-    if (!Service<ShellMessages>::Get().ChooseFileToOpen("", "", "*.txt", doc.surveyFolder, &path))
+    if (!Service<ShellMessages>::Get().ChooseFileToOpen("", "", "*.txt|*.txt|", doc.surveyFolder, &path))
         return 0;
     std::string text;
     if (!ReadWholeFile(path, text))
