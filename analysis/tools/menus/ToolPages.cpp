@@ -9,14 +9,17 @@
 #include "analysis/shell/companions/CompanionPrograms.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
+#include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/panels/ManagementPanelDialog.h"
 #include "analysis/tools/pipeline/VariablePipeline.h"
 #include "analysis/tools/varlist/VariableListTools.h"
 #include "core/que/QuestionnaireRecords.h"
+#include "platform/controls/Static.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 
+#include <initializer_list>
 #include <vector>
 
 namespace quorin::tools
@@ -41,8 +44,15 @@ struct PageState
     std::vector<PageButton> buttons;
 };
 
+// The texts beside the buttons, in the interface's information colour.
+constexpr std::initializer_list<int> PageTexts = {13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26};
+constexpr std::initializer_list<int> ChooserTexts = {11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
+                                                     21, 22, 23, 24, 25, 26, 27, 28};
+
 platform::INT_PTR PageProc(HWND dialog, platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
 {
+    if (message == platform::WM_CTLCOLORSTATIC)
+        return platform::ColourStaticsText(wParam, lParam, PageTexts, GetPaletteColor(-1));
     if (message == platform::WM_INITDIALOG)
     {
         platform::SetWindowLongPtr(dialog, platform::DWL_USER, lParam);
@@ -115,8 +125,10 @@ void ChooserEnableOk(HWND dialog)
     (void)EnableDlgItemIf(dialog, platform::IDOK, k != nullptr && IsToolAvailable(k->tool));
 }
 
-platform::INT_PTR ChooserProc(HWND dialog, platform::UINT message, platform::WPARAM wParam, platform::LPARAM)
+platform::INT_PTR ChooserProc(HWND dialog, platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
 {
+    if (message == platform::WM_CTLCOLORSTATIC)
+        return platform::ColourStaticsText(wParam, lParam, ChooserTexts, GetPaletteColor(-1));
     if (message == platform::WM_INITDIALOG)
     {
         Pipeline().combinationKind = 1;
