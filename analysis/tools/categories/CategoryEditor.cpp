@@ -90,6 +90,14 @@ void OpenCategoryLines(SurveyDocument& doc, int q)
         line.fixed = (marks & 2) != 0;
         s.lines.push_back(line);
     }
+    for (const LanguageEntry& language : r.Traductions)
+    {
+        const OwnedText& text = language.texts[SlotModalities];
+        const std::vector<std::string> translated =
+            SplitLabels(text.has_value() ? std::string(text->GetText()) : std::string());
+        for (std::size_t k = 0; k < s.lines.size(); k++)
+            s.lines[k].translated.push_back(k < translated.size() ? translated[k] : std::string());
+    }
     s.addedCount = count;
     s.answerCount = r.MaxReponses;
 }
@@ -100,7 +108,10 @@ bool AddCategoryLine()
     if (static_cast<int>(s.lines.size()) >= MaxCategoryLines)
         return false;
     s.addedCount++;
-    s.lines.push_back({NumberedLabel(s.addedCount), 0, false, false});
+    CategoryLine line{NumberedLabel(s.addedCount), 0, false, false};
+    if (!s.lines.empty())
+        line.translated.assign(s.lines.front().translated.size(), line.label);
+    s.lines.push_back(line);
     return true;
 }
 
@@ -134,6 +145,14 @@ std::string CategoryLineText(const CategoryLine& line)
            (line.fixed ? "F" : "");
 }
 
+std::string TranslatedLineText(const CategoryLine& line)
+{
+    std::string text;
+    for (std::size_t k = 0; k < line.translated.size(); k++)
+        text += (k ? "\t" : "") + line.translated[k];
+    return text;
+}
+
 bool ApplyCategoryEdit(SurveyDocument& doc, int q)
 {
     CategoryEditState& s = CategoryEditing();
@@ -162,6 +181,19 @@ bool ApplyCategoryEdit(SurveyDocument& doc, int q)
         if (line.oldNumber > 0 && line.oldNumber < 256)
             s.categoryMap[static_cast<std::size_t>(line.oldNumber)] = n;
         r.AttributsModalites[static_cast<std::size_t>(n)] = (line.exclusive ? 1 : 0) | (line.fixed ? 2 : 0);
+    }
+    // Each other language's categories follow the same order, built the same way.
+    for (std::size_t language = 0; language < r.Traductions.size(); language++)
+    {
+        std::string translated;
+        for (std::size_t i = 0; i < s.lines.size(); i++)
+        {
+            const auto& labels = s.lines[i].translated;
+            translated += (i ? " ; " : "") + (language < labels.size() ? labels[language] : std::string());
+        }
+        translated += " ;";
+        (void)NormalizeCategoryLabels(translated);
+        r.Traductions[language].texts[SlotModalities] = String(translated.c_str());
     }
     int number = std::max(1, s.answerCount);
     number = std::min(number, std::max(1, r.NbModalites));

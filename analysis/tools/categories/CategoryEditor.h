@@ -26,6 +26,8 @@ struct CategoryLine
     int oldNumber = 0;
     bool exclusive = false;
     bool fixed = false;
+    // The label in each of the survey's other languages (the question's translations, in order).
+    std::vector<std::string> translated = {};
 };
 
 // The editor's working state, from its opening to the end of the rewrite
@@ -52,6 +54,8 @@ bool DeleteCategoryLine(int line);
 bool MoveCategoryLine(int line, int delta);
 // The line's text in the list: label, TAB, 17 TABs, TAB, "%2d", TAB, "E"/"F".
 std::string CategoryLineText(const CategoryLine& line);
+// The line of the translations' list: one column per other language, TAB-separated.
+std::string TranslatedLineText(const CategoryLine& line);
 
 // After OK: asks "Des réponses vont être modifiées. Continuer cependant ?"
 // when answers change, stores the categories, clamps the number of possible

@@ -7,6 +7,7 @@
 #include "analysis/tools/pipeline/VariablePipeline.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/win/Dialogs.h"
+#include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 
@@ -39,9 +40,14 @@ struct EditorDialog
 void FillList(HWND dialog, int selected)
 {
     (void)ClearList(dialog, CategoryList);
+    (void)ClearList(dialog, TranslationList);
     for (const CategoryLine& line : CategoryEditing().lines)
+    {
         (void)AddListString(dialog, CategoryList, CategoryLineText(line));
+        (void)AddListString(dialog, TranslationList, TranslatedLineText(line));
+    }
     (void)SetListSelection(dialog, CategoryList, selected);
+    (void)SetListSelection(dialog, TranslationList, selected);
 }
 
 void ShowSelected(HWND dialog, EditorDialog& s)
@@ -51,6 +57,7 @@ void ShowSelected(HWND dialog, EditorDialog& s)
     if (line < 0 || line >= static_cast<int>(lines.size()))
         return;
     const CategoryLine& l = lines[static_cast<std::size_t>(line)];
+    (void)SetListSelection(dialog, TranslationList, line);
     s.filling = true;
     SetDlgItemString(dialog, LabelEdit, l.label);
     (void)CheckDlgItem(dialog, ExclusiveCheck, l.exclusive ? 1 : 0);
@@ -85,7 +92,9 @@ void Init(HWND dialog, EditorDialog& s)
     platform::SetWindowText(dialog, caption.c_str());
     OpenCategoryLines(*s.doc, s.question);
     SetDlgItemNumber(dialog, CountEdit, r.MaxReponses);
-    (void)HideDlgItem(dialog, TranslationList);
+    // The other languages' labels, shown instead of the list only with Ctrl held at opening.
+    const bool languages = !r.Traductions.empty() && platform::GetKeyState(static_cast<int>(platform::VK_CONTROL)) < 0;
+    (void)ShowDlgItemIf(dialog, TranslationList, languages);
     FillList(dialog, 0);
     ShowSelected(dialog, s);
 }

@@ -183,3 +183,26 @@ TEST(CategoryListTest, TheTextBecomesLinesAndLinesTheNormalisedText)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(CategoryEditorTest, TheOtherLanguagesCategoriesFollowTheNewOrder)
+{
+    Survey(1, 1, 3, {{1}});
+    LanguageEntry english;
+    english.texts[SlotModalities] = String("one ; two ; three ;");
+    doc.Question(0).Traductions.push_back(english);
+    OpenCategoryLines(doc, 0);
+    ASSERT_EQ(CategoryEditing().lines.size(), 3u);
+    EXPECT_EQ(TranslatedLineText(CategoryEditing().lines[1]), "two");
+    ASSERT_TRUE(MoveCategoryLine(0, 1));
+    ASSERT_TRUE(AddCategoryLine());
+    ASSERT_TRUE(ApplyCategoryEdit(doc, 0));
+    const OwnedText& translated = doc.Question(0).Traductions[0].texts[SlotModalities];
+    ASSERT_TRUE(translated.has_value());
+    EXPECT_STREQ(translated->GetText(), "two;one;three;Modalit\xE9 n\xB0 4");
+    EXPECT_STREQ(doc.Question(0).Modalites.Get(), "c2;c1;c3;Modalit\xE9 n\xB0 4");
+}
+
+} // namespace
