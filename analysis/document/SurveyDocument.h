@@ -49,6 +49,9 @@ struct QuestionRuntime
     std::string loadedVariable;
     // 1 to 9 for an automatic variable (VariableAutomatique), else 0.
     int automaticKind = 0;
+    // The change waiting for the variable pipeline's commit: 2 added,
+    // 4 deleted, 8 recomputed (several may be set); 0 when none.
+    int pending = 0;
 };
 
 // The buffer of whole records that the analyses read through GetAnswerField.

@@ -66,6 +66,7 @@
 #include "analysis/tabulation/windows/ResultsBrowser.h"
 #include "analysis/tabulation/windows/TableView.h"
 #include "analysis/tabulation/windows/TransferElementsWindow.h"
+#include "analysis/tools/DataTools.h"
 #include "core/Service.h"
 #include "platform/win/Menus.h"
 #include "platform/win/MessageBox.h"
@@ -533,6 +534,8 @@ void FillShellHandlers()
     FillSelectionHooks();
     quorin::InstallExchangeServices();
     quorin::InstallSurveyFileCommands();
+    // The data tools: pages, pipeline, category editor and their commands.
+    quorin::InstallDataTools();
     handlers.actions[523] = [](int) { return quorin::RunCompanionAction(1); };
     quorin::CompanionHooks& companions = quorin::Companions();
     companions.questionnairePath = [] { return quorin::TheSurvey().surveyFileName; };

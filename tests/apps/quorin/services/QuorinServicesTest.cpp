@@ -1,3 +1,9 @@
+#include "analysis/document/entry/CodingPanelWindow.h"
+#include "analysis/document/exchange/SurveyTools.h"
+#include "analysis/document/exchange/VariableChanges.h"
+#include "analysis/shell/dialogs/FileDialogs.h"
+#include "analysis/tools/DataTools.h"
+#include "analysis/tools/menus/ToolPages.h"
 #include "apps/quorin/QuorinServices.h"
 
 #include "analysis/analyses/factor/AcpAnalysis.h"
@@ -642,3 +648,90 @@ TEST_F(QuorinServicesTest, ARecentFileOpensItsSurveyAndAMissingOneIsReported)
 }
 
 } // namespace
+// The data tools: their stage commands, the named handlers of the management
+// panel, the variable pipeline behind the document's callers and the
+// category editor of the coding panel are installed by the start-up.
+TEST_F(QuorinServicesTest, TheStartUpInstallsTheDataTools)
+{
+    quorin::ShellHandlers& handlers = quorin::Handlers();
+    const auto panel = handlers.analysis.commands.find(quorin::ToolsPanelCommand);
+    ASSERT_NE(panel, handlers.analysis.commands.end());
+    EXPECT_NE(handlers.entry.commands.find(quorin::DataToolsCommand), handlers.entry.commands.end());
+    for (const char* name : {quorin::tools::MacroTool, quorin::tools::CombineTool})
+        EXPECT_TRUE(quorin::tools::IsToolAvailable(name)) << name;
+    EXPECT_FALSE(quorin::tools::IsToolAvailable(quorin::tools::TransformTool)) << "not in the program yet";
+    EXPECT_TRUE(static_cast<bool>(quorin::NewVariablePipeline()));
+    EXPECT_TRUE(static_cast<bool>(quorin::VariableChangesPipeline()));
+    EXPECT_TRUE(static_cast<bool>(quorin::CodingPanelServices().editCategories));
+
+    // Command 76 opens the panel "Transformer / Combiner"; "Fermer" starts nothing.
+    std::string caption;
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    display.QueueStep([&caption] {
+        const platform::HWND dialog = platform::GetActiveWindow();
+        char text[128] = {};
+        (void)platform::GetWindowText(dialog, text, sizeof text);
+        caption = text;
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, 2, 0);
+    });
+    EXPECT_EQ(panel->second(quorin::ToolsPanelCommand), 0);
+    EXPECT_EQ(caption, "Transformer / Combiner");
+}
+
+namespace
+{
+
+// The file dialog answered with one path.
+class ChosenFile : public quorin::FileDialogRunner
+{
+public:
+    explicit ChosenFile(std::string chosen) : path(std::move(chosen)) {}
+    bool Run(const quorin::FileDialogRequest&, std::string* chosen, int* filterIndex) override
+    {
+        *chosen = path;
+        if (filterIndex)
+            *filterIndex = 1;
+        return true;
+    }
+    std::string path;
+};
+
+} // namespace
+
+// Through the program: command 76, "Modifications avancées...", "Importer des
+// libelles" on a file; the survey opened again carries the new short labels.
+TEST_F(QuorinServicesTest, TheToolsPanelImportsShortLabelsIntoTheSampleSurvey)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSampleSurvey("labels"));
+    quorin::SurveyDocument& doc = quorin::TheSurvey();
+    ASSERT_GE(doc.QuestionCount(), 2);
+    const std::string first = doc.Question(0).Variable.Get();
+    const std::string second = doc.Question(1).Variable.Get();
+    const std::string file = root + "/labels/libelles.txt";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << first << "\tPremier libell\xE9\r\n\r\nPAS_UNE_VARIABLE\tx\r\n" << second << "\tSecond\r\n";
+    }
+    ChosenFile chooser(file);
+    ScopedService<quorin::FileDialogRunner> installed(&chooser);
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    display.QueueStep([] { (void)platform::PostMessage(platform::GetActiveWindow(), platform::WM_COMMAND, 20, 0); });
+    display.QueueStep([] { (void)platform::PostMessage(platform::GetActiveWindow(), platform::WM_COMMAND, 4, 0); });
+    platform::ClearMessageBoxLog();
+    platform::QueueMessageBoxAnswer(platform::IDOK);
+    const auto panel = quorin::Handlers().analysis.commands.find(quorin::ToolsPanelCommand);
+    ASSERT_NE(panel, quorin::Handlers().analysis.commands.end());
+    EXPECT_EQ(panel->second(quorin::ToolsPanelCommand), 2);
+    const std::vector<platform::MessageBoxRecord> boxes = platform::GetMessageBoxLog();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_NE(boxes.back().text.find("2 libell"), std::string::npos) << boxes.back().text;
+
+    const std::string path = doc.surveyFileName;
+    (void)quorin::CloseSurvey(doc);
+    doc.surveyFileName = path;
+    quorin::OpenSurvey(doc, quorin::OpenNamed);
+    ASSERT_TRUE(doc.surveyOpen);
+    EXPECT_STREQ(doc.Question(0).LibelleCourt.Get(), "Premier libell\xE9");
+    EXPECT_STREQ(doc.Question(1).LibelleCourt.Get(), "Second");
+    (void)quorin::CloseSurvey(doc);
+}
