@@ -1,7 +1,7 @@
 #include "analysis/tools/DataTools.h"
 
 #include "analysis/document/SurveyDocument.h"
-#include "analysis/document/entry/CodingPanelWindow.h"
+#include "analysis/document/entry/coding/CodingPanelWindow.h"
 #include "analysis/document/entry/DurationDialog.h"
 #include "analysis/document/exchange/SurveyTools.h"
 #include "analysis/document/exchange/VariableChanges.h"

@@ -4,7 +4,7 @@
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/tools/pipeline/KindTable.h"
 #include "analysis/tools/pipeline/VariablePipeline.h"
-#include "survey/AnswerRecordLayout.h"
+#include "survey/answers/AnswerRecordLayout.h"
 
 #include <algorithm>
 #include <cstring>

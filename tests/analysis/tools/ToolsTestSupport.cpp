@@ -7,7 +7,7 @@
 #include "analysis/tools/pipeline/KindTable.h"
 #include "analysis/tools/pipeline/VariablePipeline.h"
 #include "core/que/QuestionnaireRecords.h"
-#include "survey/AnswerRecordLayout.h"
+#include "survey/answers/AnswerRecordLayout.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -2,7 +2,7 @@
 #include "analysis/shell/panels/ManagementPanelDialog.h"
 #include "analysis/tools/menus/ToolPages.h"
 #include "core/que/QuestionnaireRecords.h"
-#include "survey/AnswerRecordLayout.h"
+#include "survey/answers/AnswerRecordLayout.h"
 #include "tests/analysis/tools/ToolsDialogFixture.h"
 
 using namespace quorin;

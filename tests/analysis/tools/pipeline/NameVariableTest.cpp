@@ -14,7 +14,7 @@
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 #include "analysis/shell/texts/ScreenTexts.h"
-#include "survey/AnswerRecordLayout.h"
+#include "survey/answers/AnswerRecordLayout.h"
 #include "tests/analysis/tools/ToolsTestSupport.h"
 
 using namespace quorin;

@@ -6,7 +6,7 @@
 #include "analysis/tools/pipeline/VariableCommit.h"
 #include "analysis/tools/pipeline/VariablePipeline.h"
 #include "core/que/QuestionnaireRecords.h"
-#include "survey/AnswerRecordLayout.h"
+#include "survey/answers/AnswerRecordLayout.h"
 #include "tests/analysis/tools/ToolsTestSupport.h"
 
 #include <filesystem>

@@ -5,7 +5,7 @@
 #include "analysis/tools/varlist/VariableListTools.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/sys/KnownFolders.h"
-#include "survey/AnswerRecordLayout.h"
+#include "survey/answers/AnswerRecordLayout.h"
 #include "tests/analysis/tools/ToolsTestSupport.h"
 
 #include <cstdlib>

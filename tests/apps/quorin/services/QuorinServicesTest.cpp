@@ -1,4 +1,4 @@
-#include "analysis/document/entry/CodingPanelWindow.h"
+#include "analysis/document/entry/coding/CodingPanelWindow.h"
 #include "analysis/document/exchange/SurveyTools.h"
 #include "analysis/document/exchange/VariableChanges.h"
 #include "analysis/shell/dialogs/FileDialogs.h"
