@@ -81,7 +81,10 @@ std::string DescribeSkipRule(const SurveyDocument& doc, int k, bool withSource)
     FilterRecord condition = r.condition;
     std::string described = DescribeFilter(doc, condition);
     if (described.size() >= static_cast<std::size_t>(SkipRuleDescriptionLimit))
-        described = described.substr(0, SkipRuleDescriptionLimit) + "...";
+    {
+        described.resize(SkipRuleDescriptionLimit);
+        described += "...";
+    }
     return text + FillPlaceholders(FrenchText("si #"), {described});
 }
 

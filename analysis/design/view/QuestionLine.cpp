@@ -3,6 +3,7 @@
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace quorin
@@ -48,9 +49,10 @@ std::string QuestionNumberText(const SurveyDocument& doc, int q)
 {
     if (q < 0 || q >= doc.QuestionCount())
         return "";
-    char number[32];
-    std::snprintf(number, sizeof number, "%*d. ", Digits(doc.QuestionCount()), q + 1);
-    return number + std::string(doc.Question(q).Variable.Get());
+    // The number right-aligned on the width of the largest one.
+    std::string number = std::to_string(q + 1);
+    number.insert(0, static_cast<std::size_t>(std::max(0, Digits(doc.QuestionCount()) - static_cast<int>(number.size()))), ' ');
+    return number + ". " + doc.Question(q).Variable.Get();
 }
 
 int QuestionTypeIcon(const SurveyDocument& doc, int q)

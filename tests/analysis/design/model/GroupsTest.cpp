@@ -29,7 +29,9 @@ protected:
     {
         for (int q = 0; q < doc.QuestionCount(); q++)
             if (GetGroupFamily(doc, q) == -1)
+            {
                 EXPECT_NE(doc.Question(q).Attributs & GroupBreakBit, 0) << "question " << q;
+            }
     }
 };
 

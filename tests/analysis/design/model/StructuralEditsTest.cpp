@@ -69,7 +69,9 @@ TEST_F(StructuralEditsTest, MovesPutTheSelectionBeforeTheTargetAndTheRuleFollows
         {
             const std::string moved = "Q" + std::to_string(r);
             if (c.target != MoveNowhere && c.target != c.rows.front())
+            {
                 EXPECT_TRUE(IsRowSelected(IndexOf(moved))) << moved << " selected again";
+            }
         }
     }
 }
