@@ -1,0 +1,341 @@
+#include "analysis/analyses/classify/ClassificationWindow.h"
+
+#include "analysis/analyses/classify/ClassVariable.h"
+#include "analysis/analyses/classify/ClassificationData.h"
+#include "analysis/analyses/classify/ClassificationRuns.h"
+#include "analysis/analyses/classify/ClassificationTexts.h"
+#include "analysis/analyses/classify/CriteriaDialog.h"
+#include "analysis/analyses/classify/RandomDraws.h"
+#include "analysis/document/questionnaire/QuestionLists.h"
+#include "analysis/document/SurveyDocument.h"
+#include "analysis/shell/app/ShellHandlers.h"
+#include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/dialogs/DialogLauncher.h"
+#include "analysis/shell/dialogs/DialogOwner.h"
+#include "analysis/shell/dialogs/ListViewText.h"
+#include "analysis/shell/dialogs/MenusAndViews.h"
+#include "analysis/shell/settings/Preferences.h"
+#include "analysis/shell/texts/ScreenTexts.h"
+#include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/counting/CountingPass.h"
+#include "core/que/QuestionnaireRecords.h"
+#include "platform/controls/ListView.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Input.h"
+#include "platform/win/Messages.h"
+#include "platform/win/Windows.h"
+
+#include <fstream>
+
+namespace quorin
+{
+
+namespace
+{
+
+using platform::HWND;
+
+struct ClassificationWindowState
+{
+    HWND window = nullptr;
+    bool open = false;
+    std::vector<std::string> names;
+};
+
+ClassificationWindowState& WindowState()
+{
+    static ClassificationWindowState state;
+    return state;
+}
+
+SearchSettings SearchFromPreferences()
+{
+    const Preferences& p = Prefs();
+    SearchSettings search;
+    search.smallest = std::max(1, p.autonueesmin);
+    search.largest = std::min(p.autonueesmax, MaxClassificationClasses + 1);
+    search.repetitions = std::max(1, p.autonueesfois);
+    search.exponents = {p.puissnb, p.puisscarres, p.puissrepart, p.puissconcent};
+    return search;
+}
+
+std::vector<std::string> CriteriaNames(const SurveyDocument& doc, const std::vector<int>& criteria)
+{
+    std::vector<std::string> names;
+    for (int q : criteria)
+        names.push_back(GetQuestionName(doc, q));
+    return names;
+}
+
+const Classification* CurrentClassification()
+{
+    const ClassificationList& list = Classifications();
+    if (list.current < 0 || list.current >= static_cast<int>(list.saved.size()))
+        return nullptr;
+    return &list.saved[static_cast<std::size_t>(list.current)];
+}
+
+void ResetNames()
+{
+    std::vector<std::string>& names = WindowState().names;
+    names.clear();
+    for (int c = 0; c < Classifications().work.k; c++)
+        names.push_back(DefaultClassName(c + 1));
+}
+
+void FillWindow(HWND dialog)
+{
+    SurveyDocument& doc = EngineSurvey();
+    const Classification* current = CurrentClassification();
+    if (ResultTable* table = CurrentResult())
+    {
+        table->Title = ClassificationTitleText(doc);
+        table->Notes = ClassificationCommentText(doc);
+    }
+    SetDlgItemString(dialog, ClassificationComment, ClassificationCommentText(doc));
+    HWND list = platform::GetDlgItem(dialog, ClassificationClassList);
+    const std::vector<std::string> criteria = current ? CriteriaNames(doc, current->criteria) : std::vector<std::string>{};
+    (void)FillListViewFromText(nullptr, list, BuildClassTable(Classifications().work, criteria, ClassNames()), nullptr,
+                               FitColumnsToContentAndHeader, true);
+    ClearCombo(dialog, ClassificationRunsCombo);
+    for (const Classification& c : Classifications().saved)
+    {
+        const std::string partition = c.fromPartition && c.partitionQuestion >= 0 ? GetQuestionName(doc, c.partitionQuestion)
+                                                                                    : std::string();
+        AddComboString(dialog, ClassificationRunsCombo,
+                       ClassificationLine(partition, c.run.k, c.run.homogeneity, c.run.distribution, c.run.dispersion));
+    }
+    (void)SetComboSelection(dialog, ClassificationRunsCombo, Classifications().current);
+    if (Classifications().work.k > 0)
+        SelectListViewItemOnly(list, 0);
+}
+
+void RunAgain(HWND dialog)
+{
+    if (RunClassification(EngineSurvey()) == 1)
+        ResetNames();
+    FillWindow(dialog);
+}
+
+void RenameSelected(HWND dialog)
+{
+    HWND list = platform::GetDlgItem(dialog, ClassificationClassList);
+    const int item = GetListViewSelection(list);
+    if (item >= 0)
+    {
+        platform::SetFocus(list);
+        (void)platform::SendMessage(list, platform::LVM_EDITLABEL, static_cast<platform::WPARAM>(item), 0);
+    }
+}
+
+platform::INT_PTR OnNotify(HWND dialog, platform::LPARAM lParam)
+{
+    const auto* header = reinterpret_cast<const platform::NMHDR*>(lParam);
+    if (header == nullptr || header->idFrom != ClassificationClassList)
+        return 0;
+    if (header->code == static_cast<platform::UINT>(platform::LVN_ENDLABELEDIT))
+    {
+        const auto* info = reinterpret_cast<const platform::NMLVDISPINFO*>(lParam);
+        std::vector<std::string>& names = WindowState().names;
+        if (info->item.pszText != nullptr && info->item.pszText[0] != '\0' && info->item.iItem >= 0 &&
+            info->item.iItem < static_cast<int>(names.size()))
+        {
+            names[static_cast<std::size_t>(info->item.iItem)] = info->item.pszText;
+            platform::SetWindowLongPtr(dialog, platform::DWL_MSGRESULT, 1);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void OnClose(HWND dialog)
+{
+    ClassificationWindowState& s = WindowState();
+    platform::DestroyWindow(dialog);
+    s.window = nullptr;
+    s.open = false;
+    FreeClassifications(Classifications());
+    FreeResultTable();
+}
+
+} // namespace
+
+std::vector<std::string>& ClassNames() { return WindowState().names; }
+
+HWND ClassificationWindow() { return WindowState().window; }
+
+void CloseClassificationWindow()
+{
+    if (HWND window = WindowState().window)
+        (void)platform::SendMessage(window, platform::WM_CLOSE, 0, 0);
+}
+
+int RunClassification(SurveyDocument& doc)
+{
+    ClassificationSettings& settings = TheClassificationSettings();
+    ClassificationData data;
+    const int partition = settings.mode == PartitionMode ? settings.partitionQuestion : -1;
+    if (!ReadClassificationData(doc, settings.criteria, partition, data))
+        return Classifications().saved.empty() ? 0 : 1;
+    ClassificationList& list = Classifications();
+    if (settings.mode == AutomaticSearchMode)
+        return RunAutomaticSearch(list, data, settings, SearchFromPreferences(), ClassificationGenerator()) ? 1 : 0;
+    KMeansRun run;
+    if (ComputeClassification(data, settings.classCount, settings.mode == PartitionMode, !settings.ignoreNonResponses,
+                              SearchFromPreferences().exponents, ClassificationGenerator(), run))
+        SaveClassification(list, settings, run);
+    return list.saved.empty() ? 0 : 1;
+}
+
+std::string ClassificationTitleText(const SurveyDocument& doc)
+{
+    const Classification* current = CurrentClassification();
+    return current ? BuildClassificationTitle(CriteriaNames(doc, current->criteria)) : std::string();
+}
+
+std::string ClassificationCommentText(const SurveyDocument& doc)
+{
+    const Classification* current = CurrentClassification();
+    if (current == nullptr)
+        return "";
+    ClassificationDescription description;
+    description.criteriaNames = CriteriaNames(doc, current->criteria);
+    description.excludedCount = current->run.excludedCount;
+    if (current->fromPartition && current->partitionQuestion >= 0)
+        description.partitionName = GetQuestionName(doc, current->partitionQuestion);
+    return BuildClassificationComment(description);
+}
+
+std::string GetClassificationText(const SurveyDocument& doc)
+{
+    const Classification* current = CurrentClassification();
+    if (current == nullptr)
+        return "";
+    return "\r\n\r\n" + BuildClassTable(Classifications().work, CriteriaNames(doc, current->criteria), ClassNames()) +
+           "\r\n\r\n";
+}
+
+bool AppendClassificationToFile(const SurveyDocument& doc, const std::string& path)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::app);
+    if (!out)
+        return false;
+    out << ClassificationTitleText(doc) << "\r\n\r\n"
+        << GetClassificationText(doc) << "\r\n\r\n"
+        << ClassificationCommentText(doc);
+    return static_cast<bool>(out);
+}
+
+int CreateClassificationVariable(SurveyDocument& doc)
+{
+    const ClassificationList& list = Classifications();
+    if (list.current < 0 || list.work.k <= 0)
+        return -1;
+    ClassVariableSpec spec;
+    spec.name = LoadPaperString(239);
+    spec.label = ClassificationVariableLabel(ClassificationTitleText(doc));
+    spec.categoryCount = list.work.k;
+    std::vector<std::string> names = ClassNames();
+    names.resize(static_cast<std::size_t>(list.work.k));
+    for (int c = 0; c < list.work.k; c++)
+        if (names[static_cast<std::size_t>(c)].empty())
+            names[static_cast<std::size_t>(c)] = DefaultClassName(c + 1);
+    spec.categories = ClassificationCategories(names);
+    const std::vector<int> classes = list.work.observationClass;
+    return AppendClassVariable(doc, spec, [&classes](int observation, const unsigned char*) {
+        return observation >= 0 && static_cast<std::size_t>(observation) < classes.size()
+                   ? classes[static_cast<std::size_t>(observation)]
+                   : 0;
+    });
+}
+
+platform::INT_PTR ClassificationWindowProc(HWND dialog, platform::UINT message, platform::WPARAM wParam,
+                                           platform::LPARAM lParam)
+{
+    switch (message)
+    {
+    case platform::WM_INITDIALOG:
+        WindowState().window = dialog;
+        FillWindow(dialog);
+        (void)platform::ShowWindow(dialog, platform::SW_SHOW);
+        return 1;
+    case platform::WM_NOTIFY: return OnNotify(dialog, lParam);
+    case platform::WM_CLOSE: OnClose(dialog); return 1;
+    case platform::WM_KEYDOWN:
+        if (wParam == platform::VK_ESCAPE)
+            OnClose(dialog);
+        return 1;
+    case platform::WM_COMMAND: break;
+    default:
+        if (message == SelectionChangedMessage)
+        {
+            RunAgain(dialog);
+            return 1;
+        }
+        return 0;
+    }
+    const int id = platform::LOWORD(wParam);
+    const int code = platform::HIWORD(wParam);
+    SurveyDocument& doc = EngineSurvey();
+    switch (id)
+    {
+    case platform::IDCANCEL: OnClose(dialog); return 1;
+    case ClassificationVariableButton:
+    case ClassificationAnalyseButton: (void)CreateClassificationVariable(doc); return 1;
+    case ClassificationRenameButton: RenameSelected(dialog); return 1;
+    case ClassificationOtherButton:
+    {
+        ClassificationSettings& settings = TheClassificationSettings();
+        if (settings.mode == AutomaticSearchMode)
+            settings.mode = ClassCountMode;
+        if (RunCriteriaDialog(doc, settings))
+            RunAgain(dialog);
+        return 1;
+    }
+    case ClassificationRunsCombo:
+        if (code == platform::CBN_SELCHANGE)
+        {
+            RestoreClassification(Classifications(), GetComboSelection(dialog, ClassificationRunsCombo));
+            ResetNames();
+            FillWindow(dialog);
+        }
+        return 1;
+    default: return 0;
+    }
+}
+
+int OpenClassificationWindow(bool skipDialog)
+{
+    ClassificationWindowState& s = WindowState();
+    SurveyOperations& survey = Handlers().survey;
+    if (survey.closeActiveView && survey.closeActiveView(false) == 0)
+        return 0;
+    SurveyDocument& doc = EngineSurvey();
+    s.open = true;
+    FreeClassifications(Classifications());
+    ClassificationGenerator().Seed(1);
+    if (!skipDialog && !RunCriteriaDialog(doc, TheClassificationSettings()))
+    {
+        s.open = false;
+        return 0;
+    }
+    (void)NewResultTable(0);
+    if (RunClassification(doc) != 1)
+    {
+        FreeResultTable();
+        s.open = false;
+        return 0;
+    }
+    ResetNames();
+    HWND window = CreateModelessDialog("IDD_213_NUEES1", ClassificationWindowProc, 0, MainWindow());
+    if (window == nullptr)
+    {
+        FreeClassifications(Classifications());
+        s.open = false;
+        return 0;
+    }
+    return 1;
+}
+
+} // namespace quorin
