@@ -1,0 +1,545 @@
+#include "analysis/analyses/numeric/NumericClassesWindow.h"
+
+#include "analysis/analyses/numeric/ClassRecoding.h"
+#include "analysis/analyses/numeric/NumericClasses.h"
+#include "analysis/analyses/numeric/NumericDialogs.h"
+#include "analysis/analyses/numeric/NumericReading.h"
+#include "analysis/analyses/numeric/NumericSummary.h"
+#include "analysis/document/opening/SurveyOpening.h"
+#include "analysis/document/questionnaire/QuestionLists.h"
+#include "analysis/document/SurveyDocument.h"
+#include "analysis/shell/app/ShellHandlers.h"
+#include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/dialogs/DialogLauncher.h"
+#include "analysis/shell/dialogs/DialogOwner.h"
+#include "analysis/shell/messages/Messages.h"
+#include "analysis/shell/texts/ScreenTexts.h"
+#include "analysis/shell/util/NumberFormat.h"
+#include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/counting/CountingPass.h"
+#include "analysis/tabulation/windows/AnalysisWindow.h"
+#include "core/que/QuestionnaireRecords.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/Input.h"
+#include "platform/win/Messages.h"
+#include "platform/win/Paint.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
+
+#include <array>
+
+namespace quorin
+{
+
+namespace
+{
+
+using platform::HWND;
+
+struct NumericWindowState
+{
+    HWND window = nullptr;
+    HWND histogram = nullptr;
+    int view = 1;
+    int closeAction = -1;
+    bool dragging = false;
+    bool ascending = false;
+    std::string message;
+    std::vector<int> questions;
+    std::vector<std::string> valueLines;
+};
+
+NumericWindowState& State()
+{
+    static NumericWindowState state;
+    return state;
+}
+
+constexpr std::array StudyControls = {NumericNonResponses, NumericLimitEdit, NumericValidate, NumericEdit,
+                                      NumericAdd,          NumericRemove,    NumericIgnore,   NumericAsZero,
+                                      NumericSpread,       NumericRevert,    NumericOptions,  NumericViewClasses,
+                                      NumericViewValues,   NumericViewList,  NumericClassesTable,
+                                      NumericValuesTable,  NumericRecode,    NumericReverse,  NumericValueList,
+                                      NumericListHeader,   NumericCharacterise, NumericNonResponseLabel};
+constexpr std::array LimitControls = {NumericAdd,    NumericRemove, NumericValidate, NumericEdit,
+                                      NumericLimitEdit, NumericSpread, NumericRevert, NumericOptions};
+
+void ShowMessageCode(HWND dialog, int code)
+{
+    static const int texts[] = {0, 0, 0, 739, 740, 741};
+    if (code < 3 || code > 5)
+        return;
+    State().message = LoadScreenString(texts[code]);
+    PlayAlertSound(3);
+    SetDlgItemString(dialog, NumericMessage, State().message);
+    (void)ShowDlgItem(dialog, NumericMessage);
+}
+
+void HideMessage(HWND dialog)
+{
+    State().message.clear();
+    (void)HideDlgItem(dialog, NumericMessage);
+}
+
+void Redraw()
+{
+    if (State().histogram)
+        platform::InvalidateRect(State().histogram, nullptr, true);
+}
+
+void ShowSelectedLimit(HWND dialog)
+{
+    const NumericClasses& study = NumericStudy();
+    const int s = study.SelectedLimit();
+    if (s < 1)
+        return;
+    SetDlgItemString(dialog, NumericLimitEdit, FormatLimit(LimitDecimals(study), study.Value(s)));
+    (void)FocusDlgItem(dialog, NumericLimitEdit);
+    SelectEditText(dialog, NumericLimitEdit, 0, -1);
+}
+
+void FillValueList(HWND dialog)
+{
+    NumericWindowState& s = State();
+    const NumericClasses& study = NumericStudy();
+    s.valueLines = NumericValueLines(study, ComputeNumericStatistics(study), s.ascending);
+    (void)ClearList(dialog, NumericValueList);
+    for (const std::string& line : s.valueLines)
+        (void)AddListString(dialog, NumericValueList, line);
+}
+
+void ApplyView(HWND dialog)
+{
+    const int view = State().view;
+    for (int id : LimitControls)
+        (void)ShowDlgItemIf(dialog, id, view == 1);
+    for (int id : {NumericValueList, NumericListHeader, NumericCharacterise, NumericReverse})
+        (void)ShowDlgItemIf(dialog, id, view == 3);
+    if (State().histogram)
+    {
+        (void)platform::ShowWindow(State().histogram, view == 3 ? platform::SW_HIDE : platform::SW_SHOW);
+        (void)platform::EnableWindow(State().histogram, view == 1);
+    }
+    if (ResultTable* table = CurrentResult())
+        table->DisplayForm = view == 2 ? 2 : 1;
+    for (int id : {NumericViewClasses, NumericViewValues, NumericViewList})
+        (void)CheckDlgItem(dialog, id, (id == NumericViewClasses && view == 1) ||
+                                           (id == NumericViewValues && view == 2) || (id == NumericViewList && view == 3));
+    Redraw();
+}
+
+void UpdateResultTexts(const SurveyDocument& doc)
+{
+    ResultTable* table = CurrentResult();
+    const NumericClasses& study = NumericStudy();
+    if (table == nullptr || study.question < 0)
+        return;
+    const QuestionRecord& q = doc.Question(study.question);
+    table->Title = BuildNumericTitle(GetQuestionName(doc, study.question), q.Libelle.Get(), true);
+    table->Notes = BuildNumericSummary(study, ComputeNumericStatistics(study));
+}
+
+void Refresh(HWND dialog)
+{
+    SurveyDocument& doc = EngineSurvey();
+    NumericClasses& study = NumericStudy();
+    HideMessage(dialog);
+    (void)ReadNumericValues(doc, study);
+    const std::string refusal = study.question < 0 ? LoadScreenString(1439) : NumericStudyRefusal(study);
+    if (!refusal.empty())
+    {
+        State().message = refusal;
+        SetDlgItemString(dialog, NumericMessage, refusal);
+        (void)ShowDlgItem(dialog, NumericMessage);
+        study.question = -1;
+        for (int id : StudyControls)
+            (void)HideDlgItem(dialog, id);
+        if (State().histogram)
+            (void)platform::ShowWindow(State().histogram, platform::SW_HIDE);
+        (void)ShowDlgItem(dialog, NumericDescription);
+        return;
+    }
+    for (int id : {NumericNonResponses, NumericNonResponseLabel, NumericIgnore, NumericAsZero, NumericViewClasses,
+                   NumericViewValues, NumericClassesTable, NumericValuesTable, NumericRecode})
+        (void)ShowDlgItem(dialog, id);
+    (void)HideDlgItem(dialog, NumericViewList);
+    (void)HideDlgItem(dialog, NumericDescription);
+    SetDlgItemNumber(dialog, NumericNonResponses, study.nonResponses);
+    (void)CheckDlgItem(dialog, NumericIgnore, !study.nonResponseAsZero);
+    (void)CheckDlgItem(dialog, NumericAsZero, study.nonResponseAsZero);
+    SetInitialClasses(study, doc.Question(study.question));
+    CountClasses(study);
+    UpdateResultTexts(doc);
+    FillValueList(dialog);
+    ShowSelectedLimit(dialog);
+    ApplyView(dialog);
+}
+
+void SaveClasses()
+{
+    NumericClasses& study = NumericStudy();
+    SurveyDocument& doc = EngineSurvey();
+    if (study.question < 0 || study.question >= doc.QuestionCount())
+        return;
+    if (SaveClassesToQuestion(study, doc.Question(study.question)))
+    {
+        doc.modified = true;
+        doc.selection.countsValid = false;
+        (void)SaveSurvey(doc);
+    }
+}
+
+void AfterLimitChange(HWND dialog)
+{
+    CountClasses(NumericStudy());
+    UpdateResultTexts(EngineSurvey());
+    Redraw();
+    ShowSelectedLimit(dialog);
+}
+
+void Validate(HWND dialog)
+{
+    std::string text;
+    (void)GetDlgItemString(dialog, NumericLimitEdit, &text, 64);
+    const int refused = SetSelectedLimit(NumericStudy(), ParseNumberText(text.c_str()));
+    if (refused != LimitAccepted)
+        ShowMessageCode(dialog, refused);
+    else
+        AfterLimitChange(dialog);
+}
+
+void OnClose(HWND dialog)
+{
+    NumericWindowState& s = State();
+    SaveClasses();
+    platform::DestroyWindow(dialog);
+    const int question = NumericStudy().question;
+    s.window = nullptr;
+    s.histogram = nullptr;
+    NumericStudy() = NumericClasses{};
+    NumericStudy().question = -1;
+    FreeResultTable();
+    if (s.closeAction == 1 && question >= 0)
+        (void)OpenAnalysisDialog(question, 1);
+    s.closeAction = -1;
+}
+
+void OnCommand(HWND dialog, int id, int code)
+{
+    NumericWindowState& s = State();
+    NumericClasses& study = NumericStudy();
+    SurveyDocument& doc = EngineSurvey();
+    if (id != NumericLimitEdit)
+        HideMessage(dialog);
+    switch (id)
+    {
+    case NumericValidate: Validate(dialog); break;
+    case NumericRecode:
+        if (!study.countsShown)
+        {
+            study.countsShown = true;
+            CountClasses(study);
+        }
+        (void)RecodeIntoClasses(doc);
+        break;
+    case NumericClassesTable:
+    case NumericValuesTable:
+        s.closeAction = id == NumericClassesTable ? 1 : 2;
+        OnClose(dialog);
+        break;
+    case NumericQuestionCombo:
+        if (code == platform::CBN_SELCHANGE)
+        {
+            const int at = GetComboSelection(dialog, NumericQuestionCombo);
+            if (at >= 0 && at < static_cast<int>(s.questions.size()) && s.questions[static_cast<std::size_t>(at)] != study.question)
+            {
+                SaveClasses();
+                study.question = s.questions[static_cast<std::size_t>(at)];
+                study.modified = false;
+                Refresh(dialog);
+            }
+        }
+        break;
+    case NumericAdd:
+        if (const int refused = AddLimit(study); refused != LimitAccepted)
+            ShowMessageCode(dialog, refused);
+        else
+            AfterLimitChange(dialog);
+        break;
+    case NumericRemove:
+        if (const int refused = RemoveLimit(study); refused != LimitAccepted)
+            ShowMessageCode(dialog, refused);
+        else
+            AfterLimitChange(dialog);
+        break;
+    case NumericIgnore:
+    case NumericAsZero:
+        if (study.nonResponseAsZero != (id == NumericAsZero))
+        {
+            study.nonResponseAsZero = id == NumericAsZero;
+            Refresh(dialog);
+        }
+        break;
+    case NumericEdit:
+        if (EditWindowLimits() == 1)
+            AfterLimitChange(dialog);
+        break;
+    case NumericSpread:
+        study.modified = true;
+        LayOutClasses(study, EqualWidths);
+        AfterLimitChange(dialog);
+        break;
+    case NumericRevert:
+        if (study.question >= 0)
+        {
+            ClearStoredClassLimits(doc.Question(study.question));
+            doc.modified = true;
+            doc.selection.countsValid = false;
+            (void)SaveSurvey(doc);
+            study.modified = false;
+            Refresh(dialog);
+        }
+        break;
+    case NumericViewClasses: s.view = 1; ApplyView(dialog); break;
+    case NumericViewValues: s.view = 2; ApplyView(dialog); break;
+    case NumericViewList: s.view = 3; ApplyView(dialog); break;
+    case NumericOptions:
+        if (ShowClassOptions() == 1)
+        {
+            CountClasses(study);
+            Redraw();
+        }
+        break;
+    case NumericReverse:
+        s.ascending = !s.ascending;
+        FillValueList(dialog);
+        break;
+    case platform::IDCANCEL: OnClose(dialog); break;
+    default: break;
+    }
+}
+
+void PaintLimit(platform::DeviceContext& dc, const NumericClasses& study, int k)
+{
+    const ClassLimit& limit = study.limits[static_cast<std::size_t>(k)];
+    const int x = (limit.handle.left + limit.handle.right) / 2;
+    dc.MoveTo(x, limit.handle.top - 2);
+    dc.LineTo(x, study.areaTop);
+    if (k > 0 && k < study.classCount)
+    {
+        const platform::Point triangle[] = {{limit.handle.left, limit.handle.bottom},
+                                            {limit.handle.right, limit.handle.bottom},
+                                            {x, limit.handle.top}};
+        const int shade = limit.selected ? 0 : 255;
+        const platform::BrushHandle previous = dc.SelectBrush(platform::CreateSolidBrush(platform::MakeColorRef(shade, shade, shade)));
+        dc.Polygon(triangle);
+        (void)dc.SelectBrush(previous);
+    }
+    const std::string text = k == 0 ? LoadPaperString(74)
+                             : k == study.classCount ? LoadPaperString(75)
+                                                     : FormatLimit(LimitDecimals(study), limit.value);
+    const platform::Size size = dc.GetTextExtent(text);
+    dc.TextOut(x - size.cx / 2, limit.handle.bottom + 2 + (k % 2) * study.lineHeight, text);
+}
+
+void PaintHistogram(HWND window)
+{
+    platform::PAINTSTRUCT paint;
+    platform::HDC dc = platform::BeginPaint(window, &paint);
+    const NumericClasses& study = NumericStudy();
+    if (dc != nullptr && State().view != 3 && study.question >= 0)
+    {
+        dc->MoveTo(study.areaLeft, study.Baseline());
+        dc->LineTo(study.areaRight, study.Baseline());
+        if (study.countsShown)
+            for (int k = 1; k <= study.classCount; k++)
+            {
+                const ClassLimit& cls = study.limits[static_cast<std::size_t>(k)];
+                if (cls.count == 0)
+                    continue;
+                const int right = study.histogramMode
+                                      ? (cls.handle.left + cls.handle.right) / 2
+                                      : cls.barX + study.barWidth;
+                dc->FillRect(platform::Rect{cls.barX, cls.barTop, right, study.Baseline() + 1},
+                             platform::MakeColorRef(0, 90, 200));
+                const std::string n = "n=" + std::to_string(cls.count);
+                dc->TextOut(cls.barX, cls.barTop - 2 * study.lineHeight, n);
+            }
+        for (int k = 0; k <= study.classCount; k++)
+            PaintLimit(*dc, study, k);
+    }
+    platform::EndPaint(window, &paint);
+}
+
+void HitHistogram(HWND window, int x, int y)
+{
+    NumericClasses& study = NumericStudy();
+    for (int k = 1; k < study.classCount; k++)
+    {
+        const HandleRect& h = study.limits[static_cast<std::size_t>(k)].handle;
+        if (h.Contains(x, y))
+        {
+            SelectLimit(study, k);
+            State().dragging = true;
+            (void)platform::SetCapture(window);
+            break;
+        }
+        if (x >= h.left && x < h.right && y < h.top && y <= 1000)
+        {
+            SelectLimit(study, k);
+            break;
+        }
+    }
+    Redraw();
+    if (State().window)
+        ShowSelectedLimit(State().window);
+}
+
+platform::LRESULT HistogramProc(HWND window, platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
+{
+    const int x = static_cast<short>(platform::LOWORD(static_cast<platform::DWORD>(lParam)));
+    const int y = static_cast<short>(platform::HIWORD(static_cast<platform::DWORD>(lParam)));
+    switch (message)
+    {
+    case platform::WM_PAINT: PaintHistogram(window); return 0;
+    case platform::WM_LBUTTONDOWN:
+    case platform::WM_RBUTTONDOWN:
+    case platform::WM_MBUTTONDOWN: HitHistogram(window, x, y); return 0;
+    case platform::WM_MOUSEMOVE:
+        if (State().dragging)
+        {
+            DragLimit(NumericStudy(), x);
+            platform::InvalidateRect(window, nullptr, true);
+            if (State().window)
+                SetDlgItemString(State().window, NumericLimitEdit,
+                                 FormatLimit(LimitDecimals(NumericStudy()),
+                                             NumericStudy().Value(NumericStudy().SelectedLimit())));
+        }
+        return 0;
+    case platform::WM_LBUTTONUP:
+    case platform::WM_RBUTTONUP:
+    case platform::WM_MBUTTONUP:
+        if (State().dragging)
+        {
+            State().dragging = false;
+            (void)platform::ReleaseCapture();
+        }
+        return 0;
+    default: return platform::DefWindowProc(window, message, wParam, lParam);
+    }
+}
+
+HWND CreateHistogram(HWND dialog)
+{
+    static const bool registered = [] {
+        platform::WNDCLASS c;
+        c.style = platform::CS_HREDRAW | platform::CS_VREDRAW;
+        c.lpfnWndProc = HistogramProc;
+        c.hbrBackground = platform::COLOR_WINDOW + 1;
+        c.lpszClassName = HistogramClass;
+        return platform::RegisterClass(c) != 0;
+    }();
+    if (!registered)
+        return nullptr;
+    platform::Rect r;
+    GetDlgItemRect(dialog, NumericHistogramArea, &r);
+    (void)HideDlgItem(dialog, NumericHistogramArea);
+    HWND histogram = platform::CreateWindowEx(0, HistogramClass, "", platform::WS_CHILD | platform::WS_BORDER | platform::WS_VISIBLE,
+                                              r.left, r.top, r.right - r.left, r.bottom - r.top, dialog, nullptr,
+                                              nullptr, nullptr);
+    NumericClasses& study = NumericStudy();
+    study.areaLeft = 20;
+    study.areaRight = std::max(40, r.right - r.left - 20);
+    study.areaTop = 0;
+    study.areaBottom = std::max(4 * study.lineHeight + 20, r.bottom - r.top);
+    return histogram;
+}
+
+void InitWindow(HWND dialog)
+{
+    NumericWindowState& s = State();
+    const SurveyDocument& doc = EngineSurvey();
+    s.window = dialog;
+    s.questions.clear();
+    for (int q = 0; q < doc.QuestionCount(); q++)
+        if (doc.Question(q).Type == 4)
+        {
+            s.questions.push_back(q);
+            AddComboString(dialog, NumericQuestionCombo, GetQuestionListLabel(doc, q));
+        }
+    const auto at = std::find(s.questions.begin(), s.questions.end(), NumericStudy().question);
+    if (at == s.questions.end())
+        NumericStudy().question = -1;
+    else
+    {
+        (void)SetComboSelection(dialog, NumericQuestionCombo, static_cast<int>(at - s.questions.begin()));
+        s.view = 1;
+    }
+    s.histogram = CreateHistogram(dialog);
+    Refresh(dialog);
+    (void)platform::ShowWindow(dialog, platform::SW_SHOW);
+}
+
+} // namespace
+
+HWND NumericClassesWindow() { return State().window; }
+HWND HistogramWindow() { return State().histogram; }
+std::string NumericWindowMessage() { return State().message; }
+
+void CloseNumericClasses()
+{
+    if (HWND window = State().window)
+        (void)platform::SendMessage(window, platform::WM_CLOSE, 0, 0);
+}
+
+std::string NumericListText()
+{
+    std::string text = FrenchText("Valeur    (effectif - pourcentage - pourcentage cumulé)") + "\r\n";
+    for (const std::string& line : State().valueLines)
+        text += line + "\r\n";
+    return text;
+}
+
+platform::INT_PTR NumericClassesProc(HWND dialog, platform::UINT message, platform::WPARAM wParam, platform::LPARAM)
+{
+    switch (message)
+    {
+    case platform::WM_INITDIALOG: InitWindow(dialog); return 1;
+    case platform::WM_COMMAND: OnCommand(dialog, platform::LOWORD(wParam), platform::HIWORD(wParam)); return 1;
+    case platform::WM_CLOSE: OnClose(dialog); return 1;
+    default:
+        if (message == 0xC001)
+        {
+            Refresh(dialog);
+            return 1;
+        }
+        return 0;
+    }
+}
+
+int OpenNumericClasses(int question)
+{
+    SurveyOperations& survey = Handlers().survey;
+    if (survey.closeActiveView && survey.closeActiveView(false) == 0)
+        return 0;
+    SurveyDocument& doc = EngineSurvey();
+    if (question < 0)
+        for (int q = 0; q < doc.QuestionCount() && question < 0; q++)
+            if (doc.Question(q).Type == 4)
+                question = q;
+    NumericStudy() = NumericClasses{};
+    NumericStudy().question = question;
+    ResultTable& table = NewResultTable(1);
+    table.DisplayForm = 1;
+    HWND window = CreateModelessDialog("IDD_150_CLASSENUM", NumericClassesProc, 0, MainWindow());
+    if (window == nullptr)
+    {
+        FreeResultTable();
+        return 0;
+    }
+    return 1;
+}
+
+} // namespace quorin
