@@ -26,8 +26,6 @@ enum ClassificationWindowControl
 };
 
 inline constexpr int ClassificationCommand = 75;
-// The refresh every analysis window gets after a change of selection.
-inline constexpr platform::UINT SelectionChangedMessage = 0xC001;
 
 // Opens the window (the criteria dialog first unless skipDialog); 1 when open.
 int OpenClassificationWindow(bool skipDialog);

@@ -119,6 +119,7 @@ void Refuse(HWND dialog, int text)
 void AcceptCriteria(HWND dialog, CriteriaDialogState& s)
 {
     ClassificationSettings& settings = *s.settings;
+    (void)HideDlgItem(dialog, CriteriaError);
     CriteriaChoice choice;
     const std::vector<int> criteria = SelectedCriteria(dialog, s);
     choice.criteriaCount = static_cast<int>(criteria.size());

@@ -8,6 +8,7 @@
 #include "analysis/document/opening/SurveyOpening.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/document/ViewRegistry.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
@@ -510,7 +511,7 @@ platform::INT_PTR NumericClassesProc(HWND dialog, platform::UINT message, platfo
     case platform::WM_COMMAND: OnCommand(dialog, platform::LOWORD(wParam), platform::HIWORD(wParam)); return 1;
     case platform::WM_CLOSE: OnClose(dialog); return 1;
     default:
-        if (message == 0xC001)
+        if (message == SelectionChangedMessage)
         {
             Refresh(dialog);
             return 1;

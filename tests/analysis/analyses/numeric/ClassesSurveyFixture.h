@@ -1,12 +1,17 @@
 #pragma once
 
+#include "analysis/document/DocumentPrompts.h"
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/document/ViewRegistry.h"
+#include "analysis/document/opening/SurveyOpeningServices.h"
+#include "analysis/document/opening/SurveyPasswordDialogs.h"
 #include "analysis/shell/ShellMessages.h"
 #include "core/Service.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +33,43 @@ public:
     bool IsLocateKeyHeld() override { return false; }
 
     std::vector<std::string> shown;
+};
+
+// The program around the survey document for a test that opens a survey: no
+// dialog, no stage, every question answered no; installed while it lives.
+class ClassesQuietOpening : public quorin::SurveyOpeningServices,
+                     public quorin::DocumentPrompts,
+                     public quorin::SurveyPasswordDialogs,
+                     public quorin::SurveyViews
+{
+public:
+    bool ChooseSurveyToOpen(const std::string&, std::string&, bool&) override { return false; }
+    bool ChooseSaveName(quorin::SaveDialogKind, const std::string&, const std::string&, quorin::SaveChoice&) override
+    {
+        return false;
+    }
+    int AskYesNoCancel(const char*) override { return 0; }
+    void SwitchToStage(int) override {}
+    int CurrentStage() override { return -1; }
+    void AddRecentFile(const std::string&) override {}
+    std::string UserName() override { return "test"; }
+    bool AskOpenLockedSurvey() override { return true; }
+    bool AskYesNo(int, const char*) override { return false; }
+    quorin::PasswordSetAnswer AskNewPassword(bool, bool) override { return {}; }
+    std::optional<std::string> AskPassword(const std::string&, bool) override { return std::nullopt; }
+    bool IsViewOpen(quorin::ViewKind) override { return false; }
+    void SendToView(quorin::ViewKind, unsigned) override {}
+    void CloseView(quorin::ViewKind) override {}
+    void RecomputeAnalysisResult() override {}
+    void RecomputeAutomaticAnalysis() override {}
+    void SetMainTitle(const std::string&) override {}
+    std::string GetMenuItemText(int) override { return ""; }
+
+private:
+    ScopedService<quorin::SurveyOpeningServices> openingService{this};
+    ScopedService<quorin::DocumentPrompts> promptsService{this};
+    ScopedService<quorin::SurveyPasswordDialogs> passwordsService{this};
+    ScopedService<quorin::SurveyViews> viewsService{this};
 };
 
 struct ClassesQuestion
@@ -54,6 +96,7 @@ protected:
     quorin::SurveyDocument doc;
     std::string folder;
     ClassesMessages messages;
+    ClassesQuietOpening quiet;
 
 private:
     std::unique_ptr<ScopedService<quorin::ShellMessages>> installed;
