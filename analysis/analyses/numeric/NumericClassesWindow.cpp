@@ -232,7 +232,8 @@ void OnCommand(HWND dialog, int id, int code)
     NumericWindowState& s = State();
     NumericClasses& study = NumericStudy();
     SurveyDocument& doc = EngineSurvey();
-    if (id != NumericLimitEdit)
+    // A command hides the last refusal; the controls' notifications do not.
+    if (code == platform::BN_CLICKED && id != NumericLimitEdit && id != NumericQuestionCombo)
         HideMessage(dialog);
     switch (id)
     {

@@ -1,0 +1,197 @@
+#include "tests/analysis/analyses/numeric/ClassesSurveyFixture.h"
+
+#include "analysis/analyses/numeric/ClassRecoding.h"
+#include "analysis/analyses/numeric/NumericClasses.h"
+#include "analysis/analyses/numeric/NumericClassesWindow.h"
+#include "analysis/analyses/numeric/NumericDialogs.h"
+#include "analysis/analyses/numeric/NumericReading.h"
+#include "analysis/document/answers/AnswerFiles.h"
+#include "analysis/document/answers/AnswerValues.h"
+#include "analysis/shell/app/ShellHandlers.h"
+#include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/texts/ScreenTexts.h"
+#include "analysis/shell/util/Regional.h"
+#include "core/que/QuestionnaireRecords.h"
+#include "platform/controls/StandardControls.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/Display.h"
+#include "platform/win/Input.h"
+#include "platform/win/Messages.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
+
+#include <functional>
+
+using namespace quorin;
+
+namespace
+{
+
+class NumericClassesWindowTest : public ClassesSurveyFixture
+{
+protected:
+    void SetUp() override
+    {
+        ClassesSurveyFixture::SetUp();
+        platform::SetDisplay(std::make_unique<platform::HeadlessDisplay>());
+        ASSERT_TRUE(platform::RegisterStandardControls());
+        savedSurvey = Handlers().survey;
+        Display() = DisplaySwitches{};
+        Display().decimalComma = false;
+    }
+    void TearDown() override
+    {
+        CloseNumericClasses();
+        Handlers().survey = savedSurvey;
+        ClassesSurveyFixture::TearDown();
+    }
+    // Ages 18 to 77 (integer storage), two missing, and a closed question.
+    void MakeSurvey()
+    {
+        age = AddQuestion({4, "AGE", "", 0, 2});
+        AddQuestion({1, "SEXE", "h ; f ;", 2, 0});
+        Open();
+        for (int i = 0; i < 60; i++)
+            Append({18.0 + i, static_cast<double>(i % 2 + 1)});
+        Append({32767.0, 1});
+        Append({32767.0, 2});
+    }
+    void Command(int id)
+    {
+        (void)platform::SendMessage(NumericClassesWindow(), platform::WM_COMMAND, static_cast<platform::WPARAM>(id), 0);
+    }
+    std::vector<int> CodesOf(int question)
+    {
+        std::vector<int> codes;
+        for (int i = 0; i < doc.observationCount; i++)
+        {
+            EXPECT_TRUE(ReadObservation(doc, i));
+            codes.push_back(GetAnswerCode(doc, question, 0, doc.currentRecord.data(), false));
+        }
+        return codes;
+    }
+
+    int age = -1;
+    SurveyOperations savedSurvey;
+};
+
+} // namespace
+
+TEST_F(NumericClassesWindowTest, OpensOnTheQuestionWithItsClassesAndCounts)
+{
+    MakeSurvey();
+    ASSERT_EQ(1, OpenNumericClasses(age));
+    ASSERT_NE(NumericClassesWindow(), nullptr);
+    ASSERT_NE(HistogramWindow(), nullptr);
+    const NumericClasses& study = NumericStudy();
+    EXPECT_EQ(study.nonResponses, 2);
+    ASSERT_EQ(study.counted.size(), 60u);
+    // The classes the counting pass gave the question cover its range: the
+    // window starts from them, as the tables show them.
+    const QuestionRecord& q = doc.Question(age);
+    ASSERT_GE(q.NbModalites, 2);
+    EXPECT_EQ(study.classCount, q.NbModalites);
+    EXPECT_DOUBLE_EQ(study.Value(1), q.Classes[1]);
+    int total = 0;
+    for (int k = 1; k <= study.classCount; k++)
+        total += study.limits[k].count;
+    EXPECT_EQ(total, 60);
+    std::string edit;
+    (void)GetDlgItemString(NumericClassesWindow(), NumericLimitEdit, &edit, 64);
+    EXPECT_EQ(edit, FormatLimit(0, q.Classes[1]));
+    EXPECT_EQ(GetListCount(NumericClassesWindow(), NumericValueList), 60);
+}
+
+TEST_F(NumericClassesWindowTest, LimitCommandsShowTheirRefusals)
+{
+    MakeSurvey();
+    ASSERT_EQ(1, OpenNumericClasses(age));
+    NumericClasses& study = NumericStudy();
+    study.classCount = 252;
+    LayOutClasses(study, EqualWidths);
+    Command(NumericAdd);
+    EXPECT_EQ(study.classCount, 253);
+    EXPECT_EQ(NumericWindowMessage(), "");
+    Command(NumericAdd);
+    EXPECT_EQ(NumericWindowMessage(), "Le nombre maximum de classes est atteint.");
+    study.classCount = 2;
+    LayOutClasses(study, EqualWidths);
+    Command(NumericRemove);
+    EXPECT_EQ(NumericWindowMessage(), "Il ne peut y avoir moins de deux classes.");
+    study.classCount = 4;
+    LayOutClasses(study, EqualWidths);
+    SetDlgItemString(NumericClassesWindow(), NumericLimitEdit, FormatLimit(2, study.Value(2)));
+    Command(NumericValidate);
+    EXPECT_EQ(NumericWindowMessage(), FrenchText("La valeur de cette borne doit être comprise entre les deux bornes voisines."));
+}
+
+TEST_F(NumericClassesWindowTest, ClosingAfterAChangeStoresTheLimitsInTheQuestion)
+{
+    MakeSurvey();
+    ASSERT_EQ(1, OpenNumericClasses(age));
+    const int classes = NumericStudy().classCount;
+    ASSERT_LT(NumericStudy().Value(1), 25);
+    ASSERT_GT(NumericStudy().Value(2), 25);
+    SetDlgItemString(NumericClassesWindow(), NumericLimitEdit, "25");
+    Command(NumericValidate);
+    EXPECT_EQ(NumericWindowMessage(), "");
+    CloseNumericClasses();
+    EXPECT_EQ(NumericClassesWindow(), nullptr);
+    const QuestionRecord& q = doc.Question(age);
+    EXPECT_EQ(q.NbModalites, classes);
+    EXPECT_DOUBLE_EQ(q.Classes[1], 25);
+    // The next opening takes the stored limits.
+    ASSERT_EQ(1, OpenNumericClasses(age));
+    EXPECT_DOUBLE_EQ(NumericStudy().Value(1), 25);
+}
+
+TEST_F(NumericClassesWindowTest, RecodingMakesAScaleVariableOfTheClasses)
+{
+    MakeSurvey();
+    ASSERT_EQ(1, OpenNumericClasses(age));
+    NumericClasses& study = NumericStudy();
+    ASSERT_TRUE(ApplyTypedLimits(study, "30 ; 50"));
+    CountClasses(study);
+    std::vector<std::string> lines;
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    display.QueueStep([&lines] {
+        platform::HWND dialog = platform::GetActiveWindow();
+        for (int i = 0; i < GetListCount(dialog, 6); i++)
+        {
+            std::string line;
+            GetListItemText(dialog, 6, i, &line);
+            lines.push_back(line);
+        }
+        (void)SetListSelection(dialog, 6, 1);
+        SetDlgItemString(dialog, 5, "adultes");
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::MAKEWPARAM(5, platform::EN_CHANGE), 0);
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    const int before = doc.QuestionCount();
+    Command(NumericRecode);
+    ASSERT_EQ(doc.QuestionCount(), before + 1);
+    EXPECT_EQ(lines, (std::vector<std::string>{"moins de 30", FrenchText("de 30 à 50"), "50 et plus"}));
+    const QuestionRecord& made = doc.Question(before);
+    EXPECT_STREQ(made.Variable.Get(), "AGE_C");
+    EXPECT_EQ(made.Type, 5);
+    EXPECT_STREQ(made.Modalites.Get(), "moins de 30 ; adultes ; 50 et plus ;");
+    std::vector<int> counts(4, 0);
+    for (int code : CodesOf(before))
+        counts[static_cast<std::size_t>(code)]++;
+    EXPECT_EQ(counts[0], 2) << "the missing ages";
+    for (int k = 1; k <= 3; k++)
+        EXPECT_EQ(counts[k], study.limits[k].count) << k;
+}
+
+TEST_F(NumericClassesWindowTest, AllValuesEqualHideTheStudy)
+{
+    age = AddQuestion({4, "N", "", 0, 2});
+    Open();
+    for (int i = 0; i < 4; i++)
+        Append({7});
+    ASSERT_EQ(1, OpenNumericClasses(age));
+    EXPECT_EQ(NumericWindowMessage(), "Toutes les valeurs sont identiques : 7.");
+    EXPECT_EQ(NumericStudy().question, -1);
+    EXPECT_FALSE(platform::IsWindowVisible(platform::GetDlgItem(NumericClassesWindow(), NumericAdd)));
+}
