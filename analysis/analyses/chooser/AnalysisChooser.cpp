@@ -289,12 +289,12 @@ platform::INT_PTR ChooserProc(HWND dialog, platform::UINT message, platform::WPA
     }
 }
 
-int ChooseAnalysis()
+int ChooseAnalysis(const std::string& analysesFile)
 {
     ChooserDialog d;
     d.doc = &EngineSurvey();
     d.state = &TheChooserState();
-    d.analysesFile = AnalysesFilePath();
+    d.analysesFile = analysesFile;
     // Variables of an earlier survey are not this one's.
     std::erase_if(d.state->chosen, [&d](int q) { return q < 0 || q >= d.doc->QuestionCount(); });
     if (RunModalDialog("IDD_140_CHOIXANA", ChooserProc, reinterpret_cast<platform::LPARAM>(&d)) != platform::IDOK)

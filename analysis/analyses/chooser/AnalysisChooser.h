@@ -65,7 +65,9 @@ int StartChosenAnalysis(SurveyDocument& doc, ChooserState& state, const std::str
 // when missing; -1 with the message when the list is full.
 int FindOrAddCrossPair(SurveyDocument& doc, int a, int b, std::string* message);
 
-int ChooseAnalysis();
+// The dialog over the analyses file given (the command: the one found
+// among the program's files).
+int ChooseAnalysis(const std::string& analysesFile);
 platform::INT_PTR ChooserProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
                               platform::LPARAM lParam);
 

@@ -1,5 +1,6 @@
 #include "analysis/analyses/classify/ClassesCommands.h"
 
+#include "analysis/analyses/chooser/AnalysesFile.h"
 #include "analysis/analyses/chooser/AnalysisChooser.h"
 #include "analysis/analyses/classify/ClassificationWindow.h"
 #include "analysis/analyses/numeric/NumericClassesWindow.h"
@@ -13,7 +14,7 @@ void InstallClassesCommands()
     std::map<int, CommandHandler>& analysis = Handlers().analysis.commands;
     analysis[ClassificationCommand] = [](int) { return OpenClassificationWindow(false); };
     analysis[NumericClassesCommand] = [](int) { return OpenNumericClasses(-1); };
-    analysis[ChooseAnalysisCommand] = [](int) { return ChooseAnalysis(); };
+    analysis[ChooseAnalysisCommand] = [](int) { return ChooseAnalysis(AnalysesFilePath()); };
     InstallChooserActions();
     // These windows come first among the open survey's views; the others
     // (the tabulation's) after them.
