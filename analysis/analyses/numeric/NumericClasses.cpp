@@ -51,13 +51,18 @@ NumericClasses& NumericStudy()
 
 void OrderNumericValues(NumericClasses& study)
 {
-    std::stable_sort(study.counted.begin(), study.counted.end(), [&](int a, int b) {
-        return study.values[At(a)] < study.values[At(b)];
-    });
+    // By value then by observation: equal values keep their file order.
+    std::vector<std::pair<double, int>> keyed;
+    keyed.reserve(study.counted.size());
+    for (int i : study.counted)
+        keyed.emplace_back(study.values[At(i)], i);
+    std::sort(keyed.begin(), keyed.end());
+    for (std::size_t k = 0; k < keyed.size(); k++)
+        study.counted[k] = keyed[k].second;
     if (study.counted.empty())
         return;
-    study.minimum = study.values[At(study.counted.front())];
-    study.maximum = study.values[At(study.counted.back())];
+    study.minimum = keyed.front().first;
+    study.maximum = keyed.back().first;
 }
 
 bool HasStoredClasses(const QuestionRecord& question) { return HasClassBounds(question); }
