@@ -1,5 +1,6 @@
 #include "analysis/analyses/classify/ClassificationWindow.h"
 
+#include "analysis/analyses/chooser/ListingRequestRun.h"
 #include "analysis/analyses/classify/ClassVariable.h"
 #include "analysis/analyses/classify/ClassificationData.h"
 #include "analysis/analyses/classify/ClassificationRuns.h"
@@ -15,6 +16,7 @@
 #include "analysis/shell/dialogs/DialogOwner.h"
 #include "analysis/shell/dialogs/ListViewText.h"
 #include "analysis/shell/dialogs/MenusAndViews.h"
+#include "analysis/shell/progress/KeyPolling.h"
 #include "analysis/shell/settings/Preferences.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/ResultTable.h"
@@ -150,6 +152,20 @@ platform::INT_PTR OnNotify(HWND dialog, platform::LPARAM lParam)
     return 0;
 }
 
+// The classification variable, then with Ctrl held the listing of it with
+// every closed question that is not a scale.
+void AnalyseClasses(SurveyDocument& doc)
+{
+    const int made = CreateClassificationVariable(doc);
+    if (made < 0 || !IsKeyDown(static_cast<int>(platform::VK_CONTROL)))
+        return;
+    std::vector<int> questions{made};
+    for (int q = 0; q < doc.QuestionCount() && questions.size() < MaxClassificationCriteria; q++)
+        if (q != made && IsClosedQuestion(doc, q) && doc.Question(q).Type != 5)
+            questions.push_back(q);
+    (void)RunListingRequest(doc, questions);
+}
+
 void OnClose(HWND dialog)
 {
     ClassificationWindowState& s = WindowState();
@@ -282,8 +298,8 @@ platform::INT_PTR ClassificationWindowProc(HWND dialog, platform::UINT message, 
     switch (id)
     {
     case platform::IDCANCEL: OnClose(dialog); return 1;
-    case ClassificationVariableButton:
-    case ClassificationAnalyseButton: (void)CreateClassificationVariable(doc); return 1;
+    case ClassificationVariableButton: (void)CreateClassificationVariable(doc); return 1;
+    case ClassificationAnalyseButton: AnalyseClasses(doc); return 1;
     case ClassificationRenameButton: RenameSelected(dialog); return 1;
     case ClassificationOtherButton:
     {
