@@ -366,8 +366,13 @@ void PaintHistogram(HWND window)
                                       : cls.barX + study.barWidth;
                 dc->FillRect(platform::Rect{cls.barX, cls.barTop, right, study.Baseline() + 1},
                              platform::MakeColorRef(0, 90, 200));
+                const int centre = (cls.barX + right) / 2;
                 const std::string n = "n=" + std::to_string(cls.count);
-                dc->TextOut(cls.barX, cls.barTop - 2 * study.lineHeight, n);
+                const std::string a =
+                    "a=" + FormatDecimalText(true, LimitDecimals(study),
+                                             cls.value - study.limits[static_cast<std::size_t>(k - 1)].value);
+                dc->TextOut(centre - dc->GetTextExtent(n).cx / 2, cls.barTop - 2 * study.lineHeight, n);
+                dc->TextOut(centre - dc->GetTextExtent(a).cx / 2, cls.barTop - study.lineHeight, a);
             }
         for (int k = 0; k <= study.classCount; k++)
             PaintLimit(*dc, study, k);

@@ -13,6 +13,9 @@
 #include "analysis/shell/util/Regional.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/controls/StandardControls.h"
+#include "platform/image/Bitmap.h"
+#include "platform/image/ImageCodecs.h"
+#include "platform/win/Paint.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Display.h"
@@ -194,4 +197,38 @@ TEST_F(NumericClassesWindowTest, AllValuesEqualHideTheStudy)
     EXPECT_EQ(NumericWindowMessage(), "Toutes les valeurs sont identiques : 7.");
     EXPECT_EQ(NumericStudy().question, -1);
     EXPECT_FALSE(platform::IsWindowVisible(platform::GetDlgItem(NumericClassesWindow(), NumericAdd)));
+}
+
+TEST_F(NumericClassesWindowTest, TheHistogramDrawsTheBarsOfTheCountedClasses)
+{
+    MakeSurvey();
+    ASSERT_EQ(1, OpenNumericClasses(age));
+    const NumericClasses& study = NumericStudy();
+    auto image = platform::RenderWindowImage(HistogramWindow());
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(platform::SavePng(*image, std::string(SUITE_OUTPUT_DIR) + "/numeric_histogram.png"),
+              platform::ImageError::None);
+    const auto isBar = [](std::uint32_t argb) {
+        return ((argb >> 16) & 0xFF) == 0 && ((argb >> 8) & 0xFF) == 90 && (argb & 0xFF) == 200;
+    };
+    int classesSeen = 0;
+    for (int k = 1; k <= study.classCount; k++)
+    {
+        const ClassLimit& cls = study.limits[k];
+        if (cls.count == 0)
+            continue;
+        // A few pixels down the middle of the bar (the frame may shift it by one).
+        const int x = cls.barX + 3;
+        bool seen = false;
+        for (int dy = 1; dy < 4 && !seen; dy++)
+            for (int dx = 0; dx < 3 && !seen; dx++)
+            {
+                const int px = x + dx, py = study.Baseline() - dy;
+                seen = px < image->Width() && py < image->Height() && isBar(image->GetPixel(px, py));
+            }
+        classesSeen += seen ? 1 : 0;
+    }
+    EXPECT_GE(classesSeen, 2);
+    // Above the tallest bar the area stays white.
+    EXPECT_FALSE(isBar(image->GetPixel(study.areaLeft + 2, study.areaTop + 2)));
 }
