@@ -232,3 +232,60 @@ TEST_F(NumericClassesWindowTest, TheHistogramDrawsTheBarsOfTheCountedClasses)
     // Above the tallest bar the area stays white.
     EXPECT_FALSE(isBar(image->GetPixel(study.areaLeft + 2, study.areaTop + 2)));
 }
+
+TEST_F(NumericClassesWindowTest, LimitsOptionsAndStoredLimitsDialogs)
+{
+    MakeSurvey();
+    ASSERT_EQ(1, OpenNumericClasses(age));
+    NumericClasses& study = NumericStudy();
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    const auto press = [&](std::function<void(platform::HWND)> act, int button) {
+        display.QueueStep([act, button] {
+            platform::HWND dialog = platform::GetActiveWindow();
+            act(dialog);
+            (void)platform::SendMessage(dialog, platform::WM_COMMAND, static_cast<platform::WPARAM>(button), 0);
+        });
+    };
+    // Equal limits are refused and the dialog stays; then typed limits apply.
+    bool stayed = false;
+    press([](platform::HWND dialog) { SetDlgItemString(dialog, 3, "10 20 20"); }, platform::IDOK);
+    press(
+        [&stayed](platform::HWND dialog) {
+            std::string text;
+            (void)GetDlgItemString(dialog, 3, &text, 64);
+            stayed = text == "10 20 20";
+            SetDlgItemString(dialog, 3, "30 ; 40 ; 50");
+        },
+        platform::IDOK);
+    EXPECT_EQ(EditWindowLimits(), 1);
+    EXPECT_TRUE(stayed);
+    ASSERT_EQ(study.classCount, 4);
+    EXPECT_DOUBLE_EQ(study.Value(2), 40);
+    // Options: a diagram 12 pixels wide, decimal limits.
+    press(
+        [](platform::HWND dialog) {
+            (void)CheckDlgItem(dialog, 5, 0);
+            (void)CheckDlgItem(dialog, 4, 1);
+            SetDlgItemNumber(dialog, 6, 12);
+            (void)CheckDlgItem(dialog, 10, 1);
+        },
+        platform::IDOK);
+    EXPECT_EQ(ShowClassOptions(), 1);
+    EXPECT_TRUE(study.countsShown);
+    EXPECT_FALSE(study.histogramMode);
+    EXPECT_EQ(study.barWidth, 12);
+    EXPECT_TRUE(study.decimalLimits);
+    // The stored limits: refused when they do not increase, removed when empty.
+    QuestionRecord& q = doc.Question(age);
+    std::string refusal;
+    press([](platform::HWND dialog) { SetDlgItemString(dialog, 3, "40 ; 30"); }, platform::IDOK);
+    press(
+        [&refusal](platform::HWND dialog) {
+            (void)GetDlgItemString(dialog, 15, &refusal, 128);
+            SetDlgItemString(dialog, 3, "");
+        },
+        platform::IDOK);
+    EXPECT_EQ(EditStoredLimits(doc, age, 18, 77), 1);
+    EXPECT_EQ(refusal, "Les limites de classes ne sont pas correctes.");
+    EXPECT_FALSE(HasStoredClasses(q));
+}
