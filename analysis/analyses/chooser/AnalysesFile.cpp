@@ -15,14 +15,14 @@ namespace
 
 constexpr std::size_t KeyBuffer = 512;
 
-std::string Read(const std::string& path, const char* section, const std::string& key)
+std::string ReadAnalysesEntry(const std::string& path, const char* section, const std::string& key)
 {
     if (path.empty() || key.empty())
         return "";
     return ReadIniString(section, key.c_str(), "", path, KeyBuffer);
 }
 
-std::string AnalysisValue(const std::string& path, const std::string& key) { return Read(path, "ANALYSES", key); }
+std::string AnalysisValue(const std::string& path, const std::string& key) { return ReadAnalysesEntry(path, "ANALYSES", key); }
 
 } // namespace
 
@@ -31,13 +31,13 @@ std::vector<std::string> LookupSuggestions(const std::string& path, const std::s
 {
     if (signature.empty())
         return {};
-    std::string value = Read(path, "JEU", signature);
+    std::string value = ReadAnalysesEntry(path, "JEU", signature);
     // One level of indirection: the value may name another signature.
-    const std::string other = Read(path, "JEU", value);
+    const std::string other = ReadAnalysesEntry(path, "JEU", value);
     if (!value.empty() && !other.empty())
         value = other;
     if (value.empty())
-        value = Read(path, "JEU", "F*N*O*");
+        value = ReadAnalysesEntry(path, "JEU", "F*N*O*");
     std::vector<std::string> keys = SplitSkippingEmpty(value, " \t");
     if (chosen.size() == 1 && chosen.front().type == 5)
         std::replace(keys.begin(), keys.end(), std::string("PLATN"), std::string("PLAT"));

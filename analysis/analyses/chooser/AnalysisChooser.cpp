@@ -39,18 +39,18 @@ struct ChooserDialog
     std::vector<int> pivots;
 };
 
-bool IsChosen(const ChooserState& state, int q)
+bool IsChosenVariable(const ChooserState& state, int q)
 {
     return std::find(state.chosen.begin(), state.chosen.end(), q) != state.chosen.end();
 }
 
-void FillLists(HWND dialog, ChooserDialog& d)
+void FillChooserLists(HWND dialog, ChooserDialog& d)
 {
     (void)ClearList(dialog, ChooserVariables);
     (void)ClearList(dialog, ChooserChosen);
     d.available.clear();
     for (int q = 0; q < d.doc->QuestionCount(); q++)
-        if (!IsChosen(*d.state, q))
+        if (!IsChosenVariable(*d.state, q))
         {
             d.available.push_back(q);
             (void)AddListString(dialog, ChooserVariables, GetQuestionListLabel(*d.doc, q) + "\t\t\t\t\t\t" + std::to_string(q));
@@ -59,7 +59,7 @@ void FillLists(HWND dialog, ChooserDialog& d)
         (void)AddListString(dialog, ChooserChosen, GetQuestionListLabel(*d.doc, q) + "\t\t\t\t\t\t" + std::to_string(q));
 }
 
-void ShowChoice(HWND dialog, ChooserDialog& d)
+void ShowChosenAnalysis(HWND dialog, ChooserDialog& d)
 {
     const ChooserState& s = *d.state;
     const bool chosen = s.choice >= 0 && s.choice < static_cast<int>(s.suggestions.size());
@@ -78,11 +78,11 @@ void ShowChoice(HWND dialog, ChooserDialog& d)
     (void)SetComboSelection(dialog, ChooserPivotCombo, std::clamp(s.pivot, 0, std::max(0, static_cast<int>(d.pivots.size()) - 1)));
 }
 
-void Rebuild(HWND dialog, ChooserDialog& d)
+void RebuildChooser(HWND dialog, ChooserDialog& d)
 {
     ChooserState& s = *d.state;
     SetDlgItemString(dialog, ChooserSignature, RebuildSuggestions(*d.doc, s, d.analysesFile));
-    FillLists(dialog, d);
+    FillChooserLists(dialog, d);
     bool scale = false;
     for (int q : s.chosen)
         scale = scale || d.doc->Question(q).Type == 5;
@@ -96,7 +96,7 @@ void Rebuild(HWND dialog, ChooserDialog& d)
             SetDlgItemString(dialog, ChooserFirstRadio + r, AnalysisLabel(d.analysesFile, s.suggestions[static_cast<std::size_t>(r)]));
         (void)CheckDlgItem(dialog, ChooserFirstRadio + r, used && r == s.choice);
     }
-    ShowChoice(dialog, d);
+    ShowChosenAnalysis(dialog, d);
 }
 
 std::vector<int> SelectedLines(HWND dialog, int list)
@@ -120,7 +120,7 @@ void MoveRight(HWND dialog, ChooserDialog& d)
     }
     for (int line : lines)
         d.state->chosen.push_back(d.available[static_cast<std::size_t>(line)]);
-    Rebuild(dialog, d);
+    RebuildChooser(dialog, d);
 }
 
 void MoveLeft(HWND dialog, ChooserDialog& d)
@@ -131,7 +131,7 @@ void MoveLeft(HWND dialog, ChooserDialog& d)
         if (std::find(lines.begin(), lines.end(), i) == lines.end())
             kept.push_back(d.state->chosen[static_cast<std::size_t>(i)]);
     d.state->chosen = kept;
-    Rebuild(dialog, d);
+    RebuildChooser(dialog, d);
 }
 
 int OpenFlat(SurveyDocument&, const std::vector<int>& v) { return OpenAnalysisDialog(v.front(), 1) != nullptr ? 1 : 0; }
@@ -242,7 +242,7 @@ platform::INT_PTR ChooserProc(HWND dialog, platform::UINT message, platform::WPA
         platform::SetWindowLongPtr(dialog, platform::DWL_USER, lParam);
         auto& d = *reinterpret_cast<ChooserDialog*>(lParam);
         (void)HideDlgItem(dialog, ChooserMessage);
-        Rebuild(dialog, d);
+        RebuildChooser(dialog, d);
         return 1;
     }
     auto* d = reinterpret_cast<ChooserDialog*>(platform::GetWindowLongPtr(dialog, platform::DWL_USER));
@@ -266,11 +266,11 @@ platform::INT_PTR ChooserProc(HWND dialog, platform::UINT message, platform::WPA
         return 1;
     case ChooserClear:
         d->state->chosen.clear();
-        Rebuild(dialog, *d);
+        RebuildChooser(dialog, *d);
         return 1;
     case ChooserScaleAsNumber:
         d->state->scaleAsNumber = IsDlgItemChecked(dialog, ChooserScaleAsNumber) != 0;
-        Rebuild(dialog, *d);
+        RebuildChooser(dialog, *d);
         return 1;
     case ChooserPivotCombo:
         if (code == platform::CBN_SELCHANGE)
@@ -283,7 +283,7 @@ platform::INT_PTR ChooserProc(HWND dialog, platform::UINT message, platform::WPA
         {
             d->state->choice = id - ChooserFirstRadio;
             d->state->pivot = 0;
-            ShowChoice(dialog, *d);
+            ShowChosenAnalysis(dialog, *d);
         }
         return 1;
     }

@@ -87,7 +87,7 @@ void ResetNames()
         names.push_back(DefaultClassName(c + 1));
 }
 
-void FillWindow(HWND dialog)
+void FillClassificationWindow(HWND dialog)
 {
     SurveyDocument& doc = EngineSurvey();
     const Classification* current = CurrentClassification();
@@ -114,11 +114,11 @@ void FillWindow(HWND dialog)
         SelectListViewItemOnly(list, 0);
 }
 
-void RunAgain(HWND dialog)
+void RunClassificationAgain(HWND dialog)
 {
     if (RunClassification(EngineSurvey()) == 1)
         ResetNames();
-    FillWindow(dialog);
+    FillClassificationWindow(dialog);
 }
 
 void RenameSelected(HWND dialog)
@@ -132,7 +132,7 @@ void RenameSelected(HWND dialog)
     }
 }
 
-platform::INT_PTR OnNotify(HWND dialog, platform::LPARAM lParam)
+platform::INT_PTR OnClassListNotify(HWND dialog, platform::LPARAM lParam)
 {
     const auto* header = reinterpret_cast<const platform::NMHDR*>(lParam);
     if (header == nullptr || header->idFrom != ClassificationClassList)
@@ -166,7 +166,7 @@ void AnalyseClasses(SurveyDocument& doc)
     (void)RunListingRequest(doc, questions);
 }
 
-void OnClose(HWND dialog)
+void CloseClassification(HWND dialog)
 {
     ClassificationWindowState& s = WindowState();
     platform::DestroyWindow(dialog);
@@ -274,20 +274,20 @@ platform::INT_PTR ClassificationWindowProc(HWND dialog, platform::UINT message, 
     {
     case platform::WM_INITDIALOG:
         WindowState().window = dialog;
-        FillWindow(dialog);
+        FillClassificationWindow(dialog);
         (void)platform::ShowWindow(dialog, platform::SW_SHOW);
         return 1;
-    case platform::WM_NOTIFY: return OnNotify(dialog, lParam);
-    case platform::WM_CLOSE: OnClose(dialog); return 1;
+    case platform::WM_NOTIFY: return OnClassListNotify(dialog, lParam);
+    case platform::WM_CLOSE: CloseClassification(dialog); return 1;
     case platform::WM_KEYDOWN:
         if (wParam == platform::VK_ESCAPE)
-            OnClose(dialog);
+            CloseClassification(dialog);
         return 1;
     case platform::WM_COMMAND: break;
     default:
         if (message == SelectionChangedMessage)
         {
-            RunAgain(dialog);
+            RunClassificationAgain(dialog);
             return 1;
         }
         return 0;
@@ -297,7 +297,7 @@ platform::INT_PTR ClassificationWindowProc(HWND dialog, platform::UINT message, 
     SurveyDocument& doc = EngineSurvey();
     switch (id)
     {
-    case platform::IDCANCEL: OnClose(dialog); return 1;
+    case platform::IDCANCEL: CloseClassification(dialog); return 1;
     case ClassificationVariableButton: (void)CreateClassificationVariable(doc); return 1;
     case ClassificationAnalyseButton: AnalyseClasses(doc); return 1;
     case ClassificationRenameButton: RenameSelected(dialog); return 1;
@@ -307,7 +307,7 @@ platform::INT_PTR ClassificationWindowProc(HWND dialog, platform::UINT message, 
         if (settings.mode == AutomaticSearchMode)
             settings.mode = ClassCountMode;
         if (RunCriteriaDialog(doc, settings))
-            RunAgain(dialog);
+            RunClassificationAgain(dialog);
         return 1;
     }
     case ClassificationRunsCombo:
@@ -315,7 +315,7 @@ platform::INT_PTR ClassificationWindowProc(HWND dialog, platform::UINT message, 
         {
             RestoreClassification(Classifications(), GetComboSelection(dialog, ClassificationRunsCombo));
             ResetNames();
-            FillWindow(dialog);
+            FillClassificationWindow(dialog);
         }
         return 1;
     default: return 0;

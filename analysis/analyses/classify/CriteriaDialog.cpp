@@ -30,7 +30,7 @@ struct CriteriaDialogState
     std::vector<int> partitions;
 };
 
-bool Admitted(const SurveyDocument& doc, int q, unsigned mask)
+bool AdmittedAsCriterion(const SurveyDocument& doc, int q, unsigned mask)
 {
     const QuestionRecord& question = doc.Question(q);
     if (question.Type < 1 || question.Type > 8 || (mask & (1u << (question.Type - 1))) == 0)
@@ -48,7 +48,7 @@ std::vector<int> SelectedCriteria(HWND dialog, const CriteriaDialogState& s)
     return chosen;
 }
 
-void ShowCount(HWND dialog)
+void ShowCriteriaCount(HWND dialog)
 {
     SetDlgItemString(dialog, CriteriaCount, SelectionCountText(GetListSelectedCount(dialog, CriteriaList)));
 }
@@ -59,7 +59,7 @@ void FillCriteria(HWND dialog, CriteriaDialogState& s, const std::vector<int>& s
     s.listed.clear();
     const unsigned mask = CriteriaTypeMask(std::max(0, GetComboSelection(dialog, CriteriaTypeCombo)));
     for (int q = 0; q < s.doc->QuestionCount(); q++)
-        if (Admitted(*s.doc, q, mask))
+        if (AdmittedAsCriterion(*s.doc, q, mask))
         {
             s.listed.push_back(q);
             (void)AddListString(dialog, CriteriaList, GetQuestionListLabel(*s.doc, q));
@@ -67,7 +67,7 @@ void FillCriteria(HWND dialog, CriteriaDialogState& s, const std::vector<int>& s
     for (int i = 0; i < static_cast<int>(s.listed.size()); i++)
         if (std::find(selected.begin(), selected.end(), s.listed[static_cast<std::size_t>(i)]) != selected.end())
             (void)SelectListItems(dialog, CriteriaList, i, true);
-    ShowCount(dialog);
+    ShowCriteriaCount(dialog);
 }
 
 void EnableByMode(HWND dialog)
@@ -96,7 +96,7 @@ void InitCriteriaDialog(HWND dialog, CriteriaDialogState& s)
     FillCriteria(dialog, s, settings.criteria);
     (void)CheckDlgItem(dialog, CriteriaCheckNonResponses, settings.ignoreNonResponses ? 1 : 0);
     for (int q = 0; q < s.doc->QuestionCount(); q++)
-        if (Admitted(*s.doc, q, PartitionTypeMask))
+        if (AdmittedAsCriterion(*s.doc, q, PartitionTypeMask))
         {
             s.partitions.push_back(q);
             AddComboString(dialog, CriteriaPartitionCombo, GetQuestionListLabel(*s.doc, q));
@@ -109,7 +109,7 @@ void InitCriteriaDialog(HWND dialog, CriteriaDialogState& s)
     (void)HideDlgItem(dialog, CriteriaError);
 }
 
-void Refuse(HWND dialog, int text)
+void RefuseCriteria(HWND dialog, int text)
 {
     PlayAlertSound(3);
     SetDlgItemString(dialog, CriteriaError, LoadScreenString(text));
@@ -142,7 +142,7 @@ void AcceptCriteria(HWND dialog, CriteriaDialogState& s)
     int k = 0;
     if (const int refusal = CheckCriteriaChoice(choice, &k); refusal != 0)
     {
-        Refuse(dialog, refusal);
+        RefuseCriteria(dialog, refusal);
         return;
     }
     settings.mode = choice.mode;
@@ -211,9 +211,9 @@ platform::INT_PTR CriteriaDialogProc(HWND dialog, platform::UINT message, platfo
     case CriteriaAll:
     case CriteriaClear:
         (void)SelectListItems(dialog, CriteriaList, -1, id == CriteriaAll);
-        ShowCount(dialog);
+        ShowCriteriaCount(dialog);
         return 1;
-    case CriteriaList: ShowCount(dialog); return 1;
+    case CriteriaList: ShowCriteriaCount(dialog); return 1;
     case CriteriaAutomaticRadio:
     case CriteriaClassesRadio:
     case CriteriaPartitionRadio: EnableByMode(dialog); return 1;

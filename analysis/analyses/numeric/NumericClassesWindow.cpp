@@ -52,7 +52,7 @@ struct NumericWindowState
     std::vector<std::string> valueLines;
 };
 
-NumericWindowState& State()
+NumericWindowState& NumericState()
 {
     static NumericWindowState state;
     return state;
@@ -72,22 +72,22 @@ void ShowMessageCode(HWND dialog, int code)
     static const int texts[] = {0, 0, 0, 739, 740, 741};
     if (code < 3 || code > 5)
         return;
-    State().message = LoadScreenString(texts[code]);
+    NumericState().message = LoadScreenString(texts[code]);
     PlayAlertSound(3);
-    SetDlgItemString(dialog, NumericMessage, State().message);
+    SetDlgItemString(dialog, NumericMessage, NumericState().message);
     (void)ShowDlgItem(dialog, NumericMessage);
 }
 
 void HideMessage(HWND dialog)
 {
-    State().message.clear();
+    NumericState().message.clear();
     (void)HideDlgItem(dialog, NumericMessage);
 }
 
-void Redraw()
+void RedrawHistogram()
 {
-    if (State().histogram)
-        platform::InvalidateRect(State().histogram, nullptr, true);
+    if (NumericState().histogram)
+        platform::InvalidateRect(NumericState().histogram, nullptr, true);
 }
 
 void ShowSelectedLimit(HWND dialog)
@@ -101,9 +101,9 @@ void ShowSelectedLimit(HWND dialog)
     SelectEditText(dialog, NumericLimitEdit, 0, -1);
 }
 
-void FillValueList(HWND dialog)
+void FillNumericValueList(HWND dialog)
 {
-    NumericWindowState& s = State();
+    NumericWindowState& s = NumericState();
     const NumericClasses& study = NumericStudy();
     s.valueLines = NumericValueLines(study, ComputeNumericStatistics(study), s.ascending);
     (void)ClearList(dialog, NumericValueList);
@@ -111,24 +111,24 @@ void FillValueList(HWND dialog)
         (void)AddListString(dialog, NumericValueList, line);
 }
 
-void ApplyView(HWND dialog)
+void ApplyNumericView(HWND dialog)
 {
-    const int view = State().view;
+    const int view = NumericState().view;
     for (int id : LimitControls)
         (void)ShowDlgItemIf(dialog, id, view == 1);
     for (int id : {NumericValueList, NumericListHeader, NumericCharacterise, NumericReverse})
         (void)ShowDlgItemIf(dialog, id, view == 3);
-    if (State().histogram)
+    if (NumericState().histogram)
     {
-        (void)platform::ShowWindow(State().histogram, view == 3 ? platform::SW_HIDE : platform::SW_SHOW);
-        (void)platform::EnableWindow(State().histogram, view == 1);
+        (void)platform::ShowWindow(NumericState().histogram, view == 3 ? platform::SW_HIDE : platform::SW_SHOW);
+        (void)platform::EnableWindow(NumericState().histogram, view == 1);
     }
     if (ResultTable* table = CurrentResult())
         table->DisplayForm = view == 2 ? 2 : 1;
     for (int id : {NumericViewClasses, NumericViewValues, NumericViewList})
         (void)CheckDlgItem(dialog, id, (id == NumericViewClasses && view == 1) ||
                                            (id == NumericViewValues && view == 2) || (id == NumericViewList && view == 3));
-    Redraw();
+    RedrawHistogram();
 }
 
 void UpdateResultTexts(const SurveyDocument& doc)
@@ -142,7 +142,7 @@ void UpdateResultTexts(const SurveyDocument& doc)
     table->Notes = BuildNumericSummary(study, ComputeNumericStatistics(study));
 }
 
-void Refresh(HWND dialog)
+void RefreshNumericClasses(HWND dialog)
 {
     SurveyDocument& doc = EngineSurvey();
     NumericClasses& study = NumericStudy();
@@ -151,14 +151,14 @@ void Refresh(HWND dialog)
     const std::string refusal = study.question < 0 ? LoadScreenString(1439) : NumericStudyRefusal(study);
     if (!refusal.empty())
     {
-        State().message = refusal;
+        NumericState().message = refusal;
         SetDlgItemString(dialog, NumericMessage, refusal);
         (void)ShowDlgItem(dialog, NumericMessage);
         study.question = -1;
         for (int id : StudyControls)
             (void)HideDlgItem(dialog, id);
-        if (State().histogram)
-            (void)platform::ShowWindow(State().histogram, platform::SW_HIDE);
+        if (NumericState().histogram)
+            (void)platform::ShowWindow(NumericState().histogram, platform::SW_HIDE);
         (void)ShowDlgItem(dialog, NumericDescription);
         return;
     }
@@ -173,9 +173,9 @@ void Refresh(HWND dialog)
     SetInitialClasses(study, doc.Question(study.question));
     CountClasses(study);
     UpdateResultTexts(doc);
-    FillValueList(dialog);
+    FillNumericValueList(dialog);
     ShowSelectedLimit(dialog);
-    ApplyView(dialog);
+    ApplyNumericView(dialog);
 }
 
 void SaveClasses()
@@ -196,11 +196,11 @@ void AfterLimitChange(HWND dialog)
 {
     CountClasses(NumericStudy());
     UpdateResultTexts(EngineSurvey());
-    Redraw();
+    RedrawHistogram();
     ShowSelectedLimit(dialog);
 }
 
-void Validate(HWND dialog)
+void ValidateSelectedLimit(HWND dialog)
 {
     std::string text;
     (void)GetDlgItemString(dialog, NumericLimitEdit, &text, 64);
@@ -211,9 +211,9 @@ void Validate(HWND dialog)
         AfterLimitChange(dialog);
 }
 
-void OnClose(HWND dialog)
+void CloseNumericWindow(HWND dialog)
 {
-    NumericWindowState& s = State();
+    NumericWindowState& s = NumericState();
     SaveClasses();
     platform::DestroyWindow(dialog);
     const int question = NumericStudy().question;
@@ -227,9 +227,9 @@ void OnClose(HWND dialog)
     s.closeAction = -1;
 }
 
-void OnCommand(HWND dialog, int id, int code)
+void OnNumericCommand(HWND dialog, int id, int code)
 {
-    NumericWindowState& s = State();
+    NumericWindowState& s = NumericState();
     NumericClasses& study = NumericStudy();
     SurveyDocument& doc = EngineSurvey();
     // A command hides the last refusal; the controls' notifications do not.
@@ -237,7 +237,7 @@ void OnCommand(HWND dialog, int id, int code)
         HideMessage(dialog);
     switch (id)
     {
-    case NumericValidate: Validate(dialog); break;
+    case NumericValidate: ValidateSelectedLimit(dialog); break;
     case NumericRecode:
         if (!study.countsShown)
         {
@@ -249,7 +249,7 @@ void OnCommand(HWND dialog, int id, int code)
     case NumericClassesTable:
     case NumericValuesTable:
         s.closeAction = id == NumericClassesTable ? 1 : 2;
-        OnClose(dialog);
+        CloseNumericWindow(dialog);
         break;
     case NumericQuestionCombo:
         if (code == platform::CBN_SELCHANGE)
@@ -260,7 +260,7 @@ void OnCommand(HWND dialog, int id, int code)
                 SaveClasses();
                 study.question = s.questions[static_cast<std::size_t>(at)];
                 study.modified = false;
-                Refresh(dialog);
+                RefreshNumericClasses(dialog);
             }
         }
         break;
@@ -281,7 +281,7 @@ void OnCommand(HWND dialog, int id, int code)
         if (study.nonResponseAsZero != (id == NumericAsZero))
         {
             study.nonResponseAsZero = id == NumericAsZero;
-            Refresh(dialog);
+            RefreshNumericClasses(dialog);
         }
         break;
     case NumericEdit:
@@ -301,24 +301,24 @@ void OnCommand(HWND dialog, int id, int code)
             doc.selection.countsValid = false;
             (void)SaveSurvey(doc);
             study.modified = false;
-            Refresh(dialog);
+            RefreshNumericClasses(dialog);
         }
         break;
-    case NumericViewClasses: s.view = 1; ApplyView(dialog); break;
-    case NumericViewValues: s.view = 2; ApplyView(dialog); break;
-    case NumericViewList: s.view = 3; ApplyView(dialog); break;
+    case NumericViewClasses: s.view = 1; ApplyNumericView(dialog); break;
+    case NumericViewValues: s.view = 2; ApplyNumericView(dialog); break;
+    case NumericViewList: s.view = 3; ApplyNumericView(dialog); break;
     case NumericOptions:
         if (ShowClassOptions() == 1)
         {
             CountClasses(study);
-            Redraw();
+            RedrawHistogram();
         }
         break;
     case NumericReverse:
         s.ascending = !s.ascending;
-        FillValueList(dialog);
+        FillNumericValueList(dialog);
         break;
-    case platform::IDCANCEL: OnClose(dialog); break;
+    case platform::IDCANCEL: CloseNumericWindow(dialog); break;
     default: break;
     }
 }
@@ -351,7 +351,7 @@ void PaintHistogram(HWND window)
     platform::PAINTSTRUCT paint;
     platform::HDC dc = platform::BeginPaint(window, &paint);
     const NumericClasses& study = NumericStudy();
-    if (dc != nullptr && State().view != 3 && study.question >= 0)
+    if (dc != nullptr && NumericState().view != 3 && study.question >= 0)
     {
         dc->MoveTo(study.areaLeft, study.Baseline());
         dc->LineTo(study.areaRight, study.Baseline());
@@ -389,7 +389,7 @@ void HitHistogram(HWND window, int x, int y)
         if (h.Contains(x, y))
         {
             SelectLimit(study, k);
-            State().dragging = true;
+            NumericState().dragging = true;
             (void)platform::SetCapture(window);
             break;
         }
@@ -399,9 +399,9 @@ void HitHistogram(HWND window, int x, int y)
             break;
         }
     }
-    Redraw();
-    if (State().window)
-        ShowSelectedLimit(State().window);
+    RedrawHistogram();
+    if (NumericState().window)
+        ShowSelectedLimit(NumericState().window);
 }
 
 platform::LRESULT HistogramProc(HWND window, platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
@@ -415,12 +415,12 @@ platform::LRESULT HistogramProc(HWND window, platform::UINT message, platform::W
     case platform::WM_RBUTTONDOWN:
     case platform::WM_MBUTTONDOWN: HitHistogram(window, x, y); return 0;
     case platform::WM_MOUSEMOVE:
-        if (State().dragging)
+        if (NumericState().dragging)
         {
             DragLimit(NumericStudy(), x);
             platform::InvalidateRect(window, nullptr, true);
-            if (State().window)
-                SetDlgItemString(State().window, NumericLimitEdit,
+            if (NumericState().window)
+                SetDlgItemString(NumericState().window, NumericLimitEdit,
                                  FormatLimit(LimitDecimals(NumericStudy()),
                                              NumericStudy().Value(NumericStudy().SelectedLimit())));
         }
@@ -428,9 +428,9 @@ platform::LRESULT HistogramProc(HWND window, platform::UINT message, platform::W
     case platform::WM_LBUTTONUP:
     case platform::WM_RBUTTONUP:
     case platform::WM_MBUTTONUP:
-        if (State().dragging)
+        if (NumericState().dragging)
         {
-            State().dragging = false;
+            NumericState().dragging = false;
             (void)platform::ReleaseCapture();
         }
         return 0;
@@ -464,9 +464,9 @@ HWND CreateHistogram(HWND dialog)
     return histogram;
 }
 
-void InitWindow(HWND dialog)
+void InitNumericWindow(HWND dialog)
 {
-    NumericWindowState& s = State();
+    NumericWindowState& s = NumericState();
     const SurveyDocument& doc = EngineSurvey();
     s.window = dialog;
     s.questions.clear();
@@ -485,26 +485,26 @@ void InitWindow(HWND dialog)
         s.view = 1;
     }
     s.histogram = CreateHistogram(dialog);
-    Refresh(dialog);
+    RefreshNumericClasses(dialog);
     (void)platform::ShowWindow(dialog, platform::SW_SHOW);
 }
 
 } // namespace
 
-HWND NumericClassesWindow() { return State().window; }
-HWND HistogramWindow() { return State().histogram; }
-std::string NumericWindowMessage() { return State().message; }
+HWND NumericClassesWindow() { return NumericState().window; }
+HWND HistogramWindow() { return NumericState().histogram; }
+std::string NumericWindowMessage() { return NumericState().message; }
 
 void CloseNumericClasses()
 {
-    if (HWND window = State().window)
+    if (HWND window = NumericState().window)
         (void)platform::SendMessage(window, platform::WM_CLOSE, 0, 0);
 }
 
 std::string NumericListText()
 {
     std::string text = FrenchText("Valeur    (effectif - pourcentage - pourcentage cumulé)") + "\r\n";
-    for (const std::string& line : State().valueLines)
+    for (const std::string& line : NumericState().valueLines)
         text += line + "\r\n";
     return text;
 }
@@ -513,13 +513,13 @@ platform::INT_PTR NumericClassesProc(HWND dialog, platform::UINT message, platfo
 {
     switch (message)
     {
-    case platform::WM_INITDIALOG: InitWindow(dialog); return 1;
-    case platform::WM_COMMAND: OnCommand(dialog, platform::LOWORD(wParam), platform::HIWORD(wParam)); return 1;
-    case platform::WM_CLOSE: OnClose(dialog); return 1;
+    case platform::WM_INITDIALOG: InitNumericWindow(dialog); return 1;
+    case platform::WM_COMMAND: OnNumericCommand(dialog, platform::LOWORD(wParam), platform::HIWORD(wParam)); return 1;
+    case platform::WM_CLOSE: CloseNumericWindow(dialog); return 1;
     default:
         if (message == SelectionChangedMessage)
         {
-            Refresh(dialog);
+            RefreshNumericClasses(dialog);
             return 1;
         }
         return 0;

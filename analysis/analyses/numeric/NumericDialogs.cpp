@@ -64,7 +64,7 @@ struct RecodingState
     std::vector<std::string> labels;
 };
 
-platform::INT_PTR EndWith(HWND dialog, int result)
+platform::INT_PTR EndNumericDialog(HWND dialog, int result)
 {
     (void)platform::EndDialog(dialog, result);
     return 1;
@@ -99,9 +99,9 @@ platform::INT_PTR WindowLimitsProc(HWND dialog, platform::UINT message, platform
             PlayAlertSound(3);
             return 1;
         }
-        return EndWith(dialog, platform::IDOK);
+        return EndNumericDialog(dialog, platform::IDOK);
     }
-    case platform::IDCANCEL: return EndWith(dialog, platform::IDCANCEL);
+    case platform::IDCANCEL: return EndNumericDialog(dialog, platform::IDCANCEL);
     default: return 0;
     }
 }
@@ -143,9 +143,9 @@ platform::INT_PTR StoredLimitsProc(HWND dialog, platform::UINT message, platform
             return 1;
         }
         s->doc->selection.countsValid = false;
-        return EndWith(dialog, platform::IDOK);
+        return EndNumericDialog(dialog, platform::IDOK);
     }
-    case platform::IDCANCEL: return EndWith(dialog, platform::IDCANCEL);
+    case platform::IDCANCEL: return EndNumericDialog(dialog, platform::IDCANCEL);
     default: return 0;
     }
 }
@@ -177,8 +177,8 @@ platform::INT_PTR ClassOptionsProc(HWND dialog, platform::UINT message, platform
         study.histogramMode = IsDlgItemChecked(dialog, OptionsHistogram) != 0;
         study.barWidth = ReadDlgItemCount(dialog, OptionsBarWidth);
         study.decimalLimits = IsDlgItemChecked(dialog, OptionsDecimalLimits) != 0;
-        return EndWith(dialog, platform::IDOK);
-    case platform::IDCANCEL: return EndWith(dialog, platform::IDCANCEL);
+        return EndNumericDialog(dialog, platform::IDOK);
+    case platform::IDCANCEL: return EndNumericDialog(dialog, platform::IDCANCEL);
     default: return 0;
     }
 }
@@ -224,8 +224,8 @@ platform::INT_PTR RecodingProc(HWND dialog, platform::UINT message, platform::WP
             }
         }
         return 1;
-    case platform::IDOK: return EndWith(dialog, platform::IDOK);
-    case platform::IDCANCEL: return EndWith(dialog, platform::IDCANCEL);
+    case platform::IDOK: return EndNumericDialog(dialog, platform::IDOK);
+    case platform::IDCANCEL: return EndNumericDialog(dialog, platform::IDCANCEL);
     default: return 0;
     }
 }
