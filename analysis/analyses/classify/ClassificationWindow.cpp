@@ -17,6 +17,7 @@
 #include "analysis/shell/dialogs/ListViewText.h"
 #include "analysis/shell/dialogs/MenusAndViews.h"
 #include "analysis/shell/progress/KeyPolling.h"
+#include "analysis/shell/progress/WaitDialog.h"
 #include "analysis/shell/settings/Preferences.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/ResultTable.h"
@@ -197,11 +198,20 @@ int RunClassification(SurveyDocument& doc)
         return Classifications().saved.empty() ? 0 : 1;
     ClassificationList& list = Classifications();
     if (settings.mode == AutomaticSearchMode)
-        return RunAutomaticSearch(list, data, settings, SearchFromPreferences(), ClassificationGenerator()) ? 1 : 0;
+    {
+        const SearchSettings search = SearchFromPreferences();
+        OpenWaitDialog(0, std::max(0, search.largest - search.smallest) * search.repetitions * 10);
+        const bool found = RunAutomaticSearch(list, data, settings, search, ClassificationGenerator(),
+                                              [](int done, int total) { return StepWaitDialog(done, total) != 0; });
+        CloseWaitDialog();
+        return found ? 1 : 0;
+    }
+    ShowWaitCursor();
     KMeansRun run;
     if (ComputeClassification(data, settings.classCount, settings.mode == PartitionMode, !settings.ignoreNonResponses,
                               SearchFromPreferences().exponents, ClassificationGenerator(), run))
         SaveClassification(list, settings, run);
+    RestoreCursor();
     return list.saved.empty() ? 0 : 1;
 }
 

@@ -217,3 +217,30 @@ TEST_F(ClassificationWindowTest, RenamedClassesNameTheVariablesCategories)
     EXPECT_EQ(GetCategoryLabel(doc, made, 2), "Moyens");
     EXPECT_EQ(GetCategoryLabel(doc, made, 1), FrenchText("Classe n° 1"));
 }
+
+TEST_F(ClassificationWindowTest, AutomaticSearchKeepsOneRunPerClassCount)
+{
+    MakeSurvey();
+    ClassificationSettings& settings = TheClassificationSettings();
+    settings.criteria = {x, y};
+    settings.mode = AutomaticSearchMode;
+    ASSERT_EQ(1, OpenClassificationWindow(true));
+    const ClassificationList& list = Classifications();
+    // Class counts 2 to 9 ([PARAMETRES] autonueesmin 2, autonueesmax 10).
+    ASSERT_FALSE(list.saved.empty());
+    EXPECT_LE(list.saved.size(), 8u);
+    for (std::size_t i = 1; i < list.saved.size(); i++)
+        EXPECT_LT(list.saved[i - 1].run.k, list.saved[i].run.k);
+    ASSERT_GE(list.current, 0);
+    for (const Classification& c : list.saved)
+        EXPECT_LE(list.saved[static_cast<std::size_t>(list.current)].run.criterion, c.run.criterion);
+    EXPECT_EQ(GetComboCount(ClassificationWindow(), ClassificationRunsCombo), static_cast<int>(list.saved.size()));
+    // Choosing another run in the combo makes it the current one.
+    ASSERT_GT(list.saved.size(), 1u);
+    const int other = list.current == 0 ? 1 : 0;
+    (void)SetComboSelection(ClassificationWindow(), ClassificationRunsCombo, other);
+    (void)platform::SendMessage(ClassificationWindow(), platform::WM_COMMAND,
+                                platform::MAKEWPARAM(ClassificationRunsCombo, platform::CBN_SELCHANGE), 0);
+    EXPECT_EQ(list.current, other);
+    EXPECT_EQ(list.work.k, list.saved[static_cast<std::size_t>(other)].run.k);
+}
