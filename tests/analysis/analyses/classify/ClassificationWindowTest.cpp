@@ -12,6 +12,7 @@
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "core/que/QuestionnaireRecords.h"
+#include "platform/controls/ListView.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Dialogs.h"
@@ -211,7 +212,24 @@ TEST_F(ClassificationWindowTest, RenamedClassesNameTheVariablesCategories)
     settings.classCount = 3;
     ASSERT_EQ(1, OpenClassificationWindow(true));
     ASSERT_GE(ClassNames().size(), 3u);
-    ClassNames()[1] = "Moyens";
+    // The list's label edit ends with the new name.
+    char typed[] = "Moyens";
+    platform::NMLVDISPINFO info;
+    info.hdr.hwndFrom = platform::GetDlgItem(ClassificationWindow(), ClassificationClassList);
+    info.hdr.idFrom = ClassificationClassList;
+    info.hdr.code = static_cast<platform::UINT>(platform::LVN_ENDLABELEDIT);
+    info.item.iItem = 1;
+    info.item.pszText = typed;
+    (void)platform::SendMessage(ClassificationWindow(), platform::WM_NOTIFY, ClassificationClassList,
+                                reinterpret_cast<platform::LPARAM>(&info));
+    EXPECT_EQ(ClassNames()[1], "Moyens");
+    // An edit ended with an empty text keeps the name.
+    char empty[] = "";
+    info.item.iItem = 0;
+    info.item.pszText = empty;
+    (void)platform::SendMessage(ClassificationWindow(), platform::WM_NOTIFY, ClassificationClassList,
+                                reinterpret_cast<platform::LPARAM>(&info));
+    EXPECT_EQ(ClassNames()[0], FrenchText("Classe n° 1"));
     const int made = CreateClassificationVariable(doc);
     ASSERT_GE(made, 0);
     EXPECT_EQ(GetCategoryLabel(doc, made, 2), "Moyens");
