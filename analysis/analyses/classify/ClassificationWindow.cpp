@@ -43,6 +43,9 @@ using platform::HWND;
 struct ClassificationWindowState
 {
     HWND window = nullptr;
+    // The client size the controls were last laid out for.
+    int clientWidth = 0;
+    int clientHeight = 0;
     bool open = false;
     std::vector<std::string> names;
 };
@@ -167,6 +170,25 @@ void AnalyseClasses(SurveyDocument& doc)
     (void)RunListingRequest(doc, questions);
 }
 
+// The comment and the class list take the growth of the client area in width.
+void ResizeClassificationWindow(HWND dialog)
+{
+    ClassificationWindowState& s = WindowState();
+    platform::Rect client;
+    platform::GetClientRect(dialog, &client);
+    const int grown = client.right - client.left - s.clientWidth;
+    if (s.clientWidth > 0 && grown != 0)
+        for (int id : {static_cast<int>(ClassificationComment), static_cast<int>(ClassificationClassList)})
+        {
+            platform::Rect r;
+            GetDlgItemRect(dialog, id, &r);
+            r.right = std::max(r.left + 20, r.right + grown);
+            MoveDlgItem(dialog, id, r);
+        }
+    s.clientWidth = client.right - client.left;
+    s.clientHeight = client.bottom - client.top;
+}
+
 void CloseClassification(HWND dialog)
 {
     ClassificationWindowState& s = WindowState();
@@ -282,8 +304,11 @@ platform::INT_PTR ClassificationWindowProc(HWND dialog, platform::UINT message, 
 {
     switch (message)
     {
+    case platform::WM_SIZE: ResizeClassificationWindow(dialog); return 0;
     case platform::WM_INITDIALOG:
         WindowState().window = dialog;
+        WindowState().clientWidth = 0;
+        ResizeClassificationWindow(dialog);
         FillClassificationWindow(dialog);
         (void)platform::ShowWindow(dialog, platform::SW_SHOW);
         return 1;

@@ -262,3 +262,24 @@ TEST_F(ClassificationWindowTest, AutomaticSearchKeepsOneRunPerClassCount)
     EXPECT_EQ(list.current, other);
     EXPECT_EQ(list.work.k, list.saved[static_cast<std::size_t>(other)].run.k);
 }
+
+TEST_F(ClassificationWindowTest, WideningTheWindowWidensTheClassesAndTheComment)
+{
+    MakeSurvey();
+    ClassificationSettings& settings = TheClassificationSettings();
+    settings.criteria = {x, y};
+    settings.mode = ClassCountMode;
+    settings.classCount = 2;
+    ASSERT_EQ(1, OpenClassificationWindow(true));
+    platform::HWND window = ClassificationWindow();
+    platform::Rect before;
+    GetDlgItemRect(window, ClassificationClassList, &before);
+    platform::Rect frame;
+    platform::GetWindowRect(window, &frame);
+    ASSERT_TRUE(platform::SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left + 100, frame.bottom - frame.top,
+                                       platform::SWP_NOMOVE | platform::SWP_NOZORDER));
+    platform::Rect after;
+    GetDlgItemRect(window, ClassificationClassList, &after);
+    EXPECT_EQ(after.right - after.left, before.right - before.left + 100);
+    EXPECT_EQ(after.left, before.left);
+}
