@@ -50,6 +50,9 @@ struct NumericWindowState
     std::string message;
     std::vector<int> questions;
     std::vector<std::string> valueLines;
+    // The client size the controls were last laid out for.
+    int clientWidth = 0;
+    int clientHeight = 0;
 };
 
 NumericWindowState& NumericState()
@@ -464,6 +467,56 @@ HWND CreateHistogram(HWND dialog)
     return histogram;
 }
 
+void MoveNumericControl(HWND dialog, int id, int dx, int dy, int dw, int dh)
+{
+    platform::Rect r;
+    GetDlgItemRect(dialog, id, &r);
+    r.left += dx;
+    r.right += dx + dw;
+    r.top += dy;
+    r.bottom += dy + dh;
+    MoveDlgItem(dialog, id, r);
+}
+
+// The buttons under the study follow the height, the bottom ones both ways;
+// the histogram and the value list take the growth.
+void ResizeNumericWindow(HWND dialog)
+{
+    NumericWindowState& s = NumericState();
+    platform::Rect client;
+    platform::GetClientRect(dialog, &client);
+    const int dw = client.right - client.left - s.clientWidth;
+    const int dh = client.bottom - client.top - s.clientHeight;
+    const bool first = s.clientWidth == 0 && s.clientHeight == 0;
+    s.clientWidth = client.right - client.left;
+    s.clientHeight = client.bottom - client.top;
+    if (first || (dw == 0 && dh == 0))
+        return;
+    for (int id : {NumericValidate, NumericAdd, NumericRemove, NumericLimitEdit, NumericIgnore, NumericAsZero,
+                   NumericEdit, NumericNonResponseLabel, NumericNonResponses, NumericSpread, NumericRevert,
+                   NumericViewClasses, NumericViewValues, NumericViewList, NumericOptions, NumericCharacterise,
+                   NumericReverse})
+        MoveNumericControl(dialog, id, 0, dh, 0, 0);
+    for (int id : {NumericRecode, NumericClassesTable, NumericValuesTable})
+        MoveNumericControl(dialog, id, dw, dh, 0, 0);
+    MoveNumericControl(dialog, NumericHistogramArea, 0, 0, dw, dh);
+    MoveNumericControl(dialog, NumericValueList, 0, 0, dw, dh);
+    MoveNumericControl(dialog, NumericMessage, dw, 0, 0, 0);
+    MoveNumericControl(dialog, NumericListHeader, 0, 0, dw, 0);
+    if (HWND histogram = s.histogram)
+    {
+        platform::Rect r;
+        GetDlgItemRect(dialog, NumericHistogramArea, &r);
+        (void)platform::SetWindowPos(histogram, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                                     platform::SWP_NOZORDER);
+        NumericClasses& study = NumericStudy();
+        study.areaRight = std::max(40, r.right - r.left - 20);
+        study.areaBottom = std::max(4 * study.lineHeight + 20, r.bottom - r.top);
+        if (study.question >= 0)
+            RefreshNumericClasses(dialog);
+    }
+}
+
 void InitNumericWindow(HWND dialog)
 {
     NumericWindowState& s = NumericState();
@@ -513,7 +566,16 @@ platform::INT_PTR NumericClassesProc(HWND dialog, platform::UINT message, platfo
 {
     switch (message)
     {
-    case platform::WM_INITDIALOG: InitNumericWindow(dialog); return 1;
+    case platform::WM_INITDIALOG:
+        NumericState().clientWidth = NumericState().clientHeight = 0;
+        ResizeNumericWindow(dialog);
+        InitNumericWindow(dialog);
+        return 1;
+    case platform::WM_SIZE: ResizeNumericWindow(dialog); return 0;
+    case platform::WM_KEYDOWN:
+        if (wParam == platform::VK_ESCAPE)
+            CloseNumericWindow(dialog);
+        return 1;
     case platform::WM_COMMAND: OnNumericCommand(dialog, platform::LOWORD(wParam), platform::HIWORD(wParam)); return 1;
     case platform::WM_CLOSE: CloseNumericWindow(dialog); return 1;
     default:

@@ -289,3 +289,29 @@ TEST_F(NumericClassesWindowTest, LimitsOptionsAndStoredLimitsDialogs)
     EXPECT_EQ(refusal, "Les limites de classes ne sont pas correctes.");
     EXPECT_FALSE(HasStoredClasses(q));
 }
+
+TEST_F(NumericClassesWindowTest, ResizingGrowsTheHistogramAndMovesTheButtons)
+{
+    MakeSurvey();
+    ASSERT_EQ(1, OpenNumericClasses(age));
+    platform::HWND window = NumericClassesWindow();
+    platform::Rect add, recode, histogram;
+    GetDlgItemRect(window, NumericAdd, &add);
+    GetDlgItemRect(window, NumericRecode, &recode);
+    platform::GetWindowRect(HistogramWindow(), &histogram);
+    const int right = NumericStudy().areaRight;
+    platform::Rect frame;
+    platform::GetWindowRect(window, &frame);
+    ASSERT_TRUE(platform::SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left + 80,
+                                       frame.bottom - frame.top + 40, platform::SWP_NOMOVE | platform::SWP_NOZORDER));
+    platform::Rect add2, recode2, histogram2;
+    GetDlgItemRect(window, NumericAdd, &add2);
+    GetDlgItemRect(window, NumericRecode, &recode2);
+    platform::GetWindowRect(HistogramWindow(), &histogram2);
+    EXPECT_EQ(add2.top, add.top + 40);
+    EXPECT_EQ(add2.left, add.left);
+    EXPECT_EQ(recode2.left, recode.left + 80);
+    EXPECT_EQ(recode2.top, recode.top + 40);
+    EXPECT_EQ(histogram2.right - histogram2.left, histogram.right - histogram.left + 80);
+    EXPECT_EQ(NumericStudy().areaRight, right + 80);
+}
