@@ -22,7 +22,9 @@
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 
 using namespace quorin;
@@ -230,6 +232,14 @@ TEST_F(ClassificationWindowTest, RenamedClassesNameTheVariablesCategories)
     (void)platform::SendMessage(ClassificationWindow(), platform::WM_NOTIFY, ClassificationClassList,
                                 reinterpret_cast<platform::LPARAM>(&info));
     EXPECT_EQ(ClassNames()[0], FrenchText("Classe n° 1"));
+    // The text export: title, the class table with the names shown, comment.
+    const std::string path = folder + "/export.txt";
+    ASSERT_TRUE(AppendClassificationToFile(doc, path));
+    std::ifstream in(path, std::ios::binary);
+    const std::string exported((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(exported.rfind(ClassificationTitleText(doc) + "\r\n\r\n\r\n\r\nClasse", 0), 0u) << exported;
+    EXPECT_NE(exported.find("\r\nMoyens\t"), std::string::npos);
+    EXPECT_EQ(exported.substr(exported.size() - ClassificationCommentText(doc).size()), ClassificationCommentText(doc));
     const int made = CreateClassificationVariable(doc);
     ASSERT_GE(made, 0);
     EXPECT_EQ(GetCategoryLabel(doc, made, 2), "Moyens");
