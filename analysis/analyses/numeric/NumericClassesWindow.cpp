@@ -14,6 +14,7 @@
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/DialogOwner.h"
 #include "analysis/shell/messages/Messages.h"
+#include "analysis/shell/progress/KeyPolling.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/NumberFormat.h"
 #include "analysis/tabulation/ResultTable.h"
@@ -517,6 +518,38 @@ void ResizeNumericWindow(HWND dialog)
     }
 }
 
+// Escape closes; F5 widens the diagram's bars (Shift+F5 narrows them, never
+// below 1), by 1 with Ctrl held, else 5; F11 and Shift+F11 apply the typed
+// limit and go on to the next inner limit, from the last back to the first.
+void OnNumericKey(HWND dialog, int key)
+{
+    NumericClasses& study = NumericStudy();
+    const bool shift = IsKeyDown(static_cast<int>(platform::VK_SHIFT));
+    if (key == static_cast<int>(platform::VK_ESCAPE))
+        CloseNumericWindow(dialog);
+    else if (key == static_cast<int>(platform::VK_F5))
+    {
+        const int step = IsKeyDown(static_cast<int>(platform::VK_CONTROL)) ? 1 : 5;
+        study.barWidth = std::max(1, study.barWidth + (shift ? -step : step));
+        CountClasses(study);
+        RedrawHistogram();
+    }
+    else if (key == static_cast<int>(platform::VK_F11) && study.SelectedLimit() >= 1)
+    {
+        HideMessage(dialog);
+        std::string text;
+        (void)GetDlgItemString(dialog, NumericLimitEdit, &text, 64);
+        if (const int refused = SetSelectedLimit(study, ParseNumberText(text.c_str())); refused != LimitAccepted)
+        {
+            ShowMessageCode(dialog, refused);
+            return;
+        }
+        const int next = study.SelectedLimit() + 1;
+        SelectLimit(study, next < study.classCount ? next : 1);
+        AfterLimitChange(dialog);
+    }
+}
+
 void InitNumericWindow(HWND dialog)
 {
     NumericWindowState& s = NumericState();
@@ -572,10 +605,7 @@ platform::INT_PTR NumericClassesProc(HWND dialog, platform::UINT message, platfo
         InitNumericWindow(dialog);
         return 1;
     case platform::WM_SIZE: ResizeNumericWindow(dialog); return 0;
-    case platform::WM_KEYDOWN:
-        if (wParam == platform::VK_ESCAPE)
-            CloseNumericWindow(dialog);
-        return 1;
+    case platform::WM_KEYDOWN: OnNumericKey(dialog, static_cast<int>(wParam)); return 1;
     case platform::WM_COMMAND: OnNumericCommand(dialog, platform::LOWORD(wParam), platform::HIWORD(wParam)); return 1;
     case platform::WM_CLOSE: CloseNumericWindow(dialog); return 1;
     default:

@@ -315,3 +315,31 @@ TEST_F(NumericClassesWindowTest, ResizingGrowsTheHistogramAndMovesTheButtons)
     EXPECT_EQ(histogram2.right - histogram2.left, histogram.right - histogram.left + 80);
     EXPECT_EQ(NumericStudy().areaRight, right + 80);
 }
+
+TEST_F(NumericClassesWindowTest, KeysWidenTheBarsAndStepThroughTheLimits)
+{
+    MakeSurvey();
+    ASSERT_EQ(1, OpenNumericClasses(age));
+    NumericClasses& study = NumericStudy();
+    platform::HWND window = NumericClassesWindow();
+    (void)platform::SendMessage(window, platform::WM_KEYDOWN, platform::VK_F5, 0);
+    EXPECT_EQ(study.barWidth, 35);
+    study.classCount = 3;
+    LayOutClasses(study, EqualWidths);
+    const double second = study.Value(2);
+    SetDlgItemString(window, NumericLimitEdit, FormatLimit(0, study.Value(1) + 1));
+    (void)platform::SendMessage(window, platform::WM_KEYDOWN, platform::VK_F11, 0);
+    EXPECT_EQ(study.SelectedLimit(), 2);
+    EXPECT_DOUBLE_EQ(study.Value(2), second);
+    // From the last inner limit back to the first.
+    SetDlgItemString(window, NumericLimitEdit, FormatLimit(0, second));
+    (void)platform::SendMessage(window, platform::WM_KEYDOWN, platform::VK_F11, 0);
+    EXPECT_EQ(study.SelectedLimit(), 1);
+    // A value outside the neighbours is refused and the selection stays.
+    SetDlgItemString(window, NumericLimitEdit, "1000");
+    (void)platform::SendMessage(window, platform::WM_KEYDOWN, platform::VK_F11, 0);
+    EXPECT_EQ(study.SelectedLimit(), 1);
+    EXPECT_EQ(NumericWindowMessage(), FrenchText("La valeur de cette borne doit être comprise entre les deux bornes voisines."));
+    (void)platform::SendMessage(window, platform::WM_KEYDOWN, platform::VK_ESCAPE, 0);
+    EXPECT_EQ(NumericClassesWindow(), nullptr);
+}
