@@ -20,6 +20,7 @@
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
+#include "analysis/tabulation/windows/ResultTablePaint.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiObjects.h"
@@ -350,12 +351,30 @@ void PaintLimit(platform::DeviceContext& dc, const NumericClasses& study, int k)
     dc.TextOut(x - size.cx / 2, limit.handle.bottom + 2 + (k % 2) * study.lineHeight, text);
 }
 
+// View 2: the result's title, then its comment (the summary) under it.
+void PaintRemarkableValues(platform::DeviceContext& dc)
+{
+    const ResultTable* table = CurrentResult();
+    if (table == nullptr)
+        return;
+    platform::Rect title{ResultDrawingMargin, ResultDrawingMargin, ResultDrawingMargin + NotesMinimumWidth,
+                         ResultDrawingMargin + 200};
+    dc.SetBkMode(platform::TRANSPARENT);
+    const int height = dc.DrawText(table->Title, title, platform::DT_LEFT | platform::DT_NOPREFIX);
+    ResultTableDrawing& drawing = LastResultDrawing();
+    drawing.origin = {ResultDrawingMargin, ResultDrawingMargin};
+    drawing.tableRect = {ResultDrawingMargin, ResultDrawingMargin, ResultDrawingMargin, ResultDrawingMargin + height};
+    (void)DrawResultNotes(dc);
+}
+
 void PaintHistogram(HWND window)
 {
     platform::PAINTSTRUCT paint;
     platform::HDC dc = platform::BeginPaint(window, &paint);
     const NumericClasses& study = NumericStudy();
-    if (dc != nullptr && NumericState().view != 3 && study.question >= 0)
+    if (dc != nullptr && NumericState().view == 2 && study.question >= 0)
+        PaintRemarkableValues(*dc);
+    else if (dc != nullptr && NumericState().view == 1 && study.question >= 0)
     {
         dc->MoveTo(study.areaLeft, study.Baseline());
         dc->LineTo(study.areaRight, study.Baseline());

@@ -11,6 +11,7 @@
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/Regional.h"
+#include "analysis/tabulation/ResultTable.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/image/Bitmap.h"
@@ -342,4 +343,26 @@ TEST_F(NumericClassesWindowTest, KeysWidenTheBarsAndStepThroughTheLimits)
     EXPECT_EQ(NumericWindowMessage(), FrenchText("La valeur de cette borne doit être comprise entre les deux bornes voisines."));
     (void)platform::SendMessage(window, platform::WM_KEYDOWN, platform::VK_ESCAPE, 0);
     EXPECT_EQ(NumericClassesWindow(), nullptr);
+}
+
+TEST_F(NumericClassesWindowTest, RemarkableValuesShowTheSummary)
+{
+    MakeSurvey();
+    ASSERT_EQ(1, OpenNumericClasses(age));
+    (void)platform::SendMessage(NumericClassesWindow(), platform::WM_COMMAND, NumericViewValues, 0);
+    auto image = platform::RenderWindowImage(HistogramWindow());
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(platform::SavePng(*image, std::string(SUITE_OUTPUT_DIR) + "/numeric_values.png"),
+              platform::ImageError::None);
+    const std::string& notes = CurrentResult()->Notes;
+    EXPECT_NE(notes.find("60 observations valides (2 non-"), std::string::npos) << notes;
+    // The summary is written: dark pixels under the title.
+    int dark = 0;
+    for (int y = 0; y < image->Height(); y++)
+        for (int x = 0; x < image->Width(); x++)
+            dark += (image->GetPixel(x, y) & 0xFF) < 100 ? 1 : 0;
+    EXPECT_GT(dark, 200);
+    (void)platform::SendMessage(NumericClassesWindow(), platform::WM_COMMAND, NumericViewList, 0);
+    EXPECT_FALSE(platform::IsWindowVisible(HistogramWindow()));
+    EXPECT_TRUE(platform::IsWindowVisible(platform::GetDlgItem(NumericClassesWindow(), NumericValueList)));
 }
