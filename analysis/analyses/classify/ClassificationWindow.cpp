@@ -14,6 +14,7 @@
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/DialogOwner.h"
+#include "analysis/shell/help/HelpContext.h"
 #include "analysis/shell/dialogs/ListViewText.h"
 #include "analysis/shell/dialogs/MenusAndViews.h"
 #include "analysis/shell/progress/KeyPolling.h"
@@ -193,6 +194,7 @@ void CloseClassification(HWND dialog)
 {
     ClassificationWindowState& s = WindowState();
     platform::DestroyWindow(dialog);
+    PopHelpContext();
     s.window = nullptr;
     s.open = false;
     FreeClassifications(Classifications());
@@ -380,9 +382,11 @@ int OpenClassificationWindow(bool skipDialog)
         return 0;
     }
     ResetNames();
+    PushHelpContext("IDD_213_NUEES1");
     HWND window = CreateModelessDialog("IDD_213_NUEES1", ClassificationWindowProc, 0, MainWindow());
     if (window == nullptr)
     {
+        PopHelpContext();
         FreeClassifications(Classifications());
         s.open = false;
         return 0;

@@ -13,6 +13,7 @@
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/DialogOwner.h"
+#include "analysis/shell/help/HelpContext.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/progress/KeyPolling.h"
 #include "analysis/shell/texts/ScreenTexts.h"
@@ -221,6 +222,7 @@ void CloseNumericWindow(HWND dialog)
     NumericWindowState& s = NumericState();
     SaveClasses();
     platform::DestroyWindow(dialog);
+    PopHelpContext();
     const int question = NumericStudy().question;
     s.window = nullptr;
     s.histogram = nullptr;
@@ -651,9 +653,11 @@ int OpenNumericClasses(int question)
     NumericStudy().question = question;
     ResultTable& table = NewResultTable(1);
     table.DisplayForm = 1;
+    PushHelpContext("IDD_150_CLASSENUM");
     HWND window = CreateModelessDialog("IDD_150_CLASSENUM", NumericClassesProc, 0, MainWindow());
     if (window == nullptr)
     {
+        PopHelpContext();
         FreeResultTable();
         return 0;
     }

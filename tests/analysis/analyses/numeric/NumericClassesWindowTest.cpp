@@ -9,6 +9,7 @@
 #include "analysis/document/answers/AnswerValues.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/help/HelpContext.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/Regional.h"
 #include "analysis/tabulation/ResultTable.h"
@@ -85,9 +86,11 @@ protected:
 TEST_F(NumericClassesWindowTest, OpensOnTheQuestionWithItsClassesAndCounts)
 {
     MakeSurvey();
+    const int depth = HelpContextDepth();
     ASSERT_EQ(1, OpenNumericClasses(age));
     ASSERT_NE(NumericClassesWindow(), nullptr);
     ASSERT_NE(HistogramWindow(), nullptr);
+    EXPECT_EQ(CurrentHelpContext(), "150_CLASSENUM");
     const NumericClasses& study = NumericStudy();
     EXPECT_EQ(study.nonResponses, 2);
     ASSERT_EQ(study.counted.size(), 60u);
@@ -105,6 +108,8 @@ TEST_F(NumericClassesWindowTest, OpensOnTheQuestionWithItsClassesAndCounts)
     (void)GetDlgItemString(NumericClassesWindow(), NumericLimitEdit, &edit, 64);
     EXPECT_EQ(edit, FormatLimit(0, q.Classes[1]));
     EXPECT_EQ(GetListCount(NumericClassesWindow(), NumericValueList), 60);
+    CloseNumericClasses();
+    EXPECT_EQ(HelpContextDepth(), depth);
 }
 
 TEST_F(NumericClassesWindowTest, LimitCommandsShowTheirRefusals)
