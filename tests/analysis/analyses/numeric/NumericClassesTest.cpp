@@ -338,3 +338,27 @@ TEST_F(NumericClassesTest, RefusalsOfAStudy)
     EXPECT_EQ(NumericStudyRefusal(StudyOf({4, 4, 4})), "Toutes les valeurs sont identiques : 4.");
     EXPECT_EQ(NumericStudyRefusal(StudyOf({4, 5})), "");
 }
+
+TEST_F(NumericClassesTest, EdgesOfTheClassCount)
+{
+    // A range below 1 still gets one class (truncating it would give none).
+    NumericClasses narrow = StudyOf({0.1, 0.3, 0.5}, true);
+    SetInitialClasses(narrow, NumericQuestion());
+    EXPECT_EQ(narrow.classCount, 1);
+    CountClasses(narrow);
+    EXPECT_EQ(narrow.limits[1].count, 3);
+    // Typed limits stop where the question's 256 stored limits are full.
+    NumericClasses wide = StudyOf(Range(0, 1000));
+    wide.classCount = 2;
+    LayOutClasses(wide, EqualWidths);
+    std::string typed;
+    for (int v = 1; v <= 300; v++)
+        typed += std::to_string(v) + " ";
+    ASSERT_TRUE(ApplyTypedLimits(wide, typed));
+    EXPECT_EQ(wide.classCount, MaxNumericClasses);
+    QuestionRecord q = NumericQuestion();
+    wide.modified = true;
+    ASSERT_TRUE(SaveClassesToQuestion(wide, q));
+    EXPECT_EQ(q.NbModalites, MaxNumericClasses);
+    EXPECT_DOUBLE_EQ(q.Classes[MaxNumericClasses], 1000 + 1e-6);
+}
