@@ -7,6 +7,7 @@
 #include "analysis/analyses/classify/ClassificationTexts.h"
 #include "analysis/analyses/classify/CriteriaDialog.h"
 #include "analysis/analyses/classify/RandomDraws.h"
+#include "analysis/document/listing/BriefListing.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/ViewRegistry.h"
@@ -22,6 +23,9 @@
 #include "analysis/shell/settings/Preferences.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/windows/CellListing.h"
+#include "analysis/shell/ShellMessages.h"
+#include "core/Service.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/controls/ListView.h"
@@ -137,11 +141,18 @@ void RenameSelected(HWND dialog)
     }
 }
 
+void DetailClasses(HWND dialog);
+
 platform::INT_PTR OnClassListNotify(HWND dialog, platform::LPARAM lParam)
 {
     const auto* header = reinterpret_cast<const platform::NMHDR*>(lParam);
     if (header == nullptr || header->idFrom != ClassificationClassList)
         return 0;
+    if (header->code == static_cast<platform::UINT>(platform::NM_DBLCLK))
+    {
+        DetailClasses(dialog);
+        return 1;
+    }
     if (header->code == static_cast<platform::UINT>(platform::LVN_ENDLABELEDIT))
     {
         const auto* info = reinterpret_cast<const platform::NMLVDISPINFO*>(lParam);
@@ -155,6 +166,42 @@ platform::INT_PTR OnClassListNotify(HWND dialog, platform::LPARAM lParam)
         }
     }
     return 0;
+}
+
+// The brief listing of the selected class's observations; "previous" and
+// "next" move to the class before or after it, wrapping round.
+void DetailClasses(HWND dialog)
+{
+    BriefListing* listing = Service<BriefListing>::Find();
+    const KMeansRun& run = Classifications().work;
+    SurveyDocument& doc = EngineSurvey();
+    HWND list = platform::GetDlgItem(dialog, ClassificationClassList);
+    int shown = GetListViewSelection(list);
+    if (listing == nullptr || run.k <= 0 || shown < 0 || !ClearObservationCodes(doc, 1, 1))
+        return;
+    ObservationCellCodes& codes = TheObservationCellCodes();
+    for (int i = 0; i < doc.observationCount && static_cast<std::size_t>(i) < run.observationClass.size(); i++)
+        if (codes.Holds(i))
+            codes.Rows(i)[0] = static_cast<std::uint32_t>(run.observationClass[static_cast<std::size_t>(i)]);
+    // The tabulation's cell listing collects its own codes again.
+    CellCodesStale() = true;
+    for (;;)
+    {
+        BriefListingCriterion& criterion = TheBriefListingCriterion();
+        criterion = BriefListingCriterion{};
+        criterion.kind = BriefListingCellMembers;
+        criterion.rowCategories = {shown};
+        const std::string name = static_cast<std::size_t>(shown) < ClassNames().size()
+                                     ? ClassNames()[static_cast<std::size_t>(shown)]
+                                     : DefaultClassName(shown + 1);
+        const int answer = listing->Show(doc, FillPlaceholders(LoadPaperString(241), {name}), 0);
+        if (answer == 1)
+            shown = (shown + 1) % run.k;
+        else if (answer == -1)
+            shown = (shown + run.k - 1) % run.k;
+        else
+            return;
+    }
 }
 
 // The classification variable, then with Ctrl held the listing of it with
@@ -338,6 +385,7 @@ platform::INT_PTR ClassificationWindowProc(HWND dialog, platform::UINT message, 
     case ClassificationVariableButton: (void)CreateClassificationVariable(doc); return 1;
     case ClassificationAnalyseButton: AnalyseClasses(doc); return 1;
     case ClassificationRenameButton: RenameSelected(dialog); return 1;
+    case ClassificationDetailButton: DetailClasses(dialog); return 1;
     case ClassificationOtherButton:
     {
         ClassificationSettings& settings = TheClassificationSettings();

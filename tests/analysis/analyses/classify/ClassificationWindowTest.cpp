@@ -6,6 +6,7 @@
 #include "analysis/analyses/classify/CriteriaDialog.h"
 #include "analysis/analyses/classify/RandomDraws.h"
 #include "analysis/document/answers/AnswerFiles.h"
+#include "analysis/document/listing/BriefListing.h"
 #include "analysis/document/answers/AnswerValues.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
@@ -292,4 +293,51 @@ TEST_F(ClassificationWindowTest, WideningTheWindowWidensTheClassesAndTheComment)
     GetDlgItemRect(window, ClassificationClassList, &after);
     EXPECT_EQ(after.right - after.left, before.right - before.left + 100);
     EXPECT_EQ(after.left, before.left);
+}
+
+namespace
+{
+
+// Records each listing: its title and the observations it would show; asks
+// for the next class twice, then ends.
+class ListingDouble : public BriefListing
+{
+public:
+    int Show(SurveyDocument& doc, const std::string& title, int) override
+    {
+        titles.push_back(title);
+        std::vector<int> members;
+        for (int i = 0; i < doc.observationCount; i++)
+            if (IsCellMember(i))
+                members.push_back(i);
+        shown.push_back(members);
+        return static_cast<int>(titles.size()) < 3 ? 1 : 0;
+    }
+    std::vector<std::string> titles;
+    std::vector<std::vector<int>> shown;
+};
+
+} // namespace
+
+TEST_F(ClassificationWindowTest, DetailListsTheObservationsOfEachClassInTurn)
+{
+    MakeSurvey();
+    ClassificationSettings& settings = TheClassificationSettings();
+    settings.criteria = {x, y};
+    settings.mode = ClassCountMode;
+    settings.classCount = 2;
+    ASSERT_EQ(1, OpenClassificationWindow(true));
+    ListingDouble listing;
+    ScopedService<BriefListing> installed(&listing);
+    (void)platform::SendMessage(ClassificationWindow(), platform::WM_COMMAND, ClassificationDetailButton, 0);
+    ASSERT_EQ(listing.titles.size(), 3u);
+    EXPECT_EQ(listing.titles[0], FrenchText("Observations de la classe 'Classe n° 1'"));
+    EXPECT_EQ(listing.titles[1], FrenchText("Observations de la classe 'Classe n° 2'"));
+    // From the last class the next is the first again.
+    EXPECT_EQ(listing.titles[2], listing.titles[0]);
+    const std::vector<int>& classes = Classifications().work.observationClass;
+    for (std::size_t t = 0; t < 2; t++)
+        for (int i : listing.shown[t])
+            EXPECT_EQ(classes[static_cast<std::size_t>(i)], static_cast<int>(t) + 1) << i;
+    EXPECT_EQ(listing.shown[0].size() + listing.shown[1].size(), 10u);
 }
