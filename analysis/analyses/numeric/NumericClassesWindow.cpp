@@ -5,6 +5,7 @@
 #include "analysis/analyses/numeric/NumericDialogs.h"
 #include "analysis/analyses/numeric/NumericReading.h"
 #include "analysis/analyses/numeric/NumericSummary.h"
+#include "analysis/document/listing/BriefListing.h"
 #include "analysis/document/opening/SurveyOpening.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/SurveyDocument.h"
@@ -21,7 +22,10 @@
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
+#include "analysis/tabulation/windows/CellListing.h"
 #include "analysis/tabulation/windows/ResultTablePaint.h"
+#include "analysis/shell/ShellMessages.h"
+#include "core/Service.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiObjects.h"
@@ -234,6 +238,63 @@ void CloseNumericWindow(HWND dialog)
     s.closeAction = -1;
 }
 
+// The distinct values of the list, in its order.
+std::vector<double> ListedValues()
+{
+    std::vector<double> values;
+    const NumericClasses& study = NumericStudy();
+    for (int i : study.counted)
+    {
+        const double v = study.values[static_cast<std::size_t>(i)];
+        if (values.empty() || values.back() != v)
+            values.push_back(v);
+    }
+    if (!NumericState().ascending)
+        std::reverse(values.begin(), values.end());
+    return values;
+}
+
+// The brief listing of the observations of the selected line's value; its
+// previous and next answers move a line up or down, wrapping round.
+void CharacteriseValue(HWND dialog)
+{
+    BriefListing* listing = Service<BriefListing>::Find();
+    const NumericClasses& study = NumericStudy();
+    SurveyDocument& doc = EngineSurvey();
+    const std::vector<double> values = ListedValues();
+    int line = GetListSelection(dialog, NumericValueList);
+    if (listing == nullptr || study.question < 0 || line < 0 || line >= static_cast<int>(values.size()) ||
+        !ClearObservationCodes(doc, 1, 1))
+        return;
+    CellCodesStale() = true;
+    const int count = static_cast<int>(values.size());
+    for (;;)
+    {
+        const double value = values[static_cast<std::size_t>(line)];
+        ObservationCellCodes& codes = TheObservationCellCodes();
+        for (int i = 0; i < doc.observationCount; i++)
+            if (codes.Holds(i))
+                codes.Rows(i)[0] = study.values[static_cast<std::size_t>(i)] == value &&
+                                           (study.nonResponseAsZero || value != NumericMissing)
+                                       ? 1u
+                                       : 0u;
+        BriefListingCriterion& criterion = TheBriefListingCriterion();
+        criterion = BriefListingCriterion{};
+        criterion.kind = BriefListingCellMembers;
+        criterion.rowCategories = {0};
+        const std::string title = FillPlaceholders(
+            LoadPaperString(73), {GetQuestionName(doc, study.question), FormatDecimalText(true, LimitDecimals(study), value)});
+        const int answer = listing->Show(doc, title, 0);
+        if (answer == 1)
+            line = (line + 1) % count;
+        else if (answer == -1)
+            line = (line + count - 1) % count;
+        else
+            return;
+        (void)SetListSelection(dialog, NumericValueList, line);
+    }
+}
+
 void OnNumericCommand(HWND dialog, int id, int code)
 {
     NumericWindowState& s = NumericState();
@@ -320,6 +381,11 @@ void OnNumericCommand(HWND dialog, int id, int code)
             CountClasses(study);
             RedrawHistogram();
         }
+        break;
+    case NumericCharacterise: CharacteriseValue(dialog); break;
+    case NumericValueList:
+        if (code == platform::LBN_DBLCLK)
+            CharacteriseValue(dialog);
         break;
     case NumericReverse:
         s.ascending = !s.ascending;

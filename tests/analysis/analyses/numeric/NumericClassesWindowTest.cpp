@@ -7,6 +7,7 @@
 #include "analysis/analyses/numeric/NumericReading.h"
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/answers/AnswerValues.h"
+#include "analysis/document/listing/BriefListing.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/help/HelpContext.h"
@@ -370,4 +371,47 @@ TEST_F(NumericClassesWindowTest, RemarkableValuesShowTheSummary)
     (void)platform::SendMessage(NumericClassesWindow(), platform::WM_COMMAND, NumericViewList, 0);
     EXPECT_FALSE(platform::IsWindowVisible(HistogramWindow()));
     EXPECT_TRUE(platform::IsWindowVisible(platform::GetDlgItem(NumericClassesWindow(), NumericValueList)));
+}
+
+namespace
+{
+
+class ValueListingDouble : public BriefListing
+{
+public:
+    int Show(SurveyDocument& doc, const std::string& title, int) override
+    {
+        titles.push_back(title);
+        int members = 0;
+        for (int i = 0; i < doc.observationCount; i++)
+            members += IsCellMember(i) ? 1 : 0;
+        counts.push_back(members);
+        return titles.size() < 2 ? -1 : 0;
+    }
+    std::vector<std::string> titles;
+    std::vector<int> counts;
+};
+
+} // namespace
+
+TEST_F(NumericClassesWindowTest, CharacteriseListsTheObservationsOfAValue)
+{
+    age = AddQuestion({4, "AGE", "", 0, 2});
+    Open();
+    for (double v : {20.0, 30.0, 30.0, 40.0})
+        Append({v});
+    ASSERT_EQ(1, OpenNumericClasses(age));
+    ValueListingDouble listing;
+    ScopedService<BriefListing> installed(&listing);
+    platform::HWND window = NumericClassesWindow();
+    (void)platform::SendMessage(window, platform::WM_COMMAND, NumericViewList, 0);
+    // The list starts from the largest value: 40, 30, 20; the line of 30.
+    (void)SetListSelection(window, NumericValueList, 1);
+    (void)platform::SendMessage(window, platform::WM_COMMAND, NumericCharacterise, 0);
+    ASSERT_EQ(listing.titles.size(), 2u);
+    EXPECT_EQ(listing.titles[0], "Observations telles que AGE = 30");
+    EXPECT_EQ(listing.counts[0], 2);
+    // "Previous" went a line up, to 40.
+    EXPECT_EQ(listing.titles[1], "Observations telles que AGE = 40");
+    EXPECT_EQ(listing.counts[1], 1);
 }
