@@ -8,6 +8,7 @@
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/answers/AnswerValues.h"
 #include "analysis/document/listing/BriefListing.h"
+#include "analysis/document/ViewRegistry.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/help/HelpContext.h"
@@ -414,4 +415,20 @@ TEST_F(NumericClassesWindowTest, CharacteriseListsTheObservationsOfAValue)
     // "Previous" went a line up, to 40.
     EXPECT_EQ(listing.titles[1], "Observations telles que AGE = 40");
     EXPECT_EQ(listing.counts[1], 1);
+}
+
+TEST_F(NumericClassesWindowTest, NonResponsesAsZeroCountFromZero)
+{
+    MakeSurvey();
+    ASSERT_EQ(1, OpenNumericClasses(age));
+    EXPECT_NE(CurrentResult()->Notes.find(FrenchText("(2 non-réponses ignorées)")), std::string::npos);
+    (void)platform::SendMessage(NumericClassesWindow(), platform::WM_COMMAND, NumericAsZero, 0);
+    const NumericClasses& study = NumericStudy();
+    EXPECT_TRUE(study.nonResponseAsZero);
+    EXPECT_EQ(study.counted.size(), 62u);
+    EXPECT_DOUBLE_EQ(study.minimum, 0.0);
+    EXPECT_EQ(CurrentResult()->Notes.find(FrenchText("non-réponses")), std::string::npos);
+    // The selection changed: the study is read again.
+    (void)platform::SendMessage(NumericClassesWindow(), SelectionChangedMessage, 0, 0);
+    EXPECT_EQ(study.counted.size(), 62u);
 }
