@@ -155,7 +155,7 @@ int OpenClassification(SurveyDocument&, const std::vector<int>& v)
 {
     ClassificationSettings& settings = TheClassificationSettings();
     settings.criteria.assign(v.begin(), v.begin() + std::min<std::size_t>(v.size(), MaxClassificationCriteria));
-    return OpenClassificationWindow(false);
+    return OpenClassificationWindow(true);
 }
 
 } // namespace

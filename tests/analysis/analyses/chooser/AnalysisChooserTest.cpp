@@ -2,6 +2,7 @@
 
 #include "analysis/analyses/chooser/AnalysesFile.h"
 #include "analysis/analyses/chooser/AnalysisChooser.h"
+#include "analysis/analyses/classify/ClassificationRuns.h"
 #include "analysis/analyses/classify/ClassificationWindow.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
@@ -162,4 +163,20 @@ TEST_F(AnalysisChooserTest, TooManyVariablesAreRefused)
     EXPECT_EQ(ChooseAnalysis(file), 0);
     EXPECT_EQ(message, "Il y a trop de variables s\xE9lectionn\xE9" "es");
     EXPECT_EQ(chosenAfter, 0u);
+}
+
+TEST_F(AnalysisChooserTest, ClassificationStartsOnTheChosenVariablesWithoutItsDialog)
+{
+    MakeSurvey();
+    InstallChooserActions();
+    const SurveyOperations savedSurvey = Handlers().survey;
+    ChooserState& state = TheChooserState();
+    state.chosen = {n, a};
+    state.suggestions = {"CLASSIF"};
+    state.choice = 0;
+    EXPECT_EQ(StartChosenAnalysis(doc, state, file), 1);
+    ASSERT_NE(ClassificationWindow(), nullptr);
+    EXPECT_EQ(TheClassificationSettings().criteria, (std::vector<int>{n, a}));
+    CloseClassificationWindow();
+    Handlers().survey = savedSurvey;
 }
