@@ -6,17 +6,17 @@
 // and the numeric classes of one numeric question (its values read and
 // ordered, the first layout, the counts, the value list and the summary with
 // quartiles and deciles). Targets on one core: under 3 s and under 0.5 s.
-#include "bench/support/BenchSurveyDocument.h"
 #include "analysis/analyses/classify/ClassificationData.h"
 #include "analysis/analyses/classify/ClassificationRuns.h"
 #include "analysis/analyses/classify/RandomDraws.h"
 #include "analysis/analyses/numeric/NumericClasses.h"
 #include "analysis/analyses/numeric/NumericReading.h"
 #include "analysis/analyses/numeric/NumericSummary.h"
+#include "analysis/document/SurveyDocument.h"
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/opening/SurveyState.h"
-#include "analysis/document/SurveyDocument.h"
 #include "analysis/tabulation/counting/CountingPass.h"
+#include "bench/support/BenchSurveyDocument.h"
 
 #include <benchmark/benchmark.h>
 

@@ -22,7 +22,10 @@ std::string ReadAnalysesEntry(const std::string& path, const char* section, cons
     return ReadIniString(section, key.c_str(), "", path, KeyBuffer);
 }
 
-std::string AnalysisValue(const std::string& path, const std::string& key) { return ReadAnalysesEntry(path, "ANALYSES", key); }
+std::string AnalysisValue(const std::string& path, const std::string& key)
+{
+    return ReadAnalysesEntry(path, "ANALYSES", key);
+}
 
 } // namespace
 
@@ -43,9 +46,9 @@ std::vector<std::string> LookupSuggestions(const std::string& path, const std::s
         std::replace(keys.begin(), keys.end(), std::string("PLATN"), std::string("PLAT"));
     if (chosen.size() >= 2)
     {
-        const bool equal = std::all_of(chosen.begin(), chosen.end(), [&](const ChosenVariable& v) {
-            return v.categoryCount == chosen.front().categoryCount;
-        });
+        const bool equal =
+            std::all_of(chosen.begin(), chosen.end(),
+                        [&](const ChosenVariable& v) { return v.categoryCount == chosen.front().categoryCount; });
         if (!equal)
             keys.erase(std::remove(keys.begin(), keys.end(), std::string("ACCOLE")), keys.end());
     }

@@ -5,8 +5,8 @@
 #include "analysis/analyses/classify/ClassificationRuns.h"
 #include "analysis/analyses/classify/ClassificationWindow.h"
 #include "analysis/analyses/numeric/NumericClassesWindow.h"
-#include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/shell/companions/CompanionPrograms.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
@@ -53,10 +53,12 @@ void FillChooserLists(HWND dialog, ChooserDialog& d)
         if (!IsChosenVariable(*d.state, q))
         {
             d.available.push_back(q);
-            (void)AddListString(dialog, ChooserVariables, GetQuestionListLabel(*d.doc, q) + "\t\t\t\t\t\t" + std::to_string(q));
+            (void)AddListString(dialog, ChooserVariables,
+                                GetQuestionListLabel(*d.doc, q) + "\t\t\t\t\t\t" + std::to_string(q));
         }
     for (int q : d.state->chosen)
-        (void)AddListString(dialog, ChooserChosen, GetQuestionListLabel(*d.doc, q) + "\t\t\t\t\t\t" + std::to_string(q));
+        (void)AddListString(dialog, ChooserChosen,
+                            GetQuestionListLabel(*d.doc, q) + "\t\t\t\t\t\t" + std::to_string(q));
 }
 
 void ShowChosenAnalysis(HWND dialog, ChooserDialog& d)
@@ -68,14 +70,15 @@ void ShowChosenAnalysis(HWND dialog, ChooserDialog& d)
     SetDlgItemString(dialog, ChooserDescription, AnalysisDescription(d.analysesFile, key));
     const std::vector<ChosenVariable> described = DescribeChosen(*d.doc, s.chosen);
     d.pivots = chosen ? PivotCandidates(key, described, s.scaleAsNumber) : std::vector<int>{};
-    const bool pivot = chosen && (key == "REGMUL" || key == "JUXTAPOSE" || key == "CARACT" || key == "LISTO") &&
-                       !d.pivots.empty();
+    const bool pivot =
+        chosen && (key == "REGMUL" || key == "JUXTAPOSE" || key == "CARACT" || key == "LISTO") && !d.pivots.empty();
     (void)ShowDlgItemIf(dialog, ChooserPivotText, pivot);
     (void)ShowDlgItemIf(dialog, ChooserPivotCombo, pivot);
     ClearCombo(dialog, ChooserPivotCombo);
     for (int i : d.pivots)
         AddComboString(dialog, ChooserPivotCombo, GetQuestionListLabel(*d.doc, s.chosen[static_cast<std::size_t>(i)]));
-    (void)SetComboSelection(dialog, ChooserPivotCombo, std::clamp(s.pivot, 0, std::max(0, static_cast<int>(d.pivots.size()) - 1)));
+    (void)SetComboSelection(dialog, ChooserPivotCombo,
+                            std::clamp(s.pivot, 0, std::max(0, static_cast<int>(d.pivots.size()) - 1)));
 }
 
 void RebuildChooser(HWND dialog, ChooserDialog& d)
@@ -93,7 +96,8 @@ void RebuildChooser(HWND dialog, ChooserDialog& d)
         const bool used = r < static_cast<int>(s.suggestions.size());
         (void)ShowDlgItemIf(dialog, ChooserFirstRadio + r, used);
         if (used)
-            SetDlgItemString(dialog, ChooserFirstRadio + r, AnalysisLabel(d.analysesFile, s.suggestions[static_cast<std::size_t>(r)]));
+            SetDlgItemString(dialog, ChooserFirstRadio + r,
+                             AnalysisLabel(d.analysesFile, s.suggestions[static_cast<std::size_t>(r)]));
         (void)CheckDlgItem(dialog, ChooserFirstRadio + r, used && r == s.choice);
     }
     ShowChosenAnalysis(dialog, d);
@@ -134,7 +138,10 @@ void MoveLeft(HWND dialog, ChooserDialog& d)
     RebuildChooser(dialog, d);
 }
 
-int OpenFlat(SurveyDocument&, const std::vector<int>& v) { return OpenAnalysisDialog(v.front(), 1) != nullptr ? 1 : 0; }
+int OpenFlat(SurveyDocument&, const std::vector<int>& v)
+{
+    return OpenAnalysisDialog(v.front(), 1) != nullptr ? 1 : 0;
+}
 
 int OpenCross(SurveyDocument& doc, const std::vector<int>& v)
 {
@@ -184,7 +191,10 @@ void InstallChooserActions()
     actions["GRAPHE"] = [](SurveyDocument&, const std::vector<int>&) { return RunCompanionAction(3); };
 }
 
-bool IsAnalysisAvailable(const std::string& key) { return AnalysisActions().count(key) != 0; }
+bool IsAnalysisAvailable(const std::string& key)
+{
+    return AnalysisActions().count(key) != 0;
+}
 
 std::vector<ChosenVariable> DescribeChosen(const SurveyDocument& doc, const std::vector<int>& questions)
 {
@@ -254,8 +264,12 @@ platform::INT_PTR ChooserProc(HWND dialog, platform::UINT message, platform::WPA
         (void)HideDlgItem(dialog, ChooserMessage);
     switch (id)
     {
-    case ChooserAdd: MoveRight(dialog, *d); return 1;
-    case ChooserRemove: MoveLeft(dialog, *d); return 1;
+    case ChooserAdd:
+        MoveRight(dialog, *d);
+        return 1;
+    case ChooserRemove:
+        MoveLeft(dialog, *d);
+        return 1;
     case ChooserVariables:
         if (code == platform::LBN_DBLCLK)
             MoveRight(dialog, *d);
@@ -276,8 +290,12 @@ platform::INT_PTR ChooserProc(HWND dialog, platform::UINT message, platform::WPA
         if (code == platform::CBN_SELCHANGE)
             d->state->pivot = GetComboSelection(dialog, ChooserPivotCombo);
         return 1;
-    case platform::IDOK: (void)platform::EndDialog(dialog, platform::IDOK); return 1;
-    case platform::IDCANCEL: (void)platform::EndDialog(dialog, platform::IDCANCEL); return 1;
+    case platform::IDOK:
+        (void)platform::EndDialog(dialog, platform::IDOK);
+        return 1;
+    case platform::IDCANCEL:
+        (void)platform::EndDialog(dialog, platform::IDCANCEL);
+        return 1;
     default:
         if (id >= ChooserFirstRadio && id < ChooserFirstRadio + MaxSuggestions)
         {

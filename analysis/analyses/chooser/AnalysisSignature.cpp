@@ -8,7 +8,10 @@ namespace quorin
 namespace
 {
 
-bool IsClosedType(int type) { return type == 1 || type == 2 || type == 3 || type == 5; }
+bool IsClosedType(int type)
+{
+    return type == 1 || type == 2 || type == 3 || type == 5;
+}
 
 } // namespace
 
@@ -53,7 +56,8 @@ Signature AnalysisSignature(const std::vector<ChosenVariable>& chosen, bool scal
 {
     Signature signature;
     const int count = static_cast<int>(chosen.size());
-    const auto pass = [&](const char* letters) {
+    const auto pass = [&](const char* letters)
+    {
         for (const ChosenVariable& v : chosen)
         {
             const char letter = VariableLetter(v.type, count, scaleAsNumber);
@@ -70,8 +74,7 @@ Signature AnalysisSignature(const std::vector<ChosenVariable>& chosen, bool scal
     if (count >= 3)
     {
         std::replace_if(
-            signature.text.begin(), signature.text.end(), [](char c) { return c == 'T' || c == 'D' || c == 'C'; },
-            'O');
+            signature.text.begin(), signature.text.end(), [](char c) { return c == 'T' || c == 'D' || c == 'C'; }, 'O');
         if (count >= 4 || signature.text != "FFN")
             signature.text = CondenseSignature(signature.text);
     }
@@ -80,17 +83,16 @@ Signature AnalysisSignature(const std::vector<ChosenVariable>& chosen, bool scal
     return signature;
 }
 
-std::vector<int> PivotCandidates(const std::string& key, const std::vector<ChosenVariable>& chosen,
-                                 bool scaleAsNumber)
+std::vector<int> PivotCandidates(const std::string& key, const std::vector<ChosenVariable>& chosen, bool scaleAsNumber)
 {
     std::vector<int> candidates;
     for (int i = 0; i < static_cast<int>(chosen.size()); i++)
     {
         const int type = chosen[static_cast<std::size_t>(i)].type;
-        const bool admitted = key == "REGMUL" ||
-                              ((key == "JUXTAPOSE" || key == "CARACT") && IsClosedType(type) &&
-                               !(type == 5 && scaleAsNumber)) ||
-                              (key == "LISTO" && IsClosedType(type));
+        const bool admitted =
+            key == "REGMUL" ||
+            ((key == "JUXTAPOSE" || key == "CARACT") && IsClosedType(type) && !(type == 5 && scaleAsNumber)) ||
+            (key == "LISTO" && IsClosedType(type));
         if (admitted)
             candidates.push_back(i);
     }

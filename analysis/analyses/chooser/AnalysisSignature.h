@@ -34,8 +34,7 @@ std::string CondenseSignature(const std::string& letters);
 
 // The indexes (in the chosen order) of the variables that may be the pivot
 // of an analysis key; empty for the keys that take none.
-std::vector<int> PivotCandidates(const std::string& key, const std::vector<ChosenVariable>& chosen,
-                                 bool scaleAsNumber);
+std::vector<int> PivotCandidates(const std::string& key, const std::vector<ChosenVariable>& chosen, bool scaleAsNumber);
 
 // The request file of the listing program: the first variable ("%d\r\n",
 // 0 when none), the others "%d, " without the last ", " then "\r\n", and,

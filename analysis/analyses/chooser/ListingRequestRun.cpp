@@ -1,8 +1,8 @@
 #include "analysis/analyses/chooser/ListingRequestRun.h"
 
 #include "analysis/analyses/chooser/AnalysisSignature.h"
-#include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/shell/companions/CompanionPrograms.h"
 #include "analysis/shell/system/Companions.h"
 #include "analysis/shell/util/FileUtilities.h"

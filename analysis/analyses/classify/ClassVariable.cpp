@@ -1,11 +1,11 @@
 #include "analysis/analyses/classify/ClassVariable.h"
 
+#include "analysis/document/SurveyDocument.h"
 #include "analysis/document/answers/AnswerPaging.h"
 #include "analysis/document/exchange/AnswerRewrite.h"
+#include "analysis/document/opening/SurveyOpening.h"
 #include "analysis/document/opening/SurveyState.h"
 #include "analysis/document/questionnaire/QuestionTable.h"
-#include "analysis/document/SurveyDocument.h"
-#include "analysis/document/opening/SurveyOpening.h"
 #include "core/que/QuestionnaireRecords.h"
 
 #include <algorithm>
@@ -38,7 +38,8 @@ int AppendClassVariable(SurveyDocument& doc, const ClassVariableSpec& spec, cons
     const int offset = doc.Question(added).fieldOffset;
     const int count = doc.Question(added).NbModalites;
     int observation = 0;
-    const auto complete = [&](unsigned char* r) {
+    const auto complete = [&](unsigned char* r)
+    {
         const int category = classOf(observation++, r);
         r[offset] = static_cast<unsigned char>(category >= 0 && category <= count ? category : 0);
     };

@@ -20,7 +20,8 @@ void InstallClassesCommands()
     // (the tabulation's) after them.
     SurveyOperations& survey = Handlers().survey;
     const auto previousView = survey.getActiveView;
-    survey.getActiveView = [previousView]() -> platform::HWND {
+    survey.getActiveView = [previousView]() -> platform::HWND
+    {
         if (platform::HWND window = ClassificationWindow())
             return window;
         if (platform::HWND window = NumericClassesWindow())
@@ -28,7 +29,8 @@ void InstallClassesCommands()
         return previousView ? previousView() : nullptr;
     };
     const auto previousClose = survey.closeActiveView;
-    survey.closeActiveView = [previousClose](bool ask) {
+    survey.closeActiveView = [previousClose](bool ask)
+    {
         CloseClassificationWindow();
         CloseNumericClasses();
         return previousClose ? previousClose(ask) : 1;

@@ -1,7 +1,7 @@
 #include "analysis/analyses/classify/ClassificationData.h"
 
-#include "analysis/document/answers/AnswerValues.h"
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/document/answers/AnswerValues.h"
 #include "analysis/tabulation/counting/SelectedRecordBlocks.h"
 
 namespace quorin
@@ -30,15 +30,18 @@ bool ReadClassificationData(SurveyDocument& doc, const std::vector<int>& criteri
     const bool partition = partitionQuestion >= 0 && partitionQuestion < doc.QuestionCount();
     if (partition)
         data.partitionCodes.assign(static_cast<std::size_t>(doc.observationCount), 0);
-    return ForEachSelectedRecord(doc, progress, [&](const unsigned char* record, int observation) {
-        const std::size_t i = static_cast<std::size_t>(observation);
-        data.selected[i] = 1;
-        double* row = data.values.data() + i * criteria.size();
-        for (std::size_t v = 0; v < criteria.size(); v++)
-            row[v] = CriterionValue(doc, criteria[v], record);
-        if (partition)
-            data.partitionCodes[i] = GetAnswerCode(doc, partitionQuestion, 0, record, false);
-    });
+    return ForEachSelectedRecord(doc, progress,
+                                 [&](const unsigned char* record, int observation)
+                                 {
+                                     const std::size_t i = static_cast<std::size_t>(observation);
+                                     data.selected[i] = 1;
+                                     double* row = data.values.data() + i * criteria.size();
+                                     for (std::size_t v = 0; v < criteria.size(); v++)
+                                         row[v] = CriterionValue(doc, criteria[v], record);
+                                     if (partition)
+                                         data.partitionCodes[i] =
+                                             GetAnswerCode(doc, partitionQuestion, 0, record, false);
+                                 });
 }
 
 } // namespace quorin

@@ -41,7 +41,10 @@ std::string PercentageText(double value)
     return text;
 }
 
-std::string MeansText(double value) { return FormatDecimalText(true, Display().numberDecimals, value); }
+std::string MeansText(double value)
+{
+    return FormatDecimalText(true, Display().numberDecimals, value);
+}
 
 } // namespace
 
@@ -81,7 +84,10 @@ std::string BuildClassificationComment(const ClassificationDescription& descript
     return comment;
 }
 
-std::string DefaultClassName(int n) { return FillPlaceholders(LoadPaperString(240), {Integer("%lld", n)}); }
+std::string DefaultClassName(int n)
+{
+    return FillPlaceholders(LoadPaperString(240), {Integer("%lld", n)});
+}
 
 std::string BuildClassTable(const KMeansRun& run, const std::vector<std::string>& criteriaNames,
                             const std::vector<std::string>& names)

@@ -7,32 +7,33 @@
 #include "analysis/analyses/classify/ClassificationTexts.h"
 #include "analysis/analyses/classify/CriteriaDialog.h"
 #include "analysis/analyses/classify/RandomDraws.h"
-#include "analysis/document/listing/BriefListing.h"
-#include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/ViewRegistry.h"
+#include "analysis/document/listing/BriefListing.h"
+#include "analysis/document/questionnaire/QuestionLists.h"
+#include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/DialogOwner.h"
-#include "analysis/shell/help/HelpContext.h"
 #include "analysis/shell/dialogs/ListViewText.h"
 #include "analysis/shell/dialogs/MenusAndViews.h"
+#include "analysis/shell/dialogs/WindowPlacement.h"
+#include "analysis/shell/help/HelpContext.h"
 #include "analysis/shell/progress/KeyPolling.h"
 #include "analysis/shell/progress/WaitDialog.h"
 #include "analysis/shell/settings/Preferences.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/ResultTable.h"
-#include "analysis/tabulation/windows/CellListing.h"
-#include "analysis/shell/ShellMessages.h"
-#include "core/Service.h"
 #include "analysis/tabulation/counting/CountingPass.h"
+#include "analysis/tabulation/windows/CellListing.h"
+#include "core/Service.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/controls/ListView.h"
 #include "platform/win/Dialogs.h"
-#include "platform/win/WinConstants.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
+#include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 
 #include <fstream>
@@ -107,14 +108,15 @@ void FillClassificationWindow(HWND dialog)
     }
     SetDlgItemString(dialog, ClassificationComment, ClassificationCommentText(doc));
     HWND list = platform::GetDlgItem(dialog, ClassificationClassList);
-    const std::vector<std::string> criteria = current ? CriteriaNames(doc, current->criteria) : std::vector<std::string>{};
+    const std::vector<std::string> criteria =
+        current ? CriteriaNames(doc, current->criteria) : std::vector<std::string>{};
     (void)FillListViewFromText(nullptr, list, BuildClassTable(Classifications().work, criteria, ClassNames()), nullptr,
                                FitColumnsToContentAndHeader, true);
     ClearCombo(dialog, ClassificationRunsCombo);
     for (const Classification& c : Classifications().saved)
     {
-        const std::string partition = c.fromPartition && c.partitionQuestion >= 0 ? GetQuestionName(doc, c.partitionQuestion)
-                                                                                    : std::string();
+        const std::string partition =
+            c.fromPartition && c.partitionQuestion >= 0 ? GetQuestionName(doc, c.partitionQuestion) : std::string();
         AddComboString(dialog, ClassificationRunsCombo,
                        ClassificationLine(partition, c.run.k, c.run.homogeneity, c.run.distribution, c.run.dispersion));
     }
@@ -250,9 +252,15 @@ void CloseClassification(HWND dialog)
 
 } // namespace
 
-std::vector<std::string>& ClassNames() { return WindowState().names; }
+std::vector<std::string>& ClassNames()
+{
+    return WindowState().names;
+}
 
-HWND ClassificationWindow() { return WindowState().window; }
+HWND ClassificationWindow()
+{
+    return WindowState().window;
+}
 
 void CloseClassificationWindow()
 {
@@ -341,11 +349,13 @@ int CreateClassificationVariable(SurveyDocument& doc)
             names[static_cast<std::size_t>(c)] = DefaultClassName(c + 1);
     spec.categories = ClassificationCategories(names);
     const std::vector<int> classes = list.work.observationClass;
-    return AppendClassVariable(doc, spec, [&classes](int observation, const unsigned char*) {
-        return observation >= 0 && static_cast<std::size_t>(observation) < classes.size()
-                   ? classes[static_cast<std::size_t>(observation)]
-                   : 0;
-    });
+    return AppendClassVariable(doc, spec,
+                               [&classes](int observation, const unsigned char*)
+                               {
+                                   return observation >= 0 && static_cast<std::size_t>(observation) < classes.size()
+                                              ? classes[static_cast<std::size_t>(observation)]
+                                              : 0;
+                               });
 }
 
 platform::INT_PTR ClassificationWindowProc(HWND dialog, platform::UINT message, platform::WPARAM wParam,
@@ -353,21 +363,32 @@ platform::INT_PTR ClassificationWindowProc(HWND dialog, platform::UINT message, 
 {
     switch (message)
     {
-    case platform::WM_SIZE: ResizeClassificationWindow(dialog); return 0;
+    case platform::WM_SIZE:
+        ResizeClassificationWindow(dialog);
+        return 0;
     case platform::WM_INITDIALOG:
         WindowState().window = dialog;
         WindowState().clientWidth = 0;
         ResizeClassificationWindow(dialog);
         FillClassificationWindow(dialog);
         (void)platform::ShowWindow(dialog, platform::SW_SHOW);
+        FitWindowToMainArea(dialog);
         return 1;
-    case platform::WM_NOTIFY: return OnClassListNotify(dialog, lParam);
-    case platform::WM_CLOSE: CloseClassification(dialog); return 1;
+    case platform::WM_WINDOWPOSCHANGING:
+        if (lParam != 0)
+            KeepWindowInPlace(reinterpret_cast<platform::WINDOWPOS*>(lParam));
+        return 0;
+    case platform::WM_NOTIFY:
+        return OnClassListNotify(dialog, lParam);
+    case platform::WM_CLOSE:
+        CloseClassification(dialog);
+        return 1;
     case platform::WM_KEYDOWN:
         if (wParam == platform::VK_ESCAPE)
             CloseClassification(dialog);
         return 1;
-    case platform::WM_COMMAND: break;
+    case platform::WM_COMMAND:
+        break;
     default:
         if (message == SelectionChangedMessage)
         {
@@ -381,11 +402,21 @@ platform::INT_PTR ClassificationWindowProc(HWND dialog, platform::UINT message, 
     SurveyDocument& doc = EngineSurvey();
     switch (id)
     {
-    case platform::IDCANCEL: CloseClassification(dialog); return 1;
-    case ClassificationVariableButton: (void)CreateClassificationVariable(doc); return 1;
-    case ClassificationAnalyseButton: AnalyseClasses(doc); return 1;
-    case ClassificationRenameButton: RenameSelected(dialog); return 1;
-    case ClassificationDetailButton: DetailClasses(dialog); return 1;
+    case platform::IDCANCEL:
+        CloseClassification(dialog);
+        return 1;
+    case ClassificationVariableButton:
+        (void)CreateClassificationVariable(doc);
+        return 1;
+    case ClassificationAnalyseButton:
+        AnalyseClasses(doc);
+        return 1;
+    case ClassificationRenameButton:
+        RenameSelected(dialog);
+        return 1;
+    case ClassificationDetailButton:
+        DetailClasses(dialog);
+        return 1;
     case ClassificationOtherButton:
     {
         ClassificationSettings& settings = TheClassificationSettings();
@@ -403,7 +434,8 @@ platform::INT_PTR ClassificationWindowProc(HWND dialog, platform::UINT message, 
             FillClassificationWindow(dialog);
         }
         return 1;
-    default: return 0;
+    default:
+        return 0;
     }
 }
 

@@ -1,8 +1,8 @@
 #include "analysis/analyses/classify/CriteriaDialog.h"
 
 #include "analysis/analyses/classify/ClassificationRuns.h"
-#include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/messages/Messages.h"
@@ -124,15 +124,14 @@ void AcceptCriteria(HWND dialog, CriteriaDialogState& s)
     const std::vector<int> criteria = SelectedCriteria(dialog, s);
     choice.criteriaCount = static_cast<int>(criteria.size());
     choice.ignoreNonResponses = IsDlgItemChecked(dialog, CriteriaCheckNonResponses) != 0;
-    choice.mode = IsDlgItemChecked(dialog, CriteriaAutomaticRadio)   ? AutomaticSearchMode
+    choice.mode = IsDlgItemChecked(dialog, CriteriaAutomaticRadio) ? AutomaticSearchMode
                   : IsDlgItemChecked(dialog, CriteriaClassesRadio) ? ClassCountMode
                                                                    : PartitionMode;
     int typed = 0;
     choice.typedClassCount = ReadDlgItemInt(dialog, CriteriaClassCount, &typed) ? typed : 0;
     const int at = GetComboSelection(dialog, CriteriaPartitionCombo);
-    choice.partitionQuestion = at >= 0 && at < static_cast<int>(s.partitions.size())
-                                   ? s.partitions[static_cast<std::size_t>(at)]
-                                   : -1;
+    choice.partitionQuestion =
+        at >= 0 && at < static_cast<int>(s.partitions.size()) ? s.partitions[static_cast<std::size_t>(at)] : -1;
     if (choice.partitionQuestion >= 0)
         choice.partitionCategories = s.doc->Question(choice.partitionQuestion).NbModalites;
     // The non-response rule and the criteria are kept even when refused.
@@ -160,9 +159,12 @@ unsigned CriteriaTypeMask(int criteriaType)
 {
     switch (criteriaType)
     {
-    case 1: return 0x19; // 1, 4, 5
-    case 2: return 0x11; // 1, 5
-    default: return 0x18; // 4, 5
+    case 1:
+        return 0x19; // 1, 4, 5
+    case 2:
+        return 0x11; // 1, 5
+    default:
+        return 0x18; // 4, 5
     }
 }
 
@@ -202,8 +204,12 @@ platform::INT_PTR CriteriaDialogProc(HWND dialog, platform::UINT message, platfo
     const int code = platform::HIWORD(wParam);
     switch (id)
     {
-    case platform::IDOK: AcceptCriteria(dialog, *s); return 1;
-    case platform::IDCANCEL: (void)platform::EndDialog(dialog, platform::IDCANCEL); return 1;
+    case platform::IDOK:
+        AcceptCriteria(dialog, *s);
+        return 1;
+    case platform::IDCANCEL:
+        (void)platform::EndDialog(dialog, platform::IDCANCEL);
+        return 1;
     case CriteriaTypeCombo:
         if (code == platform::CBN_SELCHANGE)
             FillCriteria(dialog, *s, SelectedCriteria(dialog, *s));
@@ -213,11 +219,16 @@ platform::INT_PTR CriteriaDialogProc(HWND dialog, platform::UINT message, platfo
         (void)SelectListItems(dialog, CriteriaList, -1, id == CriteriaAll);
         ShowCriteriaCount(dialog);
         return 1;
-    case CriteriaList: ShowCriteriaCount(dialog); return 1;
+    case CriteriaList:
+        ShowCriteriaCount(dialog);
+        return 1;
     case CriteriaAutomaticRadio:
     case CriteriaClassesRadio:
-    case CriteriaPartitionRadio: EnableByMode(dialog); return 1;
-    default: return 0;
+    case CriteriaPartitionRadio:
+        EnableByMode(dialog);
+        return 1;
+    default:
+        return 0;
     }
 }
 

@@ -11,7 +11,10 @@ namespace quorin
 namespace
 {
 
-std::size_t Index(int i) { return static_cast<std::size_t>(i); }
+std::size_t Index(int i)
+{
+    return static_cast<std::size_t>(i);
+}
 
 double SquaredDistance(const std::vector<double>& centre, const double* values, int count)
 {
@@ -146,7 +149,10 @@ void PrepareRun(const ClassificationData& data, int k, bool nonResponseAsZero, K
         run.selectedCount += s ? 1 : 0;
 }
 
-int MaxIterations(int k) { return k >= 5 ? 2 * k : 10; }
+int MaxIterations(int k)
+{
+    return k >= 5 ? 2 * k : 10;
+}
 
 bool ObservationValues(const ClassificationData& data, const KMeansRun& run, int observation, double* out)
 {
@@ -287,10 +293,9 @@ void ComputeRunStatistics(KMeansRun& run, const SelectionExponents& exponents)
             pairs += 1.0;
         }
     run.dispersion = pairs > 0.0 ? spread / pairs : 0.0;
-    run.criterion = std::pow(static_cast<double>(run.k), exponents.classCount) *
-                    std::pow(run.homogeneity, exponents.homogeneity) *
-                    std::pow(run.distribution, exponents.distribution) *
-                    std::pow(run.distribution, exponents.concentration);
+    run.criterion =
+        std::pow(static_cast<double>(run.k), exponents.classCount) * std::pow(run.homogeneity, exponents.homogeneity) *
+        std::pow(run.distribution, exponents.distribution) * std::pow(run.distribution, exponents.concentration);
 }
 
 } // namespace quorin

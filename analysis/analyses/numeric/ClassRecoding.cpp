@@ -110,8 +110,7 @@ std::string StoredLimitsText(const QuestionRecord& question, int decimals)
     return text;
 }
 
-StoredLimitsResult ApplyStoredLimits(QuestionRecord& question, const std::string& typed, double minimum,
-                                     double maximum)
+StoredLimitsResult ApplyStoredLimits(QuestionRecord& question, const std::string& typed, double minimum, double maximum)
 {
     const std::string text = typed.substr(0, 255);
     if (!HasWordCharacter(text))

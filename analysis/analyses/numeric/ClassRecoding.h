@@ -37,8 +37,7 @@ enum StoredLimitsResult
     StoredLimitsRefused, // text 15087, the classes flag cleared
 };
 // Limits typed for the question between the minimum and maximum of its values.
-StoredLimitsResult ApplyStoredLimits(QuestionRecord& question, const std::string& text, double minimum,
-                                     double maximum);
+StoredLimitsResult ApplyStoredLimits(QuestionRecord& question, const std::string& text, double minimum, double maximum);
 
 // The recoded variable: name (the question's, at most 38 characters, then
 // "_C"), categories (empty labels as "mod_n", shortened alike to fit

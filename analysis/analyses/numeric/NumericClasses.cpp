@@ -14,9 +14,15 @@ namespace quorin
 namespace
 {
 
-std::size_t At(int k) { return static_cast<std::size_t>(k); }
+std::size_t At(int k)
+{
+    return static_cast<std::size_t>(k);
+}
 
-ClassLimit& Limit(NumericClasses& study, int k) { return study.limits[At(k)]; }
+ClassLimit& Limit(NumericClasses& study, int k)
+{
+    return study.limits[At(k)];
+}
 
 void SetScale(NumericClasses& study)
 {
@@ -65,9 +71,15 @@ void OrderNumericValues(NumericClasses& study)
     study.maximum = keyed.back().first;
 }
 
-bool HasStoredClasses(const QuestionRecord& question) { return HasClassBounds(question); }
+bool HasStoredClasses(const QuestionRecord& question)
+{
+    return HasClassBounds(question);
+}
 
-void ClearStoredClassLimits(QuestionRecord& question) { question.Classes.fill(0.0); }
+void ClearStoredClassLimits(QuestionRecord& question)
+{
+    question.Classes.fill(0.0);
+}
 
 void SetInitialClasses(NumericClasses& study, const QuestionRecord& question)
 {
@@ -121,8 +133,8 @@ void PlaceHandle(NumericClasses& study, int k)
 {
     ClassLimit& limit = Limit(study, k);
     const int w = study.HandleWidth();
-    limit.handle.left = static_cast<int>(std::trunc((limit.value - study.minimum) * study.scale)) - w / 2 +
-                        study.areaLeft;
+    limit.handle.left =
+        static_cast<int>(std::trunc((limit.value - study.minimum) * study.scale)) - w / 2 + study.areaLeft;
     limit.handle.right = limit.handle.left + w;
     limit.handle.top = study.Baseline();
     limit.handle.bottom = study.Baseline() + study.lineHeight;
@@ -176,7 +188,8 @@ void CountClasses(NumericClasses& study)
         }
         else
         {
-            cls.barTop = study.Baseline() - (largest > 0 ? static_cast<int>(static_cast<double>(cls.count) / largest * height) : 0);
+            cls.barTop = study.Baseline() -
+                         (largest > 0 ? static_cast<int>(static_cast<double>(cls.count) / largest * height) : 0);
             cls.barX = (from + to) / 2 - study.barWidth / 2;
         }
     }

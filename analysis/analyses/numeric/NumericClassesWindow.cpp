@@ -5,15 +5,17 @@
 #include "analysis/analyses/numeric/NumericDialogs.h"
 #include "analysis/analyses/numeric/NumericReading.h"
 #include "analysis/analyses/numeric/NumericSummary.h"
+#include "analysis/document/SurveyDocument.h"
+#include "analysis/document/ViewRegistry.h"
 #include "analysis/document/listing/BriefListing.h"
 #include "analysis/document/opening/SurveyOpening.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
-#include "analysis/document/SurveyDocument.h"
-#include "analysis/document/ViewRegistry.h"
+#include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/DialogOwner.h"
+#include "analysis/shell/dialogs/WindowPlacement.h"
 #include "analysis/shell/help/HelpContext.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/shell/progress/KeyPolling.h"
@@ -24,7 +26,6 @@
 #include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "analysis/tabulation/windows/CellListing.h"
 #include "analysis/tabulation/windows/ResultTablePaint.h"
-#include "analysis/shell/ShellMessages.h"
 #include "core/Service.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/gdi/DeviceContext.h"
@@ -68,14 +69,14 @@ NumericWindowState& NumericState()
     return state;
 }
 
-constexpr std::array StudyControls = {NumericNonResponses, NumericLimitEdit, NumericValidate, NumericEdit,
-                                      NumericAdd,          NumericRemove,    NumericIgnore,   NumericAsZero,
-                                      NumericSpread,       NumericRevert,    NumericOptions,  NumericViewClasses,
-                                      NumericViewValues,   NumericViewList,  NumericClassesTable,
-                                      NumericValuesTable,  NumericRecode,    NumericReverse,  NumericValueList,
-                                      NumericListHeader,   NumericCharacterise, NumericNonResponseLabel};
-constexpr std::array LimitControls = {NumericAdd,    NumericRemove, NumericValidate, NumericEdit,
-                                      NumericLimitEdit, NumericSpread, NumericRevert, NumericOptions};
+constexpr std::array StudyControls = {
+    NumericNonResponses, NumericLimitEdit,       NumericValidate,   NumericEdit,      NumericAdd,
+    NumericRemove,       NumericIgnore,          NumericAsZero,     NumericSpread,    NumericRevert,
+    NumericOptions,      NumericViewClasses,     NumericViewValues, NumericViewList,  NumericClassesTable,
+    NumericValuesTable,  NumericRecode,          NumericReverse,    NumericValueList, NumericListHeader,
+    NumericCharacterise, NumericNonResponseLabel};
+constexpr std::array LimitControls = {NumericAdd,       NumericRemove, NumericValidate, NumericEdit,
+                                      NumericLimitEdit, NumericSpread, NumericRevert,   NumericOptions};
 
 void ShowMessageCode(HWND dialog, int code)
 {
@@ -136,8 +137,9 @@ void ApplyNumericView(HWND dialog)
     if (ResultTable* table = CurrentResult())
         table->DisplayForm = view == 2 ? 2 : 1;
     for (int id : {NumericViewClasses, NumericViewValues, NumericViewList})
-        (void)CheckDlgItem(dialog, id, (id == NumericViewClasses && view == 1) ||
-                                           (id == NumericViewValues && view == 2) || (id == NumericViewList && view == 3));
+        (void)CheckDlgItem(dialog, id,
+                           (id == NumericViewClasses && view == 1) || (id == NumericViewValues && view == 2) ||
+                               (id == NumericViewList && view == 3));
     RedrawHistogram();
 }
 
@@ -282,8 +284,9 @@ void CharacteriseValue(HWND dialog)
         criterion = BriefListingCriterion{};
         criterion.kind = BriefListingCellMembers;
         criterion.rowCategories = {0};
-        const std::string title = FillPlaceholders(
-            LoadPaperString(73), {GetQuestionName(doc, study.question), FormatDecimalText(true, LimitDecimals(study), value)});
+        const std::string title =
+            FillPlaceholders(LoadPaperString(73), {GetQuestionName(doc, study.question),
+                                                   FormatDecimalText(true, LimitDecimals(study), value)});
         const int answer = listing->Show(doc, title, 0);
         if (answer == 1)
             line = (line + 1) % count;
@@ -305,7 +308,9 @@ void OnNumericCommand(HWND dialog, int id, int code)
         HideMessage(dialog);
     switch (id)
     {
-    case NumericValidate: ValidateSelectedLimit(dialog); break;
+    case NumericValidate:
+        ValidateSelectedLimit(dialog);
+        break;
     case NumericRecode:
         if (!study.countsShown)
         {
@@ -323,7 +328,8 @@ void OnNumericCommand(HWND dialog, int id, int code)
         if (code == platform::CBN_SELCHANGE)
         {
             const int at = GetComboSelection(dialog, NumericQuestionCombo);
-            if (at >= 0 && at < static_cast<int>(s.questions.size()) && s.questions[static_cast<std::size_t>(at)] != study.question)
+            if (at >= 0 && at < static_cast<int>(s.questions.size()) &&
+                s.questions[static_cast<std::size_t>(at)] != study.question)
             {
                 SaveClasses();
                 study.question = s.questions[static_cast<std::size_t>(at)];
@@ -372,9 +378,18 @@ void OnNumericCommand(HWND dialog, int id, int code)
             RefreshNumericClasses(dialog);
         }
         break;
-    case NumericViewClasses: s.view = 1; ApplyNumericView(dialog); break;
-    case NumericViewValues: s.view = 2; ApplyNumericView(dialog); break;
-    case NumericViewList: s.view = 3; ApplyNumericView(dialog); break;
+    case NumericViewClasses:
+        s.view = 1;
+        ApplyNumericView(dialog);
+        break;
+    case NumericViewValues:
+        s.view = 2;
+        ApplyNumericView(dialog);
+        break;
+    case NumericViewList:
+        s.view = 3;
+        ApplyNumericView(dialog);
+        break;
     case NumericOptions:
         if (ShowClassOptions() == 1)
         {
@@ -382,7 +397,9 @@ void OnNumericCommand(HWND dialog, int id, int code)
             RedrawHistogram();
         }
         break;
-    case NumericCharacterise: CharacteriseValue(dialog); break;
+    case NumericCharacterise:
+        CharacteriseValue(dialog);
+        break;
     case NumericValueList:
         if (code == platform::LBN_DBLCLK)
             CharacteriseValue(dialog);
@@ -391,8 +408,11 @@ void OnNumericCommand(HWND dialog, int id, int code)
         s.ascending = !s.ascending;
         FillNumericValueList(dialog);
         break;
-    case platform::IDCANCEL: CloseNumericWindow(dialog); break;
-    default: break;
+    case platform::IDCANCEL:
+        CloseNumericWindow(dialog);
+        break;
+    default:
+        break;
     }
 }
 
@@ -404,15 +424,15 @@ void PaintLimit(platform::DeviceContext& dc, const NumericClasses& study, int k)
     dc.LineTo(x, study.areaTop);
     if (k > 0 && k < study.classCount)
     {
-        const platform::Point triangle[] = {{limit.handle.left, limit.handle.bottom},
-                                            {limit.handle.right, limit.handle.bottom},
-                                            {x, limit.handle.top}};
+        const platform::Point triangle[] = {
+            {limit.handle.left, limit.handle.bottom}, {limit.handle.right, limit.handle.bottom}, {x, limit.handle.top}};
         const int shade = limit.selected ? 0 : 255;
-        const platform::BrushHandle previous = dc.SelectBrush(platform::CreateSolidBrush(platform::MakeColorRef(shade, shade, shade)));
+        const platform::BrushHandle previous =
+            dc.SelectBrush(platform::CreateSolidBrush(platform::MakeColorRef(shade, shade, shade)));
         dc.Polygon(triangle);
         (void)dc.SelectBrush(previous);
     }
-    const std::string text = k == 0 ? LoadPaperString(74)
+    const std::string text = k == 0                  ? LoadPaperString(74)
                              : k == study.classCount ? LoadPaperString(75)
                                                      : FormatLimit(LimitDecimals(study), limit.value);
     const platform::Size size = dc.GetTextExtent(text);
@@ -452,9 +472,8 @@ void PaintHistogram(HWND window)
                 const ClassLimit& cls = study.limits[static_cast<std::size_t>(k)];
                 if (cls.count == 0)
                     continue;
-                const int right = study.histogramMode
-                                      ? (cls.handle.left + cls.handle.right) / 2
-                                      : cls.barX + study.barWidth;
+                const int right =
+                    study.histogramMode ? (cls.handle.left + cls.handle.right) / 2 : cls.barX + study.barWidth;
                 dc->FillRect(platform::Rect{cls.barX, cls.barTop, right, study.Baseline() + 1},
                              platform::MakeColorRef(0, 90, 200));
                 const int centre = (cls.barX + right) / 2;
@@ -501,19 +520,23 @@ platform::LRESULT HistogramProc(HWND window, platform::UINT message, platform::W
     const int y = static_cast<short>(platform::HIWORD(static_cast<platform::DWORD>(lParam)));
     switch (message)
     {
-    case platform::WM_PAINT: PaintHistogram(window); return 0;
+    case platform::WM_PAINT:
+        PaintHistogram(window);
+        return 0;
     case platform::WM_LBUTTONDOWN:
     case platform::WM_RBUTTONDOWN:
-    case platform::WM_MBUTTONDOWN: HitHistogram(window, x, y); return 0;
+    case platform::WM_MBUTTONDOWN:
+        HitHistogram(window, x, y);
+        return 0;
     case platform::WM_MOUSEMOVE:
         if (NumericState().dragging)
         {
             DragLimit(NumericStudy(), x);
             platform::InvalidateRect(window, nullptr, true);
             if (NumericState().window)
-                SetDlgItemString(NumericState().window, NumericLimitEdit,
-                                 FormatLimit(LimitDecimals(NumericStudy()),
-                                             NumericStudy().Value(NumericStudy().SelectedLimit())));
+                SetDlgItemString(
+                    NumericState().window, NumericLimitEdit,
+                    FormatLimit(LimitDecimals(NumericStudy()), NumericStudy().Value(NumericStudy().SelectedLimit())));
         }
         return 0;
     case platform::WM_LBUTTONUP:
@@ -525,13 +548,15 @@ platform::LRESULT HistogramProc(HWND window, platform::UINT message, platform::W
             (void)platform::ReleaseCapture();
         }
         return 0;
-    default: return platform::DefWindowProc(window, message, wParam, lParam);
+    default:
+        return platform::DefWindowProc(window, message, wParam, lParam);
     }
 }
 
 HWND CreateHistogram(HWND dialog)
 {
-    static const bool registered = [] {
+    static const bool registered = []
+    {
         platform::WNDCLASS c;
         c.style = platform::CS_HREDRAW | platform::CS_VREDRAW;
         c.lpfnWndProc = HistogramProc;
@@ -544,9 +569,9 @@ HWND CreateHistogram(HWND dialog)
     platform::Rect r;
     GetDlgItemRect(dialog, NumericHistogramArea, &r);
     (void)HideDlgItem(dialog, NumericHistogramArea);
-    HWND histogram = platform::CreateWindowEx(0, HistogramClass, "", platform::WS_CHILD | platform::WS_BORDER | platform::WS_VISIBLE,
-                                              r.left, r.top, r.right - r.left, r.bottom - r.top, dialog, nullptr,
-                                              nullptr, nullptr);
+    HWND histogram =
+        platform::CreateWindowEx(0, HistogramClass, "", platform::WS_CHILD | platform::WS_BORDER | platform::WS_VISIBLE,
+                                 r.left, r.top, r.right - r.left, r.bottom - r.top, dialog, nullptr, nullptr, nullptr);
     NumericClasses& study = NumericStudy();
     study.areaLeft = 20;
     study.areaRight = std::max(40, r.right - r.left - 20);
@@ -580,10 +605,10 @@ void ResizeNumericWindow(HWND dialog)
     s.clientHeight = client.bottom - client.top;
     if (first || (dw == 0 && dh == 0))
         return;
-    for (int id : {NumericValidate, NumericAdd, NumericRemove, NumericLimitEdit, NumericIgnore, NumericAsZero,
-                   NumericEdit, NumericNonResponseLabel, NumericNonResponses, NumericSpread, NumericRevert,
-                   NumericViewClasses, NumericViewValues, NumericViewList, NumericOptions, NumericCharacterise,
-                   NumericReverse})
+    for (int id :
+         {NumericValidate, NumericAdd, NumericRemove, NumericLimitEdit, NumericIgnore, NumericAsZero, NumericEdit,
+          NumericNonResponseLabel, NumericNonResponses, NumericSpread, NumericRevert, NumericViewClasses,
+          NumericViewValues, NumericViewList, NumericOptions, NumericCharacterise, NumericReverse})
         MoveNumericControl(dialog, id, 0, dh, 0, 0);
     for (int id : {NumericRecode, NumericClassesTable, NumericValuesTable})
         MoveNumericControl(dialog, id, dw, dh, 0, 0);
@@ -660,13 +685,23 @@ void InitNumericWindow(HWND dialog)
     s.histogram = CreateHistogram(dialog);
     RefreshNumericClasses(dialog);
     (void)platform::ShowWindow(dialog, platform::SW_SHOW);
+    FitWindowToMainArea(dialog);
 }
 
 } // namespace
 
-HWND NumericClassesWindow() { return NumericState().window; }
-HWND HistogramWindow() { return NumericState().histogram; }
-std::string NumericWindowMessage() { return NumericState().message; }
+HWND NumericClassesWindow()
+{
+    return NumericState().window;
+}
+HWND HistogramWindow()
+{
+    return NumericState().histogram;
+}
+std::string NumericWindowMessage()
+{
+    return NumericState().message;
+}
 
 void CloseNumericClasses()
 {
@@ -682,7 +717,8 @@ std::string NumericListText()
     return text;
 }
 
-platform::INT_PTR NumericClassesProc(HWND dialog, platform::UINT message, platform::WPARAM wParam, platform::LPARAM)
+platform::INT_PTR NumericClassesProc(HWND dialog, platform::UINT message, platform::WPARAM wParam,
+                                     platform::LPARAM lParam)
 {
     switch (message)
     {
@@ -691,10 +727,22 @@ platform::INT_PTR NumericClassesProc(HWND dialog, platform::UINT message, platfo
         ResizeNumericWindow(dialog);
         InitNumericWindow(dialog);
         return 1;
-    case platform::WM_SIZE: ResizeNumericWindow(dialog); return 0;
-    case platform::WM_KEYDOWN: OnNumericKey(dialog, static_cast<int>(wParam)); return 1;
-    case platform::WM_COMMAND: OnNumericCommand(dialog, platform::LOWORD(wParam), platform::HIWORD(wParam)); return 1;
-    case platform::WM_CLOSE: CloseNumericWindow(dialog); return 1;
+    case platform::WM_SIZE:
+        ResizeNumericWindow(dialog);
+        return 0;
+    case platform::WM_WINDOWPOSCHANGING:
+        if (lParam != 0)
+            KeepWindowInPlace(reinterpret_cast<platform::WINDOWPOS*>(lParam));
+        return 0;
+    case platform::WM_KEYDOWN:
+        OnNumericKey(dialog, static_cast<int>(wParam));
+        return 1;
+    case platform::WM_COMMAND:
+        OnNumericCommand(dialog, platform::LOWORD(wParam), platform::HIWORD(wParam));
+        return 1;
+    case platform::WM_CLOSE:
+        CloseNumericWindow(dialog);
+        return 1;
     default:
         if (message == SelectionChangedMessage)
         {

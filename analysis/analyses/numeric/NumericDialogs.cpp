@@ -3,9 +3,9 @@
 #include "analysis/analyses/classify/ClassVariable.h"
 #include "analysis/analyses/numeric/ClassRecoding.h"
 #include "analysis/analyses/numeric/NumericClasses.h"
+#include "analysis/document/SurveyDocument.h"
 #include "analysis/document/answers/AnswerValues.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
-#include "analysis/document/SurveyDocument.h"
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
@@ -101,8 +101,10 @@ platform::INT_PTR WindowLimitsProc(HWND dialog, platform::UINT message, platform
         }
         return EndNumericDialog(dialog, platform::IDOK);
     }
-    case platform::IDCANCEL: return EndNumericDialog(dialog, platform::IDCANCEL);
-    default: return 0;
+    case platform::IDCANCEL:
+        return EndNumericDialog(dialog, platform::IDCANCEL);
+    default:
+        return 0;
     }
 }
 
@@ -118,7 +120,8 @@ platform::INT_PTR StoredLimitsProc(HWND dialog, platform::UINT message, platform
         SetDlgItemString(dialog, LimitsMinimum, FormatLimit(decimals, s.minimum));
         SetDlgItemString(dialog, LimitsMaximum, FormatLimit(decimals, s.maximum));
         const bool decimalStorage = IsDecimalNumericQuestion(*s.doc, s.question) != 0;
-        SetDlgItemString(dialog, LimitsEdit, StoredLimitsText(s.doc->Question(s.question), decimalStorage ? decimals : 0));
+        SetDlgItemString(dialog, LimitsEdit,
+                         StoredLimitsText(s.doc->Question(s.question), decimalStorage ? decimals : 0));
         return 1;
     }
     auto* s = reinterpret_cast<StoredLimitsState*>(platform::GetWindowLongPtr(dialog, platform::DWL_USER));
@@ -134,7 +137,8 @@ platform::INT_PTR StoredLimitsProc(HWND dialog, platform::UINT message, platform
     {
         std::string text;
         (void)GetDlgItemString(dialog, LimitsEdit, &text, 256);
-        const StoredLimitsResult result = ApplyStoredLimits(s->doc->Question(s->question), text, s->minimum, s->maximum);
+        const StoredLimitsResult result =
+            ApplyStoredLimits(s->doc->Question(s->question), text, s->minimum, s->maximum);
         s->doc->modified = true;
         if (result == StoredLimitsRefused)
         {
@@ -145,8 +149,10 @@ platform::INT_PTR StoredLimitsProc(HWND dialog, platform::UINT message, platform
         s->doc->selection.countsValid = false;
         return EndNumericDialog(dialog, platform::IDOK);
     }
-    case platform::IDCANCEL: return EndNumericDialog(dialog, platform::IDCANCEL);
-    default: return 0;
+    case platform::IDCANCEL:
+        return EndNumericDialog(dialog, platform::IDCANCEL);
+    default:
+        return 0;
     }
 }
 
@@ -155,7 +161,8 @@ platform::INT_PTR ClassOptionsProc(HWND dialog, platform::UINT message, platform
     NumericClasses& study = NumericStudy();
     if (message == platform::WM_INITDIALOG)
     {
-        const int radio = !study.countsShown ? OptionsNoCounts : (study.histogramMode ? OptionsHistogram : OptionsDiagram);
+        const int radio =
+            !study.countsShown ? OptionsNoCounts : (study.histogramMode ? OptionsHistogram : OptionsDiagram);
         for (int id : {OptionsNoCounts, OptionsDiagram, OptionsHistogram})
             (void)CheckDlgItem(dialog, id, id == radio);
         SetDlgItemNumber(dialog, OptionsBarWidth, study.barWidth);
@@ -178,8 +185,10 @@ platform::INT_PTR ClassOptionsProc(HWND dialog, platform::UINT message, platform
         study.barWidth = ReadDlgItemCount(dialog, OptionsBarWidth);
         study.decimalLimits = IsDlgItemChecked(dialog, OptionsDecimalLimits) != 0;
         return EndNumericDialog(dialog, platform::IDOK);
-    case platform::IDCANCEL: return EndNumericDialog(dialog, platform::IDCANCEL);
-    default: return 0;
+    case platform::IDCANCEL:
+        return EndNumericDialog(dialog, platform::IDCANCEL);
+    default:
+        return 0;
     }
 }
 
@@ -194,7 +203,7 @@ platform::INT_PTR RecodingProc(HWND dialog, platform::UINT message, platform::WP
             (void)AddListString(dialog, RecodingList, label);
         SetDlgItemString(dialog, RecodingTitle,
                          FillPlaceholders(LoadScreenString(743), {std::to_string(study.classCount),
-                                                                 GetQuestionName(EngineSurvey(), study.question)}));
+                                                                  GetQuestionName(EngineSurvey(), study.question)}));
         (void)SetListSelection(dialog, RecodingList, 0);
         SetDlgItemString(dialog, RecodingName, s.labels.empty() ? std::string() : s.labels.front());
         return 1;
@@ -224,9 +233,12 @@ platform::INT_PTR RecodingProc(HWND dialog, platform::UINT message, platform::WP
             }
         }
         return 1;
-    case platform::IDOK: return EndNumericDialog(dialog, platform::IDOK);
-    case platform::IDCANCEL: return EndNumericDialog(dialog, platform::IDCANCEL);
-    default: return 0;
+    case platform::IDOK:
+        return EndNumericDialog(dialog, platform::IDOK);
+    case platform::IDCANCEL:
+        return EndNumericDialog(dialog, platform::IDCANCEL);
+    default:
+        return 0;
     }
 }
 
@@ -246,7 +258,10 @@ int EditStoredLimits(SurveyDocument& doc, int question, double minimum, double m
                : 0;
 }
 
-int ShowClassOptions() { return RunModalDialog("IDD_150_OPTRECODENUM", ClassOptionsProc) == platform::IDOK ? 1 : 0; }
+int ShowClassOptions()
+{
+    return RunModalDialog("IDD_150_OPTRECODENUM", ClassOptionsProc) == platform::IDOK ? 1 : 0;
+}
 
 int RecodeIntoClasses(SurveyDocument& doc)
 {
@@ -267,9 +282,9 @@ int RecodeIntoClasses(SurveyDocument& doc)
     spec.categories = RecodedCategories(state.labels);
     const int question = study.question;
     const NumericClasses snapshot = study;
-    return AppendClassVariable(doc, spec, [&doc, question, &snapshot](int, const unsigned char* record) {
-        return ComputeClassAnswer(snapshot, GetAnswerValue(doc, question, record));
-    });
+    return AppendClassVariable(doc, spec,
+                               [&doc, question, &snapshot](int, const unsigned char* record)
+                               { return ComputeClassAnswer(snapshot, GetAnswerValue(doc, question, record)); });
 }
 
 } // namespace quorin

@@ -32,7 +32,10 @@ double PositionValue(const NumericClasses& study, int i)
     return (Sorted(study, i - 1) + Sorted(study, i)) / 2.0;
 }
 
-std::string ValueText(double value) { return FormatDecimalText(true, Display().numberDecimals, value); }
+std::string ValueText(double value)
+{
+    return FormatDecimalText(true, Display().numberDecimals, value);
+}
 
 std::string Punctuated(std::string text)
 {
@@ -114,8 +117,7 @@ std::string BuildNumericSummary(const NumericClasses& study, const NumericStatis
             std::snprintf(value, sizeof value, "%s", ValueText(stats.mostFrequent).c_str());
         else
             std::snprintf(value, sizeof value, "%ld", static_cast<long>(stats.mostFrequent));
-        summary += FillPlaceholders(LoadPaperString(83), {value, std::to_string(stats.mostFrequentCount)}) +
-                   "\r\n\r\n";
+        summary += FillPlaceholders(LoadPaperString(83), {value, std::to_string(stats.mostFrequentCount)}) + "\r\n\r\n";
     }
     return summary;
 }
@@ -125,8 +127,7 @@ std::string BuildNumericTitle(const std::string& name, const std::string& text, 
     return withText ? name + "\r\n" + text : name + "\r\n";
 }
 
-std::vector<std::string> NumericValueLines(const NumericClasses& study, const NumericStatistics& stats,
-                                           bool ascending)
+std::vector<std::string> NumericValueLines(const NumericClasses& study, const NumericStatistics& stats, bool ascending)
 {
     struct Distinct
     {

@@ -38,8 +38,7 @@ std::string BuildNumericTitle(const std::string& name, const std::string& text, 
 
 // The lines of the value list, from the largest value (smallest first when
 // ascending), the mean and the most frequent value marked.
-std::vector<std::string> NumericValueLines(const NumericClasses& study, const NumericStatistics& stats,
-                                           bool ascending);
+std::vector<std::string> NumericValueLines(const NumericClasses& study, const NumericStatistics& stats, bool ascending);
 
 // The message of a study that cannot be made, or "" when it can: no value,
 // or all values equal.

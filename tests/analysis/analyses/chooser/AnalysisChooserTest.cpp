@@ -102,7 +102,8 @@ TEST_F(AnalysisChooserTest, ThePivotGoesFirst)
 {
     MakeSurvey();
     std::vector<int> started;
-    AnalysisActions()["REGMUL"] = [&started](SurveyDocument&, const std::vector<int>& v) {
+    AnalysisActions()["REGMUL"] = [&started](SurveyDocument&, const std::vector<int>& v)
+    {
         started = v;
         return 1;
     };
@@ -119,23 +120,26 @@ TEST_F(AnalysisChooserTest, DialogMovesVariablesAndStartsTheChosenAnalysis)
 {
     MakeSurvey();
     std::vector<int> started;
-    AnalysisActions()["CROISE"] = [&started](SurveyDocument&, const std::vector<int>& v) {
+    AnalysisActions()["CROISE"] = [&started](SurveyDocument&, const std::vector<int>& v)
+    {
         started = v;
         return 1;
     };
     std::string signature;
     int radios = 0;
     auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
-    display.QueueStep([&] {
-        platform::HWND dialog = platform::GetActiveWindow();
-        (void)SelectListItems(dialog, ChooserVariables, 1, true); // A
-        (void)SelectListItems(dialog, ChooserVariables, 2, true); // B
-        (void)platform::SendMessage(dialog, platform::WM_COMMAND, ChooserAdd, 0);
-        (void)GetDlgItemString(dialog, ChooserSignature, &signature, 64);
-        for (int r = 0; r < 6; r++)
-            radios += platform::IsWindowVisible(platform::GetDlgItem(dialog, ChooserFirstRadio + r)) ? 1 : 0;
-        (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
-    });
+    display.QueueStep(
+        [&]
+        {
+            platform::HWND dialog = platform::GetActiveWindow();
+            (void)SelectListItems(dialog, ChooserVariables, 1, true); // A
+            (void)SelectListItems(dialog, ChooserVariables, 2, true); // B
+            (void)platform::SendMessage(dialog, platform::WM_COMMAND, ChooserAdd, 0);
+            (void)GetDlgItemString(dialog, ChooserSignature, &signature, 64);
+            for (int r = 0; r < 6; r++)
+                radios += platform::IsWindowVisible(platform::GetDlgItem(dialog, ChooserFirstRadio + r)) ? 1 : 0;
+            (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+        });
     ChooserState& state = TheChooserState();
     EXPECT_EQ(ChooseAnalysis(file), 1);
     EXPECT_EQ(state.chosen, (std::vector<int>{a, b}));
@@ -152,16 +156,19 @@ TEST_F(AnalysisChooserTest, TooManyVariablesAreRefused)
     std::string message;
     std::size_t chosenAfter = 0;
     auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
-    display.QueueStep([&] {
-        platform::HWND dialog = platform::GetActiveWindow();
-        (void)SelectListItems(dialog, ChooserVariables, -1, true);
-        (void)platform::SendMessage(dialog, platform::WM_COMMAND, ChooserAdd, 0);
-        (void)GetDlgItemString(dialog, ChooserMessage, &message, 128);
-        chosenAfter = TheChooserState().chosen.size();
-        (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::IDCANCEL, 0);
-    });
+    display.QueueStep(
+        [&]
+        {
+            platform::HWND dialog = platform::GetActiveWindow();
+            (void)SelectListItems(dialog, ChooserVariables, -1, true);
+            (void)platform::SendMessage(dialog, platform::WM_COMMAND, ChooserAdd, 0);
+            (void)GetDlgItemString(dialog, ChooserMessage, &message, 128);
+            chosenAfter = TheChooserState().chosen.size();
+            (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::IDCANCEL, 0);
+        });
     EXPECT_EQ(ChooseAnalysis(file), 0);
-    EXPECT_EQ(message, "Il y a trop de variables s\xE9lectionn\xE9" "es");
+    EXPECT_EQ(message, "Il y a trop de variables s\xE9lectionn\xE9"
+                       "es");
     EXPECT_EQ(chosenAfter, 0u);
 }
 

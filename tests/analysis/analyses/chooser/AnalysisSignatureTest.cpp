@@ -1,5 +1,5 @@
-#include "analysis/analyses/chooser/AnalysesFile.h"
 #include "analysis/analyses/chooser/AnalysisSignature.h"
+#include "analysis/analyses/chooser/AnalysesFile.h"
 
 #include <gtest/gtest.h>
 
@@ -87,8 +87,14 @@ protected:
         path = std::string(SUITE_OUTPUT_DIR) + "/Analyses-test.txt";
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out << "[JEU]\r\nF=PLAT PLATN\tLISTO\r\nFF=CROISE ACCOLE JUXTAPOSE\r\nNN=FF\r\nFFN=A1 A2 A3 A4 A5 A6 A7\r\n"
-               "F*N*O*=GENERALISE\r\n[ANALYSES]\r\nPLAT=Tri " "\xE0" " plat=Les effectifs de chaque modalit" "\xE9" "\r\n"
-               "CROISE=Tableau crois" "\xE9" "\r\n";
+               "F*N*O*=GENERALISE\r\n[ANALYSES]\r\nPLAT=Tri "
+               "\xE0"
+               " plat=Les effectifs de chaque modalit"
+               "\xE9"
+               "\r\n"
+               "CROISE=Tableau crois"
+               "\xE9"
+               "\r\n";
     }
     void TearDown() override { std::filesystem::remove(path); }
     std::string path;
@@ -133,7 +139,8 @@ TEST_F(AnalysesFileTest, LabelsAndDescriptions)
     EXPECT_EQ(AnalysisDescription(path, "PLAT"), "Les effectifs de chaque modalit\xE9");
     EXPECT_EQ(AnalysisLabel(path, "CROISE"), "Tableau crois\xE9");
     const std::string fallback = "Choisir une variable ou bien plusieurs variables \xE0 \xE9tudier simultan\xE9ment. "
-                                 "Les analyses les plus pertinentes seront propos\xE9" "es.";
+                                 "Les analyses les plus pertinentes seront propos\xE9"
+                                 "es.";
     EXPECT_EQ(AnalysisDescription(path, "CROISE"), fallback);
     EXPECT_EQ(AnalysisDescription(path, "INCONNUE"), fallback);
     EXPECT_EQ(AnalysisLabel(path, "INCONNUE"), "INCONNUE");

@@ -46,11 +46,10 @@ TEST(ClassificationTextsTest, CommentSentences)
     description.excludedCount = 3;
     description.partitionName = "SEXE";
     const std::string comment = quorin::BuildClassificationComment(description);
-    EXPECT_EQ(comment,
-              FrenchText("Classification obtenue par la méthode des centres mobiles.\r\n"
-                         "2 variables ont été utilisées : AGE, REVENU.\r\n"
-                         "3 observations ne sont pas prises en compte (non-réponse à l'un des critères).\r\n"
-                         "La partition initiale est créée sur la répartition de la variable 'SEXE'.\r\n"));
+    EXPECT_EQ(comment, FrenchText("Classification obtenue par la méthode des centres mobiles.\r\n"
+                                  "2 variables ont été utilisées : AGE, REVENU.\r\n"
+                                  "3 observations ne sont pas prises en compte (non-réponse à l'un des critères).\r\n"
+                                  "La partition initiale est créée sur la répartition de la variable 'SEXE'.\r\n"));
     // Forty long names: the list ends with three dots.
     description = {};
     for (int i = 0; i < 40; i++)

@@ -6,8 +6,8 @@
 #include "analysis/analyses/classify/CriteriaDialog.h"
 #include "analysis/analyses/classify/RandomDraws.h"
 #include "analysis/document/answers/AnswerFiles.h"
-#include "analysis/document/listing/BriefListing.h"
 #include "analysis/document/answers/AnswerValues.h"
+#include "analysis/document/listing/BriefListing.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/texts/ScreenTexts.h"
@@ -60,8 +60,8 @@ protected:
         y = AddQuestion({4, "Y"});
         g = AddQuestion({1, "G", "a ; b ; c ; d ; e ;", 5, 0});
         Open();
-        const double rows[][3] = {{1, 1, 1}, {2, 1, 1}, {1, 2, 2}, {10, 10, 2}, {11, 10, 3}, {10, 11, 3},
-                                  {20, 1, 4}, {21, 2, 4}, {20, 2, 5}, {22, 1, 0}};
+        const double rows[][3] = {{1, 1, 1},   {2, 1, 1},  {1, 2, 2},  {10, 10, 2}, {11, 10, 3},
+                                  {10, 11, 3}, {20, 1, 4}, {21, 2, 4}, {20, 2, 5},  {22, 1, 0}};
         for (const auto& r : rows)
             Append({r[0], r[1], r[2]});
     }
@@ -69,17 +69,19 @@ protected:
     void Step(std::function<void(platform::HWND)> act, bool ok = true)
     {
         auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
-        display.QueueStep([this, act, ok] {
-            platform::HWND dialog = platform::GetActiveWindow();
-            if (act)
-                act(dialog);
-            (void)platform::SendMessage(dialog, platform::WM_COMMAND, ok ? platform::IDOK : platform::IDCANCEL, 0);
-            std::string error;
-            if (platform::IsWindow(dialog) &&
-                platform::IsWindowVisible(platform::GetDlgItem(dialog, CriteriaError)) != 0)
-                (void)GetDlgItemString(dialog, CriteriaError, &error, 256);
-            errors.push_back(error);
-        });
+        display.QueueStep(
+            [this, act, ok]
+            {
+                platform::HWND dialog = platform::GetActiveWindow();
+                if (act)
+                    act(dialog);
+                (void)platform::SendMessage(dialog, platform::WM_COMMAND, ok ? platform::IDOK : platform::IDCANCEL, 0);
+                std::string error;
+                if (platform::IsWindow(dialog) &&
+                    platform::IsWindowVisible(platform::GetDlgItem(dialog, CriteriaError)) != 0)
+                    (void)GetDlgItemString(dialog, CriteriaError, &error, 256);
+                errors.push_back(error);
+            });
     }
     std::vector<int> CodesOf(int question)
     {
@@ -140,13 +142,15 @@ TEST_F(ClassificationWindowTest, CommandRunsTheDialogThenTheWindowAndMakesTheVar
     // No criterion: refused inside the dialog.
     Step([&](platform::HWND dialog) { listed = GetListCount(dialog, CriteriaList); });
     // Two criteria, one class: refused.
-    Step([](platform::HWND dialog) {
-        (void)SelectListItems(dialog, CriteriaList, 0, true);
-        (void)SelectListItems(dialog, CriteriaList, 1, true);
-        (void)CheckDlgItem(dialog, CriteriaAutomaticRadio, 0);
-        (void)CheckDlgItem(dialog, CriteriaClassesRadio, 1);
-        SetDlgItemNumber(dialog, CriteriaClassCount, 1);
-    });
+    Step(
+        [](platform::HWND dialog)
+        {
+            (void)SelectListItems(dialog, CriteriaList, 0, true);
+            (void)SelectListItems(dialog, CriteriaList, 1, true);
+            (void)CheckDlgItem(dialog, CriteriaAutomaticRadio, 0);
+            (void)CheckDlgItem(dialog, CriteriaClassesRadio, 1);
+            SetDlgItemNumber(dialog, CriteriaClassCount, 1);
+        });
     Step([](platform::HWND dialog) { SetDlgItemNumber(dialog, CriteriaClassCount, 3); });
     ASSERT_EQ(1, Handlers().analysis.commands[ClassificationCommand](ClassificationCommand));
     ASSERT_EQ(errors.size(), 3u);

@@ -1,5 +1,5 @@
-#include "analysis/analyses/classify/ClassificationRuns.h"
 #include "analysis/analyses/classify/MovingCentres.h"
+#include "analysis/analyses/classify/ClassificationRuns.h"
 #include "analysis/analyses/classify/RandomDraws.h"
 
 #include <gtest/gtest.h>
@@ -263,11 +263,13 @@ TEST(ClassificationSearchTest, KeepsTheBestRunOfEachClassCount)
     ClassificationRandom random;
     random.Seed(1);
     int steps = 0;
-    ASSERT_TRUE(RunAutomaticSearch(list, data, settings, search, random, [&](int, int total) {
-        EXPECT_EQ(total, 3 * 4 * 10);
-        steps++;
-        return true;
-    }));
+    ASSERT_TRUE(RunAutomaticSearch(list, data, settings, search, random,
+                                   [&](int, int total)
+                                   {
+                                       EXPECT_EQ(total, 3 * 4 * 10);
+                                       steps++;
+                                       return true;
+                                   }));
     EXPECT_EQ(steps, 12);
     ASSERT_EQ(list.saved.size(), 3u);
     for (int i = 0; i < 3; i++)

@@ -95,15 +95,17 @@ TEST_F(SampleSurveyRoadTest, ClassesOfTheSampleBecomeVariablesWithTheSameCounts)
     ASSERT_GE(revenu, 0);
     InstallClassesCommands();
     auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
-    display.QueueStep([] {
-        platform::HWND dialog = platform::GetActiveWindow();
-        for (int i = 0; i < GetListCount(dialog, CriteriaList); i++)
-            (void)SelectListItems(dialog, CriteriaList, i, true);
-        (void)CheckDlgItem(dialog, CriteriaAutomaticRadio, 0);
-        (void)CheckDlgItem(dialog, CriteriaClassesRadio, 1);
-        SetDlgItemNumber(dialog, CriteriaClassCount, 3);
-        (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
-    });
+    display.QueueStep(
+        []
+        {
+            platform::HWND dialog = platform::GetActiveWindow();
+            for (int i = 0; i < GetListCount(dialog, CriteriaList); i++)
+                (void)SelectListItems(dialog, CriteriaList, i, true);
+            (void)CheckDlgItem(dialog, CriteriaAutomaticRadio, 0);
+            (void)CheckDlgItem(dialog, CriteriaClassesRadio, 1);
+            SetDlgItemNumber(dialog, CriteriaClassCount, 3);
+            (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+        });
     Run(ClassificationCommand);
     ASSERT_NE(ClassificationWindow(), nullptr);
     const KMeansRun run = Classifications().work;

@@ -38,9 +38,9 @@ public:
 // The program around the survey document for a test that opens a survey: no
 // dialog, no stage, every question answered no; installed while it lives.
 class ClassesQuietOpening : public quorin::SurveyOpeningServices,
-                     public quorin::DocumentPrompts,
-                     public quorin::SurveyPasswordDialogs,
-                     public quorin::SurveyViews
+                            public quorin::DocumentPrompts,
+                            public quorin::SurveyPasswordDialogs,
+                            public quorin::SurveyViews
 {
 public:
     bool ChooseSurveyToOpen(const std::string&, std::string&, bool&) override { return false; }

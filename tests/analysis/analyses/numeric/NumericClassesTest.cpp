@@ -1,5 +1,5 @@
-#include "analysis/analyses/numeric/ClassRecoding.h"
 #include "analysis/analyses/numeric/NumericClasses.h"
+#include "analysis/analyses/numeric/ClassRecoding.h"
 #include "analysis/analyses/numeric/NumericSummary.h"
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/texts/ScreenTexts.h"
@@ -249,8 +249,16 @@ TEST_F(NumericClassesTest, StatisticsAgainstR)
     };
     const Case cases[] = {
         {Range(1, 11), 66, 6, 3.31662479, 11, 6, {3, 6, 9}, {2, 3, 4, 5, 6, 7, 8, 9, 10}, 11, 1},
-        {{22, 3, 41, 7, 22, 12, 30, 15, 20, 7, 22}, 201, 18.2727272727273, 11.1183713653656, 123.6181818181818, 20,
-         {7, 20, 22}, {7, 7, 12, 15, 20, 22, 22, 22, 30}, 8, 3},
+        {{22, 3, 41, 7, 22, 12, 30, 15, 20, 7, 22},
+         201,
+         18.2727272727273,
+         11.1183713653656,
+         123.6181818181818,
+         20,
+         {7, 20, 22},
+         {7, 7, 12, 15, 20, 22, 22, 22, 30},
+         8,
+         3},
     };
     for (const Case& c : cases)
     {
@@ -327,7 +335,7 @@ TEST_F(NumericClassesTest, LimitTextsAndLabels)
     for (int k = 0; k < study.classCount; k++)
         labels.push_back(ClassLabel(study, k));
     EXPECT_EQ(labels, (std::vector<std::string>{"moins de 10", FrenchText("de 10 à 20"), FrenchText("de 20 à 30"),
-                                                 "30 et plus"}));
+                                                "30 et plus"}));
     EXPECT_EQ(RecodedCategories({"a", "", "c"}), "a ; mod_2 ; c ;");
     EXPECT_EQ(RecodedVariableName(std::string(45, 'Q')), std::string(38, 'Q') + "_C");
 }

@@ -5,10 +5,10 @@
 #include "analysis/analyses/numeric/NumericClassesWindow.h"
 #include "analysis/analyses/numeric/NumericDialogs.h"
 #include "analysis/analyses/numeric/NumericReading.h"
+#include "analysis/document/ViewRegistry.h"
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/answers/AnswerValues.h"
 #include "analysis/document/listing/BriefListing.h"
-#include "analysis/document/ViewRegistry.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/help/HelpContext.h"
@@ -17,14 +17,14 @@
 #include "analysis/tabulation/ResultTable.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/controls/StandardControls.h"
+#include "platform/display/HeadlessDisplay.h"
 #include "platform/image/Bitmap.h"
 #include "platform/image/ImageCodecs.h"
-#include "platform/win/Paint.h"
-#include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Display.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
+#include "platform/win/Paint.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 
@@ -134,7 +134,8 @@ TEST_F(NumericClassesWindowTest, LimitCommandsShowTheirRefusals)
     LayOutClasses(study, EqualWidths);
     SetDlgItemString(NumericClassesWindow(), NumericLimitEdit, FormatLimit(2, study.Value(2)));
     Command(NumericValidate);
-    EXPECT_EQ(NumericWindowMessage(), FrenchText("La valeur de cette borne doit être comprise entre les deux bornes voisines."));
+    EXPECT_EQ(NumericWindowMessage(),
+              FrenchText("La valeur de cette borne doit être comprise entre les deux bornes voisines."));
 }
 
 TEST_F(NumericClassesWindowTest, ClosingAfterAChangeStoresTheLimitsInTheQuestion)
@@ -166,19 +167,21 @@ TEST_F(NumericClassesWindowTest, RecodingMakesAScaleVariableOfTheClasses)
     CountClasses(study);
     std::vector<std::string> lines;
     auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
-    display.QueueStep([&lines] {
-        platform::HWND dialog = platform::GetActiveWindow();
-        for (int i = 0; i < GetListCount(dialog, 6); i++)
+    display.QueueStep(
+        [&lines]
         {
-            std::string line;
-            GetListItemText(dialog, 6, i, &line);
-            lines.push_back(line);
-        }
-        (void)SetListSelection(dialog, 6, 1);
-        SetDlgItemString(dialog, 5, "adultes");
-        (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::MAKEWPARAM(5, platform::EN_CHANGE), 0);
-        (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
-    });
+            platform::HWND dialog = platform::GetActiveWindow();
+            for (int i = 0; i < GetListCount(dialog, 6); i++)
+            {
+                std::string line;
+                GetListItemText(dialog, 6, i, &line);
+                lines.push_back(line);
+            }
+            (void)SetListSelection(dialog, 6, 1);
+            SetDlgItemString(dialog, 5, "adultes");
+            (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::MAKEWPARAM(5, platform::EN_CHANGE), 0);
+            (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+        });
     const int before = doc.QuestionCount();
     Command(NumericRecode);
     ASSERT_EQ(doc.QuestionCount(), before + 1);
@@ -216,9 +219,8 @@ TEST_F(NumericClassesWindowTest, TheHistogramDrawsTheBarsOfTheCountedClasses)
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(platform::SavePng(*image, std::string(SUITE_OUTPUT_DIR) + "/numeric_histogram.png"),
               platform::ImageError::None);
-    const auto isBar = [](std::uint32_t argb) {
-        return ((argb >> 16) & 0xFF) == 0 && ((argb >> 8) & 0xFF) == 90 && (argb & 0xFF) == 200;
-    };
+    const auto isBar = [](std::uint32_t argb)
+    { return ((argb >> 16) & 0xFF) == 0 && ((argb >> 8) & 0xFF) == 90 && (argb & 0xFF) == 200; };
     int classesSeen = 0;
     for (int k = 1; k <= study.classCount; k++)
     {
@@ -247,18 +249,22 @@ TEST_F(NumericClassesWindowTest, LimitsOptionsAndStoredLimitsDialogs)
     ASSERT_EQ(1, OpenNumericClasses(age));
     NumericClasses& study = NumericStudy();
     auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
-    const auto press = [&](std::function<void(platform::HWND)> act, int button) {
-        display.QueueStep([act, button] {
-            platform::HWND dialog = platform::GetActiveWindow();
-            act(dialog);
-            (void)platform::SendMessage(dialog, platform::WM_COMMAND, static_cast<platform::WPARAM>(button), 0);
-        });
+    const auto press = [&](std::function<void(platform::HWND)> act, int button)
+    {
+        display.QueueStep(
+            [act, button]
+            {
+                platform::HWND dialog = platform::GetActiveWindow();
+                act(dialog);
+                (void)platform::SendMessage(dialog, platform::WM_COMMAND, static_cast<platform::WPARAM>(button), 0);
+            });
     };
     // Equal limits are refused and the dialog stays; then typed limits apply.
     bool stayed = false;
     press([](platform::HWND dialog) { SetDlgItemString(dialog, 3, "10 20 20"); }, platform::IDOK);
     press(
-        [&stayed](platform::HWND dialog) {
+        [&stayed](platform::HWND dialog)
+        {
             std::string text;
             (void)GetDlgItemString(dialog, 3, &text, 64);
             stayed = text == "10 20 20";
@@ -271,7 +277,8 @@ TEST_F(NumericClassesWindowTest, LimitsOptionsAndStoredLimitsDialogs)
     EXPECT_DOUBLE_EQ(study.Value(2), 40);
     // Options: a diagram 12 pixels wide, decimal limits.
     press(
-        [](platform::HWND dialog) {
+        [](platform::HWND dialog)
+        {
             (void)CheckDlgItem(dialog, 5, 0);
             (void)CheckDlgItem(dialog, 4, 1);
             SetDlgItemNumber(dialog, 6, 12);
@@ -288,7 +295,8 @@ TEST_F(NumericClassesWindowTest, LimitsOptionsAndStoredLimitsDialogs)
     std::string refusal;
     press([](platform::HWND dialog) { SetDlgItemString(dialog, 3, "40 ; 30"); }, platform::IDOK);
     press(
-        [&refusal](platform::HWND dialog) {
+        [&refusal](platform::HWND dialog)
+        {
             (void)GetDlgItemString(dialog, 15, &refusal, 128);
             SetDlgItemString(dialog, 3, "");
         },
@@ -347,7 +355,8 @@ TEST_F(NumericClassesWindowTest, KeysWidenTheBarsAndStepThroughTheLimits)
     SetDlgItemString(window, NumericLimitEdit, "1000");
     (void)platform::SendMessage(window, platform::WM_KEYDOWN, platform::VK_F11, 0);
     EXPECT_EQ(study.SelectedLimit(), 1);
-    EXPECT_EQ(NumericWindowMessage(), FrenchText("La valeur de cette borne doit être comprise entre les deux bornes voisines."));
+    EXPECT_EQ(NumericWindowMessage(),
+              FrenchText("La valeur de cette borne doit être comprise entre les deux bornes voisines."));
     (void)platform::SendMessage(window, platform::WM_KEYDOWN, platform::VK_ESCAPE, 0);
     EXPECT_EQ(NumericClassesWindow(), nullptr);
 }
