@@ -8,7 +8,7 @@ namespace quorin
 namespace
 {
 
-bool IsClosedType(int type)
+bool IsClosedChooserType(int type)
 {
     return type == 1 || type == 2 || type == 3 || type == 5;
 }
@@ -91,8 +91,8 @@ std::vector<int> PivotCandidates(const std::string& key, const std::vector<Chose
         const int type = chosen[static_cast<std::size_t>(i)].type;
         const bool admitted =
             key == "REGMUL" ||
-            ((key == "JUXTAPOSE" || key == "CARACT") && IsClosedType(type) && !(type == 5 && scaleAsNumber)) ||
-            (key == "LISTO" && IsClosedType(type));
+            ((key == "JUXTAPOSE" || key == "CARACT") && IsClosedChooserType(type) && !(type == 5 && scaleAsNumber)) ||
+            (key == "LISTO" && IsClosedChooserType(type));
         if (admitted)
             candidates.push_back(i);
     }

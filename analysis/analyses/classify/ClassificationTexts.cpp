@@ -20,19 +20,19 @@ constexpr std::size_t CriteriaListLimit = 212;
 constexpr std::size_t CategoriesLimit = 10000;
 constexpr std::size_t ShortestCategory = 12;
 
-std::string Sentence(int paperText, const std::vector<std::string>& arguments)
+std::string CommentSentence(int paperText, const std::vector<std::string>& arguments)
 {
     return FillPlaceholders(LoadPaperString(paperText), arguments) + "\r\n";
 }
 
-std::string Integer(const char* format, long long n)
+std::string ClassIntegerText(const char* format, long long n)
 {
     char text[32];
     std::snprintf(text, sizeof text, format, n);
     return text;
 }
 
-std::string PercentageText(double value)
+std::string ClassShareText(double value)
 {
     const int decimals = CurrentSettings().percentDecimals;
     char text[NumberTextCapacity];
@@ -41,7 +41,7 @@ std::string PercentageText(double value)
     return text;
 }
 
-std::string MeansText(double value)
+std::string ClassCentreText(double value)
 {
     return FormatDecimalText(true, Display().numberDecimals, value);
 }
@@ -75,18 +75,18 @@ std::string CriteriaListText(const std::vector<std::string>& names)
 std::string BuildClassificationComment(const ClassificationDescription& description)
 {
     std::string comment = LoadPaperString(242) + "\r\n";
-    comment += Sentence(243, {Integer("%lld", static_cast<long long>(description.criteriaNames.size())), "",
-                              CriteriaListText(description.criteriaNames)});
+    comment += CommentSentence(243, {ClassIntegerText("%lld", static_cast<long long>(description.criteriaNames.size())),
+                                     "", CriteriaListText(description.criteriaNames)});
     if (description.excludedCount > 0)
-        comment += Sentence(246, {Integer("%lld", description.excludedCount)});
+        comment += CommentSentence(246, {ClassIntegerText("%lld", description.excludedCount)});
     if (!description.partitionName.empty())
-        comment += Sentence(247, {description.partitionName});
+        comment += CommentSentence(247, {description.partitionName});
     return comment;
 }
 
 std::string DefaultClassName(int n)
 {
-    return FillPlaceholders(LoadPaperString(240), {Integer("%lld", n)});
+    return FillPlaceholders(LoadPaperString(240), {ClassIntegerText("%lld", n)});
 }
 
 std::string BuildClassTable(const KMeansRun& run, const std::vector<std::string>& criteriaNames,
@@ -101,12 +101,12 @@ std::string BuildClassTable(const KMeansRun& run, const std::vector<std::string>
         const KMeansClass& cls = run.classes[static_cast<std::size_t>(c)];
         const std::size_t i = static_cast<std::size_t>(c);
         table += i < names.size() ? names[i] : DefaultClassName(c + 1);
-        table += "\t" + Integer("% 3lld", cls.memberCount);
+        table += "\t" + ClassIntegerText("% 3lld", cls.memberCount);
         const double share = run.selectedCount > 0 ? 100.0 * cls.memberCount / run.selectedCount : 0.0;
-        table += "\t" + PercentageText(share) + "%";
-        table += "\t" + MeansText(cls.meanDistance);
+        table += "\t" + ClassShareText(share) + "%";
+        table += "\t" + ClassCentreText(cls.meanDistance);
         for (double value : cls.centre)
-            table += "\t" + MeansText(value);
+            table += "\t" + ClassCentreText(value);
         table += "\t \r\n";
     }
     return table;

@@ -11,23 +11,23 @@ namespace quorin
 namespace
 {
 
-std::size_t Index(int i)
+std::size_t CentreIndex(int i)
 {
     return static_cast<std::size_t>(i);
 }
 
-double SquaredDistance(const std::vector<double>& centre, const double* values, int count)
+double SquaredCentreDistance(const std::vector<double>& centre, const double* values, int count)
 {
     double sum = 0.0;
     for (int v = 0; v < count; v++)
     {
-        const double d = centre[Index(v)] - values[v];
+        const double d = centre[CentreIndex(v)] - values[v];
         sum += d * d;
     }
     return sum;
 }
 
-bool IsComplete(const ClassificationData& data, int observation)
+bool HasEveryCriterion(const ClassificationData& data, int observation)
 {
     for (int v = 0; v < data.criteriaCount; v++)
         if (data.Value(observation, v) == ClassificationMissing)
@@ -41,7 +41,7 @@ bool DiffersFromCentres(const ClassificationData& data, const KMeansRun& run, in
     {
         bool same = true;
         for (int v = 0; same && v < data.criteriaCount; v++)
-            same = run.classes[Index(c)].centre[Index(v)] == data.Value(observation, v);
+            same = run.classes[CentreIndex(c)].centre[CentreIndex(v)] == data.Value(observation, v);
         if (same)
             return false;
     }
@@ -55,25 +55,26 @@ bool AssignObservations(const ClassificationData& data, KMeansRun& run)
     for (KMeansClass& c : run.classes)
         c.memberCount = 0;
     run.excludedCount = 0;
-    std::vector<double> values(Index(data.criteriaCount));
+    std::vector<double> values(CentreIndex(data.criteriaCount));
     for (int i = 0; i < data.observationCount; i++)
     {
-        if (!data.selected[Index(i)])
+        if (!data.selected[CentreIndex(i)])
             continue;
         if (!ObservationValues(data, run, i, values.data()))
         {
-            run.excluded[Index(i)] = 1;
+            run.excluded[CentreIndex(i)] = 1;
             run.excludedCount++;
-            run.observationClass[Index(i)] = 0;
-            run.observationDistance[Index(i)] = ClassificationMissing;
+            run.observationClass[CentreIndex(i)] = 0;
+            run.observationDistance[CentreIndex(i)] = ClassificationMissing;
             continue;
         }
-        run.excluded[Index(i)] = 0;
+        run.excluded[CentreIndex(i)] = 0;
         int best = -1;
         double nearest = 0.0;
         for (int c = 0; c < run.k; c++)
         {
-            const double d = SquaredDistance(run.classes[Index(c)].centre, values.data(), data.criteriaCount);
+            const double d =
+                SquaredCentreDistance(run.classes[CentreIndex(c)].centre, values.data(), data.criteriaCount);
             if (best < 0 || d < nearest)
             {
                 best = c;
@@ -82,9 +83,9 @@ bool AssignObservations(const ClassificationData& data, KMeansRun& run)
         }
         if (best < 0)
             continue;
-        run.observationClass[Index(i)] = best + 1;
-        run.observationDistance[Index(i)] = nearest;
-        run.classes[Index(best)].memberCount++;
+        run.observationClass[CentreIndex(i)] = best + 1;
+        run.observationDistance[CentreIndex(i)] = nearest;
+        run.classes[CentreIndex(best)].memberCount++;
     }
     bool stable = true;
     for (KMeansClass& c : run.classes)
@@ -104,30 +105,30 @@ void AccumulateCentres(const ClassificationData& data, KMeansRun& run)
         std::fill(c.sums.begin(), c.sums.end(), 0.0);
         std::fill(c.squares.begin(), c.squares.end(), 0.0);
     }
-    std::vector<double> values(Index(data.criteriaCount));
+    std::vector<double> values(CentreIndex(data.criteriaCount));
     for (int i = 0; i < data.observationCount; i++)
     {
-        const int n = run.observationClass[Index(i)];
-        if (!data.selected[Index(i)] || n <= 0 || n > run.k)
+        const int n = run.observationClass[CentreIndex(i)];
+        if (!data.selected[CentreIndex(i)] || n <= 0 || n > run.k)
             continue;
         if (!ObservationValues(data, run, i, values.data()))
         {
-            run.excluded[Index(i)] = 1;
-            run.observationClass[Index(i)] = 0;
-            run.observationDistance[Index(i)] = ClassificationMissing;
+            run.excluded[CentreIndex(i)] = 1;
+            run.observationClass[CentreIndex(i)] = 0;
+            run.observationDistance[CentreIndex(i)] = ClassificationMissing;
             continue;
         }
-        KMeansClass& c = run.classes[Index(n - 1)];
+        KMeansClass& c = run.classes[CentreIndex(n - 1)];
         for (int v = 0; v < data.criteriaCount; v++)
         {
-            c.sums[Index(v)] += values[Index(v)];
-            c.squares[Index(v)] += values[Index(v)] * values[Index(v)];
+            c.sums[CentreIndex(v)] += values[CentreIndex(v)];
+            c.squares[CentreIndex(v)] += values[CentreIndex(v)] * values[CentreIndex(v)];
         }
         c.memberCount++;
     }
     for (KMeansClass& c : run.classes)
         for (int v = 0; v < data.criteriaCount; v++)
-            c.centre[Index(v)] = c.memberCount > 0 ? c.sums[Index(v)] / c.memberCount : 0.0;
+            c.centre[CentreIndex(v)] = c.memberCount > 0 ? c.sums[CentreIndex(v)] / c.memberCount : 0.0;
 }
 
 } // namespace
@@ -138,13 +139,13 @@ void PrepareRun(const ClassificationData& data, int k, bool nonResponseAsZero, K
     run.k = k;
     run.nonResponseAsZero = nonResponseAsZero;
     KMeansClass empty;
-    empty.centre.assign(Index(data.criteriaCount), 0.0);
+    empty.centre.assign(CentreIndex(data.criteriaCount), 0.0);
     empty.sums = empty.centre;
     empty.squares = empty.centre;
-    run.classes.assign(Index(k < 0 ? 0 : k), empty);
-    run.observationClass.assign(Index(data.observationCount), 0);
-    run.observationDistance.assign(Index(data.observationCount), ClassificationMissing);
-    run.excluded.assign(Index(data.observationCount), 0);
+    run.classes.assign(CentreIndex(k < 0 ? 0 : k), empty);
+    run.observationClass.assign(CentreIndex(data.observationCount), 0);
+    run.observationDistance.assign(CentreIndex(data.observationCount), ClassificationMissing);
+    run.excluded.assign(CentreIndex(data.observationCount), 0);
     for (unsigned char s : data.selected)
         run.selectedCount += s ? 1 : 0;
 }
@@ -180,16 +181,16 @@ bool ChooseRandomCentres(const ClassificationData& data, KMeansRun& run, Classif
     for (long long t = 0; t < draws && accepted < run.k; t++)
     {
         const int i = random.DrawObservation(data.observationCount);
-        if (!data.selected[Index(i)] || !IsComplete(data, i))
+        if (!data.selected[CentreIndex(i)] || !HasEveryCriterion(data, i))
             continue;
         bool source = false;
         for (int c = 0; c < accepted && !source; c++)
-            source = run.classes[Index(c)].previousSize == i;
+            source = run.classes[CentreIndex(c)].previousSize == i;
         if (source || !DiffersFromCentres(data, run, accepted, i))
             continue;
-        KMeansClass& c = run.classes[Index(accepted)];
+        KMeansClass& c = run.classes[CentreIndex(accepted)];
         for (int v = 0; v < data.criteriaCount; v++)
-            c.centre[Index(v)] = data.Value(i, v);
+            c.centre[CentreIndex(v)] = data.Value(i, v);
         c.previousSize = i;
         accepted++;
     }
@@ -198,12 +199,12 @@ bool ChooseRandomCentres(const ClassificationData& data, KMeansRun& run, Classif
 
 void SetCentresFromObservations(const ClassificationData& data, KMeansRun& run, const std::vector<int>& observations)
 {
-    for (int c = 0; c < run.k && Index(c) < observations.size(); c++)
+    for (int c = 0; c < run.k && CentreIndex(c) < observations.size(); c++)
     {
-        const int i = observations[Index(c)];
+        const int i = observations[CentreIndex(c)];
         for (int v = 0; v < data.criteriaCount; v++)
-            run.classes[Index(c)].centre[Index(v)] = data.Value(i, v);
-        run.classes[Index(c)].previousSize = i;
+            run.classes[CentreIndex(c)].centre[CentreIndex(v)] = data.Value(i, v);
+        run.classes[CentreIndex(c)].previousSize = i;
     }
 }
 
@@ -211,10 +212,10 @@ void SetPartitionCentres(const ClassificationData& data, KMeansRun& run)
 {
     for (int i = 0; i < data.observationCount; i++)
     {
-        if (!data.selected[Index(i)] || Index(i) >= data.partitionCodes.size())
+        if (!data.selected[CentreIndex(i)] || CentreIndex(i) >= data.partitionCodes.size())
             continue;
-        const int code = data.partitionCodes[Index(i)];
-        run.observationClass[Index(i)] = code >= 1 && code <= run.k ? code : 0;
+        const int code = data.partitionCodes[CentreIndex(i)];
+        run.observationClass[CentreIndex(i)] = code >= 1 && code <= run.k ? code : 0;
     }
     AccumulateCentres(data, run);
 }
@@ -236,16 +237,16 @@ void IterateCentres(const ClassificationData& data, KMeansRun& run)
 
 void RemoveEmptyClasses(KMeansRun& run)
 {
-    std::vector<int> renumbered(Index(run.k) + 1, 0);
+    std::vector<int> renumbered(CentreIndex(run.k) + 1, 0);
     std::vector<KMeansClass> kept;
     for (int c = 0; c < run.k; c++)
-        if (run.classes[Index(c)].memberCount > 0)
+        if (run.classes[CentreIndex(c)].memberCount > 0)
         {
-            kept.push_back(std::move(run.classes[Index(c)]));
-            renumbered[Index(c) + 1] = static_cast<int>(kept.size());
+            kept.push_back(std::move(run.classes[CentreIndex(c)]));
+            renumbered[CentreIndex(c) + 1] = static_cast<int>(kept.size());
         }
     for (int& n : run.observationClass)
-        n = n > 0 && n <= run.k ? renumbered[Index(n)] : 0;
+        n = n > 0 && n <= run.k ? renumbered[CentreIndex(n)] : 0;
     run.classes = std::move(kept);
     run.k = static_cast<int>(run.classes.size());
 }
@@ -261,7 +262,7 @@ double DeviationOfCounts(double sum, double sumSquares, double count)
 
 void ComputeRunStatistics(KMeansRun& run, const SelectionExponents& exponents)
 {
-    std::vector<double> distanceSums(Index(run.k), 0.0);
+    std::vector<double> distanceSums(CentreIndex(run.k), 0.0);
     double total = 0.0;
     long long valid = 0;
     for (std::size_t i = 0; i < run.observationClass.size(); i++)
@@ -272,24 +273,25 @@ void ComputeRunStatistics(KMeansRun& run, const SelectionExponents& exponents)
             continue;
         total += d;
         valid++;
-        distanceSums[Index(n - 1)] += d;
+        distanceSums[CentreIndex(n - 1)] += d;
     }
     run.homogeneity = valid > 0 ? total / static_cast<double>(valid) : 0.0;
     double sizes = 0.0, squares = 0.0;
     for (int c = 0; c < run.k; c++)
     {
-        KMeansClass& cls = run.classes[Index(c)];
+        KMeansClass& cls = run.classes[CentreIndex(c)];
         sizes += cls.memberCount;
         squares += static_cast<double>(cls.memberCount) * cls.memberCount;
-        cls.meanDistance = cls.memberCount > 0 ? distanceSums[Index(c)] / cls.memberCount : 0.0;
+        cls.meanDistance = cls.memberCount > 0 ? distanceSums[CentreIndex(c)] / cls.memberCount : 0.0;
     }
     run.distribution = DeviationOfCounts(sizes, squares, run.k);
     double pairs = 0.0, spread = 0.0;
     for (int a = 0; a < run.k; a++)
         for (int b = a + 1; b < run.k; b++)
         {
-            spread += SquaredDistance(run.classes[Index(a)].centre, run.classes[Index(b)].centre.data(),
-                                      static_cast<int>(run.classes[Index(a)].centre.size()));
+            spread +=
+                SquaredCentreDistance(run.classes[CentreIndex(a)].centre, run.classes[CentreIndex(b)].centre.data(),
+                                      static_cast<int>(run.classes[CentreIndex(a)].centre.size()));
             pairs += 1.0;
         }
     run.dispersion = pairs > 0.0 ? spread / pairs : 0.0;

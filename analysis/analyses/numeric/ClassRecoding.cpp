@@ -19,7 +19,7 @@ namespace
 // and the window's largest class count.
 constexpr int MostTypedLimits = MaxNumericClasses - 1;
 
-bool HasWordCharacter(const std::string& text)
+bool LimitsHaveWordCharacter(const std::string& text)
 {
     for (unsigned char c : text)
         if (std::isalnum(c) || c >= 0xC0)
@@ -113,14 +113,14 @@ std::string StoredLimitsText(const QuestionRecord& question, int decimals)
 StoredLimitsResult ApplyStoredLimits(QuestionRecord& question, const std::string& typed, double minimum, double maximum)
 {
     const std::string text = typed.substr(0, 255);
-    if (!HasWordCharacter(text))
+    if (!LimitsHaveWordCharacter(text))
     {
         ClearStoredClassLimits(question);
         return StoredLimitsCleared;
     }
     std::vector<double> limits{minimum};
     for (const std::string& piece : SplitText(text, ';'))
-        if (HasWordCharacter(piece) && static_cast<int>(limits.size()) < MostTypedLimits + 1)
+        if (LimitsHaveWordCharacter(piece) && static_cast<int>(limits.size()) < MostTypedLimits + 1)
             limits.push_back(ParseNumberText(piece.c_str()));
     limits.push_back(maximum);
     for (std::size_t k = 1; k < limits.size(); k++)

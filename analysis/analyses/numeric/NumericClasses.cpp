@@ -14,29 +14,29 @@ namespace quorin
 namespace
 {
 
-std::size_t At(int k)
+std::size_t LimitAt(int k)
 {
     return static_cast<std::size_t>(k);
 }
 
-ClassLimit& Limit(NumericClasses& study, int k)
+ClassLimit& LimitOf(NumericClasses& study, int k)
 {
-    return study.limits[At(k)];
+    return study.limits[LimitAt(k)];
 }
 
-void SetScale(NumericClasses& study)
+void SetHistogramScale(NumericClasses& study)
 {
     const double range = study.maximum - study.minimum;
     const int width = study.areaRight - study.areaLeft;
     study.scale = range > 0.0 ? width / range : 1.0;
 }
 
-void SelectFirstInner(NumericClasses& study)
+void SelectFirstInnerLimit(NumericClasses& study)
 {
     for (ClassLimit& limit : study.limits)
         limit.selected = false;
     if (study.classCount >= 2)
-        Limit(study, 1).selected = true;
+        LimitOf(study, 1).selected = true;
 }
 
 } // namespace
@@ -44,7 +44,7 @@ void SelectFirstInner(NumericClasses& study)
 int NumericClasses::SelectedLimit() const
 {
     for (int k = 1; k < classCount; k++)
-        if (limits[At(k)].selected)
+        if (limits[LimitAt(k)].selected)
             return k;
     return classCount >= 2 ? 1 : -1;
 }
@@ -61,7 +61,7 @@ void OrderNumericValues(NumericClasses& study)
     std::vector<std::pair<double, int>> keyed;
     keyed.reserve(study.counted.size());
     for (int i : study.counted)
-        keyed.emplace_back(study.values[At(i)], i);
+        keyed.emplace_back(study.values[LimitAt(i)], i);
     std::sort(keyed.begin(), keyed.end());
     for (std::size_t k = 0; k < keyed.size(); k++)
         study.counted[k] = keyed[k].second;
@@ -85,7 +85,7 @@ void SetInitialClasses(NumericClasses& study, const QuestionRecord& question)
 {
     const int stored = question.NbModalites;
     if (HasStoredClasses(question) && stored >= 2 && stored < ModalityArraySize &&
-        question.Classes[0] <= study.minimum && question.Classes[At(stored)] >= study.maximum)
+        question.Classes[0] <= study.minimum && question.Classes[LimitAt(stored)] >= study.maximum)
     {
         study.classCount = stored;
         LayOutClasses(study, StoredLimits, &question);
@@ -99,39 +99,39 @@ void SetInitialClasses(NumericClasses& study, const QuestionRecord& question)
 
 void LayOutClasses(NumericClasses& study, int mode, const QuestionRecord* question)
 {
-    SetScale(study);
+    SetHistogramScale(study);
     const int c = std::clamp(study.classCount, 1, MaxNumericClasses);
     study.classCount = c;
-    Limit(study, 0).value = study.minimum;
+    LimitOf(study, 0).value = study.minimum;
     double width = (study.maximum - study.minimum) / c;
     if (mode == RoundedWidths)
     {
         if (!study.decimalStorage)
             width = RoundClassStep(width, false);
         if (c >= 2)
-            Limit(study, 1).value = (std::trunc(study.minimum / width) + 1.0) * width;
+            LimitOf(study, 1).value = (std::trunc(study.minimum / width) + 1.0) * width;
         for (int k = 2; k < c; k++)
-            Limit(study, k).value = Limit(study, k - 1).value + width;
+            LimitOf(study, k).value = LimitOf(study, k - 1).value + width;
     }
     else if (mode == EqualWidths)
     {
         for (int k = 1; k < c; k++)
-            Limit(study, k).value = Limit(study, k - 1).value + width;
+            LimitOf(study, k).value = LimitOf(study, k - 1).value + width;
     }
     else if (mode == StoredLimits && question)
     {
         for (int k = 1; k < c; k++)
-            Limit(study, k).value = question->Classes[At(k)];
+            LimitOf(study, k).value = question->Classes[LimitAt(k)];
     }
-    Limit(study, c).value = study.maximum + LastLimitMargin;
+    LimitOf(study, c).value = study.maximum + LastLimitMargin;
     for (int k = 0; k <= c; k++)
         PlaceHandle(study, k);
-    SelectFirstInner(study);
+    SelectFirstInnerLimit(study);
 }
 
 void PlaceHandle(NumericClasses& study, int k)
 {
-    ClassLimit& limit = Limit(study, k);
+    ClassLimit& limit = LimitOf(study, k);
     const int w = study.HandleWidth();
     limit.handle.left =
         static_cast<int>(std::trunc((limit.value - study.minimum) * study.scale)) - w / 2 + study.areaLeft;
@@ -152,32 +152,32 @@ void CountClasses(NumericClasses& study)
 {
     const int c = study.classCount;
     for (int k = 0; k <= c && k < ClassLimitSlots; k++)
-        Limit(study, k).count = 0;
+        LimitOf(study, k).count = 0;
     if (!study.countsShown)
         return;
     // The values are in order: one walk over the classes.
     int k = 1;
     for (int i : study.counted)
     {
-        const double v = study.values[At(i)];
+        const double v = study.values[LimitAt(i)];
         while (k < c && v >= study.Value(k))
             k++;
-        Limit(study, k).count++;
+        LimitOf(study, k).count++;
     }
     int largest = 0;
     double densest = 0.0;
     for (int j = 1; j <= c; j++)
     {
-        largest = std::max(largest, Limit(study, j).count);
+        largest = std::max(largest, LimitOf(study, j).count);
         const double width = study.Value(j) - study.Value(j - 1);
         if (width > 0.0)
-            densest = std::max(densest, Limit(study, j).count / width);
+            densest = std::max(densest, LimitOf(study, j).count / width);
     }
     const int height = study.Baseline() - study.areaTop - 2 * study.lineHeight;
     for (int j = 1; j <= c; j++)
     {
-        ClassLimit& cls = Limit(study, j);
-        const int from = (Limit(study, j - 1).handle.left + Limit(study, j - 1).handle.right) / 2;
+        ClassLimit& cls = LimitOf(study, j);
+        const int from = (LimitOf(study, j - 1).handle.left + LimitOf(study, j - 1).handle.right) / 2;
         const int to = (cls.handle.left + cls.handle.right) / 2;
         if (study.histogramMode)
         {
@@ -201,7 +201,7 @@ void SelectLimit(NumericClasses& study, int k)
         return;
     for (ClassLimit& limit : study.limits)
         limit.selected = false;
-    Limit(study, k).selected = true;
+    LimitOf(study, k).selected = true;
 }
 
 int AddLimit(NumericClasses& study)
@@ -211,10 +211,10 @@ int AddLimit(NumericClasses& study)
     const int s = study.classCount >= 2 ? study.SelectedLimit() : 0;
     const int c = study.classCount;
     for (int k = c; k > s; k--)
-        study.limits[At(k + 1)] = study.limits[At(k)];
-    ClassLimit& added = Limit(study, s + 1);
-    const ClassLimit& below = Limit(study, s);
-    const ClassLimit& above = Limit(study, s + 2);
+        study.limits[LimitAt(k + 1)] = study.limits[LimitAt(k)];
+    ClassLimit& added = LimitOf(study, s + 1);
+    const ClassLimit& below = LimitOf(study, s);
+    const ClassLimit& above = LimitOf(study, s + 2);
     added.value = (below.value + above.value) / 2.0;
     added.handle = below.handle;
     added.handle.left = (below.handle.left + above.handle.left) / 2;
@@ -233,9 +233,9 @@ int RemoveLimit(NumericClasses& study)
     const int s = study.SelectedLimit();
     const int c = study.classCount;
     for (int k = s; k < c; k++)
-        study.limits[At(k)] = study.limits[At(k + 1)];
+        study.limits[LimitAt(k)] = study.limits[LimitAt(k + 1)];
     study.classCount = c - 1;
-    Limit(study, study.classCount).value = study.maximum + LastLimitMargin;
+    LimitOf(study, study.classCount).value = study.maximum + LastLimitMargin;
     PlaceHandle(study, study.classCount);
     SelectLimit(study, std::min(s, study.classCount - 1));
     study.modified = true;
@@ -248,7 +248,7 @@ int SetSelectedLimit(NumericClasses& study, double value)
     const int s = study.SelectedLimit();
     if (s < 1 || !(value > study.Value(s - 1) && value < study.Value(s + 1)))
         return LimitOutOfOrder;
-    Limit(study, s).value = value;
+    LimitOf(study, s).value = value;
     PlaceHandle(study, s);
     study.modified = true;
     CountClasses(study);
@@ -262,10 +262,10 @@ void DragLimit(NumericClasses& study, int x)
         return;
     const int w = study.HandleWidth();
     int left = x - w / 2;
-    left = std::max(left, Limit(study, s - 1).handle.left + 1);
-    left = std::min(left, Limit(study, s + 1).handle.left - 1);
+    left = std::max(left, LimitOf(study, s - 1).handle.left + 1);
+    left = std::min(left, LimitOf(study, s + 1).handle.left - 1);
     left = std::clamp(left, study.areaLeft - w / 2, study.areaRight - w / 2);
-    ClassLimit& limit = Limit(study, s);
+    ClassLimit& limit = LimitOf(study, s);
     limit.handle.left = left;
     limit.handle.right = left + w;
     double value = (left + w / 2 - study.areaLeft) / study.scale + study.minimum;
@@ -282,7 +282,7 @@ bool SaveClassesToQuestion(NumericClasses& study, QuestionRecord& question)
     question.NbModalites = c;
     question.Classes.fill(0.0);
     for (int k = 0; k <= c; k++)
-        question.Classes[At(k)] = study.Value(k);
+        question.Classes[LimitAt(k)] = study.Value(k);
     study.modified = false;
     return true;
 }

@@ -18,26 +18,26 @@ namespace quorin
 namespace
 {
 
-double Sorted(const NumericClasses& study, int position)
+double SortedValue(const NumericClasses& study, int position)
 {
     return study.values[static_cast<std::size_t>(study.counted[static_cast<std::size_t>(position)])];
 }
 
 // The value at i for an odd count, else the mean of i - 1 and i.
-double PositionValue(const NumericClasses& study, int i)
+double SortedPositionValue(const NumericClasses& study, int i)
 {
     const int n = static_cast<int>(study.counted.size());
     if (n % 2 == 1 || i == 0)
-        return Sorted(study, i);
-    return (Sorted(study, i - 1) + Sorted(study, i)) / 2.0;
+        return SortedValue(study, i);
+    return (SortedValue(study, i - 1) + SortedValue(study, i)) / 2.0;
 }
 
-std::string ValueText(double value)
+std::string NumericValueText(double value)
 {
     return FormatDecimalText(true, Display().numberDecimals, value);
 }
 
-std::string Punctuated(std::string text)
+std::string WithDecimalComma(std::string text)
 {
     if (Display().decimalComma)
         std::replace(text.begin(), text.end(), '.', ',');
@@ -56,10 +56,10 @@ NumericStatistics ComputeNumericStatistics(const NumericClasses& study)
     int run = 0;
     for (int p = 0; p < s.n; p++)
     {
-        const double v = Sorted(study, p);
+        const double v = SortedValue(study, p);
         s.sum += v;
         squares += v * v;
-        run = p > 0 && Sorted(study, p - 1) == v ? run + 1 : 1;
+        run = p > 0 && SortedValue(study, p - 1) == v ? run + 1 : 1;
         if (run == 1)
             s.distinctValues++;
         if (run > s.mostFrequentCount)
@@ -71,15 +71,16 @@ NumericStatistics ComputeNumericStatistics(const NumericClasses& study)
     s.mean = s.sum / s.n;
     s.deviation = DeviationOfCounts(s.sum, squares, s.n);
     s.variance = s.deviation * s.deviation;
-    s.minimum = Sorted(study, 0);
-    s.maximum = Sorted(study, s.n - 1);
-    s.median = s.n % 2 == 1 ? Sorted(study, s.n / 2) : (Sorted(study, s.n / 2 - 1) + Sorted(study, s.n / 2)) / 2.0;
+    s.minimum = SortedValue(study, 0);
+    s.maximum = SortedValue(study, s.n - 1);
+    s.median = s.n % 2 == 1 ? SortedValue(study, s.n / 2)
+                            : (SortedValue(study, s.n / 2 - 1) + SortedValue(study, s.n / 2)) / 2.0;
     if (s.n > 3)
         for (int j = 1; j <= 3; j++)
-            s.quartiles.push_back(PositionValue(study, j * s.n / 4));
+            s.quartiles.push_back(SortedPositionValue(study, j * s.n / 4));
     if (s.n > 9)
         for (int j = 1; j <= 9; j++)
-            s.deciles.push_back(PositionValue(study, j * s.n / 10));
+            s.deciles.push_back(SortedPositionValue(study, j * s.n / 10));
     return s;
 }
 
@@ -93,20 +94,22 @@ std::string BuildNumericSummary(const NumericClasses& study, const NumericStatis
         excluded = text;
     }
     std::string summary = "\r\n";
-    summary += FillPlaceholders(LoadPaperString(78),
-                                {std::to_string(stats.n), excluded, ValueText(stats.sum), ValueText(stats.mean),
-                                 ValueText(stats.deviation), ValueText(stats.variance), ValueText(stats.minimum),
-                                 ValueText(stats.maximum), ValueText(stats.median)}) +
-               "\r\n";
+    summary +=
+        FillPlaceholders(LoadPaperString(78), {std::to_string(stats.n), excluded, NumericValueText(stats.sum),
+                                               NumericValueText(stats.mean), NumericValueText(stats.deviation),
+                                               NumericValueText(stats.variance), NumericValueText(stats.minimum),
+                                               NumericValueText(stats.maximum), NumericValueText(stats.median)}) +
+        "\r\n";
     if (stats.n > 4)
-        summary += FillPlaceholders(LoadPaperString(80), {ValueText(stats.quartiles[0]), ValueText(stats.quartiles[1]),
-                                                          ValueText(stats.quartiles[2])}) +
+        summary += FillPlaceholders(LoadPaperString(80),
+                                    {NumericValueText(stats.quartiles[0]), NumericValueText(stats.quartiles[1]),
+                                     NumericValueText(stats.quartiles[2])}) +
                    "\r\n";
     if (stats.n > 10)
     {
         std::vector<std::string> deciles;
         for (double d : stats.deciles)
-            deciles.push_back(ValueText(d));
+            deciles.push_back(NumericValueText(d));
         summary += FillPlaceholders(LoadPaperString(81), deciles) + "\r\n";
     }
     summary += FillPlaceholders(LoadPaperString(82), {std::to_string(stats.distinctValues)}) + "\r\n";
@@ -114,7 +117,7 @@ std::string BuildNumericSummary(const NumericClasses& study, const NumericStatis
     {
         char value[64];
         if (study.decimalStorage)
-            std::snprintf(value, sizeof value, "%s", ValueText(stats.mostFrequent).c_str());
+            std::snprintf(value, sizeof value, "%s", NumericValueText(stats.mostFrequent).c_str());
         else
             std::snprintf(value, sizeof value, "%ld", static_cast<long>(stats.mostFrequent));
         summary += FillPlaceholders(LoadPaperString(83), {value, std::to_string(stats.mostFrequentCount)}) + "\r\n\r\n";
@@ -171,7 +174,7 @@ std::vector<std::string> NumericValueLines(const NumericClasses& study, const Nu
         else
             std::snprintf(text, sizeof text, "%ld\t(%2d - %*.*f%% - %*.*f%%)", static_cast<long>(d.value), d.count,
                           pd + 3, pd, p, pd + 4, pd, cumulated);
-        std::string line = Punctuated(text);
+        std::string line = WithDecimalComma(text);
         if (!meanMarked && d.value == stats.mean)
         {
             line += "    = " + LoadPaperString(84);
@@ -179,7 +182,7 @@ std::vector<std::string> NumericValueLines(const NumericClasses& study, const Nu
         }
         else if (!meanMarked && (ascending ? d.value > stats.mean : d.value < stats.mean))
         {
-            line += "   " + LoadPaperString(85) + " = " + ValueText(stats.mean);
+            line += "   " + LoadPaperString(85) + " = " + NumericValueText(stats.mean);
             meanMarked = true;
         }
         if (l == mostFrequentLine && largest > 1)
