@@ -103,7 +103,7 @@ void RebuildChooser(HWND dialog, ChooserDialog& d)
     ShowChosenAnalysis(dialog, d);
 }
 
-std::vector<int> SelectedLines(HWND dialog, int list)
+std::vector<int> SelectedChooserLines(HWND dialog, int list)
 {
     std::vector<int> lines;
     for (int i = 0; i < GetListCount(dialog, list); i++)
@@ -112,9 +112,9 @@ std::vector<int> SelectedLines(HWND dialog, int list)
     return lines;
 }
 
-void MoveRight(HWND dialog, ChooserDialog& d)
+void ChooseSelectedVariables(HWND dialog, ChooserDialog& d)
 {
-    const std::vector<int> lines = SelectedLines(dialog, ChooserVariables);
+    const std::vector<int> lines = SelectedChooserLines(dialog, ChooserVariables);
     if (d.state->chosen.size() + lines.size() > static_cast<std::size_t>(MaxChosenVariables))
     {
         PlayAlertSound(3);
@@ -127,9 +127,9 @@ void MoveRight(HWND dialog, ChooserDialog& d)
     RebuildChooser(dialog, d);
 }
 
-void MoveLeft(HWND dialog, ChooserDialog& d)
+void UnchooseSelectedVariables(HWND dialog, ChooserDialog& d)
 {
-    const std::vector<int> lines = SelectedLines(dialog, ChooserChosen);
+    const std::vector<int> lines = SelectedChooserLines(dialog, ChooserChosen);
     std::vector<int> kept;
     for (int i = 0; i < static_cast<int>(d.state->chosen.size()); i++)
         if (std::find(lines.begin(), lines.end(), i) == lines.end())
@@ -138,12 +138,12 @@ void MoveLeft(HWND dialog, ChooserDialog& d)
     RebuildChooser(dialog, d);
 }
 
-int OpenFlat(SurveyDocument&, const std::vector<int>& v)
+int ChooserOpenFlat(SurveyDocument&, const std::vector<int>& v)
 {
     return OpenAnalysisDialog(v.front(), 1) != nullptr ? 1 : 0;
 }
 
-int OpenCross(SurveyDocument& doc, const std::vector<int>& v)
+int ChooserOpenCross(SurveyDocument& doc, const std::vector<int>& v)
 {
     if (v.size() < 2)
         return 0;
@@ -158,7 +158,7 @@ int OpenCross(SurveyDocument& doc, const std::vector<int>& v)
     return pair >= 0 && OpenAnalysisDialog(pair, 2) != nullptr ? 1 : 0;
 }
 
-int OpenClassification(SurveyDocument&, const std::vector<int>& v)
+int ChooserOpenClassification(SurveyDocument&, const std::vector<int>& v)
 {
     ClassificationSettings& settings = TheClassificationSettings();
     settings.criteria.assign(v.begin(), v.begin() + std::min<std::size_t>(v.size(), MaxClassificationCriteria));
@@ -182,10 +182,10 @@ std::map<std::string, AnalysisAction>& AnalysisActions()
 void InstallChooserActions()
 {
     std::map<std::string, AnalysisAction>& actions = AnalysisActions();
-    actions["PLAT"] = OpenFlat;
-    actions["PLATO"] = OpenFlat;
-    actions["CROISE"] = OpenCross;
-    actions["CLASSIF"] = OpenClassification;
+    actions["PLAT"] = ChooserOpenFlat;
+    actions["PLATO"] = ChooserOpenFlat;
+    actions["CROISE"] = ChooserOpenCross;
+    actions["CLASSIF"] = ChooserOpenClassification;
     actions["CLASSE"] = [](SurveyDocument&, const std::vector<int>& v) { return OpenNumericClasses(v.front()); };
     actions["LISTO"] = [](SurveyDocument& doc, const std::vector<int>& v) { return RunListingRequest(doc, v); };
     actions["GRAPHE"] = [](SurveyDocument&, const std::vector<int>&) { return RunCompanionAction(3); };
@@ -265,18 +265,18 @@ platform::INT_PTR ChooserProc(HWND dialog, platform::UINT message, platform::WPA
     switch (id)
     {
     case ChooserAdd:
-        MoveRight(dialog, *d);
+        ChooseSelectedVariables(dialog, *d);
         return 1;
     case ChooserRemove:
-        MoveLeft(dialog, *d);
+        UnchooseSelectedVariables(dialog, *d);
         return 1;
     case ChooserVariables:
         if (code == platform::LBN_DBLCLK)
-            MoveRight(dialog, *d);
+            ChooseSelectedVariables(dialog, *d);
         return 1;
     case ChooserChosen:
         if (code == platform::LBN_DBLCLK)
-            MoveLeft(dialog, *d);
+            UnchooseSelectedVariables(dialog, *d);
         return 1;
     case ChooserClear:
         d->state->chosen.clear();

@@ -56,7 +56,7 @@ struct ClassificationWindowState
     std::vector<std::string> names;
 };
 
-ClassificationWindowState& WindowState()
+ClassificationWindowState& ClassificationState()
 {
     static ClassificationWindowState state;
     return state;
@@ -73,7 +73,7 @@ SearchSettings SearchFromPreferences()
     return search;
 }
 
-std::vector<std::string> CriteriaNames(const SurveyDocument& doc, const std::vector<int>& criteria)
+std::vector<std::string> ClassificationCriteriaNames(const SurveyDocument& doc, const std::vector<int>& criteria)
 {
     std::vector<std::string> names;
     for (int q : criteria)
@@ -89,9 +89,9 @@ const Classification* CurrentClassification()
     return &list.saved[static_cast<std::size_t>(list.current)];
 }
 
-void ResetNames()
+void ResetClassNames()
 {
-    std::vector<std::string>& names = WindowState().names;
+    std::vector<std::string>& names = ClassificationState().names;
     names.clear();
     for (int c = 0; c < Classifications().work.k; c++)
         names.push_back(DefaultClassName(c + 1));
@@ -109,7 +109,7 @@ void FillClassificationWindow(HWND dialog)
     SetDlgItemString(dialog, ClassificationComment, ClassificationCommentText(doc));
     HWND list = platform::GetDlgItem(dialog, ClassificationClassList);
     const std::vector<std::string> criteria =
-        current ? CriteriaNames(doc, current->criteria) : std::vector<std::string>{};
+        current ? ClassificationCriteriaNames(doc, current->criteria) : std::vector<std::string>{};
     (void)FillListViewFromText(nullptr, list, BuildClassTable(Classifications().work, criteria, ClassNames()), nullptr,
                                FitColumnsToContentAndHeader, true);
     ClearCombo(dialog, ClassificationRunsCombo);
@@ -128,7 +128,7 @@ void FillClassificationWindow(HWND dialog)
 void RunClassificationAgain(HWND dialog)
 {
     if (RunClassification(EngineSurvey()) == 1)
-        ResetNames();
+        ResetClassNames();
     FillClassificationWindow(dialog);
 }
 
@@ -158,7 +158,7 @@ platform::INT_PTR OnClassListNotify(HWND dialog, platform::LPARAM lParam)
     if (header->code == static_cast<platform::UINT>(platform::LVN_ENDLABELEDIT))
     {
         const auto* info = reinterpret_cast<const platform::NMLVDISPINFO*>(lParam);
-        std::vector<std::string>& names = WindowState().names;
+        std::vector<std::string>& names = ClassificationState().names;
         if (info->item.pszText != nullptr && info->item.pszText[0] != '\0' && info->item.iItem >= 0 &&
             info->item.iItem < static_cast<int>(names.size()))
         {
@@ -223,7 +223,7 @@ void AnalyseClasses(SurveyDocument& doc)
 // The comment and the class list take the growth of the client area in width.
 void ResizeClassificationWindow(HWND dialog)
 {
-    ClassificationWindowState& s = WindowState();
+    ClassificationWindowState& s = ClassificationState();
     platform::Rect client;
     platform::GetClientRect(dialog, &client);
     const int grown = client.right - client.left - s.clientWidth;
@@ -241,7 +241,7 @@ void ResizeClassificationWindow(HWND dialog)
 
 void CloseClassification(HWND dialog)
 {
-    ClassificationWindowState& s = WindowState();
+    ClassificationWindowState& s = ClassificationState();
     platform::DestroyWindow(dialog);
     PopHelpContext();
     s.window = nullptr;
@@ -254,17 +254,17 @@ void CloseClassification(HWND dialog)
 
 std::vector<std::string>& ClassNames()
 {
-    return WindowState().names;
+    return ClassificationState().names;
 }
 
 HWND ClassificationWindow()
 {
-    return WindowState().window;
+    return ClassificationState().window;
 }
 
 void CloseClassificationWindow()
 {
-    if (HWND window = WindowState().window)
+    if (HWND window = ClassificationState().window)
         (void)platform::SendMessage(window, platform::WM_CLOSE, 0, 0);
 }
 
@@ -297,7 +297,7 @@ int RunClassification(SurveyDocument& doc)
 std::string ClassificationTitleText(const SurveyDocument& doc)
 {
     const Classification* current = CurrentClassification();
-    return current ? BuildClassificationTitle(CriteriaNames(doc, current->criteria)) : std::string();
+    return current ? BuildClassificationTitle(ClassificationCriteriaNames(doc, current->criteria)) : std::string();
 }
 
 std::string ClassificationCommentText(const SurveyDocument& doc)
@@ -306,7 +306,7 @@ std::string ClassificationCommentText(const SurveyDocument& doc)
     if (current == nullptr)
         return "";
     ClassificationDescription description;
-    description.criteriaNames = CriteriaNames(doc, current->criteria);
+    description.criteriaNames = ClassificationCriteriaNames(doc, current->criteria);
     description.excludedCount = current->run.excludedCount;
     if (current->fromPartition && current->partitionQuestion >= 0)
         description.partitionName = GetQuestionName(doc, current->partitionQuestion);
@@ -318,7 +318,8 @@ std::string GetClassificationText(const SurveyDocument& doc)
     const Classification* current = CurrentClassification();
     if (current == nullptr)
         return "";
-    return "\r\n\r\n" + BuildClassTable(Classifications().work, CriteriaNames(doc, current->criteria), ClassNames()) +
+    return "\r\n\r\n" +
+           BuildClassTable(Classifications().work, ClassificationCriteriaNames(doc, current->criteria), ClassNames()) +
            "\r\n\r\n";
 }
 
@@ -367,8 +368,8 @@ platform::INT_PTR ClassificationWindowProc(HWND dialog, platform::UINT message, 
         ResizeClassificationWindow(dialog);
         return 0;
     case platform::WM_INITDIALOG:
-        WindowState().window = dialog;
-        WindowState().clientWidth = 0;
+        ClassificationState().window = dialog;
+        ClassificationState().clientWidth = 0;
         ResizeClassificationWindow(dialog);
         FillClassificationWindow(dialog);
         (void)platform::ShowWindow(dialog, platform::SW_SHOW);
@@ -430,7 +431,7 @@ platform::INT_PTR ClassificationWindowProc(HWND dialog, platform::UINT message, 
         if (code == platform::CBN_SELCHANGE)
         {
             RestoreClassification(Classifications(), GetComboSelection(dialog, ClassificationRunsCombo));
-            ResetNames();
+            ResetClassNames();
             FillClassificationWindow(dialog);
         }
         return 1;
@@ -441,7 +442,7 @@ platform::INT_PTR ClassificationWindowProc(HWND dialog, platform::UINT message, 
 
 int OpenClassificationWindow(bool skipDialog)
 {
-    ClassificationWindowState& s = WindowState();
+    ClassificationWindowState& s = ClassificationState();
     SurveyOperations& survey = Handlers().survey;
     if (survey.closeActiveView && survey.closeActiveView(false) == 0)
         return 0;
@@ -461,7 +462,7 @@ int OpenClassificationWindow(bool skipDialog)
         s.open = false;
         return 0;
     }
-    ResetNames();
+    ResetClassNames();
     PushHelpContext("IDD_213_NUEES1");
     HWND window = CreateModelessDialog("IDD_213_NUEES1", ClassificationWindowProc, 0, MainWindow());
     if (window == nullptr)

@@ -53,7 +53,7 @@ void ShowCriteriaCount(HWND dialog)
     SetDlgItemString(dialog, CriteriaCount, SelectionCountText(GetListSelectedCount(dialog, CriteriaList)));
 }
 
-void FillCriteria(HWND dialog, CriteriaDialogState& s, const std::vector<int>& selected)
+void FillCriteriaList(HWND dialog, CriteriaDialogState& s, const std::vector<int>& selected)
 {
     (void)ClearList(dialog, CriteriaList);
     s.listed.clear();
@@ -70,7 +70,7 @@ void FillCriteria(HWND dialog, CriteriaDialogState& s, const std::vector<int>& s
     ShowCriteriaCount(dialog);
 }
 
-void EnableByMode(HWND dialog)
+void EnableCriteriaByMode(HWND dialog)
 {
     const bool partition = IsDlgItemChecked(dialog, CriteriaPartitionRadio) != 0;
     const bool classes = IsDlgItemChecked(dialog, CriteriaClassesRadio) != 0;
@@ -79,12 +79,12 @@ void EnableByMode(HWND dialog)
     (void)EnableDlgItemIf(dialog, CriteriaClassesLabel, classes);
 }
 
-void CheckMode(HWND dialog, int mode)
+void CheckCriteriaMode(HWND dialog, int mode)
 {
     (void)CheckDlgItem(dialog, CriteriaAutomaticRadio, mode == AutomaticSearchMode);
     (void)CheckDlgItem(dialog, CriteriaClassesRadio, mode == ClassCountMode);
     (void)CheckDlgItem(dialog, CriteriaPartitionRadio, mode == PartitionMode);
-    EnableByMode(dialog);
+    EnableCriteriaByMode(dialog);
 }
 
 void InitCriteriaDialog(HWND dialog, CriteriaDialogState& s)
@@ -93,7 +93,7 @@ void InitCriteriaDialog(HWND dialog, CriteriaDialogState& s)
     for (int id = 13375; id <= 13377; id++)
         AddComboString(dialog, CriteriaTypeCombo, LoadScreenString(id));
     (void)SetComboSelection(dialog, CriteriaTypeCombo, std::clamp(settings.criteriaType, 0, 2));
-    FillCriteria(dialog, s, settings.criteria);
+    FillCriteriaList(dialog, s, settings.criteria);
     (void)CheckDlgItem(dialog, CriteriaCheckNonResponses, settings.ignoreNonResponses ? 1 : 0);
     for (int q = 0; q < s.doc->QuestionCount(); q++)
         if (AdmittedAsCriterion(*s.doc, q, PartitionTypeMask))
@@ -105,7 +105,7 @@ void InitCriteriaDialog(HWND dialog, CriteriaDialogState& s)
     (void)SetComboSelection(dialog, CriteriaPartitionCombo,
                             at == s.partitions.end() ? 0 : static_cast<int>(at - s.partitions.begin()));
     SetDlgItemNumber(dialog, CriteriaClassCount, settings.classCount);
-    CheckMode(dialog, settings.mode);
+    CheckCriteriaMode(dialog, settings.mode);
     (void)HideDlgItem(dialog, CriteriaError);
 }
 
@@ -212,7 +212,7 @@ platform::INT_PTR CriteriaDialogProc(HWND dialog, platform::UINT message, platfo
         return 1;
     case CriteriaTypeCombo:
         if (code == platform::CBN_SELCHANGE)
-            FillCriteria(dialog, *s, SelectedCriteria(dialog, *s));
+            FillCriteriaList(dialog, *s, SelectedCriteria(dialog, *s));
         return 1;
     case CriteriaAll:
     case CriteriaClear:
@@ -225,7 +225,7 @@ platform::INT_PTR CriteriaDialogProc(HWND dialog, platform::UINT message, platfo
     case CriteriaAutomaticRadio:
     case CriteriaClassesRadio:
     case CriteriaPartitionRadio:
-        EnableByMode(dialog);
+        EnableCriteriaByMode(dialog);
         return 1;
     default:
         return 0;

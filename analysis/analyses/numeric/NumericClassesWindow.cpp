@@ -78,7 +78,7 @@ constexpr std::array StudyControls = {
 constexpr std::array LimitControls = {NumericAdd,       NumericRemove, NumericValidate, NumericEdit,
                                       NumericLimitEdit, NumericSpread, NumericRevert,   NumericOptions};
 
-void ShowMessageCode(HWND dialog, int code)
+void ShowNumericRefusal(HWND dialog, int code)
 {
     static const int texts[] = {0, 0, 0, 739, 740, 741};
     if (code < 3 || code > 5)
@@ -89,7 +89,7 @@ void ShowMessageCode(HWND dialog, int code)
     (void)ShowDlgItem(dialog, NumericMessage);
 }
 
-void HideMessage(HWND dialog)
+void HideNumericMessage(HWND dialog)
 {
     NumericState().message.clear();
     (void)HideDlgItem(dialog, NumericMessage);
@@ -158,7 +158,7 @@ void RefreshNumericClasses(HWND dialog)
 {
     SurveyDocument& doc = EngineSurvey();
     NumericClasses& study = NumericStudy();
-    HideMessage(dialog);
+    HideNumericMessage(dialog);
     (void)ReadNumericValues(doc, study);
     const std::string refusal = study.question < 0 ? LoadScreenString(1439) : NumericStudyRefusal(study);
     if (!refusal.empty())
@@ -190,7 +190,7 @@ void RefreshNumericClasses(HWND dialog)
     ApplyNumericView(dialog);
 }
 
-void SaveClasses()
+void SaveNumericClasses()
 {
     NumericClasses& study = NumericStudy();
     SurveyDocument& doc = EngineSurvey();
@@ -218,7 +218,7 @@ void ValidateSelectedLimit(HWND dialog)
     (void)GetDlgItemString(dialog, NumericLimitEdit, &text, 64);
     const int refused = SetSelectedLimit(NumericStudy(), ParseNumberText(text.c_str()));
     if (refused != LimitAccepted)
-        ShowMessageCode(dialog, refused);
+        ShowNumericRefusal(dialog, refused);
     else
         AfterLimitChange(dialog);
 }
@@ -226,7 +226,7 @@ void ValidateSelectedLimit(HWND dialog)
 void CloseNumericWindow(HWND dialog)
 {
     NumericWindowState& s = NumericState();
-    SaveClasses();
+    SaveNumericClasses();
     platform::DestroyWindow(dialog);
     PopHelpContext();
     const int question = NumericStudy().question;
@@ -241,7 +241,7 @@ void CloseNumericWindow(HWND dialog)
 }
 
 // The distinct values of the list, in its order.
-std::vector<double> ListedValues()
+std::vector<double> ListedNumericValues()
 {
     std::vector<double> values;
     const NumericClasses& study = NumericStudy();
@@ -263,7 +263,7 @@ void CharacteriseValue(HWND dialog)
     BriefListing* listing = Service<BriefListing>::Find();
     const NumericClasses& study = NumericStudy();
     SurveyDocument& doc = EngineSurvey();
-    const std::vector<double> values = ListedValues();
+    const std::vector<double> values = ListedNumericValues();
     int line = GetListSelection(dialog, NumericValueList);
     if (listing == nullptr || study.question < 0 || line < 0 || line >= static_cast<int>(values.size()) ||
         !ClearObservationCodes(doc, 1, 1))
@@ -305,7 +305,7 @@ void OnNumericCommand(HWND dialog, int id, int code)
     SurveyDocument& doc = EngineSurvey();
     // A command hides the last refusal; the controls' notifications do not.
     if (code == platform::BN_CLICKED && id != NumericLimitEdit && id != NumericQuestionCombo)
-        HideMessage(dialog);
+        HideNumericMessage(dialog);
     switch (id)
     {
     case NumericValidate:
@@ -331,7 +331,7 @@ void OnNumericCommand(HWND dialog, int id, int code)
             if (at >= 0 && at < static_cast<int>(s.questions.size()) &&
                 s.questions[static_cast<std::size_t>(at)] != study.question)
             {
-                SaveClasses();
+                SaveNumericClasses();
                 study.question = s.questions[static_cast<std::size_t>(at)];
                 study.modified = false;
                 RefreshNumericClasses(dialog);
@@ -340,13 +340,13 @@ void OnNumericCommand(HWND dialog, int id, int code)
         break;
     case NumericAdd:
         if (const int refused = AddLimit(study); refused != LimitAccepted)
-            ShowMessageCode(dialog, refused);
+            ShowNumericRefusal(dialog, refused);
         else
             AfterLimitChange(dialog);
         break;
     case NumericRemove:
         if (const int refused = RemoveLimit(study); refused != LimitAccepted)
-            ShowMessageCode(dialog, refused);
+            ShowNumericRefusal(dialog, refused);
         else
             AfterLimitChange(dialog);
         break;
@@ -648,12 +648,12 @@ void OnNumericKey(HWND dialog, int key)
     }
     else if (key == static_cast<int>(platform::VK_F11) && study.SelectedLimit() >= 1)
     {
-        HideMessage(dialog);
+        HideNumericMessage(dialog);
         std::string text;
         (void)GetDlgItemString(dialog, NumericLimitEdit, &text, 64);
         if (const int refused = SetSelectedLimit(study, ParseNumberText(text.c_str())); refused != LimitAccepted)
         {
-            ShowMessageCode(dialog, refused);
+            ShowNumericRefusal(dialog, refused);
             return;
         }
         const int next = study.SelectedLimit() + 1;
