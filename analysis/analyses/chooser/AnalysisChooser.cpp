@@ -220,9 +220,8 @@ std::string RebuildSuggestions(const SurveyDocument& doc, ChooserState& state, c
     return signature.text;
 }
 
-int StartChosenAnalysis(SurveyDocument& doc, ChooserState& state, const std::string& analysesFile)
+int StartChosenAnalysis(SurveyDocument& doc, ChooserState& state)
 {
-    (void)analysesFile;
     if (state.choice < 0 || state.choice >= static_cast<int>(state.suggestions.size()) || state.chosen.empty())
         return 0;
     const std::string key = state.suggestions[static_cast<std::size_t>(state.choice)];
@@ -317,7 +316,7 @@ int ChooseAnalysis(const std::string& analysesFile)
     std::erase_if(d.state->chosen, [&d](int q) { return q < 0 || q >= d.doc->QuestionCount(); });
     if (RunModalDialog("IDD_140_CHOIXANA", ChooserProc, reinterpret_cast<platform::LPARAM>(&d)) != platform::IDOK)
         return 0;
-    return StartChosenAnalysis(*d.doc, *d.state, d.analysesFile);
+    return StartChosenAnalysis(*d.doc, *d.state);
 }
 
 } // namespace quorin

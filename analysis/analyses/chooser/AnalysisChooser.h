@@ -59,7 +59,7 @@ std::vector<ChosenVariable> DescribeChosen(const SurveyDocument& doc, const std:
 std::string RebuildSuggestions(const SurveyDocument& doc, ChooserState& state, const std::string& analysesFile);
 // OK: the pivot swapped to the front, then the chosen key's action; its
 // result (0 when nothing was started).
-int StartChosenAnalysis(SurveyDocument& doc, ChooserState& state, const std::string& analysesFile);
+int StartChosenAnalysis(SurveyDocument& doc, ChooserState& state);
 
 // The stored cross table (a, b), turned round when stored as (b, a), added
 // when missing; -1 with the message when the list is full.

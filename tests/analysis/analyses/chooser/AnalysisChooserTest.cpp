@@ -78,7 +78,7 @@ TEST_F(AnalysisChooserTest, SuggestionsFollowTheOrderedVariablesAndTheBuiltAnaly
     state.chosen = {};
     EXPECT_EQ(RebuildSuggestions(doc, state, file), "");
     EXPECT_TRUE(state.suggestions.empty());
-    EXPECT_EQ(StartChosenAnalysis(doc, state, file), 0);
+    EXPECT_EQ(StartChosenAnalysis(doc, state), 0);
 }
 
 TEST_F(AnalysisChooserTest, CrossPairsAreFoundTurnedOrAdded)
@@ -112,7 +112,7 @@ TEST_F(AnalysisChooserTest, ThePivotGoesFirst)
     state.suggestions = {"REGMUL"};
     state.choice = 0;
     state.pivot = 2;
-    EXPECT_EQ(StartChosenAnalysis(doc, state, file), 1);
+    EXPECT_EQ(StartChosenAnalysis(doc, state), 1);
     EXPECT_EQ(started, (std::vector<int>{n, b, a}));
 }
 
@@ -181,7 +181,7 @@ TEST_F(AnalysisChooserTest, ClassificationStartsOnTheChosenVariablesWithoutItsDi
     state.chosen = {n, a};
     state.suggestions = {"CLASSIF"};
     state.choice = 0;
-    EXPECT_EQ(StartChosenAnalysis(doc, state, file), 1);
+    EXPECT_EQ(StartChosenAnalysis(doc, state), 1);
     ASSERT_NE(ClassificationWindow(), nullptr);
     EXPECT_EQ(TheClassificationSettings().criteria, (std::vector<int>{n, a}));
     CloseClassificationWindow();
