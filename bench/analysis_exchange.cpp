@@ -12,13 +12,13 @@
 #include "analysis/document/exchange/DelimitedExport.h"
 #include "analysis/document/exchange/DelimitedImport.h"
 #include "analysis/document/exchange/ExchangeSettings.h"
-#include "analysis/document/exchange/SpssExchange.h"
-#include "analysis/document/exchange/SpssExport.h"
-#include "analysis/document/exchange/SpssImport.h"
+#include "analysis/document/exchange/spss/SpssExchange.h"
+#include "analysis/document/exchange/spss/SpssExport.h"
+#include "analysis/document/exchange/spss/SpssImport.h"
 #include "analysis/shell/ShellMessages.h"
 #include "core/Service.h"
 #include "core/que/QuestionnaireRecords.h"
-#include "survey/AnswerRecordLayout.h"
+#include "survey/answers/AnswerRecordLayout.h"
 
 #include <benchmark/benchmark.h>
 #include <readstat.h>

@@ -28,7 +28,7 @@
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/image/Bitmap.h"
-#include "survey/AnswerRecordLayout.h"
+#include "survey/answers/AnswerRecordLayout.h"
 
 #include <benchmark/benchmark.h>
 

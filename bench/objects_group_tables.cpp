@@ -5,13 +5,13 @@
 // numeric by closed questions or more per second.
 #include "bench/support/BenchStudySettings.h"
 #include "objects/cards/group/GroupObject.h"
-#include "objects/results/Cells.h"
-#include "objects/results/ResultsFormat.h"
+#include "objects/results/cells/Cells.h"
+#include "objects/results/formats/ResultsFormat.h"
 #include "tests/objects/cards/CardsTestSupport.h"
 #include "tests/support/SurveyAnswers.h"
 
 #include "core/Service.h"
-#include "stats/MeansByCategory.h"
+#include "stats/numeric/MeansByCategory.h"
 #include "study/StudySettings.h"
 #include "survey/Survey.h"
 

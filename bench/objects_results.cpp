@@ -4,10 +4,10 @@
 // results page; target 200,000 cells per second or more).
 #include "core/io/OutputStream.h"
 #include "core/text/NumberPattern.h"
-#include "objects/results/Cells.h"
-#include "objects/results/ResultsCell.h"
-#include "objects/results/ResultsCellOwner.h"
-#include "objects/results/ResultsFormat.h"
+#include "objects/results/cells/Cells.h"
+#include "objects/results/cells/ResultsCell.h"
+#include "objects/results/cells/ResultsCellOwner.h"
+#include "objects/results/formats/ResultsFormat.h"
 #include "html/HTMLOutputStream.h"
 
 #include <benchmark/benchmark.h>

@@ -3,9 +3,9 @@
 // conditions are run per observation).
 
 #include "core/text/String.h"
-#include "script/Basic.h"
-#include "script/BasicVariable.h"
-#include "script/BasicVariant.h"
+#include "script/runtime/Basic.h"
+#include "script/runtime/BasicVariable.h"
+#include "script/runtime/BasicVariant.h"
 
 #include <benchmark/benchmark.h>
 

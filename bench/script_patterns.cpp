@@ -3,11 +3,11 @@
 // routines called directly.
 
 #include "core/text/String.h"
-#include "script/Basic.h"
-#include "script/BasicDates.h"
+#include "script/runtime/Basic.h"
+#include "script/builtins/BasicDates.h"
 #include "core/text/TextPatterns.h"
-#include "script/BasicVariable.h"
-#include "script/BasicVariant.h"
+#include "script/runtime/BasicVariable.h"
+#include "script/runtime/BasicVariant.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,10 +4,10 @@
 // script engine. Each is asked for every record twice: the first pass
 // evaluates, the second reads the cache. The figures to read are the records
 // per second and the allocations per record of each pass.
-#include "script/QuorinBasic.h"
+#include "script/study/QuorinBasic.h"
 #include "script/ScriptServices.h"
-#include "script/ScriptSample.h"
-#include "script/StudyScriptHooks.h"
+#include "script/samples/ScriptSample.h"
+#include "script/study/StudyScriptHooks.h"
 #include "stats/Statistics.h"
 #include "survey/Survey.h"
 

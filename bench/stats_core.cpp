@@ -1,9 +1,9 @@
 // Throughput of the numeric core of the statistics: feeding value
 // distributions (the means of numeric questions) and the eigen decomposition
 // of correlation-sized matrices.
-#include "stats/Matrix.h"
-#include "stats/StatisticV.h"
-#include "stats/Vector.h"
+#include "stats/multivariate/Matrix.h"
+#include "stats/frequencies/StatisticV.h"
+#include "stats/multivariate/Vector.h"
 
 #include <benchmark/benchmark.h>
 

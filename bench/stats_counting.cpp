@@ -2,8 +2,8 @@
 // and numeric summaries of 10 numeric questions over 1,000,000 observations,
 // with and without a weighting question, on one thread. The figure to read is
 // the answer increments per second.
-#include "stats/StatisticF.h"
-#include "stats/StatisticN.h"
+#include "stats/frequencies/StatisticF.h"
+#include "stats/numeric/StatisticN.h"
 #include "stats/Statistics.h"
 #include "survey/Survey.h"
 

@@ -3,9 +3,9 @@
 // is the increments per second of the counting pass; the two frequencies are
 // counted once, outside the timed loop), and a multiple correspondence
 // analysis of 20 closed questions of 5 categories over 100,000 observations.
-#include "stats/CorrespondenceAnalysis.h"
-#include "stats/StatisticF.h"
-#include "stats/StatisticFF.h"
+#include "stats/multivariate/CorrespondenceAnalysis.h"
+#include "stats/frequencies/StatisticF.h"
+#include "stats/frequencies/StatisticFF.h"
 #include "stats/Statistics.h"
 #include "survey/Survey.h"
 

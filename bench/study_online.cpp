@@ -9,7 +9,7 @@
 #include "study/Study.h"
 #include "study/StudySettings.h"
 #include "study/StudyShellValues.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 
 #include <benchmark/benchmark.h>
 

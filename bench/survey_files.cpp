@@ -3,7 +3,7 @@
 #include "core/io/File.h"
 #include "core/io/FileHandle.h"
 #include "core/io/IoSettings.h"
-#include "survey/AnswersFile.h"
+#include "survey/answers/AnswersFile.h"
 #include "survey/Survey.h"
 
 #include <benchmark/benchmark.h>

@@ -11,7 +11,7 @@
 #include "core/text/NumberText.h"
 #include "survey/Question.h"
 #include "platform/sys/SystemInfo.h"
-#include "script/SampleConditions.h"
+#include "script/samples/SampleConditions.h"
 #include "stats/hooks/Sample.h"
 #include "survey/Survey.h"
 

@@ -6,7 +6,7 @@
 #include "study/StudySettings.h"
 
 #include "stats/hooks/Sample.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 
 Survey* StudyObjectServices::GetSurvey() const
 {

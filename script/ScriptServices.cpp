@@ -1,9 +1,9 @@
 #include "script/ScriptServices.h"
 
 #include "core/Service.h"
-#include "script/QuorinBasic.h"
-#include "script/StudyScriptHooks.h"
-#include "script/StudyVariableComputation.h"
+#include "script/study/QuorinBasic.h"
+#include "script/study/StudyScriptHooks.h"
+#include "script/study/StudyVariableComputation.h"
 
 void InstallScriptServices()
 {

@@ -7,7 +7,7 @@
 #include "objects/drawn/Relation.h"
 #include "objects/drawn/Title.h"
 #include "objects/labels/Label.h"
-#include "script/SampleConditions.h"
+#include "script/samples/SampleConditions.h"
 #include "survey/Survey.h"
 
 Object* DrawnObjectRoles::GetRelationEnd(const Object& relation, int end) const

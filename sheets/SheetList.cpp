@@ -9,7 +9,7 @@
 #include "core/persist/XMLPropertyWriter.h"
 #include "objects/Object.h"
 #include "objects/media/Media.h"
-#include "objects/results/TableCellFormats.h"
+#include "objects/results/formats/TableCellFormats.h"
 #include "sheets/Sheet.h"
 #include "study/Study.h"
 #include "study/StudySettings.h"

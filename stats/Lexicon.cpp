@@ -2,7 +2,7 @@
 
 #include "core/io/InputStream.h"
 #include "core/text/TextPatterns.h"
-#include "survey/Dictionary.h"
+#include "survey/files/Dictionary.h"
 
 #include <algorithm>
 #include <vector>

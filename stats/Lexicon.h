@@ -4,7 +4,7 @@
 #include "core/containers/HashTable.h"
 #include "core/io/File.h"
 #include "core/text/Strings.h"
-#include "stats/Vector.h"
+#include "stats/multivariate/Vector.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 
 #include "core/containers/Array.h"
 #include "stats/StatisticRules.h"
-#include "stats/Vector.h"
+#include "stats/multivariate/Vector.h"
 #include "stats/hooks/Sample.h"
 #include "stats/hooks/ScriptHooks.h"
 #include "survey/Question.h"

@@ -4,7 +4,7 @@
 #include "core/Service.h"
 #include "core/io/InputStream.h"
 #include "core/text/NumberText.h"
-#include "stats/StatisticF.h"
+#include "stats/frequencies/StatisticF.h"
 #include "stats/StatisticKinds.h"
 #include "stats/Statistics.h"
 #include "stats/hooks/FormulaEngine.h"

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/text/Strings.h"
-#include "stats/Matrix.h"
+#include "stats/multivariate/Matrix.h"
 #include "stats/Statistic.h"
 #include "stats/StatisticRules.h"
-#include "stats/Vector.h"
+#include "stats/multivariate/Vector.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "stats/StatisticXX.h"
 
-#include "stats/StatisticF.h"
+#include "stats/frequencies/StatisticF.h"
 #include "stats/StatisticKinds.h"
 #include "stats/Statistics.h"
 #include "stats/StatisticsSettings.h"

@@ -3,8 +3,8 @@
 #include "core/containers/Array.h"
 #include "core/text/Strings.h"
 #include "stats/Statistic.h"
-#include "stats/StatisticFFi.h"
-#include "survey/Dictionary.h"
+#include "stats/frequencies/StatisticFFi.h"
+#include "survey/files/Dictionary.h"
 
 #include <memory>
 #include <vector>

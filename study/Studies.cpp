@@ -1,6 +1,6 @@
 #include "study/Study.h"
 
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 
 Studies::~Studies()
 {

@@ -9,7 +9,7 @@
 #include "platform/sys/SystemInfo.h"
 #include "study/online/KeptRequest.h"
 #include "study/StudySettings.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "ui/sys/MessageBoxes.h"
 #include "html/Mail.h"
 

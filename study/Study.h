@@ -12,6 +12,7 @@
 #include "study/StudyServices.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -216,6 +217,14 @@ public:
     const String* FindRequest(int command, const Variant& value) const;
     void PrunePublishedPages();
     String MakeUniquePageName(const String& base) const;
+    // Before a publication: with the automatic pages on and a screen form in
+    // the study, a page "questionnaire" (made unique) is added for the form
+    // (the sheet when it is a screen form, else the current form, else none)
+    // unless an input page serves it already; inputLink gives the stored query
+    // of an input page of the form's name (empty: no form named). Then every
+    // page name takes its URL form, numbered when an earlier page has it. True
+    // when a page or a name changed; the study is then marked modified.
+    bool UpdateShortcuts(const Sheet* sheet, const std::function<String(const String& formName)>& inputLink);
     void BuildShortcutPage(String& html, const String& title, const String& address, const String& query) const;
     // The companion "<study>.xml" read over the publication settings; false
     // when there is none.

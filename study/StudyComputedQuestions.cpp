@@ -2,12 +2,12 @@
 // recomputation of the whole survey.
 #include "study/Study.h"
 
-#include "script/Basic.h"
-#include "script/QuorinBasic.h"
-#include "script/QuorinBasicVariables.h"
-#include "script/ScriptLock.h"
+#include "script/runtime/Basic.h"
+#include "script/study/QuorinBasic.h"
+#include "script/study/QuorinBasicVariables.h"
+#include "script/runtime/ScriptLock.h"
 #include "study/online/StudyRequest.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "survey/SystemVariables.h"
 
 #include <mutex>

@@ -2,7 +2,7 @@
 
 #include "core/text/NumberText.h"
 #include "study/StudySettings.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "survey/Question.h"
 #include "survey/QuestionTypes.h"
 #include "html/UrlText.h"

@@ -1,7 +1,7 @@
 #include "study/Study.h"
 
 #include "study/StudySettings.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "ui/texts/Translation.h"
 
 namespace

@@ -1,8 +1,8 @@
 #include "study/Study.h"
 
 #include "study/StudySettings.h"
-#include "survey/DBase.h"
-#include "survey/Dictionary.h"
+#include "survey/files/DBase.h"
+#include "survey/files/Dictionary.h"
 #include "survey/Question.h"
 #include "survey/QuestionTypes.h"
 

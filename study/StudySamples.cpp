@@ -1,9 +1,9 @@
 #include "study/Study.h"
 
 #include "core/text/Variant.h"
-#include "script/BasicFormulas.h"
+#include "script/language/BasicFormulas.h"
 #include "stats/hooks/Sample.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 
 void Study::SetupProfiles()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "script/ScriptDocuments.h"
+#include "script/study/ScriptDocuments.h"
 
 namespace platform
 {

@@ -1,7 +1,7 @@
 #include "study/Study.h"
 
 #include "core/Service.h"
-#include "script/SampleConditions.h"
+#include "script/samples/SampleConditions.h"
 #include "study/document/DocumentShell.h"
 #include "study/StudyShellValues.h"
 #include "survey/Survey.h"

@@ -1,10 +1,10 @@
 #include "study/Study.h"
 
 #include "core/Service.h"
-#include "script/Basic.h"
-#include "script/BasicTokens.h"
+#include "script/runtime/Basic.h"
+#include "script/language/BasicTokens.h"
 #include "study/StudyDialogs.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "survey/Question.h"
 
 namespace

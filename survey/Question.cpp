@@ -2,7 +2,7 @@
 
 #include "core/text/Variant.h"
 #include "core/time/DateTime.h"
-#include "survey/AnswerRecordLayout.h"
+#include "survey/answers/AnswerRecordLayout.h"
 #include "survey/Survey.h"
 
 #include <algorithm>

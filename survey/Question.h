@@ -4,7 +4,7 @@
 #include "core/que/QuestionnaireRecords.h"
 #include "core/text/Strings.h"
 #include "survey/QuestionTypes.h"
-#include "survey/ValueStore.h"
+#include "survey/answers/ValueStore.h"
 
 #include <cstdint>
 #include <string>

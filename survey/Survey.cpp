@@ -1,6 +1,6 @@
 #include "survey/Survey.h"
 
-#include "survey/AnswersFile.h"
+#include "survey/answers/AnswersFile.h"
 
 #include "core/text/Variant.h"
 

@@ -4,7 +4,7 @@
 #include "core/que/QuestionnaireRecords.h"
 #include "core/xml/XMLAttributes.h"
 #include "survey/Question.h"
-#include "survey/SurveyReadResult.h"
+#include "survey/files/SurveyReadResult.h"
 
 #include <cstdint>
 #include <memory>

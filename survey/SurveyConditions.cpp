@@ -1,6 +1,6 @@
 // The test of one sample condition on an observation, and of a whole sample.
 #include "survey/Survey.h"
-#include "survey/AnswerRecordLayout.h"
+#include "survey/answers/AnswerRecordLayout.h"
 
 #include "core/text/NumberIntervals.h"
 #include "core/text/TextPatterns.h"

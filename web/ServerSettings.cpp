@@ -7,7 +7,7 @@
 #include "platform/sys/PasswordHash.h"
 #include "platform/sys/SettingsValues.h"
 #include "web/http/HTTPServer.h"
-#include "web/http/RequestParser.h"
+#include "web/http/requests/RequestParser.h"
 #include "core/io/PosixFiles.h"
 
 #include <thread>

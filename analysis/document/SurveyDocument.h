@@ -2,8 +2,8 @@
 
 #include "analysis/document/questionnaire/QuestionnaireFiles.h"
 #include "core/que/QuestionnaireRecords.h"
-#include "survey/AnswerRecordLayout.h"
-#include "survey/LockFileRoutines.h"
+#include "survey/answers/AnswerRecordLayout.h"
+#include "survey/answers/LockFileRoutines.h"
 
 #include <array>
 #include <cstdint>

@@ -6,7 +6,8 @@
 // stage's command table: 63 the flat table of a question chosen in
 // "Analyser une variable", 64 the cross table chosen in "Programmer des tris
 // croisés" (CrossTableCommand.h), 66 the characteristics table of its set-up
-// and 71 the analysis of variance of two variables (MeansVariablesDialog.h).
+// and 71 the analysis of variance of one variable's categories or of two
+// variables (MeansVariablesDialog.h).
 namespace quorin
 {
 

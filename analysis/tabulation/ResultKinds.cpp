@@ -13,10 +13,12 @@
 #include "analysis/tabulation/tables/CrossTable.h"
 #include "analysis/tabulation/tables/FlatComment.h"
 #include "analysis/tabulation/tables/FlatTable.h"
+#include "analysis/tabulation/means/CategoryMeansServices.h"
 #include "analysis/tabulation/means/MeansAnova.h"
 #include "analysis/tabulation/means/MeansTable.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/TabulationSettings.h"
+#include "core/Service.h"
 #include "core/que/QuestionnaireRecords.h"
 
 #include <algorithm>
@@ -26,6 +28,13 @@ namespace quorin
 
 namespace
 {
+
+// The analyses' side of kinds 3 and 23; null for the other kinds or when
+// nothing is installed.
+CategoryMeansServices* CategoryMeansOf(int kind)
+{
+    return IsCategoryMeansKind(kind) ? Service<CategoryMeansServices>::Find() : nullptr;
+}
 
 bool IsCrossComputedKind(int kind) { return kind == 2 || kind == 4 || kind == 5 || kind == 6 || kind == 15; }
 
@@ -104,6 +113,8 @@ void ComputeResultTable()
         ComputeMeansTable();
     else if (t.Kind == 7)
         ComputeCharacteristicsTable();
+    else if (CategoryMeansServices* means = CategoryMeansOf(t.Kind))
+        means->Compute(t.Kind);
 }
 
 void BuildResultLayout()
@@ -119,7 +130,10 @@ void BuildResultLayout()
     case 15: BuildCountTableResult(); break;
     case 7: LayoutCharacteristicsTable(); break;
     case 20: BuildMeansTable(); break;
-    default: break;
+    default:
+        if (CategoryMeansServices* means = CategoryMeansOf(table->Kind))
+            means->Layout(table->Kind);
+        break;
     }
 }
 
@@ -135,7 +149,10 @@ void BuildResultTitle()
     case 15: BuildCountTableTitle(); break;
     case 7: BuildCharacteristicsTitle(); break;
     case 20: MeansTableTitle(); break;
-    default: break;
+    default:
+        if (CategoryMeansServices* means = CategoryMeansOf(table->Kind))
+            means->Title(table->Kind);
+        break;
     }
 }
 
@@ -155,6 +172,8 @@ void BuildResultComment()
         MeansTableComment();
     else if (t.Kind == 7)
         BuildCharacteristicsComment();
+    else if (CategoryMeansServices* means = CategoryMeansOf(t.Kind))
+        means->Comment(t.Kind);
     else if (t.Kind != 19)
         t.Notes += "\r\n\r\n";
     const SurveyDocument& doc = EngineSurvey();
@@ -264,7 +283,10 @@ std::string FormatResultCell(int row, int column)
     case 1: case 2: case 4: case 5: case 6: case 15: return ResultCellText(*table, row, column);
     case 7: return FormatCharacteristicsCell(row, column);
     case 20: return MeansCellText(row, column);
-    default: return "";
+    default:
+        if (CategoryMeansServices* means = CategoryMeansOf(table->Kind))
+            return means->CellText(table->Kind, row, column);
+        return "";
     }
 }
 

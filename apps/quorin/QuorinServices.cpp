@@ -1,5 +1,9 @@
 #include "apps/quorin/QuorinServices.h"
 
+#include "analysis/analyses/means/MeansAnalysis.h"
+#include "analysis/analyses/regression/RegressionCommands.h"
+#include "analysis/analyses/regression/RegressionWindow.h"
+#include "analysis/analyses/regression/TwoVariableWindow.h"
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/DocumentHooks.h"
 #include "analysis/document/selection/Selection.h"
@@ -9,7 +13,7 @@
 #include "analysis/document/selection/ObservationProfileDialog.h"
 #include "analysis/document/opening/SurveyLockDialog.h"
 #include "analysis/document/entry/EntryStageCommands.h"
-#include "analysis/document/entry/ObservationViewer.h"
+#include "analysis/document/entry/viewer/ObservationViewer.h"
 #include "analysis/document/exchange/ExchangeCommands.h"
 #include "analysis/document/exchange/SurveyTools.h"
 #include "analysis/document/SurveyDocument.h"
@@ -20,6 +24,8 @@
 #include "analysis/document/PassProgress.h"
 #include "analysis/document/ViewRegistry.h"
 #include "analysis/document/textpanel/TextPanel.h"
+#include "analysis/analyses/factor/AcpWindow.h"
+#include "analysis/analyses/factor/FactorCommands.h"
 #include "analysis/shell/ShellServices.h"
 #include "analysis/shell/app/CompanionBridge.h"
 #include "analysis/shell/app/ShellHandlers.h"
@@ -133,7 +139,7 @@ public:
 };
 
 // The main window and its views as the document sees them: of the views
-// only the tabulation's analysis window and automatic-analysis results exist.
+// the tabulation's analysis window and automatic-analysis results, the regression and the correlation windows.
 class MainWindowViews : public quorin::SurveyViews
 {
 public:
@@ -147,8 +153,14 @@ public:
     {
         if (kind == quorin::ViewKind::Analysis)
             quorin::CloseAnalysisWindow();
+        else if (kind == quorin::ViewKind::PrincipalComponents)
+            quorin::CloseAcpWindow();
         else if (kind == quorin::ViewKind::AutomaticAnalysis)
             quorin::CloseResultsBrowser();
+        else if (kind == quorin::ViewKind::Regression)
+            quorin::CloseRegressionWindow();
+        else if (kind == quorin::ViewKind::Correlation)
+            quorin::CloseTwoVariableWindow();
     }
     // The analysis window makes its table again from the new selection.
     void RecomputeAnalysisResult() override { quorin::RecomputeAnalysisResult(); }
@@ -178,6 +190,9 @@ private:
         {
         case quorin::ViewKind::Analysis: return quorin::AnalysisWindow();
         case quorin::ViewKind::AutomaticAnalysis: return quorin::ResultsBrowser();
+        case quorin::ViewKind::PrincipalComponents: return quorin::AcpWindow();
+        case quorin::ViewKind::Regression: return quorin::RegressionWindow();
+        case quorin::ViewKind::Correlation: return quorin::TwoVariableWindow();
         default: return nullptr;
         }
     }
@@ -478,7 +493,12 @@ void FillShellHandlers()
     quorin::SurveyOperations& survey = handlers.survey;
     quorin::InstallTableView();
     quorin::InstallTabulationServices();
-    // After the tabulation: its windows come after these among the active views.
+    // After the tabulation's: the analyses' window comes first among the active views.
+    quorin::InstallFactorCommands();
+    // The tables of means and the two evaluations, over the tabulation's.
+    quorin::InstallMeansAnalyses();
+    quorin::InstallRegressionCommands();
+    // The classification, numeric classes and chooser windows before the others.
     quorin::InstallClassesCommands();
     survey.isSurveyOpen = [] { return quorin::TheSurvey().surveyOpen; };
     survey.openSurvey = [](const std::string& path) {

@@ -2,7 +2,7 @@
 
 #include "core/Service.h"
 #include "dialogs/study/StudyDialogs.h"
-#include "forms/dialogs/FormScannerRunner.h"
+#include "forms/dialogs/scanner/FormScannerRunner.h"
 #include "forms/dialogs/FormWindowServices.h"
 #include "forms/pages/InstallFormPages.h"
 #include "forms/question/InputObject.h"

@@ -6,8 +6,8 @@
 #include "bench/compare/SyntheticSurvey.h"
 
 #include "core/io/File.h"
-#include "stats/StatisticF.h"
-#include "stats/StatisticFF.h"
+#include "stats/frequencies/StatisticF.h"
+#include "stats/frequencies/StatisticFF.h"
 #include "stats/Statistics.h"
 #include "survey/Survey.h"
 

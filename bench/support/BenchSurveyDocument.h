@@ -7,7 +7,7 @@
 #include "analysis/shell/ShellMessages.h"
 #include "core/Service.h"
 #include "core/que/QuestionnaireRecords.h"
-#include "survey/AnswerRecordLayout.h"
+#include "survey/answers/AnswerRecordLayout.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -18,7 +18,7 @@
 #include "platform/win/Windows.h"
 #include "stats/hooks/Sample.h"
 #include "study/Study.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "survey/Question.h"
 #include "shell/settings/Setup.h"
 #include "survey/Survey.h"

@@ -4,7 +4,7 @@
 #include "dialogs/import/ImportText.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "ui/window/ControlFunctions.h"
 #include "ui/window/DialogBases.h"
 

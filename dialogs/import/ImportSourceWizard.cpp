@@ -10,7 +10,7 @@
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "shell/settings/Setup.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "ui/sys/FileQuestions.h"
 #include "ui/sys/MessageBoxes.h"
 #include "ui/texts/Translation.h"

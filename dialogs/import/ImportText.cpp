@@ -9,7 +9,7 @@
 #include "import/ImportNetSurvey.h"
 #include "shell/dialogs/WaitWindows.h"
 #include "ui/texts/Translation.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "survey/NewQuestion.h"
 #include "survey/Survey.h"
 

@@ -7,7 +7,7 @@
 #include "dialogs/import/ImportText.h"
 #include "platform/win/WinConstants.h"
 #include "study/StudyShellValues.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "ui/sys/MessageBoxes.h"
 #include "ui/texts/Translation.h"
 

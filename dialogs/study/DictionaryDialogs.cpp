@@ -13,7 +13,7 @@
 #include "stats/Statistics.h"
 #include "study/Study.h"
 #include "study/StudyServices.h"
-#include "survey/Dictionary.h"
+#include "survey/files/Dictionary.h"
 #include "ui/sys/FileQuestions.h"
 #include "ui/sys/MessageBoxes.h"
 #include "ui/texts/Translation.h"

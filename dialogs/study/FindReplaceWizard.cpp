@@ -3,7 +3,7 @@
 #include "core/Service.h"
 #include "core/text/NumberText.h"
 #include "platform/controls/ControlSupport.h"
-#include "platform/controls/ListView.h"
+#include "platform/controls/lists/ListView.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"

@@ -1,9 +1,9 @@
 #include "dialogs/study/InputCodeDialog.h"
 
-#include "platform/controls/ListView.h"
+#include "platform/controls/lists/ListView.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
-#include "survey/Dictionary.h"
+#include "survey/files/Dictionary.h"
 #include "ui/window/ControlFunctions.h"
 
 #include <algorithm>

@@ -2,12 +2,12 @@
 
 #include "core/text/Variant.h"
 #include "platform/win/WinConstants.h"
-#include "script/Basic.h"
-#include "script/BasicVariable.h"
-#include "script/QuorinBasic.h"
-#include "script/QuorinBasicVariables.h"
-#include "script/SampleConditions.h"
-#include "script/ScriptLock.h"
+#include "script/runtime/Basic.h"
+#include "script/runtime/BasicVariable.h"
+#include "script/study/QuorinBasic.h"
+#include "script/study/QuorinBasicVariables.h"
+#include "script/samples/SampleConditions.h"
+#include "script/runtime/ScriptLock.h"
 #include "study/profiles/Profile.h"
 #include "survey/Survey.h"
 

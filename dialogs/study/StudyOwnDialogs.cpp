@@ -9,7 +9,7 @@
 #include "platform/sys/KnownFolders.h"
 #include "platform/win/WinConstants.h"
 #include "study/document/Document.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "ui/sys/FileQuestions.h"
 
 bool StudyOwnDialogs::AskSurveyPassword(const String& studyName, Survey& survey)

@@ -5,7 +5,7 @@
 #include "sheets/ScannerItem.h"
 
 #include "core/time/Clock.h"
-#include "script/SampleConditions.h"
+#include "script/samples/SampleConditions.h"
 #include "survey/Question.h"
 #include "survey/Survey.h"
 #include "ui/draw/DC.h"

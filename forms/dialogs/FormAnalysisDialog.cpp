@@ -1,6 +1,6 @@
 #include "forms/dialogs/FormAnalysisDialog.h"
 
-#include "platform/controls/ListView.h"
+#include "platform/controls/lists/ListView.h"
 #include "platform/controls/Static.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/text/String.h"
-#include "forms/dialogs/SheetDialog.h"
+#include "forms/dialogs/sheet/SheetDialog.h"
 
 #include <vector>
 

@@ -9,7 +9,7 @@
 #include "sheets/Sheet.h"
 #include "shell/sheetwin/SheetWindows.h"
 #include "study/Study.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "survey/Survey.h"
 
 bool FormDialog::CheckRecord()

@@ -1,8 +1,8 @@
 #include "forms/dialogs/FormModifyDialog.h"
 
 #include "forms/dialogs/FormNavigation.h"
-#include "forms/dialogs/FormOfficeCopy.h"
-#include "forms/dialogs/FormPrintDialog.h"
+#include "forms/dialogs/printing/FormOfficeCopy.h"
+#include "forms/dialogs/printing/FormPrintDialog.h"
 #include "forms/question/InputObject.h"
 #include "core/BusyCursor.h"
 #include "platform/win/MessageBox.h"

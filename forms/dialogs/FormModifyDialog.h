@@ -1,7 +1,7 @@
 #pragma once
 
 #include "forms/dialogs/FormDialog.h"
-#include "forms/dialogs/FormPrintChoice.h"
+#include "forms/dialogs/printing/FormPrintChoice.h"
 
 // Browsing and changing the observations the sheet selects (template 32817),
 // one at a time: first, previous, next and last, a typed number, the sheet's

@@ -3,7 +3,7 @@
 #include "forms/dialogs/FormAppendDialog.h"
 #include "forms/dialogs/FormKeyDialog.h"
 #include "forms/dialogs/FormModifyDialog.h"
-#include "forms/dialogs/SheetDialog.h"
+#include "forms/dialogs/sheet/SheetDialog.h"
 #include "platform/win/Input.h"
 #include "platform/win/WinConstants.h"
 #include "sheets/Sheet.h"

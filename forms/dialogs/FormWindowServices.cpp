@@ -4,7 +4,7 @@
 #include "forms/dialogs/CardProfileDialogs.h"
 #include "forms/dialogs/FormAnalysisDialog.h"
 #include "forms/dialogs/FormWindowActions.h"
-#include "forms/dialogs/ScannerPrintDialog.h"
+#include "forms/dialogs/scanner/ScannerPrintDialog.h"
 #include "platform/image/Bitmap.h"
 #include "platform/win/Display.h"
 #include "platform/win/WinConstants.h"

@@ -17,7 +17,7 @@
 #include "sheets/Sheet.h"
 
 #include "stats/Statistics.h"
-#include "survey/Dictionary.h"
+#include "survey/files/Dictionary.h"
 #include "survey/Question.h"
 #include "survey/Survey.h"
 

@@ -18,7 +18,7 @@
 
 #include "core/ServerMode.h"
 #include "core/text/NumberText.h"
-#include "script/SampleConditions.h"
+#include "script/samples/SampleConditions.h"
 #include "survey/Question.h"
 #include "survey/Survey.h"
 

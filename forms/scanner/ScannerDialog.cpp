@@ -7,7 +7,7 @@
 #include "platform/controls/Static.h"
 #include "platform/sys/Process.h"
 #include "platform/win/WinConstants.h"
-#include "script/ScannerLibrary.h"
+#include "script/study/ScannerLibrary.h"
 #include "shell/settings/Setup.h"
 #include "shell/settings/SetupStudySettings.h"
 #include "ui/window/ControlFunctions.h"

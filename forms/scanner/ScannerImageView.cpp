@@ -3,7 +3,7 @@
 #include "forms/scanner/ScannerPageReader.h"
 #include "forms/scanner/ScannerReading.h"
 #include "forms/scanner/ScannerZones.h"
-#include "script/ScannerLibrary.h"
+#include "script/study/ScannerLibrary.h"
 #include "sheets/Sheet.h"
 #include "study/Study.h"
 

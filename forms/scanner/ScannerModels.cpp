@@ -4,7 +4,7 @@
 #include "core/io/InputStream.h"
 #include "core/text/Strings.h"
 #include "core/text/Variant.h"
-#include "script/ScannerLibrary.h"
+#include "script/study/ScannerLibrary.h"
 
 #include <algorithm>
 #include <cstdio>

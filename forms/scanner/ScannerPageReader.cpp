@@ -5,7 +5,7 @@
 #include "core/text/NumberText.h"
 #include "forms/scanner/ScannerFileNames.h"
 #include "forms/scanner/ScannerModels.h"
-#include "script/ScannerLibrary.h"
+#include "script/study/ScannerLibrary.h"
 #include "survey/Question.h"
 #include "survey/Survey.h"
 

@@ -1,7 +1,7 @@
 #include "forms/scanner/ScannerReading.h"
 
 #include "core/text/NumberText.h"
-#include "script/ScannerLibrary.h"
+#include "script/study/ScannerLibrary.h"
 #include "sheets/ScannerItem.h"
 #include "survey/Question.h"
 #include "survey/xml/QuestionXML.h"

@@ -1,7 +1,7 @@
 #include "forms/scanner/ScannerZones.h"
 
 #include "core/text/NumberText.h"
-#include "script/ScannerLibrary.h"
+#include "script/study/ScannerLibrary.h"
 #include "sheets/ScannerItem.h"
 #include "survey/Question.h"
 

@@ -11,8 +11,8 @@
 #include "core/persist/XMLPropertyReader.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "core/xml/XMLWriter.h"
-#include "script/ConditionText.h"
-#include "script/SampleConditions.h"
+#include "script/samples/ConditionText.h"
+#include "script/samples/SampleConditions.h"
 #include "survey/Question.h"
 #include "survey/Survey.h"
 

@@ -12,7 +12,7 @@
 #include "core/ServerMode.h"
 #include "platform/win/WinConstants.h"
 #include "stats/hooks/Sample.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "ui/draw/DC.h"
 #include "ui/sys/MessageBoxes.h"
 #include "html/HTMLOutputStream.h"

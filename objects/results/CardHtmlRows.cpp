@@ -1,7 +1,7 @@
 #include "objects/results/CardHtmlRows.h"
 
 #include "objects/labels/Label.h"
-#include "objects/results/Cells.h"
+#include "objects/results/cells/Cells.h"
 
 #include "html/HTMLOutputStream.h"
 

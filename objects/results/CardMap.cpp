@@ -9,10 +9,10 @@
 
 #include "core/draw/ScreenUnits.h"
 #include "ui/draw/Images.h"
-#include "stats/CorrespondenceAnalysis.h"
-#include "stats/PrincipalComponents.h"
+#include "stats/multivariate/CorrespondenceAnalysis.h"
+#include "stats/multivariate/PrincipalComponents.h"
 #include "stats/StatisticKinds.h"
-#include "stats/StatisticNN.h"
+#include "stats/numeric/StatisticNN.h"
 
 #include <algorithm>
 #include <cmath>

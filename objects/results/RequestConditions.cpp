@@ -1,9 +1,9 @@
 #include "objects/results/RequestConditions.h"
 
-#include "script/Basic.h"
-#include "script/BasicFormulas.h"
-#include "script/BasicTokens.h"
-#include "script/ScriptLock.h"
+#include "script/runtime/Basic.h"
+#include "script/language/BasicFormulas.h"
+#include "script/language/BasicTokens.h"
+#include "script/runtime/ScriptLock.h"
 
 #include <mutex>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "objects/results/ProfileObject.h"
-#include "objects/results/ResultsCellOwner.h"
-#include "objects/results/ResultsFormat.h"
+#include "objects/results/cells/ResultsCellOwner.h"
+#include "objects/results/formats/ResultsFormat.h"
 #include "objects/results/SeriesColours.h"
 #include "ui/draw/Font.h"
 

@@ -10,9 +10,9 @@
 #include "core/text/Strings.h"
 #include "core/text/Variant.h"
 #include "core/MissingValue.h"
-#include "stats/StatisticF.h"
-#include "stats/StatisticNNN.h"
-#include "stats/Vector.h"
+#include "stats/frequencies/StatisticF.h"
+#include "stats/numeric/StatisticNNN.h"
+#include "stats/multivariate/Vector.h"
 #include "survey/Question.h"
 
 #include <algorithm>

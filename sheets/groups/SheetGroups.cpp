@@ -5,7 +5,7 @@
 #include "core/Service.h"
 #include "objects/Object.h"
 #include "objects/drawn/Relation.h"
-#include "script/Basic.h"
+#include "script/runtime/Basic.h"
 #include "sheets/groups/GroupCardServices.h"
 
 namespace

@@ -5,7 +5,7 @@
 #include "core/Service.h"
 #include "objects/Object.h"
 #include "objects/drawn/TextBox.h"
-#include "script/Basic.h"
+#include "script/runtime/Basic.h"
 #include "sheets/editing/SheetEditingServices.h"
 #include "sheets/groups/GroupCardServices.h"
 #include "sheets/relations/SheetTree.h"

@@ -1,6 +1,6 @@
 #include "shell/app/SheetProgramDataFiles.h"
 
-#include "sheets/SheetStyles.h"
+#include "sheets/making/SheetStyles.h"
 
 void SheetProgramDataFiles::LoadStyleSheets(const File& file) { GetSheetStyles().LoadFrom(file); }
 

@@ -3,7 +3,7 @@
 #include "core/Service.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/DocumentTemplate.h"
-#include "script/ScriptBasic.h"
+#include "script/study/ScriptBasic.h"
 #include "sheets/Sheet.h"
 #include "shell/frame/QuestionnaireViewFactory.h"
 #include "shell/sheetwin/SheetWindows.h"

@@ -1,6 +1,6 @@
 #include "shell/bars/ExplorerPane.h"
 
-#include "platform/controls/DockPane.h"
+#include "platform/controls/bars/DockPane.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"

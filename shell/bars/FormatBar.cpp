@@ -1,6 +1,6 @@
 #include "shell/bars/FormatBar.h"
 
-#include "platform/controls/CommandBars.h"
+#include "platform/controls/bars/CommandBars.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 #include "shell/frame/DesktopContext.h"

@@ -1,6 +1,6 @@
 #include "shell/bars/StatusBar.h"
 
-#include "platform/controls/StatusBar.h"
+#include "platform/controls/bars/StatusBar.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"

@@ -1,6 +1,6 @@
 #include "shell/bars/ToolBar.h"
 
-#include "platform/controls/CommandBars.h"
+#include "platform/controls/bars/CommandBars.h"
 #include "platform/win/Windows.h"
 #include "ui/texts/Translation.h"
 

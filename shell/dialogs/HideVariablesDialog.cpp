@@ -2,7 +2,7 @@
 
 #include "core/text/NumberText.h"
 #include "platform/controls/Static.h"
-#include "platform/controls/TickListBox.h"
+#include "platform/controls/lists/TickListBox.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "shell/settings/Setup.h"

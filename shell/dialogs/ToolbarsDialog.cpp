@@ -1,6 +1,6 @@
 #include "shell/dialogs/ToolbarsDialog.h"
 
-#include "platform/controls/TickListBox.h"
+#include "platform/controls/lists/TickListBox.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "shell/bars/ToolBar.h"

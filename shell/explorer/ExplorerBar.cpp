@@ -1,9 +1,9 @@
 #include "shell/explorer/ExplorerBar.h"
 
 #include "core/text/Strings.h"
-#include "platform/controls/ImageList.h"
+#include "platform/controls/lists/ImageList.h"
 #include "platform/controls/Static.h"
-#include "platform/controls/TaskPanel.h"
+#include "platform/controls/bars/TaskPanel.h"
 #include "platform/gdi/Color.h"
 #include "platform/gdi/GdiConstants.h"
 #include "platform/framework/WaitCursor.h"

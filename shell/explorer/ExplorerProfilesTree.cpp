@@ -1,7 +1,7 @@
 #include "shell/explorer/ExplorerProfilesTree.h"
 
 #include "core/Service.h"
-#include "platform/controls/ImageList.h"
+#include "platform/controls/lists/ImageList.h"
 #include "platform/gdi/Color.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/controls/ImageList.h"
-#include "platform/controls/TreeView.h"
+#include "platform/controls/lists/ImageList.h"
+#include "platform/controls/lists/TreeView.h"
 #include "platform/gdi/Geometry.h"
 #include "platform/win/WinTypes.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/text/String.h"
-#include "platform/controls/TreeView.h"
+#include "platform/controls/lists/TreeView.h"
 #include "platform/gdi/Geometry.h"
 #include "platform/win/WinTypes.h"
 

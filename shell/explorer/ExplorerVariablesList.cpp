@@ -2,7 +2,7 @@
 
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/controls/ControlSupport.h"
-#include "platform/controls/ListView.h"
+#include "platform/controls/lists/ListView.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"

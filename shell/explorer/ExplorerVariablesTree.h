@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/controls/ImageList.h"
+#include "platform/controls/lists/ImageList.h"
 #include "platform/framework/WindowBase.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/win/WinTypes.h"

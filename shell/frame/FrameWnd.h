@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/controls/CommandBars.h"
+#include "platform/controls/bars/CommandBars.h"
 #include "platform/framework/FrameWindow.h"
 #include "shell/bars/FormatBar.h"
 #include "shell/bars/StatusBar.h"

@@ -12,6 +12,7 @@
 #include "ui/texts/StringID.h"
 #include "ui/texts/Translation.h"
 #include "html/HtmlCharset.h"
+#include "script/runtime/Basic.h"
 
 #include <clocale>
 
@@ -157,6 +158,14 @@ void Setup::SetLanguages(const String& interfaceWanted, const String& dataWanted
     directionAttribute = languageAttributes.IsEmpty() ? String() : String(" dir=\"RTL\"");
     tagAttributes = languageAttributes.IsEmpty() ? String() : " " + languageAttributes;
     SetDecimalChars(userDecimalChar, languageDecimalChar);
+    // The script's words follow the interface: French, else English, the
+    // reference of the languages without texts of their own. The tables are
+    // rebuilt only on a real change.
+    const ScriptTextLanguage script = interfaceCode.IsEmpty() || SameLanguageCode(interfaceCode, "FR")
+                                          ? ScriptTextLanguage::French
+                                          : ScriptTextLanguage::English;
+    if (script != GetScriptTextLanguage())
+        ResetScriptTables(script);
 }
 
 const LangParams* Setup::FindLanguage(const String& code) const

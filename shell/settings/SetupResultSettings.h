@@ -1,7 +1,7 @@
 #pragma once
 
 #include "objects/results/ResultSettings.h"
-#include "objects/results/TableStyle.h"
+#include "objects/results/formats/TableStyle.h"
 
 #include <vector>
 

@@ -8,7 +8,7 @@
 #include "study/StudyShellValues.h"
 #include "study/WorkStages.h"
 #include "platform/win/WinConstants.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 
 namespace
 {

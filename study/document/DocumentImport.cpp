@@ -1,6 +1,6 @@
 #include "study/document/Document.h"
 
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "ui/sys/MessageBoxes.h"
 #include "html/UrlText.h"
 

@@ -6,7 +6,7 @@
 #include "core/persist/PropertyInputStream.h"
 #include "core/persist/XMLPropertyReader.h"
 #include "study/StudyDialogs.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "ui/sys/MessageBoxes.h"
 #include "ui/texts/StringID.h"
 

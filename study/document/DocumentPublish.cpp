@@ -7,7 +7,7 @@
 #include "core/time/DateTime.h"
 #include "study/online/StudyOnlineServices.h"
 #include "study/StudySettings.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "ui/sys/ShellServices.h"
 #include "html/HTMLOutputStream.h"
 

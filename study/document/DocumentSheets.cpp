@@ -1,7 +1,7 @@
 #include "study/document/Document.h"
 
 #include "core/Service.h"
-#include "script/QuorinBasicVariables.h"
+#include "script/study/QuorinBasicVariables.h"
 #include "stats/hooks/Sample.h"
 #include "study/document/DocumentDialogs.h"
 #include "study/document/DocumentShell.h"

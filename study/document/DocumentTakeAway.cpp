@@ -6,7 +6,7 @@
 #include "core/io/FileHandle.h"
 #include "core/io/FileSystem.h"
 #include "study/online/StudyOnlineServices.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "ui/sys/MessageBoxes.h"
 
 #include <filesystem>

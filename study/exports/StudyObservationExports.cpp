@@ -5,7 +5,7 @@
 #include "core/io/FileSystem.h"
 #include "core/text/Variant.h"
 #include "stats/hooks/Sample.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "study/exports/SheetExportRequest.h"
 #include "study/exports/StudyExportSettings.h"
 #include "html/HtmlCharset.h"

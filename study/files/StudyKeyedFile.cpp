@@ -6,8 +6,8 @@
 #include "core/text/Variant.h"
 #include "study/files/StudyPublishValues.h"
 #include "study/StudyShellValues.h"
-#include "survey/DBase.h"
-#include "survey/SurveyReadResult.h"
+#include "survey/files/DBase.h"
+#include "survey/files/SurveyReadResult.h"
 #include "html/Mail.h"
 
 namespace

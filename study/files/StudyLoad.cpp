@@ -3,7 +3,7 @@
 #include "core/io/InputStream.h"
 #include "core/persist/PropertyInputStream.h"
 #include "core/persist/XMLPropertyReader.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 
 bool Study::Load(const File& file)
 {

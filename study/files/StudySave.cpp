@@ -7,7 +7,7 @@
 #include "core/persist/XMLPropertyWriter.h"
 #include "core/text/Variant.h"
 #include "study/StudySettings.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "ui/sys/MessageBoxes.h"
 #include "ui/texts/StringID.h"
 

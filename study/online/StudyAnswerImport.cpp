@@ -8,7 +8,7 @@
 #include "study/online/StudyOnlineServices.h"
 #include "study/online/StudyRequest.h"
 #include "study/StudyShellValues.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 
 #include <string>
 #include <string_view>

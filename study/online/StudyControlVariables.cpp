@@ -2,7 +2,7 @@
 // duration and identity, as system variables.
 #include "study/Study.h"
 
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "survey/SystemVariables.h"
 
 namespace

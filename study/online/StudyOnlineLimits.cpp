@@ -6,7 +6,7 @@
 #include "core/time/DateTime.h"
 #include "platform/sys/PasswordHash.h"
 #include "study/StudySettings.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 
 #include <cmath>
 

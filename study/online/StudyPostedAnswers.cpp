@@ -5,7 +5,7 @@
 #include "study/online/PostedQuestions.h"
 #include "study/online/StudyOnlineServices.h"
 #include "study/online/StudyRequest.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "survey/SystemVariables.h"
 #include "html/UrlCoding.h"
 

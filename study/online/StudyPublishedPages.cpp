@@ -8,8 +8,9 @@
 #include "study/online/StudyQueryCommands.h"
 #include "study/online/StudyRequest.h"
 #include "study/StudySettings.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "html/HTMLOutputStream.h"
+#include "html/UrlText.h"
 
 #include <cstdlib>
 #include <string>
@@ -112,6 +113,114 @@ String QuoteFreeAddress(const String& address)
     return out;
 }
 
+// The base, else the base followed by 1, 2 ... : the first that none of the
+// first count names holds (case and accents ignored).
+String UniqueAmong(const Strings& names, int count, const String& base)
+{
+    auto used = [&](const String& name) {
+        const String folded = name.ToLowerNoAccents();
+        for (int n = 0; n < count; n++)
+            if (names.GetAt(n).ToLowerNoAccents() == folded)
+                return true;
+        return false;
+    };
+    if (!used(base))
+        return base;
+    for (int number = 1;; number++)
+    {
+        const String name = base + String(std::to_string(number).c_str());
+        if (!used(name))
+            return name;
+    }
+}
+
+// Every name in its URL form, numbered when an earlier page has it already:
+// two pages never write the same file. True when a name changed.
+bool MakeUrlPageNames(Strings& names)
+{
+    bool changed = false;
+    for (int n = 0; n < names.GetCount(); n++)
+    {
+        String url = MakeUrlName(names.GetAt(n));
+        // A name of no letter or digit would make a file ".htm".
+        if (url.IsEmpty())
+            url = "page";
+        url = UniqueAmong(names, n, url);
+        if (url != names.GetAt(n))
+        {
+            *names[n] = url;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+int CountScreenForms(const Study& study)
+{
+    const StudySheets* sheets = study.sheets.get();
+    int count = 0;
+    for (int i = 0; sheets && i < sheets->GetCount(); i++)
+        if (sheets->GetKind(sheets->GetAt(i)) == 5)
+            count++;
+    return count;
+}
+
+// The screen form an automatic input page serves: its rank among the screen
+// forms and its name; rank 0 and no name when none.
+struct PublishedForm
+{
+    int index = 0;
+    String name;
+};
+
+bool FindScreenForm(const Study& study, const Sheet* sheet, PublishedForm& form)
+{
+    const StudySheets* sheets = study.sheets.get();
+    if (!sheets || !sheet || sheets->GetKind(sheet) != 5)
+        return false;
+    int rank = 0;
+    for (int i = 0; i < sheets->GetCount(); i++)
+    {
+        const Sheet* other = sheets->GetAt(i);
+        if (other == sheet)
+        {
+            form.index = rank;
+            form.name = sheets->GetName(sheet);
+            return true;
+        }
+        if (sheets->GetKind(other) == 5)
+            rank++;
+    }
+    return false;
+}
+
+// The sheet published when it is a screen form, else the current form.
+PublishedForm FindPublishedForm(const Study& study, const Sheet* sheet)
+{
+    PublishedForm form;
+    if (!FindScreenForm(study, sheet, form) && study.sheets)
+        (void)FindScreenForm(study, study.sheets->GetCurrentFormSheet(), form);
+    return form;
+}
+
+// Whether an input page exists for the form, by its rank or its name; for no
+// form, one naming form 0 or none.
+bool ServesForm(const Study& study, const PublishedForm& form)
+{
+    for (const String* stored : study.requests)
+    {
+        const PublishedQuery query = ReadPublishedQuery(*stored);
+        if (query.command != StudyQueryInput)
+            continue;
+        if (form.name.IsEmpty() && !query.hasValue)
+            return true;
+        if (query.hasValue && (PublishedValuesEqual(query.value, Variant(form.index)) ||
+                               (!form.name.IsEmpty() && PublishedValuesEqual(query.value, Variant(form.name)))))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 const String* Study::FindRequest(int command, const Variant& value) const
@@ -141,23 +250,26 @@ void Study::PrunePublishedPages()
     }
 }
 
-String Study::MakeUniquePageName(const String& base) const
+String Study::MakeUniquePageName(const String& base) const { return UniqueAmong(pages, pages.GetCount(), base); }
+
+bool Study::UpdateShortcuts(const Sheet* sheet, const std::function<String(const String& formName)>& inputLink)
 {
-    auto used = [this](const String& name) {
-        const String folded = name.ToLowerNoAccents();
-        for (const String* page : pages)
-            if (page->ToLowerNoAccents() == folded)
-                return true;
-        return false;
-    };
-    if (!used(base))
-        return base;
-    for (int number = 1;; number++)
+    bool changed = false;
+    if (autoShortcuts != 0 && CountScreenForms(*this) > 0)
     {
-        const String name = base + String(std::to_string(number).c_str());
-        if (!used(name))
-            return name;
+        const PublishedForm form = FindPublishedForm(*this, sheet);
+        if (!ServesForm(*this, form))
+        {
+            pages.AddString(MakeUniquePageName("questionnaire"));
+            requests.AddString(inputLink(form.name));
+            changed = true;
+        }
     }
+    if (MakeUrlPageNames(pages))
+        changed = true;
+    if (changed)
+        SetModified(true, nullptr);
+    return changed;
 }
 
 void Study::BuildShortcutPage(String& html, const String& title, const String& address, const String& query) const

@@ -6,7 +6,7 @@
 #include "core/persist/XMLPropertyWriter.h"
 #include "core/time/DateTime.h"
 #include "study/online/StudyOnlineServices.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 
 #include <algorithm>
 #include <cstdio>

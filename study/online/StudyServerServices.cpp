@@ -9,8 +9,8 @@
 #include "study/files/StudyServerFlags.h"
 #include "study/StudyShellValues.h"
 #include "study/StudySettings.h"
-#include "survey/DBase.h"
-#include "survey/Dictionary.h"
+#include "survey/files/DBase.h"
+#include "survey/files/Dictionary.h"
 #include "survey/SystemVariables.h"
 #include "html/UrlCoding.h"
 

@@ -5,7 +5,7 @@
 #include "core/persist/PropertyOutputStream.h"
 #include "core/persist/XMLPropertyReader.h"
 #include "core/persist/XMLPropertyWriter.h"
-#include "script/SampleConditions.h"
+#include "script/samples/SampleConditions.h"
 #include "survey/Survey.h"
 
 Profiles::~Profiles()

@@ -6,7 +6,7 @@
 #include "forms/pages/FormPageServices.h"
 #include "objects/results/ResultSettings.h"
 #include "objects/results/ResultsSetup.h"
-#include "objects/results/TableStyle.h"
+#include "objects/results/formats/TableStyle.h"
 #include "sheets/SheetServices.h"
 #include "shell/datafiles/LengthsAndPercents.h"
 #include "study/StudyShellValues.h"

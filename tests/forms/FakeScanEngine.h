@@ -1,6 +1,6 @@
 #pragma once
 
-#include "script/ScannerLibrary.h"
+#include "script/study/ScannerLibrary.h"
 
 #include <map>
 #include <string>

@@ -20,7 +20,7 @@
 #include "study/Study.h"
 #include "study/StudyShellValues.h"
 #include "SuiteResources.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "survey/Question.h"
 #include "survey/SystemVariables.h"
 #include "tests/support/SurveyAnswers.h"

@@ -6,7 +6,7 @@
 #include "forms/dialogs/CardProfileDialogs.h"
 #include "forms/dialogs/LegendEditDialog.h"
 #include "forms/dialogs/ProfileModeDialog.h"
-#include "forms/dialogs/SheetDialog.h"
+#include "forms/dialogs/sheet/SheetDialog.h"
 #include "forms/pages/FormPageServices.h"
 
 #include "objects/ObjectFactory.h"

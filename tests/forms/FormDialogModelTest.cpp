@@ -2,9 +2,9 @@
 
 #include "forms/dialogs/FormAnalysis.h"
 #include "forms/dialogs/FormClickActions.h"
-#include "forms/dialogs/FormPrintChoice.h"
-#include "forms/dialogs/SheetCopy.h"
-#include "forms/dialogs/SheetScrolling.h"
+#include "forms/dialogs/printing/FormPrintChoice.h"
+#include "forms/dialogs/sheet/SheetCopy.h"
+#include "forms/dialogs/sheet/SheetScrolling.h"
 
 #include "platform/win/WinConstants.h"
 #include "survey/Question.h"

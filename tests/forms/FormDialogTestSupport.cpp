@@ -9,7 +9,7 @@
 #include "sheets/SheetList.h"
 #include "study/LanguageTexts.h"
 #include "study/Study.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 
 #include <cstdlib>
 #include <memory>

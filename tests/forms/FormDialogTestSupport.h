@@ -6,7 +6,7 @@
 
 #include "objects/results/ResultSettings.h"
 #include "objects/results/ResultsSetup.h"
-#include "objects/results/TableStyle.h"
+#include "objects/results/formats/TableStyle.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/WinTypes.h"

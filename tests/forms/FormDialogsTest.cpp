@@ -2,8 +2,8 @@
 
 #include "forms/dialogs/FormAnalysisDialog.h"
 #include "forms/dialogs/FormKeyDialog.h"
-#include "forms/dialogs/FormPrintDialog.h"
-#include "forms/dialogs/ScannerPrintDialog.h"
+#include "forms/dialogs/printing/FormPrintDialog.h"
+#include "forms/dialogs/scanner/ScannerPrintDialog.h"
 
 #include "platform/controls/StandardControls.h"
 #include "platform/win/Dialogs.h"

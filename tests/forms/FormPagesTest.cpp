@@ -26,7 +26,7 @@
 #include "study/Study.h"
 #include "study/StudySettings.h"
 #include "SuiteResources.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "survey/Question.h"
 #include "survey/QuestionTypes.h"
 #include "tests/support/PlainStudySettings.h"

@@ -1,7 +1,7 @@
 #include "FakeScanEngine.h"
 #include "InputObjectTestSupport.h"
 
-#include "forms/dialogs/FormScannerDialog.h"
+#include "forms/dialogs/scanner/FormScannerDialog.h"
 #include "objects/ObjectFactory.h"
 #include "objects/drawn/DrawnObjectKinds.h"
 #include "platform/controls/StandardControls.h"

@@ -1,7 +1,7 @@
 #include "FormDialogTestSupport.h"
 #include "InputObjectTestSupport.h"
 
-#include "forms/dialogs/SheetDialog.h"
+#include "forms/dialogs/sheet/SheetDialog.h"
 
 #include "objects/ObjectFactory.h"
 #include "objects/cards/ResultCardKinds.h"
@@ -14,7 +14,7 @@
 #include "platform/win/MessageBox.h"
 #include "platform/win/WinConstants.h"
 #include "forms/dialogs/FormWindowServices.h"
-#include "forms/dialogs/SheetActionsDialog.h"
+#include "forms/dialogs/sheet/SheetActionsDialog.h"
 #include "forms/pages/FormPageServices.h"
 #include "platform/image/Bitmap.h"
 #include "ui/draw/Images.h"
@@ -22,7 +22,7 @@
 #include "shell/view/ViewObjectProperties.h"
 #include "study/document/DocumentDialogs.h"
 #include "study/Study.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "tests/support/SurveyAnswers.h"
 #include "tests/objects/media/FakeMediaDevice.h"
 #include "SuiteResources.h"

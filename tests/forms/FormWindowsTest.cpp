@@ -3,8 +3,8 @@
 
 #include "forms/controls/InputDate.h"
 #include "forms/dialogs/FormWindowServices.h"
-#include "forms/dialogs/ScannerPrintDialog.h"
-#include "forms/dialogs/SheetWindow.h"
+#include "forms/dialogs/scanner/ScannerPrintDialog.h"
+#include "forms/dialogs/sheet/SheetWindow.h"
 
 #include "core/draw/ScreenUnits.h"
 #include "platform/controls/StandardControls.h"
@@ -271,7 +271,7 @@ TEST_F(FormWindowsTest, InstalledQuestionsAreTheDialogs)
 
 } // namespace
 
-#include "forms/dialogs/SheetDialog.h"
+#include "forms/dialogs/sheet/SheetDialog.h"
 #include "objects/ObjectFactory.h"
 #include "objects/cards/ResultCardKinds.h"
 #include "objects/drawn/DrawnObjectKinds.h"
@@ -694,7 +694,7 @@ TEST_F(FormDialogTest, ClickActionsOfTheFormCheckBeforeTheyMove)
 
 } // namespace
 
-#include "forms/dialogs/SheetPrintDialog.h"
+#include "forms/dialogs/sheet/SheetPrintDialog.h"
 
 namespace {
 

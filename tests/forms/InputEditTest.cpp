@@ -8,7 +8,7 @@
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
-#include "survey/Dictionary.h"
+#include "survey/files/Dictionary.h"
 #include "survey/Question.h"
 
 #include <optional>

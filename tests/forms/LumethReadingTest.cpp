@@ -3,7 +3,7 @@
 
 #include "forms/scanner/ScannerPageReader.h"
 #include "platform/sys/KnownFolders.h"
-#include "script/ScannerLibrary.h"
+#include "script/study/ScannerLibrary.h"
 #include "survey/Question.h"
 
 #include <filesystem>

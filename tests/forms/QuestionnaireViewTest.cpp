@@ -8,7 +8,7 @@
 
 #include "core/Service.h"
 #include "core/que/QuestionnaireRecords.h"
-#include "platform/controls/ReportControl.h"
+#include "platform/controls/lists/ReportControl.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Display.h"
@@ -18,7 +18,7 @@
 #include "study/Study.h"
 #include "study/StudySettings.h"
 #include "SuiteResources.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "survey/Question.h"
 #include "survey/QuestionTypes.h"
 #include "tests/support/PlainStudySettings.h"

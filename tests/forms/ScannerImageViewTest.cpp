@@ -1,10 +1,10 @@
 #include "FakeScanEngine.h"
 #include "InputObjectTestSupport.h"
 
-#include "forms/dialogs/ScannerImageDialog.h"
+#include "forms/dialogs/scanner/ScannerImageDialog.h"
 #include "forms/scanner/ScannerZones.h"
 #include "platform/controls/StandardControls.h"
-#include "platform/controls/Tooltip.h"
+#include "platform/controls/bars/Tooltip.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "survey/AnswersFile.h"
+#include "survey/answers/AnswersFile.h"
 #include "survey/Survey.h"
 
 #include <string>

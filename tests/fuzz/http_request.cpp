@@ -2,8 +2,8 @@
 // parameters, and where its path would lead inside the site folder.
 #include "tests/fuzz/FuzzDriver.h"
 #include "web/http/HttpDate.h"
-#include "web/http/RequestAssembler.h"
-#include "web/http/RequestParser.h"
+#include "web/http/requests/RequestAssembler.h"
+#include "web/http/requests/RequestParser.h"
 #include "core/io/PosixFiles.h"
 #include "html/UrlCoding.h"
 

@@ -1,8 +1,8 @@
 // The script language: lexer, parser, formatter and executor, each run
 // capped in lines so that it ends the same way everywhere.
-#include "script/Basic.h"
-#include "script/BasicVariable.h"
-#include "script/ScriptStop.h"
+#include "script/runtime/Basic.h"
+#include "script/runtime/BasicVariable.h"
+#include "script/runtime/ScriptStop.h"
 #include "tests/fuzz/FuzzDriver.h"
 
 namespace

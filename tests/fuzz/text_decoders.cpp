@@ -2,7 +2,7 @@
 #include "core/text/NumberText.h"
 #include "core/text/String.h"
 #include "core/time/DateTime.h"
-#include "script/BasicDates.h"
+#include "script/builtins/BasicDates.h"
 #include "core/text/NumberIntervals.h"
 #include "tests/fuzz/FuzzDriver.h"
 

@@ -4,7 +4,7 @@
 #include "tests/objects/ObjectTestSupport.h"
 
 #include "objects/RenderFlags.h"
-#include "script/SampleConditions.h"
+#include "script/samples/SampleConditions.h"
 #include "survey/Question.h"
 #include "survey/QuestionTypes.h"
 #include "survey/Survey.h"

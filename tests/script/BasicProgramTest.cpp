@@ -1,12 +1,12 @@
-#include "script/Basic.h"
+#include "script/runtime/Basic.h"
 
 #include "ScriptTestSupport.h"
 #include "core/Service.h"
 #include "core/text/NumberText.h"
-#include "script/BasicErrors.h"
-#include "script/BasicTokens.h"
+#include "script/language/BasicErrors.h"
+#include "script/language/BasicTokens.h"
 #include "script/ScriptSettings.h"
-#include "script/ScriptTexts.h"
+#include "script/language/ScriptTexts.h"
 
 #include <gtest/gtest.h>
 

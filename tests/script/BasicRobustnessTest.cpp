@@ -1,7 +1,7 @@
-#include "script/Basic.h"
+#include "script/runtime/Basic.h"
 
 #include "ScriptTestSupport.h"
-#include "script/BasicFormatter.h"
+#include "script/language/BasicFormatter.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "script/ScriptServices.h"
 
 #include "core/MissingValue.h"
-#include "survey/Dictionary.h"
+#include "survey/files/Dictionary.h"
 #include "survey/Question.h"
 #include "survey/Survey.h"
 

@@ -1,8 +1,8 @@
 #include "core/Service.h"
 #include "core/text/StdString.h"
-#include "script/BasicErrors.h"
-#include "script/QuorinBasicVariable.h"
-#include "script/StudyScriptHooks.h"
+#include "script/language/BasicErrors.h"
+#include "script/study/QuorinBasicVariable.h"
+#include "script/study/StudyScriptHooks.h"
 #include "stats/hooks/MediaFiles.h"
 #include "tests/script/StudyTestSupport.h"
 

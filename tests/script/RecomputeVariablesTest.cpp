@@ -5,7 +5,7 @@
 
 #include "stats/Statistics.h"
 #include "stats/hooks/Sample.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "survey/QuestionTypes.h"
 #include "tests/script/StudyTestSupport.h"
 

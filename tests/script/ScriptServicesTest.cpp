@@ -1,9 +1,9 @@
 #include "core/que/QuestionnaireRecords.h"
 #include "script/ScriptServices.h"
-#include "script/StudyScriptHooks.h"
+#include "script/study/StudyScriptHooks.h"
 #include "stats/StatisticCompound.h"
 #include "stats/hooks/FormulaEngine.h"
-#include "survey/Dictionary.h"
+#include "survey/files/Dictionary.h"
 #include "core/Service.h"
 #include "tests/script/StudyTestSupport.h"
 

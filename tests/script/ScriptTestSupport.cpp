@@ -1,7 +1,7 @@
 #include "ScriptTestSupport.h"
 
 #include "core/text/Strings.h"
-#include "script/BasicErrors.h"
+#include "script/language/BasicErrors.h"
 
 #include <mutex>
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/text/String.h"
-#include "script/Basic.h"
-#include "script/BasicVariable.h"
-#include "script/BasicVariant.h"
+#include "script/runtime/Basic.h"
+#include "script/runtime/BasicVariable.h"
+#include "script/runtime/BasicVariant.h"
 
 #include <string>
 #include <vector>

@@ -2,9 +2,9 @@
 
 #include "core/Service.h"
 #include "core/text/StdString.h"
-#include "script/BasicFormulas.h"
-#include "script/BasicVariable.h"
-#include "script/StudyScriptHooks.h"
+#include "script/language/BasicFormulas.h"
+#include "script/runtime/BasicVariable.h"
+#include "script/study/StudyScriptHooks.h"
 
 namespace
 {

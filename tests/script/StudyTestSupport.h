@@ -2,8 +2,8 @@
 
 #include "tests/support/SurveyAnswers.h"
 
-#include "script/QuorinBasic.h"
-#include "script/QuorinBasicVariables.h"
+#include "script/study/QuorinBasic.h"
+#include "script/study/QuorinBasicVariables.h"
 #include "stats/Statistics.h"
 #include "survey/Survey.h"
 

@@ -1,7 +1,7 @@
-#include "script/BasicErrors.h"
+#include "script/language/BasicErrors.h"
 #include "core/text/StdString.h"
-#include "script/QuorinBasicVariable.h"
-#include "script/QuorinBasicVariables.h"
+#include "script/study/QuorinBasicVariable.h"
+#include "script/study/QuorinBasicVariables.h"
 #include "tests/script/StudyTestSupport.h"
 
 #include <gtest/gtest.h>

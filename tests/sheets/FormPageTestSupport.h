@@ -5,7 +5,7 @@
 #include "core/text/NumberText.h"
 #include "core/xml/XMLWriter.h"
 #include "study/Study.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "survey/QuestionTypes.h"
 #include "survey/Survey.h"
 #include "tests/support/SurveyAnswers.h"

@@ -3,7 +3,7 @@
 #include "objects/cards/group/GroupObject.h"
 #include "objects/cards/tree/NodeObject.h"
 #include "tests/objects/cards/CardsTestSupport.h"
-#include "script/Basic.h"
+#include "script/runtime/Basic.h"
 #include "sheets/groups/GroupCards.h"
 
 namespace sheettest

@@ -1,7 +1,7 @@
 #include "tests/sheets/SheetTestSupport.h"
 
 #include "study/Study.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "survey/QuestionTypes.h"
 #include "survey/Survey.h"
 #include "tests/support/SurveyAnswers.h"

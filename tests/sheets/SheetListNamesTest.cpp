@@ -1,7 +1,7 @@
 #include "tests/sheets/SheetFilesTestSupport.h"
 
 #include "sheets/Sheet.h"
-#include "sheets/SheetStyles.h"
+#include "sheets/making/SheetStyles.h"
 #include "study/Study.h"
 
 using namespace sheetfiles;

@@ -3,7 +3,7 @@
 #include "sheets/SheetList.h"
 
 #include "objects/media/Media.h"
-#include "objects/results/TableCellFormats.h"
+#include "objects/results/formats/TableCellFormats.h"
 #include "study/Study.h"
 
 using namespace sheettest;

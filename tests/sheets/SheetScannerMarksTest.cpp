@@ -2,7 +2,7 @@
 
 #include "platform/image/Bitmap.h"
 #include "study/Study.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "survey/QuestionTypes.h"
 #include "tests/support/SurveyAnswers.h"
 #include "ui/draw/DC.h"

@@ -1,10 +1,10 @@
 #include "tests/sheets/SheetFilesTestSupport.h"
 
 #include "core/persist/XMLPropertyReader.h"
-#include "objects/results/TableCellFormats.h"
+#include "objects/results/formats/TableCellFormats.h"
 #include "sheets/Sheet.h"
 #include "study/Study.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "survey/QuestionTypes.h"
 #include "tests/support/SurveyAnswers.h"
 

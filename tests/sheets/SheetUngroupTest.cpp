@@ -7,7 +7,7 @@
 #include "objects/cards/variable/VariableObject.h"
 #include "sheets/SheetList.h"
 #include "study/document/DocumentShell.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "survey/QuestionTypes.h"
 #include "survey/Survey.h"
 #include "tests/support/SurveyAnswers.h"

@@ -2,7 +2,7 @@
 
 #include "sheets/writers/WebFormRequest.h"
 #include "study/Study.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "survey/QuestionTypes.h"
 #include "survey/Survey.h"
 #include "tests/support/SurveyAnswers.h"

@@ -2,8 +2,8 @@
 
 #include "core/MissingValue.h"
 #include "core/Service.h"
-#include "stats/CorrespondenceAnalysis.h"
-#include "stats/PrincipalComponents.h"
+#include "stats/multivariate/CorrespondenceAnalysis.h"
+#include "stats/multivariate/PrincipalComponents.h"
 #include "stats/StatisticKinds.h"
 #include "stats/Statistics.h"
 #include "stats/hooks/FormulaEngine.h"

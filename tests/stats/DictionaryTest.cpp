@@ -1,4 +1,4 @@
-#include "survey/Dictionary.h"
+#include "survey/files/Dictionary.h"
 
 
 

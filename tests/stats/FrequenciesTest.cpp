@@ -1,12 +1,12 @@
-#include "stats/StatisticF.h"
+#include "stats/frequencies/StatisticF.h"
 
 #include "core/MissingValue.h"
 #include "core/text/NumberText.h"
-#include "stats/FlatTable.h"
+#include "stats/texts/FlatTable.h"
 #include "stats/Probability.h"
-#include "stats/StatisticFm.h"
-#include "stats/StatisticFn.h"
-#include "stats/StatisticFi.h"
+#include "stats/frequencies/StatisticFm.h"
+#include "stats/frequencies/StatisticFn.h"
+#include "stats/frequencies/StatisticFi.h"
 #include "stats/Statistics.h"
 #include "tests/stats/StatsTestSupport.h"
 

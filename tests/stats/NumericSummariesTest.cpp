@@ -1,4 +1,4 @@
-#include "stats/StatisticN.h"
+#include "stats/numeric/StatisticN.h"
 
 #include "core/MissingValue.h"
 #include "stats/StatisticKinds.h"

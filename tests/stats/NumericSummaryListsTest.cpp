@@ -1,8 +1,8 @@
-#include "stats/StatisticNNN.h"
+#include "stats/numeric/StatisticNNN.h"
 
 #include "core/MissingValue.h"
 #include "stats/StatisticKinds.h"
-#include "stats/StatisticN.h"
+#include "stats/numeric/StatisticN.h"
 #include "stats/Statistics.h"
 #include "tests/stats/StatsTestSupport.h"
 

@@ -2,7 +2,7 @@
 // program with its name, instead of answering a quiet default.
 #include "stats/StatisticCompound.h"
 
-#include "stats/StatisticFt.h"
+#include "stats/frequencies/StatisticFt.h"
 #include "stats/Statistics.h"
 #include "tests/stats/StatsTestSupport.h"
 

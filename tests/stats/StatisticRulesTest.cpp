@@ -1,6 +1,6 @@
 #include "stats/StatisticRules.h"
 
-#include "stats/StatisticF.h"
+#include "stats/frequencies/StatisticF.h"
 #include "stats/Statistics.h"
 #include "stats/StatisticsSettings.h"
 #include "tests/stats/StatsTestSupport.h"

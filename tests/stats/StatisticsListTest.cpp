@@ -1,9 +1,9 @@
 #include "stats/Statistics.h"
 
 #include "core/MissingValue.h"
-#include "stats/StatisticF.h"
+#include "stats/frequencies/StatisticF.h"
 #include "stats/StatisticKinds.h"
-#include "stats/StatisticN.h"
+#include "stats/numeric/StatisticN.h"
 #include "stats/StatisticsSettings.h"
 #include "tests/stats/StatsTestSupport.h"
 

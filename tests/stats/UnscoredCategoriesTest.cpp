@@ -1,6 +1,6 @@
 // Categories without a score leave the frequencies of every closed question
 // when the rules skip the respondents that the question does not concern.
-#include "stats/StatisticF.h"
+#include "stats/frequencies/StatisticF.h"
 
 #include "stats/Statistics.h"
 #include "tests/stats/StatsTestSupport.h"

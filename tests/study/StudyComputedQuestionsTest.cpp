@@ -2,8 +2,8 @@
 
 #include "core/Service.h"
 #include "core/text/StdString.h"
-#include "script/StudyVariableComputation.h"
-#include "survey/DBase.h"
+#include "script/study/StudyVariableComputation.h"
+#include "survey/files/DBase.h"
 #include "survey/Question.h"
 #include "survey/SystemVariables.h"
 #include "tests/study/files/StudyFileTestSupport.h"

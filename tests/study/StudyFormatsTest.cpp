@@ -2,7 +2,7 @@
 
 #include "core/MissingValue.h"
 #include "core/text/StdString.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "survey/Question.h"
 #include "survey/QuestionTypes.h"
 #include "tests/study/StudyTestSupport.h"

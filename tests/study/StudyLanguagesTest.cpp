@@ -2,7 +2,7 @@
 
 #include "core/que/QuestionnaireRecords.h"
 #include "core/text/StdString.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "tests/study/StudyTestSupport.h"
 
 #include <gtest/gtest.h>

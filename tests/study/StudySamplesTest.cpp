@@ -2,7 +2,7 @@
 #include "core/text/StdString.h"
 
 #include "stats/hooks/Sample.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "tests/study/StudyTestSupport.h"
 
 #include <gtest/gtest.h>

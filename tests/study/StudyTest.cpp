@@ -3,7 +3,7 @@
 #include "core/Service.h"
 #include "core/io/DebugLog.h"
 #include "core/text/StdString.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "tests/study/StudyTestSupport.h"
 #include "ui/sys/MessageBoxes.h"
 

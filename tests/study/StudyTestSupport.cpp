@@ -11,10 +11,10 @@
 #include "core/persist/XMLPropertyWriter.h"
 #include "core/text/NumberText.h"
 #include "core/text/StdString.h"
-#include "script/QuorinBasic.h"
-#include "script/StudyScriptHooks.h"
+#include "script/study/QuorinBasic.h"
+#include "script/study/StudyScriptHooks.h"
 #include "study/Study.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "survey/Question.h"
 #include "survey/QuestionTypes.h"
 

@@ -1,7 +1,7 @@
 // The answers in memory and in the answers files: every type, missing values
 // and the largest widths go through the files and come back byte for byte,
 // and values the files cannot hold are reported rather than lost unseen.
-#include "survey/AnswersFile.h"
+#include "survey/answers/AnswersFile.h"
 
 #include "core/io/IoSettings.h"
 #include "core/que/QueCodec.h"

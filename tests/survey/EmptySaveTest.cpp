@@ -1,6 +1,6 @@
 // Saving a survey without observations: the answer files are taken away, and
 // one that is already gone is no failure.
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 
 #include "tests/survey/SurveyFilesSupport.h"
 #include "tests/survey/SurveyTestSupport.h"

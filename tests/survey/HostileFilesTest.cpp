@@ -1,10 +1,10 @@
 // Damaged, cut and mixed answer files are refused with a message, leave the
 // survey as it was and stay on disk as they were.
-#include "survey/AnswersFile.h"
+#include "survey/answers/AnswersFile.h"
 
 #include "core/io/File.h"
-#include "survey/AnswersFingerprint.h"
-#include "survey/DBase.h"
+#include "survey/answers/AnswersFingerprint.h"
+#include "survey/files/DBase.h"
 #include "survey/Survey.h"
 #include "tests/survey/SurveyFilesSupport.h"
 #include "tests/survey/SurveyTestSupport.h"

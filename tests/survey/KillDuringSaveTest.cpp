@@ -1,7 +1,7 @@
 // A writer killed at random moments must leave files that read back as the
 // complete old content, the complete new content, or a refusal; never as a
 // set that reads as valid and wrong.
-#include "survey/AnswersFile.h"
+#include "survey/answers/AnswersFile.h"
 
 #include "core/io/File.h"
 #include "survey/Survey.h"

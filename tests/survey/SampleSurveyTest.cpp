@@ -1,9 +1,9 @@
 // The sample survey of data/samples is what this writer produces: the test
 // builds it, writes it and compares it byte for byte with the shipped files.
 // Run with SUITE_WRITE_SAMPLES=1 (or without the files) to write them anew.
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 
-#include "survey/AnswersFile.h"
+#include "survey/answers/AnswersFile.h"
 #include "tests/survey/SurveyFilesSupport.h"
 #include "tests/survey/SurveyTestSupport.h"
 

@@ -1,5 +1,5 @@
-#include "web/http/RequestAssembler.h"
-#include "web/http/RequestParser.h"
+#include "web/http/requests/RequestAssembler.h"
+#include "web/http/requests/RequestParser.h"
 
 #include "web/http/HttpDate.h"
 #include "html/UrlCoding.h"

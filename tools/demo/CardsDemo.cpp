@@ -5,7 +5,7 @@
 #include "core/Service.h"
 #include "core/io/File.h"
 #include "script/ScriptServices.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "tools/demo/ConsolePrompts.h"
 #include "tools/demo/DemoCards.h"
 

@@ -5,7 +5,7 @@
 #include "objects/cards/variable/VariableObject.h"
 #include "objects/results/ResultSettings.h"
 #include "objects/results/ResultsSetup.h"
-#include "objects/results/TableStyle.h"
+#include "objects/results/formats/TableStyle.h"
 
 #include "core/Service.h"
 #include "core/io/File.h"

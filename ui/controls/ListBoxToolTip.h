@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/controls/Tooltip.h"
+#include "platform/controls/bars/Tooltip.h"
 #include "platform/framework/WindowBase.h"
 
 // A list box whose entries show their whole text in a tooltip while the mouse

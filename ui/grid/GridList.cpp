@@ -4,7 +4,7 @@
 #include "ui/grid/GridEditorSupport.h"
 
 #include "core/text/String.h"
-#include "platform/controls/ComboBox.h"
+#include "platform/controls/lists/ComboBox.h"
 #include "platform/controls/ControlSupport.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/win/Dialogs.h"

@@ -1,6 +1,6 @@
 #include "ui/window/ControlFunctions.h"
 
-#include "platform/controls/ListView.h"
+#include "platform/controls/lists/ListView.h"
 #include "platform/controls/TabControl.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiObjects.h"

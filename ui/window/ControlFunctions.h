@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/text/Strings.h"
-#include "platform/controls/TreeView.h"
+#include "platform/controls/lists/TreeView.h"
 #include "platform/win/WinTypes.h"
 #include "ui/window/Window.h"
 

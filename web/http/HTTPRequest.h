@@ -4,8 +4,8 @@
 #include "core/text/Variant.h"
 #include "web/http/Reply.h"
 #include "web/http/ReplyWriter.h"
-#include "web/http/Request.h"
-#include "web/http/RequestAssembler.h"
+#include "web/http/requests/Request.h"
+#include "web/http/requests/RequestAssembler.h"
 
 #include <atomic>
 #include <cstdint>

@@ -4,10 +4,10 @@
 #include "web/http/AddressCounts.h"
 #include "web/http/CredentialCache.h"
 #include "web/http/DurableWriter.h"
-#include "web/http/PathGuard.h"
-#include "web/http/RequestParser.h"
+#include "web/http/static/PathGuard.h"
+#include "web/http/requests/RequestParser.h"
 #include "web/http/Router.h"
-#include "web/http/StaticFileCache.h"
+#include "web/http/static/StaticFileCache.h"
 
 #include <atomic>
 #include <condition_variable>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "web/http/StaticFileCache.h"
+#include "web/http/static/StaticFileCache.h"
 
 #include <cstddef>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "web/http/Router.h"
 
 #include "web/http/HTTPRequest.h"
-#include "web/http/RequestParser.h"
+#include "web/http/requests/RequestParser.h"
 
 void Router::Add(std::string_view query, Handler handler)
 {

@@ -14,9 +14,18 @@
 #include "web/publish/PublisherSession.h"
 #include "web/publish/wizard/PublishCopyDialog.h"
 #include "web/publish/wizard/PublishWizard.h"
+#include "web/publish/wizard/ShortcutLinks.h"
 
 bool WebPublishing::Publish(Document& document, Sheet* sheet, Report* report, bool local)
 {
+    // Before the wizard, so that its pages page shows the form's input page.
+    if (!local)
+        (void)document.UpdateShortcuts(sheet, [](const String& form) {
+            ShortcutChoice input;
+            input.action = ShortcutChoice::Input;
+            input.element = form;
+            return MakeShortcutLink(input, String());
+        });
     // The section "Serveur" of the program's own settings file.
     IniSettingsStore serverStore(ToNativePath(GetMainSettingsFile()));
     // A report's views are results: no form, hence no form pages.

@@ -3,7 +3,7 @@
 #include "core/text/StdString.h"
 #include "survey/Survey.h"
 #include "web/http/HTTPRequest.h"
-#include "web/http/RequestParser.h"
+#include "web/http/requests/RequestParser.h"
 #include "web/study/QueryTable.h"
 
 #include <climits>

@@ -2,7 +2,7 @@
 
 #include "html/HTMLOutputStream.h"
 #include "web/http/HTTPRequest.h"
-#include "web/http/RequestParser.h"
+#include "web/http/requests/RequestParser.h"
 #include "html/UrlCoding.h"
 #include "web/study/ParameterReaders.h"
 #include "web/study/QueryContext.h"

@@ -6,7 +6,7 @@
 #include "web/client/URL.h"
 #include "html/HtmlCharset.h"
 #include "web/http/HTTPRequest.h"
-#include "web/http/RequestParser.h"
+#include "web/http/requests/RequestParser.h"
 #include "web/http/ServerClock.h"
 #include "html/UrlCoding.h"
 #include "web/mail/SMTP.h"

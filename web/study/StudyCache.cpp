@@ -1,6 +1,6 @@
 #include "web/study/StudyCache.h"
 
-#include "web/http/RequestParser.h"
+#include "web/http/requests/RequestParser.h"
 
 StudyLease::StudyLease(StudyLease&& other) noexcept : cache(other.cache), study(other.study)
 {

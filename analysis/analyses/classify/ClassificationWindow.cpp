@@ -29,7 +29,7 @@
 #include "analysis/tabulation/windows/CellListing.h"
 #include "core/Service.h"
 #include "core/que/QuestionnaireRecords.h"
-#include "platform/controls/ListView.h"
+#include "platform/controls/lists/ListView.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
@@ -423,7 +423,7 @@ platform::INT_PTR ClassificationWindowProc(HWND dialog, platform::UINT message, 
         ClassificationSettings& settings = TheClassificationSettings();
         if (settings.mode == AutomaticSearchMode)
             settings.mode = ClassCountMode;
-        if (RunCriteriaDialog(doc, settings))
+        if (RunClassCriteriaDialog(doc, settings))
             RunClassificationAgain(dialog);
         return 1;
     }
@@ -450,7 +450,7 @@ int OpenClassificationWindow(bool skipDialog)
     s.open = true;
     FreeClassifications(Classifications());
     ClassificationGenerator().Seed(1);
-    if (!skipDialog && !RunCriteriaDialog(doc, TheClassificationSettings()))
+    if (!skipDialog && !RunClassCriteriaDialog(doc, TheClassificationSettings()))
     {
         s.open = false;
         return 0;

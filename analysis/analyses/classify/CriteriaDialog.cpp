@@ -22,7 +22,7 @@ namespace
 
 using platform::HWND;
 
-struct CriteriaDialogState
+struct ClassCriteriaDialogState
 {
     SurveyDocument* doc = nullptr;
     ClassificationSettings* settings = nullptr;
@@ -39,97 +39,97 @@ bool AdmittedAsCriterion(const SurveyDocument& doc, int q, unsigned mask)
     return mask == PartitionTypeMask || question.Type != 1 || question.MaxReponses <= 1;
 }
 
-std::vector<int> SelectedCriteria(HWND dialog, const CriteriaDialogState& s)
+std::vector<int> SelectedCriteria(HWND dialog, const ClassCriteriaDialogState& s)
 {
     std::vector<int> chosen;
     for (int i = 0; i < static_cast<int>(s.listed.size()); i++)
-        if (IsListItemSelected(dialog, CriteriaList, i) > 0)
+        if (IsListItemSelected(dialog, ClassCriteriaList, i) > 0)
             chosen.push_back(s.listed[static_cast<std::size_t>(i)]);
     return chosen;
 }
 
 void ShowCriteriaCount(HWND dialog)
 {
-    SetDlgItemString(dialog, CriteriaCount, SelectionCountText(GetListSelectedCount(dialog, CriteriaList)));
+    SetDlgItemString(dialog, ClassCriteriaCount, SelectionCountText(GetListSelectedCount(dialog, ClassCriteriaList)));
 }
 
-void FillCriteriaList(HWND dialog, CriteriaDialogState& s, const std::vector<int>& selected)
+void FillCriteriaList(HWND dialog, ClassCriteriaDialogState& s, const std::vector<int>& selected)
 {
-    (void)ClearList(dialog, CriteriaList);
+    (void)ClearList(dialog, ClassCriteriaList);
     s.listed.clear();
-    const unsigned mask = CriteriaTypeMask(std::max(0, GetComboSelection(dialog, CriteriaTypeCombo)));
+    const unsigned mask = ClassCriteriaTypeMask(std::max(0, GetComboSelection(dialog, ClassCriteriaTypeCombo)));
     for (int q = 0; q < s.doc->QuestionCount(); q++)
         if (AdmittedAsCriterion(*s.doc, q, mask))
         {
             s.listed.push_back(q);
-            (void)AddListString(dialog, CriteriaList, GetQuestionListLabel(*s.doc, q));
+            (void)AddListString(dialog, ClassCriteriaList, GetQuestionListLabel(*s.doc, q));
         }
     for (int i = 0; i < static_cast<int>(s.listed.size()); i++)
         if (std::find(selected.begin(), selected.end(), s.listed[static_cast<std::size_t>(i)]) != selected.end())
-            (void)SelectListItems(dialog, CriteriaList, i, true);
+            (void)SelectListItems(dialog, ClassCriteriaList, i, true);
     ShowCriteriaCount(dialog);
 }
 
 void EnableCriteriaByMode(HWND dialog)
 {
-    const bool partition = IsDlgItemChecked(dialog, CriteriaPartitionRadio) != 0;
-    const bool classes = IsDlgItemChecked(dialog, CriteriaClassesRadio) != 0;
-    (void)EnableDlgItemIf(dialog, CriteriaPartitionCombo, partition);
-    (void)EnableDlgItemIf(dialog, CriteriaClassCount, classes);
-    (void)EnableDlgItemIf(dialog, CriteriaClassesLabel, classes);
+    const bool partition = IsDlgItemChecked(dialog, ClassCriteriaPartitionRadio) != 0;
+    const bool classes = IsDlgItemChecked(dialog, ClassCriteriaClassesRadio) != 0;
+    (void)EnableDlgItemIf(dialog, ClassCriteriaPartitionCombo, partition);
+    (void)EnableDlgItemIf(dialog, ClassCriteriaClassCount, classes);
+    (void)EnableDlgItemIf(dialog, ClassCriteriaClassesLabel, classes);
 }
 
 void CheckCriteriaMode(HWND dialog, int mode)
 {
-    (void)CheckDlgItem(dialog, CriteriaAutomaticRadio, mode == AutomaticSearchMode);
-    (void)CheckDlgItem(dialog, CriteriaClassesRadio, mode == ClassCountMode);
-    (void)CheckDlgItem(dialog, CriteriaPartitionRadio, mode == PartitionMode);
+    (void)CheckDlgItem(dialog, ClassCriteriaAutomaticRadio, mode == AutomaticSearchMode);
+    (void)CheckDlgItem(dialog, ClassCriteriaClassesRadio, mode == ClassCountMode);
+    (void)CheckDlgItem(dialog, ClassCriteriaPartitionRadio, mode == PartitionMode);
     EnableCriteriaByMode(dialog);
 }
 
-void InitCriteriaDialog(HWND dialog, CriteriaDialogState& s)
+void InitCriteriaDialog(HWND dialog, ClassCriteriaDialogState& s)
 {
     const ClassificationSettings& settings = *s.settings;
     for (int id = 13375; id <= 13377; id++)
-        AddComboString(dialog, CriteriaTypeCombo, LoadScreenString(id));
-    (void)SetComboSelection(dialog, CriteriaTypeCombo, std::clamp(settings.criteriaType, 0, 2));
+        AddComboString(dialog, ClassCriteriaTypeCombo, LoadScreenString(id));
+    (void)SetComboSelection(dialog, ClassCriteriaTypeCombo, std::clamp(settings.criteriaType, 0, 2));
     FillCriteriaList(dialog, s, settings.criteria);
-    (void)CheckDlgItem(dialog, CriteriaCheckNonResponses, settings.ignoreNonResponses ? 1 : 0);
+    (void)CheckDlgItem(dialog, ClassCriteriaCheckNonResponses, settings.ignoreNonResponses ? 1 : 0);
     for (int q = 0; q < s.doc->QuestionCount(); q++)
         if (AdmittedAsCriterion(*s.doc, q, PartitionTypeMask))
         {
             s.partitions.push_back(q);
-            AddComboString(dialog, CriteriaPartitionCombo, GetQuestionListLabel(*s.doc, q));
+            AddComboString(dialog, ClassCriteriaPartitionCombo, GetQuestionListLabel(*s.doc, q));
         }
     const auto at = std::find(s.partitions.begin(), s.partitions.end(), settings.partitionQuestion);
-    (void)SetComboSelection(dialog, CriteriaPartitionCombo,
+    (void)SetComboSelection(dialog, ClassCriteriaPartitionCombo,
                             at == s.partitions.end() ? 0 : static_cast<int>(at - s.partitions.begin()));
-    SetDlgItemNumber(dialog, CriteriaClassCount, settings.classCount);
+    SetDlgItemNumber(dialog, ClassCriteriaClassCount, settings.classCount);
     CheckCriteriaMode(dialog, settings.mode);
-    (void)HideDlgItem(dialog, CriteriaError);
+    (void)HideDlgItem(dialog, ClassCriteriaError);
 }
 
 void RefuseCriteria(HWND dialog, int text)
 {
     PlayAlertSound(3);
-    SetDlgItemString(dialog, CriteriaError, LoadScreenString(text));
-    (void)ShowDlgItem(dialog, CriteriaError);
+    SetDlgItemString(dialog, ClassCriteriaError, LoadScreenString(text));
+    (void)ShowDlgItem(dialog, ClassCriteriaError);
 }
 
-void AcceptCriteria(HWND dialog, CriteriaDialogState& s)
+void AcceptCriteria(HWND dialog, ClassCriteriaDialogState& s)
 {
     ClassificationSettings& settings = *s.settings;
-    (void)HideDlgItem(dialog, CriteriaError);
-    CriteriaChoice choice;
+    (void)HideDlgItem(dialog, ClassCriteriaError);
+    ClassCriteriaChoice choice;
     const std::vector<int> criteria = SelectedCriteria(dialog, s);
     choice.criteriaCount = static_cast<int>(criteria.size());
-    choice.ignoreNonResponses = IsDlgItemChecked(dialog, CriteriaCheckNonResponses) != 0;
-    choice.mode = IsDlgItemChecked(dialog, CriteriaAutomaticRadio) ? AutomaticSearchMode
-                  : IsDlgItemChecked(dialog, CriteriaClassesRadio) ? ClassCountMode
+    choice.ignoreNonResponses = IsDlgItemChecked(dialog, ClassCriteriaCheckNonResponses) != 0;
+    choice.mode = IsDlgItemChecked(dialog, ClassCriteriaAutomaticRadio) ? AutomaticSearchMode
+                  : IsDlgItemChecked(dialog, ClassCriteriaClassesRadio) ? ClassCountMode
                                                                    : PartitionMode;
     int typed = 0;
-    choice.typedClassCount = ReadDlgItemInt(dialog, CriteriaClassCount, &typed) ? typed : 0;
-    const int at = GetComboSelection(dialog, CriteriaPartitionCombo);
+    choice.typedClassCount = ReadDlgItemInt(dialog, ClassCriteriaClassCount, &typed) ? typed : 0;
+    const int at = GetComboSelection(dialog, ClassCriteriaPartitionCombo);
     choice.partitionQuestion =
         at >= 0 && at < static_cast<int>(s.partitions.size()) ? s.partitions[static_cast<std::size_t>(at)] : -1;
     if (choice.partitionQuestion >= 0)
@@ -137,9 +137,9 @@ void AcceptCriteria(HWND dialog, CriteriaDialogState& s)
     // The non-response rule and the criteria are kept even when refused.
     settings.ignoreNonResponses = choice.ignoreNonResponses;
     settings.criteria = criteria;
-    settings.criteriaType = std::max(0, GetComboSelection(dialog, CriteriaTypeCombo));
+    settings.criteriaType = std::max(0, GetComboSelection(dialog, ClassCriteriaTypeCombo));
     int k = 0;
-    if (const int refusal = CheckCriteriaChoice(choice, &k); refusal != 0)
+    if (const int refusal = CheckClassCriteriaChoice(choice, &k); refusal != 0)
     {
         RefuseCriteria(dialog, refusal);
         return;
@@ -155,7 +155,7 @@ void AcceptCriteria(HWND dialog, CriteriaDialogState& s)
 
 } // namespace
 
-unsigned CriteriaTypeMask(int criteriaType)
+unsigned ClassCriteriaTypeMask(int criteriaType)
 {
     switch (criteriaType)
     {
@@ -168,7 +168,7 @@ unsigned CriteriaTypeMask(int criteriaType)
     }
 }
 
-int CheckCriteriaChoice(const CriteriaChoice& choice, int* k)
+int CheckClassCriteriaChoice(const ClassCriteriaChoice& choice, int* k)
 {
     if (choice.criteriaCount <= 0 || choice.criteriaCount > MaxClassificationCriteria)
         return 9403;
@@ -188,16 +188,16 @@ int CheckCriteriaChoice(const CriteriaChoice& choice, int* k)
     return 0;
 }
 
-platform::INT_PTR CriteriaDialogProc(HWND dialog, platform::UINT message, platform::WPARAM wParam,
+platform::INT_PTR ClassCriteriaDialogProc(HWND dialog, platform::UINT message, platform::WPARAM wParam,
                                      platform::LPARAM lParam)
 {
     if (message == platform::WM_INITDIALOG)
     {
         platform::SetWindowLongPtr(dialog, platform::DWL_USER, lParam);
-        InitCriteriaDialog(dialog, *reinterpret_cast<CriteriaDialogState*>(lParam));
+        InitCriteriaDialog(dialog, *reinterpret_cast<ClassCriteriaDialogState*>(lParam));
         return 1;
     }
-    auto* s = reinterpret_cast<CriteriaDialogState*>(platform::GetWindowLongPtr(dialog, platform::DWL_USER));
+    auto* s = reinterpret_cast<ClassCriteriaDialogState*>(platform::GetWindowLongPtr(dialog, platform::DWL_USER));
     if (message != platform::WM_COMMAND || s == nullptr)
         return 0;
     const int id = platform::LOWORD(wParam);
@@ -210,21 +210,21 @@ platform::INT_PTR CriteriaDialogProc(HWND dialog, platform::UINT message, platfo
     case platform::IDCANCEL:
         (void)platform::EndDialog(dialog, platform::IDCANCEL);
         return 1;
-    case CriteriaTypeCombo:
+    case ClassCriteriaTypeCombo:
         if (code == platform::CBN_SELCHANGE)
             FillCriteriaList(dialog, *s, SelectedCriteria(dialog, *s));
         return 1;
-    case CriteriaAll:
-    case CriteriaClear:
-        (void)SelectListItems(dialog, CriteriaList, -1, id == CriteriaAll);
+    case ClassCriteriaAll:
+    case ClassCriteriaClear:
+        (void)SelectListItems(dialog, ClassCriteriaList, -1, id == ClassCriteriaAll);
         ShowCriteriaCount(dialog);
         return 1;
-    case CriteriaList:
+    case ClassCriteriaList:
         ShowCriteriaCount(dialog);
         return 1;
-    case CriteriaAutomaticRadio:
-    case CriteriaClassesRadio:
-    case CriteriaPartitionRadio:
+    case ClassCriteriaAutomaticRadio:
+    case ClassCriteriaClassesRadio:
+    case ClassCriteriaPartitionRadio:
         EnableCriteriaByMode(dialog);
         return 1;
     default:
@@ -232,12 +232,12 @@ platform::INT_PTR CriteriaDialogProc(HWND dialog, platform::UINT message, platfo
     }
 }
 
-bool RunCriteriaDialog(SurveyDocument& doc, ClassificationSettings& settings)
+bool RunClassCriteriaDialog(SurveyDocument& doc, ClassificationSettings& settings)
 {
-    CriteriaDialogState state;
+    ClassCriteriaDialogState state;
     state.doc = &doc;
     state.settings = &settings;
-    return RunModalDialog("IDD_213_VARNUEES", CriteriaDialogProc, reinterpret_cast<platform::LPARAM>(&state)) ==
+    return RunModalDialog("IDD_213_VARNUEES", ClassCriteriaDialogProc, reinterpret_cast<platform::LPARAM>(&state)) ==
            platform::IDOK;
 }
 

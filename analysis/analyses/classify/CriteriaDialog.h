@@ -13,33 +13,33 @@ namespace quorin
 struct ClassificationSettings;
 struct SurveyDocument;
 
-enum CriteriaControl
+enum ClassCriteriaControl
 {
-    CriteriaCheckNonResponses = 9,
-    CriteriaCount = 10,
-    CriteriaClear = 11,
-    CriteriaError = 13,
-    CriteriaTypeCombo = 14,
-    CriteriaAll = 15,
-    CriteriaList = 20,
-    CriteriaClassCount = 21,
-    CriteriaPartitionCombo = 27,
-    CriteriaPartitionRadio = 28,
-    CriteriaClassesRadio = 29,
-    CriteriaClassesLabel = 30,
-    CriteriaAutomaticRadio = 31,
+    ClassCriteriaCheckNonResponses = 9,
+    ClassCriteriaCount = 10,
+    ClassCriteriaClear = 11,
+    ClassCriteriaError = 13,
+    ClassCriteriaTypeCombo = 14,
+    ClassCriteriaAll = 15,
+    ClassCriteriaList = 20,
+    ClassCriteriaClassCount = 21,
+    ClassCriteriaPartitionCombo = 27,
+    ClassCriteriaPartitionRadio = 28,
+    ClassCriteriaClassesRadio = 29,
+    ClassCriteriaClassesLabel = 30,
+    ClassCriteriaAutomaticRadio = 31,
 };
 
 // The question types each criteria choice admits (bit n - 1 for type n):
 // "Quantitatifs" 4 and 5, "Quantitatifs et booléens" 1, 4 and 5,
 // "Qualitatifs" 1 and 5; the partition combo closed questions.
-unsigned CriteriaTypeMask(int criteriaType);
+unsigned ClassCriteriaTypeMask(int criteriaType);
 inline constexpr unsigned PartitionTypeMask = 0x17;
 
 // What the dialog's OK checks, in order: the criteria count (9403), a
 // partition question in mode 3 (9401), the class count in mode 2 (9402).
 // The text id of the refusal, or 0; k the run's class count.
-struct CriteriaChoice
+struct ClassCriteriaChoice
 {
     int criteriaCount = 0;
     int mode = 1;
@@ -48,13 +48,13 @@ struct CriteriaChoice
     int partitionCategories = 0;
     bool ignoreNonResponses = true;
 };
-int CheckCriteriaChoice(const CriteriaChoice& choice, int* k);
+int CheckClassCriteriaChoice(const ClassCriteriaChoice& choice, int* k);
 
 // Runs the dialog on the settings; true when confirmed (the settings then
 // hold the choice).
-bool RunCriteriaDialog(SurveyDocument& doc, ClassificationSettings& settings);
+bool RunClassCriteriaDialog(SurveyDocument& doc, ClassificationSettings& settings);
 
-platform::INT_PTR CriteriaDialogProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
+platform::INT_PTR ClassCriteriaDialogProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
                                      platform::LPARAM lParam);
 
 } // namespace quorin

@@ -6,7 +6,7 @@
 #include "analysis/document/SurveyDocument.h"
 #include "core/Service.h"
 #include "core/io/FileHandle.h"
-#include "survey/AnswerRecordLayout.h"
+#include "survey/answers/AnswerRecordLayout.h"
 
 #include <cstring>
 

@@ -7,7 +7,7 @@
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/entry/EntrySlots.h"
 #include "core/que/QuestionnaireRecords.h"
-#include "survey/AnswerRecordLayout.h"
+#include "survey/answers/AnswerRecordLayout.h"
 
 #include <algorithm>
 #include <cstdint>

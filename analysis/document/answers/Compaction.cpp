@@ -7,7 +7,7 @@
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/shell/ShellMessages.h"
 #include "core/io/FileHandle.h"
-#include "survey/AnswerRecordLayout.h"
+#include "survey/answers/AnswerRecordLayout.h"
 
 #include <cstdio>
 #include <unistd.h>

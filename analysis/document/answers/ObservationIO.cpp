@@ -7,7 +7,7 @@
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/shell/util/FileUtilities.h"
 #include "core/io/FileHandle.h"
-#include "survey/AnswerRecordLayout.h"
+#include "survey/answers/AnswerRecordLayout.h"
 
 #include <ctime>
 

@@ -10,7 +10,7 @@
 #include "analysis/shell/ShellMessages.h"
 #include "core/io/FileSystem.h"
 #include "core/text/String.h"
-#include "survey/AnswerRecordLayout.h"
+#include "survey/answers/AnswerRecordLayout.h"
 
 #include <array>
 #include <cstring>

@@ -6,7 +6,7 @@
 #include "analysis/document/entry/EntryTexts.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/Dates.h"
-#include "survey/AnswerRecordLayout.h"
+#include "survey/answers/AnswerRecordLayout.h"
 
 namespace quorin
 {

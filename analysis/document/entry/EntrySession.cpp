@@ -7,7 +7,7 @@
 #include "analysis/document/entry/AutomaticValues.h"
 #include "analysis/document/entry/EntryRouting.h"
 #include "analysis/document/entry/EntrySettings.h"
-#include "analysis/document/entry/ObservationNavigation.h"
+#include "analysis/document/entry/viewer/ObservationNavigation.h"
 #include "analysis/shell/messages/Messages.h"
 #include "analysis/document/entry/EntryTexts.h"
 #include "analysis/shell/texts/ScreenTexts.h"

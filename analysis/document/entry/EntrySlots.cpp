@@ -2,7 +2,7 @@
 
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/shell/util/NumberFormat.h"
-#include "survey/AnswerRecordLayout.h"
+#include "survey/answers/AnswerRecordLayout.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "analysis/document/DocumentFiles.h"
 #include "analysis/document/SurveyDocument.h"
 #include "core/que/QuestionnaireRecords.h"
-#include "survey/AnswerRecordLayout.h"
+#include "survey/answers/AnswerRecordLayout.h"
 
 #include <algorithm>
 #include <array>

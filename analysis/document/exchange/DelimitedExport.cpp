@@ -9,7 +9,7 @@
 #include "analysis/shell/util/Dates.h"
 #include "analysis/shell/util/NumberFormat.h"
 #include "analysis/shell/util/Regional.h"
-#include "survey/AnswerRecordLayout.h"
+#include "survey/answers/AnswerRecordLayout.h"
 
 #include <algorithm>
 #include <cstdio>

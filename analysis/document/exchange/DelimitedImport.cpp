@@ -13,7 +13,7 @@
 #include "analysis/shell/util/NumberFormat.h"
 #include "analysis/shell/util/Words.h"
 #include "core/que/QuestionnaireRecords.h"
-#include "survey/AnswerRecordLayout.h"
+#include "survey/answers/AnswerRecordLayout.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -9,7 +9,7 @@
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/opening/SurveyOpening.h"
 #include "analysis/document/opening/SurveyState.h"
-#include "analysis/document/entry/ObservationNavigation.h"
+#include "analysis/document/entry/viewer/ObservationNavigation.h"
 #include "analysis/document/exchange/VariableChanges.h"
 #include "analysis/shell/app/ExitProgram.h"
 #include "analysis/shell/app/LanguageChoice.h"

@@ -14,7 +14,7 @@
 #include "analysis/shell/messages/Messages.h"
 #include "core/Service.h"
 #include "core/que/QuestionnaireRecords.h"
-#include "survey/AnswerRecordLayout.h"
+#include "survey/answers/AnswerRecordLayout.h"
 
 #include <algorithm>
 #include <array>
@@ -151,6 +151,11 @@ int SimplifyMultipleQuestions(SurveyDocument& doc, int question)
 
 bool AppendNewVariable(SurveyDocument& doc, int computationKind)
 {
+    return AppendNewVariable(doc, computationKind, nullptr);
+}
+
+bool AppendNewVariable(SurveyDocument& doc, int computationKind, const NewVariableValue& given)
+{
     std::vector<AnswerFieldPlace> old;
     for (int q = 0; q < doc.QuestionCount(); q++)
         old.push_back({doc.Question(q).fieldOffset, doc.Question(q).fieldWidth, doc.Question(q).TypeNombre});
@@ -163,11 +168,15 @@ bool AppendNewVariable(SurveyDocument& doc, int computationKind)
     DropAnswerPage(doc);
     const QuestionRecord& variable = doc.Question(added);
     const DurationSettings duration = TheDurationSettings();
+    int observation = 0;
     const auto compute = [&](unsigned char* record) {
         unsigned char* field = record + variable.fieldOffset;
+        const int current = observation++;
         if (variable.Type != 4)
             return; // other kinds start empty
-        const double value = computationKind == DurationComputation ? ComputeDuration(doc, duration, record) : 32767.0;
+        const double value = given                                   ? given(record, current)
+                             : computationKind == DurationComputation ? ComputeDuration(doc, duration, record)
+                                                                      : 32767.0;
         answer_layout::StoreNumericField(field, variable.TypeNombre, value);
     };
     const bool rewritten = doc.observationCount == 0 || doc.answersFileName.empty() ||

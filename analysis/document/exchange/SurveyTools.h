@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 // Tools of the data management that rewrite the open survey's questions
@@ -32,6 +33,11 @@ inline constexpr int DurationComputation = 29; // TheDurationSettings()
 // questionnaire saved. False when the answers could not be rewritten (the
 // question is then removed again) or the questionnaire not saved.
 bool AppendNewVariable(SurveyDocument& doc, int computationKind);
+// The same, a numeric new variable taking the value that the analysis which
+// asked for it computes from each observation's record (in the new layout)
+// and its number.
+using NewVariableValue = std::function<double(const unsigned char* record, int observation)>;
+bool AppendNewVariable(SurveyDocument& doc, int computationKind, const NewVariableValue& value);
 // A new survey's questionnaire written under the name already in the
 // document (no dialog); false when it could not be written.
 bool WriteNewSurveyQuestionnaire(SurveyDocument& doc);

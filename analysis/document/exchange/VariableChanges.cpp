@@ -9,7 +9,7 @@
 #include "analysis/document/exchange/AnswerRewrite.h"
 #include "analysis/shell/progress/WaitDialog.h"
 #include "core/que/QuestionnaireRecords.h"
-#include "survey/AnswerRecordLayout.h"
+#include "survey/answers/AnswerRecordLayout.h"
 
 #include <cstdio>
 #include <memory>

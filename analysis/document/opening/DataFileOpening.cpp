@@ -7,7 +7,7 @@
 #include "analysis/document/opening/SurveyOpeningServices.h"
 #include "analysis/document/opening/TextExchanges.h"
 #include "analysis/document/exchange/ExchangeSettings.h"
-#include "analysis/document/exchange/SpssImport.h"
+#include "analysis/document/exchange/spss/SpssImport.h"
 #include "analysis/document/exchange/TabulatedFile.h"
 #include "analysis/document/textpanel/TextPanel.h"
 #include "analysis/shell/companions/CompanionPrograms.h"

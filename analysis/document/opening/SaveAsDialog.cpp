@@ -5,7 +5,7 @@
 #include "analysis/document/DocumentFiles.h"
 #include "analysis/document/DocumentPrompts.h"
 #include "analysis/document/questionnaire/OlderConversion.h"
-#include "analysis/document/exchange/SpssExportCommand.h"
+#include "analysis/document/exchange/spss/SpssExportCommand.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/opening/SurveyOpening.h"
 #include "analysis/document/opening/TextExchanges.h"

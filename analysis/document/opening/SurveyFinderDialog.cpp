@@ -16,7 +16,7 @@
 #include "analysis/shell/settings/ShellPaths.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "core/Service.h"
-#include "platform/controls/ListView.h"
+#include "platform/controls/lists/ListView.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"

@@ -7,7 +7,7 @@
 #include "core/Service.h"
 #include "core/io/File.h"
 #include "core/io/FileHandle.h"
-#include "survey/LockFileRoutines.h"
+#include "survey/answers/LockFileRoutines.h"
 
 #include <unistd.h>
 

@@ -9,7 +9,7 @@
 #include "analysis/document/opening/SurveyState.h"
 #include "analysis/shell/ShellMessages.h"
 #include "core/que/QuestionnaireRecords.h"
-#include "survey/AnswerRecordLayout.h"
+#include "survey/answers/AnswerRecordLayout.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -22,7 +22,7 @@
 #include "core/Service.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/controls/ControlSupport.h"
-#include "platform/controls/ListView.h"
+#include "platform/controls/lists/ListView.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiConstants.h"
 #include "platform/win/Dialogs.h"

@@ -1,7 +1,7 @@
 #include "analysis/document/selection/FilterRecordBytes.h"
 
 #include "core/que/QuestionnaireRecords.h"
-#include "survey/AnswerRecordLayout.h"
+#include "survey/answers/AnswerRecordLayout.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 
 #include "analysis/shell/dialogs/MenusAndViews.h"
 #include "analysis/shell/util/TextEditing.h"
-#include "platform/controls/ListView.h"
+#include "platform/controls/lists/ListView.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"

@@ -2,7 +2,7 @@
 
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/util/FileUtilities.h"
-#include "platform/controls/ListView.h"
+#include "platform/controls/lists/ListView.h"
 #include "platform/gdi/GdiConstants.h"
 #include "platform/image/Bitmap.h"
 #include "platform/win/Dialogs.h"

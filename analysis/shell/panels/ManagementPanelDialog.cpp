@@ -13,7 +13,7 @@
 #include "analysis/shell/settings/ShellPaths.h"
 #include "analysis/shell/system/Companions.h"
 #include "platform/controls/ControlSupport.h"
-#include "platform/controls/ListView.h"
+#include "platform/controls/lists/ListView.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiConstants.h"
 #include "platform/win/Dialogs.h"

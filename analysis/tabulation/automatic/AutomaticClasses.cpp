@@ -7,7 +7,7 @@
 #include "analysis/shell/util/Regional.h"
 #include "analysis/tabulation/counting/SelectedRecordBlocks.h"
 #include "core/que/QuestionnaireRecords.h"
-#include "survey/AnswerRecordLayout.h"
+#include "survey/answers/AnswerRecordLayout.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "analysis/document/SurveyDocument.h"
 #include "core/io/FileHandle.h"
 #include "core/que/QuestionnaireRecords.h"
-#include "survey/AnswerRecordLayout.h"
+#include "survey/answers/AnswerRecordLayout.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -14,7 +14,7 @@
 #include "core/Service.h"
 #include "core/io/FileHandle.h"
 #include "core/que/QuestionnaireRecords.h"
-#include "survey/AnswerRecordLayout.h"
+#include "survey/answers/AnswerRecordLayout.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 

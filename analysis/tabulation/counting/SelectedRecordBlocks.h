@@ -4,7 +4,7 @@
 #include "analysis/document/PassProgress.h"
 #include "analysis/document/SurveyDocument.h"
 #include "core/io/FileHandle.h"
-#include "survey/AnswerRecordLayout.h"
+#include "survey/answers/AnswerRecordLayout.h"
 
 #include <algorithm>
 #include <cstdint>

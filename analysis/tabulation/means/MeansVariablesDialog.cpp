@@ -8,7 +8,9 @@
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "analysis/tabulation/counting/CountingPass.h"
+#include "analysis/tabulation/means/CategoryMeansServices.h"
 #include "analysis/tabulation/means/MeansTable.h"
+#include "core/Service.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
@@ -32,6 +34,8 @@ constexpr int MeansErrorSound = 3;
 
 struct MeansDialogState
 {
+    int mode = 1;
+    int kind = 20;
     const SurveyDocument* doc = nullptr;
     std::vector<int> comboQuestions;
     std::vector<int> listQuestions;
@@ -68,7 +72,7 @@ void MeansUpdateVisibility(HWND dialog)
     MeansShowCount(dialog);
 }
 
-void MeansInit(HWND dialog, const MeansDialogState& s)
+void MeansInit(HWND dialog, MeansDialogState& s)
 {
     (void)HideDlgItem(dialog, MeansErrorLine);
     for (int q : s.comboQuestions)
@@ -78,9 +82,11 @@ void MeansInit(HWND dialog, const MeansDialogState& s)
     }
     for (int q : s.listQuestions)
         (void)AddListString(dialog, MeansCriteriaList, GetQuestionListLabel(*s.doc, q));
-    (void)CheckDlgItem(dialog, MeansOneVariableRadio, 0);
-    (void)CheckDlgItem(dialog, MeansTwoVariablesRadio, 1);
-    DisableDlgItem(dialog, MeansOneVariableRadio);
+    s.kind = s.mode == 1 ? ChosenMeansKind() : 3;
+    (void)ShowDlgItemIf(dialog, MeansOneVariableRadio, s.mode == 1);
+    (void)ShowDlgItemIf(dialog, MeansTwoVariablesRadio, s.mode == 1);
+    (void)CheckDlgItem(dialog, MeansOneVariableRadio, s.kind == 3 ? 1 : 0);
+    (void)CheckDlgItem(dialog, MeansTwoVariablesRadio, s.kind == 20 ? 1 : 0);
     MeansUpdateVisibility(dialog);
     const QuestionChoice& chosen = ChosenQuestions();
     for (int q : chosen.CriteriaList)
@@ -91,15 +97,17 @@ void MeansInit(HWND dialog, const MeansDialogState& s)
     (void)SetComboSelection(dialog, MeansSecondCombo, MeansPlaceOf(s.comboQuestions, chosen.MeansColumnQuestion));
 }
 
-void MeansAccept(HWND dialog, const MeansDialogState& s)
+void MeansAccept(HWND dialog, MeansDialogState& s)
 {
     const int first = MeansComboQuestion(dialog, s, MeansFirstCombo);
-    const int second = MeansComboQuestion(dialog, s, MeansSecondCombo);
+    // The table of means has no "Variable 2": none is read there.
+    const int second = s.mode == 1 ? MeansComboQuestion(dialog, s, MeansSecondCombo) : -1;
+    const int kind = IsDlgItemChecked(dialog, MeansTwoVariablesRadio) && s.mode == 1 ? 20 : 3;
     std::vector<int> criteria;
     for (int i = 0; i < static_cast<int>(s.listQuestions.size()); i++)
         if (IsListItemSelected(dialog, MeansCriteriaList, i) > 0)
             criteria.push_back(s.listQuestions[static_cast<std::size_t>(i)]);
-    if (criteria.empty() || first < 0 || second < 0)
+    if (criteria.empty() || first < 0 || (kind == 20 && second < 0))
     {
         PlayAlertSound(MeansErrorSound);
         SetDlgItemString(dialog, MeansErrorLine, LoadScreenString(first >= 0 && second >= 0 ? 568 : 567));
@@ -111,6 +119,7 @@ void MeansAccept(HWND dialog, const MeansDialogState& s)
     chosen.MeansColumnQuestion = second;
     chosen.CriteriaList = criteria;
     chosen.CriteriaCount = static_cast<int>(criteria.size());
+    s.kind = kind;
     (void)platform::EndDialog(dialog, platform::IDOK);
 }
 
@@ -122,10 +131,10 @@ platform::INT_PTR MeansVariablesDialogProc(HWND dialog, platform::UINT message, 
     if (message == platform::WM_INITDIALOG)
     {
         platform::SetWindowLongPtr(dialog, platform::DWL_USER, lParam);
-        MeansInit(dialog, *reinterpret_cast<const MeansDialogState*>(lParam));
+        MeansInit(dialog, *reinterpret_cast<MeansDialogState*>(lParam));
         return 1;
     }
-    const auto* s = reinterpret_cast<const MeansDialogState*>(platform::GetWindowLongPtr(dialog, platform::DWL_USER));
+    auto* s = reinterpret_cast<MeansDialogState*>(platform::GetWindowLongPtr(dialog, platform::DWL_USER));
     if (message != platform::WM_COMMAND || s == nullptr)
         return 0;
     (void)HideDlgItem(dialog, MeansErrorLine);
@@ -144,9 +153,16 @@ platform::INT_PTR MeansVariablesDialogProc(HWND dialog, platform::UINT message, 
     }
 }
 
-int ChooseVarianceVariables()
+int& ChosenMeansKind()
+{
+    static int kind = 20;
+    return kind;
+}
+
+int ChooseMeansVariables(int mode)
 {
     MeansDialogState state;
+    state.mode = mode == 1 ? 1 : 0;
     state.doc = &EngineSurvey();
     SaveQuestionTypeFilters();
     SetQuestionTypeFilter(1, MeansComboTypes);
@@ -155,15 +171,27 @@ int ChooseVarianceVariables()
     state.listQuestions = ListedQuestions(*state.doc, 0);
     RestoreQuestionTypeFilters();
     const platform::INT_PTR end =
-        RunModalDialog(MeansVariablesTemplate, MeansVariablesDialogProc, reinterpret_cast<platform::LPARAM>(&state));
-    return end == platform::IDOK ? 1 : 0;
+        RunModalDialog(state.mode == 1 ? MeansVariablesTemplate : MeansTableVariablesTemplate, MeansVariablesDialogProc,
+                       reinterpret_cast<platform::LPARAM>(&state));
+    LastDialogOk() = end == platform::IDOK;
+    if (end != platform::IDOK)
+        return 0;
+    if (state.mode == 1)
+        ChosenMeansKind() = state.kind;
+    return state.kind;
 }
+
+int ChooseVarianceVariables() { return ChooseMeansVariables(1) != 0 ? 1 : 0; }
 
 int OpenVarianceCommand()
 {
-    if (ChooseVarianceVariables() != 1)
+    const int kind = ChooseMeansVariables(1);
+    if (kind == 20)
+        return OpenMeansTable();
+    if (kind != 3)
         return 0;
-    return OpenMeansTable();
+    CategoryMeansServices* means = Service<CategoryMeansServices>::Find();
+    return means ? means->Open(kind) : 0;
 }
 
 } // namespace quorin

@@ -25,12 +25,22 @@ enum MeansVariablesControl : int
     MeansCriteriaLabel = 24,
 };
 
-// The dialog; on OK the chosen questions (ChosenQuestions: rows, columns, the
-// criteria with the measured question first) and 1, else 0. The evaluation
-// of one variable's categories (kind 3) belongs to the crossed means, not
-// built here: its choice stays greyed and the interaction is chosen.
+inline constexpr const char* MeansTableVariablesTemplate = "IDD_180_PROGEVAL1";
+inline constexpr int MeansExplanation = 8;
+
+// The kind the dialog chose last (3 the categories of one variable, 20 the
+// interaction of two); 20 until the variance mode chose otherwise.
+int& ChosenMeansKind();
+
+// The dialog: mode 1 "IDD_180_PROGEVAL" (analysis of variance, both kinds
+// offered), mode 0 "IDD_180_PROGEVAL1" (table of means: one variable, no
+// "Variable 2", so the second variable reads as none). On OK the chosen
+// questions (ChosenQuestions: the evaluated variable as rows, the second as
+// columns, the criteria) and the chosen kind; 0 when cancelled.
+int ChooseMeansVariables(int mode);
 int ChooseVarianceVariables();
-// The command: the dialog, then the table of means; 1 when it was shown.
+// The command: the dialog, then the table of means of the chosen kind (kind
+// 3 through the analyses' services); 1 when it was shown.
 int OpenVarianceCommand();
 
 platform::INT_PTR MeansVariablesDialogProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,

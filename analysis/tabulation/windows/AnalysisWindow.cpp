@@ -14,10 +14,12 @@
 #include "analysis/tabulation/windows/ChartTypes.h"
 #include "analysis/tabulation/characteristics/CharacteristicsTable.h"
 #include "analysis/tabulation/counting/CountingPass.h"
+#include "analysis/tabulation/means/CategoryMeansServices.h"
 #include "analysis/tabulation/means/MeansTable.h"
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/windows/TableView.h"
+#include "core/Service.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
@@ -58,8 +60,9 @@ AnalysisWindowState& AnalysisState()
 }
 
 // Buttons whose dialogs (values, tests, ordering, legend, dimensions,
-// permutation, carousel, classes, another table) are not built yet: greyed
-// rather than offering a command that would do nothing.
+// permutation, carousel, classes, another table) are not built yet for most
+// kinds: greyed rather than offering a command that would do nothing. The
+// tables of means enable their own (UpdateAnalysisButtons).
 constexpr int AnalysisPendingButtons[] = {ButtonValues, ButtonOrder, ButtonLegend,
                                           ButtonTests,  ButtonDimensions, ButtonRevert, ButtonCoding, ButtonAnother,
                                           ButtonCarousel};
@@ -210,9 +213,23 @@ bool AnalysisOffersTwoCriteriaChart(platform::HWND window, ResultTable& t)
     return true;
 }
 
+// The analyses serve the buttons of their own kinds first.
+bool AnalysisKindCommand(platform::HWND window, const ResultTable* t, int id)
+{
+    // The crossed means (kind 20) share the values and tests of the tables of means.
+    const bool served = t && (IsCategoryMeansKind(t->Kind) || (t->Kind == 20 && (id == ButtonValues || id == ButtonTests)));
+    CategoryMeansServices* means = served ? Service<CategoryMeansServices>::Find() : nullptr;
+    if (!means || !means->WindowCommand(t->Kind, id))
+        return false;
+    AnalysisRedraw(window);
+    return true;
+}
+
 void AnalysisCommand(platform::HWND window, int id, unsigned code)
 {
     ResultTable* t = CurrentResult();
+    if (AnalysisKindCommand(window, t, id))
+        return;
     switch (id)
     {
     case ButtonDelete:
@@ -632,6 +649,13 @@ void RecomputeAnalysisResult()
         break;
     }
     case 7: (void)OpenCharacteristicsTable(); return;
+    case 3: case 23:
+        if (CategoryMeansServices* means = Service<CategoryMeansServices>::Find(); !means || !means->Rebuild(t->Kind))
+        {
+            CloseAnalysisWindow();
+            return;
+        }
+        break;
     case 20:
         if (const MeansRecord* m = CurrentMeans())
         {
@@ -707,12 +731,22 @@ void UpdateAnalysisButtons(platform::HWND window)
     (void)EnableDlgItemIf(window, ButtonPermute, selected == 2 || form == AnalysisMapForm);
     // Without a selection the choice by calculation would open: not built.
     (void)EnableDlgItemIf(window, ButtonDelete, kind != 23 && DeletionMinimum(kind).rows > 0 && selected > 0);
-    (void)EnableDlgItemIf(window, ButtonMerge, CanMergeSelection(*t));
-    // The comparisons of means (kinds 3 and 13) belong to their tables' windows.
-    (void)EnableDlgItemIf(window, ButtonCompare, kind != 3 && kind != 13);
+    // A table of means merges its selected rows (never its criteria).
+    (void)EnableDlgItemIf(window, ButtonMerge,
+                          CanMergeSelection(*t) || (kind == 3 && t->SelectionAxis == SelectionRows && selected >= 2));
+    // The comparisons of a summary table (kind 13) belong to its own window.
+    (void)EnableDlgItemIf(window, ButtonCompare, kind != 13);
     (void)EnableDlgItemIf(window, ButtonTranspose, kind == 2);
     for (int id : AnalysisPendingButtons)
         DisableDlgItem(window, id);
+    if (kind == 3 || kind == 20)
+        for (int id : {static_cast<int>(ButtonValues), static_cast<int>(ButtonTests)})
+            EnableDlgItem(window, id);
+    if (kind == 3)
+        EnableDlgItem(window, ButtonOrder);
+    // The options of the profile and dispersion charts of a table of means.
+    if (kind == 3 && form == AnalysisChartForm)
+        EnableDlgItem(window, ButtonDimensions);
 }
 
 platform::INT_PTR AnalysisWindowProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,

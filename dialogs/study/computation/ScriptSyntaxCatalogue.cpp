@@ -1,10 +1,10 @@
 #include "dialogs/study/computation/ScriptSyntaxCatalogue.h"
 
-#include "script/Basic.h"
-#include "script/BasicFormatter.h"
-#include "script/BasicKeyword.h"
-#include "script/QuorinBasic.h"
-#include "script/QuorinBasicVariable.h"
+#include "script/runtime/Basic.h"
+#include "script/language/BasicFormatter.h"
+#include "script/language/BasicKeyword.h"
+#include "script/study/QuorinBasic.h"
+#include "script/study/QuorinBasicVariable.h"
 #include "survey/Survey.h"
 
 #include <utility>

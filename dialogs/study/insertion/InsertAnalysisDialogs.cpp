@@ -5,7 +5,7 @@
 #include "core/que/QuestionnaireRecords.h"
 #include "objects/Object.h"
 #include "platform/win/Messages.h"
-#include "script/BasicFormatter.h"
+#include "script/language/BasicFormatter.h"
 #include "sheets/Sheet.h"
 #include "sheets/groups/GroupCardServices.h"
 #include "stats/StatisticRules.h"

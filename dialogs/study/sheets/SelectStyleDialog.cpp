@@ -3,7 +3,7 @@
 #include "dialogs/study/sheets/StylesDialog.h"
 #include "platform/win/Messages.h"
 #include "sheets/Sheet.h"
-#include "sheets/SheetStyles.h"
+#include "sheets/making/SheetStyles.h"
 #include "ui/window/ControlFunctions.h"
 
 namespace

@@ -4,7 +4,7 @@
 #include "core/BusyCursor.h"
 #include "core/text/NumberText.h"
 #include "objects/cards/tree/NodeObject.h"
-#include "platform/controls/ListView.h"
+#include "platform/controls/lists/ListView.h"
 #include "platform/controls/Static.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"

@@ -5,7 +5,7 @@
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "sheets/Sheet.h"
-#include "sheets/SheetStyles.h"
+#include "sheets/making/SheetStyles.h"
 #include "ui/sys/FileQuestions.h"
 #include "ui/sys/MessageBoxes.h"
 #include "ui/texts/Translation.h"

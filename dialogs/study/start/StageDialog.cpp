@@ -14,7 +14,7 @@
 #include "study/document/DocumentShell.h"
 #include "study/StudyServices.h"
 #include "study/WorkStages.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "ui/controls/OwnerDrawReflector.h"
 #include "ui/draw/DC.h"
 #include "ui/draw/Images.h"

@@ -1,6 +1,6 @@
 #include "dialogs/study/start/StudyIconButtons.h"
 
-#include "platform/controls/Tooltip.h"
+#include "platform/controls/bars/Tooltip.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"

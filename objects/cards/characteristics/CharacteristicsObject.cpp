@@ -6,7 +6,7 @@
 #include "objects/ObjectServices.h"
 #include "objects/charts/GraphicCard.h"
 #include "objects/labels/Label.h"
-#include "objects/results/Cells.h"
+#include "objects/results/cells/Cells.h"
 #include "objects/results/ResultsTexts.h"
 
 #include "core/Service.h"

@@ -7,7 +7,7 @@
 
 #include "core/MissingValue.h"
 #include "stats/StatisticCompound.h"
-#include "stats/StatisticF.h"
+#include "stats/frequencies/StatisticF.h"
 #include "stats/Statistics.h"
 #include "survey/Survey.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "objects/results/CardObject.h"
-#include "stats/Matrix.h"
+#include "stats/multivariate/Matrix.h"
 #include "stats/StatisticRules.h"
-#include "stats/Vector.h"
+#include "stats/multivariate/Vector.h"
 #include "study/LanguageTexts.h"
 #include "study/profiles/Profile.h"
 

@@ -3,9 +3,9 @@
 #include "objects/cards/compound/CompoundObject.h"
 
 #include "objects/ObjectServices.h"
-#include "objects/results/Cells.h"
-#include "objects/results/ResultsCell.h"
-#include "objects/results/ResultsCellVariables.h"
+#include "objects/results/cells/Cells.h"
+#include "objects/results/cells/ResultsCell.h"
+#include "objects/results/formats/ResultsCellVariables.h"
 #include "objects/results/ResultsSetup.h"
 #include "objects/results/ResultsTexts.h"
 

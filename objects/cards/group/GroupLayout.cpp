@@ -4,7 +4,7 @@
 
 #include "objects/charts/GraphicBars.h"
 #include "objects/charts/GraphicCard.h"
-#include "objects/results/Cells.h"
+#include "objects/results/cells/Cells.h"
 
 #include <algorithm>
 

@@ -7,12 +7,12 @@
 #include "objects/charts/Graphic.h"
 #include "objects/labels/Label.h"
 #include "objects/labels/Legend.h"
-#include "objects/results/Cells.h"
+#include "objects/results/cells/Cells.h"
 #include "objects/results/ChartModels.h"
 
 #include "core/que/QuestionnaireRecords.h"
 #include "core/text/NumberText.h"
-#include "stats/StatisticF.h"
+#include "stats/frequencies/StatisticF.h"
 #include "survey/Survey.h"
 
 #include <utility>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "objects/results/CardObject.h"
-#include "stats/StatisticNNN.h"
+#include "stats/numeric/StatisticNNN.h"
 #include "stats/StatisticRules.h"
 #include "study/LanguageTexts.h"
 #include "study/profiles/Profile.h"

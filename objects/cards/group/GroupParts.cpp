@@ -11,9 +11,9 @@
 
 #include "core/Service.h"
 #include "core/MissingValue.h"
-#include "stats/MeansByCategory.h"
-#include "stats/StatisticF.h"
-#include "stats/StatisticFF.h"
+#include "stats/numeric/MeansByCategory.h"
+#include "stats/frequencies/StatisticF.h"
+#include "stats/frequencies/StatisticFF.h"
 
 #include <algorithm>
 #include <set>

@@ -4,7 +4,7 @@
 #include "objects/cards/CardRulesProperties.h"
 
 
-#include "stats/StatisticFF.h"
+#include "stats/frequencies/StatisticFF.h"
 
 namespace
 {

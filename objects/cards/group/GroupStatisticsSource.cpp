@@ -1,7 +1,7 @@
 #include "objects/cards/group/GroupStatisticsSource.h"
 
 #include "stats/Statistics.h"
-#include "stats/StatisticXXX.h"
+#include "stats/multivariate/StatisticXXX.h"
 #include "survey/Question.h"
 
 Statistic* CacheStatisticsSource::GetStatisticX(const Samples& samples, const Question& question,

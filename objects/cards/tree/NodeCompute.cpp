@@ -8,11 +8,11 @@
 #include "objects/ObjectServices.h"
 #include "objects/charts/Graphic.h"
 #include "objects/labels/Label.h"
-#include "objects/results/Cells.h"
+#include "objects/results/cells/Cells.h"
 #include "objects/results/SeriesColours.h"
 
 #include "core/text/NumberText.h"
-#include "stats/StatisticF.h"
+#include "stats/frequencies/StatisticF.h"
 #include "stats/Statistics.h"
 #include "stats/hooks/Sample.h"
 #include "survey/Survey.h"

@@ -3,7 +3,7 @@
 #include "objects/ObjectFactory.h"
 #include "objects/ObjectServices.h"
 #include "objects/labels/Label.h"
-#include "objects/results/Cells.h"
+#include "objects/results/cells/Cells.h"
 
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"

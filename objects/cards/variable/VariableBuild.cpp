@@ -5,11 +5,11 @@
 #include "objects/ObjectServices.h"
 #include "objects/charts/Graphic.h"
 #include "objects/labels/Label.h"
-#include "objects/results/Cells.h"
+#include "objects/results/cells/Cells.h"
 
-#include "stats/StatisticF.h"
-#include "stats/StatisticFn.h"
-#include "stats/StatisticN.h"
+#include "stats/frequencies/StatisticF.h"
+#include "stats/frequencies/StatisticFn.h"
+#include "stats/numeric/StatisticN.h"
 #include "stats/Statistics.h"
 #include "survey/Survey.h"
 

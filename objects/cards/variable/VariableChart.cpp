@@ -2,8 +2,8 @@
 // name into a chart, and the feeders that give it the card's figures.
 #include "objects/cards/variable/VariableObject.h"
 #include "objects/cards/variable/VariableRowRules.h"
-#include "objects/results/ResultsCellVariables.h"
-#include "objects/results/ResultsFormat.h"
+#include "objects/results/formats/ResultsCellVariables.h"
+#include "objects/results/formats/ResultsFormat.h"
 
 #include "objects/ObjectServices.h"
 #include "objects/charts/Graphic2.h"
@@ -19,8 +19,8 @@
 
 #include "core/MissingValue.h"
 #include "core/text/NumberText.h"
-#include "stats/StatisticF.h"
-#include "stats/StatisticV.h"
+#include "stats/frequencies/StatisticF.h"
+#include "stats/frequencies/StatisticV.h"
 #include "ui/draw/Images.h"
 
 namespace

@@ -8,7 +8,7 @@
 #include "objects/charts/GraphicCard.h"
 #include "objects/labels/Label.h"
 #include "objects/results/CardHtmlRows.h"
-#include "objects/results/Cells.h"
+#include "objects/results/cells/Cells.h"
 
 #include "ui/draw/DC.h"
 #include "ui/draw/Pen.h"

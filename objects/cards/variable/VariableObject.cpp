@@ -5,7 +5,7 @@
 #include "objects/charts/Graphic.h"
 #include "objects/labels/Label.h"
 #include "objects/results/ChartModels.h"
-#include "objects/results/Cells.h"
+#include "objects/results/cells/Cells.h"
 #include "objects/results/ResultsSetup.h"
 
 #include "core/Service.h"

@@ -2,7 +2,7 @@
 
 #include "objects/results/CardObject.h"
 #include "stats/StatisticRules.h"
-#include "stats/Vector.h"
+#include "stats/multivariate/Vector.h"
 
 #include <cstdint>
 

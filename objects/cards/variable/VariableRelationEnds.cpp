@@ -4,10 +4,10 @@
 #include "objects/cards/variable/VariableObject.h"
 #include "objects/labels/Label.h"
 
-#include "stats/MeansByCategory.h"
-#include "stats/StatisticFF.h"
+#include "stats/numeric/MeansByCategory.h"
+#include "stats/frequencies/StatisticFF.h"
 #include "stats/StatisticKinds.h"
-#include "stats/StatisticNN.h"
+#include "stats/numeric/StatisticNN.h"
 #include "stats/Statistics.h"
 
 namespace

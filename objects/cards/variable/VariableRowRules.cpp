@@ -2,11 +2,11 @@
 
 #include "objects/ObjectServices.h"
 #include "objects/cards/variable/VariableObject.h"
-#include "objects/results/ResultsCellVariables.h"
-#include "objects/results/ResultsFormat.h"
+#include "objects/results/formats/ResultsCellVariables.h"
+#include "objects/results/formats/ResultsFormat.h"
 
-#include "stats/StatisticF.h"
-#include "stats/Vector.h"
+#include "stats/frequencies/StatisticF.h"
+#include "stats/multivariate/Vector.h"
 
 // The first of the card's highlighting rules that the row matches, in the
 // lookup order of the one-variable table.

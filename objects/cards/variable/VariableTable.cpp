@@ -4,10 +4,10 @@
 
 #include "objects/ObjectServices.h"
 #include "objects/labels/Label.h"
-#include "objects/results/Cells.h"
-#include "objects/results/ResultsCell.h"
-#include "objects/results/ResultsCellVariables.h"
-#include "objects/results/ResultsFormat.h"
+#include "objects/results/cells/Cells.h"
+#include "objects/results/cells/ResultsCell.h"
+#include "objects/results/formats/ResultsCellVariables.h"
+#include "objects/results/formats/ResultsFormat.h"
 #include "objects/results/SeriesColours.h"
 #include "objects/results/ResultsSetup.h"
 #include "objects/results/ResultsTexts.h"
@@ -17,10 +17,10 @@
 #include "core/text/NumberText.h"
 #include "core/time/DateTime.h"
 #include "stats/Probability.h"
-#include "stats/StatisticF.h"
-#include "stats/StatisticFd.h"
-#include "stats/StatisticFm.h"
-#include "stats/StatisticV.h"
+#include "stats/frequencies/StatisticF.h"
+#include "stats/frequencies/StatisticFd.h"
+#include "stats/frequencies/StatisticFm.h"
+#include "stats/frequencies/StatisticV.h"
 
 #include <cmath>
 

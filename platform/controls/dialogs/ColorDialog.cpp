@@ -7,7 +7,7 @@
 
 #include "platform/controls/Button.h"
 #include "platform/controls/ControlSupport.h"
-#include "platform/controls/Edit.h"
+#include "platform/controls/edit/Edit.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/controls/Static.h"
 #include "platform/controls/dialogs/ColorPickers.h"

@@ -7,10 +7,10 @@
 
 #include "core/text/String.h"
 #include "platform/controls/Button.h"
-#include "platform/controls/Edit.h"
+#include "platform/controls/edit/Edit.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/controls/Static.h"
-#include "platform/controls/TreeView.h"
+#include "platform/controls/lists/TreeView.h"
 #include "platform/controls/dialogs/DialogTemplateBuilder.h"
 #include "platform/controls/dialogs/FileDialogModel.h"
 #include "platform/win/Dialogs.h"

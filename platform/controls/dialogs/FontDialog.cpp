@@ -10,7 +10,7 @@
 
 #include "core/text/String.h"
 #include "platform/controls/Button.h"
-#include "platform/controls/ComboBox.h"
+#include "platform/controls/lists/ComboBox.h"
 #include "platform/controls/ControlSupport.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/controls/Static.h"

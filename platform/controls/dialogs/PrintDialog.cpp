@@ -7,8 +7,8 @@
 
 #include "core/text/String.h"
 #include "platform/controls/Button.h"
-#include "platform/controls/ComboBox.h"
-#include "platform/controls/Edit.h"
+#include "platform/controls/lists/ComboBox.h"
+#include "platform/controls/edit/Edit.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/controls/Static.h"
 #include "platform/controls/dialogs/DialogTemplateBuilder.h"

@@ -4,7 +4,7 @@
 #include "analysis/document/questionnaire/QuestionTable.h"
 #include "analysis/document/opening/SurveyState.h"
 #include "core/que/QuestionnaireRecords.h"
-#include "survey/AnswerRecordLayout.h"
+#include "survey/answers/AnswerRecordLayout.h"
 
 using namespace quorin;
 

@@ -3,7 +3,7 @@
 #include "TestShellResources.h"
 #include "analysis/shell/dialogs/ListViewText.h"
 #include "analysis/shell/dialogs/MenusAndViews.h"
-#include "platform/controls/ListView.h"
+#include "platform/controls/lists/ListView.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"

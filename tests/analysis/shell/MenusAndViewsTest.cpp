@@ -8,7 +8,7 @@
 #include "platform/win/Dialogs.h"
 #include "platform/win/Menus.h"
 #include "platform/win/Messages.h"
-#include "platform/controls/ListView.h"
+#include "platform/controls/lists/ListView.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 

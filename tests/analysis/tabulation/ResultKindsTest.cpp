@@ -6,7 +6,7 @@
 #include "analysis/tabulation/DisplayProfiles.h"
 #include "analysis/tabulation/TabulationSettings.h"
 #include "core/que/QuestionnaireRecords.h"
-#include "survey/AnswerRecordLayout.h"
+#include "survey/answers/AnswerRecordLayout.h"
 
 using namespace quorin;
 

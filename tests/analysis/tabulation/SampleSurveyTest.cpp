@@ -8,11 +8,11 @@
 #include "analysis/document/opening/SurveyPasswordDialogs.h"
 #include "analysis/document/ViewRegistry.h"
 #include "core/que/QuestionnaireRecords.h"
-#include "stats/StatisticF.h"
-#include "stats/StatisticFF.h"
+#include "stats/frequencies/StatisticF.h"
+#include "stats/frequencies/StatisticFF.h"
 #include "stats/StatisticRules.h"
 #include "stats/Statistics.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 
 #include <filesystem>
 

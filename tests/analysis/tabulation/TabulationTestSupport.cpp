@@ -13,7 +13,7 @@
 #include "analysis/tabulation/TabulationSettings.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "core/text/CodePages.h"
-#include "survey/AnswerRecordLayout.h"
+#include "survey/answers/AnswerRecordLayout.h"
 
 #include <cstdlib>
 #include <cstring>

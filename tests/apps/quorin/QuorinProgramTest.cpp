@@ -97,8 +97,10 @@ TEST_F(QuorinProgramTest, SecondStartHandsOverAndEndsWithoutTouchingTheSettings)
     for (int i = 0; i < 40; ++i)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        const std::string now = Read(userIni) + Read(std::filesystem::path(QUORIN_PROGRAM).parent_path().string() + "/Talvek.ini");
-        if (!now.empty() && now == last)
+        const std::string user = Read(userIni);
+        const std::string now = user + Read(std::filesystem::path(QUORIN_PROGRAM).parent_path().string() + "/Talvek.ini");
+        // Its own settings file too: the shared Talvek.ini alone may already stand still.
+        if (!user.empty() && now == last)
             break;
         last = now;
     }

@@ -15,7 +15,7 @@
 #include "stats/hooks/Sample.h"
 #include "study/Study.h"
 #include "SuiteResources.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "survey/Question.h"
 #include "tests/support/PlainStudySettings.h"
 #include "tests/support/SurveyAnswers.h"

@@ -19,7 +19,7 @@
 #include "SuiteResources.h"
 #include "shell/settings/Setup.h"
 #include "study/StudyShellValues.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "survey/QuestionTypes.h"
 #include "tests/support/SurveyAnswers.h"
 #include "tests/support/TestOutput.h"

@@ -18,7 +18,7 @@
 #include "platform/win/Windows.h"
 #include "SuiteResources.h"
 #include "study/StudyShellValues.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "tests/support/DBaseFixture.h"
 #include "tests/support/OdbcFixture.h"
 #include "tests/support/TestOutput.h"

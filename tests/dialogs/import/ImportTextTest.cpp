@@ -16,7 +16,7 @@
 #include "ui/window/DialogBases.h"
 #include "dialogs/import/SurveyImport.h"
 #include "study/StudyShellValues.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "survey/Survey.h"
 #include "tests/support/TestOutput.h"
 

@@ -11,7 +11,7 @@
 #include "study/profiles/Profile.h"
 #include "study/Study.h"
 #include "SuiteResources.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "tests/support/PlainStudySettings.h"
 #include "tests/support/SurveyAnswers.h"
 #include "core/Service.h"

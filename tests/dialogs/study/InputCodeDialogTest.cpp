@@ -1,9 +1,9 @@
 #include "tests/dialogs/DrivenDialog.h"
 
 #include "dialogs/study/InputCodeDialog.h"
-#include "platform/controls/ListView.h"
+#include "platform/controls/lists/ListView.h"
 #include "platform/controls/StandardControls.h"
-#include "survey/Dictionary.h"
+#include "survey/files/Dictionary.h"
 #include "SuiteResources.h"
 #include "ui/window/ControlFunctions.h"
 

@@ -26,7 +26,7 @@
 #include "study/LanguageTexts.h"
 #include "study/StudyShellValues.h"
 #include "SuiteResources.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "survey/QuestionTypes.h"
 #include "tests/support/PlainStudySettings.h"
 #include "tests/support/SurveyAnswers.h"

@@ -14,8 +14,8 @@
 #include "core/persist/XMLPropertyWriter.h"
 #include "core/text/NumberText.h"
 #include "core/text/Variant.h"
-#include "script/QuorinBasic.h"
-#include "script/StudyScriptHooks.h"
+#include "script/study/QuorinBasic.h"
+#include "script/study/StudyScriptHooks.h"
 #include "stats/Statistics.h"
 
 #include <gtest/gtest.h>

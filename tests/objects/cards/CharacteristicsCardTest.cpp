@@ -1,7 +1,7 @@
 #include "objects/cards/characteristics/CharacteristicsObject.h"
 #include "objects/labels/Label.h"
-#include "objects/results/Cell.h"
-#include "objects/results/Cells.h"
+#include "objects/results/cells/Cell.h"
+#include "objects/results/cells/Cells.h"
 #include "tests/objects/cards/CardsTestSupport.h"
 #include "tests/support/SurveyAnswers.h"
 
@@ -9,7 +9,7 @@
 #include "core/io/OutputStream.h"
 #include "core/persist/PropertyInputStream.h"
 #include "core/persist/PropertyOutputStream.h"
-#include "stats/StatisticFF.h"
+#include "stats/frequencies/StatisticFF.h"
 #include "survey/Survey.h"
 #include "html/HTMLOutputStream.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "objects/cards/compound/CompoundObject.h"
-#include "objects/results/Cell.h"
-#include "objects/results/Cells.h"
+#include "objects/results/cells/Cell.h"
+#include "objects/results/cells/Cells.h"
 #include "tests/objects/cards/CardsTestSupport.h"
 #include "tests/support/SurveyAnswers.h"
 

@@ -1,14 +1,14 @@
 #include "objects/labels/Label.h"
 #include "objects/labels/Legend.h"
-#include "objects/results/Cells.h"
+#include "objects/results/cells/Cells.h"
 #include "objects/results/ChartModels.h"
 #include "tests/objects/cards/GroupTestSupport.h"
 #include "tests/support/TestOutput.h"
 
 #include "core/MissingValue.h"
-#include "stats/MeansByCategory.h"
-#include "stats/StatisticF.h"
-#include "stats/StatisticFF.h"
+#include "stats/numeric/MeansByCategory.h"
+#include "stats/frequencies/StatisticF.h"
+#include "stats/frequencies/StatisticFF.h"
 
 #include <gtest/gtest.h>
 

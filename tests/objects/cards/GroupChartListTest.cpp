@@ -4,7 +4,7 @@
 #include "tests/objects/cards/GroupTestSupport.h"
 
 #include "core/MissingValue.h"
-#include "stats/MeansByCategory.h"
+#include "stats/numeric/MeansByCategory.h"
 
 #include <gtest/gtest.h>
 

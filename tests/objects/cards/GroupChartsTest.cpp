@@ -1,13 +1,13 @@
 #include "objects/charts/Graphic2.h"
 #include "objects/charts/GraphicBars.h"
 #include "objects/charts/GraphicRing.h"
-#include "objects/results/ResultsFormat.h"
+#include "objects/results/formats/ResultsFormat.h"
 #include "objects/results/SeriesColours.h"
 #include "tests/objects/cards/GroupTestSupport.h"
 
-#include "stats/MeansByCategory.h"
-#include "stats/StatisticF.h"
-#include "stats/StatisticFF.h"
+#include "stats/numeric/MeansByCategory.h"
+#include "stats/frequencies/StatisticF.h"
+#include "stats/frequencies/StatisticFF.h"
 #include "ui/texts/Translation.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
-#include "objects/results/ResultsFormat.h"
+#include "objects/results/formats/ResultsFormat.h"
 #include "tests/objects/cards/GroupTableRecorder.h"
 #include "tests/objects/cards/GroupTestSupport.h"
 #include "tests/objects/results/ResultsTestSupport.h"
 
 #include "core/MissingValue.h"
-#include "stats/StatisticF.h"
-#include "stats/StatisticFF.h"
+#include "stats/frequencies/StatisticF.h"
+#include "stats/frequencies/StatisticFF.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "objects/results/ResultsFormat.h"
+#include "objects/results/formats/ResultsFormat.h"
 #include "tests/objects/cards/GroupTableRecorder.h"
 #include "tests/objects/cards/GroupTestSupport.h"
 
-#include "script/Basic.h"
-#include "stats/MeansByCategory.h"
+#include "script/runtime/Basic.h"
+#include "stats/numeric/MeansByCategory.h"
 
 #include <gtest/gtest.h>
 

@@ -2,14 +2,14 @@
 #include "objects/charts/GraphicBars.h"
 #include "objects/charts/GraphicMoustache.h"
 #include "objects/labels/Label.h"
-#include "objects/results/Cells.h"
-#include "objects/results/ResultsCell.h"
+#include "objects/results/cells/Cells.h"
+#include "objects/results/cells/ResultsCell.h"
 #include "platform/image/Bitmap.h"
 #include "tests/objects/cards/GroupTestSupport.h"
 #include "tests/support/TestOutput.h"
 #include "ui/draw/DC.h"
 
-#include "stats/StatisticFF.h"
+#include "stats/frequencies/StatisticFF.h"
 #include "html/HTMLOutputStream.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "objects/results/Cell.h"
-#include "objects/results/Cells.h"
-#include "objects/results/ResultsCell.h"
+#include "objects/results/cells/Cell.h"
+#include "objects/results/cells/Cells.h"
+#include "objects/results/cells/ResultsCell.h"
 #include "tests/objects/cards/GroupTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "objects/results/ResultsFormat.h"
+#include "objects/results/formats/ResultsFormat.h"
 #include "tests/objects/cards/GroupTableRecorder.h"
 #include "tests/objects/cards/GroupTestSupport.h"
 
-#include "stats/MeansByCategory.h"
+#include "stats/numeric/MeansByCategory.h"
 
 #include <gtest/gtest.h>
 

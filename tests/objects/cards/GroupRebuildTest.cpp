@@ -4,7 +4,7 @@
 #include "objects/charts/GraphicMoustache.h"
 #include "objects/labels/Label.h"
 #include "objects/labels/Legend.h"
-#include "objects/results/Cells.h"
+#include "objects/results/cells/Cells.h"
 #include "tests/objects/MeasuringDC.h"
 #include "tests/objects/cards/GroupTestSupport.h"
 

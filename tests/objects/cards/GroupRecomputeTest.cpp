@@ -1,7 +1,7 @@
 #include "tests/objects/cards/GroupTestSupport.h"
 
-#include "stats/MeansByCategory.h"
-#include "stats/StatisticFF.h"
+#include "stats/numeric/MeansByCategory.h"
+#include "stats/frequencies/StatisticFF.h"
 #include "stats/hooks/Sample.h"
 
 #include <gtest/gtest.h>

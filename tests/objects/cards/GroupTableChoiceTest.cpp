@@ -1,10 +1,10 @@
 #include "objects/labels/Label.h"
-#include "objects/results/Cells.h"
+#include "objects/results/cells/Cells.h"
 #include "tests/objects/cards/GroupTableRecorder.h"
 #include "tests/objects/cards/GroupTestSupport.h"
 
-#include "stats/MeansByCategory.h"
-#include "stats/StatisticFF.h"
+#include "stats/numeric/MeansByCategory.h"
+#include "stats/frequencies/StatisticFF.h"
 
 #include <gtest/gtest.h>
 

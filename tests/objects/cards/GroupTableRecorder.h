@@ -1,8 +1,8 @@
 #pragma once
 
-#include "objects/results/Cell.h"
-#include "objects/results/Cells.h"
-#include "objects/results/ResultsCell.h"
+#include "objects/results/cells/Cell.h"
+#include "objects/results/cells/Cells.h"
+#include "objects/results/cells/ResultsCell.h"
 #include "tests/objects/cards/CardsTestSupport.h"
 
 #include "core/Service.h"

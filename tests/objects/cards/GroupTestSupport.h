@@ -6,7 +6,7 @@
 #include "tests/support/SurveyAnswers.h"
 
 #include "stats/Statistics.h"
-#include "stats/StatisticXXX.h"
+#include "stats/multivariate/StatisticXXX.h"
 #include "survey/Survey.h"
 
 #include <memory>

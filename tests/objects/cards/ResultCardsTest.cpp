@@ -1,7 +1,7 @@
 #include "objects/cards/variable/VariableObject.h"
 #include "objects/charts/GraphicCard.h"
 #include "objects/labels/Label.h"
-#include "objects/results/FormatsHandles.h"
+#include "objects/results/formats/FormatsHandles.h"
 #include "objects/results/ProfileObject.h"
 #include "objects/results/ResultsObject.h"
 #include "tests/objects/cards/CardsTestSupport.h"
@@ -12,10 +12,10 @@
 #include "core/io/InputStream.h"
 #include "core/io/OutputStream.h"
 #include "core/draw/ScreenUnits.h"
-#include "stats/CorrespondenceAnalysis.h"
+#include "stats/multivariate/CorrespondenceAnalysis.h"
 #include "stats/StatisticKinds.h"
 #include "stats/StatisticRules.h"
-#include "stats/StatisticXXX.h"
+#include "stats/multivariate/StatisticXXX.h"
 #include "survey/Survey.h"
 
 #include <gtest/gtest.h>

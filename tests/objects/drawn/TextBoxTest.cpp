@@ -1,6 +1,6 @@
 #include "objects/drawn/TextBox.h"
 #include "objects/drawn/InPlaceEditor.h"
-#include "script/QuorinBasic.h"
+#include "script/study/QuorinBasic.h"
 
 #include "objects/ObjectFactory.h"
 #include "objects/drawn/DrawnObjectKinds.h"

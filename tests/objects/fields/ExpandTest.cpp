@@ -4,8 +4,8 @@
 #include "tests/objects/ObjectTestSupport.h"
 
 #include "core/Service.h"
-#include "script/QuorinBasic.h"
-#include "script/StudyScriptHooks.h"
+#include "script/study/QuorinBasic.h"
+#include "script/study/StudyScriptHooks.h"
 #include "survey/Question.h"
 #include "survey/QuestionTypes.h"
 #include "html/HTMLOutputStream.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "objects/results/ResultSettings.h"
-#include "objects/results/ResultsCellOwner.h"
-#include "objects/results/TableStyle.h"
+#include "objects/results/cells/ResultsCellOwner.h"
+#include "objects/results/formats/TableStyle.h"
 #include "tests/objects/MeasuringDC.h"
 #include "ui/draw/Pen.h"
 

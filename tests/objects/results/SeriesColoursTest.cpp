@@ -8,10 +8,10 @@
 #include "core/persist/XMLPropertyReader.h"
 #include "core/persist/XMLPropertyWriter.h"
 
-#include "stats/StatisticF.h"
+#include "stats/frequencies/StatisticF.h"
 #include "stats/StatisticKinds.h"
-#include "stats/StatisticN.h"
-#include "stats/StatisticNNN.h"
+#include "stats/numeric/StatisticN.h"
+#include "stats/numeric/StatisticNNN.h"
 #include "stats/StatisticRules.h"
 #include "stats/hooks/Sample.h"
 

@@ -1,5 +1,5 @@
-#include "objects/results/Cells.h"
-#include "objects/results/TableStyle.h"
+#include "objects/results/cells/Cells.h"
+#include "objects/results/formats/TableStyle.h"
 #include "tests/objects/results/ResultsTestSupport.h"
 #include "tests/support/TestOutput.h"
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "ControlTestSupport.h"
-#include "platform/controls/Edit.h"
-#include "platform/controls/Header.h"
-#include "platform/controls/StatusBar.h"
+#include "platform/controls/edit/Edit.h"
+#include "platform/controls/lists/Header.h"
+#include "platform/controls/bars/StatusBar.h"
 #include "platform/controls/Trackbar.h"
 #include "platform/controls/UpDown.h"
 #include "platform/display/HeadlessDisplay.h"

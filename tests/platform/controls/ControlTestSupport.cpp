@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "platform/controls/StandardControls.h"
-#include "platform/controls/Tooltip.h"
+#include "platform/controls/bars/Tooltip.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/image/Bitmap.h"

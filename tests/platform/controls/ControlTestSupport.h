@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/controls/ControlSupport.h"
-#include "platform/controls/ImageList.h"
-#include "platform/controls/TreeView.h"
+#include "platform/controls/lists/ImageList.h"
+#include "platform/controls/lists/TreeView.h"
 #include "platform/gdi/Forward.h"
 #include "platform/win/WinTypes.h"
 

@@ -2,7 +2,7 @@
 
 #include "ControlTestSupport.h"
 #include "platform/controls/Button.h"
-#include "platform/controls/Edit.h"
+#include "platform/controls/edit/Edit.h"
 #include "platform/controls/Static.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Dialogs.h"

@@ -7,8 +7,8 @@
 
 #include "ControlTestSupport.h"
 #include "platform/controls/ControlSupport.h"
-#include "platform/controls/Edit.h"
-#include "platform/controls/EditState.h"
+#include "platform/controls/edit/Edit.h"
+#include "platform/controls/edit/EditState.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/win/Input.h"

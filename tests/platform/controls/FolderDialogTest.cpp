@@ -9,7 +9,7 @@
 #include "ControlTestSupport.h"
 #include "DialogTestSupport.h"
 #include "core/io/FileSystem.h"
-#include "platform/controls/TreeView.h"
+#include "platform/controls/lists/TreeView.h"
 #include "platform/controls/dialogs/FolderDialog.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Dialogs.h"

@@ -6,7 +6,7 @@
 
 #include "ControlTestSupport.h"
 #include "DialogTestSupport.h"
-#include "platform/controls/ComboBox.h"
+#include "platform/controls/lists/ComboBox.h"
 #include "platform/controls/dialogs/FontDialog.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/gdi/FontSystem.h"

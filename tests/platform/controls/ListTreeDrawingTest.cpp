@@ -4,8 +4,8 @@
 #include <string>
 
 #include "ControlTestSupport.h"
-#include "platform/controls/ListView.h"
-#include "platform/controls/TreeView.h"
+#include "platform/controls/lists/ListView.h"
+#include "platform/controls/lists/TreeView.h"
 #include "platform/image/Bitmap.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"

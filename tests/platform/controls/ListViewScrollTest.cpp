@@ -4,8 +4,8 @@
 #include <string>
 
 #include "ControlTestSupport.h"
-#include "platform/controls/ImageList.h"
-#include "platform/controls/ListView.h"
+#include "platform/controls/lists/ImageList.h"
+#include "platform/controls/lists/ListView.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/image/Bitmap.h"
 #include "platform/win/Input.h"

@@ -7,7 +7,7 @@
 
 #include "ControlTestSupport.h"
 #include "DialogTestSupport.h"
-#include "platform/controls/ComboBox.h"
+#include "platform/controls/lists/ComboBox.h"
 #include "platform/controls/dialogs/FileDialog.h"
 #include "platform/controls/dialogs/PrintDialog.h"
 #include "platform/display/HeadlessDisplay.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "ControlTestSupport.h"
-#include "platform/controls/ImageList.h"
-#include "platform/controls/TreeView.h"
+#include "platform/controls/lists/ImageList.h"
+#include "platform/controls/lists/TreeView.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/image/Bitmap.h"
 #include "platform/win/Input.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "ControlTestSupport.h"
-#include "platform/controls/Edit.h"
+#include "platform/controls/edit/Edit.h"
 #include "platform/controls/UpDown.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Input.h"

@@ -1,7 +1,7 @@
 #include "shell/bars/ToolBar.h"
 
 #include "../DesktopDoubles.h"
-#include "platform/controls/CommandBars.h"
+#include "platform/controls/bars/CommandBars.h"
 #include "platform/framework/FrameWindow.h"
 #include "shell/bars/BarCommands.h"
 #include "shell/bars/FormatBar.h"

@@ -4,7 +4,7 @@
 
 #include "../explorer/ExplorerTestSupport.h"
 
-#include "platform/controls/TickListBox.h"
+#include "platform/controls/lists/TickListBox.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Windows.h"

@@ -2,12 +2,12 @@
 
 #include "ExplorerTestSupport.h"
 
-#include "platform/controls/ReportControl.h"
-#include "platform/controls/TaskPanel.h"
+#include "platform/controls/lists/ReportControl.h"
+#include "platform/controls/bars/TaskPanel.h"
 #include "platform/win/Messages.h"
 #include "sheets/Sheet.h"
 #include "study/Study.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "ui/window/ControlFunctions.h"
 
 namespace

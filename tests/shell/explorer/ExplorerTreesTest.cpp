@@ -2,10 +2,10 @@
 
 #include "ExplorerTestSupport.h"
 
-#include "platform/controls/ImageList.h"
-#include "platform/controls/TaskPanel.h"
+#include "platform/controls/lists/ImageList.h"
+#include "platform/controls/bars/TaskPanel.h"
 #include "platform/win/Messages.h"
-#include "script/StudyScriptHooks.h"
+#include "script/study/StudyScriptHooks.h"
 #include "sheets/Sheet.h"
 #include "sheets/SheetList.h"
 #include "sheets/SheetView.h"
@@ -16,7 +16,7 @@
 #include "study/LanguageTexts.h"
 #include "study/profiles/Profile.h"
 #include "core/text/StdString.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 
 #include <string>
 #include <vector>

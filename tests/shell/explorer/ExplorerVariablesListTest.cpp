@@ -2,7 +2,7 @@
 
 #include "ExplorerTestSupport.h"
 
-#include "platform/controls/ListView.h"
+#include "platform/controls/lists/ListView.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Windows.h"
 #include "ui/window/ControlFunctions.h"

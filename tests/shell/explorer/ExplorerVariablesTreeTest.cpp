@@ -3,7 +3,7 @@
 #include "ExplorerTestSupport.h"
 
 #include "platform/controls/ControlSupport.h"
-#include "platform/controls/ReportControl.h"
+#include "platform/controls/lists/ReportControl.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/win/Messages.h"
 #include "sheets/Sheet.h"

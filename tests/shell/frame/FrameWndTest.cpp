@@ -1,7 +1,7 @@
 #include "shell/frame/FrameWnd.h"
 
 #include "../DesktopDoubles.h"
-#include "platform/controls/DockPane.h"
+#include "platform/controls/bars/DockPane.h"
 #include "platform/win/Input.h"
 #include "platform/win/Menus.h"
 #include "platform/win/Messages.h"

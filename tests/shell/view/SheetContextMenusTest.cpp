@@ -1,7 +1,7 @@
 #include "tests/shell/view/commands/ViewCommandsTestSupport.h"
 
 #include "SuiteResources.h"
-#include "platform/controls/MdiClient.h"
+#include "platform/controls/bars/MdiClient.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/FrameWindow.h"

@@ -1,6 +1,6 @@
 #include "tests/shell/view/ViewTestSupport.h"
 
-#include "platform/controls/MdiClient.h"
+#include "platform/controls/bars/MdiClient.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/FrameWindow.h"

@@ -8,7 +8,7 @@
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/image/Bitmap.h"
 #include "platform/win/Display.h"
-#include "platform/controls/Tooltip.h"
+#include "platform/controls/bars/Tooltip.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
 #include "survey/Question.h"

@@ -5,7 +5,7 @@
 #include "platform/win/MessageBox.h"
 #include "study/profiles/Report.h"
 #include "study/online/StudyOnlineServices.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "survey/SystemVariables.h"
 #include "tests/study/files/StudyFileTestSupport.h"
 #include "tests/study/StudyTestSupport.h"

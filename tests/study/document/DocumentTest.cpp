@@ -9,7 +9,7 @@
 #include "platform/framework/ViewBase.h"
 #include "platform/win/MessageBox.h"
 #include "study/document/StudyTemplate.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "tests/study/document/DocumentCommandsSupport.h"
 #include "tests/study/files/StudyFileTestSupport.h"
 #include "tests/study/StudyTestSupport.h"

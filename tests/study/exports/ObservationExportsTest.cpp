@@ -7,7 +7,7 @@
 #include "platform/win/MessageBox.h"
 #include "stats/hooks/Sample.h"
 #include "study/exports/StudyExportSettings.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "tests/study/files/StudyFileTestSupport.h"
 #include "tests/study/StudyTestSupport.h"
 #include "html/HtmlCharset.h"

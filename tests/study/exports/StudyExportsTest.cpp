@@ -1,6 +1,6 @@
 #include "study/Study.h"
 #include "core/text/StdString.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "survey/Question.h"
 #include "tests/study/files/StudyFileTestSupport.h"
 #include "tests/study/StudyTestSupport.h"

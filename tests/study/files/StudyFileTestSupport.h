@@ -4,8 +4,8 @@
 #include "core/text/String.h"
 #include "study/StudyDialogs.h"
 #include "study/StudyShellValues.h"
-#include "survey/DBase.h"
-#include "survey/SurveyReadResult.h"
+#include "survey/files/DBase.h"
+#include "survey/files/SurveyReadResult.h"
 
 #include <fstream>
 #include <iterator>

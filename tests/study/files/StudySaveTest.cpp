@@ -5,7 +5,7 @@
 #include "core/text/StdString.h"
 #include "platform/win/MessageBox.h"
 #include "study/Study.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "tests/study/files/StudyFileTestSupport.h"
 #include "tests/study/StudyTestSupport.h"
 

@@ -3,7 +3,7 @@
 #include "core/text/StdString.h"
 #include "study/Study.h"
 #include "study/online/StudyRequest.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "tests/study/files/StudyFileTestSupport.h"
 #include "tests/study/StudyTestSupport.h"
 #include "tests/support/SurveyAnswers.h"

@@ -12,7 +12,7 @@
 #include "study/online/StudyOnlineServices.h"
 #include "study/online/StudyRequest.h"
 #include "study/online/StudyQueryCommands.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "survey/SystemVariables.h"
 #include "tests/study/files/StudyFileTestSupport.h"
 #include "tests/study/StudyTestSupport.h"

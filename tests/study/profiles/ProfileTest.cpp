@@ -8,7 +8,7 @@
 #include "core/persist/XMLPropertyWriter.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "core/text/StdString.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "survey/Question.h"
 #include "survey/QuestionTypes.h"
 #include "tests/study/StudyTestSupport.h"

@@ -6,7 +6,7 @@
 #include "core/persist/PropertyOutputStream.h"
 #include "core/text/StdString.h"
 #include "study/Study.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "tests/study/StudyTestSupport.h"
 
 #include <gtest/gtest.h>

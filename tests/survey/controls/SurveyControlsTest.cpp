@@ -1,7 +1,7 @@
 #include "survey/controls/SurveyControls.h"
 
-#include "platform/controls/ComboBox.h"
-#include "platform/controls/ListBox.h"
+#include "platform/controls/lists/ComboBox.h"
+#include "platform/controls/lists/ListBox.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Menus.h"

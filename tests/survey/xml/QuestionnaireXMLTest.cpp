@@ -6,8 +6,8 @@
 #include "core/persist/XMLPropertyWriter.h"
 #include "core/que/QueCodec.h"
 #include "core/text/StdString.h"
-#include "survey/AnswersFile.h"
-#include "survey/DBase.h"
+#include "survey/answers/AnswersFile.h"
+#include "survey/files/DBase.h"
 #include "tests/survey/SurveyFilesSupport.h"
 #include "tests/survey/SurveyTestSupport.h"
 

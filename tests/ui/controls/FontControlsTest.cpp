@@ -2,7 +2,7 @@
 
 #include "PickerTestSupport.h"
 
-#include "platform/controls/ComboBox.h"
+#include "platform/controls/lists/ComboBox.h"
 #include "platform/gdi/FontSystem.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"

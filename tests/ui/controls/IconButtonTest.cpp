@@ -3,7 +3,7 @@
 #include "PickerTestSupport.h"
 
 #include "platform/controls/Button.h"
-#include "platform/controls/Edit.h"
+#include "platform/controls/edit/Edit.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Messages.h"

@@ -2,7 +2,7 @@
 
 #include "PickerTestSupport.h"
 
-#include "platform/controls/ListBox.h"
+#include "platform/controls/lists/ListBox.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"

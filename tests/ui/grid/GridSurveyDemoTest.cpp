@@ -1,7 +1,7 @@
 // The demo dialog: the answers of the sample survey in a grid, saved as a picture.
 #include "tests/ui/grid/GridTestSupport.h"
 
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "survey/Question.h"
 
 #include "platform/controls/Button.h"

@@ -2,9 +2,9 @@
 
 #include "TestClasses.h"
 
-#include "platform/controls/ListView.h"
+#include "platform/controls/lists/ListView.h"
 #include "platform/controls/TabControl.h"
-#include "platform/controls/TreeView.h"
+#include "platform/controls/lists/TreeView.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"

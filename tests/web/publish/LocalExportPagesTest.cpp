@@ -16,7 +16,7 @@
 #include "study/profiles/Report.h"
 #include "study/Study.h"
 #include "study/StudyServices.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "survey/QuestionTypes.h"
 #include "tests/support/PlainStudySettings.h"
 #include "tests/support/SurveyAnswers.h"

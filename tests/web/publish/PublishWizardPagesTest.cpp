@@ -28,7 +28,7 @@
 #include "shell/settings/Setup.h"
 #include "study/LanguageTexts.h"
 #include "study/Study.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "survey/QuestionTypes.h"
 #include "core/Service.h"
 #include "tests/support/PlainStudySettings.h"

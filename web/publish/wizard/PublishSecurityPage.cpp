@@ -1,7 +1,7 @@
 #include "web/publish/wizard/PublishSecurityPage.h"
 
 #include "study/Study.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "survey/Question.h"
 #include "survey/QuestionTypes.h"
 #include "ui/window/ControlFunctions.h"

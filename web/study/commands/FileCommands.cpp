@@ -8,7 +8,7 @@
 #include "core/text/NumberText.h"
 #include "core/text/StdString.h"
 #include "study/Study.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "survey/Question.h"
 #include "ui/texts/Translation.h"
 #include "web/http/HTTPRequest.h"

@@ -7,7 +7,7 @@
 #include "stats/hooks/Sample.h"
 #include "study/Study.h"
 #include "study/online/StudyRequest.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "web/http/HTTPRequest.h"
 #include "web/study/ServedStudy.h"
 #include "web/study/StudyFiles.h"

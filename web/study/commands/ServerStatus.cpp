@@ -7,7 +7,7 @@
 #include "core/persist/XMLPropertyWriter.h"
 #include "core/text/StdString.h"
 #include "sheets/Sheet.h"
-#include "sheets/SheetStyles.h"
+#include "sheets/making/SheetStyles.h"
 #include "study/Study.h"
 #include "study/online/StudyOnlineServices.h"
 #include "web/http/HTTPRequest.h"

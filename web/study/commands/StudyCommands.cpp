@@ -1,11 +1,11 @@
 #include "web/study/Server.h"
 
 #include "core/text/StdString.h"
-#include "script/BasicFormulas.h"
+#include "script/language/BasicFormulas.h"
 #include "stats/hooks/Sample.h"
 #include "study/Study.h"
 #include "study/online/StudyRequest.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "survey/Question.h"
 #include "survey/SystemVariables.h"
 #include "web/http/HTTPRequest.h"

@@ -5,7 +5,7 @@
 #include "core/text/NumberText.h"
 #include "core/text/StdString.h"
 #include "study/Study.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "web/http/HTTPRequest.h"
 #include "web/study/ParameterReaders.h"
 #include "web/study/ServedStudy.h"

@@ -6,7 +6,7 @@
 #include "sheets/Sheet.h"
 #include "study/LanguageTexts.h"
 #include "study/Study.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "survey/Question.h"
 #include "survey/SystemVariables.h"
 #include "html/HTMLOutputStream.h"

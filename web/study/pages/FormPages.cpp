@@ -7,7 +7,7 @@
 #include "sheets/writers/WebFormRequest.h"
 #include "study/Study.h"
 #include "study/online/StudyRequest.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "survey/Question.h"
 #include "survey/SystemVariables.h"
 #include "html/UrlCoding.h"

@@ -4,7 +4,7 @@
 
 #include "core/text/StdString.h"
 #include "study/Study.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "survey/Question.h"
 #include "html/HTMLOutputStream.h"
 #include "web/http/HTTPRequest.h"

@@ -5,7 +5,7 @@
 #include "core/text/StdString.h"
 #include "study/Study.h"
 #include "study/online/StudyRequest.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "survey/Question.h"
 #include "web/client/URL.h"
 #include "web/http/HTTPRequest.h"

@@ -3,7 +3,7 @@
 #include "core/text/StdString.h"
 #include "sheets/Sheet.h"
 #include "study/Study.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "survey/Question.h"
 #include "html/HtmlCharset.h"
 #include "web/study/PageWrapper.h"

@@ -2,7 +2,7 @@
 
 #include "core/text/StdString.h"
 #include "study/Study.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "html/HTMLOutputStream.h"
 #include "web/http/HTTPRequest.h"
 #include "web/study/PageWrapper.h"
@@ -14,7 +14,7 @@
 #include "web/study/tables/RecordCard.h"
 #include "web/study/tables/RecordNavigation.h"
 #include "web/study/tables/StructuredList.h"
-#include "script/SampleConditions.h"
+#include "script/samples/SampleConditions.h"
 #include "survey/Question.h"
 
 #include <algorithm>
@@ -24,8 +24,8 @@
 #include "web/study/tables/SummaryTables.h"
 #include "web/study/tables/VariablesTable.h"
 #include "core/text/NumberText.h"
-#include "stats/StatisticF.h"
-#include "stats/StatisticN.h"
+#include "stats/frequencies/StatisticF.h"
+#include "stats/numeric/StatisticN.h"
 #include "stats/StatisticRules.h"
 #include "stats/hooks/Sample.h"
 

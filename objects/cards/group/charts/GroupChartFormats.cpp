@@ -7,8 +7,8 @@
 #include "objects/cards/group/GroupObject.h"
 #include "objects/charts/Graphic.h"
 #include "objects/charts/Graphic2.h"
-#include "objects/results/ResultsCellVariables.h"
-#include "objects/results/ResultsFormat.h"
+#include "objects/results/formats/ResultsCellVariables.h"
+#include "objects/results/formats/ResultsFormat.h"
 
 const ResultsFormat* FindGroupChartFormat(const GroupObject& card, const GroupChartCell& cell,
                                           const Samples* samples)

@@ -7,13 +7,13 @@
 #include "objects/cards/group/charts/GroupChartFormats.h"
 #include "objects/charts/Graphic2.h"
 #include "objects/charts/GraphicBars.h"
-#include "objects/results/ResultsFormat.h"
+#include "objects/results/formats/ResultsFormat.h"
 #include "objects/results/ResultsTexts.h"
 #include "objects/results/SeriesColours.h"
 
 #include "core/MissingValue.h"
-#include "stats/StatisticF.h"
-#include "stats/StatisticFF.h"
+#include "stats/frequencies/StatisticF.h"
+#include "stats/frequencies/StatisticFF.h"
 
 #include <cstdint>
 #include <vector>

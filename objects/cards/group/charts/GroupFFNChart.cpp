@@ -5,13 +5,13 @@
 
 #include "objects/cards/group/charts/GroupChartFormats.h"
 #include "objects/charts/GraphicBars.h"
-#include "objects/results/ResultsFormat.h"
+#include "objects/results/formats/ResultsFormat.h"
 #include "objects/results/ResultsTexts.h"
 #include "objects/results/SeriesColours.h"
 
 #include "core/MissingValue.h"
-#include "stats/MeansByCategory.h"
-#include "stats/StatisticF.h"
+#include "stats/numeric/MeansByCategory.h"
+#include "stats/frequencies/StatisticF.h"
 
 #include <cstdint>
 

@@ -5,12 +5,12 @@
 #include "objects/cards/group/charts/GroupChartFormats.h"
 #include "objects/charts/Graphic2.h"
 #include "objects/charts/GraphicBars.h"
-#include "objects/results/ResultsFormat.h"
+#include "objects/results/formats/ResultsFormat.h"
 #include "objects/results/ResultsTexts.h"
 #include "objects/results/SeriesColours.h"
 
 #include "core/MissingValue.h"
-#include "stats/StatisticN.h"
+#include "stats/numeric/StatisticN.h"
 
 #include <cstdint>
 

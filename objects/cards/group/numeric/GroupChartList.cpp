@@ -15,9 +15,9 @@
 
 #include "core/MissingValue.h"
 #include "core/Service.h"
-#include "stats/MeansByCategory.h"
-#include "stats/StatisticFF.h"
-#include "stats/StatisticN.h"
+#include "stats/numeric/MeansByCategory.h"
+#include "stats/frequencies/StatisticFF.h"
+#include "stats/numeric/StatisticN.h"
 #include "stats/Statistics.h"
 
 #include <algorithm>

@@ -4,8 +4,8 @@
 #include "objects/results/ResultsSetup.h"
 
 #include "core/Service.h"
-#include "stats/StatisticF.h"
-#include "stats/StatisticFF.h"
+#include "stats/frequencies/StatisticF.h"
+#include "stats/frequencies/StatisticFF.h"
 #include "survey/Survey.h"
 
 namespace

@@ -7,12 +7,12 @@
 #include "objects/charts/Graphic.h"
 #include "objects/labels/Label.h"
 #include "objects/labels/Legend.h"
-#include "objects/results/Cells.h"
+#include "objects/results/cells/Cells.h"
 
-#include "stats/CorrespondenceAnalysis.h"
-#include "stats/MeansByCategory.h"
-#include "stats/StatisticF.h"
-#include "stats/StatisticFF.h"
+#include "stats/multivariate/CorrespondenceAnalysis.h"
+#include "stats/numeric/MeansByCategory.h"
+#include "stats/frequencies/StatisticF.h"
+#include "stats/frequencies/StatisticFF.h"
 #include "stats/Statistics.h"
 
 #include <memory>

@@ -9,10 +9,10 @@
 
 #include "core/Service.h"
 #include "core/text/NumberText.h"
-#include "stats/MeansByCategory.h"
+#include "stats/numeric/MeansByCategory.h"
 #include "stats/Statistic.h"
-#include "stats/StatisticFF.h"
-#include "stats/StatisticNN.h"
+#include "stats/frequencies/StatisticFF.h"
+#include "stats/numeric/StatisticNN.h"
 
 #include <cmath>
 

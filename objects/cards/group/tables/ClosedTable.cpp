@@ -5,9 +5,9 @@
 #include "objects/cards/group/GroupBoldText.h"
 
 #include "objects/ObjectServices.h"
-#include "objects/results/Cells.h"
-#include "objects/results/ResultsCell.h"
-#include "objects/results/ResultsCellVariables.h"
+#include "objects/results/cells/Cells.h"
+#include "objects/results/cells/ResultsCell.h"
+#include "objects/results/formats/ResultsCellVariables.h"
 #include "objects/results/ResultsSetup.h"
 #include "objects/results/ResultsTexts.h"
 #include "objects/results/SeriesColours.h"
@@ -15,8 +15,8 @@
 #include "core/MissingValue.h"
 #include "core/Service.h"
 #include "stats/Statistic.h"
-#include "stats/StatisticF.h"
-#include "stats/StatisticFF.h"
+#include "stats/frequencies/StatisticF.h"
+#include "stats/frequencies/StatisticFF.h"
 
 #include <algorithm>
 #include <cmath>

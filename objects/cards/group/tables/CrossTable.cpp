@@ -6,9 +6,9 @@
 #include "objects/cards/group/tables/GroupStatisticColumns.h"
 
 #include "objects/ObjectServices.h"
-#include "objects/results/Cells.h"
-#include "objects/results/ResultsCell.h"
-#include "objects/results/ResultsCellVariables.h"
+#include "objects/results/cells/Cells.h"
+#include "objects/results/cells/ResultsCell.h"
+#include "objects/results/formats/ResultsCellVariables.h"
 #include "objects/results/ResultsSetup.h"
 #include "objects/results/ResultsTexts.h"
 #include "objects/results/SeriesColours.h"
@@ -16,8 +16,8 @@
 #include "core/MissingValue.h"
 #include "core/Service.h"
 #include "core/text/NumberText.h"
-#include "stats/MeansByCategory.h"
-#include "stats/StatisticF.h"
+#include "stats/numeric/MeansByCategory.h"
+#include "stats/frequencies/StatisticF.h"
 
 #include <algorithm>
 #include <cmath>

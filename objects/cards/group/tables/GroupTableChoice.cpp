@@ -2,10 +2,10 @@
 // numeric by closed questions is turned.
 #include "objects/cards/group/GroupObject.h"
 
-#include "objects/results/Cells.h"
+#include "objects/results/cells/Cells.h"
 
-#include "stats/MeansByCategory.h"
-#include "stats/StatisticFF.h"
+#include "stats/numeric/MeansByCategory.h"
+#include "stats/frequencies/StatisticFF.h"
 
 #include <memory>
 

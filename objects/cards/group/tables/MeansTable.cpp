@@ -5,16 +5,16 @@
 #include "objects/cards/group/GroupBoldText.h"
 
 #include "objects/ObjectServices.h"
-#include "objects/results/Cells.h"
-#include "objects/results/ResultsCell.h"
-#include "objects/results/ResultsCellVariables.h"
+#include "objects/results/cells/Cells.h"
+#include "objects/results/cells/ResultsCell.h"
+#include "objects/results/formats/ResultsCellVariables.h"
 #include "objects/results/ResultsSetup.h"
 #include "objects/results/SeriesColours.h"
 
 #include "core/MissingValue.h"
 #include "core/Service.h"
 #include "core/text/NumberText.h"
-#include "stats/StatisticN.h"
+#include "stats/numeric/StatisticN.h"
 
 #include <cmath>
 #include <memory>

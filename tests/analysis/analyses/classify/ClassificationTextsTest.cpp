@@ -8,6 +8,23 @@
 
 using quorin::FrenchText;
 
+namespace
+{
+
+// The number display of the program, put back as it was after a test.
+struct KeptDisplay
+{
+    quorin::DisplaySwitches display = quorin::Display();
+    int percentDecimals = quorin::CurrentSettings().percentDecimals;
+    ~KeptDisplay()
+    {
+        quorin::Display() = display;
+        quorin::CurrentSettings().percentDecimals = percentDecimals;
+    }
+};
+
+} // namespace
+
 TEST(ClassificationTextsTest, CriteriaListIsCutPast212Characters)
 {
     struct Case
@@ -71,6 +88,7 @@ TEST(ClassificationTextsTest, TitleAndVariableLabel)
 
 TEST(ClassificationTextsTest, ClassTableHeaderAndLines)
 {
+    const KeptDisplay kept;
     quorin::Display() = quorin::DisplaySwitches{};
     quorin::Display().decimalComma = false;
     quorin::CurrentSettings().percentDecimals = 1;

@@ -13,7 +13,7 @@
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "core/que/QuestionnaireRecords.h"
-#include "platform/controls/ListView.h"
+#include "platform/controls/lists/ListView.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Dialogs.h"
@@ -78,8 +78,8 @@ protected:
                 (void)platform::SendMessage(dialog, platform::WM_COMMAND, ok ? platform::IDOK : platform::IDCANCEL, 0);
                 std::string error;
                 if (platform::IsWindow(dialog) &&
-                    platform::IsWindowVisible(platform::GetDlgItem(dialog, CriteriaError)) != 0)
-                    (void)GetDlgItemString(dialog, CriteriaError, &error, 256);
+                    platform::IsWindowVisible(platform::GetDlgItem(dialog, ClassCriteriaError)) != 0)
+                    (void)GetDlgItemString(dialog, ClassCriteriaError, &error, 256);
                 errors.push_back(error);
             });
     }
@@ -106,7 +106,7 @@ TEST(CriteriaChoiceTest, RefusalsInOrder)
 {
     struct Case
     {
-        CriteriaChoice choice;
+        ClassCriteriaChoice choice;
         int refusal;
         int k;
     };
@@ -125,7 +125,7 @@ TEST(CriteriaChoiceTest, RefusalsInOrder)
     for (const Case& c : cases)
     {
         int k = 0;
-        EXPECT_EQ(CheckCriteriaChoice(c.choice, &k), c.refusal) << c.choice.criteriaCount << " " << c.choice.mode;
+        EXPECT_EQ(CheckClassCriteriaChoice(c.choice, &k), c.refusal) << c.choice.criteriaCount << " " << c.choice.mode;
         if (c.refusal == 0)
             EXPECT_EQ(k, c.k);
     }
@@ -140,18 +140,18 @@ TEST_F(ClassificationWindowTest, CommandRunsTheDialogThenTheWindowAndMakesTheVar
     ASSERT_EQ(1u, Handlers().analysis.commands.count(ClassificationCommand));
     int listed = 0;
     // No criterion: refused inside the dialog.
-    Step([&](platform::HWND dialog) { listed = GetListCount(dialog, CriteriaList); });
+    Step([&](platform::HWND dialog) { listed = GetListCount(dialog, ClassCriteriaList); });
     // Two criteria, one class: refused.
     Step(
         [](platform::HWND dialog)
         {
-            (void)SelectListItems(dialog, CriteriaList, 0, true);
-            (void)SelectListItems(dialog, CriteriaList, 1, true);
-            (void)CheckDlgItem(dialog, CriteriaAutomaticRadio, 0);
-            (void)CheckDlgItem(dialog, CriteriaClassesRadio, 1);
-            SetDlgItemNumber(dialog, CriteriaClassCount, 1);
+            (void)SelectListItems(dialog, ClassCriteriaList, 0, true);
+            (void)SelectListItems(dialog, ClassCriteriaList, 1, true);
+            (void)CheckDlgItem(dialog, ClassCriteriaAutomaticRadio, 0);
+            (void)CheckDlgItem(dialog, ClassCriteriaClassesRadio, 1);
+            SetDlgItemNumber(dialog, ClassCriteriaClassCount, 1);
         });
-    Step([](platform::HWND dialog) { SetDlgItemNumber(dialog, CriteriaClassCount, 3); });
+    Step([](platform::HWND dialog) { SetDlgItemNumber(dialog, ClassCriteriaClassCount, 3); });
     ASSERT_EQ(1, Handlers().analysis.commands[ClassificationCommand](ClassificationCommand));
     ASSERT_EQ(errors.size(), 3u);
     EXPECT_EQ(listed, 2) << "the numeric questions";

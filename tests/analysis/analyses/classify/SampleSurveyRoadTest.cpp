@@ -99,11 +99,11 @@ TEST_F(SampleSurveyRoadTest, ClassesOfTheSampleBecomeVariablesWithTheSameCounts)
         []
         {
             platform::HWND dialog = platform::GetActiveWindow();
-            for (int i = 0; i < GetListCount(dialog, CriteriaList); i++)
-                (void)SelectListItems(dialog, CriteriaList, i, true);
-            (void)CheckDlgItem(dialog, CriteriaAutomaticRadio, 0);
-            (void)CheckDlgItem(dialog, CriteriaClassesRadio, 1);
-            SetDlgItemNumber(dialog, CriteriaClassCount, 3);
+            for (int i = 0; i < GetListCount(dialog, ClassCriteriaList); i++)
+                (void)SelectListItems(dialog, ClassCriteriaList, i, true);
+            (void)CheckDlgItem(dialog, ClassCriteriaAutomaticRadio, 0);
+            (void)CheckDlgItem(dialog, ClassCriteriaClassesRadio, 1);
+            SetDlgItemNumber(dialog, ClassCriteriaClassCount, 3);
             (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
         });
     Run(ClassificationCommand);

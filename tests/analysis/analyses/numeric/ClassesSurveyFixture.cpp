@@ -7,7 +7,7 @@
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "core/que/QuestionnaireRecords.h"
-#include "survey/AnswerRecordLayout.h"
+#include "survey/answers/AnswerRecordLayout.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -57,10 +57,19 @@ class NumericClassesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        savedDisplay = Display();
+        savedPercentDecimals = CurrentSettings().percentDecimals;
         Display() = DisplaySwitches{};
         Display().decimalComma = false;
         CurrentSettings().percentDecimals = 1;
     }
+    void TearDown() override
+    {
+        Display() = savedDisplay;
+        CurrentSettings().percentDecimals = savedPercentDecimals;
+    }
+    DisplaySwitches savedDisplay;
+    int savedPercentDecimals = 1;
 };
 
 } // namespace

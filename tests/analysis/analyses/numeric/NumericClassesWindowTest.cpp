@@ -44,6 +44,7 @@ protected:
         platform::SetDisplay(std::make_unique<platform::HeadlessDisplay>());
         ASSERT_TRUE(platform::RegisterStandardControls());
         savedSurvey = Handlers().survey;
+        savedDisplay = Display();
         Display() = DisplaySwitches{};
         Display().decimalComma = false;
     }
@@ -51,6 +52,7 @@ protected:
     {
         CloseNumericClasses();
         Handlers().survey = savedSurvey;
+        Display() = savedDisplay;
         ClassesSurveyFixture::TearDown();
     }
     // Ages 18 to 77 (integer storage), two missing, and a closed question.
@@ -81,6 +83,7 @@ protected:
 
     int age = -1;
     SurveyOperations savedSurvey;
+    DisplaySwitches savedDisplay;
 };
 
 } // namespace

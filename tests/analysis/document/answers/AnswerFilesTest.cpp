@@ -5,8 +5,8 @@
 #include "analysis/document/answers/AnswerValues.h"
 #include "analysis/document/DocumentFiles.h"
 #include "analysis/document/opening/SurveyState.h"
-#include "survey/AnswerRecordLayout.h"
-#include "survey/AnswersFile.h"
+#include "survey/answers/AnswerRecordLayout.h"
+#include "survey/answers/AnswersFile.h"
 #include "survey/Survey.h"
 #include "tests/survey/SurveyTestSupport.h"
 

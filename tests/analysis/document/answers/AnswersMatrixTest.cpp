@@ -5,7 +5,7 @@
 #include "analysis/document/answers/AnswersMatrix.h"
 #include "analysis/document/opening/SurveyState.h"
 #include "core/que/QuestionnaireRecords.h"
-#include "survey/AnswerRecordLayout.h"
+#include "survey/answers/AnswerRecordLayout.h"
 
 #include <cstring>
 

@@ -1,11 +1,11 @@
 #include "analysis/document/answers/AnswerFiles.h"
-#include "analysis/document/entry/Coding.h"
-#include "analysis/document/entry/CodingPanel.h"
-#include "analysis/document/entry/ObservationViewer.h"
+#include "analysis/document/entry/coding/Coding.h"
+#include "analysis/document/entry/coding/CodingPanel.h"
+#include "analysis/document/entry/viewer/ObservationViewer.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/WinConstants.h"
-#include "survey/AnswerRecordLayout.h"
+#include "survey/answers/AnswerRecordLayout.h"
 #include "tests/analysis/document/entry/EntryTestSupport.h"
 
 #include <filesystem>

@@ -2,7 +2,7 @@
 
 #include "analysis/document/entry/EntrySettings.h"
 #include "analysis/document/entry/EntryState.h"
-#include "analysis/document/entry/ObservationNavigation.h"
+#include "analysis/document/entry/viewer/ObservationNavigation.h"
 #include "analysis/shell/messages/Messages.h"
 #include "tests/analysis/document/DocumentTestSupport.h"
 

@@ -7,7 +7,7 @@
 #include "analysis/shell/util/Dates.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/WinConstants.h"
-#include "survey/AnswerRecordLayout.h"
+#include "survey/answers/AnswerRecordLayout.h"
 #include "tests/analysis/document/entry/EntryTestSupport.h"
 
 #include <filesystem>

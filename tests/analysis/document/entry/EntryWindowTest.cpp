@@ -1,9 +1,9 @@
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/opening/TextExchanges.h"
-#include "analysis/document/entry/DeletionDialog.h"
+#include "analysis/document/entry/viewer/DeletionDialog.h"
 #include "analysis/document/entry/EntryWindow.h"
-#include "analysis/document/entry/GoToDialog.h"
-#include "analysis/document/entry/ImageWindow.h"
+#include "analysis/document/entry/viewer/GoToDialog.h"
+#include "analysis/document/entry/viewer/ImageWindow.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "analysis/shell/draw/SharedFonts.h"
 #include "analysis/shell/texts/ScreenTexts.h"
@@ -19,7 +19,7 @@
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
-#include "survey/AnswerRecordLayout.h"
+#include "survey/answers/AnswerRecordLayout.h"
 #include "tests/analysis/document/entry/EntryTestSupport.h"
 
 #include <filesystem>

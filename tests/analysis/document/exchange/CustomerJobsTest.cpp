@@ -26,7 +26,7 @@
 #include "platform/win/MessageBox.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
-#include "survey/AnswerRecordLayout.h"
+#include "survey/answers/AnswerRecordLayout.h"
 
 #include <filesystem>
 #include <fstream>

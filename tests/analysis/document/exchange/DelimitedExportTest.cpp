@@ -4,7 +4,7 @@
 #include "analysis/document/exchange/DelimitedExport.h"
 #include "analysis/shell/util/Regional.h"
 #include "core/que/QuestionnaireRecords.h"
-#include "survey/AnswerRecordLayout.h"
+#include "survey/answers/AnswerRecordLayout.h"
 
 #include <filesystem>
 

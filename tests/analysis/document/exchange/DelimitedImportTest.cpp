@@ -6,7 +6,7 @@
 #include "analysis/document/exchange/DelimitedExport.h"
 #include "analysis/document/exchange/DelimitedImport.h"
 #include "core/que/QuestionnaireRecords.h"
-#include "survey/AnswerRecordLayout.h"
+#include "survey/answers/AnswerRecordLayout.h"
 
 #include <cstring>
 

@@ -8,7 +8,7 @@
 #include "analysis/document/exchange/SurveyTools.h"
 #include "analysis/shell/messages/Messages.h"
 #include "core/que/QuestionnaireRecords.h"
-#include "survey/AnswerRecordLayout.h"
+#include "survey/answers/AnswerRecordLayout.h"
 
 using namespace quorin;
 

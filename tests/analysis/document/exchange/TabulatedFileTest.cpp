@@ -3,7 +3,7 @@
 #include "analysis/document/answers/AnswerPaging.h"
 #include "analysis/document/exchange/TabulatedFile.h"
 #include "core/que/QuestionnaireRecords.h"
-#include "survey/AnswerRecordLayout.h"
+#include "survey/answers/AnswerRecordLayout.h"
 
 #include <filesystem>
 

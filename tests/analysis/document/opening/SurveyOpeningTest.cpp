@@ -19,7 +19,7 @@
 #include "core/io/OutputStream.h"
 #include "core/persist/XMLPropertyWriter.h"
 #include "platform/sys/PasswordHash.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 
 #include <deque>
 #include <filesystem>

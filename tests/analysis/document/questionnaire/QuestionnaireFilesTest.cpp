@@ -6,7 +6,7 @@
 #include "core/que/QueCodec.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "core/io/File.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "survey/Survey.h"
 
 using namespace quorin;

@@ -6,7 +6,7 @@
 #include "analysis/document/opening/SurveyState.h"
 #include "analysis/document/ViewRegistry.h"
 #include "core/que/QuestionnaireRecords.h"
-#include "survey/AnswerRecordLayout.h"
+#include "survey/answers/AnswerRecordLayout.h"
 
 using namespace quorin;
 

@@ -5,7 +5,7 @@
 #include "analysis/shell/settings/Preferences.h"
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "platform/controls/ControlSupport.h"
-#include "platform/controls/ListView.h"
+#include "platform/controls/lists/ListView.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/image/Bitmap.h"

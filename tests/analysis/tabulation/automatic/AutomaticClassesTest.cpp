@@ -8,7 +8,7 @@
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "core/io/FileHandle.h"
 #include "core/que/QuestionnaireRecords.h"
-#include "survey/AnswerRecordLayout.h"
+#include "survey/answers/AnswerRecordLayout.h"
 
 #include <fstream>
 #include <iterator>

@@ -631,7 +631,7 @@ TEST_F(AnalysisWindowTest, TheVarianceCommandChoosesTwoVariablesAndAMeasureBefor
     ASSERT_EQ(3u, seen.size());
     EXPECT_EQ(2, combos) << "the closed questions";
     EXPECT_EQ(1, listed) << "the numeric question";
-    EXPECT_FALSE(oneVariable) << "the crossed means of one variable are not built";
+    EXPECT_TRUE(oneVariable) << "the means of one variable's categories are offered too";
     EXPECT_TRUE(secondShown);
     EXPECT_TRUE(seen[0].errorShown);
     EXPECT_EQ("Vous n'avez pas indiqué la variable à évaluer.", seen[0].error);

@@ -1,5 +1,14 @@
 #include "apps/quorin/QuorinServices.h"
 
+#include "analysis/analyses/factor/AcpAnalysis.h"
+#include "analysis/analyses/factor/AcpWindow.h"
+#include "analysis/analyses/factor/FactorCommands.h"
+#include "analysis/analyses/factor/FactorDrawing.h"
+#include "analysis/analyses/factor/FactorMapWindow.h"
+#include "analysis/analyses/factor/MapBlock.h"
+#include "analysis/analyses/means/MeansCharts.h"
+#include "analysis/analyses/means/TwoEvaluationsDialog.h"
+#include "analysis/tabulation/means/CategoryMeansServices.h"
 #include "analysis/document/DocumentHooks.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/opening/SurveyOpeningServices.h"
@@ -270,6 +279,21 @@ TEST_F(QuorinServicesTest, TheQuestionnaireStageHasTheCommandsThatNeedNoQuestion
     EXPECT_FALSE(quorin::Handlers().questionnaire.command);
 }
 
+TEST_F(QuorinServicesTest, TheStartUpInstallsTheTablesOfMeansAndTheirCommands)
+{
+    EXPECT_NE(Service<quorin::CategoryMeansServices>::Find(), nullptr);
+    EXPECT_NE(dynamic_cast<quorin::MeansResultCharts*>(Service<quorin::ResultCharts>::Find()), nullptr)
+        << "the charts of the tables of means over the tabulation's";
+    const std::map<int, quorin::CommandHandler>& commands = quorin::Handlers().analysis.commands;
+    for (const int command : {70, 71, 694})
+    {
+        SCOPED_TRACE(command);
+        const auto found = commands.find(command);
+        ASSERT_NE(found, commands.end());
+        EXPECT_TRUE(static_cast<bool>(found->second));
+    }
+}
+
 TEST_F(QuorinServicesTest, TheAnalysisStageHasTheClassesAndChooserCommands)
 {
     const std::map<int, quorin::CommandHandler>& commands = quorin::Handlers().analysis.commands;
@@ -282,7 +306,7 @@ TEST_F(QuorinServicesTest, TheAnalysisStageHasTheClassesAndChooserCommands)
         EXPECT_TRUE(static_cast<bool>(found->second));
     }
     // Their windows are views of the open survey: with none open, the
-    // tabulation's are looked at.
+    // others are looked at.
     ASSERT_TRUE(static_cast<bool>(quorin::Handlers().survey.getActiveView));
     EXPECT_EQ(quorin::Handlers().survey.getActiveView(), nullptr);
 }
@@ -376,6 +400,79 @@ TEST_F(QuorinServicesTest, TheSampleSurveysCrossTableFromCommand64ToTheClipboard
     EXPECT_EQ(copied, std::string(utf8.GetText()));
     quorin::CloseAnalysisWindow();
     (void)quorin::CloseSurvey(doc);
+}
+
+// Command 73 on the sample survey: the criteria chosen in their dialog (its
+// three numeric and scale questions), the map opened, F11 pressed and a
+// criterion's label dragged; the picture is left for a person to look at.
+TEST_F(QuorinServicesTest, TheSampleSurveysPrincipalComponentsFromCommand73)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSampleSurvey("acp"));
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    display.QueueStep([] {
+        const platform::HWND dialog = platform::GetActiveWindow();
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, 13, 0); // every listed criterion
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    const auto command = quorin::Handlers().analysis.commands.find(quorin::AcpStartCommand);
+    ASSERT_NE(command, quorin::Handlers().analysis.commands.end());
+    ASSERT_EQ(command->second(quorin::AcpStartCommand), 1);
+    const platform::HWND window = quorin::AcpWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(quorin::Handlers().survey.getActiveView(), window);
+    ASSERT_EQ(quorin::AcpCriteria().size(), 3u);
+    quorin::MapBlock* b = quorin::CurrentMapBlock();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->factorCount, 2);
+    // The share shown on the first axis is the eigenvalue computed here, over three criteria.
+    ASSERT_FALSE(quorin::Acp().work.eigenvalues.empty());
+    EXPECT_EQ(b->Factor(0, quorin::FactorShareEntry),
+              static_cast<int>(quorin::Acp().work.eigenvalues[0] * 10000.0 / 3));
+    (void)platform::SendMessage(window, platform::WM_KEYDOWN, platform::VK_F11, 0);
+    EXPECT_NE(b->horizontalAxis, b->verticalAxis);
+    EXPECT_LT(b->horizontalAxis, b->factorCount);
+    // The points hidden by "&Observations", then the first criterion's label dragged.
+    if (b->displayFlags & quorin::ShowObservations)
+        (void)platform::SendMessage(window, platform::WM_COMMAND, quorin::AcpObservations, 0);
+    EXPECT_FALSE(quorin::IsDlgItemChecked(window, quorin::AcpObservations));
+    const platform::HWND map = quorin::FactorMap().window;
+    ASSERT_NE(map, nullptr);
+    const platform::Rect label = quorin::LabelRect(b->columnLabels[1], quorin::LastFactorDrawing().lineHeight);
+    ASSERT_GT(label.Width(), 0);
+    const auto at = [](int x, int y) { return static_cast<platform::LPARAM>((y << 16) | (x & 0xFFFF)); };
+    const int x = (label.left + label.right) / 2;
+    const int y = (label.top + label.bottom) / 2;
+    (void)platform::SendMessage(map, platform::WM_LBUTTONDOWN, platform::MK_LBUTTON, at(x, y));
+    (void)platform::SendMessage(map, platform::WM_MOUSEMOVE, platform::MK_LBUTTON, at(x + 40, y + 30));
+    (void)platform::SendMessage(map, platform::WM_LBUTTONUP, 0, at(x + 40, y + 30));
+    EXPECT_EQ(b->columnLabels[1].dx, 40);
+    EXPECT_EQ(b->columnLabels[1].dy, 30);
+    auto image = platform::RenderWindowImage(window);
+    ASSERT_NE(image, nullptr);
+    std::filesystem::create_directories(SUITE_OUTPUT_DIR);
+    EXPECT_EQ(platform::SavePng(*image, std::string(SUITE_OUTPUT_DIR) + "/acp_road.png"), platform::ImageError::None);
+    quorin::CloseAcpWindow();
+    EXPECT_EQ(quorin::CurrentMapBlock(), nullptr);
+    (void)quorin::CloseSurvey(quorin::TheSurvey());
+}
+
+// Command 694 asks for the two evaluations first; cancelled, no analysis
+// window opens.
+TEST_F(QuorinServicesTest, Command694AsksForTheTwoEvaluationsFirst)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSampleSurvey("two"));
+    const auto command = quorin::Handlers().analysis.commands.find(quorin::TwoEvaluationsCommand);
+    ASSERT_NE(command, quorin::Handlers().analysis.commands.end());
+    bool asked = false;
+    static_cast<platform::HeadlessDisplay&>(platform::GetDisplay()).QueueStep([&asked] {
+        const platform::HWND dialog = platform::GetActiveWindow();
+        asked = dialog != nullptr;
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDCANCEL, 0);
+    });
+    EXPECT_EQ(command->second(quorin::TwoEvaluationsCommand), 0);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(quorin::AnalysisWindow(), nullptr);
+    (void)quorin::CloseSurvey(quorin::TheSurvey());
 }
 
 // F1 in the analysis window asks the topic of the table it shows, as the

@@ -9,7 +9,7 @@
 #include "platform/win/Windows.h"
 #include "script/ScriptServices.h"
 #include "SuiteResources.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "tests/support/SurveyAnswers.h"
 #include "tests/support/TestOutput.h"
 #include "ui/controls/IconButton.h"

@@ -8,7 +8,7 @@
 #include "platform/win/MessageBox.h"
 #include "sheets/Sheet.h"
 #include "sheets/SheetServices.h"
-#include "sheets/SheetStyles.h"
+#include "sheets/making/SheetStyles.h"
 #include "study/LanguageTexts.h"
 #include "SuiteResources.h"
 #include "tests/support/PlainStudySettings.h"

@@ -15,7 +15,7 @@
 #include "study/Study.h"
 #include "study/StudyShellValues.h"
 #include "SuiteResources.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "tests/support/PlainStudySettings.h"
 #include "ui/draw/PlatformObjects.h"
 #include "ui/window/ControlFunctions.h"

@@ -10,7 +10,7 @@
 #include "survey/Question.h"
 #include "survey/Survey.h"
 #include "study/Study.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 
 #include <utility>
 

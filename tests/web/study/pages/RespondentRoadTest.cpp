@@ -19,7 +19,7 @@
 #include "study/StudySettings.h"
 #include "study/StudyServices.h"
 #include "study/StudyShellValues.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "survey/Question.h"
 #include "survey/QuestionTypes.h"
 #include "survey/SystemVariables.h"

@@ -18,7 +18,7 @@
 #include "study/StudySettings.h"
 #include "study/StudyServices.h"
 #include "study/StudyShellValues.h"
-#include "survey/DBase.h"
+#include "survey/files/DBase.h"
 #include "tests/support/PlainStudySettings.h"
 #include "tests/web/ServerTestSupport.h"
 #include "web/study/Server.h"

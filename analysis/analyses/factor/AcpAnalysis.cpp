@@ -1,0 +1,271 @@
+#include "analysis/analyses/factor/AcpAnalysis.h"
+
+#include "analysis/analyses/factor/MapBlock.h"
+#include "analysis/analyses/factor/ObservationArrays.h"
+#include "analysis/document/answers/AnswerFiles.h"
+#include "analysis/document/answers/AnswerPaging.h"
+#include "analysis/document/answers/AnswerValues.h"
+#include "analysis/document/questionnaire/QuestionLists.h"
+#include "analysis/document/SurveyDocument.h"
+#include "analysis/shell/messages/Messages.h"
+#include "analysis/shell/texts/ScreenTexts.h"
+#include "analysis/tabulation/counting/CountingPass.h"
+#include "analysis/tabulation/means/MeansTable.h"
+#include "analysis/tabulation/ResultKinds.h"
+#include "analysis/tabulation/ResultTable.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quorin
+{
+
+namespace
+{
+
+constexpr int AcpPassSums = 1;
+constexpr int AcpPassCoordinates = 2;
+constexpr int AcpPassCodes = 3;
+
+std::vector<double> AcpValues(const SurveyDocument& doc, const unsigned char* record)
+{
+    const std::vector<int>& criteria = AcpCriteria();
+    std::vector<double> x(criteria.size());
+    for (std::size_t i = 0; i < criteria.size(); i++)
+        x[i] = GetAnswerValue(doc, criteria[i], record);
+    return x;
+}
+
+void ShowAcpError(int error, int criterion)
+{
+    if (error == AcpNoValidObservation)
+        (void)ShowMessage(MessageNoValidObservation, 1);
+    else if (error == AcpZeroDeviation)
+    {
+        const SurveyDocument& doc = EngineSurvey();
+        const std::vector<int>& criteria = AcpCriteria();
+        ClearMessageArguments();
+        MessageArguments()[0] = criterion >= 0 && criterion < static_cast<int>(criteria.size())
+                                    ? GetQuestionName(doc, criteria[static_cast<std::size_t>(criterion)])
+                                    : std::string(MissingText);
+        MessageBuffer() = LoadScreenString(MessageTextBase + MessageZeroDeviation);
+        FillPlaceholders(MessageBuffer());
+        (void)ShowMessage(0, 1);
+    }
+    else if (error == AcpNotConverged)
+        (void)ShowMessage(MessageNotConverged, 1);
+}
+
+int AcpSumsPass()
+{
+    SurveyDocument& doc = EngineSurvey();
+    AcpState& s = Acp();
+    s.work.Reset(static_cast<int>(AcpCriteria().size()));
+    ObservationArrays& a = Observations();
+    const bool ignore = s.nonResponseRule == 1;
+    return ScanObservations(doc, AcpPassSums, [&](unsigned char* record, int i) {
+        if (!IsObservationSelected(doc, i) || i >= a.count)
+            return;
+        a.excluded[static_cast<std::size_t>(i)] = s.work.Accumulate(AcpValues(doc, record), ignore) ? 1 : 0;
+    });
+}
+
+} // namespace
+
+AcpState& Acp()
+{
+    static AcpState state;
+    return state;
+}
+
+std::vector<int>& AcpCriteria() { return ChosenQuestions().CriteriaList; }
+
+int PrepareAcp()
+{
+    SurveyDocument& doc = EngineSurvey();
+    AcpState& s = Acp();
+    std::vector<int>& criteria = AcpCriteria();
+    ChosenQuestions().CriteriaCount = static_cast<int>(criteria.size());
+    s.allScales = !criteria.empty();
+    for (int q : criteria)
+        if (!IsScaleQuestion(doc, q))
+            s.allScales = false;
+    FreeAcp();
+    const int n = static_cast<int>(criteria.size());
+    if (n < 1 || n > MaximumAcpCriteria)
+    {
+        (void)ShowMessage(MessageOutOfMemory, 1);
+        return 0;
+    }
+    AllocObservationArrays(ArrayTexts | ArrayCoordinates, doc.observationCount);
+    ResultTable& t = NewResultTable(AcpResultKind);
+    MapBlock& b = NewMapBlock(AcpResultKind, doc.observationCount);
+    b.horizontalAxis = 0;
+    b.verticalAxis = 1;
+    b.factorCount = n == 3 ? 2 : std::min(3, n);
+    t.RowCount = n;
+    t.ColumnCount = n;
+    t.RowLabels.assign(static_cast<std::size_t>(ResultSlots), std::string());
+    t.ColumnHeaders.assign(static_cast<std::size_t>(ResultSlots), std::string());
+    for (int i = 0; i < n; i++)
+    {
+        t.RowLabels[static_cast<std::size_t>(i)] = GetQuestionName(doc, criteria[static_cast<std::size_t>(i)]);
+        t.ColumnHeaders[static_cast<std::size_t>(i)] = t.RowLabels[static_cast<std::size_t>(i)];
+    }
+    t.NonResponsesAsZero() = s.nonResponseRule == 0 ? 1 : 0;
+    s.work.Reset(n);
+    s.classesShown = false;
+    s.classCount = 0;
+    s.classCentres.clear();
+    s.notesText.clear();
+    s.extraText.clear();
+    if (SelectedObservationCount() > AcpShownObservationLimit)
+        b.displayFlags &= ~ShowObservations;
+    s.active = true;
+    if (b.colourQuestion >= 0 || b.labelQuestion >= 0)
+        (void)ComputeAcpCodes();
+    return 1;
+}
+
+int ComputeAcp()
+{
+    AcpState& s = Acp();
+    MapBlock* b = CurrentMapBlock();
+    if (b == nullptr || AcpSumsPass() == 0)
+        return 0;
+    if (s.work.ComputeCorrelations() != AcpNoError)
+    {
+        ShowAcpError(s.work.error, s.work.zeroCriterion);
+        return 0;
+    }
+    if (RecomputeAcpFactors() == 0)
+        return 0;
+    (void)ComputeAcpCoordinates();
+    return 1;
+}
+
+int RecomputeAcpFactors()
+{
+    AcpState& s = Acp();
+    MapBlock* b = CurrentMapBlock();
+    if (b == nullptr)
+        return 0;
+    if (s.work.ExtractFactors(b->factorCount) != AcpNoError)
+    {
+        ShowAcpError(s.work.error, -1);
+        return 0;
+    }
+    s.work.StoreFactorResults(*b);
+    s.coordinatesStale = true;
+    MarkFarObservations();
+    return 1;
+}
+
+int ComputeAcpCoordinates()
+{
+    SurveyDocument& doc = EngineSurvey();
+    AcpState& s = Acp();
+    ObservationArrays& a = Observations();
+    const int done = ScanObservations(doc, AcpPassCoordinates, [&](unsigned char* record, int i) {
+        if (!IsObservationSelected(doc, i) || i >= a.count)
+            return;
+        s.work.Coordinates(AcpValues(doc, record), a.coordinates[static_cast<std::size_t>(i)].data(),
+                           a.distances[static_cast<std::size_t>(i)]);
+    });
+    if (done)
+        s.coordinatesStale = false;
+    MarkFarObservations();
+    return done;
+}
+
+int ComputeAcpCodes()
+{
+    SurveyDocument& doc = EngineSurvey();
+    MapBlock* b = CurrentMapBlock();
+    ObservationArrays& a = Observations();
+    if (b == nullptr)
+        return 0;
+    if (b->colourQuestion >= 0 && !IsClosedQuestion(doc, b->colourQuestion))
+        b->colourQuestion = -1;
+    if (b->labelQuestion >= 0 && !IsValidQuestionIndex(doc, b->labelQuestion))
+        b->labelQuestion = -1;
+    const int length = std::max(1, Acp().labelLength);
+    return ScanObservations(doc, AcpPassCodes, [&](unsigned char* record, int i) {
+        if (!IsObservationSelected(doc, i) || i >= a.count)
+            return;
+        if (b->colourQuestion >= 0)
+            a.codes[static_cast<std::size_t>(i)] = GetRecordCategory(doc, b->colourQuestion, record);
+        if (b->labelQuestion >= 0)
+            a.labels[static_cast<std::size_t>(i)] = FormatAnswer(doc, b->labelQuestion, i, record, length);
+    });
+}
+
+void MarkFarObservations()
+{
+    const MapBlock* b = CurrentMapBlock();
+    ObservationArrays& a = Observations();
+    if (b == nullptr || !(a.mode & ArrayCoordinates))
+        return;
+    const double c = std::cos(b->projectionAngle * 3.14159 / 180.0);
+    const int h = std::clamp(b->horizontalAxis, 0, MapFactors - 1);
+    const int v = std::clamp(b->verticalAxis, 0, MapFactors - 1);
+    for (int i = 0; i < a.count; i++)
+    {
+        const double d2 = a.distances[static_cast<std::size_t>(i)];
+        const auto& f = a.coordinates[static_cast<std::size_t>(i)];
+        a.hidden[static_cast<std::size_t>(i)] =
+            b->projectionThresholdOn && d2 != 0.0 && (f[h] * f[h] + f[v] * f[v]) / d2 < c * c ? 1 : 0;
+    }
+}
+
+unsigned char NearestClass(int observation)
+{
+    const AcpState& s = Acp();
+    const ObservationArrays& a = Observations();
+    if (s.classCount <= 0 || observation < 0 || observation >= a.count || !IsAcpPointShown(observation))
+        return 0;
+    const int factors = CurrentMapBlock() ? std::min(CurrentMapBlock()->factorCount, MapFactors) : 0;
+    int best = 0;
+    double bestDistance = 0.0;
+    for (int k = 0; k < s.classCount && k < static_cast<int>(s.classCentres.size()); k++)
+    {
+        double d = 0.0;
+        for (int f = 0; f < factors && f < static_cast<int>(s.classCentres[static_cast<std::size_t>(k)].size()); f++)
+        {
+            const double e = a.coordinates[static_cast<std::size_t>(observation)][static_cast<std::size_t>(f)] -
+                             s.classCentres[static_cast<std::size_t>(k)][static_cast<std::size_t>(f)];
+            d += e * e;
+        }
+        if (best == 0 || d < bestDistance)
+        {
+            best = k + 1;
+            bestDistance = d;
+        }
+    }
+    return static_cast<unsigned char>(std::min(best, 255));
+}
+
+bool IsAcpPointShown(int i)
+{
+    const ObservationArrays& a = Observations();
+    if (i < 0 || i >= a.count || !(a.mode & ArrayCoordinates))
+        return false;
+    return IsObservationSelected(EngineSurvey(), i) && !a.excluded[static_cast<std::size_t>(i)] &&
+           !a.hidden[static_cast<std::size_t>(i)];
+}
+
+void FreeAcp()
+{
+    AcpState& s = Acp();
+    if (CurrentMapBlock() != nullptr)
+    {
+        SaveMapKindOptions(*CurrentMapBlock(), AcpResultKind);
+        FreeMapBlock();
+        if (CurrentResult() != nullptr && CurrentResult()->Kind == AcpResultKind)
+            FreeResultTable();
+    }
+    s.active = false;
+    s.coordinatesStale = false;
+}
+
+} // namespace quorin

@@ -1,0 +1,12 @@
+#pragma once
+
+// The factorial analyses in the program: the analysis stage's command that
+// opens them (73 the principal components), the map window's class, the
+// active view and its text. Command 694, the comparison of two evaluations,
+// belongs to the means analyses.
+namespace quorin
+{
+
+void InstallFactorCommands();
+
+} // namespace quorin

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "analysis/analyses/factor/MapBlock.h"
+#include "platform/gdi/Geometry.h"
+#include "platform/win/WinTypes.h"
+
+#include <vector>
+
+// The modal dialogs of the principal components analysis and its maps: the
+// criteria ("IDD_210_CRITACPM"), the graph options ("IDD_180_OPTACP"), the
+// dimensions ("IDD_180_DIMACP"), the choice of axes ("IDD_161_AXESAF",
+// components variant) and the presentation of the observations
+// ("IDD_300_REPIND"). Each edits copies and writes the map block back on OK.
+namespace quorin
+{
+
+// True when confirmed: the chosen criteria and the non-response rule stored.
+bool ChooseAcpCriteria();
+// forTable: the table analyses' variant (box 21 "Modalités", display bit 16).
+bool EditAcpOptions(bool forTable = false);
+bool EditAcpDimensions();
+// 0 cancelled, 1 OK, 22 "Calculer".
+int ChooseComponentAxes();
+bool EditObservationPresentation();
+
+// What each dialog edits while it is open (its procedure's parameter).
+struct CriteriaDialogState
+{
+    std::vector<int> listed;
+};
+struct OptionsDialogState
+{
+    MapBlock edited;
+    bool forTable = false;
+};
+struct AxesDialogState
+{
+    int available = 0;
+    int horizontal = 0;
+    int vertical = 1;
+    int openingFactors = 0;
+};
+struct PresentationDialogState
+{
+    MapBlock edited;
+    std::vector<int> colourQuestions;
+    std::vector<int> labelQuestions;
+};
+
+// Where the options dialog paints the sample line of threshold k (0 to 2).
+platform::Rect OptionsSampleRect(platform::HWND dialog, int k);
+
+platform::INT_PTR AcpCriteriaProc(platform::HWND, platform::UINT, platform::WPARAM, platform::LPARAM);
+platform::INT_PTR AcpOptionsProc(platform::HWND, platform::UINT, platform::WPARAM, platform::LPARAM);
+platform::INT_PTR AcpDimensionsProc(platform::HWND, platform::UINT, platform::WPARAM, platform::LPARAM);
+platform::INT_PTR ComponentAxesProc(platform::HWND, platform::UINT, platform::WPARAM, platform::LPARAM);
+platform::INT_PTR ObservationPresentationProc(platform::HWND, platform::UINT, platform::WPARAM, platform::LPARAM);
+
+} // namespace quorin

@@ -1,0 +1,132 @@
+#include "analysis/analyses/factor/FactorialView.h"
+
+#include "analysis/analyses/factor/AcpAnalysis.h"
+#include "analysis/analyses/factor/FactorDrawing.h"
+#include "analysis/analyses/factor/FactorMapWindow.h"
+#include "analysis/analyses/factor/MapBlock.h"
+#include "analysis/shell/app/ShellHandlers.h"
+#include "analysis/shell/settings/Settings.h"
+#include "analysis/shell/transfer/ClipboardTransfer.h"
+#include "analysis/shell/transfer/WordProcessorLink.h"
+#include "analysis/shell/util/FileUtilities.h"
+#include "analysis/shell/util/NumberFormat.h"
+#include "analysis/tabulation/output/ResultTransfer.h"
+#include "analysis/tabulation/ResultKinds.h"
+#include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/windows/AnalysisWindow.h"
+#include "platform/image/Bitmap.h"
+
+#include <cstdio>
+
+namespace quorin
+{
+
+namespace
+{
+
+
+std::string TrimBlankEnds(const std::string& text)
+{
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return "";
+    const std::size_t last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+std::string CorrelationMatrixText()
+{
+    const ResultTable* t = CurrentResult();
+    const AcpComputation& w = Acp().work;
+    if (t == nullptr)
+        return "";
+    const int n = w.Criteria();
+    std::string text;
+    for (int j = 0; j < n; j++)
+        text += "\t" + t->ColumnHeaders[static_cast<std::size_t>(j)];
+    text += "\r\n";
+    for (int i = 0; i < n; i++)
+    {
+        text += t->RowLabels[static_cast<std::size_t>(i)];
+        for (int j = 0; j <= i; j++)
+            text += "\t" + FormatDecimalText(false, CurrentSettings().ratioDecimals, w.R(i, j));
+        text += "\r\n";
+    }
+    return text;
+}
+
+} // namespace
+
+std::string FactorialViewText()
+{
+    const MapBlock* b = CurrentMapBlock();
+    if (Acp().dialog == nullptr || b == nullptr)
+        return "";
+    if (b->displayMode == 1)
+        return CorrelationMatrixText();
+    return Acp().extraText;
+}
+
+std::vector<FactorialReportItem> FactorialReportItems(int set, const std::string& notes, bool hasPicture,
+                                                      const std::string& text)
+{
+    std::vector<FactorialReportItem> items;
+    const std::size_t cr = notes.find('\r');
+    if (set & 1)
+        items.push_back({PasteHeading, notes.substr(0, cr)});
+    if (set & 2)
+    {
+        const std::string rest = cr == std::string::npos ? std::string() : TrimBlankEnds(notes.substr(cr));
+        if (!rest.empty())
+            items.push_back({PasteBold, rest});
+    }
+    if ((set & (4 | 8)) && hasPicture)
+        items.push_back({PastePicture, ""});
+    if ((set & 16) && !text.empty())
+        items.push_back({PastePlain, text});
+    return items;
+}
+
+int& FactorialTransferSet()
+{
+    static int set = 31;
+    return set;
+}
+
+void TransferFactorialView()
+{
+    if (Acp().dialog == nullptr || !WordProcessorBegin())
+        return;
+    if (!ChooseTransferElements(FactorialTransferSet(), 0))
+    {
+        WordProcessorEnd();
+        return;
+    }
+    const std::shared_ptr<platform::Bitmap>& picture = FactorMap().bitmap;
+    const bool hasPicture = picture && LastFactorDrawing().graphRect.Width() > 0;
+    for (const FactorialReportItem& item :
+         FactorialReportItems(FactorialTransferSet(), Acp().notesText, hasPicture, FactorialViewText()))
+    {
+        if (item.pasteCode == PastePicture)
+            CopyBitmapToClipboard(*picture, true);
+        else
+            CopyTextToClipboard(item.text);
+        (void)WordProcessorPaste(item.pasteCode);
+    }
+    WordProcessorEnd();
+}
+
+void WriteFactorHeaderLine(const std::string& path, int factorCount)
+{
+    std::string line = "\t";
+    for (int k = 1; k <= factorCount; k++)
+    {
+        char cell[32];
+        std::snprintf(cell, sizeof cell, "   f%d\t", k);
+        line += cell;
+    }
+    line += "\r\n";
+    AppendTextToFile(line.c_str(), path);
+}
+
+} // namespace quorin

@@ -1,0 +1,41 @@
+#include "analysis/analyses/regression/RegressionCommands.h"
+
+#include "analysis/analyses/regression/RegressionDialogs.h"
+#include "analysis/analyses/regression/RegressionWindow.h"
+#include "analysis/analyses/regression/TwoVariableWindow.h"
+#include "analysis/shell/app/ShellHandlers.h"
+
+#include <utility>
+
+namespace quorin
+{
+
+void InstallRegressionCommands()
+{
+    ShellHandlers& handlers = Handlers();
+    handlers.analysis.commands[CorrelationCommand] = [](int) { return OpenCorrelationAnalysis(TwoVariablesMode); };
+    handlers.analysis.commands[RegressionCommand] = [](int) { return OpenCorrelationAnalysis(RegressionMode); };
+    handlers.viewProcedures[RegressionViewClass] = RegressionViewProc;
+    // The two windows come first among the open views; the others after them.
+    SurveyOperations& survey = handlers.survey;
+    auto active = std::move(survey.getActiveView);
+    survey.getActiveView = [active]() -> platform::HWND {
+        if (platform::HWND window = RegressionWindow())
+            return window;
+        if (platform::HWND window = TwoVariableWindow())
+            return window;
+        return active ? active() : nullptr;
+    };
+    auto close = std::move(survey.closeActiveView);
+    survey.closeActiveView = [close](bool ask) {
+        if (RegressionWindow() != nullptr)
+            CloseRegressionWindow();
+        else if (TwoVariableWindow() != nullptr)
+            CloseTwoVariableWindow();
+        else if (close)
+            return close(ask);
+        return 1;
+    };
+}
+
+} // namespace quorin

@@ -1,0 +1,152 @@
+#pragma once
+
+#include "analysis/analyses/regression/CorrelationWork.h"
+#include "analysis/analyses/regression/RegressionModel.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+// What the regression and the correlation of two variables keep between
+// their passes, windows and texts: the work block and the model, the
+// per-observation exclusion flags, the counters of the last pass, the
+// process-wide choices of their dialogs and the display settings of their
+// windows (which the next analysis of the same kind starts from).
+namespace quorin
+{
+
+inline constexpr double RegressionMissing = 32767.0;
+// The regression's list: the variable to explain and at most 254 explanatory ones.
+inline constexpr int MaximumRegressionVariables = 255;
+inline constexpr int RegressionResultKind = 11;
+inline constexpr int CorrelationResultKind = 10;
+
+// Display modes of the regression window and bits of its display flags.
+enum RegressionDisplayMode : int
+{
+    RegressionCorrelationsMode = 1,
+    RegressionEquationMode = 2,
+    RegressionProfilesMode = 3,
+};
+enum RegressionDisplayBit : int
+{
+    RegressionMatrixBit = 1,
+    RegressionDiagramBit = 2,
+    RegressionProfileBit = 32,
+    RegressionTwoCriteriaBit = 64,
+};
+// Option bits of the two-criteria chart.
+enum TwoCriteriaOption : int
+{
+    TwoCritByDeviation = 1,
+    TwoCritIgnoreSign = 2,
+    TwoCritFixedLimits = 4,
+    TwoCritFixedOrigins = 8,
+    TwoCritLinkCorrelated = 16,
+    TwoCritShowCoordinates = 32,
+    TwoCritAlternate = 64,
+};
+// Bits of the point display of the correlation of two variables.
+enum ScatterDisplayBit : int
+{
+    ScatterPointEach = 1,
+    ScatterGrid = 2,
+    ScatterSizeByCount = 4,
+    ScatterPrintCounts = 8,
+    ScatterColourByQuestion = 16,
+    ScatterLabelByQuestion = 32,
+};
+
+struct RegressionDisplay
+{
+    int displayMode = RegressionCorrelationsMode;
+    int displayFlags = RegressionMatrixBit;
+    int columnWidth = 70;
+    // Width (a quarter of it) and height of the two-criteria chart.
+    int pointScale = 20;
+    int criteriaScale = 400;
+    int criteriaMarkerSize = 3;
+    std::array<int, 3> linkThresholds{85, 70, 50};
+    int maxLinks = 10;
+    int twoCriteriaOptions = 0;
+    // The fixed limits and origins of the two-criteria chart.
+    double xMin = 0.0, xMax = 0.0, yMin = 0.0, yMax = 0.0, x0 = 0.0, y0 = 0.0;
+    bool showTitle = true;
+    bool showFrame = true;
+    // The user's title of the two-criteria chart ("title:x title:y title").
+    std::string subtitle;
+    // The scatter plot of two variables.
+    int plotScale = 0; // half-size, 0 = fit to the window
+    // "&Echelles identiques sur les deux axes"
+    bool sameScale = false;
+    int observationDisplay = ScatterPointEach | ScatterPrintCounts;
+    int pointSize = 2;
+    int gridSize = 30;
+    int colourQuestion = -1;
+    int labelQuestion = -1;
+};
+
+// The order criterion of the explanatory variables.
+enum RegressionOrder : int
+{
+    RegOrderOfQuestionnaire = 0,
+    RegOrderByAbsolute = 1,
+    RegOrderBySigned = 2,
+};
+
+struct RegressionState
+{
+    CorrelationWork work;
+    RegressionModel model;
+    // The questions of the last pass, the variable to explain first.
+    std::vector<int> questions;
+    // Per observation: it had a missing value in the last pass.
+    std::vector<unsigned char> excluded;
+    int selectedCount = 0;
+    int excludedCount = 0;
+    int missingCount = 0;
+    bool nonResponseAsZero = false;
+    bool allScales = false;
+    bool allocated = false;
+    // Cronbach's alpha of the explanatory variables, found once per pass
+    // (it reads the answers again).
+    double alpha = 0.0;
+    bool alphaKnown = false;
+    // The observations the correlations rest on.
+    double Count() const { return static_cast<double>(selectedCount - excludedCount); }
+};
+
+RegressionState& Regression();
+RegressionDisplay& RegressionDisplaySettings();
+// 1 "&Ignorer" (the observation is left out), 0 "Valeur &0".
+int& RegressionNonResponseSetting();
+int& RegressionOrderCriterion();
+// Whether the regression window (the correlation window) is the active one.
+bool& RegressionWindowActive();
+bool& CorrelationWindowActive();
+// The regression line of the scatter plot of two variables is drawn ("&Régression").
+bool& RegressionLineShown();
+
+// What the user's dragging added to a label of the regression displays, by
+// variable entry (1-based as the result's titles).
+struct RegressionLabelOffset
+{
+    int dx = 0;
+    int dy = 0;
+};
+std::vector<RegressionLabelOffset>& RegressionLabelOffsets();
+// Where the last drawing put each label, in the drawing window's
+// coordinates, by entry (empty: no label).
+struct RegressionLabelPlace
+{
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+};
+std::vector<RegressionLabelPlace>& RegressionLabelPlaces();
+
+// The chosen list: entry 0 the variable to explain (the ordinate), then the
+// explanatory variables (the abscissa).
+std::vector<int>& RegressionQuestionList();
+std::string RegressionVariableName(int entry);
+
+} // namespace quorin

@@ -1,0 +1,113 @@
+#include "analysis/analyses/regression/RegressionVariableDialog.h"
+
+#include "analysis/analyses/regression/RegressionRun.h"
+#include "analysis/analyses/regression/RegressionState.h"
+#include "analysis/document/answers/AnswerValues.h"
+#include "analysis/document/exchange/SurveyTools.h"
+#include "analysis/document/questionnaire/QuestionLists.h"
+#include "analysis/document/questionnaire/QuestionnaireFiles.h"
+#include "analysis/document/SurveyDocument.h"
+#include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/dialogs/DialogLauncher.h"
+#include "analysis/tabulation/counting/CountingPass.h"
+#include "analysis/tabulation/TabulationSettings.h"
+#include "core/que/QuestionnaireRecords.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
+
+#include <cstdio>
+
+namespace quorin
+{
+
+namespace
+{
+
+constexpr std::size_t RecLabelLength = 511;
+
+struct RecDialogState
+{
+    int created = 0;
+};
+
+} // namespace
+
+std::string RegressionVariableLabel(int kind)
+{
+    const RegressionState& s = Regression();
+    std::string label = kind == RegressionResidualKind ? PaperText(617, "Résidu de la régression :")
+                                             : PaperText(616, "Valeur calculée d'après l'équation de régression :");
+    label += " ";
+    label += " " + RegressionVariableName(0) + " = ";
+    char buffer[64];
+    for (int i : s.model.terms)
+    {
+        std::snprintf(buffer, sizeof buffer, "%+.3f * ", s.model.variables[static_cast<std::size_t>(i)].coefficient);
+        label += buffer + RegressionVariableName(i) + " ";
+    }
+    if (!s.model.variables.empty())
+    {
+        std::snprintf(buffer, sizeof buffer, "%+.3f", s.model.variables[0].coefficient);
+        label += buffer;
+    }
+    return label.substr(0, RecLabelLength);
+}
+
+bool CreateRegressionVariable(int kind)
+{
+    SurveyDocument& doc = EngineSurvey();
+    if (!Regression().allocated || Regression().model.terms.empty())
+        return false;
+    QuestionRecord& q = doc.questionTemplate;
+    SetQuestionRecordDefaults(q);
+    q.Variable.Set(MakeDefaultQuestionName(doc).c_str());
+    q.Type = 4;
+    q.TypeNombre = GetDefaultNumericFormat();
+    q.MaxReponses = 1;
+    q.NbModalites = 1;
+    q.NbDecimales = DisplayDecimals();
+    q.Libelle.Set(RegressionVariableLabel(kind).c_str());
+    return AppendNewVariable(doc, kind, [kind](const unsigned char* record, int observation) {
+        return ComputeRegressionValue(kind, observation, record);
+    });
+}
+
+platform::INT_PTR RegressionVariableProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
+                                         platform::LPARAM lParam)
+{
+    if (message == platform::WM_INITDIALOG)
+    {
+        platform::SetWindowLongPtr(dialog, platform::DWL_USER, lParam);
+        // The interactive typology of the map belongs to the factor maps: without
+        // one there is no class to make a variable of.
+        (void)CheckDlgItem(dialog, RecComputedRadio, 1);
+        (void)CheckDlgItem(dialog, RecResidualRadio, 0);
+        (void)CheckDlgItem(dialog, RecTypologyRadio, 0);
+        DisableDlgItem(dialog, RecTypologyRadio);
+        return 1;
+    }
+    auto* s = reinterpret_cast<RecDialogState*>(platform::GetWindowLongPtr(dialog, platform::DWL_USER));
+    if (message != platform::WM_COMMAND || s == nullptr)
+        return 0;
+    const int id = platform::LOWORD(wParam);
+    if (id == platform::IDOK)
+    {
+        const int kind = IsDlgItemChecked(dialog, RecComputedRadio) != 0 ? RegressionComputedKind : RegressionResidualKind;
+        s->created = CreateRegressionVariable(kind) ? 1 : 0;
+        (void)platform::EndDialog(dialog, platform::IDOK);
+    }
+    else if (id == platform::IDCANCEL)
+        (void)platform::EndDialog(dialog, platform::IDCANCEL);
+    return 1;
+}
+
+int RunRegressionVariableDialog()
+{
+    RecDialogState state;
+    if (RunModalDialog("IDD_212_RECREG", RegressionVariableProc, reinterpret_cast<platform::LPARAM>(&state)) != platform::IDOK)
+        return 0;
+    return state.created;
+}
+
+} // namespace quorin

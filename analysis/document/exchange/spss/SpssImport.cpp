@@ -1,0 +1,515 @@
+#include "analysis/document/exchange/spss/SpssImport.h"
+
+#include "analysis/document/answers/AnswerFiles.h"
+#include "analysis/document/answers/AnswerPaging.h"
+#include "analysis/document/DocumentFiles.h"
+#include "analysis/document/questionnaire/QuestionTable.h"
+#include "analysis/document/questionnaire/QuestionnaireFiles.h"
+#include "analysis/document/SurveyDocument.h"
+#include "analysis/document/opening/SurveyOpening.h"
+#include "analysis/document/opening/SurveyState.h"
+#include "analysis/document/exchange/ExchangeSettings.h"
+#include "analysis/document/exchange/spss/SpssExchange.h"
+#include "analysis/document/exchange/SurveyTools.h"
+#include "analysis/shell/ShellMessages.h"
+#include "analysis/shell/messages/Messages.h"
+#include "analysis/shell/util/Dates.h"
+#include "core/que/QuestionnaireRecords.h"
+#include "platform/data/SpssFile.h"
+#include "survey/answers/AnswerRecordLayout.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+namespace quorin
+{
+
+namespace
+{
+
+constexpr double SpssImportMissing = 32767.0;
+constexpr std::size_t SpssImportBufferBytes = 10000000;
+constexpr std::size_t SpssCategoryRoom = 10000;
+
+std::string SpssTrimRight(std::string text)
+{
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.pop_back();
+    return text;
+}
+
+std::string SpssTrimBoth(const std::string& text)
+{
+    std::size_t start = text.find_first_not_of(' ');
+    if (start == std::string::npos)
+        return std::string();
+    std::size_t end = text.find_last_not_of(' ');
+    return text.substr(start, end - start + 1);
+}
+
+std::string SpssCutText(const std::string& text, std::size_t limit)
+{
+    return text.size() > limit ? text.substr(0, limit) : text;
+}
+
+bool IsSpssDateFormat(int code)
+{
+    static const int dates[] = {20, 22, 23, 24, 26, 27, 28, 29, 30, 38, 39};
+    return std::find(std::begin(dates), std::end(dates), code) != std::end(dates);
+}
+
+// How the file's value becomes an answer, per variable.
+struct SpssImportColumn
+{
+    const platform::SpssVariable* variable = nullptr;
+    int question = 0;
+    bool dateQuestion = false;
+    bool timeQuestion = false;
+};
+
+// User-missing by the variable's declaration; the range's bounds are missing
+// too, as the file format means them.
+bool SpssDeclaredMissing(const platform::SpssMissing& missing, double x)
+{
+    const auto& v = missing.values;
+    switch (missing.kind)
+    {
+    case 1: return x == v[0];
+    case 2: return x == v[0] || x == v[1];
+    case 3: return x == v[0] || x == v[1] || x == v[2];
+    case -2: return v[0] <= x && x <= v[1];
+    case -3: return (v[0] <= x && x <= v[1]) || x == v[2];
+    default: return false;
+    }
+}
+
+bool IsSpssMissingValue(const SpssImportColumn& column, double x)
+{
+    const SpssExchangeState& state = TheSpssExchange();
+    if (x > state.highest || x < state.lowest)
+        return true;
+    // This program's export writes missing dates and times as the missing
+    // value without declaring it; elsewhere only a declared value is missing.
+    if (column.dateQuestion && x == state.missingValue)
+        return true;
+    return SpssDeclaredMissing(column.variable->missing, x);
+}
+
+std::string SpssQuestionName(const platform::SpssVariable& v, const std::string& label, int index, int options)
+{
+    std::string name;
+    bool byName = options & spss_import::ByName;
+    bool byLabel = options & spss_import::ByLabel;
+    if (byName && byLabel)
+        name = v.name + " (" + label + ")";
+    else if (byLabel)
+        name = label;
+    else if (byName)
+        name = v.name;
+    else
+    {
+        char text[16];
+        std::snprintf(text, sizeof text, "V%03d", index + 1);
+        name = text;
+    }
+    return SpssCutText(name, 40);
+}
+
+void SpssMakeCategories(QuestionRecord& q, const platform::SpssVariable& v, int options)
+{
+    std::string list;
+    q.NbModalites = 0;
+    for (const auto& [value, label] : v.numberLabels)
+    {
+        if (((options & spss_import::IgnoreZeroLabel) && value == 0) || !HasNonBlankChar(label))
+            continue;
+        std::string text = SpssCutText(label, 511);
+        if (list.size() + text.size() + 3 >= SpssCategoryRoom || q.NbModalites + 1 >= ModalityArraySize)
+            break;
+        list += text + " ; ";
+        q.NbModalites++;
+        q.Ponderations[static_cast<std::size_t>(q.NbModalites)] = value;
+    }
+    if (!list.empty())
+        list.pop_back();
+    q.Modalites.Set(list.c_str());
+}
+
+void SpssDecideNumericType(QuestionRecord& q, SpssImportColumn& column, int options)
+{
+    const platform::SpssVariable& v = *column.variable;
+    int labels = static_cast<int>(v.numberLabels.size());
+    bool anyNotMissing = false;
+    for (const auto& entry : v.numberLabels)
+        anyNotMissing = anyNotMissing || !IsSpssMissingValue(column, entry.first);
+    if (labels >= 256)
+        q.Type = 6;
+    else if (labels >= 2 && anyNotMissing && !(options & spss_import::NoClosedFromLabels))
+    {
+        q.Type = options & spss_import::ClosedAsScale ? 5 : 1;
+        SpssMakeCategories(q, v, options);
+    }
+    else if (IsSpssDateFormat(v.format) || v.format == platform::SpssFormatTime)
+    {
+        q.Type = 8;
+        column.dateQuestion = true;
+        column.timeQuestion = v.format == platform::SpssFormatTime;
+        q.Format.Set(column.timeQuestion ? "hh:nn" : "jj/mm/aaaa");
+    }
+    else
+    {
+        q.Type = 4;
+        q.TypeNombre = v.decimals == 0 ? 2 : GetDefaultNumericFormat();
+    }
+}
+
+void SpssMakeCodeQuestion(QuestionRecord& q, const platform::SpssVariable& v)
+{
+    q.Type = 7;
+    q.NbCarCode = 255;
+    if (v.textLabels.empty())
+        return;
+    std::string instruction = "Labels SPSS : ";
+    for (std::size_t k = 0; k < v.textLabels.size(); k++)
+    {
+        const std::string& label = v.textLabels[k].second;
+        if (instruction.size() + label.size() + 1 > 255)
+            break;
+        instruction += label;
+        if (k + 1 < v.textLabels.size())
+            instruction += " / ";
+    }
+    q.Consigne.Set(SpssCutText(instruction, 511).c_str());
+    q.Attributs |= 128;
+}
+
+std::unique_ptr<QuestionRecord> SpssMakeQuestion(SpssImportColumn& column, int index, int options)
+{
+    const platform::SpssVariable& v = *column.variable;
+    auto q = InitQuestion();
+    std::string label = SpssTrimRight(v.label);
+    if (label.empty())
+        label = v.name;
+    q->Libelle.Set(SpssCutText(label, 511).c_str());
+    q->Variable.Set(SpssQuestionName(v, SpssCutText(label, 511), index, options).c_str());
+    if (v.width >= 255)
+        q->Type = 6;
+    else if (v.width > 0)
+        SpssMakeCodeQuestion(*q, v);
+    else
+        SpssDecideNumericType(*q, column, options);
+    return q;
+}
+
+std::string SpssLabelOf(const std::vector<std::pair<double, std::string>>& labels, double value)
+{
+    for (const auto& entry : labels)
+        if (entry.first == value)
+            return entry.second;
+    return std::string();
+}
+
+std::string SpssTextLabelOf(const std::vector<std::pair<std::string, std::string>>& labels, const std::string& value)
+{
+    for (const auto& entry : labels)
+        if (entry.first == value || SpssTrimRight(entry.first) == SpssTrimRight(value))
+            return entry.second;
+    return std::string();
+}
+
+// The open-answers file admits no '*', '|' nor bytes 1 to 9 inside a text.
+std::string SpssOpenText(std::string text)
+{
+    for (char& c : text)
+    {
+        if (c == '*' || c == '|')
+            c = ' ';
+        else if (c >= 1 && c <= 9)
+            c = '_';
+    }
+    return SpssTrimBoth(text);
+}
+
+// The closed answer's category, a new category for an unnamed value while
+// there is room.
+int SpssClosedCategory(QuestionRecord& q, double value, int options)
+{
+    if (value == SpssImportMissing || ((options & spss_import::IgnoreZeroLabel) && value == 0))
+        return 0;
+    for (int k = 1; k <= q.NbModalites && k < ModalityArraySize; k++)
+        if (q.Ponderations[static_cast<std::size_t>(k)] == value)
+            return k;
+    if (value == 0)
+        return 0;
+    char text[64];
+    std::snprintf(text, sizeof text, " %g ;", value);
+    std::string list = q.Modalites.Get();
+    if (q.NbModalites >= 50 || list.size() + std::strlen(text) + 3 >= SpssCategoryRoom)
+        return 0;
+    list += text;
+    q.Modalites.Set(list.c_str());
+    q.NbModalites++;
+    q.Ponderations[static_cast<std::size_t>(q.NbModalites)] = value;
+    return q.NbModalites;
+}
+
+double SpssDayNumber(const SpssImportColumn& column, double value)
+{
+    int day = 0, month = 0, year = 0, days = 0, hours = 0, minutes = 0;
+    double seconds = 0;
+    platform::SplitSpssDate(value, day, month, year);
+    platform::SplitSpssTime(value, days, hours, minutes, seconds);
+    DateParts parts;
+    parts.day = column.timeQuestion ? 1 : day;
+    parts.month = column.timeQuestion ? 1 : month;
+    parts.year = column.timeQuestion ? 1900 : year;
+    parts.hours = hours;
+    parts.minutes = minutes;
+    parts.seconds = static_cast<int>(seconds);
+    double result = 0;
+    return MakeDateValue(parts, &result) ? result : 0.0;
+}
+
+struct SpssImportPass
+{
+    SurveyDocument& doc;
+    std::vector<SpssImportColumn>& columns;
+    int options = 0;
+    std::size_t perBlock = 1;
+    std::vector<unsigned char> block = {};
+    std::size_t inBlock = 0;
+    std::string texts = {};
+    FileReplacement answers = {};
+    FileReplacement openAnswers = {};
+    long written = 0;
+    int lastText = -1;
+    bool failed = false;
+
+    bool Flush()
+    {
+        bool ok = answers.Write(block.data(), inBlock * static_cast<std::size_t>(doc.recordSize));
+        if (doc.textQuestionCount > 0)
+            ok = openAnswers.Write(texts.data(), texts.size()) && ok;
+        std::fill(block.begin(), block.end(), 0);
+        inBlock = 0;
+        texts.clear();
+        return ok;
+    }
+
+    void WriteField(const SpssImportColumn& column, const platform::SpssValue& cell, unsigned char* record)
+    {
+        QuestionRecord& q = doc.Question(column.question);
+        const platform::SpssVariable& v = *column.variable;
+        unsigned char* field = record + q.fieldOffset;
+        double value = SpssImportMissing;
+        std::string text;
+        if (v.width == 0)
+        {
+            if (!cell.systemMissing && !IsSpssMissingValue(column, cell.number))
+            {
+                value = cell.number;
+                text = SpssLabelOf(v.numberLabels, value);
+            }
+        }
+        else
+            text = SpssCutText(cell.text, 1000);
+        switch (q.Type)
+        {
+        case 1:
+        case 5: field[0] = static_cast<unsigned char>(SpssClosedCategory(q, value, options)); break;
+        case 4: answer_layout::StoreNumericField(field, q.TypeNombre, value); break;
+        case 6:
+            texts += SpssOpenText(text);
+            texts += column.question == lastText ? '*' : '|';
+            break;
+        case 7:
+        {
+            if (!(options & spss_import::NoClosedFromLabels))
+            {
+                std::string label = SpssTextLabelOf(v.textLabels, text);
+                if (!label.empty())
+                    text = label;
+            }
+            text = SpssTrimRight(text);
+            std::size_t room = static_cast<std::size_t>(std::max(0, std::min(254, q.fieldWidth - 1)));
+            std::memcpy(field, text.data(), std::min(room, text.size()));
+            break;
+        }
+        case 8:
+            answer_layout::StoreDouble(field, value == SpssImportMissing ? 0.0 : SpssDayNumber(column, value));
+            break;
+        default: break;
+        }
+    }
+
+    bool OnCase(const std::vector<platform::SpssValue>& values)
+    {
+        unsigned char* record = block.data() + inBlock * static_cast<std::size_t>(doc.recordSize);
+        for (const SpssImportColumn& column : columns)
+            WriteField(column, values[static_cast<std::size_t>(column.question)], record);
+        written++;
+        if (++inBlock == perBlock && !Flush())
+        {
+            failed = true;
+            return false;
+        }
+        return true;
+    }
+};
+
+void SpssResetSurvey(SurveyDocument& doc)
+{
+    DropAnswerPage(doc);
+    DropOpenAnswersCache(doc);
+    ReleaseObservationArrays(doc);
+    FreeQuestions(doc);
+    doc.observationCount = 0;
+    doc.surveyFileName.clear();
+    doc.answersFileName.clear();
+    doc.openAnswersFileName.clear();
+}
+
+void SpssRemoveSurveyFiles(const std::string& target)
+{
+    std::error_code ignored;
+    for (const char* extension : {".que", ".rep", ".ouv"})
+        std::filesystem::remove(WithExtension(target, extension), ignored);
+}
+
+void SpssShowDamaged()
+{
+    ShowShellMessage(13127,
+                     "L'ouverture du fichier SPSS ne s'est pas d\xE9roul\xE9" "e correctement. Le fichier est sans "
+                     "doute endommag\xE9.",
+                     {});
+}
+
+// Builds the questions from the dictionary, then writes every case through
+// temporary files; nothing of the new survey exists until all is written.
+int SpssImportInto(SurveyDocument& doc, const platform::SpssDictionary& dictionary, const std::string& source,
+                   const std::string& target)
+{
+    const SpssExchangeState& state = TheSpssExchange();
+    const int options = state.importOptions;
+    std::vector<SpssImportColumn> columns(dictionary.variables.size());
+    SpssResetSurvey(doc);
+    std::string fileName = std::filesystem::path(source).filename().string();
+    doc.questionnaire.Commentaire.Set(
+        FillPlaceholders("Donn\xE9" "es import\xE9" "es depuis le fichier SPSS '#'", {fileName}).c_str());
+    doc.questionnaire.Titre.Set(SpssCutText(SpssTrimRight(dictionary.fileLabel), 511).c_str());
+    for (std::size_t i = 0; i < columns.size(); i++)
+    {
+        columns[i].variable = &dictionary.variables[i];
+        columns[i].question = static_cast<int>(i);
+        auto q = SpssMakeQuestion(columns[i], static_cast<int>(i), options);
+        q->index = static_cast<int>(i);
+        doc.questions.push_back(std::move(q));
+        doc.runtime.emplace_back();
+    }
+    NameImportedSurvey(doc, target);
+
+    SpssImportPass pass{doc, columns};
+    pass.options = options;
+    pass.perBlock = std::max<std::size_t>(1, SpssImportBufferBytes / static_cast<std::size_t>(std::max(1, doc.recordSize)));
+    pass.block.assign(pass.perBlock * static_cast<std::size_t>(doc.recordSize), 0);
+    for (int q = 0; q < doc.QuestionCount(); q++)
+        if (doc.Question(q).Type == 6)
+            pass.lastText = q;
+    std::array<unsigned char, answer_layout::HeaderSize> header = {};
+    answer_layout::FillAnswersHeader(header.data(), doc.signature, 0, doc.version);
+    bool ok = pass.answers.Open(doc.answersFileName) && pass.answers.Write(header.data(), header.size());
+    ok = ok && (doc.textQuestionCount == 0 || pass.openAnswers.Open(doc.openAnswersFileName));
+    long limit = 0;
+    if (options & spss_import::TestOnly)
+        limit = state.testCount;
+    platform::SpssReader reader;
+    if (ok && !((options & spss_import::TestOnly) && limit <= 0))
+        ok = reader.Read(
+                 source, [](const platform::SpssDictionary&) { return true; },
+                 [&](long, const std::vector<platform::SpssValue>& values) { return pass.OnCase(values); }, limit) &&
+             !pass.failed;
+    ok = ok && pass.Flush();
+    if (!ok)
+    {
+        if (!reader.LastError().empty())
+            SpssShowDamaged();
+        return 0;
+    }
+    doc.observationCount = static_cast<int>(pass.written);
+    doc.modified = false;
+    if (!WriteNewSurveyQuestionnaire(doc))
+        return 0;
+    if (!pass.answers.Commit() || (doc.textQuestionCount > 0 && !pass.openAnswers.Commit()) ||
+        !WriteAnswersHeader(doc))
+        return 0;
+    return 1;
+}
+
+} // namespace
+
+int HasNonBlankChar(const std::string& text)
+{
+    return text.find_first_not_of(' ') != std::string::npos ? 1 : 0;
+}
+
+void ApplySpssImportOptions(bool byName, bool byLabel, bool closedFromLabels, bool ignoreZero, bool scale,
+                            bool testOnly, const std::string& testCountEdit)
+{
+    int options = 0;
+    options |= byName ? spss_import::ByName : 0;
+    options |= byLabel ? spss_import::ByLabel : 0;
+    options |= closedFromLabels ? 0 : spss_import::NoClosedFromLabels;
+    options |= ignoreZero ? spss_import::IgnoreZeroLabel : 0;
+    options |= scale ? spss_import::ClosedAsScale : 0;
+    if (testOnly)
+    {
+        options |= spss_import::TestOnly;
+        long count = std::strtol(testCountEdit.c_str(), nullptr, 10);
+        TheSpssExchange().testCount = count < 0 ? 0 : static_cast<int>(count);
+    }
+    TheSpssExchange().importOptions = options;
+}
+
+int ImportSpssFile(SurveyDocument& doc, const std::string& source, const std::string& target)
+{
+    if (!LoadSpssLibrary())
+        return 0;
+    platform::SpssDictionary dictionary;
+    if (!platform::ReadSpssDictionary(source, dictionary))
+    {
+        SpssShowDamaged();
+        UnloadSpssLibrary();
+        return 0;
+    }
+    // Files of another survey of that name are not overwritten.
+    for (const char* extension : {".que", ".rep", ".ouv"})
+        if (PathExists(WithExtension(target, extension)))
+        {
+            ShowShellMessage(0, "Le fichier '#' existe d\xE9j\xE0.", {WithExtension(target, extension)});
+            UnloadSpssLibrary();
+            return 0;
+        }
+    int done = SpssImportInto(doc, dictionary, source, target);
+    ClearExchangeMarks(doc);
+    UnloadSpssLibrary();
+    if (!done)
+    {
+        SpssRemoveSurveyFiles(target);
+        SpssResetSurvey(doc);
+        return 0;
+    }
+    PrepareObservations(doc);
+    NarrowWholeNumberQuestions(doc);
+    DropDefaultCategoryValues(doc);
+    SilentMode() = false;
+    doc.modified = true;
+    RefreshSurveyState(doc);
+    if (doc.modified && !SaveSurvey(doc))
+        return 0;
+    return 1;
+}
+
+} // namespace quorin

@@ -1,8 +1,0 @@
-#include "script/BasicCode.h"
-
-BasicCode::~BasicCode() = default;
-
-BasicCodes::~BasicCodes()
-{
-    RemoveAll();
-}

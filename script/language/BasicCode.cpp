@@ -1,0 +1,8 @@
+#include "script/language/BasicCode.h"
+
+BasicCode::~BasicCode() = default;
+
+BasicCodes::~BasicCodes()
+{
+    RemoveAll();
+}

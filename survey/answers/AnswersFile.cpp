@@ -1,0 +1,495 @@
+#include "survey/answers/AnswersFile.h"
+#include "survey/answers/AnswerRecordLayout.h"
+
+#include "core/io/DurableFile.h"
+#include "core/io/FileHandle.h"
+#include "core/io/IoSettings.h"
+#include "survey/answers/AnswersFingerprint.h"
+#include "survey/answers/FileByteOrder.h"
+#include "survey/Survey.h"
+#include "survey/SurveyMessages.h"
+#include "ui/texts/StringID.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace
+{
+
+constexpr double StoredMissing = 32767.0;
+
+File WithExtension(const File& file, const char* extension)
+{
+    File path = file.GetPathWithoutExtension();
+    path += extension;
+    return path;
+}
+
+using filebytes::Append;
+using filebytes::Load;
+
+// Integer kinds keep the value truncated toward zero; what does not fit (and
+// the missing value) is stored as the missing marker rather than wrapped.
+template <typename T> T ToStoredInteger(double v)
+{
+    if (v == MissingNumber || !std::isfinite(v))
+        return static_cast<T>(StoredMissing);
+    double t = std::trunc(v);
+    if (t < static_cast<double>(std::numeric_limits<T>::min()) ||
+        t > static_cast<double>(std::numeric_limits<T>::max()))
+        return static_cast<T>(StoredMissing);
+    return static_cast<T>(t);
+}
+
+bool DeleteIfPresent(const File& path)
+{
+    return !path.Exists() || path.Delete();
+}
+
+void StoreFingerprint(std::string& header, std::uint64_t fingerprint)
+{
+    std::memcpy(header.data() + AnswersFingerprintOffset, &fingerprint, sizeof fingerprint);
+}
+
+bool IsZero(const unsigned char* bytes, int n)
+{
+    for (int i = 0; i < n; i++)
+        if (bytes[i] != 0)
+            return false;
+    return true;
+}
+
+// Why the answers files cannot be trusted, or nothing when they can. Checked
+// before anything is decoded, so that a refused set leaves the survey as it was.
+const char* RefuseAnswersFiles(const Survey& survey, FileHandle& in, const File& file)
+{
+    if (!survey.HasValidRecordLayout())
+        return "record layout";
+    unsigned char header[AnswersHeaderSize];
+    std::int64_t fileSize = in.GetSize();
+    if (in.Seek(0) != 0 || in.Read(header, AnswersHeaderSize) != AnswersHeaderSize)
+        return "short header";
+    std::int64_t size = survey.GetRecordSize();
+    // The analysis program gives the count of its records at offset 300.
+    std::int64_t announced = Load<std::uint16_t>(header + 300);
+    if (announced > 0 && fileSize < AnswersHeaderSize + announced * size)
+        return "shorter than its header says";
+    // Only the main program's own files carry a fingerprint; the analysis
+    // program writes its signature in front and keeps these bytes as read.
+    std::uint64_t fingerprint = Load<std::uint64_t>(header + AnswersFingerprintOffset);
+    if (fingerprint == AnswersFingerprint::None || !IsZero(header, 302))
+        return nullptr;
+    if (fingerprint == AnswersFingerprint::Pending)
+        return "save interrupted";
+    if ((fileSize - AnswersHeaderSize) % size != 0)
+        return "cut record";
+    AnswersFingerprint expected(survey, (fileSize - AnswersHeaderSize) / size);
+    if (survey.FindFirstQuestion(TypeText) && !expected.AddFile(MakeOpenAnswersPath(file)))
+        return "open answers unreadable";
+    return expected.Get() == fingerprint ? nullptr : "files do not match";
+}
+
+} // namespace
+
+File MakeOpenAnswersPath(const File& file) { return WithExtension(file, ".ouv"); }
+File MakeQuestionnairePath(const File& file) { return WithExtension(file, ".que"); }
+File MakeAnswersPath(const File& file) { return WithExtension(file, ".rep"); }
+File MakeIndexedAnswersPath(const File& file) { return WithExtension(file, ".qvnd"); }
+File MakeXMLStudyPath(const File& file) { return WithExtension(file, ".qvnx"); }
+File MakeLockPath(const File& file) { return WithExtension(file, ".lck"); }
+
+void Question::WriteValue(std::string& out, int o) const
+{
+    if (IsClosed())
+    {
+        for (int p = 0; p < positions; p++)
+        {
+            int code = CodeAt(o, p);
+            out.push_back(static_cast<char>(code >= 0 && code <= 255 ? code : 0));
+        }
+        return;
+    }
+    switch (type)
+    {
+    case TypeNumeric:
+    {
+        double v = values.GetNumber(o);
+        switch (record.TypeNombre)
+        {
+        case 1: Append(out, ToStoredInteger<std::int16_t>(v)); break;
+        case 2: Append(out, ToStoredInteger<std::int32_t>(v)); break;
+        case 3: Append(out, static_cast<float>(v == MissingNumber ? StoredMissing : v)); break;
+        case 4: Append(out, v == MissingNumber ? StoredMissing : v); break;
+        default: break;
+        }
+        break;
+    }
+    case TypeText: out.append(10, '\0'); break;
+    case TypeCode:
+    {
+        std::string_view code = values.GetText(o);
+        std::size_t width = record.NbCarCode > 0 ? static_cast<std::size_t>(record.NbCarCode) : 0;
+        std::size_t n = code.size() < width ? code.size() : width;
+        out.append(code.data(), n);
+        out.append(width - n, '\0');
+        break;
+    }
+    case TypeDate:
+    {
+        double d = values.GetNumber(o);
+        Append(out, d > answer_layout::FirstDay1900 ? d - answer_layout::FirstDay1900 : 0.0);
+        break;
+    }
+    default: break;
+    }
+}
+
+void Question::SetValueFromRecord(int o, const unsigned char* field)
+{
+    DecodeValues(o, 1, field, 0);
+}
+
+namespace
+{
+
+// The fields straight into the store when it holds their form, else value by value.
+template <typename T>
+void DecodeNumbers(ValueStore& values, T* same, int o, int n, const unsigned char* field, std::size_t stride)
+{
+    // Every width stores the missing value as 32767, the number that stands
+    // for it in memory too.
+    static_assert(StoredMissing == MissingNumber);
+    if (same)
+    {
+        T* to = same + o;
+        for (int i = 0; i < n; i++)
+            to[i] = Load<T>(field + static_cast<std::size_t>(i) * stride);
+        return;
+    }
+    for (int i = 0; i < n; i++)
+        values.SetNumber(o + i, static_cast<double>(Load<T>(field + static_cast<std::size_t>(i) * stride)));
+}
+
+void DecodeCodes(ValueStore& values, int o, int n, int width, const unsigned char* field, std::size_t stride)
+{
+    std::uint8_t* narrow = values.GetNarrowCodesForWriting();
+    if (!narrow)
+    {
+        for (int i = 0; i < n; i++)
+            for (int p = 0; p < width; p++)
+                values.SetCode(o + i, p, field[static_cast<std::size_t>(i) * stride + static_cast<std::size_t>(p)]);
+        return;
+    }
+    std::uint8_t* to = narrow + static_cast<std::size_t>(o) * static_cast<std::size_t>(width);
+    if (width == 1)
+    {
+        for (int i = 0; i < n; i++)
+            to[i] = field[static_cast<std::size_t>(i) * stride];
+        return;
+    }
+    for (int i = 0; i < n; i++)
+        std::memcpy(to + static_cast<std::size_t>(i) * static_cast<std::size_t>(width),
+                    field + static_cast<std::size_t>(i) * stride, static_cast<std::size_t>(width));
+}
+
+} // namespace
+
+void Question::DecodeValues(int o, int n, const unsigned char* field, std::size_t stride)
+{
+    if (IsClosed())
+    {
+        DecodeCodes(values, o, n, positions, field, stride);
+        return;
+    }
+    switch (type)
+    {
+    case TypeNumeric:
+        switch (record.TypeNombre)
+        {
+        case 1: DecodeNumbers(values, values.GetShortsForWriting(), o, n, field, stride); break;
+        case 2: DecodeNumbers(values, values.GetIntsForWriting(), o, n, field, stride); break;
+        case 3: DecodeNumbers(values, values.GetFloatsForWriting(), o, n, field, stride); break;
+        case 4: DecodeNumbers(values, values.GetDoublesForWriting(), o, n, field, stride); break;
+        default: break;
+        }
+        break;
+    case TypeCode:
+    {
+        std::size_t width = record.NbCarCode > 0 ? static_cast<std::size_t>(record.NbCarCode) : 0;
+        for (int i = 0; i < n; i++)
+        {
+            const char* text = reinterpret_cast<const char*>(field + static_cast<std::size_t>(i) * stride);
+            const void* zero = std::memchr(text, 0, width);
+            std::size_t length = zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - text) : width;
+            values.SetText(o + i, text, length);
+        }
+        break;
+    }
+    case TypeDate:
+        for (int i = 0; i < n; i++)
+        {
+            double d = Load<double>(field + static_cast<std::size_t>(i) * stride);
+            // 0 is what the writer gives a missing date: it stays missing.
+            values.SetNumber(o + i, d != 0 && std::isfinite(d) ? d + answer_layout::FirstDay1900 : 0);
+        }
+        break;
+    default: break;
+    }
+}
+
+int Question::CountMarkerCollisions(int first, int end) const
+{
+    if (type != TypeNumeric)
+        return 0;
+    int found = 0;
+    for (int o = first; o < end; o++)
+    {
+        double v = values.GetNumber(o);
+        if (v == MissingNumber)
+            continue;
+        bool marker = false;
+        switch (record.TypeNombre)
+        {
+        case 1: marker = ToStoredInteger<std::int16_t>(v) == static_cast<std::int16_t>(StoredMissing); break;
+        case 2: marker = ToStoredInteger<std::int32_t>(v) == static_cast<std::int32_t>(StoredMissing); break;
+        case 3: marker = static_cast<float>(v) == static_cast<float>(StoredMissing); break;
+        default: break;
+        }
+        if (marker)
+            found++;
+    }
+    return found;
+}
+
+int Survey::DecideDataVersion()
+{
+    int v = header->Version;
+    if (v != 0 && (v >= 4000 || (recordCount <= 32000 && !FindFirstQuestion(TypeDate))))
+        return v;
+    header->Version = 5000;
+    return 5000;
+}
+
+void Survey::WriteDataHeader(std::string& out)
+{
+    std::int16_t version = static_cast<std::int16_t>(DecideDataVersion() & 0xFFFF);
+    out.append(300, '\0');
+    out.append(2, '\0');
+    out.append(4, '\0');
+    out.append(2, '\0');
+    Append(out, version);
+    out.append(10, '\0');
+}
+
+bool Survey::ReadDataHeader(FileHandle& file)
+{
+    unsigned char bytes[AnswersHeaderSize];
+    if (file.Read(bytes, AnswersHeaderSize) != AnswersHeaderSize)
+        return false;
+    int version = Load<std::int16_t>(bytes + DataVersionOffset);
+    return version / 1000 <= 5;
+}
+
+void Survey::WriteRecord(std::string& out, int o) const
+{
+    const RecordHeader& h = recordHeaders[o];
+    Append(out, static_cast<std::uint16_t>(h.status));
+    out.push_back(static_cast<char>(h.flag & 0xFF));
+    out.append(13, '\0');
+    for (const Question* q : *this)
+        q->WriteValue(out, o);
+}
+
+void Survey::DecodeRecord(int o, const unsigned char* bytes)
+{
+    DecodeRecords(o, 1, bytes);
+}
+
+void Survey::DecodeRecords(int o, int n, const unsigned char* bytes)
+{
+    std::size_t size = static_cast<std::size_t>(GetRecordSize());
+    for (int i = 0; i < n; i++)
+    {
+        const unsigned char* record = bytes + static_cast<std::size_t>(i) * size;
+        RecordHeader& h = recordHeaders[o + i];
+        h.status = record[0];
+        h.flag = static_cast<std::int8_t>(record[2]);
+    }
+    // Question by question: each decoder runs its own tight loop over the block.
+    std::size_t offset = AnswersRecordHeaderSize;
+    for (Question* q : *this)
+    {
+        q->DecodeValues(o, n, bytes + offset, size);
+        offset += static_cast<std::size_t>(q->GetValueSize());
+    }
+}
+
+int Survey::ReportMarkerCollisions(int first, int end) const
+{
+    int total = 0;
+    for (const Question* q : *this)
+    {
+        int n = q->CountMarkerCollisions(first, end);
+        if (n == 0)
+            continue;
+        total += n;
+        char count[16];
+        std::snprintf(count, sizeof count, "%d", n);
+        ShowWarningMessage(String(StringID(IDS_MARKER_WRITTEN)).Format2(q->GetName(), String(count)));
+    }
+    return total;
+}
+
+bool Survey::WriteDataFile(const File& file)
+{
+    // Answers that could not be read are never replaced unasked: the caller
+    // clears the flag once the user agreed.
+    if (answersUnread)
+        return false;
+    File answersPath = MakeAnswersPath(file);
+    if (recordCount == 0)
+        return DeleteIfPresent(answersPath) && DeleteIfPresent(MakeOpenAnswersPath(file));
+    if (!HasValidRecordLayout())
+        return false;
+    // The open answers go first: until the answers file is replaced too, its
+    // fingerprint refuses the new open answers, so the pair never reads mixed.
+    AnswersFingerprint fingerprint(*this, recordCount);
+    if (!WriteOpenAnswersFile(file, &fingerprint))
+        return false;
+    DurableFileWriter out;
+    if (!out.Open(answersPath))
+        return false;
+    ReportMarkerCollisions(0, recordCount);
+    std::size_t limit = static_cast<std::size_t>(GetWriteBufferSize());
+    std::string buffer;
+    buffer.reserve(limit + static_cast<std::size_t>(GetRecordSize()));
+    WriteDataHeader(buffer);
+    StoreFingerprint(buffer, fingerprint.Get());
+    for (int o = 0; o < recordCount; o++)
+    {
+        WriteRecord(buffer, o);
+        if (buffer.size() > limit)
+        {
+            if (!out.Write(buffer.data(), buffer.size()))
+                return false;
+            buffer.clear();
+        }
+    }
+    return out.Write(buffer.data(), buffer.size()) && out.Commit();
+}
+
+SurveyReadResult Survey::ReadDataFile(const File& file, bool checkQuestionnaire)
+{
+    FileHandle questionnaire;
+    if (checkQuestionnaire && !questionnaire.OpenRead(MakeQuestionnairePath(file)))
+        return questionnaire.GetLastError() == ENOENT ? SurveyReadResult::Missing : SurveyReadResult::NotOpened;
+    answersUnread = false;
+    answersRefused = false;
+    File answersPath = MakeAnswersPath(file);
+    FileHandle in;
+    if (!in.OpenRead(answersPath))
+    {
+        // A missing file is a survey without answers; any other failure
+        // (held by a writer past the retries, unreadable) keeps them on disk.
+        answersUnread = in.GetLastError() != ENOENT;
+        return SurveyReadResult::Read;
+    }
+    if (!ReadDataHeader(in))
+    {
+        answersUnread = true;
+        return SurveyReadResult::Read;
+    }
+    if (RefuseAnswersFiles(*this, in, file))
+    {
+        // Cut, mixed or beyond the format: nothing is read, the files stay,
+        // and a save asks before replacing them.
+        answersUnread = true;
+        answersRefused = true;
+        return SurveyReadResult::Refused;
+    }
+    int size = GetRecordSize();
+    std::int64_t fileSize = in.GetSize();
+    std::int64_t count = fileSize > AnswersHeaderSize ? (fileSize - AnswersHeaderSize) / size : 0;
+    if (count > 0x7FFFFFFF)
+        count = 0x7FFFFFFF;
+    // A partial record at the end is left on disk; it is not an answer.
+    SetRecordCount(static_cast<int>(count));
+    // Blocks of the buffer size: few reads, and a buffer small beside the values.
+    int perChunk = GetWriteBufferSize() / size;
+    if (perChunk < 1)
+        perChunk = 1;
+    std::vector<unsigned char> buffer(static_cast<std::size_t>(perChunk) * static_cast<std::size_t>(size));
+    int o = 0;
+    while (o < count)
+    {
+        int want = static_cast<int>(count - o < perChunk ? count - o : perChunk);
+        int got = in.Read(buffer.data(), want * size);
+        int whole = got / size;
+        DecodeRecords(o, whole, buffer.data());
+        o += whole;
+        if (whole < want)
+        {
+            answersUnread = true;
+            break;
+        }
+    }
+    in.Close();
+    ReadOpenAnswersFile(file);
+    return SurveyReadResult::Read;
+}
+
+bool Survey::SaveRecord(const File& file, int o, bool append, bool countFromFile)
+{
+    // A file that could not be read is not ours to patch: its header and
+    // layout may be another program's.
+    if (answersUnread || !HasValidRecordLayout())
+        return false;
+    // The exclusive open of the questionnaire serialises the writers.
+    FileHandle questionnaire;
+    // Opened only when present: a missing questionnaire is not created empty.
+    if (!questionnaire.Open(MakeQuestionnairePath(file), FileHandle::AccessReadWrite, FileHandle::ShareNone,
+                            FileHandle::OpenExisting, 1))
+        return false;
+    FileHandle answers;
+    if (!answers.OpenReadWrite(MakeAnswersPath(file)))
+        return false;
+    std::string header;
+    WriteDataHeader(header);
+    int size = GetRecordSize();
+    int target = o;
+    int count = recordCount;
+    if (countFromFile)
+    {
+        std::int64_t fileSize = answers.GetSize();
+        std::int64_t n = fileSize > AnswersHeaderSize ? (fileSize - AnswersHeaderSize) / size : 0;
+        count = static_cast<int>(n);
+        if (append)
+            target = count++;
+    }
+    // The header says a save is under way until the record and the open
+    // answers agree again, so a save cut short is refused, never read mixed.
+    StoreFingerprint(header, AnswersFingerprint::Pending);
+    if (answers.Seek(0) != 0 || !answers.WriteAll(header.data(), header.size()))
+        return false;
+    std::string bytes;
+    ReportMarkerCollisions(o, o + 1);
+    WriteRecord(bytes, o);
+    std::int64_t offset = AnswersHeaderSize + static_cast<std::int64_t>(target) * size;
+    if (answers.Seek(offset) != offset || !answers.WriteAll(bytes.data(), bytes.size()))
+        return false;
+    bool texts = FindFirstQuestion(TypeText) != nullptr;
+    if (texts && !RebuildOpenAnswersFile(file, count, target, o))
+        return false;
+    std::int64_t records = (answers.GetSize() - AnswersHeaderSize) / size;
+    AnswersFingerprint fingerprint(*this, records);
+    if (texts && !fingerprint.AddFile(MakeOpenAnswersPath(file)))
+        return false;
+    StoreFingerprint(header, fingerprint.Get());
+    if (answers.Seek(0) != 0 || !answers.WriteAll(header.data(), header.size()))
+        return false;
+    return !answers.HasFailed();
+}

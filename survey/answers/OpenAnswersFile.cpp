@@ -1,0 +1,233 @@
+// The open answers file: the texts of the text questions, one block per
+// observation, texts separated by '|', each block ended by '*'.
+#include "survey/answers/AnswersFile.h"
+
+#include "core/io/DurableFile.h"
+#include "core/io/FileHandle.h"
+#include "core/io/IoSettings.h"
+#include "survey/answers/AnswerRecordLayout.h"
+#include "survey/answers/AnswersFingerprint.h"
+#include "survey/Survey.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+
+const char* const ByteOrderMark = answer_layout::Utf8Mark;
+
+// The whole file in memory, zero bytes dropped (they never belong to a text).
+// False when the file does not open or cannot be read whole.
+bool LoadBlocks(const File& path, ValueVector<char>& bytes, bool& withMark)
+{
+    withMark = false;
+    FileHandle in;
+    if (!in.OpenRead(path) || !in.ReadAll(bytes))
+        return false;
+    std::size_t start = 0;
+    if (bytes.size() >= 3 && std::memcmp(bytes.data(), ByteOrderMark, 3) == 0)
+    {
+        withMark = true;
+        start = 3;
+    }
+    // The mark and the zero bytes out, in one pass.
+    std::size_t kept = 0;
+    for (std::size_t i = start; i < bytes.size(); i++)
+        if (bytes[i] != '\0')
+            bytes[kept++] = bytes[i];
+    bytes.resize(kept);
+    return true;
+}
+
+// Hands out the blocks one after the other.
+class BlockReader
+{
+public:
+    explicit BlockReader(std::string_view bytes) : bytes(bytes) {}
+    bool Next(const char*& block, int& length)
+    {
+        if (at >= bytes.size())
+            return false;
+        std::size_t end = bytes.find('*', at);
+        if (end == std::string_view::npos)
+            end = bytes.size();
+        block = bytes.data() + at;
+        length = static_cast<int>(end - at);
+        at = end + 1;
+        return true;
+    }
+
+private:
+    std::string_view bytes;
+    std::size_t at = 0;
+};
+
+} // namespace
+
+void Question::WriteOpenAnswer(std::string& out, int o) const
+{
+    if (type != TypeText)
+        return;
+    std::string_view bytes = values.GetText(o);
+    // Plain ASCII reads the same in both encodings: no conversion needed.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    {
+        out.append(bytes.data(), bytes.size());
+        return;
+    }
+    String text = TextAt(o);
+    bool utf8 = owner && owner->utf8;
+    String converted = utf8 ? text.ToUTF8() : text.FromUTF8();
+    out.append(converted.GetText(), static_cast<std::size_t>(converted.GetLength()));
+}
+
+void Question::SetTextBytes(int o, const char* bytes, int length)
+{
+    if (type != TypeText && type != TypeCode)
+        return;
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (length > 0 && blank(bytes[0]))
+    {
+        bytes++;
+        length--;
+    }
+    while (length > 0 && blank(bytes[length - 1]))
+        length--;
+    values.SetText(o, bytes, static_cast<std::size_t>(length));
+}
+
+void Survey::WriteOpenAnswers(std::string& out, int o, const Questions& textQuestions) const
+{
+    for (int i = 0; i < textQuestions.GetCount(); i++)
+    {
+        if (i > 0)
+            out.push_back('|');
+        textQuestions[i]->WriteOpenAnswer(out, o);
+    }
+}
+
+void Survey::SetOpenAnswers(int o, const Questions& textQuestions, const char* block, int length)
+{
+    int at = 0;
+    for (int i = 0; i < textQuestions.GetCount(); i++)
+    {
+        const void* bar = at < length ? std::memchr(block + at, '|', static_cast<std::size_t>(length - at)) : nullptr;
+        int end = bar ? static_cast<int>(static_cast<const char*>(bar) - block) : length;
+        textQuestions[i]->SetTextBytes(o, block + at, at < length ? end - at : 0);
+        at = end < length ? end + 1 : length;
+    }
+}
+
+bool Survey::WriteOpenAnswersFile(const File& file, AnswersFingerprint* fingerprint)
+{
+    File path = MakeOpenAnswersPath(file);
+    Questions textQuestions;
+    CollectQuestions(TypeText, textQuestions);
+    if (textQuestions.IsEmpty() || recordCount == 0)
+        return !path.Exists() || path.Delete();
+    DurableFileWriter out;
+    if (!out.Open(path))
+        return false;
+    std::size_t limit = static_cast<std::size_t>(GetWriteBufferSize());
+    std::string buffer;
+    if (utf8)
+        buffer.append(ByteOrderMark, 3);
+    auto flush = [&] {
+        if (fingerprint)
+            fingerprint->Add(buffer.data(), buffer.size());
+        bool written = out.Write(buffer.data(), buffer.size());
+        buffer.clear();
+        return written;
+    };
+    for (int o = 0; o < recordCount; o++)
+    {
+        WriteOpenAnswers(buffer, o, textQuestions);
+        buffer.push_back('*');
+        if (buffer.size() > limit && !flush())
+            return false;
+    }
+    return flush() && out.Commit();
+}
+
+void Survey::ReadOpenAnswersFile(const File& file)
+{
+    Questions textQuestions;
+    CollectQuestions(TypeText, textQuestions);
+    if (textQuestions.IsEmpty())
+        return;
+    ValueVector<char> bytes;
+    bool withMark = false;
+    if (!LoadBlocks(MakeOpenAnswersPath(file), bytes, withMark))
+    {
+        // Texts that exist but cannot be read are not answers to replace.
+        if (MakeOpenAnswersPath(file).Exists())
+            answersUnread = true;
+        return;
+    }
+    utf8 = withMark;
+    std::string_view blocks(bytes.data(), bytes.size());
+    ReserveOpenAnswers(textQuestions, blocks);
+    BlockReader reader(blocks);
+    const char* block = nullptr;
+    int length = 0;
+    for (int o = 0; o < recordCount && reader.Next(block, length); o++)
+        SetOpenAnswers(o, textQuestions, block, length);
+}
+
+void Survey::ReserveOpenAnswers(const Questions& textQuestions, std::string_view bytes)
+{
+    // One pass that only measures, so that each arena is allocated once.
+    std::vector<std::size_t> sizes(static_cast<std::size_t>(textQuestions.GetCount()), 0);
+    BlockReader reader(bytes);
+    const char* block = nullptr;
+    int length = 0;
+    for (int o = 0; o < recordCount && reader.Next(block, length); o++)
+    {
+        int at = 0;
+        for (std::size_t i = 0; i < sizes.size() && at < length; i++)
+        {
+            const void* bar = std::memchr(block + at, '|', static_cast<std::size_t>(length - at));
+            int end = bar ? static_cast<int>(static_cast<const char*>(bar) - block) : length;
+            sizes[i] += static_cast<std::size_t>(end - at);
+            at = end + 1;
+        }
+    }
+    for (std::size_t i = 0; i < sizes.size(); i++)
+        textQuestions[static_cast<int>(i)]->ReserveTextBytes(sizes[i]);
+}
+
+bool Survey::RebuildOpenAnswersFile(const File& file, int count, int target, int o)
+{
+    Questions textQuestions;
+    CollectQuestions(TypeText, textQuestions);
+    File path = MakeOpenAnswersPath(file);
+    ValueVector<char> old;
+    bool withMark = false;
+    bool opened = LoadBlocks(path, old, withMark);
+    if (!opened && path.Exists())
+        return false; // held or unreadable: rebuilding would lose its texts
+    utf8 = withMark;
+    std::string buffer;
+    if (utf8)
+        buffer.append(ByteOrderMark, 3);
+    BlockReader reader(std::string_view(old.data(), old.size()));
+    std::string empty(static_cast<std::size_t>(textQuestions.GetCount() - 1), '|');
+    // A target beyond the count still gets its block, as its record does.
+    int total = count > target ? count : target + 1;
+    for (int i = 0; i < total; i++)
+    {
+        const char* block = nullptr;
+        int length = 0;
+        bool found = reader.Next(block, length);
+        if (i == target)
+            WriteOpenAnswers(buffer, o, textQuestions);
+        else if (found)
+            buffer.append(block, static_cast<std::size_t>(length));
+        else
+            buffer += empty;
+        buffer.push_back('*');
+    }
+    return WriteFileDurably(path, buffer.data(), buffer.size());
+}

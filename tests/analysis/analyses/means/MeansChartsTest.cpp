@@ -1,0 +1,175 @@
+#include "tests/analysis/analyses/means/MeansFixture.h"
+
+#include "analysis/analyses/means/CategoryMeans.h"
+#include "analysis/analyses/means/MeansCharts.h"
+#include "analysis/analyses/means/MeansLayout.h"
+#include "analysis/tabulation/ResultKinds.h"
+#include "analysis/tabulation/means/MeansTable.h"
+#include "analysis/tabulation/windows/TableView.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/image/Bitmap.h"
+#include "platform/image/ImageCodecs.h"
+
+#include <limits>
+
+using namespace quorin;
+
+namespace
+{
+
+constexpr double NA = std::numeric_limits<double>::quiet_NaN();
+constexpr int LineHeight = 14;
+constexpr int TitleWidth = 60;
+constexpr std::uint32_t White = 0xFFFFFFFF;
+
+} // namespace
+
+class MeansChartsTest : public MeansFixture
+{
+protected:
+    // Means of V1: non-response 6, c1 5, c2 8.5, c3 2.5; of V2: 13, 11, 13.33, 8.5.
+    void SetUp() override
+    {
+        MeansFixture::SetUp();
+        g = AddQuestion({.type = 1, .name = "G", .categories = "c1;c2;c3", .categoryCount = 3});
+        v1 = AddQuestion({.type = 4, .name = "V1", .categoryCount = 1});
+        v2 = AddQuestion({.type = 4, .name = "V2", .categoryCount = 1});
+        Open();
+        const double rows[][3] = {{1, 4, 10}, {1, 6, NA}, {1, 5, 12}, {2, 8, 15}, {2, 9, 11},
+                                  {2, 7, 14}, {2, 10, NA}, {3, 3, 9},  {3, 2, 8},  {0, 6, 13}};
+        for (const auto& r : rows)
+            Append({{static_cast<unsigned char>(r[0])}, Number(r[1]), Number(r[2])});
+        ChosenQuestions().MeansRowQuestion = g;
+        ChosenQuestions().CriteriaList = {v1, v2};
+        ChosenQuestions().CriteriaCount = 2;
+        ASSERT_EQ(BuildCategoryMeansTable(), 1);
+        t = CurrentResult();
+        ASSERT_NE(t, nullptr);
+        t->DisplayForm = 1;
+        // The total row's curve only where a test asks for it.
+        t->Profile[21] &= ~ChartTotalCurve;
+        savedWidth = MeansDispersionWidth();
+    }
+    void TearDown() override
+    {
+        MeansDispersionWidth() = savedWidth;
+        MeansFixedMinimum() = 1.0;
+        MeansFixedMaximum() = 5.0;
+        MeansFixture::TearDown();
+    }
+    ProfileChart Profiles() { return LayOutMeansProfiles(*t, *CurrentCategoryMeans(), {0, 0}, LineHeight, TitleWidth); }
+
+    int g = -1, v1 = -1, v2 = -1;
+    int savedWidth = 1;
+    ResultTable* t = nullptr;
+};
+
+TEST_F(MeansChartsTest, TheTotalRowAlwaysCarriesTheStar)
+{
+    struct Case
+    {
+        std::vector<int> marked;
+        std::vector<MeansMarker> markers;
+    };
+    using M = MeansMarker;
+    const Case cases[] = {
+        {{}, {M::Circle, M::Square, M::Triangle, M::Circle, M::Star}},
+        // Two marked rows: those two, then the total.
+        {{2, 4}, {M::Circle, M::Square, M::Star}},
+    };
+    t->Profile[21] |= ChartTotalCurve;
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.marked.size());
+        ResetTableSelection(*t);
+        t->SelectionAxis = SelectionRows;
+        for (int r : k.marked)
+            t->SelectionMarks[static_cast<std::size_t>(r)] = 1;
+        const ProfileChart chart = Profiles();
+        std::vector<MeansMarker> markers;
+        for (const ProfileRow& row : chart.rows)
+            markers.push_back(row.marker);
+        EXPECT_EQ(markers, k.markers);
+        ASSERT_FALSE(chart.rows.empty());
+        EXPECT_EQ(chart.rows.back().row, t->RowCount);
+    }
+    // Without the total curve the total is not drawn.
+    t->Profile[21] &= ~ChartTotalCurve;
+    ResetTableSelection(*t);
+    const ProfileChart chart = Profiles();
+    ASSERT_EQ(chart.rows.size(), 4u);
+    EXPECT_EQ(chart.rows.back().marker, MeansMarker::Circle);
+}
+
+TEST_F(MeansChartsTest, PointsOutsideFixedLimitsGetNeitherMarkerNorSegment)
+{
+    t->Profile[21] |= ChartFixedLimits;
+    MeansFixedMinimum() = 5.0;
+    MeansFixedMaximum() = 9.0;
+    const ProfileChart chart = Profiles();
+    ASSERT_EQ(chart.rows.size(), 4u);
+    ASSERT_EQ(chart.columns.size(), 2u);
+    EXPECT_EQ(chart.minimum, (std::vector<double>{5.0, 5.0}));
+    // c2 (8.5 on V1, 13.33 on V2) and c3 (2.5, 8.5).
+    const ProfileRow& c2 = chart.rows[2];
+    const ProfileRow& c3 = chart.rows[3];
+    EXPECT_TRUE(c2.points[0].shown);
+    EXPECT_FALSE(c2.points[1].shown);
+    EXPECT_FALSE(c3.points[0].shown);
+    EXPECT_TRUE(c3.points[1].shown);
+    // Drawn: a marker where the point is shown, nothing where it is not.
+    auto bitmap = platform::Bitmap::Create(1400, 500);
+    bitmap->Fill(White);
+    auto dc = platform::DeviceContext::CreateForBitmap(bitmap);
+    t->ChartType() = ProfilesChart;
+    const ProfileChart drawn = DrawMeansProfiles(*dc, *t, {0, 0});
+    dc->Flush();
+    EXPECT_EQ(platform::SavePng(*bitmap, std::string(SUITE_OUTPUT_DIR) + "/means_profiles_fixed.png"),
+              platform::ImageError::None);
+    ASSERT_EQ(drawn.rows.size(), 4u);
+    const platform::Point shown = drawn.rows[2].points[0].at;
+    const platform::Point hidden = drawn.rows[2].points[1].at;
+    EXPECT_NE(bitmap->GetPixel(shown.x, shown.y), White);
+    // No segment from c2's V1 point towards its V2 point beyond the limits.
+    EXPECT_EQ(bitmap->GetPixel((shown.x + hidden.x) / 2, (shown.y + hidden.y) / 2), White);
+}
+
+TEST_F(MeansChartsTest, ProportionalMarkersGrowFromTwoPixels)
+{
+    t->Profile[12] = 8;
+    t->Profile[21] |= ChartProportionalMarkers;
+    const ProfileChart chart = Profiles();
+    ASSERT_EQ(chart.rows.size(), 4u);
+    // Counts on V1: non-response 1, c1 3, c2 4, c3 2; the smallest is 1, the largest 4.
+    EXPECT_EQ(chart.rows[0].points[0].halfSize, 2);
+    EXPECT_EQ(chart.rows[2].points[0].halfSize, 8);
+    EXPECT_EQ(chart.rows[1].points[0].halfSize, 6);
+    EXPECT_NE(chart.legendSentence.find("proportionnelle aux effectifs pour le crit"), std::string::npos);
+}
+
+TEST_F(MeansChartsTest, DispersionOfOneCategoryWithoutWidthDrawsOnlyTheMarks)
+{
+    MeansDispersionWidth() = 0;
+    t->ChartType() = CriteriaDispersionChart;
+    ResetTableSelection(*t);
+    t->SelectionAxis = SelectionRows;
+    t->SelectionMarks[3] = 1; // c2
+    const DispersionChart chart = LayOutMeansDispersion(*t, *CurrentCategoryMeans(), {0, 0}, LineHeight, TitleWidth);
+    ASSERT_EQ(chart.items.size(), 2u) << "one item per criterion";
+    EXPECT_EQ(Utf8(chart.title), "Dispersion de 'G' : 'c2'");
+    EXPECT_TRUE(chart.barHeading.empty());
+    for (const DispersionItem& item : chart.items)
+    {
+        EXPECT_EQ(item.from, item.at);
+        EXPECT_EQ(item.to, item.at);
+    }
+    // The scale spans the means.
+    EXPECT_DOUBLE_EQ(chart.low, 8.5);
+    EXPECT_NEAR(chart.high, 13.333333333333334, 1e-12);
+    // One standard deviation widens the bars around the means.
+    MeansDispersionWidth() = 1;
+    const DispersionChart wide = LayOutMeansDispersion(*t, *CurrentCategoryMeans(), {0, 0}, LineHeight, TitleWidth);
+    EXPECT_LT(wide.items[0].from, wide.items[0].at);
+    EXPECT_GT(wide.items[0].to, wide.items[0].at);
+    EXPECT_EQ(Utf8(wide.barHeading), "Dispersion (sur 1 écart-type)");
+}

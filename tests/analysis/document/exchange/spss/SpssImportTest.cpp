@@ -1,0 +1,280 @@
+#include "tests/analysis/document/DocumentTestSupport.h"
+#include "tests/analysis/document/exchange/SpssReadBack.h"
+
+#include "analysis/document/answers/AnswerFiles.h"
+#include "analysis/document/answers/AnswerPaging.h"
+#include "analysis/document/answers/AnswerValues.h"
+#include "analysis/document/questionnaire/QuestionnaireFiles.h"
+#include "analysis/document/exchange/ExchangeSettings.h"
+#include "analysis/document/exchange/spss/SpssExchange.h"
+#include "analysis/document/exchange/spss/SpssExport.h"
+#include "analysis/document/exchange/spss/SpssImport.h"
+#include "analysis/shell/util/Dates.h"
+#include "core/que/QuestionnaireRecords.h"
+#include "platform/data/SpssFile.h"
+#include "survey/answers/AnswerRecordLayout.h"
+
+#include <filesystem>
+
+using namespace quorin;
+
+namespace
+{
+
+class SpssImportTest : public DocumentFixture
+{
+protected:
+    void SetUp() override
+    {
+        DocumentFixture::SetUp();
+        TheSpssExchange() = SpssExchangeState{};
+    }
+    void TearDown() override
+    {
+        TheSpssExchange() = SpssExchangeState{};
+        DocumentFixture::TearDown();
+    }
+    int Import(const std::vector<SpssFixtureVariable>& variables, const std::vector<std::vector<std::string>>& rows,
+               const std::string& name = "new")
+    {
+        std::string source = Path(name + ".sav");
+        EXPECT_TRUE(WriteSpssFixture(source, variables, rows, "Mon fichier   "));
+        return ImportSpssFile(doc, source, Path(name + "/" + name + ".que"));
+    }
+    int Import(const std::vector<SpssFixtureVariable>& variables, const std::vector<std::vector<std::string>>& rows,
+               const std::string& name, bool makeFolder)
+    {
+        if (makeFolder)
+            std::filesystem::create_directories(Path(name));
+        return Import(variables, rows, name);
+    }
+    const unsigned char* Record(int i) { return GetAnswerField(doc, -1, i); }
+    int Category(int q, int i) { return Record(i)[doc.Question(q).fieldOffset]; }
+    double Number(int q, int i)
+    {
+        return answer_layout::LoadNumericField(Record(i) + doc.Question(q).fieldOffset, doc.Question(q).TypeNombre);
+    }
+    double Date(int q, int i) { return answer_layout::LoadDouble(Record(i) + doc.Question(q).fieldOffset); }
+    std::string Text(int q, int i)
+    {
+        GetOpenAnswerText(doc, q, i);
+        return doc.openAnswers.current;
+    }
+};
+
+const SpssFixtureVariable OuiNon{.name = "SAT", .label = "Satisfait", .labels = {{1, "Oui"}, {2, "Non"}}};
+
+} // namespace
+
+TEST_F(SpssImportTest, NamesQuestionsByTheOptions)
+{
+    std::vector<SpssFixtureVariable> vars = {{.name = "AGE", .label = "Age du r\xC3\xA9pondant"},
+                                             {.name = "X", .label = "M\xC3\xAAme"},
+                                             {.name = "Y", .label = "M\xC3\xAAme"}};
+    struct Case
+    {
+        int options;
+        const char* first;
+        const char* third;
+    };
+    const Case cases[] = {
+        {spss_import::ByName | spss_import::ByLabel, "AGE (Age du r\xE9pondant)", "Y (M\xEAme)"},
+        {spss_import::ByName, "AGE", "Y"},
+        {spss_import::ByLabel, "Age du r\xE9pondant", "M\xEAme"},
+        {0, "V001", "V003"},
+    };
+    int n = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.first);
+        TheSpssExchange().importOptions = c.options;
+        std::string name = "names" + std::to_string(n++);
+        ASSERT_EQ(1, Import(vars, {{"1", "2", "3"}}, name, true));
+        ASSERT_EQ(3, doc.QuestionCount());
+        EXPECT_EQ(c.first, std::string(doc.Question(0).Variable.Get()));
+        EXPECT_EQ(c.third, std::string(doc.Question(2).Variable.Get()));
+        EXPECT_EQ("Mon fichier", std::string(doc.questionnaire.Titre.Get()));
+    }
+    // Both options cut the name to 40 characters; two equal labels give two equal names.
+    TheSpssExchange().importOptions = spss_import::ByName | spss_import::ByLabel;
+    ASSERT_EQ(1, Import({{.name = "AGE", .label = std::string(60, 'a')}}, {{"1"}}, "cut", true));
+    EXPECT_EQ(40u, std::string(doc.Question(0).Variable.Get()).size());
+}
+
+TEST_F(SpssImportTest, LabelledNumbersBecomeClosedQuestions)
+{
+    std::vector<SpssFixtureVariable> vars = {
+        OuiNon,
+        {.name = "NSP", .labels = {{8, "NSP"}, {9, "NR"}}, .missing = {8, 9}},
+        {.name = "ONE", .labels = {{1, "Seul"}}},
+        {.name = "ZERO", .labels = {{0, "Aucun"}, {1, "Un"}, {2, "Deux"}}},
+    };
+    TheSpssExchange().importOptions = spss_import::ByName | spss_import::IgnoreZeroLabel;
+    ASSERT_EQ(1, Import(vars, {{"1", "8", "1", "0"}, {"3", "2", "1", "2"}, {".", "9", "1", "1"}}, "closed", true));
+    const QuestionRecord& sat = doc.Question(0);
+    EXPECT_EQ(1, sat.Type);
+    // The unnamed 3 became a third category.
+    EXPECT_EQ(3, sat.NbModalites);
+    EXPECT_EQ("Oui", GetCategoryLabel(doc, 0, 1));
+    EXPECT_EQ("3", GetCategoryLabel(doc, 0, 3));
+    EXPECT_EQ(1, Category(0, 0));
+    EXPECT_EQ(3, Category(0, 1));
+    EXPECT_EQ(0, Category(0, 2));
+    // Values equal to the numbers are cleared afterwards.
+    EXPECT_EQ(32767.0, sat.Ponderations[1]);
+    EXPECT_EQ(4, doc.Question(1).Type);
+    EXPECT_EQ(4, doc.Question(2).Type);
+    const QuestionRecord& zero = doc.Question(3);
+    EXPECT_EQ(1, zero.Type);
+    EXPECT_EQ(2, zero.NbModalites);
+    EXPECT_EQ("Un", GetCategoryLabel(doc, 3, 1));
+    EXPECT_EQ(0, Category(3, 0));
+    EXPECT_EQ(2, Category(3, 1));
+}
+
+TEST_F(SpssImportTest, NoNewCategoryPastFifty)
+{
+    SpssFixtureVariable v{.name = "C"};
+    for (int k = 1; k <= 49; k++)
+        v.labels.emplace_back(k, "c" + std::to_string(k));
+    ASSERT_EQ(1, Import({v}, {{"60"}, {"61"}, {"1"}}, "fifty", true));
+    EXPECT_EQ(50, doc.Question(0).NbModalites);
+    EXPECT_EQ(50, Category(0, 0));
+    EXPECT_EQ(0, Category(0, 1));
+    EXPECT_EQ(1, Category(0, 2));
+}
+
+TEST_F(SpssImportTest, StringsCodesAndTexts)
+{
+    std::vector<SpssFixtureVariable> vars = {
+        {.name = "CODE", .width = 20, .textLabels = {{"A", "Alpha"}, {"B", "Beta"}}},
+        {.name = "LONG", .width = 300},
+    };
+    ASSERT_EQ(1, Import(vars, {{"A", "a*b|c"}, {"B", "  x\x01y  "}}, "codes", true));
+    const QuestionRecord& code = doc.Question(0);
+    EXPECT_EQ(7, code.Type);
+    EXPECT_EQ("Labels SPSS : Alpha / Beta", std::string(code.Consigne.Get()));
+    EXPECT_EQ(128, code.Attributs & 128);
+    EXPECT_EQ("Alpha", FormatCodedAnswer(doc, 0, Record(0)));
+    EXPECT_EQ("Beta", FormatCodedAnswer(doc, 0, Record(1)));
+    EXPECT_EQ(6, doc.Question(1).Type);
+    EXPECT_EQ("a b c", Text(1, 0));
+    EXPECT_EQ("x_y", Text(1, 1));
+
+    TheSpssExchange().importOptions = spss_import::ByName | spss_import::NoClosedFromLabels;
+    ASSERT_EQ(1, Import(vars, {{"A", ""}}, "rawcodes", true));
+    EXPECT_EQ("A", FormatCodedAnswer(doc, 0, Record(0)));
+}
+
+TEST_F(SpssImportTest, DatesTimesAndMissingValues)
+{
+    std::vector<SpssFixtureVariable> vars = {
+        {.name = "JOUR", .format = "EDATE10"},
+        {.name = "HEURE", .format = "TIME5"},
+        {.name = "N", .format = "F8.0"},
+        {.name = "M", .format = "F8.0", .missing = {9999}},
+        {.name = "DEC", .format = "F8.2"},
+    };
+    std::string day = std::to_string(platform::SpssDateValue(12, 5, 2020));
+    ASSERT_EQ(1, Import(vars, {{day, "52200", "9999", "9999", "2"}, {"9999", ".", "5", "5", "3"}}, "dates", true));
+    EXPECT_EQ(8, doc.Question(0).Type);
+    EXPECT_EQ("jj/mm/aaaa", std::string(doc.Question(0).Format.Get()));
+    EXPECT_EQ(8, doc.Question(1).Type);
+    EXPECT_EQ("hh:nn", std::string(doc.Question(1).Format.Get()));
+    DateParts parts;
+    SplitDateValue(Date(0, 0), parts);
+    EXPECT_EQ(12, parts.day);
+    EXPECT_EQ(2020, parts.year);
+    SplitDateValue(Date(1, 0), parts);
+    EXPECT_EQ(14, parts.hours);
+    EXPECT_EQ(30, parts.minutes);
+    // 9999 in a date is missing; kept in an undeclared numeric, missing where declared.
+    EXPECT_EQ(0.0, Date(0, 1));
+    EXPECT_EQ(0.0, Date(1, 1));
+    EXPECT_EQ(9999.0, Number(2, 0));
+    EXPECT_EQ(32767.0, Number(3, 0));
+    EXPECT_EQ(5.0, Number(3, 1));
+    // Whole-number decimals became 32-bit integers.
+    EXPECT_EQ(2, doc.Question(4).TypeNombre);
+    EXPECT_EQ(3.0, Number(4, 1));
+
+    // Reopened, the time question is still one.
+    QuestionnaireDescription description;
+    description.filePath = doc.surveyFileName.c_str();
+    DescriptionLayout layout;
+    ASSERT_EQ(0, ReadSurveyFile(description, 0, layout));
+    ASSERT_GE(layout.formatKinds.size(), 2u);
+    EXPECT_EQ(3, layout.formatKinds[1]);
+}
+
+TEST_F(SpssImportTest, TestImportReadsTheCount)
+{
+    std::vector<std::vector<std::string>> rows;
+    for (int i = 0; i < 1000; i++)
+        rows.push_back({std::to_string(i)});
+    ApplySpssImportOptions(true, false, true, false, false, true, "100");
+    ASSERT_EQ(1, Import({{.name = "N"}}, rows, "sample", true));
+    EXPECT_EQ(100, doc.observationCount);
+    EXPECT_EQ(99.0, Number(0, 99));
+}
+
+TEST_F(SpssImportTest, ADamagedFileCreatesNothing)
+{
+    std::filesystem::create_directories(Path("bad"));
+    std::string source = Path("bad.sav");
+    ASSERT_TRUE(WriteSpssFixture(source, {OuiNon}, {{"1"}, {"2"}}));
+    std::filesystem::resize_file(source, std::filesystem::file_size(source) - 20);
+    EXPECT_EQ(0, ImportSpssFile(doc, source, Path("bad/bad.que")));
+    ASSERT_FALSE(messages.shown.empty());
+    EXPECT_NE(std::string::npos, messages.shown.back().find("endommag"));
+    EXPECT_TRUE(std::filesystem::is_empty(Path("bad")));
+    WriteFile(source, "garbage");
+    messages.shown.clear();
+    EXPECT_EQ(0, ImportSpssFile(doc, source, Path("bad/bad.que")));
+    EXPECT_EQ(1u, messages.shown.size());
+    EXPECT_TRUE(std::filesystem::is_empty(Path("bad")));
+    EXPECT_EQ(0, doc.QuestionCount());
+}
+
+TEST_F(SpssImportTest, AnExistingSurveyIsNotOverwritten)
+{
+    std::filesystem::create_directories(Path("kept"));
+    WriteFile(Path("kept/kept.rep"), "old answers");
+    ASSERT_TRUE(WriteSpssFixture(Path("kept.sav"), {OuiNon}, {{"1"}}));
+    EXPECT_EQ(0, ImportSpssFile(doc, Path("kept.sav"), Path("kept/kept.que")));
+    EXPECT_EQ("old answers", ReadFile(Path("kept/kept.rep")));
+    EXPECT_FALSE(std::filesystem::exists(Path("kept/kept.que")));
+}
+
+TEST_F(SpssImportTest, AnExportReadsBackAsTheSameSurvey)
+{
+    AddQuestion({.type = 1, .name = "S", .categories = "Oui;Non;Peut-\xEAtre", .categoryCount = 3});
+    AddQuestion({.type = 4, .numberKind = 2, .name = "N"});
+    AddQuestion({.type = 6, .name = "T"});
+    Open();
+    std::vector<unsigned char> f(static_cast<std::size_t>(doc.recordSize - 16), 0);
+    f[static_cast<std::size_t>(doc.Question(0).fieldOffset - 16)] = 3;
+    answer_layout::StoreInt32(f.data() + doc.Question(1).fieldOffset - 16, 42);
+    AppendObservation(f, "bonjour*");
+    PrepareObservations(doc);
+    MarkEveryQuestion(doc, true);
+    LoadSpssLibrary();
+    ASSERT_EQ(1, ExportSpssFile(doc, Path("round.sav")));
+    std::filesystem::create_directories(Path("round"));
+    SurveyDocument back;
+    back.freeSpace = doc.freeSpace;
+    ASSERT_EQ(1, ImportSpssFile(back, Path("round.sav"), Path("round/round.que")));
+    ASSERT_EQ(3, back.QuestionCount());
+    EXPECT_EQ("S", std::string(back.Question(0).Variable.Get()));
+    EXPECT_EQ(1, back.Question(0).Type);
+    EXPECT_EQ(3, back.Question(0).NbModalites);
+    EXPECT_EQ("Peut-\xEAtre", GetCategoryLabel(back, 0, 3));
+    EXPECT_EQ(4, back.Question(1).Type);
+    EXPECT_EQ(6, back.Question(2).Type);
+    ASSERT_EQ(1, back.observationCount);
+    const unsigned char* record = GetAnswerField(back, -1, 0);
+    EXPECT_EQ(3, record[back.Question(0).fieldOffset]);
+    EXPECT_EQ(42, answer_layout::LoadInt32(record + back.Question(1).fieldOffset));
+    GetOpenAnswerText(back, 2, 0);
+    EXPECT_EQ("bonjour", back.openAnswers.current);
+}

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include "tests/platform/controls/ControlTestSupport.h"
+#include "platform/controls/lists/ComboBox.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/Input.h"
+#include "platform/win/Messages.h"
+#include "platform/win/Windows.h"
+
+using namespace platform;
+using namespace controltest;
+
+namespace {
+
+constexpr int Id = 40;
+
+HWND MakeCombo(DWORD style, const std::vector<const char*>& items)
+{
+    HWND parent = MakeParent();
+    HWND c = MakeControl(ComboBoxClassName, "", style | WS_VSCROLL | WS_TABSTOP, Id, {10, 10, 210, 160}, parent);
+    for (const char* item : items)
+        SendMessage(c, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+    SetFocus(c);
+    Pump();
+    Notices().clear();
+    return c;
+}
+
+const std::vector<const char*> Towns = {"Lyon", "Lille", "Paris", "Nantes", "lens"};
+
+TEST(ComboBox, FindsExactlyAndByPrefix)
+{
+    HWND c = MakeCombo(CBS_DROPDOWNLIST, Towns);
+    struct Case
+    {
+        UINT message;
+        int start;
+        const char* key;
+        int expected;
+    };
+    const Case cases[] = {
+        {CB_FINDSTRING, -1, "li", 1},   {CB_FINDSTRING, 1, "l", 4},       {CB_FINDSTRING, 4, "l", 0},
+        {CB_FINDSTRINGEXACT, -1, "PARIS", 2}, {CB_FINDSTRINGEXACT, -1, "Par", CB_ERR}, {CB_FINDSTRING, -1, "x", CB_ERR},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(std::string(k.key) + " from " + std::to_string(k.start));
+        EXPECT_EQ(SendMessage(c, k.message, static_cast<WPARAM>(k.start), reinterpret_cast<LPARAM>(k.key)), k.expected);
+    }
+    EXPECT_EQ(SendMessage(c, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("na")), 3);
+    EXPECT_EQ(TextOf(c), "Nantes");
+    EXPECT_TRUE(Notices().empty());  // a program's change does not notify
+}
+
+TEST(ComboBox, DropDownListChoosesWithKeysAndTheListPopup)
+{
+    HWND c = MakeCombo(CBS_DROPDOWNLIST, Towns);
+    SendMessage(c, CB_SETITEMDATA, 2, 75);
+    HeadlessDisplay::PressKey(VK_DOWN);
+    Pump();
+    EXPECT_EQ(SendMessage(c, CB_GETCURSEL, 0, 0), 0);
+    HeadlessDisplay::TypeText("p");
+    Pump();
+    EXPECT_EQ(SendMessage(c, CB_GETCURSEL, 0, 0), 2);
+    EXPECT_EQ(SendMessage(c, CB_GETITEMDATA, SendMessage(c, CB_GETCURSEL, 0, 0), 0), 75);
+    EXPECT_EQ(CodesOf(Id), (std::vector<unsigned>{CBN_SELCHANGE, CBN_SELCHANGE}));
+    Notices().clear();
+
+    HeadlessDisplay::ClickWindow(c, Point{100, 8});
+    Pump();
+    ASSERT_TRUE(SendMessage(c, CB_GETDROPPEDSTATE, 0, 0));
+    Rect list;
+    SendMessage(c, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&list));
+    int itemHeight = static_cast<int>(SendMessage(c, CB_GETITEMHEIGHT, 0, 0));
+    Point item{list.left + 10, list.top + 1 + itemHeight * 3 + itemHeight / 2};  // "Nantes"
+    InjectMouse(WM_LBUTTONDOWN, item);
+    InjectMouse(WM_LBUTTONUP, item);
+    Pump();
+    EXPECT_FALSE(SendMessage(c, CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_EQ(TextOf(c), "Nantes");
+    EXPECT_EQ(CodesOf(Id), (std::vector<unsigned>{CBN_DROPDOWN, CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}));
+    EXPECT_EQ(GetFocus(), c);
+    EXPECT_EQ(GetActiveWindow(), GetParent(c));
+}
+
+TEST(ComboBox, EscapeAndOutsideClicksCloseWithoutChoosing)
+{
+    HWND c = MakeCombo(CBS_DROPDOWNLIST, Towns);
+    SendMessage(c, CB_SETCURSEL, 1, 0);
+    HeadlessDisplay::PressKey(VK_F4);
+    Pump();
+    ASSERT_TRUE(SendMessage(c, CB_GETDROPPEDSTATE, 0, 0));
+    HeadlessDisplay::PressKey(VK_DOWN);
+    HeadlessDisplay::PressKey(VK_ESCAPE);
+    Pump();
+    EXPECT_EQ(SendMessage(c, CB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(CodesOf(Id).back(), CBN_CLOSEUP);
+    auto codes = CodesOf(Id);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), CBN_SELENDCANCEL), 1);
+    SendMessage(c, CB_SHOWDROPDOWN, 1, 0);
+    HeadlessDisplay::Click(Point{600, 400});
+    Pump();
+    EXPECT_FALSE(SendMessage(c, CB_GETDROPPEDSTATE, 0, 0));
+}
+
+TEST(ComboBox, DropDownEditsFreelyAndFollowsTheList)
+{
+    HWND c = MakeCombo(CBS_DROPDOWN | CBS_AUTOHSCROLL, Towns);
+    HWND edit = GetDlgItem(c, ComboEditId);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(GetFocus(), edit);
+    HeadlessDisplay::TypeText("Vannes");
+    Pump();
+    EXPECT_EQ(TextOf(c), "Vannes");
+    auto codes = CodesOf(Id);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), CBN_EDITCHANGE), 6);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), CBN_EDITUPDATE), 6);
+    HeadlessDisplay::PressKey(VK_DOWN);
+    Pump();
+    EXPECT_EQ(TextOf(c), "Lyon");
+    EXPECT_EQ(CodesOf(Id).back(), CBN_SELCHANGE);
+    SetWindowText(c, "free text");
+    EXPECT_EQ(TextOf(edit), "free text");
+    // The program's own changes of the text (and the list's arrow key above)
+    // are not the user's edits: no edit change for them.
+    SendMessage(c, CB_SETCURSEL, 0, 0);
+    codes = CodesOf(Id);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), CBN_EDITCHANGE), 6);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), CBN_EDITUPDATE), 6);
+}
+
+TEST(ComboBox, DropDownListRefusesTextThatIsNoItem)
+{
+    HWND c = MakeCombo(CBS_DROPDOWNLIST, Towns);
+    EXPECT_EQ(SendMessage(c, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Brest")), CB_ERR);
+    EXPECT_EQ(SendMessage(c, CB_GETCURSEL, 0, 0), CB_ERR);
+    EXPECT_EQ(SendMessage(c, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("paris")), 1);
+    EXPECT_EQ(TextOf(c), "Paris");
+    EXPECT_EQ(SendMessage(c, CB_GETLBTEXTLEN, 9, 0), CB_ERR);
+    EXPECT_EQ(SendMessage(c, CB_GETEDITSEL, 0, 0), CB_ERR);
+}
+
+TEST(ComboBox, HeightsAndDroppedWidth)
+{
+    HWND c = MakeCombo(CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED, {});
+    SendMessage(c, CB_ADDSTRING, 0, 5);
+    EXPECT_EQ(SendMessage(c, CB_GETITEMHEIGHT, 0, 0), MeasuredHeight);
+    Rect r;
+    GetWindowRect(c, &r);
+    EXPECT_EQ(SendMessage(c, CB_GETDROPPEDWIDTH, 0, 0), r.Width());
+    EXPECT_EQ(SendMessage(c, CB_SETDROPPEDWIDTH, 400, 0), 400);
+    SendMessage(c, CB_SETCURSEL, 0, 0);
+    DrawnItems().clear();
+    UpdateWindow(c);
+    ASSERT_FALSE(DrawnItems().empty());
+    EXPECT_EQ(DrawnItems().back().type, ODT_COMBOBOX);
+    EXPECT_EQ(DrawnItems().back().id, static_cast<UINT>(Id));
+    EXPECT_TRUE(DrawnItems().back().state & ODS_COMBOBOXEDIT);
+    EXPECT_EQ(SendMessage(c, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), 30), CB_OKAY);
+    EXPECT_EQ(SendMessage(c, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0), 30);
+}
+
+} // namespace

@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include "tests/platform/controls/ControlTestSupport.h"
+#include "platform/controls/lists/ListBox.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/win/Input.h"
+#include "platform/win/Messages.h"
+#include "platform/win/ScrollBars.h"
+#include "platform/win/Windows.h"
+
+using namespace platform;
+using namespace controltest;
+
+namespace {
+
+constexpr int Id = 30;
+
+HWND MakeList(DWORD style, const std::vector<const char*>& items, int height = 150)
+{
+    HWND parent = MakeParent();
+    HWND l = MakeControl(ListBoxClassName, "", style | LBS_NOTIFY | WS_BORDER, Id, {10, 10, 200, 10 + height}, parent);
+    for (const char* item : items)
+        SendMessage(l, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+    Notices().clear();
+    return l;
+}
+
+std::vector<int> Selected(HWND l)
+{
+    int n = static_cast<int>(SendMessage(l, LB_GETSELCOUNT, 0, 0));
+    std::vector<int> out(static_cast<size_t>(std::max(n, 0)));
+    if (n > 0)
+        SendMessage(l, LB_GETSELITEMS, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(out.data()));
+    return out;
+}
+
+void ClickItem(HWND l, int index, unsigned modifiers = 0)
+{
+    Rect r;
+    ASSERT_EQ(SendMessage(l, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r)), 1);
+    Point p{r.left + 5, r.top + r.Height() / 2};
+    ClientToScreen(l, &p);
+    if (modifiers & KeyShift)
+        InjectKey(VK_SHIFT, true);
+    if (modifiers & KeyControl)
+        InjectKey(VK_CONTROL, true);
+    InjectMouse(WM_LBUTTONDOWN, p);
+    InjectMouse(WM_LBUTTONUP, p);
+    if (modifiers & KeyShift)
+        InjectKey(VK_SHIFT, false);
+    if (modifiers & KeyControl)
+        InjectKey(VK_CONTROL, false);
+    Pump();
+}
+
+const std::vector<const char*> Fruit = {"Pear", "apple", "Banana", "cherry", "Date", "fig"};
+
+TEST(ListBox, SortsWithoutRegardToCaseAndFinds)
+{
+    HWND l = MakeList(LBS_SORT, Fruit);
+    char text[32];
+    SendMessage(l, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text));
+    EXPECT_STREQ(text, "apple");
+    SendMessage(l, LB_GETTEXT, 5, reinterpret_cast<LPARAM>(text));
+    EXPECT_STREQ(text, "Pear");
+    struct Case
+    {
+        UINT message;
+        int start;
+        const char* key;
+        int expected;
+    };
+    const Case cases[] = {
+        {LB_FINDSTRING, -1, "b", 1},         {LB_FINDSTRING, -1, "CH", 2},
+        {LB_FINDSTRINGEXACT, -1, "date", 3}, {LB_FINDSTRINGEXACT, -1, "dat", LB_ERR},
+        {LB_FINDSTRING, 3, "a", 0},          // wraps round after the start
+        {LB_FINDSTRING, -1, "zzz", LB_ERR},  {LB_FINDSTRING, -1, nullptr, LB_ERR},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.key ? c.key : "(null)");
+        EXPECT_EQ(SendMessage(l, c.message, static_cast<WPARAM>(c.start), reinterpret_cast<LPARAM>(c.key)), c.expected);
+    }
+}
+
+TEST(ListBox, SingleSelectionByMouseAndKeys)
+{
+    HWND l = MakeList(0, Fruit);
+    ClickItem(l, 2);
+    EXPECT_EQ(SendMessage(l, LB_GETCURSEL, 0, 0), 2);
+    HeadlessDisplay::PressKey(VK_DOWN);
+    Pump();
+    EXPECT_EQ(SendMessage(l, LB_GETCURSEL, 0, 0), 3);
+    HeadlessDisplay::PressKey(VK_END);
+    HeadlessDisplay::TypeText("b");
+    Pump();
+    EXPECT_EQ(SendMessage(l, LB_GETCURSEL, 0, 0), 2);
+    auto changes = [] {
+        auto codes = CodesOf(Id);
+        return std::count(codes.begin(), codes.end(), LBN_SELCHANGE);
+    };
+    EXPECT_EQ(changes(), 4);
+    EXPECT_EQ(CodesOf(Id).front(), LBN_SETFOCUS);
+    // A program's change does not notify.
+    SendMessage(l, LB_SETCURSEL, 0, 0);
+    EXPECT_EQ(changes(), 4);
+    EXPECT_EQ(SendMessage(l, LB_SETCURSEL, static_cast<WPARAM>(-1), 0), LB_ERR);
+    EXPECT_EQ(SendMessage(l, LB_GETCURSEL, 0, 0), LB_ERR);
+}
+
+TEST(ListBox, ExtendedSelectionWithShiftAndControl)
+{
+    HWND l = MakeList(LBS_EXTENDEDSEL, Fruit);
+    ClickItem(l, 1);
+    EXPECT_EQ(Selected(l), std::vector<int>{1});
+    ClickItem(l, 3, KeyShift);
+    EXPECT_EQ(Selected(l), (std::vector<int>{1, 2, 3}));
+    ClickItem(l, 5, KeyControl);
+    EXPECT_EQ(Selected(l), (std::vector<int>{1, 2, 3, 5}));
+    ClickItem(l, 2, KeyControl);
+    EXPECT_EQ(Selected(l), (std::vector<int>{1, 3, 5}));
+    // Shift now extends from the last Ctrl click.
+    ClickItem(l, 4, KeyShift);
+    EXPECT_EQ(Selected(l), (std::vector<int>{2, 3, 4}));
+    HeadlessDisplay::PressKey(VK_DOWN, KeyShift);
+    Pump();
+    EXPECT_EQ(Selected(l), (std::vector<int>{2, 3, 4, 5}));
+    HeadlessDisplay::PressKey(VK_HOME);
+    Pump();
+    EXPECT_EQ(Selected(l), std::vector<int>{0});
+    EXPECT_EQ(SendMessage(l, LB_GETCARETINDEX, 0, 0), 0);
+}
+
+TEST(ListBox, MultipleSelectionTogglesAndTheCaretMovesAlone)
+{
+    HWND l = MakeList(LBS_MULTIPLESEL, Fruit);
+    ClickItem(l, 0);
+    ClickItem(l, 2);
+    ClickItem(l, 0);
+    EXPECT_EQ(Selected(l), std::vector<int>{2});
+    HeadlessDisplay::PressKey(VK_DOWN);
+    Pump();
+    EXPECT_EQ(SendMessage(l, LB_GETCARETINDEX, 0, 0), 1);
+    EXPECT_EQ(Selected(l), std::vector<int>{2});
+    HeadlessDisplay::PressKey(VK_SPACE);
+    Pump();
+    EXPECT_EQ(Selected(l), (std::vector<int>{1, 2}));
+    SendMessage(l, LB_SETSEL, 1, -1);
+    EXPECT_EQ(SendMessage(l, LB_GETSELCOUNT, 0, 0), 6);
+}
+
+TEST(ListBox, ItemDataDeletionAndErrors)
+{
+    HWND l = MakeList(0, {"a", "b", "c"});
+    EXPECT_EQ(SendMessage(l, LB_SETITEMDATA, 1, 77), LB_OKAY);
+    SendMessage(l, LB_SETCURSEL, 2, 0);
+    EXPECT_EQ(SendMessage(l, LB_DELETESTRING, 0, 0), 2);
+    EXPECT_EQ(SendMessage(l, LB_GETITEMDATA, 0, 0), 77);
+    EXPECT_EQ(SendMessage(l, LB_GETCURSEL, 0, 0), 1);  // the selection follows its item
+    EXPECT_EQ(SendMessage(l, LB_INSERTSTRING, 0, reinterpret_cast<LPARAM>("z")), 0);
+    EXPECT_EQ(SendMessage(l, LB_GETCURSEL, 0, 0), 2);
+    EXPECT_EQ(SendMessage(l, LB_GETTEXTLEN, 9, 0), LB_ERR);
+    EXPECT_EQ(SendMessage(l, LB_GETITEMDATA, 9, 0), LB_ERR);
+    EXPECT_EQ(SendMessage(l, LB_DELETESTRING, 9, 0), LB_ERR);
+    EXPECT_EQ(SendMessage(l, LB_GETTEXT, 0, 0), LB_ERR);
+    EXPECT_EQ(SendMessage(l, LB_GETSELCOUNT, 0, 0), LB_ERR);  // not a multiple-selection list
+    SendMessage(l, LB_RESETCONTENT, 0, 0);
+    EXPECT_EQ(SendMessage(l, LB_GETCOUNT, 0, 0), 0);
+    EXPECT_EQ(SendMessage(l, LB_GETCURSEL, 0, 0), LB_ERR);
+}
+
+TEST(ListBox, TopIndexScrollsAndItemRectanglesFollow)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < 40; ++i)
+        names.push_back("Item " + std::to_string(i));
+    std::vector<const char*> items;
+    for (const auto& n : names)
+        items.push_back(n.c_str());
+    HWND l = MakeList(WS_VSCROLL, items, 100);
+    int h = static_cast<int>(SendMessage(l, LB_GETITEMHEIGHT, 0, 0));
+    ASSERT_GT(h, 0);
+    SendMessage(l, LB_SETCURSEL, 30, 0);
+    int top = static_cast<int>(SendMessage(l, LB_GETTOPINDEX, 0, 0));
+    Rect client;
+    GetClientRect(l, &client);
+    EXPECT_EQ(top, 30 - client.Height() / h + 1);
+    Rect r;
+    SendMessage(l, LB_GETITEMRECT, 30, reinterpret_cast<LPARAM>(&r));
+    EXPECT_EQ(r.top, (30 - top) * h);
+    EXPECT_EQ(GetScrollPos(l, SB_VERT), top);
+    SendMessage(l, WM_VSCROLL, SB_TOP, 0);
+    EXPECT_EQ(SendMessage(l, LB_GETTOPINDEX, 0, 0), 0);
+    SendMessage(l, LB_SETTOPINDEX, 39, 0);  // as far as a full page allows
+    EXPECT_EQ(SendMessage(l, LB_GETTOPINDEX, 0, 0), 40 - client.Height() / h);
+    LRESULT hit = SendMessage(l, LB_ITEMFROMPOINT, 0, MAKELPARAM(5, static_cast<unsigned>(h + 1)));
+    EXPECT_EQ(LOWORD(static_cast<std::uintptr_t>(hit)), SendMessage(l, LB_GETTOPINDEX, 0, 0) + 1);
+    EXPECT_EQ(HIWORD(static_cast<std::uintptr_t>(hit)), 0);
+}
+
+TEST(ListBox, OwnerDrawnItemsAreMeasuredAndDrawnByTheParent)
+{
+    HWND l = MakeList(LBS_OWNERDRAWFIXED, {});
+    SendMessage(l, LB_ADDSTRING, 0, 1001);
+    SendMessage(l, LB_ADDSTRING, 0, 1002);
+    SendMessage(l, LB_SETCURSEL, 1, 0);
+    EXPECT_EQ(SendMessage(l, LB_GETITEMHEIGHT, 0, 0), MeasuredHeight);
+    EXPECT_EQ(SendMessage(l, LB_GETITEMDATA, 1, 0), 1002);
+    DrawnItems().clear();
+    UpdateWindow(l);
+    ASSERT_EQ(DrawnItems().size(), 2u);
+    EXPECT_EQ(DrawnItems()[0].type, ODT_LISTBOX);
+    EXPECT_EQ(DrawnItems()[1].itemId, 1u);
+    EXPECT_TRUE(DrawnItems()[1].state & ODS_SELECTED);
+    EXPECT_FALSE(DrawnItems()[0].state & ODS_SELECTED);
+}
+
+} // namespace

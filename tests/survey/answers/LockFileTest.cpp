@@ -1,0 +1,147 @@
+#include "survey/answers/AnswersFile.h"
+
+#include "survey/Survey.h"
+#include "tests/survey/SurveyFilesSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using surveyfiles::ReadBytes;
+using surveyfiles::TempFolder;
+using surveyfiles::WriteBytes;
+
+namespace
+{
+
+std::string Bytes(int mode, int count)
+{
+    return std::string{static_cast<char>(mode), static_cast<char>(count)};
+}
+
+// Takes the lock in a child process and reports whether it was granted.
+bool LockInChild(const File& file, int mode, bool takeOver, bool release)
+{
+    pid_t child = fork();
+    if (child == 0)
+    {
+        Survey s;
+        bool granted = s.LockFile(file, mode, takeOver);
+        if (release)
+            s.Unlock();
+        _exit(granted ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(LockFile, SharedThenExclusiveBetweenProcesses)
+{
+    TempFolder dir;
+    File file(dir.File("s.que").c_str());
+    std::string lock = dir.File("s.lck");
+    Survey a;
+    ASSERT_TRUE(a.LockFile(file, 1, false));
+    EXPECT_EQ(ReadBytes(lock), Bytes(1, 1));
+    EXPECT_TRUE(LockInChild(file, 1, false, false));
+    EXPECT_EQ(ReadBytes(lock), Bytes(1, 2));
+    EXPECT_FALSE(LockInChild(file, 2, false, false));
+    EXPECT_FALSE(LockInChild(file, 2, true, false));
+    EXPECT_EQ(ReadBytes(lock), Bytes(1, 2));
+    EXPECT_TRUE(LockInChild(file, 1, false, true)); // joins and leaves again
+    EXPECT_EQ(ReadBytes(lock), Bytes(1, 2));
+    a.Unlock();
+    EXPECT_TRUE(a.lockPath.IsEmpty());
+    EXPECT_EQ(ReadBytes(lock), Bytes(1, 1));
+    WriteBytes(lock, Bytes(1, 0));
+    EXPECT_TRUE(LockInChild(file, 2, false, false));
+    EXPECT_EQ(ReadBytes(lock), Bytes(2, 1));
+}
+
+TEST(LockFile, RequestsAgainstExistingBytes)
+{
+    struct Case
+    {
+        std::string before;
+        int mode;
+        bool takeOver;
+        bool granted;
+        std::string after;
+    } cases[] = {
+        {"", 2, false, true, Bytes(2, 1)},
+        {std::string(1, '\1'), 1, false, false, std::string(1, '\1')},
+        {std::string(1, '\2'), 2, true, false, std::string(1, '\2')},
+        {Bytes(2, 1), 2, false, false, Bytes(2, 1)},
+        {Bytes(2, 1), 2, true, true, Bytes(2, 1)},
+        {Bytes(2, 3), 2, true, true, Bytes(2, 1)},
+        {Bytes(2, 1), 1, true, false, Bytes(2, 1)},
+        {Bytes(7, 0), 1, false, true, Bytes(1, 1)},
+        {Bytes(1, 254), 1, false, true, Bytes(1, 255)},
+        {Bytes(1, 255), 1, false, false, Bytes(1, 255)},
+    };
+    TempFolder dir;
+    File file(dir.File("b.que").c_str());
+    int n = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(n++);
+        WriteBytes(dir.File("b.lck"), c.before);
+        Survey s;
+        EXPECT_EQ(s.LockFile(file, c.mode, c.takeOver), c.granted);
+        EXPECT_EQ(ReadBytes(dir.File("b.lck")), c.after);
+        EXPECT_EQ(s.lockPath.IsEmpty(), !c.granted);
+    }
+}
+
+TEST(LockFile, AClearedSurveyReleasesItsLock)
+{
+    TempFolder dir;
+    File file(dir.File("c.que").c_str());
+    {
+        Survey s;
+        ASSERT_TRUE(s.LockFile(file, 1, false));
+        s.Clear();
+        EXPECT_TRUE(s.lockPath.IsEmpty());
+        EXPECT_EQ(ReadBytes(dir.File("c.lck")), Bytes(1, 0));
+        ASSERT_TRUE(s.LockFile(file, 1, false));
+    }
+    EXPECT_EQ(ReadBytes(dir.File("c.lck")), Bytes(1, 0));
+}
+
+TEST(LockFile, ModeZeroTouchesNothing)
+{
+    TempFolder dir;
+    Survey s;
+    EXPECT_TRUE(s.LockFile(File(dir.File("z.que").c_str()), 0, false));
+    EXPECT_FALSE(File(dir.File("z.lck").c_str()).Exists());
+}
+
+TEST(LockFile, ReleaseNeverGoesBelowZeroNorTouchesARecreatedFile)
+{
+    TempFolder dir;
+    File file(dir.File("r.que").c_str());
+    std::string lock = dir.File("r.lck");
+    Survey a;
+    Survey b;
+    ASSERT_TRUE(a.LockFile(file, 2, false));
+    ASSERT_TRUE(b.LockFile(file, 2, true));
+    a.Unlock();
+    EXPECT_EQ(ReadBytes(lock), Bytes(2, 0));
+    b.Unlock();
+    EXPECT_EQ(ReadBytes(lock), Bytes(2, 0));
+
+    Survey c;
+    ASSERT_TRUE(c.LockFile(file, 1, false));
+    // Another user deletes the lock file and opens afresh.
+    ASSERT_EQ(unlink(lock.c_str()), 0);
+    Survey d;
+    ASSERT_TRUE(d.LockFile(file, 1, false));
+    c.Unlock();
+    EXPECT_EQ(ReadBytes(lock), Bytes(1, 1));
+    d.Unlock();
+    EXPECT_EQ(ReadBytes(lock), Bytes(1, 0));
+}
+
+} // namespace

@@ -1,0 +1,81 @@
+#include "web/http/requests/RequestAssembler.h"
+
+namespace
+{
+
+std::string_view SkipLeadingBlanks(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    return text.substr(i);
+}
+
+} // namespace
+
+bool RequestAssembler::HeadStartIsMalformed(std::size_t from, std::size_t until) const
+{
+    // Lines end with CR LF: a LF alone would leave the head without its end.
+    for (std::size_t i = from; i < until; ++i)
+        if (request.headerText[i] == '\n' && (i == 0 || request.headerText[i - 1] != '\r'))
+            return true;
+    const std::size_t lineEnd = request.headerText.find("\r\n");
+    if (lineEnd != std::string::npos && from <= lineEnd + 1)
+        return !IsWellFormedRequestLine(std::string_view(request.headerText).substr(0, lineEnd));
+    return false;
+}
+
+ReceiveState RequestAssembler::AddReceived(std::string_view chunk)
+{
+    if (state != ReceiveState::Incomplete)
+        return state;
+    if (headRead)
+    {
+        request.body.append(chunk);
+        return Finish();
+    }
+    const std::size_t searchFrom = request.headerText.size() >= 3 ? request.headerText.size() - 3 : 0;
+    const std::size_t checkFrom = request.headerText.size();
+    request.headerText.append(chunk);
+    const std::size_t end = request.headerText.find("\r\n\r\n", searchFrom);
+    if (HeadStartIsMalformed(checkFrom, end == std::string::npos ? request.headerText.size() : end + 4))
+        return state = ReceiveState::Refused;
+    if (end == std::string::npos)
+    {
+        if (request.headerText.size() > limits.maxHeadBytes)
+            state = ReceiveState::Refused;
+        return state;
+    }
+    request.body.assign(request.headerText, end + 4, std::string::npos);
+    request.headerText.resize(end + 2);
+    headRead = true;
+    if (request.headerText.size() > limits.maxHeadBytes)
+        return state = ReceiveState::Refused;
+    ParseHead(request.headerText, request.head, request.parameters);
+    if (const std::string* coding = request.head.FindHeader("Transfer-Encoding"))
+        if (!EqualFolded(SkipLeadingBlanks(*coding), "identity"))
+            return state = ReceiveState::Refused;
+    if (!ReadContentLength(request.head, contentLength) || contentLength > limits.maxContentLength)
+        return state = ReceiveState::Refused;
+    return Finish();
+}
+
+ReceiveState RequestAssembler::Finish()
+{
+    if (contentLength > 0 && static_cast<std::int64_t>(request.body.size()) < contentLength)
+        return state = ReceiveState::Incomplete;
+    // Bytes past the announced length are no part of this request.
+    if (static_cast<std::int64_t>(request.body.size()) > contentLength)
+        request.body.resize(static_cast<std::size_t>(contentLength));
+    if (request.head.method == "POST")
+    {
+        // Only the copy read for parameters is trimmed: an upload keeps its bytes.
+        const std::string& body = request.body;
+        std::size_t length = body.size();
+        while (length > 0 && (body[length - 1] == ' ' || body[length - 1] == '\t' || body[length - 1] == '\r' ||
+                              body[length - 1] == '\n'))
+            --length;
+        request.parameters.Parse(std::string_view(body).substr(0, length), false);
+    }
+    return state = ReceiveState::Complete;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "web/http/requests/Request.h"
+#include "web/http/requests/RequestParser.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+enum class ReceiveState
+{
+    Incomplete,
+    Complete,
+    // Complete as far as reading goes, but to be answered 400 and closed
+    // (head or body over the limits, a body coding the server does not read,
+    // a malformed head).
+    Refused,
+};
+
+// Collects the chunks of one request into its Request.
+class RequestAssembler
+{
+public:
+    explicit RequestAssembler(RequestLimits limits = RequestLimits()) : limits(limits) {}
+
+    ReceiveState AddReceived(std::string_view chunk);
+
+    bool HeadRead() const { return headRead; }
+    ReceiveState State() const { return state; }
+    std::int64_t ContentLength() const { return contentLength; }
+
+    // What was read so far; whole once State() is no longer Incomplete.
+    Request request;
+
+private:
+    ReceiveState Finish();
+    // Refuses what can already be told malformed before the head ends: a
+    // bare LF, a bad request line.
+    bool HeadStartIsMalformed(std::size_t from, std::size_t until) const;
+
+    RequestLimits limits;
+    bool headRead = false;
+    std::int64_t contentLength = 0;
+    ReceiveState state = ReceiveState::Incomplete;
+};

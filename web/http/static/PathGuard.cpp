@@ -1,0 +1,45 @@
+#include "web/http/static/PathGuard.h"
+
+#include "core/io/PosixFiles.h"
+
+#include <sys/stat.h>
+
+std::string PathGuard::ResolvedFolder(const std::string& folder)
+{
+    struct stat info;
+    const bool exists = stat(folder.c_str(), &info) == 0;
+    const std::int64_t modified = exists ? static_cast<std::int64_t>(info.st_mtim.tv_sec) : -1;
+    const std::int64_t modifiedNs = exists ? static_cast<std::int64_t>(info.st_mtim.tv_nsec) : -1;
+    std::lock_guard<std::mutex> guard(lock);
+    Resolved& entry = folders[folder];
+    if (entry.path.empty() || entry.modified != modified || entry.modifiedNs != modifiedNs)
+    {
+        entry.path = posix_files::ResolveLinks(folder);
+        entry.modified = modified;
+        entry.modifiedNs = modifiedNs;
+    }
+    return entry.path;
+}
+
+bool PathGuard::IsInside(const std::string& folder, const std::string& path)
+{
+    if (!posix_files::LexicallyInside(folder, path))
+        return false;
+    // Walk the components below the folder; without a link among them the
+    // path is inside as written.
+    std::size_t position = folder == "/" ? 0 : folder.size();
+    while (position < path.size())
+    {
+        const std::size_t next = path.find('/', position + 1);
+        const std::string prefix = path.substr(0, next);
+        struct stat info;
+        if (lstat(prefix.c_str(), &info) != 0)
+            return true; // the rest does not exist: no link can lead out
+        if (S_ISLNK(info.st_mode))
+            return posix_files::LexicallyInside(ResolvedFolder(folder), posix_files::ResolveLinks(path));
+        if (next == std::string::npos)
+            break;
+        position = next;
+    }
+    return true;
+}

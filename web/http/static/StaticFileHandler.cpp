@@ -1,0 +1,80 @@
+#include "web/http/HTTPRequest.h"
+
+#include "web/http/static/ContentTypes.h"
+#include "web/http/HTTPServer.h"
+#include "web/http/ServerClock.h"
+#include "web/http/HttpDate.h"
+#include "core/io/PosixFiles.h"
+
+// The handler of static files (queue 1): the file and its head fields come
+// from the server's cache of open files; the connection sends the body.
+
+void HTTPRequest::SendFile()
+{
+    workTime = server->Clock().Milliseconds();
+    posix_files::Attributes attributes = posix_files::Read(posix_files::ToOsPath(file));
+    if (attributes.kind == posix_files::Kind::Missing)
+    {
+        WriteError(404);
+        return Complete(false);
+    }
+    if (posix_files::HasHiddenComponent(posix_files::ToOsPath(siteFolder), posix_files::ToOsPath(file)))
+    {
+        WriteError(403);
+        return Complete(false);
+    }
+    if (attributes.kind == posix_files::Kind::Folder)
+    {
+        for (const char* name : {"index.htm", "default.htm"})
+        {
+            const std::string candidate = file + "/" + name;
+            const posix_files::Attributes found = posix_files::Read(posix_files::ToOsPath(candidate));
+            if (found.kind == posix_files::Kind::File)
+            {
+                file = candidate;
+                attributes = found;
+                break;
+            }
+        }
+        if (attributes.kind == posix_files::Kind::Folder)
+        {
+            WriteError(403);
+            return Complete(false);
+        }
+        if (!server->PathIsInside(siteFolder, file))
+        {
+            WriteError(400);
+            return Complete(false);
+        }
+    }
+    std::shared_ptr<const CachedFile> cached =
+        server->FileCache().Open(posix_files::ToOsPath(file), ContentTypeOf(posix_files::Extension(file)));
+    if (cached == nullptr)
+    {
+        WriteError(503);
+        return Complete(false);
+    }
+    // A form posted to a static page gets the page, as a GET would.
+    if (WriteFileHead(*cached) && (method == "GET" || method == "POST"))
+        writer.FileBody(std::move(cached));
+    Complete(false);
+}
+
+bool HTTPRequest::WriteFileHead(const CachedFile& cached)
+{
+    if (const std::string* condition = reading.request.head.FindHeader("If-Modified-Since"))
+    {
+        std::int64_t since = 0;
+        if (GmtToUnix(ParseHttpDate(*condition), since) && cached.Modified() <= since)
+        {
+            WriteStatusLine(304);
+            EndHead();
+            return false;
+        }
+    }
+    WriteStatusLine(200);
+    // The head fields of the file come with it from the cache.
+    writer.Text(cached.HeadFields());
+    EndHead();
+    return true;
+}
