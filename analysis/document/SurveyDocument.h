@@ -21,10 +21,22 @@
 namespace quorin
 {
 
+// A question's place before the designer's first edit of the table: its own index.
+inline constexpr int UnsetPlace = -2;
+
 // Run-time fields of a question that the questionnaire files never store.
 // Its field offset and width are the record's fieldOffset and fieldWidth.
 struct QuestionRuntime
 {
+    // The designer's fields: the group code (family x 1000 + group index, 0
+    // or -1 in no group), the part the question lies in (-1 none), its index
+    // before the current edit of the table (-1 for a question created since),
+    // and its pending change (2 added, 4 deleted).
+    int groupCode = 0;
+    int partIndex = -1;
+    int previousIndex = UnsetPlace;
+    int variableChangeState = 0;
+
     int firstSlot = 0;
     // The question's part of the current observation's texts (SplitOpenTexts).
     const char* openText = nullptr;
@@ -37,6 +49,9 @@ struct QuestionRuntime
     std::string loadedVariable;
     // 1 to 9 for an automatic variable (VariableAutomatique), else 0.
     int automaticKind = 0;
+    // The change waiting for the variable pipeline's commit: 2 added,
+    // 4 deleted, 8 recomputed (several may be set); 0 when none.
+    int pending = 0;
 };
 
 // The buffer of whole records that the analyses read through GetAnswerField.

@@ -4,6 +4,8 @@
 #include "analysis/analyses/regression/RegressionCommands.h"
 #include "analysis/analyses/regression/RegressionWindow.h"
 #include "analysis/analyses/regression/TwoVariableWindow.h"
+#include "analysis/design/commands/DesignerInstall.h"
+#include "analysis/design/view/QuestionnaireView.h"
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/DocumentHooks.h"
 #include "analysis/document/selection/Selection.h"
@@ -65,6 +67,7 @@
 #include "analysis/tabulation/windows/ResultsBrowser.h"
 #include "analysis/tabulation/windows/TableView.h"
 #include "analysis/tabulation/windows/TransferElementsWindow.h"
+#include "analysis/tools/DataTools.h"
 #include "core/Service.h"
 #include "platform/win/Menus.h"
 #include "platform/win/MessageBox.h"
@@ -250,15 +253,16 @@ private:
     static constexpr int SurveyOpenKind = 14;
 };
 
-// What the document asks of the subsystems above it. Of those only the
-// tabulation engine's counts and saving the questionnaire exist in this
-// program yet; the others have nothing to bring up to date.
+// What the document asks of the subsystems above it: the tabulation
+// engine's counts, the designer's references, groups and view, saving the
+// questionnaire; the spreadsheet entry has nothing to bring up to date yet.
 class ProgramDocumentHooks : public quorin::DocumentHooks
 {
 public:
     void ClearEngineCounts() override { quorin::ClearEngineCounts(); }
-    void UpdateQuestionReferences() override {}
-    void RefreshDesignerState() override {}
+    void UpdateQuestionReferences() override { quorin::UpdateDesignerReferences(); }
+    void RefreshDesignerState() override { quorin::RefreshDesigner(); }
+    void OpenQuestionnaireView() override { quorin::OpenDesignerView(); }
     void ReleaseSpreadsheetEntry() override {}
     void SaveSurvey() override { (void)quorin::SaveSurvey(quorin::TheSurvey()); }
     bool IsQuestionLibraryOpen() override { return IsLibraryOpen(); }
@@ -354,6 +358,13 @@ void RecomputeForDecimals()
 // automatic analysis's window is made again for its new measures.
 void ApplyDisplaySettingsToViews()
 {
+    // The questionnaire view is made again with the new fonts.
+    if (quorin::QuestionnaireViewWindow() != nullptr)
+    {
+        quorin::CreateDocumentFonts();
+        (void)quorin::ReopenDesignerView();
+        return;
+    }
     const quorin::SurveyOperations& survey = quorin::Handlers().survey;
     const platform::HWND active = survey.getActiveView ? survey.getActiveView() : nullptr;
     if (active != nullptr && active == quorin::ResultsBrowser())
@@ -526,6 +537,8 @@ void FillShellHandlers()
     FillSelectionHooks();
     quorin::InstallExchangeServices();
     quorin::InstallSurveyFileCommands();
+    // The data tools: pages, pipeline, category editor and their commands.
+    quorin::InstallDataTools();
     handlers.actions[523] = [](int) { return quorin::RunCompanionAction(1); };
     quorin::CompanionHooks& companions = quorin::Companions();
     companions.questionnairePath = [] { return quorin::TheSurvey().surveyFileName; };
@@ -553,4 +566,5 @@ void FillShellHandlers()
     FillNeighbourHooks();
     FillViewRefreshHooks();
     FillQuestionnaireCommands();
+    quorin::InstallDesignerHandlers();
 }

@@ -63,6 +63,16 @@ std::uint32_t GetVolumeSerialOf(const std::string& path)
     return serial == 0 ? 1u : serial;
 }
 
+long long GetFreeBytesOf(const std::string& path)
+{
+    struct statvfs volume{};
+    if (::statvfs(path.c_str(), &volume) != 0)
+        return -1;
+    const unsigned long long bytes =
+        static_cast<unsigned long long>(volume.f_bavail) * static_cast<unsigned long long>(volume.f_frsize);
+    return bytes > 0x7FFFFFFFFFFFFFFFULL ? 0x7FFFFFFFFFFFFFFFLL : static_cast<long long>(bytes);
+}
+
 std::uint32_t GetVolumeSerial()
 {
     const std::uint32_t serial = GetVolumeSerialOf(GetProgramFolder());

@@ -17,6 +17,9 @@ std::string GetHostName();
 std::uint32_t GetVolumeSerial();
 // The same for the file system holding path; 0 when path cannot be read.
 std::uint32_t GetVolumeSerialOf(const std::string& path);
+// Bytes free for an unprivileged user on the file system of path (64-bit),
+// -1 when they cannot be read.
+long long GetFreeBytesOf(const std::string& path);
 
 // The processor's time-stamp counter, or nanoseconds of a monotonic clock
 // where there is none.

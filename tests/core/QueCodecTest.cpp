@@ -207,9 +207,11 @@ TEST(QueCodec, ListsAreCutToTheirCapacity)
     EXPECT_EQ(d.samples[0].conditions[99].Variable, 99);
     EXPECT_EQ(d.questions[0]->NbModalites, MaxModalityCount);
     EXPECT_EQ(d.questions[0]->MaxReponses, MaxAnswerPositions);
+    ASSERT_FALSE(d.groups.empty());
     EXPECT_EQ(d.groups[0].NbCriteres, MaxGroupMembers);
     EXPECT_EQ(d.groups[0].NbColonnes, MaxGroupColumns);
     EXPECT_STREQ(d.groups[0].NomColonne[11].Get(), "C11");
+    ASSERT_FALSE(d.analyses.empty());
     EXPECT_EQ(d.analyses[0].NbVariables1, MaxAnalysisVariables);
     EXPECT_EQ(d.analyses[0].NbVariables2, 0);
 }
@@ -252,6 +254,7 @@ TEST(QueCodec, SubPlansAreAlwaysFifteenAndShareChoix2)
 
     QuestionnaireDescription back;
     ASSERT_EQ(Read(image, back), QueReadDone);
+    ASSERT_FALSE(back.plans.empty());
     EXPECT_EQ(back.plans[0].subPlans[3].Choix2, 7) << "the last Choix2 line sets both";
     EXPECT_EQ(back.plans[0].subPlans[3].fourth, 7);
 }
@@ -363,6 +366,7 @@ TEST(QueCodec, FixtureReadsAndWritesBackByteForByte)
     EXPECT_STREQ(d.Commentaire.Get(), built.Commentaire.Get());
     EXPECT_EQ(d.questions[3]->Classes[1], 0.123457);
     EXPECT_EQ(d.questions[7]->MinDate, 45000);
+    ASSERT_FALSE(d.groups.empty());
     EXPECT_STREQ(d.groups[0].NomColonne[1].Get(), "Non");
     EXPECT_EQ(d.jumps.size(), 2u);
     ASSERT_TRUE(d.questions[4]->Restriction.has_value());

@@ -234,6 +234,7 @@ TEST_F(SheetCopyTest, RestoringLeavesTheSheetAsItWas)
     sheet->profile.active = 1;
     sheet->profile.expression = "q1 = 1";
     sheet->progress = 2;
+    ASSERT_FALSE(sheet->GetObjects().empty());
     sheet->GetObjects().front()->trackRect = {0, 0, 5, 5};
     String changed;
     sheet->WriteToString(changed, false, false);

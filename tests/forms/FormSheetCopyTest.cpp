@@ -275,6 +275,7 @@ TEST_F(FormSheetCopyTest, ReadingTheFormBackTellsItsWindowThatItsObjectsAreGone)
     View* view = FindSheetView(formA);
     ASSERT_NE(view, nullptr);
     // The form's first question object is being dragged in the form's window.
+    ASSERT_FALSE(formA->GetObjects().empty());
     const Object* dragged = formA->GetObjects().front().get();
     view->LeftButtonDown({50, 50}, GestureKeys{});
     ASSERT_EQ(view->GetDragObject(), dragged);

@@ -368,6 +368,8 @@ TEST_F(InputObjectTest, ShufflingMovesWholeBlocksOnly)
                 std::swap(expected[static_cast<std::size_t>(i * 3 + t)], expected[static_cast<std::size_t>(j * 3 + t)]);
         }
         EXPECT_EQ(shuffled, expected);
+        ASSERT_FALSE(shuffled.empty());
+        ASSERT_FALSE(members.empty());
         EXPECT_EQ(shuffled.back(), members.back());
     }
     object->randomOrder = 0;
@@ -513,6 +515,7 @@ TEST_F(InputObjectTest, FocusFrameFollowsTheBorder)
         {
             ASSERT_EQ(dc.widths.size(), 1u);
             EXPECT_EQ(dc.widths[0], c.penWidth);
+            ASSERT_FALSE(dc.boxes.empty());
             EXPECT_EQ(dc.boxes[0].outline, object->answerColor);
         }
     }

@@ -312,6 +312,7 @@ TEST_F(QViewWindowTest, SelectionFillsThePanesByItsFirstKind)
     EXPECT_EQ(ViewText(view->GetQuestionPane().GetItemText(3)), label);
 
     // The part's caption row stands for the part.
+    ASSERT_FALSE(view->GetReport()->GetRows().empty());
     ASSERT_EQ(view->GetReport()->GetRows()[0].record, nullptr);
     Select({0});
     EXPECT_EQ(view->GetPaneDialog(QView::EditPane), static_cast<QuestionsPaneDialog*>(&view->GetTitlePane()));

@@ -337,6 +337,7 @@ TEST_F(ScannerPageReaderTest, RunsEndOnTheirOwnTerms)
         EXPECT_EQ(Str(outcome.message).substr(0, c.message.size()), c.message);
         const auto& log = FakeScanEngine::Get().log;
         EXPECT_EQ(std::count(log.begin(), log.end(), "ScanAcquire") > 0, c.acquired);
+        ASSERT_FALSE(log.empty());
         EXPECT_EQ(log.front(), "ScanClearAll");
         EXPECT_EQ(log.back(), "ScanClearAll");
     }

@@ -88,6 +88,7 @@ TEST_F(ScannerReadingTest, BoxesAreMarkedBetweenTheThresholdsBothIncluded)
         ASSERT_TRUE(Read(zone, options));
         EXPECT_EQ(zone.code, c.code);
     }
+    ASSERT_FALSE(FakeScanEngine::Get().log.empty());
     EXPECT_EQ(FakeScanEngine::Get().log.back(), "ScanScanOval 100");
 }
 

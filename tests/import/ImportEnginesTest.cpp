@@ -129,6 +129,7 @@ TEST_F(ImportEnginesTest, OdbcDataSourceChosenByTheUserIsRead)
     EXPECT_EQ(std::string(first.GetAt(2).GetText()), "5/3/2009 8:7:6");
     Strings second;
     engine.ReadRecord(1, second);
+    ASSERT_FALSE(second.IsEmpty());
     EXPECT_EQ(EngineTexts(second)[0], "") << "NULL reads empty";
     EXPECT_EQ(EngineTexts(second)[2], "");
     engine.Close();

@@ -104,6 +104,7 @@ TEST_F(DrawnObjectRolesTest, NewPageFollowsThePartsSetting)
 {
     TitleObject title(nullptr, 12, String(), 0);
     Bind(title);
+    ASSERT_FALSE(survey.GetHeader().parts.empty());
     survey.GetHeader().parts.front().SautPage = 1;
     EXPECT_TRUE(drawnRoles.StartsNewPage(title));
     survey.GetHeader().parts.front().SautPage = -1;

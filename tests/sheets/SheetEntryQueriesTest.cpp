@@ -76,6 +76,7 @@ TEST_F(SheetEntryQueriesTest, ReadingItemsAreMarkedForTheListedQuestions)
     FormPageObject* masked = AddInput(0, 120, {sexe}, "masked");
     masked->mask = 1;
     form->MarkInputItems({sexe}, 5);
+    ASSERT_FALSE(inputs.empty());
     EXPECT_EQ(inputs[0]->marks, (std::vector<int>{5, -1}));
     EXPECT_TRUE(inputs[1]->marks.empty());
 }

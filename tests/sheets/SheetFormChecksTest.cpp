@@ -230,6 +230,7 @@ TEST_F(SheetFormChecksTest, UsedProfilesStopAtFifty)
     form->GetUsedProfiles(list);
     EXPECT_EQ(list.size(), 50u);
     // Front-most first: the duplicate's name is taken, the object named so behind it is not.
+    ASSERT_FALSE(list.empty());
     EXPECT_EQ(list.front(), &duplicate->visibility);
 }
 

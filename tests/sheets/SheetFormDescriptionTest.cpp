@@ -56,7 +56,9 @@ TEST_F(SheetFormDescriptionTest, AnActionWithoutQueryAndAValueToEscape)
 {
     MarkedPages(1);
     const std::string xml = Describe(-1, 0, "/x.hyp");
-    EXPECT_EQ(LinesWith(xml, "type=\"hidden\"")[0], "<input type=\"hidden\" name=\"action\" value=\"/x.hyp\"/>");
+    const auto hidden = LinesWith(xml, "type=\"hidden\"");
+    ASSERT_FALSE(hidden.empty());
+    EXPECT_EQ(hidden[0], "<input type=\"hidden\" name=\"action\" value=\"/x.hyp\"/>");
     EXPECT_EQ(LinesWith(xml, "type=\"hidden\"")[1], "<input type=\"hidden\" name=\"query\" value=\"save\"/>");
     const std::string quoted = Describe(-1, 0, "/x.hyp?q=%22%3Cb%3E");
     EXPECT_EQ(LinesWith(quoted, "name=\"q\""), (std::vector<std::string>{"<input type=\"hidden\" name=\"q\" value=\"&quot;&lt;b&gt;\"/>"}));

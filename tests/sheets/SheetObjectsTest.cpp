@@ -231,6 +231,7 @@ TEST_F(SheetObjectsTest, RenamingsReachEveryObject)
     EXPECT_EQ(a->renames, (std::vector<std::string>{"reference ancien nouveau"}));
     EXPECT_TRUE(b->modified);
     sheet.RenameQuestion(*question, "autre");
+    ASSERT_FALSE(b->renames.empty());
     EXPECT_EQ(b->renames.back(), "condition autre");
     EXPECT_TRUE(a->needsLayout);
     Strings labels;

@@ -142,6 +142,7 @@ TEST_F(SheetEntryNavigationTest, SkipsFollowTheRoutingOption)
     survey.SetRecordCount(1);
     Question* target = studytest::AddQuestion(survey, TypeNumeric, "suite");
     objects[3]->used.insert(target);
+    ASSERT_FALSE(inputs.empty());
     inputs[0]->routing = {RoutingTarget::ToQuestion, target};
     int page = 0;
     bool end = false;

@@ -253,6 +253,7 @@ TEST_F(SheetFilesTest, ObjectsBelowTheFirstPageOfOldFilesMoveToTodaysPages)
     Sheet old(nullptr);
     ASSERT_TRUE(ReadKeyed(old, "Version=1.3.1.0\r\n" + keyed));
     ASSERT_EQ(old.GetObjects().size(), 2u);
+    ASSERT_FALSE(today.GetObjects().empty());
     EXPECT_EQ(old.GetObjects()[0]->rect, today.GetObjects()[0]->rect);
     const int offsetInOldPage = today.GetObjects()[1]->rect.top - (contentBottom + body);
     // The move is made with the page layout as read, before the margins of older files widen.

@@ -155,6 +155,7 @@ TEST_F(SheetStudyFilesTest, DuplicateGivesANewIdentifierAndAUniqueName)
     EXPECT_NE(Text(copy->identifier), Text(source->identifier));
     EXPECT_EQ(Text(copy->GetNameText()), "Tableaux1");
     ASSERT_EQ(copy->GetObjects().size(), 1u);
+    ASSERT_FALSE(source->GetObjects().empty());
     EXPECT_EQ(Text(copy->GetObjects()[0]->id), Text(source->GetObjects()[0]->id));
 }
 

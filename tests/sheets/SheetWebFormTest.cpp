@@ -5,6 +5,7 @@
 #include "survey/files/DBase.h"
 #include "survey/QuestionTypes.h"
 #include "survey/Survey.h"
+#include "tests/support/HeadlessBrowser.h"
 #include "tests/support/SurveyAnswers.h"
 
 using namespace pagetest;
@@ -157,6 +158,45 @@ TEST_F(SheetWebFormTest, AnswersNotOnTheFormAreCarried)
     request.observation = -1;
     (void)Form(0);
     EXPECT_EQ(services.lastQuery, "study=x");
+}
+
+// A question caption that would close its attribute, open a tag or start an
+// entity stays the one attribute value of its object's division, in both
+// layouts, as the browser reads the served form.
+TEST_F(SheetWebFormTest, AQuestionCaptionStaysItsDivisionsNameInTheBrowser)
+{
+    if (!testsupport::HasHeadlessBrowser())
+        GTEST_SKIP() << "chromium-headless-shell is not installed (scripts/deps.txt)";
+    const std::string caption = "Prix \"net\" & <i>brut</i> d'un' data-x='1\" data-y=\"2";
+    HtmlObject* object = AddHtml(KindTextBox, {20, 100, 200, 140}, "prix");
+    object->captionText = caption;
+    struct Case
+    {
+        const char* name;
+        bool flow;
+    } cases[] = {{"positioned", false}, {"flow", true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        request.flow = c.flow;
+        form->exactLayout = !c.flow;
+        const std::string page =
+            "<!DOCTYPE html>\n<html><head><meta charset=\"windows-1252\"></head><body>\n" + Form(0) +
+            "\n<script>\nvar caption = " + testsupport::JsLiteral(caption) +
+            ";\nvar named = 0, injected = 0, tags = 0;\n"
+            "var all = document.getElementsByTagName('*');\n"
+            "for (var k = 0; k < all.length; k++) {\n"
+            "  if (all[k].getAttribute('name') === caption) named++;\n"
+            "  if (all[k].hasAttribute('data-x') || all[k].hasAttribute('data-y')) injected++;\n"
+            "  if (all[k].tagName === 'I') tags++;\n"
+            "}\n"
+            "document.body.setAttribute('data-result', named + ' ' + injected + ' ' + tags);\n"
+            "</script></body></html>\n";
+        const std::string dom = testsupport::BrowserDom(services.folder, std::string("caption-") + c.name, page);
+        ASSERT_FALSE(dom.empty()) << "the browser did not run";
+        // One element named by the whole caption, no attribute or tag made of it.
+        EXPECT_NE(dom.find("data-result=\"1 0 0\""), std::string::npos) << dom.substr(0, 3000);
+    }
 }
 
 TEST_F(SheetWebFormTest, FlowRowsAndSpacerCells)

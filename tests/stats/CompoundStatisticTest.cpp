@@ -119,6 +119,7 @@ TEST_F(CompoundStatisticTest, OneLineServesEveryRow)
     EXPECT_EQ(cells(1, 1), 3);
     EXPECT_EQ(s->GetCellCount(1, 1, survey), 3);
     EXPECT_EQ(s->GetCellCount(5, 0, survey), 0);
+    ASSERT_FALSE(engine.modes.empty());
     EXPECT_EQ(engine.modes.front(), 3);
     // Asked again, the same table; computed once.
     size_t runs = engine.modes.size();
@@ -158,6 +159,7 @@ TEST_F(CompoundStatisticTest, CurrencySignSplitsOnlyThere)
     ASSERT_NE(s, nullptr);
     ASSERT_EQ(engine.compiled.size(), 2u);
     EXPECT_EQ(engine.compiled[0], "t=a;b");
+    ASSERT_FALSE(engine.modes.empty());
     EXPECT_EQ(engine.modes.back(), 1);
     ASSERT_EQ(s->GetCellTexts().GetCount(), 4);
     EXPECT_EQ(s->GetCellTexts().GetAt(0), "a;b");

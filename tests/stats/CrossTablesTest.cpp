@@ -277,9 +277,11 @@ TEST_F(CrossTablesTest, RecordOfSeveralAnswersCountsInEveryPair)
     EXPECT_EQ(counts(0, 1), 1);
     EXPECT_EQ(counts(2, 1), 1);
     EXPECT_EQ(counts(1, 1), 0);
+    ASSERT_FALSE(table->GetRowTotals().IsEmpty());
     EXPECT_EQ(table->GetRowTotals()[0], 1);
     EXPECT_EQ(table->GetRowTotals()[2], 1);
     EXPECT_EQ(table->GetColumnTotals()[1], 1);
+    ASSERT_FALSE(table->GetColumnTotals().IsEmpty());
     EXPECT_EQ(table->GetColumnTotals()[0], 1);
     EXPECT_EQ(table->GetTotal(), 2);
     EXPECT_EQ(table->GetNoAnswerWeight(), 1);
@@ -334,6 +336,7 @@ TEST_F(CrossTablesTest, OrderingWorksOnOwnCopiesOfTheFrequencies)
     EXPECT_EQ(labels.GetAt(2), String("r1"));
     EXPECT_EQ(table->GetCounts()(0, 0), 5);
     EXPECT_EQ(table->GetCounts()(2, 1), 2);
+    ASSERT_FALSE(table->GetRowTotals().IsEmpty());
     EXPECT_EQ(table->GetRowTotals()[0], 6);
     // Columns are not sorted: the default rules do not ask for it.
     EXPECT_EQ(table->GetColumnStatistic()->GetLabels().GetAt(0), String("c1"));
@@ -425,6 +428,7 @@ TEST_F(CrossTablesTest, ItemListsCountEveryRecordOnce)
     EXPECT_EQ(counts(1, 0), 1);
     EXPECT_EQ(counts(0, 1), 2);
     EXPECT_EQ(counts(1, 1), 1);
+    ASSERT_FALSE(table->GetRowTotals().IsEmpty());
     EXPECT_EQ(table->GetRowTotals()[0], 3);
     EXPECT_EQ(table->GetColumnTotals()[1], 2);
     EXPECT_EQ(table->GetTotal(), 4);
@@ -499,6 +503,7 @@ TEST_F(GroupTableTest, SameCategoriesGiveTheirLabels)
     ASSERT_EQ(t->GetColumnStatistic()->GetCategoryCount(), 2);
     EXPECT_EQ(t->GetColumnStatistic()->GetLabels().GetAt(1), "y");
     ExpectCounts(*t, {{2, 1}, {1, 3}});
+    ASSERT_FALSE(t->GetRowTotals().IsEmpty());
     EXPECT_EQ(t->GetRowTotals()[0], 4); // every record fed, the unanswered one too
     EXPECT_EQ(t->GetColumnTotals()[1], 4);
     EXPECT_EQ(t->GetTotal(), 7);
@@ -550,6 +555,7 @@ TEST_F(GroupTableTest, NoAnswerColumnShiftsTheStatisticsWithoutOne)
         else
             ExpectCounts(*t, {rowB, rowA});
         EXPECT_EQ(t->GetTotal(), 8);
+        ASSERT_FALSE(t->GetColumnTotals().IsEmpty());
         EXPECT_EQ(t->GetColumnTotals()[0], 1);
     }
 }

@@ -150,6 +150,7 @@ TEST_F(FactorAnalysesTest, EmptyRowsAndColumnsAreRemovedWithTheirLabels)
     ASSERT_EQ(afc->GetElementLabels().GetCount(), 3);
     ASSERT_EQ(afc->GetRowLabels().GetCount(), 3);
     // The same analysis as the table without them.
+    ASSERT_FALSE(afc->GetEigenvalues().IsEmpty());
     EXPECT_NEAR(afc->GetEigenvalues()[0], 0.25, 1e-9);
     EXPECT_EQ(afc->GetElementLabels().GetCount(), afc->GetElementCoordinates().GetRowCount());
     EXPECT_EQ(afc->GetRowLabels().GetCount(), afc->GetRowCoordinates().GetRowCount());
@@ -268,6 +269,7 @@ TEST_F(PrincipalComponentsTest, RecordsOfThreeNumericQuestions)
     for (int a = 0; a < 2; a++)
         EXPECT_NEAR(ColumnSum(acp->GetVariableContributions(), a), 100.0, 1e-9) << a;
     EXPECT_EQ(acp->GetIndividualCoordinates().GetRowCount(), 6);
+    ASSERT_FALSE(acp->GetVariableMeans().IsEmpty());
     EXPECT_NEAR(acp->GetVariableMeans()[0], 3.5, 1e-12);
     String axis;
     acp->AxisText(axis, 0);

@@ -87,6 +87,7 @@ TEST_F(NumericSummariesTest, WordCountsOfTexts)
     ASSERT_NE(nt, nullptr);
     EXPECT_EQ(nt->GetKind(), KindNt);
     EXPECT_EQ(nt->GetValueCount(), 3);
+    ASSERT_FALSE(nt->GetValues().IsEmpty());
     EXPECT_EQ(nt->GetValues()[0], 0);
     EXPECT_EQ(nt->Maximum(), 3);
     EXPECT_EQ(nt->GetMissingWeight(), 1);

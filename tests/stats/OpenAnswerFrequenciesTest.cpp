@@ -193,6 +193,7 @@ TEST_F(OpenAnswerFrequenciesTest, WordsByDecreasingWeight)
     EXPECT_EQ(ft->GetKind(), KindFt);
     // Equal weights by text, capitals first; the no-answer category removed.
     EXPECT_EQ(Join(ft->GetLabels()), "green|Zebre|red|zebre|");
+    ASSERT_FALSE(ft->GetCounts().IsEmpty());
     EXPECT_EQ(ft->GetCounts()[0], 2);
     EXPECT_EQ(ft->GetDistinctCount(), 4);
     EXPECT_EQ(ft->GetMissingWeight(), 1);
@@ -245,6 +246,7 @@ TEST_F(OpenAnswerFrequenciesTest, StopWordsAndKeepDictionary)
     ASSERT_NE(kept, nullptr);
     EXPECT_NE(kept, plain);
     EXPECT_EQ(Join(kept->GetLabels()), "couleur|");
+    ASSERT_FALSE(kept->GetCounts().IsEmpty());
     EXPECT_EQ(kept->GetCounts()[0], 2);
 }
 
@@ -335,6 +337,7 @@ TEST_F(OpenAnswerFrequenciesTest, CodeCharactersAndEmptyCodes)
     ASSERT_NE(fc, nullptr);
     EXPECT_EQ(fc->GetKind(), KindFc);
     EXPECT_EQ(Join(fc->GetLabels()), "AC|Z|");
+    ASSERT_FALSE(fc->GetCounts().IsEmpty());
     EXPECT_EQ(fc->GetCounts()[0], 2);
     int value = 0;
     EXPECT_EQ(fc->ReduceCode("Q", value), "Q");
@@ -422,6 +425,7 @@ TEST_F(DateFrequenciesTest, QuartersJoinYears)
     StatisticFd* fd = Get(q, 11);
     ASSERT_NE(fd, nullptr);
     EXPECT_EQ(Join(fd->GetLabels()), "1|3|");
+    ASSERT_FALSE(fd->GetCounts().IsEmpty());
     EXPECT_EQ(fd->GetCounts()[0], 2);
     EXPECT_EQ(fd->GetCategoryOfDate("x", DateTime(2030, 1, 2).ToDays()), 0);
 }
@@ -433,6 +437,7 @@ TEST_F(DateFrequenciesTest, MonthsShowAllTwelve)
     ASSERT_NE(fd, nullptr);
     ASSERT_EQ(fd->GetLabels().GetCount(), 12);
     EXPECT_EQ(*fd->GetLabels()[0], GetMonthName(1));
+    ASSERT_FALSE(fd->GetCounts().IsEmpty());
     EXPECT_EQ(fd->GetCounts()[0], 0);
     EXPECT_EQ(fd->GetCounts()[1], 2);
     EXPECT_EQ(fd->GetCounts()[6], 1);
@@ -445,6 +450,7 @@ TEST_F(DateFrequenciesTest, LimitsGiveBeforeBetweenAfter)
     StatisticFd* fd = Get(q, 9, "01/01/2020;01/07/2020;pas une date");
     ASSERT_NE(fd, nullptr);
     ASSERT_EQ(fd->GetLabels().GetCount(), 3);
+    ASSERT_FALSE(fd->GetCounts().IsEmpty());
     EXPECT_EQ(fd->GetCounts()[0], 1);
     EXPECT_EQ(fd->GetCounts()[1], 1);
     EXPECT_EQ(fd->GetCounts()[2], 3);
@@ -468,6 +474,7 @@ TEST_F(DateFrequenciesTest, UngroupedDatesInDateOrder)
     auto* fd = dynamic_cast<StatisticFd*>(list.GetStatisticX(none, *q, rules));
     ASSERT_NE(fd, nullptr);
     ASSERT_EQ(fd->GetLabels().GetCount(), 2);
+    ASSERT_FALSE(fd->GetCounts().IsEmpty());
     EXPECT_EQ(fd->GetCounts()[0], 1);
     EXPECT_EQ(fd->GetCounts()[1], 2);
     EXPECT_EQ(fd->GetMissingWeight(), 1);

@@ -65,6 +65,7 @@ TEST_F(StatisticsListTest, SamplesInAnotherOrderGiveTwoStatistics)
     EXPECT_NE(first, second);
     // Records 0 and 2 pass both: codes 1 and 2.
     EXPECT_EQ(first->GetTotalWeight(), 2);
+    ASSERT_FALSE(first->GetCounts().IsEmpty());
     EXPECT_EQ(first->GetCounts()[0], 1);
     EXPECT_EQ(first->GetCounts()[1], 1);
     // Each record was evaluated once, however many statistics asked.
@@ -82,6 +83,7 @@ TEST_F(StatisticsListTest, WeightingQuestionRules)
     ASSERT_NE(f, nullptr);
     // Record 4 has no weight: fed, but it adds nothing.
     EXPECT_DOUBLE_EQ(f->GetTotalWeight(), 5.5);
+    ASSERT_FALSE(f->GetCounts().IsEmpty());
     EXPECT_DOUBLE_EQ(f->GetCounts()[0], 3.5); // Oui: 2 + 1 + 0.5
     EXPECT_DOUBLE_EQ(f->GetCounts()[1], 1);
     EXPECT_DOUBLE_EQ(f->GetCounts()[2], 0);

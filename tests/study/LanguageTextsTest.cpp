@@ -196,6 +196,7 @@ TEST_F(LanguageTextsTest, TranslationListsStayAlignedAndMatchRows)
     AddLanguageTextToLists(Texts({"Oui", "Yes"}), lists);
     AddLanguageTextToLists(Texts({"Oui", "Yes"}), lists); // already listed
     AddLanguageTextToLists(Texts({"Non"}), lists);
+    ASSERT_FALSE(lists.empty());
     ASSERT_EQ(lists[0].GetCount(), 2);
     ASSERT_EQ(lists[1].GetCount(), 2);
     ASSERT_EQ(lists[4].GetCount(), 2);

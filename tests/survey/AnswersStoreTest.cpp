@@ -352,6 +352,7 @@ TEST(AnswersStore, AnswerCodeListMatchesTheCodesArray)
         EXPECT_EQ(std::vector<int>(list.begin(), list.end()), c.codes);
         Array<int> old = q->GetAnswerCodes(c.o);
         EXPECT_EQ(std::vector<int>(old.begin(), old.end()), c.codes);
+        ASSERT_FALSE(c.codes.empty());
         EXPECT_EQ(list.IndexOf(c.codes.back()), list.GetCount() - 1);
     }
 }

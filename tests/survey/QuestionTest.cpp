@@ -52,7 +52,9 @@ TEST_F(QuestionTest, SeveralPositionsTextsAndSums)
     Array<int> codes = q->GetAnswerCodes(1);
     ASSERT_EQ(codes.GetCount(), 2);
     EXPECT_EQ(codes[1], 2);
-    EXPECT_EQ(q->GetAnswerCodes(2)[0], 0);
+    const Array<int> second = q->GetAnswerCodes(2);
+    ASSERT_FALSE(second.IsEmpty());
+    EXPECT_EQ(second[0], 0);
 
     q->SetValueText(2, "c ; zz ; b", -1);
     EXPECT_EQ(q->GetClosedAnswer(2, 0), 3) << "labels found without regard to case";

@@ -132,6 +132,7 @@ TEST_F(TwoReactors, PerAddressLimitHoldsAcrossReactors)
     EXPECT_TRUE(WaitFor([&] { return stillOpen() <= 6u; }));
     EXPECT_LE(most, 6u);
     EXPECT_LE(server.OpenRequestCount(), 6u);
+    ASSERT_FALSE(server.AcceptedPerReactor().empty());
     EXPECT_GT(server.AcceptedPerReactor()[0] + server.AcceptedPerReactor()[1], 6u);
     for (int fd : clients)
         platform::CloseSocket(fd);

@@ -16,6 +16,15 @@ namespace quorin
 bool RewriteAnswersLayout(SurveyDocument& doc, const std::vector<AnswerFieldPlace>& old, int oldRecordSize,
                           const std::function<void(unsigned char* record)>& complete)
 {
+    RecordCompletion completion;
+    if (complete)
+        completion = [&complete](unsigned char* record, const unsigned char*, int) { complete(record); };
+    return RewriteAnswersRecords(doc, old, oldRecordSize, completion);
+}
+
+bool RewriteAnswersRecords(SurveyDocument& doc, const std::vector<AnswerFieldPlace>& old, int oldRecordSize,
+                           const RecordCompletion& complete)
+{
     std::ifstream in(doc.answersFileName, std::ios::binary);
     in.seekg(answer_layout::HeaderSize);
     FileReplacement out;
@@ -35,6 +44,8 @@ bool RewriteAnswersLayout(SurveyDocument& doc, const std::vector<AnswerFieldPlac
         {
             const QuestionRecord& r = doc.Question(q);
             const AnswerFieldPlace& place = old[static_cast<std::size_t>(q)];
+            if (place.width <= 0)
+                continue;
             if (r.Type == 4 && r.TypeNombre != place.kind)
                 answer_layout::StoreNumericField(to.data() + r.fieldOffset, r.TypeNombre,
                                                  answer_layout::LoadNumericField(from.data() + place.offset, place.kind));
@@ -43,7 +54,7 @@ bool RewriteAnswersLayout(SurveyDocument& doc, const std::vector<AnswerFieldPlac
                           to.begin() + r.fieldOffset);
         }
         if (ok && complete)
-            complete(to.data());
+            complete(to.data(), from.data(), i);
         block.append(reinterpret_cast<const char*>(to.data()), to.size());
         if (block.size() >= static_cast<std::size_t>(SurveyDocument::AnswerBufferBytes))
         {
@@ -55,5 +66,38 @@ bool RewriteAnswersLayout(SurveyDocument& doc, const std::vector<AnswerFieldPlac
     return ok;
 }
 
+bool WriteOpenAnswersReplacement(SurveyDocument& doc, const OpenTextSource& source, FileReplacement& out)
+{
+    const auto limit = static_cast<std::size_t>(SurveyDocument::AnswerBufferBytes);
+    std::string block;
+    std::string line;
+    std::string text;
+    bool ok = true;
+    bool first = true; // the first block carries the UTF-8 mark of a UTF-8 file
+    for (int i = 0; ok && i < doc.observationCount; i++)
+    {
+        line.clear();
+        for (int q = 0; q < doc.QuestionCount(); q++)
+        {
+            if (doc.Question(q).Type != 6 || !source(q, i, text))
+                continue;
+            line += text;
+            line += answer_layout::TextSeparator;
+        }
+        if (line.empty())
+            continue;
+        line.back() = answer_layout::ObservationEnd;
+        if (!block.empty() && block.size() + line.size() > limit)
+        {
+            const std::string encoded = EncodeOpenAnswers(doc, block, first);
+            ok = out.Write(encoded.data(), encoded.size());
+            block.clear();
+            first = false;
+        }
+        block += line;
+    }
+    const std::string encoded = EncodeOpenAnswers(doc, block, first);
+    return ok && out.Write(encoded.data(), encoded.size());
+}
 
 } // namespace quorin

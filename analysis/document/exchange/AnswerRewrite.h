@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 // The answers file rewritten into a new record layout, shared by the tools
@@ -9,6 +10,7 @@ namespace quorin
 {
 
 struct SurveyDocument;
+class FileReplacement;
 
 // Where a question's field was in the old records.
 struct AnswerFieldPlace
@@ -27,5 +29,20 @@ struct AnswerFieldPlace
 [[nodiscard]] bool RewriteAnswersLayout(SurveyDocument& doc, const std::vector<AnswerFieldPlace>& old,
                                         int oldRecordSize,
                                         const std::function<void(unsigned char* record)>& complete = {});
+// The same, complete seeing the observation's old record and its index; a
+// place of width 0 is not taken from the old record (complete fills it).
+using RecordCompletion = std::function<void(unsigned char* record, const unsigned char* old, int observation)>;
+[[nodiscard]] bool RewriteAnswersRecords(SurveyDocument& doc, const std::vector<AnswerFieldPlace>& old,
+                                         int oldRecordSize, const RecordCompletion& complete);
+
+// The text of one text question for one observation in the new open
+// answers file; false when the question has no place in it.
+using OpenTextSource = std::function<bool(int question, int observation, std::string& text)>;
+// Writes the whole new open answers file into out (not committed): each
+// observation's texts in question order, each followed by '|', the last '|'
+// turned into '*' (the form PrepareObservations takes as clean); gathered in
+// blocks of at most the answer-buffer size. False when a write failed.
+[[nodiscard]] bool WriteOpenAnswersReplacement(SurveyDocument& doc, const OpenTextSource& source,
+                                               FileReplacement& out);
 
 } // namespace quorin

@@ -149,8 +149,21 @@ int SimplifyMultipleQuestions(SurveyDocument& doc, int question)
     return SaveSurvey(doc) == 1 ? 1 : 0;
 }
 
+std::function<bool(SurveyDocument& doc, int computationKind)>& NewVariablePipeline()
+{
+    static std::function<bool(SurveyDocument&, int)> pipeline;
+    return pipeline;
+}
+
 bool AppendNewVariable(SurveyDocument& doc, int computationKind)
 {
+    if (NewVariablePipeline())
+    {
+        if (!NewVariablePipeline()(doc, computationKind))
+            return false;
+        doc.modified = true;
+        return SaveSurvey(doc) == 1;
+    }
     return AppendNewVariable(doc, computationKind, nullptr);
 }
 

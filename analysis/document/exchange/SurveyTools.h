@@ -34,10 +34,14 @@ inline constexpr int DurationComputation = 29; // TheDurationSettings()
 // question is then removed again) or the questionnaire not saved.
 bool AppendNewVariable(SurveyDocument& doc, int computationKind);
 // The same, a numeric new variable taking the value that the analysis which
-// asked for it computes from each observation's record (in the new layout)
+// asked for it computes (always by the rewrite, not the pipeline) from each observation's record (in the new layout)
 // and its number.
 using NewVariableValue = std::function<double(const unsigned char* record, int observation)>;
 bool AppendNewVariable(SurveyDocument& doc, int computationKind, const NewVariableValue& value);
+// The program's variable pipeline, installed at start-up by the data tools:
+// the template appended under its own name and computed by the kind; false
+// when nothing was added. While it is empty the rewrite above stands in.
+std::function<bool(SurveyDocument& doc, int computationKind)>& NewVariablePipeline();
 // A new survey's questionnaire written under the name already in the
 // document (no dialog); false when it could not be written.
 bool WriteNewSurveyQuestionnaire(SurveyDocument& doc);

@@ -145,11 +145,31 @@ void RemoveDeletedVariables(SurveyDocument& doc, const std::vector<int>& marks)
     doc.modified = true;
 }
 
+std::function<bool(SurveyDocument& doc, int waitKind)>& VariableChangesPipeline()
+{
+    static std::function<bool(SurveyDocument&, int)> pipeline;
+    return pipeline;
+}
+
 bool ApplyVariableChanges(SurveyDocument& doc, const std::vector<int>& marks, int waitKind)
 {
     int deleted = 0;
     if (!ValidMarks(doc, marks, deleted))
         return false;
+    if (VariableChangesPipeline())
+    {
+        if (doc.observationCount == 0 || deleted == 0)
+        {
+            RefreshSurveyState(doc);
+            return true;
+        }
+        for (int q = 0; q < doc.QuestionCount(); q++)
+            doc.Runtime(q).pending = marks[static_cast<std::size_t>(q)];
+        if (!VariableChangesPipeline()(doc, waitKind))
+            return false;
+        doc.modified = true;
+        return SaveSurvey(doc) == 1;
+    }
     if (doc.observationCount == 0 || deleted == 0)
     {
         RefreshSurveyState(doc);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 // The commit of questions deleted from a survey that holds answers: the
@@ -28,5 +29,9 @@ inline constexpr int ReformatWait = -5;
 // Frees the questions marked VariableDeleted, keeping the order of the
 // others, and marks the survey modified (also when none was marked).
 void RemoveDeletedVariables(SurveyDocument& doc, const std::vector<int>& marks);
+// The program's variable pipeline, installed at start-up by the data tools:
+// commits the pending marks (QuestionRuntime::pending) of the survey. While
+// it is empty the deletion-only commit above stands in.
+std::function<bool(SurveyDocument& doc, int waitKind)>& VariableChangesPipeline();
 
 } // namespace quorin

@@ -34,8 +34,15 @@ void Store(SurveyDocument& doc, std::unique_ptr<QuestionRecord> record, int at)
 {
     ComputeFieldWidth(*record);
     record->Id = 0;
+    // The others keep the places they had, for the designer's renumbering;
+    // the new question had none.
+    for (int i = 0; i < static_cast<int>(doc.runtime.size()); i++)
+        if (doc.runtime[static_cast<std::size_t>(i)].previousIndex == UnsetPlace)
+            doc.runtime[static_cast<std::size_t>(i)].previousIndex = i;
+    QuestionRuntime added;
+    added.previousIndex = -1;
     doc.questions.insert(doc.questions.begin() + at, std::move(record));
-    doc.runtime.insert(doc.runtime.begin() + at, QuestionRuntime{});
+    doc.runtime.insert(doc.runtime.begin() + at, added);
     for (int i = at; i < doc.QuestionCount(); i++)
         doc.Question(i).index = i;
 }

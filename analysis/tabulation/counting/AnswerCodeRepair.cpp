@@ -3,12 +3,14 @@
 #include "analysis/document/answers/AnswerPaging.h"
 #include "analysis/document/DocumentFiles.h"
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/shell/ShellMessages.h"
 #include "core/io/FileHandle.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "survey/answers/AnswerRecordLayout.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace quorin
@@ -24,16 +26,21 @@ struct RepairField
     int offset = 0;
     int slots = 1;
     int limit = 0;
+    bool code = false; // a code answer: its blanks trimmed
 };
 
-std::vector<RepairField> ClosedFieldsToRepair(const SurveyDocument& doc)
+std::vector<RepairField> ClosedFieldsToRepair(SurveyDocument& doc)
 {
     std::vector<RepairField> fields;
     for (int i = 0; i < doc.QuestionCount(); i++)
     {
-        const QuestionRecord& q = doc.Question(i);
+        QuestionRecord& q = doc.Question(i);
+        if (q.Type == 7 && q.fieldOffset >= 0 && q.fieldWidth > 0 && q.fieldOffset + q.fieldWidth <= doc.recordSize)
+            fields.push_back({q.fieldOffset, q.fieldWidth, 0, true});
         if (q.Type != 1 && q.Type != 2 && q.Type != 3 && q.Type != 5)
             continue;
+        if (q.NbModalites > 255)
+            q.NbModalites = 255;
         int slots = q.Type == 2 || q.Type == 3 ? std::max(1, std::min(q.MaxReponses, q.fieldWidth)) : 1;
         if (q.fieldOffset < 0 || q.fieldOffset + slots > doc.recordSize)
             continue;
@@ -42,16 +49,53 @@ std::vector<RepairField> ClosedFieldsToRepair(const SurveyDocument& doc)
     return fields;
 }
 
-int RepairRecordCodes(unsigned char* record, const std::vector<RepairField>& fields)
+bool IsBlank(unsigned char c) { return c == ' ' || c == '\t'; }
+
+// The code up to its width or a zero byte, without its outer blanks, zero-ended.
+bool TrimCode(unsigned char* field, int width)
+{
+    int length = 0;
+    while (length < width && field[length] != 0)
+        length++;
+    if (length == 0 || (!IsBlank(field[0]) && !IsBlank(field[length - 1])))
+        return false;
+    int first = 0;
+    while (first < length && IsBlank(field[first]))
+        first++;
+    int last = length;
+    while (last > first && IsBlank(field[last - 1]))
+        last--;
+    std::copy(field + first, field + last, field);
+    std::fill(field + (last - first), field + length, 0);
+    return true;
+}
+
+int RepairRecordCodes(unsigned char* record, const std::vector<RepairField>& fields, bool& changed)
 {
     int corrected = 0;
     for (const RepairField& f : fields)
+    {
+        if (f.code)
+        {
+            changed = TrimCode(record + f.offset, f.slots) || changed;
+            continue;
+        }
+        // Codes are packed from the first position: what follows an empty one is cleared.
+        bool seenEmpty = false;
         for (int k = 0; k < f.slots; k++)
-            if (record[f.offset + k] > f.limit)
+        {
+            unsigned char& code = record[f.offset + k];
+            if (code > f.limit || (seenEmpty && code != 0))
             {
-                record[f.offset + k] = 0;
+                code = 0;
                 corrected++;
+                seenEmpty = true;
             }
+            else if (code == 0)
+                seenEmpty = true;
+        }
+    }
+    changed = changed || corrected > 0;
     return corrected;
 }
 
@@ -74,6 +118,7 @@ int RepairAnswerCodes(SurveyDocument& doc)
     const int perBlock = std::max(1, SurveyDocument::AnswerBufferBytes / doc.recordSize);
     std::vector<unsigned char> buffer(static_cast<std::size_t>(perBlock) * static_cast<std::size_t>(doc.recordSize));
     int corrected = 0;
+    bool changed = false;
     // The header and any bytes after the last whole record go over unchanged.
     for (std::int64_t at = 0; at < size;)
     {
@@ -86,13 +131,13 @@ int RepairAnswerCodes(SurveyDocument& doc)
             return -1;
         if (!header)
             for (std::int64_t r = 0; (r + 1) * doc.recordSize <= want; r++)
-                corrected += RepairRecordCodes(buffer.data() + r * doc.recordSize, fields);
+                corrected += RepairRecordCodes(buffer.data() + r * doc.recordSize, fields, changed);
         if (!out.Write(buffer.data(), static_cast<std::size_t>(want)))
             return -1;
         at += want;
     }
     in.Close();
-    if (corrected == 0)
+    if (!changed)
     {
         out.Discard();
         return 0;
@@ -101,6 +146,16 @@ int RepairAnswerCodes(SurveyDocument& doc)
         return -1;
     DropAnswerPage(doc);
     return corrected;
+}
+
+void RectifyAnswersFile(SurveyDocument& doc)
+{
+    if (doc.answersFileName.empty() || !PathExists(doc.answersFileName))
+        return;
+    const int rectified = RepairAnswerCodes(doc);
+    if (rectified > 0)
+        ShowShellMessage(0, "# rectifications", {std::to_string(rectified)});
+    DropAnswerPage(doc);
 }
 
 } // namespace quorin

@@ -7,10 +7,17 @@ namespace quorin
 
 struct SurveyDocument;
 
-// Every stored code of a closed question above its category count becomes 0
-// (no answer), in every record; the file is replaced whole only when codes
-// changed, and left as it was when the new one cannot be written. The number
-// of codes corrected, or -1 when the file could not be read or replaced.
+// One pass over every record of the answers file: a closed answer position
+// whose code exceeds its question's category count, or that follows an empty
+// position, becomes 0 (no answer); a code answer loses its leading and
+// trailing blanks (not counted). A question with more than 255 categories is
+// given 255 first. The file is replaced whole when any byte changed, and left
+// as it was when the new one cannot be written. The number of closed
+// positions cleared, or -1 when the file could not be read or replaced.
 int RepairAnswerCodes(SurveyDocument& doc);
+
+// The repair of the whole answers file, with "# rectifications" shown when
+// there were any. Nothing happens without an answers file.
+void RectifyAnswersFile(SurveyDocument& doc);
 
 } // namespace quorin

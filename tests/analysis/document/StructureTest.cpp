@@ -321,6 +321,7 @@ TEST_F(StructureTest, TheReportPrintsAndCopiesToTheClipboard)
     ASSERT_EQ(clipboard.texts.size(), 1u);
     EXPECT_EQ(clipboard.texts[0], ReadFile(path));
     EXPECT_EQ(TransferTextFile(path, TransferReport), TransferReport);
+    ASSERT_FALSE(targets.calls.empty());
     EXPECT_EQ(targets.calls.back(), "report");
     EXPECT_EQ(TransferTextFile(path, 9), TransferCancelled);
 }

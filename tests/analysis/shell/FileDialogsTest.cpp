@@ -55,6 +55,7 @@ TEST_F(FileDialogsTest, OpenKind14StartsInTheProgramFolderThenWhereTheLastChoice
     dialogs.answers = {{survey, 1}, {""}};
     std::string path, folder;
     ASSERT_EQ(ChooseFileToOpen(path, 14, folder), 1);
+    ASSERT_FALSE(dialogs.asked.empty());
     EXPECT_EQ(dialogs.asked[0].startFolder, programFolder);
     EXPECT_EQ(dialogs.asked[0].title, LoadScreenString(94));
     EXPECT_TRUE(dialogs.asked[0].fileMustExist);
@@ -74,6 +75,7 @@ TEST_F(FileDialogsTest, ADictionaryMayNotExistYetButALibraryMust)
     dialogs.answers = {{missing, 1}, {missing, 1}};
     std::string path, folder;
     EXPECT_EQ(ChooseFileToOpen(path, 16, folder), 1);
+    ASSERT_FALSE(dialogs.asked.empty());
     EXPECT_FALSE(dialogs.asked[0].fileMustExist);
     EXPECT_EQ(path, missing);
     std::string library, libraryFolder = "/ailleurs";
@@ -119,6 +121,7 @@ TEST_F(FileDialogsTest, ExportsProposeNumberedNames)
 {
     std::string path, folder;
     EXPECT_EQ(ChooseFileToSave(path, 7, folder), 0);
+    ASSERT_FALSE(dialogs.asked.empty());
     EXPECT_EQ(dialogs.asked.back().fileName, "*.txt");
     FileDialogs().surveyName = "enquete";
     dialogs.answers = {{root + "/enquete1.txt", 1}, {""}};
@@ -188,6 +191,7 @@ TEST_F(FileDialogsTest, KindsWithoutTextsUseTheCallersBuffers)
     FileDialogs().filter = "Images(*.bmp)|*.bmp|";
     std::string path, folder;
     EXPECT_EQ(ChooseFileToOpen(path, 0, folder), 0);
+    ASSERT_FALSE(dialogs.asked.empty());
     EXPECT_EQ(dialogs.asked.back().title, "Titre");
     EXPECT_EQ(dialogs.asked.back().filter, "Images(*.bmp)|*.bmp|");
 }

@@ -144,6 +144,7 @@ TEST_F(HelpTest, TopicsOpenTheirPageOrTheContents)
     const std::string page = WriteFile("program/traitements.htm", "<p>x</p>");
     const std::string contents = WriteFile("program/index.htm", "<p>sommaire</p>");
     EXPECT_EQ(ShowHelpTopic("INFOTRAI"), 1);
+    ASSERT_FALSE(opener.opened.empty());
     EXPECT_EQ(opener.opened.back(), page);
     EXPECT_EQ(ShowHelpTopic("ABSENT"), 1);
     EXPECT_EQ(opener.opened.back(), contents);

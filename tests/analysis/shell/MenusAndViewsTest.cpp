@@ -50,6 +50,7 @@ TEST_F(MenusAndViewsTest, TextFilesShowWholeOrCut)
     SetEditReadOnly(dialog, Edit, false);
     const std::string exact = WriteFile("exact.txt", std::string(32000 - 3, 'x') + "a\tb");
     EXPECT_EQ(LoadTextFileIntoDlgItem(dialog, Edit, exact, 2), 1);
+    ASSERT_FALSE(EditText().empty());
     EXPECT_TRUE(EditText() == std::string(32000 - 3, 'x') + "a\x01" "b") << EditText().size() << " " << int(EditText().back());
     EXPECT_FALSE(GetDlgItemStyle(dialog, Edit) & platform::ES_READONLY);
     EXPECT_EQ(IsEditModified(dialog, Edit), 1);

@@ -124,6 +124,7 @@ TEST_F(MessagesTest, AskingTheSecondBufferKeepsTheFirst)
     SecondMessageBuffer() = "Continuer ?";
     platform::QueueMessageBoxAnswer(platform::IDYES);
     EXPECT_EQ(AskYesNo(-1), 1);
+    ASSERT_FALSE(GetMessageBoxLog().empty());
     EXPECT_EQ(GetMessageBoxLog()[0].text, "Continuer ?");
     EXPECT_EQ(MessageBuffer(), "garde");
     // Below -1 the last question is asked again.
@@ -205,6 +206,7 @@ TEST_F(MessagesTest, DebugBoxesOnlyInDebugMode)
     EXPECT_TRUE(GetMessageBoxLog().empty());
     Messages().debugMode = true;
     EXPECT_EQ(DebugMessage("x"), platform::IDOK);
+    ASSERT_FALSE(GetMessageBoxLog().empty());
     EXPECT_EQ(GetMessageBoxLog()[0].caption, "debug");
 }
 

@@ -44,6 +44,7 @@ TEST_F(ResultKindsTest, SavingAProfileSharesItsFirstFourSettings)
     const ProfileTables& tables = DisplayProfileTables();
     for (int kind = 0; kind < ProfileKindCount; kind++)
     {
+        ASSERT_FALSE(tables.empty());
         EXPECT_EQ(tables[0][static_cast<std::size_t>(kind)], 0) << kind;
         EXPECT_EQ(tables[3][static_cast<std::size_t>(kind)], 7) << kind;
     }
@@ -153,6 +154,7 @@ TEST_F(StratumTitlesTest, AStratumOfOneConditionAddsItsSentenceWithoutConnector)
     ASSERT_NE(at, std::string::npos) << notes;
     std::string conditions = notes.substr(notes.find("suivant :", at));
     EXPECT_EQ(conditions, "suivant :\r\n   SEXE = \"Homme\"\r\n");
+    ASSERT_GT(t.RowCount, 0);
     EXPECT_EQ(ColumnTexts(t, 1).back(), "2");
 }
 

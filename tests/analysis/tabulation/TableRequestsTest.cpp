@@ -45,6 +45,7 @@ TEST_F(TableRequestsTest, AnIdenticalRequestBecomesCurrentAndAFullListReplacesIt
         (void)RecordTableRequest({1, {100 + q}});
     EXPECT_EQ(RecordTableRequest({1, {7}}), MaximumTableRequests - 1);
     EXPECT_EQ(TableRequests().entries.size(), static_cast<std::size_t>(MaximumTableRequests));
+    ASSERT_FALSE(TableRequests().entries.empty());
     EXPECT_EQ(TableRequests().entries.back(), (TableRequest{1, {7}}));
 }
 

@@ -225,6 +225,7 @@ TEST(InputStreamTest, BufferGrowsWithWhatIsRead)
         // Reading again at the end asks for a small block, never a large one.
         EXPECT_EQ(buffered.Read(out.data(), 1), 0);
         EXPECT_EQ(*std::max_element(source.requests.begin(), source.requests.end()), c.largestRequest);
+        ASSERT_FALSE(source.requests.empty());
         EXPECT_LE(source.requests.front(), 4096);
     }
 }

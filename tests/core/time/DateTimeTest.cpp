@@ -169,6 +169,33 @@ TEST(DateTimeTest, ParseAcceptsDatesAndTimes)
     }
 }
 
+// Two-digit years: 0 to 29 are this century, 30 to 99 the last; a year of 100
+// or more is kept as written, with a four-digit format.
+TEST(DateTimeTest, ParseExpandsTwoDigitYearsAtTheCenturyCutOff)
+{
+    struct Case
+    {
+        const char* text;
+        int year;
+        const char* dateFormat;
+    } cases[] = {
+        {"1/1/0", 2000, "dd/mm/yy"},    {"1/1/00", 2000, "dd/mm/yy"},  {"1/1/1", 2001, "dd/mm/yy"},
+        {"1/1/28", 2028, "dd/mm/yy"},   {"1/1/29", 2029, "dd/mm/yy"},  {"1/1/30", 1930, "dd/mm/yy"},
+        {"1/1/31", 1931, "dd/mm/yy"},   {"1/1/99", 1999, "dd/mm/yy"},  {"1/1/100", 100, "dd/mm/yyyy"},
+        {"1/1/2029", 2029, "dd/mm/yyyy"}, {"1/1/1930", 1930, "dd/mm/yyyy"},
+        {"6/29", 2029, "mm/yy"},        {"6/30", 1930, "mm/yy"},       {"6/99", 1999, "mm/yy"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        DateTime d(1, 1, 1);
+        String dateFormat("x");
+        ASSERT_TRUE(d.Parse(c.text, nullptr, &dateFormat, nullptr));
+        EXPECT_EQ(d.year, c.year);
+        EXPECT_STREQ(dateFormat.GetText(), c.dateFormat);
+    }
+}
+
 TEST(DateTimeTest, ParseRefusesAndLeavesTheCurrentTime)
 {
     const char* texts[] = {"13:61", "12:30-05", "2024", "", "25/13/2024", "24:00", "1/2/3/4", "12h30",

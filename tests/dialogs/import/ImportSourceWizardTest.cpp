@@ -364,6 +364,7 @@ TEST_F(ImportSourceWizardTest, ALinksFileAndAFavouriteShortcutGiveTheirAddresses
     ASSERT_NE(links, nullptr);
     EXPECT_EQ(SourceWizUtf8(links->GetSource()), SourceWizUtf8(chooser.answer) + ".net");
     EXPECT_EQ(SourceWizUtf8(links->GetParameters()), "links");
+    ASSERT_FALSE(chooser.titles.empty());
     EXPECT_EQ(chooser.titles.back(), "Ouvrir une page HTML");
 
     chooser.answer = File(Write("site.url", "[InternetShortcut]\r\nURL=http://favourite.example/index.htm\r\n"));
@@ -412,6 +413,7 @@ TEST_F(ImportSourceWizardTest, TheWaitWindowShowsTheDownloadsAndItsButtonsSteer)
     platform::QueueMessageBoxAnswer(platform::IDNO);
     EXPECT_TRUE(wait.TakeSkip());
     EXPECT_FALSE(wait.AskAbandon("http://h/a.htm"));
+    ASSERT_FALSE(platform::GetMessageBoxLog().empty());
     EXPECT_EQ(SourceWizUtf8(String(platform::GetMessageBoxLog().back().text.c_str())),
               "Interrompre le téléchargement de http://h/a.htm ?");
     SourceWizClick(window, 3);

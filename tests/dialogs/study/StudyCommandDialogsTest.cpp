@@ -211,6 +211,7 @@ TEST_F(StudyCommandDialogsTest, ReportsDialogRefusesIncompleteReports)
     dialog.press = platform::IDCANCEL;
     EXPECT_EQ(dialog.DoModal(nullptr), platform::IDCANCEL);
     EXPECT_EQ(dialog.actions, std::vector<std::string>{"html Rapport n°1"});
+    ASSERT_FALSE(study.reports.IsEmpty());
     EXPECT_EQ(study.reports[0]->samplesMode, 0);
 }
 
@@ -697,6 +698,7 @@ TEST_F(StudyCommandDialogsTest, ReportsRulesEditTheReportsOwnRules)
     dialog.press = platform::IDCANCEL;
     (void)dialog.DoModal(nullptr);
     EXPECT_TRUE(opened);
+    ASSERT_FALSE(study.reports.IsEmpty());
     EXPECT_EQ(study.reports[0]->rules.ignoreMissing, 0) << "the report's rules, written on OK";
 }
 

@@ -385,6 +385,7 @@ TEST_F(StudyOwnDialogsTest, ScannerEntersDataEntryWithTheScannerFlag)
     EXPECT_TRUE(dialog.Run());
     ASSERT_EQ(shell.formActions.size(), 1u);
     EXPECT_EQ(shell.formActions[0], std::make_pair(2, 1));
+    ASSERT_FALSE(shell.shownSheets.empty());
     EXPECT_EQ(shell.shownSheets.back(), &printed);
 }
 
@@ -466,6 +467,7 @@ TEST_F(StudyOwnDialogsTest, SurveyThatCannotOpenSaysWhy)
             database.SetDatabaseFile(File(PathOf(c.file).c_str()));
         EXPECT_FALSE(OpenSurveyDatabase(database, false));
         EXPECT_TRUE(OwnMessageHas(c.said)) << testing::PrintToString(OwnMessages());
+        ASSERT_FALSE(OwnMessages().empty());
         EXPECT_TRUE(OwnMessages().back().find(PathOf(c.source)) != std::string::npos);
     }
 }
@@ -585,6 +587,7 @@ TEST_F(StudyOwnDialogsTest, NewStudySourceIsTheChosenQuestionnaire)
     EXPECT_EQ(std::string(chosen->GetSource().GetText()), PathOf("nouvelle.que"));
     EXPECT_EQ(std::string(chosen->GetFile().GetText()), PathOf("nouvelle.que"));
     EXPECT_EQ(chooser.questions.size(), 2u);
+    ASSERT_FALSE(chooser.questions.empty());
     EXPECT_EQ(OwnUtf8(chooser.questions.back().title), "Ouvrir une base de données");
 }
 

@@ -36,6 +36,7 @@ TEST_F(WebCategoryGridTest, SevenChecksInThreeColumns)
     object->RebuildChildren();
     (void)object->IsVisibleFor(-1);
     ASSERT_TRUE(object->ArrangeChecks(-1, 3, true));
+    ASSERT_FALSE(object->GetControls().empty());
     auto* checks = dynamic_cast<InputChecks*>(object->GetControls().front());
     ASSERT_NE(checks, nullptr);
     int columns = 1;
@@ -63,6 +64,7 @@ TEST_F(WebCategoryGridTest, ExclusiveListsInEveryHandler)
     EXPECT_EQ(Count(w.html, "OnClickF('v1', "), 6) << w.html;
     EXPECT_EQ(Count(w.html, ", false, null);OnChange()"), 6) << w.html;
 
+    ASSERT_FALSE(object->GetQuestions().empty());
     Question* q = object->GetQuestions().front();
     // The record's category attributes count from 1.
     q->GetRecord().AttributsModalites[2] = CategoryExclusive;
@@ -111,6 +113,7 @@ TEST_F(WebCategoryGridTest, APictogramWithoutPictureHasAnEmptySource)
 TEST_F(WebCategoryGridTest, OnlyOneElementWritesOneChildAndNoChecks)
 {
     InputObject* object = Closed(TypeClosed, 4, 1, PresentChecks);
+    ASSERT_FALSE(object->GetQuestions().empty());
     object->GetQuestions().front()->GetRecord().Attributs |= 1;
     const Written all = WriteQuestion(*object, -1, 0, true);
     EXPECT_NE(all.script.find("Saisie obligatoire."), std::string::npos) << all.script;

@@ -39,6 +39,7 @@ TEST_F(WebQuestionBlockTest, AQuestionAlreadyWrittenWritesNothing)
     int counter = 0;
     BufferOutputStream buffer(html);
     HTMLOutputStream output(buffer);
+    ASSERT_FALSE(object->GetQuestions().empty());
     std::vector<const Question*> written = {object->GetQuestions().front()};
     object->WriteWebBlock(output, nullptr, -1, false, written, "o1", script, "img", counter, files);
     EXPECT_EQ(Str(html), "");

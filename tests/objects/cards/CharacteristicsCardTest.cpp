@@ -240,6 +240,7 @@ TEST(CharacteristicsObject, RulesPropertiesApplyToEveryVariable)
     CharacteristicsFixture f(2);
     auto card = f.Card(0, {"A", "B"});
     card->SetProperty(201, Variant(12.345));
+    ASSERT_FALSE(card->rules.empty());
     EXPECT_EQ(card->rules[0].sdClassWidth, 1234);
     EXPECT_EQ(card->rules[1].sdClassWidth, 1234);
     EXPECT_DOUBLE_EQ(card->GetProperty(201).ToDouble(), 12.34);

@@ -237,8 +237,11 @@ TEST(CompoundObject, SortByTheFirstColumnMovesTheCountsWithTheRows)
     CompoundFigures figures;
     card->SortAndMeasure(*copy, figures);
     ASSERT_EQ(figures.counts.size(), 3u);
+    ASSERT_FALSE(figures.counts[0].empty());
     EXPECT_EQ(figures.counts[0][0], 3);
+    ASSERT_FALSE(figures.counts[1].empty());
     EXPECT_EQ(figures.counts[1][0], 1);
+    ASSERT_FALSE(figures.counts[2].empty());
     EXPECT_EQ(figures.counts[2][0], 2);
 }
 

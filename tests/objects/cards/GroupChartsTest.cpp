@@ -238,6 +238,7 @@ TEST(GroupCharts, AChartFormatRecoloursOneSegmentAndStylesItsLabel)
         const bool charted = (apply & ApplyChart) != 0;
         EXPECT_EQ(chart.colours[3], charted ? 0x0000FF : f.RowColour(1));
         EXPECT_EQ(chart.colours[2], f.RowColour(0)) << "only the matching segment";
+        ASSERT_FALSE(chart.entries.empty());
         EXPECT_EQ(chart.entries.back(), (charted ? "*" : "") + Number(*f.card, 40));
         EXPECT_EQ(chart.entries[1], Number(*f.card, 10));
     }
@@ -356,6 +357,7 @@ TEST(GroupCharts, NumericChartsTakeTheReferenceAsASecondSeriesOrAsTheirBase)
     EXPECT_DOUBLE_EQ(differences.values[1], 4.5);
     const double totalDifference = f.card->numericStatistics.GetValue(0) - f.reference->GetValue(0);
     EXPECT_DOUBLE_EQ(differences.values[2], totalDifference);
+    ASSERT_FALSE(differences.Labels().empty());
     EXPECT_EQ(differences.Labels().back(), Text(f.card->FormatNN(totalDifference)));
     EXPECT_EQ(differences.Labels()[4], "<B>Total</B>");
 

@@ -338,6 +338,7 @@ TEST(GroupFiles, OlderChartTypesBecomeModelNames)
     };
     for (const Case& c : cases)
     {
+        ASSERT_FALSE(c.chart.empty());
         SCOPED_TRACE(std::string(c.version) + " " + c.chart.front());
         FilesFixture f;
         GroupObject card(&f.sheet);
@@ -455,6 +456,7 @@ TEST(GroupFiles, RepeatedVariableLineKeepsOneEntry)
                                   "\t\tOptions=1 0 1 3 0", "\tFin"}));
     ASSERT_EQ(card.variables.size(), 2u);
     EXPECT_EQ(Text(card.variables[0]), "A");
+    ASSERT_FALSE(card.rules.empty());
     EXPECT_EQ(card.rules[0].sortMode, 2);
     EXPECT_EQ(card.rules[1].sortMode, 3);
     EXPECT_FALSE(card.modified);

@@ -20,8 +20,10 @@ TEST(GroupRecompute, FirstRunMovesTheQuestionWithFewestCategoriesToTheFront)
     card->rules[1].sortMode = 3;
     card->Recompute();
     EXPECT_EQ(VariableNames(*card), (std::vector<std::string>{"B", "A", "C"}));
+    ASSERT_FALSE(card->rules.empty());
     EXPECT_EQ(card->rules[0].sortMode, 3) << "the rules move with their variable";
     EXPECT_FALSE(card->reorderPending);
+    ASSERT_FALSE(card->closedQuestions.IsEmpty());
     EXPECT_EQ(Text(card->closedQuestions[0]->GetName()), "B");
     card->Recompute();
     EXPECT_EQ(VariableNames(*card), (std::vector<std::string>{"B", "A", "C"})) << "a second run keeps the order";
@@ -166,6 +168,7 @@ TEST(GroupRecompute, ReferenceOfTheSheetProfilesClearsTheSimplificationFlags)
     f.sheet.profiles.push_back(profile);
     auto card = f.Card({"N1", "N2"});
     card->nnReference = 2;
+    ASSERT_FALSE(card->rules.empty());
     card->rules[0].simplifyFlags = 15;
     card->rules[1].simplifyFlags = 15;
     card->Recompute();
@@ -256,6 +259,7 @@ TEST(GroupRecompute, FactorialMapAsksForTheAnalysis)
         card->fnCount = c.fnCount;
         card->Recompute();
         EXPECT_EQ(f.source.Count("XXX"), 1) << c.call;
+        ASSERT_FALSE(f.source.calls.empty());
         EXPECT_EQ(f.source.calls.back(), c.call);
     }
     GroupFixture f;

@@ -38,6 +38,7 @@ TEST_F(ChartBarsTest, StackedCategoriesAndAMissingSegment)
     EXPECT_EQ(chart.scaleMin, 0);
     EXPECT_EQ(chart.scaleMax, 5);
     ASSERT_EQ(chart.segmentEnds.size(), 2u);
+    ASSERT_FALSE(chart.segmentEnds[1].empty());
     EXPECT_GT(chart.segmentEnds[1][0], 0);
     EXPECT_EQ(chart.segmentEnds[1][1], chart.segmentEnds[1][0]);
     const int length = chart.plot.Width() - chart.depth - ChartMargin;

@@ -97,6 +97,7 @@ TEST_F(ChartBaseTest, ALabelStickingOutIsNotPainted)
     ChartRecordingDC dc;
     chart.rect = {0, 0, 100, 40};
     chart.Graphic::Layout(dc);
+    ASSERT_FALSE(chart.labels.empty());
     chart.labels[0]->Offset(5, 5);
     chart.labels[1]->Offset(80, 5);
     ASSERT_GT(chart.labels[1]->rect.right, 100);

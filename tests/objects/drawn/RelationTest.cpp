@@ -266,6 +266,7 @@ TEST_F(RelationTest, BoxLabelIsPartOfTheRelationTurnedLabelIsNot)
     MeasuringDC dc;
     relation.Layout(dc);
     ASSERT_NE(relation.GetLabel(), nullptr);
+    ASSERT_FALSE(relation.points.IsEmpty());
     EXPECT_EQ(relation.points[0].x, 100);
     EXPECT_EQ(relation.points[1].x, 299);
     const platform::Point centre{(relation.GetLabel()->rect.left + relation.GetLabel()->rect.right) / 2,

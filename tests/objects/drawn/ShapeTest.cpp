@@ -198,6 +198,7 @@ TEST_F(ShapeTest, OpenLineWithoutColourIsDrawnBlack)
     ShapeRecordingDC dc;
     line.PaintFor(dc, -1);
     ASSERT_EQ(dc.Count("polyline"), 1);
+    ASSERT_FALSE(dc.shapes.empty());
     EXPECT_EQ(dc.shapes[0].pen, 0);
     EXPECT_EQ(line.border.color, 0);
     ASSERT_EQ(dc.Count("fill"), 2);
@@ -252,6 +253,7 @@ TEST_F(ShapeTest, SetItemOutlineFollowsTheAnswerAndItsSwitch)
     ShapeRecordingDC on;
     area.PaintFor(on, 0);
     ASSERT_EQ(on.Count("polygon"), 1);
+    ASSERT_FALSE(on.shapes.empty());
     EXPECT_EQ(on.shapes.back().pen, 0xFF);
     area.param2 = "1";
     ShapeRecordingDC other;

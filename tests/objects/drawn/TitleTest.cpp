@@ -243,6 +243,7 @@ TEST_F(TitleTest, FilterOfThePartHidesItOnRoutedForms)
     condition.Compris = 1;
     condition.Modalites[1] = 1; // Homme
     filter.conditions.push_back(condition);
+    ASSERT_FALSE(survey.GetHeader().parts.empty());
     survey.GetHeader().parts[0].Restriction = filter;
     TitleObject& title = NewTitle(12);
     sheet.routing = true;

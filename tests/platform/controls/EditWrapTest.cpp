@@ -103,6 +103,7 @@ void ExpectGreedyWrap(HWND e, const std::string& text)
     {
         SCOPED_TRACE("line " + std::to_string(i) + ": " + lines[i]);
         EXPECT_LE(Width(e, TrimRight(lines[i])), width);
+        ASSERT_FALSE(lines[i].empty());
         EXPECT_EQ(lines[i].back(), ' ');
         std::string nextWord = lines[i + 1].substr(0, lines[i + 1].find(' '));
         EXPECT_GT(Width(e, lines[i] + nextWord), width);

@@ -65,6 +65,7 @@ TEST_F(FontDialogTest, ListsTheInstalledFamilies)
 
 TEST_F(FontDialogTest, ShowsAndReturnsTheInitialFont)
 {
+    ASSERT_FALSE(ListFontFamilies().empty());
     const std::string family = ListFontFamilies().back();
     font.faceName = family;
     font.height = -16; // 12 points on the screen
@@ -109,6 +110,7 @@ TEST_F(FontDialogTest, AFaceNameFindsTheFamilyItResolvesTo)
 
 TEST_F(FontDialogTest, ChoiceTypedAndClickedIsReturned)
 {
+    ASSERT_FALSE(ListFontFamilies().empty());
     const std::string family = ListFontFamilies().front();
     choose.Flags = CF_EFFECTS;
     QueueTypeIntoCombo(FontIdFamily, family);

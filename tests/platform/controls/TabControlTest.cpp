@@ -75,6 +75,7 @@ TEST(TabControl, ClicksAndArrowsChangeTheTabUnlessTheParentRefuses)
     HeadlessDisplay::PressKey(VK_LEFT);
     Pump();
     EXPECT_EQ(Current(tabs), 1);
+    ASSERT_FALSE(NotifyCodes().empty());
     EXPECT_EQ(NotifyCodes().back(), TCN_SELCHANGING);
 }
 

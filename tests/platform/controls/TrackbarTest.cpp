@@ -188,6 +188,7 @@ TEST(Trackbar, DraggingTheThumbTracksThenSetsThePosition)
         EXPECT_EQ(TrackPos(bar), c.expected);
         Mouse(bar, WM_LBUTTONUP, to);
         ASSERT_EQ(TrackbarCodes(), (std::vector<unsigned>{TB_THUMBTRACK, TB_THUMBPOSITION, TB_ENDTRACK}));
+        ASSERT_FALSE(Scrolls().empty());
         EXPECT_EQ(Scrolls()[0].pos, c.expected);
         EXPECT_EQ(Scrolls()[1].pos, c.expected);
         EXPECT_EQ(GetCapture(), nullptr);

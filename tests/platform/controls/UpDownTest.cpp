@@ -122,6 +122,7 @@ TEST(UpDown, ArrowsStepTellTheParentAndMayBeCancelled)
         EXPECT_EQ(ScrollCodes(), c.codes);
         if (c.codes.size() == 2)
         {
+            ASSERT_FALSE(Scrolls().empty());
             EXPECT_EQ(Scrolls()[0].pos, c.expected);
         }
     }
@@ -147,6 +148,7 @@ TEST(UpDown, HeldArrowRepeatsAndAcceleratorsSetTheStep)
     Pump();
     int stopped = SpinPos(spin);
     EXPECT_EQ(stopped % 2, 0);
+    ASSERT_FALSE(ScrollCodes().empty());
     EXPECT_EQ(ScrollCodes().back(), SB_ENDSCROLL);
     EXPECT_EQ(GetCapture(), nullptr);
     // Let go, it repeats no more.

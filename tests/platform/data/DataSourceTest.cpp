@@ -218,6 +218,7 @@ TEST_F(DataSourceTest, MemoFieldsReadTheirTextsFromTheMemoFile)
         ASSERT_TRUE(source) << error;
         std::vector<platform::DataField> fields;
         long rows = 0;
+        ASSERT_FALSE(source->Tables().empty());
         ASSERT_TRUE(source->SelectTable(source->Tables()[0], fields, rows));
         ASSERT_EQ(rows, static_cast<long>(c.texts.size()));
         EXPECT_EQ(fields[1].type, platform::DataType::Text);

@@ -184,11 +184,13 @@ TEST(SpssReaderTest, GivesTheDictionaryThenEachCase)
     EXPECT_EQ(5, dictionary.variables[1].displayWidth);
     EXPECT_EQ(20, dictionary.variables[2].width);
     ASSERT_EQ(2u, cases.size());
+    ASSERT_FALSE(cases[0].empty());
     EXPECT_EQ(2.0, cases[0][0].number);
     EXPECT_EQ("\xE9t\xE9", cases[0][2].text);
     // A value not set reads as system-missing, a string not set as empty.
     EXPECT_TRUE(cases[1][1].systemMissing);
     EXPECT_EQ("", cases[1][2].text);
+    ASSERT_FALSE(cases[1].empty());
     EXPECT_EQ(9999.0, cases[1][0].number);
 }
 

@@ -110,6 +110,7 @@ TEST(GstMediaDevice, PlaysASoundToItsEndAndNotifiesTheWindow)
     device->SeekToStart();
     device->PlayInWindow(window);
     ASSERT_TRUE(WaitForNotification(5000));
+    ASSERT_FALSE(notifications.empty());
     EXPECT_EQ(notifications[0].hwnd, window);
     EXPECT_EQ(notifications[0].wParam, MediaNotifySuccessful);
     EXPECT_EQ(static_cast<unsigned>(notifications[0].lParam), id);

@@ -44,3 +44,10 @@ TEST(SystemInfo, BeepGoesToTheInstalledHandler)
     Beep();
     EXPECT_EQ(beeps, 2);
 }
+
+TEST(SystemInfo, FreeBytesAreReadInSixtyFourBitsOrGiveMinusOne)
+{
+    const long long free = platform::GetFreeBytesOf("/");
+    EXPECT_GE(free, 0);
+    EXPECT_EQ(platform::GetFreeBytesOf("/no/such/folder/at/all"), -1);
+}

@@ -124,6 +124,7 @@ TEST_F(WindowTest, TreeTextAndGeometry)
     Log().clear();
     MoveWindow(child, 20, 30, 80, 40, true);
     EXPECT_EQ(Join(Trace({WM_SIZE, WM_MOVE})), Join({"c:5", "c:3"}));
+    ASSERT_FALSE(Log().empty());
     const auto& size = Log()[0];
     (void)size;
     GetClientRect(child, &client);
@@ -256,6 +257,7 @@ TEST_F(WindowTest, FocusIntoAnotherTopLevelWindowTellsEachLoserOnce)
     EXPECT_EQ(GetFocus(), b);
     auto trace = Trace({WM_KILLFOCUS, WM_SETFOCUS});
     EXPECT_EQ(std::count_if(trace.begin(), trace.end(), [](const std::string& e) { return e.rfind("a:", 0) == 0; }), 1);
+    ASSERT_FALSE(trace.empty());
     EXPECT_EQ(trace.back(), "b:7");
     EXPECT_NE(std::find(trace.begin(), trace.end(), "two:8"), trace.end());
 }
@@ -290,7 +292,9 @@ TEST_F(WindowTest, CaptureTakesTheMouseAndIsReleasedWithNotice)
     EXPECT_EQ(Join(Trace({WM_CAPTURECHANGED})), Join({"a:533"}));
     InjectMouse(WM_LBUTTONUP, inB);
     testwin::PumpPending();
-    EXPECT_EQ(Trace({WM_LBUTTONUP}).back(), "b:" + std::to_string(WM_LBUTTONUP));
+    const auto ups = Trace({WM_LBUTTONUP});
+    ASSERT_FALSE(ups.empty());
+    EXPECT_EQ(ups.back(), "b:" + std::to_string(WM_LBUTTONUP));
     // Destroying the capture window releases the capture.
     SetCapture(b);
     DestroyWindow(b);
@@ -453,7 +457,9 @@ TEST_F(WindowTest, ContextMenuFromMouseAndKeyboard)
     EXPECT_EQ(points[1], -1); // from the keyboard
     // A child that does not take it passes it to its parent.
     EXPECT_FALSE(Trace({WM_CONTEXTMENU}).empty());
-    EXPECT_EQ(Trace({WM_CONTEXTMENU}).back(), "top:123");
+    const auto menus = Trace({WM_CONTEXTMENU});
+    ASSERT_FALSE(menus.empty());
+    EXPECT_EQ(menus.back(), "top:123");
 }
 
 TEST_F(WindowTest, RegisteredMessagesAreStableByName)

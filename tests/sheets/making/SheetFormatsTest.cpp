@@ -56,6 +56,7 @@ TEST_F(SheetFilesTest, ChoosingAsFormatWithoutSelectionTakesTheCommonFormatOfPla
     for (int i = 0; i < 2; ++i)
         AddText(sheet, "Corps", {0, i * 40, 50, i * 40 + 20})->SetProperty(6, Variant(14));
     AddText(sheet, "Entête", {0, 0, 50, 20})->SetProperty(6, Variant(20));
+    ASSERT_FALSE(sheet.GetObjects().empty());
     sheet.GetObjects().back()->mask = 1;
     sheet.ChooseAsFormat();
     EXPECT_EQ(sheet.GetDefaultObject(KindTextBox)->GetProperty(6).ToInt(), 14);

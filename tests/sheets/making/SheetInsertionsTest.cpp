@@ -331,6 +331,7 @@ TEST_F(SheetInsertionsTest, SurveyItemsArePlacedOnce)
     // nor its questions are placed a second time.
     studySheet.InsertSurveyItems(Parts(), {&survey->GetHeader().groups[0]}, Qs("dae"), true);
     EXPECT_EQ(Contents(), (Names{"title 7 c", "group c d", "card a", "card e"}));
+    ASSERT_FALSE(studySheet.GetObjects().empty());
     const auto* title = dynamic_cast<const TitleObject*>(studySheet.GetObjects()[0].get());
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->GetProperty(17).ToInt(), 0);
@@ -476,6 +477,7 @@ TEST_F(SheetFilesTest, ObjectsXMLAddsLooseElementsAndASheetsObjects)
     target.AddObjectsXML(whole);
     EXPECT_EQ(InsertedTexts(target, true), (std::vector<std::string>{"Un", "Deux"}));
     ASSERT_EQ(target.GetObjects().size(), 5u);
+    ASSERT_FALSE(source.GetObjects().empty());
     EXPECT_NE(Text(target.GetObjects()[3]->id), Text(source.GetObjects()[0]->id));
 
     // Text that is not XML adds nothing.

@@ -226,6 +226,7 @@ TEST_F(SheetListMakingTest, TranslatableTextsGoOutAndComeBackByTheirFirstLanguag
     List().ApplyTranslations(lists);
     EXPECT_EQ(Text(box->texts.GetAt(1)), "Hello");
     EXPECT_EQ(Text(other->names.GetAt(1)), "Next");
+    ASSERT_FALSE(other->GetObjects().empty());
     EXPECT_EQ(Text(dynamic_cast<LegendObject&>(*other->GetObjects()[0]).texts.GetAt(1)), "Hello");
     EXPECT_TRUE(box->needsLayout) << "a translated object is laid out again";
     EXPECT_EQ(Text(box->texts.GetAt(0)), "Bonjour");

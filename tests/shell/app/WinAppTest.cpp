@@ -171,6 +171,7 @@ TEST_F(WinAppTest, StartScreenComesBackUntilAStudyOpens)
     doubles.dialogs.answers = {StartDialogs::OpenRecent};
     doubles.dialogs.recentPath = "/e/r.hyp";
     app->OnIdle(0);
+    ASSERT_FALSE(doubles.studies.opened.empty());
     EXPECT_EQ(doubles.studies.opened.back(), "/e/r.hyp");
     // Quit: every study closes and the frame goes.
     doubles.context.openStudies = 0;
@@ -212,6 +213,7 @@ TEST_F(WinAppTest, SingleStageEntryDialogClosesTheStudyAndEnds)
         doubles.studies.refuseClose = refuse;
         app->RequestFormAction(2, 0, false);
         app->OnIdle(0);
+        ASSERT_FALSE(doubles.forms.shown.empty());
         EXPECT_EQ(doubles.forms.shown.back(), "append");
         if (refuse)
         {
@@ -281,6 +283,7 @@ TEST_F(WinAppTest, DeferredFormActionsTable)
         else
             EXPECT_TRUE(messages.empty());
         EXPECT_EQ(app->pendingFormAction, 0);
+        ASSERT_FALSE(doubles.forms.stageCommands.empty());
         EXPECT_EQ(doubles.forms.stageCommands.back(), 35240) << "back to the exploration stage";
     }
     Close(*app);
@@ -316,6 +319,7 @@ TEST_F(WinAppTest, RecentStudiesMoveToTheHeadAndFileCommandsFollowTheMode)
     // The lock and the recalculation reach the study files.
     EXPECT_EQ(Service<StudyShellValues>::Get().GetSurveyOpenMode(), GetProgramValues().dataLockMode);
     app->OnOpenRecentStudy(35095);
+    ASSERT_FALSE(doubles.studies.opened.empty());
     EXPECT_EQ(doubles.studies.opened.back(), "/e/5.hyp");
     app->OnOpenRecentStudy(35097 + 1);
     EXPECT_EQ(doubles.studies.opened.size(), 1u);
@@ -384,6 +388,7 @@ TEST_F(WinAppTest, TheDocumentShellGivesTheRunsValuesAndQueuesTheFormAction)
     std::vector<std::string> shown = doubles.forms.shown;
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back(), "unbind") << "the scanner form ran with its library bound";
+    ASSERT_FALSE(doubles.forms.stageCommands.empty());
     EXPECT_EQ(doubles.forms.stageCommands.back(), 35240);
     Close(*app);
 }

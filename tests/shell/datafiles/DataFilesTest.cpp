@@ -27,7 +27,7 @@ TEST(LanguagesTest, RowsKeptOnlyWithTwoLetterNewCodesAndBuiltInsLast)
     std::vector<std::string> codes;
     for (const LangParams& row : rows)
         codes.push_back(ToStdString(row.code));
-    EXPECT_EQ(codes, (std::vector<std::string>{"FR", "AR", "US", "EN", "DE", "PO", "ES"}));
+    ASSERT_EQ(codes, (std::vector<std::string>{"FR", "AR", "US", "EN", "DE", "PO", "ES"}));
     EXPECT_EQ(ToStdString(rows[0].names[0]), "Fran\xE7" "ais");
     EXPECT_EQ(rows[1].charset, 178);
     EXPECT_EQ(ToStdString(rows[1].culture), "Culture arabe");
@@ -49,6 +49,7 @@ TEST(LanguagesTest, CulturesSkipTheirMarkAndSetTheTitle)
     ApplyCultures("\xEF\xBB\xBFTITRE=Cultures\r\nEN=Anglo-saxonne\r\nXX=personne\r\n", rows, title);
     EXPECT_EQ(ToStdString(title), "Cultures");
     EXPECT_EQ(ToStdString(rows[static_cast<std::size_t>(FindLanguageRow(rows, "en"))].culture), "Anglo-saxonne");
+    ASSERT_FALSE(rows.empty());
     EXPECT_EQ(ToStdString(rows[0].culture), "");
 }
 

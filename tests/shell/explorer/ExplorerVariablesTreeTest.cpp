@@ -113,6 +113,7 @@ TEST_F(ExplorerVariablesTreeTest, TypedDigitsSelectAQuestionByItsNumber)
         {
             ASSERT_EQ(selected.size(), 1u);
             EXPECT_EQ(selected[0], c.selected);
+            ASSERT_FALSE(Report().GetSelectedRows().empty());
             EXPECT_EQ(Report().GetFocusedRow(), Report().GetSelectedRows()[0]);
         }
     }
@@ -131,6 +132,7 @@ TEST_F(ExplorerVariablesTreeTest, NumberColumnFitsTheDigitsOfTheQuestionCount)
     EXPECT_EQ(Report().GetColumns()[ExplorerVariablesTree::NumberColumn].width, three + 4);
     EXPECT_EQ(Report().GetColumns()[ExplorerVariablesTree::NameColumn].width, dc->GetTextExtent("Q120").cx + 4);
     // Each row: its number, the type's image, name, label and (empty) part.
+    ASSERT_FALSE(Report().GetRecords().empty());
     const platform::ReportRecord& first = *Report().GetRecords()[0];
     EXPECT_EQ(first.FindItem(ExplorerVariablesTree::NumberColumn)->text, "1");
     EXPECT_EQ(first.FindItem(ExplorerVariablesTree::TypeColumn)->icon, QuestionTypeToLegacyCode(TypeClosed));
@@ -145,6 +147,7 @@ TEST_F(ExplorerVariablesTreeTest, SameOutlineKeepsRowsAndSelectionAndANewPartReg
     EXPECT_EQ(Report().GetGroupingColumn(), -1);
     EXPECT_EQ(HeaderRows(), 0);
     ASSERT_TRUE(Report().SelectRow(2, false));
+    ASSERT_FALSE(Report().GetRecords().empty());
     const platform::ReportRecord* before = Report().GetRecords()[0].get();
     tree.Refresh(&survey, &sheet);
     EXPECT_EQ(Report().GetRecords()[0].get(), before);

@@ -387,6 +387,7 @@ TEST_F(SetupTest, LanguagesFromTheDataFolder)
     EXPECT_EQ(ToStdString(setup.languageAttributes), "dir=\"RTL\" lang=\"AR\"");
     EXPECT_EQ(ToStdString(setup.tagAttributes), " dir=\"RTL\" lang=\"AR\"");
     EXPECT_EQ(setup.languageDecimalChar, ',');
+    ASSERT_FALSE(setup.languages.empty());
     EXPECT_EQ(setup.languages.back().code, "ES");
     setup.SetLanguages("EN", "EN");
     EXPECT_EQ(setup.languageDecimalChar, '.');

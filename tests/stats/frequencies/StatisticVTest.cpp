@@ -30,9 +30,11 @@ TEST(StatisticV, AddKeepsDistinctValuesInOrder)
 {
     StatisticV v = Make({{3, 1}, {3, 1}, {1, 2}, {32767, 5}, {std::numeric_limits<double>::quiet_NaN(), 1}, {2, 0}});
     ASSERT_EQ(v.GetValueCount(), 3);
+    ASSERT_FALSE(v.GetValues().IsEmpty());
     EXPECT_EQ(v.GetValues()[0], 1);
     EXPECT_EQ(v.GetValues()[1], 2);
     EXPECT_EQ(v.GetValues()[2], 3);
+    ASSERT_FALSE(v.GetWeights().IsEmpty());
     EXPECT_EQ(v.GetWeights()[0], 2);
     EXPECT_EQ(v.GetWeights()[1], 0);
     EXPECT_EQ(v.GetWeights()[2], 2);

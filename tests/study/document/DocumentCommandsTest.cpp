@@ -180,6 +180,7 @@ TEST_F(DocumentCommandsTest, GoingToStageFourWithoutViewOpensTheWizardAndCancell
     EXPECT_EQ(SheetAt(1)->kind, 1);
     EXPECT_EQ(windows.rememberedType, 1);
     EXPECT_TRUE(document.IsModified());
+    ASSERT_FALSE(windows.editing.empty());
     EXPECT_EQ(windows.editing.back(), true);
 }
 

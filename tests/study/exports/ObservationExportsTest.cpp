@@ -216,6 +216,7 @@ TEST_F(ObservationExportsTest, TheCharacterSetIsUtf8OnlyDuringTheExport)
     EXPECT_EQ(ToStdString(GetHtmlCharset()), "windows-1252");
     settings.utf8 = false;
     study.ExportObservation(page, -1, 1, std::array<bool, 3>{true, false, false}.data(), list);
+    ASSERT_FALSE(Sheets(study).charsets.empty());
     EXPECT_EQ(Sheets(study).charsets.back(), "windows-1252");
 }
 

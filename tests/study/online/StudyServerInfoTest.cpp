@@ -262,7 +262,9 @@ TEST(StudyTranslationsImportTest, ColumnsByLanguageAndEmptyTextsForTheOthers)
     ASSERT_EQ(lists.size(), 5u);
     ASSERT_EQ(lists[0].GetCount(), 2);
     EXPECT_EQ(ToStdString(*lists[0][0]), "Bonjour");
+    ASSERT_EQ(lists[1].GetCount(), 2);
     EXPECT_EQ(ToStdString(*lists[1][1]), "Yes");
+    ASSERT_FALSE(lists[2].IsEmpty());
     EXPECT_EQ(ToStdString(*lists[2][0]), "");
     EXPECT_EQ(lists[4].GetCount(), 2);
     EXPECT_TRUE(std::filesystem::exists(folder + "/etude.hyp"));

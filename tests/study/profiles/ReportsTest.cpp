@@ -111,6 +111,7 @@ TEST_F(ReportsTest, StrataOfEachMode)
         EXPECT_EQ(strata.GetCount(), c.strata);
         if (c.strata > 0)
         {
+            ASSERT_FALSE(strata.IsEmpty());
             EXPECT_TRUE(strata[0]->expression.IsEmpty());
         }
         study.EnableSampleFilter(false);

@@ -93,6 +93,7 @@ TEST(DBase, SharedUseQuestion)
         EXPECT_FALSE(db.Open(1, false, &cancelled));
         EXPECT_TRUE(cancelled);
         ASSERT_EQ(prompts.Questions().size(), 1u);
+        ASSERT_FALSE(prompts.Defaults().empty());
         EXPECT_TRUE(prompts.Defaults()[0]);
         EXPECT_EQ(prompts.Questions()[0], "Il y a d'autres utilisateurs connectés à l'enquête \"" + path +
                                             "\".\nL'ouverture de l'enquête risque de l'endommager. "
@@ -145,6 +146,7 @@ TEST(DBase, SaveRetriesWhileTheUserSaysYes)
     AddQuestion(db, TypeClosed, "q", "a");
     EXPECT_FALSE(db.Save());
     ASSERT_EQ(prompts.Questions().size(), 3u);
+    ASSERT_FALSE(prompts.Defaults().empty());
     EXPECT_FALSE(prompts.Defaults()[0]);
     EXPECT_EQ(prompts.Questions()[0], "Enregistrement de l'enquête \"" + path + "\" impossible. Essayer encore ?");
     db.SetRecordCount(1);

@@ -82,6 +82,7 @@ TEST(QuestionXMLTest, ClosedQuestionRoundTrip)
     QuestionRecord record = s.NewRecord(2, "Loisirs");
     record.Id = 12;
     record.Libelle.Set(Literal("Vos loisirs préférés"));
+    ASSERT_FALSE(record.Traductions.empty());
     record.Traductions[0].texts[SlotLabel] = String("Your hobbies");
     record.Traductions[0].texts[SlotModalities] = String("Sport");
     record.Modalites.Set("Sport ; Lecture ; Sport ; Cinema");
@@ -116,6 +117,7 @@ TEST(QuestionXMLTest, ClosedQuestionRoundTrip)
     EXPECT_EQ(read->Id, 12);
     EXPECT_EQ(ToStdString(read->Variable.ToString()), "Loisirs");
     EXPECT_EQ(ToStdString(read->Libelle.ToString()), ToStdString(Literal("Vos loisirs préférés")));
+    ASSERT_FALSE(read->Traductions.empty());
     EXPECT_EQ(ToStdString(read->Traductions[0].texts[SlotLabel]), "Your hobbies");
     EXPECT_EQ(read->NbModalites, 3); // the label listed twice is written once
     EXPECT_EQ(ToStdString(read->Modalites.ToString()), "Lecture ; Sport ; Cinema");
@@ -349,6 +351,7 @@ TEST(QuestionXMLTest, LanguageCodesThatCannotBeElementNames)
     QuestionSurvey s("a><b");
     QuestionRecord record = s.NewRecord(6, "Avis");
     record.Libelle.Set("Avis");
+    ASSERT_FALSE(record.Traductions.empty());
     record.Traductions[0].texts[SlotLabel] = String("Opinion");
     std::string xml = s.Write(record, {}, false);
     EXPECT_TRUE(Contains(xml, "<label>\r\n\t\t<fr>Avis</fr>\r\n\t</label>")) << xml;

@@ -60,6 +60,7 @@ TEST(OfficeReport, TheDocumentHoldsTheListsTextsAndPictures)
     // Pages and missing files add nothing.
     EXPECT_EQ(rtf.find("page.htm"), std::string::npos);
     EXPECT_EQ(rtf.find("emfblip"), std::string::npos);
+    ASSERT_FALSE(rtf.empty());
     EXPECT_EQ(rtf.back(), '\n');
 }
 

@@ -103,6 +103,7 @@ FILE 33179 TYPE "PNG" "mark.png"
     EXPECT_EQ(items[4].depth, 2);
     EXPECT_EQ(items[4].id, 0x8A0B);
     EXPECT_EQ(items[4].flags, MF_GRAYED | MF_CHECKED);
+    ASSERT_FALSE(s.accelerators.empty());
     ASSERT_EQ(s.accelerators[0].entries.size(), 3u);
     EXPECT_EQ(s.accelerators[0].entries[0].key, VK_F3);
     EXPECT_EQ(s.accelerators[0].entries[0].flags, FVIRTKEY);

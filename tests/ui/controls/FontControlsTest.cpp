@@ -115,6 +115,7 @@ TEST_F(FontControlsTest, ScalableFaceOffersTheStandardSizesOnceEach)
     AttachAll(controls);
     // Two scalable fonts of the face (regular and bold): still one entry per size.
     controls.SetFaceFontLister([](const String&) { return std::vector<FaceFont>{FaceFont{}, FaceFont{}}; });
+    ASSERT_FALSE(ListFontFamilies().empty());
     controls.GetValues().face = Variant(String(ListFontFamilies().front().c_str()));
     controls.GetValues().size = Variant(12);
     controls.Show();
@@ -127,6 +128,7 @@ TEST_F(FontControlsTest, RasterFaceOffersOnlyItsOwnSizesAndKeepsTheChosenOneWhen
 {
     FontControls controls;
     AttachAll(controls);
+    ASSERT_FALSE(ListFontFamilies().empty());
     controls.SetFaceFontLister([](const String& name) {
         if (name == String(ListFontFamilies().back().c_str()))
             return std::vector<FaceFont>{{true, 16, 3}, {true, 13, 2}, {true, 16, 3}, {true, 27, 3}};
@@ -155,6 +157,7 @@ TEST_F(FontControlsTest, ShowThenReadGivesTheValuesBack)
 {
     FontControls controls;
     AttachAll(controls);
+    ASSERT_FALSE(ListFontFamilies().empty());
     const String faceName = ListFontFamilies().front().c_str();
     struct Case
     {
@@ -187,6 +190,7 @@ TEST_F(FontControlsTest, EmptyValuesClearTheControls)
 {
     FontControls controls;
     AttachAll(controls);
+    ASSERT_FALSE(ListFontFamilies().empty());
     controls.GetValues() = {Variant(String(ListFontFamilies().front().c_str())), Variant(10), Variant(7), Variant(0),
                             Variant(1), Variant(2)};
     controls.Show();

@@ -125,6 +125,7 @@ TEST_F(GridSelectionTest, ClickSendsItsNotificationsInOrder)
     Click(2, 2);
     gridtest::Pump();
     EXPECT_EQ(Codes(), (std::vector<int>{GRIDN_SELCHANGING, GRIDN_SELCHANGED, NM_CLICK}));
+    ASSERT_FALSE(gridtest::Heard().empty());
     EXPECT_EQ(gridtest::Heard().back().row, 2);
     EXPECT_EQ(gridtest::Heard().back().column, 2);
 }
@@ -133,8 +134,10 @@ TEST_F(GridSelectionTest, RightClickOnAHeaderMovesTheFocusIntoTheLine)
 {
     grid->SendMessage(WM_RBUTTONUP, 0, At(0, 3));
     EXPECT_EQ(grid->GetFocusCell(), GridCellID(1, 3));
+    ASSERT_FALSE(Codes().empty());
     EXPECT_EQ(Codes().back(), NM_RCLICK);
     grid->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(290, 190));
+    ASSERT_FALSE(gridtest::Heard().empty());
     EXPECT_EQ(gridtest::Heard().back().row, -1);
 }
 
@@ -237,6 +240,7 @@ TEST_F(GridEditEndTest, EditedTextIsStoredAndTabMovesOn)
     EXPECT_EQ(grid->GetCellText(1, 1), "nouveau \xC3\xA9t\xC3\xA9");
     EXPECT_TRUE(grid->IsModified(1, 1));
     EXPECT_EQ(grid->GetFocusCell(), GridCellID(1, 2));
+    ASSERT_FALSE(Codes().empty());
     EXPECT_EQ(Codes().front(), GRIDN_ENDEDIT);
 }
 

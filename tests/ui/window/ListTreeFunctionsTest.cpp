@@ -185,7 +185,11 @@ TEST_F(ListTreeFunctionsTest, DeleteSiblingsUntilAText)
         EXPECT_EQ(DeleteTreeItemsUntil(tree, item, c.until), c.reachedEnd);
         EXPECT_EQ(Siblings(tree, FirstChild(tree, group)), c.left);
         if (*c.item)
-            EXPECT_EQ(Siblings(tree, item).front(), c.item);
+        {
+            const auto siblings = Siblings(tree, item);
+            ASSERT_FALSE(siblings.empty());
+            EXPECT_EQ(siblings.front(), c.item);
+        }
         else
             EXPECT_EQ(item, nullptr);
         EXPECT_EQ(Siblings(tree, FirstChild(tree, TVI_ROOT)), (std::vector<std::string>{"Groupe", "Autre"}))

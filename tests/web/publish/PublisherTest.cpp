@@ -86,6 +86,7 @@ TEST(RecentServers, KeepsEightMostRecentFirstWithoutDuplicates)
     ASSERT_EQ(servers.GetCount(), 8);
     EXPECT_TRUE(servers.IsISAPI(0));
     EXPECT_EQ(Std(servers.GetAddress(0)), "http://h9");
+    ASSERT_FALSE(list.empty());
     EXPECT_EQ(Std(list[0].address), "http://h9 (ISAPI)");
     EXPECT_FALSE(servers.IsISAPI(2));
     EXPECT_EQ(Std(servers.GetAddress(2)), "http://h9");

@@ -149,6 +149,7 @@ TEST_F(TalvekServerProcessTest, ReadyPauseContinueStop)
     WriteSettings("Serveur=1\r\nServeur98=0\r\n", "");
     Start();
     ASSERT_TRUE(notify.WaitFor("READY=1")) << Errors();
+    ASSERT_FALSE(notify.received.empty());
     EXPECT_NE(notify.received.front().find("STATUS="), std::string::npos) << "start pending comes first";
     // Ready only once listening: the first connection after it is served.
     EXPECT_EQ(Get().rfind("HTTP/1.0 200 OK\r\n", 0), 0u);

@@ -52,6 +52,7 @@ TEST_F(AnswersMatrixTest, LoadsEveryKindOfCell)
     LoadAnswersMatrix(doc, matrix, true);
     ASSERT_EQ(2u, matrix.rows.size());
     const auto& first = matrix.rows[0];
+    ASSERT_FALSE(first.empty());
     EXPECT_EQ(MatrixTextLimit, first[0].text.size());
     EXPECT_EQ('_', first[0].text[6]);
     EXPECT_EQ("b", first[1].text);

@@ -176,6 +176,7 @@ TEST_F(EntryFlowTest, AFailedSaveKeepsTheFileAndTheTypedAnswers)
     EXPECT_EQ(doc.observationCount, 1);
     EXPECT_EQ(ReadFile(doc.answersFileName), before);
     EXPECT_EQ(session.State().currentQuestion, 2);
+    ASSERT_FALSE(session.State().entry.slots.empty());
     EXPECT_EQ(session.State().entry.slots[0].value, 2);
     doc.freeSpace = [](const std::string&) { return 1LL << 30; };
     session.Command(6);

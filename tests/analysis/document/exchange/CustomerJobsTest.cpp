@@ -72,6 +72,7 @@ protected:
     void Named(int type, const char* name, const char* label = "")
     {
         AddQuestion({.type = type, .numberKind = 1, .name = name});
+        ASSERT_FALSE(doc.questions.empty());
         doc.questions.back()->Libelle.Set(label);
     }
     // 87 16-bit numeric questions; the rows give the items whose input is 1.
@@ -102,6 +103,7 @@ TEST_F(CustomerJobsTest, TheAttributeListingShowsTheSixFlagsAndTheName)
 {
     Named(4, "AGE");
     Named(4, "ALL");
+    ASSERT_FALSE(doc.questions.empty());
     doc.questions[0]->Attributs = TemplateVariableBit | TemplateDefaultBit | 1;
     doc.questions[1]->Attributs = TemplateLabelBit | TemplateCategoriesBit | TemplateVariableBit | TemplateRemoveBit |
                                   TemplateDefaultBit | TemplateOptionalBit;
@@ -148,6 +150,7 @@ TEST_F(CustomerJobsTest, TheTemplateDialogSavesAndRefreshesEvenWithoutTheCode)
     Open();
     ASSERT_TRUE(WriteNewSurveyQuestionnaire(doc));
     doc.surveyOpen = true;
+    ASSERT_FALSE(doc.questions.empty());
     doc.questions[0]->Attributs = TemplateLabelBit;
     // A change held in memory only: the adjustment's save writes it.
     doc.questions[0]->Libelle.Set("Age en 2024");
@@ -333,6 +336,7 @@ TEST_F(CustomerJobsTest, ThePerLanguageJobGivesEachCopyItsOwnLanguageOnly)
     Named(4, "AGE", "Age velmo");
     Open();
     AddSurveyLanguages(doc, "EN");
+    ASSERT_FALSE(doc.questions[0]->Traductions.empty());
     doc.questions[0]->Traductions[0].texts[SlotLabel] = String("Age in English velmo");
     doc.surveyFileName = Path("s-2024.que");
     SaveLanguageSurvey(doc, doc.surveyFileName);

@@ -132,6 +132,8 @@ bool WriteSpssFixture(const std::string& path, const std::vector<SpssFixtureVari
                 readstat_label_string_value(set, l.first.c_str(), l.second.c_str());
             readstat_variable_set_label_set(variable, set);
         }
+        for (const auto& range : v.missingRanges)
+            readstat_variable_add_missing_double_range(variable, range.first, range.second);
         for (double m : v.missing)
             readstat_variable_add_missing_double_value(variable, m);
         added.push_back(variable);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // What ReadStat itself finds in a .sav file, read without the program's
@@ -38,6 +39,8 @@ struct SpssFixtureVariable
     std::vector<std::pair<double, std::string>> labels = {};
     std::vector<std::pair<std::string, std::string>> textLabels = {};
     std::vector<double> missing = {};
+    // Declared missing ranges, -HUGE_VAL for LO and HUGE_VAL for HI.
+    std::vector<std::pair<double, double>> missingRanges = {};
 };
 // Values: numbers as text ("." system-missing) or strings.
 bool WriteSpssFixture(const std::string& path, const std::vector<SpssFixtureVariable>& variables,

@@ -316,6 +316,7 @@ TEST_F(SurveyFileCommandsTest, ATabulatedTextBecomesASurveyThatIsOpened)
     EXPECT_EQ(Path("mesures.que"), doc.surveyFileName);
     EXPECT_EQ(3, doc.observationCount);
     EXPECT_EQ(2, doc.QuestionCount());
+    ASSERT_FALSE(services.stages.empty());
     EXPECT_EQ(30, services.stages.back());
     // Cancelled at the form's question: nothing made.
     ASSERT_EQ(1, CloseSurvey(doc));
@@ -634,6 +635,7 @@ TEST_F(TextImportsTest, TaggedDataArePreselectedWithoutTabsAndImportedByTheTextA
     EXPECT_TRUE(doc.surveyOpen);
     EXPECT_EQ(Path("fiches.que"), doc.surveyFileName);
     EXPECT_EQ(2, doc.observationCount);
+    ASSERT_FALSE(services.stages.empty());
     EXPECT_EQ(30, services.stages.back());
 }
 

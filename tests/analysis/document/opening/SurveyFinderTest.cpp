@@ -129,7 +129,9 @@ TEST_F(SurveyFinderTest, HistoryStatesAndDates)
     EXPECT_EQ("", SurveyToOpen(finder, 2));
     EXPECT_EQ(Path("h/vivant.que"), SurveyToOpen(finder, 0));
     // The more recent first.
-    EXPECT_EQ("efface", finder.list[static_cast<std::size_t>(SortedSurveyOrder(finder, 2)[0])].name);
+    const auto order = SortedSurveyOrder(finder, 2);
+    ASSERT_FALSE(order.empty());
+    EXPECT_EQ("efface", finder.list[static_cast<std::size_t>(order[0])].name);
     EXPECT_EQ(0u, SurveySummaryText(finder, 0).find("0 observations\r\nTitre\r\n"));
     EXPECT_EQ("", SurveySummaryText(finder, 2));
 }

@@ -177,7 +177,9 @@ TEST_F(SurveyOpeningTest, OpensASavedSurveyWithItsAnswers)
     EXPECT_EQ(2, opened.observationCount);
     EXPECT_EQ("s", opened.surveyName);
     EXPECT_STREQ("Petite", opened.questionnaire.Titre.Get());
+    ASSERT_FALSE(services.stages.empty());
     EXPECT_EQ(30, services.stages.back());
+    ASSERT_FALSE(services.recent.empty());
     EXPECT_EQ(Path("s.que"), services.recent.back());
     EXPECT_FALSE(PathExists(Path("s.log")));
     EXPECT_FALSE(PathExists(Path(".hyp")));
@@ -243,6 +245,7 @@ TEST_F(SurveyOpeningTest, AnalysisStageWithoutObservationsOpensInDataEntry)
     EXPECT_EQ(0, opened.observationCount);
     EXPECT_TRUE(opened.answersFileName.empty());
     EXPECT_FALSE(PathExists(Path("s.rep")));
+    ASSERT_FALSE(services.stages.empty());
     EXPECT_EQ(20, services.stages.back());
 }
 
@@ -279,6 +282,7 @@ TEST_F(SurveyOpeningTest, AStageAskedFromOutsideWinsOnce)
     SaveSmallSurvey(10);
     RequestOpeningStage(99); // not a stage: ignored
     OpenNamedSurvey(Path("s.que"));
+    ASSERT_FALSE(services.stages.empty());
     EXPECT_EQ(10, services.stages.back());
     ASSERT_EQ(1, CloseSurvey(opened));
     RequestOpeningStage(20);
@@ -298,6 +302,7 @@ TEST_F(SurveyOpeningTest, TheSurveyTakesTheCodeOfTheStageAskedFromOutside)
     SaveSmallSurvey(20);
     RequestOpeningStage(10);
     OpenNamedSurvey(Path("s.que"));
+    ASSERT_FALSE(services.stages.empty());
     EXPECT_EQ(10, services.stages.back());
     EXPECT_EQ(10, opened.questionnaire.StadePanneau);
     // The code is the survey's own now: saved at the close, it opens stage 10 again.
@@ -311,12 +316,14 @@ TEST_F(SurveyOpeningTest, ASidePanelTakesThePlaceOfTheStage)
     SaveSmallSurvey(20);
     OpenNamedSurvey(Path("s.que"));
     EXPECT_EQ(services.panels, std::vector<int>{0});
+    ASSERT_FALSE(services.stages.empty());
     EXPECT_EQ(20, services.stages.back());
     opened.questionnaire.Panneau = 3;
     ASSERT_EQ(1, SaveSurvey(opened));
     ASSERT_EQ(1, CloseSurvey(opened));
     services.stages.clear();
     OpenNamedSurvey(Path("s.que"));
+    ASSERT_FALSE(services.panels.empty());
     EXPECT_EQ(services.panels.back(), 3);
     // Only the closing's "no stage": the opening switched to none.
     EXPECT_TRUE(std::all_of(services.stages.begin(), services.stages.end(), [](int stage) { return stage == -1; }));
@@ -410,6 +417,7 @@ TEST_F(SurveyOpeningTest, TextFileBecomesAQuestionnaire)
     EXPECT_STREQ("Homme;Femme;Autre", opened.Question(1).Modalites.Get());
     EXPECT_STREQ("NOM", opened.Question(2).Variable.Get());
     EXPECT_TRUE(opened.modified);
+    ASSERT_FALSE(services.stages.empty());
     EXPECT_EQ(10, services.stages.back());
     opened.modified = false;
     // Answered no, nothing is made.
@@ -488,6 +496,7 @@ TEST_F(SurveyOpeningTest, AnInstructionThatIsOnlyTheAutomaticOneIsNoLongerTheUse
         DescriptionLayout layout;
         ASSERT_EQ(SurveyFileRead, ReadSurveyFile(d, 0, layout));
         d.ControlesActifs = 1;
+        ASSERT_FALSE(d.questions.empty());
         d.questions[0]->Type = 2;
         d.questions[0]->MaxReponses = 2;
         d.questions[0]->Attributs |= 128;
@@ -514,6 +523,7 @@ TEST_F(SurveyOpeningTest, ASaveWritesTheAutomaticInstructionWhereTheUserWroteNon
     DescriptionLayout layout;
     ASSERT_EQ(SurveyFileRead, ReadSurveyFile(d, 0, layout));
     d.ControlesActifs = 1;
+    ASSERT_FALSE(d.questions.empty());
     d.questions[0]->Type = 2;
     d.questions[0]->MaxReponses = 2;
     d.questions[0]->Attributs |= 128;
@@ -559,6 +569,7 @@ TEST_F(SurveyOpeningTest, NewSurveyNamedWithoutExtensionGetsAFolder)
     doc.questionnaire.Titre.Set("Ma grande: enqu\xEAte");
     services.saveName = Path("neuve");
     ASSERT_EQ(1, SaveSurvey(doc));
+    ASSERT_FALSE(services.proposals.empty());
     EXPECT_EQ("Ma grande", services.proposals.back());
     EXPECT_EQ(Path("neuve/neuve.que"), doc.surveyFileName);
     EXPECT_TRUE(PathExists(Path("neuve/neuve.que")));
@@ -584,6 +595,7 @@ TEST_F(SurveyOpeningTest, SaveAsAndClose)
     // Same name refused.
     ProposedSurveyName() = Path("s.que");
     EXPECT_EQ(0, SaveSurveyAs(opened, 5, false, CopyQuestionnaire, false));
+    ASSERT_FALSE(messages.shown.empty());
     EXPECT_EQ("Impossible d'enregistrer une copie d'une enqu\xEAte sous le m\xEAme nom.", messages.shown.back());
 
     // A questionnaire copy over a survey with answers asks first; refused, nothing is deleted.
@@ -741,6 +753,7 @@ TEST_F(SampleSurveyTest, ConversionForGeneration4000RefusesManyCategories)
     EXPECT_EQ("Impossible de convertir pour le Quorin 4.x :\r\ndes questions (1, ) ont plus de 100 modalit\xE9s.",
               OlderConversionRefusal(opened, OlderTarget::Generation4000));
     EXPECT_EQ(0, ConvertForOlderGeneration(opened, OlderTarget::Generation4000));
+    ASSERT_FALSE(messages.shown.empty());
     EXPECT_EQ(0u, messages.shown.back().find("Impossible de convertir pour le Quorin 4.x :"));
     EXPECT_NE(std::string::npos,
               OlderConversionRefusal(opened, OlderTarget::Macintosh).find("non convertibles"));

@@ -144,6 +144,7 @@ TEST_F(SurveyPasswordTest, SetDialogRules)
     dialogs.setAnswers = {{true, true, "", ""}};
     EXPECT_EQ(1, SetSurveyPassword(doc));
     EXPECT_EQ(stored, doc.questionnaire.Pwd.Get());
+    ASSERT_FALSE(dialogs.shownProtected.empty());
     EXPECT_TRUE(dialogs.shownProtected.back());
     dialogs.setAnswers = {{false, false, "", ""}};
     doc.modified = false;

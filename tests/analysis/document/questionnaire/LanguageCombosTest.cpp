@@ -55,6 +55,7 @@ protected:
         doc.Question(0).Libelle.Set("Bonjour");
         doc.questionnaire.Langue.Set("FR");
         AddSurveyLanguages(doc, "EN;DE");
+        ASSERT_FALSE(doc.Question(0).Traductions.empty());
         doc.Question(0).Traductions[0].texts[SlotLabel] = String("Hello");
     }
     void TearDown() override

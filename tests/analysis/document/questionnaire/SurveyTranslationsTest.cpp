@@ -55,6 +55,7 @@ TEST_F(TranslationsTest, AddingCopiesTheCurrentTexts)
     AddSurveyLanguages(doc, "EN");
     ASSERT_EQ(1, doc.questionnaire.GetLanguageCount());
     EXPECT_EQ("EN", Code(0));
+    ASSERT_FALSE(doc.questionnaire.Traductions.empty());
     EXPECT_EQ("Titre", Text(doc.questionnaire.Traductions[0].texts[1]));
     for (int i = 0; i < 3; i++)
     {
@@ -62,8 +63,13 @@ TEST_F(TranslationsTest, AddingCopiesTheCurrentTexts)
         ASSERT_EQ(1u, doc.Question(i).Traductions.size());
         EXPECT_EQ(doc.Question(i).Libelle.Get(), Text(doc.Question(i).Traductions[0].texts[SlotLabel]));
     }
+    ASSERT_FALSE(doc.Question(0).Traductions.empty());
     EXPECT_EQ("Oui;Non;Peut-\xEAtre", Text(doc.Question(0).Traductions[0].texts[SlotModalities]));
+    ASSERT_FALSE(doc.questionnaire.parts.empty());
+    ASSERT_FALSE(doc.questionnaire.parts[0].Traductions.empty());
     EXPECT_EQ("Partie", Text(doc.questionnaire.parts[0].Traductions[0].texts[1]));
+    ASSERT_FALSE(doc.questionnaire.groups.empty());
+    ASSERT_FALSE(doc.questionnaire.groups[0].Traductions.empty());
     EXPECT_EQ("Groupe", Text(doc.questionnaire.groups[0].Traductions[0].texts[1]));
     EXPECT_TRUE(doc.modified);
 }
@@ -77,7 +83,9 @@ TEST_F(TranslationsTest, RemovingKeepsTheOthersInOrder)
     for (std::size_t k = 0; k < 4; k++)
     {
         doc.Question(1).Traductions[k].texts[SlotLabel] = String(codes[k]);
+        ASSERT_FALSE(doc.questionnaire.parts.empty());
         doc.questionnaire.parts[0].Traductions[k].texts[1] = String(codes[k]);
+        ASSERT_FALSE(doc.questionnaire.groups.empty());
         doc.questionnaire.groups[0].Traductions[k].texts[1] = String(codes[k]);
     }
     RemoveSurveyLanguages(doc, "de;ES;XX");
@@ -88,6 +96,7 @@ TEST_F(TranslationsTest, RemovingKeepsTheOthersInOrder)
         EXPECT_EQ(2u, doc.Question(i).Traductions.size());
     EXPECT_EQ("PT", Text(doc.Question(1).Traductions[1].texts[SlotLabel]));
     EXPECT_EQ("PT", Text(doc.questionnaire.parts[0].Traductions[1].texts[1]));
+    ASSERT_FALSE(doc.questionnaire.groups[0].Traductions.empty());
     EXPECT_EQ("EN", Text(doc.questionnaire.groups[0].Traductions[0].texts[1]));
 }
 
@@ -96,6 +105,7 @@ TEST_F(TranslationsTest, PlaceholdersTakeTheOwnLabels)
     ThreeQuestions();
     AddSurveyLanguages(doc, "EN");
     QuestionRecord& q = doc.Question(0);
+    ASSERT_FALSE(q.Traductions.empty());
     q.Traductions[0].texts[SlotModalities] = String("Yes;mod-EN-2;Maybe");
     EXPECT_EQ(1, FixCategoryPlaceholders(q, 0));
     EXPECT_EQ("Yes;Non;Maybe", Text(q.Traductions[0].texts[SlotModalities]));
@@ -109,9 +119,12 @@ TEST_F(TranslationsTest, SwitchingTwiceRestores)
 {
     ThreeQuestions();
     AddSurveyLanguages(doc, "EN");
+    ASSERT_FALSE(doc.Question(0).Traductions.empty());
     doc.Question(0).Traductions[0].texts[SlotLabel] = String("Label 0");
     doc.Question(1).Libelle.Clear();
+    ASSERT_FALSE(doc.Question(1).Traductions.empty());
     doc.Question(1).Traductions[0].texts[SlotLabel] = String("Translated");
+    ASSERT_FALSE(doc.questionnaire.Traductions.empty());
     doc.questionnaire.Traductions[0].texts[1] = String("Title");
     SwitchQuestionnaireLanguage(doc, 0);
     EXPECT_STREQ("EN", doc.questionnaire.Langue.Get());

@@ -106,6 +106,7 @@ protected:
         platform::SetMessageBoxEcho(false);
         platform::ClearMessageBoxLog();
         ResetLanguages(); // FR EN DE PO ES
+        ASSERT_FALSE(Languages().records.empty());
         Languages().records[0].names[static_cast<std::size_t>(Languages().screenLanguage)] = FrenchText("Français");
         Languages().records[1].names[static_cast<std::size_t>(Languages().screenLanguage)] = "Anglais";
         AddQuestion({.type = 1, .name = "A", .categories = "Oui;Non", .categoryCount = 2});
@@ -265,8 +266,10 @@ TEST_F(TranslationEditorDialogTest, AFailingCheckKeepsTheDialogOnTheRowAndCancel
 TEST_F(TranslationEditorDialogTest, CopyAndAdjustFillTheCellsFromTheReference)
 {
     AddSurveyLanguages(doc, "EN;DE");
+    ASSERT_FALSE(doc.Question(1).Traductions.empty());
     doc.Question(1).Traductions[0].texts[SlotLabel] = String("");
     doc.Question(1).Traductions[1].texts[SlotLabel] = String("");
+    ASSERT_FALSE(doc.Question(0).Traductions.empty());
     doc.Question(0).Traductions[0].texts[SlotLabel] = String("Do you like tea?");
     doc.Question(0).Traductions[1].texts[SlotLabel] = String("");
     platform::QueueMessageBoxAnswer(platform::IDYES); // copy the label into every language
@@ -295,6 +298,7 @@ TEST_F(TranslationEditorDialogTest, CopyAndAdjustFillTheCellsFromTheReference)
 TEST_F(TranslationEditorDialogTest, ExportWritesTheChosenEntriesAndSaysWhichFile)
 {
     AddSurveyLanguages(doc, "EN;DE");
+    ASSERT_FALSE(doc.Question(1).Traductions.empty());
     doc.Question(1).Traductions[0].texts[SlotLabel] = String("Your name");
     std::string currentButton;
     HWND editor = nullptr;

@@ -339,6 +339,7 @@ TEST_F(SelectionTest, SelectionFollowsFilterAndStratumAndNotifiesViews)
 
     // Nothing selected: the active view is closed instead.
     views.log.clear();
+    ASSERT_FALSE(doc.selection.activeFilter->conditions.empty());
     doc.selection.activeFilter->conditions[0].BorneInf = 1000;
     ComputeFilterMembership(doc);
     doc.selection.selectedCount = 0;

@@ -174,6 +174,7 @@ TEST_F(SurveyFactsFillTest, TheDocumentFillsTheShellRecord)
     AddQuestion(number);
     AddQuestion(text);
     Open();
+    ASSERT_FALSE(doc.questions.empty());
     doc.questions[0]->Cachee = 1;
     FillShellSurveyFacts(doc);
     const SurveyFactsRecord& facts = SurveyFacts();

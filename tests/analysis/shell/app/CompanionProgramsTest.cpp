@@ -101,6 +101,7 @@ TEST_F(CompanionProgramsTest, ANewerUserParameterFileKeepsItsOwnKeys)
     EXPECT_EQ(Captured("DEMARRAGE", "Macro"), "26");
     EXPECT_EQ(Captured("RASSEMBLER", "Modeex"), "2");
     // RASSEMBLER opens the result survey; without one the former survey comes back.
+    ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.back(), "OpenSurvey " + questionnaire);
     // An older user copy is replaced by the installed file.
     std::filesystem::last_write_time(user, std::filesystem::last_write_time(installed) - std::chrono::hours(2));

@@ -115,6 +115,7 @@ TEST_F(PanelLookTest, MovingBetweenButtonsRepaintsBothAndTellsThePanelOnce)
     EXPECT_EQ(count(1516), 3);
     EXPECT_EQ(quorin::HoveredButton(), recent);
     // The left edge of a recent-survey button tells its position; other places -1.
+    ASSERT_FALSE(hoverCommands.empty());
     EXPECT_EQ(hoverCommands.back().first, 1515);
     EXPECT_EQ(hoverCommands[hoverCommands.size() - 2], (std::pair<int, platform::LPARAM>{1516, 0}));
     EXPECT_EQ(hoverCommands[0], (std::pair<int, platform::LPARAM>{1516, -1}));

@@ -158,6 +158,7 @@ TEST_F(AutomaticClassesPassTest, TheRangePassReadsStoredValues)
     ASSERT_TRUE(RunRangePass(doc, nullptr, result));
     EXPECT_EQ(result.ranges[static_cast<std::size_t>(n)].smallest, 10.0);
     EXPECT_EQ(result.ranges[static_cast<std::size_t>(n)].largest, 1000.0);
+    ASSERT_FALSE(result.ranges.empty());
     EXPECT_EQ(result.ranges[0].smallest, NotCounted) << "a single-choice question has no range";
 }
 

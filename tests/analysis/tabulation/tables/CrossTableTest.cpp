@@ -142,6 +142,73 @@ TEST_F(CrossTableTest, TotalPercentagesOfAMultipleColumnQuestion)
     EXPECT_EQ(ResultCellText(t, 1, 1), "50,0%");
 }
 
+// Row, column and total percentages on both bases, worked out by hand on five
+// observations of A (single: a1, a2) and B (multiple: b1, b2):
+// 1 a1 {b1 b2}, 2 a1 {b1}, 3 a2 {b2}, 4 a2 {b1 b2}, 5 a1 {b2}.
+// A x B counts: a1 (2, 2), a2 (1, 2); citations: rows 4 and 3, columns 3 and 4,
+// 7 in all; observations: a1 3, a2 2, b1 3, b2 4, 5 in all. B x A is its
+// transpose, so that the multiple question is the row question once.
+TEST_F(CrossTableTest, RowColumnAndTotalPercentagesOnBothBases)
+{
+    const int single = AddQuestion({.type = 1, .name = "A", .categories = "a1;a2", .categoryCount = 2});
+    const int multiple =
+        AddQuestion({.type = 2, .name = "B", .categories = "b1;b2", .categoryCount = 2, .maxAnswers = 2});
+    Open();
+    Append({{1}, {1, 2}});
+    Append({{1}, {1, 0}});
+    Append({{2}, {2, 0}});
+    Append({{2}, {1, 2}});
+    Append({{1}, {2, 0}});
+    constexpr double Dash = 32767.0; // " - ": not shown
+    constexpr double Blank = -1.0;   // the cell stays empty
+    struct Case
+    {
+        const char* name;
+        bool multipleRows;
+        int mode;
+        int base;
+        double cells[3][3]; // rows 1, 2 and total; columns 1, 2 and total
+    };
+    const Case cases[] = {
+        {"A x B row, citations", false, 2, 1, {{2.0 / 4, 2.0 / 4, 1}, {1.0 / 3, 2.0 / 3, 1}, {3.0 / 7, 4.0 / 7, 1}}},
+        {"A x B row, observations", false, 2, 2, {{2.0 / 3, 2.0 / 3, 1}, {1.0 / 2, 2.0 / 2, 1}, {3.0 / 5, 4.0 / 5, 1}}},
+        {"A x B column, citations", false, 4, 1, {{2.0 / 3, 2.0 / 4, 4.0 / 7}, {1.0 / 3, 2.0 / 4, 3.0 / 7}, {1, 1, 1}}},
+        {"A x B column, observations", false, 4, 2,
+         {{2.0 / 3, 2.0 / 4, 3.0 / 5}, {1.0 / 3, 2.0 / 4, 2.0 / 5}, {1, 1, 1}}},
+        {"A x B total, citations", false, 8, 1,
+         {{2.0 / 7, 2.0 / 7, 4.0 / 7}, {1.0 / 7, 2.0 / 7, 3.0 / 7}, {3.0 / 7, 4.0 / 7, 1}}},
+        {"A x B total, observations", false, 8, 2,
+         {{2.0 / 5, 2.0 / 5, Dash}, {1.0 / 5, 2.0 / 5, Dash}, {3.0 / 5, 4.0 / 5, Blank}}},
+        {"B x A row, citations", true, 2, 1, {{2.0 / 3, 1.0 / 3, 1}, {2.0 / 4, 2.0 / 4, 1}, {4.0 / 7, 3.0 / 7, 1}}},
+        {"B x A row, observations", true, 2, 2, {{2.0 / 3, 1.0 / 3, 1}, {2.0 / 4, 2.0 / 4, 1}, {3.0 / 5, 2.0 / 5, 1}}},
+        {"B x A column, citations", true, 4, 1, {{2.0 / 4, 1.0 / 3, 3.0 / 7}, {2.0 / 4, 2.0 / 3, 4.0 / 7}, {1, 1, 1}}},
+        {"B x A column, observations", true, 4, 2,
+         {{2.0 / 3, 1.0 / 2, 3.0 / 5}, {2.0 / 3, 2.0 / 2, 4.0 / 5}, {1, 1, 1}}},
+        {"B x A total, citations", true, 8, 1,
+         {{2.0 / 7, 1.0 / 7, 3.0 / 7}, {2.0 / 7, 2.0 / 7, 4.0 / 7}, {4.0 / 7, 3.0 / 7, 1}}},
+        {"B x A total, observations", true, 8, 2,
+         {{2.0 / 5, 1.0 / 5, 3.0 / 5}, {2.0 / 5, 2.0 / 5, 4.0 / 5}, {Dash, Dash, Blank}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        a = c.multipleRows ? multiple : single;
+        b = c.multipleRows ? single : multiple;
+        ResultTable& t = OpenWithFlags(0, c.mode, c.base);
+        ASSERT_EQ(t.RowCount, 3);
+        ASSERT_EQ(t.ColumnCount, 3);
+        for (int i = 0; i < 3; i++)
+            for (int j = 0; j < 3; j++)
+            {
+                SCOPED_TRACE("cell " + std::to_string(i + 1) + ", " + std::to_string(j + 1));
+                if (c.cells[i][j] == Blank)
+                    EXPECT_EQ(ResultCellText(t, i + 1, j + 1), "");
+                else
+                    EXPECT_NEAR(t.ShownValues[i + 1][j + 1], c.cells[i][j], 1e-12);
+            }
+    }
+}
+
 TEST_F(CrossTableTest, WeightedRowPercentagesAddUpToAHundred)
 {
     a = AddQuestion({.type = 1, .name = "A", .categories = "a1;a2", .categoryCount = 2});

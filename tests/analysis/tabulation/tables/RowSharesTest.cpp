@@ -27,6 +27,7 @@ TEST_F(RowSharesTest, ResetGivesEqualSharesAndOkCompletesTheLast)
     EXPECT_EQ(RowShares()[3], 333);
     EXPECT_EQ(RowShares()[4], 0);
     RowSharesDialogModel dialog;
+    ASSERT_FALSE(dialog.Labels().empty());
     EXPECT_EQ(dialog.Labels()[0], "A : ");
     EXPECT_EQ(dialog.Edits()[2], "33.3");
     EXPECT_TRUE(dialog.Ok());

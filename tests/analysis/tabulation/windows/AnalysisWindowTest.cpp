@@ -469,7 +469,9 @@ TEST_F(AnalysisWindowTest, ChartTypesByKindAndTheirRefusals)
     EXPECT_EQ(juxtaposed.front().code, 6);
     EXPECT_TRUE(std::none_of(juxtaposed.begin(), juxtaposed.end(), [](const ChartTypeItem& i) { return i.code == 5; }))
         << "no barometer for kinds 5 and 6";
-    EXPECT_EQ(FillChartTypes(4, 1).back().code, 5);
+    const auto items = FillChartTypes(4, 1);
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(items.back().code, 5);
     EXPECT_EQ(FillChartTypes(2, 3).size(), 1u) << "a map offers the map alone";
     EXPECT_EQ(FillChartTypes(1, 2).size(), 8u);
 

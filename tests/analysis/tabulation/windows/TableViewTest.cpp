@@ -371,6 +371,7 @@ TEST_F(TableViewTest, OnlyMapsAndTheTwoCriteriaChartHaveDraggableLabels)
         EXPECT_EQ(charts.moves.size(), c.drags ? 1u : 0u);
         if (c.drags)
         {
+            ASSERT_FALSE(charts.moves.empty());
             EXPECT_EQ(charts.moves[0].kind, c.labelled);
         }
     }

@@ -1,3 +1,9 @@
+#include "analysis/document/entry/coding/CodingPanelWindow.h"
+#include "analysis/document/exchange/SurveyTools.h"
+#include "analysis/document/exchange/VariableChanges.h"
+#include "analysis/shell/dialogs/FileDialogs.h"
+#include "analysis/tools/DataTools.h"
+#include "analysis/tools/menus/ToolPages.h"
 #include "apps/quorin/QuorinServices.h"
 
 #include "analysis/analyses/factor/AcpAnalysis.h"
@@ -9,6 +15,12 @@
 #include "analysis/analyses/means/MeansCharts.h"
 #include "analysis/analyses/means/TwoEvaluationsDialog.h"
 #include "analysis/tabulation/means/CategoryMeansServices.h"
+#include "analysis/design/commands/StageCommands.h"
+#include "analysis/design/model/DesignerState.h"
+#include "analysis/shell/settings/IniAccess.h"
+#include "analysis/design/view/QuestionnaireView.h"
+#include "analysis/shell/app/CommonCommands.h"
+
 #include "analysis/document/DocumentHooks.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/opening/SurveyOpeningServices.h"
@@ -274,9 +286,14 @@ TEST_F(QuorinServicesTest, TheQuestionnaireStageHasTheCommandsThatNeedNoQuestion
         ASSERT_NE(found, commands.end());
         EXPECT_TRUE(static_cast<bool>(found->second));
     }
-    // The designer's own commands stay with the designer.
+    // The designer's own commands go through the stage's handler, which tries this table first.
     EXPECT_EQ(commands.count(32), 0u);
-    EXPECT_FALSE(quorin::Handlers().questionnaire.command);
+    EXPECT_TRUE(quorin::Handlers().questionnaire.command);
+    EXPECT_TRUE(quorin::Handlers().questionnaire.menuInit);
+    EXPECT_TRUE(quorin::Handlers().home.command) << "the commands while no survey is open";
+    EXPECT_TRUE(quorin::Handlers().survey.openRecentFile);
+    EXPECT_TRUE(quorin::Designer().neighbours.checkSpelling) << "the spelling check of the questionnaire (502)";
+    EXPECT_TRUE(quorin::Designer().editPart);
 }
 
 TEST_F(QuorinServicesTest, TheStartUpInstallsTheTablesOfMeansAndTheirCommands)
@@ -554,3 +571,184 @@ TEST_F(QuorinServicesTest, F1InTheQuestionnaireStageFollowsTheSidePanel)
 }
 
 } // namespace
+
+namespace
+{
+
+// The questionnaire stage of the program: the sample survey asked for at
+// stage 10 opens its questionnaire view through the stage's own hooks; a
+// question copied and pasted is saved and read back with the skip rules.
+TEST_F(QuorinServicesTest, TheQuestionnaireStageCopiesAndPastesAQuestionThatIsSavedAndReadBack)
+{
+    platform::SetMessageBoxEcho(false);
+    quorin::SidePanel().questionListShown = false;
+    quorin::RequestOpeningStage(10);
+    // The questionnaire alone: pasting is refused once answers exist.
+    ASSERT_EQ(quorin::RegisterWindowClasses(), 1);
+    const std::string folder = root + "/designer";
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(SUITE_SOURCE_DIR "/data/samples/enquete.que", folder + "/enquete.que",
+                               std::filesystem::copy_options::overwrite_existing);
+    quorin::SurveyDocument& doc = quorin::TheSurvey();
+    doc.surveyOpen = false;
+    doc.surveyFileName = folder + "/enquete.que";
+    quorin::OpenSurvey(doc, quorin::OpenNamed);
+    ASSERT_TRUE(doc.surveyOpen);
+    ASSERT_EQ(doc.observationCount, 0);
+    ASSERT_EQ(quorin::WorkStage(), 0);
+    ASSERT_NE(quorin::QuestionnaireViewWindow(), nullptr) << "opened by the stage switch";
+    quorin::DisplayServices().applyDisplaySettings();
+    EXPECT_NE(quorin::QuestionnaireViewWindow(), nullptr) << "made again with the new fonts";
+    ASSERT_GE(doc.QuestionCount(), 5);
+    const int count = doc.QuestionCount();
+    const std::string copied = doc.Question(2).Variable.Get();
+    const std::string after = doc.Question(3).Variable.Get();
+    JumpRecord rule;
+    rule.Depart = 1;
+    rule.Arrivee = 4;
+    rule.Type = JumpWithoutCondition;
+    doc.questionnaire.jumps.push_back(rule);
+    const std::string target = doc.Question(4).Variable.Get();
+    quorin::SelectRow(2, 1, 0);
+    ASSERT_EQ(quorin::DispatchStageCommand(13), 1);
+    ASSERT_EQ(quorin::DispatchStageCommand(14), 1);
+    ASSERT_EQ(doc.QuestionCount(), count + 1);
+    const std::string pasted = doc.Question(3).Variable.Get();
+    EXPECT_NE(pasted, copied);
+    EXPECT_FALSE(quorin::FindQuestionByName(doc, pasted) != 3) << "the copy's name is its own";
+    EXPECT_EQ(quorin::Handlers().survey.saveSurvey(), 1);
+
+    quorin::CloseQuestionnaireView();
+    doc.surveyOpen = false;
+    quorin::OpenSurvey(doc, quorin::OpenNamed);
+    ASSERT_TRUE(doc.surveyOpen);
+    ASSERT_EQ(doc.QuestionCount(), count + 1);
+    EXPECT_EQ(doc.Question(2).Variable.Get(), copied);
+    EXPECT_EQ(doc.Question(3).Variable.Get(), pasted);
+    EXPECT_EQ(doc.Question(4).Variable.Get(), after);
+    ASSERT_EQ(doc.questionnaire.jumps.size(), 1u);
+    EXPECT_EQ(doc.questionnaire.jumps[0].Depart, 1);
+    EXPECT_EQ(doc.Question(doc.questionnaire.jumps[0].Arrivee).Variable.Get(), target) << "the rule follows its target";
+    quorin::CloseQuestionnaireView();
+    EXPECT_EQ(quorin::CloseSurvey(doc), 1) << "its lock goes with it";
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(QuorinServicesTest, ARecentFileOpensItsSurveyAndAMissingOneIsReported)
+{
+    platform::SetMessageBoxEcho(false);
+    ASSERT_EQ(quorin::RegisterWindowClasses(), 1);
+    const std::string folder = root + "/recent";
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(SUITE_SOURCE_DIR "/data/samples/enquete.que", folder + "/recent.que",
+                               std::filesystem::copy_options::overwrite_existing);
+    (void)quorin::WriteIniString("FICHIERS", "FIC1", (folder + "/recent.que").c_str(), quorin::QuorinIni());
+    quorin::SurveyDocument& doc = quorin::TheSurvey();
+    doc.surveyOpen = false;
+    EXPECT_EQ(quorin::OnOpenRecentFile(0), 1);
+    ASSERT_TRUE(doc.surveyOpen);
+    EXPECT_EQ(doc.surveyFileName, folder + "/recent.que");
+    // Opening put the survey first in the list: a file since deleted takes its place.
+    (void)quorin::WriteIniString("FICHIERS", "FIC1", (folder + "/gone.que").c_str(), quorin::QuorinIni());
+    platform::ClearMessageBoxLog();
+    EXPECT_EQ(quorin::OnOpenRecentFile(0), 0);
+    ASSERT_EQ(platform::GetMessageBoxLog().size(), 1u);
+    EXPECT_NE(platform::GetMessageBoxLog()[0].text.find("gone.que"), std::string::npos);
+    EXPECT_TRUE(doc.surveyOpen) << "the open survey stays open";
+    EXPECT_EQ(doc.surveyFileName, folder + "/recent.que");
+    quorin::CloseQuestionnaireView();
+    EXPECT_EQ(quorin::CloseSurvey(doc), 1);
+}
+
+} // namespace
+// The data tools: their stage commands, the named handlers of the management
+// panel, the variable pipeline behind the document's callers and the
+// category editor of the coding panel are installed by the start-up.
+TEST_F(QuorinServicesTest, TheStartUpInstallsTheDataTools)
+{
+    quorin::ShellHandlers& handlers = quorin::Handlers();
+    const auto panel = handlers.analysis.commands.find(quorin::ToolsPanelCommand);
+    ASSERT_NE(panel, handlers.analysis.commands.end());
+    EXPECT_NE(handlers.entry.commands.find(quorin::DataToolsCommand), handlers.entry.commands.end());
+    for (const char* name : {quorin::tools::MacroTool, quorin::tools::CombineTool})
+        EXPECT_TRUE(quorin::tools::IsToolAvailable(name)) << name;
+    EXPECT_FALSE(quorin::tools::IsToolAvailable(quorin::tools::TransformTool)) << "not in the program yet";
+    EXPECT_TRUE(static_cast<bool>(quorin::NewVariablePipeline()));
+    EXPECT_TRUE(static_cast<bool>(quorin::VariableChangesPipeline()));
+    EXPECT_TRUE(static_cast<bool>(quorin::CodingPanelServices().editCategories));
+
+    // Command 76 opens the panel "Transformer / Combiner"; "Fermer" starts nothing.
+    std::string caption;
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    display.QueueStep([&caption] {
+        const platform::HWND dialog = platform::GetActiveWindow();
+        char text[128] = {};
+        (void)platform::GetWindowText(dialog, text, sizeof text);
+        caption = text;
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, 2, 0);
+    });
+    EXPECT_EQ(panel->second(quorin::ToolsPanelCommand), 0);
+    EXPECT_EQ(caption, "Transformer / Combiner");
+}
+
+namespace
+{
+
+// The file dialog answered with one path.
+class ChosenFile : public quorin::FileDialogRunner
+{
+public:
+    explicit ChosenFile(std::string chosen) : path(std::move(chosen)) {}
+    bool Run(const quorin::FileDialogRequest&, std::string* chosen, int* filterIndex) override
+    {
+        *chosen = path;
+        if (filterIndex)
+            *filterIndex = 1;
+        return true;
+    }
+    std::string path;
+};
+
+} // namespace
+
+// Through the program: command 76, "Modifications avancées...", "Importer des
+// libelles" on a file; the survey opened again carries the new short labels.
+TEST_F(QuorinServicesTest, TheToolsPanelImportsShortLabelsIntoTheSampleSurvey)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSampleSurvey("labels"));
+    quorin::SurveyDocument& doc = quorin::TheSurvey();
+    ASSERT_GE(doc.QuestionCount(), 2);
+    const std::string first = doc.Question(0).Variable.Get();
+    const std::string second = doc.Question(1).Variable.Get();
+    const std::string file = root + "/labels/libelles.txt";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << first << "\tPremier libell\xE9\r\n\r\nPAS_UNE_VARIABLE\tx\r\n" << second << "\tSecond\r\n";
+    }
+    ChosenFile chooser(file);
+    ScopedService<quorin::FileDialogRunner> installed(&chooser);
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    display.QueueStep([] { (void)platform::PostMessage(platform::GetActiveWindow(), platform::WM_COMMAND, 20, 0); });
+    display.QueueStep([] { (void)platform::PostMessage(platform::GetActiveWindow(), platform::WM_COMMAND, 4, 0); });
+    platform::ClearMessageBoxLog();
+    platform::QueueMessageBoxAnswer(platform::IDOK);
+    const auto panel = quorin::Handlers().analysis.commands.find(quorin::ToolsPanelCommand);
+    ASSERT_NE(panel, quorin::Handlers().analysis.commands.end());
+    EXPECT_EQ(panel->second(quorin::ToolsPanelCommand), 2);
+    const std::vector<platform::MessageBoxRecord> boxes = platform::GetMessageBoxLog();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_NE(boxes.back().text.find("2 libell"), std::string::npos) << boxes.back().text;
+
+    const std::string path = doc.surveyFileName;
+    (void)quorin::CloseSurvey(doc);
+    doc.surveyFileName = path;
+    quorin::OpenSurvey(doc, quorin::OpenNamed);
+    ASSERT_TRUE(doc.surveyOpen);
+    EXPECT_STREQ(doc.Question(0).LibelleCourt.Get(), "Premier libell\xE9");
+    EXPECT_STREQ(doc.Question(1).LibelleCourt.Get(), "Second");
+    (void)quorin::CloseSurvey(doc);
+}

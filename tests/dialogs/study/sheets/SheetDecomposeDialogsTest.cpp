@@ -212,11 +212,13 @@ TEST_F(SheetDecomposeTest, BestStrataListTheTopCategoriesAndSplitTheRestAtEachLe
                                                   "Achat | 11 (Non)"}))
         << "the variable column lists the survey's order";
     ASSERT_EQ(Expressions(*root), (std::vector<std::string>{"Region = \"2\"", "Region = \"1\""}));
+    ASSERT_FALSE(root->GetChildNodes().empty());
     const NodeObject& chosen = *root->GetChildNodes()[0];
     const NodeObject& rest = *root->GetChildNodes()[1];
     EXPECT_TRUE(chosen.GetChildNodes().empty()) << "the rest is split at the next level";
     // In the Nord: 4 men, 3 buyers, 2 young: the men win.
     ASSERT_EQ(Expressions(rest), (std::vector<std::string>{"Sexe = \"1\"", "Sexe = \"2\""}));
+    ASSERT_FALSE(rest.GetChildNodes().empty());
     EXPECT_EQ(rest.GetChildNodes()[0]->profile.active, 1);
     EXPECT_TRUE(rest.GetChildNodes()[1]->GetChildNodes().empty()) << "two levels asked";
     struct Case
@@ -269,6 +271,7 @@ TEST_F(SheetDecomposeTest, SelectedRowsRestrictTheCandidatesAndCancelChangesNoth
         EXPECT_EQ(Expressions(*root), c.expressions);
     }
     EXPECT_EQ(SddUtf8(root->GetChildNodes()[1]->profile.GetDisplayName(nullptr, nullptr)), "[Age] : Autres");
+    ASSERT_FALSE(root->GetChildNodes().empty());
     EXPECT_EQ(SddUtf8(root->GetChildNodes()[0]->profile.GetDisplayName(nullptr, nullptr)), "");
 }
 
@@ -302,6 +305,7 @@ TEST_F(SheetDecomposeTest, ATargetIsExplainedByTheCategoriesThatOverRepresentIt)
     EXPECT_EQ(names.size(), 3u) << "every crossing is significant at these levels";
     EXPECT_EQ(std::count(names.begin(), names.end(), "Achat"), 0) << "the target is no candidate";
     ASSERT_EQ(Expressions(*root), (std::vector<std::string>{"[Age] = \"1\"", "[Age] Parmi \"2 ; 3\""}));
+    ASSERT_FALSE(root->GetChildNodes().empty());
     const NodeObject& first = *root->GetChildNodes()[0];
     EXPECT_EQ(first.GetProperty(NodeObject::DescribeItemProperty).ToInt(), 1);
     EXPECT_EQ(SddUtf8(first.GetProperty(NodeObject::DescribedNameProperty).ToString()), "Achat");
@@ -413,6 +417,7 @@ TEST_F(SheetDecomposeTest, NamedBranchesAreMergedWhenABranchIsLeftEmptyAndReopen
     };
     EXPECT_EQ(dialog.DoModal(nullptr), platform::IDOK);
     ASSERT_EQ(Expressions(*root), (std::vector<std::string>{"[Age] Parmi \"1 ; 2\"", "[Age] = \"3\""}));
+    ASSERT_FALSE(root->GetChildNodes().empty());
     EXPECT_EQ(SddUtf8(root->GetChildNodes()[0]->profile.GetDisplayName(nullptr, nullptr)), "Actifs");
 
     Driven<SheetDecomposeDialog> again(*sheet, *root, setup);
@@ -436,6 +441,7 @@ TEST_F(SheetDecomposeTest, AProfileWithoutExpressionKeepsTheDialogOpenAndSibling
     Profile north;
     north.expression = "Region = \"1\"";
     sheet->SetNodeChildren(*root, {&men, &north});
+    ASSERT_FALSE(root->GetChildNodes().empty());
     NodeObject* child = root->GetChildNodes()[0];
     Driven<SheetDecomposeDialog> dialog(*sheet, *child, setup);
     dialog.press = platform::IDCANCEL;
@@ -488,11 +494,13 @@ TEST_F(SheetDecomposeTest, TheSettingsChooseTheBranchSplitNextAndGiveTheStartThe
     // In the Sud: 9 non-buyers beat 8 men and 8 young; among them 7 women beat 4 of middle age.
     EXPECT_EQ(decomposer.Decompose(closed, options), 3);
     ASSERT_EQ(Expressions(*root), (std::vector<std::string>{"Region = \"2\"", "Region = \"1\""}));
+    ASSERT_FALSE(root->GetChildNodes().empty());
     const NodeObject& south = *root->GetChildNodes()[0];
     ASSERT_EQ(Expressions(south), (std::vector<std::string>{"Achat = \"2\"", "Achat = \"1\""}));
     EXPECT_EQ(root->GetChildNodes()[1]->GetProperty(23).ToInt(), 65535) << "the rest set aside";
     EXPECT_EQ(south.GetChildNodes()[1]->GetProperty(23).ToInt(), 65535);
     EXPECT_NE(south.GetProperty(23).ToInt(), 65535);
+    ASSERT_FALSE(south.GetChildNodes().empty());
     ASSERT_EQ(Expressions(*south.GetChildNodes()[0]), (std::vector<std::string>{"Sexe = \"2\"", "Sexe = \"1\""}))
         << "the chosen categories are split again";
 

@@ -565,6 +565,7 @@ TEST_F(SheetDialogsTest, CrossTablesDropTheComboQuestionFromTheListAndFollowTheR
     };
     for (const Case& c : cases)
     {
+        ASSERT_FALSE(c.cards.empty());
         SCOPED_TRACE(c.cards.front());
         Sheet& sheet = NewSheet(0, "Vue");
         sheet.Rebind();
@@ -737,6 +738,7 @@ TEST_F(SheetDialogsTest, QuestionnaireGroupBecomesOneCardWithItsValidQuestions)
     EXPECT_EQ(InsertedCards(sheet, KindGroupCard), std::vector<std::string>{"Q3,Q1"});
     auto* card = dynamic_cast<GroupObject*>(sheet.FindFirstObject(KindGroupCard, false, true));
     ASSERT_NE(card, nullptr);
+    ASSERT_FALSE(card->rules.empty());
     EXPECT_EQ(card->rules[0].scalesAsNumbers, 1);
 }
 

@@ -47,6 +47,7 @@ TEST(Tooltip, AsksForTheTextOfACallbackToolAfterTheDelay)
     click.message = WM_LBUTTONDOWN;
     SendMessage(tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&click));
     EXPECT_FALSE(IsWindowVisible(tip));
+    ASSERT_FALSE(NotifyCodes().empty());
     EXPECT_EQ(NotifyCodes().back(), TTN_POP);
     tool.lpszText = nullptr;
     SendMessage(tip, TTM_DELTOOL, 0, reinterpret_cast<LPARAM>(&tool));

@@ -209,10 +209,14 @@ TEST(Edit, SetTextResetsSelectionAndUndo)
     EXPECT_FALSE(SendMessage(e, EM_GETMODIFY, 0, 0));
     EXPECT_EQ(Selection(e), std::make_pair(0, 0));
     EXPECT_EQ(GetWindowTextLength(e), 3);
-    EXPECT_EQ(CodesOf(EditId).back(), EN_CHANGE);
+    const auto changed = CodesOf(EditId);
+    ASSERT_FALSE(changed.empty());
+    EXPECT_EQ(changed.back(), EN_CHANGE);
     // A focus change notifies too.
     SetFocus(GetParent(e));
-    EXPECT_EQ(CodesOf(EditId).back(), EN_KILLFOCUS);
+    const auto left = CodesOf(EditId);
+    ASSERT_FALSE(left.empty());
+    EXPECT_EQ(left.back(), EN_KILLFOCUS);
 }
 
 TEST(Edit, BadArgumentsChangeNothing)

@@ -95,7 +95,9 @@ TEST(ComboBox, EscapeAndOutsideClicksCloseWithoutChoosing)
     HeadlessDisplay::PressKey(VK_ESCAPE);
     Pump();
     EXPECT_EQ(SendMessage(c, CB_GETCURSEL, 0, 0), 1);
-    EXPECT_EQ(CodesOf(Id).back(), CBN_CLOSEUP);
+    const auto closed = CodesOf(Id);
+    ASSERT_FALSE(closed.empty());
+    EXPECT_EQ(closed.back(), CBN_CLOSEUP);
     auto codes = CodesOf(Id);
     EXPECT_EQ(std::count(codes.begin(), codes.end(), CBN_SELENDCANCEL), 1);
     SendMessage(c, CB_SHOWDROPDOWN, 1, 0);
@@ -119,7 +121,9 @@ TEST(ComboBox, DropDownEditsFreelyAndFollowsTheList)
     HeadlessDisplay::PressKey(VK_DOWN);
     Pump();
     EXPECT_EQ(TextOf(c), "Lyon");
-    EXPECT_EQ(CodesOf(Id).back(), CBN_SELCHANGE);
+    const auto codes2 = CodesOf(Id);
+    ASSERT_FALSE(codes2.empty());
+    EXPECT_EQ(codes2.back(), CBN_SELCHANGE);
     SetWindowText(c, "free text");
     EXPECT_EQ(TextOf(edit), "free text");
     // The program's own changes of the text (and the list's arrow key above)

@@ -190,6 +190,7 @@ TEST(Header, DraggingADividerTracksThenChangesTheWidthOnRelease)
         NotifyCodes().clear();
         Drag(header, {79, c.y}, {130, c.y});
         EXPECT_EQ(WidthOf(header, 1), 80);
+        ASSERT_FALSE(NotifyCodes().empty());
         EXPECT_EQ(NotifyCodes().back(), c.code);
         EXPECT_EQ(GetCapture(), nullptr);
     }
@@ -305,6 +306,7 @@ TEST(Header, AColumnDeletedByTheParentDuringADragEndsTheDrag)
             EXPECT_EQ(SendMessage(header, HDM_GETITEMCOUNT, 0, 0), 1);
             EXPECT_EQ(WidthOf(header, 0), 80);
             EXPECT_EQ(GetCapture(), nullptr);
+            ASSERT_FALSE(NotifyCodes().empty());
             EXPECT_EQ(NotifyCodes().back(), code);
             DeleteOnCode() = 0;
         }

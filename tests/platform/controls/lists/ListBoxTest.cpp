@@ -100,7 +100,9 @@ TEST(ListBox, SingleSelectionByMouseAndKeys)
         return std::count(codes.begin(), codes.end(), LBN_SELCHANGE);
     };
     EXPECT_EQ(changes(), 4);
-    EXPECT_EQ(CodesOf(Id).front(), LBN_SETFOCUS);
+    const auto codes2 = CodesOf(Id);
+    ASSERT_FALSE(codes2.empty());
+    EXPECT_EQ(codes2.front(), LBN_SETFOCUS);
     // A program's change does not notify.
     SendMessage(l, LB_SETCURSEL, 0, 0);
     EXPECT_EQ(changes(), 4);

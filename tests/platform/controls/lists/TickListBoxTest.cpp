@@ -69,7 +69,9 @@ TEST_F(TickListBoxTest, ClickOnTheBoxTicksAndElsewhereSelects)
 {
     ClickAt(5, 1);
     EXPECT_EQ(Ticks(), (std::vector<int>{0, 1, 0}));
-    EXPECT_EQ(CodesOf(40).back(), TLBN_CHECKCHANGE);
+    const auto ticked = CodesOf(40);
+    ASSERT_FALSE(ticked.empty());
+    EXPECT_EQ(ticked.back(), TLBN_CHECKCHANGE);
     ClickAt(100, 2);
     EXPECT_EQ(Ticks(), (std::vector<int>{0, 1, 0}));
     EXPECT_GT(SendMessage(list, LB_GETSEL, 2, 0), 0);

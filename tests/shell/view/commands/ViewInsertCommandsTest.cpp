@@ -61,6 +61,7 @@ TEST_F(ViewCommandsTest, TheContextPartChoosesThePage)
         view->contextObject = c.object;
         view->contextPart = c.part;
         Run(35034);
+        ASSERT_FALSE(properties.opened.empty());
         EXPECT_EQ(properties.opened.back().page, c.page);
         EXPECT_EQ(properties.opened.back().kind, c.object->GetKind());
     }
@@ -90,8 +91,10 @@ TEST_F(ViewCommandsTest, TheRelationTipComesAtTheFourthArming)
         Run(35155);
         EXPECT_EQ(insertDialogs.tips.size(), arming >= 4 ? 1u : 0u) << arming;
         EXPECT_TRUE(view->IsInsertionArmed());
+        ASSERT_FALSE(view->trackedObjects.empty());
         EXPECT_EQ(view->trackedObjects.front()->GetKind(), unsigned{KindRelation});
     }
+    ASSERT_FALSE(insertDialogs.tips.empty());
     EXPECT_EQ(insertDialogs.tips.front(), "TracerRelation");
 
     // Drawing every relation between selected cards arms nothing and counts nothing.
@@ -153,6 +156,7 @@ TEST_F(ViewCommandsTest, ButtonsAreTextBoxesWithAnAction)
         EXPECT_EQ(box->action, c.action);
         EXPECT_EQ(box->linkStyle, c.linkStyle);
         EXPECT_EQ(sheet.CountObjects(0, true, false), 1) << "alone selected";
+        ASSERT_FALSE(properties.opened.empty());
         EXPECT_EQ(properties.opened.back().page, "Fonctionnement");
     }
 }
@@ -173,6 +177,7 @@ TEST_F(ViewCommandsTest, DirectInsertions)
     {
         Run(c.id);
         EXPECT_EQ(Text(GetViewInsertState().pendingCompoundDefinition), c.pending) << c.id;
+        ASSERT_FALSE(properties.opened.empty());
         EXPECT_EQ(properties.opened.back().kind, unsigned{KindCompoundTable});
         EXPECT_EQ(properties.opened.back().page, "Tableau");
     }

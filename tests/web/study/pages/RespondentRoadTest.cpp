@@ -23,6 +23,8 @@
 #include "survey/Question.h"
 #include "survey/QuestionTypes.h"
 #include "survey/SystemVariables.h"
+#include "survey/xml/QuestionXML.h"
+#include "tests/support/HeadlessBrowser.h"
 #include "tests/support/PlainStudySettings.h"
 #include "tests/support/SurveyAnswers.h"
 #include "tests/web/ServerTestSupport.h"
@@ -346,6 +348,57 @@ TEST_F(RespondentRoadTest, AFailedCheckShowsTheSamePageWithItsMessage)
     const std::string saved = RoadBody(PostBack(second, "v1=K7&v2=1&v3=50"));
     EXPECT_NE(saved.find("Merci K7 !"), std::string::npos) << saved;
     EXPECT_EQ(Records(), 3);
+}
+
+// Each posted page of a three-page form checks its own answers: the page whose
+// mandatory answer is left out comes back with that question's message, the
+// pages before and after it go on, the last one completing the form.
+TEST_F(RespondentRoadTest, EachPostedPageChecksItsOwnAnswers)
+{
+    Question* q3 = AddQuestion(*document->database, TypeNumeric, "Q3");
+    AddInput(*form, "Q3", 2);
+    Question* const questions[] = {q1, q2, q3};
+    const char* const alerts[] = {"Q1 manque", "Q2 manque", "Q3 manque"};
+    const char* const answers[] = {"v2=1", "v3=5", "v4=7"};
+    for (int k = 0; k < 3; ++k)
+    {
+        questions[k]->GetRecord().Attributs |= QuestionMandatory;
+        questions[k]->GetRecord().Alerte.Set(alerts[k]);
+    }
+    int records = Records();
+    for (int left = 0; left < 3; ++left)
+        for (int page = 1; page <= 3; ++page)
+        {
+            const std::string key = "K" + std::to_string(left) + std::to_string(page);
+            SCOPED_TRACE(std::string(alerts[left]) + ", page " + std::to_string(page) + " posted");
+            const std::string first = RoadBody(Get("query=input&form=Saisie"));
+            const char* const history[] = {"", "1", "1;2"};
+            std::string body = "query=page&form=Saisie&id=ID42&ref=" + RoadHidden(first, "ref") +
+                               "&page=" + std::to_string(page) + "&pages=" + UrlEncode(history[page - 1]) +
+                               "&nextpage=0&v1=" + key;
+            for (int k = 0; k < 3; ++k)
+                if (k != left)
+                    body += std::string("&") + answers[k];
+            const std::string reply = RoadBody(Post(body));
+            if (page == left + 1)
+            {
+                EXPECT_EQ(RoadHidden(reply, "page"), std::to_string(page)) << reply;
+                EXPECT_NE(reply.find(std::string("<p class=\"message\">") + alerts[left] + "</p>"), std::string::npos)
+                    << reply;
+                EXPECT_EQ(Records(), records);
+            }
+            else if (page < 3)
+            {
+                EXPECT_EQ(RoadHidden(reply, "page"), std::to_string(page + 1)) << reply;
+                EXPECT_EQ(reply.find("class=\"message\""), std::string::npos) << reply;
+                EXPECT_EQ(Records(), records);
+            }
+            else
+            {
+                EXPECT_NE(reply.find("Merci " + key + " !"), std::string::npos) << reply;
+                EXPECT_EQ(Records(), ++records);
+            }
+        }
 }
 
 TEST_F(RespondentRoadTest, APagePostOnTheLastPageCompletesWithTheReplayCheck)
@@ -956,6 +1009,37 @@ TEST_F(RespondentRoadTest, AServedInputPageRunsItsScriptsInABrowser)
     const std::string dom((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(dom.find("data-check=\"function 1\""), std::string::npos) << dom.substr(0, 2000);
     EXPECT_NE(dom.find("name=\"quorin\""), std::string::npos);
+}
+
+// A question caption holding quotes, an entity and an unclosed tag is text of
+// one element of the served input page, as the browser reads it, and makes
+// no attribute or element of its own.
+TEST_F(RespondentRoadTest, AQuestionCaptionIsTextOfTheServedPageInTheBrowser)
+{
+    if (!testsupport::HasHeadlessBrowser())
+        GTEST_SKIP() << "chromium-headless-shell is not installed (scripts/deps.txt)";
+    const std::string caption = "Prix &amp; \"net\" d'un' x='1\" y=\"2 <b z=3";
+    Question* q3 = AddQuestion(*document->database, TypeNumeric, "Q3");
+    q3->SetLabel(FromStdString(caption));
+    AddInput(*form, "Q3", 0);
+    std::string page = RoadBody(Get("query=input&form=Saisie"));
+    const std::size_t end = page.rfind("</body>");
+    ASSERT_NE(end, std::string::npos) << page;
+    page.insert(end, "<script>\nvar caption = " + testsupport::JsLiteral(caption) +
+                         ";\nvar holders = 0, injected = 0;\n"
+                         "var walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);\n"
+                         "while (walker.nextNode())\n"
+                         "  if (walker.currentNode.parentNode.tagName !== 'SCRIPT' && "
+                         "walker.currentNode.data.indexOf(caption) >= 0) holders++;\n"
+                         "var all = document.getElementsByTagName('*');\n"
+                         "for (var k = 0; k < all.length; k++)\n"
+                         "  if (all[k].hasAttribute('x') || all[k].hasAttribute('y') || all[k].hasAttribute('z')) "
+                         "injected++;\n"
+                         "document.body.setAttribute('data-result', holders + ' ' + injected);\n</script>");
+    const std::string dom = testsupport::BrowserDom(std::filesystem::path(SUITE_OUTPUT_DIR) / "respondent-road-caption",
+                                                    "input", page);
+    ASSERT_FALSE(dom.empty()) << "the browser did not run";
+    EXPECT_NE(dom.find("data-result=\"1 0\""), std::string::npos) << dom.substr(0, 4000);
 }
 
 TEST_F(RespondentRoadTest, TheSheetsPageWritersFrameTheirPagesAsTheServerDoes)

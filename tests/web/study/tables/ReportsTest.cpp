@@ -33,6 +33,7 @@ TEST_F(ReportsQuery, OneSheetWithoutStrataIsThatSheetWrapped)
     const std::string body = Body(reply);
     EXPECT_NE(body.find("Detail page 2;Detail page 1;"), std::string::npos) << reply;
     EXPECT_NE(body.find("<html"), std::string::npos);
+    ASSERT_FALSE(Opened().pageModes.empty());
     EXPECT_EQ(Opened().pageModes.back(), SheetPagesEvery);
 }
 
@@ -92,6 +93,7 @@ TEST(ReportHtmlTest, AppletCarriesAStratumAndAViewParameterEach)
     // Only the first sheet writes its applet.
     ASSERT_EQ(study.pageModes.size(), 1u);
     EXPECT_EQ(study.pageModes[0], SheetPagesApplet);
+    ASSERT_FALSE(out.pages.empty());
     EXPECT_EQ(out.pages.front(), applet);
 }
 

@@ -37,6 +37,7 @@ TEST_F(ResultsPage, SheetByNameOrNumberAsOneDocument)
         // Every page joined into the last one in order.
         EXPECT_NE(body.find("Detail page 2;Detail page 1;"), std::string::npos) << body;
     }
+    ASSERT_FALSE(Opened().pageModes.empty());
     EXPECT_EQ(Opened().pageModes.back(), SheetPagesEvery);
     EXPECT_EQ(RedirectStatus(Get("query=results&frames=no&view=Absente")), 450);
 }
@@ -83,7 +84,9 @@ TEST(SheetHtmlTest, ModeByPresentationAndJoin)
         request.pageMode = c.pageMode;
         SheetPages out;
         EXPECT_EQ(WriteSheetHTML(study, request, out), c.first);
+        ASSERT_FALSE(study.pageModes.empty());
         EXPECT_EQ(study.pageModes.back(), c.mode);
+        ASSERT_FALSE(out.fileNames.empty());
         EXPECT_EQ(out.fileNames.back(), "cible.htm");
     }
     std::vector<std::string> pages = {"a", "b", "c", "d"};

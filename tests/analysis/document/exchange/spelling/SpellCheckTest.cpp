@@ -113,6 +113,7 @@ TEST_F(SpellCheckTest, AnUnknownWordIsCorrectedInTheAnswer)
     ASSERT_EQ(1, SpellCheckAnswers(doc, "FR"));
     ASSERT_EQ(1u, dialog.seen.size());
     EXPECT_EQ("boujour", dialog.seen[0]);
+    ASSERT_FALSE(dialog.offered.empty());
     ASSERT_FALSE(dialog.offered[0].empty());
     EXPECT_EQ("bonjour", dialog.offered[0][0]);
     GetOpenAnswerText(doc, 0, 0);

@@ -170,6 +170,8 @@ TEST_F(SpssExportCommandTest, TheSaveAsConversionWritesTheChosenFile)
     EXPECT_EQ(back.variables[0].name, "SEXE");
     EXPECT_EQ(back.variables[1].name, "AGE");
     ASSERT_EQ(back.rows, 1);
+    ASSERT_FALSE(back.cells.empty());
+    ASSERT_GE(back.cells[0].size(), 2u);
     EXPECT_EQ(back.cells[0][0], "2");
     EXPECT_EQ(back.cells[0][1], "41");
 }

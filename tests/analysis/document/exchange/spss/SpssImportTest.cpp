@@ -14,6 +14,8 @@
 #include "platform/data/SpssFile.h"
 #include "survey/answers/AnswerRecordLayout.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 using namespace quorin;
@@ -205,6 +207,48 @@ TEST_F(SpssImportTest, DatesTimesAndMissingValues)
     ASSERT_EQ(0, ReadSurveyFile(description, 0, layout));
     ASSERT_GE(layout.formatKinds.size(), 2u);
     EXPECT_EQ(3, layout.formatKinds[1]);
+}
+
+// A declared missing range makes both its bounds and everything between no
+// answer, and nothing outside; LO and HI reach to the ends of the numbers, and
+// a range with one value besides makes that value no answer too.
+TEST_F(SpssImportTest, DeclaredMissingRangesMakeNoAnswer)
+{
+    struct Case
+    {
+        SpssFixtureVariable variable;
+        std::vector<std::pair<double, bool>> cells; // value, read as no answer
+    };
+    const Case cases[] = {
+        {{.name = "R", .missingRanges = {{97, 99}}}, {{96, false}, {97, true}, {98, true}, {99, true}, {100, false}}},
+        {{.name = "LO", .missingRanges = {{-HUGE_VAL, 0}}},
+         {{-100000, true}, {-1, true}, {0, true}, {1, false}, {50, false}}},
+        {{.name = "HI", .missingRanges = {{90, HUGE_VAL}}},
+         {{0, false}, {89, false}, {90, true}, {91, true}, {100000, true}}},
+        {{.name = "RV", .missing = {-1}, .missingRanges = {{97, 99}}},
+         {{-2, false}, {-1, true}, {0, false}, {96, false}, {97, true}, {99, true}, {100, false}}},
+    };
+    std::vector<SpssFixtureVariable> variables;
+    std::size_t rowCount = 0;
+    for (const Case& c : cases)
+    {
+        variables.push_back(c.variable);
+        rowCount = std::max(rowCount, c.cells.size());
+    }
+    // Cells past a variable's own list hold 50, outside every range.
+    std::vector<std::vector<std::string>> rows(rowCount, std::vector<std::string>(variables.size(), "50"));
+    for (std::size_t v = 0; v < std::size(cases); v++)
+        for (std::size_t i = 0; i < cases[v].cells.size(); i++)
+            rows[i][v] = std::to_string(static_cast<long>(cases[v].cells[i].first));
+    ASSERT_EQ(1, Import(variables, rows, "ranges", true));
+    ASSERT_EQ(static_cast<int>(rowCount), doc.observationCount);
+    for (std::size_t v = 0; v < std::size(cases); v++)
+        for (std::size_t i = 0; i < cases[v].cells.size(); i++)
+        {
+            const auto& [value, missing] = cases[v].cells[i];
+            SCOPED_TRACE(cases[v].variable.name + " " + std::to_string(value));
+            EXPECT_EQ(Number(static_cast<int>(v), static_cast<int>(i)), missing ? 32767.0 : value);
+        }
 }
 
 TEST_F(SpssImportTest, TestImportReadsTheCount)

@@ -1,0 +1,77 @@
+#include "analysis/tools/DataTools.h"
+
+#include "analysis/document/SurveyDocument.h"
+#include "analysis/document/entry/coding/CodingPanelWindow.h"
+#include "analysis/document/entry/DurationDialog.h"
+#include "analysis/document/exchange/SurveyTools.h"
+#include "analysis/document/exchange/VariableChanges.h"
+#include "analysis/shell/app/ShellHandlers.h"
+#include "analysis/shell/help/Help.h"
+#include "core/Service.h"
+#include "analysis/shell/panels/ManagementPanelDialog.h"
+#include "analysis/tools/categories/CategoryEditor.h"
+#include "analysis/tools/menus/ToolPages.h"
+#include "analysis/tools/pipeline/AppendVariable.h"
+#include "analysis/tools/pipeline/KindTable.h"
+#include "analysis/tools/pipeline/VariableCommit.h"
+#include "analysis/tools/pipeline/VariablePipeline.h"
+#include "analysis/tools/varlist/VariableListTools.h"
+
+namespace quorin
+{
+
+namespace
+{
+
+// F3 opens the structure viewer; the observation lists of Ctrl and Shift+F3
+// are not among the data tools.
+class StructureViewers : public HelpViewers
+{
+public:
+    bool IsAnyViewerOpen() override { return tools::StructureViewerOpen(); }
+    void ShowShortObservationList() override {}
+    void ShowObservationViewer() override {}
+    void ShowVariableViewer() override { (void)tools::ShowStructure(TheSurvey()); }
+};
+
+// The document's callers name their template themselves.
+bool AppendNamedVariable(SurveyDocument& doc, int kind)
+{
+    VariablePipeline& p = Pipeline();
+    p.combinationKind = kind;
+    p.nameGiven = true;
+    const int q = tools::AppendNewVariable(doc, ReformatWaitKind);
+    p.nameGiven = false;
+    return q >= 0;
+}
+
+} // namespace
+
+void InstallDataTools()
+{
+    RegisterPipelineKinds();
+    tools::RegisterAnswerCountKind();
+    NewVariablePipeline() = AppendNamedVariable;
+    VariableChangesPipeline() = [](SurveyDocument& doc, int waitKind) {
+        return tools::ApplyVariableChanges(doc, waitKind);
+    };
+    ShellHandlers& handlers = Handlers();
+    handlers.analysis.commands[ToolsPanelCommand] = [](int command) {
+        return tools::ShowComputePanel(TheSurvey(), command);
+    };
+    handlers.entry.commands[DataToolsCommand] = [](int) { return tools::ShowDataTools(TheSurvey()); };
+    auto& named = ManagementTools();
+    named[tools::MacroTool] = [](int) { return tools::ShowMacroDialog(TheSurvey()); };
+    named[tools::CombineTool] = [](int) { return tools::ShowCombineChooser(TheSurvey()); };
+    named["DurationDialog"] = [](int) { return RunDurationDialog(TheSurvey()); };
+    if (Service<HelpViewers>::Find() == nullptr)
+    {
+        static StructureViewers viewers;
+        Service<HelpViewers>::Install(&viewers);
+    }
+    CodingPanelServices().editCategories = [](int question) {
+        return tools::EditQuestionCategories(TheSurvey(), question);
+    };
+}
+
+} // namespace quorin

@@ -1,0 +1,291 @@
+#include "analysis/tools/pipeline/VariableCommit.h"
+
+#include "analysis/document/DocumentFiles.h"
+#include "analysis/document/DocumentHooks.h"
+#include "analysis/document/DocumentPrompts.h"
+#include "analysis/document/SurveyDocument.h"
+#include "analysis/document/answers/AnswerFiles.h"
+#include "analysis/document/answers/AnswerPaging.h"
+#include "analysis/document/exchange/AnswerRewrite.h"
+#include "analysis/document/opening/SurveyState.h"
+#include "analysis/shell/progress/WaitDialog.h"
+#include "analysis/shell/texts/ScreenTexts.h"
+#include "analysis/tools/pipeline/ComputeNewValue.h"
+#include "analysis/tools/pipeline/KindTable.h"
+#include "analysis/tools/pipeline/VariablePipeline.h"
+#include "core/Service.h"
+#include "core/que/QuestionnaireRecords.h"
+
+#include <cstdio>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace quorin::tools
+{
+
+namespace
+{
+
+// The answers file's layout noted before the questions changed.
+struct LayoutSnapshot
+{
+    bool valid = false;
+    std::vector<AnswerFieldPlace> places; // by question index at the time
+    int recordSize = 0;
+};
+
+LayoutSnapshot& Snapshot()
+{
+    static LayoutSnapshot snapshot;
+    return snapshot;
+}
+
+bool IsComputed(SurveyDocument& doc, int q) { return HasMark(doc, q, MarkAdded | MarkRecomputed); }
+
+// The questions taken out of the table, to be put back on failure.
+struct TakenQuestions
+{
+    std::vector<std::pair<int, std::unique_ptr<QuestionRecord>>> records;
+    std::vector<QuestionRuntime> runtimes;
+};
+
+TakenQuestions TakeDeleted(SurveyDocument& doc)
+{
+    TakenQuestions taken;
+    for (int q = doc.QuestionCount() - 1; q >= 0; q--)
+    {
+        if (!HasMark(doc, q, MarkDeleted))
+            continue;
+        taken.records.emplace_back(q, std::move(doc.questions[static_cast<std::size_t>(q)]));
+        taken.runtimes.push_back(doc.runtime[static_cast<std::size_t>(q)]);
+        doc.questions.erase(doc.questions.begin() + q);
+        doc.runtime.erase(doc.runtime.begin() + q);
+    }
+    for (int q = 0; q < doc.QuestionCount(); q++)
+        doc.Question(q).index = q;
+    return taken;
+}
+
+void PutBack(SurveyDocument& doc, TakenQuestions& taken)
+{
+    for (std::size_t k = taken.records.size(); k-- > 0;)
+    {
+        const int q = taken.records[k].first;
+        doc.questions.insert(doc.questions.begin() + q, std::move(taken.records[k].second));
+        doc.runtime.insert(doc.runtime.begin() + q, taken.runtimes[k]);
+    }
+    for (int q = 0; q < doc.QuestionCount(); q++)
+        doc.Question(q).index = q;
+}
+
+// Where each question kept after the deletions takes its bytes from: the
+// old field, or nothing (width 0) when its value is computed.
+std::vector<AnswerFieldPlace> KeptPlaces(SurveyDocument& doc, const std::vector<int>& oldIndexes)
+{
+    const LayoutSnapshot& snapshot = Snapshot();
+    std::vector<AnswerFieldPlace> places;
+    for (int q = 0; q < doc.QuestionCount(); q++)
+    {
+        const int old = oldIndexes[static_cast<std::size_t>(q)];
+        if (IsComputed(doc, q) || old < 0 || old >= static_cast<int>(snapshot.places.size()))
+            places.push_back({0, 0, doc.Question(q).TypeNombre});
+        else
+            places.push_back(snapshot.places[static_cast<std::size_t>(old)]);
+    }
+    return places;
+}
+
+bool OpenTextOf(SurveyDocument& doc, int q, int i, std::string& text)
+{
+    VariablePipeline& p = Pipeline();
+    p.currentQuestion = q;
+    p.currentObservation = i;
+    text.clear();
+    if (HasMark(doc, q, MarkDeleted))
+        return false;
+    if (HasMark(doc, q, MarkAdded))
+    {
+        ComputedTextValue(doc, text);
+        return true;
+    }
+    (void)GetOpenAnswerText(doc, q, i);
+    text = doc.openAnswers.current;
+    const int kind = p.combinationKind;
+    if (HasMark(doc, q, MarkRecomputed) && kind >= 1 && kind <= 3 && RecomputedTexts())
+        RecomputedTexts()(doc, kind, q, i, text);
+    return true;
+}
+
+// The open answers file's plan: removed when every text question goes,
+// rewritten when one is added, deleted or recomputed.
+struct TextsPlan
+{
+    bool remove = false;
+    bool rewrite = false;
+    FileReplacement replacement;
+};
+
+bool PrepareTexts(SurveyDocument& doc, TextsPlan& plan)
+{
+    int texts = 0;
+    int deleted = 0;
+    int changed = 0;
+    for (int q = 0; q < doc.QuestionCount(); q++)
+        if (doc.Question(q).Type == 6)
+        {
+            texts++;
+            deleted += HasMark(doc, q, MarkDeleted) ? 1 : 0;
+            changed += PendingMark(doc, q) != 0 ? 1 : 0;
+        }
+    plan.remove = deleted == texts;
+    plan.rewrite = !plan.remove && changed > 0;
+    if (!plan.rewrite)
+        return true;
+    if (doc.openAnswersFileName.empty() && !CreateOpenAnswersFile(doc))
+        return false;
+    return plan.replacement.Open(doc.openAnswersFileName) &&
+           WriteOpenAnswersReplacement(
+               doc, [&doc](int q, int i, std::string& text) { return OpenTextOf(doc, q, i, text); },
+               plan.replacement);
+}
+
+bool CommitTexts(SurveyDocument& doc, TextsPlan& plan)
+{
+    if (plan.remove)
+    {
+        if (!doc.openAnswersFileName.empty())
+            (void)std::remove(doc.openAnswersFileName.c_str());
+        doc.openAnswersFileName.clear();
+        return true;
+    }
+    return !plan.rewrite || plan.replacement.Commit();
+}
+
+// Asked for each commit that computes: an answer given for an earlier
+// computation never restricts a later one (a reformatting, another tool).
+void AskStratum(SurveyDocument& doc, int waitKind)
+{
+    Pipeline().onlyCurrentStratum = false;
+    if (doc.selection.currentStratum == 0 || waitKind != ComputeWait)
+        return;
+    Pipeline().onlyCurrentStratum = Service<DocumentPrompts>::Get().AskYesNo(
+        0, FrenchText("Effectuer l'opération sur la strate courante uniquement ?").c_str());
+}
+
+// Writes every record in the new layout; the kept fields come from the old
+// record, the computed ones from ComputeNewValue.
+bool RewriteRecords(SurveyDocument& doc, const std::vector<AnswerFieldPlace>& places, int oldRecordSize)
+{
+    std::vector<int> computed;
+    for (int q = 0; q < doc.QuestionCount(); q++)
+        if (IsComputed(doc, q))
+            computed.push_back(q);
+    VariablePipeline& p = Pipeline();
+    return RewriteAnswersRecords(
+        doc, places, oldRecordSize, [&](unsigned char* record, const unsigned char* old, int i) {
+            std::fill(record, record + answer_layout::RecordHeaderSize, 0);
+            p.currentObservation = i;
+            for (int q : computed)
+            {
+                p.currentQuestion = q;
+                ComputeNewValue(doc, old, record + doc.Question(q).fieldOffset);
+            }
+            (void)StepWaitDialog(i, doc.observationCount);
+        });
+}
+
+void Finish(SurveyDocument& doc)
+{
+    ClearPendingMarks(doc);
+    Snapshot() = {};
+    // The designer's references of routings and conditions follow the new question list.
+    if (DocumentHooks* hooks = FindDocumentHooks())
+        hooks->UpdateQuestionReferences();
+    DropAnswerPage(doc);
+    DropOpenAnswersCache(doc);
+    PrepareObservations(doc);
+    const bool modified = doc.modified;
+    doc.modified = false; // saving is the caller's
+    RefreshSurveyState(doc);
+    doc.modified = modified;
+}
+
+bool Rewrite(SurveyDocument& doc, int waitKind)
+{
+    if (!Snapshot().valid)
+        SnapshotAnswerLayout(doc);
+    const int oldRecordSize = Snapshot().recordSize;
+    TextsPlan texts;
+    bool done = PrepareTexts(doc, texts);
+    std::vector<int> oldIndexes;
+    for (int q = 0; q < doc.QuestionCount(); q++)
+        if (!HasMark(doc, q, MarkDeleted))
+            oldIndexes.push_back(q);
+    const bool wasModified = doc.modified;
+    doc.modified = false; // not saved by the refresh before the answers are in the new layout
+    DropAnswerPage(doc);
+    TakenQuestions taken = TakeDeleted(doc);
+    RefreshSurveyState(doc);
+    OpenWaitDialog(0, doc.observationCount);
+    SetWaitText(FrenchText(waitKind == ComputeWait ? "Calcul en cours..." : "Reformatage en cours..."));
+    done = done && RewriteRecords(doc, KeptPlaces(doc, oldIndexes), oldRecordSize) && CommitTexts(doc, texts);
+    CloseWaitDialog();
+    DropAnswerPage(doc);
+    DropOpenAnswersCache(doc);
+    if (!done)
+    {
+        PutBack(doc, taken);
+        RefreshSurveyState(doc);
+        doc.modified = wasModified;
+        return false;
+    }
+    // The new header (signature, count) went with the new records.
+    doc.modified = true;
+    return true;
+}
+
+} // namespace
+
+void SnapshotAnswerLayout(SurveyDocument& doc)
+{
+    LayoutSnapshot& snapshot = Snapshot();
+    snapshot.valid = true;
+    snapshot.recordSize = doc.recordSize;
+    snapshot.places.clear();
+    for (int q = 0; q < doc.QuestionCount(); q++)
+        snapshot.places.push_back({doc.Question(q).fieldOffset, doc.Question(q).fieldWidth, doc.Question(q).TypeNombre});
+}
+
+bool ApplyVariableChanges(SurveyDocument& doc, int waitKind)
+{
+    VariablePipeline& p = Pipeline();
+    const int savedQuestion = p.currentQuestion;
+    const int savedObservation = p.currentObservation;
+    bool done = true;
+    if (doc.observationCount > 0 && !doc.answersFileName.empty())
+    {
+        AskStratum(doc, waitKind);
+        done = Rewrite(doc, waitKind);
+    }
+    p.currentQuestion = savedQuestion;
+    p.currentObservation = savedObservation;
+    if (!done)
+    {
+        ClearPendingMarks(doc);
+        Snapshot() = {};
+        return false;
+    }
+    Finish(doc);
+    return true;
+}
+
+void RemoveDeletedVariables(SurveyDocument& doc)
+{
+    (void)TakeDeleted(doc);
+    doc.modified = false;
+    RefreshSurveyState(doc);
+    doc.modified = true;
+}
+
+} // namespace quorin::tools

@@ -1,0 +1,1 @@
+suite_bench(analysis_tools_pipeline DEPS analysis_tools analysis_document survey)

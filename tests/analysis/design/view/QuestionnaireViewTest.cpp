@@ -1,0 +1,515 @@
+#include "analysis/design/commands/StageCommands.h"
+#include "analysis/design/model/DesignerState.h"
+#include "analysis/design/model/QuestionRows.h"
+#include "analysis/design/rules/SkipRulesDialog.h"
+#include "analysis/design/view/ViewDrawing.h"
+#include "analysis/shell/draw/Fonts.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/image/Bitmap.h"
+#include "analysis/design/view/QuestionnaireView.h"
+#include "analysis/design/view/ViewParts.h"
+#include "analysis/document/SurveyDocument.h"
+#include "analysis/document/questionnaire/QuestionTable.h"
+#include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/texts/Languages.h"
+#include "analysis/shell/texts/ScreenTexts.h"
+#include "platform/controls/StandardControls.h"
+#include "platform/display/Clipboard.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/Display.h"
+#include "platform/win/Input.h"
+#include "platform/win/Menus.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/Messages.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
+#include "tests/analysis/document/DocumentTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <strings.h>
+
+using namespace quorin;
+
+namespace
+{
+
+// The program's own survey (the view shows TheSurvey()) on the headless display.
+class QuestionnaireViewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        platform::SetDisplay(std::make_unique<platform::HeadlessDisplay>());
+        ASSERT_TRUE(platform::RegisterStandardControls());
+        RegisterQuorinBundle();
+        platform::SetMessageBoxEcho(false);
+        platform::ClearMessageBoxLog();
+        Designer() = DesignerState{};
+        FreeQuestions(TheSurvey());
+        TheSurvey().questionnaire.Clear();
+        TheSurvey().observationCount = 0;
+    }
+    void TearDown() override
+    {
+        CloseQuestionnaireView();
+        FreeQuestions(TheSurvey());
+        TheSurvey().questionnaire.Clear();
+        TheSurvey().observationCount = 0;
+        Designer() = DesignerState{};
+    }
+    SurveyDocument& Doc() { return TheSurvey(); }
+    void Add(const char* name, const char* label, int type = 4)
+    {
+        AppendTestQuestion(Doc(), {.type = type, .name = name, .categories = "a;b", .categoryCount = 2});
+        Doc().Question(Doc().QuestionCount() - 1).Libelle.Set(FrenchText(label).c_str());
+    }
+    std::vector<int> SelectedRows() const
+    {
+        std::vector<int> rows;
+        for (int r = 0; r < RowCount(); r++)
+            if (IsRowSelected(r))
+                rows.push_back(r);
+        return rows;
+    }
+    static platform::HeadlessDisplay& Display()
+    {
+        return static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    }
+    static bool Greyed(platform::HMENU menu, int id)
+    {
+        return (platform::GetMenuState(menu, static_cast<platform::UINT>(id), platform::MF_BYCOMMAND) &
+                platform::MF_GRAYED) != 0;
+    }
+    static platform::HMENU MenuOf(std::initializer_list<int> ids)
+    {
+        platform::HMENU menu = platform::CreatePopupMenu();
+        for (int id : ids)
+            (void)platform::AppendMenu(menu, platform::MF_STRING, static_cast<platform::UINT_PTR>(id), "x");
+        return menu;
+    }
+};
+
+TEST_F(QuestionnaireViewTest, TheViewListsOneItemPerRowAndShowsTheModelsSelection)
+{
+    Add("A", "un");
+    Add("B", "deux");
+    Add("C", "trois");
+    OpenQuestionnaireView();
+    const platform::HWND view = QuestionnaireViewWindow();
+    ASSERT_NE(view, nullptr);
+    const platform::HWND list = platform::GetDlgItem(view, QuestionListControl);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(platform::SendMessage(list, platform::LVM_GETITEMCOUNT, 0, 0), 3);
+    SelectRow(1, 3, 0);
+    Designer().refreshView();
+    EXPECT_EQ(platform::SendMessage(list, platform::LVM_GETSELECTEDCOUNT, 0, 0), 1);
+    std::string status;
+    (void)GetDlgItemString(view, 117, &status, 100);
+    EXPECT_EQ(status, FrenchText("1 élément sélectionné"));
+    CloseQuestionnaireView();
+    EXPECT_EQ(QuestionnaireViewWindow(), nullptr);
+}
+
+TEST_F(QuestionnaireViewTest, SearchFoldsCaseAndAccentsAndStartsAgainAfterTheLastMatch)
+{
+    Add("A", "Âge de l'élève");
+    Add("B", "Classe");
+    Add("C", "Nom de l'ÉLÈVE");
+    RebuildRowOrder(Doc());
+    SearchQuestionnaire(Doc(), "ELEVE", false);
+    EXPECT_EQ(SelectedRows(), std::vector<int>{0});
+    SearchQuestionnaire(Doc(), "ELEVE", false);
+    EXPECT_EQ(SelectedRows(), std::vector<int>{2});
+    SearchQuestionnaire(Doc(), "ELEVE", false);
+    EXPECT_EQ(SelectedRows(), std::vector<int>{0}) << "after the last match, row 0 again";
+    ClearSelection();
+    SearchQuestionnaire(Doc(), "eleve", true);
+    EXPECT_EQ(SelectedRows(), (std::vector<int>{0, 2})) << "with Ctrl every match";
+    ClearSelection();
+    SearchQuestionnaire(Doc(), " ' ", false);
+    EXPECT_TRUE(SelectedRows().empty()) << "no word character: nothing";
+}
+
+TEST_F(QuestionnaireViewTest, APartWithoutTitleOrInstructionCannotBeConfirmed)
+{
+    Add("A", "un");
+    Doc().questionnaire.parts.resize(1);
+    Doc().questionnaire.parts[0].Premiere = 0;
+    Doc().questionnaire.parts[0].Libelle.Set("Partie");
+    RebuildRowOrder(Doc());
+    bool stayed = false;
+    Display().QueueStep([&stayed] {
+        const platform::HWND dialog = platform::GetActiveWindow();
+        SetDlgItemString(dialog, 3, "");
+        SetDlgItemString(dialog, 4, "");
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+        stayed = platform::IsWindow(dialog);
+        SetDlgItemString(dialog, 3, "Nouveau titre");
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    EXPECT_TRUE(RunPartDialog(Doc(), 0));
+    EXPECT_TRUE(stayed);
+    EXPECT_STREQ(Doc().questionnaire.parts[0].Libelle.Get(), "Nouveau titre");
+    EXPECT_EQ(Designer().editAction, EditConfirmed);
+}
+
+TEST_F(QuestionnaireViewTest, MenuStatesWithoutQuestionsAndWithTheViewClosed)
+{
+    platform::HMENU menu = MenuOf({3, 4, 5, 7, 8, 11, 12, 13, 14, 16, 18, 37, 39, 396});
+    OnQuestionnaireStageMenu(menu);
+    for (int id : {8, 7, 37, 39, 396, 5, 4, 11, 18})
+        EXPECT_TRUE(Greyed(menu, id)) << id;
+    for (int id : {3, 16})
+        EXPECT_FALSE(Greyed(menu, id)) << id;
+    Add("A", "un");
+    RebuildRowOrder(Doc());
+    SelectRow(0, 3, 0);
+    Designer().clipboard.push_back(InitQuestion());
+    OnQuestionnaireStageMenu(menu);
+    for (int id : {8, 7, 37, 5})
+        EXPECT_FALSE(Greyed(menu, id)) << id;
+    for (int id : {12, 13, 14})
+        EXPECT_TRUE(Greyed(menu, id)) << id << " with the view closed";
+    OpenQuestionnaireView();
+    SelectRow(0, 3, 0);
+    OnQuestionnaireStageMenu(menu);
+    for (int id : {12, 13, 14})
+        EXPECT_FALSE(Greyed(menu, id)) << id << " with the view open";
+    platform::DestroyMenu(menu);
+}
+
+TEST_F(QuestionnaireViewTest, TheGroupItemNamesWhatItWillDo)
+{
+    platform::HMENU menu = MenuOf({39});
+    auto text = [menu] {
+        char buffer[128] = {};
+        (void)platform::GetMenuString(menu, 39, buffer, sizeof buffer, platform::MF_BYCOMMAND);
+        return std::string(buffer);
+    };
+    OnQuestionnaireStageMenu(menu);
+    EXPECT_EQ(text(), TranslateScreenText(FrenchText("&Grouper automatiquement les questions...")));
+    Doc().questionnaire.groups.resize(1);
+    OnQuestionnaireStageMenu(menu);
+    EXPECT_EQ(text(), TranslateScreenText(FrenchText("&Modifier les groupes...")));
+    platform::DestroyMenu(menu);
+}
+
+TEST_F(QuestionnaireViewTest, GuardsAndRefusalsShowTheirMessages)
+{
+    Add("A", "un");
+    Add("B", "deux");
+    RebuildRowOrder(Doc());
+    struct Case
+    {
+        int command;
+        int observations;
+        const char* message;
+    };
+    for (const Case& c : std::vector<Case>{
+             {33, 0, "Sélectionner une question dans la liste."},
+             {36, 0, "Sélectionner une question dans la liste."},
+             {35, 3, "Impossible de modifier ainsi le questionnaire. Des réponses ont été saisies."},
+         })
+    {
+        SCOPED_TRACE(c.command);
+        Doc().observationCount = c.observations;
+        platform::ClearMessageBoxLog();
+        EXPECT_EQ(ViewCommandGuard(Doc(), c.command), 0);
+        ASSERT_EQ(platform::GetMessageBoxLog().size(), 1u);
+        EXPECT_EQ(platform::GetMessageBoxLog()[0].text, TranslateScreenText(FrenchText(c.message), 32000));
+    }
+    Doc().observationCount = 0;
+    SelectRow(0, 3, 0);
+    EXPECT_EQ(ViewCommandGuard(Doc(), 33), 1);
+    for (int command : {12, 14})
+    {
+        SCOPED_TRACE(command);
+        Doc().observationCount = 3;
+        platform::ClearMessageBoxLog();
+        EXPECT_EQ(OnQuestionnaireStageCommand(command), 1);
+        ASSERT_EQ(platform::GetMessageBoxLog().size(), 1u);
+        EXPECT_EQ(platform::GetMessageBoxLog()[0].text,
+                  TranslateScreenText(
+                      FrenchText("Des réponses ont déjà été saisies. Vous ne pouvez pas couper ou coller des questions."),
+                      32000));
+        EXPECT_EQ(Doc().QuestionCount(), 2);
+    }
+    Doc().observationCount = 0;
+}
+
+TEST_F(QuestionnaireViewTest, CopyAsTextPutsEveryQuestionLineOnTheClipboard)
+{
+    Add("A", "un");
+    Add("B", "deux");
+    EXPECT_EQ(OnQuestionnaireStageCommand(16), 1);
+    std::string text;
+    ASSERT_TRUE(platform::Clipboard::GetText(&text));
+    EXPECT_EQ(text, AllQuestionLines(Doc()));
+    EXPECT_NE(text.find("2\tON\tB\tdeux"), std::string::npos);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(QuestionnaireViewTest, DraggingRowsFromTheMarginMovesThemLikeAMove)
+{
+    for (const char* name : {"Q0", "Q1", "Q2", "Q3", "Q4", "Q5"})
+        Add(name, "libellé");
+    OpenQuestionnaireView();
+    const platform::HWND list = platform::GetDlgItem(QuestionnaireViewWindow(), QuestionListControl);
+    ASSERT_NE(list, nullptr);
+    SelectRow(2, 3, 0);
+    SelectRow(3, 3, 1);
+    Designer().refreshView();
+    auto middle = [list](int row) {
+        platform::Rect rect{};
+        rect.left = platform::LVIR_BOUNDS;
+        (void)platform::SendMessage(list, platform::LVM_GETITEMRECT, static_cast<platform::WPARAM>(row),
+                                    reinterpret_cast<platform::LPARAM>(&rect));
+        return (rect.top + rect.bottom) / 2;
+    };
+    const int from = middle(2);
+    const int onto = middle(5);
+    ASSERT_GT(onto, from) << "the rows are laid out";
+    ASSERT_EQ(DragHitRow(list, platform::Point{4, from}), 2);
+    ASSERT_EQ(DragHitRow(list, platform::Point{4, onto}), 5);
+    (void)platform::PostMessage(list, platform::WM_MOUSEMOVE, 0, platform::MAKELPARAM(4, static_cast<unsigned>(onto)));
+    (void)platform::PostMessage(list, platform::WM_LBUTTONUP, 0, platform::MAKELPARAM(4, static_cast<unsigned>(onto)));
+    (void)platform::SendMessage(list, platform::WM_LBUTTONDOWN, 0, platform::MAKELPARAM(4, static_cast<unsigned>(from)));
+    std::vector<std::string> order;
+    for (int q = 0; q < Doc().QuestionCount(); q++)
+        order.emplace_back(Doc().Question(q).Variable.Get());
+    EXPECT_EQ(order, (std::vector<std::string>{"Q0", "Q1", "Q4", "Q2", "Q3", "Q5"})) << "rows 2 and 3 before row 5";
+    EXPECT_TRUE(IsRowSelected(3));
+    EXPECT_TRUE(IsRowSelected(4));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(QuestionnaireViewTest, TheSkipRuleDialogOfANewSurveyOffersOneEmptyRuleThatClosingDrops)
+{
+    Add("A", "un");
+    Add("B", "deux");
+    int lines = -1;
+    std::string message;
+    Display().QueueStep([&lines, &message] {
+        const platform::HWND dialog = platform::GetActiveWindow();
+        lines = GetListCount(dialog, 3);
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, 4, 0); // "&Ajouter" on the empty rule
+        (void)GetDlgItemString(dialog, 26, &message, 200);
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    EXPECT_EQ(OpenSkipRulesDialog(Doc()), 1);
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(message, FrenchText("Compléter la définition du renvoi."));
+    EXPECT_TRUE(Doc().questionnaire.jumps.empty()) << "the empty rule goes with the dialog";
+}
+
+TEST_F(QuestionnaireViewTest, TheSkipRuleDialogSaysTheLimitOf255Rules)
+{
+    Add("A", "un");
+    Add("B", "deux");
+    for (int k = 0; k < 255; k++)
+    {
+        JumpRecord rule;
+        rule.Depart = 0;
+        rule.Arrivee = 1;
+        rule.Type = JumpWithoutCondition;
+        Doc().questionnaire.jumps.push_back(rule);
+    }
+    std::string message;
+    bool shown = false;
+    Display().QueueStep([&message, &shown] {
+        const platform::HWND dialog = platform::GetActiveWindow();
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, 4, 0);
+        (void)GetDlgItemString(dialog, 26, &message, 200);
+        shown = platform::IsWindowVisible(platform::GetDlgItem(dialog, 26));
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDCANCEL, 0);
+    });
+    EXPECT_EQ(OpenSkipRulesDialog(Doc()), 0);
+    EXPECT_EQ(message, FrenchText("Le nombre maximum de renvois (255) est atteint."));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(Doc().questionnaire.jumps.size(), 255u);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(QuestionnaireViewTest, RowsArePaintedWithTheirBackgroundIconAndDropLine)
+{
+    Add("A", "un", 1);
+    Doc().questionnaire.parts.resize(1);
+    Doc().questionnaire.parts[0].Premiere = 0;
+    Doc().questionnaire.parts[0].Libelle.Set("Partie");
+    RebuildRowOrder(Doc());
+    ASSERT_EQ(RowCount(), 2);
+    ViewLook look;
+    look.normal = CreateStyledFont("Arial", -12, 0, 0);
+    look.bold = look.normal;
+    look.italic = look.normal;
+    const int height = RowHeight(12);
+    auto bitmap = platform::Bitmap::Create(600, 2 * height);
+    ASSERT_NE(bitmap, nullptr);
+    auto dc = platform::DeviceContext::CreateForBitmap(bitmap);
+    ASSERT_NE(dc, nullptr);
+    look.dropRow = 1;
+    look.dropIndicator = -2;
+    DrawQuestionRow(Doc(), *dc, 0, platform::Rect{0, 0, 600, height}, false, look);
+    DrawQuestionRow(Doc(), *dc, 1, platform::Rect{0, height, 600, 2 * height}, false, look);
+    dc->Flush();
+    EXPECT_EQ(bitmap->GetPixel(4, height / 2) & 0xFFFFFF, 0xEAEAFFu) << "the part title on light blue";
+    EXPECT_EQ(bitmap->GetPixel(4, height + height / 2) & 0xFFFFFF, 0xFFFFFFu) << "the question on white";
+    EXPECT_NE(bitmap->GetPixel(300, height) & 0xFFFFFF, 0xFFFFFFu) << "the drop line at the top of row 1";
+    bool inked = false;
+    for (int y = height + 3; y < 2 * height - 2; y++)
+        for (int x = 28; x < 44; x++)
+            inked = inked || (bitmap->GetPixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+    EXPECT_TRUE(inked) << "the type icon";
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(QuestionnaireViewTest, DraggingOutsideTheMarginExtendsTheSelectionFromTheClickedRow)
+{
+    for (const char* name : {"Q0", "Q1", "Q2", "Q3", "Q4", "Q5"})
+        Add(name, "libellé");
+    OpenQuestionnaireView();
+    const platform::HWND list = platform::GetDlgItem(QuestionnaireViewWindow(), QuestionListControl);
+    ASSERT_NE(list, nullptr);
+    auto middle = [list](int row) {
+        platform::Rect rect{};
+        rect.left = platform::LVIR_BOUNDS;
+        (void)platform::SendMessage(list, platform::LVM_GETITEMRECT, static_cast<platform::WPARAM>(row),
+                                    reinterpret_cast<platform::LPARAM>(&rect));
+        return static_cast<unsigned>((rect.top + rect.bottom) / 2);
+    };
+    (void)platform::PostMessage(list, platform::WM_MOUSEMOVE, 0, platform::MAKELPARAM(100, middle(3)));
+    (void)platform::PostMessage(list, platform::WM_LBUTTONUP, 0, platform::MAKELPARAM(100, middle(3)));
+    (void)platform::SendMessage(list, platform::WM_LBUTTONDOWN, 0, platform::MAKELPARAM(100, middle(1)));
+    EXPECT_EQ(SelectedRows(), (std::vector<int>{1, 2, 3}));
+    std::vector<std::string> order;
+    for (int q = 0; q < Doc().QuestionCount(); q++)
+        order.emplace_back(Doc().Question(q).Variable.Get());
+    EXPECT_EQ(order, (std::vector<std::string>{"Q0", "Q1", "Q2", "Q3", "Q4", "Q5"})) << "nothing moves";
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(QuestionnaireViewTest, WithoutTheHeaderTheListStartsHigher)
+{
+    Add("A", "un");
+    auto listTop = [] {
+        OpenQuestionnaireView();
+        const platform::HWND view = QuestionnaireViewWindow();
+        platform::Rect rect{};
+        GetDlgItemRect(view, QuestionListControl, &rect);
+        const bool titleShown = platform::IsWindowVisible(platform::GetDlgItem(view, 110));
+        CloseQuestionnaireView();
+        return std::make_pair(rect.top, titleShown);
+    };
+    HeaderShown() = true;
+    const auto shown = listTop();
+    HeaderShown() = false;
+    const auto hidden = listTop();
+    HeaderShown() = true;
+    EXPECT_TRUE(shown.second);
+    EXPECT_FALSE(hidden.second);
+    EXPECT_LT(hidden.first, shown.first);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(QuestionnaireViewTest, ThePopupMenuOffersTheSelectionsCommandsOrTheNewOnesBelowTheRows)
+{
+    Add("A", "un");
+    Add("B", "deux");
+    Add("C", "trois");
+    Doc().questionnaire.parts.resize(1);
+    Doc().questionnaire.parts[0].Premiere = 1;
+    RebuildRowOrder(Doc());
+    auto ids = [](platform::HMENU menu) {
+        std::vector<int> found;
+        for (int k = 0; k < platform::GetMenuItemCount(menu); k++)
+            if (const int id = static_cast<int>(platform::GetMenuItemID(menu, k)); id > 0)
+                found.push_back(id);
+        return found;
+    };
+    platform::HMENU below = BuildViewPopupMenu(Doc(), false);
+    EXPECT_EQ(ids(below), (std::vector<int>{32, 392, 393}));
+    platform::DestroyMenu(below);
+
+    SelectRow(1, 3, 0); // the part title
+    platform::HMENU onPart = BuildViewPopupMenu(Doc(), true);
+    EXPECT_EQ(ids(onPart), (std::vector<int>{33, 394, 395, 35, 396, 12121, 401, 398, 393, 39, 36}));
+    EXPECT_TRUE(Greyed(onPart, 396)) << "conditions of a part title";
+    EXPECT_FALSE(Greyed(onPart, 12121)) << "one row: a rule can be set";
+    char text[128] = {};
+    (void)platform::GetMenuString(onPart, 33, text, sizeof text, platform::MF_BYCOMMAND);
+    EXPECT_EQ(std::string(text), TranslateScreenText(FrenchText("Modifier le titre de partie")));
+    platform::DestroyMenu(onPart);
+
+    for (int r : {0, 2, 3})
+        SelectRow(r, 3, 1);
+    platform::HMENU many = BuildViewPopupMenu(Doc(), true);
+    EXPECT_TRUE(Greyed(many, 12121)) << "four rows: no rule";
+    platform::DestroyMenu(many);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(QuestionnaireViewTest, TheHeaderDialogsLanguageSwitchRenamesTheStudysKeys)
+{
+    Add("A", "un");
+    const std::filesystem::path folder = std::filesystem::path(SUITE_OUTPUT_DIR) / "header-language";
+    std::filesystem::create_directories(folder);
+    const std::string survey = (folder / "s.que").string();
+    {
+        std::ofstream study(folder / "s.hyp", std::ios::binary | std::ios::trunc);
+        study << "TexteFR=a\r\nTextefr=b\r\nMonTexteFRx=c\r\ntextefr=d\r\n";
+    }
+    std::filesystem::remove(folder / "s.lck");
+    Doc().surveyFileName = survey;
+    Doc().questionnaire.Langue.Set("FR");
+    int german = -1;
+    for (int k = 0; k < LanguageCount(); k++)
+        if (strcasecmp(GetLanguageCode(k).c_str(), "DE") == 0)
+            german = k;
+    ASSERT_GE(german, 0);
+    Display().QueueStep([german] {
+        const platform::HWND dialog = platform::GetActiveWindow();
+        (void)SetComboSelection(dialog, 17, german);
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    EXPECT_EQ(RunViewCommand(Doc(), 25), 1);
+    std::ifstream in(folder / "s.hyp", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "Textede=a\r\nTextede=b\r\nMonTexteFRx=c\r\ntextefr=d\r\n");
+    EXPECT_STRCASEEQ(Doc().questionnaire.Langue.Get(), "DE");
+    Doc().surveyFileName.clear();
+}
+
+} // namespace

@@ -1,0 +1,90 @@
+#include "analysis/tabulation/counting/AnswerCodeRepair.h"
+#include "core/que/QuestionnaireRecords.h"
+#include "tests/analysis/tools/ToolsTestSupport.h"
+
+#include <cstdio>
+
+using namespace quorin;
+
+namespace
+{
+
+// A single question of 4 categories, a multiple one of 3 positions and 5
+// categories, and a code question of 6 characters.
+class RectifyTest : public ToolsFixture
+{
+protected:
+    void SetUp() override
+    {
+        ToolsFixture::SetUp();
+        AddQuestion({.type = 1, .name = "S", .categoryCount = 4});
+        AddQuestion({.type = 2, .name = "M", .maxAnswers = 3, .categoryCount = 5});
+        AddQuestion({.type = 7, .name = "C", .codeLength = 6});
+        Open();
+    }
+    void Observation(unsigned char single, std::vector<unsigned char> multiple, const std::string& code)
+    {
+        std::vector<unsigned char> fields = {single};
+        fields.insert(fields.end(), multiple.begin(), multiple.end());
+        std::string padded = code;
+        padded.resize(6, '\0');
+        fields.insert(fields.end(), padded.begin(), padded.end());
+        AppendObservation(fields);
+    }
+    std::string Field(int i, int q)
+    {
+        const std::vector<unsigned char> record = Record(i);
+        if (record.empty())
+            return "?";
+        const QuestionRecord& r = doc.Question(q);
+        return std::string(record.begin() + r.fieldOffset, record.begin() + r.fieldOffset + r.fieldWidth);
+    }
+};
+
+TEST_F(RectifyTest, ImpossibleCodesAndAnswersAfterAnEmptyPositionAreCleared)
+{
+    Observation(6, {0, 3, 5}, "AB");
+    Observation(2, {1, 9, 2}, "X");
+    RectifyAnswersFile(doc);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0], "5 rectifications") << "1 single, 2 after an empty position, 9 and what follows it";
+    EXPECT_EQ(Field(0, 0), std::string(1, '\0'));
+    EXPECT_EQ(Field(0, 1), std::string(3, '\0'));
+    EXPECT_EQ(Field(1, 0), std::string(1, '\2'));
+    EXPECT_EQ(Field(1, 1), std::string("\1\0\0", 3));
+}
+
+TEST_F(RectifyTest, TrimmedCodesAloneAreWrittenBackWithoutAMessage)
+{
+    Observation(1, {1, 2, 0}, "  AB ");
+    RectifyAnswersFile(doc);
+    EXPECT_TRUE(messages.shown.empty()) << "trimming is not counted";
+    EXPECT_EQ(Field(0, 2), std::string("AB\0\0\0\0", 6));
+}
+
+TEST_F(RectifyTest, AFileWithNothingToRectifyIsLeftAlone)
+{
+    Observation(4, {5, 1, 0}, "CODE");
+    const std::string before = ReadFile(doc.answersFileName);
+    RectifyAnswersFile(doc);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(ReadFile(doc.answersFileName), before);
+}
+
+TEST_F(RectifyTest, AMissingAnswersFileDoesNothing)
+{
+    std::remove(doc.answersFileName.c_str());
+    RectifyAnswersFile(doc);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_FALSE(std::ifstream(doc.answersFileName).good());
+}
+
+TEST_F(RectifyTest, MoreThan255CategoriesAreLimitedTo255)
+{
+    doc.Question(0).NbModalites = 300;
+    Observation(1, {1, 0, 0}, "");
+    RectifyAnswersFile(doc);
+    EXPECT_EQ(doc.Question(0).NbModalites, 255);
+}
+
+} // namespace
