@@ -55,6 +55,7 @@
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/texts/Languages.h"
 #include "analysis/shell/texts/ScreenTexts.h"
+#include "analysis/analyses/classify/ClassesCommands.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "analysis/tabulation/automatic/AutomaticAnalysis.h"
 #include "analysis/tabulation/counting/CountingPass.h"
@@ -508,6 +509,8 @@ void FillShellHandlers()
     // The tables of means and the two evaluations, over the tabulation's.
     quorin::InstallMeansAnalyses();
     quorin::InstallRegressionCommands();
+    // The classification, numeric classes and chooser windows before the others.
+    quorin::InstallClassesCommands();
     survey.isSurveyOpen = [] { return quorin::TheSurvey().surveyOpen; };
     survey.openSurvey = [](const std::string& path) {
         quorin::SurveyDocument& doc = quorin::TheSurvey();

@@ -311,6 +311,23 @@ TEST_F(QuorinServicesTest, TheStartUpInstallsTheTablesOfMeansAndTheirCommands)
     }
 }
 
+TEST_F(QuorinServicesTest, TheAnalysisStageHasTheClassesAndChooserCommands)
+{
+    const std::map<int, quorin::CommandHandler>& commands = quorin::Handlers().analysis.commands;
+    // 54 numeric classes, 68 the analysis chooser, 75 the classification.
+    for (const int command : {54, 68, 75})
+    {
+        SCOPED_TRACE(command);
+        const auto found = commands.find(command);
+        ASSERT_NE(found, commands.end());
+        EXPECT_TRUE(static_cast<bool>(found->second));
+    }
+    // Their windows are views of the open survey: with none open, the
+    // others are looked at.
+    ASSERT_TRUE(static_cast<bool>(quorin::Handlers().survey.getActiveView));
+    EXPECT_EQ(quorin::Handlers().survey.getActiveView(), nullptr);
+}
+
 TEST_F(QuorinServicesTest, TheStartUpInstallsTheConditionEditorThatThePanelSelectionCalls)
 {
     quorin::ObservationProfileEditor* editor = Service<quorin::ObservationProfileEditor>::Find();

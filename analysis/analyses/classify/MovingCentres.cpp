@@ -1,0 +1,303 @@
+#include "analysis/analyses/classify/MovingCentres.h"
+
+#include "analysis/analyses/classify/RandomDraws.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quorin
+{
+
+namespace
+{
+
+std::size_t CentreIndex(int i)
+{
+    return static_cast<std::size_t>(i);
+}
+
+double SquaredCentreDistance(const std::vector<double>& centre, const double* values, int count)
+{
+    double sum = 0.0;
+    for (int v = 0; v < count; v++)
+    {
+        const double d = centre[CentreIndex(v)] - values[v];
+        sum += d * d;
+    }
+    return sum;
+}
+
+bool HasEveryCriterion(const ClassificationData& data, int observation)
+{
+    for (int v = 0; v < data.criteriaCount; v++)
+        if (data.Value(observation, v) == ClassificationMissing)
+            return false;
+    return true;
+}
+
+bool DiffersFromCentres(const ClassificationData& data, const KMeansRun& run, int accepted, int observation)
+{
+    for (int c = 0; c < accepted; c++)
+    {
+        bool same = true;
+        for (int v = 0; same && v < data.criteriaCount; v++)
+            same = run.classes[CentreIndex(c)].centre[CentreIndex(v)] == data.Value(observation, v);
+        if (same)
+            return false;
+    }
+    return true;
+}
+
+// Pass of assignment: each selected observation to its nearest centre, the
+// lower class winning a tie. True when the sizes are those of before.
+bool AssignObservations(const ClassificationData& data, KMeansRun& run)
+{
+    for (KMeansClass& c : run.classes)
+        c.memberCount = 0;
+    run.excludedCount = 0;
+    std::vector<double> values(CentreIndex(data.criteriaCount));
+    for (int i = 0; i < data.observationCount; i++)
+    {
+        if (!data.selected[CentreIndex(i)])
+            continue;
+        if (!ObservationValues(data, run, i, values.data()))
+        {
+            run.excluded[CentreIndex(i)] = 1;
+            run.excludedCount++;
+            run.observationClass[CentreIndex(i)] = 0;
+            run.observationDistance[CentreIndex(i)] = ClassificationMissing;
+            continue;
+        }
+        run.excluded[CentreIndex(i)] = 0;
+        int best = -1;
+        double nearest = 0.0;
+        for (int c = 0; c < run.k; c++)
+        {
+            const double d =
+                SquaredCentreDistance(run.classes[CentreIndex(c)].centre, values.data(), data.criteriaCount);
+            if (best < 0 || d < nearest)
+            {
+                best = c;
+                nearest = d;
+            }
+        }
+        if (best < 0)
+            continue;
+        run.observationClass[CentreIndex(i)] = best + 1;
+        run.observationDistance[CentreIndex(i)] = nearest;
+        run.classes[CentreIndex(best)].memberCount++;
+    }
+    bool stable = true;
+    for (KMeansClass& c : run.classes)
+    {
+        stable = stable && c.memberCount == c.previousSize;
+        c.previousSize = c.memberCount;
+    }
+    return stable;
+}
+
+// Pass of accumulation: the sums of each class, then its centre.
+void AccumulateCentres(const ClassificationData& data, KMeansRun& run)
+{
+    for (KMeansClass& c : run.classes)
+    {
+        c.memberCount = 0;
+        std::fill(c.sums.begin(), c.sums.end(), 0.0);
+        std::fill(c.squares.begin(), c.squares.end(), 0.0);
+    }
+    std::vector<double> values(CentreIndex(data.criteriaCount));
+    for (int i = 0; i < data.observationCount; i++)
+    {
+        const int n = run.observationClass[CentreIndex(i)];
+        if (!data.selected[CentreIndex(i)] || n <= 0 || n > run.k)
+            continue;
+        if (!ObservationValues(data, run, i, values.data()))
+        {
+            run.excluded[CentreIndex(i)] = 1;
+            run.observationClass[CentreIndex(i)] = 0;
+            run.observationDistance[CentreIndex(i)] = ClassificationMissing;
+            continue;
+        }
+        KMeansClass& c = run.classes[CentreIndex(n - 1)];
+        for (int v = 0; v < data.criteriaCount; v++)
+        {
+            c.sums[CentreIndex(v)] += values[CentreIndex(v)];
+            c.squares[CentreIndex(v)] += values[CentreIndex(v)] * values[CentreIndex(v)];
+        }
+        c.memberCount++;
+    }
+    for (KMeansClass& c : run.classes)
+        for (int v = 0; v < data.criteriaCount; v++)
+            c.centre[CentreIndex(v)] = c.memberCount > 0 ? c.sums[CentreIndex(v)] / c.memberCount : 0.0;
+}
+
+} // namespace
+
+void PrepareRun(const ClassificationData& data, int k, bool nonResponseAsZero, KMeansRun& run)
+{
+    run = KMeansRun{};
+    run.k = k;
+    run.nonResponseAsZero = nonResponseAsZero;
+    KMeansClass empty;
+    empty.centre.assign(CentreIndex(data.criteriaCount), 0.0);
+    empty.sums = empty.centre;
+    empty.squares = empty.centre;
+    run.classes.assign(CentreIndex(k < 0 ? 0 : k), empty);
+    run.observationClass.assign(CentreIndex(data.observationCount), 0);
+    run.observationDistance.assign(CentreIndex(data.observationCount), ClassificationMissing);
+    run.excluded.assign(CentreIndex(data.observationCount), 0);
+    for (unsigned char s : data.selected)
+        run.selectedCount += s ? 1 : 0;
+}
+
+int MaxIterations(int k)
+{
+    return k >= 5 ? 2 * k : 10;
+}
+
+bool ObservationValues(const ClassificationData& data, const KMeansRun& run, int observation, double* out)
+{
+    for (int v = 0; v < data.criteriaCount; v++)
+    {
+        const double x = data.Value(observation, v);
+        if (x == ClassificationMissing)
+        {
+            if (!run.nonResponseAsZero)
+                return false;
+            out[v] = 0.0;
+        }
+        else
+            out[v] = x;
+    }
+    return true;
+}
+
+bool ChooseRandomCentres(const ClassificationData& data, KMeansRun& run, ClassificationRandom& random)
+{
+    if (data.observationCount <= 0 || run.k <= 0)
+        return false;
+    int accepted = 0;
+    const long long draws = 100LL * data.observationCount + 1;
+    for (long long t = 0; t < draws && accepted < run.k; t++)
+    {
+        const int i = random.DrawObservation(data.observationCount);
+        if (!data.selected[CentreIndex(i)] || !HasEveryCriterion(data, i))
+            continue;
+        bool source = false;
+        for (int c = 0; c < accepted && !source; c++)
+            source = run.classes[CentreIndex(c)].previousSize == i;
+        if (source || !DiffersFromCentres(data, run, accepted, i))
+            continue;
+        KMeansClass& c = run.classes[CentreIndex(accepted)];
+        for (int v = 0; v < data.criteriaCount; v++)
+            c.centre[CentreIndex(v)] = data.Value(i, v);
+        c.previousSize = i;
+        accepted++;
+    }
+    return accepted == run.k;
+}
+
+void SetCentresFromObservations(const ClassificationData& data, KMeansRun& run, const std::vector<int>& observations)
+{
+    for (int c = 0; c < run.k && CentreIndex(c) < observations.size(); c++)
+    {
+        const int i = observations[CentreIndex(c)];
+        for (int v = 0; v < data.criteriaCount; v++)
+            run.classes[CentreIndex(c)].centre[CentreIndex(v)] = data.Value(i, v);
+        run.classes[CentreIndex(c)].previousSize = i;
+    }
+}
+
+void SetPartitionCentres(const ClassificationData& data, KMeansRun& run)
+{
+    for (int i = 0; i < data.observationCount; i++)
+    {
+        if (!data.selected[CentreIndex(i)] || CentreIndex(i) >= data.partitionCodes.size())
+            continue;
+        const int code = data.partitionCodes[CentreIndex(i)];
+        run.observationClass[CentreIndex(i)] = code >= 1 && code <= run.k ? code : 0;
+    }
+    AccumulateCentres(data, run);
+}
+
+void IterateCentres(const ClassificationData& data, KMeansRun& run)
+{
+    const int most = MaxIterations(run.k);
+    for (run.iterations = 1; run.iterations <= most; run.iterations++)
+    {
+        const bool stable = AssignObservations(data, run);
+        AccumulateCentres(data, run);
+        if (stable)
+            break;
+    }
+    if (run.iterations > most)
+        run.iterations = most;
+    RemoveEmptyClasses(run);
+}
+
+void RemoveEmptyClasses(KMeansRun& run)
+{
+    std::vector<int> renumbered(CentreIndex(run.k) + 1, 0);
+    std::vector<KMeansClass> kept;
+    for (int c = 0; c < run.k; c++)
+        if (run.classes[CentreIndex(c)].memberCount > 0)
+        {
+            kept.push_back(std::move(run.classes[CentreIndex(c)]));
+            renumbered[CentreIndex(c) + 1] = static_cast<int>(kept.size());
+        }
+    for (int& n : run.observationClass)
+        n = n > 0 && n <= run.k ? renumbered[CentreIndex(n)] : 0;
+    run.classes = std::move(kept);
+    run.k = static_cast<int>(run.classes.size());
+}
+
+double DeviationOfCounts(double sum, double sumSquares, double count)
+{
+    if (count <= 0.0)
+        return ClassificationMissing;
+    const double divisor = count == 1.0 ? count : count - 1.0;
+    const double variance = (sumSquares - sum * sum / count) / divisor;
+    return variance > 0.0 ? std::sqrt(variance) : 0.0;
+}
+
+void ComputeRunStatistics(KMeansRun& run, const SelectionExponents& exponents)
+{
+    std::vector<double> distanceSums(CentreIndex(run.k), 0.0);
+    double total = 0.0;
+    long long valid = 0;
+    for (std::size_t i = 0; i < run.observationClass.size(); i++)
+    {
+        const int n = run.observationClass[i];
+        const double d = run.observationDistance[i];
+        if (n <= 0 || n > run.k || d == ClassificationMissing)
+            continue;
+        total += d;
+        valid++;
+        distanceSums[CentreIndex(n - 1)] += d;
+    }
+    run.homogeneity = valid > 0 ? total / static_cast<double>(valid) : 0.0;
+    double sizes = 0.0, squares = 0.0;
+    for (int c = 0; c < run.k; c++)
+    {
+        KMeansClass& cls = run.classes[CentreIndex(c)];
+        sizes += cls.memberCount;
+        squares += static_cast<double>(cls.memberCount) * cls.memberCount;
+        cls.meanDistance = cls.memberCount > 0 ? distanceSums[CentreIndex(c)] / cls.memberCount : 0.0;
+    }
+    run.distribution = DeviationOfCounts(sizes, squares, run.k);
+    double pairs = 0.0, spread = 0.0;
+    for (int a = 0; a < run.k; a++)
+        for (int b = a + 1; b < run.k; b++)
+        {
+            spread +=
+                SquaredCentreDistance(run.classes[CentreIndex(a)].centre, run.classes[CentreIndex(b)].centre.data(),
+                                      static_cast<int>(run.classes[CentreIndex(a)].centre.size()));
+            pairs += 1.0;
+        }
+    run.dispersion = pairs > 0.0 ? spread / pairs : 0.0;
+    run.criterion =
+        std::pow(static_cast<double>(run.k), exponents.classCount) * std::pow(run.homogeneity, exponents.homogeneity) *
+        std::pow(run.distribution, exponents.distribution) * std::pow(run.distribution, exponents.concentration);
+}
+
+} // namespace quorin

@@ -1,0 +1,1 @@
+suite_bench(analysis_classes DEPS analysis_analyses analysis_tabulation analysis_document analysis_shell survey)

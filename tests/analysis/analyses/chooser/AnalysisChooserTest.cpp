@@ -1,0 +1,189 @@
+#include "tests/analysis/analyses/numeric/ClassesSurveyFixture.h"
+
+#include "analysis/analyses/chooser/AnalysesFile.h"
+#include "analysis/analyses/chooser/AnalysisChooser.h"
+#include "analysis/analyses/classify/ClassificationRuns.h"
+#include "analysis/analyses/classify/ClassificationWindow.h"
+#include "analysis/shell/app/ShellHandlers.h"
+#include "analysis/shell/dialogs/ControlWrappers.h"
+#include "core/que/QuestionnaireRecords.h"
+#include "platform/controls/StandardControls.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/Display.h"
+#include "platform/win/Input.h"
+#include "platform/win/Messages.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
+
+#include <fstream>
+
+using namespace quorin;
+
+namespace
+{
+
+class AnalysisChooserTest : public ClassesSurveyFixture
+{
+protected:
+    void SetUp() override
+    {
+        ClassesSurveyFixture::SetUp();
+        platform::SetDisplay(std::make_unique<platform::HeadlessDisplay>());
+        ASSERT_TRUE(platform::RegisterStandardControls());
+        savedActions = AnalysisActions();
+        TheChooserState() = ChooserState{};
+        file = folder + "/Analyses.txt";
+        std::ofstream out(file, std::ios::binary);
+        out << "[JEU]\r\nFFN=CROISE INCONNUE CLASSIF\r\nFF=CROISE\r\nF=PLATN PLAT\r\n[ANALYSES]\r\n";
+    }
+    void TearDown() override
+    {
+        AnalysisActions() = savedActions;
+        TheChooserState() = ChooserState{};
+        ClassesSurveyFixture::TearDown();
+    }
+    void MakeSurvey()
+    {
+        n = AddQuestion({4, "N"});
+        a = AddQuestion({1, "A", "x ; y ;", 2, 0});
+        b = AddQuestion({1, "B", "u ; v ; w ;", 3, 0});
+        s = AddQuestion({5, "S", "1 ; 2 ; 3 ; 4 ;", 4, 0});
+        Open();
+        for (int i = 0; i < 6; i++)
+            Append({static_cast<double>(i), static_cast<double>(i % 2 + 1), static_cast<double>(i % 3 + 1), 2});
+    }
+
+    int n = -1, a = -1, b = -1, s = -1;
+    std::string file;
+    std::map<std::string, AnalysisAction> savedActions;
+};
+
+} // namespace
+
+TEST_F(AnalysisChooserTest, SuggestionsFollowTheOrderedVariablesAndTheBuiltAnalyses)
+{
+    MakeSurvey();
+    InstallChooserActions();
+    ChooserState& state = TheChooserState();
+    state.chosen = {n, a, b};
+    EXPECT_EQ(RebuildSuggestions(doc, state, file), "FFN");
+    EXPECT_EQ(state.chosen, (std::vector<int>{a, b, n}));
+    // INCONNUE has no analysis here: not offered.
+    EXPECT_EQ(state.suggestions, (std::vector<std::string>{"CROISE", "CLASSIF"}));
+    EXPECT_EQ(state.choice, 0);
+    state.chosen = {s};
+    EXPECT_EQ(RebuildSuggestions(doc, state, file), "F");
+    EXPECT_EQ(state.suggestions, (std::vector<std::string>{"PLAT", "PLAT"}));
+    state.chosen = {};
+    EXPECT_EQ(RebuildSuggestions(doc, state, file), "");
+    EXPECT_TRUE(state.suggestions.empty());
+    EXPECT_EQ(StartChosenAnalysis(doc, state), 0);
+}
+
+TEST_F(AnalysisChooserTest, CrossPairsAreFoundTurnedOrAdded)
+{
+    MakeSurvey();
+    doc.questionnaire.crossTables = {{b, a, 0}};
+    std::string message;
+    EXPECT_EQ(FindOrAddCrossPair(doc, a, b, &message), 0);
+    ASSERT_EQ(doc.questionnaire.crossTables.size(), 1u);
+    EXPECT_EQ(doc.questionnaire.crossTables[0].Variable1, a);
+    EXPECT_EQ(doc.questionnaire.crossTables[0].Variable2, b);
+    EXPECT_EQ(FindOrAddCrossPair(doc, a, s, &message), 1);
+    // A full list refuses instead of replacing its last pair.
+    doc.questionnaire.crossTables.assign(500, CrossTableRecord{n, n, 0});
+    EXPECT_EQ(FindOrAddCrossPair(doc, a, b, &message), -1);
+    EXPECT_EQ(message, "Le nombre de tris crois\xE9s est limit\xE9.");
+    EXPECT_EQ(doc.questionnaire.crossTables.back().Variable1, n);
+}
+
+TEST_F(AnalysisChooserTest, ThePivotGoesFirst)
+{
+    MakeSurvey();
+    std::vector<int> started;
+    AnalysisActions()["REGMUL"] = [&started](SurveyDocument&, const std::vector<int>& v)
+    {
+        started = v;
+        return 1;
+    };
+    ChooserState& state = TheChooserState();
+    state.chosen = {a, b, n};
+    state.suggestions = {"REGMUL"};
+    state.choice = 0;
+    state.pivot = 2;
+    EXPECT_EQ(StartChosenAnalysis(doc, state), 1);
+    EXPECT_EQ(started, (std::vector<int>{n, b, a}));
+}
+
+TEST_F(AnalysisChooserTest, DialogMovesVariablesAndStartsTheChosenAnalysis)
+{
+    MakeSurvey();
+    std::vector<int> started;
+    AnalysisActions()["CROISE"] = [&started](SurveyDocument&, const std::vector<int>& v)
+    {
+        started = v;
+        return 1;
+    };
+    std::string signature;
+    int radios = 0;
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    display.QueueStep(
+        [&]
+        {
+            platform::HWND dialog = platform::GetActiveWindow();
+            (void)SelectListItems(dialog, ChooserVariables, 1, true); // A
+            (void)SelectListItems(dialog, ChooserVariables, 2, true); // B
+            (void)platform::SendMessage(dialog, platform::WM_COMMAND, ChooserAdd, 0);
+            (void)GetDlgItemString(dialog, ChooserSignature, &signature, 64);
+            for (int r = 0; r < 6; r++)
+                radios += platform::IsWindowVisible(platform::GetDlgItem(dialog, ChooserFirstRadio + r)) ? 1 : 0;
+            (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+        });
+    ChooserState& state = TheChooserState();
+    EXPECT_EQ(ChooseAnalysis(file), 1);
+    EXPECT_EQ(state.chosen, (std::vector<int>{a, b}));
+    EXPECT_EQ(signature, "FF");
+    EXPECT_EQ(radios, 1);
+    EXPECT_EQ(started, (std::vector<int>{a, b}));
+}
+
+TEST_F(AnalysisChooserTest, TooManyVariablesAreRefused)
+{
+    for (int i = 0; i < 256; i++)
+        AddQuestion({1, "Q", "x ; y ;", 2, 0});
+    Open();
+    std::string message;
+    std::size_t chosenAfter = 0;
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    display.QueueStep(
+        [&]
+        {
+            platform::HWND dialog = platform::GetActiveWindow();
+            (void)SelectListItems(dialog, ChooserVariables, -1, true);
+            (void)platform::SendMessage(dialog, platform::WM_COMMAND, ChooserAdd, 0);
+            (void)GetDlgItemString(dialog, ChooserMessage, &message, 128);
+            chosenAfter = TheChooserState().chosen.size();
+            (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::IDCANCEL, 0);
+        });
+    EXPECT_EQ(ChooseAnalysis(file), 0);
+    EXPECT_EQ(message, "Il y a trop de variables s\xE9lectionn\xE9"
+                       "es");
+    EXPECT_EQ(chosenAfter, 0u);
+}
+
+TEST_F(AnalysisChooserTest, ClassificationStartsOnTheChosenVariablesWithoutItsDialog)
+{
+    MakeSurvey();
+    InstallChooserActions();
+    const SurveyOperations savedSurvey = Handlers().survey;
+    ChooserState& state = TheChooserState();
+    state.chosen = {n, a};
+    state.suggestions = {"CLASSIF"};
+    state.choice = 0;
+    EXPECT_EQ(StartChosenAnalysis(doc, state), 1);
+    ASSERT_NE(ClassificationWindow(), nullptr);
+    EXPECT_EQ(TheClassificationSettings().criteria, (std::vector<int>{n, a}));
+    CloseClassificationWindow();
+    Handlers().survey = savedSurvey;
+}

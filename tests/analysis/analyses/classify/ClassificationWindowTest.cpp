@@ -1,0 +1,347 @@
+#include "tests/analysis/analyses/numeric/ClassesSurveyFixture.h"
+
+#include "analysis/analyses/classify/ClassesCommands.h"
+#include "analysis/analyses/classify/ClassificationRuns.h"
+#include "analysis/analyses/classify/ClassificationWindow.h"
+#include "analysis/analyses/classify/CriteriaDialog.h"
+#include "analysis/analyses/classify/RandomDraws.h"
+#include "analysis/document/answers/AnswerFiles.h"
+#include "analysis/document/answers/AnswerValues.h"
+#include "analysis/document/listing/BriefListing.h"
+#include "analysis/shell/app/ShellHandlers.h"
+#include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/texts/ScreenTexts.h"
+#include "analysis/tabulation/ResultTable.h"
+#include "core/que/QuestionnaireRecords.h"
+#include "platform/controls/lists/ListView.h"
+#include "platform/controls/StandardControls.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/Display.h"
+#include "platform/win/Input.h"
+#include "platform/win/Messages.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+
+using namespace quorin;
+
+namespace
+{
+
+class ClassificationWindowTest : public ClassesSurveyFixture
+{
+protected:
+    void SetUp() override
+    {
+        ClassesSurveyFixture::SetUp();
+        platform::SetDisplay(std::make_unique<platform::HeadlessDisplay>());
+        ASSERT_TRUE(platform::RegisterStandardControls());
+        savedCommands = Handlers().analysis.commands;
+        savedSurvey = Handlers().survey;
+        TheClassificationSettings() = ClassificationSettings{};
+    }
+    void TearDown() override
+    {
+        CloseClassificationWindow();
+        Handlers().analysis.commands = savedCommands;
+        Handlers().survey = savedSurvey;
+        TheClassificationSettings() = ClassificationSettings{};
+        ClassesSurveyFixture::TearDown();
+    }
+    // Two numeric criteria in three clear groups, and a five-category question.
+    void MakeSurvey()
+    {
+        x = AddQuestion({4, "X"});
+        y = AddQuestion({4, "Y"});
+        g = AddQuestion({1, "G", "a ; b ; c ; d ; e ;", 5, 0});
+        Open();
+        const double rows[][3] = {{1, 1, 1},   {2, 1, 1},  {1, 2, 2},  {10, 10, 2}, {11, 10, 3},
+                                  {10, 11, 3}, {20, 1, 4}, {21, 2, 4}, {20, 2, 5},  {22, 1, 0}};
+        for (const auto& r : rows)
+            Append({r[0], r[1], r[2]});
+    }
+    // The dialog's steps, each run when the next modal dialog waits.
+    void Step(std::function<void(platform::HWND)> act, bool ok = true)
+    {
+        auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+        display.QueueStep(
+            [this, act, ok]
+            {
+                platform::HWND dialog = platform::GetActiveWindow();
+                if (act)
+                    act(dialog);
+                (void)platform::SendMessage(dialog, platform::WM_COMMAND, ok ? platform::IDOK : platform::IDCANCEL, 0);
+                std::string error;
+                if (platform::IsWindow(dialog) &&
+                    platform::IsWindowVisible(platform::GetDlgItem(dialog, ClassCriteriaError)) != 0)
+                    (void)GetDlgItemString(dialog, ClassCriteriaError, &error, 256);
+                errors.push_back(error);
+            });
+    }
+    std::vector<int> CodesOf(int question)
+    {
+        std::vector<int> codes;
+        for (int i = 0; i < doc.observationCount; i++)
+        {
+            EXPECT_TRUE(ReadObservation(doc, i));
+            codes.push_back(GetAnswerCode(doc, question, 0, doc.currentRecord.data(), false));
+        }
+        return codes;
+    }
+
+    int x = -1, y = -1, g = -1;
+    std::vector<std::string> errors;
+    std::map<int, CommandHandler> savedCommands;
+    SurveyOperations savedSurvey;
+};
+
+} // namespace
+
+TEST(CriteriaChoiceTest, RefusalsInOrder)
+{
+    struct Case
+    {
+        ClassCriteriaChoice choice;
+        int refusal;
+        int k;
+    };
+    const Case cases[] = {
+        {{0, 2, 4, -1, 0, true}, 9403, 0},
+        {{256, 2, 4, -1, 0, true}, 9403, 0},
+        {{3, 3, 4, -1, 0, true}, 9401, 0},
+        {{3, 2, 1, -1, 0, true}, 9402, 0},
+        {{3, 2, 256, -1, 0, true}, 9402, 0},
+        {{3, 2, 7, -1, 0, true}, 0, 7},
+        // A five-category partition with the non-responses counted: six classes.
+        {{3, 3, 4, 2, 5, false}, 0, 6},
+        {{3, 3, 4, 2, 5, true}, 0, 5},
+        {{255, 1, 4, -1, 0, true}, 0, 4},
+    };
+    for (const Case& c : cases)
+    {
+        int k = 0;
+        EXPECT_EQ(CheckClassCriteriaChoice(c.choice, &k), c.refusal) << c.choice.criteriaCount << " " << c.choice.mode;
+        if (c.refusal == 0)
+            EXPECT_EQ(k, c.k);
+    }
+    EXPECT_EQ(LoadScreenString(9403), "Nombre de crit\xE8res incorrect");
+    EXPECT_EQ(LoadScreenString(9402), "Nombre de classes incorrect");
+}
+
+TEST_F(ClassificationWindowTest, CommandRunsTheDialogThenTheWindowAndMakesTheVariable)
+{
+    MakeSurvey();
+    InstallClassesCommands();
+    ASSERT_EQ(1u, Handlers().analysis.commands.count(ClassificationCommand));
+    int listed = 0;
+    // No criterion: refused inside the dialog.
+    Step([&](platform::HWND dialog) { listed = GetListCount(dialog, ClassCriteriaList); });
+    // Two criteria, one class: refused.
+    Step(
+        [](platform::HWND dialog)
+        {
+            (void)SelectListItems(dialog, ClassCriteriaList, 0, true);
+            (void)SelectListItems(dialog, ClassCriteriaList, 1, true);
+            (void)CheckDlgItem(dialog, ClassCriteriaAutomaticRadio, 0);
+            (void)CheckDlgItem(dialog, ClassCriteriaClassesRadio, 1);
+            SetDlgItemNumber(dialog, ClassCriteriaClassCount, 1);
+        });
+    Step([](platform::HWND dialog) { SetDlgItemNumber(dialog, ClassCriteriaClassCount, 3); });
+    ASSERT_EQ(1, Handlers().analysis.commands[ClassificationCommand](ClassificationCommand));
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_EQ(listed, 2) << "the numeric questions";
+    EXPECT_EQ(errors[0], "Nombre de crit\xE8res incorrect");
+    EXPECT_EQ(errors[1], "Nombre de classes incorrect");
+    EXPECT_EQ(errors[2], "");
+    platform::HWND window = ClassificationWindow();
+    ASSERT_NE(window, nullptr);
+    const ClassificationList& list = Classifications();
+    ASSERT_EQ(list.saved.size(), 1u);
+    ASSERT_EQ(list.work.k, 3);
+    EXPECT_EQ(GetComboCount(window, ClassificationRunsCombo), 1);
+    std::string comment;
+    (void)GetDlgItemString(window, ClassificationComment, &comment, 4000);
+    EXPECT_NE(comment.find("2 variables ont"), std::string::npos) << comment;
+    // The variable's categories are the classes; its counts the class sizes.
+    const int before = doc.QuestionCount();
+    (void)platform::SendMessage(window, platform::WM_COMMAND, ClassificationVariableButton, 0);
+    ASSERT_EQ(doc.QuestionCount(), before + 1);
+    const int made = before;
+    EXPECT_STREQ(doc.Question(made).Variable.Get(), "CLASSIFICATION");
+    EXPECT_EQ(doc.Question(made).NbModalites, 3);
+    const std::vector<int> codes = CodesOf(made);
+    EXPECT_EQ(codes, Classifications().work.observationClass);
+    std::vector<int> sizes(3, 0);
+    for (int c : codes)
+    {
+        ASSERT_GE(c, 1);
+        sizes[c - 1]++;
+    }
+    for (int c = 0; c < 3; c++)
+        EXPECT_EQ(sizes[c], Classifications().work.classes[c].memberCount);
+    // The same choices after another opening give the same classes.
+    const std::vector<int> first = Classifications().work.observationClass;
+    CloseClassificationWindow();
+    EXPECT_EQ(ClassificationWindow(), nullptr);
+    ASSERT_EQ(1, OpenClassificationWindow(true));
+    EXPECT_EQ(Classifications().work.observationClass, first);
+}
+
+TEST_F(ClassificationWindowTest, PartitionByAQuestionWithNonResponsesCounted)
+{
+    MakeSurvey();
+    ClassificationSettings& settings = TheClassificationSettings();
+    settings.criteria = {x, y};
+    settings.mode = PartitionMode;
+    settings.partitionQuestion = g;
+    settings.ignoreNonResponses = false;
+    settings.classCount = 6;
+    ASSERT_EQ(1, OpenClassificationWindow(true));
+    ASSERT_EQ(Classifications().saved.size(), 1u);
+    EXPECT_TRUE(Classifications().saved[0].fromPartition);
+    // Categories b and c split the middle group; nobody stays near 0.
+    EXPECT_LE(Classifications().work.k, 6);
+    const std::string comment = ClassificationCommentText(doc);
+    EXPECT_NE(comment.find("la variable 'G'"), std::string::npos) << comment;
+}
+
+TEST_F(ClassificationWindowTest, RenamedClassesNameTheVariablesCategories)
+{
+    MakeSurvey();
+    ClassificationSettings& settings = TheClassificationSettings();
+    settings.criteria = {x, y};
+    settings.mode = ClassCountMode;
+    settings.classCount = 3;
+    ASSERT_EQ(1, OpenClassificationWindow(true));
+    ASSERT_GE(ClassNames().size(), 3u);
+    // The list's label edit ends with the new name.
+    char typed[] = "Moyens";
+    platform::NMLVDISPINFO info;
+    info.hdr.hwndFrom = platform::GetDlgItem(ClassificationWindow(), ClassificationClassList);
+    info.hdr.idFrom = ClassificationClassList;
+    info.hdr.code = static_cast<platform::UINT>(platform::LVN_ENDLABELEDIT);
+    info.item.iItem = 1;
+    info.item.pszText = typed;
+    (void)platform::SendMessage(ClassificationWindow(), platform::WM_NOTIFY, ClassificationClassList,
+                                reinterpret_cast<platform::LPARAM>(&info));
+    EXPECT_EQ(ClassNames()[1], "Moyens");
+    // An edit ended with an empty text keeps the name.
+    char empty[] = "";
+    info.item.iItem = 0;
+    info.item.pszText = empty;
+    (void)platform::SendMessage(ClassificationWindow(), platform::WM_NOTIFY, ClassificationClassList,
+                                reinterpret_cast<platform::LPARAM>(&info));
+    EXPECT_EQ(ClassNames()[0], FrenchText("Classe n° 1"));
+    // The text export: title, the class table with the names shown, comment.
+    const std::string path = folder + "/export.txt";
+    ASSERT_TRUE(AppendClassificationToFile(doc, path));
+    std::ifstream in(path, std::ios::binary);
+    const std::string exported((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(exported.rfind(ClassificationTitleText(doc) + "\r\n\r\n\r\n\r\nClasse", 0), 0u) << exported;
+    EXPECT_NE(exported.find("\r\nMoyens\t"), std::string::npos);
+    EXPECT_EQ(exported.substr(exported.size() - ClassificationCommentText(doc).size()), ClassificationCommentText(doc));
+    const int made = CreateClassificationVariable(doc);
+    ASSERT_GE(made, 0);
+    EXPECT_EQ(GetCategoryLabel(doc, made, 2), "Moyens");
+    EXPECT_EQ(GetCategoryLabel(doc, made, 1), FrenchText("Classe n° 1"));
+}
+
+TEST_F(ClassificationWindowTest, AutomaticSearchKeepsOneRunPerClassCount)
+{
+    MakeSurvey();
+    ClassificationSettings& settings = TheClassificationSettings();
+    settings.criteria = {x, y};
+    settings.mode = AutomaticSearchMode;
+    ASSERT_EQ(1, OpenClassificationWindow(true));
+    const ClassificationList& list = Classifications();
+    // Class counts 2 to 9 ([PARAMETRES] autonueesmin 2, autonueesmax 10).
+    ASSERT_FALSE(list.saved.empty());
+    EXPECT_LE(list.saved.size(), 8u);
+    for (std::size_t i = 1; i < list.saved.size(); i++)
+        EXPECT_LT(list.saved[i - 1].run.k, list.saved[i].run.k);
+    ASSERT_GE(list.current, 0);
+    for (const Classification& c : list.saved)
+        EXPECT_LE(list.saved[static_cast<std::size_t>(list.current)].run.criterion, c.run.criterion);
+    EXPECT_EQ(GetComboCount(ClassificationWindow(), ClassificationRunsCombo), static_cast<int>(list.saved.size()));
+    // Choosing another run in the combo makes it the current one.
+    ASSERT_GT(list.saved.size(), 1u);
+    const int other = list.current == 0 ? 1 : 0;
+    (void)SetComboSelection(ClassificationWindow(), ClassificationRunsCombo, other);
+    (void)platform::SendMessage(ClassificationWindow(), platform::WM_COMMAND,
+                                platform::MAKEWPARAM(ClassificationRunsCombo, platform::CBN_SELCHANGE), 0);
+    EXPECT_EQ(list.current, other);
+    EXPECT_EQ(list.work.k, list.saved[static_cast<std::size_t>(other)].run.k);
+}
+
+TEST_F(ClassificationWindowTest, WideningTheWindowWidensTheClassesAndTheComment)
+{
+    MakeSurvey();
+    ClassificationSettings& settings = TheClassificationSettings();
+    settings.criteria = {x, y};
+    settings.mode = ClassCountMode;
+    settings.classCount = 2;
+    ASSERT_EQ(1, OpenClassificationWindow(true));
+    platform::HWND window = ClassificationWindow();
+    platform::Rect before;
+    GetDlgItemRect(window, ClassificationClassList, &before);
+    platform::Rect frame;
+    platform::GetWindowRect(window, &frame);
+    ASSERT_TRUE(platform::SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left + 100, frame.bottom - frame.top,
+                                       platform::SWP_NOMOVE | platform::SWP_NOZORDER));
+    platform::Rect after;
+    GetDlgItemRect(window, ClassificationClassList, &after);
+    EXPECT_EQ(after.right - after.left, before.right - before.left + 100);
+    EXPECT_EQ(after.left, before.left);
+}
+
+namespace
+{
+
+// Records each listing: its title and the observations it would show; asks
+// for the next class twice, then ends.
+class ListingDouble : public BriefListing
+{
+public:
+    int Show(SurveyDocument& doc, const std::string& title, int) override
+    {
+        titles.push_back(title);
+        std::vector<int> members;
+        for (int i = 0; i < doc.observationCount; i++)
+            if (IsCellMember(i))
+                members.push_back(i);
+        shown.push_back(members);
+        return static_cast<int>(titles.size()) < 3 ? 1 : 0;
+    }
+    std::vector<std::string> titles;
+    std::vector<std::vector<int>> shown;
+};
+
+} // namespace
+
+TEST_F(ClassificationWindowTest, DetailListsTheObservationsOfEachClassInTurn)
+{
+    MakeSurvey();
+    ClassificationSettings& settings = TheClassificationSettings();
+    settings.criteria = {x, y};
+    settings.mode = ClassCountMode;
+    settings.classCount = 2;
+    ASSERT_EQ(1, OpenClassificationWindow(true));
+    ListingDouble listing;
+    ScopedService<BriefListing> installed(&listing);
+    (void)platform::SendMessage(ClassificationWindow(), platform::WM_COMMAND, ClassificationDetailButton, 0);
+    ASSERT_EQ(listing.titles.size(), 3u);
+    EXPECT_EQ(listing.titles[0], FrenchText("Observations de la classe 'Classe n° 1'"));
+    EXPECT_EQ(listing.titles[1], FrenchText("Observations de la classe 'Classe n° 2'"));
+    // From the last class the next is the first again.
+    EXPECT_EQ(listing.titles[2], listing.titles[0]);
+    const std::vector<int>& classes = Classifications().work.observationClass;
+    for (std::size_t t = 0; t < 2; t++)
+        for (int i : listing.shown[t])
+            EXPECT_EQ(classes[static_cast<std::size_t>(i)], static_cast<int>(t) + 1) << i;
+    EXPECT_EQ(listing.shown[0].size() + listing.shown[1].size(), 10u);
+}
