@@ -127,7 +127,9 @@ TEST(CriteriaChoiceTest, RefusalsInOrder)
         int k = 0;
         EXPECT_EQ(CheckClassCriteriaChoice(c.choice, &k), c.refusal) << c.choice.criteriaCount << " " << c.choice.mode;
         if (c.refusal == 0)
+        {
             EXPECT_EQ(k, c.k);
+        }
     }
     EXPECT_EQ(LoadScreenString(9403), "Nombre de crit\xE8res incorrect");
     EXPECT_EQ(LoadScreenString(9402), "Nombre de classes incorrect");
