@@ -1,5 +1,7 @@
 #include "dialogs/study/StudyOwnDialogs.h"
 
+#include "shell/app/ProgramValues.h"
+
 #include "core/Service.h"
 #include "dialogs/import/ImportFieldPages.h"
 #include "dialogs/study/start/StageDialog.h"
@@ -34,6 +36,9 @@ bool StudyOwnDialogs::RunImportWizard(DBase& database, const DBase* previous, bo
 {
     bool imported = false;
     TextImportPages fields;
+    // The "-a" start imports one source without the wizard; later imports ask again.
+    fields.SetInteractive(GetProgramValues().interactiveImport);
+    GetProgramValues().interactiveImport = true;
     if (!OpenSurveyDatabase(database, newSourceChoice, previous, &imported, &fields))
         return false;
     if (!imported || !saveQuestionnaire)

@@ -1,5 +1,7 @@
 #include "dialogs/study/insertion/ViewCommandDialogs.h"
 
+#include "dialogs/study/ProfileMenu.h"
+
 #include "core/Service.h"
 #include "core/ServerMode.h"
 #include "core/io/FileSystem.h"
@@ -187,9 +189,8 @@ bool StudyViewSheetDialogs::EditNewInput(Sheet& sheet)
     return properties.Run() == platform::IDOK;
 }
 
-bool StudyConstraintProfileMenu::EditConstraint(Profile& constraint, Survey* survey, Study& study, Sheet&,
-                                                const platform::Point&)
+bool StudyConstraintProfileMenu::EditConstraint(Profile& constraint, Survey* survey, Study& study, Sheet& sheet,
+                                                const platform::Point& at)
 {
-    ProfileDialog dialog(constraint, survey ? survey : study.GetSurvey(), &study.statistics, study.translation);
-    return dialog.DoModal(nullptr) == platform::IDOK;
+    return ShowProfileMenu(constraint, survey ? survey : study.GetSurvey(), &study.statistics, &sheet, at.x, at.y);
 }
