@@ -37,7 +37,8 @@ bool StudyOwnDialogs::RunImportWizard(DBase& database, const DBase* previous, bo
     bool imported = false;
     TextImportPages fields;
     // The "-a" start imports one source without the wizard; later imports ask again.
-    fields.SetInteractive(GetProgramValues().interactiveImport);
+    const bool interactive = GetProgramValues().interactiveImport;
+    fields.SetInteractive(interactive);
     GetProgramValues().interactiveImport = true;
     if (!OpenSurveyDatabase(database, newSourceChoice, previous, &imported, &fields))
         return false;
@@ -63,6 +64,12 @@ bool StudyOwnDialogs::RunImportWizard(DBase& database, const DBase* previous, bo
     question.proposedName = proposed.GetName();
     question.defaultExtension = "que";
     question.overwritePrompt = true;
+    // Without the user the proposed name is taken, unless a file has it already.
+    if (!interactive && !proposed.IsEmpty() && !proposed.Exists())
+    {
+        database.SetDatabaseFile(proposed);
+        return database.Save();
+    }
     File chosen;
     if (!chooser || !chooser->Choose(question, &chosen) || chosen.IsEmpty())
         return false;

@@ -201,4 +201,28 @@ TEST_F(ImportQuickTypesTest, TheStartOptionMakesOneImportSilentThenTheWizardAsks
     EXPECT_EQ(database.GetQuestionCount(), 2);
 }
 
+TEST_F(ImportQuickTypesTest, TheSilentImportKeepsTheSurveyUnderTheSourcesNameWithoutAsking)
+{
+    const std::filesystem::path kept = folder / "grand.que";
+    std::filesystem::remove(kept);
+    dialogtest::AnsweringChooser chooser;
+    ScopedService<FileChooser> chooserService{&chooser};
+    GetProgramValues().interactiveImport = false;
+    DBase database{File(path), String()};
+    database.SetDatabaseFile(File());
+    StudyOwnDialogs dialogs;
+    EXPECT_TRUE(dialogs.RunImportWizard(database, nullptr, false, true));
+    EXPECT_TRUE(std::filesystem::exists(kept));
+    EXPECT_TRUE(chooser.asked.title.IsEmpty()) << "nothing asked";
+
+    // A file of that name already there is not overwritten unasked.
+    GetProgramValues().interactiveImport = false;
+    chooser.answer = (folder / "autre.que").string();
+    DBase again{File(path), String()};
+    again.SetDatabaseFile(File());
+    EXPECT_TRUE(dialogs.RunImportWizard(again, nullptr, false, true));
+    EXPECT_FALSE(chooser.asked.title.IsEmpty());
+    EXPECT_TRUE(std::filesystem::exists(folder / "autre.que"));
+}
+
 } // namespace
