@@ -224,6 +224,54 @@ TEST_F(ObjectPropertiesTest, InStyleModeTheScopeAndTheVisibilityAreHiddenAndNoth
     EXPECT_EQ(style->GetProperty(3).ToInt(), 0);
 }
 
+// A card-like sheet with the mode button, over the text boxes.
+class ModeSheet : public ObjectProperties
+{
+public:
+    explicit ModeSheet(Sheet& sheet)
+        : ObjectProperties(sheet, KindTextBox, false, true, true, Literal("Cartes")), page(*this, "IDD_OBJPAGE_RULES")
+    {
+        AddPage(&page);
+    }
+    ObjectVisibilityPage page;
+};
+
+TEST_F(ObjectPropertiesTest, TheModeButtonAsksForTheSimpleDialogsAndClosesWithoutApplying)
+{
+    LegendObject* box = AddText("Un");
+    box->SetProperty(3, Variant(0));
+    box->SetProperty(4, Variant("AGE>20"));
+    ModeSheet modeSheet(sheet);
+    static_cast<platform::HeadlessDisplay&>(platform::GetDisplay()).QueueStep([&] {
+        ASSERT_NE(modeSheet.GetItem(ObjectProperties::ModeButtonId).GetHandle(), nullptr);
+        const platform::Rect ok = modeSheet.GetItemRect(platform::IDOK);
+        const platform::Rect mode = modeSheet.GetItemRect(ObjectProperties::ModeButtonId);
+        EXPECT_EQ(mode.right, ok.left - 5) << "just left of OK";
+        EXPECT_EQ(mode.Width(), ok.Height() + 2);
+        Window(modeSheet.page.Window::GetHandle()).SetCheckState(ObjectVisibilityPage::ConditionalId,
+                                                                 platform::BST_CHECKED);
+        dialogtest::Driven<Dialog>::Click(modeSheet, ObjectProperties::ModeButtonId);
+    });
+    EXPECT_EQ(modeSheet.DoModal(nullptr), platform::IDCANCEL);
+    EXPECT_TRUE(sheetSettings.simple);
+    EXPECT_EQ(box->GetProperty(3).ToInt(), 0) << "nothing applied";
+}
+
+TEST_F(ObjectPropertiesTest, TheNextSheetOpensWhereTheLastOneClosed)
+{
+    ObjectProperties::RememberedPosition() = {40, 30};
+    AddText("Un");
+    SteppedPropertySheet propertySheet(sheet, KindTextBox, String());
+    propertySheet.button = platform::IDCANCEL;
+    platform::Rect opened;
+    propertySheet.step = [&](PropSheet& run) { opened = run.Window::GetWindowRect(); };
+    EXPECT_EQ(propertySheet.Run(), platform::IDCANCEL);
+    EXPECT_EQ(opened.left, 40);
+    EXPECT_EQ(opened.top, 30);
+    EXPECT_EQ(ObjectProperties::RememberedPosition(), (platform::Point{40, 30}));
+    ObjectProperties::RememberedPosition() = {};
+}
+
 TEST_F(ObjectPropertiesTest, SwitchingTheScopeReloadsTheShownPagesAndDropsTheirEdits)
 {
     LegendObject* first = AddText("Un");
