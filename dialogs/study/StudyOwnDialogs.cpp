@@ -1,7 +1,5 @@
 #include "dialogs/study/StudyOwnDialogs.h"
 
-#include "shell/app/ProgramValues.h"
-
 #include "core/Service.h"
 #include "dialogs/import/ImportFieldPages.h"
 #include "dialogs/study/start/StageDialog.h"
@@ -10,6 +8,7 @@
 #include "import/NetSurveyFetch.h"
 #include "platform/sys/KnownFolders.h"
 #include "platform/win/WinConstants.h"
+#include "shell/app/ProgramValues.h"
 #include "study/document/Document.h"
 #include "survey/files/DBase.h"
 #include "ui/sys/FileQuestions.h"

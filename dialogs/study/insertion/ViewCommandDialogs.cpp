@@ -1,7 +1,5 @@
 #include "dialogs/study/insertion/ViewCommandDialogs.h"
 
-#include "dialogs/study/ProfileMenu.h"
-
 #include "core/Service.h"
 #include "core/ServerMode.h"
 #include "core/io/FileSystem.h"
@@ -12,6 +10,7 @@
 #include "dialogs/study/insertion/InsertVariablesDialog.h"
 #include "dialogs/objects/ObjectPropertySheet.h"
 #include "dialogs/study/ProfileDialog.h"
+#include "dialogs/study/ProfileMenu.h"
 #include "dialogs/study/insertion/SelectImageDialog.h"
 #include "dialogs/study/sheets/SheetListDialogs.h"
 #include "dialogs/study/sheets/SheetProperties.h"
