@@ -228,19 +228,27 @@ public:
         MapCommand(TypesEditMode, [this] { SetEditMode(true); });
         MapCommand(TypesListMode, [this] { SetEditMode(false); });
         MapControl(TypesCategoriesEdit, platform::EN_CHANGE, [this] { OnCategoriesTyped(); });
+        MapCommand(TypesAnalyse, [this] { AnalyseFully(); });
     }
 
 protected:
     bool OnSetActive() override
     {
         GetSheet()->SetWizardButtons(platform::PSWIZB_BACK | platform::PSWIZB_FINISH);
-        // The whole analysis runs at once: the quick one is not needed.
-        importer.AnalyseTypes();
-        ShowItem(TypesAnalyse, false);
+        // A quick look first; a large source is analysed fully on request.
+        ShowItem(TypesAnalyse, !importer.AnalyseTypes(true));
         editing = false;
         FillList(0);
         ShowField();
         return true;
+    }
+
+    void AnalyseFully()
+    {
+        (void)importer.AnalyseTypes(false);
+        ShowItem(TypesAnalyse, false);
+        FillList(std::max(GetListSelection(TypesList), 0));
+        ShowField();
     }
 
 private:
@@ -345,7 +353,9 @@ private:
 
 int TextImportPages::RunWizard(PropSheet& wizard) { return static_cast<int>(wizard.DoModal(nullptr)); }
 
-ImportODBC::Chooser TextImportPages::GetOdbcChooser() { return ChooseOdbcDataSource; }
+// Without the user, no engine may ask: an ODBC source that needs its data
+// source chosen fails instead.
+ImportODBC::Chooser TextImportPages::GetOdbcChooser() { return interactive ? ChooseOdbcDataSource : nullptr; }
 
 ImportNet::WaitMaker TextImportPages::GetNetWaitMaker()
 {
@@ -354,11 +364,22 @@ ImportNet::WaitMaker TextImportPages::GetNetWaitMaker()
     };
 }
 
-bool TextImportPages::ChooseTextFormat(DBase& database) { return TextFormatChooser().Choose(database); }
+bool TextImportPages::ChooseTextFormat(DBase& database)
+{
+    return !interactive || TextFormatChooser().Choose(database);
+}
 
 bool TextImportPages::ChooseFields(TextImporter& importer)
 {
     importer.selected.clear();
+    if (!interactive)
+    {
+        // The first table, every field, the types of every record.
+        for (int i = 0; i < importer.GetFieldCount(); i++)
+            importer.selected.push_back(i);
+        (void)importer.AnalyseTypes(false);
+        return true;
+    }
     ImportTablePage table(importer);
     ImportFieldsPage fields(importer);
     ImportTypesPage types(importer);

@@ -17,8 +17,14 @@ public:
     // The downloads of a web source show in their own window.
     ImportNet::WaitMaker GetNetWaitMaker() override;
     bool ChooseTextFormat(DBase& database) override;
+    // Not interactive (the "-a" start): no page shows and no engine asks.
+    void SetInteractive(bool shown) { interactive = shown; }
+    bool IsInteractive() const { return interactive; }
 
 protected:
     // The modal run of the assembled wizard (tests drive it).
     virtual int RunWizard(PropSheet& wizard);
+
+private:
+    bool interactive = true;
 };

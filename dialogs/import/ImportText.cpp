@@ -13,6 +13,7 @@
 #include "survey/NewQuestion.h"
 #include "survey/Survey.h"
 
+#include <chrono>
 #include <fstream>
 #include <memory>
 
@@ -384,8 +385,22 @@ void TextImporter::SetFieldCategories(int field, const Strings& categories)
 
 bool TextImporter::HasSeveralAnswers(int field) const { return fields[static_cast<size_t>(field)]->answers > 1; }
 
-void TextImporter::AnalyseTypes()
+namespace {
+
+constexpr std::int64_t QuickAnalysisMilliseconds = 4000;
+
+std::int64_t SteadyMilliseconds()
 {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+bool TextImporter::AnalyseTypes(bool quick)
+{
+    const std::function<std::int64_t()> now = clock ? clock : SteadyMilliseconds;
+    const std::int64_t start = now();
     for (int index : selected)
     {
         TextImportField& field = *fields[static_cast<size_t>(index)];
@@ -393,8 +408,15 @@ void TextImporter::AnalyseTypes()
         field.candidates = TypeCandidates();
         field.answers = 1;
     }
+    bool settled = true;
     for (int n = 0; n < records; n++)
     {
+        // Only a slow start gives up: past the first fifth the end is near enough.
+        if (quick && n < records / 5 && now() - start > QuickAnalysisMilliseconds)
+        {
+            settled = false;
+            break;
+        }
         GoToRecord(n);
         for (int index : selected)
         {
@@ -407,9 +429,19 @@ void TextImporter::AnalyseTypes()
         }
     }
     for (int index : selected)
-        DecideImportTextType(*fields[static_cast<size_t>(index)]);
+    {
+        TextImportField& field = *fields[static_cast<size_t>(index)];
+        if (settled)
+            DecideImportTextType(field);
+        else
+        {
+            field.question.SetType(TypeNumeric);
+            field.question.SetModalities(Strings());
+        }
+    }
     if (records > 0)
         GoToRecord(0);
+    return settled;
 }
 
 void TextImporter::TakeModel(const Survey& model)

@@ -6,6 +6,7 @@
 #include "import/ImportType.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -101,8 +102,12 @@ public:
     Strings GetFieldCategories(int field) const;
     void SetFieldCategories(int field, const Strings& categories);
     bool HasSeveralAnswers(int field) const;
-    // Every selected field's type guessed over every record.
-    void AnalyseTypes();
+    // Every selected field's type guessed over every record. The quick
+    // analysis gives up (false, the types left numeric) when reading the
+    // first fifth of the records takes more than four seconds.
+    bool AnalyseTypes(bool quick = false);
+    // The milliseconds the quick analysis measures (a steady clock unless set).
+    void SetClock(std::function<std::int64_t()> milliseconds) { clock = std::move(milliseconds); }
     // The former survey's types for the fields named as its questions.
     void TakeModel(const Survey& model);
     // The survey: one question per selected field, one observation per record.
@@ -125,6 +130,7 @@ private:
     int records = 0;
     int current = -1;
     Strings currentRecord;
+    std::function<std::int64_t()> clock;
 };
 
 // Chooses the table (when the source has several), the fields and their

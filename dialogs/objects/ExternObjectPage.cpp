@@ -1,5 +1,7 @@
 #include "dialogs/objects/ExternObjectPage.h"
 
+#include "dialogs/objects/ObjectProperties.h"
+
 #include "objects/external/ExternLibrary.h"
 #include "objects/external/ExternObject.h"
 #include "platform/win/Messages.h"
@@ -12,23 +14,22 @@ namespace
 constexpr unsigned ExternObjectPageKind = 1024;
 } // namespace
 
-ExternObjectPage::ExternObjectPage(const String& caption, Sheet& sheet, bool selectedOnly)
-    : ObjectFieldsPage("IDD_OBJPAGE_EXTERN", caption, sheet, ExternObjectPageKind, selectedOnly, {}),
-      shownSheet(sheet), onSelection(selectedOnly)
+ExternObjectPage::ExternObjectPage(ObjectProperties& owner, const String& caption)
+    : ObjectFieldsPage(owner, "IDD_OBJPAGE_EXTERN", caption, {})
 {
 }
 
 ExternObject* ExternObjectPage::FindTarget() const
 {
-    return dynamic_cast<ExternObject*>(shownSheet.FindObject(ExternObjectPageKind, onSelection, true));
+    return dynamic_cast<ExternObject*>(
+        GetObjectSheet().FindObject(ExternObjectPageKind, GetOwner().IsSelectionOnly(), true));
 }
 
-bool ExternObjectPage::OnInitDialog()
+void ExternObjectPage::LoadFromObjects(unsigned kind, bool defaultStyle, bool selectionOnly)
 {
-    ObjectFieldsPage::OnInitDialog();
+    ObjectFieldsPage::LoadFromObjects(kind, defaultStyle, selectionOnly);
     if (const ExternObject* target = FindTarget())
         SetItemText(LibraryId, target->library);
-    return true;
 }
 
 bool ExternObjectPage::TakeLibrary()
@@ -43,8 +44,8 @@ bool ExternObjectPage::TakeLibrary()
     target->namedByStudy = false;
     ApproveExternLibrary(target->GetLocatedLibrary());
     target->MarkModified();
-    if (Study* study = shownSheet.GetStudy())
-        study->SetModified(true, &shownSheet);
+    if (Study* study = GetObjectSheet().GetStudy())
+        study->SetModified(true, &GetObjectSheet());
     return true;
 }
 
@@ -55,14 +56,16 @@ void ExternObjectPage::EditParameters()
     const String message = FindTarget()->EditOptions();
     if (!message.IsEmpty())
         (void)ShowError(message);
-    else if (Study* study = shownSheet.GetStudy())
-        study->SetModified(true, &shownSheet);
+    else if (Study* study = GetObjectSheet().GetStudy())
+        study->SetModified(true, &GetObjectSheet());
 }
 
-bool ExternObjectPage::OnApply()
+bool ExternObjectPage::ApplyToObjects(unsigned kind, bool defaultStyle, bool selectionOnly)
 {
-    (void)TakeLibrary();
-    return ObjectFieldsPage::OnApply();
+    // The library belongs to placed objects, never to the style.
+    if (!defaultStyle)
+        (void)TakeLibrary();
+    return ObjectFieldsPage::ApplyToObjects(kind, defaultStyle, selectionOnly);
 }
 
 bool ExternObjectPage::OnCommand(platform::UINT id, platform::UINT code, platform::HWND control)

@@ -4,7 +4,7 @@
 
 class ExternObject;
 
-// The "Calcul" page of external objects: the library of the object and its
+// The "Contenu" page of external objects: the library of the object and its
 // "Paramètres" button, which lets the library edit the object's options.
 // The library typed here is the user's choice, so it is approved.
 class ExternObjectPage : public ObjectFieldsPage
@@ -13,11 +13,12 @@ public:
     static constexpr int LibraryId = 120;
     static constexpr int ParametersId = 121;
 
-    ExternObjectPage(const String& caption, Sheet& sheet, bool selectedOnly);
+    ExternObjectPage(ObjectProperties& owner, const String& caption);
+
+    bool ApplyToObjects(unsigned kind, bool defaultStyle, bool selectionOnly) override;
+    void LoadFromObjects(unsigned kind, bool defaultStyle, bool selectionOnly) override;
 
 protected:
-    bool OnInitDialog() override;
-    bool OnApply() override;
     bool OnCommand(platform::UINT id, platform::UINT code, platform::HWND control) override;
 
 private:
@@ -25,7 +26,4 @@ private:
     // Takes the typed library into the object; false without an object.
     bool TakeLibrary();
     void EditParameters();
-
-    Sheet& shownSheet;
-    bool onSelection;
 };

@@ -1,16 +1,11 @@
 #include "dialogs/objects/ObjectPropertyPages.h"
 
 #include "core/text/Variant.h"
-#include "platform/win/Messages.h"
-#include "platform/win/WinConstants.h"
-#include "sheets/Sheet.h"
 #include "ui/window/ControlFunctions.h"
 
 #include <utility>
 
 namespace {
-
-constexpr const char* IndeterminateFieldText = "###";
 
 // The profile modes of result cards, in value order.
 const char* const ObjectProfileModes[] = {"Combiner le profil avec la strate/profil de vue",
@@ -19,38 +14,28 @@ const char* const ObjectProfileModes[] = {"Combiner le profil avec la strate/pro
 
 } // namespace
 
-ObjectFieldsPage::ObjectFieldsPage(const char* templateName, const String& caption, Sheet& sheet, unsigned kind,
-                                   bool selectedOnly, std::vector<Field> fields)
-    : PropPage(templateName), sheet(sheet), kind(kind), selectedOnly(selectedOnly), fields(std::move(fields))
+ObjectFieldsPage::ObjectFieldsPage(ObjectProperties& owner, const char* templateName, const String& caption,
+                                   std::vector<Field> fields)
+    : ObjectPage(owner, templateName), fields(std::move(fields))
 {
     SetTitle(caption.GetText());
 }
 
-bool ObjectFieldsPage::EditsProfile() const
+void ObjectFieldsPage::LoadFromObjects(unsigned kind, bool defaultStyle, bool selectionOnly)
 {
-    for (const Field& field : fields)
-        if (field.number >= 14 && field.number <= 17)
-            return true;
-    return false;
-}
-
-bool ObjectFieldsPage::OnInitDialog()
-{
-    PropPage::OnInitDialog();
     loaded.clear();
     for (const Field& field : fields)
     {
         const int id = ObjectFieldBaseId + field.number;
-        const Variant value = sheet.GetObjectsProperty(kind, field.number, false, selectedOnly, false);
+        const Variant value = ReadProperty(kind, field.number, defaultStyle, selectionOnly);
         switch (field.type)
         {
         case FieldType::Check:
-            SetCheckState(id, value.IsEmpty() ? platform::BST_INDETERMINATE
-                                               : (value.ToInt() != 0 ? platform::BST_CHECKED : platform::BST_UNCHECKED));
+            SetCheck(id, value);
             break;
         case FieldType::Text:
         case FieldType::Number:
-            SetItemText(id, value.IsEmpty() ? String(IndeterminateFieldText) : value.ToString());
+            SetText(id, value);
             break;
         case FieldType::Choice:
         {
@@ -58,50 +43,43 @@ bool ObjectFieldsPage::OnInitDialog()
             for (const char* mode : ObjectProfileModes)
                 modes.AddString(Literal(mode));
             FillComboBox(GetItem(id).GetHandle(), modes);
-            SetComboSelection(id, value.IsEmpty() ? -1 : value.ToInt());
+            SetComboIndex(id, value);
             break;
         }
         }
-        loaded.push_back(ReadControl(field));
+        loaded.push_back(ReadControl(field).ToString());
     }
-    return true;
 }
 
-String ObjectFieldsPage::ReadControl(const Field& field) const
+Variant ObjectFieldsPage::ReadControl(const Field& field) const
 {
     const int id = ObjectFieldBaseId + field.number;
     switch (field.type)
     {
     case FieldType::Check:
-    {
-        const int state = GetCheckState(id);
-        return state == platform::BST_INDETERMINATE ? String() : String(state == platform::BST_CHECKED ? "1" : "0");
-    }
+        return GetCheck(id);
     case FieldType::Choice:
+        return GetComboIndex(id);
+    case FieldType::Number:
     {
-        const int index = GetComboSelection(id);
-        return index < 0 ? String() : Variant(index).ToString();
+        const Variant text = GetText(id);
+        return text.IsEmpty() || text.ToString().IsEmpty() ? Variant() : Variant(text.ToInt());
     }
     case FieldType::Text:
-    case FieldType::Number:
         break;
     }
-    const String text = GetItemText(id);
-    return text.Equals(String(IndeterminateFieldText), true) ? String() : text;
+    return GetText(id);
 }
 
-bool ObjectFieldsPage::OnApply()
+bool ObjectFieldsPage::ApplyToObjects(unsigned kind, bool defaultStyle, bool selectionOnly)
 {
     for (std::size_t i = 0; i < fields.size() && i < loaded.size(); ++i)
     {
-        const Field& field = fields[i];
-        const String text = ReadControl(field);
+        const Variant value = ReadControl(fields[i]);
         // An indeterminate control, or one left as it was, writes nothing.
-        if (text.Equals(loaded[i], true) || (text.IsEmpty() && field.type != FieldType::Text))
+        if (value.IsEmpty() || value.ToString().Equals(loaded[i], true))
             continue;
-        const Variant value = field.type == FieldType::Text ? Variant(text) : Variant(Variant(text).ToInt());
-        sheet.SetObjectsProperty(kind, field.number, value, false, selectedOnly, false);
-        changed = true;
+        WriteProperty(kind, fields[i].number, value, defaultStyle, selectionOnly);
     }
-    return PropPage::OnApply();
+    return true;
 }

@@ -1,18 +1,14 @@
 #pragma once
 
 #include "core/text/String.h"
-#include "ui/window/DialogBases.h"
+#include "dialogs/objects/ObjectPage.h"
 
 #include <vector>
 
-class Sheet;
-
-// One page of an object property sheet: controls bound to object property
-// numbers (control id = ObjectFieldBaseId + number). It loads the common value
-// of the objects concerned when it is made (an empty value, where they
-// disagree, shows as indeterminate) and on OK writes back only what the user
-// changed.
-class ObjectFieldsPage : public PropPage
+// A page whose controls stand each for one object property (control id =
+// ObjectFieldBaseId + number), for the tabs whose own page is still to come.
+// It writes back only what the user changed.
+class ObjectFieldsPage : public ObjectPage
 {
 public:
     enum class FieldType
@@ -30,26 +26,16 @@ public:
 
     static constexpr int ObjectFieldBaseId = 100;
 
-    ObjectFieldsPage(const char* templateName, const String& caption, Sheet& sheet, unsigned kind,
-                     bool selectedOnly, std::vector<Field> fields);
+    ObjectFieldsPage(ObjectProperties& owner, const char* templateName, const String& caption,
+                     std::vector<Field> fields);
 
-    // Whether OK wrote at least one property.
-    bool HasChanged() const { return changed; }
-    // Whether the page edits the profile of result cards.
-    bool EditsProfile() const;
-
-protected:
-    bool OnInitDialog() override;
-    bool OnApply() override;
+    bool ApplyToObjects(unsigned kind, bool defaultStyle, bool selectionOnly) override;
+    void LoadFromObjects(unsigned kind, bool defaultStyle, bool selectionOnly) override;
 
 private:
-    String ReadControl(const Field& field) const;
+    Variant ReadControl(const Field& field) const;
 
-    Sheet& sheet;
-    unsigned kind;
-    bool selectedOnly;
     std::vector<Field> fields;
     // What each control showed once loaded, to write back only what changed.
     std::vector<String> loaded;
-    bool changed = false;
 };

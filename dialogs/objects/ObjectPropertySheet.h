@@ -6,7 +6,9 @@
 #include <memory>
 #include <vector>
 
-class ObjectFieldsPage;
+class ObjectPage;
+class ObjectProperties;
+class PropSheet;
 class Sheet;
 
 // The tab captions of the property sheet of an object kind, in page order
@@ -14,43 +16,58 @@ class Sheet;
 std::vector<const char*> ObjectPageCaptions(unsigned kind);
 // The caption of the sheet of that kind ("Propriétés des légendes" ...).
 String ObjectSheetTitle(unsigned kind);
+// The captions of the kinds' tabs still shown by the "later" page, as
+// "<kind>:<caption>"; each page that lands takes its tab off this list.
+std::vector<String> ObjectPagesStillToCome();
 
-// The pages of one kind's sheet over the sheet's objects, and the page it
-// opens on: the tab of that caption, else the kind's remembered page.
+// One kind's sheet over the sheet's objects, with that kind's pages, opened
+// on the named tab (either name), else on the kind's remembered page.
 class ObjectPropertySheet
 {
 public:
-    ObjectPropertySheet(Sheet& sheet, unsigned kind, const String& pageName);
-    ~ObjectPropertySheet();
+    ObjectPropertySheet(Sheet& sheet, unsigned kind, const String& pageName, const String& secondName = String());
+    virtual ~ObjectPropertySheet();
 
     // The modal run; OK applies every page shown to the objects concerned
-    // (the selected objects of the kind, or all of them when none is
-    // selected) and marks the study modified when one changed.
+    // and marks the study modified when one changed. After a text-box sheet
+    // the empty text boxes go, whatever the result.
     int Run();
 
-    int GetStartPage() const { return startPage; }
+    int GetStartPage() const;
     int GetPageCount() const { return static_cast<int>(pages.size()); }
-    ObjectFieldsPage& GetPage(int index) const { return *pages[static_cast<size_t>(index)]; }
-    bool IsSelectionOnly() const { return selectedOnly; }
+    ObjectPage& GetPage(int index) const { return *pages[static_cast<size_t>(index)]; }
+    bool IsSelectionOnly() const;
+    ObjectProperties& GetProperties() const { return *properties; }
 
-    // The page each kind opened on last (kept for the run).
+    // The page each kind was closed on last (kept for the run).
     static int& RememberedPage(unsigned kind);
 
 protected:
     // The modal run of the assembled sheet (tests drive it).
-    virtual int RunSheet(class PropSheet& propertySheet);
+    virtual int RunSheet(PropSheet& propertySheet);
 
 private:
     Sheet& sheet;
     unsigned kind;
-    bool selectedOnly = false;
-    int startPage = 0;
-    std::vector<std::unique_ptr<ObjectFieldsPage>> pages;
+    std::unique_ptr<ObjectProperties> properties;
+    std::vector<std::unique_ptr<ObjectPage>> pages;
 };
+
+// The builders of the view's property commands, one per kind.
+int ShowShapeProperties(Sheet& sheet, const String& name1, const String& name2);
+int ShowLegendProperties(Sheet& sheet, const String& name1, const String& name2);
+int ShowTitleSheet(Sheet& sheet, const String& name1, const String& name2);
+int ShowObjectFormatSheet(Sheet& sheet, const String& name1, const String& name2);
+int ShowNodeProperties(Sheet& sheet, const String& name1, const String& name2);
+int ShowExternProperties(Sheet& sheet, const String& name1, const String& name2);
+int ShowMediaProperties(Sheet& sheet, const String& name1, const String& name2);
+int ShowRelationProperties(Sheet& sheet, const String& name1, const String& name2);
+int ShowObjectKindProperties(Sheet& sheet, unsigned kind, const String& name1, const String& name2);
 
 // The launchers of the view's property commands.
 class StudyObjectProperties : public ViewObjectProperties
 {
 public:
     bool Open(Sheet& sheet, unsigned kind, const String& page) override;
+    bool OpenWithSecond(Sheet& sheet, unsigned kind, const String& page, const String& second) override;
 };

@@ -5,6 +5,7 @@
 #include "dialogs/study/DictionaryDialogs.h"
 #include "dialogs/import/ImportSourceWizard.h"
 #include "dialogs/objects/ObjectPropertySheet.h"
+#include "dialogs/objects/SetupObjectSheetSettings.h"
 #include "dialogs/study/sheets/SheetGeometryDialogs.h"
 #include "dialogs/study/sheets/SelectStyleDialog.h"
 #include "dialogs/study/sheets/SheetDecomposeDialogs.h"
@@ -24,6 +25,8 @@ void InstallStudyDialogs(Setup& setup)
     Service<InputCodeDialogRunner>::Install(&codes);
     static StudyObjectProperties objectProperties;
     Service<ViewObjectProperties>::Install(&objectProperties);
+    static SetupObjectSheetSettings objectSheetSettings(setup);
+    Service<ObjectSheetSettings>::Install(&objectSheetSettings);
     static StudyDocumentDialogs documentDialogs(setup);
     Service<DocumentDialogs>::Install(&documentDialogs);
     static StudyTakeAway takeAway(setup);

@@ -8,6 +8,7 @@
 #include "import/NetSurveyFetch.h"
 #include "platform/sys/KnownFolders.h"
 #include "platform/win/WinConstants.h"
+#include "shell/app/ProgramValues.h"
 #include "study/document/Document.h"
 #include "survey/files/DBase.h"
 #include "ui/sys/FileQuestions.h"
@@ -34,6 +35,10 @@ bool StudyOwnDialogs::RunImportWizard(DBase& database, const DBase* previous, bo
 {
     bool imported = false;
     TextImportPages fields;
+    // The "-a" start imports one source without the wizard; later imports ask again.
+    const bool interactive = GetProgramValues().interactiveImport;
+    fields.SetInteractive(interactive);
+    GetProgramValues().interactiveImport = true;
     if (!OpenSurveyDatabase(database, newSourceChoice, previous, &imported, &fields))
         return false;
     if (!imported || !saveQuestionnaire)
@@ -58,6 +63,12 @@ bool StudyOwnDialogs::RunImportWizard(DBase& database, const DBase* previous, bo
     question.proposedName = proposed.GetName();
     question.defaultExtension = "que";
     question.overwritePrompt = true;
+    // Without the user the proposed name is taken, unless a file has it already.
+    if (!interactive && !proposed.IsEmpty() && !proposed.Exists())
+    {
+        database.SetDatabaseFile(proposed);
+        return database.Save();
+    }
     File chosen;
     if (!chooser || !chooser->Choose(question, &chosen) || chosen.IsEmpty())
         return false;

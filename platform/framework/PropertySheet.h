@@ -64,6 +64,8 @@ public:
     // Pages are not owned; they must outlive the sheet's window.
     void AddPage(PropertyPageBase* page);
     void SetWizardMode(bool wizard = true) { this->wizard = wizard; }
+    // The page shown when the sheet opens (set before DoModal).
+    void SetStartIndex(int index) { start = index; }
     bool IsWizard() const { return wizard; }
     // A band of that many dialog units kept free above the tabs for the owner's
     // own controls; the tabs, the pages and the buttons move down by it. Set

@@ -10,6 +10,7 @@
 #include "dialogs/study/insertion/InsertVariablesDialog.h"
 #include "dialogs/objects/ObjectPropertySheet.h"
 #include "dialogs/study/ProfileDialog.h"
+#include "dialogs/study/ProfileMenu.h"
 #include "dialogs/study/insertion/SelectImageDialog.h"
 #include "dialogs/study/sheets/SheetListDialogs.h"
 #include "dialogs/study/sheets/SheetProperties.h"
@@ -187,9 +188,8 @@ bool StudyViewSheetDialogs::EditNewInput(Sheet& sheet)
     return properties.Run() == platform::IDOK;
 }
 
-bool StudyConstraintProfileMenu::EditConstraint(Profile& constraint, Survey* survey, Study& study, Sheet&,
-                                                const platform::Point&)
+bool StudyConstraintProfileMenu::EditConstraint(Profile& constraint, Survey* survey, Study& study, Sheet& sheet,
+                                                const platform::Point& at)
 {
-    ProfileDialog dialog(constraint, survey ? survey : study.GetSurvey(), &study.statistics, study.translation);
-    return dialog.DoModal(nullptr) == platform::IDOK;
+    return ShowProfileMenu(constraint, survey ? survey : study.GetSurvey(), &study.statistics, &sheet, at.x, at.y);
 }

@@ -2,13 +2,19 @@
 
 #include "core/Service.h"
 #include "dialogs/objects/ExternObjectPage.h"
+#include "dialogs/objects/ObjectProfilePage.h"
+#include "dialogs/objects/ObjectProperties.h"
 #include "dialogs/objects/ObjectPropertyPages.h"
 #include "dialogs/objects/ObjectPropertySheet.h"
+#include "dialogs/objects/ObjectVisibilityPage.h"
+#include "objects/drawn/DrawnObjectKinds.h"
 #include "objects/drawn/TextBox.h"
+#include "objects/media/MediaObjectKinds.h"
 #include "objects/external/ExternLibrary.h"
 #include "objects/external/ExternObject.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Display.h"
+#include "platform/win/MessageBox.h"
 #include "platform/controls/StandardControls.h"
 #include "sheets/Sheet.h"
 #include "SuiteResources.h"
@@ -40,6 +46,19 @@ protected:
     }
 };
 
+class RecordedSheetSettings : public ObjectSheetSettings
+{
+public:
+    bool CopiesChangesToStyle() const override { return copies; }
+    bool UsesSimpleCardDialogs() const override { return simple; }
+    void SetSimpleCardDialogs(bool value) override { simple = value; }
+    bool copies = false;
+    bool simple = false;
+};
+
+constexpr int TextFaceId = ObjectFieldsPage::ObjectFieldBaseId + 5;
+constexpr int TextSizeId = ObjectFieldsPage::ObjectFieldBaseId + 6;
+
 class ObjectPropertiesTest : public ::testing::Test
 {
 protected:
@@ -51,8 +70,12 @@ protected:
         auto display = std::make_unique<platform::HeadlessDisplay>();
         display->SetStallLimit(10000);
         platform::SetDisplay(std::move(display));
-        ObjectPropertySheet::RememberedPage(KindTextBox) = 0;
+        for (unsigned kind : {KindTextBox, KindShape, KindRelation, KindTitle, KindExternal})
+            ObjectPropertySheet::RememberedPage(kind) = 0;
+        platform::SetMessageBoxEcho(false);
+        platform::ClearMessageBoxLog();
     }
+    void TearDown() override { platform::SetMessageBoxEcho(true); }
 
     LegendObject* AddText(const char* text)
     {
@@ -63,8 +86,28 @@ protected:
         return object;
     }
 
+    static int WarningCount(const char* text)
+    {
+        int count = 0;
+        for (const platform::MessageBoxRecord& record : platform::GetMessageBoxLog())
+            count += record.text == Literal(text).GetText() ? 1 : 0;
+        return count;
+    }
+
     PlainStudySettings settings;
     ScopedService<StudySettings> settingsService{&settings};
+    RecordedSheetSettings sheetSettings;
+    ScopedService<ObjectSheetSettings> sheetSettingsService{&sheetSettings};
+    // The drawing objects exist before the sheet, which makes its style objects.
+    struct DrawingStart
+    {
+        DrawingStart()
+        {
+            StartDrawingObjects(96);
+            RegisterDrawnObjectKinds();
+            RegisterMediaObjectKinds();
+        }
+    } drawingStart;
     Sheet sheet{nullptr};
 };
 
@@ -76,88 +119,346 @@ TEST_F(ObjectPropertiesTest, OpensOnTheNamedPageElseTheRememberedOne)
     {
         unsigned kind;
         const char* page;
+        const char* second;
+        int remembered;
         int expected;
     };
-    ObjectPropertySheet::RememberedPage(KindGroupCard) = 4;
     const Case cases[] = {
-        {KindTextBox, "Fonctionnement", 1}, {KindTextBox, "", 0},  {KindGroupCard, "Valeurs", 1},
-        {KindVariableCard, "Valeurs", 1},        {KindGroupCard, "Zones", 4}, {KindVariableCard, "Graphique", 4},
+        {KindTextBox, "Fonctionnement", "", 0, 1}, {KindTextBox, "", "", 2, 2},
+        {KindGroupCard, "Valeurs", "Tests", 4, 1}, {KindVariableCard, "Valeurs", "Tests", 0, 1},
+        // No tab of that caption: the remembered page stays.
+        {KindGroupCard, "Zones", "", 4, 4},        {KindVariableCard, "Graphique", "", 0, 4},
+        // A remembered page beyond the last one opens the last one.
+        {KindTitle, "", "", 5, 1},                 {KindTitle, "Contenu", "", 5, 0},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.page);
-        ObjectPropertySheet propertySheet(sheet, c.kind, c.page);
+        ObjectPropertySheet::RememberedPage(c.kind) = c.remembered;
+        ObjectPropertySheet propertySheet(sheet, c.kind, Literal(c.page), Literal(c.second));
         EXPECT_EQ(propertySheet.GetStartPage(), c.expected);
     }
     EXPECT_EQ(ObjectPageCaptions(KindGroupCard).size(), 6u);
     EXPECT_EQ(ObjectSheetTitle(KindTextBox), Literal("Propriétés des légendes"));
 }
 
-TEST_F(ObjectPropertiesTest, OkAppliesToTheSelectedObjectsOnly)
+TEST_F(ObjectPropertiesTest, TheTitleSheetOpensOnItsLastPageWhenTheRememberedOneIsBeyondIt)
 {
-    LegendObject* first = AddText("Un");
-    LegendObject* second = AddText("Deux");
-    first->SetSelected(true);
-    SteppedPropertySheet propertySheet(sheet, KindTextBox, "Contenu");
-    EXPECT_TRUE(propertySheet.IsSelectionOnly());
-    propertySheet.step = [&](PropSheet&) {
-        Window page = PageWindow(propertySheet, 0);
-        EXPECT_STREQ(page.GetItemText(112).GetText(), "Un");
-        page.SetItemText(112, "Premier");
-    };
-    EXPECT_EQ(propertySheet.Run(), platform::IDOK);
-    EXPECT_STREQ(first->GetText().GetText(), "Premier");
-    EXPECT_STREQ(second->GetText().GetText(), "Deux");
+    ObjectPropertySheet::RememberedPage(KindTitle) = 5;
+    SteppedPropertySheet propertySheet(sheet, KindTitle, String());
+    propertySheet.button = platform::IDCANCEL;
+    int shown = -1;
+    propertySheet.step = [&](PropSheet& run) { shown = run.GetActiveIndex(); };
+    EXPECT_EQ(propertySheet.Run(), platform::IDCANCEL);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(ObjectPropertySheet::RememberedPage(KindTitle), 1);
 }
 
-TEST_F(ObjectPropertiesTest, DisagreeingObjectsStayAsTheyWereAndCancelChangesNothing)
+TEST_F(ObjectPropertiesTest, EachKindRemembersTheTabItWasClosedOn)
+{
+    SteppedPropertySheet shapes(sheet, KindShape, String());
+    shapes.button = platform::IDCANCEL;
+    shapes.step = [&](PropSheet& run) { ASSERT_TRUE(run.SetActivePage(1)); };
+    EXPECT_EQ(shapes.Run(), platform::IDCANCEL);
+    ObjectPropertySheet again(sheet, KindShape, String());
+    EXPECT_EQ(again.GetStartPage(), 1);
+    ObjectPropertySheet relations(sheet, KindRelation, String());
+    EXPECT_EQ(relations.GetStartPage(), 0);
+}
+
+TEST_F(ObjectPropertiesTest, TheScopeBoxFollowsTheSelection)
+{
+    struct Case
+    {
+        bool selectFirst;
+        int shown;
+        bool enabled;
+    };
+    for (const Case c : {Case{false, 0, false}, Case{true, 1, true}})
+    {
+        SCOPED_TRACE(c.selectFirst);
+        Sheet own(nullptr);
+        auto made = std::make_unique<LegendObject>(&own, KindTextBox);
+        made->SetSelected(c.selectFirst);
+        own.AttachObject(std::move(made));
+        SteppedPropertySheet propertySheet(own, KindTextBox, Literal("Affichage"));
+        EXPECT_EQ(propertySheet.IsSelectionOnly(), c.selectFirst);
+        propertySheet.step = [&](PropSheet& run) {
+            Window scope = run.GetItem(ObjectProperties::ScopeComboId);
+            ASSERT_NE(scope.GetHandle(), nullptr);
+            EXPECT_EQ(run.GetComboSelection(ObjectProperties::ScopeComboId), c.shown);
+            EXPECT_EQ(platform::IsWindowEnabled(scope.GetHandle()), c.enabled);
+            EXPECT_TRUE(dialogtest::IsShown(run, ObjectProperties::ScopeComboId));
+            EXPECT_FALSE(dialogtest::IsShown(run, static_cast<int>(platform::ID_APPLY_NOW)));
+        };
+        EXPECT_EQ(propertySheet.Run(), platform::IDOK);
+    }
+}
+
+// A sheet on the kind's default-style object, with the visibility page.
+class StyleSheet : public ObjectProperties
+{
+public:
+    StyleSheet(Sheet& sheet) : ObjectProperties(sheet, KindTextBox, true, true, false, Literal("Style")), page(*this, "IDD_OBJPAGE_RULES")
+    {
+        AddPage(&page);
+    }
+    ObjectVisibilityPage page;
+};
+
+TEST_F(ObjectPropertiesTest, InStyleModeTheScopeAndTheVisibilityAreHiddenAndNothingIsWritten)
+{
+    Object* style = sheet.GetDefaultObject(KindTextBox);
+    ASSERT_NE(style, nullptr);
+    style->SetProperty(3, Variant(0));
+    StyleSheet styleSheet(sheet);
+    static_cast<platform::HeadlessDisplay&>(platform::GetDisplay()).QueueStep([&] {
+        EXPECT_FALSE(dialogtest::IsShown(styleSheet, ObjectProperties::ScopeComboId));
+        Window page(styleSheet.page.Window::GetHandle());
+        for (int id : {3, 4, 5})
+            EXPECT_FALSE(dialogtest::IsShown(page, id));
+        page.SetCheckState(ObjectVisibilityPage::ConditionalId, platform::BST_CHECKED);
+        styleSheet.PressButton(platform::IDOK);
+    });
+    EXPECT_EQ(styleSheet.DoModal(nullptr), platform::IDOK);
+    EXPECT_EQ(style->GetProperty(3).ToInt(), 0);
+}
+
+// A card-like sheet with the mode button, over the text boxes.
+class ModeSheet : public ObjectProperties
+{
+public:
+    explicit ModeSheet(Sheet& sheet)
+        : ObjectProperties(sheet, KindTextBox, false, true, true, Literal("Cartes")), page(*this, "IDD_OBJPAGE_RULES")
+    {
+        AddPage(&page);
+    }
+    ObjectVisibilityPage page;
+};
+
+TEST_F(ObjectPropertiesTest, TheModeButtonAsksForTheSimpleDialogsAndClosesWithoutApplying)
+{
+    LegendObject* box = AddText("Un");
+    box->SetProperty(3, Variant(0));
+    box->SetProperty(4, Variant("AGE>20"));
+    ModeSheet modeSheet(sheet);
+    static_cast<platform::HeadlessDisplay&>(platform::GetDisplay()).QueueStep([&] {
+        ASSERT_NE(modeSheet.GetItem(ObjectProperties::ModeButtonId).GetHandle(), nullptr);
+        const platform::Rect ok = modeSheet.GetItemRect(platform::IDOK);
+        const platform::Rect mode = modeSheet.GetItemRect(ObjectProperties::ModeButtonId);
+        EXPECT_EQ(mode.right, ok.left - 5) << "just left of OK";
+        EXPECT_EQ(mode.Width(), ok.Height() + 2);
+        Window(modeSheet.page.Window::GetHandle()).SetCheckState(ObjectVisibilityPage::ConditionalId,
+                                                                 platform::BST_CHECKED);
+        dialogtest::Driven<Dialog>::Click(modeSheet, ObjectProperties::ModeButtonId);
+    });
+    EXPECT_EQ(modeSheet.DoModal(nullptr), platform::IDCANCEL);
+    EXPECT_TRUE(sheetSettings.simple);
+    EXPECT_EQ(box->GetProperty(3).ToInt(), 0) << "nothing applied";
+}
+
+TEST_F(ObjectPropertiesTest, TheNextSheetOpensWhereTheLastOneClosed)
+{
+    ObjectProperties::RememberedPosition() = {40, 30};
+    AddText("Un");
+    SteppedPropertySheet propertySheet(sheet, KindTextBox, String());
+    propertySheet.button = platform::IDCANCEL;
+    platform::Rect opened;
+    propertySheet.step = [&](PropSheet& run) { opened = run.Window::GetWindowRect(); };
+    EXPECT_EQ(propertySheet.Run(), platform::IDCANCEL);
+    EXPECT_EQ(opened.left, 40);
+    EXPECT_EQ(opened.top, 30);
+    EXPECT_EQ(ObjectProperties::RememberedPosition(), (platform::Point{40, 30}));
+    ObjectProperties::RememberedPosition() = {};
+}
+
+TEST_F(ObjectPropertiesTest, SwitchingTheScopeReloadsTheShownPagesAndDropsTheirEdits)
 {
     LegendObject* first = AddText("Un");
     LegendObject* second = AddText("Deux");
-    first->SetProperty(13, Variant(1));
-    SteppedPropertySheet propertySheet(sheet, KindTextBox, "Contenu");
-    EXPECT_FALSE(propertySheet.IsSelectionOnly());
-    propertySheet.step = [&](PropSheet&) {
-        Window page = PageWindow(propertySheet, 0);
-        EXPECT_STREQ(page.GetItemText(112).GetText(), "###");
-        EXPECT_EQ(page.GetCheckState(113), static_cast<int>(platform::BST_INDETERMINATE));
-        page.SetCheckState(113, platform::BST_CHECKED);
+    first->SetProperty(6, Variant(10));
+    second->SetProperty(6, Variant(12));
+    first->SetSelected(true);
+    SteppedPropertySheet propertySheet(sheet, KindTextBox, Literal("Affichage"));
+    propertySheet.step = [&](PropSheet& run) {
+        Window page = PageWindow(propertySheet, 2);
+        EXPECT_STREQ(page.GetItemText(TextSizeId).GetText(), "10");
+        page.SetItemText(TextSizeId, "30");
+        run.SetComboSelection(ObjectProperties::ScopeComboId, 0);
+        dialogtest::Driven<Dialog>::Click(run, ObjectProperties::ScopeComboId, platform::CBN_SELCHANGE);
+        EXPECT_FALSE(propertySheet.IsSelectionOnly());
+        EXPECT_STREQ(page.GetItemText(TextSizeId).GetText(), ObjectPage::IndeterminateText);
     };
     EXPECT_EQ(propertySheet.Run(), platform::IDOK);
-    EXPECT_STREQ(first->GetText().GetText(), "Un");
-    EXPECT_STREQ(second->GetText().GetText(), "Deux");
-    EXPECT_EQ(second->GetProperty(13).ToInt(), 1);
+    EXPECT_EQ(first->GetProperty(6).ToInt(), 10);
+    EXPECT_EQ(second->GetProperty(6).ToInt(), 12);
+}
 
-    SteppedPropertySheet cancelled(sheet, KindTextBox, "Contenu");
+TEST_F(ObjectPropertiesTest, DisagreeingValuesStayWhileAChangedOneGoesToEveryObjectAndTheStyle)
+{
+    LegendObject* first = AddText("Un");
+    LegendObject* second = AddText("Deux");
+    first->SetProperty(6, Variant(10));
+    second->SetProperty(6, Variant(12));
+    first->SetSelected(true);
+    second->SetSelected(true);
+    Object* style = sheet.GetDefaultObject(KindTextBox);
+    ASSERT_NE(style, nullptr);
+    const int styleSize = style->GetProperty(6).ToInt();
+    for (bool copies : {false, true})
+    {
+        SCOPED_TRACE(copies);
+        sheetSettings.copies = copies;
+        const String face = copies ? "Y" : "X";
+        SteppedPropertySheet propertySheet(sheet, KindTextBox, Literal("Affichage"));
+        propertySheet.step = [&](PropSheet&) {
+            Window page = PageWindow(propertySheet, 2);
+            EXPECT_TRUE(page.GetItemText(TextSizeId).IsEmpty() ||
+                        page.GetItemText(TextSizeId) == String(ObjectPage::IndeterminateText));
+            page.SetItemText(TextFaceId, face);
+        };
+        EXPECT_EQ(propertySheet.Run(), platform::IDOK);
+        EXPECT_EQ(first->GetProperty(6).ToInt(), 10);
+        EXPECT_EQ(second->GetProperty(6).ToInt(), 12);
+        EXPECT_EQ(first->GetProperty(5).ToString(), face);
+        EXPECT_EQ(second->GetProperty(5).ToString(), face);
+        EXPECT_EQ(style->GetProperty(5).ToString() == face, copies);
+        EXPECT_EQ(style->GetProperty(6).ToInt(), styleSize);
+    }
+}
+
+TEST_F(ObjectPropertiesTest, CancelChangesNothingAndEmptyTextBoxesGoWhenTheSheetCloses)
+{
+    LegendObject* kept = AddText("Un");
+    AddText("");
+    SteppedPropertySheet cancelled(sheet, KindTextBox, Literal("Contenu"));
     cancelled.button = platform::IDCANCEL;
     cancelled.step = [&](PropSheet&) { PageWindow(cancelled, 0).SetItemText(112, "Autre"); };
     EXPECT_EQ(cancelled.Run(), platform::IDCANCEL);
-    EXPECT_STREQ(first->GetText().GetText(), "Un");
+    EXPECT_STREQ(kept->GetText().GetText(), "Un");
+    EXPECT_EQ(sheet.CountObjects(KindTextBox, false, true), 1);
 }
 
-TEST_F(ObjectPropertiesTest, TheLastPageIsRememberedPerKind)
+TEST_F(ObjectPropertiesTest, TheVisibilityPageWritesTheFlagWithTheKeptCondition)
 {
-    AddText("Un");
-    SteppedPropertySheet propertySheet(sheet, KindTextBox, "Affichage");
-    propertySheet.button = platform::IDCANCEL;
-    EXPECT_EQ(propertySheet.Run(), platform::IDCANCEL);
-    EXPECT_EQ(ObjectPropertySheet::RememberedPage(KindTextBox), 2);
-    ObjectPropertySheet again(sheet, KindTextBox, "");
-    EXPECT_EQ(again.GetStartPage(), 2);
+    struct Case
+    {
+        int active;
+        const char* condition;
+        int ticked;
+        int expectedActive;
+        const char* expectedCondition;
+        int warnings;
+    };
+    const Case cases[] = {
+        // Unticked: the condition stays for a later use.
+        {1, "AGE>20", platform::BST_UNCHECKED, 0, "AGE>20", 0},
+        // Ticked without a condition: told, nothing written, the sheet still closes.
+        {0, "", platform::BST_CHECKED, 0, "", 1},
+        {0, "AGE>20", platform::BST_CHECKED, 1, "AGE>20", 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.condition);
+        platform::ClearMessageBoxLog();
+        Sheet own(nullptr);
+        auto made = std::make_unique<LegendObject>(&own, KindTextBox);
+        LegendObject* object = made.get();
+        own.AttachObject(std::move(made));
+        object->SetText("Un");
+        object->SetProperty(3, Variant(c.active));
+        object->SetProperty(4, Variant(c.condition));
+        SteppedPropertySheet propertySheet(own, KindTextBox, Literal("Fonctionnement"));
+        propertySheet.step = [&](PropSheet&) {
+            Window page = PageWindow(propertySheet, 1);
+            EXPECT_EQ(page.GetCheckState(ObjectVisibilityPage::ConditionalId), c.active);
+            page.SetCheckState(ObjectVisibilityPage::ConditionalId, c.ticked);
+        };
+        EXPECT_EQ(propertySheet.Run(), platform::IDOK);
+        EXPECT_EQ(object->GetProperty(3).ToInt(), c.expectedActive);
+        EXPECT_EQ(object->GetProperty(4).ToString(), String(c.expectedCondition));
+        EXPECT_EQ(WarningCount("La définition du filtre est incomplète"), c.warnings);
+    }
 }
 
-} // namespace
-
-TEST_F(ObjectPropertiesTest, TheExternalObjectsLibraryTypedInTheCalculationPageIsTakenAndApproved)
+TEST_F(ObjectPropertiesTest, DifferentConditionsShowIndeterminateAndOkKeepsEach)
 {
-    auto made = std::make_unique<ExternObject>(&sheet, File("Carte.so"));
-    ExternObject* object = made.get();
-    sheet.AttachObject(std::move(made));
-    object->namedByStudy = true;
-    SteppedPropertySheet propertySheet(sheet, KindExternal, "Calcul");
+    LegendObject* first = AddText("Un");
+    LegendObject* second = AddText("Deux");
+    for (LegendObject* object : {first, second})
+        object->SetProperty(3, Variant(1));
+    first->SetProperty(4, Variant("AGE>20"));
+    second->SetProperty(4, Variant("AGE<20"));
+    SteppedPropertySheet propertySheet(sheet, KindTextBox, Literal("Fonctionnement"));
+    propertySheet.step = [&](PropSheet&) {
+        EXPECT_EQ(PageWindow(propertySheet, 1).GetCheckState(ObjectVisibilityPage::ConditionalId),
+                  static_cast<int>(platform::BST_INDETERMINATE));
+    };
+    EXPECT_EQ(propertySheet.Run(), platform::IDOK);
+    EXPECT_EQ(first->GetProperty(4).ToString(), String("AGE>20"));
+    EXPECT_EQ(second->GetProperty(4).ToString(), String("AGE<20"));
+}
+
+class ExternObjectsTest : public ObjectPropertiesTest
+{
+protected:
+    ExternObject* AddExtern(int mode, const char* condition)
+    {
+        auto made = std::make_unique<ExternObject>(&sheet, File("Carte.so"));
+        ExternObject* object = made.get();
+        sheet.AttachObject(std::move(made));
+        object->SetProperty(14, Variant(1));
+        object->SetProperty(15, Variant("Jeunes"));
+        object->SetProperty(16, Variant(condition));
+        object->SetProperty(17, Variant(mode));
+        return object;
+    }
+};
+
+TEST_F(ExternObjectsTest, TheProfilePageWritesTheModeEvenWhenItsBoxIsIndeterminate)
+{
+    ExternObject* first = AddExtern(0, "AGE<30");
+    ExternObject* second = AddExtern(0, "AGE<25");
+    SteppedPropertySheet propertySheet(sheet, KindExternal, Literal("Calcul"));
     ASSERT_EQ(propertySheet.GetStartPage(), 1);
     propertySheet.step = [&](PropSheet&) {
         Window page = PageWindow(propertySheet, 1);
+        EXPECT_EQ(page.GetCheckState(ObjectProfilePage::ActiveId), static_cast<int>(platform::BST_INDETERMINATE));
+        EXPECT_FALSE(page.IsItemChecked(ObjectProfilePage::ActiveId));
+    };
+    // The mode dialog's choice, as the "..." button leaves it.
+    first->SetProperty(17, Variant(2));
+    second->SetProperty(17, Variant(2));
+    EXPECT_EQ(propertySheet.Run(), platform::IDOK);
+    EXPECT_EQ(first->GetProperty(16).ToString(), String("AGE<30"));
+    EXPECT_EQ(second->GetProperty(16).ToString(), String("AGE<25"));
+    EXPECT_EQ(first->GetProperty(17).ToInt(), 2);
+    EXPECT_EQ(second->GetProperty(17).ToInt(), 2);
+}
+
+TEST_F(ExternObjectsTest, TheProfilePageShowsTheCommonProfileAndWritesTheTypedName)
+{
+    ExternObject* object = AddExtern(0, "AGE<30");
+    SteppedPropertySheet propertySheet(sheet, KindExternal, Literal("Calcul"));
+    propertySheet.step = [&](PropSheet&) {
+        Window page = PageWindow(propertySheet, 1);
+        EXPECT_EQ(page.GetCheckState(ObjectProfilePage::ActiveId), static_cast<int>(platform::BST_CHECKED));
+        EXPECT_STREQ(page.GetItemText(ObjectProfilePage::NameId).GetText(), "Jeunes");
+        page.SetItemText(ObjectProfilePage::NameId, "Moins de 30 ans");
+    };
+    EXPECT_EQ(propertySheet.Run(), platform::IDOK);
+    EXPECT_EQ(object->GetProperty(15).ToString(), String("Moins de 30 ans"));
+    EXPECT_EQ(object->GetProperty(14).ToInt(), 1);
+}
+
+TEST_F(ExternObjectsTest, TheLibraryTypedInTheContentPageIsTakenAndApproved)
+{
+    ExternObject* object = AddExtern(0, "");
+    object->namedByStudy = true;
+    SteppedPropertySheet propertySheet(sheet, KindExternal, Literal("Contenu"));
+    ASSERT_EQ(propertySheet.GetStartPage(), 0);
+    propertySheet.step = [&](PropSheet&) {
+        Window page = PageWindow(propertySheet, 0);
         EXPECT_STREQ(page.GetItemText(ExternObjectPage::LibraryId).GetText(), "Carte.so");
         page.SetItemText(ExternObjectPage::LibraryId, "/opt/cartes/Autre.so");
     };
@@ -168,3 +469,20 @@ TEST_F(ObjectPropertiesTest, TheExternalObjectsLibraryTypedInTheCalculationPageI
     EXPECT_FALSE(NeedsExternApproval("/opt/cartes/Autre.so"));
     SetApprovedExternLibraries(Strings());
 }
+
+TEST(ObjectPagesTest, TheTabsStillServedByTheLaterPageAreThese)
+{
+    // Each issue that lands a page takes its tab off this list.
+    const char* const expected[] = {
+        "8:Contenu",   "8:Valeurs",   "8:Tableau",    "8:Graphique",    "16:Contenu",        "32:Contenu",
+        "32:Tests",    "32:Tableau",  "32:Graphique", "64:Contenu",     "64:Valeurs",        "64:Tableau",
+        "64:Graphique", "128:Contenu", "128:Tableau", "128:Graphique",  "256:Contenu",       "256:Calcul",
+        "512:Définition", "512:Contrôle", "512:Présentation", "2048:Contenu",
+    };
+    const std::vector<String> later = ObjectPagesStillToCome();
+    ASSERT_EQ(later.size(), std::size(expected));
+    for (std::size_t i = 0; i < later.size(); ++i)
+        EXPECT_EQ(later[i], Literal(expected[i])) << i;
+}
+
+} // namespace
