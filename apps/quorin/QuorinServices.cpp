@@ -58,6 +58,8 @@
 #include "analysis/tabulation/windows/ResultsBrowser.h"
 #include "analysis/tabulation/windows/TableView.h"
 #include "analysis/tabulation/windows/TransferElementsWindow.h"
+#include "analysis/text/workshop/TextWorkshop.h"
+#include "analysis/text/workshop/WorkshopServices.h"
 #include "core/Service.h"
 #include "platform/win/Menus.h"
 #include "platform/win/MessageBox.h"
@@ -148,6 +150,8 @@ public:
             quorin::CloseAnalysisWindow();
         else if (kind == quorin::ViewKind::AutomaticAnalysis)
             quorin::CloseResultsBrowser();
+        else if (kind == quorin::ViewKind::TextWorkshop)
+            quorin::CloseTextWorkshop();
     }
     // The analysis window makes its table again from the new selection.
     void RecomputeAnalysisResult() override { quorin::RecomputeAnalysisResult(); }
@@ -177,6 +181,7 @@ private:
         {
         case quorin::ViewKind::Analysis: return quorin::AnalysisWindow();
         case quorin::ViewKind::AutomaticAnalysis: return quorin::ResultsBrowser();
+        case quorin::ViewKind::TextWorkshop: return quorin::TextWorkshopWindow();
         default: return nullptr;
         }
     }
@@ -466,6 +471,8 @@ void InstallQuorinServices()
     quorin::InstallObservationViewer();
     // The panelist selection's "Modifier..." edits strata with the condition editor.
     quorin::InstallObservationProfileEditor();
+    // The side panel's text buttons and the coding panel open and lay out the text workshop.
+    quorin::InstallTextWorkshopServices();
 }
 
 void FillShellHandlers()

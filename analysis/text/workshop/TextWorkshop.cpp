@@ -4,6 +4,9 @@
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/ViewRegistry.h"
 #include "analysis/document/answers/AnswerFiles.h"
+#include "analysis/document/opening/SurveyState.h"
+#include "analysis/shell/help/Help.h"
+#include "analysis/shell/help/HelpContext.h"
 #include "analysis/text/concordance/CorpusTexts.h"
 #include "analysis/text/lexicon/LexiconFile.h"
 #include "analysis/text/lexicon/WordStates.h"
@@ -102,7 +105,9 @@ void FillConcordancePane()
     SetItemText(w.concordancePane, ConcordanceHeaderId, w.concordance.Header(w.lexicon.tokenCount));
 }
 
-void LayOut()
+} // namespace
+
+void LayOutTextWorkshop()
 {
     WorkshopSession& w = Workshop();
     if (w.frame == nullptr)
@@ -123,6 +128,11 @@ void LayOut()
     (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, ConcordanceListId), 0, 40, std::max(0, width - 5),
                                std::max(0, height - 40), true);
 }
+
+namespace
+{
+
+void LayOut() { LayOutTextWorkshop(); }
 
 int CaretWord()
 {
@@ -286,6 +296,8 @@ HWND CreateTextWorkshop(WorkshopSource source, bool ctrlDown, bool contentAnalys
     LayOut();
     FillLexiconPane();
     ShowWorkshopView(w.view);
+    if (w.onOpened)
+        w.onOpened();
     (void)platform::ShowWindow(w.frame, platform::SW_SHOW);
     return w.frame;
 }
@@ -307,6 +319,8 @@ HWND CreateTextWorkshop(SurveyDocument& doc, int question, bool contentAnalysis)
 {
     if (question < 0 || question >= static_cast<int>(doc.questions.size()) || doc.Question(question).Type != 6)
         return nullptr;
+    // One analysis view at a time: the workshop takes the place of the active one.
+    CloseActiveView();
     Workshop().lexicon.studiedQuestion = question;
     HWND frame = CreateTextWorkshop(DocumentWorkshopSource(doc, question), (platform::GetKeyState(VirtualControl) & 0x8000) != 0,
                                     contentAnalysis);
@@ -327,7 +341,12 @@ void CloseTextWorkshop()
     w.concordance.Reset();
     w.concordance.blocks.clear();
     w.lexiconPane = w.concordancePane = nullptr;
+    if (w.helpPushed)
+        PopHelpContext();
+    w.helpPushed = false;
     (void)platform::DestroyWindow(frame);
+    if (w.onClosed)
+        w.onClosed();
 }
 
 void ShowWorkshopView(int view)
@@ -340,6 +359,16 @@ void ShowWorkshopView(int view)
     }
     w.view = view;
     const bool environment = view == EnvironmentView;
+    // The help topic follows the pane shown and, over the lexicon, its view.
+    if (w.frame != nullptr)
+    {
+        if (w.helpPushed)
+            PopHelpContext();
+        PushHelpContext(environment ? "IDD_204_CONCORLEX" : "IDD_204_NAVIGLEX");
+        w.helpPushed = true;
+        Help().lexiconView = view == IndexView ? 0 : view >= LexicalTableView ? 2 : 1;
+        Help().lexiconTableMode = view == SpecificWordsView ? 1 : view == ContextSummaryView ? 2 : 0;
+    }
     (void)platform::ShowWindow(w.concordancePane, environment ? platform::SW_SHOW : platform::SW_HIDE);
     (void)platform::ShowWindow(w.lexiconPane, environment ? platform::SW_HIDE : platform::SW_SHOW);
     if (w.frame != nullptr)

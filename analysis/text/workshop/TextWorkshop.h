@@ -6,6 +6,7 @@
 #include "analysis/text/lexicon/TextLexicon.h"
 #include "platform/win/WinTypes.h"
 
+#include <functional>
 #include <string>
 
 // The text workshop ("Atelier lexical"): a frame holding the lexicon pane
@@ -62,6 +63,10 @@ struct WorkshopSession
     platform::HWND lexiconPane = nullptr;
     platform::HWND concordancePane = nullptr;
     int currentObservation = 0;
+    bool helpPushed = false;
+    // Told when the frame opens and closes (the coding panel's hooks follow it).
+    std::function<void()> onOpened;
+    std::function<void()> onClosed;
 };
 
 WorkshopSession& Workshop();
@@ -81,6 +86,8 @@ WorkshopSource DocumentWorkshopSource(SurveyDocument& doc, int question);
 // Saves the lexicon file, frees the work data and destroys the frame.
 void CloseTextWorkshop();
 void ShowWorkshopView(int view);
+// The panes fitted to the frame's client area.
+void LayOutTextWorkshop();
 // The selection changed: the lexicon is built again, view 0 shown.
 void RefreshWorkshopSelection();
 // The concordance of the word (its group text for a group head), shown in
