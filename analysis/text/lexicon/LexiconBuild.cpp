@@ -19,9 +19,7 @@ bool BuildLexicon(TextLexicon& lexicon, int observationCount, const SelectedAnsw
         if (!read(i, text))
             continue;
         lexicon.answerTextBytes += static_cast<long long>(text.size());
-        if (!text.empty() && HasWordChar(text.c_str()))
-            lexicon.ScanAnswerWords(text.data(), static_cast<long long>(text.size()));
-        else
+        if (!lexicon.ScanAnswerWords(text.data(), static_cast<long long>(text.size())))
             lexicon.emptyAnswerCount++;
     }
     lexicon.listedCount = lexicon.WordCount();

@@ -70,6 +70,13 @@ void TextLexicon::Reset()
     Words().accentSensitive = options.accentSensitive;
     BuildCharacterTables();
     weights = MakeFoldTable(options.caseSensitive, options.accentSensitive);
+    // The classes of the 256 bytes under the current separators, so that the
+    // cutting reads one table entry a character.
+    for (int c = 0; c < 256; c++)
+    {
+        const char ch = static_cast<char>(c);
+        classes[static_cast<std::size_t>(c)] = static_cast<unsigned char>(CharClass(&ch));
+    }
     index.assign(LexiconHashSlots, -1);
     pools.reserve(100);
 }
@@ -289,16 +296,17 @@ void TextLexicon::CutWords(const char* text, long long length, Visit visit)
 {
     char buffer[LexiconWordBuffer];
     long long i = 0;
+    const auto isWordChar = [this, text](long long at) { return classes[static_cast<unsigned char>(text[at])] == 0; };
     while (i < length)
     {
-        if (CharClass(text + i) != 0)
+        if (!isWordChar(i))
         {
             i++;
             continue;
         }
         int n = 0;
         // A run longer than the buffer keeps its first 511 characters.
-        for (; i < length && CharClass(text + i) == 0; i++)
+        for (; i < length && isWordChar(i); i++)
             if (n < LexiconWordBuffer - 1)
                 buffer[n++] = text[i];
         buffer[n] = 0;
@@ -306,12 +314,14 @@ void TextLexicon::CutWords(const char* text, long long length, Visit visit)
     }
 }
 
-void TextLexicon::ScanAnswerWords(const char* text, long long length)
+bool TextLexicon::ScanAnswerWords(const char* text, long long length)
 {
     if (options.countObservations)
         for (LexiconWord& w : words)
             w.seenInAnswer = false;
-    CutWords(text, length, [this](const char* word) {
+    bool any = false;
+    CutWords(text, length, [this, &any](const char* word) {
+        any = true;
         if (IsAcceptedWord(word))
             AddWordOccurrence(word);
         else
@@ -320,6 +330,7 @@ void TextLexicon::ScanAnswerWords(const char* text, long long length)
             ignoredTokenCount++;
         }
     });
+    return any;
 }
 
 void TextLexicon::RecountAnswerWords(const char* text, long long length)

@@ -2,6 +2,7 @@
 
 #include "analysis/shell/util/Folding.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -108,8 +109,9 @@ public:
     int FindWord(const char* word, int* form = nullptr) const;
     int AddWordOccurrence(const char* word);
     int IsAcceptedWord(const char* word) const;
-    // Cuts one answer (NUL-ended or of the given length) into words.
-    void ScanAnswerWords(const char* text, long long length);
+    // Cuts one answer of the given length into words; false when it holds no
+    // word character.
+    bool ScanAnswerWords(const char* text, long long length);
     // Counts the accepted words that exist, creating none (a recount).
     void RecountAnswerWords(const char* text, long long length);
     void ZeroCounts();
@@ -137,6 +139,7 @@ private:
     bool CompareEqual(const char* a, const char* b) const;
 
     FoldTable weights{};
+    std::array<unsigned char, 256> classes{};
     std::vector<std::int32_t> index;
     std::vector<std::unique_ptr<char[]>> pools;
     int poolUsed = 0;
