@@ -10,6 +10,7 @@
 #include "analysis/text/concordance/CorpusTexts.h"
 #include "analysis/text/lexicon/LexiconFile.h"
 #include "analysis/text/lexicon/WordStates.h"
+#include "analysis/text/workshop/AnswerTextView.h"
 #include "analysis/text/workshop/LexiconPaneTexts.h"
 #include "core/Service.h"
 #include "platform/controls/lists/ListBox.h"
@@ -17,6 +18,7 @@
 #include "platform/win/Dialogs.h"
 #include "platform/win/Messages.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/Paint.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 
@@ -85,6 +87,7 @@ void FillLexiconPane()
                     ? ActiveWordLine(w.lexicon.DisplayText(w.lexicon.displayOrder[static_cast<std::size_t>(active)]))
                     : std::string());
     SetItemText(w.lexiconPane, AnswerTextId, AnswerOf(w.currentObservation));
+    (void)platform::InvalidateRect(platform::GetDlgItem(w.lexiconPane, AnswerTextId), nullptr, true);
 }
 
 void FillConcordancePane()
@@ -214,6 +217,8 @@ WorkshopSession& Workshop()
 
 HWND TextWorkshopWindow() { return Workshop().frame; }
 
+void RefreshLexiconPane() { FillLexiconPane(); }
+
 std::string FormatListedWord(const TextLexicon& lexicon, int position)
 {
     if (position < 0 || position >= lexicon.listedCount)
@@ -277,7 +282,7 @@ HWND CreateTextWorkshop(WorkshopSource source, bool ctrlDown, bool contentAnalys
     WorkshopSession& w = Workshop();
     if (w.frame != nullptr)
         CloseTextWorkshop();
-    if (!RegisterClasses() || !PrepareWorkshopLexicon(std::move(source), ctrlDown))
+    if (!RegisterClasses() || !RegisterAnswerTextView() || !PrepareWorkshopLexicon(std::move(source), ctrlDown))
         return nullptr;
     w.contentAnalysisMode = contentAnalysis;
     w.currentObservation = 0;
@@ -290,7 +295,7 @@ HWND CreateTextWorkshop(WorkshopSource source, bool ctrlDown, bool contentAnalys
     Child(w.lexiconPane, platform::ListBoxClassName, LexiconListId, platform::LBS_NOTIFY | platform::WS_VSCROLL | platform::WS_BORDER);
     Child(w.lexiconPane, platform::StaticClassName, MarkedLineId, 0);
     Child(w.lexiconPane, platform::StaticClassName, ActiveLineId, 0);
-    Child(w.lexiconPane, "Edit", AnswerTextId, platform::ES_MULTILINE | platform::ES_READONLY | platform::WS_BORDER);
+    Child(w.lexiconPane, AnswerTextViewClass, AnswerTextId, platform::WS_BORDER);
     Child(w.concordancePane, platform::StaticClassName, ConcordanceHeaderId, 0);
     Child(w.concordancePane, platform::ListBoxClassName, ConcordanceListId, platform::LBS_NOTIFY | platform::WS_VSCROLL | platform::WS_BORDER);
     LayOut();

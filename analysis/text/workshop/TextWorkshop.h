@@ -4,10 +4,12 @@
 #include "analysis/text/concordance/RelativeLexicons.h"
 #include "analysis/text/lexicon/LexiconBuild.h"
 #include "analysis/text/lexicon/TextLexicon.h"
+#include "analysis/text/lexicon/WordStates.h"
 #include "platform/win/WinTypes.h"
 
 #include <functional>
 #include <string>
+#include <vector>
 
 // The text workshop ("Atelier lexical"): a frame holding the lexicon pane
 // and the concordance pane over the lexicon of the studied text question.
@@ -64,6 +66,8 @@ struct WorkshopSession
     platform::HWND concordancePane = nullptr;
     int currentObservation = 0;
     bool helpPushed = false;
+    // The items of the last word menu opened over the answer text.
+    std::vector<WordMenuItem> lastWordMenu;
     // Told when the frame opens and closes (the coding panel's hooks follow it).
     std::function<void()> onOpened;
     std::function<void()> onClosed;
@@ -88,6 +92,8 @@ void CloseTextWorkshop();
 void ShowWorkshopView(int view);
 // The panes fitted to the frame's client area.
 void LayOutTextWorkshop();
+// The lexicon list, the marked-words lines and the answer text filled again.
+void RefreshLexiconPane();
 // The selection changed: the lexicon is built again, view 0 shown.
 void RefreshWorkshopSelection();
 // The concordance of the word (its group text for a group head), shown in

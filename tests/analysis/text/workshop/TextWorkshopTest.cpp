@@ -1,7 +1,13 @@
 #include "analysis/document/DocumentPrompts.h"
 #include "analysis/document/ViewRegistry.h"
 #include "analysis/text/lexicon/LexiconFile.h"
+#include "analysis/shell/draw/Colors.h"
+#include "analysis/text/workshop/AnswerTextView.h"
 #include "analysis/text/workshop/TextWorkshop.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/image/Bitmap.h"
+#include "platform/win/Menus.h"
+#include "platform/win/Paint.h"
 #include "core/Service.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
@@ -17,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 using namespace quorin;
 
@@ -185,4 +192,53 @@ TEST_F(TextWorkshopTest, LargeLexiconsAskFirstAndEmptyOnesDoNotOpen)
 
     answers = {" ; "};
     EXPECT_EQ(CreateTextWorkshop(Source(), false), nullptr);
+}
+
+TEST_F(TextWorkshopTest, AnswerTextIsPaintedByWordStateAndClicksOpenTheWordMenu)
+{
+    answers = {"le chat dort", "le chat", "un chat"};
+    ASSERT_NE(CreateTextWorkshop(Source(), false), nullptr);
+    WorkshopSession& w = Workshop();
+    int form = -1;
+    w.lexicon.FindWord("le", &form);
+    w.lexicon.SetMarked(form, true);
+    w.lexicon.DeleteMarkedWords();
+    w.lexicon.FindWord("chat", &form);
+    w.lexicon.SetMarked(form, true);
+    RefreshLexiconPane();
+    const platform::HWND view = platform::GetDlgItem(w.lexiconPane, AnswerTextId);
+    ASSERT_NE(view, nullptr);
+    auto image = platform::RenderWindowImage(view);
+    ASSERT_NE(image, nullptr);
+    auto screen = platform::DeviceContext::CreateScreen();
+    const int le = screen->GetTextExtent("le").cx;
+    const int chatStart = screen->GetTextExtent("le ").cx;
+    const int chatEnd = screen->GetTextExtent("le chat").cx;
+    const auto coloursIn = [&](int from, int to) {
+        std::set<std::uint32_t> colours;
+        for (int x = 1 + from; x < 1 + to; x++)
+            for (int y = 1; y < 1 + screen->GetTextExtent("Ag").cy; y++)
+                colours.insert(image->GetPixel(x, y) & 0xFFFFFF);
+        return colours;
+    };
+    const auto rgb = [](platform::ColorRef c) {
+        return static_cast<std::uint32_t>(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF));
+    };
+    EXPECT_EQ(coloursIn(0, le).count(rgb(GetPaletteColor(-9))), 1u) << "the deleted word";
+    EXPECT_EQ(coloursIn(chatStart, chatEnd).count(rgb(GetPaletteColor(-1))), 1u) << "the marked word";
+    EXPECT_EQ(coloursIn(0, le).count(rgb(GetPaletteColor(-1))), 0u);
+
+    OpenWordMenuAt(view, 1 + chatStart + 2, 3, false);
+    ASSERT_FALSE(w.lastWordMenu.empty());
+    EXPECT_EQ(w.lastWordMenu[0].text, "'chat' : 3");
+    OpenWordMenuAt(view, 2, 3, false);
+    ASSERT_FALSE(w.lastWordMenu.empty());
+    EXPECT_EQ(w.lastWordMenu[0].text, "'le' (supprim\xE9)");
+    OpenWordMenuAt(view, 1 + le + 1, 3, false);
+    EXPECT_TRUE(w.lastWordMenu.empty()) << "the blank between two words";
+
+    // "Démarquer" chosen from the menu takes the mark off.
+    platform::QueuePopupMenuChoice(11);
+    OpenWordMenuAt(view, 1 + chatStart + 2, 3, false);
+    EXPECT_FALSE(w.lexicon.words[static_cast<std::size_t>(form)].marked);
 }
