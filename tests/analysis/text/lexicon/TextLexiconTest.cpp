@@ -1,6 +1,8 @@
+#include "analysis/document/PassProgress.h"
 #include "analysis/shell/util/Words.h"
 #include "analysis/text/lexicon/LexiconBuild.h"
 #include "analysis/text/lexicon/TextLexicon.h"
+#include "core/Service.h"
 #include "tests/support/TestOutput.h"
 
 #include <gtest/gtest.h>
@@ -289,4 +291,33 @@ TEST_F(TextLexiconTest, CountsEqualThoseOfRTable)
     for (int n = 0; n < lexicon.WordCount(); n++)
         EXPECT_EQ(lexicon.words[static_cast<std::size_t>(n)].occurrences, expected[Text(lexicon, n)]) << Text(lexicon, n);
     EXPECT_EQ(lexicon.tokenCount, 24000);
+}
+
+namespace
+{
+class CountingProgress : public PassProgress
+{
+public:
+    void Open(const std::string& text, bool) override { caption = text; }
+    bool Step(int, int) override { return ++steps < 0; }
+    void Close() override { closed = true; }
+    std::string caption;
+    int steps = 0;
+    bool closed = false;
+};
+} // namespace
+
+TEST_F(TextLexiconTest, TheBuildStepsTheWaitDialogForEveryObservation)
+{
+    CountingProgress progress;
+    Service<PassProgress>::Install(&progress);
+    ASSERT_TRUE(BuildLexicon(lexicon, 3, [](int i, std::string& text) {
+        text = "mot";
+        return i != 1;
+    }));
+    Service<PassProgress>::Install(nullptr);
+    EXPECT_EQ(progress.caption, "Construction du lexique...");
+    EXPECT_EQ(progress.steps, 3);
+    EXPECT_TRUE(progress.closed);
+    EXPECT_EQ(lexicon.words[0].occurrences, 2);
 }
