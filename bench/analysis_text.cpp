@@ -17,7 +17,8 @@ namespace
 
 const std::vector<std::string>& Answers()
 {
-    static const std::vector<std::string> answers = [] {
+    static const std::vector<std::string> answers = []
+    {
         std::vector<std::string> vocabulary;
         for (int i = 0; i < 20000; i++)
         {
@@ -46,7 +47,8 @@ const std::vector<std::string>& Answers()
 
 quorin::SelectedAnswerReader Reader()
 {
-    return [](int i, std::string& text) {
+    return [](int i, std::string& text)
+    {
         text = Answers()[static_cast<std::size_t>(i)];
         return true;
     };
@@ -58,7 +60,8 @@ void BuildLexicon(benchmark::State& state)
     quorin::TextLexicon lexicon;
     for (auto _ : state)
         benchmark::DoNotOptimize(quorin::BuildLexicon(lexicon, count, Reader()));
-    state.counters["tokens/s"] = benchmark::Counter(static_cast<double>(lexicon.tokenCount), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["tokens/s"] =
+        benchmark::Counter(static_cast<double>(lexicon.tokenCount), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void SortLexicon(benchmark::State& state)

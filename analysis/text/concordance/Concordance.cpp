@@ -13,9 +13,15 @@ namespace quorin
 namespace
 {
 
-bool InList(const std::string& list, char c) { return c != ' ' && c != 0 && list.find(c) != std::string::npos; }
+bool InList(const std::string& list, char c)
+{
+    return c != ' ' && c != 0 && list.find(c) != std::string::npos;
+}
 
-bool IsWordAt(const std::string& text, int i) { return i >= 0 && i < static_cast<int>(text.size()) && CharClass(&text[static_cast<std::size_t>(i)]) == 0; }
+bool IsWordAt(const std::string& text, int i)
+{
+    return i >= 0 && i < static_cast<int>(text.size()) && CharClass(&text[static_cast<std::size_t>(i)]) == 0;
+}
 
 bool InLexicon(const TextLexicon* lexicon, const std::string& word)
 {
@@ -135,7 +141,9 @@ std::string Concordance::LeftContext(const ConcordanceOccurrence& o, const TextL
 {
     const std::string& text = blocks[static_cast<std::size_t>(o.block)];
     int q = o.start;
-    for (int passed = 0; passed < settings.leftChars && q > 0 && !IsEnvironmentEnd(text[static_cast<std::size_t>(q - 1)], settings.environmentLimit); passed++)
+    for (int passed = 0; passed < settings.leftChars && q > 0 &&
+                         !IsEnvironmentEnd(text[static_cast<std::size_t>(q - 1)], settings.environmentLimit);
+         passed++)
         q--;
     if (q > 0 && !IsEnvironmentEnd(text[static_cast<std::size_t>(q - 1)], settings.environmentLimit))
     {
@@ -201,7 +209,9 @@ std::string Concordance::RightContext(const ConcordanceOccurrence& o, const Text
     else
     {
         int end = o.end;
-        for (int passed = 0; passed < settings.rightChars && end < size && !IsEnvironmentEnd(text[static_cast<std::size_t>(end)], settings.environmentLimit); passed++)
+        for (int passed = 0; passed < settings.rightChars && end < size &&
+                             !IsEnvironmentEnd(text[static_cast<std::size_t>(end)], settings.environmentLimit);
+             passed++)
             end++;
         if (end < size && IsWordAt(text, end))
             while (end > o.end && IsWordAt(text, end - 1))
@@ -222,14 +232,16 @@ std::string Concordance::Suffix(const ConcordanceOccurrence& o, const std::strin
 std::string Concordance::ExportText(const TextLexicon* lexicon) const
 {
     const std::string pole = poleText.substr(0, poleText.find_first_of(":=\t"));
-    std::string text = "\r\n\r\nConcordance du mot '" + pole + "' (" + std::to_string(occurrences.size()) + " occurrences";
+    std::string text =
+        "\r\n\r\nConcordance du mot '" + pole + "' (" + std::to_string(occurrences.size()) + " occurrences";
     if (poleObservationCount != static_cast<int>(occurrences.size()))
         text += " - " + std::to_string(poleObservationCount) + " observations";
     text += ")\r\n\r\n";
     for (const ConcordanceOccurrence& o : occurrences)
     {
         const std::string& block = blocks[static_cast<std::size_t>(o.block)];
-        std::string line = LeftContext(o, lexicon) + block.substr(static_cast<std::size_t>(o.start), static_cast<std::size_t>(o.end - o.start)) +
+        std::string line = LeftContext(o, lexicon) +
+                           block.substr(static_cast<std::size_t>(o.start), static_cast<std::size_t>(o.end - o.start)) +
                            RightContext(o, lexicon);
         for (char& c : line)
             if (c == '\r' || c == '\n')

@@ -15,8 +15,8 @@ inline constexpr int ConcordanceOccurrenceLimit = 16000;
 struct ConcordanceOccurrence
 {
     int block = 0;
-    int start = 0; // in the block
-    int end = 0;   // one past the occurrence
+    int start = 0;       // in the block
+    int end = 0;         // one past the occurrence
     int observation = 0; // from 0
     int rank = 0;        // within its observation, from 1
 };

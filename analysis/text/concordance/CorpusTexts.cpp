@@ -3,7 +3,8 @@
 namespace quorin
 {
 
-std::vector<std::string> BuildCorpusTexts(int observationCount, const SelectedAnswerReader& read, std::size_t blockBytes)
+std::vector<std::string> BuildCorpusTexts(int observationCount, const SelectedAnswerReader& read,
+                                          std::size_t blockBytes)
 {
     std::vector<std::string> blocks(1);
     std::string answer;

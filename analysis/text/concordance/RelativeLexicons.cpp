@@ -46,7 +46,10 @@ void RelativeLexicons::ActivateSlots()
         slots[static_cast<std::size_t>(k)].active = layout == 4 ? k < 4 : layout == 2 ? (k == 4 || k == 5) : k == 6;
 }
 
-int RelativeLexicons::SlotFlag(int slot) { return slot < 4 ? 4 : slot < 6 ? 2 : 1; }
+int RelativeLexicons::SlotFlag(int slot)
+{
+    return slot < 4 ? 4 : slot < 6 ? 2 : 1;
+}
 
 void RelativeLexicons::AddWord(TextLexicon& lexicon, const std::string& word, int number, int position)
 {
@@ -58,13 +61,16 @@ void RelativeLexicons::AddWord(TextLexicon& lexicon, const std::string& word, in
         if (number >= 0 && number < lexicon.WordCount())
             lexicon.words[static_cast<std::size_t>(number)].answerFlags |= SlotFlag(k);
         std::vector<RelativeItem>& list = lists[static_cast<std::size_t>(k)];
-        auto found = std::find_if(list.begin(), list.end(),
-                                  [&](const RelativeItem& item) { return CompareWords(item.word.c_str(), word.c_str()) == 0; });
+        auto found =
+            std::find_if(list.begin(), list.end(),
+                         [&](const RelativeItem& item) { return CompareWords(item.word.c_str(), word.c_str()) == 0; });
         if (found != list.end())
             found->count++;
         else
         {
-            const int occ = number >= 0 && number < lexicon.WordCount() ? lexicon.words[static_cast<std::size_t>(number)].occurrences : 0;
+            const int occ = number >= 0 && number < lexicon.WordCount()
+                                ? lexicon.words[static_cast<std::size_t>(number)].occurrences
+                                : 0;
             list.push_back({word, 1, occ, static_cast<int>(list.size())});
         }
     }
@@ -120,13 +126,15 @@ void RelativeLexicons::Compute(const Concordance& concordance, TextLexicon& lexi
 void RelativeLexicons::Sort()
 {
     for (std::vector<RelativeItem>& list : lists)
-        std::stable_sort(list.begin(), list.end(), [this](const RelativeItem& a, const RelativeItem& b) {
-            if (sortOrder == 0)
-                return a.order < b.order;
-            if (sortOrder == 1 && a.count != b.count)
-                return a.count > b.count;
-            return CompareWords(a.word.c_str(), b.word.c_str()) < 0;
-        });
+        std::stable_sort(list.begin(), list.end(),
+                         [this](const RelativeItem& a, const RelativeItem& b)
+                         {
+                             if (sortOrder == 0)
+                                 return a.order < b.order;
+                             if (sortOrder == 1 && a.count != b.count)
+                                 return a.count > b.count;
+                             return CompareWords(a.word.c_str(), b.word.c_str()) < 0;
+                         });
 }
 
 std::string RelativeLexicons::Header(int slot) const

@@ -53,7 +53,8 @@ void RecountLexicon(TextLexicon& lexicon, int observationCount, const SelectedAn
 
 SelectedAnswerReader DocumentAnswerReader(SurveyDocument& doc, int question)
 {
-    return [&doc, question](int observation, std::string& text) {
+    return [&doc, question](int observation, std::string& text)
+    {
         if (!IsObservationSelected(doc, observation))
             return false;
         const long long length = GetOpenAnswerText(doc, question, observation);

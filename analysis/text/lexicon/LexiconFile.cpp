@@ -28,7 +28,10 @@ std::string UnderscoredName(std::string name)
     return name;
 }
 
-bool HasPatternChar(const std::string& text) { return text.find_first_of("*-?[]") != std::string::npos; }
+bool HasPatternChar(const std::string& text)
+{
+    return text.find_first_of("*-?[]") != std::string::npos;
+}
 
 std::vector<std::string> ReadLines(const std::string& path, bool* ok)
 {

@@ -13,7 +13,10 @@ namespace quorin
 namespace
 {
 
-bool IsEnd(char c) { return c == 0 || c == '\t'; }
+bool IsEnd(char c)
+{
+    return c == 0 || c == '\t';
+}
 
 int CompareWithTable(const FoldTable& table, const char* a, const char* b)
 {
@@ -162,7 +165,10 @@ unsigned TextLexicon::HashWord(const char* word) const
     return h % static_cast<std::uint32_t>(LexiconHashSlots);
 }
 
-bool TextLexicon::CompareEqual(const char* a, const char* b) const { return CompareWithTable(weights, a, b) == 0; }
+bool TextLexicon::CompareEqual(const char* a, const char* b) const
+{
+    return CompareWithTable(weights, a, b) == 0;
+}
 
 int TextLexicon::Root(int n) const
 {
@@ -320,16 +326,18 @@ bool TextLexicon::ScanAnswerWords(const char* text, long long length)
         for (LexiconWord& w : words)
             w.seenInAnswer = false;
     bool any = false;
-    CutWords(text, length, [this, &any](const char* word) {
-        any = true;
-        if (IsAcceptedWord(word))
-            AddWordOccurrence(word);
-        else
-        {
-            tokenCount++;
-            ignoredTokenCount++;
-        }
-    });
+    CutWords(text, length,
+             [this, &any](const char* word)
+             {
+                 any = true;
+                 if (IsAcceptedWord(word))
+                     AddWordOccurrence(word);
+                 else
+                 {
+                     tokenCount++;
+                     ignoredTokenCount++;
+                 }
+             });
     return any;
 }
 
@@ -338,22 +346,24 @@ void TextLexicon::RecountAnswerWords(const char* text, long long length)
     if (options.countObservations)
         for (LexiconWord& w : words)
             w.seenInAnswer = false;
-    CutWords(text, length, [this](const char* word) {
-        if (!IsAcceptedWord(word))
-            return;
-        int form = -1;
-        const int r = FindWord(word, &form);
-        if (r < 0)
-            return;
-        LexiconWord& rw = words[static_cast<std::size_t>(r)];
-        rw.occurrences++;
-        words[static_cast<std::size_t>(form)].formOccurrences++;
-        if (!rw.seenInAnswer)
-        {
-            rw.observationCount++;
-            rw.seenInAnswer = true;
-        }
-    });
+    CutWords(text, length,
+             [this](const char* word)
+             {
+                 if (!IsAcceptedWord(word))
+                     return;
+                 int form = -1;
+                 const int r = FindWord(word, &form);
+                 if (r < 0)
+                     return;
+                 LexiconWord& rw = words[static_cast<std::size_t>(r)];
+                 rw.occurrences++;
+                 words[static_cast<std::size_t>(form)].formOccurrences++;
+                 if (!rw.seenInAnswer)
+                 {
+                     rw.observationCount++;
+                     rw.seenInAnswer = true;
+                 }
+             });
 }
 
 void TextLexicon::ZeroCounts()
@@ -415,10 +425,12 @@ void TextLexicon::Sort(int flags)
     }
     activeWord = -1;
     if (flags & 1)
-        std::stable_sort(displayOrder.begin(), displayOrder.begin() + listedCount, [this](int a, int b) {
-            const_cast<TextLexicon*>(this)->comparisons++;
-            return CompareListed(a, b) < 0;
-        });
+        std::stable_sort(displayOrder.begin(), displayOrder.begin() + listedCount,
+                         [this](int a, int b)
+                         {
+                             const_cast<TextLexicon*>(this)->comparisons++;
+                             return CompareListed(a, b) < 0;
+                         });
     for (int i = 0; i < listedCount; i++)
         words[static_cast<std::size_t>(displayOrder[static_cast<std::size_t>(i)])].displayPosition = i;
 }

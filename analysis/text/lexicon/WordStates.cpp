@@ -9,7 +9,10 @@ namespace quorin
 namespace
 {
 
-bool IsWordCharAt(const std::string& text, std::size_t i) { return i < text.size() && CharClass(&text[i]) == 0; }
+bool IsWordCharAt(const std::string& text, std::size_t i)
+{
+    return i < text.size() && CharClass(&text[i]) == 0;
+}
 
 } // namespace
 
@@ -63,7 +66,10 @@ int WordClassColour(int wordClass, bool colourWords)
     return -12;
 }
 
-bool WordClassBold(int wordClass) { return (wordClass & (WordActive | WordMarked)) != 0; }
+bool WordClassBold(int wordClass)
+{
+    return (wordClass & (WordActive | WordMarked)) != 0;
+}
 
 std::string GetWordDisplayText(const TextLexicon* lexicon, int word)
 {
@@ -74,7 +80,8 @@ std::string GetWordOwnText(const TextLexicon* lexicon, int word)
 {
     if (lexicon == nullptr || lexicon->GetWord(word) == nullptr)
         return std::string();
-    return std::string(lexicon->GetWord(word), static_cast<std::size_t>(lexicon->words[static_cast<std::size_t>(word)].wordLength));
+    return std::string(lexicon->GetWord(word),
+                       static_cast<std::size_t>(lexicon->words[static_cast<std::size_t>(word)].wordLength));
 }
 
 std::vector<WordRun> WordRunsOfLine(const TextLexicon& lexicon, const std::string& line, int activePosition)
@@ -98,7 +105,8 @@ std::vector<WordRun> WordRunsOfLine(const TextLexicon& lexicon, const std::strin
             while (IsWordCharAt(text, i))
                 i++;
             const int state = ClassifyWordAt(lexicon, text.substr(start, i - start).c_str(), activePosition);
-            runs.push_back({static_cast<int>(start), static_cast<int>(i - start), WordClassColour(state), WordClassBold(state)});
+            runs.push_back(
+                {static_cast<int>(start), static_cast<int>(i - start), WordClassColour(state), WordClassBold(state)});
             continue;
         }
         while (i < text.size() && !IsWordCharAt(text, i))
@@ -110,7 +118,8 @@ std::vector<WordRun> WordRunsOfLine(const TextLexicon& lexicon, const std::strin
 
 bool WordAtColumn(const std::string& line, int column, int* start, int* end)
 {
-    if (column < 0 || static_cast<std::size_t>(column) >= line.size() || !IsWordCharAt(line, static_cast<std::size_t>(column)))
+    if (column < 0 || static_cast<std::size_t>(column) >= line.size() ||
+        !IsWordCharAt(line, static_cast<std::size_t>(column)))
         return false;
     std::size_t a = static_cast<std::size_t>(column);
     std::size_t b = a;
@@ -143,7 +152,8 @@ std::vector<WordMenuItem> BuildWordMenu(const TextLexicon& lexicon, const std::s
     else
     {
         const std::string count = std::to_string(lexicon.words[static_cast<std::size_t>(word)].occurrences);
-        items.push_back({0, "'" + lexicon.DisplayText(word) + "' : " + count + ((state & WordGroupHead) ? " (regroup\xE9)" : "")});
+        items.push_back(
+            {0, "'" + lexicon.DisplayText(word) + "' : " + count + ((state & WordGroupHead) ? " (regroup\xE9)" : "")});
     }
     if (context.someWordMarked && context.textLines >= 4)
         items.push_back({16, "Marque suivante"});
@@ -158,7 +168,8 @@ std::vector<WordMenuItem> BuildWordMenu(const TextLexicon& lexicon, const std::s
     }
     items.push_back({19, "D\xE9tailler..."});
     if (!context.codingObservations)
-        items.push_back({18, "D\xE9""crire..."});
+        items.push_back({18, "D\xE9"
+                             "crire..."});
     return items;
 }
 

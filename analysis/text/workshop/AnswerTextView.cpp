@@ -100,7 +100,9 @@ platform::LRESULT ViewProc(HWND view, platform::UINT message, platform::WPARAM w
 {
     switch (message)
     {
-    case platform::WM_PAINT: Paint(view); return 0;
+    case platform::WM_PAINT:
+        Paint(view);
+        return 0;
     case platform::WM_LBUTTONDOWN:
         OpenWordMenuAt(view, static_cast<short>(platform::LOWORD(static_cast<std::uintptr_t>(lParam))),
                        static_cast<short>(platform::HIWORD(static_cast<std::uintptr_t>(lParam))),
@@ -112,7 +114,8 @@ platform::LRESULT ViewProc(HWND view, platform::UINT message, platform::WPARAM w
         platform::InvalidateRect(view, nullptr, true);
         return result;
     }
-    default: return platform::DefWindowProc(view, message, wParam, lParam);
+    default:
+        return platform::DefWindowProc(view, message, wParam, lParam);
     }
 }
 
@@ -120,7 +123,8 @@ platform::LRESULT ViewProc(HWND view, platform::UINT message, platform::WPARAM w
 
 bool RegisterAnswerTextView()
 {
-    static const bool registered = [] {
+    static const bool registered = []
+    {
         platform::WNDCLASS c;
         c.style = platform::CS_DBLCLKS;
         c.lpfnWndProc = ViewProc;
@@ -154,12 +158,17 @@ void OpenWordMenuAt(HWND view, int x, int y, bool ctrlDown)
     int end = 0;
     (void)WordAtColumn(line, column, &start, &end);
     int word = -1;
-    (void)ClassifyWordAt(w.lexicon, line.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)).c_str(),
+    (void)ClassifyWordAt(w.lexicon,
+                         line.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)).c_str(),
                          -1, &word);
     const platform::HMENU menu = platform::CreatePopupMenu();
     for (const WordMenuItem& item : w.lastWordMenu)
-        (void)platform::AppendMenu(menu, item.command < 0 ? platform::MF_SEPARATOR : item.command == 0 ? platform::MF_GRAYED : platform::MF_STRING,
-                                   static_cast<platform::UINT_PTR>(item.command > 0 ? item.command : 0), item.text.c_str());
+        (void)platform::AppendMenu(menu,
+                                   item.command < 0    ? platform::MF_SEPARATOR
+                                   : item.command == 0 ? platform::MF_GRAYED
+                                                       : platform::MF_STRING,
+                                   static_cast<platform::UINT_PTR>(item.command > 0 ? item.command : 0),
+                                   item.text.c_str());
     const int chosen = platform::TrackPopupMenu(menu, platform::TPM_RETURNCMD, x, y, 0, view, nullptr);
     (void)platform::DestroyMenu(menu);
     if (word < 0)

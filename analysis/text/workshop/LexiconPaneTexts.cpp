@@ -11,7 +11,8 @@ std::string MarkedWordsLine(int markedCount, int markedOccurrences, int listedOc
 {
     const double percent = listedOccurrences > 0 ? markedOccurrences * 100.0 / listedOccurrences : 0.0;
     char buffer[128];
-    std::snprintf(buffer, sizeof buffer, markedCount > 1 ? "%d mots marqu\xE9s\r\n(%d occ.= %.1f%%)" : "%d mot marqu\xE9\r\n(%d occ.= %.1f%%)",
+    std::snprintf(buffer, sizeof buffer,
+                  markedCount > 1 ? "%d mots marqu\xE9s\r\n(%d occ.= %.1f%%)" : "%d mot marqu\xE9\r\n(%d occ.= %.1f%%)",
                   markedCount, markedOccurrences, percent);
     return buffer;
 }
@@ -23,7 +24,8 @@ std::string MarkedWordsLine(const TextLexicon& lexicon)
     int listedOccurrences = 0;
     for (int i = 0; i < lexicon.listedCount && i < LexiconListRowLimit; i++)
     {
-        const LexiconWord& w = lexicon.words[static_cast<std::size_t>(lexicon.displayOrder[static_cast<std::size_t>(i)])];
+        const LexiconWord& w =
+            lexicon.words[static_cast<std::size_t>(lexicon.displayOrder[static_cast<std::size_t>(i)])];
         listedOccurrences += w.occurrences;
         if (w.marked)
         {
@@ -34,11 +36,20 @@ std::string MarkedWordsLine(const TextLexicon& lexicon)
     return MarkedWordsLine(marked, markedOccurrences, listedOccurrences);
 }
 
-std::string ActiveWordLine(const std::string& word) { return word.empty() ? std::string() : "'" + word + "' est actif"; }
+std::string ActiveWordLine(const std::string& word)
+{
+    return word.empty() ? std::string() : "'" + word + "' est actif";
+}
 
-int NextSortOrder(int sortOrder) { return sortOrder >= 0 && sortOrder < 3 ? sortOrder + 1 : 0; }
+int NextSortOrder(int sortOrder)
+{
+    return sortOrder >= 0 && sortOrder < 3 ? sortOrder + 1 : 0;
+}
 
-bool AsksLargeLexiconQuestion(int wordCount, bool ctrlDown) { return wordCount > LexiconListRowLimit && !ctrlDown; }
+bool AsksLargeLexiconQuestion(int wordCount, bool ctrlDown)
+{
+    return wordCount > LexiconListRowLimit && !ctrlDown;
+}
 
 std::string LargeLexiconQuestion(int wordCount)
 {

@@ -13,11 +13,11 @@
 #include "analysis/text/workshop/AnswerTextView.h"
 #include "analysis/text/workshop/LexiconPaneTexts.h"
 #include "core/Service.h"
-#include "platform/controls/lists/ListBox.h"
 #include "platform/controls/Static.h"
+#include "platform/controls/lists/ListBox.h"
 #include "platform/win/Dialogs.h"
-#include "platform/win/Messages.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
@@ -122,20 +122,26 @@ void LayOutTextWorkshop()
     for (HWND pane : {w.lexiconPane, w.concordancePane})
         (void)platform::MoveWindow(pane, 0, 0, width, height, true);
     const int listHeight = std::max(0, height - WorkshopSummaryHeight);
-    (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, LexiconListId), 0, 0, WorkshopLexiconListWidth, listHeight, true);
-    (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, MarkedLineId), 0, listHeight, WorkshopLexiconListWidth, 40, true);
-    (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, ActiveLineId), 0, listHeight + 45, WorkshopLexiconListWidth, 20, true);
+    (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, LexiconListId), 0, 0, WorkshopLexiconListWidth,
+                               listHeight, true);
+    (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, MarkedLineId), 0, listHeight,
+                               WorkshopLexiconListWidth, 40, true);
+    (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, ActiveLineId), 0, listHeight + 45,
+                               WorkshopLexiconListWidth, 20, true);
     (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, AnswerTextId), WorkshopLexiconListWidth + 4, 0,
                                std::max(0, width - WorkshopLexiconListWidth - 4), height, true);
     (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, ConcordanceHeaderId), 0, 0, width, 36, true);
-    (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, ConcordanceListId), 0, 40, std::max(0, width - 5),
-                               std::max(0, height - 40), true);
+    (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, ConcordanceListId), 0, 40,
+                               std::max(0, width - 5), std::max(0, height - 40), true);
 }
 
 namespace
 {
 
-void LayOut() { LayOutTextWorkshop(); }
+void LayOut()
+{
+    LayOutTextWorkshop();
+}
 
 int CaretWord()
 {
@@ -176,16 +182,24 @@ platform::LRESULT FrameProc(HWND window, platform::UINT message, platform::WPARA
 {
     switch (message)
     {
-    case SelectionChangedMessage: RefreshWorkshopSelection(); return 0;
-    case platform::WM_SIZE: LayOut(); return 0;
-    case platform::WM_CLOSE: CloseTextWorkshop(); return 0;
-    default: return platform::DefWindowProc(window, message, wParam, lParam);
+    case SelectionChangedMessage:
+        RefreshWorkshopSelection();
+        return 0;
+    case platform::WM_SIZE:
+        LayOut();
+        return 0;
+    case platform::WM_CLOSE:
+        CloseTextWorkshop();
+        return 0;
+    default:
+        return platform::DefWindowProc(window, message, wParam, lParam);
     }
 }
 
 bool RegisterClasses()
 {
-    static const bool registered = [] {
+    static const bool registered = []
+    {
         platform::WNDCLASS c;
         c.style = platform::CS_DBLCLKS;
         c.hbrBackground = platform::COLOR_WINDOW + 1;
@@ -215,9 +229,15 @@ WorkshopSession& Workshop()
     return session;
 }
 
-HWND TextWorkshopWindow() { return Workshop().frame; }
+HWND TextWorkshopWindow()
+{
+    return Workshop().frame;
+}
 
-void RefreshLexiconPane() { FillLexiconPane(); }
+void RefreshLexiconPane()
+{
+    FillLexiconPane();
+}
 
 std::string FormatListedWord(const TextLexicon& lexicon, int position)
 {
@@ -261,7 +281,8 @@ bool PrepareWorkshopLexicon(WorkshopSource source, bool ctrlDown)
     if (reopen)
         (void)ReapplyLexiconEdits(w.lexicon, path);
     w.lexicon.Sort(1);
-    if (AsksLargeLexiconQuestion(w.lexicon.WordCount(), ctrlDown) && !Ask(LargeLexiconQuestion(w.lexicon.WordCount()).c_str()))
+    if (AsksLargeLexiconQuestion(w.lexicon.WordCount(), ctrlDown) &&
+        !Ask(LargeLexiconQuestion(w.lexicon.WordCount()).c_str()))
     {
         w.lexicon.Free();
         return false;
@@ -286,18 +307,20 @@ HWND CreateTextWorkshop(WorkshopSource source, bool ctrlDown, bool contentAnalys
         return nullptr;
     w.contentAnalysisMode = contentAnalysis;
     w.currentObservation = 0;
-    w.frame = platform::CreateWindowEx(0, FrameClass, WorkshopTitle().c_str(), platform::WS_OVERLAPPEDWINDOW, 0, 0, 630, 415,
-                                       nullptr, nullptr, nullptr, nullptr);
+    w.frame = platform::CreateWindowEx(0, FrameClass, WorkshopTitle().c_str(), platform::WS_OVERLAPPEDWINDOW, 0, 0, 630,
+                                       415, nullptr, nullptr, nullptr, nullptr);
     if (w.frame == nullptr)
         return nullptr;
     w.lexiconPane = Child(w.frame, LexiconPaneClass, 1, 0);
     w.concordancePane = Child(w.frame, ConcordancePaneClass, 2, 0);
-    Child(w.lexiconPane, platform::ListBoxClassName, LexiconListId, platform::LBS_NOTIFY | platform::WS_VSCROLL | platform::WS_BORDER);
+    Child(w.lexiconPane, platform::ListBoxClassName, LexiconListId,
+          platform::LBS_NOTIFY | platform::WS_VSCROLL | platform::WS_BORDER);
     Child(w.lexiconPane, platform::StaticClassName, MarkedLineId, 0);
     Child(w.lexiconPane, platform::StaticClassName, ActiveLineId, 0);
     Child(w.lexiconPane, AnswerTextViewClass, AnswerTextId, platform::WS_BORDER);
     Child(w.concordancePane, platform::StaticClassName, ConcordanceHeaderId, 0);
-    Child(w.concordancePane, platform::ListBoxClassName, ConcordanceListId, platform::LBS_NOTIFY | platform::WS_VSCROLL | platform::WS_BORDER);
+    Child(w.concordancePane, platform::ListBoxClassName, ConcordanceListId,
+          platform::LBS_NOTIFY | platform::WS_VSCROLL | platform::WS_BORDER);
     LayOut();
     FillLexiconPane();
     ShowWorkshopView(w.view);
@@ -327,8 +350,8 @@ HWND CreateTextWorkshop(SurveyDocument& doc, int question, bool contentAnalysis)
     // One analysis view at a time: the workshop takes the place of the active one.
     CloseActiveView();
     Workshop().lexicon.studiedQuestion = question;
-    HWND frame = CreateTextWorkshop(DocumentWorkshopSource(doc, question), (platform::GetKeyState(VirtualControl) & 0x8000) != 0,
-                                    contentAnalysis);
+    HWND frame = CreateTextWorkshop(DocumentWorkshopSource(doc, question),
+                                    (platform::GetKeyState(VirtualControl) & 0x8000) != 0, contentAnalysis);
     Workshop().lexicon.studiedQuestion = question;
     return frame;
 }

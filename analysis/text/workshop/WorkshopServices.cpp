@@ -23,14 +23,16 @@ void InstallTextWorkshopServices()
     TextPanelHooks& panel = TextPanelServices();
     panel.openTextWorkshop = [](int question) { OpenWorkshop(question, false); };
     panel.startContentAnalysis = [](int question) { OpenWorkshop(question, true); };
-    panel.setWorkshopPage = [](int page) {
+    panel.setWorkshopPage = [](int page)
+    {
         if (TextWorkshopWindow() != nullptr)
             ShowWorkshopView(page);
         else if (page >= ObservationsView && page <= IndexView)
             Workshop().view = page;
     };
     // The relative lexicons of the most frequent word, over the environment view.
-    panel.openRelativeLexicon = [](int question) {
+    panel.openRelativeLexicon = [](int question)
+    {
         OpenWorkshop(question, false);
         WorkshopSession& w = Workshop();
         if (TextWorkshopWindow() == nullptr || w.lexicon.mostFrequentWord < 0)

@@ -31,9 +31,9 @@ TEST_F(ConditionTestsTest, TextConditionsFollowTheOptions)
         bool expected;
     };
     const Case cases[] = {
-        {"xabc", "abc", 32767, false},          // inside a word, not at its start
+        {"xabc", "abc", 32767, false}, // inside a word, not at its start
         {"le chat", "chat", 32767, true},
-        {"le chat", "CH\xC2T", 32767, true},    // case and accents ignored
+        {"le chat", "CH\xC2T", 32767, true}, // case and accents ignored
         {"", "*", 32767, false},
         {"x", "*", 32767, true},
         {"", "", 32767, true},
@@ -41,15 +41,15 @@ TEST_F(ConditionTestsTest, TextConditionsFollowTheOptions)
         {"Chat", "chat", 16, true},
         {"Chat", "chat", 16 | 2, false},
         {"chat noir", "chat", 16, false},
-        {"chatte", "chat", 8, false},           // must end a word
+        {"chatte", "chat", 8, false}, // must end a word
         {"le chat.", "chat", 8, true},
-        {"achat", "chat", 4 | 8, false},        // with 4, the start decides
+        {"achat", "chat", 4 | 8, false}, // with 4, the start decides
         {"chats", "chat", 4 | 8, true},
         {"achat", "chat", 0, true},
         {"le ch\xE2teau", "ch*", 32767, false}, // a wildcard matches the whole answer
         {"ch\xE2teau", "CH*", 32767, true},
-        {"le-chat", "chat", 4, true},           // a separator precedes it
-        {"xchat chat", "chat", 4, true},        // the search goes on after a rejected occurrence
+        {"le-chat", "chat", 4, true},    // a separator precedes it
+        {"xchat chat", "chat", 4, true}, // the search goes on after a rejected occurrence
     };
     for (const Case& c : cases)
     {
@@ -72,7 +72,8 @@ TEST_F(ConditionTestsTest, TextConditionKeepsTheLexiconSwitches)
 TEST_F(ConditionTestsTest, SeparatorChangeAwayFromThePatternKeepsTheResult)
 {
     const std::vector<std::string> answers = {"le chat", "achat", "chat-noir", "un;chat", "rien"};
-    auto select = [&] {
+    auto select = [&]
+    {
         std::vector<bool> chosen;
         for (const std::string& a : answers)
             chosen.push_back(MatchTextCondition(a.c_str(), "chat", 32767) != 0);

@@ -23,7 +23,8 @@ protected:
 
     static quorin::SelectedAnswerReader Corpus(const std::vector<std::string>& answers)
     {
-        return [answers](int i, std::string& text) {
+        return [answers](int i, std::string& text)
+        {
             text = answers[static_cast<std::size_t>(i)];
             return true;
         };

@@ -31,7 +31,8 @@ TEST_F(ConcordanceTest, TwoOccurrencesInOneAnswerGiveTwoRanksAndOneObservation)
 {
     Search({"le chat et le chat"}, "chat");
     EXPECT_EQ(concordance.ListLines(), (std::vector<std::string>{"0\t1", "0\t2"}));
-    EXPECT_EQ(concordance.Header(lexicon.tokenCount), "Corpus : 5 mots\r\n'chat' appara\xEEt 2 fois dans 1 observations");
+    EXPECT_EQ(concordance.Header(lexicon.tokenCount),
+              "Corpus : 5 mots\r\n'chat' appara\xEEt 2 fois dans 1 observations");
     const std::string text = concordance.ExportText(&lexicon);
     EXPECT_EQ(text.substr(0, text.find(")\r\n") + 1),
               "\r\n\r\nConcordance du mot 'chat' (2 occurrences - 1 observations)");
@@ -61,7 +62,8 @@ TEST_F(ConcordanceTest, ContextsCutWordsAlignThePoleAndStopAtTheEnvironment)
     concordance.settings.rightChars = 40;
     EXPECT_EQ(concordance.RightContext(o, &lexicon), " noir et blanc" + std::string(26, ' ')) << "the group ends it";
     concordance.settings.environmentLimit = 3;
-    EXPECT_EQ(concordance.RightContext(o, &lexicon), " noir et blanc, puis" + std::string(20, ' ')) << "the sentence ends it";
+    EXPECT_EQ(concordance.RightContext(o, &lexicon), " noir et blanc, puis" + std::string(20, ' '))
+        << "the sentence ends it";
     concordance.settings.environmentLimit = 4;
     EXPECT_EQ(concordance.RightContext(o, &lexicon).substr(0, 25), " noir et blanc, puis. fin");
     EXPECT_EQ(concordance.Suffix(o, ""), " *1*");
@@ -91,7 +93,8 @@ TEST_F(ConcordanceTest, RelativeSlotHeadersFootersAndCounts)
         int from, to;
         const char* text;
     };
-    const Header headers[] = {{-1, -1, "pivot -1"}, {-2, -1, "pivot -2 \xE0 -1"}, {1, 2, "pivot +1 \xE0 +2"}, {0, 0, ""}, {0, 3, "pivot +3"}};
+    const Header headers[] = {
+        {-1, -1, "pivot -1"}, {-2, -1, "pivot -2 \xE0 -1"}, {1, 2, "pivot +1 \xE0 +2"}, {0, 0, ""}, {0, 3, "pivot +3"}};
     for (const Header& h : headers)
     {
         relative.slots[0].from = h.from;
@@ -105,7 +108,8 @@ TEST_F(ConcordanceTest, RelativeSlotHeadersFootersAndCounts)
     Mark("le");
     lexicon.DeleteMarkedWords();
     relative.Compute(concordance, lexicon);
-    auto count = [&](int slot, const char* word) {
+    auto count = [&](int slot, const char* word)
+    {
         for (const RelativeItem& item : relative.lists[static_cast<std::size_t>(slot)])
             if (item.word == word)
                 return item.count;

@@ -1,7 +1,7 @@
+#include "analysis/text/lexicon/TextLexicon.h"
 #include "analysis/document/PassProgress.h"
 #include "analysis/shell/util/Words.h"
 #include "analysis/text/lexicon/LexiconBuild.h"
-#include "analysis/text/lexicon/TextLexicon.h"
 #include "core/Service.h"
 #include "tests/support/TestOutput.h"
 
@@ -21,7 +21,8 @@ namespace
 
 SelectedAnswerReader Corpus(const std::vector<std::string>& answers)
 {
-    return [answers](int i, std::string& text) {
+    return [answers](int i, std::string& text)
+    {
         text = answers[static_cast<std::size_t>(i)];
         return true;
     };
@@ -32,7 +33,10 @@ void Build(TextLexicon& lexicon, const std::vector<std::string>& answers)
     ASSERT_TRUE(BuildLexicon(lexicon, static_cast<int>(answers.size()), Corpus(answers)));
 }
 
-std::string Text(const TextLexicon& lexicon, int n) { return lexicon.DisplayText(n); }
+std::string Text(const TextLexicon& lexicon, int n)
+{
+    return lexicon.DisplayText(n);
+}
 
 class TextLexiconTest : public ::testing::Test
 {
@@ -46,7 +50,10 @@ protected:
     TextLexicon lexicon;
 };
 
-const char* const Elided = "C\x92" "est r\xE9" "el, c'est R\xC9" "EL ; reel.";
+const char* const Elided = "C\x92"
+                           "est r\xE9"
+                           "el, c'est R\xC9"
+                           "EL ; reel.";
 
 } // namespace
 
@@ -56,7 +63,9 @@ TEST_F(TextLexiconTest, ElidedArticlesAndFoldedFormsCountAsOneWordEach)
     ASSERT_EQ(lexicon.WordCount(), 3);
     EXPECT_EQ(Text(lexicon, 0), "C");
     EXPECT_EQ(Text(lexicon, 1), "est");
-    EXPECT_EQ(Text(lexicon, 2), "r\xE9" "el") << "the form first met is kept";
+    EXPECT_EQ(Text(lexicon, 2), "r\xE9"
+                                "el")
+        << "the form first met is kept";
     EXPECT_EQ(lexicon.words[0].occurrences, 2);
     EXPECT_EQ(lexicon.words[1].occurrences, 2);
     EXPECT_EQ(lexicon.words[2].occurrences, 3);
@@ -91,9 +100,9 @@ TEST_F(TextLexiconTest, SwitchesAndFiltersChangeTheWords)
     both.caseSensitive = both.accentSensitive = true;
     const Case cases[] = {
         {"short words", shortWords, 2, 2},
-        {"case", cased, 5, 0},         // C c est réel RÉEL... réel/reel fold, RÉEL apart
-        {"accents", accented, 4, 0},   // C est réel reel
-        {"both", both, 6, 0},          // C est réel c RÉEL reel
+        {"case", cased, 5, 0},       // C c est réel RÉEL... réel/reel fold, RÉEL apart
+        {"accents", accented, 4, 0}, // C est réel reel
+        {"both", both, 6, 0},        // C est réel c RÉEL reel
     };
     for (const Case& c : cases)
     {
@@ -122,8 +131,13 @@ TEST_F(TextLexiconTest, HashReadsTheComparisonWeightsOfSixteenCharacters)
 {
     lexicon.Reset();
     EXPECT_EQ(lexicon.HashWord("cd"), 3399u);
-    EXPECT_EQ(lexicon.HashWord("r\xE9" "el"), 154632u);
-    EXPECT_EQ(lexicon.HashWord("R\xC9" "EL"), 154632u) << "folded forms share their slot";
+    EXPECT_EQ(lexicon.HashWord("r\xE9"
+                               "el"),
+              154632u);
+    EXPECT_EQ(lexicon.HashWord("R\xC9"
+                               "EL"),
+              154632u)
+        << "folded forms share their slot";
     EXPECT_EQ(lexicon.HashWord("abcdefghijklmnopXYZ"), lexicon.HashWord("abcdefghijklmnop"));
 }
 
@@ -177,9 +191,9 @@ TEST_F(TextLexiconTest, SortOrdersAndGroupHeadsLastByLength)
         std::vector<std::int32_t> expected;
     };
     const Case cases[] = {
-        {OccurrenceOrder, true, {1, 0, 2, 3}}, {OccurrenceOrder, false, {2, 3, 0, 1}},
+        {OccurrenceOrder, true, {1, 0, 2, 3}},   {OccurrenceOrder, false, {2, 3, 0, 1}},
         {AlphabeticalOrder, true, {1, 0, 2, 3}}, {LengthOrder, true, {3, 2, 0, 1}},
-        {AppearanceOrder, true, {3, 2, 1, 0}},  {WordNumberOrder, true, {0, 1, 2, 3}},
+        {AppearanceOrder, true, {3, 2, 1, 0}},   {WordNumberOrder, true, {0, 1, 2, 3}},
     };
     for (const Case& c : cases)
     {
@@ -249,7 +263,7 @@ TEST_F(TextLexiconTest, CountsEqualThoseOfRTable)
     for (int i = 0; i < 400; i++)
     {
         std::string word;
-        for (int k = i; ; k /= 26)
+        for (int k = i;; k /= 26)
         {
             word += static_cast<char>('a' + k % 26);
             if (k < 26)
@@ -277,8 +291,9 @@ TEST_F(TextLexiconTest, CountsEqualThoseOfRTable)
     const std::string input = (folder / "tokens.txt").string();
     const std::string output = (folder / "table.txt").string();
     std::ofstream(input, std::ios::binary) << tokens;
-    const std::string command = "Rscript -e 't <- table(readLines(\"" + input + "\")); write.table(as.data.frame(t), \"" +
-                                output + "\", row.names=FALSE, col.names=FALSE, quote=FALSE)' > /dev/null 2>&1";
+    const std::string command = "Rscript -e 't <- table(readLines(\"" + input +
+                                "\")); write.table(as.data.frame(t), \"" + output +
+                                "\", row.names=FALSE, col.names=FALSE, quote=FALSE)' > /dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << "R is a test dependency";
     std::ifstream in(output);
     std::map<std::string, int> expected;
@@ -289,7 +304,8 @@ TEST_F(TextLexiconTest, CountsEqualThoseOfRTable)
     ASSERT_FALSE(expected.empty());
     ASSERT_EQ(lexicon.WordCount(), static_cast<int>(expected.size()));
     for (int n = 0; n < lexicon.WordCount(); n++)
-        EXPECT_EQ(lexicon.words[static_cast<std::size_t>(n)].occurrences, expected[Text(lexicon, n)]) << Text(lexicon, n);
+        EXPECT_EQ(lexicon.words[static_cast<std::size_t>(n)].occurrences, expected[Text(lexicon, n)])
+            << Text(lexicon, n);
     EXPECT_EQ(lexicon.tokenCount, 24000);
 }
 
@@ -311,10 +327,12 @@ TEST_F(TextLexiconTest, TheBuildStepsTheWaitDialogForEveryObservation)
 {
     CountingProgress progress;
     Service<PassProgress>::Install(&progress);
-    ASSERT_TRUE(BuildLexicon(lexicon, 3, [](int i, std::string& text) {
-        text = "mot";
-        return i != 1;
-    }));
+    ASSERT_TRUE(BuildLexicon(lexicon, 3,
+                             [](int i, std::string& text)
+                             {
+                                 text = "mot";
+                                 return i != 1;
+                             }));
     Service<PassProgress>::Install(nullptr);
     EXPECT_EQ(progress.caption, "Construction du lexique...");
     EXPECT_EQ(progress.steps, 3);

@@ -29,7 +29,10 @@ TEST_F(LexiconPaneTextsTest, MarkedWordsLineTakesItsFormByTheCount)
     Mark("b");
     Mark("d");
     EXPECT_EQ(MarkedWordsLine(lexicon), "2 mots marqu\xE9s\r\n(3 occ.= 60.0%)");
-    EXPECT_EQ(ActiveWordLine("r\xE9" "el"), "'r\xE9" "el' est actif");
+    EXPECT_EQ(ActiveWordLine("r\xE9"
+                             "el"),
+              "'r\xE9"
+              "el' est actif");
     EXPECT_EQ(ActiveWordLine(""), "");
 }
 

@@ -1,20 +1,20 @@
+#include "analysis/text/workshop/TextWorkshop.h"
 #include "analysis/document/DocumentPrompts.h"
 #include "analysis/document/ViewRegistry.h"
-#include "analysis/text/lexicon/LexiconFile.h"
 #include "analysis/shell/draw/Colors.h"
+#include "analysis/text/lexicon/LexiconFile.h"
 #include "analysis/text/workshop/AnswerTextView.h"
-#include "analysis/text/workshop/TextWorkshop.h"
-#include "platform/gdi/DeviceContext.h"
-#include "platform/image/Bitmap.h"
-#include "platform/win/Menus.h"
-#include "platform/win/Paint.h"
 #include "core/Service.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/image/Bitmap.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Display.h"
-#include "platform/win/Messages.h"
+#include "platform/win/Menus.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/Messages.h"
+#include "platform/win/Paint.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 #include "tests/analysis/text/TextFixture.h"
@@ -69,7 +69,8 @@ protected:
     {
         WorkshopSource s;
         s.observationCount = static_cast<int>(answers.size());
-        s.read = [this](int i, std::string& text) {
+        s.read = [this](int i, std::string& text)
+        {
             if (!selected[static_cast<std::size_t>(i)])
                 return false;
             text = answers[static_cast<std::size_t>(i)];
@@ -89,7 +90,8 @@ protected:
         for (int i = 0; i < count; i++)
         {
             char text[512] = {};
-            (void)platform::SendMessage(list, platform::LB_GETTEXT, static_cast<platform::WPARAM>(i), reinterpret_cast<platform::LPARAM>(text));
+            (void)platform::SendMessage(list, platform::LB_GETTEXT, static_cast<platform::WPARAM>(i),
+                                        reinterpret_cast<platform::LPARAM>(text));
             rows.push_back(text);
         }
         return rows;
@@ -99,7 +101,8 @@ protected:
         WorkshopSession& w = Workshop();
         const platform::HWND list = platform::GetDlgItem(w.lexiconPane, LexiconListId);
         (void)platform::SendMessage(list, platform::LB_SETCURSEL, static_cast<platform::WPARAM>(row), 0);
-        (void)platform::SendMessage(w.lexiconPane, platform::WM_COMMAND, platform::MAKEWPARAM(LexiconListId, platform::LBN_DBLCLK),
+        (void)platform::SendMessage(w.lexiconPane, platform::WM_COMMAND,
+                                    platform::MAKEWPARAM(LexiconListId, platform::LBN_DBLCLK),
                                     reinterpret_cast<platform::LPARAM>(list));
     }
     AnsweringPrompts prompts;
@@ -122,6 +125,7 @@ TEST_F(TextWorkshopTest, ListsTheWordsByFrequencyAndShowsTheEnvironmentOfADouble
     char title[128] = {};
     (void)platform::GetWindowText(frame, title, sizeof title);
     EXPECT_STREQ(title, "Analyse lexicale de AVIS");
+    EXPECT_TRUE(platform::HeadlessDisplay::SaveWindowPng(frame, (folder / "lexicon.png").string()));
 
     DoubleClickRow(1);
     EXPECT_EQ(w.view, EnvironmentView);
@@ -160,7 +164,8 @@ TEST_F(TextWorkshopTest, ClosingWritesTheLexiconFileAndReopeningAppliesIt)
     const std::string path = GetLexiconFilePath(Source().questionnairePath, "AVIS");
     std::ifstream in(path, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(text, "' Dictionnaire de mots et de regroupements\r\n$" + Source().surveyPath + "$AVIS$0\r\n\r\n\r\n(le)\r\n\r\n");
+    EXPECT_EQ(text, "' Dictionnaire de mots et de regroupements\r\n$" + Source().surveyPath +
+                        "$AVIS$0\r\n\r\n\r\n(le)\r\n\r\n");
 
     ASSERT_NE(CreateTextWorkshop(Source(), false), nullptr);
     ASSERT_EQ(prompts.asked.size(), 1u);
@@ -214,16 +219,16 @@ TEST_F(TextWorkshopTest, AnswerTextIsPaintedByWordStateAndClicksOpenTheWordMenu)
     const int le = screen->GetTextExtent("le").cx;
     const int chatStart = screen->GetTextExtent("le ").cx;
     const int chatEnd = screen->GetTextExtent("le chat").cx;
-    const auto coloursIn = [&](int from, int to) {
+    const auto coloursIn = [&](int from, int to)
+    {
         std::set<std::uint32_t> colours;
         for (int x = 1 + from; x < 1 + to; x++)
             for (int y = 1; y < 1 + screen->GetTextExtent("Ag").cy; y++)
                 colours.insert(image->GetPixel(x, y) & 0xFFFFFF);
         return colours;
     };
-    const auto rgb = [](platform::ColorRef c) {
-        return static_cast<std::uint32_t>(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF));
-    };
+    const auto rgb = [](platform::ColorRef c)
+    { return static_cast<std::uint32_t>(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF)); };
     EXPECT_EQ(coloursIn(0, le).count(rgb(GetPaletteColor(-9))), 1u) << "the deleted word";
     EXPECT_EQ(coloursIn(chatStart, chatEnd).count(rgb(GetPaletteColor(-1))), 1u) << "the marked word";
     EXPECT_EQ(coloursIn(0, le).count(rgb(GetPaletteColor(-1))), 0u);
