@@ -13,6 +13,7 @@
 #include "analysis/text/workshop/AnswerTextView.h"
 #include "analysis/text/workshop/LexiconPaneTexts.h"
 #include "core/Service.h"
+#include "platform/controls/Button.h"
 #include "platform/controls/Static.h"
 #include "platform/controls/lists/ListBox.h"
 #include "platform/win/Dialogs.h"
@@ -90,6 +91,33 @@ void FillLexiconPane()
     (void)platform::InvalidateRect(platform::GetDlgItem(w.lexiconPane, AnswerTextId), nullptr, true);
 }
 
+void FillRelativeLists()
+{
+    WorkshopSession& w = Workshop();
+    const bool relative = w.concordanceMode == 1;
+    for (int k = 0; k < 7; k++)
+    {
+        const bool shown = relative && w.relative.slots[static_cast<std::size_t>(k)].active;
+        const HWND list = platform::GetDlgItem(w.concordancePane, RelativeListId + k);
+        (void)platform::SendMessage(list, platform::LB_RESETCONTENT, 0, 0);
+        for (int i = 0; shown && i < static_cast<int>(w.relative.lists[static_cast<std::size_t>(k)].size()); i++)
+        {
+            // The list has no far tab stops to keep the hidden counts out of view.
+            std::string item = w.relative.ItemText(k, i);
+            item.resize(item.find('\t', item.find('\t') + 1));
+            (void)platform::SendMessage(list, platform::LB_ADDSTRING, 0,
+                                        reinterpret_cast<platform::LPARAM>(item.c_str()));
+        }
+        SetItemText(w.concordancePane, RelativeHeaderId + k, shown ? w.relative.Header(k) : std::string());
+        SetItemText(w.concordancePane, RelativeFooterId + k, shown ? w.relative.Footer(k) : std::string());
+        for (int id : {RelativeListId + k, RelativeHeaderId + k, RelativeFooterId + k})
+            (void)platform::ShowWindow(platform::GetDlgItem(w.concordancePane, id),
+                                       shown ? platform::SW_SHOW : platform::SW_HIDE);
+    }
+    (void)platform::ShowWindow(platform::GetDlgItem(w.concordancePane, ConcordanceListId),
+                               relative ? platform::SW_HIDE : platform::SW_SHOW);
+}
+
 void FillConcordancePane()
 {
     WorkshopSession& w = Workshop();
@@ -106,6 +134,7 @@ void FillConcordancePane()
         (void)platform::SendMessage(list, platform::LB_ADDSTRING, 0, reinterpret_cast<platform::LPARAM>(line.c_str()));
     }
     SetItemText(w.concordancePane, ConcordanceHeaderId, w.concordance.Header(w.lexicon.tokenCount));
+    FillRelativeLists();
 }
 
 } // namespace
@@ -130,9 +159,28 @@ void LayOutTextWorkshop()
                                WorkshopLexiconListWidth, 20, true);
     (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, AnswerTextId), WorkshopLexiconListWidth + 4, 0,
                                std::max(0, width - WorkshopLexiconListWidth - 4), height, true);
-    (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, ConcordanceHeaderId), 0, 0, width, 36, true);
+    (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, ConcordanceHeaderId), 0, 0,
+                               std::max(0, width - 270), 36, true);
     (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, ConcordanceListId), 0, 40,
                                std::max(0, width - 5), std::max(0, height - 40), true);
+    (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, ConcordanceModeButton), std::max(0, width - 260),
+                               4, 120, 22, true);
+    (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, RelativeModeButton), std::max(0, width - 135), 4,
+                               130, 22, true);
+    // The lists of a layout share the width: four, two or one side by side.
+    const int shown = w.relative.layout == 4 ? 4 : w.relative.layout == 2 ? 2 : 1;
+    const int first = shown == 4 ? 0 : shown == 2 ? 4 : 6;
+    const int share = std::max(5, (width - 5) / shown);
+    for (int k = 0; k < 7; k++)
+    {
+        const int x = (k >= first && k < first + shown ? k - first : 0) * share;
+        (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, RelativeHeaderId + k), x, 40, share - 4, 18,
+                                   true);
+        (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, RelativeListId + k), x, 60, share - 4,
+                                   std::max(0, height - 84), true);
+        (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, RelativeFooterId + k), x,
+                                   std::max(0, height - 22), share - 4, 18, true);
+    }
 }
 
 namespace
@@ -165,6 +213,12 @@ platform::LRESULT PaneProc(HWND window, platform::UINT message, platform::WPARAM
             w.lexicon.activeWord = w.lexicon.words[static_cast<std::size_t>(word)].displayPosition;
             ShowWordEnvironment(word);
         }
+        return 0;
+    }
+    if (message == platform::WM_COMMAND && window == w.concordancePane &&
+        (platform::LOWORD(wParam) == ConcordanceModeButton || platform::LOWORD(wParam) == RelativeModeButton))
+    {
+        SetConcordanceMode(platform::LOWORD(wParam) == RelativeModeButton ? 1 : 0);
         return 0;
     }
     if (message == SelectionChangedMessage)
@@ -295,6 +349,7 @@ bool PrepareWorkshopLexicon(WorkshopSource source, bool ctrlDown)
     }
     w.concordance.Reset();
     w.relative.Reset();
+    w.relativeStale = true;
     return true;
 }
 
@@ -319,6 +374,15 @@ HWND CreateTextWorkshop(WorkshopSource source, bool ctrlDown, bool contentAnalys
     Child(w.lexiconPane, platform::StaticClassName, ActiveLineId, 0);
     Child(w.lexiconPane, AnswerTextViewClass, AnswerTextId, platform::WS_BORDER);
     Child(w.concordancePane, platform::StaticClassName, ConcordanceHeaderId, 0);
+    Child(w.concordancePane, platform::ButtonClassName, ConcordanceModeButton, 0, "Concordance");
+    Child(w.concordancePane, platform::ButtonClassName, RelativeModeButton, 0, "Lexiques relatifs");
+    for (int k = 0; k < 7; k++)
+    {
+        Child(w.concordancePane, platform::StaticClassName, RelativeHeaderId + k, 0);
+        Child(w.concordancePane, platform::ListBoxClassName, RelativeListId + k,
+              platform::WS_VSCROLL | platform::WS_BORDER);
+        Child(w.concordancePane, platform::StaticClassName, RelativeFooterId + k, 0);
+    }
     Child(w.concordancePane, platform::ListBoxClassName, ConcordanceListId,
           platform::LBS_NOTIFY | platform::WS_VSCROLL | platform::WS_BORDER);
     LayOut();
@@ -417,6 +481,23 @@ void RefreshWorkshopSelection()
     (void)platform::SendMessage(w.concordancePane, SelectionChangedMessage, 0, 0);
 }
 
+void SetConcordanceMode(int mode)
+{
+    WorkshopSession& w = Workshop();
+    w.concordanceMode = mode == 1 ? 1 : 0;
+    if (w.concordanceMode == 1 && w.relativeStale)
+    {
+        w.relative.ActivateSlots();
+        w.relative.Compute(w.concordance, w.lexicon);
+        w.relativeStale = false;
+    }
+    if (w.frame != nullptr)
+    {
+        LayOutTextWorkshop();
+        FillRelativeLists();
+    }
+}
+
 void ShowWordEnvironment(int word)
 {
     WorkshopSession& w = Workshop();
@@ -429,6 +510,12 @@ void ShowWordEnvironment(int word)
             if (w.lexicon.Root(n) == word)
                 pole += "=" + GetWordOwnText(&w.lexicon, n);
     (void)w.concordance.Search(pole);
+    w.relativeStale = true;
+    if (w.concordanceMode == 1)
+    {
+        w.relative.Compute(w.concordance, w.lexicon);
+        w.relativeStale = false;
+    }
     FillConcordancePane();
     FillLexiconPane();
     ShowWorkshopView(EnvironmentView);

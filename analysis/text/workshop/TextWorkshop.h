@@ -42,6 +42,11 @@ inline constexpr int AnswerTextId = 28;
 inline constexpr int ActiveLineId = 32;
 inline constexpr int ConcordanceListId = 3;
 inline constexpr int ConcordanceHeaderId = 27;
+inline constexpr int ConcordanceModeButton = 43; // "Concordance"
+inline constexpr int RelativeModeButton = 44;    // "Lexiques relatifs"
+inline constexpr int RelativeListId = 58;        // 58 + slot, headers 68 + slot, footers 78 + slot
+inline constexpr int RelativeHeaderId = 68;
+inline constexpr int RelativeFooterId = 78;
 
 // Where the answers come from: the document, or a test corpus.
 struct WorkshopSource
@@ -65,6 +70,8 @@ struct WorkshopSession
     platform::HWND lexiconPane = nullptr;
     platform::HWND concordancePane = nullptr;
     int currentObservation = 0;
+    int concordanceMode = 0; // 0 the concordance, 1 the relative lexicons
+    bool relativeStale = true;
     bool helpPushed = false;
     // The items of the last word menu opened over the answer text.
     std::vector<WordMenuItem> lastWordMenu;
@@ -102,5 +109,8 @@ void ShowWordEnvironment(int word);
 // "word\tocc" rows of the lexicon list in display order, at most the row limit.
 std::string FormatListedWord(const TextLexicon& lexicon, int position);
 std::string WorkshopTitle();
+// 0 the concordance list, 1 the relative lexicons of the active slots
+// (counted again when a search was made since).
+void SetConcordanceMode(int mode);
 
 } // namespace quorin

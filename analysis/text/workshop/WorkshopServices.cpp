@@ -37,8 +37,8 @@ void InstallTextWorkshopServices()
         WorkshopSession& w = Workshop();
         if (TextWorkshopWindow() == nullptr || w.lexicon.mostFrequentWord < 0)
             return;
+        SetConcordanceMode(1);
         ShowWordEnvironment(w.lexicon.mostFrequentWord);
-        w.relative.Compute(w.concordance, w.lexicon);
     };
 
     CodingPanelHooks& coding = CodingPanelServices();

@@ -141,6 +141,34 @@ TEST_F(TextWorkshopTest, ListsTheWordsByFrequencyAndShowsTheEnvironmentOfADouble
     EXPECT_TRUE(platform::HeadlessDisplay::SaveWindowPng(frame, (folder / "workshop.png").string()));
 }
 
+TEST_F(TextWorkshopTest, TheRelativeLexiconsOfThePoleReplaceTheConcordanceList)
+{
+    ASSERT_NE(CreateTextWorkshop(Source(), false), nullptr);
+    WorkshopSession& w = Workshop();
+    DoubleClickRow(1); // "chat"
+    const platform::HWND pane = w.concordancePane;
+    (void)platform::SendMessage(pane, platform::WM_COMMAND, RelativeModeButton, 0);
+    EXPECT_EQ(w.concordanceMode, 1);
+    EXPECT_FALSE(platform::IsWindowVisible(platform::GetDlgItem(pane, ConcordanceListId)));
+    EXPECT_TRUE(platform::IsWindowVisible(platform::GetDlgItem(pane, RelativeListId + 4)));
+    EXPECT_FALSE(platform::IsWindowVisible(platform::GetDlgItem(pane, RelativeListId + 6))) << "the two-list layout";
+    char text[128] = {};
+    (void)platform::GetWindowText(platform::GetDlgItem(pane, RelativeHeaderId + 4), text, sizeof text);
+    EXPECT_STREQ(text, "pivot -2 \xE0 -1");
+    (void)platform::GetWindowText(platform::GetDlgItem(pane, RelativeFooterId + 4), text, sizeof text);
+    EXPECT_STREQ(text, "2 mots-3 occ");
+    (void)platform::GetWindowText(platform::GetDlgItem(pane, RelativeFooterId + 5), text, sizeof text);
+    EXPECT_STREQ(text, "1 mots-1 occ");
+    const std::vector<std::string> before = Rows(pane, RelativeListId + 4);
+    ASSERT_EQ(before.size(), 2u);
+    EXPECT_EQ(before[0].substr(0, before[0].find('\t')), "le");
+    EXPECT_TRUE(platform::HeadlessDisplay::SaveWindowPng(TextWorkshopWindow(), (folder / "relative.png").string()));
+
+    (void)platform::SendMessage(pane, platform::WM_COMMAND, ConcordanceModeButton, 0);
+    EXPECT_TRUE(platform::IsWindowVisible(platform::GetDlgItem(pane, ConcordanceListId)));
+    EXPECT_FALSE(platform::IsWindowVisible(platform::GetDlgItem(pane, RelativeListId + 4)));
+}
+
 TEST_F(TextWorkshopTest, SelectionChangeRebuildsTheLexicon)
 {
     ASSERT_NE(CreateTextWorkshop(Source(), false), nullptr);
