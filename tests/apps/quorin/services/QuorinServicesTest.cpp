@@ -493,4 +493,10 @@ TEST_F(QuorinServicesTest, TheSidePanelOpensTheTextWorkshopWhoseLexiconFollowsTh
     Service<quorin::SurveyViews>::Get().CloseView(quorin::ViewKind::TextWorkshop);
     EXPECT_EQ(quorin::TextWorkshopWindow(), nullptr);
     EXPECT_TRUE(quorin::LexiconFileMatches(path, quorin::TheSurvey().Question(texts[0]).Variable.Get()));
+
+    // Closing the survey closes a workshop still open, before its answers go.
+    quorin::TextPanelServices().openTextWorkshop(texts[0]);
+    ASSERT_NE(quorin::TextWorkshopWindow(), nullptr);
+    (void)quorin::CloseSurvey(quorin::TheSurvey());
+    EXPECT_EQ(quorin::TextWorkshopWindow(), nullptr);
 }
