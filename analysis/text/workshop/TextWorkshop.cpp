@@ -245,6 +245,9 @@ platform::LRESULT FrameProc(HWND window, platform::UINT message, platform::WPARA
     case platform::WM_CLOSE:
         CloseTextWorkshop();
         return 0;
+    case platform::WM_KEYDOWN:
+        HandleWorkshopKey(static_cast<int>(wParam));
+        return 0;
     default:
         return platform::DefWindowProc(window, message, wParam, lParam);
     }
@@ -479,6 +482,28 @@ void RefreshWorkshopSelection()
     ShowWorkshopView(ObservationsView);
     (void)platform::SendMessage(w.lexiconPane, SelectionChangedMessage, 0, 0);
     (void)platform::SendMessage(w.concordancePane, SelectionChangedMessage, 0, 0);
+}
+
+void HandleWorkshopKey(int virtualKey)
+{
+    WorkshopSession& w = Workshop();
+    if (w.frame == nullptr)
+        return;
+    if (virtualKey == static_cast<int>(platform::VK_ESCAPE))
+    {
+        // Escape goes back to the observations, and from there closes.
+        if (w.view == ObservationsView)
+            CloseTextWorkshop();
+        else
+            ShowWorkshopView(ObservationsView);
+        return;
+    }
+    if (virtualKey == static_cast<int>(platform::VK_F12) && w.view != EnvironmentView)
+    {
+        w.lexicon.options.sortOrder = NextSortOrder(w.lexicon.options.sortOrder);
+        w.lexicon.Sort(1);
+        FillLexiconPane();
+    }
 }
 
 void SetConcordanceMode(int mode)

@@ -109,6 +109,8 @@ void ShowWordEnvironment(int word);
 // "word\tocc" rows of the lexicon list in display order, at most the row limit.
 std::string FormatListedWord(const TextLexicon& lexicon, int position);
 std::string WorkshopTitle();
+// Escape (back to the observations, then closing) and F12 (the next sort order).
+void HandleWorkshopKey(int virtualKey);
 // 0 the concordance list, 1 the relative lexicons of the active slots
 // (counted again when a search was made since).
 void SetConcordanceMode(int mode);

@@ -169,6 +169,27 @@ TEST_F(TextWorkshopTest, TheRelativeLexiconsOfThePoleReplaceTheConcordanceList)
     EXPECT_FALSE(platform::IsWindowVisible(platform::GetDlgItem(pane, RelativeListId + 4)));
 }
 
+TEST_F(TextWorkshopTest, F12StepsTheSortAndEscapeGoesBackThenCloses)
+{
+    ASSERT_NE(CreateTextWorkshop(Source(), false), nullptr);
+    WorkshopSession& w = Workshop();
+    ShowWorkshopView(ObservationsView); // the view is remembered from an earlier workshop
+    w.lexicon.options.sortOrder = LengthOrder;
+    (void)platform::SendMessage(TextWorkshopWindow(), platform::WM_KEYDOWN, platform::VK_F12, 0);
+    EXPECT_EQ(w.lexicon.options.sortOrder, WordNumberOrder);
+    const std::vector<std::string> rows = Rows(w.lexiconPane, LexiconListId);
+    ASSERT_GT(rows.size(), 2u);
+    EXPECT_EQ(rows[0], "le\t3") << "order of appearance";
+    EXPECT_EQ(rows[2], "dort\t1");
+
+    ShowWorkshopView(IndexView);
+    (void)platform::SendMessage(TextWorkshopWindow(), platform::WM_KEYDOWN, platform::VK_ESCAPE, 0);
+    EXPECT_EQ(w.view, ObservationsView);
+    ASSERT_NE(TextWorkshopWindow(), nullptr);
+    (void)platform::SendMessage(TextWorkshopWindow(), platform::WM_KEYDOWN, platform::VK_ESCAPE, 0);
+    EXPECT_EQ(TextWorkshopWindow(), nullptr);
+}
+
 TEST_F(TextWorkshopTest, SelectionChangeRebuildsTheLexicon)
 {
     ASSERT_NE(CreateTextWorkshop(Source(), false), nullptr);
