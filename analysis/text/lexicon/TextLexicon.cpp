@@ -224,8 +224,14 @@ int TextLexicon::FindWord(const char* word, int* form) const
 int TextLexicon::CreateWord(const char* word, int length, int slot)
 {
     const int n = WordCount();
-    if (n % LexiconWordsPerPool == 0)
-        words.reserve(static_cast<std::size_t>(n + LexiconWordsPerPool));
+    // The arrays grow by whole pools of words, doubling so that a large
+    // lexicon is not copied at every pool.
+    if (words.size() == words.capacity())
+    {
+        const std::size_t more = std::max<std::size_t>(LexiconWordsPerPool, words.capacity());
+        words.reserve(words.capacity() + more);
+        displayOrder.reserve(words.capacity());
+    }
     // A new pool every 300 words, and early when the word does not fit.
     if (n % LexiconWordsPerPool == 0 || pools.empty() || poolUsed + length + 1 > LexiconPoolBytes)
     {
@@ -258,7 +264,7 @@ int TextLexicon::AddWordOccurrence(const char* word)
     const int r = ProbeSlot(word, &form, &empty);
     if (r >= 0 || r == -1)
     {
-        const int root = Root(form);
+        const int root = r >= 0 ? r : Root(form);
         words[static_cast<std::size_t>(root)].occurrences++;
         words[static_cast<std::size_t>(form)].formOccurrences++;
         LexiconWord& rw = words[static_cast<std::size_t>(root)];
