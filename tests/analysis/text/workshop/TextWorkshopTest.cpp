@@ -2,6 +2,8 @@
 #include "analysis/document/DocumentPrompts.h"
 #include "analysis/document/ViewRegistry.h"
 #include "analysis/shell/draw/Colors.h"
+#include "analysis/shell/help/Help.h"
+#include "analysis/shell/help/HelpContext.h"
 #include "analysis/text/lexicon/LexiconFile.h"
 #include "analysis/text/workshop/AnswerTextView.h"
 #include "core/Service.h"
@@ -188,6 +190,21 @@ TEST_F(TextWorkshopTest, F12StepsTheSortAndEscapeGoesBackThenCloses)
     ASSERT_NE(TextWorkshopWindow(), nullptr);
     (void)platform::SendMessage(TextWorkshopWindow(), platform::WM_KEYDOWN, platform::VK_ESCAPE, 0);
     EXPECT_EQ(TextWorkshopWindow(), nullptr);
+}
+
+TEST_F(TextWorkshopTest, TheHelpTopicFollowsThePaneAndTheView)
+{
+    ASSERT_NE(CreateTextWorkshop(Source(), false), nullptr);
+    const int depth = HelpContextDepth();
+    ShowWorkshopView(ObservationsView);
+    EXPECT_EQ(HelpTopicName(), "204_NAVIGLEX_LEX");
+    ShowWorkshopView(IndexView);
+    EXPECT_EQ(HelpTopicName(), "204_NAVIGLEX_INDEX");
+    ShowWorkshopView(EnvironmentView);
+    EXPECT_EQ(CurrentHelpContext(), "204_CONCORLEX");
+    EXPECT_EQ(HelpContextDepth(), depth) << "one context for the workshop at a time";
+    CloseTextWorkshop();
+    EXPECT_EQ(HelpContextDepth(), depth - 1);
 }
 
 TEST_F(TextWorkshopTest, SelectionChangeRebuildsTheLexicon)
