@@ -52,6 +52,7 @@ void TextLexicon::Free()
     index.clear();
     index.shrink_to_fit();
     pools.clear();
+    sparePools.clear();
     poolUsed = 0;
     usedSlots = 0;
     toolWordList.clear();
@@ -65,7 +66,19 @@ void TextLexicon::Free()
 
 void TextLexicon::Reset()
 {
+    // A rebuild keeps the memory of the last build: the index, the records
+    // and the pools are reused rather than given back and faulted in again.
+    std::vector<std::unique_ptr<char[]>> spare = std::move(sparePools);
+    for (auto& pool : pools)
+        if (pool)
+            spare.push_back(std::move(pool));
+    std::vector<LexiconWord> keptWords = std::move(words);
+    keptWords.clear();
+    std::vector<std::int32_t> keptIndex = std::move(index);
     Free();
+    sparePools = std::move(spare);
+    words = std::move(keptWords);
+    index = std::move(keptIndex);
     if (options.ignoreToolWords && !LoadToolWords())
         options.ignoreToolWords = false;
     // The shell's word services compare with the lexicon's switches.
@@ -235,7 +248,13 @@ int TextLexicon::CreateWord(const char* word, int length, int slot)
     // A new pool every 300 words, and early when the word does not fit.
     if (n % LexiconWordsPerPool == 0 || pools.empty() || poolUsed + length + 1 > LexiconPoolBytes)
     {
-        pools.push_back(std::make_unique<char[]>(LexiconPoolBytes));
+        if (!sparePools.empty())
+        {
+            pools.push_back(std::move(sparePools.back()));
+            sparePools.pop_back();
+        }
+        else
+            pools.push_back(std::make_unique<char[]>(LexiconPoolBytes));
         poolUsed = 0;
     }
     LexiconWord w;

@@ -142,6 +142,7 @@ private:
     std::array<unsigned char, 256> classes{};
     std::vector<std::int32_t> index;
     std::vector<std::unique_ptr<char[]>> pools;
+    std::vector<std::unique_ptr<char[]>> sparePools; // kept from the last build for the next
     int poolUsed = 0;
     int usedSlots = 0;
     std::string toolWordList;
