@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -68,11 +69,13 @@ void SortLexicon(benchmark::State& state)
 {
     quorin::TextLexicon lexicon;
     (void)quorin::BuildLexicon(lexicon, static_cast<int>(Answers().size()), Reader());
+    lexicon.options.sortOrder = quorin::OccurrenceOrder;
     for (auto _ : state)
     {
-        lexicon.options.sortOrder = quorin::WordNumberOrder;
-        lexicon.Sort(1);
-        lexicon.options.sortOrder = quorin::OccurrenceOrder;
+        // Every sort starts from the order of appearance, as after a build.
+        state.PauseTiming();
+        std::iota(lexicon.displayOrder.begin(), lexicon.displayOrder.end(), 0);
+        state.ResumeTiming();
         lexicon.Sort(1);
     }
 }

@@ -1,9 +1,11 @@
 #include "analysis/text/concordance/Concordance.h"
 
+#include "analysis/shell/util/Folding.h"
 #include "analysis/shell/util/Words.h"
 #include "analysis/text/lexicon/TextLexicon.h"
 #include "analysis/text/lexicon/WordStates.h"
 
+#include <array>
 #include <cstdlib>
 #include <fstream>
 
@@ -76,9 +78,30 @@ bool Concordance::Search(const std::string& pole)
     if (!HasWordChar(poleText.c_str()))
         return false;
     const std::vector<std::string> forms = PoleForms();
+    // One pass over the corpus: the classes and weights of the 256 bytes are
+    // read from tables, and each word compared in place with the forms.
+    std::array<bool, 256> wordChar{};
+    for (int c = 0; c < 256; c++)
+    {
+        const char ch = static_cast<char>(c);
+        wordChar[static_cast<std::size_t>(c)] = CharClass(&ch) == 0;
+    }
+    const FoldTable weights = MakeFoldTable(Words().caseSensitive, Words().accentSensitive);
+    const auto sameWord = [&weights](const char* word, int length, const std::string& form)
+    {
+        if (static_cast<int>(form.size()) != length)
+            return false;
+        for (int k = 0; k < length; k++)
+            if (CompareFoldedChars(weights, static_cast<unsigned char>(word[k]),
+                                   static_cast<unsigned char>(form[static_cast<std::size_t>(k)])) != 0)
+                return false;
+        return true;
+    };
     for (int b = 0; b < static_cast<int>(blocks.size()); b++)
     {
         const std::string& text = blocks[static_cast<std::size_t>(b)];
+        const auto isWord = [&](int at)
+        { return wordChar[static_cast<unsigned char>(text[static_cast<std::size_t>(at)])]; };
         int observation = -1;
         int rank = 0;
         int i = 0;
@@ -93,18 +116,17 @@ bool Concordance::Search(const std::string& pole)
                 rank = 0;
                 continue;
             }
-            if (!IsWordAt(text, i))
+            if (!isWord(i))
             {
                 i++;
                 continue;
             }
             const int start = i;
-            while (IsWordAt(text, i))
+            while (i < size && isWord(i))
                 i++;
-            const std::string word = text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start));
             bool match = false;
             for (const std::string& form : forms)
-                match = match || CompareWords(word.c_str(), form.c_str()) == 0;
+                match = match || sameWord(text.data() + start, i - start, form);
             if (!match)
                 continue;
             rank++;
