@@ -68,6 +68,8 @@
 #include "analysis/tabulation/windows/TableView.h"
 #include "analysis/tabulation/windows/TransferElementsWindow.h"
 #include "analysis/tools/DataTools.h"
+#include "analysis/text/workshop/TextWorkshop.h"
+#include "analysis/text/workshop/WorkshopServices.h"
 #include "core/Service.h"
 #include "platform/win/Menus.h"
 #include "platform/win/MessageBox.h"
@@ -164,6 +166,8 @@ public:
             quorin::CloseRegressionWindow();
         else if (kind == quorin::ViewKind::Correlation)
             quorin::CloseTwoVariableWindow();
+        else if (kind == quorin::ViewKind::TextWorkshop)
+            quorin::CloseTextWorkshop();
     }
     // The analysis window makes its table again from the new selection.
     void RecomputeAnalysisResult() override { quorin::RecomputeAnalysisResult(); }
@@ -196,6 +200,7 @@ private:
         case quorin::ViewKind::PrincipalComponents: return quorin::AcpWindow();
         case quorin::ViewKind::Regression: return quorin::RegressionWindow();
         case quorin::ViewKind::Correlation: return quorin::TwoVariableWindow();
+        case quorin::ViewKind::TextWorkshop: return quorin::TextWorkshopWindow();
         default: return nullptr;
         }
     }
@@ -493,6 +498,8 @@ void InstallQuorinServices()
     quorin::InstallObservationViewer();
     // The panelist selection's "Modifier..." edits strata with the condition editor.
     quorin::InstallObservationProfileEditor();
+    // The side panel's text buttons and the coding panel open and lay out the text workshop.
+    quorin::InstallTextWorkshopServices();
 }
 
 void FillShellHandlers()

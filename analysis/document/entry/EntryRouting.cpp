@@ -76,11 +76,11 @@ int EvaluateEntryCondition(SurveyDocument& doc, const EntryState& state, const F
     case 6:
     case 7: {
         const std::string& text = r.Type == 6 ? slot(0).ownedText : slot(0).codeText;
-        return RoutingTruth(c.Compris, MatchText(text.c_str(), c.Parmi.Get(), c.Rang) != 0);
+        return RoutingTruth(c.Compris, MatchTextCondition(text.c_str(), c.Parmi.Get(), c.Rang) != 0);
     }
     case 8:
         return RoutingTruth(c.Compris,
-                            EvaluateDateCondition(slot(0).dateValue, doc.Runtime(q).dateFormatKind, c) != 0);
+                            MatchDateCondition(slot(0).dateValue, doc.Runtime(q).dateFormatKind, c) != 0);
     default: return 0;
     }
 }

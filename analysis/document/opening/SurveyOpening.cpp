@@ -11,6 +11,7 @@
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/questionnaire/QuestionTable.h"
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/document/ViewRegistry.h"
 #include "analysis/document/opening/SurveyOpeningServices.h"
 #include "analysis/document/opening/SurveyState.h"
 #include "analysis/document/entry/EntryBackup.h"
@@ -464,6 +465,10 @@ int CloseSurvey(SurveyDocument& doc)
         else
             (void)SaveSurvey(doc);
     }
+    // The text workshop reads the survey's answers and writes its lexicon file
+    // beside the questionnaire: it closes while both are still there.
+    if (SurveyViews* views = Service<SurveyViews>::Find(); views && views->IsViewOpen(ViewKind::TextWorkshop))
+        views->CloseView(ViewKind::TextWorkshop);
     doc.weightQuestion = -1;
     doc.weightingOn = false;
     doc.studyPublication = -1;

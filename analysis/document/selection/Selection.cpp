@@ -10,6 +10,7 @@
 #include "analysis/shell/util/Folding.h"
 #include "analysis/shell/util/NumberFormat.h"
 #include "analysis/shell/util/TextEditing.h"
+#include "analysis/shell/util/Words.h"
 #include "core/Service.h"
 #include "core/io/FileHandle.h"
 #include "core/que/QuestionnaireRecords.h"
@@ -69,7 +70,16 @@ bool TextHolds(const FilterCondition& c, const std::string& text)
 {
     if (c.Parmi.IsEmpty())
         return Truth(c.Compris, text.empty());
-    return Truth(c.Compris, MatchText(text.c_str(), c.Parmi.Get(), c.Rang) != 0);
+    return Truth(c.Compris, MatchTextCondition(text.c_str(), c.Parmi.Get(), c.Rang) != 0);
+}
+
+// True when the n characters have equal weights in the table.
+bool SameWeights(const FoldTable& table, const char* a, const char* b, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; i++)
+        if (CompareFoldedChars(table, static_cast<unsigned char>(a[i]), static_cast<unsigned char>(b[i])) != 0)
+            return false;
+    return true;
 }
 
 void SetAll(std::vector<std::int32_t>& mask, int n)
@@ -127,7 +137,7 @@ int EvaluateCondition(SurveyDocument& doc, const FilterCondition& c, const unsig
         return TextHolds(c, doc.openAnswers.current) ? 1 : 0;
     case 7: return TextHolds(c, CodeOf(q, field)) ? 1 : 0;
     case 8:
-        return EvaluateDateCondition(answer_layout::LoadDouble(field), doc.Runtime(c.Variable).dateFormatKind, c);
+        return MatchDateCondition(answer_layout::LoadDouble(field), doc.Runtime(c.Variable).dateFormatKind, c);
     default: return 0;
     }
 }
@@ -311,41 +321,37 @@ void ApplyCurrentStratum(SurveyDocument& doc)
     NotifySelectionChanged(doc);
 }
 
-int MatchText(const char* text, const char* pattern, int options)
+int MatchTextCondition(const char* text, const char* pattern, int options)
 {
     if (!text || !pattern)
         return 0;
+    if (options == 32767)
+        options = std::strchr(pattern, '*') ? 1 : 4;
     if (std::strcmp(pattern, "*") == 0)
         return *text ? 1 : 0;
     if (!*pattern)
         return *text ? 0 : 1;
-    if (options == 32767)
-        options = std::strchr(pattern, '*') ? 1 : 4;
-    bool fold = (options & 2) == 0;
     if (options & 1)
-        return MatchPattern(text, pattern, fold) ? 1 : 0;
-    std::size_t n = std::strlen(pattern);
-    auto same = [&](const char* at) {
-        for (std::size_t i = 0; i < n; i++)
-        {
-            unsigned char a = static_cast<unsigned char>(at[i]);
-            unsigned char b = static_cast<unsigned char>(pattern[i]);
-            if (fold ? FoldCharUpper(a) != FoldCharUpper(b) : a != b)
-                return false;
-        }
-        return true;
-    };
-    std::size_t length = std::strlen(text);
+        return MatchPattern(text, pattern, true) ? 1 : 0;
+    // The test's own folding: both differences kept with option 2, both
+    // ignored without it, whatever the lexicon's switches are.
+    const bool distinct = (options & 2) != 0;
+    const FoldTable table = MakeFoldTable(distinct, distinct);
+    const std::size_t n = std::strlen(pattern);
+    const std::size_t length = std::strlen(text);
     if (options & 16)
-        return length == n && same(text) ? 1 : 0;
-    auto isWordChar = [](unsigned char c) { return std::isalnum(c) || c >= 0xC0; };
+        return length == n && SameWeights(table, text, pattern, n) ? 1 : 0;
     for (std::size_t at = 0; at + n <= length; at++)
     {
-        if (!same(text + at))
+        if (!SameWeights(table, text + at, pattern, n))
             continue;
-        if ((options & 4) && at > 0 && isWordChar(static_cast<unsigned char>(text[at - 1])))
+        if (options & 4)
+        {
+            if (at == 0 || CharClass(text + at - 1) != 0)
+                return 1;
             continue;
-        if ((options & 8) && at + n < length && isWordChar(static_cast<unsigned char>(text[at + n])))
+        }
+        if ((options & 8) && CharClass(text + at + n) == 0)
             continue;
         return 1;
     }
@@ -403,7 +409,7 @@ int IsDateInList(double value, int maskKind, const char* list)
     });
 }
 
-int EvaluateDateCondition(double date, int maskKind, const FilterCondition& c)
+int MatchDateCondition(double date, int maskKind, const FilterCondition& c)
 {
     if (c.Numerique == 2)
         return date == 0 ? 1 : 0;

@@ -82,11 +82,14 @@ private:
     int remembered = 0;
 };
 
-// Text and date matching of the text analysis.
-int MatchText(const char* text, const char* pattern, int options);
+// Text and date matching of the text analysis. Options (32767 unset): 1
+// wildcard pattern, 2 case and accents count, 4 the match starts a word, 8 it
+// ends one, 16 the whole answer equals the pattern.
+int MatchTextCondition(const char* text, const char* pattern, int options);
 int IsValueInList(double value, const char* list);
 // The same with the items read as dates of that mask kind (ParseDateText).
 int IsDateInList(double value, int maskKind, const char* list);
-int EvaluateDateCondition(double date, int maskKind, const FilterCondition& condition);
+// Mode 1 a list of dates and ranges, 2 no date, else DateFrom <= date < DateTo (0 no bound).
+int MatchDateCondition(double date, int maskKind, const FilterCondition& condition);
 
 } // namespace quorin

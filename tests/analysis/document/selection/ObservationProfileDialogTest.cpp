@@ -367,8 +367,8 @@ TEST_F(ObservationProfileDialogTest, AmongListsMatchValuesRangesAndDates)
     c.Variable = 3;
     c.Numerique = 1;
     c.Parmi.Set(dates);
-    EXPECT_EQ(1, EvaluateDateCondition(june15, doc.Runtime(3).dateFormatKind, c));
-    EXPECT_EQ(0, EvaluateDateCondition(july1, doc.Runtime(3).dateFormatKind, c));
+    EXPECT_EQ(1, MatchDateCondition(june15, doc.Runtime(3).dateFormatKind, c));
+    EXPECT_EQ(0, MatchDateCondition(july1, doc.Runtime(3).dateFormatKind, c));
 }
 
 TEST_F(ObservationProfileDialogTest, PresentationConditionsNameTheQuestionsAndAcceptOneEmptyCondition)

@@ -232,12 +232,12 @@ TEST_F(SelectionTest, TextAndDateConditions)
     EXPECT_EQ(Evaluate(d, 0, 0, 100), 1);
     EXPECT_EQ(Evaluate(d, 0, 0, 0), 0) << "a missing date compares as 0";
 
-    EXPECT_EQ(MatchText("papa", "pa", 32767), 1);
-    EXPECT_EQ(MatchText("", "*", 32767), 0);
-    EXPECT_EQ(MatchText("x", "*", 32767), 1);
-    EXPECT_EQ(MatchText("", "", 32767), 1);
-    EXPECT_EQ(MatchText("un papa", "apa", 4), 0) << "bit 4: the occurrence starts a word";
-    EXPECT_EQ(MatchText("papa", "PAPA", 16), 1);
+    EXPECT_EQ(MatchTextCondition("papa", "pa", 32767), 1);
+    EXPECT_EQ(MatchTextCondition("", "*", 32767), 0);
+    EXPECT_EQ(MatchTextCondition("x", "*", 32767), 1);
+    EXPECT_EQ(MatchTextCondition("", "", 32767), 1);
+    EXPECT_EQ(MatchTextCondition("un papa", "apa", 4), 0) << "bit 4: the occurrence starts a word";
+    EXPECT_EQ(MatchTextCondition("papa", "PAPA", 16), 1);
 }
 
 TEST_F(SelectionTest, ConnectorsJoinLeftToRight)

@@ -52,6 +52,9 @@
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/output/ResultTransfer.h"
 #include "analysis/tabulation/windows/ResultsBrowser.h"
+#include "analysis/document/textpanel/TextPanel.h"
+#include "analysis/text/lexicon/LexiconFile.h"
+#include "analysis/text/workshop/TextWorkshop.h"
 #include "core/Service.h"
 #include "core/text/String.h"
 #include "core/que/QuestionnaireRecords.h"
@@ -751,4 +754,59 @@ TEST_F(QuorinServicesTest, TheToolsPanelImportsShortLabelsIntoTheSampleSurvey)
     EXPECT_STREQ(doc.Question(0).LibelleCourt.Get(), "Premier libell\xE9");
     EXPECT_STREQ(doc.Question(1).LibelleCourt.Get(), "Second");
     (void)quorin::CloseSurvey(doc);
+TEST_F(QuorinServicesTest, TheSidePanelOpensTheTextWorkshopWhoseLexiconFollowsTheSelection)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSampleSurvey("workshop"));
+    const std::vector<int> texts = QuestionsWhere([](const auto& question) { return question.Type == 6; });
+    ASSERT_FALSE(texts.empty());
+    ASSERT_TRUE(static_cast<bool>(quorin::TextPanelServices().openTextWorkshop)) << "the start-up fills the panel's slot";
+    quorin::TextPanelServices().openTextWorkshop(texts[0]);
+    const platform::HWND frame = quorin::TextWorkshopWindow();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(Service<quorin::SurveyViews>::Get().IsViewOpen(quorin::ViewKind::TextWorkshop));
+    quorin::WorkshopSession& w = quorin::Workshop();
+    const platform::HWND list = platform::GetDlgItem(w.lexiconPane, quorin::LexiconListId);
+    ASSERT_NE(list, nullptr);
+    const int rows = static_cast<int>(platform::SendMessage(list, platform::LB_GETCOUNT, 0, 0));
+    ASSERT_GT(rows, 1);
+    for (int i = 1; i < w.lexicon.listedCount; i++)
+        EXPECT_GE(w.lexicon.words[static_cast<std::size_t>(w.lexicon.displayOrder[static_cast<std::size_t>(i - 1)])].occurrences,
+                  w.lexicon.words[static_cast<std::size_t>(w.lexicon.displayOrder[static_cast<std::size_t>(i)])].occurrences);
+
+    // A double click on the most frequent word fills the concordance pane.
+    (void)platform::SendMessage(list, platform::LB_SETCURSEL, 0, 0);
+    (void)platform::SendMessage(w.lexiconPane, platform::WM_COMMAND, platform::MAKEWPARAM(quorin::LexiconListId, platform::LBN_DBLCLK),
+                                reinterpret_cast<platform::LPARAM>(list));
+    EXPECT_EQ(w.view, quorin::EnvironmentView);
+    const platform::HWND lines = platform::GetDlgItem(w.concordancePane, quorin::ConcordanceListId);
+    ASSERT_NE(lines, nullptr);
+    EXPECT_EQ(static_cast<int>(platform::SendMessage(lines, platform::LB_GETCOUNT, 0, 0)),
+              w.lexicon.words[static_cast<std::size_t>(w.lexicon.displayOrder[0])].occurrences);
+    auto image = platform::RenderWindowImage(frame);
+    ASSERT_NE(image, nullptr);
+    std::filesystem::create_directories(SUITE_OUTPUT_DIR);
+    EXPECT_EQ(platform::SavePng(*image, std::string(SUITE_OUTPUT_DIR) + "/text_workshop.png"), platform::ImageError::None);
+
+    // The selection message of the document builds the lexicon again and shows the observations.
+    const int tokens = w.lexicon.tokenCount;
+    Service<quorin::SurveyViews>::Get().SendToView(quorin::ViewKind::TextWorkshop, quorin::SelectionChangedMessage);
+    EXPECT_EQ(w.view, quorin::ObservationsView);
+    EXPECT_EQ(w.lexicon.tokenCount, tokens);
+    EXPECT_EQ(w.lexicon.markedCount, 0) << "a rebuilt lexicon has no marks";
+
+    // Closing the view writes the question's lexicon file with its deletion.
+    const int first = w.lexicon.displayOrder[0];
+    w.lexicon.SetMarked(first, true);
+    w.lexicon.DeleteMarkedWords();
+    const std::string path =
+        quorin::GetLexiconFilePath(quorin::TheSurvey().surveyFileName, quorin::TheSurvey().Question(texts[0]).Variable.Get());
+    Service<quorin::SurveyViews>::Get().CloseView(quorin::ViewKind::TextWorkshop);
+    EXPECT_EQ(quorin::TextWorkshopWindow(), nullptr);
+    EXPECT_TRUE(quorin::LexiconFileMatches(path, quorin::TheSurvey().Question(texts[0]).Variable.Get()));
+
+    // Closing the survey closes a workshop still open, before its answers go.
+    quorin::TextPanelServices().openTextWorkshop(texts[0]);
+    ASSERT_NE(quorin::TextWorkshopWindow(), nullptr);
+    (void)quorin::CloseSurvey(quorin::TheSurvey());
+    EXPECT_EQ(quorin::TextWorkshopWindow(), nullptr);
 }

@@ -1,0 +1,288 @@
+#include "analysis/text/concordance/Concordance.h"
+
+#include "analysis/shell/util/Folding.h"
+#include "analysis/shell/util/Words.h"
+#include "analysis/text/lexicon/TextLexicon.h"
+#include "analysis/text/lexicon/WordStates.h"
+
+#include <array>
+#include <cstdlib>
+#include <fstream>
+
+namespace quorin
+{
+
+namespace
+{
+
+bool InList(const std::string& list, char c)
+{
+    return c != ' ' && c != 0 && list.find(c) != std::string::npos;
+}
+
+bool IsWordAt(const std::string& text, int i)
+{
+    return i >= 0 && i < static_cast<int>(text.size()) && CharClass(&text[static_cast<std::size_t>(i)]) == 0;
+}
+
+bool InLexicon(const TextLexicon* lexicon, const std::string& word)
+{
+    return lexicon != nullptr && (ClassifyWordAt(*lexicon, word.c_str(), -1) & WordInLexicon) != 0;
+}
+
+} // namespace
+
+bool IsEnvironmentEnd(char c, int environmentLimit)
+{
+    if (c == 0 || c == '*')
+        return true;
+    char n = c;
+    NormalizePunctuation(&n);
+    if (environmentLimit == 2)
+        return c == '\r' || c == '\n' || InList(Words().sentenceSeparators, n) || InList(Words().groupSeparators, n);
+    if (environmentLimit == 3)
+        return c == '\r' || c == '\n' || InList(Words().sentenceSeparators, n);
+    return false;
+}
+
+void Concordance::Reset()
+{
+    poleText.clear();
+    occurrences.clear();
+    poleObservationCount = 0;
+}
+
+std::vector<std::string> Concordance::PoleForms() const
+{
+    // A group's text: its label, then its members after each '='.
+    std::vector<std::string> forms;
+    std::size_t start = 0;
+    for (;;)
+    {
+        const std::size_t end = poleText.find_first_of("=\t", start);
+        std::string part = poleText.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!part.empty() && part[0] != '#')
+            forms.push_back(part);
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return forms;
+}
+
+bool Concordance::Search(const std::string& pole)
+{
+    occurrences.clear();
+    poleObservationCount = 0;
+    poleText = pole.substr(0, 255);
+    if (!HasWordChar(poleText.c_str()))
+        return false;
+    const std::vector<std::string> forms = PoleForms();
+    // One pass over the corpus: the classes and weights of the 256 bytes are
+    // read from tables, and each word compared in place with the forms.
+    std::array<bool, 256> wordChar{};
+    for (int c = 0; c < 256; c++)
+    {
+        const char ch = static_cast<char>(c);
+        wordChar[static_cast<std::size_t>(c)] = CharClass(&ch) == 0;
+    }
+    const FoldTable weights = MakeFoldTable(Words().caseSensitive, Words().accentSensitive);
+    const auto sameWord = [&weights](const char* word, int length, const std::string& form)
+    {
+        if (static_cast<int>(form.size()) != length)
+            return false;
+        for (int k = 0; k < length; k++)
+            if (CompareFoldedChars(weights, static_cast<unsigned char>(word[k]),
+                                   static_cast<unsigned char>(form[static_cast<std::size_t>(k)])) != 0)
+                return false;
+        return true;
+    };
+    for (int b = 0; b < static_cast<int>(blocks.size()); b++)
+    {
+        const std::string& text = blocks[static_cast<std::size_t>(b)];
+        const auto isWord = [&](int at)
+        { return wordChar[static_cast<unsigned char>(text[static_cast<std::size_t>(at)])]; };
+        int observation = -1;
+        int rank = 0;
+        int i = 0;
+        const int size = static_cast<int>(text.size());
+        while (i < size)
+        {
+            if (text[static_cast<std::size_t>(i)] == '*')
+            {
+                observation = std::atoi(text.c_str() + i + 1) - 1;
+                const std::size_t close = text.find('*', static_cast<std::size_t>(i) + 1);
+                i = close == std::string::npos ? size : static_cast<int>(close) + 1;
+                rank = 0;
+                continue;
+            }
+            if (!isWord(i))
+            {
+                i++;
+                continue;
+            }
+            const int start = i;
+            while (i < size && isWord(i))
+                i++;
+            bool match = false;
+            for (const std::string& form : forms)
+                match = match || sameWord(text.data() + start, i - start, form);
+            if (!match)
+                continue;
+            rank++;
+            if (rank == 1)
+                poleObservationCount++;
+            occurrences.push_back({b, start, i, observation, rank});
+            if (static_cast<int>(occurrences.size()) >= ConcordanceOccurrenceLimit)
+                return true;
+        }
+    }
+    return true;
+}
+
+std::vector<std::string> Concordance::ListLines() const
+{
+    std::vector<std::string> lines;
+    lines.reserve(occurrences.size());
+    for (const ConcordanceOccurrence& o : occurrences)
+        lines.push_back(std::to_string(o.observation) + "\t" + std::to_string(o.rank));
+    return lines;
+}
+
+std::string Concordance::Header(long long tokenCount) const
+{
+    std::string header = "Corpus : " + std::to_string(tokenCount) + " mots";
+    if (poleText.empty())
+        return header;
+    const std::string pole = poleText.substr(0, poleText.find_first_of(":=\t"));
+    return header + "\r\n'" + pole + "' appara\xEEt " + std::to_string(occurrences.size()) + " fois dans " +
+           std::to_string(poleObservationCount) + " observations";
+}
+
+std::string Concordance::LeftContext(const ConcordanceOccurrence& o, const TextLexicon* lexicon) const
+{
+    const std::string& text = blocks[static_cast<std::size_t>(o.block)];
+    int q = o.start;
+    for (int passed = 0; passed < settings.leftChars && q > 0 &&
+                         !IsEnvironmentEnd(text[static_cast<std::size_t>(q - 1)], settings.environmentLimit);
+         passed++)
+        q--;
+    if (q > 0 && !IsEnvironmentEnd(text[static_cast<std::size_t>(q - 1)], settings.environmentLimit))
+    {
+        // A word cut by the width is dropped.
+        if (IsWordAt(text, q) && IsWordAt(text, q - 1))
+            while (q < o.start && IsWordAt(text, q))
+                q++;
+    }
+    while (q < o.start && !IsWordAt(text, q))
+        q++;
+    std::string context;
+    if (settings.reducedText)
+    {
+        for (int i = q; i < o.start;)
+        {
+            if (!IsWordAt(text, i))
+            {
+                i++;
+                continue;
+            }
+            const int start = i;
+            while (i < o.start && IsWordAt(text, i))
+                i++;
+            const std::string word = text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start));
+            if (InLexicon(lexicon, word))
+                context += word + " ";
+        }
+    }
+    else
+        context = text.substr(static_cast<std::size_t>(q), static_cast<std::size_t>(o.start - q));
+    if (settings.formattedLines && static_cast<int>(context.size()) < settings.leftChars)
+        context.insert(0, static_cast<std::size_t>(settings.leftChars) - context.size(), ' ');
+    return context;
+}
+
+std::string Concordance::RightContext(const ConcordanceOccurrence& o, const TextLexicon* lexicon) const
+{
+    const std::string& text = blocks[static_cast<std::size_t>(o.block)];
+    const int size = static_cast<int>(text.size());
+    std::string context;
+    if (settings.reducedText)
+    {
+        context = " ";
+        int i = o.end;
+        while (i < size && IsWordAt(text, i))
+            i++;
+        while (i < size && !IsEnvironmentEnd(text[static_cast<std::size_t>(i)], settings.environmentLimit) &&
+               static_cast<int>(context.size()) < settings.rightChars)
+        {
+            if (!IsWordAt(text, i))
+            {
+                i++;
+                continue;
+            }
+            const int start = i;
+            while (IsWordAt(text, i))
+                i++;
+            const std::string word = text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start));
+            if (InLexicon(lexicon, word))
+                context += word + " ";
+        }
+    }
+    else
+    {
+        int end = o.end;
+        for (int passed = 0; passed < settings.rightChars && end < size &&
+                             !IsEnvironmentEnd(text[static_cast<std::size_t>(end)], settings.environmentLimit);
+             passed++)
+            end++;
+        if (end < size && IsWordAt(text, end))
+            while (end > o.end && IsWordAt(text, end - 1))
+                end--;
+        context = text.substr(static_cast<std::size_t>(o.end), static_cast<std::size_t>(end - o.end));
+    }
+    context.resize(static_cast<std::size_t>(settings.rightChars), ' ');
+    return context;
+}
+
+std::string Concordance::Suffix(const ConcordanceOccurrence& o, const std::string& illustration) const
+{
+    if (settings.showObservationNumber)
+        return " *" + std::to_string(o.observation + 1) + (illustration.empty() ? "" : " " + illustration) + "*";
+    return illustration.empty() ? std::string() : " *" + illustration + "*";
+}
+
+std::string Concordance::ExportText(const TextLexicon* lexicon) const
+{
+    const std::string pole = poleText.substr(0, poleText.find_first_of(":=\t"));
+    std::string text =
+        "\r\n\r\nConcordance du mot '" + pole + "' (" + std::to_string(occurrences.size()) + " occurrences";
+    if (poleObservationCount != static_cast<int>(occurrences.size()))
+        text += " - " + std::to_string(poleObservationCount) + " observations";
+    text += ")\r\n\r\n";
+    for (const ConcordanceOccurrence& o : occurrences)
+    {
+        const std::string& block = blocks[static_cast<std::size_t>(o.block)];
+        std::string line = LeftContext(o, lexicon) +
+                           block.substr(static_cast<std::size_t>(o.start), static_cast<std::size_t>(o.end - o.start)) +
+                           RightContext(o, lexicon);
+        for (char& c : line)
+            if (c == '\r' || c == '\n')
+                c = ' ';
+        while (!line.empty() && line.back() == ' ')
+            line.pop_back();
+        text += line + "\r\n";
+    }
+    return text;
+}
+
+bool Concordance::Export(const std::string& path, const TextLexicon* lexicon) const
+{
+    std::ofstream out(path, std::ios::binary | std::ios::app);
+    if (!out)
+        return false;
+    const std::string text = ExportText(lexicon);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    return static_cast<bool>(out.flush());
+}
+
+} // namespace quorin

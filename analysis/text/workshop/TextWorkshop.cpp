@@ -1,0 +1,549 @@
+#include "analysis/text/workshop/TextWorkshop.h"
+
+#include "analysis/document/DocumentPrompts.h"
+#include "analysis/document/SurveyDocument.h"
+#include "analysis/document/ViewRegistry.h"
+#include "analysis/document/answers/AnswerFiles.h"
+#include "analysis/document/opening/SurveyState.h"
+#include "analysis/shell/help/Help.h"
+#include "analysis/shell/help/HelpContext.h"
+#include "analysis/text/concordance/CorpusTexts.h"
+#include "analysis/text/lexicon/LexiconFile.h"
+#include "analysis/text/lexicon/WordStates.h"
+#include "analysis/text/workshop/AnswerTextView.h"
+#include "analysis/text/workshop/LexiconPaneTexts.h"
+#include "core/Service.h"
+#include "platform/controls/Button.h"
+#include "platform/controls/Static.h"
+#include "platform/controls/lists/ListBox.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/Messages.h"
+#include "platform/win/Paint.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+namespace quorin
+{
+
+namespace
+{
+
+using platform::HWND;
+
+constexpr const char* FrameClass = "SuperAnaLex";
+constexpr const char* LexiconPaneClass = "NavigLex";
+constexpr const char* ConcordancePaneClass = "ConcorLex";
+constexpr int VirtualControl = 0x11;
+
+bool Ask(const char* text)
+{
+    DocumentPrompts* prompts = Service<DocumentPrompts>::Find();
+    return prompts != nullptr && prompts->AskYesNo(0, text);
+}
+
+HWND Child(HWND parent, const char* className, int id, unsigned style, const char* text = "")
+{
+    return platform::CreateWindowEx(0, className, text, platform::WS_CHILD | platform::WS_VISIBLE | style, 0, 0, 10, 10,
+                                    parent, reinterpret_cast<platform::HMENU>(static_cast<std::uintptr_t>(id)), nullptr,
+                                    nullptr);
+}
+
+void SetItemText(HWND pane, int id, const std::string& text)
+{
+    if (const HWND item = platform::GetDlgItem(pane, id))
+        platform::SetWindowText(item, text.c_str());
+}
+
+std::string AnswerOf(int observation)
+{
+    WorkshopSession& w = Workshop();
+    std::string text;
+    if (observation >= 0 && observation < w.source.observationCount && w.source.read)
+        (void)w.source.read(observation, text);
+    return text;
+}
+
+void FillLexiconPane()
+{
+    WorkshopSession& w = Workshop();
+    const HWND list = platform::GetDlgItem(w.lexiconPane, LexiconListId);
+    if (list == nullptr)
+        return;
+    (void)platform::SendMessage(list, platform::LB_RESETCONTENT, 0, 0);
+    for (int i = 0; i < w.lexicon.listedCount && i < LexiconListRowLimit; i++)
+    {
+        const std::string row = FormatListedWord(w.lexicon, i);
+        (void)platform::SendMessage(list, platform::LB_ADDSTRING, 0, reinterpret_cast<platform::LPARAM>(row.c_str()));
+    }
+    (void)platform::SendMessage(list, platform::LB_SETCURSEL, 0, 0);
+    SetItemText(w.lexiconPane, MarkedLineId, MarkedWordsLine(w.lexicon));
+    const int active = w.lexicon.activeWord;
+    SetItemText(w.lexiconPane, ActiveLineId,
+                active >= 0 && active < w.lexicon.listedCount
+                    ? ActiveWordLine(w.lexicon.DisplayText(w.lexicon.displayOrder[static_cast<std::size_t>(active)]))
+                    : std::string());
+    SetItemText(w.lexiconPane, AnswerTextId, AnswerOf(w.currentObservation));
+    (void)platform::InvalidateRect(platform::GetDlgItem(w.lexiconPane, AnswerTextId), nullptr, true);
+}
+
+void FillRelativeLists()
+{
+    WorkshopSession& w = Workshop();
+    const bool relative = w.concordanceMode == 1;
+    for (int k = 0; k < 7; k++)
+    {
+        const bool shown = relative && w.relative.slots[static_cast<std::size_t>(k)].active;
+        const HWND list = platform::GetDlgItem(w.concordancePane, RelativeListId + k);
+        (void)platform::SendMessage(list, platform::LB_RESETCONTENT, 0, 0);
+        for (int i = 0; shown && i < static_cast<int>(w.relative.lists[static_cast<std::size_t>(k)].size()); i++)
+        {
+            // The list has no far tab stops to keep the hidden counts out of view.
+            std::string item = w.relative.ItemText(k, i);
+            item.resize(item.find('\t', item.find('\t') + 1));
+            (void)platform::SendMessage(list, platform::LB_ADDSTRING, 0,
+                                        reinterpret_cast<platform::LPARAM>(item.c_str()));
+        }
+        SetItemText(w.concordancePane, RelativeHeaderId + k, shown ? w.relative.Header(k) : std::string());
+        SetItemText(w.concordancePane, RelativeFooterId + k, shown ? w.relative.Footer(k) : std::string());
+        for (int id : {RelativeListId + k, RelativeHeaderId + k, RelativeFooterId + k})
+            (void)platform::ShowWindow(platform::GetDlgItem(w.concordancePane, id),
+                                       shown ? platform::SW_SHOW : platform::SW_HIDE);
+    }
+    (void)platform::ShowWindow(platform::GetDlgItem(w.concordancePane, ConcordanceListId),
+                               relative ? platform::SW_HIDE : platform::SW_SHOW);
+}
+
+void FillConcordancePane()
+{
+    WorkshopSession& w = Workshop();
+    const HWND list = platform::GetDlgItem(w.concordancePane, ConcordanceListId);
+    if (list == nullptr)
+        return;
+    (void)platform::SendMessage(list, platform::LB_RESETCONTENT, 0, 0);
+    for (const ConcordanceOccurrence& o : w.concordance.occurrences)
+    {
+        const std::string line = w.concordance.LeftContext(o, &w.lexicon) +
+                                 w.concordance.blocks[static_cast<std::size_t>(o.block)].substr(
+                                     static_cast<std::size_t>(o.start), static_cast<std::size_t>(o.end - o.start)) +
+                                 w.concordance.RightContext(o, &w.lexicon) + w.concordance.Suffix(o, "");
+        (void)platform::SendMessage(list, platform::LB_ADDSTRING, 0, reinterpret_cast<platform::LPARAM>(line.c_str()));
+    }
+    SetItemText(w.concordancePane, ConcordanceHeaderId, w.concordance.Header(w.lexicon.tokenCount));
+    FillRelativeLists();
+}
+
+} // namespace
+
+void LayOutTextWorkshop()
+{
+    WorkshopSession& w = Workshop();
+    if (w.frame == nullptr)
+        return;
+    platform::Rect r;
+    (void)platform::GetClientRect(w.frame, &r);
+    const int width = r.right - r.left;
+    const int height = r.bottom - r.top;
+    for (HWND pane : {w.lexiconPane, w.concordancePane})
+        (void)platform::MoveWindow(pane, 0, 0, width, height, true);
+    const int listHeight = std::max(0, height - WorkshopSummaryHeight);
+    (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, LexiconListId), 0, 0, WorkshopLexiconListWidth,
+                               listHeight, true);
+    (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, MarkedLineId), 0, listHeight,
+                               WorkshopLexiconListWidth, 40, true);
+    (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, ActiveLineId), 0, listHeight + 45,
+                               WorkshopLexiconListWidth, 20, true);
+    (void)platform::MoveWindow(platform::GetDlgItem(w.lexiconPane, AnswerTextId), WorkshopLexiconListWidth + 4, 0,
+                               std::max(0, width - WorkshopLexiconListWidth - 4), height, true);
+    (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, ConcordanceHeaderId), 0, 0,
+                               std::max(0, width - 270), 36, true);
+    (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, ConcordanceListId), 0, 40,
+                               std::max(0, width - 5), std::max(0, height - 40), true);
+    (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, ConcordanceModeButton), std::max(0, width - 260),
+                               4, 120, 22, true);
+    (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, RelativeModeButton), std::max(0, width - 135), 4,
+                               130, 22, true);
+    // The lists of a layout share the width: four, two or one side by side.
+    const int shown = w.relative.layout == 4 ? 4 : w.relative.layout == 2 ? 2 : 1;
+    const int first = shown == 4 ? 0 : shown == 2 ? 4 : 6;
+    const int share = std::max(5, (width - 5) / shown);
+    for (int k = 0; k < 7; k++)
+    {
+        const int x = (k >= first && k < first + shown ? k - first : 0) * share;
+        (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, RelativeHeaderId + k), x, 40, share - 4, 18,
+                                   true);
+        (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, RelativeListId + k), x, 60, share - 4,
+                                   std::max(0, height - 84), true);
+        (void)platform::MoveWindow(platform::GetDlgItem(w.concordancePane, RelativeFooterId + k), x,
+                                   std::max(0, height - 22), share - 4, 18, true);
+    }
+}
+
+namespace
+{
+
+void LayOut()
+{
+    LayOutTextWorkshop();
+}
+
+int CaretWord()
+{
+    WorkshopSession& w = Workshop();
+    const HWND list = platform::GetDlgItem(w.lexiconPane, LexiconListId);
+    const int row = static_cast<int>(platform::SendMessage(list, platform::LB_GETCURSEL, 0, 0));
+    return row >= 0 && row < w.lexicon.listedCount ? w.lexicon.displayOrder[static_cast<std::size_t>(row)] : -1;
+}
+
+platform::LRESULT PaneProc(HWND window, platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
+{
+    WorkshopSession& w = Workshop();
+    if (message == platform::WM_COMMAND && window == w.lexiconPane && platform::LOWORD(wParam) == LexiconListId &&
+        platform::HIWORD(wParam) == platform::LBN_DBLCLK)
+    {
+        // A double click marks the word and shows its environment.
+        const int word = CaretWord();
+        if (word >= 0)
+        {
+            w.lexicon.SetMarked(word, true);
+            w.lexicon.activeWord = w.lexicon.words[static_cast<std::size_t>(word)].displayPosition;
+            ShowWordEnvironment(word);
+        }
+        return 0;
+    }
+    if (message == platform::WM_COMMAND && window == w.concordancePane &&
+        (platform::LOWORD(wParam) == ConcordanceModeButton || platform::LOWORD(wParam) == RelativeModeButton))
+    {
+        SetConcordanceMode(platform::LOWORD(wParam) == RelativeModeButton ? 1 : 0);
+        return 0;
+    }
+    if (message == SelectionChangedMessage)
+    {
+        if (window == w.lexiconPane)
+            FillLexiconPane();
+        else
+            FillConcordancePane();
+        return 0;
+    }
+    return platform::DefWindowProc(window, message, wParam, lParam);
+}
+
+platform::LRESULT FrameProc(HWND window, platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam)
+{
+    switch (message)
+    {
+    case SelectionChangedMessage:
+        RefreshWorkshopSelection();
+        return 0;
+    case platform::WM_SIZE:
+        LayOut();
+        return 0;
+    case platform::WM_CLOSE:
+        CloseTextWorkshop();
+        return 0;
+    case platform::WM_KEYDOWN:
+        HandleWorkshopKey(static_cast<int>(wParam));
+        return 0;
+    default:
+        return platform::DefWindowProc(window, message, wParam, lParam);
+    }
+}
+
+bool RegisterClasses()
+{
+    static const bool registered = []
+    {
+        platform::WNDCLASS c;
+        c.style = platform::CS_DBLCLKS;
+        c.hbrBackground = platform::COLOR_WINDOW + 1;
+        c.lpfnWndProc = FrameProc;
+        c.lpszClassName = FrameClass;
+        bool ok = platform::RegisterClass(c) != 0;
+        c.lpfnWndProc = PaneProc;
+        c.lpszClassName = LexiconPaneClass;
+        ok = platform::RegisterClass(c) != 0 && ok;
+        c.lpszClassName = ConcordancePaneClass;
+        return platform::RegisterClass(c) != 0 && ok;
+    }();
+    return registered;
+}
+
+std::string LexiconPath()
+{
+    const WorkshopSource& s = Workshop().source;
+    return GetLexiconFilePath(s.questionnairePath, s.variable);
+}
+
+} // namespace
+
+WorkshopSession& Workshop()
+{
+    static WorkshopSession session;
+    return session;
+}
+
+HWND TextWorkshopWindow()
+{
+    return Workshop().frame;
+}
+
+void RefreshLexiconPane()
+{
+    FillLexiconPane();
+}
+
+std::string FormatListedWord(const TextLexicon& lexicon, int position)
+{
+    if (position < 0 || position >= lexicon.listedCount)
+        return std::string();
+    const int word = lexicon.displayOrder[static_cast<std::size_t>(position)];
+    std::string row = lexicon.DisplayText(word);
+    if (lexicon.options.showOccurrences)
+        row += "\t" + std::to_string(lexicon.words[static_cast<std::size_t>(word)].occurrences);
+    return row;
+}
+
+std::string WorkshopTitle()
+{
+    const WorkshopSession& w = Workshop();
+    return (w.contentAnalysisMode ? "Analyse de contenu de " : "Analyse lexicale de ") + w.source.variable;
+}
+
+bool PrepareWorkshopLexicon(WorkshopSource source, bool ctrlDown)
+{
+    WorkshopSession& w = Workshop();
+    w.source = std::move(source);
+    w.lexicon.Free();
+    w.lexicon.options.sortOrder = OccurrenceOrder;
+    const std::string path = LexiconPath();
+    bool reopen = false;
+    if (LexiconFileMatches(path, w.source.variable))
+    {
+        reopen = Ask("Reprendre le lexique enregistr\xE9 ?");
+        if (reopen)
+        {
+            LexiconFileHeader header;
+            if (ReadLexiconFileHeader(path, header))
+                ApplyConstructionFlags(w.lexicon, header.flags);
+        }
+        else
+            std::filesystem::remove(path);
+    }
+    if (!BuildLexicon(w.lexicon, w.source.observationCount, w.source.read))
+        return false;
+    if (reopen)
+        (void)ReapplyLexiconEdits(w.lexicon, path);
+    w.lexicon.Sort(1);
+    if (AsksLargeLexiconQuestion(w.lexicon.WordCount(), ctrlDown) &&
+        !Ask(LargeLexiconQuestion(w.lexicon.WordCount()).c_str()))
+    {
+        w.lexicon.Free();
+        return false;
+    }
+    if (w.lexicon.WordCount() == 0)
+    {
+        (void)platform::MessageBox(nullptr, "La variable ne contient aucun texte.", "", platform::MB_OK);
+        w.lexicon.Free();
+        return false;
+    }
+    w.concordance.Reset();
+    w.relative.Reset();
+    w.relativeStale = true;
+    return true;
+}
+
+HWND CreateTextWorkshop(WorkshopSource source, bool ctrlDown, bool contentAnalysis)
+{
+    WorkshopSession& w = Workshop();
+    if (w.frame != nullptr)
+        CloseTextWorkshop();
+    if (!RegisterClasses() || !RegisterAnswerTextView() || !PrepareWorkshopLexicon(std::move(source), ctrlDown))
+        return nullptr;
+    w.contentAnalysisMode = contentAnalysis;
+    w.currentObservation = 0;
+    w.frame = platform::CreateWindowEx(0, FrameClass, WorkshopTitle().c_str(), platform::WS_OVERLAPPEDWINDOW, 0, 0, 630,
+                                       415, nullptr, nullptr, nullptr, nullptr);
+    if (w.frame == nullptr)
+        return nullptr;
+    w.lexiconPane = Child(w.frame, LexiconPaneClass, 1, 0);
+    w.concordancePane = Child(w.frame, ConcordancePaneClass, 2, 0);
+    Child(w.lexiconPane, platform::ListBoxClassName, LexiconListId,
+          platform::LBS_NOTIFY | platform::WS_VSCROLL | platform::WS_BORDER);
+    Child(w.lexiconPane, platform::StaticClassName, MarkedLineId, 0);
+    Child(w.lexiconPane, platform::StaticClassName, ActiveLineId, 0);
+    Child(w.lexiconPane, AnswerTextViewClass, AnswerTextId, platform::WS_BORDER);
+    Child(w.concordancePane, platform::StaticClassName, ConcordanceHeaderId, 0);
+    Child(w.concordancePane, platform::ButtonClassName, ConcordanceModeButton, 0, "Concordance");
+    Child(w.concordancePane, platform::ButtonClassName, RelativeModeButton, 0, "Lexiques relatifs");
+    for (int k = 0; k < 7; k++)
+    {
+        Child(w.concordancePane, platform::StaticClassName, RelativeHeaderId + k, 0);
+        Child(w.concordancePane, platform::ListBoxClassName, RelativeListId + k,
+              platform::WS_VSCROLL | platform::WS_BORDER);
+        Child(w.concordancePane, platform::StaticClassName, RelativeFooterId + k, 0);
+    }
+    Child(w.concordancePane, platform::ListBoxClassName, ConcordanceListId,
+          platform::LBS_NOTIFY | platform::WS_VSCROLL | platform::WS_BORDER);
+    LayOut();
+    FillLexiconPane();
+    ShowWorkshopView(w.view);
+    if (w.onOpened)
+        w.onOpened();
+    (void)platform::ShowWindow(w.frame, platform::SW_SHOW);
+    return w.frame;
+}
+
+WorkshopSource DocumentWorkshopSource(SurveyDocument& doc, int question)
+{
+    WorkshopSource s;
+    if (!doc.answersLoaded)
+        PrepareObservations(doc);
+    s.observationCount = doc.observationCount;
+    s.read = DocumentAnswerReader(doc, question);
+    s.questionnairePath = doc.surveyFileName;
+    s.surveyPath = doc.surveyFileName;
+    s.variable = doc.Question(question).Variable.Get();
+    return s;
+}
+
+HWND CreateTextWorkshop(SurveyDocument& doc, int question, bool contentAnalysis)
+{
+    if (question < 0 || question >= static_cast<int>(doc.questions.size()) || doc.Question(question).Type != 6)
+        return nullptr;
+    // One analysis view at a time: the workshop takes the place of the active one.
+    CloseActiveView();
+    Workshop().lexicon.studiedQuestion = question;
+    HWND frame = CreateTextWorkshop(DocumentWorkshopSource(doc, question),
+                                    (platform::GetKeyState(VirtualControl) & 0x8000) != 0, contentAnalysis);
+    Workshop().lexicon.studiedQuestion = question;
+    return frame;
+}
+
+void CloseTextWorkshop()
+{
+    WorkshopSession& w = Workshop();
+    if (w.frame == nullptr)
+        return;
+    const HWND frame = w.frame;
+    w.frame = nullptr;
+    if (!WriteLexiconEdits(w.lexicon, LexiconPath(), 0, w.source.surveyPath, w.source.variable))
+        (void)platform::MessageBox(nullptr, "Le lexique n'a pas pu \xEAtre enregistr\xE9.", "", platform::MB_OK);
+    w.lexicon.Free();
+    w.concordance.Reset();
+    w.concordance.blocks.clear();
+    w.lexiconPane = w.concordancePane = nullptr;
+    if (w.helpPushed)
+        PopHelpContext();
+    w.helpPushed = false;
+    (void)platform::DestroyWindow(frame);
+    if (w.onClosed)
+        w.onClosed();
+}
+
+void ShowWorkshopView(int view)
+{
+    WorkshopSession& w = Workshop();
+    if (view < ObservationsView || view > IndexView)
+    {
+        (void)platform::MessageBox(nullptr, "La fonction est en cours d'impl\xE9mentation.", "", platform::MB_OK);
+        return;
+    }
+    w.view = view;
+    const bool environment = view == EnvironmentView;
+    // The help topic follows the pane shown and, over the lexicon, its view.
+    if (w.frame != nullptr)
+    {
+        if (w.helpPushed)
+            PopHelpContext();
+        PushHelpContext(environment ? "IDD_204_CONCORLEX" : "IDD_204_NAVIGLEX");
+        w.helpPushed = true;
+        Help().lexiconView = view == IndexView ? 0 : view >= LexicalTableView ? 2 : 1;
+        Help().lexiconTableMode = view == SpecificWordsView ? 1 : view == ContextSummaryView ? 2 : 0;
+    }
+    (void)platform::ShowWindow(w.concordancePane, environment ? platform::SW_SHOW : platform::SW_HIDE);
+    (void)platform::ShowWindow(w.lexiconPane, environment ? platform::SW_HIDE : platform::SW_SHOW);
+    if (w.frame != nullptr)
+        platform::SetWindowText(w.frame, WorkshopTitle().c_str());
+}
+
+void RefreshWorkshopSelection()
+{
+    WorkshopSession& w = Workshop();
+    if (w.frame == nullptr)
+        return;
+    if (!BuildLexicon(w.lexicon, w.source.observationCount, w.source.read))
+        return;
+    w.lexicon.Sort(1);
+    w.concordance.Reset();
+    ShowWorkshopView(ObservationsView);
+    (void)platform::SendMessage(w.lexiconPane, SelectionChangedMessage, 0, 0);
+    (void)platform::SendMessage(w.concordancePane, SelectionChangedMessage, 0, 0);
+}
+
+void HandleWorkshopKey(int virtualKey)
+{
+    WorkshopSession& w = Workshop();
+    if (w.frame == nullptr)
+        return;
+    if (virtualKey == static_cast<int>(platform::VK_ESCAPE))
+    {
+        // Escape goes back to the observations, and from there closes.
+        if (w.view == ObservationsView)
+            CloseTextWorkshop();
+        else
+            ShowWorkshopView(ObservationsView);
+        return;
+    }
+    if (virtualKey == static_cast<int>(platform::VK_F12) && w.view != EnvironmentView)
+    {
+        w.lexicon.options.sortOrder = NextSortOrder(w.lexicon.options.sortOrder);
+        w.lexicon.Sort(1);
+        FillLexiconPane();
+    }
+}
+
+void SetConcordanceMode(int mode)
+{
+    WorkshopSession& w = Workshop();
+    w.concordanceMode = mode == 1 ? 1 : 0;
+    if (w.concordanceMode == 1 && w.relativeStale)
+    {
+        w.relative.ActivateSlots();
+        w.relative.Compute(w.concordance, w.lexicon);
+        w.relativeStale = false;
+    }
+    if (w.frame != nullptr)
+    {
+        LayOutTextWorkshop();
+        FillRelativeLists();
+    }
+}
+
+void ShowWordEnvironment(int word)
+{
+    WorkshopSession& w = Workshop();
+    if (word < 0 || word >= w.lexicon.WordCount())
+        return;
+    w.concordance.blocks = BuildCorpusTexts(w.source.observationCount, w.source.read);
+    std::string pole = w.lexicon.DisplayText(word);
+    if (w.lexicon.words[static_cast<std::size_t>(word)].isGroup)
+        for (int n = 0; n < w.lexicon.WordCount(); n++)
+            if (w.lexicon.Root(n) == word)
+                pole += "=" + GetWordOwnText(&w.lexicon, n);
+    (void)w.concordance.Search(pole);
+    w.relativeStale = true;
+    if (w.concordanceMode == 1)
+    {
+        w.relative.Compute(w.concordance, w.lexicon);
+        w.relativeStale = false;
+    }
+    FillConcordancePane();
+    FillLexiconPane();
+    ShowWorkshopView(EnvironmentView);
+}
+
+} // namespace quorin

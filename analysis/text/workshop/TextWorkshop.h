@@ -1,0 +1,118 @@
+#pragma once
+
+#include "analysis/text/concordance/Concordance.h"
+#include "analysis/text/concordance/RelativeLexicons.h"
+#include "analysis/text/lexicon/LexiconBuild.h"
+#include "analysis/text/lexicon/TextLexicon.h"
+#include "analysis/text/lexicon/WordStates.h"
+#include "platform/win/WinTypes.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// The text workshop ("Atelier lexical"): a frame holding the lexicon pane
+// and the concordance pane over the lexicon of the studied text question.
+// One workshop at a time; its view is remembered for the program run.
+namespace quorin
+{
+
+struct SurveyDocument;
+
+enum WorkshopView
+{
+    ObservationsView = 0,
+    CorpusView = 1,
+    EnvironmentView = 2,
+    LexicalTableView = 3,
+    SpecificWordsView = 4,
+    ContextSummaryView = 5,
+    IndexView = 6,
+};
+
+// Pane sizes of the frame's layout (the coding panel is 220 wide).
+inline constexpr int WorkshopLexiconListWidth = 200;
+inline constexpr int WorkshopSummaryHeight = 100;
+inline constexpr int WorkshopCodingPanelWidth = 220;
+
+// Control ids inside the panes.
+inline constexpr int LexiconListId = 3;
+inline constexpr int MarkedLineId = 17;
+inline constexpr int AnswerTextId = 28;
+inline constexpr int ActiveLineId = 32;
+inline constexpr int ConcordanceListId = 3;
+inline constexpr int ConcordanceHeaderId = 27;
+inline constexpr int ConcordanceModeButton = 43; // "Concordance"
+inline constexpr int RelativeModeButton = 44;    // "Lexiques relatifs"
+inline constexpr int RelativeListId = 58;        // 58 + slot, headers 68 + slot, footers 78 + slot
+inline constexpr int RelativeHeaderId = 68;
+inline constexpr int RelativeFooterId = 78;
+
+// Where the answers come from: the document, or a test corpus.
+struct WorkshopSource
+{
+    int observationCount = 0;
+    SelectedAnswerReader read;
+    std::string questionnairePath; // the lexicon file goes beside it
+    std::string variable;          // the studied question's name
+    std::string surveyPath;
+};
+
+struct WorkshopSession
+{
+    WorkshopSource source;
+    TextLexicon lexicon;
+    Concordance concordance;
+    RelativeLexicons relative;
+    int view = ObservationsView;
+    bool contentAnalysisMode = false;
+    platform::HWND frame = nullptr;
+    platform::HWND lexiconPane = nullptr;
+    platform::HWND concordancePane = nullptr;
+    int currentObservation = 0;
+    int concordanceMode = 0; // 0 the concordance, 1 the relative lexicons
+    bool relativeStale = true;
+    bool helpPushed = false;
+    // The items of the last word menu opened over the answer text.
+    std::vector<WordMenuItem> lastWordMenu;
+    // Told when the frame opens and closes (the coding panel's hooks follow it).
+    std::function<void()> onOpened;
+    std::function<void()> onClosed;
+};
+
+WorkshopSession& Workshop();
+platform::HWND TextWorkshopWindow();
+
+// Builds the lexicon (reusing the question's lexicon file when the user
+// agrees), asks before a lexicon too large for the list; false when the
+// workshop is not to open.
+[[nodiscard]] bool PrepareWorkshopLexicon(WorkshopSource source, bool ctrlDown);
+// The frame over the prepared lexicon; null when it was not prepared.
+platform::HWND CreateTextWorkshop(WorkshopSource source, bool ctrlDown, bool contentAnalysis = false);
+// The studied question of the document; a question that is not a text
+// question opens nothing.
+platform::HWND CreateTextWorkshop(SurveyDocument& doc, int question, bool contentAnalysis = false);
+WorkshopSource DocumentWorkshopSource(SurveyDocument& doc, int question);
+
+// Saves the lexicon file, frees the work data and destroys the frame.
+void CloseTextWorkshop();
+void ShowWorkshopView(int view);
+// The panes fitted to the frame's client area.
+void LayOutTextWorkshop();
+// The lexicon list, the marked-words lines and the answer text filled again.
+void RefreshLexiconPane();
+// The selection changed: the lexicon is built again, view 0 shown.
+void RefreshWorkshopSelection();
+// The concordance of the word (its group text for a group head), shown in
+// the environment view.
+void ShowWordEnvironment(int word);
+// "word\tocc" rows of the lexicon list in display order, at most the row limit.
+std::string FormatListedWord(const TextLexicon& lexicon, int position);
+std::string WorkshopTitle();
+// Escape (back to the observations, then closing) and F12 (the next sort order).
+void HandleWorkshopKey(int virtualKey);
+// 0 the concordance list, 1 the relative lexicons of the active slots
+// (counted again when a search was made since).
+void SetConcordanceMode(int mode);
+
+} // namespace quorin

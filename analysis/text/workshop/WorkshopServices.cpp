@@ -1,0 +1,55 @@
+#include "analysis/text/workshop/WorkshopServices.h"
+
+#include "analysis/document/SurveyDocument.h"
+#include "analysis/document/entry/coding/CodingPanelWindow.h"
+#include "analysis/document/textpanel/TextPanel.h"
+#include "analysis/text/workshop/TextWorkshop.h"
+
+namespace quorin
+{
+
+namespace
+{
+
+void OpenWorkshop(int question, bool contentAnalysis)
+{
+    (void)CreateTextWorkshop(TheSurvey(), question, contentAnalysis);
+}
+
+} // namespace
+
+void InstallTextWorkshopServices()
+{
+    TextPanelHooks& panel = TextPanelServices();
+    panel.openTextWorkshop = [](int question) { OpenWorkshop(question, false); };
+    panel.startContentAnalysis = [](int question) { OpenWorkshop(question, true); };
+    panel.setWorkshopPage = [](int page)
+    {
+        if (TextWorkshopWindow() != nullptr)
+            ShowWorkshopView(page);
+        else if (page >= ObservationsView && page <= IndexView)
+            Workshop().view = page;
+    };
+    // The relative lexicons of the most frequent word, over the environment view.
+    panel.openRelativeLexicon = [](int question)
+    {
+        OpenWorkshop(question, false);
+        WorkshopSession& w = Workshop();
+        if (TextWorkshopWindow() == nullptr || w.lexicon.mostFrequentWord < 0)
+            return;
+        SetConcordanceMode(1);
+        ShowWordEnvironment(w.lexicon.mostFrequentWord);
+    };
+
+    CodingPanelHooks& coding = CodingPanelServices();
+    coding.leftPaneWidth = [] { return WorkshopLexiconListWidth; };
+    coding.hasWordSelection = [] { return Workshop().lexicon.markedCount > 0; };
+    coding.contentAnalysisMode = [] { return Workshop().contentAnalysisMode; };
+    coding.keptPanelHeight = [] { return WorkshopSummaryHeight; };
+    coding.layOutWorkshop = [] { LayOutTextWorkshop(); };
+    WorkshopSession& w = Workshop();
+    w.onOpened = [] { CodingPanelServices().workshop = TextWorkshopWindow(); };
+    w.onClosed = [] { CodingPanelServices().workshop = nullptr; };
+}
+
+} // namespace quorin

@@ -1,0 +1,1 @@
+suite_bench(analysis_text DEPS analysis_text analysis_document analysis_shell core)
