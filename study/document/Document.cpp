@@ -184,6 +184,14 @@ bool Document::OnOpenDocument(const std::string& file)
     return FinishOpening();
 }
 
+void Document::CloseShownSheets()
+{
+    DocumentShell& shell = Service<DocumentShell>::Get();
+    for (int i = 0; sheets && i < sheets->GetCount(); i++)
+        if (Sheet* sheet = sheets->GetAt(i); sheet && shell.IsSheetShown(*sheet))
+            shell.CloseSheetView(*sheet);
+}
+
 bool Document::FinishOpening()
 {
     SetupProfiles();
@@ -198,7 +206,12 @@ bool Document::FinishOpening()
         shell.ClearRecomputeAsked();
     }
     if (!Service<StudyDialogs>::Get().ShowStageDialog(*this))
+    {
+        // The study is not opened after all: the start sheet shown above must
+        // not stay on the screen over a study that is about to be freed.
+        CloseShownSheets();
         return false;
+    }
     // The explorer shows the strata and the languages of a study that has some.
     Service<DocumentShell>::Get().ExpandExplorerGroups(GetProfileCount() > 0, languages.GetCount() > 0);
     return true;

@@ -83,4 +83,5 @@ private:
     bool ReadStudyFile(const String& file);
     bool ReadKeyedStudy(const String& bytes, const String& file);
     bool FinishOpening();
+    void CloseShownSheets();
 };

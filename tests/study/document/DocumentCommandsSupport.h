@@ -37,7 +37,7 @@ public:
     void CloseStudyWindow(Study&) override { studyWindowClosed++; }
     bool IsStudyWindowActive(const Study&) const override { return studyWindowActive; }
     Sheet* GetActiveSheet() const override { return activeSheet; }
-    bool IsSheetShown(const Sheet& sheet) const override { return shown.count(&sheet) > 0; }
+    bool IsSheetShown(const Sheet& sheet) const override { return showAll || shown.count(&sheet) > 0; }
     void CloseSheetView(Sheet& sheet) override
     {
         shown.erase(&sheet);
@@ -62,6 +62,7 @@ public:
     bool studyWindowActive = false;
     Sheet* activeSheet = nullptr;
     std::set<const Sheet*> shown;
+    bool showAll = false; // every sheet counts as shown
     std::vector<std::string> formActions;
     std::vector<std::string> closed;
     std::vector<bool> editing;

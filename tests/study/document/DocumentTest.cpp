@@ -222,10 +222,14 @@ TEST_F(DocumentTest, CancelledStageDialogLeavesNoStudyOpen)
     const int before = GetStudies().GetCount();
     platform::DocumentTemplate documents("Talvek!\nTalvek!\nTalvek!\n\n.hyp\nTalvek\nEtude Talvek!",
                                          [] { return std::make_unique<Document>(); }, nullptr, nullptr);
+    // The start sheet is on the screen while the stage is chosen; it closes
+    // with the study, so that no window is left over a freed sheet.
+    documentShell.showAll = true;
     EXPECT_EQ(OpenStudyDocument(documents, File((folder + "/etude.hyp").c_str())), nullptr);
     EXPECT_EQ(dialogs.dialogs.stagesShown, 1);
     EXPECT_EQ(GetStudies().GetCount(), before);
     EXPECT_TRUE(documents.GetDocuments().empty());
+    EXPECT_EQ(documentShell.closed, std::vector<std::string>{"Accueil"});
 }
 
 TEST_F(DocumentTest, RefusedSurveyPasswordFailsSilently)

@@ -754,6 +754,8 @@ TEST_F(QuorinServicesTest, TheToolsPanelImportsShortLabelsIntoTheSampleSurvey)
     EXPECT_STREQ(doc.Question(0).LibelleCourt.Get(), "Premier libell\xE9");
     EXPECT_STREQ(doc.Question(1).LibelleCourt.Get(), "Second");
     (void)quorin::CloseSurvey(doc);
+}
+
 TEST_F(QuorinServicesTest, TheSidePanelOpensTheTextWorkshopWhoseLexiconFollowsTheSelection)
 {
     ASSERT_NO_FATAL_FAILURE(OpenSampleSurvey("workshop"));
