@@ -3,6 +3,7 @@
 #include "analysis/analyses/ca/AfcListing.h"
 #include "analysis/analyses/factor/AcpAnalysis.h"
 #include "analysis/analyses/factor/listings/AcpListing.h"
+#include "analysis/analyses/factor/listings/McaListing.h"
 #include "analysis/document/listing/TextTransfer.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/MenusAndViews.h"
@@ -44,6 +45,12 @@ void InitViewer(platform::HWND dialog)
 }
 
 } // namespace
+
+bool& McaListingActive()
+{
+    static bool active = false;
+    return active;
+}
 
 std::string& ViewerFile()
 {
@@ -95,7 +102,9 @@ int ChosenFactorListing(bool acpActive, bool mcaActive, int tableKind, int table
 {
     if (acpActive)
         return 1;
-    if (mcaActive || tableForm != MapForm)
+    if (mcaActive)
+        return 4;
+    if (tableForm != MapForm)
         return 0;
     return tableKind == CrossedMeansKind ? 2 : 3;
 }
@@ -103,7 +112,7 @@ int ChosenFactorListing(bool acpActive, bool mcaActive, int tableKind, int table
 std::string WriteFactorListing()
 {
     const ResultTable* t = CurrentResult();
-    const int listing = ChosenFactorListing(Acp().active, false, t ? t->Kind : 0, t ? t->DisplayForm : 0);
+    const int listing = ChosenFactorListing(Acp().active, McaListingActive(), t ? t->Kind : 0, t ? t->DisplayForm : 0);
     // The crossed-means map keeps no correlations of its own yet: no listing for it.
     if (listing == 0 || listing == 2)
         return std::string();
@@ -113,6 +122,8 @@ std::string WriteFactorListing()
     ShowWaitCursor();
     if (listing == 1)
         WriteAcpListing(path);
+    else if (listing == 4)
+        WriteMcaListing(path);
     else
         WriteAfcListing(path);
     RestoreCursor();

@@ -24,9 +24,12 @@ platform::INT_PTR ResultsFileDialogProc(platform::HWND dialog, platform::UINT me
                                         platform::LPARAM lParam);
 void ShowResultsFile(const std::string& path);
 
+// Set by the multiple correspondence window while it is open.
+bool& McaListingActive();
 // Which listing the state asks for: 1 principal components of the chosen
 // questions, 2 principal components of a crossed-means table, 3 the
-// correspondence analysis of the current cross table, 0 none.
+// correspondence analysis of the current cross table, 4 the multiple
+// correspondence analysis of the chosen questions, 0 none.
 int ChosenFactorListing(bool acpActive, bool mcaActive, int tableKind, int tableForm);
 // Writes the listing of the current analysis and shows it; the file path, empty when nothing was written.
 std::string WriteFactorListing();

@@ -61,8 +61,8 @@ TEST_F(ResultsViewerTest, LongTextsAreCutWithTheNotice)
     }
 }
 
-// The driver's choice: the principal components first, nothing while the
-// multiple correspondence analysis is active, else by the current map.
+// The driver's choice: the principal components first, then the multiple
+// correspondence analysis when active, else by the current map.
 TEST(ResultsViewerChoiceTest, ListingByAnalysisState)
 {
     struct Case
@@ -75,7 +75,7 @@ TEST(ResultsViewerChoiceTest, ListingByAnalysisState)
     };
     const Case cases[] = {
         {true, false, 2, 2, 1}, {false, false, 2, 3, 3}, {false, false, 3, 3, 2},
-        {false, false, 2, 2, 0}, {false, true, 2, 3, 0},
+        {false, false, 2, 2, 0}, {false, true, 2, 3, 4}, {true, true, 2, 3, 1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ChosenFactorListing(c.acp, c.mca, c.kind, c.form), c.listing) << c.kind << " " << c.form;
