@@ -1,6 +1,7 @@
 #include "analysis/analyses/ca/CorrespondenceMap.h"
 
 #include "analysis/analyses/ca/CorrespondenceAnalysis.h"
+#include "analysis/analyses/ca/CorrespondenceDialogs.h"
 #include "analysis/analyses/factor/AcpTexts.h"
 #include "analysis/analyses/factor/MapBlock.h"
 #include "analysis/shell/draw/Colors.h"
@@ -304,6 +305,8 @@ void CorrespondenceCharts::MoveLabel(ResultTable& t, ChartLabelKind kind, int in
 
 void InstallCorrespondenceMaps()
 {
+    static CorrespondenceMapDialogs dialogs;
+    Service<MapDialogs>::Install(&dialogs);
     static CorrespondenceCharts charts;
     if (ResultCharts* installed = Service<ResultCharts>::Find(); installed != &charts)
     {

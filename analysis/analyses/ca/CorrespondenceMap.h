@@ -73,7 +73,8 @@ private:
     ResultCharts* next = nullptr;
 };
 
-// Puts the map drawing in front of the charts installed before.
+// Puts the map drawing in front of the charts installed before, and installs
+// the map's option and dimension dialogs.
 void InstallCorrespondenceMaps();
 
 } // namespace quorin
