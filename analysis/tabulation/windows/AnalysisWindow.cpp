@@ -349,32 +349,11 @@ int IsFactorialAnalysisMeaningful(const ResultTable& t)
     }
 }
 
-// A data row or column without counts: its correspondence analysis would
-// divide by its zero mass.
-static bool HasEmptyLine(const ResultTable& t)
-{
-    const int rows = ResultTableDataRows(t);
-    const int columns = ResultTableDataColumns(t);
-    for (int i = 1; i <= rows; i++)
-        if (!(t.Cells[i][columns + 1] > 0.0))
-            return true;
-    for (int j = 1; j <= columns; j++)
-        if (!(t.Cells[rows + 1][j] > 0.0))
-            return true;
-    return false;
-}
-
 int CheckFactorialAnalysis(const ResultTable& t)
 {
     const int kind = t.Kind;
     if (kind == 2 || kind == 4 || kind == 5 || kind == 6 || (kind == 19 && !(t.StateWord & 16)))
     {
-        if (kind != 19 && HasEmptyLine(t))
-        {
-            MessageBuffer() = FrenchText("Supprimez les lignes ou colonnes vides avant l'analyse des correspondances.");
-            (void)ShowMessage(0, 1);
-            return 0;
-        }
         const double chi2 = AnalysisChiSquare(t);
         const int k = std::min(ResultTableDataRows(t), ResultTableDataColumns(t)) - 1;
         if (chi2 == -1.0)
