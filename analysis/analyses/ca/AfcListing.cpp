@@ -5,9 +5,9 @@
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/shell/util/FileUtilities.h"
 #include "analysis/shell/util/NumberFormat.h"
-#include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/counting/CountingPass.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,14 +35,18 @@ void Cosines(const std::vector<double>& coordinates, int lines, int axes, std::v
     {
         double sum = 0.0;
         for (int k = 0; k < axes; k++)
-            sum += coordinates[static_cast<std::size_t>(l * axes + k)] * coordinates[static_cast<std::size_t>(l * axes + k)];
+            sum += coordinates[static_cast<std::size_t>(l * axes + k)] *
+                   coordinates[static_cast<std::size_t>(l * axes + k)];
         for (int k = 0; sum > 0.0 && k < axes; k++)
-            cosines[static_cast<std::size_t>(l * axes + k)] =
-                coordinates[static_cast<std::size_t>(l * axes + k)] * coordinates[static_cast<std::size_t>(l * axes + k)] / sum;
+            cosines[static_cast<std::size_t>(l * axes + k)] = coordinates[static_cast<std::size_t>(l * axes + k)] *
+                                                              coordinates[static_cast<std::size_t>(l * axes + k)] / sum;
     }
 }
 
-double Ratio(double a, double b) { return b > 0.0 ? a / b : Undefined; }
+double Ratio(double a, double b)
+{
+    return b > 0.0 ? a / b : Undefined;
+}
 
 void ColumnResults(const std::vector<double>& c, const std::vector<double>& d, const OneBasedMatrix& v,
                    const std::vector<int>& order, AfcNumbers& n)
@@ -83,7 +87,10 @@ void RowResults(const std::vector<double>& cells, const std::vector<double>& c, 
     Cosines(n.rowCoordinates, n.rows, n.axes, n.rowCosines);
 }
 
-std::string Title(int number, const char* french) { return "\r\n" + ListingText(number, french) + "\r\n"; }
+std::string Title(int number, const char* french)
+{
+    return "\r\n" + ListingText(number, french) + "\r\n";
+}
 
 std::string Line(const std::string& head, const std::vector<double>& values, int line, int axes, const char* format)
 {
@@ -129,7 +136,10 @@ std::string VarianceSection(const AfcNumbers& n)
 
 } // namespace
 
-std::string ListingText(int number, const char* frenchUtf8) { return FactorPaperText(number, frenchUtf8); }
+std::string ListingText(int number, const char* frenchUtf8)
+{
+    return FactorPaperText(number, frenchUtf8);
+}
 
 std::string ListingNumber(const char* format, double value)
 {
@@ -170,7 +180,8 @@ AfcNumbers ComputeAfcNumbers(const std::vector<double>& cells, int rows, int col
         {
             const double fi = Cell(cells, columns, i, columns) / total;
             const double m = fi * c[static_cast<std::size_t>(j)];
-            x[static_cast<std::size_t>(i * columns + j)] = m > 0.0 ? (Cell(cells, columns, i, j) / total - m) / std::sqrt(m) : 0.0;
+            x[static_cast<std::size_t>(i * columns + j)] =
+                m > 0.0 ? (Cell(cells, columns, i, j) / total - m) / std::sqrt(m) : 0.0;
         }
     OneBasedMatrix s(columns);
     for (int j = 0; j < columns; j++)
@@ -219,14 +230,16 @@ std::string AfcListingText(const ResultTable& t, const std::string& rowName, con
     std::vector<std::string> columnHeads;
     std::vector<std::string> rowHeads;
     for (int j = 1; j <= columns; j++)
-        columnHeads.push_back(j < static_cast<int>(t.ColumnHeaders.size()) ? t.ColumnHeaders[static_cast<std::size_t>(j)] : "");
+        columnHeads.push_back(
+            j < static_cast<int>(t.ColumnHeaders.size()) ? t.ColumnHeaders[static_cast<std::size_t>(j)] : "");
     for (int i = 1; i <= rows; i++)
         rowHeads.push_back(i < static_cast<int>(t.RowLabels.size()) ? t.RowLabels[static_cast<std::size_t>(i)] : "");
     std::string text = "\r\n" + ListingText(21052, "Analyse des correspondances") + "\r\n";
     text += rowName + " / " + columnName + "\r\n";
     text += VarianceSection(n);
     text += Section(21046, "Coordonnées des modalités en colonne", columnHeads, n.columnCoordinates, n.axes, "% .3f\t");
-    text += Section(21048, "Contributions des modalités en colonne", columnHeads, n.columnContributions, n.axes, "%7.3f%%\t");
+    text += Section(21048, "Contributions des modalités en colonne", columnHeads, n.columnContributions, n.axes,
+                    "%7.3f%%\t");
     text += Section(21049, "Cosinus carrés des modalités en colonne", columnHeads, n.columnCosines, n.axes, "% .3f\t");
     text += Section(21045, "Coordonnées des modalités en ligne", rowHeads, n.rowCoordinates, n.axes, "% .3f\t");
     text += Section(21047, "Contributions des modalités en ligne", rowHeads, n.rowContributions, n.axes, "%7.3f%%\t");

@@ -54,7 +54,8 @@ bool Standardise(const std::vector<double>& cells, CaWork& w)
         {
             const double ai = w.a[static_cast<std::size_t>(i)];
             const double bj = w.b[static_cast<std::size_t>(j)];
-            w.s[static_cast<std::size_t>(i * w.c + j)] = (cells[static_cast<std::size_t>(i * w.c + j)] / bj / ai) / n - bj * ai;
+            w.s[static_cast<std::size_t>(i * w.c + j)] =
+                (cells[static_cast<std::size_t>(i * w.c + j)] / bj / ai) / n - bj * ai;
         }
     return true;
 }
@@ -66,7 +67,8 @@ void CrossProduct(CaWork& w, double& trace)
     for (int i = 0; i < w.r; i++)
         for (int k = i; k < w.r; k++)
         {
-            const double v = DotProduct(w.c, &w.s[static_cast<std::size_t>(i * w.c)], &w.s[static_cast<std::size_t>(k * w.c)]);
+            const double v =
+                DotProduct(w.c, &w.s[static_cast<std::size_t>(i * w.c)], &w.s[static_cast<std::size_t>(k * w.c)]);
             w.z[static_cast<std::size_t>(i * w.r + k)] = v;
             w.z[static_cast<std::size_t>(k * w.r + i)] = v;
         }
@@ -134,7 +136,8 @@ int ComputeOriented(const std::vector<double>& cells, int rows, int columns, int
         {
             double g = 0.0;
             for (int i = 0; i < rows; i++)
-                g += w.s[static_cast<std::size_t>(i * columns + j)] / w.b[static_cast<std::size_t>(j)] * u[static_cast<std::size_t>(i)];
+                g += w.s[static_cast<std::size_t>(i * columns + j)] / w.b[static_cast<std::size_t>(j)] *
+                     u[static_cast<std::size_t>(i)];
             f.columnCoordinates[static_cast<std::size_t>(k * columns + j)] = g;
         }
         for (int i = 0; i < rows; i++)

@@ -64,6 +64,7 @@ std::vector<double> ResultDataCells(const ResultTable& table, int rows, int colu
 inline constexpr unsigned CaComputedBit = 1;
 
 // The refusal of an empty row or column.
-inline constexpr const char* CaEmptyLineText = "Supprimez les lignes ou colonnes vides avant l'analyse des correspondances.";
+inline constexpr const char* CaEmptyLineText =
+    "Supprimez les lignes ou colonnes vides avant l'analyse des correspondances.";
 
 } // namespace quorin

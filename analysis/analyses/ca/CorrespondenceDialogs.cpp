@@ -29,8 +29,9 @@ struct BitBox
     int id;
     int bit;
 };
-constexpr BitBox BitBoxes[] = {{11, CaSeparateLegend}, {13, CaHideRows},    {14, CaHideColumns}, {15, CaScaledByInertia},
-                               {17, CaJoinRows},       {18, CaJoinColumns}, {16, CaPercentOnAxes}};
+constexpr BitBox BitBoxes[] = {{11, CaSeparateLegend},  {13, CaHideRows}, {14, CaHideColumns},
+                               {15, CaScaledByInertia}, {17, CaJoinRows}, {18, CaJoinColumns},
+                               {16, CaPercentOnAxes}};
 
 template <class State>
 State* DialogState(platform::HWND dialog, platform::UINT message, platform::LPARAM lParam)

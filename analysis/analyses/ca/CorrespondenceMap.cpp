@@ -30,9 +30,18 @@ constexpr int CrossedMeansKind = 3;
 constexpr int AxisColour = -12;
 constexpr int BlackColour = -10;
 
-int DataRows(const ResultTable& t) { return std::min(ResultTableDataRows(t), 256); }
-int DataColumns(const ResultTable& t) { return std::min(ResultTableDataColumns(t), 256); }
-int Flags(const ResultTable& t) { return t.Profile[20]; }
+int DataRows(const ResultTable& t)
+{
+    return std::min(ResultTableDataRows(t), 256);
+}
+int DataColumns(const ResultTable& t)
+{
+    return std::min(ResultTableDataColumns(t), 256);
+}
+int Flags(const ResultTable& t)
+{
+    return t.Profile[20];
+}
 
 std::string Title(const std::vector<std::string>& titles, int i)
 {
@@ -144,7 +153,8 @@ void Legend(platform::DeviceContext& dc, const ResultTable& t, const CaMapLayout
     int x = l.mapRect.left + 10;
     int y = l.mapRect.top + (l.centre.y - l.mapRect.top) * 2 + lineHeight;
     int inLine = 0;
-    const auto entry = [&](const std::string& title, int colour, bool disc) {
+    const auto entry = [&](const std::string& title, int colour, bool disc)
+    {
         if (inLine == l.legendPerLine)
         {
             inLine = 0;
@@ -173,7 +183,10 @@ bool& ColouredMapNamesSwitch()
     return coloured;
 }
 
-bool ColouredMapNames() { return ColouredMapNamesSwitch(); }
+bool ColouredMapNames()
+{
+    return ColouredMapNamesSwitch();
+}
 
 double MapCoordinate(const MapBlock& b, int factor, int side, int index, bool scaled)
 {
@@ -265,7 +278,8 @@ void CorrespondenceCharts::Draw(platform::DeviceContext& dc, const ResultTable& 
     if (t.DisplayForm == MapForm && t.Kind != CrossedMeansKind && &t == CurrentResult())
     {
         // The analysis is kept with the table it belongs to.
-        DrawCorrespondenceMap(dc, *CurrentResult(), platform::Point{ResultDrawingMargin - origin.x, ResultDrawingMargin - origin.y});
+        DrawCorrespondenceMap(dc, *CurrentResult(),
+                              platform::Point{ResultDrawingMargin - origin.x, ResultDrawingMargin - origin.y});
         return;
     }
     if (next)
@@ -283,7 +297,8 @@ bool CorrespondenceCharts::LabelRect(const ResultTable& t, ChartLabelKind kind, 
     const LabelBox& box = (rows ? b->rowLabels : b->columnLabels)[static_cast<std::size_t>(index)];
     if (box.width <= 0)
         return false;
-    *rect = platform::Rect{box.x + box.dx - box.width / 2, box.y + box.dy - 16, box.x + box.dx + box.width / 2, box.y + box.dy};
+    *rect = platform::Rect{box.x + box.dx - box.width / 2, box.y + box.dy - 16, box.x + box.dx + box.width / 2,
+                           box.y + box.dy};
     return true;
 }
 

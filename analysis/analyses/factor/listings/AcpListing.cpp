@@ -4,13 +4,13 @@
 #include "analysis/analyses/factor/AcpAnalysis.h"
 #include "analysis/analyses/factor/MapBlock.h"
 #include "analysis/analyses/linalg/JacobiEigen.h"
+#include "analysis/document/SurveyDocument.h"
 #include "analysis/document/answers/AnswerPaging.h"
 #include "analysis/document/answers/AnswerValues.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
-#include "analysis/document/SurveyDocument.h"
 #include "analysis/shell/util/FileUtilities.h"
-#include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/ResultKinds.h"
+#include "analysis/tabulation/counting/CountingPass.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,7 +47,10 @@ std::string Dash()
     return cell;
 }
 
-double Ratio(double a, double b) { return b > 0.0 ? a / b : Undefined; }
+double Ratio(double a, double b)
+{
+    return b > 0.0 ? a / b : Undefined;
+}
 
 bool Missing(const std::vector<double>& x)
 {
@@ -122,7 +125,8 @@ std::string VarianceSection(const AcpDecomposition& e, bool meansTable)
 std::string VariableSections(const AcpListingInput& in, const AcpDecomposition& e)
 {
     std::string coordinates = "\r\n" + ListingText(21030, "Coordonnées des variables") + "\r\n" + AxisHeaderLine(e.m);
-    std::string contributions = "\r\n" + ListingText(21031, "Contributions des variables") + "\r\n" + AxisHeaderLine(e.m);
+    std::string contributions =
+        "\r\n" + ListingText(21031, "Contributions des variables") + "\r\n" + AxisHeaderLine(e.m);
     for (int i = 1; i <= e.m; i++)
     {
         coordinates += Head(in.names[static_cast<std::size_t>(i - 1)]);
@@ -227,7 +231,8 @@ std::string AcpObservationLine(const AcpListingInput& in, const AcpDecomposition
         const double cosine = Ratio(fc * fc, d);
         quality += cosine;
         text += ListingNumber("% .3f\t", fc) + ListingNumber("% .3f\t", cosine) +
-                ListingNumber("%7.3f%%\t", c > 0 ? Ratio(100.0 * fc * fc / count, e.d[static_cast<std::size_t>(c)]) : Undefined);
+                ListingNumber("%7.3f%%\t",
+                              c > 0 ? Ratio(100.0 * fc * fc / count, e.d[static_cast<std::size_t>(c)]) : Undefined);
     }
     const std::string q = ListingNumber("% .3f\t", quality);
     return text + q.substr(0, q.size() - 1) + "\r\n";
@@ -259,7 +264,8 @@ std::string AcpIllustrativeSection(const AcpListingInput& in, const AcpDecomposi
     {
         std::vector<double> z(static_cast<std::size_t>(m));
         for (int i = 0; i < m; i++)
-            z[static_cast<std::size_t>(i)] = Ratio(sums[static_cast<std::size_t>(c * m + i)], counts[static_cast<std::size_t>(c)]);
+            z[static_cast<std::size_t>(i)] =
+                Ratio(sums[static_cast<std::size_t>(c * m + i)], counts[static_cast<std::size_t>(c)]);
         const std::vector<double> g = Components(e, z);
         const double d = SumOfSquares(g);
         text += labels[static_cast<std::size_t>(c - 1)] + "\t";
@@ -282,26 +288,31 @@ void WriteAcpListing(const std::string& path)
     const AcpDecomposition e = DecomposeCorrelations(in);
     SurveyDocument& doc = EngineSurvey();
     const MapBlock* b = CurrentMapBlock();
-    const int colour = b != nullptr && b->colourQuestion >= 0 && IsClosedQuestion(doc, b->colourQuestion) ? b->colourQuestion : -1;
+    const int colour =
+        b != nullptr && b->colourQuestion >= 0 && IsClosedQuestion(doc, b->colourQuestion) ? b->colourQuestion : -1;
     std::vector<std::vector<double>> values;
     std::vector<int> categories;
     std::vector<std::string> answers;
     const std::vector<int>& criteria = AcpCriteria();
-    (void)ScanObservations(doc, ListingPass, [&](unsigned char* record, int i) {
-        std::vector<double> x(criteria.size());
-        for (std::size_t q = 0; q < criteria.size(); q++)
-            x[q] = GetAnswerValue(doc, criteria[q], record);
-        values.push_back(std::move(x));
-        categories.push_back(colour >= 0 ? GetRecordCategory(doc, colour, record) : 0);
-        answers.push_back(colour >= 0 ? FormatAnswer(doc, colour, i, record, 256) : std::string());
-    });
+    (void)ScanObservations(doc, ListingPass,
+                           [&](unsigned char* record, int i)
+                           {
+                               std::vector<double> x(criteria.size());
+                               for (std::size_t q = 0; q < criteria.size(); q++)
+                                   x[q] = GetAnswerValue(doc, criteria[q], record);
+                               values.push_back(std::move(x));
+                               categories.push_back(colour >= 0 ? GetRecordCategory(doc, colour, record) : 0);
+                               answers.push_back(colour >= 0 ? FormatAnswer(doc, colour, i, record, 256)
+                                                             : std::string());
+                           });
     AppendTextToFile(AcpListingHead(in, e, false, "").c_str(), path);
     if (colour >= 0)
     {
         std::vector<std::string> labels;
         for (int c = 1; c <= std::min(static_cast<int>(doc.Question(colour).NbModalites), 255); c++)
             labels.push_back(GetCategoryLabel(doc, colour, c));
-        AppendTextToFile(AcpIllustrativeSection(in, e, GetQuestionName(doc, colour), labels, values, categories).c_str(), path);
+        AppendTextToFile(
+            AcpIllustrativeSection(in, e, GetQuestionName(doc, colour), labels, values, categories).c_str(), path);
     }
     std::string head = "\r\n" + ListingText(21024, "Observations") + "\r\n" + ListingText(21044, "n°") + "\t";
     for (int k = 1; k <= 2; k++)

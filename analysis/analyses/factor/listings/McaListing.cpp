@@ -4,13 +4,13 @@
 #include "analysis/analyses/factor/AcpAnalysis.h"
 #include "analysis/analyses/factor/MapBlock.h"
 #include "analysis/analyses/linalg/JacobiEigen.h"
+#include "analysis/document/SurveyDocument.h"
 #include "analysis/document/answers/AnswerPaging.h"
 #include "analysis/document/answers/AnswerValues.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
-#include "analysis/document/SurveyDocument.h"
 #include "analysis/shell/util/FileUtilities.h"
-#include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/ResultKinds.h"
+#include "analysis/tabulation/counting/CountingPass.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,7 +38,10 @@ std::vector<int> Bases(const std::vector<McaQuestion>& questions)
     return base;
 }
 
-bool Valid(const McaQuestion& q, int c) { return c >= 1 && c <= static_cast<int>(q.labels.size()); }
+bool Valid(const McaQuestion& q, int c)
+{
+    return c >= 1 && c <= static_cast<int>(q.labels.size());
+}
 
 int ChosenCount(const std::vector<McaQuestion>& questions, const McaObservation& o)
 {
@@ -72,10 +75,14 @@ void AddObservation(const std::vector<McaQuestion>& questions, const std::vector
                 }
 }
 
-double Ratio(double a, double b) { return b > 0.0 ? a / b : Undefined; }
+double Ratio(double a, double b)
+{
+    return b > 0.0 ? a / b : Undefined;
+}
 
-void CategoryResults(const std::vector<McaQuestion>& questions, const std::vector<int>& base, const std::vector<double>& d,
-                     const OneBasedMatrix& v, const std::vector<int>& order, McaNumbers& m)
+void CategoryResults(const std::vector<McaQuestion>& questions, const std::vector<int>& base,
+                     const std::vector<double>& d, const OneBasedMatrix& v, const std::vector<int>& order,
+                     McaNumbers& m)
 {
     m.coordinates.assign(static_cast<std::size_t>(m.p * m.axes), Undefined);
     m.contributions = m.coordinates;
@@ -168,8 +175,9 @@ std::string CategorySection(int number, const char* french, const std::vector<Mc
     return text;
 }
 
-std::string ObservationLine(const std::vector<McaQuestion>& questions, const std::vector<int>& base, const McaNumbers& m,
-                            const McaObservation& o, int number, const std::string* label, int count)
+std::string ObservationLine(const std::vector<McaQuestion>& questions, const std::vector<int>& base,
+                            const McaNumbers& m, const McaObservation& o, int number, const std::string* label,
+                            int count)
 {
     std::string text = label ? Format("%d: ", number) + *label + "\t" : Format("%d\t", number);
     bool missing = o.size() < questions.size();
@@ -195,8 +203,10 @@ std::string ObservationLine(const std::vector<McaQuestion>& questions, const std
         const double fk = k < m.axes ? f[static_cast<std::size_t>(k)] : Undefined;
         const double cosine = Ratio(fk * fk, d2);
         quality += cosine;
-        text += ListingNumber("% .3f\t", fk) + ListingNumber("% .3f\t", cosine) +
-                ListingNumber("%7.3f%%\t", k < m.axes ? 100.0 * fk * fk / m.eigenvalues[static_cast<std::size_t>(k)] / count : Undefined);
+        text +=
+            ListingNumber("% .3f\t", fk) + ListingNumber("% .3f\t", cosine) +
+            ListingNumber("%7.3f%%\t", k < m.axes ? 100.0 * fk * fk / m.eigenvalues[static_cast<std::size_t>(k)] / count
+                                                  : Undefined);
     }
     const std::string q = ListingNumber("% .3f\t", quality);
     return text + q.substr(0, q.size() - 1) + "\r\n";
@@ -279,7 +289,9 @@ std::string McaListingText(const std::vector<McaQuestion>& questions, const std:
     {
         text += questions[q].name + "\t";
         for (int k = 0; k < m.axes; k++)
-            text += ListingNumber("%7.3f%%\t", m.questionContributions[q * static_cast<std::size_t>(m.axes) + static_cast<std::size_t>(k)]);
+            text += ListingNumber(
+                "%7.3f%%\t",
+                m.questionContributions[q * static_cast<std::size_t>(m.axes) + static_cast<std::size_t>(k)]);
         text += "\r\n";
     }
     text += Title(21032, "Observations", false) + ListingText(21044, "n°") + "\t";
@@ -314,24 +326,27 @@ void WriteMcaListing(const std::string& path)
     if (questions.empty())
         return;
     const MapBlock* b = CurrentMapBlock();
-    const int colour = b != nullptr && b->colourQuestion >= 0 && IsClosedQuestion(doc, b->colourQuestion) ? b->colourQuestion : -1;
+    const int colour =
+        b != nullptr && b->colourQuestion >= 0 && IsClosedQuestion(doc, b->colourQuestion) ? b->colourQuestion : -1;
     std::vector<McaObservation> observations;
     std::vector<std::string> labels;
-    (void)ScanObservations(doc, ListingPass, [&](unsigned char* record, int i) {
-        McaObservation o;
-        for (int q : chosen)
-        {
-            const auto& question = doc.Question(q);
-            const int slots = std::max(1, static_cast<int>(question.MaxReponses));
-            std::vector<int> answer;
-            for (int s = 0; s < slots; s++)
-                answer.push_back(record[question.fieldOffset + s]);
-            o.push_back(std::move(answer));
-        }
-        observations.push_back(std::move(o));
-        if (colour >= 0)
-            labels.push_back(FormatAnswer(doc, colour, i, record, 256));
-    });
+    (void)ScanObservations(doc, ListingPass,
+                           [&](unsigned char* record, int i)
+                           {
+                               McaObservation o;
+                               for (int q : chosen)
+                               {
+                                   const auto& question = doc.Question(q);
+                                   const int slots = std::max(1, static_cast<int>(question.MaxReponses));
+                                   std::vector<int> answer;
+                                   for (int s = 0; s < slots; s++)
+                                       answer.push_back(record[question.fieldOffset + s]);
+                                   o.push_back(std::move(answer));
+                               }
+                               observations.push_back(std::move(o));
+                               if (colour >= 0)
+                                   labels.push_back(FormatAnswer(doc, colour, i, record, 256));
+                           });
     AppendTextToFile(McaListingText(questions, observations, colour >= 0 ? &labels : nullptr).c_str(), path);
 }
 

@@ -49,7 +49,8 @@ struct McaNumbers
 inline constexpr double McaHighBound = 0.9999;
 inline constexpr double McaLowBound = 0.0001;
 
-McaNumbers ComputeMcaNumbers(const std::vector<McaQuestion>& questions, const std::vector<McaObservation>& observations);
+McaNumbers ComputeMcaNumbers(const std::vector<McaQuestion>& questions,
+                             const std::vector<McaObservation>& observations);
 
 // The whole listing; labels (one per observation) when the colouring
 // question is a closed one, else null.

@@ -36,11 +36,14 @@ void InitViewer(platform::HWND dialog)
     std::array<int, 100> stops{};
     for (std::size_t i = 0; i < stops.size(); i++)
         stops[i] = 100 + 30 * static_cast<int>(i);
-    platform::SendDlgItemMessage(dialog, ViewerText, platform::EM_SETTABSTOPS, static_cast<platform::WPARAM>(stops.size()),
+    platform::SendDlgItemMessage(dialog, ViewerText, platform::EM_SETTABSTOPS,
+                                 static_cast<platform::WPARAM>(stops.size()),
                                  reinterpret_cast<platform::LPARAM>(stops.data()));
     if (platform::HFONT font = GetSharedFont(SharedFont::Interface))
-        platform::SendDlgItemMessage(dialog, ViewerText, platform::WM_SETFONT, reinterpret_cast<platform::WPARAM>(font), 0);
-    platform::ShowWindow(platform::GetDlgItem(dialog, ViewerTooLong), shown < 0 ? platform::SW_SHOW : platform::SW_HIDE);
+        platform::SendDlgItemMessage(dialog, ViewerText, platform::WM_SETFONT, reinterpret_cast<platform::WPARAM>(font),
+                                     0);
+    platform::ShowWindow(platform::GetDlgItem(dialog, ViewerTooLong),
+                         shown < 0 ? platform::SW_SHOW : platform::SW_HIDE);
     SubclassLinkEdit(dialog, ViewerText);
 }
 

@@ -32,8 +32,8 @@ void ExpectValues(const char* what, const std::vector<double>& actual, const std
         {
             const std::size_t at = static_cast<std::size_t>(l * axes + k);
             const double value = signed_ ? actual[at] * signs[static_cast<std::size_t>(k)] : actual[at];
-            EXPECT_TRUE(Close(value, expected[at], 1e-9)) << what << " line " << l << " axis " << k << ": " << value
-                                                          << " against " << expected[at];
+            EXPECT_TRUE(Close(value, expected[at], 1e-9))
+                << what << " line " << l << " axis " << k << ": " << value << " against " << expected[at];
         }
 }
 
@@ -51,7 +51,8 @@ TEST(AfcListingTest, NumbersMatchRsDecomposition)
         const int axes = std::min(c.rows, c.columns) - 1;
         ASSERT_EQ(static_cast<int>(c.eigenvalues.size()), axes);
         for (int k = 0; k < axes; k++)
-            EXPECT_TRUE(Close(n.eigenvalues[static_cast<std::size_t>(k)], c.eigenvalues[static_cast<std::size_t>(k)], 1e-9));
+            EXPECT_TRUE(
+                Close(n.eigenvalues[static_cast<std::size_t>(k)], c.eigenvalues[static_cast<std::size_t>(k)], 1e-9));
         if (axes != n.axes)
             continue;
         std::vector<double> signs;
@@ -59,7 +60,8 @@ TEST(AfcListingTest, NumbersMatchRsDecomposition)
             signs.push_back(AxisSign(n.columnCoordinates, c.columnCoordinates, c.columns, axes, k));
         ExpectValues("column coordinates", n.columnCoordinates, c.columnCoordinates, c.columns, axes, true, signs);
         ExpectValues("row coordinates", n.rowCoordinates, c.rowCoordinates, c.rows, axes, true, signs);
-        ExpectValues("column contributions", n.columnContributions, c.columnContributions, c.columns, axes, false, signs);
+        ExpectValues("column contributions", n.columnContributions, c.columnContributions, c.columns, axes, false,
+                     signs);
         ExpectValues("row contributions", n.rowContributions, c.rowContributions, c.rows, axes, false, signs);
         ExpectValues("column cosines", n.columnCosines, c.columnCosines, c.columns, axes, false, signs);
         ExpectValues("row cosines", n.rowCosines, c.rowCosines, c.rows, axes, false, signs);
@@ -99,7 +101,8 @@ TEST(AfcListingTest, TwoByTwoListingLines)
     const std::string text = AfcListingText(t, "Q1", "Q2");
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text.rfind("\r\nAnalyse des correspondances\r\nQ1 / Q2\r\n", 0), 0u) << text;
-    EXPECT_NE(text.find(FrenchText("\r\nVariance expliquée par les facteurs\r\n\t   f1\t\r\n")), std::string::npos) << text;
+    EXPECT_NE(text.find(FrenchText("\r\nVariance expliquée par les facteurs\r\n\t   f1\t\r\n")), std::string::npos)
+        << text;
     EXPECT_NE(text.find(FrenchText("Valeur propre\t 0.024\t\r\n")), std::string::npos) << text;
     EXPECT_NE(text.find(FrenchText("% expliqué\t100.000%\t\r\n")), std::string::npos) << text;
     EXPECT_NE(text.find(FrenchText("% cumulé\t100.000%\t\r\n")), std::string::npos) << text;

@@ -1,4 +1,3 @@
-#include "tests/analysis/analyses/factor/FactorTestSupport.h"
 #include "analysis/analyses/ca/CorrespondenceDialogs.h"
 #include "analysis/analyses/ca/CorrespondenceMap.h"
 #include "analysis/analyses/factor/MapBlock.h"
@@ -9,6 +8,7 @@
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
+#include "tests/analysis/analyses/factor/FactorTestSupport.h"
 
 using namespace quorin;
 
@@ -28,7 +28,8 @@ TEST_F(CorrespondenceDialogsTest, OptionsKeepTheirValuesAcrossAnOpening)
     t.Kind = 2;
     t.Profile[20] = 0x80 | CaHideRows;
     CaOptionsState state{&t};
-    platform::HWND dialog = CreateModelessDialog("IDD_161_OPTAFC", CaOptionsProc, reinterpret_cast<platform::LPARAM>(&state));
+    platform::HWND dialog =
+        CreateModelessDialog("IDD_161_OPTAFC", CaOptionsProc, reinterpret_cast<platform::LPARAM>(&state));
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(IsDlgItemChecked(dialog, 12), 1);
     EXPECT_EQ(IsDlgItemChecked(dialog, 13), 1);
@@ -60,7 +61,8 @@ TEST_F(CorrespondenceDialogsTest, DimensionsKeepTheirValues)
     block.pointScale = 100;
     block.squareSize = 90;
     CaDimensionsState state{&block};
-    platform::HWND dialog = CreateModelessDialog("IDD_161_DIMAFC", CaDimensionsProc, reinterpret_cast<platform::LPARAM>(&state));
+    platform::HWND dialog =
+        CreateModelessDialog("IDD_161_DIMAFC", CaDimensionsProc, reinterpret_cast<platform::LPARAM>(&state));
     ASSERT_NE(dialog, nullptr);
     bool ok = false;
     EXPECT_EQ(platform::GetDlgItemInt(dialog, 7, &ok, true), 100);

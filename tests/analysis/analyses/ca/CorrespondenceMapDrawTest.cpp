@@ -1,4 +1,3 @@
-#include "tests/analysis/analyses/factor/FactorTestSupport.h"
 #include "analysis/analyses/ca/AfcListing.h"
 #include "analysis/analyses/ca/CorrespondenceAnalysis.h"
 #include "analysis/analyses/ca/CorrespondenceMap.h"
@@ -9,6 +8,7 @@
 #include "platform/image/Bitmap.h"
 #include "platform/image/ImageCodecs.h"
 #include "tests/analysis/analyses/ca/CaTestTables.h"
+#include "tests/analysis/analyses/factor/FactorTestSupport.h"
 
 #include <filesystem>
 #include <fstream>

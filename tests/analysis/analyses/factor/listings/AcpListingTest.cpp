@@ -87,7 +87,8 @@ TEST(AcpListingTest, PerfectlyCorrelatedVariables)
     EXPECT_NEAR(e.Axis(1), 0.0, 1e-12);
     const std::string text = AcpListingHead(in, e, false, "");
     EXPECT_NE(text.find(FrenchText("% expliqué\t100.000%\t  0.000%\t\r\n")), std::string::npos) << text;
-    EXPECT_TRUE(text.find("  a\t 1.000\t") != std::string::npos || text.find("  a\t-1.000\t") != std::string::npos) << text;
+    EXPECT_TRUE(text.find("  a\t 1.000\t") != std::string::npos || text.find("  a\t-1.000\t") != std::string::npos)
+        << text;
 }
 
 // R: F[1, 1:2] = -2.03674148780707 -0.958266913826631; cos2 0.817301117885266

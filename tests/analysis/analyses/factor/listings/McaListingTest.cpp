@@ -50,10 +50,10 @@ TEST(McaListingTest, AxesAndCategoriesMatchR)
     const double eigen[] = {0.469416096821287, 1.0 / 3.0, 1.0 / 3.0, 0.197250569845379};
     for (int k = 0; k < 4; k++)
         EXPECT_NEAR(m.eigenvalues[static_cast<std::size_t>(k)], eigen[k], 1e-9 * eigen[k]);
-    const double axis1[] = {0.593348188348095, -0.593348188348095, 0.96893353417176, 0, -0.968933534171758,
-                            -0.593348188348094, 0.593348188348095};
-    const double axis4[] = {-0.384626997731613, 0.384626997731613, 0.628093257160717, 0, -0.628093257160717,
-                            0.384626997731613, -0.384626997731613};
+    const double axis1[] = {0.593348188348095,  -0.593348188348095, 0.96893353417176, 0,
+                            -0.968933534171758, -0.593348188348094, 0.593348188348095};
+    const double axis4[] = {-0.384626997731613, 0.384626997731613, 0.628093257160717, 0,
+                            -0.628093257160717, 0.384626997731613, -0.384626997731613};
     const double ctr1[] = {12.5, 12.5, 25, 0, 25, 12.5, 12.5};
     const double s1 = m.coordinates[m.At(0, 0)] > 0 ? 1.0 : -1.0;
     const double s4 = m.coordinates[m.At(0, 3)] < 0 ? 1.0 : -1.0;
@@ -74,8 +74,8 @@ TEST(McaListingTest, AxesAndCategoriesMatchR)
 TEST(McaListingTest, BurtTableOfTwoSingleAnswers)
 {
     const std::vector<McaQuestion> two = {{"A", {"a1", "a2"}}, {"B", {"b1", "b2", "b3"}}};
-    const std::vector<McaObservation> obs = {Single({1, 1}), Single({1, 2}), Single({2, 2}), Single({2, 3}),
-                                             Single({1, 3}), Single({1, 1})};
+    const std::vector<McaObservation> obs = {Single({1, 1}), Single({1, 2}), Single({2, 2}),
+                                             Single({2, 3}), Single({1, 3}), Single({1, 1})};
     const McaNumbers m = ComputeMcaNumbers(two, obs);
     ASSERT_EQ(m.p, 5);
     EXPECT_EQ(m.B(1, 1), 4);
@@ -112,7 +112,9 @@ TEST(McaListingTest, ListingTextTitleAndMissingObservation)
     Display().decimalComma = false;
     // The R case above: four axes, lien total 4/3.
     EXPECT_EQ(McaListingText(Questions, ThreeQuestions(), nullptr)
-                  .rfind(FrenchText("\r\nAnalyse des correspondances multiples\r\n\r\nQ1, Q2, Q3\r\n\r\n7 modalités - 4 axes - lien total : 1.33333\r\n"), 0),
+                  .rfind(FrenchText("\r\nAnalyse des correspondances multiples\r\n\r\nQ1, Q2, Q3\r\n\r\n7 modalités - "
+                                    "4 axes - lien total : 1.33333\r\n"),
+                         0),
               0u);
     std::vector<McaObservation> obs = ThreeQuestions();
     obs.push_back(Single({1, 0, 2}));
@@ -120,7 +122,8 @@ TEST(McaListingTest, ListingTextTitleAndMissingObservation)
     const std::string text = McaListingText(Questions, obs, &labels);
     EXPECT_NE(text.find("\r\nQ2/y\t"), std::string::npos);
     EXPECT_NE(text.find("\r\nQ2 / y\t"), std::string::npos);
-    EXPECT_NE(text.find("\r\n9: label\t  --  \t  --  \t  --  \t  --  \t  --  \t  --  \t  --  \r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\n9: label\t  --  \t  --  \t  --  \t  --  \t  --  \t  --  \t  --  \r\n"), std::string::npos)
+        << text;
     EXPECT_NE(text.find("\r\n1: label\t"), std::string::npos);
     EXPECT_EQ(text.find("nan"), std::string::npos);
     const std::string unlabelled = McaListingText(Questions, obs, nullptr);

@@ -1,4 +1,3 @@
-#include "tests/analysis/analyses/factor/FactorTestSupport.h"
 #include "analysis/analyses/factor/listings/ResultsViewer.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
@@ -6,6 +5,7 @@
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
+#include "tests/analysis/analyses/factor/FactorTestSupport.h"
 
 #include <fstream>
 
@@ -74,8 +74,8 @@ TEST(ResultsViewerChoiceTest, ListingByAnalysisState)
         int listing;
     };
     const Case cases[] = {
-        {true, false, 2, 2, 1}, {false, false, 2, 3, 3}, {false, false, 3, 3, 2},
-        {false, false, 2, 2, 0}, {false, true, 2, 3, 4}, {true, true, 2, 3, 1},
+        {true, false, 2, 2, 1},  {false, false, 2, 3, 3}, {false, false, 3, 3, 2},
+        {false, false, 2, 2, 0}, {false, true, 2, 3, 4},  {true, true, 2, 3, 1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ChosenFactorListing(c.acp, c.mca, c.kind, c.form), c.listing) << c.kind << " " << c.form;
