@@ -1,5 +1,6 @@
 #include "apps/quorin/QuorinServices.h"
 
+#include "analysis/analyses/ca/CorrespondenceMap.h"
 #include "analysis/analyses/means/MeansAnalysis.h"
 #include "analysis/analyses/regression/RegressionCommands.h"
 #include "analysis/analyses/regression/RegressionWindow.h"
@@ -513,6 +514,8 @@ void FillShellHandlers()
     quorin::InstallTabulationServices();
     // After the tabulation's: the analyses' window comes first among the active views.
     quorin::InstallFactorCommands();
+    // Cross tables' maps in front of the frame-only charts; the means come in front of both.
+    quorin::InstallCorrespondenceMaps();
     // The tables of means and the two evaluations, over the tabulation's.
     quorin::InstallMeansAnalyses();
     quorin::InstallRegressionCommands();

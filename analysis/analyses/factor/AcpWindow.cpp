@@ -3,6 +3,7 @@
 #include "analysis/analyses/factor/AcpAnalysis.h"
 #include "analysis/analyses/factor/AcpTexts.h"
 #include "analysis/analyses/factor/Factor3DExport.h"
+#include "analysis/analyses/factor/listings/ResultsViewer.h"
 #include "analysis/analyses/factor/FactorDialogs.h"
 #include "analysis/analyses/factor/FactorMapModel.h"
 #include "analysis/analyses/factor/FactorMapWindow.h"
@@ -33,6 +34,9 @@ namespace quorin
 
 namespace
 {
+
+// The axes dialog's "Calculer".
+constexpr int ComputeAxesCode = 22;
 
 struct AcpWindowState
 {
@@ -138,7 +142,16 @@ void AcpCommand(platform::HWND dialog, int id)
     case AcpMatrix: AcpSetCorrelationForm(dialog, ShowCorrelationMatrix, ShowCorrelationDiagram); break;
     case AcpDiagram: AcpSetCorrelationForm(dialog, ShowCorrelationDiagram, ShowCorrelationMatrix); break;
     case AcpOptions: AcpAfterDialog(dialog, EditAcpOptions()); break;
-    case AcpComponents: AcpAfterDialog(dialog, ChooseComponentAxes() != 0); break;
+    case AcpComponents:
+    {
+        const int chosen = ChooseComponentAxes();
+        AcpAfterDialog(dialog, chosen != 0);
+        // "Calculer" shows the listing of the computation it made.
+        if (chosen == ComputeAxesCode)
+            (void)WriteFactorListing();
+        break;
+    }
+    case AcpListing: (void)WriteFactorListing(); break;
     case AcpDimensions: AcpAfterDialog(dialog, EditAcpDimensions()); break;
     case AcpPresentation: AcpAfterDialog(dialog, EditObservationPresentation()); break;
     case AcpNextHorizontal: AcpNextAxis(true); break;
@@ -298,9 +311,9 @@ void SetAcpControlStates(platform::HWND dialog)
     (void)CheckDlgItem(dialog, AcpDiagram, (b->displayFlags & ShowCorrelationDiagram) != 0);
     (void)CheckDlgItem(dialog, AcpObservations, (b->displayFlags & ShowObservations) != 0);
     (void)CheckDlgItem(dialog, AcpCriteriaBox, (b->displayFlags & ShowCriteria) != 0);
-    // Their dialogs (variables from the factors, typology, listing, legend)
+    // Their dialogs (variables from the factors, typology, legend)
     // belong to the analyses that come with them.
-    for (int id : {AcpVariables, AcpTypology, AcpListing, AcpLegend})
+    for (int id : {AcpVariables, AcpTypology, AcpLegend})
         DisableDlgItem(dialog, id);
 }
 

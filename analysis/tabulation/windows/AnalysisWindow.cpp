@@ -12,6 +12,7 @@
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/tabulation/characteristics/CharacteristicsCommands.h"
 #include "analysis/tabulation/windows/ChartTypes.h"
+#include "analysis/tabulation/windows/MapDialogs.h"
 #include "analysis/tabulation/characteristics/CharacteristicsTable.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/means/CategoryMeansServices.h"
@@ -213,6 +214,21 @@ bool AnalysisOffersTwoCriteriaChart(platform::HWND window, ResultTable& t)
     return true;
 }
 
+// The correspondence map of a cross table: its options ("Options", the
+// tests button) and its dimensions.
+MapDialogs* AnalysisMapDialogs(const ResultTable& t)
+{
+    return t.DisplayForm == AnalysisMapForm && t.Kind != 3 ? Service<MapDialogs>::Find() : nullptr;
+}
+
+bool AnalysisMapDialog(ResultTable& t, int id)
+{
+    MapDialogs* dialogs = AnalysisMapDialogs(t);
+    if (dialogs == nullptr)
+        return false;
+    return id == ButtonTests ? dialogs->EditOptions(t) : dialogs->EditDimensions(t);
+}
+
 // The analyses serve the buttons of their own kinds first.
 bool AnalysisKindCommand(platform::HWND window, const ResultTable* t, int id)
 {
@@ -247,6 +263,11 @@ void AnalysisCommand(platform::HWND window, int id, unsigned code)
     case ButtonCharacterise:
         MessageBuffer() = LoadScreenString(6701);
         (void)ShowMessage(0, 0);
+        break;
+    case ButtonTests:
+    case ButtonDimensions:
+        if (t && AnalysisMapDialog(*t, id))
+            AnalysisRedraw(window);
         break;
     case ButtonTable: AnalysisSetForm(window, AnalysisTableForm); break;
     case ButtonChart: AnalysisSetForm(window, AnalysisChartForm); break;
@@ -747,6 +768,9 @@ void UpdateAnalysisButtons(platform::HWND window)
     // The options of the profile and dispersion charts of a table of means.
     if (kind == 3 && form == AnalysisChartForm)
         EnableDlgItem(window, ButtonDimensions);
+    if (AnalysisMapDialogs(*t) != nullptr)
+        for (int id : {static_cast<int>(ButtonTests), static_cast<int>(ButtonDimensions)})
+            EnableDlgItem(window, id);
 }
 
 platform::INT_PTR AnalysisWindowProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,

@@ -1,0 +1,21 @@
+#pragma once
+
+// The option and dimension dialogs of a cross table's correspondence map,
+// which the analysis window's "Options" and "Dimensions" buttons open in its
+// map form. They belong to the correspondence analysis; none is installed
+// while it is absent, and the buttons stay greyed then.
+namespace quorin
+{
+
+struct ResultTable;
+
+class MapDialogs
+{
+public:
+    virtual ~MapDialogs() = default;
+    // True when confirmed (the table's map options or the map's dimensions changed).
+    virtual bool EditOptions(ResultTable& table) = 0;
+    virtual bool EditDimensions(ResultTable& table) = 0;
+};
+
+} // namespace quorin

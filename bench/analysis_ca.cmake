@@ -1,0 +1,1 @@
+suite_bench(analysis_ca DEPS analysis_analyses analysis_tabulation analysis_document analysis_shell stats survey ui platform_display platform_controls)

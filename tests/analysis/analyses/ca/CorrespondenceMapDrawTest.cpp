@@ -1,0 +1,86 @@
+#include "analysis/analyses/ca/AfcListing.h"
+#include "analysis/analyses/ca/CorrespondenceAnalysis.h"
+#include "analysis/analyses/ca/CorrespondenceMap.h"
+#include "analysis/analyses/factor/MapBlock.h"
+#include "analysis/shell/util/FileUtilities.h"
+#include "analysis/tabulation/ResultTable.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/image/Bitmap.h"
+#include "platform/image/ImageCodecs.h"
+#include "tests/analysis/analyses/ca/CaTestTables.h"
+#include "tests/analysis/analyses/factor/FactorTestSupport.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace quorin;
+
+class CorrespondenceMapDrawTest : public FactorFixture
+{
+protected:
+    void TearDown() override
+    {
+        FreeMapBlock();
+        FreeResultTable();
+        FactorFixture::TearDown();
+    }
+    // The 4 x 3 table of the R cases as the current cross table on its map.
+    ResultTable& MapTable()
+    {
+        ResultTable& t = NewResultTable(2);
+        const catest::CaCase& c = catest::CaCases()[2];
+        catest::FillCrossTable(t, c.cells, c.rows, c.columns);
+        t.DisplayForm = 3;
+        return t;
+    }
+    // Pixels that are neither white nor on the axes or the frame of the last map.
+    static int MarksOutsideAxes(const platform::Bitmap& bitmap)
+    {
+        const CaMapLayout& l = LastCorrespondenceMap();
+        int count = 0;
+        for (int y = 0; y < bitmap.Height(); y++)
+            for (int x = 0; x < bitmap.Width(); x++)
+            {
+                const bool line = x == l.centre.x || y == l.centre.y || x == l.mapRect.left || x == l.mapRect.right ||
+                                  y == l.mapRect.top || y == l.mapRect.bottom;
+                if (!line && (bitmap.GetPixel(x, y) & 0xFFFFFF) != 0xFFFFFF)
+                    count++;
+            }
+        return count;
+    }
+};
+
+// The road of a cross table's map: drawn from the table (PNG in the test
+// output), its listing written with R's first eigenvalue; both "Cacher"
+// boxes leave only the axes and the frame.
+TEST_F(CorrespondenceMapDrawTest, MapDrawnAndListed)
+{
+    ResultTable& t = MapTable();
+    CorrespondenceCharts charts;
+    auto bitmap = platform::Bitmap::Create(900, 700);
+    auto dc = platform::DeviceContext::CreateForBitmap(bitmap);
+    dc->FillRect(platform::Rect{0, 0, 900, 700}, 0x00FFFFFF);
+    charts.Draw(*dc, t, {0, 0});
+    EXPECT_TRUE(t.StateWord & CaComputedBit);
+    ASSERT_NE(CurrentMapBlock(), nullptr);
+    EXPECT_GT(MarksOutsideAxes(*bitmap), 100);
+    std::filesystem::create_directories(SUITE_OUTPUT_DIR);
+    const std::string out = SUITE_OUTPUT_DIR;
+    EXPECT_EQ(platform::SavePng(*bitmap, out + "/correspondence-map.png"), platform::ImageError::None);
+
+    t.Profile[20] = CaHideRows | CaHideColumns;
+    dc->FillRect(platform::Rect{0, 0, 900, 700}, 0x00FFFFFF);
+    charts.Draw(*dc, t, {0, 0});
+    EXPECT_EQ(MarksOutsideAxes(*bitmap), 0);
+
+    const std::string path = out + "/correspondence-listing.txt";
+    ASSERT_EQ(CreateEmptyFile(path), 0);
+    WriteAfcListing(path);
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    // R: 0.158310367936032, written with three decimals in the program's punctuation.
+    const std::string first = ListingNumber("% .3f\t", 0.158310367936032);
+    EXPECT_NE(text.str().find("\t" + first), std::string::npos) << text.str();
+}
