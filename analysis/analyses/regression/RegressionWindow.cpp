@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <span>
 
 namespace quorin
 {
@@ -331,28 +332,8 @@ void RegInit(HWND dialog)
 void RegResize(HWND dialog)
 {
     RegressionWindowState& w = RegWindow();
-    platform::Rect client;
-    (void)platform::GetClientRect(dialog, &client);
-    const int dx = client.Width() - w.client.Width();
-    const int dy = client.Height() - w.client.Height();
-    if (dx == 0 && dy == 0)
+    if (!FollowViewDialogResize(dialog, w.client, RegViewPlace, RegTitleText, RegRightControls, w.view))
         return;
-    w.client = client;
-    platform::Rect r;
-    GetDlgItemRect(dialog, RegViewPlace, &r);
-    MoveDlgItem(dialog, RegViewPlace, platform::Rect{r.left, r.top, r.right + dx, r.bottom + dy});
-    GetDlgItemRect(dialog, RegTitleText, &r);
-    MoveDlgItem(dialog, RegTitleText, platform::Rect{r.left, r.top, r.right + dx, r.bottom});
-    for (int id : RegRightControls)
-    {
-        GetDlgItemRect(dialog, id, &r);
-        MoveDlgItem(dialog, id, platform::Rect{r.left + dx, r.top, r.right + dx, r.bottom});
-    }
-    if (w.view != nullptr)
-    {
-        GetDlgItemRect(dialog, RegViewPlace, &r);
-        (void)platform::MoveWindow(w.view, r.left, r.top, std::max(1, r.Width()), std::max(1, r.Height()), true);
-    }
     RegUpdateScrollRanges();
 }
 
@@ -368,6 +349,34 @@ void RegClose(HWND dialog)
 }
 
 } // namespace
+
+bool FollowViewDialogResize(HWND dialog, platform::Rect& client, int viewPlace, int titleText,
+                            std::span<const int> rightControls, HWND view)
+{
+    platform::Rect now;
+    (void)platform::GetClientRect(dialog, &now);
+    const int dx = now.Width() - client.Width();
+    const int dy = now.Height() - client.Height();
+    if (dx == 0 && dy == 0)
+        return false;
+    client = now;
+    platform::Rect r;
+    GetDlgItemRect(dialog, viewPlace, &r);
+    MoveDlgItem(dialog, viewPlace, platform::Rect{r.left, r.top, r.right + dx, r.bottom + dy});
+    GetDlgItemRect(dialog, titleText, &r);
+    MoveDlgItem(dialog, titleText, platform::Rect{r.left, r.top, r.right + dx, r.bottom});
+    for (int id : rightControls)
+    {
+        GetDlgItemRect(dialog, id, &r);
+        MoveDlgItem(dialog, id, platform::Rect{r.left + dx, r.top, r.right + dx, r.bottom});
+    }
+    if (view != nullptr)
+    {
+        GetDlgItemRect(dialog, viewPlace, &r);
+        (void)platform::MoveWindow(view, r.left, r.top, std::max(1, r.Width()), std::max(1, r.Height()), true);
+    }
+    return true;
+}
 
 void DrawRegressionView(platform::DeviceContext& dc, HWND window)
 {

@@ -3,6 +3,7 @@
 #include "platform/gdi/Forward.h"
 #include "platform/win/WinTypes.h"
 
+#include <span>
 #include <vector>
 
 // The modeless window "CORRELATIONS MULTIPLES" ("IDD_212_REGMUL") of the
@@ -42,6 +43,11 @@ platform::HWND RegressionView();
 // Closes the active view, runs the regression and opens the window on it;
 // null (the work freed) when the regression failed.
 platform::HWND OpenRegressionWindow();
+// A dialog with a view place, a title above it and controls on its right
+// follows a change of its client size (kept in client): the place, the view
+// and the title grow, the controls move. False when the size did not change.
+bool FollowViewDialogResize(platform::HWND dialog, platform::Rect& client, int viewPlace, int titleText,
+                            std::span<const int> rightControls, platform::HWND view);
 void CloseRegressionWindow();
 
 // Entries 1 to n - 1 of the list sorted by the criterion (0 question index,

@@ -119,28 +119,7 @@ void ScatterInit(HWND dialog)
 void ScatterResize(HWND dialog)
 {
     TwoVariableWindowState& w = ScatterWindowState();
-    platform::Rect client;
-    (void)platform::GetClientRect(dialog, &client);
-    const int dx = client.Width() - w.client.Width();
-    const int dy = client.Height() - w.client.Height();
-    if (dx == 0 && dy == 0)
-        return;
-    w.client = client;
-    platform::Rect r;
-    GetDlgItemRect(dialog, ScatterViewPlace, &r);
-    MoveDlgItem(dialog, ScatterViewPlace, platform::Rect{r.left, r.top, r.right + dx, r.bottom + dy});
-    GetDlgItemRect(dialog, ScatterTitleText, &r);
-    MoveDlgItem(dialog, ScatterTitleText, platform::Rect{r.left, r.top, r.right + dx, r.bottom});
-    for (int id : ScatterRightControls)
-    {
-        GetDlgItemRect(dialog, id, &r);
-        MoveDlgItem(dialog, id, platform::Rect{r.left + dx, r.top, r.right + dx, r.bottom});
-    }
-    if (w.view != nullptr)
-    {
-        GetDlgItemRect(dialog, ScatterViewPlace, &r);
-        (void)platform::MoveWindow(w.view, r.left, r.top, std::max(1, r.Width()), std::max(1, r.Height()), true);
-    }
+    (void)FollowViewDialogResize(dialog, w.client, ScatterViewPlace, ScatterTitleText, ScatterRightControls, w.view);
 }
 
 void ScatterClose(HWND dialog)
