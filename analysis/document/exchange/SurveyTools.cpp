@@ -151,6 +151,11 @@ int SimplifyMultipleQuestions(SurveyDocument& doc, int question)
 
 bool AppendNewVariable(SurveyDocument& doc, int computationKind)
 {
+    return AppendNewVariable(doc, computationKind, {});
+}
+
+bool AppendNewVariable(SurveyDocument& doc, int computationKind, const NewVariableFiller& fill)
+{
     std::vector<AnswerFieldPlace> old;
     for (int q = 0; q < doc.QuestionCount(); q++)
         old.push_back({doc.Question(q).fieldOffset, doc.Question(q).fieldWidth, doc.Question(q).TypeNombre});
@@ -163,8 +168,15 @@ bool AppendNewVariable(SurveyDocument& doc, int computationKind)
     DropAnswerPage(doc);
     const QuestionRecord& variable = doc.Question(added);
     const DurationSettings duration = TheDurationSettings();
+    int observation = 0;
     const auto compute = [&](unsigned char* record) {
         unsigned char* field = record + variable.fieldOffset;
+        if (fill)
+        {
+            // The rewrite hands the records over in file order.
+            fill(observation++, field, variable);
+            return;
+        }
         if (variable.Type != 4)
             return; // other kinds start empty
         const double value = computationKind == DurationComputation ? ComputeDuration(doc, duration, record) : 32767.0;

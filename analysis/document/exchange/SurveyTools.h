@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <string>
+
+struct QuestionRecord;
 
 // Tools of the data management that rewrite the open survey's questions
 // after an import.
@@ -32,6 +35,11 @@ inline constexpr int DurationComputation = 29; // TheDurationSettings()
 // questionnaire saved. False when the answers could not be rewritten (the
 // question is then removed again) or the questionnaire not saved.
 bool AppendNewVariable(SurveyDocument& doc, int computationKind);
+// The answer of the new variable for one observation (in file order), written
+// by its maker into the variable's field of the record.
+using NewVariableFiller = std::function<void(int observation, unsigned char* field, const QuestionRecord& variable)>;
+// The same with the answers given by fill (computationKind then only names the source).
+bool AppendNewVariable(SurveyDocument& doc, int computationKind, const NewVariableFiller& fill);
 // A new survey's questionnaire written under the name already in the
 // document (no dialog); false when it could not be written.
 bool WriteNewSurveyQuestionnaire(SurveyDocument& doc);
