@@ -1,6 +1,7 @@
 #include "analysis/tabulation/generalised/TableVariable.h"
 
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/document/answers/AnswerValues.h"
 #include "analysis/document/exchange/SurveyTools.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/questionnaire/QuestionTable.h"
@@ -101,7 +102,10 @@ TableAnswer ComputeTableAnswer(int observation)
     for (int v : TakenValues(observation))
     {
         answer.slots.push_back(Value(v).newCategory);
-        answer.number = ParseNumberText(Value(v).text.c_str());
+        // The non-response text read as a number would invent a 0: only
+        // values that are numbers replace the one kept.
+        if (Value(v).text != NonResponseText())
+            answer.number = ParseNumberText(Value(v).text.c_str());
         answer.text = Value(v).text.substr(0, 255);
     }
     return answer;

@@ -23,7 +23,8 @@ struct CitationCase
 const CitationCase CitationCases[] = {
     {"repeated piece", {"a;b;a"}, {{"a", 2}, {"b", 1}}, 0},
     {"line breaks and blanks", {" a \r\nb", "c; a", "", "b;a;d"}, {{"a", 3}, {"b", 2}, {"c", 1}, {"d", 1}}, 1},
-    {"pieces without a word character", {";;", " ; a"}, {{"a", 1}}, 1},
+    // Separators alone are characters of an answer: no non-response, and no value.
+    {"pieces without a word character", {";;", " ; a"}, {{"a", 1}}, 0},
 };
 
 } // namespace

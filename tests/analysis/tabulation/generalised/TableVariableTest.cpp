@@ -2,6 +2,7 @@
 
 #include "analysis/document/answers/AnswerPaging.h"
 #include "analysis/document/answers/AnswerValues.h"
+#include "analysis/document/exchange/SurveyTools.h"
 #include "analysis/document/opening/SurveyOpening.h"
 #include "analysis/tabulation/generalised/GeneralisedAnswers.h"
 #include "analysis/tabulation/generalised/TableVariable.h"
@@ -33,6 +34,7 @@ TEST_F(TableVariableTest, ClosedVariableNumbersTheValuesInDisplayOrder)
 {
     const int x = AddQuestion({.type = 1, .name = "X", .categories = "x;y;z", .categoryCount = 3});
     Open();
+    ASSERT_TRUE(WriteNewSurveyQuestionnaire(doc));
     for (unsigned char code : {2, 1, 3, 2, 2, 3})
         Append({{code}});
     BuildOnSurvey({x});
@@ -60,6 +62,7 @@ TEST_F(TableVariableTest, SortedDifferentlyNumbersDifferently)
 {
     const int x = AddQuestion({.type = 1, .name = "X", .categories = "x;y;z", .categoryCount = 3});
     Open();
+    ASSERT_TRUE(WriteNewSurveyQuestionnaire(doc));
     for (unsigned char code : {2, 1, 3, 2})
         Append({{code}});
     Generalised().sortMode = 2;
@@ -76,6 +79,7 @@ TEST_F(TableVariableTest, TwoValuesOfOneObservationMakeAMultipleVariable)
     const int a = AddQuestion({.type = 1, .name = "A", .categories = "x;y", .categoryCount = 2});
     const int b = AddQuestion({.type = 1, .name = "B", .categories = "x;y", .categoryCount = 2});
     Open();
+    ASSERT_TRUE(WriteNewSurveyQuestionnaire(doc));
     Append({{1}, {2}});
     Append({{1}, {1}});
     BuildOnSurvey({a, b});
@@ -95,7 +99,9 @@ TEST_F(TableVariableTest, NumericVariableKeepsTheLastValue)
     const int n1 = AddQuestion({.type = 4, .name = "N1", .categoryCount = 1, .numberKind = 4});
     const int n2 = AddQuestion({.type = 4, .name = "N2", .categoryCount = 1, .numberKind = 4});
     Open();
+    ASSERT_TRUE(WriteNewSurveyQuestionnaire(doc));
     Append({Number(12), Number(15)});
+    // The missing second answer is the value "-", which is no number.
     Append({Number(7), Number(32767)});
     BuildOnSurvey({n1, n2});
     Generalised().newVariableType = 3;
@@ -114,6 +120,7 @@ TEST_F(TableVariableTest, RefusedNamesLeaveTheSurveyAsItWas)
 {
     const int x = AddQuestion({.type = 1, .name = "X", .categories = "x;y", .categoryCount = 2});
     Open();
+    ASSERT_TRUE(WriteNewSurveyQuestionnaire(doc));
     Append({{1}});
     BuildOnSurvey({x});
     EXPECT_EQ(CreateVariableFromTable(doc, "X"), 0);
