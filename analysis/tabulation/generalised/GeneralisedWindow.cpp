@@ -14,8 +14,10 @@
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/generalised/GeneralisedAnswers.h"
+#include "analysis/tabulation/generalised/GeneralisedDialogs.h"
 #include "analysis/tabulation/generalised/GeneralisedTable.h"
 #include "analysis/tabulation/generalised/GeneralisedText.h"
+#include "analysis/tabulation/generalised/TableVariable.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/controls/ControlSupport.h"
 #include "platform/controls/lists/ListView.h"
@@ -40,9 +42,14 @@ using platform::HWND;
 constexpr int ListControl = 3;
 constexpr int CommentEdit = 4;
 constexpr int TitleEdit = 5;
+constexpr int ButtonSort = 101;
+constexpr int ButtonRecode = 106;
 constexpr int ButtonTransfer = 108;
+constexpr int ButtonGroup = 110;
+constexpr int ButtonEditRules = 114;
+constexpr int ButtonDrop = 115;
 // Buttons whose dialogs this window does not hold yet.
-constexpr int PendingButtons[] = {100, 101, 102, 103, 104, 106, 107, 109, 110, 114, 115};
+constexpr int PendingButtons[] = {100, 102, 103, 104, 107, 109};
 
 HWND& WindowHandle()
 {
@@ -176,6 +183,40 @@ void CycleCellContent(HWND window)
     platform::InvalidateRect(platform::GetDlgItem(window, ListControl), nullptr, true);
 }
 
+void RebuildAndFill(HWND window)
+{
+    EngineAnswers answers;
+    BuildGeneralisedTable(answers);
+    FillGeneralisedList(window);
+}
+
+void OnGeneralisedCommand(HWND window, int id)
+{
+    ReadListSelection(window);
+    switch (id)
+    {
+    case ButtonSort:
+        if (RunSortDialog())
+            FillGeneralisedList(window);
+        break;
+    case ButtonGroup:
+    case ButtonDrop:
+    case ButtonEditRules:
+        if (RunSimplifyDialog(id == ButtonGroup ? 1 : id == ButtonDrop ? 0 : 2))
+            RebuildAndFill(window);
+        break;
+    case ButtonRecode:
+        if (RunRecodeDialog())
+        {
+            SurveyDocument& doc = EngineSurvey();
+            (void)CreateVariableFromTable(doc, DefaultTableVariableName(doc));
+        }
+        break;
+    case ButtonTransfer: TransferGeneralisedTable(window, 0); break;
+    default: break;
+    }
+}
+
 void CloseWindowNow(HWND window)
 {
     (void)platform::DestroyWindow(window);
@@ -208,13 +249,7 @@ platform::INT_PTR GeneralisedWindowProc(HWND dialog, platform::UINT message, pla
         if (auto* item = reinterpret_cast<const platform::DRAWITEMSTRUCT*>(lParam); item && item->hDC)
             DrawGeneralisedRow(dialog, *item);
         return 1;
-    case SelectionChangedMessage:
-    {
-        EngineAnswers answers;
-        BuildGeneralisedTable(answers);
-        FillGeneralisedList(dialog);
-        return 1;
-    }
+    case SelectionChangedMessage: RebuildAndFill(dialog); return 1;
     case platform::WM_KEYDOWN:
         if (wParam == platform::VK_ESCAPE)
             CloseWindowNow(dialog);
@@ -222,10 +257,10 @@ platform::INT_PTR GeneralisedWindowProc(HWND dialog, platform::UINT message, pla
             CycleCellContent(dialog);
         return 1;
     case platform::WM_COMMAND:
-        if (platform::LOWORD(wParam) == ButtonTransfer)
-            TransferGeneralisedTable(dialog, 0);
-        else if (platform::LOWORD(wParam) == platform::IDCANCEL)
+        if (platform::LOWORD(wParam) == platform::IDCANCEL)
             CloseWindowNow(dialog);
+        else
+            OnGeneralisedCommand(dialog, platform::LOWORD(wParam));
         return 1;
     case platform::WM_CLOSE: CloseWindowNow(dialog); return 1;
     default: return 0;

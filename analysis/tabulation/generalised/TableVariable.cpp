@@ -124,6 +124,21 @@ std::string ComputeTableTextAnswer(int observation)
     return text;
 }
 
+std::string DefaultTableVariableName(const SurveyDocument& doc)
+{
+    static const char* const formats[] = {"Date", "Date longue", "Ann\xE9" "e", "Mois", "Mois/Ann\xE9" "e",
+                                          "Jour du mois", "Jour de la semaine", "Heure/Minutes", "Heure ronde",
+                                          "Date/heure", "Dur\xE9" "e"};
+    const int kind = Generalised().dateFormat;
+    if (GeneralisedTableData().types.dates && kind >= 0 && kind <= 10)
+    {
+        std::string name = formats[kind];
+        if (!IsNameUsed(doc, name))
+            return name;
+    }
+    return MakeDefaultQuestionName(doc);
+}
+
 int CreateVariableFromTable(SurveyDocument& doc, const std::string& name)
 {
     const GeneralisedSettings& s = Generalised();

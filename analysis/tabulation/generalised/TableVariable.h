@@ -30,6 +30,9 @@ TableAnswer ComputeTableAnswer(int observation);
 // The taken values' texts, each followed by a blank ('_' for inner blanks
 // with link words on).
 std::string ComputeTableTextAnswer(int observation);
+// The new variable's name: the date format's name for dates, else the
+// survey's next "VARIABLE_#".
+std::string DefaultTableVariableName(const SurveyDocument& doc);
 // Adds the variable of the new-variable type setting to the survey (its
 // answers written, the survey saved): 1, or 0 with the survey unchanged.
 [[nodiscard]] int CreateVariableFromTable(SurveyDocument& doc, const std::string& name);

@@ -1,10 +1,14 @@
 #include "tests/analysis/tabulation/generalised/GeneralisedFixture.h"
 
+#include "analysis/document/exchange/SurveyTools.h"
+#include "analysis/document/opening/SurveyOpening.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/MenusAndViews.h"
 #include "analysis/tabulation/AnalysisStageCommands.h"
 #include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/counting/CountingPass.h"
+#include "analysis/tabulation/generalised/GeneralisedAnswers.h"
 #include "analysis/tabulation/generalised/GeneralisedWindow.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
@@ -81,4 +85,68 @@ TEST_F(GeneralisedWindowTest, OpensOnAClosedQuestionWithItsValuesAndComment)
     EXPECT_EQ(Utf8(comment), "Nombre de valeurs différentes : 3\r\n'y' est le plus cité : 3 observations.\r\n");
     EXPECT_EQ(GeneralisedTableData().values[static_cast<std::size_t>(Find("y"))].citations, 3);
     EXPECT_EQ(OpenGeneralisedTable(-1, 255), nullptr);
+}
+
+// The whole road: the table of a question, two values grouped through
+// "Regrouper", then "R&ecoder": the new closed question is in the survey
+// after reopening it, with the simplified table's counts.
+TEST_F(GeneralisedWindowTest, GroupedValuesBecomeANewClosedQuestion)
+{
+    QuietOpening quiet;
+    const int x = AddQuestion({.type = 1, .name = "X", .categories = "x;y;z", .categoryCount = 3});
+    Open();
+    ASSERT_TRUE(WriteNewSurveyQuestionnaire(doc));
+    for (unsigned char code : {2, 1, 2, 3, 2, 1})
+        Append({{code}});
+    platform::HWND window = OpenGeneralisedTable(x, 23);
+    ASSERT_NE(window, nullptr);
+    platform::HWND list = platform::GetDlgItem(window, 3);
+    ASSERT_NE(list, nullptr);
+    // Rows by citations: y 3, x 2, z 1, TOTAL; x and z grouped as "G".
+    SelectListViewItem(list, 1, true);
+    SelectListViewItem(list, 2, true);
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    display.QueueStep([&] {
+        platform::HWND dialog = platform::GetActiveWindow();
+        SetDlgItemString(dialog, 14, "G");
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    (void)platform::SendMessage(window, platform::WM_COMMAND, 110, 0);
+    EXPECT_EQ(Generalised().simplifications, "G=x=z=\r\n");
+    ASSERT_EQ(GeneralisedTableData().valueCount, 2);
+    const int g = Find("G");
+    ASSERT_GE(g, 0);
+    EXPECT_EQ(At(g).citations, 3);
+    EXPECT_EQ(platform::SendMessage(list, platform::LVM_GETITEMCOUNT, 0, 0), 3);
+    display.QueueStep([&] {
+        platform::HWND dialog = platform::GetActiveWindow();
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    (void)platform::SendMessage(window, platform::WM_COMMAND, 106, 0);
+    CloseGeneralisedWindow();
+    ASSERT_EQ(doc.QuestionCount(), 2);
+    const std::string name = doc.Question(1).Variable.Get();
+    SurveyDocument reopened;
+    reopened.surveyFileName = doc.surveyFileName;
+    reopened.freeSpace = doc.freeSpace;
+    OpenSurvey(reopened, OpenNamed);
+    ASSERT_EQ(reopened.QuestionCount(), 2);
+    EXPECT_EQ(std::string(reopened.Question(1).Variable.Get()), name);
+    EXPECT_EQ(reopened.Question(1).Type, 1);
+    EXPECT_EQ(reopened.Question(1).NbModalites, 2);
+    AttachSurvey(reopened);
+    SurveyGeneralisedAnswers answers(reopened);
+    Generalised().chosen = {1};
+    Generalised().simplifications.clear();
+    ClassifyChosenVariables(answers);
+    BuildGeneralisedTable(answers);
+    const int y = Find("y");
+    const int group = Find("G");
+    ASSERT_GE(y, 0);
+    ASSERT_GE(group, 0);
+    EXPECT_EQ(At(y).citations, 3);
+    EXPECT_EQ(At(group).citations, 3);
+    FreeGeneralisedTable();
+    CloseSurvey(reopened);
+    AttachSurvey(doc);
 }

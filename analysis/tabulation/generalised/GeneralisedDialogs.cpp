@@ -1,0 +1,211 @@
+#include "analysis/tabulation/generalised/GeneralisedDialogs.h"
+
+#include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/dialogs/DialogLauncher.h"
+#include "analysis/tabulation/generalised/GeneralisedTable.h"
+#include "analysis/tabulation/generalised/GeneralisedText.h"
+#include "analysis/tabulation/generalised/Simplifications.h"
+#include "analysis/tabulation/generalised/TableVariable.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
+
+#include <string>
+#include <vector>
+
+namespace quorin
+{
+
+namespace
+{
+
+using platform::HWND;
+
+// Sort dialog: radios by mode, then the direction.
+constexpr int SortRadios[] = {6, 7, 8, 9};
+constexpr int SortModes[] = {4, 1, 2, 0};
+constexpr int SortDescending = 10;
+constexpr int SortAscending = 11;
+
+// Simplify dialog.
+constexpr int SimplifyDrop = 3;
+constexpr int SimplifyGroup = 4;
+constexpr int SimplifyEdit = 5;
+constexpr int SimplifyUndo = 6;
+constexpr int SimplifyOpen = 7;
+constexpr int SimplifySave = 8;
+constexpr int SimplifyText = 11;
+constexpr int SimplifyName = 14;
+
+// Recode dialog: radios by type 1 closed, 3 numeric, 2 text, 4 coded.
+constexpr int RecodeRadios[] = {3, 4, 5, 6};
+constexpr int RecodeTypes[] = {1, 3, 2, 4};
+constexpr int RecodeLinkWords = 101;
+constexpr int RecodeMessage = 12;
+
+const GeneralisedValue& Value(int v) { return GeneralisedTableData().values[static_cast<std::size_t>(v)]; }
+
+std::vector<std::string> SelectedTexts()
+{
+    std::vector<std::string> texts;
+    const GeneralisedData& data = GeneralisedTableData();
+    for (int v : data.order)
+        if (v < data.valueCount && Value(v).selected)
+            texts.push_back(Value(v).text);
+    return texts;
+}
+
+platform::INT_PTR EndOn(HWND dialog, int result)
+{
+    platform::EndDialog(dialog, result);
+    return 1;
+}
+
+void ShowSimplifyControls(HWND dialog)
+{
+    const bool edit = IsDlgItemChecked(dialog, SimplifyEdit) != 0;
+    for (int id : {SimplifyText, SimplifyOpen, SimplifySave})
+        (void)ShowDlgItemIf(dialog, id, edit);
+    (void)ShowDlgItemIf(dialog, SimplifyName, IsDlgItemChecked(dialog, SimplifyGroup) != 0);
+}
+
+void SimplifyInit(HWND dialog, int mode)
+{
+    const std::vector<std::string> selected = SelectedTexts();
+    (void)EnableDlgItemIf(dialog, SimplifyDrop, !selected.empty());
+    (void)EnableDlgItemIf(dialog, SimplifyGroup, !selected.empty());
+    if (selected.size() == 1)
+        SetDlgItemString(dialog, SimplifyGroup, "Renommer la ligne s\xE9lectionn\xE9" "e");
+    SetDlgItemString(dialog, SimplifyName, selected.empty() ? std::string() : selected.front());
+    SetDlgItemString(dialog, SimplifyText, Generalised().simplifications);
+    // The rule files are opened and saved through the file dialogs, not held here.
+    DisableDlgItem(dialog, SimplifyOpen);
+    DisableDlgItem(dialog, SimplifySave);
+    const int first = selected.empty() ? SimplifyEdit : mode == 0 ? SimplifyDrop : mode == 1 ? SimplifyGroup : SimplifyEdit;
+    platform::CheckRadioButton(dialog, SimplifyDrop, SimplifyUndo, first);
+    ShowSimplifyControls(dialog);
+}
+
+void SimplifyConfirm(HWND dialog)
+{
+    std::string& rules = Generalised().simplifications;
+    if (IsDlgItemChecked(dialog, SimplifyDrop))
+        AppendDropLines(rules, SelectedTexts());
+    else if (IsDlgItemChecked(dialog, SimplifyGroup))
+    {
+        std::string name;
+        (void)GetDlgItemString(dialog, SimplifyName, &name, 256);
+        AppendGroupLine(rules, name, SelectedTexts());
+    }
+    else if (IsDlgItemChecked(dialog, SimplifyEdit))
+        (void)GetDlgItemString(dialog, SimplifyText, &rules, 65536);
+    else
+        rules.clear();
+}
+
+} // namespace
+
+platform::INT_PTR SortDialogProc(HWND dialog, platform::UINT message, platform::WPARAM wParam, platform::LPARAM)
+{
+    GeneralisedSettings& s = Generalised();
+    const TypeSummary& t = GeneralisedTableData().types;
+    if (message == platform::WM_INITDIALOG)
+    {
+        (void)ShowDlgItemIf(dialog, 8, !t.numeric);
+        if (t.numeric && s.sortMode == 2)
+            s.sortMode = 4;
+        SetDlgItemString(dialog, 6, t.coded ? "Ordre du dictionnaire"
+                                    : t.dates || t.numeric ? "Ordre chronologique"
+                                                           : "Longueur des mots");
+        int radio = SortRadios[1];
+        for (int k = 0; k < 4; k++)
+            if (SortModes[k] == s.sortMode)
+                radio = SortRadios[k];
+        platform::CheckRadioButton(dialog, SortRadios[0], SortRadios[3], radio);
+        platform::CheckRadioButton(dialog, SortDescending, SortAscending, s.descending ? SortDescending : SortAscending);
+        return 1;
+    }
+    if (message != platform::WM_COMMAND)
+        return 0;
+    const int id = platform::LOWORD(wParam);
+    if (id == platform::IDCANCEL)
+        return EndOn(dialog, platform::IDCANCEL);
+    if (id != platform::IDOK)
+        return 0;
+    for (int k = 0; k < 4; k++)
+        if (IsDlgItemChecked(dialog, SortRadios[k]))
+            s.sortMode = SortModes[k];
+    s.descending = IsDlgItemChecked(dialog, SortDescending) != 0;
+    return EndOn(dialog, platform::IDOK);
+}
+
+platform::INT_PTR SimplifyDialogProc(HWND dialog, platform::UINT message, platform::WPARAM wParam,
+                                     platform::LPARAM lParam)
+{
+    if (message == platform::WM_INITDIALOG)
+    {
+        SimplifyInit(dialog, static_cast<int>(lParam));
+        return 1;
+    }
+    if (message != platform::WM_COMMAND)
+        return 0;
+    const int id = platform::LOWORD(wParam);
+    if (id >= SimplifyDrop && id <= SimplifyUndo)
+        ShowSimplifyControls(dialog);
+    else if (id == platform::IDCANCEL)
+        return EndOn(dialog, platform::IDCANCEL);
+    else if (id == platform::IDOK)
+    {
+        SimplifyConfirm(dialog);
+        return EndOn(dialog, platform::IDOK);
+    }
+    return 0;
+}
+
+platform::INT_PTR RecodeDialogProc(HWND dialog, platform::UINT message, platform::WPARAM wParam, platform::LPARAM)
+{
+    GeneralisedSettings& s = Generalised();
+    if (message == platform::WM_INITDIALOG)
+    {
+        const std::size_t taken = RowsTaken().size();
+        const bool selected = !SelectedTexts().empty() && SelectedTexts().size() >= 3;
+        if (taken >= 256)
+        {
+            std::string text = selected ? "La variable cr\xE9\xE9" "e sera limit\xE9" "e aux # premi\xE8res valeurs s\xE9lectionn\xE9" "es"
+                                        : "La variable cr\xE9\xE9" "e sera limit\xE9" "e aux # premi\xE8res valeurs";
+            text.replace(text.find('#'), 1, "255");
+            SetDlgItemString(dialog, RecodeMessage, text);
+        }
+        const TypeSummary& t = GeneralisedTableData().types;
+        const bool dates = t.dates && !t.coded && (s.dateFormat == 0 || s.dateFormat == 1);
+        // Open texts go to the open answers file, which the new-variable pipeline does not write.
+        DisableDlgItem(dialog, RecodeRadios[2]);
+        platform::CheckRadioButton(dialog, RecodeRadios[0], RecodeRadios[3], dates ? RecodeRadios[1] : RecodeRadios[0]);
+        (void)CheckDlgItem(dialog, RecodeLinkWords, s.linkWords ? 1 : 0);
+        return 1;
+    }
+    if (message != platform::WM_COMMAND)
+        return 0;
+    const int id = platform::LOWORD(wParam);
+    if (id == platform::IDCANCEL)
+        return EndOn(dialog, platform::IDCANCEL);
+    if (id != platform::IDOK)
+        return 0;
+    for (int k = 0; k < 4; k++)
+        if (IsDlgItemChecked(dialog, RecodeRadios[k]))
+            s.newVariableType = RecodeTypes[k];
+    s.linkWords = IsDlgItemChecked(dialog, RecodeLinkWords) != 0;
+    return EndOn(dialog, platform::IDOK);
+}
+
+bool RunSortDialog() { return RunModalDialog("IDD_157_CLASSERTT", SortDialogProc) == platform::IDOK; }
+
+bool RunSimplifyDialog(int mode)
+{
+    return RunModalDialog("IDD_157_SIMPLIFIERTT", SimplifyDialogProc, static_cast<platform::LPARAM>(mode)) ==
+           platform::IDOK;
+}
+
+bool RunRecodeDialog() { return RunModalDialog("IDD_157_RECODERTT", RecodeDialogProc) == platform::IDOK; }
+
+} // namespace quorin
