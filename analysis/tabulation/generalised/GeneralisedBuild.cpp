@@ -36,6 +36,18 @@ struct ObservationLists
     std::vector<std::uint32_t> slots;
 };
 
+// Formatted dates of this build by value: most surveys repeat few dates.
+struct DateText
+{
+    std::string text;
+    double key = 0;
+};
+std::unordered_map<double, DateText>& DateTexts()
+{
+    static std::unordered_map<double, DateText> texts;
+    return texts;
+}
+
 ObservationLists& Lists()
 {
     static ObservationLists lists;
@@ -321,6 +333,7 @@ void BuildGeneralisedTable(GeneralisedAnswers& answers)
 {
     GeneralisedSettings& s = Generalised();
     FreeGeneralisedTable();
+    DateTexts().clear();
     (void)NewResultTable(0);
     GeneralisedData& data = GeneralisedTableData();
     const int observations = std::max(0, answers.ObservationCount());
@@ -360,18 +373,11 @@ const char* GeneralisedDateMask(int kind)
     return kind >= 0 && kind < 10 ? masks[kind] : "";
 }
 
-double FormatDateByKind(GeneralisedAnswers& answers, int question, int observation, std::string& text)
+namespace
 {
-    const double date = answers.DateValue(question, observation);
-    if (date == 0)
-    {
-        text = NonResponseText();
-        return GeneralisedMissingKey;
-    }
-    DateParts p;
-    SplitDateValue(date, p);
-    const int kind = Generalised().dateFormat;
-    text = FormatDateMask(p, GeneralisedDateMask(kind >= 0 && kind < 10 ? kind : 0));
+
+double DateKey(const DateParts& p, int kind)
+{
     switch (kind)
     {
     case 2: return p.year;
@@ -383,6 +389,33 @@ double FormatDateByKind(GeneralisedAnswers& answers, int question, int observati
     case 8: return p.hours;
     default: return p.dayNumber;
     }
+}
+
+} // namespace
+
+double FormatDateByKind(GeneralisedAnswers& answers, int question, int observation, std::string& text)
+{
+    const double date = answers.DateValue(question, observation);
+    if (date == 0)
+    {
+        text = NonResponseText();
+        return GeneralisedMissingKey;
+    }
+    const int kind = Generalised().dateFormat;
+    static int cachedKind = -1;
+    if (kind != cachedKind)
+        DateTexts().clear();
+    cachedKind = kind;
+    auto [at, added] = DateTexts().try_emplace(date);
+    if (added)
+    {
+        DateParts p;
+        SplitDateValue(date, p);
+        at->second.text = FormatDateMask(p, GeneralisedDateMask(kind >= 0 && kind < 10 ? kind : 0));
+        at->second.key = DateKey(p, kind);
+    }
+    text = at->second.text;
+    return at->second.key;
 }
 
 double ComputeDurationValue(GeneralisedAnswers& answers, int question, int observation, std::string& text)
