@@ -1,11 +1,16 @@
 #include "analysis/tabulation/generalised/GeneralisedDialogs.h"
 
+#include "analysis/document/SurveyDocument.h"
+#include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/tabulation/generalised/GeneralisedTable.h"
 #include "analysis/tabulation/generalised/GeneralisedText.h"
 #include "analysis/tabulation/generalised/Simplifications.h"
 #include "analysis/tabulation/generalised/TableVariable.h"
+#include "core/que/QuestionnaireRecords.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
@@ -42,6 +47,26 @@ constexpr int RecodeRadios[] = {3, 4, 5, 6};
 constexpr int RecodeTypes[] = {1, 3, 2, 4};
 constexpr int RecodeLinkWords = 101;
 constexpr int RecodeMessage = 12;
+
+// Cross dialog: the check and the closed questions (filter 23).
+constexpr int CrossCheck = 3;
+constexpr int CrossCombo = 4;
+// Cell values dialog: radios by cell content.
+constexpr int CellRadios[] = {6, 7, 8, 9};
+constexpr int CellContents[] = {1, 2, 4, 8};
+
+bool IsCrossingType(int type) { return type == 1 || type == 2 || type == 3 || type == 5; }
+
+// The closed questions of the survey, in order.
+std::vector<int> CrossingQuestions()
+{
+    std::vector<int> questions;
+    const SurveyDocument& doc = EngineSurvey();
+    for (int q = 0; q < doc.QuestionCount(); q++)
+        if (IsCrossingType(doc.Question(q).Type))
+            questions.push_back(q);
+    return questions;
+}
 
 const GeneralisedValue& Value(int v) { return GeneralisedTableData().values[static_cast<std::size_t>(v)]; }
 
@@ -197,6 +222,70 @@ platform::INT_PTR RecodeDialogProc(HWND dialog, platform::UINT message, platform
     s.linkWords = IsDlgItemChecked(dialog, RecodeLinkWords) != 0;
     return EndOn(dialog, platform::IDOK);
 }
+
+platform::INT_PTR CrossDialogProc(HWND dialog, platform::UINT message, platform::WPARAM wParam, platform::LPARAM)
+{
+    GeneralisedSettings& s = Generalised();
+    const std::vector<int> questions = CrossingQuestions();
+    if (message == platform::WM_INITDIALOG)
+    {
+        for (std::size_t k = 0; k < questions.size(); k++)
+        {
+            AddComboString(dialog, CrossCombo, GetQuestionListLabel(EngineSurvey(), questions[k]));
+            if (questions[k] == s.crossQuestion)
+                (void)SetComboSelection(dialog, CrossCombo, static_cast<int>(k));
+        }
+        (void)CheckDlgItem(dialog, CrossCheck, s.crossOn ? 1 : 0);
+        return 1;
+    }
+    if (message != platform::WM_COMMAND)
+        return 0;
+    const int id = platform::LOWORD(wParam);
+    if (id == CrossCombo && platform::HIWORD(wParam) == platform::CBN_SELCHANGE)
+        (void)CheckDlgItem(dialog, CrossCheck, 1);
+    else if (id == platform::IDCANCEL)
+        return EndOn(dialog, platform::IDCANCEL);
+    else if (id == platform::IDOK)
+    {
+        const int chosen = GetComboSelection(dialog, CrossCombo);
+        const bool valid = chosen >= 0 && chosen < static_cast<int>(questions.size());
+        s.crossOn = IsDlgItemChecked(dialog, CrossCheck) != 0 && valid;
+        if (valid)
+            s.crossQuestion = questions[static_cast<std::size_t>(chosen)];
+        return EndOn(dialog, platform::IDOK);
+    }
+    return 0;
+}
+
+platform::INT_PTR CellValuesDialogProc(HWND dialog, platform::UINT message, platform::WPARAM wParam, platform::LPARAM)
+{
+    ResultTable* table = CurrentResult();
+    if (message == platform::WM_INITDIALOG)
+    {
+        const int content = table != nullptr ? table->CellContentMode() : 1;
+        int radio = CellRadios[0];
+        for (int k = 0; k < 4; k++)
+            if (CellContents[k] == content)
+                radio = CellRadios[k];
+        platform::CheckRadioButton(dialog, CellRadios[0], CellRadios[3], radio);
+        return 1;
+    }
+    if (message != platform::WM_COMMAND)
+        return 0;
+    const int id = platform::LOWORD(wParam);
+    if (id == platform::IDCANCEL)
+        return EndOn(dialog, platform::IDCANCEL);
+    if (id != platform::IDOK)
+        return 0;
+    for (int k = 0; k < 4 && table != nullptr; k++)
+        if (IsDlgItemChecked(dialog, CellRadios[k]))
+            table->CellContentMode() = CellContents[k];
+    return EndOn(dialog, platform::IDOK);
+}
+
+bool RunCrossDialog() { return RunModalDialog("IDD_157_CROISERTT", CrossDialogProc) == platform::IDOK; }
+
+bool RunCellValuesDialog() { return RunModalDialog("IDD_157_TOTPOURC", CellValuesDialogProc) == platform::IDOK; }
 
 bool RunSortDialog() { return RunModalDialog("IDD_157_CLASSERTT", SortDialogProc) == platform::IDOK; }
 

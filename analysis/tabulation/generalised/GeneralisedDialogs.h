@@ -13,6 +13,10 @@ bool RunSortDialog();
 // "Simplifier le tableau" in mode 0 (delete), 1 (group) or 2 (edit the rules):
 // the simplification text changed from the selected values.
 bool RunSimplifyDialog(int mode);
+// "Croiser le tableau": cross on and the crossing closed question.
+bool RunCrossDialog();
+// "Valeurs du tableau croisé": the current result table's cell content.
+bool RunCellValuesDialog();
 // "Créer une nouvelle variable": the new variable's type and the link-words flag.
 bool RunRecodeDialog();
 
@@ -20,6 +24,10 @@ platform::INT_PTR SortDialogProc(platform::HWND dialog, platform::UINT message, 
                                  platform::LPARAM lParam);
 platform::INT_PTR SimplifyDialogProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
                                      platform::LPARAM lParam);
+platform::INT_PTR CrossDialogProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
+                                  platform::LPARAM lParam);
+platform::INT_PTR CellValuesDialogProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
+                                       platform::LPARAM lParam);
 platform::INT_PTR RecodeDialogProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
                                    platform::LPARAM lParam);
 

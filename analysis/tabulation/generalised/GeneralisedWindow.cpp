@@ -42,14 +42,32 @@ using platform::HWND;
 constexpr int ListControl = 3;
 constexpr int CommentEdit = 4;
 constexpr int TitleEdit = 5;
+constexpr int ButtonValues = 100;
 constexpr int ButtonSort = 101;
+constexpr int ButtonCross = 102;
+constexpr int ButtonReduce = 103;
 constexpr int ButtonRecode = 106;
 constexpr int ButtonTransfer = 108;
 constexpr int ButtonGroup = 110;
 constexpr int ButtonEditRules = 114;
 constexpr int ButtonDrop = 115;
 // Buttons whose dialogs this window does not hold yet.
-constexpr int PendingButtons[] = {100, 102, 103, 104, 107, 109};
+constexpr int PendingButtons[] = {104, 107, 109};
+
+// Button 103 by the chosen questions: only the word mode of one text
+// question is held here; the other uses open dialogs not built yet.
+void UpdateReduceButton(HWND window)
+{
+    const GeneralisedSettings& s = Generalised();
+    const TypeSummary& t = GeneralisedTableData().types;
+    const bool one = s.chosen.size() == 1;
+    const char* label = t.dates ? "Dur\xE9" "e" : t.coded ? "R\xE9" "duire" : one && t.numeric ? "Classes..."
+                        : one && t.text ? (s.wordMode ? "R\xE9ponses" : "Mots")
+                                        : "Options";
+    SetDlgItemString(window, ButtonReduce, label);
+    (void)EnableDlgItemIf(window, ButtonReduce, one && t.text);
+    (void)EnableDlgItemIf(window, ButtonValues, s.crossOn);
+}
 
 HWND& WindowHandle()
 {
@@ -213,6 +231,21 @@ void OnGeneralisedCommand(HWND window, int id)
         }
         break;
     case ButtonTransfer: TransferGeneralisedTable(window, 0); break;
+    case ButtonValues:
+        if (RunCellValuesDialog())
+            FillGeneralisedList(window);
+        break;
+    case ButtonCross:
+        if (RunCrossDialog())
+            RebuildAndFill(window);
+        break;
+    case ButtonReduce:
+        if (Generalised().chosen.size() == 1 && GeneralisedTableData().types.text)
+        {
+            Generalised().wordMode = !Generalised().wordMode;
+            RebuildAndFill(window);
+        }
+        break;
     default: break;
     }
 }
@@ -305,6 +338,7 @@ void FillGeneralisedList(HWND window)
     }
     SetDlgItemString(window, TitleEdit, LinesAsDashes(title));
     SetDlgItemString(window, CommentEdit, comment);
+    UpdateReduceButton(window);
 }
 
 HWND OpenGeneralisedTable(int question, int typeFilter)

@@ -16,6 +16,8 @@
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 
+#include <algorithm>
+
 using namespace quorin;
 
 class GeneralisedWindowTest : public GeneralisedFixture
@@ -149,4 +151,62 @@ TEST_F(GeneralisedWindowTest, GroupedValuesBecomeANewClosedQuestion)
     FreeGeneralisedTable();
     CloseSurvey(reopened);
     AttachSurvey(doc);
+}
+
+// From R:
+//   v <- c("y","x","y","y"); k <- c(1,2,2,1)
+//   table(v, k)                                # x: 0 1, y: 2 1
+//   round(100 * prop.table(table(v, k), 1), 1) # x: 0.0 100.0, y: 66.7 33.3
+TEST_F(GeneralisedWindowTest, CrossDialogCrossesAndValuesDialogShowsRowPercentages)
+{
+    const int x = AddQuestion({.type = 1, .name = "X", .categories = "x;y", .categoryCount = 2});
+    (void)AddQuestion({.type = 1, .name = "K", .categories = "k1;k2", .categoryCount = 2});
+    Open();
+    const unsigned char rows[][2] = {{2, 1}, {1, 2}, {2, 2}, {2, 1}};
+    for (const auto& r : rows)
+        Append({{r[0]}, {r[1]}});
+    platform::HWND window = OpenGeneralisedTable(x, 23);
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(platform::IsWindowEnabled(platform::GetDlgItem(window, 100)));
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    display.QueueStep([&] {
+        platform::HWND dialog = platform::GetActiveWindow();
+        (void)SetComboSelection(dialog, 4, 1);
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::MAKEWPARAM(4, platform::CBN_SELCHANGE), 0);
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    (void)platform::SendMessage(window, platform::WM_COMMAND, 102, 0);
+    EXPECT_TRUE(Generalised().crossOn);
+    EXPECT_EQ(Generalised().crossQuestion, 1);
+    platform::HWND list = platform::GetDlgItem(window, 3);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(CountListViewColumns(list), 4);
+    EXPECT_TRUE(platform::IsWindowEnabled(platform::GetDlgItem(window, 100)));
+    display.QueueStep([&] {
+        platform::HWND dialog = platform::GetActiveWindow();
+        platform::CheckRadioButton(dialog, 6, 9, 7);
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    (void)platform::SendMessage(window, platform::WM_COMMAND, 100, 0);
+    ASSERT_NE(CurrentResult(), nullptr);
+    EXPECT_EQ(CurrentResult()->CellContentMode(), 2);
+    std::string row = FormatGeneralisedRow(Find("y"));
+    std::replace(row.begin(), row.end(), ',', '.');
+    EXPECT_EQ(row, "y\t66.7%\t33.3%\t100.0%");
+    row = FormatGeneralisedRow(Find("x"));
+    std::replace(row.begin(), row.end(), ',', '.');
+    EXPECT_EQ(row, "x\t0.0%\t100.0%\t100.0%");
+}
+
+TEST_F(GeneralisedWindowTest, ReduceButtonOfOneClosedQuestionWaitsForItsOptionsDialog)
+{
+    const int x = AddQuestion({.type = 1, .name = "X", .categories = "x;y", .categoryCount = 2});
+    Open();
+    Append({{1}});
+    platform::HWND window = OpenGeneralisedTable(x, 23);
+    ASSERT_NE(window, nullptr);
+    std::string label;
+    (void)GetDlgItemString(window, 103, &label, 64);
+    EXPECT_EQ(label, "Options");
+    EXPECT_FALSE(platform::IsWindowEnabled(platform::GetDlgItem(window, 103)));
 }
