@@ -210,3 +210,71 @@ TEST_F(GeneralisedWindowTest, ReduceButtonOfOneClosedQuestionWaitsForItsOptionsD
     EXPECT_EQ(label, "Options");
     EXPECT_FALSE(platform::IsWindowEnabled(platform::GetDlgItem(window, 103)));
 }
+
+// The sample survey's first open text question: its two most cited answers
+// grouped, then a new closed question made of the table, read back after
+// reopening the survey with one observation per value of the lists.
+TEST_F(GeneralisedWindowTest, SampleSurveyTextQuestionBecomesAClosedQuestion)
+{
+    QuietOpening quiet;
+    OpenSampleSurveyCopy(doc, folder);
+    ASSERT_TRUE(doc.surveyOpen);
+    AttachSurvey(doc);
+    int text = -1;
+    for (int q = 0; q < doc.QuestionCount() && text < 0; q++)
+        if (doc.Question(q).Type == 6)
+            text = q;
+    ASSERT_GE(text, 0);
+    platform::HWND window = OpenGeneralisedTable(text, 32);
+    ASSERT_NE(window, nullptr);
+    ASSERT_GE(GeneralisedTableData().valueCount, 3);
+    platform::HWND list = platform::GetDlgItem(window, 3);
+    ASSERT_NE(list, nullptr);
+    SelectListViewItem(list, 0, true);
+    SelectListViewItem(list, 1, true);
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    display.QueueStep([&] {
+        platform::HWND dialog = platform::GetActiveWindow();
+        SetDlgItemString(dialog, 14, "GROUPE");
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    (void)platform::SendMessage(window, platform::WM_COMMAND, 110, 0);
+    const int group = Find("GROUPE");
+    ASSERT_GE(group, 0);
+    // Observations by value, from the lists the new question is made of.
+    const GeneralisedData& d = GeneralisedTableData();
+    std::map<std::string, int> expected;
+    for (int i = 0; i < doc.observationCount; i++)
+        for (std::uint32_t entry : ListOf(i))
+            expected[d.values[entry - 1].text]++;
+    const int before = doc.QuestionCount();
+    display.QueueStep([&] {
+        (void)platform::PostMessage(platform::GetActiveWindow(), platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    (void)platform::SendMessage(window, platform::WM_COMMAND, 106, 0);
+    CloseGeneralisedWindow();
+    ASSERT_EQ(doc.QuestionCount(), before + 1);
+    SurveyDocument reopened;
+    reopened.surveyFileName = doc.surveyFileName;
+    reopened.freeSpace = doc.freeSpace;
+    OpenSurvey(reopened, OpenNamed);
+    ASSERT_EQ(reopened.QuestionCount(), before + 1);
+    const QuestionRecord& made = reopened.Question(before);
+    EXPECT_TRUE(made.Type == 1 || made.Type == 2);
+    EXPECT_EQ(made.NbModalites, static_cast<int>(std::min<std::size_t>(expected.size(), 255)));
+    AttachSurvey(reopened);
+    SurveyGeneralisedAnswers answers(reopened);
+    Generalised().chosen = {before};
+    Generalised().simplifications.clear();
+    ClassifyChosenVariables(answers);
+    BuildGeneralisedTable(answers);
+    for (const auto& [value, observations] : expected)
+    {
+        const int v = Find(value);
+        ASSERT_GE(v, 0) << value;
+        EXPECT_EQ(At(v).citations, observations) << value;
+    }
+    FreeGeneralisedTable();
+    CloseSurvey(reopened);
+    AttachSurvey(doc);
+}
