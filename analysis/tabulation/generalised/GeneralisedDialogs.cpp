@@ -15,6 +15,7 @@
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,75 @@ constexpr int CrossCombo = 4;
 // Cell values dialog: radios by cell content.
 constexpr int CellRadios[] = {6, 7, 8, 9};
 constexpr int CellContents[] = {1, 2, 4, 8};
+
+// Variable choice dialog.
+constexpr int ChoiceList = 14;
+constexpr int ChoiceTypeCombo = 6;
+constexpr int ChoiceTypeLabel = 16;
+constexpr int ChoiceSequence = 8;
+constexpr int ChoiceMessage = 5;
+constexpr int ChoiceFilters[] = {255, 23, 16, 64, 128, 32};
+const char* const ChoiceFilterNames[] = {"Tous les types", "Variables ferm\xE9" "es", "Echelles", "Codes", "Dates",
+                                         "Textes"};
+
+struct ChoiceState
+{
+    bool allTypes = false;
+    std::vector<int> shown;
+};
+
+bool PassesFilter(int type, int filter) { return type >= 1 && type <= 8 && (filter & (1 << (type - 1))) != 0; }
+
+void FillChoiceList(HWND dialog, ChoiceState& c)
+{
+    const SurveyDocument& doc = EngineSurvey();
+    (void)ClearList(dialog, ChoiceList);
+    c.shown.clear();
+    for (int q = 0; q < doc.QuestionCount(); q++)
+        if (PassesFilter(doc.Question(q).Type, Generalised().typeFilter))
+        {
+            c.shown.push_back(q);
+            (void)AddListString(dialog, ChoiceList, GetQuestionListLabel(doc, q));
+            if (std::find(Generalised().chosen.begin(), Generalised().chosen.end(), q) != Generalised().chosen.end())
+                (void)SelectListItems(dialog, ChoiceList, static_cast<int>(c.shown.size()) - 1, true);
+        }
+    bool any = false;
+    for (int k = 0; k < static_cast<int>(c.shown.size()) && !any; k++)
+        any = IsListItemSelected(dialog, ChoiceList, k) != 0;
+    if (!any && !c.shown.empty())
+        (void)SelectListItems(dialog, ChoiceList, 0, true);
+}
+
+void ChoiceInit(HWND dialog, ChoiceState& c)
+{
+    for (int k = 0; k < 6; k++)
+    {
+        AddComboString(dialog, ChoiceTypeCombo, ChoiceFilterNames[k]);
+        if (ChoiceFilters[k] == Generalised().typeFilter)
+            (void)SetComboSelection(dialog, ChoiceTypeCombo, k);
+    }
+    (void)ShowDlgItemIf(dialog, ChoiceTypeCombo, c.allTypes);
+    (void)ShowDlgItemIf(dialog, ChoiceTypeLabel, c.allTypes);
+    (void)CheckDlgItem(dialog, ChoiceSequence, Generalised().sequenceMode ? 1 : 0);
+    FillChoiceList(dialog, c);
+}
+
+// False (the message shown, the dialog kept) when nothing is selected.
+bool ChoiceConfirm(HWND dialog, const ChoiceState& c)
+{
+    std::vector<int> chosen;
+    for (int k = 0; k < static_cast<int>(c.shown.size()); k++)
+        if (IsListItemSelected(dialog, ChoiceList, k))
+            chosen.push_back(c.shown[static_cast<std::size_t>(k)]);
+    if (chosen.empty())
+    {
+        SetDlgItemString(dialog, ChoiceMessage, "Choisissez au moins une variable.");
+        return false;
+    }
+    Generalised().chosen = chosen;
+    Generalised().sequenceMode = IsDlgItemChecked(dialog, ChoiceSequence) != 0;
+    return true;
+}
 
 bool IsCrossingType(int type) { return type == 1 || type == 2 || type == 3 || type == 5; }
 
@@ -281,6 +351,45 @@ platform::INT_PTR CellValuesDialogProc(HWND dialog, platform::UINT message, plat
         if (IsDlgItemChecked(dialog, CellRadios[k]))
             table->CellContentMode() = CellContents[k];
     return EndOn(dialog, platform::IDOK);
+}
+
+platform::INT_PTR VariableChoiceProc(HWND dialog, platform::UINT message, platform::WPARAM wParam,
+                                     platform::LPARAM lParam)
+{
+    if (message == platform::WM_INITDIALOG)
+    {
+        platform::SetWindowLongPtr(dialog, platform::DWL_USER, lParam);
+        ChoiceInit(dialog, *reinterpret_cast<ChoiceState*>(lParam));
+        return 1;
+    }
+    auto* c = reinterpret_cast<ChoiceState*>(platform::GetWindowLongPtr(dialog, platform::DWL_USER));
+    if (message != platform::WM_COMMAND || c == nullptr)
+        return 0;
+    const int id = platform::LOWORD(wParam);
+    const unsigned code = platform::HIWORD(wParam);
+    if (id == ChoiceTypeCombo && code == platform::CBN_SELCHANGE)
+    {
+        const int k = GetComboSelection(dialog, ChoiceTypeCombo);
+        if (k >= 0 && k < 6)
+            Generalised().typeFilter = ChoiceFilters[k];
+        FillChoiceList(dialog, *c);
+    }
+    else if ((id == ChoiceList && code == platform::LBN_DBLCLK) || id == platform::IDOK)
+    {
+        if (ChoiceConfirm(dialog, *c))
+            return EndOn(dialog, platform::IDOK);
+    }
+    else if (id == platform::IDCANCEL)
+        return EndOn(dialog, platform::IDCANCEL);
+    return 1;
+}
+
+bool RunVariableChoiceDialog(bool allTypes)
+{
+    ChoiceState state;
+    state.allTypes = allTypes;
+    return RunModalDialog("IDD_157_CRITTT", VariableChoiceProc, reinterpret_cast<platform::LPARAM>(&state)) ==
+           platform::IDOK;
 }
 
 bool RunCrossDialog() { return RunModalDialog("IDD_157_CROISERTT", CrossDialogProc) == platform::IDOK; }

@@ -8,6 +8,12 @@
 namespace quorin
 {
 
+// "Choix des variables": the chosen questions among those of the type
+// filter (the filter itself chosen when opened for all types) and the
+// sequence mode.
+bool RunVariableChoiceDialog(bool allTypes);
+platform::INT_PTR VariableChoiceProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
+                                     platform::LPARAM lParam);
 // "Classer les valeurs": the sort mode and direction.
 bool RunSortDialog();
 // "Simplifier le tableau" in mode 0 (delete), 1 (group) or 2 (edit the rules):

@@ -52,7 +52,8 @@ constexpr int ButtonGroup = 110;
 constexpr int ButtonEditRules = 114;
 constexpr int ButtonDrop = 115;
 // Buttons whose dialogs this window does not hold yet.
-constexpr int PendingButtons[] = {104, 107, 109};
+constexpr int ButtonOther = 107;
+constexpr int PendingButtons[] = {104, 109};
 
 // Button 103 by the chosen questions: only the word mode of one text
 // question is held here; the other uses open dialogs not built yet.
@@ -231,6 +232,13 @@ void OnGeneralisedCommand(HWND window, int id)
         }
         break;
     case ButtonTransfer: TransferGeneralisedTable(window, 0); break;
+    case ButtonOther:
+        if (RunVariableChoiceDialog(Generalised().typeFilter == 255))
+        {
+            PrepareGeneralisedOptions();
+            RebuildAndFill(window);
+        }
+        break;
     case ButtonValues:
         if (RunCellValuesDialog())
             FillGeneralisedList(window);
@@ -360,7 +368,11 @@ HWND OpenGeneralisedTable(int question, int typeFilter)
         s.sequenceMode = question == -4;
     }
     else
-        return nullptr; // the choice of questions has no dialog here yet
+    {
+        s.typeFilter = typeFilter;
+        if (!RunVariableChoiceDialog(typeFilter == 255))
+            return nullptr;
+    }
     if (s.chosen.empty())
         return nullptr;
     CloseGeneralisedWindow();
@@ -379,16 +391,6 @@ HWND OpenGeneralisedTable(int question, int typeFilter)
     return window;
 }
 
-int OpenGeneralisedCommand(int typeFilter)
-{
-    const SurveyDocument& doc = EngineSurvey();
-    for (int q = 0; q < doc.QuestionCount(); q++)
-    {
-        const int type = doc.Question(q).Type;
-        if (type >= 1 && type <= 8 && (typeFilter & (1 << (type - 1))) != 0)
-            return OpenGeneralisedTable(q, typeFilter) != nullptr ? 1 : 0;
-    }
-    return 0;
-}
+int OpenGeneralisedCommand(int typeFilter) { return OpenGeneralisedTable(-1, typeFilter) != nullptr ? 1 : 0; }
 
 } // namespace quorin

@@ -13,11 +13,13 @@ inline constexpr int GeneralisedCodesCommand = 56;
 inline constexpr int GeneralisedDatesCommand = 561;
 inline constexpr int GeneralisedAnyCommand = 691;
 
-// The window on one question (question >= 0) with the type filter, or on the
-// chosen questions kept (-3, -4 in sequence mode); null when nothing opens.
+// The window on one question (question >= 0) with the type filter, on the
+// chosen questions kept (-3, -4 in sequence mode) or, for any other negative
+// code, on the questions chosen in "Choix des variables"; null when nothing
+// opens.
 platform::HWND OpenGeneralisedTable(int question, int typeFilter);
-// The command's table on the question of the current analysis (the first of
-// the filter's type when none); 1 when the window opened.
+// The command's table on the questions chosen among those of the filter's
+// type; 1 when the window opened.
 int OpenGeneralisedCommand(int typeFilter);
 platform::HWND GeneralisedWindow();
 void CloseGeneralisedWindow();

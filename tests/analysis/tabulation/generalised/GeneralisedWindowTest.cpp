@@ -40,7 +40,7 @@ protected:
     SurveyOperations savedSurvey = Handlers().survey;
 };
 
-TEST_F(GeneralisedWindowTest, CommandOpensTheTableOfTheFirstQuestionOfItsType)
+TEST_F(GeneralisedWindowTest, CommandsOpenTheTableOfTheChosenQuestions)
 {
     (void)AddQuestion({.type = 4, .name = "N", .categoryCount = 1, .numberKind = 4});
     (void)AddQuestion({.type = 1, .name = "X", .categories = "x;y;z", .categoryCount = 3});
@@ -50,9 +50,35 @@ TEST_F(GeneralisedWindowTest, CommandOpensTheTableOfTheFirstQuestionOfItsType)
     InstallAnalysisStageCommands();
     ASSERT_EQ(Handlers().analysis.commands.count(GeneralisedAnyCommand), 1u);
     ASSERT_EQ(Handlers().analysis.commands.count(GeneralisedCodesCommand), 1u);
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    // No coded question: nothing to choose, the choice is cancelled.
+    int listed = -1;
+    display.QueueStep([&] {
+        platform::HWND dialog = platform::GetActiveWindow();
+        listed = GetListCount(dialog, 14);
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDCANCEL, 0);
+    });
     EXPECT_EQ(Handlers().analysis.commands[GeneralisedCodesCommand](GeneralisedCodesCommand), 0);
+    EXPECT_EQ(listed, 0);
     EXPECT_EQ(GeneralisedWindow(), nullptr);
+    // Any type: OK with nothing selected keeps the dialog and says why; the
+    // first question then chosen.
+    std::string message;
+    bool typesShown = false;
+    display.QueueStep([&] {
+        platform::HWND dialog = platform::GetActiveWindow();
+        listed = GetListCount(dialog, 14);
+        typesShown = platform::IsWindowVisible(platform::GetDlgItem(dialog, 6));
+        (void)SelectListItems(dialog, 14, 0, false);
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+        (void)GetDlgItemString(dialog, 5, &message, 256);
+        (void)SelectListItems(dialog, 14, 0, true);
+        (void)platform::PostMessage(dialog, platform::WM_COMMAND, platform::IDOK, 0);
+    });
     EXPECT_EQ(Handlers().analysis.commands[GeneralisedAnyCommand](GeneralisedAnyCommand), 1);
+    EXPECT_EQ(listed, 2);
+    EXPECT_TRUE(typesShown);
+    EXPECT_EQ(message, "Choisissez au moins une variable.");
     platform::HWND window = GeneralisedWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(Handlers().survey.getActiveView(), window);
@@ -86,6 +112,11 @@ TEST_F(GeneralisedWindowTest, OpensOnAClosedQuestionWithItsValuesAndComment)
     (void)GetDlgItemString(window, 4, &comment, 1024);
     EXPECT_EQ(Utf8(comment), "Nombre de valeurs différentes : 3\r\n'y' est le plus cité : 3 observations.\r\n");
     EXPECT_EQ(GeneralisedTableData().values[static_cast<std::size_t>(Find("y"))].citations, 3);
+    // A cancelled choice of questions opens nothing.
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    display.QueueStep([&] {
+        (void)platform::PostMessage(platform::GetActiveWindow(), platform::WM_COMMAND, platform::IDCANCEL, 0);
+    });
     EXPECT_EQ(OpenGeneralisedTable(-1, 255), nullptr);
 }
 
