@@ -28,6 +28,7 @@
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -258,6 +259,16 @@ void OnGeneralisedCommand(HWND window, int id)
     }
 }
 
+// F5 and F6 widen the number columns by 5 pixels (1 with Ctrl), narrowed with Shift, never below 5.
+void ResizeColumns(HWND window)
+{
+    const bool fine = (platform::GetKeyState(platform::VK_CONTROL) & 0x8000) != 0;
+    const bool narrow = (platform::GetKeyState(platform::VK_SHIFT) & 0x8000) != 0;
+    int& width = Generalised().columnWidth;
+    width = std::max(5, width + (narrow ? -1 : 1) * (fine ? 1 : 5));
+    FillGeneralisedList(window);
+}
+
 void CloseWindowNow(HWND window)
 {
     (void)platform::DestroyWindow(window);
@@ -296,6 +307,8 @@ platform::INT_PTR GeneralisedWindowProc(HWND dialog, platform::UINT message, pla
             CloseWindowNow(dialog);
         else if (wParam == platform::VK_F12)
             CycleCellContent(dialog);
+        else if (wParam == platform::VK_F5 || wParam == platform::VK_F6)
+            ResizeColumns(dialog);
         return 1;
     case platform::WM_COMMAND:
         if (platform::LOWORD(wParam) == platform::IDCANCEL)

@@ -309,3 +309,28 @@ TEST_F(GeneralisedWindowTest, SampleSurveyTextQuestionBecomesAClosedQuestion)
     CloseSurvey(reopened);
     AttachSurvey(doc);
 }
+
+TEST_F(GeneralisedWindowTest, FunctionKeysWidenColumnsAndCycleTheCellValues)
+{
+    const int x = AddQuestion({.type = 1, .name = "X", .categories = "x;y", .categoryCount = 2});
+    Open();
+    Append({{1}});
+    platform::HWND window = OpenGeneralisedTable(x, 23);
+    ASSERT_NE(window, nullptr);
+    Generalised().columnWidth = 12;
+    (void)platform::SendMessage(window, platform::WM_KEYDOWN, platform::VK_F5, 0);
+    EXPECT_EQ(Generalised().columnWidth, 17);
+    platform::HWND list = platform::GetDlgItem(window, 3);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(platform::SendMessage(list, platform::LVM_GETCOLUMNWIDTH, 1, 0), 17);
+    ASSERT_NE(CurrentResult(), nullptr);
+    CurrentResult()->CellContentMode() = 1;
+    const int cycle[] = {2, 4, 8, 1};
+    for (int expected : cycle)
+    {
+        (void)platform::SendMessage(window, platform::WM_KEYDOWN, platform::VK_F12, 0);
+        EXPECT_EQ(CurrentResult()->CellContentMode(), expected);
+    }
+    (void)platform::SendMessage(window, platform::WM_KEYDOWN, platform::VK_ESCAPE, 0);
+    EXPECT_EQ(GeneralisedWindow(), nullptr);
+}
