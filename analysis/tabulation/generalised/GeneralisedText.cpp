@@ -27,8 +27,11 @@ int TotalRow() { return GeneralisedTableData().valueCount; }
 bool Crossed()
 {
     const GeneralisedSettings& s = Generalised();
-    return s.crossOn && s.crossQuestion >= 0 && GeneralisedTableData().crossCategories >= 0 &&
-           !Value(TotalRow()).cross.empty();
+    const GeneralisedData& data = GeneralisedTableData();
+    // Before a build there is no TOTAL row to look at.
+    if (!data.built || static_cast<int>(data.values.size()) <= data.valueCount)
+        return false;
+    return s.crossOn && s.crossQuestion >= 0 && !Value(TotalRow()).cross.empty();
 }
 
 // -1, 0 or 1: a before b in ascending order of the mode.

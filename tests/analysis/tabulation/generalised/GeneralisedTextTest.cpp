@@ -163,3 +163,13 @@ TEST_F(GeneralisedTextTest, TransferFileHoldsTitleTableAndComment)
     EXPECT_EQ(content.substr(static_cast<std::size_t>(o.start), static_cast<std::size_t>(o.end - o.start)), table);
     EXPECT_TRUE(WriteGeneralisedTransferFile(fake, folder + "/absent").empty());
 }
+
+TEST_F(GeneralisedFixture, TextsOfATableNotBuiltAreEmpty)
+{
+    Generalised().crossOn = true;
+    Generalised().crossQuestion = 0;
+    EXPECT_TRUE(ShownCrossColumns().empty());
+    EXPECT_EQ(FormatGeneralisedRow(0), "");
+    EXPECT_EQ(GeneralisedTableText(fake), " \tNb. cit.\tFr\xE9quence\r\n");
+    EXPECT_TRUE(RowsTaken().empty());
+}
