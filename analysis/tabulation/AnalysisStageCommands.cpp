@@ -10,6 +10,7 @@
 #include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "analysis/tabulation/characteristics/CharacteristicsDialogs.h"
 #include "analysis/tabulation/counting/CountingPass.h"
+#include "analysis/tabulation/generalised/GeneralisedWindow.h"
 #include "analysis/tabulation/tables/CrossTableCommand.h"
 #include "analysis/tabulation/means/MeansVariablesDialog.h"
 #include "analysis/tabulation/windows/ResultsBrowser.h"
@@ -136,6 +137,9 @@ void InstallAnalysisStageCommands()
     analysis[CrossTableCommand] = [](int) { return OpenCrossTableCommand(); };
     analysis[VarianceCommand] = [](int) { return OpenVarianceCommand(); };
     analysis[FullScreenCommand] = [](int) { return ShowFullScreen(); };
+    analysis[GeneralisedCodesCommand] = [](int) { return OpenGeneralisedCommand(64); };
+    analysis[GeneralisedDatesCommand] = [](int) { return OpenGeneralisedCommand(128); };
+    analysis[GeneralisedAnyCommand] = [](int) { return OpenGeneralisedCommand(255); };
     // The views of the tabulation, in the order the open survey's views are
     // looked at: the analysis window, then the automatic analysis's results.
     SurveyOperations& survey = Handlers().survey;
@@ -143,12 +147,16 @@ void InstallAnalysisStageCommands()
         survey.getActiveView = []() -> platform::HWND {
             if (platform::HWND window = AnalysisWindow())
                 return window;
+            if (platform::HWND window = GeneralisedWindow())
+                return window;
             return ResultsBrowser();
         };
     if (!survey.closeActiveView)
         survey.closeActiveView = [](bool) {
             if (AnalysisWindow() != nullptr)
                 CloseAnalysisWindow();
+            else if (GeneralisedWindow() != nullptr)
+                CloseGeneralisedWindow();
             else if (ResultsBrowser() != nullptr)
                 CloseResultsBrowser();
             return 1;

@@ -5,7 +5,8 @@
 // The analysis stage's table commands of the tabulation, reached through the
 // stage's command table: 63 the flat table of a question chosen in
 // "Analyser une variable", 64 the cross table chosen in "Programmer des tris
-// croisés" (CrossTableCommand.h), 66 the characteristics table of its set-up
+// croisés" (CrossTableCommand.h), 56, 561 and 691 the generalised tables
+// of codes, dates and any question (GeneralisedWindow.h), 66 the characteristics table of its set-up
 // and 71 the analysis of variance of one variable's categories or of two
 // variables (MeansVariablesDialog.h).
 namespace quorin

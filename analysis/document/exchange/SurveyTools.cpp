@@ -149,6 +149,9 @@ int SimplifyMultipleQuestions(SurveyDocument& doc, int question)
     return SaveSurvey(doc) == 1 ? 1 : 0;
 }
 
+bool AppendVariableBy(SurveyDocument& doc, int computationKind, const NewVariableValue& given,
+                      const NewVariableFiller& fill);
+
 std::function<bool(SurveyDocument& doc, int computationKind)>& NewVariablePipeline()
 {
     static std::function<bool(SurveyDocument&, int)> pipeline;
@@ -164,10 +167,23 @@ bool AppendNewVariable(SurveyDocument& doc, int computationKind)
         doc.modified = true;
         return SaveSurvey(doc) == 1;
     }
-    return AppendNewVariable(doc, computationKind, nullptr);
+    return AppendVariableBy(doc, computationKind, {}, {});
 }
 
 bool AppendNewVariable(SurveyDocument& doc, int computationKind, const NewVariableValue& given)
+{
+    return AppendVariableBy(doc, computationKind, given, {});
+}
+
+bool AppendNewVariable(SurveyDocument& doc, int computationKind, const NewVariableFiller& fill)
+{
+    return AppendVariableBy(doc, computationKind, {}, fill);
+}
+
+// The rewrite of the answers with the new variable: its answers given by
+// fill, or its numeric value by given, or computed by its kind.
+bool AppendVariableBy(SurveyDocument& doc, int computationKind, const NewVariableValue& given,
+                      const NewVariableFiller& fill)
 {
     std::vector<AnswerFieldPlace> old;
     for (int q = 0; q < doc.QuestionCount(); q++)
@@ -185,6 +201,12 @@ bool AppendNewVariable(SurveyDocument& doc, int computationKind, const NewVariab
     const auto compute = [&](unsigned char* record) {
         unsigned char* field = record + variable.fieldOffset;
         const int current = observation++;
+        if (fill)
+        {
+            // The rewrite hands the records over in file order.
+            fill(current, field, variable);
+            return;
+        }
         if (variable.Type != 4)
             return; // other kinds start empty
         const double value = given                                   ? given(record, current)

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+struct QuestionRecord;
+
 // Tools of the data management that rewrite the open survey's questions
 // after an import.
 namespace quorin
@@ -34,14 +36,19 @@ inline constexpr int DurationComputation = 29; // TheDurationSettings()
 // question is then removed again) or the questionnaire not saved.
 bool AppendNewVariable(SurveyDocument& doc, int computationKind);
 // The same, a numeric new variable taking the value that the analysis which
-// asked for it computes (always by the rewrite, not the pipeline) from each observation's record (in the new layout)
-// and its number.
+// asked for it computes from each observation's record (in the new layout)
+// and its number; always by the rewrite, not the pipeline.
 using NewVariableValue = std::function<double(const unsigned char* record, int observation)>;
 bool AppendNewVariable(SurveyDocument& doc, int computationKind, const NewVariableValue& value);
 // The program's variable pipeline, installed at start-up by the data tools:
 // the template appended under its own name and computed by the kind; false
 // when nothing was added. While it is empty the rewrite above stands in.
 std::function<bool(SurveyDocument& doc, int computationKind)>& NewVariablePipeline();
+// The answer of the new variable for one observation (in file order), written
+// by its maker into the variable's field of the record.
+using NewVariableFiller = std::function<void(int observation, unsigned char* field, const QuestionRecord& variable)>;
+// The same with the answers given by fill (computationKind then only names the source).
+bool AppendNewVariable(SurveyDocument& doc, int computationKind, const NewVariableFiller& fill);
 // A new survey's questionnaire written under the name already in the
 // document (no dialog); false when it could not be written.
 bool WriteNewSurveyQuestionnaire(SurveyDocument& doc);

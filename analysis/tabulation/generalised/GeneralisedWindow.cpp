@@ -1,0 +1,409 @@
+#include "analysis/tabulation/generalised/GeneralisedWindow.h"
+
+#include "analysis/document/SurveyDocument.h"
+#include "analysis/document/ViewRegistry.h"
+#include "analysis/document/listing/TextTransfer.h"
+#include "analysis/shell/app/ShellHandlers.h"
+#include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/dialogs/DialogLauncher.h"
+#include "analysis/shell/dialogs/DialogOwner.h"
+#include "analysis/shell/dialogs/MenusAndViews.h"
+#include "analysis/shell/dialogs/WindowPlacement.h"
+#include "analysis/shell/help/HelpContext.h"
+#include "analysis/shell/util/FileUtilities.h"
+#include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/counting/CountingPass.h"
+#include "analysis/tabulation/generalised/GeneralisedAnswers.h"
+#include "analysis/tabulation/generalised/GeneralisedDialogs.h"
+#include "analysis/tabulation/generalised/GeneralisedTable.h"
+#include "analysis/tabulation/generalised/GeneralisedText.h"
+#include "analysis/tabulation/generalised/TableVariable.h"
+#include "core/que/QuestionnaireRecords.h"
+#include "platform/controls/ControlSupport.h"
+#include "platform/controls/lists/ListView.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/GdiConstants.h"
+#include "platform/win/Messages.h"
+#include "platform/win/Paint.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+namespace quorin
+{
+
+namespace
+{
+
+using platform::HWND;
+
+constexpr int ListControl = 3;
+constexpr int CommentEdit = 4;
+constexpr int TitleEdit = 5;
+constexpr int ButtonValues = 100;
+constexpr int ButtonSort = 101;
+constexpr int ButtonCross = 102;
+constexpr int ButtonReduce = 103;
+constexpr int ButtonRecode = 106;
+constexpr int ButtonTransfer = 108;
+constexpr int ButtonGroup = 110;
+constexpr int ButtonEditRules = 114;
+constexpr int ButtonDrop = 115;
+// Buttons whose dialogs this window does not hold yet.
+constexpr int ButtonOther = 107;
+constexpr int PendingButtons[] = {104, 109};
+
+// Button 103 by the chosen questions: only the word mode of one text
+// question is held here; the other uses open dialogs not built yet.
+void UpdateReduceButton(HWND window)
+{
+    const GeneralisedSettings& s = Generalised();
+    const TypeSummary& t = GeneralisedTableData().types;
+    const bool one = s.chosen.size() == 1;
+    const char* label = t.dates ? "Dur\xE9" "e" : t.coded ? "R\xE9" "duire" : one && t.numeric ? "Classes..."
+                        : one && t.text ? (s.wordMode ? "R\xE9ponses" : "Mots")
+                                        : "Options";
+    SetDlgItemString(window, ButtonReduce, label);
+    (void)EnableDlgItemIf(window, ButtonReduce, one && t.text);
+    (void)EnableDlgItemIf(window, ButtonValues, s.crossOn);
+}
+
+HWND& WindowHandle()
+{
+    static HWND window = nullptr;
+    return window;
+}
+
+// The answers of the survey the engine is attached to at the time of the call.
+struct EngineAnswers : SurveyGeneralisedAnswers
+{
+    EngineAnswers() : SurveyGeneralisedAnswers(EngineSurvey()) {}
+};
+
+const char* WindowTitle(int filter)
+{
+    switch (filter)
+    {
+    case 64: return "INTERPRETER DES CODES";
+    case 128: return "CONVERTIR DES DATES";
+    case 32: return "TABLEAU DES REPONSES";
+    default: return "TABLEAU GENERALISE";
+    }
+}
+
+// The sort at opening and after a new choice of questions.
+void PrepareGeneralisedOptions()
+{
+    GeneralisedSettings& s = Generalised();
+    s.codeListOn = false;
+    s.simplifications.clear();
+    s.simplificationFile.clear();
+    EngineAnswers answers;
+    ClassifyChosenVariables(answers);
+    const TypeSummary& t = GeneralisedTableData().types;
+    if (t.coded || t.dates || t.numeric)
+    {
+        s.sortMode = 4;
+        s.descending = !t.coded;
+        if (t.coded && !s.positionsOn)
+        {
+            s.sortMode = 1;
+            s.descending = true;
+        }
+    }
+    else
+    {
+        s.sortMode = 1;
+        s.descending = true;
+    }
+    if (!t.dates)
+        s.dateFormat = 0;
+    else
+        s.durationOn = false;
+    if (!t.coded)
+        s.positionsOn = false;
+}
+
+std::string LinesAsDashes(std::string text)
+{
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 3))
+        text.replace(at, 2, " - ");
+    return text;
+}
+
+void DrawGeneralisedRow(HWND window, const platform::DRAWITEMSTRUCT& item)
+{
+    platform::DeviceContext& dc = *item.hDC;
+    const std::string row = FormatGeneralisedRow(static_cast<int>(item.itemData));
+    const bool selected = (item.itemState & platform::ODS_SELECTED) != 0;
+    dc.FillRect(item.rcItem, selected ? 0x000000 : 0xFFFFFF);
+    (void)dc.SetTextColor(selected ? 0xFFFFFF : 0x000000);
+    (void)dc.SetBkMode(platform::TRANSPARENT);
+    HWND list = platform::GetDlgItem(window, ListControl);
+    int left = item.rcItem.left;
+    std::size_t start = 0;
+    for (int column = 0; start <= row.size(); column++)
+    {
+        std::size_t tab = row.find('\t', start);
+        const std::string cell = row.substr(start, tab == std::string::npos ? std::string::npos : tab - start);
+        const int width = static_cast<int>(platform::SendMessage(list, platform::LVM_GETCOLUMNWIDTH,
+                                                                  static_cast<platform::WPARAM>(column), 0));
+        platform::Rect frame{left + 3, item.rcItem.top, left + width - 3, item.rcItem.bottom};
+        const unsigned align = column == 0 ? platform::DT_LEFT : platform::DT_RIGHT;
+        (void)dc.DrawText(cell, frame, platform::DT_SINGLELINE | platform::DT_VCENTER | platform::DT_NOPREFIX | align);
+        left += width;
+        if (tab == std::string::npos)
+            break;
+        start = tab + 1;
+    }
+    if ((item.itemState & platform::ODS_FOCUS) != 0)
+        dc.DrawFocusRect(item.rcItem);
+}
+
+// The selection of the list into the values' flags (TOTAL never selected).
+void ReadListSelection(HWND window)
+{
+    HWND list = platform::GetDlgItem(window, ListControl);
+    GeneralisedData& data = GeneralisedTableData();
+    const int rows = static_cast<int>(data.order.size());
+    for (int item = 0; item < rows; item++)
+    {
+        const int v = static_cast<int>(GetListViewItemData(list, item));
+        if (v >= 0 && v < data.valueCount)
+            data.values[static_cast<std::size_t>(v)].selected = IsListViewItemSelected(list, item) != 0;
+    }
+}
+
+void TransferGeneralisedTable(HWND window, int choice)
+{
+    ReadListSelection(window);
+    std::string probe;
+    if (MakeTempFileName(&probe) == 0)
+        return;
+    const std::string folder = std::filesystem::path(probe).parent_path().string();
+    (void)DeleteNamedFile(probe);
+    EngineAnswers answers;
+    const std::string path = WriteGeneralisedTransferFile(answers, folder);
+    if (path.empty())
+        return;
+    (void)TransferTextFile(path, choice);
+    (void)DeleteNamedFile(path);
+}
+
+void CycleCellContent(HWND window)
+{
+    if (ResultTable* t = CurrentResult())
+    {
+        const int c = t->CellContentMode();
+        t->CellContentMode() = c == 1 ? 2 : c == 2 ? 4 : c == 4 ? 8 : 1;
+    }
+    platform::InvalidateRect(platform::GetDlgItem(window, ListControl), nullptr, true);
+}
+
+void RebuildAndFill(HWND window)
+{
+    EngineAnswers answers;
+    BuildGeneralisedTable(answers);
+    FillGeneralisedList(window);
+}
+
+void OnGeneralisedCommand(HWND window, int id)
+{
+    ReadListSelection(window);
+    switch (id)
+    {
+    case ButtonSort:
+        if (RunSortDialog())
+            FillGeneralisedList(window);
+        break;
+    case ButtonGroup:
+    case ButtonDrop:
+    case ButtonEditRules:
+        if (RunSimplifyDialog(id == ButtonGroup ? 1 : id == ButtonDrop ? 0 : 2))
+            RebuildAndFill(window);
+        break;
+    case ButtonRecode:
+        if (RunRecodeDialog())
+        {
+            SurveyDocument& doc = EngineSurvey();
+            (void)CreateVariableFromTable(doc, DefaultTableVariableName(doc));
+        }
+        break;
+    case ButtonTransfer: TransferGeneralisedTable(window, 0); break;
+    case ButtonOther:
+        if (RunVariableChoiceDialog(Generalised().typeFilter == 255))
+        {
+            PrepareGeneralisedOptions();
+            RebuildAndFill(window);
+        }
+        break;
+    case ButtonValues:
+        if (RunCellValuesDialog())
+            FillGeneralisedList(window);
+        break;
+    case ButtonCross:
+        if (RunCrossDialog())
+            RebuildAndFill(window);
+        break;
+    case ButtonReduce:
+        if (Generalised().chosen.size() == 1 && GeneralisedTableData().types.text)
+        {
+            Generalised().wordMode = !Generalised().wordMode;
+            RebuildAndFill(window);
+        }
+        break;
+    default: break;
+    }
+}
+
+// F5 and F6 widen the number columns by 5 pixels (1 with Ctrl), narrowed with Shift, never below 5.
+void ResizeColumns(HWND window)
+{
+    const bool fine = (platform::GetKeyState(platform::VK_CONTROL) & 0x8000) != 0;
+    const bool narrow = (platform::GetKeyState(platform::VK_SHIFT) & 0x8000) != 0;
+    int& width = Generalised().columnWidth;
+    width = std::max(5, width + (narrow ? -1 : 1) * (fine ? 1 : 5));
+    FillGeneralisedList(window);
+}
+
+void CloseWindowNow(HWND window)
+{
+    (void)platform::DestroyWindow(window);
+    WindowHandle() = nullptr;
+    Generalised().simplifications.clear();
+    Generalised().simplificationFile.clear();
+    FreeGeneralisedTable();
+    PopHelpContext();
+}
+
+platform::INT_PTR GeneralisedWindowProc(HWND dialog, platform::UINT message, platform::WPARAM wParam,
+                                        platform::LPARAM lParam)
+{
+    switch (message)
+    {
+    case platform::WM_INITDIALOG:
+        WindowHandle() = dialog;
+        (void)platform::SetWindowText(dialog, WindowTitle(Generalised().typeFilter));
+        for (int id : PendingButtons)
+            DisableDlgItem(dialog, id);
+        FitWindowToMainArea(dialog);
+        FillGeneralisedList(dialog);
+        (void)platform::ShowWindow(dialog, platform::SW_SHOW);
+        return 1;
+    case platform::WM_MEASUREITEM:
+        if (auto* measure = reinterpret_cast<platform::MEASUREITEMSTRUCT*>(lParam))
+            measure->itemHeight += 4;
+        return 1;
+    case platform::WM_DRAWITEM:
+        if (auto* item = reinterpret_cast<const platform::DRAWITEMSTRUCT*>(lParam); item && item->hDC)
+            DrawGeneralisedRow(dialog, *item);
+        return 1;
+    case SelectionChangedMessage: RebuildAndFill(dialog); return 1;
+    case platform::WM_KEYDOWN:
+        if (wParam == platform::VK_ESCAPE)
+            CloseWindowNow(dialog);
+        else if (wParam == platform::VK_F12)
+            CycleCellContent(dialog);
+        else if (wParam == platform::VK_F5 || wParam == platform::VK_F6)
+            ResizeColumns(dialog);
+        return 1;
+    case platform::WM_COMMAND:
+        if (platform::LOWORD(wParam) == platform::IDCANCEL)
+            CloseWindowNow(dialog);
+        else
+            OnGeneralisedCommand(dialog, platform::LOWORD(wParam));
+        return 1;
+    case platform::WM_CLOSE: CloseWindowNow(dialog); return 1;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+HWND GeneralisedWindow() { return WindowHandle(); }
+
+void CloseGeneralisedWindow()
+{
+    if (WindowHandle() != nullptr)
+        CloseWindowNow(WindowHandle());
+}
+
+void FillGeneralisedList(HWND window)
+{
+    EngineAnswers answers;
+    SortGeneralisedValues();
+    HWND list = platform::GetDlgItem(window, ListControl);
+    ClearListView(list);
+    while (CountListViewColumns(list) > 0)
+        (void)platform::SendMessage(list, platform::LVM_DELETECOLUMN, 0, 0);
+    const std::vector<std::string> titles = GeneralisedColumnTitles(answers);
+    for (std::size_t k = 0; k < titles.size(); k++)
+    {
+        (void)InsertListViewColumn(list, titles[k], k == 0 ? platform::LVCFMT_LEFT : platform::LVCFMT_RIGHT,
+                                   static_cast<int>(k));
+        if (k > 0)
+            (void)platform::SendMessage(list, platform::LVM_SETCOLUMNWIDTH, static_cast<platform::WPARAM>(k),
+                                        Generalised().columnWidth);
+    }
+    for (int v : GeneralisedTableData().order)
+        (void)AppendListViewItemData(list, v);
+    const std::string title = BuildGeneralisedTitle(answers);
+    const std::string comment = BuildGeneralisedComment("");
+    if (ResultTable* t = CurrentResult())
+    {
+        t->Title = title;
+        t->Notes = comment;
+    }
+    SetDlgItemString(window, TitleEdit, LinesAsDashes(title));
+    SetDlgItemString(window, CommentEdit, comment);
+    UpdateReduceButton(window);
+}
+
+HWND OpenGeneralisedTable(int question, int typeFilter)
+{
+    GeneralisedSettings& s = Generalised();
+    if (question >= 0)
+    {
+        s.chosen = {question};
+        s.typeFilter = typeFilter;
+        s.crossOn = s.sequenceMode = s.namePrefix = s.minimumOn = s.exclusionOn = false;
+        s.positionsOn = s.positionsOn && typeFilter == 64;
+        s.durationOn = s.durationOn && typeFilter == 128;
+        s.wordMode = s.wordMode && typeFilter == 32;
+    }
+    else if (question == -3 || question == -4)
+    {
+        if (typeFilter != -1)
+            s.typeFilter = typeFilter;
+        s.sequenceMode = question == -4;
+    }
+    else
+    {
+        s.typeFilter = typeFilter;
+        if (!RunVariableChoiceDialog(typeFilter == 255))
+            return nullptr;
+    }
+    if (s.chosen.empty())
+        return nullptr;
+    CloseGeneralisedWindow();
+    if (SurveyOperations& survey = Handlers().survey; survey.closeActiveView)
+        (void)survey.closeActiveView(false);
+    PrepareGeneralisedOptions();
+    EngineAnswers answers;
+    BuildGeneralisedTable(answers);
+    PushHelpContext(GeneralisedWindowTemplate);
+    HWND window = CreateModelessDialog(GeneralisedWindowTemplate, GeneralisedWindowProc, 0, MainWindow());
+    if (window == nullptr)
+    {
+        PopHelpContext();
+        FreeGeneralisedTable();
+    }
+    return window;
+}
+
+int OpenGeneralisedCommand(int typeFilter) { return OpenGeneralisedTable(-1, typeFilter) != nullptr ? 1 : 0; }
+
+} // namespace quorin

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/win/WinTypes.h"
+
+// The modeless window "TABLEAU GENERALISE": the generalised table as an
+// owner-drawn list between its title and its comment.
+namespace quorin
+{
+
+inline constexpr const char* GeneralisedWindowTemplate = "IDD_157_ANATOUTYPE";
+// The analysis stage's commands that open it: codes, dates, any type.
+inline constexpr int GeneralisedCodesCommand = 56;
+inline constexpr int GeneralisedDatesCommand = 561;
+inline constexpr int GeneralisedAnyCommand = 691;
+
+// The window on one question (question >= 0) with the type filter, on the
+// chosen questions kept (-3, -4 in sequence mode) or, for any other negative
+// code, on the questions chosen in "Choix des variables"; null when nothing
+// opens.
+platform::HWND OpenGeneralisedTable(int question, int typeFilter);
+// The command's table on the questions chosen among those of the filter's
+// type; 1 when the window opened.
+int OpenGeneralisedCommand(int typeFilter);
+platform::HWND GeneralisedWindow();
+void CloseGeneralisedWindow();
+// Refills the list from the built table (sort, rows, title and comment).
+void FillGeneralisedList(platform::HWND window);
+
+} // namespace quorin

@@ -1,0 +1,1 @@
+suite_bench(analysis_generalised DEPS analysis_tabulation analysis_document analysis_shell stats survey ui)
