@@ -239,9 +239,15 @@ platform::LRESULT MainWindowProc(platform::HWND window, platform::UINT message, 
         TakeHandOvers(window);
         return 0;
     case WM_TERMINATION_REQUEST:
-        // A modal dialog in front closes as with its Cancel; else the main window closes.
-        (void)platform::PostMessage(GetDialogOwner(), platform::WM_CLOSE, 0, 0);
+    {
+        // A modal dialog in front (the main window is disabled under it)
+        // closes as with its Cancel; else the main window closes, even when
+        // a modeless window of the program (a panel, a view) is the active one.
+        const platform::HWND owner = GetDialogOwner();
+        const bool modal = owner != window && !platform::IsWindowEnabled(window);
+        (void)platform::PostMessage(modal ? owner : window, platform::WM_CLOSE, 0, 0);
         return 0;
+    }
     case platform::WM_COMMAND:
         state.sidePanelPending = true;
         (void)DispatchStageCommand(static_cast<int>(platform::LOWORD(wParam)));

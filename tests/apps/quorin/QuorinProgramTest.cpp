@@ -149,3 +149,32 @@ TEST_F(QuorinProgramTest, ClosingTheStartScreenEndsTheProgramWithItsSettingsSave
 }
 
 } // namespace
+
+namespace
+{
+
+// Opened on a survey, the program ends on SIGTERM through its main window's
+// close, whatever modeless window of it is in front.
+TEST_F(QuorinProgramTest, ATerminationRequestEndsTheProgramOpenOnASurvey)
+{
+    for (const char* extension : {".que", ".rep", ".ouv"})
+    {
+        const std::string source = std::string(SUITE_SOURCE_DIR "/data/samples/enquete") + extension;
+        if (std::filesystem::exists(source))
+            std::filesystem::copy_file(source, root + "/enquete" + extension);
+    }
+    const pid_t program = Start({root + "/enquete.que"});
+    ASSERT_GT(program, 0);
+    ASSERT_TRUE(WaitForFile(root + "/runtime/quorin.sock"));
+    ASSERT_TRUE(WaitForFile(root + "/config/Quorin/Quorin.ini"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_EQ(WaitFor(program, 0), -1) << "the program still runs on its survey";
+    kill(program, SIGTERM);
+    const int status = WaitFor(program, 10000);
+    EXPECT_EQ(status, 0);
+    if (status != -1)
+        started.clear(); // ended: nothing left for the tear-down to stop
+    EXPECT_FALSE(std::filesystem::exists(root + "/runtime/quorin.sock"));
+}
+
+} // namespace
