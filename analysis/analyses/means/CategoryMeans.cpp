@@ -76,17 +76,6 @@ double MeansStandardDeviation(double S, double Q, double n)
     return StandardDeviation(S, Q, n);
 }
 
-int MeansStoredInt(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= static_cast<double>(INT_MAX))
-        return INT_MAX;
-    if (value <= static_cast<double>(INT_MIN))
-        return INT_MIN;
-    return static_cast<int>(value);
-}
-
 int CreateCategoryMeansTable(int rowQuestion, const std::vector<int>& criteria)
 {
     const SurveyDocument& doc = EngineSurvey();

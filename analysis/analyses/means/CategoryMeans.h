@@ -106,9 +106,6 @@ inline int MeansChartType(const ResultTable& t) { return t.Profile[23]; }
 double MeansCellCount(const ResultTable& table, const CategoryMeansRecord& record, int row, int column);
 // count 0: 32767.0; count 1: 0; else sqrt((Q - S^2 / n) / (n - 1)).
 double MeansStandardDeviation(double S, double Q, double n);
-// The integer part of a figure about to be stored as an integer: NaN gives
-// 0, figures beyond the 32-bit range the nearest end of it.
-int MeansStoredInt(double value);
 
 // Frees the current result and makes a table of means of the evaluated
 // question by the criteria (ChosenQuestionList), with its record; 1.

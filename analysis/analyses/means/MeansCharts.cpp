@@ -1,5 +1,6 @@
 #include "analysis/analyses/means/MeansCharts.h"
 
+#include "analysis/analyses/factor/MapBlock.h"
 #include "analysis/analyses/means/CategoryMeans.h"
 #include "analysis/analyses/means/MeansTexts.h"
 #include "analysis/document/SurveyDocument.h"
@@ -413,7 +414,7 @@ void DrawMeansDispersion(platform::DeviceContext& dc, const ResultTable& t, plat
         dc.TextOut(base.x + 10, item.y - lineHeight / 2, item.title);
         std::vector<std::string> figures;
         char count[32];
-        std::snprintf(count, sizeof count, "%d", MeansStoredInt(item.count));
+        std::snprintf(count, sizeof count, "%d", ToStoredInt(item.count));
         if (flags & ChartCountsColumn)
             figures.push_back(count);
         if (flags & ChartMeansColumn)

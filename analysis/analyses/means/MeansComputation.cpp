@@ -1,5 +1,6 @@
 #include "analysis/analyses/means/MeansComputation.h"
 
+#include "analysis/analyses/factor/MapBlock.h"
 #include "analysis/analyses/means/CategoryMeans.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
@@ -111,7 +112,7 @@ void ComputeMeansVariance(ResultTable& t, CategoryMeansRecord& m)
         const double M = N != 0.0 ? m.S[total][c] / N : 0.0;
         const int k = total - 1;
         int dfInter = k - 1;
-        const int dfIntra = MeansStoredInt(N) - k;
+        const int dfIntra = ToStoredInt(N) - k;
         double ssIntra = 0.0, ssInter = 0.0;
         for (int r = 1; r < total; r++)
         {
@@ -159,7 +160,7 @@ int CompareMeansCells(int r1, int r2, int c1, int c2, int* direction)
     if (!(spread > 0.0))
         return 0;
     LastMeansT() = std::fabs(ma - mb) / std::sqrt(spread);
-    LastMeansConfidence() = StudentConfidence(LastMeansT(), MeansStoredInt(na + nb - 2.0));
+    LastMeansConfidence() = StudentConfidence(LastMeansT(), ToStoredInt(na + nb - 2.0));
     if (direction)
         *direction = ma >= mb ? 1 : 2;
     return 1;

@@ -1,5 +1,6 @@
 #include "analysis/analyses/means/MeansTexts.h"
 
+#include "analysis/analyses/factor/MapBlock.h"
 #include "analysis/analyses/means/CategoryMeans.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/answers/AnswerValues.h"
@@ -25,7 +26,7 @@ std::string CellFigure(const ResultTable& t, double value, bool withPercent = tr
     if (MeansDisplayFlags(t) & MeansIntegerDisplay)
     {
         char text[32];
-        std::snprintf(text, sizeof text, "%ld", static_cast<long>(MeansStoredInt(value)));
+        std::snprintf(text, sizeof text, "%ld", static_cast<long>(ToStoredInt(value)));
         return text;
     }
     std::string text = MeansNumberText(value);
