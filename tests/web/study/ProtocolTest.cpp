@@ -108,7 +108,7 @@ TEST_F(Protocol, MessagePageNeverRedirectsToItself)
     {
         const char* request;
         bool messagePageShipped;
-        int status;
+        int status; // of the reply's status line
         bool redirected;
     } cases[] = {
         {"GET /_messages/index.htm?lang=FR&status=404&url=%2Fx HTTP/1.0\r\n\r\n", false, 404, false},
@@ -125,7 +125,8 @@ TEST_F(Protocol, MessagePageNeverRedirectsToItself)
         else
             std::filesystem::remove_all(site.Path("Pages/_messages"));
         const std::string reply = Serve(c.request);
-        EXPECT_EQ(lastStatus, c.status);
+        ASSERT_GT(reply.size(), 12u);
+        EXPECT_EQ(reply.substr(9, 3), std::to_string(c.status)) << reply;
         EXPECT_EQ(!Location(reply).empty(), c.redirected) << reply;
         if (c.status == 404)
         {
