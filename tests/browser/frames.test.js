@@ -18,11 +18,9 @@ const overflowing = (page) => page.$$eval('form div[id^="div"]', (frames) => fra
 
 test('every question of the sample form fits in its frame', async (t) => {
 	const server = await support.startServer('frames');
+	t.after(() => server.stop());
 	const browser = await support.launchBrowser();
-	t.after(async () => {
-		await browser.close();
-		await server.stop();
-	});
+	t.after(() => browser.close());
 	const page = await browser.newPage();
 	const answers = support.answersFor(2);
 	await page.goto(server.url('/enquete.hyp?query=input&form=Questionnaire'), { waitUntil: 'load' });

@@ -9,11 +9,9 @@ const respondents = 50;
 
 test('fifty respondents in parallel each store their own observation', async (t) => {
 	const server = await support.startServer('parallel');
+	t.after(() => server.stop());
 	const browser = await support.launchBrowser();
-	t.after(async () => {
-		await browser.close();
-		await server.stop();
-	});
+	t.after(() => browser.close());
 	const before = support.readAnswers(server).length;
 	const pages = await Promise.all(Array.from({ length: respondents }, () => browser.newPage()));
 	const watched = pages.map((page) => support.watch(page));

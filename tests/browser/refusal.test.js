@@ -20,11 +20,9 @@ const ticked = (page) => page.$$eval('input[name="v3"]', (boxes) => boxes.filter
 
 test('the page script refuses a third box and does not send the form', async (t) => {
 	const server = await support.startServer('refusal-script');
+	t.after(() => server.stop());
 	const browser = await support.launchBrowser();
-	t.after(async () => {
-		await browser.close();
-		await server.stop();
-	});
+	t.after(() => browser.close());
 	const page = await browser.newPage();
 	const seen = support.watch(page);
 	await openForm(page, server);
@@ -45,11 +43,9 @@ test('the page script refuses a third box and does not send the form', async (t)
 
 test('without scripts the server refuses three boxes with its own message', async (t) => {
 	const server = await support.startServer('refusal-server');
+	t.after(() => server.stop());
 	const browser = await support.launchBrowser();
-	t.after(async () => {
-		await browser.close();
-		await server.stop();
-	});
+	t.after(() => browser.close());
 	const before = support.readAnswers(server).length;
 	const page = await browser.newPage();
 	await page.setJavaScriptEnabled(false);

@@ -9,11 +9,9 @@ const support = require('./support.js');
 
 test('the sample form filled and sent in a browser stores every answer as given', async (t) => {
 	const server = await support.startServer('road');
+	t.after(() => server.stop());
 	const browser = await support.launchBrowser();
-	t.after(async () => {
-		await browser.close();
-		await server.stop();
-	});
+	t.after(() => browser.close());
 	const before = support.readAnswers(server).length;
 	const page = await browser.newPage();
 	const seen = support.watch(page);
@@ -68,11 +66,9 @@ test('the sample form filled and sent in a browser stores every answer as given'
 
 test('a missing file answers the message page, and a missing message page a plain 404', async (t) => {
 	const server = await support.startServer('missing');
+	t.after(() => server.stop());
 	const browser = await support.launchBrowser();
-	t.after(async () => {
-		await browser.close();
-		await server.stop();
-	});
+	t.after(() => browser.close());
 	const page = await browser.newPage();
 	const seen = support.watch(page);
 	const missing = await page.goto(server.url('/nothing-here.htm'), { waitUntil: 'load' });

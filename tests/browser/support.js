@@ -80,7 +80,6 @@ async function startServer(name) {
 	const exit = new Promise((resolve) => child.once('exit', (code, signal) => { exited = { code, signal }; resolve(exited); }));
 	const deadline = Date.now() + 30000;
 	for (;;) {
-		assert.equal(exited, null, `the study server ended before it answered: ${JSON.stringify(exited)}`);
 		try {
 			const answer = await get(port, '/');
 			if (answer.status === 200)
@@ -88,7 +87,13 @@ async function startServer(name) {
 		} catch (e) {
 			// not listening yet
 		}
-		assert.ok(Date.now() < deadline, 'the study server answers within 30 s');
+		const problem = exited !== null ? `the study server ended before it answered: ${JSON.stringify(exited)}`
+			: Date.now() > deadline ? 'the study server does not answer within 30 s' : null;
+		if (problem !== null) {
+			child.kill('SIGKILL');
+			fs.closeSync(log);
+			assert.fail(problem);
+		}
 		await sleep(100);
 	}
 	return {
