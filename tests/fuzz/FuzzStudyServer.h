@@ -6,10 +6,13 @@
 // thread. Nothing outside is called: outside links read nothing and the
 // queues of outside work are never drained.
 #include "core/Service.h"
+#include "core/io/File.h"
 #include "core/io/FileSystem.h"
+#include "forms/question/InputObject.h"
 #include "forms/question/QuestionObjectServices.h"
 #include "script/ScriptServices.h"
 #include "sheets/DrawnObjectRoles.h"
+#include "sheets/SheetList.h"
 #include "sheets/SheetServices.h"
 #include "study/StudyServices.h"
 #include "study/StudySettings.h"

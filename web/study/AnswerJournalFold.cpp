@@ -39,6 +39,12 @@ std::size_t Server::FoldAnswerJournals()
 
 int Server::Start()
 {
-    (void)FoldAnswerJournals();
+    // Once per run: a start after a pause finds its studies open, their
+    // journals in use.
+    if (!journalsFolded)
+    {
+        journalsFolded = true;
+        (void)FoldAnswerJournals();
+    }
     return HTTPSServer::Start();
 }

@@ -334,6 +334,7 @@ private:
     void HandleQueueItem();
 
     StudyCache studies;
+    bool journalsFolded = false;
     WorkQueues queues;
     Command commands[QueryCount];
     UrlCaller urlCaller;

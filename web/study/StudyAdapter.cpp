@@ -352,6 +352,8 @@ std::unique_ptr<ServedStudy> StudyFileOpener::OpenFromFile(const std::string& fi
     }
     if (!study)
         return nullptr;
+    // What a former run thanked and did not save comes back before any query.
+    (void)study->OpenAnswerJournal();
     return std::make_unique<StudyAdapter>(std::move(study));
 }
 

@@ -42,9 +42,9 @@ void FillRecord(Survey& survey, int o, int seed)
     const std::string n = std::to_string(seed);
     survey.GetQuestion(0)->SetValueText(o, FromStdString(std::to_string(seed % 4 + 1)), -1);
     survey.GetQuestion(1)->SetValueText(o, FromStdString(std::to_string(seed % 3 + 1)), -1);
-    survey.GetQuestion(2)->SetValueText(o, FromStdString(n + ".25"), -1);
+    survey.GetQuestion(2)->SetValueText(o, FromStdString(n), -1);
     survey.GetQuestion(3)->SetValueText(o, FromStdString("avis " + n + " | avec \xE9t\xE9"), -1);
-    survey.GetQuestion(4)->SetValueText(o, FromStdString("F" + n), -1);
+    survey.GetQuestion(4)->SetValueText(o, FromStdString("F" + std::to_string(seed % 10)), -1);
     survey.GetQuestion(5)->SetValueText(o, String("12/05/2024"), -1);
     survey.GetQuestion(6)->SetValueText(o, FromStdString(seed % 2 == 0 ? std::string() : "autre " + n), -1);
     survey.GetRecordHeader(o).status = static_cast<std::uint8_t>(seed % 256);

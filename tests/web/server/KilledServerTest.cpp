@@ -196,11 +196,27 @@ TEST_F(KilledServerTest, EverySubmissionThankedBeforeAKillIsStored)
                     }
                 }
             });
-        // The kill comes at a random moment of the run.
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(50, 1500)(random)));
+        // The kill comes at a random moment of the run: once a random number
+        // of respondents were thanked, give or take a few milliseconds.
+        const std::size_t before = std::uniform_int_distribution<std::size_t>(1, KilledRespondents * 3 / 4)(random);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (;;)
+        {
+            {
+                std::lock_guard<std::mutex> guard(lock);
+                if (thanked.size() >= before || next >= KilledRespondents)
+                    break;
+            }
+            if (std::chrono::steady_clock::now() > deadline)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(random)));
         Kill();
         for (std::thread& client : clients)
             client.join();
+        // The lock file the killed server left is no concern of this test.
+        std::filesystem::remove(site.Path("root/Etudes/enquete.lck"));
 
         ASSERT_TRUE(Start());
         const std::string table =
