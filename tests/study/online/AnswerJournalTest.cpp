@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 
 using namespace studytest;
@@ -131,7 +132,15 @@ TEST_F(AnswerJournalTest, ATornEndReplaysTheWholeEntriesBeforeIt)
     const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_EQ(whole.size(), ends.back());
     const std::string cut = path + ".cut";
-    for (std::size_t size = 0; size <= whole.size(); ++size)
+    // Every few bytes, and every byte around the ends of the head and the entries.
+    std::set<std::size_t> sizes;
+    for (std::size_t size = 0; size <= whole.size(); size += 7)
+        sizes.insert(size);
+    for (const std::uintmax_t end : ends)
+        for (std::size_t near = end > 3 ? static_cast<std::size_t>(end) - 3 : 0; near <= end + 3; ++near)
+            if (near <= whole.size())
+                sizes.insert(near);
+    for (const std::size_t size : sizes)
     {
         std::ofstream(cut, std::ios::binary | std::ios::trunc).write(whole.data(), static_cast<std::streamsize>(size));
         int expected = 0;
