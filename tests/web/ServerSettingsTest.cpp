@@ -42,6 +42,9 @@ TEST_F(Settings, DefaultsWithoutAFile)
     EXPECT_EQ(settings.cryptQueries.size(), 9u);
     EXPECT_EQ(settings.cacheDelay, 30);
     EXPECT_EQ(settings.saveDelay, 3);
+    // A posted form: 1 MB and ten thousand fields unless set.
+    EXPECT_EQ(settings.maxFormBytes, 1024 * 1024);
+    EXPECT_EQ(settings.maxFormFields, 10000);
 }
 
 TEST_F(Settings, AccountsStopAtTheFirstGapAndOldPasswordsBecomeHashes)
@@ -116,7 +119,8 @@ TEST_F(Settings, SecureValuesAreReadOnlyWhenSet)
 TEST_F(Settings, ListsRoundTripAndApply)
 {
     site.Write("Talvek.ini", "[Serveur]\r\nJS= a.js ; b.js;A.JS;;c.js\r\nCryptListe=key;id\r\n"
-                             "TailleMaxCorps=1000\r\nMaxConnexions=7\r\n[MiseAuPoint]\r\nLog1Heure=1\r\n");
+                             "TailleMaxCorps=1000\r\nMaxConnexions=7\r\nTailleMaxFormulaire=2000\r\n"
+                             "MaxChampsFormulaire=30\r\n[MiseAuPoint]\r\nLog1Heure=1\r\n");
     Load();
     EXPECT_EQ(settings.scriptFiles, (std::vector<std::string>{"a.js", "b.js", "c.js"}));
     EXPECT_EQ(settings.cryptList, (std::vector<std::string>{"key", "id"}));
@@ -125,6 +129,8 @@ TEST_F(Settings, ListsRoundTripAndApply)
     HTTPServer server;
     ApplyServerSettings(settings, site.root, server);
     EXPECT_EQ(server.limits.maxContentLength, 1000);
+    EXPECT_EQ(server.limits.maxFormBytes, 2000);
+    EXPECT_EQ(server.limits.maxFormFields, 30u);
     EXPECT_EQ(server.maxConnections, 7u);
     EXPECT_TRUE(server.hourlyLogs);
     EXPECT_EQ(server.pagesFolder, site.Path("Pages"));
