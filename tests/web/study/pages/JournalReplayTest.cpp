@@ -227,3 +227,31 @@ TEST_F(JournalReplayTest, ThankedSubmissionsComeBackFromTheJournal)
 }
 
 } // namespace
+
+namespace
+{
+
+// A submission whose journal entry cannot be written is not thanked: the
+// respondent gets the error page (500), never a thank-you for answers that
+// are only in memory.
+TEST_F(JournalReplayTest, WithoutItsJournalEntryASubmissionIsNotThanked)
+{
+    SiteTree live;
+    CopySample(live.Path("Etudes"));
+    // A folder where the journal should be: nothing can be appended to it.
+    std::filesystem::create_directories(live.Path("Etudes/enquete.jnl"));
+    Running server(live);
+    ASSERT_GT(server.Port(), 0);
+    std::string page =
+        JournalBody(JournalExchange(server.Port(), "GET /enquete.hyp?query=input&form=Questionnaire HTTP/1.0\r\n\r\n"));
+    std::string last;
+    for (int p = 0; p < 3 && !page.empty(); ++p)
+    {
+        last = JournalExchange(server.Port(), JournalPostBack(page, "JOURNALNONE"));
+        page = JournalBody(last);
+    }
+    EXPECT_EQ(last.find("Merci de votre participation !"), std::string::npos) << last;
+    EXPECT_NE(last.find("status=500"), std::string::npos) << last.substr(0, 300);
+}
+
+} // namespace
