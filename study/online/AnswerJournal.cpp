@@ -17,6 +17,8 @@ namespace
 const char JournalMagic[4] = {'Q', 'V', 'N', 'J'};
 // An entry longer than this is no entry of ours: the replay stops there.
 constexpr std::uint32_t MaxEntryBytes = 64u * 1024 * 1024;
+// An entry this far past the answers' end is no entry of these answers.
+constexpr int MaxGap = 100000;
 
 std::uint64_t Checksum(std::string_view bytes)
 {
@@ -141,8 +143,8 @@ bool ApplyEntry(std::string_view entry, Survey& survey)
         !in.U32(textCount))
         return false;
     const int o = static_cast<int>(observation);
-    if (o < 0 || o > survey.GetRecordCount() || record.size() != static_cast<std::size_t>(survey.GetRecordSize()) ||
-        textCount != texts.size())
+    if (o < 0 || o - survey.GetRecordCount() > MaxGap ||
+        record.size() != static_cast<std::size_t>(survey.GetRecordSize()) || textCount != texts.size())
         return false;
     std::vector<std::string_view> values(texts.size());
     for (std::string_view& value : values)
@@ -150,8 +152,10 @@ bool ApplyEntry(std::string_view entry, Survey& survey)
             return false;
     if (!in.AtEnd())
         return false;
-    if (o == survey.GetRecordCount())
-        (void)survey.InsertRecord(o);
+    // Past the answers' end: the observations between (none, unless a store
+    // went by the journal) come empty rather than the entry being lost.
+    if (o >= survey.GetRecordCount())
+        survey.SetRecordCount(o + 1);
     survey.DecodeRecord(o, reinterpret_cast<const unsigned char*>(record.data()));
     std::memcpy(&survey.GetRecordHeader(o), header.data(), sizeof(Survey::RecordHeader));
     for (std::size_t i = 0; i < texts.size(); ++i)

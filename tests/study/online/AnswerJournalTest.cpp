@@ -108,6 +108,16 @@ TEST_F(AnswerJournalTest, ReplayGivesBackEveryStoredObservation)
     // A second replay changes nothing: the entries name their places.
     EXPECT_EQ(AnswerJournal::Replay(path, *onDisk), 7);
     EXPECT_EQ(onDisk->GetRecordCount(), served->GetRecordCount());
+    // Over answers that lack observations before an entry's place, the entry
+    // still comes back; the observations it skips over come empty.
+    std::unique_ptr<DBase> shorter = JournalSurvey(0);
+    const std::unique_ptr<DBase> blank = JournalSurvey(1);
+    EXPECT_EQ(AnswerJournal::Replay(path, *shorter), 7);
+    ASSERT_EQ(shorter->GetRecordCount(), served->GetRecordCount());
+    EXPECT_EQ(RecordOf(*shorter, 0), RecordOf(*blank, 0));
+    EXPECT_EQ(RecordOf(*shorter, 2), RecordOf(*blank, 0));
+    for (int o : {1, 3, 4, 5, 6, 7})
+        EXPECT_EQ(RecordOf(*shorter, o), RecordOf(*served, o)) << o;
 }
 
 // A file cut anywhere (the process killed while writing) replays exactly the
