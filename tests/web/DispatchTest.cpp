@@ -180,6 +180,13 @@ TEST_F(Dispatch, PostedFormsOverTheirLimitsGet413)
     const std::string upload = std::string("method=PUT&user=u&password=p&where=pages&ext=txt&nq=0") + '\0' + content;
     EXPECT_EQ(Serve(post("/u/big.txt", upload)), UploadAnswer("200 OK"));
     EXPECT_EQ(site.Read("Pages/u/big.txt"), content);
+    // Its fields are not: past the form limits, or without the NUL that ends them, it is refused.
+    const std::string longFields = "method=PUT&user=u&password=p&where=pages&ext=txt&nq=0&x=" + std::string(300, 'x');
+    EXPECT_EQ(Serve(post("/u/long.txt", longFields + '\0' + "data")), Head("413 Payload too large") + "\r\n");
+    EXPECT_EQ(Serve(post("/u/none.txt", "method=PUT&user=u&password=p&where=pages&nq=0" + content)),
+              Head("413 Payload too large") + "\r\n");
+    EXPECT_FALSE(site.Exists("Pages/u/long.txt"));
+    EXPECT_FALSE(site.Exists("Pages/u/none.txt"));
 }
 
 TEST_F(Dispatch, EmptyPagesFolderGives400)

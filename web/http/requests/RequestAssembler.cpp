@@ -110,7 +110,10 @@ ReceiveState RequestAssembler::Finish()
         const std::string& body = request.body;
         const bool upload = IsUploadPost();
         std::size_t length = upload ? std::min(body.find('\0'), body.size()) : body.size();
-        if (!upload && static_cast<std::size_t>(std::count(body.begin(), body.end(), '&')) >= limits.maxFormFields)
+        // The fields of an upload are held to the form limits too: only its content may be large.
+        const auto fields = body.begin() + static_cast<std::ptrdiff_t>(length);
+        if (static_cast<std::size_t>(std::count(body.begin(), fields, '&')) >= limits.maxFormFields ||
+            (upload && static_cast<std::int64_t>(length) > limits.maxFormBytes))
         {
             refusalStatus = 413;
             return state = ReceiveState::Refused;
