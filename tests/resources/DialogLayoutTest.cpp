@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <tuple>
+
+#include "LayoutFixtureResources.h"
+#include "QuorinResources.h"
+#include "SuiteResources.h"
+#include "platform/controls/StandardControls.h"
+#include "platform/controls/lists/TickListBox.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/win/Display.h"
+#include "platform/win/Windows.h"
+#include "tests/resources/DialogLayoutCheck.h"
+#include "ui/grid/GridCtrl.h"
+
+using namespace platform;
+using layoutcheck::Fault;
+using layoutcheck::Rule;
+
+namespace {
+
+// Controls of one template that the program shows in turn at one place: a
+// control of one group never shows with a control of another group (a
+// control may belong to several groups of one entry, as a shared part of
+// two modes). Ids are base + the numbers given. Each entry says which code
+// shows the groups in turn.
+struct ShownInTurnEntry
+{
+    const char* dialog;
+    int base;
+    std::vector<std::vector<int>> groups;
+};
+
+// The computation rules' block (dialogs/study/computation/RulesBlock:
+// UpdateLayout shows the controls of the chosen question type, then those of
+// the chosen kind of classes), by offset from the block's first id.
+const std::vector<std::vector<int>> RulesBlockTypes = {
+    {1, 2},                               // closed: the rank
+    {3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, // scales, and their classes
+    {5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15},    // numbers, and their classes
+    {16, 17, 18, 19, 20},                 // texts
+    {21, 22, 23, 24, 25, 26, 27, 28},     // codes
+    {29, 30, 31},                         // dates
+};
+const std::vector<std::vector<int>> RulesBlockClassKinds = {
+    {7, 12},          // equal widths: the count, "classes"
+    {8, 9, 13, 14},   // around the mean: count, width, "classes de", "écart-type"
+    {10, 12},         // equal counts: the count, "classes"
+    {11, 15},         // given limits: the limits and their hint
+};
+
+const ShownInTurnEntry ShownInTurnEntries[] = {
+    {"IDD_STUDY_STATISTICRULES", 5, RulesBlockTypes},
+    {"IDD_STUDY_STATISTICRULES", 5, RulesBlockClassKinds},
+    {"IDD_INSERT_GROUP", 40, RulesBlockTypes},
+    {"IDD_INSERT_GROUP", 40, RulesBlockClassKinds},
+};
+
+std::vector<int> GroupsOf(const ShownInTurnEntry& e, int id)
+{
+    std::vector<int> out;
+    for (size_t g = 0; g < e.groups.size(); ++g)
+        for (int offset : e.groups[g])
+            if (e.base + offset == id)
+                out.push_back(static_cast<int>(g));
+    return out;
+}
+
+layoutcheck::ShownInTurn ShownInTurnOf(const std::string& dialog)
+{
+    return [dialog](int first, int second) {
+        for (const ShownInTurnEntry& e : ShownInTurnEntries)
+        {
+            if (dialog != e.dialog)
+                continue;
+            std::vector<int> a = GroupsOf(e, first), b = GroupsOf(e, second);
+            bool shared = false;
+            for (int g : a)
+                shared = shared || std::find(b.begin(), b.end(), g) != b.end();
+            if (!a.empty() && !b.empty() && !shared)
+                return true;
+        }
+        return false;
+    };
+}
+
+// A fault the templates mean: the control and the reason.
+struct Allowed
+{
+    const char* dialog;
+    Rule rule;
+    int firstId;
+    int secondId;
+};
+
+// Texts the program does not draw, or cuts on purpose.
+const Allowed IntendedFaults[] = {
+    {"", Rule::Outside, 0, 0}, // placeholder, never matches a template
+};
+
+bool IsAllowed(const Fault& f)
+{
+    for (const Allowed& a : IntendedFaults)
+        if (f.dialog == a.dialog && f.rule == a.rule && f.firstId == a.firstId && f.secondId == a.secondId)
+            return true;
+    return false;
+}
+
+class DialogLayoutTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        while (HWND top = GetTopWindow(nullptr))
+            DestroyWindow(top);
+        SetDisplay(std::make_unique<HeadlessDisplay>(Size{1600, 1000}));
+        ASSERT_TRUE(RegisterStandardControls());
+        ASSERT_TRUE(RegisterTickListBoxClass());
+        ASSERT_TRUE(GridCtrl::RegisterWindowClass());
+    }
+
+    // Every fault of every template of the bundle but the intended ones, one failure each.
+    static void ExpectCleanBundle(const ResourceBundle& bundle)
+    {
+        ASSERT_GT(bundle.dialogCount, 0) << bundle.name;
+        RegisterResourceBundle(&bundle);
+        int faults = 0;
+        for (int i = 0; i < bundle.dialogCount; ++i)
+            for (const Fault& f : layoutcheck::CheckDialogLayout(bundle.dialogs[i], ShownInTurnOf(layoutcheck::TemplateName(bundle.dialogs[i]))))
+                if (!IsAllowed(f))
+                {
+                    ++faults;
+                    ADD_FAILURE() << layoutcheck::RuleName(f.rule) << ": " << f.message;
+                }
+        UnregisterResourceBundle(&bundle);
+        EXPECT_EQ(faults, 0) << "templates checked: " << bundle.dialogCount;
+    }
+};
+
+TEST_F(DialogLayoutTest, EveryTemplateOfTheStudyProgramIsLaidOutCleanly)
+{
+    ExpectCleanBundle(resources::SuiteResources());
+}
+
+TEST_F(DialogLayoutTest, EveryTemplateOfTheAnalysisProgramIsLaidOutCleanly)
+{
+    ExpectCleanBundle(resources::QuorinResources());
+}
+
+using FaultKey = std::tuple<Rule, int, int>;
+
+struct FixtureCase
+{
+    const char* dialog;
+    std::set<FaultKey> expected;
+};
+
+const FixtureCase FixtureCases[] = {
+    {"IDD_LAYOUT_CLEAN", {}},
+    {"IDD_LAYOUT_OVERLAP", {{Rule::Overlap, 1, 2}}},
+    {"IDD_LAYOUT_OUTSIDE", {{Rule::Outside, 1, 0}}},
+    {"IDD_LAYOUT_LOW", {{Rule::TooLow, 1, 0}}},
+    {"IDD_LAYOUT_CUT", {{Rule::TextCut, 1, 0}, {Rule::TextCut, 2, 0}}},
+    {"IDD_LAYOUT_STRADDLE", {{Rule::Overlap, 1, 2}}},
+    {"IDD_LAYOUT_PAGE", {{Rule::Overlap, 1, 2}}},
+};
+
+TEST_F(DialogLayoutTest, FindsEachKindOfFaultInTemplatesMadeWithThem)
+{
+    const ResourceBundle& bundle = resources::LayoutFixtureResources();
+    RegisterResourceBundle(&bundle);
+    for (const FixtureCase& c : FixtureCases)
+    {
+        const DialogTemplate* t = FindDialogTemplate(c.dialog);
+        ASSERT_NE(t, nullptr) << c.dialog;
+        std::set<FaultKey> found;
+        std::string messages;
+        for (const Fault& f : layoutcheck::CheckDialogLayout(*t))
+        {
+            EXPECT_EQ(f.dialog, c.dialog);
+            found.insert({f.rule, f.firstId, f.secondId});
+            messages += f.message + "\n";
+        }
+        EXPECT_EQ(found, c.expected) << c.dialog << "\n" << messages;
+    }
+    UnregisterResourceBundle(&bundle);
+}
+
+TEST_F(DialogLayoutTest, AnOverlapNamesTheTemplateAndBothControls)
+{
+    const ResourceBundle& bundle = resources::LayoutFixtureResources();
+    RegisterResourceBundle(&bundle);
+    const DialogTemplate* t = FindDialogTemplate("IDD_LAYOUT_OVERLAP");
+    ASSERT_NE(t, nullptr);
+    std::vector<Fault> faults = layoutcheck::CheckDialogLayout(*t);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_NE(faults[0].message.find("IDD_LAYOUT_OVERLAP"), std::string::npos) << faults[0].message;
+    EXPECT_NE(faults[0].message.find("\"OK\""), std::string::npos) << faults[0].message;
+    EXPECT_NE(faults[0].message.find("\"Annuler\""), std::string::npos) << faults[0].message;
+    UnregisterResourceBundle(&bundle);
+}
+
+} // namespace
