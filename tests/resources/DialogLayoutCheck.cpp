@@ -194,6 +194,11 @@ struct Checker
                 // turn with what lies at its place.
                 if (a.hidden || b.hidden)
                     continue;
+                // Two controls laid from the very same corner are alternatives
+                // the program shows one at a time (an edit box or a list for
+                // the answer, as the question needs).
+                if (a.rect.left == b.rect.left && a.rect.top == b.rect.top)
+                    continue;
                 if (allowed && allowed(a.id, b.id))
                     continue;
                 Add(Rule::Overlap, a, &b, "controls " + Label(a) + " and " + Label(b) + " overlap");

@@ -57,6 +57,27 @@ const ShownInTurnEntry ShownInTurnEntries[] = {
     {"IDD_STUDY_STATISTICRULES", 5, RulesBlockClassKinds},
     {"IDD_INSERT_GROUP", 40, RulesBlockTypes},
     {"IDD_INSERT_GROUP", 40, RulesBlockClassKinds},
+    // The regression window (RegressionWindow): the two chart kinds outside
+    // the equation, the stepwise box and the model list in it.
+    {"IDD_212_REGMUL", 0, {{14, 17}, {9, 12}}},
+    // The principal components window (AcpWindow): matrix and diagram with
+    // the correlations, observations and criteria with the maps.
+    {"IDD_210_ACPM", 0, {{6, 7}, {4, 5}}},
+    // The numeric classes window (NumericClassesWindow): the refusal takes
+    // the place of the views; the histogram's place holds the value list.
+    {"IDD_150_CLASSENUM", 0, {{25}, {26, 27, 28}}},
+    {"IDD_150_CLASSENUM", 0, {{7}, {29}}},
+    // The results browser (ResultsBrowser): the answers list takes the table's place.
+    {"IDD_140_AFFTAB", 0, {{9}, {30, 31, 32}}},
+    // The coding panel (CodingPanelWindow): the value editor of the coded
+    // question's type, closed lists, a code with its list or a number.
+    {"IDD_300_DECRIRE", 0, {{6, 7, 100}, {4, 9, 11}, {8}}},
+    {"IDD_300_DECRIRE1", 0, {{6, 7, 100}, {4, 9, 11}, {8}}},
+    // The publishing wizard's security page (PublishSecurityPage): the
+    // identifiers from a file, from a directory script or from an account.
+    {"IDD_PUBLISH_SECURITY", 0, {{11, 12}, {13, 14}, {15, 16, 17, 18}}},
+    // The download wait (ImportNetWaitDialog): a message or the page being fetched.
+    {"#32829", 0, {{4}, {5, 6}}},
 };
 
 std::vector<int> GroupsOf(const ShownInTurnEntry& e, int id)
@@ -98,7 +119,9 @@ struct Allowed
 
 // Texts the program does not draw, or cuts on purpose.
 const Allowed IntendedFaults[] = {
-    {"", Rule::Outside, 0, 0}, // placeholder, never matches a template
+    // The scanner band's reading instruction is drawn over the sheet, below
+    // the band: FormScannerDialog moves it by half the dialog's growth.
+    {"#32820", Rule::Outside, 26, 0},
 };
 
 bool IsAllowed(const Fault& f)
