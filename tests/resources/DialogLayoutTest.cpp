@@ -78,6 +78,28 @@ const ShownInTurnEntry ShownInTurnEntries[] = {
     {"IDD_PUBLISH_SECURITY", 0, {{11, 12}, {13, 14}, {15, 16, 17, 18}}},
     // The download wait (ImportNetWaitDialog): a message or the page being fetched.
     {"#32829", 0, {{4}, {5, 6}}},
+    // The computation wizard's source page (ComputationPages): the
+    // calculator's keys and list or the assisted editor's three lists; the
+    // note to choose a variable takes the edit box's place.
+    {"IDD_STUDY_BASICSOURCE", 0,
+     {{40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 17}, {18, 19, 20}}},
+    {"IDD_STUDY_BASICSOURCE", 0, {{7}, {8}}},
+    // The decomposition of a tree node (SheetDecomposeDialog): by a variable
+    // or by profiles; a closed variable's branches or a numeric one's limits.
+    {"IDD_SHEET_DECOMPOSE", 0, {{6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}, {19, 20, 21, 22, 23, 24, 25}}},
+    {"IDD_SHEET_DECOMPOSE", 0, {{7, 8, 9, 10, 11, 12, 13, 14}, {15, 16, 17, 18}}},
+    // The action after saving, in the publishing wizard (PublishLinkPage)
+    // and for one form (FormLinkDialog): the controls of the chosen action.
+    {"IDD_PUBLISH_LINK", 0,
+     {{5, 6, 7, 8, 9, 10, 11, 12, 13, 14}, {15, 16}, {17, 18, 19}, {21, 22, 23}, {11, 12}}},
+    {"#32816", 0, {{6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, {16, 17, 18}, {19, 20, 21}, {22, 23, 24}, {11, 12, 13}}},
+    // The answers download (DownloadDialog): an online account, a server of
+    // one's own or a file.
+    {"IDD_STUDY_DOWNLOAD", 0, {{6, 7, 8, 9, 10, 11}, {12, 13, 14, 15, 16, 17, 18, 19}, {20, 21, 22, 23}}},
+    // The publishing server page (PublishServerPage): the online service or
+    // a server of one's own; the test account's note or the account's login.
+    {"IDD_PUBLISH_SERVER", 0, {{6, 7, 8, 9, 10, 11, 12, 13, 14}, {15, 16, 17, 18, 19, 20, 21, 22, 24}}},
+    {"IDD_PUBLISH_SERVER", 0, {{8}, {9, 10, 11, 12}}},
 };
 
 std::vector<int> GroupsOf(const ShownInTurnEntry& e, int id)
