@@ -221,9 +221,12 @@ struct Checker
         (void)dc->DrawText(c.text, calc, (format & ~DT_VCENTER) | DT_CALCRECT);
         if (calc.Width() <= area.Width() && calc.Height() <= area.Height())
             return;
+        Rect line{0, 0, 0, 0};
+        (void)dc->DrawText(c.text, line, (format & ~(DT_VCENTER | DT_WORDBREAK)) | DT_SINGLELINE | DT_CALCRECT);
         Add(Rule::TextCut, c, nullptr,
             "the text of " + Label(c) + " needs " + std::to_string(calc.Width()) + "x" + std::to_string(calc.Height()) +
-                " pixels, it has " + std::to_string(area.Width()) + "x" + std::to_string(area.Height()));
+                " pixels (" + std::to_string(line.Width()) + " on one line), it has " + std::to_string(area.Width()) +
+                "x" + std::to_string(area.Height()));
     }
 
     static unsigned ButtonFormat(DWORD style)
