@@ -1,6 +1,7 @@
 #include "tests/resources/DialogLayoutCheck.h"
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <mutex>
 
@@ -12,9 +13,11 @@
 
 using namespace platform;
 
-namespace layoutcheck {
+namespace layoutcheck
+{
 
-namespace {
+namespace
+{
 
 constexpr int MinimumButtonHeight = 10;
 // The check or radio box of the button painter and the gap before its text.
@@ -26,17 +29,30 @@ struct Measured
     int id = 0;
     std::string className;
     DWORD style = 0;
-    std::string text;   // as the control holds it, in the code page
-    std::string label;  // the template's text (UTF-8), for messages
+    std::string text;    // as the control holds it, in the code page
+    std::string label;   // the template's text (UTF-8), for messages
     bool hidden = false; // the template makes it hidden: the program shows it in turn
-    Rect rect;   // in the dialog's client coordinates
-    Rect client; // the control's own client area
-    HWND hwnd = nullptr;
+    Rect rect;           // in the dialog's client coordinates
+    Rect client;         // the control's own client area
 };
 
-bool IsClass(const Measured& c, const char* name) { return c.className == name; }
-DWORD ButtonType(const Measured& c) { return c.style & BS_TYPEMASK; }
-DWORD StaticType(const Measured& c) { return c.style & SS_TYPEMASK; }
+// Window classes are found without regard to case.
+bool IsClass(const Measured& c, std::string_view name)
+{
+    return c.className.size() == name.size() && std::equal(name.begin(), name.end(), c.className.begin(),
+                                                           [](char a, char b) {
+                                                               return std::tolower(static_cast<unsigned char>(a)) ==
+                                                                      std::tolower(static_cast<unsigned char>(b));
+                                                           });
+}
+DWORD ButtonType(const Measured& c)
+{
+    return c.style & BS_TYPEMASK;
+}
+DWORD StaticType(const Measured& c)
+{
+    return c.style & SS_TYPEMASK;
+}
 
 bool IsPushButton(const Measured& c)
 {
@@ -55,12 +71,17 @@ bool IsBoxButton(const Measured& c)
     case BS_RADIOBUTTON:
     case BS_AUTORADIOBUTTON:
     case BS_3STATE:
-    case BS_AUTO3STATE: return true;
-    default: return false;
+    case BS_AUTO3STATE:
+        return true;
+    default:
+        return false;
     }
 }
 
-bool IsGroupBox(const Measured& c) { return IsClass(c, "Button") && ButtonType(c) == BS_GROUPBOX; }
+bool IsGroupBox(const Measured& c)
+{
+    return IsClass(c, "Button") && ButtonType(c) == BS_GROUPBOX;
+}
 
 // A control that only frames others: what lies wholly inside it is not an overlap.
 bool IsFrame(const Measured& c)
@@ -83,7 +104,8 @@ bool IsTextStatic(const Measured& c)
 
 bool Contains(const Rect& outer, const Rect& inner)
 {
-    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
 }
 
 std::string RectText(const Rect& r)
@@ -108,20 +130,28 @@ std::string WindowText(HWND hwnd)
     return text;
 }
 
-INT_PTR KeepAsMade(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG ? 1 : 0; }
+INT_PTR KeepAsMade(HWND, UINT message, WPARAM, LPARAM)
+{
+    return message == WM_INITDIALOG ? 1 : 0;
+}
 
-LRESULT HostProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
+LRESULT HostProc(HWND h, UINT m, WPARAM w, LPARAM l)
+{
+    return DefWindowProc(h, m, w, l);
+}
 
 // The parent of templates made as child windows (property pages and panes).
 HWND MakeHost()
 {
     static std::once_flag once;
-    std::call_once(once, [] {
-        WNDCLASS wc;
-        wc.lpfnWndProc = HostProc;
-        wc.lpszClassName = "LayoutCheckHost";
-        (void)RegisterClass(wc);
-    });
+    std::call_once(once,
+                   []
+                   {
+                       WNDCLASS wc;
+                       wc.lpfnWndProc = HostProc;
+                       wc.lpszClassName = "LayoutCheckHost";
+                       (void)RegisterClass(wc);
+                   });
     return CreateWindowEx(0, "LayoutCheckHost", "", WS_POPUP, 0, 0, 1600, 1200, nullptr, nullptr, nullptr, nullptr);
 }
 
@@ -132,6 +162,8 @@ std::vector<Measured> MeasureControls(HWND dialog, const DialogTemplate& t)
     for (HWND child = GetWindow(dialog, GW_CHILD); child && index < t.itemCount; child = GetWindow(child, GW_HWNDNEXT))
     {
         const DialogItemTemplate& item = t.items[index];
+        if (GetDlgCtrlID(child) != item.id)
+            break; // not the template's order: the caller sees fewer controls than items
         Measured m;
         m.index = index++;
         m.id = item.id;
@@ -140,9 +172,6 @@ std::vector<Measured> MeasureControls(HWND dialog, const DialogTemplate& t)
         m.text = WindowText(child);
         m.label = item.text ? item.text : "";
         m.hidden = (item.style & WS_VISIBLE) == 0;
-        if (GetDlgCtrlID(child) != item.id)
-            break; // not the template's order: the caller sees fewer controls than items
-        m.hwnd = child;
         Rect r;
         (void)GetWindowRect(child, &r);
         Point corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
@@ -229,10 +258,7 @@ struct Checker
                 "x" + std::to_string(area.Height()));
     }
 
-    static unsigned ButtonFormat(DWORD style)
-    {
-        return (style & BS_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE;
-    }
+    static unsigned ButtonFormat(DWORD style) { return (style & BS_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE; }
 
     void Texts(HWND dialog, const std::vector<Measured>& controls)
     {
@@ -289,11 +315,16 @@ const char* RuleName(Rule rule)
 {
     switch (rule)
     {
-    case Rule::NotMade: return "not made";
-    case Rule::Outside: return "outside";
-    case Rule::Overlap: return "overlap";
-    case Rule::TooLow: return "too low";
-    case Rule::TextCut: return "text cut";
+    case Rule::NotMade:
+        return "not made";
+    case Rule::Outside:
+        return "outside";
+    case Rule::Overlap:
+        return "overlap";
+    case Rule::TooLow:
+        return "too low";
+    case Rule::TextCut:
+        return "text cut";
     }
     return "?";
 }
@@ -326,8 +357,8 @@ std::vector<Fault> CheckDialogLayout(const DialogTemplate& dialog, const ShownIn
         {
             Fault f;
             f.dialog = checker.name;
-            f.message = checker.name + ": " + std::to_string(controls.size()) + " controls found in template order, of " +
-                        std::to_string(dialog.itemCount);
+            f.message = checker.name + ": " + std::to_string(controls.size()) +
+                        " controls found in template order, of " + std::to_string(dialog.itemCount);
             checker.faults.push_back(f);
         }
         Rect client;

@@ -12,12 +12,16 @@
 // display, then each control's window is measured. Faults found:
 // - Outside: a control does not lie wholly inside the dialog's client area;
 // - Overlap: two sibling controls overlap, but for a frame (group box, frame
-//   static, tab control) and a control it holds wholly;
+//   static, tab control) and a control it holds wholly, a control the
+//   template hides (the program shows it in turn with what lies there), two
+//   controls laid from the very same corner (alternatives shown one at a
+//   time) and the pairs the caller says are never shown together;
 // - TooLow: a push, check or radio button under 10 pixels high;
 // - TextCut: a static's or a button's text does not fit where the control
 //   draws it (a static marked with an ellipsis is meant to be cut).
 
-namespace layoutcheck {
+namespace layoutcheck
+{
 
 enum class Rule
 {

@@ -20,7 +20,8 @@ using namespace platform;
 using layoutcheck::Fault;
 using layoutcheck::Rule;
 
-namespace {
+namespace
+{
 
 // Controls of one template that the program shows in turn at one place: a
 // control of one group never shows with a control of another group (a
@@ -38,18 +39,18 @@ struct ShownInTurnEntry
 // UpdateLayout shows the controls of the chosen question type, then those of
 // the chosen kind of classes), by offset from the block's first id.
 const std::vector<std::vector<int>> RulesBlockTypes = {
-    {1, 2},                               // closed: the rank
+    {1, 2},                                     // closed: the rank
     {3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, // scales, and their classes
     {5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15},    // numbers, and their classes
-    {16, 17, 18, 19, 20},                 // texts
-    {21, 22, 23, 24, 25, 26, 27, 28},     // codes
-    {29, 30, 31},                         // dates
+    {16, 17, 18, 20},                           // texts
+    {21, 22, 23, 24, 25, 27, 28},               // codes
+    {29, 30, 31},                               // dates
 };
 const std::vector<std::vector<int>> RulesBlockClassKinds = {
-    {7, 12},          // equal widths: the count, "classes"
-    {8, 9, 13, 14},   // around the mean: count, width, "classes de", "écart-type"
-    {10, 12},         // equal counts: the count, "classes"
-    {11, 15},         // given limits: the limits and their hint
+    {7, 12},        // equal widths: the count, "classes"
+    {8, 9, 13, 14}, // around the mean: count, width, "classes de", "écart-type"
+    {10, 12},       // equal counts: the count, "classes"
+    {11, 15},       // given limits: the limits and their hint
 };
 
 const ShownInTurnEntry ShownInTurnEntries[] = {
@@ -81,7 +82,8 @@ const ShownInTurnEntry ShownInTurnEntries[] = {
     // The computation wizard's source page (ComputationPages): the
     // calculator's keys and list or the assisted editor's three lists; the
     // note to choose a variable takes the edit box's place.
-    {"IDD_STUDY_BASICSOURCE", 0,
+    {"IDD_STUDY_BASICSOURCE",
+     0,
      {{40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 17}, {18, 19, 20}}},
     {"IDD_STUDY_BASICSOURCE", 0, {{7}, {8}}},
     // The decomposition of a tree node (SheetDecomposeDialog): by a variable
@@ -90,8 +92,7 @@ const ShownInTurnEntry ShownInTurnEntries[] = {
     {"IDD_SHEET_DECOMPOSE", 0, {{7, 8, 9, 10, 11, 12, 13, 14}, {15, 16, 17, 18}}},
     // The action after saving, in the publishing wizard (PublishLinkPage)
     // and for one form (FormLinkDialog): the controls of the chosen action.
-    {"IDD_PUBLISH_LINK", 0,
-     {{5, 6, 7, 8, 9, 10, 11, 12, 13, 14}, {15, 16}, {17, 18, 19}, {21, 22, 23}, {11, 12}}},
+    {"IDD_PUBLISH_LINK", 0, {{5, 6, 7, 8, 9, 10, 11, 12, 13, 14}, {15, 16}, {17, 18, 19}, {21, 22, 23}, {11, 12}}},
     {"#32816", 0, {{6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, {16, 17, 18}, {19, 20, 21}, {22, 23, 24}, {11, 12, 13}}},
     // The answers download (DownloadDialog): an online account, a server of
     // one's own or a file.
@@ -114,7 +115,8 @@ std::vector<int> GroupsOf(const ShownInTurnEntry& e, int id)
 
 layoutcheck::ShownInTurn ShownInTurnOf(const std::string& dialog)
 {
-    return [dialog](int first, int second) {
+    return [dialog](int first, int second)
+    {
         for (const ShownInTurnEntry& e : ShownInTurnEntries)
         {
             if (dialog != e.dialog)
@@ -220,20 +222,32 @@ protected:
         ASSERT_TRUE(GridCtrl::RegisterWindowClass());
     }
 
-    // Every fault of every template of the bundle but the intended ones, one failure each.
+    // Every fault of every template of the bundle, before any exception.
+    static std::vector<Fault> FaultsOf(const ResourceBundle& bundle)
+    {
+        std::vector<Fault> all;
+        RegisterResourceBundle(&bundle);
+        for (int i = 0; i < bundle.dialogCount; ++i)
+        {
+            const DialogTemplate& t = bundle.dialogs[i];
+            for (Fault& f : layoutcheck::CheckDialogLayout(t, ShownInTurnOf(layoutcheck::TemplateName(t))))
+                all.push_back(std::move(f));
+        }
+        UnregisterResourceBundle(&bundle);
+        return all;
+    }
+
+    // Every fault but the intended ones, one failure each.
     static void ExpectCleanBundle(const ResourceBundle& bundle)
     {
         ASSERT_GT(bundle.dialogCount, 0) << bundle.name;
-        RegisterResourceBundle(&bundle);
         int faults = 0;
-        for (int i = 0; i < bundle.dialogCount; ++i)
-            for (const Fault& f : layoutcheck::CheckDialogLayout(bundle.dialogs[i], ShownInTurnOf(layoutcheck::TemplateName(bundle.dialogs[i]))))
-                if (!IsAllowed(f))
-                {
-                    ++faults;
-                    ADD_FAILURE() << layoutcheck::RuleName(f.rule) << ": " << f.message;
-                }
-        UnregisterResourceBundle(&bundle);
+        for (const Fault& f : FaultsOf(bundle))
+            if (!IsAllowed(f))
+            {
+                ++faults;
+                ADD_FAILURE() << layoutcheck::RuleName(f.rule) << ": " << f.message;
+            }
         EXPECT_EQ(faults, 0) << "templates checked: " << bundle.dialogCount;
     }
 };
@@ -246,6 +260,58 @@ TEST_F(DialogLayoutTest, EveryTemplateOfTheStudyProgramIsLaidOutCleanly)
 TEST_F(DialogLayoutTest, EveryTemplateOfTheAnalysisProgramIsLaidOutCleanly)
 {
     ExpectCleanBundle(resources::QuorinResources());
+}
+
+// The template of either program's bundle, by the name the check gives it.
+const DialogTemplate* FindChecked(const std::string& name)
+{
+    for (const ResourceBundle* bundle : {&resources::SuiteResources(), &resources::QuorinResources()})
+        for (int i = 0; i < bundle->dialogCount; ++i)
+            if (layoutcheck::TemplateName(bundle->dialogs[i]) == name)
+                return &bundle->dialogs[i];
+    return nullptr;
+}
+
+bool HasControl(const DialogTemplate& t, int id)
+{
+    for (int i = 0; i < t.itemCount; ++i)
+        if (t.items[i].id == id)
+            return true;
+    return false;
+}
+
+// An exception that no longer matches anything would hide the next fault of
+// its place: each names controls of its template, and each allowed fault is
+// still found (a mended known fault leaves the list).
+TEST_F(DialogLayoutTest, EveryExceptionStillMatchesItsTemplate)
+{
+    for (const ShownInTurnEntry& e : ShownInTurnEntries)
+    {
+        const DialogTemplate* t = FindChecked(e.dialog);
+        ASSERT_NE(t, nullptr) << e.dialog;
+        for (const std::vector<int>& group : e.groups)
+            for (int offset : group)
+                EXPECT_TRUE(HasControl(*t, e.base + offset)) << e.dialog << " " << e.base + offset;
+    }
+    for (const IconButtons& b : IconButtonTemplates)
+    {
+        const DialogTemplate* t = FindChecked(b.dialog);
+        ASSERT_NE(t, nullptr) << b.dialog;
+        for (int id : b.ids)
+            EXPECT_TRUE(HasControl(*t, id)) << b.dialog << " " << id;
+    }
+    std::vector<Fault> all = FaultsOf(resources::SuiteResources());
+    for (Fault& f : FaultsOf(resources::QuorinResources()))
+        all.push_back(std::move(f));
+    const auto expectFound = [&all](const Allowed& a)
+    {
+        EXPECT_TRUE(std::any_of(all.begin(), all.end(), [&a](const Fault& f) { return Matches(f, a); }))
+            << a.dialog << " " << layoutcheck::RuleName(a.rule) << " " << a.firstId;
+    };
+    for (const Allowed& a : IntendedFaults)
+        expectFound(a);
+    for (const Allowed& a : KnownFaults)
+        expectFound(a);
 }
 
 using FaultKey = std::tuple<Rule, int, int>;
@@ -265,6 +331,7 @@ const FixtureCase FixtureCases[] = {
     {"IDD_LAYOUT_STRADDLE", {{Rule::Overlap, 1, 2}}},
     {"IDD_LAYOUT_PAGE", {{Rule::Overlap, 1, 2}}},
     {"IDD_LAYOUT_IN_TURN", {{Rule::Overlap, 4, 5}}},
+    {"IDD_LAYOUT_UNKNOWN", {{Rule::NotMade, 0, 0}}},
 };
 
 TEST_F(DialogLayoutTest, FindsEachKindOfFaultInTemplatesMadeWithThem)
@@ -295,7 +362,8 @@ TEST_F(DialogLayoutTest, PairsTheCallerShowsInTurnMayOverlap)
     const DialogTemplate* t = FindDialogTemplate("IDD_LAYOUT_IN_TURN");
     ASSERT_NE(t, nullptr);
     std::vector<std::pair<int, int>> asked;
-    const auto inTurn = [&asked](int first, int second) {
+    const auto inTurn = [&asked](int first, int second)
+    {
         asked.emplace_back(first, second);
         return first == 4 && second == 5;
     };
