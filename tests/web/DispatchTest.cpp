@@ -174,7 +174,9 @@ TEST_F(Dispatch, PostedFormsOverTheirLimitsGet413)
         EXPECT_EQ(lastStatus, c.status) << reply;
         EXPECT_EQ(server.generatedFiles.size(), c.status == 200 ? 1u : 0u);
         if (c.status == 413)
+        {
             EXPECT_EQ(reply, Head("413 Payload too large") + "\r\n");
+        }
     }
     // An upload posted as a form is no form: its content may pass the form limits.
     const std::string content(5000, 'u');

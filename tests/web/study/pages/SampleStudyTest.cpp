@@ -343,7 +343,9 @@ TEST_F(SampleStudyTest, EveryBoxOfAMultipleQuestionGoesOnToTheNextPage)
         EXPECT_EQ(SampleHidden(shown, "page"), c.shownPage);
         EXPECT_EQ(SampleHidden(shown, "v3"), c.carried);
         if (c.message != nullptr)
+        {
             EXPECT_NE(shown.find(std::string("<p class=\"message\">") + c.message + "</p>"), std::string::npos)
                 << shown.substr(0, 2000);
+        }
     }
 }
