@@ -1,5 +1,6 @@
 #include "tests/analysis/document/DocumentTestSupport.h"
 
+#include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/listing/ObservationListing.h"
 #include "core/que/QuestionnaireRecords.h"
 
@@ -111,4 +112,57 @@ TEST_F(ListingTest, RandomLimitAndObservationsWithoutAnswers)
     ASSERT_TRUE(WriteListing(doc, three, drawn, 0));
     EXPECT_EQ(drawn.listedCount, 3);
     EXPECT_EQ(BuildListingTitle(doc, three, drawn), "Liste structur\xE9" "e\r3 r\xE9ponses \xE0 : C");
+}
+
+// A card has one line per listed question: an empty text answer, or any
+// answer without a word character, keeps its line so that the answers stay
+// in their places.
+TEST_F(ListingTest, CardKeepsALinePerQuestion)
+{
+    AddQuestion({.type = 6, .name = "T1"});
+    AddQuestion({.type = 1, .name = "C", .categories = "a;b", .categoryCount = 2});
+    AddQuestion({.type = 6, .name = "T2"});
+    Open();
+    struct Case
+    {
+        std::string texts;
+        unsigned char category;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"|*", 1, {"", "a", ""}},
+        {"un|*", 2, {"un", "b", ""}},
+        {"|...*", 1, {"", "a", "..."}},
+        {"|deux*", 2, {"", "b", "deux"}},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<unsigned char> fields(static_cast<std::size_t>(doc.recordSize - 16), 0);
+        fields[static_cast<std::size_t>(doc.Question(1).fieldOffset - 16)] = c.category;
+        AppendObservation(fields, c.texts);
+    }
+    PrepareObservations(doc);
+    ListingSettings s = Settings(3, {0, 1, 2});
+    ListingState state;
+    ASSERT_TRUE(WriteListing(doc, s, state, 0));
+    ASSERT_EQ(4, state.listedCount);
+    std::string text = ReadFile(s.file);
+    std::size_t at = 0;
+    for (const Case& c : cases)
+    {
+        std::size_t end = text.find("\r\n\r\n", at);
+        ASSERT_NE(std::string::npos, end);
+        std::string observation = text.substr(at, end - at);
+        std::vector<std::string> lines;
+        for (std::size_t from = 0;;)
+        {
+            std::size_t stop = observation.find("\r\n", from);
+            lines.push_back(observation.substr(from, stop == std::string::npos ? std::string::npos : stop - from));
+            if (stop == std::string::npos)
+                break;
+            from = stop + 2;
+        }
+        EXPECT_EQ(c.lines, lines) << c.texts;
+        at = end + 4;
+    }
 }
