@@ -488,7 +488,10 @@ int SpssImportInto(SurveyDocument& doc, const platform::SpssDictionary& dictiona
         auto q = SpssMakeQuestion(columns[i], static_cast<int>(i), options);
         q->index = static_cast<int>(i);
         doc.questions.push_back(std::move(q));
+        // The mask kind that reading the questionnaire derives from the
+        // format: the new survey shows its times as times from the start.
         doc.runtime.emplace_back();
+        doc.runtime.back().dateFormatKind = columns[i].timeQuestion ? 3 : columns[i].dateQuestion ? 1 : 0;
     }
     long limit = 0;
     if (options & spss_import::TestOnly)

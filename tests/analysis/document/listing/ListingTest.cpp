@@ -146,23 +146,13 @@ TEST_F(ListingTest, CardKeepsALinePerQuestion)
     ListingState state;
     ASSERT_TRUE(WriteListing(doc, s, state, 0));
     ASSERT_EQ(4, state.listedCount);
-    std::string text = ReadFile(s.file);
-    std::size_t at = 0;
+    // Each observation: its lines joined by CR LF, then the observations' separator.
+    std::string expected;
     for (const Case& c : cases)
     {
-        std::size_t end = text.find("\r\n\r\n", at);
-        ASSERT_NE(std::string::npos, end);
-        std::string observation = text.substr(at, end - at);
-        std::vector<std::string> lines;
-        for (std::size_t from = 0;;)
-        {
-            std::size_t stop = observation.find("\r\n", from);
-            lines.push_back(observation.substr(from, stop == std::string::npos ? std::string::npos : stop - from));
-            if (stop == std::string::npos)
-                break;
-            from = stop + 2;
-        }
-        EXPECT_EQ(c.lines, lines) << c.texts;
-        at = end + 4;
+        for (std::size_t k = 0; k < c.lines.size(); k++)
+            expected += (k ? "\r\n" : "") + c.lines[k];
+        expected += "\r\n\r\n";
     }
+    EXPECT_EQ(expected, ReadFile(s.file));
 }

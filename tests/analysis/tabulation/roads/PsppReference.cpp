@@ -125,10 +125,9 @@ bool RunSyntax(const std::string& folder, const std::string& name, const std::st
             title.clear();
         else if (!title.empty())
             tables[title].push_back(row);
-        else if (!row.empty() && row[0].find("error") != std::string::npos)
-            log += row[0] + "\n";
     }
-    return status == 0 && log.find("error") == std::string::npos;
+    // PSPP's messages read "file:line.column: error: ...".
+    return status == 0 && log.find(": error:") == std::string::npos && text.find(": error:") == std::string::npos;
 }
 
 bool ConvertWithLabels(const std::string& sav, const std::string& csv, Rows& rows)

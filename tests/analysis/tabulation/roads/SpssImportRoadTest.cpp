@@ -10,6 +10,8 @@
 
 #include "analysis/document/exchange/spss/SpssExchange.h"
 #include "analysis/document/exchange/spss/SpssImport.h"
+#include "core/que/QuestionnaireRecords.h"
+#include "platform/data/SpssFile.h"
 
 #include <filesystem>
 #include <fstream>
@@ -22,7 +24,7 @@ namespace
 // Heights and salaries with fractions under formats without decimals, dates,
 // times, a string longer than 255 bytes, labels holding ';' and '^', values
 // outside their labels, user-missing values and ranges.
-const char* const PsppWrittenFixture = R"(SET DECIMAL=DOT.
+const char* const PsppWrittenFixture = R"pspp(SET DECIMAL=DOT.
 DATA LIST LIST /height (F8.0) salary (DOLLAR12.0) born (EDATE10) seen (DATETIME20) usdate (ADATE10) t (TIME5)
   sat (F1.0) rank (F2.0) code (A4) score (F8.2) rng (F4.0) name (A12).
 BEGIN DATA
@@ -30,7 +32,7 @@ BEGIN DATA
 1500.5 57000 01.01.1999 "01-JAN-1999 00:00:01" 12/31/1999 00:05 0 2 "B" 98 -3 "a b"
 1600 . . . . . 9 3 "C" 2.5 99 ""
 -12.5 0.5 29.02.2000 "29-FEB-2000 23:59:00" 02/29/2000 23:59 2 4 "" 97 7 "x^y;z"
-1676.2 12 31.12.2099 "31-DEC-2099 12:00:00" 01/01/1900 12:00 4 2 "A" 99.5 0 "fin"
+1676.2 12 31.12.2099 "31-DEC-2099 12:00:00" 01/02/1900 12:00 4 2 "A" 99.5 0 "fin"
 . . . . . . . . "" . . ""
 END DATA.
 STRING long (A300).
@@ -41,13 +43,13 @@ VALUE LABELS sat 1 "Oui; tout à fait" 2 "Non ^ pas du tout" 3 "Sans avis" 9 "Re
   /rank 1 "Premier" 2 "Deuxième" 3 "Troisième"
   /code "A" "Alpha; un" "B" "Bêta ^ deux".
 MISSING VALUES sat (9) /score (97 THRU 99) /rng (LOWEST THRU 0, 99).
-SAVE OUTFILE=)";
+SAVE OUTFILE=)pspp";
 
-const char* const PsppEmptyFixture = R"(DATA LIST LIST /height (F8.0) salary (DOLLAR12.0) sat (F1.0) name (A12).
+const char* const PsppEmptyFixture = R"pspp(DATA LIST LIST /height (F8.0) salary (DOLLAR12.0) sat (F1.0) name (A12).
 BEGIN DATA
 END DATA.
 VALUE LABELS sat 1 "Oui; tout à fait" 2 "Non".
-SAVE OUTFILE=)";
+SAVE OUTFILE=)pspp";
 
 bool WritePsppFixture(const std::string& folder, const std::string& name, const char* syntax, std::string& sav)
 {
@@ -115,17 +117,20 @@ TEST_P(SpssImportRoad, ListingAndMeansEqualPspp)
     ASSERT_EQ(1, ImportSpssFile(doc, sav, folder + "/survey/" + road.name + ".que"));
     AttachSurvey(doc);
 
+    std::vector<spss_road::Column> columns = spss_road::ImportColumns(doc, sav);
     spss_road::Reference reference;
-    ASSERT_TRUE(spss_road::ReadReference(doc, sav, folder, reference)) << reference.log;
+    ASSERT_TRUE(spss_road::ReadReference(doc, sav, folder, columns, reference)) << reference.log;
     ASSERT_EQ(static_cast<std::size_t>(doc.QuestionCount()), reference.names.size());
     ASSERT_EQ(static_cast<std::size_t>(doc.observationCount), reference.list.size());
 
     spss_road::Listing listing = spss_road::ListEveryQuestion(doc, folder + "/listing.txt");
     ASSERT_TRUE(listing.ok);
-    std::vector<std::string> differences = spss_road::CompareListing(doc, reference, listing);
+    int compared = 0;
+    std::vector<std::string> differences = spss_road::CompareListing(doc, columns, reference, listing, compared);
+    EXPECT_EQ(doc.observationCount * doc.QuestionCount(), compared);
     EXPECT_TRUE(differences.empty()) << differences.size() << " cells differ, first: " << differences.front();
 
-    std::vector<std::string> means = spss_road::CompareMeans(doc, reference);
+    std::vector<std::string> means = spss_road::CompareMeans(doc, columns, reference);
     EXPECT_TRUE(means.empty()) << means.size() << " means differ, first: " << means.front();
 }
 

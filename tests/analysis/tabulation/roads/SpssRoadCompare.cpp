@@ -21,14 +21,14 @@ using pspp_reference::TrimBoth;
 namespace
 {
 
-bool IsTimeMask(const quorin::QuestionRecord& q)
+bool IsTimeMask(const QuestionRecord& q)
 {
     std::string mask = q.Format.Get();
     return mask.find("hh") != std::string::npos && mask.find("jj") == std::string::npos;
 }
 
 // Labels stand for the values in the program's listing of these questions.
-bool ShowsLabels(const quorin::QuestionRecord& q, bool numericVariable)
+bool ShowsLabels(const QuestionRecord& q, bool numericVariable)
 {
     return q.Type == 1 || q.Type == 2 || q.Type == 3 || q.Type == 5 || q.Type == 7 || (q.Type == 6 && numericVariable);
 }
@@ -111,7 +111,7 @@ std::vector<Column> ExportColumns(const quorin::SurveyDocument& doc, const std::
     std::size_t next = 0;
     for (int q = 0; q < doc.QuestionCount(); q++)
     {
-        const quorin::QuestionRecord& r = doc.Question(q);
+        const QuestionRecord& r = doc.Question(q);
         int slots = r.Type == 2 || r.Type == 3 ? std::max(1, r.MaxReponses) : 1;
         for (int s = 0; s < slots && next < dictionary.variables.size(); s++, next++)
             columns.push_back({platform::SpssTextToUtf8(dictionary.variables[next].name), q, s});
@@ -133,7 +133,7 @@ bool ReadReference(const quorin::SurveyDocument& doc, const std::string& sav, co
     {
         reference.names.push_back(columns[i].name);
         reference.numeric.push_back(dictionary.variables[i].width == 0 ? 1 : 0);
-        const quorin::QuestionRecord& q = doc.Question(columns[i].question);
+        const QuestionRecord& q = doc.Question(columns[i].question);
         if (dictionary.variables[i].width == 0)
             numeric.push_back(columns[i].name);
         if (q.Type == 8)
@@ -147,7 +147,7 @@ bool ReadReference(const quorin::SurveyDocument& doc, const std::string& sav, co
     if (!dates.empty())
         syntax += "FORMATS" + Names(dates) + "\n  (EDATE10).\n";
     if (!times.empty())
-        syntax += "FORMATS" + Names(times) + "\n  (TIME5).\n";
+        syntax += "FORMATS" + Names(times) + "\n  (TIME8).\n";
     syntax += "LIST.\n";
     if (!means.empty())
         syntax += "DESCRIPTIVES" + Names(means) + ".\n";
@@ -237,9 +237,10 @@ Listing ListEveryQuestion(quorin::SurveyDocument& doc, const std::string& file)
 }
 
 std::vector<std::string> CompareListing(const quorin::SurveyDocument& doc, const std::vector<Column>& columns,
-                                        const Reference& reference, const Listing& listing)
+                                        const Reference& reference, const Listing& listing, int& compared)
 {
     std::vector<std::string> differences;
+    compared = 0;
     for (std::size_t i = 0; i < reference.list.size() && i < listing.cells.size(); i++)
     {
         for (std::size_t j = 0; j < columns.size(); j++)
@@ -247,7 +248,7 @@ std::vector<std::string> CompareListing(const quorin::SurveyDocument& doc, const
             const Column& column = columns[j];
             if (column.slot != 0)
                 continue;
-            const quorin::QuestionRecord& q = doc.Question(column.question);
+            const QuestionRecord& q = doc.Question(column.question);
             const std::vector<std::string>& cells = listing.cells[i];
             std::string program = cells.empty() ? std::string() : cells[static_cast<std::size_t>(column.question)];
             bool numericVariable = reference.numeric[j] != 0;
@@ -260,6 +261,10 @@ std::vector<std::string> CompareListing(const quorin::SurveyDocument& doc, const
             }
             else
                 expected = ShowsLabels(q, numericVariable) ? Cell(reference.labels, i, j) : Cell(reference.list, i, j);
+            // The questionnaire separates categories by ';' and has no escape
+            // for it: a category label holds ',' in its place.
+            if (q.Type == 1 || q.Type == 2 || q.Type == 3 || q.Type == 5)
+                std::replace(expected.begin(), expected.end(), ';', ',');
             bool same = false;
             if (IsMissingReference(expected) || IsMissingAnswer(program))
                 same = IsMissingReference(expected) && IsMissingAnswer(program);
@@ -278,6 +283,7 @@ std::vector<std::string> CompareListing(const quorin::SurveyDocument& doc, const
             }
             else
                 same = Squeezed(program) == Squeezed(expected);
+            compared++;
             if (!same)
                 differences.push_back("case " + std::to_string(i + 1) + ", " + column.name + ": program '" + program +
                                       "', PSPP '" + expected + "'");
@@ -297,6 +303,14 @@ std::vector<std::string> CompareMeans(const quorin::SurveyDocument& doc, const s
             continue;
         auto found = reference.descriptives.find(column.name);
         const quorin::QuestionAccumulator* counts = quorin::QuestionCounts(column.question);
+        // Without cases PSPP describes nothing: the program has no mean either.
+        if (reference.list.empty() && reference.descriptives.empty())
+        {
+            if (!counts || counts->stats[6] != 0 ||
+                quorin::AccumulatorMean(counts->stats, false) != quorin::AccumulatorMean({}, false))
+                differences.push_back(column.name + ": a mean without cases");
+            continue;
+        }
         if (found == reference.descriptives.end() || found->second.size() < 2 || !counts)
         {
             differences.push_back(column.name + ": no DESCRIPTIVES row or no counts");

@@ -44,7 +44,7 @@ struct Reference
 
 // Runs PSPP on the file: user-missing values become system-missing (the
 // program's no answer); dates and times are shown with the program's masks
-// (day.month.year, hh:mm), which changes how they are printed, not what.
+// (day.month.year, hh:mm:ss), which changes how they are printed, not what.
 bool ReadReference(const quorin::SurveyDocument& doc, const std::string& sav, const std::string& folder,
                    const std::vector<Column>& columns, Reference& reference);
 
@@ -58,9 +58,10 @@ struct Listing
 // The program's listing of every question, a table of labels.
 Listing ListEveryQuestion(quorin::SurveyDocument& doc, const std::string& file);
 
-// The cells that differ, described; empty when all are equal.
+// The cells that differ, described; empty when all are equal. compared
+// counts the cells looked at (one per observation and question).
 std::vector<std::string> CompareListing(const quorin::SurveyDocument& doc, const std::vector<Column>& columns,
-                                        const Reference& reference, const Listing& listing);
+                                        const Reference& reference, const Listing& listing, int& compared);
 // The means (and counts) of the numeric questions that differ from PSPP's.
 std::vector<std::string> CompareMeans(const quorin::SurveyDocument& doc, const std::vector<Column>& columns,
                                       const Reference& reference);
