@@ -97,7 +97,10 @@ bool SpssDefineQuestion(platform::SpssWriter& writer, const SurveyDocument& doc,
         handles.push_back(h);
         bool time = IsTimeQuestion(doc, qi) != 0;
         // A date is shown with its four-digit year (day.month.year, 10 wide).
-        return h >= 0 &&
+        // A missing date is written as the missing value, declared as such so
+        // that no reader takes it for a day of 1582.
+        platform::SpssMissing missing{1, {TheSpssExchange().missingValue, 0, 0}};
+        return h >= 0 && writer.SetMissing(h, missing) &&
                writer.SetDisplayFormat(h, time ? platform::SpssFormatTime : platform::SpssFormatEuropeanDate, 0,
                                        time ? 5 : 10) &&
                writer.SetVariableLabel(h, SpssCut(label, 256)) && writer.SetMeasure(h, platform::SpssMeasure::Scale);

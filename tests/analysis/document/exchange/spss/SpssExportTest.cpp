@@ -208,7 +208,9 @@ TEST_F(SpssExportTest, WritesTheDictionaryAndValues)
     EXPECT_EQ(9999.0, back.variables[3].firstMissing);
     EXPECT_EQ("F8.2", back.variables[4].format);
     EXPECT_EQ("EDATE10", back.variables[6].format);
-    EXPECT_EQ(0, back.variables[6].missingCount);
+    // The missing value written for a missing date is declared missing.
+    EXPECT_EQ(1, back.variables[6].missingCount);
+    EXPECT_EQ(9999.0, back.variables[6].firstMissing);
     EXPECT_EQ("TIME5", back.variables[7].format);
     ASSERT_EQ(2u, back.cells.size());
     const auto& first = back.cells[0];
