@@ -55,6 +55,7 @@ TEST_F(SpssExportRoad, PsppReadsTheSampleAsTheProgramHoldsIt)
     std::vector<std::string> differences = spss_road::CompareListing(doc, columns, reference, listing, compared);
     EXPECT_EQ(doc.observationCount * doc.QuestionCount(), compared);
     EXPECT_TRUE(differences.empty()) << differences.size() << " cells differ, first: " << differences.front();
+    ASSERT_FALSE(reference.descriptives.empty()) << "the sample holds numeric questions";
     std::vector<std::string> means = spss_road::CompareMeans(doc, columns, reference);
     EXPECT_TRUE(means.empty()) << means.size() << " means differ, first: " << means.front();
 
