@@ -264,6 +264,9 @@ TEST_F(SpssImportTest, DatesTimesAndMissingValues)
     EXPECT_EQ("jj/mm/aaaa", std::string(doc.Question(0).Format.Get()));
     EXPECT_EQ(8, doc.Question(1).Type);
     EXPECT_EQ("hh:nn", std::string(doc.Question(1).Format.Get()));
+    // The new survey shows them by their masks at once, not after a reopening.
+    EXPECT_EQ(1, doc.Runtime(0).dateFormatKind);
+    EXPECT_EQ(3, doc.Runtime(1).dateFormatKind);
     DateParts parts;
     SplitDateValue(Date(0, 0), parts);
     EXPECT_EQ(12, parts.day);
