@@ -445,6 +445,7 @@ void OpenSurvey(SurveyDocument& doc, int mode)
         return;
     if (doc.byteSwapped)
         (void)ConvertByteOrder(doc);
+    doc.answersHeaderAtOpening = doc.answersFileName.empty() ? std::string() : RewrittenAnswersHeader(doc);
     doc.surveyOpen = true;
     DeleteLeftovers(path);
 }
@@ -475,7 +476,9 @@ int CloseSurvey(SurveyDocument& doc)
     doc.studyPage.clear();
     UnlockSurvey(doc);
     SurveyOpeningServices* services = Service<SurveyOpeningServices>::Find();
-    if (!doc.answersFileName.empty() && doc.observationCount > 0 && services && services->CurrentStage() >= 0)
+    // Only a header that changed since the opening is written back.
+    if (!doc.answersFileName.empty() && doc.observationCount > 0 && services && services->CurrentStage() >= 0 &&
+        RewrittenAnswersHeader(doc) != doc.answersHeaderAtOpening)
         (void)WriteAnswersHeader(doc);
     if (services)
         services->SwitchToStage(-1);
@@ -495,6 +498,8 @@ int CloseSurvey(SurveyDocument& doc)
     doc.slotCount = 0;
     doc.textQuestionCount = 0;
     doc.modified = false;
+    doc.upgradedOnOpening = false;
+    doc.answersHeaderAtOpening.clear();
     doc.deletedCount = 0;
     doc.lastWriteTime = 0;
     doc.surveyOpen = false;
