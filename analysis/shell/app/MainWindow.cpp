@@ -225,16 +225,25 @@ void HandleOpenRequest(platform::HWND window)
     (void)CallIfSet(survey.openSurvey, path);
 }
 
-void HandleTerminationRequest(platform::HWND window)
+void HandleTerminationRequest(platform::HWND window, bool boxCancelled)
 {
     // A modal dialog in front (the main window is disabled under it) closes
-    // as with its Cancel, and the program ends once it is gone; else the
-    // active view closes, and without one the main window.
+    // as with its Cancel, and the program ends once it is gone, as it does
+    // after a message box the request cancelled; else the active view
+    // closes, and without one the main window.
+    MainWindowState& state = MainState();
+    state.endAfterModal = state.endAfterModal || boxCancelled;
     const platform::HWND owner = GetDialogOwner();
     if (owner != window && !platform::IsWindowEnabled(window))
     {
-        MainState().endAfterModal = true;
+        state.endAfterModal = true;
         (void)platform::PostMessage(owner, platform::WM_CLOSE, 0, 0);
+        return;
+    }
+    if (state.endAfterModal)
+    {
+        state.endAfterModal = false;
+        (void)platform::PostMessage(window, platform::WM_CLOSE, 0, 0);
         return;
     }
     SurveyOperations& survey = Handlers().survey;
@@ -256,7 +265,7 @@ platform::LRESULT MainWindowProc(platform::HWND window, platform::UINT message, 
         TakeHandOvers(window);
         return 0;
     case WM_TERMINATION_REQUEST:
-        HandleTerminationRequest(window);
+        HandleTerminationRequest(window, wParam == 1);
         return 0;
     case platform::WM_COMMAND:
         state.sidePanelPending = true;

@@ -51,7 +51,9 @@ platform::LRESULT MainWindowProc(platform::HWND window, platform::UINT message, 
                                  platform::LPARAM lParam);
 // A termination request (SIGTERM): closes what is in front, a modal dialog
 // (the program then ends after it), the active view, else the main window.
-void HandleTerminationRequest(platform::HWND window);
+// boxCancelled: the request already ended a message box of the display, and
+// the program ends next.
+void HandleTerminationRequest(platform::HWND window, bool boxCancelled);
 // The open request: the title's text opened as a survey (see the main window).
 void HandleOpenRequest(platform::HWND window);
 // The client area filled with the panel colour, with the border pen when asked.

@@ -53,9 +53,6 @@ platform::INT_PTR Dispatch(platform::HWND dialog, platform::UINT message, platfo
         CenterWindow(dialog, 2);
     }
     const platform::INT_PTR result = proc != nullptr ? proc(dialog, message, wParam, lParam) : 0;
-    // The dialog's own initialisation may have moved or sized it.
-    if (message == platform::WM_INITDIALOG)
-        FitToWorkArea(dialog);
     if (message == platform::WM_NCDESTROY || message == platform::WM_DESTROY)
         Procedures().erase(dialog);
     return result;
