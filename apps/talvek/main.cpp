@@ -20,6 +20,7 @@
 #include "sheets/SheetList.h"
 #include "sheets/groups/GroupCards.h"
 #include "sheets/relations/RelationStatistics.h"
+#include "shell/app/CommandLine.h"
 #include "shell/app/DesktopDocumentShell.h"
 #include "forms/scanner/ScannerProgramDataFiles.h"
 #include "shell/app/StudyDesktop.h"
@@ -38,6 +39,7 @@
 #include "web/publish/WebPublishing.h"
 #include "web/study/StudyAdapter.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -98,6 +100,12 @@ void InstallDesktopServices(WinApp& app)
 
 int main(int argc, char** argv)
 {
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    if (AsksForUsage(arguments))
+    {
+        std::fputs(CommandLineUsage(), stdout);
+        return 0;
+    }
     InstallServices();
     // A deployment that names a server root takes it as the program folder on both roads.
     platform::SetProgramFolder(ServerRootFolder());
@@ -109,7 +117,7 @@ int main(int argc, char** argv)
     InstallWebPublishing(setup);
     InstallFormPages(setup);
     InstallStudyDialogs(setup);
-    WinApp app(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), setup);
+    WinApp app(arguments, setup);
     app.SetServerRoad(RunServerRoad);
     InstallDesktopServices(app);
     // The chart library of the Modules folder, bound once for both roads.
