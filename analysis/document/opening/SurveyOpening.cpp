@@ -10,12 +10,15 @@
 #include "analysis/document/questionnaire/OlderGenerations.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/questionnaire/QuestionTable.h"
+#include "analysis/document/StageMenus.h"
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/document/textpanel/SurveyFactsFill.h"
 #include "analysis/document/ViewRegistry.h"
 #include "analysis/document/opening/SurveyOpeningServices.h"
 #include "analysis/document/opening/SurveyState.h"
 #include "analysis/document/entry/EntryBackup.h"
 #include "analysis/shell/ShellMessages.h"
+#include "analysis/shell/panels/Stages.h"
 #include "analysis/shell/settings/IniAccess.h"
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/settings/ShellPaths.h"
@@ -28,6 +31,7 @@
 #include "core/io/FileSystem.h"
 #include "core/text/String.h"
 #include "platform/sys/IniFile.h"
+#include "platform/win/Windows.h"
 
 #include <algorithm>
 #include <cctype>
@@ -447,6 +451,10 @@ void OpenSurvey(SurveyDocument& doc, int mode)
         (void)ConvertByteOrder(doc);
     doc.answersHeaderAtOpening = doc.answersFileName.empty() ? std::string() : RewrittenAnswersHeader(doc);
     doc.surveyOpen = true;
+    // The side panel shown while the survey opened shows its figures now, not after the next stage click.
+    FillShellSurveyFacts(doc);
+    if (SidePanel().window != nullptr && platform::IsWindowVisible(SidePanel().window))
+        ShowSidePanel(true);
     DeleteLeftovers(path);
 }
 

@@ -247,6 +247,7 @@ void InitHomePanel(platform::HWND panel)
             (void)ShowDlgItemIf(panel, id, text.find("http://") != std::string::npos);
         }
     (void)ShowDlgItem(panel, HomeUpdateLink);
+    HideDrawnTextControls(panel);
     PositionHomePanel(panel);
     RefreshHomePanel(panel, 0);
 }
@@ -535,7 +536,7 @@ platform::INT_PTR HomePanelProc(platform::HWND dialog, platform::UINT message, p
         return platform::ColourStaticsText(wParam, lParam, {1001, HomeTitle, HomeStratum, HomeSummary, HomeVersion},
                                            LookColors().staticText);
     case platform::WM_INITDIALOG: InitHomePanel(dialog); return 1;
-    case platform::WM_PAINT: return PaintPanelPictures(dialog, 0, 0, 0) ? 1 : 0;
+    case platform::WM_PAINT: return PaintHomePanel(dialog) ? 1 : 0;
     case platform::WM_SETFOCUS: RefreshHomePanel(dialog, 1); return 0;
     case platform::WM_DESTROY:
         if (HomePanelData().window == dialog)
