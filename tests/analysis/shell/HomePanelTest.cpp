@@ -1,5 +1,6 @@
 #include "ShellTestSupport.h"
 
+#include "analysis/shell/app/CompanionBridge.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/app/StartSequence.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
@@ -284,6 +285,32 @@ TEST_F(HomePanelTest, TheWhiteLabelledButtonsStandOnADarkGround)
                 light += Luminance(image->GetPixel(x, y)) > 0.8 ? 1 : 0;
         EXPECT_GT(light, 0) << "the label is drawn in the look's light idle colour";
     }
+}
+
+// Without the companion bridge the dashboards and the spreadsheet lead
+// nowhere, nor "Etudier les textes" before the stage carries it out: greyed.
+TEST_F(HomePanelTest, EntriesThatLeadNowhereAreGreyed)
+{
+    ASSERT_EQ(IsCompanionBridgeLoaded(), 0);
+    SurveyFactsRecord& facts = SurveyFacts();
+    facts.open = true;
+    facts.questionCount = 9;
+    facts.observationCount = 12;
+    facts.selectedObservationCount = 12;
+    WorkStage() = 2;
+    auto enabled = [this](int id) {
+        const platform::HWND item = platform::GetDlgItem(panel, id);
+        return item != nullptr && platform::IsWindowEnabled(item);
+    };
+    OpenPanel();
+    EXPECT_TRUE(enabled(2001)) << "Dépouillement automatique";
+    EXPECT_TRUE(enabled(2002)) << "the analysis chooser exists";
+    EXPECT_FALSE(enabled(2003));
+    EXPECT_FALSE(enabled(7001));
+    EXPECT_FALSE(enabled(2101));
+    Handlers().analysis.commands[53] = [](int) { return 1; };
+    RefreshHomePanel(panel, 1);
+    EXPECT_TRUE(enabled(2003));
 }
 
 TEST_F(HomePanelTest, DoubleClickingTheEntryTabRunsManagementOrQuickEntry)
