@@ -189,8 +189,12 @@ void RestoreStage(SurveyDocument& doc)
 {
     // A stage asked for from outside wins once; the survey takes its code, so
     // what reads the survey's stage (the question list of stage 10) follows it.
+    // A stage asked for that differs from the stored one is a change of the survey, saved at its close.
     if (int requested = std::exchange(OpeningStageRequest(), 0); requested != 0)
+    {
+        doc.modified = doc.modified || doc.questionnaire.StadePanneau != requested;
         doc.questionnaire.StadePanneau = requested;
+    }
     const int stage = doc.questionnaire.StadePanneau;
     // No side panel while the questionnaire is a question library.
     DocumentHooks* hooks = FindDocumentHooks();
