@@ -59,6 +59,13 @@ void Survey::Unlock()
     if (lock.Read(bytes, 2) != 2 || bytes[1] == 0)
         return;
     bytes[1]--;
+    // The last user takes the file away, so that a closed survey leaves no
+    // trace beside it; the removal happens under the lock that a peer's open waits for.
+    if (bytes[1] == 0)
+    {
+        (void)path.Delete();
+        return;
+    }
     if (lock.Seek(0) == 0)
         (void)lock.Write(bytes, 2);
 }

@@ -104,10 +104,12 @@ TEST(LockFile, AClearedSurveyReleasesItsLock)
         ASSERT_TRUE(s.LockFile(file, 1, false));
         s.Clear();
         EXPECT_TRUE(s.lockPath.IsEmpty());
-        EXPECT_EQ(ReadBytes(dir.File("c.lck")), Bytes(1, 0));
+        // The last user gone, the file goes too.
+        EXPECT_FALSE(File(dir.File("c.lck").c_str()).Exists());
         ASSERT_TRUE(s.LockFile(file, 1, false));
+        EXPECT_EQ(ReadBytes(dir.File("c.lck")), Bytes(1, 1));
     }
-    EXPECT_EQ(ReadBytes(dir.File("c.lck")), Bytes(1, 0));
+    EXPECT_FALSE(File(dir.File("c.lck").c_str()).Exists());
 }
 
 TEST(LockFile, ModeZeroTouchesNothing)
@@ -128,9 +130,9 @@ TEST(LockFile, ReleaseNeverGoesBelowZeroNorTouchesARecreatedFile)
     ASSERT_TRUE(a.LockFile(file, 2, false));
     ASSERT_TRUE(b.LockFile(file, 2, true));
     a.Unlock();
-    EXPECT_EQ(ReadBytes(lock), Bytes(2, 0));
-    b.Unlock();
-    EXPECT_EQ(ReadBytes(lock), Bytes(2, 0));
+    EXPECT_FALSE(File(lock.c_str()).Exists());
+    b.Unlock(); // its file is gone: the release creates none
+    EXPECT_FALSE(File(lock.c_str()).Exists());
 
     Survey c;
     ASSERT_TRUE(c.LockFile(file, 1, false));
@@ -141,7 +143,7 @@ TEST(LockFile, ReleaseNeverGoesBelowZeroNorTouchesARecreatedFile)
     c.Unlock();
     EXPECT_EQ(ReadBytes(lock), Bytes(1, 1));
     d.Unlock();
-    EXPECT_EQ(ReadBytes(lock), Bytes(1, 0));
+    EXPECT_FALSE(File(lock.c_str()).Exists());
 }
 
 } // namespace
