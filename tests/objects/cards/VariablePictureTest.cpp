@@ -3,6 +3,7 @@
 #include "objects/cards/ResultCardKinds.h"
 #include "objects/cards/variable/VariableObject.h"
 #include "objects/charts/Graphic.h"
+#include "tests/objects/MeasuringDC.h"
 #include "tests/objects/cards/CardsTestSupport.h"
 #include "tests/support/SurveyAnswers.h"
 #include "tests/support/TestOutput.h"
@@ -26,11 +27,14 @@
 namespace
 {
 
+// A GIF keeps the top six bits of each channel.
+constexpr std::uint32_t GifBits = 0xFCFCFC;
+
 // The picture's pixel of a colour as the program names it (0xBBGGRR).
 std::uint32_t PixelOf(int colour)
 {
     const auto c = static_cast<std::uint32_t>(colour);
-    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+    return (((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF)) & GifBits;
 }
 
 std::set<std::uint32_t> ColoursOf(const platform::Bitmap& picture)
@@ -49,7 +53,7 @@ int LongestRun(const platform::Bitmap& picture, std::uint32_t pixel)
     for (int y = 0; y < picture.Height(); ++y)
         for (int x = 0, run = 0; x < picture.Width(); ++x)
         {
-            run = (picture.GetPixel(x, y) & 0xFFFFFF) == pixel ? run + 1 : 0;
+            run = (picture.GetPixel(x, y) & GifBits) == pixel ? run + 1 : 0;
             longest = std::max(longest, run);
         }
     return longest;
@@ -72,7 +76,12 @@ std::vector<int> CodesOf(const std::vector<int>& counts)
 
 } // namespace
 
-TEST(VariableCardPicture, BarsBesideTheTableAreAsLongAsTheirCounts)
+// The fonts started as a program starts them: the bars' thickness follows the text's height.
+class VariableCardPicture : public ObjectsDrawingTest
+{
+};
+
+TEST_F(VariableCardPicture, BarsBesideTheTableAreAsLongAsTheirCounts)
 {
     const PictureCase cases[] = {
         {"halves", {6, 6}},
@@ -86,13 +95,18 @@ TEST(VariableCardPicture, BarsBesideTheTableAreAsLongAsTheirCounts)
     {
         SCOPED_TRACE(c.name);
         cardstest::CardServices services;
+        // The series colours of the settings, none of them the outlines' black.
+        services.settings.colours = {0x20C0C0, 0xC05030, 0x30A050, 0x3050C0, 0x30A0C0, 0xA030A0};
         Survey survey;
         const int records = std::accumulate(c.counts.begin(), c.counts.end(), 0);
         survey.SetRecordCount(records);
         cardstest::CardStudy study;
         study.survey = &survey;
         cardstest::CardSheet sheet;
-        Question* q = studytest::AddQuestion(survey, 1, "Q", "un;deux;trois;quatre");
+        std::string labels;
+        for (std::size_t k = 0; k < c.counts.size(); ++k)
+            labels += (k ? ";" : "") + std::string(1, static_cast<char>('a' + k));
+        Question* q = studytest::AddQuestion(survey, 1, "Q", labels.c_str());
         studytest::SetCodes(*q, CodesOf(c.counts));
         VariableObject card(&sheet, "Q");
         card.study = &study;
@@ -105,6 +119,8 @@ TEST(VariableCardPicture, BarsBesideTheTableAreAsLongAsTheirCounts)
         card.Recompute();
         card.BuildChildren();
         ASSERT_NE(card.chart, nullptr);
+        // Placed on a sheet: the page gives the card its width.
+        card.rect = {0, 0, 480, 0};
         LayoutCardOffScreen(card);
         ASSERT_GT(card.chart->rect.left, 0);
         Strings files;
@@ -122,12 +138,20 @@ TEST(VariableCardPicture, BarsBesideTheTableAreAsLongAsTheirCounts)
         EXPECT_EQ(picture->Height(), card.chart->rect.Height());
         // Background, outlines and at least one bar colour.
         EXPECT_GE(ColoursOf(*picture).size(), 3u);
+        // One bar per category, in the table's order, each of its own colour.
+        ASSERT_EQ(card.chart->ValueCount(), static_cast<int>(c.counts.size()));
+        std::set<int> barColours;
         std::vector<int> lengths;
-        for (std::size_t k = 0; k < c.counts.size(); ++k)
-            lengths.push_back(LongestRun(*picture, PixelOf(card.chart->ColourOf(static_cast<int>(k), 0))));
+        for (int k = 0; k < card.chart->ValueCount(); ++k)
+        {
+            EXPECT_EQ(card.chart->ValueAt(k), c.counts[static_cast<std::size_t>(k)]);
+            barColours.insert(card.chart->ColourOf(k, 0));
+            lengths.push_back(LongestRun(*picture, PixelOf(card.chart->ColourOf(k, 0))));
+        }
+        ASSERT_EQ(barColours.size(), c.counts.size());
         const int longest = *std::max_element(lengths.begin(), lengths.end());
         const int most = *std::max_element(c.counts.begin(), c.counts.end());
-        ASSERT_GT(longest, 20) << "the longest bar is drawn";
+        ASSERT_GT(longest, picture->Width() / 3) << "the longest bar spans the picture";
         for (std::size_t k = 0; k < c.counts.size(); ++k)
         {
             SCOPED_TRACE(k);
