@@ -118,7 +118,10 @@ void PrintTable(const char* heading)
             widths[static_cast<std::size_t>(j)] = std::max(widths[static_cast<std::size_t>(j)], TerminalWidth(cell));
             cells[static_cast<std::size_t>(i)].push_back(cell);
         }
-    std::printf("\n%s\n%s\n", heading, OneLine(t.Title).c_str());
+    std::string title = OneLine(t.Title);
+    while (!title.empty() && title.back() == ' ')
+        title.pop_back();
+    std::printf("\n%s\n%s\n", heading, title.c_str());
     for (const auto& row : cells)
     {
         std::string line = "  ";
