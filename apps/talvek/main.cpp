@@ -31,6 +31,7 @@
 #include "shell/util/WaitServices.h"
 #include "shell/view/edit/ViewCursors.h"
 #include "SuiteResources.h"
+#include "ui/draw/PlatformObjects.h"
 #include "ui/sys/DesktopFileChooser.h"
 #include "ui/sys/DesktopPrintDialog.h"
 #include "ui/sys/MessageBoxPrompts.h"
@@ -48,6 +49,8 @@ namespace
 // before anything else runs.
 void InstallServices()
 {
+    // The fonts' handles and measures: labels, tables and charts are laid out with them.
+    StartDrawingObjects(96);
     InstallScriptServices();
     static WaitWindowDisplay waitWindows;
     InstallWaitServices(&waitWindows);
@@ -116,5 +119,6 @@ int main(int argc, char** argv)
     LoadChartLibrary();
     const int result = app.Run();
     UnloadChartLibrary();
+    StopDrawingObjects();
     return result;
 }
