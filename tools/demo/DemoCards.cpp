@@ -14,6 +14,7 @@
 #include "core/text/Variant.h"
 #include "stats/Statistics.h"
 #include "study/StudySettings.h"
+#include "survey/QuestionTypes.h"
 #include "survey/Survey.h"
 #include "html/HTMLOutputStream.h"
 
@@ -175,6 +176,7 @@ void WriteDemoCards(Survey& survey, const String& folder)
     Strings files;
     int counter = 1;
     int cards = 0;
+    int numericCards = 0;
     {
         BufferOutputStream output(page);
         HTMLOutputStream html(output);
@@ -183,8 +185,11 @@ void WriteDemoCards(Survey& survey, const String& folder)
         for (int i = 0; i < survey.GetQuestionCount(); i++)
         {
             Question* question = survey.GetQuestion(i);
-            if (!question->IsClosed())
+            // Closed questions and the first numeric one (its values as a box plot, the card's default).
+            const bool numeric = question->GetType() == TypeNumeric;
+            if (!question->IsClosed() && !(numeric && numericCards == 0))
                 continue;
+            numericCards += numeric;
             VariableObject card(&sheet, question->GetName());
             card.study = &study;
             card.survey = &survey;
@@ -212,6 +217,6 @@ void WriteDemoCards(Survey& survey, const String& folder)
     const String target = folder + "/cartes.html";
     std::ofstream out(target.ToUTF8().GetText(), std::ios::binary);
     out.write(page.GetText(), page.GetLength());
-    std::printf("Cartes de résultats : %d cartes d'une question fermée (tableau, résumé et graphique), %d images\n",
-                cards, files.GetCount());
+    std::printf("Cartes de résultats : %d cartes, %d images (les questions fermées en barres%s)\n", cards,
+                files.GetCount(), numericCards ? ", la première numérique en boîte à moustaches" : "");
 }

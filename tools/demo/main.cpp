@@ -16,7 +16,7 @@ namespace
 
 void PrintQuestionnaire(DBase& survey)
 {
-    std::printf("Questionnaire : %s (%d questions, %d observations)\n", survey.GetTitle().ToUTF8().GetText(),
+    std::printf("Questionnaire de « %s » : %d questions, %d observations\n", survey.GetTitle().ToUTF8().GetText(),
                 survey.GetQuestionCount(), survey.GetRecordCount());
     for (int i = 0; i < survey.GetQuestionCount(); i++)
     {
