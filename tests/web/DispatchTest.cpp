@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -306,12 +308,49 @@ TEST_F(Dispatch, TrafficLogLineHasElevenRedactedFields)
     EXPECT_EQ(fields[1], FormatLogDate(UnixToLocal(clock.seconds)));
     EXPECT_EQ(fields[2], "127.0.0.1");
     EXPECT_EQ(fields[3], "/index.htm");
-    EXPECT_EQ(fields[4], "&a=1&pwd=***&Login=***");
+    EXPECT_EQ(fields[4], "&a&pwd&Login");
     EXPECT_EQ(fields[7], bytesIn);
     EXPECT_EQ(std::stoll(fields[5]), std::stoll(fields[7]) + std::stoll(fields[8]));
     EXPECT_EQ(fields[10], "1"); // the request itself is still open while its line is built
-    EXPECT_NE(lines[1].find("\t&keypwd=***\t"), std::string::npos);
+    EXPECT_NE(lines[1].find("\t&keypwd\t"), std::string::npos);
     EXPECT_TRUE(server.pendingLogLines.empty());
+}
+
+// Answers are personal data: the log line names the parameters of a request,
+// in order, and keeps only the values that tell the form and page.
+TEST_F(Dispatch, TrafficLogKeepsParameterNamesNotValues)
+{
+    site.Write("Pages/index.htm", "x");
+    const struct
+    {
+        const char* query;
+        const char* body; // posted form; null for a GET
+        const char* logged;
+    } cases[] = {
+        {"query=page&form=Questionnaire&page=2&v3=1&v3=3", nullptr, "&query=page&form=Questionnaire&page=2&v3&v3"},
+        {"QUERY=save", "v7=R%E9ponse+envoy%E9e&v5=42&pwd=s3cret", "&QUERY=save&v7&v5&pwd"},
+        {"v5=", "v6=&&v8", "&v5&v6"},
+        {"k%3Dv%26page%3D3", nullptr, "&k&page=3"},
+        {"%70age=4&x=%0Ay", nullptr, "&%70age=4&x"},
+        {"justavalue", nullptr, ""},
+        {"a=1&page=1%0D%0Ainjected", nullptr, "&a&page=1%0D%0Ainjected"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.query);
+        server.pendingLogLines.clear();
+        if (c.body == nullptr)
+            Serve(std::string("GET /index.htm?") + c.query + " HTTP/1.0\r\n\r\n");
+        else
+            Serve(std::string("POST /index.htm?") + c.query + " HTTP/1.0\r\nContent-Length: " +
+                  std::to_string(std::strlen(c.body)) + "\r\n\r\n" + c.body);
+        ASSERT_EQ(server.pendingLogLines.size(), 1u);
+        const std::string& line = server.pendingLogLines.front();
+        const std::size_t field = line.find("\t/index.htm\t");
+        ASSERT_NE(field, std::string::npos);
+        const std::size_t from = field + std::strlen("\t/index.htm\t");
+        EXPECT_EQ(line.substr(from, line.find('\t', from) - from), c.logged);
+    }
 }
 
 TEST_F(Dispatch, NoLogsFolderDropsThePendingLines)

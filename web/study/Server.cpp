@@ -18,6 +18,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <string_view>
 
 namespace
 {
@@ -48,6 +50,18 @@ bool NeedsQuerySheets(int query)
     default:
         return false;
     }
+}
+
+constexpr std::string_view MessagePagesFolder = "/_messages/";
+
+void WritePlainErrorPage(HTTPRequest& failed, int errorStatus)
+{
+    const std::string code = std::to_string(errorStatus);
+    failed.WriteStatusLine(errorStatus);
+    failed.WriteContentType("text/html; charset=utf-8");
+    failed.EndHead();
+    failed.WriteText("<!DOCTYPE html>\r\n<html><head><title>" + code + "</title></head><body><h1>Erreur " + code +
+                     "</h1></body></html>\r\n");
 }
 
 } // namespace
@@ -126,6 +140,13 @@ LinkSettings Server::Links() const
 
 bool Server::ErrorPage(HTTPRequest& failed, int errorStatus)
 {
+    // The message page that the redirect names cannot itself be redirected
+    // there: missing or refused, it is answered with a plain page.
+    if (failed.path.compare(0, MessagePagesFolder.size(), MessagePagesFolder) == 0)
+    {
+        WritePlainErrorPage(failed, errorStatus);
+        return true;
+    }
     std::string language = SafeLanguage(failed.GetParameterText("lang"));
     if (language.empty() || language == "*")
         language = GetQueryLanguage({}, LoadedLanguage());

@@ -5,6 +5,8 @@
 #include "web/study/QueryLinks.h"
 #include "web/study/QueryTable.h"
 
+#include <filesystem>
+
 namespace
 {
 
@@ -96,6 +98,42 @@ TEST_F(Protocol, StaticErrorsRedirectToTheMessagePage)
     EXPECT_EQ(reply.find("\r\nSet-Cookie"), std::string::npos) << reply;
     EXPECT_EQ(Location(reply).substr(0, 29), "/_messages/index.htm?lang=FR&");
     EXPECT_EQ(Location(Get("query=Consult&lang=EN")).substr(0, 29), "/_messages/index.htm?lang=EN&");
+}
+
+// The message page cannot be sent to itself: missing or refused, it answers
+// its status with a plain page, and every other error goes there once.
+TEST_F(Protocol, MessagePageNeverRedirectsToItself)
+{
+    const struct
+    {
+        const char* request;
+        bool messagePageShipped;
+        int status; // of the reply's status line
+        bool redirected;
+    } cases[] = {
+        {"GET /_messages/index.htm?lang=FR&status=404&url=%2Fx HTTP/1.0\r\n\r\n", false, 404, false},
+        {"GET /_messages/index.htm?lang=FR&status=404&url=%2Fx HTTP/1.0\r\n\r\n", true, 200, false},
+        {"GET /_messages/other.htm HTTP/1.0\r\n\r\n", true, 404, false},
+        {"GET /_messages HTTP/1.0\r\n\r\n", false, 302, true},
+        {"GET /missing.htm HTTP/1.0\r\n\r\n", false, 302, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.request);
+        if (c.messagePageShipped)
+            site.Write("Pages/_messages/index.htm", "<p>message</p>");
+        else
+            std::filesystem::remove_all(site.Path("Pages/_messages"));
+        const std::string reply = Serve(c.request);
+        ASSERT_GT(reply.size(), 12u);
+        EXPECT_EQ(reply.substr(9, 3), std::to_string(c.status)) << reply;
+        EXPECT_EQ(!Location(reply).empty(), c.redirected) << reply;
+        if (c.status == 404)
+        {
+            EXPECT_EQ(reply.rfind("HTTP/1.0 404 Not found\r\n", 0), 0u) << reply;
+            EXPECT_NE(Body(reply).find("404"), std::string::npos);
+        }
+    }
 }
 
 TEST_F(Protocol, ErrorAddressRepeatsNoSecret)
