@@ -33,6 +33,7 @@
 #include "shell/util/WaitServices.h"
 #include "shell/view/edit/ViewCursors.h"
 #include "SuiteResources.h"
+#include "ui/draw/PlatformObjects.h"
 #include "ui/sys/DesktopFileChooser.h"
 #include "ui/sys/DesktopPrintDialog.h"
 #include "ui/sys/MessageBoxPrompts.h"
@@ -45,6 +46,8 @@
 
 void InstallTalvekServices()
 {
+    // The fonts' handles and measures: labels, tables and charts are laid out with them.
+    StartDrawingObjects(96);
     InstallScriptServices();
     static WaitWindowDisplay waitWindows;
     InstallWaitServices(&waitWindows);

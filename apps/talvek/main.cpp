@@ -6,6 +6,7 @@
 #include "shell/app/CommandLine.h"
 #include "shell/app/WinApp.h"
 #include "shell/settings/Setup.h"
+#include "ui/draw/PlatformObjects.h"
 
 #include <cstdio>
 #include <string>
@@ -31,5 +32,6 @@ int main(int argc, char** argv)
     LoadChartLibrary();
     const int result = app.Run();
     UnloadChartLibrary();
+    StopDrawingObjects();
     return result;
 }

@@ -16,7 +16,8 @@ String RenderComponentImage(Component& component, const String& baseFile, int ba
     DC canvas(width, height);
     canvas.SetGdiPlusMode(antiAliased);
     canvas.FillRectangle({0, 0, width, height}, background);
-    canvas.SetOrigin(component.rect.left, component.rect.top);
+    // The component's own corner lands on the picture's corner.
+    canvas.SetOrigin(-component.rect.left, -component.rect.top);
     component.Paint(canvas);
     const auto bitmap = canvas.GetBitmap();
     if (!bitmap)

@@ -426,7 +426,7 @@ String Media::ExportImage(const String& target, int background, bool antiAliased
     DC canvas(w, h);
     canvas.SetGdiPlusMode(antiAliased);
     canvas.FillRectangle({0, 0, w, h}, background);
-    canvas.SetOrigin(rect.left, rect.top);
+    canvas.SetOrigin(-rect.left, -rect.top);
     Paint(canvas);
     auto bitmap = canvas.GetBitmap();
     if (!bitmap)

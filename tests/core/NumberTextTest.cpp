@@ -97,6 +97,43 @@ TEST_F(NumberText, LocalDecimalAndGrouping)
     EXPECT_EQ(GetLanguageDecimalChar(), ',');
 }
 
+// A number is shown with the language's ',' and written to files with '.':
+// the file form reads back as the shown figure, the bounds and the missing
+// value do not read as numbers at all.
+TEST_F(NumberText, FileFormReadsBackAsTheShownFigure)
+{
+    struct Case
+    {
+        double value;
+        int decimals;
+        const char* shown;
+        const char* file;
+        bool readable;
+        double read;
+    };
+    const Case cases[] = {
+        {1234567.891, 2, "1 234 567,89", "1234567.89", true, 1234567.89},
+        {2.675, 2, "2,68", "2.68", true, 2.68},
+        {-0.125, 2, "-0,13", "-0.13", true, -0.13},
+        {0.1 + 0.2, -1, "0,3", "0.3", true, 0.3},
+        {1e20, -1, "1e+020", "1e+020", true, 1e20},
+        {0.001, 2, "<0,01", "<0.01", false, 0},
+        {MissingValue, 2, "", "", false, 0},
+    };
+    SetDecimalChars('*', ',');
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(FormatNumber(c.value, c.decimals, true, true), c.shown);
+        const String file = FormatNumber(c.value, c.decimals, false, false);
+        EXPECT_EQ(file, c.file);
+        double back = -1;
+        EXPECT_EQ(ParseNumber(file.GetText(), back), c.readable);
+        if (c.readable)
+            EXPECT_DOUBLE_EQ(back, c.read);
+    }
+}
+
 TEST_F(NumberText, HugeValuesWithManyDecimalsAreNotCut)
 {
     String text = FormatNumber(1e308, 400, false, false);

@@ -148,6 +148,7 @@ TEST(Variant, FormatAcceptsOneNumericConversion)
     const Case cases[] = {
         {Variant(42), "%05d", "00042"},
         {Variant(255), "%X", "FF"},
+        {Variant(255), "%04X", "00FF"},    // width and zero padding kept
         {Variant(2.5), "%.2lf", "2.50"},
         {Variant(3), "%.1f", "3.0"},       // an integer through a real conversion
         {Variant(2.5), "%d", "3"},         // a real through an integer conversion, rounded

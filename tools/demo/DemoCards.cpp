@@ -14,6 +14,7 @@
 #include "core/text/Variant.h"
 #include "stats/Statistics.h"
 #include "study/StudySettings.h"
+#include "survey/QuestionTypes.h"
 #include "survey/Survey.h"
 #include "html/HTMLOutputStream.h"
 
@@ -23,6 +24,11 @@
 
 namespace
 {
+
+// The program settings' defaults: two decimals for values, one for percentages.
+constexpr int DemoValueDecimals = 2;
+constexpr int DemoPercentDecimals = 1;
+constexpr int DemoCardWidth = 560;
 
 // One page of result cards, nothing more.
 class DemoSheet : public ObjectSheet
@@ -65,13 +71,16 @@ public:
     {
         return samples ? samples->CountRecords(survey) : survey.GetRecordCount();
     }
-    bool UsesThousandsGrouping() const override { return true; }
-    int GetDefaultDecimals() const override { return 0; }
-    String FormatNumber(double value) const override { return ::FormatNumber(value, 1, true, true); }
+    // The study's number display is the program settings' (as a real study's).
+    bool UsesThousandsGrouping() const override { return Service<StudySettings>::Get().GetThousandsSeparator(); }
+    int GetDefaultDecimals() const override { return Service<StudySettings>::Get().GetValueDecimals(); }
+    String FormatNumber(double value) const override
+    {
+        return ::FormatNumber(value, GetDefaultDecimals(), true, UsesThousandsGrouping());
+    }
     String FormatPercent(double value) const override
     {
-        const String number = ::FormatNumber(value, 1, true, false);
-        return number.IsEmpty() ? number : number + "%";
+        return Service<StudySettings>::Get().FormatPercent(value, Service<StudySettings>::Get().GetPercentDecimals());
     }
     String FormatValue(double value, const Question*) const override { return FormatNumber(value); }
     String ResolvePath(const String& storedPath) const override { return storedPath; }
@@ -116,8 +125,8 @@ public:
         return number.IsEmpty() ? number : number + "%";
     }
     double ParsePercent(const String& text) const override { return Variant(text).ToDouble(); }
-    int GetPercentDecimals() const override { return 1; }
-    int GetValueDecimals() const override { return 1; }
+    int GetPercentDecimals() const override { return DemoPercentDecimals; }
+    int GetValueDecimals() const override { return DemoValueDecimals; }
 
 private:
     std::vector<TableStyle> styles;
@@ -136,9 +145,9 @@ public:
     int GetDefaultLanguageIndex() const override { return -1; }
     void SelectLanguages(const String&) override {}
     void SetSurveyTextLanguage(const String&) override {}
-    int GetValueDecimals() const override { return 1; }
-    int GetPercentDecimals() const override { return 1; }
-    bool GetThousandsSeparator() const override { return true; }
+    int GetValueDecimals() const override { return DemoValueDecimals; }
+    int GetPercentDecimals() const override { return DemoPercentDecimals; }
+    bool GetThousandsSeparator() const override { return false; }
     String FormatPercent(double value, int decimals) const override
     {
         const String number = ::FormatNumber(value, decimals, true, false);
@@ -167,6 +176,7 @@ void WriteDemoCards(Survey& survey, const String& folder)
     Strings files;
     int counter = 1;
     int cards = 0;
+    int numericCards = 0;
     {
         BufferOutputStream output(page);
         HTMLOutputStream html(output);
@@ -175,8 +185,11 @@ void WriteDemoCards(Survey& survey, const String& folder)
         for (int i = 0; i < survey.GetQuestionCount(); i++)
         {
             Question* question = survey.GetQuestion(i);
-            if (!question->IsClosed())
+            // Closed questions and the first numeric one (its values as a box plot, the card's default).
+            const bool numeric = question->GetType() == TypeNumeric;
+            if (!question->IsClosed() && !(numeric && numericCards == 0))
                 continue;
+            numericCards += numeric;
             VariableObject card(&sheet, question->GetName());
             card.study = &study;
             card.survey = &survey;
@@ -187,9 +200,12 @@ void WriteDemoCards(Survey& survey, const String& folder)
             card.totalRow = 1;
             card.columnTitles = 1;
             card.chartPosition = 0;
-            card.nominalChart = question->GetType() == 1 ? "pie0" : "bar0";
+            // Bars: every category's count can be read off its length.
+            card.nominalChart = "bar0";
             card.Recompute();
             card.BuildChildren();
+            // Placed as on a sheet: the card's width is the page's, the chart takes what the table leaves.
+            card.rect = {0, 0, DemoCardWidth, 0};
             LayoutCardOffScreen(card);
             card.WriteHTML(html, nullptr, String(), 0, 0, false, folder + "/carte", counter, files);
             html.WriteTag("br", true);
@@ -201,6 +217,6 @@ void WriteDemoCards(Survey& survey, const String& folder)
     const String target = folder + "/cartes.html";
     std::ofstream out(target.ToUTF8().GetText(), std::ios::binary);
     out.write(page.GetText(), page.GetLength());
-    std::printf("\nOne-variable cards of %d closed questions: %s (%d pictures)\n", cards, target.ToUTF8().GetText(),
-                files.GetCount());
+    std::printf("Cartes de résultats : %d cartes, %d images (les questions fermées en barres%s)\n", cards,
+                files.GetCount(), numericCards ? ", la première numérique en boîte à moustaches" : "");
 }

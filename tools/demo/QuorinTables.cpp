@@ -1,31 +1,29 @@
-// The analysis program's tables of the sample survey: the flat table of its
-// first closed question and the cross table of its first two single-answer
-// questions, opened as the analysis program opens a survey and counted by its
-// counting pass, each printed as tab-separated text (title, cells, notes),
-// after the survey's structure report and the first lines of its listing.
+// The analysis program's tables of a survey, opened as the analysis program
+// opens one and counted by its counting pass: the flat table of the first
+// closed question, the cross table of the first two single-answer questions
+// with its chi-square, and the table of means of the first numeric question
+// over the same two.
 #include "analysis/document/DocumentPrompts.h"
-#include "analysis/document/listing/ObservationListing.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/opening/SurveyOpening.h"
 #include "analysis/document/opening/SurveyOpeningServices.h"
 #include "analysis/document/opening/SurveyPasswordDialogs.h"
-#include "analysis/document/SurveyStructure.h"
 #include "analysis/document/ViewRegistry.h"
 #include "analysis/shell/ShellMessages.h"
 #include "analysis/tabulation/tables/CellText.h"
 #include "analysis/tabulation/counting/CountingPass.h"
+#include "analysis/tabulation/means/MeansTable.h"
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "core/Service.h"
 #include "core/que/QuestionnaireRecords.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -89,114 +87,149 @@ public:
     std::string GetMenuItemText(int) override { return ""; }
 };
 
-void PrintTable(const char* caption)
+// Characters, not bytes: the terminal text is UTF-8.
+int TerminalWidth(const std::string& text)
+{
+    int width = 0;
+    for (unsigned char c : text)
+        width += (c & 0xC0) != 0x80;
+    return width;
+}
+
+std::string OneLine(std::string cell)
+{
+    for (char& c : cell)
+        if (c == '\r' || c == '\n' || c == '\t')
+            c = ' ';
+    return ToTerminal(cell);
+}
+
+// The current result table as the analysis window shows it: its title, the
+// cells in columns (labels on the left, figures on the right), its notes.
+void PrintTable(const char* heading)
 {
     const ResultTable& t = *CurrentResult();
-    std::printf("\n%s\n%s\n", caption, ToTerminal(t.Title).c_str());
+    std::vector<std::vector<std::string>> cells(static_cast<std::size_t>(t.RowCount) + 1);
+    std::vector<int> widths(static_cast<std::size_t>(t.ColumnCount) + 1, 0);
     for (int i = 0; i <= t.RowCount; i++)
-    {
-        std::string line;
         for (int j = 0; j <= t.ColumnCount; j++)
         {
-            std::string cell = ResultCellText(t, i, j);
-            for (char& c : cell)
-                if (c == '\r' || c == '\n')
-                    c = ' ';
-            line += (j ? "\t" : "") + cell;
+            std::string cell = OneLine(i == 0 || j == 0 ? ResultCellText(t, i, j) : FormatResultCell(i, j));
+            widths[static_cast<std::size_t>(j)] = std::max(widths[static_cast<std::size_t>(j)], TerminalWidth(cell));
+            cells[static_cast<std::size_t>(i)].push_back(cell);
         }
-        std::printf("%s\n", ToTerminal(line).c_str());
-    }
-    std::printf("%s\n", ToTerminal(t.Notes).c_str());
-}
-
-// The structure report of the open survey, then the first lines of the
-// listing of its observations (card form, labels), as the program writes them.
-void PrintStructureAndListing(SurveyDocument& doc, const std::string& folder)
-{
-    std::printf("Quorin, survey structure:\n%s\n", ToTerminal(BuildSurveyStructure(doc)).c_str());
-    ListingSettings settings;
-    for (int q = 0; q < doc.QuestionCount(); q++)
-        settings.questions.push_back(q);
-    settings.file = folder + "/listing.txt";
-    ListingState state;
-    if (!WriteListing(doc, settings, state, 0))
-        return;
-    std::ifstream in(settings.file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    std::istringstream lines(ToTerminal(bytes.str()));
-    std::printf("Quorin, listing of the observations (first lines):\n");
-    std::string line;
-    for (int n = 0; n < 12 && std::getline(lines, line); n++)
+    std::string title = OneLine(t.Title);
+    while (!title.empty() && title.back() == ' ')
+        title.pop_back();
+    std::printf("\n%s\n%s\n", heading, title.c_str());
+    for (const auto& row : cells)
+    {
+        std::string line = "  ";
+        for (std::size_t j = 0; j < row.size(); j++)
+        {
+            const std::string pad(static_cast<std::size_t>(widths[j] - TerminalWidth(row[j])), ' ');
+            line += j == 0 ? row[j] + pad : "  " + pad + row[j];
+        }
+        while (!line.empty() && line.back() == ' ')
+            line.pop_back();
         std::printf("%s\n", line.c_str());
+    }
+    std::istringstream notes(ToTerminal(t.Notes));
+    for (std::string line; std::getline(notes, line);)
+        if (!line.empty())
+            std::printf("  %s\n", line.c_str());
 }
 
-void Finish(ResultTable& t)
+void Finish()
 {
+    ResetTableSelection(*CurrentResult());
     BuildResultLayout();
     ResetResultNotes();
     UpdateResultTitles();
-    (void)t;
+}
+
+struct DemoQuestions
+{
+    int flat = -1;
+    int pair[2] = {-1, -1};
+    int measured = -1;
+};
+
+// The first closed question, the first two single-answer ones, the first numeric one.
+DemoQuestions ChooseQuestions(const SurveyDocument& doc)
+{
+    DemoQuestions chosen;
+    for (int q = 0, found = 0; q < doc.QuestionCount(); q++)
+    {
+        if (chosen.flat < 0 && IsClosedQuestion(doc, q))
+            chosen.flat = q;
+        if (doc.Question(q).Type == 1 && found < 2)
+            chosen.pair[found++] = q;
+        if (chosen.measured < 0 && doc.Question(q).Type == 4)
+            chosen.measured = q;
+    }
+    return chosen;
+}
+
+void PrintTables(SurveyDocument& doc)
+{
+    const DemoQuestions chosen = ChooseQuestions(doc);
+    if (chosen.flat >= 0)
+    {
+        ResultTable& t = NewResultTable(1);
+        t.Source = QuestionCounts(chosen.flat);
+        Finish();
+        PrintTable("Tri à plat :");
+    }
+    if (chosen.pair[1] >= 0 && ProgramCrossPair(chosen.pair[0], chosen.pair[1]) >= 0)
+    {
+        ResultTable& t = NewResultTable(2);
+        t.Source = FindCrossRecord(chosen.pair[0], chosen.pair[1]);
+        // The chi-square and its commentary under the table.
+        t.StatisticsFlags() |= 16 | 2048;
+        Finish();
+        PrintTable("Tableau croisé, avec le test du khi-deux :");
+    }
+    if (chosen.pair[1] >= 0 && chosen.measured >= 0)
+    {
+        QuestionChoice& choice = ChosenQuestions();
+        choice = QuestionChoice{};
+        choice.MeansRowQuestion = chosen.pair[0];
+        choice.MeansColumnQuestion = chosen.pair[1];
+        choice.CriteriaList = {chosen.measured};
+        choice.CriteriaCount = 1;
+        if (CreateMeansTable())
+            PrintTable("Tableau de moyennes :");
+        ReleaseResultTable();
+    }
+    FreeResultTable();
 }
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    if (argc < 2)
+    {
+        std::fprintf(stderr, "usage: quorin_demo <survey.que>\n");
+        return 2;
+    }
     static ConsoleServices console;
     Service<ShellMessages>::Install(&console);
     Service<SurveyOpeningServices>::Install(&console);
     Service<DocumentPrompts>::Install(&console);
     Service<SurveyPasswordDialogs>::Install(&console);
     Service<SurveyViews>::Install(&console);
-    // The survey is opened from a copy: opening writes its lock beside it.
-    std::string folder = (std::filesystem::temp_directory_path() / "quorin-demo-XXXXXX").string();
-    if (!mkdtemp(folder.data()))
-        return 1;
-    for (const char* extension : {".que", ".rep", ".ouv"})
-        std::filesystem::copy_file(std::string(SUITE_SOURCE_DIR "/data/samples/enquete") + extension,
-                                   folder + "/enquete" + extension);
+    // Opening writes the survey's lock beside it: the caller gives a copy.
     SurveyDocument& doc = TheSurvey();
-    doc.surveyFileName = folder + "/enquete.que";
+    doc.surveyFileName = argv[1];
     OpenSurvey(doc, OpenNamed);
-    int status = 0;
     if (!doc.surveyOpen)
     {
-        std::printf("The analysis program could not open the sample survey.\n");
-        status = 1;
+        std::fprintf(stderr, "%s : le programme d'analyse n'ouvre pas l'enquête\n", argv[1]);
+        return 1;
     }
-    else
-    {
-        PrintStructureAndListing(doc, folder);
-        int flat = -1, pair[2] = {-1, -1};
-        for (int q = 0, found = 0; q < doc.QuestionCount(); q++)
-        {
-            if (flat < 0 && IsClosedQuestion(doc, q))
-                flat = q;
-            if (doc.Question(q).Type == 1 && found < 2)
-                pair[found++] = q;
-        }
-        if (pair[1] >= 0)
-            ProgramCrossPair(pair[0], pair[1]);
-        if (flat >= 0)
-        {
-            ResultTable& t = NewResultTable(1);
-            t.Source = QuestionCounts(flat);
-            Finish(t);
-            PrintTable("Quorin, flat table (tab-separated):");
-        }
-        if (pair[1] >= 0)
-        {
-            ResultTable& t = NewResultTable(2);
-            t.Source = FindCrossRecord(pair[0], pair[1]);
-            t.StatisticsFlags() |= 16 | 2048;
-            Finish(t);
-            PrintTable("Quorin, cross table with its chi-square (tab-separated):");
-        }
-        FreeResultTable();
-        (void)CloseSurvey(doc);
-    }
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-    return status;
+    PrintTables(doc);
+    (void)CloseSurvey(doc);
+    return 0;
 }

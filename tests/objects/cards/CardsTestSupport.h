@@ -77,9 +77,11 @@ public:
     Statistics* GetStatistics() const override { return &statistics; }
     String FormatNumber(double value) const override { return ::FormatNumber(value, 0, false, false); }
     String FormatPercent(double value) const override { return ::FormatNumber(value, 1, false, false) + "%"; }
-    int GetDefaultDecimals() const override { return 0; }
+    int GetDefaultDecimals() const override { return decimals; }
 
     mutable Statistics statistics;
+    // The study's decimals of numbers (the program settings').
+    int decimals = 0;
 };
 
 // The services every card test needs while it runs.

@@ -516,6 +516,40 @@ TEST(VariableObject, NumericReferenceCountsTheReferenceValuesInTheCardsClasses)
     EXPECT_EQ(CellAt(*card->table, 2, 3), "<B>10</B>");
 }
 
+// Mean and standard deviation are numbers of the card: its own decimals, or
+// the study's when it has none (-1). Scores 1, 2, 2, 3, 4, 5: mean 2.833333,
+// standard deviation 1.47196 (R: mean(x), sd(x)).
+TEST(VariableObject, ScaleSummaryShowsTheMeanWithTheCardsOrTheStudysDecimals)
+{
+    struct Case
+    {
+        int cardDecimals;
+        int studyDecimals;
+        const char* summary;
+    };
+    const Case cases[] = {
+        {-1, 2, "Moyenne = <B>2.83</B>   Ecart-type = <B>1.47</B>\r\n"},
+        {-1, 0, "Moyenne = <B>3</B>   Ecart-type = <B>1</B>\r\n"},
+        {1, 2, "Moyenne = <B>2.8</B>   Ecart-type = <B>1.5</B>\r\n"},
+        {3, 0, "Moyenne = <B>2.833</B>   Ecart-type = <B>1.472</B>\r\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.summary);
+        CardFixture f(6);
+        f.study.decimals = c.studyDecimals;
+        Question* q = studytest::AddQuestion(f.survey, 8, "N", "1;2;3;4;5");
+        studytest::SetCodes(*q, {1, 2, 2, 3, 4, 5});
+        auto card = f.Card("N");
+        card->parts[ResultsObject::ValuesPart] = 1;
+        card->values.showMode = 0;
+        card->decimals = c.cardDecimals;
+        f.Build(*card);
+        ASSERT_NE(card->summaryLabel, nullptr);
+        EXPECT_EQ(Text(card->summaryLabel->GetText()), c.summary);
+    }
+}
+
 TEST(VariableObject, DateSummaryGivesTheMeanAndBothEndsAsDates)
 {
     CardFixture f(4);

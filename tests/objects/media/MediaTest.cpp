@@ -170,6 +170,26 @@ TEST(Media, ACropAloneDrawsFromThePictureWithoutCache)
     EXPECT_TRUE(media.adjusted);
 }
 
+TEST(Media, AnAdjustedPictureAwayFromThePageCornerExportsItsOwnPixels)
+{
+    const File file = MakePicture("placed.png", 40, 30);
+    Media media(file, nullptr, true);
+    // Turned: the picture is drawn again rather than copied.
+    media.rotation = 2;
+    media.rect = {200, 150, 240, 180};
+    const String written = media.ExportImage(String((Folder() + "/placed-export").c_str()), 0xFFFFFF, false, 4, 0);
+    ASSERT_FALSE(written.IsEmpty());
+    const auto picture = LoadImageFile(written.GetText());
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(picture->Width(), 40);
+    ASSERT_EQ(picture->Height(), 30);
+    for (const auto [x, y] : {std::pair{1, 1}, std::pair{20, 15}, std::pair{38, 28}})
+    {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(picture->GetPixel(x, y) & 0xFFFFFF, 0x3366CCu);
+    }
+}
+
 TEST(Media, PlayingAVideoThroughTheSharedEntry)
 {
     FakeMedia fake;
