@@ -130,7 +130,9 @@ TEST_F(NumberText, FileFormReadsBackAsTheShownFigure)
         double back = -1;
         EXPECT_EQ(ParseNumber(file.GetText(), back), c.readable);
         if (c.readable)
+        {
             EXPECT_DOUBLE_EQ(back, c.read);
+        }
     }
 }
 

@@ -183,7 +183,7 @@ TEST(Media, AnAdjustedPictureAwayFromThePageCornerExportsItsOwnPixels)
     ASSERT_NE(picture, nullptr);
     ASSERT_EQ(picture->Width(), 40);
     ASSERT_EQ(picture->Height(), 30);
-    for (const auto [x, y] : {std::pair{1, 1}, std::pair{20, 15}, std::pair{38, 28}})
+    for (const auto& [x, y] : {std::pair{1, 1}, std::pair{20, 15}, std::pair{38, 28}})
     {
         SCOPED_TRACE(x);
         EXPECT_EQ(picture->GetPixel(x, y) & 0xFFFFFF, 0x3366CCu);
