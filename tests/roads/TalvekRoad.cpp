@@ -77,4 +77,14 @@ bool TalvekRoad::ClickIn(unsigned long window, int x, int y)
     return clicked;
 }
 
+void TalvekRoad::DismissTips()
+{
+    const unsigned long tips = session->FindWindow("^Le saviez-vous", 3000);
+    if (tips == 0)
+        return;
+    EXPECT_TRUE(session->Activate(tips));
+    EXPECT_TRUE(session->Keys("Escape"));
+    EXPECT_TRUE(session->WaitWindowGone("^Le saviez-vous"));
+}
+
 } // namespace roads

@@ -29,6 +29,8 @@ protected:
     // A screenshot named after the test and the step.
     void Shoot(const std::string& step);
     [[nodiscard]] bool ClickIn(unsigned long window, int x, int y);
+    // Closes the tip window of a first start when it shows.
+    void DismissTips();
 
     std::string root;        // this road's folder under the roads output
     std::string studyFolder; // the copy of the sample study
