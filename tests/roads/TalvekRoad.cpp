@@ -67,6 +67,8 @@ void TalvekRoad::ExpectCleanExit(int milliseconds)
 
 void TalvekRoad::Shoot(const std::string& step)
 {
+    // A window just mapped paints at the program's next pass.
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
     EXPECT_TRUE(session->Screenshot(CurrentTestName() + "." + step)) << step;
 }
 
