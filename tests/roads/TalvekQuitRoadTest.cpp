@@ -5,11 +5,8 @@ namespace roads
 namespace
 {
 
-// "Définir les formulaires" in the study window; "Fichier" and its "Quitter"
-// in the main frame.
+// "Définir les formulaires" in the study window.
 constexpr int DefineFormsX = 136, DefineFormsY = 135;
-constexpr int FileMenuX = 30, FileMenuY = 31;
-constexpr int QuitItemX = 46, QuitItemY = 167;
 
 } // namespace
 
@@ -26,9 +23,7 @@ TEST_P(TalvekRoad, FileQuitEndsTheProgramAndLeavesTheStudyAsItWas)
     const unsigned long frame = session->FindWindow("^talvek");
     ASSERT_NE(frame, 0u);
     Shoot("forms-stage");
-    ASSERT_TRUE(ClickIn(frame, FileMenuX, FileMenuY));
-    Shoot("file-menu");
-    ASSERT_TRUE(ClickIn(frame, QuitItemX, QuitItemY));
+    QuitByFileMenu(frame);
     ExpectCleanExit();
     EXPECT_EQ(DescribeChanges(before, ReadFolder(studyFolder)), "");
 }
