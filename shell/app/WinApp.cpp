@@ -16,6 +16,7 @@
 #include "shell/frame/ChildWnd.h"
 #include "shell/frame/FrameWnd.h"
 #include "study/document/Document.h"
+#include "study/document/StudyTemplate.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/DisplayChoice.h"
 #include "platform/framework/DocumentTemplate.h"
@@ -28,6 +29,7 @@
 #include "ui/texts/StringID.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <unistd.h>
 
 using platform::UINT;
@@ -197,12 +199,11 @@ bool WinApp::StartDesktop(const File& scriptFile)
     RefreshRecentMenus();
     frame->OnIdleUpdate();
     platform::UpdateWindow(frame->FrameWindow::GetHandle());
-    DesktopStudies& studies = Service<DesktopStudies>::Get();
     String toOpen = commandLine.frameworkFile.c_str();
     if (toOpen.IsEmpty())
         toOpen = studyPath;
     if (!toOpen.IsEmpty())
-        (void)studies.OpenStudy(toOpen); // a failure is the document's to report
+        (void)OpenStudy(toOpen); // a failure is the document's to report
     else if (!scriptFile.IsEmpty())
     {
         // Optional on purpose: the shell's own tests run without a script engine.
@@ -281,7 +282,7 @@ bool WinApp::ShowStartScreen()
     case StartDialogs::Quit: quitPending = true; break;
     case StartDialogs::NewStudy: Service<DesktopStudies>::Get().NewStudy(); break;
     case StartDialogs::OpenStudy: OnFileOpen(); break;
-    case StartDialogs::OpenRecent: (void)Service<DesktopStudies>::Get().OpenStudy(path); break;
+    case StartDialogs::OpenRecent: (void)OpenStudy(path); break;
     default: return false;
     }
     return true;
@@ -371,6 +372,17 @@ void WinApp::AddToRecentFileList(const String& path)
     RefreshRecentMenus();
 }
 
+bool WinApp::OpenStudy(const String& path)
+{
+    if (!Service<DesktopStudies>::Get().OpenStudy(path))
+        return false;
+    // A questionnaire opens the study beside it: that study is what comes back.
+    std::error_code failed;
+    const std::filesystem::path absolute = std::filesystem::absolute(ToNativePath(GetStudyPathFor(File(path))), failed);
+    AddToRecentFileList(failed ? path : FromNativePath(absolute.lexically_normal().c_str()));
+    return true;
+}
+
 void WinApp::RefreshRecentMenus()
 {
     if (!frame)
@@ -388,7 +400,7 @@ void WinApp::OnFileOpen()
     File folder(setup.GetSetting("Fichiers", "Documents"));
     const File chosen = AskOpenFileName(34348, 33968, folder.IsEmpty() ? nullptr : &folder);
     if (!chosen.IsEmpty())
-        (void)Service<DesktopStudies>::Get().OpenStudy(chosen);
+        (void)OpenStudy(chosen);
 }
 
 void WinApp::OnCloseStudy(UINT id) { (void)Service<DesktopStudies>::Get().CloseStudy(static_cast<int>(id) - 35077); }
@@ -397,7 +409,7 @@ void WinApp::OnOpenRecentStudy(UINT id)
 {
     const size_t index = static_cast<size_t>(id - FirstRecentStudyCommand);
     if (index < recentStudies.Get().size())
-        (void)Service<DesktopStudies>::Get().OpenStudy(recentStudies.Get()[index]);
+        (void)OpenStudy(String(recentStudies.Get()[index]));
 }
 
 void WinApp::MapAppCommands()

@@ -42,6 +42,9 @@ public:
 
     // The framework's hook after a study opened or saved under a name.
     void AddToRecentFileList(const String& path);
+    // Opens a study as the user asked for it; one that opens goes to the head
+    // of the recent studies (under its absolute path).
+    bool OpenStudy(const String& path);
     void OnFileOpen();
     void OnCloseStudy(platform::UINT id);
     void OnOpenRecentStudy(platform::UINT id);

@@ -43,9 +43,16 @@ bool SameWithoutExtension(const File& a, const File& b)
 
 } // namespace
 
+Document::~Document()
+{
+    // The study's sheets go with it: no window may keep painting one of them.
+    CloseShownSheets();
+}
+
 void Document::DeleteContents()
 {
     ScopedBusyCursor busy;
+    CloseShownSheets();
     Clear();
 }
 
@@ -186,10 +193,11 @@ bool Document::OnOpenDocument(const std::string& file)
 
 void Document::CloseShownSheets()
 {
-    DocumentShell& shell = Service<DocumentShell>::Get();
-    for (int i = 0; sheets && i < sheets->GetCount(); i++)
-        if (Sheet* sheet = sheets->GetAt(i); sheet && shell.IsSheetShown(*sheet))
-            shell.CloseSheetView(*sheet);
+    // Without a desktop (the server, the tests of the study alone) no sheet is shown.
+    DocumentShell* shell = Service<DocumentShell>::Find();
+    for (int i = 0; shell && sheets && i < sheets->GetCount(); i++)
+        if (Sheet* sheet = sheets->GetAt(i); sheet && shell->IsSheetShown(*sheet))
+            shell->CloseSheetView(*sheet);
 }
 
 bool Document::FinishOpening()

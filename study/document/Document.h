@@ -16,7 +16,7 @@ class Document : public platform::DocumentBase, public Study
 public:
     // Maps the document's commands (DocumentCommands.cpp).
     Document();
-    ~Document() override = default;
+    ~Document() override;
 
     void DeleteContents() override;
     bool OnNewDocument() override;

@@ -1,6 +1,7 @@
 #include "tests/roads/TalvekRoad.h"
 
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace roads
@@ -27,7 +28,10 @@ void TalvekRoad::SetUp()
     root = std::string(ROADS_OUTPUT_DIR) + "/" + CurrentTestName();
     studyFolder = root + "/study";
     ASSERT_TRUE(MakeEmptyFolder(studyFolder));
-    ASSERT_TRUE(MakeEmptyFolder(root + "/home/config"));
+    ASSERT_TRUE(MakeEmptyFolder(root + "/home/config/Quorin"));
+    // A settings file of the road's own: otherwise the program's folder holds
+    // the one every run shares (recent studies, tips already shown).
+    std::ofstream(root + "/home/config/Quorin/talvek.ini");
     ASSERT_TRUE(CopyFolderFiles(std::string(SUITE_SOURCE_DIR) + "/data/samples", studyFolder));
     before = ReadFolder(studyFolder);
     ASSERT_FALSE(before.empty());
@@ -57,7 +61,13 @@ bool TalvekRoad::StartTalvek(const std::vector<std::string>& arguments)
     return session->Start(talvek, launch);
 }
 
-unsigned long TalvekRoad::WaitForStudyWindow() { return session->FindWindow("^Etude", 30000); }
+unsigned long TalvekRoad::WaitForStudyWindow()
+{
+    const unsigned long window = session->FindWindow("^Etude", 30000);
+    // Mapped is not yet ready: its buttons answer once the dialog runs its loop.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    return window;
+}
 
 void TalvekRoad::ExpectCleanExit(int milliseconds)
 {
@@ -67,6 +77,8 @@ void TalvekRoad::ExpectCleanExit(int milliseconds)
 
 void TalvekRoad::Shoot(const std::string& step)
 {
+    // A window just mapped paints at the program's next pass.
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
     EXPECT_TRUE(session->Screenshot(CurrentTestName() + "." + step)) << step;
 }
 
@@ -75,6 +87,26 @@ bool TalvekRoad::ClickIn(unsigned long window, int x, int y)
     const bool clicked = session->ClickInWindow(window, x, y);
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     return clicked;
+}
+
+void TalvekRoad::QuitByFileMenu(unsigned long frame)
+{
+    // "Fichier" on the menu bar, then its last item "Quitter".
+    constexpr int FileMenuX = 30, FileMenuY = 31;
+    constexpr int QuitItemX = 46, QuitItemY = 167;
+    ASSERT_TRUE(ClickIn(frame, FileMenuX, FileMenuY));
+    Shoot("file-menu");
+    ASSERT_TRUE(ClickIn(frame, QuitItemX, QuitItemY));
+}
+
+void TalvekRoad::DismissTips()
+{
+    const unsigned long tips = session->FindWindow("^Le saviez-vous", 3000);
+    if (tips == 0)
+        return;
+    EXPECT_TRUE(session->Activate(tips));
+    EXPECT_TRUE(session->Keys("Escape"));
+    EXPECT_TRUE(session->WaitWindowGone("^Le saviez-vous"));
 }
 
 } // namespace roads

@@ -29,6 +29,10 @@ protected:
     // A screenshot named after the test and the step.
     void Shoot(const std::string& step);
     [[nodiscard]] bool ClickIn(unsigned long window, int x, int y);
+    // "Fichier > Quitter" in the main frame, by mouse.
+    void QuitByFileMenu(unsigned long frame);
+    // Closes the tip window of a first start when it shows.
+    void DismissTips();
 
     std::string root;        // this road's folder under the roads output
     std::string studyFolder; // the copy of the sample study

@@ -1,6 +1,7 @@
 #include "ui/sys/SettingsFiles.h"
 
 #include "core/text/StdString.h"
+#include "ui/draw/PlatformObjects.h"
 #include "ui/texts/StringTable.h"
 
 #include "core/io/FileSystem.h"
@@ -47,6 +48,10 @@ File LocateSettingsFile(const String& settingsFileName)
 void InitUiToolkit(const String& settingsFileName)
 {
     RegisterStringTable(); // the platform's own loads (window titles) read it too
+    // The screen context that measures every font, and the shared pen and
+    // fonts: without them each text measures 0 and laid-out pages collapse.
+    if (GetScreenDeviceContext() == nullptr)
+        StartDrawingObjects();
     if (SettingsStack().empty())
         PushSettingsFile(LocateSettingsFile(settingsFileName));
 }

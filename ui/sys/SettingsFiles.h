@@ -13,8 +13,9 @@
 // folder when that file exists, else the one beside the program.
 File LocateSettingsFile(const String& settingsFileName);
 
-// Start-up of the toolkit's settings: pushes LocateSettingsFile(name) as the
-// first settings file. Further calls push nothing once a file is there.
+// Start-up of the toolkit: the drawing objects (screen context, shared pen
+// and fonts) when none are started yet, and LocateSettingsFile(name) pushed as
+// the first settings file. Further calls push nothing once a file is there.
 void InitUiToolkit(const String& settingsFileName);
 
 void PushSettingsFile(const String& path);

@@ -104,8 +104,8 @@ void TipsDialog::Show()
             return;
         tips.push_back(Literal("Aucun conseil."));
     }
-    if (tips.empty())
-        tips.push_back(Literal("Aucun conseil."));
+    else if (tips.empty())
+        return; // a tips file without a tip has nothing to offer: no window
     (void)DoModal(nullptr);
 }
 

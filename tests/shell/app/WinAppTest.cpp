@@ -139,6 +139,17 @@ TEST_F(WinAppTest, StudyPathOpensAndTheScriptDoesNotRun)
     EXPECT_FALSE(values.IsRecomputeAsked());
     EXPECT_EQ(doubles.studies.opened[0], "/e/a.hyp");
     EXPECT_TRUE(doubles.scripts.runs.empty());
+    // The opened study heads the recent studies (the menu no longer shows "...").
+    ASSERT_FALSE(app->recentStudies.Get().empty());
+    EXPECT_EQ(app->recentStudies.Get()[0], String("/e/a.hyp"));
+    // A study that does not open is not remembered; a questionnaire's study is.
+    doubles.studies.openFails = true;
+    EXPECT_FALSE(app->OpenStudy("/e/b.hyp"));
+    doubles.studies.openFails = false;
+    EXPECT_TRUE(app->OpenStudy("/e/c.que"));
+    ASSERT_EQ(app->recentStudies.Get().size(), 2u);
+    EXPECT_EQ(app->recentStudies.Get()[0], String("/e/c.hyp"));
+    EXPECT_EQ(app->recentStudies.Get()[1], String("/e/a.hyp"));
     Close(*app);
     auto alone = Start({"-script/s/x.bas"});
     ASSERT_EQ(doubles.scripts.runs.size(), 1u);

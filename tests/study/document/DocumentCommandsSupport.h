@@ -37,10 +37,15 @@ public:
     void CloseStudyWindow(Study&) override { studyWindowClosed++; }
     bool IsStudyWindowActive(const Study&) const override { return studyWindowActive; }
     Sheet* GetActiveSheet() const override { return activeSheet; }
-    bool IsSheetShown(const Sheet& sheet) const override { return showAll || shown.count(&sheet) > 0; }
+    // showAll: every sheet is on the screen until its view is closed.
+    bool IsSheetShown(const Sheet& sheet) const override
+    {
+        return (showAll && hidden.count(&sheet) == 0) || shown.count(&sheet) > 0;
+    }
     void CloseSheetView(Sheet& sheet) override
     {
         shown.erase(&sheet);
+        hidden.insert(&sheet);
         closed.push_back(ToStdString(sheet.name));
     }
     void EnableEditing(bool enable) override { editing.push_back(enable); }
@@ -62,6 +67,7 @@ public:
     bool studyWindowActive = false;
     Sheet* activeSheet = nullptr;
     std::set<const Sheet*> shown;
+    std::set<const Sheet*> hidden;
     bool showAll = false; // every sheet counts as shown
     std::vector<std::string> formActions;
     std::vector<std::string> closed;

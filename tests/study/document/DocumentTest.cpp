@@ -232,6 +232,30 @@ TEST_F(DocumentTest, CancelledStageDialogLeavesNoStudyOpen)
     EXPECT_EQ(documentShell.closed, std::vector<std::string>{"Accueil"});
 }
 
+// A study that closes, or is freed with the program, first closes the windows
+// of its sheets: none may paint a freed sheet.
+TEST_F(DocumentTest, AClosedStudyClosesTheWindowsOfItsSheets)
+{
+    Prepare("document_close");
+    WriteBytes(folder + "/etude.hyp", keyed);
+    for (const bool freed : {false, true})
+    {
+        SCOPED_TRACE(freed ? "freed" : "closed");
+        auto document = std::make_unique<Document>();
+        ASSERT_TRUE(document->OnOpenDocument(folder + "/etude.hyp"));
+        ASSERT_NE(document->sheets, nullptr);
+        ASSERT_GT(document->sheets->GetCount(), 0);
+        documentShell.shown.insert(document->sheets->GetAt(0));
+        documentShell.closed.clear();
+        if (freed)
+            document.reset();
+        else
+            document->OnCloseDocument();
+        EXPECT_EQ(documentShell.closed.size(), 1u);
+        documentShell.shown.clear();
+    }
+}
+
 TEST_F(DocumentTest, RefusedSurveyPasswordFailsSilently)
 {
     Prepare("document_password");

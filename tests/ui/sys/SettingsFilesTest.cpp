@@ -3,6 +3,8 @@
 #include "core/io/FileSystem.h"
 #include "platform/sys/IniFile.h"
 #include "platform/sys/KnownFolders.h"
+#include "ui/draw/Font.h"
+#include "ui/draw/PlatformObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +148,28 @@ TEST_F(SettingsFilesTest, ProgramRelativePaths)
     EXPECT_EQ(std::string(absolute.GetText()), root + "/program/data/x.txt");
     EXPECT_EQ(std::string(MakeProgramRelativePath(absolute).GetText()), "data/x.txt");
     EXPECT_FALSE(GetModulePath().IsEmpty());
+}
+
+} // namespace
+
+namespace
+{
+
+// The program's start-up measures fonts as the screen draws them: without
+// the drawing objects every text measured 0 and laid-out pages collapsed.
+TEST_F(SettingsFilesTest, TheToolkitStartsTheScreenThatMeasuresFonts)
+{
+    const bool wasStarted = GetScreenDeviceContext() != nullptr;
+    StopDrawingObjects();
+    InitUiToolkit("talvek.ini");
+    ASSERT_NE(GetScreenDeviceContext(), nullptr);
+    Font font(String("Arial"), 8, 0);
+    const platform::TextMetrics metrics = GetFontTextMetrics(font);
+    // 8 points at the reference 96 dpi: a line of at least 8 * 96 / 72 pixels.
+    EXPECT_GE(metrics.height, 8 * 96 / 72);
+    EXPECT_GT(metrics.ascent, 0);
+    if (!wasStarted)
+        StopDrawingObjects();
 }
 
 } // namespace

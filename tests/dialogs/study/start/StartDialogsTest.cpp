@@ -193,6 +193,27 @@ TEST_F(StartDialogsTest, MissingTipsFileTurnsTipsOff)
     EXPECT_EQ(setting.Left(4), String("0;0;"));
 }
 
+// A file that opens but holds only comments and blank lines shows no window,
+// at start-up or in a situation.
+TEST_F(StartDialogsTest, ATipsFileWithoutTipsShowsNoWindow)
+{
+    for (const char* text : {"", "# only a comment\n\n"})
+    {
+        SCOPED_TRACE(text);
+        const File tips = WriteTips(text);
+        ::Setup setup;
+        setup.SetSetting("Fichiers", "Conseils", "1;1;-1");
+        int runs = 0;
+        {
+            Driven<TipsDialog> dialog(setup, tips);
+            dialog.step = [&](Window&) { ++runs; };
+            dialog.ShowAtStartup();
+            dialog.ShowTip("ImageTropGrande");
+        }
+        EXPECT_EQ(runs, 0);
+    }
+}
+
 TEST_F(StartDialogsTest, NextWrapsAndCloseKeepsTheBoxes)
 {
     const File tips = WriteTips("Un\nDeux\nTrois\n");
