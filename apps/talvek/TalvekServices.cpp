@@ -33,7 +33,6 @@
 #include "shell/util/WaitServices.h"
 #include "shell/view/edit/ViewCursors.h"
 #include "SuiteResources.h"
-#include "ui/draw/PlatformObjects.h"
 #include "ui/sys/DesktopFileChooser.h"
 #include "ui/sys/DesktopPrintDialog.h"
 #include "ui/sys/MessageBoxPrompts.h"
@@ -43,11 +42,8 @@
 
 #include <memory>
 
-
 void InstallTalvekServices()
 {
-    // The fonts' handles and measures: labels, tables and charts are laid out with them.
-    StartDrawingObjects(96);
     InstallScriptServices();
     static WaitWindowDisplay waitWindows;
     InstallWaitServices(&waitWindows);
