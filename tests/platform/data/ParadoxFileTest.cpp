@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -43,7 +46,7 @@ std::string ParadoxReal(double value)
     std::string bytes(8, '\0');
     for (int i = 7; i >= 0; i--, bits >>= 8)
         bytes[static_cast<size_t>(i)] = static_cast<char>(bits & 0xFF);
-    if (value >= 0)
+    if (!std::signbit(value))
         bytes[0] = static_cast<char>(bytes[0] | 0x80);
     else
         for (char& b : bytes)
@@ -262,6 +265,33 @@ TEST_F(ParadoxFileTest, ParadoxTablesGiveTheirFieldsAndRecordsAlongTheBlockChain
         EXPECT_EQ(row[4].day, 6);
         EXPECT_EQ(row[7].text, "dix octets") << "as long as the start the record holds";
         EXPECT_FALSE(source->ReadRow(3, row));
+    }
+}
+
+// A timestamp no clock can show reads as no value, never as a converted number.
+TEST_F(ParadoxFileTest, TimestampsBeyondAnyClockAreNull)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double stamps[] = {nan, std::numeric_limits<double>::infinity(), 1e300, -1e300};
+    std::vector<std::string> records;
+    for (double stamp : stamps)
+        records.push_back(ParadoxRecord("Ann", 34, 1, 1, 1, true, stamp));
+    std::string error;
+    auto source = platform::OpenParadoxFile(WriteTable("Stamps", ParadoxFixtureBytes(12, ParadoxPeople, {records}, 4)),
+                                            error);
+    ASSERT_TRUE(source) << error;
+    std::vector<platform::DataField> fields;
+    long rows = 0;
+    ASSERT_TRUE(source->SelectTable("Stamps", fields, rows));
+    ASSERT_EQ(rows, 4);
+    for (long r = 0; r < rows; r++)
+    {
+        SCOPED_TRACE(stamps[r]);
+        std::vector<platform::DataValue> row;
+        ASSERT_TRUE(source->ReadRow(r, row));
+        ASSERT_EQ(row.size(), 8u);
+        EXPECT_TRUE(row[6].null);
+        EXPECT_EQ(row[1].integer, 34) << "the record's other fields stand";
     }
 }
 

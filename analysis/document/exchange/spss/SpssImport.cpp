@@ -17,6 +17,7 @@
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/data/SpssFile.h"
 #include "survey/answers/AnswerRecordLayout.h"
+#include "core/WholeNumber.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -260,15 +261,16 @@ double SpssDayNumber(const SpssImportColumn& column, double value)
 {
     int day = 0, month = 0, year = 0, days = 0, hours = 0, minutes = 0;
     double seconds = 0;
-    platform::SplitSpssDate(value, day, month, year);
-    platform::SplitSpssTime(value, days, hours, minutes, seconds);
+    if (!platform::SplitSpssDate(value, day, month, year) ||
+        !platform::SplitSpssTime(value, days, hours, minutes, seconds))
+        return 0.0;
     DateParts parts;
     parts.day = column.timeQuestion ? 1 : day;
     parts.month = column.timeQuestion ? 1 : month;
     parts.year = column.timeQuestion ? 1900 : year;
     parts.hours = hours;
     parts.minutes = minutes;
-    parts.seconds = static_cast<int>(seconds);
+    parts.seconds = WholeOr(seconds, 0);
     double result = 0;
     return MakeDateValue(parts, &result) ? result : 0.0;
 }
