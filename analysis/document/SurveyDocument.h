@@ -178,6 +178,8 @@ struct SurveyDocument
     bool surveyOpen = false;
     bool lockWritten = false;
     lock_file::Identity lockIdentity;
+    // The live mark of this program in the lock file while lockWritten.
+    std::unique_ptr<lock_file::Holder> lockHolder;
     int weightQuestion = -1;
     bool weightingOn = false;
     // HasStudyPublication's answer (-1 not asked yet) and the page it found.
