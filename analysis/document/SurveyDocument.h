@@ -195,6 +195,9 @@ struct SurveyDocument
     // A test's way to make a replacement of the answer files (a compaction, a
     // repair of the open answers) fail once the new content is ready.
     std::function<bool()> replacementCheck;
+    // A test's way to end the program between two writes of an observation:
+    // called with 1 once its texts are on the disk, 2 once its record is.
+    std::function<void(int)> writeStep;
 
     // The questionnaire-level items of the questionnaire file (header texts,
     // stored password, languages, parts, groups, samples, analyses, plans,
