@@ -170,4 +170,11 @@ void StoreNumericField(unsigned char* field, int numberKind, double value)
     }
 }
 
+bool StoresAsMissing(int numberKind, double value)
+{
+    unsigned char field[8] = {};
+    StoreNumericField(field, numberKind, value);
+    return LoadNumericField(field, numberKind) == StoredMissing;
+}
+
 } // namespace answer_layout

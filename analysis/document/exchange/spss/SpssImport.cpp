@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 
 namespace quorin
 {
@@ -287,6 +288,8 @@ struct SpssImportPass
     FileReplacement answers = {};
     FileReplacement openAnswers = {};
     long written = 0;
+    // Per question, the real values read as no answer (equal to the marker).
+    std::map<int, int> markers = {};
     int lastText = -1;
     bool failed = false;
 
@@ -307,12 +310,14 @@ struct SpssImportPass
         const platform::SpssVariable& v = *column.variable;
         unsigned char* field = record + q.fieldOffset;
         double value = SpssImportMissing;
+        bool real = false;
         std::string text;
         if (v.width == 0)
         {
             if (!cell.systemMissing && !IsSpssMissingValue(column, cell.number))
             {
                 value = cell.number;
+                real = true;
                 text = SpssLabelOf(v.numberLabels, value);
             }
         }
@@ -322,7 +327,12 @@ struct SpssImportPass
         {
         case 1:
         case 5: field[0] = static_cast<unsigned char>(SpssClosedCategory(q, value, options)); break;
-        case 4: answer_layout::StoreNumericField(field, q.TypeNombre, value); break;
+        case 4:
+            // A real value that the marker of no answer would swallow is counted, to be said.
+            if (real && answer_layout::StoresAsMissing(q.TypeNombre, value))
+                markers[column.question]++;
+            answer_layout::StoreNumericField(field, q.TypeNombre, value);
+            break;
         case 6:
             texts += SpssOpenText(text);
             texts += column.question == lastText ? '*' : '|';
@@ -442,6 +452,11 @@ int SpssImportInto(SurveyDocument& doc, const platform::SpssDictionary& dictiona
     }
     doc.observationCount = static_cast<int>(pass.written);
     doc.modified = false;
+    for (const auto& [question, count] : pass.markers)
+        ShowShellMessage(0,
+                         "Question \"#\" : # valeur(s) \xE9gale(s) \xE0 32767 ont \xE9t\xE9 lues comme non-r\xE9ponses "
+                         "(32767 est la marque des non-r\xE9ponses).",
+                         {doc.Question(question).Variable.Get(), std::to_string(count)}, MessageIcon::Warning);
     if (!WriteNewSurveyQuestionnaire(doc))
         return 0;
     if (!pass.answers.Commit() || (doc.textQuestionCount > 0 && !pass.openAnswers.Commit()) ||
