@@ -1,5 +1,5 @@
 // SPSS system files: the reader that the import reads them through, its
-// dictionary and every case.
+// dictionary and every case, each number split as a date and a time.
 #include "platform/data/SpssFile.h"
 #include "tests/fuzz/FuzzDriver.h"
 
@@ -11,7 +11,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     long cases = 0;
     (void)reader.Read(
         path, [](const platform::SpssDictionary&) { return true; },
-        [&](long, const std::vector<platform::SpssValue>&) { return ++cases < 5000; });
+        [&](long, const std::vector<platform::SpssValue>& values) {
+            // Every number as the import splits a date or a time.
+            for (const platform::SpssValue& value : values)
+            {
+                int day = 0, month = 0, year = 0, days = 0, hours = 0, minutes = 0;
+                double seconds = 0;
+                (void)platform::SplitSpssDate(value.number, day, month, year);
+                (void)platform::SplitSpssTime(value.number, days, hours, minutes, seconds);
+            }
+            return ++cases < 5000;
+        });
     platform::SpssDictionary dictionary;
     (void)platform::ReadSpssDictionary(path, dictionary);
     return 0;
