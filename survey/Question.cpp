@@ -317,7 +317,8 @@ void Question::SetValueText(int o, const String& text, int p)
     else if (type == TypeNumeric)
     {
         double v = MissingNumber;
-        FirstNumber(text, v);
+        if (FirstNumber(text, v) && v == MissingNumber)
+            NoteMarkerRead();
         values.SetNumber(o, v);
     }
 }

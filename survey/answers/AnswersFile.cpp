@@ -369,11 +369,16 @@ int Survey::ReportMarkerCollisions(int first, int end) const
     int total = 0;
     for (const Question* q : *this)
     {
+        char count[16];
+        if (const int read = q->TakeMarkersRead(); read > 0)
+        {
+            std::snprintf(count, sizeof count, "%d", read);
+            ShowWarningMessage(String(StringID(IDS_MARKER_IMPORTED)).Format2(q->GetName(), String(count)));
+        }
         int n = q->CountMarkerCollisions(first, end);
         if (n == 0)
             continue;
         total += n;
-        char count[16];
         std::snprintf(count, sizeof count, "%d", n);
         ShowWarningMessage(String(StringID(IDS_MARKER_WRITTEN)).Format2(q->GetName(), String(count)));
     }
