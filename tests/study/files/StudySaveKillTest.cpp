@@ -8,6 +8,7 @@
 #include "tests/study/files/StudyFileTestSupport.h"
 #include "tests/study/StudyTestSupport.h"
 #include "tests/support/SurveyAnswers.h"
+#include "tests/survey/SurveyFilesSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,7 @@ TEST(StudySaveKill, ASaveKilledAtEachRenameOpensOneWholeVersion)
 {
     StudyEnvironment environment;
     ShellValuesScope shell;
+    surveyfiles::RecordingPrompts prompts;
     const SavedAnswers older{{1, 2, 3}, {"un", "deux", "trois"}};
     const SavedAnswers newer{{10, 20, 30, 40}, {"dix", "vingt", "trente", "quarante"}};
     int kill = 0;
