@@ -2,7 +2,8 @@
 // respondent asks for the entry page, posts the three pages (the last one
 // saves) and reads the after-save page, every exchange on its own connection.
 // The generated pages are answered by the study server's one worker, so the
-// rate measures that worker.
+// rate measures that worker; a page that stores answers goes once their
+// journal entry is on disk, as in a real run.
 #include "core/Service.h"
 #include "tests/web/study/QuietStudyNeighbours.h"
 #include "core/io/FileSystem.h"
@@ -95,6 +96,8 @@ public:
         database->GetHeader().Titre.Set("Mesure");
         Study* document = study.get();
         study->SetDatabase(std::move(database));
+        // As the server opens a study: every stored form waits for its journal entry on disk.
+        (void)study->OpenAnswerJournal();
         study->id = "ID7";
         study->afterSaveType = 1;
         SetLanguageText(study->messages, "Merci !");

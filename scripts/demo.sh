@@ -14,11 +14,12 @@ root="$build/demo-server"
 "$build/tools/demo/cards_demo" "$build/demo-cards"
 echo
 # The server root holds the pages and a writable Logs folder.
-rm -rf "$root/Pages"
+rm -rf "$root/Pages" "$root/Modules"
 mkdir -p "$root/Logs" "$root/Etudes"
 # The sample study with its three-page screen form; answers of an earlier run are kept.
 cp -n "$repo"/data/samples/enquete.{hyp,que,rep,ouv} "$root/Etudes/"
-cp -r "$repo/data/site" "$root/Pages"
+cp -r "$repo/data/site/Pages" "$root/Pages"
+cp -r "$repo/data/site/Modules" "$root/Modules"
 # The server writes into its settings (its process id), so it runs on a copy in the build tree.
 rm -rf "$build/demo-settings"
 cp -r "$repo/data/settings" "$build/demo-settings"

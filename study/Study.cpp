@@ -7,6 +7,7 @@
 #include "core/time/Clock.h"
 #include "core/time/DateTime.h"
 #include "platform/sys/SystemInfo.h"
+#include "study/online/AnswerJournal.h"
 #include "study/online/KeptRequest.h"
 #include "study/StudySettings.h"
 #include "survey/files/DBase.h"
@@ -207,6 +208,8 @@ void Study::Clear()
     maxReplies = 0;
     signatures.RemoveAll();
     answersModifiedTick = 0;
+    answerJournal.reset();
+    journalTicketPending = false;
     modules.content.Clear();
     varsets.content.Clear();
     notes.content.Clear();
@@ -287,11 +290,18 @@ bool Study::FlushAnswers(bool force)
         return false;
     }
     answersModifiedTick = 0;
+    // Everything the journal held is in the answer files now.
+    if (answerJournal)
+        (void)answerJournal->Reset(*database);
     return true;
 }
 
 void Study::AnswersChanged(bool deferred)
 {
+    // The journal keeps stored observations by place: a change of another
+    // kind (a deletion moves the places) is written at once instead.
+    if (answerJournal)
+        deferred = false;
     if (!deferred)
         (void)FlushAnswers(true);
     else if (answersModifiedTick == 0)

@@ -27,6 +27,7 @@ class Sample;
 class Samples;
 class Translation;
 class AnswerCalculation;
+class AnswerJournal;
 class Dictionary;
 class ServerInfoSource;
 class Variant;
@@ -276,6 +277,15 @@ public:
     int CreateRecordForLogin(const StudyRequest& request, const String& login, const String& password,
                              String& message);
     int LoadRecordByKey(const StudyRequest& request, const String& key, String& text);
+    // The server's journal of stored observations (StudyAnswerJournal.cpp):
+    // the entries a run left beside the answers are replayed into them (kept
+    // pending for the next save) and the journal takes the observations
+    // stored from then on. The count replayed; -1 when a journal was there
+    // that does not fit the survey (set aside, the answers unchanged).
+    int OpenAnswerJournal();
+    // The journal entry that the reply of the current query waits for;
+    // false when the query stored nothing since the last call.
+    bool TakeJournalTicket(std::uint64_t& ticket);
     // status goes to byte 29 of the header; counted adds one to the save
     // counter of bytes 30 and 31; defer leaves the write to the server's pass.
     // False when the observation could not be written (the user was told).
@@ -447,6 +457,13 @@ public:
     Strings signatures;
     std::uint32_t answersModifiedTick = 0; // 0: no change pending
     std::mutex answersLock;                // guards the saving of answers
+    // Null unless the server opened the study; shared with the replies that
+    // wait on it, which may outlive the study.
+    std::shared_ptr<AnswerJournal> answerJournal;
+    // Under answersLock: the last entry a deferred store appended (0 failed)
+    // and whether the current query appended any.
+    std::uint64_t journalTicket = 0;
+    bool journalTicketPending = false;
 
     RawXMLBlock modules;
     RawXMLBlock varsets;

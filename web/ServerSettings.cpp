@@ -29,6 +29,8 @@ constexpr char KeyLinkSeconds[] = "D\xE9laiLiens";      // DélaiLiens
 constexpr char KeySecure[] = "S\xE9" "curis\xE9";     // Sécurisé
 constexpr char KeyCryptQueries[] = "CryptRequ\xEAtes"; // CryptRequêtes
 constexpr char KeyMaxBody[] = "TailleMaxCorps";
+constexpr char KeyMaxFormBody[] = "TailleMaxFormulaire";
+constexpr char KeyMaxFormFields[] = "MaxChampsFormulaire";
 constexpr char KeyMaxConnections[] = "MaxConnexions";
 constexpr char KeyMaxPerAddress[] = "MaxConnexionsParAdresse";
 constexpr char KeyReactors[] = "R\xE9" "acteurs"; // Réacteurs
@@ -101,25 +103,29 @@ std::string MakeProgramRelativePath(const std::string& programFolder, const std:
     return path;
 }
 
-// The accounts the reader would read after those held (a shorter list than
-// the file's) are dropped, and so is a password without an account. An
-// account after a gap is not read, so it is not this writer's to delete.
+// Every key of an account beyond the last one held goes, its user and its
+// password alike, even past a gap (the reader stops at the gap, so such an
+// account would only come back as a stranger's the day the gap is filled);
+// and so does a password beyond the last one held. The numbers are tried
+// until a long run of them holds neither key.
 void RemoveDroppedAccounts(Writer& write, const ServerSettings& settings)
 {
-    std::size_t n = settings.users.size() + 1;
-    for (; write.Has("Utilisateur" + std::to_string(n)); ++n)
+    constexpr std::size_t GapLimit = 64;
+    const std::size_t users = settings.users.size();
+    auto drop = [&write](const std::string& key) {
+        if (!write.Has(key))
+            return false;
+        write.Delete(key);
+        return true;
+    };
+    for (std::size_t i = settings.passwords.size() + 1; i <= users; ++i)
+        (void)drop("MotDePasse" + std::to_string(i));
+    std::size_t empty = 0;
+    for (std::size_t n = users + 1; empty < GapLimit; ++n)
     {
-        write.Delete("Utilisateur" + std::to_string(n));
-        write.Delete("MotDePasse" + std::to_string(n));
-    }
-    for (std::size_t i = settings.passwords.size() + 1; i < n; ++i)
-        write.Delete("MotDePasse" + std::to_string(i));
-    for (;; ++n)
-    {
-        const std::string password = "MotDePasse" + std::to_string(n);
-        if (!write.Has(password) || write.Has("Utilisateur" + std::to_string(n)))
-            break;
-        write.Delete(password);
+        const bool user = drop("Utilisateur" + std::to_string(n));
+        const bool password = drop("MotDePasse" + std::to_string(n));
+        empty = user || password ? 0 : empty + 1;
     }
 }
 
@@ -210,6 +216,10 @@ void LoadServerSettings(SettingsStore& store, const std::string& programFolder, 
     std::string text;
     if (store.Read(Section, KeyMaxBody, text) && ParseDecimal(text) > 0)
         settings.maxContentLength = ParseDecimal(text);
+    if (store.Read(Section, KeyMaxFormBody, text) && ParseDecimal(text) > 0)
+        settings.maxFormBytes = ParseDecimal(text);
+    const int formFields = read.Int(KeyMaxFormFields, settings.maxFormFields);
+    settings.maxFormFields = formFields < 1 ? settings.maxFormFields : formFields;
     settings.maxConnections = read.Int(KeyMaxConnections, settings.maxConnections);
     if (settings.maxConnections < 1)
         settings.maxConnections = 1;
@@ -276,6 +286,8 @@ bool SaveServerSettings(SettingsStore& store, const std::string& programFolder, 
     write.Text("CryptPasse", Pack(settings.cryptPass));
     write.Text("MotDePasseAdmin", settings.adminPassword);
     write.Int(KeyMaxBody, settings.maxContentLength);
+    write.Int(KeyMaxFormBody, settings.maxFormBytes);
+    write.Int(KeyMaxFormFields, settings.maxFormFields);
     write.Int(KeyMaxConnections, settings.maxConnections);
     // Written by the server process at its start, never by a save.
     write.Delete("ProcessID");
@@ -297,6 +309,8 @@ void ApplyServerSettings(const ServerSettings& settings, const std::string& prog
     server.hourlyLogs = settings.hourlyLogs;
     server.debugHTTP = settings.debugHTTP;
     server.limits.maxContentLength = settings.maxContentLength;
+    server.limits.maxFormBytes = settings.maxFormBytes;
+    server.limits.maxFormFields = static_cast<std::size_t>(settings.maxFormFields);
     server.maxConnections = static_cast<std::size_t>(settings.maxConnections);
     server.maxConnectionsPerAddress = static_cast<std::size_t>(settings.maxConnectionsPerAddress);
     server.reactorCount = settings.reactors >= 1 ? settings.reactors : 1;

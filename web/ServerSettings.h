@@ -75,6 +75,9 @@ struct ServerSettings
                                           "download", "settranslations", "gettranslations", "style"};
     // Bounds of what one connection may make the server hold.
     std::int64_t maxContentLength = 256LL * 1024 * 1024;
+    // A posted form's body ("TailleMaxFormulaire") and fields ("MaxChampsFormulaire").
+    std::int64_t maxFormBytes = 1024 * 1024;
+    int maxFormFields = 10000;
     int maxConnections = 4096;
     // Limits that keep the server serving under slow or hostile clients.
     int maxConnectionsPerAddress = 256;

@@ -127,6 +127,9 @@ struct SurveyDocument
     int slotCount = 0;
     int version = 0;
     bool modified = false;
+    // Older forms brought up to date in memory while opening: written with the
+    // next save, never by opening and closing alone.
+    bool upgradedOnOpening = false;
 
     // Files.
     std::string surveyFileName;
@@ -144,6 +147,9 @@ struct SurveyDocument
     long long diskCapacity = 0;
     std::string signature; // without its terminator
     std::array<unsigned char, answer_layout::HeaderSize> answersHeader = {};
+    // The header the close would write, as it stood once the survey was open:
+    // an unchanged survey's answers file is not rewritten.
+    std::string answersHeaderAtOpening;
     long long openAnswersSize = 0;
     bool byteSwapped = false;
     // The open answers file carries the UTF-8 mark (a UTF-8 survey of the main program).

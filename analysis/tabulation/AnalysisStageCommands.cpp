@@ -14,6 +14,7 @@
 #include "analysis/tabulation/tables/CrossTableCommand.h"
 #include "analysis/tabulation/means/MeansVariablesDialog.h"
 #include "analysis/tabulation/windows/ResultsBrowser.h"
+#include "analysis/tabulation/automatic/AutomaticAnalysis.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/WinConstants.h"
@@ -133,6 +134,11 @@ void InstallAnalysisStageCommands()
 {
     std::map<int, CommandHandler>& analysis = Handlers().analysis.commands;
     analysis[FlatTableCommand] = [](int) { return OpenFlatTableCommand(); };
+    // "Dépouillement...": the automatic analysis to the screen, when observations are selected.
+    analysis[AutomaticAnalysisCommand] = [](int) {
+        const SurveyDocument& doc = TheSurvey();
+        return (doc.selection.countsValid ? doc.selection.selectedCount : doc.observationCount) != 0 ? RunAutomaticAnalysis(0) : 0;
+    };
     analysis[CharacteristicsCommand] = [](int) { return OpenCharacteristicsCommand(); };
     analysis[CrossTableCommand] = [](int) { return OpenCrossTableCommand(); };
     analysis[VarianceCommand] = [](int) { return OpenVarianceCommand(); };

@@ -13,6 +13,7 @@ namespace quorin
 {
 
 inline constexpr int FlatTableCommand = 63;
+inline constexpr int AutomaticAnalysisCommand = 51;
 inline constexpr int CharacteristicsCommand = 66;
 // "Plein écran": the active result shown full screen.
 inline constexpr int FullScreenCommand = 18;

@@ -1,16 +1,34 @@
 #include "apps/quorin/QuorinServices.h"
 
+#include "analysis/shell/app/ProgramArguments.h"
 #include "analysis/shell/app/QuorinStartup.h"
 #include "analysis/shell/app/TerminationRequest.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/DisplayChoice.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 int main(int argc, char** argv)
 {
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    if (quorin::AsksForUsage(arguments))
+    {
+        std::fputs(quorin::UsageText().c_str(), stdout);
+        return 0;
+    }
     quorin::WatchTerminationRequests(); // before any other thread exists
-    platform::InitializeDisplay();
+    // Without a display only a survey named here can be worked on (its
+    // windows then live on the headless display); the start screen would
+    // wait for a user who cannot see it.
+    if (platform::InitializeDisplay().IsHeadless() && !quorin::NamesFileToOpen(arguments))
+    {
+        std::fputs("quorin: needs a display: $DISPLAY is not set or cannot be reached, and no survey was named to "
+                   "open\n",
+                   stderr);
+        return 2;
+    }
     if (!platform::RegisterStandardControls())
         std::fprintf(stderr, "quorin: the standard controls could not be registered\n");
     InstallQuorinServices();

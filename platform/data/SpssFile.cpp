@@ -364,6 +364,17 @@ bool SpssWriter::SetDisplayFormat(int handle, int code, int decimals, int width)
     return !state->failed;
 }
 
+bool SpssWriter::SetMeasure(int handle, SpssMeasure measure)
+{
+    if (!state->Known(handle) || state->begun)
+        return state->Fail("measure of an unknown variable");
+    readstat_measure_t value = measure == SpssMeasure::Scale     ? READSTAT_MEASURE_SCALE
+                               : measure == SpssMeasure::Ordinal ? READSTAT_MEASURE_ORDINAL
+                                                                 : READSTAT_MEASURE_NOMINAL;
+    readstat_variable_set_measure(state->variables[static_cast<std::size_t>(handle)], value);
+    return !state->failed;
+}
+
 bool SpssWriter::SetMissing(int handle, const SpssMissing& missing)
 {
     if (!state->Known(handle) || state->begun || state->widths[static_cast<std::size_t>(handle)] != 0)

@@ -44,6 +44,14 @@ double SpssTimeValue(int days, int hours, int minutes, double seconds);
 std::string SpssTextToUtf8(const std::string& text);
 std::string SpssTextFromUtf8(const std::string& text);
 
+// How a variable's values are measured, as the file records it.
+enum class SpssMeasure
+{
+    Nominal,
+    Ordinal,
+    Scale,
+};
+
 // User-missing values: kind 0 none, 1 to 3 discrete values, -2 a range
 // (first to second), -3 a range and one discrete value (the third).
 struct SpssMissing
@@ -69,6 +77,7 @@ public:
     [[nodiscard]] bool AddValueLabel(int handle, double value, const std::string& label);
     [[nodiscard]] bool SetDisplayFormat(int handle, int code, int decimals, int width);
     [[nodiscard]] bool SetMissing(int handle, const SpssMissing& missing);
+    [[nodiscard]] bool SetMeasure(int handle, SpssMeasure measure);
     [[nodiscard]] bool SetFileLabel(const std::string& label);
     // The file format needs the case count before the first case.
     [[nodiscard]] bool EndDictionary(long caseCount);

@@ -553,6 +553,35 @@ Size X11Display::GetScreenSize() const
     return Size{DisplayWidth(impl->display, impl->screen), DisplayHeight(impl->display, impl->screen)};
 }
 
+// The window manager's work area of the first desktop (_NET_WORKAREA), kept
+// within the screen; the screen when no window manager gives one.
+Rect X11Display::GetWorkArea() const
+{
+    const Size screen = GetScreenSize();
+    Rect area{0, 0, screen.cx, screen.cy};
+    const Atom workArea = XInternAtom(impl->display, "_NET_WORKAREA", True);
+    if (workArea == None)
+        return area;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(impl->display, RootWindow(impl->display, impl->screen), workArea, 0, 4, False, XA_CARDINAL,
+                           &type, &format, &count, &after, &data) == Success &&
+        data != nullptr && format == 32 && count >= 4)
+    {
+        const long* values = reinterpret_cast<const long*>(data);
+        const Rect given{static_cast<int>(values[0]), static_cast<int>(values[1]),
+                         static_cast<int>(values[0] + values[2]), static_cast<int>(values[1] + values[3])};
+        if (given.right > given.left && given.bottom > given.top)
+            area = Rect{std::max(0, given.left), std::max(0, given.top), std::min(screen.cx, given.right),
+                        std::min(screen.cy, given.bottom)};
+    }
+    if (data != nullptr)
+        XFree(data);
+    return area;
+}
+
 int X11Display::GetDotsPerInch() const
 {
     const int millimetres = DisplayWidthMM(impl->display, impl->screen);

@@ -28,6 +28,7 @@ public:
     const char* GetName() const override { return "x11"; }
     bool IsHeadless() const override { return false; }
     Size GetScreenSize() const override;
+    Rect GetWorkArea() const override;
     bool PumpEvents() override;
     void WindowCreated(HWND hwnd) override;
     void WindowDestroyed(HWND hwnd) override;

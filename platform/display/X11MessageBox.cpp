@@ -157,6 +157,11 @@ int X11MessageBox::Run(const std::string& text, const std::string& caption, unsi
     int pressed = -1; // the button the mouse went down on
     while (chosen == 0)
     {
+        if (TakeDisplayMessageBoxCancel())
+        {
+            chosen = cancel != 0 ? cancel : byDefault;
+            break;
+        }
         if (XPending(display) == 0)
         {
             pollfd descriptor{ConnectionNumber(display), POLLIN, 0};

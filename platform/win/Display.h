@@ -20,6 +20,13 @@ public:
     virtual const char* GetName() const = 0;
     virtual bool IsHeadless() const = 0;
     virtual Size GetScreenSize() const = 0;
+    // The part of the screen where windows are placed: the screen less the
+    // panels of a desktop; the whole screen when the display knows of none.
+    virtual Rect GetWorkArea() const
+    {
+        const Size screen = GetScreenSize();
+        return Rect{0, 0, screen.cx, screen.cy};
+    }
     // Turns waiting input (native events) into messages. True when it did
     // something, so the queue looks again.
     virtual bool PumpEvents() = 0;

@@ -1,6 +1,7 @@
 #include "platform/win/MessageBox.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <deque>
 #include <mutex>
@@ -189,6 +190,28 @@ int MessageBoxDefault(UINT type)
     return index < buttons.size() ? buttons[index] : buttons.front();
 }
 
+namespace {
+
+std::atomic<int>& DisplayBoxesWaiting()
+{
+    static std::atomic<int> waiting{0};
+    return waiting;
+}
+
+std::atomic<bool>& DisplayBoxCancelAsked()
+{
+    static std::atomic<bool> asked{false};
+    return asked;
+}
+
+} // namespace
+
+bool IsDisplayMessageBoxWaiting() { return DisplayBoxesWaiting().load() > 0; }
+
+void CancelDisplayMessageBox() { DisplayBoxCancelAsked().store(true); }
+
+bool TakeDisplayMessageBoxCancel() { return DisplayBoxCancelAsked().exchange(false); }
+
 int MessageBox(HWND owner, const char* text, const char* caption, UINT type)
 {
     MessageBoxRecord record;
@@ -199,7 +222,10 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type)
     int answer = -1;
     if (!GetDisplay().IsHeadless())
     {
+        DisplayBoxCancelAsked().store(false);
+        ++DisplayBoxesWaiting();
         answer = GetDisplay().ShowMessageBox(owner, record.text.c_str(), record.caption.c_str(), type);
+        --DisplayBoxesWaiting();
         if (answer < 0)
             answer = RunBoxDialog(owner, record.text, record.caption, type);
     }

@@ -35,4 +35,12 @@ void ClearMessageBoxLog();
 // Standard-error printing can be silenced (tests that expect many boxes).
 void SetMessageBoxEcho(bool echo);
 
+// A box shown by a real display runs the display's own loop, not the
+// program's queue. Any thread may ask whether one waits and end it as with
+// its cancel (its default button when it has none); the display takes the
+// request (true once) while its box waits.
+bool IsDisplayMessageBoxWaiting();
+void CancelDisplayMessageBox();
+bool TakeDisplayMessageBoxCancel();
+
 } // namespace platform

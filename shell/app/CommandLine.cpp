@@ -47,6 +47,33 @@ void ApplyCommandLineOption(std::string_view option, CommandLine& line)
 
 } // namespace
 
+bool AsksForUsage(const std::vector<std::string>& arguments)
+{
+    for (const std::string& argument : arguments)
+        if (argument == "--help")
+            return true;
+    return false;
+}
+
+const char* CommandLineUsage()
+{
+    return "Usage : talvek [étude.hyp | enquête.que] [options]\n"
+           "Ouvre l'étude nommée (ou celle de l'enquête nommée), sinon l'écran d'accueil.\n"
+           "Sans affichage X (DISPLAY), seul le serveur d'études démarre, quand les réglages le demandent.\n"
+           "Options (la valeur suit l'option sans espace) :\n"
+           "  -stadeN         entre dans l'étape N à l'ouverture\n"
+           "  -stadesCHIFFRES n'autorise que les étapes de ces chiffres\n"
+           "  -vueN           ouvre le formulaire ou la vue numéro N de l'étape\n"
+           "  -scriptFICHIER  exécute ce script quand aucune étude n'est nommée\n"
+           "  -readerFICHIER  lit l'étude et ses étapes dans ce fichier de lecteur\n"
+           "  -interview      mode interview (étapes 1 à 3 refusées)\n"
+           "  -cati           saisie en entretien téléphonique\n"
+           "  -a              importe la première nouvelle enquête sans l'assistant\n"
+           "  -recalcul       recalcule la prochaine étude ouverte\n"
+           "  -langCODE       langue des données\n"
+           "  --help          affiche cette aide\n";
+}
+
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
 {
     CommandLine line;

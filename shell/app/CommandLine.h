@@ -25,6 +25,12 @@ struct CommandLine
     bool IsReaderMode() const { return !readerFile.empty(); }
 };
 
+// True when an argument is "--help": the program prints its usage and ends
+// before it opens a display or reads its settings.
+bool AsksForUsage(const std::vector<std::string>& arguments);
+// The short usage that "--help" prints.
+const char* CommandLineUsage();
+
 // arguments: the program's arguments without the program name.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 

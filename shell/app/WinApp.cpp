@@ -16,6 +16,7 @@
 #include "shell/frame/ChildWnd.h"
 #include "shell/frame/FrameWnd.h"
 #include "study/document/Document.h"
+#include "platform/controls/StandardControls.h"
 #include "platform/display/DisplayChoice.h"
 #include "platform/framework/DocumentTemplate.h"
 #include "shell/settings/SettingsServices.h"
@@ -170,6 +171,11 @@ bool WinApp::StartDesktop(const File& scriptFile)
         exitCode = 78;
         return false;
     }
+    // Before any window: a dialog whose control class is missing is not made at
+    // all, and the stage dialog of a study named on the command line comes
+    // before anything else would register them.
+    if (!platform::RegisterStandardControls())
+        std::fprintf(stderr, "talvek : les contrôles standard n'ont pas pu être enregistrés.\n");
     ProgramValues& values = GetProgramValues();
     values.dataLockMode = ComputeDataLockMode(values.allowedStages, shareData);
     if (GetDocumentTemplates().empty())

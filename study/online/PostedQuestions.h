@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+class ParameterList;
 class Question;
 class String;
 class Survey;
@@ -12,6 +13,14 @@ class Survey;
 // The question a posted field names: its variable ("v3"), its name, or "date"
 // and "addr" for the entry date and identity; null when none.
 Question* FindPostedQuestion(const Survey& survey, const String& name);
+
+// The code a posted token names for a closed question: its number, else the
+// place of its category label; 0 when it names no category.
+int PostedClosedCode(const Question& question, const String& token);
+
+// The first closed question that the fields give more distinct codes than it
+// has places for (more boxes ticked than its answers allow); null when none.
+const Question* FindOverfilledQuestion(const Survey& survey, const ParameterList& fields);
 
 // FindPostedQuestion remembered by the field's place in its request: the lines
 // of an answers file name the same fields in the same order, so an import

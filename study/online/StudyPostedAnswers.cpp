@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 namespace
 {
@@ -89,6 +90,31 @@ bool StorePlainNumber(Question& q, int o, std::string_view value)
     return true;
 }
 
+// The codes of text added after those the observation holds, in their order,
+// each code once, as far as the question has positions.
+void AddClosedCodes(Question& q, int o, const String& text)
+{
+    int next = 0;
+    for (int p = 0; p < q.GetPositions(); p++)
+        if (q.GetClosedAnswer(o, p) != 0)
+            next = p + 1;
+    Strings tokens;
+    tokens.Split(text.GetText(), ';');
+    tokens.TrimAll();
+    for (int i = 0; i < tokens.GetCount() && next < q.GetPositions(); i++)
+    {
+        const String& token = *tokens[i];
+        const int code = PostedClosedCode(q, token);
+        if (code == 0)
+            continue;
+        bool present = false;
+        for (int p = 0; p < next && !present; p++)
+            present = q.GetClosedAnswer(o, p) == code;
+        if (!present)
+            q.SetClosedAnswer(o, code, next++);
+    }
+}
+
 } // namespace
 
 void Study::ApplyRequestFields(const StudyRequest& request, int o, bool append, bool keepSystemFields,
@@ -100,6 +126,9 @@ void Study::ApplyRequestFields(const StudyRequest& request, int o, bool append, 
     PostedQuestions own(*survey);
     PostedQuestions& lookup = questions ? *questions : own;
     const ParameterList& fields = request.parameters;
+    // A closed question named again (the boxes of a multiple question, each
+    // sent under the question's name) adds its codes after the ones before.
+    std::unordered_set<const Question*> closedSeen;
     for (std::size_t i = 0; i < fields.Count(); i++)
     {
         // Up to a first zero byte, as a text of the survey reads it.
@@ -111,6 +140,11 @@ void Study::ApplyRequestFields(const StudyRequest& request, int o, bool append, 
             // A respondent cannot set the recorded time or address.
             if (!keepSystemFields && (name == "date" || name == "addr" || found.recordedSystemKind))
                 continue;
+            if (q->IsClosed() && !closedSeen.insert(q).second)
+            {
+                AddClosedCodes(*q, o, String(text).FromUTF8());
+                continue;
+            }
             if (!append && StorePlainNumber(*q, o, text))
                 continue;
             const String value = String(text).FromUTF8();

@@ -5,6 +5,7 @@
 #include "core/Service.h"
 #include "core/io/DebugLog.h"
 #include "core/text/Variant.h"
+#include "study/online/AnswerJournal.h"
 #include "study/online/StudyRequest.h"
 #include "study/files/StudyServerFlags.h"
 #include "study/StudyShellValues.h"
@@ -283,6 +284,12 @@ bool Study::SaveRecord(int o, int status, bool counted, bool complete, bool defe
         std::lock_guard<std::mutex> lock(answersLock);
         if (answersModifiedTick == 0)
             answersModifiedTick = ServerServicesTick();
+        // Told saved only once on disk: the reply waits for this entry.
+        if (answerJournal)
+        {
+            journalTicket = answerJournal->Append(*database, o);
+            journalTicketPending = true;
+        }
     }
     else if (!database->SaveRecord(o, complete, counted || openMode != 2, UsesXMLFormat()))
     {
@@ -348,6 +355,7 @@ std::unique_ptr<Study> Studies::OpenForServer(const File& requested, bool tryStu
         SetSkipEmbeddedObjects(false);
         if (!loaded)
             return nullptr;
+        (void)study->OpenAnswerJournal();
         study->SetupProfiles();
         return study;
     }
@@ -355,6 +363,7 @@ std::unique_ptr<Study> Studies::OpenForServer(const File& requested, bool tryStu
     if (database->ReadQuestionnaireFile(file, ServerServicesOpenMode(), false) != SurveyReadResult::Read)
         return nullptr;
     study->SetDatabase(std::move(database));
+    (void)study->OpenAnswerJournal();
     study->SetupProfiles();
     return study;
 }

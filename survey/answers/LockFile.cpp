@@ -62,5 +62,12 @@ void Survey::Unlock()
     if (!lock_file::ReadCounted(lock, bytes, got) || got != 2 || bytes[1] == 0)
         return;
     bytes[1]--;
+    // The last user takes the file away, so that a closed survey leaves no
+    // trace beside it; the removal happens under the lock that a peer's open waits for.
+    if (bytes[1] == 0)
+    {
+        (void)path.Delete();
+        return;
+    }
     (void)lock_file::WriteBytes(lock, bytes);
 }

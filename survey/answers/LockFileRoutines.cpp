@@ -50,13 +50,30 @@ bool LockContent(FileHandle& lock)
     }
 }
 
+// Whether the open file is still the one at path: the last user deletes the
+// file under its lock, so a peer that waited for that lock holds a file gone.
+bool StillAtPath(const FileHandle& lock, const File& path)
+{
+    struct stat open{}, named{};
+    return fstat(lock.GetDescriptor(), &open) == 0 && stat(path.GetText(), &named) == 0 &&
+           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
 bool OpenForUpdate(FileHandle& lock, const File& path)
 {
-    if (!lock.OpenUnlocked(path))
-        return false;
-    if (LockContent(lock))
-        return true;
-    lock.Close();
+    for (int attempt = 0; attempt < 8; attempt++)
+    {
+        if (!lock.OpenUnlocked(path))
+            return false;
+        if (!LockContent(lock))
+        {
+            lock.Close();
+            return false;
+        }
+        if (StillAtPath(lock, path))
+            return true;
+        lock.Close();
+    }
     return false;
 }
 

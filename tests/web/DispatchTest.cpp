@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -135,6 +137,61 @@ TEST_F(Dispatch, LimitsGive400)
     EXPECT_EQ(Serve("PUT /u/f.txt HTTP/1.0\r\nContent-Length: 11\r\n\r\n"), Head("400 Bad request") + "\r\n");
 }
 
+// A posted form has limits of its own, its body and its fields: over either
+// it is refused 413 before anything parses or generates it; an upload posted
+// as a form keeps the limit of bodies.
+TEST_F(Dispatch, PostedFormsOverTheirLimitsGet413)
+{
+    server.limits.maxFormBytes = 200;
+    server.limits.maxFormFields = 20;
+    const auto post = [](const std::string& target, const std::string& body) {
+        return "POST " + target + " HTTP/1.0\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    };
+    const auto fields = [](int count) {
+        std::string body = "query=save";
+        for (int i = 1; i < count; ++i)
+            body += "&v" + std::to_string(i) + "=1";
+        return body;
+    };
+    struct Case
+    {
+        const char* name;
+        std::string body;
+        int status;
+    };
+    const Case cases[] = {
+        {"at the byte limit", "query=save&v=" + std::string(200 - 13, 'x'), 200},
+        {"one byte over", "query=save&v=" + std::string(200 - 12, 'x'), 413},
+        {"at the field limit", fields(20), 200},
+        {"one field over", fields(21), 413},
+        {"empty fields count too", "query=save" + std::string(20, '&'), 413},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        server.generatedFiles.clear();
+        const std::string reply = Serve(post("/etude.hyp", c.body));
+        EXPECT_EQ(lastStatus, c.status) << reply;
+        EXPECT_EQ(server.generatedFiles.size(), c.status == 200 ? 1u : 0u);
+        if (c.status == 413)
+        {
+            EXPECT_EQ(reply, Head("413 Payload too large") + "\r\n");
+        }
+    }
+    // An upload posted as a form is no form: its content may pass the form limits.
+    const std::string content(5000, 'u');
+    const std::string upload = std::string("method=PUT&user=u&password=p&where=pages&ext=txt&nq=0") + '\0' + content;
+    EXPECT_EQ(Serve(post("/u/big.txt", upload)), UploadAnswer("200 OK"));
+    EXPECT_EQ(site.Read("Pages/u/big.txt"), content);
+    // Its fields are not: past the form limits, or without the NUL that ends them, it is refused.
+    const std::string longFields = "method=PUT&user=u&password=p&where=pages&ext=txt&nq=0&x=" + std::string(300, 'x');
+    EXPECT_EQ(Serve(post("/u/long.txt", longFields + '\0' + "data")), Head("413 Payload too large") + "\r\n");
+    EXPECT_EQ(Serve(post("/u/none.txt", "method=PUT&user=u&password=p&where=pages&nq=0" + content)),
+              Head("413 Payload too large") + "\r\n");
+    EXPECT_FALSE(site.Exists("Pages/u/long.txt"));
+    EXPECT_FALSE(site.Exists("Pages/u/none.txt"));
+}
+
 TEST_F(Dispatch, EmptyPagesFolderGives400)
 {
     server.pagesFolder.clear();
@@ -206,8 +263,18 @@ TEST_F(Dispatch, PutUploads)
         EXPECT_EQ(Serve(put(c.target, c.fields + '\0' + "data")), UploadAnswer(c.status));
         EXPECT_EQ(site.Exists(c.file), std::string(c.status) == "200 OK");
     }
-    // Any other "where" is no upload: an ordinary request of the pages.
-    EXPECT_EQ(Serve(put("/u/z.txt", std::string("u:p:elsewhere") + '\0' + "data")), Head("404 Not found") + "\r\n");
+    // Any other "where", or none, names no folder: refused, never served as a GET.
+    site.Write("Pages/u/z.txt", "page");
+    for (const std::string& fields : {std::string("u:p:elsewhere"), std::string("u:p:"), std::string("u:p")})
+    {
+        SCOPED_TRACE(fields);
+        EXPECT_EQ(Serve(put("/u/z.txt", fields + '\0' + "data")), Head("400 Bad request") + "\r\n");
+        EXPECT_EQ(site.Read("Pages/u/z.txt"), "page");
+    }
+    const std::string posted = "where=elsewhere&user=u&password=p";
+    EXPECT_EQ(Serve("POST /u/z.txt?method=PUT HTTP/1.0\r\nContent-Length: " + std::to_string(posted.size()) +
+                    "\r\n\r\n" + posted),
+              Head("400 Bad request") + "\r\n");
 }
 
 TEST_F(Dispatch, PostUploadKeepsTrailingBlanks)
@@ -306,12 +373,49 @@ TEST_F(Dispatch, TrafficLogLineHasElevenRedactedFields)
     EXPECT_EQ(fields[1], FormatLogDate(UnixToLocal(clock.seconds)));
     EXPECT_EQ(fields[2], "127.0.0.1");
     EXPECT_EQ(fields[3], "/index.htm");
-    EXPECT_EQ(fields[4], "&a=1&pwd=***&Login=***");
+    EXPECT_EQ(fields[4], "&a&pwd&Login");
     EXPECT_EQ(fields[7], bytesIn);
     EXPECT_EQ(std::stoll(fields[5]), std::stoll(fields[7]) + std::stoll(fields[8]));
     EXPECT_EQ(fields[10], "1"); // the request itself is still open while its line is built
-    EXPECT_NE(lines[1].find("\t&keypwd=***\t"), std::string::npos);
+    EXPECT_NE(lines[1].find("\t&keypwd\t"), std::string::npos);
     EXPECT_TRUE(server.pendingLogLines.empty());
+}
+
+// Answers are personal data: the log line names the parameters of a request,
+// in order, and keeps only the values that tell the form and page.
+TEST_F(Dispatch, TrafficLogKeepsParameterNamesNotValues)
+{
+    site.Write("Pages/index.htm", "x");
+    const struct
+    {
+        const char* query;
+        const char* body; // posted form; null for a GET
+        const char* logged;
+    } cases[] = {
+        {"query=page&form=Questionnaire&page=2&v3=1&v3=3", nullptr, "&query=page&form=Questionnaire&page=2&v3&v3"},
+        {"QUERY=save", "v7=R%E9ponse+envoy%E9e&v5=42&pwd=s3cret", "&QUERY=save&v7&v5&pwd"},
+        {"v5=", "v6=&&v8", "&v5&v6"},
+        {"k%3Dv%26page%3D3", nullptr, "&k&page=3"},
+        {"%70age=4&x=%0Ay", nullptr, "&%70age=4&x"},
+        {"justavalue", nullptr, ""},
+        {"a=1&page=1%0D%0Ainjected", nullptr, "&a&page=1%0D%0Ainjected"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.query);
+        server.pendingLogLines.clear();
+        if (c.body == nullptr)
+            Serve(std::string("GET /index.htm?") + c.query + " HTTP/1.0\r\n\r\n");
+        else
+            Serve(std::string("POST /index.htm?") + c.query + " HTTP/1.0\r\nContent-Length: " +
+                  std::to_string(std::strlen(c.body)) + "\r\n\r\n" + c.body);
+        ASSERT_EQ(server.pendingLogLines.size(), 1u);
+        const std::string& line = server.pendingLogLines.front();
+        const std::size_t field = line.find("\t/index.htm\t");
+        ASSERT_NE(field, std::string::npos);
+        const std::size_t from = field + std::strlen("\t/index.htm\t");
+        EXPECT_EQ(line.substr(from, line.find('\t', from) - from), c.logged);
+    }
 }
 
 TEST_F(Dispatch, NoLogsFolderDropsThePendingLines)
@@ -349,8 +453,13 @@ TEST_F(Dispatch, BaseAccountCheck)
         bool accepted;
     };
     const Case cases[] = {
-        {"/elise/a.txt", "ELISE", "Secret", true},
+        // The user name is matched as the settings compare names; the
+        // folder byte for byte, as the file system does.
+        {"/\xC9lise/a.txt", "ELISE", "Secret", true},
         {"/\xC9lise/a.txt", "elise", "Secret", true},
+        {"/elise/a.txt", "\xC9lise", "Secret", false},
+        {"/\xC9LISE/a.txt", "\xC9lise", "Secret", false},
+        {"/BOB/a.txt", "bob", "pw", false},
         {"/elise/a.txt", "elise", "secret", false},
         {"/bob/a.txt", "bob", "pw", true},
         {"/bob/a.txt", "bob", "PW", false},
@@ -409,6 +518,7 @@ TEST_F(Dispatch, HostileRequestsGetTheir4xxAndChangeNothing)
         {"server-empty-request-line.req", "400 Bad request"},
         {"server-method-only.req", "400 Bad request"},
         {"server-upload-dotdot.req", "401 Unauthorized"},
+        {"hostile/server-upload-case-folded.req", "401 Unauthorized"},
     };
     for (const Case& c : cases)
     {
@@ -418,6 +528,7 @@ TEST_F(Dispatch, HostileRequestsGetTheir4xxAndChangeNothing)
         EXPECT_EQ(Serve(bytes), UploadAnswer(c.status));
     }
     EXPECT_EQ(site.Read("Pages/index.htm"), "home");
+    EXPECT_FALSE(site.Exists("Pages/ALICE"));
 }
 
 TEST_F(Dispatch, UploadAccountCheckRunsOnTheNormalisedPath)
@@ -607,3 +718,74 @@ TEST(RequestFromText, ParameterReaders)
 }
 
 } // namespace
+
+namespace
+{
+
+// The one lockout rule, per address and per account, with a delay that doubles.
+TEST(LoginThrottleRule, AddressesAndAccountsAreLockedOutForGrowingDelays)
+{
+    LoginThrottle throttle;
+    std::int64_t now = 1000;
+    for (int i = 0; i < LoginThrottle::MaxFailures - 1; ++i)
+        throttle.RecordFailure("10.0.0.1", "alice", now);
+    EXPECT_FALSE(throttle.IsBlocked("10.0.0.1", "alice", now));
+    throttle.RecordFailure("10.0.0.2", "ALICE", now);
+    // The fifth failure of the account, from another address, locks the account out.
+    EXPECT_TRUE(throttle.IsBlocked("10.0.0.3", "alice", now));
+    EXPECT_FALSE(throttle.IsBlocked("10.0.0.3", "bob", now));
+    EXPECT_FALSE(throttle.IsBlocked("10.0.0.2", now));
+    EXPECT_TRUE(throttle.IsBlocked("10.0.0.3", "alice", now + LoginThrottle::BlockMs - 1));
+    EXPECT_FALSE(throttle.IsBlocked("10.0.0.3", "alice", now + LoginThrottle::BlockMs));
+
+    // Each lockout that follows lasts twice as long as the one before.
+    std::int64_t delay = LoginThrottle::BlockMs;
+    for (int round = 0; round < 8; ++round)
+    {
+        SCOPED_TRACE(round);
+        now += delay;
+        delay = std::min(delay * 2, LoginThrottle::MaxBlockMs);
+        for (int i = 0; i < LoginThrottle::MaxFailures; ++i)
+            throttle.RecordFailure("10.0.0.9", "alice", now);
+        EXPECT_TRUE(throttle.IsBlocked("10.0.0.8", "alice", now + delay - 1));
+        EXPECT_FALSE(throttle.IsBlocked("10.0.0.8", "alice", now + delay));
+        EXPECT_TRUE(throttle.IsBlocked("10.0.0.9", now));
+    }
+    // A long quiet time forgets the doubling.
+    now += delay + LoginThrottle::ForgetMs;
+    for (int i = 0; i < LoginThrottle::MaxFailures; ++i)
+        throttle.RecordFailure("10.0.0.9", "alice", now);
+    EXPECT_FALSE(throttle.IsBlocked("10.0.0.8", "alice", now + LoginThrottle::BlockMs));
+}
+
+} // namespace
+
+TEST_F(Dispatch, WrongUploadPasswordsLockTheAccountAndTheAddressOut)
+{
+    server.users = {"u", "v"};
+    server.passwords = {"p", "q"};
+    const auto upload = [this](const std::string& client, const std::string& fields, const std::string& target) {
+        const std::string body = fields + '\0' + "data";
+        std::unique_ptr<HTTPRequest> request(new HTTPRequest(server));
+        request->clientAddress = client;
+        if (!request->AddReceived("PUT " + target + " HTTP/1.0\r\nContent-Length: " + std::to_string(body.size()) +
+                                  "\r\n\r\n" + body))
+            return 0;
+        server.ServeInline(*request);
+        return request->status;
+    };
+    for (int i = 0; i < LoginThrottle::MaxFailures; ++i)
+        EXPECT_EQ(upload("10.0.0.1", "u:wrong" + std::to_string(i) + ":pages", "/u/a.txt"), 401);
+    // The right password is refused now, from the same address or another one.
+    EXPECT_EQ(upload("10.0.0.1", "u:p:pages", "/u/a.txt"), 401);
+    EXPECT_EQ(upload("10.0.0.2", "u:p:pages", "/u/a.txt"), 401);
+    EXPECT_FALSE(site.Exists("Pages/u/a.txt"));
+    // Another account from another address goes on; from the locked address it does not.
+    EXPECT_EQ(upload("10.0.0.2", "v:q:pages", "/v/b.txt"), 200);
+    EXPECT_EQ(upload("10.0.0.1", "v:q:pages", "/v/c.txt"), 401);
+    // The query protocol hears the same rule: the address is locked out there too.
+    EXPECT_TRUE(server.Throttle().IsBlocked("10.0.0.1", clock.milliseconds));
+    clock.milliseconds += LoginThrottle::BlockMs;
+    EXPECT_EQ(upload("10.0.0.1", "u:p:pages", "/u/a.txt"), 200);
+    EXPECT_EQ(site.Read("Pages/u/a.txt"), "data");
+}

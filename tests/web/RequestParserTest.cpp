@@ -237,6 +237,57 @@ TEST(ParameterList, RemoveRebuildsTheQuery)
     EXPECT_EQ(parameters.Count(), 2u);
 }
 
+// Every parameter of a text, in order of arrival, as "name=value".
+std::vector<std::string> ListedParameters(const ParameterList& parameters)
+{
+    std::vector<std::string> listed;
+    for (std::size_t i = 0; i < parameters.Count(); ++i)
+        listed.push_back(parameters.NameAt(i) + "=" + parameters.ValueAt(i));
+    return listed;
+}
+
+// A name given again is listed again, in its place: the boxes of a multiple
+// question all arrive under the question's name. The same holds for the query
+// string and for the posted form, read as a browser sends them.
+TEST(ParameterList, KeepsEveryParameterInOrder)
+{
+    const struct
+    {
+        const char* text;
+        std::vector<std::string> listed;
+    } cases[] = {
+        {"a=1&a=2", {"a=1", "a=2"}},
+        {"a=1&b=2&a=3", {"a=1", "b=2", "a=3"}},
+        {"v3=3&v3=1", {"v3=3", "v3=1"}},
+        {"a=", {"a="}},
+        {"a", {}},
+        {"a&a=1&a", {"a=1"}},
+        {"%61=1&a=2", {"a=1", "a=2"}},
+        {"a=1&&a=1", {"a=1", "a=1"}},
+        {"a=x%26a%3D2", {"a=x&a=2"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        ParameterList parameters;
+        parameters.Parse(c.text, false);
+        EXPECT_EQ(ListedParameters(parameters), c.listed);
+
+        RequestAssembler query;
+        ASSERT_EQ(query.AddReceived("GET /s?" + std::string(c.text) + " HTTP/1.0\r\n\r\n"), ReceiveState::Complete);
+        EXPECT_EQ(ListedParameters(query.request.parameters), c.listed);
+
+        const std::string body = std::string(c.text) + "\r\n";
+        RequestAssembler posted;
+        ASSERT_EQ(posted.AddReceived("POST /s?q=0 HTTP/1.0\r\nContent-Length: " + std::to_string(body.size()) +
+                                     "\r\n\r\n" + body),
+                  ReceiveState::Complete);
+        std::vector<std::string> expected = {"q=0"};
+        expected.insert(expected.end(), c.listed.begin(), c.listed.end());
+        EXPECT_EQ(ListedParameters(posted.request.parameters), expected);
+    }
+}
+
 struct CodingCase
 {
     const char* plain;

@@ -42,6 +42,9 @@ TEST_F(Settings, DefaultsWithoutAFile)
     EXPECT_EQ(settings.cryptQueries.size(), 9u);
     EXPECT_EQ(settings.cacheDelay, 30);
     EXPECT_EQ(settings.saveDelay, 3);
+    // A posted form: 1 MB and ten thousand fields unless set.
+    EXPECT_EQ(settings.maxFormBytes, 1024 * 1024);
+    EXPECT_EQ(settings.maxFormFields, 10000);
 }
 
 TEST_F(Settings, AccountsStopAtTheFirstGapAndOldPasswordsBecomeHashes)
@@ -61,9 +64,10 @@ TEST_F(Settings, AccountsStopAtTheFirstGapAndOldPasswordsBecomeHashes)
     ASSERT_TRUE(SaveServerSettings(store, site.root, settings));
     const std::string saved = platform::IniFile::ReadString(Ini(), "Serveur", "MotDePasse1", "");
     EXPECT_EQ(saved, settings.passwords[0]);
-    // The account after the gap is not read, so the save leaves it to whoever wrote it.
-    EXPECT_EQ(platform::IniFile::ReadString(Ini(), "Serveur", "Utilisateur3", "none"), "carl");
-    EXPECT_EQ(platform::IniFile::ReadString(Ini(), "Serveur", "MotDePasse3", "none"), "x");
+    // The account after the gap is not read: it goes, user and password, so
+    // that filling the gap later never brings back a stranger's account.
+    EXPECT_FALSE(platform::IniFile::HasKey(Ini(), "Serveur", "Utilisateur3"));
+    EXPECT_FALSE(platform::IniFile::HasKey(Ini(), "Serveur", "MotDePasse3"));
     EXPECT_EQ(platform::IniFile::ReadString(Ini(), "Serveur", "Scripts", ""), "Etudes");
     struct stat info;
     ASSERT_EQ(stat(Ini().c_str(), &info), 0);
@@ -115,7 +119,8 @@ TEST_F(Settings, SecureValuesAreReadOnlyWhenSet)
 TEST_F(Settings, ListsRoundTripAndApply)
 {
     site.Write("Talvek.ini", "[Serveur]\r\nJS= a.js ; b.js;A.JS;;c.js\r\nCryptListe=key;id\r\n"
-                             "TailleMaxCorps=1000\r\nMaxConnexions=7\r\n[MiseAuPoint]\r\nLog1Heure=1\r\n");
+                             "TailleMaxCorps=1000\r\nMaxConnexions=7\r\nTailleMaxFormulaire=2000\r\n"
+                             "MaxChampsFormulaire=30\r\n[MiseAuPoint]\r\nLog1Heure=1\r\n");
     Load();
     EXPECT_EQ(settings.scriptFiles, (std::vector<std::string>{"a.js", "b.js", "c.js"}));
     EXPECT_EQ(settings.cryptList, (std::vector<std::string>{"key", "id"}));
@@ -124,6 +129,8 @@ TEST_F(Settings, ListsRoundTripAndApply)
     HTTPServer server;
     ApplyServerSettings(settings, site.root, server);
     EXPECT_EQ(server.limits.maxContentLength, 1000);
+    EXPECT_EQ(server.limits.maxFormBytes, 2000);
+    EXPECT_EQ(server.limits.maxFormFields, 30u);
     EXPECT_EQ(server.maxConnections, 7u);
     EXPECT_TRUE(server.hourlyLogs);
     EXPECT_EQ(server.pagesFolder, site.Path("Pages"));
@@ -167,6 +174,42 @@ TEST_F(Settings, SaveKeepsWhatItDoesNotKnowAndDropsWhatItNoLongerHolds)
     EXPECT_FALSE(platform::IniFile::HasKey(Ini(), "Serveur", "Certificat"));
     EXPECT_FALSE(platform::IniFile::HasKey(Ini(), "Serveur", "MotDePasse"));
     EXPECT_TRUE(platform::IniFile::HasKey(Ini(), "Serveur", "FichierMotDePasse"));
+}
+
+// Accounts dropped in memory, with gaps and lone keys in the file: after the
+// save no key of an account beyond the last one held is left.
+TEST_F(Settings, EveryKeyOfAnAccountBeyondTheLastGoes)
+{
+    struct Case
+    {
+        const char* name;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"three accounts", "Utilisateur1=a\r\nUtilisateur2=b\r\nUtilisateur3=c\r\nMotDePasse1=1\r\n"
+                           "MotDePasse2=2\r\nMotDePasse3=3\r\n"},
+        {"a gap before the third", "Utilisateur1=a\r\nUtilisateur3=c\r\nMotDePasse1=1\r\nMotDePasse3=3\r\n"},
+        {"a lone user far off", "Utilisateur1=a\r\nMotDePasse1=1\r\nUtilisateur40=z\r\n"},
+        {"a lone password", "Utilisateur1=a\r\nUtilisateur2=b\r\nMotDePasse1=1\r\nMotDePasse3=3\r\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        site.Write("Talvek.ini", std::string("[Serveur]\r\n") + c.file);
+        settings = ServerSettings();
+        Load();
+        ASSERT_FALSE(settings.users.empty());
+        settings.users.resize(1);
+        settings.passwords.resize(1);
+        ASSERT_TRUE(SaveServerSettings(store, site.root, settings));
+        EXPECT_TRUE(platform::IniFile::HasKey(Ini(), "Serveur", "Utilisateur1"));
+        EXPECT_TRUE(platform::IniFile::HasKey(Ini(), "Serveur", "MotDePasse1"));
+        for (int n = 2; n <= 40; ++n)
+        {
+            EXPECT_FALSE(platform::IniFile::HasKey(Ini(), "Serveur", "Utilisateur" + std::to_string(n))) << n;
+            EXPECT_FALSE(platform::IniFile::HasKey(Ini(), "Serveur", "MotDePasse" + std::to_string(n))) << n;
+        }
+    }
 }
 
 TEST_F(Settings, AccountsDroppedInMemoryStayDropped)

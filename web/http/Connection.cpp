@@ -242,6 +242,9 @@ bool Connection::DueToClose(std::int64_t now)
         exchange.WriteDebugLog("", true);
         return true;
     }
+    // A TLS handshake begun too long ago: no request can be answered over it.
+    if (receiving && HandshakeBegan() >= 0 && now - HandshakeBegan() > server.headDeadlineMs)
+        return true;
     // A head begun too long ago, or a body that stopped coming: answered 400.
     if (receiving && exchange.ReceivedAnything() &&
         (exchange.HeadRead() ? now - lastReceive > server.bodyIdleMs : now - receiveStart > server.headDeadlineMs))

@@ -36,6 +36,9 @@ public:
     // TLS: a handshake or reading the library may hold bytes of; the
     // housekeeping then reads on, as no notification may come for them.
     virtual bool HasTLSWork() const { return false; }
+    // TLS: when the peer's first handshake bytes came, while the handshake
+    // is not done (it has the deadline of a head); -1 otherwise.
+    virtual std::int64_t HandshakeBegan() const { return -1; }
     // The last words before the socket is closed (a TLS close alert).
     virtual void BeforeClose() {}
 

@@ -60,7 +60,7 @@ bool HTTPRequest::AddReceived(std::string_view chunk)
     const bool headBefore = reading.HeadRead();
     const ReceiveState state = reading.AddReceived(chunk);
     if (state == ReceiveState::Refused)
-        refusal = 400;
+        refusal = reading.RefusalStatus();
     else if (!headBefore && reading.HeadRead() && reading.ContentLength() > 0 && server != nullptr)
     {
         // Bodies held across all connections are bounded: a new one beyond

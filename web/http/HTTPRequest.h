@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -97,6 +98,11 @@ public:
     const Reply& GetReply() const { return response; }
     // The last thing a worker does with the request.
     void Complete(bool writeStudyLog);
+    // What a generated reply waits for before it goes (the answers it
+    // acknowledges reaching the disk): gate is called with the step that
+    // sends the reply, or a 500 in its place when done gets false.
+    using ReplyGate = std::function<void(std::function<void(bool done)>)>;
+    void HoldReplyUntil(ReplyGate gate) { replyGate = std::move(gate); }
 
     // The head of a static reply for the file; true when its body must follow.
     bool WriteFileHead(const CachedFile& cached);
@@ -169,4 +175,5 @@ private:
     std::int64_t reservedBody = 0; // body bytes counted against the server's cap
     bool servedInline = false;
     bool staticHere = false;
+    ReplyGate replyGate;
 };

@@ -125,8 +125,9 @@ bool HTTPServer::CheckAccount(const std::string& path, const std::string& user, 
         ++index;
     if (index >= users.size() || index >= passwords.size())
         return false;
-    // An account writes only below its own folder.
-    if (!EqualFolded(FirstComponent(path), users[index]))
+    // An account writes only below its own folder, named byte for byte: on a
+    // case-sensitive file system "ALICE" is another folder than "alice".
+    if (FirstComponent(path) != users[index])
         return false;
     const std::int64_t now = clock->Milliseconds();
     if (credentials.Remembers(users[index], password, passwords[index], now))
@@ -241,12 +242,32 @@ void HTTPServer::Stop()
             if (worker.joinable())
                 worker.join();
     }
-    // Uploads being flushed still belong to their requests: let them finish.
+    // Uploads being flushed and replies waiting for their answers' journal
+    // still belong to their requests: let them finish.
+    {
+        std::unique_lock<std::mutex> guard(heldLock);
+        heldReleased.wait(guard, [this] { return heldReplies == 0; });
+    }
     durable.Drain();
     CloseListeners();
     // Nothing serves them until a restart: a connection left open would hold
     // its client without an answer.
     CloseAll();
+}
+
+void HTTPServer::HoldReply()
+{
+    std::lock_guard<std::mutex> guard(heldLock);
+    ++heldReplies;
+}
+
+void HTTPServer::ReleaseReply()
+{
+    {
+        std::lock_guard<std::mutex> guard(heldLock);
+        --heldReplies;
+    }
+    heldReleased.notify_all();
 }
 
 int HTTPServer::ListeningPort() const

@@ -4,6 +4,7 @@
 #include "web/http/AddressCounts.h"
 #include "web/http/CredentialCache.h"
 #include "web/http/DurableWriter.h"
+#include "web/http/LoginThrottle.h"
 #include "web/http/static/PathGuard.h"
 #include "web/http/requests/RequestParser.h"
 #include "web/http/Router.h"
@@ -112,6 +113,12 @@ public:
     void ReleaseBodyBytes(std::int64_t bytes);
     std::int64_t HeldBodyBytes() const { return heldBodyBytes; }
     DurableWriter& Durable() { return durable; }
+    // The lockout of every password check of the server (uploads and queries).
+    LoginThrottle& Throttle() { return throttle; }
+    // A reply held until what it acknowledges is on disk, and its release
+    // once sent on its way: Stop lets every held reply go first.
+    void HoldReply();
+    void ReleaseReply();
     // Where the handlers of generated pages are registered (before Start).
     Router& GetRouter() { return router; }
 
@@ -208,5 +215,10 @@ private:
     StaticFileCache fileCache;
     Router router;
     CredentialCache credentials;
+    LoginThrottle throttle;
     DurableWriter durable;
+    // Guards heldReplies.
+    std::mutex heldLock;
+    std::condition_variable heldReleased;
+    int heldReplies = 0;
 };

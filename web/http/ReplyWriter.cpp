@@ -28,6 +28,7 @@ const char* ReplyWriter::StatusText(int code)
     case 403: return "403 Forbidden";
     case 404: return "404 Not found";
     case 405: return "405 Method not allowed";
+    case 413: return "413 Payload too large";
     case 500: return "500 Internal server error";
     case 501: return "501 Not supported";
     case 502: return "502 Bad Gateway";

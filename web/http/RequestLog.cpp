@@ -35,44 +35,68 @@ std::string LogField(std::string_view text)
     return result;
 }
 
-bool IsSecretName(std::string_view name)
+// The parameters whose values the log keeps: which page of which form the
+// exchange was about. Every other value may be a respondent's answer or a
+// password, and the log keeps only its name.
+bool IsLoggedValue(std::string_view name)
 {
-    static const char* const secrets[] = {"pwd", "password", "keypwd", "login", "cryptonly"};
-    for (const char* secret : secrets)
-        if (EqualFolded(name, secret))
+    static const char* const logged[] = {"query", "form", "page"};
+    for (const char* kept : logged)
+        if (EqualFolded(name, kept))
             return true;
     return false;
 }
 
-// The query text with the values of secret parameters replaced by "***".
-std::string RedactQuery(const std::string& query)
+void AppendLoggedParameter(std::string& result, std::string_view name, std::string_view decodedName,
+                           std::string_view value)
+{
+    result.push_back('&');
+    result.append(name);
+    if (IsLoggedValue(decodedName))
+    {
+        result.push_back('=');
+        result.append(value);
+    }
+}
+
+// The query text as the log keeps it: each parameter's name as received, and
+// the value only of the parameters that IsLoggedValue names. A text coded
+// whole ("k%3Dv") is read decoded; a part that is no parameter is left out.
+std::string LoggedQuery(std::string_view query)
 {
     std::string result;
     std::size_t start = 0;
     while (start <= query.size())
     {
         std::size_t end = query.find('&', start);
-        if (end == std::string::npos)
+        if (end == std::string_view::npos)
             end = query.size();
-        std::string part = query.substr(start, end - start);
-        const std::size_t equal = part.find('=');
-        if (equal != std::string::npos)
-        {
-            if (IsSecretName(UrlDecode(part.substr(0, equal))))
-                part = part.substr(0, equal + 1) + "***";
-        }
-        else if (!part.empty())
-        {
-            // A part coded whole ("pwd%3Dx") is read decoded.
-            const std::string decoded = UrlDecode(part);
-            const std::size_t innerEqual = decoded.find('=');
-            if (innerEqual != std::string::npos)
-                part = "***";
-        }
-        if (start > 0)
-            result.push_back('&');
-        result += part;
+        const std::string_view part = query.substr(start, end - start);
         start = end + 1;
+        const std::size_t equal = part.find('=');
+        if (equal != std::string_view::npos)
+        {
+            const std::string_view name = part.substr(0, equal);
+            AppendLoggedParameter(result, name, UrlDecode(name), part.substr(equal + 1));
+            continue;
+        }
+        if (part.empty())
+            continue;
+        const std::string decoded = UrlDecode(part);
+        std::size_t inner = 0;
+        while (inner <= decoded.size())
+        {
+            std::size_t innerEnd = decoded.find('&', inner);
+            if (innerEnd == std::string::npos)
+                innerEnd = decoded.size();
+            const std::string_view pair = std::string_view(decoded).substr(inner, innerEnd - inner);
+            inner = innerEnd + 1;
+            const std::size_t innerEqual = pair.find('=');
+            if (innerEqual == std::string_view::npos)
+                continue;
+            const std::string name(pair.substr(0, innerEqual));
+            AppendLoggedParameter(result, UrlEncode(name), name, UrlEncode(pair.substr(innerEqual + 1)));
+        }
     }
     return result;
 }
@@ -127,7 +151,7 @@ std::string HTTPRequest::LogQuery() const
     const Request& data = reading.request;
     std::string query = upload ? (data.head.queryString.empty() ? std::string() : "&" + data.head.queryString)
                                : data.parameters.Query();
-    return LogField(RedactQuery(query));
+    return LogField(LoggedQuery(query));
 }
 
 std::string HTTPRequest::LogLine(std::int64_t bytesReceived, std::int64_t bytesSent) const

@@ -4,6 +4,8 @@
 #include "web/http/ServerClock.h"
 #include "core/io/PosixFiles.h"
 
+#include <future>
+
 // The handler of uploads (queue 2) and of generated pages (queue 3).
 
 namespace
@@ -35,10 +37,17 @@ void HTTPRequest::WriteUpload()
     workTime = server->Clock().Milliseconds();
     const UploadFields& fields = uploadFields;
     std::string answer;
-    if (!server->CheckAccount(accountPath, fields.user, fields.password, fields.lang, fields.id, fields.mail, fields.nq,
-                              answer))
+    // The lockout of the query protocol: an address or an account refused
+    // unchecked while locked out, each wrong password counted for both.
+    LoginThrottle& throttle = server->Throttle();
+    const std::int64_t now = server->Clock().Milliseconds();
+    const bool blocked = throttle.IsBlocked(clientAddress, fields.user, now);
+    if (blocked || !server->CheckAccount(accountPath, fields.user, fields.password, fields.lang, fields.id, fields.mail,
+                                         fields.nq, answer))
     {
-        WriteAccountRefusal(answer);
+        if (!blocked)
+            throttle.RecordFailure(clientAddress, fields.user, now);
+        WriteAccountRefusal(blocked ? std::string() : answer);
         return Complete(false);
     }
     const std::string& body = reading.request.body;
@@ -75,5 +84,28 @@ void HTTPRequest::Generate()
     // Nothing served it and nothing was written: say so rather than close in silence.
     if (!handled && response.Size() == 0)
         WriteError(404);
-    Complete(handled);
+    if (!replyGate)
+        return Complete(handled);
+    // The reply says the answers are saved: it goes once they are on disk,
+    // and the worker moves on meanwhile.
+    ReplyGate gate = std::move(replyGate);
+    replyGate = nullptr;
+    queue = QueueFlushing;
+    HTTPServer* owner = server;
+    owner->HoldReply();
+    auto send = [this, owner, handled](bool durable) {
+        if (!durable)
+        {
+            response.Clear();
+            WriteError(500);
+        }
+        Complete(handled);
+        owner->ReleaseReply();
+    };
+    if (!servedInline)
+        return gate(send);
+    std::promise<bool> result;
+    std::future<bool> outcome = result.get_future();
+    gate([&result](bool durable) { result.set_value(durable); });
+    send(outcome.get());
 }

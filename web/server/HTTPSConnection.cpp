@@ -1,6 +1,7 @@
 #include "web/server/HTTPSConnection.h"
 
 #include "web/http/HTTPServer.h"
+#include "web/http/ServerClock.h"
 #include "web/server/HTTPSServer.h"
 
 #include <openssl/err.h>
@@ -65,6 +66,9 @@ Connection::ReadResult HTTPSConnection::ReadChunk()
     if (handshaking)
     {
         const int result = SSL_accept(tls);
+        // A silent peer keeps the idle limit; one that began has the head's deadline.
+        if (handshakeStart < 0 && BIO_number_read(SSL_get_rbio(tls)) > 0)
+            handshakeStart = server.Clock().Milliseconds();
         if (result <= 0)
             return WantsRetry(result) ? ReadResult::Nothing : ReadResult::Failed;
         handshaking = false;

@@ -24,6 +24,7 @@ public:
 
     void Send() override;
     bool HasTLSWork() const override { return handshaking || IsReceiving(); }
+    std::int64_t HandshakeBegan() const override { return handshaking ? handshakeStart : -1; }
     void BeforeClose() override;
 
     bool IsHandshaking() const { return handshaking; }
@@ -47,4 +48,5 @@ private:
     bool failed = false;      // a fatal TLS error: no close alert may follow
     bool alertSent = false;
     bool flattened = false;   // the reply's file body is in its text
+    std::int64_t handshakeStart = -1; // when the first handshake bytes were read
 };

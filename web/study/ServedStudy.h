@@ -105,6 +105,12 @@ public:
     virtual std::int64_t PendingAnswersSince() const = 0;
     // Writes the answers when forced or pending, under the study's own lock.
     [[nodiscard]] virtual bool SaveAnswers(bool force) = 0;
+    // What the reply of the current query waits for before it goes: a call
+    // that hands done its outcome once every observation the query stored is
+    // on disk (false when they could not be written); empty when the query
+    // stored none.
+    using DurableDone = std::function<void(bool durable)>;
+    virtual std::function<void(DurableDone)> TakeDurableWait() { return {}; }
 
     virtual void ReadCompanionSettings() = 0;
     virtual void SetHostedInfo(const std::string& xml) = 0;

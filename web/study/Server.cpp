@@ -16,8 +16,11 @@
 #include "web/study/StudyFiles.h"
 #include "web/study/StudyText.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <string_view>
 
 namespace
 {
@@ -29,6 +32,28 @@ bool IsSecretParameter(const std::string& name)
         if (EqualFolded(name, secret))
             return true;
     return false;
+}
+
+// The raw query as the request gave it, "&" and empty parts included, with
+// the values of the secret parameters left out.
+std::string RepeatableQuery(std::string_view raw)
+{
+    std::string out;
+    std::size_t start = 0;
+    for (;;)
+    {
+        const std::size_t end = std::min(raw.find('&', start), raw.size());
+        const std::string_view part = raw.substr(start, end - start);
+        const std::size_t equal = part.find('=');
+        if (equal != std::string_view::npos && IsSecretParameter(UrlDecode(part.substr(0, equal))))
+            out.append(part.substr(0, equal + 1));
+        else
+            out.append(part);
+        if (end == raw.size())
+            return out;
+        out += '&';
+        start = end + 1;
+    }
 }
 
 bool HasExtension(const std::string& file, std::string_view extension)
@@ -48,6 +73,18 @@ bool NeedsQuerySheets(int query)
     default:
         return false;
     }
+}
+
+constexpr std::string_view MessagePagesFolder = "/_messages/";
+
+void WritePlainErrorPage(HTTPRequest& failed, int errorStatus)
+{
+    const std::string code = std::to_string(errorStatus);
+    failed.WriteStatusLine(errorStatus);
+    failed.WriteContentType("text/html; charset=utf-8");
+    failed.EndHead();
+    failed.WriteText("<!DOCTYPE html>\r\n<html><head><title>" + code + "</title></head><body><h1>Erreur " + code +
+                     "</h1></body></html>\r\n");
 }
 
 } // namespace
@@ -126,21 +163,17 @@ LinkSettings Server::Links() const
 
 bool Server::ErrorPage(HTTPRequest& failed, int errorStatus)
 {
+    // The message page that the redirect names cannot itself be redirected
+    // there: missing or refused, it is answered with a plain page.
+    if (failed.path.compare(0, MessagePagesFolder.size(), MessagePagesFolder) == 0)
+    {
+        WritePlainErrorPage(failed, errorStatus);
+        return true;
+    }
     std::string language = SafeLanguage(failed.GetParameterText("lang"));
     if (language.empty() || language == "*")
         language = GetQueryLanguage({}, LoadedLanguage());
-    std::string url = failed.path + "?";
-    const ParameterList& parameters = failed.Parameters();
-    bool first = true;
-    for (std::size_t i = 0; i < parameters.Count(); ++i)
-    {
-        if (parameters.FlagAt(i))
-            continue; // it came encoded: not repeated in clear
-        const std::string& name = parameters.NameAt(i);
-        url += (first ? "" : "&") + UrlEncode(name) + "="
-               + (IsSecretParameter(name) ? std::string() : UrlEncode(parameters.ValueAt(i)));
-        first = false;
-    }
+    const std::string url = failed.path + "?" + RepeatableQuery(failed.Data().head.queryString);
     failed.Redirect("/_messages/index.htm?lang=" + language + "&status=" + std::to_string(errorStatus)
                     + "&url=" + UrlEncode(url));
     failed.status = errorStatus;
@@ -197,6 +230,9 @@ bool Server::HandleQuery(HTTPRequest& current, const std::string& file)
     SetHtmlCharset(charset);
     if (answer != "*")
         SendAnswer(current, answer);
+    // A page that says the answers are saved goes once they are on disk.
+    if (auto wait = study->TakeDurableWait())
+        current.HoldReplyUntil(std::move(wait));
     study = nullptr;
     request = nullptr;
     return true;

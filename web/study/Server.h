@@ -2,7 +2,6 @@
 
 #include "web/server/HTTPSServer.h"
 #include "web/study/AccountsLibrary.h"
-#include "web/study/LoginThrottle.h"
 #include "web/study/QueryContext.h"
 #include "web/study/QueryLinks.h"
 #include "web/study/QueryTable.h"
@@ -55,6 +54,11 @@ public:
     bool HandleQuery(HTTPRequest& request, const std::string& file) override;
     bool ErrorPage(HTTPRequest& request, int status) override;
     void Housekeeping() override;
+    // Folds the answer journals a former run left below the studies folder
+    // into their answer files, then starts serving.
+    [[nodiscard]] int Start() override;
+    // The folding alone; the count of studies whose answers it wrote.
+    std::size_t FoldAnswerJournals();
 
     // The open studies: idle ones (or all) closed, pending answers saved.
     void CloseIdleStudies(bool all);
@@ -75,9 +79,10 @@ public:
     bool CheckOnceOnly(ServedStudy& onStudy, const std::string& reference, std::string& answer);
     std::string SetAccess(int level);
     bool InFramedTablePage() const;
-    // Counts a failed code, login or record key of the current client.
-    void RecordFailure();
-    bool ClientIsBlocked();
+    // Counts a failed code, login or record key of the current client (and
+    // of the account, when a login names one).
+    void RecordFailure(const std::string& account = {});
+    bool ClientIsBlocked(const std::string& account = {});
     // Whether a request's record key names a record: false for a blocked
     // client, and an unknown key counts as a failure.
     bool RecordKeyFound(const std::string& key);
@@ -329,8 +334,8 @@ private:
     void HandleQueueItem();
 
     StudyCache studies;
+    bool journalsFolded = false;
     WorkQueues queues;
-    LoginThrottle throttle;
     Command commands[QueryCount];
     UrlCaller urlCaller;
     MailSender mailSender;

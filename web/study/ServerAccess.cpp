@@ -44,23 +44,23 @@ bool Server::CheckAccount(const std::string& path, const std::string& user, cons
     return accounts.CheckAccount(path, user, password, lang, id, mail, nq, answer);
 }
 
-void Server::RecordFailure()
+void Server::RecordFailure(const std::string& account)
 {
     if (request != nullptr)
-        throttle.RecordFailure(request->clientAddress, Clock().Milliseconds());
+        Throttle().RecordFailure(request->clientAddress, account, Clock().Milliseconds());
 }
 
-bool Server::ClientIsBlocked()
+bool Server::ClientIsBlocked(const std::string& account)
 {
-    return request != nullptr && throttle.IsBlocked(request->clientAddress, Clock().Milliseconds());
+    return request != nullptr && Throttle().IsBlocked(request->clientAddress, account, Clock().Milliseconds());
 }
 
 bool Server::CheckLogin(std::string& message)
 {
     message.clear();
-    if (ClientIsBlocked())
-        return false;
     const std::string user = request->GetParameterText("usr");
+    if (ClientIsBlocked(user))
+        return false;
     const std::string password = request->GetParameterText("pwd");
     if (user == "admin" && !adminPassword.empty() && platform::VerifyPassword(adminPassword, password))
         return true;
@@ -82,7 +82,7 @@ bool Server::CheckLogin(std::string& message)
                                                      0, message);
     }
     if (!accepted)
-        RecordFailure();
+        RecordFailure(user);
     return accepted;
 }
 

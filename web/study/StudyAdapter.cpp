@@ -11,6 +11,7 @@
 #include "script/language/BasicFormulas.h"
 #include "sheets/Sheet.h"
 #include "study/Study.h"
+#include "study/online/AnswerJournal.h"
 #include "study/StudySettings.h"
 #include "survey/answers/AnswersFile.h"
 #include "survey/files/DBase.h"
@@ -214,6 +215,22 @@ std::int64_t StudyAdapter::PendingAnswersSince() const
 
 bool StudyAdapter::SaveAnswers(bool force) { return study->FlushAnswers(force); }
 
+std::function<void(ServedStudy::DurableDone)> StudyAdapter::TakeDurableWait()
+{
+    std::uint64_t ticket = 0;
+    if (!study->TakeJournalTicket(ticket))
+        return {};
+    std::shared_ptr<AnswerJournal> journal;
+    {
+        std::lock_guard<std::mutex> guard(study->answersLock);
+        journal = study->answerJournal;
+    }
+    if (!journal)
+        return [](DurableDone done) { done(false); };
+    // The journal outlives the study if need be: the reply holds it.
+    return [journal, ticket](DurableDone done) { journal->WhenDurable(ticket, std::move(done)); };
+}
+
 void StudyAdapter::ReadCompanionSettings() { (void)study->ReloadPublishSettings(); }
 
 void StudyAdapter::SetHostedInfo(const std::string& xml) { study->ReadHostedLimits(FromStdString(xml)); }
@@ -335,6 +352,8 @@ std::unique_ptr<ServedStudy> StudyFileOpener::OpenFromFile(const std::string& fi
     }
     if (!study)
         return nullptr;
+    // What a former run thanked and did not save comes back before any query.
+    (void)study->OpenAnswerJournal();
     return std::make_unique<StudyAdapter>(std::move(study));
 }
 

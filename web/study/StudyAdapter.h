@@ -46,6 +46,7 @@ public:
 
     std::int64_t PendingAnswersSince() const override;
     [[nodiscard]] bool SaveAnswers(bool force) override;
+    std::function<void(DurableDone)> TakeDurableWait() override;
 
     void ReadCompanionSettings() override;
     void SetHostedInfo(const std::string& xml) override;

@@ -7,7 +7,6 @@
 #include "analysis/document/selection/Selection.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/shell/util/Random.h"
-#include "analysis/shell/util/Words.h"
 #include "core/io/FileHandle.h"
 #include "core/que/QuestionnaireRecords.h"
 
@@ -165,13 +164,12 @@ void AppendObservationListing(SurveyDocument& doc, const ListingSettings& settin
         bool last = k == n - 1;
         switch (settings.format)
         {
-        case 3:
-            if (!HasWordChar(a.c_str()))
-                break;
-            [[fallthrough]];
+        // A card keeps one line per question, an empty answer's too: the
+        // reader tells the answers apart by their place.
         case 0:
         case 1:
-        case 2: text += a + (last ? "" : settings.fieldSeparator); break;
+        case 2:
+        case 3: text += a + (last ? "" : settings.fieldSeparator); break;
         case 4:
             text += std::string(settings.showLabels ? q.Libelle.Get() : q.Variable.Get()) + " : " + a +
                     (last ? "" : settings.fieldSeparator);

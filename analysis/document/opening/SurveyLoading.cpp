@@ -306,7 +306,7 @@ int LoadSurvey(SurveyDocument& doc, const std::string& path)
     if (!upgraded.empty())
     {
         doc.questionnaire.Pwd.Set(upgraded.c_str());
-        doc.modified = true;
+        doc.upgradedOnOpening = true;
     }
     ReadAutomaticKinds(doc);
     for (int i = 0; i < doc.QuestionCount(); i++)
@@ -320,14 +320,14 @@ int LoadSurvey(SurveyDocument& doc, const std::string& path)
     if (code.empty() || code.size() > 2)
     {
         doc.questionnaire.Langue.Set(ScreenLanguageCode().c_str());
-        doc.modified = true;
+        doc.upgradedOnOpening = true;
     }
     // Ctrl+Shift held while a survey opens asks to remove its analyses.
     if (IsKeyDown(static_cast<int>(platform::VK_CONTROL)) && IsKeyDown(static_cast<int>(platform::VK_SHIFT)))
         (void)ClearAnalyses(doc, true);
     (void)HasStudyPublication(doc);
     if (ReadStudyValue(doc, "Compatible", "Compatible").empty())
-        doc.modified = true;
+        doc.upgradedOnOpening = true;
     for (int i = 0; i < doc.QuestionCount(); i++)
     {
         QuestionRecord& q = doc.Question(i);
@@ -446,6 +446,7 @@ int SaveSurvey(SurveyDocument& doc)
     doc.version = written;
     doc.questionnaire.Version = written;
     doc.modified = false;
+    doc.upgradedOnOpening = false;
     std::string study;
     std::string text;
     if (FindStudyFile(doc, study) && ReadWholeFile(study, text))

@@ -10,12 +10,15 @@
 #include "analysis/document/questionnaire/OlderGenerations.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/questionnaire/QuestionTable.h"
+#include "analysis/document/StageMenus.h"
 #include "analysis/document/SurveyDocument.h"
+#include "analysis/document/textpanel/SurveyFactsFill.h"
 #include "analysis/document/ViewRegistry.h"
 #include "analysis/document/opening/SurveyOpeningServices.h"
 #include "analysis/document/opening/SurveyState.h"
 #include "analysis/document/entry/EntryBackup.h"
 #include "analysis/shell/ShellMessages.h"
+#include "analysis/shell/panels/Stages.h"
 #include "analysis/shell/settings/IniAccess.h"
 #include "analysis/shell/settings/Settings.h"
 #include "analysis/shell/settings/ShellPaths.h"
@@ -28,6 +31,7 @@
 #include "core/io/FileSystem.h"
 #include "core/text/String.h"
 #include "platform/sys/IniFile.h"
+#include "platform/win/Windows.h"
 
 #include <algorithm>
 #include <cctype>
@@ -185,8 +189,12 @@ void RestoreStage(SurveyDocument& doc)
 {
     // A stage asked for from outside wins once; the survey takes its code, so
     // what reads the survey's stage (the question list of stage 10) follows it.
+    // A stage asked for that differs from the stored one is a change of the survey, saved at its close.
     if (int requested = std::exchange(OpeningStageRequest(), 0); requested != 0)
+    {
+        doc.modified = doc.modified || doc.questionnaire.StadePanneau != requested;
         doc.questionnaire.StadePanneau = requested;
+    }
     const int stage = doc.questionnaire.StadePanneau;
     // No side panel while the questionnaire is a question library.
     DocumentHooks* hooks = FindDocumentHooks();
@@ -445,7 +453,12 @@ void OpenSurvey(SurveyDocument& doc, int mode)
         return;
     if (doc.byteSwapped)
         (void)ConvertByteOrder(doc);
+    doc.answersHeaderAtOpening = doc.answersFileName.empty() ? std::string() : RewrittenAnswersHeader(doc);
     doc.surveyOpen = true;
+    // The side panel shown while the survey opened shows its figures now, not after the next stage click.
+    FillShellSurveyFacts(doc);
+    if (SidePanel().window != nullptr && platform::IsWindowVisible(SidePanel().window))
+        ShowSidePanel(true);
     DeleteLeftovers(path);
 }
 
@@ -475,7 +488,9 @@ int CloseSurvey(SurveyDocument& doc)
     doc.studyPage.clear();
     UnlockSurvey(doc);
     SurveyOpeningServices* services = Service<SurveyOpeningServices>::Find();
-    if (!doc.answersFileName.empty() && doc.observationCount > 0 && services && services->CurrentStage() >= 0)
+    // Only a header that changed since the opening is written back.
+    if (!doc.answersFileName.empty() && doc.observationCount > 0 && services && services->CurrentStage() >= 0 &&
+        RewrittenAnswersHeader(doc) != doc.answersHeaderAtOpening)
         (void)WriteAnswersHeader(doc);
     if (services)
         services->SwitchToStage(-1);
@@ -495,6 +510,8 @@ int CloseSurvey(SurveyDocument& doc)
     doc.slotCount = 0;
     doc.textQuestionCount = 0;
     doc.modified = false;
+    doc.upgradedOnOpening = false;
+    doc.answersHeaderAtOpening.clear();
     doc.deletedCount = 0;
     doc.lastWriteTime = 0;
     doc.surveyOpen = false;

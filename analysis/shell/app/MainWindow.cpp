@@ -17,11 +17,11 @@
 #include "platform/gdi/GdiConstants.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/win/Dialogs.h"
+#include "platform/win/Display.h"
 #include "platform/win/Input.h"
 #include "platform/win/Menus.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
-#include "platform/win/SystemMetrics.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 
@@ -48,10 +48,8 @@ std::vector<platform::HWND>& Modeless()
     return windows;
 }
 
-platform::Rect Desktop()
-{
-    return {0, 0, platform::GetSystemMetrics(platform::SM_CXSCREEN), platform::GetSystemMetrics(platform::SM_CYSCREEN)};
-}
+// The screen's work area: where the main window is placed and maximised.
+platform::Rect Desktop() { return platform::GetDisplay().GetWorkArea(); }
 
 bool IsAcceptable(const platform::Rect& r, const platform::Rect& desktop)
 {
@@ -181,6 +179,8 @@ int CreateMainWindow(platform::HWND host, const std::function<void()>& afterCrea
     platform::ShowWindow(window, state.startShow == ShowMaximised ? platform::SW_SHOW : state.startShow);
     if (state.startShow == ShowMaximised)
         MaximiseMainWindow(window);
+    else
+        FitToWorkArea(window);
     platform::UpdateWindow(window);
     if (afterCreate)
         afterCreate();
@@ -225,6 +225,32 @@ void HandleOpenRequest(platform::HWND window)
     (void)CallIfSet(survey.openSurvey, path);
 }
 
+void HandleTerminationRequest(platform::HWND window, bool boxCancelled)
+{
+    // A modal dialog in front (the main window is disabled under it) closes
+    // as with its Cancel, and the program ends once it is gone, as it does
+    // after a message box the request cancelled; else the active view
+    // closes, and without one the main window.
+    MainWindowState& state = MainState();
+    state.endAfterModal = state.endAfterModal || boxCancelled;
+    const platform::HWND owner = GetDialogOwner();
+    if (owner != window && !platform::IsWindowEnabled(window))
+    {
+        state.endAfterModal = true;
+        (void)platform::PostMessage(owner, platform::WM_CLOSE, 0, 0);
+        return;
+    }
+    if (state.endAfterModal)
+    {
+        state.endAfterModal = false;
+        (void)platform::PostMessage(window, platform::WM_CLOSE, 0, 0);
+        return;
+    }
+    SurveyOperations& survey = Handlers().survey;
+    const platform::HWND view = survey.getActiveView ? survey.getActiveView() : nullptr;
+    (void)platform::PostMessage(view != nullptr && platform::IsWindow(view) ? view : window, platform::WM_CLOSE, 0, 0);
+}
+
 platform::LRESULT MainWindowProc(platform::HWND window, platform::UINT message, platform::WPARAM wParam,
                                  platform::LPARAM lParam)
 {
@@ -239,15 +265,8 @@ platform::LRESULT MainWindowProc(platform::HWND window, platform::UINT message, 
         TakeHandOvers(window);
         return 0;
     case WM_TERMINATION_REQUEST:
-    {
-        // A modal dialog in front (the main window is disabled under it)
-        // closes as with its Cancel; else the main window closes, even when
-        // a modeless window of the program (a panel, a view) is the active one.
-        const platform::HWND owner = GetDialogOwner();
-        const bool modal = owner != window && !platform::IsWindowEnabled(window);
-        (void)platform::PostMessage(modal ? owner : window, platform::WM_CLOSE, 0, 0);
+        HandleTerminationRequest(window, wParam == 1);
         return 0;
-    }
     case platform::WM_COMMAND:
         state.sidePanelPending = true;
         (void)DispatchStageCommand(static_cast<int>(platform::LOWORD(wParam)));
@@ -318,6 +337,12 @@ bool RunMessageStep()
     platform::MSG msg;
     if (platform::GetMessage(&msg, nullptr, 0, 0) == 0)
         return false;
+    // The termination asked while a modal dialog waited goes on once it is closed.
+    if (MainState().endAfterModal && MainWindow() != nullptr && platform::IsWindowEnabled(MainWindow()))
+    {
+        MainState().endAfterModal = false;
+        (void)platform::PostMessage(MainWindow(), platform::WM_CLOSE, 0, 0);
+    }
     SurveyOperations& survey = Handlers().survey;
     const platform::HWND view = survey.getActiveView ? survey.getActiveView() : nullptr;
     if (!CallIfSet(survey.isSurveyOpen) && !CallIfSet(survey.hasResultTable) && survey.runStartScreen)

@@ -34,6 +34,7 @@ struct MainWindowState
     platform::Rect clientRect{};
     bool sidePanelPending = false;
     bool companionActionRunning = false;
+    bool endAfterModal = false; // a termination request closed a modal dialog: the main window closes next
     std::string productTitle = "Le Quorin";
 };
 
@@ -48,6 +49,11 @@ void GetMainWindowPlacement(int* show, platform::Rect* rect);
 int CreateMainWindow(platform::HWND host, const std::function<void()>& afterCreate);
 platform::LRESULT MainWindowProc(platform::HWND window, platform::UINT message, platform::WPARAM wParam,
                                  platform::LPARAM lParam);
+// A termination request (SIGTERM): closes what is in front, a modal dialog
+// (the program then ends after it), the active view, else the main window.
+// boxCancelled: the request already ended a message box of the display, and
+// the program ends next.
+void HandleTerminationRequest(platform::HWND window, bool boxCancelled);
 // The open request: the title's text opened as a survey (see the main window).
 void HandleOpenRequest(platform::HWND window);
 // The client area filled with the panel colour, with the border pen when asked.

@@ -23,10 +23,12 @@ platform::HWND& Centered()
     return window;
 }
 
-platform::Rect DesktopRect()
+// Where windows are placed: the screen less the desktop's panels.
+platform::Rect DesktopRect() { return platform::GetDisplay().GetWorkArea(); }
+
+bool IsChildWindow(platform::HWND window)
 {
-    const platform::Size screen = platform::GetDisplay().GetScreenSize();
-    return platform::Rect{0, 0, screen.cx, screen.cy};
+    return (platform::GetWindowLong(window, platform::GWL_STYLE) & static_cast<long>(platform::WS_CHILD)) != 0;
 }
 
 platform::Rect ScreenRectOf(platform::HWND window)
@@ -63,6 +65,7 @@ void CenterWindow(platform::HWND window, int mode)
             y = desktop.top + (desktop.bottom - desktop.top - height) / 2;
         }
         platform::SetWindowPos(window, nullptr, x, y, 0, 0, platform::SWP_NOSIZE | platform::SWP_NOZORDER);
+        FitToWorkArea(window);
         DiscardKeyboardInput();
         return;
     }
@@ -79,6 +82,7 @@ void CenterWindow(platform::HWND window, int mode)
     const int x = std::max(0, area.left + (area.right - area.left - width) / 2);
     const int y = std::max(0, area.top + (area.bottom - area.top - height) / 2);
     platform::SetWindowPos(window, nullptr, x, y, 0, 0, platform::SWP_NOSIZE | platform::SWP_NOZORDER);
+    FitToWorkArea(window);
 }
 
 platform::HWND LastCenteredWindow() { return Centered(); }
@@ -90,7 +94,28 @@ void FitWindowToMainArea(platform::HWND window)
         platform::GetClientRect(MainWindow(), &area);
     const int width = std::max(630, area.right - area.left) + 1;
     const int height = std::max(415, area.bottom - area.top) + 1;
-    platform::MoveWindow(window, area.left - 1, area.top - 1, width, height, false);
+    // A window of its own (not a child) is placed in screen coordinates, over the client area.
+    platform::Point origin{0, 0};
+    if (MainWindow() != nullptr && !IsChildWindow(window))
+        platform::ClientToScreen(MainWindow(), &origin);
+    platform::MoveWindow(window, origin.x + area.left - 1, origin.y + area.top - 1, width, height, false);
+    FitToWorkArea(window);
+}
+
+void FitToWorkArea(platform::HWND window)
+{
+    if (!platform::IsWindow(window) || IsChildWindow(window))
+        return;
+    platform::Rect own{};
+    platform::GetWindowRect(window, &own);
+    const platform::Rect area = DesktopRect();
+    const int width = std::min(own.right - own.left, area.right - area.left);
+    const int height = std::min(own.bottom - own.top, area.bottom - area.top);
+    const int x = std::clamp(own.left, area.left, area.right - width);
+    const int y = std::clamp(own.top, area.top, area.bottom - height);
+    if (x == own.left && y == own.top && width == own.right - own.left && height == own.bottom - own.top)
+        return;
+    platform::SetWindowPos(window, nullptr, x, y, width, height, platform::SWP_NOZORDER | platform::SWP_NOACTIVATE);
 }
 
 platform::Rect& LayoutRect()

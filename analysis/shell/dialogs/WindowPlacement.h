@@ -9,12 +9,15 @@ namespace quorin
 // Mode 2: centred on the parent (the desktop without one), and on the desktop
 // when it would then pass the desktop's right or bottom edge; pending keys
 // are dropped. Other modes: centred in the main window's client area, its
-// left and top never below 0.
+// left and top never below 0. Either way then kept on the work area.
 void CenterWindow(platform::HWND window, int mode);
 platform::HWND LastCenteredWindow();
-// A child window sized to the main window's client area (at least 630 x 415),
-// one pixel above and left of it and one pixel larger.
+// A view sized to the main window's client area (at least 630 x 415), one
+// pixel above and left of it and one pixel larger, then kept on the work area.
 void FitWindowToMainArea(platform::HWND window);
+// A window of its own (not a child) moved, and shrunk when larger, so that it
+// lies wholly within the work area of the screen.
+void FitToWorkArea(platform::HWND window);
 // The rectangle a resizable dialog keeps when it opens.
 platform::Rect& LayoutRect();
 // The window's client size less the one kept in LayoutRect.

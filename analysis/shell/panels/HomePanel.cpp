@@ -2,6 +2,8 @@
 
 
 #include "analysis/shell/app/AppInit.h"
+#include "analysis/shell/app/CommonCommands.h"
+#include "analysis/shell/app/CompanionBridge.h"
 #include "analysis/shell/app/ExitProgram.h"
 #include "analysis/shell/app/MainWindow.h"
 #include "analysis/shell/app/ShellHandlers.h"
@@ -206,7 +208,7 @@ void RunHomeStageAction(int id)
                 (void)ShowMessage(0, 0);
             }
             else
-                (void)SendStageCommand(Handlers().analysis, 53);
+                (void)SendStageCommand(Handlers().analysis, 53); // the text study
         }
     }
     else if (id == 2005)
@@ -247,6 +249,7 @@ void InitHomePanel(platform::HWND panel)
             (void)ShowDlgItemIf(panel, id, text.find("http://") != std::string::npos);
         }
     (void)ShowDlgItem(panel, HomeUpdateLink);
+    HideDrawnTextControls(panel);
     PositionHomePanel(panel);
     RefreshHomePanel(panel, 0);
 }
@@ -398,6 +401,27 @@ int HomeTabDoubleClickCommand(int stage, const SurveyFactsRecord& facts)
     }
 }
 
+namespace
+{
+
+constexpr int StudyTextsCommand = 53;
+
+// Until what they lead to exists, entries are greyed rather than left to do
+// nothing: the dashboards and the spreadsheet go through the companion
+// bridge, the analysis stage's text study through its stage command.
+void GreyEntriesLeadingNowhere(platform::HWND panel)
+{
+    if (IsCompanionBridgeLoaded() == 0)
+        for (const int id : {7001, 2101})
+            if (const platform::HWND item = platform::GetDlgItem(panel, id))
+                (void)platform::EnableWindow(item, false);
+    if (WorkStage() == static_cast<int>(Stage::Analysis) && !StageHasCommand(StudyTextsCommand))
+        if (const platform::HWND item = platform::GetDlgItem(panel, 2003))
+            (void)platform::EnableWindow(item, false);
+}
+
+} // namespace
+
 void RefreshHomePanel(platform::HWND panel, int bits)
 {
     if (panel == nullptr)
@@ -424,6 +448,7 @@ void RefreshHomePanel(platform::HWND panel, int bits)
         inputs.reviewFileFound = reviewFound;
         for (const HomeButton& button : HomeStageButtons(inputs, facts))
             ApplyHomeButton(panel, button);
+        GreyEntriesLeadingNowhere(panel);
     }
     RemoveLineFeeds(panel, HomeTextPanelButton);
     const std::string title = GetSurveyTitleText(facts);
@@ -535,7 +560,7 @@ platform::INT_PTR HomePanelProc(platform::HWND dialog, platform::UINT message, p
         return platform::ColourStaticsText(wParam, lParam, {1001, HomeTitle, HomeStratum, HomeSummary, HomeVersion},
                                            LookColors().staticText);
     case platform::WM_INITDIALOG: InitHomePanel(dialog); return 1;
-    case platform::WM_PAINT: return PaintPanelPictures(dialog, 0, 0, 0) ? 1 : 0;
+    case platform::WM_PAINT: return PaintHomePanel(dialog) ? 1 : 0;
     case platform::WM_SETFOCUS: RefreshHomePanel(dialog, 1); return 0;
     case platform::WM_DESTROY:
         if (HomePanelData().window == dialog)

@@ -76,6 +76,10 @@ struct HomePanelState
 HomePanelState& HomePanelData();
 
 void RefreshHomePanel(platform::HWND panel, int bits);
+// The title, stratum, summary and version texts are drawn by the panel over
+// its background: their controls are hidden and only hold text and place.
+void HideDrawnTextControls(platform::HWND panel);
+bool PaintHomePanel(platform::HWND panel);
 void PositionHomePanel(platform::HWND panel);
 platform::INT_PTR HomePanelProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
                                 platform::LPARAM lParam);

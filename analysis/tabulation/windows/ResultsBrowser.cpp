@@ -11,6 +11,7 @@
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/DialogOwner.h"
+#include "analysis/shell/dialogs/WindowPlacement.h"
 #include "analysis/shell/help/HelpContext.h"
 #include "analysis/shell/system/Companions.h"
 #include "analysis/shell/texts/ScreenTexts.h"
@@ -582,10 +583,16 @@ platform::HWND OpenResultsBrowser()
         PopHelpContext();
         return nullptr;
     }
+    // Over the main window's client area, and on the screen's work area.
     platform::Rect area{};
     if (MainWindow() && platform::GetClientRect(MainWindow(), &area) && area.right > area.left)
-        (void)platform::SetWindowPos(window, nullptr, 0, 0, area.right - area.left, area.bottom - area.top,
-                                     platform::SWP_NOMOVE | platform::SWP_NOZORDER);
+    {
+        platform::Point origin{0, 0};
+        platform::ClientToScreen(MainWindow(), &origin);
+        (void)platform::SetWindowPos(window, nullptr, origin.x, origin.y, area.right - area.left,
+                                     area.bottom - area.top, platform::SWP_NOZORDER);
+    }
+    FitToWorkArea(window);
     (void)platform::ShowWindow(window, platform::SW_SHOW);
     return window;
 }

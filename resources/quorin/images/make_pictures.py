@@ -81,9 +81,13 @@ def switch_icon(on):
     return pixel
 
 
-def background(top, bottom, height):
-    # A soft vertical gradient with a lighter band, stretched over the panel.
+def background(top, bottom, height, strips=()):
+    # A soft vertical gradient with a lighter band, stretched over the panel;
+    # the strips (first and last row) are dark grounds for the light-text buttons.
     def pixel(x, y):
+        for first, last in strips:
+            if first <= y <= last:
+                return STRIP + (255,)
         t = y / float(height - 1)
         colour = [int(a + (b - a) * t) for a, b in zip(top, bottom)]
         if abs(y - height * 0.3) < height * 0.04:
@@ -120,8 +124,15 @@ def logo(size):
     return pixel
 
 
+# The home panel (300 dialog units high) draws its links (rows 220 to 234)
+# and its "Fermer" and "Quitter" (rows 270 to 288) in white: the background
+# gives them a dark strip each, in 128 rows.
+STRIP = (52, 101, 164)
+HOME_STRIPS = ((93, 100), (114, 123))
+
+
 def panel_pictures():
-    write_png("6000.png", 16, 128, background((236, 242, 250), (200, 216, 236), 128))
+    write_png("6000.png", 16, 128, background((236, 242, 250), (200, 216, 236), 128, HOME_STRIPS))
     write_png("6010.png", 16, 128, background((242, 246, 240), (212, 226, 206), 128))
     write_png("7000.png", 32, 32, logo(32))
     write_png("7002.png", 64, 64, logo(64))

@@ -1,9 +1,11 @@
 #include "ShellTestSupport.h"
 
+#include "analysis/shell/app/CompanionBridge.h"
 #include "analysis/shell/app/ShellHandlers.h"
 #include "analysis/shell/app/StartSequence.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
+#include "analysis/shell/look/PanelLook.h"
 #include "analysis/shell/panels/CustomisedMode.h"
 #include "analysis/shell/panels/HomePanel.h"
 #include "analysis/shell/panels/PanelRoutines.h"
@@ -14,10 +16,15 @@
 #include "analysis/shell/texts/LanguageList.h"
 #include "analysis/shell/texts/Languages.h"
 #include "analysis/shell/texts/ScreenTexts.h"
+#include "platform/image/Bitmap.h"
 #include "platform/win/Dialogs.h"
+#include "platform/win/Paint.h"
 #include "platform/win/WinConstants.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Windows.h"
+
+#include <cmath>
+#include <memory>
 
 using namespace quorin;
 
@@ -211,6 +218,99 @@ TEST_F(HomePanelTest, TheRefreshFillsThePanelAndMarksTheCurrentTab)
     EXPECT_FALSE(Shown(4001));
     EXPECT_FALSE(Shown(4002));
     EXPECT_TRUE(Shown(4000));
+}
+
+// The stage tabs read "Analyse" over "des résultats": their line break is a
+// carriage return, which the refresh keeps and the stage painter splits on.
+TEST_F(HomePanelTest, TheStageTabsKeepTheirLineBreakAndDrawOnTwoLines)
+{
+    SurveyFacts().open = true;
+    WorkStage() = 0;
+    OpenPanel();
+    const std::pair<int, const char*> tabs[] = {
+        {4000, "Elaboration"}, {4001, "Saisie"}, {4002, "Analyse"}};
+    for (const auto& [id, first] : tabs)
+    {
+        SCOPED_TRACE(id);
+        const std::string text = Text(id);
+        ASSERT_FALSE(text.empty());
+        const LookLabel label = ReadLookLabel(LookPainter::Stage, text);
+        EXPECT_TRUE(label.twoLines) << text;
+        EXPECT_EQ(label.first, first);
+        EXPECT_FALSE(label.second.empty());
+        EXPECT_EQ(label.first.find(label.second), std::string::npos) << "the words do not run together";
+    }
+}
+
+double Luminance(std::uint32_t argb)
+{
+    auto channel = [](std::uint32_t value) {
+        const double c = static_cast<double>(value & 0xFF) / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(argb >> 16) + 0.7152 * channel(argb >> 8) + 0.0722 * channel(argb);
+}
+
+// "Fermer", "Quitter" and the links take white idle text in the standard
+// look: the panel's background gives them a ground white reads on.
+TEST_F(HomePanelTest, TheWhiteLabelledButtonsStandOnADarkGround)
+{
+    SurveyFacts().open = true;
+    SurveyFacts().questionCount = 9;
+    WorkStage() = 2;
+    OpenPanel();
+    (void)platform::ShowWindow(panel, platform::SW_SHOW);
+    const std::shared_ptr<platform::Bitmap> image = platform::RenderWindowImage(panel);
+    ASSERT_NE(image, nullptr);
+    for (const int id : {5003, 5004, 3009})
+    {
+        SCOPED_TRACE(id);
+        const platform::HWND button = platform::GetDlgItem(panel, id);
+        ASSERT_NE(button, nullptr);
+        platform::Rect r{};
+        platform::GetWindowRect(button, &r);
+        platform::Point corner{r.left, r.top};
+        platform::ScreenToClient(panel, &corner);
+        const int width = r.right - r.left;
+        const int height = r.bottom - r.top;
+        ASSERT_GT(width, 4);
+        ASSERT_LT(corner.x + width, image->Width() + 1);
+        ASSERT_LT(corner.y + height, image->Height() + 1);
+        const std::uint32_t ground = image->GetPixel(corner.x + 1, corner.y + 1);
+        // White against the ground: at least the 3:1 of large text.
+        EXPECT_GE((1.0 + 0.05) / (Luminance(ground) + 0.05), 3.0) << std::hex << ground;
+        int light = 0;
+        for (int y = corner.y; y < corner.y + height; ++y)
+            for (int x = corner.x; x < corner.x + width; ++x)
+                light += Luminance(image->GetPixel(x, y)) > 0.8 ? 1 : 0;
+        EXPECT_GT(light, 0) << "the label is drawn in the look's light idle colour";
+    }
+}
+
+// Without the companion bridge the dashboards and the spreadsheet lead
+// nowhere, nor "Etudier les textes" before the stage carries it out: greyed.
+TEST_F(HomePanelTest, EntriesThatLeadNowhereAreGreyed)
+{
+    ASSERT_EQ(IsCompanionBridgeLoaded(), 0);
+    SurveyFactsRecord& facts = SurveyFacts();
+    facts.open = true;
+    facts.questionCount = 9;
+    facts.observationCount = 12;
+    facts.selectedObservationCount = 12;
+    WorkStage() = 2;
+    auto enabled = [this](int id) {
+        const platform::HWND item = platform::GetDlgItem(panel, id);
+        return item != nullptr && platform::IsWindowEnabled(item);
+    };
+    OpenPanel();
+    EXPECT_TRUE(enabled(2001)) << "Dépouillement automatique";
+    EXPECT_TRUE(enabled(2002)) << "the analysis chooser exists";
+    EXPECT_FALSE(enabled(2003));
+    EXPECT_FALSE(enabled(7001));
+    EXPECT_FALSE(enabled(2101));
+    Handlers().analysis.commands[53] = [](int) { return 1; };
+    RefreshHomePanel(panel, 1);
+    EXPECT_TRUE(enabled(2003));
 }
 
 TEST_F(HomePanelTest, DoubleClickingTheEntryTabRunsManagementOrQuickEntry)

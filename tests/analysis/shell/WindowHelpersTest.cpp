@@ -103,6 +103,74 @@ TEST_F(WindowHelpersTest, ViewsFillTheMainAreaAtALeastTheMinimum)
     platform::DestroyWindow(main);
 }
 
+// The results window once opened at +466+242 with 1592 x 954 on a 1600 x 1000
+// screen: every window the program places ends wholly on the work area.
+TEST_F(WindowHelpersTest, PlacedWindowsAreMovedAndShrunkOntoTheWorkArea)
+{
+    const platform::Size screen = platform::GetDisplay().GetScreenSize();
+    ASSERT_GT(screen.cx, 700);
+    struct Case
+    {
+        platform::Rect placed, expected;
+    };
+    const Case cases[] = {
+        {{466, 242, 466 + 1592, 242 + 954}, {screen.cx - 1592 < 0 ? 0 : screen.cx - 1592, 0, 0, 0}},
+        {{100, 100, 400, 300}, {100, 100, 400, 300}},                            // fits: left alone
+        {{-50, -20, 250, 180}, {0, 0, 300, 200}},                                // off the top left
+        {{screen.cx - 100, 10, screen.cx + 200, 210}, {screen.cx - 300, 10, screen.cx, 210}},
+        {{-10, -10, screen.cx + 10, screen.cy + 10}, {0, 0, screen.cx, screen.cy}}, // larger than the screen
+    };
+    HWND window = platform::CreateDialogParam(nullptr, "IDD_TEST_CONTROLS", nullptr, PlainDialogProc, 0);
+    ASSERT_NE(window, nullptr);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.placed.left) + "," + std::to_string(c.placed.top));
+        platform::MoveWindow(window, c.placed.left, c.placed.top, c.placed.right - c.placed.left,
+                             c.placed.bottom - c.placed.top, false);
+        FitToWorkArea(window);
+        const platform::Rect r = RectOf(window);
+        EXPECT_GE(r.left, 0);
+        EXPECT_GE(r.top, 0);
+        EXPECT_LE(r.right, screen.cx);
+        EXPECT_LE(r.bottom, screen.cy);
+        // Kept where it was asked as far as the screen allows, and as large.
+        EXPECT_EQ(r.right - r.left, std::min<int>(c.placed.right - c.placed.left, screen.cx));
+        EXPECT_EQ(r.bottom - r.top, std::min<int>(c.placed.bottom - c.placed.top, screen.cy));
+        if (c.expected.right != 0)
+        {
+            EXPECT_EQ(r.left, c.expected.left);
+            EXPECT_EQ(r.top, c.expected.top);
+        }
+    }
+    platform::DestroyWindow(window);
+}
+
+// A view of its own lies over the main window's client area, not at the
+// screen's corner, and within the screen even when the main window is not.
+TEST_F(WindowHelpersTest, AViewOfItsOwnLiesOverTheMainAreaWithinTheScreen)
+{
+    HWND main = platform::CreateDialogParam(nullptr, "IDD_TEST_CONTROLS", nullptr, PlainDialogProc, 0);
+    HWND view = platform::CreateDialogParam(nullptr, "IDD_TEST_CONTROLS", main, PlainDialogProc, 0);
+    ASSERT_NE(view, nullptr);
+    MainWindow() = main;
+    const platform::Size screen = platform::GetDisplay().GetScreenSize();
+    platform::MoveWindow(main, 200, 150, 800, 600, false);
+    FitWindowToMainArea(view);
+    platform::Point origin{0, 0};
+    platform::ClientToScreen(main, &origin);
+    EXPECT_EQ(RectOf(view).left, origin.x - 1);
+    EXPECT_EQ(RectOf(view).top, origin.y - 1);
+
+    platform::MoveWindow(main, screen.cx - 300, screen.cy - 200, 800, 600, false);
+    FitWindowToMainArea(view);
+    const platform::Rect r = RectOf(view);
+    EXPECT_GE(r.left, 0);
+    EXPECT_GE(r.top, 0);
+    EXPECT_LE(r.right, screen.cx);
+    EXPECT_LE(r.bottom, screen.cy);
+    platform::DestroyWindow(main);
+}
+
 TEST_F(WindowHelpersTest, FunctionKeysGiveTheirCommands)
 {
     RecordingCommands commands;

@@ -1,9 +1,12 @@
+#include "XvfbServer.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fcntl.h>
 #include <fstream>
 #include <spawn.h>
 #include <string>
@@ -52,10 +55,41 @@ protected:
         for (std::string& entry : environment)
             envp.push_back(entry.data());
         envp.push_back(nullptr);
+        // What the program prints goes to files of the test's folder.
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, (root + "/stdout").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (root + "/stderr").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
         pid_t pid = -1;
-        EXPECT_EQ(posix_spawn(&pid, QUORIN_PROGRAM, nullptr, nullptr, argv.data(), envp.data()), 0);
+        EXPECT_EQ(posix_spawn(&pid, QUORIN_PROGRAM, &actions, nullptr, argv.data(), envp.data()), 0);
+        posix_spawn_file_actions_destroy(&actions);
         started.push_back(pid);
         return pid;
+    }
+    // The started programs use a private X server of their own; false when none can be started.
+    bool UseDisplay()
+    {
+        std::string reason;
+        if (!display.Start({}, &reason))
+        {
+            ADD_FAILURE() << reason;
+            return false;
+        }
+        environment.push_back("DISPLAY=" + display.Name());
+        return true;
+    }
+    // The sample survey copied into the test's folder; its questionnaire's path.
+    std::string CopySample()
+    {
+        for (const char* extension : {".que", ".rep", ".ouv", ".hyp"})
+        {
+            const std::string source = std::string(SUITE_SOURCE_DIR "/data/samples/enquete") + extension;
+            if (std::filesystem::exists(source))
+                std::filesystem::copy_file(source, root + "/enquete" + extension);
+        }
+        return root + "/enquete.que";
     }
     // The exit status, or -1 when the process had not ended within the time.
     int WaitFor(pid_t pid, int milliseconds)
@@ -84,10 +118,12 @@ protected:
     std::string root;
     std::vector<std::string> environment;
     std::vector<pid_t> started; // ended at tear-down when still running
+    XvfbServer display;         // declared last: stopped once the programs are gone
 };
 
 TEST_F(QuorinProgramTest, SecondStartHandsOverAndEndsWithoutTouchingTheSettings)
 {
+    ASSERT_TRUE(UseDisplay());
     const pid_t first = Start({});
     ASSERT_GT(first, 0);
     ASSERT_TRUE(WaitForFile(root + "/runtime/quorin.sock"));
@@ -131,6 +167,7 @@ namespace
 
 TEST_F(QuorinProgramTest, ClosingTheStartScreenEndsTheProgramWithItsSettingsSaved)
 {
+    ASSERT_TRUE(UseDisplay());
     const pid_t program = Start({});
     ASSERT_GT(program, 0);
     ASSERT_TRUE(WaitForFile(root + "/runtime/quorin.sock"));
@@ -157,13 +194,7 @@ namespace
 // close, whatever modeless window of it is in front.
 TEST_F(QuorinProgramTest, ATerminationRequestEndsTheProgramOpenOnASurvey)
 {
-    for (const char* extension : {".que", ".rep", ".ouv"})
-    {
-        const std::string source = std::string(SUITE_SOURCE_DIR "/data/samples/enquete") + extension;
-        if (std::filesystem::exists(source))
-            std::filesystem::copy_file(source, root + "/enquete" + extension);
-    }
-    const pid_t program = Start({root + "/enquete.que"});
+    const pid_t program = Start({CopySample()});
     ASSERT_GT(program, 0);
     ASSERT_TRUE(WaitForFile(root + "/runtime/quorin.sock"));
     ASSERT_TRUE(WaitForFile(root + "/config/Quorin/Quorin.ini"));
@@ -175,6 +206,78 @@ TEST_F(QuorinProgramTest, ATerminationRequestEndsTheProgramOpenOnASurvey)
     if (status != -1)
         started.clear(); // ended: nothing left for the tear-down to stop
     EXPECT_FALSE(std::filesystem::exists(root + "/runtime/quorin.sock"));
+}
+
+} // namespace
+
+namespace
+{
+
+// Asked for its usage the program prints it and ends at once, before any
+// display is looked for (here there is none to find).
+TEST_F(QuorinProgramTest, HelpPrintsTheUsageAndEndsWithoutADisplay)
+{
+    for (const char* asked : {"--help", "-h"})
+    {
+        SCOPED_TRACE(asked);
+        const pid_t program = Start({asked});
+        ASSERT_GT(program, 0);
+        const int status = WaitFor(program, 10000);
+        if (status != -1)
+            started.clear();
+        EXPECT_EQ(status, 0);
+        const std::string usage = Read(root + "/stdout");
+        EXPECT_EQ(usage.rfind("Usage: quorin ", 0), 0u) << usage;
+        EXPECT_NE(usage.find("-stade3"), std::string::npos);
+        EXPECT_FALSE(std::filesystem::exists(root + "/runtime/quorin.sock")) << "it did not start as the instance";
+        EXPECT_FALSE(std::filesystem::exists(root + "/config/Quorin/Quorin.ini"));
+    }
+}
+
+// With no display and nothing named to open the start screen could only
+// wait for a user who cannot see it: the program says why and fails.
+TEST_F(QuorinProgramTest, WithoutADisplayOrASurveyTheProgramSaysItNeedsADisplay)
+{
+    const std::vector<std::vector<std::string>> cases = {{}, {"-stade3"}, {root + "/absent.que"}};
+    for (const std::vector<std::string>& arguments : cases)
+    {
+        SCOPED_TRACE(arguments.empty() ? std::string("no argument") : arguments[0]);
+        const pid_t program = Start(arguments);
+        ASSERT_GT(program, 0);
+        const int status = WaitFor(program, 10000);
+        if (status != -1)
+            started.clear();
+        EXPECT_NE(status, -1) << "the program must not wait";
+        EXPECT_NE(status, 0);
+        EXPECT_NE(Read(root + "/stderr").find("needs a display"), std::string::npos) << Read(root + "/stderr");
+        EXPECT_FALSE(std::filesystem::exists(root + "/runtime/quorin.sock"));
+    }
+}
+
+// Opened and closed without a change the survey's files stay as they were,
+// byte for byte, and its lock goes with it.
+TEST_F(QuorinProgramTest, ASurveyOpenedAndClosedUnchangedIsNotWrittenAndLeavesNoLock)
+{
+    const std::string questionnaire = CopySample();
+    std::vector<std::pair<std::string, std::string>> before;
+    for (const auto& entry : std::filesystem::directory_iterator(root))
+        if (entry.is_regular_file())
+            before.emplace_back(entry.path().filename().string(), Read(entry.path().string()));
+    ASSERT_FALSE(before.empty());
+    const pid_t program = Start({questionnaire});
+    ASSERT_GT(program, 0);
+    ASSERT_TRUE(WaitForFile(root + "/runtime/quorin.sock"));
+    ASSERT_TRUE(WaitForFile(root + "/config/Quorin/Quorin.ini"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_EQ(WaitFor(program, 0), -1) << "the program still runs on its survey";
+    kill(program, SIGTERM);
+    const int status = WaitFor(program, 10000);
+    if (status != -1)
+        started.clear();
+    ASSERT_EQ(status, 0);
+    for (const auto& [name, content] : before)
+        EXPECT_TRUE(Read(root + "/" + name) == content) << name << " was rewritten";
+    EXPECT_FALSE(std::filesystem::exists(root + "/enquete.lck"));
 }
 
 } // namespace

@@ -100,7 +100,7 @@ Written WebFormTest::WriteQuestion(InputObject& object, int record, int onlyElem
 std::string LibraryPath()
 {
     std::string path = SUITE_SOURCE_DIR;
-    path += "/data/site/talvek.js";
+    path += "/data/site/Modules/talvek.js";
     return path;
 }
 

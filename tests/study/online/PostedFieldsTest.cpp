@@ -102,6 +102,73 @@ TEST_F(PostedFieldsTest, AppendedCodesFollowTheAnsweredPositions)
     EXPECT_EQ(Shown(2, o), ToStdString(survey().GetQuestion(1)->GetValueText(o, -1)) + "|3|1|0");
 }
 
+// Each box of a multiple question comes as a field of the question's name:
+// every one is kept, in the order posted, each code once, up to the places
+// the question has. A single question keeps its first answer.
+TEST_F(PostedFieldsTest, RepeatedFieldsOfAClosedQuestionAreAllKept)
+{
+    const struct
+    {
+        const char* fields;
+        int question;
+        std::vector<int> codes;
+    } cases[] = {
+        {"v2=1&v2=3", 2, {1, 3}},
+        {"v2=3&v2=1", 2, {3, 1}},
+        {"v2=1&v2=2&v2=3", 2, {1, 2, 3}},
+        {"v2=1&v2=1", 2, {1}},
+        {"v2=1;3&v2=2", 2, {1, 3, 2}},
+        {"v2=2&v2=1;2", 2, {2, 1}},
+        {"Fruits=2&v2=c", 2, {2, 3}},
+        {"v2=1&v5=x&v2=2", 2, {1, 2}},
+        {"v2=9&v2=2", 2, {2}},
+        {"v2=&v2=3", 2, {3}},
+        {"v3=2&v3=1&v3=3", 3, {2, 1}},
+        {"v1=2&v1=3", 1, {2}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.fields);
+        String previous;
+        String message;
+        const int o = study.SaveAnswersRequest(StudyRequest::FromText(c.fields), AnswerSaveOptions(), previous, message);
+        ASSERT_GE(o, 0);
+        const Question& q = *survey().GetQuestion(c.question - 1);
+        std::vector<int> codes;
+        for (int p = 0; p < q.GetPositions(); p++)
+            if (const int code = q.GetClosedAnswer(o, p))
+                codes.push_back(code);
+        EXPECT_EQ(codes, c.codes);
+    }
+}
+
+// A post that ticks more boxes than a question takes is told apart from one
+// that fits, whatever way the codes come.
+TEST_F(PostedFieldsTest, OverfilledClosedQuestionsAreFound)
+{
+    const struct
+    {
+        const char* fields;
+        int overfilled; // question number, 0 none
+    } cases[] = {
+        {"v2=1&v2=2&v2=3", 0},
+        {"v3=1&v3=2", 0},
+        {"v3=1&v3=2&v3=3", 3},
+        {"v3=1;2;3", 3},
+        {"v3=1&v3=1&v3=2", 0},
+        {"v3=1&v3=2&v3=9", 0},
+        {"v1=1&v1=2", 1},
+        {"v1=1&v4=5&v5=a&v5=b", 0},
+        {"Rank=a&v3=b&v3=c", 3},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.fields);
+        const Question* found = FindOverfilledQuestion(survey(), StudyRequest::FromText(c.fields).parameters);
+        EXPECT_EQ(found, c.overfilled == 0 ? nullptr : survey().GetQuestion(c.overfilled - 1));
+    }
+}
+
 // One lookup kept over many requests follows fields whose place or name
 // changes from one request to the next.
 TEST_F(PostedFieldsTest, RememberedQuestionsFollowTheFieldsOfEachRequest)

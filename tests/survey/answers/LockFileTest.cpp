@@ -56,7 +56,7 @@ TEST(LockFile, SharedThenExclusiveBetweenProcesses)
     EXPECT_EQ(ReadBytes(lock), Bytes(1, 1)) << "the ended child no longer counts";
     a.Unlock();
     EXPECT_TRUE(a.lockPath.IsEmpty());
-    EXPECT_EQ(ReadBytes(lock), Bytes(1, 0));
+    EXPECT_FALSE(File(lock.c_str()).Exists()) << "the last live user takes the file away";
     EXPECT_TRUE(LockInChild(file, 2, false, false));
     EXPECT_EQ(ReadBytes(lock), Bytes(2, 1));
 }
@@ -126,7 +126,7 @@ TEST(LockFile, AKilledHoldersLockIsTakenOverALiveOnesIsNot)
         ASSERT_TRUE(next.LockFile(file, 2, false));
         EXPECT_EQ(ReadBytes(lock), Bytes(2, 1));
         next.Unlock();
-        EXPECT_EQ(ReadBytes(lock), Bytes(2, 0));
+        EXPECT_FALSE(File(lock.c_str()).Exists());
     }
 }
 
@@ -218,10 +218,12 @@ TEST(LockFile, AClearedSurveyReleasesItsLock)
         ASSERT_TRUE(s.LockFile(file, 1, false));
         s.Clear();
         EXPECT_TRUE(s.lockPath.IsEmpty());
-        EXPECT_EQ(ReadBytes(dir.File("c.lck")), Bytes(1, 0));
+        // The last user gone, the file goes too.
+        EXPECT_FALSE(File(dir.File("c.lck").c_str()).Exists());
         ASSERT_TRUE(s.LockFile(file, 1, false));
+        EXPECT_EQ(ReadBytes(dir.File("c.lck")), Bytes(1, 1));
     }
-    EXPECT_EQ(ReadBytes(dir.File("c.lck")), Bytes(1, 0));
+    EXPECT_FALSE(File(dir.File("c.lck").c_str()).Exists());
 }
 
 TEST(LockFile, ModeZeroTouchesNothing)
@@ -242,9 +244,9 @@ TEST(LockFile, ReleaseNeverGoesBelowZeroNorTouchesARecreatedFile)
     ASSERT_TRUE(a.LockFile(file, 2, false));
     ASSERT_TRUE(b.LockFile(file, 2, true));
     a.Unlock();
-    EXPECT_EQ(ReadBytes(lock), Bytes(2, 0));
-    b.Unlock();
-    EXPECT_EQ(ReadBytes(lock), Bytes(2, 0));
+    EXPECT_FALSE(File(lock.c_str()).Exists());
+    b.Unlock(); // its file is gone: the release creates none
+    EXPECT_FALSE(File(lock.c_str()).Exists());
 
     Survey c;
     ASSERT_TRUE(c.LockFile(file, 1, false));
@@ -255,7 +257,7 @@ TEST(LockFile, ReleaseNeverGoesBelowZeroNorTouchesARecreatedFile)
     c.Unlock();
     EXPECT_EQ(ReadBytes(lock), Bytes(1, 1));
     d.Unlock();
-    EXPECT_EQ(ReadBytes(lock), Bytes(1, 0));
+    EXPECT_FALSE(File(lock.c_str()).Exists());
 }
 
 } // namespace

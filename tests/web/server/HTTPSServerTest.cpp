@@ -226,6 +226,31 @@ TEST_F(HTTPSServerTest, SilentClientIsDroppedAfterTheIdleLimit)
     server.SetClock(nullptr);
 }
 
+// A handshake begun and left (a ClientHello's record head, then nothing) has
+// the deadline of a head, not the idle limit of a silent connection.
+TEST_F(HTTPSServerTest, AnUnfinishedHandshakeIsDroppedAtTheHeadDeadline)
+{
+    FakeClock clock;
+    server.SetClock(&clock);
+    server.certificateFile = Pem("server.pem", {});
+    ASSERT_EQ(server.Start(), HTTPServer::StartOk);
+    const int fd = platform::ConnectTo("127.0.0.1", server.ListeningPort());
+    ASSERT_GE(fd, 0);
+    const unsigned char helloHead[] = {0x16, 0x03, 0x01, 0x00, 0xC8, 0x01, 0x00, 0x00, 0xC4, 0x03, 0x03};
+    ASSERT_EQ(::send(fd, helloHead, sizeof helloHead, MSG_NOSIGNAL), static_cast<ssize_t>(sizeof helloHead));
+    ASSERT_TRUE(PollUntil(server, [&] { return server.OpenRequestCount() == 1; }));
+    for (int i = 0; i < 5; ++i)
+        server.Poll(10);
+    clock.milliseconds += server.headDeadlineMs;
+    server.Poll(10);
+    EXPECT_EQ(server.OpenRequestCount(), 1u);
+    clock.milliseconds += 1;
+    server.Poll(10);
+    EXPECT_EQ(server.OpenRequestCount(), 0u);
+    platform::CloseSocket(fd);
+    server.SetClock(nullptr);
+}
+
 struct StartCase
 {
     const char* name;

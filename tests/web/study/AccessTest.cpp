@@ -133,6 +133,36 @@ TEST_F(Access, ServerAccountsOnlyForTheirOwnFolder)
     EXPECT_EQ(lastStatus, 200);
 }
 
+// The lockout of upload passwords is the query protocol's: wrong logins of an
+// account, from any addresses, lock that account out of uploads too.
+TEST_F(Access, WrongLoginsLockTheAccountOutOfQueriesAndUploads)
+{
+    server.users = {"alice", "bob"};
+    server.passwords = {platform::HashPassword("pw", 1000), platform::HashPassword("pb", 1000)};
+    site.Write("Etudes/alice/s1/etude.hyp", "STUDY");
+    const auto login = [this](const std::string& password, const std::string& client) {
+        return RedirectStatus(Serve("GET /alice/s1/etude.hyp?query=access&usr=alice&pwd=" + password +
+                                        "&access=1&login= HTTP/1.0\r\n\r\n",
+                                    client));
+    };
+    for (int i = 0; i < LoginThrottle::MaxFailures; ++i)
+        EXPECT_EQ(login("wrong", "10.1.0." + std::to_string(i)), 453);
+    // The account is locked out: the right password is refused from a new address.
+    EXPECT_EQ(login("pw", "10.1.0.99"), 453);
+    const auto upload = [this](const std::string& fields, const std::string& target) {
+        const std::string body = fields + '\0' + "data";
+        Serve("PUT " + target + " HTTP/1.0\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body,
+              "10.1.0.98");
+        return lastStatus;
+    };
+    EXPECT_EQ(upload("alice:pw:pages", "/alice/a.htm"), 401);
+    EXPECT_FALSE(site.Exists("Pages/alice/a.htm"));
+    EXPECT_EQ(upload("bob:pb:pages", "/bob/b.htm"), 200);
+    clock.milliseconds += LoginThrottle::BlockMs;
+    EXPECT_EQ(login("pw", "10.1.0.99"), -1);
+    EXPECT_EQ(upload("alice:pw:pages", "/alice/a.htm"), 200);
+}
+
 TEST_F(Access, RepeatedWrongCodesAreRefusedUnchecked)
 {
     Level1(2, "abc");

@@ -5,6 +5,8 @@
 #include "web/study/QueryLinks.h"
 #include "web/study/QueryTable.h"
 
+#include <filesystem>
+
 namespace
 {
 
@@ -87,6 +89,43 @@ TEST_F(Protocol, Utf8ChangesTheCharsetForOneAnswerOnly)
     EXPECT_NE(after.find("charset=windows-1252"), std::string::npos);
 }
 
+// The failed address is the path, "?" and the raw query as the request gave
+// it: a leading "&", empty parts and the order stay; secret values do not.
+TEST_F(Protocol, TheFailedAddressKeepsTheRawQuery)
+{
+    struct Case
+    {
+        const char* query;
+        const char* url;
+    };
+    const Case cases[] = {
+        {"&lang=EN&query=Consult", "%2Fetude%2Ehyp%3F%26lang%3DEN%26query%3DConsult"},
+        {"query=Consult&&x=1", "%2Fetude%2Ehyp%3Fquery%3DConsult%26%26x%3D1"},
+        {"query=Consult&pwd=secret&usr=a", "%2Fetude%2Ehyp%3Fquery%3DConsult%26pwd%3D%26usr%3Da"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.query);
+        const std::string location = Location(Get(c.query));
+        const std::size_t at = location.find("&url=");
+        ASSERT_NE(at, std::string::npos) << location;
+        EXPECT_EQ(location.substr(at + 5), c.url);
+    }
+}
+
+// A posted form over the server's form limit reaches the browser as the
+// message page with status 413; the study is not even opened for it.
+TEST_F(Protocol, AnOversizedFormPostIsAnsweredWithTheMessagePage)
+{
+    server.limits.maxFormBytes = 64;
+    const std::string body = "query=save&v1=" + std::string(100, 'x');
+    const std::string reply = Serve("POST /etude.hyp HTTP/1.0\r\nContent-Length: " + std::to_string(body.size()) +
+                                    "\r\n\r\n" + body);
+    EXPECT_EQ(RedirectStatus(reply), 413) << reply;
+    EXPECT_EQ(Location(reply).rfind("/_messages/index.htm?lang=FR&status=413&url=", 0), 0u) << reply;
+    EXPECT_TRUE(opener.opened.empty());
+}
+
 TEST_F(Protocol, StaticErrorsRedirectToTheMessagePage)
 {
     EXPECT_EQ(Location(Serve("GET /x.htm HTTP/1.0\r\n\r\n")),
@@ -96,6 +135,42 @@ TEST_F(Protocol, StaticErrorsRedirectToTheMessagePage)
     EXPECT_EQ(reply.find("\r\nSet-Cookie"), std::string::npos) << reply;
     EXPECT_EQ(Location(reply).substr(0, 29), "/_messages/index.htm?lang=FR&");
     EXPECT_EQ(Location(Get("query=Consult&lang=EN")).substr(0, 29), "/_messages/index.htm?lang=EN&");
+}
+
+// The message page cannot be sent to itself: missing or refused, it answers
+// its status with a plain page, and every other error goes there once.
+TEST_F(Protocol, MessagePageNeverRedirectsToItself)
+{
+    const struct
+    {
+        const char* request;
+        bool messagePageShipped;
+        int status; // of the reply's status line
+        bool redirected;
+    } cases[] = {
+        {"GET /_messages/index.htm?lang=FR&status=404&url=%2Fx HTTP/1.0\r\n\r\n", false, 404, false},
+        {"GET /_messages/index.htm?lang=FR&status=404&url=%2Fx HTTP/1.0\r\n\r\n", true, 200, false},
+        {"GET /_messages/other.htm HTTP/1.0\r\n\r\n", true, 404, false},
+        {"GET /_messages HTTP/1.0\r\n\r\n", false, 302, true},
+        {"GET /missing.htm HTTP/1.0\r\n\r\n", false, 302, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.request);
+        if (c.messagePageShipped)
+            site.Write("Pages/_messages/index.htm", "<p>message</p>");
+        else
+            std::filesystem::remove_all(site.Path("Pages/_messages"));
+        const std::string reply = Serve(c.request);
+        ASSERT_GT(reply.size(), 12u);
+        EXPECT_EQ(reply.substr(9, 3), std::to_string(c.status)) << reply;
+        EXPECT_EQ(!Location(reply).empty(), c.redirected) << reply;
+        if (c.status == 404)
+        {
+            EXPECT_EQ(reply.rfind("HTTP/1.0 404 Not found\r\n", 0), 0u) << reply;
+            EXPECT_NE(Body(reply).find("404"), std::string::npos);
+        }
+    }
 }
 
 TEST_F(Protocol, ErrorAddressRepeatsNoSecret)

@@ -293,7 +293,8 @@ TEST_F(RealStudyTest, PendingAnswersAreReportedUntilSaved)
     const std::unique_ptr<ServedStudy> study = Open(StudyFile());
     ASSERT_NE(study, nullptr);
     EXPECT_EQ(study->PendingAnswersSince(), 0);
-    study->GetStudyDocument()->AnswersChanged(true);
+    // A stored observation waits in the journal for the next save.
+    ASSERT_TRUE(study->GetStudyDocument()->SaveRecord(0, 255, false, false, true, 0, nullptr));
     EXPECT_NE(study->PendingAnswersSince(), 0);
     EXPECT_TRUE(study->SaveAnswers(false));
     EXPECT_EQ(study->PendingAnswersSince(), 0);
@@ -696,9 +697,10 @@ TEST_F(RealStudyTest, DeleteRecordByKeyAndRecordsBySample)
     EXPECT_EQ(RecordCountOf(server, StudyFile(), clock.Milliseconds()), 2);
     (void)Serve("query=deleterecords&login=abc&sample=Q1%3D1");
     EXPECT_EQ(RecordCountOf(server, StudyFile(), clock.Milliseconds()), 0);
+    // A deletion moves the places the journal names: it is written at once.
     StudyLease lease = server.Studies().Find(StudyFile(), clock.Milliseconds());
     ASSERT_TRUE(lease);
-    EXPECT_NE(lease->PendingAnswersSince(), 0);
+    EXPECT_EQ(lease->PendingAnswersSince(), 0);
 }
 
 TEST_F(RealStudyTest, QuotasFileListsEveryCell)

@@ -1,7 +1,12 @@
 #include "web/http/requests/RequestAssembler.h"
 
+#include <algorithm>
+
 namespace
 {
+
+// The field text of a POST upload begins so (its fields come in a fixed order).
+constexpr std::string_view UploadPostStart = "method=PUT&";
 
 std::string_view SkipLeadingBlanks(std::string_view text)
 {
@@ -32,6 +37,8 @@ ReceiveState RequestAssembler::AddReceived(std::string_view chunk)
     if (headRead)
     {
         request.body.append(chunk);
+        if (RefuseOversizedForm())
+            return state = ReceiveState::Refused;
         return Finish();
     }
     const std::size_t searchFrom = request.headerText.size() >= 3 ? request.headerText.size() - 3 : 0;
@@ -57,7 +64,36 @@ ReceiveState RequestAssembler::AddReceived(std::string_view chunk)
             return state = ReceiveState::Refused;
     if (!ReadContentLength(request.head, contentLength) || contentLength > limits.maxContentLength)
         return state = ReceiveState::Refused;
+    if (RefuseOversizedForm())
+        return state = ReceiveState::Refused;
     return Finish();
+}
+
+bool RequestAssembler::IsUploadPost() const
+{
+    const std::string* method = request.parameters.Find("method");
+    if (method != nullptr && *method == "PUT")
+        return true;
+    const std::string_view body = request.body;
+    const std::string_view start = body.substr(0, UploadPostStart.size());
+    return start == UploadPostStart || body.substr(0, body.find('\0')) == UploadPostStart.substr(0, 10);
+}
+
+bool RequestAssembler::RefuseOversizedForm()
+{
+    if (formChecked || request.head.method != "POST")
+        return false;
+    // The first bytes of the body tell a form from an upload; until they
+    // come (or the whole body has) nothing is decided.
+    const bool bodyKnown = request.body.size() >= UploadPostStart.size() ||
+                           static_cast<std::int64_t>(request.body.size()) >= contentLength;
+    if (!bodyKnown)
+        return false;
+    formChecked = true;
+    if (IsUploadPost() || contentLength <= limits.maxFormBytes)
+        return false;
+    refusalStatus = 413;
+    return true;
 }
 
 ReceiveState RequestAssembler::Finish()
@@ -69,9 +105,19 @@ ReceiveState RequestAssembler::Finish()
         request.body.resize(static_cast<std::size_t>(contentLength));
     if (request.head.method == "POST")
     {
-        // Only the copy read for parameters is trimmed: an upload keeps its bytes.
+        // Only the copy read for parameters is trimmed: an upload keeps its
+        // bytes, and only its fields, before the NUL, are parameters.
         const std::string& body = request.body;
-        std::size_t length = body.size();
+        const bool upload = IsUploadPost();
+        std::size_t length = upload ? std::min(body.find('\0'), body.size()) : body.size();
+        // The fields of an upload are held to the form limits too: only its content may be large.
+        const auto fields = body.begin() + static_cast<std::ptrdiff_t>(length);
+        if (static_cast<std::size_t>(std::count(body.begin(), fields, '&')) >= limits.maxFormFields ||
+            (upload && static_cast<std::int64_t>(length) > limits.maxFormBytes))
+        {
+            refusalStatus = 413;
+            return state = ReceiveState::Refused;
+        }
         while (length > 0 && (body[length - 1] == ' ' || body[length - 1] == '\t' || body[length - 1] == '\r' ||
                               body[length - 1] == '\n'))
             --length;

@@ -26,6 +26,9 @@ public:
     ReceiveState AddReceived(std::string_view chunk);
 
     bool HeadRead() const { return headRead; }
+    // The status a refused request is answered with: 413 for a posted form
+    // over its limits, else 400.
+    int RefusalStatus() const { return refusalStatus; }
     ReceiveState State() const { return state; }
     std::int64_t ContentLength() const { return contentLength; }
 
@@ -38,7 +41,15 @@ private:
     // bare LF, a bad request line.
     bool HeadStartIsMalformed(std::size_t from, std::size_t until) const;
 
+    // A POST is an upload when its query or the start of its body says
+    // "method=PUT"; else it is a posted form, held to the form limits.
+    // Decided once the body's first bytes are in; true when refused.
+    bool RefuseOversizedForm();
+    bool IsUploadPost() const;
+
     RequestLimits limits;
+    int refusalStatus = 400;
+    bool formChecked = false;
     bool headRead = false;
     std::int64_t contentLength = 0;
     ReceiveState state = ReceiveState::Incomplete;

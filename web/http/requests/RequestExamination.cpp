@@ -58,7 +58,7 @@ void HTTPRequest::Examine()
         else if (uploadFields.where == "pages")
             folder = server->pagesFolder;
         else
-            upload = false;
+            return refuse(400); // an upload into no folder of ours, never a GET in disguise
     }
     file = path.substr(1);
     const bool generated = !upload && RouteOrdinaryRequest(folder);

@@ -17,6 +17,11 @@ struct RequestLimits
 {
     std::size_t maxHeadBytes = 64 * 1024;
     std::int64_t maxContentLength = 256LL * 1024 * 1024;
+    // A posted form (a POST that is no upload) is read whole and parsed
+    // before anything else of its connection's worker can run: its body and
+    // its field count have bounds of their own, far below an upload's.
+    std::int64_t maxFormBytes = 1024 * 1024;
+    std::size_t maxFormFields = 10000;
 };
 
 struct RequestHead

@@ -2,11 +2,13 @@
 // the page checked, then the next page or the completion of the form.
 #include "web/study/Server.h"
 
+#include "core/text/NumberText.h"
 #include "core/text/StdString.h"
 #include "objects/Object.h"
 #include "script/samples/SampleConditions.h"
 #include "sheets/Sheet.h"
 #include "study/online/KeptRequest.h"
+#include "study/online/PostedQuestions.h"
 #include "study/online/StudyOnlineServices.h"
 #include "study/Study.h"
 #include "study/online/StudyRequest.h"
@@ -62,8 +64,13 @@ private:
     bool kept = false;
 };
 
+const char* const SubmitTooManyBoxes = "Cocher %s cases au maximum.";
+
 // The checks of a post; the first failed check's message, empty when all pass.
-std::string SubmitCheckMessage(Sheet& sheet, int record, int page, int next, bool saving)
+// The record holds no more codes than a question has places, so boxes ticked
+// beyond them are seen in the post itself: the page's script is not trusted.
+std::string SubmitCheckMessage(Sheet& sheet, const Survey& survey, const StudyRequest& posted, int record, int page,
+                               int next, bool saving)
 {
     String message;
     Object* focus = nullptr;
@@ -74,6 +81,9 @@ std::string SubmitCheckMessage(Sheet& sheet, int record, int page, int next, boo
         else
             for (int p = 0; p < sheet.GetPageCount() && message.IsEmpty(); ++p)
                 (void)sheet.CheckPage(record, p, focus, message);
+        if (message.IsEmpty())
+            if (const Question* overfilled = FindOverfilledQuestion(survey, posted.parameters))
+                return String(SubmitTooManyBoxes).Format1(IntegerText(overfilled->GetPositions())).GetText();
     }
     if (message.IsEmpty() && saving)
         (void)sheet.CheckConstraints(record, &focus, message);
@@ -276,7 +286,7 @@ std::string Server::SubmitFormPage()
     const int page = ParameterInteger(*request, "page");
     FormPageState state;
     state.history = request->GetParameterText("pages");
-    state.message = SubmitCheckMessage(*sheet, record, page, next, saving);
+    state.message = SubmitCheckMessage(*sheet, survey, posted, record, page, next, saving);
     state.autoStore = ReadAuto(*request);
     state.startTime = ReadStartTime(request->GetParameterText("starttime"));
     const bool failed = !state.message.empty();

@@ -23,6 +23,9 @@ struct SpssExchangeState
     int testCount = 100;
     double lowest = 0;
     double highest = 0;
+    // What the last import did to the file's values, one line per question
+    // concerned; shown to the user at its end.
+    std::vector<std::string> importReport;
 };
 
 SpssExchangeState& TheSpssExchange();

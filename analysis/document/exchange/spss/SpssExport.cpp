@@ -60,7 +60,13 @@ bool SpssDefineNumeric(platform::SpssWriter& writer, const SurveyDocument& doc, 
     int decimals = q.Type == 4 && IsDecimalNumericQuestion(doc, qi) ? 2 : 0;
     platform::SpssMissing missing{1, {TheSpssExchange().missingValue, 0, 0}};
     handles.push_back(h);
-    return writer.SetDisplayFormat(h, platform::SpssFormatNumber, decimals, 8) && writer.SetMissing(h, missing);
+    // Numbers are measured on a scale, a scale question's categories are
+    // ordered, other categories are names.
+    platform::SpssMeasure measure = q.Type == 4   ? platform::SpssMeasure::Scale
+                                    : q.Type == 5 ? platform::SpssMeasure::Ordinal
+                                                  : platform::SpssMeasure::Nominal;
+    return writer.SetDisplayFormat(h, platform::SpssFormatNumber, decimals, 8) && writer.SetMissing(h, missing) &&
+           writer.SetMeasure(h, measure);
 }
 
 bool SpssDefineQuestion(platform::SpssWriter& writer, const SurveyDocument& doc, int qi, const std::string& name,
@@ -82,17 +88,22 @@ bool SpssDefineQuestion(platform::SpssWriter& writer, const SurveyDocument& doc,
     {
         int h = writer.DefineVariable(name, q.Type == 6 ? textWidth : 254);
         handles.push_back(h);
-        return h >= 0 && writer.SetVariableLabel(h, SpssCut(label, 256));
+        return h >= 0 && writer.SetVariableLabel(h, SpssCut(label, 256)) &&
+               writer.SetMeasure(h, platform::SpssMeasure::Nominal);
     }
     case 8:
     {
         int h = writer.DefineVariable(name, 0);
         handles.push_back(h);
         bool time = IsTimeQuestion(doc, qi) != 0;
-        return h >= 0 &&
+        // A date is shown with its four-digit year (day.month.year, 10 wide).
+        // A missing date is written as the missing value, declared as such so
+        // that no reader takes it for a day of 1582.
+        platform::SpssMissing missing{1, {TheSpssExchange().missingValue, 0, 0}};
+        return h >= 0 && writer.SetMissing(h, missing) &&
                writer.SetDisplayFormat(h, time ? platform::SpssFormatTime : platform::SpssFormatEuropeanDate, 0,
-                                       time ? 5 : 8) &&
-               writer.SetVariableLabel(h, SpssCut(label, 256));
+                                       time ? 5 : 10) &&
+               writer.SetVariableLabel(h, SpssCut(label, 256)) && writer.SetMeasure(h, platform::SpssMeasure::Scale);
     }
     default: return SpssDefineNumeric(writer, doc, qi, name, SpssCut(label, 256), handles);
     }

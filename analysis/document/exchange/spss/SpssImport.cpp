@@ -20,6 +20,7 @@
 #include "core/WholeNumber.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -70,6 +71,7 @@ struct SpssImportColumn
     int question = 0;
     bool dateQuestion = false;
     bool timeQuestion = false;
+    bool fractions = false; // a value read was not whole
 };
 
 // User-missing by the variable's declaration; the range's bounds are missing
@@ -120,6 +122,15 @@ std::string SpssQuestionName(const platform::SpssVariable& v, const std::string&
     return SpssCutText(name, 40);
 }
 
+// The questionnaire separates categories by ';' and has no escape for it: a
+// ';' inside a label becomes ',' so that the label stays one category.
+std::string SpssCategoryLabel(const std::string& label)
+{
+    std::string text = SpssCutText(label, 511);
+    std::replace(text.begin(), text.end(), ';', ',');
+    return text;
+}
+
 void SpssMakeCategories(QuestionRecord& q, const platform::SpssVariable& v, int options)
 {
     std::string list;
@@ -128,7 +139,7 @@ void SpssMakeCategories(QuestionRecord& q, const platform::SpssVariable& v, int 
     {
         if (((options & spss_import::IgnoreZeroLabel) && value == 0) || !HasNonBlankChar(label))
             continue;
-        std::string text = SpssCutText(label, 511);
+        std::string text = SpssCategoryLabel(label);
         if (list.size() + text.size() + 3 >= SpssCategoryRoom || q.NbModalites + 1 >= ModalityArraySize)
             break;
         list += text + " ; ";
@@ -163,8 +174,13 @@ void SpssDecideNumericType(QuestionRecord& q, SpssImportColumn& column, int opti
     }
     else
     {
+        // A format's decimals say how a value is shown, not what it holds:
+        // every number is read into decimal storage, and the questions whose
+        // values are all whole become integer ones after the import.
         q.Type = 4;
-        q.TypeNombre = v.decimals == 0 ? 2 : GetDefaultNumericFormat();
+        q.TypeNombre = GetDefaultNumericFormat();
+        if (v.decimals > 0)
+            q.NbDecimales = v.decimals;
     }
 }
 
@@ -244,8 +260,6 @@ int SpssClosedCategory(QuestionRecord& q, double value, int options)
     for (int k = 1; k <= q.NbModalites && k < ModalityArraySize; k++)
         if (q.Ponderations[static_cast<std::size_t>(k)] == value)
             return k;
-    if (value == 0)
-        return 0;
     char text[64];
     std::snprintf(text, sizeof text, " %g ;", value);
     std::string list = q.Modalites.Get();
@@ -276,6 +290,73 @@ double SpssDayNumber(const SpssImportColumn& column, double value)
     return MakeDateValue(parts, &result) ? result : 0.0;
 }
 
+// The value of a numeric cell, 32767 when it is missing.
+double SpssCellValue(const SpssImportColumn& column, const platform::SpssValue& cell)
+{
+    if (column.variable->width != 0 || cell.systemMissing || IsSpssMissingValue(column, cell.number))
+        return SpssImportMissing;
+    return cell.number;
+}
+
+void SpssMakeNumeric(QuestionRecord& q)
+{
+    q.Type = 4;
+    q.TypeNombre = GetDefaultNumericFormat();
+    q.NbModalites = 0;
+    q.Modalites.Set("");
+    std::fill(q.Ponderations.begin(), q.Ponderations.end(), 32767.0);
+}
+
+// A first pass over the cases gives the closed questions the categories of
+// their values that no label names, in the order they come; a question whose
+// values would not all find a category becomes numeric, so that no value is
+// lost. False when the file cannot be read.
+bool SpssPlanClosedQuestions(SurveyDocument& doc, std::vector<SpssImportColumn>& columns, const std::string& source,
+                             int options, long limit, std::vector<std::string>& report)
+{
+    std::vector<std::size_t> closed;
+    for (std::size_t i = 0; i < columns.size(); i++)
+        if (doc.Question(columns[i].question).Type == 1 || doc.Question(columns[i].question).Type == 5)
+            closed.push_back(i);
+    if (closed.empty())
+        return true;
+    std::vector<int> labelled(closed.size());
+    std::vector<char> overflow(closed.size(), 0);
+    for (std::size_t k = 0; k < closed.size(); k++)
+        labelled[k] = doc.Question(columns[closed[k]].question).NbModalites;
+    platform::SpssReader reader;
+    bool ok = reader.Read(
+        source, [](const platform::SpssDictionary&) { return true; },
+        [&](long, const std::vector<platform::SpssValue>& values) {
+            for (std::size_t k = 0; k < closed.size(); k++)
+            {
+                const SpssImportColumn& column = columns[closed[k]];
+                double value = SpssCellValue(column, values[closed[k]]);
+                if (overflow[k] || value == SpssImportMissing || ((options & spss_import::IgnoreZeroLabel) && value == 0))
+                    continue;
+                overflow[k] = SpssClosedCategory(doc.Question(column.question), value, options) == 0;
+            }
+            return true;
+        },
+        limit);
+    if (!ok)
+        return false;
+    for (std::size_t k = 0; k < closed.size(); k++)
+    {
+        QuestionRecord& q = doc.Question(columns[closed[k]].question);
+        if (overflow[k])
+        {
+            SpssMakeNumeric(q);
+            report.push_back(FillPlaceholders("# : trop de valeurs sans label, la question est num\xE9rique",
+                                              {q.Variable.Get()}));
+        }
+        else if (q.NbModalites > labelled[k])
+            report.push_back(FillPlaceholders("# : les valeurs sans label sont ajout\xE9" "es en fin de modalit\xE9s",
+                                              {q.Variable.Get()}));
+    }
+    return true;
+}
+
 struct SpssImportPass
 {
     SurveyDocument& doc;
@@ -304,22 +385,19 @@ struct SpssImportPass
         return ok;
     }
 
-    void WriteField(const SpssImportColumn& column, const platform::SpssValue& cell, unsigned char* record)
+    void WriteField(SpssImportColumn& column, const platform::SpssValue& cell, unsigned char* record)
     {
         QuestionRecord& q = doc.Question(column.question);
         const platform::SpssVariable& v = *column.variable;
         unsigned char* field = record + q.fieldOffset;
-        double value = SpssImportMissing;
-        bool real = false;
+        double value = SpssCellValue(column, cell);
+        // A real value: neither system-missing nor one the file declares missing.
+        const bool real = v.width == 0 && !cell.systemMissing && !IsSpssMissingValue(column, cell.number);
         std::string text;
         if (v.width == 0)
         {
-            if (!cell.systemMissing && !IsSpssMissingValue(column, cell.number))
-            {
-                value = cell.number;
-                real = true;
+            if (value != SpssImportMissing)
                 text = SpssLabelOf(v.numberLabels, value);
-            }
         }
         else
             text = SpssCutText(cell.text, 1000);
@@ -332,6 +410,7 @@ struct SpssImportPass
             if (real && answer_layout::StoresAsMissing(q.TypeNombre, value))
                 markers[column.question]++;
             answer_layout::StoreNumericField(field, q.TypeNombre, value);
+            column.fractions = column.fractions || (value != SpssImportMissing && std::floor(value) != value);
             break;
         case 6:
             texts += SpssOpenText(text);
@@ -360,7 +439,7 @@ struct SpssImportPass
     bool OnCase(const std::vector<platform::SpssValue>& values)
     {
         unsigned char* record = block.data() + inBlock * static_cast<std::size_t>(doc.recordSize);
-        for (const SpssImportColumn& column : columns)
+        for (SpssImportColumn& column : columns)
             WriteField(column, values[static_cast<std::size_t>(column.question)], record);
         written++;
         if (++inBlock == perBlock && !Flush())
@@ -419,7 +498,19 @@ int SpssImportInto(SurveyDocument& doc, const platform::SpssDictionary& dictiona
         auto q = SpssMakeQuestion(columns[i], static_cast<int>(i), options);
         q->index = static_cast<int>(i);
         doc.questions.push_back(std::move(q));
+        // The mask kind that reading the questionnaire derives from the
+        // format: the new survey shows its times as times from the start.
         doc.runtime.emplace_back();
+        doc.runtime.back().dateFormatKind = columns[i].timeQuestion ? 3 : columns[i].dateQuestion ? 1 : 0;
+    }
+    long limit = 0;
+    if (options & spss_import::TestOnly)
+        limit = state.testCount;
+    const bool reading = !((options & spss_import::TestOnly) && limit <= 0);
+    if (reading && !SpssPlanClosedQuestions(doc, columns, source, options, limit, TheSpssExchange().importReport))
+    {
+        SpssShowDamaged();
+        return 0;
     }
     NameImportedSurvey(doc, target);
 
@@ -434,11 +525,8 @@ int SpssImportInto(SurveyDocument& doc, const platform::SpssDictionary& dictiona
     answer_layout::FillAnswersHeader(header.data(), doc.signature, 0, doc.version);
     bool ok = pass.answers.Open(doc.answersFileName) && pass.answers.Write(header.data(), header.size());
     ok = ok && (doc.textQuestionCount == 0 || pass.openAnswers.Open(doc.openAnswersFileName));
-    long limit = 0;
-    if (options & spss_import::TestOnly)
-        limit = state.testCount;
     platform::SpssReader reader;
-    if (ok && !((options & spss_import::TestOnly) && limit <= 0))
+    if (ok && reading)
         ok = reader.Read(
                  source, [](const platform::SpssDictionary&) { return true; },
                  [&](long, const std::vector<platform::SpssValue>& values) { return pass.OnCase(values); }, limit) &&
@@ -451,6 +539,13 @@ int SpssImportInto(SurveyDocument& doc, const platform::SpssDictionary& dictiona
         return 0;
     }
     doc.observationCount = static_cast<int>(pass.written);
+    // Numbers whose format shows no decimals but that are not whole keep
+    // their decimals; the user is told, since the file showed them rounded.
+    for (const SpssImportColumn& column : columns)
+        if (column.fractions && column.variable->decimals == 0)
+            TheSpssExchange().importReport.push_back(
+                FillPlaceholders("# : valeurs d\xE9" "cimales conserv\xE9" "es (format sans d\xE9" "cimale)",
+                                 {doc.Question(column.question).Variable.Get()}));
     doc.modified = false;
     for (const auto& [question, count] : pass.markers)
         ShowShellMessage(0,
@@ -463,6 +558,16 @@ int SpssImportInto(SurveyDocument& doc, const platform::SpssDictionary& dictiona
         !WriteAnswersHeader(doc))
         return 0;
     return 1;
+}
+
+void ShowSpssImportReport(const std::vector<std::string>& report)
+{
+    if (report.empty())
+        return;
+    std::string text;
+    for (const std::string& line : report)
+        text += (text.empty() ? "" : "\r\n") + line;
+    ShowShellMessage(0, "Importation SPSS :\r\n#", {text});
 }
 
 } // namespace
@@ -492,6 +597,7 @@ void ApplySpssImportOptions(bool byName, bool byLabel, bool closedFromLabels, bo
 
 int ImportSpssFile(SurveyDocument& doc, const std::string& source, const std::string& target)
 {
+    TheSpssExchange().importReport.clear();
     if (!LoadSpssLibrary())
         return 0;
     platform::SpssDictionary dictionary;
@@ -526,6 +632,7 @@ int ImportSpssFile(SurveyDocument& doc, const std::string& source, const std::st
     RefreshSurveyState(doc);
     if (doc.modified && !SaveSurvey(doc))
         return 0;
+    ShowSpssImportReport(TheSpssExchange().importReport);
     return 1;
 }
 

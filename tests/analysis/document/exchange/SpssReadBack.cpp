@@ -40,6 +40,7 @@ int SpssBackVariable(int, readstat_variable_t* v, const char* set, void* context
     variable.label = label ? label : "";
     const char* format = readstat_variable_get_format(v);
     variable.format = format ? format : "";
+    variable.measure = static_cast<int>(readstat_variable_get_measure(v));
     variable.missingCount = readstat_variable_get_missing_ranges_count(v);
     if (variable.missingCount > 0)
         variable.firstMissing = readstat_double_value(readstat_variable_get_missing_range_lo(v, 0));

@@ -18,6 +18,7 @@ struct SpssReadBack
         std::vector<std::pair<double, std::string>> labels;
         std::string labelSet;
         bool text = false;
+        int measure = 0; // 0 unknown, 1 nominal, 2 ordinal, 3 scale
     };
     std::vector<Variable> variables;
     std::string fileLabel;

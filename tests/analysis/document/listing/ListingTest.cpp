@@ -1,5 +1,6 @@
 #include "tests/analysis/document/DocumentTestSupport.h"
 
+#include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/listing/ObservationListing.h"
 #include "core/que/QuestionnaireRecords.h"
 
@@ -111,4 +112,47 @@ TEST_F(ListingTest, RandomLimitAndObservationsWithoutAnswers)
     ASSERT_TRUE(WriteListing(doc, three, drawn, 0));
     EXPECT_EQ(drawn.listedCount, 3);
     EXPECT_EQ(BuildListingTitle(doc, three, drawn), "Liste structur\xE9" "e\r3 r\xE9ponses \xE0 : C");
+}
+
+// A card has one line per listed question: an empty text answer, or any
+// answer without a word character, keeps its line so that the answers stay
+// in their places.
+TEST_F(ListingTest, CardKeepsALinePerQuestion)
+{
+    AddQuestion({.type = 6, .name = "T1"});
+    AddQuestion({.type = 1, .name = "C", .categories = "a;b", .categoryCount = 2});
+    AddQuestion({.type = 6, .name = "T2"});
+    Open();
+    struct Case
+    {
+        std::string texts;
+        unsigned char category;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"|*", 1, {"", "a", ""}},
+        {"un|*", 2, {"un", "b", ""}},
+        {"|...*", 1, {"", "a", "..."}},
+        {"|deux*", 2, {"", "b", "deux"}},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<unsigned char> fields(static_cast<std::size_t>(doc.recordSize - 16), 0);
+        fields[static_cast<std::size_t>(doc.Question(1).fieldOffset - 16)] = c.category;
+        AppendObservation(fields, c.texts);
+    }
+    PrepareObservations(doc);
+    ListingSettings s = Settings(3, {0, 1, 2});
+    ListingState state;
+    ASSERT_TRUE(WriteListing(doc, s, state, 0));
+    ASSERT_EQ(4, state.listedCount);
+    // Each observation: its lines joined by CR LF, then the observations' separator.
+    std::string expected;
+    for (const Case& c : cases)
+    {
+        for (std::size_t k = 0; k < c.lines.size(); k++)
+            expected += (k ? "\r\n" : "") + c.lines[k];
+        expected += "\r\n\r\n";
+    }
+    EXPECT_EQ(expected, ReadFile(s.file));
 }

@@ -1,5 +1,7 @@
 #include "tests/analysis/document/DocumentTestSupport.h"
 
+#include "analysis/shell/panels/SurveyFacts.h"
+
 #include <algorithm>
 
 #include "analysis/document/answers/AnswerFiles.h"
@@ -685,6 +687,27 @@ TEST_F(SampleSurveyTest, TheMainProgramsSampleOpensHere)
     ASSERT_TRUE(opened.surveyOpen);
     EXPECT_EQ(questions, opened.QuestionCount());
     EXPECT_EQ(observations, opened.observationCount);
+}
+
+// Opened and closed without a change, the shipped sample's files stay as
+// they were (an older form is brought up to date only by a save); the
+// shell's figures are those of the open survey as soon as it is open.
+TEST_F(SampleSurveyTest, OpenedAndClosedUnchangedTheSampleIsNotWritten)
+{
+    std::vector<std::pair<std::string, std::string>> before;
+    for (const char* extension : {".que", ".rep", ".ouv"})
+        before.emplace_back(extension, ReadFile(Path(std::string("enquete") + extension)));
+    OpenNamedSurvey(Path("enquete.que"));
+    ASSERT_TRUE(opened.surveyOpen);
+    EXPECT_TRUE(SurveyFacts().open);
+    EXPECT_EQ(SurveyFacts().questionCount, opened.QuestionCount());
+    EXPECT_EQ(SurveyFacts().observationCount, opened.observationCount);
+    EXPECT_GT(opened.observationCount, 0);
+    EXPECT_FALSE(opened.modified);
+    ASSERT_EQ(1, CloseSurvey(opened));
+    for (const auto& [extension, content] : before)
+        EXPECT_TRUE(ReadFile(Path(std::string("enquete") + extension)) == content) << extension << " was rewritten";
+    EXPECT_FALSE(PathExists(Path("enquete.lck")));
 }
 
 TEST_F(SampleSurveyTest, NewerFormatIsConvertedAndArchived)

@@ -3,7 +3,10 @@
 #include "analysis/shell/app/Accelerators.h"
 #include "analysis/shell/app/CommonCommands.h"
 #include "analysis/shell/app/MainWindow.h"
+#include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/DialogOwner.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/win/Display.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Input.h"
 #include "platform/win/Menus.h"
@@ -13,6 +16,8 @@
 #include "platform/win/Windows.h"
 
 #include <filesystem>
+
+#include "TestShellResources.h"
 
 namespace
 {
@@ -330,6 +335,95 @@ TEST_F(MainWindowTest, EmptySlotsGreyTheirItemsAndAnswerZero)
     quorin::Handlers().actions[15] = [](int) { return 1; };
     EXPECT_EQ(quorin::OnCommonCommand(15), 1);
     platform::DestroyMenu(menu);
+}
+
+// A view that records its close and goes, as the results window does.
+int viewCloses = 0;
+platform::LRESULT ClosingViewProc(platform::HWND window, platform::UINT message, platform::WPARAM wParam,
+                                  platform::LPARAM lParam)
+{
+    if (message == platform::WM_CLOSE)
+    {
+        ++viewCloses;
+        platform::DestroyWindow(window);
+        return 0;
+    }
+    return platform::DefWindowProc(window, message, wParam, lParam);
+}
+
+void RunQueue()
+{
+    while (!platform::IsQueueEmpty() && quorin::MainWindow() != nullptr)
+        if (!quorin::RunMessageStep())
+            break;
+}
+
+TEST_F(MainWindowTest, EachTerminationRequestClosesWhatIsInFrontAndTheLastEndsTheProgram)
+{
+    RecordSurveyOperations();
+    const platform::HWND main = CreateMain();
+    platform::WNDCLASS viewClass;
+    viewClass.lpfnWndProc = ClosingViewProc;
+    viewClass.lpszClassName = "QUORIN TEST CLOSING VIEW";
+    platform::UnregisterClass("QUORIN TEST CLOSING VIEW");
+    ASSERT_NE(platform::RegisterClass(viewClass), 0);
+    const platform::HWND view = platform::CreateWindow("QUORIN TEST CLOSING VIEW", "", platform::WS_VISIBLE, 0, 0, 300,
+                                                       200, main, nullptr, nullptr, nullptr);
+    ASSERT_NE(view, nullptr);
+    quorin::Handlers().survey.getActiveView = [view] { return platform::IsWindow(view) ? view : nullptr; };
+    viewCloses = 0;
+
+    (void)platform::PostMessage(main, quorin::WM_TERMINATION_REQUEST, 0, 0);
+    RunQueue();
+    EXPECT_EQ(viewCloses, 1);
+    EXPECT_FALSE(platform::IsWindow(view));
+    EXPECT_TRUE(platform::IsWindow(main)) << "the first request closes only the view in front";
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(exitCodes.empty());
+
+    (void)platform::PostMessage(main, quorin::WM_TERMINATION_REQUEST, 0, 0);
+    RunQueue();
+    EXPECT_FALSE(platform::IsWindow(main));
+    // The survey closes with the main window (and once more on the way out).
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front(), "CloseSurvey");
+    EXPECT_EQ(exitCodes, std::vector<int>{0});
+    quorin::Handlers().survey.getActiveView = nullptr;
+}
+
+platform::INT_PTR CancellableDialogProc(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
+                                        platform::LPARAM)
+{
+    if (message == platform::WM_INITDIALOG)
+        return 1;
+    if (message == platform::WM_COMMAND && platform::LOWORD(wParam) == platform::IDCANCEL)
+    {
+        platform::EndDialog(dialog, platform::IDCANCEL);
+        return 1;
+    }
+    return 0;
+}
+
+TEST_F(MainWindowTest, ATerminationRequestWhileAModalDialogWaitsEndsTheProgramAfterItsCancel)
+{
+    resources::RegisterTestShellResources();
+    RecordSurveyOperations();
+    const platform::HWND main = CreateMain();
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    display.QueueStep([main] { (void)platform::PostMessage(main, quorin::WM_TERMINATION_REQUEST, 0, 0); });
+
+    const platform::INT_PTR answer = quorin::RunModalDialog("IDD_TEST_CONTROLS", CancellableDialogProc, 0, main);
+    EXPECT_EQ(answer, platform::IDCANCEL);
+    // The code that opened the dialog carries on after its cancel; the program ends next.
+    ASSERT_TRUE(platform::IsWindow(main));
+    EXPECT_TRUE(calls.empty());
+    (void)platform::PostMessage(main, platform::WM_NULL, 0, 0);
+    RunQueue();
+    EXPECT_FALSE(platform::IsWindow(main));
+    // The survey closes with the main window (and once more on the way out).
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front(), "CloseSurvey");
+    EXPECT_EQ(exitCodes, std::vector<int>{0});
 }
 
 } // namespace

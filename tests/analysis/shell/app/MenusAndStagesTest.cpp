@@ -15,6 +15,7 @@
 #include "platform/win/Menus.h"
 #include "platform/win/WinConstants.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -135,12 +136,14 @@ TEST_F(MenusAndStagesTest, OptionalItemsFollowLanguageOutsidePanelTablesAndTools
     SetUpMain();
     EXPECT_FALSE(Holds(Menu(quorin::DeepenMenu), 741));
     EXPECT_TRUE(Holds(Menu(quorin::StageMenu), 25));
+    // After the menu's own items: the table kinds switched on, then the tool.
     const platform::HMENU analyse = Menu(quorin::AnalyseMenu);
-    ASSERT_EQ(platform::GetMenuItemCount(analyse), 3);
-    EXPECT_EQ(platform::GetMenuItemID(analyse, 0), 69u);
-    EXPECT_EQ(platform::GetMenuItemID(analyse, 1), 693u);
-    EXPECT_EQ(platform::GetMenuItemID(analyse, 2), 20005u); // no separator before a tool of this menu
-    EXPECT_EQ(ItemText(analyse, 2), "\xA4 Mon outil");
+    const int count = platform::GetMenuItemCount(analyse);
+    ASSERT_GE(count, 3);
+    EXPECT_EQ(platform::GetMenuItemID(analyse, count - 3), 69u);
+    EXPECT_EQ(platform::GetMenuItemID(analyse, count - 2), 693u);
+    EXPECT_EQ(platform::GetMenuItemID(analyse, count - 1), 20005u); // no separator before a tool of this menu
+    EXPECT_EQ(ItemText(analyse, count - 1), "\xA4 Mon outil");
 }
 
 TEST_F(MenusAndStagesTest, CustomisedModeRemovesItsItemsAndTheDoubledSeparator)
@@ -386,8 +389,10 @@ TEST_F(MenusAndStagesTest, TheTableItemsFollowTheirPreferenceSwitches)
     SetUpMain();
     const platform::HMENU analyse = Menu(quorin::AnalyseMenu);
     std::vector<unsigned> ids;
+    const std::vector<unsigned> tableKinds{66, 69, 691, 692, 693, 694};
     for (int i = 0; i < platform::GetMenuItemCount(analyse); ++i)
-        ids.push_back(platform::GetMenuItemID(analyse, i));
+        if (std::find(tableKinds.begin(), tableKinds.end(), platform::GetMenuItemID(analyse, i)) != tableKinds.end())
+            ids.push_back(platform::GetMenuItemID(analyse, i));
     // Characteristics are on by default; the order is the menu's, not the switches'.
     EXPECT_EQ(ids, (std::vector<unsigned>{66, 69, 692, 693}));
     // Only the kinds the analysis stage has are available there.
@@ -400,3 +405,44 @@ TEST_F(MenusAndStagesTest, TheTableItemsFollowTheirPreferenceSwitches)
     quorin::WorkStage() = -1;
     quorin::Prefs() = quorin::Preferences{};
 }
+
+namespace
+{
+
+// The analysis stage's own menus hold their items; an item leads somewhere
+// only once a feature of the stage carries it out, and is greyed until then.
+TEST_F(MenusAndStagesTest, TheAnalysisMenusGreyTheItemsThatLeadNowhere)
+{
+    SetUpMain();
+    quorin::WorkStage() = 2;
+    struct Case
+    {
+        int menu;
+        unsigned command;
+    };
+    const Case cases[] = {
+        {quorin::TabulateMenu, 51}, {quorin::TabulateMenu, 62}, {quorin::RecodeMenu, 76}, {quorin::RecodeMenu, 53},
+        {quorin::AnalyseMenu, 63},  {quorin::AnalyseMenu, 64},  {quorin::AnalyseMenu, 73}, {quorin::AnalyseMenu, 65},
+    };
+    for (const bool handled : {false, true})
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(std::to_string(c.command) + (handled ? " handled" : " without code"));
+            const platform::HMENU menu = Menu(c.menu);
+            ASSERT_NE(menu, nullptr);
+            ASSERT_TRUE(Holds(menu, c.command));
+            quorin::Handlers().analysis.commands.erase(static_cast<int>(c.command));
+            if (handled)
+                quorin::Handlers().analysis.commands[static_cast<int>(c.command)] = [](int) { return 1; };
+            platform::EnableMenuItem(menu, c.command, platform::MF_BYCOMMAND | platform::MF_ENABLED);
+            quorin::DispatchMenuInit(menu);
+            EXPECT_EQ(MenuItemGreyed(menu, c.command), !handled);
+        }
+    for (const Case& c : cases)
+        quorin::Handlers().analysis.commands.erase(static_cast<int>(c.command));
+    for (const int index : {quorin::TabulateMenu, quorin::RecodeMenu, quorin::AnalyseMenu})
+        EXPECT_GT(platform::GetMenuItemCount(Menu(index)), 3) << "menu " << index << " is not empty";
+    quorin::WorkStage() = -1;
+}
+
+} // namespace

@@ -297,3 +297,55 @@ TEST_F(SampleStudyTest, ARespondentFillsTheSampleFormAndTheResultsShowTheRecord)
     EXPECT_EQ(SampleRows(SampleTable(port, "1")), rowsBefore + 1);
     EXPECT_EQ(SampleMen(SampleTable(port, "3")), menBefore + 1);
 }
+
+// The boxes of "Loisirs (2 au plus)" as a browser sends them, one field each
+// under the question's name: every box goes on to the next page, which carries
+// them in a hidden field; more than two boxes bring the page back with the
+// question's message, however the page's script let them through.
+TEST_F(SampleStudyTest, EveryBoxOfAMultipleQuestionGoesOnToTheNextPage)
+{
+    const std::filesystem::path studies = site.Path("Etudes");
+    std::filesystem::create_directories(studies);
+    for (const char* name : {"enquete.hyp", "enquete.que", "enquete.rep", "enquete.ouv"})
+        std::filesystem::copy_file(SampleSourceFolder() / name, studies / name,
+                                   std::filesystem::copy_options::overwrite_existing);
+    const int port = StartServer();
+    ASSERT_GT(port, 0);
+    const struct
+    {
+        const char* boxes;
+        const char* shownPage;
+        const char* carried; // the hidden v3 of the page shown
+        const char* message;
+    } cases[] = {
+        {"&v3=1&v3=3", "2", "1;3", nullptr},
+        {"&v3=3&v3=1", "2", "3;1", nullptr},
+        {"&v3=4", "2", "4", nullptr},
+        {"&v3=2%3B4", "2", "2;4", nullptr},
+        {"&v3=1&v3=2&v3=3", "1", "", "Cocher 2 cases au maximum."},
+        {"&v3=1;2&v3=4", "1", "", "Cocher 2 cases au maximum."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.boxes);
+        const std::string first =
+            SampleBody(SampleExchange(port, "GET /enquete.hyp?query=input&form=Questionnaire HTTP/1.0\r\n\r\n"));
+        ASSERT_EQ(SampleHidden(first, "page"), "1") << first.substr(0, 400);
+        std::string body;
+        for (const char* name : {"query", "form", "id", "lang", "ref", "starttime", "cs", "page"})
+            body += std::string(body.empty() ? "" : "&") + name + "=" + SampleHidden(first, name);
+        body += std::string("&nextpage=0&v1=2&v2=3") + c.boxes;
+        const std::string reply = SampleExchange(
+            port, "POST /enquete.hyp HTTP/1.0\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                      std::to_string(body.size()) + "\r\n\r\n" + body);
+        ASSERT_EQ(reply.compare(0, 15, "HTTP/1.0 200 OK"), 0) << reply.substr(0, 400);
+        const std::string shown = SampleBody(reply);
+        EXPECT_EQ(SampleHidden(shown, "page"), c.shownPage);
+        EXPECT_EQ(SampleHidden(shown, "v3"), c.carried);
+        if (c.message != nullptr)
+        {
+            EXPECT_NE(shown.find(std::string("<p class=\"message\">") + c.message + "</p>"), std::string::npos)
+                << shown.substr(0, 2000);
+        }
+    }
+}

@@ -138,6 +138,34 @@ TEST_F(SpssExportTest, LongNamesAllBecomeShort)
     EXPECT_EQ("V801_", back.variables[800].name);
 }
 
+// Numbers are measured on a scale, a scale question's categories are ordered,
+// other categories and texts are names; a date shows its four-digit year.
+TEST_F(SpssExportTest, MeasuresAndDateFormat)
+{
+    AddQuestion({.type = 1, .name = "C", .categories = "a;b", .categoryCount = 2});
+    AddQuestion({.type = 5, .name = "E", .categories = "1;2;3", .categoryCount = 3});
+    AddQuestion({.type = 4, .numberKind = 2, .name = "N"});
+    AddQuestion({.type = 2, .maxAnswers = 2, .name = "M", .categories = "a;b", .categoryCount = 2});
+    AddQuestion({.type = 7, .name = "K"});
+    AddQuestion({.type = 8, .name = "J"});
+    Open();
+    PrepareObservations(doc);
+    SpssReadBack back = Export();
+    struct Case
+    {
+        const char* name;
+        int measure;
+    };
+    const Case cases[] = {{"C", 1}, {"E", 2}, {"N", 3}, {"M_1", 1}, {"M_2", 1}, {"K", 1}, {"J", 3}};
+    ASSERT_EQ(std::size(cases), back.variables.size());
+    for (std::size_t i = 0; i < std::size(cases); i++)
+    {
+        EXPECT_EQ(cases[i].name, back.variables[i].name);
+        EXPECT_EQ(cases[i].measure, back.variables[i].measure) << cases[i].name;
+    }
+    EXPECT_EQ("EDATE10", back.variables[6].format);
+}
+
 TEST_F(SpssExportTest, WritesTheDictionaryAndValues)
 {
     AddQuestion({.type = 1, .name = "S", .categories = "Oui;Non", .categoryCount = 2});
@@ -179,8 +207,10 @@ TEST_F(SpssExportTest, WritesTheDictionaryAndValues)
     EXPECT_EQ(1, back.variables[3].missingCount);
     EXPECT_EQ(9999.0, back.variables[3].firstMissing);
     EXPECT_EQ("F8.2", back.variables[4].format);
-    EXPECT_EQ("EDATE8", back.variables[6].format);
-    EXPECT_EQ(0, back.variables[6].missingCount);
+    EXPECT_EQ("EDATE10", back.variables[6].format);
+    // The missing value written for a missing date is declared missing.
+    EXPECT_EQ(1, back.variables[6].missingCount);
+    EXPECT_EQ(9999.0, back.variables[6].firstMissing);
     EXPECT_EQ("TIME5", back.variables[7].format);
     ASSERT_EQ(2u, back.cells.size());
     const auto& first = back.cells[0];

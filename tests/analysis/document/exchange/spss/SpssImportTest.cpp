@@ -134,16 +134,97 @@ TEST_F(SpssImportTest, LabelledNumbersBecomeClosedQuestions)
     EXPECT_EQ(2, Category(3, 1));
 }
 
-TEST_F(SpssImportTest, NoNewCategoryPastFifty)
+// A value that no label names stays a value: a category at the end while the
+// question has fewer than 50, else the question becomes numeric; only
+// system-missing and declared missing values are no answer.
+TEST_F(SpssImportTest, ValuesOutsideTheLabelsAreKept)
 {
-    SpssFixtureVariable v{.name = "C"};
+    SpssFixtureVariable many{.name = "C"};
     for (int k = 1; k <= 49; k++)
-        v.labels.emplace_back(k, "c" + std::to_string(k));
-    ASSERT_EQ(1, Import({v}, {{"60"}, {"61"}, {"1"}}, "fifty", true));
-    EXPECT_EQ(50, doc.Question(0).NbModalites);
-    EXPECT_EQ(50, Category(0, 0));
-    EXPECT_EQ(0, Category(0, 1));
-    EXPECT_EQ(1, Category(0, 2));
+        many.labels.emplace_back(k, "c" + std::to_string(k));
+    SpssFixtureVariable declared = OuiNon;
+    declared.name = "D";
+    declared.missing = {9};
+    ASSERT_EQ(1, Import({OuiNon, many, declared}, {{"0", "60", "9"}, {"1", "61", "0"}, {"0", "1", "2"}, {".", ".", "1"}},
+                        "outside", true));
+    const QuestionRecord& sat = doc.Question(0);
+    ASSERT_EQ(1, sat.Type);
+    ASSERT_EQ(3, sat.NbModalites);
+    EXPECT_EQ("0", GetCategoryLabel(doc, 0, 3));
+    EXPECT_EQ(0.0, sat.Ponderations[3]);
+    EXPECT_EQ(3, Category(0, 0));
+    EXPECT_EQ(1, Category(0, 1));
+    EXPECT_EQ(3, Category(0, 2));
+    EXPECT_EQ(0, Category(0, 3));
+    // 60 and 61 would make 51 categories: the numbers stay, as a numeric question.
+    ASSERT_EQ(4, doc.Question(1).Type);
+    EXPECT_EQ(60.0, Number(1, 0));
+    EXPECT_EQ(61.0, Number(1, 1));
+    EXPECT_EQ(1.0, Number(1, 2));
+    EXPECT_EQ(32767.0, Number(1, 3));
+    // Declared missing 9 is no answer, the unnamed 0 a category.
+    EXPECT_EQ(0, Category(2, 0));
+    EXPECT_EQ(3, Category(2, 1));
+    const auto& report = TheSpssExchange().importReport;
+    ASSERT_EQ(3u, report.size());
+    EXPECT_NE(std::string::npos, report[0].find("SAT : les valeurs sans label sont ajout"));
+    EXPECT_NE(std::string::npos, report[1].find("C : trop de valeurs sans label"));
+    ASSERT_FALSE(messages.shown.empty());
+    EXPECT_NE(std::string::npos, messages.shown.back().find("C : trop de valeurs sans label"));
+}
+
+// A label holding ';' stays one category: the questionnaire separates them by ';'.
+TEST_F(SpssImportTest, ALabelWithASemicolonIsOneCategory)
+{
+    SpssFixtureVariable v{.name = "L", .labels = {{1, "court ; long"}, {2, "a;b;c"}, {3, "x ^ y"}}};
+    ASSERT_EQ(1, Import({v}, {{"1"}, {"2"}, {"3"}}, "semicolon", true));
+    ASSERT_EQ(1, doc.Question(0).Type);
+    ASSERT_EQ(3, doc.Question(0).NbModalites);
+    EXPECT_EQ("court , long", GetCategoryLabel(doc, 0, 1));
+    EXPECT_EQ("a,b,c", GetCategoryLabel(doc, 0, 2));
+    EXPECT_EQ("x ^ y", GetCategoryLabel(doc, 0, 3));
+    for (int i = 0; i < 3; i++)
+        EXPECT_EQ(i + 1, Category(0, i));
+}
+
+// The display format's decimals do not change the numbers: F8.0 and DOLLAR12.0
+// keep their fractions in decimal storage (and the report says so); whole
+// values become an integer question.
+TEST_F(SpssImportTest, NumbersKeepTheirFractionsWhateverTheFormat)
+{
+    std::vector<SpssFixtureVariable> vars = {
+        {.name = "HEIGHT", .format = "F8.0"},
+        {.name = "SALARY", .format = "DOLLAR12.0"},
+        {.name = "WHOLE", .format = "F8.0"},
+        {.name = "BIG", .format = "F12.0"},
+    };
+    ASSERT_EQ(1, Import(vars, {{"1798.899", "34355.72", "3", "3000000000"}, {"-2.5", "57000", "-4", "1"}}, "fractions",
+                        true));
+    struct Case
+    {
+        int question;
+        int storage;
+        double first;
+        double second;
+    };
+    const Case cases[] = {
+        {0, 4, 1798.899, -2.5},
+        {1, 4, 34355.72, 57000},
+        {2, 2, 3, -4},
+        {3, 4, 3000000000.0, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(doc.Question(c.question).Variable.Get());
+        ASSERT_EQ(4, doc.Question(c.question).Type);
+        EXPECT_EQ(c.storage, doc.Question(c.question).TypeNombre);
+        EXPECT_EQ(c.first, Number(c.question, 0));
+        EXPECT_EQ(c.second, Number(c.question, 1));
+    }
+    const auto& report = TheSpssExchange().importReport;
+    ASSERT_EQ(2u, report.size());
+    EXPECT_NE(std::string::npos, report[0].find("HEIGHT : valeurs d\xE9" "cimales conserv"));
+    EXPECT_NE(std::string::npos, report[1].find("SALARY : valeurs d\xE9" "cimales conserv"));
 }
 
 TEST_F(SpssImportTest, StringsCodesAndTexts)
@@ -183,6 +264,9 @@ TEST_F(SpssImportTest, DatesTimesAndMissingValues)
     EXPECT_EQ("jj/mm/aaaa", std::string(doc.Question(0).Format.Get()));
     EXPECT_EQ(8, doc.Question(1).Type);
     EXPECT_EQ("hh:nn", std::string(doc.Question(1).Format.Get()));
+    // The new survey shows them by their masks at once, not after a reopening.
+    EXPECT_EQ(1, doc.Runtime(0).dateFormatKind);
+    EXPECT_EQ(3, doc.Runtime(1).dateFormatKind);
     DateParts parts;
     SplitDateValue(Date(0, 0), parts);
     EXPECT_EQ(12, parts.day);

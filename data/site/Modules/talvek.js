@@ -31,6 +31,13 @@
  *   String2Date(text)             a Date for day/month/year with "/", "-" or
  *                                 "." and an optional hh:mm[:ss]; null for
  *                                 anything else or an impossible date.
+ *   setDirtyFlag()                marks the form changed and its hidden
+ *                                 field "dirty", which the next page keeps.
+ *   setValidateFlag()             the form is being sent: leaving the page
+ *                                 asks nothing.
+ *   confirmExit()                 the page's onbeforeunload: the text of the
+ *                                 hidden field "_onexit" while the form holds
+ *                                 changes that were not sent, else nothing.
  *   new Slider(options), new SliderLite(options)
  *                                 move the hidden field options.name between
  *                                 options.min and options.max by steps,
@@ -90,6 +97,30 @@ function Alert(id, message) {
 
 function OnChange() {
 	TalvekFormChanged = true;
+}
+
+var TalvekValidating = false;
+
+function setDirtyFlag() {
+	TalvekFormChanged = true;
+	var form = TalvekForm();
+	if (form && form.elements['dirty'])
+		form.elements['dirty'].value = '1';
+}
+
+function setValidateFlag() {
+	TalvekValidating = true;
+}
+
+function confirmExit() {
+	if (TalvekValidating)
+		return undefined;
+	var form = TalvekForm();
+	var dirty = TalvekFormChanged || (form && form.elements['dirty'] && form.elements['dirty'].value !== '');
+	if (!dirty)
+		return undefined;
+	var text = form && form.elements['_onexit'] ? form.elements['_onexit'].value : '';
+	return text || undefined;
 }
 
 function TalvekIsExclusive(list, value) {

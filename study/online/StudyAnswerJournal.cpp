@@ -1,0 +1,47 @@
+// The server's journal of a study's stored observations: replayed at the open,
+// fed by each deferred store, folded by the answers' save (Study::FlushAnswers).
+#include "study/Study.h"
+
+#include "core/io/DebugLog.h"
+#include "core/io/FileSystem.h"
+#include "core/text/Variant.h"
+#include "core/time/Clock.h"
+#include "study/online/AnswerJournal.h"
+#include "survey/files/DBase.h"
+
+#include <cstdio>
+
+int Study::OpenAnswerJournal()
+{
+    if (!database)
+        return 0;
+    const std::string path = AnswerJournal::PathFor(ToNativePath(String(database->GetFile())));
+    const int replayed = AnswerJournal::Replay(path, *database);
+    if (replayed < 0)
+    {
+        // Another layout's entries are not ours to apply, nor to lose.
+        const std::string aside = path + ".refused";
+        (void)std::rename(path.c_str(), aside.c_str());
+        WriteDebugLog(Variant(String("Answer journal set aside: ") + FromNativePath(aside.c_str())));
+    }
+    auto journal = std::make_shared<AnswerJournal>(path);
+    if (!journal->Open(*database))
+        WriteDebugLog(Variant(String("Answer journal not opened: ") + FromNativePath(path.c_str())));
+    std::lock_guard<std::mutex> lock(answersLock);
+    answerJournal = std::move(journal);
+    journalTicketPending = false;
+    // The replayed observations reach the answer files at the next save.
+    if (replayed > 0 && answersModifiedTick == 0)
+        answersModifiedTick = GetTickMilliseconds() == 0 ? 1 : GetTickMilliseconds();
+    return replayed;
+}
+
+bool Study::TakeJournalTicket(std::uint64_t& ticket)
+{
+    std::lock_guard<std::mutex> lock(answersLock);
+    if (!journalTicketPending)
+        return false;
+    journalTicketPending = false;
+    ticket = journalTicket;
+    return true;
+}

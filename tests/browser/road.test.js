@@ -1,0 +1,88 @@
+'use strict';
+// One respondent in a real browser: the sample's three pages filled by clicks
+// and typing, sent, and the stored observation read back from the answers
+// file. Every page of the road loads without a script error, a missing file
+// or a redirect to itself; the traffic log keeps none of the answers.
+const assert = require('node:assert/strict');
+const { test } = require('node:test');
+const support = require('./support.js');
+
+test('the sample form filled and sent in a browser stores every answer as given', async (t) => {
+	const server = await support.startServer('road');
+	t.after(() => server.stop());
+	const browser = await support.launchBrowser();
+	t.after(() => browser.close());
+	const before = support.readAnswers(server).length;
+	const page = await browser.newPage();
+	const seen = support.watch(page);
+	const answers = support.answersFor(1);
+	await support.fillRoad(page, server, answers, 'road');
+	const thanks = await page.evaluate(() => document.body.innerText);
+	assert.match(thanks, /Merci de votre participation/);
+
+	// The other pages of the road: the observations and the summary, the
+	// message page, and a file that is not there.
+	for (const [name, target] of [['observations', '/enquete.hyp?query=table&table=1&frames=no'],
+		['summary', '/enquete.hyp?query=table&table=3&frames=no']]) {
+		await page.goto(server.url(target), { waitUntil: 'load' });
+		await support.shot(page, `road-${name}`);
+		const broken = await page.$$eval('img', (images) => images.filter((i) => !i.complete || i.naturalWidth === 0).map((i) => i.src));
+		assert.deepEqual(broken, [], `every picture of the ${name} page shows`);
+	}
+	const styles = await page.evaluate(() => Array.from(document.styleSheets).map((s) => s.href));
+	assert.ok(styles.some((href) => href && href.endsWith('/talvek.css')), 'the pages link the style sheet');
+	assert.deepEqual(seen.errors, [], 'no page of the road has a script or console error');
+	assert.deepEqual(seen.refused, [], 'no request of the road fails, answers 404 or redirects to itself');
+	assert.deepEqual(seen.dialogs, [], 'no page of the road shows a message');
+
+	await server.stop();
+	const rows = support.readAnswers(server);
+	assert.equal(rows.length, before + 1, 'one observation more in the answers file');
+	const stored = rows[rows.length - 1];
+	const expected = support.expectedRow(answers);
+	for (const [variable, value] of Object.entries(expected))
+		assert.equal(stored[variable], value, `${variable} is stored as given`);
+
+	// Answers are personal data: none of the values reaches the logs, in any
+	// coding a request carries them.
+	const log = server.logText();
+	assert.ok(log.includes('query=save') || log.includes('query=page'), 'the road is in the traffic log');
+	const lines = log.split('\n').filter((line) => line.trim() !== '');
+	for (const line of lines) {
+		const query = line.split('\t')[4] || '';
+		for (const part of query.split('&').filter((p) => p !== '')) {
+			const [name, value] = part.split('=');
+			if (value !== undefined)
+				assert.ok(['query', 'form', 'page'].includes(name.toLowerCase()), `the log keeps no value of ${name} (${query})`);
+		}
+	}
+	for (const value of Object.values(expected).filter((v) => v.length > 3)) {
+		const codings = [value, encodeURIComponent(value), encodeURIComponent(value).replace(/%20/g, '+'),
+			escape(value).replace(/%20/g, '+')];
+		for (const coding of codings)
+			assert.ok(!log.includes(coding), `the log holds no trace of "${value}" (${coding})`);
+	}
+});
+
+test('a missing file answers the message page, and a missing message page a plain 404', async (t) => {
+	const server = await support.startServer('missing');
+	t.after(() => server.stop());
+	const browser = await support.launchBrowser();
+	t.after(() => browser.close());
+	const page = await browser.newPage();
+	const seen = support.watch(page);
+	const missing = await page.goto(server.url('/nothing-here.htm'), { waitUntil: 'load' });
+	assert.equal(new URL(page.url()).pathname, '/_messages/index.htm');
+	assert.equal(missing.status(), 200);
+	assert.match(await page.evaluate(() => document.body.innerText), /Page introuvable/);
+	assert.deepEqual(seen.errors, []);
+
+	const fs = require('node:fs');
+	const path = require('node:path');
+	fs.rmSync(path.join(server.root, 'Pages/_messages'), { recursive: true });
+	const direct = await server.get('/nothing-here.htm');
+	assert.equal(direct.status, 302, 'a missing file is sent to the message page');
+	const plain = await server.get(direct.headers.location);
+	assert.equal(plain.status, 404, 'the missing message page answers 404 itself');
+	assert.equal(plain.headers.location, undefined, 'and sends nowhere else');
+});

@@ -1,0 +1,145 @@
+#include "tests/roads/QuorinRoad.h"
+
+#include <filesystem>
+#include <sstream>
+#include <thread>
+
+namespace roads
+{
+namespace
+{
+
+constexpr int PanelUnitsWide = 420, PanelUnitsHigh = 300;
+// Where the home panel's controls lie, in its template's units: the analysis
+// tab and its first action "Dépouillement automatique".
+constexpr int AnalysisTabX = 300, AnalysisTabY = 76;
+constexpr int AutomaticAnalysisX = 60, AutomaticAnalysisY = 105;
+
+std::string CurrentTestName()
+{
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    for (char& c : name)
+        if (c == '/')
+            c = '_';
+    return name;
+}
+
+std::vector<unsigned long> Ids(const std::string& output)
+{
+    std::vector<unsigned long> ids;
+    std::istringstream in(output);
+    unsigned long id = 0;
+    while (in >> id)
+        ids.push_back(id);
+    return ids;
+}
+
+} // namespace
+
+void QuorinRoad::SetUp()
+{
+    root = std::string(ROADS_OUTPUT_DIR) + "/" + CurrentTestName();
+    surveyFolder = root + "/survey";
+    ASSERT_TRUE(MakeEmptyFolder(surveyFolder));
+    ASSERT_TRUE(MakeEmptyFolder(root + "/home/config"));
+    ASSERT_TRUE(CopyFolderFiles(std::string(SUITE_SOURCE_DIR) + "/data/samples", surveyFolder));
+    before = ReadFolder(surveyFolder);
+    ASSERT_FALSE(before.empty());
+    session = std::make_unique<RoadSession>(root);
+    ASSERT_TRUE(session->StartDisplay()) << session->GetError();
+    if (WithWindowManager())
+    {
+        ASSERT_TRUE(session->StartWindowManager()) << session->GetError();
+    }
+}
+
+void QuorinRoad::TearDown()
+{
+    if (HasFailure() && session && !session->GetDisplayName().empty())
+        (void)session->Screenshot(CurrentTestName() + ".failed");
+    quorin.Stop();
+    session.reset();
+}
+
+bool QuorinRoad::StartQuorin(const std::vector<std::string>& arguments)
+{
+    ProgramLaunch launch{QUORIN_PROGRAM, arguments, surveyFolder,
+                         {"HOME=" + root + "/home", "XDG_CONFIG_HOME=" + root + "/home/config",
+                          "XDG_RUNTIME_DIR=" + root + "/home", "TMPDIR=" + root + "/home"},
+                         root + "/quorin.log"};
+    std::filesystem::permissions(root + "/home", std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
+    return session->Start(quorin, launch);
+}
+
+unsigned long QuorinRoad::WaitForMainWindow() { return session->FindWindow("^Le Quorin", 30000); }
+
+unsigned long QuorinRoad::FindHomePanel(WindowBox& box)
+{
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        std::string output;
+        (void)session->XdoTool({"search", "--onlyvisible", "--name", "^$"}, output);
+        for (const unsigned long id : Ids(output))
+        {
+            WindowBox candidate;
+            if (!session->GetWindowBox(id, candidate) || candidate.width < 200 || candidate.height < 150)
+                continue;
+            const double ratio = static_cast<double>(candidate.width) / candidate.height;
+            if (ratio > 1.2 && ratio < 1.4)
+            {
+                box = candidate;
+                return id;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return 0;
+}
+
+bool QuorinRoad::ClickInPanel(const WindowBox& panel, int unitsX, int unitsY)
+{
+    const bool clicked = session->ClickAt(panel.x + unitsX * panel.width / PanelUnitsWide,
+                                          panel.y + unitsY * panel.height / PanelUnitsHigh);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    return clicked;
+}
+
+unsigned long QuorinRoad::RunAutomaticAnalysis()
+{
+    WindowBox panel;
+    if (FindHomePanel(panel) == 0)
+    {
+        ADD_FAILURE() << "no home panel";
+        return 0;
+    }
+    Shoot("home-panel");
+    if (!ClickInPanel(panel, AnalysisTabX, AnalysisTabY) || !ClickInPanel(panel, AutomaticAnalysisX, AutomaticAnalysisY))
+        return 0;
+    // Its choice dialog, confirmed with its default button (to the screen, summary tables).
+    const unsigned long choice = session->FindWindow("pouillement automatique de l", 15000);
+    if (choice == 0)
+    {
+        ADD_FAILURE() << "no choice dialog of the automatic analysis";
+        return 0;
+    }
+    Shoot("automatic-analysis-choice");
+    if (!session->Activate(choice) || !session->Keys("Return"))
+        return 0;
+    return session->FindWindow("^RESULTATS", 30000);
+}
+
+void QuorinRoad::Shoot(const std::string& step)
+{
+    EXPECT_TRUE(session->Screenshot(CurrentTestName() + "." + step)) << step;
+}
+
+void QuorinRoad::ExpectCleanEnd(int milliseconds)
+{
+    EXPECT_EQ(quorin.WaitForExit(milliseconds), 0) << ReadWholeFile(root + "/quorin.log");
+    EXPECT_EQ(DescribeChanges(before, ReadFolder(surveyFolder)), "");
+    EXPECT_FALSE(std::filesystem::exists(surveyFolder + "/enquete.lck"));
+}
+
+} // namespace roads

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "tests/roads/RoadFiles.h"
+#include "tests/roads/RoadSession.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace roads
+{
+
+// A road of quorin on a copy of the sample survey: its own X server (with or
+// without a window manager), its own settings folders, and the survey's files
+// read before and after so that what the run changed can be told.
+class QuorinRoad : public ::testing::TestWithParam<bool>
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    bool WithWindowManager() const { return GetParam(); }
+    [[nodiscard]] bool StartQuorin(const std::vector<std::string>& arguments);
+    // The main window ("Le Quorin"), 0 when it never shows.
+    unsigned long WaitForMainWindow();
+    // The home panel: the visible untitled window of the panel's proportions (0 when none).
+    unsigned long FindHomePanel(WindowBox& box);
+    // A point of the home panel given in its template's units (420 x 300).
+    [[nodiscard]] bool ClickInPanel(const WindowBox& panel, int unitsX, int unitsY);
+    // From the home panel: the analysis tab, "Dépouillement automatique", its
+    // choice dialog confirmed; the results window ("RESULTATS"), 0 when it never shows.
+    unsigned long RunAutomaticAnalysis();
+    void Shoot(const std::string& step);
+    // Exit code 0, the survey's files as they were, no lock left.
+    void ExpectCleanEnd(int milliseconds = 20000);
+
+    std::string root;
+    std::string surveyFolder;
+    FolderContents before;
+    std::unique_ptr<RoadSession> session;
+    RoadProcess quorin;
+};
+
+} // namespace roads

@@ -1,0 +1,64 @@
+#include "tests/roads/RoadFiles.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace roads
+{
+
+std::string ReadWholeFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+FolderContents ReadFolder(const std::string& folder)
+{
+    FolderContents contents;
+    std::error_code failed;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, failed))
+        if (entry.is_regular_file())
+            contents[entry.path().filename().string()] = ReadWholeFile(entry.path().string());
+    return contents;
+}
+
+std::string DescribeChanges(const FolderContents& before, const FolderContents& after)
+{
+    std::string changes;
+    for (const auto& [name, text] : before)
+    {
+        const auto now = after.find(name);
+        if (now == after.end())
+            changes += name + " removed; ";
+        else if (now->second != text)
+            changes += name + " changed; ";
+    }
+    for (const auto& [name, text] : after)
+        if (before.find(name) == before.end())
+            changes += name + " added; ";
+    return changes;
+}
+
+bool MakeEmptyFolder(const std::string& folder)
+{
+    std::error_code failed;
+    std::filesystem::remove_all(folder, failed);
+    return std::filesystem::create_directories(folder, failed) && !failed;
+}
+
+bool CopyFolderFiles(const std::string& from, const std::string& to)
+{
+    std::error_code failed;
+    for (const auto& entry : std::filesystem::directory_iterator(from, failed))
+        if (entry.is_regular_file())
+        {
+            std::filesystem::copy_file(entry.path(), std::filesystem::path(to) / entry.path().filename(),
+                                       std::filesystem::copy_options::overwrite_existing, failed);
+            if (failed)
+                return false;
+        }
+    return !failed;
+}
+
+} // namespace roads

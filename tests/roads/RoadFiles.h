@@ -1,0 +1,20 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace roads
+{
+
+// The files of a folder (names and contents), to tell what a run changed.
+using FolderContents = std::map<std::string, std::string>;
+
+FolderContents ReadFolder(const std::string& folder);
+std::string ReadWholeFile(const std::string& path);
+// The names of the files that differ between two readings, added or removed ones too.
+std::string DescribeChanges(const FolderContents& before, const FolderContents& after);
+// A fresh, empty folder (what was there is removed first).
+[[nodiscard]] bool MakeEmptyFolder(const std::string& folder);
+[[nodiscard]] bool CopyFolderFiles(const std::string& from, const std::string& to);
+
+} // namespace roads

@@ -1,0 +1,69 @@
+#include "tests/roads/RoadScreenshot.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <cstdio>
+#include <png.h>
+#include <vector>
+
+namespace roads
+{
+namespace
+{
+
+bool WritePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgb)
+{
+    FILE* out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr)
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    bool written = false;
+    if (info != nullptr && setjmp(png_jmpbuf(png)) == 0)
+    {
+        png_init_io(png, out);
+        png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                     PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        for (int y = 0; y < height; ++y)
+            png_write_row(png, const_cast<png_bytep>(rgb.data() + static_cast<size_t>(y) * width * 3));
+        png_write_end(png, nullptr);
+        written = true;
+    }
+    png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
+    std::fclose(out);
+    return written;
+}
+
+} // namespace
+
+bool WriteScreenshot(const std::string& displayName, const std::string& pngPath)
+{
+    Display* display = XOpenDisplay(displayName.c_str());
+    if (display == nullptr)
+        return false;
+    const Window root = DefaultRootWindow(display);
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, root, &attributes);
+    XImage* image = XGetImage(display, root, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    bool written = false;
+    if (image != nullptr)
+    {
+        std::vector<unsigned char> rgb(static_cast<size_t>(attributes.width) * attributes.height * 3);
+        size_t at = 0;
+        for (int y = 0; y < attributes.height; ++y)
+            for (int x = 0; x < attributes.width; ++x)
+            {
+                const unsigned long pixel = XGetPixel(image, x, y);
+                rgb[at++] = static_cast<unsigned char>((pixel & image->red_mask) >> 16);
+                rgb[at++] = static_cast<unsigned char>((pixel & image->green_mask) >> 8);
+                rgb[at++] = static_cast<unsigned char>(pixel & image->blue_mask);
+            }
+        written = WritePng(pngPath, attributes.width, attributes.height, rgb);
+        XDestroyImage(image);
+    }
+    XCloseDisplay(display);
+    return written;
+}
+
+} // namespace roads

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "tests/roads/RoadProcess.h"
+
+#include <memory>
+#include <string>
+
+namespace roads
+{
+
+struct WindowBox
+{
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// One X server of a road's own (Xvfb on a free display), optionally a window
+// manager on it, and the user's hands: clicks and keys through xdotool, and
+// screenshots into the roads' output folder.
+class RoadSession
+{
+public:
+    explicit RoadSession(std::string outputFolder);
+    ~RoadSession();
+
+    // False (with the reason in GetError) when Xvfb cannot be started.
+    [[nodiscard]] bool StartDisplay(int width = 1600, int height = 1000);
+    // A small window manager, so that placement and close boxes are real.
+    [[nodiscard]] bool StartWindowManager();
+    const std::string& GetDisplayName() const { return displayName; }
+    const std::string& GetError() const { return error; }
+
+    // A program on this display ("DISPLAY" is set, the rest as the launch says).
+    [[nodiscard]] bool Start(RoadProcess& process, ProgramLaunch launch) const;
+
+    // The first visible window whose title matches the regular expression, or
+    // 0 when none shows within `milliseconds`.
+    unsigned long FindWindow(const std::string& titlePattern, int milliseconds = 15000) const;
+    // True when no visible window matches within `milliseconds`.
+    bool WaitWindowGone(const std::string& titlePattern, int milliseconds = 10000) const;
+    [[nodiscard]] bool GetWindowBox(unsigned long window, WindowBox& box) const;
+    std::string GetActiveWindowTitle() const;
+
+    // Input goes to the window under the pointer or with the focus, as a user's.
+    [[nodiscard]] bool Activate(unsigned long window) const;
+    [[nodiscard]] bool ClickAt(int x, int y, int button = 1) const;
+    [[nodiscard]] bool ClickInWindow(unsigned long window, int x, int y) const;
+    [[nodiscard]] bool Keys(const std::string& keys) const; // xdotool key names: "alt+f", "Return"
+    [[nodiscard]] bool Type(const std::string& text) const;
+
+    // The whole screen as <output>/<name>.png.
+    [[nodiscard]] bool Screenshot(const std::string& name) const;
+    const std::string& GetOutputFolder() const { return outputFolder; }
+
+    // xdotool with these arguments on this display; its output.
+    [[nodiscard]] bool XdoTool(const std::vector<std::string>& arguments, std::string& output) const;
+
+private:
+    std::string outputFolder;
+    std::string displayName;
+    std::string error;
+    RoadProcess server;
+    RoadProcess windowManager;
+};
+
+} // namespace roads

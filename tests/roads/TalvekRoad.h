@@ -1,0 +1,42 @@
+#pragma once
+
+#include "tests/roads/RoadFiles.h"
+#include "tests/roads/RoadSession.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace roads
+{
+
+// A road of talvek on a copy of the sample study: its own X server (with or
+// without a window manager), its own settings folders, and the study files
+// read before and after so that what the run changed can be told.
+class TalvekRoad : public ::testing::TestWithParam<bool>
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    bool WithWindowManager() const { return GetParam(); }
+    // talvek with these arguments, run in the study folder.
+    [[nodiscard]] bool StartTalvek(const std::vector<std::string>& arguments);
+    // The study window ("Etude"), 0 when it never shows.
+    unsigned long WaitForStudyWindow();
+    // Ends the run as the user quits, and checks what a clean end leaves.
+    void ExpectCleanExit(int milliseconds = 20000);
+    // A screenshot named after the test and the step.
+    void Shoot(const std::string& step);
+    [[nodiscard]] bool ClickIn(unsigned long window, int x, int y);
+
+    std::string root;        // this road's folder under the roads output
+    std::string studyFolder; // the copy of the sample study
+    FolderContents before;
+    std::unique_ptr<RoadSession> session;
+    RoadProcess talvek;
+};
+
+std::string RoadName(const ::testing::TestParamInfo<bool>& info);
+
+} // namespace roads

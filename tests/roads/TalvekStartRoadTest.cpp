@@ -1,0 +1,51 @@
+#include "tests/roads/TalvekRoad.h"
+
+#include <filesystem>
+
+namespace roads
+{
+namespace
+{
+
+// Where the study window's own buttons lie in it (the window's template at
+// the suite's dialog font).
+constexpr int StudyQuitX = 387, StudyQuitY = 336;
+
+} // namespace
+
+// The sample study named on the command line, in its folder or from another
+// one: the study window shows, and its "Quitter" ends the program leaving
+// the study files as they were.
+TEST_P(TalvekRoad, TheStudyOnTheCommandLineShowsTheStudyWindow)
+{
+    struct Case
+    {
+        const char* label;
+        bool absolutePath;
+    };
+    for (const Case& start : {Case{"absolute", true}, Case{"relative", false}})
+    {
+        SCOPED_TRACE(start.label);
+        const std::string study = start.absolutePath ? studyFolder + "/enquete.hyp" : std::string("enquete.hyp");
+        ASSERT_TRUE(StartTalvek({study}));
+        const unsigned long window = WaitForStudyWindow();
+        ASSERT_NE(window, 0u) << "no study window; " << ReadWholeFile(root + "/talvek.log");
+        Shoot(std::string("study-window-") + start.label);
+        ASSERT_TRUE(ClickIn(window, StudyQuitX, StudyQuitY));
+        ExpectCleanExit();
+        EXPECT_EQ(DescribeChanges(before, ReadFolder(studyFolder)), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Talvek, TalvekRoad, ::testing::Bool(), RoadName);
+
+// The usage needs no display: it is printed and the program ends at once.
+TEST(TalvekUsage, HelpPrintsTheCommandLineWithoutADisplay)
+{
+    std::string output;
+    ASSERT_TRUE(RunAndRead(ProgramLaunch{TALVEK_PROGRAM, {"--help"}, "", {"DISPLAY="}, ""}, output));
+    EXPECT_NE(output.find("Usage : talvek"), std::string::npos) << output;
+    EXPECT_NE(output.find("-stadeN"), std::string::npos) << output;
+}
+
+} // namespace roads
