@@ -4,6 +4,7 @@
 #include "core/time/DateTime.h"
 #include "survey/answers/AnswerRecordLayout.h"
 #include "survey/Survey.h"
+#include "core/WholeNumber.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,9 +20,7 @@ constexpr double LastValidDay = 6935950.0;
 // A double as a closed code; values outside the int range give 0 (no answer).
 int ToCode(double x)
 {
-    if (!(x > -2147483648.0 && x < 2147483647.0))
-        return 0;
-    return static_cast<int>(std::trunc(x));
+    return WholeOr(x, 0);
 }
 
 // The first part of the text, cut at white space, that reads as a number.
@@ -318,7 +317,8 @@ void Question::SetValueText(int o, const String& text, int p)
     else if (type == TypeNumeric)
     {
         double v = MissingNumber;
-        FirstNumber(text, v);
+        if (FirstNumber(text, v) && v == MissingNumber)
+            NoteMarkerRead();
         values.SetNumber(o, v);
     }
 }

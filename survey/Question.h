@@ -156,6 +156,16 @@ public:
     // hold as its missing marker 32767 (the marker itself, or out of range
     // for the field): they would read back as missing. Observations first to end - 1.
     int CountMarkerCollisions(int first, int end) const;
+    // Real values equal to the marker that a text gave (a post, an import):
+    // in memory they are no answer already, so they are counted as they come
+    // and said at the next write. Take gives the count and starts it again.
+    void NoteMarkerRead() { markersRead++; }
+    int TakeMarkersRead() const
+    {
+        const int n = markersRead;
+        markersRead = 0;
+        return n;
+    }
     // Indexed answers file fields (IndexedAnswersFile.cpp), GetIndexedValueSize
     // bytes each. WriteIndexedValue returns the text length it announced.
     std::uint32_t WriteIndexedValue(std::string& out, int o, std::int64_t textOffset) const;
@@ -190,6 +200,7 @@ public:
     void ToRecord(QuestionRecord& target, bool firstOfGroup);
 
 private:
+    mutable int markersRead = 0;
     // The collector of evidence sets the kind and positions it decided on.
     friend class NewQuestion;
     // The language entry of the current language, or null.

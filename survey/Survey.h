@@ -4,6 +4,7 @@
 #include "core/que/QuestionnaireRecords.h"
 #include "core/xml/XMLAttributes.h"
 #include "survey/Question.h"
+#include "survey/answers/LockFileRoutines.h"
 #include "survey/files/SurveyReadResult.h"
 
 #include <cstdint>
@@ -258,6 +259,8 @@ public:
     // release never decrements a file that someone re-created meanwhile.
     std::uint64_t lockDevice = 0;
     std::uint64_t lockInode = 0;
+    // This survey's live mark in the lock file while it is counted there.
+    std::unique_ptr<lock_file::Holder> lockHolder;
     bool utf8 = false;
     String restrictionContent;
     XMLAttributes restrictionAttributes;

@@ -184,6 +184,8 @@ struct SurveyDocument
     bool surveyOpen = false;
     bool lockWritten = false;
     lock_file::Identity lockIdentity;
+    // The live mark of this program in the lock file while lockWritten.
+    std::unique_ptr<lock_file::Holder> lockHolder;
     int weightQuestion = -1;
     bool weightingOn = false;
     // HasStudyPublication's answer (-1 not asked yet) and the page it found.
@@ -199,6 +201,9 @@ struct SurveyDocument
     // A test's way to make a replacement of the answer files (a compaction, a
     // repair of the open answers) fail once the new content is ready.
     std::function<bool()> replacementCheck;
+    // A test's way to end the program between two writes of an observation:
+    // called with 1 once its texts are on the disk, 2 once its record is.
+    std::function<void(int)> writeStep;
 
     // The questionnaire-level items of the questionnaire file (header texts,
     // stored password, languages, parts, groups, samples, analyses, plans,

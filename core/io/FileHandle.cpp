@@ -162,6 +162,24 @@ bool FileHandle::OpenReadWrite(const String& path, int firstWait)
     return Open(path, AccessReadWrite, ShareNone, OpenAlways, firstWait);
 }
 
+bool FileHandle::OpenUnlocked(const String& path)
+{
+    Close();
+    lastError = 0;
+    const int fd = open(ToNativePath(path).c_str(), OpenFlags(AccessReadWrite, OpenAlways), 0666);
+    struct stat info;
+    if (fd < 0 || fstat(fd, &info) != 0 || S_ISDIR(info.st_mode))
+    {
+        lastError = fd < 0 ? errno : EISDIR;
+        if (fd >= 0)
+            close(fd);
+        failed = true;
+        return false;
+    }
+    handle = fd;
+    return true;
+}
+
 bool FileHandle::Create(const String& path, int firstWait)
 {
     return Open(path, AccessWrite, ShareNone, CreateAlways, firstWait);

@@ -36,6 +36,9 @@ public:
     [[nodiscard]] bool OpenRead(const String& path, int firstWait = 1);
     // Read and write access, no sharing, opened or created.
     [[nodiscard]] bool OpenReadWrite(const String& path, int firstWait = 1);
+    // Read and write access, opened or created, without the sharing lock: for
+    // a file whose users keep each other apart by locking byte ranges of it.
+    [[nodiscard]] bool OpenUnlocked(const String& path);
     // Write access, no sharing, created or truncated. The file is truncated only
     // once the lock is held, so a refused open never destroys a held file.
     [[nodiscard]] bool Create(const String& path, int firstWait = 1);

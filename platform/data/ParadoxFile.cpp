@@ -1,5 +1,6 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/TableFileBytes.h"
+#include "core/WholeNumber.h"
 
 #include <algorithm>
 #include <cstring>
@@ -199,7 +200,12 @@ DataValue ParadoxCell(const ParadoxColumn& column, const unsigned char* bytes)
         ParadoxClock(ParadoxInteger(bytes, 4), value);
         break;
     case ParadoxTimestamp: {
-        const auto milliseconds = static_cast<std::int64_t>(ParadoxDouble(bytes));
+        std::int64_t milliseconds = 0;
+        if (!ToWhole(ParadoxDouble(bytes), milliseconds))
+        {
+            value.null = true;
+            break;
+        }
         ParadoxCivilDate(static_cast<long>(milliseconds / 86400000), value);
         ParadoxClock(milliseconds % 86400000, value);
         break;

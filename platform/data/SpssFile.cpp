@@ -2,6 +2,7 @@
 
 #include "core/text/CodePages.h"
 #include "platform/data/SpssFormats.h"
+#include "core/WholeNumber.h"
 
 #include <readstat.h>
 
@@ -100,21 +101,30 @@ double SpssTimeValue(int days, int hours, int minutes, double seconds)
     return days * 86400.0 + hours * 3600.0 + minutes * 60.0 + seconds;
 }
 
-void SplitSpssDate(double value, int& day, int& month, int& year)
-{
-    const long long days = static_cast<long long>(std::floor(value / 86400.0));
-    SpssCivilFromDays(days + SpssEpochDays, year, month, day);
-}
+// Days beyond this from the epoch have years outside an int.
+constexpr double SpssFarthestDays = 500000000000.0;
 
-void SplitSpssTime(double value, int& days, int& hours, int& minutes, double& seconds)
+bool SplitSpssDate(double value, int& day, int& month, int& year)
 {
     const double whole = std::floor(value / 86400.0);
+    long long days = 0;
+    if (!(std::fabs(whole) <= SpssFarthestDays) || !ToWhole(whole, days))
+        return false;
+    SpssCivilFromDays(days + SpssEpochDays, year, month, day);
+    return true;
+}
+
+bool SplitSpssTime(double value, int& days, int& hours, int& minutes, double& seconds)
+{
+    const double whole = std::floor(value / 86400.0);
+    if (!ToWhole(whole, days))
+        return false;
     double rest = value - whole * 86400.0;
-    days = static_cast<int>(whole);
-    hours = static_cast<int>(rest / 3600.0);
+    hours = WholeOr(rest / 3600.0, 0);
     rest -= hours * 3600.0;
-    minutes = static_cast<int>(rest / 60.0);
+    minutes = WholeOr(rest / 60.0, 0);
     seconds = rest - minutes * 60.0;
+    return true;
 }
 
 std::string SpssTextToUtf8(const std::string& text)

@@ -36,8 +36,9 @@ SpssRange SpssValueRange();
 // Dates and times as the file stores them: seconds since 14 October 1582.
 double SpssDateValue(int day, int month, int year);
 double SpssTimeValue(int days, int hours, int minutes, double seconds);
-void SplitSpssDate(double value, int& day, int& month, int& year);
-void SplitSpssTime(double value, int& days, int& hours, int& minutes, double& seconds);
+// False for a value that is no date or time (NaN, or years beyond an int).
+[[nodiscard]] bool SplitSpssDate(double value, int& day, int& month, int& year);
+[[nodiscard]] bool SplitSpssTime(double value, int& days, int& hours, int& minutes, double& seconds);
 
 // Windows-1252 to UTF-8 and back ('?' for a character outside the code page).
 std::string SpssTextToUtf8(const std::string& text);

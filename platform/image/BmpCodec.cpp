@@ -86,7 +86,18 @@ ImageError ParseHeader(std::span<const std::uint8_t> b, bool icon, DibHeader& h)
     default:
         return ImageError::Unsupported;
     }
+    // A colour table holds at most one entry per index of the pixels' bits.
+    if (h.bitCount <= 8 && h.colorsUsed > (1u << h.bitCount))
+        return ImageError::BadFormat;
     return ImageError::None;
+}
+
+// Bytes from the DIB's start to its pixels, in 64 bits: the fields are the file's.
+std::uint64_t PixelOffset(const DibHeader& h)
+{
+    const std::uint64_t entries = h.bitCount <= 8 ? (h.colorsUsed ? h.colorsUsed : (1u << h.bitCount)) : 0;
+    return std::uint64_t(h.headerSize) + (h.compression == BiBitfields && h.headerSize == 40 ? 12 : 0) +
+           entries * (h.headerSize == 12 ? 3 : 4);
 }
 
 } // namespace
@@ -111,10 +122,8 @@ ImageError ReadDib(std::span<const std::uint8_t> b, bool icon, std::shared_ptr<B
     std::vector<std::uint32_t> palette;
     if (h.bitCount <= 8) {
         const std::uint32_t count = h.colorsUsed ? h.colorsUsed : (1u << h.bitCount);
-        if (count > 256u)
-            return ImageError::BadFormat;
         const std::size_t entry = h.headerSize == 12 ? 3 : 4;
-        if (at + count * entry > b.size())
+        if (std::uint64_t(at) + std::uint64_t(count) * entry > b.size())
             return ImageError::BadFormat;
         for (std::uint32_t i = 0; i < count; ++i) {
             const std::size_t e = at + i * entry;
@@ -122,8 +131,8 @@ ImageError ReadDib(std::span<const std::uint8_t> b, bool icon, std::shared_ptr<B
         }
         at += count * entry;
     }
-    const std::size_t stride = ((static_cast<std::size_t>(h.width) * h.bitCount + 31) / 32) * 4;
-    if (at + stride * h.height > b.size())
+    const std::uint64_t stride = ((static_cast<std::uint64_t>(h.width) * h.bitCount + 31) / 32) * 4;
+    if (std::uint64_t(at) + stride * std::uint64_t(h.height) > b.size())
         return ImageError::BadFormat;
     auto bitmap = Bitmap::Create(h.width, h.height);
     if (!bitmap)
@@ -160,7 +169,7 @@ ImageError ReadDib(std::span<const std::uint8_t> b, bool icon, std::shared_ptr<B
     if (icon && !useAlpha) {
         const std::size_t maskStride = ((static_cast<std::size_t>(h.width) + 31) / 32) * 4;
         const std::size_t maskAt = at + stride * h.height;
-        if (maskAt + maskStride * h.height <= b.size()) {
+        if (std::uint64_t(maskAt) + std::uint64_t(maskStride) * std::uint64_t(h.height) <= b.size()) {
             masked.assign(straight.size(), false);
             for (int row = 0; row < h.height; ++row) {
                 const int y = h.height - 1 - row;
@@ -196,11 +205,9 @@ ImageError ReadBmp(std::span<const std::uint8_t> b, std::shared_ptr<Bitmap>& out
     DibHeader h;
     if (const ImageError e = ParseHeader(dib, false, h); e != ImageError::None)
         return e;
-    const std::size_t natural = 14 + h.headerSize +
-                                (h.compression == BiBitfields && h.headerSize == 40 ? 12 : 0) +
-                                (h.bitCount <= 8 ? (h.colorsUsed ? h.colorsUsed : (1u << h.bitCount)) *
-                                                       (h.headerSize == 12 ? 3 : 4)
-                                                 : 0);
+    const std::uint64_t natural = 14 + PixelOffset(h);
+    if (natural > b.size())
+        return ImageError::BadFormat;
     if (offset != 0 && offset != natural) {
         if (offset < natural || offset > b.size())
             return ImageError::BadFormat;

@@ -2,6 +2,9 @@
 
 #include "platform/image/ImageCodecs.h"
 
+#include <new>
+#include <stdexcept>
+
 // The readers and writers of each format, behind ImageCodecs' dispatch.
 
 namespace platform::codecs {
@@ -21,6 +24,21 @@ ImageError ReadDib(std::span<const std::uint8_t> bytes, bool icon, std::shared_p
 ImageError WriteBmp(const Bitmap& image, std::vector<std::uint8_t>& out);
 ImageError ReadIcon(std::span<const std::uint8_t> bytes, int width, int height, bool only32Bit,
                     std::shared_ptr<Bitmap>& out);
+
+// Runs a reader so that no exception leaves it: a file whose sizes slip past
+// the checks ends as an error of that file, never as the program's end.
+template <class Read> ImageError GuardedRead(Read&& read) noexcept
+{
+    try {
+        return read();
+    } catch (const std::bad_alloc&) {
+        return ImageError::TooLarge;
+    } catch (const std::length_error&) {
+        return ImageError::TooLarge;
+    } catch (...) {
+        return ImageError::BadFormat;
+    }
+}
 
 // Little-endian readers over a span, returning 0 past the end.
 inline std::uint32_t ReadLe16(std::span<const std::uint8_t> b, std::size_t at)

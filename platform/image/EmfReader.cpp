@@ -32,7 +32,7 @@ ImageError ReadStretch(std::span<const std::uint8_t> record, std::shared_ptr<Bit
         return ImageError::BadFormat;
     const std::uint32_t infoOffset = ReadLe32(record, 48), infoSize = ReadLe32(record, 52);
     const std::uint32_t bitsOffset = ReadLe32(record, 56), bitsSize = ReadLe32(record, 60);
-    if (infoOffset < StretchFixedSize || infoSize < 40 || bitsOffset != infoOffset + infoSize ||
+    if (infoOffset < StretchFixedSize || infoSize < 40 || bitsOffset != std::uint64_t(infoOffset) + infoSize ||
         bitsOffset > record.size() || bitsSize > record.size() - bitsOffset)
         return ImageError::BadFormat;
     const std::int32_t x = ReadSigned(record, 24), y = ReadSigned(record, 28);
@@ -96,7 +96,7 @@ ImageError Decode(std::span<const std::uint8_t> bytes, std::shared_ptr<Bitmap>& 
 ImageError DecodeEmf(std::span<const std::uint8_t> bytes, std::shared_ptr<Bitmap>& out, int& dpi)
 {
     out.reset();
-    return emfreading::Decode(bytes, out, dpi);
+    return codecs::GuardedRead([&] { return emfreading::Decode(bytes, out, dpi); });
 }
 
 } // namespace platform

@@ -82,9 +82,10 @@ ImageFormat ImageFormatFromMime(const std::string& mime)
     return ImageFormat::Unknown;
 }
 
-ImageError LoadImageMemory(std::span<const std::uint8_t> bytes, std::shared_ptr<Bitmap>& out)
+namespace {
+
+ImageError DecodeSniffed(std::span<const std::uint8_t> bytes, std::shared_ptr<Bitmap>& out)
 {
-    out.reset();
     std::shared_ptr<Bitmap> image;
     ImageError error = ImageError::BadFormat;
     switch (DetectImageFormat(bytes)) {
@@ -109,6 +110,14 @@ ImageError LoadImageMemory(std::span<const std::uint8_t> bytes, std::shared_ptr<
     if (error == ImageError::None)
         out = std::move(image);
     return error;
+}
+
+} // namespace
+
+ImageError LoadImageMemory(std::span<const std::uint8_t> bytes, std::shared_ptr<Bitmap>& out)
+{
+    out.reset();
+    return codecs::GuardedRead([&] { return DecodeSniffed(bytes, out); });
 }
 
 ImageError ReadImageBytes(const std::string& path, std::vector<std::uint8_t>& out)
@@ -157,7 +166,7 @@ ImageError LoadGifIndexed(std::span<const std::uint8_t> bytes, IndexedBitmap& ou
     if (DetectImageFormat(bytes) != ImageFormat::Gif)
         return ImageError::BadFormat;
     IndexedBitmap image;
-    const ImageError error = codecs::ReadGif(bytes, image);
+    const ImageError error = codecs::GuardedRead([&] { return codecs::ReadGif(bytes, image); });
     if (error == ImageError::None)
         out = std::move(image);
     return error;
@@ -167,7 +176,7 @@ ImageError LoadIcon(std::span<const std::uint8_t> bytes, int width, int height, 
                     std::shared_ptr<Bitmap>& out)
 {
     out.reset();
-    return codecs::ReadIcon(bytes, width, height, only32Bit, out);
+    return codecs::GuardedRead([&] { return codecs::ReadIcon(bytes, width, height, only32Bit, out); });
 }
 
 ImageError EncodePng(const Bitmap& image, std::vector<std::uint8_t>& out) { return codecs::WritePng(image, out); }

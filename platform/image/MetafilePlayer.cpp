@@ -561,13 +561,15 @@ ImageError PlayMetafile(std::span<const std::uint8_t> bytes, MetafileHeader& hea
     const bool enhanced = bytes.size() >= 44 && ReadLe32(bytes, 0) == 1 && ReadLe32(bytes, 40) == EmfSignature;
     MetafileHeader checked;
     // Every record is checked before the first is drawn.
-    const ImageError e = enhanced ? PlayEmf(bytes, checked, nullptr) : PlayWmf(bytes, checked, nullptr);
+    const ImageError e = codecs::GuardedRead(
+        [&] { return enhanced ? PlayEmf(bytes, checked, nullptr) : PlayWmf(bytes, checked, nullptr); });
     if (e != ImageError::None || !canvas) {
         header = checked;
         return e;
     }
     header = checked;
-    return enhanced ? PlayEmf(bytes, checked, canvas) : PlayWmf(bytes, checked, canvas);
+    return codecs::GuardedRead(
+        [&] { return enhanced ? PlayEmf(bytes, checked, canvas) : PlayWmf(bytes, checked, canvas); });
 }
 
 } // namespace platform

@@ -8,6 +8,7 @@
 #include "script/runtime/BasicVariable.h"
 #include "script/runtime/BasicVariant.h"
 #include "script/runtime/ScriptLock.h"
+#include "core/Service.h"
 #include "script/runtime/ScriptStop.h"
 #include "script/ScriptSettings.h"
 #include "script/language/ScriptTexts.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace
@@ -337,6 +339,17 @@ int Basic::Run(BasicVariables& table, int decimals, const BasicCode** stopCode)
     blocks = new BasicBlocks();
     lastToken = 0;
     error = 0;
+    // A run its caller gave no stop gets the program's budget.
+    std::optional<ScriptStop> budgeted;
+    const ScriptStop* stop = this->stop;
+    if (!stop)
+        if (const ScriptBudget* budget = Service<ScriptBudget>::Find())
+        {
+            const ScriptLimits limits = budget->Limits();
+            budgeted.emplace(limits.time);
+            budgeted->SetLineLimit(limits.lines);
+            stop = &*budgeted;
+        }
     // Cancel and the time budget are looked at every few lines: often enough
     // to stop at once, seldom enough to cost nothing.
     constexpr unsigned StopCheckLines = 64;

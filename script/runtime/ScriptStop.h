@@ -36,3 +36,23 @@ private:
 // The budget of a script run for one web request: the setting
 // "DuréeMaxScript" in seconds (ScriptSettings), 10 s by default.
 ScriptStop MakeRequestScriptStop();
+
+// What a run gets when its caller set no stop of its own. Each program's
+// start-up installs one (InstallScriptBudget); without it runs are unbounded.
+struct ScriptLimits
+{
+    std::chrono::milliseconds time{0};
+    unsigned long long lines = 0;
+};
+
+class ScriptBudget
+{
+public:
+    virtual ~ScriptBudget();
+    virtual ScriptLimits Limits() const = 0;
+};
+
+// Installs the budget of the settings (ScriptSettings, or its defaults):
+// a web request's "DuréeMaxScript" in server mode, the longer one otherwise,
+// and the cap on lines in both.
+void InstallScriptBudget();

@@ -6,6 +6,7 @@
 #include "shell/settings/Setup.h"
 #include "shell/settings/SetupResultSettings.h"
 #include "shell/settings/SetupStudySettings.h"
+#include "script/runtime/ScriptStop.h"
 #include "stats/hooks/MediaFiles.h"
 
 namespace
@@ -39,6 +40,7 @@ void InstallSettingsServices(Setup& setup)
     studySettings = std::make_unique<SetupStudySettings>(setup);
     Service<StudySettings>::Install(studySettings.get());
     Service<ScriptSettings>::Install(&setup);
+    InstallScriptBudget();
     Service<LanguageCodes>::Install(&setup);
     Service<MediaFileLookup>::Install(mediaFiles.get());
     static std::unique_ptr<SetupResultSettings> resultSettings;

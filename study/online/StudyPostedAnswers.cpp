@@ -84,6 +84,8 @@ bool StorePlainNumber(Question& q, int o, std::string_view value)
     }
     if (q.GetType() != TypeNumeric)
         return false;
+    if (number == MissingNumber)
+        q.NoteMarkerRead();
     q.SetNumericValue(o, number, -1);
     return true;
 }

@@ -1,4 +1,5 @@
 #include "survey/answers/AnswerRecordLayout.h"
+#include "core/WholeNumber.h"
 
 #include <cmath>
 #include <cstring>
@@ -153,33 +154,27 @@ double LoadNumericField(const unsigned char* field, int numberKind)
     }
 }
 
-namespace
-{
-
-template <typename T> bool FitsInteger(double v)
-{
-    return std::isfinite(v) && std::trunc(v) >= static_cast<double>(std::numeric_limits<T>::min()) &&
-           std::trunc(v) <= static_cast<double>(std::numeric_limits<T>::max());
-}
-
-} // namespace
-
 void StoreNumericField(unsigned char* field, int numberKind, double value)
 {
     switch (numberKind)
     {
     case 1:
-        StoreInt16(field, FitsInteger<std::int16_t>(value) ? static_cast<std::int16_t>(std::trunc(value))
-                                                           : static_cast<std::int16_t>(StoredMissing));
+        StoreInt16(field, WholeOr(value, static_cast<std::int16_t>(StoredMissing)));
         break;
     case 2:
-        StoreInt32(field, FitsInteger<std::int32_t>(value) ? static_cast<std::int32_t>(std::trunc(value))
-                                                           : static_cast<std::int32_t>(StoredMissing));
+        StoreInt32(field, WholeOr(value, static_cast<std::int32_t>(StoredMissing)));
         break;
     case 3: StoreFloat(field, std::isfinite(value) ? static_cast<float>(value) : static_cast<float>(StoredMissing)); break;
     case 4: StoreDouble(field, std::isfinite(value) ? value : StoredMissing); break;
     default: break;
     }
+}
+
+bool StoresAsMissing(int numberKind, double value)
+{
+    unsigned char field[8] = {};
+    StoreNumericField(field, numberKind, value);
+    return LoadNumericField(field, numberKind) == StoredMissing;
 }
 
 } // namespace answer_layout

@@ -76,6 +76,9 @@ double LoadNumericField(const unsigned char* field, int numberKind);
 // Writes a number into a field of that storage form; a value that the form
 // cannot hold is written as the missing value.
 void StoreNumericField(unsigned char* field, int numberKind, double value);
+// True when a real value (not the missing one) would be stored as the missing
+// marker: 32767 itself, or one that the field's kind turns into it.
+[[nodiscard]] bool StoresAsMissing(int numberKind, double value);
 
 // Date fields hold days since 1 January 1900 (0 = no answer); the in-memory
 // day number of the main program counts from year 1.

@@ -11,6 +11,7 @@
 #include "ui/texts/StringID.h"
 
 #include <cerrno>
+#include <unistd.h>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -65,7 +66,7 @@ bool IsZero(const unsigned char* bytes, int n)
 
 // Why the answers files cannot be trusted, or nothing when they can. Checked
 // before anything is decoded, so that a refused set leaves the survey as it was.
-const char* RefuseAnswersFiles(const Survey& survey, FileHandle& in, const File& file)
+const char* RefuseAnswersFiles(const Survey& survey, FileHandle& in, const File& file, const File& openAnswers)
 {
     if (!survey.HasValidRecordLayout())
         return "record layout";
@@ -88,9 +89,44 @@ const char* RefuseAnswersFiles(const Survey& survey, FileHandle& in, const File&
     if ((fileSize - AnswersHeaderSize) % size != 0)
         return "cut record";
     AnswersFingerprint expected(survey, (fileSize - AnswersHeaderSize) / size);
-    if (survey.FindFirstQuestion(TypeText) && !expected.AddFile(MakeOpenAnswersPath(file)))
+    if (survey.FindFirstQuestion(TypeText) && !expected.AddFile(openAnswers))
         return "open answers unreadable";
     return expected.Get() == fingerprint ? nullptr : "files do not match";
+}
+
+// The open answers of the save before, kept beside them until the answers
+// file of the new save is in place too: a save is replaced as a set.
+File KeptOpenAnswersPath(const File& file) { return File(String(MakeOpenAnswersPath(file).GetText()) + ".old"); }
+
+void KeepOpenAnswersAside(const File& file)
+{
+    const File kept = KeptOpenAnswersPath(file);
+    const File current = MakeOpenAnswersPath(file);
+    unlink(kept.GetText());
+    // Where no hard link can be made the save still goes on, as a pair
+    // whose fingerprint refuses a mix.
+    if (current.Exists())
+        (void)link(current.GetText(), kept.GetText());
+}
+
+// A save killed between its two renames left the new open answers beside the
+// old answers: the older set, complete, is taken back (with a word to the
+// user). A set that matches needs no kept file any more.
+bool TakeBackOlderSet(const Survey& survey, FileHandle& in, const File& file, bool refused)
+{
+    const File kept = KeptOpenAnswersPath(file);
+    if (!kept.Exists())
+        return false;
+    if (!refused)
+    {
+        unlink(kept.GetText());
+        return false;
+    }
+    if (RefuseAnswersFiles(survey, in, file, kept) ||
+        rename(kept.GetText(), MakeOpenAnswersPath(file).GetText()) != 0)
+        return false;
+    ShowWarningMessage(String(StringID(IDS_ANSWERS_SET_RESTORED)).Format1(file.GetText()));
+    return true;
 }
 
 } // namespace
@@ -333,11 +369,16 @@ int Survey::ReportMarkerCollisions(int first, int end) const
     int total = 0;
     for (const Question* q : *this)
     {
+        char count[16];
+        if (const int read = q->TakeMarkersRead(); read > 0)
+        {
+            std::snprintf(count, sizeof count, "%d", read);
+            ShowWarningMessage(String(StringID(IDS_MARKER_IMPORTED)).Format2(q->GetName(), String(count)));
+        }
         int n = q->CountMarkerCollisions(first, end);
         if (n == 0)
             continue;
         total += n;
-        char count[16];
         std::snprintf(count, sizeof count, "%d", n);
         ShowWarningMessage(String(StringID(IDS_MARKER_WRITTEN)).Format2(q->GetName(), String(count)));
     }
@@ -358,6 +399,7 @@ bool Survey::WriteDataFile(const File& file)
     // The open answers go first: until the answers file is replaced too, its
     // fingerprint refuses the new open answers, so the pair never reads mixed.
     AnswersFingerprint fingerprint(*this, recordCount);
+    KeepOpenAnswersAside(file);
     if (!WriteOpenAnswersFile(file, &fingerprint))
         return false;
     DurableFileWriter out;
@@ -379,7 +421,11 @@ bool Survey::WriteDataFile(const File& file)
             buffer.clear();
         }
     }
-    return out.Write(buffer.data(), buffer.size()) && out.Commit();
+    if (!out.Write(buffer.data(), buffer.size()) || !out.Commit())
+        return false;
+    // The last rename is done: the set before is no longer needed.
+    unlink(KeptOpenAnswersPath(file).GetText());
+    return true;
 }
 
 SurveyReadResult Survey::ReadDataFile(const File& file, bool checkQuestionnaire)
@@ -403,7 +449,9 @@ SurveyReadResult Survey::ReadDataFile(const File& file, bool checkQuestionnaire)
         answersUnread = true;
         return SurveyReadResult::Read;
     }
-    if (RefuseAnswersFiles(*this, in, file))
+    const bool refused = RefuseAnswersFiles(*this, in, file, MakeOpenAnswersPath(file)) != nullptr;
+    const bool takenBack = TakeBackOlderSet(*this, in, file, refused);
+    if (refused && !takenBack)
     {
         // Cut, mixed or beyond the format: nothing is read, the files stay,
         // and a save asks before replacing them.

@@ -5,6 +5,7 @@
 #include "survey/answers/LockFileRoutines.h"
 #include "survey/Survey.h"
 
+#include <memory>
 
 using lock_file::Grant;
 
@@ -16,14 +17,17 @@ bool Survey::LockFile(const File& file, int mode, bool takeOver)
         return false;
     File path = MakeLockPath(file);
     FileHandle lock;
-    if (!lock.OpenReadWrite(path))
-        return false;
     unsigned char bytes[2] = {0, 0};
-    int got = lock.Read(bytes, 2);
-    unsigned char result[2];
-    if (lock.HasFailed() || !Grant(got, bytes, mode, takeOver, result))
+    int got = 0;
+    if (!lock_file::OpenAndRead(lock, path, bytes, got))
         return false;
-    if (lock.Seek(0) != 0 || lock.Write(result, 2) != 2 || lock.HasFailed())
+    unsigned char result[2];
+    if (!Grant(got, bytes, mode, takeOver, result))
+        return false;
+    // The mark is taken before the count is written, both while the content
+    // is locked: a peer never sees the count without its live holder.
+    auto holder = std::make_unique<lock_file::Holder>();
+    if (!holder->Take(path) || !lock_file::WriteBytes(lock, result))
         return false;
     lock_file::Identity identity;
     (void)lock_file::Identify(lock, identity);
@@ -32,6 +36,7 @@ bool Survey::LockFile(const File& file, int mode, bool takeOver)
     if (!lockPath.IsEmpty())
         Unlock();
     lockPath = path;
+    lockHolder = std::move(holder);
     lockDevice = identity.device;
     lockInode = identity.inode;
     return true;
@@ -46,17 +51,15 @@ void Survey::Unlock()
     std::uint64_t device = lockDevice;
     std::uint64_t inode = lockInode;
     lockDevice = lockInode = 0;
-    // Only an existing file is opened: a release never creates a lock file.
-    if (!path.Exists())
-        return;
+    // The mark goes last, once the count is down, whatever becomes of the file.
+    std::unique_ptr<lock_file::Holder> holder = std::move(lockHolder);
     FileHandle lock;
-    if (!lock.OpenReadWrite(path))
+    // Deleted and re-created by another user: not ours to count down.
+    if (!lock_file::OpenIfSame(lock, path, lock_file::Identity{device, inode}))
         return;
-    lock_file::Identity now;
-    if (!lock_file::Identify(lock, now) || now.device != device || now.inode != inode)
-        return; // deleted and re-created by another user: not ours to count down
     unsigned char bytes[2] = {0, 0};
-    if (lock.Read(bytes, 2) != 2 || bytes[1] == 0)
+    int got = 0;
+    if (!lock_file::ReadCounted(lock, bytes, got) || got != 2 || bytes[1] == 0)
         return;
     bytes[1]--;
     // The last user takes the file away, so that a closed survey leaves no
@@ -66,6 +69,5 @@ void Survey::Unlock()
         (void)path.Delete();
         return;
     }
-    if (lock.Seek(0) == 0)
-        (void)lock.Write(bytes, 2);
+    (void)lock_file::WriteBytes(lock, bytes);
 }

@@ -3,6 +3,7 @@
 #include "survey/Survey.h"
 
 #include "core/text/Variant.h"
+#include "core/WholeNumber.h"
 
 #include <algorithm>
 #include <cstring>
@@ -72,6 +73,12 @@ double PartNumber(const Strings& parts, int i)
     return i < parts.GetCount() ? Variant(*parts[i]).ToDouble() : 0;
 }
 
+// A whole-number part; 0 when the file's number is no int.
+int PartInt(const Strings& parts, int i)
+{
+    return WholeOr(PartNumber(parts, i), 0);
+}
+
 template <int N> void SetText(FixedText<N>& target, const String& text)
 {
     target.Set(text.GetText(), text.GetLength());
@@ -82,7 +89,7 @@ void ReadTypePart(FieldReader& in, QuestionRecord& r)
     if (r.Type == 4)
     {
         Strings parts = in.List();
-        r.TypeNombre = static_cast<int>(PartNumber(parts, 0));
+        r.TypeNombre = PartInt(parts, 0);
         r.MinNombre = parts.GetCount() > 1 ? PartNumber(parts, 1) : MissingNumber;
         r.MaxNombre = parts.GetCount() > 2 ? PartNumber(parts, 2) : MissingNumber;
     }
@@ -119,10 +126,10 @@ void ReadQuestionBlock(FieldReader& in, QuestionRecord& r)
     Strings four = in.List();
     if (four.GetCount() == 4)
     {
-        r.Calculee = static_cast<int>(PartNumber(four, 0));
-        r.NbCarCode = static_cast<int>(PartNumber(four, 1));
-        r.olderFormWord = static_cast<int>(PartNumber(four, 2));
-        r.Plan = static_cast<int>(PartNumber(four, 3));
+        r.Calculee = PartInt(four, 0);
+        r.NbCarCode = PartInt(four, 1);
+        r.olderFormWord = PartInt(four, 2);
+        r.Plan = PartInt(four, 3);
     }
     Strings classes = in.List();
     for (int i = 0; i < classes.GetCount() && i < ModalityArraySize; i++)

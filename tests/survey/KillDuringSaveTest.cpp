@@ -96,6 +96,8 @@ void KillRepeatedly(bool indexed, Outcome& outcome)
         BuildVersion(first, 0);
         ASSERT_TRUE(indexed ? first.WriteIndexedDataFile(file) : first.WriteQuestionnaireFile(file, true));
     }
+    // A mixed pair taken back as the former set says so.
+    surveyfiles::RecordingPrompts prompts;
     std::mt19937 random(12345);
     for (int trial = 0; trial < Trials; trial++)
     {

@@ -3,7 +3,9 @@
 #include "core/ServerMode.h"
 #include "core/Service.h"
 #include "core/UserPrompts.h"
+#include "core/io/File.h"
 #include "core/text/String.h"
+#include "survey/answers/LockFileRoutines.h"
 
 #include <cstddef>
 #include <cstdlib>
@@ -11,6 +13,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,6 +52,21 @@ inline void WriteBytes(const std::string& path, const std::string& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Live users of the lock file at path: bytes written, then one live mark per
+// user counted in them, held until the result goes.
+inline std::vector<std::unique_ptr<lock_file::Holder>> LiveLockUsers(const std::string& path, const std::string& bytes)
+{
+    WriteBytes(path, bytes);
+    std::vector<std::unique_ptr<lock_file::Holder>> users;
+    for (int n = bytes.size() >= 2 ? static_cast<unsigned char>(bytes[1]) : 0; n > 0; n--)
+    {
+        users.push_back(std::make_unique<lock_file::Holder>());
+        if (!users.back()->Take(File(path.c_str())))
+            std::abort();
+    }
+    return users;
 }
 
 // Records the questions and warnings shown while it lives (texts in UTF-8,

@@ -27,7 +27,8 @@ bool WriteAnswersHeader(SurveyDocument& doc)
     if (!out.Open(doc.answersFileName.c_str(), FileHandle::AccessReadWrite, FileHandle::ShareNone,
                   FileHandle::OpenExisting, 1))
         return false;
-    bool written = out.Seek(0) == 0 && out.WriteAll(doc.answersHeader.data(), doc.answersHeader.size());
+    // On the disk when the save returns: the header is what makes a record count.
+    bool written = out.Seek(0) == 0 && out.WriteAll(doc.answersHeader.data(), doc.answersHeader.size()) && out.Flush();
     out.Close();
     long long textSize = SizeOfFile(doc.openAnswersFileName);
     doc.openAnswersSize = textSize < 0 ? 0 : textSize;

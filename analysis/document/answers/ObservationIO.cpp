@@ -10,6 +10,7 @@
 #include "survey/answers/AnswerRecordLayout.h"
 
 #include <ctime>
+#include <unistd.h>
 
 namespace quorin
 {
@@ -37,18 +38,64 @@ bool WriteRecordAt(SurveyDocument& doc, int i)
         return false;
     std::int64_t offset = answer_layout::HeaderSize + static_cast<std::int64_t>(i) * doc.recordSize;
     doc.currentRecord.resize(static_cast<std::size_t>(doc.recordSize), 0);
-    return out.Seek(offset) == offset && out.WriteAll(doc.currentRecord.data(), doc.currentRecord.size());
+    // On the disk before the header that makes it visible is written.
+    return out.Seek(offset) == offset && out.WriteAll(doc.currentRecord.data(), doc.currentRecord.size()) &&
+           out.Flush();
 }
 
-// Written as the record and the header are, without waiting for the disk: a
-// sync of the texts alone kept nothing consistent and cost most of an append.
-bool AppendTo(const std::string& path, const std::string& bytes)
+// The texts reach the disk before the record that they belong to is written.
+// They go at `at` when known: texts a killed append left past the counted
+// observations are dropped, not read as the next observation's.
+bool AppendTo(const std::string& path, const std::string& bytes, std::int64_t at = -1)
 {
     FileHandle out;
     if (!out.OpenReadWrite(path.c_str()))
         return false;
     std::int64_t end = out.GetSize();
-    return out.Seek(end) == end && out.WriteAll(bytes.data(), bytes.size());
+    if (at >= 0 && at < end)
+    {
+        if (ftruncate(out.GetDescriptor(), at) != 0)
+            return false;
+        end = at;
+    }
+    return out.Seek(end) == end && out.WriteAll(bytes.data(), bytes.size()) && out.Flush();
+}
+
+// Where the texts of observation i begin in the file; -1 when its bytes do
+// not follow from the held lengths (a UTF-8 file).
+std::int64_t TextsEnd(const SurveyDocument& doc, int i)
+{
+    if (doc.openAnswersUtf8 || static_cast<std::size_t>(i) > doc.textLengths.size())
+        return -1;
+    std::int64_t at = 0;
+    for (int j = 0; j < i; j++)
+        at += doc.textLengths[static_cast<std::size_t>(j)];
+    return at;
+}
+
+// An edited observation's texts take the place of its old ones in the open
+// answers file, replaced whole and durably before the record is rewritten: a
+// kill leaves either the old file or the new one.
+bool ReplaceTexts(SurveyDocument& doc, int i, const std::string& texts)
+{
+    std::string all;
+    if (!LoadOpenAnswers(doc, all))
+        return false;
+    std::size_t start = 0;
+    for (int j = 0; j < i; j++)
+        start += static_cast<std::size_t>(doc.textLengths[static_cast<std::size_t>(j)]);
+    const std::size_t length = static_cast<std::size_t>(doc.textLengths[static_cast<std::size_t>(i)]);
+    if (start + length > all.size())
+        return false;
+    all.replace(start, length, texts);
+    const std::string bytes = EncodeOpenAnswers(doc, all, true);
+    FileReplacement out;
+    if (!out.Open(doc.openAnswersFileName) || !out.Write(bytes.data(), bytes.size()) || !out.Commit())
+        return false;
+    doc.textLengths[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(texts.size());
+    doc.changedTextIndex[static_cast<std::size_t>(i)] = 0;
+    DropOpenAnswersCache(doc);
+    return true;
 }
 
 std::string EndedTexts(const std::string& texts)
@@ -154,44 +201,55 @@ bool WriteObservation(SurveyDocument& doc, int i)
             return Refuse(doc, 0, "Impossible d'acc\xE9" "der au fichier, enregistrement impossible");
     if (!doc.answersLoaded)
         PrepareObservations(doc);
+    std::string pendingTexts;
     RecomputeDiskCapacity(doc);
     if (doc.diskCapacity == 0)
         return Refuse(doc, 13, "Il n'y a plus de place sur le disque.");
     doc.lastWriteOk = true;
     doc.lastWriteTime = static_cast<double>(std::time(nullptr));
-    if (!WriteRecordAt(doc, i))
-        return Refuse(doc, 0, "Impossible d'acc\xE9" "der au fichier, enregistrement impossible");
     bool appended = i == doc.observationCount;
+    // Texts first, then the record, then the header that makes it visible,
+    // each on the disk before the next: a kill at any step leaves the
+    // observations the header counts whole.
+    if (doc.textQuestionCount > 0 && (appended || doc.currentTextsChanged))
+    {
+        if (doc.openAnswersFileName.empty() || !PathExists(doc.openAnswersFileName))
+            (void)CreateOpenAnswersFile(doc);
+        std::string texts = EndedTexts(doc.currentTexts);
+        bool written = false;
+        if (appended)
+            written = AppendTo(doc.openAnswersFileName, EncodeOpenAnswers(doc, texts, false), TextsEnd(doc, i));
+        else
+        {
+            // A rewritten observation from before keeps its texts in the side
+            // file until the next compaction; any other goes to its own file.
+            written = doc.changedTextIndex[static_cast<std::size_t>(i)] != 0 ? WriteChangedTexts(doc, i, texts)
+                                                                            : ReplaceTexts(doc, i, texts);
+        }
+        if (!written)
+            return Refuse(doc, 0, "Impossible d'acc\xE9" "der au fichier, enregistrement impossible");
+        if (appended)
+            pendingTexts = texts;
+        if (doc.writeStep)
+            doc.writeStep(1);
+    }
+    if (!WriteRecordAt(doc, i))
+    {
+        // The appended texts stay past the end, where no observation reads them.
+        return Refuse(doc, 0, "Impossible d'acc\xE9" "der au fichier, enregistrement impossible");
+    }
+    if (doc.writeStep)
+        doc.writeStep(2);
     if (appended)
     {
         doc.observationCount++;
         for (auto* array : {&doc.textLengths, &doc.stratumMask, &doc.filterMask, &doc.deletedFlags,
                             &doc.changedTextIndex, &doc.entryMarks})
             array->push_back(0);
-    }
-    if (doc.textQuestionCount > 0)
-    {
-        if (doc.openAnswersFileName.empty() || !PathExists(doc.openAnswersFileName))
-            (void)CreateOpenAnswersFile(doc);
-        std::string texts = EndedTexts(doc.currentTexts);
-        // A new observation's texts go at the end of the file; those of an
-        // existing one go to the side file, never over their neighbours'.
-        if (appended)
+        if (doc.textQuestionCount > 0)
         {
-            doc.textLengths[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(texts.size());
-            if (!AppendTo(doc.openAnswersFileName, EncodeOpenAnswers(doc, texts, false)))
-            {
-                doc.lastWriteOk = false;
-                ReleaseObservationArrays(doc);
-                DropOpenAnswersCache(doc);
-            }
-            else
-                KeepOpenAnswersInStep(doc, i, texts);
-        }
-        else if (doc.currentTextsChanged)
-        {
-            if (!WriteChangedTexts(doc, i, texts))
-                doc.lastWriteOk = false;
+            doc.textLengths[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(pendingTexts.size());
+            KeepOpenAnswersInStep(doc, i, pendingTexts);
         }
     }
     if (!WriteAnswersHeader(doc))

@@ -9,6 +9,7 @@
 #include "core/io/FileHandle.h"
 #include "survey/answers/LockFileRoutines.h"
 
+#include <memory>
 #include <unistd.h>
 
 namespace quorin
@@ -58,9 +59,13 @@ int LockSurvey(SurveyDocument& doc, bool write)
     if (SharedByMainProgram(bytes, got))
         return 1;
     const unsigned char mine[2] = {Exclusive, 1};
-    if (!lock_file::WriteBytes(lock, mine))
+    // The live mark before the count, while the content is locked.
+    auto holder = std::make_unique<lock_file::Holder>();
+    if (!holder->Take(File(path.c_str())) || !lock_file::WriteBytes(lock, mine))
         return 1;
     doc.lockWritten = lock_file::Identify(lock, doc.lockIdentity);
+    if (doc.lockWritten)
+        doc.lockHolder = std::move(holder);
     return 1;
 }
 
@@ -69,6 +74,7 @@ void UnlockSurvey(SurveyDocument& doc)
     if (!doc.lockWritten)
         return;
     doc.lockWritten = false;
+    std::unique_ptr<lock_file::Holder> holder = std::move(doc.lockHolder);
     std::string path = WithExtension(doc.surveyFileName, ".lck");
     FileHandle lock;
     // Deleted only while it is still the file this program wrote.

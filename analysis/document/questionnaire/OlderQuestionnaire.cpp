@@ -2,6 +2,7 @@
 
 #include "analysis/document/questionnaire/DesignerServices.h"
 #include "core/que/QuestionnaireRecords.h"
+#include "core/WholeNumber.h"
 
 #include <algorithm>
 #include <cmath>
@@ -242,8 +243,8 @@ void AppendTypeFields(const QuestionRecord& r, std::string& out)
         AppendScores(r, out);
         break;
     case 4:
-        std::snprintf(scratch, sizeof scratch, "%d %ld %ld", r.TypeNombre, static_cast<long>(std::trunc(r.MinNombre)),
-                      static_cast<long>(std::trunc(r.MaxNombre)));
+        std::snprintf(scratch, sizeof scratch, "%d %ld %ld", r.TypeNombre, WholeOr(r.MinNombre, 0L),
+                      WholeOr(r.MaxNombre, 0L));
         AppendField(out, scratch);
         break;
     case 6:

@@ -1,6 +1,8 @@
 #include "platform/data/SpssFile.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 #include <readstat.h>
 
 #include <cstdio>
@@ -109,18 +111,33 @@ TEST(SpssDates, CountSecondsFromTheGregorianStart)
     for (Case c : {Case{29, 2, 2000}, Case{31, 12, 1999}, Case{12, 5, 2020}, Case{1, 3, 1600}})
     {
         int d = 0, m = 0, y = 0;
-        SplitSpssDate(SpssDateValue(c.day, c.month, c.year) + 3600, d, m, y);
+        ASSERT_TRUE(SplitSpssDate(SpssDateValue(c.day, c.month, c.year) + 3600, d, m, y));
         EXPECT_EQ(c.day, d);
         EXPECT_EQ(c.month, m);
         EXPECT_EQ(c.year, y);
     }
     int days = -1, hours = 0, minutes = 0;
     double seconds = 0;
-    SplitSpssTime(SpssTimeValue(2, 14, 30, 15.5), days, hours, minutes, seconds);
+    ASSERT_TRUE(SplitSpssTime(SpssTimeValue(2, 14, 30, 15.5), days, hours, minutes, seconds));
     EXPECT_EQ(2, days);
     EXPECT_EQ(14, hours);
     EXPECT_EQ(30, minutes);
     EXPECT_DOUBLE_EQ(15.5, seconds);
+}
+
+// A file's date beyond any calendar is no date: it is refused, not converted.
+TEST(SpssDates, ValuesBeyondTheCalendarAreRefused)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (double value : {nan, std::numeric_limits<double>::infinity(), 1e300, -1e300, 1e20})
+    {
+        SCOPED_TRACE(value);
+        int d = 0, m = 0, y = 0, days = 0, hours = 0, minutes = 0;
+        double seconds = 0;
+        EXPECT_FALSE(SplitSpssDate(value, d, m, y));
+        if (value != 1e20)
+            EXPECT_FALSE(SplitSpssTime(value, days, hours, minutes, seconds));
+    }
 }
 
 TEST(SpssTexts, ConvertBetweenTheCodePageAndUtf8)

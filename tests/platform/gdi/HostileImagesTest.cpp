@@ -104,5 +104,61 @@ TEST(HostileImages, PngDeclaringMoreThanItCanHoldIsRefused)
     }
 }
 
+// A 4x2 BMP of the given bits per pixel whose header claims colorsUsed colours
+// and pixels at offset (0: where the header ends).
+std::vector<std::uint8_t> Bmp(int bits, std::uint32_t colorsUsed, std::uint32_t offset)
+{
+    std::vector<std::uint8_t> b{'B', 'M'};
+    auto le32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    auto le16 = [&](std::uint32_t v) {
+        b.push_back(static_cast<std::uint8_t>(v));
+        b.push_back(static_cast<std::uint8_t>(v >> 8));
+    };
+    le32(0), le32(0), le32(offset);
+    le32(40), le32(4), le32(2), le16(1), le16(static_cast<std::uint32_t>(bits));
+    le32(0), le32(0), le32(0), le32(0), le32(colorsUsed), le32(0);
+    b.resize(b.size() + 64, 0x11);
+    return b;
+}
+
+// Sizes a file declares that wrap in 32 bits or pass its end are refused as
+// that file's error: the process goes on.
+TEST(HostileImages, BmpSizesBeyondTheFileAreRefused)
+{
+    struct Case {
+        const char* what;
+        int bits;
+        std::uint32_t colorsUsed, offset;
+    } cases[] = {
+        {"colour count times 4 wraps to 4", 4, 0x40000001u, 0},
+        {"colour count times 4 wraps to 0", 8, 0x40000000u, 0x33},
+        {"more colours than indices", 1, 3, 0},
+        {"offset past the end", 24, 0, 0x7FFFFFFFu},
+        {"offset inside the header", 24, 0, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::shared_ptr<Bitmap> out;
+        EXPECT_NE(LoadImageMemory(Bmp(c.bits, c.colorsUsed, c.offset), out), ImageError::None);
+        EXPECT_EQ(out, nullptr);
+    }
+    std::shared_ptr<Bitmap> good;
+    ASSERT_EQ(LoadImageMemory(Bmp(24, 0, 0), good), ImageError::None);
+    ASSERT_NE(good, nullptr);
+    EXPECT_EQ(good->Width(), 4);
+}
+
+TEST(HostileImages, BmpWhoseColourTableSizeWrapsIsRefused)
+{
+    std::vector<std::uint8_t> bytes = Fixture("image-bmp-colours-wrap.bmp");
+    ASSERT_EQ(bytes.size(), 55u);
+    std::shared_ptr<Bitmap> out;
+    EXPECT_NE(LoadImageMemory(bytes, out), ImageError::None);
+    EXPECT_EQ(out, nullptr);
+}
+
 } // namespace
 } // namespace platform

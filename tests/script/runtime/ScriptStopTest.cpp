@@ -1,5 +1,9 @@
 #include "script/runtime/ScriptStop.h"
 
+#include "core/Service.h"
+
+#include "core/ServerMode.h"
+
 #include "tests/script/ScriptTestSupport.h"
 #include "script/language/BasicErrors.h"
 #include "script/ScriptSettings.h"
@@ -110,6 +114,66 @@ TEST(ScriptStop, RequestBudgetDefaultsToTenSeconds)
     EXPECT_EQ(ScriptSettings::DefaultRequestScriptSeconds, 10);
     ScriptStop stop = MakeRequestScriptStop();
     EXPECT_FALSE(stop.ShouldStop());
+}
+
+// Settings of a test: a small cap on lines, no time limit.
+class CappedSettings : public ScriptSettings
+{
+public:
+    bool GroupThousands() const override { return false; }
+    int GetRequestScriptSeconds() const override { return 0; }
+    int GetScriptSeconds() const override { return 0; }
+    unsigned long long GetScriptLineLimit() const override { return lines; }
+    unsigned long long lines = 100000;
+};
+
+// A run that nobody gave a stop ends with its error once the budget the
+// program installed at start-up is spent, in server mode and out of it.
+TEST(ScriptStop, TheInstalledBudgetEndsARunGivenNoStop)
+{
+    CappedSettings settings;
+    ScopedService<ScriptSettings> installedSettings(&settings);
+    ScopedService<ScriptBudget> none(nullptr);
+    InstallScriptBudget();
+    ASSERT_NE(Service<ScriptBudget>::Find(), nullptr);
+    for (bool server : {false, true})
+    {
+        SCOPED_TRACE(server);
+        SetServerMode(server);
+        TestBasic program;
+        program.Compile(String(NestedLoops().c_str()));
+        RecordingVariables table;
+        EXPECT_EQ(program.Run(table, -1), BasicErrorStopped);
+    }
+    SetServerMode(false);
+    settings.lines = 0;
+    TestBasic shortRun;
+    shortRun.Compile(String("n = 0\nPour i = 1 \xE0 10\nn = n + 1\nSuivant\n"));
+    RecordingVariables table;
+    EXPECT_EQ(shortRun.Run(table, -1), 0) << "what fits the budget runs to its end";
+}
+
+// Out of server mode the longer budget applies; in it, the request's own.
+TEST(ScriptStop, TheBudgetFollowsTheSettingsOfTheMode)
+{
+    CappedSettings settings;
+    ScopedService<ScriptSettings> installedSettings(&settings);
+    ScopedService<ScriptBudget> none(nullptr);
+    InstallScriptBudget();
+    const ScriptBudget* budget = Service<ScriptBudget>::Find();
+    ASSERT_NE(budget, nullptr);
+    class Timed : public CappedSettings
+    {
+    public:
+        int GetRequestScriptSeconds() const override { return 7; }
+        int GetScriptSeconds() const override { return 90; }
+    } timed;
+    ScopedService<ScriptSettings> installedTimed(&timed);
+    SetServerMode(true);
+    EXPECT_EQ(budget->Limits().time, std::chrono::seconds(7));
+    SetServerMode(false);
+    EXPECT_EQ(budget->Limits().time, std::chrono::seconds(90));
+    EXPECT_EQ(budget->Limits().lines, 100000u);
 }
 
 } // namespace

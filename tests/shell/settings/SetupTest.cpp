@@ -10,6 +10,8 @@
 #include "survey/hooks/ProgressDialogs.h"
 
 #include "core/Service.h"
+#include "script/runtime/ScriptStop.h"
+#include "script/ScriptSettings.h"
 #include "core/io/IoSettings.h"
 #include "core/text/NumberText.h"
 #include "core/text/StdString.h"
@@ -108,6 +110,18 @@ TEST_F(SetupTest, LaddersGrowButNeverShrink)
     EXPECT_EQ(Stored("Seuils", "FF08"), "<absent>");
     EXPECT_EQ(Stored("Seuils", "FF09"), "<absent>");
     EXPECT_EQ(Stored("Seuils", "FF1"), "1"); // the level, not a step
+}
+
+// The program's start-up gives every script run its budget from the settings.
+TEST_F(SetupTest, StartUpInstallsTheScriptBudget)
+{
+    ::Setup setup;
+    ScopedService<ScriptBudget> before(nullptr);
+    InstallSettingsServices(setup);
+    const ScriptBudget* budget = Service<ScriptBudget>::Find();
+    ASSERT_NE(budget, nullptr);
+    EXPECT_EQ(budget->Limits().lines, ScriptSettings::DefaultScriptLines);
+    EXPECT_GT(budget->Limits().time.count(), 0);
 }
 
 TEST_F(SetupTest, TheSheetsStepThresholdsAlongTheLadders)

@@ -379,3 +379,27 @@ TEST(AnswersFile, SaveRecordWaitsForAnotherWriter)
 }
 
 } // namespace
+
+// A real 32767 given as text (a posted form, an import) is no answer in
+// memory at once: the next write says how many there were, once.
+TEST(AnswersFile, RealValuesEqualToTheMarkerAreSaidWhenWritten)
+{
+    TempFolder dir;
+    File file(dir.File("m.que").c_str());
+    Survey s;
+    s.GetHeader().Version = 5000;
+    AddNumeric(s, "n", 4);
+    s.SetRecordCount(3);
+    s.GetQuestion(0)->SetValueText(0, "32767", -1);
+    s.GetQuestion(0)->SetValueText(1, "5", -1);
+    s.GetQuestion(0)->SetValueText(2, "", -1);
+    EXPECT_EQ(s.GetQuestion(0)->GetNumericValue(0, -1), MissingNumber) << "the marker, as the format holds it";
+    surveyfiles::RecordingPrompts prompts;
+    ASSERT_TRUE(s.WriteDataFile(file));
+    ASSERT_EQ(prompts.Warnings().size(), 1u);
+    EXPECT_NE(prompts.Warnings()[0].find("\"n\" : 1 valeur"), std::string::npos) << prompts.Warnings()[0];
+    EXPECT_NE(prompts.Warnings()[0].find("32767"), std::string::npos);
+    prompts.Clear();
+    ASSERT_TRUE(s.WriteDataFile(file));
+    EXPECT_TRUE(prompts.Warnings().empty()) << "said once";
+}

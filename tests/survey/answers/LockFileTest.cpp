@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,19 +47,131 @@ TEST(LockFile, SharedThenExclusiveBetweenProcesses)
     Survey a;
     ASSERT_TRUE(a.LockFile(file, 1, false));
     EXPECT_EQ(ReadBytes(lock), Bytes(1, 1));
-    EXPECT_TRUE(LockInChild(file, 1, false, false));
+    EXPECT_TRUE(LockInChild(file, 1, false, false)); // joins and ends without leaving
     EXPECT_EQ(ReadBytes(lock), Bytes(1, 2));
     EXPECT_FALSE(LockInChild(file, 2, false, false));
     EXPECT_FALSE(LockInChild(file, 2, true, false));
-    EXPECT_EQ(ReadBytes(lock), Bytes(1, 2));
+    EXPECT_EQ(ReadBytes(lock), Bytes(1, 2)) << "a refusal writes nothing";
     EXPECT_TRUE(LockInChild(file, 1, false, true)); // joins and leaves again
-    EXPECT_EQ(ReadBytes(lock), Bytes(1, 2));
+    EXPECT_EQ(ReadBytes(lock), Bytes(1, 1)) << "the ended child no longer counts";
     a.Unlock();
     EXPECT_TRUE(a.lockPath.IsEmpty());
-    EXPECT_EQ(ReadBytes(lock), Bytes(1, 1));
-    WriteBytes(lock, Bytes(1, 0));
+    EXPECT_FALSE(File(lock.c_str()).Exists()) << "the last live user takes the file away";
     EXPECT_TRUE(LockInChild(file, 2, false, false));
     EXPECT_EQ(ReadBytes(lock), Bytes(2, 1));
+}
+
+// A holder that stays open until it is told to end, in a process of its own.
+class HolderProcess
+{
+public:
+    HolderProcess(const File& file, int mode)
+    {
+        int ready[2];
+        if (pipe(ready) != 0)
+            std::abort();
+        child = fork();
+        if (child == 0)
+        {
+            close(ready[0]);
+            Survey s;
+            const char granted = s.LockFile(file, mode, false) ? 'y' : 'n';
+            (void)!write(ready[1], &granted, 1);
+            pause();
+            _exit(0);
+        }
+        close(ready[1]);
+        char granted = 0;
+        held = read(ready[0], &granted, 1) == 1 && granted == 'y';
+        close(ready[0]);
+    }
+    ~HolderProcess() { End(SIGTERM); }
+    void End(int signal)
+    {
+        if (child <= 0)
+            return;
+        kill(child, signal);
+        waitpid(child, nullptr, 0);
+        child = -1;
+    }
+    bool held = false;
+
+private:
+    pid_t child = -1;
+};
+
+// A program killed while it held the survey leaves its bytes behind, but not
+// its mark: the next user takes the stale lock over; a live holder still keeps
+// others out.
+TEST(LockFile, AKilledHoldersLockIsTakenOverALiveOnesIsNot)
+{
+    TempFolder dir;
+    File file(dir.File("k.que").c_str());
+    std::string lock = dir.File("k.lck");
+    for (int mode : {2, 1})
+    {
+        SCOPED_TRACE(mode);
+        const int other = 3 - mode;
+        HolderProcess holder(file, mode);
+        ASSERT_TRUE(holder.held);
+        EXPECT_EQ(ReadBytes(lock), Bytes(mode, 1));
+        {
+            Survey s;
+            EXPECT_FALSE(s.LockFile(file, other, false)) << "the holder lives";
+            EXPECT_FALSE(s.LockFile(file, 2, false)) << "the holder lives";
+        }
+        holder.End(SIGKILL);
+        EXPECT_EQ(ReadBytes(lock), Bytes(mode, 1)) << "the killed program's bytes stay";
+        Survey next;
+        ASSERT_TRUE(next.LockFile(file, 2, false));
+        EXPECT_EQ(ReadBytes(lock), Bytes(2, 1));
+        next.Unlock();
+        EXPECT_FALSE(File(lock.c_str()).Exists());
+    }
+}
+
+// The lock file a killed study server left: the next open takes it over.
+TEST(LockFile, TheFileOfAKilledServerDoesNotKeepTheNextOpenOut)
+{
+    TempFolder dir;
+    File file(dir.File("e.que").c_str());
+    WriteBytes(dir.File("e.lck"), ReadBytes(std::string(SUITE_FIXTURES_DIR) + "/hostile/study-stale-lock-after-kill.lck"));
+    ASSERT_EQ(ReadBytes(dir.File("e.lck")), Bytes(2, 1));
+    Survey s;
+    ASSERT_TRUE(s.LockFile(file, 2, false));
+    EXPECT_EQ(ReadBytes(dir.File("e.lck")), Bytes(2, 1));
+}
+
+// Counts above the live holders are cut to them before the rule applies.
+TEST(LockFile, CountsOfUsersGoneAreDropped)
+{
+    struct Case
+    {
+        std::string before;
+        int live;
+        int mode;
+        bool granted;
+        std::string after;
+    } cases[] = {
+        {Bytes(2, 1), 0, 2, true, Bytes(2, 1)},
+        {Bytes(2, 1), 0, 1, true, Bytes(1, 1)},
+        {Bytes(1, 9), 0, 2, true, Bytes(2, 1)},
+        {Bytes(1, 9), 2, 1, true, Bytes(1, 3)},
+        {Bytes(1, 9), 2, 2, false, Bytes(1, 9)},
+        {Bytes(1, 255), 3, 1, true, Bytes(1, 4)},
+    };
+    TempFolder dir;
+    File file(dir.File("g.que").c_str());
+    int n = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(n++);
+        auto live = surveyfiles::LiveLockUsers(dir.File("g.lck"), Bytes(c.before[0], c.live));
+        WriteBytes(dir.File("g.lck"), c.before);
+        Survey s;
+        EXPECT_EQ(s.LockFile(file, c.mode, false), c.granted);
+        EXPECT_EQ(ReadBytes(dir.File("g.lck")), c.after);
+    }
 }
 
 TEST(LockFile, RequestsAgainstExistingBytes)
@@ -87,7 +201,7 @@ TEST(LockFile, RequestsAgainstExistingBytes)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(n++);
-        WriteBytes(dir.File("b.lck"), c.before);
+        auto others = surveyfiles::LiveLockUsers(dir.File("b.lck"), c.before);
         Survey s;
         EXPECT_EQ(s.LockFile(file, c.mode, c.takeOver), c.granted);
         EXPECT_EQ(ReadBytes(dir.File("b.lck")), c.after);

@@ -85,7 +85,7 @@ TEST(DBase, SharedUseQuestion)
     TempFolder dir;
     std::string path = dir.File("p.que");
     SaveSample(path, 5000);
-    WriteBytes(dir.File("p.lck"), std::string("\2\1", 2));
+    auto other = surveyfiles::LiveLockUsers(dir.File("p.lck"), std::string("\2\1", 2));
     {
         RecordingPrompts prompts;
         DBase db(File(path.c_str()), "p");

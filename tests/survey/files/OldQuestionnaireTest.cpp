@@ -96,6 +96,31 @@ TEST(OldQuestionnaire, ReadsSectionsInAnyOrder)
     EXPECT_EQ(s.optionsBlock.size(), 1024u);
 }
 
+// Number fields beyond an int are read as 0, never converted out of range.
+TEST(OldQuestionnaire, NumbersBeyondAnIntReadAsZero)
+{
+    for (const char* number : {"2E67", "-1E300", "4294967296", "nan"})
+    {
+        SCOPED_TRACE(number);
+        const std::string four = std::string(number) + " " + number + " 0 " + number;
+        std::string bytes = Field("1500 0 0") + Field("T") + Field("C") + Field("P") + Field("O") + Field("1") +
+                            Field("Age") + Field("age") + Field("4") + Field((std::string(number) + " 0 120").c_str()) +
+                            Field("th") + Field("") + Field("") + Field(four.c_str()) + Field("18 65") + Field("FIN");
+        Survey s;
+        ASSERT_EQ(s.ReadOlderQuestionnaire(bytes), SurveyReadResult::Read);
+        s.TakeQuestionsFromHeader();
+        ASSERT_EQ(s.GetQuestionCount(), 1);
+        const QuestionRecord& age = s.GetQuestion(0)->GetRecord();
+        EXPECT_EQ(age.TypeNombre, 0);
+        EXPECT_EQ(age.Calculee, 0);
+        EXPECT_EQ(age.NbCarCode, 0);
+        EXPECT_EQ(age.Plan, 0);
+        EXPECT_EQ(age.MaxNombre, 120);
+    }
+    Survey hostile;
+    (void)hostile.ReadOlderQuestionnaire(ReadBytes(std::string(SUITE_FIXTURES_DIR) + "/hostile/que-older-number-overflow.que"));
+}
+
 TEST(OldQuestionnaire, VersionOutsideTheRangeIsRefused)
 {
     for (const char* version : {"2000", "999 0 0", "3000 0 0"})

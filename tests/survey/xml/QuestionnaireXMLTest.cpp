@@ -433,7 +433,7 @@ TEST(QuestionnaireXML, OpenXMLFollowsTheLockRules)
     {
         SCOPED_TRACE(c.name);
         surveyfiles::TempFolder dir;
-        surveyfiles::WriteBytes(dir.File("s.lck"), std::string("\2\1", 2));
+        auto other = surveyfiles::LiveLockUsers(dir.File("s.lck"), std::string("\2\1", 2));
         File study(dir.File("s.qvnx").c_str());
         surveyfiles::RecordingPrompts prompts;
         SetServerMode(c.server);

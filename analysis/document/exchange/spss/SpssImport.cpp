@@ -17,6 +17,7 @@
 #include "core/que/QuestionnaireRecords.h"
 #include "platform/data/SpssFile.h"
 #include "survey/answers/AnswerRecordLayout.h"
+#include "core/WholeNumber.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 
 namespace quorin
 {
@@ -274,15 +276,16 @@ double SpssDayNumber(const SpssImportColumn& column, double value)
 {
     int day = 0, month = 0, year = 0, days = 0, hours = 0, minutes = 0;
     double seconds = 0;
-    platform::SplitSpssDate(value, day, month, year);
-    platform::SplitSpssTime(value, days, hours, minutes, seconds);
+    if (!platform::SplitSpssDate(value, day, month, year) ||
+        !platform::SplitSpssTime(value, days, hours, minutes, seconds))
+        return 0.0;
     DateParts parts;
     parts.day = column.timeQuestion ? 1 : day;
     parts.month = column.timeQuestion ? 1 : month;
     parts.year = column.timeQuestion ? 1900 : year;
     parts.hours = hours;
     parts.minutes = minutes;
-    parts.seconds = static_cast<int>(seconds);
+    parts.seconds = WholeOr(seconds, 0);
     double result = 0;
     return MakeDateValue(parts, &result) ? result : 0.0;
 }
@@ -366,6 +369,8 @@ struct SpssImportPass
     FileReplacement answers = {};
     FileReplacement openAnswers = {};
     long written = 0;
+    // Per question, the real values read as no answer (equal to the marker).
+    std::map<int, int> markers = {};
     int lastText = -1;
     bool failed = false;
 
@@ -386,6 +391,8 @@ struct SpssImportPass
         const platform::SpssVariable& v = *column.variable;
         unsigned char* field = record + q.fieldOffset;
         double value = SpssCellValue(column, cell);
+        // A real value: neither system-missing nor one the file declares missing.
+        const bool real = v.width == 0 && !cell.systemMissing && !IsSpssMissingValue(column, cell.number);
         std::string text;
         if (v.width == 0)
         {
@@ -399,6 +406,9 @@ struct SpssImportPass
         case 1:
         case 5: field[0] = static_cast<unsigned char>(SpssClosedCategory(q, value, options)); break;
         case 4:
+            // A real value that the marker of no answer would swallow is counted, to be said.
+            if (real && answer_layout::StoresAsMissing(q.TypeNombre, value))
+                markers[column.question]++;
             answer_layout::StoreNumericField(field, q.TypeNombre, value);
             column.fractions = column.fractions || (value != SpssImportMissing && std::floor(value) != value);
             break;
@@ -537,6 +547,11 @@ int SpssImportInto(SurveyDocument& doc, const platform::SpssDictionary& dictiona
                 FillPlaceholders("# : valeurs d\xE9" "cimales conserv\xE9" "es (format sans d\xE9" "cimale)",
                                  {doc.Question(column.question).Variable.Get()}));
     doc.modified = false;
+    for (const auto& [question, count] : pass.markers)
+        ShowShellMessage(0,
+                         "Question \"#\" : # valeur(s) \xE9gale(s) \xE0 32767 ont \xE9t\xE9 lues comme non-r\xE9ponses "
+                         "(32767 est la marque des non-r\xE9ponses).",
+                         {doc.Question(question).Variable.Get(), std::to_string(count)}, MessageIcon::Warning);
     if (!WriteNewSurveyQuestionnaire(doc))
         return 0;
     if (!pass.answers.Commit() || (doc.textQuestionCount > 0 && !pass.openAnswers.Commit()) ||

@@ -10,7 +10,10 @@
 #include "survey/Survey.h"
 #include "tests/survey/SurveyTestSupport.h"
 
+#include <csignal>
 #include <cstdio>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace quorin;
 
@@ -151,16 +154,20 @@ TEST_F(AnswerFilesTest, TextsOfNewObservationsAndRewrittenOnes)
     EXPECT_EQ(GetOpenAnswerText(doc, 2, 1), 6);
     EXPECT_EQ(doc.openAnswers.current, "quatre");
 
-    // An existing observation's new texts go to the side file.
+    // An existing observation's new texts take the place of its old ones in
+    // the open answers file itself, on the disk before its record.
     ASSERT_TRUE(ReadObservation(doc, 0));
     EXPECT_EQ(doc.currentTexts, "un|deux*");
-    doc.currentTexts = "UN|DEUX*";
+    doc.currentTexts = "UNE|DEUX*";
     doc.currentTextsChanged = true;
     ASSERT_TRUE(WriteObservation(doc, 0));
-    EXPECT_EQ(ReadFile(doc.openAnswersFileName), "un|deux*trois|quatre*");
-    EXPECT_EQ(doc.changedTextIndex[0], 10);
+    EXPECT_EQ(ReadFile(doc.openAnswersFileName), "UNE|DEUX*trois|quatre*");
+    EXPECT_EQ(doc.changedTextIndex[0], 0);
+    EXPECT_TRUE(doc.changedTextsFileName.empty()) << "no side file";
+    ASSERT_TRUE(ReadObservation(doc, 1));
+    EXPECT_EQ(doc.currentTexts, "trois|quatre*");
     ASSERT_TRUE(ReadObservation(doc, 0));
-    EXPECT_EQ(doc.currentTexts, "UN|DEUX*");
+    EXPECT_EQ(doc.currentTexts, "UNE|DEUX*");
     doc.currentTextsChanged = false;
 }
 
@@ -221,4 +228,115 @@ TEST_F(AnswerFilesTest, ReadsTheMainProgramsAnswerFiles)
     EXPECT_EQ(GetAnswerValue(doc, 5, empty), 32767);
     EXPECT_EQ(IsQuestionAnswered(doc, 8, 1, nullptr), 0);
     EXPECT_EQ(IsQuestionAnswered(doc, 8, 0, nullptr), 1);
+}
+
+namespace
+{
+
+struct EntryVersion
+{
+    int count = 0;
+    std::vector<int> firstFields;
+    std::vector<std::string> texts;
+    bool operator==(const EntryVersion&) const = default;
+};
+
+} // namespace
+
+class EntryKillTest : public AnswerFilesTest
+{
+protected:
+    // Two observations, each with a closed answer and two texts.
+    void TwoObservations()
+    {
+        AddQuestion({.type = 6, .name = "T1"});
+        AddQuestion({.type = 1, .name = "C", .categories = "a;b;c", .categoryCount = 3});
+        AddQuestion({.type = 6, .name = "T2"});
+        Open();
+        AppendObservation({1}, "un|deux*");
+        AppendObservation({2}, "trois|quatre*");
+    }
+    // Writes observation i (its first field, its texts) in a child killed at step.
+    void WriteKilled(int i, int field, const std::string& texts, int step)
+    {
+        pid_t child = fork();
+        if (child == 0)
+        {
+            doc.writeStep = [step](int at) {
+                if (at == step)
+                    raise(SIGKILL);
+            };
+            if (i < doc.observationCount)
+                (void)ReadObservation(doc, i);
+            doc.currentRecord.assign(static_cast<std::size_t>(doc.recordSize), 0);
+            doc.currentRecord[16] = static_cast<unsigned char>(field);
+            doc.currentTexts = texts;
+            doc.currentTextsChanged = true;
+            _exit(WriteObservation(doc, i) ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status)) << "killed at step " << step;
+    }
+    // The observations as a new opening of the files reads them.
+    EntryVersion Reopened()
+    {
+        SurveyDocument& fresh = doc;
+        fresh.answersLoaded = false;
+        DropOpenAnswersCache(fresh);
+        EntryVersion v;
+        if (CheckAnswersFile(fresh, 0) != 1)
+            return v;
+        PrepareObservations(fresh);
+        v.count = fresh.observationCount;
+        for (int i = 0; i < fresh.observationCount; i++)
+        {
+            if (!ReadObservation(fresh, i))
+                return EntryVersion{};
+            v.firstFields.push_back(fresh.currentRecord[16]);
+            v.texts.push_back(fresh.currentTexts);
+        }
+        return v;
+    }
+};
+
+// A new observation killed after its texts or after its record: the files
+// open with the observations before it, whole; the next one written lands
+// where it belongs.
+TEST_F(EntryKillTest, AnAppendKilledBetweenItsWritesOpensTheFormerObservations)
+{
+    const EntryVersion before{2, {1, 2}, {"un|deux*", "trois|quatre*"}};
+    const EntryVersion after{3, {1, 2, 3}, {"un|deux*", "trois|quatre*", "cinq|six*"}};
+    for (int step : {1, 2})
+    {
+        SCOPED_TRACE(step);
+        TwoObservations();
+        WriteKilled(2, 3, "cinq|six*", step);
+        EntryVersion opened = Reopened();
+        EXPECT_TRUE(opened == before || opened == after) << opened.count;
+        if (step == 1)
+            EXPECT_EQ(opened, before) << "no record without its texts";
+        AppendObservation({4}, "sept|huit*");
+        opened.count++;
+        opened.firstFields.push_back(4);
+        opened.texts.push_back("sept|huit*");
+        EXPECT_EQ(Reopened(), opened);
+        std::remove(doc.answersFileName.c_str());
+        std::remove(doc.openAnswersFileName.c_str());
+        doc.questions.clear();
+        doc.runtime.clear();
+        doc.observationCount = 0;
+        ReleaseObservationArrays(doc);
+    }
+}
+
+// An edit killed after its texts: each file is whole, the other observations
+// untouched, and the texts are the new ones from the answers' own file.
+TEST_F(EntryKillTest, AnEditKilledBetweenItsWritesKeepsEveryFileWhole)
+{
+    TwoObservations();
+    WriteKilled(0, 3, "UNE|DEUX*", 1);
+    EXPECT_EQ(Reopened(), (EntryVersion{2, {1, 2}, {"UNE|DEUX*", "trois|quatre*"}}));
+    WriteKilled(1, 3, "TROIS|QUATRE*", 2);
+    EXPECT_EQ(Reopened(), (EntryVersion{2, {1, 3}, {"UNE|DEUX*", "TROIS|QUATRE*"}}));
 }

@@ -3,7 +3,9 @@
 #include "analysis/document/answers/AnswerFiles.h"
 #include "analysis/document/answers/AnswerPaging.h"
 #include "analysis/document/DocumentFiles.h"
+#include "survey/answers/LockFileRoutines.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -145,12 +147,23 @@ class LockTest : public DocumentFixture
 {
 protected:
     std::string LockPath() const { return Path("s.lck"); }
+    // The bytes of other users, each of them live (holding a mark).
+    void WriteLiveLock(const std::string& bytes)
+    {
+        WriteFile(LockPath(), bytes);
+        for (int n = static_cast<unsigned char>(bytes[1]); n > 0; n--)
+        {
+            others.push_back(std::make_unique<lock_file::Holder>());
+            ASSERT_TRUE(others.back()->Take(File(LockPath().c_str())));
+        }
+    }
+    std::vector<std::unique_ptr<lock_file::Holder>> others;
 };
 
 TEST_F(LockTest, ExclusiveLockRefusesUnlessOpenedAnyway)
 {
     Open();
-    WriteFile(LockPath(), std::string("\x02\x01", 2));
+    WriteLiveLock(std::string("\x02\x01", 2));
     EXPECT_EQ(LockSurvey(doc, true), 0);
     EXPECT_EQ(prompts.asked, 1);
     EXPECT_EQ(ReadFile(LockPath()), std::string("\x02\x01", 2));
@@ -165,7 +178,7 @@ TEST_F(LockTest, ExclusiveLockRefusesUnlessOpenedAnyway)
 TEST_F(LockTest, SharedLockOfTheMainProgramStaysAsItIs)
 {
     Open();
-    WriteFile(LockPath(), std::string("\x01\x05", 2));
+    WriteLiveLock(std::string("\x01\x05", 2));
     EXPECT_EQ(LockSurvey(doc, true), 1);
     EXPECT_EQ(prompts.asked, 0);
     EXPECT_FALSE(doc.lockWritten);
@@ -196,18 +209,33 @@ TEST_F(LockTest, TwoProcessesOpeningAtOnceNeverBothWrite)
     for (int round = 0; round < 5; round++)
     {
         unlink(LockPath().c_str());
+        // Both stay open until both have decided: a program gone no longer holds.
+        int decided[2], release[2];
+        ASSERT_EQ(pipe(decided), 0);
+        ASSERT_EQ(pipe(release), 0);
         pid_t children[2];
         for (pid_t& child : children)
         {
             child = fork();
             if (child == 0)
             {
+                close(release[1]);
                 SurveyDocument other;
                 other.surveyFileName = doc.surveyFileName;
                 int granted = LockSurvey(other, true);
+                (void)!write(decided[1], "x", 1);
+                char end = 0;
+                (void)!read(release[0], &end, 1);
                 _exit(granted == 1 && other.lockWritten ? 0 : 1);
             }
         }
+        close(release[0]);
+        char both[2];
+        for (int got = 0; got < 2;)
+            got += static_cast<int>(std::max<ssize_t>(0, read(decided[0], both + got, 2 - got)));
+        close(release[1]);
+        close(decided[0]);
+        close(decided[1]);
         int writers = 0;
         for (pid_t child : children)
         {

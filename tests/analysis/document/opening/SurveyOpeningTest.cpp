@@ -22,6 +22,7 @@
 #include "core/persist/XMLPropertyWriter.h"
 #include "platform/sys/PasswordHash.h"
 #include "survey/files/DBase.h"
+#include "survey/answers/LockFileRoutines.h"
 
 #include <deque>
 #include <filesystem>
@@ -400,11 +401,25 @@ TEST_F(SurveyOpeningTest, LockOfAnotherUser)
 {
     SaveSmallSurvey();
     WriteFile(Path("s.lck"), std::string("\x02\x01", 2));
+    lock_file::Holder other;
+    ASSERT_TRUE(other.Take(File(Path("s.lck").c_str())));
     OpenNamedSurvey(Path("s.que"));
     EXPECT_FALSE(opened.surveyOpen);
     queued.openLocked = true;
     OpenNamedSurvey(Path("s.que"));
     EXPECT_TRUE(opened.surveyOpen);
+}
+
+// The lock file of a program that was killed: no live holder backs it, so the
+// survey opens without a question and this program holds it now.
+TEST_F(SurveyOpeningTest, LockOfAProgramGoneIsTakenOver)
+{
+    SaveSmallSurvey();
+    WriteFile(Path("s.lck"), std::string("\x02\x01", 2));
+    OpenNamedSurvey(Path("s.que"));
+    EXPECT_TRUE(opened.surveyOpen);
+    ASSERT_NE(opened.lockHolder, nullptr);
+    EXPECT_TRUE(opened.lockHolder->IsHeld());
 }
 
 TEST_F(SurveyOpeningTest, TextFileBecomesAQuestionnaire)

@@ -293,6 +293,28 @@ TEST_F(SpssImportTest, DatesTimesAndMissingValues)
     EXPECT_EQ(3, layout.formatKinds[1]);
 }
 
+// A real 32767 (or a value stored as it) is read as no answer, as the
+// marker it equals: the import says so, per question, and counts them.
+TEST_F(SpssImportTest, RealValuesEqualToTheMarkerAreReported)
+{
+    std::vector<SpssFixtureVariable> vars = {
+        {.name = "N", .format = "F8.0"},
+        {.name = "R", .format = "F8.2"},
+        {.name = "M", .format = "F8.0", .missing = {32767}},
+    };
+    ASSERT_EQ(1, Import(vars, {{"32767", "32767", "32767"}, {"5", "1.5", "1"}, {"32767", "2.5", "2"}}, "marks", true));
+    EXPECT_EQ(32767.0, Number(0, 0));
+    EXPECT_EQ(5.0, Number(0, 1));
+    std::vector<std::string> warnings;
+    for (const std::string& shown : messages.shown)
+        if (shown.find("32767") != std::string::npos)
+            warnings.push_back(shown);
+    ASSERT_EQ(warnings.size(), 2u) << "the declared missing value is no real value";
+    EXPECT_EQ(warnings[0], "Question \"N\" : 2 valeur(s) \xE9gale(s) \xE0 32767 ont \xE9t\xE9 lues comme "
+                           "non-r\xE9ponses (32767 est la marque des non-r\xE9ponses).");
+    EXPECT_NE(warnings[1].find("\"R\" : 1 valeur"), std::string::npos);
+}
+
 // A declared missing range makes both its bounds and everything between no
 // answer, and nothing outside; LO and HI reach to the ends of the numbers, and
 // a range with one value besides makes that value no answer too.

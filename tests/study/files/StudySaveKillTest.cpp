@@ -1,0 +1,117 @@
+// A study save killed between any two of its renames: the survey it saved
+// opens as one whole version, the former or the new, with its observations.
+// The renames of this test program go through the wrapper below, which a
+// child process arms to end itself at the rename it is told.
+#include "core/io/File.h"
+#include "study/Study.h"
+#include "survey/files/DBase.h"
+#include "tests/study/files/StudyFileTestSupport.h"
+#include "tests/study/StudyTestSupport.h"
+#include "tests/support/SurveyAnswers.h"
+#include "tests/survey/SurveyFilesSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+int renamesBeforeKill = -1;
+} // namespace
+
+extern "C" int rename(const char* from, const char* to)
+{
+    if (renamesBeforeKill == 0)
+        raise(SIGKILL);
+    if (renamesBeforeKill > 0)
+        renamesBeforeKill--;
+    return static_cast<int>(syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, 0));
+}
+
+namespace
+{
+
+using namespace studytest;
+
+struct SavedAnswers
+{
+    std::vector<double> numbers;
+    std::vector<std::string> texts;
+    bool operator==(const SavedAnswers&) const = default;
+};
+
+std::unique_ptr<DBase> Database(const std::string& que, const SavedAnswers& answers)
+{
+    auto database = std::make_unique<DBase>(File(que.c_str()), "etude");
+    database->SetDatabaseFile(File(que.c_str()));
+    Question* n = AddQuestion(*database, TypeNumeric, "N");
+    n->GetRecord().TypeNombre = 4;
+    AddQuestion(*database, TypeText, "T");
+    database->SetRecordCount(static_cast<int>(answers.numbers.size()));
+    for (int o = 0; o < static_cast<int>(answers.numbers.size()); o++)
+    {
+        database->GetQuestion(0)->SetNumericValue(o, answers.numbers[static_cast<std::size_t>(o)], -1);
+        database->GetQuestion(1)->SetValueText(o, answers.texts[static_cast<std::size_t>(o)].c_str(), -1);
+    }
+    return database;
+}
+
+SavedAnswers Opened(const std::string& que)
+{
+    DBase db(File(que.c_str()), "etude");
+    SavedAnswers v;
+    if (!db.Open(0, false, nullptr) || db.GetQuestionCount() != 2)
+        return v;
+    for (int o = 0; o < db.GetRecordCount(); o++)
+    {
+        v.numbers.push_back(db.GetQuestion(0)->GetNumericValue(o, -1));
+        v.texts.push_back(db.GetQuestion(1)->GetValueText(o, -1).GetText());
+    }
+    return v;
+}
+
+TEST(StudySaveKill, ASaveKilledAtEachRenameOpensOneWholeVersion)
+{
+    StudyEnvironment environment;
+    ShellValuesScope shell;
+    surveyfiles::RecordingPrompts prompts;
+    const SavedAnswers older{{1, 2, 3}, {"un", "deux", "trois"}};
+    const SavedAnswers newer{{10, 20, 30, 40}, {"dix", "vingt", "trente", "quarante"}};
+    int kill = 0;
+    for (bool killed = true; killed; kill++)
+    {
+        SCOPED_TRACE(kill);
+        const std::string folder = TestFolder("save_kill");
+        const std::string que = folder + "/etude.que";
+        {
+            Study study;
+            study.path = File((folder + "/etude.hyp").c_str());
+            study.SetDatabase(Database(que, older));
+            ASSERT_TRUE(study.Save());
+        }
+        pid_t child = fork();
+        if (child == 0)
+        {
+            Study study;
+            study.path = File((folder + "/etude.hyp").c_str());
+            study.SetDatabase(Database(que, newer));
+            renamesBeforeKill = kill;
+            _exit(study.Save() ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        killed = WIFSIGNALED(status);
+        const SavedAnswers opened = Opened(que);
+        EXPECT_TRUE(opened == older || opened == newer) << opened.numbers.size() << " observations";
+        if (!killed)
+            EXPECT_EQ(opened, newer);
+        ASSERT_LT(kill, 10) << "a save of a few files";
+    }
+    EXPECT_GE(kill, 3) << "the questionnaire, the open answers and the answers were each renamed";
+}
+
+} // namespace

@@ -1,0 +1,133 @@
+// A save of the answers killed between its renames opens as one whole
+// version. The renames of this test program go through the wrapper below,
+// which a child process arms to end itself at the rename it is told.
+#include "survey/answers/AnswersFile.h"
+
+#include "survey/Survey.h"
+#include "tests/survey/SurveyFilesSupport.h"
+#include "tests/survey/SurveyTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <string>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+// -1: renames pass; n >= 0: the process ends at the rename after n more.
+int renamesBeforeKill = -1;
+} // namespace
+
+extern "C" int rename(const char* from, const char* to)
+{
+    if (renamesBeforeKill == 0)
+        raise(SIGKILL);
+    if (renamesBeforeKill > 0)
+        renamesBeforeKill--;
+    return static_cast<int>(syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, 0));
+}
+
+namespace
+{
+
+using surveyfiles::TempFolder;
+
+struct AnswersVersion
+{
+    std::vector<double> numbers;
+    std::vector<std::string> texts;
+    bool operator==(const AnswersVersion&) const = default;
+};
+
+void Build(Survey& s, const AnswersVersion& v)
+{
+    s.GetHeader().Version = 5000;
+    Question* n = surveytest::AddQuestion(s, TypeNumeric, "n");
+    n->GetRecord().TypeNombre = 4;
+    surveytest::AddQuestion(s, TypeText, "t");
+    s.SetRecordCount(static_cast<int>(v.numbers.size()));
+    for (int o = 0; o < static_cast<int>(v.numbers.size()); o++)
+    {
+        s.GetQuestion(0)->SetNumericValue(o, v.numbers[static_cast<std::size_t>(o)], -1);
+        s.GetQuestion(1)->SetValueText(o, v.texts[static_cast<std::size_t>(o)].c_str(), -1);
+    }
+}
+
+AnswersVersion Opened(const File& file, SurveyReadResult& result)
+{
+    Survey s;
+    Build(s, AnswersVersion{});
+    result = s.ReadDataFile(file, false);
+    AnswersVersion v;
+    for (int o = 0; o < s.GetRecordCount(); o++)
+    {
+        v.numbers.push_back(s.GetQuestion(0)->GetNumericValue(o, -1));
+        v.texts.push_back(s.GetQuestion(1)->GetValueText(o, -1).GetText());
+    }
+    return v;
+}
+
+TEST(AnswerSetKill, ASaveKilledAtEachRenameOpensOneWholeVersion)
+{
+    const AnswersVersion older{{1, 2, 3}, {"un", "deux", "trois"}};
+    const AnswersVersion newer{{10, 20, 30, 40}, {"dix", "vingt", "trente", "quarante"}};
+    for (int kill = 0; kill <= 2; kill++)
+    {
+        SCOPED_TRACE(kill);
+        TempFolder dir;
+        File file(dir.File("s.que").c_str());
+        {
+            Survey first;
+            Build(first, older);
+            ASSERT_TRUE(first.WriteDataFile(file));
+        }
+        pid_t child = fork();
+        if (child == 0)
+        {
+            Survey second;
+            Build(second, newer);
+            renamesBeforeKill = kill;
+            _exit(second.WriteDataFile(file) ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        // Two renames: killed before the first, between them, or not at all.
+        EXPECT_EQ(WIFSIGNALED(status), kill < 2);
+        surveyfiles::RecordingPrompts prompts;
+        SurveyReadResult result = SurveyReadResult::Missing;
+        const AnswersVersion opened = Opened(file, result);
+        EXPECT_EQ(result, SurveyReadResult::Read);
+        EXPECT_EQ(opened, kill < 2 ? older : newer);
+        EXPECT_EQ(prompts.Warnings().size(), kill == 1 ? 1u : 0u) << "a word when the older set is taken back";
+        EXPECT_FALSE(File(dir.File("s.ouv.old").c_str()).Exists()) << "nothing kept once a whole set is read";
+        // And the set taken back opens the same again, without a word.
+        surveyfiles::RecordingPrompts again;
+        EXPECT_EQ(Opened(file, result), opened);
+        EXPECT_TRUE(again.Warnings().empty());
+    }
+}
+
+// Killed after the last rename, before the kept file went: the new set is whole.
+TEST(AnswerSetKill, AKeptFileBesideAWholeSetIsDropped)
+{
+    const AnswersVersion newer{{10, 20}, {"dix", "vingt"}};
+    TempFolder dir;
+    File file(dir.File("k.que").c_str());
+    Survey s;
+    Build(s, newer);
+    ASSERT_TRUE(s.WriteDataFile(file));
+    surveyfiles::WriteBytes(dir.File("k.ouv.old"), "ancien*texte*");
+    surveyfiles::RecordingPrompts prompts;
+    SurveyReadResult result = SurveyReadResult::Missing;
+    EXPECT_EQ(Opened(file, result), newer);
+    EXPECT_EQ(result, SurveyReadResult::Read);
+    EXPECT_TRUE(prompts.Warnings().empty());
+    EXPECT_FALSE(File(dir.File("k.ouv.old").c_str()).Exists());
+}
+
+} // namespace
