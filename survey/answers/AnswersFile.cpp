@@ -66,7 +66,7 @@ bool IsZero(const unsigned char* bytes, int n)
 
 // Why the answers files cannot be trusted, or nothing when they can. Checked
 // before anything is decoded, so that a refused set leaves the survey as it was.
-const char* RefuseAnswersFiles(const Survey& survey, FileHandle& in, const File& file, const File& openAnswers)
+const char* RefuseAnswersFiles(const Survey& survey, FileHandle& in, const File& openAnswers)
 {
     if (!survey.HasValidRecordLayout())
         return "record layout";
@@ -122,7 +122,7 @@ bool TakeBackOlderSet(const Survey& survey, FileHandle& in, const File& file, bo
         unlink(kept.GetText());
         return false;
     }
-    if (RefuseAnswersFiles(survey, in, file, kept) ||
+    if (RefuseAnswersFiles(survey, in, kept) ||
         rename(kept.GetText(), MakeOpenAnswersPath(file).GetText()) != 0)
         return false;
     ShowWarningMessage(String(StringID(IDS_ANSWERS_SET_RESTORED)).Format1(file.GetText()));
@@ -449,7 +449,7 @@ SurveyReadResult Survey::ReadDataFile(const File& file, bool checkQuestionnaire)
         answersUnread = true;
         return SurveyReadResult::Read;
     }
-    const bool refused = RefuseAnswersFiles(*this, in, file, MakeOpenAnswersPath(file)) != nullptr;
+    const bool refused = RefuseAnswersFiles(*this, in, MakeOpenAnswersPath(file)) != nullptr;
     const bool takenBack = TakeBackOlderSet(*this, in, file, refused);
     if (refused && !takenBack)
     {
