@@ -136,7 +136,9 @@ TEST(SpssDates, ValuesBeyondTheCalendarAreRefused)
         double seconds = 0;
         EXPECT_FALSE(SplitSpssDate(value, d, m, y));
         if (value != 1e20)
+        {
             EXPECT_FALSE(SplitSpssTime(value, days, hours, minutes, seconds));
+        }
     }
 }
 

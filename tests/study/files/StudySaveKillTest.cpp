@@ -108,7 +108,9 @@ TEST(StudySaveKill, ASaveKilledAtEachRenameOpensOneWholeVersion)
         const SavedAnswers opened = Opened(que);
         EXPECT_TRUE(opened == older || opened == newer) << opened.numbers.size() << " observations";
         if (!killed)
+        {
             EXPECT_EQ(opened, newer);
+        }
         ASSERT_LT(kill, 10) << "a save of a few files";
     }
     EXPECT_GE(kill, 3) << "the questionnaire, the open answers and the answers were each renamed";

@@ -315,7 +315,9 @@ TEST_F(EntryKillTest, AnAppendKilledBetweenItsWritesOpensTheFormerObservations)
         EntryVersion opened = Reopened();
         EXPECT_TRUE(opened == before || opened == after) << opened.count;
         if (step == 1)
+        {
             EXPECT_EQ(opened, before) << "no record without its texts";
+        }
         AppendObservation({4}, "sept|huit*");
         opened.count++;
         opened.firstFields.push_back(4);
