@@ -46,6 +46,7 @@ protected:
         platform::SetDisplay(std::make_unique<platform::HeadlessDisplay>());
         ASSERT_TRUE(platform::RegisterStandardControls());
         platform::SetMessageBoxEcho(false);
+        platform::ClearMessageBoxLog(); // what earlier tests of the run showed
         AddQuestion({.type = 6, .name = "T"});
         Open();
     }
