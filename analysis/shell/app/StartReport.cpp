@@ -1,5 +1,7 @@
 #include "analysis/shell/app/StartReport.h"
 
+#include "platform/win/Display.h"
+
 #include <cstdlib>
 #include <unistd.h>
 
@@ -19,6 +21,7 @@ void ReportFirstScreenPainted()
     const long fd = std::strtol(named, &end, 10);
     if (*end != '\0' || fd < 3) // never the standard streams
         return;
+    platform::GetDisplay().PresentPainting(); // painted means shown on the display
     const char line[] = "painted\n";
     (void)!write(static_cast<int>(fd), line, sizeof line - 1);
     (void)close(static_cast<int>(fd));
