@@ -649,10 +649,11 @@ bool X11Display::OnQueueWaiting()
     return false; // no input was given
 }
 
-void X11Display::PresentPainting()
+void X11Display::PresentPainting(bool wait)
 {
     impl->PresentQueued();
-    XSync(impl->display, False); // shown, not only sent
+    if (wait)
+        XSync(impl->display, False);
 }
 
 void X11Display::WindowCreated(HWND) {}

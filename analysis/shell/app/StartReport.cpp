@@ -21,7 +21,7 @@ void ReportFirstScreenPainted()
     const long fd = std::strtol(named, &end, 10);
     if (*end != '\0' || fd < 3) // never the standard streams
         return;
-    platform::GetDisplay().PresentPainting(); // painted means shown on the display
+    platform::GetDisplay().PresentPainting(true); // painted means shown on the display
     const char line[] = "painted\n";
     (void)!write(static_cast<int>(fd), line, sizeof line - 1);
     (void)close(static_cast<int>(fd));
