@@ -49,26 +49,10 @@ std::string FindEntryIgnoringCase(const std::string& folder, const std::string& 
     return best;
 }
 
-// The usual miss, a file absent from a folder that exists as written, costs
-// one look at that folder instead of one per folder of the path.
-bool ResolveLastNameIgnoringCase(const std::string& native, std::string* resolved)
-{
-    const size_t slash = native.rfind('/');
-    const std::string folder = slash == std::string::npos ? "" : native.substr(0, slash + 1);
-    const std::string name = native.substr(folder.size());
-    if (name.empty() || name == "." || name == ".." || (!folder.empty() && !PathExists(folder)))
-        return false;
-    const std::string found = FindEntryIgnoringCase(folder, name);
-    *resolved = found.empty() ? native : folder + found;
-    return true;
-}
-
 std::string ResolveIgnoringCase(const std::string& native)
 {
     if (native.empty() || PathExists(native))
         return native;
-    if (std::string last; ResolveLastNameIgnoringCase(native, &last))
-        return last;
     std::string resolved = native[0] == '/' ? "/" : "";
     size_t start = native[0] == '/' ? 1 : 0;
     while (start <= native.size())
