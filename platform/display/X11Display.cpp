@@ -289,8 +289,10 @@ void X11Display::Impl::Present(HWND hwnd)
         RedrawWindow(hwnd, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
         return;
     }
+    // The window has no alpha of its own: read as RGB24 the picture matches
+    // the usual 24-bit visual and goes over without a conversion pass.
     cairo_surface_t* image = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(buffer->Data()), CAIRO_FORMAT_ARGB32, buffer->Width(), buffer->Height(),
+        reinterpret_cast<unsigned char*>(buffer->Data()), CAIRO_FORMAT_RGB24, buffer->Width(), buffer->Height(),
         buffer->Stride());
     cairo_t* cr = cairo_create(native->surface);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
