@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <poll.h>
 #include <spawn.h>
@@ -115,13 +116,36 @@ struct FreshFolders
     }
 };
 
-// One start: seconds from the spawn to the line "painted", or a negative
-// number when the program did not report within 30 s.
-double TimeOneStart(const std::vector<std::string>& arguments)
+// Processor seconds the process has used so far: on a shared machine the
+// wall time also counts the waits for the processor, this does not.
+double ProcessorSeconds(pid_t pid)
+{
+    std::FILE* file = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+    if (file == nullptr)
+        return 0;
+    char text[1024] = {};
+    const std::size_t length = std::fread(text, 1, sizeof text - 1, file);
+    std::fclose(file);
+    const char* fields = std::strrchr(text, ')'); // the name may hold spaces
+    unsigned long user = 0, system = 0;
+    if (length == 0 || fields == nullptr ||
+        std::sscanf(fields + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user, &system) != 2)
+        return 0;
+    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+struct StartTimes
+{
+    double wall = -1; // negative when the program did not report within 30 s
+    double processor = 0;
+};
+
+// One start: from the spawn to the line "painted".
+StartTimes TimeOneStart(const std::vector<std::string>& arguments)
 {
     int fds[2];
     if (pipe(fds) != 0)
-        return -1;
+        return {};
     setenv("QUORIN_PAINTED_FD", std::to_string(fds[1]).c_str(), 1);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -134,9 +158,13 @@ double TimeOneStart(const std::vector<std::string>& arguments)
     std::string line;
     const bool painted = program > 0 && ReadLine(fds[0], &line, 30000) && line == "painted";
     const auto ended = std::chrono::steady_clock::now();
+    StartTimes times;
+    times.processor = program > 0 ? ProcessorSeconds(program) : 0;
+    if (painted)
+        times.wall = std::chrono::duration<double>(ended - started).count();
     close(fds[0]);
     Stop(program);
-    return painted ? std::chrono::duration<double>(ended - started).count() : -1;
+    return times;
 }
 
 void StartToFirstPaint(benchmark::State& state, bool withSurvey)
@@ -147,20 +175,24 @@ void StartToFirstPaint(benchmark::State& state, bool withSurvey)
         state.SkipWithError("Xvfb could not be started");
         return;
     }
+    double processor = 0;
     for (auto _ : state)
     {
         const FreshFolders folders; // every start as the first one of a new user
         std::vector<std::string> arguments = {QUORIN_PROGRAM};
         if (withSurvey)
             arguments.push_back((folders.root / "survey" / "enquete.que").string());
-        const double seconds = TimeOneStart(arguments);
-        if (seconds < 0)
+        const StartTimes times = TimeOneStart(arguments);
+        if (times.wall < 0)
         {
             state.SkipWithError("quorin did not report its first painted screen");
             return;
         }
-        state.SetIterationTime(seconds);
+        state.SetIterationTime(times.wall);
+        processor += times.processor;
     }
+    // Mean processor time of the program itself (10 ms steps of the kernel's count).
+    state.counters["program_cpu_ms"] = benchmark::Counter(processor * 1000, benchmark::Counter::kAvgIterations);
 }
 
 void WithoutSurvey(benchmark::State& state) { StartToFirstPaint(state, false); }
