@@ -17,10 +17,12 @@
 #include <cairo-xlib.h>
 #include <cairo.h>
 #include <algorithm>
+#include <chrono>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
 
 namespace platform {
 
@@ -114,6 +116,11 @@ struct X11Display::Impl
     std::map<unsigned, unsigned> keysDown; // X key code -> virtual key sent for it
     unsigned currentCursor = IDC_ARROW;
     std::unique_ptr<X11Selection> selection;
+    // Windows painted or exposed but not yet sent to the server: a window's
+    // picture goes over whole, so a burst of paints is sent once, when the
+    // program is about to wait (or when the oldest has waited too long).
+    std::set<HWND> unpresented;
+    std::chrono::steady_clock::time_point oldestUnpresented;
 
     ~Impl();
     NativeWindow* Find(HWND hwnd);
@@ -123,6 +130,9 @@ struct X11Display::Impl
     void Place(HWND hwnd, NativeWindow& native);
     void SetTitle(HWND hwnd, NativeWindow& native);
     void Present(HWND hwnd);
+    void QueuePresent(HWND hwnd);
+    void PresentQueued();
+    void PresentIfStale();
     ::Cursor CursorFor(unsigned id);
     void HandleEvent(XEvent& event);
     void HandleKey(XKeyEvent& key, bool down);
@@ -232,6 +242,7 @@ void X11Display::Impl::Create(HWND hwnd)
 
 void X11Display::Impl::Destroy(HWND hwnd)
 {
+    unpresented.erase(hwnd);
     NativeWindow* native = Find(hwnd);
     if (!native)
         return;
@@ -278,8 +289,10 @@ void X11Display::Impl::Present(HWND hwnd)
         RedrawWindow(hwnd, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
         return;
     }
+    // The window has no alpha of its own: read as RGB24 the picture matches
+    // the usual 24-bit visual and goes over without a conversion pass.
     cairo_surface_t* image = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(buffer->Data()), CAIRO_FORMAT_ARGB32, buffer->Width(), buffer->Height(),
+        reinterpret_cast<unsigned char*>(buffer->Data()), CAIRO_FORMAT_RGB24, buffer->Width(), buffer->Height(),
         buffer->Stride());
     cairo_t* cr = cairo_create(native->surface);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -289,6 +302,32 @@ void X11Display::Impl::Present(HWND hwnd)
     cairo_surface_destroy(image);
     cairo_surface_flush(native->surface);
     XFlush(display);
+}
+
+// Long work that paints and pumps input still shows its progress this often.
+constexpr std::chrono::milliseconds LongestUnpresented{100};
+
+void X11Display::Impl::QueuePresent(HWND hwnd)
+{
+    if (unpresented.empty())
+        oldestUnpresented = std::chrono::steady_clock::now();
+    unpresented.insert(hwnd);
+    PresentIfStale();
+}
+
+void X11Display::Impl::PresentIfStale()
+{
+    if (!unpresented.empty() && std::chrono::steady_clock::now() - oldestUnpresented >= LongestUnpresented)
+        PresentQueued();
+}
+
+void X11Display::Impl::PresentQueued()
+{
+    std::set<HWND> queued;
+    queued.swap(unpresented);
+    for (HWND hwnd : queued)
+        if (IsWindow(hwnd))
+            Present(hwnd);
 }
 
 ::Cursor X11Display::Impl::CursorFor(unsigned id)
@@ -457,7 +496,7 @@ void X11Display::Impl::HandleEvent(XEvent& event)
     {
     case Expose:
         if (event.xexpose.count == 0)
-            Present(hwnd);
+            QueuePresent(hwnd);
         break;
     case MapNotify:
         if (NativeWindow* native = Find(hwnd))
@@ -465,7 +504,7 @@ void X11Display::Impl::HandleEvent(XEvent& event)
             native->mapped = true;
             if (!native->popup && IsWindowEnabled(hwnd))
                 XSetInputFocus(display, native->id, RevertToParent, CurrentTime);
-            Present(hwnd);
+            QueuePresent(hwnd);
         }
         break;
     case UnmapNotify:
@@ -602,7 +641,21 @@ bool X11Display::PumpEvents()
         impl->HandleEvent(event);
         any = true;
     }
+    impl->PresentIfStale();
     return any;
+}
+
+bool X11Display::OnQueueWaiting()
+{
+    impl->PresentQueued();
+    return false; // no input was given
+}
+
+void X11Display::PresentPainting(bool wait)
+{
+    impl->PresentQueued();
+    if (wait)
+        XSync(impl->display, False);
 }
 
 void X11Display::WindowCreated(HWND) {}
@@ -635,7 +688,7 @@ void X11Display::WindowMoved(HWND hwnd)
     }
 }
 
-void X11Display::WindowPainted(HWND hwnd) { impl->Present(hwnd); }
+void X11Display::WindowPainted(HWND hwnd) { impl->QueuePresent(hwnd); }
 
 void X11Display::CursorChanged(HCURSOR cursor)
 {

@@ -30,6 +30,8 @@ public:
     Size GetScreenSize() const override;
     Rect GetWorkArea() const override;
     bool PumpEvents() override;
+    bool OnQueueWaiting() override;
+    void PresentPainting(bool wait = false) override;
     void WindowCreated(HWND hwnd) override;
     void WindowDestroyed(HWND hwnd) override;
     void WindowShown(HWND hwnd, bool shown) override;

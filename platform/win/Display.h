@@ -33,6 +33,9 @@ public:
     // The program has nothing left to do and is about to wait for input: a
     // display may give input now (a test's scripted steps); true when it did.
     virtual bool OnQueueWaiting() { return false; }
+    // Shows now what has been painted but is still held back; with wait,
+    // returns once the display has shown it.
+    virtual void PresentPainting(bool /*wait*/ = false) {}
     virtual void WindowCreated(HWND) {}
     virtual void WindowDestroyed(HWND) {}
     virtual void WindowShown(HWND, bool) {}

@@ -293,6 +293,8 @@ bool UpdateWindow(HWND hwnd)
         SendMessage(hwnd, WM_PAINT, 0, 0);
         if (IsWindow(hwnd))
             ValidateRect(hwnd, nullptr);
+        // Asked for now (a message shown before long work): not held for the next wait.
+        GetDisplay().PresentPainting();
     }
     return true;
 }

@@ -5,6 +5,7 @@
 #include "analysis/shell/app/CompanionBridge.h"
 #include "analysis/shell/app/ExitProgram.h"
 #include "analysis/shell/app/ShellHandlers.h"
+#include "analysis/shell/app/StartReport.h"
 #include "analysis/shell/dialogs/DialogOwner.h"
 #include "analysis/shell/menus/MenuBar.h"
 #include "analysis/shell/dialogs/WindowPlacement.h"
@@ -300,6 +301,8 @@ platform::LRESULT MainWindowProc(platform::HWND window, platform::UINT message, 
         if (dc != nullptr)
             FillPanelArea(window, dc, false);
         platform::EndPaint(window, &paint);
+        if (CallIfSet(Handlers().survey.isSurveyOpen))
+            ReportFirstScreenPainted();
         return 0;
     }
     case platform::WM_CLOSE:

@@ -2,6 +2,7 @@
 
 #include "analysis/shell/app/AppInit.h"
 #include "analysis/shell/app/ShellHandlers.h"
+#include "analysis/shell/app/StartReport.h"
 #include "analysis/shell/app/StartSequence.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
@@ -183,7 +184,11 @@ platform::INT_PTR StartScreenProc(platform::HWND dialog, platform::UINT message,
         return 1;
     }
     if (message == platform::WM_PAINT)
-        return PaintPanelPictures(dialog, 0, 1, -1) ? 1 : 0;
+    {
+        const bool painted = PaintPanelPictures(dialog, 0, 1, -1);
+        ReportFirstScreenPainted();
+        return painted ? 1 : 0;
+    }
     if (message == platform::WM_COMMAND)
         return OnStartScreenCommand(dialog, platform::LOWORD(wParam), platform::HIWORD(wParam)) ? 1 : 0;
     return 0;
