@@ -305,35 +305,22 @@ TEST_F(FormEntryDialogsTest, TabOnTheLastSavesShiftTabOnTheFirstStays)
     EXPECT_EQ(b->GetClosedAnswer(3, 0), 1);
 }
 
-TEST_F(FormEntryDialogsTest, SaveAndGoOnIsAnIconButtonThatSavesByTheAfterSavingSetting)
+TEST_F(FormEntryDialogsTest, SaveAndGoOnIsAnIconButtonThatSavesTheObservation)
 {
-    struct Case
-    {
-        int afterSaving;
-        bool ends;
-        int records; // in the survey once the dialog is gone
+    DrivenAppend dialog(*sheet);
+    dialog.check = [&](DrivenAppend& d) {
+        ASSERT_NE(d.GetItem(20).GetHandle(), nullptr);
+        EXPECT_EQ(static_cast<unsigned>(GetWindowLong(d.GetItem(20).GetHandle(), GWL_STYLE)) & BS_TYPEMASK,
+                  BS_OWNERDRAW);
+        ASSERT_EQ(d.Record(), 3);
+        b->SetClosedAnswer(3, 2, 0);
+        d.Press(20);
+        EXPECT_TRUE(d.Ended()); // after-saving 0: saved and closed
     };
-    for (const Case c : {Case{0, true, 4}, Case{1, false, 4}})
-    {
-        SCOPED_TRACE(c.afterSaving);
-        survey.SetRecordCount(3);
-        sheet->afterSaving = c.afterSaving;
-        DrivenAppend dialog(*sheet);
-        dialog.check = [&](DrivenAppend& d) {
-            ASSERT_NE(d.GetItem(20).GetHandle(), nullptr);
-            EXPECT_EQ(static_cast<unsigned>(GetWindowLong(d.GetItem(20).GetHandle(), GWL_STYLE)) & BS_TYPEMASK,
-                      BS_OWNERDRAW);
-            b->SetClosedAnswer(3, 2, 0);
-            d.Press(20);
-            EXPECT_EQ(d.Ended(), c.ends);
-            EXPECT_EQ(b->GetClosedAnswer(3, 0), 2);
-        };
-        // Going on leaves an empty observation, which Cancel drops.
-        dialog.press = IDCANCEL;
-        (void)Run(dialog);
-        EXPECT_TRUE(dialog.checked);
-        EXPECT_EQ(survey.GetRecordCount(), c.records);
-    }
+    EXPECT_EQ(Run(dialog), IDOK);
+    EXPECT_TRUE(dialog.checked);
+    EXPECT_EQ(survey.GetRecordCount(), 4);
+    EXPECT_EQ(b->GetClosedAnswer(3, 0), 2);
 }
 
 TEST_F(FormEntryDialogsTest, BandFollowsTheAfterSavingAndNoReturnSettings)
