@@ -19,6 +19,9 @@
 namespace {
 
 constexpr platform::UINT_PTR AppendIdleTimer = 1;
+// Save and go on (control 20) and its icon.
+constexpr int SaveAndGoOn = 20;
+constexpr unsigned SaveAndGoOnIcon = 33121;
 
 int AskAppendQuestion(platform::HWND owner, const char* question, unsigned buttons)
 {
@@ -40,6 +43,7 @@ FormAppendDialog::FormAppendDialog(Sheet& shown) : FormDialog(shown, true, 32814
         values.interviewMode = false;
         interview = false;
     }
+    MapCommand(SaveAndGoOn, [this] { Finish(); });
 }
 
 FormAppendDialog::~FormAppendDialog() = default;
@@ -50,6 +54,7 @@ bool FormAppendDialog::OnInitDialog()
 {
     const bool result = FormDialog::OnInitDialog();
     PlaceBand();
+    AttachIconButton(SaveAndGoOn, SaveAndGoOnIcon);
     SetItemFont(19, GetBoldFont());
     if (Survey* survey = GetSurvey())
         entries = std::make_unique<NewObservationEntry>(*survey, hooks.IsLoaded() ? &hooks : nullptr,

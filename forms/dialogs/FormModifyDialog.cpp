@@ -23,6 +23,14 @@ namespace {
 constexpr platform::UINT_PTR ModifyNumberTimer = 1;
 constexpr platform::UINT ModifyNumberDelay = 2000;
 
+// The first, previous, next, last and delete buttons and their icons.
+struct RecordIcon
+{
+    int control;
+    unsigned icon;
+};
+constexpr RecordIcon RecordIcons[] = {{21, 33122}, {22, 33123}, {23, 33124}, {24, 33125}, {25, 33126}};
+
 // The observation controls the base does not place follow the band; from
 // rightFrom on they follow its right edge too.
 void PlaceRecordControls(Window& window, int first, int last, int rightFrom, int toolbar, platform::Size growth)
@@ -86,6 +94,8 @@ bool FormModifyDialog::OnInitDialog()
     PlaceRecordControls(*this, 20, 25, 25, toolbar, GetGrowth());
     SetItemFont(19, GetBoldFont());
     SetItemFont(20, GetBoldFont());
+    for (const RecordIcon& button : RecordIcons)
+        AttachIconButton(button.control, button.icon);
     const Survey* survey = GetSurvey();
     (void)SetRecord(survey != nullptr ? FindSelected(survey->GetRecordCount() - 1, -1) : -1, false);
     return result;

@@ -1,5 +1,7 @@
 #include "forms/qview/QView.h"
 
+#include "platform/framework/DocumentBase.h"
+
 #include "core/Service.h"
 #include "core/io/FileSystem.h"
 #include "core/que/QuestionnaireRecords.h"
@@ -180,6 +182,14 @@ QView::QView(Study& study)
     MapCommand(57608, [this] { (void)PrintQuestionnaire(1); });
     MapCommand(57609, [this] { (void)PrintQuestionnaire(2); });
     MapCommand(57605, [this] { PageSetup(); });
+}
+
+bool QView::RouteCommand(platform::UINT id, platform::CommandState* update)
+{
+    if (OnCmdMsg(id, update))
+        return true;
+    auto* document = dynamic_cast<platform::DocumentBase*>(&study);
+    return document != nullptr && document->OnCmdMsg(id, update);
 }
 
 QView::~QView()

@@ -45,6 +45,9 @@ public:
 
     Study& GetStudy() const { return study; }
     void OnInitialUpdate() override;
+    // Commands it does not take go to its study's document (the study
+    // window, saving), as a sheet's view's do.
+    bool RouteCommand(platform::UINT id, platform::CommandState* update) override;
     // Fills the report from the survey's rows.
     void FillGrid();
     // Sorts the selected rows into parts, groups and questions and shows the first of them.

@@ -7,8 +7,10 @@
 #include "platform/win/WinConstants.h"
 #include "platform/win/Windows.h"
 #include "shell/frame/ChildWnd.h"
+#include "platform/win/Messages.h"
 #include "shell/frame/QuestionnaireViewFactory.h"
 #include "study/Study.h"
+#include "study/document/Document.h"
 #include "ui/texts/Translation.h"
 
 #include <algorithm>
@@ -16,6 +18,12 @@
 #include <vector>
 
 namespace {
+
+// The timer of the main frame that ends closed questionnaire windows, once
+// their own close message is over.
+constexpr platform::UINT_PTR ClosedWindowsTimer = 0x5154;
+
+void EndClosedWindows(platform::HWND, platform::UINT, platform::UINT_PTR, platform::DWORD);
 
 // One study's questionnaire frame and its view, as long as the window lives.
 class QuestionnaireWindow : public ChildWnd
@@ -46,8 +54,37 @@ public:
         return true;
     }
     QView& GetView() const { return *view; }
+    bool IsClosed() const { return closed; }
+
+    // The study's keys before the main frame's own, which keeps Escape for
+    // the sheets' editing: F3 and Escape bring the study window back.
+    bool PreTranslateMessage(platform::MSG& msg) override
+    {
+        if (ChildWnd::PreTranslateMessage(msg))
+            return true;
+        if (msg.message < platform::WM_KEYFIRST || msg.message > platform::WM_KEYLAST || !IsDocumentChild())
+            return false;
+        platform::Application* app = platform::Application::Current();
+        platform::FrameWindow* frame = app ? app->GetMainFrame() : nullptr;
+        return frame && frame != this && frame->TranslateAccelerators(msg);
+    }
 
 protected:
+    // The close box or Ctrl+F4: the study stays open. The window goes at
+    // once; the object, whose message this is, once the message is over.
+    bool OnClose() override
+    {
+        closed = true;
+        platform::Application* app = platform::Application::Current();
+        const platform::FrameWindow* frame = app ? app->GetMainFrame() : nullptr;
+        if (!frame || platform::SetTimer(frame->GetHandle(), ClosedWindowsTimer, 0, EndClosedWindows) == 0)
+        {
+            closed = false; // nobody could end it: it stays
+            return true;
+        }
+        (void)platform::ShowWindow(hwnd, platform::SW_HIDE);
+        return true;
+    }
     void OnSize(platform::UINT kind, int cx, int cy) override
     {
         ChildWnd::OnSize(kind, cx, cy);
@@ -58,6 +95,7 @@ protected:
 
 private:
     std::unique_ptr<QView> view;
+    bool closed = false;
 };
 
 struct QuestionnaireWindowRegistry
@@ -72,12 +110,39 @@ QuestionnaireWindowRegistry& QuestionnaireWindows()
     return registry;
 }
 
-QuestionnaireWindow* FindQuestionnaireWindow(const Study& study)
+// A closed window waiting for its end is found only when asked for.
+QuestionnaireWindow* FindQuestionnaireWindow(const Study& study, bool closedToo = false)
 {
     for (const auto& window : QuestionnaireWindows().windows)
-        if (&window->GetView().GetStudy() == &study)
+        if (&window->GetView().GetStudy() == &study && (closedToo || !window->IsClosed()))
             return window.get();
     return nullptr;
+}
+
+// The closed windows go; a study left with no window in the frame shows its
+// study window, from which the user goes on or closes it.
+void EndClosedWindows(platform::HWND frame, platform::UINT, platform::UINT_PTR id, platform::DWORD)
+{
+    (void)platform::KillTimer(frame, id);
+    auto& registry = QuestionnaireWindows();
+    std::vector<Document*> left;
+    std::erase_if(registry.windows, [&](const auto& window) {
+        if (!window->IsClosed())
+            return false;
+        if (registry.active == window.get())
+            registry.active = nullptr;
+        if (auto* document = dynamic_cast<Document*>(&window->GetView().GetStudy()))
+            left.push_back(document);
+        return true;
+    });
+    platform::Application* app = platform::Application::Current();
+    const platform::FrameWindow* main = app ? app->GetMainFrame() : nullptr;
+    if (left.empty() || !main || main->GetActiveMdiFrame() != nullptr)
+        return;
+    left.front()->RunStageDialog();
+    // What the study window chose (quitting, a form to fill) is carried out at
+    // the next idle pass, which a timer message alone does not start.
+    (void)platform::PostMessage(frame, platform::WM_NULL, 0, 0);
 }
 
 // The user brought this questionnaire's window to the front, or another one.
@@ -115,7 +180,8 @@ public:
 
     void CloseQuestionnaireView(Study& study) override
     {
-        QuestionnaireWindow* window = FindQuestionnaireWindow(study);
+        // A closed one waiting for its end goes too: its study may be going.
+        QuestionnaireWindow* window = FindQuestionnaireWindow(study, true);
         if (!window)
             return;
         auto& registry = QuestionnaireWindows();

@@ -2,6 +2,8 @@
 
 #include "core/Service.h"
 #include "core/text/StdString.h"
+#include "platform/framework/ViewBase.h"
+#include "platform/win/Input.h"
 #include "platform/win/Menus.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Resources.h"
@@ -325,6 +327,17 @@ bool FrameWnd::PreTranslateMessage(MSG& msg)
         return true;
     }
     return FrameWindow::PreTranslateMessage(msg);
+}
+
+void FrameWnd::OnSetFocus(platform::HWND)
+{
+    platform::FrameWindow* child = GetActiveMdiFrame();
+    if (!child || child == this)
+        return;
+    const platform::ViewBase* view = child->GetActiveView();
+    const platform::HWND target = view && view->GetHandle() ? view->GetHandle() : child->GetHandle();
+    if (platform::IsWindowVisible(target))
+        (void)platform::SetFocus(target);
 }
 
 bool FrameWnd::OnClose()

@@ -103,6 +103,8 @@ public:
 protected:
     bool OnCreate(const platform::CREATESTRUCT& create) override;
     bool OnClose() override;
+    // The focus goes on to the active study window's view, where its keys belong.
+    void OnSetFocus(platform::HWND previous) override;
     void OnSize(platform::UINT kind, int cx, int cy) override;
     bool OnNotify(const platform::NMHDR& header, platform::LRESULT& result) override;
     bool OnCommand(platform::UINT id, platform::UINT code, platform::HWND control) override;

@@ -1,5 +1,7 @@
 #include "study/document/Document.h"
 
+#include "platform/framework/DocumentTemplate.h"
+
 #include "core/BusyCursor.h"
 #include "core/Service.h"
 #include "core/io/InputStream.h"
@@ -88,6 +90,11 @@ bool Document::CloseIfAllowed()
     if (QuerySave(false) == 2)
         return false;
     OnCloseDocument();
+    // An opened study belongs to the framework's template: it goes with its
+    // close, so that neither a closed study stays among the open ones nor the
+    // program's end frees it twice. This object may be gone below.
+    if (platform::DocumentTemplate* owner = GetDocumentTemplate())
+        owner->CloseDocument(this);
     return true;
 }
 

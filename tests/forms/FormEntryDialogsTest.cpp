@@ -5,6 +5,7 @@
 #include "forms/dialogs/FormModifyDialog.h"
 
 #include "platform/controls/StandardControls.h"
+#include "platform/image/Bitmap.h"
 #include "platform/sys/DynamicLibrary.h"
 #include "platform/sys/KnownFolders.h"
 #include "platform/win/Dialogs.h"
@@ -20,6 +21,7 @@
 #include "survey/SystemVariables.h"
 #include "tests/support/SurveyAnswers.h"
 #include "tests/support/TestOutput.h"
+#include "ui/draw/Images.h"
 
 #include <filesystem>
 #include <functional>
@@ -303,6 +305,24 @@ TEST_F(FormEntryDialogsTest, TabOnTheLastSavesShiftTabOnTheFirstStays)
     EXPECT_EQ(b->GetClosedAnswer(3, 0), 1);
 }
 
+TEST_F(FormEntryDialogsTest, SaveAndGoOnIsAnIconButtonThatSavesTheObservation)
+{
+    DrivenAppend dialog(*sheet);
+    dialog.check = [&](DrivenAppend& d) {
+        ASSERT_NE(d.GetItem(20).GetHandle(), nullptr);
+        EXPECT_EQ(static_cast<unsigned>(GetWindowLong(d.GetItem(20).GetHandle(), GWL_STYLE)) & BS_TYPEMASK,
+                  BS_OWNERDRAW);
+        ASSERT_EQ(d.Record(), 3);
+        b->SetClosedAnswer(3, 2, 0);
+        d.Press(20);
+        EXPECT_TRUE(d.Ended()); // after-saving 0: saved and closed
+    };
+    EXPECT_EQ(Run(dialog), IDOK);
+    EXPECT_TRUE(dialog.checked);
+    EXPECT_EQ(survey.GetRecordCount(), 4);
+    EXPECT_EQ(b->GetClosedAnswer(3, 0), 2);
+}
+
 TEST_F(FormEntryDialogsTest, BandFollowsTheAfterSavingAndNoReturnSettings)
 {
     sheet->pageCount = 2;
@@ -411,6 +431,32 @@ TEST_F(FormModifyDialogTest, StartsOnTheLastAndJumpsToTypedNumbers)
     };
     EXPECT_EQ(Run(dialog), IDOK);
     EXPECT_TRUE(dialog.checked);
+}
+
+TEST_F(FormModifyDialogTest, TheMovesAndDeleteAreIconButtons)
+{
+    DrivenModify dialog(*sheet);
+    dialog.check = [&](DrivenModify& d) {
+        for (int id : {21, 22, 23, 24, 25})
+        {
+            ASSERT_NE(d.GetItem(id).GetHandle(), nullptr) << id;
+            EXPECT_EQ(static_cast<unsigned>(GetWindowLong(d.GetItem(id).GetHandle(), GWL_STYLE)) & BS_TYPEMASK,
+                      BS_OWNERDRAW)
+                << id;
+        }
+        EXPECT_NE(static_cast<unsigned>(GetWindowLong(d.GetItem(10).GetHandle(), GWL_STYLE)) & BS_TYPEMASK,
+                  BS_OWNERDRAW)
+            << "the text button stays as it is";
+    };
+    EXPECT_EQ(Run(dialog), IDOK);
+    EXPECT_TRUE(dialog.checked);
+    // Save and go on, then first, previous, next, last and delete.
+    for (unsigned icon : {33121u, 33122u, 33123u, 33124u, 33125u, 33126u})
+    {
+        const auto picture = LoadIconBitmap(icon, 32, 32);
+        ASSERT_NE(picture, nullptr) << icon;
+        EXPECT_EQ(picture->Width(), 32) << icon;
+    }
 }
 
 TEST_F(FormModifyDialogTest, DeletionNeedsTheExclusiveLockAndAsksFirst)

@@ -141,11 +141,12 @@ struct IconButtons
 };
 
 const IconButtons IconButtonTemplates[] = {
-    // The sheet viewer's and the data-entry bands (SheetDialog's icons, and
-    // FormScannerDialog's delete and accept).
+    // The sheet viewer's and the data-entry bands (SheetDialog's icons, the
+    // new-observation band's save and go on, the modification band's moves
+    // and delete, and FormScannerDialog's delete and accept).
     {"#32883", {1, 4, 5, 13, 16, 17}},
-    {"#32814", {1, 2, 4}},
-    {"#32817", {1, 2, 4, 17}},
+    {"#32814", {1, 2, 4, 20}},
+    {"#32817", {1, 2, 4, 17, 21, 22, 23, 24, 25}},
     {"#32819", {1, 2, 4}},
     {"#32820", {1, 2, 27, 28}},
     // The study dialogs' new, edit and delete buttons (StudyIconButtons).
@@ -182,15 +183,6 @@ const Allowed IntendedFaults[] = {
     {"IDD_001_PLEINECRAN", Rule::TextCut, 2, 0},
 };
 
-// Faults not mended yet. Temporary: each entry goes once its fault is mended.
-const Allowed KnownFaults[] = {
-    // The data-entry bands' "save and go on" (FormAppendDialog, 20) and
-    // "delete" (FormModifyDialog, 25) are icon buttons that get no icon yet,
-    // so their texts show cut ("Enregistrer" as "regist").
-    {"#32814", Rule::TextCut, 20, 0},
-    {"#32817", Rule::TextCut, 25, 0},
-};
-
 bool Matches(const Fault& f, const Allowed& a)
 {
     return f.dialog == a.dialog && f.rule == a.rule && f.firstId == a.firstId && f.secondId == a.secondId;
@@ -201,9 +193,6 @@ bool IsAllowed(const Fault& f)
     if (IsIconButton(f))
         return true;
     for (const Allowed& a : IntendedFaults)
-        if (Matches(f, a))
-            return true;
-    for (const Allowed& a : KnownFaults)
         if (Matches(f, a))
             return true;
     return false;
@@ -282,7 +271,7 @@ bool HasControl(const DialogTemplate& t, int id)
 
 // An exception that no longer matches anything would hide the next fault of
 // its place: each names controls of its template, and each allowed fault is
-// still found (a mended known fault leaves the list).
+// still found.
 TEST_F(DialogLayoutTest, EveryExceptionStillMatchesItsTemplate)
 {
     for (const ShownInTurnEntry& e : ShownInTurnEntries)
@@ -309,8 +298,6 @@ TEST_F(DialogLayoutTest, EveryExceptionStillMatchesItsTemplate)
             << a.dialog << " " << layoutcheck::RuleName(a.rule) << " " << a.firstId;
     };
     for (const Allowed& a : IntendedFaults)
-        expectFound(a);
-    for (const Allowed& a : KnownFaults)
         expectFound(a);
 }
 

@@ -1,0 +1,58 @@
+#include "tests/roads/TalvekRoad.h"
+
+#include "survey/Question.h"
+#include "survey/files/DBase.h"
+
+#include <thread>
+
+namespace roads
+{
+namespace
+{
+
+// "Saisir" in the study window.
+constexpr int EnterX = 136, EnterY = 165;
+// On the screen, in the entry window over the whole frame: "Femme" of the
+// first question, "Nord" of the second, and the band's "Enregistrer".
+constexpr int FemaleX = 670, FemaleY = 136;
+constexpr int NorthX = 667, NorthY = 227;
+constexpr int SaveX = 1516, SaveY = 50;
+
+} // namespace
+
+// "Saisir", two answers clicked, "Enregistrer" confirmed by Enter: the form
+// closes and the answers file holds one observation more, with the clicked
+// categories.
+TEST_P(TalvekRoad, AnObservationEnteredByClicksIsSaved)
+{
+    ASSERT_TRUE(StartTalvek({"enquete.hyp"}));
+    const unsigned long study = WaitForStudyWindow();
+    ASSERT_NE(study, 0u) << ReadWholeFile(root + "/talvek.log");
+    ASSERT_TRUE(ClickIn(study, EnterX, EnterY));
+    DismissTips();
+    const unsigned long entry = session->FindWindow("^Saisie");
+    ASSERT_NE(entry, 0u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(session->ClickAt(FemaleX, FemaleY));
+    ASSERT_TRUE(session->ClickAt(NorthX, NorthY));
+    Shoot("answered");
+    ASSERT_TRUE(session->ClickAt(SaveX, SaveY));
+    // The form confirms the save: "Oui" is its default button.
+    Shoot("confirm");
+    ASSERT_TRUE(session->Keys("Return"));
+    EXPECT_TRUE(session->WaitWindowGone("^Saisie$"));
+    Shoot("saved");
+    talvek.Stop(10000);
+
+    DBase survey(File((studyFolder + "/enquete.que").c_str()), "enquete");
+    ASSERT_TRUE(survey.Open(0, false, nullptr));
+    DBase sample(File(SUITE_SOURCE_DIR "/data/samples/enquete.que"), "enquete");
+    ASSERT_TRUE(sample.Open(0, false, nullptr));
+    ASSERT_EQ(survey.GetRecordCount(), sample.GetRecordCount() + 1);
+    const int added = survey.GetRecordCount() - 1;
+    ASSERT_GE(survey.GetQuestionCount(), 2);
+    EXPECT_EQ(survey.GetQuestion(0)->GetClosedAnswer(added, 0), 2); // Femme
+    EXPECT_EQ(survey.GetQuestion(1)->GetClosedAnswer(added, 0), 1); // Nord
+}
+
+} // namespace roads
