@@ -15,16 +15,6 @@ constexpr int PanelUnitsWide = 420, PanelUnitsHigh = 300;
 constexpr int AnalysisTabX = 300, AnalysisTabY = 76;
 constexpr int AutomaticAnalysisX = 60, AutomaticAnalysisY = 105;
 
-std::string CurrentTestName()
-{
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(test->test_suite_name()) + "." + test->name();
-    for (char& c : name)
-        if (c == '/')
-            c = '_';
-    return name;
-}
-
 std::vector<unsigned long> Ids(const std::string& output)
 {
     std::vector<unsigned long> ids;
@@ -37,40 +27,15 @@ std::vector<unsigned long> Ids(const std::string& output)
 
 } // namespace
 
-void QuorinRoad::SetUp()
-{
-    root = std::string(ROADS_OUTPUT_DIR) + "/" + CurrentTestName();
-    surveyFolder = root + "/survey";
-    ASSERT_TRUE(MakeEmptyFolder(surveyFolder));
-    ASSERT_TRUE(MakeEmptyFolder(root + "/home/config"));
-    ASSERT_TRUE(CopyFolderFiles(std::string(SUITE_SOURCE_DIR) + "/data/samples", surveyFolder));
-    before = ReadFolder(surveyFolder);
-    ASSERT_FALSE(before.empty());
-    session = std::make_unique<RoadSession>(root);
-    ASSERT_TRUE(session->StartDisplay()) << session->GetError();
-    if (WithWindowManager())
-    {
-        ASSERT_TRUE(session->StartWindowManager()) << session->GetError();
-    }
-}
+void QuorinRoad::SetUp() { PrepareRoad("survey"); }
 
-void QuorinRoad::TearDown()
-{
-    if (HasFailure() && session && !session->GetDisplayName().empty())
-        (void)session->Screenshot(CurrentTestName() + ".failed");
-    quorin.Stop();
-    session.reset();
-}
+void QuorinRoad::TearDown() { EndRoad(quorin); }
 
 bool QuorinRoad::StartQuorin(const std::vector<std::string>& arguments)
 {
-    ProgramLaunch launch{QUORIN_PROGRAM, arguments, surveyFolder,
-                         {"HOME=" + root + "/home", "XDG_CONFIG_HOME=" + root + "/home/config",
-                          "XDG_RUNTIME_DIR=" + root + "/home", "TMPDIR=" + root + "/home"},
-                         root + "/quorin.log"};
     std::filesystem::permissions(root + "/home", std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::replace);
-    return session->Start(quorin, launch);
+    return Launch(quorin, QUORIN_PROGRAM, arguments, "quorin.log");
 }
 
 unsigned long QuorinRoad::WaitForMainWindow() { return session->FindWindow("^Le Quorin", 30000); }

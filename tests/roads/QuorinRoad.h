@@ -1,7 +1,6 @@
 #pragma once
 
-#include "tests/roads/RoadFiles.h"
-#include "tests/roads/RoadSession.h"
+#include "tests/roads/ProgramRoad.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +14,12 @@ namespace roads
 // A road of quorin on a copy of the sample survey: its own X server (with or
 // without a window manager), its own settings folders, and the survey's files
 // read before and after so that what the run changed can be told.
-class QuorinRoad : public ::testing::TestWithParam<bool>
+class QuorinRoad : public ProgramRoad
 {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    bool WithWindowManager() const { return GetParam(); }
     [[nodiscard]] bool StartQuorin(const std::vector<std::string>& arguments);
     // The main window ("Le Quorin"), 0 when it never shows.
     unsigned long WaitForMainWindow();
@@ -36,10 +34,7 @@ protected:
     // Exit code 0, the survey's files as they were, no lock left.
     void ExpectCleanEnd(int milliseconds = 20000);
 
-    std::string root;
-    std::string surveyFolder;
-    FolderContents before;
-    std::unique_ptr<RoadSession> session;
+    const std::string& surveyFolder = sampleFolder;
     RoadProcess quorin;
 };
 

@@ -6,59 +6,22 @@
 
 namespace roads
 {
-namespace
-{
-
-std::string CurrentTestName()
-{
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(test->test_suite_name()) + "." + test->name();
-    for (char& c : name)
-        if (c == '/')
-            c = '_';
-    return name;
-}
-
-} // namespace
 
 std::string RoadName(const ::testing::TestParamInfo<bool>& info) { return info.param ? "openbox" : "bare"; }
 
 void TalvekRoad::SetUp()
 {
-    root = std::string(ROADS_OUTPUT_DIR) + "/" + CurrentTestName();
-    studyFolder = root + "/study";
-    ASSERT_TRUE(MakeEmptyFolder(studyFolder));
-    ASSERT_TRUE(MakeEmptyFolder(root + "/home/config/Quorin"));
+    PrepareRoad("study");
     // A settings file of the road's own: otherwise the program's folder holds
     // the one every run shares (recent studies, tips already shown).
     std::ofstream(root + "/home/config/Quorin/talvek.ini");
-    ASSERT_TRUE(CopyFolderFiles(std::string(SUITE_SOURCE_DIR) + "/data/samples", studyFolder));
-    before = ReadFolder(studyFolder);
-    ASSERT_FALSE(before.empty());
-    session = std::make_unique<RoadSession>(root);
-    // No display is no road: this fails rather than skips.
-    ASSERT_TRUE(session->StartDisplay()) << session->GetError();
-    if (WithWindowManager())
-    {
-        ASSERT_TRUE(session->StartWindowManager()) << session->GetError();
-    }
 }
 
-void TalvekRoad::TearDown()
-{
-    if (HasFailure() && session && !session->GetDisplayName().empty())
-        (void)session->Screenshot(CurrentTestName() + ".failed");
-    talvek.Stop();
-    session.reset();
-}
+void TalvekRoad::TearDown() { EndRoad(talvek); }
 
 bool TalvekRoad::StartTalvek(const std::vector<std::string>& arguments)
 {
-    ProgramLaunch launch{TALVEK_PROGRAM, arguments, studyFolder,
-                         {"HOME=" + root + "/home", "XDG_CONFIG_HOME=" + root + "/home/config",
-                          "XDG_RUNTIME_DIR=" + root + "/home", "TMPDIR=" + root + "/home"},
-                         root + "/talvek.log"};
-    return session->Start(talvek, launch);
+    return Launch(talvek, TALVEK_PROGRAM, arguments, "talvek.log");
 }
 
 unsigned long TalvekRoad::WaitForStudyWindow()

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "tests/roads/RoadFiles.h"
-#include "tests/roads/RoadSession.h"
+#include "tests/roads/ProgramRoad.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +12,12 @@ namespace roads
 // A road of talvek on a copy of the sample study: its own X server (with or
 // without a window manager), its own settings folders, and the study files
 // read before and after so that what the run changed can be told.
-class TalvekRoad : public ::testing::TestWithParam<bool>
+class TalvekRoad : public ProgramRoad
 {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    bool WithWindowManager() const { return GetParam(); }
     // talvek with these arguments, run in the study folder.
     [[nodiscard]] bool StartTalvek(const std::vector<std::string>& arguments);
     // The study window ("Etude"), 0 when it never shows.
@@ -34,10 +32,7 @@ protected:
     // Closes the tip window of a first start when it shows.
     void DismissTips();
 
-    std::string root;        // this road's folder under the roads output
-    std::string studyFolder; // the copy of the sample study
-    FolderContents before;
-    std::unique_ptr<RoadSession> session;
+    const std::string& studyFolder = sampleFolder;
     RoadProcess talvek;
 };
 

@@ -1,0 +1,52 @@
+#include "tests/roads/ProgramRoad.h"
+
+namespace roads
+{
+
+std::string CurrentTestName()
+{
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    for (char& c : name)
+        if (c == '/')
+            c = '_';
+    return name;
+}
+
+void ProgramRoad::PrepareRoad(const std::string& sampleName)
+{
+    root = std::string(ROADS_OUTPUT_DIR) + "/" + CurrentTestName();
+    sampleFolder = root + "/" + sampleName;
+    ASSERT_TRUE(MakeEmptyFolder(sampleFolder));
+    ASSERT_TRUE(MakeEmptyFolder(root + "/home/config/Quorin"));
+    ASSERT_TRUE(CopyFolderFiles(std::string(SUITE_SOURCE_DIR) + "/data/samples", sampleFolder));
+    before = ReadFolder(sampleFolder);
+    ASSERT_FALSE(before.empty());
+    session = std::make_unique<RoadSession>(root);
+    // No display is no road: this fails rather than skips.
+    ASSERT_TRUE(session->StartDisplay()) << session->GetError();
+    if (WithWindowManager())
+    {
+        ASSERT_TRUE(session->StartWindowManager()) << session->GetError();
+    }
+}
+
+void ProgramRoad::EndRoad(RoadProcess& process)
+{
+    if (HasFailure() && session && !session->GetDisplayName().empty())
+        (void)session->Screenshot(CurrentTestName() + ".failed");
+    process.Stop();
+    session.reset();
+}
+
+bool ProgramRoad::Launch(RoadProcess& process, const char* program, const std::vector<std::string>& arguments,
+                         const std::string& logName)
+{
+    ProgramLaunch launch{program, arguments, sampleFolder,
+                         {"HOME=" + root + "/home", "XDG_CONFIG_HOME=" + root + "/home/config",
+                          "XDG_RUNTIME_DIR=" + root + "/home", "TMPDIR=" + root + "/home"},
+                         root + "/" + logName};
+    return session->Start(process, launch);
+}
+
+} // namespace roads

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "tests/roads/RoadFiles.h"
+#include "tests/roads/RoadSession.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace roads
+{
+
+// The running test's name, fit for a file name.
+std::string CurrentTestName();
+
+// What every road of a program shares: a folder of its own under the roads
+// output, a copy of the sample files read before the run so that what it
+// changed can be told, its own settings folders, and its own X server (with
+// or without a window manager, as the test's parameter says).
+class ProgramRoad : public ::testing::TestWithParam<bool>
+{
+protected:
+    // The folder, the copy of the sample in root/<sampleName>, the display.
+    void PrepareRoad(const std::string& sampleName);
+    // A screenshot of a failed road, then the program and the display end.
+    void EndRoad(RoadProcess& process);
+    bool WithWindowManager() const { return GetParam(); }
+    // program with these arguments, run in the sample's folder with the road's
+    // own home and settings folders, its output in root/<logName>.
+    [[nodiscard]] bool Launch(RoadProcess& process, const char* program, const std::vector<std::string>& arguments,
+                              const std::string& logName);
+
+    std::string root;
+    std::string sampleFolder;
+    FolderContents before;
+    std::unique_ptr<RoadSession> session;
+};
+
+} // namespace roads
