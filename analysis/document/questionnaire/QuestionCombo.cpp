@@ -1,0 +1,93 @@
+#include "analysis/document/questionnaire/QuestionCombo.h"
+
+#include "analysis/document/questionnaire/QuestionLists.h"
+#include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/draw/TextBox.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/win/Messages.h"
+#include "platform/win/Paint.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
+
+#include <string>
+#include <vector>
+
+namespace quorin
+{
+
+namespace
+{
+
+constexpr int DropWidthMargin = 50;
+
+// The dialog font's text height and the width of the label with the most
+// characters, measured with the program's text metrics.
+void MeasureComboText(platform::HWND dialog, platform::HFONT font, const std::string& longest, int* height, int* width)
+{
+    *height = 13;
+    *width = 0;
+    platform::HDC dc = platform::GetDC(dialog);
+    if (dc == nullptr)
+        return;
+    platform::FontHandle previous;
+    if (font != nullptr)
+        previous = dc->SelectFont(platform::FontHandle(platform::FontHandle(), font));
+    *height = dc->GetTextMetrics().height;
+    *width = TextWidth(*dc, longest);
+    if (font != nullptr)
+        (void)dc->SelectFont(previous);
+    (void)platform::ReleaseDC(dialog, dc);
+}
+
+} // namespace
+
+unsigned QuestionComboStyle()
+{
+    const QuestionListSwitches& switches = ListSwitches();
+    unsigned style = platform::WS_CHILD | platform::WS_VISIBLE | platform::WS_VSCROLL | platform::WS_GROUP |
+                     platform::CBS_HASSTRINGS |
+                     (switches.editableCombos ? platform::CBS_DROPDOWN : platform::CBS_DROPDOWNLIST);
+    if (!switches.combosWithoutTabStop)
+        style |= platform::WS_TABSTOP;
+    return style;
+}
+
+int MakeQuestionCombo(const SurveyDocument& doc, platform::HWND dialog, int id)
+{
+    const platform::HWND placeholder = platform::GetDlgItem(dialog, id);
+    if (placeholder == nullptr)
+        return -1;
+    const int rows = QuestionComboRows(doc);
+    platform::Rect place;
+    (void)platform::GetWindowRect(placeholder, &place);
+    platform::Point corner{place.left, place.top};
+    (void)platform::ScreenToClient(dialog, &corner);
+    char className[64] = "";
+    (void)platform::GetClassName(placeholder, className, static_cast<int>(sizeof className));
+    const auto font = reinterpret_cast<platform::HFONT>(platform::SendMessage(dialog, platform::WM_GETFONT, 0, 0));
+    std::vector<std::string> labels;
+    std::string longest;
+    for (int q : ListedQuestions(doc, 1))
+    {
+        labels.push_back(GetQuestionListLabel(doc, q));
+        if (labels.back().size() > longest.size())
+            longest = labels.back();
+    }
+    int height = 0;
+    int width = 0;
+    MeasureComboText(dialog, font, longest, &height, &width);
+    (void)platform::DestroyWindow(placeholder);
+    const platform::HWND combo = platform::CreateWindowEx(
+        0, className[0] != '\0' ? className : "ComboBox", "", QuestionComboStyle(), corner.x, corner.y,
+        place.Width(), (height + 4) * rows, dialog, reinterpret_cast<platform::HMENU>(static_cast<std::intptr_t>(id)),
+        nullptr, nullptr);
+    if (combo == nullptr)
+        return -1;
+    (void)platform::SendMessage(combo, platform::WM_SETFONT, reinterpret_cast<platform::WPARAM>(font), 0);
+    for (const std::string& label : labels)
+        AddComboString(dialog, id, label);
+    return static_cast<int>(platform::SendMessage(combo, platform::CB_SETDROPPEDWIDTH,
+                                                  static_cast<platform::WPARAM>(width + DropWidthMargin), 0));
+}
+
+} // namespace quorin
