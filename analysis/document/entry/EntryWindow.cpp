@@ -16,6 +16,7 @@
 #include "analysis/document/entry/viewer/ImageWindow.h"
 #include "analysis/document/entry/viewer/ObservationNavigation.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/dialogs/WindowHelpers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/DialogOwner.h"
 #include "analysis/shell/draw/SharedFonts.h"
@@ -259,8 +260,13 @@ void EntryWindowLayOutGrid(EntryWindowData& w, int kind, const EntryRect& area, 
     }
     NumberTableLayout t = LayoutNumberTable(w.doc, q, area, measure, w.metrics);
     EntryWindowEnsureNumberFields(w, static_cast<int>(t.fields.size()));
+    // A table too tall for the area types in the small font, in its narrower fields.
+    const platform::HFONT font = t.smallFonts ? w.fonts[EntryFontSmall].get() : EntryWindowFieldFont(w);
     for (std::size_t i = 0; i < t.fields.size() && i < static_cast<std::size_t>(EntryWindowNumberFields); i++)
+    {
         EntryWindowPlaceField(w, NumberFieldId + static_cast<int>(i), t.fields[i]);
+        SetDlgItemFont(w.dialog, NumberFieldId + static_cast<int>(i), font);
+    }
     w.gridTexts = t.headers;
     w.gridTexts.insert(w.gridTexts.end(), t.rowLabels.begin(), t.rowLabels.end());
     w.gridSmallFonts = t.smallFonts;
@@ -670,6 +676,8 @@ void EntryWindowInit(EntryWindowData& w)
     if (w.session.State().modifyMode)
         EntryWindowFillQuestionCombo(w);
     EntryWindowSetControlFonts(w);
+    // The addresses of the instruction box open in the browser.
+    SubclassLinkEdit(w.dialog, EntryWindowInstructions);
     // The text illustration is the text analysis's: greyed without it.
     if (platform::GetDlgItem(w.dialog, EntryWindowIllustrateButton) != nullptr)
         (void)EnableDlgItemIf(w.dialog, EntryWindowIllustrateButton, Service<TextIllustration>::Find() != nullptr);
