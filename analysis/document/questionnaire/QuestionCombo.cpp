@@ -1,5 +1,6 @@
 #include "analysis/document/questionnaire/QuestionCombo.h"
 
+#include "analysis/document/SurveyDocument.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/draw/TextBox.h"
@@ -52,12 +53,28 @@ unsigned QuestionComboStyle()
     return style;
 }
 
+int QuestionComboRowsOf(int admitted, int surveyQuestions)
+{
+    if (admitted < 3)
+        return 5;
+    if (admitted < 10)
+        return admitted + 1;
+    if (admitted < 20)
+        return surveyQuestions >= 30 ? 15 : 10;
+    return 15;
+}
+
 int MakeQuestionCombo(const SurveyDocument& doc, platform::HWND dialog, int id)
+{
+    return MakeQuestionCombo(doc, dialog, id, ListedQuestions(doc, 1));
+}
+
+int MakeQuestionCombo(const SurveyDocument& doc, platform::HWND dialog, int id, const std::vector<int>& questions)
 {
     const platform::HWND placeholder = platform::GetDlgItem(dialog, id);
     if (placeholder == nullptr)
         return -1;
-    const int rows = QuestionComboRows(doc);
+    const int rows = QuestionComboRowsOf(static_cast<int>(questions.size()), doc.QuestionCount());
     platform::Rect place;
     (void)platform::GetWindowRect(placeholder, &place);
     platform::Point corner{place.left, place.top};
@@ -67,7 +84,7 @@ int MakeQuestionCombo(const SurveyDocument& doc, platform::HWND dialog, int id)
     const auto font = reinterpret_cast<platform::HFONT>(platform::SendMessage(dialog, platform::WM_GETFONT, 0, 0));
     std::vector<std::string> labels;
     std::string longest;
-    for (int q : ListedQuestions(doc, 1))
+    for (int q : questions)
     {
         labels.push_back(GetQuestionListLabel(doc, q));
         if (labels.back().size() > longest.size())
