@@ -7,9 +7,11 @@
 #include "analysis/shell/texts/ScreenTexts.h"
 #include "analysis/shell/util/Words.h"
 
+#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <limits>
+#include <string_view>
 
 namespace quorin
 {
@@ -30,35 +32,47 @@ std::string& Accumulator()
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-// The observation's text for the question, blanks at both ends dropped.
-std::string TrimmedText(SurveyDocument& doc, int question, int observation)
+// The observation's text for the question, blanks at both ends dropped; a
+// view of doc.openAnswers.current, empty when it holds no word.
+std::string_view WordedText(SurveyDocument& doc, int question, int observation)
 {
     const long long length = GetOpenAnswerText(doc, question, observation);
     if (length <= 0)
         return {};
     const std::string& text = doc.openAnswers.current;
+    if (!HasWordChar(text.c_str()))
+        return {};
     std::size_t begin = 0;
     std::size_t end = std::min<std::size_t>(text.size(), static_cast<std::size_t>(length));
     while (begin < end && IsBlank(text[begin]))
         begin++;
     while (end > begin && IsBlank(text[end - 1]))
         end--;
-    return text.substr(begin, end - begin);
+    return std::string_view(text).substr(begin, end - begin);
 }
 
-std::string CorpusPrefix(int observation) { return "*" + std::to_string(observation + 1) + "* "; }
+// "*n* " for observation n - 1, in the buffer; its length.
+std::size_t CorpusPrefix(int observation, char (&buffer)[16])
+{
+    buffer[0] = '*';
+    const auto done = std::to_chars(buffer + 1, buffer + sizeof buffer - 2, observation + 1);
+    done.ptr[0] = '*';
+    done.ptr[1] = ' ';
+    return static_cast<std::size_t>(done.ptr + 2 - buffer);
+}
 
 // The corpus's bytes, counted without building it.
 long long CorpusBytes(SurveyDocument& doc, int question)
 {
     long long bytes = 0;
+    char prefix[16];
     for (int i = 0; i < doc.observationCount; i++)
     {
         if (!IsObservationSelected(doc, i))
             continue;
-        const std::string text = TrimmedText(doc, question, i);
-        if (HasWordChar(text.c_str()))
-            bytes += static_cast<long long>(CorpusPrefix(i).size() + text.size() + 2);
+        const std::string_view text = WordedText(doc, question, i);
+        if (!text.empty())
+            bytes += static_cast<long long>(CorpusPrefix(i, prefix) + text.size() + 2);
     }
     return bytes;
 }
@@ -104,27 +118,28 @@ int BuildTextCorpus(SurveyDocument& doc, int question, bool quickMode)
     constexpr auto PageBytes = static_cast<std::size_t>(SurveyDocument::AnswerBufferBytes);
     corpus.pages.emplace_back();
     corpus.pages.back().reserve(PageBytes);
+    char prefix[16];
     for (int i = 0; i < doc.observationCount; i++)
     {
         if (!IsObservationSelected(doc, i))
             continue;
-        const std::string text = TrimmedText(doc, question, i);
-        if (!HasWordChar(text.c_str()))
+        const std::string_view text = WordedText(doc, question, i);
+        if (text.empty())
             continue;
-        const std::string prefix = CorpusPrefix(i);
-        const std::size_t adding = prefix.size() + text.size() + 2;
+        const std::size_t prefixBytes = CorpusPrefix(i, prefix);
+        const std::size_t adding = prefixBytes + text.size() + 2;
         if (!corpus.pages.back().empty() && corpus.pages.back().size() + adding > PageBytes)
         {
-            corpus.pages.back().shrink_to_fit();
+            // A page closes when the next line would pass the buffer: it is
+            // already within one line of its used length.
             corpus.pages.emplace_back();
             corpus.pages.back().reserve(std::max(PageBytes, adding));
         }
         std::string& page = corpus.pages.back();
-        page += prefix;
-        page += text;
-        page += "\r\n";
+        page.append(prefix, prefixBytes);
+        page.append(text);
+        page.append("\r\n", 2);
     }
-    corpus.pages.back().shrink_to_fit();
     corpus.readPage = 0;
     corpus.readOffset = 0;
     return 1;
