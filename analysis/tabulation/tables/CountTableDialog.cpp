@@ -5,10 +5,12 @@
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/FileDialogs.h"
 #include "analysis/shell/dialogs/MenusAndViews.h"
+#include "analysis/shell/draw/Colors.h"
 #include "analysis/shell/util/TextEditing.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/tables/CountTable.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
+#include "platform/controls/Static.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
@@ -26,6 +28,7 @@ enum CountTableControl
 {
     TableEdit = 3,
     OpenButton = 4,
+    ExplanationLabel = 10,
     PathLabel = 12,
 };
 
@@ -73,13 +76,17 @@ void CountTableConfirm(HWND dialog)
 
 } // namespace
 
-platform::INT_PTR CountTableDialogProc(HWND dialog, platform::UINT message, platform::WPARAM wParam, platform::LPARAM)
+platform::INT_PTR CountTableDialogProc(HWND dialog, platform::UINT message, platform::WPARAM wParam,
+                                       platform::LPARAM lParam)
 {
     if (message == platform::WM_INITDIALOG)
     {
         CountTableInit(dialog);
         return 0; // the focus is on the edit
     }
+    // The explanation in the program's first interface colour.
+    if (message == platform::WM_CTLCOLORSTATIC)
+        return platform::ColourStaticsText(wParam, lParam, {ExplanationLabel}, GetPaletteColor(-1));
     if (message != platform::WM_COMMAND)
         return 0;
     switch (platform::LOWORD(wParam))

@@ -9,6 +9,8 @@
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
 #include "analysis/shell/dialogs/ListViewText.h"
+#include "analysis/shell/draw/Colors.h"
+#include "platform/controls/Static.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
@@ -363,6 +365,9 @@ platform::INT_PTR ConfirmDetectionDialogProc(HWND dialog, platform::UINT message
         ConfirmInit(dialog, *s);
         return 0; // the focus is on the name
     }
+    // The notice on closed questions in the program's first interface colour.
+    if (message == platform::WM_CTLCOLORSTATIC)
+        return platform::ColourStaticsText(wParam, lParam, {ConfirmNotice}, GetPaletteColor(-1));
     ConfirmState* s = ConfirmStateOf(dialog);
     if (message != platform::WM_COMMAND || s == nullptr)
         return 0;
