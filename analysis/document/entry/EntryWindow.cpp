@@ -1,6 +1,7 @@
 #include "analysis/document/entry/EntryWindow.h"
 
 #include "analysis/document/questionnaire/ComputedVariables.h"
+#include "analysis/document/questionnaire/QuestionCombo.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/opening/TextExchanges.h"
@@ -600,9 +601,10 @@ int EntryWindowBoxAt(const EntryWindowData& w, int x, int y)
 
 void EntryWindowFillQuestionCombo(EntryWindowData& w)
 {
-    ClearCombo(w.dialog, EntryWindowQuestionCombo);
+    std::vector<int> every(static_cast<std::size_t>(w.doc.QuestionCount()));
     for (int q = 0; q < w.doc.QuestionCount(); q++)
-        AddComboString(w.dialog, EntryWindowQuestionCombo, GetQuestionListLabel(w.doc, q));
+        every[static_cast<std::size_t>(q)] = q;
+    (void)MakeQuestionCombo(w.doc, w.dialog, EntryWindowQuestionCombo, every);
 }
 
 void EntryWindowPlace(EntryWindowData& w)

@@ -93,9 +93,14 @@ int MakeQuestionCombo(const SurveyDocument& doc, platform::HWND dialog, int id, 
     int height = 0;
     int width = 0;
     MeasureComboText(dialog, font, longest, &height, &width);
+    // A placeholder the dialog keeps hidden until it is wanted stays hidden.
+    const auto placeholderStyle = static_cast<unsigned long>(platform::GetWindowLong(placeholder, platform::GWL_STYLE));
+    unsigned style = QuestionComboStyle();
+    if ((placeholderStyle & platform::WS_VISIBLE) == 0)
+        style &= ~static_cast<unsigned>(platform::WS_VISIBLE);
     (void)platform::DestroyWindow(placeholder);
     const platform::HWND combo = platform::CreateWindowEx(
-        0, className[0] != '\0' ? className : "ComboBox", "", QuestionComboStyle(), corner.x, corner.y,
+        0, className[0] != '\0' ? className : "ComboBox", "", style, corner.x, corner.y,
         place.Width(), (height + 4) * rows, dialog, reinterpret_cast<platform::HMENU>(static_cast<std::intptr_t>(id)),
         nullptr, nullptr);
     if (combo == nullptr)

@@ -15,7 +15,8 @@ struct SurveyDocument;
 // The new combo's style: a drop-down list (or an editable drop-down with
 // EditableCombos), a tab stop unless CombosWithoutTabStop.
 unsigned QuestionComboStyle();
-// Replaces the dialog's control id by the question combo and fills it with
+// Replaces the dialog's control id by the question combo (shown unless the
+// template keeps the control hidden) and fills it with
 // the admitted questions' labels (ListedQuestions(doc, 1) in that order);
 // its drop-down is as wide as the longest label + 50. The drop-down width
 // set, or -1 when the control is not there.
