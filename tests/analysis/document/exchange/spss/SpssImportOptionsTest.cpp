@@ -160,3 +160,17 @@ TEST_F(SpssImportOptionsTest, TheScaleChoiceAndTheZeroLabelGiveTheirBits)
     ASSERT_EQ(1, RunSpssImportOptions(Path("cas.sav")));
     EXPECT_EQ(1 + 8 + 32, TheSpssExchange().importOptions);
 }
+
+TEST_F(SpssImportOptionsTest, WithoutTheViewerItsButtonSaysWhyAndTheDialogStays)
+{
+    bool open = false;
+    Answer(
+        [&](platform::HWND dialog) {
+            (void)platform::SendMessage(dialog, platform::WM_COMMAND, 9, 0);
+            open = platform::IsWindow(dialog);
+        },
+        platform::IDCANCEL);
+    EXPECT_EQ(0, RunSpssImportOptions(Path("cas.sav")));
+    EXPECT_TRUE(open);
+    EXPECT_EQ(1u, messages.shown.size());
+}
