@@ -332,9 +332,8 @@ bool Survey::ReadDataHeader(FileHandle& file)
 
 void Survey::WriteRecord(std::string& out, int o) const
 {
-    const RecordHeader& h = recordHeaders[o];
-    Append(out, static_cast<std::uint16_t>(h.status));
-    out.push_back(static_cast<char>(h.flag & 0xFF));
+    Append(out, static_cast<std::uint16_t>(recordHeaders.GetStatus(o)));
+    out.push_back(static_cast<char>(recordHeaders.GetFlag(o) & 0xFF));
     out.append(13, '\0');
     for (const Question* q : *this)
         q->WriteValue(out, o);
@@ -351,9 +350,7 @@ void Survey::DecodeRecords(int o, int n, const unsigned char* bytes)
     for (int i = 0; i < n; i++)
     {
         const unsigned char* record = bytes + static_cast<std::size_t>(i) * size;
-        RecordHeader& h = recordHeaders[o + i];
-        h.status = record[0];
-        h.flag = static_cast<std::int8_t>(record[2]);
+        recordHeaders.SetStatusAndFlag(o + i, record[0], static_cast<std::int8_t>(record[2]));
     }
     // Question by question: each decoder runs its own tight loop over the block.
     std::size_t offset = AnswersRecordHeaderSize;
