@@ -101,6 +101,8 @@ public:
     int InsertRecord(int place);
     void DeleteRecord(int o);
     void SetRecordCount(int n);
+    // The same before the answers file's reader decodes every record.
+    void SetRecordCountForReading(int n);
     bool IsValidRecord(int o) const { return o >= 0 && o < recordCount; }
     // The whole header (from then on the survey holds 32 bytes per observation
     // for them instead of the 3 of the status and the flag).

@@ -14,11 +14,11 @@ void RecordHeaderStore::Resize(int n)
     count = n < 0 ? 0 : n;
     if (whole)
     {
-        headers.resize(Index(count));
+        headers.resize(Index(count), Header());
         return;
     }
-    statuses.resize(Index(count));
-    flags.resize(Index(count));
+    statuses.resize(Index(count), 0);
+    flags.resize(Index(count), 0);
 }
 
 void RecordHeaderStore::Insert(int o)

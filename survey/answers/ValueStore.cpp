@@ -168,6 +168,23 @@ void ValueStore::Resize(int n)
     count = n;
 }
 
+void ValueStore::ResizeForReading(int n)
+{
+    if (n < 0)
+        n = 0;
+    const std::size_t size = static_cast<std::size_t>(n);
+    if (kind == Kind::Codes && wideCodes.empty())
+        narrowCodes.resize(size * static_cast<std::size_t>(width));
+    else if (kind == Kind::Numbers)
+        ForNumbers([&](auto& v) { v.resize(size); });
+    else
+    {
+        Resize(n);
+        return;
+    }
+    count = n;
+}
+
 void ValueStore::Insert(int o)
 {
     std::size_t at = static_cast<std::size_t>(o);
