@@ -21,7 +21,7 @@ if [ ${#need[@]} -gt 0 ]; then
     apt-get -o DPkg::Lock::Timeout=300 install -y --no-install-recommends "${need[@]}" > /dev/null
 fi
 nginx_bin=$(command -v nginx || echo /usr/sbin/nginx)
-cmake --build "$build" -j4 --target talvek > /dev/null
+cmake --build "$build" -j "${JOBS:-3}" --target talvek > /dev/null
 
 root=$(mktemp -d /tmp/web-vs-nginx.XXXXXX)
 chmod 755 "$root"
