@@ -499,7 +499,8 @@ SurveyReadResult Survey::ReadDataFile(const File& file, bool checkQuestionnaire)
     int perChunk = GetWriteBufferSize() / size;
     if (perChunk < 1)
         perChunk = 1;
-    std::vector<unsigned char> buffer(static_cast<std::size_t>(perChunk) * static_cast<std::size_t>(size));
+    // Value memory: faulted in at once, not zeroed first (the reads fill it).
+    ValueVector<unsigned char> buffer(static_cast<std::size_t>(perChunk) * static_cast<std::size_t>(size));
     int o = 0;
     while (o < count)
     {

@@ -77,18 +77,21 @@ void MeasureOpenAnswers(const char* block, int length, std::vector<std::size_t>&
     }
 }
 
-// The open answers file read in pieces of a megabyte or more, never whole:
-// visit(block, length) gets each observation's block in order (the blocks
-// as BlockReader gives them, zero bytes dropped, after the mark). False when
-// the file does not open or a read fails.
-template <typename Visit> bool ForEachOpenBlock(const File& path, bool& withMark, Visit&& visit)
+// The open answers file read in pieces of a megabyte or more, never whole,
+// into buffer (kept by the caller from one pass to the next): visit(block,
+// length) gets each observation's block in order (the blocks as BlockReader
+// gives them, zero bytes dropped, after the mark). False when the file does
+// not open or a read fails.
+template <typename Visit>
+bool ForEachOpenBlock(const File& path, ValueVector<char>& buffer, bool& withMark, Visit&& visit)
 {
     withMark = false;
     FileHandle in;
     if (!in.OpenRead(path))
         return false;
     const std::size_t piece = std::max<std::size_t>(1u << 20, static_cast<std::size_t>(GetWriteBufferSize()));
-    std::vector<char> buffer;
+    // Room for a piece and the unfinished block before it, asked once.
+    buffer.reserve(piece + (64u << 10));
     std::size_t kept = 0; // the unfinished block at the front
     bool first = true;
     for (;;)
@@ -231,7 +234,8 @@ void Survey::ReadOpenAnswersFile(const File& file)
     // rather than held whole beside the texts it fills.
     std::vector<std::size_t> sizes(static_cast<std::size_t>(textQuestions.GetCount()), 0);
     int o = 0;
-    bool read = ForEachOpenBlock(path, withMark, [&](const char* block, int length) {
+    ValueVector<char> buffer;
+    bool read = ForEachOpenBlock(path, buffer, withMark, [&](const char* block, int length) {
         if (o++ < recordCount)
             MeasureOpenAnswers(block, length, sizes);
     });
@@ -245,7 +249,7 @@ void Survey::ReadOpenAnswersFile(const File& file)
     for (std::size_t i = 0; i < sizes.size(); i++)
         textQuestions[static_cast<int>(i)]->ReserveTextBytes(sizes[i]);
     o = 0;
-    read = ForEachOpenBlock(path, withMark, [&](const char* block, int length) {
+    read = ForEachOpenBlock(path, buffer, withMark, [&](const char* block, int length) {
         if (o < recordCount)
             SetOpenAnswers(o++, textQuestions, block, length);
     });

@@ -17,7 +17,7 @@ constexpr std::size_t CompactFloor = 1 << 16;
 
 constexpr std::size_t LargePage = 2u << 20;
 constexpr std::size_t SmallPage = 4096;
-constexpr std::size_t PopulatedBlock = 256u << 10;
+constexpr std::size_t PopulatedBlock = 64u << 10;
 #ifdef MADV_POPULATE_WRITE
 constexpr int PopulateWrite = MADV_POPULATE_WRITE;
 #else
