@@ -73,7 +73,7 @@ stats() {
 median() { stats "$1" "$2" | awk '{ print $1 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
 
-# One line of the table: who, median ms (min-max), peak MB (min-max), load.
+# One line of the table: who, median ms (min-max), peak MiB (min-max), load.
 row() {
   local file=$1 label=$2
   read -r t tmin tmax < <(stats "$file" 1)
@@ -140,7 +140,7 @@ for n in "${sizes[@]}"; do
   echo "== $n observations: answers file $rep bytes (record data $records), open answers $(stat -c %s "$dir/survey.ouv") bytes," \
     ".sav $(stat -c %s "$dir/survey.sav") bytes compressed, $(stat -c %s "$dir/survey-plain.sav") uncompressed;" \
     "medians of $runs interleaved runs"
-  printf "  %-26s %9s %17s %8s %15s %6s\n" "" "ms" "(min-max)" "peak MB" "(min-max)" "load"
+  printf "  %-26s %9s %17s %8s %15s %6s\n" "" "ms" "(min-max)" "peak MiB" "(min-max)" "load"
   for task in open freq cross; do
     echo "$task:"
     row "$dir/talvek-$task.times" "talvek"
@@ -163,8 +163,8 @@ for n in "${sizes[@]}"; do
   om=$(median "$dir/talvek-open.times" 2)
   limit=$(awk -v r="$records" 'BEGIN { printf "%.1f", (1.2 * r + 20e6) / 1048576 }')
   verdict=$(awk -v k="$om" -v l="$limit" 'BEGIN { print k / 1024 <= l ? "within" : "OVER" }')
-  echo "memory, talvek open: peak $(awk -v k="$om" 'BEGIN { printf "%.1f", k / 1024 }') MB," \
-    "$verdict 1.2 x record data + 20 MB = $limit MB; quorin $(awk -v k="$(median "$dir/quorin-open.times" 2)" 'BEGIN { printf "%.1f", k / 1024 }') MB"
+  echo "memory, talvek open: peak $(awk -v k="$om" 'BEGIN { printf "%.1f", k / 1024 }') MiB," \
+    "$verdict 1.2 x record data + 20 MB = $limit MiB; quorin $(awk -v k="$(median "$dir/quorin-open.times" 2)" 'BEGIN { printf "%.1f", k / 1024 }') MiB"
   grep -h "^open\|^freq\|^cross" "$dir/talvek-freq.out" "$dir/talvek-cross.out" | sed 's/^/in process, talvek: /'
   grep -h "^open\|^freq\|^cross" "$dir/quorin-freq.out" "$dir/quorin-cross.out" | sed 's/^/in process, quorin: /'
   compare_chisq talvek "$dir/talvek-cross.out" "$dir/pspp-chisq.values" || status=1
