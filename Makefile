@@ -56,7 +56,10 @@ fuzz:
 	@bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(JOBS)
 
 # Side by side with the reference statistics package (installed by the script).
-bench-compare: deps configure
+# A build folder configured before is used as it is: its data go elsewhere
+# (COMPARE_DATA), and configuring again would rebuild more than it measures.
+bench-compare: deps
+	@[ -f $(BUILD)/CMakeCache.txt ] || $(MAKE) configure
 	@bash bench/compare/compare.sh $(BUILD)
 
 clean:

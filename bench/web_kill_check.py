@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Uploads small files to the server from many threads, kills the server with
-SIGKILL half-way, then checks that every upload answered 200 is on disk whole.
+SIGKILL half-way, then counts the files kept against the uploads answered 200,
+one for one: every answered upload must be on disk whole.
 Arguments: port, server pid, pages folder."""
 import os
 import signal
@@ -51,7 +52,21 @@ os.kill(pid, signal.SIGKILL)
 stop.set()
 for t in threads:
     t.join()
-lost = [n for n in answered if not os.path.exists(os.path.join(pages, "u", n + ".txt"))
-        or open(os.path.join(pages, "u", n + ".txt"), "rb").read() != content(n)]
-print("kill check: %d uploads answered 200 before SIGKILL, %d missing or incomplete after it" % (len(answered), len(lost)))
-sys.exit(1 if lost else 0)
+folder = os.path.join(pages, "u")
+kept = {f[:-4] for f in os.listdir(folder) if f.startswith("k") and f.endswith(".txt")}
+answered_set = set(answered)
+
+
+def whole(name):
+    with open(os.path.join(folder, name + ".txt"), "rb") as f:
+        return f.read() == content(name)
+
+
+lost = sorted(n for n in answered_set if n not in kept or not whole(n))
+unanswered = kept - answered_set
+print("kill check: %d uploads answered 200 before SIGKILL, %d files kept, %d of them answered: "
+      "%d answered uploads missing or incomplete, %d files whose answer the kill cut off"
+      % (len(answered), len(kept), len(kept & answered_set), len(lost), len(unanswered)))
+if len(answered_set) != len(answered):
+    print("kill check: %d names answered twice" % (len(answered) - len(answered_set)))
+sys.exit(1 if lost or len(answered_set) != len(answered) else 0)

@@ -2,8 +2,10 @@
 # Side-by-side throughput of the embedded server (talvek in server mode) and
 # nginx on 127.0.0.1: the same 2 KB page under the same wrk load (64
 # connections), both closing the connection after each answer, then durable
-# uploads (PUT and form POST) with the server on 2 cores, then a SIGKILL in the
-# middle of uploads. Installs nginx and wrk from Debian's packages when missing.
+# uploads (PUT and form POST) with the server on 2 cores, each answered upload
+# counted against the files kept, nginx's PUT (WebDAV) beside them as an anchor
+# that is not durable, then a SIGKILL in the middle of uploads. Installs nginx
+# and wrk from Debian's packages when missing.
 # Usage: bench/web_vs_nginx.sh [build folder] [seconds per run]
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,7 +21,7 @@ if [ ${#need[@]} -gt 0 ]; then
     apt-get -o DPkg::Lock::Timeout=300 install -y --no-install-recommends "${need[@]}" > /dev/null
 fi
 nginx_bin=$(command -v nginx || echo /usr/sbin/nginx)
-cmake --build "$build" -j4 --target talvek > /dev/null
+cmake --build "$build" -j "${JOBS:-3}" --target talvek > /dev/null
 
 root=$(mktemp -d /tmp/web-vs-nginx.XXXXXX)
 chmod 755 "$root"
@@ -32,9 +34,10 @@ cleanup()
 }
 trap cleanup EXIT
 
-mkdir -p "$root/Pages/u" "$root/Etudes" "$root/config/Quorin" "$root/nginx-body"
+mkdir -p "$root/Pages/u" "$root/Etudes" "$root/config/Quorin" "$root/nginx-body" "$root/Pages/up"
 head -c 2048 /dev/zero | tr '\0' 'x' > "$root/Pages/page.htm"
 chmod -R a+rX "$root/Pages"
+chmod a+rwx "$root/Pages/up" "$root/nginx-body"
 free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
 ours_port=$(free_port)
 nginx_port=$(free_port)
@@ -60,6 +63,21 @@ stop_ours() { kill "$ours_pid"; wait "$ours_pid" 2> /dev/null || true; }
 rate() { awk '/Requests\/sec/ { print int($2) }'; }
 errors() { awk '/Non-2xx|Socket errors/ { sub(/^ +/, ""); printf "%s; ", $0 }'; }
 load() { wrk -t4 -c"$connections" -d"${seconds}s" "$@"; }
+# Uploads wrk saw answered with a 2xx: its completed requests less the others.
+answered() { awk '/requests in/ { n = $1 } /Non-2xx/ { bad = $NF } END { print n - bad }'; }
+# Files kept in a folder whose names start with $2 (unfinished temporaries aside).
+kept() { find "$1" -maxdepth 1 -type f -name "$2*" | wc -l; }
+# "answered N, files kept M": a file more than answered is one whose answer
+# was still on its way when wrk stopped (at most one per connection).
+tally()
+{
+    local a k
+    a=$(answered <<< "$1")
+    k=$(kept "$2" "$3")
+    printf 'answered %d, files kept %d' "$a" "$k"
+    if [ "$a" -gt "$k" ]; then printf ' (%d ANSWERED UPLOADS WITHOUT A FILE)' $((a - k))
+    elif [ "$k" -gt "$a" ]; then printf ' (%d written after the run ended)' $((k - a)); fi
+}
 
 start_ours ""
 "$nginx_bin" -p "$root" -c "$root/nginx.conf" 2> /dev/null &
@@ -79,10 +97,16 @@ stop_ours
 
 start_ours "0,1"
 put_out=$(load -s "$repo/bench/web_upload.lua" "http://127.0.0.1:$ours_port/")
+put_tally=$(tally "$put_out" "$root/Pages/u" p)
 post_out=$(UPLOAD_FORM=1 load -s "$repo/bench/web_upload.lua" "http://127.0.0.1:$ours_port/")
+post_tally=$(tally "$post_out" "$root/Pages/u" f)
 put_rate=$(rate <<< "$put_out")
 post_rate=$(rate <<< "$post_out")
-kill_out=$(python3 "$repo/bench/web_kill_check.py" "$ours_port" "$ours_pid" "$root/Pages" || true)
+nginx_put_out=$(UPLOAD_PATH=/up/ load -s "$repo/bench/web_upload.lua" "http://127.0.0.1:$nginx_port/")
+nginx_put_tally=$(tally "$nginx_put_out" "$root/Pages/up" p)
+nginx_put_rate=$(rate <<< "$nginx_put_out")
+kill_status=0
+kill_out=$(python3 "$repo/bench/web_kill_check.py" "$ours_port" "$ours_pid" "$root/Pages") || kill_status=1
 wait "$ours_pid" 2> /dev/null || true
 
 echo "Static GET of a 2 KB page, $connections connections, ${seconds} s each, connection closed after each answer:"
@@ -91,6 +115,10 @@ printf '  nginx  %8d req/s   %s\n' "$nginx_static" "$(errors <<< "$nginx_out")"
 printf '  ratio  %8s        (target >= 0.50)\n' "$(awk -v a="$ours_static" -v b="$nginx_static" 'BEGIN { printf "%.2f", b ? a / b : 0 }')"
 printf '  nginx with keep-alive, for reference: %d req/s\n' "$nginx_keep"
 echo "Durable uploads of 1 KB, server on 2 cores (target >= 2000/s each):"
-printf '  PUT        %8d req/s   %s\n' "$put_rate" "$(errors <<< "$put_out")"
-printf '  form POST  %8d req/s   %s\n' "$post_rate" "$(errors <<< "$post_out")"
+printf '  PUT        %8d req/s   %s%s\n' "$put_rate" "$(errors <<< "$put_out")" "$put_tally"
+printf '  form POST  %8d req/s   %s%s\n' "$post_rate" "$(errors <<< "$post_out")" "$post_tally"
+printf '  nginx PUT  %8d req/s   %s%s\n' "$nginx_put_rate" "$(errors <<< "$nginx_put_out")" "$nginx_put_tally"
+echo "  (nginx's PUT is NOT durable: it writes the body and renames it into place without fsync, on all cores;"
+echo "   it is an anchor for the request handling, not for the durable write)"
 echo "  $kill_out"
+[[ "$put_tally$post_tally" != *WITHOUT* ]] && [ "$kill_status" -eq 0 ] || { echo "uploads lost: see above" >&2; exit 1; }

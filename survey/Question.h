@@ -119,6 +119,9 @@ public:
     void InsertRecord(int o);
     void DeleteRecord(int o);
     void SetRecordCount(int n);
+    // As SetRecordCount for the answers file's reader, which decodes every
+    // value of a closed or numeric question next: those are left unset.
+    void SetRecordCountForReading(int n);
 
     Array<int> GetScoredModalities() const;
     int GetValueSize() const;

@@ -31,7 +31,7 @@ void Survey::Clear()
     restrictionAttributes.Clear();
     objects.clear();
     indexedHeader = IndexedHeader();
-    recordHeaders.clear();
+    recordHeaders.Clear();
     recordCount = 0;
 }
 
@@ -178,7 +178,7 @@ int Survey::InsertRecord(int place)
         place = recordCount;
     for (Question* q : *this)
         q->InsertRecord(place);
-    recordHeaders.insert(recordHeaders.begin() + place, RecordHeader());
+    recordHeaders.Insert(place);
     recordCount++;
     header->observationCount = recordCount;
     return place;
@@ -188,7 +188,7 @@ void Survey::DeleteRecord(int o)
 {
     for (Question* q : *this)
         q->DeleteRecord(o);
-    recordHeaders.erase(recordHeaders.begin() + o);
+    recordHeaders.Remove(o);
     recordCount--;
     header->observationCount = recordCount;
 }
@@ -199,7 +199,7 @@ void Survey::SetRecordCount(int n)
         n = 0;
     for (Question* q : *this)
         q->SetRecordCount(n);
-    recordHeaders.resize(static_cast<std::size_t>(n));
+    recordHeaders.Resize(n);
     recordCount = n;
     header->observationCount = n;
 }

@@ -5,6 +5,7 @@
 #include "core/xml/XMLAttributes.h"
 #include "survey/Question.h"
 #include "survey/answers/LockFileRoutines.h"
+#include "survey/answers/RecordHeaderStore.h"
 #include "survey/files/SurveyReadResult.h"
 
 #include <cstdint>
@@ -44,18 +45,8 @@ struct SurveyObject
 class Survey : public Questions
 {
 public:
-#pragma pack(push, 1)
     // Kept per observation, laid out as the indexed answers file stores it.
-    struct RecordHeader
-    {
-        std::int32_t value = 0;
-        std::int64_t words[3] = {0, 0, 0};
-        std::uint8_t byte = 0;
-        std::uint8_t status = 0;
-        std::int16_t flag = 0;
-    };
-#pragma pack(pop)
-    static_assert(sizeof(RecordHeader) == 32, "a record header takes 32 bytes in the files");
+    using RecordHeader = SurveyRecordHeader;
 
     // The header fields of the indexed answers file last read or written.
     struct IndexedHeader
@@ -110,8 +101,13 @@ public:
     int InsertRecord(int place);
     void DeleteRecord(int o);
     void SetRecordCount(int n);
+    // The same before the answers file's reader decodes every record.
+    void SetRecordCountForReading(int n);
     bool IsValidRecord(int o) const { return o >= 0 && o < recordCount; }
-    RecordHeader& GetRecordHeader(int o) { return recordHeaders[o]; }
+    // The whole header (from then on the survey holds 32 bytes per observation
+    // for them instead of the 3 of the status and the flag).
+    RecordHeader& GetRecordHeader(int o) { return recordHeaders.GetWhole(o); }
+    std::uint8_t GetRecordStatus(int o) const { return recordHeaders.GetStatus(o); }
     String GetRecordText(int o) const;
     void SetRecordFromText(int o, const String& text);
     bool ConditionMatches(const FilterCondition& condition, int o) const;
@@ -172,7 +168,6 @@ public:
     // The bytes written are added to the fingerprint when one is given.
     [[nodiscard]] bool WriteOpenAnswersFile(const File& file, AnswersFingerprint* fingerprint = nullptr);
     void ReadOpenAnswersFile(const File& file);
-    void ReserveOpenAnswers(const Questions& textQuestions, std::string_view bytes);
     [[nodiscard]] bool RebuildOpenAnswersFile(const File& file, int count, int target, int o);
 
     // Indexed answers file (IndexedAnswersFile.cpp).
@@ -278,7 +273,7 @@ private:
     std::unique_ptr<QuestionnaireDescription> header;
     int recordCount = 0;
     // Held like the values: millions of them are read at once.
-    ValueVector<RecordHeader> recordHeaders;
+    RecordHeaderStore recordHeaders;
     // Per question, the answered 32767 of the indexed answers file being read.
     std::vector<int> importedMarkers;
     IndexedHeader indexedHeader;

@@ -1,6 +1,8 @@
-// Writes the benchmark survey of a given size twice: in our questionnaire and
-// answers files (survey.que, .rep, .ouv) and as an SPSS system file
-// (survey.sav) for the reference package. Usage: compare_generate N FOLDER
+// Writes the benchmark survey of a given size in our questionnaire and answers
+// files (survey.que, .rep, .ouv) and as SPSS system files for the reference
+// package: survey.sav compressed (the form users have: it is the default of
+// the programs that write it), survey-plain.sav uncompressed.
+// Usage: compare_generate N FOLDER
 #include "bench/compare/SyntheticSurvey.h"
 
 #include "core/io/File.h"
@@ -42,13 +44,15 @@ bool InsertValue(readstat_writer_t* writer, const readstat_variable_t* variable,
     return Check(readstat_insert_double_value(writer, variable, v), "number");
 }
 
-bool WriteSav(const Survey& s, const std::string& path)
+bool WriteSav(const Survey& s, const std::string& path, bool compressed)
 {
     FILE* out = std::fopen(path.c_str(), "wb");
     if (!out)
         return false;
     readstat_writer_t* writer = readstat_writer_init();
     readstat_set_data_writer(writer, WriteBytes);
+    bool ok = Check(readstat_writer_set_compression(writer, compressed ? READSTAT_COMPRESS_ROWS : READSTAT_COMPRESS_NONE),
+                    "compression");
     std::vector<readstat_variable_t*> variables;
     for (int i = 0; i < s.GetQuestionCount(); i++)
     {
@@ -60,7 +64,7 @@ bool WriteSav(const Survey& s, const std::string& path)
         readstat_variable_set_measure(v, q->IsClosed() ? READSTAT_MEASURE_NOMINAL : READSTAT_MEASURE_SCALE);
         variables.push_back(v);
     }
-    bool ok = Check(readstat_begin_writing_sav(writer, out, s.GetRecordCount()), "begin");
+    ok = ok && Check(readstat_begin_writing_sav(writer, out, s.GetRecordCount()), "begin");
     for (int o = 0; ok && o < s.GetRecordCount(); o++)
     {
         ok = Check(readstat_begin_row(writer), "row");
@@ -90,9 +94,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "compare_generate: survey.que not written\n");
         return 1;
     }
-    if (!WriteSav(*s, folder + "/survey.sav"))
+    if (!WriteSav(*s, folder + "/survey.sav", true) || !WriteSav(*s, folder + "/survey-plain.sav", false))
     {
-        std::fprintf(stderr, "compare_generate: survey.sav not written\n");
+        std::fprintf(stderr, "compare_generate: survey.sav or survey-plain.sav not written\n");
         return 1;
     }
     std::printf("%d observations, record %d bytes\n", observations, s->GetRecordSize());

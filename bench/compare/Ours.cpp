@@ -2,7 +2,7 @@
 // it: "open" opens the survey, "freq" opens it and counts the 40 frequency
 // tables, "cross" opens it and counts the 10 cross tables with their
 // chi-square. Prints the in-process times, the counting rates and, for cross,
-// the chi-square of the first two pairs. Usage: compare_ours MODE FOLDER
+// the chi-square of every pair at full precision. Usage: compare_ours MODE FOLDER
 #include "bench/compare/SyntheticSurvey.h"
 
 #include "core/io/File.h"
@@ -49,9 +49,8 @@ double CountCrossTables(const Survey& s)
         table.Compute();
         double chi = table.ChiSquare();
         sum += chi;
-        if (pair < 2)
-            std::printf("chisq %s %s %.6f %d\n", a->GetName().GetText(), b->GetName().GetText(), chi,
-                        table.GetDegreesOfFreedom());
+        std::printf("chisq %s %s %.17g %d\n", a->GetName().GetText(), b->GetName().GetText(), chi,
+                    table.GetDegreesOfFreedom());
     }
     return sum;
 }

@@ -1,92 +1,174 @@
 #!/usr/bin/env bash
-# Side-by-side benchmark: our open, frequencies and cross tables against the
-# reference package's GET + EXECUTE, FREQUENCIES (40 questions) and CROSSTABS
-# (10 pairs with chi-square) on the same synthetic data, whole processes, in
-# one interleaved series; medians of RUNS runs (10), wall time and peak memory.
+# Side-by-side benchmark: the open, the 40 frequency tables and the 10 cross
+# tables with chi-square of talvek's reader and of quorin (its non-response
+# row and column removed), against the reference package's GET + EXECUTE,
+# FREQUENCIES and CROSSTABS on the same synthetic data: its compressed .sav
+# (the form users have) with its default workspace, the same in memory (SET
+# WORKSPACE large enough not to spill to a temporary file), and the
+# uncompressed .sav. Whole processes in one interleaved series, timed to the
+# millisecond on the monotonic clock by the process that waits; medians of
+# RUNS runs with their min-max range and the median 1-minute load. The 10
+# chi-squares of both programs are compared with the package's at full
+# precision: a difference fails the run (exit 1).
+# The data go to COMPARE_DATA (default ~/.cache/suite-bench-compare), outside
+# the build folder and the checkout.
 # Usage: compare.sh BUILD [SIZES...]   (sizes default to 100000 1000000)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../.." && pwd)
 build=$(cd "${1:-build}" && pwd)
 shift || true
 sizes=("$@")
 [[ ${#sizes[@]} -gt 0 ]] || sizes=(100000 1000000)
 runs=${RUNS:-10}
-jobs=${JOBS:-4}
+jobs=${JOBS:-3}
+data=${COMPARE_DATA:-${XDG_CACHE_HOME:-$HOME/.cache}/suite-bench-compare}
+mkdir -p "$data"
+data=$(cd "$data" && pwd)
+# Relative difference of two chi-squares still called equal: the sums run in
+# another order, so the last bits may differ.
+tolerance=1e-12
 
 bash "$here/install_pspp.sh"
-cmake --build "$build" -j "$jobs" --target compare_generate compare_ours > "$build/bench-compare.build.log" 2>&1 ||
-  { cat "$build/bench-compare.build.log"; exit 1; }
+cmake --build "$build" -j "$jobs" --target compare_generate compare_ours compare_quorin compare_time \
+  > "$data/build.log" 2>&1 || { cat "$data/build.log"; exit 1; }
 ours="$build/bench/compare/compare_ours"
-timer=/usr/bin/time
+quorin="$build/bench/compare/compare_quorin"
+timer="$build/bench/compare/compare_time"
 
-# The syntax of the reference package, one file per task.
+# The reference package's syntax, one file per task and form: z the
+# compressed .sav, m the same in memory, u the uncompressed .sav.
 write_syntax() {
-  local dir=$1
-  printf "GET FILE='%s/survey.sav'.\nEXECUTE.\n" "$dir" > "$dir/open.sps"
-  { printf "GET FILE='%s/survey.sav'.\n" "$dir"; echo "FREQUENCIES /VARIABLES=f1 TO f40."; } > "$dir/freq.sps"
-  {
-    printf "GET FILE='%s/survey.sav'.\nCROSSTABS" "$dir"
-    for p in $(seq 0 9); do printf " /TABLES=f%d BY f%d" $((2 * p + 1)) $((2 * p + 2)); done
-    echo " /STATISTICS=CHISQ."
-  } > "$dir/cross.sps"
+  local dir=$1 n=$2 form file workspace
+  # Kilobytes: well above the data's size in memory (50 values of 8 bytes).
+  workspace=$(( n / 1024 * 50 * 8 * 4 + 65536 ))
+  for form in z m u; do
+    file="$dir/survey.sav"
+    [[ $form == u ]] && file="$dir/survey-plain.sav"
+    local head=""
+    [[ $form == m ]] && head="SET WORKSPACE=$workspace."$'\n'
+    printf "%sGET FILE='%s'.\nEXECUTE.\n" "$head" "$file" > "$dir/open-$form.sps"
+    printf "%sGET FILE='%s'.\nFREQUENCIES /VARIABLES=f1 TO f40.\n" "$head" "$file" > "$dir/freq-$form.sps"
+    {
+      printf "%sGET FILE='%s'.\nCROSSTABS" "$head" "$file"
+      for p in $(seq 0 9); do printf " /TABLES=f%d BY f%d" $((2 * p + 1)) $((2 * p + 2)); done
+      echo " /STATISTICS=CHISQ."
+    } > "$dir/cross-$form.sps"
+  done
+  # The chi-squares with 16 decimals, for the comparison (not timed).
+  { echo "SET FORMAT=F40.16."; cat "$dir/cross-z.sps"; } > "$dir/chisq.sps"
 }
 
-# Runs a command once; appends "seconds kilobytes" to the file named first.
+# Runs a command once under the timer; appends "ms kb load" to the file named first.
 measure() {
   local out=$1
   shift
-  "$timer" -f "%e %M" -o "$out.last" "$@" > /dev/null 2>> "$out.err" || { echo "failed: $*" >&2; cat "$out.err" >&2; exit 1; }
-  cat "$out.last" >> "$out"
+  "$timer" "$out" "$@" > /dev/null 2>> "$out.err" || { echo "failed: $*" >&2; cat "$out.err" >&2; exit 1; }
 }
 
-median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-column() { awk -v c="$2" '{ print $c }' "$1" | median; }
+# "median min max" of a column of a times file.
+stats() {
+  awk -v c="$2" '{ print $c }' "$1" | sort -g |
+    awk '{ v[NR] = $1 } END { m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; print m, v[1], v[NR] }'
+}
+median() { stats "$1" "$2" | awk '{ print $1 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
 
-# The chi-square of a pair in the reference package's CSV output.
-pspp_chisq() {
-  awk -F, -v n="$2" '/Pearson Chi-Square/ { k++; if (k == n) { print $2; exit } }' "$1"
+# One line of the table: who, median ms (min-max), peak MiB (min-max), load.
+row() {
+  local file=$1 label=$2
+  read -r t tmin tmax < <(stats "$file" 1)
+  read -r m mmin mmax < <(stats "$file" 2)
+  printf "  %-26s %9.1f (%7.1f-%7.1f) %8.1f (%6.1f-%6.1f) %6.2f\n" "$label" "$t" "$tmin" "$tmax" \
+    "$(awk -v k="$m" 'BEGIN { print k / 1024 }')" "$(awk -v k="$mmin" 'BEGIN { print k / 1024 }')" \
+    "$(awk -v k="$mmax" 'BEGIN { print k / 1024 }')" "$(median "$file" 3)"
 }
 
+# The chi-squares of the package's CSV output, in order.
+pspp_chisq() { awk -F, '/^Pearson Chi-Square/ { print $2 }' "$1"; }
+
+# Compares a program's "chisq A B value ..." lines with the package's values;
+# prints the verdict, returns 1 on any difference.
+compare_chisq() {
+  local who=$1 ours_out=$2 pspp_values=$3
+  awk -v who="$who" -v tol="$tolerance" '
+    NR == FNR { ref[++n] = $1; next }
+    /^chisq / { k++; name[k] = $2 " x " $3; val[k] = $4 }
+    END {
+      equal = 0; worst = 0
+      for (i = 1; i <= 10; i++) {
+        a = val[i] + 0; b = ref[i] + 0
+        d = (a > b ? a - b : b - a) / (b > 0 ? b : 1)
+        if (d > worst) worst = d
+        if (i <= k && i <= n && d <= tol) equal++
+        else printf "CHI-SQUARE DIFFERS: %s %s: %s, reference package: %s\n", who, name[i], val[i], ref[i]
+      }
+      printf "chi-square (%s): %d of 10 equal to PSPP (largest relative difference %.1e, tolerance %s)\n", who, equal, worst, tol
+      exit equal == 10 ? 0 : 1
+    }' "$pspp_values" "$ours_out"
+}
+
+status=0
 for n in "${sizes[@]}"; do
-  dir="$build/bench-compare/$n"
+  dir="$data/$n"
   mkdir -p "$dir"
-  if [[ ! -s "$dir/survey.sav" || ! -s "$dir/survey.rep" ]]; then
-    echo "generating $n observations"
+  if [[ ! -s "$dir/survey.sav" || ! -s "$dir/survey-plain.sav" || ! -s "$dir/survey.rep" ]]; then
+    echo "generating $n observations in $dir"
     "$build/bench/compare/compare_generate" "$n" "$dir"
   fi
-  write_syntax "$dir"
+  write_syntax "$dir" "$n"
   rm -f "$dir"/*.times "$dir"/*.times.err
   for r in $(seq 1 "$runs"); do
     for task in open freq cross; do
-      measure "$dir/ours-$task.times" "$ours" "$task" "$dir"
-      measure "$dir/pspp-$task.times" pspp -o "$dir/pspp-$task.txt" "$dir/$task.sps"
+      measure "$dir/talvek-$task.times" "$ours" "$task" "$dir"
+      measure "$dir/pspp-z-$task.times" pspp -o "$dir/pspp-$task.txt" "$dir/$task-z.sps"
+      measure "$dir/quorin-$task.times" "$quorin" "$task" "$dir"
+      measure "$dir/pspp-m-$task.times" pspp -o "$dir/pspp-$task.txt" "$dir/$task-m.sps"
+      measure "$dir/pspp-u-$task.times" pspp -o "$dir/pspp-$task.txt" "$dir/$task-u.sps"
     done
   done
-  # In-process figures of one more run of ours, and the chi-square of both.
-  "$ours" freq "$dir" > "$dir/ours-freq.out"
-  "$ours" cross "$dir" > "$dir/ours-cross.out"
-  pspp -O format=csv -o "$dir/pspp-cross.csv" "$dir/cross.sps" > /dev/null
+  # In-process figures of one more run of each program, and the chi-squares.
+  "$ours" freq "$dir" > "$dir/talvek-freq.out"
+  "$ours" cross "$dir" > "$dir/talvek-cross.out"
+  "$quorin" freq "$dir" > "$dir/quorin-freq.out"
+  "$quorin" cross "$dir" > "$dir/quorin-cross.out"
+  pspp -O format=csv -o "$dir/pspp-chisq.csv" "$dir/chisq.sps" > /dev/null
+  pspp_chisq "$dir/pspp-chisq.csv" > "$dir/pspp-chisq.values"
 
   rep=$(stat -c %s "$dir/survey.rep")
-  ouv=$(stat -c %s "$dir/survey.ouv")
+  records=$((rep - 320))
   echo
-  echo "== $n observations: answers file $rep bytes (record data $((rep - 320))), open answers $ouv bytes; medians of $runs runs"
-  printf "%-8s %10s %10s %8s %12s %12s %8s\n" task "ours s" "pspp s" "speed" "ours MB" "pspp MB" "memory"
+  echo "== $n observations: answers file $rep bytes (record data $records), open answers $(stat -c %s "$dir/survey.ouv") bytes," \
+    ".sav $(stat -c %s "$dir/survey.sav") bytes compressed, $(stat -c %s "$dir/survey-plain.sav") uncompressed;" \
+    "medians of $runs interleaved runs"
+  printf "  %-26s %9s %17s %8s %15s %6s\n" "" "ms" "(min-max)" "peak MiB" "(min-max)" "load"
   for task in open freq cross; do
-    ot=$(column "$dir/ours-$task.times" 1); pt=$(column "$dir/pspp-$task.times" 1)
-    om=$(column "$dir/ours-$task.times" 2); pm=$(column "$dir/pspp-$task.times" 2)
-    printf "%-8s %10s %10s %7sx %12.1f %12.1f %7sx\n" "$task" "$ot" "$pt" "$(ratio "$pt" "$ot")" \
-      "$(awk -v k="$om" 'BEGIN { print k / 1024 }')" "$(awk -v k="$pm" 'BEGIN { print k / 1024 }')" "$(ratio "$om" "$pm")"
+    echo "$task:"
+    row "$dir/talvek-$task.times" "talvek"
+    row "$dir/quorin-$task.times" "quorin"
+    row "$dir/pspp-z-$task.times" "pspp, compressed .sav"
+    row "$dir/pspp-m-$task.times" "pspp, same, in memory"
+    row "$dir/pspp-u-$task.times" "pspp, uncompressed .sav"
   done
-  om=$(column "$dir/ours-open.times" 2)
-  limit=$(awk -v r="$((rep - 320))" 'BEGIN { printf "%.1f", (1.5 * r + 50e6) / 1048576 }')
-  echo "open: pspp/ours time $(ratio "$(column "$dir/pspp-open.times" 1)" "$(column "$dir/ours-open.times" 1)")x (target >= 5);" \
-    "our peak $(awk -v k="$om" 'BEGIN { printf "%.1f", k / 1024 }') MB against 1.5 x record data + 50 MB = $limit MB"
-  grep -h "^open\|^freq\|^cross" "$dir/ours-freq.out" "$dir/ours-cross.out" | sed 's/^/in process: /'
-  for k in 1 2; do
-    line=$(grep "^chisq" "$dir/ours-cross.out" | sed -n "${k}p")
-    echo "chi-square ${line#chisq }   pspp: $(pspp_chisq "$dir/pspp-cross.csv" "$k")"
+  echo
+  for task in open freq cross; do
+    pz=$(median "$dir/pspp-z-$task.times" 1); pm=$(median "$dir/pspp-m-$task.times" 1); pu=$(median "$dir/pspp-u-$task.times" 1)
+    for who in talvek quorin; do
+      t=$(median "$dir/$who-$task.times" 1)
+      target="(targets: >= 10 x default, >= 4 x in memory)"
+      [[ $task == open ]] && target="(target: >= 10 x compressed)"
+      echo "$task, $who: $(ratio "$pz" "$t") x pspp compressed, $(ratio "$pm" "$t") x in memory," \
+        "$(ratio "$pu" "$t") x uncompressed $target"
+    done
   done
+  om=$(median "$dir/talvek-open.times" 2)
+  limit=$(awk -v r="$records" 'BEGIN { printf "%.1f", (1.2 * r + 20e6) / 1048576 }')
+  verdict=$(awk -v k="$om" -v l="$limit" 'BEGIN { print k / 1024 <= l ? "within" : "OVER" }')
+  echo "memory, talvek open: peak $(awk -v k="$om" 'BEGIN { printf "%.1f", k / 1024 }') MiB," \
+    "$verdict 1.2 x record data + 20 MB = $limit MiB; quorin $(awk -v k="$(median "$dir/quorin-open.times" 2)" 'BEGIN { printf "%.1f", k / 1024 }') MiB"
+  grep -h "^open\|^freq\|^cross" "$dir/talvek-freq.out" "$dir/talvek-cross.out" | sed 's/^/in process, talvek: /'
+  grep -h "^open\|^freq\|^cross" "$dir/quorin-freq.out" "$dir/quorin-cross.out" | sed 's/^/in process, quorin: /'
+  compare_chisq talvek "$dir/talvek-cross.out" "$dir/pspp-chisq.values" || status=1
+  compare_chisq quorin "$dir/quorin-cross.out" "$dir/pspp-chisq.values" || status=1
 done
+[[ $status -eq 0 ]] || echo "bench-compare: FAILED: chi-squares differ from the reference package's (see above)" >&2
+exit "$status"

@@ -10,6 +10,7 @@
 #include "survey/SurveyMessages.h"
 #include "ui/texts/StringID.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <unistd.h>
 #include <cmath>
@@ -277,6 +278,16 @@ void Question::DecodeValues(int o, int n, const unsigned char* field, std::size_
     }
 }
 
+void Question::SetRecordCountForReading(int n)
+{
+    // What DecodeValues writes whole; the rest gets its missing values.
+    const bool decodedWhole = IsClosed() || (type == TypeNumeric && record.TypeNombre >= 1 && record.TypeNombre <= 4);
+    if (decodedWhole)
+        values.ResizeForReading(n);
+    else
+        values.Resize(n);
+}
+
 int Question::CountMarkerCollisions(int first, int end) const
 {
     if (type != TypeNumeric)
@@ -332,12 +343,22 @@ bool Survey::ReadDataHeader(FileHandle& file)
 
 void Survey::WriteRecord(std::string& out, int o) const
 {
-    const RecordHeader& h = recordHeaders[o];
-    Append(out, static_cast<std::uint16_t>(h.status));
-    out.push_back(static_cast<char>(h.flag & 0xFF));
+    Append(out, static_cast<std::uint16_t>(recordHeaders.GetStatus(o)));
+    out.push_back(static_cast<char>(recordHeaders.GetFlag(o) & 0xFF));
     out.append(13, '\0');
     for (const Question* q : *this)
         q->WriteValue(out, o);
+}
+
+void Survey::SetRecordCountForReading(int n)
+{
+    if (n < 0)
+        n = 0;
+    for (Question* q : *this)
+        q->SetRecordCountForReading(n);
+    recordHeaders.Resize(n);
+    recordCount = n;
+    header->observationCount = n;
 }
 
 void Survey::DecodeRecord(int o, const unsigned char* bytes)
@@ -351,16 +372,24 @@ void Survey::DecodeRecords(int o, int n, const unsigned char* bytes)
     for (int i = 0; i < n; i++)
     {
         const unsigned char* record = bytes + static_cast<std::size_t>(i) * size;
-        RecordHeader& h = recordHeaders[o + i];
-        h.status = record[0];
-        h.flag = static_cast<std::int8_t>(record[2]);
+        recordHeaders.SetStatusAndFlag(o + i, record[0], static_cast<std::int8_t>(record[2]));
     }
-    // Question by question: each decoder runs its own tight loop over the block.
-    std::size_t offset = AnswersRecordHeaderSize;
-    for (Question* q : *this)
+    // Question by question, each decoder in its own tight loop, over runs of
+    // records that stay in the first-level cache: every question reads its
+    // field of each record of the run, so a larger run would come from
+    // memory again once per question.
+    constexpr std::size_t RunBytes = 16u << 10;
+    const int run = static_cast<int>(std::max<std::size_t>(1, RunBytes / size));
+    for (int first = 0; first < n; first += run)
     {
-        q->DecodeValues(o, n, bytes + offset, size);
-        offset += static_cast<std::size_t>(q->GetValueSize());
+        const int m = std::min(run, n - first);
+        const unsigned char* records = bytes + static_cast<std::size_t>(first) * size;
+        std::size_t offset = AnswersRecordHeaderSize;
+        for (Question* q : *this)
+        {
+            q->DecodeValues(o + first, m, records + offset, size);
+            offset += static_cast<std::size_t>(q->GetValueSize());
+        }
     }
 }
 
@@ -465,12 +494,13 @@ SurveyReadResult Survey::ReadDataFile(const File& file, bool checkQuestionnaire)
     if (count > 0x7FFFFFFF)
         count = 0x7FFFFFFF;
     // A partial record at the end is left on disk; it is not an answer.
-    SetRecordCount(static_cast<int>(count));
+    SetRecordCountForReading(static_cast<int>(count));
     // Blocks of the buffer size: few reads, and a buffer small beside the values.
     int perChunk = GetWriteBufferSize() / size;
     if (perChunk < 1)
         perChunk = 1;
-    std::vector<unsigned char> buffer(static_cast<std::size_t>(perChunk) * static_cast<std::size_t>(size));
+    // Value memory: faulted in at once, not zeroed first (the reads fill it).
+    ValueVector<unsigned char> buffer(static_cast<std::size_t>(perChunk) * static_cast<std::size_t>(size));
     int o = 0;
     while (o < count)
     {
@@ -484,6 +514,12 @@ SurveyReadResult Survey::ReadDataFile(const File& file, bool checkQuestionnaire)
             answersUnread = true;
             break;
         }
+    }
+    if (o < count)
+    {
+        // The observations the read did not reach get no answer, as new ones.
+        SetRecordCount(o);
+        SetRecordCount(static_cast<int>(count));
     }
     in.Close();
     ReadOpenAnswersFile(file);

@@ -296,7 +296,7 @@ bool Survey::ReadIndexedHeader(FileHandle& file)
 
 std::int64_t Survey::WriteIndexedRecordData(std::string& out, int o, std::int64_t textOffset) const
 {
-    const RecordHeader& h = recordHeaders[o];
+    const RecordHeader h = recordHeaders.Get(o);
     out.append(reinterpret_cast<const char*>(&h), sizeof(RecordHeader));
     std::int64_t at = textOffset;
     for (const Question* q : *this)
@@ -338,7 +338,7 @@ bool Survey::WriteIndexedRecords(DurableFileWriter& file)
 
 void Survey::DecodeDescribedRecord(FileHandle& file, int o, const unsigned char* bytes)
 {
-    RecordHeader& h = recordHeaders[o];
+    RecordHeader& h = recordHeaders.GetWhole(o);
     int at = 0;
     for (const auto& d : indexedHeader.descriptions)
     {

@@ -64,6 +64,76 @@ private:
     std::size_t at = 0;
 };
 
+// The bytes of each text of one observation's block, added to sizes.
+void MeasureOpenAnswers(const char* block, int length, std::vector<std::size_t>& sizes)
+{
+    int at = 0;
+    for (std::size_t i = 0; i < sizes.size() && at < length; i++)
+    {
+        const void* bar = std::memchr(block + at, '|', static_cast<std::size_t>(length - at));
+        int end = bar ? static_cast<int>(static_cast<const char*>(bar) - block) : length;
+        sizes[i] += static_cast<std::size_t>(end - at);
+        at = end + 1;
+    }
+}
+
+// The open answers file read in pieces of a megabyte or more, never whole,
+// into buffer (kept by the caller from one pass to the next): visit(block,
+// length) gets each observation's block in order (the blocks as BlockReader
+// gives them, zero bytes dropped, after the mark). False when the file does
+// not open or a read fails.
+template <typename Visit>
+bool ForEachOpenBlock(const File& path, ValueVector<char>& buffer, bool& withMark, Visit&& visit)
+{
+    withMark = false;
+    FileHandle in;
+    if (!in.OpenRead(path))
+        return false;
+    const std::size_t piece = std::max<std::size_t>(1u << 20, static_cast<std::size_t>(GetWriteBufferSize()));
+    // Room for a piece and the unfinished block before it, asked once.
+    buffer.reserve(piece + (64u << 10));
+    std::size_t kept = 0; // the unfinished block at the front
+    bool first = true;
+    for (;;)
+    {
+        buffer.resize(kept + piece);
+        char* fresh = buffer.data() + kept;
+        const std::size_t got = in.ReadBlock(fresh, piece);
+        if (in.HasFailed())
+            return false;
+        std::size_t from = 0;
+        if (first && got >= 3 && std::memcmp(fresh, ByteOrderMark, 3) == 0)
+        {
+            withMark = true;
+            from = 3;
+        }
+        first = false;
+        std::size_t end = kept + got;
+        // Zero bytes are rare: the piece mostly stays where it was read.
+        if (from > 0 || std::memchr(fresh, '\0', got))
+        {
+            end = kept;
+            for (std::size_t i = from; i < got; i++)
+                if (fresh[i] != '\0')
+                    buffer[end++] = fresh[i];
+        }
+        std::size_t at = 0;
+        while (const void* star = std::memchr(buffer.data() + at, '*', end - at))
+        {
+            const std::size_t stop = static_cast<std::size_t>(static_cast<const char*>(star) - buffer.data());
+            visit(static_cast<const char*>(buffer.data() + at), static_cast<int>(stop - at));
+            at = stop + 1;
+        }
+        std::memmove(buffer.data(), buffer.data() + at, end - at);
+        kept = end - at;
+        if (got < piece)
+            break;
+    }
+    if (kept > 0)
+        visit(static_cast<const char*>(buffer.data()), static_cast<int>(kept));
+    return true;
+}
+
 } // namespace
 
 void Question::WriteOpenAnswer(std::string& out, int o) const
@@ -157,45 +227,35 @@ void Survey::ReadOpenAnswersFile(const File& file)
     CollectQuestions(TypeText, textQuestions);
     if (textQuestions.IsEmpty())
         return;
-    ValueVector<char> bytes;
+    const File path = MakeOpenAnswersPath(file);
     bool withMark = false;
-    if (!LoadBlocks(MakeOpenAnswersPath(file), bytes, withMark))
+    // One pass that only measures, so that each arena is allocated once,
+    // then the pass that sets the texts: the file is read twice in blocks
+    // rather than held whole beside the texts it fills.
+    std::vector<std::size_t> sizes(static_cast<std::size_t>(textQuestions.GetCount()), 0);
+    int o = 0;
+    ValueVector<char> buffer;
+    bool read = ForEachOpenBlock(path, buffer, withMark, [&](const char* block, int length) {
+        if (o++ < recordCount)
+            MeasureOpenAnswers(block, length, sizes);
+    });
+    if (!read)
     {
         // Texts that exist but cannot be read are not answers to replace.
-        if (MakeOpenAnswersPath(file).Exists())
+        if (path.Exists())
             answersUnread = true;
         return;
     }
-    utf8 = withMark;
-    std::string_view blocks(bytes.data(), bytes.size());
-    ReserveOpenAnswers(textQuestions, blocks);
-    BlockReader reader(blocks);
-    const char* block = nullptr;
-    int length = 0;
-    for (int o = 0; o < recordCount && reader.Next(block, length); o++)
-        SetOpenAnswers(o, textQuestions, block, length);
-}
-
-void Survey::ReserveOpenAnswers(const Questions& textQuestions, std::string_view bytes)
-{
-    // One pass that only measures, so that each arena is allocated once.
-    std::vector<std::size_t> sizes(static_cast<std::size_t>(textQuestions.GetCount()), 0);
-    BlockReader reader(bytes);
-    const char* block = nullptr;
-    int length = 0;
-    for (int o = 0; o < recordCount && reader.Next(block, length); o++)
-    {
-        int at = 0;
-        for (std::size_t i = 0; i < sizes.size() && at < length; i++)
-        {
-            const void* bar = std::memchr(block + at, '|', static_cast<std::size_t>(length - at));
-            int end = bar ? static_cast<int>(static_cast<const char*>(bar) - block) : length;
-            sizes[i] += static_cast<std::size_t>(end - at);
-            at = end + 1;
-        }
-    }
     for (std::size_t i = 0; i < sizes.size(); i++)
         textQuestions[static_cast<int>(i)]->ReserveTextBytes(sizes[i]);
+    o = 0;
+    read = ForEachOpenBlock(path, buffer, withMark, [&](const char* block, int length) {
+        if (o < recordCount)
+            SetOpenAnswers(o++, textQuestions, block, length);
+    });
+    if (!read)
+        answersUnread = true;
+    utf8 = withMark;
 }
 
 bool Survey::RebuildOpenAnswersFile(const File& file, int count, int target, int o)

@@ -17,7 +17,7 @@ constexpr std::size_t CompactFloor = 1 << 16;
 
 constexpr std::size_t LargePage = 2u << 20;
 constexpr std::size_t SmallPage = 4096;
-constexpr std::size_t PopulatedBlock = 256u << 10;
+constexpr std::size_t PopulatedBlock = 64u << 10;
 #ifdef MADV_POPULATE_WRITE
 constexpr int PopulateWrite = MADV_POPULATE_WRITE;
 #else
@@ -164,6 +164,23 @@ void ValueStore::Resize(int n)
         }
         break;
     case Kind::None: break;
+    }
+    count = n;
+}
+
+void ValueStore::ResizeForReading(int n)
+{
+    if (n < 0)
+        n = 0;
+    const std::size_t size = static_cast<std::size_t>(n);
+    if (kind == Kind::Codes && wideCodes.empty())
+        narrowCodes.resize(size * static_cast<std::size_t>(width));
+    else if (kind == Kind::Numbers)
+        ForNumbers([&](auto& v) { v.resize(size); });
+    else
+    {
+        Resize(n);
+        return;
     }
     count = n;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <new>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Memory for the large arrays of the values: blocks of megabytes are asked of
@@ -25,6 +26,14 @@ template <typename T> struct ValueAllocator
         return static_cast<T*>(block);
     }
     void deallocate(T* block, std::size_t n) { FreeValueMemory(block, n * sizeof(T)); }
+    // Growth without a value leaves plain numbers unset, for a reader about to
+    // set every one of them (ValueStore::ResizeForReading); growth with a
+    // value still writes it.
+    template <typename U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <typename U, typename... Args> void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
     template <typename U> bool operator==(const ValueAllocator<U>&) const { return true; }
 };
 
@@ -64,6 +73,10 @@ public:
     int GetWidth() const { return width; }
     // New observations get no answer.
     void Resize(int n);
+    // Codes and numbers: n observations whose new values are left unset, for
+    // a reader that sets every one of them next (other kinds: as Resize).
+    // Fresh memory is written once instead of twice.
+    void ResizeForReading(int n);
     void Insert(int o);
     void Remove(int o);
 

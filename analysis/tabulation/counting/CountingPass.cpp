@@ -15,6 +15,7 @@
 #include "core/io/FileHandle.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "survey/answers/AnswerRecordLayout.h"
+#include "survey/answers/FileByteOrder.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 
@@ -50,8 +51,38 @@ struct CountPlan
     double* weighted = nullptr;
     double* stats = nullptr;
     const QuestionRecord* record = nullptr;
+    bool sortedClasses = false; // numeric: bounds in order, classed without branches
     std::array<std::uint8_t, 256> checked{}; // stored byte -> code (0 when out of range)
 };
+
+// The numeric field as answer_layout::LoadNumericField reads it, inlined
+// into the pass.
+double LoadCountedNumber(const unsigned char* field, int kind)
+{
+    switch (kind)
+    {
+    case 1: return filebytes::Load<std::int16_t>(field);
+    case 2: return filebytes::Load<std::int32_t>(field);
+    case 3: return filebytes::Load<float>(field);
+    case 4: return filebytes::Load<double>(field);
+    default: return CountMissing;
+    }
+}
+
+// NumericClass of a value that is not missing. With the bounds in order, the
+// smallest bound above the value is the one after those at or below it: a
+// count of comparisons without branches (a search would mispredict on
+// nearly every value).
+inline int CountedClass(const CountPlan& plan, double value)
+{
+    if (!plan.sortedClasses || std::isnan(value))
+        return NumericClass(*plan.record, value);
+    const double* bounds = plan.record->Classes.data();
+    int below = 0;
+    for (int k = 1; k < plan.blockSize - 1; k++)
+        below += bounds[k] <= value;
+    return 1 + below;
+}
 
 struct PairPlan
 {
@@ -135,6 +166,10 @@ std::vector<CountPlan> MakeCountPlans(SurveyDocument& doc, EngineCounts& c, int&
         plan.weighted = record.weightedCounts.data();
         plan.stats = record.stats.data();
         plan.record = &q;
+        const int classes = std::clamp(q.NbModalites, 0, 255);
+        plan.sortedClasses = classes > 1 && std::is_sorted(q.Classes.begin() + 1, q.Classes.begin() + classes) &&
+                             std::none_of(q.Classes.begin() + 1, q.Classes.begin() + classes,
+                                          [](double bound) { return std::isnan(bound); });
         for (int b = 0; b < 256; b++)
             plan.checked[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(b <= q.NbModalites ? b : 0);
         codeBytes += plan.slots;
@@ -234,7 +269,7 @@ bool CountRecord(const unsigned char* record, double w, std::vector<CountPlan*>&
             break;
         case 4:
         {
-            double value = answer_layout::LoadNumericField(field, plan.numberKind);
+            double value = LoadCountedNumber(field, plan.numberKind);
             int cls = 0;
             double* s = plan.stats;
             if (value == CountMissing)
@@ -248,7 +283,7 @@ bool CountRecord(const unsigned char* record, double w, std::vector<CountPlan*>&
                     s[1] = value;
                 if (s[2] == NotCounted || value > s[2])
                     s[2] = value;
-                cls = std::min(NumericClass(*plan.record, value), 255);
+                cls = std::min(CountedClass(plan, value), 255);
             }
             codes[plan.codeBase] = static_cast<std::uint8_t>(cls);
             plan.counts[cls]++;

@@ -540,7 +540,11 @@ void ComputeChiSquare()
         X = -1.0;
         return;
     }
-    double S = 0.0;
+    // The sum of (observed - expected)^2 / expected: the same value as
+    // N (sum of O^2 / (row x column) - 1), without its cancellation, which
+    // loses most digits of a small chi-square over many observations.
+    const double n = t.Cells[r + 1][c + 1];
+    double sum = 0.0;
     for (int i = 1; i <= r; i++)
         for (int j = 1; j <= c; j++)
         {
@@ -550,9 +554,11 @@ void ComputeChiSquare()
                 X = -1.0;
                 return;
             }
-            S += t.Cells[i][j] * t.Cells[i][j] / d;
+            const double expected = d / n;
+            const double gap = t.Cells[i][j] - expected;
+            sum += gap * gap / expected;
         }
-    X = t.Cells[r + 1][c + 1] * (S - 1.0);
+    X = sum;
 }
 
 void ComputeCrossTable()

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using surveyfiles::ReadBytes;
 using surveyfiles::TempFolder;
 using surveyfiles::WriteBytes;
@@ -104,6 +107,52 @@ TEST(OpenAnswersFile, SavingOneObservationCreatesTheFile)
     ASSERT_TRUE(s.SaveRecord(file, 2, false, false));
     EXPECT_EQ(ReadBytes(dir.File("n.ouv")), "\xEF\xBB\xBF" "a|b*c|d*|z*");
     EXPECT_TRUE(s.utf8);
+}
+
+// A file of several megabytes is read in pieces: blocks that straddle the
+// pieces, zero bytes anywhere (also across a piece's end) and the mark must
+// give the same texts as a file read whole; a last block without its '*'
+// still counts, observations beyond the file keep what they had.
+TEST(OpenAnswersFile, ALargeFileReadsTheSameInPieces)
+{
+    for (bool mark : {false, true})
+    {
+        SCOPED_TRACE(mark);
+        TempFolder dir;
+        File file(dir.File("g.que").c_str());
+        constexpr int Count = 160000;
+        std::vector<std::string> first(Count), second(Count);
+        std::string bytes = mark ? "\xEF\xBB\xBF" : "";
+        for (int o = 0; o < Count; o++)
+        {
+            first[static_cast<std::size_t>(o)] = std::string(static_cast<std::size_t>(1 + o % 23), static_cast<char>('a' + o % 26));
+            second[static_cast<std::size_t>(o)] = o % 7 == 0 ? "" : "n" + std::to_string(o);
+            bytes += first[static_cast<std::size_t>(o)] + "|" + second[static_cast<std::size_t>(o)];
+            if (o + 1 < Count)
+                bytes += "*";
+        }
+        ASSERT_GT(bytes.size(), std::size_t(2) << 20);
+        // Zero bytes at the edges of the first pieces and at a few places within.
+        for (std::size_t at : {std::size_t(1) << 20, (std::size_t(1) << 20) + 1, std::size_t(2) << 20, std::size_t(77777)})
+            bytes.insert(at, 1, '\0');
+        WriteBytes(dir.File("g.ouv"), bytes);
+        Survey s;
+        AddQuestion(s, TypeText, "t1");
+        AddQuestion(s, TypeText, "t2");
+        s.SetRecordCount(Count + 1);
+        s.GetQuestion(0)->SetText(Count, "beyond");
+        s.ReadOpenAnswersFile(file);
+        EXPECT_FALSE(s.answersUnread);
+        EXPECT_EQ(s.utf8, mark);
+        int wrong = 0;
+        for (int o = 0; o < Count; o++)
+            wrong += !(s.GetQuestion(0)->GetValueText(o, -1) == first[static_cast<std::size_t>(o)].c_str()) ||
+                     !(s.GetQuestion(1)->GetValueText(o, -1) == second[static_cast<std::size_t>(o)].c_str());
+        EXPECT_EQ(wrong, 0);
+        // The last block, without its '*'.
+        EXPECT_STREQ(s.GetQuestion(0)->GetValueText(Count - 1, -1).GetText(), first.back().c_str());
+        EXPECT_STREQ(s.GetQuestion(0)->GetValueText(Count, -1).GetText(), "beyond");
+    }
 }
 
 } // namespace

@@ -162,7 +162,7 @@ std::string Server::ModifyPage(Sheet& sheet, int record, int page, const FormPag
     if (shown < 0)
     {
         // The saved page byte counts pages from 1; 0 none, beyond the sheet a completed form.
-        const int saved = document.database->GetRecordHeader(record).status;
+        const int saved = document.database->GetRecordStatus(record);
         if (state.mode == 0 || state.mode == 4 || saved == 0)
             shown = 0;
         else if (saved <= pageCount)

@@ -109,6 +109,6 @@ void CopyToLinkedStudy(Study& document, int record)
         changed = true;
     }
     if (changed)
-        linked->SaveRecord(linkedRecord, linked->database->GetRecordHeader(linkedRecord).status, false, false, false, 0,
+        linked->SaveRecord(linkedRecord, linked->database->GetRecordStatus(linkedRecord), false, false, false, 0,
                            nullptr);
 }

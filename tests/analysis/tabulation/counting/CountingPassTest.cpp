@@ -3,8 +3,10 @@
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "core/que/QuestionnaireRecords.h"
 
+#include <cmath>
 #include <cstdint>
 #include <map>
+#include <vector>
 
 using namespace quorin;
 
@@ -226,6 +228,31 @@ TEST_F(CountingPassTest, AMissingWeightCountsTheObservationButAddsNoWeight)
     EXPECT_EQ(record.counts[0], 1u);
     EXPECT_TRUE(Counts().categoryError);
     EXPECT_EQ(WeightedObservationCount(), 3);
+}
+
+// The pass classes numbers as NumericClass does, whatever the bounds: in
+// order (counted without branches, values on the bounds included), out of
+// order, and with a bound that is not a number (searched one by one).
+TEST_F(CountingPassTest, NumbersFallInTheClassNumericClassGives)
+{
+    Build(200);
+    const std::vector<std::vector<double>> boundSets = {{10, 20}, {5, 15.5, 15.5, 29.9}, {20, 10}, {7, std::nan(""), 3}};
+    for (const auto& bounds : boundSets)
+    {
+        QuestionRecord& q = doc.Question(number);
+        q.NbModalites = static_cast<int>(bounds.size()) + 1;
+        for (std::size_t k = 0; k < bounds.size(); k++)
+            q.Classes[k + 1] = bounds[k];
+        SCOPED_TRACE(bounds.size());
+        doc.selection.countsValid = false;
+        EnsureQuestionCounts();
+        const QuestionAccumulator* record = QuestionCounts(number);
+        ASSERT_NE(record, nullptr);
+        std::vector<std::uint32_t> naive(record->counts.size(), 0);
+        for (const Generated& g : rows)
+            naive[static_cast<std::size_t>(NumericClass(q, g.number))]++;
+        EXPECT_EQ(record->counts, naive);
+    }
 }
 
 TEST(NumericClassTest, ClassBoundsTakeTheValueAboveThem)

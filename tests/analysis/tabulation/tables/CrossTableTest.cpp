@@ -60,6 +60,16 @@ TEST_F(CrossTableTest, DependenceOddsRatioAndCramersV)
     EXPECT_EQ(Utf8(t.Title), "A x B\r\nLibelle A \r\n Libelle B\r\n");
 }
 
+// A tiny chi-square over many observations keeps its digits. Reference from
+// R: chisq.test(matrix(c(5000, 4990, 5010, 5000), 2), correct = FALSE).
+TEST_F(CrossTableTest, ASmallChiSquareOverManyObservationsKeepsItsDigits)
+{
+    Survey2x2(5000, 5010, 4990, 5000);
+    ResultTable& t = OpenWithFlags(16);
+    const double fromR = 2.0000040000933116e-08;
+    EXPECT_NEAR(t.Statistics()[0], fromR, fromR * 1e-12);
+}
+
 TEST_F(CrossTableTest, DefaultFlagsWriteNeitherSentence)
 {
     Survey2x2(10, 20, 30, 40);

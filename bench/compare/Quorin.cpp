@@ -1,0 +1,179 @@
+// The analysis program's side of the side-by-side benchmark, one task per
+// process as a user runs it: "open" opens the survey as the program opens one,
+// "freq" opens it and makes the 40 flat tables from its counting pass, "cross"
+// opens it and makes the 10 cross tables with their chi-square. The
+// non-response row and column are removed (the program's option), so that the
+// chi-square is over the same cells as the reference package's. Prints the
+// in-process times, the counting rate and, for cross, every chi-square at full
+// precision. Opening writes the survey's lock beside it and removes it at the
+// end. Usage: compare_quorin MODE FOLDER
+#include "bench/compare/SyntheticSurvey.h"
+
+#include "analysis/document/DocumentPrompts.h"
+#include "analysis/document/SurveyDocument.h"
+#include "analysis/document/ViewRegistry.h"
+#include "analysis/document/opening/SurveyOpening.h"
+#include "analysis/document/opening/SurveyOpeningServices.h"
+#include "analysis/document/opening/SurveyPasswordDialogs.h"
+#include "analysis/shell/ShellMessages.h"
+#include "analysis/tabulation/ResultKinds.h"
+#include "analysis/tabulation/ResultTable.h"
+#include "analysis/tabulation/TabulationSettings.h"
+#include "analysis/tabulation/counting/CountingPass.h"
+#include "core/Service.h"
+#include "core/que/QuestionnaireRecords.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+namespace
+{
+
+using namespace quorin;
+
+// A batch run: nothing to ask, messages to the error output.
+class BatchServices : public ShellMessages,
+                      public SurveyOpeningServices,
+                      public DocumentPrompts,
+                      public SurveyPasswordDialogs,
+                      public SurveyViews
+{
+public:
+    void ShowMessage(const ShellMessage& message) override
+    {
+        std::fprintf(stderr, "%s\n", FillPlaceholders(message.frenchText, message.arguments).c_str());
+    }
+    bool ChooseFileToOpen(const std::string&, const std::string&, const std::string&, const std::string&,
+                          std::string*) override
+    {
+        return false;
+    }
+    bool IsLocateKeyHeld() override { return false; }
+    bool ChooseSurveyToOpen(const std::string&, std::string&, bool&) override { return false; }
+    bool ChooseSaveName(SaveDialogKind, const std::string&, const std::string&, SaveChoice&) override { return false; }
+    int AskYesNoCancel(const char*) override { return 0; }
+    void SwitchToStage(int) override {}
+    int CurrentStage() override { return -1; }
+    void AddRecentFile(const std::string&) override {}
+    std::string UserName() override { return "bench"; }
+    bool AskOpenLockedSurvey() override { return true; }
+    bool AskYesNo(int, const char*) override { return false; }
+    PasswordSetAnswer AskNewPassword(bool, bool) override { return {}; }
+    std::optional<std::string> AskPassword(const std::string&, bool) override { return std::nullopt; }
+    bool IsViewOpen(ViewKind) override { return false; }
+    void SendToView(ViewKind, unsigned) override {}
+    void CloseView(ViewKind) override {}
+    void RecomputeAnalysisResult() override {}
+    void RecomputeAutomaticAnalysis() override {}
+    void SetMainTitle(const std::string&) override {}
+    std::string GetMenuItemText(int) override { return ""; }
+};
+
+double Seconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+void FinishTable()
+{
+    BuildResultLayout();
+    ResetResultNotes();
+    UpdateResultTitles();
+}
+
+// The counting pass alone, then the 40 tables from its counts; the pass's
+// seconds in pass.
+double FlatTables(double& pass)
+{
+    auto start = std::chrono::steady_clock::now();
+    EnsureQuestionCounts();
+    pass = Seconds(start);
+    double total = 0;
+    for (int q = 0; q < synthetic::ClosedCount; q++)
+    {
+        ResultTable& t = NewResultTable(1);
+        t.Source = QuestionCounts(q);
+        FinishTable();
+        for (std::uint32_t count : t.Source->counts)
+            total += count;
+        FreeResultTable();
+    }
+    return total;
+}
+
+double CrossTables(const SurveyDocument& doc)
+{
+    for (int p = 0; p < synthetic::CrossPairs; p++)
+        if (ProgramCrossPair(2 * p, 2 * p + 1) < 0)
+            return -1;
+    ClearEngineCounts();
+    (void)CountAnswers();
+    double sum = 0;
+    for (int p = 0; p < synthetic::CrossPairs; p++)
+    {
+        ResultTable& t = NewResultTable(2);
+        t.Source = FindCrossRecord(2 * p, 2 * p + 1);
+        // The chi-square and its commentary under the table.
+        t.StatisticsFlags() |= 16 | 2048;
+        FinishTable();
+        double chi = t.Statistics()[0];
+        sum += chi;
+        std::printf("chisq %s %s %.17g\n", doc.Question(2 * p).Variable.Get(), doc.Question(2 * p + 1).Variable.Get(),
+                    chi);
+        FreeResultTable();
+    }
+    return sum;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3 || (std::strcmp(argv[1], "open") && std::strcmp(argv[1], "freq") && std::strcmp(argv[1], "cross")))
+    {
+        std::fprintf(stderr, "usage: compare_quorin open|freq|cross FOLDER\n");
+        return 2;
+    }
+    static BatchServices batch;
+    Service<ShellMessages>::Install(&batch);
+    Service<SurveyOpeningServices>::Install(&batch);
+    Service<DocumentPrompts>::Install(&batch);
+    Service<SurveyPasswordDialogs>::Install(&batch);
+    Service<SurveyViews>::Install(&batch);
+    Tabulation().options.removeNonResponses = true;
+    std::string mode = argv[1];
+    SurveyDocument& doc = TheSurvey();
+    doc.surveyFileName = std::string(argv[2]) + "/survey.que";
+    auto start = std::chrono::steady_clock::now();
+    OpenSurvey(doc, OpenNamed);
+    if (!doc.surveyOpen)
+    {
+        std::fprintf(stderr, "compare_quorin: survey not opened\n");
+        return 1;
+    }
+    AttachSurvey(doc);
+    double open = Seconds(start);
+    double n = doc.observationCount;
+    std::printf("open %.4f s, %.0f observations\n", open, n);
+    start = std::chrono::steady_clock::now();
+    if (mode == "freq")
+    {
+        double pass = 0;
+        double check = FlatTables(pass);
+        double t = Seconds(start);
+        std::printf("freq %.4f s, counting pass %.4f s: %.1f million increments/s (check %.0f)\n", t, pass,
+                    synthetic::ClosedCount * n / pass / 1e6, check);
+    }
+    else if (mode == "cross")
+    {
+        double check = CrossTables(doc);
+        double t = Seconds(start);
+        std::printf("cross %.4f s, %.1f million records/s (check %.3f)\n", t, synthetic::CrossPairs * n / t / 1e6,
+                    check);
+    }
+    (void)CloseSurvey(doc);
+    return 0;
+}
