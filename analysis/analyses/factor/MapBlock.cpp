@@ -57,13 +57,6 @@ bool KindIn(int kind, std::initializer_list<int> kinds)
 
 } // namespace
 
-MapBlock::MapBlock()
-    : factorResults(static_cast<std::size_t>(MapFactors * FactorBlockSize), 0),
-      correlationMatrix(static_cast<std::size_t>(MapSlots * MapSlots), 0),
-      rowLabels(static_cast<std::size_t>(MapSlots)), columnLabels(static_cast<std::size_t>(MapSlots))
-{
-}
-
 MapBlock* CurrentMapBlock() { return MapBlockSlot().get(); }
 
 MapBlock& NewMapBlock(int kind, int observationCount)
