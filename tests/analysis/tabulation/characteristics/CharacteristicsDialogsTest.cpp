@@ -224,7 +224,8 @@ TEST_F(CharacteristicsDialogsTest, TestsDialogFollowsTheIndicatorKind)
     });
     EXPECT_EQ(RunCharacteristicsTestsDialog(), platform::IDOK);
     EXPECT_EQ(Utf8(firstCaption), "Uniquement si f1/f2 > s ou \r\nf1/f2 < 1/s");
-    EXPECT_EQ(Utf8(firstThreshold), "0,95");
+    // The ratio of frequencies keeps its own retained level, 1.2.
+    EXPECT_EQ(Utf8(firstThreshold), "1,20");
     EXPECT_FALSE(minimumEnabled) << "the count field waits for its box";
     EXPECT_EQ(Utf8(secondCaption), "Uniquement si les fréquences sont différentes au risque de s%");
     EXPECT_EQ(Utf8(secondThreshold), "95%");
