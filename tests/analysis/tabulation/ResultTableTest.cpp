@@ -88,7 +88,9 @@ TEST_F(ResultTableTest, EveryKindStartsEmptyWithItsOwnBlocks)
         EXPECT_EQ(t.compoundBlock, nullptr);
         EXPECT_EQ(AttachCompoundDefinition(t) != nullptr, KindHasCompoundBlock(kind));
         if (t.compoundBlock)
+        {
             EXPECT_EQ(t.Source, t.compoundBlock.get());
+        }
         FreeResultTable();
     }
     EXPECT_EQ(CurrentResult(), nullptr);
