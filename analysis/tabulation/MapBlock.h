@@ -97,4 +97,13 @@ struct MapBlock
     std::vector<LabelBox> columnLabels;
 };
 
+// The first values of a kind's members.
+void ApplyKindDefaults(MapBlock& block, int kind, int observationCount);
+// The display options of a kind remembered from one result to the next (not
+// the axes, the factor count or the percentages on the axes): a new result
+// table gets them back, a freed one leaves its own.
+void SaveMapKindOptions(const MapBlock& block, int kind);
+void RestoreMapKindOptions(MapBlock& block, int kind);
+void ForgetMapKindOptions();
+
 } // namespace quorin

@@ -1,5 +1,6 @@
 #include "analysis/tabulation/ResultTable.h"
 
+#include "analysis/document/SurveyDocument.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/DisplayProfiles.h"
 
@@ -164,6 +165,8 @@ ResultTable& NewResultTable(int kind)
     table->pairMatrices = std::make_unique<PairMatrices>();
     table->meanMatrices = std::make_unique<MeanMatrices>();
     table->mapBlock = std::make_unique<MapBlock>();
+    ApplyKindDefaults(*table->mapBlock, kind, EngineSurvey().observationCount);
+    RestoreMapKindOptions(*table->mapBlock, kind);
     if (kind == 7)
         table->characteristicsBlock = std::make_unique<CharacteristicsBlock>();
     CurrentTableSlot() = std::move(table);
@@ -184,6 +187,8 @@ void FreeResultTable()
     if (!slot)
         return;
     SaveDisplayProfile(*slot);
+    if (slot->mapBlock)
+        SaveMapKindOptions(*slot->mapBlock, slot->Kind);
     slot.reset();
 }
 

@@ -9,19 +9,13 @@
 namespace quorin
 {
 
-// The map block of the current factor analysis, or null. One at a time: it
-// lives with the analysis's result table and goes with it.
+// The map block of the current result table (a block made while no table
+// exists stands alone), or null.
 MapBlock* CurrentMapBlock();
-// A new block with the first values of the result kind (the previous one freed).
+// A new block with the first values of the result kind and the options
+// remembered for it, given to the current table (the previous one freed).
 MapBlock& NewMapBlock(int kind, int observationCount);
 void FreeMapBlock();
-// The first values of a kind's members.
-void ApplyKindDefaults(MapBlock& block, int kind, int observationCount);
-// The display options of a kind remembered from one result to the next (not
-// the axes, the factor count or the percentages on the axes); NewMapBlock
-// gives them back.
-void SaveMapKindOptions(const MapBlock& block, int kind);
-void ForgetMapKindOptions();
 
 // The label table of a kind: 1 rows, 2 columns, 5 category centroids; null for
 // the others (their tables live with their analyses).

@@ -192,3 +192,31 @@ TEST_F(ResultTableTest, MergedRowsAddTheirSums)
     EXPECT_EQ(t.meanMatrices->squares[1][1], 400.0);
     EXPECT_EQ(t.pairMatrices->first[2][1], 20.0);
 }
+
+TEST_F(ResultTableTest, TheMapBlockStartsFromItsKindAndRemembersItsOptions)
+{
+    ForgetMapKindOptions();
+    ResultTable& cross = NewResultTable(2);
+    ASSERT_NE(cross.mapBlock, nullptr);
+    EXPECT_EQ(cross.mapBlock->squareSize, 100);
+    EXPECT_EQ(cross.mapBlock->pointScale, 100);
+    cross.mapBlock->squareSize = 37;
+    cross.mapBlock->horizontalAxis = 2;
+    // The record's own column width is not the map's.
+    cross.ColumnWidth = 55;
+    cross.mapBlock->columnWidth = 90;
+    FreeResultTable();
+    ResultTable& means = NewResultTable(3);
+    ASSERT_NE(means.mapBlock, nullptr);
+    EXPECT_EQ(means.mapBlock->squareSize, 4);
+    EXPECT_EQ(means.mapBlock->pointScale, 20);
+    FreeResultTable();
+    ResultTable& again = NewResultTable(2);
+    ASSERT_NE(again.mapBlock, nullptr);
+    EXPECT_EQ(again.mapBlock->squareSize, 37);
+    EXPECT_EQ(again.mapBlock->columnWidth, 90);
+    EXPECT_EQ(again.mapBlock->horizontalAxis, 0) << "the axes are not remembered";
+    EXPECT_EQ(again.ColumnWidth, 0);
+    FreeResultTable();
+    ForgetMapKindOptions();
+}
