@@ -141,7 +141,8 @@ std::string SignificanceMark(double value, bool withNumbers, int scale)
         text = value >= 0.0 ? "+  (" : " -  (";
     const std::string code = ShortCode(SignificanceClass(value, scale));
     if (scale == 0)
-        text += withNumbers ? FormatThreshold(TurnedRatio(value), 0) : code;
+        // The prefix carries the sign: the turned ratio is written by its size.
+        text += withNumbers ? FormatThreshold(std::fabs(TurnedRatio(value)), 0) : code;
     else if (scale == 1)
         text += FormatThreshold(std::fabs(value), 1);
     else if (scale == 2 && withNumbers)

@@ -91,10 +91,11 @@ TEST_F(SignificanceTest, MarksAfterAValue)
     EXPECT_EQ(SignificanceMark(2.5, false, 0), "+  (TS)");
     EXPECT_EQ(SignificanceMark(-1.96, false, 2), " -  (S)");
     EXPECT_EQ(SignificanceMark(55.0, false, 1), "+  (55%)");
-    const std::string numbered = SignificanceMark(1.96, true, 2);
-    EXPECT_EQ(numbered.substr(0, 4), "+  (");
-    EXPECT_NE(numbered.find("95"), std::string::npos) << numbered;
-    EXPECT_EQ(numbered.back(), ')');
+    EXPECT_EQ(SignificanceMark(0.5, true, 0), " -  (2)");
+    // The two-sided confidence of 1.96 is 0.9500042 (R: 2 * pnorm(1.96) - 1).
+    EXPECT_EQ(SignificanceMark(1.96, true, 2), "+  (1,96   95,00%)");
+    RiskMode() = true;
+    EXPECT_EQ(SignificanceMark(-1.96, true, 2), " -  (1,96   5,00%)");
 }
 
 TEST_F(SignificanceTest, RetainedLevelTestsAreStrict)
