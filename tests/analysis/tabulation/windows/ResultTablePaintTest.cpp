@@ -118,6 +118,9 @@ TEST_F(ResultTablePaintTest, FramedCellsAndNotesWhereTheLayoutSays)
     EXPECT_GE(notes.Width(), NotesMinimumWidth);
     EXPECT_GT(notes.Height(), 20);
     EXPECT_EQ(LastResultDrawing().headingLines, 2);
+    // The table keeps where it was drawn.
+    EXPECT_EQ(t.tableRect, table);
+    EXPECT_EQ(t.commentRect, notes);
 
     platform::Rect below = ResultCellRect(1, 1);
     platform::Rect above = ResultCellRect(2, 2);
