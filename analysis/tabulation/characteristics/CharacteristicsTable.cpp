@@ -360,6 +360,9 @@ int RunCharacteristicsPass()
     data->options = setup.options;
     data->source.rowQuestion = data->X;
     data->source.stats.fill(0.0);
+    // The count gives numeric criteria without classes their automatic
+    // classes: the capacity is measured after it.
+    ResultTable& t = NewResultTable(7);
     int largest = 0;
     for (int c : data->criteria)
         largest = std::max(largest, CharacteristicsCategories(c));
@@ -368,7 +371,6 @@ int RunCharacteristicsPass()
     std::size_t groups = static_cast<std::size_t>(CharacteristicsCategories(data->X) + 1) * data->criteria.size();
     data->sums.assign(groups * 4, 0.0);
     data->counts.assign(groups * static_cast<std::size_t>(data->capacity), 0);
-    ResultTable& t = NewResultTable(7);
     t.Source = &data->source;
     if (t.Profile[8] > 0)
         data->options.MaxListed = t.Profile[8];
