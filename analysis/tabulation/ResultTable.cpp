@@ -1,5 +1,6 @@
 #include "analysis/tabulation/ResultTable.h"
 
+#include "analysis/document/SurveyDocument.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/DisplayProfiles.h"
 
@@ -100,12 +101,51 @@ std::vector<int> DecreasingOrder(int count, const std::function<double(int)>& ke
     return order;
 }
 
+// The per-cell grids that move with the cells (besides the cells and marks).
+std::vector<ResultGrid<double>*> MovedGrids(ResultTable& t)
+{
+    std::vector<ResultGrid<double>*> grids = {&t.ShownValues, &t.workValues, &t.Ranks};
+    if (t.pairMatrices)
+    {
+        grids.push_back(&t.pairMatrices->first);
+        grids.push_back(&t.pairMatrices->second);
+    }
+    if (t.meanMatrices)
+        grids.push_back(&t.meanMatrices->squares);
+    return grids;
+}
+
+// The sums of a table of means merge with the cells.
+std::vector<ResultGrid<double>*> MergedWorkGrids(ResultTable& t)
+{
+    std::vector<ResultGrid<double>*> grids;
+    if (t.pairMatrices)
+    {
+        grids.push_back(&t.pairMatrices->first);
+        grids.push_back(&t.pairMatrices->second);
+    }
+    if (t.meanMatrices)
+        grids.push_back(&t.meanMatrices->squares);
+    return grids;
+}
+
+// The means data kept per column moves with the columns.
+template <typename F>
+void ForEachColumnList(ResultTable& t, F apply)
+{
+    if (!t.meanMatrices)
+        return;
+    apply(t.meanMatrices->columnWord);
+    for (std::vector<MeansColumnEntry>& table : t.meanMatrices->columnTables)
+        apply(table);
+}
+
 } // namespace
 
 ResultTable::ResultTable()
     : RowLabels(ResultSlots), ColumnHeaders(ResultSlots), RowFlags(ResultSlots, 0), ColumnFlags(ResultSlots, 0),
       RowOrder(ResultSlots, -1), ColumnOrder(ResultSlots, -1), SelectionMarks(ResultSlots, 0),
-      RowWidths(256, 1.0)
+      RowWidths(256, 1.0), rowRule(ResultSlots, 0), columnRule(ResultSlots, 0)
 {
     OwnStatistics.fill(0.0);
 }
@@ -122,9 +162,17 @@ ResultTable& NewResultTable(int kind)
 {
     FreeResultTable();
     auto table = std::make_unique<ResultTable>();
-    table->Kind = kind;
+    table->pairMatrices = std::make_unique<PairMatrices>();
+    table->meanMatrices = std::make_unique<MeanMatrices>();
+    table->mapBlock = std::make_unique<MapBlock>();
+    ApplyKindDefaults(*table->mapBlock, kind, EngineSurvey().observationCount);
+    RestoreMapKindOptions(*table->mapBlock, kind);
+    if (kind == 7)
+        table->characteristicsBlock = std::make_unique<CharacteristicsBlock>();
     CurrentTableSlot() = std::move(table);
     ResultTable& current = *CurrentTableSlot();
+    ResetResultTable();
+    current.Kind = kind;
     LoadDisplayProfile(current);
     // The layout measures the widths again from the texts.
     current.ColumnWidth = 0;
@@ -139,7 +187,60 @@ void FreeResultTable()
     if (!slot)
         return;
     SaveDisplayProfile(*slot);
+    if (slot->mapBlock)
+        SaveMapKindOptions(*slot->mapBlock, slot->Kind);
     slot.reset();
+}
+
+void ResetResultTable()
+{
+    ResultTable* t = CurrentResult();
+    if (!t)
+        return;
+    t->RowCount = 0;
+    t->ColumnCount = 0;
+    t->ColumnWidth = 0;
+    t->HeadingLines() = 0;
+    t->DisplayFlags() = 0;
+    t->CellMarks.Fill(0);
+    t->Cells.Fill(0.0);
+    std::fill(t->RowFlags.begin(), t->RowFlags.end(), 0u);
+    std::fill(t->ColumnFlags.begin(), t->ColumnFlags.end(), 0u);
+    std::fill(t->RowLabels.begin(), t->RowLabels.end(), std::string());
+    std::fill(t->ColumnHeaders.begin(), t->ColumnHeaders.end(), std::string());
+    std::fill(t->RowOrder.begin(), t->RowOrder.end(), -1);
+    std::fill(t->ColumnOrder.begin(), t->ColumnOrder.end(), -1);
+    ResetTableSelection(*t);
+    t->ChartType() = 0;
+    t->DisplayForm = 2;
+    t->CellContentMode() = 0;
+    t->BarThickness() = 5;
+    t->GraphHeight() = 100;
+    t->GraphDiameter() = 200;
+    t->MarkerSize() = 5;
+    t->SingleColour() = 1;
+    t->Title.clear();
+    t->StatisticsFlags() = 0;
+    t->TextsFrozen = false;
+    t->notesText.clear();
+    t->Notes.clear();
+    t->StateWord = 0;
+    t->graphRect = {};
+    t->tableRect = {};
+    t->commentRect = {};
+    t->columnTitleFormat = 21;
+    t->layoutFixed = 0;
+    t->rowTitleFormat = 0;
+    t->valueTextFormat = 2;
+}
+
+CompoundDefinition* AttachCompoundDefinition(ResultTable& table)
+{
+    if (!KindHasCompoundBlock(table.Kind))
+        return nullptr;
+    table.compoundBlock = std::make_unique<CompoundDefinition>();
+    table.Source = table.compoundBlock.get();
+    return table.compoundBlock.get();
 }
 
 void ResetTableSelection(ResultTable& table)
@@ -156,10 +257,11 @@ void RemoveResultRow(ResultTable& table, int i)
     MoveUp(table.RowLabels, i, last);
     MoveUp(table.RowFlags, i, last);
     MoveUp(table.SelectionMarks, i, last);
+    MoveUp(table.rowRule, i, last);
     MoveGridRowsUp(table.Cells, i, last);
-    MoveGridRowsUp(table.ShownValues, i, last);
     MoveGridRowsUp(table.CellMarks, i, last);
-    MoveGridRowsUp(table.Ranks, i, last);
+    for (ResultGrid<double>* grid : MovedGrids(table))
+        MoveGridRowsUp(*grid, i, last);
     ForgetPosition(table.RowOrder, i);
     table.RowCount--;
 }
@@ -171,10 +273,12 @@ void RemoveResultColumn(ResultTable& table, int j)
         return;
     MoveUp(table.ColumnHeaders, j, last);
     MoveUp(table.ColumnFlags, j, last);
+    MoveUp(table.columnRule, j, last);
+    ForEachColumnList(table, [&](auto& list) { MoveUp(list, j, last); });
     MoveGridColumnsLeft(table.Cells, j, last);
-    MoveGridColumnsLeft(table.ShownValues, j, last);
     MoveGridColumnsLeft(table.CellMarks, j, last);
-    MoveGridColumnsLeft(table.Ranks, j, last);
+    for (ResultGrid<double>* grid : MovedGrids(table))
+        MoveGridColumnsLeft(*grid, j, last);
     ForgetPosition(table.ColumnOrder, j);
     table.ColumnCount--;
 }
@@ -208,6 +312,9 @@ void MergeMarkedRows(ResultTable& table, const std::vector<ResultGrid<double>*>&
         for (ResultGrid<double>* grid : grids)
             for (int j = 0; j < ResultSlots; j++)
                 (*grid)[into][j] += (*grid)[i][j];
+        for (ResultGrid<double>* grid : MergedWorkGrids(table))
+            for (int j = 0; j < ResultSlots; j++)
+                (*grid)[into][j] += (*grid)[i][j];
         for (int j = 0; j < ResultSlots; j++)
             table.Cells[into][j] += table.Cells[i][j];
         std::replace(table.RowOrder.begin(), table.RowOrder.end(), i, into);
@@ -232,6 +339,9 @@ void MergeMarkedColumns(ResultTable& table, const std::vector<ResultGrid<double>
         if (!table.SelectionMarks[static_cast<std::size_t>(j)])
             continue;
         for (ResultGrid<double>* grid : grids)
+            for (int i = 0; i < ResultSlots; i++)
+                (*grid)[i][into] += (*grid)[i][j];
+        for (ResultGrid<double>* grid : MergedWorkGrids(table))
             for (int i = 0; i < ResultSlots; i++)
                 (*grid)[i][into] += (*grid)[i][j];
         for (int i = 0; i < ResultSlots; i++)
@@ -259,11 +369,12 @@ void SortRowsByDecreasing(ResultTable& table, int byColumn)
     };
     permute(table.RowLabels);
     permute(table.RowFlags);
+    permute(table.rowRule);
     permute(table.SelectionMarks);
     PermuteGridRows(table.Cells, order, 1);
-    PermuteGridRows(table.ShownValues, order, 1);
     PermuteGridRows(table.CellMarks, order, 1);
-    PermuteGridRows(table.Ranks, order, 1);
+    for (ResultGrid<double>* grid : MovedGrids(table))
+        PermuteGridRows(*grid, order, 1);
     ApplyPermutation(table.RowOrder, newPlaceOf);
 }
 
@@ -280,10 +391,12 @@ void SortColumnsByDecreasing(ResultTable& table, int byRow)
     };
     permute(table.ColumnHeaders);
     permute(table.ColumnFlags);
+    permute(table.columnRule);
+    ForEachColumnList(table, permute);
     PermuteGridColumns(table.Cells, order, 1);
-    PermuteGridColumns(table.ShownValues, order, 1);
     PermuteGridColumns(table.CellMarks, order, 1);
-    PermuteGridColumns(table.Ranks, order, 1);
+    for (ResultGrid<double>* grid : MovedGrids(table))
+        PermuteGridColumns(*grid, order, 1);
     ApplyPermutation(table.ColumnOrder, newPlaceOf);
 }
 

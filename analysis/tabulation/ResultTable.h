@@ -1,5 +1,10 @@
 #pragma once
 
+#include "analysis/tabulation/MapBlock.h"
+#include "analysis/tabulation/ResultGrid.h"
+#include "analysis/tabulation/ResultWorkBlocks.h"
+#include "platform/gdi/Geometry.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -8,13 +13,14 @@
 
 // The current result table of the analysis program: the one record that
 // holds the result being shown, its labels, flags, counts and shown values,
-// its display settings, title and notes.
+// its display settings, title and notes, and the work blocks it owns.
+// DisplayForm is the presentation (1 chart, 2 table, 3 map or profile),
+// Source the count record, RowOrder and ColumnOrder the category shown by
+// each row and column, RowWidths the class widths, Notes the comment text
+// drawn under the result and StateWord the result flags.
 namespace quorin
 {
 
-struct QuestionAccumulator;
-
-inline constexpr int ResultSlots = 258;
 inline constexpr int ProfileSettingCount = 50;
 
 // Row and column flag bits.
@@ -39,16 +45,6 @@ enum CellMark : std::uint32_t
     MarkBelow = 0x1000,
 };
 
-// A 258 by 258 grid, row then column.
-template <typename T>
-struct ResultGrid
-{
-    std::vector<T> values = std::vector<T>(static_cast<std::size_t>(ResultSlots) * ResultSlots, T{});
-    T* operator[](int row) { return values.data() + static_cast<std::size_t>(row) * ResultSlots; }
-    const T* operator[](int row) const { return values.data() + static_cast<std::size_t>(row) * ResultSlots; }
-    void Fill(T value) { std::fill(values.begin(), values.end(), value); }
-};
-
 struct ResultTable
 {
     ResultTable();
@@ -65,6 +61,8 @@ struct ResultTable
     std::vector<std::uint32_t> ColumnFlags;
     ResultGrid<double> Cells;
     ResultGrid<double> ShownValues;
+    // The computations' second per-cell matrix.
+    ResultGrid<double> workValues;
     ResultGrid<std::uint32_t> CellMarks;
     // Mean ranks of a cross table with an ordered question (32767 none).
     ResultGrid<double> Ranks;
@@ -80,8 +78,37 @@ struct ResultTable
     int LabelColumnWidth = 0;
     int DisplayForm = 2;
 
+    // Per row (column): the painter's style code, 1 to 3.
+    std::vector<int> rowRule;
+    std::vector<int> columnRule;
+    // Question index + 1000 or + 2000: which one-variable dialog made the table.
+    int originTag = 0;
+    // The count record the table was built from (question or pair index).
+    int countIndex = 0;
+    // Extents of the drawn chart or map, table and comment.
+    platform::Rect graphRect;
+    platform::Rect tableRect;
+    platform::Rect commentRect;
+    // Start angle of pies, rings and radars, in degrees.
+    int graphOffset = 0;
+    // The computation fixed the row layout itself.
+    int layoutFixed = 0;
+    // Text format flags of the value cells (2 right), the row titles (0
+    // left) and the column titles (21 centred both ways, word wrap).
+    std::uint32_t valueTextFormat = 2;
+    std::uint32_t rowTitleFormat = 0;
+    std::uint32_t columnTitleFormat = 21;
+    // 1 once the user edited the shown table; 0 after the view is reset.
+    int edited = 0;
+
     std::string Title;
+    // The chart's title band.
+    std::string subtitle;
+    // Notes built with the title.
+    std::string notesText;
     std::string Notes;
+    // The text of the count-table and factorial listings.
+    std::string extraText;
     std::string StatisticsText;
     bool TextsFrozen = false;
     std::uint32_t StateWord = 0;
@@ -94,6 +121,28 @@ struct ResultTable
     // The statistics of a table without counting record (kind 15).
     std::array<double, 10> OwnStatistics{};
 
+    // Work blocks: allocated by NewResultTable (characteristicsBlock for
+    // kind 7 only; compoundBlock by the tables that have a definition
+    // record), released with the table.
+    std::unique_ptr<PairMatrices> pairMatrices;
+    std::unique_ptr<MeanMatrices> meanMatrices;
+    std::unique_ptr<CharacteristicsBlock> characteristicsBlock;
+    std::unique_ptr<MapBlock> mapBlock;
+    std::unique_ptr<CompoundDefinition> compoundBlock;
+
+    std::int32_t& ThreeD() { return Profile[0]; }
+    std::int32_t& ShowTitle() { return Profile[1]; }
+    std::int32_t& ShowFrame() { return Profile[2]; }
+    std::int32_t& LineSpacing() { return Profile[3]; }
+    std::int32_t& BarWidth2() { return Profile[4]; }
+    std::int32_t& HeadingLines() { return Profile[7]; }
+    std::int32_t& RowLines() { return Profile[8]; }
+    std::int32_t& BarThickness() { return Profile[9]; }
+    std::int32_t& GraphHeight() { return Profile[10]; }
+    std::int32_t& GraphDiameter() { return Profile[11]; }
+    std::int32_t& MarkerSize() { return Profile[12]; }
+    std::int32_t& SingleColour() { return Profile[13]; }
+
     std::int32_t& CellContentMode() { return Profile[14]; }
     std::int32_t& PercentageBase() { return Profile[15]; }
     std::int32_t& Cumulate() { return Profile[16]; }
@@ -101,7 +150,10 @@ struct ResultTable
     std::int32_t& StatisticsFlags() { return Profile[18]; }
     std::int32_t& NonResponsesAsZero() { return Profile[19]; }
     std::int32_t& ChartOptions() { return Profile[20]; }
+    std::int32_t& GraphFlags2() { return Profile[21]; }
+    std::int32_t& GraphLimit() { return Profile[22]; }
     std::int32_t& ChartType() { return Profile[23]; }
+    std::int32_t& BarWidth() { return Profile[24]; }
     // The chi-square and the other statistics of the table.
     std::array<double, 10>& Statistics();
     int RowQuestion() const;
@@ -110,12 +162,20 @@ struct ResultTable
 
 // The current result table, or null.
 ResultTable* CurrentResult();
-// Frees any current table first, then makes a table of the kind current with
-// its kind's display profile and the counts brought up to date.
+// Frees any current table first (no pointer into it or its blocks outlives
+// the call), then makes a table of the kind current: its work blocks
+// allocated, reset, the kind's display profile restored, the widths left to
+// the painter and the counts brought up to date.
 ResultTable& NewResultTable(int kind);
-// Gives the table's profile back to its kind and releases it; nothing when
-// there is none.
+// Gives the table's profile back to its kind and releases it with every
+// block it owns; nothing when there is none.
 void FreeResultTable();
+// The current table's dimensions, texts, per-row and per-column arrays and
+// display settings back to their first values.
+void ResetResultTable();
+// The definition record of a table of kind 4 to 6, 12 to 14, 19 or 23, made
+// the table's Source; null for the other kinds.
+CompoundDefinition* AttachCompoundDefinition(ResultTable& table);
 
 // Editing of the current table's rows and columns (the table selection).
 void ResetTableSelection(ResultTable& table);

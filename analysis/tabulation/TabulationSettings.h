@@ -1,11 +1,9 @@
 #pragma once
 
-#include <array>
 #include <string>
 
 // The settings the tabulation engine reads: the tabulation options of the
-// "Options de dépouillement", the significance thresholds by test kind, the
-// notes setting and level, and the share of the chi-square that framed cells
+// "Options de dépouillement", the notes setting and level, and the share of the chi-square that framed cells
 // must cover.
 namespace quorin
 {
@@ -22,20 +20,9 @@ struct TabulationOptions
     bool roundWeighted = false;
 };
 
-inline constexpr int TestKindCount = 9;
-
-// Per test kind: three thresholds (very significant, significant, weakly
-// significant) and the marking threshold.
-struct SignificanceSettings
-{
-    std::array<std::array<double, 3>, TestKindCount> thresholds{};
-    std::array<double, TestKindCount> marking{};
-};
-
 struct TabulationSettings
 {
     TabulationOptions options;
-    SignificanceSettings significance;
     // 0, 1 (short notes) or 2.
     int notesSetting = 0;
     // 2 in normal use, 3 while an analysis plan runs.
@@ -47,7 +34,7 @@ struct TabulationSettings
 };
 
 TabulationSettings& Tabulation();
-// Every kind back to 0.99, 0.95, 0.85 with marking 0.95.
+// The significance thresholds of every scale back to their defaults.
 void ResetTestSettings();
 // Reads caseencadre1 ("%g") of section PARAMETRES from the settings file;
 // an unreadable or non-positive value keeps 0.6.
@@ -57,12 +44,6 @@ void LoadFramingShare(const std::string& iniPath);
 // boxing threshold of flat tables (kind 8's).
 double IntervalConfidenceLevel();
 double FlatBoxingThreshold();
-
-int PassesSignificanceThreshold(double value, int testKind);
-// Forms -1 (abbreviations), 0 (adjectives), 1 and 2 (with the verb,
-// masculine and feminine).
-std::string SignificanceWording(double value, int testKind, int form);
-std::string FormatThreshold(double threshold, int testKind);
 
 // A paper text of the program's table, or the French text given (UTF-8 in
 // the sources) while the table has none of that number. Texts that have no

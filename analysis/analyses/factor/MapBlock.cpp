@@ -1,8 +1,9 @@
 #include "analysis/analyses/factor/MapBlock.h"
 
+#include "analysis/tabulation/ResultTable.h"
+
 #include <cmath>
 #include <limits>
-#include <map>
 #include <memory>
 
 namespace quorin
@@ -17,81 +18,34 @@ std::unique_ptr<MapBlock>& MapBlockSlot()
     return block;
 }
 
-std::map<int, MapBlock>& RememberedOptions()
-{
-    static std::map<int, MapBlock> remembered;
-    return remembered;
-}
-
-void CopyMapOptions(const MapBlock& from, MapBlock& to)
-{
-    to.pointScale = from.pointScale;
-    to.criteriaScale = from.criteriaScale;
-    to.columnWidth = from.columnWidth;
-    to.observationDisplay = from.observationDisplay;
-    to.linkThresholds = from.linkThresholds;
-    to.maxLinks = from.maxLinks;
-    to.displayFlags = from.displayFlags;
-    to.displayMode = from.displayMode;
-    to.correlationCircle = from.correlationCircle;
-    to.projectionThresholdOn = from.projectionThresholdOn;
-    to.proportionalSquares = from.proportionalSquares;
-    to.shortCategoryNames = from.shortCategoryNames;
-    to.projectionAngle = from.projectionAngle;
-    to.colourQuestion = from.colourQuestion;
-    to.labelQuestion = from.labelQuestion;
-    to.squareSize = from.squareSize;
-    to.pointSize = from.pointSize;
-    to.gridSize = from.gridSize;
-    to.criteriaMarkerSize = from.criteriaMarkerSize;
-    to.twoCriteriaOptions = from.twoCriteriaOptions;
-}
-
-bool KindIn(int kind, std::initializer_list<int> kinds)
-{
-    for (int k : kinds)
-        if (k == kind)
-            return true;
-    return false;
-}
-
 } // namespace
 
-MapBlock::MapBlock()
-    : factorResults(static_cast<std::size_t>(MapFactors * FactorBlockSize), 0),
-      correlationMatrix(static_cast<std::size_t>(MapSlots * MapSlots), 0),
-      rowLabels(static_cast<std::size_t>(MapSlots)), columnLabels(static_cast<std::size_t>(MapSlots))
+// The current result table owns the block; a block made with no table
+// stands alone until one is made.
+MapBlock* CurrentMapBlock()
 {
+    if (ResultTable* t = CurrentResult())
+        return t->mapBlock.get();
+    return MapBlockSlot().get();
 }
-
-MapBlock* CurrentMapBlock() { return MapBlockSlot().get(); }
 
 MapBlock& NewMapBlock(int kind, int observationCount)
 {
-    MapBlockSlot() = std::make_unique<MapBlock>();
-    ApplyKindDefaults(*MapBlockSlot(), kind, observationCount);
-    const auto remembered = RememberedOptions().find(kind);
-    if (remembered != RememberedOptions().end())
-        CopyMapOptions(remembered->second, *MapBlockSlot());
+    auto block = std::make_unique<MapBlock>();
+    ApplyKindDefaults(*block, kind, observationCount);
+    RestoreMapKindOptions(*block, kind);
     CentroidLabels().assign(256, LabelBox{});
-    return *MapBlockSlot();
+    ResultTable* t = CurrentResult();
+    std::unique_ptr<MapBlock>& owner = t ? t->mapBlock : MapBlockSlot();
+    owner = std::move(block);
+    return *owner;
 }
 
-void FreeMapBlock() { MapBlockSlot().reset(); }
-
-void SaveMapKindOptions(const MapBlock& block, int kind) { CopyMapOptions(block, RememberedOptions()[kind]); }
-
-void ForgetMapKindOptions() { RememberedOptions().clear(); }
-
-void ApplyKindDefaults(MapBlock& b, int kind, int observationCount)
+void FreeMapBlock()
 {
-    b.pointScale = KindIn(kind, {2, 4, 5, 6, 15, 19, 21, 23}) ? 100 : KindIn(kind, {3, 11}) ? 20 : 0;
-    b.criteriaScale = kind == 11 ? 400 : 200;
-    b.displayFlags = kind == 3 ? 25 : kind == 8 ? 45 : kind == 9 ? 21 : kind == 11 ? 1 : 0;
-    b.displayMode = kind == 11 ? 1 : 3;
-    b.proportionalSquares = kind == 8 || kind == 9 ? 1 : 0;
-    b.squareSize = KindIn(kind, {2, 4, 5, 6, 15, 19}) ? 100 : KindIn(kind, {21, 23}) ? 50 : 4;
-    b.pointSize = observationCount <= 200 ? 2 : 1;
+    if (ResultTable* t = CurrentResult())
+        t->mapBlock.reset();
+    MapBlockSlot().reset();
 }
 
 LabelBox* MapLabel(int kind, int index)

@@ -43,7 +43,7 @@ void TitleFrameInit(HWND dialog, const ResultTable& t)
 {
     (void)CheckDlgItem(dialog, ChartTitleCheck, t.Profile[1] != 0 ? 1 : 0);
     (void)CheckDlgItem(dialog, ChartFrameCheck, t.Profile[2] != 0 ? 1 : 0);
-    SetDlgItemString(dialog, ChartSubtitleEdit, MeansChartSubtitle());
+    SetDlgItemString(dialog, ChartSubtitleEdit, t.subtitle);
 }
 
 void TitleFrameStore(HWND dialog, ResultTable& t)
@@ -52,7 +52,7 @@ void TitleFrameStore(HWND dialog, ResultTable& t)
     t.Profile[2] = IsDlgItemChecked(dialog, ChartFrameCheck) ? 1 : 0;
     std::string subtitle;
     (void)GetDlgItemString(dialog, ChartSubtitleEdit, &subtitle, static_cast<int>(SubtitleLength) + 1);
-    MeansChartSubtitle() = subtitle.substr(0, SubtitleLength);
+    t.subtitle = subtitle.substr(0, SubtitleLength);
 }
 
 void ProfileInit(HWND dialog, const ResultTable& t)
@@ -132,11 +132,6 @@ void DispersionStore(HWND dialog, ResultTable& t)
 
 } // namespace
 
-std::string& MeansChartSubtitle()
-{
-    static std::string subtitle;
-    return subtitle;
-}
 
 platform::INT_PTR ProfileOptionsDialogProc(HWND dialog, platform::UINT message, platform::WPARAM wParam, platform::LPARAM)
 {

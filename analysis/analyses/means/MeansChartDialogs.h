@@ -44,9 +44,6 @@ enum DispersionOptionsControl : int
     DispersionDeviationsCheck = 14,
 };
 
-// The chart's subtitle (at most 255 characters).
-std::string& MeansChartSubtitle();
-
 // 1 when accepted (every end but Cancel for the dispersion).
 [[nodiscard]] int EditProfileOptions();
 [[nodiscard]] int EditDispersionOptions();

@@ -11,6 +11,7 @@
 #include "analysis/tabulation/TabulationSettings.h"
 #include "analysis/tabulation/tables/CompareDialog.h"
 #include "analysis/tabulation/windows/TableView.h"
+#include "analysis/tabulation/significance/Significance.h"
 
 #include <vector>
 

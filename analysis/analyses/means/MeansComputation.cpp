@@ -7,6 +7,7 @@
 #include "analysis/tabulation/Probability.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/TabulationSettings.h"
+#include "analysis/tabulation/significance/Significance.h"
 
 #include <cmath>
 
@@ -19,7 +20,7 @@ namespace
 constexpr int ComparisonOfMeans = 4;
 constexpr int AnalysisOfVariance = 7;
 
-double SignificanceLevel(int testKind) { return Tabulation().significance.marking[static_cast<std::size_t>(testKind)]; }
+double SignificanceLevel(int testKind) { return SignificanceThresholds()[static_cast<std::size_t>(testKind)][3]; }
 
 void RebuildTotalRow(ResultTable& t, CategoryMeansRecord& m)
 {

@@ -10,6 +10,7 @@
 #include "analysis/shell/util/Regional.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/TabulationSettings.h"
+#include "analysis/tabulation/significance/Significance.h"
 
 #include <cstdio>
 
@@ -137,7 +138,7 @@ void BuildMeansComment()
         t.Notes += FillPlaceholders(PaperText(338, "Les nombres encadrés correspondent à des moyennes par catégorie "
                                                    "significativement différentes (test t) de l'ensemble de "
                                                    "l'échantillon (au risque de #)."),
-                                    {FormatThreshold(Tabulation().significance.marking[ComparisonOfMeans], ComparisonOfMeans)}) +
+                                    {FormatThreshold(SignificanceThresholds()[ComparisonOfMeans][3], ComparisonOfMeans)}) +
                    "\r\n";
     if (tests & WriteFisherResults)
         AppendFisherLines(t, *m);

@@ -9,6 +9,7 @@
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/tables/DistributionComparison.h"
 #include "analysis/tabulation/TabulationSettings.h"
+#include "analysis/tabulation/significance/Significance.h"
 
 #include <cmath>
 #include <cstdio>

@@ -281,11 +281,11 @@ int ComputeStratumMembership(SurveyDocument& doc)
 {
     SelectionState& s = doc.selection;
     if (s.currentStratum >= 1 && s.currentStratum <= static_cast<int>(s.strata.size()))
-    {
-        s.selectedCount = FillMask(doc, *s.strata[static_cast<std::size_t>(s.currentStratum - 1)], doc.stratumMask);
-        return s.selectedCount;
-    }
-    SetAll(doc.stratumMask, doc.observationCount);
+        (void)FillMask(doc, *s.strata[static_cast<std::size_t>(s.currentStratum - 1)], doc.stratumMask);
+    else
+        SetAll(doc.stratumMask, doc.observationCount);
+    // The observations both the stratum and an active filter keep: the base
+    // of the percentages of the selected observations.
     int selected = 0;
     for (int i = 0; i < doc.observationCount; i++)
         selected += IsObservationSelected(doc, i);

@@ -200,7 +200,7 @@ void FillCharacteristicsTests(platform::HWND dialog)
         (void)CheckDlgItem(dialog, box.id, (o.optionWord & box.bit) ? 1 : 0);
     (void)CheckDlgItem(dialog, TestsShowIndicator, (o.closedDisplay & 4) ? 1 : 0);
     SetDlgItemNumber(dialog, TestsMinimumEdit, o.MinCount);
-    FillTestKindCombo(dialog, TestsKindCombo, 7);
+    FillStatisticCombo(dialog, TestsKindCombo, 7);
     (void)SetComboSelection(dialog, TestsKindCombo, std::clamp(o.indicatorKind, 0, 2));
     UpdateCharacteristicsTestsControls(dialog);
 }

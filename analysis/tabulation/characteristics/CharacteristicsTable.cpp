@@ -13,6 +13,7 @@
 #include "analysis/tabulation/ResultKinds.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/TabulationSettings.h"
+#include "analysis/tabulation/significance/Significance.h"
 #include "core/que/QuestionnaireRecords.h"
 
 #include <algorithm>
@@ -359,6 +360,9 @@ int RunCharacteristicsPass()
     data->options = setup.options;
     data->source.rowQuestion = data->X;
     data->source.stats.fill(0.0);
+    // The count gives numeric criteria without classes their automatic
+    // classes: the capacity is measured after it.
+    ResultTable& t = NewResultTable(7);
     int largest = 0;
     for (int c : data->criteria)
         largest = std::max(largest, CharacteristicsCategories(c));
@@ -367,7 +371,6 @@ int RunCharacteristicsPass()
     std::size_t groups = static_cast<std::size_t>(CharacteristicsCategories(data->X) + 1) * data->criteria.size();
     data->sums.assign(groups * 4, 0.0);
     data->counts.assign(groups * static_cast<std::size_t>(data->capacity), 0);
-    ResultTable& t = NewResultTable(7);
     t.Source = &data->source;
     if (t.Profile[8] > 0)
         data->options.MaxListed = t.Profile[8];
@@ -576,7 +579,7 @@ int PassesCharacteristicFilter(int row, int column, double v, double cumulated)
     {
         if ((word & 8) && v < 0.0)
             return 0;
-        return (word & 32) ? PassesSignificanceThreshold(v, 4) : 1;
+        return (word & 32) ? IsSignificant(v, 4) : 1;
     }
     if (!(word & 16))
         return 1;
@@ -584,9 +587,9 @@ int PassesCharacteristicFilter(int row, int column, double v, double cumulated)
         return 0;
     switch (d->options.indicatorKind)
     {
-    case 0: return PassesSignificanceThreshold(v, 0);
-    case 1: return PassesSignificanceThreshold(cumulated, 1);
-    case 2: return PassesSignificanceThreshold(TwoSidedNormalConfidence(v), 2);
+    case 0: return IsSignificant(v, 0);
+    case 1: return IsSignificant(cumulated, 1);
+    case 2: return IsSignificant(TwoSidedNormalConfidence(v), 2);
     default: return 0;
     }
 }
@@ -660,7 +663,7 @@ void BuildCharacteristicsComment()
                                     : kind == 1 ? PaperText(548, "au seuil de")
                                                 : PaperText(549, "au risque de");
                 notes += "\r\n" + FillPlaceholders(PaperText(546, "Seules sont affichées les modalités les plus remarquables (# #)."),
-                                                   {words, FormatThreshold(Tabulation().significance.marking[static_cast<std::size_t>(kind)], kind)});
+                                                   {words, FormatThreshold(SignificanceThresholds()[static_cast<std::size_t>(kind)][3], kind)});
             }
             notes += "\r\n";
         }
@@ -683,7 +686,7 @@ void BuildCharacteristicsComment()
         if (o.optionWord & 8)
             notes += " " + PaperText(558, "supérieure à celle de l'ensemble et");
         notes += " " + FillPlaceholders(PaperText(559, "significativement différente #"),
-                                        {PaperText(560, "au risque de") + " " + FormatThreshold(Tabulation().significance.marking[4], 4)}) +
+                                        {PaperText(560, "au risque de") + " " + FormatThreshold(SignificanceThresholds()[4][3], 4)}) +
                  ".";
     }
 }

@@ -4,6 +4,9 @@
 #include "analysis/document/DocumentFiles.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/shell/ShellMessages.h"
+#include "analysis/shell/messages/Messages.h"
+#include "analysis/shell/texts/ScreenTexts.h"
+#include "analysis/shell/util/FileUtilities.h"
 #include "core/io/FileHandle.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "survey/answers/AnswerRecordLayout.h"
@@ -146,6 +149,26 @@ int RepairAnswerCodes(SurveyDocument& doc)
         return -1;
     DropAnswerPage(doc);
     return corrected;
+}
+
+int AskAndRepairAnswerCodes(SurveyDocument& doc)
+{
+    if (doc.answersFileName.empty() || !PathExists(doc.answersFileName))
+        return -1;
+    MessageBuffer() = FrenchText("Des codes hors limites ont été trouvés. Corriger le fichier des réponses ?");
+    // The user's data is never rewritten without their answer while debugging.
+    bool& silent = SilentMode();
+    const bool wasSilent = silent;
+    if (IsDebugMode())
+        silent = false;
+    const int answer = AskYesNo(0);
+    silent = wasSilent;
+    if (answer != 1)
+        return 0;
+    DropAnswerPage(doc);
+    if (CopyFileOver(doc.answersFileName + ".bak", doc.answersFileName) != 1)
+        return -1;
+    return RepairAnswerCodes(doc);
 }
 
 void RectifyAnswersFile(SurveyDocument& doc)

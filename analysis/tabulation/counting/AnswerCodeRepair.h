@@ -16,6 +16,13 @@ struct SurveyDocument;
 // positions cleared, or -1 when the file could not be read or replaced.
 int RepairAnswerCodes(SurveyDocument& doc);
 
+// After a count that met codes outside their range (or any count in debug
+// mode): asks whether to correct the answers file, asked even in silent mode
+// while debugging; on yes the previous file is kept as "<answers>.bak", then
+// repaired. 0 when answered no (the file untouched), -1 when the copy or the
+// repair failed, else the number of positions cleared.
+int AskAndRepairAnswerCodes(SurveyDocument& doc);
+
 // The repair of the whole answers file, with "# rectifications" shown when
 // there were any. Nothing happens without an answers file.
 void RectifyAnswersFile(SurveyDocument& doc);

@@ -620,7 +620,7 @@ int CountAnswers()
     // them as no answer too, so that every later reader agrees with the counts.
     c.repairedCodes = 0;
     if (!stopped && (c.categoryError || IsDebugMode()))
-        c.repairedCodes = RepairAnswerCodes(doc);
+        c.repairedCodes = AskAndRepairAnswerCodes(doc);
     // The program ends through its main window's close, which offers to
     // save what is open, rather than stopping in the middle of the pass.
     if (check.endProgram && MainWindow() != nullptr)

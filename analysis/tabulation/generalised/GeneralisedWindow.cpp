@@ -19,6 +19,7 @@
 #include "analysis/tabulation/generalised/GeneralisedText.h"
 #include "analysis/tabulation/generalised/TableVariable.h"
 #include "core/que/QuestionnaireRecords.h"
+#include "platform/win/Dialogs.h"
 #include "platform/controls/ControlSupport.h"
 #include "platform/controls/lists/ListView.h"
 #include "platform/gdi/DeviceContext.h"
@@ -43,7 +44,7 @@ using platform::HWND;
 constexpr int ListControl = 3;
 constexpr int CommentEdit = 4;
 constexpr int TitleEdit = 5;
-constexpr int ButtonValues = 100;
+constexpr int GeneralisedValuesButton = 100;
 constexpr int ButtonSort = 101;
 constexpr int ButtonCross = 102;
 constexpr int ButtonReduce = 103;
@@ -68,7 +69,7 @@ void UpdateReduceButton(HWND window)
                                         : "Options";
     SetDlgItemString(window, ButtonReduce, label);
     (void)EnableDlgItemIf(window, ButtonReduce, one && t.text);
-    (void)EnableDlgItemIf(window, ButtonValues, s.crossOn);
+    (void)EnableDlgItemIf(window, GeneralisedValuesButton, s.crossOn);
 }
 
 HWND& WindowHandle()
@@ -240,7 +241,7 @@ void OnGeneralisedCommand(HWND window, int id)
             RebuildAndFill(window);
         }
         break;
-    case ButtonValues:
+    case GeneralisedValuesButton:
         if (RunCellValuesDialog())
             FillGeneralisedList(window);
         break;

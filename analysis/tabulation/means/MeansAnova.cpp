@@ -10,6 +10,7 @@
 #include "analysis/tabulation/Probability.h"
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/TabulationSettings.h"
+#include "analysis/tabulation/significance/Significance.h"
 #include "core/que/QuestionnaireRecords.h"
 
 #include <algorithm>
@@ -167,7 +168,7 @@ void AnovaSentences(ResultTable& t, const MeansRecord& m)
     AppendEffectSentence(notes, global, {nameA}, a, AnovaRowsA, 1);
     AppendEffectSentence(notes, global, {nameB}, a, AnovaColumnsB, 1);
     notes += FillPlaceholders(PaperText(854, "   - Les modalités discriminantes (au risque de #) sont encadrées"),
-                              {FormatThreshold(Tabulation().significance.marking[7], 7)}) +
+                              {FormatThreshold(SignificanceThresholds()[7][3], 7)}) +
              "\r\n\r\n";
     notes += PaperText(855, "Analyse de la variance à deux facteurs : ") + "\r\n";
     std::string main = PaperText(856, "   - L'effet principal de '#' # (V_inter = #, V_intra = #, F = #, 1-p = #)");
@@ -299,12 +300,11 @@ void MarkMeansTable()
     int C = t.ColumnCount;
     for (int i = 0; i <= R; i++)
         std::fill(t.CellMarks[i], t.CellMarks[i] + C + 1, 0u);
-    const SignificanceSettings& settings = Tabulation().significance;
     const AnovaResults& a = means->Anova;
     int flags = t.StatisticsFlags();
     if (flags & 0x200)
     {
-        double t7 = settings.marking[7];
+        double t7 = RetainedLevel(7);
         for (int j = 1; j < C; j++)
             if (EffectAbove(a, ColumnEffect(j), t7))
                 t.CellMarks[0][j] = 0x2400;
@@ -318,7 +318,7 @@ void MarkMeansTable()
     }
     if (flags & 0x100)
     {
-        double t4 = settings.marking[4];
+        double t4 = RetainedLevel(4);
         for (int i = 1; i <= R; i++)
             for (int j = 1; j <= C; j++)
             {
@@ -372,7 +372,7 @@ void MeansTableComment()
         t.Notes += FillPlaceholders(PaperText(860, "Les nombres encadrés correspondent à des moyennes par catégorie "
                                                    "significativement différentes de l'ensemble de l'échantillon (au "
                                                    "risque de #)."),
-                                    {FormatThreshold(Tabulation().significance.marking[4], 4)}) +
+                                    {FormatThreshold(SignificanceThresholds()[4][3], 4)}) +
                    "\r\n";
 }
 

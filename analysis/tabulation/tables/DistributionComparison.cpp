@@ -13,6 +13,7 @@
 #include "analysis/tabulation/counting/SelectedRecordBlocks.h"
 #include "analysis/tabulation/windows/TableView.h"
 #include "analysis/tabulation/TabulationSettings.h"
+#include "analysis/tabulation/significance/Significance.h"
 #include "core/que/QuestionnaireRecords.h"
 
 #include <cmath>

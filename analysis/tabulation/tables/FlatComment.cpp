@@ -13,6 +13,7 @@
 #include "analysis/tabulation/ResultTable.h"
 #include "analysis/tabulation/tables/RowShares.h"
 #include "analysis/tabulation/TabulationSettings.h"
+#include "analysis/tabulation/significance/Significance.h"
 #include "core/que/QuestionnaireRecords.h"
 
 #include <algorithm>

@@ -7,9 +7,9 @@
 namespace quorin
 {
 
-// Adds the names of test kinds 0, 1 and 2 (screen texts 13134 to 13136) for
+// Adds the names of statistics 0, 1 and 2 (screen texts 13134 to 13136) for
 // bits 1, 2 and 4 of the mask.
-void FillTestKindCombo(platform::HWND dialog, int control, int mask);
+void FillStatisticCombo(platform::HWND dialog, int control, int mask);
 // The kind's three thresholds, then its marking threshold when not among
 // them, which becomes the combo's text.
 void FillThresholdCombo(platform::HWND dialog, int control, int testKind);

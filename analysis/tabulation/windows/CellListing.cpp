@@ -1,4 +1,5 @@
 #include "analysis/tabulation/windows/CellListing.h"
+#include "analysis/document/answers/AnswerFiles.h"
 
 #include "analysis/document/answers/AnswerPaging.h"
 #include "analysis/document/listing/BriefListing.h"

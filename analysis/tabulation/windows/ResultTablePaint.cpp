@@ -320,18 +320,21 @@ platform::Rect PaintResultTable(platform::DeviceContext& dc, platform::Point ori
         d.tableRect.bottom = titleRect.bottom;
     }
     dc.SelectFont(previousFont);
+    t.tableRect = d.tableRect;
     return d.tableRect;
 }
 
 platform::Rect DrawResultNotes(platform::DeviceContext& dc)
 {
     ResultTableDrawing& d = LastResultDrawing();
-    const ResultTable* t = CurrentResult();
+    ResultTable* t = CurrentResult();
     int top = d.tableRect.bottom + NotesGap;
     int left = d.origin.x;
     if (!t || t->Notes.empty())
     {
         d.notesRect = {left, top, left, top};
+        if (t)
+            t->commentRect = d.notesRect;
         return d.notesRect;
     }
     PaintFonts fonts = MakePaintFonts();
@@ -344,6 +347,7 @@ platform::Rect DrawResultNotes(platform::DeviceContext& dc)
     dc.DrawText(t->Notes, measured, platform::DT_LEFT | platform::DT_WORDBREAK | platform::DT_NOPREFIX | platform::DT_CALCRECT);
     dc.DrawText(t->Notes, box, platform::DT_LEFT | platform::DT_WORDBREAK | platform::DT_NOPREFIX);
     d.notesRect = {left, top, left + width, measured.bottom + 20};
+    t->commentRect = d.notesRect;
     dc.SelectFont(previous);
     return d.notesRect;
 }

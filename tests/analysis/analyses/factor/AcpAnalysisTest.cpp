@@ -100,6 +100,9 @@ TEST_F(AcpAnalysisTest, ManyObservationsOpenWithoutTheirPoints)
         AcpCriteria() = questions;
         ASSERT_EQ(PrepareAcp(), 1);
         ASSERT_NE(CurrentMapBlock(), nullptr);
+        // The analysis's result table owns its map block.
+        ASSERT_NE(CurrentResult(), nullptr);
+        EXPECT_EQ(CurrentMapBlock(), CurrentResult()->mapBlock.get());
         EXPECT_EQ((CurrentMapBlock()->displayFlags & ShowObservations) != 0, observations <= 500);
         // Four criteria: three factors.
         EXPECT_EQ(CurrentMapBlock()->factorCount, 3);

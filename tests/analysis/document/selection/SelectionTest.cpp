@@ -335,6 +335,7 @@ TEST_F(SelectionTest, SelectionFollowsFilterAndStratumAndNotifiesViews)
     for (int i = 0; i < 4; i++)
         selected.push_back(IsObservationSelected(doc, i));
     EXPECT_EQ(selected, (std::vector<int>{0, 1, 1, 0}));
+    EXPECT_EQ(doc.selection.selectedCount, 2);
     EXPECT_EQ(views.log, (std::vector<std::string>{"recompute analysis", "send 2 49153", "send 8 49153"}));
 
     // Nothing selected: the active view is closed instead.
@@ -342,7 +343,9 @@ TEST_F(SelectionTest, SelectionFollowsFilterAndStratumAndNotifiesViews)
     ASSERT_FALSE(doc.selection.activeFilter->conditions.empty());
     doc.selection.activeFilter->conditions[0].BorneInf = 1000;
     ComputeFilterMembership(doc);
-    doc.selection.selectedCount = 0;
+    // The stratum's members all fail the filter: none is selected.
+    EXPECT_EQ(ComputeStratumMembership(doc), 0);
+    EXPECT_EQ(doc.selection.selectedCount, 0);
     NotifySelectionChanged(doc);
     EXPECT_EQ(views.log, (std::vector<std::string>{"close 2"}));
 

@@ -77,6 +77,10 @@ TEST(SetAutomaticClassesTest, BoundsAndLabelsByStorage)
          "Moins de 4 ; De 4 à 6 ; De 6 à 8 ; De 8 à 10 ; De 10 à 12 ; De 12 à 14 ; 14 et plus ;"},
         // Integers within less than 6 units: one class per value.
         {2, 2, 5, {2, 3, 4, 5, 6, 7}, 4, "val = 2 ; val = 3 ; val = 4 ; val = 5 ;"},
+        {2, 3, 7, {3, 4, 5, 6, 7, 8, 9}, 5, "val = 3 ; val = 4 ; val = 5 ; val = 6 ; val = 7 ;"},
+        // 250 / 6 = 41.67 rounds down to the decade: 40.
+        {2, 0, 250, {0, 40, 80, 120, 160, 200, 240, 250}, 7,
+         "Moins de 40 ; De 40 à 80 ; De 80 à 120 ; De 120 à 160 ; De 160 à 200 ; De 200 à 240 ; 240 et plus ;"},
         // Decimal storage: six equal classes, the bounds with the number decimals when narrower than 1.
         {4, 1, 4, {1, 1.5, 2, 2.5, 3, 3.5, 4, 4}, 7,
          "Moins de 1,50 ; De 1,50 à 2,00 ; De 2,00 à 2,50 ; De 2,50 à 3,00 ; De 3,00 à 3,50 ; De 3,50 à 4,00 ; "

@@ -5,6 +5,7 @@
 #include "analysis/tabulation/characteristics/CharacteristicsTable.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/TabulationSettings.h"
+#include "analysis/tabulation/significance/Significance.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Dialogs.h"
@@ -202,7 +203,7 @@ TEST_F(CharacteristicsDialogsTest, TestsDialogFollowsTheIndicatorKind)
     o = CharacteristicsOptions{};
     o.optionWord = 0;
     o.indicatorKind = 0;
-    Tabulation().significance.marking[2] = 0.95;
+    SignificanceThresholds()[2][3] = 0.95;
     std::string firstCaption, secondCaption, firstThreshold, secondThreshold;
     bool minimumEnabled = true;
     Display().QueueStep([&] {
@@ -223,12 +224,13 @@ TEST_F(CharacteristicsDialogsTest, TestsDialogFollowsTheIndicatorKind)
     });
     EXPECT_EQ(RunCharacteristicsTestsDialog(), platform::IDOK);
     EXPECT_EQ(Utf8(firstCaption), "Uniquement si f1/f2 > s ou \r\nf1/f2 < 1/s");
-    EXPECT_EQ(Utf8(firstThreshold), "0,95");
+    // The ratio of frequencies keeps its own retained level, 1.2.
+    EXPECT_EQ(Utf8(firstThreshold), "1,20");
     EXPECT_FALSE(minimumEnabled) << "the count field waits for its box";
     EXPECT_EQ(Utf8(secondCaption), "Uniquement si les fréquences sont différentes au risque de s%");
     EXPECT_EQ(Utf8(secondThreshold), "95%");
     EXPECT_EQ(o.indicatorKind, 2);
-    EXPECT_DOUBLE_EQ(Tabulation().significance.marking[2], 0.90);
+    EXPECT_DOUBLE_EQ(SignificanceThresholds()[2][3], 0.90);
     EXPECT_EQ(o.optionWord, 16 | 128);
     EXPECT_EQ(o.MinCount, SelectedObservationCount()) << "kept within the selected observations";
 }

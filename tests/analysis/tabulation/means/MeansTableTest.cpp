@@ -8,6 +8,7 @@
 #include "analysis/tabulation/Probability.h"
 #include "analysis/tabulation/windows/TableView.h"
 #include "analysis/tabulation/TabulationSettings.h"
+#include "analysis/tabulation/significance/Significance.h"
 
 #include <cmath>
 
@@ -267,8 +268,8 @@ TEST_F(MeansTableTest, CellMeanTestAgainstTheGrandMean)
 TEST_F(MeansTableTest, MarksFollowTheThresholdsAndNeverOutliveTheirComputation)
 {
     BalancedSurvey();
-    Tabulation().significance.marking[7] = 0.0;
-    Tabulation().significance.marking[4] = 0.0;
+    SignificanceThresholds()[7][3] = 0.0;
+    SignificanceThresholds()[4][3] = 0.0;
     ResultTable& t = OpenMeans(1, false, 0x300);
     EXPECT_EQ(t.CellMarks[1][0], 0x2400u);
     EXPECT_EQ(t.CellMarks[0][1], 0x2400u);
@@ -291,7 +292,7 @@ TEST_F(MeansTableTest, MarksFollowTheThresholdsAndNeverOutliveTheirComputation)
 TEST_F(MeansTableTest, CellEqualToTheGrandMeanIsNeverBoxed)
 {
     Survey({{1, 1, 5}, {1, 1, 5}, {1, 2, 1}, {1, 2, 9}, {2, 1, 4}, {2, 1, 6}, {2, 2, 3}, {2, 2, 7}});
-    Tabulation().significance.marking[4] = 0.0;
+    SignificanceThresholds()[4][3] = 0.0;
     ResultTable& t = OpenMeans(1, false, 0x100);
     for (int i = 1; i <= 3; i++)
         for (int j = 1; j <= 3; j++)

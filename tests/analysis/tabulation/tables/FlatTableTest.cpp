@@ -5,6 +5,7 @@
 #include "analysis/tabulation/tables/RowShares.h"
 #include "analysis/tabulation/TabulationSettings.h"
 #include "analysis/tabulation/Probability.h"
+#include "analysis/tabulation/significance/Significance.h"
 
 #include <cmath>
 
@@ -262,7 +263,7 @@ TEST_F(FlatTestColumnsTest, NothingIsBoxedAtTheThresholdItself)
 {
     ResultTable& t = Open4(FlatFrequencies, 8);
     ASSERT_NE(t.CellMarks[1][2], 0u);
-    Tabulation().significance.marking[8] = ChiSquareConfidence(3, 18.0);
+    SignificanceThresholds()[8][3] = ChiSquareConfidence(3, 18.0);
     ComputeResultTable();
     for (int i = 1; i <= 4; i++)
         EXPECT_EQ(t.CellMarks[i][2], 0u) << i;

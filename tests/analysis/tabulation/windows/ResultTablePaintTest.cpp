@@ -7,6 +7,7 @@
 #include "analysis/tabulation/means/MeansTable.h"
 #include "analysis/tabulation/windows/ResultTablePaint.h"
 #include "analysis/tabulation/TabulationSettings.h"
+#include "analysis/tabulation/significance/Significance.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/image/Bitmap.h"
@@ -58,7 +59,7 @@ protected:
         for (auto [x, y, value] : {std::tuple{1, 1, 1.0}, {1, 1, 3.0}, {1, 2, 5.0}, {1, 2, 7.0}, {2, 1, 2.0}, {2, 1, 4.0},
                                    {2, 2, 10.0}, {2, 2, 12.0}})
             Append({{static_cast<unsigned char>(x)}, {static_cast<unsigned char>(y)}, Number(value)});
-        Tabulation().significance.marking[4] = 0.0;
+        SignificanceThresholds()[4][3] = 0.0;
         QuestionChoice& choice = ChosenQuestions();
         choice.MeansRowQuestion = a;
         choice.MeansColumnQuestion = b;
@@ -117,6 +118,9 @@ TEST_F(ResultTablePaintTest, FramedCellsAndNotesWhereTheLayoutSays)
     EXPECT_GE(notes.Width(), NotesMinimumWidth);
     EXPECT_GT(notes.Height(), 20);
     EXPECT_EQ(LastResultDrawing().headingLines, 2);
+    // The table keeps where it was drawn.
+    EXPECT_EQ(t.tableRect, table);
+    EXPECT_EQ(t.commentRect, notes);
 
     platform::Rect below = ResultCellRect(1, 1);
     platform::Rect above = ResultCellRect(2, 2);
