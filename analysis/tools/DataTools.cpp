@@ -10,6 +10,7 @@
 #include "core/Service.h"
 #include "analysis/shell/panels/ManagementPanelDialog.h"
 #include "analysis/tools/categories/CategoryEditor.h"
+#include "analysis/tools/combine/BestCombinations.h"
 #include "analysis/tools/combine/CombineDialogs.h"
 #include "analysis/tools/combine/CombinedValues.h"
 #include "analysis/tools/combine/MergeValues.h"
@@ -57,6 +58,7 @@ void InstallDataTools()
     tools::RegisterAnswerCountKind();
     tools::RegisterCombinedKinds();
     tools::RegisterMergeKinds();
+    tools::RegisterCombinationKind();
     NewVariablePipeline() = AppendNamedVariable;
     VariableChangesPipeline() = [](SurveyDocument& doc, int waitKind) {
         return tools::ApplyVariableChanges(doc, waitKind);

@@ -6,6 +6,7 @@
 #include "analysis/document/selection/Selection.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/panels/ManagementPanelDialog.h"
+#include "analysis/tools/combine/BestCombinations.h"
 #include "analysis/tools/combine/CombineSettings.h"
 #include "analysis/tools/combine/CombineTools.h"
 #include "analysis/tools/combine/SelectionDialog.h"
@@ -195,6 +196,7 @@ void RegisterCombineTools()
     named["TransposeVariable"] = [](int) { return ShowTransposeDialog(TheSurvey()); };
     named["MergeVariablesDialog"] = [](int) { return ShowMergeVariables(TheSurvey(), false); };
     named["MultipleMergeDialog"] = [](int) { return ShowMergeVariables(TheSurvey(), true); };
+    named["BestCombinationsDialog"] = [](int) { return ShowBestCombinations(TheSurvey()); };
     named[NumberTool] = [](int) { return RunPartsDialog(TheSurvey()); };
 }
 

@@ -4,6 +4,7 @@
 #include "analysis/document/opening/SurveyState.h"
 #include "analysis/document/questionnaire/QuestionTable.h"
 #include "analysis/tools/categories/CategoryEditor.h"
+#include "analysis/tools/combine/BestCombinations.h"
 #include "analysis/tools/combine/CombineSettings.h"
 #include "analysis/tools/combine/CombinedValues.h"
 #include "analysis/tools/combine/MergeValues.h"
@@ -34,6 +35,8 @@ void ToolsFixture::SetUp()
     quorin::tools::RegisterAnswerCountKind();
     quorin::tools::RegisterCombinedKinds();
     quorin::tools::RegisterMergeKinds();
+    quorin::tools::RegisterCombinationKind();
+    quorin::tools::Combinations() = quorin::tools::CombinationSettings();
     quorin::tools::Combine() = quorin::tools::CombineSettings();
     quorin::tools::Numbering() = quorin::tools::NumberingSettings();
 }

@@ -61,10 +61,10 @@ TEST_F(CombineDialogsTest, TheChooserEnablesTheButtonsOfTheRegisteredTools)
         Click(dialog, platform::IDCANCEL);
     });
     EXPECT_EQ(ShowCombineChooser(doc), platform::IDCANCEL);
-    for (int radio : {17, 5, 10, 8, 9, 21, 23, 25})
+    for (int radio : {17, 5, 10, 8, 9, 21, 23, 25, 27})
         EXPECT_TRUE(enabled[radio]) << radio;
     EXPECT_FALSE(enabled[3]) << "the scores are not in this program yet";
-    EXPECT_FALSE(enabled[27]) << "nor the best combinations";
+    EXPECT_TRUE(enabled[27]);
     EXPECT_TRUE(IsToolAvailable(NumberTool));
 }
 
