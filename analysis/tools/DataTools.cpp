@@ -15,6 +15,7 @@
 #include "analysis/tools/combine/CombinedValues.h"
 #include "analysis/tools/combine/MergeValues.h"
 #include "analysis/tools/numbering/Numbering.h"
+#include "analysis/tools/options/TabulationOptions.h"
 #include "analysis/tools/menus/ToolPages.h"
 #include "analysis/tools/pipeline/AppendVariable.h"
 #include "analysis/tools/pipeline/KindTable.h"
@@ -68,6 +69,9 @@ void InstallDataTools()
         return tools::ShowComputePanel(TheSurvey(), command);
     };
     handlers.entry.commands[DataToolsCommand] = [](int) { return tools::ShowDataTools(TheSurvey()); };
+    handlers.analysis.commands[tools::TabulationOptionsCommand] = [](int) {
+        return tools::ShowTabulationOptions(TheSurvey());
+    };
     handlers.entry.commands[NumberingCommand] = [](int) { return tools::RunPartsDialog(TheSurvey()); };
     auto& named = ManagementTools();
     named[tools::MacroTool] = [](int) { return tools::ShowMacroDialog(TheSurvey()); };
