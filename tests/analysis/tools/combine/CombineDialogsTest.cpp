@@ -11,6 +11,9 @@
 #include "tests/analysis/tools/ToolsDialogFixture.h"
 #include "tests/analysis/tools/combine/CombineTestSupport.h"
 
+#include <map>
+#include <memory>
+
 using namespace quorin;
 using namespace quorin::tools;
 using platform::HWND;
@@ -207,6 +210,31 @@ TEST_F(CombineDialogsTest, ThePartsDialogRefusesNoPartsAndNumbersOnOk)
     const int q = RunPartsDialog(doc);
     ASSERT_EQ(q, 4);
     EXPECT_EQ(std::string(doc.Question(q).Variable.Get()), "NUMERO");
+}
+
+TEST_F(CombineDialogsTest, ModifyingAStratumOpensTheConditionEditorOnIt)
+{
+    for (const char* name : {"Premier", "Second"})
+    {
+        auto stratum = std::make_unique<FilterRecord>();
+        stratum->Nom.Set(name);
+        doc.selection.strata.push_back(std::move(stratum));
+    }
+    platform::HWND profiles = nullptr;
+    std::string editedName;
+    Step([&](HWND dialog) {
+        profiles = dialog;
+        (void)SelectListItems(dialog, 5, 1, true);
+        Click(dialog, 12);
+    });
+    Step([&](HWND dialog) {
+        editedName = Text(dialog, 7); // the editor's name field
+        Click(dialog, platform::IDCANCEL);
+    });
+    Step([&](HWND) { Click(profiles, platform::IDCANCEL); });
+    EXPECT_EQ(ShowProfilesDialog(doc), -1);
+    EXPECT_EQ(editedName, "Second");
+    EXPECT_EQ(doc.QuestionCount(), 4) << "nothing created";
 }
 
 } // namespace
