@@ -237,4 +237,49 @@ TEST_F(CombineDialogsTest, ModifyingAStratumOpensTheConditionEditorOnIt)
     EXPECT_EQ(doc.QuestionCount(), 4) << "nothing created";
 }
 
+TEST_F(CombineDialogsTest, TheGatheredTextDialogKeepsTheNonResponseChoice)
+{
+    Step([](HWND dialog) {
+        (void)SelectListItems(dialog, 5, 0, true); // A
+        (void)SelectListItems(dialog, 5, 2, true); // N2
+        (void)CheckDlgItem(dialog, 9, 0);
+        (void)CheckDlgItem(dialog, 12, 1); // "&Prendre en compte"
+        Click(dialog, platform::IDOK);
+    });
+    ConfirmName();
+    const int q = ShowGatheredTextDialog(doc);
+    ASSERT_EQ(q, 4);
+    EXPECT_EQ(Combine().ignoreNonResponses, 0);
+    EXPECT_EQ(Combine().selected, (std::vector<int>{0, 2}));
+    (void)GetOpenAnswerText(doc, q, 0);
+    EXPECT_EQ(doc.openAnswers.current.rfind("Oui; 20;", 0), 0u);
+}
+
+TEST_F(CombineDialogsTest, TheIdentifierDialogStoresItsOptions)
+{
+    Step([](HWND dialog) {
+        (void)SelectListItems(dialog, 5, 0, true); // A
+        (void)CheckDlgItem(dialog, 6, 1);
+        SetDlgItemString(dialog, 8, "ID");
+        (void)CheckDlgItem(dialog, 7, 1);
+        (void)CheckDlgItem(dialog, 10, 0);
+        (void)CheckDlgItem(dialog, 9, 1);
+        SetDlgItemString(dialog, 11, "2");
+        Click(dialog, platform::IDOK);
+    });
+    ConfirmName();
+    const int q = ShowIdentifierDialog(doc);
+    ASSERT_EQ(q, 4);
+    const IdentifierOptions& o = Combine().identifier;
+    EXPECT_TRUE(o.prefixOn);
+    EXPECT_EQ(o.prefix, "ID");
+    EXPECT_TRUE(o.numberOn);
+    EXPECT_TRUE(o.initials);
+    EXPECT_EQ(o.initialsLength, 2);
+    const std::vector<unsigned char> second = Record(1);
+    ASSERT_EQ(second.size(), static_cast<std::size_t>(doc.recordSize));
+    const char* code = reinterpret_cast<const char*>(second.data() + doc.Question(q).fieldOffset);
+    EXPECT_EQ(std::string(code, strnlen(code, 49)), "ID2No");
+}
+
 } // namespace
