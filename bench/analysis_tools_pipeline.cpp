@@ -34,11 +34,14 @@ struct BenchSurvey
         RefreshSurveyState(doc);
         bench_survey::WriteReferenceAnswers(doc, Observations, 40, 8, 2, 20261215);
         CheckAnswersFile(doc, 0);
-        PrepareObservations(doc);
         RegisterPipelineKinds();
+        // The caller's prepared values exist before the survey's first
+        // preparation, whose check of the open answers maps that whole file:
+        // the peak measured beside it is then the pipeline's own.
         Pipeline().observationClassNumbers.assign(Observations, 0);
         for (int i = 0; i < Observations; i++)
             Pipeline().observationClassNumbers[static_cast<std::size_t>(i)] = i % 7;
+        PrepareObservations(doc);
     }
 
     bench_survey::TemporaryFolder folder{"analysis-tools"};

@@ -8,6 +8,8 @@
 namespace quorin
 {
 
+struct SurveyDocument;
+
 class DocumentHooks
 {
 public:
@@ -40,6 +42,11 @@ public:
     // the translations command has reopened the survey). Nothing to open
     // while the program has no designer.
     virtual void OpenQuestionnaireView() {}
+
+    // Before the observations of an opened survey are prepared: clears the
+    // closed answers its questionnaire no longer admits (the data tools'
+    // rectification). Nothing is rectified while the program has no data tools.
+    virtual void RectifyAnswers(SurveyDocument& /*doc*/) {}
 };
 
 // The installed hooks, or null.

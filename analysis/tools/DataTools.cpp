@@ -10,6 +10,12 @@
 #include "core/Service.h"
 #include "analysis/shell/panels/ManagementPanelDialog.h"
 #include "analysis/tools/categories/CategoryEditor.h"
+#include "analysis/tools/combine/BestCombinations.h"
+#include "analysis/tools/combine/CombineDialogs.h"
+#include "analysis/tools/combine/CombinedValues.h"
+#include "analysis/tools/combine/MergeValues.h"
+#include "analysis/tools/numbering/Numbering.h"
+#include "analysis/tools/options/TabulationOptions.h"
 #include "analysis/tools/menus/ToolPages.h"
 #include "analysis/tools/pipeline/AppendVariable.h"
 #include "analysis/tools/pipeline/KindTable.h"
@@ -51,6 +57,9 @@ void InstallDataTools()
 {
     RegisterPipelineKinds();
     tools::RegisterAnswerCountKind();
+    tools::RegisterCombinedKinds();
+    tools::RegisterMergeKinds();
+    tools::RegisterCombinationKind();
     NewVariablePipeline() = AppendNamedVariable;
     VariableChangesPipeline() = [](SurveyDocument& doc, int waitKind) {
         return tools::ApplyVariableChanges(doc, waitKind);
@@ -60,10 +69,15 @@ void InstallDataTools()
         return tools::ShowComputePanel(TheSurvey(), command);
     };
     handlers.entry.commands[DataToolsCommand] = [](int) { return tools::ShowDataTools(TheSurvey()); };
+    handlers.analysis.commands[tools::TabulationOptionsCommand] = [](int) {
+        return tools::ShowTabulationOptions(TheSurvey());
+    };
+    handlers.entry.commands[NumberingCommand] = [](int) { return tools::RunPartsDialog(TheSurvey()); };
     auto& named = ManagementTools();
     named[tools::MacroTool] = [](int) { return tools::ShowMacroDialog(TheSurvey()); };
     named[tools::CombineTool] = [](int) { return tools::ShowCombineChooser(TheSurvey()); };
     named["DurationDialog"] = [](int) { return RunDurationDialog(TheSurvey()); };
+    tools::RegisterCombineTools();
     if (Service<HelpViewers>::Find() == nullptr)
     {
         static StructureViewers viewers;

@@ -8,6 +8,7 @@ namespace quorin
 
 inline constexpr int ToolsPanelCommand = 76;
 inline constexpr int DataToolsCommand = 497;
+inline constexpr int NumberingCommand = 499;
 
 void InstallDataTools();
 

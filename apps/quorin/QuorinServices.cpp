@@ -60,6 +60,7 @@
 #include "analysis/tabulation/AutomaticWidths.h"
 #include "analysis/tabulation/windows/AnalysisWindow.h"
 #include "analysis/tabulation/automatic/AutomaticAnalysis.h"
+#include "analysis/tabulation/counting/AnswerCodeRepair.h"
 #include "analysis/tabulation/counting/CountingPass.h"
 #include "analysis/tabulation/DisplayProfiles.h"
 #include "analysis/tabulation/output/ProducedTextTargets.h"
@@ -275,6 +276,8 @@ public:
     bool IsQuestionLibraryOpen() override { return IsLibraryOpen(); }
     // The computed variables' recomputation (action 104) goes through the companion library.
     int RunCompanionAction(int action) override { return quorin::RunCompanionAction(action); }
+    // Impossible closed answers are cleared before an opened survey's observations are prepared.
+    void RectifyAnswers(quorin::SurveyDocument& doc) override { quorin::RectifyAnswersFile(doc); }
 };
 
 

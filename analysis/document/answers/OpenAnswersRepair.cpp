@@ -348,13 +348,15 @@ void PrepareObservations(SurveyDocument& doc)
     doc.answersLoaded = true;
     DropOpenAnswersCache(doc);
     std::size_t n = static_cast<std::size_t>(doc.observationCount);
-    for (auto* array : {&doc.textLengths, &doc.stratumMask, &doc.filterMask, &doc.deletedFlags,
-                        &doc.changedTextIndex, &doc.entryMarks})
+    for (auto* array : {&doc.stratumMask, &doc.filterMask, &doc.deletedFlags, &doc.changedTextIndex, &doc.entryMarks})
         array->assign(n, 0);
-    doc.textQuestionCount = k;
+    // The kept lengths come back without a fresh array made only to be dropped.
     if (unchanged)
         doc.textLengths.swap(checkedLengths);
-    else if (texts)
+    else
+        doc.textLengths.assign(n, 0);
+    doc.textQuestionCount = k;
+    if (!unchanged && texts)
     {
         long long size = SizeOfFile(doc.openAnswersFileName);
         if (size < k)

@@ -33,7 +33,9 @@ bool RewriteAnswersRecords(SurveyDocument& doc, const std::vector<AnswerFieldPla
     bool ok = in.good() && out.Open(doc.answersFileName) && out.Write(header.data(), header.size());
     std::vector<unsigned char> from(static_cast<std::size_t>(oldRecordSize));
     std::vector<unsigned char> to(static_cast<std::size_t>(doc.recordSize));
+    // One block of at most the answer-buffer size (and the record that passes it), never regrown.
     std::string block;
+    block.reserve(static_cast<std::size_t>(SurveyDocument::AnswerBufferBytes) + to.size());
     for (int i = 0; ok && i < doc.observationCount; i++)
     {
         in.read(reinterpret_cast<char*>(from.data()), oldRecordSize);
@@ -70,6 +72,7 @@ bool WriteOpenAnswersReplacement(SurveyDocument& doc, const OpenTextSource& sour
 {
     const auto limit = static_cast<std::size_t>(SurveyDocument::AnswerBufferBytes);
     std::string block;
+    block.reserve(limit);
     std::string line;
     std::string text;
     bool ok = true;

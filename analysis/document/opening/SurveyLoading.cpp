@@ -268,6 +268,8 @@ int DescriptionToSurvey(SurveyDocument& doc, QuestionnaireDescription& d, const 
     if (!doc.answersFileName.empty())
     {
         (void)CheckAnswersFile(doc, 127);
+        if (DocumentHooks* hooks = FindDocumentHooks())
+            hooks->RectifyAnswers(doc);
         PrepareObservations(doc);
     }
     return 1;

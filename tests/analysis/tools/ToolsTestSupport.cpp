@@ -4,6 +4,11 @@
 #include "analysis/document/opening/SurveyState.h"
 #include "analysis/document/questionnaire/QuestionTable.h"
 #include "analysis/tools/categories/CategoryEditor.h"
+#include "analysis/tools/combine/BestCombinations.h"
+#include "analysis/tools/combine/CombineSettings.h"
+#include "analysis/tools/combine/CombinedValues.h"
+#include "analysis/tools/combine/MergeValues.h"
+#include "analysis/tools/numbering/Numbering.h"
 #include "analysis/tools/pipeline/KindTable.h"
 #include "analysis/tools/pipeline/VariablePipeline.h"
 #include "core/que/QuestionnaireRecords.h"
@@ -28,6 +33,12 @@ void ToolsFixture::SetUp()
     quorin::PipelineServices() = quorin::PipelineHooks();
     quorin::RegisterPipelineKinds();
     quorin::tools::RegisterAnswerCountKind();
+    quorin::tools::RegisterCombinedKinds();
+    quorin::tools::RegisterMergeKinds();
+    quorin::tools::RegisterCombinationKind();
+    quorin::tools::Combinations() = quorin::tools::CombinationSettings();
+    quorin::tools::Combine() = quorin::tools::CombineSettings();
+    quorin::tools::Numbering() = quorin::tools::NumberingSettings();
 }
 
 void ToolsFixture::TearDown()

@@ -1,4 +1,7 @@
+#include "analysis/document/DocumentHooks.h"
+#include "analysis/document/opening/SurveyOpening.h"
 #include "analysis/tabulation/counting/AnswerCodeRepair.h"
+#include "analysis/tools/menus/ToolPages.h"
 #include "core/que/QuestionnaireRecords.h"
 #include "tests/analysis/tools/ToolsTestSupport.h"
 
@@ -85,6 +88,45 @@ TEST_F(RectifyTest, MoreThan255CategoriesAreLimitedTo255)
     Observation(1, {1, 0, 0}, "");
     RectifyAnswersFile(doc);
     EXPECT_EQ(doc.Question(0).NbModalites, 255);
+}
+
+// The program's hooks: the rectification runs as the opening asks for it.
+class RectifyingHooks : public DocumentHooks
+{
+public:
+    void ClearEngineCounts() override {}
+    void UpdateQuestionReferences() override {}
+    void RefreshDesignerState() override {}
+    // The preparation of the observations starts by releasing the spreadsheet entry.
+    void ReleaseSpreadsheetEntry() override { prepared = true; }
+    void SaveSurvey() override {}
+    bool IsQuestionLibraryOpen() override { return false; }
+    void RectifyAnswers(SurveyDocument& opened) override
+    {
+        rectified++;
+        preparedBefore = prepared;
+        RectifyAnswersFile(opened);
+    }
+    bool prepared = false;
+    bool preparedBefore = true;
+    int rectified = 0;
+};
+
+TEST_F(RectifyTest, AnOpenedSurveyIsRectifiedBeforeItsObservationsArePrepared)
+{
+    Observation(6, {2, 0, 4}, "X");
+    ASSERT_EQ(SaveSurvey(doc), 1);
+    RectifyingHooks hooks;
+    ScopedService<DocumentHooks> installed(&hooks);
+    doc.surveyOpen = false;
+    tools::ReopenSurvey(doc);
+    ASSERT_TRUE(doc.surveyOpen);
+    EXPECT_EQ(hooks.rectified, 1);
+    EXPECT_FALSE(hooks.preparedBefore);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0], "2 rectifications");
+    EXPECT_EQ(Field(0, 0), std::string(1, '\0'));
+    EXPECT_EQ(Field(0, 1), std::string("\2\0\0", 3));
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 #include "analysis/shell/dialogs/FileDialogs.h"
 #include "analysis/tools/DataTools.h"
 #include "analysis/tools/menus/ToolPages.h"
+#include "analysis/document/SurveyStructure.h"
+#include "analysis/document/answers/AnswerPaging.h"
+#include "survey/answers/AnswerRecordLayout.h"
 #include "apps/quorin/QuorinServices.h"
 
 #include "analysis/analyses/factor/AcpAnalysis.h"
@@ -76,6 +79,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <filesystem>
 #include <memory>
 
@@ -679,6 +683,11 @@ TEST_F(QuorinServicesTest, TheStartUpInstallsTheDataTools)
     EXPECT_NE(handlers.entry.commands.find(quorin::DataToolsCommand), handlers.entry.commands.end());
     for (const char* name : {quorin::tools::MacroTool, quorin::tools::CombineTool})
         EXPECT_TRUE(quorin::tools::IsToolAvailable(name)) << name;
+    for (const char* name : {"MeanVariable", "QualityVariable", "MergeVariablesDialog", "BestCombinationsDialog",
+                             quorin::tools::NumberTool})
+        EXPECT_TRUE(quorin::tools::IsToolAvailable(name)) << name;
+    EXPECT_NE(handlers.entry.commands.find(quorin::NumberingCommand), handlers.entry.commands.end());
+    EXPECT_NE(handlers.analysis.commands.find(501), handlers.analysis.commands.end()) << "Options de dépouillement";
     EXPECT_FALSE(quorin::tools::IsToolAvailable(quorin::tools::TransformTool)) << "not in the program yet";
     EXPECT_TRUE(static_cast<bool>(quorin::NewVariablePipeline()));
     EXPECT_TRUE(static_cast<bool>(quorin::VariableChangesPipeline()));
@@ -811,4 +820,85 @@ TEST_F(QuorinServicesTest, TheSidePanelOpensTheTextWorkshopWhoseLexiconFollowsTh
     ASSERT_NE(quorin::TextWorkshopWindow(), nullptr);
     (void)quorin::CloseSurvey(quorin::TheSurvey());
     EXPECT_EQ(quorin::TextWorkshopWindow(), nullptr);
+}
+
+// Through the program: command 76, "Combiner des variables", "MO&YENNE" on
+// two numeric questions named "M"; each observation's M is the mean of its
+// answered values, and their mean is R's mean of the row means of the same
+// records (exported as CSV for R).
+TEST_F(QuorinServicesTest, TheToolsPanelCombinesTwoNumericQuestionsIntoTheirMean)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSampleSurvey("mean"));
+    quorin::SurveyDocument& doc = quorin::TheSurvey();
+    const std::vector<int> numeric = QuestionsWhere([](const auto& question) { return question.Type == 4; });
+    ASSERT_GE(numeric.size(), 2u);
+    // Their rows in the list of the dialog, which shows the questions of types 4 and 5.
+    std::vector<int> rows;
+    int row = 0;
+    for (int q = 0; q < doc.QuestionCount() && rows.size() < 2; q++)
+    {
+        if (q == numeric[rows.size()])
+            rows.push_back(row);
+        row += doc.Question(q).Type == 4 || doc.Question(q).Type == 5 ? 1 : 0;
+    }
+    ASSERT_EQ(rows.size(), 2u);
+    const int count = doc.QuestionCount();
+    auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    const auto post = [](int id) { (void)platform::PostMessage(platform::GetActiveWindow(), platform::WM_COMMAND, id, 0); };
+    display.QueueStep([post] { post(4); });  // "Combiner des variables"
+    display.QueueStep([post] { post(21); }); // "MO&YENNE"
+    display.QueueStep([post] { post(platform::IDOK); });
+    display.QueueStep([post, rows] {
+        const platform::HWND dialog = platform::GetActiveWindow();
+        for (int r : rows)
+            (void)platform::SendDlgItemMessage(dialog, 5, platform::LB_SETSEL, 1, r);
+        post(platform::IDOK);
+    });
+    display.QueueStep([post] {
+        quorin::SetDlgItemString(platform::GetActiveWindow(), 17, "M");
+        post(platform::IDOK);
+    });
+    const auto panel = quorin::Handlers().analysis.commands.find(quorin::ToolsPanelCommand);
+    ASSERT_NE(panel, quorin::Handlers().analysis.commands.end());
+    (void)panel->second(quorin::ToolsPanelCommand);
+    ASSERT_EQ(doc.QuestionCount(), count + 1);
+    const int m = count;
+    EXPECT_STREQ(doc.Question(m).Variable.Get(), "M");
+    EXPECT_NE(quorin::BuildQuestionListingLine(doc, m).find("\tM\tMoyenne"), std::string::npos)
+        << "the questionnaire's listing shows M";
+
+    const std::string csv = root + "/mean/values.csv";
+    double sum = 0;
+    int answered = 0;
+    {
+        std::ofstream out(csv);
+        out << "a,b\n";
+        for (int i = 0; i < doc.observationCount; i++)
+        {
+            const unsigned char* record = quorin::GetAnswerField(doc, -1, i);
+            ASSERT_NE(record, nullptr);
+            for (int k = 0; k < 2; k++)
+            {
+                const QuestionRecord& r = doc.Question(numeric[static_cast<std::size_t>(k)]);
+                const double v = answer_layout::LoadNumericField(record + r.fieldOffset, r.TypeNombre);
+                out << (v == 32767.0 ? std::string("NA") : std::to_string(v)) << (k == 0 ? "," : "\n");
+            }
+            const double mean = answer_layout::LoadNumericField(record + doc.Question(m).fieldOffset,
+                                                                        doc.Question(m).TypeNombre);
+            if (mean != 32767.0)
+            {
+                sum += mean;
+                answered++;
+            }
+        }
+    }
+    ASSERT_GT(answered, 0);
+    const std::string script = "d <- read.csv('" + csv + "'); cat(sprintf('%.10f', mean(rowMeans(d, na.rm = TRUE), na.rm = TRUE)))";
+    const std::string result = root + "/mean/r.txt";
+    ASSERT_EQ(std::system(("Rscript -e \"" + script + "\" > " + result).c_str()), 0);
+    std::ifstream in(result);
+    double reference = 0;
+    in >> reference;
+    EXPECT_NEAR(sum / answered, reference, 1e-6);
+    (void)quorin::CloseSurvey(doc);
 }

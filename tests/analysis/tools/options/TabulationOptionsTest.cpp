@@ -1,0 +1,134 @@
+#include "analysis/document/opening/SurveyOpening.h"
+#include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/settings/Settings.h"
+#include "analysis/shell/util/Regional.h"
+#include "analysis/tabulation/TabulationSettings.h"
+#include "analysis/tools/options/TabulationOptions.h"
+#include "tests/analysis/tools/ToolsDialogFixture.h"
+
+#include <filesystem>
+
+using namespace quorin;
+using namespace quorin::tools;
+using platform::HWND;
+
+namespace
+{
+
+// A closed question C and two numeric ones P and W.
+class TabulationOptionsTest : public ToolsDialogFixture
+{
+protected:
+    void SetUp() override
+    {
+        ToolsDialogFixture::SetUp();
+        AddQuestion({.type = 1, .name = "C", .categories = "a ; b ;", .categoryCount = 2});
+        AddQuestion({.type = 4, .name = "P", .numberKind = 2});
+        AddQuestion({.type = 4, .name = "W", .numberKind = 4});
+        Open();
+        savedOptions = Tabulation().options;
+        savedNumbers = quorin::Display().numberDecimals;
+        savedPercents = CurrentSettings().percentDecimals;
+    }
+    void TearDown() override
+    {
+        Tabulation().options = savedOptions;
+        quorin::Display().numberDecimals = savedNumbers;
+        CurrentSettings().percentDecimals = savedPercents;
+        ToolsDialogFixture::TearDown();
+    }
+    std::string SettingsFile() const { return Path("s.v50"); }
+    TabulationOptions savedOptions;
+    int savedNumbers = 2;
+    int savedPercents = 1;
+};
+
+TEST_F(TabulationOptionsTest, DecimalsAreKeptBetweenZeroAndEight)
+{
+    struct Case
+    {
+        const char* numbers;
+        const char* percents;
+        int storedNumbers;
+        int storedPercents;
+    };
+    const Case cases[] = {{"12", "-3", 8, 0}, {"3", "8", 3, 8}, {"0", "9", 0, 8}};
+    for (const Case& c : cases)
+    {
+        Step([&](HWND dialog) {
+            SetDlgItemString(dialog, 15, c.numbers);
+            SetDlgItemString(dialog, 16, c.percents);
+            Click(dialog, platform::IDOK);
+        });
+        EXPECT_EQ(ShowTabulationOptions(doc), platform::IDOK);
+        EXPECT_EQ(quorin::Display().numberDecimals, c.storedNumbers);
+        EXPECT_EQ(CurrentSettings().percentDecimals, c.storedPercents);
+    }
+}
+
+TEST_F(TabulationOptionsTest, OnlyANumericVariableWeightsAndIsRecorded)
+{
+    doc.weightingOn = true;
+    doc.weightQuestion = 0;
+    EXPECT_EQ(IsWeightingActive(doc), 0) << "a closed question does not weight";
+    RecordWeightingVariable(doc);
+    EXPECT_EQ(ReadSurveySetting(doc, "weight"), "");
+
+    Step([](HWND dialog) {
+        (void)CheckDlgItem(dialog, 6, 1);
+        (void)SetComboSelection(dialog, 7, 1); // the numeric questions are P and W
+        Click(dialog, platform::IDOK);
+    });
+    EXPECT_EQ(ShowTabulationOptions(doc), platform::IDOK);
+    EXPECT_EQ(doc.weightQuestion, 2);
+    EXPECT_EQ(IsWeightingActive(doc), 1);
+    EXPECT_EQ(ReadSurveySetting(doc, "weight"), "W");
+
+    Step([](HWND dialog) {
+        (void)CheckDlgItem(dialog, 6, 0);
+        Click(dialog, platform::IDOK);
+    });
+    EXPECT_EQ(ShowTabulationOptions(doc), platform::IDOK);
+    EXPECT_EQ(IsWeightingActive(doc), 0);
+    EXPECT_EQ(ReadSurveySetting(doc, "weight"), "") << "off: written empty";
+}
+
+TEST_F(TabulationOptionsTest, CancelChangesNoSetting)
+{
+    doc.weightingOn = true;
+    doc.weightQuestion = 1;
+    RecordWeightingVariable(doc);
+    const std::string before = ReadFile(SettingsFile());
+    ASSERT_FALSE(before.empty());
+    Step([](HWND dialog) {
+        (void)CheckDlgItem(dialog, 3, 1);
+        (void)CheckDlgItem(dialog, 6, 0);
+        SetDlgItemString(dialog, 15, "5");
+        Click(dialog, platform::IDCANCEL);
+    });
+    EXPECT_EQ(ShowTabulationOptions(doc), platform::IDCANCEL);
+    EXPECT_EQ(Tabulation().options.removeEmpty, savedOptions.removeEmpty);
+    EXPECT_EQ(quorin::Display().numberDecimals, savedNumbers);
+    EXPECT_TRUE(doc.weightingOn);
+    EXPECT_EQ(ReadFile(SettingsFile()), before);
+}
+
+TEST_F(TabulationOptionsTest, TheWeightingControlsFollowItsCheckBox)
+{
+    bool comboWhenOff = true;
+    bool comboWhenOn = false;
+    Step([&](HWND dialog) {
+        comboWhenOff = IsDlgItemEnabled(dialog, 7) != 0;
+        (void)CheckDlgItem(dialog, 6, 1);
+        Click(dialog, 6);
+    });
+    Step([&](HWND dialog) {
+        comboWhenOn = IsDlgItemEnabled(dialog, 7) != 0;
+        Click(dialog, platform::IDCANCEL);
+    });
+    EXPECT_EQ(ShowTabulationOptions(doc), platform::IDCANCEL);
+    EXPECT_FALSE(comboWhenOff);
+    EXPECT_TRUE(comboWhenOn);
+}
+
+} // namespace
