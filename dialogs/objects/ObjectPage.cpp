@@ -32,6 +32,7 @@ bool ObjectPage::ApplyToObjects(unsigned, bool, bool) { return true; }
 bool ObjectPage::OnInitDialog()
 {
     PropPage::OnInitDialog();
+    PrepareControls();
     LoadFromObjects(owner.GetKind(), owner.IsDefaultStyle(), owner.IsSelectionOnly());
     return true;
 }

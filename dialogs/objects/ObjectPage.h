@@ -74,8 +74,10 @@ public:
     bool OnApply() override;
 
 protected:
-    // The framework's initialisation, then the load of the current scope.
+    // The framework's initialisation, PrepareControls, then the load of the current scope.
     bool OnInitDialog() override;
+    // Fills the page's lists and binds its pickers before the first load.
+    virtual void PrepareControls() {}
 
 private:
     ObjectProperties& owner;

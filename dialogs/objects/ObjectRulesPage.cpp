@@ -102,10 +102,10 @@ bool ObjectRulesPage::IsFormSheet() const
     return sheetKind == 4 || sheetKind == 5;
 }
 
-bool ObjectRulesPage::OnInitDialog()
+void ObjectRulesPage::PrepareControls()
 {
     FillLists();
-    return ObjectVisibilityPage::OnInitDialog();
+    ObjectVisibilityPage::PrepareControls();
 }
 
 void ObjectRulesPage::FillLists()

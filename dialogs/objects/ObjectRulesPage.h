@@ -45,7 +45,7 @@ public:
     const std::vector<String>& GetLibraryNames() const { return libraryNames; }
 
 protected:
-    bool OnInitDialog() override;
+    void PrepareControls() override;
     bool OnCommand(platform::UINT id, platform::UINT code, platform::HWND control) override;
     platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) override;
 

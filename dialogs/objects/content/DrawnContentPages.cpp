@@ -64,11 +64,11 @@ LegendContentPage::LegendContentPage(ObjectProperties& owner) : ObjectPage(owner
     SetTitle(Literal("Contenu").GetText());
 }
 
-bool LegendContentPage::OnInitDialog()
+void LegendContentPage::PrepareControls()
 {
     // The formula dialog that would give the field is not part of the program yet.
     EnableItem(InsertId, false);
-    return ObjectPage::OnInitDialog();
+    ObjectPage::PrepareControls();
 }
 
 void LegendContentPage::LoadFromObjects(unsigned kind, bool defaultStyle, bool selectionOnly)
@@ -96,7 +96,7 @@ TitleContentPage::TitleContentPage(ObjectProperties& owner) : ObjectPage(owner, 
     SetTitle(Literal("Contenu").GetText());
 }
 
-bool TitleContentPage::OnInitDialog()
+void TitleContentPage::PrepareControls()
 {
     Strings parts;
     if (const Survey* survey = GetSurvey())
@@ -106,7 +106,7 @@ bool TitleContentPage::OnInitDialog()
             parts.AddString(survey->GetPartLabel(part, study != nullptr ? study->translation : nullptr));
     }
     FillComboBox(GetItem(PartId).GetHandle(), parts);
-    return ObjectPage::OnInitDialog();
+    ObjectPage::PrepareControls();
 }
 
 void TitleContentPage::LoadFromObjects(unsigned kind, bool defaultStyle, bool selectionOnly)
@@ -131,14 +131,14 @@ RelationContentPage::RelationContentPage(ObjectProperties& owner) : ObjectPage(o
     SetTitle(Literal("Contenu").GetText());
 }
 
-bool RelationContentPage::OnInitDialog()
+void RelationContentPage::PrepareControls()
 {
     FillComboBox(GetItem(SignificanceFormId).GetHandle(),
                  Labels({"Valeurs numériques", "Nombre seul", "Symboles", "Signes"}));
     // The options sheet of the main elements and thresholds is the program's settings, not reached from here yet.
     EnableItem(MainOptionsId, false);
     EnableItem(ThresholdsId, false);
-    return ObjectPage::OnInitDialog();
+    ObjectPage::PrepareControls();
 }
 
 void RelationContentPage::LoadFromObjects(unsigned kind, bool defaultStyle, bool selectionOnly)
@@ -187,13 +187,13 @@ NodeContentPage::NodeContentPage(ObjectProperties& owner) : ObjectPage(owner, "I
     SetTitle(Literal("Contenu").GetText());
 }
 
-bool NodeContentPage::OnInitDialog()
+void NodeContentPage::PrepareControls()
 {
     closedQuestions = QuestionsOf(GetSurvey(), ClosedTypes);
     allQuestions = QuestionsOf(GetSurvey(), 0);
     FillQuestions(*this, DescribedQuestionId, closedQuestions);
     FillQuestions(*this, IllustrationId, allQuestions);
-    return ObjectPage::OnInitDialog();
+    ObjectPage::PrepareControls();
 }
 
 const Question* NodeContentPage::ChosenQuestion(int list, const std::vector<const Question*>& questions) const

@@ -24,7 +24,7 @@ public:
     void InsertField(const String& formula) const;
 
 protected:
-    bool OnInitDialog() override;
+    void PrepareControls() override;
 };
 
 // "Contenu" of titles: which part of the questionnaire they show (20) and
@@ -42,7 +42,7 @@ public:
     void LoadFromObjects(unsigned kind, bool defaultStyle, bool selectionOnly) override;
 
 protected:
-    bool OnInitDialog() override;
+    void PrepareControls() override;
 };
 
 // "Contenu" of relations: the remarkable values they show (16 to 19).
@@ -64,7 +64,7 @@ public:
     void LoadFromObjects(unsigned kind, bool defaultStyle, bool selectionOnly) override;
 
 protected:
-    bool OnInitDialog() override;
+    void PrepareControls() override;
     bool OnCommand(platform::UINT id, platform::UINT code, platform::HWND control) override;
     platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) override;
 
@@ -94,7 +94,7 @@ public:
     void LoadFromObjects(unsigned kind, bool defaultStyle, bool selectionOnly) override;
 
 protected:
-    bool OnInitDialog() override;
+    void PrepareControls() override;
     bool OnCommand(platform::UINT id, platform::UINT code, platform::HWND control) override;
 
 private:

@@ -43,12 +43,12 @@ void ObjectFormatPage::FillStyles()
     FillItems(*this, StyleId, GetOwner().GetKind() == KindEntry ? BorderStyles + 1 : BorderStyles);
 }
 
-bool ObjectFormatPage::OnInitDialog()
+void ObjectFormatPage::PrepareControls()
 {
     FillStyles();
     FillItems(*this, WidthId, WidthItems);
     (void)borderColour.Attach(Window::GetHandle(), ColourId, true, true);
-    return ObjectPage::OnInitDialog();
+    ObjectPage::PrepareControls();
 }
 
 void ObjectFormatPage::LoadFromObjects(unsigned kind, bool defaultStyle, bool selectionOnly)
@@ -111,10 +111,10 @@ LegendFormatPage::LegendFormatPage(ObjectProperties& owner)
 {
 }
 
-bool LegendFormatPage::OnInitDialog()
+void LegendFormatPage::PrepareControls()
 {
     font.Attach(*this);
-    return ObjectFormatPage::OnInitDialog();
+    ObjectFormatPage::PrepareControls();
 }
 
 void LegendFormatPage::LoadFromObjects(unsigned kind, bool defaultStyle, bool selectionOnly)
@@ -150,7 +150,7 @@ int& TitleFormatPage::RememberedPart()
     return part;
 }
 
-bool TitleFormatPage::OnInitDialog()
+void TitleFormatPage::PrepareControls()
 {
     Strings parts;
     parts.AddString(Literal("Nom"));
@@ -160,7 +160,7 @@ bool TitleFormatPage::OnInitDialog()
     name.Attach(*this);
     description.Attach(*this);
     ShowPart();
-    return ObjectFormatPage::OnInitDialog();
+    ObjectFormatPage::PrepareControls();
 }
 
 void TitleFormatPage::ShowPart()
@@ -204,13 +204,13 @@ ShapeFormatPage::ShapeFormatPage(ObjectProperties& owner) : ObjectFormatPage(own
 
 void ShapeFormatPage::FillStyles() { FillItems(*this, StyleId, PenStyles); }
 
-bool ShapeFormatPage::OnInitDialog()
+void ShapeFormatPage::PrepareControls()
 {
     (void)fill.Attach(Window::GetHandle(), FillId, true, true);
     (void)alternativeColour.Attach(Window::GetHandle(), AlternativeColourId, false, true);
     FillItems(*this, AlternativeId, 2);
     FillItems(*this, AlternativeWidthId, WidthItems);
-    return ObjectFormatPage::OnInitDialog();
+    ObjectFormatPage::PrepareControls();
 }
 
 void ShapeFormatPage::LoadFromObjects(unsigned kind, bool defaultStyle, bool selectionOnly)
@@ -283,14 +283,14 @@ RelationFormatPage::RelationFormatPage(ObjectProperties& owner)
 {
 }
 
-bool RelationFormatPage::OnInitDialog()
+void RelationFormatPage::PrepareControls()
 {
     font.Attach(*this);
     FillItems(*this, PenId, PenStyles);
     FillItems(*this, LineWidthId, WidthItems);
     FillItems(*this, ArrowId, ArrowItems);
     (void)lineColour.Attach(Window::GetHandle(), LineColourId, false, true);
-    return ObjectFormatPage::OnInitDialog();
+    ObjectFormatPage::PrepareControls();
 }
 
 void RelationFormatPage::LoadFromObjects(unsigned kind, bool defaultStyle, bool selectionOnly)

@@ -19,7 +19,7 @@ public:
     void LoadFromObjects(unsigned kind, bool defaultStyle, bool selectionOnly) override;
 
 protected:
-    bool OnInitDialog() override;
+    void PrepareControls() override;
     bool OnCommand(platform::UINT id, platform::UINT code, platform::HWND control) override;
     platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) override;
 
@@ -46,7 +46,7 @@ public:
     void LoadFromObjects(unsigned kind, bool defaultStyle, bool selectionOnly) override;
 
 protected:
-    bool OnInitDialog() override;
+    void PrepareControls() override;
     bool OnCommand(platform::UINT id, platform::UINT code, platform::HWND control) override;
 
 private:
@@ -69,7 +69,7 @@ public:
     static int& RememberedPart();
 
 protected:
-    bool OnInitDialog() override;
+    void PrepareControls() override;
     bool OnCommand(platform::UINT id, platform::UINT code, platform::HWND control) override;
 
 private:
@@ -96,7 +96,7 @@ public:
     void LoadFromObjects(unsigned kind, bool defaultStyle, bool selectionOnly) override;
 
 protected:
-    bool OnInitDialog() override;
+    void PrepareControls() override;
     bool OnCommand(platform::UINT id, platform::UINT code, platform::HWND control) override;
     platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) override;
     void FillStyles() override;
@@ -127,7 +127,7 @@ public:
     void LoadFromObjects(unsigned kind, bool defaultStyle, bool selectionOnly) override;
 
 protected:
-    bool OnInitDialog() override;
+    void PrepareControls() override;
     bool OnCommand(platform::UINT id, platform::UINT code, platform::HWND control) override;
     void Refresh() override;
     bool DrawOwnItem(const platform::DRAWITEMSTRUCT& item) override;

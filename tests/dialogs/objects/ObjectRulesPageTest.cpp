@@ -71,6 +71,7 @@ protected:
         study.database = std::make_unique<DBase>(File("/etudes/a.que"), String(""));
         (void)studytest::AddQuestion(*study.database, TypeNumeric, "AGE");
         (void)studytest::AddQuestion(*study.database, TypeClosed, "SEXE", "Homme;Femme");
+        sheet.Rebind();
     }
     void TearDown() override
     {

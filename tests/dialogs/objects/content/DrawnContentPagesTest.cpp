@@ -9,6 +9,7 @@
 #include "platform/controls/StandardControls.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"
+#include "sheets/DrawnObjectRoles.h"
 #include "sheets/Sheet.h"
 #include "study/Study.h"
 #include "SuiteResources.h"
@@ -43,6 +44,7 @@ protected:
         (void)studytest::AddQuestion(*study.database, TypeNumeric, "AGE");
         (void)studytest::AddQuestion(*study.database, TypeClosed, "SEXE", "Homme;Femme");
         (void)studytest::AddQuestion(*study.database, TypeClosed, "REGION", "Nord;Sud;Est");
+        sheet.Rebind();
     }
     void TearDown() override { platform::SetMessageBoxEcho(true); }
 
@@ -86,6 +88,7 @@ protected:
         {
             StartDrawingObjects(96);
             RegisterDrawnObjectKinds();
+            InstallSheetObjectRoles();
         }
     } drawingStart;
     Study study;
