@@ -6,6 +6,7 @@
 #include "dialogs/objects/ObjectPropertyPages.h"
 #include "dialogs/objects/ObjectRulesPage.h"
 #include "dialogs/objects/content/DrawnContentPages.h"
+#include "dialogs/objects/content/MediaContentPage.h"
 #include "dialogs/objects/format/ObjectFormatPages.h"
 #include "dialogs/objects/ObjectVisibilityPage.h"
 #include "objects/Object.h"
@@ -113,6 +114,7 @@ const OwnPage OwnPages[] = {
     {"Contenu", KindTitle, MakePage<TitleContentPage>},
     {"Contenu", KindRelation, MakePage<RelationContentPage>},
     {"Contenu", KindTreeNode, MakePage<NodeContentPage>},
+    {"Contenu", KindMedia, MakePage<MediaContentPage>},
     {"Calcul", KindExternal, MakePage<ExternRulesPage>},
     {"Calcul", KindTreeNode, MakePage<NodeRulesPage>},
     {"Calcul", CardPageKinds, MakeCardProfile},
