@@ -1,12 +1,12 @@
 #include "dialogs/objects/content/MediaContentPage.h"
 
-#include "core/Service.h"
 #include "dialogs/objects/ObjectProperties.h"
 #include "objects/media/MediaObject.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "shell/datafiles/LengthsAndPercents.h"
-#include "shell/view/insert/ViewInsertDialogs.h"
+#include "dialogs/study/insertion/MediaFileChoice.h"
+#include "study/Study.h"
 #include "sheets/Sheet.h"
 #include "ui/window/ControlFunctions.h"
 
@@ -151,12 +151,10 @@ void MediaContentPage::Reset() const
 
 void MediaContentPage::ChooseFile() const
 {
-    ViewInsertDialogs* dialogs = Service<ViewInsertDialogs>::Find();
-    if (dialogs == nullptr)
+    const Study* study = GetStudy();
+    if (study == nullptr)
         return;
-    const String chosen = dialogs->AskMediaFile(
-        Literal("Ouvrir un composant multimédia"),
-        Literal("Composants multimédia|*.bmp;*.jpg;*.jpeg;*.gif;*.png;*.tif;*.tiff;*.wmf;*.emf;*.avi;*.mpg;*.mpeg;*.mp3;*.wav;*.swf|Tous fichiers (*.*)|*.*||"));
+    const File chosen = ChooseMediaFile(*study, MediaFileKind::Any);
     if (!chosen.IsEmpty())
         SetItemText(FileId, chosen);
 }
