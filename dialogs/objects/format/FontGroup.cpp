@@ -1,6 +1,7 @@
 #include "dialogs/objects/format/FontGroup.h"
 
 #include "dialogs/objects/ObjectPage.h"
+#include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 
 namespace {
@@ -10,7 +11,33 @@ enum GroupItem : int
     Face = 0, Size = 1, Bold = 2, Italic = 3, Underline = 4, Left = 5, Centre = 6, Right = 7, Background = 8, Text = 9,
 };
 
+struct FaceAlias
+{
+    const char* alias;
+    const char* installed;
+};
+
+constexpr FaceAlias FaceAliases[] = {
+    {"Arial", "Liberation Sans"},
+    {"Courier New", "Liberation Mono"},
+    {"MS Sans Serif", "DejaVu Sans"},
+};
+
+bool HasFace(platform::HWND combo, const char* face)
+{
+    return platform::SendMessage(combo, platform::CB_FINDSTRINGEXACT, static_cast<platform::WPARAM>(-1),
+                                 reinterpret_cast<platform::LPARAM>(face)) != platform::CB_ERR;
+}
+
 } // namespace
+
+void AddFaceAliases(platform::HWND faceCombo)
+{
+    for (const FaceAlias& alias : FaceAliases)
+        if (HasFace(faceCombo, alias.installed) && !HasFace(faceCombo, alias.alias))
+            (void)platform::SendMessage(faceCombo, platform::CB_ADDSTRING, 0,
+                                        reinterpret_cast<platform::LPARAM>(alias.alias));
+}
 
 FontGroup::FontGroup(int baseId, const Properties& properties) : base(baseId), properties(properties) {}
 
@@ -19,6 +46,7 @@ void FontGroup::Attach(ObjectPage& page)
     controls.Attach(page.GetItem(base + Face).GetHandle(), page.GetItem(base + Size).GetHandle(), page.Window::GetHandle(),
                     base + Bold, base + Italic, base + Underline, base + Left, base + Centre, base + Right,
                     base + Background, base + Text);
+    AddFaceAliases(page.GetItem(base + Face).GetHandle());
 }
 
 std::array<Variant, 6> FontGroup::ValuesOf(const FontValues& values)

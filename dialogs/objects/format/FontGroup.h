@@ -8,6 +8,10 @@
 
 class ObjectPage;
 
+// Adds to a face list the names studies use for faces this system has under
+// another name (Arial for Liberation Sans ...), when the other name is there.
+void AddFaceAliases(platform::HWND faceCombo);
+
 // One font group of a format page: the face and size lists, the style and
 // alignment buttons and the background and text colour pickers on ten
 // following ids from base, bound to six properties (face, size, style,
