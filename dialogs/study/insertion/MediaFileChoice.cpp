@@ -2,6 +2,7 @@
 
 #include "core/Service.h"
 #include "core/io/FileSystem.h"
+#include "dialogs/study/insertion/SelectImageDialog.h"
 #include "html/UrlText.h"
 #include "platform/win/WinConstants.h"
 #include "study/Study.h"
@@ -118,4 +119,12 @@ File ChooseMediaFile(const Study& study, MediaFileKind kind)
     if (!chooser->Choose(question, &chosen))
         return File();
     return StoreChosenMediaFile(study, chosen);
+}
+
+File ChooseShapePicture(Setup& setup, const Study& study)
+{
+    SelectImageDialog dialog(setup, Literal("Sélectionner une forme graphique"));
+    if (dialog.DoModal(nullptr) != platform::IDOK)
+        return File();
+    return StoreChosenMediaFile(study, File(dialog.GetChosenFile()));
 }

@@ -2,6 +2,7 @@
 
 #include "core/io/File.h"
 
+class Setup;
 class Study;
 
 // The kinds of media files the choosers ask for, each with its own title and
@@ -25,3 +26,7 @@ File StoreChosenMediaFile(const Study& study, const File& chosen);
 
 // Asks for a file of the kind (empty when none is chosen) and gives its stored form.
 File ChooseMediaFile(const Study& study, MediaFileKind kind);
+
+// A picture of the settings' picture folders ("Sélectionner une forme
+// graphique") in its stored form; empty when none is chosen.
+File ChooseShapePicture(Setup& setup, const Study& study);
