@@ -7,6 +7,7 @@
 #include "dialogs/objects/ObjectRulesPage.h"
 #include "dialogs/objects/content/DrawnContentPages.h"
 #include "dialogs/objects/content/MediaContentPage.h"
+#include "dialogs/objects/content/RelationRulesPage.h"
 #include "dialogs/objects/format/ObjectFormatPages.h"
 #include "dialogs/objects/ObjectVisibilityPage.h"
 #include "objects/Object.h"
@@ -117,6 +118,7 @@ const OwnPage OwnPages[] = {
     {"Contenu", KindMedia, MakePage<MediaContentPage>},
     {"Calcul", KindExternal, MakePage<ExternRulesPage>},
     {"Calcul", KindTreeNode, MakePage<NodeRulesPage>},
+    {"Calcul", KindRelation, MakePage<RelationRulesPage>},
     {"Calcul", CardPageKinds, MakeCardProfile},
     {"Affichage", KindShape, MakePage<ShapeFormatPage>},
     {"Affichage", KindTextBox | KindExternal, MakePage<LegendFormatPage>},

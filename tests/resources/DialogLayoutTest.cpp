@@ -56,6 +56,8 @@ const std::vector<std::vector<int>> RulesBlockClassKinds = {
 const ShownInTurnEntry ShownInTurnEntries[] = {
     {"IDD_STUDY_STATISTICRULES", 5, RulesBlockTypes},
     {"IDD_STUDY_STATISTICRULES", 5, RulesBlockClassKinds},
+    {"IDD_OBJPAGE_RELATIONRULES", 5, RulesBlockTypes},
+    {"IDD_OBJPAGE_RELATIONRULES", 5, RulesBlockClassKinds},
     {"IDD_INSERT_GROUP", 40, RulesBlockTypes},
     {"IDD_INSERT_GROUP", 40, RulesBlockClassKinds},
     // The regression window (RegressionWindow): the two chart kinds outside
