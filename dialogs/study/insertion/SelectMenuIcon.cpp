@@ -1,6 +1,7 @@
 #include "dialogs/study/insertion/SelectMenuIcon.h"
 
 #include "platform/image/Bitmap.h"
+#include "shell/settings/Setup.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Windows.h"
 #include "ui/draw/DC.h"
@@ -82,4 +83,20 @@ std::vector<SelectMenuIcon::Item> BuildSquareGridItems(const std::vector<SelectM
     for (std::size_t i = 0; i < kept.size(); ++i)
         kept[i].row = static_cast<int>(i) / perRow;
     return kept;
+}
+
+std::vector<SelectMenuIcon::Item> BuildPictogramItems(Setup& setup)
+{
+    std::vector<SelectMenuIcon::Item> entries;
+    for (const Pictos& picto : setup.catalogue.pictos)
+        entries.push_back({picto.name, 0, setup.GetPictosImage(picto.name)});
+    return BuildSquareGridItems(entries);
+}
+
+std::vector<SelectMenuIcon::Item> BuildFormSkinItems(Setup& setup)
+{
+    std::vector<SelectMenuIcon::Item> entries;
+    for (const FormSkin& skin : setup.catalogue.skins)
+        entries.push_back({skin.name, 0, setup.GetFormSkinImage(skin.name)});
+    return BuildSquareGridItems(entries);
 }

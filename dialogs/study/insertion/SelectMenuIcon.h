@@ -12,6 +12,8 @@ namespace platform
 class Bitmap;
 }
 
+class Setup;
+
 // A picture of a size scaled to fit an area: never enlarged, proportions
 // kept, centred; empty for a picture without width or height.
 platform::Rect FitPicture(const platform::Rect& area, int width, int height);
@@ -45,3 +47,6 @@ private:
 // square root of the count (pictograms and form skins); entries without a
 // picture are left out.
 std::vector<SelectMenuIcon::Item> BuildSquareGridItems(const std::vector<SelectMenuIcon::Item>& entries);
+// The settings' pictograms and form skins, in a square grid each.
+std::vector<SelectMenuIcon::Item> BuildPictogramItems(Setup& setup);
+std::vector<SelectMenuIcon::Item> BuildFormSkinItems(Setup& setup);
