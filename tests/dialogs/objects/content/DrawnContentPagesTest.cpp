@@ -5,6 +5,8 @@
 #include "dialogs/objects/content/DrawnContentPages.h"
 #include "objects/cards/tree/NodeObject.h"
 #include "objects/drawn/DrawnObjectKinds.h"
+#include "objects/drawn/Relation.h"
+#include "objects/drawn/Shape.h"
 #include "objects/drawn/TextBox.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/win/MessageBox.h"
@@ -180,6 +182,28 @@ TEST_F(DrawnContentPagesTest, NodesDescribingDifferentCategoriesKeepThemUnlessAL
         EXPECT_EQ(node->GetProperty(NodeObject::DescribedNameProperty).ToString(), String("SEXE"));
         EXPECT_EQ(node->GetProperty(NodeObject::DescribedIndexProperty).ToInt(), 1);
     }
+}
+
+TEST_F(DrawnContentPagesTest, TheSignificanceFormIsOfferedWhileItsBoxIsTicked)
+{
+    ShapeObject* from = Add<ShapeObject>(0, 0);
+    ShapeObject* to = Add<ShapeObject>(0, 0);
+    RelationObject* relation = Add<RelationObject>(from, to);
+    relation->SetProperty(18, Variant(0));
+    relation->SetProperty(16, Variant(1));
+    EXPECT_EQ(RunContent(KindRelation,
+                         [&](Window& page) {
+                             const platform::HWND form = page.GetItem(RelationContentPage::SignificanceFormId).GetHandle();
+                             EXPECT_TRUE(page.IsItemChecked(RelationContentPage::MissingId));
+                             EXPECT_FALSE(platform::IsWindowEnabled(form));
+                             page.CheckItem(RelationContentPage::SignificanceId, true);
+                             dialogtest::Driven<Dialog>::Click(page, RelationContentPage::SignificanceId);
+                             EXPECT_TRUE(platform::IsWindowEnabled(form));
+                             Choose(page, RelationContentPage::SignificanceFormId, 2);
+                         }),
+              platform::IDOK);
+    EXPECT_EQ(relation->GetProperty(18).ToInt(), 3) << "the third form, from 1";
+    EXPECT_EQ(relation->GetProperty(16).ToInt(), 1);
 }
 
 TEST_F(DrawnContentPagesTest, CancelLeavesTheNodesAsTheyWere)
