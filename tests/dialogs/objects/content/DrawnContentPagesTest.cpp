@@ -9,6 +9,7 @@
 #include "objects/drawn/Shape.h"
 #include "objects/drawn/TextBox.h"
 #include "platform/controls/StandardControls.h"
+#include "platform/win/Input.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"
 #include "sheets/DrawnObjectRoles.h"
@@ -204,6 +205,25 @@ TEST_F(DrawnContentPagesTest, TheSignificanceFormIsOfferedWhileItsBoxIsTicked)
               platform::IDOK);
     EXPECT_EQ(relation->GetProperty(18).ToInt(), 3) << "the third form, from 1";
     EXPECT_EQ(relation->GetProperty(16).ToInt(), 1);
+}
+
+TEST_F(DrawnContentPagesTest, FormatOpensTheVariablePagesOverTheNodes)
+{
+    NodeObject* node = Add<NodeObject>(nullptr);
+    node->SetProperty(NodeObject::IllustrateProperty, Variant(1));
+    String title;
+    EXPECT_EQ(RunContent(KindTreeNode,
+                         [&](Window& page) {
+                             ASSERT_TRUE(platform::IsWindowEnabled(page.GetItem(NodeContentPage::FormatId).GetHandle()));
+                             static_cast<platform::HeadlessDisplay&>(platform::GetDisplay()).QueueStep([&] {
+                                 Window shown(platform::GetActiveWindow());
+                                 title = shown.GetText();
+                                 dialogtest::Driven<Dialog>::Click(shown, platform::IDCANCEL);
+                             });
+                             dialogtest::Driven<Dialog>::Click(page, NodeContentPage::FormatId);
+                         }),
+              platform::IDOK);
+    EXPECT_EQ(title, Literal("Propriétés des variables"));
 }
 
 TEST_F(DrawnContentPagesTest, CancelLeavesTheNodesAsTheyWere)
