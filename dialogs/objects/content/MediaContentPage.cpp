@@ -26,6 +26,27 @@ constexpr int SliderFields[][2] = {{MediaContentPage::ColourSliderId, MediaConte
 
 String PercentText(double value) { return FormatPercent(value, 0); }
 
+// What the page may change, to tell whether it did.
+struct MediaFields
+{
+    String file;
+    platform::Rect rect, crop;
+    int proportional, saturation, lightness, contrast, rotation, autoPlay;
+
+    bool operator==(const MediaFields& other) const
+    {
+        return file == other.file && rect == other.rect && crop == other.crop && proportional == other.proportional &&
+               saturation == other.saturation && lightness == other.lightness && contrast == other.contrast &&
+               rotation == other.rotation && autoPlay == other.autoPlay;
+    }
+};
+
+MediaFields FieldsOf(const MediaObject& media)
+{
+    return {String(media.file), media.rect,     media.crop,     media.proportional, media.saturation,
+            media.lightness,    media.contrast, media.rotation, media.autoPlay};
+}
+
 int ClampAdjustment(double value) { return std::clamp(static_cast<int>(std::lround(value)), 0, 100); }
 
 } // namespace
@@ -108,7 +129,14 @@ bool MediaContentPage::ApplyToObjects(unsigned, bool defaultStyle, bool)
     if (target == nullptr || defaultStyle)
         return true;
     MediaObject& media = *target;
-    media.file = File(GetItemText(FileId));
+    const MediaFields before = FieldsOf(media);
+    const File file(GetItemText(FileId));
+    if (String(file) != String(media.file))
+    {
+        // Another file is another picture: the child showing it is made again.
+        media.file = file;
+        media.BuildChildren();
+    }
     if (IsItemChecked(ProportionalId))
         media.SetZoom(ParsePercent(GetItemText(ScaleId)));
     else
@@ -120,8 +148,11 @@ bool MediaContentPage::ApplyToObjects(unsigned, bool defaultStyle, bool)
                          ClampAdjustment(ParsePercent(GetItemText(BrightnessId))),
                          ClampAdjustment(ParsePercent(GetItemText(ContrastId))),
                          std::max(GetComboSelection(RotationId), 0));
-    media.MarkModified();
-    NoteDirectChange();
+    if (!(FieldsOf(media) == before))
+    {
+        media.MarkModified();
+        NoteDirectChange();
+    }
     return true;
 }
 

@@ -5,6 +5,8 @@
 #include "platform/win/WinConstants.h"
 #include "sheets/Sheet.h"
 
+#include <utility>
+
 namespace {
 
 using Block = RulesBlock;
@@ -113,14 +115,21 @@ bool RelationRulesPage::ApplyToObjects(unsigned kind, bool defaultStyle, bool se
     write(TextModeProperty, GetRadioIndex(Id(Block::FirstTextMode), Id(Block::FirstTextMode) + 2));
     if (single != nullptr)
     {
-        single->SetProperty(ClassLimitsProperty, Variant(GetItemText(Id(Block::ClassLimits))));
-        single->SetProperty(CodeCharactersProperty,
-                            GetCheckedText(Id(Block::CodeCharactersOn), Id(Block::CodeCharacters)));
-        single->SetProperty(CodeDictionaryOnProperty, Variant(IsItemChecked(Id(Block::CodeDictionaryOn)) ? 1 : 0));
-        single->SetProperty(CodeDictionaryProperty, Variant(GetItemText(Id(Block::CodeDictionary))));
-        single->SetProperty(CodeColumnProperty, GetComboIndex(Id(Block::CodeDictionaryColumn)));
-        single->SetProperty(CustomPeriodsProperty, Variant(GetItemText(Id(Block::CustomPeriods))));
-        NoteDirectChange();
+        const std::pair<int, Variant> own[] = {
+            {ClassLimitsProperty, Variant(GetItemText(Id(Block::ClassLimits)))},
+            {CodeCharactersProperty, GetCheckedText(Id(Block::CodeCharactersOn), Id(Block::CodeCharacters))},
+            {CodeDictionaryOnProperty, Variant(IsItemChecked(Id(Block::CodeDictionaryOn)) ? 1 : 0)},
+            {CodeDictionaryProperty, Variant(GetItemText(Id(Block::CodeDictionary)))},
+            {CodeColumnProperty, GetComboIndex(Id(Block::CodeDictionaryColumn))},
+            {CustomPeriodsProperty, Variant(GetItemText(Id(Block::CustomPeriods)))},
+        };
+        for (const auto& [number, value] : own)
+        {
+            const Variant before = single->GetProperty(number);
+            single->SetProperty(number, value);
+            if (!single->GetProperty(number).Equals(before))
+                NoteDirectChange();
+        }
     }
     return true;
 }
