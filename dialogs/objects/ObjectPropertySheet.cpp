@@ -60,12 +60,12 @@ const ObjectKindSheet* FindObjectKindSheet(unsigned kind)
     return nullptr;
 }
 
-
 bool SameCaption(const char* caption, const char* name) { return String(Literal(caption)) == String(Literal(name)); }
 
-// The template of the page of that tab, with the fields it binds; the
-// "later" template for a tab whose page is still to come.
-const char* FieldsPageTemplate(const char* caption, unsigned kind, std::vector<Field>& fields)
+// The template of a tab without its own page, with the fields it binds: the
+// border of the result cards' and questions' "Affichage", else the "later"
+// template for a tab whose page is still to come.
+const char* FieldsPageTemplate(const char* caption, std::vector<Field>& fields)
 {
     if (SameCaption(caption, "Affichage"))
     {
@@ -141,14 +141,14 @@ std::unique_ptr<ObjectPage> MakeObjectPage(const char* caption, ObjectProperties
     if (const OwnPage* own = FindOwnPage(caption, kind))
         return own->make(owner);
     std::vector<Field> fields;
-    const char* templateName = FieldsPageTemplate(caption, kind, fields);
+    const char* templateName = FieldsPageTemplate(caption, fields);
     return std::make_unique<ObjectFieldsPage>(owner, templateName, Literal(caption), std::move(fields));
 }
 
 bool IsLaterPage(const char* caption, unsigned kind)
 {
     std::vector<Field> fields;
-    return FindOwnPage(caption, kind) == nullptr && FieldsPageTemplate(caption, kind, fields) == LaterTemplate;
+    return FindOwnPage(caption, kind) == nullptr && FieldsPageTemplate(caption, fields) == LaterTemplate;
 }
 
 bool HasNoText(const LegendObject& box)
