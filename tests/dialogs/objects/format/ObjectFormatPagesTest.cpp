@@ -8,6 +8,7 @@
 #include "objects/drawn/Relation.h"
 #include "objects/drawn/Shape.h"
 #include "objects/drawn/TextBox.h"
+#include "objects/drawn/Title.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/image/Bitmap.h"
@@ -182,6 +183,28 @@ TEST_F(ObjectFormatPagesTest, AMixedFontStyleIsNotWrittenUnlessAButtonIsPressed)
         EXPECT_EQ(first->GetProperty(7).ToInt(), 1);
         EXPECT_EQ(second->GetProperty(7).ToInt(), press ? 1 : 2);
     }
+}
+
+TEST_F(ObjectFormatPagesTest, TheTitleShowsOneFontAtATimeAndRemembersWhich)
+{
+    Add<TitleObject>(0, String(), 0);
+    TitleFormatPage::RememberedPart() = 0;
+    for (const int shown : {0, 1})
+    {
+        SCOPED_TRACE(shown);
+        EXPECT_EQ(RunFormat(KindTitle,
+                            [&](Window& page) {
+                                EXPECT_EQ(page.GetComboSelection(TitleFormatPage::PartId), shown);
+                                EXPECT_EQ(dialogtest::IsShown(page, TitleFormatPage::NameBaseId), shown == 0);
+                                EXPECT_EQ(dialogtest::IsShown(page, TitleFormatPage::DescriptionBaseId), shown == 1);
+                                Choose(page, TitleFormatPage::PartId, 1);
+                                EXPECT_FALSE(dialogtest::IsShown(page, TitleFormatPage::NameBaseId));
+                                EXPECT_TRUE(dialogtest::IsShown(page, TitleFormatPage::DescriptionBaseId));
+                            },
+                            platform::IDCANCEL),
+                  platform::IDCANCEL);
+    }
+    TitleFormatPage::RememberedPart() = 0;
 }
 
 TEST_F(ObjectFormatPagesTest, AHandChosenRelationWidthEndsTheAutomaticWidthOnlyOnOk)
