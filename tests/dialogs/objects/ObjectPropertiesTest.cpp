@@ -482,7 +482,7 @@ TEST_F(ObjectPropertiesTest, TheNewQuestionSheetAnswersWhetherTheQuestionStays)
 
 TEST(ObjectPagesTest, TheTabsStillServedByTheLaterPageAreThese)
 {
-    // Each issue that lands a page takes its tab off this list.
+    // Each page that lands takes its tab off this list.
     const char* const expected[] = {
         "8:Contenu",   "8:Valeurs",   "8:Tableau",    "8:Graphique",    "32:Contenu",
         "32:Tests",    "32:Tableau",  "32:Graphique", "64:Contenu",     "64:Valeurs",        "64:Tableau",
