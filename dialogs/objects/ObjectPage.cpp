@@ -4,6 +4,7 @@
 #include "platform/win/WinConstants.h"
 #include "sheets/Sheet.h"
 #include "study/Study.h"
+#include "ui/controls/SelectColor.h"
 
 #include <algorithm>
 
@@ -31,6 +32,7 @@ bool ObjectPage::ApplyToObjects(unsigned, bool, bool) { return true; }
 bool ObjectPage::OnInitDialog()
 {
     PropPage::OnInitDialog();
+    PrepareControls();
     LoadFromObjects(owner.GetKind(), owner.IsDefaultStyle(), owner.IsSelectionOnly());
     return true;
 }
@@ -180,4 +182,15 @@ void ObjectPage::SetRadioIndex(int first, int last, const Variant& value) const
 void ObjectPage::SetText(int edit, const Variant& value) const
 {
     SetItemText(edit, value.IsEmpty() ? String(IndeterminateText) : value.ToString());
+}
+
+Variant ObjectPage::GetColor(const SelectColor& picker)
+{
+    int colour = 0;
+    return picker.GetHandle() != nullptr && picker.GetColor(colour) ? Variant(colour) : Variant();
+}
+
+void ObjectPage::SetColor(SelectColor& picker, const Variant& value)
+{
+    picker.SetColor(value.IsEmpty() ? SelectColor::NoColour : value.ToInt());
 }

@@ -5,6 +5,7 @@
 #include "ui/window/DialogBases.h"
 
 class ObjectProperties;
+class SelectColor;
 class Sheet;
 class Study;
 class Survey;
@@ -43,6 +44,8 @@ public:
     Variant GetComboIndex(int combo) const;
     Variant GetRadioIndex(int first, int last) const;
     Variant GetText(int edit) const;
+    // A picker left on no colour reads as the empty Variant (nothing written).
+    static Variant GetColor(const SelectColor& picker);
     // And a Variant read from the scope into controls.
     void SetCheck(int check, const Variant& value) const;
     void SetCheckCombo(int check, int combo, const Variant& value) const;
@@ -53,6 +56,7 @@ public:
     void SetComboIndex(int combo, const Variant& value) const;
     void SetRadioIndex(int first, int last, const Variant& value) const;
     void SetText(int edit, const Variant& value) const;
+    static void SetColor(SelectColor& picker, const Variant& value);
 
     // The scope's value of a property, and the write of one (empty: nothing).
     Variant ReadProperty(unsigned kind, int number, bool defaultStyle, bool selectionOnly) const;
@@ -62,14 +66,18 @@ public:
     // Whether the page wrote a property, and one of the profile (14 to 17).
     bool HasWritten() const { return written; }
     bool HasWrittenProfile() const { return profileWritten; }
+    // For pages that change an object's own fields rather than a property.
+    void NoteDirectChange() const { written = true; }
 
     // Called for every made page on OK: applies the scope, and the kind's
     // default-style object too when the settings ask for it.
     bool OnApply() override;
 
 protected:
-    // The framework's initialisation, then the load of the current scope.
+    // The framework's initialisation, PrepareControls, then the load of the current scope.
     bool OnInitDialog() override;
+    // Fills the page's lists and binds its pickers before the first load.
+    virtual void PrepareControls() {}
 
 private:
     ObjectProperties& owner;

@@ -4,6 +4,11 @@
 #include "dialogs/objects/ObjectProfilePage.h"
 #include "dialogs/objects/ObjectProperties.h"
 #include "dialogs/objects/ObjectPropertyPages.h"
+#include "dialogs/objects/ObjectRulesPage.h"
+#include "dialogs/objects/content/DrawnContentPages.h"
+#include "dialogs/objects/content/MediaContentPage.h"
+#include "dialogs/objects/content/RelationRulesPage.h"
+#include "dialogs/objects/format/ObjectFormatPages.h"
 #include "dialogs/objects/ObjectVisibilityPage.h"
 #include "objects/Object.h"
 #include "objects/drawn/TextBox.h"
@@ -55,32 +60,13 @@ const ObjectKindSheet* FindObjectKindSheet(unsigned kind)
     return nullptr;
 }
 
-// Kinds whose objects are text boxes (their text and font are properties 5 to 13).
-bool IsTextObjectKind(unsigned kind) { return kind == KindTextBox || kind == KindTitle || kind == KindExternal; }
-// The result cards, whose computation page carries their profile until their own page lands.
-bool IsCardKind(unsigned kind)
-{
-    return (kind & (KindVariableCard | KindGroupCard | KindCompoundTable | KindCharacteristics)) != 0;
-}
-// The objects that carry a click action and a visibility on "Fonctionnement".
-bool HasVisibilityPage(unsigned kind) { return (kind & (KindShape | KindTextBox | KindExternal | KindMedia)) != 0; }
-
 bool SameCaption(const char* caption, const char* name) { return String(Literal(caption)) == String(Literal(name)); }
 
-// The template of the page of that tab, with the fields it binds; the
-// "later" template for a tab whose page is still to come.
-const char* FieldsPageTemplate(const char* caption, unsigned kind, std::vector<Field>& fields)
+// The template of a tab without its own page, with the fields it binds: the
+// border of the result cards' and questions' "Affichage", else the "later"
+// template for a tab whose page is still to come.
+const char* FieldsPageTemplate(const char* caption, std::vector<Field>& fields)
 {
-    if (SameCaption(caption, "Contenu") && IsTextObjectKind(kind) && kind != KindExternal)
-    {
-        fields = {{12, FieldType::Text}, {13, FieldType::Check}};
-        return "IDD_OBJPAGE_TEXT";
-    }
-    if (SameCaption(caption, "Affichage") && IsTextObjectKind(kind))
-    {
-        fields = {{0, FieldType::Number}, {1, FieldType::Number}, {5, FieldType::Text}, {6, FieldType::Number}};
-        return "IDD_OBJPAGE_TEXTFORMAT";
-    }
     if (SameCaption(caption, "Affichage"))
     {
         fields = {{0, FieldType::Number}, {1, FieldType::Number}};
@@ -89,38 +75,80 @@ const char* FieldsPageTemplate(const char* caption, unsigned kind, std::vector<F
     return LaterTemplate;
 }
 
+using PageMaker = std::unique_ptr<ObjectPage> (*)(ObjectProperties& owner);
+
+template <class Page> std::unique_ptr<ObjectPage> MakePage(ObjectProperties& owner)
+{
+    return std::make_unique<Page>(owner);
+}
+
+std::unique_ptr<ObjectPage> MakeExternContent(ObjectProperties& owner)
+{
+    return std::make_unique<ExternObjectPage>(owner, Literal("Contenu"));
+}
+
+std::unique_ptr<ObjectPage> MakeBorderFormat(ObjectProperties& owner)
+{
+    return std::make_unique<ObjectFormatPage>(owner, "IDD_OBJPAGE_BORDERFORMAT");
+}
+
+std::unique_ptr<ObjectPage> MakeCardProfile(ObjectProperties& owner)
+{
+    auto page = std::make_unique<ObjectProfilePage>(owner, "IDD_OBJPAGE_PROFILE");
+    page->SetTitle(Literal("Calcul").GetText());
+    return page;
+}
+
+// The tabs served by their own page, by caption and kinds.
+struct OwnPage
+{
+    const char* caption;
+    unsigned kinds;
+    PageMaker make;
+};
+
+constexpr unsigned CardPageKinds = KindVariableCard | KindGroupCard | KindCompoundTable | KindCharacteristics;
+
+const OwnPage OwnPages[] = {
+    {"Contenu", KindExternal, MakeExternContent},
+    {"Contenu", KindTextBox, MakePage<LegendContentPage>},
+    {"Contenu", KindTitle, MakePage<TitleContentPage>},
+    {"Contenu", KindRelation, MakePage<RelationContentPage>},
+    {"Contenu", KindTreeNode, MakePage<NodeContentPage>},
+    {"Contenu", KindMedia, MakePage<MediaContentPage>},
+    {"Calcul", KindExternal, MakePage<ExternRulesPage>},
+    {"Calcul", KindTreeNode, MakePage<NodeRulesPage>},
+    {"Calcul", KindRelation, MakePage<RelationRulesPage>},
+    {"Calcul", CardPageKinds, MakeCardProfile},
+    {"Affichage", KindShape, MakePage<ShapeFormatPage>},
+    {"Affichage", KindTextBox | KindExternal, MakePage<LegendFormatPage>},
+    {"Affichage", KindTitle, MakePage<TitleFormatPage>},
+    {"Affichage", KindRelation, MakePage<RelationFormatPage>},
+    {"Affichage", KindMedia | KindOLE, MakeBorderFormat},
+    {"Fonctionnement", KindShape | KindTextBox | KindExternal | KindMedia, MakePage<ObjectRulesPage>},
+};
+
+const OwnPage* FindOwnPage(const char* caption, unsigned kind)
+{
+    for (const OwnPage& page : OwnPages)
+        if ((page.kinds & kind) != 0 && SameCaption(caption, page.caption))
+            return &page;
+    return nullptr;
+}
+
 std::unique_ptr<ObjectPage> MakeObjectPage(const char* caption, ObjectProperties& owner, unsigned kind)
 {
-    const String title = Literal(caption);
-    std::unique_ptr<ObjectPage> page;
-    if (SameCaption(caption, "Contenu") && kind == KindExternal)
-        return std::make_unique<ExternObjectPage>(owner, title);
-    if (SameCaption(caption, "Calcul") && kind == KindExternal)
-        page = std::make_unique<ExternRulesPage>(owner);
-    else if (SameCaption(caption, "Calcul") && kind == KindTreeNode)
-        page = std::make_unique<NodeRulesPage>(owner);
-    else if (SameCaption(caption, "Calcul") && IsCardKind(kind))
-        page = std::make_unique<ObjectProfilePage>(owner, "IDD_OBJPAGE_PROFILE");
-    else if (SameCaption(caption, "Fonctionnement") && HasVisibilityPage(kind))
-        page = std::make_unique<ObjectVisibilityPage>(owner, "IDD_OBJPAGE_RULES");
-    if (page)
-    {
-        page->SetTitle(title.GetText());
-        return page;
-    }
+    if (const OwnPage* own = FindOwnPage(caption, kind))
+        return own->make(owner);
     std::vector<Field> fields;
-    const char* templateName = FieldsPageTemplate(caption, kind, fields);
-    return std::make_unique<ObjectFieldsPage>(owner, templateName, title, std::move(fields));
+    const char* templateName = FieldsPageTemplate(caption, fields);
+    return std::make_unique<ObjectFieldsPage>(owner, templateName, Literal(caption), std::move(fields));
 }
 
 bool IsLaterPage(const char* caption, unsigned kind)
 {
-    const bool ownPage = (SameCaption(caption, "Contenu") && kind == KindExternal) ||
-                         (SameCaption(caption, "Calcul") &&
-                          (kind == KindExternal || kind == KindTreeNode || IsCardKind(kind))) ||
-                         (SameCaption(caption, "Fonctionnement") && HasVisibilityPage(kind));
     std::vector<Field> fields;
-    return !ownPage && FieldsPageTemplate(caption, kind, fields) == LaterTemplate;
+    return FindOwnPage(caption, kind) == nullptr && FieldsPageTemplate(caption, fields) == LaterTemplate;
 }
 
 bool HasNoText(const LegendObject& box)
@@ -194,6 +222,18 @@ ObjectPropertySheet::ObjectPropertySheet(Sheet& sheet, unsigned kind, const Stri
     // A remembered page beyond the last (another layout of the kind) opens the last one.
     const int last = std::max(GetPageCount() - 1, 0);
     properties->SetStartPage(pageName, secondName, std::clamp(RememberedPage(kind), 0, last));
+}
+
+ObjectPropertySheet::ObjectPropertySheet(Sheet& sheet, unsigned kind, unsigned layoutKind, bool selectionOnly)
+    : sheet(sheet), kind(kind),
+      properties(std::make_unique<ObjectProperties>(sheet, kind, false, selectionOnly, false, ObjectSheetTitle(layoutKind)))
+{
+    for (const char* caption : ObjectPageCaptions(layoutKind))
+    {
+        pages.push_back(MakeObjectPage(caption, *properties, layoutKind));
+        properties->AddPage(pages.back().get());
+    }
+    properties->SetStartPage(String(), String(), 0);
 }
 
 ObjectPropertySheet::~ObjectPropertySheet() = default;
@@ -275,6 +315,23 @@ int ShowExternProperties(Sheet& sheet, const String& name1, const String& name2)
 int ShowMediaProperties(Sheet& sheet, const String& name1, const String& name2)
 {
     return ShowObjectKindProperties(sheet, KindMedia, name1, name2);
+}
+
+int ShowNodeVariableSheet(Sheet& sheet, bool selectionOnly)
+{
+    const int remembered = ObjectProperties::RememberedPage(KindTreeNode);
+    ObjectPropertySheet propertySheet(sheet, KindTreeNode, KindVariableCard, selectionOnly);
+    const int result = propertySheet.Run();
+    ObjectProperties::RememberedPage(KindTreeNode) = remembered;
+    return result;
+}
+
+int ShowInputProperties(Sheet& sheet, const String& name1, const String& name2, bool newQuestion)
+{
+    // The question pages that read the flag come with their own sheets; the
+    // result is what the view's new-question command needs.
+    (void)newQuestion;
+    return ShowObjectKindProperties(sheet, KindEntry, name1, name2);
 }
 
 int ShowRelationProperties(Sheet& sheet, const String& name1, const String& name2)

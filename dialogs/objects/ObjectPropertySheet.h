@@ -26,6 +26,9 @@ class ObjectPropertySheet
 {
 public:
     ObjectPropertySheet(Sheet& sheet, unsigned kind, const String& pageName, const String& secondName = String());
+    // The pages of another kind's layout over the objects of kind, under that
+    // layout's title, opened on its first page.
+    ObjectPropertySheet(Sheet& sheet, unsigned kind, unsigned layoutKind, bool selectionOnly);
     virtual ~ObjectPropertySheet();
 
     // The modal run; OK applies every page shown to the objects concerned
@@ -62,6 +65,12 @@ int ShowNodeProperties(Sheet& sheet, const String& name1, const String& name2);
 int ShowExternProperties(Sheet& sheet, const String& name1, const String& name2);
 int ShowMediaProperties(Sheet& sheet, const String& name1, const String& name2);
 int ShowRelationProperties(Sheet& sheet, const String& name1, const String& name2);
+// The variable card pages over the sheet's tree nodes ("Format..." of the
+// node page); the node sheet's remembered page is kept.
+int ShowNodeVariableSheet(Sheet& sheet, bool selectionOnly);
+// The question sheet; newQuestion marks a question just made by the view,
+// which takes it away again when the result is Cancel.
+int ShowInputProperties(Sheet& sheet, const String& name1, const String& name2, bool newQuestion);
 int ShowObjectKindProperties(Sheet& sheet, unsigned kind, const String& name1, const String& name2);
 
 // The launchers of the view's property commands.

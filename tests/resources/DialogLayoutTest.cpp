@@ -56,6 +56,8 @@ const std::vector<std::vector<int>> RulesBlockClassKinds = {
 const ShownInTurnEntry ShownInTurnEntries[] = {
     {"IDD_STUDY_STATISTICRULES", 5, RulesBlockTypes},
     {"IDD_STUDY_STATISTICRULES", 5, RulesBlockClassKinds},
+    {"IDD_OBJPAGE_RELATIONRULES", 5, RulesBlockTypes},
+    {"IDD_OBJPAGE_RELATIONRULES", 5, RulesBlockClassKinds},
     {"IDD_INSERT_GROUP", 40, RulesBlockTypes},
     {"IDD_INSERT_GROUP", 40, RulesBlockClassKinds},
     // The regression window (RegressionWindow): the two chart kinds outside
@@ -101,6 +103,22 @@ const ShownInTurnEntry ShownInTurnEntries[] = {
     // a server of one's own; the test account's note or the account's login.
     {"IDD_PUBLISH_SERVER", 0, {{6, 7, 8, 9, 10, 11, 12, 13, 14}, {15, 16, 17, 18, 19, 20, 21, 22, 24}}},
     {"IDD_PUBLISH_SERVER", 0, {{8}, {9, 10, 11, 12}}},
+    // The click action of drawn objects (ObjectRulesPage): the controls of
+    // the chosen action; the calculation or the outside script; the text
+    // box's own setting or the media's; the media's or the text box sheet's.
+    {"IDD_OBJPAGE_ACTION",
+     0,
+     {{8, 11, 12},
+      {13, 14},
+      {15, 16},
+      {17, 18, 19, 20},
+      {22, 23, 24},
+      {25, 26},
+      {27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39},
+      {40, 41}}},
+    {"IDD_OBJPAGE_ACTION", 0, {{44, 45}, {46}}},
+    {"IDD_OBJPAGE_ACTION", 0, {{47}, {48, 49, 50}}},
+    {"IDD_OBJPAGE_ACTION", 0, {{48, 49, 50}, {51, 52}}},
 };
 
 std::vector<int> GroupsOf(const ShownInTurnEntry& e, int id)

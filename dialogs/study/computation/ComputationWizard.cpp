@@ -3,6 +3,7 @@
 #include "core/Service.h"
 #include "dialogs/study/computation/ComputationPages.h"
 #include "platform/win/WinConstants.h"
+#include "script/language/BasicFormatter.h"
 #include "script/study/QuorinBasicVariables.h"
 #include "study/Study.h"
 #include "survey/Survey.h"

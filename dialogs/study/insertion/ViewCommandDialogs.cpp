@@ -184,8 +184,7 @@ void StudyViewSheetDialogs::ImportSheets(Study& from, Sheet& into, bool form)
 
 bool StudyViewSheetDialogs::EditNewInput(Sheet& sheet)
 {
-    ObjectPropertySheet properties(sheet, KindEntry, String());
-    return properties.Run() == platform::IDOK;
+    return ShowInputProperties(sheet, String(), String(), true) == platform::IDOK;
 }
 
 bool StudyConstraintProfileMenu::EditConstraint(Profile& constraint, Survey* survey, Study& study, Sheet& sheet,

@@ -1,4 +1,5 @@
 #include "tests/dialogs/DrivenDialog.h"
+#include "tests/dialogs/objects/ObjectSheetTestSupport.h"
 
 #include "core/Service.h"
 #include "dialogs/objects/ExternObjectPage.h"
@@ -7,6 +8,11 @@
 #include "dialogs/objects/ObjectPropertyPages.h"
 #include "dialogs/objects/ObjectPropertySheet.h"
 #include "dialogs/objects/ObjectVisibilityPage.h"
+#include "dialogs/objects/content/DrawnContentPages.h"
+#include "dialogs/objects/format/ObjectFormatPages.h"
+#include "ui/window/ControlFunctions.h"
+#include "dialogs/study/insertion/ViewCommandDialogs.h"
+#include "platform/win/Input.h"
 #include "objects/drawn/DrawnObjectKinds.h"
 #include "objects/drawn/TextBox.h"
 #include "objects/media/MediaObjectKinds.h"
@@ -26,38 +32,26 @@
 
 namespace {
 
-// Runs the step inside the sheet's modal loop, then closes it with the button.
-class SteppedPropertySheet : public ObjectPropertySheet
+using objectsheettest::PageWindow;
+using objectsheettest::RecordedSheetSettings;
+using objectsheettest::SteppedPropertySheet;
+
+constexpr int TextFaceId = LegendFormatPage::FontBaseId;
+constexpr int TextSizeId = LegendFormatPage::FontBaseId + 1;
+
+// The entry shown by a list, empty when none is selected.
+String ShownEntry(Window& page, int list)
 {
-public:
-    using ObjectPropertySheet::ObjectPropertySheet;
-    std::function<void(PropSheet&)> step;
-    unsigned button = platform::IDOK;
+    const int selected = page.GetComboSelection(list);
+    return selected < 0 ? String() : GetComboBoxText(page.GetItem(list).GetHandle(), selected);
+}
 
-protected:
-    int RunSheet(PropSheet& propertySheet) override
-    {
-        static_cast<platform::HeadlessDisplay&>(platform::GetDisplay()).QueueStep([this, &propertySheet] {
-            if (step)
-                step(propertySheet);
-            propertySheet.PressButton(button);
-        });
-        return static_cast<int>(propertySheet.DoModal(nullptr));
-    }
-};
-
-class RecordedSheetSettings : public ObjectSheetSettings
+// Chooses the list entry of that text as the user does.
+void ChooseEntry(Window& page, int list, const String& text)
 {
-public:
-    bool CopiesChangesToStyle() const override { return copies; }
-    bool UsesSimpleCardDialogs() const override { return simple; }
-    void SetSimpleCardDialogs(bool value) override { simple = value; }
-    bool copies = false;
-    bool simple = false;
-};
-
-constexpr int TextFaceId = ObjectFieldsPage::ObjectFieldBaseId + 5;
-constexpr int TextSizeId = ObjectFieldsPage::ObjectFieldBaseId + 6;
+    ASSERT_GE(SelectComboString(page.GetItem(list).GetHandle(), text), 0) << text.GetText();
+    dialogtest::Driven<Dialog>::Click(page, list, platform::CBN_SELCHANGE);
+}
 
 class ObjectPropertiesTest : public ::testing::Test
 {
@@ -110,8 +104,6 @@ protected:
     } drawingStart;
     Sheet sheet{nullptr};
 };
-
-Window PageWindow(ObjectPropertySheet& sheet, int index) { return Window(sheet.GetPage(index).Window::GetHandle()); }
 
 TEST_F(ObjectPropertiesTest, OpensOnTheNamedPageElseTheRememberedOne)
 {
@@ -282,12 +274,12 @@ TEST_F(ObjectPropertiesTest, SwitchingTheScopeReloadsTheShownPagesAndDropsTheirE
     SteppedPropertySheet propertySheet(sheet, KindTextBox, Literal("Affichage"));
     propertySheet.step = [&](PropSheet& run) {
         Window page = PageWindow(propertySheet, 2);
-        EXPECT_STREQ(page.GetItemText(TextSizeId).GetText(), "10");
-        page.SetItemText(TextSizeId, "30");
+        EXPECT_EQ(ShownEntry(page, TextSizeId), String("10"));
+        ChooseEntry(page, TextSizeId, String("36"));
         run.SetComboSelection(ObjectProperties::ScopeComboId, 0);
         dialogtest::Driven<Dialog>::Click(run, ObjectProperties::ScopeComboId, platform::CBN_SELCHANGE);
         EXPECT_FALSE(propertySheet.IsSelectionOnly());
-        EXPECT_STREQ(page.GetItemText(TextSizeId).GetText(), ObjectPage::IndeterminateText);
+        EXPECT_TRUE(ShownEntry(page, TextSizeId).IsEmpty());
     };
     EXPECT_EQ(propertySheet.Run(), platform::IDOK);
     EXPECT_EQ(first->GetProperty(6).ToInt(), 10);
@@ -309,13 +301,15 @@ TEST_F(ObjectPropertiesTest, DisagreeingValuesStayWhileAChangedOneGoesToEveryObj
     {
         SCOPED_TRACE(copies);
         sheetSettings.copies = copies;
-        const String face = copies ? "Y" : "X";
+        String face;
         SteppedPropertySheet propertySheet(sheet, KindTextBox, Literal("Affichage"));
         propertySheet.step = [&](PropSheet&) {
             Window page = PageWindow(propertySheet, 2);
-            EXPECT_TRUE(page.GetItemText(TextSizeId).IsEmpty() ||
-                        page.GetItemText(TextSizeId) == String(ObjectPage::IndeterminateText));
-            page.SetItemText(TextFaceId, face);
+            EXPECT_TRUE(ShownEntry(page, TextSizeId).IsEmpty());
+            // Two installed faces, one per round.
+            face = GetComboBoxText(page.GetItem(TextFaceId).GetHandle(), copies ? 1 : 0);
+            ASSERT_FALSE(face.IsEmpty());
+            ChooseEntry(page, TextFaceId, face);
         };
         EXPECT_EQ(propertySheet.Run(), platform::IDOK);
         EXPECT_EQ(first->GetProperty(6).ToInt(), 10);
@@ -333,7 +327,7 @@ TEST_F(ObjectPropertiesTest, CancelChangesNothingAndEmptyTextBoxesGoWhenTheSheet
     AddText("");
     SteppedPropertySheet cancelled(sheet, KindTextBox, Literal("Contenu"));
     cancelled.button = platform::IDCANCEL;
-    cancelled.step = [&](PropSheet&) { PageWindow(cancelled, 0).SetItemText(112, "Autre"); };
+    cancelled.step = [&](PropSheet&) { PageWindow(cancelled, 0).SetItemText(LegendContentPage::TextId, "Autre"); };
     EXPECT_EQ(cancelled.Run(), platform::IDCANCEL);
     EXPECT_STREQ(kept->GetText().GetText(), "Un");
     EXPECT_EQ(sheet.CountObjects(KindTextBox, false, true), 1);
@@ -470,14 +464,30 @@ TEST_F(ExternObjectsTest, TheLibraryTypedInTheContentPageIsTakenAndApproved)
     SetApprovedExternLibraries(Strings());
 }
 
+TEST_F(ObjectPropertiesTest, TheNewQuestionSheetAnswersWhetherTheQuestionStays)
+{
+    for (const unsigned button : {platform::IDOK, platform::IDCANCEL})
+    {
+        SCOPED_TRACE(button);
+        static_cast<platform::HeadlessDisplay&>(platform::GetDisplay()).QueueStep([button] {
+            Window shown(platform::GetActiveWindow());
+            ASSERT_NE(shown.GetHandle(), nullptr);
+            ASSERT_NE(shown.GetItem(static_cast<int>(button)).GetHandle(), nullptr);
+            dialogtest::Driven<Dialog>::Click(shown, static_cast<int>(button));
+        });
+        StudyViewSheetDialogs dialogs;
+        EXPECT_EQ(dialogs.EditNewInput(sheet), button == platform::IDOK);
+    }
+}
+
 TEST(ObjectPagesTest, TheTabsStillServedByTheLaterPageAreThese)
 {
-    // Each issue that lands a page takes its tab off this list.
+    // Each page that lands takes its tab off this list.
     const char* const expected[] = {
-        "8:Contenu",   "8:Valeurs",   "8:Tableau",    "8:Graphique",    "16:Contenu",        "32:Contenu",
+        "8:Contenu",   "8:Valeurs",   "8:Tableau",    "8:Graphique",    "32:Contenu",
         "32:Tests",    "32:Tableau",  "32:Graphique", "64:Contenu",     "64:Valeurs",        "64:Tableau",
-        "64:Graphique", "128:Contenu", "128:Tableau", "128:Graphique",  "256:Contenu",       "256:Calcul",
-        "512:Définition", "512:Contrôle", "512:Présentation", "2048:Contenu",
+        "64:Graphique", "128:Contenu", "128:Tableau", "128:Graphique",
+        "512:Définition", "512:Contrôle", "512:Présentation",
     };
     const std::vector<String> later = ObjectPagesStillToCome();
     ASSERT_EQ(later.size(), std::size(expected));

@@ -1,0 +1,146 @@
+#include "dialogs/objects/content/RelationRulesPage.h"
+
+#include "dialogs/objects/ObjectProperties.h"
+#include "objects/Object.h"
+#include "platform/win/WinConstants.h"
+#include "sheets/Sheet.h"
+
+#include <utility>
+
+namespace {
+
+using Block = RulesBlock;
+
+// The check boxes of the block and their property numbers.
+struct CheckProperty
+{
+    int offset;
+    int number;
+};
+constexpr CheckProperty BlockChecks[] = {
+    {Block::ScalesAsNumbers, 23}, {Block::ScaleClasses, 24}, {Block::NumberClasses, 25},
+    {Block::GroupDates, 42},      {Block::Grouping, 45},     {Block::Simplify, 46},
+};
+// Its texts (the editable lists of counts included).
+constexpr CheckProperty BlockTexts[] = {
+    {Block::EqualWidthCount, 27}, {Block::MeanClassCount, 28}, {Block::MeanClassWidth, 29},
+    {Block::EqualCountCount, 30},
+};
+constexpr CheckProperty BlockChoices[] = {{Block::ClassKind, 26}, {Block::DatePeriod, 43}};
+
+// The values of one relation only, by control.
+constexpr int ClassLimitsProperty = 31;
+constexpr int CodeCharactersProperty = 38;
+constexpr int CodeDictionaryOnProperty = 39;
+constexpr int CodeDictionaryProperty = 40;
+constexpr int CodeColumnProperty = 41;
+constexpr int CustomPeriodsProperty = 44;
+constexpr int TextModeProperty = 32;
+constexpr int RankProperty = 22;
+
+} // namespace
+
+RelationRulesPage::RelationRulesPage(ObjectProperties& owner) : ObjectPage(owner, "IDD_OBJPAGE_RELATIONRULES")
+{
+    SetTitle(Literal("Calcul").GetText());
+}
+
+RelationRulesPage::~RelationRulesPage() = default;
+
+void RelationRulesPage::PrepareControls()
+{
+    self = Window(Window::GetHandle());
+    block = std::make_unique<RulesBlock>(self, BlockBase);
+    block->study = GetStudy();
+    block->Fill();
+    SetComboSelection(Id(Block::TypeSelector), RulesBlock::SelectorState());
+    // Their dialogs edit a whole rules record, which a set of relations does not have.
+    for (int offset : {Block::TextDictionaries, Block::Separators, Block::CodeDictionaryButton, Block::GroupingButton,
+                       Block::SimplifyButton})
+        EnableItem(Id(offset), false);
+}
+
+void RelationRulesPage::LoadFromObjects(unsigned kind, bool defaultStyle, bool selectionOnly)
+{
+    single = nullptr;
+    if (!defaultStyle)
+    {
+        ObjectList concerned;
+        GetObjectSheet().CollectObjects(kind, selectionOnly, true, concerned);
+        if (concerned.size() == 1)
+            single = concerned.front();
+    }
+    BeginUpdate();
+    const auto read = [&](int number) { return ReadProperty(kind, number, defaultStyle, selectionOnly); };
+    SetCheck(IgnoreMissingId, read(20));
+    SetCheck(IgnoreNotConcernedId, read(21));
+    SetCheckNumber(Id(Block::RankOn), Id(Block::Rank), read(RankProperty));
+    for (const CheckProperty& check : BlockChecks)
+        SetCheck(Id(check.offset), read(check.number));
+    for (const CheckProperty& text : BlockTexts)
+        SetText(Id(text.offset), read(text.number));
+    for (const CheckProperty& choice : BlockChoices)
+        SetComboIndex(Id(choice.offset), read(choice.number));
+    SetRadioIndex(Id(Block::FirstTextMode), Id(Block::FirstTextMode) + 2, read(TextModeProperty));
+    // The single relation's own values, through the relation itself.
+    const auto own = [&](int number) { return single != nullptr ? single->GetProperty(number) : Variant(""); };
+    SetItemText(Id(Block::ClassLimits), own(ClassLimitsProperty).ToString());
+    SetCheckText(Id(Block::CodeCharactersOn), Id(Block::CodeCharacters), own(CodeCharactersProperty));
+    CheckItem(Id(Block::CodeDictionaryOn), single != nullptr && own(CodeDictionaryOnProperty).ToInt() != 0);
+    SetItemText(Id(Block::CodeDictionary), own(CodeDictionaryProperty).ToString());
+    SetComboSelection(Id(Block::CodeDictionaryColumn), single != nullptr ? own(CodeColumnProperty).ToInt() : -1);
+    SetItemText(Id(Block::CustomPeriods), own(CustomPeriodsProperty).ToString());
+    EndUpdate();
+    block->UpdateLayout();
+    for (int offset : {Block::ClassLimits, Block::CodeCharactersOn, Block::CodeCharacters, Block::CodeDictionaryOn,
+                       Block::CodeDictionary, Block::CodeDictionaryColumn, Block::CustomPeriods})
+        EnableItem(Id(offset), single != nullptr);
+}
+
+bool RelationRulesPage::ApplyToObjects(unsigned kind, bool defaultStyle, bool selectionOnly)
+{
+    // Rules belong to the variables at the ends, never to a style.
+    if (defaultStyle)
+        return true;
+    const auto write = [&](int number, const Variant& value) { WriteProperty(kind, number, value, false, selectionOnly); };
+    write(20, GetCheck(IgnoreMissingId));
+    write(21, GetCheck(IgnoreNotConcernedId));
+    write(RankProperty, GetCheckAndText(Id(Block::RankOn), Id(Block::Rank)));
+    for (const CheckProperty& check : BlockChecks)
+        write(check.number, GetCheck(Id(check.offset)));
+    for (const CheckProperty& text : BlockTexts)
+        write(text.number, GetText(Id(text.offset)));
+    for (const CheckProperty& choice : BlockChoices)
+        write(choice.number, GetComboIndex(Id(choice.offset)));
+    write(TextModeProperty, GetRadioIndex(Id(Block::FirstTextMode), Id(Block::FirstTextMode) + 2));
+    if (single != nullptr)
+    {
+        const std::pair<int, Variant> own[] = {
+            {ClassLimitsProperty, Variant(GetItemText(Id(Block::ClassLimits)))},
+            {CodeCharactersProperty, GetCheckedText(Id(Block::CodeCharactersOn), Id(Block::CodeCharacters))},
+            {CodeDictionaryOnProperty, Variant(IsItemChecked(Id(Block::CodeDictionaryOn)) ? 1 : 0)},
+            {CodeDictionaryProperty, Variant(GetItemText(Id(Block::CodeDictionary)))},
+            {CodeColumnProperty, GetComboIndex(Id(Block::CodeDictionaryColumn))},
+            {CustomPeriodsProperty, Variant(GetItemText(Id(Block::CustomPeriods)))},
+        };
+        for (const auto& [number, value] : own)
+        {
+            const Variant before = single->GetProperty(number);
+            single->SetProperty(number, value);
+            if (!single->GetProperty(number).Equals(before))
+                NoteDirectChange();
+        }
+    }
+    return true;
+}
+
+bool RelationRulesPage::OnCommand(platform::UINT id, platform::UINT code, platform::HWND control)
+{
+    if (control != nullptr && !IsUpdating() && block && block->ChangesLayout(static_cast<int>(id)) &&
+        (code == platform::BN_CLICKED || code == platform::CBN_SELCHANGE))
+    {
+        block->UpdateLayout();
+        return true;
+    }
+    return ObjectPage::OnCommand(id, code, control);
+}

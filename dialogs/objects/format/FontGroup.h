@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/text/Variant.h"
+#include "platform/win/WinTypes.h"
+#include "ui/controls/FontControls.h"
+
+#include <array>
+
+class ObjectPage;
+
+// Adds to a face list the names studies use for faces this system has under
+// another name (Arial for Liberation Sans ...), when the other name is there.
+void AddFaceAliases(platform::HWND faceCombo);
+
+// One font group of a format page: the face and size lists, the style and
+// alignment buttons and the background and text colour pickers on ten
+// following ids from base, bound to six properties (face, size, style,
+// alignment, background, text colour). A value the objects disagree on is
+// written only when the user changed it.
+class FontGroup
+{
+public:
+    using Properties = std::array<int, 6>;
+
+    FontGroup(int baseId, const Properties& properties);
+
+    void Attach(ObjectPage& page);
+    void Load(const ObjectPage& page, unsigned kind, bool defaultStyle, bool selectionOnly);
+    void Apply(const ObjectPage& page, unsigned kind, bool defaultStyle, bool selectionOnly);
+    // The group's buttons and face list; true when the command was one of them.
+    bool OnCommand(int id, unsigned code);
+    void Show(const ObjectPage& page, bool show) const;
+
+    FontControls& GetControls() { return controls; }
+
+private:
+    static std::array<Variant, 6> ValuesOf(const FontValues& values);
+
+    int base;
+    Properties properties;
+    FontControls controls;
+    std::array<Variant, 6> loaded;
+    std::array<Variant, 6> shown;
+};

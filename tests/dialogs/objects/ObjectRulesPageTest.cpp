@@ -1,0 +1,366 @@
+#include "tests/dialogs/DrivenDialog.h"
+#include "tests/dialogs/objects/ObjectSheetTestSupport.h"
+
+#include "core/Service.h"
+#include "dialogs/objects/ObjectRulesPage.h"
+#include "objects/drawn/DrawnObjectKinds.h"
+#include "objects/drawn/Shape.h"
+#include "objects/drawn/TextBox.h"
+#include "objects/media/MediaObjectKinds.h"
+#include "platform/controls/StandardControls.h"
+#include "platform/sys/KnownFolders.h"
+#include "platform/win/MessageBox.h"
+#include "sheets/Sheet.h"
+#include "study/Study.h"
+#include "SuiteResources.h"
+#include "survey/QuestionTypes.h"
+#include "survey/files/DBase.h"
+#include "tests/support/PlainStudySettings.h"
+#include "tests/support/SurveyAnswers.h"
+#include "tests/support/TestOutput.h"
+#include "ui/draw/PlatformObjects.h"
+#include "ui/window/ControlFunctions.h"
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+using objectsheettest::PageWindow;
+using objectsheettest::RecordedSheetSettings;
+using objectsheettest::SteppedPropertySheet;
+using Rules = ObjectRulesPage;
+
+// The program's list of outside libraries is a file of the test folder.
+class LibrarySettings : public PlainStudySettings
+{
+public:
+    String FindLanguageFile(const String& name) const override
+    {
+        const std::filesystem::path path = folder / name.GetText();
+        return std::filesystem::exists(path) ? String(path.string().c_str()) : String();
+    }
+    std::filesystem::path folder;
+};
+
+class ObjectRulesPageTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(platform::RegisterStandardControls());
+        resources::RegisterSuiteResources();
+        auto display = std::make_unique<platform::HeadlessDisplay>();
+        display->SetStallLimit(10000);
+        platform::SetDisplay(std::move(display));
+        for (unsigned kind : {KindTextBox, KindShape})
+            ObjectPropertySheet::RememberedPage(kind) = 0;
+        platform::SetMessageBoxEcho(false);
+        platform::ClearMessageBoxLog();
+        folder = testsupport::PerTestOutput("rules-program");
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder / "Modules");
+        std::filesystem::copy_file(TEST_PARAMETERS_PLUGIN, folder / "Modules" / "Carte.so");
+        std::filesystem::copy_file(TEST_PARAMETERS_PLUGIN, folder / "Ailleurs.so");
+        std::ofstream(folder / "DLLExternes.txt")
+            << "Carte.dll=Cartes du monde\n" << (folder / "Ailleurs.so").string() << "=Ailleurs\n";
+        platform::SetProgramFolder(folder.string());
+        settings.folder = folder;
+        study.database = std::make_unique<DBase>(File("/etudes/a.que"), String(""));
+        (void)studytest::AddQuestion(*study.database, TypeNumeric, "AGE");
+        (void)studytest::AddQuestion(*study.database, TypeClosed, "SEXE", "Homme;Femme");
+        sheet.Rebind();
+    }
+    void TearDown() override
+    {
+        platform::SetMessageBoxEcho(true);
+        platform::SetProgramFolder("");
+    }
+
+    LegendObject* AddText(const char* text)
+    {
+        auto made = std::make_unique<LegendObject>(&sheet, KindTextBox);
+        LegendObject* object = made.get();
+        sheet.AttachObject(std::move(made));
+        object->SetText(text);
+        return object;
+    }
+    ShapeObject* AddShape()
+    {
+        auto made = std::make_unique<ShapeObject>(&sheet, 0, 0);
+        ShapeObject* object = made.get();
+        sheet.AttachObject(std::move(made));
+        return object;
+    }
+    // Chooses the list entry as the user does.
+    static void Choose(Window& page, int list, int index)
+    {
+        page.SetComboSelection(list, index);
+        dialogtest::Driven<Dialog>::Click(page, list, platform::CBN_SELCHANGE);
+    }
+    static void Tick(Window& page, int check, bool ticked)
+    {
+        page.CheckItem(check, ticked);
+        dialogtest::Driven<Dialog>::Click(page, check);
+    }
+    // Runs the sheet of the kind on "Fonctionnement" with the step.
+    int RunRules(unsigned kind, const std::function<void(Window&)>& step, unsigned button = platform::IDOK)
+    {
+        SteppedPropertySheet propertySheet(sheet, kind, Literal("Fonctionnement"));
+        const int index = propertySheet.GetStartPage();
+        propertySheet.button = button;
+        propertySheet.step = [&](PropSheet&) {
+            Window page = PageWindow(propertySheet, index);
+            ASSERT_NE(page.GetHandle(), nullptr);
+            step(page);
+        };
+        return propertySheet.Run();
+    }
+
+    std::filesystem::path folder;
+    LibrarySettings settings;
+    ScopedService<StudySettings> settingsService{&settings};
+    RecordedSheetSettings sheetSettings;
+    ScopedService<ObjectSheetSettings> sheetSettingsService{&sheetSettings};
+    struct DrawingStart
+    {
+        DrawingStart()
+        {
+            StartDrawingObjects(96);
+            RegisterDrawnObjectKinds();
+            RegisterMediaObjectKinds();
+        }
+    } drawingStart;
+    Study study;
+    Sheet sheet{&study};
+};
+
+TEST_F(ObjectRulesPageTest, ChangingTheActionSetsItsParametersByType)
+{
+    struct Case
+    {
+        const char* what;
+        int action;
+        const char* param1;
+        const char* param2;
+        int chosen; // the action entry chosen, from 0
+        std::function<void(Window&)> more;
+        int expectedAction;
+        const char* expected1;
+        const char* expected2;
+    };
+    const Case cases[] = {
+        {"a link in a new window becomes a print", ActionAddress, "http://a.b", "blank", 2, nullptr, ActionPrint, "",
+         ""},
+        {"another action keeps what the library wrote", ActionPrint, "", "options", 12, nullptr, ActionEntryLibrary,
+         "", "options"},
+        {"asking for the record stores the question", ActionNone, "", "", 3,
+         [](Window& page) {
+             Choose(page, Rules::RecordList, 4);
+             EXPECT_TRUE(dialogtest::IsShown(page, Rules::AskList));
+             Choose(page, Rules::AskList, 1);
+         },
+         ActionRecord, "4", "SEXE"},
+        {"a category of a closed question", ActionNone, "", "", 8,
+         [](Window& page) {
+             Choose(page, Rules::VariableList, 0);
+             Choose(page, Rules::CategoryList, 1);
+         },
+         ActionSetItem, "SEXE", "2"},
+        {"a view opened in a new window", ActionNone, "", "", 7,
+         [](Window& page) {
+             page.SetItemText(Rules::ViewBox, "Résultats");
+             Tick(page, Rules::NewWindowCheck, true);
+         },
+         ActionGoToView, "Résultats", "blank"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ShapeObject* shape = AddShape();
+        shape->action = c.action;
+        shape->param1 = c.param1;
+        shape->param2 = c.param2;
+        EXPECT_EQ(RunRules(KindShape,
+                           [&](Window& page) {
+                               EXPECT_EQ(page.IsItemChecked(Rules::ActionCheck), c.action != ActionNone);
+                               Tick(page, Rules::ActionCheck, true);
+                               Choose(page, Rules::ActionList, c.chosen);
+                               if (c.more)
+                                   c.more(page);
+                           }),
+                  platform::IDOK);
+        EXPECT_EQ(shape->action, c.expectedAction);
+        EXPECT_STREQ(shape->param1.GetText(), c.expected1);
+        EXPECT_STREQ(shape->param2.GetText(), c.expected2);
+        sheet.RemoveObject(shape);
+    }
+}
+
+TEST_F(ObjectRulesPageTest, TheActionLoadsBackIntoItsControls)
+{
+    ShapeObject* shape = AddShape();
+    shape->action = ActionRecord;
+    shape->param1 = "4";
+    shape->param2 = "AGE";
+    EXPECT_EQ(RunRules(KindShape,
+                       [&](Window& page) {
+                           EXPECT_TRUE(page.IsItemChecked(Rules::ActionCheck));
+                           EXPECT_EQ(page.GetComboSelection(Rules::ActionList), ActionRecord - 1);
+                           EXPECT_EQ(page.GetComboSelection(Rules::RecordList), 4);
+                           EXPECT_EQ(page.GetComboSelection(Rules::AskList), 0);
+                           EXPECT_TRUE(dialogtest::IsShown(page, Rules::AskList));
+                           EXPECT_FALSE(dialogtest::IsShown(page, Rules::UrlEdit));
+                       },
+                       platform::IDCANCEL),
+              platform::IDCANCEL);
+    EXPECT_EQ(shape->action, ActionRecord);
+}
+
+TEST_F(ObjectRulesPageTest, CancelLeavesTheActionAsItWas)
+{
+    ShapeObject* shape = AddShape();
+    shape->action = ActionAddress;
+    shape->param1 = "http://a.b";
+    EXPECT_EQ(RunRules(KindShape, [&](Window& page) { Choose(page, Rules::ActionList, 2); }, platform::IDCANCEL),
+              platform::IDCANCEL);
+    EXPECT_EQ(shape->action, ActionAddress);
+    EXPECT_STREQ(shape->param1.GetText(), "http://a.b");
+}
+
+TEST_F(ObjectRulesPageTest, WithTwoShapesOnlyTheVisibilityApplies)
+{
+    ShapeObject* first = AddShape();
+    ShapeObject* second = AddShape();
+    first->action = ActionPrint;
+    for (ShapeObject* shape : {first, second})
+    {
+        shape->SetSelected(true);
+        shape->SetProperty(3, Variant(1));
+        shape->SetProperty(4, Variant("AGE>20"));
+    }
+    EXPECT_EQ(RunRules(KindShape,
+                       [&](Window& page) {
+                           EXPECT_FALSE(dialogtest::IsShown(page, Rules::ActionList));
+                           EXPECT_FALSE(platform::IsWindowEnabled(page.GetItem(Rules::ActionCheck).GetHandle()));
+                           page.SetCheckState(ObjectVisibilityPage::ConditionalId, platform::BST_UNCHECKED);
+                       }),
+              platform::IDOK);
+    for (ShapeObject* shape : {first, second})
+    {
+        EXPECT_EQ(shape->GetProperty(3).ToInt(), 0);
+        EXPECT_EQ(shape->GetProperty(4).ToString(), String("AGE>20"));
+    }
+    EXPECT_EQ(first->action, ActionPrint);
+    EXPECT_EQ(second->action, ActionNone);
+}
+
+TEST_F(ObjectRulesPageTest, TheLibraryOfTheModulesFolderEditsTheParameterAtOnce)
+{
+    ShapeObject* shape = AddShape();
+    shape->action = ActionEntryLibrary;
+    shape->param1 = "Carte.dll";
+    shape->param2 = "ancien";
+    EXPECT_EQ(RunRules(KindShape,
+                       [&](Window& page) {
+                           ASSERT_TRUE(dialogtest::IsShown(page, Rules::LibraryList));
+                           EXPECT_EQ(page.GetComboSelection(Rules::LibraryList), 0);
+                           EXPECT_EQ(GetComboBoxText(page.GetItem(Rules::LibraryList).GetHandle(), 0),
+                                     String("Cartes du monde"));
+                           dialogtest::Driven<Dialog>::Click(page, Rules::ParametersButton);
+                       },
+                       platform::IDCANCEL),
+              platform::IDCANCEL);
+    // The stub answers the questionnaire's path and the text it was given.
+    EXPECT_STREQ(shape->param2.GetText(), "/etudes/a.que|ancien");
+    EXPECT_TRUE(platform::GetMessageBoxLog().empty());
+}
+
+TEST_F(ObjectRulesPageTest, ALibraryOutsideTheModulesFolderIsNotLoaded)
+{
+    ShapeObject* shape = AddShape();
+    shape->action = ActionEntryLibrary;
+    shape->param1 = (folder / "Ailleurs.so").string().c_str();
+    shape->param2 = "ancien";
+    EXPECT_EQ(RunRules(KindShape,
+                       [&](Window& page) {
+                           EXPECT_EQ(page.GetComboSelection(Rules::LibraryList), 1);
+                           dialogtest::Driven<Dialog>::Click(page, Rules::ParametersButton);
+                       }),
+              platform::IDOK);
+    EXPECT_STREQ(shape->param2.GetText(), "ancien");
+    ASSERT_EQ(platform::GetMessageBoxLog().size(), 1u);
+    EXPECT_EQ(platform::GetMessageBoxLog().front().text, Literal("Ouverture de la librairie impossible.").GetText());
+}
+
+TEST_F(ObjectRulesPageTest, TheTextBoxPresentationIsThreeStateAndButtonsOpenNoWindow)
+{
+    LegendObject* first = AddText("Un");
+    LegendObject* second = AddText("Deux");
+    first->SetProperty(11, Variant(0));
+    second->SetProperty(11, Variant(1));
+    EXPECT_EQ(RunRules(KindTextBox,
+                       [&](Window& page) { EXPECT_EQ(page.GetComboSelection(Rules::PresentationList), -1); }),
+              platform::IDOK);
+    EXPECT_EQ(first->GetProperty(11).ToInt(), 0);
+    EXPECT_EQ(second->GetProperty(11).ToInt(), 1);
+    sheet.RemoveObject(second);
+    first->action = ActionAddress;
+    first->param1 = "http://a.b";
+    EXPECT_EQ(RunRules(KindTextBox,
+                       [&](Window& page) {
+                           ASSERT_TRUE(dialogtest::IsShown(page, Rules::NewWindowCheck));
+                           EXPECT_FALSE(platform::IsWindowEnabled(page.GetItem(Rules::NewWindowCheck).GetHandle()));
+                           page.CheckItem(Rules::NewWindowCheck, true);
+                           EXPECT_TRUE(dialogtest::IsShown(page, Rules::EditableCheck));
+                           page.CheckItem(Rules::EditableCheck, true);
+                       }),
+              platform::IDOK);
+    EXPECT_STREQ(first->param2.GetText(), "");
+    EXPECT_EQ(first->editable, 1);
+}
+
+TEST_F(ObjectRulesPageTest, TheCalculationOfAFormButtonGoesWhenTheObjectIsOnAPage)
+{
+    ShapeObject* shape = AddShape();
+    shape->action = ActionFinish;
+    sheet.kind = 5;
+    EXPECT_EQ(RunRules(KindShape,
+                       [&](Window& page) {
+                           ASSERT_TRUE(dialogtest::IsShown(page, Rules::CalculationCheck));
+                           Tick(page, Rules::CalculationCheck, true);
+                           EXPECT_TRUE(dialogtest::IsShown(page, Rules::CalculationEdit));
+                           EXPECT_FALSE(dialogtest::IsShown(page, Rules::ScriptEdit));
+                           page.SetItemText(Rules::CalculationEdit, "TOTAL = 1");
+                       }),
+              platform::IDOK);
+    EXPECT_STREQ(shape->calculate.GetText(), "TOTAL = 1");
+    sheet.kind = 0;
+    EXPECT_EQ(RunRules(KindShape,
+                       [&](Window& page) { EXPECT_FALSE(dialogtest::IsShown(page, Rules::CalculationCheck)); }),
+              platform::IDOK);
+    EXPECT_STREQ(shape->calculate.GetText(), "");
+}
+
+TEST_F(ObjectRulesPageTest, ARequestIsBuiltFromItsControlsAndEditedInTheDialog)
+{
+    ShapeObject* shape = AddShape();
+    shape->action = ActionQuery;
+    shape->param1 = "lang=FR&query=input&form=0";
+    EXPECT_EQ(RunRules(KindShape,
+                       [&](Window& page) {
+                           const int action = Rules::RequestOffset + RequestEditor::ActionList;
+                           ASSERT_TRUE(dialogtest::IsShown(page, action));
+                           EXPECT_EQ(page.GetComboSelection(action), 0);
+                           Choose(page, action, 3);
+                       }),
+              platform::IDOK);
+    EXPECT_EQ(shape->action, ActionQuery);
+    const std::string request = shape->param1.GetText();
+    EXPECT_NE(request.find("query=results"), std::string::npos) << request;
+    EXPECT_EQ(request.find("form="), std::string::npos) << request;
+}
+
+} // namespace

@@ -1,0 +1,240 @@
+#include "tests/dialogs/DrivenDialog.h"
+#include "tests/dialogs/objects/ObjectSheetTestSupport.h"
+
+#include "core/Service.h"
+#include "dialogs/objects/content/DrawnContentPages.h"
+#include "objects/cards/tree/NodeObject.h"
+#include "objects/drawn/DrawnObjectKinds.h"
+#include "objects/drawn/Relation.h"
+#include "objects/drawn/Shape.h"
+#include "objects/drawn/TextBox.h"
+#include "platform/controls/StandardControls.h"
+#include "platform/win/Input.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/Messages.h"
+#include "sheets/DrawnObjectRoles.h"
+#include "sheets/Sheet.h"
+#include "study/Study.h"
+#include "SuiteResources.h"
+#include "survey/QuestionTypes.h"
+#include "survey/files/DBase.h"
+#include "tests/support/PlainStudySettings.h"
+#include "tests/support/SurveyAnswers.h"
+#include "ui/draw/PlatformObjects.h"
+
+#include <memory>
+
+namespace {
+
+using objectsheettest::PageWindow;
+using objectsheettest::RecordedSheetSettings;
+using objectsheettest::SteppedPropertySheet;
+
+class DrawnContentPagesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(platform::RegisterStandardControls());
+        resources::RegisterSuiteResources();
+        auto display = std::make_unique<platform::HeadlessDisplay>();
+        display->SetStallLimit(10000);
+        platform::SetDisplay(std::move(display));
+        for (unsigned kind : {KindTextBox, KindTreeNode, KindTitle})
+            ObjectPropertySheet::RememberedPage(kind) = 0;
+        platform::SetMessageBoxEcho(false);
+        study.database = std::make_unique<DBase>(File(""), String(""));
+        (void)studytest::AddQuestion(*study.database, TypeNumeric, "AGE");
+        (void)studytest::AddQuestion(*study.database, TypeClosed, "SEXE", "Homme;Femme");
+        (void)studytest::AddQuestion(*study.database, TypeClosed, "REGION", "Nord;Sud;Est");
+        sheet.Rebind();
+    }
+    void TearDown() override { platform::SetMessageBoxEcho(true); }
+
+    template <class Made, class... Args> Made* Add(Args&&... args)
+    {
+        auto made = std::make_unique<Made>(&sheet, std::forward<Args>(args)...);
+        Made* object = made.get();
+        sheet.AttachObject(std::move(made));
+        return object;
+    }
+    LegendObject* AddText(const char* text)
+    {
+        LegendObject* box = Add<LegendObject>(KindTextBox);
+        box->SetText(text);
+        return box;
+    }
+    int RunContent(unsigned kind, const std::function<void(Window&)>& step, unsigned button = platform::IDOK)
+    {
+        SteppedPropertySheet propertySheet(sheet, kind, Literal("Contenu"));
+        propertySheet.button = button;
+        propertySheet.step = [&](PropSheet&) {
+            Window page = PageWindow(propertySheet, propertySheet.GetStartPage());
+            ASSERT_NE(page.GetHandle(), nullptr);
+            step(page);
+        };
+        return propertySheet.Run();
+    }
+    static void Choose(Window& page, int list, int index)
+    {
+        page.SetComboSelection(list, index);
+        dialogtest::Driven<Dialog>::Click(page, list, platform::CBN_SELCHANGE);
+    }
+
+    PlainStudySettings settings;
+    ScopedService<StudySettings> settingsService{&settings};
+    RecordedSheetSettings sheetSettings;
+    ScopedService<ObjectSheetSettings> sheetSettingsService{&sheetSettings};
+    struct DrawingStart
+    {
+        DrawingStart()
+        {
+            StartDrawingObjects(96);
+            RegisterDrawnObjectKinds();
+            InstallSheetObjectRoles();
+        }
+    } drawingStart;
+    Study study;
+    Sheet sheet{&study};
+};
+
+TEST_F(DrawnContentPagesTest, DifferentTextsShowIndeterminateAndOnlyATypedTextReplacesBoth)
+{
+    LegendObject* first = AddText("Un");
+    LegendObject* second = AddText("Deux");
+    for (const char* typed : {static_cast<const char*>(nullptr), "Trois"})
+    {
+        SCOPED_TRACE(typed ? typed : "untouched");
+        EXPECT_EQ(RunContent(KindTextBox,
+                             [&](Window& page) {
+                                 if (typed == nullptr)
+                                     EXPECT_STREQ(page.GetItemText(LegendContentPage::TextId).GetText(),
+                                                  ObjectPage::IndeterminateText);
+                                 else
+                                     page.SetItemText(LegendContentPage::TextId, typed);
+                             }),
+                  platform::IDOK);
+        EXPECT_STREQ(first->GetText().GetText(), typed ? typed : "Un");
+        EXPECT_STREQ(second->GetText().GetText(), typed ? typed : "Deux");
+    }
+}
+
+TEST_F(DrawnContentPagesTest, AFieldReplacesTheSelectionOnlyOrGoesInAtTheCaret)
+{
+    struct Case
+    {
+        int start;
+        int end;
+        const char* expected;
+    };
+    for (const Case& c : {Case{4, 9, "Age [AGE] ans"}, Case{4, 4, "Age [AGE]moyen ans"}})
+    {
+        SCOPED_TRACE(c.expected);
+        LegendObject* box = AddText("Age moyen ans");
+        SteppedPropertySheet propertySheet(sheet, KindTextBox, Literal("Contenu"));
+        propertySheet.step = [&](PropSheet&) {
+            auto& page = static_cast<LegendContentPage&>(propertySheet.GetPage(0));
+            Window edit = page.GetItem(LegendContentPage::TextId);
+            (void)platform::SendMessage(edit.GetHandle(), platform::EM_SETSEL, static_cast<platform::WPARAM>(c.start),
+                                        c.end);
+            page.InsertField(String("AGE"));
+        };
+        EXPECT_EQ(propertySheet.Run(), platform::IDOK);
+        EXPECT_STREQ(box->GetText().GetText(), c.expected);
+        sheet.RemoveObject(box);
+    }
+}
+
+TEST_F(DrawnContentPagesTest, NodesDescribingDifferentCategoriesKeepThemUnlessAListIsUsed)
+{
+    NodeObject* first = Add<NodeObject>(nullptr);
+    NodeObject* second = Add<NodeObject>(nullptr);
+    for (NodeObject* node : {first, second})
+    {
+        node->SetProperty(NodeObject::DescribeItemProperty, Variant(1));
+        node->SetProperty(NodeObject::DescribedNameProperty, Variant("REGION"));
+    }
+    first->SetProperty(NodeObject::DescribedIndexProperty, Variant(0));
+    second->SetProperty(NodeObject::DescribedIndexProperty, Variant(2));
+    EXPECT_EQ(RunContent(KindTreeNode,
+                         [&](Window& page) {
+                             // The closed questions: SEXE, REGION.
+                             EXPECT_EQ(page.GetComboSelection(NodeContentPage::DescribedQuestionId), 1);
+                             EXPECT_EQ(page.GetComboSelection(NodeContentPage::CategoryId), -1);
+                             page.CheckItem(NodeContentPage::DescribeId, false);
+                         }),
+              platform::IDOK);
+    for (NodeObject* node : {first, second})
+    {
+        EXPECT_EQ(node->GetProperty(NodeObject::DescribeItemProperty).ToInt(), 0);
+        EXPECT_EQ(node->GetProperty(NodeObject::DescribedNameProperty).ToString(), String("REGION"));
+    }
+    EXPECT_EQ(first->GetProperty(NodeObject::DescribedIndexProperty).ToInt(), 0);
+    EXPECT_EQ(second->GetProperty(NodeObject::DescribedIndexProperty).ToInt(), 2);
+    EXPECT_EQ(RunContent(KindTreeNode,
+                         [&](Window& page) {
+                             Choose(page, NodeContentPage::DescribedQuestionId, 0);
+                             EXPECT_EQ(page.GetComboSelection(NodeContentPage::CategoryId), 0);
+                             Choose(page, NodeContentPage::CategoryId, 1);
+                         }),
+              platform::IDOK);
+    for (NodeObject* node : {first, second})
+    {
+        EXPECT_EQ(node->GetProperty(NodeObject::DescribedNameProperty).ToString(), String("SEXE"));
+        EXPECT_EQ(node->GetProperty(NodeObject::DescribedIndexProperty).ToInt(), 1);
+    }
+}
+
+TEST_F(DrawnContentPagesTest, TheSignificanceFormIsOfferedWhileItsBoxIsTicked)
+{
+    ShapeObject* from = Add<ShapeObject>(0, 0);
+    ShapeObject* to = Add<ShapeObject>(0, 0);
+    RelationObject* relation = Add<RelationObject>(from, to);
+    relation->SetProperty(18, Variant(0));
+    relation->SetProperty(16, Variant(1));
+    EXPECT_EQ(RunContent(KindRelation,
+                         [&](Window& page) {
+                             const platform::HWND form = page.GetItem(RelationContentPage::SignificanceFormId).GetHandle();
+                             EXPECT_TRUE(page.IsItemChecked(RelationContentPage::MissingId));
+                             EXPECT_FALSE(platform::IsWindowEnabled(form));
+                             page.CheckItem(RelationContentPage::SignificanceId, true);
+                             dialogtest::Driven<Dialog>::Click(page, RelationContentPage::SignificanceId);
+                             EXPECT_TRUE(platform::IsWindowEnabled(form));
+                             Choose(page, RelationContentPage::SignificanceFormId, 2);
+                         }),
+              platform::IDOK);
+    EXPECT_EQ(relation->GetProperty(18).ToInt(), 3) << "the third form, from 1";
+    EXPECT_EQ(relation->GetProperty(16).ToInt(), 1);
+}
+
+TEST_F(DrawnContentPagesTest, FormatOpensTheVariablePagesOverTheNodes)
+{
+    NodeObject* node = Add<NodeObject>(nullptr);
+    node->SetProperty(NodeObject::IllustrateProperty, Variant(1));
+    String title;
+    EXPECT_EQ(RunContent(KindTreeNode,
+                         [&](Window& page) {
+                             ASSERT_TRUE(platform::IsWindowEnabled(page.GetItem(NodeContentPage::FormatId).GetHandle()));
+                             static_cast<platform::HeadlessDisplay&>(platform::GetDisplay()).QueueStep([&] {
+                                 Window shown(platform::GetActiveWindow());
+                                 title = shown.GetText();
+                                 dialogtest::Driven<Dialog>::Click(shown, platform::IDCANCEL);
+                             });
+                             dialogtest::Driven<Dialog>::Click(page, NodeContentPage::FormatId);
+                         }),
+              platform::IDOK);
+    EXPECT_EQ(title, Literal("Propriétés des variables"));
+}
+
+TEST_F(DrawnContentPagesTest, CancelLeavesTheNodesAsTheyWere)
+{
+    NodeObject* node = Add<NodeObject>(nullptr);
+    node->SetProperty(NodeObject::ShowCountProperty, Variant(1));
+    EXPECT_EQ(RunContent(
+                  KindTreeNode, [&](Window& page) { page.CheckItem(NodeContentPage::CountId, false); },
+                  platform::IDCANCEL),
+              platform::IDCANCEL);
+    EXPECT_EQ(node->GetProperty(NodeObject::ShowCountProperty).ToInt(), 1);
+}
+
+} // namespace
