@@ -1,6 +1,9 @@
 #include "analysis/design/commands/DesignerInstall.h"
 
 #include "analysis/design/commands/StageCommands.h"
+#include "analysis/design/dialogs/FormulaDialogs.h"
+#include "analysis/design/dialogs/QuestionDialog.h"
+#include "analysis/design/model/PresentationConditions.h"
 #include "analysis/design/model/DesignerState.h"
 #include "analysis/design/model/Groups.h"
 #include "analysis/design/model/References.h"
@@ -48,6 +51,11 @@ void InstallDesignerHandlers()
     stages.closeQuestionList = CloseQuestionnaireView;
     DisplayServices().questionnaireViewOpen = [] { return QuestionnaireViewWindow() != nullptr; };
     Designer().editPart = [](int part) { return RunPartDialog(TheSurvey(), part); };
+    DesignerNeighbours& n = Designer().neighbours;
+    n.openQuestionDialog = EditQuestionFromView;
+    n.editNewQuestion = EditNewQuestionInTemplate;
+    n.editConditionsOfSelection = [] { EditConditionsOfSelection(TheSurvey()); };
+    n.openFormulasDialog = [](int q) { (void)OpenFormulasDialog(TheSurvey(), q); };
     // The document's spelling check of the questionnaire texts (mode 0).
     Designer().neighbours.checkSpelling = [] { return RunSpellCheckDialog(TheSurvey(), 0); };
 }

@@ -513,3 +513,26 @@ TEST_F(QuestionnaireViewTest, TheHeaderDialogsLanguageSwitchRenamesTheStudysKeys
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(QuestionnaireViewTest, TheListShowsTheDragCursorOnlyNearItsLeftEdge)
+{
+    Add("Q0", "libellé");
+    OpenQuestionnaireView();
+    const platform::HWND list = platform::GetDlgItem(QuestionnaireViewWindow(), QuestionListControl);
+    ASSERT_NE(list, nullptr);
+    auto cursorAt = [list](int x) {
+        platform::Point at{x, 10};
+        (void)platform::ClientToScreen(list, &at);
+        (void)platform::SetCursorPos(at.x, at.y);
+        (void)platform::SetCursor(platform::LoadCursor(nullptr, platform::MAKEINTRESOURCE(platform::IDC_ARROW)));
+        (void)platform::SendMessage(list, platform::WM_SETCURSOR, reinterpret_cast<platform::WPARAM>(list), 0);
+        return platform::GetCursorId(platform::GetCursor());
+    };
+    EXPECT_EQ(cursorAt(3), DragCursorId) << "the picture of our own resource is the cursor near the edge";
+    EXPECT_NE(cursorAt(40), DragCursorId);
+}
+
+} // namespace
