@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <unordered_set>
 #include <vector>
 
 namespace quorin
@@ -72,25 +73,30 @@ bool SameLabel(const std::string& a, const std::string& b)
     return true;
 }
 
+std::string LowerLabel(const std::string& text)
+{
+    std::string lower = text;
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
 // The labels cut to maximum, each marked with '_' until it differs from the ones before it.
 std::vector<std::string> MarkedLabels(const std::vector<std::string>& labels, std::size_t maximum)
 {
     std::vector<std::string> out;
     out.reserve(labels.size());
+    std::unordered_set<std::string> seen;
     for (const std::string& label : labels)
     {
         std::string marked = label.substr(0, maximum);
-        for (bool again = true; again;)
+        std::string lower = LowerLabel(marked);
+        while (seen.count(lower) != 0)
         {
-            again = false;
-            for (const std::string& before : out)
-                if (SameLabel(marked, before))
-                {
-                    marked += '_';
-                    again = true;
-                    break;
-                }
+            marked += '_';
+            lower += '_';
         }
+        seen.insert(lower);
         out.push_back(std::move(marked));
     }
     return out;
@@ -126,6 +132,9 @@ int NormalizeCategoryLabels(std::string& text, int* count)
     const bool shortened = JoinedLength(marked) >= static_cast<std::size_t>(MaxCategoriesLength);
     while (maximum > 1 && JoinedLength(marked) >= static_cast<std::size_t>(MaxCategoriesLength))
         marked = MarkedLabels(labels, --maximum);
+    // Labels so alike that their marks alone pass the limit: the last ones go.
+    while (!marked.empty() && JoinedLength(marked) >= static_cast<std::size_t>(MaxCategoriesLength))
+        marked.pop_back();
     text.clear();
     for (std::size_t i = 0; i < marked.size(); i++)
         text += marked[i] + (i + 1 < marked.size() ? " ; " : " ;");
