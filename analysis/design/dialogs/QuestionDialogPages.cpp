@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <vector>
 
 namespace quorin
 {
@@ -87,7 +88,7 @@ void ShowByType(HWND dialog, int type)
     for (int id : {C::AnswersLabel, C::AnswersField, C::CategoriesLabel, C::CategoriesField, C::CountLine,
                    C::OrderedCheck, C::ScalesButton, C::ScoresButton})
         (void)HideDlgItem(dialog, id);
-    std::initializer_list<int> shown = {};
+    std::vector<int> shown;
     if (type == 1)
         shown = {C::CategoriesField, C::CountLine, C::CategoriesLabel, C::ScoresButton};
     else if (type == 2 || type == 3)

@@ -1,0 +1,281 @@
+#include "analysis/design/dialogs/CategoryDialogs.h"
+#include "analysis/design/dialogs/FormulaDialogs.h"
+#include "analysis/design/dialogs/QuestionDialog.h"
+#include "analysis/design/model/DesignerState.h"
+#include "analysis/design/model/Formulas.h"
+#include "analysis/design/model/QuestionRows.h"
+#include "analysis/design/model/StructuralEdits.h"
+#include "analysis/document/SurveyDocument.h"
+#include "analysis/document/questionnaire/QuestionTable.h"
+#include "analysis/shell/dialogs/ControlWrappers.h"
+#include "analysis/shell/texts/Languages.h"
+#include "analysis/shell/texts/ScreenTexts.h"
+#include "platform/controls/StandardControls.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/Display.h"
+#include "platform/win/Input.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/Messages.h"
+#include "platform/win/WinConstants.h"
+#include "platform/win/Windows.h"
+#include "tests/analysis/document/DocumentTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace quorin;
+
+namespace
+{
+
+using platform::HWND;
+
+// The program's own survey on the headless display, the question dialog driven by steps.
+class QuestionDialogTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        platform::SetDisplay(std::make_unique<platform::HeadlessDisplay>());
+        ASSERT_TRUE(platform::RegisterStandardControls());
+        RegisterQuorinBundle();
+        platform::SetMessageBoxEcho(false);
+        platform::ClearMessageBoxLog();
+        Clear();
+    }
+    void TearDown() override { Clear(); }
+    void Clear()
+    {
+        Designer() = DesignerState{};
+        FreeQuestions(TheSurvey());
+        TheSurvey().questionnaire.Clear();
+        TheSurvey().observationCount = 0;
+        TheSurvey().questionTemplate = *InitQuestion();
+    }
+    SurveyDocument& Doc() { return TheSurvey(); }
+    void Add(const QuestionFields& fields, const char* label)
+    {
+        AppendTestQuestion(Doc(), fields);
+        Doc().Question(Doc().QuestionCount() - 1).Libelle.Set(label);
+        RebuildRowOrder(Doc());
+    }
+    static platform::HeadlessDisplay& Display()
+    {
+        return static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
+    }
+    // Runs the step on the dialog the next modal loop shows.
+    static void OnDialog(std::function<void(HWND)> step)
+    {
+        Display().QueueStep([step] { step(platform::GetActiveWindow()); });
+    }
+    static bool Visible(HWND dialog, int id) { return platform::IsWindowVisible(platform::GetDlgItem(dialog, id)); }
+    static bool Enabled(HWND dialog, int id) { return IsDlgItemEnabled(dialog, id) != 0; }
+    static void Command(HWND dialog, int id) { (void)platform::SendMessage(dialog, platform::WM_COMMAND, static_cast<platform::WPARAM>(id), 0); }
+    static void Click(HWND dialog, int id)
+    {
+        (void)CheckDlgItem(dialog, id, 1);
+        Command(dialog, id);
+    }
+    static std::string Text(HWND dialog, int id)
+    {
+        std::string text;
+        (void)GetDlgItemString(dialog, id, &text, 2000);
+        return text;
+    }
+};
+
+TEST_F(QuestionDialogTest, AClosedQuestionShowsItsCategoriesAndTheNumericOneItsOwnControls)
+{
+    Add({.type = 1, .name = "FRUIT", .categories = "a ; b ;", .categoryCount = 2}, "Fruit");
+    std::vector<int> hidden;
+    bool answers = true;
+    std::string caption, controlsDialog;
+    OnDialog([&](HWND dialog) {
+        for (int id : {24, 25, 22, 23, 53})
+            if (!Visible(dialog, id))
+                hidden.push_back(id);
+        answers = Visible(dialog, 33) || Visible(dialog, 34);
+        char text[100] = {};
+        (void)platform::GetWindowText(dialog, text, sizeof text);
+        caption = text;
+        // "&Numérique", then "Cont&rôles...": the numeric page opens inside.
+        (void)CheckDlgItem(dialog, 12, 0);
+        Click(dialog, 15);
+        OnDialog([&](HWND controls) {
+            controlsDialog = platform::GetDlgItem(controls, 30) != nullptr && platform::GetDlgItem(controls, 27) != nullptr
+                                 ? "numeric" : "other";
+            Command(controls, platform::IDCANCEL);
+        });
+        Command(dialog, 52);
+        Command(dialog, platform::IDCANCEL);
+    });
+    EXPECT_EQ(OpenQuestionDialog(Doc(), 0, false), platform::IDCANCEL);
+    EXPECT_TRUE(hidden.empty()) << ::testing::PrintToString(hidden);
+    EXPECT_FALSE(answers);
+    EXPECT_EQ(caption, FrenchText("Question n° 1"));
+    EXPECT_EQ(controlsDialog, "numeric") << "IDD_128_CTRLNUME has the bounds and the decimal box";
+    EXPECT_EQ(Doc().Question(0).Type, 1) << "cancel stores nothing";
+}
+
+TEST_F(QuestionDialogTest, AnInvalidDefinitionKeepsTheDialogOpenWithItsMessage)
+{
+    Add({.type = 1, .name = "FRUIT", .categories = "a ; b ;", .categoryCount = 2}, "Fruit");
+    bool stayed = false, shown = false;
+    std::string message;
+    OnDialog([&](HWND dialog) {
+        SetDlgItemString(dialog, 25, "");
+        Command(dialog, platform::IDOK);
+        stayed = platform::IsWindow(dialog);
+        shown = Visible(dialog, 6) && !Visible(dialog, 35);
+        message = Text(dialog, 6);
+        SetDlgItemString(dialog, 25, "Pomme;Poire;pomme");
+        Command(dialog, platform::IDOK);
+    });
+    EXPECT_EQ(OpenQuestionDialog(Doc(), 0, false), QuestionDialogCommitted);
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(message, FrenchText("Vous n'avez pas indiqué les modalités pour cette question."));
+    EXPECT_STREQ(Doc().Question(0).Modalites.Get(), "Pomme ; Poire ; pomme_ ;");
+    EXPECT_EQ(Doc().Question(0).NbModalites, 3);
+    EXPECT_TRUE(Doc().modified);
+    EXPECT_EQ(Designer().editAction, EditConfirmed);
+}
+
+TEST_F(QuestionDialogTest, PreviousAndNextFollowTheRowsOfTheView)
+{
+    for (const char* name : {"A", "B", "C"})
+        Add({.type = 4, .name = name}, name);
+    struct Case
+    {
+        int question;
+        bool previous;
+        bool next;
+    };
+    for (const Case& c : std::vector<Case>{{0, false, true}, {1, true, true}, {2, true, false}})
+    {
+        SCOPED_TRACE(c.question);
+        bool previous = !c.previous, next = !c.next;
+        OnDialog([&](HWND dialog) {
+            previous = Enabled(dialog, 3);
+            next = Enabled(dialog, 4);
+            Command(dialog, platform::IDCANCEL);
+        });
+        (void)OpenQuestionDialog(Doc(), c.question, false);
+        EXPECT_EQ(previous, c.previous);
+        EXPECT_EQ(next, c.next);
+    }
+    // "-&>" confirms and asks the editing chain for the next question.
+    OnDialog([](HWND dialog) { Command(dialog, 4); });
+    EXPECT_EQ(OpenQuestionDialog(Doc(), 0, false), QuestionDialogCommitted);
+    EXPECT_EQ(Designer().editAction, EditNext);
+}
+
+TEST_F(QuestionDialogTest, CancelOnAQuestionTheViewInsertedRemovesIt)
+{
+    Add({.type = 4, .name = "A"}, "A");
+    Add({.type = 4, .name = "B"}, "B");
+    Designer().neighbours.openQuestionDialog = EditQuestionFromView;
+    int during = 0;
+    OnDialog([&](HWND dialog) {
+        during = Doc().QuestionCount();
+        Command(dialog, platform::IDCANCEL);
+    });
+    InsertQuestionAtRow(Doc(), 1);
+    EXPECT_EQ(during, 3);
+    ASSERT_EQ(Doc().QuestionCount(), 2);
+    EXPECT_STREQ(Doc().Question(1).Variable.Get(), "B");
+    EXPECT_EQ(RowCount(), 2) << "the rows are rebuilt";
+    // Confirmed, the inserted question stays with its definition.
+    OnDialog([&](HWND dialog) {
+        SetDlgItemString(dialog, 8, "Couleur");
+        SetDlgItemString(dialog, 25, "Rouge;Vert");
+        Command(dialog, platform::IDOK);
+    });
+    InsertQuestionAtRow(Doc(), 1);
+    ASSERT_EQ(Doc().QuestionCount(), 3);
+    EXPECT_STREQ(Doc().Question(1).Variable.Get(), "Couleur");
+    EXPECT_STREQ(Doc().Question(1).Modalites.Get(), "Rouge ; Vert ;");
+}
+
+TEST_F(QuestionDialogTest, ANewQuestionStartsFromAFreshRecordAndIsLeftInTheTemplate)
+{
+    Add({.type = 4, .name = "A"}, "A");
+    Doc().questionTemplate.Type = 6;
+    Doc().questionTemplate.Libelle.Set("ancien");
+    std::string label = "?";
+    bool single = false;
+    OnDialog([&](HWND dialog) {
+        label = Text(dialog, 8);
+        single = IsDlgItemChecked(dialog, 12) != 0;
+        SetDlgItemString(dialog, 8, "");
+        SetDlgItemString(dialog, 25, "oui;non");
+        Command(dialog, platform::IDOK);
+    });
+    EXPECT_EQ(OpenQuestionDialog(Doc(), -1, false, true), QuestionDialogCommitted) << "an empty label takes the name";
+    EXPECT_EQ(label, "");
+    EXPECT_TRUE(single);
+    EXPECT_STREQ(Doc().questionTemplate.Variable.Get(), "Q2");
+    EXPECT_EQ(Doc().QuestionCount(), 1) << "the caller appends";
+}
+
+TEST_F(QuestionDialogTest, AScaleTakesAPresetAndScoresAreTypedPerCategory)
+{
+    Add({.type = 5, .name = "AVIS", .categories = "x ; y ;", .categoryCount = 2}, "Avis");
+    OnDialog([&](HWND dialog) {
+        OnDialog([](HWND scales) {
+            (void)SetListSelection(scales, 3, GetListCount(scales, 3) - 1);
+            Command(scales, platform::IDOK);
+        });
+        Command(dialog, 50);
+        OnDialog([](HWND scores) {
+            (void)SetListSelection(scores, 8, 1);
+            (void)platform::SendMessage(scores, platform::WM_COMMAND,
+                                        platform::MAKEWPARAM(8, platform::LBN_SELCHANGE), 0);
+            SetDlgItemString(scores, 9, "7");
+            (void)platform::SendMessage(scores, platform::WM_COMMAND, platform::MAKEWPARAM(9, platform::EN_CHANGE), 0);
+            Command(scores, platform::IDOK);
+        });
+        Command(dialog, 53);
+        Command(dialog, platform::IDOK);
+    });
+    EXPECT_EQ(OpenQuestionDialog(Doc(), 0, false), QuestionDialogCommitted);
+    const QuestionRecord& q = Doc().Question(0);
+    EXPECT_EQ(std::string(q.Modalites.Get()),
+              FrenchText("Jamais ; Rarement ; Occasionnellement ; Assez souvent ; Très souvent ;"));
+    EXPECT_EQ(q.NbModalites, 5);
+    EXPECT_EQ(q.Ponderations[2], 7);
+    EXPECT_EQ(q.Ponderations[1], UnsetNumber);
+    EXPECT_EQ(ScoreLine(q, 2), "Rarement" + std::string(30, ' ') + " =  7");
+}
+
+TEST_F(QuestionDialogTest, TheFormulasListScrollsToTheSelectedQuestion)
+{
+    Add({.type = 4, .name = "AGE"}, "Age");
+    Add({.type = 4, .name = "X"}, "X");
+    Add({.type = 4, .name = "TOTAL"}, "Total");
+    Doc().Question(0).Basic = String("A\r\nB\r\nC\r\nD\r\nE\r\nF\r\nG\r\nH\r\nI\r\nJ\r\nK\r\nL\r\nM\r\nN\r\nO\r\nP\r\nQ\r\nR\r\nS\r\nT");
+    Doc().Question(2).Basic = String("B\r\nB\r\nB\r\nB\r\nB\r\nB\r\nB\r\nB\r\nB\r\nB\r\nB\r\nB\r\nB\r\nB\r\nB\r\nB\r\nB\r\nB\r\nB\r\nB\r\nB\r\nB\r\nB\r\nB\r\nB\r\nB\r\nB\r\nB\r\nB\r\nB\r\nB\r\nB\r\nB\r\nB");
+    std::string firstVisible;
+    bool automaticShown = true;
+    OnDialog([&](HWND dialog) {
+        (void)SelectListItems(dialog, 6, -1, false);
+        (void)SelectListItems(dialog, 6, 2, true);
+        (void)platform::SendMessage(dialog, platform::WM_COMMAND, platform::MAKEWPARAM(6, platform::LBN_SELCHANGE), 0);
+        HWND edit = platform::GetDlgItem(dialog, 5);
+        const auto top = platform::SendMessage(edit, platform::EM_GETFIRSTVISIBLELINE, 0, 0);
+        char line[200] = {};
+        *reinterpret_cast<unsigned short*>(line) = sizeof line - 1;
+        const auto n = platform::SendMessage(edit, platform::EM_GETLINE, static_cast<platform::WPARAM>(top),
+                                             reinterpret_cast<platform::LPARAM>(line));
+        firstVisible.assign(line, static_cast<std::size_t>(n));
+        automaticShown = Visible(dialog, 7);
+        Command(dialog, platform::IDOK);
+    });
+    (void)OpenFormulasDialog(Doc(), 0);
+    EXPECT_EQ(firstVisible.substr(0, 19), "----------3 - TOTAL");
+    EXPECT_TRUE(automaticShown);
+}
+
+} // namespace
