@@ -581,6 +581,6 @@ void FillShellHandlers()
     quorin::InstallDesignerHandlers();
     // The question dialog's category editors are the data tools'.
     quorin::DesignerNeighbours& designer = quorin::Designer().neighbours;
-    designer.modifyCategoriesWithAnswers = [](int q) { return quorin::EditQuestionCategories(quorin::TheSurvey(), q); };
-    designer.editCategoryList = quorin::EditCategoryList;
+    designer.modifyCategoriesWithAnswers = [](int q) { return quorin::tools::EditQuestionCategories(quorin::TheSurvey(), q); };
+    designer.editCategoryList = quorin::tools::EditCategoryList;
 }

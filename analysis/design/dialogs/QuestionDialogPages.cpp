@@ -181,6 +181,7 @@ void InitQuestionDialog(HWND dialog, QuestionDialogSession& s)
     {
         CopyQuestion(*stored, doc.questionTemplate);
         doc.questionTemplate.index = s.mode.index;
+        doc.questionTemplate.Id = stored->Id; // the copy is compared with it on OK
         s.extras.automaticKind = doc.runtime[static_cast<std::size_t>(s.mode.index)].automaticKind;
     }
     else
