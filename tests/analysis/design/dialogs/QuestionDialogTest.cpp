@@ -279,3 +279,104 @@ TEST_F(QuestionDialogTest, TheFormulasListScrollsToTheSelectedQuestion)
 }
 
 } // namespace
+
+namespace
+{
+
+// The entry-controls page of question q, driven by page(), then the question confirmed.
+class EntryControlsTest : public QuestionDialogTest
+{
+protected:
+    int OnControlsOf(int q, std::function<void(HWND)> page)
+    {
+        OnDialog([page](HWND dialog) {
+            OnDialog(page);
+            Command(dialog, 52);
+            Command(dialog, platform::IDOK);
+        });
+        return OpenQuestionDialog(Doc(), q, false);
+    }
+};
+
+TEST_F(EntryControlsTest, AnAutomaticKindMustSuitTheQuestionType)
+{
+    Add({.type = 6, .name = "T"}, "Texte");
+    bool stayed = false;
+    std::string refusal;
+    EXPECT_EQ(OnControlsOf(0, [&](HWND page) {
+        ASSERT_NE(platform::GetDlgItem(page, 3), nullptr) << "the glossary page";
+        Click(page, 110);
+        (void)SetComboSelection(page, 111, 1); // "Compteur"
+        platform::ClearMessageBoxLog();
+        Command(page, platform::IDOK);
+        stayed = platform::IsWindow(page);
+        if (!platform::GetMessageBoxLog().empty())
+            refusal = platform::GetMessageBoxLog().back().text;
+        (void)SetComboSelection(page, 111, 6); // "Identique à l'observation précédente"
+        Click(page, 100);
+        Command(page, platform::IDOK);
+    }), QuestionDialogCommitted);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(refusal, FrenchText("Ce type de variable automatique est incompatible avec le type de la variable."));
+    EXPECT_EQ(Doc().Runtime(0).automaticKind, 7);
+    EXPECT_NE(Doc().Question(0).Attributs & 0x100, 0);
+    EXPECT_NE(Doc().Question(0).Attributs & 0x01, 0) << "Réponse obligatoire";
+    EXPECT_EQ(Doc().questionnaire.ControlesActifs, 1) << "entry controls are on once a page is confirmed";
+}
+
+TEST_F(EntryControlsTest, TheKeyBelongsToOneQuestionAtATime)
+{
+    Add({.type = 7, .codeLength = 3, .name = "A"}, "A");
+    Add({.type = 7, .codeLength = 3, .name = "B"}, "B");
+    Doc().Question(0).Attributs |= 0x100;
+    Doc().Runtime(0).automaticKind = 3;
+    EXPECT_EQ(OnControlsOf(1, [&](HWND page) {
+        Click(page, 110);
+        (void)SetComboSelection(page, 111, 2); // "Clé"
+        Click(page, 12);
+        (void)SetComboSelection(page, 112, 1); // "Taille fixe"
+        Command(page, 112);
+        SetDlgItemString(page, 27, "5");
+        Command(page, platform::IDOK);
+    }), QuestionDialogCommitted);
+    EXPECT_EQ(Doc().Runtime(1).automaticKind, 3);
+    EXPECT_EQ(Doc().Runtime(0).automaticKind, 0);
+    EXPECT_EQ(Doc().Question(0).Attributs & 0x100, 0);
+    EXPECT_STREQ(Doc().Question(1).Format.Get(), "###") << "the fixed length is at most the code length";
+}
+
+TEST_F(EntryControlsTest, TheMinimumOfAnswersStaysBetweenOneAndTheMaximum)
+{
+    for (const auto& [typed, stored] : std::vector<std::pair<const char*, int>>{{"0", 1}, {"2", 2}, {"9", 3}})
+    {
+        SCOPED_TRACE(typed);
+        Clear();
+        Add({.type = 2, .maxAnswers = 3, .name = "M", .categories = "a ; b ; c ; d ;", .categoryCount = 4}, "M");
+        EXPECT_EQ(OnControlsOf(0, [typed = std::string(typed)](HWND page) {
+            Click(page, 100);
+            Command(page, 100);
+            SetDlgItemString(page, 101, typed);
+            Command(page, platform::IDOK);
+        }), QuestionDialogCommitted);
+        EXPECT_EQ(Doc().Question(0).MinReponses, stored);
+    }
+}
+
+TEST_F(EntryControlsTest, ReversedNumericBoundsKeepThePageOpen)
+{
+    Add({.type = 4, .name = "N"}, "N");
+    bool stayed = false;
+    EXPECT_EQ(OnControlsOf(0, [&](HWND page) {
+        SetDlgItemString(page, 27, "10");
+        SetDlgItemString(page, 29, "5");
+        Command(page, platform::IDOK);
+        stayed = platform::IsWindow(page);
+        SetDlgItemString(page, 29, "50");
+        Command(page, platform::IDOK);
+    }), QuestionDialogCommitted);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(Doc().Question(0).MinNombre, 10);
+    EXPECT_EQ(Doc().Question(0).MaxNombre, 50);
+}
+
+} // namespace
