@@ -14,6 +14,7 @@
 #include "analysis/document/questionnaire/DesignerServices.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/questionnaire/QuestionTable.h"
+#include "analysis/document/questionnaire/SurveyTranslations.h"
 #include "analysis/shell/companions/CompanionPrograms.h"
 #include "analysis/shell/dialogs/ControlWrappers.h"
 #include "analysis/shell/dialogs/DialogLauncher.h"
@@ -285,6 +286,9 @@ void AfterQuestionDialog(QuestionDialogSession& s, int end)
     SurveyDocument& doc = *s.doc;
     if (!s.mode.appendMode)
         RebuildQuestionGroups(doc);
+    // Every language of the questionnaire gets the texts it lacks.
+    if (doc.questionnaire.GetLanguageCount() > 0)
+        (void)FillMissingTranslations(doc);
     if (Designer().refreshView)
         Designer().refreshView();
     if (end == QuestionDialogChangeType && EditsStoredQuestion(s))
