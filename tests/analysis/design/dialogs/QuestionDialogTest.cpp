@@ -380,3 +380,34 @@ TEST_F(EntryControlsTest, ReversedNumericBoundsKeepThePageOpen)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(QuestionDialogTest, WithAnswersAStorageChangeIsRefusedAndCancelChangesNothing)
+{
+    Add({.type = 1, .name = "FRUIT", .categories = "a ; b ;", .categoryCount = 2}, "Fruit");
+    Doc().observationCount = 5;
+    std::string message;
+    bool changeType = false, answersField = true;
+    OnDialog([&](HWND dialog) {
+        changeType = Visible(dialog, 26);
+        answersField = Enabled(dialog, 34);
+        (void)CheckDlgItem(dialog, 12, 0);
+        Click(dialog, 15);
+        Command(dialog, platform::IDOK);
+        message = Text(dialog, 6);
+        SetDlgItemString(dialog, 8, "Autre libellé");
+        Command(dialog, platform::IDCANCEL);
+    });
+    EXPECT_EQ(OpenQuestionDialog(Doc(), 0, false), platform::IDCANCEL);
+    EXPECT_TRUE(changeType) << "\"Changer le type...\" is offered once answers exist";
+    EXPECT_FALSE(answersField);
+    EXPECT_EQ(message, FrenchText("Des réponses ont déjà été saisies. Cette modification est impossible à ce stade. "
+                                  "Effectuer un recodage."));
+    EXPECT_EQ(Doc().Question(0).Type, 1);
+    EXPECT_STREQ(Doc().Question(0).Libelle.Get(), "Fruit");
+    EXPECT_EQ(Doc().QuestionCount(), 1) << "an edited question is never removed by Cancel";
+}
+
+} // namespace
