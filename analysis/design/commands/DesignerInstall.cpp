@@ -2,6 +2,7 @@
 
 #include "analysis/design/commands/StageCommands.h"
 #include "analysis/design/dialogs/FormulaDialogs.h"
+#include "analysis/design/dialogs/GroupDialog.h"
 #include "analysis/design/dialogs/QuestionDialog.h"
 #include "analysis/design/model/GroupEdits.h"
 #include "analysis/design/model/PresentationConditions.h"
@@ -60,6 +61,7 @@ void InstallDesignerHandlers()
     n.editConditionsOfSelection = [] { EditConditionsOfSelection(TheSurvey()); };
     n.openFormulasDialog = [](int q) { (void)OpenFormulasDialog(TheSurvey(), q); };
     n.groupSelection = [] { (void)GroupSelectionCommand(TheSurvey()); };
+    n.editGroupLoop = [](int g) { EditGroupLoop(TheSurvey(), g); };
     n.editQuestionGroups = [] {
         SurveyDocument& doc = TheSurvey();
         if (doc.questionnaire.groups.empty())

@@ -4,6 +4,7 @@
 #include "analysis/design/model/DesignerState.h"
 #include "analysis/design/model/Groups.h"
 #include "analysis/design/model/StructuralEdits.h"
+#include "analysis/design/model/TypeGroups.h"
 #include "analysis/document/SurveyDocument.h"
 #include "analysis/document/questionnaire/QuestionLists.h"
 #include "analysis/document/questionnaire/QuestionTable.h"
@@ -175,6 +176,10 @@ int GroupSelectionCommand(SurveyDocument& doc)
 
 void GroupSelectedQuestions(SurveyDocument& doc, int first, int last)
 {
+    const DesignerState& d = Designer();
+    // Kept so that cancelling the editor puts the questions back as they were.
+    if (d.neighbours.editGroupLoop)
+        SaveGroupsForEdit(doc);
     for (int q = first; q <= last; q++)
         SetBreak(doc.Question(q), q == first);
     if (last + 1 < doc.QuestionCount())
@@ -184,13 +189,20 @@ void GroupSelectedQuestions(SurveyDocument& doc, int first, int last)
     RebuildQuestionGroups(doc);
     const int group = GetGroupIndex(doc, first);
     if (group < 0)
+    {
+        RestoreGroupsAfterEdit(doc, false);
         return;
-    doc.questionnaire.GroupesActifs = 1;
-    const DesignerState& d = Designer();
+    }
     if (d.refreshView)
         d.refreshView();
-    if (d.neighbours.editGroupLoop)
-        d.neighbours.editGroupLoop(group);
+    if (!d.neighbours.editGroupLoop)
+    {
+        doc.questionnaire.GroupesActifs = 1;
+        return;
+    }
+    d.neighbours.editGroupLoop(group);
+    if (!doc.questionnaire.groups.empty() && GetGroupIndex(doc, first) >= 0)
+        doc.questionnaire.GroupesActifs = 1;
 }
 
 std::vector<std::string> NewGroupLines(const SurveyDocument& doc, const NewGroupShape& shape)

@@ -411,3 +411,90 @@ TEST_F(QuestionDialogTest, WithAnswersAStorageChangeIsRefusedAndCancelChangesNot
 }
 
 } // namespace
+
+#include "analysis/design/dialogs/GroupDialog.h"
+#include "analysis/design/model/Groups.h"
+
+namespace
+{
+
+class GroupDialogTest : public QuestionDialogTest
+{
+};
+
+TEST_F(GroupDialogTest, ANewTableOfThreeRowsAndFourColumnsBecomesAGroupOfTwelveQuestions)
+{
+    Add({.type = 6, .name = "T"}, "Texte");
+    OnDialog([](HWND shape) {
+        (void)CheckDlgItem(shape, 21, 0);
+        Click(shape, 11);
+        (void)SetComboSelection(shape, 12, 2);
+        (void)SetComboSelection(shape, 14, 3);
+        Command(shape, platform::IDOK);
+    });
+    std::string title;
+    int lines = 0;
+    OnDialog([&](HWND editor) {
+        title = Text(editor, 8);
+        lines = GetListCount(editor, 100);
+        Command(editor, platform::IDOK);
+    });
+    EditGroupLoop(Doc(), -1);
+    EXPECT_EQ(title, "Groupe 1");
+    EXPECT_EQ(lines, 12);
+    ASSERT_EQ(Doc().QuestionCount(), 13);
+    EXPECT_STREQ(Doc().Question(1).Libelle.Get(), "Ligne 1 : Colonne 1");
+    EXPECT_STREQ(Doc().Question(12).Variable.Get(), "Question12");
+    ASSERT_EQ(Doc().questionnaire.groups.size(), 1u);
+    const grouperec& group = Doc().questionnaire.groups[0];
+    EXPECT_EQ(group.Type, NumericGroupKind);
+    EXPECT_EQ(group.NbColonnes, 4);
+    EXPECT_EQ(group.NbCriteres, 12);
+    EXPECT_STREQ(group.Libelle.Get(), "Groupe 1");
+    EXPECT_EQ(Doc().questionnaire.GroupesActifs, 1);
+}
+
+TEST_F(GroupDialogTest, AnExistingGroupTakesItsTitleAndCategoriesAndUngroupingUndoesIt)
+{
+    Add({.type = 5, .name = "S1", .categories = "a ; b ; c ;", .categoryCount = 3}, "Accueil");
+    Add({.type = 5, .name = "S2", .categories = "a ; b ; c ;", .categoryCount = 3}, "Prix");
+    Add({.type = 4, .name = "N"}, "N");
+    GroupSelectedQuestions(Doc(), 0, 1);
+    ASSERT_EQ(Doc().questionnaire.groups.size(), 1u);
+    bool stayed = false;
+    std::string error;
+    OnDialog([&](HWND editor) {
+        SetDlgItemString(editor, 8, "");
+        Command(editor, platform::IDOK);
+        stayed = platform::IsWindow(editor);
+        error = Text(editor, 16);
+        SetDlgItemString(editor, 8, "Satisfaction");
+        SetDlgItemString(editor, 201, "Mauvais;Bon");
+        (void)SetListSelection(editor, 100, 1);
+        (void)platform::SendMessage(editor, platform::WM_COMMAND, platform::MAKEWPARAM(100, platform::LBN_SELCHANGE), 0);
+        SetDlgItemString(editor, 101, "Tarifs");
+        (void)platform::SendMessage(editor, platform::WM_COMMAND, platform::MAKEWPARAM(101, platform::EN_CHANGE), 0);
+        Command(editor, platform::IDOK);
+    });
+    EditGroupLoop(Doc(), 0);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(error, FrenchText("Donner un titre au groupe."));
+    ASSERT_EQ(Doc().questionnaire.groups.size(), 1u);
+    EXPECT_STREQ(Doc().questionnaire.groups[0].Libelle.Get(), "Satisfaction");
+    EXPECT_STREQ(Doc().Question(0).Modalites.Get(), "Mauvais ; Bon ;");
+    EXPECT_STREQ(Doc().Question(1).Modalites.Get(), "Mauvais ; Bon ;") << "the members share the categories";
+    EXPECT_STREQ(Doc().Question(1).Libelle.Get(), "Tarifs");
+    EXPECT_EQ(Doc().Question(1).NbModalites, 2);
+
+    OnDialog([](HWND editor) {
+        SetDlgItemString(editor, 8, "Autre");
+        Command(editor, platform::IDCANCEL);
+    });
+    EditGroupLoop(Doc(), 0);
+    EXPECT_STREQ(Doc().questionnaire.groups[0].Libelle.Get(), "Satisfaction") << "Annuler keeps the group";
+    OnDialog([](HWND editor) { Command(editor, 3); }); // "Défaire"
+    EditGroupLoop(Doc(), 0);
+    EXPECT_TRUE(Doc().questionnaire.groups.empty());
+}
+
+} // namespace
