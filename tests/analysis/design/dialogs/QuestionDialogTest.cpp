@@ -498,3 +498,29 @@ TEST_F(GroupDialogTest, AnExistingGroupTakesItsTitleAndCategoriesAndUngroupingUn
 }
 
 } // namespace
+
+#include "analysis/design/dialogs/EntryControlsDialog.h"
+
+namespace
+{
+
+TEST(EntryControlKinds, EachTypeHasItsPageAndItsAutomaticKinds)
+{
+    const std::vector<std::pair<int, std::string>> pages = {
+        {1, "IDD_128_CTRLFERM"}, {3, "IDD_128_CTRLFERM"}, {5, "IDD_128_CTRLFERM"}, {4, "IDD_128_CTRLNUME"},
+        {6, "IDD_128_CTRLTEXT"}, {7, "IDD_128_CTRLCODE"}, {8, "IDD_128_CTRLDATE"},  {0, "IDD_128_CTRL"},
+    };
+    for (const auto& [type, page] : pages)
+        EXPECT_EQ(EntryControlsTemplate(type), page) << type;
+    // kind -> the types that take it, over types 1 to 8
+    const std::vector<std::pair<int, std::string>> kinds = {
+        {1, "11111111"}, {2, "00010010"}, {3, "00000110"}, {4, "00000001"}, {5, "00000001"},
+        {6, "00000001"}, {7, "11111111"}, {8, "00000110"}, {9, "00010000"}, {12, "11111111"},
+    };
+    for (const auto& [kind, allowed] : kinds)
+        for (int type = 1; type <= 8; type++)
+            EXPECT_EQ(IsAutomaticKindCompatible(type, kind), allowed[static_cast<std::size_t>(type - 1)] == '1')
+                << "kind " << kind << " type " << type;
+}
+
+} // namespace

@@ -660,6 +660,7 @@ TEST_F(QuorinServicesTest, TheViewsNewQuestionDefinesAClosedQuestionThatIsSavedA
     const quorin::DesignerNeighbours& n = quorin::Designer().neighbours;
     EXPECT_TRUE(n.openQuestionDialog && n.editNewQuestion && n.editConditionsOfSelection && n.openFormulasDialog);
     EXPECT_TRUE(n.modifyCategoriesWithAnswers && n.editCategoryList) << "the data tools' category editors";
+    EXPECT_TRUE(n.groupSelection && n.editGroupLoop && n.editQuestionGroups) << "the group commands";
     const int count = doc.QuestionCount();
     auto& display = static_cast<platform::HeadlessDisplay&>(platform::GetDisplay());
     display.QueueStep([] {
