@@ -524,3 +524,40 @@ TEST(EntryControlKinds, EachTypeHasItsPageAndItsAutomaticKinds)
 }
 
 } // namespace
+
+#include "analysis/design/model/PresentationConditions.h"
+#include "analysis/document/selection/ObservationProfileDialog.h"
+#include "analysis/document/selection/Selection.h"
+
+namespace
+{
+
+TEST_F(QuestionDialogTest, AConditionDefinedInTheProfileDialogGoesToEverySelectedQuestion)
+{
+    Add({.type = 1, .name = "SEXE", .categories = "Homme ; Femme ;", .categoryCount = 2}, "Sexe");
+    for (const char* name : {"Q2", "Q3", "Q4", "Q5", "Q6"})
+        Add({.type = 4, .name = name}, name);
+    SelectRow(4, 3, 0);
+    SelectRow(5, 3, 1);
+    OnDialog([](HWND profile) {
+        (void)SetComboSelection(profile, ProfileQuestion, 0);
+        (void)platform::SendMessage(profile, platform::WM_COMMAND, platform::MAKEWPARAM(ProfileQuestion, platform::CBN_SELCHANGE), 0);
+        (void)SelectListItems(profile, ProfileCategories, 1, true);
+        (void)platform::SendMessage(profile, platform::WM_COMMAND, platform::MAKEWPARAM(ProfileCategories, platform::LBN_SELCHANGE), 0);
+        Command(profile, platform::IDOK);
+    });
+    EditConditionsOfSelection(Doc());
+    const QuestionRecord& q5 = Doc().Question(4);
+    const QuestionRecord& q6 = Doc().Question(5);
+    EXPECT_TRUE(IsRestrictionActive(Doc(), q5));
+    EXPECT_TRUE(AnyQuestionHasCondition(Doc()));
+    EXPECT_NE(q5.Attributs & PresentationConditionBit, 0);
+    EXPECT_NE(q6.Attributs & PresentationConditionBit, 0);
+    ASSERT_TRUE(q5.Restriction.has_value() && q6.Restriction.has_value());
+    FilterRecord a = *q5.Restriction, b = *q6.Restriction;
+    EXPECT_EQ(DescribeFilter(Doc(), a), DescribeFilter(Doc(), b));
+    EXPECT_NE(DescribeFilter(Doc(), a).find("SEXE"), std::string::npos) << DescribeFilter(Doc(), a);
+    EXPECT_FALSE(Doc().Question(3).Restriction.has_value()) << "an unselected question keeps none";
+}
+
+} // namespace
